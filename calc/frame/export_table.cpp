@@ -1,0 +1,14 @@
+#include "export_table.h"
+
+#include <cstring>
+
+extern "C" void* LINTRA_FindExport(const char* name)
+{
+    if (name == nullptr) return nullptr;
+    for (auto table : {DesignExports(), SectionExports()}) {
+        for (const LintraExport& e : table) {
+            if (std::strcmp(name, e.plain) == 0 || std::strcmp(name, e.decorated) == 0) return e.address;
+        }
+    }
+    return nullptr;
+}

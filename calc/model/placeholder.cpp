@@ -1,0 +1,1 @@
+void lintra_model_placeholder() {}

@@ -1,0 +1,1 @@
+void lintra_report_placeholder() {}

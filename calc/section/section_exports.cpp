@@ -1,0 +1,3 @@
+#include "export_table.h"
+
+std::span<const LintraExport> SectionExports() { return {}; }

@@ -1,0 +1,2 @@
+// placeholder until the kvdom stand-in is written
+void kvdom_placeholder() {}

@@ -1,0 +1,2 @@
+// placeholder until the kvrrtfx stand-in is written
+void kvrrtfx_placeholder() {}

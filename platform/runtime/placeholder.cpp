@@ -1,0 +1,2 @@
+// placeholder until the runtime stand-in is written
+void runtime_placeholder() {}

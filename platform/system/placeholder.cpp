@@ -1,0 +1,2 @@
+// placeholder until the system stand-in is written
+void system_placeholder() {}

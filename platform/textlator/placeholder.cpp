@@ -1,0 +1,2 @@
+// placeholder until the textlator stand-in is written
+void textlator_placeholder() {}

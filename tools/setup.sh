@@ -1,0 +1,29 @@
+# Sourced by run-example.sh and run-tests.sh: installs what a fresh Debian 12
+# machine lacks, then configures and builds into the given folder.
+#   lintra_setup BUILD_DIR [extra cmake arguments...]
+set -euo pipefail
+
+LINTRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+LINTRA_PACKAGES=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
+                 libbenchmark-dev libpugixml-dev libssl-dev zlib1g-dev libminizip-dev)
+
+lintra_install_packages() {
+    local missing=()
+    for p in "${LINTRA_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+    fi
+}
+
+lintra_setup() {
+    local build_dir="$1"; shift
+    lintra_install_packages
+    cmake -S "$LINTRA_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
+    cmake --build "$build_dir" -j "$(nproc)"
+}
