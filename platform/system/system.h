@@ -1,0 +1,218 @@
+// Operating-system services shared by the host, the calculation library and
+// the dialog library: the message sink that stands in for message boxes, the
+// settings file that stands in for the registry, loading libraries by name
+// from the installation folder, the per-run temporary folder, safe file names
+// and the code-page conversion used for messages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+// ---------------------------------------------------------------------------
+// Message sink
+//
+// A message box never blocks: it becomes a message handed to the installed
+// sink (by default printed to stderr) and is answered at once with the box's
+// default answer.
+// ---------------------------------------------------------------------------
+
+// Style flags of a message box, with the values of the calculation code.
+enum : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_ABORTRETRYIGNORE = 0x2,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_ICONHAND = 0x10,       // stop icon
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONASTERISK = 0x40,   // information icon
+    MB_DEFBUTTON1 = 0x000,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+    MB_SYSTEMMODAL = 0x1000,
+};
+
+// Answers of a message box.
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+struct Message {
+    std::string text;     // UTF-8
+    std::string caption;  // UTF-8, may be empty
+    unsigned style = 0;   // MB_* flags as the caller gave them
+    int answer = IDOK;    // the default answer the box returned
+};
+
+using MessageSink = std::function<void(const Message&)>;
+
+// Installs a sink and returns the previous one; an empty function restores the
+// default sink (stderr).
+MessageSink SetMessageSink(MessageSink sink);
+
+// Shows a message box: hands the message to the sink and returns the default
+// answer of the box's buttons (the first button unless MB_DEFBUTTON2/3 says
+// otherwise). Texts are UTF-8; null pointers count as empty texts.
+int ShowMessage(const char* text, const char* caption = nullptr, unsigned style = MB_OK);
+
+// The same for texts in code page 1252 (the calculation code's texts).
+int ShowMessage1252(const char* text, const char* caption = nullptr, unsigned style = MB_OK);
+
+// The answer a box with these style flags gives without a user.
+int DefaultAnswer(unsigned style);
+
+// Installs a capturing sink for its lifetime and restores the previous sink.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    const std::vector<Message>& messages() const { return messages_; }
+    void clear() { messages_.clear(); }
+
+private:
+    std::vector<Message> messages_;
+    MessageSink previous_;
+};
+
+// ---------------------------------------------------------------------------
+// Settings file (the registry of the current user)
+//
+// Keys are backslash-separated paths such as "software\KVR\Vektra2005" and are
+// compared without regard to case, as are value names. The file lies at
+// $LINTRA_SETTINGS, else $XDG_CONFIG_HOME/lintra/settings, else
+// ~/.config/lintra/settings. Every change is written at once, atomically.
+// ---------------------------------------------------------------------------
+
+enum class SettingType { String, Dword, Binary };
+
+struct SettingValue {
+    SettingType type = SettingType::String;
+    std::string text;                // String
+    std::uint32_t dword = 0;         // Dword
+    std::vector<std::uint8_t> bytes; // Binary
+};
+
+// The path of the settings file in use now.
+std::string SettingsPath();
+
+// Reads a value; nothing when the key or the value does not exist or has
+// another type.
+std::optional<std::string> GetSettingString(std::string_view key, std::string_view name);
+std::optional<std::uint32_t> GetSettingDword(std::string_view key, std::string_view name);
+std::optional<std::vector<std::uint8_t>> GetSettingBinary(std::string_view key, std::string_view name);
+std::optional<SettingValue> GetSetting(std::string_view key, std::string_view name);
+
+// Names of the values of a key, in file order (empty when the key is absent).
+std::vector<std::string> SettingNames(std::string_view key);
+
+// Writes a value (creating the key) and saves the file. Returns false with
+// the reason in *error when the file cannot be written or when the existing
+// file could not be read (it is never overwritten then).
+bool SetSettingString(std::string_view key, std::string_view name, std::string_view value,
+                      std::string* error = nullptr);
+bool SetSettingDword(std::string_view key, std::string_view name, std::uint32_t value,
+                     std::string* error = nullptr);
+bool SetSettingBinary(std::string_view key, std::string_view name, const std::vector<std::uint8_t>& value,
+                      std::string* error = nullptr);
+bool DeleteSetting(std::string_view key, std::string_view name, std::string* error = nullptr);
+
+// Forgets what was read, so that the next access reads the file again.
+void ReloadSettings();
+
+// The reason why the settings file could not be read, empty when it was read
+// (or does not exist, which is not an error).
+std::string SettingsError();
+
+// ---------------------------------------------------------------------------
+// Installation folder and libraries by name
+// ---------------------------------------------------------------------------
+
+// Folder of the platform libraries, the calculation library and the host
+// (the folder this library was loaded from), without a trailing slash.
+std::string InstallationFolder();
+
+// Folder of the running executable, without a trailing slash.
+std::string ExecutableFolder();
+
+// Loads a library by name from the installation folder (never through a
+// search path). The name is a plain base name: "dlgLintrB", "dlgLintrB.dll",
+// "libdlgLintrB.so" all find libdlgLintrB.so (letter case is not significant
+// when no file matches exactly). A name holding a slash, a backslash or "..",
+// or an empty name, is refused. Returns null and the reason in *error when
+// the library cannot be loaded. The library is loaded with RTLD_NOW.
+void* LoadLibraryByName(const char* name, std::string* error = nullptr);
+
+// The same with an explicit folder (the library must lie in that folder).
+void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error = nullptr);
+
+// The address of an exported function, null when it is absent.
+void* FindSymbol(void* library, const char* name);
+
+// Unloads a library loaded above (null is ignored).
+void FreeLibrary(void* library);
+
+// ---------------------------------------------------------------------------
+// Temporary folder and file names
+// ---------------------------------------------------------------------------
+
+// A private folder (mode 0700) made with mkdtemp under $TMPDIR (when it names
+// an existing folder) or /tmp, removed with everything in it when the object
+// goes out of scope, also during unwinding after an error.
+class TempFolder {
+public:
+    TempFolder();  // throws std::runtime_error when no folder can be made
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + SafeBaseName(name); throws std::invalid_argument when
+    // nothing usable remains of the name.
+    std::string file(std::string_view name) const;
+
+private:
+    std::string path_;
+};
+
+// The temporary folder of the current run, made on first use. EndRunTempFolder
+// removes it with its contents; the next use makes a new one. Whatever is left
+// at process exit is removed then.
+const std::string& RunTempFolder();
+void EndRunTempFolder();
+
+// Ends the run's temporary folder when it leaves scope (normally or by an
+// exception).
+class RunTempScope {
+public:
+    RunTempScope() = default;
+    ~RunTempScope() { EndRunTempFolder(); }
+    RunTempScope(const RunTempScope&) = delete;
+    RunTempScope& operator=(const RunTempScope&) = delete;
+};
+
+// Reduces a file name that comes from a document or the settings to a plain
+// base name: the part behind the last '/' or '\', a drive prefix ("C:")
+// dropped, control characters removed, at most 255 bytes. Returns "" when
+// nothing usable remains ("", ".", "..").
+std::string SafeBaseName(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Code page 1252 <-> UTF-8
+// ---------------------------------------------------------------------------
+
+std::string Cp1252ToUtf8(std::string_view text);
+// Characters without a code-page-1252 code become `replacement`.
+std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
+// True when the bytes form valid UTF-8 (plain ASCII included).
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace sys
