@@ -1,1 +1,0 @@
-void lintra_model_placeholder() {}
