@@ -1,0 +1,201 @@
+// Report writer of the calculation library: line templates and their loader,
+// the line writer with its cell codes, the RTF control-word primitives, the
+// bindings to the report library, the report's opening and closing, and the
+// translation of report texts.
+//
+// Conventions: texts are code page 1252 bytes, blank-padded to their declared
+// length. Read-only texts are passed as std::string_view (pointer + declared
+// length); texts changed in place or filled as results are passed as
+// (char* text, int length). Line, field and entry numbers are counted from 1
+// as in the templates; the C++ arrays below are indexed from 0 (entry k is
+// [k - 1]).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct KvrMetafile;  // platform/kvrrtfx/kvrrtfx_report.h
+
+// ---------------------------------------------------------------- limits
+constexpr int kBlockLines = 40;      // lines of one template block
+constexpr int kTemplateLen = 512;    // characters of one template line
+constexpr int kZeileLen = 256;       // characters of the output line ZEILE
+constexpr int kPlainLineLen = 72;    // plain line written without "#Z"
+constexpr int kMaxFields = 30;       // placeholders of one line
+constexpr int kMaxArguments = 30;    // arguments of the vertical code
+constexpr int kMaxEntries = 30;      // cell-code entries of one line
+constexpr int kMaxCodes = 3;         // codes of one entry
+constexpr int kMaxColumns = 29;      // table columns
+constexpr int kBufferLen = 1024;     // output buffer of one paragraph or cell
+constexpr int kFootnoteLen = 512;
+
+// ---------------------------------------------------------------- state
+struct CellCode {
+  int16_t code;
+  int16_t args[3];
+};
+
+struct CellCodeEntry {
+  int16_t position;  // text column from which the codes take effect
+  int16_t ncodes;    // 0 to 3
+  CellCode codes[kMaxCodes];
+};
+
+enum FieldKind : int16_t { kFieldInteger = 1, kFieldReal = 2, kFieldText = 3 };
+
+struct PlaceholderField {
+  int16_t first;   // column of the "@"
+  int16_t last;    // last column of the field
+  int16_t colour;  // colour mark: 0 none, 6 bold, else a colour number
+  int16_t kind;    // FieldKind
+};
+
+// One record of ZEILENINFO: the parsed directive tail and placeholders of a line.
+struct LineInfo {
+  int16_t vertical;              // vertical code, 0 without "#V"
+  int16_t args[kMaxArguments];   // arguments 1 to 30 of the vertical code
+  int16_t nentries;              // cell-code entries
+  int16_t vcolumn;               // column of "#V" in the line as loaded, 0 without
+  int16_t nfields;               // placeholder fields
+  CellCodeEntry entries[kMaxEntries];
+  PlaceholderField fields[kMaxFields];
+};
+
+// RTFZUSTAND: the state of the line writer.
+struct RtfState {
+  char footnotes[kMaxFields][kFootnoteLen];  // footnote of field j of the next line
+  char text[kTemplateLen];                   // text part of the line being written
+  int32_t open_status;                       // result of the open call; > 0 report open
+  char buffer[kBufferLen];                   // paragraph or cell being assembled
+  int32_t used;                              // used length of buffer
+  int32_t open_groups;                       // RTF groups opened in buffer, not closed
+};
+
+// RTFEINSTELLUNGEN: the writer's settings.
+struct RtfSettings {
+  const void* module;  // module instance handle given to RTF_INIT2
+  int32_t first_id;    // first id of the block loaded last
+  char section[64];    // report section of the translation, blank until known
+};
+
+extern char ZEILE[kZeileLen];
+extern char ZEILENPUFFER[kBlockLines][kTemplateLen];
+extern LineInfo ZEILENINFO[kBlockLines];
+extern RtfState RTFZUSTAND;
+extern RtfSettings RTFEINSTELLUNGEN;
+
+// ---------------------------------------------------------------- string table
+// Line templates and texts of the calculation library, by id. Returns the
+// number of bytes placed in buf (at most capacity - 1, zero-terminated), 0
+// when the id has no string.
+int LoadReportString(int id, char* buf, int capacity);
+
+// Tests replace the library's string table with their own (ids ascending);
+// nullptr restores the library's table.
+struct ReportString {
+  int id;
+  const char* text;  // code page 1252, zero-terminated
+};
+void ReportUseStringTable(const ReportString* table, int count);
+
+// ---------------------------------------------------------------- writer state and buffer
+void RTF_INIT2(int ignored1, int style, int ignored2, int separator, std::string_view program_code,
+               const void* module_instance);
+void RTF_INIT(int ignored1, int style, int ignored2, int separator, std::string_view program_code);
+void RTFWRITETABTEXT(const char* text, int length);
+void RTFJUSTTEXT(char* text, int& length);
+void RTF_SCHREIBRAUS(int kind, int style);
+
+// ---------------------------------------------------------------- template loading
+void LIESFORMAT(int first_id, int count);
+// Placeholders of one line: descriptors (e.g. "F7.3"), first and last columns.
+int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][8], int* first, int* last);
+int SUCHE_ANDERES_ZEICHEN(const char* line, char letter, int start, int line_len);
+
+// ---------------------------------------------------------------- line writer
+void WRILIN74(int paragraphs, int ignored1 = 0, int ignored2 = 0);
+void WRILIN(int paragraphs);
+void WRILIN75(int paragraphs, int line_number, int mode);
+int RTF_SUCHECE(int line_number, int entry);
+
+// ---------------------------------------------------------------- cell codes and cell text
+void RTF_WRITECODE(int line_number, int entry, int code_index);
+void RTF_ZEICHEN(int font, int size, int character);
+void RTF_WRITESTANDARD(int format);
+void RTFWRITETABTEXT1(int line_number, int from, int to, const char* text, int length, int mode);
+void RTF_WRITEFOOTNOTE(int field);
+
+// ---------------------------------------------------------------- RTF primitives
+void F_RTFSETFONT(int font);
+void F_RTFSETFONTSIZE(int points);
+void F_RTFCOLOR(int colour);
+void F_RTFBEGINBOLD();
+void F_RTFENDBOLD();
+void F_RTFBEGINITALIC();
+void F_RTFENDITALIC();
+void F_RTFBEGINUNDERLINE();
+void F_RTFENDUNDERLINE();
+void F_RTFALIGN(int kind);
+void F_RTFBORDER(int side);
+void F_RTFBEGINSHADING(int value);
+void F_RTFENDSHADING();
+void F_RTFHOCHTIEF(int kind);
+void F_RTFEINSCHUB(int kind);
+void F_RTFBEGINFOOTNOTE();
+void F_RTFENDFOOTNOTE();
+void F_RTFNEWPARAGRAPH();
+void F_RTFBEGINHEADER();
+void F_RTFENDHEADER();
+void F_RTFBEGINFOOTER();
+void F_RTFENDFOOTER();
+void F_RTFENDTABLE();
+
+// ---------------------------------------------------------------- bindings to the report library
+// Each text reaches the library as its declared length of bytes plus a zero byte.
+int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties);
+int IR_CLOSE(int mode);
+int IR_WRITE(std::string_view text);
+int IR_ABSC(int style, std::string_view text);
+int IR_TDEF(int cells, const double* widths);
+int IR_TFRM(int style);
+int IR_TT(std::string_view text);
+int IR_TEND();
+int IR_EMF(const KvrMetafile* metafile, double width, double height);
+int IR_TP(std::string_view file_name, int kind, double width, double height);
+int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b);
+
+// ---------------------------------------------------------------- report lifecycle
+void RTF_OPEN_2005(int document, int page, std::string_view free_text, int library_integer,
+                   std::string_view report_name, std::string_view report_file,
+                   std::string_view vardef_file, int no_output);
+void RTF_CLOSE(int mode);
+void RTF_NEWPARAGRAPH(int count);
+void RTF_ENDTABLE();
+
+// Reopening by the reinforcement part: opens the closed report again (kind 1)
+// and marks it open; returns the library's result.
+int RTF_REOPEN(std::string_view report_file, int library_integer, int page);
+
+// The no-output flag of the run as the report writer sees it.
+int ReportNoOutput();
+
+// ---------------------------------------------------------------- localisation
+void CALCRTF_NAMELOCFILE(int document);
+int ID_LOCGETFILENAME(char* progname, int progname_len, char* modulename, int modulename_len, char* name,
+                      int name_len);
+// out must hold 512 bytes; text is changed in place (leading blanks reduced to one).
+int ID_LOCTRANSLATE(std::string_view context, std::string_view section, std::string_view key, char* text,
+                    int text_len, char* out);
+int ID_LOCTRANSLATEX(std::string_view context, std::string_view section, std::string_view key, char* text,
+                     int text_len, char* out);
+void SD_LOCTRANLATE(char* result, int result_len, std::string_view section, std::string_view text);
+void SD_LOCTRANLATEINPUT(char* result, int result_len, std::string_view section, std::string_view text);
+void SD_LOCTRANLATECOMMON(char* result, int result_len, std::string_view text);
+void SD_LOCTRANLATEEINW(char* result, int result_len, std::string_view text);
+
+// ---------------------------------------------------------------- user text
+// A text from a user or a document made safe for the report: backslashes and
+// braces escaped, control characters as blanks. Bytes from 128 up stay; the
+// report library writes them as \'hh.
+std::string ReportEscapeText(std::string_view text);

@@ -1,0 +1,54 @@
+// Report half of the kvrrtfx stand-in: one RTF report at a time, written in
+// RTF 1.x with code page 1252 (bytes from 128 up become \'hh). Texts handed
+// to these functions are zero-terminated code page 1252 strings; they may
+// carry RTF control words and groups, which are placed as they stand, and a
+// group opened in one text may close in a later one. A closing brace that
+// would end the document early is written as a literal brace, and groups left
+// open are closed with the report, so the file is always well formed.
+//
+// Every function returns a 32-bit result: > 0 success, 0 when nothing was
+// written (no report open, unreadable file). Only the result of the opening
+// is used by the calculation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An enhanced metafile as the drawing code hands it over: its bytes.
+struct KvrMetafile {
+  std::vector<unsigned char> bytes;
+};
+
+extern "C" {
+// Opens the report. kind 0 with an empty name starts the report of the
+// position being calculated (its file is the host's "file/dpf" answer plus
+// ".rtf", or the name given to KVRRTFX_SetReportFile); kind 1 reopens the
+// named file and appends to it. properties: items "key=value" each ended by a
+// zero byte ("Name", "Version", "Titel", "@T"), blank-padded to 1024 bytes;
+// they make the title block. Returns 1 when the report is open, 0 when the
+// file could not be created, a report is already open or the name is missing.
+int KVRRTFX_OpenReport(const char* file_name, int kind, int library_integer, int page,
+                       const char* properties);
+int KVRRTFX_CloseReport(int mode);                                       // ordinal 2
+int KVRRTFX_WriteText(const char* text);                                 // ordinal 3
+int KVRRTFX_WriteParagraph(int style, const char* text);                 // ordinal 7
+int KVRRTFX_TableRow(int cells, const double* widths);                   // ordinal 11
+int KVRRTFX_TableFrame(int style);                                       // ordinal 12
+int KVRRTFX_TableCell(const char* text);                                 // ordinal 18
+int KVRRTFX_TableEnd();                                                  // ordinal 14
+int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height);  // ordinal 6
+int KVRRTFX_PictureFile(const char* file_name, int kind, double width, double height);  // ordinal 19
+int KVRRTFX_IncludeRtf(const char* file_name, const char* second_name, int a, int b);  // ordinal 35
+
+// Name of the report file for the next opening with kind 0 and an empty
+// name; empty (or nullptr) asks the host services ("file/dpf") again.
+void KVRRTFX_SetReportFile(const char* path);
+// 1 while a report is open.
+int KVRRTFX_ReportIsOpen();
+}
+
+// Plain-text escaping for RTF: \ { } escaped, control characters as blanks,
+// bytes from 128 up as \'hh.
+std::string KvrRtfEscape(const std::string& text);
