@@ -1,0 +1,26 @@
+// Entry and driver of one calculation.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// Run switches that the driver computes and the later phases read.
+struct LaufSchalter {
+    int32_t minimumSupportMoments = 0;   // 1: minimum support moments are computed
+    int32_t redistribution = 0;          // 1: moment redistribution runs
+    int32_t redistributionExtra1 = 0;    // read by the bending design, always 0
+    int32_t redistributionExtra2 = 0;    // read by the bending design, always 0
+    float sectionSlope = 0.0f;           // slope parameter of the section lookups
+    int32_t reportPage = 0;              // first page number of the report
+};
+extern LaufSchalter LAUFSCHALTER;
+
+// Short-information note lines, blanked by the driver, filled by the bending design.
+extern std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
+
+// Crack-width index from the permitted crack width (single precision, strict).
+int32_t RissklasseFromWk(float wk);
+
+void LINTRADIN(int32_t document, int32_t flag, int32_t instance, std::string_view applicationName);
+
+extern "C" void LINTRA_Calc(int32_t document, int32_t flag);

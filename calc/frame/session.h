@@ -1,0 +1,75 @@
+// Session of one calculation run: the binding of the run to the position
+// document and to the host services (module MODULEKVR), and the host-service
+// calls of the report library (IKV_*).
+//
+// Texts of the calculation code are code-page-1252 bytes, blank-padded to a
+// fixed length. Inputs are taken as std::string_view (trailing blanks are
+// ignored where the routine says so); buffers that a routine writes are
+// std::span<char>, so the capacity always travels with the buffer.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Blank-padded fixed-length text field of the session state.
+template <std::size_t N>
+using FixedText = std::array<char, N>;
+
+struct SitzungState {
+    int32_t hostFlag = 0;        // 1 from MKVR_INIT on: a stop returns to the caller
+    int32_t noOutput = 1;        // 1: every report writer returns at once
+    int32_t document = 0;        // handle passed to LINTRA_Calc
+    int32_t rootElement = 0;     // root element of the document
+    int32_t inputElement = 0;    // root's child "input"
+    int32_t instance = 0;        // library instance handle, handed to the report writer
+    FixedText<256> programName{};       // "LintraDINr"
+    FixedText<256> documentName{};      // full file name, then the host's "file/f"
+    FixedText<256> pathWithFileName{};  // host's "file/dpf"
+    FixedText<256> fullPath{};          // host's "file/dpfe"
+    FixedText<256> folder{};            // host's "file/dp"
+    FixedText<256> project{};           // host's "projekt"
+    FixedText<256> moduleName{};        // root's "modulename"
+    FixedText<256> vardefFile{};        // temporary "vardef.rtf", blank when none
+    FixedText<10> optionText{};         // " /noform" under the developer switch
+    FixedText<256> commandText{};       // start text of the host services
+};
+extern SitzungState SITZUNG;
+
+// Fills a fixed text field: the value, then blanks; a longer value is cut.
+template <std::size_t N>
+inline void SetFixedText(FixedText<N>& field, std::string_view value)
+{
+    std::size_t n = value.size() < N ? value.size() : N;
+    for (std::size_t i = 0; i < N; ++i) field[i] = i < n ? value[i] : ' ';
+}
+template <std::size_t N>
+inline std::string_view FixedView(const FixedText<N>& field) { return {field.data(), N}; }
+
+// Session set-up of a run; 1 when set up, 0 when not (a message was shown).
+int32_t MKVR_INIT(int32_t document, int32_t flag, int32_t instance);
+// Shows the text (trailing blanks removed) in a plain OK message box.
+void MKVR_MESSAGEBOX(std::string_view text);
+// Position of the last character with a code from 33 to 128; 0 when none.
+int32_t MKVR_LEN(std::string_view text);
+// Document name of the session, a point and the extension; 256 characters, blank-padded.
+std::string MKVR_GETPOSITIONNAMEWITHNEWEXTENSION(std::string_view extension);
+
+// Host services of the report library.
+int32_t IKV_INITEX(std::string_view commandText);
+// Key/value query: answer in the buffer, result = characters of the answer,
+// negative when the host has no answer. Never more than answer.size() are used.
+int32_t IKV_INFO(std::string_view key, std::span<char> answer);
+int32_t IKV_LAUF(int32_t a, int32_t b, std::string_view text);
+int32_t IKV_INIT();
+int32_t IKV_SETFILE(std::string_view text);
+int32_t IKV_LOAD(std::string_view a, std::string_view b, std::string_view c, std::span<char> answer);
+[[noreturn]] void IKV_MESG(std::string_view text);
+[[noreturn]] void IC_ERR(std::string_view text);
+
+// Developer switch of the calculation code: KvrUser (in capitals) begins with
+// the configured five-character developer user name.
+bool DeveloperSwitchOn();
+// The configured developer user name (capitals).
+std::string DeveloperUserName();

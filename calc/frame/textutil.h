@@ -1,0 +1,45 @@
+// Text and number utilities of the calculation code, environment variables
+// and the run's temporary folder. Characters are single bytes; umlauts are
+// tested by their code-page-850 codes (ä 132, ö 148, ü 129, Ä 142, Ö 153, Ü 154).
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+int32_t ICHAR_LEN(std::string_view text);
+int32_t LEN_TRIM1(std::string_view text);
+// The text with its trailing filler (in the sense of ICHAR_LEN) blanked; same length.
+std::string CHAR_TRIM(std::string_view text);
+int32_t IBUCHSTABE(char c);   // 1 or 0
+int32_t ZIFFER(char c);       // -1 (true) or 0
+int32_t IGROSS(char c);       // character code
+// Capitals in place; returns the converted text.
+std::string GROSS(std::span<char> text);
+float RMAXABS(float a, float b);
+// Zero of the line through (0, a) and (l, b); 0.0 where no value is defined.
+float XNULLDURCHGANG(float a, float b, float l);
+void SCHNITTPUNKT(float x0, float x1, float ya, float yb, float m1, float c1, float m2, float c2,
+                  int32_t& found, float& xs, float& ys);
+// Value of the keyword in the option text; blank-padded to the option text's length (at least 256).
+std::string CFINDOPTION(std::string_view optionText, std::string_view keyword);
+void DRUZLKOR(std::span<char> line);
+
+// Floating-point behaviour of a run: division by zero gives the IEEE result.
+// The caller's state is saved by the first call and put back by
+// RESTORE_RUNTIMEEXCEPTION on every way out of the run.
+void SET_RUNTIMEEXCEPTION();
+void RESTORE_RUNTIMEEXCEPTION();
+
+// Environment variable: name converted to capitals in place, value in capitals,
+// blank-padded to value.size(); an unset variable gives blanks.
+void F_GETENV(std::span<char> name, std::span<char> value);
+// The run's temporary folder followed by the file name, blank-padded to 256.
+// Empty base names and names with a folder part are refused (all blank).
+std::string TEMP_(std::string_view fileName);
+
+// The run's private temporary folder (created by BeginRunFolder, removed with
+// everything in it by EndRunFolder). Outside a run: the user's temporary folder.
+std::string RunFolder();
+void BeginRunFolder();
+void EndRunFolder(bool keep);
