@@ -1,0 +1,77 @@
+// Flat bindings of the statics class library as the beam model uses them: the climate-load
+// object (IKL_/DKL_), the load-takeover records (ILU_) and the continuous-beam object of
+// the torsion model (ITR_/DTR_). Every argument by value or reference as the calculation
+// code passes it; integer results are status values.
+//
+// Until the class library is built these are stand-ins: no climate loads are generated,
+// no loads are taken over unless a test injects them, and the continuous beam answers
+// shears and support reactions per load case from its own three-moment analysis.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// ---- climate loads (snow and wind on the house cross-section) --------------------------
+int32_t IKL_INIT(int32_t mode);
+int32_t IKL_READHAUSGEOM(int32_t document);
+int32_t IKL_READHAUSLAST(int32_t document);
+int32_t IKL_READSYST(int32_t document);
+int32_t IKL_READQUER(int32_t document);
+int32_t IKL_SETEMODUL(float e);
+int32_t IKL_CALC();
+// 1 when results of kind k exist (1 largest wind, 2 smallest wind, 3 largest snow,
+// 4 smallest snow), else 0.
+int32_t IKL_KLIMALASTVORHANDEN(int32_t k);
+int32_t IKL_GETNLASTEN();
+int32_t IKL_GETLAST(int32_t i, int32_t& type, int32_t& caseKind, int32_t& spare, float& x,
+                    float& length, float& q1, float& q2);
+float DKL_GETZ(int32_t set, int32_t component, float x);
+
+// ---- loads taken over from other positions --------------------------------------------
+int32_t ILU_INIT(int32_t document);
+int32_t ILU_SETPZFUNZT();
+int32_t ILU_SETMYFUNZT();
+int32_t ILU_SETPZLFUNZT();
+int32_t ILU_SETMXFUNZT();
+int32_t ILU_SETMXLFUNZT();
+int32_t ILU_GETANZLASTEN();
+// Outputs: source kind, second integer, action, x, length, then six values v1..v6
+// (v3 = vertical value, v4 and v5 the moment values, in the order the reader uses).
+int32_t ILU_GETLAST(int32_t i, int32_t& sourceKind, int32_t& second, int32_t& action, float& x,
+                    float& length, float& v1, float& v2, float& v3, float& v4, float& v5,
+                    float& v6);
+int32_t ILU_CLOSE();
+
+// ---- continuous beam of the torsion model ---------------------------------------------
+int32_t ITR_INIT();
+int32_t ITR_CLOSE();
+int32_t ITR_SETNFELD(int32_t n);
+int32_t ITR_SETEMODUL(float e);
+int32_t ITR_SETFELDL(int32_t i, float length);
+int32_t ITR_SETIY(int32_t i, float iy);
+int32_t ITR_SETAUFL_L(int32_t i, int32_t condition);
+int32_t ITR_SETAUFL_R(int32_t i, int32_t condition);
+int32_t ITR_SETALLELAGEREINGESPANNT(int32_t flag);
+// Kind 1: linear line load from x (span coordinate) over length with q1, q2 at its ends;
+// kind 2: point load q1 at x. 1 when added, 0 when ignored.
+int32_t ITR_SETLAST(int32_t kind, int32_t i, float x, float length, float q1, float q2,
+                    int32_t loadCase);
+int32_t ITR_CALC();
+// Shear at global x for a load case; 0 for an unused load case or an x on no span.
+float DTR_CALCQX(int32_t loadCase, float x);
+// Support reaction of support k (1..n+1) for a load case.
+float DTR_CALCA(int32_t loadCase, int32_t k);
+
+// ---- test hooks of the stand-ins -------------------------------------------------------
+struct TakenOverLoad {
+  int32_t sourceKind = 0;   // 13 = line load, anything else a point load
+  int32_t action = 0;
+  float x = 0.0f, length = 0.0f;
+  float vertical = 0.0f, moment1 = 0.0f, moment2 = 0.0f;
+};
+// Loads that ILU_GETANZLASTEN / ILU_GETLAST report from the next ILU_INIT on.
+void statics_inject_taken_over_loads(const std::vector<TakenOverLoad>& loads);
+// Climate-load kinds 1..4 that IKL_KLIMALASTVORHANDEN answers with 1.
+void statics_inject_climate_kinds(const std::vector<int32_t>& kinds);
+// Drops every injected value.
+void statics_clear_injections();
