@@ -1,0 +1,170 @@
+// Loading libraries by name from the installation folder. A name is never
+// handed to the dynamic loader's search path: it is turned into an absolute
+// path inside one folder, so that no library of the same name elsewhere (the
+// working folder, LD_LIBRARY_PATH) can be loaded in its place.
+#include "system.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys {
+namespace {
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail)
+{
+    if (s.size() < tail.size())
+        return false;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(tail[i])))
+            return false;
+    return true;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && EndsWithNoCase(a, b); }
+
+std::string ParentFolder(const std::string& file)
+{
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return file.substr(0, slash);
+}
+
+std::string RealPath(const char* path)
+{
+    char buf[PATH_MAX];
+    if (::realpath(path, buf))
+        return buf;
+    return path;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The reason why a name is refused, empty when it is a plain base name.
+std::string RefuseName(const char* name)
+{
+    if (!name || !*name)
+        return "library name is empty";
+    const std::string_view n(name);
+    if (n.find('/') != std::string_view::npos || n.find('\\') != std::string_view::npos)
+        return "library name '" + std::string(n) + "' holds a folder; only a plain name is accepted";
+    if (n.find("..") != std::string_view::npos)
+        return "library name '" + std::string(n) + "' holds '..'; only a plain name is accepted";
+    for (char c : n)
+        if (static_cast<unsigned char>(c) < 0x20 || c == ':')
+            return "library name holds a character that a library name cannot have";
+    return {};
+}
+
+// File names a library name may stand for, in the order they are tried.
+std::vector<std::string> Candidates(std::string_view name)
+{
+    if (EndsWithNoCase(name, ".so"))
+        return {std::string(name)};
+    if (EndsWithNoCase(name, ".dll"))
+        name.remove_suffix(4);
+    std::vector<std::string> out;
+    out.push_back("lib" + std::string(name) + ".so");
+    out.push_back(std::string(name) + ".so");
+    return out;
+}
+
+}  // namespace
+
+std::string InstallationFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&InstallationFolder), &info) && info.dli_fname && *info.dli_fname)
+        return ParentFolder(RealPath(info.dli_fname));
+    return ExecutableFolder();
+}
+
+std::string ExecutableFolder()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return ".";
+    buf[n] = '\0';
+    return ParentFolder(buf);
+}
+
+void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error)
+{
+    if (std::string why = RefuseName(name); !why.empty()) {
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    const std::vector<std::string> candidates = Candidates(name);
+    std::string path;
+    for (const auto& c : candidates) {
+        if (IsRegularFile(folder + "/" + c)) {
+            path = folder + "/" + c;
+            break;
+        }
+    }
+    if (path.empty()) {
+        // Library names come from a system where letter case does not count.
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (path.empty()) {
+                const dirent* e = ::readdir(dir);
+                if (!e)
+                    break;
+                for (const auto& c : candidates)
+                    if (SameNoCase(e->d_name, c) && IsRegularFile(folder + "/" + e->d_name)) {
+                        path = folder + "/" + e->d_name;
+                        break;
+                    }
+            }
+            ::closedir(dir);
+        }
+    }
+    if (path.empty()) {
+        if (error) {
+            *error = "library '" + std::string(name) + "' not found in " + folder + " (looked for";
+            for (std::size_t i = 0; i < candidates.size(); ++i)
+                *error += (i ? ", " : " ") + candidates[i];
+            *error += ")";
+        }
+        return nullptr;
+    }
+    void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib && error) {
+        const char* why = ::dlerror();
+        *error = "library " + path + " cannot be loaded: " + (why ? why : "unknown reason");
+    }
+    return lib;
+}
+
+void* LoadLibraryByName(const char* name, std::string* error)
+{
+    return LoadLibraryFromFolder(InstallationFolder(), name, error);
+}
+
+void* FindSymbol(void* library, const char* name)
+{
+    if (!library || !name || !*name)
+        return nullptr;
+    return ::dlsym(library, name);
+}
+
+void FreeLibrary(void* library)
+{
+    if (library)
+        ::dlclose(library);
+}
+
+}  // namespace sys

@@ -1,0 +1,100 @@
+// Message boxes as messages: handed to a sink, answered with the default
+// button, never blocking.
+#include "system.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace sys {
+namespace {
+
+std::mutex g_sinkMutex;
+MessageSink g_sink;  // empty: print to stderr
+
+void PrintToStderr(const Message& m)
+{
+    if (!m.caption.empty())
+        std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+    else
+        std::fprintf(stderr, "%s\n", m.text.c_str());
+    std::fflush(stderr);
+}
+
+int Deliver(std::string text, std::string caption, unsigned style)
+{
+    Message m;
+    m.text = std::move(text);
+    m.caption = std::move(caption);
+    m.style = style;
+    m.answer = DefaultAnswer(style);
+    MessageSink sink;
+    {
+        std::lock_guard<std::mutex> lock(g_sinkMutex);
+        sink = g_sink;
+    }
+    if (sink)
+        sink(m);
+    else
+        PrintToStderr(m);
+    return m.answer;
+}
+
+// Texts of the calculation code may come in code page 1252 or, from C++
+// literals and documents, in UTF-8: take valid UTF-8 as it is.
+std::string AsUtf8(const char* text)
+{
+    if (!text)
+        return {};
+    std::string_view s(text);
+    return IsValidUtf8(s) ? std::string(s) : Cp1252ToUtf8(s);
+}
+
+}  // namespace
+
+MessageSink SetMessageSink(MessageSink sink)
+{
+    std::lock_guard<std::mutex> lock(g_sinkMutex);
+    std::swap(g_sink, sink);
+    return sink;
+}
+
+int DefaultAnswer(unsigned style)
+{
+    // Buttons of each button set, left to right; a default button that the
+    // set does not have falls back to the first one.
+    static const int buttons[6][3] = {
+        {IDOK, 0, 0},
+        {IDOK, IDCANCEL, 0},
+        {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL},
+        {IDYES, IDNO, 0},
+        {IDRETRY, IDCANCEL, 0},
+    };
+    const unsigned set = style & 0xFu;
+    const unsigned def = (style >> 8) & 0xFu;
+    if (set > 5)
+        return IDOK;
+    const int answer = def <= 2 ? buttons[set][def] : 0;
+    return answer != 0 ? answer : buttons[set][0];
+}
+
+int ShowMessage(const char* text, const char* caption, unsigned style)
+{
+    return Deliver(AsUtf8(text), AsUtf8(caption), style);
+}
+
+int ShowMessage1252(const char* text, const char* caption, unsigned style)
+{
+    return Deliver(text ? Cp1252ToUtf8(text) : std::string(), caption ? Cp1252ToUtf8(caption) : std::string(),
+                   style);
+}
+
+MessageCapture::MessageCapture()
+{
+    previous_ = SetMessageSink([this](const Message& m) { messages_.push_back(m); });
+}
+
+MessageCapture::~MessageCapture() { SetMessageSink(std::move(previous_)); }
+
+}  // namespace sys

@@ -1,2 +1,0 @@
-// placeholder until the system stand-in is written
-void system_placeholder() {}

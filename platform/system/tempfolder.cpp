@@ -1,0 +1,115 @@
+// Private temporary folders and safe file names.
+#include "system.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
+
+namespace sys {
+namespace {
+
+std::string TempBase()
+{
+    if (const char* t = std::getenv("TMPDIR"); t && *t == '/') {
+        struct stat st;
+        if (::stat(t, &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::string base(t);
+            while (base.size() > 1 && base.back() == '/')
+                base.pop_back();
+            return base;
+        }
+    }
+    return "/tmp";
+}
+
+void RemoveTree(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);  // does not follow symbolic links
+}
+
+// The run's folder; whatever is left at process exit is removed then.
+struct RunFolder {
+    std::mutex mutex;
+    std::string path;
+    ~RunFolder() { RemoveTree(path); }
+};
+
+RunFolder& Run()
+{
+    static RunFolder run;
+    return run;
+}
+
+std::string MakeTempFolder()
+{
+    std::string tmpl = TempBase() + "/lintra-XXXXXX";
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("no temporary folder can be made under " + TempBase() + ": " +
+                                 std::strerror(errno));
+    return tmpl;
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : path_(MakeTempFolder()) {}
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+std::string TempFolder::file(std::string_view name) const
+{
+    const std::string base = SafeBaseName(name);
+    if (base.empty())
+        throw std::invalid_argument("'" + std::string(name) + "' is not a usable file name");
+    return path_ + "/" + base;
+}
+
+const std::string& RunTempFolder()
+{
+    RunFolder& run = Run();
+    std::lock_guard<std::mutex> lock(run.mutex);
+    if (run.path.empty())
+        run.path = MakeTempFolder();
+    return run.path;
+}
+
+void EndRunTempFolder()
+{
+    RunFolder& run = Run();
+    std::lock_guard<std::mutex> lock(run.mutex);
+    RemoveTree(run.path);
+    run.path.clear();
+}
+
+std::string SafeBaseName(std::string_view name)
+{
+    const std::size_t sep = name.find_last_of("/\\");
+    if (sep != std::string_view::npos)
+        name.remove_prefix(sep + 1);
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        name.remove_prefix(2);
+    std::string out;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            out += c;
+    if (out.size() > 255) {
+        out.resize(255);
+        // Do not leave half a UTF-8 character at the end.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0u) == 0x80u)
+            out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0u)
+            out.pop_back();
+    }
+    if (out == "." || out == "..")
+        out.clear();
+    return out;
+}
+
+}  // namespace sys
