@@ -25,12 +25,14 @@ extern "C" {
 // Opens the report. kind 0 with an empty name starts the report of the
 // position being calculated (its file is the host's "file/dpf" answer plus
 // ".rtf", or the name given to KVRRTFX_SetReportFile); kind 1 reopens the
-// named file and appends to it. properties: items "key=value" each ended by a
-// zero byte ("Name", "Version", "Titel", "@T"), blank-padded to 1024 bytes;
-// they make the title block. Returns 1 when the report is open, 0 when the
-// file could not be created, a report is already open or the name is missing.
+// named report (one this library wrote) and appends to it. properties:
+// properties_length bytes of items "key=value", each ended by a zero byte
+// ("Name", "Version", "Titel", "@T"), blank-padded; they make the title block.
+// Returns 1 when the report is open, 0 when it could not be opened (no name,
+// a folder that cannot be written, a file to reopen that is not such a report,
+// or a report already open).
 int KVRRTFX_OpenReport(const char* file_name, int kind, int library_integer, int page,
-                       const char* properties);
+                       const char* properties, int properties_length);
 int KVRRTFX_CloseReport(int mode);                                       // ordinal 2
 int KVRRTFX_WriteText(const char* text);                                 // ordinal 3
 int KVRRTFX_WriteParagraph(int style, const char* text);                 // ordinal 7

@@ -1,0 +1,177 @@
+// Host services: the key/value query of the host's paths, options and
+// letterhead lines, answered from the values the host sets for the run and
+// otherwise from the settings file.
+#include "kvrrtfx.h"
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "system.h"
+
+namespace {
+
+// Settings key whose values answer the keys the host has not set.
+const char* const kInfoKey = "software\\KVR\\Vektra2005\\HostInfo";
+
+struct Host {
+    std::mutex mutex;
+    std::map<std::string, std::string> values;  // by key in lower case
+    std::string command;
+    bool noForm = false;
+};
+
+Host& Global()
+{
+    static Host host;
+    return host;
+}
+
+std::string Lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void SetPosition(Host& h, const std::string& documentPath, const char* project)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path full = fs::absolute(fs::path(documentPath), ec);
+    if (ec)
+        full = documentPath;
+    full = full.lexically_normal();
+    fs::path withoutExtension = full;
+    withoutExtension.replace_extension();
+    const std::string folder = full.parent_path().string();
+    h.values["file/dpfe"] = full.string();
+    h.values["file/dpf"] = withoutExtension.string();
+    h.values["file/dp"] = folder == "/" ? folder : folder + "/";
+    h.values["file/f"] = withoutExtension.string();
+    h.values["file/fe"] = full.filename().string();
+    h.values["projekt"] = project && *project ? std::string(project) : folder;
+}
+
+// The document named in double quotes in a start text, or nothing.
+bool QuotedDocument(std::string_view command, std::string& document, std::string_view& rest)
+{
+    const std::size_t open = command.find('"');
+    if (open == std::string_view::npos)
+        return false;
+    const std::size_t close = command.find('"', open + 1);
+    if (close == std::string_view::npos || close == open + 1)
+        return false;
+    document = command.substr(open + 1, close - open - 1);
+    rest = command.substr(close + 1);
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int KVR_InitEx(const char* command)
+{
+    if (!command || !*command)
+        return 0;
+    std::string document;
+    std::string_view rest;
+    if (!QuotedDocument(command, document, rest))
+        return 0;
+    Host& h = Global();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    h.command = command;
+    h.noForm = Lower(rest).find("/noform") != std::string::npos;
+    if (h.values.find("file/dpfe") == h.values.end())
+        SetPosition(h, document, nullptr);
+    return 1;
+}
+
+int KVR_Info(const char* key, char* buffer, int capacity)
+{
+    if (!key || !*key || !buffer || capacity < 0)
+        return -1;
+    std::string answer;
+    {
+        Host& h = Global();
+        std::lock_guard<std::mutex> lock(h.mutex);
+        const auto it = h.values.find(Lower(key));
+        if (it != h.values.end()) {
+            answer = it->second;
+        } else if (auto v = sys::GetSetting(kInfoKey, key)) {
+            if (v->type == sys::SettingType::String)
+                answer = v->text;
+            else if (v->type == sys::SettingType::Dword)
+                answer = std::to_string(v->dword);
+            else
+                return -1;
+        } else {
+            return -1;
+        }
+    }
+    const std::size_t n = std::min(answer.size(), static_cast<std::size_t>(capacity));
+    std::memcpy(buffer, answer.data(), n);
+    if (n < static_cast<std::size_t>(capacity))
+        buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+int KVR_SetInfo(const char* key, const char* value)
+{
+    if (!key || !*key)
+        return 0;
+    Host& h = Global();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    if (value)
+        h.values[Lower(key)] = value;
+    else
+        h.values.erase(Lower(key));
+    return 1;
+}
+
+int KVR_Progress(int step, int count, const char* text)
+{
+    (void)step;
+    (void)count;
+    (void)text;
+    return 1;
+}
+
+void KVR_HostSetPosition(const char* documentPath, const char* project)
+{
+    if (!documentPath || !*documentPath)
+        return;
+    Host& h = Global();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    SetPosition(h, documentPath, project);
+}
+
+void KVR_HostReset(void)
+{
+    Host& h = Global();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    h.values.clear();
+    h.command.clear();
+    h.noForm = false;
+}
+
+const char* KVR_SessionCommand(void)
+{
+    Host& h = Global();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    return h.command.c_str();
+}
+
+int KVR_SessionNoForm(void)
+{
+    Host& h = Global();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    return h.noForm ? 1 : 0;
+}
+
+}  // extern "C"

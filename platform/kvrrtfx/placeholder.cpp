@@ -1,2 +1,0 @@
-// placeholder until the kvrrtfx stand-in is written
-void kvrrtfx_placeholder() {}

@@ -1,0 +1,43 @@
+// The dictionary of translations read from a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace textlator {
+
+struct Entry {
+    std::string language;  // lower case
+    std::string context;   // "*" for any
+    std::string section;   // lower case, "*" for any
+    std::string key;       // "*" for any
+    std::string translation;
+    int specificity = 0;   // number of selectors that are not "*"
+};
+
+class Dictionary {
+public:
+    // Reads the file. Lines that cannot be read are skipped and named in
+    // faults(); a file that cannot be opened leaves the dictionary empty with
+    // the reason in faults().
+    void Load(const std::string& path);
+
+    // The translation, or null. All texts are UTF-8.
+    const std::string* Find(std::string_view language, std::string_view context, std::string_view section,
+                            std::string_view key, std::string_view text) const;
+
+    std::size_t size() const { return size_; }
+    const std::vector<std::string>& faults() const { return faults_; }
+
+    // Reads one line; false when it is not an entry.
+    static bool ParseLine(std::string_view line, std::string& source, Entry& entry);
+
+private:
+    std::unordered_map<std::string, std::vector<Entry>> bySource_;
+    std::vector<std::string> faults_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace textlator

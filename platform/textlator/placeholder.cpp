@@ -1,2 +1,0 @@
-// placeholder until the textlator stand-in is written
-void textlator_placeholder() {}

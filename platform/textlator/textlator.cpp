@@ -1,0 +1,128 @@
+// LOC_Translate: the dictionary's translation for the language in force, or
+// the source text itself.
+#include "textlator.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "dictionary.h"
+#include "system.h"
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool loaded = false;
+    std::string path;  // the dictionary read
+    textlator::Dictionary dictionary;
+    std::string language;
+    std::string answer;  // the last answer, handed out by LOC_Translate
+};
+
+State& Global()
+{
+    static State state;
+    return state;
+}
+
+std::string ConfiguredLanguage()
+{
+    if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l)
+        return l;
+    if (auto l = sys::GetSettingString("software\\KVR", "LOC"); l && !l->empty())
+        return *l;
+    return "de";
+}
+
+std::string ConfiguredDictionary()
+{
+    if (const char* d = std::getenv("LINTRA_DICTIONARY"); d && *d)
+        return d;
+    return sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
+}
+
+// Reads the dictionary when its path changed; reports faults once per read.
+void Refresh(State& s)
+{
+    s.language = ConfiguredLanguage();
+    const std::string path = ConfiguredDictionary();
+    if (s.loaded && path == s.path)
+        return;
+    s.loaded = true;
+    s.path = path;
+    s.dictionary = textlator::Dictionary{};
+    if (path.empty())
+        return;
+    s.dictionary.Load(path);
+    for (const auto& fault : s.dictionary.faults())
+        sys::ShowMessage(fault.c_str(), "Textlator", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+}
+
+std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
+
+// Translates into s.answer, in the encoding the text came in.
+void Translate(State& s, const char* context, const char* section, const char* key, const char* text)
+{
+    Refresh(s);
+    const std::string copy(View(text));  // text may be the last answer itself
+    const std::string_view t = copy;
+    s.answer = copy;
+    if (t.empty() || s.dictionary.size() == 0)
+        return;
+    const bool utf8 = sys::IsValidUtf8(t);
+    auto asUtf8 = [utf8](std::string_view v) { return utf8 || sys::IsValidUtf8(v) ? std::string(v) : sys::Cp1252ToUtf8(v); };
+    const std::string* found = s.dictionary.Find(s.language, asUtf8(View(context)), asUtf8(View(section)),
+                                                 asUtf8(View(key)), utf8 ? std::string(t) : sys::Cp1252ToUtf8(t));
+    if (found)
+        s.answer = utf8 ? *found : sys::Utf8ToCp1252(*found);
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* LOC_Translate(const char* context, const char* section, const char* key, const char* text)
+{
+    State& s = Global();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Translate(s, context, section, key, text);
+    return s.answer.c_str();
+}
+
+int LOC_TranslateTo(const char* context, const char* section, const char* key, const char* text, char* buffer,
+                    int capacity)
+{
+    if (!buffer || capacity < 1)
+        return 0;
+    State& s = Global();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Translate(s, context, section, key, text);
+    std::size_t n = std::min(s.answer.size(), static_cast<std::size_t>(capacity - 1));
+    if (n < s.answer.size() && sys::IsValidUtf8(s.answer)) {
+        // Cut a UTF-8 answer between characters.
+        while (n > 0 && (static_cast<unsigned char>(s.answer[n]) & 0xC0u) == 0x80u)
+            --n;
+    }
+    std::memcpy(buffer, s.answer.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+const char* LOC_Language(void)
+{
+    State& s = Global();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.language = ConfiguredLanguage();
+    return s.language.c_str();
+}
+
+void LOC_Reload(void)
+{
+    State& s = Global();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.loaded = false;
+}
+
+}  // extern "C"

@@ -1,0 +1,177 @@
+// Host services: the keys the calculation asks for, answered from the run's
+// position and from the settings file; the session start text.
+#include "kvrrtfx.h"
+
+#include "system.h"
+#include "test_env.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// The answer to a key as the calculation takes it: the first max(n, 0)
+// characters of a 256-character buffer.
+std::string Ask(const char* key, int* result = nullptr)
+{
+    char buf[256];
+    std::memset(buf, ' ', sizeof buf);
+    const int n = KVR_Info(key, buf, sizeof buf);
+    if (result)
+        *result = n;
+    return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+class HostServicesTest : public ::testing::Test {
+protected:
+    HostServicesTest() : settings_("LINTRA_SETTINGS", (dir_.path() + "/settings").c_str())
+    {
+        sys::ReloadSettings();
+        KVR_HostReset();
+    }
+    ~HostServicesTest() override
+    {
+        KVR_HostReset();
+        sys::ReloadSettings();
+    }
+
+    sys::TempFolder dir_;
+    ScopedEnv settings_;
+};
+
+TEST_F(HostServicesTest, PathsOfThePositionDocument)
+{
+    KVR_HostSetPosition("/p/proj/Pos 1.bew.kvx", nullptr);
+    struct Case {
+        const char* key;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"file/dpfe", "/p/proj/Pos 1.bew.kvx"},
+        {"file/dpf", "/p/proj/Pos 1.bew"},
+        {"file/dp", "/p/proj/"},
+        {"file/f", "/p/proj/Pos 1.bew"},
+        {"FILE/f", "/p/proj/Pos 1.bew"},
+        {"file/fe", "Pos 1.bew.kvx"},
+        {"projekt", "/p/proj"},
+        {"Projekt", "/p/proj"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(c.key), c.answer) << c.key;
+
+    KVR_HostSetPosition("/p/proj/pos2.kvx", "/p");
+    EXPECT_EQ(Ask("projekt"), "/p");
+    EXPECT_EQ(Ask("file/dpf"), "/p/proj/pos2");
+}
+
+TEST_F(HostServicesTest, RelativeDocumentPathBecomesAbsolute)
+{
+    KVR_HostSetPosition("sub/../pos.kvx", nullptr);
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(Ask("file/dpfe"), cwd + "/pos.kvx");
+    EXPECT_EQ(Ask("file/dp"), cwd + "/");
+}
+
+TEST_F(HostServicesTest, UnknownKeyHasNoAnswerAndLeavesTheBuffer)
+{
+    char buf[16] = "unchanged";
+    EXPECT_LT(KVR_Info("file/dpfe", buf, sizeof buf), 0);  // no position yet
+    EXPECT_LT(KVR_Info("gets/Lister", buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "unchanged");
+    EXPECT_LT(KVR_Info(nullptr, buf, sizeof buf), 0);
+    EXPECT_LT(KVR_Info("", buf, sizeof buf), 0);
+    EXPECT_LT(KVR_Info("projekt", nullptr, 16), 0);
+}
+
+TEST_F(HostServicesTest, LongAnswerIsCutToTheBuffer)
+{
+    const std::string deep = "/p/" + std::string(300, 'x') + "/pos.kvx";
+    KVR_HostSetPosition(deep.c_str(), nullptr);
+    char buf[257];
+    buf[256] = '#';
+    EXPECT_EQ(KVR_Info("file/dpfe", buf, 256), 256);
+    EXPECT_EQ(std::string(buf, 256), deep.substr(0, 256));
+    EXPECT_EQ(buf[256], '#');  // nothing written past the capacity
+
+    char small[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(KVR_Info("file/fe", small, 0), 0);
+    EXPECT_EQ(small[0], 'a');
+    EXPECT_EQ(KVR_Info("file/fe", small, 3), 3);
+    EXPECT_EQ(std::string(small, 4), "posd");
+}
+
+TEST_F(HostServicesTest, OptionsDataPathsAndLetterheadFromTheSettings)
+{
+    const char* info = "software\\KVR\\Vektra2005\\HostInfo";
+    ASSERT_TRUE(sys::SetSettingString(info, "Common", "/srv/kvr/common"));
+    ASSERT_TRUE(sys::SetSettingString(info, "gets/Material", "/srv/kvr/common/Mate.Kvr"));
+    ASSERT_TRUE(sys::SetSettingDword(info, "Option/Quick", 1));
+    ASSERT_TRUE(sys::SetSettingString(info, "Briefkopf/1", "Ingenieurb\xC3\xBCro Muster"));
+    ASSERT_TRUE(sys::SetSettingBinary(info, "Option/alt", {1}));
+
+    EXPECT_EQ(Ask("Common"), "/srv/kvr/common");
+    EXPECT_EQ(Ask("GETS/MATERIAL"), "/srv/kvr/common/Mate.Kvr");
+    EXPECT_EQ(Ask("Option/Quick"), "1");
+    EXPECT_EQ(Ask("Briefkopf/1"), "Ingenieurb\xC3\xBCro Muster");
+    int result = 0;
+    Ask("Option/alt", &result);  // a binary value is no answer
+    EXPECT_LT(result, 0);
+
+    // A value set for the run answers before the settings, until it is removed.
+    EXPECT_EQ(KVR_SetInfo("common", "/run/common"), 1);
+    EXPECT_EQ(Ask("Common"), "/run/common");
+    EXPECT_EQ(KVR_SetInfo("COMMON", nullptr), 1);
+    EXPECT_EQ(Ask("Common"), "/srv/kvr/common");
+    EXPECT_EQ(KVR_SetInfo("", "x"), 0);
+    EXPECT_EQ(KVR_SetInfo(nullptr, "x"), 0);
+}
+
+TEST_F(HostServicesTest, SessionStartText)
+{
+    struct Case {
+        const char* command;
+        int accepted;
+        int noForm;
+    };
+    const Case cases[] = {
+        {"LintraDINr.dll \"/p/proj/pos1.kvx\"", 1, 0},
+        {"LintraDINr.dll \"/p/proj/pos1.kvx\" /noform", 1, 1},
+        {"LintraDINr.dll \"/p/proj/noform.kvx\"", 1, 0},
+        {"", 0, 0},
+        {nullptr, 0, 0},
+        {"LintraDINr.dll /p/proj/pos1.kvx", 0, 0},
+        {"LintraDINr.dll \"\"", 0, 0},
+        {"LintraDINr.dll \"/p/proj/pos1.kvx", 0, 0},
+    };
+    for (const auto& c : cases) {
+        KVR_HostReset();
+        EXPECT_EQ(KVR_InitEx(c.command), c.accepted) << (c.command ? c.command : "(null)");
+        EXPECT_EQ(KVR_SessionNoForm(), c.noForm);
+        EXPECT_STREQ(KVR_SessionCommand(), c.accepted ? c.command : "");
+    }
+
+    // Without a position from the host the document of the start text is used ...
+    KVR_HostReset();
+    ASSERT_EQ(KVR_InitEx("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
+    EXPECT_EQ(Ask("file/dpf"), "/p/proj/pos1");
+    // ... but the host's own position stays.
+    KVR_HostReset();
+    KVR_HostSetPosition("/q/pos9.kvx", nullptr);
+    ASSERT_EQ(KVR_InitEx("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
+    EXPECT_EQ(Ask("file/dpf"), "/q/pos9");
+
+    // A start text that fills a whole 256-character field.
+    const std::string longName = "/p/" + std::string(256 - 22, 'y') + ".kvx";
+    const std::string command = "LintraDINr.dll \"" + longName + "\"";
+    KVR_HostReset();
+    EXPECT_EQ(KVR_InitEx(command.c_str()), 1);
+    EXPECT_EQ(Ask("file/fe"), longName.substr(3));
+
+    KVR_HostReset();
+    EXPECT_LT(KVR_Info("file/dpf", nullptr, 0), 0);
+    EXPECT_STREQ(KVR_SessionCommand(), "");
+}
+
+}  // namespace
