@@ -12,9 +12,10 @@
  *  - Texts passed in are zero-terminated UTF-8.  A null pointer counts as
  *    the empty text.
  *  - Texts handed out go into the caller's buffer together with its
- *    capacity `size` (bytes, terminator included).  The text is cut to
- *    size - 1 bytes and always zero-terminated; nothing is written past
- *    buffer[size - 1].  With size <= 0 or a null buffer nothing is written.
+ *    capacity `size` (bytes, terminator included).  The text is cut to at
+ *    most size - 1 bytes, before a UTF-8 sequence rather than through it,
+ *    and always zero-terminated; nothing is written past buffer[size - 1].
+ *    With size <= 0 or a null buffer nothing is written.
  *    The ...P calls return the full length of the text (terminator not
  *    counted), so a result >= size tells the caller that the text was cut.
  *  - Binary blocks handed out work the same way: at most `size` bytes are

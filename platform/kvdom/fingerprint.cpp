@@ -1,0 +1,101 @@
+// Fingerprints: MD5 of a canonical serialisation of an element tree, or of
+// a file's bytes.  The serialisation holds names, attribute types and
+// values in document order, each length-prefixed, so that no two different
+// trees serialise alike; handles do not enter it.
+#include "store.h"
+
+#include "kvdom.h"
+
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <memory>
+
+namespace kvdom_store {
+
+namespace {
+
+struct Md5 {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
+    bool ok = context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) == 1;
+
+    void add(const void* data, size_t size)
+    {
+        if (ok && size > 0)
+            ok = EVP_DigestUpdate(context.get(), data, size) == 1;
+    }
+    void add_u32(uint32_t value)
+    {
+        unsigned char le[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                               static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        add(le, sizeof le);
+    }
+    void add_u64(uint64_t value)
+    {
+        add_u32(static_cast<uint32_t>(value));
+        add_u32(static_cast<uint32_t>(value >> 32));
+    }
+    void add_text(std::string_view text)
+    {
+        add_u64(text.size());
+        add(text.data(), text.size());
+    }
+    bool finish(unsigned char out[16])
+    {
+        unsigned int length = 0;
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        if (!ok || EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 16)
+            return false;
+        std::memcpy(out, digest, 16);
+        return true;
+    }
+};
+
+void add_element(Md5& md5, const Element& element)
+{
+    md5.add_text(element.name);
+    md5.add_u64(element.attributes.size());
+    for (const Attribute& a : element.attributes) {
+        md5.add_text(a.name);
+        md5.add_u32(static_cast<uint32_t>(a.type));
+        switch (a.type) {
+        case KVDOM_TYPE_INT:
+            md5.add_u32(static_cast<uint32_t>(a.int_value));
+            break;
+        case KVDOM_TYPE_DOUBLE: {
+            uint64_t bits;
+            std::memcpy(&bits, &a.double_value, sizeof bits);
+            md5.add_u64(bits);
+            break;
+        }
+        default:
+            md5.add_text(a.bytes);
+            break;
+        }
+    }
+    md5.add_u64(element.children.size());
+    for (const auto& child : element.children)
+        add_element(md5, *child);
+}
+
+} // namespace
+
+bool fingerprint_of_element(const Element& element, unsigned char out[16])
+{
+    Md5 md5;
+    add_element(md5, element);
+    if (!md5.finish(out))
+        return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
+    return true;
+}
+
+bool fingerprint_of_bytes(std::string_view bytes, unsigned char out[16])
+{
+    Md5 md5;
+    md5.add(bytes.data(), bytes.size());
+    if (!md5.finish(out))
+        return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
+    return true;
+}
+
+} // namespace kvdom_store

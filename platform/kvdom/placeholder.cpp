@@ -1,2 +1,0 @@
-// placeholder until the kvdom stand-in is written
-void kvdom_placeholder() {}

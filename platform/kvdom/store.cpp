@@ -1,0 +1,452 @@
+// Handle table, last error, tree operations and value conversions of the
+// document library.
+#include "store.h"
+
+#include "kvdom.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+namespace kvdom_store {
+
+namespace {
+
+struct LastError {
+    int32_t code = KVDOM_OK;
+    std::string text;
+};
+
+LastError& last_error()
+{
+    static LastError error;
+    return error;
+}
+
+enum class Kind { document, element, attribute };
+
+struct Entry {
+    Kind kind;
+    void* target; // Document* or Element* (the owner, for attributes)
+};
+
+struct HandleTable {
+    int64_t next = 1;
+    std::unordered_map<int32_t, Entry> entries;
+    std::unordered_map<int32_t, std::unique_ptr<Document>> documents;
+};
+
+HandleTable& table()
+{
+    static HandleTable t;
+    return t;
+}
+
+int header_rank(std::string_view name)
+{
+    for (size_t i = 0; i < std::size(header_names); ++i)
+        if (header_names[i] == name)
+            return static_cast<int>(i);
+    return static_cast<int>(std::size(header_names));
+}
+
+uint64_t bits_of(double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+double double_of(uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+constexpr uint64_t quiet_nan_bits = 0x7ff8000000000000ULL;
+constexpr uint64_t sign_bit = 0x8000000000000000ULL;
+
+} // namespace
+
+// ---- last error -------------------------------------------------------
+
+void clear_error()
+{
+    LastError& e = last_error();
+    e.code = KVDOM_OK;
+    e.text.clear();
+}
+
+int32_t fail(int32_t code, std::string text)
+{
+    LastError& e = last_error();
+    e.code = code;
+    e.text = std::move(text);
+    return 0;
+}
+
+int32_t last_error_code() { return last_error().code; }
+const std::string& last_error_text() { return last_error().text; }
+
+// ---- handle table -----------------------------------------------------
+
+int32_t new_handle()
+{
+    HandleTable& t = table();
+    if (t.next > std::numeric_limits<int32_t>::max()) {
+        fail(KVDOM_ERR_LIMIT, "Keine freien Handles mehr");
+        return 0;
+    }
+    return static_cast<int32_t>(t.next++);
+}
+
+void register_document(Document* document)
+{
+    table().entries[document->handle] = Entry{Kind::document, document};
+}
+
+void register_element(Element* element)
+{
+    table().entries[element->handle] = Entry{Kind::element, element};
+}
+
+void register_attribute(int32_t handle, Element* owner)
+{
+    table().entries[handle] = Entry{Kind::attribute, owner};
+}
+
+void unregister(int32_t handle) { table().entries.erase(handle); }
+
+Document* find_document(int32_t handle)
+{
+    if (handle <= 0)
+        return nullptr;
+    auto& entries = table().entries;
+    auto it = entries.find(handle);
+    if (it == entries.end() || it->second.kind != Kind::document)
+        return nullptr;
+    return static_cast<Document*>(it->second.target);
+}
+
+Element* find_element(int32_t handle)
+{
+    if (handle <= 0)
+        return nullptr;
+    auto& entries = table().entries;
+    auto it = entries.find(handle);
+    if (it == entries.end() || it->second.kind != Kind::element)
+        return nullptr;
+    return static_cast<Element*>(it->second.target);
+}
+
+AttributeRef find_attribute(int32_t handle)
+{
+    if (handle <= 0)
+        return {};
+    auto& entries = table().entries;
+    auto it = entries.find(handle);
+    if (it == entries.end() || it->second.kind != Kind::attribute)
+        return {};
+    auto* owner = static_cast<Element*>(it->second.target);
+    for (Attribute& a : owner->attributes)
+        if (a.handle == handle)
+            return {owner, &a};
+    return {};
+}
+
+int32_t adopt_document(std::unique_ptr<Document> document)
+{
+    int32_t handle = document->handle;
+    table().documents[handle] = std::move(document);
+    return handle;
+}
+
+void close_document(int32_t handle)
+{
+    HandleTable& t = table();
+    auto it = t.documents.find(handle);
+    if (it == t.documents.end())
+        return;
+    Document& doc = *it->second;
+    if (doc.root) {
+        unregister_subtree(*doc.root);
+        unregister(doc.root->handle);
+    }
+    unregister(doc.handle);
+    t.documents.erase(it);
+}
+
+// ---- tree ---------------------------------------------------------------
+
+bool is_valid_name(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(name[0]) && name[0] != '_')
+        return false;
+    for (char c : name)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+Element* add_child(Element& parent, std::string_view name)
+{
+    if (!is_valid_name(name))
+        return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Elementname \"" + std::string(name) + "\""), nullptr;
+    if (parent.depth + 1 > max_depth)
+        return fail(KVDOM_ERR_LIMIT, "Elemente zu tief verschachtelt"), nullptr;
+    int32_t handle = new_handle();
+    if (handle == 0)
+        return nullptr;
+    auto child = std::make_unique<Element>();
+    child->handle = handle;
+    child->name = std::string(name);
+    child->document = parent.document;
+    child->parent = &parent;
+    child->index = parent.children.size();
+    child->depth = parent.depth + 1;
+    Element* raw = child.get();
+    parent.children.push_back(std::move(child));
+    register_element(raw);
+    return raw;
+}
+
+void unregister_subtree(Element& element)
+{
+    for (const Attribute& a : element.attributes)
+        unregister(a.handle);
+    for (auto& child : element.children) {
+        unregister_subtree(*child);
+        unregister(child->handle);
+    }
+}
+
+void remove_element(Element& element)
+{
+    Element* parent = element.parent;
+    unregister_subtree(element);
+    unregister(element.handle);
+    if (!parent)
+        return;
+    size_t index = element.index;
+    parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t i = index; i < parent->children.size(); ++i)
+        parent->children[i]->index = i;
+}
+
+int subtree_height(const Element& element)
+{
+    int height = 0;
+    for (const auto& child : element.children)
+        height = std::max(height, 1 + subtree_height(*child));
+    return height;
+}
+
+void copy_contents(const Element& source, Element& target)
+{
+    for (const Attribute& a : source.attributes) {
+        Attribute copy = a;
+        copy.handle = new_handle();
+        target.attributes.push_back(std::move(copy));
+        register_attribute(target.attributes.back().handle, &target);
+    }
+    for (const auto& child : source.children) {
+        Element* added = add_child(target, child->name);
+        if (added)
+            copy_contents(*child, *added);
+    }
+}
+
+void order_root_attributes(Element& element)
+{
+    if (element.parent)
+        return;
+    std::stable_sort(element.attributes.begin(), element.attributes.end(),
+                     [](const Attribute& a, const Attribute& b) { return header_rank(a.name) < header_rank(b.name); });
+}
+
+Attribute* find_attribute_by_name(Element& element, std::string_view name)
+{
+    for (Attribute& a : element.attributes)
+        if (a.name == name)
+            return &a;
+    return nullptr;
+}
+
+Attribute* attribute_for_writing(Element& element, std::string_view name)
+{
+    if (Attribute* existing = find_attribute_by_name(element, name))
+        return existing;
+    if (!is_valid_name(name))
+        return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + std::string(name) + "\""), nullptr;
+    int32_t handle = new_handle();
+    if (handle == 0)
+        return nullptr;
+    Attribute a;
+    a.handle = handle;
+    a.name = std::string(name);
+    element.attributes.push_back(std::move(a));
+    register_attribute(handle, &element);
+    if (!element.parent && header_rank(name) < static_cast<int>(std::size(header_names))) {
+        order_root_attributes(element);
+        return find_attribute_by_name(element, name);
+    }
+    return &element.attributes.back();
+}
+
+// ---- values -------------------------------------------------------------
+
+std::string format_double(double value)
+{
+    if (std::isnan(value)) {
+        uint64_t bits = bits_of(value);
+        if (bits == quiet_nan_bits)
+            return "nan";
+        if (bits == (quiet_nan_bits | sign_bit))
+            return "-nan";
+        char text[32];
+        std::snprintf(text, sizeof text, "nan(0x%016" PRIx64 ")", bits);
+        return text;
+    }
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+bool parse_double_exact(std::string_view text, double& value)
+{
+    if (text == "nan") {
+        value = double_of(quiet_nan_bits);
+        return true;
+    }
+    if (text == "-nan") {
+        value = double_of(quiet_nan_bits | sign_bit);
+        return true;
+    }
+    constexpr std::string_view nan_open = "nan(0x";
+    if (text.substr(0, nan_open.size()) == nan_open) {
+        std::string_view hex = text.substr(nan_open.size());
+        if (hex.size() != 17 || hex.back() != ')')
+            return false;
+        uint64_t bits = 0;
+        auto r = std::from_chars(hex.data(), hex.data() + 16, bits, 16);
+        if (r.ec != std::errc() || r.ptr != hex.data() + 16)
+            return false;
+        double v = double_of(bits);
+        if (!std::isnan(v))
+            return false;
+        value = v;
+        return true;
+    }
+    if (text.empty() || text[0] == 'n' || text[0] == 'N' ||
+        (text.size() > 1 && text[0] == '-' && (text[1] == 'n' || text[1] == 'N')))
+        return false; // other spellings of NaN are not ours
+    double v = 0.0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        return false;
+    value = v;
+    return true;
+}
+
+double text_to_double(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    if (start < text.size() && text[start] == '+')
+        ++start;
+    double v = 0.0;
+    auto r = std::from_chars(text.data() + start, text.data() + text.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large or too small in magnitude: fall back to the C reading,
+        // which gives infinity or zero with the right sign.
+        std::string copy(text.substr(start));
+        return std::strtod(copy.c_str(), nullptr);
+    }
+    return r.ec == std::errc() ? v : 0.0;
+}
+
+int32_t double_to_int(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value); // truncates toward zero
+}
+
+bool attribute_as_text(const Attribute& attribute, std::string& text)
+{
+    switch (attribute.type) {
+    case KVDOM_TYPE_INT: {
+        char digits[16];
+        auto r = std::to_chars(digits, digits + sizeof digits, attribute.int_value);
+        text.assign(digits, r.ptr);
+        return true;
+    }
+    case KVDOM_TYPE_DOUBLE:
+        text = format_double(attribute.double_value);
+        return true;
+    case KVDOM_TYPE_STRING:
+        text = attribute.bytes;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool attribute_as_double(const Attribute& attribute, double& value)
+{
+    switch (attribute.type) {
+    case KVDOM_TYPE_INT:
+        value = attribute.int_value;
+        return true;
+    case KVDOM_TYPE_DOUBLE:
+        value = attribute.double_value;
+        return true;
+    case KVDOM_TYPE_STRING:
+        value = text_to_double(attribute.bytes);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool attribute_as_int(const Attribute& attribute, int32_t& value)
+{
+    if (attribute.type == KVDOM_TYPE_INT) {
+        value = attribute.int_value;
+        return true;
+    }
+    double d = 0.0;
+    if (!attribute_as_double(attribute, d))
+        return false;
+    value = double_to_int(d);
+    return true;
+}
+
+int32_t copy_out(std::string_view text, char* buffer, int32_t size)
+{
+    if (buffer && size > 0) {
+        size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+        // Cut before a UTF-8 sequence rather than through it.
+        while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int32_t>(std::min<size_t>(text.size(), std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace kvdom_store

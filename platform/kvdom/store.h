@@ -1,0 +1,131 @@
+// In-memory documents of the document library and the handle table that
+// names them.  Internal to the library; callers use kvdom.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvdom_store {
+
+struct Element;
+struct Document;
+
+struct Attribute {
+    int32_t handle = 0;
+    std::string name;
+    int32_t type = 0;     // KVDOM_TYPE_*
+    int32_t int_value = 0;
+    double double_value = 0.0;
+    std::string bytes;    // text or binary block
+};
+
+struct Element {
+    int32_t handle = 0;
+    std::string name;
+    Document* document = nullptr;
+    Element* parent = nullptr;
+    size_t index = 0;     // position among the parent's children
+    int depth = 0;        // root = 0
+    std::vector<std::unique_ptr<Element>> children;
+    std::vector<Attribute> attributes;
+};
+
+struct Document {
+    int32_t handle = 0;
+    std::string label;    // name given at creation, for error texts
+    std::string file;     // absolute path, empty when never saved
+    std::unique_ptr<Element> root;
+};
+
+// Deepest nesting a document may have (root = 0); keeps every recursive
+// walk of a tree far from the end of the stack.
+constexpr int max_depth = 512;
+
+// Root attributes written first in files, in this order.
+constexpr std::string_view header_names[] = {"progname", "modulename", "version"};
+
+// ---- last error -------------------------------------------------------
+void clear_error();
+// Sets the last error and returns 0, so that failures read `return fail(...)`.
+int32_t fail(int32_t code, std::string text);
+int32_t last_error_code();
+const std::string& last_error_text();
+
+// ---- handle table -----------------------------------------------------
+// Handles are never reused while the process lives; 0 when exhausted.
+int32_t new_handle();
+void register_document(Document* document);
+void register_element(Element* element);
+void register_attribute(int32_t handle, Element* owner);
+void unregister(int32_t handle);
+// Lookups give nullptr for 0, unknown handles and handles of another kind;
+// they set no error (the caller decides whether that is one).
+Document* find_document(int32_t handle);
+Element* find_element(int32_t handle);
+// The attribute's owner and the attribute itself, or {nullptr, nullptr}.
+struct AttributeRef {
+    Element* element = nullptr;
+    Attribute* attribute = nullptr;
+};
+AttributeRef find_attribute(int32_t handle);
+// Takes ownership; the document and its tree must already be registered.
+int32_t adopt_document(std::unique_ptr<Document> document);
+// Unregisters every handle of the document and frees it.
+void close_document(int32_t handle);
+
+// ---- tree ---------------------------------------------------------------
+bool is_valid_name(std::string_view name);
+// A new element (handle registered) appended to parent, or nullptr with the
+// last error set.
+Element* add_child(Element& parent, std::string_view name);
+// Unregisters the subtree's handles and removes it from its parent.
+void remove_element(Element& element);
+// Unregisters the handles of everything below element (not element itself).
+void unregister_subtree(Element& element);
+// Height of the subtree (a leaf = 0).
+int subtree_height(const Element& element);
+// A detached deep copy of source's attributes and children, registered
+// as it is built, with depths counted from depth.
+void copy_contents(const Element& source, Element& target);
+// Keeps the root's header attributes first, in their fixed order.
+void order_root_attributes(Element& element);
+
+Attribute* find_attribute_by_name(Element& element, std::string_view name);
+// Creates (registered) or returns the named attribute; nullptr with the
+// last error set for an invalid name or exhausted handles.
+Attribute* attribute_for_writing(Element& element, std::string_view name);
+
+// ---- values -------------------------------------------------------------
+// Shortest decimal text that reads back to the same double; NaN keeps its
+// bit pattern ("nan", "-nan" or "nan(0x...)").
+std::string format_double(double value);
+// Exact inverse of format_double; false unless the whole text is a number.
+bool parse_double_exact(std::string_view text, double& value);
+// Lenient reading of a text as a number: leading blanks, an optional sign,
+// as much as forms a number; 0 when nothing does.
+double text_to_double(std::string_view text);
+int32_t double_to_int(double value);
+// The attribute read as text; false for a binary block.
+bool attribute_as_text(const Attribute& attribute, std::string& text);
+bool attribute_as_double(const Attribute& attribute, double& value);
+bool attribute_as_int(const Attribute& attribute, int32_t& value);
+
+// ---- files (xml_format.cpp) --------------------------------------------
+std::unique_ptr<Document> load_document(const std::string& path);
+bool save_element(const Element& element, const std::string& path);
+bool read_file_bytes(const std::string& path, std::string& bytes);
+bool write_file_atomically(const std::string& path, std::string_view bytes);
+std::string absolute_path(const std::string& path);
+
+// ---- fingerprints (fingerprint.cpp) -------------------------------------
+bool fingerprint_of_element(const Element& element, unsigned char out[16]);
+bool fingerprint_of_bytes(std::string_view bytes, unsigned char out[16]);
+
+// Copies text into a caller's buffer of capacity size, cut and terminated;
+// returns the full length.
+int32_t copy_out(std::string_view text, char* buffer, int32_t size);
+
+} // namespace kvdom_store

@@ -1,0 +1,390 @@
+// The document file: UTF-8 XML, one XML element per element, one XML
+// attribute per attribute with its type in front of the value:
+//   i:42   d:0.1   s:text   b:BASE64
+// The root element "root" carries "progname", "modulename" and "version"
+// first; as texts they are written without the type prefix so that the
+// header can be read from the first bytes of the file without parsing it.
+// Files are written atomically: a temporary file in the target's folder,
+// flushed and synced, then renamed over the target.
+#include "store.h"
+
+#include "kvdom.h"
+
+#include <openssl/evp.h>
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvdom_store {
+
+namespace {
+
+std::string system_error_text(int error_number) { return std::strerror(error_number); }
+
+bool is_header_name(std::string_view name)
+{
+    for (std::string_view h : header_names)
+        if (h == name)
+            return true;
+    return false;
+}
+
+bool has_type_prefix(std::string_view value)
+{
+    return value.size() >= 2 && value[1] == ':' &&
+           (value[0] == 'i' || value[0] == 'd' || value[0] == 's' || value[0] == 'b');
+}
+
+std::string base64_encode(std::string_view bytes)
+{
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+bool base64_decode(std::string_view text, std::string& bytes)
+{
+    if (text.size() % 4 != 0)
+        return false;
+    if (text.empty()) {
+        bytes.clear();
+        return true;
+    }
+    size_t padding = 0;
+    if (text.back() == '=')
+        padding = text[text.size() - 2] == '=' ? 2 : 1;
+    // EVP_DecodeBlock skips blanks and accepts "=" anywhere near the end;
+    // the stored form has neither, so only the canonical alphabet passes.
+    for (size_t i = 0; i < text.size() - padding; ++i) {
+        char c = text[i];
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (!ok)
+            return false;
+    }
+    std::string out(text.size() / 4 * 3, '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0 || static_cast<size_t>(n) < padding)
+        return false;
+    out.resize(static_cast<size_t>(n) - padding);
+    bytes = std::move(out);
+    return true;
+}
+
+std::string encode_value(const Attribute& a, bool header)
+{
+    switch (a.type) {
+    case KVDOM_TYPE_INT:
+        return "i:" + std::to_string(a.int_value);
+    case KVDOM_TYPE_DOUBLE:
+        return "d:" + format_double(a.double_value);
+    case KVDOM_TYPE_STRING:
+        if (header && !has_type_prefix(a.bytes))
+            return a.bytes;
+        return "s:" + a.bytes;
+    default:
+        return "b:" + base64_encode(a.bytes);
+    }
+}
+
+// Parses one stored value into a; false when the value is malformed.
+bool decode_value(std::string_view value, bool header, Attribute& a)
+{
+    if (header && !has_type_prefix(value)) {
+        a.type = KVDOM_TYPE_STRING;
+        a.bytes = std::string(value);
+        return true;
+    }
+    if (!has_type_prefix(value))
+        return false;
+    std::string_view body = value.substr(2);
+    switch (value[0]) {
+    case 'i': {
+        int32_t v = 0;
+        auto r = std::from_chars(body.data(), body.data() + body.size(), v);
+        if (body.empty() || r.ec != std::errc() || r.ptr != body.data() + body.size())
+            return false;
+        a.type = KVDOM_TYPE_INT;
+        a.int_value = v;
+        return true;
+    }
+    case 'd': {
+        double v = 0.0;
+        if (!parse_double_exact(body, v))
+            return false;
+        a.type = KVDOM_TYPE_DOUBLE;
+        a.double_value = v;
+        return true;
+    }
+    case 's':
+        a.type = KVDOM_TYPE_STRING;
+        a.bytes = std::string(body);
+        return true;
+    default:
+        if (!base64_decode(body, a.bytes))
+            return false;
+        a.type = KVDOM_TYPE_BINARY;
+        return true;
+    }
+}
+
+int line_of_offset(const std::string& bytes, ptrdiff_t offset)
+{
+    int line = 1;
+    for (ptrdiff_t i = 0; i < offset && i < static_cast<ptrdiff_t>(bytes.size()); ++i)
+        if (bytes[static_cast<size_t>(i)] == '\n')
+            ++line;
+    return line;
+}
+
+// Converts one parsed XML element into target (already created, named and
+// registered); false with the last error set on malformed content.
+bool convert_element(const pugi::xml_node& node, Element& target, const std::string& path)
+{
+    const bool root = target.parent == nullptr;
+    for (pugi::xml_attribute xa : node.attributes()) {
+        std::string_view name = xa.name();
+        if (!is_valid_name(name))
+            return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Attributname \"" + std::string(name) + "\" im Element \"" +
+                                                   target.name + "\": " + path);
+        if (find_attribute_by_name(target, name))
+            return fail(KVDOM_ERR_FILE_FORMAT, "Attribut \"" + std::string(name) + "\" doppelt im Element \"" +
+                                                   target.name + "\": " + path);
+        Attribute a;
+        a.name = std::string(name);
+        if (!decode_value(xa.value(), root && is_header_name(name), a))
+            return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Wert des Attributs \"" + a.name + "\" im Element \"" +
+                                                   target.name + "\": " + path);
+        a.handle = new_handle();
+        if (a.handle == 0)
+            return false;
+        target.attributes.push_back(std::move(a));
+        register_attribute(target.attributes.back().handle, &target);
+    }
+    order_root_attributes(target);
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            return fail(KVDOM_ERR_FILE_FORMAT, "Text im Element \"" + target.name + "\" ist nicht erlaubt: " + path);
+        if (child.type() != pugi::node_element)
+            continue;
+        if (!is_valid_name(child.name()))
+            return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Elementname \"" + std::string(child.name()) + "\": " + path);
+        if (target.depth + 1 > max_depth)
+            return fail(KVDOM_ERR_FILE_FORMAT, "Elemente zu tief verschachtelt: " + path);
+        Element* added = add_child(target, child.name());
+        if (!added || !convert_element(child, *added, path))
+            return false;
+    }
+    return true;
+}
+
+void build_xml(const Element& element, pugi::xml_node node)
+{
+    const bool root = element.parent == nullptr;
+    for (const Attribute& a : element.attributes)
+        node.append_attribute(a.name.c_str()).set_value(encode_value(a, root && is_header_name(a.name)).c_str());
+    for (const auto& child : element.children)
+        build_xml(*child, node.append_child(child->name.c_str()));
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+} // namespace
+
+std::string absolute_path(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    return p.lexically_normal().string();
+}
+
+bool read_file_bytes(const std::string& path, std::string& bytes)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int e = errno;
+        if (e == ENOENT)
+            return fail(KVDOM_ERR_FILE_READ, "Datei nicht gefunden: " + path);
+        return fail(KVDOM_ERR_FILE_READ, "Datei kann nicht geöffnet werden: " + path + " (" + system_error_text(e) + ")");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(KVDOM_ERR_FILE_READ, "Keine gewöhnliche Datei: " + path);
+    }
+    std::string data;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int e = errno;
+            ::close(fd);
+            return fail(KVDOM_ERR_FILE_READ, "Datei kann nicht gelesen werden: " + path + " (" + system_error_text(e) + ")");
+        }
+        if (n == 0)
+            break;
+        data.append(chunk, static_cast<size_t>(n));
+        if (data.size() > static_cast<size_t>(INT32_MAX)) {
+            ::close(fd);
+            return fail(KVDOM_ERR_LIMIT, "Datei zu groß: " + path);
+        }
+    }
+    ::close(fd);
+    bytes = std::move(data);
+    return true;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view bytes)
+{
+    if (path.empty())
+        return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
+    std::filesystem::path target(path);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        int e = errno;
+        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
+    }
+    auto give_up = [&](int e) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
+    };
+    // The new file gets the mode of the file it replaces, or the usual mode
+    // of a new file.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return give_up(EISDIR);
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        return give_up(errno);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return give_up(errno);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return give_up(errno);
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(pattern.c_str());
+        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
+    }
+    if (::rename(pattern.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(pattern.c_str());
+        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
+    }
+    // Make the rename itself durable.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::unique_ptr<Document> load_document(const std::string& path)
+{
+    std::string bytes;
+    if (!read_file_bytes(path, bytes))
+        return nullptr;
+    pugi::xml_document xml;
+    pugi::xml_parse_result parsed = xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        fail(KVDOM_ERR_FILE_FORMAT, "Datei ist kein lesbares XML-Dokument: " + path + ", Zeile " +
+                                        std::to_string(line_of_offset(bytes, parsed.offset)) + " (" +
+                                        parsed.description() + ")");
+        return nullptr;
+    }
+    pugi::xml_node top;
+    int elements = 0;
+    for (pugi::xml_node n : xml.children()) {
+        if (n.type() == pugi::node_element) {
+            ++elements;
+            top = n;
+        } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            fail(KVDOM_ERR_FILE_FORMAT, "Text außerhalb des Wurzelelements: " + path);
+            return nullptr;
+        }
+    }
+    if (elements != 1) {
+        fail(KVDOM_ERR_FILE_FORMAT, elements == 0 ? "Datei enthält kein Wurzelelement: " + path
+                                                  : "Datei enthält mehr als ein Wurzelelement: " + path);
+        return nullptr;
+    }
+    if (std::string_view(top.name()) != "root" || !top.attribute("progname") || !top.attribute("modulename")) {
+        fail(KVDOM_ERR_WRONG_DOC_TYPE,
+             "Datei ist kein Positionsdokument (Wurzel \"root\" mit progname und modulename fehlt): " + path);
+        return nullptr;
+    }
+
+    auto doc = std::make_unique<Document>();
+    doc->handle = new_handle();
+    if (doc->handle == 0)
+        return nullptr;
+    doc->label = path;
+    doc->file = absolute_path(path);
+    doc->root = std::make_unique<Element>();
+    Element& root = *doc->root;
+    root.handle = new_handle();
+    if (root.handle == 0)
+        return nullptr;
+    root.name = "root";
+    root.document = doc.get();
+    register_element(&root);
+    if (!convert_element(top, root, path)) {
+        // Leave no handle behind that points into the half-built tree.
+        int32_t code = last_error_code();
+        std::string text = last_error_text();
+        unregister_subtree(root);
+        unregister(root.handle);
+        fail(code, text);
+        return nullptr;
+    }
+    register_document(doc.get());
+    return doc;
+}
+
+bool save_element(const Element& element, const std::string& path)
+{
+    pugi::xml_document xml;
+    build_xml(element, xml.append_child(element.name.c_str()));
+    StringWriter writer;
+    xml.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return write_file_atomically(path, writer.text);
+}
+
+} // namespace kvdom_store

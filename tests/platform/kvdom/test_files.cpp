@@ -1,0 +1,550 @@
+// Document files: save and reopen bit for bit, the header in the first
+// bytes, bad files, atomic saving, files in attributes and fingerprints.
+#include "kvdom.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using kvdom_test::new_position_doc;
+using kvdom_test::read_bytes;
+using kvdom_test::TempFolder;
+using kvdom_test::write_bytes;
+
+namespace {
+
+using Fingerprint = std::vector<unsigned char>;
+
+Fingerprint fingerprint(int32_t element)
+{
+    Fingerprint fp(16);
+    EXPECT_EQ(KVDOM_GetFingerPrint(element, fp.data()), 1);
+    return fp;
+}
+
+Fingerprint file_fingerprint(const std::string& file)
+{
+    Fingerprint fp(16, 0xAA);
+    KVDOM_GetFingerPrintOfFile(file.c_str(), fp.data());
+    return fp;
+}
+
+Fingerprint from_hex(const char* hex)
+{
+    Fingerprint fp;
+    for (size_t k = 0; k < 32; k += 2)
+        fp.push_back(static_cast<unsigned char>(std::stoi(std::string(hex + k, 2), nullptr, 16)));
+    return fp;
+}
+
+uint64_t bits(double d)
+{
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+double from_bits(uint64_t b)
+{
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+}
+
+const double special_doubles[] = {
+    0.0,
+    -0.0,
+    0.1,
+    1.0 / 3.0,
+    -2.5e-7,
+    1e308,
+    std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::min(),        // smallest normal
+    std::numeric_limits<double>::denorm_min(), // 4.9e-324
+    from_bits(0x000fffffffffffffULL),         // largest denormal
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(),
+    from_bits(0xfff8000000000000ULL),          // negative NaN
+    from_bits(0x7ff0000000000001ULL),          // signalling NaN, payload 1
+    from_bits(0x7ff8dead0000beefULL),          // quiet NaN with a payload
+};
+
+const char* const special_texts[] = {
+    "",
+    "plain",
+    "  leading and trailing  ",
+    "line one\nline two\r\nthree\ttab",
+    "<tag attr=\"v\"> & 'quote' ]]> --",
+    "i:42",          // looks like a stored value
+    "Übergreifung ß µ ²",
+    "\x01\x02\x1f control",
+    "{\\rtf1\\ansi \\'e4}",
+};
+
+// Builds one element holding every kind of value.
+void fill_values(int32_t element)
+{
+    int k = 0;
+    for (double d : special_doubles)
+        KVDOM_SetDouble(element, ("d" + std::to_string(k++)).c_str(), d);
+    KVDOM_SetInt(element, "imin", INT_MIN);
+    KVDOM_SetInt(element, "imax", INT_MAX);
+    KVDOM_SetInt(element, "izero", 0);
+    k = 0;
+    for (const char* t : special_texts)
+        KVDOM_SetString(element, ("s" + std::to_string(k++)).c_str(), t);
+    std::vector<unsigned char> all(256);
+    for (size_t b = 0; b < all.size(); ++b)
+        all[b] = static_cast<unsigned char>(b);
+    KVDOM_SetBinData(element, "bAll", 256, all.data(), 1);
+    KVDOM_SetBinData(element, "bEmpty", 0, nullptr, 1);
+    KVDOM_SetBinData(element, "bOne", 1, "\xff", 1);
+    KVDOM_SetBinData(element, "bTwo", 2, "\x00\x01", 1);
+}
+
+TEST(KvdomFiles, SaveAndReopenKeepsEveryValueBitForBit)
+{
+    TempFolder folder;
+    const std::string file = folder.file("position.kvx");
+    int32_t doc = new_position_doc();
+    int32_t root = KVDOM_GetRootElement(doc);
+    int32_t input = KVDOM_AddChildElement(root, "input");
+    fill_values(input);
+    int32_t deep = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "steu"), "feld");
+    KVDOM_SetInt(deep, "n", 1);
+    KVDOM_AddChildElement(input, "empty");
+    KVDOM_AddChildElement(input, "steu");
+    const Fingerprint before_root = fingerprint(root);
+    const Fingerprint before_input = fingerprint(input);
+
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+    int32_t reopened = KVDOM_OpenDoc(file.c_str());
+    ASSERT_GT(reopened, 0) << kvdom::GetLastErrorString();
+    int32_t root2 = KVDOM_GetRootElement(reopened);
+    int32_t input2 = KVDOM_FindFirstChild(root2, "input");
+
+    // Every attribute in the same order with the same type and bits.
+    int32_t a = KVDOM_GetFirstAttrHandle(input);
+    int32_t b = KVDOM_GetFirstAttrHandle(input2);
+    int compared = 0;
+    for (; a > 0 && b > 0; a = KVDOM_GetNextAttrHandle(a), b = KVDOM_GetNextAttrHandle(b), ++compared) {
+        const std::string name = kvdom::GetAttrName(a);
+        SCOPED_TRACE(name);
+        ASSERT_EQ(kvdom::GetAttrName(b), name);
+        ASSERT_EQ(KVDOM_GetAttrTypeByHandle(b), KVDOM_GetAttrTypeByHandle(a));
+        switch (KVDOM_GetAttrTypeByHandle(a)) {
+        case KVDOM_TYPE_INT:
+            EXPECT_EQ(KVDOM_GetIntByHandle(b), KVDOM_GetIntByHandle(a));
+            break;
+        case KVDOM_TYPE_DOUBLE:
+            EXPECT_EQ(bits(KVDOM_GetDoubleByHandle(b)), bits(KVDOM_GetDoubleByHandle(a)));
+            break;
+        case KVDOM_TYPE_STRING:
+            EXPECT_EQ(kvdom::GetStringByHandle(b), kvdom::GetStringByHandle(a));
+            break;
+        default: {
+            std::vector<char> x(static_cast<size_t>(KVDOM_GetBinDataLengthByHandle(a)) + 1);
+            std::vector<char> y(static_cast<size_t>(KVDOM_GetBinDataLengthByHandle(b)) + 1);
+            KVDOM_GetBinDataByHandle(a, x.data(), static_cast<int32_t>(x.size()));
+            KVDOM_GetBinDataByHandle(b, y.data(), static_cast<int32_t>(y.size()));
+            EXPECT_EQ(x, y);
+        }
+        }
+    }
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(compared, 16 + 3 + 9 + 4);
+
+    // The same tree, so the same fingerprints; and the same file again.
+    EXPECT_EQ(fingerprint(root2), before_root);
+    EXPECT_EQ(fingerprint(input2), before_input);
+    const std::string second = folder.file("again.kvx");
+    ASSERT_EQ(KVDOM_SaveDocAs(reopened, second.c_str()), 1);
+    EXPECT_EQ(read_bytes(second), read_bytes(file));
+    EXPECT_EQ(kvdom::GetCompleteFileName(reopened), second);
+    KVDOM_CloseDoc(reopened);
+    KVDOM_CloseDoc(doc);
+}
+
+// The dialog side reads "progname", "modulename" and "version" from the
+// first 127 bytes of the file as name="value", with "version" behind the
+// first occurrence of "root".
+TEST(KvdomFiles, HeaderStandsInTheFirstBytesAsPlainText)
+{
+    TempFolder folder;
+    const std::string file = folder.file("p.kvx");
+    int32_t doc = KVDOM_CreateDoc("p");
+    int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetInt(root, "bJustLoaded", 1); // set before the header on purpose
+    KVDOM_AddChildElement(root, "info");
+    KVDOM_SetString(root, "progname", "LINT");
+    KVDOM_SetString(root, "modulename", "DINr");
+    KVDOM_SetString(root, "version", "5.20");
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
+
+    const std::string head = read_bytes(file).substr(0, 127);
+    const size_t at_root = head.find("root");
+    ASSERT_NE(at_root, std::string::npos) << head;
+    EXPECT_NE(head.find("progname=\"LINT\""), std::string::npos) << head;
+    EXPECT_NE(head.find("modulename=\"DINr\""), std::string::npos) << head;
+    EXPECT_NE(head.find("version=\"5.20\"", at_root), std::string::npos) << head;
+
+    int32_t reopened = KVDOM_OpenDoc(file.c_str());
+    ASSERT_GT(reopened, 0);
+    int32_t root2 = KVDOM_GetRootElement(reopened);
+    EXPECT_EQ(KVDOM_GetType(root2, "version"), KVDOM_TYPE_STRING);
+    EXPECT_EQ(KVDOM_GetDouble(root2, "version"), 5.2);
+    EXPECT_EQ(KVDOM_GetInt(root2, "bJustLoaded"), 1);
+    KVDOM_CloseDoc(reopened);
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(KvdomFiles, HandWrittenFileOpens)
+{
+    TempFolder folder;
+    const std::string file = folder.file("hand.kvx");
+    write_bytes(file,
+                "<root progname=\"LINT\" modulename=\"DINr\" version=\"5.20\">\n"
+                "  <!-- written by hand -->\n"
+                "  <input>\n"
+                "    <steu norm=\"i:1\" gamma=\"d:1.35\" titel=\"s:Dach &amp; Decke\" data=\"b:AAEC\"/>\n"
+                "  </input>\n"
+                "</root>\n");
+    int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_GT(doc, 0) << kvdom::GetLastErrorString();
+    int32_t steu = KVDOM_GetHandleByPath(doc, "input\\steu");
+    EXPECT_EQ(KVDOM_GetInt(steu, "norm"), 1);
+    EXPECT_EQ(KVDOM_GetDouble(steu, "gamma"), 1.35);
+    EXPECT_EQ(kvdom::GetString(steu, "titel"), "Dach & Decke");
+    unsigned char data[3] = {9, 9, 9};
+    EXPECT_EQ(KVDOM_GetBinData(steu, "data", data, 3), 3);
+    EXPECT_EQ(data[0], 0);
+    EXPECT_EQ(data[1], 1);
+    EXPECT_EQ(data[2], 2);
+    KVDOM_CloseDoc(doc);
+}
+
+struct BadFile {
+    const char* what;
+    const char* content; // nullptr: no file at all
+    int32_t error;
+};
+
+TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
+{
+    const std::string header = "<root progname=\"LINT\" modulename=\"DINr\" version=\"5.20\">";
+    const std::string good = header + "<input a=\"i:1\" b=\"d:2.5\"/></root>";
+    const std::string truncated = good.substr(0, good.size() / 2);
+    const std::string with_attr = header + "<input x=\"";
+    const std::string value_of[] = {
+        with_attr + "q:1\"/></root>",           with_attr + "42\"/></root>",         with_attr + "i:12a\"/></root>",
+        with_attr + "i:3000000000\"/></root>",  with_attr + "i:\"/></root>",         with_attr + "d:1.2.3\"/></root>",
+        with_attr + "d:NaN\"/></root>",         with_attr + "b:@@@@\"/></root>",     with_attr + "b:AAE\"/></root>",
+        with_attr + "d:nan(0x0000000000000001)\"/></root>",
+        header + "<input x=\"i:1\" x=\"i:2\"/></root>",
+        header + "<input>free text</input></root>",
+        header + "<bad:name/></root>",
+        header + "</root><root progname=\"A\" modulename=\"B\"/>",
+    };
+    const BadFile cases[] = {
+        {"missing", nullptr, KVDOM_ERR_FILE_READ},
+        {"empty", "", KVDOM_ERR_FILE_FORMAT},
+        {"truncated", truncated.c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"not XML", "\x89PNG\r\n\x1a\n binary", KVDOM_ERR_FILE_FORMAT},
+        {"plain text", "Position 1: Durchlauftraeger", KVDOM_ERR_FILE_FORMAT},
+        {"other type", "<root><input/></root>", KVDOM_ERR_WRONG_DOC_TYPE},
+        {"other root", "<doc progname=\"LINT\" modulename=\"DINr\"/>", KVDOM_ERR_WRONG_DOC_TYPE},
+        {"unknown prefix", value_of[0].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"no prefix", value_of[1].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"bad int", value_of[2].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"int out of range", value_of[3].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"empty int", value_of[4].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"bad double", value_of[5].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"foreign NaN spelling", value_of[6].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"bad base64", value_of[7].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"short base64", value_of[8].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"NaN bits of a number", value_of[9].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"duplicate attribute", value_of[10].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"text content", value_of[11].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"bad element name", value_of[12].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"two roots", value_of[13].c_str(), KVDOM_ERR_FILE_FORMAT},
+    };
+    TempFolder folder;
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder.file(std::string(c.what) + ".kvx");
+        if (c.content)
+            write_bytes(file, c.content);
+        EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
+        EXPECT_EQ(KVDOM_GetLastError(), c.error);
+        const std::string message = kvdom::GetLastErrorString();
+        EXPECT_NE(message.find(file), std::string::npos) << message;
+    }
+
+    EXPECT_EQ(KVDOM_OpenDoc(folder.path().c_str()), 0) << "a folder";
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_READ);
+    EXPECT_EQ(KVDOM_OpenDoc(""), 0);
+    EXPECT_EQ(KVDOM_OpenDoc(nullptr), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_ARGUMENT);
+
+    // The good file of the same shape opens.
+    const std::string file = folder.file("good.kvx");
+    write_bytes(file, good);
+    int32_t doc = KVDOM_OpenDoc(file.c_str());
+    EXPECT_GT(doc, 0) << kvdom::GetLastErrorString();
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(KvdomFiles, DeepNestingIsRefusedNotOverflowed)
+{
+    TempFolder folder;
+    const std::string file = folder.file("deep.kvx");
+    std::string text = "<root progname=\"LINT\" modulename=\"DINr\">";
+    for (int k = 0; k < 100000; ++k)
+        text += "<a>";
+    write_bytes(file, text);
+    EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_FORMAT);
+}
+
+// Writing a file fails halfway: the file size limit stops the write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(KvdomFiles, FailedSaveLeavesThePreviousFileIntact)
+{
+    TempFolder folder;
+    const std::string file = folder.file("position.kvx");
+    int32_t doc = new_position_doc();
+    int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    KVDOM_SetInt(input, "n", 1);
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
+    const std::string saved = read_bytes(file);
+
+    std::vector<unsigned char> big(100000, 0x5A);
+    KVDOM_SetBinData(input, "big", static_cast<int32_t>(big.size()), big.data(), 1);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_EQ(KVDOM_SaveDoc(doc), 0);
+    }
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
+    EXPECT_NE(kvdom::GetLastErrorString().find(file), std::string::npos);
+    EXPECT_EQ(read_bytes(file), saved) << "the old file is untouched";
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "no temporary file left behind";
+
+    // Once the limit is gone the same save succeeds.
+    ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+    int32_t reopened = KVDOM_OpenDoc(file.c_str());
+    EXPECT_EQ(KVDOM_GetBinDataLength(KVDOM_GetHandleByPath(reopened, "input"), "big"), 100000);
+    KVDOM_CloseDoc(reopened);
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(KvdomFiles, SavesThatCannotSucceedAreRefused)
+{
+    TempFolder folder;
+    int32_t doc = new_position_doc();
+    EXPECT_EQ(KVDOM_SaveDoc(doc), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_NO_FILE_NAME);
+
+    const std::string nowhere = folder.file("missing-folder/p.kvx");
+    EXPECT_EQ(KVDOM_SaveDocAs(doc, nowhere.c_str()), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
+    EXPECT_EQ(KVDOM_GetCompleteFileNameLength(doc), 0) << "the name changes only on success";
+
+    EXPECT_EQ(KVDOM_SaveDocAs(doc, folder.path().c_str()), 0) << "a folder in the way";
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
+
+    // A document without header would not open again, so it is not saved.
+    int32_t bare = KVDOM_CreateDoc("dummy");
+    const std::string file = folder.file("bare.kvx");
+    EXPECT_EQ(KVDOM_SaveDocAs(bare, file.c_str()), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_WRONG_DOC_TYPE);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    KVDOM_CloseDoc(bare);
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(KvdomFiles, CompleteFileNameIsTheAbsolutePath)
+{
+    TempFolder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    int32_t doc = new_position_doc();
+    EXPECT_EQ(kvdom::GetCompleteFileName(doc), "");
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, "./p.kvx"), 1);
+    const std::string expected = (std::filesystem::path(folder.path()) / "p.kvx").string();
+    EXPECT_EQ(kvdom::GetCompleteFileName(doc), expected);
+    std::filesystem::current_path(previous);
+
+    int32_t reopened = KVDOM_OpenDoc(expected.c_str());
+    EXPECT_EQ(kvdom::GetCompleteFileName(reopened), expected);
+    char path[256];
+    EXPECT_EQ(KVDOM_GetCompleteFileNameP(reopened, path, sizeof path), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(std::string(path), expected);
+    KVDOM_CloseDoc(reopened);
+    KVDOM_CloseDoc(doc);
+}
+
+// Known MD5 values: RFC 1321, appendix A.5.
+TEST(KvdomFingerprints, FileFingerprintIsTheMd5OfItsBytes)
+{
+    TempFolder folder;
+    write_bytes(folder.file("abc"), "abc");
+    write_bytes(folder.file("empty"), "");
+    write_bytes(folder.file("digits"),
+                "12345678901234567890123456789012345678901234567890123456789012345678901234567890");
+    EXPECT_EQ(file_fingerprint(folder.file("abc")), from_hex("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(file_fingerprint(folder.file("empty")), from_hex("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(file_fingerprint(folder.file("digits")), from_hex("57edf4a22be3c955ac49da2e2107b67a"));
+
+    Fingerprint fp(16, 0xAA);
+    EXPECT_EQ(KVDOM_GetFingerPrintOfFile(folder.file("missing").c_str(), fp.data()), 0);
+    EXPECT_EQ(fp, Fingerprint(16, 0)) << "zero when there is no file";
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_READ);
+}
+
+TEST(KvdomFingerprints, TreeFingerprintFollowsContentNotHandles)
+{
+    auto build = [](int32_t doc) {
+        int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+        KVDOM_SetInt(input, "n", 1);
+        KVDOM_SetDouble(input, "x", 0.0);
+        KVDOM_SetString(input, "s", "ab");
+        KVDOM_AddChildElement(KVDOM_AddChildElement(input, "feld"), "last");
+        return input;
+    };
+    int32_t doc1 = new_position_doc();
+    int32_t doc2 = new_position_doc();
+    KVDOM_AddChildElement(KVDOM_GetRootElement(doc2), "other"); // shifts every later handle
+    int32_t a = build(doc1);
+    int32_t b = build(doc2);
+    ASSERT_NE(a, b);
+    const Fingerprint base = fingerprint(a);
+    EXPECT_EQ(fingerprint(b), base);
+    EXPECT_NE(base, Fingerprint(16, 0));
+
+    // Each change of content gives another fingerprint; undoing it restores it.
+    struct Change {
+        const char* what;
+        void (*apply)(int32_t);
+        void (*undo)(int32_t);
+    };
+    const Change changes[] = {
+        {"int value", [](int32_t e) { KVDOM_SetInt(e, "n", 2); }, [](int32_t e) { KVDOM_SetInt(e, "n", 1); }},
+        {"type only", [](int32_t e) { KVDOM_SetDouble(e, "n", 1.0); }, [](int32_t e) { KVDOM_SetInt(e, "n", 1); }},
+        {"negative zero", [](int32_t e) { KVDOM_SetDouble(e, "x", -0.0); },
+         [](int32_t e) { KVDOM_SetDouble(e, "x", 0.0); }},
+        {"text", [](int32_t e) { KVDOM_SetString(e, "s", "a"); }, [](int32_t e) { KVDOM_SetString(e, "s", "ab"); }},
+        {"text moved into the name", [](int32_t e) { KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "s"), "sa"); KVDOM_SetString(e, "sa", "b"); },
+         [](int32_t e) { KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "sa"), "s"); KVDOM_SetString(e, "s", "ab"); }},
+        {"child name", [](int32_t e) { KVDOM_SetElementName(KVDOM_FindFirstChild(e, "feld"), "feldx"); },
+         [](int32_t e) { KVDOM_SetElementName(KVDOM_FindFirstChild(e, "feldx"), "feld"); }},
+        {"grandchild attribute", [](int32_t e) { KVDOM_SetInt(KVDOM_GetHandleByPath(e, "feld\\last"), "k", 0); },
+         [](int32_t e) { KVDOM_DeleteAttr(KVDOM_GetHandleByPath(e, "feld\\last"), "k"); }},
+        {"empty child added", [](int32_t e) { KVDOM_AddChildElement(e, "z"); },
+         [](int32_t e) { KVDOM_DeleteElement(KVDOM_FindFirstChild(e, "z")); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply(a);
+        EXPECT_NE(fingerprint(a), base);
+        c.undo(a);
+        EXPECT_EQ(fingerprint(a), base);
+    }
+
+    // The order of attributes counts.
+    KVDOM_DeleteAttr(b, "n");
+    KVDOM_SetInt(b, "n", 1);
+    EXPECT_NE(fingerprint(b), base);
+    KVDOM_CloseDoc(doc1);
+    KVDOM_CloseDoc(doc2);
+}
+
+TEST(KvdomFiles, FilesStoredInAttributesComeBackByteForByte)
+{
+    TempFolder folder;
+    std::string content = "{\\rtf1\\ansi Bericht \\'e4\\par}";
+    content += std::string("\0\x01\xff", 3);
+    const std::string source = folder.file("vardef.rtf");
+    write_bytes(source, content);
+
+    int32_t doc = new_position_doc();
+    int32_t rtf_files = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "rtfFiles");
+    ASSERT_EQ(KVDOM_StoreFileInAttr(rtf_files, "vardef", source.c_str(), 1), 1);
+    EXPECT_EQ(KVDOM_GetBinDataLength(rtf_files, "vardef"), static_cast<int32_t>(content.size()));
+
+    // Through a save and reopen, then out to a file again.
+    const std::string file = folder.file("p.kvx");
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
+    int32_t reopened = KVDOM_OpenDoc(file.c_str());
+    int32_t stored = KVDOM_FindFirstChild(KVDOM_GetRootElement(reopened), "rtfFiles");
+    const std::string copy = folder.file("copy.rtf");
+    ASSERT_EQ(KVDOM_LoadFileFromAttr(stored, "vardef", copy.c_str()), 1);
+    EXPECT_EQ(read_bytes(copy), content);
+    EXPECT_EQ(file_fingerprint(copy), file_fingerprint(source));
+
+    // Overwrites an existing file as a whole.
+    write_bytes(copy, std::string(1000, 'x'));
+    ASSERT_EQ(KVDOM_LoadFileFromAttr(stored, "vardef", copy.c_str()), 1);
+    EXPECT_EQ(read_bytes(copy), content);
+
+    // Failures say why and change nothing.
+    EXPECT_EQ(KVDOM_StoreFileInAttr(rtf_files, "other", folder.file("missing.rtf").c_str(), 1), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_READ);
+    EXPECT_EQ(KVDOM_GetType(rtf_files, "other"), KVDOM_TYPE_NONE);
+    EXPECT_EQ(KVDOM_LoadFileFromAttr(stored, "absent", folder.file("none.rtf").c_str()), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("none.rtf")));
+    KVDOM_SetString(stored, "text", "abc");
+    EXPECT_EQ(KVDOM_LoadFileFromAttr(stored, "text", folder.file("none.rtf").c_str()), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_WRONG_TYPE);
+    KVDOM_CloseDoc(reopened);
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(KvdomFiles, ElementDumpIsTheSubtreeInTheFileFormat)
+{
+    TempFolder folder;
+    int32_t doc = new_position_doc();
+    int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    KVDOM_SetInt(KVDOM_AddChildElement(input, "steu"), "norm", 1);
+    KVDOM_SetDouble(input, "e", 0.5);
+    const std::string file = folder.file("dump.xml");
+    ASSERT_EQ(KVDOM_DumpElementToXml(input, file.c_str()), 1);
+    EXPECT_EQ(read_bytes(file), "<input e=\"d:0.5\">\n  <steu norm=\"i:1\" />\n</input>\n");
+    KVDOM_CloseDoc(doc);
+}
+
+} // namespace
