@@ -1,11 +1,235 @@
 // Command-line host: stands in for the suite's host application.
+//
+//   lintra calc POSITION.kvx            calculate the position, save the results
+//   lintra dump POSITION.kvx [ELEMENT]  print the document tree
+//
+// Exit status: 0 success, 1 failure (bad input, or a calculation whose
+// "result" element does not carry "abbruch" 0), 2 wrong arguments.
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "system.h"
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "usage: lintra calc POSITION.kvx\n"
+    "       lintra dump POSITION.kvx [ELEMENT]\n"
+    "\n"
+    "  calc  calculates the position and saves the results into its document;\n"
+    "        exit status 0 only when the calculation succeeded\n"
+    "  dump  prints the document's elements and attributes with their types;\n"
+    "        ELEMENT is a path of element names below the root, such as input\\steu\n";
+
+using CalcFunction = void (*)(int32_t document, int32_t flag);
+
+void Error(const std::string& text) { std::fprintf(stderr, "lintra: %s\n", text.c_str()); }
+
+// Opens a position document; 0 and a message when it is missing, unreadable
+// or not a position document. Nothing is written to the file.
+int32_t OpenPosition(const std::string& file, bool needInput)
+{
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        Error(file + ": " + std::strerror(errno));
+        return 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Error(file + ": not a file");
+        return 0;
+    }
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    if (doc == 0) {
+        const int32_t code = KVDOM_GetLastError();
+        std::string why = kvdom::GetLastErrorString();
+        if (code == KVDOM_ERR_WRONG_DOC_TYPE || code == KVDOM_ERR_FILE_FORMAT)
+            Error(file + ": not a position document (" + why + ")");
+        else
+            Error(file + ": cannot be read (" + why + ")");
+        return 0;
+    }
+    if (needInput && KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input") == 0) {
+        Error(file + ": not a position document (it has no \"input\" element)");
+        KVDOM_CloseDoc(doc);
+        return 0;
+    }
+    return doc;
+}
+
+// ----- calc ---------------------------------------------------------------
+
+int Calc(const std::string& file)
+{
+    const int32_t doc = OpenPosition(file, true);
+    if (doc == 0)
+        return kFailure;
+
+    std::string error;
+    void* library = sys::LoadLibraryFromFolder(sys::ExecutableFolder(), "lintraDINr", &error);
+    auto calc = reinterpret_cast<CalcFunction>(sys::FindSymbol(library, "LINTRA_Calc"));
+    if (!calc) {
+        Error(library ? "the calculation library has no entry LINTRA_Calc" : error);
+        KVDOM_CloseDoc(doc);
+        sys::FreeLibrary(library);
+        return kFailure;
+    }
+
+    KVR_HostReset();
+    KVR_HostSetPosition(kvdom::GetCompleteFileName(doc).c_str(), nullptr);
+    {
+        sys::RunTempScope runFolder;  // scratch files of the run go with it
+        calc(doc, 1);
+    }
+
+    // The run's verdict stands in the document.
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    int32_t abbruch = -1;
+    const bool found = result != 0 && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1;
+
+    // Saved in any case so that the result record can be read; the save is
+    // atomic, so a failure leaves the previous file.
+    int status = found && abbruch == 0 ? kSuccess : kFailure;
+    if (KVDOM_SaveDoc(doc) != 1) {
+        Error(file + ": the results cannot be saved (" + kvdom::GetLastErrorString() + ")");
+        status = kFailure;
+    } else if (status != kSuccess) {
+        Error(file + (found ? ": calculation failed (abbruch " + std::to_string(abbruch) + ")"
+                            : ": calculation failed (no result)"));
+    }
+    KVDOM_CloseDoc(doc);
+    KVR_HostReset();
+    // The calculation library stays loaded until the process ends: it may have
+    // registered handlers or loaded libraries of its own.
+    return status;
+}
+
+// ----- dump ---------------------------------------------------------------
+
+std::string QuoteText(std::string_view s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + '"';
+}
+
+std::string DoubleText(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
+    return std::string(buf, r.ptr);
+}
+
+std::string AttributeText(int32_t attr)
+{
+    const std::string name = kvdom::GetAttrName(attr);
+    switch (KVDOM_GetAttrTypeByHandle(attr)) {
+    case KVDOM_TYPE_INT: return name + " int " + std::to_string(KVDOM_GetIntByHandle(attr));
+    case KVDOM_TYPE_DOUBLE: return name + " double " + DoubleText(KVDOM_GetDoubleByHandle(attr));
+    case KVDOM_TYPE_STRING: return name + " string " + QuoteText(kvdom::GetStringByHandle(attr));
+    case KVDOM_TYPE_BINARY: {
+        const int32_t n = KVDOM_GetBinDataLengthByHandle(attr);
+        std::string text = name + " binary " + std::to_string(n) + " bytes";
+        constexpr int32_t shown = 32;
+        unsigned char bytes[shown];
+        const int32_t got = KVDOM_GetBinDataByHandle(attr, bytes, shown);
+        for (int32_t i = 0; i < got && i < shown; ++i) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
+            text += (i == 0 ? ": " : " ") + std::string(buf);
+        }
+        if (n > shown)
+            text += " ...";
+        return text;
+    }
+    default: return name + " ?";
+    }
+}
+
+void DumpElement(int32_t element, int depth)
+{
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    std::printf("%s%s\n", indent.c_str(), kvdom::GetElementName(element).c_str());
+    for (int32_t a = KVDOM_GetFirstAttrHandle(element); a != 0; a = KVDOM_GetNextAttrHandle(a))
+        std::printf("%s  @%s\n", indent.c_str(), AttributeText(a).c_str());
+    for (int32_t c = KVDOM_GetFirstChild(element); c != 0; c = KVDOM_GetNextChild(c))
+        DumpElement(c, depth + 1);
+}
+
+int Dump(const std::string& file, const char* elementPath)
+{
+    const int32_t doc = OpenPosition(file, false);
+    if (doc == 0)
+        return kFailure;
+    int32_t element = KVDOM_GetRootElement(doc);
+    if (elementPath) {
+        std::string path(elementPath);
+        for (char& c : path)
+            if (c == '/')
+                c = '\\';
+        element = KVDOM_GetHandleByPath(doc, path.c_str());
+        if (element == 0) {
+            Error(file + ": no element " + QuoteText(elementPath));
+            KVDOM_CloseDoc(doc);
+            return kFailure;
+        }
+    }
+    DumpElement(element, 0);
+    std::fflush(stdout);
+    KVDOM_CloseDoc(doc);  // read only: never saved
+    return kSuccess;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    (void)argv;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: lintra calc POSITION.kvx | lintra dump POSITION.kvx [ELEMENT]\n");
-        return 2;
+    const std::string_view command = argc >= 2 ? argv[1] : "";
+    if (argc == 2 && (command == "-h" || command == "--help")) {
+        std::fputs(kUsageText, stdout);
+        return kSuccess;
     }
-    return 2;
+    try {
+        if (command == "calc" && argc == 3)
+            return Calc(argv[2]);
+        if (command == "dump" && (argc == 3 || argc == 4))
+            return Dump(argv[2], argc == 4 ? argv[3] : nullptr);
+    } catch (const std::exception& e) {
+        Error(e.what());
+        return kFailure;
+    } catch (...) {
+        Error("unexpected error");
+        return kFailure;
+    }
+    std::fputs(kUsageText, stderr);
+    return kUsage;
 }

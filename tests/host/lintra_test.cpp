@@ -1,0 +1,267 @@
+// The command-line host, driven as a user drives it: arguments, exit status,
+// what it prints, and what it leaves in the document.
+#include "kvdom.h"
+#include "system.h"
+#include "test_env.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class LintraTest : public ::testing::Test {
+protected:
+    LintraTest()
+        : settings_("LINTRA_SETTINGS", (dir_.path() + "/settings").c_str()),
+          tmp_("TMPDIR", scratch_.path().c_str())
+    {
+    }
+
+    // Runs the built lintra with the arguments; its output goes to files.
+    Outcome Run(const std::vector<std::string>& args)
+    {
+        const std::string program = BinDir() + "/lintra";
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string outFile = dir_.path() + "/stdout";
+        const std::string errFile = dir_.path() + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        Outcome o;
+        const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0)
+            return o;
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        o.out = ReadFile(outFile);
+        o.err = ReadFile(errFile);
+        return o;
+    }
+
+    // A small position document written through the document library.
+    std::string WritePosition(const std::string& name, bool withInput = true)
+    {
+        const int32_t doc = KVDOM_CreateDoc(name.c_str());
+        const int32_t root = KVDOM_GetRootElement(doc);
+        KVDOM_SetString(root, "progname", "LINTR");
+        KVDOM_SetString(root, "modulename", "B1");
+        KVDOM_SetString(root, "version", "2005");
+        if (withInput) {
+            const int32_t input = KVDOM_AddChildElement(root, "input");
+            KVDOM_SetInt(input, "nPage", 3);
+            KVDOM_SetDouble(input, "laenge", 0.1);
+            KVDOM_SetString(input, "freeText", "Decke \xC3\xBC" "ber \"EG\"\nZeile 2");
+            const int32_t steu = KVDOM_AddChildElement(input, "steu");
+            KVDOM_SetInt(steu, "norm", -1);
+            KVDOM_SetDouble(steu, "gross", 1e300);
+            const unsigned char bytes[] = {0x00, 0xAB, 0xFF};
+            KVDOM_SetBinData(steu, "blk", 3, bytes, 1);
+        }
+        const std::string file = dir_.path() + "/" + name;
+        EXPECT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+        KVDOM_CloseDoc(doc);
+        return file;
+    }
+
+    sys::TempFolder dir_;
+    sys::TempFolder scratch_;  // TMPDIR of the program
+    ScopedEnv settings_;
+    ScopedEnv tmp_;
+};
+
+TEST_F(LintraTest, WrongArgumentsPrintUsage)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"calc"},
+        {"dump"},
+        {"rechne", "pos.kvx"},
+        {"calc", "a.kvx", "b.kvx"},
+        {"dump", "a.kvx", "input", "more"},
+        {"--calc", "a.kvx"},
+    };
+    for (const auto& args : cases) {
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_EQ(o.err.rfind("usage: lintra calc POSITION.kvx", 0), 0u) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage:", 0), 0u);
+}
+
+TEST_F(LintraTest, MissingOrUnusableFileIsNamedAndFails)
+{
+    const std::string missing = dir_.path() + "/gibtsnicht.kvx";
+    for (const char* command : {"calc", "dump"}) {
+        Outcome o = Run({command, missing});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "lintra: " + missing + ": No such file or directory\n");
+        EXPECT_FALSE(fs::exists(missing));
+
+        o = Run({command, dir_.path()});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "lintra: " + dir_.path() + ": not a file\n");
+    }
+}
+
+TEST_F(LintraTest, FileThatIsNoPositionIsLeftUntouched)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"text.kvx", "Feld 1: 5.00 m\n"},
+        {"empty.kvx", ""},
+        {"other.kvx", "<?xml version=\"1.0\"?><root><input/></root>"},  // no document header
+        {"cut.kvx", "<?xml version=\"1.0\"?><root progname=\"LINTR\" modulename=\"B1\"><inp"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir_.path() + "/" + c.name;
+        std::ofstream(file, std::ios::binary) << c.content;
+        for (const char* command : {"calc", "dump"}) {
+            const Outcome o = Run({command, file});
+            EXPECT_EQ(o.status, 1) << c.name;
+            EXPECT_NE(o.err.find("lintra: " + file + ": not a position document"), std::string::npos)
+                << c.name << ": " << o.err;
+            EXPECT_EQ(ReadFile(file), c.content) << c.name;
+        }
+    }
+
+    // A document of the library without "input" cannot be calculated.
+    const std::string bare = WritePosition("bare.kvx", false);
+    const std::string before = ReadFile(bare);
+    const Outcome o = Run({"calc", bare});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "lintra: " + bare + ": not a position document (it has no \"input\" element)\n");
+    EXPECT_EQ(ReadFile(bare), before);
+}
+
+TEST_F(LintraTest, DumpPrintsTheTreeWithTypesAndValues)
+{
+    const std::string file = WritePosition("pos1.kvx");
+    const std::string before = ReadFile(file);
+
+    Outcome o = Run({"dump", file});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "root\n"
+              "  @progname string \"LINTR\"\n"
+              "  @modulename string \"B1\"\n"
+              "  @version string \"2005\"\n"
+              "  input\n"
+              "    @nPage int 3\n"
+              "    @laenge double 0.1\n"
+              "    @freeText string \"Decke \xC3\xBC" "ber \\\"EG\\\"\\nZeile 2\"\n"
+              "    steu\n"
+              "      @norm int -1\n"
+              "      @gross double 1e+300\n"
+              "      @blk binary 3 bytes: 00 ab ff\n");
+
+    const std::string steu =
+        "steu\n"
+        "  @norm int -1\n"
+        "  @gross double 1e+300\n"
+        "  @blk binary 3 bytes: 00 ab ff\n";
+    for (const char* path : {"input\\steu", "input/steu"}) {
+        o = Run({"dump", file, path});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, steu) << path;
+    }
+
+    o = Run({"dump", file, "input\\feld"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "lintra: " + file + ": no element \"input\\\\feld\"\n");
+
+    EXPECT_EQ(ReadFile(file), before);  // dump never writes
+}
+
+TEST_F(LintraTest, DumpShowsLongBlocksShortened)
+{
+    const int32_t doc = KVDOM_CreateDoc("blk");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "LINTR");
+    KVDOM_SetString(root, "modulename", "B1");
+    std::vector<unsigned char> bytes(40);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    KVDOM_SetBinData(root, "data", 40, bytes.data(), 1);
+    KVDOM_SetString(root, "ctl", "a\x01" "b\tc");
+    const std::string file = dir_.path() + "/blk.kvx";
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
+    KVDOM_CloseDoc(doc);
+
+    const Outcome o = Run({"dump", file});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("  @data binary 40 bytes: 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 11 12 13 14 "
+                         "15 16 17 18 19 1a 1b 1c 1d 1e 1f ...\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("  @ctl string \"a\\x01b\\tc\"\n"), std::string::npos) << o.out;
+}
+
+TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
+{
+    if (!fs::exists(BinDir() + "/liblintraDINr.so"))
+        GTEST_SKIP() << "calculation library not built";
+    const std::string file = WritePosition("pos1.kvx");
+    const Outcome o = Run({"calc", file});
+
+    // Whatever the calculation says, the document was saved whole and its
+    // "result" element decides the exit status.
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(doc, 0) << kvdom::GetLastErrorString();
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    int32_t abbruch = -1;
+    const bool success = result != 0 && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0;
+    EXPECT_EQ(o.status, success ? 0 : 1) << o.err;
+    if (!success) {
+        EXPECT_NE(o.err.find("lintra: " + file + ": calculation failed"), std::string::npos) << o.err;
+    }
+    EXPECT_NE(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input"), 0);
+    KVDOM_CloseDoc(doc);
+
+    // No scratch folder of the run is left behind, and nothing but the
+    // document's own files lie beside it.
+    EXPECT_TRUE(fs::is_empty(scratch_.path()));
+    for (const auto& e : fs::directory_iterator(dir_.path())) {
+        const std::string name = e.path().filename();
+        EXPECT_TRUE(name == "pos1.kvx" || name == "pos1.rtf" || name == "stdout" || name == "stderr") << name;
+    }
+}
+
+}  // namespace
