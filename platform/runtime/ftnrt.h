@@ -238,6 +238,14 @@ std::string format(std::string_view fmt, const A&... a) {
   return out;
 }
 
+// The edit descriptors themselves, for code that fills fields on its own:
+// Iw.m (min_digits -1 when m is not given; width 0 for I0), Fw.d (width 0
+// for F0.d), Ew.d (exponent_width -1 unless Ew.dEe), Aw (width -1 for A).
+std::string edit_integer(long long value, int width, int min_digits = -1);
+std::string edit_fixed(double value, int width, int decimals);
+std::string edit_exponent(double value, int width, int decimals, int exponent_width = -1);
+std::string edit_text(std::string_view text, int width);
+
 // List-directed output (WRITE(u,*)): a leading blank, then each value
 // separated by blanks: integers as they are, reals with 9 (single) or 17
 // (double) significant digits, texts as they are.

@@ -1,2 +1,0 @@
-// placeholder until the runtime stand-in is written
-void runtime_placeholder() {}

@@ -1,0 +1,227 @@
+// Formatted output: every expected text below is the output of a Fortran
+// compiler for the same descriptor and value (with ROUND='COMPATIBLE', that
+// is halves away from zero on the exact value of the number).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ftnrt.h"
+
+namespace {
+
+struct EditCase {
+  const char* format;
+  ftn::FormatArg value;
+  const char* expected;
+};
+
+class EditDescriptor : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditDescriptor, MatchesFortranOutput) {
+  const EditCase& c = GetParam();
+  std::string out;
+  const ftn::FormatArg args[] = {c.value};
+  EXPECT_EQ(ftn::write_to_string(out, c.format, args), ftn::kOk);
+  EXPECT_EQ(out, c.expected) << c.format;
+}
+
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// clang-format off
+const EditCase kIntegerCases[] = {
+    {"(I3)", 1234, "***"},
+    {"(I5)", 42, "   42"},
+    {"(I5)", -42, "  -42"},
+    {"(I5.3)", -7, " -007"},
+    {"(I3.0)", 0, "   "},
+    {"(I0)", 42, "42"},
+    {"(I0)", -3, "-3"},
+    {"(I2)", -10, "**"},
+    {"(I1)", 0, "0"},
+};
+
+const EditCase kFixedCases[] = {
+    {"(F8.3)", 3.14159f, "   3.142"},
+    {"(F5.1)", -0.04f, " -0.0"},        // a negative value rounding to zero keeps its sign
+    {"(F5.2)", 0.125f, " 0.13"},        // exact half: away from zero
+    {"(F4.0)", 2.5f, "  3."},
+    {"(F4.0)", -2.5f, " -3."},
+    {"(F5.2)", 2.675f, " 2.67"},        // 2.67499995...: below the half
+    {"(F6.2)", -0.005f, " -0.00"},
+    {"(F4.2)", 0.25f, "0.25"},
+    {"(F3.2)", 0.25f, ".25"},           // the leading zero gives way first
+    {"(F3.2)", -0.25f, "***"},
+    {"(F4.2)", -0.25f, "-.25"},
+    {"(F8.3)", 123456.7f, "********"},
+    {"(F2.0)", 0.4f, "0."},
+    {"(F1.0)", 0.4f, "*"},
+    {"(F3.1)", -0.04f, "-.0"},
+    {"(F4.1)", -0.0f, "-0.0"},
+    {"(F12.1)", 30000.0f, "     30000.0"},
+    {"(F7.3)", 12.3456f, " 12.346"},
+    {"(F8.0)", 12.5f, "     13."},
+    {"(F0.2)", 3.14159f, "3.14"},
+    {"(F0.2)", 0.25f, ".25"},
+    {"(F0.1)", -0.04f, "-.0"},
+    {"(F6.1)", kInf, "   Inf"},
+    {"(F9.1)", -kInf, "-Infinity"},
+    {"(F8.1)", kInf, "Infinity"},
+    {"(F8.1)", -kInf, "    -Inf"},
+    {"(F3.1)", -kInf, "***"},
+    {"(F6.1)", kNaN, "   NaN"},
+    {"(F2.1)", kNaN, "**"},
+    {"(F10.3)", 1.0e10f, "**********"},
+    {"(F11.2)", 1.0e9f, "***********"},
+    {"(F7.3)", 1.0005f, "  1.000"},
+    {"(F12.9)", 0.1f, " 0.100000001"},  // the exact value of the single-precision number
+    {"(F6.3)", 0.0005, " 0.001"},
+    {"(F5.1)", 0.05, "  0.1"},
+    {"(F5.1)", 0.25, "  0.3"},
+    {"(F5.1)", 0.35, "  0.3"},
+    {"(F18.0)", 1000000000000000.5, " 1000000000000001."},
+    {"(F11.2)", -1234.565, "   -1234.57"},
+    {"(F11.2)", -1234.575, "   -1234.58"},
+    {"(F6.1)", 99.95, " 100.0"},
+    {"(F5.1)", 99.96, "100.0"},
+    {"(F4.1)", 99.96, "****"},
+};
+
+const EditCase kExponentCases[] = {
+    {"(E12.4)", 12345.678f, "  0.1235E+05"},
+    {"(E9.4)", 12345.678f, ".1235E+05"},
+    {"(E10.3)", -1.0e-120, "-0.100-119"},
+    {"(E10.3)", 0.0f, " 0.000E+00"},
+    {"(E10.3)", -0.0f, "-0.000E+00"},
+    {"(E12.4E3)", 12345.678f, " 0.1235E+005"},
+    {"(E10.2)", 9.999f, "  0.10E+02"},
+    {"(E10.3)", -0.00012345f, "-0.123E-03"},
+    {"(E10.2)", 0.125f, "  0.13E+00"},
+    {"(E9.2)", 1.0e120, " 0.10+121"},
+    {"(E12.4E1)", 12345.678f, "   0.1235E+5"},
+    {"(E12.4E1)", 1.0e10f, "************"},
+    {"(E7.3)", -0.5f, "*******"},
+    {"(E11.3)", 2.5e-310, "  0.250-309"},
+    {"(E10.1)", 0.95f, "   0.9E+00"},
+    {"(E10.2)", kInf, "  Infinity"},
+};
+
+const EditCase kTextCases[] = {
+    {"(A5)", "abcdefgh", "abcde"},
+    {"(A5)", "ab", "   ab"},
+    {"(A)", "xyz", "xyz"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Integer, EditDescriptor, ::testing::ValuesIn(kIntegerCases));
+INSTANTIATE_TEST_SUITE_P(Fixed, EditDescriptor, ::testing::ValuesIn(kFixedCases));
+INSTANTIATE_TEST_SUITE_P(Exponent, EditDescriptor, ::testing::ValuesIn(kExponentCases));
+INSTANTIATE_TEST_SUITE_P(Text, EditDescriptor, ::testing::ValuesIn(kTextCases));
+
+// Whole format texts with several values, records, groups and reversion.
+struct FormatCase {
+  const char* format;
+  std::vector<ftn::FormatArg> values;
+  const char* expected;  // records joined with '\n'
+};
+
+class FormatText : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatText, MatchesFortranOutput) {
+  const FormatCase& c = GetParam();
+  std::string out;
+  EXPECT_EQ(ftn::write_to_string(out, c.format, c.values), ftn::kOk);
+  EXPECT_EQ(out, c.expected) << c.format;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, FormatText, ::testing::Values(
+    // a report line format as the template loader builds it
+    FormatCase{"(I2,' |',F7.3,' | ',F7.3,' | ',A1,' |',A6,'| |',A15,' |',A10,' |',A10,'   #Z 6 ')",
+               {3, 1.25f, -0.5f, "x", "Feld", "Auflager", "frei", "fest"},
+               " 3 |  1.250 |  -0.500 | x |  Feld| |       Auflager |      frei |      fest   #Z 6 "},
+    FormatCase{"('max M   |',F11.2,'| |kNm  #Z2  ')", {1234.5f}, "max M   |    1234.50| |kNm  #Z2  "},
+    FormatCase{"(3I3)", {1, 2, 3, 4, 5, 6, 7}, "  1  2  3\n  4  5  6\n  7"},
+    FormatCase{"(A,2(I2,'|'))", {"x", 1, 2, 3, 4, 5}, "x 1| 2|\n 3| 4|\n 5|"},
+    FormatCase{"(2(I3,:,','))", {1, 2, 3}, "  1,  2,\n  3"},
+    FormatCase{"(T5,A,T2,A)", {"abc", "x"}, " x  abc"},
+    FormatCase{"(A,3X,A,'|')", {"ab", "cd"}, "ab   cd|"},
+    FormatCase{"('abc''d',I2)", {7}, "abc'd 7"},
+    FormatCase{"(\"say \"\"hi\"\"\",I2)", {7}, "say \"hi\" 7"},
+    FormatCase{"(I3/I3)", {1, 2}, "  1\n  2"},
+    FormatCase{"(F6.2,TL3,A)", {1.5f, "X"}, "  1X50"},
+    FormatCase{"(2X,A,TR2,A)", {"a", "b"}, "  a  b"},
+    FormatCase{"(I3,2/,I3)", {1, 2}, "  1\n\n  2"},
+    FormatCase{"('no items ',I3,' after')", {}, "no items "},
+    FormatCase{"(1X,3(F5.1,1X))", {1.0f, 2.0f}, "   1.0   2.0"},
+    FormatCase{"( i 3 , f 6 . 2 )", {5, 2.5f}, "  5  2.50"},  // blanks mean nothing
+    FormatCase{"(F6.1)", {3}, "   3.0"}                       // an integer value for F
+));
+// clang-format on
+
+TEST(FormatErrors, MalformedFormatsAreRefused) {
+  for (const char* bad : {"", "I5", "(I5", "(I5))", "(F5)", "(E8)", "(E8.0)", "(Q5)", "('open)", "(0I5)",
+                          "(I5.6)", "(2:)", "(T0)", "(3'x')", "(A0)", "(I5,1P,E10.2)", "(I999999)"}) {
+    std::string out = "untouched";
+    const ftn::FormatArg args[] = {1};
+    EXPECT_EQ(ftn::write_to_string(out, bad, args), ftn::kFormatError) << bad;
+  }
+}
+
+TEST(FormatErrors, ValueThatDoesNotSuitItsDescriptor) {
+  std::string out;
+  EXPECT_EQ(ftn::write_string(out, "(I5)", 2.5f), ftn::kFormatError);
+  EXPECT_EQ(ftn::write_string(out, "(F5.1)", "text"), ftn::kFormatError);
+  EXPECT_EQ(ftn::write_string(out, "(A)", 3), ftn::kFormatError);
+}
+
+TEST(FormatErrors, ReversionWithoutDataDescriptorDoesNotLoopForever) {
+  std::string out;
+  EXPECT_EQ(ftn::write_string(out, "('x')", 1), ftn::kFormatError);
+  EXPECT_EQ(ftn::write_string(out, "(I2,('x'))", 1, 2), ftn::kFormatError);
+}
+
+TEST(InternalWrite, FixedBufferIsBlankPadded) {
+  char line[12];
+  std::fill(std::begin(line), std::end(line), '#');
+  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3,F6.2)", 7, 1.5f), ftn::kOk);
+  EXPECT_EQ(std::string(line, sizeof line), "  7  1.50   ");
+}
+
+TEST(InternalWrite, OutputLongerThanTheBufferIsEndOfRecord) {
+  char line[4];
+  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A)", "abcdef"), ftn::kEndOfRecord);
+  EXPECT_EQ(std::string(line, sizeof line), "abcd");
+  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A/A)", "x", "y"), ftn::kEndOfFile);
+  EXPECT_EQ(std::string(line, sizeof line), "x   ");
+}
+
+TEST(InternalWrite, MalformedFormatLeavesTheBufferAlone) {
+  char line[4] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3", 1), ftn::kFormatError);
+  EXPECT_EQ(std::string(line, sizeof line), "abcd");
+}
+
+TEST(InternalWrite, FixedTextArgumentsAndConvenienceForm) {
+  ftn::FixedText<8> name("Feld");
+  EXPECT_EQ(ftn::format("(A,'|',A4,'|',I2)", name, name, 3), "Feld    |Feld| 3");
+}
+
+TEST(EditFunctions, DirectCallsMatchTheDescriptors) {
+  EXPECT_EQ(ftn::edit_integer(5, 3), "  5");
+  EXPECT_EQ(ftn::edit_integer(5, 3, 2), " 05");
+  EXPECT_EQ(ftn::edit_fixed(-0.04, 5, 1), " -0.0");
+  EXPECT_EQ(ftn::edit_exponent(12345.678, 12, 4), "  0.1235E+05");
+  EXPECT_EQ(ftn::edit_text("ab", 4), "  ab");
+  EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
+}
+
+TEST(ListOutput, ValuesSeparatedByBlanks) {
+  const ftn::FormatArg args[] = {5, "abc", 2.5};
+  EXPECT_EQ(ftn::list_line(args), " 5 abc 2.5");
+}
+
+}  // namespace
