@@ -24,5 +24,3 @@ void C1Exception_ThrowIf(bool value, const char* message, const char* context);
 // Every failure leaves as C1Exception. The library stays loaded.
 void Dll_CallByName(const char* library, const char* function, int32_t argument, uint8_t flag);
 void Dll_CallRF_CreateRTF(const char* library, int32_t element, int32_t flag);
-// Absolute path of a library given by name ("dlgLintrB" -> <install>/libdlgLintrB.so).
-std::string LibraryPathInInstallFolder(const std::string& name);

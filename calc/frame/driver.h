@@ -21,6 +21,6 @@ extern std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
 // Crack-width index from the permitted crack width (single precision, strict).
 int32_t RissklasseFromWk(float wk);
 
-void LINTRADIN(int32_t document, int32_t flag, int32_t instance, std::string_view applicationName);
+void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string_view applicationName);
 
 extern "C" void LINTRA_Calc(int32_t document, int32_t flag);

@@ -7,15 +7,14 @@
 // ignored where the routine says so); buffers that a routine writes are
 // std::span<char>, so the capacity always travels with the buffer.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-// Blank-padded fixed-length text field of the session state.
-template <std::size_t N>
-using FixedText = std::array<char, N>;
+#include "ftnrt.h"
+
+using ftn::FixedText;
 
 struct SitzungState {
     int32_t hostFlag = 0;        // 1 from MKVR_INIT on: a stop returns to the caller
@@ -23,7 +22,7 @@ struct SitzungState {
     int32_t document = 0;        // handle passed to LINTRA_Calc
     int32_t rootElement = 0;     // root element of the document
     int32_t inputElement = 0;    // root's child "input"
-    int32_t instance = 0;        // library instance handle, handed to the report writer
+    const void* instance = nullptr;  // library instance handle, handed to the report writer
     FixedText<256> programName{};       // "LintraDINr"
     FixedText<256> documentName{};      // full file name, then the host's "file/f"
     FixedText<256> pathWithFileName{};  // host's "file/dpf"
@@ -37,18 +36,8 @@ struct SitzungState {
 };
 extern SitzungState SITZUNG;
 
-// Fills a fixed text field: the value, then blanks; a longer value is cut.
-template <std::size_t N>
-inline void SetFixedText(FixedText<N>& field, std::string_view value)
-{
-    std::size_t n = value.size() < N ? value.size() : N;
-    for (std::size_t i = 0; i < N; ++i) field[i] = i < n ? value[i] : ' ';
-}
-template <std::size_t N>
-inline std::string_view FixedView(const FixedText<N>& field) { return {field.data(), N}; }
-
 // Session set-up of a run; 1 when set up, 0 when not (a message was shown).
-int32_t MKVR_INIT(int32_t document, int32_t flag, int32_t instance);
+int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance);
 // Shows the text (trailing blanks removed) in a plain OK message box.
 void MKVR_MESSAGEBOX(std::string_view text);
 // Position of the last character with a code from 33 to 128; 0 when none.

@@ -34,12 +34,9 @@ void RESTORE_RUNTIMEEXCEPTION();
 // Environment variable: name converted to capitals in place, value in capitals,
 // blank-padded to value.size(); an unset variable gives blanks.
 void F_GETENV(std::span<char> name, std::span<char> value);
-// The run's temporary folder followed by the file name, blank-padded to 256.
-// Empty base names and names with a folder part are refused (all blank).
+// The run's private temporary folder (made on first use, removed with
+// everything in it at the end of the run) followed by the file name,
+// blank-padded to 256. Only the base name of the file name is used; a name
+// with nothing usable, or a path that does not fit 256 characters, gives an
+// all-blank text, so that the caller's open fails with its message.
 std::string TEMP_(std::string_view fileName);
-
-// The run's private temporary folder (created by BeginRunFolder, removed with
-// everything in it by EndRunFolder). Outside a run: the user's temporary folder.
-std::string RunFolder();
-void BeginRunFolder();
-void EndRunFolder(bool keep);
