@@ -25,7 +25,11 @@ struct FormatReader {
     std::size_t pc = 0;
     std::size_t used_at_pass_start = 0;
     bool reverted = false;
+    // Nested repeat counts can ask for billions of steps; no real format
+    // needs more than a few thousand.
+    long budget = 10'000'000;
     while (true) {
+      if (--budget < 0) return kFormatError;
       if (pc >= items.size()) {
         if (used >= value_count) return kOk;
         // A pass that took no value would loop for ever.
@@ -73,6 +77,7 @@ struct FormatReader {
           ++pc;
           break;
         default:
+          budget -= item.repeat;
           for (int r = 0; r < item.repeat; ++r) side.control(item);
           ++pc;
           break;

@@ -148,6 +148,9 @@ class FormatArg {
   FormatArg(short v) : kind_(Kind::Integer), integer_(v) {}
   FormatArg(long v) : kind_(Kind::Integer), integer_(v) {}
   FormatArg(long long v) : kind_(Kind::Integer), integer_(v) {}
+  FormatArg(unsigned v) : kind_(Kind::Integer), integer_(v) {}
+  FormatArg(unsigned long v) : kind_(Kind::Integer), integer_(clamp(v)) {}
+  FormatArg(unsigned long long v) : kind_(Kind::Integer), integer_(clamp(v)) {}
   FormatArg(float v) : kind_(Kind::Real), real_(v), single_(true) {}
   FormatArg(double v) : kind_(Kind::Real), real_(v) {}
   FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
@@ -164,6 +167,9 @@ class FormatArg {
 
  private:
   Kind kind_;
+  static long long clamp(unsigned long long v) {
+    return v > 0x7FFFFFFFFFFFFFFFull ? 0x7FFFFFFFFFFFFFFFll : static_cast<long long>(v);
+  }
   long long integer_ = 0;
   double real_ = 0.0;
   bool single_ = false;

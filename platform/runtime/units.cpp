@@ -35,6 +35,26 @@ struct Unit {
 
   bool can_read() const { return action != Action::Write; }
   bool can_write() const { return action != Action::Read; }
+
+  Unit() = default;
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  // Units still open when the process ends are closed, so that buffered
+  // lines reach their files.
+  ~Unit() { close_handles(); }
+
+  int close_handles() {
+    int status = kOk;
+    if (stream != nullptr) {
+      if (std::fclose(stream) != 0) status = errno != 0 ? errno : EIO;
+      stream = nullptr;
+      fd = -1;
+    } else if (fd >= 0) {
+      if (::close(fd) != 0) status = errno != 0 ? errno : EIO;
+      fd = -1;
+    }
+    return status;
+  }
 };
 
 std::mutex table_mutex;
@@ -54,19 +74,6 @@ bool names_null_device(std::string_view name) {
   if (name.size() != 3) return false;
   return (name[0] == 'N' || name[0] == 'n') && (name[1] == 'U' || name[1] == 'u') &&
          (name[2] == 'L' || name[2] == 'l');
-}
-
-int close_handles(Unit& u) {
-  int status = kOk;
-  if (u.stream != nullptr) {
-    if (std::fclose(u.stream) != 0) status = errno != 0 ? errno : EIO;
-    u.stream = nullptr;
-    u.fd = -1;
-  } else if (u.fd >= 0) {
-    if (::close(u.fd) != 0) status = errno != 0 ? errno : EIO;
-    u.fd = -1;
-  }
-  return status;
 }
 
 // Switches a stream between reading and writing, as C requires a positioning
@@ -159,7 +166,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
 
   // An open unit is closed first; its file stays.
   if (Unit* old = find_unit(unit)) {
-    close_handles(*old);
+    old->close_handles();
     table().erase(unit);
   }
   if (u.null_device) {
@@ -227,7 +234,7 @@ int close_unit(int unit, CloseStatus status) {
     struct stat st {};
     regular = ::fstat(u->fd, &st) == 0 && S_ISREG(st.st_mode);
   }
-  int result = close_handles(*u);
+  int result = u->close_handles();
   // Only a regular file is ever deleted: never the null device, nor a device
   // or pipe that a name from outside may have pointed at.
   if (status == CloseStatus::Delete && regular && !u->null_device) {
@@ -239,7 +246,7 @@ int close_unit(int unit, CloseStatus status) {
 
 void close_all_units() {
   std::lock_guard<std::mutex> lock(table_mutex);
-  for (auto& [number, u] : table()) close_handles(*u);
+  for (auto& [number, u] : table()) u->close_handles();
   table().clear();
 }
 

@@ -15,9 +15,9 @@ struct RealCase {
   double expected;
 };
 
-class RealField : public ::testing::TestWithParam<RealCase> {};
+class RuntimeRealField : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(RealField, ReadsLikeFortran) {
+TEST_P(RuntimeRealField, ReadsLikeFortran) {
   const RealCase& c = GetParam();
   float single = -99.0f;
   double wide = -99.0;
@@ -28,7 +28,7 @@ TEST_P(RealField, ReadsLikeFortran) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Fields, RealField, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(RuntimeFields, RuntimeRealField, ::testing::Values(
     RealCase{"  1.5 ", "(F6.2)", 1.5},
     RealCase{"  15  ", "(F6.2)", 0.15},     // no point: the last two digits are decimals
     RealCase{" 1 5  ", "(F6.2)", 0.15},     // blanks inside the field are ignored
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, RealField, ::testing::Values(
 ));
 // clang-format on
 
-TEST(FormattedRead, SeveralFieldsFromOneRecord) {
+TEST(RuntimeFormattedRead, SeveralFieldsFromOneRecord) {
   float r = 0, s = 0;
   ASSERT_EQ(ftn::read_text("12345678", "(F3.1,F5.0)", &r, &s), ftn::kOk);
   EXPECT_EQ(r, 12.3f);
@@ -59,7 +59,7 @@ TEST(FormattedRead, SeveralFieldsFromOneRecord) {
   EXPECT_EQ(j, 0);
 }
 
-TEST(FormattedRead, TextFields) {
+TEST(RuntimeFormattedRead, TextFields) {
   ftn::FixedText<4> c;
   ASSERT_EQ(ftn::read_text("abcdefgh", "(A6)", &c), ftn::kOk);
   EXPECT_EQ(c.view(), "cdef");  // a field wider than the text keeps its right end
@@ -73,7 +73,7 @@ TEST(FormattedRead, TextFields) {
   EXPECT_EQ(i, 12);
 }
 
-TEST(FormattedRead, RecordsAndSlashes) {
+TEST(RuntimeFormattedRead, RecordsAndSlashes) {
   std::int32_t a = 0, b = 0;
   ASSERT_EQ(ftn::read_text("  1\n  2", "(I3/I3)", &a, &b), ftn::kOk);
   EXPECT_EQ(a, 1);
@@ -87,7 +87,7 @@ TEST(FormattedRead, RecordsAndSlashes) {
   EXPECT_EQ(b, 9);
 }
 
-TEST(FormattedRead, BadFieldsGiveAStatusAndNoCrash) {
+TEST(RuntimeFormattedRead, BadFieldsGiveAStatusAndNoCrash) {
   std::int32_t i = 0;
   std::int16_t small = 0;
   float r = 0;
@@ -103,7 +103,7 @@ TEST(FormattedRead, BadFieldsGiveAStatusAndNoCrash) {
   EXPECT_EQ(ftn::read_text("12", "(A2)", &i), ftn::kFormatError);
 }
 
-TEST(ListRead, SeparatorsNullValuesAndSlash) {
+TEST(RuntimeListRead, SeparatorsNullValuesAndSlash) {
   std::int32_t i = -1, j = -1, k = -1;
   float r = -1;
   ASSERT_EQ(ftn::read_list(" 3, 4.5 ,,7 / 9", &i, &r, &j, &k), ftn::kOk);
@@ -113,7 +113,7 @@ TEST(ListRead, SeparatorsNullValuesAndSlash) {
   EXPECT_EQ(k, 7);
 }
 
-TEST(ListRead, RepeatCountsQuotedTextsAndRecords) {
+TEST(RuntimeListRead, RepeatCountsQuotedTextsAndRecords) {
   std::int32_t i = 0, j = 0;
   float r = 0;
   ASSERT_EQ(ftn::read_list("2*5 1.5e1", &i, &j, &r), ftn::kOk);

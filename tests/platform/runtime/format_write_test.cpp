@@ -18,9 +18,9 @@ struct EditCase {
   const char* expected;
 };
 
-class EditDescriptor : public ::testing::TestWithParam<EditCase> {};
+class RuntimeEditDescriptor : public ::testing::TestWithParam<EditCase> {};
 
-TEST_P(EditDescriptor, MatchesFortranOutput) {
+TEST_P(RuntimeEditDescriptor, MatchesFortranOutput) {
   const EditCase& c = GetParam();
   std::string out;
   const ftn::FormatArg args[] = {c.value};
@@ -116,10 +116,10 @@ const EditCase kTextCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Integer, EditDescriptor, ::testing::ValuesIn(kIntegerCases));
-INSTANTIATE_TEST_SUITE_P(Fixed, EditDescriptor, ::testing::ValuesIn(kFixedCases));
-INSTANTIATE_TEST_SUITE_P(Exponent, EditDescriptor, ::testing::ValuesIn(kExponentCases));
-INSTANTIATE_TEST_SUITE_P(Text, EditDescriptor, ::testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(RuntimeInteger, RuntimeEditDescriptor, ::testing::ValuesIn(kIntegerCases));
+INSTANTIATE_TEST_SUITE_P(RuntimeFixed, RuntimeEditDescriptor, ::testing::ValuesIn(kFixedCases));
+INSTANTIATE_TEST_SUITE_P(RuntimeExponent, RuntimeEditDescriptor, ::testing::ValuesIn(kExponentCases));
+INSTANTIATE_TEST_SUITE_P(RuntimeText, RuntimeEditDescriptor, ::testing::ValuesIn(kTextCases));
 
 // Whole format texts with several values, records, groups and reversion.
 struct FormatCase {
@@ -128,9 +128,9 @@ struct FormatCase {
   const char* expected;  // records joined with '\n'
 };
 
-class FormatText : public ::testing::TestWithParam<FormatCase> {};
+class RuntimeFormatText : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatText, MatchesFortranOutput) {
+TEST_P(RuntimeFormatText, MatchesFortranOutput) {
   const FormatCase& c = GetParam();
   std::string out;
   EXPECT_EQ(ftn::write_to_string(out, c.format, c.values), ftn::kOk);
@@ -138,7 +138,7 @@ TEST_P(FormatText, MatchesFortranOutput) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Formats, FormatText, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(RuntimeFormats, RuntimeFormatText, ::testing::Values(
     // a report line format as the template loader builds it
     FormatCase{"(I2,' |',F7.3,' | ',F7.3,' | ',A1,' |',A6,'| |',A15,' |',A10,' |',A10,'   #Z 6 ')",
                {3, 1.25f, -0.5f, "x", "Feld", "Auflager", "frei", "fest"},
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatText, ::testing::Values(
 ));
 // clang-format on
 
-TEST(FormatErrors, MalformedFormatsAreRefused) {
+TEST(RuntimeFormatErrors, MalformedFormatsAreRefused) {
   for (const char* bad : {"", "I5", "(I5", "(I5))", "(F5)", "(E8)", "(E8.0)", "(Q5)", "('open)", "(0I5)",
                           "(I5.6)", "(2:)", "(T0)", "(3'x')", "(A0)", "(I5,1P,E10.2)", "(I999999)"}) {
     std::string out = "untouched";
@@ -171,27 +171,37 @@ TEST(FormatErrors, MalformedFormatsAreRefused) {
   }
 }
 
-TEST(FormatErrors, ValueThatDoesNotSuitItsDescriptor) {
+TEST(RuntimeFormatErrors, ValueThatDoesNotSuitItsDescriptor) {
   std::string out;
   EXPECT_EQ(ftn::write_string(out, "(I5)", 2.5f), ftn::kFormatError);
   EXPECT_EQ(ftn::write_string(out, "(F5.1)", "text"), ftn::kFormatError);
   EXPECT_EQ(ftn::write_string(out, "(A)", 3), ftn::kFormatError);
 }
 
-TEST(FormatErrors, ReversionWithoutDataDescriptorDoesNotLoopForever) {
+TEST(RuntimeFormatErrors, ReversionWithoutDataDescriptorDoesNotLoopForever) {
   std::string out;
   EXPECT_EQ(ftn::write_string(out, "('x')", 1), ftn::kFormatError);
   EXPECT_EQ(ftn::write_string(out, "(I2,('x'))", 1, 2), ftn::kFormatError);
 }
 
-TEST(InternalWrite, FixedBufferIsBlankPadded) {
+TEST(RuntimeFormatErrors, NestedRepeatsCannotRunAway) {
+  std::string out;
+  const ftn::FormatArg none[1] = {0};
+  EXPECT_EQ(ftn::write_to_string(out, "(1000(1000(1000(1000X))))", std::span<const ftn::FormatArg>(none, 0)),
+            ftn::kFormatError);
+  EXPECT_EQ(ftn::write_string(out, "(A,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,A)",
+                              "a", "b"),
+            ftn::kEndOfRecord);  // a record of more than a million columns
+}
+
+TEST(RuntimeInternalWrite, FixedBufferIsBlankPadded) {
   char line[12];
   std::fill(std::begin(line), std::end(line), '#');
   EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3,F6.2)", 7, 1.5f), ftn::kOk);
   EXPECT_EQ(std::string(line, sizeof line), "  7  1.50   ");
 }
 
-TEST(InternalWrite, OutputLongerThanTheBufferIsEndOfRecord) {
+TEST(RuntimeInternalWrite, OutputLongerThanTheBufferIsEndOfRecord) {
   char line[4];
   EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A)", "abcdef"), ftn::kEndOfRecord);
   EXPECT_EQ(std::string(line, sizeof line), "abcd");
@@ -199,18 +209,18 @@ TEST(InternalWrite, OutputLongerThanTheBufferIsEndOfRecord) {
   EXPECT_EQ(std::string(line, sizeof line), "x   ");
 }
 
-TEST(InternalWrite, MalformedFormatLeavesTheBufferAlone) {
+TEST(RuntimeInternalWrite, MalformedFormatLeavesTheBufferAlone) {
   char line[4] = {'a', 'b', 'c', 'd'};
   EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3", 1), ftn::kFormatError);
   EXPECT_EQ(std::string(line, sizeof line), "abcd");
 }
 
-TEST(InternalWrite, FixedTextArgumentsAndConvenienceForm) {
+TEST(RuntimeInternalWrite, FixedTextArgumentsAndConvenienceForm) {
   ftn::FixedText<8> name("Feld");
   EXPECT_EQ(ftn::format("(A,'|',A4,'|',I2)", name, name, 3), "Feld    |Feld| 3");
 }
 
-TEST(EditFunctions, DirectCallsMatchTheDescriptors) {
+TEST(RuntimeEditFunctions, DirectCallsMatchTheDescriptors) {
   EXPECT_EQ(ftn::edit_integer(5, 3), "  5");
   EXPECT_EQ(ftn::edit_integer(5, 3, 2), " 05");
   EXPECT_EQ(ftn::edit_fixed(-0.04, 5, 1), " -0.0");
@@ -219,7 +229,7 @@ TEST(EditFunctions, DirectCallsMatchTheDescriptors) {
   EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
 }
 
-TEST(ListOutput, ValuesSeparatedByBlanks) {
+TEST(RuntimeListOutput, ValuesSeparatedByBlanks) {
   const ftn::FormatArg args[] = {5, "abc", 2.5};
   EXPECT_EQ(ftn::list_line(args), " 5 abc 2.5");
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(FixedTexts, BlankPaddedComparison) {
+TEST(RuntimeFixedTexts, BlankPaddedComparison) {
   EXPECT_TRUE(ftn::text_equal("AB", "AB  "));
   EXPECT_TRUE(ftn::text_equal("", "   "));
   EXPECT_FALSE(ftn::text_equal("AB", "ABC"));
@@ -27,7 +27,7 @@ TEST(FixedTexts, BlankPaddedComparison) {
   EXPECT_FALSE(a == "Feld2");
 }
 
-TEST(FixedTexts, AssignCutsOrPads) {
+TEST(RuntimeFixedTexts, AssignCutsOrPads) {
   ftn::FixedText<4> t("abcdef");
   EXPECT_EQ(t.view(), "abcd");
   t = "x";
@@ -44,7 +44,7 @@ TEST(FixedTexts, AssignCutsOrPads) {
   EXPECT_EQ(std::string(overlap, 6), "cde   ");
 }
 
-TEST(FixedTexts, LengthsIndexAndSubstrings) {
+TEST(RuntimeFixedTexts, LengthsIndexAndSubstrings) {
   EXPECT_EQ(ftn::len_trim("ab  "), 2u);
   EXPECT_EQ(ftn::len_trim("    "), 0u);
   EXPECT_EQ(ftn::len_trim(""), 0u);
@@ -68,7 +68,7 @@ TEST(FixedTexts, LengthsIndexAndSubstrings) {
   EXPECT_EQ(ftn::FixedText<5>("ab").str(), "ab");
 }
 
-TEST(FixedTexts, ConcatenationAndAdjustment) {
+TEST(RuntimeFixedTexts, ConcatenationAndAdjustment) {
   ftn::FixedText<12> name;
   ftn::text_concat(name.span(), {ftn::trimmed("Datei   "), ".", "kvc"});
   EXPECT_EQ(name.view(), "Datei.kvc   ");
@@ -86,7 +86,7 @@ TEST(FixedTexts, ConcatenationAndAdjustment) {
   EXPECT_EQ(std::string(left, 6), "    ab");
 }
 
-TEST(CodePage, ConvertsBothWays) {
+TEST(RuntimeCodePage, ConvertsBothWays) {
   // Euro sign 0x80, a-umlaut 0xE4, sharp s 0xDF, degree 0xB0, superscript two 0xB2.
   const std::string cp = "\x80 \xE4\xDF \xB0 m\xB2";
   const std::string utf8 = "\xE2\x82\xAC \xC3\xA4\xC3\x9F \xC2\xB0 m\xC2\xB2";
@@ -96,7 +96,7 @@ TEST(CodePage, ConvertsBothWays) {
   EXPECT_EQ(ftn::cp1252_to_utf8(""), "");
 }
 
-TEST(CodePage, WhatCannotBeConvertedBecomesAQuestionMark) {
+TEST(RuntimeCodePage, WhatCannotBeConvertedBecomesAQuestionMark) {
   // 0x81 is undefined in code page 1252.
   EXPECT_EQ(ftn::cp1252_to_utf8("a\x81z"), "a?z");
   // A CJK character and a Greek alpha have no place in code page 1252.
@@ -109,7 +109,7 @@ TEST(CodePage, WhatCannotBeConvertedBecomesAQuestionMark) {
   EXPECT_EQ(ftn::cp1252_to_utf8(many).size(), 15000u);
 }
 
-TEST(DateTime, KnownInstants) {
+TEST(RuntimeDateTime, KnownInstants) {
   const ftn::DateTime epoch = ftn::date_time_at(0, false);
   EXPECT_EQ(epoch.year, 1970);
   EXPECT_EQ(epoch.month, 1);
@@ -135,7 +135,7 @@ TEST(DateTime, KnownInstants) {
   EXPECT_LE(now.millisecond, 999);
 }
 
-TEST(Elementary, FortranIntrinsics) {
+TEST(RuntimeElementary, FortranIntrinsics) {
   EXPECT_EQ(ftn::nint(2.5), 3);
   EXPECT_EQ(ftn::nint(-2.5), -3);
   EXPECT_EQ(ftn::nint(2.4999), 2);

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Units : public ::testing::Test {
+class RuntimeUnits : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/ftnrt-test-XXXXXX";
@@ -57,7 +57,7 @@ class Units : public ::testing::Test {
 // ---------------------------------------------------------------------------
 // Direct access
 
-TEST_F(Units, DirectRecordsRoundTripWithLittleEndianFields) {
+TEST_F(RuntimeUnits, DirectRecordsRoundTripWithLittleEndianFields) {
   const std::string file = path("transfer.kvc");
   ASSERT_EQ(ftn::open_unit(352, file, direct(256, ftn::Status::Replace)), ftn::kOk);
   ftn::Record head(256);
@@ -103,7 +103,7 @@ TEST_F(Units, DirectRecordsRoundTripWithLittleEndianFields) {
   EXPECT_EQ(count, 5);
 }
 
-TEST_F(Units, RecordsBeyondTheEndAreNotPresent) {
+TEST_F(RuntimeUnits, RecordsBeyondTheEndAreNotPresent) {
   const std::string file = path("IUND_HNeu.TMP");
   ASSERT_EQ(ftn::open_unit(14, file, direct(300, ftn::Status::Replace)), ftn::kOk);
   char buffer[300] = {};
@@ -116,7 +116,7 @@ TEST_F(Units, RecordsBeyondTheEndAreNotPresent) {
   EXPECT_EQ(ftn::write_record(14, 0, buffer, sizeof buffer), ftn::kBadRecord);
 }
 
-TEST_F(Units, PartialLastRecordIsNotPresent) {
+TEST_F(RuntimeUnits, PartialLastRecordIsNotPresent) {
   const std::string file = path("short.bin");
   write_file(file, std::string(300, 'x'));  // one whole 256-byte record and 44 bytes
   ASSERT_EQ(ftn::open_unit(5, file, direct(256, ftn::Status::Old)), ftn::kOk);
@@ -128,7 +128,7 @@ TEST_F(Units, PartialLastRecordIsNotPresent) {
   EXPECT_EQ(count, 1);
 }
 
-TEST_F(Units, RecordLengthMismatch) {
+TEST_F(RuntimeUnits, RecordLengthMismatch) {
   const std::string file = path("NG7_HNeu.TMP");
   ASSERT_EQ(ftn::open_unit(6, file, direct(32, ftn::Status::Replace)), ftn::kOk);
   std::vector<char> too_long(33, 'y');
@@ -142,7 +142,7 @@ TEST_F(Units, RecordLengthMismatch) {
   EXPECT_FALSE(fs::exists(path("x.bin")));
 }
 
-TEST_F(Units, RecordFieldsOutsideTheRecordAreRefused) {
+TEST_F(RuntimeUnits, RecordFieldsOutsideTheRecordAreRefused) {
   ftn::Record r(8);
   EXPECT_TRUE(r.put_i32(4, 7));
   EXPECT_FALSE(r.put_i32(5, 7));
@@ -157,7 +157,7 @@ TEST_F(Units, RecordFieldsOutsideTheRecordAreRefused) {
 // ---------------------------------------------------------------------------
 // Formatted sequential files
 
-TEST_F(Units, SequentialLinesWriteRewindRead) {
+TEST_F(RuntimeUnits, SequentialLinesWriteRewindRead) {
   const std::string file = path("ZELMLAST.TMP");
   ftn::OpenOptions o;
   o.status = ftn::Status::Replace;
@@ -183,7 +183,7 @@ TEST_F(Units, SequentialLinesWriteRewindRead) {
   EXPECT_EQ(text_of(file), "first\n  7  2.50\n\n");
 }
 
-TEST_F(Units, WritingBehindAReadMakesTheLastRecord) {
+TEST_F(RuntimeUnits, WritingBehindAReadMakesTheLastRecord) {
   const std::string file = path("seq.txt");
   write_file(file, "one\ntwo\nthree\n");
   ASSERT_EQ(ftn::open_unit(3, file, {}), ftn::kOk);
@@ -195,7 +195,7 @@ TEST_F(Units, WritingBehindAReadMakesTheLastRecord) {
   EXPECT_EQ(text_of(file), "one\nTWO\n");
 }
 
-TEST_F(Units, AppendAndForeignLineEnds) {
+TEST_F(RuntimeUnits, AppendAndForeignLineEnds) {
   const std::string file = path("log.txt");
   write_file(file, "dos line\r\nlast without end");
   ftn::OpenOptions o;
@@ -213,7 +213,7 @@ TEST_F(Units, AppendAndForeignLineEnds) {
   EXPECT_EQ(line, "appended");
 }
 
-TEST_F(Units, FailedFormattedWriteLeavesTheFileAsItWas) {
+TEST_F(RuntimeUnits, FailedFormattedWriteLeavesTheFileAsItWas) {
   const std::string file = path("listing.txt");
   ftn::OpenOptions o;
   o.status = ftn::Status::Replace;
@@ -229,7 +229,7 @@ TEST_F(Units, FailedFormattedWriteLeavesTheFileAsItWas) {
 // ---------------------------------------------------------------------------
 // Binary streams
 
-TEST_F(Units, StreamBytes) {
+TEST_F(RuntimeUnits, StreamBytes) {
   const std::string file = path("Profil.Kvr");
   write_file(file, std::string("\x01\x02\x03", 3));
   ftn::OpenOptions o;
@@ -248,7 +248,7 @@ TEST_F(Units, StreamBytes) {
 // ---------------------------------------------------------------------------
 // Opening, closing, inquiry and their errors
 
-TEST_F(Units, NullDeviceDiscardsAndTouchesNoFile) {
+TEST_F(RuntimeUnits, NullDeviceDiscardsAndTouchesNoFile) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
   ftn::OpenOptions o;
@@ -265,7 +265,7 @@ TEST_F(Units, NullDeviceDiscardsAndTouchesNoFile) {
   fs::current_path(before);
 }
 
-TEST_F(Units, OpenStatusRules) {
+TEST_F(RuntimeUnits, OpenStatusRules) {
   const std::string file = path("status.txt");
   ftn::OpenOptions old;
   old.status = ftn::Status::Old;
@@ -285,7 +285,7 @@ TEST_F(Units, OpenStatusRules) {
   EXPECT_EQ(ftn::open_unit(-1, file, {}), ftn::kBadUnit);
 }
 
-TEST_F(Units, AFileHeldByAnotherUnitIsRefusedAndKept) {
+TEST_F(RuntimeUnits, AFileHeldByAnotherUnitIsRefusedAndKept) {
   const std::string file = path("NG5_HNeu.TMP");
   ASSERT_EQ(ftn::open_unit(5, file, direct(4, ftn::Status::Replace)), ftn::kOk);
   ASSERT_EQ(ftn::write_record(5, 1, "abcd", 4), ftn::kOk);
@@ -300,7 +300,7 @@ TEST_F(Units, AFileHeldByAnotherUnitIsRefusedAndKept) {
   EXPECT_EQ(ftn::open_unit(5, file, direct(4, ftn::Status::Old)), ftn::kOk);
 }
 
-TEST_F(Units, ReopeningAUnitClosesItsFormerFile) {
+TEST_F(RuntimeUnits, ReopeningAUnitClosesItsFormerFile) {
   ftn::OpenOptions o;
   o.status = ftn::Status::Replace;
   ASSERT_EQ(ftn::open_unit(3, path("a.txt"), o), ftn::kOk);
@@ -310,7 +310,7 @@ TEST_F(Units, ReopeningAUnitClosesItsFormerFile) {
   EXPECT_EQ(text_of(path("a.txt")), "in a\n");
 }
 
-TEST_F(Units, CloseWithDeleteAndUnitsThatAreNotOpen) {
+TEST_F(RuntimeUnits, CloseWithDeleteAndUnitsThatAreNotOpen) {
   const std::string file = path("NG1_HNeu.TMP");
   ASSERT_EQ(ftn::open_unit(20, file, direct(1556, ftn::Status::Replace)), ftn::kOk);
   EXPECT_TRUE(ftn::unit_is_open(20));
@@ -329,7 +329,7 @@ TEST_F(Units, CloseWithDeleteAndUnitsThatAreNotOpen) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-TEST_F(Units, OperationsThatDoNotSuitTheUnit) {
+TEST_F(RuntimeUnits, OperationsThatDoNotSuitTheUnit) {
   ASSERT_EQ(ftn::open_unit(5, path("d.bin"), direct(8, ftn::Status::Replace)), ftn::kOk);
   ASSERT_EQ(ftn::open_unit(3, path("s.txt"), {}), ftn::kOk);
   char b[8] = {};
@@ -341,7 +341,7 @@ TEST_F(Units, OperationsThatDoNotSuitTheUnit) {
   EXPECT_EQ(ftn::read_bytes(3, b, 1), ftn::kOptionConflict);
 }
 
-TEST_F(Units, ReadOnlyFileOpensForReading) {
+TEST_F(RuntimeUnits, ReadOnlyFileOpensForReading) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   const std::string file = path("ro.txt");
   write_file(file, "data\n");
@@ -352,7 +352,21 @@ TEST_F(Units, ReadOnlyFileOpensForReading) {
   EXPECT_EQ(ftn::write_line(3, "x"), ftn::kOptionConflict);
 }
 
-TEST(IostatText, EveryStatusHasAText) {
+TEST_F(RuntimeUnits, LinesReachTheFileWhenTheProcessEndsWithUnitsOpen) {
+  const std::string file = path("X.X");
+  EXPECT_EXIT(
+      {
+        ftn::OpenOptions o;
+        o.status = ftn::Status::Replace;
+        ftn::open_unit(10, file, o);
+        ftn::write_line(10, "last words");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(text_of(file), "last words\n");
+}
+
+TEST(RuntimeIostatText, EveryStatusHasAText) {
   EXPECT_EQ(ftn::iostat_text(ftn::kOk), "kein Fehler");
   EXPECT_EQ(ftn::iostat_text(ftn::kBadRecord), "Satznummer ungueltig oder Satz nicht vorhanden");
   EXPECT_EQ(ftn::iostat_text(ENOENT), "Datei nicht gefunden");
