@@ -99,14 +99,16 @@ int32_t KVDOM_CreateDoc(const char* name)
     doc->handle = new_handle();
     if (doc->handle == 0)
         return 0;
+    register_document(doc.get());
     doc->label = text_of(name);
     doc->root = std::make_unique<Element>();
     doc->root->handle = new_handle();
-    if (doc->root->handle == 0)
+    if (doc->root->handle == 0) {
+        unregister(doc->handle);
         return 0;
+    }
     doc->root->name = "root";
     doc->root->document = doc.get();
-    register_document(doc.get());
     register_element(doc->root.get());
     return adopt_document(std::move(doc));
 }

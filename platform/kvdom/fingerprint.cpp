@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace kvdom_store {
 
@@ -19,10 +20,20 @@ struct Md5 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
     bool ok = context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) == 1;
 
+    // Small pieces are gathered and handed to the digest in larger runs.
+    std::string pending;
+
+    void flush()
+    {
+        if (ok && !pending.empty())
+            ok = EVP_DigestUpdate(context.get(), pending.data(), pending.size()) == 1;
+        pending.clear();
+    }
     void add(const void* data, size_t size)
     {
-        if (ok && size > 0)
-            ok = EVP_DigestUpdate(context.get(), data, size) == 1;
+        pending.append(static_cast<const char*>(data), size);
+        if (pending.size() >= 65536)
+            flush();
     }
     void add_u32(uint32_t value)
     {
@@ -44,6 +55,7 @@ struct Md5 {
     {
         unsigned int length = 0;
         unsigned char digest[EVP_MAX_MD_SIZE];
+        flush();
         if (!ok || EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 16)
             return false;
         std::memcpy(out, digest, 16);

@@ -99,11 +99,20 @@ const std::string& last_error_text() { return last_error().text; }
 int32_t new_handle()
 {
     HandleTable& t = table();
-    if (t.next > std::numeric_limits<int32_t>::max()) {
+    constexpr int64_t last = std::numeric_limits<int32_t>::max();
+    if (static_cast<int64_t>(t.entries.size()) >= last) {
         fail(KVDOM_ERR_LIMIT, "Keine freien Handles mehr");
         return 0;
     }
-    return static_cast<int32_t>(t.next++);
+    // Counting on from the last handle given; only after the whole range
+    // has been used once do handles of closed documents come round again.
+    for (;;) {
+        if (t.next > last)
+            t.next = 1;
+        auto handle = static_cast<int32_t>(t.next++);
+        if (!t.entries.count(handle))
+            return handle;
+    }
 }
 
 void register_document(Document* document)

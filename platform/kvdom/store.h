@@ -55,7 +55,9 @@ int32_t last_error_code();
 const std::string& last_error_text();
 
 // ---- handle table -----------------------------------------------------
-// Handles are never reused while the process lives; 0 when exhausted.
+// Handles count upward and come round again only after the whole positive
+// int32 range has been handed out; each is registered as soon as it is
+// drawn.  0 when every handle is in use.
 int32_t new_handle();
 void register_document(Document* document);
 void register_element(Element* element);

@@ -351,31 +351,29 @@ std::unique_ptr<Document> load_document(const std::string& path)
         return nullptr;
     }
 
+    // Every handle is registered as soon as it is drawn, so that none is
+    // drawn twice; a failure unregisters the half-built tree.
     auto doc = std::make_unique<Document>();
     doc->handle = new_handle();
     if (doc->handle == 0)
         return nullptr;
+    register_document(doc.get());
     doc->label = path;
     doc->file = absolute_path(path);
     doc->root = std::make_unique<Element>();
     Element& root = *doc->root;
     root.handle = new_handle();
-    if (root.handle == 0)
-        return nullptr;
-    root.name = "root";
-    root.document = doc.get();
-    register_element(&root);
-    if (!convert_element(top, root, path)) {
-        // Leave no handle behind that points into the half-built tree.
-        int32_t code = last_error_code();
-        std::string text = last_error_text();
+    if (root.handle != 0) {
+        root.name = "root";
+        root.document = doc.get();
+        register_element(&root);
+        if (convert_element(top, root, path))
+            return doc;
         unregister_subtree(root);
         unregister(root.handle);
-        fail(code, text);
-        return nullptr;
     }
-    register_document(doc.get());
-    return doc;
+    unregister(doc->handle);
+    return nullptr;
 }
 
 bool save_element(const Element& element, const std::string& path)
