@@ -1,0 +1,467 @@
+// Bending design kernel: dispatch, fallback on the general section design,
+// and the k-h procedure with global safety factor 1.75 (norm 1).
+#include "bememasque.h"
+#include "bending_common.h"
+#include "numeric_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bending {
+
+float Layers::height() const
+{
+    float h = 0.0f;
+    for (int i = 0; i < n; ++i) h += layer[i].thickness;
+    return h;
+}
+
+float Layers::width(float p) const
+{
+    float top = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const Layer& l = layer[i];
+        if (p <= top + l.thickness && l.thickness > 0.0f) {
+            return l.widthTop + (l.widthBottom - l.widthTop) * (p - top) / l.thickness;
+        }
+        top += l.thickness;
+    }
+    return 0.0f;
+}
+
+void Layers::areaDownTo(float p, float& area, float& moment) const
+{
+    area = moment = 0.0f;
+    float top = 0.0f;
+    for (int i = 0; i < n && top < p; ++i) {
+        const Layer& l = layer[i];
+        const float t = std::min(l.thickness, p - top);
+        if (t > 0.0f) {
+            const float w0 = l.widthTop;
+            const float w1 = l.widthTop + (l.widthBottom - l.widthTop) * t / l.thickness;
+            const float a = 0.5f * (w0 + w1) * t;
+            // Centroid of a trapezoid below its upper side.
+            const float c = (w0 + w1 > 0.0f) ? t * (w0 + 2.0f * w1) / (3.0f * (w0 + w1)) : 0.5f * t;
+            area += a;
+            moment += a * (top + c);
+        }
+        top += l.thickness;
+    }
+}
+
+bool SectionLayers(int32_t form, const float* m, bool topCompressed, Layers& layers)
+{
+    Layers down;  // top edge first
+    switch (form) {
+    case 1: down.add(m[1], m[0], m[0]); break;
+    case 2:
+        down.add(m[1], m[0], m[0]);
+        down.add(m[4], m[0], m[2]);
+        down.add(m[3], m[2], m[2]);
+        break;
+    case 3: {
+        const float b0 = m[0], h0 = m[1];
+        // The thicker overhang (the left one on equal thickness) and the other.
+        const bool leftThicker = m[4] >= m[6];
+        const float wd = leftThicker ? m[3] : m[5], td = leftThicker ? m[4] : m[6];
+        const float wn = leftThicker ? m[5] : m[3], tn = leftThicker ? m[6] : m[4];
+        down.add(h0 - td, b0, b0);
+        down.add(td - tn, b0 + wd, b0 + wd);
+        down.add(tn, b0 + wd + wn, b0 + wd + wn);
+        break;
+    }
+    case 4:
+        down.add(m[1], m[0], m[0]);
+        down.add(m[2], m[0], m[3]);
+        down.add(m[4], m[3], m[3]);
+        down.add(m[7], m[3], m[5]);
+        down.add(m[6], m[5], m[5]);
+        break;
+    case 5: down.add(m[4], m[0] + m[1], m[2] + m[3]); break;
+    default: return false;
+    }
+    if (topCompressed) {
+        layers = down;
+    } else {
+        layers = Layers{};
+        for (int i = down.n - 1; i >= 0; --i) {
+            const Layer& l = down.layer[i];
+            layers.add(l.thickness, l.widthBottom, l.widthTop);
+        }
+    }
+    return true;
+}
+
+}  // namespace bending
+
+namespace {
+
+// Fallback: the general section design with the kernel's own records.
+void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
+{
+    MASQPAR par{};
+    MASQERG res{};
+    const float epsCu = (std::fabs(in.epsCu) <= 0.001f) ? 3.5f : std::fabs(in.epsCu);
+    par.SetInt(1, in.norm);
+    par.SetInt(3, 1);
+    par.SetReal(5, 1.001f);
+    par.SetReal(6, in.fc);
+    par.SetReal(7, -2.2f);
+    par.SetReal(8, -epsCu);
+    par.SetReal(9, 0.0f);
+    par.SetReal(12, in.fy);
+    par.SetReal(13, -in.epsYd);
+    par.SetReal(14, in.epsSu);
+    par.SetReal(15, in.epsYd);
+    par.SetReal(42, in.nEd);
+    par.SetReal(43, in.mEd);
+    par.SetReal(44, 0.0f);
+    par.SetInt(45, in.form);
+    par.SetInt(46, in.symmetrisch == 2 ? 1 : 0);
+    for (int i = 0; i < 9; ++i) par.SetReal(51 + i, in.abmessungen[i]);
+    par.SetReal(60, in.d1Oben);
+    par.SetReal(61, in.d1Unten);
+    par.SetReal(62, 3.0f);
+    par.SetReal(63, 3.0f);
+    par.SetReal(66, 0.2f);
+    par.SetReal(67, 8.0f);
+    const int32_t unit = 10, print = 0;
+    BEMEMASQUE(&unit, &print, &par, &res);
+
+    const int32_t s = res.Int(1);
+    int32_t status = s;
+    if (s == 3) status = 3;
+    else if (s == 6) status = 0;
+    else if (s > 0) status = 1;
+    float as = res.Real(4);
+    if (s == 6 && in.norm == kNormDin1045_1 && in.symmetrisch == 2) as = 0.15f * std::fabs(in.nEd) / (in.fy * 0.1f);
+    if (in.symmetrisch == 2) {
+        out.asUnten = out.asOben = as / 2.0f;
+    } else if (in.mEd >= 0.0f) {
+        out.asUnten = as;
+    } else {
+        out.asOben = as;
+    }
+    out.status = status;
+}
+
+}  // namespace
+
+extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
+{
+    *out = MBEM_ERGEBNIS{};
+    switch (in->norm) {
+    case kNormDin1045_1988: BEMEMBEM1(*in, *out); break;
+    case kNormEnv1992:
+    case kNormDin1045_1:
+    case kNormSia262:
+    case kNormEurocode2: BEMEMBEM3(*in, *out); break;
+    default: return 0;
+    }
+    if (out->status > 0) GeneralSectionDesign(*in, *out);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// k-h procedure (DIN 1045 (1988))
+
+namespace {
+
+float SIGMAB(float eps, float betaR)
+{
+    const float e = std::fabs(eps);
+    return (e >= 2.0f) ? betaR : betaR * 0.25f * (4.0f - e) * e;
+}
+
+float ALPHAR(float eps)
+{
+    if (eps >= 0.0f) return 0.0f;
+    const float e = std::fabs(eps);
+    return (e >= 2.0f) ? 1.0f - 0.6666f / e : 0.5f * e - 0.083333f * e * e;
+}
+
+struct Zone {
+    float x, epsR, betaR;
+    float strain(float z) const { return (x - z) * epsR / x; }
+};
+
+// Force of a rectangular strip between the depths z1 and z2.
+float DBR(const Zone& zone, float z1, float z2, float b)
+{
+    z1 = std::min(z1, zone.x);
+    z2 = std::min(z2, zone.x);
+    const float t = std::fabs(z2 - z1);
+    const float e1 = zone.strain(z1), e2 = zone.strain(z2);
+    if (std::fabs(e1 + 3.5f) < 1e-6f && e2 >= -0.1f) return ALPHAR(-3.5f) * zone.betaR * t * b;
+    return t * b / 6.0f * (SIGMAB(e1, zone.betaR) + 4.0f * SIGMAB(0.5f * (e1 + e2), zone.betaR) + SIGMAB(e2, zone.betaR));
+}
+
+// Force of a strip whose width varies linearly from b1 at z1 to b2 at z2;
+// a strip cut off by the zone takes its width at the cut.
+float DBT(const Zone& zone, float z1, float z2, float b1, float b2)
+{
+    if (z1 >= zone.x) return 0.0f;
+    if (z2 > zone.x && z2 > z1) {
+        b2 = b1 + (b2 - b1) * (zone.x - z1) / (z2 - z1);
+        z2 = zone.x;
+    }
+    const float t = std::fabs(z2 - z1);
+    const float e1 = zone.strain(z1), e2 = zone.strain(z2);
+    return t / 6.0f * ((2.0f * b1 + b2) * SIGMAB(e1, zone.betaR) + (2.0f * b2 + b1) * SIGMAB(e2, zone.betaR));
+}
+
+struct KhSection {
+    float M, N, h, d, dp, betaR, betaS;
+};
+
+struct KhResult {
+    float kx = 0, kz = 0, epsB = 0, epsS = 0, as1 = 0, as2 = 0;
+};
+
+// Small-eccentricity compression of the rectangle through the general
+// design; only the tabulated strengths carry a material law.
+void KhCompression(const KhSection& s, float b, KhResult& r)
+{
+    static constexpr float kConcrete[] = {7.5f, 10.5f, 17.5f, 23.0f, 27.0f, 30.0f};
+    struct Steel {
+        float strength, yieldStrain;
+    };
+    static constexpr Steel kSteel[] = {{220.0f, 1.05f}, {420.0f, 2.0f}, {500.0f, 2.38f}, {360.0f, 1.67f}};
+    bool concrete = false;
+    for (float c : kConcrete) concrete = concrete || CIRCA(s.betaR, c);
+    float epsY = 0.0f;
+    for (const Steel& st : kSteel) {
+        if (epsY == 0.0f && CIRCA(s.betaS, st.strength)) epsY = st.yieldStrain;
+    }
+    if (!concrete || epsY == 0.0f) return;
+
+    MASQPAR par{};
+    MASQERG res{};
+    par.SetInt(1, 1);
+    par.SetInt(3, 1);
+    par.SetReal(5, 0.0f);
+    par.SetReal(6, s.betaR);
+    par.SetReal(7, -2.0f);
+    par.SetReal(8, -3.5f);
+    par.SetReal(9, 0.0f);
+    par.SetReal(12, s.betaS);
+    par.SetReal(13, -epsY);
+    par.SetReal(14, 5.0f);
+    par.SetReal(15, epsY);
+    par.SetReal(42, s.N);
+    // The section is described with its compressed edge on top.
+    par.SetReal(43, std::fabs(s.M));
+    par.SetReal(44, 0.0f);
+    par.SetInt(45, 1);
+    par.SetInt(46, 2);
+    par.SetReal(49, 1.0f);
+    par.SetReal(50, 1.0f);
+    par.SetReal(51, b);
+    par.SetReal(52, s.h);
+    par.SetReal(53, s.h - s.dp);
+    par.SetReal(54, s.h - s.d);
+    par.SetReal(55, s.h - s.d);
+    par.SetReal(56, s.h - s.d);
+    const int32_t unit = 10, print = 0;
+    BEMEMASQUE(&unit, &print, &par, &res);
+    r.as1 = r.as2 = 0.5f * res.Real(4);
+    r.kx = 0.0f;
+    r.kz = -1.0f;
+    r.epsB = res.Real(16);
+    r.epsS = res.Real(18);
+}
+
+void KhTension(const KhSection& s, float e, KhResult& r)
+{
+    const float sigma = 0.1f * s.betaS / 1.75f;
+    const float zs1 = s.d - s.h / 2.0f, zs2 = s.dp - s.h / 2.0f;
+    r.as1 = (e + zs2) * (s.N / sigma) / (zs1 + zs2);
+    r.as2 = (zs2 - e) * (s.N / sigma) / (zs1 + zs2);
+    r.kx = 0.0f;
+    r.kz = -2.0f;
+    r.epsB = 5.0f;
+    r.epsS = 5.0f;
+}
+
+// Section design of a rectangle of width b (k-h tables in closed form).
+KhResult BIEGRECH(const KhSection& s, float b)
+{
+    KhResult r;
+    const float e = std::fabs(s.M) * 100.0f / (std::fabs(s.N) + 0.00001f);
+    int kind = 1;
+    if (s.N > 0.0f && e <= s.d - s.h / 2.0f) kind = 3;
+    if (s.N < 0.0f && e / s.h <= 0.166667f) kind = 2;
+    if (kind == 2) {
+        KhCompression(s, b, r);
+        return r;
+    }
+    if (kind == 3) {
+        KhTension(s, e, r);
+        return r;
+    }
+    const float Mp = 0.1f * std::fabs(s.M), Np = 0.1f * s.N, bp = 0.01f * b;
+    const float bR = 0.01f * s.betaR, bS = 0.01f * s.betaS;
+    const float d = s.d, h = s.h;
+    const float m = (Mp - (d - h / 2.0f) * Np * 0.01f) / (bp * bR * d * d);
+    const float K = bp * bR * d / bS;
+    float epsS2 = 6.5f * (2.0f * d - h) / d - 3.0f;
+    if (std::fabs(epsS2) <= 0.001f) epsS2 = 0.01f;
+    const float K2 = (epsS2 >= bS / 2.1f) ? K : K * bS / (epsS2 * 2.1f);
+    const float axial = 1.75f * Np / bS;
+    if (m <= 0.097f) {
+        r.kx = (m + 0.005f) / (2.0f * m + 0.175f);
+        r.kz = 1.0f - 0.365f * r.kx;
+        r.epsB = 5.0f * r.kx / (r.kx - 1.0f);
+        r.epsS = 5.0f;
+        r.as1 = std::fabs(axial + (219.0f * m + 17.5f) * K * m / (m + 0.1f));
+    } else if (m <= 0.158f) {
+        r.kx = 1.0f - std::sqrt(0.773f - 2.71f * m);
+        r.kz = 1.0f - 1.085f * m;
+        r.epsB = 5.0f * r.kx / (r.kx - 1.0f);
+        r.epsS = 5.0f;
+        r.as1 = axial + 175.0f * m * K / (1.0f - 1.085f * m);
+    } else if (m <= 0.193f) {
+        r.kx = 1.2f - std::sqrt(1.445f - 5.2f * m);
+        r.kz = 1.0f - 0.416f * r.kx;
+        r.epsB = -3.5f;
+        r.epsS = 3.5f * (1.0f / r.kx - 1.0f);
+        r.as1 = axial + 175.0f * m * K / (1.0f - 1.125f * m);
+    } else {
+        r.kx = 0.538f;
+        r.kz = 0.776f;
+        r.epsB = -3.5f;
+        r.epsS = 3.0f;
+        r.as1 = axial + ((175.0f * m - 33.77f) * d / (2.0f * d - h) + 43.52f) * K;
+        r.as2 = (175.0f * m - 33.77f) * K2 * d / (2.0f * d - h);
+    }
+    if (r.as1 < -0.001f || r.as2 < -0.001f) {
+        r = KhResult{};
+        if (s.N < 0.0f) KhCompression(s, b, r);
+        else if (s.N > 0.0f) KhTension(s, e, r);
+    }
+    return r;
+}
+
+// Equivalent rectangular width of a flanged compression zone: the force of
+// the zone cut into strips along the outline, over that of a rectangle.
+float ERSATZB(const bending::Layers& layers, float kx, float epsB, const KhSection& s)
+{
+    if (!(epsB < 0.0f && kx > 0.0f)) return 0.0f;
+    const Zone zone{kx * s.d, epsB, s.betaR};
+    float force = 0.0f, top = 0.0f;
+    for (int i = 0; i < layers.n && top < zone.x; ++i) {
+        const bending::Layer& l = layers.layer[i];
+        if (l.thickness > 0.0f) {
+            if (l.widthTop == l.widthBottom) force += DBR(zone, top, top + l.thickness, l.widthTop);
+            else force += DBT(zone, top, top + l.thickness, l.widthTop, l.widthBottom);
+        }
+        top += l.thickness;
+    }
+    const float denom = ALPHAR(epsB) * s.betaR * zone.x * 1.0f;
+    return (denom > 0.0f) ? force / denom : 0.0f;
+}
+
+}  // namespace
+
+void BEMEMBEM1(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
+{
+    const float* m = in.abmessungen;
+    const bool top = in.mEd >= 0.0f;
+    float M = in.mEd, N = in.nEd;
+    float betaR = in.fc;
+    if (in.betonArt == 'L') betaR *= 0.95f;
+
+    // Gross height, area and the compression flange at each edge.
+    float h = 0, Ac = 0, bTop = 0, tTop = 0, bBottom = 0, tBottom = 0;
+    switch (in.form) {
+    case 1:
+        h = m[1];
+        Ac = m[0] * m[1];
+        bTop = bBottom = m[0];
+        tTop = tBottom = h;
+        break;
+    case 2:
+        h = m[1] + m[4] + m[3];
+        Ac = m[0] * m[1] + m[2] * m[3] + 0.5f * (m[0] + m[2]) * m[4];
+        bTop = m[0], tTop = m[1], bBottom = m[2], tBottom = m[3];
+        break;
+    case 3:
+        h = m[1];
+        Ac = m[0] * m[1] + m[3] * m[4] + m[5] * m[6];
+        bTop = m[0], tTop = m[1] - std::max(m[4], m[6]);
+        bBottom = m[2], tBottom = std::min(m[4], m[6]);
+        break;
+    case 4: {
+        const float bo = m[0], ho = m[1], hvo = m[2], bs = m[3], hs = m[4], bu = m[5], hu = m[6], hvu = m[7];
+        h = ho + hvo + hs + hvu + hu;
+        Ac = bo * ho + 0.5f * (bo + bs) * hvo + bs * hs + 0.5f * (bs + bu) * hvu + bu * hu;
+        bTop = bo, tTop = (bo == bs) ? ho + hvo + hs : ho;
+        bBottom = bu, tBottom = (bu == bs) ? hu + hvu + hs : hu;
+        break;
+    }
+    case 5:
+        h = m[4];
+        Ac = 0.5f * (m[0] + m[1] + m[2] + m[3]) * h;
+        bTop = m[0] + m[1], tTop = h;
+        bBottom = m[2] + m[3], tBottom = h;
+        break;
+    default: break;
+    }
+    const float b0 = top ? bTop : bBottom;
+    const float hf = top ? tTop : tBottom;
+    const float d = h - (top ? in.d1Unten : in.d1Oben);
+    const float dp = h - (top ? in.d1Oben : in.d1Unten);
+
+    bending::Layers layers;
+    const bool shapeKnown = bending::SectionLayers(in.form, m, top, layers);
+    if (!shapeKnown || dp <= 0.0f || d <= 0.0f || hf <= 0.0f || b0 <= 0.0f || h <= 0.0f ||
+        in.d1Unten + in.d1Oben >= h || 2.0f * d - h <= 0.001f) {
+        out.status = 1;
+        return;
+    }
+    if (std::fabs(M) < 0.0001f && std::fabs(N) < 0.0001f) return;
+    if (d < 7.0f) {
+        M *= 15.0f / (d + 8.0f);
+        N *= 15.0f / (d + 8.0f);
+    }
+    const KhSection s{M, N, h, d, dp, betaR, in.fy};
+
+    KhResult r;
+    if (in.form == 1) {
+        r = BIEGRECH(s, b0);
+    } else {
+        const bool flanged = in.form != 5;
+        float b = b0;
+        for (int designs = 1;; ++designs) {
+            r = BIEGRECH(s, b);
+            if (flanged && (r.kz <= 0.0f || r.kx * d <= hf)) break;
+            if (designs > in.maxIter) break;
+            const float bi = ERSATZB(layers, r.kx, r.epsB, s);
+            if (bi <= 0.0f || CIRCA1(bi, b, 1.05f)) break;
+            b = bi;
+        }
+    }
+
+    const float rho = (r.as1 + r.as2) * 100.0f / Ac;
+    int32_t status = 0;
+    if (N == 0.0f) {
+        if (in.symmetrisch == 0 && (r.as2 > r.as1 || r.as2 > 0.01f * Ac)) status = 2;
+        if (in.symmetrisch == 1 && r.as2 > r.as1) status = 2;
+    }
+    if (rho > 9.0f) status = 3;
+
+    if (top) {
+        out.asUnten = r.as1;
+        out.asOben = r.as2;
+        out.epsOben = r.epsB;
+        out.epsSUnten = r.epsS;
+    } else {
+        out.asOben = r.as1;
+        out.asUnten = r.as2;
+        out.epsUnten = r.epsB;
+        out.epsSOben = r.epsS;
+    }
+    out.rhoGesamt = rho;
+    out.kz = r.kz;
+    out.status = status;
+}

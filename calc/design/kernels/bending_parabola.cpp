@@ -1,0 +1,392 @@
+// Bending design kernel, parabola-rectangle procedure (norms 2, 3, 5, 6):
+// the strain plane whose concrete block balances the moment about the
+// tension reinforcement.
+//
+// Inside: forces kN, moments kNcm, lengths cm, stresses kN/cm2, strains per
+// mille with compression positive for the concrete and tension positive for
+// the tension reinforcement.
+#include "bending_common.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using bending::Layers;
+
+constexpr float kAlpha = 0.85f;
+
+// Stress of the parabola as a fraction of the plateau at depth p of a
+// parabolic part whose strain is eps0 at its top and 0 at depth xp + x0.
+float FAKTOR(float p, float xp, float x0, float eps0)
+{
+    const float eps = (1.0f - p / (xp + x0)) * eps0;
+    return eps - eps * eps / 4.0f;
+}
+
+struct Block {
+    float x = 0, xr = 0, xp = 0, x0 = 0, eps0 = 0;
+};
+
+struct BlockResult {
+    float F = 0;     // resultant concrete force
+    float a = 0;     // its distance from the compressed edge
+    float area = 0;  // compressed concrete area
+};
+
+// Concrete compression block over the layers: the constant part exactly,
+// the parabolic part by three-point Gauss quadrature per piece, exact for a
+// width that varies linearly.
+BlockResult CompressionBlock(const Layers& layers, const Block& b, float fcd)
+{
+    BlockResult r;
+    const float h = layers.height();
+    const float sigma = kAlpha * fcd;
+    const float stressEnd = std::min(b.xr + b.xp, h);
+    const float xrCut = std::min(b.xr, h);
+    auto stress = [&](float p) {
+        if (p <= b.xr) return sigma;
+        return sigma * FAKTOR(p - b.xr, b.xp, b.x0, b.eps0);
+    };
+    static constexpr double kNode[3] = {-0.7745966692414834, 0.0, 0.7745966692414834};
+    static constexpr double kWeight[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
+    double force = 0.0, moment = 0.0;
+    float top = 0.0f;
+    for (int i = 0; i < layers.n; ++i) {
+        const float lo = top, hi = top + layers.layer[i].thickness;
+        top = hi;
+        // Pieces of this layer in the constant and in the parabolic part.
+        const float cuts[3] = {lo, std::clamp(xrCut, lo, hi), std::clamp(stressEnd, lo, hi)};
+        for (int k = 0; k < 2; ++k) {
+            const double p0 = cuts[k], p1 = cuts[k + 1];
+            if (p1 <= p0) continue;
+            const double half = 0.5 * (p1 - p0), mid = 0.5 * (p1 + p0);
+            for (int g = 0; g < 3; ++g) {
+                const double p = mid + half * kNode[g];
+                const double f = layers.width(static_cast<float>(p)) * stress(static_cast<float>(p)) * kWeight[g] * half;
+                force += f;
+                moment += f * p;
+            }
+        }
+    }
+    r.F = static_cast<float>(force);
+    r.a = (force > 0.0) ? static_cast<float>(moment / force) : 0.0f;
+    float areaMoment = 0.0f;
+    layers.areaDownTo(std::min(b.x, h), r.area, areaMoment);
+    return r;
+}
+
+struct Design {
+    float M, N, Ms, fcd, Es, epsYd, epsLim, epsCu, e, Ac, h, d, cc, ct, ae, zt, zc, xdGrenz;
+    int32_t maxIter;
+    Layers layers;
+    float fyd() const { return epsYd * Es / 1000.0f; }
+};
+
+struct Outcome {
+    float as1 = 0, as2 = 0;
+    float epsC = 0;    // compressed edge, compression positive
+    float eps1 = 0;    // other edge, compression positive
+    float epsS = 0;    // tension reinforcement, tension positive
+    float epsS2 = 0;   // other reinforcement, tension positive
+    float x = 0, z = 0;
+    int32_t status = 0;
+};
+
+// Block of the plane with eps_c at the compressed edge and eps_s at the
+// tension reinforcement (regions of steel or concrete at their limit).
+struct PlaneState {
+    Block block;
+    BlockResult res;
+    float z = 0, Fr = 0, r = 0, T = 0;
+};
+
+PlaneState Plane(const Design& g, float epsC, float epsS)
+{
+    PlaneState s;
+    const float sum = epsC + epsS;
+    s.block.x = epsC * g.d / sum;
+    if (epsC > 2.0f) {
+        s.block.xr = (epsC - 2.0f) * g.d / sum;
+        s.block.xp = 2.0f * g.d / sum;
+        s.block.eps0 = 2.0f;
+    } else {
+        s.block.xr = 0.0f;
+        s.block.xp = s.block.x;
+        s.block.eps0 = epsC;
+    }
+    s.res = CompressionBlock(g.layers, s.block, g.fcd);
+    s.z = g.d - s.res.a;
+    s.Fr = g.Ms / s.z;
+    s.r = (s.res.F > 0.0f) ? s.Fr / s.res.F : 2.0f;
+    s.T = s.Fr + g.N;
+    return s;
+}
+
+void SinglyReinforced(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
+{
+    o.epsC = epsC;
+    o.epsS = epsS;
+    o.x = s.block.x;
+    o.z = s.z;
+    if (s.T > 0.0f) o.as1 = s.T / g.fyd();
+}
+
+// Reinforcement of a compressed member: the steel takes what the concrete
+// does not, in equilibrium of force and moment about the gross centroid.
+void CompressedMember(const Design& g, float F, float a, Outcome& o)
+{
+    const float epsS = std::min(o.epsS, 2.0f);      // compression positive here
+    const float epsS2 = std::min(o.epsS2, 2.0f);
+    const float dN = std::max(std::fabs(g.N) - F, 0.0f);
+    const float lever = g.zt + g.zc;
+    // The part dN of the normal force acts at the concrete resultant and is
+    // shared by the two layers by the lever rule; the rest of the moment is a
+    // couple of the layers.
+    const float fst = (a - g.cc) * dN / lever;
+    const float fsc = dN - fst;
+    const float K = (std::fabs(g.M) - std::fabs(g.N) * (g.ae - a)) / lever;
+    o.as1 = (fst - K) / (g.Es * epsS) * 1000.0f;
+    o.as2 = (fsc + K) / (g.Es * epsS2) * 1000.0f;
+    if (o.as1 + o.as2 > 0.04f * g.Ac) o.status = 3;
+    o.epsS = -epsS;
+    o.epsS2 = -epsS2;
+    o.z = g.d;
+}
+
+void Centric(const Design& g, Outcome& o)
+{
+    o.epsC = o.eps1 = 2.0f;
+    o.epsS = o.epsS2 = 2.0f;
+    o.x = g.h;
+    CompressedMember(g, kAlpha * g.fcd * g.Ac, g.ae, o);
+}
+
+void SmallEccentricityTension(const Design& g, Outcome& o)
+{
+    const float epsS = g.epsLim;
+    const float ae = std::fabs(g.e);
+    const float T = (ae + g.zc) * g.N / (g.zc + g.zt);
+    const float T2 = (g.zt - ae) * g.N / (g.zc + g.zt);
+    const float epsC = (T != 0.0f) ? T2 * epsS / T : 0.0f;
+    const float epsS2 = (epsS - epsC) * g.cc / g.d + epsC;
+    o.as1 = T / g.fyd();
+    const float s2 = std::min(epsS2, g.epsYd);
+    o.as2 = (s2 > 0.0f) ? std::fabs(T2) / (g.Es * s2) * 1000.0f : 0.0f;
+    o.epsS = epsS;
+    o.epsS2 = epsS2;
+    o.epsC = 0.0f;
+    o.eps1 = -(epsS + (epsS - epsS2) * g.ct / (g.d - g.cc));
+    o.x = 0.0f;
+    o.z = g.zt + g.zc;
+}
+
+// Compressed member with the plane turning about 3/7 h (step 5); false when
+// the plane reaches the centric state.
+bool TurningPlane(const Design& g, Outcome& o)
+{
+    float epsC = g.epsCu;
+    const float ae = std::fabs(g.e);
+    for (int32_t i = 1;; ++i) {
+        if (epsC <= 2.0001f) return false;
+        const float eps1 = (14.0f - 4.0f * epsC) / 3.0f;
+        Block b;
+        b.x = g.h * epsC / (epsC - eps1);
+        b.xr = (epsC - 2.0f) * b.x / epsC;
+        b.xp = (2.0f - eps1) * b.x / epsC;
+        b.x0 = b.x * eps1 / epsC;
+        b.eps0 = 2.0f;
+        const BlockResult res = CompressionBlock(g.layers, b, g.fcd);
+        if (i == 1 && ae > g.ae - res.a) o.status = 6;
+        const float r = res.a / (g.ae - ae);
+        if (i >= g.maxIter || std::fabs(g.ae - ae - res.a) <= 0.00001f) {
+            o.epsC = epsC;
+            o.eps1 = eps1;
+            o.epsS2 = (1.0f - g.cc / b.x) * epsC;
+            o.epsS = (epsC - eps1) * g.ct / g.h + eps1;
+            o.x = b.x;
+            CompressedMember(g, res.F, res.a, o);
+            return true;
+        }
+        epsC = r * r * r * r * epsC;
+        if (epsC < 2.0f) epsC = (epsC + 2.0f) / 2.0f;
+    }
+}
+
+// Double reinforcement from the plane of the concrete-limit start (step 4).
+void DoublyReinforced(const Design& g, float epsS, Outcome& o)
+{
+    const float epsC = g.epsCu;
+    const float ae = std::fabs(g.e);
+    for (int32_t i = 1;; ++i) {
+        const PlaneState s = Plane(g, epsC, epsS);
+        const float x = s.block.x;
+        if (g.h - x < g.ct) o.status = 1;
+        if (x < g.cc) o.status = 2;
+        const float epsS2 = (1.0f - g.cc / g.d) * (epsC + epsS) - epsS;  // compression positive
+        float Fs2 = (s.Fr - s.res.F) * s.z / (g.d - g.cc);
+        if (Fs2 <= 0.0f) Fs2 = 0.0f;
+        // Equilibrium of forces: tension = concrete + compression steel + N.
+        const float T = (Fs2 > 0.0f) ? s.res.F + Fs2 + g.N : s.Fr + g.N;
+        const bool eccentric = (g.e != 0.0f && g.ae - s.res.a - ae > 0.001f) || i > 1;
+        const float r = (g.ae - ae != 0.0f) ? s.res.a / (g.ae - ae) : 1.0f;
+        if (eccentric && std::fabs(r - 1.0f) > 0.00001f && i < g.maxIter && r > 0.0f) {
+            epsS *= r;
+            continue;
+        }
+        o.epsC = epsC;
+        o.epsS = epsS;
+        o.epsS2 = -epsS2;
+        o.x = x;
+        o.z = s.z;
+        if (T <= 0.0f) return;
+        o.as1 = T / g.fyd();
+        const float s2 = std::min(epsS2, g.epsYd);
+        o.as2 = (s2 > 0.0f) ? Fs2 / (g.Es * s2) * 1000.0f : 0.0f;
+        return;
+    }
+}
+
+void BIEGE_EC_PRD3(const Design& g, Outcome& o)
+{
+    const bool noMoment = std::fabs(g.M) <= 0.0001f;
+    if (noMoment && g.N < 0.0f) return Centric(g, o);
+    if (noMoment && g.N > 0.0f) return SmallEccentricityTension(g, o);
+
+    // Steel at its limit strain, the concrete strain adjusted.
+    float epsC = g.epsCu;
+    bool concreteLimit = false;
+    for (int32_t i = 1;; ++i) {
+        const PlaneState s = Plane(g, epsC, g.epsLim);
+        if (i == 1 && s.r <= 0.0f) return SmallEccentricityTension(g, o);
+        if (i == 1 && (s.r > 1.0f || s.T <= 0.0f)) {
+            concreteLimit = true;
+            break;
+        }
+        if (s.T <= 0.0f || i >= g.maxIter || std::fabs(s.r - 1.0f) <= 0.00001f) {
+            return SinglyReinforced(g, s, epsC, g.epsLim, o);
+        }
+        epsC *= s.r;
+    }
+
+    // Concrete at its limit strain, the steel strain adjusted.
+    const float epsStart = (g.xdGrenz < 0.001f) ? g.epsYd : (1.0f / g.xdGrenz - 1.0f) * g.epsCu;
+    if (concreteLimit) {
+        float epsS = epsStart;
+        for (int32_t i = 0;; ++i) {
+            const float x = g.epsCu * g.d / (g.epsCu + epsS);
+            if (g.h - x < g.ct) {
+                o.status = 1;
+                return;
+            }
+            const PlaneState s = Plane(g, g.epsCu, epsS);
+            if (i == 0 && (s.r > 1.0f || s.T <= 0.0f)) break;
+            if (s.T <= 0.0f || i >= g.maxIter || std::fabs(s.r - 1.0f) <= 0.00001f) {
+                return SinglyReinforced(g, s, g.epsCu, epsS, o);
+            }
+            epsS /= s.r;
+        }
+    }
+
+    // Whole depth to the reinforcement compressed: a compressed member, or
+    // double reinforcement.
+    const PlaneState trial = Plane(g, g.epsCu, 0.0f);
+    if (trial.T < 0.0f && std::fabs(g.e) < g.ae - trial.res.a) {
+        if (!TurningPlane(g, o)) Centric(g, o);
+        return;
+    }
+    DoublyReinforced(g, epsStart, o);
+}
+
+// Total area against the maximum of 8 percent of the gross area.
+void BIEGE_EC_AS_MIN_MAX3(float as1, float as2, float Ac, int32_t& status)
+{
+    if (as1 + as2 > 0.08f * Ac) status = 3;
+}
+
+}  // namespace
+
+void BEMEMBEM3(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
+{
+    Design g{};
+    g.M = 100.0f * in.mEd;
+    g.N = in.nEd;
+    g.fcd = 0.1f * in.fc;
+    g.Es = 0.1f * in.es;
+    g.epsYd = in.epsYd;
+    g.epsLim = in.epsSu;
+    g.epsCu = (std::fabs(in.epsCu) <= 0.001f) ? 3.5f : std::fabs(in.epsCu);
+    g.maxIter = in.maxIter;
+    g.xdGrenz = in.xdGrenz;
+
+    Layers down;
+    const bool top = in.mEd >= 0.0f;
+    if (!bending::SectionLayers(in.form, in.abmessungen, true, down) ||
+        !bending::SectionLayers(in.form, in.abmessungen, top, g.layers)) {
+        out.status = 1;
+        return;
+    }
+    g.h = down.height();
+    float areaMoment = 0.0f;
+    down.areaDownTo(g.h, g.Ac, areaMoment);
+    if (!(g.Ac > 0.0f) || !(g.h > 0.0f)) {
+        out.status = 1;
+        return;
+    }
+    const float eo = areaMoment / g.Ac;
+    const float eu = g.h - eo;
+
+    g.cc = top ? in.d1Oben : in.d1Unten;
+    g.ct = top ? in.d1Unten : in.d1Oben;
+    g.d = g.h - g.ct;
+    g.ae = top ? eo : eu;
+    g.zt = (top ? eu : eo) - g.ct;
+    g.zc = (top ? eo : eu) - g.cc;
+    out.dStatisch = g.d;
+
+    if (std::fabs(g.N) <= 0.0001f && std::fabs(g.M) <= 0.0001f) return;
+    if (in.d1Unten > eu || in.d1Oben > eo) {
+        out = MBEM_ERGEBNIS{};
+        out.kz = 1.0f;
+        out.xd = in.xdGrenz;
+        out.dStatisch = g.d;
+        out.status = (in.d1Unten > eu) ? 4 : 5;
+        return;
+    }
+    // The strain iteration needs a usable material and depth.
+    if (!(g.fcd > 0.0f) || !(g.Es > 0.0f) || !(g.epsYd > 0.0f) || !(g.epsLim > 0.0f) || !(g.d > 0.0f)) {
+        out.status = 1;
+        return;
+    }
+    g.e = (g.N != 0.0f) ? g.M / g.N : 0.0f;
+    g.Ms = std::fabs(g.M) - g.zt * g.N;
+
+    Outcome o;
+    BIEGE_EC_PRD3(g, o);
+    if (o.status != 1) BIEGE_EC_AS_MIN_MAX3(o.as1, o.as2, g.Ac, o.status);
+
+    // Other edge from the plane through the compressed edge and the steel.
+    if (o.epsC != 0.0f && o.eps1 == 0.0f && o.x > 0.0f && o.x < g.h) {
+        o.eps1 = o.epsC - (o.epsC + o.epsS) * g.h / g.d;
+    }
+    const float xd = std::min(o.x / g.d, 1.0f);
+    if (top) {
+        out.asUnten = o.as1;
+        out.asOben = o.as2;
+        out.epsOben = -o.epsC;
+        out.epsUnten = -o.eps1;
+        out.epsSUnten = o.epsS;
+        out.epsSOben = o.epsS2;
+    } else {
+        out.asOben = o.as1;
+        out.asUnten = o.as2;
+        out.epsUnten = -o.epsC;
+        out.epsOben = -o.eps1;
+        out.epsSOben = o.epsS;
+        out.epsSUnten = o.epsS2;
+    }
+    out.rhoGesamt = (o.as1 + o.as2) * 100.0f / g.Ac;
+    out.kz = o.z / g.d;
+    out.xd = xd;
+    out.status = o.status;
+}

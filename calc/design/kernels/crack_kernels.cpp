@@ -1,0 +1,300 @@
+// Part areas, steel stress, limiting bar diameters and tension zones for
+// crack control to DIN 1045-1. Heights z are measured downward from the top
+// edge of the section.
+#include "design_kernels.h"
+#include "section_values.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Parts of a section.
+constexpr int32_t kPartAll = 0;
+constexpr int32_t kPartTopFlange = 1;
+constexpr int32_t kPartBottomFlange = 2;
+constexpr int32_t kPartWeb = 3;
+
+constexpr int32_t kCentricRestraint = 2;
+
+struct Strip {
+    float top, bottom, width;
+    int32_t part;
+};
+
+struct Strips {
+    Strip strip[5];
+    int n = 0;
+    float height = 0.0f;  // total height H; 0 for shapes without strips
+    void add(float top, float h, float width, int32_t part) { strip[n++] = {top, top + h, width, part}; }
+};
+
+// Strip decomposition of the shapes 1..5; other shapes give no strips.
+Strips BuildStrips(int32_t shape, const float* m, int32_t rectanglePart)
+{
+    Strips s;
+    switch (shape) {
+    case 1:
+        s.add(0.0f, m[1], m[0], rectanglePart);
+        s.height = m[1];
+        break;
+    case 2: {
+        const float bt = m[0], ht = m[1], bb = m[2], hb = m[3], hv = m[4];
+        const float haunchWidth = std::min(bt, bb) + 0.5f * std::fabs(bt - bb);
+        // The haunch belongs to the slab, whether the slab is on top or below.
+        if (bb <= bt) {
+            s.add(0.0f, ht, bt, kPartTopFlange);
+            s.add(ht, hv, haunchWidth, kPartTopFlange);
+            s.add(ht + hv, hb, bb, kPartWeb);
+        } else {
+            s.add(0.0f, ht, bt, kPartWeb);
+            s.add(ht, hv, haunchWidth, kPartTopFlange);
+            s.add(ht + hv, hb, bb, kPartTopFlange);
+        }
+        s.height = ht + hb + hv;
+        break;
+    }
+    case 3: {
+        const float b0 = m[0], h0 = m[1], buli = m[3], huli = m[4], bure = m[5], hure = m[6];
+        s.add(0.0f, h0, b0, kPartWeb);
+        s.add(h0 - huli, huli, buli, kPartBottomFlange);
+        s.add(h0 - hure, hure, bure, kPartBottomFlange);
+        s.height = h0;
+        break;
+    }
+    case 4: {
+        const float bo = m[0], ho = m[1], hvo = m[2], bs = m[3], hs = m[4], bu = m[5], hu = m[6], hvu = m[7];
+        s.add(0.0f, ho, bo, kPartTopFlange);
+        s.add(ho, hvo, bs + 0.5f * (bo - bs), kPartTopFlange);
+        s.add(ho + hvo, hs, bs, kPartWeb);
+        s.add(ho + hvo + hs, hvu, bs + 0.5f * (bu - bs), kPartBottomFlange);
+        s.add(ho + hvo + hs + hvu, hu, bu, kPartBottomFlange);
+        s.height = ho + hvo + hs + hu + hvu;
+        break;
+    }
+    case 5:
+        s.add(0.0f, m[4], (m[0] + m[1] + m[2] + m[3]) / 2.0f, kPartWeb);
+        s.height = m[4];
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+// Centroid height above the bottom edge.
+float CentroidFromBottom(int32_t shape, const float* dims)
+{
+    float h = 0, zs = 0, S = 0, I = 0, A = 0, Aw = 0, Cw = 0, Wl = 0, Wh = 0;
+    const float d = 0.0f;
+    BEMEQUERX(shape, d, dims, h, zs, S, I, A, Aw, Cw, Wl, Wh);
+    return zs;
+}
+
+struct DiameterRow {
+    float sigma;
+    float ds[3];  // crack-width classes 2, 3, 4
+};
+
+constexpr DiameterRow kDiameterTable[9] = {
+    {0.0f, {28, 42, 56}},   {160.0f, {28, 42, 56}}, {200.0f, {18, 27, 36}},
+    {240.0f, {13, 19, 25}}, {280.0f, {9, 14, 18}},  {320.0f, {7, 11, 14}},
+    {360.0f, {6, 8, 11}},   {400.0f, {5, 7, 9}},    {450.0f, {4, 5, 7}},
+};
+
+}  // namespace
+
+float SCHNITTMENGE(float a1, float a2, float b1, float b2)
+{
+    if (a1 > a2) std::swap(a1, a2);
+    if (b1 > b2) std::swap(b1, b2);
+    if (a2 - a1 <= 0.0001f || b2 - b1 <= 0.0001f) return 0.0f;
+    if (b1 < a1) {
+        std::swap(a1, b1);
+        std::swap(a2, b2);
+    }
+    const float length = std::max(a2, b2) - a1;
+    return std::max(length - (b1 - a1) - std::fabs(b2 - a2), 0.0f);
+}
+
+extern "C" void QUER_FLAECHEN(const int32_t* shape, const float* m, float* aWeb, float* aBottom, float* aTop,
+                              float* bWeb, float* hWeb, float* tTop, float* tBottom)
+{
+    *aWeb = *aBottom = *aTop = *bWeb = *hWeb = *tTop = *tBottom = 0.0f;
+    switch (*shape) {
+    case 1:
+        *bWeb = m[0];
+        *hWeb = m[1];
+        *aWeb = m[0] * m[1];
+        break;
+    case 2: {
+        const float bt = m[0], ht = m[1], bb = m[2], hb = m[3];
+        if (bb < bt) {
+            *bWeb = bb;
+            *hWeb = hb;
+            *tTop = ht;
+            *aTop = ht * bt;
+        } else {
+            *bWeb = bt;
+            *hWeb = ht;
+            *tBottom = hb;
+            *aBottom = hb * bb;
+        }
+        *aWeb = *bWeb * *hWeb;
+        break;
+    }
+    case 3:
+        *tBottom = std::max(m[4], m[6]);
+        *bWeb = m[0];
+        *hWeb = m[1] - *tBottom;
+        *aWeb = *bWeb * *hWeb;
+        *aBottom = *tBottom * m[2];
+        break;
+    case 4:
+        *bWeb = m[3];
+        *hWeb = m[4];
+        *tTop = m[1];
+        *tBottom = m[6];
+        *aWeb = m[3] * m[4];
+        *aTop = m[1] * m[0];
+        *aBottom = m[6] * m[5];
+        break;
+    case 5:
+        *hWeb = m[4];
+        *bWeb = (m[0] + m[1] + m[2] + m[3]) * 0.5f;
+        *aWeb = *bWeb * m[4];
+        break;
+    case 7:
+        *hWeb = *bWeb = m[0];
+        *aWeb = m[0] * 3.14f * m[0] / 4.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+extern "C" float STAHL_SPANNUNG_DIN1045_1(const float* eps, const float* fyd, const float* epsYd)
+{
+    if (*eps <= *epsYd) return *fyd * *eps / *epsYd;
+    return *fyd;
+}
+
+extern "C" void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_t* crackClass, float* ds,
+                                               float* sigmaS)
+{
+    if ((*mode != 1 && *mode != 2) || *crackClass < 2 || *crackClass > 4) return;
+    const int c = *crackClass - 2;
+    const auto& t = kDiameterTable;
+    if (*mode == 1) {
+        const float s = *sigmaS;
+        if (s > 450.0f) {
+            *ds = t[8].ds[c];
+            return;
+        }
+        if (s < 0.0f) {
+            *ds = t[0].ds[c];
+            return;
+        }
+        const float n = std::trunc(s);
+        for (int r = 1; r < 9; ++r) {
+            if (n <= t[r].sigma) {
+                *ds = t[r - 1].ds[c] + (s - t[r - 1].sigma) * (t[r].ds[c] - t[r - 1].ds[c]) / (t[r].sigma - t[r - 1].sigma);
+                return;
+            }
+        }
+        return;
+    }
+    const float d = *ds;
+    const float n = std::trunc(d);
+    for (int r = 1; r < 9; ++r) {
+        if (t[r].ds[c] <= n) {
+            *sigmaS = t[r].sigma;
+            if (t[r - 1].ds[c] > t[r].ds[c]) {
+                *sigmaS = t[r - 1].sigma +
+                          (d - t[r - 1].ds[c]) * (t[r - 1].sigma - t[r].sigma) / (t[r - 1].ds[c] - t[r].ds[c]);
+            }
+            return;
+        }
+    }
+    // A diameter below the smallest of the column: the largest stress of the
+    // table, never a value left over from an earlier call.
+    *sigmaS = t[8].sigma;
+}
+
+extern "C" void ZUGFLAECHE_I_DIN1045_1(const int32_t* shape, const float* dims, const float* m, const int32_t* part,
+                                       const int32_t* kind, float* act, float* ht, float* xi)
+{
+    *act = *ht = *xi = 0.0f;
+    const Strips s = BuildStrips(*shape, dims, kPartWeb);
+    const float H = s.height;
+    if (s.n == 0 || H <= 0.0f) return;
+    const float zs = CentroidFromBottom(*shape, dims);
+    float zoneTop, zoneBottom;
+    const bool centric = (*kind == kCentricRestraint);
+    if (centric) {
+        zoneTop = 0.0f;
+        zoneBottom = H;
+        *xi = 0.0f;
+    } else if (*m < 0.0f) {
+        zoneTop = 0.0f;
+        zoneBottom = H - zs;
+        *xi = zs / H;
+    } else {
+        zoneTop = H - zs;
+        zoneBottom = H;
+        *xi = (H - zs) / H;
+    }
+    const bool solidWeb = (*shape == 1 || *shape == 5);
+    for (int i = 0; i < s.n; ++i) {
+        const Strip& st = s.strip[i];
+        if (*part != kPartAll && st.part != *part) continue;
+        const float o = SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom);
+        *act += o * st.width;
+        if (!centric) *ht += o;
+        else if (st.part == kPartWeb && !solidWeb) *ht += 0.5f * st.width;
+        else *ht += 0.5f * o;
+    }
+}
+
+extern "C" float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, const float* dims, const float* m,
+                                      const int32_t* part)
+{
+    if (!(std::fabs(*m) > 1.0f)) return 0.0f;
+    const Strips s = BuildStrips(*shape, dims, kPartTopFlange);
+    const float H = s.height;
+    const float t = (1.0f - *xi) * H;
+    const float zoneTop = (*m < 0.0f) ? 0.0f : H - t;
+    const float zoneBottom = (*m < 0.0f) ? t : H;
+    float area = 0.0f;
+    for (int i = 0; i < s.n; ++i) {
+        const Strip& st = s.strip[i];
+        if (*part != kPartAll && st.part != *part) continue;
+        const float w = (st.part == kPartTopFlange || st.part == kPartBottomFlange) ? 100.0f : st.width;
+        area += SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom) * w;
+    }
+    return area;
+}
+
+extern "C" float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float* xi, const float* dims,
+                                              const float* m, const int32_t* part, const int32_t* kind)
+{
+    if (*kind == kCentricRestraint) return 1.0f;
+    const Strips s = BuildStrips(*shape, dims, kPartWeb);
+    const float H = s.height;
+    if (s.n == 0) return 0.0f;
+    float aWeb, aBottom, aTop, bWeb, hWeb, tTop, tBottom;
+    QUER_FLAECHEN(shape, dims, &aWeb, &aBottom, &aTop, &bWeb, &hWeb, &tTop, &tBottom);
+    float from = 0.0f, to = H;
+    switch (*part) {
+    case kPartTopFlange: to = tTop; break;
+    case kPartBottomFlange: from = H - tBottom; break;
+    case kPartWeb: from = tTop; break;
+    default: break;
+    }
+    float zm = 0.5f * (from + to);
+    const float t = (1.0f - *xi) * H;
+    if (t <= 0.0f) return 0.0f;  // no tension zone
+    if (*m >= 0.0f) zm = H - zm;
+    if (zm <= t) return 1.0f - zm / t;
+    return -(zm - t) / t;
+}

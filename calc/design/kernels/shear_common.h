@@ -1,0 +1,46 @@
+// Working quantities and common steps of the shear design procedures
+// (internal to the kernels).
+#pragma once
+#include "design_kernels.h"
+
+namespace shear {
+
+inline constexpr float kDegree = 3.14159265f / 180.0f;
+
+// One call's working values; nothing survives the call.
+struct Work {
+    float vEd = 0, vEdLast = 0, v0 = 0, tEd = 0;  // magnitudes
+    float alpha = 90, sina = 1, cota = 0;
+    bool vertical = true;
+    char betonArt = 'N';
+    int32_t bauteil = 0;
+    float h = 0, bw = 0, Ac = 0, zs = 0;
+    float d = 0, e = 0, z = 0;
+    float bwStrut = 0, zStrut = 0;
+    float Ms = 0, fcd = 0, fyd = 0;
+    float VEd = 0;  // design shear after chord components and load reduction
+    float rho = 0;
+};
+
+// C1: magnitudes, stirrup inclination, concrete kind.
+void Normalise(const QBEM_EINGABE& in, Work& w);
+// C2: section values of the design section; false for an invalid section.
+// A negative haunch of shape 2 sets fehler 1 and still returns true.
+bool DesignSection(const QBEM_EINGABE& in, Work& w, int32_t& fehler);
+// Web width and height of a section shape (C5 and the table of the record).
+bool SectionWidthHeight(int32_t form, const float* m, float& width, float& height);
+// C5: section at the support face for the strut check.
+void StrutSection(const QBEM_EINGABE& in, Work& w);
+// C7: chord components; axial is the axial force as the procedure takes it.
+void ChordComponents(const QBEM_EINGABE& in, float axial, Work& w);
+// C8: reduction for a concentrated load near the support, the distance
+// factor beta = 100 aLast / (spread d), never above 1.
+void NearSupportLoad(const QBEM_EINGABE& in, float spread, Work& w);
+// C9: longitudinal reinforcement ratio.
+void ReinforcementRatio(const QBEM_EINGABE& in, Work& w);
+
+// Whether an angle (degrees) leaves its tangent and cotangent finite.
+bool UsableStrutAngle(float thetaDeg);
+bool UsableStirrupAngle(float sina);
+
+}  // namespace shear

@@ -1,0 +1,587 @@
+// Shear design kernel: dispatcher, the steps the procedures share, and the
+// DIN 1045-1 (3) and Eurocode 2 (6) procedures.
+#include "numeric_helpers.h"
+#include "section_values.h"
+#include "shear_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace shear {
+
+void Normalise(const QBEM_EINGABE& in, Work& w)
+{
+    w.vEd = std::fabs(in.vEd);
+    w.vEdLast = std::fabs(in.vEdLast);
+    w.v0 = std::fabs(in.vEdAuflager);
+    w.tEd = std::fabs(in.tEd);
+    w.alpha = (std::fabs(in.alpha) <= 0.001f) ? 90.0f : in.alpha;
+    w.vertical = (w.alpha >= 89.999f && w.alpha <= 90.001f);
+    if (w.vertical) {
+        w.sina = 1.0f;
+        w.cota = 0.0f;
+    } else {
+        const float a = w.alpha * kDegree;
+        w.sina = std::sin(a);
+        w.cota = std::cos(a) / w.sina;
+    }
+    w.betonArt = (in.betonArt == 'L') ? 'L' : 'N';
+    w.bauteil = in.bauteil;
+}
+
+bool SectionWidthHeight(int32_t form, const float* m, float& width, float& height)
+{
+    switch (form) {
+    case 1:
+        width = m[0];
+        height = m[1];
+        return true;
+    case 2:
+        width = std::min(m[0], m[2]);
+        if (width <= 0.0f) width = std::max(m[0], m[2]);
+        height = m[1] + m[3] + m[4];
+        return true;
+    case 3:
+        width = m[0];
+        height = m[1];
+        return true;
+    case 4:
+        width = m[3];
+        height = m[1] + m[2] + m[4] + m[6] + m[7];
+        return true;
+    case 5:
+        width = std::min(m[0] + m[1], m[2] + m[3]);
+        height = m[4];
+        return true;
+    default:
+        width = height = 0.0f;
+        return false;
+    }
+}
+
+bool DesignSection(const QBEM_EINGABE& in, Work& w, int32_t& fehler)
+{
+    const float* s = in.masse;
+    w.h = w.bw = w.Ac = w.zs = 0.0f;
+    if (!SectionWidthHeight(in.form, s, w.bw, w.h)) {
+        fehler = 1;
+        return false;
+    }
+    switch (in.form) {
+    case 1: w.Ac = s[0] * s[1]; break;
+    case 2: {
+        const bool upperWider = s[0] > s[2];
+        const float b = upperWider ? s[0] : s[2];
+        const float t = upperWider ? s[1] : s[3];
+        w.Ac = w.h * w.bw + (b - w.bw) * t + (b - w.bw) * s[4] / 2.0f;
+        if (s[4] < 0.0f) fehler = 1;
+        break;
+    }
+    case 3: w.Ac = s[0] * s[1] + s[3] * s[4] + s[5] * s[6]; break;
+    case 4: w.Ac = w.h * s[3] + (s[0] - s[3]) * (s[1] + s[2] / 2.0f) + (s[5] - s[3]) * (s[6] + s[7] / 2.0f); break;
+    case 5: w.Ac = (s[0] + s[1] + s[2] + s[3]) * w.h / 2.0f; break;
+    default: break;
+    }
+    if (in.form == 1) {
+        w.zs = w.h / 2.0f;
+    } else {
+        float h = 0, S = 0, I = 0, A = 0, Aw = 0, Cw = 0, Wl = 0, Wh = 0;
+        const float d = 0.0f;
+        BEMEQUERX(in.form, d, s, h, w.zs, S, I, A, Aw, Cw, Wl, Wh);
+    }
+    if (w.zs <= 0.0f || w.Ac <= 0.0f || w.bw <= 0.0f || w.h <= 0.0f) {
+        fehler = 1;
+        return false;
+    }
+    return true;
+}
+
+void StrutSection(const QBEM_EINGABE& in, Work& w)
+{
+    float width = 0, height = 0;
+    if (SectionWidthHeight(in.formAuflager, in.masseAuflager, width, height) && width > 1.0f && height > 1.0f) {
+        w.bwStrut = width;
+        w.zStrut = height - (w.h - w.z);
+    } else {
+        w.bwStrut = w.bw;
+        w.zStrut = w.z;
+    }
+}
+
+void ChordComponents(const QBEM_EINGABE& in, float axial, Work& w)
+{
+    float f1 = 100.0f * w.Ms / w.z;
+    if (in.as1 > 0.0f) f1 += axial;
+    float f2 = -100.0f * w.Ms / w.z;
+    if (in.as2 > 0.0f) f2 += axial;
+    w.VEd = std::fabs(w.vEd - std::tan(in.psi1 * kDegree) * f1 + std::tan(in.psi2 * kDegree) * f2);
+}
+
+void NearSupportLoad(const QBEM_EINGABE& in, float spread, Work& w)
+{
+    const float rest = std::max(w.VEd - w.vEdLast, 0.0001f);
+    if (in.aLast > 0.0f) {
+        // A load farther away than spread d acts in full, never more.
+        const float beta = std::min(100.0f * in.aLast / (spread * w.d), 1.0f);
+        w.VEd = rest + w.vEdLast * beta;
+    }
+}
+
+void ReinforcementRatio(const QBEM_EINGABE& in, Work& w)
+{
+    float as = (w.Ms >= 0.0f) ? in.as1 : in.as2;
+    if (as <= 0.0f) as = in.as1 + in.as2;
+    w.rho = std::clamp(as / (w.d * w.bw), 0.0f, 0.02f);
+}
+
+bool UsableStrutAngle(float thetaDeg)
+{
+    const float t = thetaDeg * kDegree;
+    return std::fabs(std::sin(t)) > 1e-5f && std::fabs(std::cos(t)) > 1e-5f;
+}
+
+bool UsableStirrupAngle(float sina) { return std::fabs(sina) > 1e-5f; }
+
+}  // namespace shear
+
+namespace {
+
+using shear::Work;
+
+// Procedures 3 and 6 share their frame; these are the places they differ.
+struct CodeRules {
+    bool eurocode;
+    int32_t anhang;
+};
+
+// The result words procedures 3 and 6 write, cleared (procedure 6 does not
+// write the shear and torsion parts of the stirrups).
+void WriteCleared(QBEM_ERGEBNIS& out, bool withParts)
+{
+    out.vRdCt = out.vRdMax = out.vRdSy = out.aswErf = out.aswMin = 0.0f;
+    if (withParts) out.aswQuerkraft = out.aswTorsion = 0.0f;
+    out.sLaengsMax = out.sQuerMax = out.versatzmass = out.zugkraftZusatz = out.asZusatzLaengs = 0.0f;
+    out.aslTorsion = out.theta = out.z = out.uk = out.ak = 0.0f;
+    out.status = out.fehler = out.hinweis = 0;
+}
+
+// The steps C1 to C9 for procedures 3 and 6. Returns false (results
+// written, status -1) when the section or its lever arm is unusable.
+bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules& rules, int32_t& status,
+                 int32_t& fehler)
+{
+    shear::Normalise(in, w);
+    status = -1;
+    fehler = 0;
+    bool ok = shear::DesignSection(in, w, fehler);
+    if (ok) {
+        const bool edge1 = (in.mEd >= 0.0f || std::fabs(in.mEd) <= 0.0001f);
+        w.d = w.h - (edge1 ? in.randabstand1 : in.randabstand2);
+        w.e = edge1 ? w.zs - in.randabstand1 : w.h - w.zs - in.randabstand2;
+        w.z = ((in.zFaktor <= 0.0f) ? 0.9f : in.zFaktor) * w.d;
+        if (!rules.eurocode || rules.anhang == 1) {
+            const float c = edge1 ? in.randabstand2 : in.randabstand1;
+            const float cv = std::max(c - 0.5f, 0.0f);
+            w.z = (cv < 3.0f) ? std::min(w.z, w.d - 2.0f * cv) : std::min(w.z, w.d - cv - 3.0f);
+        }
+        shear::StrutSection(in, w);
+        // A lever arm of zero or less has no design: report it as an invalid
+        // section rather than an infinite or zero reinforcement.
+        if (w.d <= 0.0f || w.z <= 0.0f || w.zStrut <= 0.0f || w.bwStrut <= 0.0f) {
+            fehler = 1;
+            ok = false;
+        } else if (!shear::UsableStirrupAngle(w.sina)) {
+            fehler = 2;
+            ok = false;
+        }
+    }
+    if (!ok) {
+        WriteCleared(out, !rules.eurocode);
+        out.status = -1;
+        out.fehler = fehler;
+        in.vEd = 0.0f;
+        return false;
+    }
+    w.Ms = in.mEd + in.nEd * w.e / 100.0f;
+    w.fcd = 0.85f * in.fck / in.gammaC;
+    w.fyd = in.fyk / in.gammaS;
+    shear::ChordComponents(in, in.nEd, w);
+    shear::NearSupportLoad(in, rules.eurocode ? 2.0f : 2.5f, w);
+    shear::ReinforcementRatio(in, w);
+    return true;
+}
+
+float Kappa1(float d)
+{
+    if (d <= 60.0f) return 0.0525f;
+    if (d >= 80.0f) return 0.0375f;
+    return 0.0525f - 0.00075f * (d - 60.0f);
+}
+
+float MinimumRatioDin(float fck)
+{
+    static constexpr float kBound[] = {12, 16, 20, 25, 30, 35, 40, 45, 50, 55, 60, 70, 80};
+    static constexpr float kRatio[] = {0.51f, 0.61f, 0.71f, 0.83f, 0.93f, 1.02f, 1.12f,
+                                       1.21f, 1.31f, 1.34f, 1.41f, 1.47f, 1.54f};
+    for (int i = 0; i < 13; ++i) {
+        if (fck <= kBound[i]) return kRatio[i] * 0.001f;
+    }
+    return 1.66f * 0.001f;
+}
+
+struct Strut {
+    float theta = 0, cot = 0, tan = 0, vRdMax = 0;
+};
+
+// D4 / E7: a given strut angle or the search from cot0 down to 1.0.
+// Returns false when a given angle has no usable cotangent.
+bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& status,
+                const std::function<float(float cot, float tan)>& resistance, Strut& s)
+{
+    if (in.theta > 0.01f) {
+        if (!shear::UsableStrutAngle(in.theta)) return false;
+        s.theta = in.theta;
+        s.tan = std::tan(s.theta * shear::kDegree);
+        s.cot = 1.0f / s.tan;
+        s.vRdMax = resistance(s.cot, s.tan);
+        if (status != 0) status = (w.VEd <= s.vRdMax && w.v0 <= s.vRdMax) ? 3 : 2;
+        return true;
+    }
+    const float minAngle = (w.betonArt == 'L') ? 26.56f : 18.44f;
+    const float minusOne = -1.0f;
+    float c = CIRCA(in.theta, minusOne) ? 1.0f : cot0;
+    for (;;) {
+        s.theta = std::max(std::atan(1.0f / c) / shear::kDegree, minAngle);
+        s.tan = std::tan(s.theta * shear::kDegree);
+        s.cot = 1.0f / s.tan;
+        s.vRdMax = resistance(s.cot, s.tan);
+        if (w.VEd <= s.vRdMax && w.v0 <= s.vRdMax) {
+            if (status != 0) status = 3;
+            break;
+        }
+        if (c <= 1.0f) {
+            if (status != 0) status = 2;
+            break;
+        }
+        c = std::max(c - 0.02f, 1.0f);
+    }
+    return true;
+}
+
+// D6 to D9: stirrups, minimum, their resistance and the shift rule.
+void Stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt, float rhoWMin, float& asw,
+              float& aswMin, QBEM_ERGEBNIS& out)
+{
+    asw = 0.0f;
+    if (!(w.VEd <= vRdCt || w.VEd <= 0.001f)) {
+        asw = w.vertical ? 1000.0f * w.VEd / (w.fyd * w.z * s.cot)
+                         : 1000.0f * w.VEd / (w.fyd * w.z * (s.cot + w.cota) * w.sina);
+    }
+    aswMin = 0.0f;
+    if (w.bauteil == 0) {
+        aswMin = (in.ohneMindestbewehrung == 1) ? 0.0f : 100.0f * w.bw * rhoWMin * w.sina;
+        asw = std::max(asw, aswMin);
+    }
+    out.vRdSy = w.vertical ? w.z * asw * w.fyd * s.cot / 1000.0f
+                           : w.z * asw * w.fyd * (w.cota + s.cot) * w.sina / 1000.0f;
+    out.zugkraftZusatz = 0.5f * w.VEd * (s.cot - w.cota);
+    out.asZusatzLaengs = 10.0f * out.zugkraftZusatz / w.fyd;
+    out.versatzmass = 0.5f * w.z * (s.cot - w.cota);
+}
+
+// D10: spacings by the utilisation of the struts; bent-up bars take
+// 0.5 h (1 + cot alpha) as their longitudinal spacing.
+void SpacingsDin(const QBEM_EINGABE& in, const Work& w, float vRdMax, QBEM_ERGEBNIS& out)
+{
+    out.sLaengsMax = out.sQuerMax = 0.0f;
+    if (w.VEd <= 0.0f || vRdMax <= 0.0f) return;
+    const float r = w.VEd / vRdMax;
+    if (r > 1.0f) return;
+    if (r <= 0.3f) {
+        out.sLaengsMax = std::min(0.7f * w.h, 30.0f);
+        out.sQuerMax = std::min(w.h, 80.0f);
+    } else if (r <= 0.6f) {
+        out.sLaengsMax = std::min(0.5f * w.h, 30.0f);
+        out.sQuerMax = std::min(w.h, 60.0f);
+    } else {
+        out.sLaengsMax = std::min(0.25f * w.h, 20.0f);
+        out.sQuerMax = std::min(w.h, 60.0f);
+    }
+    if (in.buegel != 1) out.sLaengsMax = 0.5f * w.h * (1.0f + w.cota);
+}
+
+void ClearForStatusZero(float& asw, QBEM_ERGEBNIS& out)
+{
+    asw = 0.0f;
+    out.vRdSy = out.sLaengsMax = out.sQuerMax = out.versatzmass = out.zugkraftZusatz = out.asZusatzLaengs = 0.0f;
+}
+
+struct Torsion {
+    float asw = 0, asl = 0, uk = 0, ak = 0;
+};
+
+// D12 / E12: torsion with a strut angle of 45 degrees.
+Torsion TorsionDesign(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor, float vRdMax, bool squares,
+                      int32_t& status)
+{
+    Torsion t;
+    if (!(w.tEd > 0.01f)) return t;
+    const float tef = 2.0f * std::min(in.randabstand1, in.randabstand2);
+    t.ak = (w.bw - tef) * (w.h - tef);
+    t.uk = 2.0f * ((w.bw - tef) + (w.h - tef));
+    const float tRdMax = 1000.0f * tRdMaxFactor * w.fcd * (0.0001f * t.ak) * (0.01f * tef) / 2.0f;
+    if (t.ak <= 0.0f || tRdMax <= 0.0f || vRdMax <= 0.0f) {
+        // No torsion core within the covers: the torsion cannot be carried.
+        status = 2;
+        t.uk = t.ak = 0.0f;
+        return t;
+    }
+    const float rt = w.tEd / tRdMax;
+    const float rv = std::max(w.VEd, w.v0) / vRdMax;
+    const float interaction = squares ? rt * rt + rv * rv : rt + rv;
+    if (interaction > 1.0f) status = 2;
+    t.asw = 2.0f * (100.0f * w.tEd / (2.0f * t.ak)) * 100.0f / (0.1f * w.fyd);
+    t.asl = (100.0f * w.tEd * t.uk / (2.0f * t.ak)) / (0.1f * w.fyd);
+    return t;
+}
+
+// A given strut angle whose tangent or cotangent is not finite: no design.
+void WriteStrutError(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool withParts)
+{
+    WriteCleared(out, withParts);
+    out.status = -1;
+    out.fehler = 2;
+    in.vEd = 0.0f;
+}
+
+}  // namespace
+
+extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
+{
+    QBEM_EINGABE& in = *inp;
+    QBEM_ERGEBNIS& out = *outp;
+    Work w;
+    int32_t status = -1, fehler = 0;
+    if (!CommonSteps(in, out, w, {false, 0}, status, fehler)) return 0;
+
+    const float eta1 = 1.0f;
+    const float rhoWMin = (in.rhoWMin <= 0.0f) ? MinimumRatioDin(in.fck) : in.rhoWMin;
+
+    // D2: resistance without shear reinforcement.
+    const float sigma = in.nEd * 10.0f / w.Ac;
+    const float kappa = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
+    const float vct1 = ((0.15f / in.gammaC) * kappa * eta1 * std::pow(100.0f * w.rho * in.fck, 0.3333f) - 0.12f * sigma) *
+                       (0.01f * w.bw) * (0.01f * w.d);
+    const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
+    const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
+    float vRdCt = 1000.0f * std::max(vct1, vct2);
+    if (w.bauteil == 2) vRdCt = 0.0f;
+    if (w.VEd <= vRdCt || w.VEd <= 0.001f) status = (w.bauteil == 1) ? 0 : 1;
+
+    // D3, D4: strut angle.
+    const float vRdc = 0.24f * eta1 * std::pow(in.fck, 0.33333f) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) *
+                       (0.01f * w.z);
+    const float ve = std::max(w.VEd, w.v0) / 1000.0f;
+    const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
+    float cot0 = cotMax;
+    if (!(ve <= 0.001f || w.fcd <= 0.001f)) {
+        const float denom = 1.0f - vRdc / ve;
+        cot0 = (denom > 0.0f) ? (1.2f - 1.4f * sigma / w.fcd) / denom : 3.0f;
+        if (cot0 < 0.58f) cot0 = 3.0f;
+        cot0 = std::min(cot0, cotMax);
+    }
+    const float alphac = 0.75f * eta1;
+    auto resistance = [&](float cot, float tan) {
+        const float base = 1000.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * alphac * w.fcd;
+        return w.vertical ? base / (cot + tan) : base * (cot + w.cota) / (1.0f + cot * cot);
+    };
+    Strut s;
+    if (!StrutAngle(in, w, cot0, status, resistance, s)) {
+        WriteStrutError(in, out, true);
+        return 0;
+    }
+
+    float asw = 0, aswMin = 0;
+    Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
+    SpacingsDin(in, w, s.vRdMax, out);
+    if (status == 0) ClearForStatusZero(asw, out);
+
+    const Torsion t = TorsionDesign(in, w, 0.7f * 0.75f * eta1 * 2.0f, s.vRdMax, true, status);
+
+    in.vEd = w.VEd;
+    out.vRdCt = vRdCt;
+    out.vRdMax = s.vRdMax;
+    out.aswErf = asw + t.asw;
+    out.aswMin = aswMin;
+    out.aswQuerkraft = asw;
+    out.aswTorsion = t.asw;
+    out.aslTorsion = t.asl;
+    out.theta = s.theta;
+    out.z = w.z;
+    out.uk = t.uk;
+    out.ak = t.ak;
+    out.status = status;
+    out.fehler = fehler;
+    out.hinweis = 0;
+    return 0;
+}
+
+extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
+{
+    QBEM_EINGABE& in = *inp;
+    QBEM_ERGEBNIS& out = *outp;
+    const float vEdPassed = std::fabs(in.vEd);
+    const bool annex = (in.anhang == 1);
+    Work w;
+    int32_t status = -1, fehler = 0;
+    if (!CommonSteps(in, out, w, {true, in.anhang}, status, fehler)) return 0;
+    const float fck = in.fck;
+
+    // E1: eta1 (the caller's density is not changed) and the minimum ratio.
+    const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
+    float density = in.rohdichte;
+    const float eta1 = BEME_ETA1(&lightweight, &density);
+    float rhoWMin = in.rhoWMin;
+    if (rhoWMin <= 0.0f) {
+        rhoWMin = annex ? 0.16f * (0.3f * std::pow(fck, 0.66f)) / in.fyk : 0.08f * std::sqrt(fck) / in.fyk;
+    }
+
+    // E2, E3.
+    float fctm = 0.3f * std::pow(fck, 0.666f);
+    if (fck >= 50.0f) fctm = 2.1f * std::log(1.0f + (fck + 8.0f) / 10.0f);
+    const float fctd = fctm / in.gammaC;
+    const float sigmacp = std::min((in.nEd <= 0.0f) ? 10.0f * std::fabs(in.nEd) / w.Ac : 0.0f, 0.2f * w.fcd);
+
+    // E4: resistance without shear reinforcement.
+    const float k = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
+    const float k15 = k * std::sqrt(k);
+    float cRdc, k1, vmin;
+    if (annex) {
+        cRdc = 0.15f / in.gammaC;
+        k1 = 0.12f;
+        vmin = (Kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
+    } else if (w.betonArt == 'L') {
+        cRdc = 0.18f * eta1 / in.gammaC;
+        k1 = 0.15f;
+        vmin = 0.035f * eta1 * k15 * std::sqrt(fck);
+    } else {
+        cRdc = 0.18f / in.gammaC;
+        k1 = 0.15f;
+        vmin = 0.035f * k15 * std::sqrt(fck);
+    }
+    float vRdCt = 1000.0f *
+                  std::max(cRdc * k * std::pow(100.0f * w.rho * fck, 0.3333f) + k1 * sigmacp, vmin + k1 * sigmacp) *
+                  (0.01f * w.bw) * (0.01f * w.d);
+    if (w.bauteil == 2) vRdCt = 0.4f * eta1 * 0.1f * fctd * in.masse[0] * in.masse[1];
+
+    // E5: efficiency factors and the support limit.
+    float nu = (w.betonArt == 'L') ? 0.5f * eta1 * (1.0f - fck / 250.0f) : 0.6f * (1.0f - fck / 250.0f);
+    float nuT = nu;
+    float nu1 = 0.6f * (1.0f - fck / 250.0f);
+    if (annex) {
+        nu = 0.675f * eta1;
+        nuT = 0.525f * eta1;
+        if (fck >= 55.0f) {
+            nu *= 1.1f - fck / 500.0f;
+            nuT *= 1.1f - fck / 500.0f;
+        }
+        nu1 = 0.75f;
+        if (fck >= 60.0f) nu1 *= 1.1f - fck / 500.0f;
+    }
+    const float alphacw = 1.0f;
+    const float vEdLim = 1000.0f * 0.5f * (0.01f * w.bw) * (0.01f * w.d) * nu * w.fcd;
+
+    // E6.
+    if (w.VEd <= 0.001f || (w.VEd <= vRdCt && vEdPassed <= vEdLim)) status = (w.bauteil == 1) ? 0 : 1;
+
+    // E7: strut angle.
+    float cot0 = 2.5f;
+    if (annex) {
+        const float sigmaP = (in.nEd <= 0.0f) ? 10.0f * std::fabs(in.nEd) / w.Ac : 0.0f;
+        const float vRdcc =
+            0.24f * std::pow(fck, 0.33333f) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+        const float ve = std::max(w.VEd, w.v0) / 1000.0f;
+        if (ve <= 0.001f || w.fcd <= 0.001f) {
+            cot0 = 3.0f;
+        } else {
+            const float denom = 1.0f - vRdcc / ve;
+            cot0 = (denom > 0.0f) ? (1.2f + 1.4f * sigmaP / w.fcd) / denom : 3.0f;
+            if (cot0 < 0.58f) cot0 = 3.0f;
+            cot0 = std::min(cot0, 3.0f);
+        }
+    }
+    auto resistance = [&](float cot, float tan) {
+        const float base = 1000.0f * alphacw * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * nu1 * w.fcd;
+        return w.vertical ? base / (cot + tan) : base * (cot + w.cota) / (1.0f + cot * cot);
+    };
+    Strut s;
+    if (!StrutAngle(in, w, cot0, status, resistance, s)) {
+        WriteStrutError(in, out, false);
+        return 0;
+    }
+
+    // E9.
+    float asw = 0, aswMin = 0;
+    Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
+
+    // E10: spacings.
+    out.sLaengsMax = 0.75f * w.d * (1.0f + w.cota);
+    out.sQuerMax = std::min(0.75f * w.d * (1.0f + w.cota), 60.0f);
+    if (annex) {
+        const float r = (s.vRdMax > 0.0f) ? w.VEd / s.vRdMax : 2.0f;
+        const bool high = fck > 50.0f;
+        if (w.VEd > 0.0f && r <= 1.0f) {
+            if (r <= 0.3f) {
+                out.sLaengsMax = std::min(0.7f * w.h, high ? 20.0f : 30.0f);
+                out.sQuerMax = high ? (w.h > 80.0f ? 60.0f : w.h) : std::min(w.h, 80.0f);
+            } else if (r <= 0.6f) {
+                out.sLaengsMax = std::min(0.5f * w.h, high ? 20.0f : 30.0f);
+                out.sQuerMax = high ? (w.h > 60.0f ? 40.0f : w.h) : std::min(w.h, 60.0f);
+            } else {
+                out.sLaengsMax = std::min(0.25f * w.h, 20.0f);
+                out.sQuerMax = high ? (w.h > 60.0f ? 40.0f : w.h) : std::min(w.h, 60.0f);
+            }
+        }
+        if (in.buegel != 1) out.sLaengsMax = 0.5f * w.h * (1.0f + w.cota);
+        if (w.h < 20.0f && w.VEd <= vRdCt) out.sLaengsMax = 15.0f;
+    }
+
+    // E11, E12.
+    if (status == 0) ClearForStatusZero(asw, out);
+    const Torsion t = TorsionDesign(in, w, 2.0f * alphacw * nuT, s.vRdMax, annex, status);
+
+    // E13.
+    in.vEd = w.VEd;
+    out.vRdCt = vRdCt;
+    out.vRdMax = s.vRdMax;
+    out.aswErf = asw + t.asw;
+    out.aswMin = aswMin;
+    out.aslTorsion = t.asl;
+    out.theta = s.theta;
+    out.z = w.z;
+    out.uk = t.uk;
+    out.ak = t.ak;
+    out.status = status;
+    out.fehler = fehler;
+    out.hinweis = 0;
+    return 0;
+}
+
+extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
+{
+    out->vRdCt = out->vRdMax = out->vRdSy = out->aswErf = out->aswMin = 0.0f;
+    out->versatzmass = out->zugkraftZusatz = out->asZusatzLaengs = 0.0f;
+    out->status = out->fehler = out->hinweis = out->schubbereich = 0;
+    if (std::fabs(in->mEd) <= 0.001f) in->mEd = 1e-7f;
+    switch (in->norm) {
+    case 1: BEMEQBEM1(*in, *out); break;
+    case 2: BEMEQBEM2(*in, *out); break;
+    case 3: BEMEQBEM3(in, out); break;
+    case 4: BEMEQBEM4(*in, *out); break;
+    case 5: BEMEQBEM5(*in, *out); break;
+    case 6: BEMEQBEM6(in, out); break;
+    default: break;
+    }
+    return 0;
+}

@@ -1,0 +1,488 @@
+// Shear design procedures reached only through the dispatcher: SIA 262 (5),
+// the table procedure (4), ENV 1992-1-1 (2) and DIN 1045 (1988) (1).
+#include "numeric_helpers.h"
+#include "section_values.h"
+#include "shear_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+using shear::Work;
+
+// The words procedures 4 and 5 write.
+void WriteSia(QBEM_ERGEBNIS& out, float vRdCt, float vRdMax, float vRdSy, float asw, const QBEM_ERGEBNIS& shift,
+              float theta, float z, int32_t status, int32_t fehler)
+{
+    out.vRdCt = vRdCt;
+    out.vRdMax = vRdMax;
+    out.vRdSy = vRdSy;
+    out.aswErf = asw;
+    out.aswMin = 0.0f;
+    out.sLaengsMax = out.sQuerMax = 0.0f;
+    out.versatzmass = shift.versatzmass;
+    out.zugkraftZusatz = shift.zugkraftZusatz;
+    out.asZusatzLaengs = shift.asZusatzLaengs;
+    out.theta = theta;
+    out.z = z;
+    out.status = status;
+    out.fehler = fehler;
+    out.hinweis = 0;
+}
+
+// Frame of procedures 4 and 5; table selects procedure 4.
+void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
+{
+    Work w;
+    shear::Normalise(in, w);
+    int32_t status = 3, fehler = 0;
+    const QBEM_ERGEBNIS none{};
+    if (!shear::DesignSection(in, w, fehler)) {
+        WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 1);
+        return;
+    }
+    if (in.form == 1 && 5.0f * w.h <= in.masse[0]) w.bauteil = 1;
+
+    // Tension edge from the reinforcement given.
+    if (in.as1 > 0.0f) {
+        w.d = w.h - in.randabstand1;
+        w.e = w.zs - in.randabstand1;
+    } else if (in.as2 > 0.0f) {
+        w.d = w.h - in.randabstand2;
+        w.e = w.h - w.zs - in.randabstand2;
+    } else {
+        w.e = 0.0f;
+        w.d = w.h - ((in.mEd >= 0.0f) ? in.randabstand2 : in.randabstand1);
+    }
+    w.z = table ? in.zFaktor * w.d : 0.9f * w.d;
+    if (w.d <= 0.0f || w.z <= 0.0f) {
+        WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 1);
+        return;
+    }
+    if (!shear::UsableStirrupAngle(w.sina)) {
+        WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 2);
+        return;
+    }
+    const float axial = -in.nEd;
+    w.Ms = in.mEd + axial * w.e / 100.0f;
+    w.fyd = in.fyk / in.gammaS;
+    if (table) {
+        const int32_t sia = kNormSia262;
+        const int32_t noReduction = 0;
+        BEME_FCD(&sia, &in.fck, &in.gammaC, &noReduction, &w.fcd);
+    } else {
+        w.fcd = in.fck / in.gammaC;
+    }
+    shear::ChordComponents(in, axial, w);
+
+    float theta = 45.0f;
+    float vRdCt = 0.0f;
+    if (!table) {
+        theta = in.theta;
+        if (theta <= 24.99f || theta >= 45.01f) {
+            WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 2);
+            return;
+        }
+        const float kd = 1.0f / (1.0f + 2.2f * 0.01f * w.h);
+        vRdCt = 1000.0f * in.tauCd * kd * 0.01f * w.d;
+        if (w.bauteil == 1 && w.VEd <= vRdCt) status = 1;
+    } else {
+        float tauCd = in.tauCd;
+        if (tauCd <= 0.0f) {
+            static constexpr float kStrength[] = {6.5f, 10.0f, 13.0f, 16.0f, 19.5f, 23.0f};
+            static constexpr float kTau[] = {0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f};
+            bool found = false;
+            for (int i = 0; i < 6 && !found; ++i) {
+                if (CIRCA(in.fck, kStrength[i])) {
+                    tauCd = kTau[i];
+                    found = true;
+                }
+            }
+            if (!found && in.fck > 23.51f) tauCd = 1.2f;
+        }
+        // Slab resistance per metre: the effective depth enters in metres.
+        const float taud = 4.0f * tauCd / (w.d / 40.0f + 3.0f);
+        vRdCt = 1000.0f * 0.5f * taud * 0.01f * w.d / in.gammaC;
+        if (w.bauteil == 1 && w.VEd <= vRdCt) return;  // the record stays as the dispatcher cleared it
+    }
+
+    const float t = theta * shear::kDegree;
+    const float cot = std::cos(t) / std::sin(t);
+    float asw = w.vertical ? 1000.0f * w.VEd / (w.fyd * w.z * cot)
+                           : 1000.0f * w.VEd / ((w.cota + cot) * w.fyd * w.z * w.sina);
+    const float kc = table ? 0.4f * w.sina : 0.6f;
+    const float vRdMax = w.vertical ? 0.1f * w.bw * w.z * kc * w.fcd * std::sin(t) * std::cos(t)
+                                    : 0.1f * w.bw * w.z * kc * w.fcd * (w.sina * w.cota + std::cos(t)) * w.sina;
+    float vRdSy = w.vertical ? w.z * asw * w.fyd * cot / 1000.0f
+                             : w.z * asw * w.fyd * (w.cota + cot) * w.sina / 1000.0f;
+    QBEM_ERGEBNIS shift{};
+    shift.zugkraftZusatz = 0.5f * w.VEd * (cot - w.cota);
+    shift.asZusatzLaengs = 10.0f * shift.zugkraftZusatz / w.fyd;
+    shift.versatzmass = 0.5f * w.z * (cot - w.cota);
+    if (status == 1) {
+        vRdSy = asw = 0.0f;
+        shift = QBEM_ERGEBNIS{};
+    }
+    if (w.VEd > vRdMax) status = 2;
+    WriteSia(out, vRdCt, vRdMax, vRdSy, asw, shift, theta, w.z, status, fehler);
+}
+
+// ---------------------------------------------------------------------------
+// ENV 1992-1-1
+
+void WriteEnv(QBEM_ERGEBNIS& out, float vRd1, float vRd2, float vRdSy, float asw, float aswMin,
+              const QBEM_ERGEBNIS& extra, float theta, float z, int32_t status, int32_t fehler)
+{
+    out.vRdCt = vRd1;
+    out.vRdMax = vRd2;
+    out.vRdSy = vRdSy;
+    out.aswErf = asw;
+    out.aswMin = aswMin;
+    out.sLaengsMax = extra.sLaengsMax;
+    out.sQuerMax = extra.sQuerMax;
+    out.versatzmass = extra.versatzmass;
+    out.zugkraftZusatz = extra.zugkraftZusatz;
+    out.asZusatzLaengs = extra.asZusatzLaengs;
+    out.theta = theta;
+    out.z = z;
+    out.status = status;
+    out.fehler = fehler;
+    out.hinweis = 0;
+}
+
+bool EnvDimensionsValid(const QBEM_EINGABE& in)
+{
+    const float* s = in.masse;
+    auto positive = [s](std::initializer_list<int> idx) {
+        for (int i : idx)
+            if (!(s[i] > 0.0f)) return false;
+        return true;
+    };
+    switch (in.form) {
+    case 1: return positive({0, 1});
+    case 2: return positive({0, 1, 2, 3}) && s[4] >= 0.0f;
+    case 3: return positive({0, 1, 2, 3, 4, 5, 6});
+    case 4: return positive({0, 1, 3, 4, 5, 6}) && s[2] >= 0.0f && s[7] >= 0.0f;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+void BEMEQBEM5(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { SiaFrame(in, out, false); }
+
+void BEMEQBEM4(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { SiaFrame(in, out, true); }
+
+void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
+{
+    QBEM_ERGEBNIS extra{};
+    WriteEnv(out, 0, 0, 0, 0, 0, extra, 0, 0, 0, 0);
+    if (in.betonArt != 'N') return;
+
+    Work w;
+    shear::Normalise(in, w);
+    const float axial = -in.nEd;
+    int32_t fehler = 0;
+    if (w.bauteil == 1) {
+        w.bw = 100.0f;
+        w.h = in.masse[1];
+        w.Ac = 100.0f * in.masse[1];
+        w.zs = in.masse[1] / 2.0f;
+        if (!(w.h > 0.0f)) fehler = 1;
+    } else if (!EnvDimensionsValid(in) || !shear::DesignSection(in, w, fehler)) {
+        fehler = 1;
+    }
+    if (fehler != 0) {
+        out.fehler = 1;
+        return;
+    }
+    if (in.as1 > 0.0f) {
+        w.d = w.h - in.randabstand1;
+        w.e = w.zs - in.randabstand1;
+    } else if (in.as2 > 0.0f) {
+        w.d = w.h - in.randabstand2;
+        w.e = w.h - w.zs - in.randabstand2;
+    } else {
+        w.d = w.h;
+        w.e = 0.0f;
+    }
+    w.z = ((in.zFaktor <= 0.0f) ? 0.9f : in.zFaktor) * w.d;
+    if (w.d <= 0.0f || w.z <= 0.0f) {
+        out.fehler = 1;
+        return;
+    }
+    if (!shear::UsableStirrupAngle(w.sina)) {
+        out.fehler = 2;
+        return;
+    }
+    w.Ms = in.mEd + axial * w.e / 100.0f;
+    const float fcd = in.fck / in.gammaC;
+    w.fyd = in.fyk / in.gammaS;
+    const float fydCompression = std::min(w.fyd, 400.0f);
+    const float nu = std::max(0.7f - in.fck / 200.0f, 0.5f);
+
+    // Chord components with the shear force taken with its sign.
+    float VEd = std::fabs(in.vEd);
+    if (in.psi1 != 0.0f || in.psi2 != 0.0f) {
+        float v = in.vEd;
+        if (in.psi1 != 0.0f) {
+            float f1 = 100.0f * w.Ms / w.z;
+            if (in.as1 > 0.0f) f1 += axial;
+            v -= std::tan(in.psi1 * shear::kDegree) * f1;
+        }
+        if (in.psi2 != 0.0f) {
+            float f2 = -100.0f * w.Ms / w.z;
+            if (in.as2 > 0.0f) f2 += axial;
+            v += std::tan(in.psi2 * shear::kDegree) * f2;
+        }
+        VEd = (v == 0.0f) ? std::fabs(in.vEd) : std::fabs(v);
+    }
+
+    // Enhancement of the concrete share for a load near the support.
+    float beta = 1.0f;
+    const bool fromLoad = in.aLast > 0.0f;
+    if (fromLoad) {
+        beta = 2.5f * w.d / (100.0f * in.aLast);
+        if (VEd != w.vEdLast && VEd > 0.0f) beta = (beta - 1.0f) * w.vEdLast / VEd + 1.0f;
+        beta = std::clamp(beta, 1.0f, 3.0f);
+    }
+
+    const float as = (in.mEd < 0.0f) ? in.as2 + in.asZusatz2 : in.as1 + in.asZusatz1;
+    const float rho = std::min(as / (w.d * w.bw), 0.02f);
+
+    float aswMin = 100.0f * w.bw * in.rhoWMin * w.sina;
+    const float sigmacp = std::fabs(10.0f * axial / w.Ac);
+    const float asc = (in.as1 < 0.0f) ? in.as1 : (in.as2 < 0.0f ? in.as2 : 0.0f);
+    const float sigmacpEff = std::fabs((asc * fydCompression + 10.0f * axial) / w.Ac);
+    const float k = (in.gestaffelt == 1) ? 1.0f : std::max(1.6f - w.d / 100.0f, 1.0f);
+    const float vRd1 = (in.tauCd * k * (1.2f + 40.0f * rho) + 0.15f * sigmacp) * w.bw * w.d * beta / 10.0f;
+    auto compressionLimit = [&](float v) {
+        return (axial > 0.0f) ? std::min(v, 1.67f * v * (1.0f - sigmacpEff / fcd)) : v;
+    };
+    const bool slab = (w.bauteil == 1);
+
+    int32_t status = 0;
+    float vRd2 = 0.0f, vRdSy = 0.0f, asw = 0.0f, theta = 0.0f;
+    bool spacings = false;
+    if (VEd <= vRd1) {
+        status = slab ? 0 : 1;
+        if (slab) aswMin = 0.0f;
+        vRd2 = compressionLimit(0.5f * nu * fcd * w.bw * w.z / 10.0f);
+        if (vRd2 < VEd) status = slab ? 5 : 6;
+        else spacings = !slab;
+    } else {
+        bool free = in.strebe30 != 0;
+        float start = 30.0f;
+        if (!free && !fromLoad) {
+            const float r = std::max(vRd1, 0.0f) / VEd;
+            const float c = (1.0f + r * w.cota) / (1.0f - r);
+            if (c > 1.75f) free = true;
+            else if (c < 4.0f / 7.0f) {
+                free = true;
+                start = 60.0f;
+            }
+        }
+        if (free) {
+            theta = start;
+            float cot = std::max(1.0f / std::tan(theta * shear::kDegree), 4.0f / 7.0f);
+            if (axial != 0.0f && w.vertical) {
+                const float sigma = -10.0f * axial / w.Ac;
+                cot = std::clamp(1.25f - 3.0f * sigma / fcd, 4.0f / 7.0f, 1.75f);
+            }
+            for (;;) {
+                vRd2 = w.vertical ? nu * fcd * w.bw * w.z / (cot + 1.0f / cot) / 10.0f
+                                  : nu * fcd * w.bw * w.z * (w.cota + cot) / (1.0f + cot * cot) / 10.0f;
+                if (!w.vertical) vRd2 = compressionLimit(vRd2);
+                if (VEd <= vRd2) {
+                    status = 3;
+                    asw = w.vertical ? 1000.0f * VEd / (w.fyd * w.z * cot)
+                                     : 1000.0f * VEd / (w.fyd * w.z * (w.cota + cot) * w.sina);
+                    const float cosa = w.vertical ? 0.0f : std::cos(w.alpha * shear::kDegree);
+                    if (asw * w.fyd / (100.0f * w.bw) > 0.5f * nu * fcd * w.sina / (1.0f - cosa)) {
+                        status = 4;
+                        break;
+                    }
+                    asw = std::max(asw, aswMin);
+                    vRdSy = w.vertical ? w.z * asw * w.fyd * cot / 1000.0f
+                                       : w.z * asw * w.fyd * (w.cota + cot) * w.sina / 1000.0f;
+                    extra.zugkraftZusatz = 0.5f * VEd * (cot - w.cota);
+                    extra.asZusatzLaengs = 10.0f * extra.zugkraftZusatz / w.fyd;
+                    extra.versatzmass = 0.5f * w.z * (cot - w.cota);
+                    spacings = true;
+                    break;
+                }
+                if (axial < 0.0f && w.vertical) {
+                    status = 2;
+                    break;
+                }
+                theta += 1.0f;
+                cot = 1.0f / std::tan(theta * shear::kDegree);
+                if (theta > 60.0f) {
+                    status = 2;
+                    break;
+                }
+            }
+        } else {
+            vRd2 = compressionLimit(0.5f * nu * fcd * w.bw * w.z * (1.0f + w.cota) / 10.0f);
+            if (vRd2 < VEd) {
+                status = 2;
+            } else {
+                status = 3;
+                const float vwd = VEd - std::max(vRd1, 0.0f);
+                asw = w.vertical ? 1000.0f * vwd / (w.fyd * w.z)
+                                 : 1000.0f * vwd / (w.fyd * w.z * (1.0f + w.cota) * w.sina);
+                vRdSy = w.vertical ? w.z * asw * w.fyd / 1000.0f + vRd1
+                                   : w.z * asw * w.fyd * (1.0f + w.cota) * w.sina / 1000.0f + vRd1;
+                extra.zugkraftZusatz = 0.5f * VEd * (1.0f - w.cota);
+                extra.asZusatzLaengs = 10.0f * extra.zugkraftZusatz / w.fyd;
+                extra.versatzmass = 0.5f * w.z * (1.0f - w.cota);
+                spacings = true;
+            }
+        }
+    }
+
+    if (spacings && VEd > 0.0f && VEd <= vRd2) {
+        const float d = w.d;
+        if (VEd <= vRd2 / 5.0f) {
+            extra.sLaengsMax = std::min(0.8f * d, 30.0f);
+            extra.sQuerMax = std::min(d, 80.0f);
+        } else if (VEd <= 2.0f * vRd2 / 3.0f) {
+            extra.sLaengsMax = std::min(0.6f * d, 30.0f);
+            extra.sQuerMax = std::min(0.6f * d, 30.0f);
+        } else {
+            extra.sLaengsMax = 0.3f * d;
+            extra.sQuerMax = std::min(0.3f * d, 20.0f);
+        }
+        if (in.buegel != 1) extra.sLaengsMax = 0.6f * d * (1.0f + w.cota);
+    }
+    WriteEnv(out, vRd1, vRd2, vRdSy, asw, aswMin, extra, theta, w.z, status, 0);
+}
+
+// ---------------------------------------------------------------------------
+// DIN 1045 (1988)
+
+void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
+{
+    const float V = std::fabs(in.vEd);
+    const float V0 = std::fabs(in.vEdAuflager);
+    const float* s = in.masse;
+    float bw = 0, h = 0;
+    if (!shear::SectionWidthHeight(in.form, s, bw, h)) return;
+    if (in.form == 2) bw = std::min(s[0], s[2]);
+    const float d = h - ((in.mEd > 0.0f) ? in.randabstand1 : in.randabstand2);
+
+    enum class Mode { Main, Principal, Stress, None };
+    Mode mode = Mode::None;
+    float z = 0.0f;
+    const float minusOne = -1.0f, minusTwo = -2.0f;
+    if (in.zFaktor > 0.0f) {
+        mode = Mode::Main;
+        z = in.zFaktor * d;
+    } else if (CIRCA(in.zFaktor, minusOne)) {
+        mode = (in.hauptspannung == 1) ? Mode::Principal : Mode::Main;
+        if (mode == Mode::Main) z = 0.85f * d;
+    } else if (CIRCA(in.zFaktor, minusTwo)) {
+        mode = Mode::Stress;
+    }
+    if (mode == Mode::None) {
+        out.tau0 = out.tauBemessung = out.hauptzugspannung = 0.0f;
+        out.aswReduziert = out.aswVoll = out.aswViertel = out.z = 0.0f;
+        out.schubbereich = 0;
+        return;
+    }
+    float A = 0, Aw = 0, Cw = 0, Wl = 0, Wh = 0;
+    if (in.zFaktor < 0.0f) {
+        float hh = 0, zs = 0, S = 0, I = 0;
+        QUERPOLY(in.form, d, s, hh, zs, S, I, A, Aw, Cw, Wl, Wh);
+        if (Wh == 0.0f || Aw == 0.0f || Wl == 0.0f) return;
+    }
+    // No lever arm, web or section to carry the shear: nothing designed.
+    if (d <= 0.0f || bw <= 0.0f) return;
+    if (mode == Mode::Main && z <= 0.0f) return;
+    if (mode != Mode::Main && A == 0.0f) return;
+    if (mode == Mode::Stress && Cw <= 0.0f) return;
+
+    const bool slab = (in.form == 1) && (in.bauteil == 1 || 5.0f * h < bw);
+    float f = 0.0f;
+    if (slab) {
+        f = (in.plattenFaktorArt == 1) ? std::clamp(0.12f / (0.01f * h) + 0.6f, 0.7f, 1.0f)
+                                       : std::clamp(0.2f / (0.01f * h) + 0.33f, 0.5f, 1.0f);
+    }
+    const float tau011 = (in.gestaffelt == 1) ? in.tau011a : in.tau011b;
+    const bool low = 0.01f * h + 0.0001f < 0.3f;
+
+    int32_t code = 0;
+    float tau0 = 0, tau0p = 0, hauptzug = 0;
+    auto upperZones = [&](float t) {
+        if (t <= in.tau02) return 2;
+        if (t <= in.tau03) return low ? 5 : 3;
+        return 7;
+    };
+    float tauPrincipal = 0.0f;
+    if (mode != Mode::Main) {
+        tauPrincipal = std::max(V, V0) / Aw;
+        const float whp = -std::fabs(Wh), wlp = std::fabs(Wl);
+        const float sh = 100.0f * in.mEd / whp + in.nEd / A;
+        const float sl = 100.0f * in.mEd / wlp + in.nEd / A;
+        auto principal = [&](float sg) {
+            return sg / 2.0f + std::sqrt((sg / 2.0f) * (sg / 2.0f) + tauPrincipal * tauPrincipal);
+        };
+        hauptzug = 10.0f * std::max(principal(sh), principal(sl));
+    }
+    switch (mode) {
+    case Mode::Main:
+        tau0 = 10.0f * V0 / (z * bw);
+        tau0p = 10.0f * V / (z * bw);
+        if (!slab) {
+            code = (tau0 <= in.tau012) ? 1 : upperZones(tau0);
+        } else {
+            if (tau0 <= f * tau011) code = 0;
+            else if (tau0 <= in.tau02) code = 2;
+            else code = 6;
+        }
+        hauptzug = 0.0f;
+        break;
+    case Mode::Principal:
+        tau0 = tau0p = hauptzug;
+        code = (tau0 <= in.tau012) ? 0 : upperZones(tau0);
+        if (10.0f * tauPrincipal > 2.0f * in.tau03) code = 4;
+        z = 0.0f;
+        break;
+    case Mode::Stress: {
+        const float limit = slab ? f * tau011 : in.tau012;
+        if (hauptzug <= limit) {
+            tau0 = tau0p = 0.4f * hauptzug;
+            code = slab ? 0 : 1;
+        } else {
+            tau0 = 10.0f * V0 / Cw;
+            tau0p = 10.0f * V / Cw;
+            code = upperZones(tau0);
+        }
+        z = 0.0f;
+        break;
+    }
+    case Mode::None: break;
+    }
+
+    const bool light = (in.betonArt == 'L');
+    float tauB = 0.0f;
+    if (code == 1) {
+        tauB = (light ? 0.5f : 0.4f) * tau0p;
+    } else if (code == 2) {
+        const float t = tau0 * tau0p / in.tau02;
+        tauB = light ? std::max(1.15f * t, 0.5f * tau0p) : std::max(t, 0.4f * tau0p);
+    } else if (code == 3) {
+        tauB = tau0p;
+    }
+    const float sigmas = in.fyk / 1.75f;
+    out.tau0 = tau0p;
+    out.tauBemessung = tauB;
+    out.hauptzugspannung = hauptzug;
+    out.aswReduziert = (code == 0) ? 0.0f : 100.0f * tauB * bw / sigmas;
+    out.aswVoll = (code == 0) ? 0.0f : 100.0f * tau0p * bw / sigmas;
+    out.aswViertel = (code == 0) ? 0.0f : 100.0f * 0.25f * tau0p * bw / sigmas;
+    out.z = z;
+    out.schubbereich = code;
+}

@@ -1,0 +1,362 @@
+#include "design_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <functional>
+
+namespace {
+
+MBEM_EINGABE KhInput(float mEd, float b = 30, float h = 60, float d1 = 5)
+{
+    MBEM_EINGABE in{};
+    in.norm = kNormDin1045_1988;
+    in.mEd = mEd;
+    in.betonArt = 'N';
+    in.fc = 17.5f;  // B 25
+    in.fy = 420.0f;
+    in.form = 1;
+    in.abmessungen[0] = b;
+    in.abmessungen[1] = h;
+    in.maxIter = 20;
+    in.d1Unten = d1;
+    in.d1Oben = d1;
+    return in;
+}
+
+MBEM_ERGEBNIS Design(const MBEM_EINGABE& in)
+{
+    MBEM_ERGEBNIS out;
+    std::memset(&out, 0x7f, sizeof out);  // the kernel must clear every slot
+    EXPECT_EQ(BEMEMBEMX(&in, &out), 0);
+    return out;
+}
+
+// k-h tables, rectangle 30/60, d = 55 cm, B 25, BSt 420: m = 0.0630,
+// kx = 0.2259, kz = 0.9176, eps_b = -1.459, As = 8.31 cm2.
+TEST(BendingKh, Rectangle30x60WithTheKhTables)
+{
+    const MBEM_ERGEBNIS r = Design(KhInput(100.0f));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NEAR(r.asUnten, 8.31f, 0.01f);
+    EXPECT_EQ(r.asOben, 0.0f);
+    EXPECT_NEAR(r.kz, 0.9176f, 0.0005f);
+    EXPECT_NEAR(r.epsOben, -1.459f, 0.002f);
+    EXPECT_FLOAT_EQ(r.epsSUnten, 5.0f);
+    EXPECT_NEAR(r.rhoGesamt, 0.46f, 0.005f);
+    EXPECT_EQ(r.xd, 0.0f);
+    EXPECT_EQ(r.dStatisch, 0.0f);
+
+    const MBEM_ERGEBNIS neg = Design(KhInput(-100.0f));
+    EXPECT_NEAR(neg.asOben, 8.31f, 0.01f);
+    EXPECT_EQ(neg.asUnten, 0.0f);
+    EXPECT_NEAR(neg.epsUnten, -1.459f, 0.002f);
+    EXPECT_FLOAT_EQ(neg.epsSOben, 5.0f);
+}
+
+TEST(BendingKh, ThinSlabsDesignForRaisedForces)
+{
+    // Slab strip 100/10, d = 6 cm: M is raised by 15/14. By hand:
+    // m = 1.0714 / (1.0 * 0.175 * 36) = 0.1701, K = 0.25,
+    // As = 175 m K / (1 - 1.125 m) = 9.20 cm2 (8.45 without the factor).
+    MBEM_EINGABE in = KhInput(10.0f, 100, 10, 3);
+    in.d1Unten = 4.0f;
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NEAR(r.asUnten, 9.20f, 0.01f);
+    EXPECT_EQ(r.epsOben, -3.5f);
+}
+
+TEST(BendingKh, HighMomentNeedsCompressionReinforcement)
+{
+    // m > 0.193: kx = 0.538, kz = 0.776, both layers.
+    const MBEM_ERGEBNIS r = Design(KhInput(400.0f));
+    EXPECT_NEAR(r.kz, 0.776f, 1e-4f);
+    EXPECT_GT(r.asOben, 0.0f);
+    EXPECT_GT(r.asUnten, r.asOben);
+}
+
+TEST(BendingKh, UnsupportedNormsAndZeroLoadLeaveAZeroRecord)
+{
+    for (int32_t norm : {0, 4, 7}) {
+        MBEM_EINGABE in = KhInput(100.0f);
+        in.norm = norm;
+        const MBEM_ERGEBNIS r = Design(in);
+        const std::array<float, 10> slots{r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten,
+                                          r.epsSOben, r.rhoGesamt, r.kz, r.xd, r.dStatisch};
+        for (float v : slots) EXPECT_EQ(v, 0.0f) << "norm " << norm;
+        EXPECT_EQ(r.status, 0);
+    }
+    const MBEM_ERGEBNIS zero = Design(KhInput(0.0f));
+    EXPECT_EQ(zero.status, 0);
+    EXPECT_EQ(zero.asUnten, 0.0f);
+}
+
+TEST(BendingKh, SmallEccentricityCompressionOutsideTheMaterialTable)
+{
+    // N < 0 with e/h <= 1/6 and a concrete strength not in the list:
+    // nothing is designed.
+    MBEM_EINGABE in = KhInput(10.0f);
+    in.nEd = -1000.0f;
+    in.fc = 20.0f;
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.asUnten, 0.0f);
+    EXPECT_EQ(r.asOben, 0.0f);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(BendingKh, SmallEccentricityTensionSplitsByTheLeverRule)
+{
+    // N = 200 kN at e = 5 cm: sigma = 42 / 1.75 = 24 kN/cm2, zs1 = zs2 = 25:
+    // As1 = (5 + 25) 200 / 24 / 50 = 5.0, As2 = (25 - 5) 200 / 24 / 50 = 3.33.
+    MBEM_EINGABE in = KhInput(10.0f);
+    in.nEd = 200.0f;
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NEAR(r.asUnten, 5.0f, 1e-3f);
+    EXPECT_NEAR(r.asOben, 3.333f, 1e-3f);
+    EXPECT_FLOAT_EQ(r.kz, -2.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Parabola-rectangle procedure: the strain plane returned must balance the
+// design forces. The check integrates the stress law over the section on
+// fine strips with its own width function.
+
+struct Shape {
+    const char* name;
+    int32_t form;
+    std::array<float, 9> dims;
+    float h;
+    std::function<double(double)> widthFromTop;
+};
+
+double Lerp(double y, double y0, double y1, double b0, double b1) { return b0 + (b1 - b0) * (y - y0) / (y1 - y0); }
+
+std::vector<Shape> Shapes()
+{
+    return {
+        {"rectangle", 1, {30, 60}, 60, [](double) { return 30.0; }},
+        {"T-section", 2, {100, 20, 30, 40, 10}, 70,
+         [](double y) {
+             if (y < 20) return 100.0;
+             if (y < 30) return Lerp(y, 20, 30, 100, 30);
+             return 30.0;
+         }},
+        {"bracket chord", 3, {25, 80, 50, 15, 20, 10, 12}, 80,
+         [](double y) { return 25.0 + (y > 60 ? 15.0 : 0.0) + (y > 68 ? 10.0 : 0.0); }},
+        {"I-section", 4, {80, 15, 5, 20, 50, 40, 12, 8}, 90,
+         [](double y) {
+             if (y < 15) return 80.0;
+             if (y < 20) return Lerp(y, 15, 20, 80, 20);
+             if (y < 70) return 20.0;
+             if (y < 78) return Lerp(y, 70, 78, 20, 40);
+             return 40.0;
+         }},
+        {"trapezoid", 5, {30, 30, 10, 10, 60}, 60, [](double y) { return Lerp(y, 0, 60, 60, 20); }},
+    };
+}
+
+MBEM_EINGABE PrInput(const Shape& s, float mEd, float nEd = 0.0f)
+{
+    MBEM_EINGABE in{};
+    in.norm = kNormDin1045_1;
+    in.mEd = mEd;
+    in.nEd = nEd;
+    in.fc = 11.33f;
+    in.fy = 434.8f;
+    in.es = 200000.0f;
+    in.epsYd = 2.174f;
+    in.epsSu = 25.0f;
+    in.epsCu = -3.5f;
+    in.form = s.form;
+    for (int i = 0; i < 9; ++i) in.abmessungen[i] = s.dims[i];
+    in.maxIter = 100;
+    in.d1Unten = 5.0f;
+    in.d1Oben = 5.0f;
+    return in;
+}
+
+struct Internal {
+    double N, M;  // kN (tension positive), kNm about the gross centroid
+};
+
+Internal InternalForces(const Shape& s, const MBEM_EINGABE& in, const MBEM_ERGEBNIS& r)
+{
+    const double h = s.h;
+    const int n = 60000;
+    const double dy = h / n;
+    double A = 0, Sy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double y = (i + 0.5) * dy;
+        A += s.widthFromTop(y) * dy;
+        Sy += s.widthFromTop(y) * y * dy;
+    }
+    const double yc = Sy / A;
+    auto strain = [&](double y) { return r.epsOben + (r.epsUnten - r.epsOben) * y / h; };
+    const double fc = 0.85 * in.fc / 10.0;  // kN/cm2
+    double N = 0, M = 0;
+    for (int i = 0; i < n; ++i) {
+        const double y = (i + 0.5) * dy;
+        const double e = -strain(y);
+        if (e <= 0) continue;
+        const double sigma = (e >= 2.0) ? fc : fc * (e - e * e / 4.0);
+        const double f = -sigma * s.widthFromTop(y) * dy;
+        N += f;
+        M += f * (y - yc);
+    }
+    const double Es = in.es / 10.0, fyd = in.epsYd * Es / 1000.0;
+    auto steel = [&](double area, double y) {
+        const double sigma = std::clamp(Es * strain(y) / 1000.0, -fyd, fyd);
+        N += area * sigma;
+        M += area * sigma * (y - yc);
+    };
+    steel(r.asUnten, h - in.d1Unten);
+    steel(r.asOben, in.d1Oben);
+    return {N, M / 100.0};
+}
+
+void ExpectBalanced(const Shape& s, float mEd, float nEd)
+{
+    const MBEM_EINGABE in = PrInput(s, mEd, nEd);
+    const MBEM_ERGEBNIS r = Design(in);
+    ASSERT_EQ(r.status, 0) << s.name << " M = " << mEd;
+    const Internal f = InternalForces(s, in, r);
+    EXPECT_NEAR(f.M, mEd, 0.005 * std::fabs(mEd) + 0.05) << s.name << " M = " << mEd << " N = " << nEd;
+    EXPECT_NEAR(f.N, nEd, 0.005 * std::fabs(mEd) + 0.5) << s.name << " M = " << mEd << " N = " << nEd;
+    EXPECT_GE(r.epsOben, -3.5001f);
+    EXPECT_GE(r.epsUnten, -3.5001f);
+}
+
+TEST(BendingParabolaRectangle, StrainPlaneBalancesTheMomentForEveryShape)
+{
+    for (const Shape& s : Shapes()) {
+        for (float m : {60.0f, 150.0f, -60.0f, -150.0f}) ExpectBalanced(s, m, 0.0f);
+        ExpectBalanced(s, 120.0f, -150.0f);
+        ExpectBalanced(s, 120.0f, 80.0f);
+    }
+}
+
+TEST(BendingParabolaRectangle, ModerateMomentKeepsTheSteelAtItsLimitStrain)
+{
+    // By hand with the block factors of the parabola-rectangle law
+    // (alpha_R = 1 - 2/(3 eps_c), k_a = (3 eps_c^2 - 4 eps_c + 2)/(2 eps_c (3 eps_c - 2))),
+    // sigma = 0.85 * 11.33, eps_s = 25: M = 60 kNm gives eps_c = 2.638,
+    // z/d = 0.9623, As = 2.607 cm2.
+    const Shape rect = Shapes()[0];
+    const MBEM_ERGEBNIS r = Design(PrInput(rect, 60.0f));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FLOAT_EQ(r.epsSUnten, 25.0f);
+    EXPECT_NEAR(r.epsOben, -2.638f, 0.002f);
+    EXPECT_NEAR(r.kz, 0.9623f, 2e-4f);
+    EXPECT_NEAR(r.asUnten, 2.607f, 0.003f);
+    EXPECT_FLOAT_EQ(r.dStatisch, 55.0f);
+    EXPECT_EQ(r.asOben, 0.0f);
+}
+
+TEST(BendingParabolaRectangle, BeyondTheSteelLimitTheConcreteGoesToItsUltimateStrain)
+{
+    // At eps_s = 25 the rectangle carries about 82 kNm; 100 kNm needs the
+    // concrete at 3.5 per mille and a smaller steel strain.
+    const Shape rect = Shapes()[0];
+    const MBEM_ERGEBNIS r = Design(PrInput(rect, 100.0f));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FLOAT_EQ(r.epsOben, -3.5f);
+    EXPECT_LT(r.epsSUnten, 25.0f);
+    EXPECT_GT(r.epsSUnten, 2.174f);
+    EXPECT_NEAR(r.asUnten, 10000.0f / (r.kz * 55.0f * 43.48f), 0.01f);
+}
+
+TEST(BendingParabolaRectangle, ReversedMomentMirrorsASymmetricSection)
+{
+    const Shape rect = Shapes()[0];
+    const MBEM_ERGEBNIS pos = Design(PrInput(rect, 180.0f));
+    const MBEM_ERGEBNIS neg = Design(PrInput(rect, -180.0f));
+    EXPECT_FLOAT_EQ(pos.asUnten, neg.asOben);
+    EXPECT_FLOAT_EQ(pos.asOben, neg.asUnten);
+    EXPECT_FLOAT_EQ(pos.epsOben, neg.epsUnten);
+}
+
+TEST(BendingParabolaRectangle, LargeMomentAddsCompressionReinforcementInEquilibrium)
+{
+    const Shape rect = Shapes()[0];
+    const MBEM_EINGABE in = PrInput(rect, 600.0f);
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_GT(r.asOben, 0.0f);
+    EXPECT_FLOAT_EQ(r.epsOben, -3.5f);
+    const Internal f = InternalForces(rect, in, r);
+    EXPECT_NEAR(f.M, 600.0, 3.0);
+    EXPECT_NEAR(f.N, 0.0, 3.0);
+}
+
+TEST(BendingParabolaRectangle, CompressionLimitStartsTheDoubleReinforcementAtTheGivenDepth)
+{
+    const Shape rect = Shapes()[0];
+    MBEM_EINGABE in = PrInput(rect, 600.0f);
+    in.xdGrenz = 0.45f;
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NEAR(r.xd, 0.45f, 1e-4f);
+    const Internal f = InternalForces(rect, in, r);
+    EXPECT_NEAR(f.M, 600.0, 3.0);
+    EXPECT_NEAR(f.N, 0.0, 3.0);
+}
+
+TEST(BendingParabolaRectangle, CentricCompressionIsCarriedByTheConcreteFirst)
+{
+    const Shape rect = Shapes()[0];
+    // Concrete alone: 0.85 * 1.133 * 1800 = 1733.5 kN.
+    const MBEM_ERGEBNIS small = Design(PrInput(rect, 0.0f, -1000.0f));
+    EXPECT_EQ(small.status, 0);
+    EXPECT_EQ(small.asUnten, 0.0f);
+    EXPECT_EQ(small.asOben, 0.0f);
+    // 2000 kN: the rest 266.5 kN at 2 per mille (400 N/mm2), both layers.
+    const MBEM_ERGEBNIS big = Design(PrInput(rect, 0.0f, -2000.0f));
+    EXPECT_EQ(big.status, 0);
+    EXPECT_NEAR(big.asUnten, 266.5f / 2.0f / 40.0f, 0.02f);
+    EXPECT_NEAR(big.asOben, big.asUnten, 1e-4f);
+    EXPECT_FLOAT_EQ(big.epsSUnten, -2.0f);
+}
+
+TEST(BendingParabolaRectangle, CompressedMemberWithMomentIsInEquilibrium)
+{
+    const Shape rect = Shapes()[0];
+    const MBEM_EINGABE in = PrInput(rect, 100.0f, -2500.0f);
+    const MBEM_ERGEBNIS r = Design(in);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_GT(r.asOben, r.asUnten);
+    const Internal f = InternalForces(rect, in, r);
+    EXPECT_NEAR(f.N, -2500.0, 10.0);
+    EXPECT_NEAR(f.M, 100.0, 2.0);
+}
+
+TEST(BendingParabolaRectangle, TensionBetweenTheLayersReinforcesBoth)
+{
+    // N = 300 kN at e = 10 cm, layers 25 cm from the centroid:
+    // T = (10 + 25) 300 / 50 = 210 kN, T2 = 90 kN.
+    const Shape rect = Shapes()[0];
+    const MBEM_ERGEBNIS r = Design(PrInput(rect, 30.0f, 300.0f));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NEAR(r.asUnten, 210.0f / 43.48f, 0.01f);
+    EXPECT_GT(r.asOben, 90.0f / 43.48f - 0.01f);
+}
+
+TEST(BendingParabolaRectangle, ReinforcementBeyondTheCentroidIsRefused)
+{
+    // Bottom reinforcement 35 cm up in a 60 cm rectangle: status 4 from the
+    // procedure; the general design then decides (the stand-in reports a
+    // failure, a real design status 0, 1 or 3).
+    const Shape rect = Shapes()[0];
+    MBEM_EINGABE in = PrInput(rect, 100.0f);
+    in.d1Unten = 35.0f;
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_NE(r.status, 4);
+    EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 3);
+}
+
+}  // namespace
