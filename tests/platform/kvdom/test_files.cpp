@@ -206,6 +206,14 @@ TEST(KvdomFiles, HeaderStandsInTheFirstBytesAsPlainText)
     EXPECT_EQ(KVDOM_GetDouble(root2, "version"), 5.2);
     EXPECT_EQ(KVDOM_GetInt(root2, "bJustLoaded"), 1);
     KVDOM_CloseDoc(reopened);
+
+    // A header text that itself looks like a stored value keeps its prefix.
+    KVDOM_SetString(root, "modulename", "i:7");
+    ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+    reopened = KVDOM_OpenDoc(file.c_str());
+    EXPECT_EQ(KVDOM_GetType(KVDOM_GetRootElement(reopened), "modulename"), KVDOM_TYPE_STRING);
+    EXPECT_EQ(kvdom::GetString(KVDOM_GetRootElement(reopened), "modulename"), "i:7");
+    KVDOM_CloseDoc(reopened);
     KVDOM_CloseDoc(doc);
 }
 
@@ -399,14 +407,19 @@ TEST(KvdomFiles, SavesThatCannotSucceedAreRefused)
 TEST(KvdomFiles, CompleteFileNameIsTheAbsolutePath)
 {
     TempFolder folder;
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    struct WorkingFolder {
+        std::filesystem::path previous = std::filesystem::current_path();
+        explicit WorkingFolder(const std::string& to) { std::filesystem::current_path(to); }
+        ~WorkingFolder() { std::filesystem::current_path(previous); }
+    };
     int32_t doc = new_position_doc();
-    EXPECT_EQ(kvdom::GetCompleteFileName(doc), "");
-    ASSERT_EQ(KVDOM_SaveDocAs(doc, "./p.kvx"), 1);
     const std::string expected = (std::filesystem::path(folder.path()) / "p.kvx").string();
-    EXPECT_EQ(kvdom::GetCompleteFileName(doc), expected);
-    std::filesystem::current_path(previous);
+    {
+        WorkingFolder inside(folder.path());
+        EXPECT_EQ(kvdom::GetCompleteFileName(doc), "");
+        ASSERT_EQ(KVDOM_SaveDocAs(doc, "./p.kvx"), 1);
+        EXPECT_EQ(kvdom::GetCompleteFileName(doc), expected);
+    }
 
     int32_t reopened = KVDOM_OpenDoc(expected.c_str());
     EXPECT_EQ(kvdom::GetCompleteFileName(reopened), expected);
