@@ -1,3 +1,10 @@
+#include "bememasque.h"
 #include "export_table.h"
 
-std::span<const LintraExport> SectionExports() { return {}; }
+namespace {
+const LintraExport kSectionExports[] = {
+    {"BEMEMASQUE", "_BEMEMASQUE@16", reinterpret_cast<void*>(&BEMEMASQUE)},
+};
+}
+
+std::span<const LintraExport> SectionExports() { return kSectionExports; }
