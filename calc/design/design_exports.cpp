@@ -1,3 +1,33 @@
+#include "design_kernels.h"
 #include "export_table.h"
 
-std::span<const LintraExport> DesignExports() { return {}; }
+#include <array>
+
+namespace {
+
+void* Address(auto* function) { return reinterpret_cast<void*>(function); }
+
+const std::array<LintraExport, 12>& Table()
+{
+    static const std::array<LintraExport, 12> table{{
+        {"BEMEMBEMX", "_BEMEMBEMX@8", Address(&BEMEMBEMX)},
+        {"BEMEQBEMX", "_BEMEQBEMX@8", Address(&BEMEQBEMX)},
+        {"BEMEQBEM3", "_BEMEQBEM3@8", Address(&BEMEQBEM3)},
+        {"BEMEQBEM6", "_BEMEQBEM6@8", Address(&BEMEQBEM6)},
+        {"BEME_FCD", "_BEME_FCD@20", Address(&BEME_FCD)},
+        {"BEME_ETA1", "_BEME_ETA1@8", Address(&BEME_ETA1)},
+        {"QUER_FLAECHEN", "_QUER_FLAECHEN@36", Address(&QUER_FLAECHEN)},
+        {"STAHL_SPANNUNG_DIN1045_1", "_STAHL_SPANNUNG_DIN1045_1@12", Address(&STAHL_SPANNUNG_DIN1045_1)},
+        {"ZUGFLAECHE_DIN1045_1", "_ZUGFLAECHE_DIN1045_1@20", Address(&ZUGFLAECHE_DIN1045_1)},
+        {"ZUGFLAECHE_I_DIN1045_1", "_ZUGFLAECHE_I_DIN1045_1@32", Address(&ZUGFLAECHE_I_DIN1045_1)},
+        {"ZWANG_TABELLE_LIM_DS_DIN1045_1", "_ZWANG_TABELLE_LIM_DS_DIN1045_1@16",
+         Address(&ZWANG_TABELLE_LIM_DS_DIN1045_1)},
+        {"DEHNUNGSCHWERACHSE_DIN1045_1", "_DEHNUNGSCHWERACHSE_DIN1045_1@24",
+         Address(&DEHNUNGSCHWERACHSE_DIN1045_1)},
+    }};
+    return table;
+}
+
+}  // namespace
+
+std::span<const LintraExport> DesignExports() { return Table(); }

@@ -1,0 +1,166 @@
+#include "design_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+TEST(SteelStress, BilinearWithoutAbsoluteValue)
+{
+    const float fyd = 434.8f, epsYd = 2.174f;
+    for (auto [eps, expected] : {std::pair{2.174f, 434.8f}, std::pair{4.348f, 434.8f}, std::pair{1.087f, 217.4f},
+                                 std::pair{-1.087f, -217.4f}, std::pair{-10.0f, -2000.0f}}) {
+        EXPECT_NEAR(STAHL_SPANNUNG_DIN1045_1(&eps, &fyd, &epsYd), expected, 0.05f) << eps;
+    }
+}
+
+struct DiameterCase {
+    int32_t mode, crackClass;
+    float ds, sigma;          // in
+    float dsOut, sigmaOut;    // expected
+};
+
+class LimitingDiameter : public ::testing::TestWithParam<DiameterCase> {};
+
+TEST_P(LimitingDiameter, InterpolatesTheTable)
+{
+    const DiameterCase c = GetParam();
+    float ds = c.ds, sigma = c.sigma;
+    ZWANG_TABELLE_LIM_DS_DIN1045_1(&c.mode, &c.crackClass, &ds, &sigma);
+    EXPECT_NEAR(ds, c.dsOut, 1e-3f);
+    EXPECT_NEAR(sigma, c.sigmaOut, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LimitingDiameter,
+    ::testing::Values(DiameterCase{1, 3, 0, 200, 27, 200}, DiameterCase{1, 3, 0, 220, 23, 220},
+                      DiameterCase{1, 3, 0, 500, 5, 500}, DiameterCase{1, 3, 0, 100, 42, 100},
+                      DiameterCase{1, 2, 0, -5, 28, -5}, DiameterCase{1, 4, 0, 300, 16, 300},
+                      DiameterCase{2, 4, 14, 0, 14, 320}, DiameterCase{2, 4, 60, 0, 60, 160},
+                      // 20 mm lies between 25 mm (240) and 18 mm (280): 240 + 5/7 * 40.
+                      DiameterCase{2, 4, 20, 0, 20, 268.571f},
+                      // Outside the classes or modes nothing changes.
+                      DiameterCase{1, 1, 9, 99, 9, 99}, DiameterCase{1, 5, 9, 99, 9, 99},
+                      DiameterCase{3, 3, 9, 99, 9, 99}));
+
+TEST(LimitingDiameter, DiameterBelowTheTableNeverTakesAStressFromAnEarlierCall)
+{
+    const int32_t mode = 2, cls = 2;
+    float ds = 14.0f, sigma = 0.0f;
+    ZWANG_TABELLE_LIM_DS_DIN1045_1(&mode, &cls, &ds, &sigma);  // finds a row: 240 .. 280
+    ASSERT_GT(sigma, 200.0f);
+    // 3 mm is below the column's smallest 4 mm: the largest tabulated stress.
+    ds = 3.0f;
+    sigma = 0.0f;
+    ZWANG_TABELLE_LIM_DS_DIN1045_1(&mode, &cls, &ds, &sigma);
+    EXPECT_EQ(sigma, 450.0f);
+}
+
+TEST(Overlap, OfTwoIntervals)
+{
+    EXPECT_FLOAT_EQ(SCHNITTMENGE(0, 10, 5, 20), 5);
+    EXPECT_FLOAT_EQ(SCHNITTMENGE(10, 0, 2, 8), 6);
+    EXPECT_FLOAT_EQ(SCHNITTMENGE(5, 20, 0, 10), 5);
+    EXPECT_FLOAT_EQ(SCHNITTMENGE(0, 5, 7, 9), 0);
+    EXPECT_FLOAT_EQ(SCHNITTMENGE(0, 0.0001f, 0, 9), 0);
+}
+
+TEST(PartAreas, OfTheStandardShapes)
+{
+    struct Case {
+        int32_t shape;
+        std::array<float, 9> dims;
+        std::array<float, 7> expected;  // Aweb, Abottom, Atop, bweb, hweb, ttop, tbottom
+    };
+    const Case cases[] = {
+        {1, {30, 60}, {1800, 0, 0, 30, 60, 0, 0}},
+        {2, {100, 20, 30, 40, 10}, {1200, 0, 2000, 30, 40, 20, 0}},   // slab on top
+        {2, {30, 40, 100, 20, 10}, {1200, 2000, 0, 30, 40, 0, 20}},   // slab at the bottom
+        {3, {25, 80, 50, 15, 20, 10, 12}, {1500, 1000, 0, 25, 60, 0, 20}},
+        {4, {80, 15, 5, 20, 50, 40, 12, 8}, {1000, 480, 1200, 20, 50, 15, 12}},
+        {5, {30, 30, 10, 10, 60}, {2400, 0, 0, 40, 60, 0, 0}},
+        {7, {10}, {78.5f, 0, 0, 10, 10, 0, 0}},
+        {6, {10, 10}, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::array<float, 7> out;
+        out.fill(-1.0f);
+        QUER_FLAECHEN(&c.shape, c.dims.data(), &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6]);
+        for (int i = 0; i < 7; ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-3f) << "shape " << c.shape << " value " << i;
+    }
+}
+
+TEST(TensionZone, RectangleUnderPositiveMoment)
+{
+    const std::array<float, 9> rect{30, 60};
+    const int32_t shape = 1, web = 3, bending = 1, centric = 2;
+    const float m = 10.0f;
+    float act = -1, ht = -1, xi = -1;
+    ZUGFLAECHE_I_DIN1045_1(&shape, rect.data(), &m, &web, &bending, &act, &ht, &xi);
+    EXPECT_FLOAT_EQ(act, 900);
+    EXPECT_FLOAT_EQ(ht, 30);
+    EXPECT_FLOAT_EQ(xi, 0.5f);
+    EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, rect.data(), &m, &web, &bending), 0.0f, 1e-6f);
+    // Centric restraint: the whole section is in tension, half its height counts.
+    ZUGFLAECHE_I_DIN1045_1(&shape, rect.data(), &m, &web, &centric, &act, &ht, &xi);
+    EXPECT_FLOAT_EQ(act, 1800);
+    EXPECT_FLOAT_EQ(ht, 30);
+    EXPECT_FLOAT_EQ(xi, 0.0f);
+    EXPECT_EQ(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, rect.data(), &m, &web, &centric), 1.0f);
+    // Negative moment: the tension zone is the upper half.
+    const float mn = -10.0f;
+    ZUGFLAECHE_I_DIN1045_1(&shape, rect.data(), &mn, &web, &bending, &act, &ht, &xi);
+    EXPECT_FLOAT_EQ(act, 900);
+    EXPECT_FLOAT_EQ(xi, 0.5f);
+}
+
+TEST(TensionZone, TSectionStressRatioAtThePartCentres)
+{
+    // bt 100, ht 20, bb 30, hb 40: zs = 38.75 above the bottom, xi = 21.25 / 60.
+    const std::array<float, 9> t{100, 20, 30, 40, 0};
+    const int32_t shape = 2, web = 3, flange = 1, bending = 1;
+    const float m = 10.0f;
+    float act = 0, ht = 0, xi = 0;
+    ZUGFLAECHE_I_DIN1045_1(&shape, t.data(), &m, &web, &bending, &act, &ht, &xi);
+    EXPECT_NEAR(xi, 21.25f / 60.0f, 1e-5f);
+    EXPECT_NEAR(act, 38.75f * 30.0f, 1e-2f);
+    EXPECT_NEAR(ht, 38.75f, 1e-4f);
+    EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, t.data(), &m, &web, &bending), 1.0f - 20.0f / 38.75f, 1e-4f);
+    EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, t.data(), &m, &flange, &bending),
+                -(50.0f - 38.75f) / 38.75f, 1e-4f);
+}
+
+TEST(TensionZone, AreaForAGivenCompressionDepth)
+{
+    const std::array<float, 9> rect{30, 60};
+    const int32_t shape = 1, flange = 1, all = 0;
+    const float xi = 0.5f, m = 10.0f, small = 0.5f;
+    // The rectangle counts as a flange strip of width 100.
+    EXPECT_FLOAT_EQ(ZUGFLAECHE_DIN1045_1(&shape, &xi, rect.data(), &m, &flange), 3000);
+    EXPECT_FLOAT_EQ(ZUGFLAECHE_DIN1045_1(&shape, &xi, rect.data(), &m, &all), 3000);
+    EXPECT_EQ(ZUGFLAECHE_DIN1045_1(&shape, &xi, rect.data(), &small, &flange), 0.0f);
+    // I-section, tension zone the lower 36 of 90 cm: web 16 cm of it, haunch 8, flange 12.
+    const std::array<float, 9> ibeam{80, 15, 5, 20, 50, 40, 12, 8};
+    const int32_t four = 4, web = 3, bottom = 2;
+    const float xi6 = 0.6f;
+    EXPECT_NEAR(ZUGFLAECHE_DIN1045_1(&four, &xi6, ibeam.data(), &m, &web), 16.0f * 20.0f, 1e-3f);
+    EXPECT_NEAR(ZUGFLAECHE_DIN1045_1(&four, &xi6, ibeam.data(), &m, &bottom), 20.0f * 100.0f, 1e-3f);
+}
+
+TEST(TensionZone, ShapesWithoutStripsGiveNoZone)
+{
+    const std::array<float, 9> circle{40};
+    const int32_t shape = 7, web = 3, bending = 1;
+    const float m = 10.0f;
+    float act = -1, ht = -1, xi = -1;
+    ZUGFLAECHE_I_DIN1045_1(&shape, circle.data(), &m, &web, &bending, &act, &ht, &xi);
+    EXPECT_EQ(act, 0.0f);
+    EXPECT_EQ(ht, 0.0f);
+    EXPECT_EQ(xi, 0.0f);
+    const float xi5 = 0.5f;
+    EXPECT_EQ(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi5, circle.data(), &m, &web, &bending), 0.0f);
+}
+
+}  // namespace

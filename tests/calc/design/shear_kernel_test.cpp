@@ -1,0 +1,591 @@
+#include "design_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Beam 30/60, axis distances 5 cm, C25/30, B500, 200 kN, 100 kNm.
+QBEM_EINGABE Beam(int32_t norm)
+{
+    QBEM_EINGABE in{};
+    in.norm = norm;
+    in.vEd = 200.0f;
+    in.mEd = 100.0f;
+    in.betonArt = 'N';
+    in.fck = 25.0f;
+    in.fyk = 500.0f;
+    in.gammaC = 1.5f;
+    in.gammaS = 1.15f;
+    in.form = 1;
+    in.masse[0] = 30.0f;
+    in.masse[1] = 60.0f;
+    in.randabstand1 = 5.0f;
+    in.randabstand2 = 5.0f;
+    in.as1 = 10.0f;
+    in.buegel = 1;
+    in.alpha = 90.0f;
+    return in;
+}
+
+QBEM_ERGEBNIS Shear(QBEM_EINGABE& in)
+{
+    QBEM_ERGEBNIS out{};
+    EXPECT_EQ(BEMEQBEMX(&in, &out), 0);
+    return out;
+}
+
+void ExpectFinite(const QBEM_ERGEBNIS& r)
+{
+    const float* w = reinterpret_cast<const float*>(&r);
+    for (int i = 0; i < 25; ++i) EXPECT_TRUE(std::isfinite(w[i])) << "word " << i;
+}
+
+// ---------------------------------------------------------------------------
+// DIN 1045-1. By hand: d = 55, z = min(0.9 d, d - 4.5 - 3) = 47.5,
+// rho = 10 / (55 * 30), kappa = 1.603, VRd,ct = 65.45 kN,
+// VRd,c = 0.24 * 25^(1/3) * 0.3 * 0.475 = 0.100 MN, cot0 = 1.2 / (1 - 0.5) = 2.4,
+// VRd,max = 142.5 * 0.75 * 14.167 / (2.4 + 1/2.4) = 537.5 kN,
+// asw = 200 / (43.478 * 0.475 * 2.4) = 4.035 cm2/m.
+
+TEST(ShearDin1045_1, BeamWithComputedStrutAngle)
+{
+    QBEM_EINGABE in = Beam(3);
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.fehler, 0);
+    EXPECT_NEAR(r.z, 47.5f, 1e-4f);
+    EXPECT_NEAR(r.vRdCt, 65.45f, 0.05f);
+    EXPECT_NEAR(r.theta, 22.62f, 0.01f);
+    EXPECT_NEAR(r.vRdMax, 537.5f, 0.5f);
+    EXPECT_NEAR(r.aswErf, 4.035f, 0.005f);
+    EXPECT_NEAR(r.aswQuerkraft, 4.035f, 0.005f);
+    EXPECT_NEAR(r.aswMin, 100.0f * 30.0f * 0.00083f, 1e-3f);
+    EXPECT_NEAR(r.vRdSy, 200.0f, 0.05f);
+    EXPECT_NEAR(r.zugkraftZusatz, 240.0f, 0.1f);
+    EXPECT_NEAR(r.asZusatzLaengs, 2400.0f / 434.78f, 0.01f);
+    EXPECT_NEAR(r.versatzmass, 57.0f, 0.05f);
+    EXPECT_FLOAT_EQ(r.sLaengsMax, 30.0f);  // 0.3 < VEd / VRd,max <= 0.6
+    EXPECT_FLOAT_EQ(r.sQuerMax, 60.0f);
+    EXPECT_FLOAT_EQ(in.vEd, 200.0f);
+}
+
+TEST(ShearDin1045_1, StrutAngleChoices)
+{
+    // theta = -1: 45 degrees, asw = 200 / (43.478 * 0.475) = 9.684.
+    QBEM_EINGABE in = Beam(3);
+    in.theta = -1.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_NEAR(r.theta, 45.0f, 1e-3f);
+    EXPECT_NEAR(r.aswErf, 9.684f, 0.01f);
+    // Lightweight concrete: cot at most 2, angle at least 26.56.
+    in = Beam(3);
+    in.betonArt = 'L';
+    r = Shear(in);
+    EXPECT_NEAR(r.theta, 26.565f, 0.01f);
+    // A given angle is used as it stands, below the search bounds too.
+    in = Beam(3);
+    in.theta = 15.0f;
+    r = Shear(in);
+    EXPECT_FLOAT_EQ(r.theta, 15.0f);
+    EXPECT_EQ(r.status, 3);
+    // A large shear force runs the search down to cot 1 and fails there.
+    in = Beam(3);
+    in.vEd = 900.0f;
+    r = Shear(in);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NEAR(r.theta, 45.0f, 1e-3f);
+    EXPECT_GT(r.aswErf, 0.0f);
+}
+
+TEST(ShearDin1045_1, SmallShearForces)
+{
+    // A beam below VRd,ct gets the minimum reinforcement.
+    QBEM_EINGABE in = Beam(3);
+    in.vEd = 50.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NEAR(r.aswErf, r.aswMin, 1e-6f);
+    EXPECT_NEAR(r.aswMin, 2.49f, 1e-3f);
+    // Without minimum reinforcement nothing is required.
+    in = Beam(3);
+    in.vEd = 50.0f;
+    in.ohneMindestbewehrung = 1;
+    r = Shear(in);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    // A slab below VRd,ct: status 0 and no stirrup results.
+    in = Beam(3);
+    in.vEd = 30.0f;
+    in.bauteil = 1;
+    r = Shear(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    EXPECT_EQ(r.aswMin, 0.0f);
+    EXPECT_EQ(r.sLaengsMax, 0.0f);
+    EXPECT_EQ(r.versatzmass, 0.0f);
+    // A flange connection has no VRd,ct and no minimum.
+    in = Beam(3);
+    in.bauteil = 2;
+    r = Shear(in);
+    EXPECT_EQ(r.vRdCt, 0.0f);
+    EXPECT_EQ(r.aswMin, 0.0f);
+}
+
+TEST(ShearDin1045_1, MinimumRatioFromTheStrengthOrAsGiven)
+{
+    QBEM_EINGABE in = Beam(3);
+    in.vEd = 10.0f;
+    in.fck = 20.0f;  // the column includes its bound: 0.71 per mille
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_NEAR(r.aswMin, 100.0f * 30.0f * 0.00071f, 1e-4f);
+    in = Beam(3);
+    in.vEd = 10.0f;
+    in.rhoWMin = 0.001f;
+    r = Shear(in);
+    EXPECT_NEAR(r.aswMin, 3.0f, 1e-4f);
+}
+
+TEST(ShearDin1045_1, LoadNearTheSupportIsReducedNeverRaised)
+{
+    // 100 kN of the 200 kN from a load 1.0 m away, d = 50: beta = 0.8.
+    QBEM_EINGABE in = Beam(3);
+    in.randabstand1 = 10.0f;
+    in.vEdLast = 100.0f;
+    in.aLast = 1.0f;
+    Shear(in);
+    EXPECT_NEAR(in.vEd, 180.0f, 0.01f);
+    // A load 2.0 m away: beta would be 1.6; the shear force stays 200.
+    in = Beam(3);
+    in.randabstand1 = 10.0f;
+    in.vEdLast = 100.0f;
+    in.aLast = 2.0f;
+    Shear(in);
+    EXPECT_NEAR(in.vEd, 200.0f, 0.01f);
+}
+
+TEST(ShearDin1045_1, Torsion)
+{
+    // tef = 10, Ak = 20 * 50 = 1000, uk = 140; TRd,max = 74.4 kNm;
+    // asw,T = 2 * (2000 / 2000) * 100 / 43.478 = 4.60 cm2/m,
+    // asl = (2000 * 140 / 2000) / 43.478 = 3.22 cm2.
+    QBEM_EINGABE in = Beam(3);
+    in.tEd = 20.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FLOAT_EQ(r.ak, 1000.0f);
+    EXPECT_FLOAT_EQ(r.uk, 140.0f);
+    EXPECT_NEAR(r.aswTorsion, 4.60f, 0.01f);
+    EXPECT_NEAR(r.aslTorsion, 3.22f, 0.01f);
+    EXPECT_NEAR(r.aswErf, r.aswQuerkraft + r.aswTorsion, 1e-5f);
+    // Beyond the interaction limit.
+    in.vEd = 200.0f;
+    in.tEd = 75.0f;
+    r = Shear(in);
+    EXPECT_EQ(r.status, 2);
+    // Below 0.01 kNm torsion is ignored.
+    in = Beam(3);
+    in.tEd = 0.005f;
+    r = Shear(in);
+    EXPECT_EQ(r.aswTorsion, 0.0f);
+    EXPECT_EQ(r.ak, 0.0f);
+}
+
+TEST(ShearDin1045_1, ChordInclinationReducesTheShear)
+{
+    // Bottom chord rising 5 degrees: VEd = 200 - tan(5) * 100 * 100 / 47.5.
+    QBEM_EINGABE in = Beam(3);
+    in.psi1 = 5.0f;
+    Shear(in);
+    EXPECT_NEAR(in.vEd, 200.0f - std::tan(5.0f * 3.14159265f / 180.0f) * 10000.0f / 47.5f, 0.05f);
+}
+
+TEST(ShearDin1045_1, UnusableSectionsAndAnglesAreErrorsNotResults)
+{
+    // A lever arm of zero or less (h = 8 with 5 cm axis distances).
+    QBEM_EINGABE in = Beam(3);
+    in.masse[1] = 8.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.fehler, 1);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    EXPECT_EQ(in.vEd, 0.0f);
+    ExpectFinite(r);
+    // A given strut angle of 90 degrees has no finite cotangent.
+    in = Beam(3);
+    in.theta = 90.0f;
+    r = Shear(in);
+    EXPECT_EQ(r.fehler, 2);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    ExpectFinite(r);
+    // Stirrups inclined at 180 degrees.
+    in = Beam(6);
+    in.alpha = 180.0f;
+    r = Shear(in);
+    EXPECT_NE(r.fehler, 0);
+    ExpectFinite(r);
+    // Invalid shape.
+    in = Beam(3);
+    in.form = 9;
+    r = Shear(in);
+    EXPECT_EQ(r.fehler, 1);
+    EXPECT_EQ(r.status, -1);
+}
+
+TEST(ShearDin1045_1, DirectCallLeavesWordsItDoesNotWrite)
+{
+    QBEM_EINGABE in = Beam(3);
+    QBEM_ERGEBNIS r;
+    std::memset(&r, 0, sizeof r);
+    r.reserved28[0] = 7.0f;
+    r.tau0 = 8.0f;
+    r.aswViertel = 9.0f;
+    r.schubbereich = 5;
+    EXPECT_EQ(BEMEQBEM3(&in, &r), 0);
+    EXPECT_EQ(r.reserved28[0], 7.0f);
+    EXPECT_EQ(r.tau0, 8.0f);
+    EXPECT_EQ(r.aswViertel, 9.0f);
+    EXPECT_EQ(r.schubbereich, 5);
+    EXPECT_EQ(r.status, 3);
+}
+
+TEST(ShearDispatcher, UnknownNormAndTheSmallMomentRule)
+{
+    for (int32_t norm : {0, 7}) {
+        QBEM_EINGABE in = Beam(norm);
+        QBEM_ERGEBNIS r;
+        std::memset(&r, 0, sizeof r);
+        r.vRdCt = r.aswErf = 5.0f;
+        r.theta = 33.0f;
+        r.z = 44.0f;
+        r.status = 9;
+        BEMEQBEMX(&in, &r);
+        EXPECT_EQ(r.vRdCt, 0.0f);
+        EXPECT_EQ(r.aswErf, 0.0f);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.theta, 33.0f);
+        EXPECT_EQ(r.z, 44.0f);
+    }
+    QBEM_EINGABE in = Beam(3);
+    in.mEd = 0.0005f;
+    Shear(in);
+    EXPECT_EQ(in.mEd, 1e-7f);
+    in = Beam(3);
+    in.mEd = -0.002f;
+    Shear(in);
+    EXPECT_EQ(in.mEd, -0.002f);
+}
+
+// ---------------------------------------------------------------------------
+// Eurocode 2, recommended values. By hand: z = 0.9 * 55 = 49.5,
+// CRd,c = 0.12: VRd,c = 0.12 * 1.603 * 15.15^(1/3) * 0.165 MN = 78.5 kN,
+// nu1 = 0.54, cot 2.5: VRd,max = 148.5 * 0.54 * 14.167 / 2.9 = 391.7 kN,
+// asw = 200 / (43.478 * 0.495 * 2.5) = 3.717, rho_w,min = 0.08 * 5 / 500.
+
+TEST(ShearEurocode2, RecommendedValues)
+{
+    QBEM_EINGABE in = Beam(6);
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NEAR(r.z, 49.5f, 1e-4f);
+    EXPECT_NEAR(r.vRdCt, 78.53f, 0.05f);
+    EXPECT_NEAR(r.theta, 21.80f, 0.01f);
+    EXPECT_NEAR(r.vRdMax, 391.7f, 0.3f);
+    EXPECT_NEAR(r.aswErf, 3.717f, 0.005f);
+    EXPECT_NEAR(r.aswMin, 2.4f, 1e-3f);
+    EXPECT_NEAR(r.sLaengsMax, 41.25f, 1e-3f);
+    EXPECT_NEAR(r.sQuerMax, 41.25f, 1e-3f);
+}
+
+TEST(ShearEurocode2, GermanAnnex)
+{
+    // Cover rule (z = 47.5), CRd,c = 0.1, nu1 = 0.75.
+    QBEM_EINGABE in = Beam(6);
+    in.anhang = 1;
+    in.theta = 45.0f;
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_NEAR(r.z, 47.5f, 1e-4f);
+    EXPECT_NEAR(r.vRdCt, 65.45f, 0.05f);
+    // VRd,max = 142.5 * 0.75 * 14.167 / 2 = 757.0 kN.
+    EXPECT_NEAR(r.vRdMax, 757.0f, 0.5f);
+}
+
+TEST(ShearEurocode2, LoadNearTheSupportAndAxialTension)
+{
+    // beta = 100 aLast / (2 d): 1.0 m, d = 55 -> 0.909; 2.0 m stays at 1.
+    QBEM_EINGABE in = Beam(6);
+    in.vEdLast = 100.0f;
+    in.aLast = 1.0f;
+    Shear(in);
+    EXPECT_NEAR(in.vEd, 100.0f + 100.0f / 1.1f, 0.01f);
+    in = Beam(6);
+    in.vEdLast = 100.0f;
+    in.aLast = 2.0f;
+    Shear(in);
+    EXPECT_NEAR(in.vEd, 200.0f, 0.01f);
+    // Axial tension gives no sigma_cp: the resistance is that without N.
+    QBEM_EINGABE plain = Beam(6);
+    QBEM_EINGABE tension = Beam(6);
+    tension.nEd = 50.0f;
+    tension.mEd = 100.0f - 50.0f * 0.25f;  // the same moment about the reinforcement
+    EXPECT_NEAR(Shear(tension).vRdCt, Shear(plain).vRdCt, 0.01f);
+}
+
+// ---------------------------------------------------------------------------
+// SIA 262: theta given, z = 0.9 d, fcd = fck / gammaC.
+
+TEST(ShearSia262, DesignWithTheGivenStrutAngle)
+{
+    // kd = 1 / (1 + 2.2 * 0.6), VRd,ct = 1000 * 1.0 * kd * 0.55 = 237.1 kN/m,
+    // asw = 200 / (43.478 * 0.495 * cot 30) = 5.365,
+    // VRd,max = 0.1 * 30 * 49.5 * 0.6 * 16.667 * sin 30 cos 30 = 643.0 kN.
+    QBEM_EINGABE in = Beam(5);
+    in.theta = 30.0f;
+    in.tauCd = 1.0f;
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.fehler, 0);
+    EXPECT_NEAR(r.vRdCt, 237.07f, 0.05f);
+    EXPECT_NEAR(r.aswErf, 5.365f, 0.005f);
+    EXPECT_NEAR(r.vRdMax, 643.0f, 0.3f);
+    EXPECT_NEAR(r.vRdSy, 200.0f, 0.05f);
+    EXPECT_EQ(in.vEd, 200.0f);
+}
+
+TEST(ShearSia262, StrutAngleRangeAndSlabs)
+{
+    for (auto [theta, fehler] : {std::pair{24.99f, 2}, std::pair{45.01f, 2}, std::pair{25.0f, 0}, std::pair{45.0f, 0}}) {
+        QBEM_EINGABE in = Beam(5);
+        in.theta = theta;
+        in.tauCd = 1.0f;
+        const QBEM_ERGEBNIS r = Shear(in);
+        EXPECT_EQ(r.fehler, fehler) << theta;
+        EXPECT_EQ(r.status, 3) << theta;
+        if (fehler != 0) {
+            EXPECT_EQ(r.aswErf, 0.0f);
+        }
+    }
+    // A rectangle 100 wide and 20 high is a slab whatever the caller says.
+    QBEM_EINGABE in = Beam(5);
+    in.masse[0] = 100.0f;
+    in.masse[1] = 20.0f;
+    in.vEd = 50.0f;
+    in.theta = 30.0f;
+    in.tauCd = 1.0f;
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.aswErf, 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Table procedure.
+
+TEST(ShearTable, ConcreteShearStressFromTheStrength)
+{
+    // Slab 100/20, d = 17: taud = 4 tau / (17/40 + 3), VRd,ct = 500 taud 0.17 / 1.5.
+    struct Case {
+        float fck, tauCd;
+    };
+    for (Case c : {Case{16.0f, 0.9f}, Case{30.0f, 1.2f}, Case{6.5f, 0.6f}}) {
+        QBEM_EINGABE in = Beam(4);
+        in.masse[0] = 100.0f;
+        in.masse[1] = 20.0f;
+        in.randabstand1 = 3.0f;
+        in.zFaktor = 0.9f;
+        in.fck = c.fck;
+        in.vEd = 500.0f;
+        const QBEM_ERGEBNIS r = Shear(in);
+        const float taud = 4.0f * c.tauCd / (17.0f / 40.0f + 3.0f);
+        EXPECT_NEAR(r.vRdCt, 500.0f * taud * 0.17f / 1.5f, 0.01f) << c.fck;
+        EXPECT_FLOAT_EQ(r.theta, 45.0f);
+    }
+    QBEM_EINGABE in = Beam(4);
+    in.fck = 12.0f;
+    in.zFaktor = 0.9f;
+    EXPECT_EQ(Shear(in).vRdCt, 0.0f);
+}
+
+TEST(ShearTable, SlabResistanceIsPerMetreNotAHundredTimesThat)
+{
+    // VRd,ct = 79.4 kN/m for the slab above with C30: 100 kN needs stirrups,
+    // 50 kN does not (the record stays as the dispatcher cleared it).
+    QBEM_EINGABE in = Beam(4);
+    in.masse[0] = 100.0f;
+    in.masse[1] = 20.0f;
+    in.randabstand1 = 3.0f;
+    in.zFaktor = 0.9f;
+    in.fck = 30.0f;
+    in.vEd = 100.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_NEAR(r.vRdCt, 79.42f, 0.01f);
+    EXPECT_GT(r.aswErf, 0.0f);
+    in.vEd = 50.0f;
+    r = Shear(in);
+    EXPECT_EQ(r.vRdCt, 0.0f);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(ShearTable, LeverArmMustBePositive)
+{
+    QBEM_EINGABE in = Beam(4);
+    in.zFaktor = 0.0f;
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.fehler, 1);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    ExpectFinite(r);
+}
+
+// ---------------------------------------------------------------------------
+// ENV 1992-1-1: beam 30/35, d = 30, z = 27, C20, tau_Rd = 0.3,
+// rho = 6 / 900: VRd1 = 0.3 * 1.3 * (1.2 + 40 rho) * 30 * 30 / 10 = 51.48 kN,
+// VRd2 = 0.5 * 0.6 * 13.333 * 30 * 27 / 10 = 324 kN.
+
+QBEM_EINGABE EnvBeam(float vEd)
+{
+    QBEM_EINGABE in = Beam(2);
+    in.masse[1] = 35.0f;
+    in.fck = 20.0f;
+    in.as1 = 6.0f;
+    in.tauCd = 0.3f;
+    in.rhoWMin = 0.001f;
+    in.vEd = vEd;
+    return in;
+}
+
+TEST(ShearEnv1992, ConcreteShareCarriesSmallForces)
+{
+    QBEM_EINGABE in = EnvBeam(30.0f);
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NEAR(r.vRdCt, 51.48f, 0.01f);
+    EXPECT_NEAR(r.vRdMax, 324.0f, 0.05f);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    EXPECT_NEAR(r.aswMin, 3.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(r.sLaengsMax, 24.0f);
+    EXPECT_FLOAT_EQ(r.sQuerMax, 30.0f);
+    in = EnvBeam(30.0f);
+    in.gestaffelt = 1;  // k = 1
+    EXPECT_NEAR(Shear(in).vRdCt, 0.3f * 1.46667f * 90.0f, 0.01f);
+}
+
+TEST(ShearEnv1992, StandardMethodAndFreeInclination)
+{
+    // 150 kN: cot = 1 / (1 - 51.48/150) = 1.52, standard method:
+    // asw = 1000 (150 - 51.48) / (434.78 * 27) = 8.393.
+    QBEM_EINGABE in = EnvBeam(150.0f);
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.theta, 0.0f);
+    EXPECT_NEAR(r.aswErf, 8.393f, 0.005f);
+    // 100 kN: cot = 2.06 > 1.75, free inclination from 30 degrees.
+    in = EnvBeam(100.0f);
+    r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FLOAT_EQ(r.theta, 30.0f);
+    EXPECT_NEAR(r.aswErf, 100000.0f / (434.78f * 27.0f * 1.7320508f), 0.005f);
+}
+
+TEST(ShearEnv1992, OnlyNormalConcreteIsDesigned)
+{
+    QBEM_EINGABE in = EnvBeam(150.0f);
+    in.betonArt = ' ';
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.aswErf, 0.0f);
+    EXPECT_EQ(r.vRdCt, 0.0f);
+    in = EnvBeam(150.0f);
+    in.masse[0] = -1.0f;
+    EXPECT_EQ(Shear(in).fehler, 1);
+}
+
+TEST(ShearEnv1992, LoadNearTheSupportRaisesTheConcreteShare)
+{
+    // d = 50, aLast = 0.5 m, the whole force from that load: beta = 2.5.
+    QBEM_EINGABE in = EnvBeam(30.0f);
+    in.masse[1] = 55.0f;
+    in.aLast = 0.5f;
+    in.vEdLast = 30.0f;
+    const float rho = 6.0f / (50.0f * 30.0f);
+    const float k = 1.6f - 0.5f;
+    EXPECT_NEAR(Shear(in).vRdCt, 0.3f * k * (1.2f + 40.0f * rho) * 30.0f * 50.0f * 2.5f / 10.0f, 0.01f);
+    in.aLast = 0.2f;  // 6.25, bounded to 3
+    EXPECT_NEAR(Shear(in).vRdCt, 0.3f * k * (1.2f + 40.0f * rho) * 30.0f * 50.0f * 3.0f / 10.0f, 0.01f);
+}
+
+// ---------------------------------------------------------------------------
+// DIN 1045 (1988): shear zones. sigma_s = 500 / 1.75 = 285.7.
+
+QBEM_EINGABE OldBeam(float v)
+{
+    QBEM_EINGABE in = Beam(1);
+    in.vEd = in.vEdAuflager = v;
+    in.zFaktor = 0.85f;
+    in.tau012 = 0.5f;
+    in.tau02 = 1.2f;
+    in.tau03 = 2.0f;
+    in.tau011a = 0.5f;
+    in.tau011b = 0.5f;
+    return in;
+}
+
+TEST(ShearDin1045_1988, ShearZones)
+{
+    // 150 kN on z = 46.75, b = 30: tau0 = 1.0695, zone 2,
+    // tau = 1.0695^2 / 1.2 = 0.9532.
+    QBEM_EINGABE in = OldBeam(150.0f);
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.schubbereich, 2);
+    EXPECT_NEAR(r.tau0, 1.0695f, 1e-4f);
+    EXPECT_NEAR(r.tauBemessung, 0.9532f, 1e-4f);
+    EXPECT_NEAR(r.aswReduziert, 100.0f * 0.9532f * 30.0f / 285.714f, 0.005f);
+    EXPECT_NEAR(r.aswVoll, 100.0f * 1.0695f * 30.0f / 285.714f, 0.005f);
+    EXPECT_NEAR(r.aswViertel, 0.25f * r.aswVoll, 1e-4f);
+    EXPECT_NEAR(r.z, 46.75f, 1e-4f);
+    EXPECT_EQ(r.status, 0);
+    // Zone 1: 40 percent of tau0.
+    in = OldBeam(50.0f);
+    r = Shear(in);
+    EXPECT_EQ(r.schubbereich, 1);
+    EXPECT_NEAR(r.tauBemessung, 0.4f * r.tau0, 1e-6f);
+}
+
+TEST(ShearDin1045_1988, Zone3InALowMemberAndSlabs)
+{
+    // h = 25, d = 22, z = 18.7, 100 kN: tau0 = 1.7825, code 5.
+    QBEM_EINGABE in = OldBeam(100.0f);
+    in.masse[1] = 25.0f;
+    in.randabstand1 = 3.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.schubbereich, 5);
+    EXPECT_EQ(r.tauBemessung, 0.0f);
+    EXPECT_EQ(r.aswReduziert, 0.0f);
+    EXPECT_NEAR(r.aswVoll, 100.0f * 1.7825f * 30.0f / 285.714f, 0.01f);
+    // Slab 120/20: the slab factor 0.2/0.2 + 0.33 is bounded to 1.0, so
+    // tau0 = 0.6 lies above tau011 = 0.5: zone 2, not code 0.
+    in = OldBeam(104.0f);
+    in.masse[0] = 120.0f;
+    in.masse[1] = 20.0f;
+    in.randabstand1 = 3.0f;
+    r = Shear(in);
+    EXPECT_EQ(r.schubbereich, 2);
+    in.vEd = in.vEdAuflager = 80.0f;  // tau0 = 0.46
+    r = Shear(in);
+    EXPECT_EQ(r.schubbereich, 0);
+    EXPECT_EQ(r.aswVoll, 0.0f);
+}
+
+TEST(ShearDin1045_1988, UnknownModeDesignsNothing)
+{
+    QBEM_EINGABE in = OldBeam(150.0f);
+    in.zFaktor = -3.0f;
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.schubbereich, 0);
+    EXPECT_EQ(r.aswVoll, 0.0f);
+    EXPECT_EQ(r.tau0, 0.0f);
+}
+
+}  // namespace
