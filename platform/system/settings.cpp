@@ -363,11 +363,19 @@ std::string Format(const std::vector<Key>& keys)
     return out;
 }
 
-bool WriteAtomically(const std::string& path, const std::string& text, std::string& error)
+bool WriteAtomically(const std::string& linkOrFile, const std::string& text, std::string& error)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
     std::error_code ec;
+    // A settings file that is a link to another file is written where the
+    // link points, so that the link stays.
+    std::string path = linkOrFile;
+    if (fs::is_symlink(linkOrFile, ec)) {
+        const fs::path resolved = fs::weakly_canonical(linkOrFile, ec);
+        if (!ec)
+            path = resolved.string();
+    }
+    const fs::path target(path);
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);
         if (ec) {
@@ -381,6 +389,10 @@ bool WriteAtomically(const std::string& path, const std::string& text, std::stri
         error = "settings file " + path + " cannot be written: " + std::strerror(errno);
         return false;
     }
+    // Keep the permissions of the file being replaced (a new file gets 0600).
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     std::size_t done = 0;
     bool ok = true;
     while (ok && done < text.size()) {

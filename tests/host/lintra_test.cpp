@@ -239,6 +239,7 @@ TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
     if (!fs::exists(BinDir() + "/liblintraDINr.so"))
         GTEST_SKIP() << "calculation library not built";
     const std::string file = WritePosition("pos1.kvx");
+    ScopedEnv developer("KvrUser", nullptr);  // the developer switch keeps files
     const Outcome o = Run({"calc", file});
 
     // Whatever the calculation says, the document was saved whole and its
@@ -260,7 +261,9 @@ TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
     EXPECT_TRUE(fs::is_empty(scratch_.path()));
     for (const auto& e : fs::directory_iterator(dir_.path())) {
         const std::string name = e.path().filename();
-        EXPECT_TRUE(name == "pos1.kvx" || name == "pos1.rtf" || name == "stdout" || name == "stderr") << name;
+        EXPECT_TRUE(name == "pos1.kvx" || name == "pos1.rtf" || name == "pos1.bew.rtf" || name == "settings" ||
+                    name == "stdout" || name == "stderr")
+            << name;
     }
 }
 

@@ -150,6 +150,23 @@ TEST_F(SettingsTest, FailedSaveKeepsOldFileAndOldValues)
     EXPECT_EQ(names, std::vector<std::string>{"settings"});
 }
 
+TEST_F(SettingsTest, LinkedFileStaysALinkAndModeIsKept)
+{
+    const fs::path real = fs::path(dir_.path()) / "dotfiles" / "lintra-settings";
+    fs::create_directories(real.parent_path());
+    std::ofstream(real) << "[software\\KVR]\n\"LOC\"=\"de\"\n";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_directories(file().parent_path());
+    fs::create_symlink(real, file());
+    sys::ReloadSettings();
+
+    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", "en"));
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_NE(ReadFile(real).find("\"LOC\"=\"en\""), std::string::npos);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(SettingsTest, KeysThatCannotBeWrittenAreRefused)
 {
     for (const char* key : {"", "\\", "software\\a]b", "software\nKVR"}) {
