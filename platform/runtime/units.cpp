@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -39,8 +40,6 @@ struct Unit {
   Unit() = default;
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
-  // Units still open when the process ends are closed, so that buffered
-  // lines reach their files.
   ~Unit() { close_handles(); }
 
   int close_handles() {
@@ -57,10 +56,27 @@ struct Unit {
   }
 };
 
-std::mutex table_mutex;
+// The table and its lock live for the whole process (never destroyed), so
+// that a unit closed from another library's static destructor still finds
+// them; the units themselves are closed at exit, so that buffered lines
+// reach their files.
+std::mutex& table_lock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+void close_units_at_exit();
+
 std::map<int, std::unique_ptr<Unit>>& table() {
-  static std::map<int, std::unique_ptr<Unit>> units;
-  return units;
+  static auto* units = new std::map<int, std::unique_ptr<Unit>>;
+  static const bool registered = (std::atexit(close_units_at_exit), true);
+  (void)registered;
+  return *units;
+}
+
+void close_units_at_exit() {
+  std::lock_guard<std::mutex> lock(table_lock());
+  table().clear();
 }
 
 Unit* find_unit(int unit) {
@@ -139,7 +155,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
   if (name.empty()) return ENOENT;
   if (options.access == Access::Direct && options.recl <= 0) return kMissingOption;
 
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   auto unit_ptr = std::make_unique<Unit>();
   Unit& u = *unit_ptr;
   u.name = name;
@@ -226,7 +242,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
 }
 
 int close_unit(int unit, CloseStatus status) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (u == nullptr) return kOk;
   bool regular = false;
@@ -245,20 +261,20 @@ int close_unit(int unit, CloseStatus status) {
 }
 
 void close_all_units() {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   for (auto& [number, u] : table()) u->close_handles();
   table().clear();
 }
 
 bool unit_is_open(int unit) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   return find_unit(unit) != nullptr;
 }
 
 int unit_of_file(std::string_view file) {
   const std::string name(trimmed(file));
   if (name.empty()) return -1;
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   struct stat st {};
   const bool exists = ::stat(name.c_str(), &st) == 0;
   for (const auto& [number, u] : table()) {
@@ -272,13 +288,13 @@ int unit_of_file(std::string_view file) {
 }
 
 std::string unit_file_name(int unit) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   const Unit* u = find_unit(unit);
   return u == nullptr ? std::string() : u->name;
 }
 
 int unit_record_length(int unit) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   const Unit* u = find_unit(unit);
   return u == nullptr ? 0 : u->recl;
 }
@@ -290,7 +306,7 @@ bool file_exists(std::string_view file) {
 }
 
 int write_line(int unit, std::string_view record) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (int s = check_unit(u, Access::Sequential); s != kOk) return s;
   if (!u->can_write()) return kOptionConflict;
@@ -305,7 +321,7 @@ int write_line(int unit, std::string_view record) {
 
 int read_line(int unit, std::string& record) {
   record.clear();
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (int s = check_unit(u, Access::Sequential); s != kOk) return s;
   if (!u->can_read()) return kOptionConflict;
@@ -332,7 +348,7 @@ int read_line(int unit, std::string& record) {
 }
 
 int rewind_unit(int unit) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (u == nullptr) return kBadUnit;
   if (u->access == Access::Direct) return kOptionConflict;
@@ -344,7 +360,7 @@ int rewind_unit(int unit) {
 }
 
 int flush_unit(int unit) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (u == nullptr) return kBadUnit;
   if (u->stream != nullptr && std::fflush(u->stream) != 0) return errno != 0 ? errno : EIO;
@@ -352,7 +368,7 @@ int flush_unit(int unit) {
 }
 
 int write_record(int unit, int rec, const void* data, std::size_t size) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (int s = check_unit(u, Access::Direct); s != kOk) return s;
   if (!u->can_write()) return kOptionConflict;
@@ -383,7 +399,7 @@ int write_record(int unit, int rec, const void* data, std::size_t size) {
 }
 
 int read_record(int unit, int rec, void* data, std::size_t size) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (int s = check_unit(u, Access::Direct); s != kOk) return s;
   if (!u->can_read()) return kOptionConflict;
@@ -410,7 +426,7 @@ int read_record(int unit, int rec, void* data, std::size_t size) {
 
 int record_count(int unit, int& count) {
   count = 0;
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (int s = check_unit(u, Access::Direct); s != kOk) return s;
   if (u->null_device) return kOk;
@@ -422,7 +438,7 @@ int record_count(int unit, int& count) {
 }
 
 int write_bytes(int unit, const void* data, std::size_t size) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (int s = check_unit(u, Access::Stream); s != kOk) return s;
   if (!u->can_write()) return kOptionConflict;
@@ -433,7 +449,7 @@ int write_bytes(int unit, const void* data, std::size_t size) {
 }
 
 int read_bytes(int unit, void* data, std::size_t size) {
-  std::lock_guard<std::mutex> lock(table_mutex);
+  std::lock_guard<std::mutex> lock(table_lock());
   Unit* u = find_unit(unit);
   if (int s = check_unit(u, Access::Stream); s != kOk) return s;
   if (!u->can_read()) return kOptionConflict;
