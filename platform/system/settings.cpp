@@ -10,7 +10,8 @@
 // Blanks around '=' and in front of a line are allowed.
 // Keys and value names are compared without regard to case. The file is
 // rewritten as a whole on every change: a temporary file in the same folder,
-// flushed to disk, then renamed over the old one.
+// flushed to disk, then renamed over the old one. A file replaced by another
+// program is read again before the next access.
 #include "system.h"
 
 #include <algorithm>
@@ -40,8 +41,39 @@ struct Key {
     std::vector<Value> values;
 };
 
+// What identifies one version of the file: another process that saves the
+// settings replaces the file, which changes these.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const std::string& path)
+{
+    FileStamp f;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        f.exists = true;
+        f.device = st.st_dev;
+        f.inode = st.st_ino;
+        f.size = st.st_size;
+        f.modified = st.st_mtim;
+    }
+    return f;
+}
+
 struct Store {
     std::string path;  // the file the keys were read from
+    FileStamp stamp;   // the version read
     bool loaded = false;
     std::string error;  // why the file could not be read
     std::vector<Key> keys;
@@ -279,6 +311,7 @@ void Load(Store& store, const std::string& path)
     store = Store{};
     store.path = path;
     store.loaded = true;
+    store.stamp = StampOf(path);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT)
@@ -306,8 +339,10 @@ void Load(Store& store, const std::string& path)
 
 Store& Current()
 {
+    // Read again when another file is named or the file was replaced, so that
+    // a change saved by another program is seen, and not lost by our next save.
     const std::string path = SettingsPath();
-    if (!g_store.loaded || g_store.path != path)
+    if (!g_store.loaded || g_store.path != path || !(StampOf(path) == g_store.stamp))
         Load(g_store, path);
     return g_store;
 }
@@ -434,6 +469,7 @@ bool Modify(Change change, std::string* error)
         change(keys);
         if (WriteAtomically(store.path, Format(keys), why)) {
             store.keys = std::move(keys);
+            store.stamp = StampOf(store.path);
             return true;
         }
     }

@@ -82,6 +82,22 @@ TEST_F(SettingsTest, KeyPathsAndNamesIgnoreCaseAndStraySeparators)
     EXPECT_FALSE(sys::GetSetting("software\\KVR\\Vektra2005", "AngleUnit"));
 }
 
+TEST_F(SettingsTest, ChangeSavedByAnotherProgramIsSeenAndKept)
+{
+    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", "de"));
+    EXPECT_EQ(sys::GetSettingString("software\\KVR", "LOC"), "de");
+    // Another program replaces the file, as every save does.
+    const fs::path other = file().string() + ".other";
+    std::ofstream(other) << "[software\\KVR]\n\"LOC\"=\"en\"\n\"User\"=\"abc\"\n";
+    fs::rename(other, file());
+
+    EXPECT_EQ(sys::GetSettingString("software\\KVR", "LOC"), "en");
+    ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Vektra2005", "SaveBeforeCalc", "1"));
+    sys::ReloadSettings();
+    EXPECT_EQ(sys::GetSettingString("software\\KVR", "User"), "abc");
+    EXPECT_EQ(sys::GetSettingString("software\\KVR\\Vektra2005", "SaveBeforeCalc"), "1");
+}
+
 TEST_F(SettingsTest, HandWrittenFileIsRead)
 {
     fs::create_directories(file().parent_path());
