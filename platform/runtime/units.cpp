@@ -22,6 +22,7 @@ namespace {
 
 struct Unit {
   std::string name;         // file name as given, without trailing blanks
+  std::string path;         // the same made absolute when the unit was opened
   Access access = Access::Sequential;
   Action action = Action::ReadWrite;
   int recl = 0;
@@ -114,6 +115,15 @@ int cut_tail(Unit& u) {
   return kOk;
 }
 
+std::string absolute_path(const std::string& name) {
+  if (name.empty() || name.front() == '/') return name;
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return name;
+  std::string folder(buffer);
+  if (folder.empty() || folder.back() != '/') folder.push_back('/');
+  return folder + name;
+}
+
 int check_unit(Unit* u, Access access) {
   if (u == nullptr) return kBadUnit;
   if (u->access != access) return kOptionConflict;
@@ -159,6 +169,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
   auto unit_ptr = std::make_unique<Unit>();
   Unit& u = *unit_ptr;
   u.name = name;
+  u.path = absolute_path(name);
   u.access = options.access;
   u.action = options.action;
   u.recl = options.access == Access::Direct ? options.recl : 0;
@@ -253,8 +264,15 @@ int close_unit(int unit, CloseStatus status) {
   int result = u->close_handles();
   // Only a regular file is ever deleted: never the null device, nor a device
   // or pipe that a name from outside may have pointed at.
+  // The file is found by the path it had when it was opened (the working
+  // folder may have changed since) and only while that path still names the
+  // file of the unit.
   if (status == CloseStatus::Delete && regular && !u->null_device) {
-    if (::unlink(u->name.c_str()) != 0 && errno != ENOENT && result == kOk) result = errno;
+    struct stat st {};
+    if (::stat(u->path.c_str(), &st) == 0 && st.st_dev == u->dev && st.st_ino == u->ino &&
+        ::unlink(u->path.c_str()) != 0 && result == kOk) {
+      result = errno != 0 ? errno : EIO;
+    }
   }
   table().erase(unit);
   return result;
@@ -282,7 +300,7 @@ int unit_of_file(std::string_view file) {
       if (names_null_device(name)) return number;
       continue;
     }
-    if (exists ? (u->dev == st.st_dev && u->ino == st.st_ino) : u->name == name) return number;
+    if (exists ? (u->dev == st.st_dev && u->ino == st.st_ino) : u->path == absolute_path(name)) return number;
   }
   return -1;
 }

@@ -329,6 +329,28 @@ TEST_F(RuntimeUnits, CloseWithDeleteAndUnitsThatAreNotOpen) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+TEST_F(RuntimeUnits, DeleteOnCloseFindsTheFileItOpened) {
+  const fs::path before = fs::current_path();
+  fs::create_directory(dir_ / "run");
+  fs::current_path(dir_ / "run");
+  ftn::OpenOptions o;
+  o.status = ftn::Status::Replace;
+  ASSERT_EQ(ftn::open_unit(9, "ZELMLAST.TMP", o), ftn::kOk);
+  ASSERT_EQ(ftn::open_unit(10, "X.X", o), ftn::kOk);
+  // The working folder changes and holds a file of the same name.
+  fs::current_path(dir_);
+  write_file(path("ZELMLAST.TMP"), "not the scratch file\n");
+  ASSERT_EQ(ftn::close_unit(9, ftn::CloseStatus::Delete), ftn::kOk);
+  EXPECT_FALSE(fs::exists(dir_ / "run" / "ZELMLAST.TMP"));
+  EXPECT_EQ(text_of(path("ZELMLAST.TMP")), "not the scratch file\n");
+  // A file that was replaced behind the unit's back is left alone.
+  fs::remove(dir_ / "run" / "X.X");
+  write_file((dir_ / "run" / "X.X").string(), "someone else's\n");
+  ASSERT_EQ(ftn::close_unit(10, ftn::CloseStatus::Delete), ftn::kOk);
+  EXPECT_TRUE(fs::exists(dir_ / "run" / "X.X"));
+  fs::current_path(before);
+}
+
 TEST_F(RuntimeUnits, OperationsThatDoNotSuitTheUnit) {
   ASSERT_EQ(ftn::open_unit(5, path("d.bin"), direct(8, ftn::Status::Replace)), ftn::kOk);
   ASSERT_EQ(ftn::open_unit(3, path("s.txt"), {}), ftn::kOk);
