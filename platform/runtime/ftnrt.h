@@ -68,6 +68,8 @@ struct OpenOptions {
 // connected to another unit is refused with kAlreadyOpen.
 int open_unit(int unit, std::string_view file, const OpenOptions& options = {});
 // Closes a unit; closing a unit that is not open does nothing and answers 0.
+// Delete removes the unit's file (a regular file only, by the absolute path
+// it had when opened, and only while that path still names it).
 int close_unit(int unit, CloseStatus status = CloseStatus::Keep);
 // Closes every unit, keeping the files (end of a process, tests).
 void close_all_units();
@@ -80,8 +82,9 @@ int unit_record_length(int unit);         // 0 when not a direct-access unit
 bool file_exists(std::string_view file);
 
 // Formatted sequential units: one line per record, written with '\n';
-// a read drops the line end ('\n' or "\r\n"). Writing behind a read or a
-// rewind makes the written line the last of the file.
+// a read drops the line end ('\n' or "\r\n"). The first write behind a read,
+// a rewind or the opening of an existing file makes the written line the
+// last of the file.
 int write_line(int unit, std::string_view record);
 int read_line(int unit, std::string& record);  // kEndOfFile behind the last line
 int rewind_unit(int unit);
@@ -136,7 +139,8 @@ class Record {
 // Format texts are Fortran format specifications: "(I5,' |',F7.3,2X,A)".
 // Supported: Iw, Iw.m, I0, Fw.d, F0.d, Ew.d, Ew.dEe, A, Aw, nX, Tn, TLn, TRn,
 // '/', ':', literals in apostrophes or quotes (doubled to escape), repeat
-// counts on descriptors and groups, and format reversion. A number that does
+// counts on descriptors and groups, and format reversion; other descriptors
+// (P, G, L, H, sign and blank modes) are format errors. A number that does
 // not fit its field prints as w asterisks. F and E round half away from zero
 // on the exact decimal value of the number; a negative value that rounds to
 // zero keeps its minus sign ("-0.00").
