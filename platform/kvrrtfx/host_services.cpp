@@ -57,18 +57,27 @@ void SetPosition(Host& h, const std::string& documentPath, const char* project)
     h.values["projekt"] = project && *project ? std::string(project) : folder;
 }
 
-// The document named in double quotes in a start text, or nothing.
+// The document named in double quotes in a start text, or nothing. Inside
+// the quotes a backslash in front of a double quote or a backslash stands for
+// that character; any other backslash is kept as it is.
 bool QuotedDocument(std::string_view command, std::string& document, std::string_view& rest)
 {
     const std::size_t open = command.find('"');
     if (open == std::string_view::npos)
         return false;
-    const std::size_t close = command.find('"', open + 1);
-    if (close == std::string_view::npos || close == open + 1)
-        return false;
-    document = command.substr(open + 1, close - open - 1);
-    rest = command.substr(close + 1);
-    return true;
+    document.clear();
+    for (std::size_t i = open + 1; i < command.size(); ++i) {
+        const char c = command[i];
+        if (c == '\\' && i + 1 < command.size() && (command[i + 1] == '"' || command[i + 1] == '\\')) {
+            document += command[++i];
+        } else if (c == '"') {
+            rest = command.substr(i + 1);
+            return !document.empty();
+        } else {
+            document += c;
+        }
+    }
+    return false;  // no closing quote
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ extern "C" {
 
 // Starts a session with a command text such as
 //   LintraDINr.dll "/p/proj/pos1.kvx" /noform
-// Returns 0 when the session is refused (empty text, or a quoted document name
-// that is missing, unterminated or empty), otherwise 1. When the host has not
+// Inside the quotes \" stands for " and \\ for \ (other backslashes are
+// kept). Returns 0 when the session is refused (empty text, or a quoted
+// document name that is missing, unterminated or empty), otherwise 1. When the host has not
 // set the position for the run, the document named in the text becomes the
 // position.
 int KVR_InitEx(const char* command);

@@ -162,6 +162,25 @@ TEST_F(HostServicesTest, SessionStartText)
     ASSERT_EQ(KVR_InitEx("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
     EXPECT_EQ(Ask("file/dpf"), "/q/pos9");
 
+    // Quotes and backslashes inside the name come escaped; other backslashes stay.
+    struct Named {
+        const char* command;
+        const char* fe;
+    };
+    const Named named[] = {
+        {"LintraDINr.dll \"/p/Decke \\\"EG\\\".kvx\" /noform", "Decke \"EG\".kvx"},
+        {"LintraDINr.dll \"/p/a\\\\b.kvx\"", "a\\b.kvx"},
+        {"LintraDINr.dll \"/p/a\\b.kvx\"", "a\\b.kvx"},
+    };
+    for (const auto& n : named) {
+        KVR_HostReset();
+        EXPECT_EQ(KVR_InitEx(n.command), 1) << n.command;
+        EXPECT_EQ(Ask("file/fe"), n.fe) << n.command;
+    }
+    KVR_HostReset();
+    EXPECT_EQ(KVR_InitEx("LintraDINr.dll \"/p/open\\\""), 0);  // the only closing quote is escaped
+    EXPECT_EQ(KVR_SessionNoForm(), 0);
+
     // A start text that fills a whole 256-character field.
     const std::string longName = "/p/" + std::string(256 - 22, 'y') + ".kvx";
     const std::string command = "LintraDINr.dll \"" + longName + "\"";
