@@ -216,11 +216,14 @@ struct KhSection {
 
 struct KhResult {
     float kx = 0, kz = 0, epsB = 0, epsS = 0, as1 = 0, as2 = 0;
+    bool designed = true;
 };
 
 // Small-eccentricity compression of the rectangle through the general
-// design; only the tabulated strengths carry a material law.
-void KhCompression(const KhSection& s, float b, KhResult& r)
+// design; only the tabulated strengths carry a material law. False when the
+// section could not be designed this way (the caller must not report the
+// empty result as a design).
+bool KhCompression(const KhSection& s, float b, KhResult& r)
 {
     static constexpr float kConcrete[] = {7.5f, 10.5f, 17.5f, 23.0f, 27.0f, 30.0f};
     struct Steel {
@@ -233,7 +236,7 @@ void KhCompression(const KhSection& s, float b, KhResult& r)
     for (const Steel& st : kSteel) {
         if (epsY == 0.0f && CIRCA(s.betaS, st.strength)) epsY = st.yieldStrain;
     }
-    if (!concrete || epsY == 0.0f) return;
+    if (!concrete || epsY == 0.0f) return false;
 
     MASQPAR par{};
     MASQERG res{};
@@ -269,6 +272,7 @@ void KhCompression(const KhSection& s, float b, KhResult& r)
     r.kz = -1.0f;
     r.epsB = res.Real(16);
     r.epsS = res.Real(18);
+    return res.Int(MASQERG_STATUS) == 0;
 }
 
 void KhTension(const KhSection& s, float e, KhResult& r)
@@ -292,7 +296,7 @@ KhResult BIEGRECH(const KhSection& s, float b)
     if (s.N > 0.0f && e <= s.d - s.h / 2.0f) kind = 3;
     if (s.N < 0.0f && e / s.h <= 0.166667f) kind = 2;
     if (kind == 2) {
-        KhCompression(s, b, r);
+        r.designed = KhCompression(s, b, r);
         return r;
     }
     if (kind == 3) {
@@ -336,7 +340,7 @@ KhResult BIEGRECH(const KhSection& s, float b)
     }
     if (r.as1 < -0.001f || r.as2 < -0.001f) {
         r = KhResult{};
-        if (s.N < 0.0f) KhCompression(s, b, r);
+        if (s.N < 0.0f) r.designed = KhCompression(s, b, r);
         else if (s.N > 0.0f) KhTension(s, e, r);
     }
     return r;
@@ -449,6 +453,7 @@ void BEMEMBEM1(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
         if (in.symmetrisch == 1 && r.as2 > r.as1) status = 2;
     }
     if (rho > 9.0f) status = 3;
+    if (!r.designed) status = 1;  // left to the general section design
 
     if (top) {
         out.asUnten = r.as1;

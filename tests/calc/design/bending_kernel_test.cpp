@@ -96,17 +96,19 @@ TEST(BendingKh, UnsupportedNormsAndZeroLoadLeaveAZeroRecord)
     EXPECT_EQ(zero.asUnten, 0.0f);
 }
 
-TEST(BendingKh, SmallEccentricityCompressionOutsideTheMaterialTable)
+TEST(BendingKh, SmallEccentricityCompressionIsNeverAnEmptySuccess)
 {
-    // N < 0 with e/h <= 1/6 and a concrete strength not in the list:
-    // nothing is designed.
-    MBEM_EINGABE in = KhInput(10.0f);
-    in.nEd = -1000.0f;
-    in.fc = 20.0f;
-    const MBEM_ERGEBNIS r = Design(in);
-    EXPECT_EQ(r.asUnten, 0.0f);
-    EXPECT_EQ(r.asOben, 0.0f);
-    EXPECT_EQ(r.status, 0);
+    // N < 0 with e/h <= 1/6 goes to the general section design. A strength
+    // outside its material table (20), or a design it cannot finish, must
+    // not come back as "no reinforcement, status 0": the kernel then runs
+    // the general design as its fallback, whose outcome decides.
+    for (float fc : {20.0f, 17.5f}) {
+        MBEM_EINGABE in = KhInput(10.0f);
+        in.nEd = -4000.0f;
+        in.fc = fc;
+        const MBEM_ERGEBNIS r = Design(in);
+        EXPECT_TRUE(r.status != 0 || r.asUnten + r.asOben > 0.0f) << "fc " << fc;
+    }
 }
 
 TEST(BendingKh, SmallEccentricityTensionSplitsByTheLeverRule)
@@ -346,11 +348,22 @@ TEST(BendingParabolaRectangle, TensionBetweenTheLayersReinforcesBoth)
     EXPECT_GT(r.asOben, 90.0f / 43.48f - 0.01f);
 }
 
+TEST(BendingFallback, SymmetricReinforcementIsSplitEqually)
+{
+    // 9 percent of reinforcement is above the 8 percent limit of the
+    // procedure; the general design takes over and its total is halved.
+    const Shape rect = Shapes()[0];
+    MBEM_EINGABE in = PrInput(rect, 2000.0f);
+    in.symmetrisch = 2;
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 3 || r.status < 0);
+    EXPECT_EQ(r.asUnten, r.asOben);
+}
+
 TEST(BendingParabolaRectangle, ReinforcementBeyondTheCentroidIsRefused)
 {
     // Bottom reinforcement 35 cm up in a 60 cm rectangle: status 4 from the
-    // procedure; the general design then decides (the stand-in reports a
-    // failure, a real design status 0, 1 or 3).
+    // procedure; the general design then decides: 0, 1 or 3.
     const Shape rect = Shapes()[0];
     MBEM_EINGABE in = PrInput(rect, 100.0f);
     in.d1Unten = 35.0f;
