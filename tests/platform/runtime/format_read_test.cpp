@@ -2,7 +2,9 @@
 // compiler reads from the same fields.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "ftnrt.h"
@@ -14,6 +16,12 @@ struct RealCase {
   const char* format;
   double expected;
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) {
+  for (const char* p : {c.format, "_", c.field}) {
+    for (; *p != '\0'; ++p) *os << (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+  }
+}
 
 class RuntimeRealField : public ::testing::TestWithParam<RealCase> {};
 

@@ -3,8 +3,11 @@
 // is halves away from zero on the exact value of the number).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,31 @@ struct EditCase {
   ftn::FormatArg value;
   const char* expected;
 };
+
+// Case names for the test list: the format and the value, in letters,
+// digits and underscores ('-' as m, '.' as p).
+std::string Slug(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    out.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : c == '-' ? 'm' : c == '.' ? 'p' : '_');
+  }
+  return out;
+}
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+  std::string value;
+  switch (c.value.kind()) {
+    case ftn::FormatArg::Kind::Integer: value = std::to_string(c.value.integer()); break;
+    case ftn::FormatArg::Kind::Real: {
+      char buffer[40];
+      std::snprintf(buffer, sizeof buffer, "%.17g", c.value.real());
+      value = buffer;
+      break;
+    }
+    case ftn::FormatArg::Kind::Text: value = c.value.text(); break;
+  }
+  *os << Slug(c.format) << "_of_" << Slug(value);
+}
 
 class RuntimeEditDescriptor : public ::testing::TestWithParam<EditCase> {};
 
@@ -127,6 +155,8 @@ struct FormatCase {
   std::vector<ftn::FormatArg> values;
   const char* expected;  // records joined with '\n'
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << Slug(c.format); }
 
 class RuntimeFormatText : public ::testing::TestWithParam<FormatCase> {};
 
