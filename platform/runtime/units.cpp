@@ -32,6 +32,7 @@ struct Unit {
   dev_t dev = 0;
   ino_t ino = 0;
   bool may_have_tail = false;  // a write must first cut the file behind the position
+  off_t known_size = 0;        // direct access: file size as last seen or written
   bool last_was_write = false;
   bool last_was_read = false;
 
@@ -233,6 +234,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
   u.fd = fd;
   u.dev = st.st_dev;
   u.ino = st.st_ino;
+  u.known_size = st.st_size;
 
   if (options.access != Access::Direct) {
     const char* mode = u.action == Action::Read ? "rb" : u.action == Action::Write ? "wb" : "r+b";
@@ -413,6 +415,7 @@ int write_record(int unit, int rec, const void* data, std::size_t size) {
     if (n == 0) return EIO;
     done += static_cast<std::size_t>(n);
   }
+  u->known_size = std::max(u->known_size, offset + static_cast<off_t>(recl));
   return kOk;
 }
 
@@ -425,9 +428,13 @@ int read_record(int unit, int rec, void* data, std::size_t size) {
   if (size > static_cast<std::size_t>(u->recl)) return kShortRecord;
   if (u->null_device) return kBadRecord;
   const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->recl);
-  struct stat st {};
-  if (::fstat(u->fd, &st) != 0) return errno != 0 ? errno : EIO;
-  if (st.st_size < offset + static_cast<off_t>(u->recl)) return kBadRecord;
+  if (u->known_size < offset + static_cast<off_t>(u->recl)) {
+    // Ask the file itself only when the record seems to be missing.
+    struct stat st {};
+    if (::fstat(u->fd, &st) != 0) return errno != 0 ? errno : EIO;
+    u->known_size = st.st_size;
+    if (st.st_size < offset + static_cast<off_t>(u->recl)) return kBadRecord;
+  }
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::pread(u->fd, static_cast<unsigned char*>(data) + done, size - done,
