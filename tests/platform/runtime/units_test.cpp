@@ -363,15 +363,34 @@ TEST_F(RuntimeUnits, OperationsThatDoNotSuitTheUnit) {
   EXPECT_EQ(ftn::read_bytes(3, b, 1), ftn::kOptionConflict);
 }
 
+// Opens a file that may only be read with the default action; answers 0
+// when it opened for reading and refused the write.
+int OpenReadOnlyFile(const std::string& file) {
+  if (ftn::open_unit(3, file, {}) != ftn::kOk) return 1;
+  std::string line;
+  if (ftn::read_line(3, line) != ftn::kOk || line != "data") return 2;
+  if (ftn::write_line(3, "x") != ftn::kOptionConflict) return 3;
+  return 0;
+}
+
 TEST_F(RuntimeUnits, ReadOnlyFileOpensForReading) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   const std::string file = path("ro.txt");
   write_file(file, "data\n");
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-  ASSERT_EQ(ftn::open_unit(3, file, {}), ftn::kOk);
-  std::string line;
-  EXPECT_EQ(ftn::read_line(3, line), ftn::kOk);
-  EXPECT_EQ(ftn::write_line(3, "x"), ftn::kOptionConflict);
+  if (geteuid() != 0) {
+    EXPECT_EQ(OpenReadOnlyFile(file), 0);
+  } else {
+    // File permissions do not bind the superuser: the check runs in a child
+    // process as an unprivileged user.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(9);
+          std::_Exit(OpenReadOnlyFile(file));
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  EXPECT_EQ(text_of(file), "data\n");
 }
 
 TEST_F(RuntimeUnits, LinesReachTheFileWhenTheProcessEndsWithUnitsOpen) {
