@@ -1,1 +1,428 @@
+// Channels of the interactive section design: keyboard answers, free-form
+// reads of the input file, and the input and output control EINAUS.
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "section_console.h"
 #include "section_model.h"
+
+ConsoleUnits& Console()
+{
+    static ConsoleUnits units;
+    return units;
+}
+
+void Say(const std::string& line)
+{
+    std::FILE* f = Console().screen;
+    if (f == nullptr) return;
+    std::fputs(line.c_str(), f);
+    std::fputc('\n', f);
+    std::fflush(f);
+}
+
+bool AskLine(std::string& line)
+{
+    ConsoleUnits& c = Console();
+    line.clear();
+    if (c.keyboardEnded || c.keyboard == nullptr) {
+        c.keyboardEnded = true;
+        return false;
+    }
+    int ch;
+    bool any = false;
+    while ((ch = std::fgetc(c.keyboard)) != EOF) {
+        any = true;
+        if (ch == '\n') break;
+        if (ch != '\r') line.push_back(static_cast<char>(ch));
+    }
+    if (!any) {
+        c.keyboardEnded = true;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool ParseInt(const std::string& text, long& value)
+{
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end != nullptr && *end == '\0' && value >= -2147483647L && value <= 2147483647L;
+}
+
+bool ParseReal(const std::string& text, double& value)
+{
+    if (text.empty()) return false;
+    std::string t = text;
+    for (char& ch : t)
+        if (ch == 'd' || ch == 'D') ch = 'E';  // Fortran exponent letter
+    char* end = nullptr;
+    value = std::strtod(t.c_str(), &end);
+    return end != nullptr && *end == '\0' && std::isfinite(value);
+}
+
+std::string Trim(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+bool AskColumns(int width, int& value, bool& valid)
+{
+    std::string line;
+    valid = false;
+    if (!AskLine(line)) return false;
+    std::string digits;
+    for (char ch : line.substr(0, static_cast<size_t>(width)))
+        if (ch != ' ' && ch != '\t') digits.push_back(ch);
+    long v = 0;
+    if (digits.empty()) {
+        value = 0;  // a blank field reads as zero
+        valid = true;
+    } else if (ParseInt(digits, v)) {
+        value = static_cast<int>(v);
+        valid = true;
+    }
+    return true;
+}
+
+bool AskNumber(double& value, bool& valid)
+{
+    std::string line;
+    valid = false;
+    if (!AskLine(line)) return false;
+    for (char& ch : line)
+        if (ch == ',') ch = ' ';
+    const std::string t = Trim(line);
+    const std::string first = t.substr(0, t.find_first_of(" \t"));
+    valid = ParseReal(first, value);
+    return true;
+}
+
+bool ReadItems(std::FILE* f, int count, std::vector<double>& items, const std::vector<bool>& integers)
+{
+    items.clear();
+    if (f == nullptr) return false;
+    std::string line;
+    while (static_cast<int>(items.size()) < count) {
+        line.clear();
+        int ch;
+        bool any = false;
+        while ((ch = std::fgetc(f)) != EOF) {
+            any = true;
+            if (ch == '\n') break;
+            line.push_back(static_cast<char>(ch));
+        }
+        if (!any) return false;
+        for (char& c : line)
+            if (c == ',' || c == '\t' || c == '\r') c = ' ';
+        size_t pos = 0;
+        while (static_cast<int>(items.size()) < count) {
+            const size_t a = line.find_first_not_of(' ', pos);
+            if (a == std::string::npos) break;
+            const size_t b = line.find(' ', a);
+            const std::string token = line.substr(a, b == std::string::npos ? std::string::npos : b - a);
+            pos = b == std::string::npos ? line.size() : b;
+            const size_t k = items.size();
+            if (k < integers.size() && integers[k]) {
+                long v;
+                if (!ParseInt(token, v)) return false;
+                items.push_back(static_cast<double>(v));
+            } else {
+                double v;
+                if (!ParseReal(token, v)) return false;
+                items.push_back(v);
+            }
+        }
+    }
+    return true;
+}
+
+bool MatchesKeyword(const std::string& answer, const char* keyword)
+{
+    std::string a = answer;
+    while (!a.empty() && a.back() == ' ') a.pop_back();
+    for (char& ch : a)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    size_t n = std::min(std::strlen(keyword), a.size());
+    n = std::max<size_t>(n, 1);
+    n = std::min<size_t>(n, 12);
+    if (a.size() < n) a.resize(n, ' ');
+    return std::strncmp(a.c_str(), keyword, n) == 0;
+}
+
+namespace {
+
+const std::string kIndent = "  ";
+
+std::string Rule(int n, char c) { return kIndent + std::string(static_cast<size_t>(n), c); }
+
+// Asks until the answer (first `width` characters) matches one of the two
+// keywords; returns 0 or 1, or -1 at end of input.
+int AskChoice(const std::vector<std::string>& prompt, int width, const char* first, const char* second)
+{
+    for (;;) {
+        for (const std::string& p : prompt) Say(p);
+        std::string line;
+        if (!AskLine(line)) return -1;
+        const std::string answer = line.substr(0, static_cast<size_t>(width));
+        if (MatchesKeyword(answer, first)) return 0;
+        if (MatchesKeyword(answer, second)) return 1;
+    }
+}
+
+// A file name of up to 12 characters; false at end of input.
+bool AskName(const std::string& prompt, int rule, std::string& name)
+{
+    for (;;) {
+        Say(kIndent + prompt);
+        Say(Rule(rule, '='));
+        std::string line;
+        if (!AskLine(line)) return false;
+        name = Trim(line.substr(0, 12));
+        if (!name.empty()) return true;
+    }
+}
+
+// Opens a new file by name; an existing one only after the user agrees.
+// Returns nullptr at end of input.
+std::FILE* OpenNewAsking(const std::string& prompt, int rule, std::string& name)
+{
+    for (;;) {
+        if (!AskName(prompt, rule, name)) return nullptr;
+        if (std::FILE* f = std::fopen(name.c_str(), "wx")) return f;
+        if (errno != EEXIST) {
+            Say(kIndent + "Die Datei \"" + name + "\" kann nicht angelegt werden!");
+            continue;
+        }
+        char padded[16];
+        std::snprintf(padded, sizeof padded, "%-12s", name.c_str());
+        const int c = AskChoice({kIndent + "Die Datei \"" + padded + "\" existiert bereits!  Überschreiben (JA/NEIN) ?",
+                                 Rule(71, '=')},
+                                2, "JA", "NEIN");
+        if (c < 0) return nullptr;
+        if (c == 0) {
+            if (std::FILE* f = std::fopen(name.c_str(), "w")) return f;
+            Say(kIndent + "Die Datei \"" + name + "\" kann nicht angelegt werden!");
+        }
+    }
+}
+
+std::string ClockText(const std::tm& t)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%2d:%2d:%2d", t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+std::tm Now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return t;
+}
+
+void CloseUnit(std::FILE*& f)
+{
+    if (f != nullptr) std::fclose(f);
+    f = nullptr;
+}
+
+// The save question (step 2). False at end of input.
+bool AskSaving(int& saveFlag)
+{
+    ConsoleUnits& c = Console();
+    const int answer = AskChoice({kIndent + "Sicherung der Eingabedaten (JA/NEIN) ?", Rule(38, '=')}, 4, "JA", "NEIN");
+    if (answer < 0) return false;
+    if (answer == 1) {
+        saveFlag = 2;
+        return true;
+    }
+    saveFlag = 1;
+    std::string name;
+    c.save = OpenNewAsking("Name.Erw der Sicherungsdatei (<= 8.3 Zeichen):", 46, name);
+    return c.save != nullptr;
+}
+
+}  // namespace
+
+void EINAUS(int& outUnit, int& inUnit, int& saveFlag, int mode, bool& abortFlag)
+{
+    ConsoleUnits& c = Console();
+    if (mode == 2) {
+        int answer = 0;
+        for (;;) {
+            Say(kIndent + "Fehler in der Eingabedatei!!!");
+            Say(Rule(29, '*'));
+            Say(kIndent + "1 = Eingabe im Dialog (Bildschirm)");
+            Say(kIndent + "2 = Programmabbruch");
+            bool valid = false;
+            if (!AskColumns(2, answer, valid)) {
+                abortFlag = true;
+                return;
+            }
+            if (valid && (answer == 1 || answer == 2)) break;
+        }
+        if (answer == 2) {
+            abortFlag = true;
+            return;
+        }
+        CloseUnit(c.input);
+        inUnit = 1;
+        c.inName = "TTY";
+        if (!AskSaving(saveFlag)) abortFlag = true;
+        return;
+    }
+    if (mode == 3) {
+        CloseUnit(c.input);
+        if (inUnit == 1 && saveFlag == 1) CloseUnit(c.save);
+        const std::tm t = Now();
+        char date[48];
+        std::snprintf(date, sizeof date, "%2d.%2d.%4d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+        char names[96];
+        std::snprintf(names, sizeof names, "Eingabedatei: %-12s%13sAusgabedatei:%13s", c.inName.c_str(), "",
+                      c.outName.c_str());
+        ListLine(outUnit, "");
+        ListLine(outUnit, std::string(9, ' ') + std::string(65, '-'));
+        ListLine(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime + " Uhr     Ende: " +
+                              ClockText(t) + " Uhr");
+        ListLine(outUnit, std::string(9, ' ') + names);
+        if (outUnit != 1) {
+            CloseUnit(c.output);
+            SetListingUnit(4, nullptr);
+        }
+        Say("");
+        Say("");
+        Say(Rule(70, '-'));
+        Say(kIndent + "Programmende");
+        Say(Rule(70, '-'));
+        Say("");
+        return;
+    }
+    if (mode == 4) {
+        auto fail = [&] {
+            CloseUnit(c.control);
+            abortFlag = true;
+        };
+        std::vector<std::string> names;
+        char buf[256];
+        for (int i = 0; i < 3; ++i) {
+            if (c.control == nullptr || std::fgets(buf, sizeof buf, c.control) == nullptr) return fail();
+            std::string s(buf);
+            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+            names.push_back(Trim(s.substr(0, 12)));
+        }
+        inUnit = 3;
+        c.inName = names[0];
+        c.input = std::fopen(names[0].c_str(), "r");
+        if (c.input == nullptr) return fail();
+        outUnit = 4;
+        c.outName = names[1];
+        c.thirdName = names[2];
+        c.output = std::fopen(names[1].c_str(), "w");
+        if (c.output == nullptr) return fail();
+        SetListingUnit(4, c.output);
+        CloseUnit(c.control);
+        c.startTime = ClockText(Now());
+        return;
+    }
+
+    // Mode 1: the dialogue.
+    for (;;) {
+        Say("");
+        Say("");
+        Say(Rule(70, '-'));
+        Say(kIndent + "Dialog zur Ein- und Ausgabesteuerung");
+        Say(Rule(70, '-'));
+        Say("");
+        const int in = AskChoice({kIndent + "Wahl der Eingabeart:", Rule(20, '='), kIndent + "Eingabe im Dialog (BILDschirm)",
+                                  kIndent + "Eingabe von einer Eingabedatei (DATEI)"},
+                                 5, "BILD", "DATEI");
+        if (in < 0) {
+            abortFlag = true;
+            return;
+        }
+        if (in == 0) {
+            inUnit = 1;
+            c.inName = "TTY";
+            if (!AskSaving(saveFlag)) {
+                abortFlag = true;
+                return;
+            }
+        } else {
+            inUnit = 3;
+            for (;;) {
+                std::string name;
+                if (!AskName("Name.Erw der Eingabedatei (<= 8.3 Zeichen):", 43, name)) {
+                    abortFlag = true;
+                    return;
+                }
+                c.input = std::fopen(name.c_str(), "r");
+                if (c.input != nullptr) {
+                    c.inName = name;
+                    break;
+                }
+                Say(kIndent + "Die Datei \"" + name + "\" existiert nicht!!");
+                Say(Rule(42, '*'));
+            }
+        }
+        const int out = AskChoice({kIndent + "Wahl der Ausgabeart:", Rule(20, '='),
+                                   kIndent + "Ausgabe auf den Bildschirm (BILDschirm)",
+                                   kIndent + "Ausgabe in eine Ausgabedatei (DATEI)"},
+                                  5, "BILD", "DATEI");
+        if (out < 0) {
+            abortFlag = true;
+            return;
+        }
+        if (out == 0) {
+            outUnit = 1;
+            c.outName = "TTY";
+        } else {
+            std::string name;
+            c.output = OpenNewAsking("Name.Erw der Ausgabedatei (<= 8.3 Zeichen):", 43, name);
+            if (c.output == nullptr) {
+                abortFlag = true;
+                return;
+            }
+            outUnit = 4;
+            c.outName = name;
+            SetListingUnit(4, c.output);
+        }
+        const int ok = AskChoice({kIndent + "Dialog zur Ein- und Ausgabesteuerung korrekt (JA/NEIN) ?", Rule(56, '=')}, 4,
+                                 "JA", "NEIN");
+        if (ok < 0) {
+            abortFlag = true;
+            return;
+        }
+        if (ok == 0) {
+            c.startTime = ClockText(Now());
+            Say("");
+            Say("");
+            Say(Rule(70, '-'));
+            Say(kIndent + "Programmstart");
+            Say(Rule(70, '-'));
+            Say("");
+            return;
+        }
+        if (inUnit != 1) CloseUnit(c.input);
+        if (inUnit == 1 && saveFlag == 1) CloseUnit(c.save);
+        if (outUnit != 1) {
+            CloseUnit(c.output);
+            SetListingUnit(4, nullptr);
+        }
+    }
+}

@@ -1,1 +1,641 @@
+// Section input of the interactive section design: stress-strain lines and
+// groups from the console dialogue or from an input file, completion of the
+// groups (generated circles and rings, mirroring, closing), the reference
+// point and the input listing.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "section_console.h"
 #include "section_model.h"
+#include "section_run.h"
+
+namespace {
+
+const std::string kIndent = "  ";
+constexpr int kSaveUnit = 7;
+
+enum class Outcome { Done, ReadError, TooManyPoints, Abort, RestartAll, RestartSection };
+
+// Routine data that keeps its values between calls.
+struct InputData {
+    int ibild = 0;
+    int mode[kMaxGroups + 1] = {};
+    std::vector<std::string> echoL, echoQ;
+};
+InputData gInput;
+
+std::string Rule(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+
+std::string Exp(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%12.4E", v);
+    return buf;
+}
+
+std::string Int3(long v)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%3ld", v);
+    return buf;
+}
+
+std::string Int2(long v)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%2ld", v);
+    return buf;
+}
+
+// A line with text pieces at 1-based columns.
+std::string Placed(const std::vector<std::pair<int, std::string>>& pieces)
+{
+    std::string line;
+    for (const auto& [col, text] : pieces) {
+        const size_t at = static_cast<size_t>(col - 1);
+        if (line.size() < at) line.resize(at, ' ');
+        line.replace(at, std::min(text.size(), line.size() - at), text);
+        if (line.size() < at + text.size()) line.append(text.substr(line.size() - at));
+    }
+    return line;
+}
+
+using Pieces = std::vector<std::vector<std::pair<int, std::string>>>;
+
+const Pieces kExplanation = {
+    {{10, "Spannungsdehnungslinien:"}, {57, "Grenzen fuer eps.Q:"}},
+    {},
+    {{28, "sigma"}, {58, "BEWEHRUNG ! BETON"}},
+    {{30, "!"}, {59, "eps.u"}, {68, "! eps.u"}},
+    {{30, "!"}, {34, "* * * * * ft"}, {68, "!eps.c1"}},
+    {{30, "! *"}, {36, "!"}, {42, "!"}, {54, "Faser(2)*-----+--*--*"}},
+    {{14, "(eps.u) eps.c1"}, {30, "!*"}, {36, "!"}, {42, "! ZUG"}, {62, "*"}, {68, "!"}, {71, "* *"}},
+    {{10, "--------+<-1->+<-2->0<-3->+<-4->+---- eps"}, {62, "*"}, {68, "!"}, {71, "**"}},
+    {{10, "DRUCK"}, {18, "!"}, {24, "!"}, {29, "*!"}, {33, "eps.t"}, {40, "(eps.u)"}, {62, "*"}, {68, "! DRUCK"}},
+    {{18, "!"}, {24, "!"}, {28, "* !"}, {62, "*"}, {68, "! **"}},
+    {{14, "-fc * * * * *"}, {30, "!"}, {54, "Faser(1)*-----+* *"}},
+    {{30, "!"}, {68, "*--*(1)"}},
+    {{19, "E.0 = Exponent * fc/(-eps.c1)"}, {65, "!"}},
+    {},
+    {{10, "Querschnittsdehnungen:"}, {34, "eps.Q = eps.0 + y * deps/dy + z * deps/dz"}},
+    {{10, "Materialdehnungen:"}, {34, "eps"}, {40, "= eps.Q + eps.V"}},
+};
+
+const Pieces kLawLegend = {
+    {},
+    {{10, "Bereich"}, {20, "BEWEHRUNG"}, {36, "BETON"}},
+    {{10, Rule(65, '-')}},
+    {{10, "<1>,<2>:"}, {20, "fc"}, {24, "= f"}, {36, "fc"}, {40, "= f"}},
+    {{10, "<3>,<4>:"}, {20, "ft"}, {24, "= f"}, {36, "ft"}, {40, "=-f * eps.t / eps.c ,"}},
+    {{36, "abgemindert bis 0 fuer max.eps > eps.t:"}},
+    {{36, "ft = ft * (2-max.eps)/(2-eps.t)"}},
+    {{10, Rule(65, '-')}},
+    {{14, "<2>: -sigma / fc"}, {35, "= 1 - (1 - eps/eps.c)^Exponent"}},
+    {{14, "<3>:"}, {20, "sigma / fc"}, {35, "= 1 - (1 - eps/eps.t)^Exponent"}},
+    {},
+    {{10, Rule(45, '-')}},
+    {{10, "S p a n n u n g s d e h n u n g s l i n i e n"}},
+    {{10, Rule(65, '-')}},
+    {{10, "Linie"}, {23, "f"}, {30, "eps.c"}, {40, "eps.u"}, {50, "eps.V"}, {60, "eps.t"}, {67, "Exponent"}},
+    {{10, Rule(65, '-')}},
+};
+
+// ---- dialogue prompts ----
+
+void Blank(int n)
+{
+    for (int i = 0; i < n; ++i) Say("");
+}
+
+// Asks a menu or count answer from the first `width` columns until it lies
+// in lo..hi. False at end of input.
+bool AskMenu(const std::vector<std::string>& prompt, int width, int lo, int hi, int& value, int blanks = 1)
+{
+    for (;;) {
+        Blank(blanks);
+        for (const std::string& p : prompt) Say(kIndent + p);
+        bool valid = false;
+        if (!AskColumns(width, value, valid)) return false;
+        if (valid && value >= lo && value <= hi) return true;
+    }
+}
+
+bool AskReal(const std::vector<std::string>& prompt, double& value, int blanks = 1)
+{
+    for (;;) {
+        Blank(blanks);
+        for (const std::string& p : prompt) Say(kIndent + p);
+        bool valid = false;
+        if (!AskNumber(value, valid)) return false;
+        if (valid) return true;
+    }
+}
+
+// A whole number anywhere on the answer line, at least lo (and at most hi).
+bool AskWhole(const std::vector<std::string>& prompt, int lo, int hi, int& value, int blanks = 1)
+{
+    for (;;) {
+        double v = 0;
+        if (!AskReal(prompt, v, blanks)) return false;
+        if (v == std::trunc(v) && v >= lo && v <= hi) {
+            value = static_cast<int>(v);
+            return true;
+        }
+    }
+}
+
+void SayPieces(const Pieces& pieces)
+{
+    for (const auto& p : pieces) Say(Placed(p));
+}
+
+// ---- laws ----
+
+Outcome LawsFromDialogue(int saveFlag)
+{
+    SectionModel& m = BEMEMASQUEX;
+    Blank(2);
+    Say(kIndent + Rule(70, '-'));
+    Say(kIndent + "Eingabe der Spannungsdehnungslinien (mit Erlaeuterungen)");
+    Say(kIndent + Rule(70, '-'));
+    Say("");
+    SayPieces(kExplanation);
+    int n = 0;
+    if (!AskMenu({"Anzahl verschiedener Spannungsdehnungslinien ? (<=10)"}, 3, 1, kMaxLines, n, 2)) return Outcome::Abort;
+    m.NSDL = n;
+    gInput.echoL.assign(1, Int3(n));
+    static const char* const kPrompts[6][2] = {
+        {"Rechenwert der Druck- bzw. Zugfestigkeit beta [kN/m2] ?", nullptr},
+        {"Dehnung bei Erreichen der Druckfestigkeit eps.c [mm/m] ?", nullptr},
+        {"Grenzdehnung eps.u [mm/m] ? (Druckgrenzdehnung negativ)", nullptr},
+        {"Vordehnung eps.V [mm/m] ? (Druckvordehnung negativ)", nullptr},
+        {"Dehnung bei Erreichen der Zugfestigkeit eps.t [mm/m] ?", nullptr},
+        {"Exponent [-] der Spannungsdehnungslinie bis zum Erreichen der Festigkeit ?",
+         "(DIN 1045: Exponent(Beton) = 2.0, Exponent(BSt) = 1.0)"},
+    };
+    for (int k = 1; k <= n; ++k) {
+        for (;;) {
+            Blank(2);
+            Say(kIndent + "Linie " + Int2(k) + ":");
+            Say(kIndent + Rule(9, '='));
+            for (int c = 0; c < 6; ++c) {
+                std::vector<std::string> prompt = {kPrompts[c][0]};
+                if (kPrompts[c][1] != nullptr) prompt.emplace_back(kPrompts[c][1]);
+                double v = 0;
+                if (!AskReal(prompt, v)) return Outcome::Abort;
+                m.SDL[k][c + 1] = c == 0 ? std::fabs(v) : v;
+            }
+            int ok = 0;
+            if (!AskMenu({"Eingabe der Daten fuer Linie " + Int2(k) + " korrekt ?", Rule(41, '='), "1 = Eingabe korrekt",
+                          "2 = Eingabe wiederholen"},
+                         2, 1, 2, ok))
+                return Outcome::Abort;
+            if (ok == 1) break;
+        }
+        m.LTAB[k] = false;
+        if (saveFlag == 1) {
+            std::string rec;
+            for (int c = 1; c <= 6; ++c) rec += Exp(m.SDL[k][c]);
+            gInput.echoL.push_back(rec);
+        }
+    }
+    return Outcome::Done;
+}
+
+Outcome LawsFromFile()
+{
+    SectionModel& m = BEMEMASQUEX;
+    std::FILE* in = Console().input;
+    std::vector<double> v;
+    if (!ReadItems(in, 1, v, {true}) || v[0] < 1 || v[0] > kMaxLines) return Outcome::ReadError;
+    m.NSDL = static_cast<int>(v[0]);
+    for (int k = 1; k <= m.NSDL; ++k) {
+        if (!ReadItems(in, 6, v)) return Outcome::ReadError;
+        for (int c = 0; c < 6; ++c) m.SDL[k][c + 1] = v[c];
+        m.LTAB[k] = false;
+        if (m.SDL[k][6] == 99.0) {
+            if (!ReadItems(in, 6, v)) return Outcome::ReadError;
+            for (int c = 0; c < 6; ++c) m.SDLTAB[k][c + 1] = v[c];
+            m.LTAB[k] = true;
+            m.SDL[k][6] = 2.0;
+        }
+        m.SDL[k][1] = std::fabs(m.SDL[k][1]);
+    }
+    return Outcome::Done;
+}
+
+Outcome ReadLaws(int inUnit, int saveFlag)
+{
+    SectionModel& m = BEMEMASQUEX;
+    for (int k = 1; k <= kMaxLines; ++k) m.LX[k] = false;
+    const Outcome o = inUnit == 1 ? LawsFromDialogue(saveFlag) : LawsFromFile();
+    if (o != Outcome::Done) return o;
+    if (!ClassifyLines()) {
+        Say("");
+        Say(kIndent + "*** Eingabefehler: Grenzdehnung der Faser (1) bzw. (2) fehlt!!! ***");
+        Say(kIndent + Rule(67, '*'));
+        if (inUnit != 1) return Outcome::ReadError;
+        int choice = 0;
+        if (!AskMenu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice)) return Outcome::Abort;
+        return choice == 1 ? Outcome::RestartAll : Outcome::Abort;
+    }
+    if (inUnit == 1 && saveFlag == 1 && Console().save != nullptr) {
+        for (std::string rec : gInput.echoL) {
+            rec.resize(72, ' ');
+            std::fprintf(Console().save, "%s\n", rec.c_str());
+        }
+        std::fflush(Console().save);
+    }
+    return Outcome::Done;
+}
+
+// ---- section ----
+
+struct GroupInput {
+    int npg = 0, line = 0, mode = 0;
+    std::vector<std::vector<double>> points;  // y, z, A (mode 2: yc, zc, A, r, n)
+};
+
+Outcome GroupFromDialogue(int g, int first, GroupInput& gi)
+{
+    for (;;) {
+        gi = GroupInput{};
+        Blank(2);
+        Say(kIndent + "Querschnittsgruppe " + Int2(g) + ":");
+        Say(kIndent + Rule(22, '='));
+        if (!AskWhole({"Anzahl einzugebender Koordinatenpunkte in Gruppe" + Int3(g) + " ?"}, 1, 1000000, gi.npg))
+            return Outcome::Abort;
+        if (!AskWhole({"Index der zur Gruppe " + Int2(g) + " gehoerenden Spannungsdehnungslinie ? (1-" +
+                       Int2(BEMEMASQUEX.NSDL) + ")"},
+                      1, BEMEMASQUEX.NSDL, gi.line))
+            return Outcome::Abort;
+        if (!AskMenu({"Koordinatenermittlung in Gruppe " + Int2(g) + ":", "1 = Koordinatenpunkte werden einzeln eingegeben",
+                      "2 = Koordinatengenerierung fuer Kreisflaeche/-ring",
+                      "3 = Koordinatenpunkte um die z-Achse spiegeln", "4 = Koordinatenpunkte um die y-Achse spiegeln",
+                      "5 = Koordinatenpunkte erst um die z-Achse und dann um die y-Achse spiegeln"},
+                     2, 1, 5, gi.mode))
+            return Outcome::Abort;
+        if (gi.mode == 2 && gi.npg > 1) {
+            Say("");
+            Say(kIndent + "*** Eingabefehler: Anzahl einzugebender Koordinatenpunkte > 1!! ***");
+            Say(kIndent + Rule(67, '*'));
+            continue;
+        }
+        if (first + gi.npg - 1 > kMaxPoints) return Outcome::TooManyPoints;
+        for (int j = first; j < first + gi.npg; ++j) {
+            std::vector<double> p(gi.mode == 2 ? 5 : 3);
+            const int blanks = j == first ? 2 : 1;
+            if (gi.mode == 2) {
+                if (!AskReal({"y-Koordinate des Kreismittelpunktes [m] ?"}, p[0], blanks) ||
+                    !AskReal({"z-Koordinate des Kreismittelpunktes [m] ?"}, p[1]) ||
+                    !AskReal({"Einzelflaeche A [m2] im Ersatzeckpunkt ? (=0: Eckpunkt einer Kreisflaeche)"}, p[2]) ||
+                    !AskReal({"Radius der Kreisflaeche / des Kreisringes r [m] ?"}, p[3]))
+                    return Outcome::Abort;
+                // At least one substitute corner per quarter.
+                int n = 0;
+                if (!AskWhole({"Anzahl der Ersatzeckpunkte der Kreisflaeche / des Kreisringes ?",
+                               "(ganzzahlig teilbar durch 4)"},
+                              4, 4 * kMaxPoints, n))
+                    return Outcome::Abort;
+                while (n % 4 != 0) {
+                    if (!AskWhole({"Anzahl der Ersatzeckpunkte der Kreisflaeche / des Kreisringes ?",
+                                   "(ganzzahlig teilbar durch 4)"},
+                                  4, 4 * kMaxPoints, n))
+                        return Outcome::Abort;
+                }
+                p[4] = n;
+            } else {
+                if (!AskReal({"y-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[0], blanks) ||
+                    !AskReal({"z-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[1]) ||
+                    !AskReal({"Einzelflaeche A [m2] im Punkt" + Int3(j) + " ? (=0: Eckpunkt einer umrandeten Flaeche)"},
+                             p[2]))
+                    return Outcome::Abort;
+            }
+            gi.points.push_back(p);
+        }
+        int ok = 0;
+        if (!AskMenu({"Eingabe der Querschnittsdaten fuer Gruppe " + Int2(g) + " korrekt ?", Rule(54, '='),
+                      "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
+                     2, 1, 2, ok))
+            return Outcome::Abort;
+        if (ok == 1) return Outcome::Done;
+    }
+}
+
+Outcome GroupFromFile(int first, GroupInput& gi)
+{
+    std::FILE* in = Console().input;
+    std::vector<double> v;
+    gi = GroupInput{};
+    if (!ReadItems(in, 3, v, {true, true, true})) return Outcome::ReadError;
+    gi.npg = static_cast<int>(v[0]);
+    gi.line = static_cast<int>(v[1]);
+    gi.mode = static_cast<int>(v[2]);
+    if (gi.mode < 1 || gi.mode > 5 || gi.line < 1 || gi.line > BEMEMASQUEX.NSDL || gi.npg < 1)
+        return Outcome::ReadError;
+    if (gi.mode == 2 && gi.npg > 1) {
+        Say("");
+        Say(kIndent + "*** Eingabefehler: Anzahl einzugebender Koordinatenpunkte > 1!! ***");
+        Say(kIndent + Rule(67, '*'));
+        return Outcome::ReadError;
+    }
+    if (gi.npg > kMaxPoints || first + gi.npg - 1 > kMaxPoints) return Outcome::TooManyPoints;
+    for (int j = 0; j < gi.npg; ++j) {
+        if (gi.mode == 2) {
+            if (!ReadItems(in, 5, v, {false, false, false, false, true})) return Outcome::ReadError;
+            // Fewer than four substitute corners generate no point at all.
+            if (v[4] < 4 || v[4] > 4 * kMaxPoints) return Outcome::ReadError;
+        } else if (!ReadItems(in, 3, v)) {
+            return Outcome::ReadError;
+        }
+        gi.points.push_back(v);
+    }
+    return Outcome::Done;
+}
+
+// Stores the entered points of group g and completes the group. `last` is
+// the last point of the previous group on entry and of this group on return.
+Outcome CompleteInputGroup(int g, const GroupInput& gi, int& last, double& zmin, double& zmax)
+{
+    SectionModel& m = BEMEMASQUEX;
+    const int first = last + 1;
+    m.ISDL[g] = gi.line;
+    gInput.mode[g] = gi.mode;
+    int j = first;
+    for (const auto& p : gi.points) {
+        if (!SETZAS(j, p[0], p[1], p[2])) return Outcome::TooManyPoints;
+        ++j;
+    }
+    int end = j - 1;
+    m.LFL[g] = std::fabs(m.A[first]) == 0.0;
+    double yc = 0, zc = 0;
+    if (gi.mode == 2) {
+        yc = m.Y[first];
+        zc = m.Z[first];
+        const double r = gi.points[0][3];
+        const int n = 4 * (static_cast<int>(gi.points[0][4]) / 4);
+        const double phi = kPi / n;
+        const double R = m.LFL[g] ? r * std::sqrt(phi / (std::sin(phi) * std::cos(phi))) : r;
+        const double a = m.A[first];
+        for (int i = 0; i < n / 4; ++i) {
+            const double angle = (2 * i + 1) * kPi / n;
+            if (!SETZAS(first + i, R * std::cos(angle), std::fabs(R * std::sin(angle)), a)) return Outcome::TooManyPoints;
+        }
+        end = first + n / 4 - 1;
+    }
+    const bool mz = gi.mode == 3 || gi.mode == 5 || gi.mode == 2;
+    const bool my = gi.mode == 4 || gi.mode == 5 || gi.mode == 2;
+    if (!CompleteGroup(g, first, end, mz, my, static_cast<double>(1.0e-9f))) return Outcome::TooManyPoints;
+    if (gi.mode == 2) {
+        for (int k = first; k <= end; ++k) {
+            m.Y[k] += yc;
+            m.Z[k] += zc;
+        }
+    }
+    MeasureGroup(g, first, end, zmin, zmax);
+    last = end;
+    return Outcome::Done;
+}
+
+Outcome ReadSectionData(int inUnit, int saveFlag)
+{
+    SectionModel& m = BEMEMASQUEX;
+    m.AGR[0] = 0;
+    m.YMAX = m.ZMAX = 0;
+    double zmax = -1.0e9, zmin = 1.0e9;
+    for (int g = 1; g <= kMaxGroups; ++g) m.LFL[g] = false;
+    const bool dialogue = inUnit == 1;
+    if (dialogue) {
+        Blank(2);
+        Say(kIndent + Rule(70, '-'));
+        Say(kIndent + "Eingabe der Querschnittsdaten");
+        Say(kIndent + Rule(70, '-'));
+        if (!AskMenu({"Anzahl verschiedener Querschnittsgruppen ? (<=10)"}, 3, 1, kMaxGroups, m.NGR, 2) ||
+            !AskMenu({"Bezugspunkt der Schnittgroessen:", "1 = Betonschwerpunkt", "2 = ideeller Schwerpunkt", "3 = Nullpunkt"},
+                     2, 1, 3, m.BEZUG) ||
+            !AskMenu({"Ausgabe eines Querschnittsbildes ? (0 = nein, 1 = ja)", "(erfolgt nur bei geoeffneter Ausgabedatei!)"},
+                     2, 0, 1, gInput.ibild))
+            return Outcome::Abort;
+    } else {
+        std::vector<double> v;
+        if (!ReadItems(Console().input, 3, v, {true, true, true})) return Outcome::ReadError;
+        if (v[2] < 0 || v[2] > 1 || v[1] < 1 || v[1] > 3 || v[0] < 1 || v[0] > kMaxGroups) return Outcome::ReadError;
+        m.NGR = static_cast<int>(v[0]);
+        m.BEZUG = static_cast<int>(v[1]);
+        gInput.ibild = static_cast<int>(v[2]);
+    }
+    gInput.echoQ.assign(1, Int3(m.NGR) + Int3(m.BEZUG) + Int3(gInput.ibild));
+    int last = 0;
+    for (int g = 1; g <= m.NGR; ++g) {
+        GroupInput gi;
+        const Outcome o = dialogue ? GroupFromDialogue(g, last + 1, gi) : GroupFromFile(last + 1, gi);
+        if (o != Outcome::Done) return o;
+        if (dialogue && saveFlag == 1) {
+            gInput.echoQ.push_back(Int3(gi.npg) + Int3(gi.line) + Int3(gi.mode));
+            for (const auto& p : gi.points) {
+                std::string rec = Exp(p[0]) + Exp(p[1]) + Exp(p[2]);
+                if (gi.mode == 2) rec += Exp(p[3]) + Int3(static_cast<long>(p[4]));
+                gInput.echoQ.push_back(rec);
+            }
+        }
+        const Outcome c = CompleteInputGroup(g, gi, last, zmin, zmax);
+        if (c != Outcome::Done) return c;
+    }
+    m.HQ = std::fabs(zmax - zmin);
+    if (dialogue && saveFlag == 1 && Console().save != nullptr) {
+        for (std::string rec : gInput.echoQ) {
+            rec.resize(51, ' ');
+            std::fprintf(Console().save, "%s\n", rec.c_str());
+        }
+        std::fflush(Console().save);
+    }
+    return Outcome::Done;
+}
+
+// ---- listing ----
+
+std::string Field(double v, int width)
+{
+    int d = NDEZIM(v);
+    if (d < 2) d = 0;
+    return FormatFixed(v, width, d);
+}
+
+void InputListing(int out)
+{
+    SectionModel& m = BEMEMASQUEX;
+    ListLine(out, "");
+    ListLine(out, std::string(9, ' ') + Rule(27, '-'));
+    ListLine(out, std::string(9, ' ') + "E r l a e u t e r u n g e n");
+    ListLine(out, std::string(9, ' ') + Rule(27, '-'));
+    for (const auto& p : kExplanation) ListLine(out, Placed(p));
+    for (const auto& p : kLawLegend) ListLine(out, Placed(p));
+    for (int k = 1; k <= m.NSDL; ++k) {
+        std::string row = std::string(9, ' ') + Int3(k) + "  ";
+        for (int c = 1; c <= 6; ++c) row += Field(m.SDL[k][c], 10);
+        ListLine(out, row);
+        if (m.LTAB[k]) {
+            std::string tab = std::string(9, ' ') + "---  ";
+            for (int c = 1; c <= 6; ++c) tab += Field(m.SDLTAB[k][c], 10);
+            ListLine(out, tab);
+        }
+    }
+    for (int k = 1; k <= m.NSDL; ++k) {
+        if (!m.LTAB[k]) continue;
+        ListLine(out, "");
+        ListLine(out, std::string(9, ' ') + Rule(33, '-'));
+        ListLine(out, std::string(9, ' ') + "Spannungs-Dehnungs-Linie " + Int2(k));
+        ListLine(out, std::string(9, ' ') + Rule(33, '-'));
+        for (int i = 1; i <= 100; ++i) {
+            const double eps = i * m.SDL[k][3] / 100.0;
+            double sig;
+            SPANG(k, eps, sig);
+            ListLine(out, std::string(9, ' ') + FormatFixed(eps, 16, 2) + "  " + FormatFixed(sig, 16, 2));
+        }
+    }
+    ListLine(out, "");
+    ListLine(out, Placed({{10, Rule(33, '-')}, {66, "!"}}));
+    ListLine(out, Placed({{10, "Q u e r s c h n i t t s w e r t e"}, {53, "y,M.y---+----0--------"}}));
+    ListLine(out, Placed({{10, Rule(33, '-')}, {60, "alf"}, {65, "/!"}}));
+
+    int total = 0;
+    for (int g = 1; g <= m.NGR; ++g) total += m.NPG[g];
+    PictureLines pic;
+    double s = 0, yoff = 0, zoff = 0;
+    const bool picture = gInput.ibild == 1 && total > 0;
+    if (picture) QUBILD(pic, m.Y, m.Z, 1, total, 1, ' ', s, yoff, zoff);
+    int first = 1;
+    for (int g = 1; g <= m.NGR; ++g) {
+        const int last = first + m.NPG[g] - 1;
+        std::string head = std::string(9, ' ') + "Gruppe" + Int3(g) + "   Spannungsdehnungslinie" + Int3(m.ISDL[g]);
+        if (g == 1) {
+            ListLine(out, Placed({{62, "\\ / !"}}));
+            ListLine(out, head + std::string(16, ' ') + "/  !z,M.z");
+        } else {
+            ListLine(out, "");
+            ListLine(out, head);
+        }
+        const bool bars = !m.LFL[g];
+        const int width = bars ? 65 : 55;
+        ListLine(out, std::string(9, ' ') + Rule(width, '-'));
+        ListLine(out, std::string(9, ' ') + (bars ? "Nr    y-Wert    z-Wert    1E4*A  Nr    y-Wert    z-Wert    1E4*A"
+                                                : "Nr    y-Wert    z-Wert           Nr    y-Wert    z-Wert"));
+        ListLine(out, std::string(9, ' ') + Rule(width, '-'));
+        std::string row;
+        for (int j = first; j <= last; ++j) {
+            const bool second = (j - first) % 2 == 1;
+            if (!second) row = std::string(8, ' ');
+            else row += bars ? " " : std::string(10, ' ');
+            row += Int3(j) + FormatFixed(m.Y[j], 10, 4) + FormatFixed(m.Z[j], 10, 4);
+            if (bars) row += FormatFixed(m.A[j] * 10000.0, 9, 3);
+            if (second || j == last) ListLine(out, row);
+        }
+        if (bars) {
+            ListLine(out, std::string(9, ' ') + "Summe:" + FormatFixed(m.AGR[g] * 10000.0, 25, 3));
+            if (picture) QUBILD(pic, m.Y, m.Z, first, last, 3, ' ', s, yoff, zoff);
+        } else {
+            ListLine(out, std::string(9, ' ') + "Flaeche:" + FormatFixed(m.AGR[g], 26, 6));
+            if (picture) QUBILD(pic, m.Y, m.Z, first, last, 2, '*', s, yoff, zoff);
+        }
+        first = last + 1;
+    }
+    if (picture && m.BEZUG < 3) {
+        const double ys[2] = {0, m.YSP}, zs[2] = {0, m.ZSP};
+        QUBILD(pic, ys, zs, 1, 1, 3, 'S', s, yoff, zoff);
+    }
+    if (picture) {
+        ListLine(out, "");
+        ListLine(out, "");
+        for (const auto& line : pic) ListLine(out, std::string(9, ' ') + line);
+    }
+    char ref[96];
+    std::snprintf(ref, sizeof ref, "%sySP =%s      zSP =%s", std::string(9, ' ').c_str(), FormatFixed(m.YSP, 8, 4).c_str(),
+                  FormatFixed(m.ZSP, 8, 4).c_str());
+    ListLine(out, "");
+    if (m.BEZUG == 1) {
+        ListLine(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den Betonschwerpunkt:");
+        ListLine(out, ref);
+    } else if (m.BEZUG == 2) {
+        ListLine(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den ideellen Schwerpunkt:");
+        ListLine(out, ref);
+    } else {
+        ListLine(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den Nullpunkt.");
+    }
+}
+
+}  // namespace
+
+int IPUNKT(double& runningMax, const double* y, const double* z, double factorZ, double factorY, int first, int last)
+{
+    int found = 0;
+    first = std::max(first, 1);
+    last = std::min(last, kMaxPoints);
+    for (int i = first; i <= last; ++i) {
+        const double v = y[i] * factorY + z[i] * factorZ;
+        if (v >= runningMax) {
+            runningMax = v;
+            found = i;
+        }
+    }
+    return found;
+}
+
+void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
+{
+    SectionModel& m = BEMEMASQUEX;
+    const bool abortOnReadError = abortFlag;
+    bool lawsComplete = false;
+    for (;;) {
+        Outcome o = Outcome::Done;
+        if (!lawsComplete) {
+            o = ReadLaws(inUnit, saveFlag);
+            if (o == Outcome::Done) lawsComplete = true;
+        }
+        if (lawsComplete && o == Outcome::Done) {
+            o = ReadSectionData(inUnit, saveFlag);
+            if (o == Outcome::TooManyPoints) {
+                Say("");
+                Say(kIndent + "*** Eingabefehler: Gesamtanzahl der Querschnittspunkte > 100!!! ***");
+                Say(kIndent + Rule(67, '*'));
+                if (inUnit != 1) {
+                    o = Outcome::ReadError;
+                } else {
+                    int choice = 0;
+                    if (!AskMenu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice)) o = Outcome::Abort;
+                    else o = choice == 1 ? Outcome::RestartSection : Outcome::Abort;
+                }
+            }
+        }
+        switch (o) {
+        case Outcome::Done:
+            FixReferencePoint(outUnit);
+            if (outUnit != 1) InputListing(outUnit);
+            m.BEZUG = 0;
+            return;
+        case Outcome::Abort:
+            abortFlag = true;
+            return;
+        case Outcome::RestartAll:
+            lawsComplete = false;
+            continue;
+        case Outcome::RestartSection:
+        case Outcome::TooManyPoints:
+            continue;
+        case Outcome::ReadError:
+            if (!abortOnReadError) EINAUS(outUnit, inUnit, saveFlag, 2, abortFlag);
+            else abortFlag = true;
+            ListLine(outUnit, "");
+            if (abortFlag) {
+                ListLine(outUnit, std::string(9, ' ') + "*** Lesefehler in der Eingabedatei, Programmabbruch ***");
+                ListLine(outUnit, std::string(9, ' ') + Rule(55, '*'));
+                return;
+            }
+            ListLine(outUnit, std::string(9, ' ') + "* Lesefehler in der Eingabedatei, Eingabe im Dialog fortgesetzt *");
+            ListLine(outUnit, std::string(9, ' ') + Rule(65, '*'));
+            continue;
+        }
+    }
+}

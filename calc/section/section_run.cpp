@@ -38,6 +38,11 @@ void FixReferencePoint(int unit)
 int RunSectionTask(int unit, SectionTask& t)
 {
     SectionModel& m = BEMEMASQUEX;
+    // Nothing of an earlier task on the same section carries over.
+    for (int g = 0; g <= kMaxGroups; ++g) m.LBEM[g] = false;
+    m.FAKBEM = 1.0;
+    m.MINMASSG = 0;
+    for (double& r : m.ERG) r = 0.0;
     t.failed = 0;
     t.dmdk = 0.0;
     double barArea = 0.0;

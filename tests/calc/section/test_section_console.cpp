@@ -1,0 +1,276 @@
+// The console program of the section design: input file and dialogue, the
+// listing, the save file, circle generation, read errors, and the end of
+// input at every prompt.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// The installation folder: LINTRA_BIN_DIR, else the build's own.
+inline const char* BinDir()
+{
+    const char* env = std::getenv("LINTRA_BIN_DIR");
+    return env != nullptr && *env != '\0' ? env : SECTION_TEST_BIN_DIR;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;  // -2: killed after the time limit
+    std::string out;
+};
+
+class SectionConsole : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* bin = BinDir();
+        ASSERT_NE(bin, nullptr);
+        program_ = std::string(bin) + "/lintra-section";
+        ASSERT_TRUE(fs::exists(program_)) << program_;
+        char tmpl[] = "/tmp/section-console-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+
+    std::string Read(const std::string& name)
+    {
+        std::ifstream f(dir_ / name);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    // Runs the program in the test folder with `input` as standard input.
+    Outcome Run(const std::vector<std::string>& args, const std::string& input)
+    {
+        Write("stdin.txt", input);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        const std::string in = (dir_ / "stdin.txt").string(), out = (dir_ / "stdout.txt").string();
+        posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, out.c_str(), O_WRONLY | O_APPEND, 0644);
+        const std::string cwd = fs::current_path().string();
+        fs::current_path(dir_);
+        std::vector<std::string> all = {program_};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, program_.c_str(), &fa, nullptr, argv.data(), environ);
+        fs::current_path(cwd);
+        posix_spawn_file_actions_destroy(&fa);
+        Outcome o;
+        if (rc != 0) return o;
+        int status = 0;
+        for (int i = 0; i < 400; ++i) {  // 20 s at most: the program must not wait for ever
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                o.out = Read("stdout.txt");
+                return o;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        o.exitCode = -2;
+        o.out = Read("stdout.txt");
+        return o;
+    }
+
+    // The number printed after `label` ("mue [%] =" and the like).
+    static double ValueAfter(const std::string& text, const std::string& label)
+    {
+        const size_t at = text.find(label);
+        if (at == std::string::npos) return NAN;
+        return std::strtod(text.c_str() + at + label.size(), nullptr);
+    }
+
+    std::string program_;
+    fs::path dir_;
+};
+
+// Rectangle 0.30 x 0.50 m (half outline mirrored about the z axis), C20/25
+// and B500 in kN/m2, two bars of 1 cm2 at d = 0.45 m; then a design for
+// My = 117.09 kNm (failure state -2 / 5 per mille: omega = 4/21 by hand)
+// and a safety factor.
+const char* kRectangle =
+    "2\n"
+    "11333.33 -2 -3.5 0 0 2\n"
+    "434782.6 -2.174 5 0 2.174 1\n"
+    "2 1 1\n"
+    "4 1 3\n"
+    "0 0 0\n0.15 0 0\n0.15 0.5 0\n0 0.5 0\n"
+    "2 2 1\n"
+    "0.1 0.45 0.0001\n-0.1 0.45 0.0001\n"
+    "1 0 117.09 0\n"
+    "1.0 0.1 8\n"
+    "3 0 50 0\n";
+
+TEST_F(SectionConsole, InputFileGivesTheListingAndTheDesign)
+{
+    Write("rect.txt", kRectangle);
+    Outcome o = Run({"rect.txt", "rect.lst"}, "");
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    const std::string lst = Read("rect.lst");
+    EXPECT_NE(lst.find("S p a n n u n g s d e h n u n g s l i n i e n"), std::string::npos);
+    // Mirrored outline: 6 corners, closing corner dropped; area 0.15 m2.
+    EXPECT_NEAR(ValueAfter(lst, "Flaeche:"), 0.15, 1e-6);
+    EXPECT_NE(lst.find("  6   -0.1500    0.0000"), std::string::npos) << lst;
+    EXPECT_NEAR(ValueAfter(lst, "zSP ="), 0.25, 1e-4);
+    EXPECT_NE(lst.find("Querschnittsbild:"), std::string::npos);
+    // omega = 4/21 -> As = 4/21 * 0.3 * 0.45 * fcd / fyd, mue = As / (b h).
+    const double mue = 4.0 / 21 * 0.3 * 0.45 * 11333.33 / 434782.6 / 0.15 * 100;
+    EXPECT_NEAR(ValueAfter(lst, "mue [%] ="), mue, 0.002 * mue);
+    EXPECT_NEAR(ValueAfter(lst, "eps.1b  ="), -2.0, 0.01);
+    EXPECT_NEAR(ValueAfter(lst, "eps.2s  ="), 5.0, 0.01);
+    // 50 kNm on the section designed for 117 kNm but holding only 2 cm2: capacity 2/6.70 of it.
+    EXPECT_NE(lst.find("SICHERHEITS-NACHWEIS"), std::string::npos);
+    EXPECT_NE(o.out.find("Programmende"), std::string::npos);
+    EXPECT_NE(lst.find("Eingabedatei: rect.txt"), std::string::npos);
+}
+
+TEST_F(SectionConsole, CircleGenerationAndTooFewCorners)
+{
+    // Mode 2: area circle r = 1 with 8 corners (pi r^2), ring of 12 single areas of 2 cm2;
+    // a count of 10 generates 8 corners.
+    Write("circle.txt",
+          "2\n20000 -2 -3.5 0 0 2\n420000 -2 5 0 2 1\n"
+          "2 3 0\n1 1 2\n0 0 0 1.0 10\n1 2 2\n0 0 0.0002 0.9 12\n");
+    Outcome o = Run({"circle.txt", "circle.lst"}, "");
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    const std::string lst = Read("circle.lst");
+    EXPECT_NEAR(ValueAfter(lst, "Flaeche:"), M_PI, 1e-5);
+    EXPECT_NEAR(ValueAfter(lst, "Summe:"), 24.0, 1e-3);  // 12 x 2 cm2
+    // The ring follows the 8 corners: its first row starts with point 9.
+    const size_t ring = lst.find("Gruppe  2");
+    ASSERT_NE(ring, std::string::npos);
+    EXPECT_EQ(lst.find("\n          9    0.8693", ring), lst.find("\n        ", lst.find("1E4*A", ring) + 80)) << lst;
+    EXPECT_NE(lst.find("Bezug der Schnittgroessen auf den Nullpunkt."), std::string::npos);
+}
+
+TEST_F(SectionConsole, ReadErrorsEndTheInputWithTheirNotice)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* console;  // expected on the screen
+    } cases[] = {
+        {"law count 11", "11\n", ""},
+        {"unreadable strength", "2\n20000x -2 -3.5 0 0 2\n", ""},
+        {"one kind of line only", "1\n20000 -2 -3.5 0 0 2\n", "Grenzdehnung der Faser (1) bzw. (2) fehlt"},
+        {"too many points", "2\n20000 -2 -3.5 0 0 2\n420000 -2 5 0 2 1\n1 1 0\n101 1 1\n",
+         "Gesamtanzahl der Querschnittspunkte > 100"},
+        {"mode 2 with two points", "2\n20000 -2 -3.5 0 0 2\n420000 -2 5 0 2 1\n1 1 0\n2 1 2\n",
+         "Anzahl einzugebender Koordinatenpunkte > 1"},
+        {"end of file in the section", "2\n20000 -2 -3.5 0 0 2\n420000 -2 5 0 2 1\n2 1 0\n4 1 1\n0 0 0\n", ""},
+    };
+    for (const Case& c : cases) {
+        Write("bad.txt", c.file);
+        // The read error offers the dialogue; the answer 2 ends the program.
+        Outcome o = Run({"bad.txt"}, "2\n");
+        EXPECT_EQ(o.exitCode, 1) << c.what << "\n" << o.out;
+        EXPECT_NE(o.out.find("Fehler in der Eingabedatei!!!"), std::string::npos) << c.what;
+        EXPECT_NE(o.out.find("*** Lesefehler in der Eingabedatei, Programmabbruch ***"), std::string::npos) << c.what;
+        EXPECT_NE(o.out.find(c.console), std::string::npos) << c.what;
+        // No answer at all ends it just the same.
+        o = Run({"bad.txt"}, "");
+        EXPECT_EQ(o.exitCode, 1) << c.what;
+    }
+    Outcome o = Run({"missing.txt"}, "");
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.out.find("kann nicht geoeffnet werden"), std::string::npos);
+}
+
+// The dialogue for the rectangle, answer by answer.
+std::vector<std::string> RectangleDialogue(bool save)
+{
+    std::vector<std::string> a = {"bild"};
+    if (save) {
+        a.insert(a.end(), {"j", "rect.sav"});
+    } else {
+        a.push_back("nein");
+    }
+    a.insert(a.end(), {"Bild", "ja",
+                       // laws
+                       "2", "11333.33", "-2", "-3.5", "0", "0", "2", "1", "434782.6", "-2.174", "5", "0", "2.174", "1",
+                       "1",
+                       // section: groups, reference point, picture
+                       "2", "1", "0",
+                       // group 1: 4 points, line 1, mirrored about the z axis
+                       "4", "1", "3", "0", "0", "0", "0.15", "0", "0", "0.15", "0.5", "0", "0", "0.5", "0", "1",
+                       // group 2: 2 bars
+                       "2", "2", "1", "0.1", "0.45", "0.0001", "-0.1", "0.45", "0.0001", "1",
+                       // design task
+                       "1", "0", "117.09", "0", "1.0", "0.1", "8"});
+    return a;
+}
+
+std::string Join(const std::vector<std::string>& lines, size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n && i < lines.size(); ++i) s += lines[i] + "\n";
+    return s;
+}
+
+TEST_F(SectionConsole, DialogueWithSaveFileReplaysAsInputFile)
+{
+    const std::vector<std::string> answers = RectangleDialogue(true);
+    Outcome o = Run({}, Join(answers, answers.size()));
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    const double mue = ValueAfter(o.out, "mue [%] =");
+    EXPECT_NEAR(mue, 4.0 / 21 * 0.3 * 0.45 * 11333.33 / 434782.6 / 0.15 * 100, 0.002);
+    // The save file has the layout of an input file.
+    const std::string saved = Read("rect.sav");
+    EXPECT_EQ(saved.substr(0, 73), "  2" + std::string(69, ' ') + "\n") << saved;
+    EXPECT_NE(saved.find("  1.1333E+04 -2.0000E+00 -3.5000E+00"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n  2  1  0" + std::string(42, ' ') + "\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n  4  1  3"), std::string::npos) << saved;
+    Write("replay.txt", saved + "1 0 117.09 0\n1.0 0.1 8\n");
+    o = Run({"replay.txt"}, "");
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    EXPECT_NEAR(ValueAfter(o.out, "mue [%] ="), mue, 1e-4);
+}
+
+TEST_F(SectionConsole, EndOfInputAtEveryPromptEndsTheProgram)
+{
+    const std::vector<std::string> answers = RectangleDialogue(false);
+    for (size_t n = 0; n <= answers.size(); ++n) {
+        Outcome o = Run({}, Join(answers, n));
+        ASSERT_NE(o.exitCode, -2) << "hangs after " << n << " answers";
+        EXPECT_TRUE(o.exitCode == 0 || o.exitCode == 1) << n << " answers, exit " << o.exitCode;
+    }
+    // Wrong answers repeat the question, then the end of input ends it.
+    Outcome o = Run({}, "x\nbild\nvielleicht\n");
+    EXPECT_EQ(o.exitCode, 1);
+    const size_t firstAsk = o.out.find("Wahl der Eingabeart:");
+    EXPECT_NE(o.out.find("Wahl der Eingabeart:", firstAsk + 1), std::string::npos);
+}
+
+}  // namespace

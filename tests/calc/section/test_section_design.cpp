@@ -16,6 +16,13 @@
 
 using namespace sectiontest;
 
+// The installation folder: LINTRA_BIN_DIR, else the build's own.
+inline const char* BinDir()
+{
+    const char* env = std::getenv("LINTRA_BIN_DIR");
+    return env != nullptr && *env != '\0' ? env : SECTION_TEST_BIN_DIR;
+}
+
 namespace {
 
 MASQERG Analyse(MASQPAR p)
@@ -290,7 +297,7 @@ TEST(SectionIsolation, ResultsThatAreNotNumbersAreNeverReportedAsSuccess)
 
 TEST(SectionExport, CalledThroughTheLibraryByPlainAndDecoratedName)
 {
-    const char* bin = std::getenv("LINTRA_BIN_DIR");
+    const char* bin = BinDir();
     ASSERT_NE(bin, nullptr);
     const std::string path = std::string(bin) + "/liblintraDINr.so";
     void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,0 +1,205 @@
+// lintra-section: the general cross-section design as a console program.
+//
+//   lintra-section                    dialogue: choose input and output, then enter the section
+//   lintra-section INPUT [OUTPUT]     read the input file ("-" for standard input); listing
+//                                     to OUTPUT or to the screen
+//   lintra-section -c CONTROL         input and output names from a control file
+//
+// After the section, each task is one read: task N My Mz (1 design, 2 strain
+// state, 3 safety factor, 0 end); a design adds gamma mue_min mue_max.
+// End of input ends the program.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "section_console.h"
+#include "section_model.h"
+#include "section_run.h"
+
+namespace {
+
+constexpr int kScreen = 1;
+
+std::string ClockNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%2d:%2d:%2d", t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "Aufruf: lintra-section [EINGABEDATEI [AUSGABEDATEI]] | lintra-section -c STEUERDATEI\n");
+    return 2;
+}
+
+void TaskStatus(int out, int status, const SectionTask& t)
+{
+    const char* text = nullptr;
+    if (t.failed == 1) text = "*** Die Iteration ist nicht konvergiert ***";
+    switch (status) {
+    case 2: text = "*** Keine Bewehrung vorhanden ***"; break;
+    case 3: text = "*** Erforderlicher Bewehrungsgrad groesser als max.mue ***"; break;
+    case 7: text = "*** Ergebnis ist keine Zahl ***"; break;
+    default: break;
+    }
+    if (BEMEMASQUEX.AGR[1] <= 0.0) text = "*** Flaeche der Gruppe 1 nicht positiv ***";
+    if (text != nullptr) {
+        ListLine(out, "");
+        ListLine(out, std::string(9, ' ') + text);
+    }
+}
+
+// One task from the input file: false at its end or on a task 0; `bad` on a
+// record that cannot be read.
+bool TaskFromFile(SectionTask& t, bool& bad)
+{
+    std::vector<double> v;
+    bad = false;
+    if (!ReadItems(Console().input, 4, v, {true, false, false, false})) {
+        bad = !std::feof(Console().input);
+        return false;
+    }
+    if (v[0] == 0) return false;
+    if (v[0] < 1 || v[0] > 3) {
+        bad = true;
+        return false;
+    }
+    t = SectionTask{};
+    t.mode = v[0] == 1 ? 4 : v[0] == 2 ? 2 : 3;
+    t.n = v[1];
+    t.my = v[2];
+    t.mz = v[3];
+    t.gamma = 1.0;
+    if (t.mode == 4) {
+        if (!ReadItems(Console().input, 3, v)) {
+            bad = true;
+            return false;
+        }
+        t.gamma = v[0];
+        t.mueMin = v[1];
+        t.mueMax = v[2];
+    }
+    return true;
+}
+
+bool AskValue(const char* prompt, double& v)
+{
+    for (;;) {
+        Say("");
+        Say(std::string("  ") + prompt);
+        bool valid = false;
+        if (!AskNumber(v, valid)) return false;
+        if (valid) return true;
+    }
+}
+
+bool TaskFromDialogue(SectionTask& t)
+{
+    int task = 0;
+    for (;;) {
+        Say("");
+        Say("  Berechnungsart ?");
+        Say("  1 = Bemessung, 2 = Dehnungszustand, 3 = Sicherheit, 0 = Ende");
+        bool valid = false;
+        if (!AskColumns(2, task, valid)) return false;
+        if (valid && task >= 0 && task <= 3) break;
+    }
+    if (task == 0) return false;
+    t = SectionTask{};
+    t.mode = task == 1 ? 4 : task == 2 ? 2 : 3;
+    t.gamma = 1.0;
+    if (!AskValue("Normalkraft N [kN] ? (Zug positiv)", t.n) || !AskValue("Biegemoment M.y [kNm] ?", t.my) ||
+        !AskValue("Biegemoment M.z [kNm] ?", t.mz))
+        return false;
+    if (t.mode == 4 && (!AskValue("Erforderliche Sicherheit gamma ? (0 = dehnungsabhaengig)", t.gamma) ||
+                        !AskValue("min.mue [%] ?", t.mueMin) || !AskValue("max.mue [%] ?", t.mueMax)))
+        return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ConsoleUnits& c = Console();
+    int outUnit = kScreen, inUnit = kScreen, saveFlag = 2;
+    bool abort = false;
+    SetListingUnit(kScreen, stdout);
+
+    if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {
+        if (argc != 3) return Usage();
+        c.control = std::fopen(argv[2], "r");
+        if (c.control == nullptr) {
+            std::fprintf(stderr, "lintra-section: Die Steuerdatei \"%s\" kann nicht geoeffnet werden.\n", argv[2]);
+            return 2;
+        }
+        EINAUS(outUnit, inUnit, saveFlag, 4, abort);
+        if (abort) {
+            std::fprintf(stderr, "lintra-section: Fehler in der Steuerdatei \"%s\".\n", argv[2]);
+            return 2;
+        }
+    } else if (argc >= 2) {
+        if (argc > 3 || argv[1][0] == '\0') return Usage();
+        if (std::strcmp(argv[1], "-") == 0) {
+            c.input = stdin;
+            c.keyboard = nullptr;  // standard input is the input file: no dialogue after a read error
+            c.inName = "STDIN";
+        } else {
+            c.input = std::fopen(argv[1], "r");
+            if (c.input == nullptr) {
+                std::fprintf(stderr, "lintra-section: Die Eingabedatei \"%s\" kann nicht geoeffnet werden.\n", argv[1]);
+                return 2;
+            }
+            c.inName = argv[1];
+        }
+        inUnit = 3;
+        if (argc == 3) {
+            c.output = std::fopen(argv[2], "w");
+            if (c.output == nullptr) {
+                std::fprintf(stderr, "lintra-section: Die Ausgabedatei \"%s\" kann nicht angelegt werden.\n", argv[2]);
+                return 2;
+            }
+            c.outName = argv[2];
+            outUnit = 4;
+            SetListingUnit(4, c.output);
+        }
+    } else {
+        EINAUS(outUnit, inUnit, saveFlag, 1, abort);
+        if (abort) {
+            Say("");
+            Say("  Programmende (Eingabe beendet)");
+            return 1;
+        }
+    }
+
+    if (c.startTime.empty()) c.startTime = ClockNow();
+    ResetSectionModel();
+    QUESDL(outUnit, inUnit, saveFlag, abort);
+    if (abort) {
+        EINAUS(outUnit, inUnit, saveFlag, 3, abort);
+        return 1;
+    }
+
+    bool bad = false;
+    for (;;) {
+        SectionTask t;
+        const bool more = inUnit == kScreen ? TaskFromDialogue(t) : TaskFromFile(t, bad);
+        if (!more) break;
+        const int status = RunSectionTask(outUnit, t);
+        TaskStatus(outUnit, status, t);
+    }
+    if (bad) {
+        ListLine(outUnit, "");
+        ListLine(outUnit, std::string(9, ' ') + "*** Lesefehler in der Eingabedatei, Programmabbruch ***");
+        ListLine(outUnit, std::string(9, ' ') + std::string(55, '*'));
+    }
+    if (c.input == stdin) c.input = nullptr;
+    EINAUS(outUnit, inUnit, saveFlag, 3, abort);
+    return bad ? 1 : 0;
+}
