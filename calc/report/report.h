@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct KvrMetafile;  // platform/kvrrtfx/kvrrtfx_report.h
 
@@ -110,7 +111,7 @@ void RTF_SCHREIBRAUS(int kind, int style);
 // ---------------------------------------------------------------- template loading
 void LIESFORMAT(int first_id, int count);
 // Placeholders of one line: descriptors (e.g. "F7.3"), first and last columns.
-int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][8], int* first, int* last);
+int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* first, int* last);
 int SUCHE_ANDERES_ZEICHEN(const char* line, char letter, int start, int line_len);
 
 // ---------------------------------------------------------------- line writer
@@ -164,6 +165,18 @@ int IR_TEND();
 int IR_EMF(const KvrMetafile* metafile, double width, double height);
 int IR_TP(std::string_view file_name, int kind, double width, double height);
 int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b);
+
+// Tests observe the calls that reach the report library: operation name
+// ("IR_ABSC", "IR_TDEF", ...), its integer (style, kind, cell count or mode),
+// its text (first text argument, as the library receives it) and the widths
+// of a row. nullptr stops the recording.
+struct ReportLibraryCall {
+  std::string op;
+  int value = 0;
+  std::string text;
+  std::vector<double> widths;
+};
+void ReportRecordLibraryCalls(std::vector<ReportLibraryCall>* sink);
 
 // ---------------------------------------------------------------- report lifecycle
 void RTF_OPEN_2005(int document, int page, std::string_view free_text, int library_integer,

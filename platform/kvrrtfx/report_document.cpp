@@ -332,7 +332,11 @@ int Document::TableCell(const char* text) {
   if (!open_ || !row_defined_) return 0;
   EmitRowHeader();
   int floor = depth_;
-  body_ += "\\pard\\plain\\intbl\\s0\\f1\\fs20 ";
+  // Cells are centred unless their text asks otherwise; the blanks in front
+  // of a cell's text are layout of the template, not text.
+  body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs20 ";
+  if (text != nullptr)
+    while (*text == ' ') ++text;
   body_ += Process(text, floor);
   for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
   body_ += "\\cell\n";

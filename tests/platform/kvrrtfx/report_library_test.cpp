@@ -87,7 +87,7 @@ TEST_F(ReportLibraryTest, ParagraphsLinesAndTables) {
   KVRRTFX_WriteParagraph(0, " ");
   rtfcheck::Result r = CloseAndCheck();
   ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"Feld", "    L\xe4nge", "fett"}));
+  EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"Feld", "L\xe4nge", "fett"}));
   EXPECT_EQ(r.rows[1].cells.size(), 3u);
   EXPECT_NE(rtf.find("\\cellx567\\"), std::string::npos);   // 1.0 cm
   EXPECT_NE(rtf.find("\\cellx2268"), std::string::npos);    // + 3.0 cm

@@ -1,1 +1,0 @@
-void lintra_report_placeholder() {}

@@ -1,0 +1,27 @@
+// Helpers shared by the report writer's source files; not for other folders.
+#pragma once
+
+#include <string_view>
+
+// The table layout of the line writer starts empty with every run.
+void ResetTableLayout();
+
+// Visits every string of the string table in use, by ascending id.
+void ForEachReportString(void (*visit)(int id, const char* text));
+
+// Length of a text without trailing blanks (and zero bytes).
+int TrimmedLength(const char* text, int length);
+
+// Reads a number field of a template tail: blanks ignored, optional sign and
+// digits; a field of blanks is 0. False when the field holds anything else.
+bool ReadTailNumber(const char* field, int length, int& value);
+
+// Writes the piece of text that covers text columns from..to of line
+// `line_number` into the output buffer (RTFWRITETABTEXT1); first_text_column
+// is the column of text[0]. Characters that lie in a placeholder field are
+// user values and are escaped, so that they show as written.
+void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode,
+                    int first_text_column);
+
+// True when column `column` of the line lies in one of its placeholder fields.
+bool InPlaceholderField(int line_number, int column);
