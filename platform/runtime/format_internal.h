@@ -25,9 +25,9 @@ struct FormatReader {
     std::size_t pc = 0;
     std::size_t used_at_pass_start = 0;
     bool reverted = false;
-    // Nested repeat counts can ask for billions of steps; no real format
-    // needs more than a few thousand.
-    long budget = 10'000'000;
+    // Nested repeat counts can ask for billions of steps or records; no
+    // real format needs more than a few thousand.
+    long budget = 1'000'000;
     while (true) {
       if (--budget < 0) return kFormatError;
       if (pc >= items.size()) {
@@ -71,6 +71,8 @@ struct FormatReader {
           ++pc;
           break;
         case FormatItem::Type::Slash:
+          budget -= item.repeat;
+          if (budget < 0) return kFormatError;
           for (int r = 0; r < item.repeat; ++r) {
             if (int s = side.next_record(); s != kOk) return s;
           }

@@ -219,6 +219,7 @@ TEST(RuntimeFormatErrors, NestedRepeatsCannotRunAway) {
   const ftn::FormatArg none[1] = {0};
   EXPECT_EQ(ftn::write_to_string(out, "(1000(1000(1000(1000X))))", std::span<const ftn::FormatArg>(none, 0)),
             ftn::kFormatError);
+  EXPECT_EQ(ftn::write_string(out, "(I1,1000(1000(1000/)))", 1), ftn::kFormatError);  // a billion records
   EXPECT_EQ(ftn::write_string(out, "(A,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,A)",
                               "a", "b"),
             ftn::kEndOfRecord);  // a record of more than a million columns
