@@ -96,6 +96,32 @@ TEST(BendingKh, UnsupportedNormsAndZeroLoadLeaveAZeroRecord)
     EXPECT_EQ(zero.asUnten, 0.0f);
 }
 
+TEST(BendingKh, FlangedSections)
+{
+    // T-section 100/15 over a 30 cm web, h = 60, d = 55, M = 200 kNm: as a
+    // rectangle 100 wide m = 0.0378, kx = 0.1707, x = 9.4 cm within the
+    // slab, As = (219 m + 17.5) K m / (m + 0.1) = 16.20 cm2 with K = 2.2917.
+    MBEM_EINGABE in = KhInput(200.0f);
+    in.form = 2;
+    const float slab[5] = {100, 15, 30, 45, 0};
+    std::copy(slab, slab + 5, in.abmessungen);
+    MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NEAR(r.asUnten, 16.20f, 0.01f);
+    EXPECT_NEAR(r.kz, 0.9377f, 2e-4f);
+    // A thin slab (8 cm) at 400 kNm: the zone (13.6 cm as a 100 wide
+    // rectangle) reaches the web, the equivalent width is narrower than the
+    // slab and more steel is needed than the 33.58 cm2 of the full width.
+    const float thin[5] = {100, 8, 30, 52, 0};
+    std::copy(thin, thin + 5, in.abmessungen);
+    in.mEd = 400.0f;
+    r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_GT(r.asUnten, 33.6f);
+    EXPECT_LT(r.asUnten, 40.0f);
+    EXPECT_EQ(r.asOben, 0.0f);
+}
+
 TEST(BendingKh, SmallEccentricityCompressionIsNeverAnEmptySuccess)
 {
     // N < 0 with e/h <= 1/6 goes to the general section design. A strength

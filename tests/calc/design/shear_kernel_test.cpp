@@ -578,6 +578,23 @@ TEST(ShearDin1045_1988, Zone3InALowMemberAndSlabs)
     EXPECT_EQ(r.aswVoll, 0.0f);
 }
 
+TEST(ShearDin1045_1988, PrincipalStressMode)
+{
+    // Rectangle 30/60, M = 10 kNm, V = 150 kN: edge stresses +-1000/18000,
+    // tau = 150 / 1800 kN/cm2; sigma_I = 0.0278 + sqrt(0.0278^2 + 0.0833^2)
+    // = 0.1156 kN/cm2 -> 1.156 N/mm2, zone 2; tau = 1.156^2 / 1.2 = 1.114.
+    QBEM_EINGABE in = OldBeam(150.0f);
+    in.mEd = 10.0f;
+    in.zFaktor = -1.0f;
+    in.hauptspannung = 1;
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.schubbereich, 2);
+    EXPECT_NEAR(r.hauptzugspannung, 1.1562f, 2e-4f);
+    EXPECT_NEAR(r.tau0, 1.1562f, 2e-4f);
+    EXPECT_NEAR(r.tauBemessung, 1.1140f, 3e-4f);
+    EXPECT_EQ(r.z, 0.0f);
+}
+
 TEST(ShearDin1045_1988, UnknownModeDesignsNothing)
 {
     QBEM_EINGABE in = OldBeam(150.0f);
