@@ -59,7 +59,7 @@ struct OpenOptions {
   Access access = Access::Sequential;  // Sequential is formatted (lines); Stream is binary bytes
   int recl = 0;                        // record length in bytes, Direct only
   Status status = Status::Unknown;     // Unknown: open an existing file or create it
-  Action action = Action::ReadWrite;
+  Action action = Action::ReadWrite;   // an existing file that may only be read opens for reading
   Position position = Position::AsIs;  // AsIs and Rewind start at the beginning
 };
 
