@@ -149,6 +149,7 @@ void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 
 extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
 {
+    if (in == nullptr || out == nullptr) return 0;
     *out = MBEM_ERGEBNIS{};
     switch (in->norm) {
     case kNormDin1045_1988: BEMEMBEM1(*in, *out); break;

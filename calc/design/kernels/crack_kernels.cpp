@@ -120,6 +120,9 @@ float SCHNITTMENGE(float a1, float a2, float b1, float b2)
 extern "C" void QUER_FLAECHEN(const int32_t* shape, const float* m, float* aWeb, float* aBottom, float* aTop,
                               float* bWeb, float* hWeb, float* tTop, float* tBottom)
 {
+    if (shape == nullptr || m == nullptr || aWeb == nullptr || aBottom == nullptr || aTop == nullptr ||
+        bWeb == nullptr || hWeb == nullptr || tTop == nullptr || tBottom == nullptr)
+        return;
     *aWeb = *aBottom = *aTop = *bWeb = *hWeb = *tTop = *tBottom = 0.0f;
     switch (*shape) {
     case 1:
@@ -175,6 +178,7 @@ extern "C" void QUER_FLAECHEN(const int32_t* shape, const float* m, float* aWeb,
 
 extern "C" float STAHL_SPANNUNG_DIN1045_1(const float* eps, const float* fyd, const float* epsYd)
 {
+    if (eps == nullptr || fyd == nullptr || epsYd == nullptr) return 0.0f;
     if (*eps <= *epsYd) return *fyd * *eps / *epsYd;
     return *fyd;
 }
@@ -182,6 +186,7 @@ extern "C" float STAHL_SPANNUNG_DIN1045_1(const float* eps, const float* fyd, co
 extern "C" void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_t* crackClass, float* ds,
                                                float* sigmaS)
 {
+    if (mode == nullptr || crackClass == nullptr || ds == nullptr || sigmaS == nullptr) return;
     if ((*mode != 1 && *mode != 2) || *crackClass < 2 || *crackClass > 4) return;
     const int c = *crackClass - 2;
     const auto& t = kDiameterTable;
@@ -224,7 +229,9 @@ extern "C" void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_
 extern "C" void ZUGFLAECHE_I_DIN1045_1(const int32_t* shape, const float* dims, const float* m, const int32_t* part,
                                        const int32_t* kind, float* act, float* ht, float* xi)
 {
+    if (act == nullptr || ht == nullptr || xi == nullptr) return;
     *act = *ht = *xi = 0.0f;
+    if (shape == nullptr || dims == nullptr || m == nullptr || part == nullptr || kind == nullptr) return;
     const Strips s = BuildStrips(*shape, dims, kPartWeb);
     const float H = s.height;
     if (s.n == 0 || H <= 0.0f) return;
@@ -259,6 +266,7 @@ extern "C" void ZUGFLAECHE_I_DIN1045_1(const int32_t* shape, const float* dims, 
 extern "C" float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, const float* dims, const float* m,
                                       const int32_t* part)
 {
+    if (shape == nullptr || xi == nullptr || dims == nullptr || m == nullptr || part == nullptr) return 0.0f;
     if (!(std::fabs(*m) > 1.0f)) return 0.0f;
     const Strips s = BuildStrips(*shape, dims, kPartTopFlange);
     const float H = s.height;
@@ -278,6 +286,8 @@ extern "C" float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, con
 extern "C" float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float* xi, const float* dims,
                                               const float* m, const int32_t* part, const int32_t* kind)
 {
+    if (shape == nullptr || xi == nullptr || dims == nullptr || m == nullptr || part == nullptr || kind == nullptr)
+        return 0.0f;
     if (*kind == kCentricRestraint) return 1.0f;
     const Strips s = BuildStrips(*shape, dims, kPartWeb);
     const float H = s.height;

@@ -5,6 +5,7 @@
 extern "C" float BEME_FCD(const int32_t* norm, const float* fck, const float* gammaC, const int32_t* reduction,
                           float* fcd)
 {
+    if (norm == nullptr || fck == nullptr || gammaC == nullptr || reduction == nullptr || fcd == nullptr) return 0.0f;
     const float fk = *fck;
     float gamma = *gammaC;
     const float alpha = (*reduction == 1) ? 0.75f : 0.85f;
@@ -36,6 +37,7 @@ extern "C" float BEME_FCD(const int32_t* norm, const float* fck, const float* ga
 
 extern "C" float BEME_ETA1(const int32_t* lightweight, float* density)
 {
+    if (lightweight == nullptr || density == nullptr) return 1.0f;
     if (*lightweight == 0) return 1.0f;
     if (*density < 0.0f) *density = 1000.0f;
     return 0.4f + 0.6f * *density / 2200.0f;

@@ -359,6 +359,7 @@ void WriteStrutError(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool withParts)
 
 extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 {
+    if (inp == nullptr || outp == nullptr) return 0;
     QBEM_EINGABE& in = *inp;
     QBEM_ERGEBNIS& out = *outp;
     Work w;
@@ -429,6 +430,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 
 extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 {
+    if (inp == nullptr || outp == nullptr) return 0;
     QBEM_EINGABE& in = *inp;
     QBEM_ERGEBNIS& out = *outp;
     const float vEdPassed = std::fabs(in.vEd);
@@ -570,6 +572,7 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 
 extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
 {
+    if (in == nullptr || out == nullptr) return 0;
     out->vRdCt = out->vRdMax = out->vRdSy = out->aswErf = out->aswMin = 0.0f;
     out->versatzmass = out->zugkraftZusatz = out->asZusatzLaengs = 0.0f;
     out->status = out->fehler = out->hinweis = out->schubbereich = 0;

@@ -164,3 +164,30 @@ TEST(TensionZone, ShapesWithoutStripsGiveNoZone)
 }
 
 }  // namespace
+
+namespace {
+
+// Outside callers pass addresses; a missing one is refused, not followed.
+TEST(DesignExports, MissingArgumentsAreRefused)
+{
+    float out[7] = {-1, -1, -1, -1, -1, -1, -1};
+    const int32_t shape = 1;
+    QUER_FLAECHEN(&shape, nullptr, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6]);
+    EXPECT_EQ(out[0], -1.0f);
+    const float eps = 1.0f;
+    EXPECT_EQ(STAHL_SPANNUNG_DIN1045_1(&eps, nullptr, &eps), 0.0f);
+    ZUGFLAECHE_I_DIN1045_1(&shape, nullptr, &eps, &shape, &shape, &out[0], &out[1], &out[2]);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(ZUGFLAECHE_DIN1045_1(&shape, &eps, nullptr, &eps, &shape), 0.0f);
+    EXPECT_EQ(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &eps, nullptr, &eps, &shape, &shape), 0.0f);
+    ZWANG_TABELLE_LIM_DS_DIN1045_1(&shape, &shape, nullptr, nullptr);
+    float fcd = -1.0f;
+    EXPECT_EQ(BEME_FCD(nullptr, &eps, &eps, &shape, &fcd), 0.0f);
+    EXPECT_EQ(fcd, -1.0f);
+    EXPECT_EQ(BEMEMBEMX(nullptr, nullptr), 0);
+    EXPECT_EQ(BEMEQBEMX(nullptr, nullptr), 0);
+    EXPECT_EQ(BEMEQBEM3(nullptr, nullptr), 0);
+    EXPECT_EQ(BEMEQBEM6(nullptr, nullptr), 0);
+}
+
+}  // namespace
