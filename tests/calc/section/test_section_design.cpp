@@ -243,6 +243,23 @@ TEST(SectionEquilibrium, SafetyFactorScalesTheForcesOntoTheFailureSurface)
     }
 }
 
+TEST(SectionStrainState, UniformShorteningAndItsBendingStiffnessByHand)
+{
+    // 30/50 with 4 x 5 cm2 under the axial force of a uniform -0.3 per mille:
+    // concrete sigma = -fcd (2r - r^2), r = 0.15; steel Es * eps = -60 MN/m2.
+    const double fcd = kFcd * 1000, r = 0.15;
+    const double N = -0.15 * fcd * (2 * r - r * r) - 20e-4 * 60000.0;
+    MASQERG e = Analyse(ShapeRecord(2, 1, {30, 50}, 1, N, 0, 0, 10, 10));
+    ASSERT_EQ(e.Int(MASQERG_STATUS), 0);
+    EXPECT_NEAR(e.Real(MASQERG_EPS0), -0.3, 1e-4);
+    EXPECT_NEAR(e.Real(MASQERG_DEPSDY), 0.0, 1e-4);
+    EXPECT_NEAR(e.Real(MASQERG_DEPSDZ), 0.0, 1e-4);
+    // Tangent stiffness about y [kNm per (per mille / m)]: concrete fcd (1 - r) * b h^3 / 12,
+    // steel Es * 4 * 5 cm2 * (0.2 m)^2 with Es = 200000 kN/m2 per per mille.
+    const double EI = fcd * (1 - r) * 0.3 * 0.125 / 12 + 200000.0 * 4 * 5e-4 * 0.04;
+    EXPECT_NEAR(e.Real(MASQERG_DMDK), EI, 0.005 * EI);
+}
+
 TEST(SectionStrainState, ForcesBeyondTheCapacityFailWithTheSafetyFactor)
 {
     MASQERG e = Analyse(ShapeRecord(2, 1, {30, 50}, 1, 0, 400, 0, 5, 5));
