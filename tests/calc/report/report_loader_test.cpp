@@ -1,5 +1,8 @@
 // Template loading: line formats, directive tails, text lines and the
 // template errors of the loader.
+#include <algorithm>
+
+#include "ftnrt.h"
 #include "report_fixture.h"
 
 namespace {
@@ -211,6 +214,47 @@ TEST_F(LoaderTest, LibraryStringTableHoldsTheMessageTable) {
   // The title block keeps its one "\x8e" (code page 1252 of U+017D).
   n = LoadReportString(22, text, sizeof text);
   EXPECT_NE(std::string(text, static_cast<size_t>(n)).find("T R \x8e G E R"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every template of the library's string table, filled through its line
+// format by the runtime's formatted write, keeps each literal character in
+// the column it has in the template.
+TEST_F(LoaderTest, FilledTemplatesKeepTheirColumns) {
+  int checked = 0;
+  for (int id = 1; id <= 2300; ++id) {
+    char text[kTemplateLen];
+    int n = LoadReportString(id, text, sizeof text);
+    if (n == 0 || text[0] == '\001') continue;
+    LIESFORMAT(id, 1);
+    const LineInfo& info = ZEILENINFO[0];
+    std::vector<ftn::FormatArg> args;
+    for (int f = 0; f < info.nfields; ++f) {
+      if (info.fields[f].kind == kFieldInteger) args.emplace_back(7);
+      else if (info.fields[f].kind == kFieldReal) args.emplace_back(1.5);
+      else args.emplace_back(std::string_view("x"));
+    }
+    std::memset(ZEILE, ' ', kZeileLen);
+    std::string format(ZEILENPUFFER[0], kTemplateLen);
+    ASSERT_EQ(ftn::write_to_buffer(ZEILE, kZeileLen, format, args), 0) << "id " << id << " " << Format(1);
+    std::string line(text, static_cast<size_t>(n));
+    size_t z = line.find("#Z");
+    size_t end = z == std::string::npos ? line.size() : std::min(line.size(), z + 4);
+    for (size_t c = 0; c < end && c < kZeileLen; ++c) {
+      bool in_field = false;
+      for (int f = 0; f < info.nfields; ++f)
+        if (static_cast<int>(c) + 1 >= info.fields[f].first && static_cast<int>(c) + 1 <= info.fields[f].last)
+          in_field = true;
+      if (!in_field) {
+        ASSERT_EQ(ZEILE[c], line[c]) << "id " << id << " column " << c + 1;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 200);
 }
 
 }  // namespace
