@@ -306,7 +306,7 @@ int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
 
         std::vector<Bar> bars;
         if (m.IQTYP == 6 || m.IQTYP == 7) {
-            if (fiveGroups) return kStatusIncomplete;
+            if (fiveGroups || arrange < 0 || arrange > 2) return kStatusIncomplete;
             const int n = m.IQTYP == 6 ? 6 : 8;
             const double s = p[1];
             const double r = m.IQTYP == 6 ? (s - d1) * 1.732 * 0.5 : p[1] / 2 - d1;
