@@ -1,0 +1,42 @@
+// Helpers shared by the analysis source files of the beam model (not for other folders).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "analysis.h"
+#include "ftnrt.h"
+
+// Model record n of the frame solver's record file; false when it cannot be read.
+bool read_model_record(int32_t n, ftn::Record& rec);
+// The same, stopping the run when the record cannot be read.
+ftn::Record model_record(int32_t n);
+
+// Span length from the node positions.
+float span_length_of(int32_t s);
+
+// Sum over the terms of combination c of f * value(lc) * psi, f by the arrangement text.
+template <typename Value>
+float combination_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value) {
+  const Lastdaten& L = LASTDATEN;
+  float sum = 0.0f;
+  if (c < 1 || c > MAX_COMBINATIONS) return sum;
+  for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+    const int32_t lc = L.KOMBLF[t][c];
+    if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
+    const float f = text[lc - 1] == '1' ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c];
+    sum += f * value(lc) * L.KOMBPSI[t][c];
+  }
+  return sum;
+}
+
+// Climate set (1 WINDMAX, 2 WINDMIN, 3 SCHNEEMAX, 4 SCHNEEMIN) of load case a, 0 when
+// the load case does not belong to a climate action.
+int32_t climate_set(int32_t a);
+
+// Per-load-case moment and shear at x of span s (end values from the frame results).
+float load_case_moment(int32_t s, int32_t a, float x);
+float load_case_shear(int32_t s, int32_t a, float x);
+
+// One line of the diagnostic listing (best effort).
+void analysis_listing(const std::string& line);

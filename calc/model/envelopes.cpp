@@ -1,0 +1,97 @@
+// Largest span moment: the exact position of the span maximum between the calculation
+// points, added to the span's points so that the design and the report see it.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "analysis.h"
+#include "analysis_internal.h"
+#include "numeric_helpers.h"
+
+void MAXFELD() {
+  const Steuerdaten& S = STEUERDATEN;
+  Xwerte& X = XWERTE;
+  Extremwerte& E = EXTREMWERTE;
+  for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s) {
+    const float L = span_length_of(s);
+    float x = 0.0f;
+    FELDM(s, E.KMFMAX[s], E.AMFMAX[s], L, E.MFMAX[s], x);
+    if (!(x > 0.0f) || x > L) continue;
+
+    const int32_t old = X.NXPKT[s];
+    // A span whose point table is full keeps the maximum without an added point.
+    if (old >= MAX_POINTS) {
+      E.XMFMAX[s] = x;
+      continue;
+    }
+    const int32_t n = old + 1;
+    X.NXPKT[s] = int16_t(n);
+    X.XPKT[s][n] = x;
+    std::memcpy(E.XKENN[s][n], "1100010000", XKENN_LEN);
+    E.MXMAX[s][n] = E.MFMAX[s];
+    std::memcpy(E.AMXMAX[s][n], E.AMFMAX[s], ARRANGEMENT_LEN);
+    E.KMXMAX[s][n] = E.KMFMAX[s];
+    E.XMFMAX[s] = x;
+
+    auto remove_new_point = [&] {
+      X.NXPKT[s] = int16_t(n - 1);
+      std::memset(E.XKENN[s][n], '0', XKENN_LEN);
+    };
+
+    // An old point with a larger extreme governs.
+    bool governs = false;
+    for (int32_t i = 1; i < n; ++i) {
+      if (E.MXMAX[s][i] > E.MFMAX[s] || E.MXMIN[s][i] > E.MFMAX[s]) {
+        char* t = E.XKENN[s][i];
+        t[0] = t[1] = t[5] = '1';
+        E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
+        E.XMFMAX[s] = X.XPKT[s][i];
+        governs = true;
+      }
+    }
+    if (governs) {
+      remove_new_point();
+      continue;
+    }
+
+    // An old point at the same place takes the marks instead.
+    bool same = false;
+    for (int32_t i = 1; i < n; ++i) {
+      const float ratio = 0.99f;
+      if (CIRCA1(X.XPKT[s][i], x, ratio) != 0) {
+        char* t = E.XKENN[s][i];
+        t[0] = t[1] = '1';
+        t[5] = t[6] == '0' ? '1' : '2';
+        E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
+        same = true;
+        break;
+      }
+    }
+    if (same) {
+      remove_new_point();
+      continue;
+    }
+
+    // The new point stays: its minimum and shears from the nearest old point's governing
+    // combinations.
+    int32_t j = 0;
+    float best = 10000000.0f;
+    for (int32_t i = 1; i < n; ++i) {
+      const float d = std::fabs(X.XPKT[s][i] - x);
+      if (d <= best) {
+        best = d;
+        j = i;
+      }
+    }
+    if (j == 0) continue;
+    E.MXMIN[s][n] = KOMBMX(s, n, E.AMXMIN[s][j], E.KMXMIN[s][j]);
+    std::memcpy(E.AMXMIN[s][n], E.AMXMIN[s][j], ARRANGEMENT_LEN);
+    E.KMXMIN[s][n] = E.KMXMIN[s][j];
+    E.QXMAX[s][n] = KOMBQX(s, n, E.AQXMAX[s][j], E.KQXMAX[s][j]);
+    std::memcpy(E.AQXMAX[s][n], E.AQXMAX[s][j], ARRANGEMENT_LEN);
+    E.KQXMAX[s][n] = E.KQXMAX[s][j];
+    E.QXMIN[s][n] = KOMBQX(s, n, E.AQXMIN[s][j], E.KQXMIN[s][j]);
+    std::memcpy(E.AQXMIN[s][n], E.AQXMIN[s][j], ARRANGEMENT_LEN);
+    E.KQXMIN[s][n] = E.KQXMIN[s][j];
+  }
+}

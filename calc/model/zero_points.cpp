@@ -1,0 +1,105 @@
+// Moment zero points of every span for the envelopes of the largest and of the smallest
+// moments, and their table in the report.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+#include "analysis_internal.h"
+#include "ftnrt.h"
+#include "report.h"
+
+namespace {
+
+constexpr int kZeroPointTemplate = 431;
+constexpr int kZeroPointLines = 6;
+
+void distance_text(float v, char out[5]) {
+  const std::string t = v > 0.001f ? ftn::edit_fixed(double(v), 5, 2) : std::string("  -  ");
+  std::memcpy(out, t.data(), 5);
+}
+
+// Puts text into placeholder field f (1-based) of template line `line`, right-aligned.
+void fill_field(int line, int f, const std::string& text) {
+  const LineInfo& info = ZEILENINFO[line - 1];
+  if (f < 1 || f > info.nfields) return;
+  const PlaceholderField& pf = info.fields[f - 1];
+  const int width = pf.last - pf.first + 1;
+  if (pf.first < 1 || width < 1 || pf.last > kZeileLen) return;
+  std::string v = text.size() > std::size_t(width) ? std::string(std::size_t(width), '*') : text;
+  v.insert(0, std::size_t(width) - v.size(), ' ');
+  std::memcpy(ZEILE + pf.first - 1, v.data(), std::size_t(width));
+}
+
+void template_line(int line) {
+  std::memset(ZEILE, ' ', kZeileLen);
+  std::memcpy(ZEILE, ZEILENPUFFER[line - 1], kZeileLen);
+}
+
+}  // namespace
+
+int32_t MNULLPKT(int32_t s, int32_t kind, char xl[5], char xr[5]) {
+  const Xwerte& X = XWERTE;
+  const Extremwerte& E = EXTREMWERTE;
+  std::memcpy(xl, "  -  ", 5);
+  std::memcpy(xr, "  -  ", 5);
+  if (s < 1 || s > STEUERDATEN.NSPAN || s > MAX_SPANS) return 0;
+  const float L = span_length_of(s);
+  auto moment = [&](int32_t p) {
+    const float m = kind == 1 ? E.MXMAX[s][p] : E.MXMIN[s][p];
+    return std::fabs(m) <= 0.001f ? 0.0f : m;
+  };
+  std::vector<float> rising, falling;
+  for (int32_t k = 2; k <= X.NXPKT[s] && k <= MAX_POINTS; ++k) {
+    const int32_t p = X.IXSORT[s][k - 1], q = X.IXSORT[s][k];
+    if (p < 1 || q < 1) continue;
+    const float xp = X.XPKT[s][p], xq = X.XPKT[s][q];
+    const float mp = moment(p), mq = moment(q);
+    if (mp == 0.0f && mq == 0.0f) continue;
+    if (mq == 0.0f) {
+      (mp < 0.0f ? rising : falling).push_back(xq);
+    } else if (mp / mq <= 0.0f && xq != xp) {
+      const float x0 = xp - mp / ((mq - mp) / (xq - xp));
+      (mp < 0.0f ? rising : falling).push_back(x0);
+    }
+  }
+  const float Lr = L - 0.001f;
+  bool haveLeft = false, haveRight = false;
+  float x1 = 0.0f, right = 0.0f;
+  for (float x : rising)
+    if (x > 0.001f && x < Lr && (!haveLeft || x > x1)) {
+      x1 = x;
+      haveLeft = true;
+    }
+  for (float x : falling)
+    if (x > 0.001f && x < Lr && (!haveRight || x < right)) {
+      right = x;
+      haveRight = true;
+    }
+  if (haveLeft) distance_text(x1, xl);
+  if (haveRight) distance_text(Lr - right, xr);
+  return 0;
+}
+
+void ZELMNULL() {
+  if (STEUERDATEN.PROTMOMENTENNULLPUNKTE == 0) return;
+  LIESFORMAT(kZeroPointTemplate, kZeroPointLines);
+  for (int line : {1, 3, 4}) {
+    template_line(line);
+    WRILIN74(1);
+  }
+  for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s)
+    for (int32_t kind = 1; kind <= 2; ++kind) {
+      char xl[5], xr[5];
+      MNULLPKT(s, kind, xl, xr);
+      template_line(6);
+      fill_field(6, 1, ftn::edit_integer(s, 2));
+      fill_field(6, 2, ftn::edit_fixed(double(span_length_of(s) - 0.001f), 5, 2));
+      fill_field(6, 3, kind == 1 ? "max" : "min");
+      fill_field(6, 4, std::string(xl, 5));
+      fill_field(6, 5, std::string(xr, 5));
+      WRILIN74(1);
+    }
+  RTF_ENDTABLE();
+}
