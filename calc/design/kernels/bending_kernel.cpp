@@ -96,6 +96,12 @@ bool SectionLayers(int32_t form, const float* m, bool topCompressed, Layers& lay
 
 namespace {
 
+// Exponents of the stress-strain lines handed to the general section design:
+// the parabola of the concrete and the straight line of the steel up to their
+// strengths (an exponent of 0 would give lines without stress).
+constexpr float kParabolaExponent = 2.0f;
+constexpr float kSteelExponent = 1.0f;
+
 // Fallback: the general section design with the kernel's own records.
 void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 {
@@ -109,10 +115,12 @@ void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
     par.SetReal(7, -2.2f);
     par.SetReal(8, -epsCu);
     par.SetReal(9, 0.0f);
+    par.SetReal(11, kParabolaExponent);
     par.SetReal(12, in.fy);
     par.SetReal(13, -in.epsYd);
     par.SetReal(14, in.epsSu);
     par.SetReal(15, in.epsYd);
+    par.SetReal(17, kSteelExponent);
     par.SetReal(42, in.nEd);
     par.SetReal(43, in.mEd);
     par.SetReal(44, 0.0f);
@@ -248,10 +256,12 @@ bool KhCompression(const KhSection& s, float b, KhResult& r)
     par.SetReal(7, -2.0f);
     par.SetReal(8, -3.5f);
     par.SetReal(9, 0.0f);
+    par.SetReal(11, kParabolaExponent);
     par.SetReal(12, s.betaS);
     par.SetReal(13, -epsY);
     par.SetReal(14, 5.0f);
     par.SetReal(15, epsY);
+    par.SetReal(17, kSteelExponent);
     par.SetReal(42, s.N);
     // The section is described with its compressed edge on top.
     par.SetReal(43, std::fabs(s.M));

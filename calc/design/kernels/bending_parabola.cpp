@@ -214,7 +214,9 @@ bool TurningPlane(const Design& g, Outcome& o)
 }
 
 // Double reinforcement from the plane of the concrete-limit start (step 4).
-void DoublyReinforced(const Design& g, float epsS, Outcome& o)
+// False when the reinforcement at the tension edge would have to be in
+// compression: the member is then designed as a compressed member.
+bool DoublyReinforced(const Design& g, float epsS, Outcome& o)
 {
     const float epsC = g.epsCu;
     const float ae = std::fabs(g.e);
@@ -234,16 +236,17 @@ void DoublyReinforced(const Design& g, float epsS, Outcome& o)
             epsS *= r;
             continue;
         }
+        if (T <= 0.0f && g.N < 0.0f && Fs2 > 0.0f) return false;
         o.epsC = epsC;
         o.epsS = epsS;
         o.epsS2 = -epsS2;
         o.x = x;
         o.z = s.z;
-        if (T <= 0.0f) return;
+        if (T <= 0.0f) return true;
         o.as1 = T / g.fyd();
         const float s2 = std::min(epsS2, g.epsYd);
         o.as2 = (s2 > 0.0f) ? Fs2 / (g.Es * s2) * 1000.0f : 0.0f;
-        return;
+        return true;
     }
 }
 
@@ -295,7 +298,12 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
         if (!TurningPlane(g, o)) Centric(g, o);
         return;
     }
-    DoublyReinforced(g, epsStart, o);
+    if (DoublyReinforced(g, epsStart, o)) return;
+    // Compression steel needed but no tension: not "no reinforcement", a
+    // compressed member (whose eccentricity check hands an unreachable
+    // case to the general section design).
+    o = Outcome{};
+    if (!TurningPlane(g, o)) Centric(g, o);
 }
 
 // Total area against the maximum of 8 percent of the gross area.

@@ -137,6 +137,22 @@ TEST(BendingKh, SmallEccentricityCompressionIsNeverAnEmptySuccess)
     }
 }
 
+TEST(BendingKh, SmallEccentricityCompressionThroughTheGeneralDesign)
+{
+    // 30/60, B 25, BSt 420, N = -4000 kN at e = 0.25 cm. By hand for a
+    // centric load with the safety factor 2.1 of a compressed section:
+    // As = (2.1 * 4000 - 1800 * 1.75) / 42 = 125 cm2; the small eccentricity
+    // adds a little. Both layers carry half.
+    MBEM_EINGABE in = KhInput(10.0f);
+    in.nEd = -4000.0f;
+    const MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FLOAT_EQ(r.asUnten, r.asOben);
+    EXPECT_GT(r.asUnten + r.asOben, 125.0f);
+    EXPECT_LT(r.asUnten + r.asOben, 135.0f);
+    EXPECT_FLOAT_EQ(r.kz, -1.0f);
+}
+
 TEST(BendingKh, SmallEccentricityTensionSplitsByTheLeverRule)
 {
     // N = 200 kN at e = 5 cm: sigma = 42 / 1.75 = 24 kN/cm2, zs1 = zs2 = 25:
@@ -361,6 +377,23 @@ TEST(BendingParabolaRectangle, CompressedMemberWithMomentIsInEquilibrium)
     const Internal f = InternalForces(rect, in, r);
     EXPECT_NEAR(f.N, -2500.0, 10.0);
     EXPECT_NEAR(f.M, 100.0, 2.0);
+}
+
+TEST(BendingParabolaRectangle, EccentricCompressionIsNeverAnEmptySuccess)
+{
+    // 3000 kN at 10 cm: compression steel but no tension force. The kernel
+    // must not report "no reinforcement" as a design.
+    const Shape rect = Shapes()[0];
+    for (float m : {150.0f, 300.0f}) {
+        const MBEM_EINGABE in = PrInput(rect, m, -3000.0f);
+        const MBEM_ERGEBNIS r = Design(in);
+        EXPECT_TRUE(r.status != 0 || r.asUnten + r.asOben > 0.0f) << m;
+        if (r.status == 0 && r.epsOben != 0.0f) {
+            const Internal f = InternalForces(rect, in, r);
+            EXPECT_NEAR(f.N, -3000.0, 15.0) << m;
+            EXPECT_NEAR(f.M, m, 3.0) << m;
+        }
+    }
 }
 
 TEST(BendingParabolaRectangle, TensionBetweenTheLayersReinforcesBoth)
