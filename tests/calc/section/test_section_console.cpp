@@ -258,6 +258,21 @@ TEST_F(SectionConsole, DialogueWithSaveFileReplaysAsInputFile)
     EXPECT_NEAR(ValueAfter(o.out, "mue [%] ="), mue, 1e-4);
 }
 
+TEST_F(SectionConsole, ReadErrorContinuesInTheDialogueWithTheChosenOutput)
+{
+    Write("bad.txt", "0\n");
+    // Answer 1 to the read error, no saving, then the laws and the section in the dialogue.
+    std::vector<std::string> answers = RectangleDialogue(false);
+    answers.erase(answers.begin(), answers.begin() + 4);
+    answers.insert(answers.begin(), {"1", "nein"});
+    Outcome o = Run({"bad.txt", "out.lst"}, Join(answers, answers.size()));
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    const std::string lst = Read("out.lst");
+    EXPECT_NE(lst.find("* Lesefehler in der Eingabedatei, Eingabe im Dialog fortgesetzt *"), std::string::npos) << lst;
+    EXPECT_NEAR(ValueAfter(lst, "mue [%] ="), 4.0 / 21 * 0.3 * 0.45 * 11333.33 / 434782.6 / 0.15 * 100, 0.002);
+    EXPECT_EQ(o.out.find("mue [%] ="), std::string::npos);
+}
+
 TEST_F(SectionConsole, EndOfInputAtEveryPromptEndsTheProgram)
 {
     const std::vector<std::string> answers = RectangleDialogue(false);
@@ -271,6 +286,105 @@ TEST_F(SectionConsole, EndOfInputAtEveryPromptEndsTheProgram)
     EXPECT_EQ(o.exitCode, 1);
     const size_t firstAsk = o.out.find("Wahl der Eingabeart:");
     EXPECT_NE(o.out.find("Wahl der Eingabeart:", firstAsk + 1), std::string::npos);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Text picture and answer matching.
+
+#include "section_console.h"
+#include "section_model.h"
+
+namespace {
+
+struct Picture {
+    PictureLines lines;
+    double s = 0, yoff = 0, zoff = 0;
+    char At(int line, int col) const { return lines[line - 1][col - 1]; }
+};
+
+// A square of side 2 m around (yc, zc), corners in positive order.
+Picture Square(double yc, double zc)
+{
+    Picture p;
+    const double y[5] = {0, yc + 1, yc + 1, yc - 1, yc - 1};
+    const double z[5] = {0, zc - 1, zc + 1, zc + 1, zc - 1};
+    QUBILD(p.lines, y, z, 1, 4, 1, ' ', p.s, p.yoff, p.zoff);
+    QUBILD(p.lines, y, z, 1, 4, 2, '*', p.s, p.yoff, p.zoff);
+    return p;
+}
+
+TEST(SectionPicture, FrameAxesAndOrigin)
+{
+    const Picture p = Square(0, 0);
+    EXPECT_EQ(std::string(p.lines[0], 17), "Querschnittsbild:");
+    // Extent 2 m: t = 2 / 6 / 2.54 = 0.131, p = 0.1, m = trunc(2t / p + 1) = 3 -> s = 2.3622 / 0.15 lines per m.
+    EXPECT_NEAR(p.s, 2.3622047901153564 / 0.15, 1e-9);
+    // Centre on line 21, column 33; the origin is inside: "0" at the crossing.
+    EXPECT_EQ(p.At(21, 33), '0');
+    EXPECT_EQ(p.At(21, 1), 'y');
+    EXPECT_EQ(p.At(40, 33), 'z');
+    EXPECT_EQ(p.At(2, 33), '!');
+    // The horizontal edges are single runs between their corner columns.
+    const int top = static_cast<int>(std::trunc((1.0 - p.zoff) * p.s + 0.5)) + 1;
+    const int c1 = static_cast<int>(std::trunc(((-1.0 - p.yoff) * p.s) / 0.6000000238418579 + 0.5)) + 1;
+    const int c2 = static_cast<int>(std::trunc(((1.0 - p.yoff) * p.s) / 0.6000000238418579 + 0.5)) + 1;
+    for (int c = c1; c <= c2; ++c) EXPECT_EQ(p.At(top, c), '*') << c;
+    EXPECT_EQ(p.At(top, c1 - 1), ' ');
+    EXPECT_EQ(p.At(top, c2 + 1), ' ');
+    // A section beside the origin: the axes fall on the nearest inner line and column, with "+".
+    const Picture q = Square(50, 50);
+    EXPECT_EQ(q.At(2, 64), '+');
+}
+
+TEST(SectionPicture, PointNumbersAndTheReferenceMark)
+{
+    Picture p;
+    double y[101] = {0}, z[101] = {0};
+    for (int i = 1; i <= 100; ++i) {
+        y[i] = -0.02 * (i % 10) - 0.3 * (i / 10 % 2);
+        z[i] = 0.1 * (i / 10);
+    }
+    QUBILD(p.lines, y, z, 1, 100, 1, ' ', p.s, p.yoff, p.zoff);
+    auto where = [&](int i, int& L, int& C) {
+        L = static_cast<int>(std::trunc((z[i] - p.zoff) * p.s + 0.5)) + 1;
+        C = static_cast<int>(std::trunc(((-y[i] - p.yoff) * p.s) / 0.6000000238418579 + 0.5)) + 1;
+    };
+    int L, C;
+    QUBILD(p.lines, y, z, 7, 7, 3, ' ', p.s, p.yoff, p.zoff);
+    where(7, L, C);
+    EXPECT_EQ(p.At(L, C), '7');
+    QUBILD(p.lines, y, z, 42, 42, 3, ' ', p.s, p.yoff, p.zoff);
+    where(42, L, C);
+    EXPECT_EQ(p.At(L, C), '2');
+    EXPECT_EQ(p.At(L, C - 1), '4');
+    QUBILD(p.lines, y, z, 100, 100, 3, ' ', p.s, p.yoff, p.zoff);
+    where(100, L, C);
+    EXPECT_EQ(std::string(&p.lines[L - 1][C - 3], 3), "100");
+    const double ys[2] = {0, y[55]}, zs[2] = {0, z[55]};
+    QUBILD(p.lines, ys, zs, 1, 1, 3, 'S', p.s, p.yoff, p.zoff);
+    where(55, L, C);
+    EXPECT_EQ(std::string(&p.lines[L - 1][C - 3], 5), "--S--");
+    EXPECT_EQ(p.At(L - 1, C), '!');
+    EXPECT_EQ(p.At(L + 1, C), '!');
+    // Marks outside the picture are dropped.
+    MAQUBI(p.lines, 0, 1, 64, '#');
+    MAQUBI(p.lines, 41, 1, 64, '#');
+    MAQUBI(p.lines, 5, 70, 80, '#');
+    for (const auto& line : p.lines) EXPECT_EQ(std::string(line).find('#'), std::string::npos);
+}
+
+TEST(SectionAnswers, KeywordsMatchByTheirLeadingLetters)
+{
+    struct Case {
+        const char* answer;
+        const char* keyword;
+        bool match;
+    } cases[] = {{"j", "JA", true},    {"Ja", "JA", true},       {"JA   ", "JA", true}, {"jax", "JA", true},
+                 {"datei", "DATEI", true}, {"DAT", "DATEI", true}, {"x", "DATEI", false}, {"", "JA", false},
+                 {"nein", "JA", false}, {"b", "BILD", true},      {"bilder", "BILD", true}};
+    for (const Case& c : cases) EXPECT_EQ(MatchesKeyword(c.answer, c.keyword), c.match) << c.answer << " " << c.keyword;
 }
 
 }  // namespace
