@@ -74,6 +74,34 @@ INSTANTIATE_TEST_SUITE_P(Section, RectangleDesign,
                                            HandCase{-3.5, 5.0, 17.0 / 21, 99.0 / 238},
                                            HandCase{-3.5, 3.0, 17.0 / 21, 99.0 / 238}));
 
+TEST(SectionDesign, StrainDependentSafetyFactorAtTheSteelLimit)
+{
+    // Required gamma 0: 2.1 - 0.35 * eps.s / 3, at least 1.75. The hand case -2 / 5 per mille
+    // carries 117.09 kNm; with 1.75 the section is designed for 117.09 / 1.75.
+    const double My = 2.0 / 3 * (2.0 / 7) * (1 - 0.375 * 2.0 / 7) * 0.3 * 0.45 * 0.45 * kFcd * 1000;
+    MASQPAR p = ShapeRecord(1, 1, {30, 50}, 0, 0, My / 1.75, 0);
+    p.SetReal(MASQPAR_GAMMA, 0.0f);
+    MASQERG e = Analyse(p);
+    ASSERT_EQ(e.Int(MASQERG_STATUS), 0);
+    EXPECT_NEAR(e.Real(MASQERG_GAMMA), 1.75, 2e-4);
+    const double As = 4.0 / 21 * 0.3 * 0.45 * kFcd / kFyd * 1e4;
+    EXPECT_NEAR(e.Real(MASQERG_AS), As, 0.003 * As);
+    EXPECT_NEAR(e.Real(MASQERG_EPS2S), 5.0, 0.02);
+}
+
+TEST(SectionDesign, FiveGroupFormWithEqualLinesDesignsLikeTwoGroups)
+{
+    MASQPAR two = ShapeRecord(1, 1, {30, 50}, 1, -300, 140, 50, 3, 1);
+    MASQPAR five = two;
+    five.SetInt(MASQPAR_GROUPFORM, 1);
+    for (int rec = 3; rec <= 6; ++rec) SetLine(five, MASQPAR_LINE1 + 6 * (rec - 1), kFyd, -kEpsYd, 25.0, kEpsYd, 0, 1);
+    const MASQERG a = Analyse(two), b = Analyse(five);
+    ASSERT_EQ(a.Int(MASQERG_STATUS), 0);
+    ASSERT_EQ(b.Int(MASQERG_STATUS), 0);
+    EXPECT_NEAR(b.Real(MASQERG_AS), a.Real(MASQERG_AS), 1e-3 * a.Real(MASQERG_AS));
+    EXPECT_NEAR(b.Real(MASQERG_EPS0), a.Real(MASQERG_EPS0), 1e-3);
+}
+
 TEST(SectionDesign, MinimumRatioSufficesForASmallMoment)
 {
     MASQPAR p = ShapeRecord(1, 1, {30, 50}, 0, 0, 5.0, 0);
