@@ -73,11 +73,32 @@ TEST(BendingKh, ThinSlabsDesignForRaisedForces)
 
 TEST(BendingKh, HighMomentNeedsCompressionReinforcement)
 {
-    // m > 0.193: kx = 0.538, kz = 0.776, both layers.
+    // m = 40 / (0.3 * 0.175 * 3025) = 0.2519 > 0.193: kx = 0.538, kz = 0.776,
+    // As1 = ((175 m - 33.77) 55/50 + 43.52) K = 37.71, As2 = (175 m - 33.77) K 55/50 = 7.79.
     const MBEM_ERGEBNIS r = Design(KhInput(400.0f));
+    EXPECT_EQ(r.status, 0);
     EXPECT_NEAR(r.kz, 0.776f, 1e-4f);
-    EXPECT_GT(r.asOben, 0.0f);
-    EXPECT_GT(r.asUnten, r.asOben);
+    EXPECT_FLOAT_EQ(r.epsOben, -3.5f);
+    EXPECT_FLOAT_EQ(r.epsSUnten, 3.0f);
+    EXPECT_NEAR(r.asUnten, 37.71f, 0.01f);
+    EXPECT_NEAR(r.asOben, 7.79f, 0.01f);
+}
+
+TEST(BendingKh, CompressionSteelAboveOnePercentIsLeftToTheGeneralDesign)
+{
+    // 700 kNm: As1 = 62.71, As2 = 32.79 > 0.01 Ac. With symmetrisch 1 only
+    // As2 > As1 would count, so the tables stand.
+    MBEM_EINGABE in = KhInput(700.0f);
+    in.symmetrisch = 1;
+    MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NEAR(r.asUnten, 62.71f, 0.02f);
+    EXPECT_NEAR(r.asOben, 32.79f, 0.02f);
+    // With symmetrisch 0 the procedure fails with status 2 and the general
+    // design decides; status 2 itself never reaches the caller.
+    in.symmetrisch = 0;
+    r = Design(in);
+    EXPECT_NE(r.status, 2);
 }
 
 TEST(BendingKh, UnsupportedNormsAndZeroLoadLeaveAZeroRecord)
