@@ -1,0 +1,223 @@
+// Messages and stops of the calculation.
+#include "messages.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "ftnrt.h"
+#include "report.h"
+#include "session.h"
+#include "system.h"
+
+void CLOSEDAT();  // closes the run's units and deletes the scratch files
+
+MeldBasis MELDBASIS;
+
+namespace {
+
+struct TableEntry {
+    int32_t id;
+    const char* text;  // UTF-8 here, code page 1252 when handed out
+    bool callerText;   // "X" in column 72: the caller's text is shown instead
+};
+
+// Message entries of the library's string table: progress 531..544, fatal 561..586.
+constexpr TableEntry kMessageTable[] = {
+    {531, "2 System aufbereiten", false},
+    {532, "2 Lasten aufbereiten", false},
+    {533, "2 Eingabeprotokoll", false},
+    {534, "2 Bandmatrix aufbauen", false},
+    {536, "2 Schnittgrössen ermitteln", false},
+    {537, "2 extremale Schnittgrößen", false},
+    {538, "2 maximale Feldmomente", false},
+    {539, "2 Mindestmomente", false},
+    {540, "2 Momentenumlagerung", false},
+    {541, "2 Ergebnisprotokoll", false},
+    {542, "2 Tragfähigkeit", false},
+    {543, "2 Gebrauchsfähigkeit", false},
+    {544, "2 Schubbereichsbemessung", false},
+    {561, "Fehler beim Öffnen der Übergabedatei", false},
+    {562, "Fehler beim Öffnen der Hilfs-Dateien", false},
+    {563, "Eingabedatei nicht vorhanden", false},
+    {564, "Es sind Eingabefehler vorhanden", false},
+    {565, "zuviele Felder", false},
+    {566, "zuviele Knoten", false},
+    {567, "zuviele Querschnitte", false},
+    {568, "fehlerhafte Eingabedatei", false},
+    {569, "Fehler beim Öffnen der NGE-Datei", false},
+    {570, "Fehler in ZELM.KVR", true},
+    {571, "zuviele Teilelemente im Feld", true},
+    {572, "zuviele Lasten auf Feld", true},
+    {573, "Plattenposition nicht vorhanden", true},
+    {574, "zuviele Querschnittssprünge oder Stb.-Auflager", false},
+    {575, "Einwirkungsnr. 1 nur für g-Einwirkungen", false},
+    {576, "zuviele Absschnitte im Feld", true},
+    {577, "eingegebene Unterplatte nicht gefunden", true},
+    {578, "unzulässiges System", true},
+    {585, "Einwirkungs-Nr. zu hoch", false},
+    {586, "Es wurde nicht das richtige Rechenprogramm gestartet", false},
+};
+
+const TableEntry* FindEntry(int32_t id)
+{
+    for (const TableEntry& e : kMessageTable)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+constexpr std::size_t kMessageLength = 256;
+constexpr std::string_view kUnderlined = "\\fs40 \\b  \\ul ";
+constexpr std::string_view kItalic = "\\fs40 \\b  \\i ";
+
+bool g_stopping = false;  // a stop is running its common end
+
+std::string Cut(std::string_view text, std::size_t length)
+{
+    return std::string(text.substr(0, std::min(text.size(), length)));
+}
+
+bool ReportOpen() { return RTFZUSTAND.open_status > 0; }
+
+// The stop paragraph: prefix and message, cut at 256, without trailing blanks.
+void WriteStopParagraph(std::string_view prefix, std::string_view message)
+{
+    std::string paragraph = Cut(std::string(prefix) + std::string(ftn::trimmed(message)), kMessageLength);
+    RTF_NEWPARAGRAPH(2);
+    IR_ABSC(1, ftn::trimmed(paragraph));
+    RTF_NEWPARAGRAPH(2);
+}
+
+std::string Number(int32_t value) { return std::to_string(value); }
+
+// Right-aligned in width characters; asterisks when it does not fit.
+std::string RightAligned(int32_t value, std::size_t width)
+{
+    std::string s = std::to_string(value);
+    if (s.size() > width) return std::string(width, '*');
+    return std::string(width - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+std::string_view MessageTableEntry(int32_t id)
+{
+    static std::string converted;
+    const TableEntry* e = FindEntry(id);
+    if (e == nullptr) return {};
+    converted = ftn::utf8_to_cp1252(e->text);
+    return converted;
+}
+
+std::string MessageForCode(int32_t code, std::string_view callerText)
+{
+    if (code > 0) {
+        const TableEntry* e = FindEntry(MELDBASIS.fatal + code);
+        if (e != nullptr) return e->callerText ? Cut(callerText, kMessageLength) : ftn::utf8_to_cp1252(e->text);
+    }
+    return Cut(callerText, kMessageLength);
+}
+
+void EndRunWithStop(std::string_view message)
+{
+    std::string text(ftn::trimmed(Cut(message, kMessageLength)));
+    if (!g_stopping) {
+        g_stopping = true;
+        sys::ShowMessage1252(text.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
+        try {
+            CLOSEDAT();
+        } catch (...) {
+            // a failure while closing must not hide the first message
+        }
+        g_stopping = false;
+    }
+    throw CalcStop{text};
+}
+
+void MELDSTOP(std::string_view text)
+{
+    std::string message = Cut(text, kMessageLength);
+    if (!g_stopping && ReportOpen()) {
+        WriteStopParagraph(kUnderlined, message);
+        RTF_CLOSE(1);
+    }
+    EndRunWithStop(message);
+}
+
+void MELDSTOP_RES(int32_t code, std::string_view text)
+{
+    std::string message = MessageForCode(code, text);
+    if (!g_stopping && ReportOpen()) {
+        IR_WRITE("\\pard\\plain");
+        WriteStopParagraph(kItalic, message);
+        RTF_CLOSE(1);
+    }
+    IC_ERR("W " + std::string(ftn::trimmed(message)));
+}
+
+void MELDWARN(int32_t code, std::string_view text)
+{
+    std::string message = MessageForCode(code, text);
+    // Written without looking whether the report is open, and not closed.
+    WriteStopParagraph(kItalic, message);
+    IC_ERR("W " + std::string(ftn::trimmed(message)));
+}
+
+namespace {
+[[noreturn]] void StopWithReport(const std::string& message)
+{
+    if (!g_stopping && ReportOpen()) {
+        WriteStopParagraph(kUnderlined, message);
+        RTF_CLOSE(1);
+    }
+    IC_ERR("W " + std::string(ftn::trimmed(message)));
+}
+}  // namespace
+
+void MELDSTOP2(std::string_view text)
+{
+    StopWithReport(Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength));
+}
+
+void MELDSTOP3(std::string_view text, int32_t value)
+{
+    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + std::string(ftn::trimmed(text)) +
+                           "   " + Number(value),
+                       kMessageLength));
+}
+
+void MELDSTOP4(std::string_view text, int32_t value)
+{
+    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + std::string(ftn::trimmed(text)) +
+                           "   " + Number(value),
+                       kMessageLength));
+}
+
+void STOP1(std::string_view text) { IC_ERR("F " + std::string(ftn::trimmed(text))); }
+
+void F_RTFSTOP(std::string_view text) { STOP1(text); }
+
+void F_RTFSTOP1(std::string_view text, int32_t line, int32_t column)
+{
+    std::string message(ftn::trimmed(text));
+    if (line > 0) message += " / in Zeile " + RightAligned(line, 2) + "   Anf = " + RightAligned(column, 4);
+    message = Cut(message, 100);
+    RTF_CLOSE(0);
+    STOP1(message);
+}
+
+void MELDLAUF(int32_t code, std::string_view text, int32_t step, int32_t count)
+{
+    // The calculation runs for the host: no progress display.
+    if (SITZUNG.hostFlag != 0) return;
+    (void)code;
+    IKV_LAUF(step, count, text);
+}
+
+void MELDBOX(std::string_view text)
+{
+    std::string t(ftn::trimmed(text));
+    sys::ShowMessage1252(t.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
+}
+
+void TRACEWRITE(std::string_view) {}

@@ -1,0 +1,110 @@
+// Helpers of the frame tests: a private folder, environment switches and
+// small position documents.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "ftnrt.h"
+#include "system.h"
+
+namespace frametest {
+
+namespace fs = std::filesystem;
+
+// A private folder removed with its contents at the end of the test.
+class TestFolder {
+public:
+    TestFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "frame-test-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        path_ = made != nullptr ? made : "";
+    }
+    ~TestFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+// Sets an environment variable for the scope and restores the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// A settings file of the test with the developer user name configured (or none).
+class ScopedSettings {
+public:
+    explicit ScopedSettings(const TestFolder& folder, const std::string& developer = "")
+        : env_("LINTRA_SETTINGS", folder.file("settings"))
+    {
+        sys::ReloadSettings();
+        if (!developer.empty()) sys::SetSettingString("software\\KVR\\Vektra2005", "DeveloperUser", developer);
+    }
+    ~ScopedSettings() { sys::ReloadSettings(); }
+
+private:
+    ScopedEnv env_;
+};
+
+inline std::set<std::string> FilesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(folder, ec)) names.insert(e.path().string());
+    return names;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A position document: header on the root, "input" with the given chapters.
+inline int32_t MakePosition(bool withInput = true, std::initializer_list<const char*> chapters = {"mate", "system", "querschnitte"})
+{
+    int32_t doc = KVDOM_CreateDoc("position");
+    int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "Vektra");
+    KVDOM_SetString(root, "modulename", "LintrB");
+    KVDOM_SetString(root, "version", "1.0");
+    if (withInput) {
+        int32_t input = KVDOM_AddChildElement(root, "input");
+        for (const char* c : chapters) KVDOM_AddChildElement(input, c);
+    }
+    return doc;
+}
+
+}  // namespace frametest

@@ -1,0 +1,228 @@
+// Whole runs of the calculation: LINTRA_Calc on a position written with the
+// document library, in this process.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "frame_test_support.h"
+#include "standin_log.h"
+
+using namespace frametest;
+
+namespace {
+
+// The driver's calls in their order; routines still served by stand-ins
+// record themselves, and those must come in this order.
+const std::vector<std::string> kSequence = {
+    "LIESXML", "ZELMSYST", "ZELMLAST", "SETSYSTEMANDLASTEN4TORSION", "ERMITTLELASTKOMBINATIONEN",
+    "CALC_TORSIONAUFLAGERMOMENTE", "ZELMUP", "RTF_INIT2", "RTF_OPEN_2005", "AUSGANF", "PLOTAUSG1 1", "AUSGFELD",
+    "AUSGEISP", "AUSGEXPO_DIN", "AUSGQUER", "AUSGMATE", "PLOTAUSG1 2", "AUSGLOCH", "AUSGLAST", "AUSGKOMB",
+    "RAVOTEST", "RAMAIN", "FELDMQ", "MAXFELD", "SORTX", "QUERSPRUNG", "ERMITTLE_AUF_EINW", "MBAUSG", "MFAUSG",
+    "PLOTAUSG1 3", "PLOTAUSG1 4", "PLOTAUSG1 9", "AUFLAUSG", "AUFLAUSGTORSION", "ZELMMBEM", "ZELMBRAND",
+    "BEREINIGEASLAGERMITTE", "ZELMQBEM", "ZELMSCHUBFUGE", "ERMUEDUNG", "PLOTAUSG1 6", "PLOTAUSG1 7",
+    "PLOTAUFLAGER", "PLOTXSTELLEN", "ZELMFLAN", "ZELMKIPP", "BEWEHRUNG", "ZELMDUBI", "PLOTAUSG1 5",
+    "PLOTAUSG1 10", "ZELMRISS", "ZELMSPAN", "ZELMLOCH", "ZELMNULL", "ZZ_WIN", "KURZINFO", "LUDAZELM",
+    "RTF_CLOSE", "CLOSEDAT"};
+
+class FrameRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder.path() / "pos");
+        fs::create_directories(folder.path() / "tmp");
+        fs::create_directories(folder.path() / "cwd");
+        settings = std::make_unique<ScopedSettings>(folder, "ENTWI");
+        tmpdir = std::make_unique<ScopedEnv>("TMPDIR", (folder.path() / "tmp").string());
+        unsetenv("KvrUser");
+        oldCwd = fs::current_path();
+        fs::current_path(folder.path() / "cwd");
+        sys::EndRunTempFolder();
+        KVR_HostReset();
+        StandInCalls().clear();
+    }
+    void TearDown() override
+    {
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        KVR_HostReset();
+        fs::current_path(oldCwd);
+    }
+
+    // The example position, copied beside the test, without the chapters
+    // named in `drop`; set as the host does before a run.
+    void Position(std::initializer_list<const char*> drop = {})
+    {
+        path = (folder.path() / "pos" / "zweifeld.kvx").string();
+        const char* source = std::getenv("LINTRA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        fs::path example = fs::path(source) / "examples" / "zweifeld.kvx";
+        if (fs::exists(example)) {
+            fs::copy_file(example, path, fs::copy_options::overwrite_existing);
+            doc = KVDOM_OpenDoc(path.c_str());
+        } else {
+            // Without the example: the chapters the reader requires, empty.
+            doc = MakePosition();
+            ASSERT_EQ(KVDOM_SaveDocAs(doc, path.c_str()), 1);
+        }
+        ASSERT_GT(doc, 0) << kvdom::GetLastErrorString();
+        int32_t root = KVDOM_GetRootElement(doc);
+        int32_t input = KVDOM_FindFirstChild(root, "input");
+        for (const char* chapter : drop) KVDOM_DeleteElement(KVDOM_FindFirstChild(input, chapter));
+        if (KVDOM_FindFirstChild(input, "rfData") <= 0) KVDOM_AddChildElement(input, "rfData");
+        for (int32_t r = KVDOM_FindFirstChild(root, "result"); r > 0; r = KVDOM_FindFirstChild(root, "result"))
+            KVDOM_DeleteElement(r);
+        KVDOM_SetInt(KVDOM_AddChildElement(root, "result"), "abbruch", 0);  // an old successful run
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVR_HostSetPosition(path.c_str(), nullptr);
+        before = FilesIn(folder.path());
+    }
+    int32_t Abbruch() const
+    {
+        int32_t value = -1;
+        KVDOM_GetIntP(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), "abbruch", &value);
+        return value;
+    }
+    std::string Report() const { return (folder.path() / "pos" / "zweifeld.rtf").string(); }
+    std::string Transfer() const { return (folder.path() / "pos" / "zweifeld.kvc").string(); }
+    // Files that the run left behind, apart from the report.
+    std::vector<std::string> LeftOver() const
+    {
+        std::vector<std::string> left;
+        for (const std::string& f : FilesIn(folder.path()))
+            if (!before.count(f) && f != Report()) left.push_back(f);
+        return left;
+    }
+    void ExpectDriverOrder() const
+    {
+        std::vector<std::string> recorded;
+        for (const std::string& c : StandInCalls())
+            if (std::find(kSequence.begin(), kSequence.end(), c) != kSequence.end()) recorded.push_back(c);
+        std::vector<std::string> expected;
+        for (const std::string& c : kSequence)
+            if (std::find(recorded.begin(), recorded.end(), c) != recorded.end()) expected.push_back(c);
+        EXPECT_EQ(recorded, expected);
+    }
+
+    TestFolder folder;
+    std::unique_ptr<ScopedSettings> settings;
+    std::unique_ptr<ScopedEnv> tmpdir;
+    fs::path oldCwd;
+    int32_t doc = 0;
+    std::string path;
+    std::set<std::string> before;
+};
+
+}  // namespace
+
+TEST_F(FrameRun, WholeSequenceEndsCleanly)
+{
+    Position();
+    sys::MessageCapture capture;
+    LINTRA_Calc(doc, 1);
+    for (const sys::Message& m : capture.messages()) ADD_FAILURE() << m.text;
+    EXPECT_EQ(Abbruch(), 0);
+    ExpectDriverOrder();
+
+    // The report was opened and closed: a complete RTF document.
+    std::string rtf = ReadFile(Report());
+    ASSERT_FALSE(rtf.empty());
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(rtf.substr(rtf.find_last_not_of("\r\n"), 1), "}");
+    // No transfer file, no scratch file: nothing in the working or the temporary folder.
+    EXPECT_FALSE(fs::exists(Transfer()));
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+}
+
+TEST_F(FrameRun, SecondRunInTheSameProcessGivesTheSame)
+{
+    Position();
+    LINTRA_Calc(doc, 1);
+    std::string first = ReadFile(Report());
+    std::vector<std::string> firstCalls = StandInCalls();
+    StandInCalls().clear();
+    LINTRA_Calc(doc, 1);
+    EXPECT_EQ(Abbruch(), 0);
+    EXPECT_EQ(StandInCalls(), firstCalls);
+    EXPECT_EQ(ReadFile(Report()), first);
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+}
+
+TEST_F(FrameRun, WithoutReportEveryPhaseStillRuns)
+{
+    Position();
+    LINTRA_Calc(doc, 0);
+    EXPECT_EQ(Abbruch(), 0);
+    EXPECT_FALSE(fs::exists(Report()));
+    ExpectDriverOrder();
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+}
+
+TEST_F(FrameRun, MissingChapterEndsWithTheMessageAndAbbruch)
+{
+    struct Case {
+        std::initializer_list<const char*> drop;
+        const char* message;
+    } cases[] = {
+        {{"mate"}, "Kapitel Material nicht vorhanden"},
+        {{"system"}, "Kapitel System nicht vorhanden"},
+        {{"querschnitte"}, "Kapitel Querschnitte nicht vorhanden"},
+    };
+    for (const Case& c : cases) {
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        Position(c.drop);
+        sys::MessageCapture capture;
+        LINTRA_Calc(doc, 1);
+        EXPECT_EQ(Abbruch(), 1) << c.message;  // the old "abbruch" 0 does not survive
+        ASSERT_EQ(capture.messages().size(), 1u);
+        EXPECT_EQ(capture.messages()[0].text, c.message);
+        EXPECT_FALSE(fs::exists(Report()));
+        EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(FrameRun, StopDuringTheRunLeavesAbbruchAndNoScratchFile)
+{
+    Position();
+    // The host names the position in a folder that does not exist: the
+    // transfer file cannot be opened.
+    KVR_HostSetPosition((folder.path() / "fehlt" / "zweifeld.kvx").string().c_str(), nullptr);
+    sys::MessageCapture capture;
+    LINTRA_Calc(doc, 0);
+    EXPECT_EQ(Abbruch(), 1);
+    ASSERT_EQ(capture.messages().size(), 1u);
+    EXPECT_EQ(capture.messages()[0].text, "Fehler beim öffnen der Übergabedatei");
+    EXPECT_EQ(capture.messages()[0].style, 0x1010u);
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+    // A following run works normally.
+    KVR_HostSetPosition(path.c_str(), nullptr);
+    LINTRA_Calc(doc, 1);
+    EXPECT_EQ(Abbruch(), 0);
+}
+
+TEST_F(FrameRun, DeveloperSwitchKeepsTheTransferFileAndListingBesideTheDocument)
+{
+    Position();
+    ScopedEnv dev("KvrUser", "entwi");
+    LINTRA_Calc(doc, 1);
+    EXPECT_EQ(Abbruch(), 0);
+    ASSERT_TRUE(fs::exists(Transfer()));
+    EXPECT_EQ(fs::file_size(Transfer()) % 256, 0u);
+    EXPECT_GE(fs::file_size(Transfer()), 4u * 256u);
+    EXPECT_TRUE(fs::exists(folder.path() / "pos" / "X.X"));
+    EXPECT_TRUE(fs::is_empty(folder.path() / "cwd"));
+    EXPECT_TRUE(fs::is_empty(folder.path() / "tmp"));
+}
+
+TEST_F(FrameRun, BadDocumentHandleIsAMessageNotACrash)
+{
+    sys::MessageCapture capture;
+    LINTRA_Calc(0, 1);
+    LINTRA_Calc(987654, 1);
+    ASSERT_EQ(capture.messages().size(), 2u);
+    EXPECT_EQ(capture.messages()[0].text, "mKVRInit: ihDoc = 0");
+    EXPECT_EQ(capture.messages()[1].text, "mKVRInit: ihDoc = 0");
+}
