@@ -1,6 +1,8 @@
 // Text and number utilities, environment variables and the temporary folder.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
 #include <string>
 
 #include "frame_test_support.h"
@@ -181,4 +183,19 @@ TEST(FrameTemporaryFolder, FilesLieInThePrivateRunFolder)
     EXPECT_TRUE(ftn::trimmed(TEMP_("   ")).empty());
     EXPECT_TRUE(ftn::trimmed(TEMP_(std::string(250, 'n'))).empty());
     sys::EndRunTempFolder();
+}
+
+TEST(FrameFloatingPoint, DivisionByZeroGivesInfinityAndTheCallersStateComesBack)
+{
+    feenableexcept(FE_DIVBYZERO);  // a caller that traps division by zero
+    SET_RUNTIMEEXCEPTION();
+    volatile double zero = 0.0;
+    volatile double one = 1.0;
+    double q = one / zero;  // would raise SIGFPE with the caller's setting
+    EXPECT_TRUE(std::isinf(q));
+    EXPECT_EQ(fegetexcept() & FE_DIVBYZERO, 0);
+    RESTORE_RUNTIMEEXCEPTION();
+    EXPECT_NE(fegetexcept() & FE_DIVBYZERO, 0);
+    fedisableexcept(FE_DIVBYZERO);
+    feclearexcept(FE_ALL_EXCEPT);
 }
