@@ -72,9 +72,26 @@ constexpr std::string_view kItalic = "\\fs40 \\b  \\i ";
 
 bool g_stopping = false;  // a stop is running its common end
 
+}  // namespace
+
+// Messages are code page 1252. A caller's text that arrives as UTF-8 with
+// characters beyond ASCII (a source literal) is converted, as the translation
+// library does, so that box and report show the same letters.
+std::string MessageAsCp1252(std::string_view text)
+{
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+    if (ascii || !sys::IsValidUtf8(text)) return std::string(text);
+    return ftn::utf8_to_cp1252(text);
+}
+
+namespace {
+
+std::string AsCp1252(std::string_view text) { return MessageAsCp1252(text); }
+
 std::string Cut(std::string_view text, std::size_t length)
 {
-    return std::string(text.substr(0, std::min(text.size(), length)));
+    std::string t = AsCp1252(text);
+    return t.substr(0, std::min(t.size(), length));
 }
 
 bool ReportOpen() { return RTFZUSTAND.open_status > 0; }
@@ -181,25 +198,25 @@ void MELDSTOP2(std::string_view text)
 
 void MELDSTOP3(std::string_view text, int32_t value)
 {
-    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + std::string(ftn::trimmed(text)) +
+    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + AsCp1252(ftn::trimmed(text)) +
                            "   " + Number(value),
                        kMessageLength));
 }
 
 void MELDSTOP4(std::string_view text, int32_t value)
 {
-    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + std::string(ftn::trimmed(text)) +
+    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + AsCp1252(ftn::trimmed(text)) +
                            "   " + Number(value),
                        kMessageLength));
 }
 
-void STOP1(std::string_view text) { IC_ERR("F " + std::string(ftn::trimmed(text))); }
+void STOP1(std::string_view text) { IC_ERR("F " + std::string(ftn::trimmed(AsCp1252(text)))); }
 
 void F_RTFSTOP(std::string_view text) { STOP1(text); }
 
 void F_RTFSTOP1(std::string_view text, int32_t line, int32_t column)
 {
-    std::string message(ftn::trimmed(text));
+    std::string message(ftn::trimmed(AsCp1252(text)));
     if (line > 0) message += " / in Zeile " + RightAligned(line, 2) + "   Anf = " + RightAligned(column, 4);
     message = Cut(message, 100);
     RTF_CLOSE(0);
@@ -216,7 +233,7 @@ void MELDLAUF(int32_t code, std::string_view text, int32_t step, int32_t count)
 
 void MELDBOX(std::string_view text)
 {
-    std::string t(ftn::trimmed(text));
+    std::string t(ftn::trimmed(AsCp1252(text)));
     sys::ShowMessage1252(t.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
 }
 

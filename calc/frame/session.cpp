@@ -104,7 +104,7 @@ int32_t MKVR_LEN(std::string_view text) { return ICHAR_LEN(text); }
 
 void MKVR_MESSAGEBOX(std::string_view text)
 {
-    std::string t(ftn::trimmed(text));
+    std::string t(ftn::trimmed(MessageAsCp1252(text)));
     sys::ShowMessage1252(t.c_str(), "", sys::MB_OK);
 }
 

@@ -76,6 +76,9 @@ TEST(FrameStops, BoxTextsOfTheStopFamily)
         {[] { F_RTFSTOP1("Fehler RTF_READ", 7, 12); }, "F Fehler RTF_READ / in Zeile  7   Anf =   12"},
         {[] { F_RTFSTOP1("Fehler", 123, 12345); }, "F Fehler / in Zeile **   Anf = ****"},
         {[] { IC_ERR("abc"); }, "abc"},
+        {[] { MELDSTOP("Lastfälle"); }, "Lastfälle"},                         // a UTF-8 text of a caller
+        {[] { MELDSTOP_RES(18, "unzulässiges System"); }, "W unzulässiges System"},
+        {[] { MELDSTOP("Lastf\xe4lle"); }, "Lastfälle"},                      // code page 1252
     };
     for (const Case& c : cases) {
         auto [box, stopped] = RunStop(c.stop);
