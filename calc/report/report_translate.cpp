@@ -123,9 +123,10 @@ void SD_LOCTRANLATECOMMON(char* result, int result_len, std::string_view text) {
 
 void SD_LOCTRANLATEEINW(char* result, int result_len, std::string_view text) {
   size_t colon = text.find(':');
-  // Behind the colon and the one character after it; without a colon, the
-  // first character (the generated actions' blank) is dropped.
-  size_t from = colon == std::string_view::npos ? 1 : colon + 2;
+  // Behind the colon and the one character after it. Without a colon only a
+  // leading blank (that of the generated actions, " max. Windlasten") is
+  // dropped: the first letter of a plain name is part of the name.
+  size_t from = colon != std::string_view::npos ? colon + 2 : (!text.empty() && text[0] == ' ' ? 1 : 0);
   std::string_view name = from < text.size() ? text.substr(from) : std::string_view();
   TextFunction(result, result_len, "KVR Ausgabe", "vektra_o_common", name, g_buffer_action);
 }

@@ -1,0 +1,29 @@
+// Bindings of the beam drawing of the report (data set 1) and its two curve
+// lines, as the report sections call them. Integers and reals by value,
+// texts as views; the drawing library owns the pictures.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+void IPT_INIT(int32_t dataset, int32_t a, int32_t b);
+void IPT_SETAUFL(int32_t dataset, int32_t number, char letter, float x, int32_t verticalKind,
+                 int32_t rotationalKind, int32_t firstSupport, float value, float upperHeight, float lowerHeight,
+                 float further1, float further2, int32_t upperDegree, int32_t lowerDegree, float spring,
+                 float rotationalSpring);
+void IPT_SETLAST(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b,
+                 int32_t part, int32_t loadCase, std::string_view loadCaseName, std::string_view label);
+void IPT_LAST(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
+              int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn);
+void IPT_SETQUER(int32_t number, float start, float end, std::string_view name, int32_t four, int32_t kind,
+                 int32_t zero, int32_t one, const float values[9], float leading, float cover1, float cover2,
+                 int32_t zero1, int32_t zero2);
+void IPT_SETLOCH(int32_t number, int32_t type, float x, float value1, float value2, float height);
+void IPT_QUER(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
+              int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn);
+void IPT_INITZ();
+void IPT_SETZ(int32_t line, float x, float value);
+void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int32_t options[5],
+                   std::string_view caption, std::string_view pictureFile, float width, float height, float value,
+                   int32_t switchOn, int32_t component, int32_t unused, int32_t element, std::string_view title,
+                   std::string_view unit, int32_t defaultFlag);

@@ -1,0 +1,63 @@
+// Report sections and result export of one run: the input echo, the result
+// tables, the report drawings' calls, the result records in the document, the
+// reinforcement part, the developer listing of the transfer file, the short
+// information and the exports of support values. The driver calls each once
+// per run in its fixed order; every one of them runs also without report
+// output (the writers then write nothing) and changes only what it names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- input echo
+void AUSGANF();
+void AUSGFELD();
+// Support at the start ("L") or end ("R") of a span: letter (1), width (6),
+// type (15), spring (10) and rotational-spring (10) texts.
+void WRITEAUF(int32_t span, char side, std::string& letter, std::string& width, std::string& type,
+              std::string& spring, std::string& rotation);
+void AUSGEISP();
+void AUSGQUER();
+void AUSGEXPO_DIN();
+void AUSGMATE();
+void AUSGLOCH();
+void AUSGLAST();
+void AUSGKOMB();
+
+// ---- drawings
+void PLOTAUSG1(int32_t selector);
+// Label of a torsion load (kind 1 line, 2 trapezoidal, 3 point), 64 characters.
+std::string LASTTEXTTORSION(int32_t kind, float a, float b);
+
+// ---- result tables
+void MBAUSG();
+void MFAUSG();
+void AUFLAUSG();
+void AUFLAUSGTORSION();
+
+// ---- result records
+void PLOTAUFLAGER();
+void PLOTXSTELLEN();
+// One collected line of a curve drawing: points (x, value) in the order added.
+struct CurveLine {
+  std::vector<float> x, value;
+};
+// A line carries values when it has a point and its larger magnitude is at least 0.01.
+bool CurveLineCarriesValues(const CurveLine& line);
+// Sorts and tidies a line that carries values (the rule of the curve records).
+void TidyCurveLine(CurveLine& line);
+// Writes the curve record of two lines into element: "bAbsolut" (when absolute),
+// "type", "dataLength", "unit", "title", "data". Nothing when neither line carries
+// values or the beam's length is not above 0.0001.
+void WriteCurveRecord(int32_t element, CurveLine line1, CurveLine line2, bool line2On, const std::string& title,
+                      const std::string& unit, bool absolute);
+
+// ---- end of the run
+void BEWEHRUNG(int32_t outputFlag);
+void ZZ_WIN();
+void KURZINFO();
+// The message of the short information as KURZINFO stores it.
+std::string KurzinfoMessage();
+void LUDAZELM();
+void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15]);

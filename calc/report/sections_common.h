@@ -1,0 +1,72 @@
+// Helpers shared by the report sections and the result export: filling a
+// line of the loaded template block, the support column list and the action
+// rows of the result tables, the transfer file's point records and a few
+// document and text helpers.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "ftnrt.h"
+
+struct UEBERGABESATZ;
+
+// Writes line `line` of the loaded block with the values into ZEILE (the
+// line's format) and hands it to WRILIN74. A value whose kind does not suit
+// its placeholder is converted (a real to an integer and back, a number to
+// its text), so that a line is never lost to a format error.
+void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values = {});
+// The same into ZEILE only, without writing it.
+void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values = {});
+// WRILIN74 on a blank ZEILE: writes nothing, ends nothing.
+void SectionBlankCall();
+// The text of a text entry (or any line) of the loaded block, blank-padded to width.
+std::string SectionBlockText(int line, std::size_t width);
+
+// Text helpers: blank-padded or cut to width; without trailing blanks (and zero bytes).
+std::string Padded(std::string_view text, std::size_t width);
+std::string Trimmed(std::string_view text);
+// A fixed-length text of the model tables.
+template <std::size_t N>
+std::string_view TableText(const char (&text)[N]) { return std::string_view(text, N); }
+
+// Child `name` of parent, added when missing.
+int32_t FindOrAddChild(int32_t parent, std::string_view name);
+// Translation of a caption under the dialog context ("vektra_i_lintrb"), trimmed.
+std::string InputCaption(std::string_view text, int width = 64);
+
+// ---- beam and supports
+int32_t SpanCount();                    // number of spans, 0 to 20
+int32_t SupportType(int32_t support);   // 0 no support, else the support's kind
+bool IsCantilever(int32_t span);
+// Support column list of the result tables: entry idx (1..30) is the real
+// supports in order, followed by n + 2, n + 3, ... (21 at most).
+void BuildSupportColumnList(int32_t list[31]);
+// Columns of real supports in the moment tables (NS).
+int32_t SupportMomentColumns();
+// Columns of real supports in the reaction tables (NC).
+int32_t SupportReactionColumns();
+// Text of a support letter for list position `position`: blank beyond the
+// last real support.
+std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t columns);
+// x of support point k along the beam.
+float SupportX(int32_t support);
+
+// ---- actions
+bool ActionSlotInUse(int32_t slot);     // slots 1..20 with a kind letter
+char ActionKind(int32_t slot);
+// Row label of the result tables: I2 + " G  " / " Q  " / " A  ", " max  ",
+// " min  ", " g    " for the summary slots; blank-padded to width.
+std::string ActionRowLabel(int32_t slot, std::size_t width);
+// Action column character: "-" for none, else the character "0" + number.
+char ActionCharacter(int32_t action);
+
+// ---- transfer file
+// Reads point record `record` of the transfer file; false when it cannot be read.
+bool ReadTransferRecord(int32_t record, UEBERGABESATZ& rec);
+bool WriteTransferRecord(int32_t record, const UEBERGABESATZ& rec);
+// First record and number of points of span s (1..n), as the transfer file has them.
+int32_t TransferFirstRecord(int32_t span);
+int32_t TransferPointCount(int32_t span);

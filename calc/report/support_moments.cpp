@@ -1,0 +1,114 @@
+// Results chapter heading, the characteristic support moments per action
+// and the fixed-end moments of the rotational restraints.
+#include <algorithm>
+#include <string>
+
+#include "model.h"
+#include "report.h"
+#include "report_sections.h"
+#include "sections_common.h"
+
+namespace {
+
+// Header lines of the column blocks: supports A-G, H-N, O-U.
+constexpr int kMomentHeaders[3] = {3, 8, 9};
+
+void MomentRows(const int32_t list[31], int32_t b, bool twoRows) {
+  const Lastdaten& L = LASTDATEN;
+  for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
+    if (!ActionSlotInUse(i)) continue;
+    const std::string label = ActionRowLabel(i, 6);
+    float left[7], right[7];
+    for (int m = 0; m < 7; ++m) {
+      const int32_t s = list[b + m];
+      left[m] = L.EINW_MBL[i][s];
+      right[m] = L.EINW_MBR[i][s];
+    }
+    if (!twoRows) {
+      SectionWriteLine(5, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+    } else {
+      SectionWriteLine(6, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+      SectionWriteLine(7, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
+    }
+  }
+}
+
+void FixedEndRows(int32_t b, bool byColumns) {
+  const Steuerdaten& S = STEUERDATEN;
+  const Lastdaten& L = LASTDATEN;
+  const int32_t supports = SpanCount() + 1;
+  for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
+    if (!ActionSlotInUse(i)) continue;
+    const std::string label = ActionRowLabel(i, 6);
+    float above[7], below[7];
+    for (int m = 0; m < 7; ++m) {
+      const int32_t s = b + m;
+      above[m] = below[m] = 0.0f;
+      if (s < 1 || s > supports || s > MAX_SUPPORTS) continue;
+      const float moment = L.EINW_AUFM[i][s];
+      if (S.CMYCODE[s] == 4) {
+        above[m] = S.VERTO[s] * moment;
+        below[m] = S.VERTU[s] * moment;
+      } else {
+        above[m] = moment;
+      }
+    }
+    SectionWriteLine(5, {label, above[0], above[1], above[2], above[3], above[4], above[5], above[6]});
+    if (byColumns) SectionWriteLine(6, {label, below[0], below[1], below[2], below[3], below[4], below[5], below[6]});
+  }
+}
+
+}  // namespace
+
+void MBAUSG() {
+  const Steuerdaten& S = STEUERDATEN;
+  if (S.PROTAUFLEXTR == 0 && S.PROTAUFLEINW == 0 && S.PROTSCHNITTGR == 0 && S.PROTSTUETZMOMENTE == 0) return;
+  LIESFORMAT(131, 2);
+  SectionBlankCall();
+  SectionWriteLine(1);
+  SectionWriteLine(2);
+  if (S.PROTSTUETZMOMENTE == 0) return;
+
+  int32_t list[31];
+  BuildSupportColumnList(list);
+  const int32_t ns = SupportMomentColumns();
+  const int32_t n = SpanCount();
+  bool byColumns = false, stiffness = false;
+  for (int32_t s = 1; s <= n + 1; ++s) byColumns = byColumns || S.CMYCODE[s] == 4;
+  for (int32_t s = 2; s <= n + 1; ++s) stiffness = stiffness || S.CMYFEDER[s] > 0.0001f;
+
+  // Every support gets its column: blocks of seven supports (NS + 1 of them)
+  // until the last one is shown.
+  LIESFORMAT(136, 9);
+  for (int block = 0; block < 3; ++block) {
+    if (block > 0 && ns <= 7 * block - 1) break;
+    const int32_t b = 1 + 7 * block;
+    if (block > 0) RTF_NEWPARAGRAPH(1);
+    SectionBlankCall();
+    if (block == 0) {
+      SectionWriteLine(1);
+      SectionWriteLine(2);
+    }
+    SectionWriteLine(kMomentHeaders[block]);
+    MomentRows(list, b, stiffness);
+    RTF_ENDTABLE();
+  }
+
+  if (!(stiffness || byColumns)) return;
+  LIESFORMAT(151, 9);
+  const int32_t first = SupportType(1) == 0 ? 2 : 1;
+  for (int block = 0; block < 3; ++block) {
+    if (block > 0 && ns <= 7 * block - 1) break;
+    const int32_t b = first + 7 * block;
+    if (block == 0) {
+      SectionBlankCall();
+      SectionWriteLine(1);
+      SectionWriteLine(2);
+    } else {
+      RTF_NEWPARAGRAPH(1);
+    }
+    SectionWriteLine(kMomentHeaders[block]);
+    FixedEndRows(b, byColumns);
+    RTF_ENDTABLE();
+  }
+}
