@@ -242,16 +242,18 @@ TEST_F(TranslationTest, TextFunctionsFixContextSectionAndKey) {
   SD_LOCTRANLATECOMMON(result, 48, "Eigenlast");
   SD_LOCTRANLATEEINW(result, 48, "12: Verkehr");
   SD_LOCTRANLATEEINW(result, 48, " max. Windlasten");
+  SD_LOCTRANLATEEINW(result, 48, "st\xe4ndige Lasten");
   const auto& t = stub::log().translated;
-  ASSERT_EQ(t.size(), 5u);
+  ASSERT_EQ(t.size(), 6u);
   EXPECT_EQ(t[0], "KVR Ausgabe|vektra_o_lintrb|rtf|Beton");
   EXPECT_EQ(t[1], "KVR Eingabe|vektra_i_lintrb|rtf|Moment");
   EXPECT_EQ(t[2], "KVR Ausgabe|vektra_o_common|rtf|Eigenlast");
   EXPECT_EQ(t[3], "KVR Ausgabe|vektra_o_common|rtf|Verkehr");
   EXPECT_EQ(t[4], "KVR Ausgabe|vektra_o_common|rtf|max. Windlasten");
+  EXPECT_EQ(t[5], "KVR Ausgabe|vektra_o_common|rtf|st\xe4ndige Lasten");  // a name without colon keeps its first letter
   // An action text that ends with its colon is blank, without a request.
   SD_LOCTRANLATEEINW(result, 48, "12:");
-  EXPECT_EQ(t.size(), 5u);
+  EXPECT_EQ(t.size(), 6u);
   EXPECT_EQ(std::string(result, 48), std::string(48, ' '));
 }
 
