@@ -1,0 +1,43 @@
+// Helpers shared by the source files of the beam model (not for other folders).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ftn {
+class Record;
+}
+
+// Model record n of the frame solver's record file.
+void write_model_record(int32_t n, const ftn::Record& rec);
+// One line of the prepared-load file.
+void write_prepared_load_line(const std::string& line);
+// One line of the diagnostic listing.
+void listing_line(const std::string& line);
+
+// A text of this source (UTF-8) as the calculation code holds it (code page 1252).
+std::string cp1252(std::string_view utf8);
+
+// Blank-padded assignment to a fixed-length text field.
+void set_text(char* field, std::size_t length, std::string_view value);
+template <std::size_t N>
+inline void set_text(char (&field)[N], std::string_view value) {
+  set_text(field, N, value);
+}
+std::string trim_text(std::string_view text);
+template <std::size_t N>
+inline std::string_view text_of(const char (&field)[N]) {
+  return std::string_view(field, N);
+}
+
+// Span number right-aligned in two characters, as the stop texts print it.
+std::string two_digits(int32_t n);
+
+// First action number in 2..14 that is neither defined by an input action nor named by a
+// load; 0 when none is free.
+int32_t free_action_number();
+
+// Rectangular part of the search for the region that holds x (kinds 1 and 2).
+int32_t find_region(float x, bool acceptBeyondLast);
