@@ -2,6 +2,7 @@
 // polygons by a boundary integral with Gauss rules, single areas point by
 // point; extreme strains and the failure strain states.
 #include <cmath>
+#include <utility>
 
 #include "section_model.h"
 
@@ -18,17 +19,72 @@ double SectionStrain(double y, double z)
     return m.EPS0 + m.DEPSDY * y + m.DEPSDZ * z;
 }
 
-void AddPart(double dF, double zr, double y)
+// One force part dF with its moment dFz about z = 0 at the horizontal position y.
+void AddPartMoment(double dF, double dFz, double y)
 {
     SectionModel& m = BEMEMASQUEX;
     if (dF < 0.0) {
         m.SUMD += dF;
-        m.SUMDZ += zr * dF;
+        m.SUMDZ += dFz;
         m.SUMDY -= y * dF;
     } else {
         m.SUMZ += dF;
-        m.SUMZZ += zr * dF;
+        m.SUMZZ += dFz;
         m.SUMZY -= y * dF;
+    }
+}
+
+void AddPart(double dF, double zr, double y) { AddPartMoment(dF, zr * dF, y); }
+
+// Stress of the working line at a material strain, every range by its own
+// constants (the zero strain of a line without tensile strength gives 0).
+double StressOfStrain(double eps, double n)
+{
+    const SectionModel& m = BEMEMASQUEX;
+    if (eps < 0.0) {
+        if (m.EPSC == 0.0) return -m.FC;
+        return -m.FC * (1.0 - std::pow(1.0 - std::fmin(eps / m.EPSC, 1.0), n));
+    }
+    if (m.FT == 0.0 || eps == 0.0) return 0.0;
+    if (m.EPST <= 0.0) return m.FT;
+    return m.FT * (1.0 - std::pow(1.0 - std::fmin(eps / m.EPST, 1.0), n));
+}
+
+// Integral of the stress from z = 0 up to za at y = ya, and its first moment
+// about z = 0, by the Gauss rule on the pieces between the strains at which
+// the law changes its range. The inner line may cross the zero-strain line
+// (a plane whose zero line runs nearly along z): each piece is integrated
+// with the law of its own range.
+void InnerLine(double ya, double za, double n, int NI, double& F, double& Fz)
+{
+    const SectionModel& m = BEMEMASQUEX;
+    F = Fz = 0.0;
+    if (za == 0.0) return;
+    const double e0 = SectionStrain(ya, 0.0) + m.EPSV;
+    const double e1 = SectionStrain(ya, za) + m.EPSV;
+    double cuts[5];
+    int nc = 0;
+    cuts[nc++] = 0.0;
+    const double breaks[3] = {m.EPSC, 0.0, m.EPST};
+    if (NI != 0 && e1 != e0) {
+        double ts[3];
+        int nt = 0;
+        for (double b : breaks) {
+            if ((b - e0) * (b - e1) < 0.0) ts[nt++] = (b - e0) / (e1 - e0);
+        }
+        for (int i = 1; i < nt; ++i)  // at most three cuts: insertion order
+            for (int k = i; k > 0 && ts[k] < ts[k - 1]; --k) std::swap(ts[k], ts[k - 1]);
+        for (int i = 0; i < nt; ++i) cuts[nc++] = ts[i];
+    }
+    cuts[nc++] = 1.0;
+    for (int p = 0; p + 1 < nc; ++p) {
+        const double t0 = cuts[p] * za, t1 = cuts[p + 1] * za, len = t1 - t0;
+        for (int b = NI / 3; b <= NI; ++b) {
+            const double zb = t0 + len * GAUSSP[b];
+            const double w = GAUSSW[b] * len * StressOfStrain(SectionStrain(ya, zb) + m.EPSV, n);
+            F += w;
+            Fz += w * zb;
+        }
     }
 }
 
@@ -109,7 +165,7 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
         double y1 = m.Y[i], z1 = m.Z[i], y2 = m.Y[j], z2 = m.Z[j];
         double e1 = SectionStrain(y1, z1) + m.EPSV;
         double e2 = SectionStrain(y2, z2) + m.EPSV;
-        if (std::fabs(y1 - y2) < t || (std::fabs(e1) < t && std::fabs(e2) < t)) continue;
+        if (std::fabs(y1 - y2) < t || (IANA == 1 && std::fabs(e1) < t && std::fabs(e2) < t)) continue;
         const int NE = (std::fabs(e1 - e2) < t && (m.DEPSDZ != 0.0 || std::fabs(z1 - z2) < t)) ? 0 : 3;
         double s = -1.0;
         if (e1 > e2) {
@@ -120,7 +176,9 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
         }
         int r = 1;
         double u = m.EPSC, d = m.EPSC, c = -m.FC;
-        while (std::fabs(y1 - y2) > 0.0 && (e1 < 0.0 || m.FT > 0.0)) {
+        // From z = 0 the inner line of a stretched edge piece may still reach
+        // compressed concrete: such pieces count too.
+        while (std::fabs(y1 - y2) > 0.0 && (e1 < 0.0 || m.FT > 0.0 || IANA != 1)) {
             while (r < 3 && e1 >= u) {
                 ++r;
                 if (r == 2) u = 0.0;
@@ -135,28 +193,53 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
                 ze = z1 + (z2 - z1) * (u - e1) / (e2 - e1);
             }
             const double dy = ye - y1, dz = ze - z1;
-            for (int a = NE / 3; a <= NE; ++a) {
-                const double ya = y1 + dy * GAUSSP[a];
-                const double za = z1 + dz * GAUSSP[a];
-                const double ea = SectionStrain(ya, za) + m.EPSV;
-                for (int b = NI / 3; b <= NI; ++b) {
-                    double L, x, zb = 0.0;
-                    if (IANA == 1) {
-                        L = ea / m.DEPSDZ;
-                        x = ea / d;
-                    } else {
-                        L = za;
-                        zb = za * GAUSSP[b];
-                        x = (SectionStrain(ya, zb) + m.EPSV) / d;
-                    }
+            if (IANA == 1) {
+                for (int a = NE / 3; a <= NE; ++a) {
+                    const double ya = y1 + dy * GAUSSP[a];
+                    const double za = z1 + dz * GAUSSP[a];
+                    const double ea = SectionStrain(ya, za) + m.EPSV;
+                    // From the zero-strain line to the edge: closed form of the line's mean.
+                    const double L = ea / m.DEPSDZ;
                     double ALF, KA;
-                    ALFAKA(ALF, KA, x, n, IANA);
-                    const double zr = IANA == 1 ? za - L * KA : zb;
-                    const double dF = s * GAUSSW[a] * GAUSSW[b] * ALF * c * L * dy;
+                    ALFAKA(ALF, KA, ea / d, n, 1);
+                    const double zr = za - L * KA;
+                    const double dF = s * GAUSSW[a] * ALF * c * L * dy;
                     NG += dF;
                     MYG += zr * dF;
                     MZG -= ya * dF;
                     AddPart(dF, zr, ya);
+                }
+            } else {
+                // The inner lines start at z = 0; where the strain there changes
+                // its range the piece is divided once more, so that the Gauss
+                // rule along the edge meets smooth pieces only.
+                double cuts[5] = {0.0};
+                int nc = 1;
+                const double eb1 = m.EPS0 + m.DEPSDY * y1 + m.EPSV, eb2 = m.EPS0 + m.DEPSDY * ye + m.EPSV;
+                if (eb1 != eb2) {
+                    for (double b : {m.EPSC, 0.0, m.EPST}) {
+                        if ((b - eb1) * (b - eb2) < 0.0) cuts[nc++] = (b - eb1) / (eb2 - eb1);
+                    }
+                    for (int i = 2; i < nc; ++i)
+                        for (int k = i; k > 1 && cuts[k] < cuts[k - 1]; --k) std::swap(cuts[k], cuts[k - 1]);
+                }
+                cuts[nc++] = 1.0;
+                const int ne = nc > 2 ? 3 : NE;
+                for (int q = 0; q + 1 < nc; ++q) {
+                    const double ys = y1 + dy * cuts[q], zs = z1 + dz * cuts[q];
+                    const double dyq = dy * (cuts[q + 1] - cuts[q]), dzq = dz * (cuts[q + 1] - cuts[q]);
+                    for (int a = ne / 3; a <= ne; ++a) {
+                        const double ya = ys + dyq * GAUSSP[a];
+                        const double za = zs + dzq * GAUSSP[a];
+                        double F, Fz;
+                        InnerLine(ya, za, n, NI, F, Fz);
+                        const double dF = s * GAUSSW[a] * F * dyq;
+                        const double dFz = s * GAUSSW[a] * Fz * dyq;
+                        NG += dF;
+                        MYG += dFz;
+                        MZG -= ya * dF;
+                        AddPartMoment(dF, dFz, ya);
+                    }
                 }
             }
             y1 = ye;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bememasque.h"
+#include "section_model.h"
 #include "section_record.h"
 #include "section_test_support.h"
 
@@ -100,6 +101,32 @@ TEST(SectionDesign, FiveGroupFormWithEqualLinesDesignsLikeTwoGroups)
     ASSERT_EQ(b.Int(MASQERG_STATUS), 0);
     EXPECT_NEAR(b.Real(MASQERG_AS), a.Real(MASQERG_AS), 1e-3 * a.Real(MASQERG_AS));
     EXPECT_NEAR(b.Real(MASQERG_EPS0), a.Real(MASQERG_EPS0), 1e-3);
+}
+
+TEST(SectionResultants, ZeroLineNearlyAlongZIsIntegratedExactly)
+{
+    // Planes around the switch of the inner integration (zero line far from the
+    // origin along z): the resultants agree with the fibre integration on both sides.
+    MASQPAR p = ShapeRecord(4, 1, {30, 50}, 0, 0, 80, 0, 15, 15);
+    Analyse(p);
+    SectionModel& m = BEMEMASQUEX;
+    m.BEZUG = 0;
+    const std::vector<Point> outline = {{0.15, 0}, {0.15, 0.5}, {-0.15, 0.5}, {-0.15, 0}};
+    const std::vector<Bar> bars = {{0.1, 0.45, 7.5e-4}, {-0.1, 0.45, 7.5e-4}};
+    const double planes[][3] = {{2.2014, -23.8429, 0.92062}, {2.2105, -23.9033, 0.88704},
+                                {2.2135, -23.9235, 0.87582}, {2.2196, -23.9641, 0.85330},
+                                {-1.0, 12.0, 0.3},           {-2.5, 4.0, -0.2}};
+    for (const auto& pl : planes) {
+        m.EPS0 = pl[0];
+        m.DEPSDY = pl[1];
+        m.DEPSDZ = pl[2];
+        double n, my, mz;
+        SPAREQ(0, 2, 0.0, 99.0, n, my, mz);
+        const Forces F = Integrate(outline, bars, pl[0], pl[1], pl[2], 0.0, 0.25, 0.0005);
+        EXPECT_NEAR(n, F.N, 0.05) << pl[0] << " " << pl[1] << " " << pl[2];
+        EXPECT_NEAR(my, F.My, 0.01) << pl[0];
+        EXPECT_NEAR(mz, F.Mz, 0.01) << pl[0];
+    }
 }
 
 TEST(SectionDesign, MinimumRatioSufficesForASmallMoment)
