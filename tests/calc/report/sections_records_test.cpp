@@ -180,4 +180,95 @@ TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord) {
   for (auto& note : KURZINFO_NOTIZEN) note.fill(' ');
 }
 
+// The reinforcement part: the library's part is included through a file of
+// the run's own folder, so a file of that name in the working folder stays
+// as it is; the provided areas replace the required ones where the curve has
+// a point within 1 cm.
+class SectionsReinforcement : public SectionsRecords {
+ protected:
+  void SetUp() override {
+    SectionsRecords::SetUp();
+    oldCwd = std::filesystem::current_path();
+    std::filesystem::create_directories(folder.path() / "cwd");
+    std::filesystem::current_path(folder.path() / "cwd");
+    tmpdir = std::make_unique<frametest::ScopedEnv>("TMPDIR", folder.path().string());
+    Beam(1, 5.0f);
+    Document();
+    SITZUNG.documentName = folder.file("pos");
+    STEUERDATEN.CALCBEWEHRUNG = 1;
+    UEBERGABESATZ a = Point(0, 0, 0, 0, 2.0f, 3.0f, 0), b = a, c = a;
+    b.x = 2.5f;
+    c.x = 5.0f;
+    TransferFile({{a, b, c}});
+    const int32_t bew = KVDOM_AddChildElement(KVDOM_AddChildElement(SITZUNG.rootElement, "result"), "Bewehrung");
+    const int32_t top = KVDOM_AddChildElement(bew, "Biegebewehrung_oben_vorhanden");
+    const float pairs[4] = {2.505f, 3.14f, 4.5f, 9.0f};
+    KVDOM_SetInt(top, "dataLength", 2);
+    KVDOM_SetBinData(top, "data", sizeof pairs, pairs, 1);
+    std::ofstream("RFDataXX.tmp.rtf") << "mine";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(oldCwd);
+    tmpdir.reset();
+    SITZUNG.documentName = "";
+    SectionsRecords::TearDown();
+  }
+  void Settings(int separate) {
+    const int32_t rf = KVDOM_AddChildElement(SITZUNG.inputElement, "rfData");
+    KVDOM_SetInt(KVDOM_AddChildElement(rf, "settings"), "bSeparateFile", separate);
+  }
+  float Aso(int record) {
+    UEBERGABESATZ r;
+    ftn::read_record(kTransferUnit, record, &r, sizeof r);
+    return r.design48[0];
+  }
+  std::filesystem::path oldCwd;
+  std::unique_ptr<frametest::ScopedEnv> tmpdir;
+};
+
+TEST_F(SectionsReinforcement, PartIsIncludedThroughTheRunsOwnFile) {
+  Settings(0);
+  BEWEHRUNG(1);
+  ASSERT_EQ(Count("IR_RTFINCEX"), 1);
+  std::string included;
+  for (const ReportLibraryCall& c : calls)
+    if (c.op == "IR_RTFINCEX") included = c.text;
+  EXPECT_NE(std::filesystem::path(included).parent_path(), std::filesystem::current_path());
+  EXPECT_FALSE(std::filesystem::exists(included));
+  EXPECT_EQ(frametest::ReadFile("RFDataXX.tmp.rtf"), "mine");
+  EXPECT_EQ(Count("IR_CLOSE"), 1);
+  EXPECT_EQ(Count("IR_OPEN"), 1);
+  EXPECT_FLOAT_EQ(Aso(5), 2.0f);   // no curve point near x = 0
+  EXPECT_FLOAT_EQ(Aso(6), 3.14f);  // 2.505 lies within 0.01 of 2.5
+  EXPECT_FLOAT_EQ(Aso(7), 2.0f);
+}
+
+TEST_F(SectionsReinforcement, SeparateFileModeStillAsksForThePart) {
+  Settings(1);
+  BEWEHRUNG(1);
+  // The library got the report flag (its stand-in stores the part), nothing is included here.
+  EXPECT_GT(KVDOM_GetBinDataLength(Child(SITZUNG.rootElement, "rtfFiles"), "RFData"), 0);
+  EXPECT_EQ(Count("IR_RTFINCEX"), 0);
+  EXPECT_FLOAT_EQ(Aso(6), 3.14f);
+}
+
+TEST_F(SectionsReinforcement, WithoutReportNoPartButTheProvidedAreas) {
+  Settings(0);
+  SITZUNG.noOutput = 1;
+  BEWEHRUNG(0);
+  EXPECT_EQ(Child(SITZUNG.rootElement, "rtfFiles"), 0);
+  EXPECT_EQ(Count("IR_RTFINCEX") + Count("IR_CLOSE") + Count("IR_OPEN"), 0);
+  EXPECT_FLOAT_EQ(Aso(6), 3.14f);
+}
+
+TEST_F(SectionsReinforcement, NothingRequiredNothingHappens) {
+  Settings(0);
+  UEBERGABESATZ zero = Point(0, 0, 0, 0, 0.0005f, 0, 0);
+  TransferFile({{zero, zero, zero}});
+  BEWEHRUNG(1);
+  EXPECT_EQ(Child(SITZUNG.rootElement, "rtfFiles"), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FLOAT_EQ(Aso(6), 0.0005f);
+}
+
 }  // namespace
