@@ -191,7 +191,8 @@ TEST_F(Solver, KinematicSystemsAreRefused) {
 
 TEST_F(Solver, MemberLoadLimitsAndCuts) {
   beam({5.0f});
-  for (int k = 0; k < 61; ++k) line_load(1, 1, 1.0f, 'G');
+  for (int k = 0; k < 61; ++k)
+    loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 0.0f, 5.0f, 1.0f, 1.0f));
   write_load_file();
   EXPECT_NE(stop_message([] { ZELMUP(0, 0); }).find("zuviele Lasten in Stab  1"),
             std::string::npos);
@@ -252,6 +253,47 @@ TEST_F(Solver, CheckDumpListsTheModel) {
   EXPECT_NE(all.find(" Gelenke       "), std::string::npos);
   EXPECT_NE(all.find("ZELMUP -  Stab= 1  NE= 1  NL= 1"), std::string::npos);
   EXPECT_NE(all.find("REC    STAB"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace analysistest
+
+namespace analysistest {
+namespace {
+
+// The shipped two-span example through the input reader, the system, the loads and the
+// combination rules: the characteristic and the design values of the hand calculation.
+TEST_F(AnalysisTest, ShippedTwoSpanExampleThroughTheWholeModel) {
+  const char* src = std::getenv("LINTRA_SOURCE_DIR");
+  const std::string path = std::string(src ? src : ".") + "/examples/zweifeld.kvx";
+  const int32_t document = ID_OPENDOC(path);
+  ASSERT_GT(document, 0) << path;
+  SITZUNG.document = document;
+  SITZUNG.rootElement = ID_GETROOTELEMENT(document);
+  SITZUNG.inputElement = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "input");
+  sys::MessageCapture capture;
+  ASSERT_EQ(LIESXML(), 1);
+  ZELMSYST(0, 0, 0, 1);
+  ZELMLAST();
+  ERMITTLELASTKOMBINATIONEN();
+  ZELMUP(0, 0);
+  RAMAIN();
+  FELDMQ();
+  MAXFELD();
+  SORTX();
+  ID_CLOSEDOC(document);
+  // the permanent load case of action 1
+  int32_t lc = 0;
+  for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES && lc == 0; ++a)
+    if (LASTDATEN.LFKENN[a] == 'G' && LASTDATEN.LFEINW[a] == 1) lc = a;
+  ASSERT_GT(lc, 0);
+  expect_near_rel(XWERTE.MBL[lc][2], -31.25f);
+  expect_near_rel(XWERTE.AUFZ[lc][1], 18.75f);
+  expect_near_rel(XWERTE.AUFZ[lc][2], 62.5f);
+  expect_near_rel(XWERTE.AUFZ[lc][3], 18.75f);
+  expect_near_rel(XWERTE.MBLMIN[2], -42.19f);
+  expect_near_rel(EXTREMWERTE.MFMAX[1], 1.35f * 17.578f);
+  expect_near_rel(EXTREMWERTE.XMFMAX[1], 1.875f);
 }
 
 }  // namespace
