@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include "analysis.h"
 #include "annotations.h"
 #include "c1exception.h"
 #include "ftnrt.h"
@@ -15,46 +16,14 @@
 #include "messages.h"
 #include "model.h"
 #include "report.h"
+#include "report_sections.h"
 #include "session.h"
 #include "statics.h"
 #include "system.h"
 #include "textutil.h"
 #include "units.h"
 
-// ---- Routines of other folders that the driver calls --------------------------------
-// Beam model and analysis (besides model.h).
-void ZELMUP(int32_t a, int32_t b);
-void RAVOTEST();
-void RAMAIN();
-void FELDMQ();
-void MAXFELD();
-void MINDESTM();
-void SORTX();
-void UMLAGERN();
-void ERMITTLE_AUF_EINW();
-void BEREINIGEASLAGERMITTE();
-void ZELMNULL();
-// Report sections and result export.
-void AUSGANF();
-void AUSGFELD();
-void AUSGEISP();
-void AUSGEXPO_DIN();
-void AUSGQUER();
-void AUSGMATE();
-void AUSGLOCH();
-void AUSGLAST();
-void AUSGKOMB();
-void MBAUSG();
-void MFAUSG();
-void AUFLAUSG();
-void AUFLAUSGTORSION();
-void PLOTAUSG1(int32_t kind);
-void PLOTAUFLAGER();
-void PLOTXSTELLEN();
-void BEWEHRUNG(int32_t flag);
-void ZZ_WIN();
-void KURZINFO();
-void LUDAZELM();
+// ---- Routines of other folders that the driver calls (besides the headers above)
 // Design checks.
 void ZELMMBEM();
 void ZELMBRAND();
@@ -244,6 +213,7 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
         INIZELM();
         INIT_WERTE();
         LASTDATEN.NLF = 36;
+        ELEMSPEICHER.storageFlag = -1;  // member records in memory
         for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
         if (LIESXML() == 0) {
             CLOSEDAT();

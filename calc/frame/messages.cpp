@@ -6,11 +6,10 @@
 #include <string>
 
 #include "ftnrt.h"
+#include "model.h"
 #include "report.h"
 #include "session.h"
 #include "system.h"
-
-void CLOSEDAT();  // closes the run's units and deletes the scratch files
 
 MeldBasis MELDBASIS;
 

@@ -6,14 +6,13 @@
 #include <string>
 #include <thread>
 
+#include "analysis.h"
 #include "datafiles.h"
 #include "ftnrt.h"
 #include "messages.h"
 #include "model.h"
 #include "session.h"
 #include "textutil.h"
-
-void RAVOINIT();  // clears the in-memory member table of the frame analysis
 
 Einheiten EINHEITEN;
 
