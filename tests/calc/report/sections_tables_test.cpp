@@ -3,7 +3,11 @@
 // the openings table and the cross-section echo.
 #include <cmath>
 
+#include "design_results.h"
+#include "driver.h"
+
 #include "report_sections.h"
+#include "sections_run_fixture.h"
 #include "sections_unit_fixture.h"
 
 using namespace sectionstest;
@@ -139,6 +143,197 @@ TEST_F(SectionsTables, TBeamShowsItsEccentricity) {
   for (const auto& row : Rows())
     exLine = exLine || (!row.empty() && row[0].find("ex =") != std::string::npos && row[0].find("45.0") != std::string::npos);
   EXPECT_TRUE(exLine);
+}
+
+void SetText(char* field, std::size_t size, const std::string& text) {
+  std::memset(field, ' ', size);
+  std::memcpy(field, text.data(), std::min(size, text.size()));
+}
+
+// Reactions of a permanent and a variable action on three spans: one row for
+// the permanent action, two for the variable one, the columns past support D
+// blank; no cross-section at a support gives no pressure.
+TEST_F(SectionsTables, SupportReactionRowsAndBlankColumns) {
+  Beam(3, 5.0f);
+  Steuerdaten& S = STEUERDATEN;
+  Lastdaten& L = LASTDATEN;
+  S.PROTAUFLEINW = S.PROTAUFLEXTR = S.PROTAUFLDESIGN = 1;
+  L.EWKAT[1] = 'G';
+  L.EWKAT[2] = 'Q';
+  L.EINWNLF[1] = L.EINWNLF[2] = 1;
+  L.EINWLF[1][1] = 1;
+  L.EINWLF[2][1] = 2;
+  L.LFKENN[1] = 'G';
+  L.LFKENN[2] = 'Q';
+  for (int k = 1; k <= 4; ++k) {
+    XWERTE.AUFZ[1][k] = 10.0f * static_cast<float>(k);
+    XWERTE.AUFZ[2][k] = k == 1 ? -4.0f : 6.0f;
+  }
+  L.EWKAT[18] = '0';
+  L.EWKAT[19] = '1';
+  L.EWKAT[20] = '2';
+  AUFLAUSG();
+  std::vector<std::vector<std::string>> rows = Rows();
+  auto find = [&rows](const std::string& label) {
+    for (const auto& r : rows)
+      if (!r.empty() && r[0] == label) return r;
+    return std::vector<std::string>{};
+  };
+  EXPECT_EQ(find("Einwirkung"), (std::vector<std::string>{"Einwirkung", "A", "B", "C", "D", "", "", ""}));
+  EXPECT_EQ(find("1 G"), (std::vector<std::string>{"1 G", "10.00", "20.00", "30.00", "40.00", "", "", ""}));
+  EXPECT_EQ(find("2 Q max"), (std::vector<std::string>{"2 Q max", "0.00", "6.00", "6.00", "6.00", "", "", ""}));
+  EXPECT_EQ(find("2 Q min"), (std::vector<std::string>{"2 Q min", "-4.00", "0.00", "0.00", "0.00", "", "", ""}));
+  EXPECT_EQ(find("Pressung (charakt)"), (std::vector<std::string>{"Pressung (charakt)", "-", "-", "-", "-", "", "", ""}));
+  EXPECT_FALSE(find("max (design)").empty());
+  // No rotational restraint: no support-moment table.
+  int headers = 0;
+  for (const auto& r : rows) headers += !r.empty() && r[0] == "Einwirkung";
+  EXPECT_EQ(headers, 1);
+}
+
+// Significant points: short names, rounding of the places at shear and
+// support faces, the moments in their order, the bold extreme moment.
+TEST_F(SectionsTables, SignificantPointsRows) {
+  Beam(1, 8.0f);
+  STEUERDATEN.PROTSCHNITTGR = 1;
+  LAUFSCHALTER.minimumSupportMoments = 0;
+  LAUFSCHALTER.redistribution = 0;
+  XWERTE.NXPKT[1] = 4;
+  const char* codes[4] = {"1       2 ", "1     2   ", "1    1    ", "0    1    "};
+  const float xs[4] = {0.0f, 4.126f, 4.126f, 6.0f};
+  for (int p = 1; p <= 4; ++p) {
+    XWERTE.IXSORT[1][p] = p;
+    XWERTE.XPKT[1][p] = xs[p - 1];
+    std::memcpy(EXTREMWERTE.XKENN[1][p], codes[p - 1], XKENN_LEN);
+    EXTREMWERTE.QXMAX[1][p] = 50.0f;
+    EXTREMWERTE.QXMIN[1][p] = -20.0f;
+    EXTREMWERTE.MXMAX[1][p] = 30.0f;
+    EXTREMWERTE.MXMIN[1][p] = -10.0f;
+    EXTREMWERTE.KMXMAX[1][p] = 3;
+    EXTREMWERTE.KMXMIN[1][p] = 4;
+  }
+  // Stored in the wrong order at the support: the smaller still shows as min.Me.
+  EXTREMWERTE.MXMAX[1][1] = -12.0f;
+  EXTREMWERTE.MXMIN[1][1] = 2.0f;
+  MFAUSG();
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& r : Rows())
+    if (!r.empty() && r[0] == "1") rows.push_back(r);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "0.000", "", "A", "-20.0", "0", "50.0", "0", "-12.0", "4", "2.0", "3"}));
+  EXPECT_EQ(rows[1][1], "4.130");
+  EXPECT_EQ(rows[1][3], "Ql");
+  EXPECT_EQ(rows[2][1], "4.126");
+  EXPECT_EQ(rows[2][3], "eM");
+  // The extreme moment of the eM row is bold, the same value of the Ql row is not.
+  std::vector<std::string> maxCells;
+  for (const ReportLibraryCall& c : calls)
+    if (c.op == "IR_TT" && Visible(c.text) == "30.0") maxCells.push_back(c.text);
+  ASSERT_EQ(maxCells.size(), 2u);
+  EXPECT_EQ(maxCells[0].find("\\b"), std::string::npos);
+  EXPECT_NE(maxCells[1].find("\\b"), std::string::npos);
+}
+
+// Loads: one self-weight row over both spans, a point load within 1 % of the
+// span's end shown at the end, action 12 as the character after "9".
+TEST_F(SectionsTables, LoadRows) {
+  Beam(2, 5.0f);
+  Steuerdaten& S = STEUERDATEN;
+  Lastdaten& L = LASTDATEN;
+  S.PROTLAST = 1;
+  L.EIGENGEW = 1;
+  for (int s = 1; s <= 2; ++s) {
+    L.NSTRLAST[s] = 1;
+    L.EGFLAG[1][s] = 1;
+    L.STRLAST[1][s][SLOT_XA] = 0.0f;
+    L.STRLAST[1][s][SLOT_XE] = 5.0f;
+    L.STRLAST[1][s][SLOT_QA] = L.STRLAST[1][s][SLOT_QE] = 3.75f;
+  }
+  L.NLAST = L.NLASTEIN = 2;
+  L.LFELD[1] = 1;
+  L.LTYP[1] = 5;
+  L.LQ1Q[1] = 20.0f;
+  L.LEINWQ[1] = 12;
+  L.LA[1] = 4.975f;
+  SetText(L.LTEXT[1], sizeof L.LTEXT[1], "Stuetze");
+  L.LFELD[2] = 2;
+  L.LTYP[2] = 1;
+  L.LQ1G[2] = 5.0f;
+  L.LEINWG[2] = -1;  // generated by the load builder: not listed
+  AUSGLAST();
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "Gleichlast", "[kN/m]", "3.75", "-", "0.00", "-", "0.000", "10.000",
+                                               "Eigengewicht"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"1", "Einzellast", "[kN]", "0.00", "-", "20.00", "<", "5.000", "",
+                                               "Stuetze"}));
+}
+
+// Combination rules: consecutive rows of one action give one table row;
+// permanent actions show "-" for psi, variable ones their factor; a name is
+// cut after 25 characters.
+TEST_F(SectionsTables, CombinationRows) {
+  Lastdaten& L = LASTDATEN;
+  STEUERDATEN.PROTKOMB = 1;
+  L.NKOMB = 1;
+  L.KOMBART[1] = 1;
+  L.NKOMBLF[1] = 3;
+  const int lcs[3] = {1, 2, 3};
+  const float gsup[3] = {1.35f, 1.5f, 1.5f}, ginf[3] = {1.0f, 0.0f, 0.0f}, psi[3] = {1.0f, 0.7f, 0.7f};
+  for (int t = 1; t <= 3; ++t) {
+    L.KOMBLF[t][1] = lcs[t - 1];
+    L.KOMBGSUP[t][1] = gsup[t - 1];
+    L.KOMBGINF[t][1] = ginf[t - 1];
+    L.KOMBPSI[t][1] = psi[t - 1];
+  }
+  L.LFKENN[1] = 'G';
+  L.LFEINW[1] = 1;
+  L.LFKENN[2] = L.LFKENN[3] = 'Q';
+  L.LFEINW[2] = L.LFEINW[3] = 2;
+  SetText(L.EWTEXT[1], sizeof L.EWTEXT[1], "Eigenlast");
+  SetText(L.EWTEXT[2], sizeof L.EWTEXT[2], "Nutzlast mit einem sehr langen Namen");
+  AUSGKOMB();
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "1: Eigenlast", "1.35", "1.00", "-", "", "Tragf\xe4higkeit"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"", "2: Nutzlast mit einem sehr l", "1.50", "0.00", "0.70", "",
+                                               "Tragf\xe4higkeit"}));
+}
+
+// Drawings: with every switch off nothing reaches the report, the curve
+// records are written all the same; the flange-shear curve has 200 points.
+TEST_F(SectionsTables, DrawingsWithoutSwitchesStillWriteTheCurves) {
+  Beam(1, 8.0f);
+  Document();
+  XWERTE.NXPKT[1] = 3;
+  const float xs[3] = {0.0f, 4.0f, 8.0f}, m[3] = {0.0f, 80.0f, 0.0f};
+  for (int p = 1; p <= 3; ++p) {
+    XWERTE.XPKT[1][p] = xs[p - 1];
+    EXTREMWERTE.MXMAX[1][p] = m[p - 1];
+    EXTREMWERTE.MXMIN[1][p] = 0.5f * m[p - 1];
+  }
+  FLANSCHSCHUB[1] = {2, 1.0f, 4.0f, 2.5f};
+  for (int selector : {0, 11}) PLOTAUSG1(selector);
+  EXPECT_EQ(Child(SITZUNG.rootElement, "result"), 0);
+  for (int selector = 1; selector <= 10; ++selector) PLOTAUSG1(selector);
+  FLANSCHSCHUB[1] = {};
+  EXPECT_TRUE(calls.empty());
+
+  const int32_t extremals = Child(Child(SITZUNG.rootElement, "result"), "Extremals");
+  EXPECT_EQ(String(extremals, "title"), "Zustandslinien (extremal)");
+  const int32_t my = Child(extremals, "My");
+  EXPECT_EQ(KVDOM_GetInt(my, "type"), 2);
+  EXPECT_EQ(Floats(my), (std::vector<float>{0, 0, 0, 4, 40, 80, 8, 0, 0}));
+  EXPECT_EQ(KVDOM_GetFirstAttrHandle(Child(extremals, "Mx")), 0);  // no torsion
+  const int32_t flange = Child(extremals, "Flanschschubbewehrung");
+  EXPECT_EQ(KVDOM_GetInt(flange, "type"), 0);
+  EXPECT_EQ(KVDOM_GetInt(flange, "bAbsolut"), 1);
+  const std::vector<float> f = Floats(flange);
+  ASSERT_EQ(f.size(), 400u);
+  EXPECT_EQ(f[0], 0.0f);
+  EXPECT_FLOAT_EQ(f[398], 199.0f * 8.0f / 200.0f);
+  EXPECT_EQ(f[2 * 25 + 1], 2.5f);  // x = 1.0
+  EXPECT_GT(Child(Child(Child(SITZUNG.rootElement, "result"), "Bewehrung"), "Versatzmasz"), 0);
 }
 
 }  // namespace
