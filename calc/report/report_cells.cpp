@@ -36,6 +36,9 @@ void RTF_WRITESTANDARD(int format) {
 }
 
 void RTF_WRITECODE(int line_number, int entry, int code_index) {
+  if (line_number < 1 || line_number > kBlockLines || entry < 1 || entry > kMaxEntries || code_index < 1 ||
+      code_index > kMaxCodes)
+    return;
   const CellCode& cc = ZEILENINFO[line_number - 1].entries[entry - 1].codes[code_index - 1];
   int c = cc.code, a1 = cc.args[0], a2 = cc.args[1], a3 = cc.args[2];
   auto group = [] { F_RTFEINSCHUB(1); };
@@ -128,7 +131,7 @@ void AppendWithFields(int line_number, const char* text, int n, int first_column
 
 void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode,
                     int first_text_column) {
-  if (length <= 0) return;
+  if (length <= 0 || line_number < 1 || line_number > kBlockLines) return;
   LineInfo& info = ZEILENINFO[line_number - 1];
   int footnotes[kMaxFields];
   int nfoot = 0;

@@ -11,6 +11,7 @@
 #include "report.h"
 #include "report_internal.h"
 #include "session.h"
+#include "system.h"
 #include "textutil.h"
 
 namespace {
@@ -92,11 +93,20 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
 
 void RTF_CLOSE(int mode) {
   if (ReportNoOutput()) return;
+  bool was_open = RTFZUSTAND.open_status > 0;
   char answer[256];
   int alt = IKV_INFO("Option/alt", std::span<char>(answer, sizeof answer));
-  IR_CLOSE(alt == 1 ? 0 : mode);
+  int closed = IR_CLOSE(alt == 1 ? 0 : mode);
   // Closed means closed: a later stop message must not go into the report.
   RTFZUSTAND.open_status = 0;
+  if (was_open && closed <= 0) {
+    // The report could not be written. At the end of a run that ends the run;
+    // within a stop (mode 1) the stop's own message must not be lost, so this
+    // one is only shown.
+    static const char kText[] = "rtf_close: Protokoll kann nicht geschrieben werden";
+    if (mode != 1) MELDSTOP(kText);
+    sys::ShowMessage1252(kText);
+  }
 }
 
 int RTF_REOPEN(std::string_view report_file, int library_integer, int page) {

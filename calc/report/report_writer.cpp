@@ -148,6 +148,7 @@ bool InPlaceholderField(int line_number, int column) {
 }
 
 int RTF_SUCHECE(int line_number, int entry) {
+  if (line_number < 1 || line_number > kBlockLines) return 0;
   const LineInfo& info = ZEILENINFO[line_number - 1];
   int limit = g_end;
   if (info.vcolumn > 0 && limit > info.vcolumn - 1) limit = info.vcolumn - 1;

@@ -136,7 +136,12 @@ std::string Document::Process(const char* text, int floor) {
         if (j < n && text[j] == '-') ++j;
         while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
         if (j < n && text[j] == ' ') ++j;
-        out.append(text + i, j - i);
+        if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 && !IsLetter(text[i + 4])) {
+          out += "\\\\";  // raw binary data has no place in a handed text: the word stays text
+          out.append(text + i + 1, j - i - 1);
+        } else {
+          out.append(text + i, j - i);
+        }
         i = j;
       } else if (next != '\0' && static_cast<unsigned char>(next) < 0x80 && next >= 0x20) {
         out += c;  // control symbol such as \~ \- \* \|
@@ -449,6 +454,15 @@ bool ExtractBody(const std::string& rtf, std::string& body) {
   while (i < rtf.size()) {
     char c = rtf[i];
     if (c == '\\') {
+      if (rtf.compare(i + 1, 3, "bin") == 0 && i + 4 < rtf.size() && !IsLetter(rtf[i + 4])) {
+        // \binN and its N raw bytes are left out: raw bytes could hold braces.
+        size_t j = i + 4;
+        size_t count = 0;
+        while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9' && count < (1u << 30)) count = count * 10 + (rtf[j++] - '0');
+        if (j < rtf.size() && rtf[j] == ' ') ++j;
+        i = j + count;
+        continue;
+      }
       size_t len = i + 1 < rtf.size() ? 2 : 1;
       if (skip_from == std::string::npos) body.append(rtf, i, len);
       i += len;

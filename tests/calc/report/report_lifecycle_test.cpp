@@ -1,5 +1,6 @@
 // Opening and closing of the report, empty paragraphs and table ends, the
 // report section and the translation of report texts.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -155,6 +156,16 @@ TEST_F(LifecycleTest, ClosingEndsTheReportAndItsOpenState) {
   EXPECT_EQ(RTF_REOPEN(folder + "/pos.rtf", 0, 1), 1);
   EXPECT_EQ(RTFZUSTAND.open_status, 1);
   RTF_CLOSE(0);
+}
+
+TEST_F(LifecycleTest, ReportThatCannotBeWrittenIsAnError) {
+  Open();
+  ASSERT_EQ(RTFZUSTAND.open_status, 1);
+  ASSERT_EQ(::rmdir(folder.c_str()), 0);  // the folder goes away while the report is open
+  stub::Stop stop = ExpectStop([] { RTF_CLOSE(0); });
+  EXPECT_EQ(stop.text, "rtf_close: Protokoll kann nicht geschrieben werden");
+  EXPECT_EQ(RTFZUSTAND.open_status, 0);
+  ::mkdir(folder.c_str(), 0700);
 }
 
 TEST_F(LifecycleTest, EveryRunStartsWithTheReportClosed) {

@@ -99,6 +99,7 @@ TEST_F(ReportLibraryTest, ParagraphsLinesAndTables) {
 TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument) {
   ASSERT_EQ(Open(), 1);
   KVRRTFX_WriteParagraph(0, "zu }} viele");
+  KVRRTFX_WriteParagraph(0, "\\bin2 }}");   // no raw bytes through a handed text
   KVRRTFX_WriteParagraph(0, "{\\header ");   // a group opened in one text ...
   KVRRTFX_WriteParagraph(0, "Kopf");
   KVRRTFX_WriteParagraph(0, "}\\r\\n");      // ... closed in a later one
@@ -108,6 +109,7 @@ TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument) {
   KVRRTFX_TableCell("{\\i kursiv");         // a cell keeps its groups to itself
   rtfcheck::Result r = CloseAndCheck();
   EXPECT_NE(r.text.find("zu }} viele"), std::string::npos);
+  EXPECT_NE(r.text.find("\\bin2 }}"), std::string::npos);
   EXPECT_EQ(r.rows.size(), 1u);
   EXPECT_EQ(rtf.find("\\r\\n"), std::string::npos);
 }
@@ -152,7 +154,7 @@ TEST_F(ReportLibraryTest, OpeningFailsWithoutAUsableName) {
 TEST_F(ReportLibraryTest, IncludedRtfKeepsItsBodyWithoutItsHeader) {
   std::ofstream(folder + "/inc.rtf")
       << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red1\\green2\\blue3;}"
-         "{\\*\\generator Editor;}\\pard Variablen {\\b a = 2}\\par}";
+         "{\\*\\generator Editor;}\\pard Variablen {\\b a = 2}{\\pict\\bin4 }}}}}\\par}";
   std::ofstream(folder + "/bad.rtf") << "{\\rtf1 offen {\\b nie zu";
   ASSERT_EQ(Open(), 1);
   EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/inc.rtf").c_str(), "", 10, 0), 1);
