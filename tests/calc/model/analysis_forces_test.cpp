@@ -124,6 +124,40 @@ TEST_F(TwoSpanBeam, EqualExtremesGoToTheLaterCombination) {
   EXPECT_EQ(XWERTE.KMBLMIN[2], 2);
 }
 
+// Deflections at the points: a simple span walked in ten segments gives 5 q L^4 / (384 EI)
+// at mid-span; the rare combination of the deflection range enters only the deflections.
+TEST_F(AnalysisTest, DeflectionsOfTheDeflectionCombinations) {
+  beam({5.0f});
+  STEUERDATEN.QKONST = 0;
+  STEUERDATEN.ZUSTI = 1;
+  STEUERDATEN.ZUSTII = 0;
+  line_load(1, 1, 10.0f, 'G');
+  solve();
+  combination(1, 1, {{1, 1.35f, 1.0f, 1.0f}});
+  combination(2, 3, {{1, 1.0f, 1.0f, 1.0f}});
+  LASTDATEN.KDUBANF = LASTDATEN.KDUBEND = 2;
+  FELDMQ();
+  const float w = 5.0f * 10.0f * 625.0f / (384.0f * kE * 1000.0f * kI);
+  EXPECT_NEAR(XWERTE.WPKT[1][1][6], w, w * 0.001f);
+  EXPECT_NEAR(XWERTE.WMAX[1][6], w, w * 0.001f);
+  EXPECT_EQ(XWERTE.KWMAX[1][6], 2);
+  expect_near_rel(EXTREMWERTE.MXMAX[1][6], 1.35f * 31.25f);
+  EXPECT_EQ(EXTREMWERTE.KMXMAX[1][6], 1);
+}
+
+TEST_F(AnalysisTest, NoDeflectionsWhenTheyAreNotAskedFor) {
+  beam({5.0f});
+  STEUERDATEN.QKONST = 0;
+  STEUERDATEN.ZUSTI = 0;
+  STEUERDATEN.ZUSTII = 0;
+  line_load(1, 1, 10.0f, 'G');
+  solve();
+  EXPECT_FLOAT_EQ(XWERTE.WPKT[1][1][6], 0.0f);
+  // the member forces at the span ends are those of the one-segment walk
+  expect_near_rel(XWERTE.QL[1][1], 25.0f);
+  expect_near_rel(XWERTE.QR[1][1], -25.0f);
+}
+
 // Moments far beyond the former start values of the extreme search are kept.
 TEST_F(AnalysisTest, ExtremesBeyondAnyStartValueAreKept) {
   beam({5.0f, 5.0f});
