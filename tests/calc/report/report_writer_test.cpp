@@ -21,9 +21,15 @@ class WriterTest : public ReportTest {
   }
 };
 
-TEST_F(WriterTest, BlankLineWritesNothing) {
+TEST_F(WriterTest, BlankLinesWriteNothing) {
   SetZeile("");
   WRILIN74(2);
+  EXPECT_TRUE(calls.empty());
+  // A blank text part with "#Z" and no "#V" (the title block's id 23).
+  Load(21, 7);
+  const std::string title_line = std::string(76, ' ') + "#Z 3 ";
+  SetZeile(title_line);
+  WRILIN74(1);
   EXPECT_TRUE(calls.empty());
 }
 
