@@ -258,3 +258,36 @@ TEST_F(LoaderTest, FilledTemplatesKeepTheirColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// No table line of the string table has more cells than the columns that
+// the last table line before it (or the line itself) defines: such a line
+// would end the run when it is written.
+TEST_F(LoaderTest, TableLinesFitTheirColumns) {
+  int columns = 0;
+  int checked = 0;
+  for (int id = 1; id <= 2300; ++id) {
+    char text[kTemplateLen];
+    int n = LoadReportString(id, text, sizeof text);
+    if (n == 0 || text[0] == '\001') continue;
+    LIESFORMAT(id, 1);
+    const LineInfo& info = ZEILENINFO[0];
+    if (info.vertical < 11 || info.vertical > 14) continue;
+    int given = 0;
+    for (int j = 1; j < kMaxArguments; ++j)
+      if (info.args[j] != 0) ++given;
+    if (given > 0) columns = given;
+    std::string line(text, static_cast<size_t>(n));
+    std::string body = line.substr(0, line.find("#Z"));
+    body.erase(body.find_last_not_of(' ') + 1);
+    int cells = 1;
+    for (size_t c = 0; c < body.size(); ++c)
+      if (body[c] == '|' && (c == 0 || body[c - 1] != '{')) ++cells;
+    EXPECT_LE(cells, columns) << "id " << id;
+    ++checked;
+  }
+  EXPECT_GT(checked, 80);
+}
+
+}  // namespace
