@@ -156,7 +156,7 @@ TEST_F(SectionConsole, InputFileGivesTheListingAndTheDesign)
     EXPECT_NE(lst.find("Eingabedatei: rect.txt"), std::string::npos);
 }
 
-TEST_F(SectionConsole, CircleGenerationAndTooFewCorners)
+TEST_F(SectionConsole, CircleGenerationRoundsCornersToWholeQuarters)
 {
     // Mode 2: area circle r = 1 with 8 corners (pi r^2), ring of 12 single areas of 2 cm2;
     // a count of 10 generates 8 corners.
