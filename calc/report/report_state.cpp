@@ -79,6 +79,9 @@ void RTF_INIT2(int, int /*style*/, int, int /*separator*/, std::string_view /*pr
   // Every run starts with its report closed: a stop before the opening must
   // not write into the report of an earlier run.
   RTFZUSTAND.open_status = 0;
+  // Nor does a colour mark or a line left from a run that stopped midway.
+  std::memset(ZEILENPUFFER, ' ', sizeof ZEILENPUFFER);
+  std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
   ResetTableLayout();
 }
 

@@ -172,8 +172,12 @@ TEST_F(LifecycleTest, EveryRunStartsWithTheReportClosed) {
   Open();
   RTF_CLOSE(0);
   RTFZUSTAND.open_status = 1;  // as a run stopped before its close would leave it
+  ZEILENINFO[2].fields[0].colour = 6;
+  std::memcpy(RTFZUSTAND.footnotes[4], "alt", 3);
   RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
   EXPECT_EQ(RTFZUSTAND.open_status, 0);
+  EXPECT_EQ(ZEILENINFO[2].fields[0].colour, 0);
+  EXPECT_EQ(std::string(RTFZUSTAND.footnotes[4], 3), "   ");
 }
 
 TEST_F(LifecycleTest, EmptyParagraphsByCount) {
