@@ -306,7 +306,12 @@ int Document::WriteParagraph(int style, const char* text) {
   EndLine();
   const char* words = style >= 0 && style <= 5 ? kStyleWords[style] : kStyleWords[0];
   body_ += words;
-  body_ += Process(text, 0);
+  // Only plain paragraphs (style 0: the header and footer delimiters among
+  // them) may open a group that a later text closes; a heading, a stop
+  // message or an annotation keeps its groups to itself.
+  int floor = style == 0 ? 0 : depth_;
+  body_ += Process(text, floor);
+  for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
   body_ += "\\par\n";
   return 1;
 }

@@ -103,6 +103,7 @@ TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument) {
   KVRRTFX_WriteParagraph(0, "{\\header ");   // a group opened in one text ...
   KVRRTFX_WriteParagraph(0, "Kopf");
   KVRRTFX_WriteParagraph(0, "}\\r\\n");      // ... closed in a later one
+  KVRRTFX_WriteParagraph(5, "{\\b Anmerkung");  // an annotation keeps its groups to itself
   KVRRTFX_WriteParagraph(0, "{\\b offen");   // left open: closed with the report
   const double w[1] = {2.0};
   KVRRTFX_TableRow(1, w);
@@ -112,6 +113,7 @@ TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument) {
   EXPECT_NE(r.text.find("\\bin2 }}"), std::string::npos);
   EXPECT_EQ(r.rows.size(), 1u);
   EXPECT_EQ(rtf.find("\\r\\n"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\b Anmerkung}\\par"), std::string::npos);
 }
 
 TEST_F(ReportLibraryTest, NothingIsWrittenAfterTheClose) {
