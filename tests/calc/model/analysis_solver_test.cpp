@@ -139,6 +139,47 @@ TEST_F(Solver, SteppedMemberHasTheStiffnessOfTheExactFlexibility) {
   expect_near_rel(XWERTE.AUFZ[1][1] + XWERTE.AUFZ[1][2], 60.0f);
 }
 
+// Settlement of the middle support of two spans by 10 mm: the support pulls the beam down
+// with 6 EI d / L^3, the support moment is 3 EI d / L^2 (sagging), the end supports carry
+// half the force each.
+TEST_F(Solver, ImposedSettlementOfTheMiddleSupport) {
+  beam({5.0f, 5.0f});
+  Ravodir& R = RAVODIR;
+  R.NAUV = 1;
+  R.MNEU = R.MAUV + 1;
+  ftn::Record rec(32);
+  rec.put_i32(0, 2);
+  rec.put_i32(4, 1);
+  rec.put_f32(12, 0.01f);
+  rec.put_i32(24, 2);
+  ASSERT_EQ(rec.write(EINHEITEN.ng7, R.MAUV + 1), 0);
+  LASTDATEN.LFKENN[1] = 'Q';
+  solve();
+  const float EI = kE * 1000.0f * kI;
+  expect_near_rel(XWERTE.AUFZ[1][2], -6.0f * EI * 0.01f / 125.0f);
+  expect_near_rel(XWERTE.AUFZ[1][1], 3.0f * EI * 0.01f / 125.0f);
+  expect_near_rel(XWERTE.MBL[1][2], 3.0f * EI * 0.01f / 25.0f);
+}
+
+// A force standing on a joint goes straight into its support.
+TEST_F(Solver, NodalLoadOnTheMiddleSupport) {
+  beam({5.0f, 5.0f});
+  Ravodir& R = RAVODIR;
+  R.NKNL = 1;
+  R.MAUV = R.MKNL + 1;
+  R.MNEU = R.MAUV;
+  ftn::Record rec(32);
+  rec.put_i32(0, 2);
+  rec.put_i32(4, 1);
+  rec.put_f32(12, 100.0f);
+  ASSERT_EQ(rec.write(EINHEITEN.ng7, R.MKNL + 1), 0);
+  LASTDATEN.LFKENN[1] = 'G';
+  solve();
+  expect_near_rel(XWERTE.AUFZ[1][2], 100.0f);
+  EXPECT_NEAR(XWERTE.AUFZ[1][1], 0.0f, 1e-3f);
+  EXPECT_NEAR(XWERTE.MBL[1][2], 0.0f, 1e-3f);
+}
+
 TEST_F(Solver, BandRowsOfTwoJoints) {
   beam({5.0f});
   line_load(1, 1, 10.0f, 'G');
