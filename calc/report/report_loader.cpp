@@ -87,6 +87,12 @@ void ParseTail(int k, int first_id) {
   int length = g_raw_len[k - 1];
   LineInfo& info = ZEILENINFO[k - 1];
   int z = FindColumn(line, length, "#Z");
+  int number = 0;
+  if (z > 0) {
+    char field[2] = {At(line, length, z + 2), At(line, length, z + 3)};
+    if (!ReadTailNumber(field, 2, number) || number < 1 || number > kBlockLines)
+      TemplateError("Fehler RTF_READ: Zeilennummer ", k, first_id);
+  }
   int v = FindColumn(line, length, "#V", z > 0 ? z : 1);
   if (v == 0) {
     info.nentries = 0;

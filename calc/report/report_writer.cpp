@@ -191,10 +191,16 @@ void WRILIN74(int paragraphs, int, int) {
       int number = 0;
       bool ok = to >= z + 2 && ReadTailNumber(ZEILE + z + 1, to - z - 1, number) && number >= 1 &&
                 number <= kBlockLines;
-      if (!ok) F_RTFSTOP(" Fehler in Wrilin74 in Zeile " + std::string(ZEILE, 40));
-      std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
-      std::memcpy(RTFZUSTAND.text, ZEILE, static_cast<size_t>(z - 1));
-      WRILIN75(paragraphs, number, 1);
+      // A template's tail (checked when the block was loaded) ends the line
+      // with a line number of the block. Anything else after a "#Z" is text
+      // a user typed, and the line is written as a plain line.
+      if (!ok || (v == 0 && last > z + 4)) {
+        WRILIN(paragraphs);
+      } else {
+        std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
+        std::memcpy(RTFZUSTAND.text, ZEILE, static_cast<size_t>(z - 1));
+        WRILIN75(paragraphs, number, 1);
+      }
     }
   }
   std::memset(ZEILE, ' ', sizeof ZEILE);

@@ -162,6 +162,8 @@ TEST_F(LoaderTest, FaultyTemplatesEndTheRun) {
       {many_entries, "zuviele Zellen in LIESFORMAT", false},
       {many_fields + "  #Z 1 #V1  000", "Fehler RTF_READ: zuviele Platzhalter ", true},
       {"@FFFFFFFFFF #Z 1 #V1  000", "Fehler RTF_READ: Platzhalter ", true},
+      {"x   #Zx1 #V1  000", "Fehler RTF_READ: Zeilennummer ", true},
+      {"x   #Z41 #V1  000", "Fehler RTF_READ: Zeilennummer ", true},
   };
   for (const auto& c : cases) {
     UseStrings({{700, "ok   #Z 1 #V1  000"}, {701, "ok   #Z 2 #V1  000"}, {702, c.line.c_str()}});

@@ -195,10 +195,19 @@ TEST_F(WriterTest, HeaderWithOneLineOfItsOwn) {
   EXPECT_EQ(calls[2].text, "}\\r\\n");
 }
 
-TEST_F(WriterTest, UnreadableLineNumberEndsTheRun) {
-  SetZeile("Text    #Zx1 ");
-  stub::Stop stop = ExpectStop([] { WRILIN74(1); });
-  EXPECT_EQ(stop.text, " Fehler in Wrilin74 in Zeile Text    #Zx1                            ");
+// Templates are checked for their line numbers when they are loaded; a "#Z"
+// without one, or with text behind it, is text a user typed.
+TEST_F(WriterTest, HashZWithoutLineNumberIsPlainText) {
+  const char* const lines[] = {"Siehe #Zeichnung 4", "Text    #Zx1", "Punkt #Z 3 und mehr", "Nummer #Z99"};
+  for (const char* line : lines) {
+    calls.clear();
+    SetZeile(line);
+    WRILIN74(1);
+    ASSERT_EQ(calls.size(), 2u) << line;
+    EXPECT_EQ(calls[0].op, "IR_WRITE");
+    EXPECT_EQ(calls[0].text, line);
+  }
+  EXPECT_TRUE(stub::log().stops.empty());
 }
 
 TEST_F(WriterTest, NoOutputLeavesTheLineAlone) {
