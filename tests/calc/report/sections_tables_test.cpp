@@ -336,4 +336,48 @@ TEST_F(SectionsTables, DrawingsWithoutSwitchesStillWriteTheCurves) {
   EXPECT_GT(Child(Child(Child(SITZUNG.rootElement, "result"), "Bewehrung"), "Versatzmasz"), 0);
 }
 
+// Values of the model out of their ranges (span numbers, opening spans,
+// load cases, actions, point indices) are passed over or shown as they are:
+// every section runs to its end.
+TEST_F(SectionsTables, OutOfRangeModelValuesEndNoSection) {
+  Beam(2, 5.0f);
+  Document();
+  Steuerdaten& S = STEUERDATEN;
+  Lastdaten& L = LASTDATEN;
+  S.PROTSYST = 0;
+  S.PROTLAST = S.PROTKOMB = S.PROTSCHNITTGR = S.PROTSTUETZMOMENTE = 1;
+  S.PROTAUFLEINW = S.PROTAUFLEXTR = S.PROTAUFLDESIGN = 1;
+  S.PLOTSYST = S.PLOTQUER = S.PLOTMY = 1;
+  L.NLAST = L.NLASTEIN = 3;
+  L.LFELD[1] = 99;
+  L.LTYP[1] = 5;
+  L.LEINWQ[1] = 300;
+  L.LFELD[2] = 1;
+  L.LTYP[2] = 42;
+  L.LFELD[3] = -4;
+  L.NLOCH = 999;
+  L.LOART[1] = 1;
+  L.LOAUF[1] = 77.0f;
+  L.NKOMB = 5000;
+  L.NKOMBLF[1] = 9999;
+  L.KOMBLF[1][1] = 12345;
+  L.LFEINW[2] = 999;
+  L.EWKAT[5] = 'Z';
+  XWERTE.NXPKT[1] = 400;
+  XWERTE.IXSORT[1][1] = -3;
+  L.NSTRLAST[1] = 1000;
+  for (int selector : {1, 2, 3}) PLOTAUSG1(selector);
+  AUSGLOCH();
+  AUSGLAST();
+  AUSGKOMB();
+  MBAUSG();
+  MFAUSG();
+  AUFLAUSG();
+  PLOTAUFLAGER();
+  PLOTXSTELLEN();
+  LUDAZELM();
+  EXPECT_TRUE(AnyCell("77"));  // the opening's span as the input gave it
+  EXPECT_GT(Child(SITZUNG.rootElement, "exports"), 0);
+}
+
 }  // namespace
