@@ -271,4 +271,31 @@ TEST_F(SectionsReinforcement, NothingRequiredNothingHappens) {
   EXPECT_FLOAT_EQ(Aso(6), 0.0005f);
 }
 
+// The developer listing of the transfer file: written beside the document
+// only under the diagnostics switch.
+TEST_F(SectionsRecords, TransferListingOnlyUnderTheDiagnosticsSwitch) {
+  Beam(1, 5.0f);
+  UEBERGABESATZ a = Point(10, -5, 20, -20, 1, 2, 3), b = a;
+  a.span = b.span = 1;
+  a.point = 1;
+  b.point = 2;
+  b.x = 5.0f;
+  TransferFile({{a, b}});
+  SITZUNG.folder = folder.path().string();
+  const std::string listing = folder.file("Y.Y");
+  {
+    frametest::ScopedSettings settings(folder, "ENTWI");
+    frametest::ScopedEnv user("KvrUser", "NOBODY");
+    ZZ_WIN();
+    EXPECT_FALSE(std::filesystem::exists(listing));
+    frametest::ScopedEnv developer("KvrUser", "ENTWI");
+    ZZ_WIN();
+  }
+  SITZUNG.folder = "";
+  const std::string text = frametest::ReadFile(listing);
+  EXPECT_NE(text.find("Rec 1 :  1   5  2"), std::string::npos) << text;
+  EXPECT_NE(text.find("  6  1  2   5.000"), std::string::npos) << text;
+  EXPECT_NE(text.find("     10.00     -5.00     20.00    -20.00"), std::string::npos) << text;
+}
+
 }  // namespace
