@@ -21,10 +21,25 @@ constexpr std::string_view kContinuation = "\\par\\pard\r\n ";
 
 bool OutputOff() { return SITZUNG.noOutput == 1; }
 
+// The annotation is the user's text: every piece is escaped for the report,
+// only the paragraph separators this program put between continuation lines
+// stay RTF.
+std::string AnnotationForReport(std::string_view text)
+{
+    std::string out;
+    for (;;) {
+        std::size_t at = text.find(kContinuation);
+        out += ReportEscapeText(text.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        out += kContinuation;
+        text.remove_prefix(at + kContinuation.size());
+    }
+}
+
 void WriteAnnotation(std::string_view text, int32_t before, int32_t after)
 {
     if (before > 0) RTF_NEWPARAGRAPH(before);
-    if (!text.empty()) IR_ABSC(5, text);
+    if (!text.empty()) IR_ABSC(5, AnnotationForReport(text));
     if (after > 0) RTF_NEWPARAGRAPH(after);
 }
 

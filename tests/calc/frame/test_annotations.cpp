@@ -123,6 +123,19 @@ TEST_F(FrameAnnotations, KeyedStoreFromAnnotationLines)
     EXPECT_EQ(CountParagraphEnds(rtf, "MARK1", "MARK2"), 1 + 1 + 1 + 1);  // incl. the joined line's \par
 }
 
+TEST_F(FrameAnnotations, UserTextIsEscapedButJoinedLinesKeepTheirParagraphs)
+{
+    KVDOM_SetString(annotations, "quer", "Steg {b} \\par | #Z9");
+    ANNOTATE_WRITE_2005(input, "quer", 1, 0);
+    ANNOTATE_READ("QUER");
+    ANNOTATE_READ(";erste {Zeile}");
+    ANNOTATE_READ(";zweite \\b Zeile");
+    ANNOTATE_WRITE("QUER", 1, 0);
+    std::string rtf = Report();
+    EXPECT_NE(rtf.find("Steg \\{b\\} \\\\par | #Z9"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("erste \\{Zeile\\}\\par\\pard\r\n zweite \\\\b Zeile"), std::string::npos) << rtf;
+}
+
 TEST(FrameFootnotes, MarkersOfTakenOverLoads)
 {
     ResetTakeoverTexts();
