@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "ftnrt.h"
@@ -15,54 +16,24 @@ MeldBasis MELDBASIS;
 
 namespace {
 
+// Message entries of the library's string table (progress 531..544, fatal
+// 561..586): the text in columns 1 to 71, an "X" in column 72 when the
+// caller's text is shown instead.
 struct TableEntry {
-    int32_t id;
-    const char* text;  // UTF-8 here, code page 1252 when handed out
-    bool callerText;   // "X" in column 72: the caller's text is shown instead
+    std::string text;  // code page 1252, without trailing blanks
+    bool callerText = false;
 };
 
-// Message entries of the library's string table: progress 531..544, fatal 561..586.
-constexpr TableEntry kMessageTable[] = {
-    {531, "2 System aufbereiten", false},
-    {532, "2 Lasten aufbereiten", false},
-    {533, "2 Eingabeprotokoll", false},
-    {534, "2 Bandmatrix aufbauen", false},
-    {536, "2 Schnittgrössen ermitteln", false},
-    {537, "2 extremale Schnittgrößen", false},
-    {538, "2 maximale Feldmomente", false},
-    {539, "2 Mindestmomente", false},
-    {540, "2 Momentenumlagerung", false},
-    {541, "2 Ergebnisprotokoll", false},
-    {542, "2 Tragfähigkeit", false},
-    {543, "2 Gebrauchsfähigkeit", false},
-    {544, "2 Schubbereichsbemessung", false},
-    {561, "Fehler beim Öffnen der Übergabedatei", false},
-    {562, "Fehler beim Öffnen der Hilfs-Dateien", false},
-    {563, "Eingabedatei nicht vorhanden", false},
-    {564, "Es sind Eingabefehler vorhanden", false},
-    {565, "zuviele Felder", false},
-    {566, "zuviele Knoten", false},
-    {567, "zuviele Querschnitte", false},
-    {568, "fehlerhafte Eingabedatei", false},
-    {569, "Fehler beim Öffnen der NGE-Datei", false},
-    {570, "Fehler in ZELM.KVR", true},
-    {571, "zuviele Teilelemente im Feld", true},
-    {572, "zuviele Lasten auf Feld", true},
-    {573, "Plattenposition nicht vorhanden", true},
-    {574, "zuviele Querschnittssprünge oder Stb.-Auflager", false},
-    {575, "Einwirkungsnr. 1 nur für g-Einwirkungen", false},
-    {576, "zuviele Absschnitte im Feld", true},
-    {577, "eingegebene Unterplatte nicht gefunden", true},
-    {578, "unzulässiges System", true},
-    {585, "Einwirkungs-Nr. zu hoch", false},
-    {586, "Es wurde nicht das richtige Rechenprogramm gestartet", false},
-};
-
-const TableEntry* FindEntry(int32_t id)
+std::optional<TableEntry> FindEntry(int32_t id)
 {
-    for (const TableEntry& e : kMessageTable)
-        if (e.id == id) return &e;
-    return nullptr;
+    char buf[512];
+    int n = LoadReportString(id, buf, static_cast<int>(sizeof buf));
+    if (n <= 0) return std::nullopt;
+    std::string_view line(buf, static_cast<std::size_t>(n));
+    TableEntry e;
+    e.text = std::string(ftn::trimmed(line.substr(0, 71)));
+    e.callerText = line.size() > 71 && line[71] == 'X';
+    return e;
 }
 
 constexpr std::size_t kMessageLength = 256;
@@ -119,17 +90,17 @@ std::string RightAligned(int32_t value, std::size_t width)
 std::string_view MessageTableEntry(int32_t id)
 {
     static std::string converted;
-    const TableEntry* e = FindEntry(id);
-    if (e == nullptr) return {};
-    converted = ftn::utf8_to_cp1252(e->text);
+    std::optional<TableEntry> e = FindEntry(id);
+    if (!e) return {};
+    converted = e->text;
     return converted;
 }
 
 std::string MessageForCode(int32_t code, std::string_view callerText)
 {
     if (code > 0) {
-        const TableEntry* e = FindEntry(MELDBASIS.fatal + code);
-        if (e != nullptr) return e->callerText ? Cut(callerText, kMessageLength) : ftn::utf8_to_cp1252(e->text);
+        std::optional<TableEntry> e = FindEntry(MELDBASIS.fatal + code);
+        if (e) return e->callerText ? Cut(callerText, kMessageLength) : e->text;
     }
     return Cut(callerText, kMessageLength);
 }
