@@ -9,6 +9,7 @@
 #include "analysis_internal.h"
 #include "ftnrt.h"
 #include "report.h"
+#include "sections_common.h"
 
 namespace {
 
@@ -18,23 +19,6 @@ constexpr int kZeroPointLines = 6;
 void distance_text(float v, char out[5]) {
   const std::string t = v > 0.001f ? ftn::edit_fixed(double(v), 5, 2) : std::string("  -  ");
   std::memcpy(out, t.data(), 5);
-}
-
-// Puts text into placeholder field f (1-based) of template line `line`, right-aligned.
-void fill_field(int line, int f, const std::string& text) {
-  const LineInfo& info = ZEILENINFO[line - 1];
-  if (f < 1 || f > info.nfields) return;
-  const PlaceholderField& pf = info.fields[f - 1];
-  const int width = pf.last - pf.first + 1;
-  if (pf.first < 1 || width < 1 || pf.last > kZeileLen) return;
-  std::string v = text.size() > std::size_t(width) ? std::string(std::size_t(width), '*') : text;
-  v.insert(0, std::size_t(width) - v.size(), ' ');
-  std::memcpy(ZEILE + pf.first - 1, v.data(), std::size_t(width));
-}
-
-void template_line(int line) {
-  std::memset(ZEILE, ' ', kZeileLen);
-  std::memcpy(ZEILE, ZEILENPUFFER[line - 1], kZeileLen);
 }
 
 }  // namespace
@@ -85,21 +69,13 @@ int32_t MNULLPKT(int32_t s, int32_t kind, char xl[5], char xr[5]) {
 void ZELMNULL() {
   if (STEUERDATEN.PROTMOMENTENNULLPUNKTE == 0) return;
   LIESFORMAT(kZeroPointTemplate, kZeroPointLines);
-  for (int line : {1, 3, 4}) {
-    template_line(line);
-    WRILIN74(1);
-  }
+  for (int line : {1, 3, 4}) SectionWriteLine(line);
   for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s)
     for (int32_t kind = 1; kind <= 2; ++kind) {
       char xl[5], xr[5];
       MNULLPKT(s, kind, xl, xr);
-      template_line(6);
-      fill_field(6, 1, ftn::edit_integer(s, 2));
-      fill_field(6, 2, ftn::edit_fixed(double(span_length_of(s) - 0.001f), 5, 2));
-      fill_field(6, 3, kind == 1 ? "max" : "min");
-      fill_field(6, 4, std::string(xl, 5));
-      fill_field(6, 5, std::string(xr, 5));
-      WRILIN74(1);
+      SectionWriteLine(6, {ftn::edit_integer(s, 2), ftn::edit_fixed(double(span_length_of(s) - 0.001f), 5, 2),
+                           kind == 1 ? "max" : "min", std::string_view(xl, 5), std::string_view(xr, 5)});
     }
   RTF_ENDTABLE();
 }

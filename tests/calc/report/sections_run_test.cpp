@@ -165,6 +165,8 @@ TEST_F(SectionsRun, EveryExampleWritesACompleteReport) {
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     for (const char* heading : {"Felder und Auflager", "Materialien", "Schnittgrößen", "Auflagerkräfte"})
       EXPECT_NE(r.text.find(ftn::utf8_to_cp1252(heading)), std::string::npos) << heading;
+    // A line's format text ("('...',A4)") must never reach the report in place of the line.
+    EXPECT_EQ(r.text.find("('"), std::string::npos);
     EXPECT_GT(Child(root, "exports"), 0);
     EXPECT_FALSE(String(Child(root, "result"), "message").empty());
   }
