@@ -18,8 +18,21 @@ float span_end(int32_t s) { return node_x(STEUERDATEN.KNEND[s]); }
 float beam_end() { return span_end(STEUERDATEN.NSPAN); }
 
 std::string load_name(int32_t l) {
+  if (l == 0) return "Eigengewicht";
+  if (l > LASTDATEN.NLAST) return "Einheitslast";
   std::string text = trim_text(text_of(LASTDATEN.LTEXT[l]));
   return "Last " + std::to_string(l) + (text.empty() ? "" : " (" + text + ")");
+}
+
+// The load whose entries are being placed, named by the stops of the slot limits.
+int32_t g_current_load = 0;
+
+// Limit of the slots of span s for entry j of a load type, naming the load.
+void check_slots(int32_t s, int32_t type, int32_t j) {
+  const bool point = type == 5;
+  if (j <= (point ? MAX_POINT_FORCES : MAX_LINE_SLOTS)) return;
+  MELDSTOP_RES(12, std::string(point ? "zuviele Einzellasten   auf Stab " : "zuviele Streckenlasten auf Stab ") +
+                       two_digits(s) + ", " + load_name(g_current_load));
 }
 
 // One linear line load (or temperature entry) from xa to xe, distributed over the spans.
@@ -37,7 +50,7 @@ void distribute_line(int32_t l, int32_t type, float xa, float xe, float left, fl
     const int32_t j = L.NSTRLAST[s] + 1;
     int32_t act = action;
     const int32_t lc = SUCHE_LF(kind, s, act);
-    ANZLAST(s, type, j);
+    check_slots(s, type, j);
     L.NSTRLAST[s] = j;
     float* slot = type == 6 ? L.TEMPLAST[j][s] : L.STRLAST[j][s];
     slot[SLOT_XA] = a;
@@ -75,7 +88,7 @@ int32_t point_span(int32_t own, float x, float widen) {
 void add_point_force(int32_t s, float x, float p, int32_t lc) {
   Lastdaten& L = LASTDATEN;
   const int32_t j = L.NEINZLAST[s] + 1;
-  ANZLAST(s, 5, j);
+  check_slots(s, 5, j);
   L.NEINZLAST[s] = j;
   L.EINZLAST[j][s][PSLOT_X] = x;
   L.EINZLAST[j][s][PSLOT_VALUE] = p;
@@ -86,7 +99,8 @@ void add_point_moment(int32_t s, float x, float m, int32_t lc) {
   Lastdaten& L = LASTDATEN;
   const int32_t j = L.NEINZMOM[s] + 1;
   if (j > MAX_POINT_MOMENTS)
-    MELDSTOP_RES(12, "zuviele Einzelmomente  auf Stab " + two_digits(s));
+    MELDSTOP_RES(12, "zuviele Einzelmomente  auf Stab " + two_digits(s) + ", " +
+                         load_name(g_current_load));
   L.NEINZMOM[s] = j;
   L.EINZMOM[j][s][PSLOT_X] = x;
   L.EINZMOM[j][s][PSLOT_VALUE] = m;
@@ -211,7 +225,8 @@ void self_weight() {
       const int32_t j = L.NSTRLAST[s] + 1;
       int32_t e = 1;
       const int32_t lc = SUCHE_LF('G', s, e);
-      ANZLAST(s, 1, j);
+      g_current_load = 0;
+      check_slots(s, 1, j);
       L.NSTRLAST[s] = j;
       L.STRLAST[j][s][SLOT_XA] = la;
       L.STRLAST[j][s][SLOT_XE] = le;
@@ -389,6 +404,7 @@ int32_t ZELMLAST() {
   // 6. input loads
   for (int32_t l = 1; l <= N; ++l) {
     if (L.LKOMP[l] == 1) continue;
+    g_current_load = l;
     switch (L.LTYP[l]) {
       case 1:
       case 2:
@@ -413,6 +429,7 @@ int32_t ZELMLAST() {
     L.LQ1G[r] = 0.0f;
     L.LQ1Q[r] = 1.0f;
     L.LEINWG[r] = L.LEINWQ[r] = 0;
+    g_current_load = r;
     add_point_force(s, x, 1.0f, UNIT_LOAD_CASE_BASE + s);
   }
 

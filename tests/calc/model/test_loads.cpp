@@ -169,7 +169,22 @@ TEST_F(LoadTest, StopsForActionsAndTableLimits) {
     LASTDATEN.LQ2BG[l] = 1.0f;
     LASTDATEN.LEINWG[l] = 1;
   }
-  EXPECT_THAT(stop_message([] { ZELMLAST(); }), HasSubstr("zuviele Einzelmomente  auf Stab  1"));
+  EXPECT_THAT(stop_message([] { ZELMLAST(); }),
+              HasSubstr("zuviele Einzelmomente  auf Stab  1, Last 11"));
+  open_units();
+  LASTDATEN.NLAST = 61;
+  for (int l = 1; l <= 61; ++l) {
+    LASTDATEN.LTYP[l] = 1;
+    LASTDATEN.LFELD[l] = 1;
+    LASTDATEN.LA[l] = 0.0f;
+    LASTDATEN.LL[l] = 1.0f;
+    LASTDATEN.LQ1G[l] = 1.0f;
+    LASTDATEN.LQ1Q[l] = 0.0f;
+    LASTDATEN.LQ2BG[l] = 0.0f;
+    LASTDATEN.LEINWG[l] = 1;
+  }
+  EXPECT_THAT(stop_message([] { ZELMLAST(); }),
+              HasSubstr("zuviele Streckenlasten auf Stab  1, Last 61"));
 }
 
 }  // namespace
