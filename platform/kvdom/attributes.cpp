@@ -11,8 +11,6 @@ using namespace kvdom_store;
 
 namespace {
 
-std::string text_of(const char* text) { return text ? std::string(text) : std::string(); }
-
 Attribute* lookup(int32_t element, const char* name)
 {
     Element* e = find_element(element);

@@ -10,8 +10,6 @@ using namespace kvdom_store;
 
 namespace {
 
-std::string text_of(const char* text) { return text ? std::string(text) : std::string(); }
-
 std::string valid_name_of(std::string_view text)
 {
     std::string name;

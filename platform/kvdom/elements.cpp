@@ -8,8 +8,6 @@ using namespace kvdom_store;
 
 namespace {
 
-std::string text_of(const char* text) { return text ? std::string(text) : std::string(); }
-
 int32_t bad_element(int32_t handle)
 {
     return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(handle));

@@ -458,4 +458,6 @@ int32_t copy_out(std::string_view text, char* buffer, int32_t size)
     return static_cast<int32_t>(std::min<size_t>(text.size(), std::numeric_limits<int32_t>::max()));
 }
 
+std::string text_of(const char* text) { return text ? std::string(text) : std::string(); }
+
 } // namespace kvdom_store

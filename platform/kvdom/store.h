@@ -129,5 +129,7 @@ bool fingerprint_of_bytes(std::string_view bytes, unsigned char out[16]);
 // Copies text into a caller's buffer of capacity size, cut and terminated;
 // returns the full length.
 int32_t copy_out(std::string_view text, char* buffer, int32_t size);
+// A caller's C string as text; a null pointer reads as "".
+std::string text_of(const char* text);
 
 } // namespace kvdom_store
