@@ -84,16 +84,29 @@ bool block_arguments_ok(int32_t count, const void* data)
     return true;
 }
 
-int32_t read_int(const Attribute* a)
+bool convert(const Attribute& a, int32_t& value) { return attribute_as_int(a, value); }
+bool convert(const Attribute& a, double& value) { return attribute_as_double(a, value); }
+
+// 1 with the attribute's value in *out (when given), 0 without touching it
+// when there is no attribute or it cannot be read as a number.
+template <typename T>
+int32_t read_into(const Attribute* a, T* out)
 {
-    int32_t value = 0;
-    return a && attribute_as_int(*a, value) ? value : 0;
+    T value{};
+    if (!a || !convert(*a, value))
+        return 0;
+    if (out)
+        *out = value;
+    return 1;
 }
 
-double read_double(const Attribute* a)
+// The attribute's value, or 0.
+template <typename T>
+T read_value(const Attribute* a)
 {
-    double value = 0.0;
-    return a && attribute_as_double(*a, value) ? value : 0.0;
+    T value{};
+    read_into(a, &value);
+    return value;
 }
 
 // Full length of the text, or -1 when there is none; buffer gets the text
@@ -163,19 +176,13 @@ int32_t KVDOM_GetAttrHandle(int32_t element, const char* name)
 int32_t KVDOM_GetInt(int32_t element, const char* name)
 {
     clear_error();
-    return read_int(lookup(element, name));
+    return read_value<int32_t>(lookup(element, name));
 }
 
 int32_t KVDOM_GetIntP(int32_t element, const char* name, int32_t* out)
 {
     clear_error();
-    Attribute* a = lookup(element, name);
-    int32_t value = 0;
-    if (!a || !attribute_as_int(*a, value))
-        return 0;
-    if (out)
-        *out = value;
-    return 1;
+    return read_into(lookup(element, name), out);
 }
 
 int32_t KVDOM_GetIntWithDefault(int32_t element, const char* name, int32_t dflt, int32_t /*flag*/)
@@ -194,19 +201,13 @@ int32_t KVDOM_SetInt(int32_t element, const char* name, int32_t value)
 double KVDOM_GetDouble(int32_t element, const char* name)
 {
     clear_error();
-    return read_double(lookup(element, name));
+    return read_value<double>(lookup(element, name));
 }
 
 int32_t KVDOM_GetDoubleP(int32_t element, const char* name, double* out)
 {
     clear_error();
-    Attribute* a = lookup(element, name);
-    double value = 0.0;
-    if (!a || !attribute_as_double(*a, value))
-        return 0;
-    if (out)
-        *out = value;
-    return 1;
+    return read_into(lookup(element, name), out);
 }
 
 double KVDOM_GetDoubleWithDefault(int32_t element, const char* name, double dflt, int32_t /*flag*/)
@@ -354,7 +355,7 @@ int32_t KVDOM_DeleteAttrByHandle(int32_t attribute)
 int32_t KVDOM_GetIntByHandle(int32_t attribute)
 {
     clear_error();
-    return read_int(lookup(attribute));
+    return read_value<int32_t>(lookup(attribute));
 }
 
 int32_t KVDOM_SetIntByHandle(int32_t attribute, int32_t value)
@@ -366,19 +367,13 @@ int32_t KVDOM_SetIntByHandle(int32_t attribute, int32_t value)
 int32_t KVDOM_GetDoubleByHandleP(int32_t attribute, double* out)
 {
     clear_error();
-    Attribute* a = lookup(attribute);
-    double value = 0.0;
-    if (!a || !attribute_as_double(*a, value))
-        return 0;
-    if (out)
-        *out = value;
-    return 1;
+    return read_into(lookup(attribute), out);
 }
 
 double KVDOM_GetDoubleByHandle(int32_t attribute)
 {
     clear_error();
-    return read_double(lookup(attribute));
+    return read_value<double>(lookup(attribute));
 }
 
 int32_t KVDOM_SetDoubleByHandle(int32_t attribute, double value)

@@ -180,6 +180,11 @@ TEST_F(KvdomAttributes, ReadingAnotherTypeConverts)
     // A binary block is no number or text, and texts are no blocks.
     double d = 7.0;
     EXPECT_EQ(KVDOM_GetDoubleP(element, "block", &d), 0);
+    EXPECT_EQ(KVDOM_GetDoubleByHandleP(KVDOM_GetAttrHandle(element, "block"), &d), 0);
+    EXPECT_EQ(d, 7.0) << "left as it was";
+    int32_t i = 7;
+    EXPECT_EQ(KVDOM_GetIntP(element, "block", &i), 0);
+    EXPECT_EQ(i, 7);
     EXPECT_EQ(KVDOM_GetStringP(element, "block", nullptr, 0), -1);
     EXPECT_EQ(KVDOM_GetInt(element, "block"), 0);
     EXPECT_EQ(KVDOM_GetBinDataLength(element, "word"), 0);
@@ -217,6 +222,7 @@ TEST_F(KvdomAttributes, AttributesAreWalkedByHandleInOrderWithTheirTypes)
     double d = 0.0;
     EXPECT_EQ(KVDOM_GetDoubleByHandleP(n, &d), 1);
     EXPECT_EQ(d, 0.25);
+    EXPECT_EQ(KVDOM_GetDoubleByHandleP(n, nullptr), 1) << "the value need not be asked for";
     EXPECT_EQ(KVDOM_GetDoubleByHandle(n), 0.25);
     ASSERT_EQ(KVDOM_SetStringByHandle(n, "neu"), 1);
     EXPECT_EQ(kvdom::GetStringByHandle(n), "neu");
