@@ -12,19 +12,22 @@ namespace {
 
 using shear::Work;
 
-// The words procedures 4 and 5 write.
-void WriteSia(QBEM_ERGEBNIS& out, float vRdCt, float vRdMax, float vRdSy, float asw, const QBEM_ERGEBNIS& shift,
-              float theta, float z, int32_t status, int32_t fehler)
+// The words procedures 2, 4 and 5 write. extra brings the spacings and the
+// values of the shift rule; procedures 4 and 5 give no spacings and no
+// minimum reinforcement, so theirs stay 0.
+void WriteResult(QBEM_ERGEBNIS& out, float vRdCt, float vRdMax, float vRdSy, float asw, float aswMin,
+                 const QBEM_ERGEBNIS& extra, float theta, float z, int32_t status, int32_t fehler)
 {
     out.vRdCt = vRdCt;
     out.vRdMax = vRdMax;
     out.vRdSy = vRdSy;
     out.aswErf = asw;
-    out.aswMin = 0.0f;
-    out.sLaengsMax = out.sQuerMax = 0.0f;
-    out.versatzmass = shift.versatzmass;
-    out.zugkraftZusatz = shift.zugkraftZusatz;
-    out.asZusatzLaengs = shift.asZusatzLaengs;
+    out.aswMin = aswMin;
+    out.sLaengsMax = extra.sLaengsMax;
+    out.sQuerMax = extra.sQuerMax;
+    out.versatzmass = extra.versatzmass;
+    out.zugkraftZusatz = extra.zugkraftZusatz;
+    out.asZusatzLaengs = extra.asZusatzLaengs;
     out.theta = theta;
     out.z = z;
     out.status = status;
@@ -40,7 +43,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     int32_t status = 3, fehler = 0;
     const QBEM_ERGEBNIS none{};
     if (!shear::DesignSection(in, w, fehler)) {
-        WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 1);
+        WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
         return;
     }
     if (in.form == 1 && 5.0f * w.h <= in.masse[0]) w.bauteil = 1;
@@ -58,11 +61,11 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     }
     w.z = table ? in.zFaktor * w.d : 0.9f * w.d;
     if (w.d <= 0.0f || w.z <= 0.0f) {
-        WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 1);
+        WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
         return;
     }
     if (!shear::UsableStirrupAngle(w.sina)) {
-        WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 2);
+        WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 2);
         return;
     }
     const float axial = -in.nEd;
@@ -82,7 +85,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     if (!table) {
         theta = in.theta;
         if (theta <= 24.99f || theta >= 45.01f) {
-            WriteSia(out, 0, 0, 0, 0, none, 0, 0, status, 2);
+            WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 2);
             return;
         }
         const float kd = 1.0f / (1.0f + 2.2f * 0.01f * w.h);
@@ -126,31 +129,11 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
         shift = QBEM_ERGEBNIS{};
     }
     if (w.VEd > vRdMax) status = 2;
-    WriteSia(out, vRdCt, vRdMax, vRdSy, asw, shift, theta, w.z, status, fehler);
+    WriteResult(out, vRdCt, vRdMax, vRdSy, asw, 0, shift, theta, w.z, status, fehler);
 }
 
 // ---------------------------------------------------------------------------
 // ENV 1992-1-1
-
-void WriteEnv(QBEM_ERGEBNIS& out, float vRd1, float vRd2, float vRdSy, float asw, float aswMin,
-              const QBEM_ERGEBNIS& extra, float theta, float z, int32_t status, int32_t fehler)
-{
-    out.vRdCt = vRd1;
-    out.vRdMax = vRd2;
-    out.vRdSy = vRdSy;
-    out.aswErf = asw;
-    out.aswMin = aswMin;
-    out.sLaengsMax = extra.sLaengsMax;
-    out.sQuerMax = extra.sQuerMax;
-    out.versatzmass = extra.versatzmass;
-    out.zugkraftZusatz = extra.zugkraftZusatz;
-    out.asZusatzLaengs = extra.asZusatzLaengs;
-    out.theta = theta;
-    out.z = z;
-    out.status = status;
-    out.fehler = fehler;
-    out.hinweis = 0;
-}
 
 bool EnvDimensionsValid(const QBEM_EINGABE& in)
 {
@@ -178,7 +161,7 @@ void BEMEQBEM4(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { SiaFrame(in, out, true); 
 void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {
     QBEM_ERGEBNIS extra{};
-    WriteEnv(out, 0, 0, 0, 0, 0, extra, 0, 0, 0, 0);
+    WriteResult(out, 0, 0, 0, 0, 0, extra, 0, 0, 0, 0);
     if (in.betonArt != 'N') return;
 
     Work w;
@@ -357,7 +340,7 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
         }
         if (in.buegel != 1) extra.sLaengsMax = 0.6f * d * (1.0f + w.cota);
     }
-    WriteEnv(out, vRd1, vRd2, vRdSy, asw, aswMin, extra, theta, w.z, status, 0);
+    WriteResult(out, vRd1, vRd2, vRdSy, asw, aswMin, extra, theta, w.z, status, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -353,6 +353,18 @@ TEST(ShearSia262, DesignWithTheGivenStrutAngle)
     EXPECT_NEAR(r.vRdMax, 643.0f, 0.3f);
     EXPECT_NEAR(r.vRdSy, 200.0f, 0.05f);
     EXPECT_EQ(in.vEd, 200.0f);
+    // Shift rule with cot 30 = 1.7321: a_l = 0.5 * 49.5 * 1.7321 = 42.87 cm,
+    // delta F = 0.5 * 200 * 1.7321 = 173.21 kN, delta As = 173.21 / 43.478 = 3.984 cm2.
+    EXPECT_NEAR(r.versatzmass, 42.87f, 0.01f);
+    EXPECT_NEAR(r.zugkraftZusatz, 173.21f, 0.01f);
+    EXPECT_NEAR(r.asZusatzLaengs, 3.984f, 0.001f);
+    // The procedure gives no spacings: a record holding some gets 0.
+    QBEM_ERGEBNIS held{};
+    held.sLaengsMax = held.sQuerMax = 9.0f;
+    BEMEQBEMX(&in, &held);
+    EXPECT_EQ(held.sLaengsMax, 0.0f);
+    EXPECT_EQ(held.sQuerMax, 0.0f);
+    EXPECT_NEAR(held.versatzmass, 42.87f, 0.01f);
 }
 
 TEST(ShearSia262, StrutAngleRangeAndSlabs)
