@@ -355,6 +355,30 @@ void WriteStrutError(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool withParts)
     in.vEd = 0.0f;
 }
 
+// The words procedures 3 and 6 write at the end (E13; withParts as for
+// WriteCleared). The caller gets the design shear back in vEd.
+void WriteDesign(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, const Work& w, const Strut& s, float vRdCt, float asw,
+                 float aswMin, const Torsion& t, int32_t status, int32_t fehler, bool withParts)
+{
+    in.vEd = w.VEd;
+    out.vRdCt = vRdCt;
+    out.vRdMax = s.vRdMax;
+    out.aswErf = asw + t.asw;
+    out.aswMin = aswMin;
+    if (withParts) {
+        out.aswQuerkraft = asw;
+        out.aswTorsion = t.asw;
+    }
+    out.aslTorsion = t.asl;
+    out.theta = s.theta;
+    out.z = w.z;
+    out.uk = t.uk;
+    out.ak = t.ak;
+    out.status = status;
+    out.fehler = fehler;
+    out.hinweis = 0;
+}
+
 }  // namespace
 
 extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
@@ -410,21 +434,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 
     const Torsion t = TorsionDesign(in, w, 0.7f * 0.75f * eta1 * 2.0f, s.vRdMax, true, status);
 
-    in.vEd = w.VEd;
-    out.vRdCt = vRdCt;
-    out.vRdMax = s.vRdMax;
-    out.aswErf = asw + t.asw;
-    out.aswMin = aswMin;
-    out.aswQuerkraft = asw;
-    out.aswTorsion = t.asw;
-    out.aslTorsion = t.asl;
-    out.theta = s.theta;
-    out.z = w.z;
-    out.uk = t.uk;
-    out.ak = t.ak;
-    out.status = status;
-    out.fehler = fehler;
-    out.hinweis = 0;
+    WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, true);
     return 0;
 }
 
@@ -554,19 +564,7 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     const Torsion t = TorsionDesign(in, w, 2.0f * alphacw * nuT, s.vRdMax, annex, status);
 
     // E13.
-    in.vEd = w.VEd;
-    out.vRdCt = vRdCt;
-    out.vRdMax = s.vRdMax;
-    out.aswErf = asw + t.asw;
-    out.aswMin = aswMin;
-    out.aslTorsion = t.asl;
-    out.theta = s.theta;
-    out.z = w.z;
-    out.uk = t.uk;
-    out.ak = t.ak;
-    out.status = status;
-    out.fehler = fehler;
-    out.hinweis = 0;
+    WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, false);
     return 0;
 }
 

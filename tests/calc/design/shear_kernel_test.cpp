@@ -313,6 +313,26 @@ TEST(ShearEurocode2, GermanAnnex)
     EXPECT_NEAR(r.vRdMax, 757.0f, 0.5f);
 }
 
+TEST(ShearEurocode2, TorsionIsAddedWithoutSplittingTheStirrups)
+{
+    // The torsion core of the DIN 1045-1 case (Ak = 1000, uk = 140,
+    // asw,T = 4.60, asl = 3.22) on top of asw = 3.717; TRd,max =
+    // 1000 * 2 * 0.54 * 14.167 * 0.1 * 0.1 / 2 = 76.5 kNm, 20 / 76.5 + 200 / 391.7 < 1.
+    // The shear and torsion parts of the stirrups stay as the record held them.
+    QBEM_EINGABE in = Beam(6);
+    in.tEd = 20.0f;
+    QBEM_ERGEBNIS r{};
+    r.aswQuerkraft = r.aswTorsion = 9.0f;
+    EXPECT_EQ(BEMEQBEMX(&in, &r), 0);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FLOAT_EQ(r.ak, 1000.0f);
+    EXPECT_FLOAT_EQ(r.uk, 140.0f);
+    EXPECT_NEAR(r.aslTorsion, 3.22f, 0.01f);
+    EXPECT_NEAR(r.aswErf, 3.717f + 4.60f, 0.01f);
+    EXPECT_EQ(r.aswQuerkraft, 9.0f);
+    EXPECT_EQ(r.aswTorsion, 9.0f);
+}
+
 TEST(ShearEurocode2, LoadNearTheSupportAndAxialTension)
 {
     // beta = 100 aLast / (2 d): 1.0 m, d = 55 -> 0.909; 2.0 m stays at 1.
