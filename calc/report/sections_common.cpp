@@ -143,6 +143,25 @@ std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t co
   return std::string(1, AUFLNAME(s));
 }
 
+void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
+                           const std::function<void(int32_t b)>& rows) {
+  for (int32_t b = 1; b <= 15; b += 7) {
+    if (b == 8 && nc <= 6) break;
+    if (b == 15 && nc <= 13) break;
+    if (b > 1) RTF_NEWPARAGRAPH(1);
+    SectionBlankCall();
+    if (b == 1) {
+      SectionWriteLine(titleLine);
+      SectionWriteLine(2);
+    }
+    std::string letters[7];
+    for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
+    SectionWriteLine(3, {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
+    rows(b);
+    RTF_ENDTABLE();
+  }
+}
+
 float SupportX(int32_t support) {
   if (support < 1 || support > MAX_SUPPORTS) return 0.0f;
   return STEUERDATEN.XKNOT[support];

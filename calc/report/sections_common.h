@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -51,6 +52,12 @@ int32_t SupportReactionColumns();
 // Text of a support letter for list position `position`: blank beyond the
 // last real support.
 std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t columns);
+// The support reaction tables of the loaded block, seven support columns
+// each (list positions 1-7, 8-14, 15-21, as many as the nc columns need):
+// the title `titleLine` and line 2 above the first, the support letters
+// (line 3) above each, then rows(b) for the table from list position b.
+void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
+                           const std::function<void(int32_t b)>& rows);
 // x of support point k along the beam.
 float SupportX(int32_t support);
 

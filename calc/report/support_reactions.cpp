@@ -122,21 +122,7 @@ void AUFLAUSG() {
   const int32_t nc = SupportReactionColumns();
 
   LIESFORMAT(221, 9);
-  for (int32_t b = 1; b <= 15; b += 7) {
-    if (b == 8 && nc <= 6) break;
-    if (b == 15 && nc <= 13) break;
-    if (b > 1) RTF_NEWPARAGRAPH(1);
-    SectionBlankCall();
-    if (b == 1) {
-      SectionWriteLine(1);
-      SectionWriteLine(2);
-    }
-    std::string letters[7];
-    for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
-    SectionWriteLine(3, {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
-    ReactionBlock(list, b, nc, pressure);
-    RTF_ENDTABLE();
-  }
+  SupportReactionTables(list, nc, 1, [&](int32_t b) { ReactionBlock(list, b, nc, pressure); });
 
   bool restrained = false;
   for (int32_t s = 1; s <= n + 1; ++s) restrained = restrained || (S.CMYCODE[s] >= 1 && S.CMYCODE[s] <= 4);

@@ -33,19 +33,5 @@ void AUFLAUSGTORSION() {
   BuildSupportColumnList(list);
   const int32_t nc = SupportReactionColumns();
   LIESFORMAT(221, 22);
-  for (int32_t b = 1; b <= 15; b += 7) {
-    if (b == 8 && nc <= 6) break;
-    if (b == 15 && nc <= 13) break;
-    if (b > 1) RTF_NEWPARAGRAPH(1);
-    SectionBlankCall();
-    if (b == 1) {
-      SectionWriteLine(22);
-      SectionWriteLine(2);
-    }
-    std::string letters[7];
-    for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
-    SectionWriteLine(3, {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
-    TorsionRows(list, b, nc);
-    RTF_ENDTABLE();
-  }
+  SupportReactionTables(list, nc, 22, [&](int32_t b) { TorsionRows(list, b, nc); });
 }

@@ -191,6 +191,29 @@ TEST_F(SectionsTables, SupportReactionRowsAndBlankColumns) {
   EXPECT_EQ(headers, 1);
 }
 
+// Torsion moments at the supports of eight spans: nine support columns, so a
+// second table for H and I; each table has its letters and its action rows.
+TEST_F(SectionsTables, TorsionMomentsInTablesOfSevenSupports) {
+  Beam(8, 4.0f);
+  STEUERDATEN.PROTAUFLEINW = 1;
+  LASTDATEN.TORSLAST = 1;
+  LASTDATEN.EWKAT[1] = 'G';
+  for (int k = 1; k <= 9; ++k) LASTDATEN.MTAUF[k][1] = 1.5f * static_cast<float>(k);
+  AUFLAUSGTORSION();
+  std::vector<std::vector<std::string>> letters, actions;
+  for (const auto& r : Rows()) {
+    if (!r.empty() && r[0] == "Einwirkung") letters.push_back(r);
+    if (!r.empty() && r[0] == "1 G") actions.push_back(r);
+  }
+  ASSERT_EQ(letters.size(), 2u);
+  EXPECT_EQ(letters[0], (std::vector<std::string>{"Einwirkung", "A", "B", "C", "D", "E", "F", "G"}));
+  EXPECT_EQ(letters[1], (std::vector<std::string>{"Einwirkung", "H", "I", "", "", "", "", ""}));
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0],
+            (std::vector<std::string>{"1 G", "1.50", "3.00", "4.50", "6.00", "7.50", "9.00", "10.50"}));
+  EXPECT_EQ(actions[1], (std::vector<std::string>{"1 G", "12.00", "13.50", "", "", "", "", ""}));
+}
+
 // Significant points: short names, rounding of the places at shear and
 // support faces, the moments in their order, the bold extreme moment.
 TEST_F(SectionsTables, SignificantPointsRows) {
