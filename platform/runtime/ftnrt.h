@@ -136,7 +136,7 @@ class Record {
 // ---------------------------------------------------------------------------
 // Formatted output with edit descriptors.
 //
-// Format texts are Fortran format texts: "(I5,' |',F7.3,2X,A)".
+// Format texts are written as in Fortran: "(I5,' |',F7.3,2X,A)".
 // Supported: Iw, Iw.m, I0, Fw.d, F0.d, Ew.d, Ew.dEe, A, Aw, nX, Tn, TLn, TRn,
 // '/', ':', literals in apostrophes or quotes (doubled to escape), repeat
 // counts on descriptors and groups, and format reversion; other descriptors
