@@ -98,6 +98,20 @@ struct FormatReader {
   }
 };
 
+// Position after an X, TR, TL or T descriptor, the same for writing and
+// reading: TL stops at the start of the record, Tn goes to column n. Other
+// items leave the position where it is.
+inline std::size_t position_after(const FormatItem& item, std::size_t pos) {
+  const auto width = static_cast<std::size_t>(item.width);
+  switch (item.type) {
+    case FormatItem::Type::Skip:
+    case FormatItem::Type::TabRight: return pos + width;
+    case FormatItem::Type::TabLeft: return pos >= width ? pos - width : 0;
+    case FormatItem::Type::Tab: return width - 1;
+    default: return pos;
+  }
+}
+
 // A small per-thread cache of parsed formats: report lines use the same few
 // formats over and over. Answers the parsed format, or nullptr for a
 // malformed one; the pointer stays valid until the next call on the thread.

@@ -175,16 +175,10 @@ struct ReadSide {
   }
 
   void control(const FormatItem& item) {
-    switch (item.type) {
-      case FormatItem::Type::Literal: pos += item.literal.size(); break;
-      case FormatItem::Type::Skip:
-      case FormatItem::Type::TabRight: pos += static_cast<std::size_t>(item.width); break;
-      case FormatItem::Type::TabLeft:
-        pos = pos >= static_cast<std::size_t>(item.width) ? pos - static_cast<std::size_t>(item.width) : 0;
-        break;
-      case FormatItem::Type::Tab: pos = static_cast<std::size_t>(item.width) - 1; break;
-      default: break;
-    }
+    if (item.type == FormatItem::Type::Literal)
+      pos += item.literal.size();
+    else
+      pos = position_after(item, pos);
   }
 
   int next_record() {

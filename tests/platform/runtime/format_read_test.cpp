@@ -81,6 +81,24 @@ TEST(RuntimeFormattedRead, TextFields) {
   EXPECT_EQ(i, 12);
 }
 
+// T, TL and TR move through the record as they do in writing; TL stops at
+// its start.
+TEST(RuntimeFormattedRead, TabsMoveThroughTheRecord) {
+  ftn::FixedText<2> a, b;
+  ASSERT_EQ(ftn::read_text("abcdefgh", "(T5,A2,T2,A2)", &a, &b), ftn::kOk);
+  EXPECT_EQ(a.view(), "ef");
+  EXPECT_EQ(b.view(), "bc");
+  ASSERT_EQ(ftn::read_text("abcdefgh", "(A2,TR2,A2)", &a, &b), ftn::kOk);
+  EXPECT_EQ(a.view(), "ab");
+  EXPECT_EQ(b.view(), "ef");
+  ASSERT_EQ(ftn::read_text("abcdefgh", "(A2,1X,A2)", &a, &b), ftn::kOk);
+  EXPECT_EQ(b.view(), "de");
+  ASSERT_EQ(ftn::read_text("abcdefgh", "(A2,TL1,A2)", &a, &b), ftn::kOk);
+  EXPECT_EQ(b.view(), "bc");
+  ASSERT_EQ(ftn::read_text("abcdefgh", "(A2,TL5,A2)", &a, &b), ftn::kOk);
+  EXPECT_EQ(b.view(), "ab");
+}
+
 TEST(RuntimeFormattedRead, RecordsAndSlashes) {
   std::int32_t a = 0, b = 0;
   ASSERT_EQ(ftn::read_text("  1\n  2", "(I3/I3)", &a, &b), ftn::kOk);
