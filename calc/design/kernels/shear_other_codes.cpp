@@ -35,6 +35,23 @@ void WriteResult(QBEM_ERGEBNIS& out, float vRdCt, float vRdMax, float vRdSy, flo
     out.hinweis = 0;
 }
 
+// Effective depth d and lever of the axial force e from the reinforcement
+// given: edge 1 when there is As1, else edge 2 when there is As2; without
+// either, d = h - coverWithout and e = 0.
+void TensionEdge(const QBEM_EINGABE& in, Work& w, float coverWithout)
+{
+    if (in.as1 > 0.0f) {
+        w.d = w.h - in.randabstand1;
+        w.e = w.zs - in.randabstand1;
+    } else if (in.as2 > 0.0f) {
+        w.d = w.h - in.randabstand2;
+        w.e = w.h - w.zs - in.randabstand2;
+    } else {
+        w.d = w.h - coverWithout;
+        w.e = 0.0f;
+    }
+}
+
 // Frame of procedures 4 and 5; table selects procedure 4.
 void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
 {
@@ -48,17 +65,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     }
     if (in.form == 1 && 5.0f * w.h <= in.masse[0]) w.bauteil = 1;
 
-    // Tension edge from the reinforcement given.
-    if (in.as1 > 0.0f) {
-        w.d = w.h - in.randabstand1;
-        w.e = w.zs - in.randabstand1;
-    } else if (in.as2 > 0.0f) {
-        w.d = w.h - in.randabstand2;
-        w.e = w.h - w.zs - in.randabstand2;
-    } else {
-        w.e = 0.0f;
-        w.d = w.h - ((in.mEd >= 0.0f) ? in.randabstand2 : in.randabstand1);
-    }
+    TensionEdge(in, w, (in.mEd >= 0.0f) ? in.randabstand2 : in.randabstand1);
     w.z = table ? in.zFaktor * w.d : 0.9f * w.d;
     if (w.d <= 0.0f || w.z <= 0.0f) {
         WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
@@ -181,16 +188,7 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
         out.fehler = 1;
         return;
     }
-    if (in.as1 > 0.0f) {
-        w.d = w.h - in.randabstand1;
-        w.e = w.zs - in.randabstand1;
-    } else if (in.as2 > 0.0f) {
-        w.d = w.h - in.randabstand2;
-        w.e = w.h - w.zs - in.randabstand2;
-    } else {
-        w.d = w.h;
-        w.e = 0.0f;
-    }
+    TensionEdge(in, w, 0.0f);
     w.z = ((in.zFaktor <= 0.0f) ? 0.9f : in.zFaktor) * w.d;
     if (w.d <= 0.0f || w.z <= 0.0f) {
         out.fehler = 1;

@@ -387,6 +387,29 @@ TEST(ShearSia262, DesignWithTheGivenStrutAngle)
     EXPECT_NEAR(held.versatzmass, 42.87f, 0.01f);
 }
 
+TEST(ShearSia262, EffectiveDepthFromTheReinforcementGiven)
+{
+    // VRd,ct = 1000 * 1.0 * kd * 0.01 d with kd = 1 / (1 + 2.2 * 0.6), cover of
+    // edge 2 = 8: As1 gives d = 55, As2 alone d = 52; without either the edge
+    // in tension under the moment, 52 for a positive and 55 for a negative one.
+    struct Case {
+        float as1, as2, mEd, d;
+    };
+    for (Case c : {Case{10, 0, 100, 55}, Case{0, 10, 100, 52}, Case{0, 0, 100, 52}, Case{0, 0, -100, 55}}) {
+        QBEM_EINGABE in = Beam(5);
+        in.theta = 30.0f;
+        in.tauCd = 1.0f;
+        in.randabstand2 = 8.0f;
+        in.as1 = c.as1;
+        in.as2 = c.as2;
+        in.mEd = c.mEd;
+        const QBEM_ERGEBNIS r = Shear(in);
+        EXPECT_EQ(r.fehler, 0) << c.d;
+        EXPECT_NEAR(r.vRdCt, 1000.0f / (1.0f + 2.2f * 0.6f) * 0.01f * c.d, 0.05f) << c.as1 << " " << c.as2;
+        EXPECT_NEAR(r.z, 0.9f * c.d, 1e-4f) << c.as1 << " " << c.as2;
+    }
+}
+
 TEST(ShearSia262, StrutAngleRangeAndSlabs)
 {
     for (auto [theta, fehler] : {std::pair{24.99f, 2}, std::pair{45.01f, 2}, std::pair{25.0f, 0}, std::pair{45.0f, 0}}) {
@@ -519,6 +542,25 @@ TEST(ShearEnv1992, StandardMethodAndFreeInclination)
     EXPECT_EQ(r.status, 3);
     EXPECT_FLOAT_EQ(r.theta, 30.0f);
     EXPECT_NEAR(r.aswErf, 100000.0f / (434.78f * 27.0f * 1.7320508f), 0.005f);
+}
+
+TEST(ShearEnv1992, EffectiveDepthFromTheReinforcementGiven)
+{
+    // VRd2 = 0.5 * 0.6 * 13.333 * 30 * z / 10 with z = 0.9 d: As2 alone with
+    // a cover of 8 gives d = 27, z = 24.3, 291.6 kN; no reinforcement takes
+    // the whole height, d = 35, z = 31.5, 378.0 kN.
+    QBEM_EINGABE in = EnvBeam(150.0f);
+    in.as1 = 0.0f;
+    in.as2 = 6.0f;
+    in.randabstand2 = 8.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_NEAR(r.z, 24.3f, 1e-4f);
+    EXPECT_NEAR(r.vRdMax, 291.6f, 0.05f);
+    in = EnvBeam(150.0f);
+    in.as1 = 0.0f;
+    r = Shear(in);
+    EXPECT_NEAR(r.z, 31.5f, 1e-4f);
+    EXPECT_NEAR(r.vRdMax, 378.0f, 0.05f);
 }
 
 TEST(ShearEnv1992, OnlyNormalConcreteIsDesigned)
