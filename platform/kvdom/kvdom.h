@@ -243,52 +243,51 @@ KVDOM_API int32_t KVDOM_GetFingerPrintOfFile(const char* file, unsigned char out
 /* Convenience for C++ callers: whole texts as std::string. */
 namespace kvdom {
 
-inline std::string GetString(int32_t element, const char* name)
+// A whole text through its length and P functions: room for the text and
+// its terminator, "" for a text that is absent (-1) or empty.
+template <class Length, class Read>
+inline std::string WholeText(Length length, Read read)
 {
-    std::string text(static_cast<size_t>(KVDOM_GetStringLength(element, name)) + 1, '\0');
-    int32_t n = KVDOM_GetStringP(element, name, text.data(), static_cast<int32_t>(text.size()));
+    std::string text(static_cast<size_t>(length()) + 1, '\0');
+    int32_t n = read(text.data(), static_cast<int32_t>(text.size()));
     text.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return text;
+}
+
+inline std::string GetString(int32_t element, const char* name)
+{
+    return WholeText([&] { return KVDOM_GetStringLength(element, name); },
+                     [&](char* buffer, int32_t size) { return KVDOM_GetStringP(element, name, buffer, size); });
 }
 
 inline std::string GetElementName(int32_t element)
 {
-    std::string text(static_cast<size_t>(KVDOM_GetElementNameLength(element)) + 1, '\0');
-    int32_t n = KVDOM_GetElementNameP(element, text.data(), static_cast<int32_t>(text.size()));
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return text;
+    return WholeText([&] { return KVDOM_GetElementNameLength(element); },
+                     [&](char* buffer, int32_t size) { return KVDOM_GetElementNameP(element, buffer, size); });
 }
 
 inline std::string GetAttrName(int32_t attribute)
 {
-    std::string text(static_cast<size_t>(KVDOM_GetAttrNameByHandleLength(attribute)) + 1, '\0');
-    int32_t n = KVDOM_GetAttrNameByHandleP(attribute, text.data(), static_cast<int32_t>(text.size()));
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return text;
+    return WholeText([&] { return KVDOM_GetAttrNameByHandleLength(attribute); },
+                     [&](char* buffer, int32_t size) { return KVDOM_GetAttrNameByHandleP(attribute, buffer, size); });
 }
 
 inline std::string GetStringByHandle(int32_t attribute)
 {
-    std::string text(static_cast<size_t>(KVDOM_GetStringByHandleLength(attribute)) + 1, '\0');
-    int32_t n = KVDOM_GetStringByHandleP(attribute, text.data(), static_cast<int32_t>(text.size()));
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return text;
+    return WholeText([&] { return KVDOM_GetStringByHandleLength(attribute); },
+                     [&](char* buffer, int32_t size) { return KVDOM_GetStringByHandleP(attribute, buffer, size); });
 }
 
 inline std::string GetCompleteFileName(int32_t document)
 {
-    std::string text(static_cast<size_t>(KVDOM_GetCompleteFileNameLength(document)) + 1, '\0');
-    int32_t n = KVDOM_GetCompleteFileNameP(document, text.data(), static_cast<int32_t>(text.size()));
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return text;
+    return WholeText([&] { return KVDOM_GetCompleteFileNameLength(document); },
+                     [&](char* buffer, int32_t size) { return KVDOM_GetCompleteFileNameP(document, buffer, size); });
 }
 
 inline std::string GetLastErrorString()
 {
-    std::string text(static_cast<size_t>(KVDOM_GetLastErrorStringLength()) + 1, '\0');
-    int32_t n = KVDOM_GetLastErrorStringP(text.data(), static_cast<int32_t>(text.size()));
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return text;
+    return WholeText([] { return KVDOM_GetLastErrorStringLength(); },
+                     [](char* buffer, int32_t size) { return KVDOM_GetLastErrorStringP(buffer, size); });
 }
 
 } // namespace kvdom

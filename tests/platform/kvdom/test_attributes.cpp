@@ -186,6 +186,8 @@ TEST_F(KvdomAttributes, ReadingAnotherTypeConverts)
     EXPECT_EQ(KVDOM_GetIntP(element, "block", &i), 0);
     EXPECT_EQ(i, 7);
     EXPECT_EQ(KVDOM_GetStringP(element, "block", nullptr, 0), -1);
+    EXPECT_EQ(kvdom::GetString(element, "block"), "");
+    EXPECT_EQ(kvdom::GetString(element, "absent"), "");
     EXPECT_EQ(KVDOM_GetInt(element, "block"), 0);
     EXPECT_EQ(KVDOM_GetBinDataLength(element, "word"), 0);
     EXPECT_EQ(KVDOM_GetBinData(element, "word", nullptr, 0), -1);
