@@ -47,6 +47,17 @@ HandleTable& table()
     return t;
 }
 
+// What a handle of the given kind stands for; nullptr for 0, a negative
+// handle, one not in use or one of another kind.
+void* target_of(int32_t handle, Kind kind)
+{
+    if (handle <= 0)
+        return nullptr;
+    auto& entries = table().entries;
+    auto it = entries.find(handle);
+    return it != entries.end() && it->second.kind == kind ? it->second.target : nullptr;
+}
+
 int header_rank(std::string_view name)
 {
     for (size_t i = 0; i < std::size(header_names); ++i)
@@ -132,37 +143,15 @@ void register_attribute(int32_t handle, Element* owner)
 
 void unregister(int32_t handle) { table().entries.erase(handle); }
 
-Document* find_document(int32_t handle)
-{
-    if (handle <= 0)
-        return nullptr;
-    auto& entries = table().entries;
-    auto it = entries.find(handle);
-    if (it == entries.end() || it->second.kind != Kind::document)
-        return nullptr;
-    return static_cast<Document*>(it->second.target);
-}
+Document* find_document(int32_t handle) { return static_cast<Document*>(target_of(handle, Kind::document)); }
 
-Element* find_element(int32_t handle)
-{
-    if (handle <= 0)
-        return nullptr;
-    auto& entries = table().entries;
-    auto it = entries.find(handle);
-    if (it == entries.end() || it->second.kind != Kind::element)
-        return nullptr;
-    return static_cast<Element*>(it->second.target);
-}
+Element* find_element(int32_t handle) { return static_cast<Element*>(target_of(handle, Kind::element)); }
 
 AttributeRef find_attribute(int32_t handle)
 {
-    if (handle <= 0)
+    auto* owner = static_cast<Element*>(target_of(handle, Kind::attribute));
+    if (!owner)
         return {};
-    auto& entries = table().entries;
-    auto it = entries.find(handle);
-    if (it == entries.end() || it->second.kind != Kind::attribute)
-        return {};
-    auto* owner = static_cast<Element*>(it->second.target);
     for (Attribute& a : owner->attributes)
         if (a.handle == handle)
             return {owner, &a};
