@@ -23,7 +23,7 @@ Attribute* for_writing(int32_t element, const char* name)
 {
     Element* e = find_element(element);
     if (!e) {
-        fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(element));
+        bad_element(element);
         return nullptr;
     }
     return attribute_for_writing(*e, text_of(name));
@@ -33,7 +33,7 @@ Attribute* for_writing(int32_t attribute)
 {
     Attribute* a = lookup(attribute);
     if (!a)
-        fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Attribut-Handle " + std::to_string(attribute));
+        bad_attribute(attribute);
     return a;
 }
 
@@ -159,7 +159,7 @@ int32_t KVDOM_DeleteAttr(int32_t element, const char* name)
     clear_error();
     Element* e = find_element(element);
     if (!e)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(element));
+        return bad_element(element);
     Attribute* a = find_attribute_by_name(*e, text_of(name));
     if (!a)
         return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
@@ -319,7 +319,7 @@ int32_t KVDOM_SetAttrNameByHandle(int32_t attribute, const char* name)
     clear_error();
     AttributeRef ref = find_attribute(attribute);
     if (!ref.element)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Attribut-Handle " + std::to_string(attribute));
+        return bad_attribute(attribute);
     std::string n = text_of(name);
     if (!is_valid_name(n))
         return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + n + "\"");
@@ -345,7 +345,7 @@ int32_t KVDOM_DeleteAttrByHandle(int32_t attribute)
     clear_error();
     AttributeRef ref = find_attribute(attribute);
     if (!ref.element)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Attribut-Handle " + std::to_string(attribute));
+        return bad_attribute(attribute);
     auto& list = ref.element->attributes;
     unregister(attribute);
     list.erase(list.begin() + (ref.attribute - list.data()));

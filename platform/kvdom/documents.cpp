@@ -128,7 +128,7 @@ int32_t KVDOM_SaveDoc(int32_t document)
     clear_error();
     Document* doc = find_document(document);
     if (!doc)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Dokument-Handle " + std::to_string(document));
+        return bad_document(document);
     if (doc->file.empty())
         return fail(KVDOM_ERR_NO_FILE_NAME, "Dokument hat noch keinen Dateinamen: " + doc->label);
     return save_to(*doc, doc->file);
@@ -139,7 +139,7 @@ int32_t KVDOM_SaveDocAs(int32_t document, const char* file)
     clear_error();
     Document* doc = find_document(document);
     if (!doc)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Dokument-Handle " + std::to_string(document));
+        return bad_document(document);
     std::string path = text_of(file);
     if (path.empty())
         return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
@@ -153,7 +153,7 @@ int32_t KVDOM_CloseDoc(int32_t document)
 {
     clear_error();
     if (!find_document(document))
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Dokument-Handle " + std::to_string(document));
+        return bad_document(document);
     close_document(document);
     return 1;
 }
@@ -200,7 +200,7 @@ int32_t KVDOM_DumpElementToXml(int32_t element, const char* file)
     clear_error();
     Element* e = find_element(element);
     if (!e)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(element));
+        return bad_element(element);
     std::string path = text_of(file);
     if (path.empty())
         return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
@@ -214,7 +214,7 @@ int32_t KVDOM_StoreFileInAttr(int32_t element, const char* name, const char* fil
     clear_error();
     Element* e = find_element(element);
     if (!e)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(element));
+        return bad_element(element);
     std::string bytes;
     if (!read_file_bytes(text_of(file), bytes))
         return 0;
@@ -231,7 +231,7 @@ int32_t KVDOM_LoadFileFromAttr(int32_t element, const char* name, const char* fi
     clear_error();
     Element* e = find_element(element);
     if (!e)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(element));
+        return bad_element(element);
     Attribute* a = find_attribute_by_name(*e, text_of(name));
     if (!a)
         return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
@@ -248,7 +248,7 @@ int32_t KVDOM_GetFingerPrint(int32_t element, unsigned char out[KVDOM_FINGERPRIN
     std::memset(out, 0, KVDOM_FINGERPRINT_SIZE);
     Element* e = find_element(element);
     if (!e)
-        return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(element));
+        return bad_element(element);
     return fingerprint_of_element(*e, out) ? 1 : 0;
 }
 

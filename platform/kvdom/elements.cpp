@@ -8,11 +8,6 @@ using namespace kvdom_store;
 
 namespace {
 
-int32_t bad_element(int32_t handle)
-{
-    return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(handle));
-}
-
 // A document handle stands for its root; an element handle for itself.
 Element* start_of(int32_t handle)
 {

@@ -102,6 +102,21 @@ int32_t fail(int32_t code, std::string text)
     return 0;
 }
 
+int32_t bad_document(int32_t handle)
+{
+    return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Dokument-Handle " + std::to_string(handle));
+}
+
+int32_t bad_element(int32_t handle)
+{
+    return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Element-Handle " + std::to_string(handle));
+}
+
+int32_t bad_attribute(int32_t handle)
+{
+    return fail(KVDOM_ERR_BAD_HANDLE, "Ungültiges Attribut-Handle " + std::to_string(handle));
+}
+
 int32_t last_error_code() { return last_error().code; }
 const std::string& last_error_text() { return last_error().text; }
 

@@ -51,6 +51,11 @@ constexpr std::string_view header_names[] = {"progname", "modulename", "version"
 void clear_error();
 // Sets the last error and returns 0, so that failures read `return fail(...)`.
 int32_t fail(int32_t code, std::string text);
+// The same for a handle that stands for no document, element or attribute
+// (KVDOM_ERR_BAD_HANDLE).
+int32_t bad_document(int32_t handle);
+int32_t bad_element(int32_t handle);
+int32_t bad_attribute(int32_t handle);
 int32_t last_error_code();
 const std::string& last_error_text();
 

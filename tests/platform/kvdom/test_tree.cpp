@@ -60,6 +60,12 @@ TEST(KvdomHandles, EveryLookupOnHandleZeroYieldsNothing)
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_HANDLE);
     EXPECT_EQ(KVDOM_SetInt(0, "x", 1), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_HANDLE);
+    // The message names the kind of handle the call wanted.
+    EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Element-Handle 0");
+    EXPECT_EQ(KVDOM_SaveDoc(0), 0);
+    EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Dokument-Handle 0");
+    EXPECT_EQ(KVDOM_DeleteAttrByHandle(0), 0);
+    EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Attribut-Handle 0");
 }
 
 TEST(KvdomHandles, ChainedSearchThroughAMissingElementEndsInZero)
