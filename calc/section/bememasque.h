@@ -11,26 +11,25 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
-struct MASQPAR {
-    std::uint32_t word[674];  // word[0] is word 1
+template <int Words>
+struct MasqueWords {
+    std::uint32_t word[Words];  // word[0] is word 1
 
     std::int32_t Int(int n) const { std::int32_t v; std::memcpy(&v, &word[n - 1], 4); return v; }
     float Real(int n) const { float v; std::memcpy(&v, &word[n - 1], 4); return v; }
     void SetInt(int n, std::int32_t v) { std::memcpy(&word[n - 1], &v, 4); }
     void SetReal(int n, float v) { std::memcpy(&word[n - 1], &v, 4); }
 };
+
+struct MASQPAR : MasqueWords<674> {};
 static_assert(sizeof(MASQPAR) == 674 * 4);
 
-struct MASQERG {
-    std::uint32_t word[19];  // word[0] is word 1
-
-    std::int32_t Int(int n) const { std::int32_t v; std::memcpy(&v, &word[n - 1], 4); return v; }
-    float Real(int n) const { float v; std::memcpy(&v, &word[n - 1], 4); return v; }
-    void SetInt(int n, std::int32_t v) { std::memcpy(&word[n - 1], &v, 4); }
-    void SetReal(int n, float v) { std::memcpy(&word[n - 1], &v, 4); }
-};
+struct MASQERG : MasqueWords<19> {};
 static_assert(sizeof(MASQERG) == 19 * 4);
+static_assert(std::is_standard_layout_v<MASQPAR> && std::is_trivially_copyable_v<MASQPAR>);
+static_assert(std::is_standard_layout_v<MASQERG> && std::is_trivially_copyable_v<MASQERG>);
 
 // Word numbers of MASQPAR.
 enum MasqParWord : int {
