@@ -33,6 +33,10 @@ void get(int32_t el, std::string_view name, char (&field)[N]) {
 int32_t get_int(int32_t el, std::string_view name, int32_t absent = 0) {
   return ID_GETINT(el, name, absent);
 }
+// The document counts choices from 0, the tables from 1. The largest integer
+// stays as it is: it names no choice either way, and must not wrap around.
+int32_t one_based(int32_t v) { return v < INT32_MAX ? v + 1 : v; }
+int32_t get_index(int32_t el, std::string_view name) { return one_based(get_int(el, name)); }
 double get_double(int32_t el, std::string_view name, double absent = 0.0) {
   return DD_GETDOUBLE(el, name, absent);
 }
@@ -66,7 +70,7 @@ void read_norm(int32_t root) {
     case 30: S.NORM = 5; break;
     default: MELDSTOP("Unbekannte Norm in der Position (Code " + std::to_string(code) + ")");
   }
-  S.LAND = code == 0 ? 0 : get_int(info, "laendercode") + 1;
+  S.LAND = code == 0 ? 0 : get_index(info, "laendercode");
 }
 
 // ---- materials ---------------------------------------------------------------------------
@@ -158,7 +162,7 @@ void read_system(int32_t system) {
     if (sup <= 0) continue;
     if (S.NAUFL + 1 > MAX_SUPPORTS) MELDSTOP_RES(6, "zuviele Knoten");
     const int32_t k = ++S.NAUFL;
-    S.AUFART[k] = get_int(sup, "art") + 1;
+    S.AUFART[k] = get_index(sup, "art");
     S.AUFBREITE[k] = float(get_double(sup, "breite"));
     S.CZ[k] = float(get_double(sup, "cz"));
     S.CMY[k] = float(get_double(sup, "cmy"));
@@ -312,7 +316,7 @@ void read_actions(int32_t lu, int32_t& version) {
                std::to_string(MAX_INPUT_ACTIONS) + ")");
     int32_t cls = 0;
     if (version > 0) {
-      k += 1;
+      k = one_based(k);
       if (g == 0) cls = 1;
       if (g == 1) cls = 2;
       if (t % 2 != 0) cls = 3;
@@ -512,8 +516,8 @@ void read_openings(int32_t input) {
   for (int32_t o : children(child(input, "loecher"), "loch")) {
     if (L.NLOCH + 1 > MAX_OPENINGS) MELDSTOP(cp1252("zuviele Löcher sind eingegeben worden"));
     const int32_t k = ++L.NLOCH;
-    L.LOART[k] = get_int(o, "art") + 1;
-    L.LOAUF[k] = float(get_int(o, "auflager") + 1);
+    L.LOART[k] = get_index(o, "art");
+    L.LOAUF[k] = float(get_index(o, "auflager"));
     L.LOXA[k] = float(get_double(o, "xa"));
     L.LOZ[k] = float(get_double(o, "z"));
     L.LOB[k] = float(get_double(o, "b"));
@@ -604,7 +608,7 @@ void read_design_switches(int32_t input) {
                        Kc{"kcUntergurt", &S.KC_UG, &S.KCI_UG}}) {
     if (rn <= 0 || ID_GETTYPE(rn, kc.name) == 0) continue;
     *kc.real = float(get_double(rn, kc.name));
-    *kc.index = get_int(rn, kc.name) + 1;
+    *kc.index = get_index(rn, kc.name);
   }
   get(rn, "StegHydratation", S.HYDSTEG);
   get(rn, "ObergurtHydratation", S.HYDOG);
@@ -615,7 +619,7 @@ void read_design_switches(int32_t input) {
   const int32_t sp = child(input, "spannungsNachweis");
   get(sp, "druckspannung", S.DRUCKSP);
   get(sp, "zugspannung", S.ZUGSP);
-  if (sp > 0 && ID_GETTYPE(sp, "kombinationsArt") != 0) S.SPKOMB = get_int(sp, "kombinationsArt") + 1;
+  if (sp > 0 && ID_GETTYPE(sp, "kombinationsArt") != 0) S.SPKOMB = get_index(sp, "kombinationsArt");
   get(sp, "faktorDruckspannungenSelten", S.FAKSELTEN);
   get(sp, "faktorDruckspannungenQuasiStaendig", S.FAKQUASI);
   get(sp, "faktorZugspannungen", S.FAKZUG);
@@ -656,7 +660,7 @@ void read_fire_fatigue_buckling(int32_t input) {
   Steuerdaten& S = STEUERDATEN;
   const int32_t br = child(input, "brand");
   if (br > 0) {
-    if (ID_GETTYPE(br, "brandKlasse") != 0) S.BRANDKL = get_int(br, "brandKlasse") + 1;
+    if (ID_GETTYPE(br, "brandKlasse") != 0) S.BRANDKL = get_index(br, "brandKlasse");
     if (ID_GETTYPE(br, "brandSeiten") != 0) {
       const int32_t sides = get_int(br, "brandSeiten");
       S.BRANDSEITEN = sides == 0 ? 3 : (sides == 1 ? 4 : sides);

@@ -205,6 +205,16 @@ TEST_F(ReaderTest, NegativeStartIsMeasuredFromTheSpan) {
   EXPECT_FLOAT_EQ(LASTDATEN.LA[1], 3.5f);
 }
 
+// Choices are counted from 0 in the document and from 1 in the tables; the
+// largest integer must not wrap round to a negative choice on the way.
+TEST_F(ReaderTest, LargestChoiceNumberDoesNotWrapAround) {
+  open_position(example("zweifeld.kvx"));
+  const auto fields = children(element("system"), "field");
+  ID_SETINT(ID_FINDFIRSTCHILD(fields[0], "support"), "art", INT32_MAX);
+  read();
+  EXPECT_EQ(STEUERDATEN.AUFART[1], INT32_MAX);
+}
+
 TEST_F(ReaderTest, SelfWeightMarkerAddsNoLoad) {
   open_position(example("zweifeld.kvx"));
   add_load(11, 1, 0.0, 0.0, 0.0, 0.0, 1);
