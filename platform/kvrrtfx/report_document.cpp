@@ -254,7 +254,7 @@ void Document::EndLine() {
 
 void Document::EmitRowHeader() {
   if (row_header_written_) return;
-  body_ += "\\trowd\\trgaph70\\trleft0";
+  body_ += "\\trowd\\trgaph40\\trleft0";
   long edge = 0;
   for (double w : widths_) {
     long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
@@ -271,7 +271,7 @@ void Document::FinishRow() {
   if (!row_defined_) return;
   EmitRowHeader();
   for (; cells_written_ < static_cast<int>(widths_.size()); ++cells_written_)
-    body_ += "\\pard\\plain\\intbl\\s0\\f1\\fs20 \\cell\n";
+    body_ += "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
   body_ += "\\row\n";
   row_defined_ = false;
   in_table_ = true;
@@ -343,8 +343,10 @@ int Document::TableCell(const char* text) {
   EmitRowHeader();
   int floor = depth_;
   // Cells are centred unless their text asks otherwise; the blanks in front
-  // of a cell's text are layout of the template, not text.
-  body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs20 ";
+  // of a cell's text are layout of the template, not text. Table text is one
+  // size below running text (8 pt), so that the template's column widths hold
+  // their numbers on one line.
+  body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
   if (text != nullptr)
     while (*text == ' ') ++text;
   body_ += Process(text, floor);
