@@ -2,6 +2,7 @@
 // continuous beam of their own whose shear is the torsion moment.
 #include <cstring>
 
+#include "analysis_internal.h"
 #include "model.h"
 #include "model_internal.h"
 #include "statics.h"
@@ -37,20 +38,6 @@ void add_point_torsion(float x, float value, char kind, int32_t action) {
     const int32_t lc = SUCHE_LF(kind, s, act);
     ITR_SETLAST(2, s, a, 0.0f, value, 0.0f, lc);
   }
-}
-
-// Sum over the terms of combination m, each term's factor chosen by the arrangement.
-float combined(int32_t m, const char text[ARRANGEMENT_LEN], float (*value)(int32_t lc)) {
-  const Lastdaten& L = LASTDATEN;
-  float sum = 0.0f;
-  if (m < 1 || m > MAX_COMBINATIONS) return sum;
-  for (int32_t t = 1; t <= L.NKOMBLF[m]; ++t) {
-    const int32_t lc = L.KOMBLF[t][m];
-    if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
-    const float f = text[lc - 1] == '1' ? L.KOMBGSUP[t][m] : L.KOMBGINF[t][m];
-    sum += f * value(lc) * L.KOMBPSI[t][m];
-  }
-  return sum;
 }
 
 // Extreme of a value over the combinations of one situation (mode 1 max, 2 min).
@@ -110,9 +97,6 @@ float extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32
   if (!any) return 0.0f;
   return mode == 1 ? runMax : runMin;
 }
-
-float g_x = 0.0f;
-float shear_at_g_x(int32_t lc) { return DTR_CALCQX(lc, g_x); }
 
 }  // namespace
 
@@ -188,8 +172,8 @@ int32_t CALC_TORSIONAUFLAGERMOMENTE() {
 }
 
 float KOMBMTX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t m) {
-  g_x = XWERTE.XPKT[s][i] + node_x(STEUERDATEN.KNANF[s]);
-  return combined(m, text, shear_at_g_x);
+  const float x = XWERTE.XPKT[s][i] + node_x(STEUERDATEN.KNANF[s]);
+  return combination_sum(m, text, [x](int32_t lc) { return DTR_CALCQX(lc, x); });
 }
 
 float MTX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN],

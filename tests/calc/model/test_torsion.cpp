@@ -59,6 +59,32 @@ TEST_F(TorsionTest, SupportMomentsPerActionAndTheirSums) {
   EXPECT_EQ(before, 77);
 }
 
+// Torsion of one combination at an output point, each term's factor chosen by the
+// arrangement text. At the start of span 1 the permanent action gives m L / 2 = 1 kNm and
+// the variable one -1.5 kNm. The arrangement of the smallest value takes the permanent
+// term favourable and the variable one unfavourable: 1.0 * 1 + 1.5 * (-1.5) = -1.25; with
+// every term unfavourable 1.35 * 1 + 1.5 * (-1.5) = -0.9; with none 1.0 * 1 = 1.0. At
+// mid-span the torsion is zero whatever the arrangement.
+TEST_F(TorsionTest, CombinedTorsionAtAPointFollowsTheArrangement) {
+  add_action(2, 1, 1, "Nutzlast");
+  add_load(6, 1, 0.0, 10.0, 0.4, 0.0, 1);
+  add_load(6, 1, 0.0, 10.0, -0.6, 0.0, 2);
+  run();
+  char text[ARRANGEMENT_LEN];
+  int32_t m = 0;
+  MTX_LFK(1, 0.0f, 1, 2, text, m);
+  ASSERT_GE(m, 1);
+  XWERTE.XPKT[1][1] = 0.0f;
+  XWERTE.XPKT[1][2] = 2.5f;
+  EXPECT_NEAR(KOMBMTX(1, 1, text, m), -1.25f, 1e-4);
+  EXPECT_NEAR(KOMBMTX(1, 2, text, m), 0.0f, 1e-4);
+  std::memset(text, '1', ARRANGEMENT_LEN);
+  EXPECT_NEAR(KOMBMTX(1, 1, text, m), -0.9f, 1e-4);
+  std::memset(text, '0', ARRANGEMENT_LEN);
+  EXPECT_NEAR(KOMBMTX(1, 1, text, m), 1.0f, 1e-4);
+  EXPECT_FLOAT_EQ(KOMBMTX(1, 1, text, 0), 0.0f);  // no combination 0
+}
+
 TEST_F(TorsionTest, NotAppliedOnAnInnerSupportOrWhenShorterThanAMillimetre) {
   add_load(9, 2, 0.0, 0.0, 5.0, 0.0, 1);     // point torsion on support 2
   add_load(7, 1, 1.0, 0.0005, 3.0, 3.0, 1);  // trapezoidal torsion of 0.5 mm
