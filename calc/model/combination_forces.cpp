@@ -51,27 +51,10 @@ float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_L
   float run = 0.0f;
   for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
     if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
-    char tmax[ARRANGEMENT_LEN], tmin[ARRANGEMENT_LEN];
-    std::memset(tmax, '0', ARRANGEMENT_LEN);
-    std::memset(tmin, '0', ARRANGEMENT_LEN);
-    float smax = 0.0f, smin = 0.0f;
-    for (int32_t t = 1; t <= L.NKOMBLF[k] && t <= MAX_TERMS; ++t) {
-      const int32_t a = L.KOMBLF[t][k];
-      if (a < 1 || a > MAX_LOAD_CASES) continue;
-      const float v = value(a);
-      const float psi = L.KOMBPSI[t][k];
-      if (v >= 0.0f) {
-        smax += L.KOMBGSUP[t][k] * v * psi;
-        smin += L.KOMBGINF[t][k] * v * psi;
-        tmax[a - 1] = '1';
-        tmin[a - 1] = '0';
-      } else {
-        smax += L.KOMBGINF[t][k] * v * psi;
-        smin += L.KOMBGSUP[t][k] * v * psi;
-        tmax[a - 1] = '0';
-        tmin[a - 1] = '1';
-      }
-    }
+    const CombinationBounds b = combination_bounds(k, value);
+    const float smax = b.upper, smin = b.lower;
+    const char* tmax = b.upperText;
+    const char* tmin = b.lowerText;
     if (mode == 1) {
       if (smax >= smin && (!any || smax >= run)) {
         run = smax;

@@ -50,27 +50,10 @@ float extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32
   for (int32_t c = 1; c <= MAX_COMBINATIONS; ++c) {
     if (L.KOMBART[c] != situation || c > L.NKOMB) continue;
     any = true;
-    char tmax[ARRANGEMENT_LEN], tmin[ARRANGEMENT_LEN];
-    std::memset(tmax, '0', ARRANGEMENT_LEN);
-    std::memset(tmin, '0', ARRANGEMENT_LEN);
-    float smax = 0.0f, smin = 0.0f;
-    for (int32_t t = 1; t <= L.NKOMBLF[c]; ++t) {
-      const int32_t lc = L.KOMBLF[t][c];
-      if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
-      const float v = value(lc);
-      const float psi = L.KOMBPSI[t][c];
-      if (v < 0.0f) {
-        smax += L.KOMBGINF[t][c] * v * psi;
-        smin += L.KOMBGSUP[t][c] * v * psi;
-        tmax[lc - 1] = '0';
-        tmin[lc - 1] = '1';
-      } else {
-        smax += L.KOMBGSUP[t][c] * v * psi;
-        smin += L.KOMBGINF[t][c] * v * psi;
-        tmax[lc - 1] = '1';
-        tmin[lc - 1] = '0';
-      }
-    }
+    const CombinationBounds b = combination_bounds(c, value);
+    const float smax = b.upper, smin = b.lower;
+    const char* tmax = b.upperText;
+    const char* tmin = b.lowerText;
     if (mode == 1) {
       if (smax >= runMax && smax >= smin) {
         runMax = smax;
