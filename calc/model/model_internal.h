@@ -39,5 +39,11 @@ std::string two_digits(int32_t n);
 // load; 0 when none is free.
 int32_t free_action_number();
 
+// Part on span s of a linear load running from global xa (value qa) to xe (value qe):
+// false when the load does not reach into the span, else its ends a <= e measured from the
+// span's start and its values qaSpan, qeSpan there (TRAPEZ1, then ENTHAELT).
+bool line_load_on_span(int32_t s, float xa, float xe, float qa, float qe, float& a, float& e,
+                       float& qaSpan, float& qeSpan);
+
 // Rectangular part of the search for the region that holds x (kinds 1 and 2).
 int32_t find_region(float x, bool acceptBeyondLast);

@@ -41,12 +41,8 @@ void distribute_line(int32_t l, int32_t type, float xa, float xe, float left, fl
   if (left == 0.0f && right == 0.0f) return;
   Lastdaten& L = LASTDATEN;
   for (int32_t s = 1; s <= STEUERDATEN.NSPAN; ++s) {
-    float a0 = xa, e0 = xe, qa = 0.0f, qe = 0.0f;
-    int32_t code = 0;
-    TRAPEZ1(s, a0, e0, left, right, qa, qe, code);
-    if (code != 1) continue;
-    float a = 0.0f, e = 0.0f;
-    ENTHAELT(s, a0, e0, a, e, code);
+    float a, e, qa, qe;
+    if (!line_load_on_span(s, xa, xe, left, right, a, e, qa, qe)) continue;
     const int32_t j = L.NSTRLAST[s] + 1;
     int32_t act = action;
     const int32_t lc = SUCHE_LF(kind, s, act);
@@ -216,12 +212,8 @@ void self_weight() {
       QWERTE_EG(a, b, kind, 1.0f, bw, h, areaE, inertia, zu, zo);
       const float gA = S.WICHTE * areaA * 0.0001f;
       const float gE = S.WICHTE * areaE * 0.0001f;
-      float xa = S.BERXA[k], xe = S.BERXE[k], qa = 0.0f, qe = 0.0f;
-      int32_t code = 0;
-      TRAPEZ1(s, xa, xe, gA, gE, qa, qe, code);
-      if (code != 1) continue;
-      float la = 0.0f, le = 0.0f;
-      ENTHAELT(s, xa, xe, la, le, code);
+      float la, le, qa, qe;
+      if (!line_load_on_span(s, S.BERXA[k], S.BERXE[k], gA, gE, la, le, qa, qe)) continue;
       const int32_t j = L.NSTRLAST[s] + 1;
       int32_t e = 1;
       const int32_t lc = SUCHE_LF('G', s, e);

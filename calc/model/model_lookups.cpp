@@ -178,6 +178,17 @@ void TRAPEZ1(int32_t s, float& xa, float& xe, float qa, float qe, float& qaSpan,
   qeSpan = xe <= xr ? qe : (xr - xa) * slope + qa;
 }
 
+bool line_load_on_span(int32_t s, float xa, float xe, float qa, float qe, float& a, float& e,
+                       float& qaSpan, float& qeSpan) {
+  int32_t code = 0;
+  qaSpan = qeSpan = 0.0f;
+  TRAPEZ1(s, xa, xe, qa, qe, qaSpan, qeSpan, code);
+  if (code != 1) return false;
+  a = e = 0.0f;
+  ENTHAELT(s, xa, xe, a, e, code);
+  return true;
+}
+
 void SUCHE_FELD(float x1, float x2, int32_t& first, int32_t& last) {
   const Steuerdaten& S = STEUERDATEN;
   first = last = 0;

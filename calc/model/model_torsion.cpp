@@ -15,12 +15,8 @@ void add_line_torsion(int32_t type, float xa, float xe, float q1, float q2, char
                       int32_t action) {
   if (action <= 0) return;
   for (int32_t s = 1; s <= STEUERDATEN.NSPAN; ++s) {
-    float a0 = xa, e0 = xe, qa = 0.0f, qe = 0.0f;
-    int32_t code = 0;
-    TRAPEZ1(s, a0, e0, q1, q2, qa, qe, code);
-    if (code != 1) continue;
-    float a = 0.0f, e = 0.0f;
-    ENTHAELT(s, a0, e0, a, e, code);
+    float a, e, qa, qe;
+    if (!line_load_on_span(s, xa, xe, q1, q2, a, e, qa, qe)) continue;
     int32_t act = action;
     const int32_t lc = SUCHE_LF(kind, s, act);
     if (e - a > 0.001f) ITR_SETLAST(1, s, a, e - a, qa, type == 2 ? qe : qa, lc);

@@ -1,5 +1,6 @@
 // Load-case and action lookups and the load tools.
 #include "model_fixture.h"
+#include "model_internal.h"
 
 namespace {
 
@@ -61,6 +62,27 @@ TEST_F(LookupTest, TrapezoidClippedToASpan) {
   xa = xe = 3;  // zero length: no load, no division
   TRAPEZ1(1, xa, xe, 1.0f, 2.0f, qa, qe, code);
   EXPECT_EQ(code, 0);
+}
+
+// A trapezoid from x = 2 m (1 kN/m) to x = 8 m (4 kN/m) rises 0.5 kN/m per metre. Span 1
+// (0 to 4 m) takes it from 2 m to its end with 1 and 1 + 2 * 0.5 = 2 kN/m; span 2 (4 to
+// 10 m) from its start over 4 m with 2 and 4 kN/m.
+TEST_F(LookupTest, LineLoadCutAtTheSpans) {
+  two_spans();
+  float a = -1, e = -1, qa = -1, qe = -1;
+  ASSERT_TRUE(line_load_on_span(1, 2.0f, 8.0f, 1.0f, 4.0f, a, e, qa, qe));
+  EXPECT_FLOAT_EQ(a, 2.0f);
+  EXPECT_FLOAT_EQ(e, 4.0f);
+  EXPECT_FLOAT_EQ(qa, 1.0f);
+  EXPECT_FLOAT_EQ(qe, 2.0f);
+  ASSERT_TRUE(line_load_on_span(2, 2.0f, 8.0f, 1.0f, 4.0f, a, e, qa, qe));
+  EXPECT_FLOAT_EQ(a, 0.0f);
+  EXPECT_FLOAT_EQ(e, 4.0f);
+  EXPECT_FLOAT_EQ(qa, 2.0f);
+  EXPECT_FLOAT_EQ(qe, 4.0f);
+  EXPECT_FALSE(line_load_on_span(1, 5.0f, 9.0f, 1.0f, 1.0f, a, e, qa, qe));  // span 2 only
+  EXPECT_FALSE(line_load_on_span(2, 11.0f, 12.0f, 1.0f, 1.0f, a, e, qa, qe));  // past the end
+  EXPECT_FALSE(line_load_on_span(1, 3.0f, 3.0f, 1.0f, 1.0f, a, e, qa, qe));  // no length
 }
 
 TEST_F(LookupTest, SpansTouchedByAnInterval) {
