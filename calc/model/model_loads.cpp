@@ -104,39 +104,34 @@ void add_point_moment(int32_t s, float x, float m, int32_t lc) {
   L.EINZMOMKN[j][s] = 0;
 }
 
+// The permanent part g and the variable part q of one point value of load l at global x,
+// each in the load case of its action, on the span that takes x (the last span's end
+// widened by `widen`).
+void place_point_parts(int32_t l, float x, float widen, float g, float q,
+                       void (*add)(int32_t s, float x, float value, int32_t lc)) {
+  const Lastdaten& L = LASTDATEN;
+  const int32_t s = point_span(L.LFELD[l], x, widen);
+  if (s == 0) MELDSTOP(load_name(l) + " liegt auf keinem Feld");
+  const float local = x - span_start(s);
+  if (g != 0.0f) {
+    int32_t e = L.LEINWG[l];
+    add(s, local, g, SUCHE_LF('G', s, e));
+  }
+  if (q != 0.0f) {
+    int32_t e = L.LEINWQ[l];
+    add(s, local, q, SUCHE_LF('Q', s, e));
+  }
+}
+
 void point_load(int32_t l) {
-  Lastdaten& L = LASTDATEN;
+  const Lastdaten& L = LASTDATEN;
   const int32_t own = L.LFELD[l];
   const float x0 = own >= 1 && own <= STEUERDATEN.NSPAN ? span_start(own) : 0.0f;
   const float x = x0 + L.LA[l];
   const bool force = L.LQ1G[l] != 0.0f || L.LQ1Q[l] != 0.0f;
   const bool moment = L.LQ2BG[l] != 0.0f || L.LQ2BQ[l] != 0.0f;
-  if (force) {
-    const int32_t s = point_span(own, x, 0.0001f);
-    if (s == 0) MELDSTOP(load_name(l) + " liegt auf keinem Feld");
-    const float local = x - span_start(s);
-    if (L.LQ1G[l] != 0.0f) {
-      int32_t e = L.LEINWG[l];
-      add_point_force(s, local, L.LQ1G[l], SUCHE_LF('G', s, e));
-    }
-    if (L.LQ1Q[l] != 0.0f) {
-      int32_t e = L.LEINWQ[l];
-      add_point_force(s, local, L.LQ1Q[l], SUCHE_LF('Q', s, e));
-    }
-  }
-  if (moment) {
-    const int32_t s = point_span(own, x, 0.0f);
-    if (s == 0) MELDSTOP(load_name(l) + " liegt auf keinem Feld");
-    const float local = x - span_start(s);
-    if (L.LQ2BG[l] != 0.0f) {
-      int32_t e = L.LEINWG[l];
-      add_point_moment(s, local, L.LQ2BG[l], SUCHE_LF('G', s, e));
-    }
-    if (L.LQ2BQ[l] != 0.0f) {
-      int32_t e = L.LEINWQ[l];
-      add_point_moment(s, local, L.LQ2BQ[l], SUCHE_LF('Q', s, e));
-    }
-  }
+  if (force) place_point_parts(l, x, 0.0001f, L.LQ1G[l], L.LQ1Q[l], add_point_force);
+  if (moment) place_point_parts(l, x, 0.0f, L.LQ2BG[l], L.LQ2BQ[l], add_point_moment);
 }
 
 void line_load(int32_t l) {

@@ -112,6 +112,60 @@ TEST_F(LoadTest, PointMomentAndTemperatureAndThreeSegmentLoad) {
   EXPECT_EQ(LASTDATEN.NEINZLAST[1], 1);  // the unit load only
 }
 
+// A point load at x = 7 m measured from span 1 lies on span 2 (5 to 10 m), 2 m from its
+// start. Each non-zero part becomes one entry there: force 3 (permanent) and 4 (variable),
+// moment 5 and 6, each in a load case of its own action. Just past the end of the beam
+// (within 0.1 mm) a force still goes to the last span, a moment to none.
+TEST_F(LoadTest, PartsOfAPointLoadGoToTheSpanThatHoldsIt) {
+  add_action(2, 1, 1, "Nutzlast");
+  ASSERT_EQ(read(), 1);
+  ZELMSYST(0, 0, 0, 1);
+  Lastdaten& L = LASTDATEN;
+  auto point = [&L](float x, float g, float q, float mg, float mq) {
+    L.NLAST = 1;
+    L.LTYP[1] = 5;
+    L.LFELD[1] = 1;
+    L.LKOMP[1] = 0;
+    L.LA[1] = x;
+    L.LQ1G[1] = g;
+    L.LQ1Q[1] = q;
+    L.LQ2BG[1] = mg;
+    L.LQ2BQ[1] = mq;
+    L.LEINWG[1] = 1;
+    L.LEINWQ[1] = 2;
+  };
+  point(7.0f, 3.0f, 4.0f, 5.0f, 6.0f);
+  ZELMLAST();
+  ASSERT_EQ(L.NEINZLAST[1], 1);  // the unit load only
+  ASSERT_EQ(L.NEINZLAST[2], 3);  // both parts, then the unit load
+  ASSERT_EQ(L.NEINZMOM[2], 2);
+  for (int j = 1; j <= 2; ++j) {
+    EXPECT_FLOAT_EQ(L.EINZLAST[j][2][PSLOT_X], 2.0f);
+    EXPECT_FLOAT_EQ(L.EINZMOM[j][2][PSLOT_X], 2.0f);
+  }
+  EXPECT_FLOAT_EQ(L.EINZLAST[1][2][PSLOT_VALUE], 3.0f);
+  EXPECT_FLOAT_EQ(L.EINZLAST[2][2][PSLOT_VALUE], 4.0f);
+  EXPECT_FLOAT_EQ(L.EINZMOM[1][2][PSLOT_VALUE], 5.0f);
+  EXPECT_FLOAT_EQ(L.EINZMOM[2][2][PSLOT_VALUE], 6.0f);
+  for (int32_t lc : {L.EINZLASTLF[1][2], L.EINZMOMLF[1][2]}) {
+    EXPECT_EQ(L.LFKENN[lc], 'G');
+    EXPECT_EQ(L.LFEINW[lc], 1);
+  }
+  for (int32_t lc : {L.EINZLASTLF[2][2], L.EINZMOMLF[2][2]}) {
+    EXPECT_EQ(L.LFKENN[lc], 'Q');
+    EXPECT_EQ(L.LFEINW[lc], 2);
+  }
+
+  open_units();
+  point(10.00005f, 3.0f, 0.0f, 0.0f, 0.0f);
+  ZELMLAST();
+  ASSERT_EQ(L.NEINZLAST[2], 2);
+  EXPECT_NEAR(L.EINZLAST[1][2][PSLOT_X], 5.00005f, 1e-6);
+  open_units();
+  point(10.00005f, 0.0f, 0.0f, 5.0f, 0.0f);
+  EXPECT_THAT(stop_message([] { ZELMLAST(); }), HasSubstr("Last 1 liegt auf keinem Feld"));
+}
+
 TEST_F(LoadTest, SettlementRecord) {
   add_action(3, 1, 0, "Setzung");
   add_load(5, 2, 0.0, 0.0, 1.5, 0.0, 3);
