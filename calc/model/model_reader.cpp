@@ -141,6 +141,15 @@ void read_materials(int32_t mate) {
 }
 
 // ---- system ------------------------------------------------------------------------------
+// Code of a support spring from its stiffness: 0 none (0, or below 0.1), 1 rigid (-1),
+// 2 elastic.
+int32_t spring_code(float stiffness) {
+  const float zero = 0.0f, rigid = -1.0f;
+  if (CIRCA(stiffness, zero)) return 0;
+  if (CIRCA(stiffness, rigid)) return 1;
+  return stiffness >= 0.1f ? 2 : 0;
+}
+
 void read_system(int32_t system) {
   Steuerdaten& S = STEUERDATEN;
   S.NSPAN = 0;
@@ -192,20 +201,9 @@ void read_system(int32_t system) {
   for (int32_t k = 1; k <= S.NAUFL; ++k) {
     if (S.OEMOD[k] <= 0.0f || S.OIY[k] <= 0.0f || S.OH[k] <= 0.0f) S.OEMOD[k] = S.OIY[k] = S.OH[k] = 0.0f;
     if (S.UEMOD[k] <= 0.0f || S.UIY[k] <= 0.0f || S.UH[k] <= 0.0f) S.UEMOD[k] = S.UIY[k] = S.UH[k] = 0.0f;
-    const float zero = 0.0f, rigid = -1.0f;
-    if (CIRCA(S.CZ[k], zero))
-      S.CZCODE[k] = 0;
-    else if (CIRCA(S.CZ[k], rigid))
-      S.CZCODE[k] = 1;
-    else
-      S.CZCODE[k] = S.CZ[k] >= 0.1f ? 2 : 0;
+    S.CZCODE[k] = spring_code(S.CZ[k]);
     if (S.CZCODE[k] == 0) S.AUFART[k] = 0;
-    if (CIRCA(S.CMY[k], zero))
-      S.CMYCODE[k] = 0;
-    else if (CIRCA(S.CMY[k], rigid))
-      S.CMYCODE[k] = 1;
-    else
-      S.CMYCODE[k] = S.CMY[k] >= 0.1f ? 2 : 0;
+    S.CMYCODE[k] = spring_code(S.CMY[k]);
     if (cmyType[size_t(k)] == 1) S.CMYCODE[k] = 3;
     if (cmyType[size_t(k)] == 2) S.CMYCODE[k] = 4;
     if (cmyType[size_t(k)] > 0 && S.CMY[k] <= 0.001f) S.CMYCODE[k] = 0;

@@ -205,6 +205,31 @@ TEST_F(ReaderTest, NegativeStartIsMeasuredFromTheSpan) {
   EXPECT_FLOAT_EQ(LASTDATEN.LA[1], 3.5f);
 }
 
+// Spring stiffnesses of a support, the same rule for the vertical spring and the rotational
+// one: 0 means none, -1 rigid, from 0.1 up elastic, anything smaller none. A support
+// without a vertical spring carries nothing and loses its kind.
+TEST_F(ReaderTest, SpringCodesOfTheSupports) {
+  struct Case {
+    double stiffness;
+    int code;
+  };
+  for (const Case& c : {Case{0.0, 0}, Case{-1.0, 1}, Case{0.05, 0}, Case{0.1, 2}, Case{5000.0, 2}}) {
+    SCOPED_TRACE(c.stiffness);
+    INIT_WERTE();
+    open_position(example("zweifeld.kvx"));
+    const int32_t sup = ID_FINDFIRSTCHILD(children(element("system"), "field")[1], "support");
+    ID_SETDOUBLE(sup, "cz", c.stiffness);
+    ID_SETDOUBLE(sup, "cmy", c.stiffness);
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(STEUERDATEN.CZCODE[2], c.code);
+    EXPECT_EQ(STEUERDATEN.CMYCODE[2], c.code);
+    EXPECT_EQ(STEUERDATEN.AUFART[2], c.code == 0 ? 0 : 1);
+    EXPECT_EQ(STEUERDATEN.CZCODE[1], 1);  // the others stay rigid
+    ID_CLOSEDOC(document);
+    document = 0;
+  }
+}
+
 // Choices are counted from 0 in the document and from 1 in the tables; the
 // largest integer must not wrap round to a negative choice on the way.
 TEST_F(ReaderTest, LargestChoiceNumberDoesNotWrapAround) {
