@@ -56,3 +56,8 @@ void set_text(char* field, std::size_t length, std::string_view value) {
 std::string cp1252(std::string_view utf8) { return ftn::utf8_to_cp1252(utf8); }
 
 std::string trim_text(std::string_view text) { return std::string(ftn::trimmed(text)); }
+
+std::string load_label(int32_t n, std::string_view text) {
+  const std::string t = trim_text(text);
+  return "Last " + std::to_string(n) + (t.empty() ? "" : " (" + t + ")");
+}

@@ -32,6 +32,10 @@ inline std::string_view text_of(const char (&field)[N]) {
   return std::string_view(field, N);
 }
 
+// A load as the stop texts name it: "Last n", with its text (trailing blanks dropped) in
+// brackets when it has one.
+std::string load_label(int32_t n, std::string_view text);
+
 // Span number right-aligned in two characters, as the stop texts print it.
 std::string two_digits(int32_t n);
 

@@ -20,8 +20,7 @@ float beam_end() { return span_end(STEUERDATEN.NSPAN); }
 std::string load_name(int32_t l) {
   if (l == 0) return "Eigengewicht";
   if (l > LASTDATEN.NLAST) return "Einheitslast";
-  std::string text = trim_text(text_of(LASTDATEN.LTEXT[l]));
-  return "Last " + std::to_string(l) + (text.empty() ? "" : " (" + text + ")");
+  return load_label(l, text_of(LASTDATEN.LTEXT[l]));
 }
 
 // The load whose entries are being placed, named by the stops of the slot limits.

@@ -405,11 +405,6 @@ void read_factors(int32_t lu, int32_t version) {
 }
 
 // ---- loads -------------------------------------------------------------------------------
-std::string load_label(int32_t index, std::string_view text) {
-  const std::string t = trim_text(text);
-  return "Last " + std::to_string(index) + (t.empty() ? "" : " (" + t + ")");
-}
-
 int32_t next_load(std::string_view label) {
   Lastdaten& L = LASTDATEN;
   if (L.NLAST + 1 > MAX_LOADS)

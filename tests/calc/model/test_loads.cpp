@@ -166,6 +166,31 @@ TEST_F(LoadTest, PartsOfAPointLoadGoToTheSpanThatHoldsIt) {
   EXPECT_THAT(stop_message([] { ZELMLAST(); }), HasSubstr("Last 1 liegt auf keinem Feld"));
 }
 
+// The stops of the load tables name the load by its number and its text without the
+// trailing blanks, the text in brackets only when there is one.
+TEST_F(LoadTest, StopNamesTheLoadByNumberAndText) {
+  ASSERT_EQ(read(), 1);
+  ZELMSYST(0, 0, 0, 1);
+  Lastdaten& L = LASTDATEN;
+  L.NLAST = 2;
+  for (int l = 1; l <= 2; ++l) {
+    L.LTYP[l] = 5;
+    L.LFELD[l] = 1;
+    L.LKOMP[l] = 0;
+    L.LEINWG[l] = 1;
+    L.LQ1G[l] = 1.0f;
+    std::memset(L.LTEXT[l], ' ', sizeof L.LTEXT[l]);
+  }
+  L.LA[1] = 1.0f;
+  L.LA[2] = 12.0f;
+  std::memcpy(L.LTEXT[2], "Wand", 4);
+  EXPECT_THAT(stop_message([] { ZELMLAST(); }), HasSubstr("Last 2 (Wand) liegt auf keinem Feld"));
+  open_units();
+  L.LA[2] = 1.0f;
+  L.LA[1] = 12.0f;
+  EXPECT_THAT(stop_message([] { ZELMLAST(); }), HasSubstr("Last 1 liegt auf keinem Feld"));
+}
+
 TEST_F(LoadTest, SettlementRecord) {
   add_action(3, 1, 0, "Setzung");
   add_load(5, 2, 0.0, 0.0, 1.5, 0.0, 3);

@@ -273,6 +273,15 @@ TEST_F(ReaderTest, LoadKindsAndSlots) {
   EXPECT_EQ(L.TORSLAST, 1);
 }
 
+// A load's stop names it by its place among the document's loads and its text without
+// the trailing blanks.
+TEST_F(ReaderTest, StopNamesTheLoadByNumberAndText) {
+  open_position(example("zweifeld.kvx"));
+  ID_SETSTRING(add_load(0, 3, 0.0, 1.0, 1.0, 1.0, 1), "Text", "Wand  ");
+  EXPECT_THAT(stop_message([this] { read(); }),
+              HasSubstr("Last 3 (Wand) liegt auf keinem Feld (Feld 3)"));
+}
+
 TEST_F(ReaderTest, InputThatTheTablesCannotTakeStops) {
   struct Case {
     const char* what;
