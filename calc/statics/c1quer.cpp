@@ -194,9 +194,18 @@ C1Beme::C1Beme() {
     zweite = biege;
 }
 
-double C1Beme::GetEModul() const { return IsConcreteGroup(kind) ? GetEModulBeton() : 0.0; }
+// Steel: the modulus and unit weight of structural steel (EN 1993-1-1 3.2.6).
+double C1Beme::GetEModul() const {
+    if (IsConcreteGroup(kind)) return GetEModulBeton();
+    if (IsSteelGroup(kind)) return 210000.0;
+    return 0.0;
+}
 
-double C1Beme::GetWichte() const { return IsConcreteGroup(kind) ? kConcreteWeight : 0.0; }
+double C1Beme::GetWichte() const {
+    if (IsConcreteGroup(kind)) return kConcreteWeight;
+    if (IsSteelGroup(kind)) return 78.5;
+    return 0.0;
+}
 
 int32_t C1Beme::GetMateDaten(C1BetonSatz& concrete, C1StahlSatz& bending, C1StahlSatz& second) const {
     concrete = beton, bending = biege, second = zweite;
@@ -219,8 +228,7 @@ int32_t C1Beme::GetEigenQuer(C1Quer& q) const {
 int32_t C1Beme::CalculateForKind() {
     if (IsConcreteGroup(kind)) return GetQuerText();
     if (IsTimberGroup(kind)) return GetHolzQuerText();
-    // Steel members take their values from a profile database through a
-    // steel member class that this system does not contain.
+    if (IsSteelGroup(kind)) return LiesStahlprofil();
     return 0;
 }
 

@@ -128,10 +128,30 @@ public:
     int32_t CalcEigenQuer();
     int32_t GetQuerText();
     int32_t GetHolzQuerText();
+    int32_t LiesStahlprofil(int32_t document = 0);
 
     C1BetonSatz beton;
     C1StahlSatz biege, zweite;
     double timberMaterialValue = 0;  // first material value of a timber member (self-weight)
+
+    // What a steel member supplies: grade, profile parameters, the strength s
+    // (plastic values with s / p1), counters and the caches of profiles and
+    // databases that stay open as long as the member.
+    struct SteelData {
+        std::string grade = "S235";
+        int32_t kind = 0;
+        double p1 = 1.1, p2 = 0, p3 = 0;
+        double s = 23.5;
+    } steel;
+    struct ProfileKey {
+        std::string database, name, grade;
+        int32_t kind = 0;
+        double p1 = 0, p2 = 0, p3 = 0;
+        bool operator<(const ProfileKey& o) const;
+    };
+    int32_t lookups = 0, successes = 0;
+    std::map<ProfileKey, std::pair<int32_t, int32_t>> profileCache;
+    std::map<std::string, int32_t> databaseCache;
     int32_t iBiegeModus = 0;
     int32_t afterBiegeModus = 0;
     int32_t m_iLaenderCode = 0;
