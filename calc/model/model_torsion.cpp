@@ -4,6 +4,7 @@
 
 #include "analysis_internal.h"
 #include "model.h"
+#include "messages.h"
 #include "model_internal.h"
 #include "statics.h"
 
@@ -112,7 +113,8 @@ int32_t SETSYSTEMANDLASTEN4TORSION() {
       add_point_torsion(xa, L.LQ1Q[l], 'Q', L.LEINWQ[l]);
     }
   }
-  ITR_CALC();
+  // A torsion model that could not be calculated would read as torsion-free supports.
+  if (ITR_CALC() != 1) MELDSTOP(cp1252("Torsionsmodell des Trägers kann nicht berechnet werden"));
   return 0;
 }
 

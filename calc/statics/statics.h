@@ -3,9 +3,8 @@
 // the torsion model (ITR_/DTR_). Every argument by value or reference as the calculation
 // code passes it; integer results are status values.
 //
-// Until the class library is built these are stand-ins: no climate loads are generated,
-// no loads are taken over unless a test injects them, and the continuous beam answers
-// shears and support reactions per load case from its own three-moment analysis.
+// The continuous beam (ITR_/DTR_) and the load takeover (ILU_) reach the classes of this
+// folder; the climate loads are still a stand-in that generates none (pending_climate.cpp).
 #pragma once
 
 #include <cstdint>
@@ -27,19 +26,29 @@ int32_t IKL_GETLAST(int32_t i, int32_t& type, int32_t& caseKind, int32_t& spare,
                     float& length, float& q1, float& q2);
 float DKL_GETZ(int32_t set, int32_t component, float x);
 
-// ---- loads taken over from other positions --------------------------------------------
+// ---- loads taken over from other positions ("lastUebernahme" of the document) -----------
 int32_t ILU_INIT(int32_t document);
+int32_t ILU_SETPXFUNZT();
+int32_t ILU_SETPYFUNZT();
 int32_t ILU_SETPZFUNZT();
-int32_t ILU_SETMYFUNZT();
-int32_t ILU_SETPZLFUNZT();
 int32_t ILU_SETMXFUNZT();
+int32_t ILU_SETMYFUNZT();
+int32_t ILU_SETMZFUNZT();
+int32_t ILU_SETPXLFUNZT();
+int32_t ILU_SETPYLFUNZT();
+int32_t ILU_SETPZLFUNZT();
 int32_t ILU_SETMXLFUNZT();
+int32_t ILU_SETMYLFUNZT();
+int32_t ILU_SETMZLFUNZT();
 int32_t ILU_GETANZLASTEN();
-// Outputs: source kind, second integer, action, x, length, then six values v1..v6
-// (v3 = vertical value, v4 and v5 the moment values, in the order the reader uses).
+// Load i (0-based): kind (10 point load, 13 line load), direction, action, x, length,
+// then the six components Px, Py, Pz, Mx, My, Mz (components the calculation did not
+// declare as processed read as 0).
 int32_t ILU_GETLAST(int32_t i, int32_t& sourceKind, int32_t& second, int32_t& action, float& x,
                     float& length, float& v1, float& v2, float& v3, float& v4, float& v5,
                     float& v6);
+// The report table "Lastübernahmen" (nothing when the position takes no loads over).
+int32_t ILU_WRITERTF();
 int32_t ILU_CLOSE();
 
 // ---- continuous beam of the torsion model ---------------------------------------------
@@ -56,21 +65,21 @@ int32_t ITR_SETALLELAGEREINGESPANNT(int32_t flag);
 // kind 2: point load q1 at x. 1 when added, 0 when ignored.
 int32_t ITR_SETLAST(int32_t kind, int32_t i, float x, float length, float q1, float q2,
                     int32_t loadCase);
+int32_t ITR_SETEINSPANNUNG1_CM(float cm);
+int32_t ITR_SETEINSPANNUNGN_CM(float cm);
+// 1 when every load case was computed; 0 when the beam could not be calculated or an
+// iteration did not converge.
 int32_t ITR_CALC();
 // Shear at global x for a load case; 0 for an unused load case or an x on no span.
 float DTR_CALCQX(int32_t loadCase, float x);
+float DTR_CALCMX(int32_t loadCase, float x);
+float DTR_CALCNX(int32_t loadCase, float x);
 // Support reaction of support k (1..n+1) for a load case.
 float DTR_CALCA(int32_t loadCase, int32_t k);
+// Moment taken by support k (1..n+1) for a load case.
+float DTR_CALCMA(int32_t loadCase, int32_t k);
 
-// ---- test hooks of the stand-ins -------------------------------------------------------
-struct TakenOverLoad {
-  int32_t sourceKind = 0;   // 13 = line load, anything else a point load
-  int32_t action = 0;
-  float x = 0.0f, length = 0.0f;
-  float vertical = 0.0f, moment1 = 0.0f, moment2 = 0.0f;
-};
-// Loads that ILU_GETANZLASTEN / ILU_GETLAST report from the next ILU_INIT on.
-void statics_inject_taken_over_loads(const std::vector<TakenOverLoad>& loads);
+// ---- test hooks of the climate-load stand-in ---------------------------------------------
 // Climate-load kinds 1..4 that IKL_KLIMALASTVORHANDEN answers with 1.
 void statics_inject_climate_kinds(const std::vector<int32_t>& kinds);
 // Drops every injected value.

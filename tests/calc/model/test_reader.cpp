@@ -390,23 +390,29 @@ TEST_F(ReaderTest, FireCheckAddsAnAccidentalActionAndItsLoad) {
   EXPECT_FLOAT_EQ(L.LA[3], 0.01f);
 }
 
-TEST_F(ReaderTest, TakenOverPointMomentBecomesATorsionLoad) {
+// A point load taken over from another position's support: its vertical force
+// becomes a point load, its torsion moment a torsion load, and a component the
+// calculation cannot process (Px) is dropped.
+TEST_F(ReaderTest, TakenOverPointLoadAndMomentEnterTheirAction) {
   open_position(example("zweifeld.kvx"));
-  TakenOverLoad t;
-  t.sourceKind = 1;
-  t.action = 1;
-  t.x = 2.0f;
-  t.vertical = 0.0f;
-  t.moment1 = 12.0f;
-  statics_inject_taken_over_loads({t});
+  const int32_t lu = ID_ADDCHILDELEMENT(ID_ADDCHILDELEMENT(input(), "lastUebernahme"), "lu");
+  ID_SETDOUBLE(lu, "xa", 2.0);
+  ID_SETINT(lu, "aktiv", 1);
+  const int32_t load = ID_ADDCHILDELEMENT(lu, "load");
+  ID_SETINT(load, "lc", 1);
+  ID_SETINT(load, "ltype", 10);
+  ID_SETDOUBLE(load, "val0", 5.0);   // Px: not processed
+  ID_SETDOUBLE(load, "val2", 20.0);  // Pz
+  ID_SETDOUBLE(load, "val3", 12.0);  // Mx: torsion
   ASSERT_EQ(read(), 1);
   const Lastdaten& L = LASTDATEN;
-  ASSERT_EQ(L.NLAST, 3);
+  ASSERT_EQ(L.NLAST, 4);
   EXPECT_EQ(L.NLASTEIN, 2);
-  EXPECT_EQ(L.LKOMP[3], 1);
   EXPECT_EQ(L.LTYP[3], 5);
-  EXPECT_FLOAT_EQ(L.LQ2BG[3], 12.0f);
-  EXPECT_FLOAT_EQ(L.LQ1G[3], 0.0f);
+  EXPECT_FLOAT_EQ(L.LQ1G[3], 20.0f);
+  EXPECT_FLOAT_EQ(L.LA[3], 2.0f);
+  EXPECT_EQ(L.LKOMP[4], 1);
+  EXPECT_FLOAT_EQ(L.LQ2BG[4], 12.0f);
 }
 
 TEST_F(ReaderTest, TBeamWithoutFlangeWidthGetsTheEffectiveWidthPerSpan) {

@@ -1,0 +1,285 @@
+#include "ludata.h"
+
+#include <cctype>
+#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "c1exception.h"
+#include "ftnrt.h"
+#include "kvdom.h"
+#include "kvrrtfx_report.h"
+#include "statics.h"
+#include "textlator.h"
+
+namespace {
+
+std::unique_ptr<C1LUData> g_ludata;
+
+constexpr double kPresentValue = 0.001;
+constexpr double kBoldValue = 0.01;
+constexpr int32_t kTitleStyle = 3;
+constexpr int32_t kTextStyle = 0;
+constexpr int kTableColumns = 10;
+constexpr double kColumnWidths[kTableColumns] = {5.2, 1.0, 1.0, 1.0, 1.2, 1.2, 1.2, 1.4, 1.4, 1.4};
+
+const char* const kWarnings[C1LUData::kComponents] = {
+    "Achtung: Px kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Py kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Pz kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Mx kann vom Programm NICHT verarbeitet werden",
+    "Achtung: My kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Mz kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Px (Linienlast) kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Py (Linienlast) kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Pz (Linienlast) kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Mx (Linienmoment) kann vom Programm NICHT verarbeitet werden",
+    "Achtung: My (Linienmoment) kann vom Programm NICHT verarbeitet werden",
+    "Achtung: Mz (Linienmoment) kann vom Programm NICHT verarbeitet werden",
+};
+
+// A report text of this library (UTF-8 source) in code page 1252, translated.
+std::string translated(const char* utf8) {
+    const std::string text = ftn::utf8_to_cp1252(utf8);
+    const char* answer = LOC_Translate("KVR Ausgabe", "vektra_o_allg", "rtf", text.c_str());
+    return answer ? answer : "";
+}
+
+// A text from the document (UTF-8) as plain report text: code page 1252, and
+// every RTF control character escaped, so a name can never change the report.
+std::string document_text(const std::string& utf8) { return KvrRtfEscape(ftn::utf8_to_cp1252(utf8)); }
+
+std::string get_string(int32_t element, const char* name) {
+    const int32_t n = KVDOM_GetStringLength(element, name);
+    if (n <= 0) return {};
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    KVDOM_GetString(element, name, s.data(), n + 1);
+    s.resize(std::strlen(s.c_str()));
+    return s;
+}
+
+int32_t first_takeover(int32_t document) {
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "input");
+    return KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lastUebernahme"), "lu");
+}
+
+std::string format(const char* fmt, double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, fmt, v);
+    return buffer;
+}
+
+// "KV-" + the first four characters of the module code in capitals + "/" +
+// its last two characters.
+std::string module_label(std::string code) {
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string head = code.substr(0, 4);
+    const std::string tail = code.size() >= 2 ? code.substr(code.size() - 2) : code;
+    return "KV-" + head + "/" + tail;
+}
+
+void table_row(int frame) {
+    KVRRTFX_TableRow(kTableColumns, kColumnWidths);
+    KVRRTFX_TableFrame(frame);
+}
+
+void cells(std::initializer_list<std::string> texts) {
+    for (const std::string& t : texts) KVRRTFX_TableCell(t.c_str());
+}
+
+template <typename F>
+int32_t guarded(const char* name, F&& f) {
+    try {
+        return f();
+    } catch (...) {
+        const C1Exception dropped(std::string("Fehler in ") + name);
+        (void)dropped;
+        return 0;
+    }
+}
+
+}  // namespace
+
+void C1LUData::Read() {
+    int32_t lu = first_takeover(document_);
+    if (lu == 0 || read_) return;
+    read_ = true;
+    for (; lu != 0; lu = KVDOM_FindNextChild(lu, "lu")) {
+        Last head;
+        head.xa = KVDOM_GetDouble(lu, "xa");
+        head.xl = KVDOM_GetDouble(lu, "xl");
+        head.position = get_string(lu, "position");
+        head.auflager = get_string(lu, "auflager");
+        head.progModul = get_string(lu, "progModul");
+        if (KVDOM_GetInt(lu, "aktiv") == 0) continue;
+        for (int32_t load = KVDOM_FindFirstChild(lu, "load"); load != 0; load = KVDOM_FindNextChild(load, "load")) {
+            Last r = head;
+            r.lc = KVDOM_GetInt(load, "lc");
+            r.ltype = KVDOM_GetInt(load, "ltype");
+            r.direction = KVDOM_GetInt(load, "direction");
+            for (int k = 0; k < 6; ++k) r.val[static_cast<size_t>(k)] = KVDOM_GetDouble(load, ("val" + std::to_string(k)).c_str());
+            r.ey = KVDOM_GetDouble(load, "ey");
+            r.ez = KVDOM_GetDouble(load, "ez");
+            r.desc = get_string(load, "desc");
+            const int offset = r.ltype == kPointLoad ? 0 : r.ltype == kLineLoad ? 6 : -1;
+            if (offset >= 0)
+                for (size_t k = 0; k < 6; ++k)
+                    if (!processed_[static_cast<size_t>(offset) + k]) r.val[k] = 0.0;
+            loads_.push_back(std::move(r));
+        }
+    }
+}
+
+int32_t C1LUData::GetAnzLasten() {
+    Read();
+    return static_cast<int32_t>(loads_.size());
+}
+
+int32_t C1LUData::GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& lc, double& xa, double& xl,
+                          std::array<double, 6>& val) const {
+    if (i < 0 || i >= static_cast<int32_t>(loads_.size())) return 0;
+    const Last& r = loads_[static_cast<size_t>(i)];
+    ltype = r.ltype, direction = r.direction, lc = r.lc, xa = r.xa, xl = r.xl, val = r.val;
+    return 1;
+}
+
+void C1LUData::WriteRTF() const {
+    int32_t lu = first_takeover(document_);
+    if (lu == 0) return;
+    KVRRTFX_WriteParagraph(kTitleStyle, translated("Lastübernahmen").c_str());
+    std::array<bool, kComponents> present{};
+    for (; lu != 0; lu = KVDOM_FindNextChild(lu, "lu")) {
+        const std::string heading = translated("Infolge Position: ") + document_text(get_string(lu, "position")) +
+                                    ",   " + document_text(get_string(lu, "auflager")) + ",   " +
+                                    translated("Programm: ") + document_text(module_label(get_string(lu, "progModul")));
+        const double xa = KVDOM_GetDouble(lu, "xa"), xl = KVDOM_GetDouble(lu, "xl");
+        const bool active = KVDOM_GetInt(lu, "aktiv") != 0;
+        if (active) {
+            bool first = true;
+            for (int32_t load = KVDOM_FindFirstChild(lu, "load"); load != 0;
+                 load = KVDOM_FindNextChild(load, "load")) {
+                const int32_t lc = KVDOM_GetInt(load, "lc"), ltype = KVDOM_GetInt(load, "ltype");
+                std::array<double, 6> val{};
+                for (int k = 0; k < 6; ++k) val[static_cast<size_t>(k)] = KVDOM_GetDouble(load, ("val" + std::to_string(k)).c_str());
+                const size_t offset = ltype == kPointLoad ? 0 : 6;
+                for (size_t k = 0; k < 6; ++k)
+                    if (std::fabs(val[k]) > kPresentValue) present[offset + k] = true;
+                if (first) {
+                    first = false;
+                    KVRRTFX_WriteParagraph(kTextStyle, heading.c_str());
+                    table_row(1);
+                    cells({translated("\\qc Einwirkung Quellposition"), translated("\\qc Einw"), translated("\\qc xa"),
+                           translated("\\qc xl")});
+                    if (ltype != 0)
+                        cells({translated("\\qc Px"), translated("\\qc Py"), translated("\\qc Pz"), translated("\\qc Mx"),
+                               translated("\\qc My"), translated("\\qc Mz")});
+                    else
+                        cells({translated("\\qc q"), " ", " ", " ", " ", " "});
+                    table_row(1);
+                    cells({" ", " ", "[m]", "[m]"});
+                    if (ltype == kLineLoad)
+                        cells({"[kN/m]", "[kN/m]", "[kN/m]", "[kNm/m]", "[kNm/m]", "[kNm/m]"});
+                    else
+                        cells({"[kN] ", "[kN] ", "[kN] ", "[kNm]", "[kNm]", "[kNm]"});
+                }
+                table_row(0);
+                char action[32];
+                std::snprintf(action, sizeof action, "\\qc %d", lc);
+                cells({"\\ql " + document_text(get_string(load, "desc")), action, format("%5.2lf", xa),
+                       format("%5.2lf", xl)});
+                for (double v : val)
+                    KVRRTFX_TableCell(format(std::fabs(v) > kBoldValue ? "\\b %7.2lf" : "%7.2lf", v).c_str());
+            }
+            KVRRTFX_TableEnd();
+        }
+        KVRRTFX_WriteParagraph(kTextStyle, " ");
+    }
+    for (int32_t k = 0; k < kComponents; ++k)
+        if (present[static_cast<size_t>(k)] && !processed_[static_cast<size_t>(k)])
+            KVRRTFX_WriteParagraph(kTextStyle, translated(kWarnings[k]).c_str());
+}
+
+int32_t LUData_Init(int32_t document) {
+    return guarded("LUData_Init", [document] {
+        g_ludata = std::make_unique<C1LUData>(document);
+        return 1;
+    });
+}
+
+int32_t LUData_Close() {
+    return guarded("LUData_Close", [] {
+        g_ludata.reset();
+        return 1;
+    });
+}
+
+namespace {
+int32_t set_processed(int32_t component) {
+    if (g_ludata) g_ludata->SetProcessed(component);
+    return 1;
+}
+}  // namespace
+
+int32_t LUData_SetPxFunzt() { return set_processed(0); }
+int32_t LUData_SetPyFunzt() { return set_processed(1); }
+int32_t LUData_SetPzFunzt() { return set_processed(2); }
+int32_t LUData_SetMxFunzt() { return set_processed(3); }
+int32_t LUData_SetMyFunzt() { return set_processed(4); }
+int32_t LUData_SetMzFunzt() { return set_processed(5); }
+int32_t LUData_SetPxLFunzt() { return set_processed(6); }
+int32_t LUData_SetPyLFunzt() { return set_processed(7); }
+int32_t LUData_SetPzLFunzt() { return set_processed(8); }
+int32_t LUData_SetMxLFunzt() { return set_processed(9); }
+int32_t LUData_SetMyLFunzt() { return set_processed(10); }
+int32_t LUData_SetMzLFunzt() { return set_processed(11); }
+
+int32_t LUData_GetAnzLasten() {
+    if (!g_ludata) return 0;
+    return guarded("LUData_GetAnzLasten", [] { return g_ludata->GetAnzLasten(); });
+}
+
+int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& lc, float& xa, float& xl, float& v0,
+                       float& v1, float& v2, float& v3, float& v4, float& v5) {
+    xa = xl = v0 = v1 = v2 = v3 = v4 = v5 = 0.0f;
+    if (!g_ludata) return 1;
+    return guarded("LUData_GetLast", [&] {
+        double dxa = 0, dxl = 0;
+        std::array<double, 6> val{};
+        if (!g_ludata->GetLast(i, ltype, direction, lc, dxa, dxl, val)) return 1;
+        xa = static_cast<float>(dxa), xl = static_cast<float>(dxl);
+        float* outs[6] = {&v0, &v1, &v2, &v3, &v4, &v5};
+        for (size_t k = 0; k < 6; ++k) *outs[k] = static_cast<float>(val[k]);
+        return 1;
+    });
+}
+
+int32_t LUData_WriteRTF() {
+    if (!g_ludata) return 1;
+    return guarded("LUData_WriteRTF", [] {
+        g_ludata->WriteRTF();
+        return 1;
+    });
+}
+
+// ---- bindings of the calculation code ----------------------------------------------------
+int32_t ILU_INIT(int32_t document) { return LUData_Init(document); }
+int32_t ILU_CLOSE() { return LUData_Close(); }
+int32_t ILU_SETPXFUNZT() { return LUData_SetPxFunzt(); }
+int32_t ILU_SETPYFUNZT() { return LUData_SetPyFunzt(); }
+int32_t ILU_SETPZFUNZT() { return LUData_SetPzFunzt(); }
+int32_t ILU_SETMXFUNZT() { return LUData_SetMxFunzt(); }
+int32_t ILU_SETMYFUNZT() { return LUData_SetMyFunzt(); }
+int32_t ILU_SETMZFUNZT() { return LUData_SetMzFunzt(); }
+int32_t ILU_SETPXLFUNZT() { return LUData_SetPxLFunzt(); }
+int32_t ILU_SETPYLFUNZT() { return LUData_SetPyLFunzt(); }
+int32_t ILU_SETPZLFUNZT() { return LUData_SetPzLFunzt(); }
+int32_t ILU_SETMXLFUNZT() { return LUData_SetMxLFunzt(); }
+int32_t ILU_SETMYLFUNZT() { return LUData_SetMyLFunzt(); }
+int32_t ILU_SETMZLFUNZT() { return LUData_SetMzLFunzt(); }
+int32_t ILU_GETANZLASTEN() { return LUData_GetAnzLasten(); }
+int32_t ILU_GETLAST(int32_t i, int32_t& sourceKind, int32_t& second, int32_t& action, float& x, float& length,
+                    float& v1, float& v2, float& v3, float& v4, float& v5, float& v6) {
+    return LUData_GetLast(i, sourceKind, second, action, x, length, v1, v2, v3, v4, v5, v6);
+}
+int32_t ILU_WRITERTF() { return LUData_WriteRTF(); }

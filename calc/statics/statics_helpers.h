@@ -1,0 +1,44 @@
+// Small helpers shared by the statics classes: relative comparisons,
+// rounding and extremes of a few values, the developer switch, translation
+// into a string, sorting and searching of small arrays, integer matrices and
+// the enumeration of one choice per matrix row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 1 when a and b agree within the relative tolerance tol (same sign; a zero
+// b matches only an exactly zero a).
+int32_t IsGleichRelTol(double a, double b, double tol);
+int32_t IsGleichRel(double a, double b);  // tolerance 0.001
+// The value of largest magnitude (later values win ties); 0.0 for none.
+double MaxAbsN(const std::vector<double>& values);
+// The largest value; -99999999.9 for none.
+double MaxN(const std::vector<double>& values);
+// Integer part, plus 1 for a positive x whose fraction exceeds 0.5.
+int32_t Runde(double x);
+// 1 when x lies within tol of a whole number (fraction taken with x's sign).
+int32_t IsGanzzahl(double x, double tol);
+
+// 1 when $KvrUser equals the configured developer name in capitals or in
+// lower case.
+int32_t IsEntwickler();
+// Blocks the calling thread for the given time.
+void WarteMs(int32_t milliseconds);
+// Text through the translation: context "KVR Eingabe"/"KVR Ausgabe", section
+// "Vektra_i_"/"Vektra_o_" + suffix, key "rtf".
+std::string LOC_TranslateCStr(const char* suffix, const char* text, bool input);
+
+int32_t VergleicheDouble(const double* a, const double* b);
+void QsortDouble(double* values, int32_t n);
+int32_t SucheInt(const int32_t* values, int32_t n, int32_t key);
+
+// Rows of zeroed integers; freed with IntMatrixFrei (or by the vector itself).
+using IntMatrix = std::vector<std::vector<int32_t>>;
+IntMatrix IntMatrixNeu(int32_t rows, int32_t columns);
+void IntMatrixFrei(int32_t rows, IntMatrix& matrix);
+int32_t IntFeldNull(int32_t* values, int32_t n);
+// The k-th element of the Cartesian product of the rows' non-zero entries
+// (row 0 fastest); 0 and the output untouched when there is no k-th.
+int32_t NaechsteAuswahl(int64_t k, int32_t rows, int32_t columns, const IntMatrix& matrix, int32_t* out);

@@ -1,0 +1,125 @@
+// Section values of a steel member from the profile database.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include "c1exception.h"
+#include "c1quer.h"
+#include "calcprofil.h"
+#include "kvdom.h"
+#include "statics_helpers.h"
+#include "vsxreg.h"
+
+namespace {
+
+constexpr int32_t kMaxTries = 50;
+constexpr int32_t kTryPauseMs = 10;
+constexpr int32_t kNoProfData = 3;
+constexpr size_t kMinSteelValues = 41;
+
+std::string text(int32_t element, const char* name) {
+    const int32_t n = KVDOM_GetStringLength(element, name);
+    if (n <= 0) return {};
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    KVDOM_GetString(element, name, s.data(), n + 1);
+    s.resize(std::strlen(s.c_str()));
+    return s;
+}
+
+// A database path from the document moved under the host's folder, when the
+// member knows one.
+std::string moved_path(std::string path, const std::string* hostFolder) {
+    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!hostFolder) return path;
+    size_t tail = std::string::npos;
+    if (const size_t at = path.find("\\kvr\\"); at != std::string::npos)
+        tail = at + 4;
+    else if (const size_t src = path.find("\\kvr-src\\"); src != std::string::npos)
+        tail = src + 8;
+    return tail == std::string::npos ? path : *hostFolder + path.substr(tail);
+}
+
+}  // namespace
+
+bool C1Beme::ProfileKey::operator<(const ProfileKey& o) const {
+    return std::tie(name, database, grade, kind, p1, p2, p3) <
+           std::tie(o.name, o.database, o.grade, o.kind, o.p1, o.p2, o.p3);
+}
+
+int32_t C1Beme::LiesStahlprofil(int32_t) {
+    C1Quer& q = quer;
+    if (q.values.size() < kMinSteelValues) q.values.resize(kMinSteelValues, 0.0), q.nValues = kMinSteelValues;
+    ProfileKey key{q.database, q.text, steel.grade, steel.kind, steel.p1, steel.p2, steel.p3};
+    if (q.parts > 1) {
+        int32_t element = q.profElement;
+        for (int32_t position = 1; element > 0 && position < q.partIndex; ++position)
+            element = KVDOM_FindNextChild(element, "profData");
+        if (element <= 0 || q.partIndex < 1) return kNoProfData;
+        key.database = text(element, "DBPath");
+        key.name = text(element, "profName");
+        q.text = key.name;
+    }
+    ++lookups;
+    int32_t database = -1, profile = 0;
+    bool fromProfileCache = false, fromDatabaseCache = false;
+    if (const auto hit = profileCache.find(key); hit != profileCache.end()) {
+        database = hit->second.first, profile = hit->second.second;
+        fromProfileCache = true;
+    } else {
+        if (const auto db = databaseCache.find(key.database); db != databaseCache.end())
+            database = db->second, fromDatabaseCache = true;
+        const std::string name = q.profFolder + "\\" + q.text;
+        bool loaded = false;
+        for (int32_t attempt = 0; attempt < kMaxTries && !(profile != 0 && loaded); ++attempt) {
+            WarteMs(kTryPauseMs);
+            if (database == -1) {
+                const std::string path = q.parts > 1 ? moved_path(key.database, hostContext) : key.database;
+                database = VSX_DB_Open(path.c_str(), 2);
+            }
+            const int32_t object = VSX_PRO_Create();
+            loaded = VSX_DB_GetProject(database, name.c_str(), object) >= 0 && VSX_PRO_Calculate(object) > 0;
+            profile = PRF_iStart(object, steel.grade.c_str(), steel.kind, steel.p1, steel.p2, steel.p3, 0, 0, "");
+            Hook1();
+        }
+        if (profile == 0)
+            throw C1Exception("Profil " + name + " konnte in Datenbank " + key.database + " nicht geöffnet werden");
+    }
+    q.profile = profile;
+    ++successes;
+    if (!fromProfileCache) profileCache[key] = {database, profile};
+    if (!fromProfileCache && !fromDatabaseCache) databaseCache[key.database] = database;
+
+    q.profileCode = PRF_iGetProfTypQiv(profile);
+    double P[6], D[11], T[20];
+    PRF_iGetPlasticValues(profile, steel.p1 != 0 ? steel.s / steel.p1 : 0.0, P);
+    PRF_iGetDimensions(profile, D);
+    PRF_iGetTqsValues(profile, T);
+    const bool code51 = q.profileCode == 51;
+    q.SetX(1, T[0]);
+    q.SetX(10, code51 ? 0 : D[7]);
+    q.SetX(11, code51 ? 0 : D[9]);
+    q.SetX(12, q.profileCode == 41 ? D[4] : code51 ? 2 * D[4] : D[10] + D[8] + D[4]);
+    q.SetX(13, code51 ? 0 : D[8]);
+    q.SetX(14, code51 ? 0 : D[10]);
+    q.SetX(15, code51 ? D[4] - D[5] : D[5]);
+    q.SetX(17, T[19] - T[12]);
+    q.SetX(18, T[11] - T[18]);
+    q.SetX(20, T[3]);
+    q.SetX(27, D[0]);
+    q.SetX(29, std::tan(T[4]));
+    q.SetX(30, T[1]);
+    q.SetX(31, T[2]);
+    q.SetX(32, T[7]);
+    q.SetX(33, T[8]);
+    q.SetX(34, T[9]);
+    q.SetX(35, T[10]);
+    q.SetX(36, P[0]);
+    q.SetX(37, P[4]);
+    q.SetX(38, P[5]);
+    q.SetX(39, P[2]);
+    q.SetX(40, P[1]);
+    q.A = q.X(1), q.Iy = q.X(30), q.Iz = q.X(31), q.Wy = q.X(32), q.Wz = q.X(34);
+    return 0;
+}
