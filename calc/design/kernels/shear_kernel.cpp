@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 
 namespace shear {
 
@@ -135,6 +136,77 @@ void ReinforcementRatio(const QBEM_EINGABE& in, Work& w)
     w.rho = std::clamp(as / (w.d * w.bw), 0.0f, 0.02f);
 }
 
+bool UsableMaterials(const QBEM_EINGABE& in, bool withConcrete)
+{
+    auto usable = [](float v) { return std::isfinite(v) && v > 0.0f; };
+    if (!usable(in.fyk) || !usable(in.gammaS)) return false;
+    return !withConcrete || (usable(in.fck) && usable(in.gammaC));
+}
+
+namespace {
+
+// The real words of the result each procedure writes.
+using Word = float QBEM_ERGEBNIS::*;
+constexpr Word kWordsOfProcedure3[] = {
+    &QBEM_ERGEBNIS::vRdCt,       &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
+    &QBEM_ERGEBNIS::aswErf,      &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::aswQuerkraft,
+    &QBEM_ERGEBNIS::aswTorsion,  &QBEM_ERGEBNIS::sLaengsMax,     &QBEM_ERGEBNIS::sQuerMax,
+    &QBEM_ERGEBNIS::versatzmass, &QBEM_ERGEBNIS::zugkraftZusatz, &QBEM_ERGEBNIS::asZusatzLaengs,
+    &QBEM_ERGEBNIS::aslTorsion,  &QBEM_ERGEBNIS::theta,          &QBEM_ERGEBNIS::z,
+    &QBEM_ERGEBNIS::uk,          &QBEM_ERGEBNIS::ak};
+constexpr Word kWordsOfProcedure6[] = {
+    &QBEM_ERGEBNIS::vRdCt,          &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
+    &QBEM_ERGEBNIS::aswErf,         &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::sLaengsMax,
+    &QBEM_ERGEBNIS::sQuerMax,       &QBEM_ERGEBNIS::versatzmass,    &QBEM_ERGEBNIS::zugkraftZusatz,
+    &QBEM_ERGEBNIS::asZusatzLaengs, &QBEM_ERGEBNIS::aslTorsion,     &QBEM_ERGEBNIS::theta,
+    &QBEM_ERGEBNIS::z,              &QBEM_ERGEBNIS::uk,             &QBEM_ERGEBNIS::ak};
+constexpr Word kWordsOfProcedures245[] = {
+    &QBEM_ERGEBNIS::vRdCt,       &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
+    &QBEM_ERGEBNIS::aswErf,      &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::sLaengsMax,
+    &QBEM_ERGEBNIS::sQuerMax,    &QBEM_ERGEBNIS::versatzmass,    &QBEM_ERGEBNIS::zugkraftZusatz,
+    &QBEM_ERGEBNIS::asZusatzLaengs, &QBEM_ERGEBNIS::theta,       &QBEM_ERGEBNIS::z};
+constexpr Word kWordsOfProcedure1[] = {&QBEM_ERGEBNIS::tau0,         &QBEM_ERGEBNIS::tauBemessung,
+                                       &QBEM_ERGEBNIS::hauptzugspannung, &QBEM_ERGEBNIS::aswReduziert,
+                                       &QBEM_ERGEBNIS::aswVoll,      &QBEM_ERGEBNIS::aswViertel,
+                                       &QBEM_ERGEBNIS::z};
+
+std::span<const Word> WordsOf(int32_t norm)
+{
+    switch (norm) {
+    case kNormDin1045_1988: return kWordsOfProcedure1;
+    case kNormDin1045_1: return kWordsOfProcedure3;
+    case kNormEurocode2: return kWordsOfProcedure6;
+    default: return kWordsOfProcedures245;
+    }
+}
+
+}  // namespace
+
+bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm)
+{
+    if ((norm == kNormDin1045_1 || norm == kNormEurocode2) && !std::isfinite(in.vEd)) return false;
+    for (Word w : WordsOf(norm))
+        if (!std::isfinite(out.*w)) return false;
+    return true;
+}
+
+void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
+{
+    for (Word w : WordsOf(norm)) out.*w = 0.0f;
+    out.fehler = 1;
+    out.hinweis = 0;
+    switch (norm) {
+    case kNormDin1045_1988: out.schubbereich = 0; break;
+    case kNormDin1045_1:
+    case kNormEurocode2:
+        out.status = -1;
+        in.vEd = 0.0f;
+        break;
+    case kNormEnv1992: out.status = 0; break;
+    default: out.status = 3; break;  // procedures 4 and 5, as for an invalid section
+    }
+}
+
 bool UsableStrutAngle(float thetaDeg)
 {
     const float t = thetaDeg * kDegree;
@@ -186,9 +258,10 @@ bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules&
             w.z = (cv < 3.0f) ? std::min(w.z, w.d - 2.0f * cv) : std::min(w.z, w.d - cv - 3.0f);
         }
         shear::StrutSection(in, w);
-        // A lever arm of zero or less has no design: report it as an invalid
-        // section rather than an infinite or zero reinforcement.
-        if (w.d <= 0.0f || w.z <= 0.0f || w.zStrut <= 0.0f || w.bwStrut <= 0.0f) {
+        // A lever arm of zero or less, or a strength or partial factor that
+        // is not positive, has no design: report it as invalid input rather
+        // than an infinite or zero reinforcement.
+        if (w.d <= 0.0f || w.z <= 0.0f || w.zStrut <= 0.0f || w.bwStrut <= 0.0f || !shear::UsableMaterials(in, true)) {
             fehler = 1;
             ok = false;
         } else if (!shear::UsableStirrupAngle(w.sina)) {
@@ -233,6 +306,34 @@ float MinimumRatioDin(float fck)
 struct Strut {
     float theta = 0, cot = 0, tan = 0, vRdMax = 0;
 };
+
+// Smallest cotangent of the strut angle the codes allow: 0.58 in DIN 1045-1,
+// 1.0 in Eurocode 2 with the German annex.
+constexpr float kCotMinDin = 0.58f;
+constexpr float kCotMinEurocode = 1.0f;
+
+// The upper bound of the strut cotangent, numerator / denominator, within
+// [cotMin, cotMax]. A denominator of 0 or less (the concrete share alone
+// exceeds the shear) sets no bound below cotMax; a numerator that large
+// axial tension has made small or negative gives the smallest cotangent,
+// never the largest.
+float StrutCotangentBound(float numerator, float denominator, float cotMin, float cotMax)
+{
+    if (numerator <= 0.0f) return cotMin;
+    if (denominator <= 0.0f) return cotMax;
+    return std::clamp(numerator / denominator, cotMin, cotMax);
+}
+
+// Mean tensile strength of concrete (EN 1992-1-1 table 3.1).
+float MeanTensileStrength(float fck)
+{
+    if (fck > 50.0f) return 2.12f * std::log(1.0f + (fck + 8.0f) / 10.0f);
+    return 0.30f * std::pow(fck, 2.0f / 3.0f);
+}
+
+// Strength reduction nu2 = 1.1 - fck / 500 of high-strength concrete, at
+// most 1 (the German annex from C55/67 on).
+float HighStrengthReduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.0f); }
 
 // D4 / E7: a given strut angle or the search from cot0 down to 1.0.
 // Returns false when a given angle has no usable cotangent.
@@ -409,13 +510,9 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
                        (0.01f * w.z);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
-    float cot0 = cotMax;
-    if (!(ve <= 0.001f || w.fcd <= 0.001f)) {
-        const float denom = 1.0f - vRdc / ve;
-        cot0 = (denom > 0.0f) ? (1.2f - 1.4f * sigma / w.fcd) / denom : 3.0f;
-        if (cot0 < 0.58f) cot0 = 3.0f;
-        cot0 = std::min(cot0, cotMax);
-    }
+    const float cot0 = (ve <= 0.001f || w.fcd <= 0.001f)
+                           ? cotMax
+                           : StrutCotangentBound(1.2f - 1.4f * sigma / w.fcd, 1.0f - vRdc / ve, kCotMinDin, cotMax);
     const float alphac = 0.75f * eta1;
     auto resistance = [&](float cot, float tan) {
         const float base = 1000.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * alphac * w.fcd;
@@ -435,6 +532,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     const Torsion t = TorsionDesign(in, w, 0.7f * 0.75f * eta1 * 2.0f, s.vRdMax, true, status);
 
     WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, true);
+    if (!shear::FiniteResult(in, out, kNormDin1045_1)) shear::ClearUnusableResult(in, out, kNormDin1045_1);
     return 0;
 }
 
@@ -454,16 +552,14 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
     float density = in.rohdichte;
     const float eta1 = BEME_ETA1(&lightweight, &density);
+    const float fctm = MeanTensileStrength(fck);
     float rhoWMin = in.rhoWMin;
-    if (rhoWMin <= 0.0f) {
-        rhoWMin = annex ? 0.16f * (0.3f * std::pow(fck, 0.66f)) / in.fyk : 0.08f * std::sqrt(fck) / in.fyk;
-    }
+    if (rhoWMin <= 0.0f) rhoWMin = annex ? 0.16f * fctm / in.fyk : 0.08f * std::sqrt(fck) / in.fyk;
 
-    // E2, E3.
-    float fctm = 0.3f * std::pow(fck, 0.666f);
-    if (fck >= 50.0f) fctm = 2.1f * std::log(1.0f + (fck + 8.0f) / 10.0f);
+    // E2, E3: the mean axial stress, compression positive; axial tension
+    // makes it negative and lowers the resistance (EN 1992-1-1 6.2.2 (1)).
     const float fctd = fctm / in.gammaC;
-    const float sigmacp = std::min((in.nEd <= 0.0f) ? 10.0f * std::fabs(in.nEd) / w.Ac : 0.0f, 0.2f * w.fcd);
+    const float sigmacp = std::min(-10.0f * in.nEd / w.Ac, 0.2f * w.fcd);
 
     // E4: resistance without shear reinforcement.
     const float k = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
@@ -482,9 +578,11 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
         k1 = 0.15f;
         vmin = 0.035f * k15 * std::sqrt(fck);
     }
-    float vRdCt = 1000.0f *
-                  std::max(cRdc * k * std::pow(100.0f * w.rho * fck, 0.3333f) + k1 * sigmacp, vmin + k1 * sigmacp) *
-                  (0.01f * w.bw) * (0.01f * w.d);
+    // Under large axial tension the resistance vanishes, it never turns negative.
+    float vRdCt =
+        1000.0f *
+        std::max({cRdc * k * std::pow(100.0f * w.rho * fck, 0.3333f) + k1 * sigmacp, vmin + k1 * sigmacp, 0.0f}) *
+        (0.01f * w.bw) * (0.01f * w.d);
     if (w.bauteil == 2) vRdCt = 0.4f * eta1 * 0.1f * fctd * in.masse[0] * in.masse[1];
 
     // E5: efficiency factors and the support limit.
@@ -492,14 +590,10 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     float nuT = nu;
     float nu1 = 0.6f * (1.0f - fck / 250.0f);
     if (annex) {
-        nu = 0.675f * eta1;
-        nuT = 0.525f * eta1;
-        if (fck >= 55.0f) {
-            nu *= 1.1f - fck / 500.0f;
-            nuT *= 1.1f - fck / 500.0f;
-        }
-        nu1 = 0.75f;
-        if (fck >= 60.0f) nu1 *= 1.1f - fck / 500.0f;
+        const float nu2 = HighStrengthReduction(fck);
+        nu = 0.675f * eta1 * nu2;
+        nuT = 0.525f * eta1 * nu2;
+        nu1 = 0.75f * nu2;
     }
     const float alphacw = 1.0f;
     const float vEdLim = 1000.0f * 0.5f * (0.01f * w.bw) * (0.01f * w.d) * nu * w.fcd;
@@ -510,18 +604,15 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     // E7: strut angle.
     float cot0 = 2.5f;
     if (annex) {
-        const float sigmaP = (in.nEd <= 0.0f) ? 10.0f * std::fabs(in.nEd) / w.Ac : 0.0f;
+        // Axial stress compression positive, tension negative (German annex
+        // 6.7aDE): tension lowers the bound.
+        const float sigmaP = -10.0f * in.nEd / w.Ac;
         const float vRdcc =
             0.24f * std::pow(fck, 0.33333f) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
         const float ve = std::max(w.VEd, w.v0) / 1000.0f;
-        if (ve <= 0.001f || w.fcd <= 0.001f) {
-            cot0 = 3.0f;
-        } else {
-            const float denom = 1.0f - vRdcc / ve;
-            cot0 = (denom > 0.0f) ? (1.2f + 1.4f * sigmaP / w.fcd) / denom : 3.0f;
-            if (cot0 < 0.58f) cot0 = 3.0f;
-            cot0 = std::min(cot0, 3.0f);
-        }
+        cot0 = (ve <= 0.001f || w.fcd <= 0.001f) ? 3.0f
+                                                  : StrutCotangentBound(1.2f + 1.4f * sigmaP / w.fcd,
+                                                                        1.0f - vRdcc / ve, kCotMinEurocode, 3.0f);
     }
     auto resistance = [&](float cot, float tan) {
         const float base = 1000.0f * alphacw * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * nu1 * w.fcd;
@@ -565,6 +656,7 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 
     // E13.
     WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, false);
+    if (!shear::FiniteResult(in, out, kNormEurocode2)) shear::ClearUnusableResult(in, out, kNormEurocode2);
     return 0;
 }
 
@@ -582,7 +674,9 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     case 4: BEMEQBEM4(*in, *out); break;
     case 5: BEMEQBEM5(*in, *out); break;
     case 6: BEMEQBEM6(in, out); break;
-    default: break;
+    default: return 0;
     }
+    // No procedure hands back a result that is not a number.
+    if (!shear::FiniteResult(*in, *out, in->norm)) shear::ClearUnusableResult(*in, *out, in->norm);
     return 0;
 }

@@ -59,7 +59,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     shear::Normalise(in, w);
     int32_t status = 3, fehler = 0;
     const QBEM_ERGEBNIS none{};
-    if (!shear::DesignSection(in, w, fehler)) {
+    if (!shear::DesignSection(in, w, fehler) || !shear::UsableMaterials(in, true)) {
         WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
         return;
     }
@@ -79,9 +79,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     w.Ms = in.mEd + axial * w.e / 100.0f;
     w.fyd = in.fyk / in.gammaS;
     if (table) {
-        const int32_t sia = kNormSia262;
-        const int32_t noReduction = 0;
-        BEME_FCD(&sia, &in.fck, &in.gammaC, &noReduction, &w.fcd);
+        w.fcd = concrete_design_strength(kNormSia262, in.fck, in.gammaC, 0).fcd;
     } else {
         w.fcd = in.fck / in.gammaC;
     }
@@ -170,6 +168,10 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
     QBEM_ERGEBNIS extra{};
     WriteResult(out, 0, 0, 0, 0, 0, extra, 0, 0, 0, 0);
     if (in.betonArt != 'N') return;
+    if (!shear::UsableMaterials(in, true)) {
+        out.fehler = 1;
+        return;
+    }
 
     Work w;
     shear::Normalise(in, w);
@@ -346,6 +348,10 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 
 void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {
+    if (!shear::UsableMaterials(in, false)) {
+        shear::ClearUnusableResult(in, out, kNormDin1045_1988);
+        return;
+    }
     const float V = std::fabs(in.vEd);
     const float V0 = std::fabs(in.vEdAuflager);
     const float* s = in.masse;

@@ -346,12 +346,15 @@ TEST(ShearEurocode2, LoadNearTheSupportAndAxialTension)
     in.aLast = 2.0f;
     Shear(in);
     EXPECT_NEAR(in.vEd, 200.0f, 0.01f);
-    // Axial tension gives no sigma_cp: the resistance is that without N.
+    // Axial tension lowers the resistance (EN 1992-1-1 6.2.2 (1), sigma_cp
+    // negative in tension): N = 50 kN on 30/60 gives sigma_cp = -10 * 50 / 1800
+    // = -0.2778 N/mm2, k1 sigma_cp bw d = 0.15 * -0.2778 * 0.30 * 0.55 MN
+    // = -6.875 kN.
     QBEM_EINGABE plain = Beam(6);
     QBEM_EINGABE tension = Beam(6);
     tension.nEd = 50.0f;
     tension.mEd = 100.0f - 50.0f * 0.25f;  // the same moment about the reinforcement
-    EXPECT_NEAR(Shear(tension).vRdCt, Shear(plain).vRdCt, 0.01f);
+    EXPECT_NEAR(Shear(tension).vRdCt, Shear(plain).vRdCt - 6.875f, 0.01f);
 }
 
 // ---------------------------------------------------------------------------
