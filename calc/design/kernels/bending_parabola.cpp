@@ -365,12 +365,30 @@ bool DoublyReinforced(const Design& g, float epsS, Outcome& o)
     }
 }
 
+// The trial of step 4: the plane with the whole depth to the reinforcement
+// compressed; true when the member is a compressed member (the normal force
+// within the reach of that plane's concrete resultant, no tension).
+bool CompressedMemberTrial(const Design& g)
+{
+    const PlaneState trial = Plane(g, g.epsCu, 0.0f);
+    return trial.T < 0.0f && std::fabs(g.e) < g.ae - trial.res.a;
+}
+
+// The balanced plane needs no tension (T <= 0): the normal force
+// compresses more than the moment needs. A compressed member is designed as
+// such (the concrete alone may carry it); otherwise the concrete carries
+// the force at its large eccentricity and no reinforcement is needed.
+void NoTension(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
+{
+    if (CompressedMemberTrial(g)) return TurningPlane(g, o);
+    SinglyReinforced(g, s, epsC, epsS, o);
+}
+
 // Step 4: whole depth to the reinforcement compressed: a compressed member,
 // or double reinforcement.
 void CompressedOrDoublyReinforced(const Design& g, float epsStart, Outcome& o)
 {
-    const PlaneState trial = Plane(g, g.epsCu, 0.0f);
-    if (trial.T < 0.0f && std::fabs(g.e) < g.ae - trial.res.a) {
+    if (CompressedMemberTrial(g)) {
         TurningPlane(g, o);
         return;
     }
@@ -405,9 +423,7 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
             o.unconverged = true;
             return;
         }
-        // No tension at the balanced plane: the normal force compresses
-        // more than the moment needs, a matter of the compressed member.
-        if (s.T <= 0.0f) return CompressedOrDoublyReinforced(g, epsStart, o);
+        if (s.T <= 0.0f) return NoTension(g, s, at, g.epsLim, o);
         return SinglyReinforced(g, s, at, g.epsLim, o);
     }
 
@@ -426,7 +442,7 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
         o.unconverged = true;
         return;
     }
-    if (s.T <= 0.0f) return CompressedOrDoublyReinforced(g, epsStart, o);
+    if (s.T <= 0.0f) return NoTension(g, s, g.epsCu, at, o);
     SinglyReinforced(g, s, g.epsCu, at, o);
 }
 
