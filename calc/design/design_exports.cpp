@@ -7,6 +7,10 @@ namespace {
 
 void* Address(auto* function) { return reinterpret_cast<void*>(function); }
 
+// The exported BEME_FCD (it writes the raised partial factor back), not its
+// C++ overload with a const factor.
+using ExportedFcd = float (*)(const int32_t*, const float*, float*, const int32_t*, float*);
+
 const std::array<LintraExport, 12>& Table()
 {
     static const std::array<LintraExport, 12> table{{
@@ -14,7 +18,7 @@ const std::array<LintraExport, 12>& Table()
         {"BEMEQBEMX", "_BEMEQBEMX@8", Address(&BEMEQBEMX)},
         {"BEMEQBEM3", "_BEMEQBEM3@8", Address(&BEMEQBEM3)},
         {"BEMEQBEM6", "_BEMEQBEM6@8", Address(&BEMEQBEM6)},
-        {"BEME_FCD", "_BEME_FCD@20", Address(&BEME_FCD)},
+        {"BEME_FCD", "_BEME_FCD@20", Address(static_cast<ExportedFcd>(&BEME_FCD))},
         {"BEME_ETA1", "_BEME_ETA1@8", Address(&BEME_ETA1)},
         {"QUER_FLAECHEN", "_QUER_FLAECHEN@36", Address(&QUER_FLAECHEN)},
         {"STAHL_SPANNUNG_DIN1045_1", "_STAHL_SPANNUNG_DIN1045_1@12", Address(&STAHL_SPANNUNG_DIN1045_1)},

@@ -167,10 +167,13 @@ static_assert(offsetof(QBEM_ERGEBNIS, schubbereich) == 112);
 
 extern "C" {
 
-// Design compressive strength fcd of concrete. Selectors 2 and 3 raise the
-// partial factor for fck >= 54.99; the factor used is returned (and the
-// caller's gammaC is never written).
-float BEME_FCD(const int32_t* norm, const float* fck, const float* gammaC, const int32_t* reduction, float* fcd);
+// Design compressive strength fcd of concrete, alpha * fck / gammaC with
+// alpha = 0.85 (0.75 with the reduction switch 1 for lightweight concrete).
+// Selectors 2 and 3 raise the partial factor for fck >= 54.99 and write the
+// raised factor back into the caller's gammaC (outside callers rely on
+// this); the factor used is also returned. Pass a copy when the factor must
+// stay as it was.
+float BEME_FCD(const int32_t* norm, const float* fck, float* gammaC, const int32_t* reduction, float* fcd);
 // Strength factor eta1 of lightweight concrete (switch 1) from its density;
 // a negative density is replaced by 1000 in the caller's argument.
 float BEME_ETA1(const int32_t* lightweight, float* density);
@@ -197,6 +200,17 @@ float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float* xi, const 
                                    const int32_t* part, const int32_t* kind);
 
 }  // extern "C"
+
+// Design strength inside the library. concrete_design_strength never
+// changes its arguments: it returns fcd and the partial factor used. The
+// overload of BEME_FCD with a const factor is the same computation for C++
+// callers that keep their factor (nothing is written back through it).
+struct ConcreteDesignStrength {
+    float fcd;
+    float gammaC;  // the factor used: raised for high-strength concrete with selectors 2 and 3
+};
+ConcreteDesignStrength concrete_design_strength(int32_t norm, float fck, float gammaC, int32_t reduction);
+float BEME_FCD(const int32_t* norm, const float* fck, const float* gammaC, const int32_t* reduction, float* fcd);
 
 // Internal procedures of the shear kernel, reached through BEMEQBEMX.
 void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out);

@@ -552,8 +552,12 @@ void InputListing(int out)
         for (const auto& line : pic) ListLine(out, std::string(9, ' ') + line);
     }
     char ref[96];
-    std::snprintf(ref, sizeof ref, "%sySP =%s      zSP =%s", std::string(9, ' ').c_str(), FormatFixed(m.YSP, 8, 4).c_str(),
-                  FormatFixed(m.ZSP, 8, 4).c_str());
+    if (ReferencePointIsFinite()) {
+        std::snprintf(ref, sizeof ref, "%sySP =%s      zSP =%s", std::string(9, ' ').c_str(),
+                      FormatFixed(m.YSP, 8, 4).c_str(), FormatFixed(m.ZSP, 8, 4).c_str());
+    } else {
+        std::snprintf(ref, sizeof ref, "%sySP, zSP: keine Zahl", std::string(9, ' ').c_str());
+    }
     ListLine(out, "");
     if (m.BEZUG == 1) {
         ListLine(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den Betonschwerpunkt:");
@@ -614,6 +618,14 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
             FixReferencePoint(outUnit);
             if (outUnit != 1) InputListing(outUnit);
             m.BEZUG = 0;
+            if (!ReferencePointIsFinite()) {
+                // No task can be referred to a point that is not a number.
+                const std::string text = "*** Bezugspunkt der Schnittgroessen ist keine Zahl, Programmabbruch ***";
+                ListLine(outUnit, "");
+                ListLine(outUnit, std::string(9, ' ') + text);
+                if (outUnit != 1) Say(std::string(9, ' ') + text);
+                abortFlag = true;
+            }
             return;
         case Outcome::Abort:
             abortFlag = true;

@@ -35,6 +35,25 @@ void FixReferencePoint(int unit)
     }
 }
 
+namespace {
+
+// Whether the state a task prints and returns is made of numbers.
+bool FiniteState(const SectionTask& t)
+{
+    const SectionModel& m = BEMEMASQUEX;
+    for (double v : {t.n, t.my, t.mz, t.gamma, t.mue, t.dmdk, m.EPS0, m.DEPSDY, m.DEPSDZ, m.EPS1B, m.EPS2B, m.EPS2S})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ReferencePointIsFinite()
+{
+    const SectionModel& m = BEMEMASQUEX;
+    return std::isfinite(m.YSP) && std::isfinite(m.ZSP);
+}
+
 int RunSectionTask(int unit, SectionTask& t)
 {
     SectionModel& m = BEMEMASQUEX;
@@ -67,19 +86,24 @@ int RunSectionTask(int unit, SectionTask& t)
             t.mue = t.gamma = 0.0;
             status = kStatusAboveMaxRatio;
         }
-        if (t.failed == 0) AUSERG(unit, 0, 4, -2, t.n, t.my, t.mz, t.dmdk, t.gamma, t.mue);
+        // A state that is not a number is not listed as a result.
+        if (status == kStatusDone && !FiniteState(t)) status = kStatusNotANumber;
+        if (t.failed == 0 && status != kStatusNotANumber)
+            AUSERG(unit, 0, 4, -2, t.n, t.my, t.mz, t.dmdk, t.gamma, t.mue);
         return status;
     }
     case 2:
         if (barArea <= 0.0) return kStatusNoBars;
         AUSERG(unit, 0, 2, 1, t.n, t.my, t.mz, 0.0, t.gamma, 0.0);
         DEHNZU(unit, 0, t.n, t.my, t.mz, -0.3, 0.0, 0.0, t.dmdk, t.failed);
+        if (t.failed == 0 && !FiniteState(t)) return kStatusNotANumber;
         if (t.failed == 0) AUSERG(unit, 0, 2, -2, t.n, t.my, t.mz, t.dmdk, t.gamma, 0.0);
         return kStatusDone;
     case 3:
         if (barArea <= 0.0) return kStatusNoBars;
         AUSERG(unit, 0, 3, 1, t.n, t.my, t.mz, 0.0, t.gamma, 0.0);
         SICHER(unit, 0.0, 99.0, t.n, t.my, t.mz, t.gamma, t.failed);
+        if (t.failed == 0 && !FiniteState(t)) return kStatusNotANumber;
         if (t.failed == 0) AUSERG(unit, 0, 3, -2, t.n, t.my, t.mz, t.dmdk, t.gamma, 0.0);
         return kStatusDone;
     default:

@@ -15,6 +15,11 @@ struct SectionTask {
 // centroid) or 3 (origin). The caller sets BEZUG to 0 afterwards.
 void FixReferencePoint(int unit);
 
+// Whether the reference point fixed for the section is a point (both
+// coordinates finite).
+bool ReferencePointIsFinite();
+
 // Runs the task on the model (BEZUG 0) and fills the result block on
-// success. Returns the status of the task: 0, 2 (no bars), 3 or 7.
+// success. Returns the status of the task: 0, 2 (no bars), 3 or 7 (a state
+// that is not a number, which is then not listed).
 int RunSectionTask(int unit, SectionTask& task);

@@ -7,7 +7,9 @@
 //
 // After the section, each task is one read: task N My Mz (1 design, 2 strain
 // state, 3 safety factor, 0 end); a design adds gamma mue_min mue_max.
-// End of input ends the program.
+// End of input ends the program. Exit status: 0 every task solved, 1 input
+// ended or unreadable (or a reference point that is not a number), 2 a file
+// that cannot be opened, 3 a task without a result.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -38,7 +40,9 @@ int Usage()
     return 2;
 }
 
-void TaskStatus(int out, int status, const SectionTask& t)
+// Writes the notice of a task that has no result; true when the task
+// failed (the program then ends with exit status 3).
+bool TaskStatus(int out, int status, const SectionTask& t)
 {
     const char* text = nullptr;
     if (t.failed == 1) text = "*** Die Iteration ist nicht konvergiert ***";
@@ -53,6 +57,7 @@ void TaskStatus(int out, int status, const SectionTask& t)
         ListLine(out, "");
         ListLine(out, std::string(9, ' ') + text);
     }
+    return text != nullptr || status != 0;
 }
 
 // One task from the input file: false at its end or on a task 0; `bad` on a
@@ -187,12 +192,13 @@ int main(int argc, char** argv)
     }
 
     bool bad = false;
+    int failedTasks = 0;
     for (;;) {
         SectionTask t;
         const bool more = inUnit == kScreen ? TaskFromDialogue(t) : TaskFromFile(t, bad);
         if (!more) break;
         const int status = RunSectionTask(outUnit, t);
-        TaskStatus(outUnit, status, t);
+        if (TaskStatus(outUnit, status, t)) ++failedTasks;
     }
     if (bad) {
         ListLine(outUnit, "");
@@ -201,5 +207,11 @@ int main(int argc, char** argv)
     }
     if (c.input == stdin) c.input = nullptr;
     EINAUS(outUnit, inUnit, saveFlag, 3, abort);
-    return bad ? 1 : 0;
+    if (bad) return 1;
+    if (failedTasks > 0) {
+        // A task without a result is a failed run, whatever else was listed.
+        std::fprintf(stderr, "lintra-section: %d Aufgabe(n) ohne Ergebnis.\n", failedTasks);
+        return 3;
+    }
+    return 0;
 }

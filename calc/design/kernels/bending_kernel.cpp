@@ -102,6 +102,10 @@ namespace {
 constexpr float kParabolaExponent = 2.0f;
 constexpr float kSteelExponent = 1.0f;
 
+// Bound of the equivalent-width loop of the k-h procedure, whatever
+// iteration limit the caller passes.
+constexpr int32_t kMaxWidthDesigns = 100;
+
 // Fallback: the general section design with the kernel's own records.
 void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 {
@@ -155,19 +159,53 @@ void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 
 }  // namespace
 
+namespace {
+
+bool Usable(float v) { return std::isfinite(v) && v > 0.0f; }
+
+// Strengths, forces and (parabola-rectangle procedure) the steel's modulus
+// and strains the procedures divide by or integrate with.
+bool UsableInput(const MBEM_EINGABE& in)
+{
+    if (!Usable(in.fc) || !Usable(in.fy) || !std::isfinite(in.mEd) || !std::isfinite(in.nEd)) return false;
+    if (in.norm == kNormDin1045_1988) return true;
+    return Usable(in.es) && Usable(in.epsYd) && Usable(in.epsSu) && std::isfinite(in.epsCu);
+}
+
+bool FiniteResult(const MBEM_ERGEBNIS& r)
+{
+    for (float v : {r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten, r.epsSOben, r.rhoGesamt, r.kz, r.xd,
+                    r.dStatisch})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// A design the kernel cannot give: status 1 with every result word 0.
+void Failed(MBEM_ERGEBNIS& out)
+{
+    out = MBEM_ERGEBNIS{};
+    out.status = 1;
+}
+
+}  // namespace
+
 extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
 {
     if (in == nullptr || out == nullptr) return 0;
     *out = MBEM_ERGEBNIS{};
-    switch (in->norm) {
-    case kNormDin1045_1988: BEMEMBEM1(*in, *out); break;
-    case kNormEnv1992:
-    case kNormDin1045_1:
-    case kNormSia262:
-    case kNormEurocode2: BEMEMBEM3(*in, *out); break;
-    default: return 0;
+    if (in->norm != kNormDin1045_1988 && in->norm != kNormEnv1992 && in->norm != kNormDin1045_1 &&
+        in->norm != kNormSia262 && in->norm != kNormEurocode2)
+        return 0;
+    // A strength of 0 or less, or a value that is not a number, has no
+    // design (not even by the general section design).
+    if (!UsableInput(*in)) {
+        Failed(*out);
+        return 0;
     }
+    if (in->norm == kNormDin1045_1988) BEMEMBEM1(*in, *out);
+    else BEMEMBEM3(*in, *out);
     if (out->status > 0) GeneralSectionDesign(*in, *out);
+    if (!FiniteResult(*out)) Failed(*out);
     return 0;
 }
 
@@ -445,12 +483,19 @@ void BEMEMBEM1(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
     if (in.form == 1) {
         r = BIEGRECH(s, b0);
     } else {
+        // Equivalent width of a flanged or trapezoidal compression zone. A
+        // loop that runs out of designs before the width settles has no
+        // design: the general section design takes over.
         const bool flanged = in.form != 5;
+        const int32_t maxDesigns = std::min(in.maxIter, kMaxWidthDesigns);
         float b = b0;
-        for (int designs = 1;; ++designs) {
+        for (int32_t designs = 1;; ++designs) {
             r = BIEGRECH(s, b);
             if (flanged && (r.kz <= 0.0f || r.kx * d <= hf)) break;
-            if (designs > in.maxIter) break;
+            if (designs > maxDesigns) {
+                Failed(out);
+                return;
+            }
             const float bi = ERSATZB(layers, r.kx, r.epsB, s);
             if (bi <= 0.0f || CIRCA1(bi, b, 1.05f)) break;
             b = bi;

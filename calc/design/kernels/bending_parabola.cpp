@@ -16,6 +16,13 @@ using bending::Layers;
 
 constexpr float kAlpha = 0.85f;
 
+// Every search of the strain plane ends within this many planes; one that
+// has not found its plane by then reports a failure, never its last trial.
+constexpr int32_t kSearchSteps = 100;
+// A plane balances the moment when the concrete force it gives and the one
+// the moment needs differ by at most this ratio.
+constexpr float kBalanceTolerance = 0.00001f;
+
 // Stress of the parabola as a fraction of the plateau at depth p of a
 // parabolic part whose strain is eps0 at its top and 0 at depth xp + x0.
 float FAKTOR(float p, float xp, float x0, float eps0)
@@ -91,6 +98,7 @@ struct Outcome {
     float epsS2 = 0;   // other reinforcement, tension positive
     float x = 0, z = 0;
     int32_t status = 0;
+    bool unconverged = false;  // a search ended without its plane
 };
 
 // Block of the plane with eps_c at the compressed edge and eps_s at the
@@ -123,22 +131,91 @@ PlaneState Plane(const Design& g, float epsC, float epsS)
     return s;
 }
 
+// Design stress of the steel at a strain (per mille, kN/cm2): below the
+// yield strain the steel does not reach fyd.
+float SteelStress(const Design& g, float eps) { return g.Es * std::min(std::fabs(eps), g.epsYd) / 1000.0f; }
+
 void SinglyReinforced(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
 {
     o.epsC = epsC;
     o.epsS = epsS;
     o.x = s.block.x;
     o.z = s.z;
-    if (s.T > 0.0f) o.as1 = s.T / g.fyd();
+    if (s.T > 0.0f) o.as1 = s.T / SteelStress(g, epsS);
+}
+
+// Root of a monotone residual on [lo, hi] whose ends have opposite signs,
+// by false position with the Illinois halving (the bracket always keeps the
+// root). done(p, f) tells whether the trial p with residual f is the
+// answer. Returns false when no trial is within kSearchSteps.
+template <class Residual, class Done>
+bool FindRoot(Residual residual, Done done, float lo, float fLo, float hi, float fHi, float& root)
+{
+    int side = 0;
+    for (int32_t step = 0; step < kSearchSteps; ++step) {
+        float p = (fHi != fLo) ? hi - fHi * (hi - lo) / (fHi - fLo) : 0.5f * (lo + hi);
+        if (!(p > std::min(lo, hi) && p < std::max(lo, hi))) p = 0.5f * (lo + hi);
+        const float f = residual(p);
+        root = p;
+        if (!std::isfinite(f)) return false;
+        if (done(p, f, std::fabs(hi - lo))) return true;
+        if ((f < 0.0f) == (fLo < 0.0f)) {
+            lo = p;
+            fLo = f;
+            if (side == -1) fHi *= 0.5f;
+            side = -1;
+        } else {
+            hi = p;
+            fHi = f;
+            if (side == 1) fLo *= 0.5f;
+            side = 1;
+        }
+    }
+    return false;
+}
+
+// The plane in balance with the moment about the tension steel, found
+// between two planes of one family (planeOf) that bracket it: one whose
+// concrete carries the moment (ratio r <= 1) and one whose does not (its
+// residual fShort, the concrete's moment about the steel less Ms, < 0).
+template <class PlaneOf>
+bool BalancedPlane(const Design& g, PlaneOf planeOf, float enough, float short_, float fShort, PlaneState& found,
+                   float& at)
+{
+    auto residual = [&](float p) {
+        found = planeOf(p);
+        return found.res.F * found.z - g.Ms;  // > 0: the concrete carries more than the moment needs
+    };
+    auto done = [&](float, float, float width) {
+        const float miss = std::fabs(found.r - 1.0f);
+        return miss <= kBalanceTolerance || (width <= 1e-6f * std::max(std::fabs(enough), 1.0f) && miss <= 1e-3f);
+    };
+    const float fEnough = residual(enough);
+    if (std::fabs(found.r - 1.0f) <= kBalanceTolerance) {
+        at = enough;
+        return true;
+    }
+    return FindRoot(residual, done, enough, fEnough, short_, fShort, at);
 }
 
 // Reinforcement of a compressed member: the steel takes what the concrete
 // does not, in equilibrium of force and moment about the gross centroid.
-void CompressedMember(const Design& g, float F, float a, Outcome& o)
+// Returns false when one layer would have to carry tension (its area is
+// then 0: the plane does not suit the forces).
+bool CompressedMember(const Design& g, float F, float a, Outcome& o)
 {
     const float epsS = std::min(o.epsS, 2.0f);      // compression positive here
     const float epsS2 = std::min(o.epsS2, 2.0f);
-    const float dN = std::max(std::fabs(g.N) - F, 0.0f);
+    o.z = g.d;
+    if (std::fabs(g.N) <= F) {
+        // The concrete of the plane alone carries the force at its
+        // eccentricity: no reinforcement.
+        o.as1 = o.as2 = 0.0f;
+        o.epsS = -epsS;
+        o.epsS2 = -epsS2;
+        return true;
+    }
+    const float dN = std::fabs(g.N) - F;
     const float lever = g.zt + g.zc;
     // The part dN of the normal force acts at the concrete resultant and is
     // shared by the two layers by the lever rule; the rest of the moment is a
@@ -146,20 +223,25 @@ void CompressedMember(const Design& g, float F, float a, Outcome& o)
     const float fst = (a - g.cc) * dN / lever;
     const float fsc = dN - fst;
     const float K = (std::fabs(g.M) - std::fabs(g.N) * (g.ae - a)) / lever;
-    o.as1 = (fst - K) / (g.Es * epsS) * 1000.0f;
-    o.as2 = (fsc + K) / (g.Es * epsS2) * 1000.0f;
+    const float as1 = (fst - K) / (g.Es * epsS) * 1000.0f;
+    const float as2 = (fsc + K) / (g.Es * epsS2) * 1000.0f;
+    o.as1 = std::max(as1, 0.0f);
+    o.as2 = std::max(as2, 0.0f);
     if (o.as1 + o.as2 > 0.04f * g.Ac) o.status = 3;
     o.epsS = -epsS;
     o.epsS2 = -epsS2;
     o.z = g.d;
+    return as1 >= 0.0f && as2 >= 0.0f;
 }
 
-void Centric(const Design& g, Outcome& o)
+// The whole section at 2 per mille: the concrete at its full strength
+// acting at the centroid, the moment a couple of the layers.
+bool Centric(const Design& g, Outcome& o)
 {
     o.epsC = o.eps1 = 2.0f;
     o.epsS = o.epsS2 = 2.0f;
     o.x = g.h;
-    CompressedMember(g, kAlpha * g.fcd * g.Ac, g.ae, o);
+    return CompressedMember(g, kAlpha * g.fcd * g.Ac, g.ae, o);
 }
 
 void SmallEccentricityTension(const Design& g, Outcome& o)
@@ -181,35 +263,68 @@ void SmallEccentricityTension(const Design& g, Outcome& o)
     o.z = g.zt + g.zc;
 }
 
-// Compressed member with the plane turning about 3/7 h (step 5); false when
-// the plane reaches the centric state.
-bool TurningPlane(const Design& g, Outcome& o)
+// Block of the plane turning about 3/7 h with eps_c at the compressed edge
+// (the whole section compressed).
+BlockResult TurningBlock(const Design& g, float epsC, Block& b, float& eps1)
 {
+    eps1 = (14.0f - 4.0f * epsC) / 3.0f;
+    b.x = g.h * epsC / (epsC - eps1);
+    b.xr = (epsC - 2.0f) * b.x / epsC;
+    b.xp = (2.0f - eps1) * b.x / epsC;
+    b.x0 = b.x * eps1 / epsC;
+    b.eps0 = 2.0f;
+    return CompressionBlock(g.layers, b, g.fcd);
+}
+
+// Compressed member with the plane turning about 3/7 h (step 5): the plane
+// whose concrete resultant lies on the line of the normal force, found
+// between eps_c = 2 (resultant at the centroid) and eps_c = eps_cu.
+void TurningPlane(const Design& g, Outcome& o)
+{
+    const float target = g.ae - std::fabs(g.e);  // depth of the normal force below the compressed edge
+    Block b;
+    float eps1 = 0.0f;
+    BlockResult res = TurningBlock(g, g.epsCu, b, eps1);
     float epsC = g.epsCu;
-    const float ae = std::fabs(g.e);
-    for (int32_t i = 1;; ++i) {
-        if (epsC <= 2.0001f) return false;
-        const float eps1 = (14.0f - 4.0f * epsC) / 3.0f;
-        Block b;
-        b.x = g.h * epsC / (epsC - eps1);
-        b.xr = (epsC - 2.0f) * b.x / epsC;
-        b.xp = (2.0f - eps1) * b.x / epsC;
-        b.x0 = b.x * eps1 / epsC;
-        b.eps0 = 2.0f;
-        const BlockResult res = CompressionBlock(g.layers, b, g.fcd);
-        if (i == 1 && ae > g.ae - res.a) o.status = 6;
-        const float r = res.a / (g.ae - ae);
-        if (i >= g.maxIter || std::fabs(g.ae - ae - res.a) <= 0.00001f) {
-            o.epsC = epsC;
-            o.eps1 = eps1;
-            o.epsS2 = (1.0f - g.cc / b.x) * epsC;
-            o.epsS = (epsC - eps1) * g.ct / g.h + eps1;
-            o.x = b.x;
-            CompressedMember(g, res.F, res.a, o);
-            return true;
+    if (target < res.a) {
+        // Beyond the reach of the compression resultant.
+        o.status = 6;
+    } else if (res.a < target - std::max(0.00001f, 1e-6f * g.h)) {
+        auto residual = [&](float e) {
+            res = TurningBlock(g, e, b, eps1);
+            return res.a - target;  // < 0: resultant above the force's line
+        };
+        const float tolerance = std::max(0.00001f, 1e-6f * g.h);
+        auto done = [&](float, float f, float width) {
+            return std::fabs(f) <= tolerance || (width <= 1e-6f && std::fabs(f) <= 1e-3f * g.h);
+        };
+        if (!FindRoot(residual, done, 2.0f, std::fabs(g.e), g.epsCu, res.a - target, epsC)) {
+            o.unconverged = true;
+            return;
         }
-        epsC = r * r * r * r * epsC;
-        if (epsC < 2.0f) epsC = (epsC + 2.0f) / 2.0f;
+    }
+    o.epsC = epsC;
+    o.eps1 = eps1;
+    o.epsS2 = (1.0f - g.cc / b.x) * epsC;
+    o.epsS = (epsC - eps1) * g.ct / g.h + eps1;
+    o.x = b.x;
+    if (o.status == 6 || std::fabs(g.N) <= res.F) {
+        // Beyond reach (the general section design takes over), or the
+        // concrete alone carries the force on its line: no reinforcement.
+        CompressedMember(g, res.F, res.a, o);
+        return;
+    }
+    // Two admissible states carry the forces: the turning plane, its layers
+    // sharing what the concrete leaves by the lever rule, and the whole
+    // section at 2 per mille with a couple of the layers (when neither layer
+    // would need tension). The one with less steel is the design.
+    Outcome turning = o;
+    CompressedMember(g, res.F, res.a, turning);
+    Outcome uniform;
+    if (Centric(g, uniform) && uniform.status == 0 && uniform.as1 + uniform.as2 <= turning.as1 + turning.as2) {
+        o = uniform;
+    } else {
+        o = turning;
     }
 }
 
@@ -232,7 +347,7 @@ bool DoublyReinforced(const Design& g, float epsS, Outcome& o)
         const float T = (Fs2 > 0.0f) ? s.res.F + Fs2 + g.N : s.Fr + g.N;
         const bool eccentric = (g.e != 0.0f && g.ae - s.res.a - ae > 0.001f) || i > 1;
         const float r = (g.ae - ae != 0.0f) ? s.res.a / (g.ae - ae) : 1.0f;
-        if (eccentric && std::fabs(r - 1.0f) > 0.00001f && i < g.maxIter && r > 0.0f) {
+        if (eccentric && std::fabs(r - 1.0f) > 0.00001f && i < std::clamp(g.maxIter, 1, kSearchSteps) && r > 0.0f) {
             epsS *= r;
             continue;
         }
@@ -243,59 +358,38 @@ bool DoublyReinforced(const Design& g, float epsS, Outcome& o)
         o.x = x;
         o.z = s.z;
         if (T <= 0.0f) return true;
-        o.as1 = T / g.fyd();
+        o.as1 = T / SteelStress(g, epsS);
         const float s2 = std::min(epsS2, g.epsYd);
         o.as2 = (s2 > 0.0f) ? Fs2 / (g.Es * s2) * 1000.0f : 0.0f;
         return true;
     }
 }
 
-void BIEGE_EC_PRD3(const Design& g, Outcome& o)
+// The trial of step 4: the plane with the whole depth to the reinforcement
+// compressed; true when the member is a compressed member (the normal force
+// within the reach of that plane's concrete resultant, no tension).
+bool CompressedMemberTrial(const Design& g)
 {
-    const bool noMoment = std::fabs(g.M) <= 0.0001f;
-    if (noMoment && g.N < 0.0f) return Centric(g, o);
-    if (noMoment && g.N > 0.0f) return SmallEccentricityTension(g, o);
-
-    // Steel at its limit strain, the concrete strain adjusted.
-    float epsC = g.epsCu;
-    bool concreteLimit = false;
-    for (int32_t i = 1;; ++i) {
-        const PlaneState s = Plane(g, epsC, g.epsLim);
-        if (i == 1 && s.r <= 0.0f) return SmallEccentricityTension(g, o);
-        if (i == 1 && (s.r > 1.0f || s.T <= 0.0f)) {
-            concreteLimit = true;
-            break;
-        }
-        if (s.T <= 0.0f || i >= g.maxIter || std::fabs(s.r - 1.0f) <= 0.00001f) {
-            return SinglyReinforced(g, s, epsC, g.epsLim, o);
-        }
-        epsC *= s.r;
-    }
-
-    // Concrete at its limit strain, the steel strain adjusted.
-    const float epsStart = (g.xdGrenz < 0.001f) ? g.epsYd : (1.0f / g.xdGrenz - 1.0f) * g.epsCu;
-    if (concreteLimit) {
-        float epsS = epsStart;
-        for (int32_t i = 0;; ++i) {
-            const float x = g.epsCu * g.d / (g.epsCu + epsS);
-            if (g.h - x < g.ct) {
-                o.status = 1;
-                return;
-            }
-            const PlaneState s = Plane(g, g.epsCu, epsS);
-            if (i == 0 && (s.r > 1.0f || s.T <= 0.0f)) break;
-            if (s.T <= 0.0f || i >= g.maxIter || std::fabs(s.r - 1.0f) <= 0.00001f) {
-                return SinglyReinforced(g, s, g.epsCu, epsS, o);
-            }
-            epsS /= s.r;
-        }
-    }
-
-    // Whole depth to the reinforcement compressed: a compressed member, or
-    // double reinforcement.
     const PlaneState trial = Plane(g, g.epsCu, 0.0f);
-    if (trial.T < 0.0f && std::fabs(g.e) < g.ae - trial.res.a) {
-        if (!TurningPlane(g, o)) Centric(g, o);
+    return trial.T < 0.0f && std::fabs(g.e) < g.ae - trial.res.a;
+}
+
+// The balanced plane needs no tension (T <= 0): the normal force
+// compresses more than the moment needs. A compressed member is designed as
+// such (the concrete alone may carry it); otherwise the concrete carries
+// the force at its large eccentricity and no reinforcement is needed.
+void NoTension(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
+{
+    if (CompressedMemberTrial(g)) return TurningPlane(g, o);
+    SinglyReinforced(g, s, epsC, epsS, o);
+}
+
+// Step 4: whole depth to the reinforcement compressed: a compressed member,
+// or double reinforcement.
+void CompressedOrDoublyReinforced(const Design& g, float epsStart, Outcome& o)
+{
+    if (CompressedMemberTrial(g)) {
+        TurningPlane(g, o);
         return;
     }
     if (DoublyReinforced(g, epsStart, o)) return;
@@ -303,7 +397,53 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
     // compressed member (whose eccentricity check hands an unreachable
     // case to the general section design).
     o = Outcome{};
-    if (!TurningPlane(g, o)) Centric(g, o);
+    TurningPlane(g, o);
+}
+
+void BIEGE_EC_PRD3(const Design& g, Outcome& o)
+{
+    const bool noMoment = std::fabs(g.M) <= 0.0001f;
+    if (noMoment && g.N < 0.0f) {
+        Centric(g, o);
+        return;
+    }
+    if (noMoment && g.N > 0.0f) return SmallEccentricityTension(g, o);
+
+    const float epsStart = (g.xdGrenz < 0.001f) ? g.epsYd : (1.0f / g.xdGrenz - 1.0f) * g.epsCu;
+    PlaneState s;
+    float at = 0.0f;
+
+    // Steel at its limit strain: the plane with the concrete strain that
+    // balances the moment, between eps_c = 0 (no concrete) and eps_cu.
+    const PlaneState first = Plane(g, g.epsCu, g.epsLim);
+    if (first.r <= 0.0f) return SmallEccentricityTension(g, o);
+    if (first.r <= 1.0f) {
+        auto steelLimit = [&](float epsC) { return Plane(g, epsC, g.epsLim); };
+        if (!BalancedPlane(g, steelLimit, g.epsCu, 0.0f, -g.Ms, s, at)) {
+            o.unconverged = true;
+            return;
+        }
+        if (s.T <= 0.0f) return NoTension(g, s, at, g.epsLim, o);
+        return SinglyReinforced(g, s, at, g.epsLim, o);
+    }
+
+    // Concrete at its limit strain: the steel strain that balances the
+    // moment, between the start of the search (x/d limit or yield) and the
+    // limit strain.
+    const float xStart = g.epsCu * g.d / (g.epsCu + epsStart);
+    if (g.h - xStart < g.ct) {
+        o.status = 1;
+        return;
+    }
+    const PlaneState start = Plane(g, g.epsCu, epsStart);
+    if (start.r > 1.0f || start.T <= 0.0f || epsStart >= g.epsLim) return CompressedOrDoublyReinforced(g, epsStart, o);
+    auto concreteLimit = [&](float epsS) { return Plane(g, g.epsCu, epsS); };
+    if (!BalancedPlane(g, concreteLimit, epsStart, g.epsLim, first.res.F * first.z - g.Ms, s, at)) {
+        o.unconverged = true;
+        return;
+    }
+    if (s.T <= 0.0f) return NoTension(g, s, g.epsCu, at, o);
+    SinglyReinforced(g, s, g.epsCu, at, o);
 }
 
 // Total area against the maximum of 8 percent of the gross area.
@@ -371,6 +511,13 @@ void BEMEMBEM3(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 
     Outcome o;
     BIEGE_EC_PRD3(g, o);
+    if (o.unconverged) {
+        // No plane found: a failure with the words cleared, for the general
+        // section design to take over.
+        out = MBEM_ERGEBNIS{};
+        out.status = 1;
+        return;
+    }
     if (o.status != 1) BIEGE_EC_AS_MIN_MAX3(o.as1, o.as2, g.Ac, o.status);
 
     // Other edge from the plane through the compressed edge and the steel.

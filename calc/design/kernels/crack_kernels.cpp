@@ -17,19 +17,54 @@ constexpr int32_t kPartWeb = 3;
 
 constexpr int32_t kCentricRestraint = 2;
 
+// A horizontal strip of the outline: its width varies linearly from its
+// top to its bottom (a haunch or the sloping sides of a trapezoid).
 struct Strip {
-    float top, bottom, width;
+    float top, bottom, widthTop, widthBottom;
     int32_t part;
+    float widthAt(float z) const
+    {
+        const float h = bottom - top;
+        return (h > 0.0f) ? widthTop + (widthBottom - widthTop) * (z - top) / h : widthTop;
+    }
 };
 
 struct Strips {
     Strip strip[5];
     int n = 0;
     float height = 0.0f;  // total height H; 0 for shapes without strips
-    void add(float top, float h, float width, int32_t part) { strip[n++] = {top, top + h, width, part}; }
+    void add(float top, float h, float wTop, float wBottom, int32_t part)
+    {
+        strip[n++] = {top, top + h, wTop, wBottom, part};
+    }
+    void add(float top, float h, float width, int32_t part) { add(top, h, width, width, part); }
+    // Extent of a part from the top edge: the strips that belong to it (all
+    // of them for part 0); false when the shape has no strip of that part.
+    bool extent(int32_t part, float& from, float& to) const
+    {
+        bool found = false;
+        for (int i = 0; i < n; ++i) {
+            if (part != kPartAll && strip[i].part != part) continue;
+            from = found ? std::min(from, strip[i].top) : strip[i].top;
+            to = found ? std::max(to, strip[i].bottom) : strip[i].bottom;
+            found = true;
+        }
+        return found;
+    }
 };
 
-// Strip decomposition of the shapes 1..5; other shapes give no strips.
+// Area of the strip within the zone [zoneTop, zoneBottom] whose overlap
+// with the strip has the length o: o times the width at the overlap's middle
+// (exact for a width that varies linearly).
+float StripAreaInZone(const Strip& st, float o, float zoneTop, float zoneBottom)
+{
+    if (o <= 0.0f) return 0.0f;
+    const float lo = std::max(std::min(st.top, st.bottom), std::min(zoneTop, zoneBottom));
+    return o * st.widthAt(lo + 0.5f * o);
+}
+
+// Strip decomposition of the shapes 1..5 along their true outline; other
+// shapes give no strips.
 Strips BuildStrips(int32_t shape, const float* m, int32_t rectanglePart)
 {
     Strips s;
@@ -40,15 +75,14 @@ Strips BuildStrips(int32_t shape, const float* m, int32_t rectanglePart)
         break;
     case 2: {
         const float bt = m[0], ht = m[1], bb = m[2], hb = m[3], hv = m[4];
-        const float haunchWidth = std::min(bt, bb) + 0.5f * std::fabs(bt - bb);
         // The haunch belongs to the slab, whether the slab is on top or below.
         if (bb <= bt) {
             s.add(0.0f, ht, bt, kPartTopFlange);
-            s.add(ht, hv, haunchWidth, kPartTopFlange);
+            s.add(ht, hv, bt, bb, kPartTopFlange);
             s.add(ht + hv, hb, bb, kPartWeb);
         } else {
             s.add(0.0f, ht, bt, kPartWeb);
-            s.add(ht, hv, haunchWidth, kPartTopFlange);
+            s.add(ht, hv, bt, bb, kPartTopFlange);
             s.add(ht + hv, hb, bb, kPartTopFlange);
         }
         s.height = ht + hb + hv;
@@ -65,15 +99,15 @@ Strips BuildStrips(int32_t shape, const float* m, int32_t rectanglePart)
     case 4: {
         const float bo = m[0], ho = m[1], hvo = m[2], bs = m[3], hs = m[4], bu = m[5], hu = m[6], hvu = m[7];
         s.add(0.0f, ho, bo, kPartTopFlange);
-        s.add(ho, hvo, bs + 0.5f * (bo - bs), kPartTopFlange);
+        s.add(ho, hvo, bo, bs, kPartTopFlange);
         s.add(ho + hvo, hs, bs, kPartWeb);
-        s.add(ho + hvo + hs, hvu, bs + 0.5f * (bu - bs), kPartBottomFlange);
+        s.add(ho + hvo + hs, hvu, bs, bu, kPartBottomFlange);
         s.add(ho + hvo + hs + hvu, hu, bu, kPartBottomFlange);
         s.height = ho + hvo + hs + hu + hvu;
         break;
     }
     case 5:
-        s.add(0.0f, m[4], (m[0] + m[1] + m[2] + m[3]) / 2.0f, kPartWeb);
+        s.add(0.0f, m[4], m[0] + m[1], m[2] + m[3], kPartWeb);
         s.height = m[4];
         break;
     default:
@@ -256,9 +290,9 @@ extern "C" void ZUGFLAECHE_I_DIN1045_1(const int32_t* shape, const float* dims, 
         const Strip& st = s.strip[i];
         if (*part != kPartAll && st.part != *part) continue;
         const float o = SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom);
-        *act += o * st.width;
+        *act += StripAreaInZone(st, o, zoneTop, zoneBottom);
         if (!centric) *ht += o;
-        else if (st.part == kPartWeb && !solidWeb) *ht += 0.5f * st.width;
+        else if (st.part == kPartWeb && !solidWeb) *ht += 0.5f * st.widthTop;
         else *ht += 0.5f * o;
     }
 }
@@ -277,8 +311,9 @@ extern "C" float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, con
     for (int i = 0; i < s.n; ++i) {
         const Strip& st = s.strip[i];
         if (*part != kPartAll && st.part != *part) continue;
-        const float w = (st.part == kPartTopFlange || st.part == kPartBottomFlange) ? 100.0f : st.width;
-        area += SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom) * w;
+        const float o = SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom);
+        const bool flange = (st.part == kPartTopFlange || st.part == kPartBottomFlange);
+        area += flange ? o * 100.0f : StripAreaInZone(st, o, zoneTop, zoneBottom);
     }
     return area;
 }
@@ -292,14 +327,16 @@ extern "C" float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float*
     const Strips s = BuildStrips(*shape, dims, kPartWeb);
     const float H = s.height;
     if (s.n == 0) return 0.0f;
-    float aWeb, aBottom, aTop, bWeb, hWeb, tTop, tBottom;
-    QUER_FLAECHEN(shape, dims, &aWeb, &aBottom, &aTop, &bWeb, &hWeb, &tTop, &tBottom);
+    // The part's extent from its own strips (the web of an I-section lies
+    // between its flanges); a part the shape does not have keeps the edge
+    // given by the flange thicknesses.
     float from = 0.0f, to = H;
-    switch (*part) {
-    case kPartTopFlange: to = tTop; break;
-    case kPartBottomFlange: from = H - tBottom; break;
-    case kPartWeb: from = tTop; break;
-    default: break;
+    if (!s.extent(*part, from, to)) {
+        float aWeb, aBottom, aTop, bWeb, hWeb, tTop, tBottom;
+        QUER_FLAECHEN(shape, dims, &aWeb, &aBottom, &aTop, &bWeb, &hWeb, &tTop, &tBottom);
+        if (*part == kPartTopFlange) to = tTop;
+        else if (*part == kPartBottomFlange) from = H - tBottom;
+        else from = tTop;
     }
     float zm = 0.5f * (from + to);
     const float t = (1.0f - *xi) * H;

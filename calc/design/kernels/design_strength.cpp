@@ -2,37 +2,52 @@
 
 #include <cmath>
 
-extern "C" float BEME_FCD(const int32_t* norm, const float* fck, const float* gammaC, const int32_t* reduction,
-                          float* fcd)
+ConcreteDesignStrength concrete_design_strength(int32_t norm, float fck, float gammaC, int32_t reduction)
 {
-    if (norm == nullptr || fck == nullptr || gammaC == nullptr || reduction == nullptr || fcd == nullptr) return 0.0f;
-    const float fk = *fck;
-    float gamma = *gammaC;
-    const float alpha = (*reduction == 1) ? 0.75f : 0.85f;
-    switch (*norm) {
+    ConcreteDesignStrength r{fck, gammaC};
+    const float alpha = (reduction == 1) ? 0.75f : 0.85f;
+    switch (norm) {
     case kNormEnv1992:
     case kNormDin1045_1:
         // High-strength concrete: the partial factor grows with the strength.
-        if (fk >= 54.99f) {
-            gamma = 1.5f / (1.1f - 0.002f * fk);
-            if (gamma < 1.5f) gamma = 1.5f;
+        if (fck >= 54.99f) {
+            r.gammaC = 1.5f / (1.1f - 0.002f * fck);
+            if (r.gammaC < 1.5f) r.gammaC = 1.5f;
         }
-        *fcd = alpha * fk / gamma;
+        r.fcd = alpha * fck / r.gammaC;
         break;
     case kNormEurocode2:
-        *fcd = alpha * fk / gamma;
+        r.fcd = alpha * fck / r.gammaC;
         break;
     case kNormSia262: {
-        float eta = std::pow(30.0f / fk, 0.33333f);
+        float eta = std::pow(30.0f / fck, 0.33333f);
         if (eta > 1.0f) eta = 1.0f;
-        *fcd = eta * fk / gamma;
+        r.fcd = eta * fck / r.gammaC;
         break;
     }
     default:
-        *fcd = fk;
         break;
     }
-    return gamma;
+    return r;
+}
+
+extern "C" float BEME_FCD(const int32_t* norm, const float* fck, float* gammaC, const int32_t* reduction, float* fcd)
+{
+    if (norm == nullptr || fck == nullptr || gammaC == nullptr || reduction == nullptr || fcd == nullptr) return 0.0f;
+    const ConcreteDesignStrength r = concrete_design_strength(*norm, *fck, *gammaC, *reduction);
+    *fcd = r.fcd;
+    // The exported contract: the raised factor of high-strength concrete
+    // is written back into the caller's argument.
+    *gammaC = r.gammaC;
+    return r.gammaC;
+}
+
+float BEME_FCD(const int32_t* norm, const float* fck, const float* gammaC, const int32_t* reduction, float* fcd)
+{
+    if (norm == nullptr || fck == nullptr || gammaC == nullptr || reduction == nullptr || fcd == nullptr) return 0.0f;
+    const ConcreteDesignStrength r = concrete_design_strength(*norm, *fck, *gammaC, *reduction);
+    *fcd = r.fcd;
+    return r.gammaC;
 }
 
 extern "C" float BEME_ETA1(const int32_t* lightweight, float* density)

@@ -39,6 +39,16 @@ void NearSupportLoad(const QBEM_EINGABE& in, float spread, Work& w);
 // C9: longitudinal reinforcement ratio.
 void ReinforcementRatio(const QBEM_EINGABE& in, Work& w);
 
+// Material values the procedures divide by: each must be a positive
+// finite number (fck only where the procedure uses it).
+bool UsableMaterials(const QBEM_EINGABE& in, bool withConcrete);
+
+// Every real word that a procedure writes, and (procedures 3 and 6) the
+// design shear written back, is finite. A procedure whose result is not
+// finite reports an error instead: the words cleared, fehler 1.
+bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm);
+void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm);
+
 // Whether an angle (degrees) leaves its tangent and cotangent finite.
 bool UsableStrutAngle(float thetaDeg);
 bool UsableStirrupAngle(float sina);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 
 namespace shear {
 
@@ -135,6 +136,77 @@ void ReinforcementRatio(const QBEM_EINGABE& in, Work& w)
     w.rho = std::clamp(as / (w.d * w.bw), 0.0f, 0.02f);
 }
 
+bool UsableMaterials(const QBEM_EINGABE& in, bool withConcrete)
+{
+    auto usable = [](float v) { return std::isfinite(v) && v > 0.0f; };
+    if (!usable(in.fyk) || !usable(in.gammaS)) return false;
+    return !withConcrete || (usable(in.fck) && usable(in.gammaC));
+}
+
+namespace {
+
+// The real words of the result each procedure writes.
+using Word = float QBEM_ERGEBNIS::*;
+constexpr Word kWordsOfProcedure3[] = {
+    &QBEM_ERGEBNIS::vRdCt,       &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
+    &QBEM_ERGEBNIS::aswErf,      &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::aswQuerkraft,
+    &QBEM_ERGEBNIS::aswTorsion,  &QBEM_ERGEBNIS::sLaengsMax,     &QBEM_ERGEBNIS::sQuerMax,
+    &QBEM_ERGEBNIS::versatzmass, &QBEM_ERGEBNIS::zugkraftZusatz, &QBEM_ERGEBNIS::asZusatzLaengs,
+    &QBEM_ERGEBNIS::aslTorsion,  &QBEM_ERGEBNIS::theta,          &QBEM_ERGEBNIS::z,
+    &QBEM_ERGEBNIS::uk,          &QBEM_ERGEBNIS::ak};
+constexpr Word kWordsOfProcedure6[] = {
+    &QBEM_ERGEBNIS::vRdCt,          &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
+    &QBEM_ERGEBNIS::aswErf,         &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::sLaengsMax,
+    &QBEM_ERGEBNIS::sQuerMax,       &QBEM_ERGEBNIS::versatzmass,    &QBEM_ERGEBNIS::zugkraftZusatz,
+    &QBEM_ERGEBNIS::asZusatzLaengs, &QBEM_ERGEBNIS::aslTorsion,     &QBEM_ERGEBNIS::theta,
+    &QBEM_ERGEBNIS::z,              &QBEM_ERGEBNIS::uk,             &QBEM_ERGEBNIS::ak};
+constexpr Word kWordsOfProcedures245[] = {
+    &QBEM_ERGEBNIS::vRdCt,       &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
+    &QBEM_ERGEBNIS::aswErf,      &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::sLaengsMax,
+    &QBEM_ERGEBNIS::sQuerMax,    &QBEM_ERGEBNIS::versatzmass,    &QBEM_ERGEBNIS::zugkraftZusatz,
+    &QBEM_ERGEBNIS::asZusatzLaengs, &QBEM_ERGEBNIS::theta,       &QBEM_ERGEBNIS::z};
+constexpr Word kWordsOfProcedure1[] = {&QBEM_ERGEBNIS::tau0,         &QBEM_ERGEBNIS::tauBemessung,
+                                       &QBEM_ERGEBNIS::hauptzugspannung, &QBEM_ERGEBNIS::aswReduziert,
+                                       &QBEM_ERGEBNIS::aswVoll,      &QBEM_ERGEBNIS::aswViertel,
+                                       &QBEM_ERGEBNIS::z};
+
+std::span<const Word> WordsOf(int32_t norm)
+{
+    switch (norm) {
+    case kNormDin1045_1988: return kWordsOfProcedure1;
+    case kNormDin1045_1: return kWordsOfProcedure3;
+    case kNormEurocode2: return kWordsOfProcedure6;
+    default: return kWordsOfProcedures245;
+    }
+}
+
+}  // namespace
+
+bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm)
+{
+    if ((norm == kNormDin1045_1 || norm == kNormEurocode2) && !std::isfinite(in.vEd)) return false;
+    for (Word w : WordsOf(norm))
+        if (!std::isfinite(out.*w)) return false;
+    return true;
+}
+
+void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
+{
+    for (Word w : WordsOf(norm)) out.*w = 0.0f;
+    out.fehler = 1;
+    out.hinweis = 0;
+    switch (norm) {
+    case kNormDin1045_1988: out.schubbereich = 0; break;
+    case kNormDin1045_1:
+    case kNormEurocode2:
+        out.status = -1;
+        in.vEd = 0.0f;
+        break;
+    case kNormEnv1992: out.status = 0; break;
+    default: out.status = 3; break;  // procedures 4 and 5, as for an invalid section
+    }
+}
+
 bool UsableStrutAngle(float thetaDeg)
 {
     const float t = thetaDeg * kDegree;
@@ -186,9 +258,10 @@ bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules&
             w.z = (cv < 3.0f) ? std::min(w.z, w.d - 2.0f * cv) : std::min(w.z, w.d - cv - 3.0f);
         }
         shear::StrutSection(in, w);
-        // A lever arm of zero or less has no design: report it as an invalid
-        // section rather than an infinite or zero reinforcement.
-        if (w.d <= 0.0f || w.z <= 0.0f || w.zStrut <= 0.0f || w.bwStrut <= 0.0f) {
+        // A lever arm of zero or less, or a strength or partial factor that
+        // is not positive, has no design: report it as invalid input rather
+        // than an infinite or zero reinforcement.
+        if (w.d <= 0.0f || w.z <= 0.0f || w.zStrut <= 0.0f || w.bwStrut <= 0.0f || !shear::UsableMaterials(in, true)) {
             fehler = 1;
             ok = false;
         } else if (!shear::UsableStirrupAngle(w.sina)) {
@@ -233,6 +306,34 @@ float MinimumRatioDin(float fck)
 struct Strut {
     float theta = 0, cot = 0, tan = 0, vRdMax = 0;
 };
+
+// Smallest cotangent of the strut angle the codes allow: 0.58 in DIN 1045-1,
+// 1.0 in Eurocode 2 with the German annex.
+constexpr float kCotMinDin = 0.58f;
+constexpr float kCotMinEurocode = 1.0f;
+
+// The upper bound of the strut cotangent, numerator / denominator, within
+// [cotMin, cotMax]. A denominator of 0 or less (the concrete share alone
+// exceeds the shear) sets no bound below cotMax; a numerator that large
+// axial tension has made small or negative gives the smallest cotangent,
+// never the largest.
+float StrutCotangentBound(float numerator, float denominator, float cotMin, float cotMax)
+{
+    if (numerator <= 0.0f) return cotMin;
+    if (denominator <= 0.0f) return cotMax;
+    return std::clamp(numerator / denominator, cotMin, cotMax);
+}
+
+// Mean tensile strength of concrete (EN 1992-1-1 table 3.1).
+float MeanTensileStrength(float fck)
+{
+    if (fck > 50.0f) return 2.12f * std::log(1.0f + (fck + 8.0f) / 10.0f);
+    return 0.30f * std::pow(fck, 2.0f / 3.0f);
+}
+
+// Strength reduction nu2 = 1.1 - fck / 500 of high-strength concrete, at
+// most 1 (the German annex from C55/67 on).
+float HighStrengthReduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.0f); }
 
 // D4 / E7: a given strut angle or the search from cot0 down to 1.0.
 // Returns false when a given angle has no usable cotangent.
@@ -346,6 +447,128 @@ Torsion TorsionDesign(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor,
     return t;
 }
 
+// D2: resistance without shear reinforcement of DIN 1045-1 (0 for a flange
+// connection); sigma is the mean axial stress, tension positive.
+float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
+{
+    const float kappa = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
+    const float vct1 = ((0.15f / in.gammaC) * kappa * eta1 * std::pow(100.0f * w.rho * in.fck, 0.3333f) - 0.12f * sigma) *
+                       (0.01f * w.bw) * (0.01f * w.d);
+    const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
+    const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
+    float vRdCt = 1000.0f * std::max(vct1, vct2);
+    if (w.bauteil == 2) vRdCt = 0.0f;
+    return vRdCt;
+}
+
+// D3, D4.1: start of the strut-angle search of DIN 1045-1, the upper bound
+// of the cotangent from the concrete share VRd,c.
+float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
+{
+    const float vRdc = 0.24f * eta1 * std::pow(in.fck, 0.33333f) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) *
+                       (0.01f * w.z);
+    const float ve = std::max(w.VEd, w.v0) / 1000.0f;
+    const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
+    return (ve <= 0.001f || w.fcd <= 0.001f)
+               ? cotMax
+               : StrutCotangentBound(1.2f - 1.4f * sigma / w.fcd, 1.0f - vRdc / ve, kCotMinDin, cotMax);
+}
+
+// E2 to E4: resistance without shear reinforcement of Eurocode 2, with the
+// mean axial stress compression positive: axial tension makes it negative
+// and lowers the resistance (EN 1992-1-1 6.2.2 (1)); a flange connection
+// takes 0.4 eta1 fctd over its section.
+float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, float fctm, bool annex)
+{
+    const float fck = in.fck;
+    const float fctd = fctm / in.gammaC;
+    const float sigmacp = std::min(-10.0f * in.nEd / w.Ac, 0.2f * w.fcd);
+    const float k = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
+    const float k15 = k * std::sqrt(k);
+    float cRdc, k1, vmin;
+    if (annex) {
+        cRdc = 0.15f / in.gammaC;
+        k1 = 0.12f;
+        vmin = (Kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
+    } else if (w.betonArt == 'L') {
+        cRdc = 0.18f * eta1 / in.gammaC;
+        k1 = 0.15f;
+        vmin = 0.035f * eta1 * k15 * std::sqrt(fck);
+    } else {
+        cRdc = 0.18f / in.gammaC;
+        k1 = 0.15f;
+        vmin = 0.035f * k15 * std::sqrt(fck);
+    }
+    // Under large axial tension the resistance vanishes, it never turns negative.
+    float vRdCt =
+        1000.0f *
+        std::max({cRdc * k * std::pow(100.0f * w.rho * fck, 0.3333f) + k1 * sigmacp, vmin + k1 * sigmacp, 0.0f}) *
+        (0.01f * w.bw) * (0.01f * w.d);
+    if (w.bauteil == 2) vRdCt = 0.4f * eta1 * 0.1f * fctd * in.masse[0] * in.masse[1];
+    return vRdCt;
+}
+
+// E5: efficiency factors of Eurocode 2: nu for the support limit, nuT for
+// torsion, nu1 for the struts.
+struct Efficiency {
+    float nu, nuT, nu1;
+};
+
+Efficiency EfficiencyEurocode(float fck, float eta1, char betonArt, bool annex)
+{
+    Efficiency e;
+    e.nu = (betonArt == 'L') ? 0.5f * eta1 * (1.0f - fck / 250.0f) : 0.6f * (1.0f - fck / 250.0f);
+    e.nuT = e.nu;
+    e.nu1 = 0.6f * (1.0f - fck / 250.0f);
+    if (annex) {
+        const float nu2 = HighStrengthReduction(fck);
+        e.nu = 0.675f * eta1 * nu2;
+        e.nuT = 0.525f * eta1 * nu2;
+        e.nu1 = 0.75f * nu2;
+    }
+    return e;
+}
+
+// E7.1 with the German annex: the upper bound of the strut cotangent, the
+// axial stress compression positive and tension negative (6.7aDE), so that
+// tension lowers the bound.
+float StrutStartGermanAnnex(const QBEM_EINGABE& in, const Work& w)
+{
+    const float sigmaP = -10.0f * in.nEd / w.Ac;
+    const float vRdcc =
+        0.24f * std::pow(in.fck, 0.33333f) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+    const float ve = std::max(w.VEd, w.v0) / 1000.0f;
+    return (ve <= 0.001f || w.fcd <= 0.001f)
+               ? 3.0f
+               : StrutCotangentBound(1.2f + 1.4f * sigmaP / w.fcd, 1.0f - vRdcc / ve, kCotMinEurocode, 3.0f);
+}
+
+// E10: spacings of Eurocode 2; with the German annex by the utilisation of
+// the struts and the strength class.
+void SpacingsEurocode(const QBEM_EINGABE& in, const Work& w, bool annex, float vRdMax, float vRdCt,
+                      QBEM_ERGEBNIS& out)
+{
+    out.sLaengsMax = 0.75f * w.d * (1.0f + w.cota);
+    out.sQuerMax = std::min(0.75f * w.d * (1.0f + w.cota), 60.0f);
+    if (!annex) return;
+    const float r = (vRdMax > 0.0f) ? w.VEd / vRdMax : 2.0f;
+    const bool high = in.fck > 50.0f;
+    if (w.VEd > 0.0f && r <= 1.0f) {
+        if (r <= 0.3f) {
+            out.sLaengsMax = std::min(0.7f * w.h, high ? 20.0f : 30.0f);
+            out.sQuerMax = high ? (w.h > 80.0f ? 60.0f : w.h) : std::min(w.h, 80.0f);
+        } else if (r <= 0.6f) {
+            out.sLaengsMax = std::min(0.5f * w.h, high ? 20.0f : 30.0f);
+            out.sQuerMax = high ? (w.h > 60.0f ? 40.0f : w.h) : std::min(w.h, 60.0f);
+        } else {
+            out.sLaengsMax = std::min(0.25f * w.h, 20.0f);
+            out.sQuerMax = high ? (w.h > 60.0f ? 40.0f : w.h) : std::min(w.h, 60.0f);
+        }
+    }
+    if (in.buegel != 1) out.sLaengsMax = 0.5f * w.h * (1.0f + w.cota);
+    if (w.h < 20.0f && w.VEd <= vRdCt) out.sLaengsMax = 15.0f;
+}
+
 // A given strut angle whose tangent or cotangent is not finite: no design.
 void WriteStrutError(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool withParts)
 {
@@ -393,29 +616,11 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     const float eta1 = 1.0f;
     const float rhoWMin = (in.rhoWMin <= 0.0f) ? MinimumRatioDin(in.fck) : in.rhoWMin;
 
-    // D2: resistance without shear reinforcement.
+    // D2: resistance without shear reinforcement; D3, D4: strut angle.
     const float sigma = in.nEd * 10.0f / w.Ac;
-    const float kappa = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
-    const float vct1 = ((0.15f / in.gammaC) * kappa * eta1 * std::pow(100.0f * w.rho * in.fck, 0.3333f) - 0.12f * sigma) *
-                       (0.01f * w.bw) * (0.01f * w.d);
-    const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
-    const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
-    float vRdCt = 1000.0f * std::max(vct1, vct2);
-    if (w.bauteil == 2) vRdCt = 0.0f;
+    const float vRdCt = ConcreteShareDin(in, w, eta1, sigma);
     if (w.VEd <= vRdCt || w.VEd <= 0.001f) status = (w.bauteil == 1) ? 0 : 1;
-
-    // D3, D4: strut angle.
-    const float vRdc = 0.24f * eta1 * std::pow(in.fck, 0.33333f) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) *
-                       (0.01f * w.z);
-    const float ve = std::max(w.VEd, w.v0) / 1000.0f;
-    const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
-    float cot0 = cotMax;
-    if (!(ve <= 0.001f || w.fcd <= 0.001f)) {
-        const float denom = 1.0f - vRdc / ve;
-        cot0 = (denom > 0.0f) ? (1.2f - 1.4f * sigma / w.fcd) / denom : 3.0f;
-        if (cot0 < 0.58f) cot0 = 3.0f;
-        cot0 = std::min(cot0, cotMax);
-    }
+    const float cot0 = StrutStartDin(in, w, eta1, sigma);
     const float alphac = 0.75f * eta1;
     auto resistance = [&](float cot, float tan) {
         const float base = 1000.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * alphac * w.fcd;
@@ -435,6 +640,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     const Torsion t = TorsionDesign(in, w, 0.7f * 0.75f * eta1 * 2.0f, s.vRdMax, true, status);
 
     WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, true);
+    if (!shear::FiniteResult(in, out, kNormDin1045_1)) shear::ClearUnusableResult(in, out, kNormDin1045_1);
     return 0;
 }
 
@@ -454,77 +660,25 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
     float density = in.rohdichte;
     const float eta1 = BEME_ETA1(&lightweight, &density);
+    const float fctm = MeanTensileStrength(fck);
     float rhoWMin = in.rhoWMin;
-    if (rhoWMin <= 0.0f) {
-        rhoWMin = annex ? 0.16f * (0.3f * std::pow(fck, 0.66f)) / in.fyk : 0.08f * std::sqrt(fck) / in.fyk;
-    }
+    if (rhoWMin <= 0.0f) rhoWMin = annex ? 0.16f * fctm / in.fyk : 0.08f * std::sqrt(fck) / in.fyk;
 
-    // E2, E3.
-    float fctm = 0.3f * std::pow(fck, 0.666f);
-    if (fck >= 50.0f) fctm = 2.1f * std::log(1.0f + (fck + 8.0f) / 10.0f);
-    const float fctd = fctm / in.gammaC;
-    const float sigmacp = std::min((in.nEd <= 0.0f) ? 10.0f * std::fabs(in.nEd) / w.Ac : 0.0f, 0.2f * w.fcd);
-
-    // E4: resistance without shear reinforcement.
-    const float k = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
-    const float k15 = k * std::sqrt(k);
-    float cRdc, k1, vmin;
-    if (annex) {
-        cRdc = 0.15f / in.gammaC;
-        k1 = 0.12f;
-        vmin = (Kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
-    } else if (w.betonArt == 'L') {
-        cRdc = 0.18f * eta1 / in.gammaC;
-        k1 = 0.15f;
-        vmin = 0.035f * eta1 * k15 * std::sqrt(fck);
-    } else {
-        cRdc = 0.18f / in.gammaC;
-        k1 = 0.15f;
-        vmin = 0.035f * k15 * std::sqrt(fck);
-    }
-    float vRdCt = 1000.0f *
-                  std::max(cRdc * k * std::pow(100.0f * w.rho * fck, 0.3333f) + k1 * sigmacp, vmin + k1 * sigmacp) *
-                  (0.01f * w.bw) * (0.01f * w.d);
-    if (w.bauteil == 2) vRdCt = 0.4f * eta1 * 0.1f * fctd * in.masse[0] * in.masse[1];
+    // E2 to E4: resistance without shear reinforcement.
+    const float vRdCt = ConcreteShareEurocode(in, w, eta1, fctm, annex);
 
     // E5: efficiency factors and the support limit.
-    float nu = (w.betonArt == 'L') ? 0.5f * eta1 * (1.0f - fck / 250.0f) : 0.6f * (1.0f - fck / 250.0f);
-    float nuT = nu;
-    float nu1 = 0.6f * (1.0f - fck / 250.0f);
-    if (annex) {
-        nu = 0.675f * eta1;
-        nuT = 0.525f * eta1;
-        if (fck >= 55.0f) {
-            nu *= 1.1f - fck / 500.0f;
-            nuT *= 1.1f - fck / 500.0f;
-        }
-        nu1 = 0.75f;
-        if (fck >= 60.0f) nu1 *= 1.1f - fck / 500.0f;
-    }
+    const Efficiency eff = EfficiencyEurocode(fck, eta1, w.betonArt, annex);
     const float alphacw = 1.0f;
-    const float vEdLim = 1000.0f * 0.5f * (0.01f * w.bw) * (0.01f * w.d) * nu * w.fcd;
+    const float vEdLim = 1000.0f * 0.5f * (0.01f * w.bw) * (0.01f * w.d) * eff.nu * w.fcd;
 
     // E6.
     if (w.VEd <= 0.001f || (w.VEd <= vRdCt && vEdPassed <= vEdLim)) status = (w.bauteil == 1) ? 0 : 1;
 
     // E7: strut angle.
-    float cot0 = 2.5f;
-    if (annex) {
-        const float sigmaP = (in.nEd <= 0.0f) ? 10.0f * std::fabs(in.nEd) / w.Ac : 0.0f;
-        const float vRdcc =
-            0.24f * std::pow(fck, 0.33333f) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
-        const float ve = std::max(w.VEd, w.v0) / 1000.0f;
-        if (ve <= 0.001f || w.fcd <= 0.001f) {
-            cot0 = 3.0f;
-        } else {
-            const float denom = 1.0f - vRdcc / ve;
-            cot0 = (denom > 0.0f) ? (1.2f + 1.4f * sigmaP / w.fcd) / denom : 3.0f;
-            if (cot0 < 0.58f) cot0 = 3.0f;
-            cot0 = std::min(cot0, 3.0f);
-        }
-    }
+    const float cot0 = annex ? StrutStartGermanAnnex(in, w) : 2.5f;
     auto resistance = [&](float cot, float tan) {
-        const float base = 1000.0f * alphacw * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * nu1 * w.fcd;
+        const float base = 1000.0f * alphacw * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * eff.nu1 * w.fcd;
         return w.vertical ? base / (cot + tan) : base * (cot + w.cota) / (1.0f + cot * cot);
     };
     Strut s;
@@ -538,33 +692,15 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
 
     // E10: spacings.
-    out.sLaengsMax = 0.75f * w.d * (1.0f + w.cota);
-    out.sQuerMax = std::min(0.75f * w.d * (1.0f + w.cota), 60.0f);
-    if (annex) {
-        const float r = (s.vRdMax > 0.0f) ? w.VEd / s.vRdMax : 2.0f;
-        const bool high = fck > 50.0f;
-        if (w.VEd > 0.0f && r <= 1.0f) {
-            if (r <= 0.3f) {
-                out.sLaengsMax = std::min(0.7f * w.h, high ? 20.0f : 30.0f);
-                out.sQuerMax = high ? (w.h > 80.0f ? 60.0f : w.h) : std::min(w.h, 80.0f);
-            } else if (r <= 0.6f) {
-                out.sLaengsMax = std::min(0.5f * w.h, high ? 20.0f : 30.0f);
-                out.sQuerMax = high ? (w.h > 60.0f ? 40.0f : w.h) : std::min(w.h, 60.0f);
-            } else {
-                out.sLaengsMax = std::min(0.25f * w.h, 20.0f);
-                out.sQuerMax = high ? (w.h > 60.0f ? 40.0f : w.h) : std::min(w.h, 60.0f);
-            }
-        }
-        if (in.buegel != 1) out.sLaengsMax = 0.5f * w.h * (1.0f + w.cota);
-        if (w.h < 20.0f && w.VEd <= vRdCt) out.sLaengsMax = 15.0f;
-    }
+    SpacingsEurocode(in, w, annex, s.vRdMax, vRdCt, out);
 
     // E11, E12.
     if (status == 0) ClearForStatusZero(asw, out);
-    const Torsion t = TorsionDesign(in, w, 2.0f * alphacw * nuT, s.vRdMax, annex, status);
+    const Torsion t = TorsionDesign(in, w, 2.0f * alphacw * eff.nuT, s.vRdMax, annex, status);
 
     // E13.
     WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, false);
+    if (!shear::FiniteResult(in, out, kNormEurocode2)) shear::ClearUnusableResult(in, out, kNormEurocode2);
     return 0;
 }
 
@@ -582,7 +718,9 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     case 4: BEMEQBEM4(*in, *out); break;
     case 5: BEMEQBEM5(*in, *out); break;
     case 6: BEMEQBEM6(in, out); break;
-    default: break;
+    default: return 0;
     }
+    // No procedure hands back a result that is not a number.
+    if (!shear::FiniteResult(*in, *out, in->norm)) shear::ClearUnusableResult(*in, *out, in->norm);
     return 0;
 }

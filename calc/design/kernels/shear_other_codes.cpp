@@ -59,7 +59,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     shear::Normalise(in, w);
     int32_t status = 3, fehler = 0;
     const QBEM_ERGEBNIS none{};
-    if (!shear::DesignSection(in, w, fehler)) {
+    if (!shear::DesignSection(in, w, fehler) || !shear::UsableMaterials(in, true)) {
         WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
         return;
     }
@@ -79,9 +79,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     w.Ms = in.mEd + axial * w.e / 100.0f;
     w.fyd = in.fyk / in.gammaS;
     if (table) {
-        const int32_t sia = kNormSia262;
-        const int32_t noReduction = 0;
-        BEME_FCD(&sia, &in.fck, &in.gammaC, &noReduction, &w.fcd);
+        w.fcd = concrete_design_strength(kNormSia262, in.fck, in.gammaC, 0).fcd;
     } else {
         w.fcd = in.fck / in.gammaC;
     }
@@ -165,46 +163,42 @@ void BEMEQBEM5(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { SiaFrame(in, out, false);
 
 void BEMEQBEM4(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { SiaFrame(in, out, true); }
 
-void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
-{
-    QBEM_ERGEBNIS extra{};
-    WriteResult(out, 0, 0, 0, 0, 0, extra, 0, 0, 0, 0);
-    if (in.betonArt != 'N') return;
+namespace {
 
-    Work w;
-    shear::Normalise(in, w);
-    const float axial = -in.nEd;
+// Working values of procedure 2 beyond the common ones.
+struct EnvDesign {
+    float axial = 0;        // N' = -nEd, compression positive
+    float fcd = 0, fydCompression = 0, nu = 0;
+    float VEd = 0;          // design shear, not reduced
+    float beta = 1;         // enhancement for a load near the support
+    bool fromLoad = false;  // beta came from aLast
+    float rho = 0, aswMin = 0, sigmacpEff = 0, vRd1 = 0;
+    // Outcome.
+    int32_t status = 0;
+    float vRd2 = 0, vRdSy = 0, asw = 0, theta = 0;
+    bool spacings = false;
+    QBEM_ERGEBNIS extra{};  // spacings and shift rule
+};
+
+// C2 of procedure 2: a slab is a strip 100 cm wide whatever its shape;
+// other members take their shape, with its own dimension checks.
+bool EnvSection(const QBEM_EINGABE& in, Work& w)
+{
     int32_t fehler = 0;
     if (w.bauteil == 1) {
         w.bw = 100.0f;
         w.h = in.masse[1];
         w.Ac = 100.0f * in.masse[1];
         w.zs = in.masse[1] / 2.0f;
-        if (!(w.h > 0.0f)) fehler = 1;
-    } else if (!EnvDimensionsValid(in) || !shear::DesignSection(in, w, fehler)) {
-        fehler = 1;
+        return w.h > 0.0f;
     }
-    if (fehler != 0) {
-        out.fehler = 1;
-        return;
-    }
-    TensionEdge(in, w, 0.0f);
-    w.z = ((in.zFaktor <= 0.0f) ? 0.9f : in.zFaktor) * w.d;
-    if (w.d <= 0.0f || w.z <= 0.0f) {
-        out.fehler = 1;
-        return;
-    }
-    if (!shear::UsableStirrupAngle(w.sina)) {
-        out.fehler = 2;
-        return;
-    }
-    w.Ms = in.mEd + axial * w.e / 100.0f;
-    const float fcd = in.fck / in.gammaC;
-    w.fyd = in.fyk / in.gammaS;
-    const float fydCompression = std::min(w.fyd, 400.0f);
-    const float nu = std::max(0.7f - in.fck / 200.0f, 0.5f);
+    return EnvDimensionsValid(in) && shear::DesignSection(in, w, fehler) && fehler == 0;
+}
 
-    // Chord components with the shear force taken with its sign.
+// C7 of procedure 2: chord components with the shear force taken with its
+// sign; the magnitude of the given force when they cancel exactly.
+float EnvDesignShear(const QBEM_EINGABE& in, const Work& w, float axial)
+{
     float VEd = std::fabs(in.vEd);
     if (in.psi1 != 0.0f || in.psi2 != 0.0f) {
         float v = in.vEd;
@@ -220,125 +214,205 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
         }
         VEd = (v == 0.0f) ? std::fabs(in.vEd) : std::fabs(v);
     }
+    return VEd;
+}
 
-    // Enhancement of the concrete share for a load near the support.
-    float beta = 1.0f;
-    const bool fromLoad = in.aLast > 0.0f;
-    if (fromLoad) {
-        beta = 2.5f * w.d / (100.0f * in.aLast);
-        if (VEd != w.vEdLast && VEd > 0.0f) beta = (beta - 1.0f) * w.vEdLast / VEd + 1.0f;
-        beta = std::clamp(beta, 1.0f, 3.0f);
-    }
+// C8 of procedure 2: the concrete share is enhanced for a load near the
+// support, by 2.5 d / aLast weighted with its part of the shear, 1 .. 3.
+void EnvLoadNearSupport(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
+{
+    e.beta = 1.0f;
+    e.fromLoad = in.aLast > 0.0f;
+    if (!e.fromLoad) return;
+    e.beta = 2.5f * w.d / (100.0f * in.aLast);
+    if (e.VEd != w.vEdLast && e.VEd > 0.0f) e.beta = (e.beta - 1.0f) * w.vEdLast / e.VEd + 1.0f;
+    e.beta = std::clamp(e.beta, 1.0f, 3.0f);
+}
 
+// C9, B1 to B4: reinforcement ratio, minimum stirrups, axial stresses and
+// the resistance VRd1 without computed shear reinforcement.
+void EnvConcreteShare(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
+{
     const float as = (in.mEd < 0.0f) ? in.as2 + in.asZusatz2 : in.as1 + in.asZusatz1;
-    const float rho = std::min(as / (w.d * w.bw), 0.02f);
-
-    float aswMin = 100.0f * w.bw * in.rhoWMin * w.sina;
-    const float sigmacp = std::fabs(10.0f * axial / w.Ac);
+    e.rho = std::min(as / (w.d * w.bw), 0.02f);
+    e.aswMin = 100.0f * w.bw * in.rhoWMin * w.sina;
+    const float sigmacp = std::fabs(10.0f * e.axial / w.Ac);
     const float asc = (in.as1 < 0.0f) ? in.as1 : (in.as2 < 0.0f ? in.as2 : 0.0f);
-    const float sigmacpEff = std::fabs((asc * fydCompression + 10.0f * axial) / w.Ac);
+    e.sigmacpEff = std::fabs((asc * e.fydCompression + 10.0f * e.axial) / w.Ac);
     const float k = (in.gestaffelt == 1) ? 1.0f : std::max(1.6f - w.d / 100.0f, 1.0f);
-    const float vRd1 = (in.tauCd * k * (1.2f + 40.0f * rho) + 0.15f * sigmacp) * w.bw * w.d * beta / 10.0f;
-    auto compressionLimit = [&](float v) {
-        return (axial > 0.0f) ? std::min(v, 1.67f * v * (1.0f - sigmacpEff / fcd)) : v;
-    };
+    e.vRd1 = (in.tauCd * k * (1.2f + 40.0f * e.rho) + 0.15f * sigmacp) * w.bw * w.d * e.beta / 10.0f;
+}
+
+// Limit of the strut resistance under axial compression.
+float EnvCompressionLimit(const EnvDesign& e, float v)
+{
+    return (e.axial > 0.0f) ? std::min(v, 1.67f * v * (1.0f - e.sigmacpEff / e.fcd)) : v;
+}
+
+// Shift rule for the cotangent difference c (cot theta - cot alpha, or
+// 1 - cot alpha in the standard method).
+void EnvShiftRule(const Work& w, EnvDesign& e, float c)
+{
+    e.extra.zugkraftZusatz = 0.5f * e.VEd * c;
+    e.extra.asZusatzLaengs = 10.0f * e.extra.zugkraftZusatz / w.fyd;
+    e.extra.versatzmass = 0.5f * w.z * c;
+}
+
+// B5: VEd within VRd1: minimum reinforcement (beam) or none (slab), and
+// the strut check.
+void EnvWithoutComputedReinforcement(const Work& w, EnvDesign& e)
+{
     const bool slab = (w.bauteil == 1);
+    e.status = slab ? 0 : 1;
+    if (slab) e.aswMin = 0.0f;
+    e.vRd2 = EnvCompressionLimit(e, 0.5f * e.nu * e.fcd * w.bw * w.z / 10.0f);
+    if (e.vRd2 < e.VEd) e.status = slab ? 5 : 6;
+    else e.spacings = !slab;
+}
 
-    int32_t status = 0;
-    float vRd2 = 0.0f, vRdSy = 0.0f, asw = 0.0f, theta = 0.0f;
-    bool spacings = false;
-    if (VEd <= vRd1) {
-        status = slab ? 0 : 1;
-        if (slab) aswMin = 0.0f;
-        vRd2 = compressionLimit(0.5f * nu * fcd * w.bw * w.z / 10.0f);
-        if (vRd2 < VEd) status = slab ? 5 : 6;
-        else spacings = !slab;
+// B6: the method for VEd above VRd1; start is the angle of the free
+// inclination. False for the standard method.
+bool EnvFreeInclinationChosen(const QBEM_EINGABE& in, const Work& w, const EnvDesign& e, float& start)
+{
+    start = 30.0f;
+    if (in.strebe30 != 0) return true;
+    if (e.fromLoad) return false;
+    const float r = std::max(e.vRd1, 0.0f) / e.VEd;
+    const float c = (1.0f + r * w.cota) / (1.0f - r);
+    if (c > 1.75f) return true;
+    if (c < 4.0f / 7.0f) {
+        start = 60.0f;
+        return true;
+    }
+    return false;
+}
+
+// B7: free strut inclination from the start angle, 1 degree steps up to 60.
+void EnvFreeInclination(const Work& w, EnvDesign& e, float start)
+{
+    e.theta = start;
+    float cot = std::max(1.0f / std::tan(e.theta * shear::kDegree), 4.0f / 7.0f);
+    if (e.axial != 0.0f && w.vertical) {
+        const float sigma = -10.0f * e.axial / w.Ac;
+        cot = std::clamp(1.25f - 3.0f * sigma / e.fcd, 4.0f / 7.0f, 1.75f);
+    }
+    for (;;) {
+        e.vRd2 = w.vertical ? e.nu * e.fcd * w.bw * w.z / (cot + 1.0f / cot) / 10.0f
+                            : e.nu * e.fcd * w.bw * w.z * (w.cota + cot) / (1.0f + cot * cot) / 10.0f;
+        if (!w.vertical) e.vRd2 = EnvCompressionLimit(e, e.vRd2);
+        if (e.VEd <= e.vRd2) {
+            e.status = 3;
+            e.asw = w.vertical ? 1000.0f * e.VEd / (w.fyd * w.z * cot)
+                               : 1000.0f * e.VEd / (w.fyd * w.z * (w.cota + cot) * w.sina);
+            const float cosa = w.vertical ? 0.0f : std::cos(w.alpha * shear::kDegree);
+            // Largest effective amount of stirrups.
+            if (e.asw * w.fyd / (100.0f * w.bw) > 0.5f * e.nu * e.fcd * w.sina / (1.0f - cosa)) {
+                e.status = 4;
+                return;
+            }
+            e.asw = std::max(e.asw, e.aswMin);
+            e.vRdSy = w.vertical ? w.z * e.asw * w.fyd * cot / 1000.0f
+                                 : w.z * e.asw * w.fyd * (w.cota + cot) * w.sina / 1000.0f;
+            EnvShiftRule(w, e, cot - w.cota);
+            e.spacings = true;
+            return;
+        }
+        if (e.axial < 0.0f && w.vertical) {
+            e.status = 2;
+            return;
+        }
+        e.theta += 1.0f;
+        cot = 1.0f / std::tan(e.theta * shear::kDegree);
+        if (e.theta > 60.0f) {
+            e.status = 2;
+            return;
+        }
+    }
+}
+
+// B8: standard method, strut angle 45 degrees and the concrete share VRd1.
+void EnvStandardMethod(const Work& w, EnvDesign& e)
+{
+    e.vRd2 = EnvCompressionLimit(e, 0.5f * e.nu * e.fcd * w.bw * w.z * (1.0f + w.cota) / 10.0f);
+    if (e.vRd2 < e.VEd) {
+        e.status = 2;
+        return;
+    }
+    e.status = 3;
+    const float vwd = e.VEd - std::max(e.vRd1, 0.0f);
+    e.asw = w.vertical ? 1000.0f * vwd / (w.fyd * w.z) : 1000.0f * vwd / (w.fyd * w.z * (1.0f + w.cota) * w.sina);
+    e.vRdSy = w.vertical ? w.z * e.asw * w.fyd / 1000.0f + e.vRd1
+                         : w.z * e.asw * w.fyd * (1.0f + w.cota) * w.sina / 1000.0f + e.vRd1;
+    EnvShiftRule(w, e, 1.0f - w.cota);
+    e.spacings = true;
+}
+
+// B9: spacings by the utilisation of the struts.
+void EnvSpacings(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
+{
+    if (!(e.spacings && e.VEd > 0.0f && e.VEd <= e.vRd2)) return;
+    const float d = w.d;
+    if (e.VEd <= e.vRd2 / 5.0f) {
+        e.extra.sLaengsMax = std::min(0.8f * d, 30.0f);
+        e.extra.sQuerMax = std::min(d, 80.0f);
+    } else if (e.VEd <= 2.0f * e.vRd2 / 3.0f) {
+        e.extra.sLaengsMax = std::min(0.6f * d, 30.0f);
+        e.extra.sQuerMax = std::min(0.6f * d, 30.0f);
     } else {
-        bool free = in.strebe30 != 0;
-        float start = 30.0f;
-        if (!free && !fromLoad) {
-            const float r = std::max(vRd1, 0.0f) / VEd;
-            const float c = (1.0f + r * w.cota) / (1.0f - r);
-            if (c > 1.75f) free = true;
-            else if (c < 4.0f / 7.0f) {
-                free = true;
-                start = 60.0f;
-            }
-        }
-        if (free) {
-            theta = start;
-            float cot = std::max(1.0f / std::tan(theta * shear::kDegree), 4.0f / 7.0f);
-            if (axial != 0.0f && w.vertical) {
-                const float sigma = -10.0f * axial / w.Ac;
-                cot = std::clamp(1.25f - 3.0f * sigma / fcd, 4.0f / 7.0f, 1.75f);
-            }
-            for (;;) {
-                vRd2 = w.vertical ? nu * fcd * w.bw * w.z / (cot + 1.0f / cot) / 10.0f
-                                  : nu * fcd * w.bw * w.z * (w.cota + cot) / (1.0f + cot * cot) / 10.0f;
-                if (!w.vertical) vRd2 = compressionLimit(vRd2);
-                if (VEd <= vRd2) {
-                    status = 3;
-                    asw = w.vertical ? 1000.0f * VEd / (w.fyd * w.z * cot)
-                                     : 1000.0f * VEd / (w.fyd * w.z * (w.cota + cot) * w.sina);
-                    const float cosa = w.vertical ? 0.0f : std::cos(w.alpha * shear::kDegree);
-                    if (asw * w.fyd / (100.0f * w.bw) > 0.5f * nu * fcd * w.sina / (1.0f - cosa)) {
-                        status = 4;
-                        break;
-                    }
-                    asw = std::max(asw, aswMin);
-                    vRdSy = w.vertical ? w.z * asw * w.fyd * cot / 1000.0f
-                                       : w.z * asw * w.fyd * (w.cota + cot) * w.sina / 1000.0f;
-                    extra.zugkraftZusatz = 0.5f * VEd * (cot - w.cota);
-                    extra.asZusatzLaengs = 10.0f * extra.zugkraftZusatz / w.fyd;
-                    extra.versatzmass = 0.5f * w.z * (cot - w.cota);
-                    spacings = true;
-                    break;
-                }
-                if (axial < 0.0f && w.vertical) {
-                    status = 2;
-                    break;
-                }
-                theta += 1.0f;
-                cot = 1.0f / std::tan(theta * shear::kDegree);
-                if (theta > 60.0f) {
-                    status = 2;
-                    break;
-                }
-            }
-        } else {
-            vRd2 = compressionLimit(0.5f * nu * fcd * w.bw * w.z * (1.0f + w.cota) / 10.0f);
-            if (vRd2 < VEd) {
-                status = 2;
-            } else {
-                status = 3;
-                const float vwd = VEd - std::max(vRd1, 0.0f);
-                asw = w.vertical ? 1000.0f * vwd / (w.fyd * w.z)
-                                 : 1000.0f * vwd / (w.fyd * w.z * (1.0f + w.cota) * w.sina);
-                vRdSy = w.vertical ? w.z * asw * w.fyd / 1000.0f + vRd1
-                                   : w.z * asw * w.fyd * (1.0f + w.cota) * w.sina / 1000.0f + vRd1;
-                extra.zugkraftZusatz = 0.5f * VEd * (1.0f - w.cota);
-                extra.asZusatzLaengs = 10.0f * extra.zugkraftZusatz / w.fyd;
-                extra.versatzmass = 0.5f * w.z * (1.0f - w.cota);
-                spacings = true;
-            }
-        }
+        e.extra.sLaengsMax = 0.3f * d;
+        e.extra.sQuerMax = std::min(0.3f * d, 20.0f);
+    }
+    if (in.buegel != 1) e.extra.sLaengsMax = 0.6f * d * (1.0f + w.cota);
+}
+
+}  // namespace
+
+void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
+{
+    EnvDesign e;
+    WriteResult(out, 0, 0, 0, 0, 0, e.extra, 0, 0, 0, 0);
+    // Only normal concrete is designed.
+    if (in.betonArt != 'N') return;
+    if (!shear::UsableMaterials(in, true)) {
+        out.fehler = 1;
+        return;
     }
 
-    if (spacings && VEd > 0.0f && VEd <= vRd2) {
-        const float d = w.d;
-        if (VEd <= vRd2 / 5.0f) {
-            extra.sLaengsMax = std::min(0.8f * d, 30.0f);
-            extra.sQuerMax = std::min(d, 80.0f);
-        } else if (VEd <= 2.0f * vRd2 / 3.0f) {
-            extra.sLaengsMax = std::min(0.6f * d, 30.0f);
-            extra.sQuerMax = std::min(0.6f * d, 30.0f);
-        } else {
-            extra.sLaengsMax = 0.3f * d;
-            extra.sQuerMax = std::min(0.3f * d, 20.0f);
-        }
-        if (in.buegel != 1) extra.sLaengsMax = 0.6f * d * (1.0f + w.cota);
+    Work w;
+    shear::Normalise(in, w);
+    e.axial = -in.nEd;
+    if (!EnvSection(in, w)) {
+        out.fehler = 1;
+        return;
     }
-    WriteResult(out, vRd1, vRd2, vRdSy, asw, aswMin, extra, theta, w.z, status, 0);
+    TensionEdge(in, w, 0.0f);
+    w.z = ((in.zFaktor <= 0.0f) ? 0.9f : in.zFaktor) * w.d;
+    if (w.d <= 0.0f || w.z <= 0.0f) {
+        out.fehler = 1;
+        return;
+    }
+    if (!shear::UsableStirrupAngle(w.sina)) {
+        out.fehler = 2;
+        return;
+    }
+    w.Ms = in.mEd + e.axial * w.e / 100.0f;
+    e.fcd = in.fck / in.gammaC;
+    w.fyd = in.fyk / in.gammaS;
+    e.fydCompression = std::min(w.fyd, 400.0f);
+    e.nu = std::max(0.7f - in.fck / 200.0f, 0.5f);
+
+    e.VEd = EnvDesignShear(in, w, e.axial);
+    EnvLoadNearSupport(in, w, e);
+    EnvConcreteShare(in, w, e);
+    if (e.VEd <= e.vRd1) {
+        EnvWithoutComputedReinforcement(w, e);
+    } else {
+        float start = 30.0f;
+        if (EnvFreeInclinationChosen(in, w, e, start)) EnvFreeInclination(w, e, start);
+        else EnvStandardMethod(w, e);
+    }
+    EnvSpacings(in, w, e);
+    WriteResult(out, e.vRd1, e.vRd2, e.vRdSy, e.asw, e.aswMin, e.extra, e.theta, w.z, e.status, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -346,6 +420,10 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 
 void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {
+    if (!shear::UsableMaterials(in, false)) {
+        shear::ClearUnusableResult(in, out, kNormDin1045_1988);
+        return;
+    }
     const float V = std::fabs(in.vEd);
     const float V0 = std::fabs(in.vEdAuflager);
     const float* s = in.masse;

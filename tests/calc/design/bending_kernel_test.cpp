@@ -452,4 +452,129 @@ TEST(BendingParabolaRectangle, ReinforcementBeyondTheCentroidIsRefused)
     EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 3);
 }
 
+// ---------------------------------------------------------------------------
+// Compressed members, the balanced plane, unusable input.
+
+TEST(BendingParabolaRectangle, ConcreteAloneCarriesACompressionWithASmallMoment)
+{
+    // 30/60, C30 (fc = fck / gamma_c = 20 N/mm2; the kernel applies 0.85),
+    // N = -918 kN, M = 30.9 kNm: e = 3.37 cm. By hand the plane with
+    // eps_c = 3.5 and x = h alone gives 0.8095 * 0.85 * 2.0 * 30 * 60 = 2477 kN
+    // >= 918 kN, its resultant at 0.416 h = 24.96 cm from the top, and the
+    // force acts at 30 - 3.37 = 26.63 cm, between that and the centroid:
+    // the concrete carries it, both areas 0 (it gave -1.54 / +1.54 cm2).
+    const Shape rect = Shapes()[0];
+    MBEM_EINGABE in = PrInput(rect, 30.9f, -918.0f);
+    in.fc = 20.0f;
+    MBEM_ERGEBNIS r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.asUnten, 0.0f);
+    EXPECT_EQ(r.asOben, 0.0f);
+    // No compressed member ever gets a negative area.
+    for (float n : {-300.0f, -918.0f, -1500.0f, -2500.0f, -4000.0f}) {
+        for (float m : {0.5f, 5.0f, 30.9f, 80.0f, 150.0f, 300.0f}) {
+            in = PrInput(rect, m, n);
+            in.fc = 20.0f;
+            r = Design(in);
+            EXPECT_GE(r.asUnten, 0.0f) << "N " << n << " M " << m;
+            EXPECT_GE(r.asOben, 0.0f) << "N " << n << " M " << m;
+        }
+    }
+}
+
+TEST(BendingParabolaRectangle, SearchEndsOnTheBalancedPlaneWhereTheAreaCrossesZero)
+{
+    // 30/60, fc = 11.33, N = -100 kN. The concrete alone: eps_c = 3.5,
+    // alpha_R = 0.8095, k_a = 0.416, sigma = 0.85 * 1.133 = 0.963 kN/cm2:
+    // x = 100 / (0.8095 * 30 * 0.963) = 4.276 cm, a = 1.779 cm,
+    // M_Rd = 100 * (30 - 1.779) / 100 = 28.22 kNm. Below it no
+    // reinforcement; above it a small area in equilibrium, growing with M.
+    const Shape rect = Shapes()[0];
+    MBEM_ERGEBNIS r = Design(PrInput(rect, 27.5f, -100.0f));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.asUnten + r.asOben, 0.0f);
+    float last = 0.0f;
+    for (float m : {28.6f, 29.0f, 30.0f, 32.0f}) {
+        r = Design(PrInput(rect, m, -100.0f));
+        EXPECT_EQ(r.status, 0) << m;
+        EXPECT_GT(r.asUnten, last) << m;
+        last = r.asUnten;
+        ExpectBalanced(rect, m, -100.0f);
+    }
+    // The search needs no iteration limit of the caller to end on its plane.
+    for (int32_t maxIter : {0, 1, 3}) {
+        MBEM_EINGABE in = PrInput(rect, 60.0f);
+        in.maxIter = maxIter;
+        r = Design(in);
+        EXPECT_EQ(r.status, 0) << maxIter;
+        EXPECT_NEAR(r.asUnten, 2.607f, 0.003f) << maxIter;
+    }
+}
+
+TEST(BendingParabolaRectangle, SteelBelowItsYieldStrainIsDesignedWithItsStress)
+{
+    // x/d = 0.8 as the start of the concrete-limit search: eps_s =
+    // 3.5 (1/0.8 - 1) = 0.875 per mille < 2.174, so the tension steel works
+    // at 0.875 / 2.174 of fyd; the areas must balance the forces with that
+    // stress (the check integrates the steel by its strain).
+    const Shape rect = Shapes()[0];
+    MBEM_EINGABE in = PrInput(rect, 600.0f);
+    in.xdGrenz = 0.8f;
+    const MBEM_ERGEBNIS r = Design(in);
+    ASSERT_EQ(r.status, 0);
+    const Internal f = InternalForces(rect, in, r);
+    EXPECT_NEAR(f.M, 600.0, 3.0);
+    EXPECT_NEAR(f.N, 0.0, 3.0);
+}
+
+TEST(BendingUnusableInput, StrengthsOfZeroOrLessAreErrorsWithClearedWords)
+{
+    auto expectCleared = [](const MBEM_ERGEBNIS& r, const char* what) {
+        EXPECT_EQ(r.status, 1) << what;
+        const std::array<float, 10> slots{r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten,
+                                          r.epsSOben, r.rhoGesamt, r.kz, r.xd, r.dStatisch};
+        for (float v : slots) EXPECT_EQ(v, 0.0f) << what;
+    };
+    // The 1988 procedure: fc 0 or fy 0 divided by zero; fc = -10 gave a
+    // plausible 18.6 cm2.
+    for (float fc : {0.0f, -10.0f}) {
+        MBEM_EINGABE in = KhInput(100.0f);
+        in.fc = fc;
+        expectCleared(Design(in), "1988 fc");
+    }
+    MBEM_EINGABE in = KhInput(100.0f);
+    in.fy = 0.0f;
+    expectCleared(Design(in), "1988 fy");
+    in = KhInput(100.0f);
+    in.mEd = NAN;
+    expectCleared(Design(in), "1988 M not a number");
+    // The parabola-rectangle procedure likewise.
+    const Shape rect = Shapes()[0];
+    in = PrInput(rect, 100.0f);
+    in.fc = 0.0f;
+    expectCleared(Design(in), "fcd 0");
+    in = PrInput(rect, 100.0f);
+    in.es = 0.0f;
+    expectCleared(Design(in), "Es 0");
+}
+
+TEST(BendingKh, EquivalentWidthLoopThatRunsOutIsNotADesignOfTheFirstWidth)
+{
+    // Thin slab 100/8 at 400 kNm: the first design with the full slab width
+    // (33.58 cm2) is not a result. With no further design allowed the loop
+    // has not settled: the procedure fails and the general design decides.
+    MBEM_EINGABE in = KhInput(400.0f);
+    in.form = 2;
+    const float thin[5] = {100, 8, 30, 52, 0};
+    std::copy(thin, thin + 5, in.abmessungen);
+    in.maxIter = 0;
+    MBEM_ERGEBNIS r = Design(in);
+    EXPECT_FALSE(r.status == 0 && std::fabs(r.asUnten - 33.58f) < 0.05f) << r.asUnten;
+    // A huge limit still ends (the loop is bounded).
+    in.maxIter = 2147483647;
+    r = Design(in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_GT(r.asUnten, 33.6f);
+}
+
 }  // namespace

@@ -190,4 +190,55 @@ TEST(DesignExports, MissingArgumentsAreRefused)
     EXPECT_EQ(BEMEQBEM6(nullptr, nullptr), 0);
 }
 
+TEST(TensionZone, TrapezoidTakesItsTrueWidths)
+{
+    // Trapezoid 60 wide at the top, 20 at the bottom, h = 60: centroid
+    // h (2a + c) / (3 (a + c)) = 60 * 140 / 240 = 35 above the bottom edge.
+    // The width at depth z below the top is 60 - 2z/3.
+    const int32_t shape = 5, web = 3, bending = 1;
+    const float dims[9] = {30, 30, 10, 10, 60};
+    float act = 0, ht = 0, xi = 0;
+    // M > 0: tension from z = 25 to 60, widths 43.33 .. 20:
+    // Act = 35 * (43.33 + 20) / 2 = 1108.3 (the mean width 40 gave 1400).
+    float m = 10.0f;
+    ZUGFLAECHE_I_DIN1045_1(&shape, dims, &m, &web, &bending, &act, &ht, &xi);
+    EXPECT_NEAR(act, 1108.33f, 0.05f);
+    EXPECT_NEAR(ht, 35.0f, 1e-4f);
+    // M < 0: tension from 0 to 25, widths 60 .. 43.33: Act = 25 * 51.667
+    // = 1291.7 (the mean width gave 1000, 23 percent too little).
+    m = -10.0f;
+    ZUGFLAECHE_I_DIN1045_1(&shape, dims, &m, &web, &bending, &act, &ht, &xi);
+    EXPECT_NEAR(act, 1291.67f, 0.05f);
+    EXPECT_NEAR(ht, 25.0f, 1e-4f);
+    // The area for a given xi = 0.5 under M > 0: zone 30 .. 60, widths 40 .. 20:
+    // 30 * 30 = 900.
+    const float half = 0.5f;
+    m = 10.0f;
+    EXPECT_NEAR(ZUGFLAECHE_DIN1045_1(&shape, &half, dims, &m, &web), 900.0f, 0.05f);
+}
+
+TEST(TensionZone, WebOfAnISectionLiesBetweenItsFlanges)
+{
+    // I-section: top flange 80/15 with a 5 cm haunch, web 20/50, bottom
+    // flange 40/12 with an 8 cm haunch, H = 90. The web runs from 20 to 70
+    // below the top, its middle at 45 (not at 52.5, the middle of 15 .. 90).
+    // With xi = 0.5 the tension zone is t = 45 deep: the web's middle lies on
+    // the neutral axis for either sign of M, ratio 0 (it was +0.167 for M > 0
+    // and -0.167 for M < 0, kc too small for hogging moments).
+    const int32_t shape = 4, web = 3, bending = 1;
+    const float dims[9] = {80, 15, 5, 20, 50, 40, 12, 8};
+    const float xi = 0.5f;
+    for (float m : {10.0f, -10.0f}) {
+        EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, dims, &m, &web, &bending), 0.0f, 1e-5f) << m;
+    }
+    // The top flange with its haunch, 0 .. 20, middle 10: under M < 0 the
+    // ratio is 1 - 10/45 = 0.778; the bottom flange with its haunch, 70 .. 90,
+    // middle 80, measured from the bottom 10: 0.778 under M > 0.
+    const int32_t top = 1, bottom = 2;
+    float m = -10.0f;
+    EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, dims, &m, &top, &bending), 1.0f - 10.0f / 45.0f, 1e-5f);
+    m = 10.0f;
+    EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, dims, &m, &bottom, &bending), 1.0f - 10.0f / 45.0f, 1e-5f);
+}
+
 }  // namespace

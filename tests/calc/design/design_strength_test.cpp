@@ -16,12 +16,25 @@ class DesignStrength : public ::testing::TestWithParam<FcdCase> {};
 TEST_P(DesignStrength, MatchesTheCodeFormula)
 {
     const FcdCase c = GetParam();
-    const float gammaIn = c.gammaC;
+    // The export writes the factor it used back into its argument.
+    float gamma = c.gammaC;
     float fcd = -1.0f;
-    const float used = BEME_FCD(&c.norm, &c.fck, &gammaIn, &c.reduction, &fcd);
+    float used = BEME_FCD(&c.norm, &c.fck, &gamma, &c.reduction, &fcd);
     EXPECT_NEAR(fcd, c.fcd, 0.01f) << "norm " << c.norm << " fck " << c.fck;
     EXPECT_NEAR(used, c.gammaUsed, 1e-4f);
-    EXPECT_EQ(gammaIn, c.gammaC) << "the caller's partial factor is never changed";
+    EXPECT_EQ(gamma, used) << "the export returns the raised factor in its argument";
+
+    // The same strength for callers that keep their factor: the const
+    // overload and the plain function never write it.
+    const float kept = c.gammaC;
+    fcd = -1.0f;
+    used = BEME_FCD(&c.norm, &c.fck, &kept, &c.reduction, &fcd);
+    EXPECT_NEAR(fcd, c.fcd, 0.01f);
+    EXPECT_NEAR(used, c.gammaUsed, 1e-4f);
+    EXPECT_EQ(kept, c.gammaC);
+    const ConcreteDesignStrength r = concrete_design_strength(c.norm, c.fck, c.gammaC, c.reduction);
+    EXPECT_NEAR(r.fcd, c.fcd, 0.01f);
+    EXPECT_NEAR(r.gammaC, c.gammaUsed, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -36,7 +36,7 @@ static int32_t Int(const uint32_t* w, int offset) { int32_t v; memcpy(&v, &w[off
 
 typedef int32_t (*BendingFn)(const BendingInput*, BendingResult*);
 typedef int32_t (*ShearFn)(ShearInput*, ShearResult*);
-typedef float (*FcdFn)(const int32_t*, const float*, const float*, const int32_t*, float*);
+typedef float (*FcdFn)(const int32_t*, const float*, float*, const int32_t*, float*);
 typedef float (*Eta1Fn)(const int32_t*, float*);
 typedef void (*PartAreasFn)(const int32_t*, const float*, float*, float*, float*, float*, float*, float*, float*);
 typedef float (*SteelStressFn)(const float*, const float*, const float*);
@@ -119,10 +119,11 @@ static int CaseShear6(void* f) { return ShearCase(f, 6, 3.717f); }
 static int CaseFcd(void* f)
 {
     const int32_t norm = 3, reduction = 0;
-    const float fck = 60.0f, gamma = 1.5f;
-    float fcd = 0.0f;
+    const float fck = 60.0f;
+    float gamma = 1.5f, fcd = 0.0f;
+    /* High-strength concrete: the raised factor 1.5 / 0.98 comes back in gamma. */
     const float used = ((FcdFn)f)(&norm, &fck, &gamma, &reduction, &fcd);
-    return Near(fcd, 33.32, 0.01) && Near(used, 1.5306, 1e-4) && gamma == 1.5f;
+    return Near(fcd, 33.32, 0.01) && Near(used, 1.5306, 1e-4) && Near(gamma, 1.5306, 1e-4);
 }
 
 static int CaseEta1(void* f)

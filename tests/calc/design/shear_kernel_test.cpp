@@ -346,12 +346,15 @@ TEST(ShearEurocode2, LoadNearTheSupportAndAxialTension)
     in.aLast = 2.0f;
     Shear(in);
     EXPECT_NEAR(in.vEd, 200.0f, 0.01f);
-    // Axial tension gives no sigma_cp: the resistance is that without N.
+    // Axial tension lowers the resistance (EN 1992-1-1 6.2.2 (1), sigma_cp
+    // negative in tension): N = 50 kN on 30/60 gives sigma_cp = -10 * 50 / 1800
+    // = -0.2778 N/mm2, k1 sigma_cp bw d = 0.15 * -0.2778 * 0.30 * 0.55 MN
+    // = -6.875 kN.
     QBEM_EINGABE plain = Beam(6);
     QBEM_EINGABE tension = Beam(6);
     tension.nEd = 50.0f;
     tension.mEd = 100.0f - 50.0f * 0.25f;  // the same moment about the reinforcement
-    EXPECT_NEAR(Shear(tension).vRdCt, Shear(plain).vRdCt, 0.01f);
+    EXPECT_NEAR(Shear(tension).vRdCt, Shear(plain).vRdCt - 6.875f, 0.01f);
 }
 
 // ---------------------------------------------------------------------------
@@ -680,3 +683,119 @@ TEST(ShearDin1045_1988, UnknownModeDesignsNothing)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Strut angle under large axial tension, and the Eurocode 2 values of the
+// German annex.
+
+// 30/60, C20/25, B500, VEd = 400 kN, N = 1500 kN tension; z = 47.5 cm
+// (cover rule), fcd = 0.85 * 20 / 1.5 = 11.333, fyd = 434.78.
+QBEM_EINGABE HeavyTension(int32_t norm)
+{
+    QBEM_EINGABE in = Beam(norm);
+    in.fck = 20.0f;
+    in.vEd = 400.0f;
+    in.nEd = 1500.0f;
+    in.anhang = 1;
+    return in;
+}
+
+TEST(ShearStrutBound, LargeAxialTensionTakesTheSmallestCotangentNotTheLargest)
+{
+    // DIN 1045-1: sigma = 1500 * 10 / 1800 = 8.333 N/mm2 (tension positive),
+    // numerator 1.2 - 1.4 * 8.333 / 11.333 = 0.171,
+    // VRd,c = 0.24 * 20^(1/3) * (1 + 1.2 * 0.735) * 0.30 * 0.475 = 0.1747 MN,
+    // bound = 0.171 / (1 - 0.1747 / 0.4) = 0.30 < 0.58: cot = 0.58 (59.9 deg),
+    // VRd,max = 1000 * 0.30 * 0.475 * 0.75 * 11.333 / (0.58 + 1 / 0.58) = 525.7 kN,
+    // asw = 400000 / (434.78 * 47.5 * 0.58) = 33.39 cm2/m (cot 3.0 searched down
+    // to 2.64 gave about 7.3).
+    QBEM_EINGABE in = HeavyTension(3);
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NEAR(r.theta, std::atan(1.0f / 0.58f) * 180.0f / 3.14159265f, 0.01f);
+    EXPECT_NEAR(r.vRdMax, 525.7f, 0.2f);
+    EXPECT_NEAR(r.aswErf, 33.39f, 0.02f);
+    // Eurocode 2, German annex: sigma_cd = -8.333 (compression positive),
+    // numerator 1.2 - 1.03 = 0.171 < 1.0: the smallest cotangent there, 1.0:
+    // asw = 400000 / (434.78 * 47.5) = 19.37 cm2/m,
+    // VRd,max = 1000 * 0.30 * 0.475 * 0.75 * 11.333 / 2 = 605.6 kN.
+    in = HeavyTension(6);
+    r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NEAR(r.theta, 45.0f, 0.01f);
+    EXPECT_NEAR(r.vRdMax, 605.6f, 0.2f);
+    EXPECT_NEAR(r.aswErf, 19.37f, 0.02f);
+    // Without axial force the bound of the annex is unchanged: the strut
+    // cotangent stays above 1.
+    in = HeavyTension(6);
+    in.nEd = 0.0f;
+    r = Shear(in);
+    EXPECT_GT(1.0f / std::tan(r.theta * 3.14159265f / 180.0f), 1.0f);
+}
+
+TEST(ShearEurocode2, GermanAnnexMinimumRatioAndHighStrengthReduction)
+{
+    // rho_w,min = 0.16 fctm / fyk with fctm = 0.30 * 30^(2/3) = 2.896:
+    // 0.16 * 2.896 / 500 = 0.0009268; a_sw,min = 100 * 30 * 0.0009268 = 2.780 cm2/m
+    // (fck^0.66 gave 2.718, 2.2 percent low).
+    QBEM_EINGABE in = Beam(6);
+    in.anhang = 1;
+    in.fck = 30.0f;
+    in.vEd = 20.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_NEAR(r.aswMin, 2.780f, 0.002f);
+    // nu1 = 0.75 nu2 with nu2 = 1.1 - 55 / 500 = 0.99 from C55/67 on. Given
+    // angle 45 deg, fcd = 0.85 * 55 / 1.5 = 31.167:
+    // VRd,max = 1000 * 0.30 * 0.475 * 0.7425 * 31.167 / 2 = 1648.9 kN (1665.5 with 0.75).
+    in = Beam(6);
+    in.anhang = 1;
+    in.fck = 55.0f;
+    in.theta = 45.0f;
+    r = Shear(in);
+    EXPECT_NEAR(r.vRdMax, 1648.9f, 0.5f);
+}
+
+TEST(ShearUnusableInput, ZeroMaterialsAndAVanishingLeverArmAreErrorsForEveryProcedure)
+{
+    struct Change {
+        const char* what;
+        void (*apply)(QBEM_EINGABE&);
+    };
+    const Change changes[] = {
+        {"fyk 0", [](QBEM_EINGABE& in) { in.fyk = 0.0f; }},
+        {"gammaC 0", [](QBEM_EINGABE& in) { in.gammaC = 0.0f; }},
+        {"gammaS 0", [](QBEM_EINGABE& in) { in.gammaS = 0.0f; }},
+        {"lever-arm factor 1e-38", [](QBEM_EINGABE& in) { in.zFaktor = 1e-38f; }},
+    };
+    for (int32_t norm = 1; norm <= 6; ++norm) {
+        for (const Change& c : changes) {
+            QBEM_EINGABE in = Beam(norm);
+            in.tauCd = 0.5f;
+            in.theta = 35.0f;  // procedure 5 needs an angle
+            in.tau012 = 0.75f;
+            in.tau02 = 1.8f;
+            in.tau03 = 3.0f;
+            c.apply(in);
+            if (norm == 1 && c.apply == changes[1].apply) continue;  // procedure 1 has no partial factor of concrete
+            if (norm == 1 && c.apply == changes[2].apply) continue;  // nor of the reinforcement
+            QBEM_ERGEBNIS r;
+            std::memset(&r, 0, sizeof r);
+            EXPECT_EQ(BEMEQBEMX(&in, &r), 0);
+            ExpectFinite(r);
+            EXPECT_TRUE(std::isfinite(in.vEd)) << norm << " " << c.what;
+            if (c.apply == changes[3].apply) {
+                // A lever arm of next to nothing: an error, or a failed
+                // strut check with finite words (procedure 5 always takes 0.9 d).
+                const bool failed = r.fehler == 1 || r.status == 2 || r.status == 5 || r.status == 6;
+                EXPECT_TRUE(failed || norm == 5) << norm << " status " << r.status;
+                continue;
+            }
+            EXPECT_EQ(r.fehler, 1) << norm << " " << c.what;
+            EXPECT_EQ(r.aswErf, 0.0f) << norm << " " << c.what;
+            EXPECT_EQ(r.aswVoll, 0.0f) << norm << " " << c.what;
+            if (norm == 3 || norm == 6) {
+                EXPECT_EQ(r.status, -1) << norm << " " << c.what;
+            }
+        }
+    }
+}

@@ -208,6 +208,35 @@ TEST_F(SectionConsole, ReadErrorsEndTheInputWithTheirNotice)
     EXPECT_NE(o.out.find("kann nicht geoeffnet werden"), std::string::npos);
 }
 
+TEST_F(SectionConsole, TasksWithoutResultAndAReferencePointThatIsNoNumberFailTheRun)
+{
+    // The rectangle's section, then a strain state and a design for a moment
+    // of 1e300 kNm: neither has a result. Each says so, nothing that is not
+    // a number is listed, and the program ends with exit status 3.
+    const std::string section(kRectangle, std::string(kRectangle).find("1 0 117.09 0"));
+    Write("huge.txt", section + "2 0 1e300 0\n1 0 1e300 0\n1.0 0.1 8\n");
+    Outcome o = Run({"huge.txt", "huge.lst"}, "");
+    EXPECT_EQ(o.exitCode, 3) << o.out;
+    EXPECT_NE(o.out.find("2 Aufgabe(n) ohne Ergebnis"), std::string::npos) << o.out;
+    std::string lst = Read("huge.lst");
+    EXPECT_NE(lst.find("***"), std::string::npos);
+    for (const char* bad : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(lst.find(bad), std::string::npos) << bad << "\n" << lst;
+    // The solved tasks of the same section still end with 0.
+    Write("fine.txt", section + "1 0 117.09 0\n1.0 0.1 8\n");
+    EXPECT_EQ(Run({"fine.txt", "fine.lst"}, "").exitCode, 0);
+    // A section 5e200 m high has no reference point (zSP overflows): the run
+    // says so and stops with exit status 1 before any task.
+    std::string tall = kRectangle;
+    for (size_t at; (at = tall.find("0.5 0\n")) != std::string::npos;) tall.replace(at, 6, "5e200 0\n");
+    Write("tall.txt", tall);
+    o = Run({"tall.txt", "tall.lst"}, "");
+    EXPECT_EQ(o.exitCode, 1) << o.out;
+    EXPECT_NE(o.out.find("Bezugspunkt der Schnittgroessen ist keine Zahl"), std::string::npos) << o.out;
+    lst = Read("tall.lst");
+    EXPECT_EQ(lst.find("zSP ="), std::string::npos) << lst;
+    EXPECT_EQ(lst.find("B e m e s s u n g"), std::string::npos);
+}
+
 // The dialogue for the rectangle, answer by answer.
 std::vector<std::string> RectangleDialogue(bool save)
 {
