@@ -5,10 +5,7 @@
 
 #include "standin_log.h"
 
-void ZELMMBEM() { RecordStandInCall("ZELMMBEM"); }
 void ZELMBRAND() { RecordStandInCall("ZELMBRAND"); }
-void ZELMQBEM() { RecordStandInCall("ZELMQBEM"); }
-void ZELMSCHUBFUGE() { RecordStandInCall("ZELMSCHUBFUGE"); }
 void ERMUEDUNG() { RecordStandInCall("ERMUEDUNG"); }
 void ZELMFLAN() { RecordStandInCall("ZELMFLAN"); }
 void ZELMKIPP() { RecordStandInCall("ZELMKIPP"); }
