@@ -7,9 +7,7 @@
 
 void ZELMBRAND() { RecordStandInCall("ZELMBRAND"); }
 void ERMUEDUNG() { RecordStandInCall("ERMUEDUNG"); }
-void ZELMFLAN() { RecordStandInCall("ZELMFLAN"); }
 void ZELMKIPP() { RecordStandInCall("ZELMKIPP"); }
 void ZELMDUBI() { RecordStandInCall("ZELMDUBI"); }
 void ZELMRISS() { RecordStandInCall("ZELMRISS"); }
 void ZELMSPAN() { RecordStandInCall("ZELMSPAN"); }
-void ZELMLOCH(int32_t) { RecordStandInCall("ZELMLOCH"); }
