@@ -33,6 +33,7 @@ enum ShearLine : int {
   kHead2 = 7,
   kRow = 9,
   kRowRemark = 10,
+  kRemarkStrutAngle = 11,
   kRemarkStrut = 12,
   kRemarkStirrups = 13,
   kRemarkStatus5 = 14,
@@ -115,6 +116,7 @@ bool FailedStatus(const QBEM_ERGEBNIS& out) {
 int RemarkLine(const QBEM_ERGEBNIS& out) {
   // An invalid section (which leaves every design value 0) is a failure
   // whatever status the procedure left.
+  if (out.fehler == 2) return kRemarkStrutAngle;
   if (out.fehler != 0) return kRemarkSection;
   switch (out.status) {
     case 2: return kRemarkStrut;
