@@ -46,6 +46,8 @@ constexpr int kShearBlockLines = 20;
 constexpr int kShearFootnoteField = 8;  // the asw cell of a row with a remark
 constexpr int kRemarkLength = 72;
 constexpr float kCotThetaLimit = 3.0f;
+// Shear reinforcement as stirrups: no input chooses bent bars.
+constexpr int32_t kStirrups = 1;
 
 struct Trial {
   int32_t situation = 1;
@@ -201,7 +203,7 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
   }
   in.asZusatz1 = flangeBottom;
   in.asZusatz2 = flangeTop;
-  in.buegel = S.SCHUBX[4];
+  in.buegel = kStirrups;
   in.alpha = S.SCHUBWINKEL;
   in.theta = thetaValue;
   return in;

@@ -240,6 +240,20 @@ TEST(BendingDesign, StatusAboveThreeCountsAsOne) {
   EXPECT_EQ(BendingStatus(r), 1);
 }
 
+TEST(BendingDesign, ChosenBarsOnlyWithTheBarChoice) {
+  char text[8] = {};
+  STABWAHL = BarChoice{};
+  GEWAEHLT_AS(12.0f, 1, text, 7);
+  EXPECT_EQ(std::string(text, 7), "       ");
+  // 16 mm bars: 2.01 cm² each; 12 cm² need 12 / 2.01 + 1 = 6 bars.
+  STABWAHL = BarChoice{1, 16, 20};
+  GEWAEHLT_AS(12.0f, 1, text, 7);
+  EXPECT_EQ(std::string(text, 7), " 6 d 16");
+  GEWAEHLT_AS(0.0f, 2, text, 7);
+  EXPECT_EQ(std::string(text, 7), "       ");
+  STABWAHL = BarChoice{};
+}
+
 TEST(BendingDesign, DuctilityAreaNeverDividesByZero) {
   EXPECT_NEAR(DuctilityArea(2.9f, 18000.0f, 55.0f, 500.0f), 2.109f, 0.001f);
   EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, 0.0f, 500.0f), 0.0f);
