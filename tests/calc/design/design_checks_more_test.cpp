@@ -177,6 +177,12 @@ TEST_F(DesignRun, TBeamFlangeShearMatchesTheHandCalculation) {
   EXPECT_NEAR(e.dM, 104.3f, 1.0f);
   EXPECT_NEAR(e.asf, 1.15f, 0.02f);
   EXPECT_NE(Report().text.find("Flanschbemessung"), std::string::npos);
+  // The document keeps the results along the beam for later readers.
+  std::string tree;
+  sectionstest::Dump(sectionstest::Child(root, "result"), tree);
+  for (const char* title : {"erf. Biegebewehrung", "erf. Schubbewehrung, incl. evtl. Schubfugennachweis",
+                            "erf. Flanschschubbewehrung"})
+    EXPECT_NE(tree.find(ftn::utf8_to_cp1252(title)), std::string::npos) << title;
 }
 
 TEST_F(DesignRun, RectangularBeamHasNoFlangeCheck) {
