@@ -9,6 +9,7 @@
 #include "analysis_internal.h"
 #include "driver.h"
 #include "ftnrt.h"
+#include "messages.h"
 #include "model.h"
 #include "units.h"
 
@@ -35,17 +36,18 @@ int32_t transfer_record(int32_t s, int32_t i) {
   return EINHEITEN.firstRecord[std::size_t(s - 1)] + i - 1;
 }
 
+// The point records are read and written whole; a failed read or write
+// stops the run, so the adjustment never works on a stale record.
 bool read_point_record(int32_t s, int32_t i, UEBERGABESATZ& rec) {
   std::memset(&rec, 0, sizeof rec);
-  return ftn::read_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) == ftn::kOk;
+  if (ftn::read_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
+    MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Lesen der Übergabedatei"));
+  return true;
 }
 
 void write_point_record(int32_t s, int32_t i, const UEBERGABESATZ& rec) {
-  // Rewrite the whole 256-byte record so that bytes beyond the point data are kept.
-  ftn::Record r(TRANSFER_RECORD_LENGTH);
-  if (r.read(EINHEITEN.ng1, transfer_record(s, i)) != ftn::kOk) r.clear();
-  std::memcpy(r.data(), &rec, sizeof rec);
-  (void)r.write(EINHEITEN.ng1, transfer_record(s, i));
+  if (ftn::write_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
+    MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei"));
 }
 
 }  // namespace
@@ -191,14 +193,13 @@ void BEREINIGEASLAGERMITTE() {
   if (n < 1) return;
   float left[MAX_SPANS + 2] = {}, right[MAX_SPANS + 2] = {};
   int32_t leftAxis[MAX_SPANS + 2] = {}, rightAxis[MAX_SPANS + 2] = {};
-  constexpr int kRequired = 0;  // index of the required reinforcement in design48
   for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
     const float L = span_length_of(s);
     for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
       UEBERGABESATZ rec;
       if (!read_point_record(s, i, rec)) continue;
       const float x = rec.x;
-      const float as = rec.design48[kRequired];
+      const float as = rec.asOben;
       const char c = rec.xkenn[8];
       if (x == L / 2.0f) continue;
       if (c == '1') {
@@ -217,11 +218,11 @@ void BEREINIGEASLAGERMITTE() {
   for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
     UEBERGABESATZ rec;
     if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec) && rec.xkenn[1] != '1') {
-      rec.design48[kRequired] = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
+      rec.asOben = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
       write_point_record(s, leftAxis[s], rec);
     }
     if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec) && rec.xkenn[1] != '1') {
-      rec.design48[kRequired] = s == n ? right[s] : std::max(right[s], left[s + 1]);
+      rec.asOben = s == n ? right[s] : std::max(right[s], left[s + 1]);
       write_point_record(s, rightAxis[s], rec);
     }
   }

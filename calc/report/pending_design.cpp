@@ -3,5 +3,4 @@
 // checks' own definitions take their place; the owner deletes them here.
 #include "design_results.h"
 
-__attribute__((weak)) FlanschSchubBereich FLANSCHSCHUB[kFlangeShearEntries + 1];
 __attribute__((weak)) Durchbiegungen DURCHBIEGUNG;
