@@ -12,7 +12,9 @@
 #include "drawing.h"
 #include "metafile_check.h"
 #include "plot_data.h"
+#include "plot_bindings.h"
 #include "plot_interface.h"
+#include "report.h"
 #include "system.h"
 
 namespace {
@@ -224,6 +226,38 @@ TEST_F(Pictures, LongTextsAreNeverCutIntoABuffer) {
   const Contents c = metafile_check::Read(Bytes(file));
   EXPECT_TRUE(HasText(c, std::string(3000, 'T')));
   PlotT_CloseEMF(h);
+}
+
+TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote) {
+  std::vector<ReportLibraryCall> calls;
+  ReportRecordLibraryCalls(&calls);
+  IPT_INIT(1, 0, 0);
+  IPT_SETAUFL(1, 1, 'A', 0.0f, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
+  IPT_SETAUFL(1, 2, 'B', 6.0f, 1, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0);
+  const std::string blank(256, ' ');
+  IPT_LAST(1, "", blank, 16, 0, 1, 3, 0, 1, 1);  // picture option 1: inserted from its file
+  IPT_LAST(1, "", blank, 16, 0, 1, 3, 0, 1, 1);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].op, "IR_TP");
+  const std::string first = calls[0].text.c_str(), second = calls[1].text.c_str();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(fs::path(first).parent_path(), fs::path(sys::RunTempFolder()));
+  EXPECT_TRUE(fs::exists(first));
+  IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);  // by its bytes
+  EXPECT_EQ(calls.back().op, "IR_EMF");
+  IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 0);  // not inserted: nothing reaches the report
+  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(PlotT_OpenHandles(), 0u);  // every handle released
+  PlotT_Close();  // a picture that cannot be drawn
+  IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);
+  EXPECT_EQ(calls.back().op, "IR_ABSC");
+  EXPECT_NE(calls.back().text.find("Zeichnung nicht erstellt"), std::string::npos);
+  EXPECT_EQ(DrawingNotes().size(), 1u);
+  ReportRecordLibraryCalls(nullptr);
+  sys::EndRunTempFolder();
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_FALSE(fs::exists(second));
+  PlotT_Init(1, 0, 0, 0);
 }
 
 TEST(DrawingColours, SettingsOverrideTheDefaultPalette) {
