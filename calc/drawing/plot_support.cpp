@@ -167,7 +167,21 @@ C1PlotRegion& C1PlotRegion::SetPoints(int x1, int y1, int x2, int y2, int x3, in
   const int c[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
   for (int i = 0; i < 4; ++i)
     p_[i] = {static_cast<int32_t>(c[2 * i] * 0.01), static_cast<int32_t>(c[2 * i + 1] * 0.01)};
+  Update();
   return *this;
+}
+
+void C1PlotRegion::Update() {
+  degenerate_ = false;
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) degenerate_ = degenerate_ || p_[i] == p_[j];
+  box_ = {p_[0].x, p_[0].y, p_[0].x, p_[0].y};
+  for (const auto& p : p_) {
+    box_.left = std::min(box_.left, p.x);
+    box_.top = std::min(box_.top, p.y);
+    box_.right = std::max(box_.right, p.x);
+    box_.bottom = std::max(box_.bottom, p.y);
+  }
 }
 
 C1PlotRegion& C1PlotRegion::SetRect(int left, int top, int right, int bottom, int reserved) {
@@ -176,16 +190,15 @@ C1PlotRegion& C1PlotRegion::SetRect(int left, int top, int right, int bottom, in
 
 void C1PlotRegion::Clear() {
   for (auto& p : p_) p = {0, 0};
+  Update();
 }
 
-int C1PlotRegion::IsDegenerate() const {
-  for (int i = 0; i < 4; ++i)
-    for (int j = i + 1; j < 4; ++j)
-      if (p_[i] == p_[j]) return 1;
-  return 0;
-}
+int C1PlotRegion::IsDegenerate() const { return degenerate_ ? 1 : 0; }
 
 int C1PlotRegion::IsSame(const C1PlotRegion& other) const {
+  if (box_.left != other.box_.left || box_.top != other.box_.top || box_.right != other.box_.right ||
+      box_.bottom != other.box_.bottom)
+    return 0;
   for (const auto& p : p_)
     if (std::find(std::begin(other.p_), std::end(other.p_), p) == std::end(other.p_)) return 0;
   return 1;
@@ -220,6 +233,10 @@ bool Separated(const PlotPoint* a, const PlotPoint* b) {
 int C1PlotRegion::Overlaps(const C1PlotRegion& other) const {
   if (IsDegenerate() || other.IsDegenerate()) return 0;
   if (IsSame(other)) return 1;
+  // Areas whose bounding boxes do not overlap do not overlap.
+  if (box_.right <= other.box_.left || other.box_.right <= box_.left || box_.bottom <= other.box_.top ||
+      other.box_.bottom <= box_.top)
+    return 0;
   return Separated(p_, other.p_) || Separated(other.p_, p_) ? 0 : 1;
 }
 

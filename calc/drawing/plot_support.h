@@ -63,7 +63,10 @@ class C1PlotRegion {
   const PlotPoint& Corner(int i) const { return p_[i]; }
 
  private:
+  void Update();
   PlotPoint p_[4];
+  PlotRect box_;           // bounding box of the corners
+  bool degenerate_ = true;
 };
 
 class C1PlotRegionList {

@@ -34,6 +34,7 @@ bool FitsShort(const Point* p, std::size_t n) {
 
 DeviceContext::DeviceContext()
     : objects_(1), pen_handle_(StockObject(BLACK_PEN)), brush_handle_(StockObject(WHITE_BRUSH)) {
+    body_.reserve(1024 * 1024);
     // The defaults a new metafile context starts with.
     font_.height = 16;
 }
@@ -156,6 +157,8 @@ Handle DeviceContext::CreateFont(const LogFont& font) {
 }
 
 Handle DeviceContext::SelectObject(Handle object) {
+    // Selecting what is selected already changes nothing and writes no record.
+    if (object != 0 && (object == pen_handle_ || object == brush_handle_ || object == font_handle_)) return object;
     Handle previous = 0;
     if ((object & kStockFlag) != 0) {
         const int index = static_cast<int>(object & ~kStockFlag);
@@ -197,6 +200,9 @@ Handle DeviceContext::SelectObject(Handle object) {
 void DeviceContext::DeleteObject(Handle object) {
     if ((object & kStockFlag) != 0 || object == 0 || object >= objects_.size() || objects_[object].kind == 0) return;
     objects_[object].kind = 0;
+    // A deleted object is no longer the selected one: its index may be reused.
+    for (Handle* current : {&pen_handle_, &brush_handle_, &font_handle_})
+        if (*current == object) *current = 0;
     const emf::Value r{EMR_DELETEOBJECT, sizeof(emf::Value), object};
     Add(&r, sizeof r);
 }
