@@ -72,8 +72,13 @@ TEST_F(Pictures, SystemAndLoadsWithSupportsChainAndValues) {
     EXPECT_TRUE(HasText(c, text)) << text;
   EXPECT_GE(c.counts.at(gdi::EMR_POLYGON16), 6);  // symbols, arrows, supports
   EXPECT_EQ(c.counts.count(gdi::EMR_ARC), 1u);     // the moment
-  // The picture is wider than high: margins of a tenth of the beam on both ends.
-  EXPECT_GT(c.header.bounds[2] - c.header.bounds[0], 1150);
+  // The beam spans 1000 units; the invisible margin dots (one-unit lines) lie a tenth of it
+  // beyond both ends, on the line y = 0. The axis lies at 0.2 of the square picture's height
+  // (200), the loads above it, the dimension chain below it.
+  EXPECT_EQ(c.header.bounds[0], -100);
+  EXPECT_EQ(c.header.bounds[2], 1101);
+  EXPECT_LE(c.header.bounds[1], 0);
+  EXPECT_GT(c.header.bounds[3], 260);
   EXPECT_EQ(PlotT_CloseEMF(h), 1);
   EXPECT_EQ(PlotT_CloseEMF(h), 0);
 }
