@@ -172,6 +172,31 @@ TEST(DrawingSymbols, LoadsAreClippedToTheSpanAndScaledByTheirValue) {
   EXPECT_EQ(q[1].y, -100);
 }
 
+// The top of a symbol drawn at offset 1000 above an axis at y = 50000 (scale 0.01).
+int SymbolTop(int kind, double v1, double v2, double reference, int fontHeight, size_t* texts = nullptr) {
+  gdi::DeviceContext dc;
+  auto p = Surface(dc, 10, 0, 1600, 800);
+  C1PlotLevelList levels(4);
+  const double length = kind > 10 ? 0.0 : 4.0;
+  p->PlotLast(0, kind, 0, 50000, 100000, 50000, 10.0, FormatLastWert(v1), FormatLastWert(v2), v1, v2, 3.0, length,
+              1000, 1000, 1000, reference, fontHeight, levels, 1, 1, 0);
+  if (texts != nullptr) *texts = dc.RecordCount(gdi::EMR_EXTTEXTOUTW);
+  return dc.Bounds().top;
+}
+
+TEST(DrawingSymbols, SymbolHeightsFollowTheReferenceValue) {
+  EXPECT_EQ(SymbolTop(1, 10, 10, 100, 0), 489);   // 1000 * 10 / 100 = 100 above the offset
+  EXPECT_EQ(SymbolTop(11, 10, 0, 100, 0), 487);   // a point load gets at least 0.3 of the height
+  EXPECT_EQ(SymbolTop(1, 50, 50, 100, 0), 485);
+  // Without a reference the larger end takes the full height; an end of a tenth or less
+  // has no height and no label.
+  size_t texts = 0;
+  EXPECT_EQ(SymbolTop(1, 1, 20, 0, 800, &texts), 480);
+  EXPECT_EQ(texts, 1u);
+  EXPECT_EQ(SymbolTop(1, 15, 20, 0, 800, &texts), 480);
+  EXPECT_EQ(texts, 2u);
+}
+
 TEST(DrawingSymbols, PlacementByLevelsStacksOverlappingLoads) {
   gdi::DeviceContext dc;
   auto p = Surface(dc, 10, 0, 1600, 800);
