@@ -10,6 +10,7 @@
 
 #include "c1exception.h"
 #include "drawing.h"
+#include "kvrrtfx_report.h"
 #include "metafile_check.h"
 #include "plot_data.h"
 #include "plot_bindings.h"
@@ -263,6 +264,30 @@ TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote) {
   EXPECT_FALSE(fs::exists(first));
   EXPECT_FALSE(fs::exists(second));
   PlotT_Init(1, 0, 0, 0);
+}
+
+TEST_F(Pictures, APictureGivenByItsWidthKeepsItsAspectRatioInTheReport) {
+  Beam();
+  const std::string file = File("system.emf");
+  const int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");
+  ASSERT_NE(h, 0);
+  const auto c = metafile_check::Read(*PlotT_MetafileBytes(h));
+  const double aspect = double(c.header.frame[3] - c.header.frame[1]) / (c.header.frame[2] - c.header.frame[0]);
+  const std::string report = File("pos.rtf");
+  KVRRTFX_SetReportFile(report.c_str());
+  std::string props = std::string("Name=KV") + '\0' + "Version=V 1" + '\0';
+  ASSERT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, props.data(), static_cast<int>(props.size())), 1);
+  KvrMetafile metafile{*PlotT_MetafileBytes(h)};
+  EXPECT_EQ(KVRRTFX_Metafile(&metafile, 16.0, 0.0), 1);
+  EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
+  KVRRTFX_SetReportFile(nullptr);
+  std::ifstream in(report);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(rtf.find("\\emfblip"), std::string::npos);
+  EXPECT_NE(rtf.find("\\picwgoal9072"), std::string::npos);  // 16 cm at 567 twips a centimetre
+  const long goal = static_cast<long>(16.0 * aspect * 567 + 0.5);
+  EXPECT_NE(rtf.find("\\pichgoal" + std::to_string(goal)), std::string::npos) << goal;
+  PlotT_CloseEMF(h);
 }
 
 TEST(DrawingColours, SettingsOverrideTheDefaultPalette) {
