@@ -96,8 +96,8 @@ void C1Quer::SetX(int32_t k, double v) {
 
 int32_t C1Quer::AbgleichProfilwerte() {
     if ((group == 2 || group == 5) && profileCode == 81 && values.size() > 15) {
-        SetX(15, MaxN({X(10), X(11), X(15)}));
-        SetX(12, MaxN({X(12), X(13), X(14)}));
+        SetX(15, MaxN(3, X(10), X(11), X(15)));
+        SetX(12, MaxN(3, X(12), X(13), X(14)));
         SetX(10, 0), SetX(11, 0), SetX(13, 0), SetX(14, 0);
     }
     return 1;

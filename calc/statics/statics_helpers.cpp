@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdarg>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -11,7 +12,6 @@
 #include "textlator.h"
 
 namespace {
-constexpr double kMaxNStart = -99999999.9;
 }
 
 int32_t IsGleichRelTol(double a, double b, double tol) {
@@ -21,32 +21,59 @@ int32_t IsGleichRelTol(double a, double b, double tol) {
 
 int32_t IsGleichRel(double a, double b) { return IsGleichRelTol(a, b, 0.001); }
 
-double MaxAbsN(const std::vector<double>& values) {
-    double r = 0.0;
-    for (double v : values)
-        if (std::fabs(v) >= std::fabs(r)) r = v;
-    return r;
+double MaxAbsN(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  double result = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double v = va_arg(args, double);
+    if (std::fabs(v) >= std::fabs(result)) result = v;
+  }
+  va_end(args);
+  return result;
 }
 
-double MaxN(const std::vector<double>& values) {
-    double r = kMaxNStart;
-    for (double v : values)
-        if (v >= r) r = v;
-    return r;
+double MaxN(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  double result = -99999999.9;
+  for (int i = 0; i < n; ++i) {
+    const double v = va_arg(args, double);
+    if (v >= result) result = v;
+  }
+  va_end(args);
+  return result;
+}
+
+int MaxIntN(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  int result = -99999999;
+  for (int i = 0; i < n; ++i) result = std::max(result, va_arg(args, int));
+  va_end(args);
+  return result;
+}
+
+int MinIntN(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  int result = 99999999;
+  for (int i = 0; i < n; ++i) result = std::min(result, va_arg(args, int));
+  va_end(args);
+  return result;
 }
 
 int32_t Runde(double x) {
     if (!std::isfinite(x)) return 0;
     const double whole = std::trunc(x);
-    if (whole >= 2147483647.0) return INT32_MAX;
-    if (whole <= -2147483648.0) return INT32_MIN;
-    int32_t r = static_cast<int32_t>(whole);
-    if (x > 0 && x - whole > 0.5 && r < INT32_MAX) ++r;
-    return r;
+    const double fraction = x - whole;
+    double r = whole;
+    if (std::fabs(fraction) > 0.5) r += x > 0 ? 1 : -1;
+    return static_cast<int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
 }
 
 int32_t IsGanzzahl(double x, double tol) {
-    const double f = x - std::trunc(x);
+    const double f = std::fabs(x - std::trunc(x));
     return f <= tol || f >= 1 - tol ? 1 : 0;
 }
 

@@ -12,13 +12,16 @@
 // b matches only an exactly zero a).
 int32_t IsGleichRelTol(double a, double b, double tol);
 int32_t IsGleichRel(double a, double b);  // tolerance 0.001
-// The value of largest magnitude (later values win ties); 0.0 for none.
-double MaxAbsN(const std::vector<double>& values);
-// The largest value; -99999999.9 for none.
-double MaxN(const std::vector<double>& values);
-// Integer part, plus 1 for a positive x whose fraction exceeds 0.5.
+// Of n doubles: the value of largest magnitude (later values win ties; 0.0 for
+// none), the largest value (-99999999.9 for none); of n ints the largest
+// (start -99999999) and the smallest (start 99999999).
+double MaxAbsN(int n, ...);
+double MaxN(int n, ...);
+int MaxIntN(int n, ...);
+int MinIntN(int n, ...);
+// Nearest integer; a fraction of exactly one half rounds toward zero.
 int32_t Runde(double x);
-// 1 when x lies within tol of a whole number (fraction taken with x's sign).
+// 1 when the magnitude of x's fraction is within tol of 0 or 1.
 int32_t IsGanzzahl(double x, double tol);
 
 // 1 when $KvrUser equals the configured developer name in capitals or in

@@ -40,6 +40,8 @@ int KVRRTFX_TableRow(int cells, const double* widths);                   // ordi
 int KVRRTFX_TableFrame(int style);                                       // ordinal 12
 int KVRRTFX_TableCell(const char* text);                                 // ordinal 18
 int KVRRTFX_TableEnd();                                                  // ordinal 14
+// Inserts a picture (EMF, PNG or JPEG bytes) with its size in cm; a size of 0
+// for one side keeps the picture's aspect ratio, 0 for both its natural size.
 int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height);  // ordinal 6
 int KVRRTFX_PictureFile(const char* file_name, int kind, double width, double height);  // ordinal 19
 int KVRRTFX_IncludeRtf(const char* file_name, const char* second_name, int a, int b);  // ordinal 35

@@ -419,7 +419,13 @@ int Document::Picture(const unsigned char* data, size_t size, double width, doub
     return 0;
   }
   if (picw <= 0 || pich <= 0) return 0;
-  if (!(width > 0.0) || !(height > 0.0)) {
+  // A picture given by one size keeps its aspect ratio; without sizes it
+  // takes its natural size.
+  if (width > 0.0 && !(height > 0.0)) {
+    height = width * natural_h / natural_w;
+  } else if (height > 0.0 && !(width > 0.0)) {
+    width = height * natural_w / natural_h;
+  } else if (!(width > 0.0) || !(height > 0.0)) {
     width = natural_w;
     height = natural_h;
   }

@@ -14,13 +14,15 @@ TEST(StaticsHelpers, RelativeComparisonsAndRounding) {
     EXPECT_EQ(IsGleichRel(1e-9, 0.0), 0);
     EXPECT_EQ(Runde(2.5), 2);
     EXPECT_EQ(Runde(2.51), 3);
-    EXPECT_EQ(Runde(-2.7), -2);
+    EXPECT_EQ(Runde(-2.7), -3);
+    EXPECT_EQ(Runde(-2.5), -2);
     EXPECT_EQ(IsGanzzahl(3.0004, 0.001), 1);
     EXPECT_EQ(IsGanzzahl(3.5, 0.001), 0);
-    EXPECT_EQ(IsGanzzahl(-3.5, 0.001), 1);  // a negative fraction is always below tol
-    EXPECT_DOUBLE_EQ(MaxAbsN({1.0, -3.0, 3.0}), 3.0);
-    EXPECT_DOUBLE_EQ(MaxAbsN({}), 0.0);
-    EXPECT_DOUBLE_EQ(MaxN({}), -99999999.9);
+    EXPECT_EQ(IsGanzzahl(-3.5, 0.001), 0);
+    EXPECT_EQ(IsGanzzahl(-3.0004, 0.001), 1);
+    EXPECT_DOUBLE_EQ(MaxAbsN(3, 1.0, -3.0, 3.0), 3.0);
+    EXPECT_DOUBLE_EQ(MaxAbsN(0), 0.0);
+    EXPECT_DOUBLE_EQ(MaxN(0), -99999999.9);
 }
 
 TEST(StaticsHelpers, ChoicesOfOneEntryPerRow) {

@@ -1,0 +1,164 @@
+// Numbers, plane geometry and label regions of the report drawings, and the
+// pieces of the statics classes the drawings keep their data in: the sampled
+// internal-force line, the load lists and the cross-section.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "statics_helpers.h"
+
+// ---- numeric helpers (IsGleichRelTol, IsGleichRel, MaxAbsN, MaxN, MaxIntN, MinIntN, Runde,
+// IsGanzzahl: statics_helpers.h) --------------------------------------------------------------
+// Records that start with an ignored 32-bit field, then an int key and a double key.
+struct IntRealRecord {
+  int32_t unused = 0;
+  int32_t key = 0;
+  double value = 0.0;
+};
+int VergleicheIntReal(const void* p, const void* q);
+
+// ---- plane geometry (plot units, y downwards) -------------------------------------------
+struct PlotPoint {
+  int32_t x = 0, y = 0;
+  bool operator==(const PlotPoint&) const = default;
+};
+constexpr double kQuarterTurn = 1.570795;
+constexpr double kDegreesPerRadian = 57.29582790879778;
+
+double Abstand(int x1, int y1, int x2, int y2);
+double Winkel(int x1, int y1, int x2, int y2);
+double WinkelGrad(int x1, int y1, int x2, int y2);
+int IsNahe(int x1, int y1, int x2, int y2, int tol);
+PlotPoint& PunktVersetzt(PlotPoint& out, int x1, int y1, int x2, int y2, int along, int across);
+PlotPoint& PunktVersetztWinkel(PlotPoint& out, int x1, int y1, double angle, int along, int across);
+int PunkteParallel(int x1, int y1, int x2, int y2, int along, int across, int length, PlotPoint& p1,
+                   PlotPoint& p2);
+PlotPoint& Lotfusspunkt(PlotPoint& out, int x1, int y1, int x2, int y2, int x3, int y3);
+PlotPoint& Interpoliere(PlotPoint& out, int x1, int y1, int x2, int y2, double t);
+
+// ---- label regions ------------------------------------------------------------------------
+struct PlotRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool IsEmpty() const { return left >= right || top >= bottom; }
+};
+int RectsOverlap(const PlotRect& a, const PlotRect& b);
+
+// A quadrilateral in region units (100 plot units). Overlaps are decided by an
+// exact test on the convex quadrilaterals: a shared edge does not overlap.
+class C1PlotRegion {
+ public:
+  C1PlotRegion& SetPoints(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int reserved = 0);
+  C1PlotRegion& SetRect(int left, int top, int right, int bottom, int reserved = 0);
+  void Clear();
+  int IsDegenerate() const;
+  int IsSame(const C1PlotRegion& other) const;
+  int Overlaps(const C1PlotRegion& other) const;
+  const PlotPoint& Corner(int i) const { return p_[i]; }
+
+ private:
+  void Update();
+  PlotPoint p_[4];
+  PlotRect box_;           // bounding box of the corners
+  bool degenerate_ = true;
+};
+
+class C1PlotRegionList {
+ public:
+  C1PlotRegionList() { Reset(); }
+  explicit C1PlotRegionList(int capacity) : capacity_(capacity), regions_(capacity) {}
+  void Reset();
+  int Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int restart);
+  int Capacity() const { return capacity_; }
+  int Last() const { return last_; }
+
+ private:
+  int capacity_ = 501;
+  int last_ = -1;
+  std::vector<C1PlotRegion> regions_;
+};
+
+// Symbol regions registered by the placement in levels, with their level.
+struct C1PlotLevelList {
+  explicit C1PlotLevelList(int capacity) : capacity(capacity), regions(capacity), levels(capacity, 0) {}
+  int capacity;
+  std::vector<C1PlotRegion> regions;
+  std::vector<int> levels;
+};
+
+namespace plot {
+// ---- statics pieces ----------------------------------------------------------------------
+// A sampled internal-force line Z(x).
+class ZustandsLinie {
+ public:
+  ZustandsLinie() { Reset(); }
+  void Reset();
+  int SetAt(int index, double x, double value);
+  double GetX(int i) const;
+  double GetZ(int i) const;
+  double GetZx(double x);
+  void Sort();
+  void Komprimiere();
+  int IsGleich(ZustandsLinie& other);
+  int SucheExtremwert(int start, int kind, int direction, int mode) const;
+
+  int count = 0;
+  double zmax = 0, zmin = 0;
+  int imax = -1, imin = -1;
+  std::vector<double> xs, zs;
+
+ private:
+  void Extremes();
+};
+
+// One load record of the six load lists (kinds 0 to 5).
+struct LastRecord {
+  int32_t loadCase = 0;
+  int32_t reference = 0;
+  double position = 0, length = 0, value1 = 0, value2 = 0;
+  std::string text;
+  int32_t symbolKind = 1;
+};
+
+// The six load lists that open a span of the statics classes.
+struct C1FeldLasten {
+  std::vector<LastRecord> lists[6];
+  int AddLast(int kind, const LastRecord& r);
+  // i counts from 1; 0 and a cleared record outside 1 ... count.
+  int GetLast(int kind, int i, LastRecord& r) const;
+};
+
+// The cross-section as the drawings use it.
+struct C1Quer {
+  int nWerte = 81;
+  std::vector<double> werte;  // slot k holds value k
+  std::string name, text2;
+  double xa = 0, xe = 0;
+  int typ = 1, eingabeArt = 2, gedreht = 1, materialGruppe = 0;
+  double versatz = 0, abstandOben = 0, abstandUnten = 0, weiter1 = 0, weiter2 = 0;
+  int optionen[7] = {1, 0, 0, 0, 0, 0, 2};
+  double zusatz[8] = {};
+
+  void Init();
+  void InitOptionen();
+  void InitZusatzwerte();
+  void AbgleichProfilwerte();
+  double Wert(int k) const { return k >= 0 && k < static_cast<int>(werte.size()) ? werte[k] : 0.0; }
+  double GetH() const;
+  double GetB() const;
+
+ private:
+  double Height(int rotation) const;
+  double Width(int rotation) const;
+};
+
+}  // namespace plot
+using plot::C1FeldLasten;
+using plot::C1Quer;
+using plot::LastRecord;
+using plot::ZustandsLinie;
+
+bool IsConcreteGroup(int32_t group);
+bool IsSteelGroup(int32_t group);
+bool IsTimberGroup(int32_t group);

@@ -1,0 +1,379 @@
+// The recording device context: every call appends its metafile record and
+// widens the bounds by what it covers (lines by half the pen width, texts by
+// their turned cell box, arcs by the points of the curve).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "emf_records.h"
+#include "gdi.h"
+#include "text_metrics.h"
+
+namespace gdi {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
+constexpr std::uint32_t kGraphicsCompatible = 1;
+// The reference device: 1920 by 1080 pixels at 96 per inch.
+constexpr emf::SizeL kDevicePixels{1920, 1080};
+constexpr emf::SizeL kDeviceMillimeters{508, 286};
+
+emf::RectL ToRectL(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool FitsShort(const Point* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i].x < std::numeric_limits<std::int16_t>::min() || p[i].x > std::numeric_limits<std::int16_t>::max() ||
+            p[i].y < std::numeric_limits<std::int16_t>::min() || p[i].y > std::numeric_limits<std::int16_t>::max())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext()
+    : objects_(1), pen_handle_(StockObject(BLACK_PEN)), brush_handle_(StockObject(WHITE_BRUSH)) {
+    body_.reserve(1024 * 1024);
+    // The defaults a new metafile context starts with.
+    font_.height = 16;
+}
+
+void DeviceContext::Add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    body_.insert(body_.end(), bytes, bytes + size);
+    ++records_;
+    std::uint32_t type = 0;
+    std::memcpy(&type, data, sizeof type);
+    auto it = std::find_if(counts_.begin(), counts_.end(), [type](const auto& c) { return c.first == type; });
+    if (it == counts_.end())
+        counts_.emplace_back(type, 1);
+    else
+        ++it->second;
+}
+
+std::size_t DeviceContext::RecordCount(RecordType type) const {
+    for (const auto& c : counts_)
+        if (c.first == type) return c.second;
+    return 0;
+}
+
+void DeviceContext::Include(std::int32_t x, std::int32_t y) {
+    if (!has_bounds_) {
+        bounds_ = {x, y, x, y};
+        has_bounds_ = true;
+        return;
+    }
+    bounds_.left = std::min(bounds_.left, x);
+    bounds_.top = std::min(bounds_.top, y);
+    bounds_.right = std::max(bounds_.right, x);
+    bounds_.bottom = std::max(bounds_.bottom, y);
+}
+
+std::int32_t DeviceContext::PenHalfWidth() const {
+    if (pen_.style == PS_NULL) return 0;
+    return std::max(0, pen_.width) / 2;
+}
+
+void DeviceContext::IncludeBox(const Rect& box) {
+    const std::int32_t h = PenHalfWidth();
+    Include(std::min(box.left, box.right) - h, std::min(box.top, box.bottom) - h);
+    Include(std::max(box.left, box.right) + h, std::max(box.top, box.bottom) + h);
+}
+
+void DeviceContext::IncludeLine(const Point* points, std::size_t count, bool) {
+    const std::int32_t h = PenHalfWidth();
+    for (std::size_t i = 0; i < count; ++i) {
+        Include(points[i].x - h, points[i].y - h);
+        Include(points[i].x + h, points[i].y + h);
+    }
+}
+
+void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie) {
+    // The curve runs counter-clockwise (as seen on the picture) from the ray
+    // through start to the ray through end; sampled finely enough that the
+    // bounds are exact to a unit for the sizes the drawings use.
+    const double cx = 0.5 * (box.left + box.right), cy = 0.5 * (box.top + box.bottom);
+    const double rx = 0.5 * std::abs(box.right - box.left), ry = 0.5 * std::abs(box.bottom - box.top);
+    double a0 = std::atan2(-(start.y - cy), start.x - cx);
+    double a1 = std::atan2(-(end.y - cy), end.x - cx);
+    while (a1 <= a0) a1 += 2 * kPi;
+    const int steps = 256;
+    const std::int32_t h = PenHalfWidth();
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + (a1 - a0) * i / steps;
+        const auto x = static_cast<std::int32_t>(std::lround(cx + rx * std::cos(a)));
+        const auto y = static_cast<std::int32_t>(std::lround(cy - ry * std::sin(a)));
+        Include(x - h, y - h);
+        Include(x + h, y + h);
+    }
+    if (pie) Include(static_cast<std::int32_t>(std::lround(cx)), static_cast<std::int32_t>(std::lround(cy)));
+}
+
+std::uint32_t DeviceContext::Allocate() {
+    for (std::uint32_t i = 1; i < objects_.size(); ++i)
+        if (objects_[i].kind == 0) return i;
+    objects_.emplace_back();
+    return static_cast<std::uint32_t>(objects_.size() - 1);
+}
+
+Handle DeviceContext::CreatePen(const LogPen& pen) {
+    const std::uint32_t h = Allocate();
+    objects_[h].kind = 1;
+    objects_[h].pen = pen;
+    const emf::CreatePen r{EMR_CREATEPEN, sizeof(emf::CreatePen), h, pen.style, {pen.width, 0}, pen.color};
+    Add(&r, sizeof r);
+    return h;
+}
+
+Handle DeviceContext::CreateBrush(const LogBrush& brush) {
+    const std::uint32_t h = Allocate();
+    objects_[h].kind = 2;
+    objects_[h].brush = brush;
+    const emf::CreateBrush r{EMR_CREATEBRUSHINDIRECT, sizeof(emf::CreateBrush), h, brush.style, brush.color, 0};
+    Add(&r, sizeof r);
+    return h;
+}
+
+Handle DeviceContext::CreateFont(const LogFont& font) {
+    const std::uint32_t h = Allocate();
+    objects_[h].kind = 3;
+    objects_[h].font = font;
+    emf::CreateFont r{};
+    r.type = EMR_EXTCREATEFONTINDIRECTW;
+    r.size = sizeof r;
+    r.handle = h;
+    r.font.height = font.height;
+    r.font.escapement = font.escapement;
+    r.font.orientation = font.orientation;
+    r.font.weight = font.weight;
+    r.font.italic = font.italic ? 1 : 0;
+    r.font.underline = font.underline ? 1 : 0;
+    r.font.char_set = 0;  // ANSI
+    for (std::size_t i = 0; i < font.face.size() && i < 31; ++i)
+        r.font.face[i] = Cp1252ToUnicode(static_cast<unsigned char>(font.face[i]));
+    Add(&r, sizeof r);
+    return h;
+}
+
+Handle DeviceContext::SelectObject(Handle object) {
+    // Selecting what is selected already changes nothing and writes no record.
+    if (object != 0 && (object == pen_handle_ || object == brush_handle_ || object == font_handle_)) return object;
+    Handle previous = 0;
+    if ((object & kStockFlag) != 0) {
+        const int index = static_cast<int>(object & ~kStockFlag);
+        if (index >= WHITE_BRUSH && index <= NULL_BRUSH) {
+            static constexpr Color kGrey[5] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
+            previous = brush_handle_;
+            brush_handle_ = object;
+            brush_ = index == NULL_BRUSH ? LogBrush{BS_NULL, 0} : LogBrush{BS_SOLID, kGrey[index]};
+        } else if (index >= WHITE_PEN && index <= NULL_PEN) {
+            previous = pen_handle_;
+            pen_handle_ = object;
+            pen_ = index == NULL_PEN ? LogPen{PS_NULL, 0, 0} : LogPen{PS_SOLID, 0, index == WHITE_PEN ? 0xFFFFFFu : 0u};
+        } else {
+            return 0;
+        }
+    } else if (object > 0 && object < objects_.size() && objects_[object].kind != 0) {
+        const Object& o = objects_[object];
+        if (o.kind == 1) {
+            previous = pen_handle_;
+            pen_handle_ = object;
+            pen_ = o.pen;
+        } else if (o.kind == 2) {
+            previous = brush_handle_;
+            brush_handle_ = object;
+            brush_ = o.brush;
+        } else {
+            previous = font_handle_;
+            font_handle_ = object;
+            font_ = o.font;
+        }
+    } else {
+        return 0;
+    }
+    const emf::Value r{EMR_SELECTOBJECT, sizeof(emf::Value), object};
+    Add(&r, sizeof r);
+    return previous;
+}
+
+void DeviceContext::DeleteObject(Handle object) {
+    if ((object & kStockFlag) != 0 || object == 0 || object >= objects_.size() || objects_[object].kind == 0) return;
+    objects_[object].kind = 0;
+    // A deleted object is no longer the selected one: its index may be reused.
+    for (Handle* current : {&pen_handle_, &brush_handle_, &font_handle_})
+        if (*current == object) *current = 0;
+    const emf::Value r{EMR_DELETEOBJECT, sizeof(emf::Value), object};
+    Add(&r, sizeof r);
+}
+
+int DeviceContext::SetBkMode(int mode) {
+    const emf::Value r{EMR_SETBKMODE, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
+    Add(&r, sizeof r);
+    return mode;
+}
+
+int DeviceContext::SetROP2(int mode) {
+    const emf::Value r{EMR_SETROP2, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
+    Add(&r, sizeof r);
+    return R2_COPYPEN;
+}
+
+int DeviceContext::SetMapMode(int mode) {
+    const emf::Value r{EMR_SETMAPMODE, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
+    Add(&r, sizeof r);
+    return 1;
+}
+
+void DeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
+    const emf::Position r{EMR_MOVETOEX, sizeof(emf::Position), {x, y}};
+    Add(&r, sizeof r);
+    position_ = {x, y};
+}
+
+void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
+    const Point line[2] = {position_, {x, y}};
+    IncludeLine(line, 2, false);
+    const emf::Position r{EMR_LINETO, sizeof(emf::Position), {x, y}};
+    Add(&r, sizeof r);
+    position_ = {x, y};
+}
+
+void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count) {
+    if (points == nullptr || count == 0) return;
+    const bool small = FitsShort(points, count);
+    emf::PolyHead head{};
+    head.type = small ? type16 : type32;
+    head.size = static_cast<std::uint32_t>(sizeof head + count * (small ? 4 : 8));
+    Rect box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (std::size_t i = 1; i < count; ++i) {
+        box.left = std::min(box.left, points[i].x);
+        box.top = std::min(box.top, points[i].y);
+        box.right = std::max(box.right, points[i].x);
+        box.bottom = std::max(box.bottom, points[i].y);
+    }
+    head.bounds = ToRectL(box);
+    head.count = static_cast<std::uint32_t>(count);
+    std::vector<unsigned char> record(head.size);
+    std::memcpy(record.data(), &head, sizeof head);
+    unsigned char* at = record.data() + sizeof head;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (small) {
+            const emf::PointS p{static_cast<std::int16_t>(points[i].x), static_cast<std::int16_t>(points[i].y)};
+            std::memcpy(at, &p, sizeof p);
+            at += sizeof p;
+        } else {
+            const emf::PointL p{points[i].x, points[i].y};
+            std::memcpy(at, &p, sizeof p);
+            at += sizeof p;
+        }
+    }
+    Add(record.data(), record.size());
+}
+
+void DeviceContext::Polyline(const Point* points, std::size_t count) {
+    if (count < 2) return;
+    IncludeLine(points, count, false);
+    PolyRecord(EMR_POLYLINE16, EMR_POLYLINE, points, count);
+}
+
+void DeviceContext::Polygon(const Point* points, std::size_t count) {
+    if (count < 2) return;
+    IncludeLine(points, count, true);
+    PolyRecord(EMR_POLYGON16, EMR_POLYGON, points, count);
+}
+
+void DeviceContext::BoxRecord(std::uint32_t type, const Rect& box) {
+    IncludeBox(box);
+    const emf::Box r{type, sizeof(emf::Box), ToRectL(box)};
+    Add(&r, sizeof r);
+}
+
+void DeviceContext::ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end) {
+    IncludeArc(box, start, end, type == EMR_PIE);
+    const emf::ArcRecord r{type, sizeof(emf::ArcRecord), ToRectL(box), {start.x, start.y}, {end.x, end.y}};
+    Add(&r, sizeof r);
+}
+
+void DeviceContext::Ellipse(const Rect& box) { BoxRecord(EMR_ELLIPSE, box); }
+void DeviceContext::Rectangle(const Rect& box) { BoxRecord(EMR_RECTANGLE, box); }
+void DeviceContext::Arc(const Rect& box, Point start, Point end) { ArcRecord(EMR_ARC, box, start, end); }
+void DeviceContext::Pie(const Rect& box, Point start, Point end) { ArcRecord(EMR_PIE, box, start, end); }
+
+TextSize DeviceContext::MeasureText(std::string_view text) const { return gdi::MeasureText(font_, text); }
+
+void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+    if (text.empty()) return;
+    const std::vector<std::int32_t> advances = TextAdvances(font_, text);
+    std::int32_t width = 0;
+    for (std::int32_t a : advances) width += a;
+    const std::int32_t height = std::abs(font_.height);
+    // The cell box turned about the reference point (top left) by the escapement.
+    const double a = font_.escapement * kPi / 1800.0;
+    const double c = std::cos(a), s = std::sin(a);
+    Rect box{x, y, x, y};
+    const double corners[4][2] = {{0, 0}, {double(width), 0}, {double(width), double(height)}, {0, double(height)}};
+    for (const auto& k : corners) {
+        const auto px = static_cast<std::int32_t>(std::lround(x + k[0] * c + k[1] * s));
+        const auto py = static_cast<std::int32_t>(std::lround(y - k[0] * s + k[1] * c));
+        box.left = std::min(box.left, px);
+        box.top = std::min(box.top, py);
+        box.right = std::max(box.right, px);
+        box.bottom = std::max(box.bottom, py);
+        Include(px, py);
+    }
+
+    const std::size_t n = text.size();
+    const std::size_t text_bytes = (2 * n + 3) / 4 * 4;
+    emf::ExtTextOutHead head{};
+    head.type = EMR_EXTTEXTOUTW;
+    head.size = static_cast<std::uint32_t>(sizeof head + text_bytes + 4 * n);
+    head.bounds = ToRectL(box);
+    head.graphics_mode = kGraphicsCompatible;
+    head.x_scale = head.y_scale = 0.0f;
+    head.reference = {x, y};
+    head.chars = static_cast<std::uint32_t>(n);
+    head.string_offset = sizeof head;
+    head.options = 0;
+    head.clip = {0, 0, -1, -1};
+    head.dx_offset = static_cast<std::uint32_t>(sizeof head + text_bytes);
+    std::vector<unsigned char> record(head.size, 0);
+    std::memcpy(record.data(), &head, sizeof head);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(text[i]));
+        const char16_t w = u != 0 ? u : u'?';
+        std::memcpy(record.data() + sizeof head + 2 * i, &w, 2);
+        std::memcpy(record.data() + head.dx_offset + 4 * i, &advances[i], 4);
+    }
+    Add(record.data(), record.size());
+}
+
+std::vector<unsigned char> DeviceContext::Metafile() const {
+    const emf::EndOfFile eof{EMR_EOF, sizeof(emf::EndOfFile), 0, 16, sizeof(emf::EndOfFile)};
+    emf::Header h{};
+    h.type = EMR_HEADER;
+    h.size = sizeof h;
+    const Rect b = has_bounds_ ? bounds_ : Rect{0, 0, 0, 0};
+    h.bounds = ToRectL(b);
+    // Hundredths of a millimetre; the frame holds the right and bottom unit too.
+    const double per_unit = 2540.0 / kUnitsPerInch;
+    h.frame = {static_cast<std::int32_t>(std::lround(b.left * per_unit)),
+               static_cast<std::int32_t>(std::lround(b.top * per_unit)),
+               static_cast<std::int32_t>(std::lround((b.right + 1) * per_unit)),
+               static_cast<std::int32_t>(std::lround((b.bottom + 1) * per_unit))};
+    h.signature = kSignature;
+    h.version = 0x10000;
+    h.bytes = static_cast<std::uint32_t>(sizeof h + body_.size() + sizeof eof);
+    h.records = static_cast<std::uint32_t>(records_ + 2);
+    h.handles = static_cast<std::uint16_t>(std::min<std::size_t>(objects_.size(), 0xFFFF));
+    h.device = kDevicePixels;
+    h.millimeters = kDeviceMillimeters;
+    h.micrometers = {kDeviceMillimeters.cx * 1000, kDeviceMillimeters.cy * 1000};
+    std::vector<unsigned char> out(h.bytes);
+    std::memcpy(out.data(), &h, sizeof h);
+    if (!body_.empty()) std::memcpy(out.data() + sizeof h, body_.data(), body_.size());
+    std::memcpy(out.data() + sizeof h + body_.size(), &eof, sizeof eof);
+    return out;
+}
+
+}  // namespace gdi

@@ -1,0 +1,158 @@
+// A small GDI-like device context that records what is drawn as an enhanced
+// metafile (EMF) and keeps the exact bounds of everything drawn, and the text
+// metrics of the face "Arial" (measured with FreeType on Liberation Sans,
+// which has the same advance widths).
+//
+// Only what the report drawings use is here: pens, solid and null brushes,
+// stock objects, fonts with escapement, lines, polylines, polygons, arcs,
+// ellipses, pies, rectangles, text out and text measuring, background mode and
+// raster operation. Coordinates are logical units (MM_TEXT, y downwards); the
+// reference device has 96 units per inch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gdi {
+
+using Color = std::uint32_t;  // 0x00BBGGRR
+using Handle = std::uint32_t; // object-table index, or kStockFlag | stock index; 0 = none
+
+struct Point {
+    std::int32_t x = 0, y = 0;
+};
+struct Rect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+constexpr Handle kStockFlag = 0x80000000u;
+enum StockObject : int {
+    WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4, NULL_BRUSH = 5,
+    WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8,
+};
+enum PenStyle : std::uint32_t { PS_SOLID = 0, PS_DASH = 1, PS_NULL = 5 };
+enum BrushStyle : std::uint32_t { BS_SOLID = 0, BS_NULL = 1 };
+enum BackgroundMode : int { TRANSPARENT = 1, OPAQUE = 2 };
+enum RasterOp : int { R2_COPYPEN = 13 };
+enum : int { FW_DONTCARE = 0, FW_BOLD = 700 };
+
+// Units of the reference device per inch (logical units of every metafile).
+constexpr int kUnitsPerInch = 96;
+
+struct LogPen {
+    std::uint32_t style = PS_SOLID;
+    std::int32_t width = 0;  // 0 = one unit
+    Color color = 0;
+};
+struct LogBrush {
+    std::uint32_t style = BS_SOLID;
+    Color color = 0;
+};
+struct LogFont {
+    std::int32_t height = 0;       // cell height in logical units
+    std::int32_t escapement = 0;   // tenths of a degree, counter-clockwise
+    std::int32_t orientation = 0;
+    std::int32_t weight = FW_DONTCARE;
+    bool italic = false, underline = false;
+    std::string face = "Arial";
+};
+
+// Width and height of a one-line text (code page 1252) in a font, in logical
+// units, as the text is laid out unrotated: the sum of the advance widths and
+// the cell height.
+struct TextSize {
+    std::int32_t width = 0, height = 0;
+};
+TextSize MeasureText(const LogFont& font, std::string_view text_cp1252);
+// True when the FreeType faces were found (otherwise widths are estimates).
+bool FontsAvailable();
+
+// Kinds of records the context has written, for inspection.
+enum RecordType : std::uint32_t {
+    EMR_HEADER = 1, EMR_POLYLINE = 4, EMR_POLYGON = 3, EMR_EOF = 14, EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18,
+    EMR_SETROP2 = 20, EMR_SETTEXTALIGN = 22, EMR_SETTEXTCOLOR = 24, EMR_MOVETOEX = 27, EMR_SELECTOBJECT = 37,
+    EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43,
+    EMR_ARC = 45, EMR_PIE = 47, EMR_LINETO = 54, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTW = 84,
+    EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
+};
+
+class DeviceContext {
+public:
+    DeviceContext();
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    Handle CreatePen(const LogPen& pen);
+    Handle CreateBrush(const LogBrush& brush);
+    Handle CreateFont(const LogFont& font);
+    static Handle StockObject(int index) { return kStockFlag | static_cast<Handle>(index); }
+    // Selects an object and returns the one of its kind selected before (0
+    // when the handle is unknown).
+    Handle SelectObject(Handle object);
+    void DeleteObject(Handle object);
+
+    int SetBkMode(int mode);
+    int SetROP2(int mode);
+    int SetMapMode(int mode);
+
+    void MoveTo(std::int32_t x, std::int32_t y);
+    void LineTo(std::int32_t x, std::int32_t y);
+    void Polyline(const Point* points, std::size_t count);
+    void Polygon(const Point* points, std::size_t count);
+    void Arc(const Rect& box, Point start, Point end);
+    void Pie(const Rect& box, Point start, Point end);
+    void Ellipse(const Rect& box);
+    void Rectangle(const Rect& box);
+    // Text of code page 1252 with its top-left corner at (x, y), turned by the
+    // current font's escapement.
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text_cp1252);
+    // The text's size in the current font (unrotated).
+    TextSize MeasureText(std::string_view text_cp1252) const;
+
+    bool HasBounds() const { return has_bounds_; }
+    Rect Bounds() const { return bounds_; }  // inclusive, logical units
+    const LogFont& CurrentFont() const { return font_; }
+    Point CurrentPosition() const { return position_; }
+    std::size_t RecordCount(RecordType type) const;
+    std::size_t RecordCount() const { return records_; }
+
+    // The finished metafile: header, the records, end-of-file record. The
+    // frame is the bounds in hundredths of a millimetre. A context without any
+    // bounds gives a one-unit picture.
+    std::vector<unsigned char> Metafile() const;
+
+private:
+    struct Object {
+        int kind = 0;  // 1 pen, 2 brush, 3 font; 0 free
+        LogPen pen;
+        LogBrush brush;
+        LogFont font;
+    };
+    void Add(const void* data, std::size_t size);
+    void Include(std::int32_t x, std::int32_t y);
+    void IncludeBox(const Rect& box);
+    void IncludeLine(const Point* points, std::size_t count, bool closed);
+    void IncludeArc(const Rect& box, Point start, Point end, bool pie);
+    std::uint32_t Allocate();
+    void PolyRecord(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count);
+    void BoxRecord(std::uint32_t type, const Rect& box);
+    void ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end);
+    std::int32_t PenHalfWidth() const;
+
+    std::vector<unsigned char> body_;
+    std::vector<Object> objects_;  // index 0 unused
+    std::size_t records_ = 0;
+    std::vector<std::pair<std::uint32_t, std::size_t>> counts_;
+    bool has_bounds_ = false;
+    Rect bounds_;
+    LogPen pen_;
+    LogBrush brush_;
+    LogFont font_;
+    Handle pen_handle_, brush_handle_, font_handle_ = 0;
+    Point position_;
+};
+
+}  // namespace gdi

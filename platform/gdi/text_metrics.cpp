@@ -1,0 +1,105 @@
+// Glyph advances are read once per face in font units (no hinting, no
+// kerning: GDI's TextOut does not kern) and scaled to the cell height, which
+// GDI takes as the font's Windows ascent plus descent.
+#include "text_metrics.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace gdi {
+namespace {
+
+// Code points of 0x80..0x9F in code page 1252 (0 where the code is unassigned).
+constexpr char16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+struct Face {
+    bool loaded = false;
+    double cell_units = 1.0;                // Windows ascent + descent, font units
+    std::array<double, 256> advance{};      // font units per code page 1252 byte
+};
+
+struct Faces {
+    Face regular, bold;
+};
+
+bool LoadFace(FT_Library library, const std::string& path, Face& face) {
+    FT_Face f = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &f) != 0) return false;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    face.cell_units = os2 != nullptr ? double(os2->usWinAscent) + double(os2->usWinDescent)
+                                     : double(f->ascender - f->descender);
+    for (int c = 0; c < 256; ++c) {
+        const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(c));
+        const FT_UInt glyph = FT_Get_Char_Index(f, u != 0 ? u : u'?');
+        if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+            face.advance[c] = double(f->glyph->advance.x);
+    }
+    FT_Done_Face(f);
+    face.loaded = face.cell_units > 0;
+    return face.loaded;
+}
+
+const Faces& TheFaces() {
+    static Faces faces;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return;
+        std::vector<std::string> folders;
+        if (const char* dir = std::getenv("LINTRA_FONT_DIR"); dir != nullptr && *dir != '\0') folders.push_back(dir);
+        folders.push_back("/usr/share/fonts/truetype/liberation2");
+        folders.push_back("/usr/share/fonts/truetype/liberation");
+        for (const std::string& folder : folders)
+            if (LoadFace(library, folder + "/LiberationSans-Regular.ttf", faces.regular)) {
+                if (!LoadFace(library, folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
+                break;
+            }
+        FT_Done_FreeType(library);
+    });
+    return faces;
+}
+
+}  // namespace
+
+char16_t Cp1252ToUnicode(unsigned char c) {
+    if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
+    return c;
+}
+
+bool FontsAvailable() { return TheFaces().regular.loaded; }
+
+std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text) {
+    std::vector<std::int32_t> result(text.size(), 0);
+    const Faces& faces = TheFaces();
+    const Face& face = font.weight >= 600 ? faces.bold : faces.regular;
+    const double height = std::abs(double(font.height));
+    double sum = 0.0;
+    std::int32_t placed = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // Without the font files: an average sans-serif advance of half the cell.
+        sum += face.loaded ? face.advance[c] * height / face.cell_units : 0.5 * height;
+        const auto upto = static_cast<std::int32_t>(std::lround(sum));
+        result[i] = upto - placed;
+        placed = upto;
+    }
+    return result;
+}
+
+TextSize MeasureText(const LogFont& font, std::string_view text) {
+    TextSize size;
+    for (std::int32_t a : TextAdvances(font, text)) size.width += a;
+    size.height = std::abs(font.height);
+    return size;
+}
+
+}  // namespace gdi

@@ -1,0 +1,20 @@
+// Advance widths of the face "Arial" for code page 1252 texts, measured with
+// FreeType on Liberation Sans (regular and bold), which is metric-compatible.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gdi.h"
+
+namespace gdi {
+
+// Unicode code point of a code page 1252 byte.
+char16_t Cp1252ToUnicode(unsigned char c);
+
+// The advance of each character of the text in logical units (rounded so
+// that their running sum is the rounded running sum of the exact widths).
+std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text_cp1252);
+
+}  // namespace gdi
