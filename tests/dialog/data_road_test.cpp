@@ -178,6 +178,19 @@ TEST_F(DataRoad, ImplausibleInputIsNotCalculated)
     EXPECT_TRUE(data.InputChanged());
 }
 
+TEST_F(DataRoad, BusyFlagIsClearedWhenAnExceptionLeaves)
+{
+    class Throwing : public BeamData {
+    public:
+        bool CheckPlausibility(std::vector<std::string>&, int) override { throw std::runtime_error("check"); }
+    } model;
+    model.m_hDoc = data.m_hDoc;
+    model.ReadData(model.m_hDoc);
+    model.m_sFreeText += "x";
+    EXPECT_THROW(model.Recalc(0, 0), std::runtime_error);
+    EXPECT_EQ(model.m_bBusy, 0);
+}
+
 TEST_F(DataRoad, UnknownModuleAndBusy)
 {
     data.m_sProgName = "XXXX";

@@ -4,6 +4,7 @@
 #include "system.h"
 #include "ui.h"
 #include "vardef.h"
+#include "subdata.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,71 @@ TEST(VarDefReport, UserTextIsEscapedAndPicturesStayInTheTempFolder)
     EXPECT_NE(rtf.find("m\\}"), std::string::npos);
     EXPECT_NE(rtf.find("\\'dcber\\}\\{\\\\page"), std::string::npos);
     EXPECT_EQ(rtf.find("{b}"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VarDefImports, ValuesTakenOverFromAnotherPosition)
+{
+    sys::TempFolder folder;
+    const std::string source = folder.path() + "/Pos2.kvx";
+    {
+        const int32_t doc = KVDOM_CreateDoc("src");
+        const int32_t root = KVDOM_GetRootElement(doc);
+        KVDOM_SetString(root, "progname", "LintraDINr");
+        KVDOM_SetString(root, "modulename", "Lintra");
+        const int32_t exports = KVDOM_AddChildElement(root, "exports");
+        const int32_t folderElement = KVDOM_AddChildElement(exports, "f");
+        KVDOM_SetString(folderElement, "desc", "Auflager A");
+        const int32_t value = KVDOM_AddChildElement(folderElement, "value");
+        KVDOM_SetString(value, "desc", "max V");
+        KVDOM_SetDouble(value, "val", 42.5);
+        KVDOM_SetString(value, "unit", "kN");
+        ASSERT_EQ(KVDOM_SaveDocAs(doc, source.c_str()), 1);
+        KVDOM_CloseDoc(doc);
+    }
+    ui::ScriptedResponder responder;
+    CVarDef list;
+    list.SetSize(3);
+    auto& imp = Row<CVarDefImport>(list, 0, CVarDefEntry::Import);
+    imp.record.varPath = source + "\\Auflager A\\max V";
+    imp.record.varName = "A";
+    auto& lost = Row<CVarDefImport>(list, 1, CVarDefEntry::Import);
+    lost.record.varPath = folder.path() + "/fehlt.kvx\\x";
+    lost.record.varName = "F";
+    lost.record.value = 3;
+    auto& sum = Row<CVarDefValue>(list, 2, CVarDefEntry::Value);
+    sum.varName = "S";
+    list.Update();
+    EXPECT_EQ(imp.record.value, 42.5);
+    EXPECT_EQ(imp.record.unit, "kN");
+    EXPECT_TRUE(imp.GetImportError().empty());
+    EXPECT_NE(lost.GetImportError().find("nicht gefunden (alter Wert F=3.00"), std::string::npos);
+    EXPECT_EQ(sum.val, 45.5);
+    EXPECT_EQ(responder.boxes.size(), 1u);  // the lost takeover is shown once
+    list.Update();
+    EXPECT_EQ(responder.boxes.size(), 1u);
+    double v = 0;
+    ASSERT_TRUE(list.varTable.Evaluate("A*2", &v));
+    EXPECT_EQ(v, 85.0);
+}
+
+TEST(VarDefReport, PreTextBecomesTheRichTextPage)
+{
+    CVarDef list;
+    list.SetSize(1);
+    auto& v = Row<CVarDefVariable>(list, 0, CVarDefEntry::Variable);
+    v.varName = "h";
+    v.val = 0.6;
+    SubData eTex;
+    list.ConvertToETex(eTex, "/p/Pos1.kvx");
+    ASSERT_EQ(eTex.PageCount(), 1);
+    EXPECT_FALSE(eTex.m_bEmpty);
+    EXPECT_TRUE(eTex.m_bChangedFromOutside);
+    const std::string page(eTex.m_pages.m_pages[0].data());
+    EXPECT_NE(page.find("\\cf2 h = 0.60\\cf1"), std::string::npos);
 }
 
 }  // namespace
