@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -235,6 +237,46 @@ TEST(VarDefReport, PreTextBecomesTheRichTextPage)
     EXPECT_TRUE(eTex.m_bChangedFromOutside);
     const std::string page(eTex.m_pages.m_pages[0].data());
     EXPECT_NE(page.find("\\cf2 h = 0.60\\cf1"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The first column edge (twips) of every table row of an RTF text.
+std::vector<long> FirstColumnEdges(const std::string& rtf)
+{
+    std::vector<long> edges;
+    for (std::size_t at = 0; (at = rtf.find("\\trowd", at)) != std::string::npos; ++at) {
+        const auto cellx = rtf.find("\\cellx", at);
+        edges.push_back(std::strtol(rtf.c_str() + cellx + 6, nullptr, 10));
+    }
+    return edges;
+}
+
+TEST(VarDefReport, ValueAndTakeoverTablesAlternate)
+{
+    sys::TempFolder folder;
+    CVarDef list;
+    list.SetSize(5);
+    for (int i : {0, 1, 3}) {
+        auto& v = Row<CVarDefVariable>(list, i, CVarDefEntry::Variable);
+        v.varName = "v" + std::to_string(i);
+    }
+    Row<CVarDefImport>(list, 2, CVarDefEntry::Import).record.varPath = "Pos2.kvx\\A";
+    Row<CVarDefPicture>(list, 4, CVarDefEntry::Picture);  // no buffer: writes nothing
+    const std::string file = folder.file("t.rtf");
+    ASSERT_TRUE(list.WriteRtf(file, 0));
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<long> edges = FirstColumnEdges(text.str());
+    ASSERT_GE(edges.size(), 3u);
+    // 6 cm value column, 10 cm source column, 6 cm again.
+    EXPECT_EQ(edges.front(), 3402);
+    EXPECT_NE(std::find(edges.begin(), edges.end(), 5670), edges.end());
+    EXPECT_EQ(edges.back(), 3402);
+    EXPECT_NE(text.str().find("Pos2.kvx - A"), std::string::npos);
 }
 
 }  // namespace
