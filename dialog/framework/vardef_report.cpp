@@ -79,9 +79,10 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         open = Table::None;
     };
     auto beginTable = [&](Table kind) {
-        if (report && open == kind)
-            return;
-        endTable();
+        if (!report || open != kind)
+            endTable();
+        // The report library takes the layout of every row: a row of an
+        // open table repeats it, which continues the same table.
         KVRRTFX_TableRow(2, kind == Table::Values ? kValueWidths : kImportWidths);
         KVRRTFX_TableFrame(0);
         open = kind;

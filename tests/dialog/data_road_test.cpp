@@ -106,7 +106,16 @@ TEST_F(DataRoad, RecalcWithTheCalculationLibrary)
     EXPECT_EQ(data.m_bBusy, 0);
     // The report beside the document: only the last extension replaced.
     EXPECT_EQ(data.GetResultFileName(), folder.path() + "/Pos1.rtf");
-    EXPECT_TRUE(fs::exists(folder.path() + "/Pos1.rtf"));
+    ASSERT_TRUE(fs::exists(folder.path() + "/Pos1.rtf"));
+    {
+        // The variable definitions stand in the report.
+        std::ifstream in(folder.path() + "/Pos1.rtf", std::ios::binary);
+        const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(rtf.find("St\\'fctzweite"), std::string::npos);
+        EXPECT_NE(rtf.find("q = 2*l = 10.00"), std::string::npos);
+        if (const char* keep = std::getenv("LINTRA_KEEP_REPORT"))
+            fs::copy_file(folder.path() + "/Pos1.rtf", keep, fs::copy_options::overwrite_existing);
+    }
     // No temporary RTF beside the document, no rtfFiles left.
     for (const auto& entry : fs::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().string().find("tmp.rtf"), std::string::npos) << entry.path();
