@@ -110,8 +110,6 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
             // No temporary folder: the picture is left out, the report goes on.
         }
     };
-    const char* const cf2 = report ? "" : "\\cf2 ";
-    const char* const cf1 = report ? "" : "\\cf1 ";
 
     for (const auto& row : entries) {
         if (!row)
@@ -179,8 +177,6 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
             break;
         }
     }
-    (void)cf1;
-    (void)cf2;
     if (report) {
         KVRRTFX_TableEnd();
         if (bPageBreak)
