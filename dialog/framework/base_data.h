@@ -1,0 +1,125 @@
+// The document base class of a module's data model: header, info block,
+// the shared parts of the input, the calculation call and its results.
+#pragma once
+
+#include "lk_data.h"
+#include "lu_data.h"
+#include "result_curve.h"
+#include "subdata.h"
+#include "vardef.h"
+#include "variable_table.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct RecalcStatus {
+    int32_t calcOk = 0;
+    int32_t plausible = 0;
+    int32_t noResult = 0;
+    int32_t plauCancelled = 0;
+};
+
+struct CInfoBlock {
+    std::string m_sComment, m_sOwner, m_sCreationDate, m_sLastUser;
+    int m_nErrors = 0, m_nMaterialGroup = 0, m_nNorm = 0, m_nLaenderCode = 0, m_nLkNorm = 0, m_bIsTemplate = 0;
+    bool m_bModelhof = false;
+    void Reset() { *this = CInfoBlock{}; }
+};
+
+struct CAnnotation {
+    int n = 0;
+    std::string key, text;
+};
+
+class CRtfView;
+using Fingerprint = std::array<unsigned char, 16>;
+
+class CBaseData {
+public:
+    // The program code of the suite's variable-table module.
+    static constexpr const char* kVariablesModule = "VARI";
+
+    CBaseData();
+    virtual void FillVarTable();
+    virtual ~CBaseData() = default;
+    CBaseData(const CBaseData&) = delete;
+    CBaseData& operator=(const CBaseData&) = delete;
+
+    virtual RecalcStatus Recalc(int bWithReport, int bRedraw);
+    virtual void CalcAndWriteExports();
+    virtual void ShowOutput(CRtfView& view);
+    virtual void OpenOutputFile();
+    virtual void OpenOutputFileForced();
+    virtual void ReadResults(int32_t hDoc);
+    virtual void ReadData(int32_t hDoc);
+    virtual void WriteData(int32_t hDoc);
+    virtual void SetDefaults();
+    virtual void OnResultReset(int) {}
+    virtual void DrawGraphic(int) {}
+    virtual void DrawSystem(int) {}
+    virtual bool CheckPlausibility(std::vector<std::string>& messages, int) = 0;
+
+    void WriteInfoBlock(int32_t root);
+    void SetActiveTabForDoc(int tab) { m_tabMemory[m_hDoc] = tab; }
+    int ReadJustLoaded(int defaultTab);
+    std::string GetETexTabTexts() const;
+    static int CopyVardefAndETex(int32_t source, int32_t target);
+    bool ApplyDefaultNorm(int valueDIN, int valueEC, int valueSIA, int valueECNA);
+    void ReadAnnotations(int32_t input);
+    void WriteAnnotations(int32_t input);
+    static void ShowHelp(const char* helpFile, const char* topic);
+    static void OpenProgramFile(const char* relativePath);
+
+    // The report beside the document: the document's file name with its
+    // last extension replaced by ".rtf" (letter case kept).
+    std::string GetResultFileName() const;
+    void StoreReport();
+    Fingerprint GetInputFingerprint() const;
+    bool InputChanged() const;
+    void StoreInputFingerprint();
+    void ResetInputFingerprint();
+    Fingerprint GetOutputFingerprint() const;
+    bool OutputChanged() const;
+    void StoreOutputFingerprint();
+    void ResetOutputFingerprint();
+    void ReadResultArrays(int32_t element, const std::string& parentTitle, int nNode, int nElem);
+
+    std::vector<CResultCurve> m_results;
+    int m_iCurResult = -1;
+    CVarDef m_varDef;
+    SubData m_eTex;
+    CVariableTable m_varTable;
+    CLKData m_lkData;
+    LUDataArray m_luData;
+    int m_bBusy = 0;
+    int32_t m_hDoc = 0;
+    std::string m_sMessage;
+    std::string m_sPosDesc;
+    std::map<int32_t, int> m_tabMemory;
+    std::string m_sProgName;
+    std::string m_sModuleName;
+    double m_dVersion = 0.0;
+    CInfoBlock m_info;
+    int m_nPage = 1;
+    std::string m_sFreeText;
+    bool m_bDickeLinie = false;
+    std::vector<std::string> m_pageTexts;
+    std::vector<CAnnotation> m_annotations;
+
+private:
+    void StoreFingerprint(const char* name, const Fingerprint& value);
+    Fingerprint StoredFingerprint(const char* name) const;
+};
+
+// The rich-text view of an output page.
+class CRtfView {
+public:
+    bool m_hWnd = true;  // the window exists
+    std::string m_text;  // what the view shows
+    void SetText(const char* text) { m_text = text ? text : ""; }
+    // Shows the RTF file's content; false when it cannot be read.
+    bool LoadFile(const char* fileName);
+};

@@ -1,0 +1,468 @@
+#include "formula_parser.h"
+
+#include "reg_settings.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kGonToRad = 0.015707963267948967;
+constexpr double kRadToGon = 63.66197723675813;
+
+int g_angleUnit = -1;
+
+// Values 0 to 32767, seeded once with the time of loading.
+int RandomValue()
+{
+    static std::minstd_rand generator(
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return static_cast<int>(generator() % 32768u);
+}
+
+// int(x): truncated toward zero to a 32-bit integer (clamped, never undefined).
+int32_t ToInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= 2147483647.0)
+        return INT32_MAX;
+    if (x <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
+double AngleIn(double x)
+{
+    switch (CFormulaParser::AngleUnit()) {
+    case 1: return x * kDegToRad;
+    case 2: return x * kGonToRad;
+    default: return x;
+    }
+}
+
+double AngleOut(double x)
+{
+    switch (CFormulaParser::AngleUnit()) {
+    case 1: return x * kRadToDeg;
+    case 2: return x * kRadToGon;
+    default: return x;
+    }
+}
+
+using F1 = double (*)(double);
+using F2 = double (*)(double, double);
+using F3 = double (*)(double, double, double);
+
+const std::map<std::string, F1>& Functions1()
+{
+    static const std::map<std::string, F1> table = {
+        {"abs", [](double x) { return std::fabs(x); }},
+        {"acos", [](double x) {
+             if (!(std::fabs(x) <= 1.0)) throw CFormulaError("Fehler in acos");
+             return AngleOut(std::acos(x));
+         }},
+        {"asin", [](double x) {
+             if (!(std::fabs(x) <= 1.0)) throw CFormulaError("Fehler in asin");
+             return AngleOut(std::asin(x));
+         }},
+        {"atan", [](double x) { return AngleOut(std::atan(x)); }},
+        {"acot", [](double x) { return AngleOut(kHalfPi - std::atan(x)); }},
+        {"arcosh", [](double x) { return std::log(x + std::sqrt(x * x - 1.0)); }},
+        {"arsinh", [](double x) { return std::log(x + std::sqrt(x * x + 1.0)); }},
+        {"artanh", [](double x) { return 0.5 * std::log((1.0 + x) / (1.0 - x)); }},
+        {"arcoth", [](double x) { return 0.5 * std::log((x + 1.0) / (x - 1.0)); }},
+        {"ceil", [](double x) { return std::ceil(x); }},
+        {"floor", [](double x) { return std::floor(x); }},
+        {"cos", [](double x) { return std::cos(AngleIn(x)); }},
+        {"sin", [](double x) { return std::sin(AngleIn(x)); }},
+        {"tan", [](double x) { return std::tan(AngleIn(x)); }},
+        {"cot", [](double x) { return 1.0 / std::tan(AngleIn(x)); }},
+        {"cosh", [](double x) { return std::cosh(x); }},
+        {"sinh", [](double x) { return std::sinh(x); }},
+        {"tanh", [](double x) { return std::tanh(x); }},
+        {"coth", [](double x) { return 1.0 / std::tanh(x); }},
+        {"exp", [](double x) { return std::exp(x); }},
+        {"log", [](double x) {
+             if (!(x >= 0.0)) throw CFormulaError("Fehler in log");
+             return std::log(x);
+         }},
+        {"log10", [](double x) {
+             if (!(x >= 0.0)) throw CFormulaError("Fehler in log10");
+             return std::log10(x);
+         }},
+        {"sqrt", [](double x) {
+             if (!(x >= 0.0)) throw CFormulaError("Fehler in sqrt");
+             return std::sqrt(x);
+         }},
+        {"int", [](double x) { return static_cast<double>(ToInt(x)); }},
+        {"rand", [](double x) {
+             const int32_t n = ToInt(x);
+             return n < 1 ? 0.0 : static_cast<double>(RandomValue() % n);
+         }},
+        {"percent", [](double x) {
+             const int32_t p = ToInt(x);
+             if (p < 1) return 0.0;
+             if (p >= 100) return 1.0;
+             return RandomValue() % 100 > 100 - p ? 1.0 : 0.0;
+         }},
+        {"rad", [](double x) { return x * kDegToRad; }},
+        {"grad", [](double x) { return x * kRadToDeg; }},
+    };
+    return table;
+}
+
+const std::map<std::string, F2>& Functions2()
+{
+    static const std::map<std::string, F2> table = {
+        {"min", [](double a, double b) { return b < a ? b : a; }},
+        {"max", [](double a, double b) { return b > a ? b : a; }},
+        {"mod", [](double a, double b) {
+             if (b == 0.0) throw CFormulaError("Divide by zero in mod");
+             return std::fmod(a, b);
+         }},
+        {"pow", [](double a, double b) { return std::pow(a, b); }},
+        {"roll", [](double a, double b) {
+             const int32_t n = ToInt(a), s = ToInt(b);
+             if (n < 1) return 0.0;
+             double sum = 0.0;
+             // At most a million throws: a huge count must not hang the input.
+             const int32_t throws = n > 1000000 ? 1000000 : n;
+             for (int32_t i = 0; i < throws; ++i)
+                 sum += s < 1 ? 1.0 : static_cast<double>(RandomValue() % s + 1);
+             return sum;
+         }},
+    };
+    return table;
+}
+
+const std::map<std::string, F3>& Functions3()
+{
+    static const std::map<std::string, F3> table = {
+        {"if", [](double a, double b, double c) { return a != 0.0 ? b : c; }},
+        {"ndate", [](double day, double month, double year) {
+             double y = year, m = month + 1.0;
+             if (month <= 2.0) {
+                 y = year - 1.0;
+                 m = month + 13.0;
+             }
+             return std::trunc(365.25 * y) + std::trunc(30.6 * m) + day - 621049.0;
+         }},
+    };
+    return table;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Length of the UTF-8 sequence that starts with byte c (1 for a stray byte).
+std::size_t SequenceLength(unsigned char c)
+{
+    if (c >= 0xF0 && c < 0xF8) return 4;
+    if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+int CFormulaParser::AngleUnit()
+{
+    if (g_angleUnit < 0) {
+        CRegistry registry;
+        std::string text;
+        if (registry.Connect(CRegistry::HKEY_CURRENT_USER, nullptr) &&
+            registry.Open("Software\\KVR\\vektra2005", 0xF003F))
+            registry.GetStringValue("angleUnit", text);
+        registry.Close();
+        g_angleUnit = std::atoi(text.c_str());
+    }
+    return g_angleUnit;
+}
+
+void CFormulaParser::SetAngleUnit(int unit) { g_angleUnit = unit; }
+
+CFormulaParser::CFormulaParser(std::string formula) : m_sSource(std::move(formula)) {}
+
+void CFormulaParser::Fail(const std::string& text, int kind)
+{
+    m_msgTexts.push_back(text);
+    m_msgKinds.push_back(kind);
+    throw CFormulaError(text);
+}
+
+void CFormulaParser::NextToken()
+{
+    m_sToken.clear();
+    const std::string& s = m_sSource;
+    while (m_pCursor < s.size() && IsSpace(s[m_pCursor]))
+        ++m_pCursor;
+    m_pTokenStart = m_pCursor;
+    if (m_pCursor >= s.size()) {
+        m_nToken = TOK_END;
+        m_sToken = "<end of expression>";
+        return;
+    }
+    const char c = s[m_pCursor];
+    if (IsDigit(c)) {
+        std::size_t end = m_pCursor;
+        while (end < s.size() && (IsDigit(s[end]) || s[end] == '.'))
+            ++end;
+        if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+            ++end;
+            if (end < s.size() && (s[end] == '+' || s[end] == '-'))
+                ++end;
+            while (end < s.size() && IsDigit(s[end]))
+                ++end;
+        }
+        m_sToken = s.substr(m_pCursor, end - m_pCursor);
+        m_pCursor = end;
+        double value = 0.0;
+        const char* first = m_sToken.data();
+        const char* last = first + m_sToken.size();
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || ptr != last)
+            Fail("Fehlerhaftes Zahlenformat: '" + m_sToken + "'", MSG_NUMBER);
+        m_dNumber = value;
+        m_nToken = TOK_NUMBER;
+        return;
+    }
+    const char next = m_pCursor + 1 < s.size() ? s[m_pCursor + 1] : '\0';
+    if (next == '=') {
+        int kind = 0;
+        switch (c) {
+        case '!': kind = TOK_NE; break;
+        case '*': kind = TOK_MUL_ASSIGN; break;
+        case '+': kind = TOK_ADD_ASSIGN; break;
+        case '-': kind = TOK_SUB_ASSIGN; break;
+        case '/': kind = TOK_DIV_ASSIGN; break;
+        case '<': kind = TOK_LE; break;
+        case '=': kind = TOK_EQ; break;
+        case '>': kind = TOK_GE; break;
+        default: break;
+        }
+        if (kind != 0) {
+            m_sToken = s.substr(m_pCursor, 2);
+            m_pCursor += 2;
+            m_nToken = kind;
+            return;
+        }
+    }
+    switch (c) {
+    case '!': case '(': case ')': case '*': case '+': case '-': case '/':
+    case ';': case '<': case '=': case '>': case '^':
+        m_sToken = std::string(1, c);
+        ++m_pCursor;
+        m_nToken = static_cast<unsigned char>(c);
+        return;
+    case '&':
+    case '|':
+        if (next == c) {
+            m_sToken = s.substr(m_pCursor, 2);
+            m_pCursor += 2;
+            m_nToken = c == '&' ? TOK_AND : TOK_OR;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (IsLetter(c)) {
+        std::size_t end = m_pCursor + 1;
+        while (end < s.size() && (IsLetter(s[end]) || IsDigit(s[end]) || s[end] == '_'))
+            ++end;
+        m_sToken = s.substr(m_pCursor, end - m_pCursor);
+        m_pCursor = end;
+        m_nToken = TOK_NAME;
+        return;
+    }
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32)
+        Fail("Unerlaubtes Zeichen (ASCII " + std::to_string(code) + ")", MSG_CHARACTER);
+    const std::size_t length = std::min(SequenceLength(code), s.size() - m_pCursor);
+    Fail("Unerlaubtes Zeichen ('" + s.substr(m_pCursor, length) + "')", MSG_CHARACTER);
+}
+
+double CFormulaParser::EvaluateAll()
+{
+    const double value = StatementList();
+    if (m_nToken != TOK_END)
+        Fail("Unerwartete Zeichen: " + m_sSource.substr(m_pTokenStart), MSG_TRAILING);
+    return value;
+}
+
+double CFormulaParser::StatementList()
+{
+    double value = Logical();
+    while (m_nToken == ';')
+        value = Logical();
+    return value;
+}
+
+double CFormulaParser::Logical()
+{
+    double left = Comparison();
+    while (m_nToken == TOK_AND || m_nToken == TOK_OR) {
+        const int op = m_nToken;
+        const double right = Comparison();  // both operands are always evaluated
+        left = op == TOK_AND ? (left != 0.0 && right != 0.0) : (left != 0.0 || right != 0.0);
+    }
+    return left;
+}
+
+double CFormulaParser::Comparison()
+{
+    double left = Sum();
+    for (;;) {
+        const int op = m_nToken;
+        if (op != '<' && op != '>' && op != TOK_LE && op != TOK_GE && op != TOK_EQ && op != TOK_NE)
+            return left;
+        const double right = Sum();
+        switch (op) {
+        case '<': left = left < right; break;
+        case '>': left = left > right; break;
+        case TOK_LE: left = left <= right; break;
+        case TOK_GE: left = left >= right; break;
+        case TOK_EQ: left = left == right; break;
+        default: left = left != right; break;
+        }
+    }
+}
+
+double CFormulaParser::Sum()
+{
+    double left = Term();
+    while (m_nToken == '+' || m_nToken == '-') {
+        const int op = m_nToken;
+        const double right = Term();
+        left = op == '+' ? left + right : left - right;
+    }
+    return left;
+}
+
+double CFormulaParser::Term()
+{
+    double left = Power();
+    while (m_nToken == '*' || m_nToken == '/') {
+        const int op = m_nToken;
+        const double right = Power();
+        if (op == '*') {
+            left *= right;
+        } else {
+            if (right == 0.0)
+                Fail("Division durch Null.", MSG_DIVISION);
+            left /= right;
+        }
+    }
+    return left;
+}
+
+double CFormulaParser::Power()
+{
+    double left = Primary();
+    while (m_nToken == '^')
+        left = std::pow(left, Primary());
+    return left;
+}
+
+double CFormulaParser::Primary()
+{
+    NextToken();
+    switch (m_nToken) {
+    case TOK_NUMBER: {
+        const double value = m_dNumber;
+        NextToken();
+        return value;
+    }
+    case '-':
+        return -Power();
+    case '!':
+        return Primary() == 0.0 ? 1.0 : 0.0;
+    case '(': {
+        const double value = StatementList();
+        if (m_nToken != ')')
+            Fail("')' erwartet.", MSG_EXPECTED);
+        NextToken();
+        return value;
+    }
+    case TOK_NAME: {
+        const std::string name = m_sToken;
+        NextToken();
+        if (m_nToken == '(')
+            return FunctionCall(name);
+        return Variable(name);
+    }
+    default:
+        Fail("Unerwartetes Symbol: " + m_sToken, MSG_SYMBOL);
+    }
+}
+
+double CFormulaParser::FunctionCall(const std::string& name)
+{
+    int count = 0;
+    const auto f1 = Functions1().find(name);
+    const auto f2 = Functions2().find(name);
+    const auto f3 = Functions3().find(name);
+    if (f1 != Functions1().end())
+        count = 1;
+    else if (f2 != Functions2().end())
+        count = 2;
+    else if (f3 != Functions3().end())
+        count = 3;
+    else
+        Fail("'" + name + "' nicht implementiert.", MSG_FUNCTION);
+
+    double args[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && m_nToken != ';')
+            Fail("';' erwartet.", MSG_EXPECTED);
+        args[i] = Logical();
+    }
+    if (m_nToken != ')')
+        Fail("')' erwartet.", MSG_EXPECTED);
+    double value = 0.0;
+    switch (count) {
+    case 1: value = f1->second(args[0]); break;
+    case 2: value = f2->second(args[0], args[1]); break;
+    default: value = f3->second(args[0], args[1], args[2]); break;
+    }
+    NextToken();
+    return value;
+}
+
+double CFormulaParser::Variable(const std::string& name)
+{
+    auto it = m_vars.find(name);
+    if (it == m_vars.end()) {
+        m_msgTexts.push_back("'" + name + "' nicht definiert");
+        m_msgKinds.push_back(MSG_UNDEFINED);
+        it = m_vars.emplace(name, 0.0).first;
+    }
+    const int op = m_nToken;
+    if (op == '=' || op == TOK_MUL_ASSIGN || op == TOK_DIV_ASSIGN || op == TOK_ADD_ASSIGN ||
+        op == TOK_SUB_ASSIGN) {
+        const double operand = Logical();
+        double& v = m_vars[name];
+        switch (op) {
+        case '=': v = operand; break;
+        case TOK_MUL_ASSIGN: v *= operand; break;
+        case TOK_ADD_ASSIGN: v += operand; break;
+        case TOK_SUB_ASSIGN: v -= operand; break;
+        default:
+            if (operand == 0.0)
+                Fail("Division durch Null.", MSG_DIVISION);
+            v /= operand;
+            break;
+        }
+        return v;
+    }
+    return it->second;
+}

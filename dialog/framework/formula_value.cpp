@@ -1,0 +1,169 @@
+#include "formula_value.h"
+
+#include "kvdom.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+std::string FormatNumber(double value)
+{
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    if (ec != std::errc())
+        return "0";
+    return std::string(text, end);
+}
+
+namespace {
+
+std::string Replaced(std::string text, char from, char to)
+{
+    for (char& c : text)
+        if (c == from)
+            c = to;
+    return text;
+}
+
+}  // namespace
+
+CFormulaValue::CFormulaValue() : m_pVarTable(&GlobalVariableTable()) {}
+
+CFormulaValue::CFormulaValue(double value) : m_dValue(value), m_pVarTable(&GlobalVariableTable()) {}
+
+CFormulaValue::CFormulaValue(const char* formula)
+    : m_bIsNumber(0), m_sFormula(formula ? formula : ""), m_pVarTable(&GlobalVariableTable())
+{
+}
+
+CFormulaValue& CFormulaValue::operator=(double value)
+{
+    m_bIsNumber = 1;
+    m_sFormula.clear();
+    m_dValue = value;
+    return *this;
+}
+
+CFormulaValue& CFormulaValue::operator=(int value) { return *this = static_cast<double>(value); }
+
+void CFormulaValue::Reset() { *this = 0.0; }
+
+bool CFormulaValue::SetText(const char* text)
+{
+    Reset();
+    const std::string given = text ? text : "";
+    const std::string t = Replaced(given, ',', '.');
+    double s = 0.0;
+    if (std::sscanf(t.c_str(), "%lf", &s) != 1) {
+        m_bIsNumber = 0;
+        m_sFormula = t;
+        return true;
+    }
+    double result = 0.0;
+    if (!m_pVarTable->Evaluate(t.c_str(), &result)) {
+        // A text that begins with a number but does not evaluate is a
+        // faulty formula, never silently its leading number.
+        m_bIsNumber = 0;
+        m_sFormula = given;
+        return false;
+    }
+    if (result == s) {
+        m_dValue = s;
+        return true;
+    }
+    m_bIsNumber = 0;
+    m_sFormula = given;
+    m_dValue = result;
+    return true;
+}
+
+double CFormulaValue::GetValue()
+{
+    if (!m_bIsNumber) {
+        double result = m_dValue;
+        if (m_pVarTable->Evaluate(m_sFormula.c_str(), &result))
+            m_dValue = result;
+    }
+    return m_dValue;
+}
+
+std::string CFormulaValue::GetText() const { return m_bIsNumber ? FormatNumber(m_dValue) : m_sFormula; }
+
+double CFormulaValue::operator+(const CFormulaValue& b)
+{
+    const double vb = const_cast<CFormulaValue&>(b).GetValue();
+    return GetValue() + vb;
+}
+double CFormulaValue::operator+(double d) { return GetValue() + d; }
+double CFormulaValue::operator-(const CFormulaValue& b)
+{
+    const double va = GetValue();
+    return va - const_cast<CFormulaValue&>(b).GetValue();
+}
+double CFormulaValue::operator-(double d) { return GetValue() - d; }
+double CFormulaValue::operator*(double d) { return GetValue() * d; }
+double CFormulaValue::operator/(double d) { return GetValue() / d; }
+CFormulaValue& CFormulaValue::operator-=(double d) { return *this = GetValue() - d; }
+CFormulaValue& CFormulaValue::operator*=(double d) { return *this = d * GetValue(); }
+
+int CFormulaValue::operator==(double d) { return GetValue() == d; }
+int CFormulaValue::operator!=(double d) { return GetValue() != d; }
+int CFormulaValue::operator<(double d) { return GetValue() < d; }
+int CFormulaValue::operator<=(double d) { return GetValue() <= d; }
+int CFormulaValue::operator>(double d) { return GetValue() > d; }
+int CFormulaValue::operator>=(double d) { return GetValue() >= d; }
+int CFormulaValue::operator<(const CFormulaValue& b) { return GetValue() < b.m_dValue; }
+int CFormulaValue::operator>(const CFormulaValue& b) { return GetValue() > b.m_dValue; }
+int CFormulaValue::operator>=(const CFormulaValue& b) { return GetValue() >= b.m_dValue; }
+int CFormulaValue::operator<(int i) { return GetValue() < static_cast<double>(i); }
+int CFormulaValue::operator<=(int i) { return GetValue() <= static_cast<double>(i); }
+int CFormulaValue::operator>(int i) { return GetValue() > static_cast<double>(i); }
+
+void CFormulaValue::WriteToDocElement(int32_t element, const char* name)
+{
+    GetValue();
+    KVDOM_SetDouble(element, name, m_dValue);
+    for (int32_t child; (child = KVDOM_FindFirstChild(element, name)) != 0;)
+        if (KVDOM_DeleteElement(child) != 1)
+            break;
+    if (!m_bIsNumber) {
+        const int32_t child = KVDOM_AddChildElement(element, name);
+        m_sFormula = Replaced(m_sFormula, ',', '.');
+        KVDOM_SetString(child, "exp", m_sFormula.c_str());
+    }
+}
+
+void CFormulaValue::ReadFromDocElement(int32_t element, const char* name)
+{
+    m_dValue = KVDOM_GetDouble(element, name);
+    const int32_t child = KVDOM_FindFirstChild(element, name);
+    if (child == 0) {
+        m_bIsNumber = 1;
+        m_sFormula.clear();
+    } else {
+        m_bIsNumber = 0;
+        m_sFormula = Replaced(kvdom::GetString(child, "exp"), ',', ';');
+    }
+}
+
+void CFormulaValue::WriteToDoc(int32_t element, const char* name, CFormulaValue& value)
+{
+    value.WriteToDocElement(element, name);
+}
+
+CFormulaValue CFormulaValue::ReadFromDoc(int32_t element, const char* name)
+{
+    CFormulaValue value;
+    value.ReadFromDocElement(element, name);
+    return value;
+}
+
+CFormulaValue CFormulaValue::ReadFromDocDefault(int32_t element, const char* name, CFormulaValue dflt, bool bKeepZero)
+{
+    CFormulaValue value = ReadFromDoc(element, name);
+    if (KVDOM_GetDoubleWithDefault(element, name, kNotSet, 1) == kNotSet)
+        return dflt;
+    if (!bKeepZero && value == 0.0)
+        return dflt;
+    return value;
+}

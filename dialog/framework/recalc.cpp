@@ -1,0 +1,359 @@
+// The calculation call of the document base class: whether to calculate,
+// the calculation through the module's entry, the fingerprints, the report
+// file and the results read back.
+#include "base_data.h"
+
+#include "calc_dll.h"
+#include "dlg_services.h"
+#include "kvdom.h"
+#include "processes.h"
+#include "progdb.h"
+#include "reg_settings.h"
+#include "system.h"
+#include "ui.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool FileExists(const std::string& name)
+{
+    struct stat st{};
+    return !name.empty() && ::stat(name.c_str(), &st) == 0;
+}
+
+void DeleteFirstChild(int32_t root, const char* name)
+{
+    if (const int32_t child = KVDOM_FindFirstChild(root, name))
+        KVDOM_DeleteElement(child);
+}
+
+// Sets the flag for its lifetime; the flag is 0 again on every way out,
+// an exception included.
+class BusyGuard {
+public:
+    explicit BusyGuard(int& flag) : m_flag(flag) { m_flag = 1; }
+    ~BusyGuard() { m_flag = 0; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    int& m_flag;
+};
+
+}  // namespace
+
+std::string CBaseData::GetResultFileName() const
+{
+    std::string name = kvdom::GetCompleteFileName(m_hDoc);
+    if (name.empty())
+        return name;
+    const auto slash = name.rfind('/');
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        name.erase(dot);
+    return name + ".rtf";
+}
+
+Fingerprint CBaseData::StoredFingerprint(const char* name) const
+{
+    Fingerprint value{};
+    const int32_t info = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "info");
+    if (info && KVDOM_GetBinDataLength(info, name) == 16)
+        KVDOM_GetBinData(info, name, value.data(), 16);
+    return value;
+}
+
+void CBaseData::StoreFingerprint(const char* name, const Fingerprint& value)
+{
+    const int32_t root = KVDOM_GetRootElement(m_hDoc);
+    const int32_t info = KVDOM_FindFirstChild(root, "info");
+    if (root && info)
+        KVDOM_SetBinData(info, name, 16, value.data(), 0);
+}
+
+Fingerprint CBaseData::GetInputFingerprint() const
+{
+    Fingerprint value{};
+    if (const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "input"))
+        KVDOM_GetFingerPrint(input, value.data());
+    return value;
+}
+
+bool CBaseData::InputChanged() const
+{
+    if (KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "result") == 0)
+        return true;
+    return StoredFingerprint("input_fingerprint") != GetInputFingerprint();
+}
+
+void CBaseData::StoreInputFingerprint() { StoreFingerprint("input_fingerprint", GetInputFingerprint()); }
+void CBaseData::ResetInputFingerprint() { StoreFingerprint("input_fingerprint", Fingerprint{}); }
+
+Fingerprint CBaseData::GetOutputFingerprint() const
+{
+    Fingerprint value{};
+    KVDOM_GetFingerPrintOfFile(GetResultFileName().c_str(), value.data());
+    return value;
+}
+
+bool CBaseData::OutputChanged() const { return StoredFingerprint("output_fingerprint") != GetOutputFingerprint(); }
+
+void CBaseData::StoreOutputFingerprint()
+{
+    Fingerprint value{};
+    const std::string name = GetResultFileName();
+    if (FileExists(name) && ::access(name.c_str(), W_OK) == 0)
+        value = GetOutputFingerprint();
+    StoreFingerprint("output_fingerprint", value);
+}
+
+void CBaseData::ResetOutputFingerprint() { StoreFingerprint("output_fingerprint", Fingerprint{}); }
+
+void CBaseData::StoreReport()
+{
+    if (m_sProgName == "eTEX")
+        return;
+    const int32_t root = KVDOM_GetRootElement(m_hDoc);
+    if (root == 0)
+        return;
+    int beTEX = 0;
+    CRegSettings::GetInt("", "beTEX", &beTEX, 0);
+    // The temporary RTF lies in a private folder of its own, never beside
+    // the document.
+    auto store = [&](const std::string& file) {
+        int32_t rtf = KVDOM_FindFirstChild(root, "rtfFiles");
+        if (rtf == 0)
+            rtf = KVDOM_AddChildElement(root, "rtfFiles");
+        KVDOM_StoreFileInAttr(rtf, "vardef", file.c_str(), 1);
+    };
+    try {
+        if (beTEX && m_sProgName != kVariablesModule) {
+            if (m_eTex.m_bEmpty || m_eTex.PageCount() != 1)
+                return;
+            int colour = 0x00FF0D07;
+            const int page = m_eTex.Calculate(&m_eTex.m_pages, &colour, &m_eTex, 1);
+            sys::TempFolder folder;
+            const std::string file = folder.file("vardef.tmp.rtf");
+            if (m_eTex.ExportRtf(file.c_str(), page, m_eTex.m_nCurrentPage, 0, &m_eTex.m_pages))
+                store(file);
+        } else if (m_varDef.GetSize() > 0) {
+            sys::TempFolder folder;
+            const std::string file = folder.file("vardef.tmp.rtf");
+            if (m_varDef.WriteRtf(file, 0))
+                store(file);
+        }
+    } catch (const std::exception&) {
+        // No temporary folder: the report goes without this part.
+    }
+}
+
+RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
+{
+    if (m_bBusy || m_hDoc == 0)
+        return {0, 1, 0, 0};
+    BusyGuard busy(m_bBusy);
+    int saveAlways = 0;
+    CRegSettings::GetInt("", "bSaveAlways", &saveAlways, 0);
+    RecalcStatus status;
+
+    WriteData(m_hDoc);
+    const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
+    if (record == nullptr) {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      TranslateInput("vektra_i_common", "BaseData", "Unbekannte Programm-Kennung %s/%s").c_str(),
+                      m_sProgName.c_str(), m_sModuleName.c_str());
+        DlgMessageBox(text);
+        return status;
+    }
+    const int32_t root = KVDOM_GetRootElement(m_hDoc);
+    bool changed = InputChanged();
+    bool stale = false;
+    if (bWithReport) {
+        const std::string name = GetResultFileName();
+        stale = changed || !FileExists(name) || OutputChanged();
+        if (stale)
+            std::remove(name.c_str());
+    }
+    const bool separateReport = !record->rtfDLLName.empty() && !record->rtfProcName.empty();
+    if (record->rtfDLLName.empty() && record->rtfProcName.empty())
+        changed = changed || stale;
+    if (stale) {
+        m_lkData.WriteProtocol();
+        StoreReport();
+    }
+    if (changed) {
+        if (saveAlways)
+            KVDOM_SaveDoc(m_hDoc);
+        std::vector<std::string> messages;
+        status.plausible = CheckPlausibility(messages, 0) ? 1 : 0;
+        if (status.plausible) {
+            CCalcDLL calc(record->calcDLLName.c_str(), record->calcProcName.c_str());
+            DeleteFirstChild(root, "result");
+            DeleteFirstChild(root, "results");
+            DeleteFirstChild(root, "exports");
+            const int flag = bWithReport && record->rtfDLLName.empty() ? 1 : 0;
+            const bool ok = calc.Call(m_hDoc, flag);
+            int32_t res = KVDOM_FindFirstChild(root, "result");
+            if (res == 0)
+                res = KVDOM_FindFirstChild(root, "results");
+            if (res)
+                status.calcOk = ok && KVDOM_GetIntWithDefault(res, "abbruch", 0, 1) == 0 ? 1 : 0;
+            else
+                status.noResult = 1;
+            // Only a calculation that succeeded makes the input current; a
+            // failed one is calculated again next time.
+            if (status.calcOk)
+                StoreInputFingerprint();
+            else
+                ResetInputFingerprint();
+        } else {
+            stale = false;
+            if (!messages.empty()) {
+                std::string text;
+                for (const std::string& m : messages)
+                    text += (text.empty() ? "" : "\n") + m;
+                ui::MessageBox(text, TranslateInput("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));
+            }
+            ResetInputFingerprint();
+        }
+    }
+    if (stale && separateReport) {
+        CCalcDLL report(record->rtfDLLName.c_str(), record->rtfProcName.c_str());
+        report.Call(m_hDoc, 1);
+    }
+    if (bWithReport)
+        StoreOutputFingerprint();
+    else if (changed)
+        ResetOutputFingerprint();
+    ReadResults(m_hDoc);
+    if (!bWithReport && bRedraw)
+        DrawGraphic(0);
+    DeleteFirstChild(root, "rtfFiles");
+    if (saveAlways)
+        KVDOM_SaveDoc(m_hDoc);
+    return status;
+}
+
+void CBaseData::CalcAndWriteExports()
+{
+    m_varDef.Update();
+    FillVarTable();
+    Recalc(1, 1);
+    const int32_t root = KVDOM_GetRootElement(m_hDoc);
+    const int32_t input = KVDOM_FindFirstChild(root, "input");
+    if (root == 0 || input == 0)
+        return;
+    int32_t exports = KVDOM_FindFirstChild(root, "exports");
+    if (exports == 0)
+        exports = KVDOM_AddChildElement(root, "exports");
+    m_varDef.WriteExports(exports);
+    if (m_eTex.PageCount() == 1) {
+        int32_t eTex = KVDOM_FindFirstChild(input, "eTEX");
+        if (eTex == 0)
+            eTex = KVDOM_AddChildElement(input, "eTEX");
+        m_eTex.WriteData(eTex, exports);
+    }
+}
+
+void CBaseData::ShowOutput(CRtfView& view)
+{
+    if (!view.m_hWnd)
+        return;
+    Recalc(1, 1);
+    const std::string name = GetResultFileName();
+    if (!FileExists(name) || !view.LoadFile(name.c_str()))
+        view.SetText(TranslateInput("vektra_i_common", "BaseData", "\n\nAusgabedatei nicht vorhanden!").c_str());
+}
+
+void CBaseData::OpenOutputFile()
+{
+    Recalc(1, 1);
+    const std::string name = GetResultFileName();
+    if (FileExists(name))
+        ui::OpenInViewer(name);
+}
+
+void CBaseData::OpenOutputFileForced()
+{
+    ResetInputFingerprint();
+    OpenOutputFile();
+}
+
+// ---- results ---------------------------------------------------------------
+
+void CBaseData::ReadResults(int32_t hDoc)
+{
+    m_results.clear();
+    m_sMessage.clear();
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(hDoc), "result");
+    if (result == 0)
+        return;
+    m_sMessage = kvdom::GetString(result, "message");
+    const int nNode = KVDOM_GetInt(result, "nNode");
+    const int nElem = KVDOM_GetInt(result, "nElem");
+    for (int32_t child = KVDOM_GetFirstChild(result); child; child = KVDOM_GetNextChild(child))
+        ReadResultArrays(child, "", nNode, nElem);
+}
+
+void CBaseData::ReadResultArrays(int32_t element, const std::string& parentTitle, int nNode, int nElem)
+{
+    CResultCurve curve;
+    curve.type = KVDOM_GetInt(element, "type");
+    if (curve.type == -1)
+        return;
+    const int size = CResultCurve::ElementSize(curve.type);
+    curve.defaultValue = KVDOM_GetInt(element, "default");
+    curve.nDigits = KVDOM_GetIntWithDefault(element, "nDigits", 2, 1);
+    bool hasTitle = false, hasLength = false, hasData = false;
+    for (int32_t a = KVDOM_GetFirstAttrHandle(element); a; a = KVDOM_GetNextAttrHandle(a)) {
+        const std::string name = kvdom::GetAttrName(a);
+        if (name == "title") {
+            curve.title = kvdom::GetStringByHandle(a);
+            hasTitle = true;
+        } else if (name == "unit") {
+            curve.unit = kvdom::GetStringByHandle(a);
+            if (curve.unit == "-")
+                curve.unit.clear();
+        } else if (name == "bAbsolut") {
+            curve.bAbsolut = KVDOM_GetIntByHandle(a);
+        } else if (name == "dataLength") {
+            const int length = KVDOM_GetIntByHandle(a);
+            curve.perNode = length == nNode;
+            hasLength = true;
+            // A length that is negative or beyond any calculation counts as none.
+            const long long count = size > 0 && length > 0 && length <= 10000000 ? 1LL * length * size : 0;
+            curve.values.assign(static_cast<std::size_t>(count), 0.0f);
+            if (count == 0)
+                break;
+        } else if (name == "data") {
+            hasData = true;
+            if (!curve.values.empty())
+                KVDOM_GetBinDataByHandle(a, curve.values.data(),
+                                         static_cast<int32_t>(curve.values.size() * sizeof(float)));
+        } else if (name == "poi") {
+            hasData = true;
+            curve.pointFlags.assign(size > 0 ? curve.values.size() / static_cast<std::size_t>(size) : 0, 0);
+            if (!curve.pointFlags.empty())
+                KVDOM_GetBinDataByHandle(a, curve.pointFlags.data(),
+                                         static_cast<int32_t>(curve.pointFlags.size() * sizeof(int)));
+        } else if (name == "lkNr") {
+            curve.lkNr = KVDOM_GetIntByHandle(a);
+        } else if (name == "resType") {
+            curve.resType = KVDOM_GetIntByHandle(a);
+        }
+    }
+    curve.fullTitle = parentTitle.empty() ? curve.title : parentTitle + "\\" + curve.title;
+    if (hasTitle && hasLength && hasData) {
+        curve.ComputeRange();
+        if (curve.resType == -1)
+            curve.InsertZeroCrossings();
+        m_results.push_back(curve);
+        return;
+    }
+    for (int32_t child = KVDOM_GetFirstChild(element); child; child = KVDOM_GetNextChild(child))
+        ReadResultArrays(child, curve.fullTitle, nNode, nElem);
+}

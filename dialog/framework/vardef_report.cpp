@@ -1,0 +1,230 @@
+// The variable definitions as report RTF, as pre-text of the rich-text part
+// and as export values.
+#include "vardef.h"
+
+#include "kvdom.h"
+#include "kvrrtfx_report.h"
+#include "subdata.h"
+#include "system.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const double kValueWidths[2] = {6.0, 10.0};
+const double kImportWidths[2] = {10.0, 6.0};
+
+// User text (UTF-8) as RTF text of code page 1252: braces, backslashes and
+// control characters can never change the report's structure.
+std::string Esc(const std::string& text) { return KvrRtfEscape(sys::Utf8ToCp1252(text)); }
+
+std::string Fixed(int digits, double value)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%.*lf", digits < 0 ? 0 : digits > 15 ? 15 : digits, value);
+    return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The extension of a stored file name reduced to something safe for a
+// temporary name: letters and digits after the last point only.
+std::string SafeExtension(const std::string& fileName)
+{
+    const std::string base = sys::SafeBaseName(fileName);
+    const auto dot = base.rfind('.');
+    std::string ext;
+    for (char c : dot == std::string::npos ? base : base.substr(dot + 1))
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            ext += c;
+    return ext.substr(0, 16);
+}
+
+enum class Table { None, Values, Imports };
+
+}  // namespace
+
+std::string CVarDef::FormatText(const std::string& text, int format, int height)
+{
+    static const struct { int bit; const char* word; } kWords[] = {
+        {1, "\\b "}, {2, "\\i "}, {4, "\\ul "}, {8, "\\qc "}, {16, "\\qr "}, {32, "\\qj "},
+    };
+    std::string out = text;
+    for (const auto& w : kWords)
+        if (format & w.bit)
+            out = w.word + out;
+    if (height != 0)
+        out = "\\fs" + std::to_string(2 * height) + " " + out;
+    return out;
+}
+
+bool CVarDef::WriteRtf(const std::string& fileName, int form)
+{
+    if (KVRRTFX_ReportIsOpen())
+        return false;  // the report library writes one report at a time
+    if (!KVRRTFX_OpenReport(fileName.c_str(), 0, 0, 1, nullptr, 0))
+        return false;
+    const bool report = form == 0;
+    Table open = Table::None;
+    auto endTable = [&] {
+        if (open != Table::None)
+            KVRRTFX_TableEnd();
+        open = Table::None;
+    };
+    auto beginTable = [&](Table kind) {
+        if (!report || open != kind)
+            endTable();
+        // The report library takes the layout of every row: a row of an
+        // open table repeats it, which continues the same table.
+        KVRRTFX_TableRow(2, kind == Table::Values ? kValueWidths : kImportWidths);
+        KVRRTFX_TableFrame(0);
+        open = kind;
+    };
+    auto writeRow = [&](Table kind, const CVarDefEntry& entry, const std::string& first, const std::string& second) {
+        beginTable(kind);
+        KVRRTFX_TableCell(FormatText("\\ql " + first, entry.format, entry.textHeight).c_str());
+        KVRRTFX_TableCell(second.c_str());
+        if (!report)
+            endTable();
+    };
+    std::unique_ptr<sys::TempFolder> temp;
+    auto insertPicture = [&](const std::vector<unsigned char>& bytes, const std::string& name, double w, double h) {
+        try {
+            if (!temp)
+                temp = std::make_unique<sys::TempFolder>();
+            const std::string path = temp->file(name);
+            {
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+            KVRRTFX_PictureFile(path.c_str(), 0, w, h);
+            std::remove(path.c_str());
+        } catch (const std::exception&) {
+            // No temporary folder: the picture is left out, the report goes on.
+        }
+    };
+
+    for (const auto& row : entries) {
+        if (!row)
+            continue;
+        switch (row->type) {
+        case CVarDefEntry::Variable: {
+            auto& v = static_cast<CVarDefVariable&>(*row);
+            std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(v.varName) + " = ";
+            if (!v.val.IsNumber())
+                second += Esc(v.val.GetFormulaText()) + " = ";
+            second += Fixed(v.digits, v.val.m_dValue) + (report ? " " : "\\cf1  ") + Esc(v.unit);
+            writeRow(Table::Values, v, Esc(v.desc), second);
+            break;
+        }
+        case CVarDefEntry::Expression: {
+            auto& x = static_cast<CVarDefExpression&>(*row);
+            const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") +
+                                       Esc(x.val.IsNumber() ? "" : x.val.GetFormulaText()) + " = " +
+                                       Fixed(x.digits, x.val.m_dValue) + (report ? " " : "\\cf1  ") + Esc(x.unit);
+            writeRow(Table::Values, x, Esc(x.desc), second);
+            break;
+        }
+        case CVarDefEntry::Value: {
+            auto& s = static_cast<CVarDefValue&>(*row);
+            const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(s.varName) + " = " +
+                                       Fixed(s.digits, s.val) + (report ? " " : "\\cf1  ") + Esc(s.unit);
+            writeRow(Table::Values, s, Esc(s.desc), second);
+            break;
+        }
+        case CVarDefEntry::Import: {
+            auto& imp = static_cast<CVarDefImport&>(*row);
+            const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(imp.record.varName) +
+                                       (report ? " = " : " == ") + Fixed(imp.digits, imp.record.value) +
+                                       (report ? " " : "\\cf1  ") + Esc(imp.record.unit);
+            writeRow(Table::Imports, imp, Esc(ReplaceAll(imp.record.varPath, "\\", " - ")), second);
+            break;
+        }
+        case CVarDefEntry::Title:
+            endTable();
+            KVRRTFX_WriteParagraph(-2, FormatText(Esc(static_cast<CVarDefTitle&>(*row).title), row->format,
+                                                  row->textHeight).c_str());
+            break;
+        case CVarDefEntry::Text:
+            endTable();
+            KVRRTFX_WriteParagraph(0, FormatText(Esc(static_cast<CVarDefText&>(*row).text), row->format,
+                                                 row->textHeight).c_str());
+            break;
+        case CVarDefEntry::Picture: {
+            auto& p = static_cast<CVarDefPicture&>(*row);
+            if (!report || p.buffer.empty())
+                break;
+            endTable();
+            insertPicture(p.buffer, "temp." + SafeExtension(p.fileName), p.dWidth, p.dHeight);
+            break;
+        }
+        case CVarDefEntry::Metafile: {
+            auto& m = static_cast<CVarDefMetafile&>(*row);
+            if (!report || m.buffer.empty())
+                break;
+            endTable();
+            insertPicture(m.buffer, "temp.emf", m.dWidth, m.dHeight);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (report) {
+        KVRRTFX_TableEnd();
+        if (bPageBreak)
+            KVRRTFX_WriteText("{\\page}");
+    }
+    return KVRRTFX_CloseReport(0) > 0;
+}
+
+void CVarDef::ConvertToETex(SubData& eTex, const std::string& documentFileName)
+{
+    sys::TempFolder temp;
+    const std::string base = sys::SafeBaseName(documentFileName);
+    const std::string file = temp.file((base.size() > 3 ? base.substr(0, base.size() - 3) : base) + "tmp.rtf");
+    if (!WriteRtf(file, 1))
+        return;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string rtf = ReplaceAll(text.str(), "\\red0\\green0\\blue255", "\\red7\\green13\\blue255");
+    eTex.m_pages.RemoveAll();
+    std::vector<char>& page = eTex.m_pages.Add(rtf.size() + 1);
+    std::copy(rtf.begin(), rtf.end(), page.begin());
+    eTex.m_bEmpty = false;
+    eTex.m_bChangedFromOutside = true;
+}
+
+void CVarDef::WriteExports(int32_t exportsElement)
+{
+    // The values of the variable definitions are replaced, never appended
+    // again: earlier "value" children written here go first.
+    for (int32_t c = KVDOM_FindFirstChild(exportsElement, "value"); c;) {
+        const int32_t next = KVDOM_FindNextChild(c, "value");
+        if (KVDOM_GetInt(c, "fromVardef") == 1)
+            KVDOM_DeleteElement(c);
+        c = next;
+    }
+    auto add = [&](const std::string& desc, const std::string& name, double val, const std::string& unit) {
+        const int32_t e = KVDOM_AddChildElement(exportsElement, "value");
+        KVDOM_SetString(e, "desc", desc.c_str());
+        KVDOM_SetString(e, "varName", name.c_str());
+        KVDOM_SetDouble(e, "val", val);
+        KVDOM_SetString(e, "unit", unit.c_str());
+        KVDOM_SetInt(e, "fromVardef", 1);
+    };
+    for (const auto& row : entries) {
+        if (const auto* v = dynamic_cast<const CVarDefVariable*>(row.get()); v && v->bExported)
+            add(v->desc, v->varName, v->val.m_dValue, v->unit);
+        else if (const auto* s = dynamic_cast<const CVarDefValue*>(row.get()); s && s->bExported)
+            add(s->desc, s->varName, s->val, s->unit);
+    }
+}

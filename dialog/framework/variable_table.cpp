@@ -1,0 +1,256 @@
+#include "variable_table.h"
+
+#include "formula_parser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+CVariableTable& GlobalVariableTable()
+{
+    static CVariableTable table;
+    return table;
+}
+
+std::string CVariableTable::ShortName(const std::string& path)
+{
+    const auto slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CVariableTable::RemoveAll() { m_map.clear(); }
+
+void CVariableTable::SetVariable(const char* path, const char* description, const char* unit, double value)
+{
+    const std::string fullPath = path ? path : "";
+    const std::string name = ShortName(fullPath);
+    auto& record = m_map[name];
+    if (record) {
+        if (std::fabs(record->m_dValue - value) > 1e-8) {
+            char text[512];
+            std::snprintf(text, sizeof text, "%s wird überschrieben mit %.2lf", name.c_str(), value);
+            m_messages.push_back({CFormulaParser::MSG_OVERWRITTEN, text});
+        }
+    } else {
+        record = std::make_unique<CVarRecord>();
+    }
+    record->m_sPath = fullPath;
+    record->m_sName = name;
+    record->m_sDesc = description ? description : "";
+    record->m_sUnit = unit ? unit : "";
+    record->m_dValue = value;
+}
+
+int CVariableTable::ListEntries(std::vector<std::string>& paths, std::vector<std::string>& descriptions,
+                                std::vector<std::string>& units, std::vector<double>& values) const
+{
+    const std::size_t before = paths.size();
+    if (m_pParent)
+        m_pParent->GetSortedList(paths, descriptions, units, values);
+    for (const auto& [name, record] : m_map) {
+        paths.push_back(record->m_sPath);
+        descriptions.push_back(record->m_sDesc);
+        units.push_back(record->m_sUnit);
+        values.push_back(record->m_dValue);
+    }
+    return static_cast<int>(paths.size() - before);
+}
+
+int CVariableTable::GetSortedList(std::vector<std::string>& paths, std::vector<std::string>& descriptions,
+                                  std::vector<std::string>& units, std::vector<double>& values) const
+{
+    std::vector<std::string> p, d, u;
+    std::vector<double> v;
+    ListEntries(p, d, u, v);
+    std::vector<std::string> lines;
+    lines.reserve(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        char number[64];
+        std::snprintf(number, sizeof number, "%16.16le", v[i]);
+        lines.push_back(p[i] + "|" + d[i] + "|" + u[i] + "|" + number);
+    }
+    SortStrings(lines, true);
+    for (const std::string& line : lines) {
+        // Split from the end: value, unit, description, path.
+        const auto bar3 = line.rfind('|');
+        const auto bar2 = line.rfind('|', bar3 - 1);
+        const auto bar1 = line.rfind('|', bar2 - 1);
+        paths.push_back(line.substr(0, bar1));
+        descriptions.push_back(line.substr(bar1 + 1, bar2 - bar1 - 1));
+        units.push_back(line.substr(bar2 + 1, bar3 - bar2 - 1));
+        values.push_back(std::strtod(line.c_str() + bar3 + 1, nullptr));
+    }
+    return static_cast<int>(lines.size());
+}
+
+void CVariableTable::GetDisplayList(std::vector<std::string>& lines, std::vector<std::string>& names) const
+{
+    std::vector<std::string> p, d, u;
+    std::vector<double> v;
+    GetSortedList(p, d, u, v);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::string name = p[i], label = d[i];
+        const auto slash = p[i].rfind('\\');
+        if (slash != std::string::npos) {
+            name = p[i].substr(slash + 1);
+            label = p[i].substr(0, slash) + "\\" + d[i];
+        }
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        char value[64];
+        std::snprintf(value, sizeof value, "%.15lg", v[i]);
+        names.push_back(name);
+        lines.push_back(label + "\t(" + name + "=" + value + " " + u[i] + ")");
+    }
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameChar(char c)
+{
+    return IsDigit(c) || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// True when the sign at `at` is the sign of a number's exponent ("1e-3",
+// "2.5E+4"): behind an "e" or "E" that follows the digits and points of a
+// number that does not belong to a name.
+bool IsExponentSign(const std::string& text, std::size_t at)
+{
+    if (at < 2 || (text[at - 1] != 'e' && text[at - 1] != 'E'))
+        return false;
+    std::size_t start = at - 1;
+    bool digit = false;
+    while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '.')) {
+        digit = digit || IsDigit(text[start - 1]);
+        --start;
+    }
+    if (!digit || start == at - 1)
+        return false;
+    if (!IsDigit(text[start]))  // a number begins with a digit
+        return false;
+    return start == 0 || !IsNameChar(text[start - 1]);
+}
+
+}  // namespace
+
+void CVariableTable::PrepareFormula(std::string& formula)
+{
+    static const char* const kWords[][2] = {
+        {".LT.", "<"},   {".LE.", "<="}, {".EQ.", "=="}, {".NE.", "!="},    {".GT.", ">"},
+        {".GE.", ">="},  {".AND.", "&&"}, {".OR.", "||"}, {".FALSE.", "0"}, {".TRUE.", "1"},
+    };
+    for (const auto& word : kWords) {
+        ReplaceAll(formula, word[0], word[1]);
+        std::string lower = word[0];
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ReplaceAll(formula, lower, word[1]);
+    }
+    ReplaceAll(formula, ",", ".");
+
+    // Blanks around every sign, except the sign of an exponent: "1e-3" stays
+    // one number.
+    std::string spaced;
+    spaced.reserve(formula.size() * 2);
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if ((c == '-' || c == '+') && !IsExponentSign(formula, i)) {
+            spaced += ' ';
+            spaced += c;
+            spaced += ' ';
+        } else {
+            spaced += c;
+        }
+    }
+
+    // A point that does not follow a digit gets a leading zero; so does a
+    // "#" the text already held.
+    std::string out;
+    out.reserve(spaced.size() + 8);
+    for (std::size_t i = 0; i < spaced.size(); ++i) {
+        const char c = spaced[i];
+        if (c == '#' || (c == '.' && (i == 0 || !IsDigit(spaced[i - 1]))))
+            out += "0.";
+        else
+            out += c;
+    }
+    formula = std::move(out);
+}
+
+bool CVariableTable::Evaluate(const char* formula, double* result)
+{
+    std::string text = formula ? formula : "";
+    PrepareFormula(text);
+    CFormulaParser parser(text);
+    parser.m_vars["pi"] = 3.141592653589793;
+    parser.m_vars["e"] = 2.718281828459045;
+
+    // Farthest table first, each in sorted order: a variable of a nearer
+    // table (the position's own) is never hidden by one of an outer table.
+    std::vector<const CVariableTable*> chain;
+    for (const CVariableTable* t = this; t && chain.size() < 64; t = t->m_pParent)
+        chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        std::vector<std::pair<std::string, double>> own;
+        std::vector<std::string> lines;
+        for (const auto& [name, record] : (*it)->m_map) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%16.16le", record->m_dValue);
+            lines.push_back(record->m_sPath + "|" + record->m_sDesc + "|" + record->m_sUnit + "|" + number);
+            own.emplace_back(record->m_sName, record->m_dValue);
+        }
+        // Entries in the order of their lines, so that of equal short names
+        // within one table the last line wins.
+        std::vector<std::size_t> order(own.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return std::lexicographical_compare(
+                lines[a].begin(), lines[a].end(), lines[b].begin(), lines[b].end(),
+                [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+        });
+        for (std::size_t i : order)
+            parser.m_vars[own[i].first] = own[i].second;
+    }
+
+    m_messages.clear();
+    try {
+        const double value = parser.EvaluateAll();
+        for (std::size_t i = 0; i < parser.m_msgTexts.size(); ++i)
+            m_messages.push_back({parser.m_msgKinds[i], parser.m_msgTexts[i]});
+        *result = value;
+        return true;
+    } catch (const CFormulaError& error) {
+        for (std::size_t i = 0; i < parser.m_msgTexts.size(); ++i)
+            m_messages.push_back({parser.m_msgKinds[i], parser.m_msgTexts[i]});
+        if (parser.m_msgTexts.empty())
+            m_messages.push_back({CFormulaParser::MSG_NUMBER, error.what()});
+        return false;
+    }
+}
+
+void CVariableTable::SortStrings(std::vector<std::string>& strings, bool ascending)
+{
+    auto less = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    };
+    if (ascending)
+        std::stable_sort(strings.begin(), strings.end(), less);
+    else
+        std::stable_sort(strings.begin(), strings.end(), [&](const auto& a, const auto& b) { return less(b, a); });
+}

@@ -1,0 +1,359 @@
+#include "kombgen.h"
+
+#include "kvrrtfx_report.h"
+#include "system.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Category {
+    const char* name;
+    double psi0, psi1, psi2;
+};
+
+struct Gamma {
+    double favourable, unfavourable;
+};
+
+struct Norm {
+    const char* name;
+    const char* title;
+    std::vector<Category> categories;  // of the variable group
+    // Persistent situation, permanent and variable; accidental; equilibrium.
+    Gamma permanent, variable, accidental, equPermanent, equVariable;
+};
+
+// Load groups of every norm: index, name, type. Types: 0 permanent, 1 the
+// variable group whose categories carry the combination factors, 2 variable
+// actions that exclude each other, 3 accidental, 4 prestress.
+struct Group {
+    const char* name;
+    int type;
+};
+const std::array<Group, 5> kGroups = {{
+    {"Ständige Einwirkungen", 0},
+    {"Veränderliche Einwirkungen", 1},
+    {"Veränderliche Einwirkungen (alternativ)", 2},
+    {"Außergewöhnliche Einwirkungen", 3},
+    {"Vorspannung", 4},
+}};
+
+// DIN 1055-100:2001-03, Table A.2 (combination factors) and Table A.3
+// (partial factors: STR/GEO gamma_G 1.35/1.00, gamma_Q 1.50/0; EQU
+// gamma_G,sup 1.10, gamma_G,inf 0.90; accidental 1.00).
+const std::vector<Category> kDin1055 = {
+    {"Nutzlasten Kategorie A - Wohn- und Aufenthaltsräume", 0.7, 0.5, 0.3},
+    {"Nutzlasten Kategorie B - Büros", 0.7, 0.5, 0.3},
+    {"Nutzlasten Kategorie C - Versammlungsräume", 0.7, 0.7, 0.6},
+    {"Nutzlasten Kategorie D - Verkaufsräume", 0.7, 0.7, 0.6},
+    {"Nutzlasten Kategorie E - Lagerräume", 1.0, 0.9, 0.8},
+    {"Verkehrslasten Kategorie F - Fahrzeuglast <= 30 kN", 0.7, 0.7, 0.6},
+    {"Verkehrslasten Kategorie G - 30 kN < Fahrzeuglast <= 160 kN", 0.7, 0.5, 0.3},
+    {"Nutzlasten Kategorie H - Dächer", 0.0, 0.0, 0.0},
+    {"Schnee- und Eislasten, Orte über NN + 1000 m", 0.7, 0.5, 0.2},
+    {"Schnee- und Eislasten, Orte bis NN + 1000 m", 0.5, 0.2, 0.0},
+    {"Windlasten", 0.6, 0.5, 0.0},
+    {"Sonstige veränderliche Einwirkungen", 0.8, 0.7, 0.5},
+};
+
+// EN 1990:2002 + A1:2005, Table A1.1 (recommended values of psi) and Table
+// A1.2(A)/(B) (EQU gamma_G,sup 1.10, gamma_G,inf 0.90, gamma_Q 1.50; STR/GEO
+// gamma_G,sup 1.35, gamma_G,inf 1.00, gamma_Q 1.50).
+std::vector<Category> Ec1990(double windPsi0, double windPsi1)
+{
+    return {
+        {"Kategorie A - Wohnflächen (Decken)", 0.7, 0.5, 0.3},
+        {"Kategorie A - Wohnflächen (Treppen, Balkone)", 0.7, 0.5, 0.3},
+        {"Kategorie B - Büroflächen (Treppen)", 0.7, 0.5, 0.3},
+        {"Kategorie B - Büroflächen", 0.7, 0.5, 0.3},
+        {"Kategorie C - Versammlungsbereiche", 0.7, 0.7, 0.6},
+        {"Kategorie D - Verkaufsflächen", 0.7, 0.7, 0.6},
+        {"Kategorie E - Lagerflächen", 1.0, 0.9, 0.8},
+        {"Kategorie F - Verkehrsflächen, Fahrzeuglast <= 30 kN", 0.7, 0.7, 0.6},
+        {"Kategorie G - Verkehrsflächen, 30 kN < Fahrzeuglast <= 160 kN", 0.7, 0.5, 0.3},
+        {"Schneelasten Finnland, Island, Norwegen, Schweden", 0.7, 0.5, 0.2},
+        {"Schneelasten, Orte über NN + 1000 m", 0.7, 0.5, 0.2},
+        {"Kategorie H - Dächer", 0.0, 0.0, 0.0},
+        {"Schneelasten, Orte bis NN + 1000 m", 0.5, 0.2, 0.0},
+        {"Temperatur (nicht Brand)", 0.6, 0.5, 0.0},
+        {"Baugrundsetzungen", 1.0, 1.0, 1.0},
+        {"Windlasten", windPsi0, windPsi1, 0.0},
+        {"Sonstige veränderliche Einwirkungen", 0.8, 0.7, 0.5},
+    };
+}
+
+// SIA 260:2003, Table 2 (reduction factors psi) and Table 1 (partial factors:
+// type 2 gamma_G,sup 1.35, gamma_G,inf 0.80, gamma_Q 1.50; type 1
+// (equilibrium) gamma_G,sup 1.10, gamma_G,inf 0.90).
+const std::vector<Category> kSia260 = {
+    {"Kategorie A - Wohnflächen", 0.7, 0.5, 0.3},
+    {"Kategorie B - Büroflächen", 0.7, 0.5, 0.3},
+    {"Kategorie C - Versammlungsflächen", 0.7, 0.7, 0.6},
+    {"Kategorie D - Verkaufsflächen", 0.7, 0.7, 0.6},
+    {"Kategorie E - Lagerflächen", 1.0, 0.9, 0.8},
+    {"Kategorie F - Fahrzeuglasten <= 3.5 t", 0.7, 0.7, 0.6},
+    {"Kategorie G - Fahrzeuglasten 3.5 t bis 16 t", 0.7, 0.5, 0.3},
+    {"Kategorie H - Dächer", 0.0, 0.0, 0.0},
+    {"Schnee, Orte über 1000 m ü. M.", 0.6, 0.5, 0.2},
+    {"Schnee, Orte bis 1000 m ü. M.", 0.6, 0.5, 0.0},
+    {"Wind", 0.6, 0.5, 0.0},
+    {"Temperatur", 0.6, 0.5, 0.0},
+};
+
+const std::vector<Norm>& Norms()
+{
+    static const std::vector<Norm> norms = {
+        {"DIN 1055-100", "DIN 1055-100:2001-03", kDin1055,
+         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        // DIN 18800-1:1990 works with the same partial factors; its members
+        // take the combination factors of DIN 1055-100.
+        {"DIN 18800", "DIN 18800-1 mit DIN 1055-100", kDin1055,
+         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        {"SIA 260:2003", "SIA 260:2003", kSia260,
+         {0.8, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        {"EC", "EN 1990:2002 (empfohlene Werte)", Ec1990(0.6, 0.2),
+         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        // DIN EN 1990/NA:2010-12, Table NA.A.1.1 and NA.A.1.2(A)/(B).
+        {"EC_NAD", "DIN EN 1990 mit Nationalem Anhang Deutschland", Ec1990(0.6, 0.2),
+         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        // NF EN 1990/NA:2011-12: the recommended psi and partial factors.
+        {"EC_NAF", "NF EN 1990 mit Nationalem Anhang Frankreich", Ec1990(0.6, 0.2),
+         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+    };
+    return norms;
+}
+
+struct Session {
+    const Norm* norm = &Norms()[0];
+    int selectedGroup = -1;
+    std::map<std::string, double> variables;
+};
+
+std::map<int, Session>& Sessions()
+{
+    static std::map<int, Session> sessions;
+    return sessions;
+}
+int g_nextSession = 1;
+
+Session* Find(int session)
+{
+    const auto it = Sessions().find(session);
+    return it == Sessions().end() ? nullptr : &it->second;
+}
+
+double Variable(const Session& s, const char* name, double dflt)
+{
+    const auto it = s.variables.find(name);
+    return it == s.variables.end() ? dflt : it->second;
+}
+
+// UTF-8 text as escaped RTF text of code page 1252.
+std::string Escape(const std::string& text) { return KvrRtfEscape(sys::Utf8ToCp1252(text)); }
+
+std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+int KOMBGEN_StartSession(void)
+{
+    if (g_nextSession <= 0)
+        g_nextSession = 1;
+    const int handle = g_nextSession++;
+    Sessions()[handle] = Session{};
+    return handle;
+}
+
+int KOMBGEN_CloseSession(int session) { return Sessions().erase(session) ? 1 : 0; }
+
+int KOMBGEN_OpenSessions(void) { return static_cast<int>(Sessions().size()); }
+
+int KOMBGEN_SetNorm(int session, const char* norm)
+{
+    Session* s = Find(session);
+    if (!s || !norm)
+        return 0;
+    for (const Norm& n : Norms())
+        if (std::strcmp(n.name, norm) == 0) {
+            s->norm = &n;
+            s->selectedGroup = -1;
+            return 1;
+        }
+    return 0;
+}
+
+int KOMBGEN_GetNumOfLastGruppen(int session) { return Find(session) ? static_cast<int>(kGroups.size()) : 0; }
+
+const char* KOMBGEN_GetLastGruppe(int session, int group)
+{
+    if (!Find(session) || group < 0 || group >= static_cast<int>(kGroups.size()))
+        return "";
+    return kGroups[static_cast<std::size_t>(group)].name;
+}
+
+int KOMBGEN_GetLastGruppeType(int session, int group)
+{
+    if (!Find(session) || group < 0 || group >= static_cast<int>(kGroups.size()))
+        return -1;
+    return kGroups[static_cast<std::size_t>(group)].type;
+}
+
+int KOMBGEN_SetLastGruppe(int session, const char* group)
+{
+    Session* s = Find(session);
+    if (!s || !group)
+        return 0;
+    for (std::size_t i = 0; i < kGroups.size(); ++i)
+        if (std::strcmp(kGroups[i].name, group) == 0) {
+            s->selectedGroup = static_cast<int>(i);
+            return 1;
+        }
+    s->selectedGroup = -1;
+    return 0;
+}
+
+// Variable groups (types 1 and 2) have the norm's categories.
+int KOMBGEN_GetNumOfLastKat(int session)
+{
+    const Session* s = Find(session);
+    if (!s || s->selectedGroup < 0)
+        return 0;
+    const int type = kGroups[static_cast<std::size_t>(s->selectedGroup)].type;
+    return type == 1 || type == 2 ? static_cast<int>(s->norm->categories.size()) : 0;
+}
+
+const char* KOMBGEN_GetLastKat(int session, int category)
+{
+    const Session* s = Find(session);
+    if (!s || category < 0 || category >= KOMBGEN_GetNumOfLastKat(session))
+        return "";
+    return s->norm->categories[static_cast<std::size_t>(category)].name;
+}
+
+int KOMBGEN_GetPsi(int session, int group, int category, double psi[3])
+{
+    const Session* s = Find(session);
+    if (!s || !psi || group < 0 || group >= static_cast<int>(kGroups.size()))
+        return 0;
+    const int type = kGroups[static_cast<std::size_t>(group)].type;
+    if ((type != 1 && type != 2) || category < 0 || category >= static_cast<int>(s->norm->categories.size()))
+        return 0;
+    const Category& c = s->norm->categories[static_cast<std::size_t>(category)];
+    psi[0] = c.psi0;
+    psi[1] = c.psi1;
+    psi[2] = c.psi2;
+    return 1;
+}
+
+int KOMBGEN_GetGamma(int session, int kind, int situation, double gamma[2])
+{
+    const Session* s = Find(session);
+    if (!s || !gamma)
+        return 0;
+    const Norm& n = *s->norm;
+    Gamma g{0.0, 0.0};
+    const bool equilibrium = situation >= 6 && situation <= 8;
+    if (kind == 0) {
+        g = equilibrium ? n.equPermanent : n.permanent;
+        if (situation == 1)
+            g = {1.0, 1.0};
+        g.unfavourable *= Variable(*s, "GInfFactor", 1.0);
+    } else if (kind == 1) {
+        g = equilibrium ? n.equVariable : n.variable;
+        if (situation == 1)
+            g = {0.0, 1.0};
+    } else if (kind == 3) {
+        g = n.accidental;
+    } else {
+        return 0;
+    }
+    if (situation >= 9 && situation <= 11)  // geotechnical sets: characteristic values
+        g = kind == 0 ? Gamma{1.0, 1.0} : Gamma{0.0, 1.0};
+    gamma[0] = g.favourable;
+    gamma[1] = g.unfavourable;
+    return 1;
+}
+
+int KOMBGEN_SetVariable(int session, const char* name, double value)
+{
+    Session* s = Find(session);
+    if (!s || !name || !*name)
+        return 0;
+    s->variables[name] = value;
+    return 1;
+}
+
+int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
+{
+    const Session* s = Find(session);
+    if (!s || !file || !*file)
+        return 0;
+    // A small RTF document of its own (the report library keeps one report
+    // at a time, and the calculation may have it open).
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\fs20\n";
+    auto paragraph = [&](const std::string& text, bool bold) {
+        rtf += std::string("\\pard ") + (bold ? "\\b " : "") + Escape(text) + (bold ? "\\b0" : "") + "\\par\n";
+    };
+    auto row = [&](const std::vector<std::string>& cells) {
+        rtf += "\\trowd\\trgaph70";
+        const int widths[] = {5200, 6400, 7600, 8800};
+        for (std::size_t i = 0; i < cells.size() && i < 4; ++i)
+            rtf += "\\cellx" + std::to_string(widths[i]);
+        rtf += "\n";
+        for (const std::string& c : cells)
+            rtf += "\\pard\\intbl " + Escape(c) + "\\cell ";
+        rtf += "\\row\n";
+    };
+    const Norm& n = *s->norm;
+    if (factors) {
+        paragraph("Teilsicherheits- und Kombinationsbeiwerte nach " + std::string(n.title), true);
+        paragraph("Teilsicherheitsbeiwerte (ständige und vorübergehende Bemessungssituation):", false);
+        row({"Einwirkung", "günstig", "ungünstig"});
+        row({"ständig (gamma_G)", Number(n.permanent.favourable), Number(n.permanent.unfavourable * Variable(*s, "GInfFactor", 1.0))});
+        row({"veränderlich (gamma_Q)", Number(n.variable.favourable), Number(n.variable.unfavourable)});
+        row({"außergewöhnlich (gamma_A)", Number(n.accidental.favourable), Number(n.accidental.unfavourable)});
+        rtf += "\\pard\\par\n";
+        paragraph("Kombinationsbeiwerte:", false);
+        row({"Kategorie", "psi0", "psi1", "psi2"});
+        for (const Category& c : n.categories)
+            row({c.name, Number(c.psi0), Number(c.psi1), Number(c.psi2)});
+    }
+    if (rules) {
+        paragraph("Kombinationsregeln nach " + std::string(n.title), true);
+        paragraph("Grundkombination: sum(gamma_G,j * G_k,j) + gamma_Q,1 * Q_k,1 + sum(gamma_Q,i * psi_0,i * Q_k,i)", false);
+        paragraph("Außergewöhnliche Kombination: sum(G_k,j) + A_d + psi_1,1 * Q_k,1 + sum(psi_2,i * Q_k,i)", false);
+        paragraph("Seltene Kombination: sum(G_k,j) + Q_k,1 + sum(psi_0,i * Q_k,i)", false);
+        paragraph("Häufige Kombination: sum(G_k,j) + psi_1,1 * Q_k,1 + sum(psi_2,i * Q_k,i)", false);
+        paragraph("Quasi-ständige Kombination: sum(G_k,j) + sum(psi_2,i * Q_k,i)", false);
+    }
+    rtf += "}\n";
+    const std::string part = std::string(file) + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return 0;
+        out << rtf;
+        out.flush();
+        if (!out) {
+            std::remove(part.c_str());
+            return 0;
+        }
+    }
+    return std::rename(part.c_str(), file) == 0 ? 1 : (std::remove(part.c_str()), 0);
+}
+
+}  // extern "C"

@@ -1,0 +1,181 @@
+// The values of the standard material database, from the codes' tables.
+#include "kvmate.h"
+
+#include "kvdom.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kvmate {
+
+namespace {
+
+// Normal-weight concrete, DIN 1045-1:2008-08 Table 9 (identical strength and
+// tensile values in EN 1992-1-1:2004 Table 3.1). Strains in per mille,
+// strengths and moduli in N/mm2. Ecm: DIN 1045-1 Table 9 for "DIN 1045-I",
+// EN 1992-1-1 Table 3.1 (GPa, rounded there) for "EC2".
+struct Grade {
+    const char* name;
+    double fck, fckCube, fctm, fctk005, fctk095, ecmDin, ecmEc2, epsC1, epsC1u, n, epsC2, epsC2u;
+};
+const std::array<Grade, 15> kConcrete = {{
+    {"C12/15", 12, 15, 1.6, 1.1, 2.0, 25800, 27000, 1.8, 3.5, 2.0, 2.0, 3.5},
+    {"C16/20", 16, 20, 1.9, 1.3, 2.5, 27400, 29000, 1.9, 3.5, 2.0, 2.0, 3.5},
+    {"C20/25", 20, 25, 2.2, 1.5, 2.9, 28800, 30000, 2.1, 3.5, 2.0, 2.0, 3.5},
+    {"C25/30", 25, 30, 2.6, 1.8, 3.3, 30500, 31000, 2.2, 3.5, 2.0, 2.0, 3.5},
+    {"C30/37", 30, 37, 2.9, 2.0, 3.8, 31900, 33000, 2.3, 3.5, 2.0, 2.0, 3.5},
+    {"C35/45", 35, 45, 3.2, 2.2, 4.2, 33300, 34000, 2.4, 3.5, 2.0, 2.0, 3.5},
+    {"C40/50", 40, 50, 3.5, 2.5, 4.6, 34500, 35000, 2.5, 3.5, 2.0, 2.0, 3.5},
+    {"C45/55", 45, 55, 3.8, 2.7, 4.9, 35700, 36000, 2.55, 3.5, 2.0, 2.0, 3.5},
+    {"C50/60", 50, 60, 4.1, 2.9, 5.3, 36800, 37000, 2.6, 3.5, 2.0, 2.0, 3.5},
+    {"C55/67", 55, 67, 4.2, 3.0, 5.5, 37800, 38000, 2.65, 3.4, 2.0, 2.03, 3.1},
+    {"C60/75", 60, 75, 4.4, 3.1, 5.7, 38800, 39000, 2.7, 3.3, 1.9, 2.06, 2.7},
+    {"C70/85", 70, 85, 4.6, 3.2, 6.0, 40600, 41000, 2.8, 3.2, 1.8, 2.10, 2.5},
+    {"C80/95", 80, 95, 4.8, 3.4, 6.3, 42300, 42000, 2.8, 3.1, 1.7, 2.14, 2.4},
+    {"C90/105", 90, 105, 5.0, 3.5, 6.6, 43800, 44000, 2.8, 3.0, 1.6, 2.17, 2.3},
+    {"C100/115", 100, 115, 5.2, 3.7, 6.8, 45200, 0, 2.8, 3.0, 1.55, 2.2, 2.2},
+}};
+
+// The strains of EN 1992-1-1:2004 Table 3.1 (per mille): eps_c1, eps_cu1, n,
+// eps_c2, eps_cu2, in the order of kConcrete; the table ends at C90/105.
+struct Ec2Strains {
+    double epsC1, epsC1u, n, epsC2, epsC2u;
+};
+const std::array<Ec2Strains, 14> kEc2Strains = {{
+    {1.8, 3.5, 2.0, 2.0, 3.5}, {1.9, 3.5, 2.0, 2.0, 3.5}, {2.0, 3.5, 2.0, 2.0, 3.5},
+    {2.1, 3.5, 2.0, 2.0, 3.5}, {2.2, 3.5, 2.0, 2.0, 3.5}, {2.25, 3.5, 2.0, 2.0, 3.5},
+    {2.3, 3.5, 2.0, 2.0, 3.5}, {2.4, 3.5, 2.0, 2.0, 3.5}, {2.45, 3.5, 2.0, 2.0, 3.5},
+    {2.5, 3.2, 1.75, 2.2, 3.1}, {2.6, 3.0, 1.6, 2.3, 2.9}, {2.7, 2.8, 1.45, 2.4, 2.7},
+    {2.8, 2.8, 1.4, 2.5, 2.6},  {2.8, 2.8, 1.4, 2.6, 2.6},
+}};
+
+// Lightweight concrete, DIN 1045-1 Table 10 (EN 1992-1-1 Table 11.3.1):
+// strength classes with their cube strengths; tensile strengths and modulus
+// from the normal-weight values with eta1 = 0.40 + 0.60 rho/2200 and
+// etaE = (rho/2200)^2 for the density class D1.8 (rho = 1800 kg/m3).
+struct LightGrade {
+    const char* name;
+    double flck, flckCube;
+};
+const std::array<LightGrade, 11> kLightweight = {{
+    {"LC12/13", 12, 13}, {"LC16/18", 16, 18}, {"LC20/22", 20, 22}, {"LC25/28", 25, 28},
+    {"LC30/33", 30, 33}, {"LC35/38", 35, 38}, {"LC40/44", 40, 44}, {"LC45/50", 45, 50},
+    {"LC50/55", 50, 55}, {"LC55/60", 55, 60}, {"LC60/66", 60, 66},
+}};
+constexpr double kLightDensity = 1800.0;
+
+// Reinforcing steel, DIN 488-1:2009 and DIN 1045-1 Table 11: fyk 500, the
+// ductility classes A (ftk/fyk >= 1.05, euk >= 25 per mille) and B (>= 1.08,
+// >= 50 per mille), Es 200000 N/mm2.
+struct Steel {
+    const char* name;
+    double ftkRatio, epsUk;
+};
+const std::array<Steel, 2> kSteel = {{{"B500A", 1.05, 25.0}, {"B500B", 1.08, 50.0}}};
+
+int32_t Named(int32_t parent, const char* element, const char* name)
+{
+    const int32_t e = KVDOM_AddChildElement(parent, element);
+    KVDOM_SetString(e, "Name", name);
+    return e;
+}
+
+void Property(int32_t object, const char* name, double value)
+{
+    const int32_t p = KVDOM_AddChildElement(object, "Eigenschaft");
+    KVDOM_SetString(p, "Kurzname", name);
+    KVDOM_SetDouble(p, "Wert01", value);
+}
+
+const Grade& Normal(double fck)
+{
+    for (const Grade& g : kConcrete)
+        if (g.fck == fck)
+            return g;
+    return kConcrete.back();
+}
+
+}  // namespace
+
+bool WriteStandardDatabase(const std::string& path)
+{
+    const int32_t doc = KVDOM_CreateDoc("KVMate");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "KVMate");
+    KVDOM_SetString(root, "modulename", "Standard");
+    KVDOM_SetString(root, "version", "1.00");
+    const int32_t concrete = Named(root, "Typ", "Beton");
+    const int32_t normal = Named(concrete, "Kategorie", "Normalbeton");
+    for (const char* norm : {"DIN 1045-I", "EC2"}) {
+        const bool ec2 = std::string(norm) == "EC2";
+        const int32_t n = Named(normal, "Norm", norm);
+        int priority = 0;
+        for (std::size_t i = 0; i < kConcrete.size(); ++i) {
+            const Grade& g = kConcrete[i];
+            if (ec2 && i >= kEc2Strains.size())
+                break;  // EN 1992-1-1 ends at C90/105
+            const int32_t o = Named(n, "Objekt", g.name);
+            KVDOM_SetInt(o, "Prioritaet", priority++);
+            Property(o, "fck", g.fck);
+            Property(o, "fck_cube", g.fckCube);
+            Property(o, "fcm", g.fck + 8.0);
+            Property(o, "fctm", g.fctm);
+            Property(o, "fctk_005", g.fctk005);
+            Property(o, "fctk_095", g.fctk095);
+            Property(o, "Ecm", ec2 ? g.ecmEc2 : g.ecmDin);
+            const Ec2Strains din{g.epsC1, g.epsC1u, g.n, g.epsC2, g.epsC2u};
+            const Ec2Strains& e = ec2 ? kEc2Strains[i] : din;
+            Property(o, "epsilon_c1", e.epsC1);
+            Property(o, "epsilon_c1u", e.epsC1u);
+            Property(o, "n", e.n);
+            Property(o, "epsilon_c2", e.epsC2);
+            Property(o, "epsilon_c2u", e.epsC2u);
+            Property(o, "rohdichte", 25.0);
+            Property(o, "gamma_c", 1.5);
+        }
+    }
+    const int32_t light = Named(concrete, "Kategorie", "Leichtbeton");
+    const double eta1 = 0.40 + 0.60 * kLightDensity / 2200.0;
+    const double etaE = (kLightDensity / 2200.0) * (kLightDensity / 2200.0);
+    for (const char* norm : {"DIN 1045-I", "EC2"}) {
+        const bool ec2 = std::string(norm) == "EC2";
+        const int32_t n = Named(light, "Norm", norm);
+        int priority = 0;
+        for (const LightGrade& g : kLightweight) {
+            const Grade& base = Normal(g.flck);
+            const int32_t o = Named(n, "Objekt", g.name);
+            KVDOM_SetInt(o, "Prioritaet", priority++);
+            Property(o, "fck", g.flck);
+            Property(o, "fck_cube", g.flckCube);
+            Property(o, "fcm", g.flck + 8.0);
+            Property(o, "fctm", std::round(base.fctm * eta1 * 100.0) / 100.0);
+            Property(o, "fctk_005", std::round(base.fctk005 * eta1 * 100.0) / 100.0);
+            Property(o, "fctk_095", std::round(base.fctk095 * eta1 * 100.0) / 100.0);
+            Property(o, "Ecm", std::round((ec2 ? base.ecmEc2 : base.ecmDin) * etaE));
+            Property(o, "rohdichte", kLightDensity / 100.0);
+            Property(o, "gamma_c", 1.5);
+        }
+    }
+    const int32_t steelType = Named(root, "Typ", "Stahl");
+    const int32_t rebar = Named(steelType, "Kategorie", "Betonstahl");
+    for (const char* norm : {"DIN 1045-I", "EC2"}) {
+        const int32_t n = Named(rebar, "Norm", norm);
+        int priority = 0;
+        for (const Steel& s : kSteel) {
+            const int32_t o = Named(n, "Objekt", s.name);
+            KVDOM_SetInt(o, "Prioritaet", priority++);
+            Property(o, "fyk", 500.0);
+            Property(o, "ftk", 500.0 * s.ftkRatio);
+            Property(o, "Es", 200000.0);
+            Property(o, "epsilon_uk", s.epsUk);
+            Property(o, "gamma_s", 1.15);
+        }
+    }
+    const bool ok = KVDOM_SaveDocAs(doc, path.c_str()) == 1;
+    KVDOM_CloseDoc(doc);
+    return ok;
+}
+
+}  // namespace kvmate

@@ -1,0 +1,68 @@
+#include "processes.h"
+
+#include "ui.h"
+#include "system.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ui {
+
+int StartProcess(const std::vector<std::string>& argv, std::string* error)
+{
+    if (argv.empty() || argv[0].empty()) {
+        if (error) *error = "no program";
+        return -1;
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        if (error) *error = std::strerror(rc);
+        return -1;
+    }
+    return static_cast<int>(pid);
+}
+
+int RunProcess(const std::vector<std::string>& argv, std::string* error)
+{
+    const int pid = StartProcess(argv, error);
+    if (pid < 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ViewerProgram()
+{
+    const auto viewer = sys::GetSettingString("software\\KVR\\Vektra2005", "Viewer");
+    return viewer && !viewer->empty() ? *viewer : "xdg-open";
+}
+
+bool OpenInViewer(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (ok)
+        ok = StartProcess({ViewerProgram(), path}) > 0;
+    if (!ok)
+        MessageBox("Fehler beim Öffnen der Datei " + path);
+    return ok;
+}
+
+}  // namespace ui

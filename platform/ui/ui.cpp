@@ -1,0 +1,188 @@
+#include "ui.h"
+
+#include "system.h"
+
+#include <algorithm>
+
+namespace ui {
+
+int CControl::AddString(const std::string& item)
+{
+    m_items.push_back(item);
+    Changed();
+    return static_cast<int>(m_items.size()) - 1;
+}
+
+int CControl::SetCurSel(int index)
+{
+    if (index < -1 || index >= GetCount())
+        return -1;
+    m_selection = index;
+    Changed();
+    return index;
+}
+
+int CControl::InsertItem(const std::string& text, int parent)
+{
+    const int id = static_cast<int>(m_tree.size()) + 1;
+    m_tree.push_back({id, parent, text});
+    Changed();
+    return id;
+}
+
+namespace {
+
+class DefaultResponder : public Responder {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
+    {
+        return sys::ShowMessage(text.c_str(), caption.c_str(), style);
+    }
+    bool FileDialog(FileDialogRequest&) override { return false; }
+    int DoModal(CDialog&) override { return IDCANCEL; }
+};
+
+DefaultResponder g_default;
+Responder* g_responder = nullptr;
+
+}  // namespace
+
+Responder& CurrentResponder() { return g_responder ? *g_responder : g_default; }
+
+Responder* SetResponder(Responder* responder)
+{
+    Responder* previous = g_responder;
+    g_responder = responder;
+    return previous;
+}
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned style)
+{
+    return CurrentResponder().MessageBox(text, caption, style);
+}
+
+int ScriptedResponder::MessageBox(const std::string& text, const std::string&, unsigned style)
+{
+    boxes.push_back(text);
+    if (!boxAnswers.empty()) {
+        const int answer = boxAnswers.front();
+        boxAnswers.erase(boxAnswers.begin());
+        return answer;
+    }
+    return sys::DefaultAnswer(style);
+}
+
+bool ScriptedResponder::FileDialog(FileDialogRequest& request)
+{
+    if (fileAnswers.empty())
+        return false;
+    const std::string answer = fileAnswers.front();
+    fileAnswers.erase(fileAnswers.begin());
+    if (answer.empty())
+        return false;
+    request.fileName = answer;
+    return true;
+}
+
+int ScriptedResponder::DoModal(CDialog& dialog)
+{
+    modals.push_back(dialog.ClassName());
+    dialog.OnInitDialog();
+    if (modalScript)
+        return modalScript(dialog);
+    dialog.OnCancel();
+    return dialog.Result();
+}
+
+CControl& CDialog::AddControl(int id, ControlKind kind)
+{
+    auto& slot = m_controls[id];
+    slot = std::make_unique<CControl>(id, kind);
+    return *slot;
+}
+
+CControl* CDialog::GetDlgItem(int id)
+{
+    const auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second.get();
+}
+
+bool CDialog::UpdateData(bool save)
+{
+    CDataExchange dx(save);
+    DoDataExchange(&dx);
+    return true;
+}
+
+int CDialog::DoModal()
+{
+    m_bEnded = false;
+    m_nResult = 0;
+    return CurrentResponder().DoModal(*this);
+}
+
+void DDX_Text(CDataExchange* dx, CDialog& dialog, int id, std::string& value)
+{
+    CControl* c = dialog.GetDlgItem(id);
+    if (!c)
+        c = &dialog.AddControl(id, ControlKind::Edit);
+    if (dx->m_bSaveAndValidate)
+        value = c->GetWindowText();
+    else
+        c->SetWindowText(value);
+}
+
+void DDX_Check(CDataExchange* dx, CDialog& dialog, int id, int& value)
+{
+    CControl* c = dialog.GetDlgItem(id);
+    if (!c)
+        c = &dialog.AddControl(id, ControlKind::CheckBox);
+    if (dx->m_bSaveAndValidate)
+        value = c->GetCheck();
+    else
+        c->SetCheck(value);
+}
+
+void DDX_CBIndex(CDataExchange* dx, CDialog& dialog, int id, int& index)
+{
+    CControl* c = dialog.GetDlgItem(id);
+    if (!c)
+        c = &dialog.AddControl(id, ControlKind::ComboBox);
+    if (dx->m_bSaveAndValidate)
+        index = c->GetCurSel();
+    else
+        c->SetCurSel(index);
+}
+
+CTimerClock& CTimerClock::Instance()
+{
+    static CTimerClock clock;
+    return clock;
+}
+
+void CTimerClock::SetTimer(int id, unsigned intervalMs, std::function<void(int)> callback)
+{
+    m_timers[id] = Timer{std::max(1u, intervalMs), m_now + std::max(1u, intervalMs), std::move(callback)};
+}
+
+void CTimerClock::KillTimer(int id) { m_timers.erase(id); }
+
+void CTimerClock::Advance(unsigned ms)
+{
+    const std::uint64_t end = m_now + ms;
+    for (;;) {
+        auto next = std::min_element(m_timers.begin(), m_timers.end(),
+                                     [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+        if (next == m_timers.end() || next->second.due > end)
+            break;
+        m_now = next->second.due;
+        next->second.due += next->second.interval;
+        const int id = next->first;
+        auto callback = next->second.callback;  // the callback may kill its timer
+        if (callback)
+            callback(id);
+    }
+    m_now = end;
+}
+
+}  // namespace ui

@@ -1,0 +1,188 @@
+// The toolkit-free UI layer: windows, dialogs and controls that hold their
+// state, data exchange between dialogs and their members, and a responder
+// that answers message boxes, file dialogs and modal dialogs (the user at a
+// front end, a script in tests). A front end binds to a dialog by walking
+// its controls and installing a change observer; the dialog code never knows
+// the toolkit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Answers of message boxes and modal dialogs.
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+enum class ControlKind { Static, Edit, Button, CheckBox, Radio, ComboBox, ListBox, Tab, Tree, RichText, Graphic };
+
+// One control of a dialog and its state.
+class CControl {
+public:
+    CControl(int id, ControlKind kind) : m_id(id), m_kind(kind) {}
+
+    int GetDlgCtrlID() const { return m_id; }
+    ControlKind Kind() const { return m_kind; }
+
+    void SetWindowText(const std::string& text) { m_text = text; Changed(); }
+    const std::string& GetWindowText() const { return m_text; }
+    void EnableWindow(bool enable) { m_enabled = enable; Changed(); }
+    bool IsWindowEnabled() const { return m_enabled; }
+    void ShowWindow(bool show) { m_visible = show; Changed(); }
+    bool IsWindowVisible() const { return m_visible; }
+    void SetCheck(int state) { m_checked = state; Changed(); }
+    int GetCheck() const { return m_checked; }
+
+    // Lists of combo boxes, list boxes and tab controls (tab captions).
+    int AddString(const std::string& item);
+    void ResetContent() { m_items.clear(); m_selection = -1; Changed(); }
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    const std::string& GetItem(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
+    // -1 clears the selection; an index outside the list is refused (-1).
+    int SetCurSel(int index);
+    int GetCurSel() const { return m_selection; }
+
+    // Trees: items with a parent (0 = root); ids count from 1.
+    int InsertItem(const std::string& text, int parent = 0);
+    struct TreeItem { int id; int parent; std::string text; };
+    const std::vector<TreeItem>& TreeItems() const { return m_tree; }
+
+    // A front end learns of every change through this observer.
+    std::function<void(const CControl&)> onChanged;
+    // The control's own event (a click, an edit, a selection change), raised
+    // by the front end or a test.
+    std::function<void()> onEvent;
+    void Fire() { if (onEvent) onEvent(); }
+
+private:
+    void Changed() { if (onChanged) onChanged(*this); }
+    int m_id;
+    ControlKind m_kind;
+    std::string m_text;
+    bool m_enabled = true, m_visible = true;
+    int m_checked = 0;
+    std::vector<std::string> m_items;
+    int m_selection = -1;
+    std::vector<TreeItem> m_tree;
+};
+
+class CDialog;
+
+// What a front end asks of the user.
+struct FileDialogRequest {
+    bool open = true;                 // open or save
+    std::string title, filter, defaultExtension;
+    std::string fileName;             // in: proposed name; out: the chosen path
+};
+
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+    // True when the user chose a file (request.fileName holds it).
+    virtual bool FileDialog(FileDialogRequest& request) = 0;
+    // Shows a modal dialog; the dialog is initialised before and its data
+    // are read back after an OK. Returns IDOK or IDCANCEL.
+    virtual int DoModal(CDialog& dialog) = 0;
+};
+
+// The responder in force: by default message boxes go to the message sink of
+// platform/system (answered with the box's default button), file dialogs are
+// cancelled and modal dialogs answered with IDCANCEL, because no user is there.
+Responder& CurrentResponder();
+// Installs a responder (null restores the default); returns the previous one.
+Responder* SetResponder(Responder* responder);
+
+int MessageBox(const std::string& text, const std::string& caption = {}, unsigned style = 0);
+
+// A responder that answers from a script and records what it was asked.
+class ScriptedResponder : public Responder {
+public:
+    ScriptedResponder() : m_previous(SetResponder(this)) {}
+    ~ScriptedResponder() override { SetResponder(m_previous); }
+    ScriptedResponder(const ScriptedResponder&) = delete;
+    ScriptedResponder& operator=(const ScriptedResponder&) = delete;
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+    bool FileDialog(FileDialogRequest& request) override;
+    int DoModal(CDialog& dialog) override;
+
+    std::vector<int> boxAnswers;            // taken in order; then the default
+    std::vector<std::string> fileAnswers;   // "" = cancel
+    // Called with the dialog before it is answered (to set its controls).
+    std::function<int(CDialog&)> modalScript;
+
+    std::vector<std::string> boxes;   // texts of the boxes shown
+    std::vector<std::string> modals;  // class names of the dialogs shown
+
+private:
+    Responder* m_previous;
+};
+
+// Data exchange direction.
+class CDataExchange {
+public:
+    explicit CDataExchange(bool save) : m_bSaveAndValidate(save) {}
+    bool m_bSaveAndValidate;
+};
+
+// A window with children; a dialog owns its controls.
+class CDialog {
+public:
+    explicit CDialog(int resourceId = 0) : m_nIDTemplate(resourceId) {}
+    virtual ~CDialog() = default;
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    // The class name a front end uses to pick its layout.
+    virtual const char* ClassName() const { return "CDialog"; }
+
+    CControl& AddControl(int id, ControlKind kind);
+    CControl* GetDlgItem(int id);
+    const std::map<int, std::unique_ptr<CControl>>& Controls() const { return m_controls; }
+
+    virtual bool OnInitDialog() { UpdateData(false); return true; }
+    virtual void DoDataExchange(CDataExchange*) {}
+    // Controls -> members (save) or members -> controls.
+    bool UpdateData(bool save = true);
+    virtual void OnOK() { if (UpdateData(true)) EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    void EndDialog(int result) { m_nResult = result; m_bEnded = true; }
+    int DoModal();
+
+    bool Ended() const { return m_bEnded; }
+    int Result() const { return m_nResult; }
+    int m_nIDTemplate;
+
+private:
+    std::map<int, std::unique_ptr<CControl>> m_controls;
+    int m_nResult = 0;
+    bool m_bEnded = false;
+};
+
+void DDX_Text(CDataExchange* dx, CDialog& dialog, int id, std::string& value);
+void DDX_Check(CDataExchange* dx, CDialog& dialog, int id, int& value);
+void DDX_CBIndex(CDataExchange* dx, CDialog& dialog, int id, int& index);
+
+// A timer clock that runs only when told: timers fire from Advance.
+class CTimerClock {
+public:
+    static CTimerClock& Instance();
+    void SetTimer(int id, unsigned intervalMs, std::function<void(int)> callback);
+    void KillTimer(int id);
+    // Moves the clock on and fires every timer that became due, in time order.
+    void Advance(unsigned ms);
+    std::uint64_t Now() const { return m_now; }
+    bool HasTimer(int id) const { return m_timers.count(id) != 0; }
+
+private:
+    struct Timer { unsigned interval; std::uint64_t due; std::function<void(int)> callback; };
+    std::map<int, Timer> m_timers;
+    std::uint64_t m_now = 0;
+};
+
+}  // namespace ui

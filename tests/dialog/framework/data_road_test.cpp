@@ -1,0 +1,235 @@
+// The whole road of a calculation without a window: a data model over a
+// shipped example, values and formulas through the variable definitions,
+// Recalc with the real calculation library, results and report read back.
+#include "base_data.h"
+#include "calc_dll.h"
+#include "progdb.h"
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "system.h"
+#include "ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BeamData : public CBaseData {
+public:
+    bool CheckPlausibility(std::vector<std::string>& messages, int) override
+    {
+        messages = plausibilityMessages;
+        return plausibilityMessages.empty();
+    }
+    void DrawGraphic(int) override { ++draws; }
+    std::vector<std::string> plausibilityMessages;
+    int draws = 0;
+};
+
+std::string SourceDir()
+{
+    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
+    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
+}
+
+class DataRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = folder.path() + "/settings";
+        setenv("LINTRA_SETTINGS", settings.c_str(), 1);
+        sys::ReloadSettings();
+        file = folder.path() + "/Pos1.KVX";
+        fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", file);
+        data.m_hDoc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(data.m_hDoc, 0);
+        KVR_HostReset();
+        KVR_HostSetPosition(file.c_str(), nullptr);
+        data.ReadData(data.m_hDoc);
+    }
+    void TearDown() override
+    {
+        KVDOM_CloseDoc(data.m_hDoc);
+        KVR_HostReset();
+        unsetenv("LINTRA_SETTINGS");
+        sys::ReloadSettings();
+    }
+    int Abbruch() const
+    {
+        const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(data.m_hDoc), "result");
+        return result ? KVDOM_GetIntWithDefault(result, "abbruch", -1, 1) : -2;
+    }
+    sys::TempFolder folder;
+    std::string settings, file;
+    BeamData data;
+    ui::ScriptedResponder responder;
+};
+
+TEST_F(DataRoad, RecalcWithTheCalculationLibrary)
+{
+    ASSERT_EQ(data.m_sProgName, "LintraDINr");
+    // Variables and a formula through the variable definitions.
+    data.m_varDef.SetSize(3);
+    data.m_varDef.SetEntryType(0, CVarDefEntry::Variable);
+    data.m_varDef.SetEntryType(1, CVarDefEntry::Variable);
+    data.m_varDef.SetEntryType(2, CVarDefEntry::Value);
+    auto& l = static_cast<CVarDefVariable&>(*data.m_varDef.GetAt(0));
+    l.varName = "l";
+    l.desc = "Stützweite";
+    l.unit = "m";
+    l.val.SetText("5,0");
+    l.bExported = 1;
+    auto& q = static_cast<CVarDefVariable&>(*data.m_varDef.GetAt(1));
+    q.varName = "q";
+    q.desc = "Last";
+    q.unit = "kN/m";
+    q.val.SetText("2*l");
+    q.bExported = 1;
+    auto& s = static_cast<CVarDefValue&>(*data.m_varDef.GetAt(2));
+    s.varName = "s";
+    s.bExported = 1;
+    data.FillVarTable();
+    double value = 0.0;
+    ASSERT_TRUE(data.m_varTable.Evaluate("q*l/8", &value));
+    EXPECT_DOUBLE_EQ(value, 6.25);
+    EXPECT_EQ(s.val, 15.0);
+
+    const RecalcStatus status = data.Recalc(1, 0);
+    EXPECT_EQ(status.calcOk, 1) << data.m_sMessage;
+    EXPECT_EQ(status.plausible, 1);
+    EXPECT_EQ(Abbruch(), 0);
+    EXPECT_EQ(data.m_bBusy, 0);
+    // The report beside the document: only the last extension replaced.
+    EXPECT_EQ(data.GetResultFileName(), folder.path() + "/Pos1.rtf");
+    ASSERT_TRUE(fs::exists(folder.path() + "/Pos1.rtf"));
+    {
+        // The variable definitions stand in the report.
+        std::ifstream in(folder.path() + "/Pos1.rtf", std::ios::binary);
+        const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(rtf.find("St\\'fctzweite"), std::string::npos);
+        EXPECT_NE(rtf.find("q = 2*l = 10.00"), std::string::npos);
+        if (const char* keep = std::getenv("LINTRA_KEEP_REPORT"))
+            fs::copy_file(folder.path() + "/Pos1.rtf", keep, fs::copy_options::overwrite_existing);
+    }
+    // No temporary RTF beside the document, no rtfFiles left.
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().string().find("tmp.rtf"), std::string::npos) << entry.path();
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_GetRootElement(data.m_hDoc), "rtfFiles"), 0);
+    // Results and message read back.
+    ASSERT_FALSE(data.m_results.empty());
+    for (const CResultCurve& c : data.m_results) {
+        EXPECT_FALSE(c.fullTitle.empty());
+        EXPECT_LE(c.minValue, c.maxValue);
+    }
+    EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front();
+
+    // Unchanged input: no second calculation; the report stays as it is.
+    const auto written = fs::last_write_time(folder.path() + "/Pos1.rtf");
+    const RecalcStatus again = data.Recalc(1, 0);
+    EXPECT_EQ(again.calcOk, 0);
+    EXPECT_EQ(again.plausible, 0);
+    EXPECT_EQ(fs::last_write_time(folder.path() + "/Pos1.rtf"), written);
+    EXPECT_FALSE(data.m_results.empty());
+
+    // The exported variables stand once in "exports" after each write.
+    data.WriteData(data.m_hDoc);
+    data.WriteData(data.m_hDoc);
+    const int32_t exports = KVDOM_FindFirstChild(KVDOM_GetRootElement(data.m_hDoc), "exports");
+    int count = 0;
+    for (int32_t v = KVDOM_FindFirstChild(exports, "value"); v; v = KVDOM_FindNextChild(v, "value"))
+        if (kvdom::GetString(v, "varName") == "q") {
+            ++count;
+            EXPECT_EQ(KVDOM_GetDouble(v, "val"), 10.0);
+        }
+    EXPECT_EQ(count, 1);
+
+    // A changed input is calculated again.
+    data.m_sFreeText += " geändert";
+    EXPECT_EQ(data.Recalc(0, 1).calcOk, 1);
+    EXPECT_EQ(data.draws, 1);
+}
+
+TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
+{
+    // A module entry that fails: abbruch 1.
+    CCalcDLL::RegisterHostEntry("FailingCalc", [](int32_t doc, int32_t) {
+        const int32_t result = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result");
+        KVDOM_SetInt(result, "abbruch", 1);
+    });
+    ProgDB::Instance().AddRecord({"TEST", "Fail", "Test", 1.0, "Vektra2005.exe", "FailingCalc", "", ""});
+    data.m_sProgName = "TEST";
+    data.m_sModuleName = "Fail";
+    EXPECT_EQ(data.Recalc(0, 0).calcOk, 0);
+    EXPECT_TRUE(data.InputChanged());
+
+    // An exception leaving the entry: reported, busy flag cleared.
+    CCalcDLL::RegisterHostEntry("FailingCalc", [](int32_t, int32_t) { throw std::runtime_error("x"); });
+    EXPECT_EQ(data.Recalc(0, 0).calcOk, 0);
+    EXPECT_EQ(data.m_bBusy, 0);
+    ASSERT_FALSE(responder.boxes.empty());
+    EXPECT_EQ(responder.boxes.back(), "Fehler in der Rechenroutine.");
+    ProgDB::Instance().RemoveRecord("TEST", "Fail");
+}
+
+TEST_F(DataRoad, ImplausibleInputIsNotCalculated)
+{
+    data.plausibilityMessages = {"Feld 1: Länge fehlt"};
+    const RecalcStatus status = data.Recalc(0, 0);
+    EXPECT_EQ(status.plausible, 0);
+    EXPECT_EQ(status.calcOk, 0);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Feld 1: Länge fehlt");
+    EXPECT_TRUE(data.InputChanged());
+}
+
+TEST_F(DataRoad, BusyFlagIsClearedWhenAnExceptionLeaves)
+{
+    class Throwing : public BeamData {
+    public:
+        bool CheckPlausibility(std::vector<std::string>&, int) override { throw std::runtime_error("check"); }
+    } model;
+    model.m_hDoc = data.m_hDoc;
+    model.ReadData(model.m_hDoc);
+    model.m_sFreeText += "x";
+    EXPECT_THROW(model.Recalc(0, 0), std::runtime_error);
+    EXPECT_EQ(model.m_bBusy, 0);
+}
+
+TEST_F(DataRoad, UnknownModuleAndBusy)
+{
+    data.m_sProgName = "XXXX";
+    EXPECT_EQ(data.Recalc(0, 0).plausible, 0);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Unbekannte Programm-Kennung XXXX/Lintra");
+    data.m_bBusy = 1;
+    const RecalcStatus busy = data.Recalc(0, 0);
+    EXPECT_EQ(busy.plausible, 1);
+    EXPECT_EQ(data.m_bBusy, 1);
+}
+
+TEST(CalcDLL, EntriesAreFoundByNameNeverByAddress)
+{
+    ui::ScriptedResponder responder;
+    CCalcDLL hex("vektra2005.exe", "401000");
+    EXPECT_EQ(hex.m_pfnEntry, nullptr);
+    EXPECT_EQ(hex.m_hModule, nullptr);
+    EXPECT_FALSE(hex.Call(1, 0));
+    CCalcDLL missing("noSuchLibrary", "LINTRA_Calc");
+    EXPECT_EQ(missing.m_hModule, nullptr);
+    EXPECT_EQ(responder.boxes.back(), "Die dll 'noSuchLibrary' wurde nicht gefunden!");
+    CCalcDLL path("/tmp/evil", "LINTRA_Calc");  // a path is never loaded
+    EXPECT_EQ(path.m_hModule, nullptr);
+    CCalcDLL own("DlgLintra", "LINTRA_Calc");
+    EXPECT_NE(own.m_hModule, nullptr);
+    EXPECT_NE(own.m_pfnEntry, nullptr);
+    CCalcDLL wrongEntry("DlgLintra", "interfaceFunc");
+    EXPECT_EQ(wrongEntry.m_pfnEntry, nullptr);
+    EXPECT_EQ(responder.boxes.back(), "Die Funktion 'interfaceFunc' in der dll 'DlgLintra' wurde nicht gefunden!");
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The variable definitions: evaluation row by row, document form, report.
+#include "base_data.h"
+#include "kvdom.h"
+#include "system.h"
+#include "ui.h"
+#include "vardef.h"
+#include "subdata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+template <class T>
+T& Row(CVarDef& list, int index, int type)
+{
+    list.SetEntryType(index, type);
+    return static_cast<T&>(*list.GetAt(index));
+}
+
+TEST(VarDef, SumsAndScopes)
+{
+    CVarDef list;
+    list.SetSize(6);
+    auto& a = Row<CVarDefVariable>(list, 0, CVarDefEntry::Variable);
+    a.varName = "a";
+    a.val.SetText("2");
+    auto& x = Row<CVarDefExpression>(list, 1, CVarDefEntry::Expression);
+    x.val = CFormulaValue("a*3");
+    auto& b = Row<CVarDefVariable>(list, 2, CVarDefEntry::Variable);
+    b.varName = "b";
+    b.val = CFormulaValue("a+1");
+    auto& s = Row<CVarDefValue>(list, 3, CVarDefEntry::Value);
+    s.varName = "s";
+    auto& s2 = Row<CVarDefValue>(list, 4, CVarDefEntry::Value);
+    s2.varName = "s2";
+    Row<CVarDefTitle>(list, 5, CVarDefEntry::Title);
+    list.FillVarTable();
+    EXPECT_EQ(s.val, 11.0);
+    EXPECT_EQ(b.val.m_dValue, 3.0);
+    EXPECT_EQ(s2.val, 11.0);  // a sum adds nothing to the running sum
+
+    // A formula above a definition does not see it.
+    CVarDef order;
+    order.SetSize(2);
+    auto& early = Row<CVarDefVariable>(order, 0, CVarDefEntry::Variable);
+    early.varName = "c";
+    early.val = CFormulaValue("d+1");
+    auto& late = Row<CVarDefVariable>(order, 1, CVarDefEntry::Variable);
+    late.varName = "d";
+    late.val = 5.0;
+    order.FillVarTable();
+    EXPECT_EQ(early.val.m_dValue, 1.0);
+
+    // The same row type again leaves the entry untouched; a copy keeps the
+    // default formatting.
+    a.format = 3;
+    list.SetEntryType(0, CVarDefEntry::Variable);
+    EXPECT_EQ(list.GetAt(0), &a);
+    CVarDefVariable copy;
+    copy.Assign(a);
+    EXPECT_EQ(copy.format, 0);
+    EXPECT_EQ(copy.varName, "a");
+}
+
+class VarDefDoc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = KVDOM_CreateDoc("v");
+        input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    }
+    void TearDown() override { KVDOM_CloseDoc(doc); }
+    int32_t doc = 0, input = 0;
+    ui::ScriptedResponder responder;
+};
+
+TEST_F(VarDefDoc, RoundTripWithEmptyRow)
+{
+    CVarDef list;
+    list.SetSize(3);
+    auto& v = Row<CVarDefVariable>(list, 0, CVarDefEntry::Variable);
+    v.varName = "l";
+    v.val.SetText("2*3");
+    Row<CVarDefPicture>(list, 2, CVarDefEntry::Picture).fileName = "bild.png";
+    list.bPageBreak = 1;
+    list.WriteData(input);
+    CVarDef back;
+    back.ReadData(input);
+    ASSERT_EQ(back.GetSize(), 3);
+    EXPECT_EQ(back.GetAt(1), nullptr);
+    EXPECT_EQ(static_cast<CVarDefVariable*>(back.GetAt(0))->val.GetFormulaText(), "2*3");
+    EXPECT_TRUE(static_cast<CVarDefPicture*>(back.GetAt(2))->buffer.empty());
+    EXPECT_EQ(back.bPageBreak, 1);
+}
+
+TEST_F(VarDefDoc, TwoElementsReadTheFirstAndWarn)
+{
+    CVarDef list;
+    list.SetSize(1);
+    Row<CVarDefTitle>(list, 0, CVarDefEntry::Title).title = "Erste";
+    list.WriteData(input);
+    const int32_t second = KVDOM_AddChildElement(input, "vardef");
+    KVDOM_SetDouble(second, "version", 1.1);
+    CVarDef back;
+    back.ReadData(input);
+    ASSERT_EQ(back.GetSize(), 1);
+    EXPECT_EQ(static_cast<CVarDefTitle*>(back.GetAt(0))->title, "Erste");
+    EXPECT_EQ(responder.boxes.size(), 1u);
+    back.WriteData(input);
+    EXPECT_EQ(KVDOM_FindNextChild(KVDOM_FindFirstChild(input, "vardef"), "vardef"), 0);
+    CVarDef again;
+    again.ReadData(input);
+    EXPECT_EQ(again.GetSize(), 1);
+}
+
+TEST_F(VarDefDoc, OldFormAndDefaults)
+{
+    const int32_t e = KVDOM_AddChildElement(input, "vardef");
+    KVDOM_SetInt(e, "numOfVars", 2);
+    const int32_t v0 = KVDOM_AddChildElement(e, "var");
+    KVDOM_SetInt(v0, "idx", 0);
+    KVDOM_SetInt(v0, "bHeader", 1);
+    KVDOM_SetString(v0, "name", "Titel");
+    const int32_t v1 = KVDOM_AddChildElement(e, "var");
+    KVDOM_SetInt(v1, "idx", 1);
+    KVDOM_SetString(v1, "name", "Länge");
+    KVDOM_SetString(v1, "shortName", "l");
+    KVDOM_SetDouble(v1, "val", 4.5);
+    CVarDef list;
+    list.ReadData(input);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(list.GetAt(0)->type, CVarDefEntry::Title);
+    auto* l = static_cast<CVarDefVariable*>(list.GetAt(1));
+    EXPECT_EQ(l->digits, 2);
+    EXPECT_EQ(l->val.m_dValue, 4.5);
+    list.WriteData(input);
+    EXPECT_EQ(KVDOM_GetDouble(KVDOM_FindFirstChild(input, "vardef"), "version"), 1.1);
+}
+
+TEST(VarDefReport, FormatText)
+{
+    EXPECT_EQ(CVarDef::FormatText("\\ql x", 1 | 8, 12), "\\fs24 \\qc \\b \\ql x");
+    EXPECT_EQ(CVarDef::FormatText("t", 1 | 2, 0), "\\i \\b t");
+}
+
+TEST(VarDefReport, UserTextIsEscapedAndPicturesStayInTheTempFolder)
+{
+    sys::TempFolder folder;
+    CVarDef list;
+    list.SetSize(3);
+    auto& v = Row<CVarDefVariable>(list, 0, CVarDefEntry::Variable);
+    v.desc = "Breite {b} \\par";
+    v.varName = "b";
+    v.unit = "m}";
+    v.val = 0.3;
+    Row<CVarDefTitle>(list, 1, CVarDefEntry::Title).title = "Über}{\\page";
+    auto& p = Row<CVarDefPicture>(list, 2, CVarDefEntry::Picture);
+    p.fileName = "../../etc/passwd";
+    p.buffer = {1, 2, 3};
+    const std::string file = folder.file("vardef.rtf");
+    ASSERT_TRUE(list.WriteRtf(file, 0));
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string rtf = text.str();
+    EXPECT_NE(rtf.find("Breite \\{b\\} \\\\par"), std::string::npos);
+    EXPECT_NE(rtf.find("m\\}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\'dcber\\}\\{\\\\page"), std::string::npos);
+    EXPECT_EQ(rtf.find("{b}"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VarDefImports, ValuesTakenOverFromAnotherPosition)
+{
+    sys::TempFolder folder;
+    const std::string source = folder.path() + "/Pos2.kvx";
+    {
+        const int32_t doc = KVDOM_CreateDoc("src");
+        const int32_t root = KVDOM_GetRootElement(doc);
+        KVDOM_SetString(root, "progname", "LintraDINr");
+        KVDOM_SetString(root, "modulename", "Lintra");
+        const int32_t exports = KVDOM_AddChildElement(root, "exports");
+        const int32_t folderElement = KVDOM_AddChildElement(exports, "f");
+        KVDOM_SetString(folderElement, "desc", "Auflager A");
+        const int32_t value = KVDOM_AddChildElement(folderElement, "value");
+        KVDOM_SetString(value, "desc", "max V");
+        KVDOM_SetDouble(value, "val", 42.5);
+        KVDOM_SetString(value, "unit", "kN");
+        ASSERT_EQ(KVDOM_SaveDocAs(doc, source.c_str()), 1);
+        KVDOM_CloseDoc(doc);
+    }
+    ui::ScriptedResponder responder;
+    CVarDef list;
+    list.SetSize(3);
+    auto& imp = Row<CVarDefImport>(list, 0, CVarDefEntry::Import);
+    imp.record.varPath = source + "\\Auflager A\\max V";
+    imp.record.varName = "A";
+    auto& lost = Row<CVarDefImport>(list, 1, CVarDefEntry::Import);
+    lost.record.varPath = folder.path() + "/fehlt.kvx\\x";
+    lost.record.varName = "F";
+    lost.record.value = 3;
+    auto& sum = Row<CVarDefValue>(list, 2, CVarDefEntry::Value);
+    sum.varName = "S";
+    list.Update();
+    EXPECT_EQ(imp.record.value, 42.5);
+    EXPECT_EQ(imp.record.unit, "kN");
+    EXPECT_TRUE(imp.GetImportError().empty());
+    EXPECT_NE(lost.GetImportError().find("nicht gefunden (alter Wert F=3.00"), std::string::npos);
+    EXPECT_EQ(sum.val, 45.5);
+    EXPECT_EQ(responder.boxes.size(), 1u);  // the lost takeover is shown once
+    list.Update();
+    EXPECT_EQ(responder.boxes.size(), 1u);
+    double v = 0;
+    ASSERT_TRUE(list.varTable.Evaluate("A*2", &v));
+    EXPECT_EQ(v, 85.0);
+}
+
+TEST(VarDefReport, PreTextBecomesTheRichTextPage)
+{
+    CVarDef list;
+    list.SetSize(1);
+    auto& v = Row<CVarDefVariable>(list, 0, CVarDefEntry::Variable);
+    v.varName = "h";
+    v.val = 0.6;
+    SubData eTex;
+    list.ConvertToETex(eTex, "/p/Pos1.kvx");
+    ASSERT_EQ(eTex.PageCount(), 1);
+    EXPECT_FALSE(eTex.m_bEmpty);
+    EXPECT_TRUE(eTex.m_bChangedFromOutside);
+    const std::string page(eTex.m_pages.m_pages[0].data());
+    EXPECT_NE(page.find("\\cf2 h = 0.60\\cf1"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The first column edge (twips) of every table row of an RTF text.
+std::vector<long> FirstColumnEdges(const std::string& rtf)
+{
+    std::vector<long> edges;
+    for (std::size_t at = 0; (at = rtf.find("\\trowd", at)) != std::string::npos; ++at) {
+        const auto cellx = rtf.find("\\cellx", at);
+        edges.push_back(std::strtol(rtf.c_str() + cellx + 6, nullptr, 10));
+    }
+    return edges;
+}
+
+TEST(VarDefReport, ValueAndTakeoverTablesAlternate)
+{
+    sys::TempFolder folder;
+    CVarDef list;
+    list.SetSize(5);
+    for (int i : {0, 1, 3}) {
+        auto& v = Row<CVarDefVariable>(list, i, CVarDefEntry::Variable);
+        v.varName = "v" + std::to_string(i);
+    }
+    Row<CVarDefImport>(list, 2, CVarDefEntry::Import).record.varPath = "Pos2.kvx\\A";
+    Row<CVarDefPicture>(list, 4, CVarDefEntry::Picture);  // no buffer: writes nothing
+    const std::string file = folder.file("t.rtf");
+    ASSERT_TRUE(list.WriteRtf(file, 0));
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<long> edges = FirstColumnEdges(text.str());
+    ASSERT_GE(edges.size(), 3u);
+    // 6 cm value column, 10 cm source column, 6 cm again.
+    EXPECT_EQ(edges.front(), 3402);
+    EXPECT_NE(std::find(edges.begin(), edges.end(), 5670), edges.end());
+    EXPECT_EQ(edges.back(), 3402);
+    EXPECT_NE(text.str().find("Pos2.kvx - A"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The UI layer: control state, data exchange, the responder, the timer clock
+// and processes started from an argument vector.
+#include "processes.h"
+#include "ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+class NameDlg : public ui::CDialog {
+public:
+    NameDlg() : ui::CDialog(518) {}
+    const char* ClassName() const override { return "NameDlg"; }
+    void DoDataExchange(ui::CDataExchange* dx) override
+    {
+        ui::DDX_Text(dx, *this, 1001, name);
+        ui::DDX_Check(dx, *this, 1002, flag);
+        ui::DDX_CBIndex(dx, *this, 1003, choice);
+    }
+    std::string name = "a";
+    int flag = 1, choice = -1;
+};
+
+TEST(UiLayer, ControlsHoldStateAndTellObservers)
+{
+    ui::CControl combo(5, ui::ControlKind::ComboBox);
+    int changes = 0;
+    combo.onChanged = [&](const ui::CControl&) { ++changes; };
+    combo.AddString("eins");
+    combo.AddString("zwei");
+    EXPECT_EQ(combo.SetCurSel(1), 1);
+    EXPECT_EQ(combo.SetCurSel(2), -1);
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    combo.EnableWindow(false);
+    EXPECT_FALSE(combo.IsWindowEnabled());
+    EXPECT_EQ(changes, 4);
+    ui::CControl tree(6, ui::ControlKind::Tree);
+    const int root = tree.InsertItem("Position");
+    tree.InsertItem("Wert", root);
+    EXPECT_EQ(tree.TreeItems()[1].parent, root);
+}
+
+TEST(UiLayer, DataExchangeAndModalAnswers)
+{
+    ui::ScriptedResponder responder;
+    NameDlg dlg;
+    responder.modalScript = [](ui::CDialog& d) {
+        d.GetDlgItem(1001)->SetWindowText("Träger");
+        d.GetDlgItem(1002)->SetCheck(0);
+        d.OnOK();
+        return d.Result();
+    };
+    EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+    EXPECT_EQ(dlg.name, "Träger");
+    EXPECT_EQ(dlg.flag, 0);
+    EXPECT_EQ(responder.modals, std::vector<std::string>{"NameDlg"});
+    responder.modalScript = nullptr;
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+
+    responder.boxAnswers = {ui::IDNO};
+    EXPECT_EQ(ui::MessageBox("Speichern?", "", 4), ui::IDNO);
+    EXPECT_EQ(ui::MessageBox("Noch einmal?", "", 4), ui::IDYES);  // the default button
+    ui::FileDialogRequest request;
+    responder.fileAnswers = {"/p/pos.kvx", ""};
+    EXPECT_TRUE(ui::CurrentResponder().FileDialog(request));
+    EXPECT_EQ(request.fileName, "/p/pos.kvx");
+    EXPECT_FALSE(ui::CurrentResponder().FileDialog(request));
+}
+
+TEST(UiLayer, TimerClockFiresOnlyWhenAdvanced)
+{
+    auto& clock = ui::CTimerClock::Instance();
+    std::vector<int> fired;
+    clock.SetTimer(1, 100, [&](int id) { fired.push_back(id); });
+    clock.SetTimer(2, 250, [&](int id) {
+        fired.push_back(id);
+        ui::CTimerClock::Instance().KillTimer(id);
+    });
+    EXPECT_TRUE(fired.empty());
+    clock.Advance(99);
+    EXPECT_TRUE(fired.empty());
+    clock.Advance(501);
+    EXPECT_EQ(fired, (std::vector<int>{1, 1, 2, 1, 1, 1, 1}));
+    EXPECT_FALSE(clock.HasTimer(2));
+    clock.KillTimer(1);
+}
+
+TEST(Processes, ArgumentsAreNeverParsedByAShell)
+{
+    char dir[] = "/tmp/uiprocXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string marker = std::string(dir) + "/pwned";
+    const std::string out = std::string(dir) + "/out";
+    // A name with shell syntax is one argument.
+    const std::string evil = "x; touch " + marker + " $(touch " + marker + ")";
+    EXPECT_EQ(ui::RunProcess({"sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", evil, out}), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), evil);
+    EXPECT_NE(access(marker.c_str(), F_OK), 0);
+    std::string error;
+    EXPECT_EQ(ui::StartProcess({"/nonexistent/program"}, &error), -1);
+    EXPECT_FALSE(error.empty());
+    std::remove(out.c_str());
+    rmdir(dir);
+}
+
+TEST(Processes, OpenInViewerReportsAMissingFile)
+{
+    ui::ScriptedResponder responder;
+    EXPECT_FALSE(ui::OpenInViewer("/nonexistent/report.rtf"));
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Fehler beim Öffnen der Datei /nonexistent/report.rtf");
+}
+
+}  // namespace
