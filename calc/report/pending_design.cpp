@@ -4,4 +4,3 @@
 #include "design_results.h"
 
 __attribute__((weak)) FlanschSchubBereich FLANSCHSCHUB[kFlangeShearEntries + 1];
-__attribute__((weak)) Durchbiegungen DURCHBIEGUNG;

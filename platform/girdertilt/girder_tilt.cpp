@@ -456,8 +456,12 @@ int C1GirderTilt::Calc()
     error_ = "Kippnachweis: Querschnitt ungültig";
     return 0;
   }
-  if (ecm_ <= 0.0 || fcd_ <= 0.0 || es_ <= 0.0 || fyd_ <= 0.0 || epsC1_ <= 0.0 || epsCu_ < epsC1_ ||
-      epsSu_ <= 0.0 || fctd_ < 0.0) {
+  // Strains not given take the parabola-rectangle law of normal concrete
+  // (2.0 and 3.5 per mille) and the usual limit strain of the steel (25 per mille).
+  const double epsC1 = epsC1_ > 0.0 ? epsC1_ : 2.0;
+  const double epsCu = epsCu_ >= epsC1 ? epsCu_ : std::max(3.5, epsC1);
+  const double epsSu = epsSu_ > 0.0 ? epsSu_ : 25.0;
+  if (ecm_ <= 0.0 || fcd_ <= 0.0 || es_ <= 0.0 || fyd_ <= 0.0 || fctd_ < 0.0) {
     error_ = "Kippnachweis: Materialwerte ungültig";
     return 0;
   }
@@ -541,7 +545,7 @@ int C1GirderTilt::Calc()
 
   // Section check under My and the lateral moment Mz = My * theta.
   const double mz = my * std::fabs(theta);
-  const Materials mat{fcd_, epsC1_, epsCu_, es_, fyd_, epsSu_};
+  const Materials mat{fcd_, epsC1, epsCu, es_, fyd_, epsSu};
   biaxial_check(s, bars, mat, my, mz, result_.mzRd, result_.utl);
   return 1;
 }

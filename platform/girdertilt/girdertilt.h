@@ -59,7 +59,8 @@ class C1GirderTilt {
   // 5 trapezoid) and its dimensions in the order of the design kernels; the tenth
   // value is not used. 1 when the kind is known, else 0.
   int SetCrossection(int kind, const double values[10]);
-  // Ecm, fcd, |eps_c1|, |eps_cu|, fctd, Es, fyd, |eps_yd|, limit steel strain.
+  // Ecm, fcd, |eps_c1|, |eps_cu|, fctd, Es, fyd, |eps_yd|, limit steel strain. Strains
+  // of 0 take 2.0, 3.5 and 25 per mille.
   int SetMaterialValues(double ecm, double fcd, double epsC1, double epsCu, double fctd, double es,
                         double fyd, double epsYd, double epsSu);
   // Bottom and top reinforcement (cm2) and their axis distances (cm).

@@ -36,6 +36,10 @@ FatigueBendingResult fatigue_bending(const FatigueBendingInput& in)
 {
   FatigueBendingResult out;
   float as = in.as;
+  // A point without reinforcement starts from the area the stress range asks for.
+  if (as <= 0.0f && in.deltaSigmaRsk > 0.0f && in.d > 0.0f)
+    as = std::fabs(in.mMax - in.mMin) * 100.0f / (0.1f * in.deltaSigmaRsk * 0.9f * in.d);
+  out.raised = as > in.as;
   out.fcdFat = fatigue_concrete_strength(in.fck, in.fcd, in.betaCc) * 0.1f;
   float m1 = in.mMax, m2 = in.mMin;
   if (std::fabs(m2) > std::fabs(m1)) std::swap(m1, m2);
