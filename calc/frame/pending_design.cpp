@@ -5,8 +5,5 @@
 
 #include "standin_log.h"
 
-void ZELMMBEM() { RecordStandInCall("ZELMMBEM"); }
-void ZELMQBEM() { RecordStandInCall("ZELMQBEM"); }
-void ZELMSCHUBFUGE() { RecordStandInCall("ZELMSCHUBFUGE"); }
 void ZELMFLAN() { RecordStandInCall("ZELMFLAN"); }
 void ZELMLOCH(int32_t) { RecordStandInCall("ZELMLOCH"); }

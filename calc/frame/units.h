@@ -30,49 +30,66 @@ constexpr int32_t TRANSFER_RECORD_LENGTH = 256;
 
 void INIZELM();
 
-// One point record of the transfer file (176 bytes, little-endian).
+// One point record of the transfer file (176 bytes of a 256-byte record,
+// little-endian). The driver creates it with the section and envelope values
+// of the point; the design checks read it, change their own fields and write
+// it back whole (calc/design/checks/point_results.h).
 #pragma pack(push, 1)
 struct UEBERGABESATZ {
-    int16_t span;            // 0
-    int16_t point;           // 2: position in ascending order within the span
+    int16_t span;            // 0: span number, from 1
+    int16_t point;           // 2: running number of the point within its span, from 1
     float x;                 // 4: from the span's left support, m
-    char xkenn[10];          // 8: point-kind text
+    char xkenn[10];          // 8: flag word of the point
     char zero18[2];          // 18
-    float mmax;              // 20
-    float mmin;              // 24
-    float qmax;              // 28
-    float qmin;              // 32
-    float qbem;              // 36
-    float kzMmax;            // 40
-    float kzMmin;            // 44
-    float design48[5];       // 48: Aso, Asu, asb_mind, asb_voll, asb_erf
-    char zero68[4];          // 68
-    float bwd2;              // 72
-    float bwd1;              // 76
-    float topOffset;         // 80
-    int16_t sectionKind;     // 84
+    float mEd;               // 20: largest design moment, 0 when negative (kNm)
+    float mEdMin;            // 24: smallest design moment, 0 when positive (kNm)
+    float qmax;              // 28: largest shear force of the envelopes (kN)
+    float qmin;              // 32: smallest shear force of the envelopes (kN)
+    float vEd;               // 36: design shear of the governing shear trial (kN)
+    float kzMax;             // 40: z/d of the design for the largest moment
+    float kzMin;             // 44: z/d of the design for the smallest moment
+    float asOben;            // 48: top longitudinal reinforcement (cm2)
+    float asUnten;           // 52: bottom longitudinal reinforcement (cm2)
+    float aswMin;            // 56: minimum shear reinforcement (cm2/m)
+    float unused60;          // 60: kept 0
+    float asw;               // 64: shear reinforcement (cm2/m)
+    int16_t unused68;        // 68: kept 0
+    char zero70[2];          // 70
+    float bwd2;              // 72: axis distance of the top reinforcement (cm)
+    float bwd1;              // 76: axis distance of the bottom reinforcement (cm)
+    float topOffset;         // 80: last value of the section input at the point
+    int16_t sectionKind;     // 84: shape code 1..5, 0 unknown
     char zero86[2];          // 86
-    float dims[9];           // 88: m1..m9 (kind 1: m5 = variant flag)
-    float depth;             // 124
-    float area;              // 128
-    float bwas2;             // 132
-    float design136[2];      // 136
-    float bwas1;             // 144
-    float design148[2];      // 148
-    char zero156[20];        // 156
+    float dims[9];           // 88: dimensions of the shape (cm); shape 1: dims[4] = slab flag
+    float depth;             // 124: total height (cm)
+    float area;              // 128: gross concrete area (cm2)
+    float bwas2;             // 132: top assembly reinforcement (input value, then cm2)
+    float asDuktOben;        // 136: ductility minimum, top (cm2)
+    float asMindOben;        // 140: restraint reinforcement at a restrained end, top (cm2)
+    float bwas1;             // 144: bottom assembly reinforcement (input value, then cm2)
+    float asDuktUnten;       // 148: ductility minimum, bottom (cm2)
+    float asMindUnten;       // 152: bottom reinforcement carried to the supports (cm2)
+    float asEndOben;         // 156: resulting top reinforcement (cm2)
+    float asEndUnten;        // 160: resulting bottom reinforcement (cm2)
+    float theta;             // 164: strut angle of the governing shear trial (degrees)
+    float versatzOben;       // 168: shift of the tensile force line, top (cm)
+    float versatzUnten;      // 172: shift of the tensile force line, bottom (cm)
 };
 #pragma pack(pop)
 static_assert(sizeof(UEBERGABESATZ) == 176);
 static_assert(offsetof(UEBERGABESATZ, xkenn) == 8);
-static_assert(offsetof(UEBERGABESATZ, qmax) == 28);
-static_assert(offsetof(UEBERGABESATZ, design48) == 48);
+static_assert(offsetof(UEBERGABESATZ, mEd) == 20 && offsetof(UEBERGABESATZ, qmax) == 28);
+static_assert(offsetof(UEBERGABESATZ, vEd) == 36 && offsetof(UEBERGABESATZ, kzMin) == 44);
+static_assert(offsetof(UEBERGABESATZ, asOben) == 48 && offsetof(UEBERGABESATZ, asw) == 64);
+static_assert(offsetof(UEBERGABESATZ, unused68) == 68);
 static_assert(offsetof(UEBERGABESATZ, bwd2) == 72);
 static_assert(offsetof(UEBERGABESATZ, sectionKind) == 84);
 static_assert(offsetof(UEBERGABESATZ, dims) == 88);
 static_assert(offsetof(UEBERGABESATZ, depth) == 124);
-static_assert(offsetof(UEBERGABESATZ, bwas2) == 132);
-static_assert(offsetof(UEBERGABESATZ, bwas1) == 144);
-static_assert(offsetof(UEBERGABESATZ, zero156) == 156);
+static_assert(offsetof(UEBERGABESATZ, bwas2) == 132 && offsetof(UEBERGABESATZ, asMindOben) == 140);
+static_assert(offsetof(UEBERGABESATZ, bwas1) == 144 && offsetof(UEBERGABESATZ, asMindUnten) == 152);
+static_assert(offsetof(UEBERGABESATZ, asEndOben) == 156 && offsetof(UEBERGABESATZ, theta) == 164);
+static_assert(offsetof(UEBERGABESATZ, versatzUnten) == 172);
 
 // Writes the transfer file of the run on TRANSFER_UNIT (after the frame
 // analysis); an open failure stops with "Fehler beim öffnen der Übergabedatei".

@@ -191,14 +191,13 @@ void BEREINIGEASLAGERMITTE() {
   if (n < 1) return;
   float left[MAX_SPANS + 2] = {}, right[MAX_SPANS + 2] = {};
   int32_t leftAxis[MAX_SPANS + 2] = {}, rightAxis[MAX_SPANS + 2] = {};
-  constexpr int kRequired = 0;  // index of the required reinforcement in design48
   for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
     const float L = span_length_of(s);
     for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
       UEBERGABESATZ rec;
       if (!read_point_record(s, i, rec)) continue;
       const float x = rec.x;
-      const float as = rec.design48[kRequired];
+      const float as = rec.asOben;
       const char c = rec.xkenn[8];
       if (x == L / 2.0f) continue;
       if (c == '1') {
@@ -217,11 +216,11 @@ void BEREINIGEASLAGERMITTE() {
   for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
     UEBERGABESATZ rec;
     if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec) && rec.xkenn[1] != '1') {
-      rec.design48[kRequired] = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
+      rec.asOben = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
       write_point_record(s, leftAxis[s], rec);
     }
     if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec) && rec.xkenn[1] != '1') {
-      rec.design48[kRequired] = s == n ? right[s] : std::max(right[s], left[s + 1]);
+      rec.asOben = s == n ? right[s] : std::max(right[s], left[s + 1]);
       write_point_record(s, rightAxis[s], rec);
     }
   }

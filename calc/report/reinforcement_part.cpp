@@ -82,7 +82,7 @@ void BEWEHRUNG(int32_t outputFlag) {
     for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
       UEBERGABESATZ r;
       if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, r)) continue;
-      largest = std::max({largest, r.design48[0], r.design48[1]});
+      largest = std::max({largest, r.asOben, r.asUnten});
     }
   if (!(largest > 0.001f)) return;
 
@@ -125,10 +125,10 @@ void BEWEHRUNG(int32_t outputFlag) {
       UEBERGABESATZ r;
       if (!ReadTransferRecord(record, r)) continue;
       const float x = r.x + STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]];
-      AreaAt(top, x, r.design48[0]);
-      AreaAt(bottom, x, r.design48[1]);
+      AreaAt(top, x, r.asOben);
+      AreaAt(bottom, x, r.asUnten);
       WriteTransferRecord(record, r);
       Trace("i=" + ftn::edit_integer(s, 2) + "   x=" + ftn::edit_fixed(r.x, 6, 2) +
-            "   Asu=" + ftn::edit_fixed(r.design48[1], 6, 2) + "   Aso=" + ftn::edit_fixed(r.design48[0], 6, 2));
+            "   Asu=" + ftn::edit_fixed(r.asUnten, 6, 2) + "   Aso=" + ftn::edit_fixed(r.asOben, 6, 2));
     }
 }

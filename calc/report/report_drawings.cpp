@@ -292,8 +292,8 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn) {
       IPT_INITZ();
       g_options[4] = 0;
       RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-        a = std::fabs(r.design48[1]);
-        b = -std::fabs(r.design48[0]);
+        a = std::fabs(r.asUnten);
+        b = -std::fabs(r.asOben);
       });
       break;
     case 7: {
@@ -301,7 +301,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn) {
       std::copy(options, options + 5, g_options);
       line2On = 0;
       RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-        a = r.design48[4];
+        a = r.asw;
         b = 0.0f;
       });
       break;

@@ -7,6 +7,7 @@
 
 #include "analysis.h"
 #include "design_kernels.h"
+#include "design_values.h"
 #include "fire_resistance.h"
 #include "ftnrt.h"
 #include "model.h"
@@ -85,7 +86,7 @@ int32_t ERMITTLE_MIN_DS(int32_t span, int32_t point, int32_t kind, float& mEd, f
   int32_t combination = 1;
   float gammaC = 1.5f, gammaS = 1.15f;
   ERMITTLE_GAMMA(combination, 1, gammaC, gammaS);
-  const int32_t selector = check_norm_selector();
+  const int32_t selector = CheckNormSelector();
   const int32_t noReduction = 0;
   float fcd = 0.0f;
   BEME_FCD(&selector, &S.FCK, &gammaC, &noReduction, &fcd);
@@ -97,7 +98,7 @@ int32_t ERMITTLE_MIN_DS(int32_t span, int32_t point, int32_t kind, float& mEd, f
   in.norm = kNormDin1045_1;
   in.mEd = mEd;
   in.betonArt = S.BETONART[0];
-  in.fc = fcd;
+  in.fc = BendingKernelStrength(fcd);
   in.fy = S.FYKB;  // the characteristic strength: the stress under service loads
   in.es = S.ESB;
   in.epsYd = S.EPSYDB;

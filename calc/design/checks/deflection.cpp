@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "analysis.h"
 #include "annotations.h"
@@ -29,17 +30,19 @@ ServiceMaterials service_materials()
   return {STEUERDATEN.ECM, STEUERDATEN.FCTM, STEUERDATEN.ESB};
 }
 
-// Text of a deflection in mm (F8.2) or "   -" when that state is not computed.
-std::string deflection_text(float f, bool computed)
+// Text of a deflection in mm (F8.2) or "   -" when that state is not computed,
+// padded to the width of its cell.
+std::string deflection_text(float f, bool computed, std::size_t width)
 {
-  return computed ? ftn::edit_fixed(1000.0 * f, 8, 2) : Padded("   -", 8);
+  return Padded(computed ? ftn::edit_fixed(1000.0 * f, 8, 2) : "   -", width);
 }
 
 // Ratio text L / |f| (integer part, left-aligned) or " -" below 1e-5 m.
 std::string ratio_text(float length, float f)
 {
-  if (std::fabs(f) < kNoDeflection) return Padded(" -", 8);
-  return Padded(std::to_string(static_cast<long long>(length / std::fabs(f))), 8);
+  constexpr std::size_t kWidth = 9;
+  if (std::fabs(f) < kNoDeflection) return Padded(" -", kWidth);
+  return Padded(std::to_string(static_cast<long long>(length / std::fabs(f))), kWidth);
 }
 
 }  // namespace
@@ -71,50 +74,69 @@ void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float ep
   std::copy_n(XWERTE.AWMAX[u][i], ARRANGEMENT_LEN, pattern);
   const int32_t n = STEUERDATEN.NSPAN;
   const float gammaG = BEIWERTE.GAMMAGU > 0.0f ? BEIWERTE.GAMMAGU : 1.0f;
+
+  // What does not depend on the combination: positions, unit-load moments and the
+  // curvatures under the characteristic permanent actions, once per point.
+  struct PointTerms {
+    int32_t point;
+    float xg, mbar, kappaG;
+  };
+  std::vector<std::vector<PointTerms>> terms(static_cast<size_t>(n) + 1);
+  fIIg = 0.0f;
+  for (int32_t s = 1; s <= n; ++s) {
+    const int32_t count = span_point_count(s);
+    const float xLeft = STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]];
+    for (int32_t j = 1; j <= count; ++j) {
+      const int32_t p = point_of_record(s, j);
+      const float x = XWERTE.XPKT[s][p];
+      float none = 0.0f;
+      const float kappaG = BERECHNE_KRUEMMUNG(sections, s, j, KOMBMG(s, p) / gammaG, none, 0.0f).kappa;
+      terms[s].push_back({p, xLeft + x, BERECHNE_MOMENT_1(u, s, x), kappaG});
+    }
+    for (size_t j = 1; j < terms[s].size(); ++j) {
+      const PointTerms& a = terms[s][j - 1];
+      const PointTerms& b = terms[s][j];
+      fIIg += virtual_work_piece(b.xg - a.xg, a.kappaG, b.kappaG, a.mbar, b.mbar);
+    }
+  }
+  // Rotational springs at the two ends of the beam.
+  struct EndSpring {
+    int32_t span, j;
+    float c, x;
+  };
+  const EndSpring ends[2] = {{1, 1, STEUERDATEN.CMYFEDER[1], 0.0f},
+                             {n, span_point_count(n), STEUERDATEN.CMYFEDER[n + 1], STEUERDATEN.FELDL[n]}};
+  for (const EndSpring& e : ends) {
+    if (e.c <= kSpringFloor || e.j < 1) continue;
+    const int32_t p = point_of_record(e.span, e.j);
+    fIIg += 0.999f * KOMBMG(e.span, p) / gammaG * BERECHNE_MOMENT_1(u, e.span, e.x) / e.c;
+  }
+
   for (int32_t k = LASTDATEN.KDUBANF; k >= 1 && k <= LASTDATEN.KDUBEND; ++k) {
     float fk = 0.0f;
-    fIIg = 0.0f;
     for (int32_t s = 1; s <= n; ++s) {
-      const int32_t count = span_point_count(s);
-      const float xLeft = STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]];
-      float xa = 0, ka = 0, kga = 0, ma = 0;
-      for (int32_t j = 1; j <= count; ++j) {
-        const int32_t p = point_of_record(s, j);
-        const float x = XWERTE.XPKT[s][p];
-        const float m = KOMBMX(s, p, pattern, k);
-        const float mg = KOMBMG(s, p) / gammaG;
-        float e = epsSh, none = 0.0f;
-        const float kappa = BERECHNE_KRUEMMUNG(sections, s, j, m, e, phi).kappa;
-        const float kappaG = BERECHNE_KRUEMMUNG(sections, s, j, mg, none, 0.0f).kappa;
-        const float mbar = BERECHNE_MOMENT_1(u, s, x);
-        const float xg = xLeft + x;
-        if (j > 1) {
-          fk += virtual_work_piece(xg - xa, ka, kappa, ma, mbar);
-          fIIg += virtual_work_piece(xg - xa, kga, kappaG, ma, mbar);
+      float ka = 0.0f;
+      for (size_t j = 0; j < terms[s].size(); ++j) {
+        const PointTerms& t = terms[s][j];
+        float e = epsSh;
+        const float kappa =
+            BERECHNE_KRUEMMUNG(sections, s, static_cast<int32_t>(j) + 1, KOMBMX(s, t.point, pattern, k), e, phi).kappa;
+        if (j > 0) {
+          const PointTerms& a = terms[s][j - 1];
+          fk += virtual_work_piece(t.xg - a.xg, ka, kappa, a.mbar, t.mbar);
         }
-        xa = xg;
         ka = kappa;
-        kga = kappaG;
-        ma = mbar;
       }
     }
-    // Rotational springs at the two ends of the beam.
-    const int32_t ends[2][2] = {{1, 1}, {n, span_point_count(n)}};
-    const int32_t springs[2] = {1, n + 1};
-    for (int e = 0; e < 2; ++e) {
-      const float c = STEUERDATEN.CMYFEDER[springs[e]];
-      const int32_t s = ends[e][0], j = ends[e][1];
-      if (c <= kSpringFloor || j < 1) continue;
-      const int32_t p = point_of_record(s, j);
-      const float x = e == 0 ? 0.0f : STEUERDATEN.FELDL[s];
-      const float m = KOMBMX(s, p, pattern, k);
-      const float mg = KOMBMG(s, p) / gammaG;
-      const float mbar = BERECHNE_MOMENT_1(u, s, x);
-      fk += 0.999f * m * mbar / c;
-      fIIg += 0.999f * mg * mbar / c;
+    for (const EndSpring& e : ends) {
+      if (e.c <= kSpringFloor || e.j < 1) continue;
+      const int32_t p = point_of_record(e.span, e.j);
+      fk += 0.999f * KOMBMX(e.span, p, pattern, k) * BERECHNE_MOMENT_1(u, e.span, e.x) / e.c;
     }
     if (std::fabs(fII) <= std::fabs(fk)) fII = fk;
   }
+  // Without deflection combinations there is no state-II deflection at all.
+  if (LASTDATEN.KDUBANF < 1 || LASTDATEN.KDUBANF > LASTDATEN.KDUBEND) fIIg = 0.0f;
 }
 
 void ZELMDUBI()
@@ -163,9 +185,10 @@ void ZELMDUBI()
     }
     const bool stateI = S.ZUSTI > 0, stateII = S.ZUSTII > 0;
     if (report) {
-      SectionWriteLine(7, {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI), deflection_text(fII, stateII),
-                           ratio_text(length, fII), deflection_text(fIIg, stateII),
-                           deflection_text(fDelta, stateII), ratio_text(length, fDelta)});
+      SectionWriteLine(7, {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8),
+                           deflection_text(fII, stateII, 8), ratio_text(length, fII),
+                           deflection_text(fIIg, stateII, 8), deflection_text(fDelta, stateII, 9),
+                           ratio_text(length, fDelta)});
     }
     DURCHBIEGUNG.zustandI = std::max(std::fabs(DURCHBIEGUNG.zustandI), 1000.0f * std::fabs(fI));
     DURCHBIEGUNG.zustandII = std::max(std::fabs(DURCHBIEGUNG.zustandII), 1000.0f * std::fabs(fII));

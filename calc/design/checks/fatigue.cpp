@@ -258,7 +258,7 @@ void ERMUEDUNG()
     if (k > 1) actions += ",";
     actions += ftn::edit_integer(S.ERMEINW[k], 2);
   }
-  SectionWriteLine(6, {actions});
+  SectionWriteLine(6, {Padded(actions, 61)});
   SectionWriteLine(7, {S.ERMT0});
   SectionWriteLine(8, {S.ERMDGS});
   bool ageValid = false;

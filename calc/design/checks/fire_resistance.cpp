@@ -204,7 +204,7 @@ void ZELMBRAND()
   SectionWriteLine(1);
   if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) SectionWriteLine(S.BRANDKL + 1);
   SectionWriteLine(7, {S.BRANDSEITEN});
-  if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) SectionWriteLine(8, {S.PUTZD, TableText(S.PUTZNAME)});
+  if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) SectionWriteLine(8, {S.PUTZD, Padded(TableText(S.PUTZNAME), 72)});
   SectionWriteLine(10);
   SectionWriteLine(15);
   SectionWriteLine(16);

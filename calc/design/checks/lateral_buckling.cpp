@@ -23,6 +23,8 @@ namespace {
 constexpr float kLeast = 0.01f;         // starting value of areas and moment
 constexpr float kAreaTolerance = 1.0f;  // cm2: larger differences mean a changing section
 constexpr float kLimitSteelStrain = 25.0f;
+constexpr std::size_t kMessageWidth = 80;      // text field of line 4
+constexpr std::size_t kSpanMessageWidth = 79;  // text field of line 9
 
 struct SpanFailure {
   int32_t span;
@@ -41,7 +43,7 @@ void ZELMKIPP()
   // Without a pre-deformation there is nothing to analyse: the section says so and
   // the run goes on with the other checks.
   if (S.VORVERF <= 1.0f) {
-    SectionWriteLine(4, {"Beim Kippnachweis wurde keine Vorverformung angegeben"});
+    SectionWriteLine(4, {Padded("Beim Kippnachweis wurde keine Vorverformung angegeben", kMessageWidth)});
     return;
   }
   const float n = S.VORVERF;
@@ -112,5 +114,5 @@ void ZELMKIPP()
     IKIPT_CLOSE();
   }
   RTF_ENDTABLE();
-  for (const SpanFailure& f : failures) SectionWriteLine(9, {f.span, f.text});
+  for (const SpanFailure& f : failures) SectionWriteLine(9, {f.span, Padded(f.text, kSpanMessageWidth)});
 }

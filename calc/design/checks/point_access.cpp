@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "model_tables.h"
-#include "sections_common.h"
+#include "point_results.h"
 #include "units.h"
 
-int32_t point_record_number(int32_t span, int32_t j) { return TransferFirstRecord(span) + j - 1; }
+int32_t point_record_number(int32_t span, int32_t j) { return PointRecordNumber(span, j); }
 
 namespace {
 
@@ -22,39 +22,40 @@ bool valid_point(int32_t span, int32_t j)
 bool read_point(int32_t span, int32_t j, PointRecord& rec)
 {
   rec = PointRecord{};
+  if (!valid_point(span, j)) return false;
   UEBERGABESATZ r;
-  if (!valid_point(span, j) || !ReadTransferRecord(point_record_number(span, j), r)) return false;
+  ReadPointRecord(span, j, r);
   rec.x = r.x;
   std::memcpy(rec.ortsKennung, r.xkenn, sizeof rec.ortsKennung);
-  rec.mEd = r.mmax;
-  rec.asOben = r.design48[0];
-  rec.asUnten = r.design48[1];
-  rec.asw = r.design48[4];
+  rec.mEd = r.mEd;
+  rec.asOben = r.asOben;
+  rec.asUnten = r.asUnten;
+  rec.asw = r.asw;
   rec.d1 = r.bwd1;
   rec.d2 = r.bwd2;
   rec.querschnittsForm = r.sectionKind;
   std::copy_n(r.dims, 9, rec.abmessungen);
   rec.hoehe = r.depth;
   rec.flaeche = r.area;
-  float tail[5];
-  std::memcpy(tail, r.zero156, sizeof tail);
-  rec.asEndOben = tail[0];
-  rec.asEndUnten = tail[1];
-  rec.theta = tail[2];
+  rec.asEndOben = r.asEndOben;
+  rec.asEndUnten = r.asEndUnten;
+  rec.theta = r.theta;
   return true;
 }
 
 bool write_point(int32_t span, int32_t j, const PointRecord& rec)
 {
+  if (!valid_point(span, j)) return false;
   UEBERGABESATZ r;
-  if (!valid_point(span, j) || !ReadTransferRecord(point_record_number(span, j), r)) return false;
-  r.design48[0] = rec.asOben;
-  r.design48[1] = rec.asUnten;
-  r.design48[4] = rec.asw;
-  return WriteTransferRecord(point_record_number(span, j), r);
+  ReadPointRecord(span, j, r);
+  r.asOben = rec.asOben;
+  r.asUnten = rec.asUnten;
+  r.asw = rec.asw;
+  WritePointRecord(span, j, r);
+  return true;
 }
 
-int32_t span_point_count(int32_t span) { return TransferPointCount(span); }
+int32_t span_point_count(int32_t span) { return std::clamp<int32_t>(PointRecordCount(span), 0, MAX_POINTS); }
 
 int32_t point_of_record(int32_t span, int32_t j)
 {
@@ -103,4 +104,3 @@ const PointSection* BeamSections::find(int32_t span, int32_t j) const
   return &at[span][j];
 }
 
-int32_t check_norm_selector() { return STEUERDATEN.NORM == 3 ? 5 : 3; }

@@ -45,6 +45,3 @@ struct BeamSections {
   void load();
   const PointSection* find(int32_t span, int32_t j) const;
 };
-
-// Norm selector of the design strength for the model's norm.
-int32_t check_norm_selector();

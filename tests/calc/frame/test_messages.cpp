@@ -54,7 +54,8 @@ TEST(FrameMessageTable, CodeGivesTableTextOrCallersText)
         EXPECT_EQ(shown, c.shown) << c.code;
     }
     EXPECT_EQ(ftn::cp1252_to_utf8(MessageTableEntry(537)), "2 extremale Schnittgrößen");
-    EXPECT_TRUE(MessageTableEntry(535).empty());  // progress code 5 has no entry
+    // Id 535 is no progress message: the construction-joint check's text line.
+    EXPECT_EQ(ftn::cp1252_to_utf8(MessageTableEntry(535)).rfind("Fuge steht", 0), 0u);
 }
 
 TEST(FrameStops, BoxTextsOfTheStopFamily)

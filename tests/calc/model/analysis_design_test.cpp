@@ -255,7 +255,7 @@ TEST_F(AnalysisTest, ReinforcementAtTheSupportAxes) {
     rec.span = int16_t(p.span);
     rec.x = p.x;
     std::memcpy(rec.xkenn, p.kenn, XKENN_LEN);
-    rec.design48[0] = p.as;
+    rec.asOben = p.as;
     ASSERT_EQ(ftn::write_record(EINHEITEN.ng1, record++, &rec, sizeof rec), 0);
   }
   XWERTE.NXPKT[1] = XWERTE.NXPKT[2] = 4;
@@ -263,7 +263,7 @@ TEST_F(AnalysisTest, ReinforcementAtTheSupportAxes) {
   auto as = [](int n) {
     UEBERGABESATZ rec;
     EXPECT_EQ(ftn::read_record(EINHEITEN.ng1, n, &rec, sizeof rec), 0);
-    return rec.design48[0];
+    return rec.asOben;
   };
   EXPECT_FLOAT_EQ(as(5), 5.0f);    // first span, left axis: its own face
   EXPECT_FLOAT_EQ(as(8), 10.0f);   // middle support: larger face of both spans

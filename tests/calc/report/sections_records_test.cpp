@@ -144,13 +144,13 @@ TEST_F(SectionsRecords, ExportGroupsAndVariableNamesAreUnique) {
 UEBERGABESATZ Point(float mmax, float mmin, float qmax, float qmin, float asTop, float asBottom, float asShear) {
   UEBERGABESATZ r;
   std::memset(&r, 0, sizeof r);
-  r.mmax = mmax;
-  r.mmin = mmin;
+  r.mEd = mmax;
+  r.mEdMin = mmin;
   r.qmax = qmax;
   r.qmin = qmin;
-  r.design48[0] = asTop;
-  r.design48[1] = asBottom;
-  r.design48[4] = asShear;
+  r.asOben = asTop;
+  r.asUnten = asBottom;
+  r.asw = asShear;
   return r;
 }
 
@@ -220,7 +220,7 @@ class SectionsReinforcement : public SectionsRecords {
   float Aso(int record) {
     UEBERGABESATZ r;
     ftn::read_record(kTransferUnit, record, &r, sizeof r);
-    return r.design48[0];
+    return r.asOben;
   }
   std::filesystem::path oldCwd;
   std::unique_ptr<frametest::ScopedEnv> tmpdir;

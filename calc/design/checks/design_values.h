@@ -1,0 +1,45 @@
+// Design values shared by the checks along the beam: the kernels' norm
+// selector, the design strengths of a combination, the strength handed to
+// the bending kernel, the minimum shear-reinforcement ratio, short notes and
+// footnotes of the report.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "design_kernels.h"
+
+// Norm selector of the kernels: SIA 262 positions design to SIA 262, every
+// other position to DIN 1045-1.
+int32_t CheckNormSelector();
+// Reduction switch of the design strength: 1 for lightweight concrete.
+int32_t CheckLightweightSwitch();
+
+// Design strength of concrete fcd = alpha fck / gammaC (N/mm²). The partial
+// factor is handed to the strength routine as a copy: a factor that it raises
+// for high-strength concrete never reaches the model's factor.
+float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight);
+
+// The parabola-rectangle procedure of the bending kernel multiplies the
+// strength it is given by its own alpha (0.85); the checks hand it fcd / 0.85,
+// so that the stress block is fcd = alpha fck / gammaC exactly once.
+constexpr float kBendingKernelAlpha = 0.85f;
+inline float BendingKernelStrength(float fcd) { return fcd / kBendingKernelAlpha; }
+
+// Basic value of the minimum shear-reinforcement ratio by fck (DIN 1045-1,
+// table 29), as a ratio (not per mille).
+float MinimumShearRatio(float fck);
+
+// Short-information notes of the checks (128 characters each).
+enum CheckNote : int {
+  kNoteBendingPositive = 1,
+  kNoteBendingNegative = 2,
+  kNoteShear = 3,
+  kNoteFlangeShear = 4,
+  kNoteJoint = 5,
+};
+void SetCheckNote(int note, std::string_view text);
+bool CheckNoteIsBlank(int note);
+
+// Footnote of field `field` (from 1) of the next table row.
+void SetRowFootnote(int field, std::string_view text);

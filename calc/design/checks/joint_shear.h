@@ -1,0 +1,26 @@
+// Shear at construction joints along the beam.
+#pragma once
+
+#include <cstdint>
+
+void ZELMSCHUBFUGE();
+
+// Cohesion factor c, friction coefficient mu and strength reduction nu of a
+// joint surface (0 very smooth, 1 smooth, 2 rough, 3 indented); a joint under
+// tension loses its cohesion unless it is indented.
+struct JointSurface {
+  float c, mu, nu;
+};
+JointSurface JointSurfaceValues(int32_t roughness, int32_t tension);
+
+// Angle of the reinforcement crossing the joint: the code admits 45 to 90
+// degrees. Any other value (0 among them, whose cotangent has no finite
+// value) is taken as 90 degrees, the vertical stirrup, which needs the most
+// reinforcement of the admitted angles.
+constexpr float kJointAngleMin = 45.0f;
+constexpr float kJointAngleMax = 90.0f;
+float JointAngleUsed(float angleDegrees);
+
+// Reinforcement crossing the joint (cm²/m) for the shear flow vEdj and the
+// resistance without reinforcement vRdjCt (kN/m), fyd in N/mm².
+float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd);

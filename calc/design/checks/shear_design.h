@@ -1,0 +1,31 @@
+// Shear design along the beam: stirrups and longitudinal torsion
+// reinforcement at every calculation point, the shift of the tensile force
+// line, and the shear table of the report.
+#pragma once
+
+#include <cstdint>
+
+void ZELMQBEM();
+
+// Point load near a support for span s, its j-th point (record order), a
+// combination with its arrangement text: shear part and distance from the
+// support face (both 0 when none).
+void SUCHE_EINZELLAST(int32_t span, int32_t j, int32_t combination, const char* flags, int32_t flagLength, float xA,
+                      float xB, float& vLoad, float& distance);
+// 1 when a point load lies between the support and the shear edge on the
+// side of the point, else 0.
+int32_t ICHECKOBEINZELLASTVORSCHUBRAND(int32_t span, float x, float xA, float xB, float xShearLeft,
+                                       float xShearRight);
+
+// Trials of the shear design: 3 x (sum over the ultimate and accidental
+// combinations of 2^n) + 6, counted in 64 bits. Returns -1 when the count
+// would not fit (a combination of more than 62 terms).
+int64_t ShearTrialCapacity();
+// Above this capacity each point is designed for the four extreme shear
+// forces only (and the report says so).
+constexpr int64_t kShearFullEnumerationLimit = 10000;
+
+// Shift of the tensile force line a = 0.5 z cot(theta) (cm). A strut angle
+// below 0.01 degrees (no computed stirrups) takes the code's limit
+// cot(theta) = 3.0, never an infinite shift.
+float ShiftLength(float z, float thetaDegrees);

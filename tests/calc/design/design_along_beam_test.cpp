@@ -1,0 +1,186 @@
+// Bending and shear design along the beam: whole runs on the shipped
+// examples, checked against hand calculations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "bending_design.h"
+#include "design_run_fixture.h"
+#include "ftnrt.h"
+#include "shear_design.h"
+
+namespace {
+
+using designtest::DesignRun;
+using designtest::SetInt;
+
+// Two spans of 5 m, rectangle 30/60, d1 = d2 = 5 cm, C30/37, BSt 500 S; the
+// example's permanent load raised to g = 60 kN/m on both spans (one action,
+// gamma_G = 1.35: q = 81 kN/m). The reinforcement rules are off, so the
+// records hold the areas of the designs themselves.
+void HeavyTwoSpan(int32_t input) {
+  for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
+    ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
+    ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
+  }
+  SetInt(input, "ausg", "protBiege", 1);
+  SetInt(input, "ausg", "protSchub", 1);
+  SetInt(input, "ausg", "protErfAs", 0);
+}
+
+const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x) {
+  for (const UEBERGABESATZ& r : span.points)
+    if (std::fabs(r.x - x) < 0.0005f) return &r;
+  return nullptr;
+}
+
+// Hand calculation (DIN 1045-1, parabola-rectangle diagram, no compression
+// reinforcement needed):
+//   fcd = 0.85 * 30 / 1.5 = 17.0 N/mm², fyd = 500 / 1.15 = 434.8 N/mm², d = 55 cm.
+// Span moment: R_A = 81 * 5 / 2 - 253.13 / 5 = 151.88 kN, largest at
+//   x = R_A / q = 1.875 m: M = 151.88² / (2 * 81) = 142.38 kNm.
+//   mu = 0.14238 / (0.30 * 0.55² * 17.0) = 0.0923; with eps_s = 25 per mille the
+//   concrete strain is 3.43 per mille: alpha_R = (3 eps_c - 2) / (3 eps_c) = 0.806,
+//   xi = 3.43 / 28.43 = 0.1206, omega = alpha_R xi = 0.0971,
+//   As = omega b d fcd / fyd = 0.0971 * 30 * 55 * 17.0 / 434.8 = 6.27 cm².
+// Middle support: M_B = -81 * 2 * 5² / 16 = -253.13 kNm, rounded over the
+//   support width 30 cm with the reaction 2 * (202.5 + 50.63) = 506.3 kN:
+//   M = -253.13 + 506.3 * 0.30 / 8 = -234.14 kNm. mu = 0.1518 > the limit of
+//   eps_s = 25: eps_c = 3.5, eps_s = 13.58 per mille, xi = 0.2049,
+//   alpha_R = 0.810, omega = 0.1659, As = 0.1659 * 30 * 55 * 17.0 / 434.8 = 10.70 cm².
+// Had the stress block been reduced by 0.85 twice (fcd 14.45), the areas would
+// be 6.4 and 11.1 cm², outside the 1 % band.
+TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation) {
+  Position("zweifeld", HeavyTwoSpan);
+  Run(1);
+  const auto spans = Records();
+  ASSERT_EQ(spans.size(), 2u);
+
+  const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
+  ASSERT_NE(field, nullptr);
+  EXPECT_NEAR(field->mEd, 142.38f, 0.01f * 142.38f);
+  EXPECT_NEAR(field->asUnten, 6.27f, 0.01f * 6.27f);
+  EXPECT_FLOAT_EQ(field->asOben, 0.0f);
+  EXPECT_NEAR(field->kzMax, 0.950f, 0.005f);
+
+  const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
+  ASSERT_NE(support, nullptr);
+  EXPECT_NEAR(support->mEdMin, -234.14f, 0.01f * 234.14f);
+  EXPECT_NEAR(support->asOben, 10.70f, 0.01f * 10.70f);
+  EXPECT_FLOAT_EQ(support->asUnten, 0.0f);
+  // Both sides of the support carry the same area.
+  EXPECT_NEAR(spans[1].points.front().asOben, support->asOben, 0.01f);
+  // A point whose moments are both negative: mEd 0, its lever-arm factor 1.0
+  // after the shear design.
+  EXPECT_FLOAT_EQ(support->mEd, 0.0f);
+  EXPECT_FLOAT_EQ(support->kzMax, 1.0f);
+}
+
+// Hand calculation of the stirrups at the middle support (DIN 1045-1, variable
+// strut angle), vertical stirrups:
+//   design section at d from the support face: x = 5.0 - 0.15 - 0.55 = 4.30 m,
+//   VEd = 151.88 - 81 * 4.30 = -196.43 kN; at the support face
+//   V0 = 151.88 - 81 * 4.85 = -240.97 kN.
+//   z = min(0.9 d, d - cv - 3 cm) = min(49.5, 55 - 4.5 - 3.0) = 47.5 cm.
+//   VRd,c = 0.24 * 30^(1/3) * 0.30 * 0.475 = 0.1062 MN.
+//   cot theta = 1.2 / (1 - VRd,c / max(VEd, V0)) = 1.2 / (1 - 106.2 / 240.97) = 2.146
+//   (within 0.58 .. 3.0; theta = 24.98 degrees);
+//   asw = VEd / (z fyd cot theta) = 196.43 / (0.475 * 43.48 * 2.146) = 4.43 cm²/m,
+//   above asw,min = 0.93 per mille * 30 * 100 = 2.79 cm²/m.
+//   Shift of the tensile force line: a = 0.5 z cot theta = 0.5 * 47.5 * 2.146 = 51.0 cm
+//   (the record takes z = 0.9 (h - d) = 49.5 cm: 53.1 cm).
+TEST_F(DesignRun, TwoSpanStirrupsAtTheMiddleSupportMatchTheHandCalculation) {
+  Position("zweifeld", HeavyTwoSpan);
+  Run(1);
+  const auto spans = Records();
+  ASSERT_EQ(spans.size(), 2u);
+  const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
+  ASSERT_NE(support, nullptr);
+  EXPECT_NEAR(std::fabs(support->vEd), 196.43f, 0.01f * 196.43f);
+  EXPECT_NEAR(support->asw, 4.43f, 0.01f * 4.43f);
+  EXPECT_NEAR(support->theta, 24.98f, 0.1f);
+  EXPECT_NEAR(support->versatzUnten, 0.5f * 49.5f * 2.146f, 0.5f);
+  EXPECT_NEAR(support->aswMin, 2.79f, 0.01f);
+  // Mid span the minimum governs.
+  const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
+  ASSERT_NE(field, nullptr);
+  EXPECT_NEAR(field->asw, 2.79f, 0.01f);
+}
+
+// The report shows the bending and the shear section with their tables.
+TEST_F(DesignRun, ReportShowsTheBendingAndShearTables) {
+  Position("zweifeld", HeavyTwoSpan);
+  Run(1);
+  const rtfcheck::Result r = Report();
+  EXPECT_EQ(r.errors, std::vector<std::string>{});
+  for (const char* heading : {"Tragfähigkeit (DIN 1045-1)", "Biegebemessung", "Schubbemessung"})
+    EXPECT_NE(r.text.find(ftn::utf8_to_cp1252(heading)), std::string::npos) << heading;
+  bool bendingRow = false, shearRow = false;
+  for (const rtfcheck::Row& row : r.rows) {
+    if (row.cells.size() >= 9 && row.cells[1] == "5.00" && row.cells[8].find("10.7") != std::string::npos)
+      bendingRow = true;
+    if (row.cells.size() >= 12 && row.cells[1] == "5.000" && row.cells[7].find("4.43") != std::string::npos)
+      shearRow = true;
+  }
+  EXPECT_TRUE(bendingRow);
+  EXPECT_TRUE(shearRow);
+}
+
+// With the reinforcement rules on, the records carry the minimum for ductile
+// behaviour: As,min = fctm W / (0.9 d fyk) = 2.9 * 18000 / (0.9 * 55 * 500)
+// = 2.11 cm² (W = 30 * 60² / 6 = 18000 cm³), and the resulting areas.
+TEST_F(DesignRun, ReinforcementRulesRaiseTheRecords) {
+  Position("zweifeld", [](int32_t input) { SetInt(input, "ausg", "protErfAs", 2); });
+  Run(1);
+  const auto spans = Records();
+  ASSERT_EQ(spans.size(), 2u);
+  const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
+  ASSERT_NE(field, nullptr);
+  // First span with a free outer end: no bottom ductility minimum.
+  EXPECT_NEAR(field->asDuktUnten, 0.0f, 1e-6f);
+  const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
+  ASSERT_NE(support, nullptr);
+  EXPECT_NEAR(support->asDuktOben, 2.11f, 0.02f);
+  EXPECT_GE(support->asEndOben, support->asDuktOben);
+  EXPECT_FLOAT_EQ(support->asOben, support->asEndOben);
+  // g = 10 kN/m: M = 23.73 kNm needs 1.01 cm² at the bottom (parabola-rectangle).
+  EXPECT_NEAR(field->asUnten, 1.01f, 0.01f);
+}
+
+// ---- routines
+
+TEST(BendingDesign, KernelAreasAreMappedByEdgeForBothSigns) {
+  MBEM_ERGEBNIS r{};
+  r.asUnten = 1.5f;
+  r.asOben = 7.0f;
+  const DesignAreas a = MapDesignAreas(r);
+  EXPECT_FLOAT_EQ(a.top, 7.0f);
+  EXPECT_FLOAT_EQ(a.bottom, 1.5f);
+}
+
+TEST(BendingDesign, StatusAboveThreeCountsAsOne) {
+  MBEM_ERGEBNIS r{};
+  for (int s : {0, 1, 2, 3}) {
+    r.status = s;
+    EXPECT_EQ(BendingStatus(r), s);
+  }
+  r.status = 5;
+  EXPECT_EQ(BendingStatus(r), 1);
+}
+
+TEST(BendingDesign, DuctilityAreaNeverDividesByZero) {
+  EXPECT_NEAR(DuctilityArea(2.9f, 18000.0f, 55.0f, 500.0f), 2.109f, 0.001f);
+  EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, 0.0f, 500.0f), 0.0f);
+  EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, -3.0f, 500.0f), 0.0f);
+}
+
+TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit) {
+  EXPECT_NEAR(ShiftLength(49.5f, 45.0f), 24.75f, 0.05f);
+  EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 3.0f, 1e-3f);
+  EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
+  EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
+}
+
+}  // namespace
