@@ -15,8 +15,8 @@ constexpr double kGammaCE = 1.2;     // partial factor of the concrete modulus
 constexpr double kPoisson = 0.2;     // Poisson's ratio of concrete
 constexpr double kStripHeight = 2.0; // fibre strip height (cm), 4 to 40 strips per layer
 constexpr int kCells = 10;           // fibre cells per strip (width)
-constexpr int kAngles = 60;          // neutral-axis directions of the interaction scan
-constexpr int kBisections = 50;
+constexpr int kAngles = 40;          // neutral-axis directions of the interaction scan
+constexpr int kBisections = 36;
 
 // A horizontal layer of the section between heights z0 and z1 (from the bottom
 // edge); its left and right edges run linearly from (left0, right0) at z0 to
@@ -286,35 +286,41 @@ Resistance ultimate_for_direction(const std::vector<Fibre>& fibres, const std::v
                                   const Materials& m, double angle)
 {
   const double ny = std::sin(angle), nz = std::cos(angle);
-  double sTop = -1e30, sLow = 1e30;
-  for (const Fibre& f : fibres) sTop = std::max(sTop, ny * f.y + nz * f.z);
-  for (const Bar& b : bars) sLow = std::min(sLow, ny * b.y + nz * b.z);
-  for (const Fibre& f : fibres) sLow = std::min(sLow, ny * f.y + nz * f.z);
+  // Distance of every fibre and bar along the direction of compression.
+  std::vector<double> sFibre(fibres.size()), sBar(bars.size());
+  double sTop = -1e30, sLow = 1e30, sBarLow = 1e30;
+  for (size_t i = 0; i < fibres.size(); ++i) {
+    sFibre[i] = ny * fibres[i].y + nz * fibres[i].z;
+    sTop = std::max(sTop, sFibre[i]);
+    sLow = std::min(sLow, sFibre[i]);
+  }
+  for (size_t i = 0; i < bars.size(); ++i) {
+    sBar[i] = ny * bars[i].y + nz * bars[i].z;
+    sBarLow = std::min(sBarLow, sBar[i]);
+  }
+  sLow = std::min(sLow, sBarLow);
 
   // Neutral axis at depth c below the compressed edge: the failing material
   // fixes the curvature.
   auto forces = [&](double c, double& n, double& my, double& mz) {
     const double sNa = sTop - c;
     double kappa = m.epsCu / c;
-    if (!bars.empty()) {
-      double sBar = 1e30;
-      for (const Bar& b : bars) sBar = std::min(sBar, ny * b.y + nz * b.z);
-      if (sBar < sNa) kappa = std::min(kappa, m.epsSu / (sNa - sBar));
-    }
+    if (!bars.empty() && sBarLow < sNa) kappa = std::min(kappa, m.epsSu / (sNa - sBarLow));
     n = my = mz = 0.0;
-    for (const Fibre& f : fibres) {
-      const double eps = -kappa * (ny * f.y + nz * f.z - sNa);
-      const double sig = concrete_stress(m, eps) * 0.1 * f.area;  // kN
-      n += sig;
-      my -= sig * f.z;
-      mz -= sig * f.y;
+    for (size_t i = 0; i < fibres.size(); ++i) {
+      const double eps = -kappa * (sFibre[i] - sNa);
+      if (eps >= 0.0) continue;  // cracked concrete carries nothing
+      const double force = concrete_stress(m, eps) * 0.1 * fibres[i].area;  // kN
+      n += force;
+      my -= force * fibres[i].z;
+      mz -= force * fibres[i].y;
     }
-    for (const Bar& b : bars) {
-      const double eps = -kappa * (ny * b.y + nz * b.z - sNa);
-      const double sig = (steel_stress(m, eps) - concrete_stress(m, eps)) * 0.1 * b.area;
-      n += sig;
-      my -= sig * b.z;
-      mz -= sig * b.y;
+    for (size_t i = 0; i < bars.size(); ++i) {
+      const double eps = -kappa * (sBar[i] - sNa);
+      const double force = (steel_stress(m, eps) - concrete_stress(m, eps)) * 0.1 * bars[i].area;
+      n += force;
+      my -= force * bars[i].z;
+      mz -= force * bars[i].y;
     }
   };
   double lo = 1e-6 * (sTop - sLow), hi = 5.0 * (sTop - sLow);
@@ -325,8 +331,6 @@ Resistance ultimate_for_direction(const std::vector<Fibre>& fibres, const std::v
     (n < 0.0 ? hi : lo) = mid;
   }
   forces(0.5 * (lo + hi), n, my, mz);
-  // The moments about any axis are equal when N = 0; the bisection leaves a rest
-  // of N that is removed about the centroid of the section's height.
   return {my * 0.01, mz * 0.01};
 }
 

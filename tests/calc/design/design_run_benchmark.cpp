@@ -40,5 +40,7 @@ void BM_WholeRun(benchmark::State& state, const char* example)
 BENCHMARK_CAPTURE(BM_WholeRun, gebrauch_zweifeld, "gebrauch_zweifeld")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeRun, brand_ermuedung_kippen, "brand_ermuedung_kippen")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeRun, dreifeld_plattenbalken, "dreifeld_plattenbalken")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The two-span beam without the further checks, for comparison.
+BENCHMARK_CAPTURE(BM_WholeRun, zweifeld, "zweifeld")->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
