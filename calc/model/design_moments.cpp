@@ -9,6 +9,7 @@
 #include "analysis_internal.h"
 #include "driver.h"
 #include "ftnrt.h"
+#include "messages.h"
 #include "model.h"
 #include "units.h"
 
@@ -35,17 +36,18 @@ int32_t transfer_record(int32_t s, int32_t i) {
   return EINHEITEN.firstRecord[std::size_t(s - 1)] + i - 1;
 }
 
+// The point records are read and written whole; a failed read or write
+// stops the run, so the adjustment never works on a stale record.
 bool read_point_record(int32_t s, int32_t i, UEBERGABESATZ& rec) {
   std::memset(&rec, 0, sizeof rec);
-  return ftn::read_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) == ftn::kOk;
+  if (ftn::read_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
+    MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Lesen der Übergabedatei"));
+  return true;
 }
 
 void write_point_record(int32_t s, int32_t i, const UEBERGABESATZ& rec) {
-  // Rewrite the whole 256-byte record so that bytes beyond the point data are kept.
-  ftn::Record r(TRANSFER_RECORD_LENGTH);
-  if (r.read(EINHEITEN.ng1, transfer_record(s, i)) != ftn::kOk) r.clear();
-  std::memcpy(r.data(), &rec, sizeof rec);
-  (void)r.write(EINHEITEN.ng1, transfer_record(s, i));
+  if (ftn::write_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
+    MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei"));
 }
 
 }  // namespace

@@ -41,7 +41,6 @@ enum BendingLine : int {
   kRowDesign = 12,
   kRowContinued = 15,
   kFailureText1 = 16,
-  kMinimumNote = 19,
 };
 constexpr int kBendingBlockFirst = 301;
 constexpr int kBendingBlockLines = 20;
@@ -186,7 +185,6 @@ void WriteTableHead() {
       LAUFSCHALTER.redistributionExtra2 > 0 || S.UMLEINGABE > 0;
   if (redistributed) SectionWriteLine(kRedistributed, {MaximumRedistributionPercent()});
   else SectionWriteLine(kElastic);
-  if (S.BIEGEX[1] == 1) SectionWriteLine(kMinimumNote);
   SectionWriteLine(kHead1);
   SectionWriteLine(kHead2);
 }
@@ -304,11 +302,13 @@ float DuctilityArea(float fctm, float sectionModulus, float effectiveDepth, floa
   return fctm * sectionModulus / (z * fyk);
 }
 
+BarChoice STABWAHL;
+
 void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length) {
   if (text == nullptr || length <= 0) return;
   std::memset(text, ' ', static_cast<std::size_t>(length));
-  if (STEUERDATEN.BIEGEX[2] != 1) return;  // bar choice: not filled by the input
-  const float ds = static_cast<float>(side == 1 ? STEUERDATEN.BIEGEX[3] : STEUERDATEN.BIEGEX[4]);
+  if (STABWAHL.stabwahl != 1) return;
+  const float ds = static_cast<float>(side == 1 ? STABWAHL.dsUnten : STABWAHL.dsOben);
   const float bar = ds * 0.01f * ds * 3.1415f * 0.25f;
   if (!(bar > 0.01f && as > 0.01f)) return;
   const int32_t count = static_cast<int32_t>(as / bar) + 1;

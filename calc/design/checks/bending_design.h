@@ -9,6 +9,15 @@
 
 void ZELMMBEM();
 
+// Bar choice of the chosen-bars column: no input fills it, so the column
+// stays blank unless a caller switches it on (stabwahl 1, diameters in mm).
+struct BarChoice {
+  int32_t stabwahl = 0;
+  int32_t dsUnten = 0;
+  int32_t dsOben = 0;
+};
+extern BarChoice STABWAHL;
+
 // Chosen-bars text of seven characters for an area; side 1 bottom, 2 top.
 void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length);
 

@@ -11,10 +11,11 @@ int32_t CheckNormSelector() { return STEUERDATEN.NORM == 3 ? kNormSia262 : kNorm
 
 int32_t CheckLightweightSwitch() { return STEUERDATEN.BETONART[0] == 'L' ? 1 : 0; }
 
-float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight) {
+float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, float* gammaUsed) {
   float gammaCopy = gammaC;
   float fcd = 0.0f;
-  BEME_FCD(&selector, &fck, &gammaCopy, &lightweight, &fcd);
+  const float used = BEME_FCD(&selector, &fck, &gammaCopy, &lightweight, &fcd);
+  if (gammaUsed != nullptr) *gammaUsed = used;
   return fcd;
 }
 

@@ -18,7 +18,8 @@ int32_t CheckLightweightSwitch();
 // Design strength of concrete fcd = alpha fck / gammaC (N/mm²). The partial
 // factor is handed to the strength routine as a copy: a factor that it raises
 // for high-strength concrete never reaches the model's factor.
-float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight);
+// gammaUsed (when given) receives the factor the strength was formed with.
+float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, float* gammaUsed = nullptr);
 
 // The parabola-rectangle procedure of the bending kernel multiplies the
 // strength it is given by its own alpha (0.85); the checks hand it fcd / 0.85,

@@ -20,8 +20,13 @@ const std::string& WriteFailedText() {
     return text;
 }
 
+// A point of the beam whose record the driver created: the records end one
+// before EINHEITEN.endRecord.
 bool ValidPoint(int32_t span, int32_t j) {
-    return span >= 1 && span <= STEUERDATEN.NSPAN && span <= MAX_SPANS && j >= 1 && j <= PointRecordCount(span);
+    if (!(span >= 1 && span <= STEUERDATEN.NSPAN && span <= MAX_SPANS && j >= 1 && j <= PointRecordCount(span)))
+        return false;
+    const int32_t number = PointRecordNumber(span, j);
+    return number >= 5 && number < EINHEITEN.endRecord[0];
 }
 
 }  // namespace
@@ -38,22 +43,17 @@ int32_t PointRecordCount(int32_t span) {
 
 void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec) {
     std::memset(&rec, 0, sizeof rec);
-    const int32_t number = PointRecordNumber(span, j);
-    if (!ValidPoint(span, j) || number < 5) MELDSTOP(ReadFailedText());
-    ftn::Record r(TRANSFER_RECORD_LENGTH);
-    if (r.read(EINHEITEN.ng1, number) != ftn::kOk) MELDSTOP(ReadFailedText());
-    std::memcpy(&rec, r.data(), sizeof rec);
+    if (!ValidPoint(span, j)) MELDSTOP(ReadFailedText());
+    if (ftn::read_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
+        MELDSTOP(ReadFailedText());
 }
 
 void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec) {
-    const int32_t number = PointRecordNumber(span, j);
-    if (!ValidPoint(span, j) || number < 5) MELDSTOP(WriteFailedText());
-    // The record was created whole by the driver: keep its bytes beyond the
-    // point data, so a record that cannot be read back is no record to write.
-    ftn::Record r(TRANSFER_RECORD_LENGTH);
-    if (r.read(EINHEITEN.ng1, number) != ftn::kOk) MELDSTOP(WriteFailedText());
-    std::memcpy(r.data(), &rec, sizeof rec);
-    if (r.write(EINHEITEN.ng1, number) != ftn::kOk) MELDSTOP(WriteFailedText());
+    if (!ValidPoint(span, j)) MELDSTOP(WriteFailedText());
+    // The bytes of the 256-byte record beyond the point data are not used:
+    // the write pads them with zeros, as the driver created them.
+    if (ftn::write_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
+        MELDSTOP(WriteFailedText());
 }
 
 int32_t PointSlabIndicator(const UEBERGABESATZ& rec) {

@@ -33,6 +33,7 @@ enum ShearLine : int {
   kHead2 = 7,
   kRow = 9,
   kRowRemark = 10,
+  kRemarkStrutAngle = 11,
   kRemarkStrut = 12,
   kRemarkStirrups = 13,
   kRemarkStatus5 = 14,
@@ -45,6 +46,8 @@ constexpr int kShearBlockLines = 20;
 constexpr int kShearFootnoteField = 8;  // the asw cell of a row with a remark
 constexpr int kRemarkLength = 72;
 constexpr float kCotThetaLimit = 3.0f;
+// Shear reinforcement as stirrups: no input chooses bent bars.
+constexpr int32_t kStirrups = 1;
 
 struct Trial {
   int32_t situation = 1;
@@ -115,6 +118,7 @@ bool FailedStatus(const QBEM_ERGEBNIS& out) {
 int RemarkLine(const QBEM_ERGEBNIS& out) {
   // An invalid section (which leaves every design value 0) is a failure
   // whatever status the procedure left.
+  if (out.fehler == 2) return kRemarkStrutAngle;
   if (out.fehler != 0) return kRemarkSection;
   switch (out.status) {
     case 2: return kRemarkStrut;
@@ -199,7 +203,7 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
   }
   in.asZusatz1 = flangeBottom;
   in.asZusatz2 = flangeTop;
-  in.buegel = S.SCHUBX[4];
+  in.buegel = kStirrups;
   in.alpha = S.SCHUBWINKEL;
   in.theta = thetaValue;
   return in;

@@ -149,6 +149,76 @@ TEST_F(DesignRun, ReinforcementRulesRaiseTheRecords) {
   EXPECT_NEAR(field->asUnten, 1.01f, 0.01f);
 }
 
+
+// Thirteen spans under an imposed action split by span: 2^14 arrangements of
+// a combination (with the permanent action), 3 * 16384 + 6 trials per point,
+// above the limit of 10000. Every point is
+// designed for the four extreme shear forces instead, and the report says so.
+TEST_F(DesignRun, TooManyArrangementsFallBackToTheExtremeShearsAndSaySo) {
+  Position("zweifeld", [](int32_t input) {
+    const int32_t system = KVDOM_FindFirstChild(input, "system");
+    for (int k = 3; k <= 13; ++k) {
+      const int32_t field = KVDOM_AddChildElement(system, "field");
+      ASSERT_EQ(KVDOM_SetDouble(field, "length", 5.0), 1);
+      ASSERT_EQ(KVDOM_SetInt(field, "nt", 4), 1);
+      const int32_t support = KVDOM_AddChildElement(field, "support");
+      ASSERT_EQ(KVDOM_SetInt(support, "art", 0), 1);
+      ASSERT_EQ(KVDOM_SetDouble(support, "breite", 30.0), 1);
+      ASSERT_EQ(KVDOM_SetDouble(support, "cz", -1.0), 1);
+      ASSERT_EQ(KVDOM_SetDouble(support, "cmy", 0.0), 1);
+      ASSERT_EQ(KVDOM_SetInt(support, "cmy_type", 0), 1);
+    }
+    const int32_t actions =
+        KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lastUeberlagerung"), "einwirkungen");
+    const int32_t imposed = KVDOM_AddChildElement(actions, "einwirkung");
+    for (const auto& [name, value] : {std::pair{"einw", 2}, {"indexKategorie", 0}, {"indexGruppeHHHH", 1},
+                                      {"einwNichtAufteilen", 0}, {"alternativgruppe", 0}})
+      ASSERT_EQ(KVDOM_SetInt(imposed, name, value), 1);
+    ASSERT_EQ(KVDOM_SetString(imposed, "desc", "Nutzlast"), 1);
+    const int32_t lasten = KVDOM_FindFirstChild(input, "lasten");
+    const int32_t load = KVDOM_AddChildElement(lasten, "last");
+    for (const auto& [name, value] : {std::pair{"art", 0}, {"feld", 1}, {"einwirkung", 2}})
+      ASSERT_EQ(KVDOM_SetInt(load, name, value), 1);
+    for (const auto& [name, value] : {std::pair{"la", 0.0}, {"ll", -2000.0}, {"a", 0.0}, {"b", 0.0}, {"c", 0.0},
+                                      {"q1", 5.0}, {"q2", 5.0}})
+      ASSERT_EQ(KVDOM_SetDouble(load, name, value), 1);
+    ASSERT_EQ(KVDOM_SetString(load, "Text", "q"), 1);
+    SetInt(input, "ausg", "protSchub", 1);
+  });
+  Run(1);
+  EXPECT_NE(Report().text.find("Zu viele Kombinationen"), std::string::npos);
+  const auto spans = Records();
+  ASSERT_EQ(spans.size(), 13u);
+  for (const auto& span : spans)
+    for (const UEBERGABESATZ& r : span.points) EXPECT_GE(r.asw, 2.79f - 0.01f);
+}
+
+
+// Every shipped example is designed: each span has bottom reinforcement and
+// stirrups, the run ends without a message and "abbruch" is 0.
+TEST_F(DesignRun, EveryShippedExampleIsDesigned) {
+  for (const char* name : {"zweifeld", "dreifeld_plattenbalken", "kragarm_voute", "einwirkungen_alle",
+                           "federn_einspannung", "schubfuge_din", "plattenbalken_sia", "leichtbeton_ec2"}) {
+    SCOPED_TRACE(name);
+    if (doc != 0) KVDOM_CloseDoc(doc);
+    doc = 0;
+    Position(name);
+    Run(1);
+    EXPECT_EQ(KVDOM_GetInt(sectionstest::Child(root, "result"), "abbruch"), 0);
+    const auto spans = Records();
+    ASSERT_FALSE(spans.empty());
+    for (const auto& span : spans) {
+      float bottomOrTop = 0.0f, stirrups = 0.0f;
+      for (const UEBERGABESATZ& r : span.points) {
+        bottomOrTop = std::max({bottomOrTop, r.asUnten, r.asOben});
+        stirrups = std::max(stirrups, r.asw);
+      }
+      EXPECT_GT(bottomOrTop, 0.0f);
+      EXPECT_GT(stirrups, 0.0f);
+    }
+  }
+}
+
 // ---- routines
 
 TEST(BendingDesign, KernelAreasAreMappedByEdgeForBothSigns) {
@@ -168,6 +238,20 @@ TEST(BendingDesign, StatusAboveThreeCountsAsOne) {
   }
   r.status = 5;
   EXPECT_EQ(BendingStatus(r), 1);
+}
+
+TEST(BendingDesign, ChosenBarsOnlyWithTheBarChoice) {
+  char text[8] = {};
+  STABWAHL = BarChoice{};
+  GEWAEHLT_AS(12.0f, 1, text, 7);
+  EXPECT_EQ(std::string(text, 7), "       ");
+  // 16 mm bars: 2.01 cm² each; 12 cm² need 12 / 2.01 + 1 = 6 bars.
+  STABWAHL = BarChoice{1, 16, 20};
+  GEWAEHLT_AS(12.0f, 1, text, 7);
+  EXPECT_EQ(std::string(text, 7), " 6 d 16");
+  GEWAEHLT_AS(0.0f, 2, text, 7);
+  EXPECT_EQ(std::string(text, 7), "       ");
+  STABWAHL = BarChoice{};
 }
 
 TEST(BendingDesign, DuctilityAreaNeverDividesByZero) {

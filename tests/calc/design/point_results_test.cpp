@@ -31,6 +31,7 @@ class PointRecords : public ::testing::Test {
     XWERTE.NXPKT[2] = 3;
     EINHEITEN.firstRecord[0] = 5;
     EINHEITEN.firstRecord[1] = 16;
+    EINHEITEN.endRecord[0] = 19;
     ftn::OpenOptions options;
     options.access = ftn::Access::Direct;
     options.recl = TRANSFER_RECORD_LENGTH;
@@ -52,8 +53,8 @@ TEST_F(PointRecords, SecondSpanFollowsTheFirstSpansRecords) {
   EXPECT_EQ(PointRecordCount(1), 11);
 }
 
-TEST_F(PointRecords, WriteAndReadBackWholeKeepingTheRestOfTheRecord) {
-  // Bytes beyond the 176 of the point stay as the driver wrote them.
+TEST_F(PointRecords, WriteAndReadBackWhole) {
+  // Bytes beyond the 176 of the point are not used: they stay zero.
   ftn::Record tail(TRANSFER_RECORD_LENGTH);
   tail.put_i32(200, 4711);
   ASSERT_EQ(tail.write(TRANSFER_UNIT, 17), ftn::kOk);
@@ -70,7 +71,8 @@ TEST_F(PointRecords, WriteAndReadBackWholeKeepingTheRestOfTheRecord) {
   EXPECT_EQ(std::memcmp(&rec, &back, sizeof rec), 0);
   ftn::Record raw(TRANSFER_RECORD_LENGTH);
   ASSERT_EQ(raw.read(TRANSFER_UNIT, 17), ftn::kOk);
-  EXPECT_EQ(raw.get_i32(200), 4711);
+  EXPECT_EQ(raw.get_i32(200), 0);
+  EXPECT_EQ(raw.get_i32(252), 0);
   EXPECT_FLOAT_EQ(raw.get_f32(48), 12.5f);
   EXPECT_FLOAT_EQ(raw.get_f32(64), 3.25f);
   EXPECT_FLOAT_EQ(raw.get_f32(172), 40.0f);
@@ -84,9 +86,11 @@ TEST_F(PointRecords, FailedReadOrWriteStopsTheRun) {
   EXPECT_THROW(ReadPointRecord(2, 4, rec), CalcStop);
   EXPECT_THROW(ReadPointRecord(3, 1, rec), CalcStop);
   EXPECT_THROW(WritePointRecord(0, 1, rec), CalcStop);
-  XWERTE.NXPKT[2] = 5;  // records 19 and 20 were never written
+  XWERTE.NXPKT[2] = 5;  // records 19 and 20 were never created
   EXPECT_THROW(ReadPointRecord(2, 5, rec), CalcStop);
   EXPECT_THROW(WritePointRecord(2, 5, rec), CalcStop);
+  EINHEITEN.endRecord[0] = 21;  // a record the file does not hold
+  EXPECT_THROW(ReadPointRecord(2, 5, rec), CalcStop);
   ftn::close_unit(TRANSFER_UNIT);
   EXPECT_THROW(ReadPointRecord(1, 1, rec), CalcStop);
   ASSERT_FALSE(capture.messages().empty());
