@@ -27,21 +27,26 @@ struct Forces {
   float mMax = 0, mMin = 0, vMax = 0, vMin = 0;
 };
 
+// Extremes of the fatigue forces at the point over the frequent combinations with a
+// leading fatigue action. Within one combination every variable load case acts with
+// its upper or its lower factor independently, so the extremes over the variants are
+// those of the "max" and "min" patterns: no need to visit the 2^n variants one by one.
 Forces fatigue_forces(int32_t span, int32_t point)
 {
   Forces f{-99999.0f, 99999.0f, -99999.0f, 99999.0f};
   bool any = false;
-  char pattern[ARRANGEMENT_LEN];
-  for (int64_t n = 1;; ++n) {
-    float m = 0, v = 0, extra = 0, t = 0;
-    int32_t c = 0;
-    if (IFINDNEXTSCHNITTGRKOMB(n, span, point, 0, kFrequent, m, v, extra, t, c, pattern) != 0) break;
+  char maxText[ARRANGEMENT_LEN], minText[ARRANGEMENT_LEN];
+  std::fill_n(maxText, ARRANGEMENT_LEN, ' ');
+  std::fill_n(minText, ARRANGEMENT_LEN, ' ');
+  std::copy_n("max", 3, maxText);
+  std::copy_n("min", 3, minText);
+  for (int32_t c = 1; c <= LASTDATEN.NKOMB && c <= MAX_COMBINATIONS; ++c) {
     if (ISTLASTKOMB4ERMUEDUNG(c) != 1) continue;
     any = true;
-    f.mMax = std::max(f.mMax, m);
-    f.mMin = std::min(f.mMin, m);
-    f.vMax = std::max(f.vMax, v);
-    f.vMin = std::min(f.vMin, v);
+    f.mMax = std::max(f.mMax, KOMBMX(span, point, maxText, c));
+    f.mMin = std::min(f.mMin, KOMBMX(span, point, minText, c));
+    f.vMax = std::max(f.vMax, KOMBQX(span, point, maxText, c));
+    f.vMin = std::min(f.vMin, KOMBQX(span, point, minText, c));
   }
   return any ? f : Forces{};
 }
