@@ -1,0 +1,59 @@
+// Fatigue of the concrete and of the reinforcement under the frequent
+// combinations (DIN 1045-1, 10.8.3 and 10.8.4): pure computations at one point;
+// ERMUEDUNG applies them to the point records.
+//
+// Units: section lengths cm, areas cm2 (stirrups cm2/m), moments kNm, shear kN,
+// stresses kN/cm2 unless named otherwise, fck and fcd N/mm2.
+#pragma once
+#include <cstdint>
+
+// Strength factor of the concrete at first loading t0 (days):
+// beta_cc(t0) = exp(0.2 (1 - sqrt(28 / t0))). false (and 0) for t0 <= 0.
+bool fatigue_beta_cc(int32_t t0, float& beta);
+
+// Fatigue strength of the concrete fcd,fat = beta_cc * fcd * (1 - fck / 250), N/mm2.
+float fatigue_concrete_strength(float fck, float fcd, float betaCc);
+
+// Concrete under cyclic compression: fails when the larger ratio exceeds
+// 0.5 + 0.45 * the smaller ratio, or 0.9. Without stirrups and with alternating
+// shear the limit is 0.5 - the smaller ratio.
+bool fatigue_concrete_fails(float rMax, float rMin, bool alternating = false);
+
+struct FatigueBendingInput {
+  float b = 0, h = 0, d = 0;   // compression width, height, effective depth
+  float as = 0;                // tension reinforcement
+  float asMax = 0;             // largest reinforcement (9 % of the concrete area)
+  float mMax = 0, mMin = 0;    // fatigue moments
+  float deltaSigmaRsk = 0;     // admissible stress range of the steel, N/mm2
+  float fck = 0, fcd = 0, betaCc = 0;
+};
+struct FatigueBendingResult {
+  float as = 0;               // area reached
+  float sigmaMax = 0, sigmaMin = 0, fcdFat = 0;  // kN/cm2
+  float rMax = 0, rMin = 0;
+  bool steelFails = false, concreteFails = false, raised = false;
+  bool store = false;         // the area is to be stored (the loop ended without failure)
+};
+// Cracked section with alpha_e = 10; the steel stress range dM / (As z) with the
+// lever arm of the cracked section z = d - x / 3; the area is raised by 1 % while
+// the steel or the concrete fails, up to asMax.
+FatigueBendingResult fatigue_bending(const FatigueBendingInput& in);
+
+struct FatigueShearInput {
+  float bw = 0, d = 0, z = 0;   // web width, effective depth, lever arm
+  float asw = 0, aswMax = 0;    // stirrups and their largest value
+  float thetaDeg = 0;           // strut angle of the shear design
+  float vMax = 0, vMin = 0;     // fatigue shear forces (|vMax| >= |vMin| after the call's swap)
+  float deltaSigmaRsk = 0;      // N/mm2
+  float fck = 0, fcd = 0, betaCc = 0, gammaC = 1.5f;
+  float rhoL = 0;               // longitudinal reinforcement ratio (at most 0.02)
+};
+struct FatigueShearResult {
+  float asw = 0;
+  float value1 = 0, value2 = 0, fcdFat = 0;
+  float r1 = 0, r2 = 0;
+  bool steelFails = false, concreteFails = false, raised = false;
+};
+// A strut angle outside 0 .. 90 degrees is taken as 45 degrees (no division by
+// tan 0).
+FatigueShearResult fatigue_shear(FatigueShearInput in);

@@ -1,0 +1,62 @@
+// Fire resistance by the tables for beams of the fire-resistance classes F 30-A to
+// F 180-A: plaster, minimum dimensions, axis distances, concrete limit, critical
+// steel temperature, and the raise loop of the reinforcement. Pure functions of
+// their arguments; ZELMBRAND applies them to the point records.
+//
+// Units: lengths and axis distances cm, plaster thickness mm, areas cm2,
+// temperatures degrees C, fck N/mm2. Class k: 1 F 30 ... 5 F 180.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+inline constexpr int kFireClasses = 5;
+
+// Equivalent concrete thickness of a plaster layer (cm): min(d, cap) / divisor of
+// the plaster kind 1..4; 0 for kind 0 and for kinds the table does not know.
+float plaster_equivalent_thickness(int32_t kind, float thicknessMm, bool lightweight);
+
+// Minimum dimensions of the section: writes only the values the table gives for
+// the case (the others keep the caller's values); with four exposed sides hMin :=
+// bMin. false for a class outside 1..5.
+bool fire_minimum_dimensions(int32_t cls, bool determinate, int32_t form, int32_t sides, float& bMin, float& tMin,
+                             float& dMin, float& hMin);
+
+// Minimum axis distance u for the web width b, interpolated between the tabulated
+// widths; uLower the same lookup in the F 30 row. A slab strip (rectangle of width
+// 99 cm or more) takes the slab row, and the slab row's F 30 value as uLower. A
+// class outside 1..5 gives -1. Only the defined cells of a row are read: the F 180
+// row of the statically determinate table ends at 60 cm.
+float fire_min_axis_distance(int32_t cls, bool determinate, int32_t form, float b, float& uLower);
+
+// Limit of the concrete value ue*fck for the width t. A strength between the rows
+// of the table takes the next lower row (a strength below the first row has no
+// limit value: 0); a width above the row's last tabulated width has no limit
+// (9999999).
+float fire_concrete_limit(float fck, float t);
+
+// Critical temperature of the reinforcement for its utilisation mu (clamped to
+// 0..1 in place): 1200 - 5000 mu up to 0.1, then 700 - 355.56 (mu - 0.1).
+float CALCCRITT(float& mu);
+// Reduction of the tabulated values (cm) by the critical temperature: (T - 500) / 100
+// with T at least 500.
+float fire_temperature_reduction(float critT);
+
+// Web width of a section for the axis distance and the concrete value.
+float fire_web_width(int32_t form, const float* dims);
+
+// Raise loop of the dimension and axis-distance criteria. met(delta) tells whether
+// the criterion holds with the temperature reduction delta; utilisation(as) gives
+// the utilisation of the side's reinforcement for the area as. The area is raised
+// in steps of 0.1 cm2 while the total (as + asOther) stays within 8 % of the
+// concrete area. Result 0 met as it stands, 1 met after raising (as holds the
+// raised area), 2 cannot be met: as is left as it was. No step is taken when even
+// the largest allowed area cannot meet the criterion (no fire moment, parts thinner
+// than the table's least value).
+struct FireRaiseResult {
+  int32_t code = 0;
+  float delta = 0.0f;  // reduction of the last evaluation
+  float critT = 0.0f;  // its critical temperature
+};
+FireRaiseResult fire_raise_loop(float& as, float asOther, float concreteArea,
+                                const std::function<float(float)>& utilisation,
+                                const std::function<bool(float)>& met);

@@ -1,0 +1,98 @@
+// Section computations of the serviceability checks (deflections, crack control,
+// stress limits) on the values of one calculation point, free of the model tables
+// so that each can be checked by hand.
+//
+// Units as the point records hold them: section lengths, covers in cm, areas cm2,
+// moments kNm, stresses and moduli N/mm2 (= MN/m2), strains as plain ratios.
+#pragma once
+#include <cstdint>
+
+// The section and the reinforcement of one calculation point.
+struct PointSection {
+  int32_t form = 1;        // shape code 1..5 (section_values.h)
+  float dims[9] = {};      // its dimensions
+  float h = 0.0f;          // total height
+  float d1 = 0.0f;         // axis distance of the bottom reinforcement
+  float d2 = 0.0f;         // axis distance of the top reinforcement
+  float asOben = 0.0f;     // required top reinforcement
+  float asUnten = 0.0f;    // required bottom reinforcement
+  float asEndOben = 0.0f;  // largest top reinforcement of the point
+  float asEndUnten = 0.0f; // largest bottom reinforcement of the point
+};
+
+struct ServiceMaterials {
+  float ecm = 0.0f;   // N/mm2
+  float fctm = 0.0f;  // N/mm2
+  float es = 0.0f;    // N/mm2
+};
+
+// ---- deflections ---------------------------------------------------------------------
+
+// Width of the compression zone for a moment of that sign: rectangle b;
+// T-section upper plate for M >= 0, lower plate otherwise; bracket chord b0 or its
+// bottom width; I-section top or bottom flange; trapezoid top or bottom width.
+// Other shapes: the second moment's equivalent width A / h is not available, 0.
+float compression_width(int32_t form, const float* dims, float m);
+
+// Distribution coefficient between the uncracked and the fully cracked state,
+// zeta = 1 - beta1 * beta2 * (Mcr / M)^2 with beta1 = 1.0 and beta2 = 0.5 (long-term or
+// repeated loading); 0 below the cracking moment.
+float deflection_zeta(float mcr, float m);
+
+// Factor k by which the second moment of the concrete down to the reinforcement is
+// divided for the cracked section: between the curves for no compression
+// reinforcement (r = 0) and equal reinforcement (r = 1); r is clamped to 0..1 in place.
+float KEHRWERT_K(float& r, const float& rhoAlpha);
+
+// Second moment of the uncracked section with its reinforcement (cm4).
+float uncracked_inertia(const PointSection& p, float alphaE, float m);
+
+struct Curvature {
+  float as = 0.0f;      // tension reinforcement used (cm2)
+  float kappaM = 0.0f;  // curvature from the moment (1/m)
+  float kappaS = 0.0f;  // curvature from shrinkage (1/m)
+  float kappa = 0.0f;   // total
+};
+// Curvature at a point under M (kNm) with the shrinkage strain epsSh (its absolute
+// value is used) and the creep coefficient phi. All zero for |M| <= 0.0001.
+Curvature point_curvature(const PointSection& p, float m, float epsSh, float phi, const ServiceMaterials& mat);
+
+// Contribution of one piece of length dx to the virtual work integral of kappa
+// times the unit-load moment, both linear over the piece.
+float virtual_work_piece(float dx, float kappaA, float kappaB, float mA, float mB);
+
+// ---- crack control -------------------------------------------------------------------
+
+// Limiting bar diameter (mm) for the crack class (2, 3, 4 for wk 0.2, 0.3, 0.4 mm)
+// under the steel stress sigmaS (N/mm2), modified for loads: ds = ds* * max(fctm / 3,
+// sigmaS * As / (4 (h - d) b * 3.0)) when that factor exceeds 1. Lengths cm, As cm2.
+float limiting_diameter(float sigmaS, int32_t crackClass, float fctm, float as, float h, float d, float b);
+
+// Minimum reinforcement for restraint of one part (web or flange):
+// As = k * kc * fct * Act / sigma_s with sigma_s from the bar diameter ds (mm).
+struct RestraintPart {
+  bool web = true;        // web (kc by the bending rule) or flange
+  bool centric = false;   // centric restraint: kc = 1.0
+  bool hydration = false; // restraint from the heat of hydration
+  float act = 0.0f;       // area in tension (cm2)
+  float ht = 0.0f;        // height of the tension zone (cm)
+  float r = 0.0f;         // stress ratio at the part's mid-height
+  float thickness = 0.0f; // the part's thickness for k (cm)
+  float cover = 0.0f;     // axis distance of its reinforcement (cm)
+  float memberThickness = 0.0f;  // for k1 (cm)
+};
+struct RestraintResult {
+  float k = 0.0f, kc = 0.0f, sigmaS = 0.0f, as = 0.0f;  // sigmaS in kN/cm2
+};
+// fct, fctm in N/mm2; wk in mm; ds in mm. A part without area in tension gets
+// kc = 0.5 and no reinforcement.
+RestraintResult restraint_min_area(const RestraintPart& part, float fct, float fctm, float wk, int32_t crackClass,
+                                   float ds);
+
+// ---- stress limits -------------------------------------------------------------------
+
+// Stresses of the cracked section under M (kNm): the steel stress with the creep
+// coefficient phi, the concrete stress without it; kN/cm2, sigmaC <= 0, sigmaS >= 0.
+// A tension reinforcement below 1 cm2 counts as 1 cm2. Both zero for |M| <= 0.0001.
+void cracked_stresses(const PointSection& p, float m, float phi, const ServiceMaterials& mat, float& sigmaC,
+                      float& sigmaS);

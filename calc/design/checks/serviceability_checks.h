@@ -1,0 +1,37 @@
+// Checks of the serviceability limit state and the further checks of the design
+// phase, as the driver calls them, with the routines that tests reach.
+#pragma once
+#include <cstdint>
+
+#include "point_access.h"
+#include "serviceability.h"
+
+// Deflections: the check and its routines.
+void ZELMDUBI();
+Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t j, float m, float& epsSh, float phi);
+float BERECHNE_MOMENT_1(int32_t u, int32_t span, float x);
+void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float epsSh, float phi, float& fII,
+                    float& fIIg);
+
+// Crack control.
+void ZELMRISS();
+int32_t ERMITTLE_MIN_DS(int32_t span, int32_t point, int32_t kind, float& mEd, float& sigmaS, int32_t& dsLim);
+int32_t ERMITTLE_MIN_AS(int32_t span, int32_t point, int32_t kind, float& asWeb, float& asTop, float& asBottom);
+
+// Stress limits.
+void ZELMSPAN();
+int32_t ERMITTLE_SPANNUNGEN(int32_t span, int32_t point, int32_t kind, float phi, float& scMax, float& ssMax,
+                            float& scMin, float& ssMin, float& mMax, float& mMin);
+int32_t SPANNUNG_II(int32_t span, int32_t point, float m, float phi, float& sigmaC, float& sigmaS);
+
+// Fire resistance.
+void ZELMBRAND();
+bool ISTSTATISCHBESTIMMT();
+float CALCBRANDM(int32_t span, int32_t point, int32_t side);
+
+// Fatigue.
+void ERMUEDUNG();
+int32_t ISTLASTKOMB4ERMUEDUNG(int32_t combination);
+
+// Lateral-torsional buckling.
+void ZELMKIPP();
