@@ -7,7 +7,7 @@
 
 #include "analysis.h"
 #include "analysis_internal.h"
-#include "driver.h"
+#include "run_switches.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "units.h"

@@ -12,6 +12,8 @@
 
 // ---- input echo
 void AUSGANF();
+// Table of the moment zero points (when the position asks for it).
+void ZELMNULL();
 void AUSGFELD();
 // Support at the start ("L") or end ("R") of a span: letter (1), width (6),
 // type (15), spring (10) and rotational-spring (10) texts.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "driver.h"
+#include "run_switches.h"
 #include "model.h"
 #include "numeric_helpers.h"
 #include "report.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver.h"
 #include "frame_test_support.h"
 #include "ftnrt.h"
 #include "messages.h"
@@ -14,7 +15,8 @@ using namespace frametest;
 
 namespace {
 
-// Runs a stop and answers the message box it showed (UTF-8) and the stop's message.
+// Runs a stop, ends the run as the driver does, and answers the message box
+// it showed (UTF-8) and the stop's message.
 template <class F>
 std::pair<sys::Message, std::string> RunStop(F stop)
 {
@@ -24,7 +26,9 @@ std::pair<sys::Message, std::string> RunStop(F stop)
         stop();
         ADD_FAILURE() << "the stop returned";
     } catch (const CalcStop& s) {
+        EXPECT_TRUE(capture.messages().empty()) << "a stop routine only throws";
         stopped = s.message;
+        finish_stopped_run(s);
     }
     EXPECT_EQ(capture.messages().size(), 1u);
     return {capture.messages().empty() ? sys::Message{} : capture.messages().back(), stopped};
