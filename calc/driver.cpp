@@ -194,7 +194,7 @@ void write_input_echo(int32_t document)
     AUSGKOMB();
 }
 
-void analyse_beam()
+void solve_frame()
 {
     RAVOTEST();
     RAMAIN();
@@ -202,16 +202,36 @@ void analyse_beam()
     ftn::close_unit(EINHEITEN.ng5, ftn::CloseStatus::Delete);
     ftn::close_unit(EINHEITEN.ng7, ftn::CloseStatus::Delete);
     ftn::close_unit(EINHEITEN.ng8, ftn::CloseStatus::Delete);
+}
+
+void compute_envelopes()
+{
     FELDMQ();
     MAXFELD();
     if (LAUFSCHALTER.minimumSupportMoments == 1) MINDESTM();
     SORTX();
+}
+
+void write_transfer_file()
+{
     EINHEITEN.ng1 = TRANSFER_UNIT;
     Pause10ms();
     QUERSPRUNG();
     WriteTransferFile();
+}
+
+void redistribute_and_react()
+{
     if (LAUFSCHALTER.redistribution == 1) UMLAGERN();
     ERMITTLE_AUF_EINW();
+}
+
+void analyse_beam()
+{
+    solve_frame();
+    compute_envelopes();
+    write_transfer_file();
+    redistribute_and_react();
 }
 
 void write_analysis_results()

@@ -33,8 +33,19 @@ void write_input_echo(int32_t document);
 // transfer file (EINHEITEN.firstRecord), redistribution, support reactions per
 // action; see analyse_beam and write_analysis_results.
 void analyse();
-// The computing half of analyse: everything up to the support reactions.
+// The computing half of analyse: everything up to the support reactions, in
+// these four steps.
 void analyse_beam();
+// Frame analysis of every load case (member end forces); the solver's scratch
+// files are closed and deleted.
+void solve_frame();
+// Internal forces at the points, span moments, envelopes and their extremes
+// (XWERTE, EXTREMWERTE), minimum support moments when switched on, points sorted.
+void compute_envelopes();
+// Section jumps and the transfer file (on TRANSFER_UNIT from here on).
+void write_transfer_file();
+// Moment redistribution when switched on, support reactions per action.
+void redistribute_and_react();
 // The reporting half of analyse: support moments, span moments, their drawings
 // and the support reactions in the report.
 void write_analysis_results();

@@ -170,3 +170,32 @@ TEST_F(FrameStopWithReport, OutputOffTouchesNoReport)
     EXPECT_FALSE(fs::exists(report));
     EXPECT_FALSE(fs::exists(scratch));
 }
+
+// The driver's common end writes what each stop routine leads with, then the
+// common underlined paragraph only while the report is still open.
+TEST_F(FrameStopWithReport, EachStopLeadsWithItsOwnParagraph)
+{
+    struct Case {
+        std::function<void()> stop;
+        const char* present;  // in the report; nullptr: nothing of the stop
+        const char* absent;
+    } cases[] = {
+        {[] { MELDSTOP2("Kapitel fehlt"); }, "\\ul Fehler in Eingabedatei: Kapitel fehlt", "\\ul W "},
+        // Written without closing the report: the common paragraph follows.
+        {[] { MELDWARN(6, "x"); }, "\\i zuviele Knoten\\par", "\\i W zuviele Knoten"},
+        {[] { F_RTFSTOP1("Vorlage", 3, 4); }, nullptr, "F Vorlage"},
+        {[] { F_RTFSTOP("Vorlage"); }, "\\ul F Vorlage", "\\i F Vorlage"},
+    };
+    for (const Case& c : cases) {
+        OpenReport(0);
+        ASSERT_GT(RTFZUSTAND.open_status, 0);
+        RunStop(c.stop);
+        EXPECT_EQ(RTFZUSTAND.open_status, 0);
+        std::string rtf = ReadFile(report);
+        if (c.present != nullptr) {
+            EXPECT_NE(rtf.find(c.present), std::string::npos) << rtf;
+        }
+        EXPECT_EQ(rtf.find(c.absent), std::string::npos) << c.absent;
+        EXPECT_EQ(rtf.substr(rtf.find_last_not_of("\r\n"), 1), "}");  // a complete document
+    }
+}

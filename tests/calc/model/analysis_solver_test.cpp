@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "analysis_fixture.h"
+#include "driver.h"
 #include "kvrdom.h"
 #include "session.h"
 #include "statics.h"
@@ -314,14 +315,9 @@ TEST_F(AnalysisTest, ShippedTwoSpanExampleThroughTheWholeModel) {
   SITZUNG.inputElement = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "input");
   sys::MessageCapture capture;
   ASSERT_EQ(LIESXML(), 1);
-  ZELMSYST(0, 0, 0, 1);
-  ZELMLAST();
-  ERMITTLELASTKOMBINATIONEN();
-  ZELMUP(0, 0);
+  build_model();
   RAMAIN();
-  FELDMQ();
-  MAXFELD();
-  SORTX();
+  compute_envelopes();
   ID_CLOSEDOC(document);
   // the permanent load case of action 1
   int32_t lc = 0;
