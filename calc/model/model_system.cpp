@@ -11,6 +11,7 @@
 #include "model.h"
 #include "model_internal.h"
 #include "numeric_helpers.h"
+#include "solver_records.h"
 
 namespace {
 
@@ -377,12 +378,8 @@ void section_values_at(float x, float& inertia, float& area, float& h, float& bw
 }
 
 void write_solver_section(int32_t number, float inertia, float area, float h, float bw) {
-  ftn::Record rec(32);
-  rec.put_f32(0, inertia * 1.0e-8f);
-  rec.put_f32(4, area * 1.0e-4f);
-  rec.put_f32(8, h / 100.0f);
-  rec.put_f32(12, bw);
-  write_model_record(RAVODIR.MQUE + number, rec);
+  const SolverSectionRecord section{inertia * 1.0e-8f, area * 1.0e-4f, h / 100.0f, bw};
+  write_model_record(RAVODIR.MQUE + number, record_of(section));
 }
 
 // Frame-solver sections; returns the length-weighted mean second moment (m^4) per span.
