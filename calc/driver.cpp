@@ -179,7 +179,7 @@ void write_input_echo(int32_t document)
     AUSGANF();
     Annotation("var");
     Annotation("steu");
-    PLOTAUSG1(1);
+    PLOTAUSG1(kDrawSystem);
     Annotation("syst");
     AUSGFELD();
     AUSGEISP();
@@ -187,7 +187,7 @@ void write_input_echo(int32_t document)
     Annotation("quer");
     AUSGQUER();
     AUSGMATE();
-    PLOTAUSG1(2);
+    PLOTAUSG1(kDrawSections);
     AUSGLOCH();
     Annotation("last");
     AUSGLAST();
@@ -238,9 +238,9 @@ void write_analysis_results()
 {
     MBAUSG();
     MFAUSG();
-    PLOTAUSG1(3);
-    PLOTAUSG1(4);
-    PLOTAUSG1(9);
+    PLOTAUSG1(kDrawMoments);
+    PLOTAUSG1(kDrawShearForces);
+    PLOTAUSG1(kDrawTorsionMoments);
     AUFLAUSG();
     AUFLAUSGTORSION();
 }
@@ -260,16 +260,16 @@ void design(int32_t flag)
     ZELMQBEM();
     ZELMSCHUBFUGE();
     ERMUEDUNG();
-    PLOTAUSG1(6);
-    PLOTAUSG1(7);
+    PLOTAUSG1(kDrawBendingReinforcement);
+    PLOTAUSG1(kDrawShearReinforcement);
     PLOTAUFLAGER();
     PLOTXSTELLEN();
     ZELMFLAN();
     ZELMKIPP();
     BEWEHRUNG(flag);
     ZELMDUBI();
-    PLOTAUSG1(5);
-    PLOTAUSG1(10);
+    PLOTAUSG1(kDrawDeflections);
+    PLOTAUSG1(kDrawShiftRule);
     ZELMRISS();
     ZELMSPAN();
     ZELMLOCH(1);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "report_templates.h"
 #include "run_switches.h"
 #include "model.h"
 #include "numeric_helpers.h"
@@ -47,7 +48,7 @@ void MFAUSG() {
   const int header = minimum ? (redistribution ? 7 : 12) : (redistribution ? 17 : 22);
   const int row = header + 3;
 
-  LIESFORMAT(191, 25);
+  LIESFORMAT(kSignificantPointTemplate);
   SectionBlankCall();
   for (int line = 1; line <= 6; ++line) SectionWriteLine(line);
   RTF_ENDTABLE();

@@ -6,18 +6,12 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
-
-namespace {
-
-constexpr int kZeroPointTemplate = 431;
-constexpr int kZeroPointLines = 6;
-
-}  // namespace
 
 void ZELMNULL() {
   if (STEUERDATEN.PROTMOMENTENNULLPUNKTE == 0) return;
-  LIESFORMAT(kZeroPointTemplate, kZeroPointLines);
+  LIESFORMAT(kZeroPointTemplate);
   for (int line : {1, 3, 4}) SectionWriteLine(line);
   for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s)
     for (int32_t kind = 1; kind <= 2; ++kind) {
