@@ -1,14 +1,13 @@
-// The calculation frame: entry, driver, session, files, messages, document
-// binding and the small services the rest of the calculation library uses.
+// The calculation frame: the run and its services (session, files, messages
+// and stops, document binding, run switches and the small services the rest
+// of the calculation library uses). Not the frame analysis (calc/model).
 #pragma once
-#include "annotations.h"
 #include "c1exception.h"
 #include "datafiles.h"
-#include "driver.h"
 #include "exportvalues.h"
 #include "kvrdom.h"
 #include "messages.h"
-#include "quickies.h"
+#include "run_switches.h"
 #include "session.h"
 #include "textutil.h"
 #include "translate.h"

@@ -7,9 +7,8 @@
 #include <string>
 
 #include "ftnrt.h"
-#include "model.h"
-#include "report.h"
 #include "session.h"
+#include "string_table.h"
 #include "system.h"
 
 MeldBasis MELDBASIS;
@@ -37,10 +36,6 @@ std::optional<TableEntry> FindEntry(int32_t id)
 }
 
 constexpr std::size_t kMessageLength = 256;
-constexpr std::string_view kUnderlined = "\\fs40 \\b  \\ul ";
-constexpr std::string_view kItalic = "\\fs40 \\b  \\i ";
-
-bool g_stopping = false;  // a stop is running its common end
 
 }  // namespace
 
@@ -62,17 +57,6 @@ std::string Cut(std::string_view text, std::size_t length)
 {
     std::string t = AsCp1252(text);
     return t.substr(0, std::min(t.size(), length));
-}
-
-bool ReportOpen() { return RTFZUSTAND.open_status > 0; }
-
-// The stop paragraph: prefix and message, cut at 256, without trailing blanks.
-void WriteStopParagraph(std::string_view prefix, std::string_view message)
-{
-    std::string paragraph = Cut(std::string(prefix) + std::string(ftn::trimmed(message)), kMessageLength);
-    RTF_NEWPARAGRAPH(2);
-    IR_ABSC(1, ftn::trimmed(paragraph));
-    RTF_NEWPARAGRAPH(2);
 }
 
 std::string Number(int32_t value) { return std::to_string(value); }
@@ -105,79 +89,57 @@ std::string MessageForCode(int32_t code, std::string_view callerText)
     return Cut(callerText, kMessageLength);
 }
 
-void EndRunWithStop(std::string_view message)
+CalcStop StopWithMessage(std::string_view text)
 {
-    std::string text(ftn::trimmed(Cut(message, kMessageLength)));
-    if (!g_stopping) {
-        g_stopping = true;
-        sys::ShowMessage1252(text.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
-        try {
-            CLOSEDAT();
-        } catch (...) {
-            // a failure while closing must not hide the first message
-        }
-        g_stopping = false;
-    }
-    throw CalcStop{text};
+    return CalcStop{std::string(ftn::trimmed(Cut(text, kMessageLength))), StopLead::None, {}};
 }
 
-void MELDSTOP(std::string_view text)
+void MELDSTOP(std::string_view text) { throw StopWithMessage(text); }
+
+namespace {
+// A stop that leads with a paragraph of its own and then hands prefix +
+// message to IC_ERR, that is to the common end.
+[[noreturn]] void StopWithLead(StopLead lead, const std::string& message, std::string_view prefix)
 {
-    std::string message = Cut(text, kMessageLength);
-    if (!g_stopping && ReportOpen()) {
-        WriteStopParagraph(kUnderlined, message);
-        RTF_CLOSE(1);
-    }
-    EndRunWithStop(message);
+    CalcStop stop = StopWithMessage(std::string(prefix) + std::string(ftn::trimmed(message)));
+    stop.lead = lead;
+    stop.leadText = message;
+    throw stop;
 }
+}  // namespace
 
 void MELDSTOP_RES(int32_t code, std::string_view text)
 {
-    std::string message = MessageForCode(code, text);
-    if (!g_stopping && ReportOpen()) {
-        IR_WRITE("\\pard\\plain");
-        WriteStopParagraph(kItalic, message);
-        RTF_CLOSE(1);
-    }
-    IC_ERR("W " + std::string(ftn::trimmed(message)));
+    StopWithLead(StopLead::ItalicReset, MessageForCode(code, text), "W ");
 }
 
 void MELDWARN(int32_t code, std::string_view text)
 {
-    std::string message = MessageForCode(code, text);
-    // Written without looking whether the report is open, and not closed.
-    WriteStopParagraph(kItalic, message);
-    IC_ERR("W " + std::string(ftn::trimmed(message)));
+    StopWithLead(StopLead::ItalicUnchecked, MessageForCode(code, text), "W ");
 }
-
-namespace {
-[[noreturn]] void StopWithReport(const std::string& message)
-{
-    if (!g_stopping && ReportOpen()) {
-        WriteStopParagraph(kUnderlined, message);
-        RTF_CLOSE(1);
-    }
-    IC_ERR("W " + std::string(ftn::trimmed(message)));
-}
-}  // namespace
 
 void MELDSTOP2(std::string_view text)
 {
-    StopWithReport(Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength));
+    StopWithLead(StopLead::Underlined, Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength),
+                 "W ");
 }
 
 void MELDSTOP3(std::string_view text, int32_t value)
 {
-    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + AsCp1252(ftn::trimmed(text)) +
-                           "   " + Number(value),
-                       kMessageLength));
+    StopWithLead(StopLead::Underlined,
+                 Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + AsCp1252(ftn::trimmed(text)) +
+                         "   " + Number(value),
+                     kMessageLength),
+                 "W ");
 }
 
 void MELDSTOP4(std::string_view text, int32_t value)
 {
-    StopWithReport(Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + AsCp1252(ftn::trimmed(text)) +
-                           "   " + Number(value),
-                       kMessageLength));
+    StopWithLead(StopLead::Underlined,
+                 Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + AsCp1252(ftn::trimmed(text)) + "   " +
+                         Number(value),
+                     kMessageLength),
+                 "W ");
 }
 
 void STOP1(std::string_view text) { IC_ERR("F " + std::string(ftn::trimmed(AsCp1252(text)))); }
@@ -189,8 +151,9 @@ void F_RTFSTOP1(std::string_view text, int32_t line, int32_t column)
     std::string message(ftn::trimmed(AsCp1252(text)));
     if (line > 0) message += " / in Zeile " + RightAligned(line, 2) + "   Anf = " + RightAligned(column, 4);
     message = Cut(message, 100);
-    RTF_CLOSE(0);
-    STOP1(message);
+    CalcStop stop = StopWithMessage("F " + std::string(ftn::trimmed(AsCp1252(message))));
+    stop.lead = StopLead::CloseReport;
+    throw stop;
 }
 
 void MELDLAUF(int32_t code, std::string_view text, int32_t step, int32_t count)

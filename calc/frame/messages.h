@@ -1,15 +1,35 @@
 // Messages and stops of the calculation. Every error of the calculation code
-// ends the run through one of the stop routines: the message goes into the
-// open report, is shown in a message box, the scratch files are closed and
-// deleted, and the run unwinds as a CalcStop to LINTRA_Calc.
+// ends the run through one of the stop routines. A stop routine only builds
+// the stop and throws it; the run unwinds as a CalcStop to the driver, which
+// does the common end once (stop paragraph in the open report, report closed,
+// message box, scratch files closed and deleted).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// The error object that ends a run after a stop has done its common end.
+// What a stop routine leaves in the report before the common end.
+enum class StopLead {
+    None,             // nothing
+    Underlined,       // underlined stop paragraph, report closed (while the report is open)
+    ItalicReset,      // "\pard\plain", italic stop paragraph, report closed (while the report is open)
+    ItalicUnchecked,  // italic stop paragraph, written without looking whether the report is open; not closed
+    CloseReport,      // report closed with mode 0, no paragraph
+};
+
+// The error object that ends a run. message is the text of the common end
+// (code page 1252, at most 256 characters, without trailing blanks): the
+// underlined paragraph while the report is still open, and the message box.
 struct CalcStop {
+    explicit CalcStop(std::string message_, StopLead lead_ = StopLead::None, std::string leadText_ = {})
+        : message(std::move(message_)), lead(lead_), leadText(std::move(leadText_))
+    {
+    }
+
     std::string message;
+    StopLead lead = StopLead::None;
+    std::string leadText;  // the stop paragraph of the lead
 };
 
 // String-table bases of the messages, set by the driver at the start of a run.
@@ -41,7 +61,6 @@ std::string MessageAsCp1252(std::string_view text);
 // Text of the string-table entry id (progress and fatal messages); empty when none.
 std::string_view MessageTableEntry(int32_t id);
 
-// Common end of a stop after the report paragraph: message box, scratch
-// files closed and deleted, run ended with CalcStop. Also used by the driver
-// for an exception of the class code that leaves a phase.
-[[noreturn]] void EndRunWithStop(std::string_view message);
+// The stop of MELDSTOP(text), built without throwing it (the driver turns an
+// exception of the class code into one).
+CalcStop StopWithMessage(std::string_view text);

@@ -1,9 +1,10 @@
 // Units of the run's files (EINHEITEN), the run initialisation INIZELM and
-// the transfer file of a run.
+// the record of the transfer file (written by the model, WriteTransferFile).
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 struct Einheiten {
     int32_t ng1 = 20;        // "NG1_HNeu.TMP"; the transfer file's unit (352) from Phase 5 on
@@ -28,7 +29,11 @@ extern Einheiten EINHEITEN;
 constexpr int32_t TRANSFER_UNIT = 352;
 constexpr int32_t TRANSFER_RECORD_LENGTH = 256;
 
+// Unit numbers, transfer-file name, listings and scratch files of a run.
 void INIZELM();
+
+// Opens a direct-access file for replacement; kBadUnit for a blank name.
+int OpenDirect(int unit, std::string_view name, int recl);
 
 // One point record of the transfer file (176 bytes of a 256-byte record,
 // little-endian). The driver creates it with the section and envelope values
@@ -91,6 +96,3 @@ static_assert(offsetof(UEBERGABESATZ, bwas1) == 144 && offsetof(UEBERGABESATZ, a
 static_assert(offsetof(UEBERGABESATZ, asEndOben) == 156 && offsetof(UEBERGABESATZ, theta) == 164);
 static_assert(offsetof(UEBERGABESATZ, versatzUnten) == 172);
 
-// Writes the transfer file of the run on TRANSFER_UNIT (after the frame
-// analysis); an open failure stops with "Fehler beim öffnen der Übergabedatei".
-void WriteTransferFile();

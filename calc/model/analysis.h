@@ -57,6 +57,10 @@ void DNG1(int32_t unit, int32_t member, char mode, int32_t maxSegments, int32_t 
           float fixedEnd[3][MAX_MEMBER_LOADS]);
 // Clears member records 1..20 when the table is held in memory.
 void RAVOINIT();
+
+// Writes the transfer file of the run on TRANSFER_UNIT (after the frame
+// analysis); an open failure stops with "Fehler beim öffnen der Übergabedatei".
+void WriteTransferFile();
 // Turns the prepared beam into the frame model (joints, members, springs, loads).
 void ZELMUP(int32_t first, int32_t second);
 
@@ -136,7 +140,8 @@ void BEREINIGEASLAGERMITTE();
 
 // ---- moment zero points ----------------------------------------------------------------
 int32_t MNULLPKT(int32_t s, int32_t kind, char xl[5], char xr[5]);
-void ZELMNULL();
+// Span length from the node positions.
+float span_length_of(int32_t s);
 
 // ---- minimum support moments and redistribution ----------------------------------------
 void MINDESTM();

@@ -13,9 +13,6 @@ bool read_model_record(int32_t n, ftn::Record& rec);
 // The same, stopping the run when the record cannot be read.
 ftn::Record model_record(int32_t n);
 
-// Span length from the node positions.
-float span_length_of(int32_t s);
-
 // Sum over the terms of combination c of f * value(lc) * psi, f by the arrangement text.
 template <typename Value>
 float combination_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value) {

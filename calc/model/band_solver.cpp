@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "model_internal.h"
 #include "units.h"
+#include "solver_records.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ using Vec6 = std::array<double, 6>;
 using Mat6 = std::array<std::array<double, 6>, 6>;
 
 constexpr int kBandRecord = 1024;
-constexpr int kBandHeader = 12;
 constexpr int kMaxBandLoadCases = 120;
 constexpr double kSeed = 1.0e-10;
 // A pivot that elimination has reduced below this part of its own diagonal, or a
@@ -46,28 +46,26 @@ BandRow read_row(int32_t eq) {
     MELDSTOP("Fehler beim Lesen der Bandmatrix, Zeile " + std::to_string(eq) + ": " +
              ftn::iostat_text(st));
   BandRow row;
-  row.IA = rec.get_i32(0);
-  row.JA = rec.get_i32(4);
-  row.J1 = rec.get_i32(8);
+  const BandRowHead head = record_as<BandRowHead>(rec);
+  row.IA = head.IA;
+  row.JA = head.JA;
+  row.J1 = head.J1;
   const int32_t nol = load_cases();
   row.rhs.resize(std::size_t(nol));
-  std::size_t off = kBandHeader;
-  for (int32_t l = 0; l < nol; ++l, off += 8) row.rhs[std::size_t(l)] = rec.get_f64(off);
-  for (int32_t q = 0; q < row.J1 && q < 6; ++q, off += 8) row.coef[q] = rec.get_f64(off);
+  std::size_t off = sizeof(BandRowHead);
+  for (int32_t l = 0; l < nol; ++l, off += sizeof(double)) row.rhs[std::size_t(l)] = rec.get_f64(off);
+  for (int32_t q = 0; q < row.J1 && q < 6; ++q, off += sizeof(double)) row.coef[q] = rec.get_f64(off);
   return row;
 }
 
 void write_row(int32_t eq, const BandRow& row) {
-  ftn::Record rec(kBandRecord);
-  rec.put_i32(0, row.IA);
-  rec.put_i32(4, row.JA);
-  rec.put_i32(8, row.J1);
-  std::size_t off = kBandHeader;
+  ftn::Record rec = record_of(BandRowHead{row.IA, row.JA, row.J1}, kBandRecord);
+  std::size_t off = sizeof(BandRowHead);
   for (double v : row.rhs) {
     rec.put_f64(off, v);
-    off += 8;
+    off += sizeof(double);
   }
-  for (int32_t q = 0; q < row.J1 && q < 6; ++q, off += 8) rec.put_f64(off, row.coef[q]);
+  for (int32_t q = 0; q < row.J1 && q < 6; ++q, off += sizeof(double)) rec.put_f64(off, row.coef[q]);
   const int st = rec.write(EINHEITEN.ng5, eq);
   if (st != ftn::kOk)
     MELDSTOP("Fehler beim Schreiben der Bandmatrix, Zeile " + std::to_string(eq) + ": " +
@@ -168,20 +166,20 @@ MemberModel load_member(int32_t m) {
   MemberModel mm;
   mm.rec = &ELEMSPEICHER.member[m];
   const MemberRecord& r = *mm.rec;
-  const ftn::Record mat = model_record(R.MMAT + std::max<int32_t>(r.MATE, 1));
-  mm.E = double(mat.get_f32(0));
-  mm.alphaT = double(mat.get_f32(4));
+  const auto mat = record_as<MaterialRecord>(model_record(R.MMAT + std::max<int32_t>(r.MATE, 1)));
+  mm.E = double(mat.E);
+  mm.alphaT = double(mat.alphaT);
   for (int end = 0; end < 2; ++end) {
-    const ftn::Record g = model_record(R.MGEL + r.GELE[end]);
+    const auto g = record_as<HingeRecord>(model_record(R.MGEL + r.GELE[end]));
     double* h = end == 0 ? mm.hingeA : mm.hingeE;
-    for (int d = 0; d < 3; ++d) h[d] = double(g.get_f32(std::size_t(4 * d)));
+    for (int d = 0; d < 3; ++d) h[d] = double(g.release[d]);
   }
   for (int k = 0; k < r.NE && k < MEMBER_SEGMENT_SLOTS; ++k) {
-    const ftn::Record q = model_record(R.MQUE + r.segSection[k]);
+    const auto q = record_as<SolverSectionRecord>(model_record(R.MQUE + r.segSection[k]));
     Section s;
-    s.EI = mm.E * double(q.get_f32(0));
-    s.EA = mm.E * double(q.get_f32(4));
-    s.h = double(q.get_f32(8));
+    s.EI = mm.E * double(q.inertia);
+    s.EA = mm.E * double(q.area);
+    s.h = double(q.depth);
     if (!(s.EI > 0.0) || !(s.EA > 0.0)) inadmissible_system();
     mm.segments.push_back(s);
   }
@@ -326,8 +324,7 @@ void RABAND() {
   const int32_t nol = load_cases();
   if (nol > kMaxBandLoadCases) MELDSTOP("zuviele Lastfälle für die Stabwerksberechnung");
   {
-    ftn::Record rec(kBandRecord);
-    rec.put_i32(0, 0);
+    const ftn::Record rec = record_of(BandRowHead{0, 0, 0}, kBandRecord);
     if (rec.write(EINHEITEN.ng5, 3 * noj - 2) != ftn::kOk)
       MELDSTOP("Fehler beim Schreiben der Bandmatrix");
   }
@@ -387,26 +384,19 @@ struct BandPatch {
 void RAAUFL() {
   const Ravodir& R = RAVODIR;
   for (int32_t i = 1; i <= R.NAUF; ++i) {
-    ftn::Record rec = model_record(R.MAUF + i);
-    double c[3];
-    for (int d = 0; d < 3; ++d) {
-      c[d] = rec.get_f64(std::size_t(8 * d));
-      if (c[d] < 0.0 || c[d] > 1.0e10) c[d] = 1.0e10;
-    }
-    const double angle = double(rec.get_f32(24)) * std::atan(1.0) / 45.0;
-    ftn::Record out(32);
-    for (int d = 0; d < 3; ++d) out.put_f64(std::size_t(8 * d), c[d]);
-    out.put_f64(24, angle);
-    write_model_record(R.MAUF + i, out);
+    const auto input = record_as<SpringInputRecord>(model_record(R.MAUF + i));
+    auto capped = [](double c) { return c < 0.0 || c > 1.0e10 ? 1.0e10 : c; };
+    const SpringRecord spring{capped(input.cx), capped(input.cz), capped(input.cphi),
+                              double(input.angleDegrees) * std::atan(1.0) / 45.0};
+    write_model_record(R.MAUF + i, record_of(spring));
   }
   BandPatch band;
   for (int32_t j = 1; j <= R.NOJ; ++j) {
-    const ftn::Record joint = model_record(j);
-    const int32_t spring = joint.get_i32(12);
+    const int32_t spring = record_as<JointRecord>(model_record(j)).spring;
     if (spring <= 0) continue;
-    const ftn::Record rec = model_record(R.MAUF + spring);
-    const double c1 = rec.get_f64(0), c2 = rec.get_f64(8), c3 = rec.get_f64(16);
-    const double s = std::sin(rec.get_f64(24)), c = std::cos(rec.get_f64(24));
+    const auto rec = record_as<SpringRecord>(model_record(R.MAUF + spring));
+    const double c1 = rec.cx, c2 = rec.cz, c3 = rec.cphi;
+    const double s = std::sin(rec.angle), c = std::cos(rec.angle);
     band.add(equation(j, 1), equation(j, 1), c * c * c1 + s * s * c2);
     band.add(equation(j, 1), equation(j, 2), (c2 - c1) * s * c);
     band.add(equation(j, 2), equation(j, 2), s * s * c1 + c * c * c2);
@@ -424,12 +414,12 @@ void RAKNLA() {
   const Ravodir& R = RAVODIR;
   BandPatch band;
   for (int32_t k = 1; k <= R.NKNL; ++k) {
-    const ftn::Record rec = model_record(R.MKNL + k);
-    const int32_t j = joint_of_support(rec.get_i32(0));
+    const auto rec = record_as<NodalLoadRecord>(model_record(R.MKNL + k));
+    const int32_t j = joint_of_support(rec.support);
     if (j <= 0) continue;
-    const int32_t lc = rec.get_i32(4);
-    const double px = rec.get_f32(8), pz = rec.get_f32(12), m = rec.get_f32(16);
-    const double a = double(rec.get_f32(20)) / 57.29578;
+    const int32_t lc = rec.loadCase;
+    const double px = rec.px, pz = rec.pz, m = rec.m;
+    const double a = double(rec.angleDegrees) / 57.29578;
     const double s = std::sin(a), c = std::cos(a);
     const double f[3] = {c * px + s * pz, c * pz - s * px, m};
     for (int d = 0; d < 3; ++d)
@@ -442,24 +432,19 @@ void RAAUVE() {
   const Ravodir& R = RAVODIR;
   BandPatch band;
   for (int32_t k = 1; k <= R.NAUV; ++k) {
-    const ftn::Record rec = model_record(R.MAUV + k);
-    const int32_t support = rec.get_i32(0), lc = rec.get_i32(4);
-    const double dx = rec.get_f32(8), dz = rec.get_f32(12), dphi = rec.get_f32(16);
-    const double a = double(rec.get_f32(20));
-    const ftn::Record spring = model_record(R.MAUF + rec.get_i32(24));
-    const double c1 = spring.get_f64(0), c2 = spring.get_f64(8), c3 = spring.get_f64(16);
-    const double alpha = spring.get_f64(24);
+    const auto rec = record_as<ImposedDisplacementRecord>(model_record(R.MAUV + k));
+    const int32_t support = rec.support, lc = rec.loadCase;
+    const double dx = rec.dx, dz = rec.dz, dphi = rec.dphi;
+    const double a = double(rec.angleDegrees);
+    const auto spring = record_as<SpringRecord>(model_record(R.MAUF + rec.spring));
+    const double c1 = spring.cx, c2 = spring.cz, c3 = spring.cphi;
+    const double alpha = spring.angle;
     const double beta = a * std::atan(1.0) / 45.0 - alpha;
     const double F1 = (std::cos(beta) * dx + std::sin(beta) * dz) * c1;
     const double F2 = (std::cos(beta) * dz - std::sin(beta) * dx) * c2;
     const double F3 = dphi * c3;
-    ftn::Record out(32);
-    out.put_i32(0, support);
-    out.put_i32(4, lc);
-    out.put_f64(8, F1);
-    out.put_f64(16, F2);
-    out.put_f64(24, F3);
-    write_model_record(R.MAUV + k, out);
+    const ImposedForceRecord forces{support, lc, {F1, F2, F3}};
+    write_model_record(R.MAUV + k, record_of(forces));
     const int32_t j = joint_of_support(support);
     if (j <= 0) continue;
     const double g[3] = {std::cos(alpha) * F1 + std::sin(alpha) * F2,
@@ -688,13 +673,13 @@ void RAEAUF() {
   if (RAVOSCHALTER.supportReactions == 0) return;
   const int32_t nol = load_cases();
   for (int32_t j = 1; j <= R.NOJ; ++j) {
-    const ftn::Record joint = model_record(j);
-    const int32_t support = joint.get_i32(0);
-    const int32_t spring = joint.get_i32(12);
+    const auto joint = record_as<JointRecord>(model_record(j));
+    const int32_t support = joint.support;
+    const int32_t spring = joint.spring;
     if (spring <= 0) continue;
-    const ftn::Record rec = model_record(R.MAUF + spring);
-    const double c1 = rec.get_f64(0), c2 = rec.get_f64(8), c3 = rec.get_f64(16);
-    const double alpha = rec.get_f64(24);
+    const auto rec = record_as<SpringRecord>(model_record(R.MAUF + spring));
+    const double c1 = rec.cx, c2 = rec.cz, c3 = rec.cphi;
+    const double alpha = rec.angle;
     const auto d = joint_displacements(j);
     std::vector<std::array<double, 3>> reaction(static_cast<std::size_t>(nol));
     for (int32_t l = 0; l < nol; ++l) {
@@ -704,12 +689,11 @@ void RAEAUF() {
                                   c3 * u[2]};
     }
     for (int32_t k = 1; k <= R.NAUV; ++k) {
-      const ftn::Record imp = model_record(R.MAUV + k);
-      if (imp.get_i32(0) != support) continue;
-      const int32_t lc = imp.get_i32(4);
+      const auto imp = record_as<ImposedForceRecord>(model_record(R.MAUV + k));
+      if (imp.support != support) continue;
+      const int32_t lc = imp.loadCase;
       if (lc < 1 || lc > nol) continue;
-      for (int c = 0; c < 3; ++c)
-        reaction[std::size_t(lc - 1)][std::size_t(c)] -= imp.get_f64(std::size_t(8 + 8 * c));
+      for (int c = 0; c < 3; ++c) reaction[std::size_t(lc - 1)][std::size_t(c)] -= imp.force[c];
     }
     for (int32_t lc = 1; lc <= nol; ++lc) {
       const auto& rr = reaction[std::size_t(lc - 1)];

@@ -5,6 +5,7 @@
 #include "analysis.h"
 #include "analysis_internal.h"
 #include "ftnrt.h"
+#include "solver_records.h"
 #include "units.h"
 
 namespace {
@@ -16,27 +17,31 @@ std::string record_line(int32_t r, const ftn::Record& rec) {
   const Ravodir& R = RAVODIR;
   std::string line = i4(r);
   if (r <= R.MMAT) {
-    line += " Koordinaten   " + i4(rec.get_i32(0)) + fx(rec.get_f32(4), 10, 3) +
-            fx(rec.get_f32(8), 10, 3) + i4(rec.get_i32(12));
+    const auto joint = record_as<JointRecord>(rec);
+    line += " Koordinaten   " + i4(joint.support) + fx(joint.x, 10, 3) + fx(joint.z, 10, 3) + i4(joint.spring);
   } else if (r <= R.MAUF) {
-    line += " Material      " + fx(rec.get_f32(0), 12, 2) + fx(rec.get_f32(4), 12, 2) + " " +
-            std::string(rec.get_text(8, 8));
+    const auto material = record_as<MaterialRecord>(rec);
+    line += " Material      " + fx(material.E, 12, 2) + fx(material.alphaT, 12, 2) + " " +
+            std::string(material.name, sizeof material.name);
   } else if (r <= R.MQUE) {
-    line += " Auflager      " + fx(rec.get_f64(0), 15, 2) + fx(rec.get_f64(8), 15, 2) +
-            fx(rec.get_f64(16), 15, 2) + fx(rec.get_f32(24), 15, 2);
+    const auto spring = record_as<SpringInputRecord>(rec);
+    line += " Auflager      " + fx(spring.cx, 15, 2) + fx(spring.cz, 15, 2) + fx(spring.cphi, 15, 2) +
+            fx(spring.angleDegrees, 15, 2);
   } else if (r < R.MGEL) {
-    line += " Querschnitte  ";
-    for (int k = 0; k < 3; ++k) line += fx(rec.get_f32(std::size_t(4 * k)), 10, 2);
+    const auto section = record_as<SolverSectionRecord>(rec);
+    line += " Querschnitte  " + fx(section.inertia, 10, 2) + fx(section.area, 10, 2) + fx(section.depth, 10, 2);
   } else if (r <= R.MKNL) {
+    const auto hinge = record_as<HingeRecord>(rec);
     line += " Gelenke       ";
-    for (int k = 0; k < 3; ++k) line += fx(rec.get_f32(std::size_t(4 * k)), 10, 2);
+    for (float release : hinge.release) line += fx(release, 10, 2);
   } else if (r <= R.MAUV) {
-    line += " Knotenlasten  " + i4(rec.get_i32(0)) + i4(rec.get_i32(4));
-    for (int k = 0; k < 4; ++k) line += fx(rec.get_f32(std::size_t(8 + 4 * k)), 10, 2);
+    const auto load = record_as<NodalLoadRecord>(rec);
+    line += " Knotenlasten  " + i4(load.support) + i4(load.loadCase) + fx(load.px, 10, 2) + fx(load.pz, 10, 2) +
+            fx(load.m, 10, 2) + fx(load.angleDegrees, 10, 2);
   } else {
-    line += " Zwangsverf.   " + i4(rec.get_i32(0)) + i4(rec.get_i32(4));
-    for (int k = 0; k < 4; ++k) line += fx(rec.get_f32(std::size_t(8 + 4 * k)), 10, 2);
-    line += i4(rec.get_i32(24));
+    const auto imposed = record_as<ImposedDisplacementRecord>(rec);
+    line += " Zwangsverf.   " + i4(imposed.support) + i4(imposed.loadCase) + fx(imposed.dx, 10, 2) +
+            fx(imposed.dz, 10, 2) + fx(imposed.dphi, 10, 2) + fx(imposed.angleDegrees, 10, 2) + i4(imposed.spring);
   }
   return line;
 }

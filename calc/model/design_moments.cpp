@@ -7,7 +7,7 @@
 
 #include "analysis.h"
 #include "analysis_internal.h"
-#include "driver.h"
+#include "run_switches.h"
 #include "ftnrt.h"
 #include "messages.h"
 #include "model.h"
@@ -65,20 +65,20 @@ int32_t MBEMESS(int32_t s, int32_t i, float& Mmax, float& Mmin, int32_t sw, int3
   const int32_t t = right ? S.AKR[s] : S.AKL[s];
   const bool inner = k > 1 && k < S.NSPAN + 1;
   char* kenn = E.XKENN[s][i];
-  switch (kenn[8]) {
+  switch (kenn[XKENN_SUPPORT_MARK]) {
     case '1':
-      if (S.CMYFEDER[k] > 0.1f) kenn[1] = '1';
-      if (inner && t > 1) kenn[1] = '1';
-      if (sw < 0) kenn[1] = '0';
+      if (S.CMYFEDER[k] > 0.1f) kenn[XKENN_BENDING] = '1';
+      if (inner && t > 1) kenn[XKENN_BENDING] = '1';
+      if (sw < 0) kenn[XKENN_BENDING] = '0';
       break;
     case '3':
-      if (inner && t == 3) kenn[1] = '1';
-      if (sw < 0) kenn[1] = '0';
+      if (inner && t == 3) kenn[XKENN_BENDING] = '1';
+      if (sw < 0) kenn[XKENN_BENDING] = '0';
       break;
     case '2':
-      if (S.CMYFEDER[k] > 0.1f) kenn[1] = '1';
-      if (inner && t == 1) kenn[1] = '1';
-      if (sw < 0) kenn[1] = '0';
+      if (S.CMYFEDER[k] > 0.1f) kenn[XKENN_BENDING] = '1';
+      if (inner && t == 1) kenn[XKENN_BENDING] = '1';
+      if (sw < 0) kenn[XKENN_BENDING] = '0';
       break;
     default:
       break;
@@ -88,7 +88,7 @@ int32_t MBEMESS(int32_t s, int32_t i, float& Mmax, float& Mmin, int32_t sw, int3
   float upper = redistribution_on() ? E.MXMAXU[s][i] : E.MXMAX[s][i];
   float lower = redistribution_on() ? E.MXMINU[s][i] : E.MXMIN[s][i];
   if (E.MXMAX[s][i] < E.MXMIN[s][i]) std::swap(upper, lower);
-  switch (kenn[8]) {
+  switch (kenn[XKENN_SUPPORT_MARK]) {
     case '1':
     case '3':
       Mmax = upper < 0.0f ? 0.0f : upper;
@@ -200,7 +200,7 @@ void BEREINIGEASLAGERMITTE() {
       if (!read_point_record(s, i, rec)) continue;
       const float x = rec.x;
       const float as = rec.asOben;
-      const char c = rec.xkenn[8];
+      const char c = rec.xkenn[XKENN_SUPPORT_MARK];
       if (x == L / 2.0f) continue;
       if (c == '1') {
         (x < L / 2.0f ? left : right)[s] = as;
@@ -217,11 +217,11 @@ void BEREINIGEASLAGERMITTE() {
   }
   for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
     UEBERGABESATZ rec;
-    if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec) && rec.xkenn[1] != '1') {
+    if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
       rec.asOben = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
       write_point_record(s, leftAxis[s], rec);
     }
-    if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec) && rec.xkenn[1] != '1') {
+    if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
       rec.asOben = s == n ? right[s] : std::max(right[s], left[s + 1]);
       write_point_record(s, rightAxis[s], rec);
     }

@@ -43,7 +43,7 @@ void MAXFELD() {
     for (int32_t i = 1; i < n; ++i) {
       if (E.MXMAX[s][i] > E.MFMAX[s] || E.MXMIN[s][i] > E.MFMAX[s]) {
         char* t = E.XKENN[s][i];
-        t[0] = t[1] = t[5] = '1';
+        t[XKENN_FORCES] = t[XKENN_BENDING] = t[XKENN_SPAN_MAXIMUM] = '1';
         E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
         E.XMFMAX[s] = X.XPKT[s][i];
         governs = true;
@@ -60,8 +60,8 @@ void MAXFELD() {
       const float ratio = 0.99f;
       if (CIRCA1(X.XPKT[s][i], x, ratio) != 0) {
         char* t = E.XKENN[s][i];
-        t[0] = t[1] = '1';
-        t[5] = t[6] == '0' ? '1' : '2';
+        t[XKENN_FORCES] = t[XKENN_BENDING] = '1';
+        t[XKENN_SPAN_MAXIMUM] = t[XKENN_LOAD_MARK] == '0' ? '1' : '2';
         E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
         same = true;
         break;

@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "model_internal.h"
 #include "units.h"
+#include "solver_records.h"
 
 Elemspeicher ELEMSPEICHER;
 RavoSchalter RAVOSCHALTER;
@@ -231,40 +232,27 @@ void ZELMUP(int32_t first, int32_t second) {
 
   // 2. support springs
   for (int32_t i = 1; i <= n + 1; ++i) {
-    ftn::Record rec(32);
-    rec.put_f64(0, double(RIGID_SPRING));
-    rec.put_f64(8, double(S.CZFEDER[i]));
-    rec.put_f64(16, double(S.CMYFEDER[i]));
-    rec.put_f32(24, 0.0f);
-    write_model_record(R.MAUF + i, rec);
+    const SpringInputRecord spring{double(RIGID_SPRING), double(S.CZFEDER[i]), double(S.CMYFEDER[i]), 0.0f};
+    write_model_record(R.MAUF + i, record_of(spring));
   }
   // 3. rigid hinge record
   {
-    ftn::Record rec(32);
-    rec.put_f32(0, -1.0f);
-    rec.put_f32(4, -1.0f);
-    rec.put_f32(8, -1.0f);
-    write_model_record(R.MGEL, rec);
+    const HingeRecord rigid{{-1.0f, -1.0f, -1.0f}};
+    write_model_record(R.MGEL, record_of(rigid));
   }
   // 4. material
   {
-    ftn::Record rec(32);
-    rec.put_f32(0, S.EMODUL * 1000.0f);
-    rec.put_f32(4, S.ALPHAT);
-    rec.put_text(8, 8, "HALLO");
-    write_model_record(R.MMAT + 1, rec);
+    MaterialRecord material{S.EMODUL * 1000.0f, S.ALPHAT, {}};
+    std::memcpy(material.name, "HALLO   ", sizeof material.name);
+    write_model_record(R.MMAT + 1, record_of(material));
   }
   // 5. joints
   int32_t joints = 0;
   for (int32_t i = 1; i <= n + 1 && i <= MAX_SUPPORTS; ++i) {
     if (S.KNFLAG[i] != 1) continue;
     R.KNOTNR[i] = ++joints;
-    ftn::Record rec(32);
-    rec.put_i32(0, i);
-    rec.put_f32(4, S.XKNOT[i]);
-    rec.put_f32(8, S.ZKNOT[i]);
-    rec.put_i32(12, i);
-    write_model_record(joints, rec);
+    const JointRecord joint{i, S.XKNOT[i], S.ZKNOT[i], i};
+    write_model_record(joints, record_of(joint));
   }
   // 6. members
   int32_t members = 0;

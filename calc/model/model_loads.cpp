@@ -9,6 +9,7 @@
 #include "model.h"
 #include "model_internal.h"
 #include "numeric_helpers.h"
+#include "solver_records.h"
 
 namespace {
 
@@ -231,14 +232,8 @@ std::string load_line(int32_t lc, int32_t kind, float x, float length, float v1,
 void nodal_record(int32_t support, int32_t lc, float fz, float m) {
   Ravodir& R = RAVODIR;
   ++R.NKNL;
-  ftn::Record rec(32);
-  rec.put_i32(0, support);
-  rec.put_i32(4, lc);
-  rec.put_f32(8, 0.0f);
-  rec.put_f32(12, fz);
-  rec.put_f32(16, m);
-  rec.put_f32(20, 0.0f);
-  write_model_record(R.MKNL + R.NKNL, rec);
+  const NodalLoadRecord load{support, lc, 0.0f, fz, m, 0.0f};
+  write_model_record(R.MKNL + R.NKNL, record_of(load));
 }
 
 // Writes one point entry: a load line inside the span or at a free end, a nodal load at a
@@ -303,15 +298,8 @@ void settlements(int32_t& count) {
     int32_t e = L.LEINWG[i] >= 1 ? L.LEINWG[i] : L.LEINWQ[i];
     const int32_t lc = SUCHE_LF('Q', i, e);
     ++R.NAUV;
-    ftn::Record rec(32);
-    rec.put_i32(0, k);
-    rec.put_i32(4, lc);
-    rec.put_f32(8, 0.0f);
-    rec.put_f32(12, s);
-    rec.put_f32(16, 0.0f);
-    rec.put_f32(20, 0.0f);
-    rec.put_i32(24, k);
-    write_model_record(R.MAUV + R.NAUV, rec);
+    const ImposedDisplacementRecord settlement{k, lc, 0.0f, s, 0.0f, 0.0f, k};
+    write_model_record(R.MAUV + R.NAUV, record_of(settlement));
     count = std::max(count, lc);
   }
 }

@@ -12,9 +12,9 @@
 #include "model.h"
 #include "model_internal.h"
 #include "numeric_helpers.h"
-#include "report.h"
 #include "session.h"
 #include "statics.h"
+#include "text_translation.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "model.h"
 #include "model_internal.h"
 #include "numeric_helpers.h"
+#include "solver_records.h"
 
 namespace {
 
@@ -164,34 +165,54 @@ void point_text(const Candidate& c, bool negativePointLoad, char t[XKENN_LEN]) {
   std::memcpy(t, "0000000000", XKENN_LEN);
   if (c.loadMark > 1) std::memcpy(t, c.loadMark == 2 && negativePointLoad ? "1110" : "1010", 4);
   if (c.loadMark > 3) std::memcpy(t, "110", 3);
-  t[6] = char('0' + c.loadMark);
-  t[7] = char('0' + c.sectionMark);
+  t[XKENN_LOAD_MARK] = char('0' + c.loadMark);
+  t[XKENN_SECTION_MARK] = char('0' + c.sectionMark);
   if (c.sectionMark > 0) std::memcpy(t, c.sectionMark == 4 ? "100" : "111", 3);
-  t[8] = char('0' + c.supportMark);
-  if (c.supportMark > 0) t[0] = t[2] = '1';
-  if (S.PROTSCHNITTGR < 0) t[0] = '0';
-  if (S.PROTBIEGE < 0) t[1] = '0';
-  if (S.PROTSCHUB < 0) t[2] = '0';
-  if (c.divS) t[0] = '1';
-  if (c.divB) t[1] = '1';
-  if (c.divQ) t[2] = '1';
-  if (c.divBase) t[3] = '1';
+  t[XKENN_SUPPORT_MARK] = char('0' + c.supportMark);
+  if (c.supportMark > 0) t[XKENN_FORCES] = t[XKENN_SHEAR] = '1';
+  if (S.PROTSCHNITTGR < 0) t[XKENN_FORCES] = '0';
+  if (S.PROTBIEGE < 0) t[XKENN_BENDING] = '0';
+  if (S.PROTSCHUB < 0) t[XKENN_SHEAR] = '0';
+  if (c.divS) t[XKENN_FORCES] = '1';
+  if (c.divB) t[XKENN_BENDING] = '1';
+  if (c.divQ) t[XKENN_SHEAR] = '1';
+  if (c.divBase) t[XKENN_DIVISION] = '1';
 }
 
-void generate_points(int32_t i, int32_t nS, int32_t nB, int32_t nQ, int32_t base, int32_t finest,
-                     bool& negativePointLoad) {
-  Steuerdaten& S = STEUERDATEN;
+// The candidate points of one span, collected step by step before they are
+// sorted and merged into the span's points.
+struct SpanCandidates {
+  int32_t span = 0;
+  float L = 0.0f;   // span length
+  float xl = 0.0f;  // global x of the left and right node
+  float xr = 0.0f;
+  std::vector<Candidate> list;
+
+  void add(const Candidate& c) { add_candidate(list, span, c); }
+};
+
+SpanCandidates span_candidates(int32_t i) {
+  const Steuerdaten& S = STEUERDATEN;
+  SpanCandidates sc;
+  sc.span = i;
+  sc.L = span_length(i);
+  sc.xl = S.XKNOT[S.KNANF[i]];
+  sc.xr = S.XKNOT[S.KNEND[i]];
+  return sc;
+}
+
+void add_quarter_points(SpanCandidates& sc) {
+  sc.add(at(0.25f * sc.L));
+  sc.add(at(0.75f * sc.L));
+}
+
+// Both sides of every point force or moment inside the span, and the free end of a
+// cantilever that carries one. Notes a negative point force.
+void add_point_load_points(SpanCandidates& sc, bool& negativePointLoad) {
+  const Steuerdaten& S = STEUERDATEN;
   const Lastdaten& Ld = LASTDATEN;
-  const float L = span_length(i);
-  const float xl = S.XKNOT[S.KNANF[i]];
-  const float xr = S.XKNOT[S.KNEND[i]];
-  std::vector<Candidate> cand;
-
-  // 1. quarter points
-  add_candidate(cand, i, at(0.25f * L));
-  add_candidate(cand, i, at(0.75f * L));
-
-  // 2. point loads
+  const int32_t i = sc.span;
+  const float L = sc.L;
   for (int32_t l = 1; l <= Ld.NLAST; ++l) {
     if (Ld.LTYP[l] != 5) continue;
     if (Ld.LQ1G[l] < -0.1f || Ld.LQ1Q[l] < -0.1f) negativePointLoad = true;
@@ -207,120 +228,140 @@ void generate_points(int32_t i, int32_t nS, int32_t nB, int32_t nQ, int32_t base
       Candidate left = at(a - POINT_OFFSET), right = at(a + POINT_OFFSET);
       left.loadMark = moment ? 4 : 2;
       right.loadMark = moment ? 5 : 3;
-      add_candidate(cand, i, left);
-      add_candidate(cand, i, right);
+      sc.add(left);
+      sc.add(right);
     } else if (code == 2 && i == S.NSPAN && a >= L * 0.5f && KRAGARM(i)) {
       Candidate c = at(L - POINT_OFFSET);
       c.loadMark = moment ? 4 : 2;
-      add_candidate(cand, i, c);
+      sc.add(c);
     } else if (code == 2 && i == 1 && a < L * 0.5f && KRAGARM(1)) {
       Candidate c = at(POINT_OFFSET);
       c.loadMark = moment ? 5 : 3;
-      add_candidate(cand, i, c);
+      sc.add(c);
     }
   }
+}
 
-  // 3. jumps inside the span, transitions
+// Both sides of a section jump inside the span, and both ends of a transition.
+void add_section_change_points(SpanCandidates& sc) {
+  const Steuerdaten& S = STEUERDATEN;
   for (int32_t r = 1; r <= S.NBER; ++r) {
     if (S.BERART[r] == 3) {
-      const float x = S.BERXA[r] - xl;
-      if (x > POINT_OFFSET && x < L - POINT_OFFSET) {
+      const float x = S.BERXA[r] - sc.xl;
+      if (x > POINT_OFFSET && x < sc.L - POINT_OFFSET) {
         Candidate left = at(x - POINT_OFFSET), right = at(x + POINT_OFFSET);
         left.sectionMark = 2;
         right.sectionMark = 3;
-        add_candidate(cand, i, left);
-        add_candidate(cand, i, right);
+        sc.add(left);
+        sc.add(right);
       }
     } else if (S.BERART[r] == 2) {
       for (float xg : {S.BERXA[r], S.BERXE[r]}) {
-        if (xg < xl || xg > xr) continue;
-        Candidate c = at(xg - xl);
+        if (xg < sc.xl || xg > sc.xr) continue;
+        Candidate c = at(xg - sc.xl);
         c.sectionMark = 1;
-        add_candidate(cand, i, c);
+        sc.add(c);
       }
     }
   }
+}
 
-  // 4. supports
+// Axis, face and shear section at each supported span end.
+void add_support_points(SpanCandidates& sc) {
+  const Steuerdaten& S = STEUERDATEN;
+  const int32_t i = sc.span;
+  const float L = sc.L;
   if (S.AKL[i] > 0) {
     Candidate axis = at(0.0f);
     axis.supportMark = 2;
-    add_candidate(cand, i, axis);
+    sc.add(axis);
     Candidate face = at(S.HBL[i]);
     face.supportMark = face_mark(S.AKL[i]);
-    add_candidate(cand, i, face);
+    sc.add(face);
     if (S.AKL[i] == 1 || S.AKL[i] == 2) {
-      Candidate sh = at(shear_section(xl + S.HBL[i], S.HBL[i], L));
+      Candidate sh = at(shear_section(sc.xl + S.HBL[i], S.HBL[i], L));
       sh.supportMark = 3;
-      add_candidate(cand, i, sh);
+      sc.add(sh);
     }
   }
   if (S.AKR[i] > 0) {
     if (S.AKR[i] == 1 || S.AKR[i] == 2) {
-      Candidate sh = at(L - shear_section(xr - S.HBR[i], S.HBR[i], L));
+      Candidate sh = at(L - shear_section(sc.xr - S.HBR[i], S.HBR[i], L));
       sh.supportMark = 3;
-      add_candidate(cand, i, sh);
+      sc.add(sh);
     }
     Candidate face = at(L - S.HBR[i]);
     face.supportMark = face_mark(S.AKR[i]);
-    add_candidate(cand, i, face);
+    sc.add(face);
     Candidate axis = at(L);
     axis.supportMark = 2;
-    add_candidate(cand, i, axis);
+    sc.add(axis);
   }
+}
 
-  // 5. web openings with a reference support
-  for (int32_t o = 1; o <= LASTDATEN.NLOCH; ++o) {
-    const Lastdaten& Lo = LASTDATEN;
+// Web openings placed from a reference support.
+void add_web_opening_points(SpanCandidates& sc) {
+  const Steuerdaten& S = STEUERDATEN;
+  const Lastdaten& Lo = LASTDATEN;
+  for (int32_t o = 1; o <= Lo.NLOCH; ++o) {
     if (Lo.LOART[o] != 1 && Lo.LOART[o] != 2) continue;
     const int32_t ref = int32_t(Lo.LOAUF[o]);
     if (ref < 1 || ref > S.NAUFL) continue;
     const float xg = Lo.LOXA[o] + S.XKNOT[ref];
-    if (xg < xl || xg > xr) continue;
-    Candidate c = at(xg - xl);
+    if (xg < sc.xl || xg > sc.xr) continue;
+    Candidate c = at(xg - sc.xl);
     c.sectionMark = 4;
-    add_candidate(cand, i, c);
+    sc.add(c);
   }
+}
 
-  // 6. divisions
-  auto division = [&](int32_t count, bool Candidate::*flag) {
+// The divisions for internal forces, bending and shear (when asked for) and the base
+// division, each point marked with its division.
+void add_division_points(SpanCandidates& sc, int32_t nS, int32_t nB, int32_t nQ, int32_t base) {
+  auto division = [&sc](int32_t count, bool Candidate::*flag) {
     for (int32_t j = 0; j <= count; ++j) {
-      Candidate c = at(float(j) * L / float(count) * DIVISION_SHRINK);
+      Candidate c = at(float(j) * sc.L / float(count) * DIVISION_SHRINK);
       c.*flag = true;
-      add_candidate(cand, i, c);
+      sc.add(c);
     }
   };
   if (nS > 1) division(nS, &Candidate::divS);
   if (nB > 1) division(nB, &Candidate::divB);
   if (nQ > 1) division(nQ, &Candidate::divQ);
   division(base, &Candidate::divBase);
+}
 
-  // 7. finer points along transitions
+// Finer points along the transitions that the finest division would miss.
+void add_transition_points(SpanCandidates& sc, int32_t finest) {
+  const Steuerdaten& S = STEUERDATEN;
   for (int32_t r = 1; r <= S.NBER; ++r) {
     if (S.BERART[r] != 2) continue;
-    if (S.BERXA[r] < xl - 0.0001f || S.BERXE[r] > xr + 0.0001f) continue;
+    if (S.BERXA[r] < sc.xl - 0.0001f || S.BERXE[r] > sc.xr + 0.0001f) continue;
     const float s = S.BERXE[r] - S.BERXA[r];
     const float hm = (HOEHE(S.BERXA[r]) + HOEHE(S.BERXE[r])) / 200.0f;
     int32_t n = hm > 0.0f ? 2 * int32_t(std::floor(s / hm)) + 1 : 5;
     n = std::min(n, 5);
     if (s < 0.5f) n = 2;
-    if (s / float(n) < L / float(finest))
-      for (int32_t j = 1; j <= n - 1; ++j)
-        add_candidate(cand, i, at(S.BERXA[r] - xl + float(j) * s / float(n)));
+    if (s / float(n) < sc.L / float(finest))
+      for (int32_t j = 1; j <= n - 1; ++j) sc.add(at(S.BERXA[r] - sc.xl + float(j) * s / float(n)));
   }
+}
 
-  // Sort, accept and merge.
-  const int32_t nc = int32_t(cand.size());
+// Sorts the candidates by x and accepts them as the span's points; a candidate closer
+// than the merge distance to the last point adds its marks to that point.
+void merge_candidates(const SpanCandidates& sc, bool negativePointLoad) {
+  const int32_t i = sc.span;
+  const int32_t nc = int32_t(sc.list.size());
   std::vector<float> xs(size_t(nc) + 1, 0.0f);
   std::vector<int32_t> perm(size_t(nc) + 1, 0);
-  for (int32_t c = 1; c <= nc; ++c) xs[size_t(c)] = cand[size_t(c) - 1].x;
+  for (int32_t c = 1; c <= nc; ++c) xs[size_t(c)] = sc.list[size_t(c) - 1].x;
   SORTREAL(xs.data(), perm.data(), nc, nc, 1);
 
   Xwerte& X = XWERTE;
   Extremwerte& E = EXTREMWERTE;
   int32_t np = 0;
   for (int32_t c = 1; c <= nc; ++c) {
-    const Candidate& cd = cand[size_t(perm[size_t(c)]) - 1];
+    const Candidate& cd = sc.list[size_t(perm[size_t(c)]) - 1];
     char text[XKENN_LEN];
     point_text(cd, negativePointLoad, text);
     if (np == 0 || std::fabs(cd.x - X.XPKT[i][np]) > MERGE_DISTANCE) {
@@ -334,19 +375,41 @@ void generate_points(int32_t i, int32_t nS, int32_t nB, int32_t nQ, int32_t base
     }
   }
   X.NXPKT[i] = int16_t(np);
+}
 
-  // Shear design only between the shear sections near the supports.
+// Shear design only between the shear sections near the supports, and always at the
+// support axes and beside point forces.
+void limit_shear_design(int32_t i) {
+  const Xwerte& X = XWERTE;
+  Extremwerte& E = EXTREMWERTE;
+  const int32_t np = X.NXPKT[i];
+  const float L = span_length(i);
   float xl3 = -9999.9f, xr3 = 9999.9f;
   for (int32_t j = 1; j <= np; ++j) {
-    if (E.XKENN[i][j][8] != '3') continue;
+    if (E.XKENN[i][j][XKENN_SUPPORT_MARK] != '3') continue;
     if (X.XPKT[i][j] < 0.5f * L) xl3 = X.XPKT[i][j];
     if (X.XPKT[i][j] > 0.5f * L) xr3 = X.XPKT[i][j];
   }
   for (int32_t j = 1; j <= np; ++j) {
     char* t = E.XKENN[i][j];
-    if (X.XPKT[i][j] < xl3 || X.XPKT[i][j] > xr3) t[2] = '0';
-    if (t[8] == '2' || t[6] == '2' || t[6] == '3') t[2] = '1';
+    if (X.XPKT[i][j] < xl3 || X.XPKT[i][j] > xr3) t[XKENN_SHEAR] = '0';
+    if (t[XKENN_SUPPORT_MARK] == '2' || t[XKENN_LOAD_MARK] == '2' || t[XKENN_LOAD_MARK] == '3')
+      t[XKENN_SHEAR] = '1';
   }
+}
+
+void generate_points(int32_t i, int32_t nS, int32_t nB, int32_t nQ, int32_t base, int32_t finest,
+                     bool& negativePointLoad) {
+  SpanCandidates sc = span_candidates(i);
+  add_quarter_points(sc);
+  add_point_load_points(sc, negativePointLoad);
+  add_section_change_points(sc);
+  add_support_points(sc);
+  add_web_opening_points(sc);
+  add_division_points(sc, nS, nB, nQ, base);
+  add_transition_points(sc, finest);
+  merge_candidates(sc, negativePointLoad);
+  limit_shear_design(i);
 }
 
 // Section values at global x (second moment cm^4, area cm^2, depth cm, web width cm).
@@ -377,12 +440,8 @@ void section_values_at(float x, float& inertia, float& area, float& h, float& bw
 }
 
 void write_solver_section(int32_t number, float inertia, float area, float h, float bw) {
-  ftn::Record rec(32);
-  rec.put_f32(0, inertia * 1.0e-8f);
-  rec.put_f32(4, area * 1.0e-4f);
-  rec.put_f32(8, h / 100.0f);
-  rec.put_f32(12, bw);
-  write_model_record(RAVODIR.MQUE + number, rec);
+  const SolverSectionRecord section{inertia * 1.0e-8f, area * 1.0e-4f, h / 100.0f, bw};
+  write_model_record(RAVODIR.MQUE + number, record_of(section));
 }
 
 // Frame-solver sections; returns the length-weighted mean second moment (m^4) per span.
@@ -470,7 +529,7 @@ void support_point_tables() {
     const char faceL = S.AKL[i] == 1 || S.AKL[i] == 2 ? '1' : '3';
     const char faceR = S.AKR[i] == 1 || S.AKR[i] == 2 ? '1' : '3';
     for (int32_t j = 1; j <= X.NXPKT[i]; ++j) {
-      const char m = E.XKENN[i][j][8];
+      const char m = E.XKENN[i][j][XKENN_SUPPORT_MARK];
       const float x = X.XPKT[i][j];
       if (x < half) {
         if (m == '2') S.IPSTUETZ[SP_LEFT_AXIS][i] = j;

@@ -45,6 +45,18 @@ constexpr int MAX_ALT_ROWS = 20;         // rows of the alternative-group table
 constexpr int ARRANGEMENT_LEN = 64;      // arrangement text
 constexpr int XKENN_LEN = 10;            // point-kind text
 
+// Character positions in the point-kind text (EXTREMWERTE.XKENN, UEBERGABESATZ.xkenn):
+// '1' where the point is reported or designed, a digit for each mark ('0': none).
+constexpr int XKENN_FORCES = 0;         // internal forces reported
+constexpr int XKENN_BENDING = 1;        // bending design
+constexpr int XKENN_SHEAR = 2;          // shear design
+constexpr int XKENN_DIVISION = 3;       // point of the base division
+constexpr int XKENN_EXTRA_POINT = 4;    // a further reported point
+constexpr int XKENN_SPAN_MAXIMUM = 5;   // 1 largest span moment, 2 there beside a point load
+constexpr int XKENN_LOAD_MARK = 6;      // 2/3 left/right of a point force, 4/5 of a point moment
+constexpr int XKENN_SECTION_MARK = 7;   // 1 transition end, 2/3 left/right of a jump, 4 web opening
+constexpr int XKENN_SUPPORT_MARK = 8;   // 2 axis, 3 shear section, face: 1 (kinds 1, 2) or 3
+
 constexpr float RIGID_SPRING = 1.0e10f;
 
 // Exposure-class slots of STEUERDATEN.EXPOTEXT / EXPOWERT, in input order.

@@ -1,5 +1,5 @@
 // Moment zero points of every span for the envelopes of the largest and of the smallest
-// moments, and their table in the report.
+// moments (their table in the report: calc/report/zero_point_table.cpp).
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -8,13 +8,8 @@
 #include "analysis.h"
 #include "analysis_internal.h"
 #include "ftnrt.h"
-#include "report.h"
-#include "sections_common.h"
 
 namespace {
-
-constexpr int kZeroPointTemplate = 431;
-constexpr int kZeroPointLines = 6;
 
 void distance_text(float v, char out[5]) {
   const std::string t = v > 0.001f ? ftn::edit_fixed(double(v), 5, 2) : std::string("  -  ");
@@ -64,18 +59,4 @@ int32_t MNULLPKT(int32_t s, int32_t kind, char xl[5], char xr[5]) {
   if (haveLeft) distance_text(x1, xl);
   if (haveRight) distance_text(Lr - right, xr);
   return 0;
-}
-
-void ZELMNULL() {
-  if (STEUERDATEN.PROTMOMENTENNULLPUNKTE == 0) return;
-  LIESFORMAT(kZeroPointTemplate, kZeroPointLines);
-  for (int line : {1, 3, 4}) SectionWriteLine(line);
-  for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s)
-    for (int32_t kind = 1; kind <= 2; ++kind) {
-      char xl[5], xr[5];
-      MNULLPKT(s, kind, xl, xr);
-      SectionWriteLine(6, {ftn::edit_integer(s, 2), ftn::edit_fixed(double(span_length_of(s) - 0.001f), 5, 2),
-                           kind == 1 ? "max" : "min", std::string_view(xl, 5), std::string_view(xr, 5)});
-    }
-  RTF_ENDTABLE();
 }

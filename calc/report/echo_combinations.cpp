@@ -7,6 +7,7 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 #include "units.h"
 
@@ -14,7 +15,7 @@ void AUSGKOMB() {
   const Lastdaten& L = LASTDATEN;
   if (STEUERDATEN.PROTKOMB <= 0) return;
   ANNOTATE_WRITE("KOMB", 1, 0);
-  LIESFORMAT(281, 20);
+  LIESFORMAT(kCombinationTemplate);
   for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
 
   const int32_t situations = std::clamp<int32_t>(L.NKOMB, 0, MAX_COMBINATIONS);

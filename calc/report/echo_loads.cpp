@@ -10,6 +10,7 @@
 #include "numeric_helpers.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 #include "statics.h"
 
@@ -75,7 +76,7 @@ void AUSGLAST() {
   const Steuerdaten& S = STEUERDATEN;
   const Lastdaten& L = LASTDATEN;
   if (S.PROTLAST == 0) return;
-  LIESFORMAT(251, 21);
+  LIESFORMAT(kLoadTemplate);
   ANNOTATE_WRITE("LAST", 1, 0);
   SectionWriteLine(1);
   if (L.NLAST > 0 || L.EIGENGEW != 0) SectionWriteLine(4);

@@ -6,6 +6,7 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 
 void AUSGEXPO_DIN() {
@@ -13,7 +14,7 @@ void AUSGEXPO_DIN() {
   int32_t sum = 0;
   for (int k = EXPO_X0; k <= EXPO_W; ++k) sum += S.EXPOWERT[k];
   if (!(sum > 0 && S.NORM != 3)) return;
-  LIESFORMAT(511, 2);
+  LIESFORMAT(kExposureTemplate);
   SectionWriteLine(1);
   for (int k = EXPO_X0; k <= EXPO_W; ++k)
     if (S.EXPOWERT[k] > 0) SectionWriteLine(2, {std::string_view(S.EXPOTEXT[k], sizeof S.EXPOTEXT[k])});
@@ -21,7 +22,7 @@ void AUSGEXPO_DIN() {
 
 void AUSGMATE() {
   const Steuerdaten& S = STEUERDATEN;
-  LIESFORMAT(1421, 30);
+  LIESFORMAT(kMaterialTemplate);
   if (S.PROTMATE != 1) return;
   ANNOTATE_WRITE("MATE", 1, 0);
   SectionWriteLine(1);
@@ -45,7 +46,7 @@ void AUSGMATE() {
 void AUSGLOCH() {
   const Lastdaten& L = LASTDATEN;
   if (STEUERDATEN.PROTSYST == 1) return;
-  LIESFORMAT(121, 6);
+  LIESFORMAT(kWebOpeningTemplate);
   bool first = true;
   const int32_t count = std::clamp<int32_t>(L.NLOCH, 0, MAX_OPENINGS);
   for (int32_t k = 1; k <= count; ++k) {

@@ -7,6 +7,7 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 
 namespace {
@@ -83,7 +84,7 @@ struct Region {
 
 void SeveralRegions(int32_t count) {
   const Steuerdaten& S = STEUERDATEN;
-  LIESFORMAT(91, 30);
+  LIESFORMAT(kRegionTemplate);
   std::vector<Region> regions(static_cast<std::size_t>(count));
   for (int32_t c = 1; c <= count; ++c) {
     SectionRecord r;
@@ -164,7 +165,7 @@ void SeveralRegions(int32_t count) {
 void AUSGQUER() {
   const Steuerdaten& S = STEUERDATEN;
   if (S.PROTQUER != 1) return;
-  LIESFORMAT(61, 22);
+  LIESFORMAT(kSectionTemplate);
   const int32_t count = std::max<int32_t>(S.NQUER, 0);
   if (count == 0) return;
   if (count == 1) {

@@ -8,6 +8,7 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 
 namespace {
@@ -54,7 +55,7 @@ void AUSGFELD() {
   const Steuerdaten& S = STEUERDATEN;
   if (S.PROTSYST == 0) return;
   ANNOTATE_WRITE("SYST", 1, 0);
-  LIESFORMAT(31, 15);
+  LIESFORMAT(kSystemTemplate);
   for (int line = 1; line <= 5; ++line) SectionWriteLine(line);
 
   float total = 0.0f;
@@ -77,7 +78,7 @@ void AUSGEISP() {
   const int32_t supports = std::min(S.NAUFL, MAX_SUPPORTS);
   bool any = false;
   for (int32_t k = 1; k <= supports; ++k) any = any || S.CMYCODE[k] > 2;
-  LIESFORMAT(51, 7);
+  LIESFORMAT(kRestraintTemplate);
   if (any)
     for (int line = 1; line <= 5; ++line) SectionWriteLine(line);
   for (int32_t k = 1; k <= supports; ++k) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "c1exception.h"
-#include "driver.h"
+#include "run_switches.h"
 #include "kvrdom.h"
 #include "model.h"
 #include "report.h"

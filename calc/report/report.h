@@ -16,11 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "string_table.h"
+#include "text_translation.h"
+
 struct KvrMetafile;  // platform/kvrrtfx/kvrrtfx_report.h
 
 // ---------------------------------------------------------------- limits
 constexpr int kBlockLines = 40;      // lines of one template block
 constexpr int kTemplateLen = 512;    // characters of one template line
+static_assert(kTemplateLen == kTranslationLength);
 constexpr int kZeileLen = 256;       // characters of the output line ZEILE
 constexpr int kPlainLineLen = 72;    // plain line written without "#Z"
 constexpr int kMaxFields = 30;       // placeholders of one line
@@ -87,18 +91,7 @@ extern RtfState RTFZUSTAND;
 extern RtfSettings RTFEINSTELLUNGEN;
 
 // ---------------------------------------------------------------- string table
-// Line templates and texts of the calculation library, by id. Returns the
-// number of bytes placed in buf (at most capacity - 1, zero-terminated), 0
-// when the id has no string.
-int LoadReportString(int id, char* buf, int capacity);
-
-// Tests replace the library's string table with their own (ids ascending);
-// nullptr restores the library's table.
-struct ReportString {
-  int id;
-  const char* text;  // code page 1252, zero-terminated
-};
-void ReportUseStringTable(const ReportString* table, int count);
+// LoadReportString, ReportUseStringTable and ForEachReportString: see string_table.h.
 
 // ---------------------------------------------------------------- writer state and buffer
 void RTF_INIT2(int ignored1, int style, int ignored2, int separator, std::string_view program_code,
@@ -197,15 +190,7 @@ int ReportNoOutput();
 void CALCRTF_NAMELOCFILE(int document);
 int ID_LOCGETFILENAME(char* progname, int progname_len, char* modulename, int modulename_len, char* name,
                       int name_len);
-// out must hold 512 bytes; text is changed in place (leading blanks reduced to one).
-int ID_LOCTRANSLATE(std::string_view context, std::string_view section, std::string_view key, char* text,
-                    int text_len, char* out);
-int ID_LOCTRANSLATEX(std::string_view context, std::string_view section, std::string_view key, char* text,
-                     int text_len, char* out);
-void SD_LOCTRANLATE(char* result, int result_len, std::string_view section, std::string_view text);
-void SD_LOCTRANLATEINPUT(char* result, int result_len, std::string_view section, std::string_view text);
-void SD_LOCTRANLATECOMMON(char* result, int result_len, std::string_view text);
-void SD_LOCTRANLATEEINW(char* result, int result_len, std::string_view text);
+// ID_LOCTRANSLATE, ID_LOCTRANSLATEX and the SD_LOCTRANLATE family: see text_translation.h.
 
 // ---------------------------------------------------------------- user text
 // A text from a user or a document made safe for the report: backslashes and

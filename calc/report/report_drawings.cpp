@@ -13,6 +13,7 @@
 #include "plot_bindings.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 #include "session.h"
 #include "statics.h"
@@ -370,7 +371,7 @@ void PLOTAUSG1(int32_t selector) {
   }
   const int32_t element = selector >= 3 ? FindOrAddChild(parent, kCurves[selector - 3].element) : 0;
 
-  LIESFORMAT(901, 9);
+  LIESFORMAT(kDrawingTemplate);
   if (selector <= 9) SectionFillLine(selector);
 
   // A new run has a new "result": the drawing and its supports are set up again.

@@ -6,9 +6,6 @@
 // The table layout of the line writer starts empty with every run.
 void ResetTableLayout();
 
-// Visits every string of the string table in use, by ascending id.
-void ForEachReportString(void (*visit)(int id, const char* text));
-
 // Length of a text without trailing blanks (and zero bytes).
 int TrimmedLength(const char* text, int length);
 

@@ -12,6 +12,8 @@
 
 // ---- input echo
 void AUSGANF();
+// Table of the moment zero points (when the position asks for it).
+void ZELMNULL();
 void AUSGFELD();
 // Support at the start ("L") or end ("R") of a span: letter (1), width (6),
 // type (15), spring (10) and rotational-spring (10) texts.
@@ -26,6 +28,17 @@ void AUSGLAST();
 void AUSGKOMB();
 
 // ---- drawings
+// Drawings of the report, by the selector of PLOTAUSG1.
+constexpr int32_t kDrawSystem = 1;                   // structural system
+constexpr int32_t kDrawSections = 2;                 // cross-sections
+constexpr int32_t kDrawMoments = 3;                  // bending moments My
+constexpr int32_t kDrawShearForces = 4;              // shear forces Qz
+constexpr int32_t kDrawDeflections = 5;              // deflections wz
+constexpr int32_t kDrawBendingReinforcement = 6;     // required bending reinforcement
+constexpr int32_t kDrawShearReinforcement = 7;       // required shear reinforcement
+constexpr int32_t kDrawFlangeShearReinforcement = 8; // required flange shear reinforcement
+constexpr int32_t kDrawTorsionMoments = 9;           // torsion moments Mx
+constexpr int32_t kDrawShiftRule = 10;               // shift of the tensile force line
 void PLOTAUSG1(int32_t selector);
 // Label of a torsion load (kind 1 line, 2 trapezoidal, 3 point), 64 characters.
 std::string LASTTEXTTORSION(int32_t kind, float a, float b);

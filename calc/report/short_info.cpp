@@ -7,7 +7,7 @@
 #include <string>
 
 #include "design_results.h"
-#include "driver.h"
+#include "run_switches.h"
 #include "kvrdom.h"
 #include "model.h"
 #include "report_sections.h"

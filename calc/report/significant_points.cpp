@@ -5,7 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "driver.h"
+#include "report_templates.h"
+#include "run_switches.h"
 #include "model.h"
 #include "numeric_helpers.h"
 #include "report.h"
@@ -17,20 +18,20 @@ namespace {
 // Short name of a point from its point code (later rules override earlier ones).
 std::string ShortName(const char* c) {
   std::string kz = "  ";
-  if (c[0] == '1') kz = "n ";
-  if (c[4] == '1') kz = "n ";
-  if (c[8] == '1') kz = "Ar";
-  if (c[8] == '2') kz = "A ";
-  if (c[8] == '3') kz = "Sb";
-  if (c[6] == '2') kz = "Ql";
-  if (c[6] == '4') kz = "Ml";
-  if (c[6] == '3') kz = "Qr";
-  if (c[6] == '5') kz = "Mr";
-  if (c[7] == '1') kz = "S ";
-  if (c[7] == '2') kz = "Sl";
-  if (c[7] == '3') kz = "Sr";
-  if (c[7] == '4') kz = "  ";
-  if (c[5] == '1') kz = "eM";
+  if (c[XKENN_FORCES] == '1') kz = "n ";
+  if (c[XKENN_EXTRA_POINT] == '1') kz = "n ";
+  if (c[XKENN_SUPPORT_MARK] == '1') kz = "Ar";
+  if (c[XKENN_SUPPORT_MARK] == '2') kz = "A ";
+  if (c[XKENN_SUPPORT_MARK] == '3') kz = "Sb";
+  if (c[XKENN_LOAD_MARK] == '2') kz = "Ql";
+  if (c[XKENN_LOAD_MARK] == '4') kz = "Ml";
+  if (c[XKENN_LOAD_MARK] == '3') kz = "Qr";
+  if (c[XKENN_LOAD_MARK] == '5') kz = "Mr";
+  if (c[XKENN_SECTION_MARK] == '1') kz = "S ";
+  if (c[XKENN_SECTION_MARK] == '2') kz = "Sl";
+  if (c[XKENN_SECTION_MARK] == '3') kz = "Sr";
+  if (c[XKENN_SECTION_MARK] == '4') kz = "  ";
+  if (c[XKENN_SPAN_MAXIMUM] == '1') kz = "eM";
   return kz;
 }
 
@@ -47,7 +48,7 @@ void MFAUSG() {
   const int header = minimum ? (redistribution ? 7 : 12) : (redistribution ? 17 : 22);
   const int row = header + 3;
 
-  LIESFORMAT(191, 25);
+  LIESFORMAT(kSignificantPointTemplate);
   SectionBlankCall();
   for (int line = 1; line <= 6; ++line) SectionWriteLine(line);
   RTF_ENDTABLE();
@@ -61,11 +62,11 @@ void MFAUSG() {
       int32_t p = XWERTE.IXSORT[j][k];
       if (p < 1 || p > MAX_POINTS) p = k;
       const char* c = E.XKENN[j][p];
-      if (c[0] != '1') continue;
+      if (c[XKENN_FORCES] != '1') continue;
 
       const std::string feld = ftn::edit_integer(j, 2);
       float x = XWERTE.XPKT[j][p];
-      if (c[7] == '2' || c[7] == '3' || (c[6] >= '2' && c[6] <= '5')) x = RUNDEN(x, 2);
+      if (c[XKENN_SECTION_MARK] == '2' || c[XKENN_SECTION_MARK] == '3' || (c[XKENN_LOAD_MARK] >= '2' && c[XKENN_LOAD_MARK] <= '5')) x = RUNDEN(x, 2);
       const std::string kz = ShortName(c);
       const float mLow = std::min(E.MXMAX[j][p], E.MXMIN[j][p]);
       const float mHigh = std::max(E.MXMAX[j][p], E.MXMIN[j][p]);
@@ -90,8 +91,8 @@ void MFAUSG() {
       else
         SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax});
       LineInfo& info = ZEILENINFO[row - 1];
-      if (std::fabs(mHigh) > 0.01f && c[5] == '1' && info.nfields >= 10) info.fields[9].colour = 6;
-      if (std::fabs(mLow) > 0.01f && c[8] == '2' && info.nfields >= 8) info.fields[7].colour = 6;
+      if (std::fabs(mHigh) > 0.01f && c[XKENN_SPAN_MAXIMUM] == '1' && info.nfields >= 10) info.fields[9].colour = 6;
+      if (std::fabs(mLow) > 0.01f && c[XKENN_SUPPORT_MARK] == '2' && info.nfields >= 8) info.fields[7].colour = 6;
       WRILIN74(1);
     }
   }

@@ -6,6 +6,7 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 
 namespace {
@@ -63,7 +64,7 @@ void FixedEndRows(int32_t b, bool byColumns) {
 void MBAUSG() {
   const Steuerdaten& S = STEUERDATEN;
   if (S.PROTAUFLEXTR == 0 && S.PROTAUFLEINW == 0 && S.PROTSCHNITTGR == 0 && S.PROTSTUETZMOMENTE == 0) return;
-  LIESFORMAT(131, 2);
+  LIESFORMAT(kSupportMomentHead);
   SectionBlankCall();
   SectionWriteLine(1);
   SectionWriteLine(2);
@@ -79,7 +80,7 @@ void MBAUSG() {
 
   // Every support gets its column: blocks of seven supports (NS + 1 of them)
   // until the last one is shown.
-  LIESFORMAT(136, 9);
+  LIESFORMAT(kSupportMomentTemplate);
   for (int block = 0; block < 3; ++block) {
     if (block > 0 && ns <= 7 * block - 1) break;
     const int32_t b = 1 + 7 * block;
@@ -95,7 +96,7 @@ void MBAUSG() {
   }
 
   if (!(stiffness || byColumns)) return;
-  LIESFORMAT(151, 9);
+  LIESFORMAT(kFixedEndMomentTemplate);
   const int32_t first = SupportType(1) == 0 ? 2 : 1;
   for (int block = 0; block < 3; ++block) {
     if (block > 0 && ns <= 7 * block - 1) break;

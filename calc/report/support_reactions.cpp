@@ -9,6 +9,7 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 
 namespace {
@@ -121,13 +122,13 @@ void AUFLAUSG() {
   }
   const int32_t nc = SupportReactionColumns();
 
-  LIESFORMAT(221, 9);
+  LIESFORMAT(kSupportReactionTemplate);
   SupportReactionTables(list, nc, 1, [&](int32_t b) { ReactionBlock(list, b, nc, pressure); });
 
   bool restrained = false;
   for (int32_t s = 1; s <= n + 1; ++s) restrained = restrained || (S.CMYCODE[s] >= 1 && S.CMYCODE[s] <= 4);
   if (!restrained) return;
-  LIESFORMAT(233, 12);
+  LIESFORMAT(kRestraintMomentTemplate);
   SectionBlankCall();
   SectionWriteLine(1);
   SectionWriteLine(2);

@@ -4,6 +4,7 @@
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 
 namespace {
@@ -32,6 +33,6 @@ void AUFLAUSGTORSION() {
   int32_t list[31];
   BuildSupportColumnList(list);
   const int32_t nc = SupportReactionColumns();
-  LIESFORMAT(221, 22);
+  LIESFORMAT(kTorsionMomentTemplate);
   SupportReactionTables(list, nc, 22, [&](int32_t b) { TorsionRows(list, b, nc); });
 }

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
 
   std::ostringstream out;
   out << "// Generated from " << argv[1] << " by string_table_gen; do not edit.\n"
-      << "#include \"report.h\"\n\n"
+      << "#include \"string_table.h\"\n\n"
       << "extern const ReportString kLibraryStrings[] = {\n";
   for (const auto& [id, text] : strings) out << "    {" << id << ", " << CLiteral(text) << "},\n";
   out << "};\nextern const int kLibraryStringCount = " << strings.size() << ";\n";

@@ -260,88 +260,94 @@ bool AskSaving(int& saveFlag)
 
 }  // namespace
 
-void EINAUS(int& outUnit, int& inUnit, int& saveFlag, int mode, bool& abortFlag)
+namespace {
+
+// After a faulty input file: continue in the dialogue or stop.
+void ask_after_input_error(ConsoleUnits& c, int& inUnit, int& saveFlag, bool& abortFlag)
 {
-    ConsoleUnits& c = Console();
-    if (mode == 2) {
-        int answer = 0;
-        for (;;) {
-            Say(kIndent + "Fehler in der Eingabedatei!!!");
-            Say(Rule(29, '*'));
-            Say(kIndent + "1 = Eingabe im Dialog (Bildschirm)");
-            Say(kIndent + "2 = Programmabbruch");
-            bool valid = false;
-            if (!AskColumns(2, answer, valid)) {
-                abortFlag = true;
-                return;
-            }
-            if (valid && (answer == 1 || answer == 2)) break;
-        }
-        if (answer == 2) {
+    int answer = 0;
+    for (;;) {
+        Say(kIndent + "Fehler in der Eingabedatei!!!");
+        Say(Rule(29, '*'));
+        Say(kIndent + "1 = Eingabe im Dialog (Bildschirm)");
+        Say(kIndent + "2 = Programmabbruch");
+        bool valid = false;
+        if (!AskColumns(2, answer, valid)) {
             abortFlag = true;
             return;
         }
-        CloseUnit(c.input);
-        inUnit = 1;
-        c.inName = "TTY";
-        if (!AskSaving(saveFlag)) abortFlag = true;
+        if (valid && (answer == 1 || answer == 2)) break;
+    }
+    if (answer == 2) {
+        abortFlag = true;
         return;
     }
-    if (mode == 3) {
-        CloseUnit(c.input);
-        if (inUnit == 1 && saveFlag == 1) CloseUnit(c.save);
-        const std::tm t = Now();
-        char date[48];
-        std::snprintf(date, sizeof date, "%2d.%2d.%4d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-        char names[96];
-        std::snprintf(names, sizeof names, "Eingabedatei: %-12s%13sAusgabedatei:%13s", c.inName.c_str(), "",
-                      c.outName.c_str());
-        ListLine(outUnit, "");
-        ListLine(outUnit, std::string(9, ' ') + std::string(65, '-'));
-        ListLine(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime + " Uhr     Ende: " +
-                              ClockText(t) + " Uhr");
-        ListLine(outUnit, std::string(9, ' ') + names);
-        if (outUnit != 1) {
-            CloseUnit(c.output);
-            SetListingUnit(4, nullptr);
-        }
-        Say("");
-        Say("");
-        Say(Rule(70, '-'));
-        Say(kIndent + "Programmende");
-        Say(Rule(70, '-'));
-        Say("");
-        return;
-    }
-    if (mode == 4) {
-        auto fail = [&] {
-            CloseUnit(c.control);
-            abortFlag = true;
-        };
-        std::vector<std::string> names;
-        char buf[256];
-        for (int i = 0; i < 3; ++i) {
-            if (c.control == nullptr || std::fgets(buf, sizeof buf, c.control) == nullptr) return fail();
-            std::string s(buf);
-            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-            names.push_back(Trim(s.substr(0, 12)));
-        }
-        inUnit = 3;
-        c.inName = names[0];
-        c.input = std::fopen(names[0].c_str(), "r");
-        if (c.input == nullptr) return fail();
-        outUnit = 4;
-        c.outName = names[1];
-        c.thirdName = names[2];
-        c.output = std::fopen(names[1].c_str(), "w");
-        if (c.output == nullptr) return fail();
-        SetListingUnit(4, c.output);
-        CloseUnit(c.control);
-        c.startTime = ClockText(Now());
-        return;
-    }
+    CloseUnit(c.input);
+    inUnit = 1;
+    c.inName = "TTY";
+    if (!AskSaving(saveFlag)) abortFlag = true;
+}
 
-    // Mode 1: the dialogue.
+// End of the run: files closed, date, times and file names in the listing.
+void sign_off(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveFlag)
+{
+    CloseUnit(c.input);
+    if (inUnit == 1 && saveFlag == 1) CloseUnit(c.save);
+    const std::tm t = Now();
+    char date[48];
+    std::snprintf(date, sizeof date, "%2d.%2d.%4d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+    char names[96];
+    std::snprintf(names, sizeof names, "Eingabedatei: %-12s%13sAusgabedatei:%13s", c.inName.c_str(), "",
+                  c.outName.c_str());
+    ListLine(outUnit, "");
+    ListLine(outUnit, std::string(9, ' ') + std::string(65, '-'));
+    ListLine(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime + " Uhr     Ende: " +
+                          ClockText(t) + " Uhr");
+    ListLine(outUnit, std::string(9, ' ') + names);
+    if (outUnit != 1) {
+        CloseUnit(c.output);
+        SetListingUnit(4, nullptr);
+    }
+    Say("");
+    Say("");
+    Say(Rule(70, '-'));
+    Say(kIndent + "Programmende");
+    Say(Rule(70, '-'));
+    Say("");
+}
+
+// The three file names (input, output, third) from the control file.
+void open_files_from_control_file(ConsoleUnits& c, int& outUnit, int& inUnit, bool& abortFlag)
+{
+    auto fail = [&] {
+        CloseUnit(c.control);
+        abortFlag = true;
+    };
+    std::vector<std::string> names;
+    char buf[256];
+    for (int i = 0; i < 3; ++i) {
+        if (c.control == nullptr || std::fgets(buf, sizeof buf, c.control) == nullptr) return fail();
+        std::string s(buf);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        names.push_back(Trim(s.substr(0, 12)));
+    }
+    inUnit = 3;
+    c.inName = names[0];
+    c.input = std::fopen(names[0].c_str(), "r");
+    if (c.input == nullptr) return fail();
+    outUnit = 4;
+    c.outName = names[1];
+    c.thirdName = names[2];
+    c.output = std::fopen(names[1].c_str(), "w");
+    if (c.output == nullptr) return fail();
+    SetListingUnit(4, c.output);
+    CloseUnit(c.control);
+    c.startTime = ClockText(Now());
+}
+
+// The dialogue that chooses input and output.
+void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
+{
     for (;;) {
         Say("");
         Say("");
@@ -424,5 +430,26 @@ void EINAUS(int& outUnit, int& inUnit, int& saveFlag, int mode, bool& abortFlag)
             CloseUnit(c.output);
             SetListingUnit(4, nullptr);
         }
+    }
+}
+
+}  // namespace
+
+void EINAUS(int& outUnit, int& inUnit, int& saveFlag, int mode, bool& abortFlag)
+{
+    ConsoleUnits& c = Console();
+    switch (mode) {
+    case kChannelsAfterInputError:
+        ask_after_input_error(c, inUnit, saveFlag, abortFlag);
+        return;
+    case kChannelsSignOff:
+        sign_off(c, outUnit, inUnit, saveFlag);
+        return;
+    case kChannelsFromControlFile:
+        open_files_from_control_file(c, outUnit, inUnit, abortFlag);
+        return;
+    default:
+        run_channel_dialogue(c, outUnit, inUnit, saveFlag, abortFlag);
+        return;
     }
 }

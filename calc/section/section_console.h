@@ -42,6 +42,11 @@ bool ReadItems(std::FILE* f, int count, std::vector<double>& items, const std::v
 // of the two lengths (answer without trailing blanks), at least 1.
 bool MatchesKeyword(const std::string& answer, const char* keyword);
 
+// Modes of EINAUS.
+constexpr int kChannelsDialogue = 1;         // the dialogue that chooses input and output
+constexpr int kChannelsAfterInputError = 2;  // after a faulty input file: dialogue or stop
+constexpr int kChannelsSignOff = 3;          // end of the run
+constexpr int kChannelsFromControlFile = 4;  // file names from the control file
 void EINAUS(int& outUnit, int& inUnit, int& saveFlag, int mode, bool& abortFlag);
 void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag);
 int IPUNKT(double& runningMax, const double* y, const double* z, double factorZ, double factorY, int first, int last);

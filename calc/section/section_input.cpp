@@ -637,7 +637,7 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
         case Outcome::TooManyPoints:
             continue;
         case Outcome::ReadError:
-            if (!abortOnReadError) EINAUS(outUnit, inUnit, saveFlag, 2, abortFlag);
+            if (!abortOnReadError) EINAUS(outUnit, inUnit, saveFlag, kChannelsAfterInputError, abortFlag);
             else abortFlag = true;
             ListLine(outUnit, "");
             if (abortFlag) {

@@ -13,7 +13,7 @@
 
 #include "annotations.h"
 #include "design_values.h"
-#include "driver.h"
+#include "run_switches.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "analysis.h"

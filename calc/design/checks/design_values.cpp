@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driver.h"
+#include "run_switches.h"
 #include "model_tables.h"
 #include "report.h"
 

@@ -92,9 +92,12 @@ TEST_F(PointRecords, FailedReadOrWriteStopsTheRun) {
   EINHEITEN.endRecord[0] = 21;  // a record the file does not hold
   EXPECT_THROW(ReadPointRecord(2, 5, rec), CalcStop);
   ftn::close_unit(TRANSFER_UNIT);
-  EXPECT_THROW(ReadPointRecord(1, 1, rec), CalcStop);
-  ASSERT_FALSE(capture.messages().empty());
-  EXPECT_NE(capture.messages().front().text.find("bergabedatei"), std::string::npos);
+  try {
+    ReadPointRecord(1, 1, rec);
+    FAIL() << "a read of a closed transfer file must stop";
+  } catch (const CalcStop& stop) {
+    EXPECT_NE(stop.message.find("bergabedatei"), std::string::npos);  // the driver shows it
+  }
 }
 
 TEST_F(PointRecords, ResultingAreasTakeTheLargestRule) {

@@ -14,11 +14,24 @@
 #include "kvdom.h"
 #include "kvrrtfx.h"
 #include "ftnrt.h"
+#include "messages.h"
 #include "system.h"
 
 namespace frametest {
 
 namespace fs = std::filesystem;
+
+// The message of the stop that f throws (UTF-8; the driver shows it in the
+// message box); "(no stop)" when f returns.
+inline std::string StopMessageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const CalcStop& stop) {
+        return ftn::cp1252_to_utf8(stop.message);
+    }
+    return "(no stop)";
+}
 
 // A private folder removed with its contents at the end of the test.
 class TestFolder {

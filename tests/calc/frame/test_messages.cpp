@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver.h"
 #include "frame_test_support.h"
 #include "ftnrt.h"
 #include "messages.h"
@@ -14,7 +15,8 @@ using namespace frametest;
 
 namespace {
 
-// Runs a stop and answers the message box it showed (UTF-8) and the stop's message.
+// Runs a stop, ends the run as the driver does, and answers the message box
+// it showed (UTF-8) and the stop's message.
 template <class F>
 std::pair<sys::Message, std::string> RunStop(F stop)
 {
@@ -24,7 +26,9 @@ std::pair<sys::Message, std::string> RunStop(F stop)
         stop();
         ADD_FAILURE() << "the stop returned";
     } catch (const CalcStop& s) {
+        EXPECT_TRUE(capture.messages().empty()) << "a stop routine only throws";
         stopped = s.message;
+        finish_stopped_run(s);
     }
     EXPECT_EQ(capture.messages().size(), 1u);
     return {capture.messages().empty() ? sys::Message{} : capture.messages().back(), stopped};
@@ -166,4 +170,33 @@ TEST_F(FrameStopWithReport, OutputOffTouchesNoReport)
     EXPECT_EQ(box.text, "Abbruch");
     EXPECT_FALSE(fs::exists(report));
     EXPECT_FALSE(fs::exists(scratch));
+}
+
+// The driver's common end writes what each stop routine leads with, then the
+// common underlined paragraph only while the report is still open.
+TEST_F(FrameStopWithReport, EachStopLeadsWithItsOwnParagraph)
+{
+    struct Case {
+        std::function<void()> stop;
+        const char* present;  // in the report; nullptr: nothing of the stop
+        const char* absent;
+    } cases[] = {
+        {[] { MELDSTOP2("Kapitel fehlt"); }, "\\ul Fehler in Eingabedatei: Kapitel fehlt", "\\ul W "},
+        // Written without closing the report: the common paragraph follows.
+        {[] { MELDWARN(6, "x"); }, "\\i zuviele Knoten\\par", "\\i W zuviele Knoten"},
+        {[] { F_RTFSTOP1("Vorlage", 3, 4); }, nullptr, "F Vorlage"},
+        {[] { F_RTFSTOP("Vorlage"); }, "\\ul F Vorlage", "\\i F Vorlage"},
+    };
+    for (const Case& c : cases) {
+        OpenReport(0);
+        ASSERT_GT(RTFZUSTAND.open_status, 0);
+        RunStop(c.stop);
+        EXPECT_EQ(RTFZUSTAND.open_status, 0);
+        std::string rtf = ReadFile(report);
+        if (c.present != nullptr) {
+            EXPECT_NE(rtf.find(c.present), std::string::npos) << rtf;
+        }
+        EXPECT_EQ(rtf.find(c.absent), std::string::npos) << c.absent;
+        EXPECT_EQ(rtf.substr(rtf.find_last_not_of("\r\n"), 1), "}");  // a complete document
+    }
 }

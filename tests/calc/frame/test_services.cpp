@@ -216,9 +216,7 @@ TEST(FrameDataFiles, CommonFolderGetsExactlyOneSeparator)
         KVR_SetInfo("Common", c.common);
         sys::MessageCapture capture;
         if (c.path == nullptr) {
-            EXPECT_THROW(GETKVRPATH("Mate.Kvr"), CalcStop) << c.common;
-            ASSERT_EQ(capture.messages().size(), 1u);
-            EXPECT_EQ(capture.messages()[0].text, "Fehler in GetKVRPath !!");
+            EXPECT_EQ(StopMessageOf([] { GETKVRPATH("Mate.Kvr"); }), "Fehler in GetKVRPath !!") << c.common;
         } else {
             std::string path = GETKVRPATH("Mate.Kvr");
             EXPECT_EQ(path.size(), 256u);
@@ -251,8 +249,7 @@ TEST(FrameDataFiles, OpenersTryTheNameThenTheHostsPath)
     KVR_SetInfo("gets/Duebel", folder.file("fehlt.Kvr").c_str());
     sys::MessageCapture capture;
     unit = 0;
-    EXPECT_THROW(IOPENDUEBELFILE(unit, ""), CalcStop);
-    EXPECT_EQ(capture.messages().at(0).text, "Fehler in OpenDuebelFile");
+    EXPECT_EQ(StopMessageOf([&unit] { IOPENDUEBELFILE(unit, ""); }), "Fehler in OpenDuebelFile");
     KVR_HostReset();
 }
 

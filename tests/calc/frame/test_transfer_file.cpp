@@ -8,6 +8,7 @@
 #include "frame_test_support.h"
 #include "ftnrt.h"
 #include "messages.h"
+#include "analysis.h"
 #include "model.h"
 #include "session.h"
 #include "units.h"
@@ -176,10 +177,7 @@ TEST_F(FrameTransferFile, OpenFailureStopsTheRun)
 {
     Beam({6.0f}, {3});
     ftn::text_assign(std::span<char>(EINHEITEN.transferName), folder.file("kein/Ordner/pos.kvc"));
-    sys::MessageCapture capture;
-    EXPECT_THROW(WriteTransferFile(), CalcStop);
-    ASSERT_EQ(capture.messages().size(), 1u);
-    EXPECT_EQ(capture.messages()[0].text, "Fehler beim öffnen der Übergabedatei");
+    EXPECT_EQ(StopMessageOf([] { WriteTransferFile(); }), "Fehler beim öffnen der Übergabedatei");
 }
 
 TEST(FrameTransferRecord, FieldOffsets)

@@ -12,6 +12,7 @@
 #include "ftnrt.h"
 #include "model.h"
 #include "units.h"
+#include "solver_records.h"
 
 namespace analysistest {
 
@@ -118,12 +119,8 @@ class BeamBuilder {
 
   // Solver section record k.
   static bool section(int32_t k, float inertia, float area = kA, float h = kH) {
-    ftn::Record rec(32);
-    rec.put_f32(0, inertia);
-    rec.put_f32(4, area);
-    rec.put_f32(8, h);
-    rec.put_f32(12, 30.0f);
-    return rec.write(EINHEITEN.ng7, RAVODIR.MQUE + k) == 0;
+    const SolverSectionRecord section{inertia, area, h, 30.0f};
+    return record_of(section).write(EINHEITEN.ng7, RAVODIR.MQUE + k) == 0;
   }
 
   // Uniform line load q (kN/m, downward) on the whole span s for load case lc of kind

@@ -34,6 +34,7 @@ void build(BeamBuilder& b) {
   STEUERDATEN.UMLPROZ1 = 0;
   STEUERDATEN.UMLPROZ2 = 15;
   STEUERDATEN.UMLEINGABE = 1;
+  LAUFSCHALTER.minimumSupportMoments = 1;
   LAUFSCHALTER.redistribution = 1;
   b.write_load_file();
 }
@@ -57,12 +58,8 @@ void BM_WholeAnalysis(benchmark::State& state) {
     ZELMUP(0, 0);
     RAVOTEST();
     RAMAIN();
-    FELDMQ();
-    MAXFELD();
-    MINDESTM();
-    SORTX();
-    UMLAGERN();
-    ERMITTLE_AUF_EINW();
+    compute_envelopes();
+    redistribute_and_react();
     benchmark::DoNotOptimize(EXTREMWERTE.MFMAX[1]);
   }
   analysistest::close_analysis_units();

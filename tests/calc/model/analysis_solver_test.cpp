@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "analysis_fixture.h"
+#include "driver.h"
 #include "kvrdom.h"
 #include "session.h"
 #include "statics.h"
+#include "solver_records.h"
 
 namespace analysistest {
 namespace {
@@ -147,12 +149,12 @@ TEST_F(Solver, ImposedSettlementOfTheMiddleSupport) {
   Ravodir& R = RAVODIR;
   R.NAUV = 1;
   R.MNEU = R.MAUV + 1;
-  ftn::Record rec(32);
-  rec.put_i32(0, 2);
-  rec.put_i32(4, 1);
-  rec.put_f32(12, 0.01f);
-  rec.put_i32(24, 2);
-  ASSERT_EQ(rec.write(EINHEITEN.ng7, R.MAUV + 1), 0);
+  ImposedDisplacementRecord settlement{};
+  settlement.support = 2;
+  settlement.loadCase = 1;
+  settlement.dz = 0.01f;
+  settlement.spring = 2;
+  ASSERT_EQ(record_of(settlement).write(EINHEITEN.ng7, R.MAUV + 1), 0);
   LASTDATEN.LFKENN[1] = 'Q';
   solve();
   const float EI = kE * 1000.0f * kI;
@@ -168,11 +170,11 @@ TEST_F(Solver, NodalLoadOnTheMiddleSupport) {
   R.NKNL = 1;
   R.MAUV = R.MKNL + 1;
   R.MNEU = R.MAUV;
-  ftn::Record rec(32);
-  rec.put_i32(0, 2);
-  rec.put_i32(4, 1);
-  rec.put_f32(12, 100.0f);
-  ASSERT_EQ(rec.write(EINHEITEN.ng7, R.MKNL + 1), 0);
+  NodalLoadRecord load{};
+  load.support = 2;
+  load.loadCase = 1;
+  load.pz = 100.0f;
+  ASSERT_EQ(record_of(load).write(EINHEITEN.ng7, R.MKNL + 1), 0);
   LASTDATEN.LFKENN[1] = 'G';
   solve();
   expect_near_rel(XWERTE.AUFZ[1][2], 100.0f);
@@ -189,9 +191,10 @@ TEST_F(Solver, BandRowsOfTwoJoints) {
   for (int eq = 1; eq <= 6; ++eq) {
     ftn::Record rec(1024);
     ASSERT_EQ(rec.read(EINHEITEN.ng5, eq), 0);
-    EXPECT_EQ(rec.get_i32(0), ia[eq - 1]) << eq;
-    EXPECT_EQ(rec.get_i32(4), 6) << eq;
-    EXPECT_EQ(rec.get_i32(8), j1[eq - 1]) << eq;
+    const auto head = record_as<BandRowHead>(rec);
+    EXPECT_EQ(head.IA, ia[eq - 1]) << eq;
+    EXPECT_EQ(head.JA, 6) << eq;
+    EXPECT_EQ(head.J1, j1[eq - 1]) << eq;
   }
 }
 
@@ -314,14 +317,9 @@ TEST_F(AnalysisTest, ShippedTwoSpanExampleThroughTheWholeModel) {
   SITZUNG.inputElement = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "input");
   sys::MessageCapture capture;
   ASSERT_EQ(LIESXML(), 1);
-  ZELMSYST(0, 0, 0, 1);
-  ZELMLAST();
-  ERMITTLELASTKOMBINATIONEN();
-  ZELMUP(0, 0);
+  build_model();
   RAMAIN();
-  FELDMQ();
-  MAXFELD();
-  SORTX();
+  compute_envelopes();
   ID_CLOSEDOC(document);
   // the permanent load case of action 1
   int32_t lc = 0;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "model_fixture.h"
+#include "solver_records.h"
 
 namespace {
 
@@ -87,9 +88,10 @@ TEST_F(LoadTest, PointLoadOnAnInnerSupportBecomesANodalLoad) {
   EXPECT_EQ(RAVODIR.NKNL, 1);
   ftn::Record rec(32);
   ASSERT_EQ(rec.read(EINHEITEN.ng7, RAVODIR.MKNL + 1), 0);
-  EXPECT_EQ(rec.get_i32(0), 2);
-  EXPECT_EQ(rec.get_i32(4), 1);
-  EXPECT_FLOAT_EQ(rec.get_f32(12), 20.0f);
+  const auto load = record_as<NodalLoadRecord>(rec);
+  EXPECT_EQ(load.support, 2);
+  EXPECT_EQ(load.loadCase, 1);
+  EXPECT_FLOAT_EQ(load.pz, 20.0f);
   EXPECT_EQ(lines_of_span(2).size(), 1u);  // the unit load only: no span entry for the force
   EXPECT_EQ(RAVODIR.MAUV, RAVODIR.MKNL + 1);
 }
@@ -198,11 +200,12 @@ TEST_F(LoadTest, SettlementRecord) {
   ASSERT_EQ(RAVODIR.NAUV, 1);
   ftn::Record rec(32);
   ASSERT_EQ(rec.read(EINHEITEN.ng7, RAVODIR.MAUV + 1), 0);
-  EXPECT_EQ(rec.get_i32(0), 2);
-  EXPECT_NEAR(rec.get_f32(12), 0.015f, 1e-7);
-  EXPECT_EQ(rec.get_i32(24), 2);
+  const auto settlement = record_as<ImposedDisplacementRecord>(rec);
+  EXPECT_EQ(settlement.support, 2);
+  EXPECT_NEAR(settlement.dz, 0.015f, 1e-7);
+  EXPECT_EQ(settlement.spring, 2);
   EXPECT_EQ(RAVODIR.MNEU, RAVODIR.MAUV + 1);
-  EXPECT_GE(RAVODIR.NOL, rec.get_i32(4));
+  EXPECT_GE(RAVODIR.NOL, settlement.loadCase);
 }
 
 TEST_F(LoadTest, UnitLoadOfALeftCantilever) {

@@ -1,8 +1,11 @@
 // Entry LINTRA_Calc and driver LINTRADIN of one calculation.
 #include "driver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,7 +16,6 @@
 #include "c1exception.h"
 #include "ftnrt.h"
 #include "kvrdom.h"
-#include "messages.h"
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
@@ -23,8 +25,7 @@
 #include "textutil.h"
 #include "units.h"
 
-// ---- Routines of other folders that the driver calls (besides the headers above)
-// Design checks.
+// ---- Design checks (calc/pending_design.cpp until the checks arrive)
 void ZELMMBEM();
 void ZELMBRAND();
 void ZELMQBEM();
@@ -36,9 +37,6 @@ void ZELMDUBI();
 void ZELMRISS();
 void ZELMSPAN();
 void ZELMLOCH(int32_t flag);
-
-LaufSchalter LAUFSCHALTER;
-std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
 
 namespace {
 
@@ -54,10 +52,93 @@ void DeleteRunFile(std::string_view name)
 
 void Annotation(std::string_view key) { ANNOTATE_WRITE_2005(SITZUNG.inputElement, key, 1, 0); }
 
-// Phases 2 to 7 of a run: everything between the input and the end.
-void RunPhases(int32_t document, int32_t flag)
+// Library instance handle: the base address of this library.
+const void* LibraryInstance()
 {
-    // Phase 2: run switches.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&LibraryInstance), &info) != 0) return info.dli_fbase;
+    return nullptr;
+}
+
+// ---- Stop paragraphs of the common end
+
+constexpr std::string_view kUnderlined = "\\fs40 \\b  \\ul ";
+constexpr std::string_view kItalic = "\\fs40 \\b  \\i ";
+constexpr std::size_t kParagraphLength = 256;
+
+bool ReportOpen() { return RTFZUSTAND.open_status > 0; }
+
+// The stop paragraph: prefix and message, cut at 256, without trailing blanks.
+void WriteStopParagraph(std::string_view prefix, std::string_view message)
+{
+    std::string paragraph = MessageAsCp1252(std::string(prefix) + std::string(ftn::trimmed(message)));
+    paragraph.resize(std::min(paragraph.size(), kParagraphLength));
+    RTF_NEWPARAGRAPH(2);
+    IR_ABSC(1, ftn::trimmed(paragraph));
+    RTF_NEWPARAGRAPH(2);
+}
+
+// What the stop routine itself leaves in the report.
+void WriteStopLead(const CalcStop& stop)
+{
+    switch (stop.lead) {
+    case StopLead::None:
+        break;
+    case StopLead::Underlined:
+        if (ReportOpen()) {
+            WriteStopParagraph(kUnderlined, stop.leadText);
+            RTF_CLOSE(1);
+        }
+        break;
+    case StopLead::ItalicReset:
+        if (ReportOpen()) {
+            IR_WRITE("\\pard\\plain");
+            WriteStopParagraph(kItalic, stop.leadText);
+            RTF_CLOSE(1);
+        }
+        break;
+    case StopLead::ItalicUnchecked:
+        WriteStopParagraph(kItalic, stop.leadText);
+        break;
+    case StopLead::CloseReport:
+        RTF_CLOSE(0);
+        break;
+    }
+}
+
+// The report part of the common end: the stop's own paragraph, then the
+// underlined paragraph of the message while the report is still open.
+void WriteStopIntoReport(const CalcStop& stop)
+{
+    WriteStopLead(stop);
+    if (ReportOpen()) {
+        WriteStopParagraph(kUnderlined, stop.message);
+        RTF_CLOSE(1);
+    }
+}
+
+}  // namespace
+
+// ---- Phases
+
+bool read_input()
+{
+    INIZELM();
+    RAVOINIT();
+    INIT_WERTE();
+    LASTDATEN.NLF = 36;
+    ELEMSPEICHER.storageFlag = -1;  // member records in memory
+    for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
+    if (LIESXML() == 0) {
+        CLOSEDAT();
+        return false;
+    }
+    return true;
+}
+
+void build_model()
+{
+    // Run switches.
     LAUFSCHALTER.sectionSlope = 0.0f;
     LAUFSCHALTER.redistributionExtra1 = 0;
     LAUFSCHALTER.redistributionExtra2 = 0;
@@ -66,7 +147,7 @@ void RunPhases(int32_t document, int32_t flag)
     STEUERDATEN.SCHUBWINKEL = 90.0f;
     STEUERDATEN.RISSKLASSE = RissklasseFromWk(STEUERDATEN.WK);
 
-    // Phase 3: model.
+    // Model.
     ZELMSYST(0, 0, 0, 1);
     ZELMLAST();
     SETSYSTEMANDLASTEN4TORSION();
@@ -84,8 +165,10 @@ void RunPhases(int32_t document, int32_t flag)
         LAUFSCHALTER.redistributionExtra2 = 0;
         LAUFSCHALTER.redistribution = 0;
     }
+}
 
-    // Phase 4: report opening and input echo.
+void write_input_echo(int32_t document)
+{
     ftn::write_line(EINHEITEN.listing, "vor rtf_init");
     LAUFSCHALTER.reportPage = STEUERDATEN.NPAGE;
     RTF_INIT2(-1, 0, 1, 1, "Lintr5", SITZUNG.instance);
@@ -96,7 +179,7 @@ void RunPhases(int32_t document, int32_t flag)
     AUSGANF();
     Annotation("var");
     Annotation("steu");
-    PLOTAUSG1(1);
+    PLOTAUSG1(kDrawSystem);
     Annotation("syst");
     AUSGFELD();
     AUSGEISP();
@@ -104,38 +187,72 @@ void RunPhases(int32_t document, int32_t flag)
     Annotation("quer");
     AUSGQUER();
     AUSGMATE();
-    PLOTAUSG1(2);
+    PLOTAUSG1(kDrawSections);
     AUSGLOCH();
     Annotation("last");
     AUSGLAST();
     AUSGKOMB();
+}
 
-    // Phase 5: analysis.
+void solve_frame()
+{
     RAVOTEST();
     RAMAIN();
     ftn::close_unit(EINHEITEN.ng1, ftn::CloseStatus::Delete);
     ftn::close_unit(EINHEITEN.ng5, ftn::CloseStatus::Delete);
     ftn::close_unit(EINHEITEN.ng7, ftn::CloseStatus::Delete);
     ftn::close_unit(EINHEITEN.ng8, ftn::CloseStatus::Delete);
+}
+
+void compute_envelopes()
+{
     FELDMQ();
     MAXFELD();
     if (LAUFSCHALTER.minimumSupportMoments == 1) MINDESTM();
     SORTX();
+}
+
+void write_transfer_file()
+{
     EINHEITEN.ng1 = TRANSFER_UNIT;
     Pause10ms();
     QUERSPRUNG();
     WriteTransferFile();
+}
+
+void redistribute_and_react()
+{
     if (LAUFSCHALTER.redistribution == 1) UMLAGERN();
     ERMITTLE_AUF_EINW();
+}
+
+void analyse_beam()
+{
+    solve_frame();
+    compute_envelopes();
+    write_transfer_file();
+    redistribute_and_react();
+}
+
+void write_analysis_results()
+{
     MBAUSG();
     MFAUSG();
-    PLOTAUSG1(3);
-    PLOTAUSG1(4);
-    PLOTAUSG1(9);
+    PLOTAUSG1(kDrawMoments);
+    PLOTAUSG1(kDrawShearForces);
+    PLOTAUSG1(kDrawTorsionMoments);
     AUFLAUSG();
     AUFLAUSGTORSION();
+}
 
-    // Phase 6: design.
+void analyse()
+{
+    analyse_beam();
+    write_analysis_results();
+}
+
+void design(int32_t flag)
+{
     Annotation("resu");
     ZELMMBEM();
     ZELMBRAND();
@@ -143,24 +260,26 @@ void RunPhases(int32_t document, int32_t flag)
     ZELMQBEM();
     ZELMSCHUBFUGE();
     ERMUEDUNG();
-    PLOTAUSG1(6);
-    PLOTAUSG1(7);
+    PLOTAUSG1(kDrawBendingReinforcement);
+    PLOTAUSG1(kDrawShearReinforcement);
     PLOTAUFLAGER();
     PLOTXSTELLEN();
     ZELMFLAN();
     ZELMKIPP();
     BEWEHRUNG(flag);
     ZELMDUBI();
-    PLOTAUSG1(5);
-    PLOTAUSG1(10);
+    PLOTAUSG1(kDrawDeflections);
+    PLOTAUSG1(kDrawShiftRule);
     ZELMRISS();
     ZELMSPAN();
     ZELMLOCH(1);
     ZELMNULL();
     for (int r = 1; r <= STEUERDATEN.NSPR && r <= MAX_REGIONS; ++r)
         if (STEUERDATEN.BERART[r] > 3) STEUERDATEN.BERART[r] = 3;
+}
 
-    // Phase 7: end of the run.
+void finish_run()
+{
     ZZ_WIN();
     KURZINFO();
     LUDAZELM();
@@ -179,53 +298,56 @@ void RunPhases(int32_t document, int32_t flag)
     Pause10ms();
 }
 
-// Library instance handle: the base address of this library.
-const void* LibraryInstance()
+void finish_stopped_run(const CalcStop& stop)
 {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&LibraryInstance), &info) != 0) return info.dli_fbase;
-    return nullptr;
+    try {
+        WriteStopIntoReport(stop);
+    } catch (...) {
+        // a failure while writing or closing the report must not hide the message
+    }
+    sys::ShowMessage1252(stop.message.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
+    try {
+        CLOSEDAT();
+    } catch (...) {
+        // a failure while closing must not hide the first message
+    }
 }
 
-}  // namespace
-
-int32_t RissklasseFromWk(float wk)
-{
-    if (wk < 0.21f) return 2;
-    if (wk < 0.31f) return 3;
-    return 4;
-}
+// ---- Driver
 
 void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string_view applicationName)
 {
     (void)applicationName;
 
-    // Phase 1: session and input.
     SITZUNG.programName = "LintraDINr";
-    if (MKVR_INIT(document, flag, instance) != 1) return;
-    DeleteRunFile("Trace.log");
-    SET_RUNTIMEEXCEPTION();
-    ResetAnnotations();
-    ResetTakeoverTexts();
-    MELDBASIS.fatal = 560;
-    MELDBASIS.progress = 530;
+    std::optional<CalcStop> stop;
     try {
-        INIZELM();
-        INIT_WERTE();
-        LASTDATEN.NLF = 36;
-        ELEMSPEICHER.storageFlag = -1;  // member records in memory
-        for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
-        if (LIESXML() == 0) {
-            CLOSEDAT();
-            return;
+        if (MKVR_INIT(document, flag, instance) != 1) return;
+        DeleteRunFile("Trace.log");
+        SET_RUNTIMEEXCEPTION();
+        ResetAnnotations();
+        ResetTakeoverTexts();
+        MELDBASIS.fatal = 560;
+        MELDBASIS.progress = 530;
+        try {
+            if (!read_input()) return;
+            build_model();
+            write_input_echo(document);
+            analyse();
+            design(flag);
+            finish_run();
+        } catch (const C1Exception& e) {
+            throw StopWithMessage(e.message);
+        } catch (const std::exception& e) {
+            throw StopWithMessage(ftn::utf8_to_cp1252("Fehler in der Rechenroutine: ") + e.what());
         }
-        RunPhases(document, flag);
-    } catch (const CalcStop&) {
-        throw;  // the stop has closed the report and the scratch files
-    } catch (const C1Exception& e) {
-        MELDSTOP(e.message);
-    } catch (const std::exception& e) {
-        MELDSTOP(ftn::utf8_to_cp1252("Fehler in der Rechenroutine: ") + e.what());
+    } catch (const CalcStop& s) {
+        stop = s;
+    }
+    if (stop) {
+        // The common end of every stop, once; the run then ends with the stop.
+        finish_stopped_run(*stop);
+        throw *stop;
     }
 }
 

@@ -1,8 +1,8 @@
-// Entry and driver of one calculation.
+// Run switches of one calculation: computed by the driver at the start of the
+// model phase, read by the analysis, the design and the report.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 // Run switches that the driver computes and the later phases read.
 struct LaufSchalter {
@@ -20,7 +20,3 @@ extern std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
 
 // Crack-width index from the permitted crack width (single precision, strict).
 int32_t RissklasseFromWk(float wk);
-
-void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string_view applicationName);
-
-extern "C" void LINTRA_Calc(int32_t document, int32_t flag);
