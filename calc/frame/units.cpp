@@ -23,13 +23,13 @@ const std::string kOpenScratchFailed = ftn::utf8_to_cp1252("Fehler beim öffnen 
 const std::string kOpenTransferFailed = ftn::utf8_to_cp1252("Fehler beim öffnen der Übergabedatei");
 const std::string kWriteTransferFailed = ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei");
 
-int OpenDirect(int unit, std::string_view name, int recl)
+int OpenDirect(int unit, std::string_view name, int recl, ftn::Status status = ftn::Status::Replace)
 {
     if (ftn::trimmed(name).empty()) return ftn::kBadUnit;
     ftn::OpenOptions options;
     options.access = ftn::Access::Direct;
     options.recl = recl;
-    options.status = ftn::Status::Replace;
+    options.status = status;
     return ftn::open_unit(unit, ftn::trimmed(name), options);
 }
 }  // namespace
@@ -85,8 +85,10 @@ void INIZELM()
 void WriteTransferFile()
 {
     const int unit = EINHEITEN.ng1;  // the transfer-file unit, 352 from Phase 5 on
+    // The transfer file lies beside the document: it is created under a unique
+    // name of its own and takes its name only if it is kept at the close.
     if (OpenDirect(unit, std::string_view(EINHEITEN.transferName.data(), EINHEITEN.transferName.size()),
-                   TRANSFER_RECORD_LENGTH) > 0)
+                   TRANSFER_RECORD_LENGTH, ftn::Status::ReplaceAtClose) > 0)
         MELDSTOP(kOpenTransferFailed);
 
     const int n = STEUERDATEN.NSPAN;
