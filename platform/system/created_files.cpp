@@ -21,6 +21,11 @@
 #include <vector>
 
 namespace sys {
+
+// tempfolder.cpp: removes the run's temporary folder and keeps its lock, so
+// that no new one is made before the process ends.
+void EndRunTempFolderAndHold();
+
 namespace {
 
 struct CreatedFiles {
@@ -48,6 +53,14 @@ std::string BaseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The umask can only be read by setting it: done once when the library is
+// loaded, before the process starts threads that create files.
+const mode_t processUmask = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}();
+
 // The write end of the pipe the signal handler reports through.
 int interruptPipe[2] = {-1, -1};
 
@@ -63,8 +76,16 @@ extern "C" void OnInterrupt(int signal)
 
 [[noreturn]] void CleanUpAndExit(int signal)
 {
-    RemoveCreatedFiles();
-    EndRunTempFolder();
+    // The run goes on while this thread cleans up: the list's lock is kept
+    // to the end, so no file is created, moved or removed behind its back
+    // (the document is the old or the new one), and the run's temporary
+    // folder is not made again once it is gone.
+    CreatedFiles& created = Created();
+    created.mutex.lock();
+    for (const std::string& path : created.paths)
+        ::unlink(path.c_str());
+    created.paths.clear();
+    EndRunTempFolderAndHold();
     ::_exit(128 + signal);
 }
 
@@ -104,9 +125,7 @@ int CreateFileBeside(const std::string& target, std::string& path, int* error)
             *error = errno;
         return -1;
     }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) {
+    if (::fchmod(fd, 0666 & ~processUmask) != 0) {
     }
     created.paths.push_back(pattern);
     path = pattern;

@@ -32,7 +32,7 @@ void RemoveTree(const std::string& path)
         return;
     // Does not follow symbolic links. A file that appears while the folder
     // is emptied (an interrupt during the run) is caught by the next pass.
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 50; ++pass) {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
         if (!ec)
@@ -89,6 +89,14 @@ void EndRunTempFolder()
 {
     RunFolder& run = Run();
     std::lock_guard<std::mutex> lock(run.mutex);
+    RemoveTree(run.path);
+    run.path.clear();
+}
+
+void EndRunTempFolderAndHold()
+{
+    RunFolder& run = Run();
+    run.mutex.lock();  // never unlocked: the process ends
     RemoveTree(run.path);
     run.path.clear();
 }
