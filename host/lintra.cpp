@@ -37,7 +37,23 @@ const char* const kUsageText =
 
 using CalcFunction = void (*)(int32_t document, int32_t flag);
 
-void Error(const std::string& text) { std::fprintf(stderr, "lintra: %s\n", text.c_str()); }
+// Prints a host message. Control characters (a file name may hold them)
+// are shown as \xHH, so that no name can move the cursor, clear the
+// screen or fake a further line on the terminal.
+void Error(const std::string& text)
+{
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            shown += buf;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    std::fprintf(stderr, "lintra: %s\n", shown.c_str());
+}
 
 // Opens a position document; 0 and a message when it is missing, unreadable
 // or not a position document. Nothing is written to the file.
@@ -74,6 +90,9 @@ int32_t OpenPosition(const std::string& file, bool needInput)
 
 int Calc(const std::string& file)
 {
+    // An interrupt (SIGINT, SIGTERM) removes what the run has created and
+    // ends with 130 or 143; the document stays as it was or as saved.
+    sys::InstallInterruptCleanup();
     const int32_t doc = OpenPosition(file, true);
     if (doc == 0)
         return kFailure;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ftnrt.h"
+#include "messages.h"
 #include "system.h"
 
 namespace {
@@ -218,8 +219,9 @@ std::string TEMP_(std::string_view fileName)
     std::string path;
     try {
         path = sys::RunTempFolder();
-    } catch (const std::exception&) {
-        return result;  // no temporary folder: the open of the caller fails
+    } catch (const std::exception& e) {
+        // The message names the folder that could not be used ($TMPDIR).
+        MELDSTOP(e.what());
     }
     if (path.empty() || path.back() != '/') path += '/';
     path += base;

@@ -38,5 +38,7 @@ void F_GETENV(std::span<char> name, std::span<char> value);
 // everything in it at the end of the run) followed by the file name,
 // blank-padded to 256. Only the base name of the file name is used; a name
 // with nothing usable, or a path that does not fit 256 characters, gives an
-// all-blank text, so that the caller's open fails with its message.
+// all-blank text, so that the caller's open fails with its message. When no
+// temporary folder can be made the run stops with a message naming the folder
+// that was tried.
 std::string TEMP_(std::string_view fileName);

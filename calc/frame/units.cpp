@@ -20,13 +20,13 @@ void Pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 const std::string kOpenScratchFailed = ftn::utf8_to_cp1252("Fehler beim öffnen der Hilfs-Dateien");
 }  // namespace
 
-int OpenDirect(int unit, std::string_view name, int recl)
+int OpenDirect(int unit, std::string_view name, int recl, ftn::Status status)
 {
     if (ftn::trimmed(name).empty()) return ftn::kBadUnit;
     ftn::OpenOptions options;
     options.access = ftn::Access::Direct;
     options.recl = recl;
-    options.status = ftn::Status::Replace;
+    options.status = status;
     return ftn::open_unit(unit, ftn::trimmed(name), options);
 }
 

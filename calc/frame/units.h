@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ftnrt.h"
+
 struct Einheiten {
     int32_t ng1 = 20;        // "NG1_HNeu.TMP"; the transfer file's unit (352) from Phase 5 on
     int32_t ng5 = 5;         // "NG5_HNeu.TMP"
@@ -33,7 +35,7 @@ constexpr int32_t TRANSFER_RECORD_LENGTH = 256;
 void INIZELM();
 
 // Opens a direct-access file for replacement; kBadUnit for a blank name.
-int OpenDirect(int unit, std::string_view name, int recl);
+int OpenDirect(int unit, std::string_view name, int recl, ftn::Status status = ftn::Status::Replace);
 
 // One point record of the transfer file (176 bytes of a 256-byte record,
 // little-endian). The driver creates it with the section and envelope values

@@ -1,12 +1,15 @@
 // Input reader: the position's "input" element into the tables of the calculation model.
 #include <algorithm>
 #include <climits>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "ftnrt.h"
+#include "kvdom.h"
 #include "kvrdom.h"
 #include "messages.h"
 #include "model.h"
@@ -19,11 +22,43 @@
 namespace {
 
 // ---- reading helpers: an absent attribute keeps the field's current value -------------
+
+// The element's place below the root for a message, "input\\feld[2]": each
+// name with its number among the siblings of that name when there are several.
+std::string element_path(int32_t el) {
+  std::string path;
+  for (int32_t e = el; e > 0;) {
+    const int32_t parent = KVDOM_GetParentElement(e);
+    if (parent <= 0) break;  // the root is not named
+    std::string name = kvdom::GetElementName(e);
+    int32_t number = 0, count = 0;
+    for (int32_t c = ID_FINDFIRSTCHILD(parent, name); c > 0; c = ID_FINDNEXTCHILD(c, name)) {
+      ++count;
+      if (c == e) number = count;
+    }
+    if (count > 1) name += "[" + std::to_string(number) + "]";
+    path = path.empty() ? name : name + "\\" + path;
+    e = parent;
+  }
+  return path;
+}
+
+// The calculation's tables hold single-precision numbers: a value that is
+// not finite or lies beyond their range would run through the whole
+// calculation as NaN or infinity (a NaN load even counts as no load).
+double checked_value(int32_t el, std::string_view name, double value) {
+  if (std::isfinite(value) && std::fabs(value) <= double(FLT_MAX)) return value;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  MELDSTOP("Unzulässiger Zahlenwert " + std::string(text) + " im Element \"" + element_path(el) +
+           "\", Attribut \"" + std::string(name) + "\"");
+}
+
 void get(int32_t el, std::string_view name, int32_t& field) {
   field = ID_GETINT(el, name, field);
 }
 void get(int32_t el, std::string_view name, float& field) {
-  field = float(DD_GETDOUBLE(el, name, double(field)));
+  field = float(checked_value(el, name, DD_GETDOUBLE(el, name, double(field))));
 }
 template <std::size_t N>
 void get(int32_t el, std::string_view name, char (&field)[N]) {
@@ -38,7 +73,7 @@ int32_t get_int(int32_t el, std::string_view name, int32_t absent = 0) {
 int32_t one_based(int32_t v) { return v < INT32_MAX ? v + 1 : v; }
 int32_t get_index(int32_t el, std::string_view name) { return one_based(get_int(el, name)); }
 double get_double(int32_t el, std::string_view name, double absent = 0.0) {
-  return DD_GETDOUBLE(el, name, absent);
+  return checked_value(el, name, DD_GETDOUBLE(el, name, absent));
 }
 std::string get_text(int32_t el, std::string_view name) {
   return trim_text(SD_GETSTRING(el, name));
@@ -180,13 +215,13 @@ void read_system(int32_t system) {
       const int32_t sd = child(sup, "SDcmy");
       if (get_int(sd, "bEnableOben") > 0) {
         S.OGRAD[k] = int16_t(std::trunc(get_double(sd, "ograd")));
-        S.OIY[k] = float(get_double(sd, "oIy") * 1.0e8);
+        S.OIY[k] = float(checked_value(sd, "oIy", get_double(sd, "oIy") * 1.0e8));
         S.OH[k] = float(get_double(sd, "oh"));
         S.OEMOD[k] = float(get_double(sd, "oemod"));
       }
       if (get_int(sd, "bEnableUnten") > 0) {
         S.UGRAD[k] = int16_t(std::trunc(get_double(sd, "ugrad")));
-        S.UIY[k] = float(get_double(sd, "uIy") * 1.0e8);
+        S.UIY[k] = float(checked_value(sd, "uIy", get_double(sd, "uIy") * 1.0e8));
         S.UH[k] = float(get_double(sd, "uh"));
         S.UEMOD[k] = float(get_double(sd, "uemod"));
       }

@@ -2,6 +2,7 @@
 // calculation points with their point-kind texts, and the frame solver's sections.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -445,6 +446,16 @@ void write_solver_section(int32_t number, float inertia, float area, float h, fl
 }
 
 // Frame-solver sections; returns the length-weighted mean second moment (m^4) per span.
+// A section without area or stiffness (a size of 0) would make the system
+// singular and be reported as kinematic: name the section instead.
+void require_stiffness(int32_t span, float x, float inertia, float area) {
+  if (inertia > 0.0f && area > 0.0f && std::isfinite(inertia) && std::isfinite(area)) return;
+  char where[64];
+  std::snprintf(where, sizeof where, "%.3f m", double(x));
+  MELDSTOP(cp1252("Feld " + std::to_string(span) + ": der Querschnitt bei x = " + where +
+                  " hat keine Fläche oder keine Biegesteifigkeit (Abmessungen prüfen)"));
+}
+
 std::vector<float> solver_sections() {
   Steuerdaten& S = STEUERDATEN;
   Xwerte& X = XWERTE;
@@ -458,6 +469,7 @@ std::vector<float> solver_sections() {
     float inertia, area, h, bw;
     if (constant) {
       section_values_at(xl + 0.5f * L, inertia, area, h, bw);
+      require_stiffness(i, 0.5f * L, inertia, area);
       write_solver_section(++count, inertia, area, h, bw);
       for (int32_t j = 1; j <= X.NXPKT[i]; ++j) X.QNRPKT[i][j] = int16_t(count);
       meanI[size_t(i)] = inertia * 1.0e-8f;
@@ -467,6 +479,7 @@ std::vector<float> solver_sections() {
     for (int32_t j = 1; j < X.NXPKT[i]; ++j) {
       const float x0 = X.XPKT[i][j], x1 = X.XPKT[i][j + 1];
       section_values_at(xl + 0.5f * (x0 + x1), inertia, area, h, bw);
+      require_stiffness(i, 0.5f * (x0 + x1), inertia, area);
       write_solver_section(++count, inertia, area, h, bw);
       X.QNRPKT[i][j] = int16_t(count);
       weighted += double(inertia) * 1.0e-8 * double(x1 - x0);
@@ -571,6 +584,11 @@ int32_t ZELMSYST(int32_t a, int32_t b, int32_t c, int32_t flag) {
   if (S.NSPAN < 1) MELDSTOP_RES(18, cp1252("unzulässiges System"));
   if (S.NSPAN > MAX_SPANS) MELDSTOP_RES(5, "zuviele Felder");
   if (S.NAUFL > MAX_SUPPORTS) MELDSTOP_RES(6, "zuviele Knoten");
+  for (int32_t i = 1; i <= S.NSPAN; ++i)
+    if (!(S.FELDL[i] > 0.0f))
+      MELDSTOP(cp1252("Feld " + std::to_string(i) + ": die Feldlänge muss größer 0 sein"));
+  // Without a stiffness the system could only be reported as kinematic.
+  if (!(S.EMODUL > 0.0f)) MELDSTOP(cp1252("Der Elastizitätsmodul des Betons (Ecm) muss größer 0 sein"));
   const int32_t n = S.NSPAN;
 
   R.NOM = n;

@@ -4,22 +4,27 @@
 // The root element "root" carries "progname", "modulename" and "version"
 // first; as texts they are written without the type prefix so that the
 // header can be read from the first bytes of the file without parsing it.
-// Files are written atomically: a temporary file in the target's folder,
-// flushed and synced, then renamed over the target.
+// Files are written atomically: a new file created exclusively under a
+// unique name in the target's folder, flushed and synced, then renamed over
+// the target, which keeps its owner, group and mode. A link is followed to
+// the real file; a write-protected or hard-linked file is refused.
 #include "store.h"
 
 #include "kvdom.h"
+#include "system.h"
 
 #include <openssl/evp.h>
 #include <pugixml.hpp>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace kvdom_store {
 
@@ -150,12 +155,15 @@ int line_of_offset(const std::string& bytes, ptrdiff_t offset)
 bool convert_element(const pugi::xml_node& node, Element& target, const std::string& path)
 {
     const bool root = target.parent == nullptr;
+    // Names seen so far, so that a duplicate is found in constant time and
+    // loading stays linear in the number of attributes.
+    std::unordered_set<std::string_view> seen;
     for (pugi::xml_attribute xa : node.attributes()) {
         std::string_view name = xa.name();
         if (!is_valid_name(name))
             return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Attributname \"" + std::string(name) + "\" im Element \"" +
                                                    target.name + "\": " + path);
-        if (find_attribute_by_name(target, name))
+        if (!seen.insert(name).second)
             return fail(KVDOM_ERR_FILE_FORMAT, "Attribut \"" + std::string(name) + "\" doppelt im Element \"" +
                                                    target.name + "\": " + path);
         Attribute a;
@@ -253,36 +261,63 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        int e = errno;
-        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
-    }
-    auto give_up = [&](int e) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
+    auto cannot_write = [&](int e) {
         return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
     };
-    // The new file gets the mode of the file it replaces, or the usual mode
-    // of a new file.
+    // A document reached through a symbolic link is saved where the link
+    // points, so the link stays and the real file gets the new contents.
+    std::string target = path;
     struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
+    bool exists = false;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            char* real = ::realpath(path.c_str(), nullptr);
+            if (real == nullptr || ::stat(real, &st) != 0) {
+                std::free(real);
+                return fail(KVDOM_ERR_FILE_WRITE,
+                            "Die Verknüpfung zeigt auf keine vorhandene Datei, das Dokument wird nicht gespeichert: " + path);
+            }
+            target = real;
+            std::free(real);
+        }
+        exists = true;
         if (S_ISDIR(st.st_mode))
-            return give_up(EISDIR);
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+            return cannot_write(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return fail(KVDOM_ERR_FILE_WRITE, "Keine gewöhnliche Datei, das Dokument wird nicht gespeichert: " + path);
+        if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return fail(KVDOM_ERR_FILE_WRITE, "Die Datei ist schreibgeschützt, das Dokument wird nicht gespeichert: " + path);
+        // Replacing the file would cut it off from its other names.
+        if (st.st_nlink > 1)
+            return fail(KVDOM_ERR_FILE_WRITE, "Die Datei hat " + std::to_string(st.st_nlink) +
+                                                  " harte Verknüpfungen und wird nicht ersetzt: " + path);
+    } else if (errno != ENOENT) {
+        return cannot_write(errno);
     }
-    if (::fchmod(fd, mode) != 0)
-        return give_up(errno);
+
+    std::string temp;
+    int error = 0;
+    const int fd = sys::CreateFileBeside(target, temp, &error);
+    if (fd < 0)
+        return cannot_write(error);
+    auto give_up = [&](int e) {
+        ::close(fd);
+        sys::RemoveCreatedFile(temp);
+        return cannot_write(e);
+    };
+    // The new file keeps the owner, group and mode of the file it replaces
+    // (the owner first: a change of owner clears set-id bits).
+    if (exists) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            ::close(fd);
+            sys::RemoveCreatedFile(temp);
+            return fail(KVDOM_ERR_FILE_WRITE,
+                        "Besitzer und Gruppe der Datei können nicht erhalten werden, das Dokument wird nicht gespeichert: " +
+                            path);
+        }
+        if (::fchmod(fd, st.st_mode & 07777) != 0)
+            return give_up(errno);
+    }
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
@@ -299,15 +334,15 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
         return give_up(errno);
     if (::close(fd) != 0) {
         int e = errno;
-        ::unlink(pattern.c_str());
-        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
+        sys::RemoveCreatedFile(temp);
+        return cannot_write(e);
     }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(pattern.c_str());
-        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
-    }
+    if (!sys::MoveCreatedFile(temp, target, &error))
+        return cannot_write(error);
     // Make the rename itself durable.
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty())
+        folder = ".";
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

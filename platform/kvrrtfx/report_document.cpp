@@ -5,6 +5,7 @@
 #include "report_document.h"
 
 #include <unistd.h>
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "kvrrtfx_report.h"
+#include "system.h"
 
 // Host services of the same library; weak so that the report half links on
 // its own (the answer is then "no position", and kind 0 needs a set name).
@@ -541,19 +543,30 @@ int Document::Close() {
   for (; depth_ > 0; --depth_) body_ += '}';
   std::string content = head_ + body_ + "}\n";
   open_ = false;
-  std::string tmp = path_ + ".part";
+  // Written under a unique name created exclusively beside the report and
+  // renamed onto it: no planted link or existing file is followed, and two
+  // runs on one position never share the temporary file.
+  std::string tmp;
   bool ok = false;
-  {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f != nullptr) {
-      ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-      ok = (std::fflush(f) == 0) && ok;
-      ok = (::fsync(fileno(f)) == 0) && ok;
-      ok = (std::fclose(f) == 0) && ok;
+  const int fd = sys::CreateFileBeside(path_, tmp);
+  if (fd >= 0) {
+    const char* p = content.data();
+    std::size_t left = content.size();
+    ok = true;
+    while (ok && left > 0) {
+      const ssize_t n = ::write(fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) {
+        p += n;
+        left -= static_cast<std::size_t>(n);
+      }
     }
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = sys::MoveCreatedFile(tmp, path_);
+    else sys::RemoveCreatedFile(tmp);
   }
-  if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
   Reset();
   return ok ? 1 : 0;
 }

@@ -46,7 +46,11 @@ std::string iostat_text(int iostat);
 // File units.
 
 enum class Access { Sequential, Direct, Stream };
-enum class Status { Unknown, Old, New, Replace };
+// ReplaceAtClose: the file is created exclusively under a unique name beside
+// the given one and takes that name only when the unit is closed with Keep
+// (a close with Delete removes it); a link or file at the name is never
+// opened, and an interrupted run leaves nothing behind.
+enum class Status { Unknown, Old, New, Replace, ReplaceAtClose };
 enum class Action { ReadWrite, Read, Write };
 enum class Position { AsIs, Rewind, Append };
 enum class CloseStatus { Keep, Delete };

@@ -103,6 +103,8 @@ std::size_t utf8_sequence_length(std::string_view text) {
   return n;
 }
 
+constexpr std::size_t kConversionWindow = 256;
+
 // Converts, putting '?' for every input sequence the converter refuses; on a
 // refusal `skip` tells how many input bytes the '?' stands for.
 template <class Skip>
@@ -121,8 +123,15 @@ std::string convert(const Converter& converter, std::string_view text, Skip skip
   char* dst = out.data();
   std::size_t out_left = out.size();
   while (in_left > 0) {
-    const std::size_t r = iconv(converter.get(), &in, &in_left, &dst, &out_left);
-    if (r != static_cast<std::size_t>(-1)) break;
+    // iconv is handed a window of the input at a time: the cost of one call
+    // grows with the input it is given, and a text full of characters it
+    // refuses would otherwise cost a call per character over the whole rest.
+    const std::size_t window = std::min(in_left, kConversionWindow);
+    std::size_t window_left = window;
+    const std::size_t r = iconv(converter.get(), &in, &window_left, &dst, &out_left);
+    in_left -= window - window_left;
+    if (r != static_cast<std::size_t>(-1)) continue;
+    if (errno == EINVAL && in_left > window_left) continue;  // a sequence cut by the window's end
     if (errno == E2BIG) {
       const std::size_t used = out.size() - out_left;
       out.resize(out.size() * 2);

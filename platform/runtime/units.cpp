@@ -1,6 +1,7 @@
 // File units: the table of connected units, formatted sequential files,
 // direct-access files of fixed-length records and binary streams.
 #include "ftnrt.h"
+#include "system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@ namespace {
 struct Unit {
   std::string name;         // file name as given, without trailing blanks
   std::string path;         // the same made absolute when the unit was opened
+  std::string final_path;   // ReplaceAtClose: the name the file takes at a Keep close
   Access access = Access::Sequential;
   Action action = Action::ReadWrite;
   int recl = 0;
@@ -176,6 +178,38 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
   u.recl = options.access == Access::Direct ? options.recl : 0;
   u.null_device = names_null_device(name);
 
+  if (!u.null_device && options.status == Status::ReplaceAtClose) {
+    if (Unit* old = find_unit(unit)) {
+      old->close_handles();
+      table().erase(unit);
+    }
+    int error = 0;
+    const int fd = sys::CreateFileBeside(u.path, u.final_path, &error);
+    if (fd < 0) return error != 0 ? error : EIO;
+    std::swap(u.path, u.final_path);
+    struct stat st {};
+    ::fstat(fd, &st);
+    if (options.action == Action::Read) {  // a new, empty file to read from is an error of the caller
+      ::close(fd);
+      sys::RemoveCreatedFile(u.path);
+      return kMissingOption;
+    }
+    u.fd = fd;
+    u.dev = st.st_dev;
+    u.ino = st.st_ino;
+    if (options.access != Access::Direct) {
+      u.stream = ::fdopen(fd, options.action == Action::Write ? "wb" : "r+b");
+      if (u.stream == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        sys::RemoveCreatedFile(u.path);
+        return err != 0 ? err : EIO;
+      }
+    }
+    table()[unit] = std::move(unit_ptr);
+    return kOk;
+  }
+
   if (!u.null_device) {
     // Refuse a file that another unit holds: two units on one file would
     // overwrite each other's records.
@@ -207,6 +241,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
     case Status::Old: break;
     case Status::New: flags |= O_CREAT | O_EXCL; break;
     case Status::Replace: flags |= O_CREAT | O_TRUNC; break;
+    case Status::ReplaceAtClose: break;  // handled above
     case Status::Unknown: flags |= O_CREAT; break;
   }
   const int access_flags = options.action == Action::Read ? O_RDONLY
@@ -264,6 +299,17 @@ int close_unit(int unit, CloseStatus status) {
     regular = ::fstat(u->fd, &st) == 0 && S_ISREG(st.st_mode);
   }
   int result = u->close_handles();
+  if (!u->final_path.empty()) {
+    // A file created under a unique name: it takes its name now, or goes.
+    int error = 0;
+    if (status == CloseStatus::Keep) {
+      if (!sys::MoveCreatedFile(u->path, u->final_path, &error) && result == kOk) result = error != 0 ? error : EIO;
+    } else {
+      sys::RemoveCreatedFile(u->path);
+    }
+    table().erase(unit);
+    return result;
+  }
   // Only a regular file is ever deleted: never the null device, nor a device
   // or pipe that a name from outside may have pointed at.
   // The file is found by the path it had when it was opened (the working
@@ -282,7 +328,10 @@ int close_unit(int unit, CloseStatus status) {
 
 void close_all_units() {
   std::lock_guard<std::mutex> lock(table_lock());
-  for (auto& [number, u] : table()) u->close_handles();
+  for (auto& [number, u] : table()) {
+    u->close_handles();
+    if (!u->final_path.empty()) sys::MoveCreatedFile(u->path, u->final_path);
+  }
   table().clear();
 }
 

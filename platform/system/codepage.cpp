@@ -3,6 +3,7 @@
 // characters without a code become a replacement instead of failing.
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -32,10 +33,19 @@ public:
         while (srcLeft > 0) {
             char* dst = buf;
             std::size_t dstLeft = sizeof buf;
-            const std::size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            // A window of the input at a time: the cost of one iconv call
+            // grows with the input it is given, and a text full of refused
+            // characters comes here once per character.
+            const std::size_t window = std::min(srcLeft, sizeof buf / 4);
+            std::size_t windowLeft = window;
+            const std::size_t rc = iconv(cd_, &src, &windowLeft, &dst, &dstLeft);
+            srcLeft -= window - windowLeft;
             out.append(buf, static_cast<std::size_t>(dst - buf));
-            if (rc == static_cast<std::size_t>(-1) && errno != E2BIG)
-                break;
+            if (rc != static_cast<std::size_t>(-1) || errno == E2BIG)
+                continue;
+            if (errno == EINVAL && srcLeft > windowLeft)
+                continue;  // a sequence cut by the window's end
+            break;
         }
         return in.size() - srcLeft;
     }

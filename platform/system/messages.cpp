@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace sys {
@@ -12,12 +13,30 @@ namespace {
 std::mutex g_sinkMutex;
 MessageSink g_sink;  // empty: print to stderr
 
+// A message's text for the terminal: line ends and tabs stay, every other
+// control character (a file name in a message may hold them) is shown as
+// \xHH so that it cannot act on the terminal.
+std::string ForTerminal(const std::string& text)
+{
+    std::string shown;
+    for (unsigned char c : text) {
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            shown += buf;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 void PrintToStderr(const Message& m)
 {
     if (!m.caption.empty())
-        std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+        std::fprintf(stderr, "%s: %s\n", ForTerminal(m.caption).c_str(), ForTerminal(m.text).c_str());
     else
-        std::fprintf(stderr, "%s\n", m.text.c_str());
+        std::fprintf(stderr, "%s\n", ForTerminal(m.text).c_str());
     std::fflush(stderr);
 }
 

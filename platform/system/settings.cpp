@@ -306,6 +306,9 @@ bool ParseSettings(const std::string& text, std::vector<Key>& keys, std::string&
     return true;
 }
 
+// Largest settings file read (the registry's own limits are far lower).
+constexpr std::size_t kMaxSettingsBytes = 256u << 20;
+
 void Load(Store& store, const std::string& path)
 {
     store = Store{};
@@ -322,16 +325,13 @@ void Load(Store& store, const std::string& path)
         store.error = "settings file " + path + " is not a plain file";
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        store.error = "settings file " + path + " cannot be read";
+    std::string text, why;
+    if (!ReadPlainFile(path, kMaxSettingsBytes, text, why)) {
+        store.error = "settings file " + path + " cannot be read: " + why;
         return;
     }
     std::string fault;
-    if (!ParseSettings(text.str(), store.keys, fault)) {
+    if (!ParseSettings(text, store.keys, fault)) {
         store.keys.clear();
         store.error = "settings file " + path + " is damaged, " + fault;
     }

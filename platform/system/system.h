@@ -206,6 +206,40 @@ public:
 std::string SafeBaseName(std::string_view name);
 
 // ---------------------------------------------------------------------------
+// Files created beside a document, and interrupts
+//
+// A file the run writes beside a document is created exclusively under a
+// unique name (".BASE.XXXXXX" in the target's folder, mode 0666 less the
+// umask), written, and then moved onto its final name: no planted link or
+// existing file is ever followed or truncated, and two runs never share a
+// name. Until it is moved or removed the file is on a list that an interrupt
+// clears.
+// ---------------------------------------------------------------------------
+
+// Creates the file; returns its descriptor (close-on-exec) and its name in
+// `path`, or -1 with the errno value in *error.
+int CreateFileBeside(const std::string& target, std::string& path, int* error = nullptr);
+// Renames a created file onto `target` (a link at `target` is replaced, not
+// followed) and takes it off the list; on failure the created file is
+// removed and the errno value is in *error.
+bool MoveCreatedFile(const std::string& path, const std::string& target, int* error = nullptr);
+// Removes a created file and takes it off the list.
+void RemoveCreatedFile(const std::string& path);
+// Takes a file off the list without touching it.
+void ForgetCreatedFile(const std::string& path);
+// Removes every created file still on the list.
+void RemoveCreatedFiles();
+// Reads a plain file of at most `limit` bytes whole. A missing file, a
+// folder, a FIFO, a device or a larger file is refused with the reason in
+// `why` (English, without the path); nothing ever blocks.
+bool ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why);
+// Makes SIGINT and SIGTERM end the process cleanly: the created files still
+// on the list and the run's temporary folder are removed, and the process
+// exits with 128 + the signal number (130, 143). For programs (the host);
+// returns false when the handlers could not be installed.
+bool InstallInterruptCleanup();
+
+// ---------------------------------------------------------------------------
 // Code page 1252 <-> UTF-8
 // ---------------------------------------------------------------------------
 

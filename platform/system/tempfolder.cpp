@@ -30,8 +30,14 @@ void RemoveTree(const std::string& path)
 {
     if (path.empty())
         return;
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);  // does not follow symbolic links
+    // Does not follow symbolic links. A file that appears while the folder
+    // is emptied (an interrupt during the run) is caught by the next pass.
+    for (int pass = 0; pass < 50; ++pass) {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+        if (!ec)
+            return;
+    }
 }
 
 // The run's folder; whatever is left at process exit is removed then.
@@ -51,8 +57,8 @@ std::string MakeTempFolder()
 {
     std::string tmpl = TempBase() + "/lintra-XXXXXX";
     if (!::mkdtemp(tmpl.data()))
-        throw std::runtime_error("no temporary folder can be made under " + TempBase() + ": " +
-                                 std::strerror(errno));
+        throw std::runtime_error("Im Ordner " + TempBase() + " kann kein temporärer Ordner angelegt werden (" +
+                                 std::strerror(errno) + ")");
     return tmpl;
 }
 
@@ -83,6 +89,14 @@ void EndRunTempFolder()
 {
     RunFolder& run = Run();
     std::lock_guard<std::mutex> lock(run.mutex);
+    RemoveTree(run.path);
+    run.path.clear();
+}
+
+void EndRunTempFolderAndHold()
+{
+    RunFolder& run = Run();
+    run.mutex.lock();  // never unlocked: the process ends
     RemoveTree(run.path);
     run.path.clear();
 }

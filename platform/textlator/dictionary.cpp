@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "system.h"
 
@@ -75,11 +75,15 @@ void Dictionary::Load(const std::string& path)
     bySource_.clear();
     faults_.clear();
     size_ = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        faults_.push_back("dictionary " + path + " cannot be read: " + std::strerror(errno));
+    // A plain file of bounded size, read as the settings file is read: a
+    // FIFO, a device or a folder is refused instead of blocking or growing
+    // without end.
+    std::string text, why;
+    if (!sys::ReadPlainFile(path, kMaxDictionaryBytes, text, why)) {
+        faults_.push_back("dictionary " + path + " cannot be read: " + why);
         return;
     }
+    std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     std::vector<int> bad;

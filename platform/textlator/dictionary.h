@@ -1,6 +1,7 @@
 // The dictionary of translations read from a file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,9 @@ struct Entry {
     std::string translation;
     int specificity = 0;   // number of selectors that are not "*"
 };
+
+// Largest dictionary file read.
+constexpr std::size_t kMaxDictionaryBytes = 64u << 20;
 
 class Dictionary {
 public:

@@ -19,6 +19,11 @@ struct State {
     textlator::Dictionary dictionary;
     std::string language;
     std::string answer;  // the last answer, handed out by LOC_Translate
+    // The settings' language and dictionary, read once per load (a value of
+    // any size is then not copied again for every text).
+    bool settingsRead = false;
+    std::string settingLanguage;
+    std::string settingDictionary;
 };
 
 State& Global()
@@ -27,27 +32,41 @@ State& Global()
     return state;
 }
 
-std::string ConfiguredLanguage()
+void ReadSettingsOnce(State& s)
+{
+    if (s.settingsRead)
+        return;
+    s.settingsRead = true;
+    s.settingLanguage = sys::GetSettingString("software\\KVR", "LOC").value_or("");
+    s.settingDictionary = sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
+}
+
+// The environment is asked each time (a look-up without a copy); the
+// settings only once per load.
+std::string ConfiguredLanguage(State& s)
 {
     if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l)
         return l;
-    if (auto l = sys::GetSettingString("software\\KVR", "LOC"); l && !l->empty())
-        return *l;
-    return "de";
+    ReadSettingsOnce(s);
+    return s.settingLanguage.empty() ? "de" : s.settingLanguage;
 }
 
-std::string ConfiguredDictionary()
+const std::string& ConfiguredDictionary(State& s, std::string& fromEnvironment)
 {
-    if (const char* d = std::getenv("LINTRA_DICTIONARY"); d && *d)
-        return d;
-    return sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
+    if (const char* d = std::getenv("LINTRA_DICTIONARY"); d && *d) {
+        fromEnvironment = d;
+        return fromEnvironment;
+    }
+    ReadSettingsOnce(s);
+    return s.settingDictionary;
 }
 
 // Reads the dictionary when its path changed; reports faults once per read.
 void Refresh(State& s)
 {
-    s.language = ConfiguredLanguage();
-    const std::string path = ConfiguredDictionary();
+    s.language = ConfiguredLanguage(s);
+    std::string fromEnvironment;
+    const std::string& path = ConfiguredDictionary(s, fromEnvironment);
     if (s.loaded && path == s.path)
         return;
     s.loaded = true;
@@ -114,7 +133,7 @@ const char* LOC_Language(void)
 {
     State& s = Global();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.language = ConfiguredLanguage();
+    s.language = ConfiguredLanguage(s);
     return s.language.c_str();
 }
 
@@ -123,6 +142,7 @@ void LOC_Reload(void)
     State& s = Global();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.loaded = false;
+    s.settingsRead = false;
 }
 
 }  // extern "C"

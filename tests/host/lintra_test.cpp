@@ -11,6 +11,8 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -265,6 +267,77 @@ TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
                     name == "stdout" || name == "stderr")
             << name;
     }
+}
+
+// Control characters of a file name are shown escaped, never sent raw to the
+// terminal.
+TEST_F(LintraTest, ControlCharactersOfAFileNameAreEscaped)
+{
+    const std::string name = dir_.path() + "/pos\x1b]0;title\x07\n.kvx";
+    const Outcome o = Run({"calc", name});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\x07'), std::string::npos);
+    EXPECT_NE(o.err.find("pos\\x1b]0;title\\x07\\x0a.kvx"), std::string::npos) << o.err;
+}
+
+// True when the process has a handler for the signal (or has ended).
+bool CatchesSignal(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
+        if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos)
+            return true;
+    }
+    return true;
+}
+
+// SIGTERM and SIGINT at any moment of a run: the process ends with 143 or
+// 130 (or had already ended normally), leaves no scratch folder and nothing
+// beside the document, and the document still opens.
+TEST_F(LintraTest, InterruptedCalcLeavesNothingBehind)
+{
+    if (!fs::exists(BinDir() + "/liblintraDINr.so"))
+        GTEST_SKIP() << "calculation library not built";
+    const std::string file = WritePosition("pos1.kvx");
+    const std::string program = BinDir() + "/lintra";
+    int interrupted = 0;
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        const int signal = attempt % 2 == 0 ? SIGTERM : SIGINT;
+        std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("calc"),
+                                const_cast<char*>(file.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // Wait until the program catches the signal (its start, before the
+        // run, is not what is tested), then let the run go on a while.
+        for (int i = 0; i < 2000 && !CatchesSignal(pid, signal); ++i)
+            ::usleep(500);
+        ::usleep(static_cast<useconds_t>(1000 * attempt));
+        ::kill(pid, signal);
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        SCOPED_TRACE(attempt);
+        if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 128 + signal)
+            ++interrupted;
+        else
+            EXPECT_LE(WEXITSTATUS(wstatus), 1);
+        EXPECT_TRUE(fs::is_empty(scratch_.path()));
+        for (const auto& e : fs::directory_iterator(dir_.path())) {
+            const std::string name = e.path().filename();
+            EXPECT_TRUE(name == "pos1.kvx" || name == "pos1.rtf" || name == "settings") << name;
+        }
+        const int32_t doc = KVDOM_OpenDoc(file.c_str());
+        EXPECT_NE(doc, 0) << kvdom::GetLastErrorString();
+        KVDOM_CloseDoc(doc);
+    }
+    EXPECT_GT(interrupted, 0);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(FrameMessageTable, CodeGivesTableTextOrCallersText)
         const char* caller;
         const char* shown;
     } cases[] = {
-        {5, "zuviele Felder", "zuviele Felder"},
+        {5, "zuviele Felder", "zuviele Felder (höchstens 20)"},
         {7, "egal", "zuviele Querschnitte"},                         // table text
         {18, "Auflager 3 unzulässig", "Auflager 3 unzulässig"},      // column 72 "X": caller's text
         {23, "kein freier Lastfall", "kein freier Lastfall"},        // no entry
@@ -69,9 +69,9 @@ TEST(FrameStops, BoxTextsOfTheStopFamily)
         const char* box;
     } cases[] = {
         {[] { MELDSTOP("Fehler beim Lesen"); }, "Fehler beim Lesen"},
-        {[] { MELDSTOP_RES(5, "zuviele Felder"); }, "W zuviele Felder"},
+        {[] { MELDSTOP_RES(5, "zuviele Felder"); }, "W zuviele Felder (höchstens 20)"},
         {[] { MELDSTOP_RES(18, "Auflager B fehlt"); }, "W Auflager B fehlt"},
-        {[] { MELDWARN(6, "x"); }, "W zuviele Knoten"},
+        {[] { MELDWARN(6, "x"); }, "W zuviele Knoten (höchstens 21)"},
         {[] { MELDSTOP2("Kapitel fehlt"); }, "W Fehler in Eingabedatei: Kapitel fehlt"},
         {[] { MELDSTOP3("pos.kvx", 2); }, "W Fehler beim Öffnen der Eingabedatei: pos.kvx   2"},
         {[] { MELDSTOP4("a.tmp", 13); }, "W Fehler beim Öffnen der Datei: a.tmp   13"},
@@ -183,7 +183,7 @@ TEST_F(FrameStopWithReport, EachStopLeadsWithItsOwnParagraph)
     } cases[] = {
         {[] { MELDSTOP2("Kapitel fehlt"); }, "\\ul Fehler in Eingabedatei: Kapitel fehlt", "\\ul W "},
         // Written without closing the report: the common paragraph follows.
-        {[] { MELDWARN(6, "x"); }, "\\i zuviele Knoten\\par", "\\i W zuviele Knoten"},
+        {[] { MELDWARN(6, "x"); }, "\\i zuviele Knoten (h", "\\i W zuviele Knoten"},
         {[] { F_RTFSTOP1("Vorlage", 3, 4); }, nullptr, "F Vorlage"},
         {[] { F_RTFSTOP("Vorlage"); }, "\\ul F Vorlage", "\\i F Vorlage"},
     };

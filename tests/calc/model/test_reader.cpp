@@ -2,6 +2,8 @@
 // for input the tables cannot hold.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "model_fixture.h"
 
@@ -433,3 +435,48 @@ TEST_F(ReaderTest, TBeamWithoutFlangeWidthGetsTheEffectiveWidthPerSpan) {
 }
 
 }  // namespace
+
+// The tables hold single-precision numbers: a value that is not finite or
+// lies beyond their range stops the reading, naming element and attribute,
+// instead of running through the calculation as NaN or infinity.
+TEST_F(ReaderTest, NumbersTheTablesCannotHoldStopWithElementAndAttribute) {
+  struct Case {
+    const char* what;
+    std::function<void(ReaderTest&)> change;
+    const char* message;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {"NaN span length",
+       [nan](ReaderTest& t) { ID_SETDOUBLE(t.children(t.element("system"), "field")[1], "length", nan); },
+       "Zahlenwert nan im Element \"input\\system\\field[2]\", Attribut \"length\""},
+      {"text nan as load",
+       [](ReaderTest& t) { ID_SETSTRING(t.add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 1), "q1", "nan"); },
+       "Attribut \"q1\""},
+      {"NaN load", [nan](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, nan, 1.0, 1); },
+       "Zahlenwert nan im Element \"input\\lasten\\last"},
+      {"infinite load", [inf](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 1.0, -inf, 1); },
+       "Zahlenwert -inf"},
+      {"load 3.5e38", [](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 3.5e38, 1.0, 1); },
+       "Zahlenwert 3.5e+38"},
+      {"section value 1e39",
+       [](ReaderTest& t) { ID_SETDOUBLE(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value0", 1e39); },
+       "Attribut \"value0\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    INIT_WERTE();
+    open_position(example("zweifeld.kvx"));
+    c.change(*this);
+    EXPECT_THAT(stop_message([&] { read(); }), HasSubstr(c.message));
+    ID_CLOSEDOC(document);
+    document = 0;
+    open_units();
+  }
+  // The largest single-precision value itself still passes.
+  INIT_WERTE();
+  open_position(example("zweifeld.kvx"));
+  add_load(0, 1, 0.0, 1.0, double(std::numeric_limits<float>::max()), 1.0, 1);
+  EXPECT_EQ(stop_message([&] { read(); }), "");
+}

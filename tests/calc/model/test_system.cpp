@@ -1,5 +1,7 @@
 // Structural system: calculation points with their point-kind texts, supports, springs.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "model_fixture.h"
 
@@ -191,6 +193,47 @@ TEST_F(SystemTest, PointLoadsAndOpeningsAddMarkedPoints) {
   ASSERT_GT(opening, 0);
   EXPECT_EQ(EXTREMWERTE.XKENN[2][opening][7], '4');
   EXPECT_EQ(std::string(EXTREMWERTE.XKENN[2][opening], 3), "100");
+}
+
+
+// Input that leaves the system without length or stiffness is named as what
+// it is, not as a support width that is too large or a kinematic system.
+TEST_F(SystemTest, MissingLengthOrStiffnessIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(SystemTest&)> change;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"span length 0",
+       [](SystemTest& t) { ID_SETDOUBLE(t.children(t.element("system"), "field")[2], "length", 0.0); },
+       "Feld 2: die Feldlänge muss größer 0 sein"},
+      {"negative span length",
+       [](SystemTest& t) { ID_SETDOUBLE(t.children(t.element("system"), "field")[1], "length", -5.0); },
+       "Feld 1: die Feldlänge muss größer 0 sein"},
+      {"section width 0",
+       [](SystemTest& t) { ID_SETDOUBLE(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value0", 0.0); },
+       "hat keine Fläche oder keine Biegesteifigkeit"},
+      {"section depth 0",
+       [](SystemTest& t) { ID_SETDOUBLE(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value1", 0.0); },
+       "hat keine Fläche oder keine Biegesteifigkeit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    INIT_WERTE();
+    open_position(example("zweifeld.kvx"));
+    c.change(*this);
+    ASSERT_EQ(read(), 1);
+    EXPECT_THAT(stop_message([] { ZELMSYST(0, 0, 0, 1); }), HasSubstr(c.message));
+    ID_CLOSEDOC(document);
+    document = 0;
+    open_units();
+  }
+  INIT_WERTE();
+  open_position(example("zweifeld.kvx"));
+  ASSERT_EQ(read(), 1);
+  STEUERDATEN.ECM = 0.0f;
+  EXPECT_THAT(stop_message([] { ZELMSYST(0, 0, 0, 1); }), HasSubstr("Elastizitätsmodul des Betons (Ecm)"));
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using kvdom_test::new_position_doc;
@@ -561,3 +565,88 @@ TEST(KvdomFiles, ElementDumpIsTheSubtreeInTheFileFormat)
 }
 
 } // namespace
+
+// Saving replaces the real file behind a link, keeps its mode, and refuses a
+// write-protected or hard-linked document with a message; a refused save
+// leaves every name as it was.
+TEST(KvdomFiles, SaveKeepsLinksModeAndRefusesWhatItMustNotReplace)
+{
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const std::string real = folder.file("real.kvx");
+    const std::string link = folder.file("link.kvx");
+    int32_t doc = new_position_doc();
+    int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    KVDOM_SetInt(input, "n", 1);
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, real.c_str()), 1);
+    ::chmod(real.c_str(), 0640);
+    fs::create_symlink("real.kvx", link);
+
+    // Through the link: the link stays, the real file gets the new contents.
+    KVDOM_SetInt(input, "n", 2);
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, link.c_str()), 1) << kvdom::GetLastErrorString();
+    EXPECT_TRUE(fs::is_symlink(link));
+    int32_t reopened = KVDOM_OpenDoc(real.c_str());
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(reopened, "input"), "n"), 2);
+    KVDOM_CloseDoc(reopened);
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* message;
+    };
+    const std::string other = folder.file("other-name.kvx");
+    const std::vector<Case> cases = {
+        {"write-protected", [&] { ::chmod(real.c_str(), 0440); }, "schreibgeschützt"},
+        {"hard-linked", [&] { ::chmod(real.c_str(), 0640); fs::create_hard_link(real, other); },
+         "2 harte Verknüpfungen"},
+        {"dangling link", [&] { fs::remove(other); fs::remove(real); }, "zeigt auf keine vorhandene Datei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        const std::string before = fs::exists(real) ? read_bytes(real) : "";
+        KVDOM_SetInt(input, "n", 3);
+        EXPECT_EQ(KVDOM_SaveDocAs(doc, link.c_str()), 0);
+        EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
+        EXPECT_NE(kvdom::GetLastErrorString().find(c.message), std::string::npos) << kvdom::GetLastErrorString();
+        EXPECT_EQ(fs::exists(real) ? read_bytes(real) : "", before);
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "only the link is left, no temporary file";
+    KVDOM_CloseDoc(doc);
+}
+
+// Loading stays linear in the number of attributes of one element: 200,000
+// attributes load in well under the time a quadratic duplicate check took for
+// a tenth of them.
+TEST(KvdomFiles, ElementWithVeryManyAttributesLoads)
+{
+    TempFolder folder;
+    const std::string file = folder.file("many.kvx");
+    std::string xml = "<root progname=\"p\" modulename=\"m\"><input";
+    for (int i = 0; i < 200000; ++i)
+        xml += " a" + std::to_string(i) + "=\"i:" + std::to_string(i) + "\"";
+    xml += "/></root>";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << xml;
+    }
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(doc, 0) << kvdom::GetLastErrorString();
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(doc, "input"), "a199999"), 199999);
+    KVDOM_CloseDoc(doc);
+    // A duplicate is still found.
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "<root progname=\"p\" modulename=\"m\"><input a=\"i:1\" b=\"i:2\" a=\"i:3\"/></root>";
+    }
+    EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
+}

@@ -1,6 +1,7 @@
 // The report half of the kvrrtfx stand-in: the RTF file it writes, read back
 // with a small RTF reader (groups balanced, control words known, rows whole).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,7 +27,7 @@ class ReportLibraryTest : public ::testing::Test {
     if (KVRRTFX_ReportIsOpen()) KVRRTFX_CloseReport(0);
     KVRRTFX_SetReportFile(nullptr);
     std::string cmd = folder;
-    for (const char* f : {"/pos1.rtf", "/inc.rtf", "/bad.rtf", "/pic.png", "/pos1.rtf.part"})
+    for (const char* f : {"/pos1.rtf", "/inc.rtf", "/bad.rtf", "/pic.png", "/pos1.rtf.part", "/victim"})
       std::remove((folder + f).c_str());
     ::rmdir(folder.c_str());
   }
@@ -203,6 +204,24 @@ TEST_F(ReportLibraryTest, PicturesFromMetafilesAndFiles) {
   EXPECT_EQ(r.pictures, 2);
   EXPECT_NE(rtf.find("\\emfblip\\picw10000\\pich5000\\picwgoal5670\\pichgoal2835"), std::string::npos);
   EXPECT_NE(rtf.find("\\pngblip\\picw40\\pich30"), std::string::npos);
+}
+
+// Links planted at the report's name and at its old fixed temporary name are
+// not followed: the file they point to keeps its contents and the report is
+// a file of its own.
+TEST_F(ReportLibraryTest, PlantedLinksAreNotFollowed) {
+  const std::string victim = folder + "/victim";
+  std::ofstream(victim) << "keep me";
+  ASSERT_EQ(::symlink(victim.c_str(), (path + ".part").c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+  ASSERT_EQ(Open(), 1);
+  CloseAndCheck();
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
 }
 
 }  // namespace

@@ -68,4 +68,14 @@ void CodePageRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(CodePageRoundTrip);
 
+// Characters outside code page 1252 each become '?': the cost must grow
+// linearly with the text (compare the figures of 16k, 64k and 256k).
+void CodePageOfForeignText(benchmark::State& state) {
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i) text += "\xE4\xB8\xAD";
+  for (auto _ : state) benchmark::DoNotOptimize(ftn::utf8_to_cp1252(text));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(CodePageOfForeignText)->RangeMultiplier(4)->Range(1 << 14, 1 << 18)->Complexity(benchmark::oN);
+
 }  // namespace

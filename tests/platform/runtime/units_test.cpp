@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -405,6 +406,35 @@ TEST_F(RuntimeUnits, LinesReachTheFileWhenTheProcessEndsWithUnitsOpen) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(text_of(file), "last words\n");
+}
+
+// A file opened to take its name at the close: a link planted at the name is
+// never followed, two units on one name do not meet, a Delete close leaves
+// nothing, and a Keep close puts the file in the link's place.
+TEST_F(RuntimeUnits, FileThatTakesItsNameAtTheCloseFollowsNoLink) {
+  const std::string victim = path("victim");
+  write_file(victim, "keep me");
+  const std::string file = path("pos.kvc");
+  fs::create_symlink(victim, file);
+  ASSERT_EQ(ftn::open_unit(352, file, direct(16, ftn::Status::ReplaceAtClose)), ftn::kOk);
+  ASSERT_EQ(ftn::open_unit(353, file, direct(16, ftn::Status::ReplaceAtClose)), ftn::kOk);
+  ftn::Record r(16);
+  r.put_i32(0, 42);
+  ASSERT_EQ(r.write(352, 1), ftn::kOk);
+  ftn::Record back(16);
+  ASSERT_EQ(back.read(352, 1), ftn::kOk);
+  EXPECT_EQ(back.get_i32(0), 42);
+  EXPECT_EQ(text_of(victim), "keep me");
+  EXPECT_EQ(ftn::close_unit(353, ftn::CloseStatus::Delete), ftn::kOk);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(ftn::close_unit(352, ftn::CloseStatus::Keep), ftn::kOk);
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(bytes_of(file).size(), 16u);
+  EXPECT_EQ(text_of(victim), "keep me");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"pos.kvc", "victim"}));
 }
 
 TEST(RuntimeIostatText, EveryStatusHasAText) {

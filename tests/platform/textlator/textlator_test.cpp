@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string>
 
 namespace {
@@ -171,6 +172,26 @@ TEST_F(TextlatorTest, MissingDictionaryIsReportedAndTextsStayGerman)
     EXPECT_STREQ(LOC_Translate(kOut, "s", "k", "Feld"), "Feld");
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_NE(messages_.messages()[0].text.find("nowhere.txt cannot be read"), std::string::npos);
+}
+
+// The dictionary is read as a plain file of bounded size: a FIFO, a device or
+// a folder is reported once and never blocks or grows without end.
+TEST_F(TextlatorTest, DictionaryThatIsNoPlainFileIsReported)
+{
+    const std::string fifo = dir_.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    setenv("LINTRA_LANGUAGE", "en", 1);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir_.path()}) {
+        SCOPED_TRACE(path);
+        messages_.clear();
+        setenv("LINTRA_DICTIONARY", path.c_str(), 1);
+        LOC_Reload();
+        EXPECT_STREQ(LOC_Translate(kOut, "s", "k", "Auflager"), "Auflager");
+        EXPECT_STREQ(LOC_Translate(kOut, "s", "k", "Feld"), "Feld");
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_NE(messages_.messages()[0].text.find("not a plain file"), std::string::npos)
+            << messages_.messages()[0].text;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// Files a run creates beside a document, the clean-up when the process is
+// interrupted by SIGINT or SIGTERM, and the bounded reading of a plain file.
+//
+// A file beside a document is never opened by its final name: it is created
+// exclusively under a unique name in the same folder (so a planted link or an
+// existing file is never followed or truncated, and two runs never meet on
+// one name) and then renamed into place.  While such a file exists it is on
+// a list; an interrupt removes everything on the list and the run's private
+// temporary folder before the process ends.
+#include "system.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace sys {
+
+// tempfolder.cpp: removes the run's temporary folder and keeps its lock, so
+// that no new one is made before the process ends.
+void EndRunTempFolderAndHold();
+
+namespace {
+
+struct CreatedFiles {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+};
+
+CreatedFiles& Created()
+{
+    static CreatedFiles* created = new CreatedFiles;  // never destroyed: the watcher may use it at exit
+    return *created;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The umask can only be read by setting it: done once when the library is
+// loaded, before the process starts threads that create files.
+const mode_t processUmask = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}();
+
+// The write end of the pipe the signal handler reports through.
+int interruptPipe[2] = {-1, -1};
+
+extern "C" void OnInterrupt(int signal)
+{
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    // Nothing else is safe here; the watcher thread does the work.
+    if (::write(interruptPipe[1], &number, 1) < 0) {
+    }
+    errno = saved;
+}
+
+[[noreturn]] void CleanUpAndExit(int signal)
+{
+    // The run goes on while this thread cleans up: the list's lock is kept
+    // to the end, so no file is created, moved or removed behind its back
+    // (the document is the old or the new one), and the run's temporary
+    // folder is not made again once it is gone.
+    CreatedFiles& created = Created();
+    created.mutex.lock();
+    for (const std::string& path : created.paths)
+        ::unlink(path.c_str());
+    created.paths.clear();
+    EndRunTempFolderAndHold();
+    ::_exit(128 + signal);
+}
+
+void WatchInterrupts()
+{
+    for (;;) {
+        unsigned char number = 0;
+        const ssize_t n = ::read(interruptPipe[0], &number, 1);
+        if (n == 1)
+            CleanUpAndExit(number);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return;  // the pipe is gone: nothing more to watch
+    }
+}
+
+}  // namespace
+
+int CreateFileBeside(const std::string& target, std::string& path, int* error)
+{
+    path.clear();
+    if (target.empty() || target.back() == '/') {
+        if (error)
+            *error = EINVAL;
+        return -1;
+    }
+    std::string base = BaseOf(target);
+    // Room for the prefix and the unique part within a name's 255 bytes.
+    if (base.size() > 240)
+        base.resize(240);
+    std::string pattern = FolderOf(target) + "/." + base + ".XXXXXX";
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never an existing file
+    if (fd < 0) {
+        if (error)
+            *error = errno;
+        return -1;
+    }
+    if (::fchmod(fd, 0666 & ~processUmask) != 0) {
+    }
+    created.paths.push_back(pattern);
+    path = pattern;
+    if (error)
+        *error = 0;
+    return fd;
+}
+
+void ForgetCreatedFile(const std::string& path)
+{
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    for (auto it = created.paths.begin(); it != created.paths.end(); ++it) {
+        if (*it == path) {
+            created.paths.erase(it);
+            return;
+        }
+    }
+}
+
+bool MoveCreatedFile(const std::string& path, const std::string& target, int* error)
+{
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    const bool moved = ::rename(path.c_str(), target.c_str()) == 0;
+    const int e = moved ? 0 : errno;
+    if (!moved)
+        ::unlink(path.c_str());
+    for (auto it = created.paths.begin(); it != created.paths.end(); ++it) {
+        if (*it == path) {
+            created.paths.erase(it);
+            break;
+        }
+    }
+    if (error)
+        *error = e;
+    return moved;
+}
+
+void RemoveCreatedFile(const std::string& path)
+{
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    for (auto it = created.paths.begin(); it != created.paths.end(); ++it) {
+        if (*it == path) {
+            ::unlink(path.c_str());
+            created.paths.erase(it);
+            return;
+        }
+    }
+}
+
+void RemoveCreatedFiles()
+{
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    for (const std::string& path : created.paths)
+        ::unlink(path.c_str());
+    created.paths.clear();
+}
+
+bool ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why)
+{
+    bytes.clear();
+    why.clear();
+    // O_NONBLOCK: a FIFO at the name must not stop the process; it is
+    // refused below like any other file that is not a plain one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a plain file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        ::close(fd);
+        why = "larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    char extra;
+    for (;;) {
+        // One byte beyond the size seen shows a file that grows meanwhile.
+        char* into = got < data.size() ? data.data() + got : &extra;
+        const std::size_t room = got < data.size() ? data.size() - got : 1;
+        const ssize_t n = ::read(fd, into, room);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (got >= data.size()) {
+            ::close(fd);
+            why = "changed while it was read";
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    bytes = std::move(data);
+    return true;
+}
+
+bool InstallInterruptCleanup()
+{
+    static std::once_flag once;
+    static bool installed = false;
+    std::call_once(once, [] {
+        if (::pipe2(interruptPipe, O_CLOEXEC) != 0)
+            return;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        std::thread(WatchInterrupts).detach();
+        installed = ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+    });
+    return installed;
+}
+
+}  // namespace sys

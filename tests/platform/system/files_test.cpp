@@ -1,0 +1,147 @@
+// Files created beside a document, the clean-up on SIGINT/SIGTERM (in a child
+// process) and the bounded reading of plain files.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "system.h"
+#include "test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CreatedFiles, PlantedLinkIsNeitherFollowedNorKept)
+{
+    sys::TempFolder dir;
+    const std::string victim = dir.file("victim");
+    std::ofstream(victim) << "keep me";
+    const std::string target = dir.file("pos.rtf");
+    // Links at the final name and at the old fixed temporary name.
+    fs::create_symlink(victim, target);
+    fs::create_symlink(victim, target + ".part");
+
+    std::string path;
+    const int fd = sys::CreateFileBeside(target, path);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(dir.path()));
+    ASSERT_EQ(::write(fd, "report", 6), 6);
+    ::close(fd);
+    ASSERT_TRUE(sys::MoveCreatedFile(path, target));
+
+    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(Read(target), "report");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"victim", "pos.rtf", "pos.rtf.part"}));
+}
+
+TEST(CreatedFiles, TwoFilesForOneTargetHaveTheirOwnNames)
+{
+    sys::TempFolder dir;
+    const std::string target = dir.file("pos.kvc");
+    std::string a, b;
+    const int fa = sys::CreateFileBeside(target, a);
+    const int fb = sys::CreateFileBeside(target, b);
+    ASSERT_GE(fa, 0);
+    ASSERT_GE(fb, 0);
+    EXPECT_NE(a, b);
+    ::close(fa);
+    ::close(fb);
+    sys::RemoveCreatedFile(a);
+    sys::RemoveCreatedFile(b);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(CreatedFiles, UnwritableFolderGivesTheReason)
+{
+    std::string path;
+    int error = 0;
+    EXPECT_LT(sys::CreateFileBeside("/nonexistent-folder/pos.rtf", path, &error), 0);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_TRUE(path.empty());
+}
+
+// A child process installs the clean-up, makes the run's temporary folder and
+// a file beside a document, and is interrupted; its exit status is 128 + the
+// signal and nothing it created is left.
+int InterruptedChild(const std::string& folder, int signal)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        if (!sys::InstallInterruptCleanup())
+            ::_exit(3);
+        std::ofstream(sys::RunTempFolder() + "/NG1_HNeu.TMP") << "scratch";
+        std::string path;
+        if (sys::CreateFileBeside(folder + "/pos.kvc", path) < 0)
+            ::_exit(4);
+        ::kill(::getpid(), signal);
+        for (int i = 0; i < 500; ++i)
+            ::usleep(10000);  // the watcher ends the process
+        ::_exit(5);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST(Interrupts, RemoveWhatTheRunCreatedAndExitWithTheUsualStatus)
+{
+    for (const auto& [signal, expected] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        sys::TempFolder dir;
+        std::ofstream(dir.file("pos.kvx")) << "document";
+        EXPECT_EQ(InterruptedChild(dir.path(), signal), expected);
+        EXPECT_EQ(Names(dir.path()), std::set<std::string>{"pos.kvx"});
+        EXPECT_EQ(Read(dir.file("pos.kvx")), "document");
+    }
+}
+
+TEST(PlainFiles, OnlyAPlainFileOfBoundedSizeIsRead)
+{
+    sys::TempFolder dir;
+    const std::string plain = dir.file("plain");
+    std::ofstream(plain) << "0123456789";
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    std::string bytes, why;
+    EXPECT_TRUE(sys::ReadPlainFile(plain, 10, bytes, why));
+    EXPECT_EQ(bytes, "0123456789");
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        const char* why;
+    };
+    for (const Case& c : {Case{plain, 9, "larger than 9 bytes"}, Case{fifo, 100, "not a plain file"},
+                          Case{dir.path(), 100, "not a plain file"}, Case{"/dev/zero", 100, "not a plain file"},
+                          Case{dir.file("missing"), 100, "No such file or directory"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(sys::ReadPlainFile(c.path, c.limit, bytes, why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
+}  // namespace
