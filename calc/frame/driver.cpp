@@ -1,10 +1,8 @@
 // Entry LINTRA_Calc and driver LINTRADIN of one calculation.
 #include "driver.h"
 
-#include <chrono>
 #include <exception>
 #include <string>
-#include <thread>
 
 #include <dlfcn.h>
 
@@ -41,8 +39,6 @@ LaufSchalter LAUFSCHALTER;
 std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
 
 namespace {
-
-void Pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 // Files that code outside the calculation writes by these names in the run's
 // folder; they are removed there and nowhere else.
@@ -122,7 +118,6 @@ void RunPhases(int32_t document, int32_t flag)
     if (LAUFSCHALTER.minimumSupportMoments == 1) MINDESTM();
     SORTX();
     EINHEITEN.ng1 = TRANSFER_UNIT;
-    Pause10ms();
     QUERSPRUNG();
     WriteTransferFile();
     if (LAUFSCHALTER.redistribution == 1) UMLAGERN();
@@ -176,7 +171,6 @@ void RunPhases(int32_t document, int32_t flag)
     int32_t result = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "result");
     if (result <= 0) result = ID_ADDCHILDELEMENT(SITZUNG.rootElement, "result");
     ID_SETINT(result, "abbruch", 0);
-    Pause10ms();
 }
 
 // Library instance handle: the base address of this library.

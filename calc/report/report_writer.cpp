@@ -214,7 +214,8 @@ void WRILIN75(int paragraphs, int line_number, int /*mode*/) {
     F_RTFSTOP(message);
   }
   g_end = LastNonBlank(RTFZUSTAND.text, kTemplateLen);
-  DRUZLKOR(std::span<char>(RTFZUSTAND.text, kTemplateLen));
+  // Nothing past the last non-blank can need a leading zero.
+  DRUZLKOR(std::span<char>(RTFZUSTAND.text, static_cast<size_t>(g_end)));
   const LineInfo& info = ZEILENINFO[line_number - 1];
   RTFZUSTAND.open_groups = 0;
   switch (info.vertical) {
