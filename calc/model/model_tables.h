@@ -275,6 +275,7 @@ struct Lastdaten {
   int32_t LFEINW[MAX_LOAD_CASES + 1];
   int32_t LFFELD[MAX_LOAD_CASES + 1];
   int32_t LFTAG[MAX_LOAD_CASES + 1];    // 0 free, 1 permanent/not split, p+1 split span p
+  int32_t LFSETZ[MAX_LOAD_CASES + 1];   // 1: the load case carries a support settlement
   int32_t NLF;
   int32_t EINWVORG[MAX_INPUT_ACTIONS + 1];  // input names action e
   int32_t EINWTAG[MAX_INPUT_ACTIONS + 1];   // 0 free, 1 generated G, p+1 generated Q of span p

@@ -40,8 +40,10 @@ void AUSGKOMB() {
       if (action > 0 && action <= MAX_ACTIONS && action != lastAction) {
         char name[25];
         // The translation takes the name behind "number: ", the form of an action text.
-        const std::string text = ftn::edit_integer(action, 3) + ": " +
-                                 std::string(L.EWTEXT[action], sizeof L.EWTEXT[action]);
+        // A generated action's text may carry its number already ("NN: infolge ...").
+        const std::string own(L.EWTEXT[action], sizeof L.EWTEXT[action]);
+        const bool numbered = own.starts_with(ftn::edit_integer(action, 2) + ": ");
+        const std::string text = numbered ? own : ftn::edit_integer(action, 3) + ": " + own;
         SD_LOCTRANLATEEINW(name, 25, text);
         const std::string label = ftn::edit_integer(action, 3) + ": " + std::string(name, 25);
         SectionWriteLine(5, {lk, label, L.KOMBGSUP[t][s], L.KOMBGINF[t][s], psi, relevant});
