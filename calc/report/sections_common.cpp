@@ -39,7 +39,34 @@ std::vector<ftn::FormatArg> SuitedValues(int line, std::initializer_list<ftn::Fo
   return out;
 }
 
+// A real value that prints as zero prints without a sign: "0.00", never "-0.00".
+void DropSignOfPrintedZero(int line) {
+  const LineInfo& info = ZEILENINFO[line - 1];
+  for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+    const PlaceholderField& field = info.fields[f];
+    if (field.kind != kFieldReal || field.first < 1 || field.last > kZeileLen) continue;
+    char* minus = nullptr;
+    bool nonzero = false;
+    for (int c = field.first; c <= field.last; ++c) {
+      const char ch = ZEILE[c - 1];
+      if (ch == '-') minus = &ZEILE[c - 1];
+      nonzero = nonzero || (ch >= '1' && ch <= '9');
+    }
+    if (minus != nullptr && !nonzero) *minus = ' ';
+  }
+}
+
 }  // namespace
+
+void SectionBlankFields(int line, int firstField) {
+  if (line < 1 || line > kBlockLines) return;
+  const LineInfo& info = ZEILENINFO[line - 1];
+  for (int f = std::max(firstField, 0); f < info.nfields && f < kMaxFields; ++f) {
+    const PlaceholderField& field = info.fields[f];
+    if (field.first < 1 || field.last > kZeileLen || field.last < field.first) continue;
+    std::memset(ZEILE + field.first - 1, ' ', static_cast<std::size_t>(field.last - field.first + 1));
+  }
+}
 
 void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values) {
   std::memset(ZEILE, ' ', kZeileLen);
@@ -53,6 +80,7 @@ void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values) {
     return;
   }
   (void)ftn::write_to_buffer(ZEILE, kZeileLen, format, args);
+  DropSignOfPrintedZero(line);
 }
 
 void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values) {
