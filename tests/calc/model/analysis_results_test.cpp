@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis_fixture.h"
 #include "kvdom.h"
@@ -98,6 +99,56 @@ TEST_F(Results, SettlementEntersTheDesignCombinationsOnlyWhereUnfavourable) {
   // Settlement reaction at B alone: -2 * 3 E I delta / L^3 (B relieved).
   const double settlementReaction = -2.0 * settlementMoment / 5.0;
   EXPECT_NEAR(withReactionMin, XWERTE.AUFZMIN[2] + settlementReaction, 0.003 * std::fabs(settlementReaction));
+}
+
+// The point added at a span's largest moment carries the envelope at that point, as
+// every other point does: evaluating the envelopes once more over all points (the
+// new one included) changes nothing there. Before, its shears came from the nearest
+// point's arrangement (-0.525 kN where the envelope is -0.709 kN).
+TEST_F(Results, AddedSpanMaximumPointCarriesTheEnvelopeThere) {
+  std::size_t checked = 0;
+  for (const char* example : {"einwirkungen_alle.kvx", "dreifeld_plattenbalken.kvx", "zweifeld.kvx",
+                              "federn_einspannung.kvx", "kragarm_voute.kvx"}) {
+    reset();
+    run_example(example);
+    struct Added {
+      int32_t s, i;
+      float mmin, qmax, qmin;
+    };
+    std::vector<Added> added;
+    for (int32_t s = 1; s <= STEUERDATEN.NSPAN; ++s)
+      for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i)
+        if (std::string(EXTREMWERTE.XKENN[s][i], 10) == "1100010000")
+          added.push_back({s, i, EXTREMWERTE.MXMIN[s][i], EXTREMWERTE.QXMAX[s][i], EXTREMWERTE.QXMIN[s][i]});
+    checked += added.size();
+    FELDMQ();
+    for (const Added& a : added) {
+      SCOPED_TRACE(std::string(example) + " span " + std::to_string(a.s));
+      EXPECT_FLOAT_EQ(a.mmin, EXTREMWERTE.MXMIN[a.s][a.i]);
+      EXPECT_FLOAT_EQ(a.qmax, EXTREMWERTE.QXMAX[a.s][a.i]);
+      EXPECT_FLOAT_EQ(a.qmin, EXTREMWERTE.QXMIN[a.s][a.i]);
+    }
+  }
+  EXPECT_GE(checked, 3u);
+}
+
+// Two spans of 5 m under g: the moment zero points lie 0.25 L = 1.25 m from the inner
+// support, and one that falls exactly on a calculation point is counted once: span 2
+// has no zero point towards its end support ("-", not 5.00 - 1.25 = 3.75).
+TEST_F(Results, ZeroPointOnACalculationPointIsCountedOnce) {
+  run_example("zweifeld.kvx");
+  struct Case {
+    int32_t span, kind;
+    const char* left;
+    const char* right;
+  };
+  for (const Case c : {Case{1, 1, "  -  ", " 1.25"}, Case{1, 2, "  -  ", " 1.25"},
+                       Case{2, 1, " 1.25", "  -  "}, Case{2, 2, " 1.25", "  -  "}}) {
+    char xl[5], xr[5];
+    MNULLPKT(c.span, c.kind, xl, xr);
+    EXPECT_EQ(std::string(xl, 5), c.left) << "span " << c.span << " kind " << c.kind;
+    EXPECT_EQ(std::string(xr, 5), c.right) << "span " << c.span << " kind " << c.kind;
+  }
 }
 
 }  // namespace

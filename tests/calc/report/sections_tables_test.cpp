@@ -70,17 +70,19 @@ TEST_F(SectionsTables, SupportMomentsOfEverySupport) {
   EXPECT_EQ(actionRows, 3);
 }
 
-// Two spans: one block; the columns beyond support C show 0.00.
+// Two spans: one block; the columns beyond support C stay blank, and a
+// moment that prints as zero has no sign.
 TEST_F(SectionsTables, SupportMomentsOfATwoSpanBeamInOneBlock) {
   Beam(2, 5.0f);
   STEUERDATEN.PROTSTUETZMOMENTE = 1;
   LASTDATEN.EWKAT[1] = 'G';
   LASTDATEN.EINW_MBL[1][2] = LASTDATEN.EINW_MBR[1][2] = -31.25f;
+  LASTDATEN.EINW_MBR[1][1] = -0.001f;
   MBAUSG();
   std::vector<std::string> row;
   for (const auto& r : Rows())
     if (!r.empty() && r[0] == "1 G") row = r;
-  EXPECT_EQ(row, (std::vector<std::string>{"1 G", "0.00", "-31.25", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+  EXPECT_EQ(row, (std::vector<std::string>{"1 G", "0.00", "-31.25", "0.00", "", "", "", ""}));
   EXPECT_FALSE(AnyCell("MsH"));
 }
 
