@@ -82,6 +82,7 @@ struct Steuerdaten {
   char BETONART[1];
   float FCK, FCTM, TAUC, EPSC1, EPSC1U, ECM, GAMMAC, GAMMACA, GAMMACU, GAMMACAU;
   float ALPHAT, WICHTE, RHOB;
+  int32_t ALPHATDEFAULT;  // 1: no coefficient given for temperature loads, 1.0e-5/K taken
 
   // bending reinforcement
   char STAHLB[24];

@@ -88,6 +88,26 @@ void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values) {
   WRILIN74(1);
 }
 
+void ReportNote(std::string_view utf8Text) {
+  const std::string text = ftn::utf8_to_cp1252(utf8Text);
+  // Broken at blanks into plain lines that fit.
+  const std::size_t width = std::min<std::size_t>(kPlainLineLen, kZeileLen);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = std::min(text.size(), from + width);
+    if (to < text.size()) {
+      const std::size_t blank = text.rfind(' ', to);
+      if (blank != std::string::npos && blank > from) to = blank;
+    }
+    std::memset(ZEILE, ' ', kZeileLen);
+    std::memcpy(ZEILE, text.data() + from, to - from);
+    WRILIN(1);
+    from = to;
+    while (from < text.size() && text[from] == ' ') ++from;
+  }
+  std::memset(ZEILE, ' ', kZeileLen);
+}
+
 void SectionBlankCall() {
   std::memset(ZEILE, ' ', kZeileLen);
   WRILIN74(1);
