@@ -88,6 +88,22 @@ void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values) {
   WRILIN74(1);
 }
 
+bool ActionHoldsSettlement(int32_t e) {
+  const Lastdaten& L = LASTDATEN;
+  if (e < 1 || e > MAX_INPUT_ACTIONS) return false;
+  for (int32_t n = 1; n <= L.EINWNLF[e] && n <= MAX_LOAD_CASES; ++n) {
+    const int32_t lc = L.EINWLF[e][n];
+    if (lc >= 1 && lc <= MAX_LOAD_CASES && L.LFSETZ[lc] == 1) return true;
+  }
+  return false;
+}
+
+bool BeamHasSettlement() {
+  for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
+    if (ActionHoldsSettlement(e)) return true;
+  return false;
+}
+
 void ReportNote(std::string_view utf8Text) {
   const std::string text = ftn::utf8_to_cp1252(utf8Text);
   // Broken at blanks into plain lines that fit.

@@ -108,6 +108,9 @@ void MBAUSG() {
     MomentRows(list, b, stiffness);
     RTF_ENDTABLE();
   }
+  if (BeamHasSettlement())
+    ReportNote("Stützensenkungen: in der Zeile ihrer Einwirkung mit dem betragsgrößeren Wert, in max/min "
+               "nur ungünstig wirkend, nicht in g");
 
   if (!(stiffness || byColumns)) return;
   LIESFORMAT(151, 9);

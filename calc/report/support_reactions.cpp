@@ -18,24 +18,6 @@ bool GeneratedAction(int32_t slot) {
   return slot > 0 && (slot == L.WINDMAX || slot == L.WINDMIN || slot == L.SCHNEEMAX || slot == L.SCHNEEMIN);
 }
 
-// Whether action e holds a support settlement: the settlement acts only where it is
-// unfavourable, so the action's reactions have an upper and a lower row.
-bool HoldsSettlement(int32_t e) {
-  const Lastdaten& L = LASTDATEN;
-  if (e < 1 || e > MAX_INPUT_ACTIONS) return false;
-  for (int32_t n = 1; n <= L.EINWNLF[e] && n <= MAX_LOAD_CASES; ++n) {
-    const int32_t lc = L.EINWLF[e][n];
-    if (lc >= 1 && lc <= MAX_LOAD_CASES && L.LFSETZ[lc] == 1) return true;
-  }
-  return false;
-}
-
-bool AnySettlement() {
-  for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
-    if (HoldsSettlement(e)) return true;
-  return false;
-}
-
 std::string Description(int32_t slot) { return Padded(std::string_view(LASTDATEN.EWTEXT[slot], 20), 20); }
 
 // Label of the maximum (or only) row and of the minimum row of slot i.
@@ -48,7 +30,7 @@ std::string ReactionLabel(int32_t i, bool minimumRow) {
   const std::string number = ftn::edit_integer(i, 2);
   switch (ActionKind(i)) {
     case 'G': case 'g':
-      if (HoldsSettlement(i)) return number + (minimumRow ? " G min" : " G max");
+      if (ActionHoldsSettlement(i)) return number + (minimumRow ? " G min" : " G max");
       return number + " G  ";
     case 'Q': case 'q': return number + (minimumRow ? " Q min" : " Q max");
     case 'A': case 'a': return number + (minimumRow ? " A min" : " A max");
@@ -106,7 +88,7 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::str
                          texts[5], texts[6]});
     const char kind = ActionKind(i);
     const bool twoRows =
-        i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || HoldsSettlement(i);
+        i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || ActionHoldsSettlement(i);
     if (i <= 21 && !GeneratedAction(i) && twoRows) {
       for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(minima[m], 8, 2) : std::string(8, ' ');
       SectionWriteLine(5, {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
@@ -144,7 +126,7 @@ void AUFLAUSG() {
 
   LIESFORMAT(221, 9);
   SupportReactionTables(list, nc, 1, [&](int32_t b) { ReactionBlock(list, b, nc, pressure); });
-  if (AnySettlement())
+  if (BeamHasSettlement())
     ReportNote("Stützensenkungen wirken als Zwang nur ungünstig (Teilsicherheitsbeiwert 1,0, günstig 0): "
                "enthalten in den Zeilen max/min ihrer Einwirkung, max/min (charakt) und (design), nicht in g");
 
