@@ -2,12 +2,10 @@
 #include "driver.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <dlfcn.h>
 
@@ -39,8 +37,6 @@ void ZELMSPAN();
 void ZELMLOCH(int32_t flag);
 
 namespace {
-
-void Pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 // Files that code outside the calculation writes by these names in the run's
 // folder; they are removed there and nowhere else.
@@ -215,7 +211,6 @@ void compute_envelopes()
 void write_transfer_file()
 {
     EINHEITEN.ng1 = TRANSFER_UNIT;
-    Pause10ms();
     QUERSPRUNG();
     WriteTransferFile();
 }
@@ -295,7 +290,6 @@ void finish_run()
     int32_t result = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "result");
     if (result <= 0) result = ID_ADDCHILDELEMENT(SITZUNG.rootElement, "result");
     ID_SETINT(result, "abbruch", 0);
-    Pause10ms();
 }
 
 void finish_stopped_run(const CalcStop& stop)

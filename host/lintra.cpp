@@ -3,6 +3,8 @@
 //   lintra calc POSITION.kvx            calculate the position, save the results
 //   lintra dump POSITION.kvx [ELEMENT]  print the document tree
 //
+//   lintra --help | --version
+//
 // Exit status: 0 success, 1 failure (bad input, or a calculation whose
 // "result" element does not carry "abbruch" 0), 2 wrong arguments.
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 #include "kvdom.h"
 #include "kvrrtfx.h"
@@ -33,7 +36,14 @@ const char* const kUsageText =
     "  calc  calculates the position and saves the results into its document;\n"
     "        exit status 0 only when the calculation succeeded\n"
     "  dump  prints the document's elements and attributes with their types;\n"
-    "        ELEMENT is a path of element names below the root, such as input\\steu\n";
+    "        ELEMENT is a path of element names below the root, such as input\\steu\n"
+    "\n"
+    "  -h, --help     print this text\n"
+    "  -V, --version  print the program's version\n"
+    "  --             ends the options (for a file name starting with \"-\")\n"
+    "\n"
+    "The report of calc goes beside the position (POSITION.rtf); errors and the\n"
+    "calculation's messages go to standard error.\n";
 
 using CalcFunction = void (*)(int32_t document, int32_t flag);
 
@@ -88,6 +98,18 @@ int32_t OpenPosition(const std::string& file, bool needInput)
 
 // ----- calc ---------------------------------------------------------------
 
+// The one line a successful run prints: where the results and the report are.
+void ReportWhereTheReportWent(const std::string& file)
+{
+    const std::filesystem::path report = std::filesystem::path(file).replace_extension(".rtf");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(report, ec))
+        std::printf("lintra: %s calculated, report %s\n", file.c_str(), report.c_str());
+    else
+        std::printf("lintra: %s calculated (no report written)\n", file.c_str());
+    std::fflush(stdout);
+}
+
 int Calc(const std::string& file)
 {
     // An interrupt (SIGINT, SIGTERM) removes what the run has created and
@@ -128,6 +150,8 @@ int Calc(const std::string& file)
     } else if (status != kSuccess) {
         Error(file + (found ? ": calculation failed (abbruch " + std::to_string(abbruch) + ")"
                             : ": calculation failed (no result)"));
+    } else {
+        ReportWhereTheReportWent(file);
     }
     KVDOM_CloseDoc(doc);
     KVR_HostReset();
@@ -228,20 +252,92 @@ int Dump(const std::string& file, const char* elementPath)
     return kSuccess;
 }
 
+// ----- arguments ----------------------------------------------------------
+
+enum class Action { Help, Version, Usage, Calc, Dump };
+
+struct Arguments {
+    Action action = Action::Usage;
+    std::vector<std::string> operands;  // the command's files and element path
+    std::string problem;                // what is wrong, for Action::Usage
+};
+
+// "--help" and "--version" win wherever they stand; any other word starting
+// with "-" is an unknown option and never taken for a file ("--" ends the
+// options, so "lintra calc -- -pos.kvx" names a file starting with "-").
+Arguments ParseArguments(int argc, char** argv)
+{
+    Arguments args;
+    std::vector<std::string> words;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!optionsEnded && word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && (word == "-h" || word == "--help")) {
+            args.action = Action::Help;
+            return args;
+        }
+        if (!optionsEnded && (word == "-V" || word == "--version")) {
+            args.action = Action::Version;
+            return args;
+        }
+        if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+            if (args.problem.empty())
+                args.problem = "unknown option '" + std::string(word) + "'";
+            continue;
+        }
+        words.emplace_back(word);
+    }
+    if (!args.problem.empty())
+        return args;
+    if (words.empty()) {
+        args.problem = "no command given (calc or dump)";
+        return args;
+    }
+    const std::string command = words.front();
+    args.operands.assign(words.begin() + 1, words.end());
+    const std::size_t n = args.operands.size();
+    if (command == "calc") {
+        if (n == 1)
+            args.action = Action::Calc;
+        else
+            args.problem = n == 0 ? "calc: no position file given" : "calc: one position file expected, got " + std::to_string(n);
+    } else if (command == "dump") {
+        if (n == 1 || n == 2)
+            args.action = Action::Dump;
+        else
+            args.problem = n == 0 ? "dump: no position file given" : "dump: a position file and at most one element expected";
+    } else {
+        args.problem = "unknown command '" + command + "'";
+    }
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string_view command = argc >= 2 ? argv[1] : "";
-    if (argc == 2 && (command == "-h" || command == "--help")) {
+    const Arguments args = ParseArguments(argc, argv);
+    if (args.action == Action::Help) {
         std::fputs(kUsageText, stdout);
         return kSuccess;
     }
+    if (args.action == Action::Version) {
+        std::printf("lintra %s\n", LINTRA_VERSION);
+        return kSuccess;
+    }
+    if (args.action == Action::Usage) {
+        Error(args.problem);
+        std::fputs(kUsageText, stderr);
+        return kUsage;
+    }
     try {
-        if (command == "calc" && argc == 3)
-            return Calc(argv[2]);
-        if (command == "dump" && (argc == 3 || argc == 4))
-            return Dump(argv[2], argc == 4 ? argv[3] : nullptr);
+        if (args.action == Action::Calc)
+            return Calc(args.operands[0]);
+        return Dump(args.operands[0], args.operands.size() == 2 ? args.operands[1].c_str() : nullptr);
     } catch (const std::exception& e) {
         Error(e.what());
         return kFailure;
@@ -249,6 +345,4 @@ int main(int argc, char** argv)
         Error("unexpected error");
         return kFailure;
     }
-    std::fputs(kUsageText, stderr);
-    return kUsage;
 }

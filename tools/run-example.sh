@@ -3,15 +3,30 @@
 # copied to out/ first, so the shipped file stays as it is; the report and
 # the results are written beside the copy.
 #   tools/run-example.sh [EXAMPLE.kvx]
+# EXAMPLE is a path, or the bare name of a shipped example (kragarm_voute.kvx
+# or kragarm_voute).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
+example="${1:-$LINTRA_ROOT/examples/zweifeld.kvx}"
+if [ ! -e "$example" ]; then
+    # A bare name means a shipped example.
+    shipped="$LINTRA_ROOT/examples/$(basename "${example%.kvx}").kvx"
+    if [ "$example" = "$(basename "$example")" ] && [ -f "$shipped" ]; then
+        example="$shipped"
+    else
+        echo "run-example: no position $example; the shipped examples are:" >&2
+        (cd "$LINTRA_ROOT/examples" && ls -1 ./*.kvx | sed 's|^\./|  |') >&2
+        exit 2
+    fi
+fi
+if [ ! -f "$example" ]; then
+    echo "run-example: $example is not a file" >&2
+    exit 2
+fi
 build="$LINTRA_ROOT/build"
 lintra_setup "$build"
-example="${1:-$LINTRA_ROOT/examples/zweifeld.kvx}"
 mkdir -p "$LINTRA_ROOT/out"
 work="$LINTRA_ROOT/out/$(basename "$example")"
 cp "$example" "$work"
-"$build/bin/lintra" calc "$work"
-echo "position: $work"
-echo "report:   ${work%.*}.rtf"
+"$build/bin/lintra" calc -- "$work"

@@ -25,6 +25,7 @@ lintra_install_packages() {
 lintra_setup() {
     local build_dir="$1"; shift
     lintra_install_packages
-    cmake -S "$LINTRA_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
+    # Warnings are errors here (and in CI); a plain cmake build leaves them warnings.
+    cmake -S "$LINTRA_ROOT" -B "$build_dir" -G Ninja -DLINTRA_WERROR=ON "$@" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)"
 }

@@ -1,9 +1,7 @@
 // Data-file paths of the suite, free units, the diagnostic listing and dates.
 #include "datafiles.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "ftnrt.h"
 #include "messages.h"
@@ -52,8 +50,6 @@ std::string DataFileName(const DataFile& file)
     return HostValue(file.key, result);
 }
 
-void Pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-
 int32_t OpenDataFile(int32_t& unit, std::string_view name, std::string (*pathSource)(), const ftn::OpenOptions& mode,
                      std::string_view fatal)
 {
@@ -86,7 +82,6 @@ std::string DeveloperPath(std::string_view name) { return DeveloperFilePath(name
 bool OpenListing(int32_t unit, std::string_view name)
 {
     ftn::close_unit(unit, ftn::CloseStatus::Delete);
-    Pause10ms();
     ftn::OpenOptions options;
     options.status = ftn::Status::Replace;
     options.action = ftn::Action::Write;

@@ -1,10 +1,8 @@
 // Units of the run's files, the run initialisation and the transfer file.
 #include "units.h"
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "datafiles.h"
 #include "ftnrt.h"
@@ -15,8 +13,6 @@
 Einheiten EINHEITEN;
 
 namespace {
-void Pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-
 const std::string kOpenScratchFailed = ftn::utf8_to_cp1252("Fehler beim öffnen der Hilfs-Dateien");
 }  // namespace
 
@@ -51,7 +47,6 @@ void INIZELM()
     u.endRecord.fill(0);
 
     // 2., 3. Transfer-file name.
-    Pause10ms();
     ftn::text_assign(std::span<char>(u.transferName), ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION("kvc")));
 
     // 4. Diagnostic listing.

@@ -64,5 +64,9 @@ int32_t climate_set(int32_t a);
 float load_case_moment(int32_t s, int32_t a, float x);
 float load_case_shear(int32_t s, int32_t a, float x);
 
+// Envelopes of moment and shear at point i of span s over the ultimate combinations,
+// stored in EXTREMWERTE (the largest moment too when withMaximum).
+void point_envelope(int32_t s, int32_t i, bool withMaximum);
+
 // One line of the diagnostic listing (best effort).
 void analysis_listing(const std::string& line);

@@ -72,26 +72,9 @@ void MAXFELD() {
       continue;
     }
 
-    // The new point stays: its minimum and shears from the nearest old point's governing
-    // combinations.
-    int32_t j = 0;
-    float best = 10000000.0f;
-    for (int32_t i = 1; i < n; ++i) {
-      const float d = std::fabs(X.XPKT[s][i] - x);
-      if (d <= best) {
-        best = d;
-        j = i;
-      }
-    }
-    if (j == 0) continue;
-    E.MXMIN[s][n] = KOMBMX(s, n, E.AMXMIN[s][j], E.KMXMIN[s][j]);
-    std::memcpy(E.AMXMIN[s][n], E.AMXMIN[s][j], ARRANGEMENT_LEN);
-    E.KMXMIN[s][n] = E.KMXMIN[s][j];
-    E.QXMAX[s][n] = KOMBQX(s, n, E.AQXMAX[s][j], E.KQXMAX[s][j]);
-    std::memcpy(E.AQXMAX[s][n], E.AQXMAX[s][j], ARRANGEMENT_LEN);
-    E.KQXMAX[s][n] = E.KQXMAX[s][j];
-    E.QXMIN[s][n] = KOMBQX(s, n, E.AQXMIN[s][j], E.KQXMIN[s][j]);
-    std::memcpy(E.AQXMIN[s][n], E.AQXMIN[s][j], ARRANGEMENT_LEN);
-    E.KQXMIN[s][n] = E.KQXMIN[s][j];
+    // The new point stays: its smallest moment and its shears are the envelope over all
+    // combinations at that point, as at every other point (the nearest point's governing
+    // arrangement need not govern here: the shear changes sign near the span maximum).
+    point_envelope(s, n, false);
   }
 }

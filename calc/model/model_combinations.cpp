@@ -149,12 +149,33 @@ void ERMITTLE_KSI(int32_t situation, int32_t e, int32_t leading, float& psi, flo
   if (name.find("Radpr") != std::string_view::npos) gammaSup = 1.1f;
 }
 
+namespace {
+
+// A support settlement is a restraint: it takes part only where it is unfavourable
+// (gamma 1.0 there in a permanent action, the action's own upper factor in a variable
+// one) and is left out where it helps (gamma 0), in every design situation. Without
+// this, the lower factor 1.0 of a permanent action would keep a settlement that
+// relieves a support moment in every combination and hide the hogging moment.
+void settlement_factors(int32_t lc, float& gammaSup, float& gammaInf) {
+  const Lastdaten& L = LASTDATEN;
+  if (lc < 1 || lc > MAX_LOAD_CASES || L.LFSETZ[lc] != 1) return;
+  gammaInf = 0.0f;
+  const int32_t e = L.LFEINW[lc];
+  if (e >= 1 && e <= MAX_ACTIONS && L.EWKAT[e] == 'G' && gammaSup > 0.0f) gammaSup = 1.0f;
+}
+
+}  // namespace
+
 void BAUELASTKOMB(int32_t m, int32_t e, float gammaSup, float gammaInf, float psi,
                   int32_t group1, int32_t alt1, int32_t group2, int32_t alt2) {
   if (!ISTEINWVALID(group1, alt1, e) || !ISTEINWVALID(group2, alt2, e)) return;
   const Lastdaten& L = LASTDATEN;
-  for (int32_t n = 1; n <= L.EINWNLF[e]; ++n)
-    append_term(m, L.EINWLF[e][n], gammaSup, gammaInf, psi);
+  for (int32_t n = 1; n <= L.EINWNLF[e]; ++n) {
+    const int32_t lc = L.EINWLF[e][n];
+    float up = gammaSup, down = gammaInf;
+    settlement_factors(lc, up, down);
+    append_term(m, lc, up, down, psi);
+  }
 }
 
 void GRUNDKOMBINATIONENX(int32_t situation, int32_t nG, int32_t nQ, int32_t, int32_t,
@@ -267,6 +288,7 @@ int32_t ERMITTLELASTKOMBINATIONEN() {
       DELETEALTERNATEEINW(m, e);
       float psi = 0.0f, gs = 0.0f, gi = 0.0f;
       ERMITTLE_KSI(2, e, 0, psi, gs, gi);
+      settlement_factors(lc, gs, gi);
       append_term(m, lc, gs, gi, psi);
       KOMPRESSLASTKOMB(m);
     }

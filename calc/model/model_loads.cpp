@@ -297,6 +297,7 @@ void settlements(int32_t& count) {
     const float s = L.LQ1G[i] * 0.01f;
     int32_t e = L.LEINWG[i] >= 1 ? L.LEINWG[i] : L.LEINWQ[i];
     const int32_t lc = SUCHE_LF('Q', i, e);
+    L.LFSETZ[lc] = 1;  // a restraint: the combinations take it only where it is unfavourable
     ++R.NAUV;
     const ImposedDisplacementRecord settlement{k, lc, 0.0f, s, 0.0f, 0.0f, k};
     write_model_record(R.MAUV + R.NAUV, record_of(settlement));

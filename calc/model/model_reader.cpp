@@ -387,6 +387,21 @@ int32_t generated_action(std::string_view what) {
   return n;
 }
 
+// A temperature load needs the concrete's coefficient of thermal expansion; without
+// one it would silently act as nothing. The value of the code for normal concrete
+// (1.0e-5 per kelvin) is taken, and the report says so.
+void default_expansion_coefficient() {
+  Steuerdaten& S = STEUERDATEN;
+  const Lastdaten& L = LASTDATEN;
+  if (std::fabs(S.ALPHAT) > 0.0f) return;
+  for (int32_t l = 1; l <= L.NLAST && l <= MAX_LOAD_RECORDS; ++l)
+    if (L.LTYP[l] == 6) {
+      S.ALPHAT = 1.0e-5f;
+      S.ALPHATDEFAULT = 1;
+      return;
+    }
+}
+
 void climate_actions() {
   Lastdaten& L = LASTDATEN;
   L.WINDMAX = L.WINDMIN = L.SCHNEEMAX = L.SCHNEEMIN = 0;
@@ -920,6 +935,7 @@ int32_t LIESXML() {
   read_factors(lu, version);
   read_loads(input);
   taken_over_loads(document);
+  default_expansion_coefficient();
   read_openings(input);
   read_reinforcement(input);
   read_design_switches(input);

@@ -94,6 +94,7 @@ struct Steuerdaten {
   char BETONART[1];
   float FCK, FCTM, TAUC, EPSC1, EPSC1U, ECM, GAMMAC, GAMMACA, GAMMACU, GAMMACAU;
   float ALPHAT, WICHTE, RHOB;
+  int32_t ALPHATDEFAULT;  // 1: no coefficient given for temperature loads, 1.0e-5/K taken
 
   // bending reinforcement
   char STAHLB[24];
@@ -287,6 +288,7 @@ struct Lastdaten {
   int32_t LFEINW[MAX_LOAD_CASES + 1];
   int32_t LFFELD[MAX_LOAD_CASES + 1];
   int32_t LFTAG[MAX_LOAD_CASES + 1];    // 0 free, 1 permanent/not split, p+1 split span p
+  int32_t LFSETZ[MAX_LOAD_CASES + 1];   // 1: the load case carries a support settlement
   int32_t NLF;
   int32_t EINWVORG[MAX_INPUT_ACTIONS + 1];  // input names action e
   int32_t EINWTAG[MAX_INPUT_ACTIONS + 1];   // 0 free, 1 generated G, p+1 generated Q of span p

@@ -133,7 +133,42 @@ bool deflection_range(int32_t c) {
 
 std::string first14(const char* t) { return std::string(t, 14); }
 
+// Envelopes of the moment and the shear over the ultimate combinations at point i
+// of span s, stored in EXTREMWERTE; the moment's extremes are returned. With
+// withMaximum false the largest moment of the point is left as it stands.
+Extreme point_extremes(int32_t s, int32_t i, const std::vector<bool>& used, bool withMaximum) {
+  Extremwerte& E = EXTREMWERTE;
+  const float x = XWERTE.XPKT[s][i];
+  const Extreme m = extreme_over(per_load_case([&](int32_t lc) {
+                                   return used[std::size_t(lc)] ? load_case_moment(s, lc, x) : 0.0f;
+                                 }),
+                                 true, qualifying);
+  const Extreme q = extreme_over(per_load_case([&](int32_t lc) {
+                                   return used[std::size_t(lc)] ? load_case_shear(s, lc, x) : 0.0f;
+                                 }),
+                                 true, qualifying);
+  if (withMaximum) {
+    E.MXMAX[s][i] = m.max;
+    E.KMXMAX[s][i] = m.kmax;
+    std::memcpy(E.AMXMAX[s][i], m.amax, ARRANGEMENT_LEN);
+  }
+  E.MXMIN[s][i] = m.min;
+  E.KMXMIN[s][i] = m.kmin;
+  std::memcpy(E.AMXMIN[s][i], m.amin, ARRANGEMENT_LEN);
+  E.QXMAX[s][i] = q.max;
+  E.QXMIN[s][i] = q.min;
+  E.KQXMAX[s][i] = q.kmax;
+  E.KQXMIN[s][i] = q.kmin;
+  std::memcpy(E.AQXMAX[s][i], q.amax, ARRANGEMENT_LEN);
+  std::memcpy(E.AQXMIN[s][i], q.amin, ARRANGEMENT_LEN);
+  return m;
+}
+
 }  // namespace
+
+void point_envelope(int32_t s, int32_t i, bool withMaximum) {
+  (void)point_extremes(s, i, used_load_cases(), withMaximum);
+}
 
 float output_point_position(int32_t s, int32_t point) {
   if (STEUERDATEN.QKONST == 1) return point <= 1 ? 0.0f : span_length_of(s);
@@ -230,26 +265,7 @@ void FELDMQ() {
     float spanMax = 0.0f, spanMin = 0.0f;
     for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
       const float x = X.XPKT[s][i];
-      const Extreme m = extreme_over(per_load_case([&](int32_t lc) {
-                                       return used[std::size_t(lc)] ? load_case_moment(s, lc, x) : 0.0f;
-                                     }),
-                                     true, qualifying);
-      const Extreme q = extreme_over(per_load_case([&](int32_t lc) {
-                                       return used[std::size_t(lc)] ? load_case_shear(s, lc, x) : 0.0f;
-                                     }),
-                                     true, qualifying);
-      E.MXMAX[s][i] = m.max;
-      E.MXMIN[s][i] = m.min;
-      E.KMXMAX[s][i] = m.kmax;
-      E.KMXMIN[s][i] = m.kmin;
-      std::memcpy(E.AMXMAX[s][i], m.amax, ARRANGEMENT_LEN);
-      std::memcpy(E.AMXMIN[s][i], m.amin, ARRANGEMENT_LEN);
-      E.QXMAX[s][i] = q.max;
-      E.QXMIN[s][i] = q.min;
-      E.KQXMAX[s][i] = q.kmax;
-      E.KQXMIN[s][i] = q.kmin;
-      std::memcpy(E.AQXMAX[s][i], q.amax, ARRANGEMENT_LEN);
-      std::memcpy(E.AQXMIN[s][i], q.amin, ARRANGEMENT_LEN);
+      const Extreme m = point_extremes(s, i, used, true);
       if (m.any && (!spanAny || m.max > spanMax)) {
         spanMax = m.max;
         spanAny = true;

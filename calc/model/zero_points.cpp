@@ -35,7 +35,9 @@ int32_t MNULLPKT(int32_t s, int32_t kind, char xl[5], char xr[5]) {
     if (p < 1 || q < 1) continue;
     const float xp = X.XPKT[s][p], xq = X.XPKT[s][q];
     const float mp = moment(p), mq = moment(q);
-    if (mp == 0.0f && mq == 0.0f) continue;
+    // A zero on point p was taken with the pair that ends at p (or lies on the
+    // support when p is the first point): it is not a zero of this pair again.
+    if (mp == 0.0f) continue;
     if (mq == 0.0f) {
       (mp < 0.0f ? rising : falling).push_back(xq);
     } else if (mp / mq <= 0.0f && xq != xp) {

@@ -11,6 +11,35 @@
 #include "sections_common.h"
 #include "units.h"
 
+namespace {
+
+// Row labels of the actions ("  4: name", the name translated), made once per action:
+// the table repeats each action in every combination it belongs to.
+class ActionLabels {
+ public:
+  const std::string& of(int32_t action) {
+    std::string& label = labels_[std::size_t(action)];
+    if (label.empty()) label = make(action);
+    return label;
+  }
+
+ private:
+  static std::string make(int32_t action) {
+    const Lastdaten& L = LASTDATEN;
+    char name[25];
+    // The translation takes the name behind "number: ", the form of an action text; a
+    // generated action's text may carry its number already ("NN: infolge ...").
+    const std::string own(L.EWTEXT[action], sizeof L.EWTEXT[action]);
+    const bool numbered = own.starts_with(ftn::edit_integer(action, 2) + ": ");
+    const std::string text = numbered ? own : ftn::edit_integer(action, 3) + ": " + own;
+    SD_LOCTRANLATEEINW(name, 25, text);
+    return ftn::edit_integer(action, 3) + ": " + std::string(name, 25);
+  }
+  std::string labels_[MAX_ACTIONS + 1];
+};
+
+}  // namespace
+
 void AUSGKOMB() {
   const Lastdaten& L = LASTDATEN;
   if (STEUERDATEN.PROTKOMB <= 0) return;
@@ -18,6 +47,7 @@ void AUSGKOMB() {
   LIESFORMAT(kCombinationTemplate);
   for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
 
+  ActionLabels labels;
   const int32_t situations = std::clamp<int32_t>(L.NKOMB, 0, MAX_COMBINATIONS);
   for (int32_t s = 1; s <= situations; ++s) {
     std::string lk = ftn::edit_integer(s, 3);
@@ -39,12 +69,7 @@ void AUSGKOMB() {
                                              ftn::edit_integer(t, 3) + ftn::edit_integer(lc, 3) +
                                              ftn::edit_integer(action, 3) + " " + std::string(1, type) + " ");
       if (action > 0 && action <= MAX_ACTIONS && action != lastAction) {
-        char name[25];
-        // The translation takes the name behind "number: ", the form of an action text.
-        const std::string text = ftn::edit_integer(action, 3) + ": " +
-                                 std::string(L.EWTEXT[action], sizeof L.EWTEXT[action]);
-        SD_LOCTRANLATEEINW(name, 25, text);
-        const std::string label = ftn::edit_integer(action, 3) + ": " + std::string(name, 25);
+        const std::string& label = labels.of(action);
         SectionWriteLine(5, {lk, label, L.KOMBGSUP[t][s], L.KOMBGINF[t][s], psi, relevant});
         lk = "   ";
         lastAction = action;

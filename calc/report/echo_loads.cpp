@@ -151,5 +151,7 @@ void AUSGLAST() {
       SectionWriteLine(9, {1, 0.0f, none, v2, aq, x, text});
   }
   RTF_ENDTABLE();
+  if (S.ALPHATDEFAULT == 1)
+    ReportNote("Temperaturlasten: keine Wärmedehnzahl angegeben, für Beton alpha_T = 1,0E-05 1/K angesetzt");
   ILU_WRITERTF();
 }

@@ -153,6 +153,7 @@ int IR_WRITE(std::string_view text);
 int IR_ABSC(int style, std::string_view text);
 int IR_TDEF(int cells, const double* widths);
 int IR_TFRM(int style);
+int IR_THDR();  // the row being defined is a header row of its table
 int IR_TT(std::string_view text);
 int IR_TEND();
 int IR_EMF(const KvrMetafile* metafile, double width, double height);

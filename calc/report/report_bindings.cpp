@@ -59,6 +59,11 @@ int IR_TFRM(int style) {
   return KVRRTFX_TableFrame(style);
 }
 
+int IR_THDR() {
+  Record("IR_THDR", 0);
+  return KVRRTFX_TableHeaderRow();
+}
+
 int IR_TT(std::string_view text) {
   Record("IR_TT", 0, text);
   return KVRRTFX_TableCell(Terminated(text).c_str());

@@ -155,7 +155,7 @@ void WriteLinePiece(int line_number, int from, int to, const char* text, int len
   if (mode == 1) {
     for (int m = 0; m < nmark; ++m) {
       if (mark_start[m] < 1) continue;
-      char word[8];
+      char word[24];  // room for any colour number; six characters are written
       if (mark_code[m] == 6) std::snprintf(word, sizeof word, "%-6s", "\\b");
       else std::snprintf(word, sizeof word, "%-6s", ("\\cf" + std::to_string(mark_code[m])).c_str());
       RTFWRITETABTEXT(word, 6);

@@ -270,6 +270,11 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn) {
       break;
     case 9:
       PointLines([](int32_t s, int32_t k, float& a, float& b) {
+        // Without torsion loads the torsion line is zero: no combination to search.
+        if (LASTDATEN.TORSLAST != 1) {
+          a = b = 0.0f;
+          return true;
+        }
         char text[ARRANGEMENT_LEN];
         std::memset(text, ' ', sizeof text);
         int32_t m = 0;

@@ -1,10 +1,8 @@
 // Opening and closing of the report, empty paragraphs and the end of a table.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "kvrdom.h"
 #include "messages.h"
@@ -87,7 +85,6 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
   ForEachReportString([](int id, const char* text) {
     if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) TranslateAndDiscard(id, text);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!vardef.empty()) ::unlink(vardef.c_str());
 }
 

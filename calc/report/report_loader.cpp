@@ -270,11 +270,13 @@ int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* fi
           break;
         }
       int d = w - dot;
-      std::string text = d > 9 || d < 0 || w > 99 ? "F?" : "F" + std::to_string(w) + "." + std::to_string(d);
-      std::memcpy(descriptors[count], text.c_str(), text.size() + 1);
+      // Written straight into the 16-byte slot ("F99.9" at most).
+      if (d > 9 || d < 0 || w > 99)
+        std::snprintf(descriptors[count], sizeof descriptors[count], "F?");
+      else
+        std::snprintf(descriptors[count], sizeof descriptors[count], "F%d.%d", w, d);
     } else {
-      std::string text = kind + std::to_string(w > 99 ? 99 : w);
-      std::memcpy(descriptors[count], text.c_str(), text.size() + 1);
+      std::snprintf(descriptors[count], sizeof descriptors[count], "%c%d", kind, w > 99 ? 99 : w);
     }
     ++count;
     col = end + 1;

@@ -107,6 +107,8 @@ void WriteTableRow(int line_number) {
   }
   RTF_SUCHETABSPALTEN(line_number, g_columns, g_end, g_starts);
   IR_TDEF(g_columns, g_widths);
+  // Heading rows (directive 11) repeat at the top of every page the table runs on.
+  if (info.vertical == 11) IR_THDR();
   IR_TFRM(info.args[0]);
   for (int c = 1; c <= g_columns; ++c) {
     F_RTFALIGN(g_align[c - 1]);
@@ -214,7 +216,8 @@ void WRILIN75(int paragraphs, int line_number, int /*mode*/) {
     F_RTFSTOP(message);
   }
   g_end = LastNonBlank(RTFZUSTAND.text, kTemplateLen);
-  DRUZLKOR(std::span<char>(RTFZUSTAND.text, kTemplateLen));
+  // Nothing past the last non-blank can need a leading zero.
+  DRUZLKOR(std::span<char>(RTFZUSTAND.text, static_cast<size_t>(g_end)));
   const LineInfo& info = ZEILENINFO[line_number - 1];
   RTFZUSTAND.open_groups = 0;
   switch (info.vertical) {

@@ -39,7 +39,34 @@ std::vector<ftn::FormatArg> SuitedValues(int line, std::initializer_list<ftn::Fo
   return out;
 }
 
+// A real value that prints as zero prints without a sign: "0.00", never "-0.00".
+void DropSignOfPrintedZero(int line) {
+  const LineInfo& info = ZEILENINFO[line - 1];
+  for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+    const PlaceholderField& field = info.fields[f];
+    if (field.kind != kFieldReal || field.first < 1 || field.last > kZeileLen) continue;
+    char* minus = nullptr;
+    bool nonzero = false;
+    for (int c = field.first; c <= field.last; ++c) {
+      const char ch = ZEILE[c - 1];
+      if (ch == '-') minus = &ZEILE[c - 1];
+      nonzero = nonzero || (ch >= '1' && ch <= '9');
+    }
+    if (minus != nullptr && !nonzero) *minus = ' ';
+  }
+}
+
 }  // namespace
+
+void SectionBlankFields(int line, int firstField) {
+  if (line < 1 || line > kBlockLines) return;
+  const LineInfo& info = ZEILENINFO[line - 1];
+  for (int f = std::max(firstField, 0); f < info.nfields && f < kMaxFields; ++f) {
+    const PlaceholderField& field = info.fields[f];
+    if (field.first < 1 || field.last > kZeileLen || field.last < field.first) continue;
+    std::memset(ZEILE + field.first - 1, ' ', static_cast<std::size_t>(field.last - field.first + 1));
+  }
+}
 
 void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values) {
   std::memset(ZEILE, ' ', kZeileLen);
@@ -53,11 +80,48 @@ void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values) {
     return;
   }
   (void)ftn::write_to_buffer(ZEILE, kZeileLen, format, args);
+  DropSignOfPrintedZero(line);
 }
 
 void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values) {
   SectionFillLine(line, values);
   WRILIN74(1);
+}
+
+bool ActionHoldsSettlement(int32_t e) {
+  const Lastdaten& L = LASTDATEN;
+  if (e < 1 || e > MAX_INPUT_ACTIONS) return false;
+  for (int32_t n = 1; n <= L.EINWNLF[e] && n <= MAX_LOAD_CASES; ++n) {
+    const int32_t lc = L.EINWLF[e][n];
+    if (lc >= 1 && lc <= MAX_LOAD_CASES && L.LFSETZ[lc] == 1) return true;
+  }
+  return false;
+}
+
+bool BeamHasSettlement() {
+  for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
+    if (ActionHoldsSettlement(e)) return true;
+  return false;
+}
+
+void ReportNote(std::string_view utf8Text) {
+  const std::string text = ftn::utf8_to_cp1252(utf8Text);
+  // Broken at blanks into plain lines that fit.
+  const std::size_t width = std::min<std::size_t>(kPlainLineLen, kZeileLen);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = std::min(text.size(), from + width);
+    if (to < text.size()) {
+      const std::size_t blank = text.rfind(' ', to);
+      if (blank != std::string::npos && blank > from) to = blank;
+    }
+    std::memset(ZEILE, ' ', kZeileLen);
+    std::memcpy(ZEILE, text.data() + from, to - from);
+    WRILIN(1);
+    from = to;
+    while (from < text.size() && text[from] == ' ') ++from;
+  }
+  std::memset(ZEILE, ' ', kZeileLen);
 }
 
 void SectionBlankCall() {

@@ -21,6 +21,15 @@ struct UEBERGABESATZ;
 void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values = {});
 // The same into ZEILE only, without writing it.
 void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values = {});
+// Blanks the placeholders of line `line` in ZEILE from the 0-based field
+// firstField on (the columns of supports a beam does not have).
+void SectionBlankFields(int line, int firstField);
+// Whether action e holds a support settlement (which acts only where unfavourable),
+// and whether any action does.
+bool ActionHoldsSettlement(int32_t e);
+bool BeamHasSettlement();
+// A note of the calculation (UTF-8 text) as a plain report line of its own.
+void ReportNote(std::string_view utf8Text);
 // WRILIN74 on a blank ZEILE: writes nothing, ends nothing.
 void SectionBlankCall();
 // The text of a text entry (or any line) of the loaded block, blank-padded to width.

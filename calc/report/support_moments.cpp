@@ -14,6 +14,21 @@ namespace {
 // Header lines of the column blocks: supports A-G, H-N, O-U.
 constexpr int kMomentHeaders[3] = {3, 8, 9};
 
+// Number of support columns the moment table fills; the further columns of a
+// block of seven stay blank.
+int32_t MomentTableColumns() {
+  if (SpanCount() == 1 && IsCantilever(1)) return 1;
+  return SupportMomentColumns() + 1;
+}
+
+// Writes one row; the cells of supports the beam does not have stay blank.
+void MomentRow(int line, int32_t b, std::initializer_list<ftn::FormatArg> values) {
+  SectionFillLine(line, values);
+  const int32_t shown = std::clamp<int32_t>(MomentTableColumns() - b + 1, 0, 7);
+  SectionBlankFields(line, 1 + shown);
+  WRILIN74(1);
+}
+
 void MomentRows(const int32_t list[31], int32_t b, bool twoRows) {
   const Lastdaten& L = LASTDATEN;
   for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
@@ -26,10 +41,10 @@ void MomentRows(const int32_t list[31], int32_t b, bool twoRows) {
       right[m] = L.EINW_MBR[i][s];
     }
     if (!twoRows) {
-      SectionWriteLine(5, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+      MomentRow(5, b, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
     } else {
-      SectionWriteLine(6, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
-      SectionWriteLine(7, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
+      MomentRow(6, b, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+      MomentRow(7, b, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
     }
   }
 }
@@ -94,6 +109,9 @@ void MBAUSG() {
     MomentRows(list, b, stiffness);
     RTF_ENDTABLE();
   }
+  if (BeamHasSettlement())
+    ReportNote("Stützensenkungen: in der Zeile ihrer Einwirkung mit dem betragsgrößeren Wert, in max/min "
+               "nur ungünstig wirkend, nicht in g");
 
   if (!(stiffness || byColumns)) return;
   LIESFORMAT(kFixedEndMomentTemplate);

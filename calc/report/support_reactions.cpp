@@ -30,7 +30,9 @@ std::string ReactionLabel(int32_t i, bool minimumRow) {
   if (GeneratedAction(i)) return Description(i);
   const std::string number = ftn::edit_integer(i, 2);
   switch (ActionKind(i)) {
-    case 'G': case 'g': return number + " G  ";
+    case 'G': case 'g':
+      if (ActionHoldsSettlement(i)) return number + (minimumRow ? " G min" : " G max");
+      return number + " G  ";
     case 'Q': case 'q': return number + (minimumRow ? " Q min" : " Q max");
     case 'A': case 'a': return number + (minimumRow ? " A min" : " A max");
     default: return number;
@@ -86,7 +88,8 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::str
     SectionWriteLine(5, {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                          texts[5], texts[6]});
     const char kind = ActionKind(i);
-    const bool twoRows = i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a';
+    const bool twoRows =
+        i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || ActionHoldsSettlement(i);
     if (i <= 21 && !GeneratedAction(i) && twoRows) {
       for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(minima[m], 8, 2) : std::string(8, ' ');
       SectionWriteLine(5, {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
@@ -124,6 +127,9 @@ void AUFLAUSG() {
 
   LIESFORMAT(kSupportReactionTemplate);
   SupportReactionTables(list, nc, 1, [&](int32_t b) { ReactionBlock(list, b, nc, pressure); });
+  if (BeamHasSettlement())
+    ReportNote("Stützensenkungen wirken als Zwang nur ungünstig (Teilsicherheitsbeiwert 1,0, günstig 0): "
+               "enthalten in den Zeilen max/min ihrer Einwirkung, max/min (charakt) und (design), nicht in g");
 
   bool restrained = false;
   for (int32_t s = 1; s <= n + 1; ++s) restrained = restrained || (S.CMYCODE[s] >= 1 && S.CMYCODE[s] <= 4);

@@ -38,6 +38,9 @@ int KVRRTFX_WriteText(const char* text);                                 // ordi
 int KVRRTFX_WriteParagraph(int style, const char* text);                 // ordinal 7
 int KVRRTFX_TableRow(int cells, const double* widths);                   // ordinal 11
 int KVRRTFX_TableFrame(int style);                                       // ordinal 12
+// Marks the row defined by the last KVRRTFX_TableRow (before its frame) as a header
+// row: it repeats at the top of every page the table continues on.
+int KVRRTFX_TableHeaderRow();
 int KVRRTFX_TableCell(const char* text);                                 // ordinal 18
 int KVRRTFX_TableEnd();                                                  // ordinal 14
 // Inserts a picture (EMF, PNG or JPEG bytes) with its size in cm; a size of 0

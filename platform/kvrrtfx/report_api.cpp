@@ -23,6 +23,8 @@ int KVRRTFX_TableRow(int cells, const double* widths) { return Document::Instanc
 
 int KVRRTFX_TableFrame(int style) { return Document::Instance().TableFrame(style); }
 
+int KVRRTFX_TableHeaderRow() { return Document::Instance().TableHeaderRow(); }
+
 int KVRRTFX_TableCell(const char* text) { return Document::Instance().TableCell(text); }
 
 int KVRRTFX_TableEnd() { return Document::Instance().TableEnd(); }

@@ -257,6 +257,7 @@ void Document::EndLine() {
 void Document::EmitRowHeader() {
   if (row_header_written_) return;
   body_ += "\\trowd\\trgaph40\\trleft0";
+  if (header_row_) body_ += "\\trhdr";
   long edge = 0;
   for (double w : widths_) {
     long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
@@ -330,6 +331,13 @@ int Document::TableRow(int cells, const double* widths) {
   cells_written_ = 0;
   row_defined_ = true;
   row_header_written_ = false;
+  header_row_ = false;
+  return 1;
+}
+
+int Document::TableHeaderRow() {
+  if (!open_ || !row_defined_ || row_header_written_) return 0;
+  header_row_ = true;
   return 1;
 }
 

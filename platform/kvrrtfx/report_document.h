@@ -22,6 +22,7 @@ class Document {
   int WriteParagraph(int style, const char* text);
   int TableRow(int cells, const double* widths);
   int TableFrame(int style);
+  int TableHeaderRow();
   int TableCell(const char* text);
   int TableEnd();
   int Picture(const unsigned char* data, size_t size, double width, double height);
@@ -54,6 +55,7 @@ class Document {
   bool line_open_ = false;
   bool row_defined_ = false;
   bool row_header_written_ = false;
+  bool header_row_ = false;  // the row repeats on every page of its table
   bool in_table_ = false;
   std::vector<double> widths_;  // cm
   int frame_ = 0;

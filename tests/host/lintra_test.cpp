@@ -116,12 +116,46 @@ TEST_F(LintraTest, WrongArgumentsPrintUsage)
     for (const auto& args : cases) {
         const Outcome o = Run(args);
         EXPECT_EQ(o.status, 2) << (args.empty() ? "(none)" : args[0]);
-        EXPECT_EQ(o.err.rfind("usage: lintra calc POSITION.kvx", 0), 0u) << o.err;
+        EXPECT_EQ(o.err.rfind("lintra: ", 0), 0u) << o.err;
+        EXPECT_NE(o.err.find("usage: lintra calc POSITION.kvx"), std::string::npos) << o.err;
         EXPECT_EQ(o.out, "");
     }
-    const Outcome help = Run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage:", 0), 0u);
+    for (const char* help : {"--help", "-h"}) {
+        const Outcome o = Run({"calc", help});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out.rfind("usage:", 0), 0u);
+        EXPECT_EQ(o.err, "");
+    }
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("lintra ", 0), 0u) << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+// The error names what was wrong; an option is never taken for a file.
+TEST_F(LintraTest, UnknownCommandOrOptionIsNamed)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"rechne", "pos.kvx"}, "lintra: unknown command 'rechne'"},
+        {{"calc", "--frobnicate"}, "lintra: unknown option '--frobnicate'"},
+        {{"--calc", "a.kvx"}, "lintra: unknown option '--calc'"},
+        {{"dump", "-x", "a.kvx"}, "lintra: unknown option '-x'"},
+        {{"calc"}, "lintra: calc: no position file given"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind(c.error + "\n", 0), 0u) << o.err;
+        EXPECT_FALSE(fs::exists(c.args.back())) << "an option was taken for a file";
+    }
+    // After "--" a name starting with "-" is a file.
+    const Outcome o = Run({"dump", "--", dir_.path() + "/-gibtsnicht.kvx"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("-gibtsnicht.kvx"), std::string::npos) << o.err;
 }
 
 TEST_F(LintraTest, MissingOrUnusableFileIsNamedAndFails)
@@ -252,7 +286,10 @@ TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
     int32_t abbruch = -1;
     const bool success = result != 0 && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0;
     EXPECT_EQ(o.status, success ? 0 : 1) << o.err;
-    if (!success) {
+    if (success) {
+        // One short line on standard output says where the report went.
+        EXPECT_EQ(o.out, "lintra: " + file + " calculated, report " + dir_.path() + "/pos1.rtf\n");
+    } else {
         EXPECT_NE(o.err.find("lintra: " + file + ": calculation failed"), std::string::npos) << o.err;
     }
     EXPECT_NE(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input"), 0);

@@ -57,6 +57,18 @@ TEST(ReportRun, CalculationLeavesAWellFormedReport) {
   EXPECT_NE(r.text.find("KV-"), std::string::npos);      // title block: program and version
   EXPECT_GT(r.rows.size(), 5u);                           // the input echo's tables
   EXPECT_FALSE(fs::exists(folder + "/pos.rtf.part"));
+  // Heading rows repeat on every page a table continues on; the body rows do not.
+  // The support moment table: its heading row, then "1 G" as a body row.
+  const std::size_t heading = rtf.find("MsA");
+  ASSERT_NE(heading, std::string::npos);
+  const std::size_t headingRow = rtf.rfind("\\trowd", heading);
+  auto row_definition = [&](std::size_t row) { return rtf.substr(row, rtf.find("\\cellx", row) - row); };
+  EXPECT_NE(row_definition(headingRow).find("\\trhdr"), std::string::npos) << row_definition(headingRow);
+  const std::size_t body = rtf.find("1 G", heading);
+  ASSERT_NE(body, std::string::npos);
+  const std::size_t bodyRow = rtf.rfind("\\trowd", body);
+  EXPECT_GT(bodyRow, headingRow);
+  EXPECT_EQ(row_definition(bodyRow).find("\\trhdr"), std::string::npos) << row_definition(bodyRow);
   fs::remove_all(folder);
 }
 

@@ -20,7 +20,7 @@ const std::set<std::string>& KnownWords() {
       "ql", "qr", "qc", "qj", "keepend", "keepn", "sb", "sa", "shading", "brdrt", "brdrb", "brdrl",
       "brdrr", "brdrs", "brdrw", "cs", "ftnbj", "chftn", "footnote", "line",
       // tables
-      "trowd", "trgaph", "trleft", "cellx", "clbrdrt", "clbrdrb", "clbrdrl", "clbrdrr", "intbl", "cell",
+      "trowd", "trhdr", "trgaph", "trleft", "cellx", "clbrdrt", "clbrdrb", "clbrdrl", "clbrdrr", "intbl", "cell",
       "row",
       // pictures
       "pict", "emfblip", "pngblip", "jpegblip", "picw", "pich", "picwgoal", "pichgoal"};

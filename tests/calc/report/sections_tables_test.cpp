@@ -70,17 +70,19 @@ TEST_F(SectionsTables, SupportMomentsOfEverySupport) {
   EXPECT_EQ(actionRows, 3);
 }
 
-// Two spans: one block; the columns beyond support C show 0.00.
+// Two spans: one block; the columns beyond support C stay blank, and a
+// moment that prints as zero has no sign.
 TEST_F(SectionsTables, SupportMomentsOfATwoSpanBeamInOneBlock) {
   Beam(2, 5.0f);
   STEUERDATEN.PROTSTUETZMOMENTE = 1;
   LASTDATEN.EWKAT[1] = 'G';
   LASTDATEN.EINW_MBL[1][2] = LASTDATEN.EINW_MBR[1][2] = -31.25f;
+  LASTDATEN.EINW_MBR[1][1] = -0.001f;
   MBAUSG();
   std::vector<std::string> row;
   for (const auto& r : Rows())
     if (!r.empty() && r[0] == "1 G") row = r;
-  EXPECT_EQ(row, (std::vector<std::string>{"1 G", "0.00", "-31.25", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+  EXPECT_EQ(row, (std::vector<std::string>{"1 G", "0.00", "-31.25", "0.00", "", "", "", ""}));
   EXPECT_FALSE(AnyCell("MsH"));
 }
 
@@ -189,6 +191,41 @@ TEST_F(SectionsTables, SupportReactionRowsAndBlankColumns) {
   int headers = 0;
   for (const auto& r : rows) headers += !r.empty() && r[0] == "Einwirkung";
   EXPECT_EQ(headers, 1);
+}
+
+// A permanent action with a support settlement: the settlement acts only where it is
+// unfavourable, so the action gets an upper and a lower row, and a note says which rows
+// hold the settlement.
+TEST_F(SectionsTables, PermanentActionWithSettlementHasUpperAndLowerRows) {
+  Beam(2, 5.0f);
+  Steuerdaten& S = STEUERDATEN;
+  Lastdaten& L = LASTDATEN;
+  S.PROTAUFLEINW = S.PROTAUFLEXTR = S.PROTAUFLDESIGN = 1;
+  L.EWKAT[1] = 'G';
+  L.EINWNLF[1] = 2;
+  L.EINWLF[1][1] = 1;
+  L.EINWLF[1][2] = 2;
+  L.LFKENN[1] = 'G';
+  L.LFKENN[2] = 'Q';  // the settlement's load case
+  L.LFSETZ[2] = 1;
+  const float load[3] = {18.75f, 62.5f, 18.75f}, settlement[3] = {98.0f, -196.0f, 98.0f};
+  for (int k = 1; k <= 3; ++k) {
+    XWERTE.AUFZ[1][k] = load[k - 1];
+    XWERTE.AUFZ[2][k] = settlement[k - 1];
+  }
+  AUFLAUSG();
+  std::vector<std::string> upper, lower;
+  for (const auto& r : Rows()) {
+    if (!r.empty() && r[0] == "1 G max") upper = r;
+    if (!r.empty() && r[0] == "1 G min") lower = r;
+  }
+  EXPECT_EQ(upper, (std::vector<std::string>{"1 G max", "116.75", "62.50", "116.75", "", "", "", ""}));
+  EXPECT_EQ(lower, (std::vector<std::string>{"1 G min", "18.75", "-133.50", "18.75", "", "", "", ""}));
+  bool note = false;
+  for (const ReportLibraryCall& c : calls) note = note || c.text.find("Stützensenkungen") != std::string::npos ||
+                                                  c.text.find("St\xFCtzensenkungen") != std::string::npos ||
+                                                  c.text.find("St\'fctzensenkungen") != std::string::npos;
+  EXPECT_TRUE(note);
 }
 
 // Torsion moments at the supports of eight spans: nine support columns, so a
