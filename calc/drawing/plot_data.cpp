@@ -205,7 +205,7 @@ int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, doubl
 }
 
 bool LineUsable(const ZustandsLinie* line) {
-  return line != nullptr && line->count >= 1 && std::max(std::fabs(line->zmax), std::fabs(line->zmin)) >= 0.01;
+  return line != nullptr && line->Count() >= 1 && std::max(std::fabs(line->Zmax), std::fabs(line->Zmin)) >= 0.01;
 }
 
 int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2,
@@ -226,10 +226,10 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
   plot.widthBoost = widthBoost;
   d->plot = &plot;
   const bool use1 = LineUsable(line1), use2 = LineUsable(line2);
-  const double max1 = line1 != nullptr && line1->count > 0 ? line1->zmax : 0.0;
-  const double min1 = line1 != nullptr && line1->count > 0 ? line1->zmin : 0.0;
-  const double max2 = line2 != nullptr && line2->count > 0 ? line2->zmax : 0.0;
-  const double min2 = line2 != nullptr && line2->count > 0 ? line2->zmin : 0.0;
+  const double max1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmax : 0.0;
+  const double min1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmin : 0.0;
+  const double max2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmax : 0.0;
+  const double min2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmin : 0.0;
   double fraction1 = std::max(max1, max2), fraction2 = std::min(min1, min2);
   if (traegerOrientation == 2) fraction1 = fraction2 = 0.5;
   d->drawMode = 1;

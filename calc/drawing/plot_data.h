@@ -103,7 +103,7 @@ class C1PlotDaten {
   int PlotNummer(int number, int x1, int y1, int x2, int y2, int h, int sideOffset);
   int PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, int y1, int kind, int unused, int order);
 
-  C1FeldLasten lasten;
+  C1LastListen lasten;
   C1Plot* plot = nullptr;
   int orientation = 1;
   int drawMode = 1;

@@ -175,29 +175,14 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
     C1PlotDaten* d = State().object->DataSet(dataSet);
     if (d == nullptr) return 1;
     const int symbol = (loadKind == 0 || loadKind == 1) && dataSet == 3 ? 6 : 1;
-    LastRecord r;
-    r.loadCase = loadCase;
-    r.reference = reference;
-    r.text = text;
+    C1LastListen& lists = d->lasten;
     switch (loadKind) {
-      case 0: case 1: case 4:
-        r.position = position;
-        r.length = length;
-        r.value1 = value1;
-        r.value2 = loadKind == 4 ? 0.0 : value2;
-        if (loadKind == 1) r.symbolKind = symbol;
-        d->lasten.AddLast(loadKind, r);
-        break;
-      case 2: case 3:
-        r.position = position;
-        r.value1 = value1;
-        if (loadKind == 2) r.symbolKind = symbol;
-        d->lasten.AddLast(loadKind, r);
-        break;
-      case 5:
-        r.value1 = value1;
-        d->lasten.AddLast(5, r);
-        break;
+      case 0: lists.AddLast0(loadCase, reference, position, length, value1, value2, text); break;
+      case 1: lists.AddLast1(loadCase, reference, position, length, value1, value2, text, symbol); break;
+      case 2: lists.AddLast2(loadCase, reference, position, value1, text, symbol); break;
+      case 3: lists.AddLast3(loadCase, reference, position, value1, text); break;
+      case 4: lists.AddLast4(loadCase, reference, position, length, value1, text); break;
+      case 5: lists.AddLast5(loadCase, reference, value1, text); break;
       default: break;
     }
     d->SetLastfall(loadCase, 1, 1, letter, name);
@@ -207,7 +192,7 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
 
 int32_t PlotT_SetZ(int32_t line, float position, float value) {
   return Guarded("PlotT_SetZ", 1, [&] {
-    if (ZustandsLinie* l = PlotT_Line(line)) l->SetAt(l->count, position, value);
+    if (ZustandsLinie* l = PlotT_Line(line)) l->SetAt(l->Count(), position, value);
     return 1;
   });
 }
