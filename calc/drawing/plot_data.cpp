@@ -13,7 +13,7 @@ C1PlotDaten::C1PlotDaten()
     : aufl(kPlotSlots), gele(kPlotSlots, 0.0), quer(kPlotSections), loch(kPlotSlots), lastfall(kPlotSlots),
       bettung(kPlotSlots) {
   for (auto& q : quer) {
-    q.nWerte = 81;
+    q.nValues = 81;
     q.Init();
     q.InitOptionen();
     q.InitZusatzwerte();
@@ -45,27 +45,27 @@ int C1PlotDaten::SetBettung(double start, double len, double value) {
   return 1;
 }
 
-int C1PlotDaten::SetQuer(int number, const C1Quer& section) {
-  if (number < 1 || number > 49 || section.typ <= 0) return 0;
+int C1PlotDaten::SetQuer(int number, const C1PlotQuer& section) {
+  if (number < 1 || number > 49 || section.type <= 0) return 0;
   C1PlotQuer q;
-  q.nWerte = section.nWerte;
+  q.nValues = section.nValues;
   q.Init();
   q.InitOptionen();
   q.InitZusatzwerte();
-  q.werte = section.werte;
-  q.name = TrimBlanks(section.name);
+  q.values = section.values;
+  q.text = TrimBlanks(section.text);
   q.text2 = section.text2;
   q.xa = section.xa;
   q.xe = section.xe;
-  q.typ = section.typ;
-  q.versatz = section.versatz;
+  q.type = section.type;
+  q.offset = section.offset;
   q.abstandOben = section.abstandOben;
   q.abstandUnten = section.abstandUnten;
   q.weiter1 = section.weiter1;
   q.weiter2 = section.weiter2;
-  q.eingabeArt = section.eingabeArt;
-  q.gedreht = section.gedreht;
-  q.materialGruppe = section.materialGruppe;
+  q.profileCode = section.profileCode;
+  q.orientation = section.orientation;
+  q.group = section.group;
   q.AbgleichProfilwerte();
   quer[number] = std::move(q);
   nQuer = std::max(nQuer, number);

@@ -201,8 +201,8 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
                       int32_t inputKind, int32_t rotationFlag, const float values[79], float offset, float topDistance,
                       float bottomDistance, float further1, float further2) {
   return Guarded("PlotT_SetQuer", 1, [&] {
-    C1Quer q;
-    q.nWerte = 80;
+    C1PlotQuer q;
+    q.nValues = 80;
     q.Init();
     q.InitOptionen();
     q.InitZusatzwerte();
@@ -225,13 +225,13 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
     }
     q.xa = start;
     q.xe = end;
-    q.name = TrimBlanks(cleaned);
-    q.typ = sectionType;
-    q.eingabeArt = inputKind;
-    q.gedreht = rotationFlag;
-    q.materialGruppe = materialGroup;
-    for (int k = 0; k < 79; ++k) q.werte[k] = values[k];
-    q.versatz = offset;
+    q.text = TrimBlanks(cleaned);
+    q.type = sectionType;
+    q.profileCode = inputKind;
+    q.orientation = rotationFlag;
+    q.group = materialGroup;
+    for (int k = 0; k < 79; ++k) q.values[k] = values[k];
+    q.offset = offset;
     q.abstandOben = topDistance;
     q.abstandUnten = bottomDistance;
     q.weiter1 = further1;

@@ -1,10 +1,8 @@
-// Numbers, geometry, label regions, the label search and the cross-section of the drawings.
+// Numbers, geometry, label regions and the label search of the drawings.
 #include "plot_support.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <numeric>
 
 // ---- numeric helpers --------------------------------------------------------------------
 
@@ -231,74 +229,3 @@ int find_label_peak(const ZustandsLinie& line, int start, int kind, int directio
   }
   return -1;
 }
-
-// ---- cross-section ------------------------------------------------------------------------
-
-
-void C1Quer::Init() {
-  werte.assign(std::max(nWerte, 0), 0.0);
-  name.clear();
-  text2.clear();
-  typ = 1;
-  materialGruppe = 0;
-  gedreht = 1;
-  eingabeArt = 2;
-  xa = xe = versatz = abstandOben = abstandUnten = weiter1 = weiter2 = 0.0;
-}
-
-void C1Quer::InitOptionen() {
-  const int defaults[7] = {1, 0, 0, 0, 0, 0, 2};
-  std::copy(defaults, defaults + 7, optionen);
-}
-
-void C1Quer::InitZusatzwerte() { std::fill(std::begin(zusatz), std::end(zusatz), 0.0); }
-
-void C1Quer::AbgleichProfilwerte() {
-  if (!(materialGruppe == 2 || materialGruppe == 5) || eingabeArt != 81) return;
-  // Pairs of profile slots merge into their maximum.
-  for (int k = 10; k + 1 < static_cast<int>(werte.size()) && k <= 16; k += 2) {
-    werte[k] = std::max(werte[k], werte[k + 1]);
-    werte[k + 1] = 0.0;
-  }
-}
-
-double C1Quer::Height(int rotation) const {
-  if (rotation == 2) return Width(1);
-  const int g = materialGruppe;
-  if (g == 0 || IsConcreteGroup(g)) {
-    switch (typ) {
-      case 1: case 3: case 11: return Wert(2);
-      case 2: return Wert(2) + Wert(5) + Wert(4);
-      case 4: return Wert(2) + Wert(5) + Wert(8) + Wert(7) + Wert(3);
-      case 5: return Wert(5);
-      case 6: return Wert(1) * 1.732;
-      case 7: return Wert(1);
-      default: return 0.0;
-    }
-  }
-  if (IsSteelGroup(g)) return Wert(12);
-  if (IsTimberGroup(g)) return typ == 1 ? Wert(2) : typ == 2 ? Wert(1) : 0.0;
-  return 0.0;
-}
-
-double C1Quer::Width(int rotation) const {
-  if (rotation == 2) return Height(1);
-  const int g = materialGruppe;
-  if (g == 0 || IsConcreteGroup(g)) {
-    switch (typ) {
-      case 1: case 7: case 11: return Wert(1);
-      case 2: return std::max(Wert(1), Wert(3));
-      case 3: return Wert(1) + Wert(4) + Wert(6);
-      case 4: return std::max(Wert(1), Wert(6));
-      case 5: return std::max(Wert(1) + Wert(2), Wert(4) + Wert(3));
-      case 6: return 2 * Wert(1);
-      default: return 0.0;
-    }
-  }
-  if (IsSteelGroup(g)) return eingabeArt == 51 ? Wert(12) : std::max(Wert(11), Wert(10));
-  if (IsTimberGroup(g)) return typ == 1 || typ == 2 ? Wert(1) : 0.0;
-  return 0.0;
-}
-
-double C1Quer::GetH() const { return Height(gedreht); }
-double C1Quer::GetB() const { return Width(gedreht); }

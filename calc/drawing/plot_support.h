@@ -1,7 +1,6 @@
-// Numbers, plane geometry and label regions of the report drawings, the
-// label search on a state line, and the cross-section as the drawings use it.
-// The drawings keep their lines and loads in the statics classes
-// (ZustandsLinie, C1LastListen).
+// Numbers, plane geometry and label regions of the report drawings, and the
+// label search on a state line. The drawings keep their lines, loads and
+// cross-sections in the statics classes (ZustandsLinie, C1LastListen, C1Quer).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "c1feld.h"
+#include "c1quer.h"
 #include "statics_helpers.h"
 #include "zustands_linie.h"
 
@@ -103,34 +103,3 @@ struct C1PlotLevelList {
 // pictures keep this search.
 int find_label_peak(const ZustandsLinie& line, int start, int kind, int direction);
 
-namespace plot {
-// The cross-section as the drawings use it.
-struct C1Quer {
-  int nWerte = 81;
-  std::vector<double> werte;  // slot k holds value k
-  std::string name, text2;
-  double xa = 0, xe = 0;
-  int typ = 1, eingabeArt = 2, gedreht = 1, materialGruppe = 0;
-  double versatz = 0, abstandOben = 0, abstandUnten = 0, weiter1 = 0, weiter2 = 0;
-  int optionen[7] = {1, 0, 0, 0, 0, 0, 2};
-  double zusatz[8] = {};
-
-  void Init();
-  void InitOptionen();
-  void InitZusatzwerte();
-  void AbgleichProfilwerte();
-  double Wert(int k) const { return k >= 0 && k < static_cast<int>(werte.size()) ? werte[k] : 0.0; }
-  double GetH() const;
-  double GetB() const;
-
- private:
-  double Height(int rotation) const;
-  double Width(int rotation) const;
-};
-
-}  // namespace plot
-using plot::C1Quer;
-
-bool IsConcreteGroup(int32_t group);
-bool IsSteelGroup(int32_t group);
-bool IsTimberGroup(int32_t group);
