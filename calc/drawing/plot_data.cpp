@@ -13,7 +13,7 @@ C1PlotDaten::C1PlotDaten()
     : aufl(kPlotSlots), gele(kPlotSlots, 0.0), quer(kPlotSections), loch(kPlotSlots), lastfall(kPlotSlots),
       bettung(kPlotSlots) {
   for (auto& q : quer) {
-    q.nWerte = 81;
+    q.nValues = 81;
     q.Init();
     q.InitOptionen();
     q.InitZusatzwerte();
@@ -45,27 +45,27 @@ int C1PlotDaten::SetBettung(double start, double len, double value) {
   return 1;
 }
 
-int C1PlotDaten::SetQuer(int number, const C1Quer& section) {
-  if (number < 1 || number > 49 || section.typ <= 0) return 0;
+int C1PlotDaten::SetQuer(int number, const C1PlotQuer& section) {
+  if (number < 1 || number > 49 || section.type <= 0) return 0;
   C1PlotQuer q;
-  q.nWerte = section.nWerte;
+  q.nValues = section.nValues;
   q.Init();
   q.InitOptionen();
   q.InitZusatzwerte();
-  q.werte = section.werte;
-  q.name = TrimBlanks(section.name);
+  q.values = section.values;
+  q.text = TrimBlanks(section.text);
   q.text2 = section.text2;
   q.xa = section.xa;
   q.xe = section.xe;
-  q.typ = section.typ;
-  q.versatz = section.versatz;
+  q.type = section.type;
+  q.offset = section.offset;
   q.abstandOben = section.abstandOben;
   q.abstandUnten = section.abstandUnten;
   q.weiter1 = section.weiter1;
   q.weiter2 = section.weiter2;
-  q.eingabeArt = section.eingabeArt;
-  q.gedreht = section.gedreht;
-  q.materialGruppe = section.materialGruppe;
+  q.profileCode = section.profileCode;
+  q.orientation = section.orientation;
+  q.group = section.group;
   q.AbgleichProfilwerte();
   quer[number] = std::move(q);
   nQuer = std::max(nQuer, number);
@@ -205,7 +205,7 @@ int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, doubl
 }
 
 bool LineUsable(const ZustandsLinie* line) {
-  return line != nullptr && line->count >= 1 && std::max(std::fabs(line->zmax), std::fabs(line->zmin)) >= 0.01;
+  return line != nullptr && line->Count() >= 1 && std::max(std::fabs(line->Zmax), std::fabs(line->Zmin)) >= 0.01;
 }
 
 int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2,
@@ -226,10 +226,10 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
   plot.widthBoost = widthBoost;
   d->plot = &plot;
   const bool use1 = LineUsable(line1), use2 = LineUsable(line2);
-  const double max1 = line1 != nullptr && line1->count > 0 ? line1->zmax : 0.0;
-  const double min1 = line1 != nullptr && line1->count > 0 ? line1->zmin : 0.0;
-  const double max2 = line2 != nullptr && line2->count > 0 ? line2->zmax : 0.0;
-  const double min2 = line2 != nullptr && line2->count > 0 ? line2->zmin : 0.0;
+  const double max1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmax : 0.0;
+  const double min1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmin : 0.0;
+  const double max2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmax : 0.0;
+  const double min2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmin : 0.0;
   double fraction1 = std::max(max1, max2), fraction2 = std::min(min1, min2);
   if (traegerOrientation == 2) fraction1 = fraction2 = 0.5;
   d->drawMode = 1;

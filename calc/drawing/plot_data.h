@@ -43,8 +43,14 @@ struct PlotBettung {
   double start = 0.0, laenge = 0.0, wert = 0.0;
 };
 
-// A cross-section of the drawings with the label list of the picture being drawn.
+// A cross-section of the drawings: the statics section with its place along
+// the beam (xa to xe), a second text, the distances of the dimension lines
+// above and below and two further values, and the label list of the picture
+// being drawn.
 struct C1PlotQuer : C1Quer {
+  std::string text2;
+  double xa = 0, xe = 0;
+  double abstandOben = 0, abstandUnten = 0, weiter1 = 0, weiter2 = 0;
   C1PlotRegionList* labels = nullptr;
 
   int SelectMaterialBrush(C1Plot& plot) const;
@@ -76,7 +82,7 @@ class C1PlotDaten {
               int upperEnd, int lowerEnd, double verticalSpring, double rotationalValue);
   int SetGele(double position);
   int SetBettung(double start, double length, double value);
-  int SetQuer(int number, const C1Quer& section);
+  int SetQuer(int number, const C1PlotQuer& section);
   int SetLoch(int number, int kind, double position, double width, double height, double verticalPosition);
   int SetLastfall(int loadCase, int active, int second, char kindLetter, const std::string& name);
 
@@ -103,7 +109,7 @@ class C1PlotDaten {
   int PlotNummer(int number, int x1, int y1, int x2, int y2, int h, int sideOffset);
   int PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, int y1, int kind, int unused, int order);
 
-  C1FeldLasten lasten;
+  C1LastListen lasten;
   C1Plot* plot = nullptr;
   int orientation = 1;
   int drawMode = 1;

@@ -34,7 +34,7 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
   SelectMaterialBrush(plot);
   const int g = Trunc(0.8 * a);
   int b[10] = {};
-  for (int k = 1; k <= 9; ++k) b[k] = Trunc(d * Wert(k));
+  for (int k = 1; k <= 9; ++k) b[k] = Trunc(d * X(k));
   const int ko = Trunc(d * abstandOben), ku = Trunc(d * abstandUnten);
 
   std::vector<UV> v;
@@ -50,11 +50,11 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
   auto vertical = [&](int u, int vLow, int vHigh, double value, int offset) {
     dims.push_back({{u, vLow}, {u, vHigh}, value, offset});
   };
-  switch (typ) {
+  switch (this->type) {
     case 1:
       v = {{E, e}, {E + b[1], e}, {E + b[1], e - b[2]}, {E, e - b[2]}};
-      horizontal(E, E + b[1], e - b[2], Wert(1), -g);
-      vertical(E + b[1], e, e - b[2], Wert(2), 2 * g);
+      horizontal(E, E + b[1], e - b[2], X(1), -g);
+      vertical(E + b[1], e, e - b[2], X(2), 2 * g);
       boxL = E, boxT = e - b[2], boxR = E + b[1];
       break;
     case 2: {
@@ -74,12 +74,12 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
       bottomFrom = 0, bottomTo = 7, topFrom = 3, topTo = 4, bottomWidth = b[3], topWidth = b[1];
       const bool upperWider = b[1] >= b[3];
       const int ref = upperWider ? upperL + b[1] : lowerL + b[3];
-      vertical(ref, e - b[4] - b[5], e - H, Wert(2), 2 * g);
-      vertical(ref, e - b[4], e - b[4] - b[5], Wert(5), 2 * g);
-      vertical(ref, e, e - b[4], Wert(4), 2 * g);
-      vertical(ref, e, e - H, Wert(5) + Wert(4) + Wert(2), Trunc(3.3 * g));
-      horizontal(lowerL, lowerL + b[3], e, Wert(3), 2 * g);
-      horizontal(upperL, upperL + b[1], e - H, Wert(1), -g);
+      vertical(ref, e - b[4] - b[5], e - H, X(2), 2 * g);
+      vertical(ref, e - b[4], e - b[4] - b[5], X(5), 2 * g);
+      vertical(ref, e, e - b[4], X(4), 2 * g);
+      vertical(ref, e, e - H, X(5) + X(4) + X(2), Trunc(3.3 * g));
+      horizontal(lowerL, lowerL + b[3], e, X(3), 2 * g);
+      horizontal(upperL, upperL + b[1], e - H, X(1), -g);
       boxL = upperWider ? upperL : lowerL, boxR = ref, boxT = e - H;
       break;
     }
@@ -88,12 +88,12 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
       v = {{E, e}, {E, e - b[5]}, {E + b[4], e - b[5]}, {E + b[4], e - b[2]},
            {E + b[4] + b[1], e - b[2]}, {E + b[4] + b[1], e - b[7]}, {E + B, e - b[7]}, {E + B, e}};
       bottomFrom = 0, bottomTo = 7, topFrom = 3, topTo = 4, bottomWidth = B, topWidth = b[1];
-      horizontal(E, E + b[4], e, Wert(4), 2 * g);
-      horizontal(E + b[4], E + b[4] + b[1], e, Wert(1), 2 * g);
-      horizontal(E + b[4] + b[1], E + B, e, Wert(6), 2 * g);
-      vertical(E, e, e - b[5], Wert(5), Trunc(-2.3 * g));
-      vertical(E + B, e, e - b[7], Wert(7), 2 * g);
-      vertical(E + B, e, e - b[2], Wert(2), Trunc(3.3 * g));
+      horizontal(E, E + b[4], e, X(4), 2 * g);
+      horizontal(E + b[4], E + b[4] + b[1], e, X(1), 2 * g);
+      horizontal(E + b[4] + b[1], E + B, e, X(6), 2 * g);
+      vertical(E, e, e - b[5], X(5), Trunc(-2.3 * g));
+      vertical(E + B, e, e - b[7], X(7), 2 * g);
+      vertical(E + B, e, e - b[2], X(2), Trunc(3.3 * g));
       boxL = E, boxT = e - b[2], boxR = E + B;
       break;
     }
@@ -106,14 +106,14 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
            {A + b[1], yy5}, {A + b[1], yy4}, {A + b[1] - Z, yy3}, {A + b[1] - Z, yy2}, {Ep + b[6], yy1}, {Ep + b[6], e}};
       bottomFrom = 0, bottomTo = 11, topFrom = 5, topTo = 6, bottomWidth = b[6], topWidth = b[1];
       const int ref = b[1] >= b[6] ? A + b[1] : Ep + b[6];
-      vertical(ref, yy4, yy5, Wert(2), 2 * g);
-      vertical(ref, yy3, yy4, Wert(3), 2 * g);
-      vertical(ref, yy2, yy3, Wert(5), 2 * g);
-      vertical(ref, yy1, yy2, Wert(8), 2 * g);
-      vertical(ref, e, yy1, Wert(7), 2 * g);
-      vertical(ref, e, yy5, Wert(2) + Wert(3) + Wert(5) + Wert(8) + Wert(7), Trunc(3.3 * g));
-      horizontal(Ep, Ep + b[6], e, Wert(6), 2 * g);
-      horizontal(A, A + b[1], yy5, Wert(1), -g);
+      vertical(ref, yy4, yy5, X(2), 2 * g);
+      vertical(ref, yy3, yy4, X(3), 2 * g);
+      vertical(ref, yy2, yy3, X(5), 2 * g);
+      vertical(ref, yy1, yy2, X(8), 2 * g);
+      vertical(ref, e, yy1, X(7), 2 * g);
+      vertical(ref, e, yy5, X(2) + X(3) + X(5) + X(8) + X(7), Trunc(3.3 * g));
+      horizontal(Ep, Ep + b[6], e, X(6), 2 * g);
+      horizontal(A, A + b[1], yy5, X(1), -g);
       boxL = Ep, boxT = yy5, boxR = ref;
       break;
     }
@@ -121,9 +121,9 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
       const int c = b[1] + b[2] < b[3] + b[4] ? E + b[3] : E + b[1];
       v = {{c, e}, {c - b[3], e}, {c - b[1], e - b[5]}, {c, e - b[5]}, {c + b[2], e - b[5]}, {c + b[4], e}};
       bottomFrom = 1, bottomTo = 5, topFrom = 2, topTo = 4, bottomWidth = b[3] + b[4], topWidth = b[1] + b[2];
-      vertical(b[2] < b[4] ? c + b[4] : c + b[2], e, e - b[5], Wert(5), 2 * g);
-      horizontal(c - b[3], c + b[4], e, Wert(3) + Wert(4), 2 * g);
-      horizontal(c - b[1], c + b[2], e - b[5], Wert(1) + Wert(2), -g);
+      vertical(b[2] < b[4] ? c + b[4] : c + b[2], e, e - b[5], X(5), 2 * g);
+      horizontal(c - b[3], c + b[4], e, X(3) + X(4), 2 * g);
+      horizontal(c - b[1], c + b[2], e - b[5], X(1) + X(2), -g);
       boxL = std::min(c - b[3], c - b[1]), boxT = e - b[5], boxR = std::max(c + b[4], c + b[2]);
       break;
     }
@@ -171,6 +171,6 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
   plot.PopBrush();
   plot.PopPen();
   const PlotPoint at = f.At(boxL, boxT - Trunc(1.2 * a));
-  plot.TextWinkel(at.x, at.y, Winkel(x0, y0, x1, y1), name, Trunc(1.2 * a), 0, kAlignLeft, 1, 0, 0);
+  plot.TextWinkel(at.x, at.y, Winkel(x0, y0, x1, y1), this->text, Trunc(1.2 * a), 0, kAlignLeft, 1, 0, 0);
   return 1;
 }

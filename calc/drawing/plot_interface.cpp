@@ -175,29 +175,14 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
     C1PlotDaten* d = State().object->DataSet(dataSet);
     if (d == nullptr) return 1;
     const int symbol = (loadKind == 0 || loadKind == 1) && dataSet == 3 ? 6 : 1;
-    LastRecord r;
-    r.loadCase = loadCase;
-    r.reference = reference;
-    r.text = text;
+    C1LastListen& lists = d->lasten;
     switch (loadKind) {
-      case 0: case 1: case 4:
-        r.position = position;
-        r.length = length;
-        r.value1 = value1;
-        r.value2 = loadKind == 4 ? 0.0 : value2;
-        if (loadKind == 1) r.symbolKind = symbol;
-        d->lasten.AddLast(loadKind, r);
-        break;
-      case 2: case 3:
-        r.position = position;
-        r.value1 = value1;
-        if (loadKind == 2) r.symbolKind = symbol;
-        d->lasten.AddLast(loadKind, r);
-        break;
-      case 5:
-        r.value1 = value1;
-        d->lasten.AddLast(5, r);
-        break;
+      case 0: lists.AddLast0(loadCase, reference, position, length, value1, value2, text); break;
+      case 1: lists.AddLast1(loadCase, reference, position, length, value1, value2, text, symbol); break;
+      case 2: lists.AddLast2(loadCase, reference, position, value1, text, symbol); break;
+      case 3: lists.AddLast3(loadCase, reference, position, value1, text); break;
+      case 4: lists.AddLast4(loadCase, reference, position, length, value1, text); break;
+      case 5: lists.AddLast5(loadCase, reference, value1, text); break;
       default: break;
     }
     d->SetLastfall(loadCase, 1, 1, letter, name);
@@ -207,7 +192,7 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
 
 int32_t PlotT_SetZ(int32_t line, float position, float value) {
   return Guarded("PlotT_SetZ", 1, [&] {
-    if (ZustandsLinie* l = PlotT_Line(line)) l->SetAt(l->count, position, value);
+    if (ZustandsLinie* l = PlotT_Line(line)) l->SetAt(l->Count(), position, value);
     return 1;
   });
 }
@@ -216,8 +201,8 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
                       int32_t inputKind, int32_t rotationFlag, const float values[79], float offset, float topDistance,
                       float bottomDistance, float further1, float further2) {
   return Guarded("PlotT_SetQuer", 1, [&] {
-    C1Quer q;
-    q.nWerte = 80;
+    C1PlotQuer q;
+    q.nValues = 80;
     q.Init();
     q.InitOptionen();
     q.InitZusatzwerte();
@@ -240,13 +225,13 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
     }
     q.xa = start;
     q.xe = end;
-    q.name = TrimBlanks(cleaned);
-    q.typ = sectionType;
-    q.eingabeArt = inputKind;
-    q.gedreht = rotationFlag;
-    q.materialGruppe = materialGroup;
-    for (int k = 0; k < 79; ++k) q.werte[k] = values[k];
-    q.versatz = offset;
+    q.text = TrimBlanks(cleaned);
+    q.type = sectionType;
+    q.profileCode = inputKind;
+    q.orientation = rotationFlag;
+    q.group = materialGroup;
+    for (int k = 0; k < 79; ++k) q.values[k] = values[k];
+    q.offset = offset;
     q.abstandOben = topDistance;
     q.abstandUnten = bottomDistance;
     q.weiter1 = further1;

@@ -11,10 +11,7 @@
 #include "gdi.h"
 
 class C1PlotTraeger;
-namespace plot {
 class ZustandsLinie;
-}
-using plot::ZustandsLinie;
 
 int32_t PlotT_InitOle(int32_t mode);
 int32_t PlotT_Fehler(int32_t unused, const char* text, int32_t componentStarted);

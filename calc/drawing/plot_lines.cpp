@@ -36,10 +36,10 @@ std::string ExtremeText(double v) {
 int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, double t, PlotPoint start,
           PlotPoint end, double L, int fill, int sign, double upperRef, double lowerRef,
           std::vector<PlotPoint>* polygon, int polygonSwitch) {
-  if (line.count <= 0) return 0;
+  if (line.Count() <= 0) return 0;
   plot.SelectPen(1, 0, 0, 1);
   plot.SelectFont(static_cast<int>(0.8 * t), Winkel(start.x, start.y, end.x, end.y), 0, 0);
-  const double upper = std::max(line.zmax, upperRef), lower = std::min(line.zmin, lowerRef);
+  const double upper = std::max(line.Zmax, upperRef), lower = std::min(line.Zmin, lowerRef);
   const double axisLength = Abstand(start.x, start.y, end.x, end.y);
   const double room = orientation == 1 ? 0.45 * plot.extentY : orientation == 2 ? 0.45 * plot.extentX : 0.3 * axisLength;
   const double v = std::fabs(upper) > std::fabs(lower) ? upper : lower;
@@ -47,7 +47,7 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
   const double lengthScale = L > 0 ? axisLength / L : 0.0;
   line.Komprimiere();
   line.Sort();
-  const int n = line.count;
+  const int n = line.Count();
   auto pointAt = [&](double x, double z) {
     PlotPoint q;
     // A positive value lies on the side of a positive offset: below an axis
@@ -58,9 +58,9 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
   };
   std::vector<PlotPoint> pts;
   pts.reserve(n + 2);
-  pts.push_back(pointAt(line.xs[0], 0.0));
-  for (int i = 0; i < n; ++i) pts.push_back(pointAt(line.xs[i], line.zs[i]));
-  pts.push_back(pointAt(line.xs[n - 1], 0.0));
+  pts.push_back(pointAt(line.GetX(0), 0.0));
+  for (int i = 0; i < n; ++i) pts.push_back(pointAt(line.GetX(i), line.GetZ(i)));
+  pts.push_back(pointAt(line.GetX(n - 1), 0.0));
   if (polygon != nullptr) *polygon = pts;
   if (fill == 0) plot.SelectStockBrush(gdi::NULL_BRUSH);
   if (polygonSwitch != 0) plot.Polygon(pts.data(), static_cast<int>(pts.size()));
@@ -75,17 +75,17 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
     int lastIndex = -1;
     double previousScaled = -1.0;
     std::size_t firstOfKind = records.size();
-    for (int i = line.SucheExtremwert(-1, kind, 1, 2); i >= 0; i = line.SucheExtremwert(i, kind, 1, 2)) {
-      const double z = line.zs[i];
+    for (int i = find_label_peak(line, -1, kind, 1); i >= 0; i = find_label_peak(line, i, kind, 1)) {
+      const double z = line.GetZ(i);
       const double scaled = static_cast<int>(z * ordinate);
       if (kind != 4 && i > 0) {
         const int from = records.size() > firstOfKind ? records.back().index + 1 : 0;
         bool flat = true;
-        for (int j = from; j <= i && flat; ++j) flat = IsGleichRel(line.zs[j], z) != 0;
+        for (int j = from; j <= i && flat; ++j) flat = IsGleichRel(line.GetZ(j), z) != 0;
         if (flat && IsGleichRel(scaled, previousScaled)) continue;
       }
       previousScaled = scaled;
-      LabelRecord r{kind, line.xs[i] * lengthScale, z * ordinate, z, i};
+      LabelRecord r{kind, line.GetX(i) * lengthScale, z * ordinate, z, i};
       if (records.size() > firstOfKind && i - lastIndex <= 2) {
         if (std::fabs(z) > std::fabs(records.back().value)) records.back() = r;
       } else if (static_cast<int>(records.size()) < kMaxLabels) {
@@ -133,10 +133,10 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
 
 int PlotZPaar(ZustandsLinie& line, C1Plot& plot, int orientation, double t, PlotPoint start, PlotPoint end,
               double L, ZustandsLinie* second, int fill1, int fill2, int label1, int label2, int sign) {
-  if (line.count <= 0) return 0;
-  const bool pair = second != nullptr && second->count > 0;
-  const double upper = pair ? std::max(line.zmax, second->zmax) : line.zmax;
-  const double lower = pair ? std::min(line.zmin, second->zmin) : line.zmin;
+  if (line.Count() <= 0) return 0;
+  const bool pair = second != nullptr && second->Count() > 0;
+  const double upper = pair ? std::max(line.Zmax, second->Zmax) : line.Zmax;
+  const double lower = pair ? std::min(line.Zmin, second->Zmin) : line.Zmin;
   if (!pair) {
     PlotZ(line, plot, orientation, label1, t, start, end, L, fill1, sign, upper, lower, nullptr, 1);
     return 1;

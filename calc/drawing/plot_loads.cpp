@@ -69,16 +69,16 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
 
   double lineRef = 0.0, pointRef = 0.0;
   if (scalingOption != 0) {
-    for (const LastRecord& r : lasten.lists[1]) lineRef = std::max({lineRef, std::fabs(r.value1), std::fabs(r.value2)});
-    for (const LastRecord& r : lasten.lists[4]) lineRef = std::max(lineRef, std::fabs(r.value1));
-    for (const LastRecord& r : lasten.lists[2]) pointRef = std::max(pointRef, std::fabs(r.value1));
+    for (const C1Last& r : lasten.List(1)) lineRef = std::max({lineRef, std::fabs(r.v[2]), std::fabs(r.v[3])});
+    for (const C1Last& r : lasten.List(4)) lineRef = std::max(lineRef, std::fabs(r.v[2]));
+    for (const C1Last& r : lasten.List(2)) pointRef = std::max(pointRef, std::fabs(r.v[1]));
   }
   PlotPoint b1, b2;
   const int baseDist = stielLaengeOben > 0 ? -stielLaengeOben - 2 * h : -h;
   PunkteParallel(start.x, start.y, end.x, end.y, 0, baseDist, static_cast<int>(Abstand(start.x, start.y, end.x, end.y)),
                  b1, b2);
 
-  const int counted = static_cast<int>(lasten.lists[1].size() + lasten.lists[2].size() + lasten.lists[3].size());
+  const int counted = static_cast<int>(lasten.List(1).size() + lasten.List(2).size() + lasten.List(3).size());
   std::vector<IntRealRecord> records;
   std::vector<double> recordLength;
   records.reserve(counted + 20);
@@ -93,12 +93,12 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
   if (columns <= 3) {
     int R = 0;
     double lastSettlementX = 0.0;
-    for (const LastRecord& r : lasten.lists[5]) {
-      if (r.reference > 0) lastSettlementX = GetAuflX(r.reference);
-      const int lc = r.loadCase >= 0 && r.loadCase <= 99 ? r.loadCase : 0;
+    for (const C1Last& r : lasten.List(5)) {
+      if (r.spanRef > 0) lastSettlementX = GetAuflX(r.spanRef);
+      const int lc = r.lastfall >= 0 && r.lastfall <= 99 ? r.lastfall : 0;
       colour = ColourClass(lastfall[lc].art, colour);
-      const std::string text = !r.text.empty() ? r.text : "ds=" + FormatLastWert(r.value1) + "cm";
-      const int used = p.PlotLast(0, 31, b1.x, b1.y, b2.x, b2.y, L, text, "", r.value1, 0.0, lastSettlementX, 0.0,
+      const std::string text = !r.text.empty() ? r.text : "ds=" + FormatLastWert(r.v[0]) + "cm";
+      const int used = p.PlotLast(0, 31, b1.x, b1.y, b2.x, b2.y, L, text, "", r.v[0], 0.0, lastSettlementX, 0.0,
                                   0, s2, s1, lineRef, h, levels, colour, 1, 0);
       R = std::max(R, used + s2);
     }
@@ -117,25 +117,25 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
         hadLoads = true;
         return used;
       };
-      auto inCase = [&](const LastRecord& r) { return !filter || r.loadCase == c; };
-      auto colourOf = [&](const LastRecord& r) {
-        const int lc = r.loadCase >= 0 && r.loadCase <= 99 ? r.loadCase : 0;
+      auto inCase = [&](const C1Last& r) { return !filter || r.lastfall == c; };
+      auto colourOf = [&](const C1Last& r) {
+        const int lc = r.lastfall >= 0 && r.lastfall <= 99 ? r.lastfall : 0;
         colour = ColourClass(lastfall[lc].art, colour);
       };
-      for (const LastRecord& r : lasten.lists[4]) {
+      for (const C1Last& r : lasten.List(4)) {
         if (!inCase(r)) continue;
-        const double x = ReferenceX(*this, r.reference) + r.position;
+        const double x = ReferenceX(*this, r.spanRef) + r.v[0];
         if (x > L) continue;
-        const double len = x + r.length > L ? L - x : r.length;
+        const double len = x + r.v[1] > L ? L - x : r.v[1];
         colourOf(r);
         const std::string text =
-            !r.text.empty() ? r.text : "deltaT=" + std::to_string(static_cast<int>(r.value1)) + " Grad";
-        const int used = draw(9, text, "", r.value1, r.value1, x, len, t13, t11, lineRef, 1);
+            !r.text.empty() ? r.text : "deltaT=" + std::to_string(static_cast<int>(r.v[2])) + " Grad";
+        const int used = draw(9, text, "", r.v[2], r.v[2], x, len, t13, t11, lineRef, 1);
         if (dimensionOption == 2 || dimensionOption == 3) addRecord(used, x, len);
       }
-      for (const LastRecord& r : lasten.lists[1]) {
+      for (const C1Last& r : lasten.List(1)) {
         if (!inCase(r)) continue;
-        double x = ReferenceX(*this, r.reference) + r.position, len = r.length, v1 = r.value1, v2 = r.value2;
+        double x = ReferenceX(*this, r.spanRef) + r.v[0], len = r.v[1], v1 = r.v[2], v2 = r.v[3];
         if (x > L || len < 0.01 || x + len < 0) continue;
         if (x + len > L) {
           v2 = v1 + (v2 - v1) / len * (L - x);
@@ -146,9 +146,9 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
           len += x;
           x = 0;
         }
-        const int magnitude = std::abs(r.symbolKind);
+        const int magnitude = std::abs(r.flag);
         const int kind = magnitude >= 2 && magnitude <= 6 ? magnitude : magnitude == 9 ? 19 : 1;
-        const int side = r.symbolKind < 0 ? -1 : 1;
+        const int side = r.flag < 0 ? -1 : 1;
         colourOf(r);
         const std::string text1 = !r.text.empty() ? r.text : FormatLastWert(std::fabs(v1));
         const std::string text2 = !r.text.empty() ? std::string() : FormatLastWert(std::fabs(v2));
@@ -156,31 +156,31 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
         const int used = draw(kind, text1, text2, v1, v2, x, len, t13, height, lineRef, side);
         if (dimensionOption == 2 || dimensionOption == 3) addRecord(used, x, len);
       }
-      for (const LastRecord& r : lasten.lists[2]) {
+      for (const C1Last& r : lasten.List(2)) {
         if (!inCase(r)) continue;
-        double position = r.position;
+        double position = r.v[0];
         bool movedBack = false;
         if (IsGleichRel(position, L)) {
           position = L - 0.01;
           movedBack = true;
         }
-        const double x = ReferenceX(*this, r.reference) + position;
+        const double x = ReferenceX(*this, r.spanRef) + position;
         if (x > L) continue;
-        const int magnitude = std::abs(r.symbolKind);
+        const int magnitude = std::abs(r.flag);
         const int kind = magnitude >= 2 && magnitude <= 5 ? 10 + magnitude : magnitude == 9 ? 19 : 11;
-        const int side = r.symbolKind < 0 ? -1 : 1;
+        const int side = r.flag < 0 ? -1 : 1;
         colourOf(r);
-        const std::string text = !r.text.empty() ? r.text : FormatLastWert(std::fabs(r.value1));
-        const int used = draw(kind, text, "", r.value1, 0.0, x, 0.0, t13, t13, pointRef, side);
+        const std::string text = !r.text.empty() ? r.text : FormatLastWert(std::fabs(r.v[1]));
+        const int used = draw(kind, text, "", r.v[1], 0.0, x, 0.0, t13, t13, pointRef, side);
         if (dimensionOption == 1 || dimensionOption == 3) addRecord(used, movedBack ? x + 0.01 : x, 0.0);
       }
-      for (const LastRecord& r : lasten.lists[3]) {
+      for (const C1Last& r : lasten.List(3)) {
         if (!inCase(r)) continue;
-        const double x = ReferenceX(*this, r.reference) + r.position;
+        const double x = ReferenceX(*this, r.spanRef) + r.v[0];
         if (x > L) continue;
         colourOf(r);
-        const std::string text = !r.text.empty() ? r.text : FormatLastWert(std::fabs(r.value1));
-        const int used = draw(21, text, "", r.value1, 0.0, x, 0.0, t13, t11, 0.0, 1);
+        const std::string text = !r.text.empty() ? r.text : FormatLastWert(std::fabs(r.v[1]));
+        const int used = draw(21, text, "", r.v[1], 0.0, x, 0.0, t13, t11, 0.0, 1);
         if (dimensionOption == 1 || dimensionOption == 3) addRecord(used, x, 0.0);
       }
       if (filter && c <= 99 && lastfall[c].aktiv > 0) {
@@ -253,11 +253,11 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
 
     if (columns == 3) {
       int number = 0;
-      for (const LastRecord& r : lasten.lists[0]) {
-        const double x = ReferenceX(*this, r.reference) + r.position;
-        const int lc = r.loadCase >= 0 && r.loadCase <= 99 ? r.loadCase : 0;
+      for (const C1Last& r : lasten.List(0)) {
+        const double x = ReferenceX(*this, r.spanRef) + r.v[0];
+        const int lc = r.lastfall >= 0 && r.lastfall <= 99 ? r.lastfall : 0;
         colour = ColourClass(lastfall[lc].art, colour);
-        p.PlotEinzellast(++number, start.x, start.y, end.x, end.y, L, AxisLabel(r.value1), r.value1, x, 3 * h, 0.0, h,
+        p.PlotEinzellast(++number, start.x, start.y, end.x, end.y, L, AxisLabel(r.v[2]), r.v[2], x, 3 * h, 0.0, h,
                          colour);
       }
     }

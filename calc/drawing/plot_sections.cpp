@@ -10,14 +10,14 @@ namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-bool Identical(const C1Quer& a, const C1Quer& b) {
-  if (a.typ != b.typ || a.eingabeArt != b.eingabeArt || a.gedreht != b.gedreht || a.optionen[0] != b.optionen[0])
+bool Identical(const C1PlotQuer& a, const C1PlotQuer& b) {
+  if (a.type != b.type || a.profileCode != b.profileCode || a.orientation != b.orientation || a.options[0] != b.options[0])
     return false;
   if (!IsGleichRel(a.abstandOben, b.abstandOben) || !IsGleichRel(a.abstandUnten, b.abstandUnten) ||
       !IsGleichRel(a.weiter1, b.weiter1) || !IsGleichRel(a.weiter2, b.weiter2))
     return false;
   for (int k = 1; k <= 9; ++k)
-    if (!IsGleichRel(a.Wert(k), b.Wert(k))) return false;
+    if (!IsGleichRel(a.X(k), b.X(k))) return false;
   return true;
 }
 
@@ -32,7 +32,7 @@ struct LayoutItem {
 }  // namespace
 
 int C1PlotQuer::SelectMaterialBrush(C1Plot& plot) const {
-  plot.SelectBrush(-1, materialGruppe == 0 ? 0xFFFFFF : 0xE9E9E9, 0);
+  plot.SelectBrush(-1, this->group == 0 ? 0xFFFFFF : 0xE9E9E9, 0);
   return 1;
 }
 
@@ -42,11 +42,11 @@ int C1PlotQuer::PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int 
   plot.SelectPen(1, 0, 0, 1);
   const double length = Abstand(x0, y0, x1, y1);
   const int ad = Trunc(xa / L * length), ed = Trunc(xe / L * length);
-  const int h = Trunc(GetH() * F), o = Trunc(F * versatz);
+  const int h = Trunc(GetH() * F), o = Trunc(F * this->offset);
   const PlotPoint A{x0 + ad, y0}, B{x0 + ed, y0};
   const PlotPoint tl{x0 + ad, y0 + o}, tr{x0 + ed, y0 + o}, lr{x0 + ed, y0 + o + h}, ll{x0 + ad, y0 + o + h};
   SelectMaterialBrush(plot);
-  if (typ == 7) {
+  if (this->type == 7) {
     plot.Kreis((tl.x + lr.x) / 2, (tl.y + lr.y) / 2, h, 0, -1, 0xFFFFFF);
   } else {
     const PlotPoint quad[4] = {tl, tr, lr, ll};
@@ -58,7 +58,7 @@ int C1PlotQuer::PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int 
     plot.Bemassung(out, A.x, A.y, B.x, B.y, xe - xa, Trunc(0.8 * a), dimOffset, "");
   }
   const int s = Trunc(1.2 * a);
-  if (labelFlag && !TrimBlanks(name).empty() && labels != nullptr) {
+  if (labelFlag && !TrimBlanks(this->text).empty() && labels != nullptr) {
     plot.SelectFont(s, 0.0, 1, 0);
     const int E = plot.extentX;
     int k = 0, yl = 0, t1 = 0, t2 = 0, yc = 0;
@@ -67,9 +67,9 @@ int C1PlotQuer::PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int 
       t1 = Trunc(A.x + 0.015 * E);
       t2 = Trunc(t1 + 0.015 * E);
       yc = Trunc(yl + 0.015 * E);
-      std::string text = name;
+      std::string label = this->text;
       PlotRect r{0, 0, 1000, 1000};
-      plot.MeasureText(text, r, kAlignLeft);
+      plot.MeasureText(label, r, kAlignLeft);
       const int w = r.right - r.left, hh = r.bottom - r.top;
       if (labels->Add(A.x, Trunc(yc - hh / 2.0), t2 + w, Trunc(yc - hh / 2.0), t2 + w, Trunc(yc + hh / 2.0), A.x,
                       Trunc(yc + hh / 2.0), 0) == 0 ||
@@ -81,7 +81,7 @@ int C1PlotQuer::PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int 
     plot.LineTo(A.x, yl);
     plot.LineTo(t1, yl);
     plot.Pfeil(t1, yl, t2, yl, 69, 1, 1);
-    plot.TextWinkel(t2, yc, Winkel(x0, y0, x1, y1), name, s, 0, kAlignLeft, 1, 0, 0);
+    plot.TextWinkel(t2, yc, Winkel(x0, y0, x1, y1), this->text, s, 0, kAlignLeft, 1, 0, 0);
     plot.PopFont();
   }
   plot.PopPen();
@@ -97,7 +97,7 @@ int C1PlotQuer::PlotQuerUebergang(C1Plot& plot, int a, double F, int x0, int y0,
   const double length = Abstand(x0, y0, x1, y1);
   const int ad = Trunc(previous.xe / L * length), ed = Trunc(xa / L * length);
   const int hp = Trunc(previous.GetH() * F), hi = Trunc(GetH() * F);
-  const int op = Trunc(F * previous.versatz), oi = Trunc(F * versatz);
+  const int op = Trunc(F * previous.offset), oi = Trunc(F * this->offset);
   const PlotPoint quad[4] = {{x0 + ad, y0 + op}, {x0 + ed, y0 + oi}, {x0 + ed, y0 + oi + hi}, {x0 + ad, y0 + op + hp}};
   SelectMaterialBrush(plot);
   plot.Polygon(quad, 4);
@@ -118,8 +118,8 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
   const double L = length;
   double Hmax = 0.0, Bmax = 0.0;
   for (int i = 1; i <= n; ++i) {
-    if (quer[i].materialGruppe == 0) continue;
-    Hmax = std::max(Hmax, quer[i].GetH() + quer[i].versatz);
+    if (quer[i].group == 0) continue;
+    Hmax = std::max(Hmax, quer[i].GetH() + quer[i].offset);
     Bmax = std::max(Bmax, quer[i].GetB());
   }
   if (!(Hmax > 0) || !(L > 0)) return 1;
@@ -128,7 +128,7 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
   items[0].level = -999999;
   C1PlotLevelList levels(n + 1);
   for (int i = 1; i <= n; ++i) {
-    if (quer[i].materialGruppe == 0) continue;
+    if (quer[i].group == 0) continue;
     const int offset = p.PlatziereInEbene(levels, i, 1, x0, y0, x1, y1, L, quer[i].xa, quer[i].xe, Trunc(1.2 * a), 1,
                                           -1);
     items[i] = {0, offset, quer[i].xa, i, quer[i].xe - quer[i].xa};
@@ -141,12 +141,12 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
     const C1PlotQuer* previous = &empty;
     for (int i = 1; i <= n; ++i) {
       C1PlotQuer& q = quer[i];
-      if (q.materialGruppe == 0) continue;
+      if (q.group == 0) continue;
       const int D = Trunc(items[i].level + F * Hmax + 3 * a);
-      if (TrimBlanks(q.name).empty() && (kind == 2 || kind == 3)) q.name = "Q " + std::to_string(i);
+      if (TrimBlanks(q.text).empty() && (kind == 2 || kind == 3)) q.text = "Q " + std::to_string(i);
       for (int j = 1; j < i; ++j)
-        if (quer[j].materialGruppe != 0 && Identical(quer[j], q)) {
-          q.name = quer[j].name;
+        if (quer[j].group != 0 && Identical(quer[j], q)) {
+          q.text = quer[j].text;
           break;
         }
       q.labels = &labels;
@@ -186,24 +186,24 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
     drawMode = savedMode;
     for (int i = 1; i <= n; ++i) {
       C1PlotQuer& q = quer[i];
-      if (q.materialGruppe == 0) continue;
-      const std::string kept = q.name;
-      q.name.clear();
+      if (q.group == 0) continue;
+      const std::string kept = q.text;
+      q.text.clear();
       const int D = Trunc(items[i].level + F * Hmax + 3 * a);
       PlotPoint ll, lr;
       int shift = 0;
       q.PlotQuerBand(p, a, F, x0, y0, x1, y1, L, orientation, D, 0, 0, ll, lr, shift);
-      q.name = kept;
+      q.text = kept;
     }
     for (int k = 1; k <= nLoch; ++k) {
       C1PlotQuer hole;
-      hole.nWerte = 81;
+      hole.nValues = 81;
       hole.Init();
-      hole.materialGruppe = 0;
-      hole.typ = loch[k].art == 2 ? 7 : 1;
-      hole.werte[1] = loch[k].breite;
-      hole.werte[2] = loch[k].hoehe;
-      hole.versatz = loch[k].lage;
+      hole.group = 0;
+      hole.type = loch[k].art == 2 ? 7 : 1;
+      hole.values[1] = loch[k].breite;
+      hole.values[2] = loch[k].hoehe;
+      hole.offset = loch[k].lage;
       hole.xa = loch[k].x - 0.005 * loch[k].breite;
       hole.xe = hole.xa + 0.01 * loch[k].breite;
       PlotPoint ll, lr;
@@ -221,14 +221,14 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
     items[0].level = -10000000;
     for (int i = 1; i <= n; ++i) {
       C1PlotQuer& s = quer[i];
-      if (s.materialGruppe == 0) continue;
+      if (s.group == 0) continue;
       bool repeated = false;
-      for (int j = 1; j < i && !repeated; ++j) repeated = quer[j].materialGruppe != 0 && Identical(quer[j], s);
+      for (int j = 1; j < i && !repeated; ++j) repeated = quer[j].group != 0 && Identical(quer[j], s);
       if (repeated) {
         items[i].level = -1;
         continue;
       }
-      if (TrimBlanks(s.name).empty()) s.name = "Q " + std::to_string(i);
+      if (TrimBlanks(s.text).empty()) s.text = "Q " + std::to_string(i);
       double start = P;
       const double width = u > 0 ? s.GetB() * scale / u : 0.0;
       const int height = Trunc(s.GetH() * scale);

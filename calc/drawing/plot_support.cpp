@@ -1,10 +1,8 @@
-// Numbers, geometry, label regions and the statics pieces of the drawings.
+// Numbers, geometry, label regions and the label search of the drawings.
 #include "plot_support.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <numeric>
 
 // ---- numeric helpers --------------------------------------------------------------------
 
@@ -205,221 +203,29 @@ int C1PlotRegionList::Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4
   return 0;
 }
 
-// ---- internal-force line ----------------------------------------------------------------
+// ---- state lines ----------------------------------------------------------------------
 
-namespace {
-constexpr double kLargest = 1e300;
-}
-
-void ZustandsLinie::Reset() {
-  count = 0;
-  xs.clear();
-  zs.clear();
-  xs.reserve(50);
-  zs.reserve(50);
-  zmax = -kLargest;
-  zmin = kLargest;
-  imax = imin = -1;
-}
-
-int ZustandsLinie::SetAt(int index, double x, double value) {
-  if (index < 0) return 0;
-  if (index >= static_cast<int>(xs.size())) {
-    xs.resize(index + 1, 0.0);
-    zs.resize(index + 1, 0.0);
-  }
-  xs[index] = x;
-  zs[index] = value;
-  count = std::max(count, index + 1);
-  if (value >= zmax) {
-    zmax = value;
-    imax = index;
-  }
-  if (value <= zmin) {
-    zmin = value;
-    imin = index;
-  }
-  return 1;
-}
-
-double ZustandsLinie::GetX(int i) const { return i >= 0 && i < count ? xs[i] : 0.0; }
-double ZustandsLinie::GetZ(int i) const { return i >= 0 && i < count ? zs[i] : 0.0; }
-
-void ZustandsLinie::Sort() {
-  std::vector<int> order(count);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [this](int a, int b) { return xs[a] != xs[b] ? xs[a] < xs[b] : zs[a] < zs[b]; });
-  std::vector<double> x(count), z(count);
-  for (int i = 0; i < count; ++i) {
-    x[i] = xs[order[i]];
-    z[i] = zs[order[i]];
-  }
-  xs = std::move(x);
-  zs = std::move(z);
-  Extremes();
-}
-
-void ZustandsLinie::Extremes() {
-  zmax = -kLargest;
-  zmin = kLargest;
-  imax = imin = -1;
-  for (int i = 0; i < count; ++i) {
-    if (zs[i] >= zmax) {
-      zmax = zs[i];
-      imax = i;
-    }
-    if (zs[i] <= zmin) {
-      zmin = zs[i];
-      imin = i;
-    }
-  }
-}
-
-void ZustandsLinie::Komprimiere() {
-  Sort();
-  int kept = 0;
-  for (int i = 0; i < count; ++i) {
-    if (kept > 0 && IsGleichRel(xs[i], xs[kept - 1]) && IsGleichRel(zs[i], zs[kept - 1])) continue;
-    xs[kept] = xs[i];
-    zs[kept] = zs[i];
-    ++kept;
-  }
-  count = kept;
-  xs.resize(kept);
-  zs.resize(kept);
-  Extremes();
-}
-
-double ZustandsLinie::GetZx(double x) {
-  if (count <= 0) return 0.0;
-  Sort();
-  if (x <= xs[0]) return zs[0];
-  if (x >= xs[count - 1]) return zs[count - 1];
-  for (int i = 0; i + 1 < count; ++i)
-    if (xs[i] <= x && x <= xs[i + 1]) {
-      const double d = xs[i + 1] - xs[i];
-      if (d == 0.0) return zs[i];
-      return zs[i] + (zs[i + 1] - zs[i]) * (x - xs[i]) / d;
-    }
-  return zs[count - 1];
-}
-
-int ZustandsLinie::IsGleich(ZustandsLinie& other) {
-  for (int i = 0; i < count; ++i)
-    if (!IsGleichRel(zs[i], other.GetZx(xs[i]))) return 0;
-  return 1;
-}
-
-int ZustandsLinie::SucheExtremwert(int start, int kind, int direction, int mode) const {
-  // Mode 2 compares magnitudes, so that the peaks of a line on either side of
-  // the axis are found as its maxima; any other mode compares the values.
-  // Extremes near zero (a thousandth of the largest magnitude) are not
-  // labelled; a plateau counts at each of its points.
-  const double largest = std::max(std::fabs(zmax), std::fabs(zmin));
+int find_label_peak(const ZustandsLinie& line, int start, int kind, int direction) {
+  constexpr double kNoNeighbour = 1e300;
+  const int count = line.Count();
+  const double largest = std::max(std::fabs(line.Zmax), std::fabs(line.Zmin));
   const double floor = 0.001 * largest;
-  auto value = [&](int i) { return mode == 2 ? std::fabs(zs[i]) : zs[i]; };
+  auto magnitude = [&](int i) { return std::fabs(line.GetZ(i)); };
   const int step = direction == 1 ? 1 : -1;
   for (int i = start + step; i >= 0 && i < count; i += step) {
     const bool hasPrev = i > 0, hasNext = i + 1 < count;
     if (kind == 4) {
-      if (hasPrev && std::fabs(zs[i] - zs[i - 1]) > 0.05 * largest && std::fabs(xs[i] - xs[i - 1]) < 1e-6) return i;
+      if (hasPrev && std::fabs(line.GetZ(i) - line.GetZ(i - 1)) > 0.05 * largest &&
+          std::fabs(line.GetX(i) - line.GetX(i - 1)) < 1e-6)
+        return i;
       continue;
     }
-    if (std::fabs(zs[i]) <= floor) continue;
-    const double z = value(i);
-    const double prev = hasPrev ? value(i - 1) : (kind == 1 ? -kLargest : kLargest);
-    const double next = hasNext ? value(i + 1) : (kind == 1 ? -kLargest : kLargest);
+    if (magnitude(i) <= floor) continue;
+    const double z = magnitude(i);
+    const double prev = hasPrev ? magnitude(i - 1) : (kind == 1 ? -kNoNeighbour : kNoNeighbour);
+    const double next = hasNext ? magnitude(i + 1) : (kind == 1 ? -kNoNeighbour : kNoNeighbour);
     if (kind == 1 && z >= prev && z >= next && (z > prev || z > next)) return i;
     if (kind == 2 && z <= prev && z <= next && (z < prev || z < next)) return i;
   }
   return -1;
 }
-
-// ---- load lists ---------------------------------------------------------------------------
-
-int C1FeldLasten::AddLast(int kind, const LastRecord& r) {
-  if (kind < 0 || kind > 5) return 0;
-  lists[kind].push_back(r);
-  return 1;
-}
-
-int C1FeldLasten::GetLast(int kind, int i, LastRecord& r) const {
-  if (kind >= 0 && kind <= 5 && i >= 1 && i <= static_cast<int>(lists[kind].size())) {
-    r = lists[kind][i - 1];
-    return 1;
-  }
-  r = LastRecord{};
-  return 0;
-}
-
-// ---- cross-section ------------------------------------------------------------------------
-
-
-void C1Quer::Init() {
-  werte.assign(std::max(nWerte, 0), 0.0);
-  name.clear();
-  text2.clear();
-  typ = 1;
-  materialGruppe = 0;
-  gedreht = 1;
-  eingabeArt = 2;
-  xa = xe = versatz = abstandOben = abstandUnten = weiter1 = weiter2 = 0.0;
-}
-
-void C1Quer::InitOptionen() {
-  const int defaults[7] = {1, 0, 0, 0, 0, 0, 2};
-  std::copy(defaults, defaults + 7, optionen);
-}
-
-void C1Quer::InitZusatzwerte() { std::fill(std::begin(zusatz), std::end(zusatz), 0.0); }
-
-void C1Quer::AbgleichProfilwerte() {
-  if (!(materialGruppe == 2 || materialGruppe == 5) || eingabeArt != 81) return;
-  // Pairs of profile slots merge into their maximum.
-  for (int k = 10; k + 1 < static_cast<int>(werte.size()) && k <= 16; k += 2) {
-    werte[k] = std::max(werte[k], werte[k + 1]);
-    werte[k + 1] = 0.0;
-  }
-}
-
-double C1Quer::Height(int rotation) const {
-  if (rotation == 2) return Width(1);
-  const int g = materialGruppe;
-  if (g == 0 || IsConcreteGroup(g)) {
-    switch (typ) {
-      case 1: case 3: case 11: return Wert(2);
-      case 2: return Wert(2) + Wert(5) + Wert(4);
-      case 4: return Wert(2) + Wert(5) + Wert(8) + Wert(7) + Wert(3);
-      case 5: return Wert(5);
-      case 6: return Wert(1) * 1.732;
-      case 7: return Wert(1);
-      default: return 0.0;
-    }
-  }
-  if (IsSteelGroup(g)) return Wert(12);
-  if (IsTimberGroup(g)) return typ == 1 ? Wert(2) : typ == 2 ? Wert(1) : 0.0;
-  return 0.0;
-}
-
-double C1Quer::Width(int rotation) const {
-  if (rotation == 2) return Height(1);
-  const int g = materialGruppe;
-  if (g == 0 || IsConcreteGroup(g)) {
-    switch (typ) {
-      case 1: case 7: case 11: return Wert(1);
-      case 2: return std::max(Wert(1), Wert(3));
-      case 3: return Wert(1) + Wert(4) + Wert(6);
-      case 4: return std::max(Wert(1), Wert(6));
-      case 5: return std::max(Wert(1) + Wert(2), Wert(4) + Wert(3));
-      case 6: return 2 * Wert(1);
-      default: return 0.0;
-    }
-  }
-  if (IsSteelGroup(g)) return eingabeArt == 51 ? Wert(12) : std::max(Wert(11), Wert(10));
-  if (IsTimberGroup(g)) return typ == 1 || typ == 2 ? Wert(1) : 0.0;
-  return 0.0;
-}
-
-double C1Quer::GetH() const { return Height(gedreht); }
-double C1Quer::GetB() const { return Width(gedreht); }

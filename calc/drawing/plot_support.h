@@ -1,13 +1,16 @@
 // Numbers, plane geometry and label regions of the report drawings, and the
-// pieces of the statics classes the drawings keep their data in: the sampled
-// internal-force line, the load lists and the cross-section.
+// label search on a state line. The drawings keep their lines, loads and
+// cross-sections in the statics classes (ZustandsLinie, C1LastListen, C1Quer).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "c1feld.h"
+#include "c1quer.h"
 #include "statics_helpers.h"
+#include "zustands_linie.h"
 
 // ---- numeric helpers (IsGleichRelTol, IsGleichRel, MaxAbsN, MaxN, MaxIntN, MinIntN, Runde,
 // IsGanzzahl: statics_helpers.h) --------------------------------------------------------------
@@ -87,78 +90,16 @@ struct C1PlotLevelList {
   std::vector<int> levels;
 };
 
-namespace plot {
-// ---- statics pieces ----------------------------------------------------------------------
-// A sampled internal-force line Z(x).
-class ZustandsLinie {
- public:
-  ZustandsLinie() { Reset(); }
-  void Reset();
-  int SetAt(int index, double x, double value);
-  double GetX(int i) const;
-  double GetZ(int i) const;
-  double GetZx(double x);
-  void Sort();
-  void Komprimiere();
-  int IsGleich(ZustandsLinie& other);
-  int SucheExtremwert(int start, int kind, int direction, int mode) const;
+// ---- state lines ----------------------------------------------------------------------
+// The next peak of a state line to label, searching from index start in
+// direction 1 (forwards) or 2 (backwards); -1 when there is none. kind 1
+// looks for maxima, 2 for minima, 4 for jumps (two points at one x whose
+// values differ by more than 5 % of the largest magnitude). Peaks are
+// compared by magnitude, so that the support moments of a minimum line are
+// found as maxima and get their labels; values within a thousandth of the
+// largest magnitude are not labelled and a plateau counts at each of its
+// points. The statics search (ZustandsLinie::SucheExtremwert) compares
+// signed values within windows and serves the tables; the labels of the
+// pictures keep this search.
+int find_label_peak(const ZustandsLinie& line, int start, int kind, int direction);
 
-  int count = 0;
-  double zmax = 0, zmin = 0;
-  int imax = -1, imin = -1;
-  std::vector<double> xs, zs;
-
- private:
-  void Extremes();
-};
-
-// One load record of the six load lists (kinds 0 to 5).
-struct LastRecord {
-  int32_t loadCase = 0;
-  int32_t reference = 0;
-  double position = 0, length = 0, value1 = 0, value2 = 0;
-  std::string text;
-  int32_t symbolKind = 1;
-};
-
-// The six load lists that open a span of the statics classes.
-struct C1FeldLasten {
-  std::vector<LastRecord> lists[6];
-  int AddLast(int kind, const LastRecord& r);
-  // i counts from 1; 0 and a cleared record outside 1 ... count.
-  int GetLast(int kind, int i, LastRecord& r) const;
-};
-
-// The cross-section as the drawings use it.
-struct C1Quer {
-  int nWerte = 81;
-  std::vector<double> werte;  // slot k holds value k
-  std::string name, text2;
-  double xa = 0, xe = 0;
-  int typ = 1, eingabeArt = 2, gedreht = 1, materialGruppe = 0;
-  double versatz = 0, abstandOben = 0, abstandUnten = 0, weiter1 = 0, weiter2 = 0;
-  int optionen[7] = {1, 0, 0, 0, 0, 0, 2};
-  double zusatz[8] = {};
-
-  void Init();
-  void InitOptionen();
-  void InitZusatzwerte();
-  void AbgleichProfilwerte();
-  double Wert(int k) const { return k >= 0 && k < static_cast<int>(werte.size()) ? werte[k] : 0.0; }
-  double GetH() const;
-  double GetB() const;
-
- private:
-  double Height(int rotation) const;
-  double Width(int rotation) const;
-};
-
-}  // namespace plot
-using plot::C1FeldLasten;
-using plot::C1Quer;
-using plot::LastRecord;
-using plot::ZustandsLinie;
-
-bool IsConcreteGroup(int32_t group);
-bool IsSteelGroup(int32_t group);
-bool IsTimberGroup(int32_t group);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "plot.h"
 #include "plot_support.h"
@@ -112,17 +113,41 @@ TEST(DrawingFormats, LoadValuesNumbersAndTrimmedTexts) {
 
 TEST(DrawingLines, LineKeepsItsExtremesAndInterpolates) {
   ZustandsLinie z;
-  for (int i = 0; i < 60; ++i) z.SetAt(z.count, 0.1 * i, std::sin(0.1 * i));
-  EXPECT_EQ(z.count, 60);
-  EXPECT_NEAR(z.zmax, 1.0, 1e-3);
+  for (int i = 0; i < 60; ++i) z.SetAt(z.Count(), 0.1 * i, std::sin(0.1 * i));
+  EXPECT_EQ(z.Count(), 60);
+  EXPECT_NEAR(z.Zmax, 1.0, 1e-3);
   EXPECT_EQ(z.SetAt(-1, 0, 0), 0);
   EXPECT_NEAR(z.GetZx(0.15), 0.5 * (std::sin(0.1) + std::sin(0.2)), 1e-12);
   EXPECT_EQ(z.GetZx(-5), 0.0);
   EXPECT_EQ(z.GetZ(99), 0.0);
   ZustandsLinie twice = z;
   EXPECT_EQ(twice.IsGleich(z), 1);
-  twice.SetAt(twice.count, 0.35, 5.0);
+  twice.SetAt(twice.Count(), 0.35, 5.0);
   EXPECT_EQ(twice.IsGleich(z), 0);
+}
+
+// The labels of a minimum line: the support moment (largest magnitude, most
+// negative value) is found among the maxima, the small span values among the
+// minima; values within a thousandth of the largest are left alone and a jump
+// at one x is found as such.
+TEST(DrawingLines, LabelPeaksCompareMagnitudes) {
+  ZustandsLinie z;
+  const double xs[] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+  const double zs[] = {0.0, -4.0, -2.0, -30.0, -2.0, -4.0, 0.00001};
+  for (int i = 0; i < 7; ++i) z.SetAt(i, xs[i], zs[i]);
+  std::vector<int> maxima, minima;
+  for (int i = find_label_peak(z, -1, 1, 1); i >= 0; i = find_label_peak(z, i, 1, 1)) maxima.push_back(i);
+  for (int i = find_label_peak(z, -1, 2, 1); i >= 0; i = find_label_peak(z, i, 2, 1)) minima.push_back(i);
+  EXPECT_EQ(maxima, (std::vector<int>{1, 3, 5}));
+  EXPECT_EQ(minima, (std::vector<int>{2, 4}));
+  EXPECT_EQ(find_label_peak(z, 7, 1, 2), 5);  // backwards from the end
+
+  ZustandsLinie jump;
+  const double jx[] = {0.0, 1.0, 1.0, 2.0};
+  const double jz[] = {10.0, 10.0, -10.0, -10.0};
+  for (int i = 0; i < 4; ++i) jump.SetAt(i, jx[i], jz[i]);
+  EXPECT_EQ(find_label_peak(jump, -1, 4, 1), 2);
+  EXPECT_EQ(find_label_peak(jump, 2, 4, 1), -1);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(Pictures, StateLinesWithTheirExtremeLabels) {
   ExpectSound(bytes, c);
   EXPECT_TRUE(HasText(c, "-31.25") || HasText(c, "-25.25")) << "support moment labelled";
   EXPECT_TRUE(HasText(c, "31.0")) << "largest span moment";
-  EXPECT_EQ(PlotT_Line(1)->count, 0);  // the lines are consumed
+  EXPECT_EQ(PlotT_Line(1)->Count(), 0);  // the lines are consumed
   PlotT_CloseEMF(h);
 }
 
@@ -149,14 +149,14 @@ TEST_F(Pictures, InterfaceRulesForLoadsAndSections) {
   EXPECT_EQ(t.lastfall[2].art, 'g');
   EXPECT_EQ(PlotT_SetLast(1, 7, 1, 0, 1, 1.0f, 0.0f, 1, 5, "x", "", 0), 1);
   EXPECT_EQ(t.lastfall[5].aktiv, 1);
-  EXPECT_EQ(t.lasten.lists[1].size(), 1u);
+  EXPECT_EQ(t.lasten.List(1).size(), 1u);
   PlotT_SetLast(3, 1, 1, 0, 1, 1.0f, 1.0f, 1, 5, "x", "", 0);
-  EXPECT_EQ(t.set3.lasten.lists[1][0].symbolKind, 6);
+  EXPECT_EQ(t.set3.lasten.List(1)[0].flag, 6);
   float v[79] = {};
   char n[] = "Tr\xe4ger\x01 ";
   EXPECT_EQ(PlotT_SetQuer(1, 0, 1, n, 4, 6, 0, 1, v, 0, 0, 0, 0, 0), 0);
   EXPECT_EQ(PlotT_SetQuer(1, 0, 1, n, 2, 3, 0, 1, v, 0, 0, 0, 0, 0), 1);
-  EXPECT_EQ(t.quer[1].name, "Tr ger");
+  EXPECT_EQ(t.quer[1].text, "Tr ger");
   PlotT_SetAufl(1, 120, "Z", 12.0f, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(t.nAufl, 3);
   EXPECT_DOUBLE_EQ(t.length, 12.0);
@@ -369,15 +369,15 @@ TEST(DrawingData, SettersKeepTheirLimits) {
   EXPECT_EQ(d.SetGele(1.0), 0);
   EXPECT_EQ(d.SetBettung(0.0, 10.0, 5.0), 1);
   EXPECT_EQ(d.SetBettung(5.0, 5.1, 5.0), 0);
-  C1Quer q;
+  C1PlotQuer q;
   q.Init();
-  q.typ = 0;
+  q.type = 0;
   EXPECT_EQ(d.SetQuer(1, q), 0);
-  q.typ = 1;
-  q.name = "  Balken ";
+  q.type = 1;
+  q.text = "  Balken ";
   EXPECT_EQ(d.SetQuer(50, q), 0);
   EXPECT_EQ(d.SetQuer(49, q), 1);
-  EXPECT_EQ(d.quer[49].name, "Balken");
+  EXPECT_EQ(d.quer[49].text, "Balken");
   EXPECT_EQ(d.SetLoch(100, 1, 0, 0, 0, 0), 0);
   EXPECT_EQ(d.SetLoch(1, 3, 0, 0, 0, 0), 0);
   EXPECT_EQ(d.GetLetzterLastfall(), 0);
