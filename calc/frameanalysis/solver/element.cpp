@@ -276,7 +276,7 @@ struct MemberLoad {
 }  // namespace
 
 int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten,
-                         const std::vector<int32_t>& lastfall_spalte, StabMatrix& out)
+                         const std::vector<int32_t>& lastfall_spalte, StabMatrix& out, double normalkraft)
 {
     RavoSteuersatz s{};
     dbm_get(KAP_RAVO, 1, &s);
@@ -353,8 +353,8 @@ int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten
         }
         const double d = xn - x;
         if (d >= min_interval) {
-            if (ravo_th2_funktionen(0, d, qw.f[4], true, fy) != RAVO_OK ||
-                ravo_th2_funktionen(0, d, qw.f[5], s.styp == 3, fz) != RAVO_OK)
+            if (ravo_th2_funktionen(normalkraft, d, qw.f[4], true, fy) != RAVO_OK ||
+                ravo_th2_funktionen(normalkraft, d, qw.f[5], s.styp == 3, fz) != RAVO_OK)
                 return RAVO_FEHLER;
             ravo_feld_anwenden(ravo_feldmatrix(1, d, qw, fy, fz), z);
         }

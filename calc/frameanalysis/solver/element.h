@@ -74,6 +74,7 @@ struct StabMatrix {
     std::vector<StateColumn> festeinspannung;
 };
 // lastfall_spalte maps a load-case number to its load column (1-based), 0
-// when the load case has no record.
+// when the load case has no record. normalkraft (kN, tension positive) gives
+// the member's second-order stiffness; the linear analysis passes 0.
 int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten,
-                         const std::vector<int32_t>& lastfall_spalte, StabMatrix& out);
+                         const std::vector<int32_t>& lastfall_spalte, StabMatrix& out, double normalkraft = 0);

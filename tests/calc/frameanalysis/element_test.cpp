@@ -90,6 +90,30 @@ TEST_F(MemberMatrix, UniformLoadGivesFixedEndForces)
     EXPECT_NEAR(f[2] + f[8], -10 * L, 1e-9);  // the nodes hold the load
 }
 
+// A pinned column buckles in the antisymmetric end-rotation mode when the end
+// rotational stiffness K(ry,ry) - K(ry_start, ry_end) vanishes: at the Euler
+// load pi^2 EI / L^2.
+TEST_F(MemberMatrix, EndRotationStiffnessVanishesAtTheEulerLoad)
+{
+    const double euler = std::acos(-1.0) * std::acos(-1.0) * ei / (L * L);
+    auto rotational = [&](double n) {
+        StabMatrix m;
+        EXPECT_EQ(ravo_stab_matrix(stab, identity, 0, {}, m, n), RAVO_OK);
+        return k(m, 4, 4) - k(m, 4, 10);
+    };
+    EXPECT_NEAR(rotational(0), 2 * ei / L, 1e-6 * ei);
+    double lo = 0, hi = 2 * euler;  // compression magnitudes
+    ASSERT_GT(rotational(-lo), 0);
+    ASSERT_LT(rotational(-hi), 0);
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        (rotational(-mid) > 0 ? lo : hi) = mid;
+    }
+    EXPECT_NEAR(lo, euler, 0.005 * euler);
+    // Tension stiffens the member.
+    EXPECT_GT(rotational(euler), 2 * ei / L);
+}
+
 TEST(ElementMathematics, RotationSnapsTinyTerms)
 {
     const Matrix3 r = ravo_drehmatrix(0, std::acos(-1.0) / 2, 0);
