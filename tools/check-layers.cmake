@@ -11,16 +11,17 @@ endif()
 # calc/*/CMakeLists.txt. "calc" is the top target (the driver).
 set(uses_calc/resources "")
 set(uses_calc/frame "calc/resources")
-set(uses_calc/statics "calc/frame;calc/resources")
+set(uses_calc/statics "calc/frame;calc/resources;calc/frameanalysis")
+set(uses_calc/frameanalysis "")
 set(uses_calc/section "calc/frame;calc/resources")
 set(uses_calc/design "calc/section;calc/frame;calc/resources;calc/statics")
 set(uses_calc/model "calc/design;calc/section;calc/statics;calc/frame;calc/resources")
 set(uses_calc/report "calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
 set(uses_calc/design/checks "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
 set(uses_calc/drawing "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
-set(uses_calc "calc/drawing;calc/design/checks;calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
+set(uses_calc "calc/frameanalysis;calc/drawing;calc/design/checks;calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
 set(layered_folders calc calc/resources calc/frame calc/statics calc/section calc/design calc/model calc/report
-    calc/design/checks calc/drawing)
+    calc/design/checks calc/drawing calc/frameanalysis)
 
 # The folder a file belongs to: the deepest layered folder that holds it
 # (calc/design/kernels belongs to calc/design).

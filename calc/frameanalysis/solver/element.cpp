@@ -1,0 +1,389 @@
+#include "element.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "record_database.h"
+
+namespace {
+
+constexpr double angle_zero = 1e-5;
+constexpr double min_interval = 1e-5;
+constexpr double min_pivot = 1e-150;
+constexpr double principal_axis_limit = 0.0017;
+constexpr double max_second_order_parameter = 1000;
+constexpr double series_tolerance = 1e-5;
+
+double snap(double v) { return std::fabs(v) < angle_zero ? 0.0 : v; }
+
+double flexibility(double numerator, double denominator) { return denominator > 0 ? numerator / denominator : 0.0; }
+
+// Component indices of the state vector.
+enum : int { UX, UY, UZ, RX, RY, RZ, N, VY, VZ, MX, MY, MZ };
+
+void turn_into_principal_axes(const Matrix3& t, double* v) { ravo_trans_vektor(v, 3, t, +1); }
+
+// Adds a 12-vector given in principal axes to a column in member axes.
+void add_turned(StateColumn& z, StateColumn r, const Matrix3& t)
+{
+    ravo_trans_vektor(r.data(), 12, t, -1);
+    for (int i = 0; i < 12; ++i) z[i] += r[i];
+}
+
+}  // namespace
+
+Matrix3 ravo_drehmatrix(double ax, double ay, double az)
+{
+    const double s1 = snap(std::sin(ax)), c1 = snap(std::cos(ax));
+    const double s2 = snap(std::sin(ay)), c2 = snap(std::cos(ay));
+    const double s3 = snap(std::sin(az)), c3 = snap(std::cos(az));
+    return {c3 * c2, c3 * s2 * s1 - s3 * c1, s3 * s1 + c3 * s2 * c1,
+            s3 * c2, c3 * c1 + s3 * s2 * s1, s3 * s2 * c1 - c3 * s1,
+            -s2,     c2 * s1,                c2 * c1};
+}
+
+Matrix3 ravo_drehmatrix_t(double ax, double ay, double az)
+{
+    const Matrix3 r = ravo_drehmatrix(ax, ay, az);
+    return {r[0], r[3], r[6], r[1], r[4], r[7], r[2], r[5], r[8]};
+}
+
+void ravo_trans_vektor(double* v, int32_t n, const Matrix3& t, int32_t richtung)
+{
+    for (int32_t b = 0; b + 2 < n; b += 3) {
+        const double x = v[b], y = v[b + 1], z = v[b + 2];
+        for (int i = 0; i < 3; ++i)
+            v[b + i] = richtung < 0 ? t[3 * i] * x + t[3 * i + 1] * y + t[3 * i + 2] * z
+                                    : t[i] * x + t[3 + i] * y + t[6 + i] * z;
+    }
+}
+
+void ravo_trans_matrix(double* m, int32_t n, const Matrix3& t, int32_t richtung)
+{
+    // Columns first (B T^T), then rows (T ...), blockwise.
+    const Matrix3 tt = {t[0], t[3], t[6], t[1], t[4], t[7], t[2], t[5], t[8]};
+    const Matrix3& a = richtung < 0 ? t : tt;  // block becomes a B a^T
+    for (int32_t bi = 0; bi < n; bi += 3)
+        for (int32_t bj = 0; bj < n; bj += 3) {
+            double blk[9], tmp[9];
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) blk[3 * i + j] = m[(bi + i) * n + bj + j];
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    double s = 0;
+                    for (int k = 0; k < 3; ++k) s += a[3 * i + k] * blk[3 * k + j];
+                    tmp[3 * i + j] = s;
+                }
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    double s = 0;
+                    for (int k = 0; k < 3; ++k) s += tmp[3 * i + k] * a[3 * j + k];
+                    m[(bi + i) * n + bj + j] = s;
+                }
+        }
+}
+
+Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, const RavoMate& m, bool bemessung)
+{
+    Querwerte w;
+    double iy = q.iy;
+    const double iz = q.iz;
+    const double ay = q.ay * s.ischub, az = q.az * s.ischub;
+    double e = m.emod, g = m.gmod;
+    if (bemessung && m.gammam > 0) {
+        e /= m.gammam;
+        g /= m.gammam;
+    }
+    if (std::fabs(q.alpha) > principal_axis_limit) {
+        if (s.styp == 3) {
+            const double c = std::cos(q.alpha), sn = std::sin(q.alpha);
+            w.hauptachsen = {1, 0, 0, 0, c, -sn, 0, sn, c};
+        } else {
+            const double t2 = std::tan(2 * q.alpha);
+            iy = (iy + iz) / 2 + (iy - iz) / 2 / std::sqrt(t2 * t2 + 1);
+        }
+    }
+    w.f = {flexibility(10, e * q.a), flexibility(10, g * ay), flexibility(10, g * az),
+           flexibility(1e5, g * q.it), flexibility(1e5, e * iy), flexibility(1e5, e * iz)};
+    if (s.styp == 1) w.f[3] = 1.0;
+    w.b = q.b;
+    w.h = q.h;
+    w.alphat = m.alphat;
+    return w;
+}
+
+int32_t ravo_th2_funktionen(double n, double d, double f, bool th2, Th2Funktionen& out)
+{
+    out = {1.0 / 120, 1.0 / 24, 1.0 / 6, 0.5, 1, 1, 0};
+    if (std::fabs(n) <= 1e-5 || !th2) return RAVO_OK;
+    const double e = -n * d * d * f;
+    if (std::fabs(e) > max_second_order_parameter) return RAVO_FEHLER;
+    auto series = [e](double first, int m) {
+        double t = first, sum = first;
+        for (;; m += 2) {
+            t = -t * e / ((m + 1.0) * m);
+            sum += t;
+            if (std::fabs(t) <= series_tolerance * std::fabs(sum)) break;
+        }
+        return sum;
+    };
+    out[0] = series(1.0 / 120, 6);
+    out[1] = series(1.0 / 24, 5);
+    out[2] = 1.0 / 6 - e * out[0];
+    out[3] = 0.5 - e * out[1];
+    out[4] = 1 - e * out[2];
+    out[5] = 1 - e * out[3];
+    out[6] = -e * out[4];
+    return RAVO_OK;
+}
+
+Matrix12 ravo_feldmatrix(double k, double d, const Querwerte& q, const Th2Funktionen& fy, const Th2Funktionen& fz)
+{
+    Matrix12 t{};
+    auto at = [&t](int r, int c) -> double& { return t[12 * r + c]; };
+    for (int i = 0; i < 12; ++i) at(i, i) = 1;
+    const auto& f = q.f;
+    const double d2 = d * d, d3 = d2 * d;
+    at(UX, N) = k * d * f[0];
+    at(RX, MX) = d * f[3];
+    // Bending about y.
+    at(UZ, RY) = -fy[4] * d;
+    at(UZ, VZ) = f[2] * d - fy[2] * f[4] * d3;
+    at(UZ, MY) = -fy[3] * f[4] * d2;
+    at(RY, RY) = fy[5];
+    at(RY, VZ) = fy[3] * f[4] * d2;
+    at(RY, MY) = fy[4] * f[4] * d;
+    at(MY, RY) = f[4] > 0 ? fy[6] / (d * f[4]) : 0.0;
+    at(MY, VZ) = fy[4] * d;
+    at(MY, MY) = fy[5];
+    // Bending about z.
+    at(UY, RZ) = fz[4] * d;
+    at(UY, VY) = f[1] * d - fz[2] * f[5] * d3;
+    at(UY, MZ) = fz[3] * f[5] * d2;
+    at(RZ, RZ) = fz[5];
+    at(RZ, VY) = -fz[3] * f[5] * d2;
+    at(RZ, MZ) = fz[4] * f[5] * d;
+    at(MZ, RZ) = f[5] > 0 ? fz[6] / (d * f[5]) : 0.0;
+    at(MZ, VY) = -fz[4] * d;
+    at(MZ, MZ) = fz[5];
+    ravo_trans_matrix(t.data(), 12, q.hauptachsen, -1);
+    return t;
+}
+
+Matrix12 ravo_gelenkmatrix(const double nachg[6])
+{
+    Matrix12 t{};
+    for (int i = 0; i < 12; ++i) t[13 * i] = 1;
+    for (int j = 0; j < 6; ++j) t[12 * j + 6 + j] = nachg[j];
+    return t;
+}
+
+void ravo_feld_anwenden(const Matrix12& t, std::vector<StateColumn>& columns)
+{
+    for (StateColumn& z : columns) {
+        StateColumn out{};
+        for (int r = 0; r < 12; ++r) {
+            double s = 0;
+            for (int c = 0; c < 12; ++c) s += t[12 * r + c] * z[c];
+            out[r] = s;
+        }
+        z = out;
+    }
+}
+
+void ravo_last_sprung(StateColumn& z, const double werte[6], double faktor)
+{
+    for (int j = 0; j < 6; ++j) z[j] += faktor * werte[j];
+}
+
+void ravo_last_einzel(StateColumn& z, const double werte[6], double faktor)
+{
+    for (int j = 0; j < 6; ++j) z[6 + j] -= faktor * werte[j];
+}
+
+void ravo_last_strecke(StateColumn& z, const double werte[6], double faktor, const LastIntervall& iv)
+{
+    const Querwerte& q = *iv.q;
+    const Th2Funktionen& fy = *iv.fy;
+    const Th2Funktionen& fz = *iv.fz;
+    double a[3], s[3];
+    for (int i = 0; i < 3; ++i) {
+        a[i] = faktor * (werte[i] + iv.x * werte[3 + i]);
+        s[i] = faktor * werte[3 + i] * iv.d;
+    }
+    turn_into_principal_axes(q.hauptachsen, a);
+    turn_into_principal_axes(q.hauptachsen, s);
+    const double d = iv.d, d2 = d * d, d3 = d2 * d, d4 = d3 * d;
+    const auto& f = q.f;
+    StateColumn r{};
+    r[UX] = -(a[0] / 2 + s[0] / 6) * d2 * f[0] * iv.k;
+    r[UY] = (s[1] * fz[0] + a[1] * fz[1]) * d4 * f[5] - (a[1] / 2 + s[1] / 6) * f[1] * d2;
+    r[UZ] = (s[2] * fy[0] + a[2] * fy[1]) * d4 * f[4] - (a[2] / 2 + s[2] / 6) * f[2] * d2;
+    r[RY] = -(s[2] * fy[1] + a[2] * fy[2]) * f[4] * d3;
+    r[RZ] = (s[1] * fz[1] + a[1] * fz[2]) * f[5] * d3;
+    r[N] = -(a[0] + s[0] / 2) * d;
+    r[VY] = -(a[1] + s[1] / 2) * d;
+    r[VZ] = -(a[2] + s[2] / 2) * d;
+    r[MY] = -(s[2] * fy[2] + a[2] * fy[3]) * d2;
+    r[MZ] = (s[1] * fz[2] + a[1] * fz[3]) * d2;
+    add_turned(z, r, q.hauptachsen);
+}
+
+void ravo_last_torsion(StateColumn& z, const double werte[6], double faktor, const LastIntervall& iv)
+{
+    const double ma = faktor * (werte[0] + iv.x * werte[3]);
+    const double dm = faktor * werte[3] * iv.d;
+    z[RX] += -(ma / 2 + dm / 6) * iv.d * iv.d * iv.q->f[3];
+    z[MX] += -(ma + dm / 2) * iv.d;
+}
+
+int32_t ravo_randwert_loese(std::vector<StateColumn>& columns)
+{
+    const size_t ncol = columns.size();
+    auto a = [&columns](size_t r, size_t c) -> double& { return columns[c][r]; };
+    for (size_t p = 0; p < 12; ++p) {
+        size_t best = p;
+        for (size_t r = p + 1; r < 12; ++r)
+            if (std::fabs(a(r, p)) > std::fabs(a(best, p))) best = r;
+        if (std::fabs(a(best, p)) < min_pivot) return RAVO_FEHLER;
+        if (best != p)
+            for (size_t c = 0; c < ncol; ++c) std::swap(a(p, c), a(best, c));
+        for (size_t r = 0; r < 12; ++r) {
+            if (r == p) continue;
+            const double t = a(r, p) / a(p, p);
+            if (t == 0) continue;
+            for (size_t c = p; c < ncol; ++c) a(r, c) -= t * a(p, c);
+        }
+    }
+    for (size_t r = 0; r < 12; ++r) {
+        const double piv = a(r, r);
+        for (size_t c = 12; c < ncol; ++c) a(r, c) /= piv;
+    }
+    return RAVO_OK;
+}
+
+namespace {
+
+struct MemberLoad {
+    int32_t spalte;  // load column, 1-based
+    int32_t ltyp;
+    double xa, xe;
+    double werte[6];
+};
+
+
+}  // namespace
+
+int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten,
+                         const std::vector<int32_t>& lastfall_spalte, StabMatrix& out, double normalkraft)
+{
+    RavoSteuersatz s{};
+    dbm_get(KAP_RAVO, 1, &s);
+    const double laenge = stab.laenge;
+    const auto column_of = [&](int32_t ilf) {
+        return ilf > 0 && ilf < static_cast<int32_t>(lastfall_spalte.size()) ? lastfall_spalte[ilf] : 0;
+    };
+
+    // Segments: sections, materials, end positions; self-weight pseudo loads.
+    struct Segment {
+        RavoQuer quer;
+        RavoMate mate;
+        double xe;
+    };
+    std::vector<Segment> segmente;
+    std::vector<MemberLoad> lasten;
+    const double g = std::sqrt(s.grav[0] * s.grav[0] + s.grav[1] * s.grav[1] + s.grav[2] * s.grav[2]);
+    double x = 0;
+    for (int32_t w = 0; w < std::clamp(stab.nabs, 1, ravo_max_segments); ++w) {
+        Segment seg{};
+        if (dbm_get(KAP_QUER, stab.iquer[w], &seg.quer) == 0 || dbm_get(KAP_MATE, seg.quer.imat, &seg.mate) == 0)
+            return RAVO_FEHLER;
+        const double xa = x;
+        x = stab.nabs <= 1 ? laenge : std::min(laenge, x + stab.labs[w]);
+        seg.xe = x;
+        segmente.push_back(seg);
+        const int32_t spalte = column_of(s.lfeigen);
+        if (spalte > 0 && g > 0) {
+            const double q = seg.quer.a * seg.mate.gamma * 0.0001;
+            MemberLoad l{spalte, 13, xa, x, {}};
+            double v[3] = {q * s.grav[0] / g, q * s.grav[1] / g, q * s.grav[2] / g};
+            // Global into member axes: R^T v.
+            for (int i = 0; i < 3; ++i) l.werte[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+            lasten.push_back(l);
+        }
+    }
+    if (segmente.empty()) return RAVO_FEHLER;
+    segmente.back().xe = laenge;
+    for (int32_t i = 0; i < stab.nlast; ++i) {
+        RavoLast l{};
+        if (dbm_get(KAP_LAST, stab.ilast + i, &l) == 0) continue;
+        const int32_t spalte = column_of(l.ilf);
+        if (spalte == 0 || l.ltyp < 7) continue;
+        MemberLoad m{spalte, l.ltyp, l.xa, l.xe, {}};
+        std::memcpy(m.werte, l.norm, sizeof m.werte);
+        lasten.push_back(m);
+    }
+
+    // State matrix: 24 fixed columns and one per load column.
+    std::vector<StateColumn> z(ravo_state_fixed_columns + spalten, StateColumn{});
+    for (int j = 0; j < 6; ++j) {
+        z[j][6 + j] = 1;
+        z[12 + j][j] = 1;
+    }
+    RavoGele gelenk{};
+    if (stab.gelenka > 0 && dbm_get(KAP_GELE, stab.gelenka, &gelenk) != 0)
+        ravo_feld_anwenden(ravo_gelenkmatrix(gelenk.nachg), z);
+
+    x = 0;
+    size_t seg_index = segmente.size();
+    Querwerte qw;
+    Th2Funktionen fy{}, fz{};
+    while (laenge - x >= min_interval) {
+        size_t next = 0;
+        while (next + 1 < segmente.size() && segmente[next].xe <= x + 1e-12) ++next;
+        double xn = std::min(laenge, segmente[next].xe);
+        for (const MemberLoad& l : lasten) {
+            if (l.xa > x && l.xa < xn) xn = l.xa;
+            if (l.xe > x && l.xe < xn) xn = l.xe;
+        }
+        if (next != seg_index) {
+            seg_index = next;
+            qw = ravo_querwerte(s, segmente[next].quer, segmente[next].mate, false);
+        }
+        const double d = xn - x;
+        if (d >= min_interval) {
+            if (ravo_th2_funktionen(normalkraft, d, qw.f[4], true, fy) != RAVO_OK ||
+                ravo_th2_funktionen(normalkraft, d, qw.f[5], s.styp == 3, fz) != RAVO_OK)
+                return RAVO_FEHLER;
+            ravo_feld_anwenden(ravo_feldmatrix(1, d, qw, fy, fz), z);
+        }
+        const LastIntervall iv{x, d, 1, &qw, &fy, &fz};
+        for (const MemberLoad& l : lasten) {
+            if (!(l.xa < xn && x < l.xe)) continue;
+            if (!(l.ltyp > 12 || l.xe <= xn)) continue;
+            if (!(l.ltyp < 13 || d >= min_interval)) continue;
+            StateColumn& col = z[ravo_state_fixed_columns + l.spalte - 1];
+            if (l.ltyp == 7 || l.ltyp == 8)
+                ravo_last_sprung(col, l.werte, 1);
+            else if (l.ltyp >= 9 && l.ltyp <= 12)
+                ravo_last_einzel(col, l.werte, 1);
+            else if (l.ltyp >= 13 && l.ltyp <= 21)
+                ravo_last_strecke(col, l.werte, 1, iv);
+            else if (l.ltyp == 22)
+                ravo_last_torsion(col, l.werte, 1, iv);
+        }
+        x = xn;
+    }
+    if (stab.gelenke > 0 && dbm_get(KAP_GELE, stab.gelenke, &gelenk) != 0)
+        ravo_feld_anwenden(ravo_gelenkmatrix(gelenk.nachg), z);
+    for (int j = 0; j < 6; ++j) {
+        z[6 + j][6 + j] = 1;
+        z[18 + j][j] = -1;
+    }
+    if (ravo_randwert_loese(z) != RAVO_OK) return RAVO_FEHLER;
+    for (int rr = 0; rr < 12; ++rr)
+        for (int c = 0; c < 12; ++c) out.k[12 * rr + c] = z[12 + c][rr];
+    out.festeinspannung.assign(z.begin() + ravo_state_fixed_columns, z.end());
+    return RAVO_OK;
+}
