@@ -157,6 +157,9 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
     data.BuildReportTables(tables, shortIndicator, present);
 
     std::string reportFile;
+    // A report of its own is named after the position's file; a document
+    // without a file has no name to give it.
+    if (data.bSeparateFile && position_name(document).empty()) return;
     if (data.bSeparateFile) {
         const std::string name = position_name(document);
         reportFile = document_folder(document) + sys::SafeBaseName(name + ".bew.rtf");
