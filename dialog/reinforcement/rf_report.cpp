@@ -81,10 +81,10 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list)
         table.AddNumberCell(row, 1, e.xe.GetValue(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 2, e.greatest, "", 0, 2, kCellRight);
         table.AddTextCell(row, 3,
-                          e.bMatte ? e.sMatte : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
+                          e.bMatte ? sys::Utf8ToCp1252(e.sMatte) : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, e.desc, kCellRight);
+        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
         anyShort |= e.bShort;
     }
     return anyShort;
@@ -109,7 +109,7 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list)
                                  e.dist.GetValue(), static_cast<long>(e.multiplicity)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, e.desc, kCellRight);
+        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
         anyShort |= e.bShort;
     }
     return anyShort;
