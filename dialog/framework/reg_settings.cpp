@@ -82,6 +82,28 @@ void CRegSettings::GetInt(const char* section, const char* key, int* value, int 
         *value = static_cast<int>(parsed);
 }
 
+void CRegSettings::GetDouble(const char* section, const char* key, double* value, double dflt)
+{
+    *value = dflt;
+    std::string path = kProgramKey;
+    if (section && *section)
+        path += std::string("\\") + section;
+    std::string text;
+    if (!ReadText(path, key, text))
+        return;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str())
+        *value = parsed;
+}
+
+std::string CRegSettings::GetTemplate()
+{
+    std::string text;
+    ReadText(kProgramKey, "Vorlage", text);
+    return text;
+}
+
 std::string CRegSettings::DefaultNorm()
 {
     std::string text;

@@ -38,6 +38,11 @@ public:
     // *value = dflt, then the value named key under the program key (plus
     // "\" and section when section is not empty), read as a decimal integer.
     static void GetInt(const char* section, const char* key, int* value, int dflt);
+    // *value = dflt, then the value read as a decimal number.
+    static void GetDouble(const char* section, const char* key, double* value, double dflt);
+    // The report template of the module ("Vorlage" under the program key,
+    // "" when absent).
+    static std::string GetTemplate();
     // "defaultNorm" under the VidorUZU key ("" when absent).
     static std::string DefaultNorm();
 };

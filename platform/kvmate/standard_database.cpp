@@ -97,6 +97,26 @@ const Grade& Normal(double fck)
     return kConcrete.back();
 }
 
+struct Bar {
+    const char* name;
+    double ds, as;
+};
+const std::array<Bar, 11> kBars = {{
+    {"BSt 500 S d=6", 6, 0.283},   {"BSt 500 S d=8", 8, 0.503},   {"BSt 500 S d=10", 10, 0.785},
+    {"BSt 500 S d=12", 12, 1.131}, {"BSt 500 S d=14", 14, 1.539}, {"BSt 500 S d=16", 16, 2.011},
+    {"BSt 500 S d=20", 20, 3.142}, {"BSt 500 S d=25", 25, 4.909}, {"BSt 500 S d=28", 28, 6.158},
+    {"BSt 500 S d=32", 32, 8.042}, {"BSt 500 S d=40", 40, 12.566},
+}};
+
+struct Mesh {
+    const char* name;
+    double asx;
+};
+const std::array<Mesh, 11> kMeshes = {{
+    {"Q188A", 1.88}, {"Q257A", 2.57}, {"Q335A", 3.35}, {"Q424A", 4.24}, {"Q524A", 5.24}, {"Q636A", 6.36},
+    {"R188A", 1.88}, {"R257A", 2.57}, {"R335A", 3.35}, {"R424A", 4.24}, {"R524A", 5.24},
+}};
+
 }  // namespace
 
 bool WriteStandardDatabase(const std::string& path)
@@ -171,6 +191,28 @@ bool WriteStandardDatabase(const std::string& path)
             Property(o, "Es", 200000.0);
             Property(o, "epsilon_uk", s.epsUk);
             Property(o, "gamma_s", 1.15);
+        }
+    }
+    // Reinforcing bars, DIN 488-2:2009 Table 1 (nominal cross-sections in cm2),
+    // and the stock meshes of DIN 488-4:2009 (longitudinal areas in cm2/m).
+    const int32_t reinforcement = Named(root, "Typ", "Bewehrung");
+    {
+        const int32_t n = Named(Named(reinforcement, "Kategorie", "Betonstahl"), "Norm", "DIN 488");
+        int priority = 0;
+        for (const Bar& b : kBars) {
+            const int32_t o = Named(n, "Objekt", b.name);
+            KVDOM_SetInt(o, "Prioritaet", priority++);
+            Property(o, "ds", b.ds);
+            Property(o, "As", b.as);
+        }
+    }
+    {
+        const int32_t n = Named(Named(reinforcement, "Kategorie", "Lagermatten"), "Norm", "DIN 488:2008");
+        int priority = 0;
+        for (const Mesh& m : kMeshes) {
+            const int32_t o = Named(n, "Objekt", m.name);
+            KVDOM_SetInt(o, "Prioritaet", priority++);
+            Property(o, "Asx", m.asx);
         }
     }
     const bool ok = KVDOM_SaveDocAs(doc, path.c_str()) == 1;

@@ -128,6 +128,7 @@ TEST(FrameCallByName, ReinforcementPartIsStoredForTheReport)
     int32_t doc = MakePosition();
     int32_t root = KVDOM_GetRootElement(doc);
     int32_t rfData = KVDOM_AddChildElement(KVDOM_FindFirstChild(root, "input"), "rfData");
+    KVDOM_SetInt(KVDOM_AddChildElement(rfData, "settings"), "bOutputTable", 1);
     Dll_CallRF_CreateRTF("dlgLintrB", rfData, 0);  // no report part wanted
     EXPECT_EQ(KVDOM_FindFirstChild(root, "rtfFiles"), 0);
     Dll_CallRF_CreateRTF("dlgLintrB", rfData, -1);  // any non-zero flag asks for it
@@ -136,7 +137,7 @@ TEST(FrameCallByName, ReinforcementPartIsStoredForTheReport)
     std::string part(static_cast<std::size_t>(KVDOM_GetBinDataLength(rtfFiles, "RFData")), '\0');
     KVDOM_GetBinData(rtfFiles, "RFData", part.data(), static_cast<int32_t>(part.size()));
     EXPECT_EQ(part.rfind("{\\rtf1", 0), 0u);
-    EXPECT_NE(part.find("kein Bewehrungsvorschlag"), std::string::npos);
+    EXPECT_NE(part.find("Statisch erforderliche Bewehrung"), std::string::npos);
     KVDOM_CloseDoc(doc);
 }
 

@@ -215,7 +215,9 @@ class SectionsReinforcement : public SectionsRecords {
   }
   void Settings(int separate) {
     const int32_t rf = KVDOM_AddChildElement(SITZUNG.inputElement, "rfData");
-    KVDOM_SetInt(KVDOM_AddChildElement(rf, "settings"), "bSeparateFile", separate);
+    const int32_t settings = KVDOM_AddChildElement(rf, "settings");
+    KVDOM_SetInt(settings, "bSeparateFile", separate);
+    KVDOM_SetInt(settings, "bOutputTable", 1);
   }
   float Aso(int record) {
     UEBERGABESATZ r;
@@ -246,8 +248,8 @@ TEST_F(SectionsReinforcement, PartIsIncludedThroughTheRunsOwnFile) {
 TEST_F(SectionsReinforcement, SeparateFileModeStillAsksForThePart) {
   Settings(1);
   BEWEHRUNG(1);
-  // The library got the report flag (its stand-in stores the part), nothing is included here.
-  EXPECT_GT(KVDOM_GetBinDataLength(Child(SITZUNG.rootElement, "rtfFiles"), "RFData"), 0);
+  // The library got the report flag and wrote its own file: no part is stored, nothing is included here.
+  EXPECT_EQ(KVDOM_GetBinDataLength(Child(SITZUNG.rootElement, "rtfFiles"), "RFData"), 0);
   EXPECT_EQ(Count("IR_RTFINCEX"), 0);
   EXPECT_FLOAT_EQ(Aso(6), 3.14f);
 }

@@ -1,0 +1,409 @@
+// Reinforcement data: the document form "rfData", the bar and mesh tables of
+// the material database, and the area curves in the position document.
+#include "rf_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "kvdom.h"
+#include "mate_handler.h"
+#include "reg_settings.h"
+#include "variable_table.h"
+
+std::vector<RFBarType> RFData::BarTable;
+std::vector<RFMeshType> RFData::MeshTable;
+
+namespace {
+
+// Entry lists longer than this are taken as a damaged document.
+constexpr int32_t kMaxEntries = 10000;
+
+// A text attribute of any length.
+std::string read_text(int32_t element, const char* name)
+{
+    const int32_t length = KVDOM_GetStringLength(element, name);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    KVDOM_GetStringP(element, name, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+CFormulaValue read_value(int32_t element, const char* name, int valuesOnly)
+{
+    CFormulaValue value = CFormulaValue::ReadFromDoc(element, name);
+    if (valuesOnly) value = KVDOM_GetDouble(element, name);
+    return value;
+}
+
+std::string entry_name(const char* stem, std::size_t i)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, "%s_%ld", stem, static_cast<long>(i));
+    return name;
+}
+
+template <class Entry>
+void read_list(int32_t parent, const char* listName, const char* stem, std::vector<Entry>& list, int valuesOnly)
+{
+    const int32_t element = KVDOM_FindFirstChild(parent, listName);
+    const int32_t n = std::clamp<int32_t>(KVDOM_GetInt(element, "num"), 0, kMaxEntries);
+    list.resize(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i].ReadData(KVDOM_FindFirstChild(element, entry_name(stem, i).c_str()), valuesOnly);
+}
+
+template <class Entry>
+void write_list(int32_t parent, const char* listName, const char* stem, std::vector<Entry>& list)
+{
+    const int32_t element = KVDOM_AddChildElement(parent, listName);
+    KVDOM_SetInt(element, "num", static_cast<int32_t>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i].WriteData(KVDOM_AddChildElement(element, entry_name(stem, i).c_str()));
+}
+
+struct PathField {
+    const char* name;
+    std::string RFData::*field;
+};
+const PathField kPathFields[] = {
+    {"pathReqTopAS", &RFData::pathReqTopAS},   {"pathReqBotAS", &RFData::pathReqBotAS},
+    {"pathReqTopBotAS", &RFData::pathReqTopBotAS}, {"pathReqSymAS", &RFData::pathReqSymAS},
+    {"pathReqShearAS", &RFData::pathReqShearAS}, {"pathExTopAS", &RFData::pathExTopAS},
+    {"pathExBotAS", &RFData::pathExBotAS},     {"pathExSymAS", &RFData::pathExSymAS},
+    {"pathExShearAS", &RFData::pathExShearAS}, {"titleExTopAS", &RFData::titleExTopAS},
+    {"titleExBotAS", &RFData::titleExBotAS},   {"titleExSymAS", &RFData::titleExSymAS},
+    {"titleExShearAS", &RFData::titleExShearAS},
+};
+
+// The element at a "\"-separated path below the document's root; the empty
+// path names the root.
+int32_t element_by_path(int32_t document, const std::string& path)
+{
+    int32_t element = KVDOM_GetRootElement(document);
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '\\')) {
+        const auto first = part.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            part.clear();
+        } else {
+            part = part.substr(first, part.find_last_not_of(' ') - first + 1);
+        }
+        element = KVDOM_FindFirstChild(element, part.c_str());
+    }
+    return element;
+}
+
+// The points of a curve element, n groups of `width` single-precision reals;
+// the count is limited to what the binary block holds.
+std::vector<float> read_points(int32_t element, int width, int32_t& n)
+{
+    n = KVDOM_GetInt(element, "dataLength");
+    const int32_t bytes = KVDOM_GetBinDataLength(element, "data");
+    const int32_t fits = bytes / (4 * width);
+    n = std::clamp<int32_t>(n, 0, fits);
+    std::vector<float> data(static_cast<std::size_t>(n) * static_cast<std::size_t>(width));
+    if (n > 0) KVDOM_GetBinData(element, "data", data.data(), static_cast<int32_t>(data.size() * 4));
+    return data;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Entries
+
+void CNodeList::Parse()
+{
+    numbers.clear();
+    if (text.empty()) return;
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ','))
+        numbers.push_back(static_cast<int>(std::strtol(item.c_str(), nullptr, 10)));
+}
+
+void RFRebar::ReadData(int32_t element, int valuesOnly)
+{
+    xa = read_value(element, "xa", valuesOnly);
+    xe = read_value(element, "xe", valuesOnly);
+    bMatte = KVDOM_GetInt(element, "bMatte");
+    bDia = KVDOM_GetInt(element, "bDia");
+    bNum = KVDOM_GetInt(element, "bNum");
+    if (!bDia) dia = KVDOM_GetInt(element, "dia");
+    if (!bNum) num = KVDOM_GetInt(element, "num");
+    if (bMatte) sMatte = read_text(element, "sMatte");
+    desc = read_text(element, "desc");
+}
+
+void RFRebar::WriteData(int32_t element)
+{
+    CFormulaValue::WriteToDoc(element, "xa", xa);
+    CFormulaValue::WriteToDoc(element, "xe", xe);
+    KVDOM_SetInt(element, "bMatte", bMatte);
+    KVDOM_SetInt(element, "bDia", bDia);
+    KVDOM_SetInt(element, "bNum", bNum);
+    if (!bDia) KVDOM_SetInt(element, "dia", dia);
+    if (!bNum) KVDOM_SetInt(element, "num", num);
+    if (bMatte) KVDOM_SetString(element, "sMatte", sMatte.c_str());
+    KVDOM_SetString(element, "desc", desc.c_str());
+}
+
+void RFStirrup::ReadData(int32_t element, int valuesOnly)
+{
+    xa = read_value(element, "xa", valuesOnly);
+    xe = read_value(element, "xe", valuesOnly);
+    bDia = KVDOM_GetInt(element, "bDia");
+    bDist = KVDOM_GetInt(element, "bDist");
+    multiplicity = KVDOM_GetIntWithDefault(element, "multiplicity", 2, 0);
+    if (!bDia) dia = KVDOM_GetInt(element, "dia");
+    if (!bDist) dist = read_value(element, "dist", valuesOnly);
+    desc = read_text(element, "desc");
+}
+
+void RFStirrup::WriteData(int32_t element)
+{
+    CFormulaValue::WriteToDoc(element, "xa", xa);
+    CFormulaValue::WriteToDoc(element, "xe", xe);
+    KVDOM_SetInt(element, "bDia", bDia);
+    KVDOM_SetInt(element, "bDist", bDist);
+    KVDOM_SetInt(element, "multiplicity", multiplicity);
+    if (!bDia) KVDOM_SetInt(element, "dia", dia);
+    if (!bDist) CFormulaValue::WriteToDoc(element, "dist", dist);
+    KVDOM_SetString(element, "desc", desc.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// RFData
+
+RFData::RFData()
+{
+    LoadBarTable();
+    LoadMeshTable();
+}
+
+void RFData::LoadBarTable()
+{
+    BarTable.clear();
+    CMateHandler& mate = CMateHandler::Instance();
+    std::vector<std::string> names;
+    mate.GetObjects("Bewehrung", "Betonstahl", "DIN 488", names);
+    for (const std::string& name : names) {
+        const CMaterial m = mate.GetMaterial("Bewehrung", "Betonstahl", "DIN 488", name);
+        BarTable.push_back({name, std::atoi(m.GetValue("ds").c_str()), std::atof(m.GetValue("As").c_str()), 1});
+    }
+}
+
+void RFData::LoadMeshTable()
+{
+    MeshTable.clear();
+    CMateHandler& mate = CMateHandler::Instance();
+    std::vector<std::string> names;
+    mate.GetObjects("Bewehrung", "Lagermatten", "DIN 488:2008", names);
+    for (const std::string& name : names) {
+        const CMaterial m = mate.GetMaterial("Bewehrung", "Lagermatten", "DIN 488:2008", name);
+        MeshTable.push_back({name, std::atof(m.GetValue("Asx").c_str())});
+    }
+}
+
+void RFData::Reset()
+{
+    for (AreaCurve* c : {&reqTop, &reqBot, &reqSym, &reqShear, &exTop, &exBot, &exShear}) c->clear();
+    top.clear();
+    bot.clear();
+    sym.clear();
+    stirrups.clear();
+}
+
+void RFData::SetContext(CVariableTable& table)
+{
+    m_pVarTable = &table;
+    for (auto* list : {&top, &bot, &sym})
+        for (RFRebar& e : *list) e.xa.m_pVarTable = e.xe.m_pVarTable = &table;
+    for (RFStirrup& s : stirrups) s.xa.m_pVarTable = s.xe.m_pVarTable = s.dist.m_pVarTable = &table;
+}
+
+void RFData::ReadData(int32_t element, int valuesOnly)
+{
+    m_hDoc = KVDOM_GetDocument(element);
+    bSymetric = KVDOM_GetInt(element, "bSymetric");
+    if (bSymetric == 0) {
+        read_list(element, "rebarTop", "rebar", top, valuesOnly);
+        read_list(element, "rebarBot", "rebar", bot, valuesOnly);
+    } else {
+        read_list(element, "rebarSym", "rebar", sym, valuesOnly);
+    }
+    read_list(element, "stirrups", "stirrup", stirrups, valuesOnly);
+    const int32_t settings = KVDOM_FindFirstChild(element, "settings");
+    if (settings > 0) {
+        bOutputGraphic = KVDOM_GetInt(settings, "bOutputGraphic");
+        bOutputTable = KVDOM_GetInt(settings, "bOutputTable");
+        iScale = KVDOM_GetInt(settings, "iScale");
+        roundStirrupDist = KVDOM_GetDouble(settings, "roundStirrupDist");
+        maxStirrupDist = KVDOM_GetDoubleWithDefault(settings, "maxStirrupDist", 20.0, 0);
+        bRebarEven = KVDOM_GetInt(settings, "bRebarEven");
+        bRebarMin2 = KVDOM_GetInt(settings, "bRebarMin2");
+        rebarBlacklist.text = read_text(settings, "rebarBlacklist");
+        stirrupBlacklist.text = read_text(settings, "stirrupBlacklist");
+        rebarBlacklist.Parse();
+        stirrupBlacklist.Parse();
+        bSeparateFile = KVDOM_GetInt(settings, "bSeparateFile");
+        sTemplate = read_text(settings, "template");
+        tFactor = KVDOM_GetDoubleWithDefault(settings, "tFactor", 1.0, 0);
+        if (sTemplate.empty()) sTemplate = CRegSettings::GetTemplate();
+    }
+    for (const PathField& p : kPathFields) this->*p.field = read_text(element, p.name);
+}
+
+void RFData::WriteData(int32_t element)
+{
+    KVDOM_SetInt(element, "bSymetric", bSymetric);
+    if (bSymetric == 0) {
+        write_list(element, "rebarTop", "rebar", top);
+        write_list(element, "rebarBot", "rebar", bot);
+    } else {
+        write_list(element, "rebarSym", "rebar", sym);
+    }
+    write_list(element, "stirrups", "stirrup", stirrups);
+    int32_t settings = KVDOM_FindFirstChild(element, "settings");
+    if (settings <= 0) settings = KVDOM_AddChildElement(element, "settings");
+    KVDOM_SetInt(settings, "bOutputGraphic", bOutputGraphic);
+    KVDOM_SetInt(settings, "bOutputTable", bOutputTable);
+    KVDOM_SetInt(settings, "iScale", iScale);
+    KVDOM_SetDouble(settings, "roundStirrupDist", roundStirrupDist);
+    KVDOM_SetDouble(settings, "maxStirrupDist", maxStirrupDist);
+    KVDOM_SetInt(settings, "bRebarEven", bRebarEven);
+    KVDOM_SetInt(settings, "bRebarMin2", bRebarMin2);
+    KVDOM_SetString(settings, "rebarBlacklist", rebarBlacklist.text.c_str());
+    KVDOM_SetString(settings, "stirrupBlacklist", stirrupBlacklist.text.c_str());
+    KVDOM_SetInt(settings, "bSeparateFile", bSeparateFile);
+    KVDOM_SetString(settings, "template", sTemplate.c_str());
+    KVDOM_SetDouble(settings, "tFactor", tFactor);
+    for (const PathField& p : kPathFields) KVDOM_SetString(element, p.name, (this->*p.field).c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Area curves
+
+void CurveCopy(AreaCurve& destination, const AreaCurve& source) { destination = source; }
+
+double CurveMaxOver(const AreaCurve& curve, double a, double b)
+{
+    double best = -1e10;
+    bool found = false;
+    for (std::size_t k = 0; k + 1 < curve.size(); k += 2) {
+        const double x = curve[k];
+        if (x - a > -kCurveTolerance && x - b < kCurveTolerance) {
+            found = true;
+            if (curve[k + 1] > best) best = curve[k + 1];
+        }
+    }
+    return found ? best : 0.0;
+}
+
+void CurveSetOver(AreaCurve& curve, double value, double a, double b)
+{
+    for (std::size_t k = 0; k + 1 < curve.size(); k += 2)
+        if (curve[k] - a > -kCurveTolerance && curve[k] - b < kCurveTolerance) curve[k + 1] = value;
+}
+
+void CurveAddOver(AreaCurve& curve, double number, double a, double b)
+{
+    for (std::size_t k = 0; k + 1 < curve.size(); k += 2)
+        if (curve[k] - a > -kCurveTolerance && curve[k] - b < kCurveTolerance) curve[k + 1] += number;
+}
+
+void CurveInsertPoint(AreaCurve& curve, double x)
+{
+    const std::size_t n = curve.size() / 2;
+    if (n < 2) return;
+    for (std::size_t k = 1; k < n; ++k) {
+        const double x0 = curve[2 * k - 2], v0 = curve[2 * k - 1];
+        const double x1 = curve[2 * k], v1 = curve[2 * k + 1];
+        if (x - x0 > kCurveTolerance && x1 - x > kCurveTolerance) {
+            const double v = v0 + (x - x0) / (x1 - x0) * (v1 - v0);
+            curve.insert(curve.begin() + static_cast<std::ptrdiff_t>(2 * k), {x, v});
+            return;
+        }
+    }
+}
+
+void RFData::ReadRequiredCurves(int32_t document)
+{
+    if (pathReqTopAS.empty() && pathReqBotAS.empty()) {
+        if (!pathReqTopBotAS.empty())
+            ReadTopBotCurve(document, pathReqTopBotAS, reqTop, reqBot);
+        else
+            ReadRequiredCurve(document, pathReqSymAS, reqSym);
+    } else {
+        ReadRequiredCurve(document, pathReqTopAS, reqTop);
+        ReadRequiredCurve(document, pathReqBotAS, reqBot);
+    }
+    ReadRequiredCurve(document, pathReqShearAS, reqShear);
+}
+
+void RFData::ReadRequiredCurve(int32_t document, const std::string& path, AreaCurve& curve)
+{
+    const int32_t element = element_by_path(document, path);
+    if (KVDOM_GetInt(element, "type") != 0) return;
+    int32_t n = 0;
+    const std::vector<float> data = read_points(element, 2, n);
+    curve.assign(data.begin(), data.end());
+}
+
+void RFData::ReadTopBotCurve(int32_t document, const std::string& path, AreaCurve& topCurve, AreaCurve& bottom)
+{
+    const int32_t element = element_by_path(document, path);
+    const int32_t type = KVDOM_GetInt(element, "type");
+    if (type != 0 && type != 2) return;
+    int32_t n = 0;
+    const std::vector<float> data = read_points(element, type == 2 ? 3 : 2, n);
+    topCurve.assign(2 * static_cast<std::size_t>(n), 0.0);
+    bottom.assign(2 * static_cast<std::size_t>(n), 0.0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        double x, t, b;
+        if (type == 2) {
+            x = data[3 * i];
+            t = std::fabs(data[3 * i + 1]);
+            b = std::fabs(data[3 * i + 2]);
+        } else {
+            x = data[2 * i];
+            const double v = data[2 * i + 1];
+            t = v < 0.0 ? std::fabs(v) : 0.0;
+            b = v < 0.0 ? 0.0 : v;
+        }
+        topCurve[2 * i] = bottom[2 * i] = x;
+        topCurve[2 * i + 1] = t;
+        bottom[2 * i + 1] = b;
+    }
+}
+
+void RFData::WriteExistingCurves(int32_t document)
+{
+    if (!pathReqTopAS.empty() && !pathExTopAS.empty()) WriteExistingCurve(document, pathExTopAS, titleExTopAS, exTop);
+    if (!pathReqBotAS.empty() && !pathExBotAS.empty()) WriteExistingCurve(document, pathExBotAS, titleExBotAS, exBot);
+    if (!pathReqTopBotAS.empty()) {
+        if (!pathExTopAS.empty()) WriteExistingCurve(document, pathExTopAS, titleExTopAS, exTop);
+        if (!pathExBotAS.empty()) WriteExistingCurve(document, pathExBotAS, titleExBotAS, exBot);
+    }
+    if (!pathReqShearAS.empty() && !pathExShearAS.empty())
+        WriteExistingCurve(document, pathExShearAS, titleExShearAS, exShear);
+}
+
+void RFData::WriteExistingCurve(int32_t document, const std::string& path, const std::string& title,
+                                const AreaCurve& curve)
+{
+    if (curve.size() < 2) return;
+    const std::vector<float> data(curve.begin(), curve.end());
+    const int32_t root = KVDOM_GetRootElement(document);
+    KVDOM_SetStringByPath(root, path.c_str(), "title", title.c_str());
+    const int32_t element = KVDOM_GetHandleByPath(root, path.c_str());
+    KVDOM_SetInt(element, "bAbsolut", 1);
+    KVDOM_SetInt(element, "type", 0);
+    KVDOM_SetInt(element, "dataLength", static_cast<int32_t>(data.size() / 2));
+    KVDOM_SetString(element, "unit", "cm\xc2\xb2");
+    KVDOM_SetBinData(element, "data", static_cast<int32_t>(data.size() * 4), data.data(), 1);
+}

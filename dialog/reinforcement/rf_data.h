@@ -1,0 +1,139 @@
+// Reinforcement data of a position: the bar, mesh and stirrup entries laid
+// along the beam, the settings of the proposal and its report, the paths of
+// the area curves in the position document, and the curves themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formula_value.h"
+
+class CVariableTable;
+
+// (x, value) pairs in ascending x; two pairs at one x make a jump.
+using AreaCurve = std::vector<double>;
+
+constexpr double kCurveTolerance = 0.0001;
+
+void CurveCopy(AreaCurve& destination, const AreaCurve& source);
+double CurveMaxOver(const AreaCurve& curve, double a, double b);
+void CurveSetOver(AreaCurve& curve, double value, double a, double b);
+void CurveAddOver(AreaCurve& curve, double number, double a, double b);
+void CurveInsertPoint(AreaCurve& curve, double x);
+
+// Comma-separated integers and the integers parsed from them.
+struct CNodeList {
+    std::string text;
+    std::vector<int> numbers;
+    void Parse();
+};
+
+struct RFBarType {
+    std::string name;
+    int ds = 0;        // mm
+    double As = 0.0;   // cm2 of one bar
+    int enabled = 1;
+};
+
+struct RFMeshType {
+    std::string name;
+    double Asx = 0.0;  // cm2/m
+};
+
+double BarArea(double d, double n);
+double StirrupArea(double d, double s, double m);
+
+class RFRebar {
+public:
+    CFormulaValue xa, xe;
+    int bMatte = 0, bDia = 0, bNum = 0;
+    std::string sMatte;
+    int dia = 0, num = 0;
+    std::string desc;
+    double greatest = 0.0, requirement = 0.0, provided = 0.0;
+    int bShort = 0;
+
+    void ReadData(int32_t element, int valuesOnly);
+    void WriteData(int32_t element);
+    void Choose(const std::vector<RFBarType>& bars, const std::vector<RFMeshType>& meshes, int even, int min2);
+};
+
+class RFStirrup {
+public:
+    CFormulaValue xa, xe;
+    int bDia = 0, bDist = 1, multiplicity = 2, dia = 8;
+    CFormulaValue dist;
+    std::string desc;
+    double requirement = 0.0, provided = 0.0;
+    int bShort = 0;
+
+    void ReadData(int32_t element, int valuesOnly);
+    void WriteData(int32_t element);
+    void Choose(const std::vector<RFBarType>& bars, double round, double maxDist);
+};
+
+class CRtfTable;
+
+class RFData {
+public:
+    RFData();
+    virtual ~RFData() = default;
+
+    AreaCurve reqTop, reqBot, reqSym, reqShear;
+    AreaCurve exTop, exBot, exShear;
+    int bSymetric = 0;
+    std::string pathReqTopAS, pathReqBotAS, pathReqTopBotAS, pathReqSymAS, pathReqShearAS;
+    std::string pathExTopAS, pathExBotAS, pathExSymAS, pathExShearAS;
+    std::string titleExTopAS, titleExBotAS, titleExSymAS, titleExShearAS;
+    int bOutputGraphic = 0, bOutputTable = 0, iScale = 0;
+    double tFactor = 1.0;
+    int bRebarEven = 0, bRebarMin2 = 0;
+    CNodeList rebarBlacklist, stirrupBlacklist;
+    int bSeparateFile = 0;
+    std::string sTemplate;
+    double roundStirrupDist = 5.0, maxStirrupDist = 20.0;
+    double pictureWidth = 0.0, pictureHeight = 0.0;
+    int32_t m_hDoc = 0;
+    std::vector<RFRebar> top, bot, sym;
+    std::vector<RFStirrup> stirrups;
+    CVariableTable* m_pVarTable = nullptr;
+
+    static std::vector<RFBarType> BarTable;
+    static std::vector<RFMeshType> MeshTable;
+    static void LoadBarTable();
+    static void LoadMeshTable();
+
+    void Reset();
+    void SetContext(CVariableTable& table);
+    void ReadData(int32_t element, int valuesOnly);
+    void WriteData(int32_t element);
+
+    // Area curves in the document.
+    void ReadRequiredCurves(int32_t document);
+    static void ReadRequiredCurve(int32_t document, const std::string& path, AreaCurve& curve);
+    static void ReadTopBotCurve(int32_t document, const std::string& path, AreaCurve& top, AreaCurve& bottom);
+    void WriteExistingCurves(int32_t document);
+    static void WriteExistingCurve(int32_t document, const std::string& path, const std::string& title,
+                                   const AreaCurve& curve);
+
+    // Proposal and check.
+    bool BendingListsProposed() const;
+    void Propose();
+    static void ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
+                            const CNodeList& blacklist);
+    static void ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing);
+    static void ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round,
+                                double maxDist, const CNodeList& blacklist);
+    static void ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing);
+
+    // Diagrams: index 1 top, 2 bottom, 4 stirrups are drawn when their list
+    // is proposed. Pictures go as metafiles into the given folder.
+    bool DiagramDue(int index) const;
+    void CreatePictures(std::string names[5], double widths[5], const std::string& folder);
+
+    // Report tables (index 1 top, 2 bottom, 3 symmetric, 4 stirrups).
+    void BuildReportTables(CRtfTable tables[5], int& shortIndicator, int present[5]);
+    static int WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list);
+    static int WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list);
+};

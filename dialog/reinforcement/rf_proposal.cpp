@@ -1,0 +1,213 @@
+// Proposal and check of the bars, meshes and stirrups laid along the beam:
+// each entry gets the requirement it has to cover, the values it leaves to
+// the proposal are chosen, and the provided areas make the existing curves.
+#include <algorithm>
+#include <cmath>
+
+#include "rf_data.h"
+
+namespace {
+
+constexpr double kPiOver400 = 0.007853981633974483;
+// An entry falls short when it provides less than its requirement by more
+// than this (cm2 or cm2/m): the table areas are rounded to three decimals.
+constexpr double kShortTolerance = 0.01;
+// No entry is proposed with more bars than this; a requirement that needs
+// more is reported as not covered.
+constexpr int kMaxBarCount = 999;
+// Widening of an entry's region for the stirrup requirement, and the margin
+// kept free at the ends of a nested bar region.
+constexpr double kRegionMargin = 0.001;
+
+void apply_blacklist(const CNodeList& blacklist)
+{
+    for (RFBarType& t : RFData::BarTable)
+        t.enabled = std::find(blacklist.numbers.begin(), blacklist.numbers.end(), t.ds) == blacklist.numbers.end();
+}
+
+void clamp_negative(AreaCurve& curve)
+{
+    for (std::size_t k = 1; k < curve.size(); k += 2)
+        if (curve[k] < 0.0) curve[k] = 0.0;
+}
+
+// True when entry f lies inside entry e without having the same region.
+bool nested_in(double fa, double fe, double ea, double ee)
+{
+    return (fa - ea > -kCurveTolerance && ee - fe > kCurveTolerance) ||
+           (fa - ea > kCurveTolerance && ee - fe > -kCurveTolerance);
+}
+
+template <class Entry, class Combine>
+void existing_curve(const AreaCurve& required, std::vector<Entry>& list, AreaCurve& existing, Combine combine)
+{
+    existing.clear();
+    if (list.empty()) return;
+    existing = required;
+    bool any = false;
+    for (std::size_t k = 0; k + 1 < existing.size(); k += 2) {
+        const double x = existing[k];
+        double value = 0.0;
+        for (Entry& e : list)
+            if (e.xa.GetValue() - kCurveTolerance < x && x < e.xe.GetValue() + kCurveTolerance)
+                value = combine(value, e.provided);
+        if (value > 0.0) {
+            existing[k + 1] = value;
+            any = true;
+        }
+    }
+    if (!any) existing.clear();
+}
+
+}  // namespace
+
+double BarArea(double d, double n) { return d * (n * d) * kPiOver400; }
+
+double StirrupArea(double d, double s, double m) { return d * (100.0 / s * m * d) * kPiOver400; }
+
+void RFRebar::Choose(const std::vector<RFBarType>& bars, const std::vector<RFMeshType>& meshes, int even, int min2)
+{
+    bShort = 0;
+    if (bMatte) {
+        for (const RFMeshType& m : meshes)
+            if (m.name == sMatte) provided = m.Asx;
+        bShort = provided < requirement - kShortTolerance;
+        return;
+    }
+    if (bDia && !bars.empty()) {
+        const RFBarType* chosen = &bars.back();
+        for (const RFBarType& t : bars)
+            if (t.enabled && num * t.As >= requirement) {
+                chosen = &t;
+                break;
+            }
+        dia = chosen->ds;
+    }
+    if (bNum) {
+        const double perBar = BarArea(dia, 1.0);
+        if (requirement <= 0.0) {
+            num = 0;
+        } else if (!(perBar > 0.0)) {
+            num = 0;  // no diameter to count with: the entry is reported short below
+        } else {
+            const double needed = std::ceil(requirement / perBar - 1e-9);
+            num = needed > kMaxBarCount ? kMaxBarCount : std::max(0, static_cast<int>(needed));
+            while (num > 0 && BarArea(dia, num - 1) >= requirement) --num;
+            if (num < kMaxBarCount && BarArea(dia, num) < requirement) ++num;
+        }
+        if (num > 0) {
+            if (min2 && num == 1) num = 2;
+            if (even && num % 2 == 1) ++num;
+        }
+    }
+    provided = BarArea(dia, num);
+    // The check compares what is laid with what is required, whichever
+    // values the user fixed and whichever the proposal chose.
+    bShort = provided < requirement - kShortTolerance;
+}
+
+void RFStirrup::Choose(const std::vector<RFBarType>& bars, double round, double maxDist)
+{
+    bShort = 0;
+    if (bDia && !bars.empty()) {
+        const double spacing = dist.GetValue();
+        const RFBarType* chosen = &bars.back();
+        if (spacing > 0.0)
+            for (const RFBarType& t : bars)
+                if (t.enabled && multiplicity * t.As * 100.0 / spacing >= requirement) {
+                    chosen = &t;
+                    break;
+                }
+        dia = chosen->ds;
+    }
+    if (bDist) {
+        const double perMetreAt100 = StirrupArea(dia, 100.0, multiplicity);
+        double spacing;
+        if (std::fabs(requirement) < 0.0001 || !(perMetreAt100 > 0.0))
+            spacing = maxDist;  // no legs or no diameter: reported short below
+        else
+            spacing = 100.0 / (requirement / perMetreAt100);
+        if (spacing > round && std::fabs(round) > 0.0001) spacing = std::floor(spacing / round) * round;
+        if (spacing > maxDist) spacing = maxDist;
+        if (maxDist < 0.0001) spacing = 20.0;
+        dist = spacing;
+    }
+    const double spacing = dist.GetValue();
+    provided = spacing > 0.0 ? StirrupArea(dia, spacing, multiplicity) : 0.0;
+    bShort = provided < requirement - kShortTolerance;
+}
+
+bool RFData::BendingListsProposed() const
+{
+    return (!pathReqTopAS.empty() && !pathReqBotAS.empty()) || !pathReqTopBotAS.empty();
+}
+
+void RFData::Propose()
+{
+    if (BendingListsProposed()) {
+        ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist);
+        ExistingBarCurve(reqBot, bot, exBot);
+        ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist);
+        ExistingBarCurve(reqTop, top, exTop);
+    }
+    if (!pathReqSymAS.empty()) ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist);
+    if (!pathReqShearAS.empty()) {
+        ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist);
+        ExistingStirrupCurve(reqShear, stirrups, exShear);
+    }
+}
+
+void RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
+                         const CNodeList& blacklist)
+{
+    apply_blacklist(blacklist);
+    AreaCurve remaining;
+    CurveCopy(remaining, required);
+    for (RFRebar& e : list) {
+        CurveInsertPoint(remaining, e.xa.GetValue());
+        CurveInsertPoint(remaining, e.xe.GetValue());
+    }
+    for (RFRebar& e : list) {
+        const double ea = e.xa.GetValue(), ee = e.xe.GetValue();
+        AreaCurve working = remaining;
+        for (RFRebar& f : list) {
+            if (&f == &e) continue;
+            const double fa = f.xa.GetValue(), fe = f.xe.GetValue();
+            if (nested_in(fa, fe, ea, ee)) CurveSetOver(working, 0.0, fa + kRegionMargin, fe - kRegionMargin);
+        }
+        e.requirement = CurveMaxOver(working, ea, ee);
+        e.greatest = CurveMaxOver(remaining, ea, ee);
+        e.Choose(BarTable, MeshTable, even, min2);
+        CurveAddOver(remaining, -e.provided, ea, ee);
+        clamp_negative(remaining);
+    }
+}
+
+void RFData::ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing)
+{
+    existing_curve(required, list, existing, [](double sum, double area) { return sum + area; });
+}
+
+void RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round,
+                             double maxDist, const CNodeList& blacklist)
+{
+    apply_blacklist(blacklist);
+    AreaCurve remaining;
+    CurveCopy(remaining, required);
+    for (RFStirrup& e : list) {
+        CurveInsertPoint(remaining, e.xa.GetValue());
+        CurveInsertPoint(remaining, e.xe.GetValue());
+    }
+    for (RFStirrup& e : list) {
+        const double ea = e.xa.GetValue(), ee = e.xe.GetValue();
+        e.requirement = remaining.empty() ? 0.0 : CurveMaxOver(remaining, ea - kRegionMargin, ee + kRegionMargin);
+        e.Choose(BarTable, round, maxDist);
+        CurveAddOver(remaining, -e.provided, ea + kRegionMargin, ee - kRegionMargin);
+        clamp_negative(remaining);
+    }
+}
+
+void RFData::ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing)
+{
+    existing_curve(required, list, existing, [](double best, double area) { return std::max(best, area); });
+}

@@ -1,0 +1,209 @@
+// The reinforcement report and the export RF_CreateRTF: the proposal for a
+// position's "rfData", the existing curves written back into the document,
+// and the report part with its tables (and diagrams where they are drawn).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "kvdom.h"
+#include "kvrrtfx_report.h"
+#include "rf_data.h"
+#include "rf_report.h"
+#include "rtf_table.h"
+#include "system.h"
+#include "textlator.h"
+
+namespace {
+
+constexpr char kBarSign = '\xd8';  // the diameter sign in code page 1252
+
+std::string translate(const char* text) { return LOC_Translate("KVR Ausgabe", "vektra_o_common", "RFData", text); }
+
+struct Scale {
+    double factor;
+    long number;
+};
+// Drawing scale by iScale; index 0 is the natural size without a scale line.
+constexpr Scale kScales[] = {{0.0, 0}, {10.0, 10}, {5.0, 20}, {4.0, 25}, {2.0, 50},
+                             {1.0, 100}, {0.5, 200}, {0.25, 400}, {0.1, 1000}};
+
+const char* const kSectionTitles[5] = {"", "Obere Biegebewehrung", "Untere Biegebewehrung", "",
+                                       "Schubbewehrung"};
+
+void table_header(CRtfTable& table, const char* areaUnit)
+{
+    const char* const titles[] = {"Von", "bis", "Erf. AS", "Bewehrung", "Vorh. AS", "Bemerkung"};
+    for (int c = 0; c < 6; ++c) table.AddTextCell(0, c, translate(titles[c]), 0);
+    const std::string unit = std::string("[") + areaUnit + "]";
+    const std::string units[] = {"[m]", "[m]", unit, "", unit};
+    for (int c = 0; c < 5; ++c) table.AddTextCell(1, c, units[c], 0);
+    table.SetRowFlags(0, kCellHeader);
+    table.SetRowFlags(1, kCellHeader);
+}
+
+// The name of the document's file without folder and without its extension.
+std::string position_name(int32_t document)
+{
+    const int32_t length = KVDOM_GetCompleteFileNameLength(document);
+    std::string name(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    KVDOM_GetCompleteFileNameP(document, name.data(), static_cast<int32_t>(name.size()));
+    name.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    const auto slash = name.find_last_of("/\\");
+    name = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (name.size() > 4) name.resize(name.size() - 4);
+    return name;
+}
+
+std::string document_folder(int32_t document)
+{
+    const int32_t length = KVDOM_GetCompleteFileNameLength(document);
+    std::string name(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    KVDOM_GetCompleteFileNameP(document, name.data(), static_cast<int32_t>(name.size()));
+    name.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    const auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+}  // namespace
+
+int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list)
+{
+    const int n = static_cast<int>(list.size());
+    table.Init(n + 2, 6, 16.0);
+    table_header(table, "cm\xb2");
+    const int widths[] = {10, 10, 10, 10, 10, 20};
+    for (int c = 0; c < 6; ++c) table.SetColumnWidth(c, widths[c]);
+    int anyShort = 0;
+    for (int i = 0; i < n; ++i) {
+        RFRebar& e = list[static_cast<std::size_t>(i)];
+        const int row = i + 2;
+        table.AddNumberCell(row, 0, e.xa.GetValue(), "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 1, e.xe.GetValue(), "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 2, e.greatest, "", 0, 2, kCellRight);
+        table.AddTextCell(row, 3,
+                          e.bMatte ? sys::Utf8ToCp1252(e.sMatte) : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
+                          kCellRight | kCellBold);
+        table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
+        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
+        anyShort |= e.bShort;
+    }
+    return anyShort;
+}
+
+int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list)
+{
+    const int n = static_cast<int>(list.size());
+    table.Init(n + 2, 6, 16.0);
+    table_header(table, "cm\xb2/m");
+    const int widths[] = {10, 10, 10, 30, 10, 20};
+    for (int c = 0; c < 6; ++c) table.SetColumnWidth(c, widths[c]);
+    int anyShort = 0;
+    for (int i = 0; i < n; ++i) {
+        RFStirrup& e = list[static_cast<std::size_t>(i)];
+        const int row = i + 2;
+        table.AddNumberCell(row, 0, e.xa.GetValue(), "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 1, e.xe.GetValue(), "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 2, e.requirement, "", 0, 2, kCellRight);
+        table.AddTextCell(row, 3,
+                          format_text(translate("%c%ld a=%.1lf cm (%ld-schn.)").c_str(), kBarSign, static_cast<long>(e.dia),
+                                 e.dist.GetValue(), static_cast<long>(e.multiplicity)),
+                          kCellRight | kCellBold);
+        table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
+        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
+        anyShort |= e.bShort;
+    }
+    return anyShort;
+}
+
+void RFData::BuildReportTables(CRtfTable tables[5], int& shortIndicator, int present[5])
+{
+    if (BendingListsProposed()) {
+        shortIndicator |= WriteRebarTable(tables[1], top);
+        shortIndicator |= WriteRebarTable(tables[2], bot);
+        present[1] = !top.empty();
+        present[2] = !bot.empty();
+    }
+    if (!pathReqSymAS.empty()) {
+        shortIndicator |= WriteRebarTable(tables[3], sym);
+        present[3] = !sym.empty();
+    }
+    if (!pathReqShearAS.empty()) {
+        shortIndicator |= WriteStirrupTable(tables[4], stirrups);
+        present[4] = !stirrups.empty();
+    }
+}
+
+void CreateReinforcementReport(int32_t element, int32_t flag)
+{
+    const int32_t document = KVDOM_GetDocument(element);
+    RFData data;
+    data.ReadData(element, 1);
+    data.ReadRequiredCurves(document);
+    data.Propose();
+    data.WriteExistingCurves(document);
+    if (flag == 0) return;
+    if (!data.bOutputGraphic && !data.bOutputTable && !data.bSeparateFile) return;
+
+    // Scratch files of this call live in a private folder of their own, which
+    // goes with everything in it when the call ends (also after an error).
+    sys::TempFolder scratch;
+    std::string names[5];
+    double widths[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    data.CreatePictures(names, widths, scratch.path());
+
+    CRtfTable tables[5];
+    int shortIndicator = 0;
+    int present[5] = {0, 0, 0, 0, 0};
+    data.BuildReportTables(tables, shortIndicator, present);
+
+    std::string reportFile;
+    // A report of its own is named after the position's file; a document
+    // without a file has no name to give it.
+    if (data.bSeparateFile && position_name(document).empty()) return;
+    if (data.bSeparateFile) {
+        const std::string name = position_name(document);
+        reportFile = document_folder(document) + sys::SafeBaseName(name + ".bew.rtf");
+        std::string options = std::string("nologo") + '\0' + "Vorlage=" + data.sTemplate + '\0' + '\0';
+        KVRRTFX_OpenReport(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
+        KVRRTFX_WriteParagraph(
+            2, format_text(translate("Statisch erforderliche Bewehrung f\xfcr Position %s").c_str(), name.c_str()).c_str());
+    } else {
+        reportFile = scratch.file("RFData.tmp.rtf");
+        const std::string options = std::string("nologo") + '\0' + '\0';
+        KVRRTFX_OpenReport(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
+        KVRRTFX_WriteParagraph(2, translate("Statisch erforderliche Bewehrung").c_str());
+    }
+    if (shortIndicator) {
+        KVRRTFX_WriteParagraph(0, "");
+        KVRRTFX_WriteParagraph(0, translate("\\cf6ACHTUNG: Die vorhandene Bewehrung deckt nicht an allen Stellen "
+                                            "die erforderliche Bewehrung ab!")
+                                      .c_str());
+        KVRRTFX_WriteParagraph(0, "");
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (!present[i] || !data.DiagramDue(i)) continue;
+        KVRRTFX_WriteParagraph(3, translate(kSectionTitles[i]).c_str());
+        if (data.bOutputGraphic && !names[i].empty()) {
+            if (data.iScale >= 1 && data.iScale <= 8) {
+                const Scale& scale = kScales[data.iScale];
+                KVRRTFX_WriteParagraph(0, format_text(translate("Zeichnungsma\xdfstab: 1 : %ld").c_str(), scale.number).c_str());
+                KVRRTFX_PictureFile(names[i].c_str(), 0, widths[i] * scale.factor, 0.0);
+            } else {
+                KVRRTFX_PictureFile(names[i].c_str(), 0, 0.0, 0.0);
+            }
+            KVRRTFX_WriteParagraph(0, "");
+        }
+        if (data.bOutputTable && tables[i].Rows() > 2) tables[i].Write(ReportTableSink());
+    }
+    KVRRTFX_CloseReport(0);
+
+    if (!data.bSeparateFile) {
+        const int32_t root = KVDOM_GetRootElement(document);
+        int32_t rtfFiles = KVDOM_FindFirstChild(root, "rtfFiles");
+        if (rtfFiles <= 0) rtfFiles = KVDOM_AddChildElement(root, "rtfFiles");
+        KVDOM_StoreFileInAttr(rtfFiles, "RFData", reportFile.c_str(), 1);
+        std::remove(reportFile.c_str());
+    }
+    for (const std::string& name : names)
+        if (!name.empty()) std::remove(name.c_str());
+}

@@ -1,0 +1,201 @@
+// The table writer of the reinforcement report.
+#include "rtf_table.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "kvrrtfx_report.h"
+
+namespace {
+
+// The report library opens a row by defining its cells; the widths of the
+// table stand for every row, and a row is framed as a table cell grid.
+class ReportSink : public RtfTableSink {
+public:
+    void DefineTable(int columns, const double* widths) override { m_widths.assign(widths, widths + columns); }
+    void BeginRow(int /*header*/) override
+    {
+        KVRRTFX_TableRow(static_cast<int>(m_widths.size()), m_widths.data());
+        KVRRTFX_TableFrame(1);
+        m_rowOpen = true;
+    }
+    void CellText(const std::string& text) override
+    {
+        if (!m_rowOpen) BeginRow(0);
+        KVRRTFX_TableCell(text.c_str());
+        if (++m_cells >= static_cast<int>(m_widths.size())) {
+            m_cells = 0;
+            m_rowOpen = false;
+        }
+    }
+    void EndTable() override
+    {
+        KVRRTFX_TableEnd();
+        m_rowOpen = false;
+        m_cells = 0;
+    }
+
+private:
+    std::vector<double> m_widths;
+    bool m_rowOpen = false;
+    int m_cells = 0;
+};
+
+}  // namespace
+
+std::string format_text(const char* pattern, ...)
+{
+    std::va_list args;
+    va_start(args, pattern);
+    std::va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, pattern, copy);
+    va_end(copy);
+    std::string text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), pattern, args);
+    va_end(args);
+    text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    return text;
+}
+
+RtfTableSink& ReportTableSink()
+{
+    static ReportSink sink;
+    return sink;
+}
+
+// ---------------------------------------------------------------------------
+// Cells
+
+void CRtfTableCell::Write(RtfTableSink& /*sink*/) {}
+std::string CRtfTableCell::GetText() { return {}; }
+std::string CRtfTableCell::GetValueText() { return {}; }
+
+std::string CRtfTableCell::FormatCodes() const
+{
+    std::string codes;
+    if (m_flags & kCellLeft) codes = "\\ql ";
+    if (m_flags & kCellRight) codes = "\\qr ";
+    if (m_flags & kCellCentre) codes = "\\qc ";
+    if (m_flags & kCellBold) codes += "\\b ";
+    if (m_flags & kCellItalic) codes += "\\i ";
+    return codes;
+}
+
+void CRtfTextCell::Write(RtfTableSink& sink) { sink.CellText(FormatCodes() + m_text); }
+
+std::string CRtfNumberCell::FixedText()
+{
+    if (std::fabs(m_value) < 1e-12) m_value = 0.0;
+    return format_text("%.*lf%s%s", m_decimals, m_value, m_unit.empty() ? "" : " ", m_unit.c_str());
+}
+
+void CRtfNumberCell::Write(RtfTableSink& sink)
+{
+    if (m_scientific == 0) {
+        sink.CellText(FormatCodes() + FixedText());
+        return;
+    }
+    const char* separator = m_unit.empty() ? "" : " ";
+    const double p = std::pow(10.0, m_decimals);
+    long k = 0;
+    if (m_value > p)
+        k = static_cast<long>(std::log10(m_value));
+    else if (m_value >= 0.01 || !(m_value > 0.0)) {
+        // Plain form; a value of 0 or below has no exponent.
+        sink.CellText(format_text("%.*lf%s%s", m_decimals, m_value, separator, m_unit.c_str()));
+        return;
+    } else {
+        k = static_cast<long>(std::log10(m_value) - 1.0);
+    }
+    sink.CellText(format_text("%.*lf%c10{\\super %ld}%s%s", m_decimals, m_value / std::pow(10.0, static_cast<double>(k)),
+                         '\xb7', k, separator, m_unit.c_str()));
+}
+
+std::string CRtfNumberCell::GetText() { return FixedText(); }
+
+std::string CRtfNumberCell::GetValueText() { return format_text("%lg", m_value); }
+
+// ---------------------------------------------------------------------------
+// Table
+
+void CRtfTable::Clear()
+{
+    m_cells.clear();
+    m_rows = m_columns = 0;
+    m_totalWidth = 0.0;
+}
+
+void CRtfTable::Init(int rows, int columns, double totalWidth)
+{
+    Clear();
+    m_rows = rows > 0 ? rows : 0;
+    m_columns = columns > 0 ? columns : 0;
+    m_totalWidth = totalWidth;
+    m_cells.resize(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns));
+    m_widths.assign(static_cast<std::size_t>(m_columns), 10);
+}
+
+void CRtfTable::SetColumnWidth(int column, int width)
+{
+    if (column >= 0 && column < m_columns) m_widths[static_cast<std::size_t>(column)] = width;
+}
+
+void CRtfTable::SetCell(int row, int column, std::unique_ptr<CRtfTableCell> cell)
+{
+    if (!Inside(row, column)) return;
+    m_cells[static_cast<std::size_t>(row * m_columns + column)] = std::move(cell);
+}
+
+void CRtfTable::AddTextCell(int row, int column, const std::string& text, int flags)
+{
+    SetCell(row, column, std::make_unique<CRtfTextCell>(text, flags));
+}
+
+void CRtfTable::AddNumberCell(int row, int column, double value, const std::string& unit, int scientific,
+                              int decimals, int flags)
+{
+    SetCell(row, column, std::make_unique<CRtfNumberCell>(value, unit, scientific, decimals, flags));
+}
+
+CRtfTableCell* CRtfTable::Cell(int row, int column) const
+{
+    return Inside(row, column) ? m_cells[static_cast<std::size_t>(row * m_columns + column)].get() : nullptr;
+}
+
+void CRtfTable::SetCellFlags(int row, int column, int flags)
+{
+    if (CRtfTableCell* cell = Cell(row, column)) cell->m_flags = flags;
+}
+
+void CRtfTable::SetRowFlags(int row, int flags)
+{
+    for (int c = 0; c < m_columns; ++c) SetCellFlags(row, c, flags);
+}
+
+void CRtfTable::Write(RtfTableSink& sink)
+{
+    double sum = 0.0;
+    for (int w : m_widths) sum += w;
+    if (sum == 0.0 || m_columns == 0) return;
+    std::vector<double> widths;
+    for (int w : m_widths) widths.push_back(w * m_totalWidth / sum);
+    sink.DefineTable(m_columns, widths.data());
+    for (int r = 0; r < m_rows; ++r) {
+        bool opened = false;
+        for (int c = 0; c < m_columns; ++c) {
+            CRtfTableCell* cell = Cell(r, c);
+            if (cell == nullptr) {
+                sink.CellText("");
+                continue;
+            }
+            if (!opened) {
+                sink.BeginRow((cell->m_flags & kCellHeader) ? 1 : 0);
+                opened = true;
+            }
+            cell->Write(sink);
+        }
+    }
+    sink.EndTable();
+}

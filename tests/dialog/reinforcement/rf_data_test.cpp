@@ -1,0 +1,170 @@
+// Reinforcement data in the document and the area curves.
+#include <gtest/gtest.h>
+
+#include "kvdom.h"
+#include "rf_data.h"
+
+namespace {
+
+int32_t new_rfdata(int32_t& doc)
+{
+    doc = KVDOM_CreateDoc("t");
+    return KVDOM_AddChildElement(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input"), "rfData");
+}
+
+TEST(RFDataTables, BarAndMeshTablesComeFromTheMaterialDatabase)
+{
+    RFData data;
+    ASSERT_EQ(RFData::BarTable.size(), 11u);
+    EXPECT_EQ(RFData::BarTable.front().ds, 6);
+    EXPECT_EQ(RFData::BarTable.back().ds, 40);
+    EXPECT_NEAR(RFData::BarTable[5].As, 2.011, 1e-9);  // d = 16 mm, DIN 488-2
+    ASSERT_FALSE(RFData::MeshTable.empty());
+    EXPECT_EQ(RFData::MeshTable.front().name, "Q188A");
+    EXPECT_NEAR(RFData::MeshTable.front().Asx, 1.88, 1e-9);
+}
+
+TEST(RFDataDocument, DefaultsOfMissingAttributes)
+{
+    int32_t doc = 0;
+    const int32_t rf = new_rfdata(doc);
+    const int32_t st = KVDOM_AddChildElement(rf, "stirrups");
+    KVDOM_SetInt(st, "num", 1);
+    KVDOM_SetInt(KVDOM_AddChildElement(st, "stirrup_0"), "bDia", 1);
+    const int32_t settings = KVDOM_AddChildElement(rf, "settings");
+    KVDOM_SetString(settings, "rebarBlacklist", " 8 , 10 ,12 ");
+    RFData data;
+    data.ReadData(rf, 1);
+    ASSERT_EQ(data.stirrups.size(), 1u);
+    EXPECT_EQ(data.stirrups[0].multiplicity, 2);
+    EXPECT_EQ(data.stirrups[0].dia, 8);
+    EXPECT_DOUBLE_EQ(data.maxStirrupDist, 20.0);
+    EXPECT_DOUBLE_EQ(data.tFactor, 1.0);
+    EXPECT_DOUBLE_EQ(data.roundStirrupDist, 0.0);
+    EXPECT_EQ(data.rebarBlacklist.numbers, (std::vector<int>{8, 10, 12}));
+    EXPECT_TRUE(data.stirrupBlacklist.numbers.empty());
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(RFDataDocument, WriteAndReadBackSymmetricAndFormulas)
+{
+    int32_t doc = 0;
+    const int32_t rf = new_rfdata(doc);
+    RFData data;
+    data.bSymetric = 1;
+    data.top.resize(1);
+    data.sym.resize(2);
+    data.sym[1].bDia = 1;
+    data.sym[1].dia = 16;
+    data.sym[1].num = 3;
+    data.sym[1].desc = std::string(300, 'x');  // longer than any fixed buffer
+    data.sym[0].xa = CFormulaValue("1+1");
+    data.pathReqSymAS = "result\\A";
+    data.WriteData(rf);
+    EXPECT_EQ(KVDOM_FindFirstChild(rf, "rebarTop"), 0);
+    EXPECT_GT(KVDOM_FindFirstChild(rf, "rebarSym"), 0);
+    EXPECT_EQ(KVDOM_GetAttrHandle(KVDOM_GetHandleByPath(rf, "rebarSym\\rebar_1"), "dia"), 0);
+
+    RFData back;
+    back.top.resize(3);
+    back.ReadData(rf, 1);
+    EXPECT_EQ(back.top.size(), 3u);  // not read with a symmetric layout
+    ASSERT_EQ(back.sym.size(), 2u);
+    EXPECT_EQ(back.sym[1].dia, 0);
+    EXPECT_EQ(back.sym[1].num, 3);
+    EXPECT_EQ(back.sym[1].desc.size(), 300u);
+    EXPECT_TRUE(back.sym[0].xa.IsNumber());
+    EXPECT_DOUBLE_EQ(back.sym[0].xa.GetValue(), 2.0);
+    EXPECT_EQ(back.pathReqSymAS, "result\\A");
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(RFDataDocument, DamagedListCountsAreBounded)
+{
+    int32_t doc = 0;
+    const int32_t rf = new_rfdata(doc);
+    KVDOM_SetInt(KVDOM_AddChildElement(rf, "rebarTop"), "num", -5);
+    KVDOM_SetInt(KVDOM_AddChildElement(rf, "rebarBot"), "num", 2000000000);
+    RFData data;
+    data.ReadData(rf, 1);
+    EXPECT_TRUE(data.top.empty());
+    EXPECT_LE(data.bot.size(), 10000u);
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(AreaCurves, Operations)
+{
+    AreaCurve c = {2.0, 1.0, 3.0, 3.0};
+    CurveInsertPoint(c, 2.00005);
+    EXPECT_EQ(c.size(), 4u);
+    CurveInsertPoint(c, 2.5);
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_DOUBLE_EQ(c[3], 2.0);
+    CurveInsertPoint(c, 7.0);
+    EXPECT_EQ(c.size(), 6u);
+    const AreaCurve negative = {0.0, -3.0, 1.0, -1.0, 2.0, 5.0};
+    EXPECT_DOUBLE_EQ(CurveMaxOver(negative, 0.0, 1.0), -1.0);
+    EXPECT_DOUBLE_EQ(CurveMaxOver(negative, 5.0, 6.0), 0.0);
+}
+
+void put_curve(int32_t doc, const char* path, int type, const std::vector<float>& values, int n)
+{
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetStringByPath(root, path, "title", "t");
+    const int32_t e = KVDOM_GetHandleByPath(root, path);
+    KVDOM_SetInt(e, "type", type);
+    KVDOM_SetInt(e, "dataLength", n);
+    KVDOM_SetBinData(e, "data", static_cast<int32_t>(values.size() * 4), values.data(), 1);
+}
+
+TEST(AreaCurves, CombinedCurveFormsAndDamagedLengths)
+{
+    int32_t doc = 0;
+    new_rfdata(doc);
+    put_curve(doc, "result\\F0", 0, {1.0f, -2.5f, 4.0f, 3.0f}, 2);
+    put_curve(doc, "result\\F2", 2, {1.0f, -2.0f, 1.5f}, 1);
+    put_curve(doc, "result\\Long", 0, {1.0f, 2.0f}, 1000);  // claims more than it holds
+    AreaCurve top, bot;
+    RFData::ReadTopBotCurve(doc, "result\\F0", top, bot);
+    EXPECT_EQ(top, (AreaCurve{1.0, 2.5, 4.0, 0.0}));
+    EXPECT_EQ(bot, (AreaCurve{1.0, 0.0, 4.0, 3.0}));
+    RFData::ReadTopBotCurve(doc, "result\\F2", top, bot);
+    EXPECT_EQ(top, (AreaCurve{1.0, 2.0}));
+    EXPECT_EQ(bot, (AreaCurve{1.0, 1.5}));
+    AreaCurve c;
+    RFData::ReadRequiredCurve(doc, "result\\Long", c);
+    EXPECT_EQ(c, (AreaCurve{1.0, 2.0}));
+    RFData::ReadRequiredCurve(doc, "result\\Missing", c);
+    EXPECT_TRUE(c.empty());  // a path naming no element gives an empty curve
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(AreaCurves, SeparatePathsWinAndExistingCurveForm)
+{
+    int32_t doc = 0;
+    new_rfdata(doc);
+    put_curve(doc, "result\\T", 0, {0.0f, 1.0f, 2.0f, 1.0f}, 2);
+    put_curve(doc, "result\\TB", 0, {0.0f, 9.0f, 2.0f, 9.0f}, 2);
+    RFData data;
+    data.pathReqTopAS = "result\\T";
+    data.pathReqTopBotAS = "result\\TB";
+    data.ReadRequiredCurves(doc);
+    EXPECT_EQ(data.reqTop, (AreaCurve{0.0, 1.0, 2.0, 1.0}));
+    EXPECT_TRUE(data.reqBot.empty());
+
+    data.pathReqShearAS = "x";
+    data.pathExShearAS = "result\\Bewehrung\\S";
+    data.titleExShearAS = "Schub";
+    data.exShear = {0.0, 2.5, 1.0, 2.5};
+    data.WriteExistingCurves(doc);
+    const int32_t e = KVDOM_GetHandleByPath(KVDOM_GetRootElement(doc), "result\\Bewehrung\\S");
+    char unit[16] = {};
+    KVDOM_GetStringP(e, "unit", unit, sizeof unit);
+    EXPECT_STREQ(unit, "cm\xc2\xb2");
+    EXPECT_EQ(KVDOM_GetInt(e, "bAbsolut"), 1);
+    EXPECT_EQ(KVDOM_GetInt(e, "dataLength"), 2);
+    EXPECT_EQ(KVDOM_GetBinDataLength(e, "data"), 16);
+    KVDOM_CloseDoc(doc);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The reinforcement report and its export.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kvdom.h"
+#include "rf_report.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReinforcementReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old = fs::current_path();
+        dir = fs::temp_directory_path() / ("rfreport_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        doc = KVDOM_CreateDoc("t");
+        const int32_t root = KVDOM_GetRootElement(doc);
+        rf = KVDOM_AddChildElement(KVDOM_AddChildElement(root, "input"), "rfData");
+        KVDOM_SetString(rf, "pathReqTopBotAS", "result\\Extremals\\Biegebewehrung");
+        KVDOM_SetString(rf, "pathExTopAS", "result\\Bewehrung\\Biegebewehrung_oben_vorhanden");
+        KVDOM_SetString(rf, "pathExBotAS", "result\\Bewehrung\\Biegebewehrung_unten_vorhanden");
+        KVDOM_SetStringByPath(root, "result\\Extremals\\Biegebewehrung", "title", "x");
+        const int32_t c = KVDOM_GetHandleByPath(root, "result\\Extremals\\Biegebewehrung");
+        const float data[] = {0.0f, 0.0f, 2.0f, 5.0f, 0.0f, 4.0f, 10.0f, 0.0f, 0.0f};
+        KVDOM_SetInt(c, "type", 2);
+        KVDOM_SetInt(c, "dataLength", 3);
+        KVDOM_SetBinData(c, "data", sizeof data, data, 1);
+        const int32_t bot = KVDOM_AddChildElement(rf, "rebarBot");
+        KVDOM_SetInt(bot, "num", 1);
+        const int32_t e = KVDOM_AddChildElement(bot, "rebar_0");
+        KVDOM_SetDouble(e, "xa", 0.0);
+        KVDOM_SetDouble(e, "xe", 10.0);
+        KVDOM_SetInt(e, "dia", 10);
+        KVDOM_SetInt(e, "num", 2);  // 1.57 cm2 against 4.0: short
+        KVDOM_AddChildElement(rf, "rebarTop");
+        settings = KVDOM_AddChildElement(rf, "settings");
+    }
+    void TearDown() override
+    {
+        KVDOM_CloseDoc(doc);
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    int32_t Child(const char* path) { return KVDOM_GetHandleByPath(KVDOM_GetRootElement(doc), path); }
+    std::string Part()
+    {
+        const int32_t files = Child("rtfFiles");
+        const int32_t n = KVDOM_GetBinDataLength(files, "RFData");
+        std::string text(static_cast<std::size_t>(n), '\0');
+        if (n > 0) KVDOM_GetBinData(files, "RFData", text.data(), n);
+        return text;
+    }
+    fs::path old, dir;
+    int32_t doc = 0, rf = 0, settings = 0;
+};
+
+TEST_F(ReinforcementReport, FlagZeroWritesTheExistingCurvesOnly)
+{
+    KVDOM_SetInt(settings, "bOutputTable", 1);
+    CreateReinforcementReport(rf, 0);
+    EXPECT_EQ(KVDOM_GetInt(Child("result\\Bewehrung\\Biegebewehrung_unten_vorhanden"), "dataLength"), 3);
+    EXPECT_EQ(Child("rtfFiles"), 0);
+}
+
+TEST_F(ReinforcementReport, NoSwitchNoReport)
+{
+    CreateReinforcementReport(rf, 1);
+    EXPECT_GT(Child("result\\Bewehrung\\Biegebewehrung_unten_vorhanden"), 0);
+    EXPECT_EQ(Child("rtfFiles"), 0);
+}
+
+TEST_F(ReinforcementReport, PartWithWarningAndTableNoFilesInTheWorkingFolder)
+{
+    KVDOM_SetInt(settings, "bOutputTable", 1);
+    CreateReinforcementReport(rf, 1);
+    const std::string part = Part();
+    EXPECT_NE(part.find("Statisch erforderliche Bewehrung"), std::string::npos);
+    EXPECT_NE(part.find("ACHTUNG"), std::string::npos);
+    EXPECT_NE(part.find("Untere Biegebewehrung"), std::string::npos);
+    EXPECT_EQ(part.find("Obere Biegebewehrung"), std::string::npos);  // a list without entries
+    EXPECT_NE(part.find("2\\'d810"), std::string::npos);              // 2 bars of 10 mm
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(ReinforcementReport, SeparateFileBesideTheDocument)
+{
+    KVDOM_SetInt(settings, "bSeparateFile", 1);
+    KVDOM_SetString(KVDOM_GetRootElement(doc), "progname", "p");
+    KVDOM_SetString(KVDOM_GetRootElement(doc), "modulename", "m");
+    KVDOM_SetString(KVDOM_GetRootElement(doc), "version", "1");
+    fs::create_directories(dir / "proj");
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, (dir / "proj" / "Pos12.kvx").c_str()), 1);
+    CreateReinforcementReport(rf, 1);
+    EXPECT_TRUE(fs::exists(dir / "proj" / "Pos12.bew.rtf"));
+    std::ifstream in(dir / "proj" / "Pos12.bew.rtf");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Position Pos12"), std::string::npos);
+    EXPECT_EQ(Child("rtfFiles"), 0);
+}
+
+TEST_F(ReinforcementReport, ExportOfTheLoadedLibrary)
+{
+    const char* bin = std::getenv("LINTRA_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    void* lib = dlopen((std::string(bin) + "/libdlgLintrB.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto* fn = reinterpret_cast<void (*)(int32_t, int32_t)>(dlsym(lib, "RF_CreateRTF"));
+    ASSERT_NE(fn, nullptr);
+    KVDOM_SetInt(settings, "bOutputTable", 1);
+    fn(rf, 1);
+    fn(0, 1);  // no element: nothing, no crash
+    EXPECT_NE(Part().find("Untere Biegebewehrung"), std::string::npos);
+    dlclose(lib);
+}
+
+}  // namespace

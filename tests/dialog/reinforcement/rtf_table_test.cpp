@@ -1,0 +1,59 @@
+// The table writer: the calls it makes and the texts of its cells.
+#include <gtest/gtest.h>
+
+#include "rtf_table.h"
+
+namespace {
+
+struct Recorder : RtfTableSink {
+    std::vector<std::string> calls;
+    void DefineTable(int columns, const double* widths) override
+    {
+        std::string t = "define " + std::to_string(columns);
+        for (int i = 0; i < columns; ++i) t += " " + format_text("%.2f", widths[i]);
+        calls.push_back(t);
+    }
+    void BeginRow(int header) override { calls.push_back("row " + std::to_string(header)); }
+    void CellText(const std::string& text) override { calls.push_back("cell " + text); }
+    void EndTable() override { calls.push_back("end"); }
+};
+
+TEST(RtfTable, NumberCellsAndFormatCodes)
+{
+    CRtfTable t;
+    t.Init(1, 4, 8.0);
+    t.AddNumberCell(0, 0, 1e-13, "cm", 0, 2, 12);
+    t.AddNumberCell(0, 1, 2.5, "", 0, 2, 7);
+    t.AddTextCell(0, 2, "x", 32);
+    t.AddNumberCell(0, 3, 12345, "", 1, 2, 0);
+    Recorder r;
+    t.Write(r);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"define 4 2.00 2.00 2.00 2.00", "row 0", "cell \\qr \\b 0.00 cm",
+                                                 "cell \\qc 2.50", "cell x", "cell 1.23\xb7" "10{\\super 4}", "end"}));
+    EXPECT_EQ(static_cast<CRtfNumberCell*>(t.Cell(0, 0))->m_value, 0.0);
+    CRtfNumberCell small(0.005, "", 1, 2, 0), plain(0.05, "", 1, 2, 0);
+    Recorder s;
+    small.Write(s);
+    plain.Write(s);
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"cell 5.00\xb7" "10{\\super -3}", "cell 0.05"}));
+}
+
+TEST(RtfTable, EmptyPlacesAndZeroWidths)
+{
+    CRtfTable t;
+    t.Init(3, 2, 4.0);
+    t.AddTextCell(0, 1, "a", 32);
+    t.SetCellFlags(2, 0, 4);  // empty place: nothing to change
+    t.SetRowFlags(0, 0);
+    Recorder r;
+    t.Write(r);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"define 2 2.00 2.00", "cell ", "row 0", "cell a", "cell ", "cell ",
+                                                 "cell ", "cell ", "end"}));
+    t.SetColumnWidth(0, 0);
+    t.SetColumnWidth(1, 0);
+    Recorder none;
+    t.Write(none);
+    EXPECT_TRUE(none.calls.empty());
+}
+
+}  // namespace
