@@ -1,0 +1,36 @@
+// A two-column input grid of options: a caption and an input cell per row,
+// each input cell bound to a field of the caller's data.
+#pragma once
+
+#include "input_grid.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class COptionGrid : public CInputGrid {
+public:
+    int AddTextRow(const std::string& caption, std::string* field);
+    int AddIntRow(const std::string& caption, int* field);
+    int AddDoubleRow(const std::string& caption, double* field, const std::string& printFormat, double unitFactor);
+    int AddCheckRow(const std::string& caption, int* field);
+    int AddListRow(const std::string& caption, int* field, const std::vector<std::string>& choices);
+    int AddButtonRow(const std::string& caption, std::string* field);
+    int AddValueRow(const std::string& caption, CFormulaValue* field, const std::string& printFormat);
+
+    void FillGrid() override;
+    // TRUE: the grid's values into the bound fields; FALSE: the fields into the grid.
+    virtual bool UpdateData(bool bSaveAndValidate);
+
+    std::vector<std::string> m_captions;
+    std::vector<void*> m_fields;
+    std::vector<int> m_kinds;
+    std::vector<std::string> m_printFormats;
+    std::vector<double> m_unitFactors;
+    std::vector<std::unique_ptr<std::vector<std::string>>> m_choices;
+    std::string m_sTitle;
+
+private:
+    int AddRow(const std::string& caption, void* field, int kind, const std::string& printFormat, double unitFactor,
+               const std::vector<std::string>* choices);
+};

@@ -1,0 +1,343 @@
+#include "grid_view.h"
+
+#include "grid_cells.h"
+#include "input_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+namespace {
+
+QColor to_qcolor(COLORREF c, QColor fallback)
+{
+    if (c & 0xFF000000u) return fallback;
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+bool is_class(const CGridCell* cell, const char* name) { return cell && std::string(cell->ClassName()) == name; }
+
+void fill_menu(QMenu& menu, const PopupMenu& source)
+{
+    for (const PopupMenu::Entry& entry : source.entries) {
+        if (entry.submenu) {
+            fill_menu(*menu.addMenu(QString::fromStdString(entry.text)), *entry.submenu);
+        } else if (entry.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+        } else {
+            QAction* action = menu.addAction(QString::fromStdString(entry.text));
+            action->setData(entry.id);
+            if (entry.flags & MF_CHECKED) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+QString MarkupToHtml(const QString& markup)
+{
+    QString html = markup.toHtmlEscaped();
+    html.replace("\\super ", "<sup>").replace("\\super0", "</sup>");
+    html.replace("\\sub ", "<sub>").replace("\\sub0", "</sub>");
+    // Font and colour words are shown in the grid's font.
+    html.replace(QRegularExpression("\\\\[a-z]+0?\\s?"), "");
+    return html;
+}
+
+void InstallQtMenuTracker()
+{
+    SetMenuTracker([](const PopupMenu& source, int x, int y) -> unsigned {
+        QMenu menu;
+        fill_menu(menu, source);
+        QAction* chosen = menu.exec(QPoint(x, y));
+        return chosen ? chosen->data().toUInt() : 0u;
+    });
+}
+
+GridModel::GridModel(CGridCtrl& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid)
+{
+    m_rows = grid.GetRowCount();
+    m_cols = grid.GetColumnCount();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+
+void GridModel::Refresh()
+{
+    if (m_rows != m_grid.GetRowCount() || m_cols != m_grid.GetColumnCount()) {
+        beginResetModel();
+        m_rows = m_grid.GetRowCount();
+        m_cols = m_grid.GetColumnCount();
+        endResetModel();
+        emit layoutOfGridChanged();
+        return;
+    }
+    if (m_rows && m_cols) emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+    emit layoutOfGridChanged();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    const CGridCell* cell = m_grid.GetCell(index.row(), index.column());
+    if (!cell) return {};
+    const bool fixed = index.row() < m_grid.GetFixedRowCount() || index.column() < m_grid.GetFixedColumnCount() ||
+                       (cell->state & GVIS_FIXED);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (is_class(cell, "CGridCellCheck") || is_class(cell, "CKVRGridCellRadio")) return {};
+        return QString::fromStdString(cell->text);
+    case Qt::BackgroundRole:
+        return to_qcolor(cell->bkColour, fixed ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::white));
+    case Qt::ForegroundRole:
+        return to_qcolor(cell->fgColour, QColor(Qt::black));
+    case Qt::FontRole: {
+        QFont font(QString::fromStdString(cell->font.faceName));
+        font.setPointSize(cell->font.height > 0 ? cell->font.height : 8);
+        font.setItalic(cell->font.italic);
+        font.setUnderline(cell->font.underline);
+        font.setBold(cell->font.weight >= 600);
+        return font;
+    }
+    case Qt::TextAlignmentRole: {
+        int h = (cell->format & DT_CENTER) ? Qt::AlignHCenter : (cell->format & DT_RIGHT) ? Qt::AlignRight
+                                                                                          : Qt::AlignLeft;
+        return QVariant(h | Qt::AlignVCenter);
+    }
+    case Qt::ToolTipRole:
+        return QString::fromStdString(cell->text);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    const CGridCell* cell = m_grid.GetCell(index.row(), index.column());
+    Qt::ItemFlags f = Qt::ItemIsEnabled;
+    if (!cell) return f;
+    const bool fixed = index.row() < m_grid.GetFixedRowCount() || index.column() < m_grid.GetFixedColumnCount();
+    if (!fixed) f |= Qt::ItemIsSelectable;
+    if (!fixed && cell->IsEditable() && (is_class(cell, "CGridCell") || is_class(cell, "CGridCellCombo")))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+GridDelegate::GridDelegate(CGridCtrl& grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    CGridCell* cell = m_grid.GetCell(index.row(), index.column());
+    if (!cell) return;
+    GridRect rect{option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1};
+    cell->OnDraw(m_grid, index.row(), index.column(), rect);
+    painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+    painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    auto* check = dynamic_cast<CGridCellCheck*>(cell);
+    auto* radio = dynamic_cast<CKVRGridCellRadio*>(cell);
+    if (check || radio) {
+        QStyleOptionButton button;
+        if (radio) {
+            GridRect b = radio->GetButtonRect();
+            button.rect = QRect(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1);
+        } else {
+            int s = CGridCtrl::kScrollArrowWidth;
+            button.rect = QRect(option.rect.center().x() - s / 2, option.rect.center().y() - s / 2, s, s);
+        }
+        bool on = check ? check->GetCheck() : radio->GetCheck();
+        bool inactive = check ? check->GetInactive() : radio->GetInactive();
+        button.state = (on ? QStyle::State_On : QStyle::State_Off) | (inactive ? QStyle::State_None : QStyle::State_Enabled);
+        style->drawControl(check ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &button, painter, option.widget);
+        return;
+    }
+    if (is_class(cell, "CGridCellButton")) {
+        QStyleOptionButton button;
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.text = QString::fromStdString(cell->text);
+        button.state = (cell->fgColour == 0x808080) ? QStyle::State_None : QStyle::State_Enabled;
+        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+        return;
+    }
+    if (is_class(cell, "CKVRGridCellRich")) {
+        QTextDocument doc;
+        doc.setDefaultFont(index.data(Qt::FontRole).value<QFont>());
+        doc.setHtml("<div align=center>" + MarkupToHtml(QString::fromStdString(cell->text)) + "</div>");
+        doc.setTextWidth(option.rect.width());
+        painter->save();
+        painter->translate(option.rect.left(), option.rect.top() + (option.rect.height() - doc.size().height()) / 2);
+        doc.drawContents(painter);
+        painter->restore();
+        return;
+    }
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    plain.backgroundBrush = Qt::NoBrush;
+    painter->save();
+    painter->setFont(plain.font);
+    painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+    QRect text = option.rect.adjusted(CGridCtrl::kCellMargin, 0, -CGridCtrl::kCellMargin, 0);
+    QString shown = painter->fontMetrics().elidedText(plain.text, Qt::ElideRight, text.width());
+    painter->drawText(text, index.data(Qt::TextAlignmentRole).toInt(), shown);
+    painter->restore();
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    }
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    // The grid prepares the editor's text (the bare number, the formula).
+    m_grid.OnEditCell(index.row(), index.column(), -1, -1, 0);
+    if (!m_grid.IsEditing(index.row(), index.column())) return nullptr;
+    if (auto* combo = dynamic_cast<CGridCellCombo*>(m_grid.GetCell(index.row(), index.column()))) {
+        auto* box = new QComboBox(parent);
+        for (const std::string& option : combo->GetOptions()) box->addItem(QString::fromStdString(option));
+        box->setEditable(combo->GetStyle() == 2);
+        return box;
+    }
+    return new QLineEdit(parent);
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex&) const
+{
+    QString text = QString::fromStdString(m_grid.EditorText());
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        int at = box->findText(text);
+        if (at >= 0) box->setCurrentIndex(at);
+        if (box->isEditable()) box->setEditText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    if (!m_grid.IsEditing(index.row(), index.column())) return;
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        int chosen = box->findText(box->currentText());
+        m_grid.EditorText() = box->currentText().toStdString();
+        m_grid.EndEditing();
+        if (chosen >= 0) m_grid.OnComboSelChanged(index.row(), index.column(), chosen);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        m_grid.EditorText() = line->text().toStdString();
+        m_grid.EndEditing();
+    }
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    // An editor closed without committing keeps the cell as it was.
+    if (m_grid.IsEditing(index.row(), index.column())) m_grid.EndEditing();
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+GridView::GridView(CGridCtrl& grid, QWidget* parent)
+    : QTableView(parent), m_grid(grid), m_inputGrid(dynamic_cast<CInputGrid*>(&grid)),
+      m_model(new GridModel(grid, this))
+{
+    InstallQtMenuTracker();
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(grid, this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
+    // Changes are picked up once the current event is handled, so that an
+    // editor being opened or closed is never disturbed by a model signal.
+    m_grid.m_onChanged = [this] {
+        if (m_refreshPending) return;
+        m_refreshPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshPending = false;
+                m_model->Refresh();
+            },
+            Qt::QueuedConnection);
+    };
+    connect(m_model, &GridModel::layoutOfGridChanged, this, &GridView::ApplySizes);
+    m_grid.OnDraw();
+    ApplySizes();
+}
+
+GridView::~GridView() { m_grid.m_onChanged = nullptr; }
+
+void GridView::ApplySizes()
+{
+    for (int col = 0; col < m_grid.GetColumnCount(); ++col) setColumnWidth(col, m_grid.GetColumnWidth(col));
+    for (int row = 0; row < m_grid.GetRowCount(); ++row) setRowHeight(row, m_grid.GetRowHeight(row));
+    viewport()->update();
+}
+
+void GridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    m_grid.SetClientSize(viewport()->width(), viewport()->height());
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QModelIndex index = indexAt(event->pos());
+    QTableView::mouseReleaseEvent(event);
+    if (!index.isValid() || event->button() != Qt::LeftButton) return;
+    CGridCell* cell = m_grid.GetCell(index.row(), index.column());
+    QRect rect = visualRect(index);
+    int x = event->pos().x() - rect.left();
+    int y = event->pos().y() - rect.top();
+    const bool clickCell = cell && !is_class(cell, "CGridCell") && !is_class(cell, "CGridCellCombo");
+    if (!clickCell) {
+        if (m_inputGrid) m_inputGrid->OnCellClicked(index.row(), index.column());
+        return;
+    }
+    if (m_inputGrid)
+        m_inputGrid->LeftClick(index.row(), index.column(), x, y);
+    else
+        m_grid.ClickCell(index.row(), index.column(), x, y);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    QModelIndex index = currentIndex();
+    if (event->key() == Qt::Key_Space && index.isValid()) {
+        CGridCell* cell = m_grid.GetCell(index.row(), index.column());
+        if (cell && cell->OnSpace(m_grid, index.row(), index.column())) return;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        if (index.isValid()) m_grid.SetFocusCell(index.row(), index.column());
+        if (m_grid.PressTab(event->key() == Qt::Key_Backtab)) {
+            CCellID focus = m_grid.GetFocusCell();
+            setCurrentIndex(m_model->index(focus.row, focus.col));
+        } else {
+            focusNextPrevChild(event->key() == Qt::Key_Tab);
+        }
+        return;
+    }
+    QTableView::keyPressEvent(event);
+    QModelIndex now = currentIndex();
+    if (now.isValid() && now != index) m_grid.SetFocusCell(now.row(), now.column());
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (!index.isValid()) return;
+    m_grid.RightClick(index.row(), index.column(), event->globalPos().x(), event->globalPos().y());
+}

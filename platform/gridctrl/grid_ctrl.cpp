@@ -1,0 +1,342 @@
+#include "grid_ctrl.h"
+
+#include <utility>
+
+namespace {
+
+MenuTracker& tracker()
+{
+    static MenuTracker t;
+    return t;
+}
+
+}  // namespace
+
+void SetMenuTracker(MenuTracker t) { tracker() = std::move(t); }
+
+unsigned TrackPopupMenu(const PopupMenu& menu, int x, int y)
+{
+    return tracker() ? tracker()(menu, x, y) : 0;
+}
+
+bool CGridCell::OnClick(CGridCtrl&, int, int, int, int) { return false; }
+bool CGridCell::OnSpace(CGridCtrl&, int, int) { return false; }
+void CGridCell::OnDraw(CGridCtrl&, int, int, const GridRect&) {}
+
+int CGridCellCheck::SetCheck(int checked)
+{
+    int old = m_checked;
+    m_checked = checked != 0;
+    return old;
+}
+
+int CGridCellCheck::SetInactive(int inactive)
+{
+    int old = m_inactive;
+    m_inactive = inactive;
+    return old;
+}
+
+bool CGridCellCheck::OnClick(CGridCtrl& grid, int row, int col, int, int)
+{
+    if (m_inactive) return true;
+    m_checked = !m_checked;
+    grid.OnCellToggled(row, col);
+    grid.Changed();
+    return true;
+}
+
+bool CGridCellCheck::OnSpace(CGridCtrl& grid, int row, int col) { return OnClick(grid, row, col, 0, 0); }
+
+bool CGridCellButton::OnClick(CGridCtrl& grid, int row, int col, int, int)
+{
+    grid.OnButtonClicked(row, col);
+    return true;
+}
+
+bool CGridCellButton::OnSpace(CGridCtrl& grid, int row, int col) { return OnClick(grid, row, col, 0, 0); }
+
+bool CGridCtrl::SetRowCount(int n)
+{
+    if (n < 0) return false;
+    int old = GetRowCount();
+    if (m_edit.row >= n) m_edit = {};
+    if (m_focus.row >= n) m_focus = {};
+    m_cells.resize(n);
+    m_rowHeights.resize(n, kDefaultRowHeight);
+    for (int r = old; r < n; ++r) {
+        m_cells[r].clear();
+        for (int c = 0; c < m_nCols; ++c) m_cells[r].push_back(std::make_unique<CGridCell>());
+    }
+    if (m_nFixedRows > n) m_nFixedRows = n;
+    Changed();
+    return true;
+}
+
+bool CGridCtrl::SetColumnCount(int n)
+{
+    if (n < 0) return false;
+    for (auto& row : m_cells) {
+        row.resize(n);
+        for (auto& cell : row)
+            if (!cell) cell = std::make_unique<CGridCell>();
+    }
+    m_colWidths.resize(n, kDefaultColumnWidth);
+    m_nCols = n;
+    if (m_nFixedCols > n) m_nFixedCols = n;
+    if (m_edit.col >= n) m_edit = {};
+    if (m_focus.col >= n) m_focus = {};
+    Changed();
+    return true;
+}
+
+bool CGridCtrl::SetFixedRowCount(int n)
+{
+    if (n < 0) return false;
+    if (n > GetRowCount()) SetRowCount(n);
+    m_nFixedRows = n;
+    return true;
+}
+
+bool CGridCtrl::SetFixedColumnCount(int n)
+{
+    if (n < 0) return false;
+    if (n > m_nCols) SetColumnCount(n);
+    m_nFixedCols = n;
+    return true;
+}
+
+CGridCell* CGridCtrl::GetCell(int row, int col) const
+{
+    return IsValid(row, col) ? m_cells[row][col].get() : nullptr;
+}
+
+bool CGridCtrl::SetCellType(int row, int col, std::unique_ptr<CGridCell> cell)
+{
+    if (!IsValid(row, col) || !cell) return false;
+    const CGridCell& old = *m_cells[row][col];
+    cell->text = old.text;
+    cell->format = old.format;
+    cell->state = old.state;
+    cell->bkColour = old.bkColour;
+    cell->fgColour = old.fgColour;
+    cell->font = old.font;
+    m_cells[row][col] = std::move(cell);
+    Changed();
+    return true;
+}
+
+bool CGridCtrl::SetItemText(int row, int col, const std::string& text)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell) return false;
+    cell->text = text;
+    Changed();
+    return true;
+}
+
+std::string CGridCtrl::GetItemText(int row, int col) const
+{
+    const CGridCell* cell = GetCell(row, col);
+    return cell ? cell->text : std::string();
+}
+
+bool CGridCtrl::SetItemFormat(int row, int col, unsigned format)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell) return false;
+    cell->format = format;
+    return true;
+}
+
+unsigned CGridCtrl::GetItemFormat(int row, int col) const
+{
+    const CGridCell* cell = GetCell(row, col);
+    return cell ? cell->format : 0;
+}
+
+bool CGridCtrl::SetItemState(int row, int col, unsigned state)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell) return false;
+    cell->state = state;
+    return true;
+}
+
+unsigned CGridCtrl::GetItemState(int row, int col) const
+{
+    const CGridCell* cell = GetCell(row, col);
+    return cell ? cell->state : 0;
+}
+
+bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF colour)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell) return false;
+    cell->bkColour = colour;
+    return true;
+}
+
+bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF colour)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell) return false;
+    cell->fgColour = colour;
+    return true;
+}
+
+void CGridCtrl::SetRowHeight(int row, int height)
+{
+    if (row >= 0 && row < GetRowCount()) m_rowHeights[row] = height < 0 ? 0 : height;
+}
+
+int CGridCtrl::GetRowHeight(int row) const
+{
+    return row >= 0 && row < GetRowCount() ? m_rowHeights[row] : 0;
+}
+
+void CGridCtrl::SetColumnWidth(int col, int width)
+{
+    if (col >= 0 && col < m_nCols) m_colWidths[col] = width < 0 ? 0 : width;
+}
+
+int CGridCtrl::GetColumnWidth(int col) const
+{
+    return col >= 0 && col < m_nCols ? m_colWidths[col] : 0;
+}
+
+int CGridCtrl::GetFixedRowHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < m_nFixedRows; ++r) h += m_rowHeights[r];
+    return h;
+}
+
+void CGridCtrl::ExpandLastColumn()
+{
+    int last = -1;
+    int total = 0;
+    for (int c = 0; c < m_nCols; ++c) {
+        total += m_colWidths[c];
+        if (m_colWidths[c] > 0) last = c;
+    }
+    if (last <= 0) return;
+    if (total < m_clientWidth) m_colWidths[last] += m_clientWidth - total;
+}
+
+GridRect CGridCtrl::GetCellRect(int row, int col) const
+{
+    GridRect r;
+    if (!IsValid(row, col)) return r;
+    for (int c = 0; c < col; ++c) r.left += m_colWidths[c];
+    for (int i = 0; i < row; ++i) r.top += m_rowHeights[i];
+    r.right = r.left + m_colWidths[col];
+    r.bottom = r.top + m_rowHeights[row];
+    return r;
+}
+
+void CGridCtrl::SetFocusCell(int row, int col)
+{
+    if (IsValid(row, col))
+        m_focus = {row, col};
+    else
+        m_focus = {};
+    Changed();
+}
+
+void CGridCtrl::EndEditing()
+{
+    if (!m_edit.IsValid()) return;
+    CCellID cell = m_edit;
+    std::string text = m_editText;
+    m_edit = {};
+    m_editText.clear();
+    OnEndEditCell(cell.row, cell.col, text);
+}
+
+void CGridCtrl::OnEditCell(int row, int col, int, int, unsigned)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell || !cell->IsEditable() || row < m_nFixedRows || col < m_nFixedCols) return;
+    if (std::string(cell->ClassName()) != "CGridCell" && std::string(cell->ClassName()) != "CGridCellCombo") return;
+    if (m_edit.IsValid() && !(m_edit.row == row && m_edit.col == col)) EndEditing();
+    m_edit = {row, col};
+    m_editText = cell->text;
+    Changed();
+}
+
+void CGridCtrl::OnEndEditCell(int row, int col, const std::string& text)
+{
+    SetItemText(row, col, text);
+}
+
+void CGridCtrl::OnRButtonUp(int row, int col, int, int)
+{
+    EndEditing();
+    if (IsValid(row, col)) {
+        m_focus = {row, col};
+        OnFocusCellChanged(row, col);
+    }
+}
+
+void CGridCtrl::ClickCell(int row, int col, int x, int y)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell) return;
+    if (m_edit.IsValid() && !IsEditing(row, col)) EndEditing();
+    if (row >= m_nFixedRows && col >= m_nFixedCols && !(m_focus.row == row && m_focus.col == col)) {
+        m_focus = {row, col};
+        OnFocusCellChanged(row, col);
+    }
+    GridRect rect = GetCellRect(row, col);
+    if (x < 0) x = (rect.right - rect.left) / 2;
+    if (y < 0) y = (rect.bottom - rect.top) / 2;
+    if (cell->OnClick(*this, row, col, x, y)) return;
+    if (m_bSingleClickEdit && cell->IsEditable() && !IsEditing(row, col)) OnEditCell(row, col, x, y, 0);
+}
+
+void CGridCtrl::PressSpace(int row, int col)
+{
+    if (CGridCell* cell = GetCell(row, col)) cell->OnSpace(*this, row, col);
+}
+
+void CGridCtrl::ChooseComboEntry(int row, int col, int index)
+{
+    auto* combo = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
+    if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->GetOptions().size()))
+        return;
+    combo->text = combo->GetOptions()[index];
+    OnComboSelChanged(row, col, index);
+    Changed();
+}
+
+void CGridCtrl::TypeIntoCell(int row, int col, const std::string& text)
+{
+    OnEditCell(row, col, -1, -1, 0);
+    if (!IsEditing(row, col)) return;
+    m_editText = text;
+    EndEditing();
+}
+
+bool CGridCtrl::PressTab(bool bBackward)
+{
+    EndEditing();
+    CCellID at = m_focus;
+    if (m_bTabHandling && OnKeyHandling(at.row, at.col, bBackward)) return false;
+    int n = GetRowCount() * m_nCols;
+    int index = at.IsValid() ? at.row * m_nCols + at.col : (bBackward ? n : -1);
+    for (int step = 0; step < n; ++step) {
+        index += bBackward ? -1 : 1;
+        if (index < 0 || index >= n) return false;
+        int r = index / m_nCols;
+        int c = index % m_nCols;
+        if (r < m_nFixedRows || c < m_nFixedCols || m_rowHeights[r] == 0 || m_colWidths[c] == 0) continue;
+        if (!m_cells[r][c]->IsEditable()) continue;
+        m_focus = {r, c};
+        OnFocusCellChanged(r, c);
+        OnKeyDownDone(r, c, 9);
+        Changed();
+        return true;
+    }
+    return false;
+}

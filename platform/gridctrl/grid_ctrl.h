@@ -1,0 +1,268 @@
+// A toolkit-free grid control: cells of several classes with texts, formats,
+// states, colours and fonts, row heights and column widths, a focus cell and
+// an in-place editor, and virtual hooks for the grids built on it. A front end
+// (or a test) drives it through the user-action operations at the end.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using COLORREF = uint32_t;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
+
+// Cell state bits.
+constexpr unsigned GVIS_FOCUSED = 0x01;
+constexpr unsigned GVIS_SELECTED = 0x02;
+constexpr unsigned GVIS_READONLY = 0x08;
+constexpr unsigned GVIS_FIXED = 0x10;
+constexpr unsigned GVIS_FIXEDROW = 0x20;
+constexpr unsigned GVIS_FIXEDCOL = 0x40;
+
+// Text format bits (a subset of the usual DT_ flags).
+constexpr unsigned DT_LEFT = 0x0;
+constexpr unsigned DT_CENTER = 0x1;
+constexpr unsigned DT_RIGHT = 0x2;
+constexpr unsigned DT_VCENTER = 0x4;
+constexpr unsigned DT_SINGLELINE = 0x20;
+constexpr unsigned DT_NOPREFIX = 0x800;
+constexpr unsigned DT_END_ELLIPSIS = 0x8000;
+
+struct GridRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+struct GridFont {
+    std::string faceName = "Tahoma";
+    bool italic = false;
+    bool underline = false;
+    int height = 8;  // points
+    int weight = 400;
+};
+
+class CGridCtrl;
+
+class CGridCell {
+public:
+    virtual ~CGridCell() = default;
+    // The runtime class name; a grid replaces a cell only when it changes.
+    virtual const char* ClassName() const { return "CGridCell"; }
+    virtual bool IsEditable() const { return (state & GVIS_READONLY) == 0; }
+    // A click at a point relative to the cell's top-left corner; true when
+    // the cell used it.
+    virtual bool OnClick(CGridCtrl& grid, int row, int col, int x, int y);
+    // The space key on the cell; true when handled.
+    virtual bool OnSpace(CGridCtrl& grid, int row, int col);
+    // Called before the cell is painted in its rectangle.
+    virtual void OnDraw(CGridCtrl& grid, int row, int col, const GridRect& rect);
+
+    std::string text;
+    unsigned format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    unsigned state = 0;
+    COLORREF bkColour = CLR_DEFAULT;
+    COLORREF fgColour = CLR_DEFAULT;
+    GridFont font;
+    bool editing = false;  // the text is shown by something else than the grid
+};
+
+class CGridCellCheck : public CGridCell {
+public:
+    const char* ClassName() const override { return "CGridCellCheck"; }
+    bool IsEditable() const override { return m_inactive == 0; }
+    bool OnClick(CGridCtrl& grid, int row, int col, int x, int y) override;
+    bool OnSpace(CGridCtrl& grid, int row, int col) override;
+    int SetCheck(int checked);
+    int GetCheck() const { return m_checked; }
+    int SetInactive(int inactive);
+    int GetInactive() const { return m_inactive; }
+
+private:
+    int m_checked = 0;
+    int m_inactive = 0;
+};
+
+class CGridCellCombo : public CGridCell {
+public:
+    const char* ClassName() const override { return "CGridCellCombo"; }
+    void SetOptions(const std::vector<std::string>& options) { m_options = options; }
+    const std::vector<std::string>& GetOptions() const { return m_options; }
+    // 2: the text can be typed; 3: chosen from the list only.
+    void SetStyle(int style) { m_style = style; }
+    int GetStyle() const { return m_style; }
+
+private:
+    std::vector<std::string> m_options;
+    int m_style = 2;
+};
+
+class CGridCellButton : public CGridCell {
+public:
+    const char* ClassName() const override { return "CGridCellButton"; }
+    bool IsEditable() const override { return true; }
+    bool OnClick(CGridCtrl& grid, int row, int col, int x, int y) override;
+    bool OnSpace(CGridCtrl& grid, int row, int col) override;
+};
+
+struct CCellID {
+    int row = -1;
+    int col = -1;
+    bool IsValid() const { return row >= 0 && col >= 0; }
+};
+
+// Popup menus shown by the grids: a tree of entries, shown by whatever front
+// end registered a tracker.
+constexpr unsigned MF_SEPARATOR = 0x800;
+constexpr unsigned MF_CHECKED = 0x8;
+constexpr unsigned MF_POPUP = 0x10;
+
+struct PopupMenu {
+    struct Entry {
+        std::string text;
+        unsigned flags = 0;
+        unsigned id = 0;
+        std::unique_ptr<PopupMenu> submenu;
+    };
+    std::vector<Entry> entries;
+};
+
+// Shows the menu at the screen point and returns the chosen command, 0 when
+// cancelled. Without a registered tracker every menu counts as cancelled.
+using MenuTracker = std::function<unsigned(const PopupMenu&, int x, int y)>;
+void SetMenuTracker(MenuTracker tracker);
+unsigned TrackPopupMenu(const PopupMenu& menu, int x, int y);
+
+class CGridCtrl {
+public:
+    static constexpr int kDefaultRowHeight = 20;
+    static constexpr int kDefaultColumnWidth = 80;
+    static constexpr int kCellMargin = 3;
+    static constexpr int kScrollArrowWidth = 17;
+
+    CGridCtrl() = default;
+    virtual ~CGridCtrl() = default;
+    CGridCtrl(const CGridCtrl&) = delete;
+    CGridCtrl& operator=(const CGridCtrl&) = delete;
+
+    // Sizes.
+    bool SetRowCount(int n);
+    bool SetColumnCount(int n);
+    bool SetFixedRowCount(int n);
+    bool SetFixedColumnCount(int n);
+    int GetRowCount() const { return static_cast<int>(m_cells.size()); }
+    int GetColumnCount() const { return m_nCols; }
+    int GetFixedRowCount() const { return m_nFixedRows; }
+    int GetFixedColumnCount() const { return m_nFixedCols; }
+    bool IsValid(int row, int col) const { return row >= 0 && col >= 0 && row < GetRowCount() && col < m_nCols; }
+
+    // Cells; positions outside the grid give no cell and change nothing.
+    CGridCell* GetCell(int row, int col) const;
+    // Replaces the cell's class; text, format, colours and font are kept.
+    bool SetCellType(int row, int col, std::unique_ptr<CGridCell> cell);
+    bool SetItemText(int row, int col, const std::string& text);
+    std::string GetItemText(int row, int col) const;
+    bool SetItemFormat(int row, int col, unsigned format);
+    unsigned GetItemFormat(int row, int col) const;
+    bool SetItemState(int row, int col, unsigned state);
+    unsigned GetItemState(int row, int col) const;
+    bool SetItemBkColour(int row, int col, COLORREF colour);
+    bool SetItemFgColour(int row, int col, COLORREF colour);
+    CGridCell& DefaultCell(bool fixed) { return fixed ? m_defaultFixed : m_default; }
+
+    // Row heights and column widths in pixels.
+    void SetRowHeight(int row, int height);
+    int GetRowHeight(int row) const;
+    void SetColumnWidth(int col, int width);
+    int GetColumnWidth(int col) const;
+    int GetFixedRowHeight() const;
+    // Widens the last column of non-zero width so that the columns fill the
+    // client area (not when that column is the first one).
+    void ExpandLastColumn();
+    void SetClientSize(int width, int height) { m_clientWidth = width; m_clientHeight = height; }
+    int GetClientWidth() const { return m_clientWidth; }
+    GridRect GetCellRect(int row, int col) const;
+
+    // Focus and editing.
+    void SetFocusCell(int row, int col);
+    CCellID GetFocusCell() const { return m_focus; }
+    bool IsEditing() const { return m_edit.IsValid(); }
+    bool IsEditing(int row, int col) const { return m_edit.row == row && m_edit.col == col; }
+    CCellID GetEditCell() const { return m_edit; }
+    // The in-place editor's text while a cell is being edited.
+    std::string& EditorText() { return m_editText; }
+    // Closes an open editor and takes its text into the cell.
+    void EndEditing();
+    void EnsureVisible(int, int) {}
+    void RedrawCell(int, int) { Changed(); }
+    void Invalidate() { Changed(); }
+
+    // Settings.
+    void EnableSelection(bool b) { m_bSelection = b; }
+    void SetTrackFocusCell(bool b) { m_bTrackFocus = b; }
+    void SetRowResize(bool b) { m_bRowResize = b; }
+    void SetColumnResize(bool b) { m_bColumnResize = b; }
+    void SetTabHandling(bool b) { m_bTabHandling = b; }
+    bool GetTabHandling() const { return m_bTabHandling; }
+    void SetSingleClickEdit(bool b) { m_bSingleClickEdit = b; }
+
+    // Hooks.
+    virtual void OnCellToggled(int, int) {}
+    virtual void OnComboSelChanged(int, int, int) {}
+    virtual void OnButtonClicked(int, int) {}
+    virtual void OnFocusCellChanged(int, int) {}
+    virtual void OnKeyDownDone(int, int, unsigned) {}
+    virtual std::string GetCellTipText(int, int) { return {}; }
+    // Opens the in-place editor with the cell's text.
+    virtual void OnEditCell(int row, int col, int x, int y, unsigned nChar);
+    // Stores the edited text in the cell.
+    virtual void OnEndEditCell(int row, int col, const std::string& text);
+    // Tab (bBackward false) or Shift+Tab in (row, col); true when used.
+    virtual bool OnKeyHandling(int, int, bool) { return false; }
+    // The right button was released over (row, col), -1 outside the cells.
+    virtual void OnRButtonUp(int row, int col, int x, int y);
+    // Before the grid is painted.
+    virtual void OnDraw() {}
+
+    // User actions, called by the front end and by tests.
+    void ClickCell(int row, int col, int x = -1, int y = -1);
+    void PressSpace(int row, int col);
+    void ChooseComboEntry(int row, int col, int index);
+    // Opens the cell, replaces the editor's text and ends the edit.
+    void TypeIntoCell(int row, int col, const std::string& text);
+    // Tab or Shift+Tab in the focus cell; moves to the next or previous
+    // editable cell unless the grid used the key. False when the key left the grid.
+    bool PressTab(bool bBackward);
+    void RightClick(int row, int col, int x = 0, int y = 0) { OnRButtonUp(row, col, x, y); }
+
+    // Something the view shows changed.
+    std::function<void()> m_onChanged;
+    // The rectangle last given to an invalidation (kept for tests).
+    int m_nInvalidations = 0;
+    void Changed() { ++m_nInvalidations; if (m_onChanged) m_onChanged(); }
+
+protected:
+    bool m_bSelection = true;
+    bool m_bTrackFocus = true;
+    bool m_bRowResize = true;
+    bool m_bColumnResize = true;
+    bool m_bTabHandling = false;
+    bool m_bSingleClickEdit = false;
+
+private:
+    std::vector<std::vector<std::unique_ptr<CGridCell>>> m_cells;
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_colWidths;
+    int m_nCols = 0;
+    int m_nFixedRows = 0;
+    int m_nFixedCols = 0;
+    int m_clientWidth = 400;
+    int m_clientHeight = 300;
+    CGridCell m_default;
+    CGridCell m_defaultFixed;
+    CCellID m_focus;
+    CCellID m_edit;
+    std::string m_editText;
+};

@@ -1,0 +1,354 @@
+#include "grid_cells.h"
+#include "input_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A grid that records its hooks.
+class RecordingGrid : public CInputGrid {
+public:
+    void OnCellChanged(int row, int col, int kind) override { changed.push_back({row, col, kind}); }
+    void OnMenuCommand(int row, int col, unsigned id) override { commands.push_back({row, col, static_cast<int>(id)}); }
+    void InitRow(int row) override { initialised.push_back(row); }
+    void OnCellToggled(int row, int col) override { toggled.push_back({row, col, 0}); }
+    std::vector<std::vector<int>> changed, commands, toggled;
+    std::vector<int> initialised;
+};
+
+class InputGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.SetClientSize(500, 300);
+        grid.Setup(4, 3, 1, 0);
+    }
+    void TearDown() override { SetMenuTracker(nullptr); }
+    RecordingGrid grid;
+};
+
+TEST_F(InputGridTest, ApplyingKindsSetsFormatsAndKeepsThemOnReapply)
+{
+    EXPECT_EQ(grid.SetCellType(1, 0, kKindDouble), kKindDouble);
+    grid.SetCellNumberFormat(1, 0, "%lf", "%.2lf", 10.0);
+    EXPECT_EQ(grid.SetCellType(1, 0, kKindDouble), kKindDouble);
+    grid.SetCellDouble(1, 0, 1.0);
+    EXPECT_EQ(grid.GetItemText(1, 0), "10.00");
+    EXPECT_EQ(grid.SetCellType(1, 0, kKindInt), kKindInt);
+    grid.SetCellInt(1, 0, 7);
+    EXPECT_EQ(grid.GetItemText(1, 0), "7");
+    // A check cell keeps its colours when the kind is applied again.
+    grid.SetCellType(2, 0, kKindCheck);
+    EXPECT_EQ(grid.GetCell(2, 0)->bkColour, 0xE0E0E0u);
+    grid.GetCell(2, 0)->bkColour = 0x123456;
+    grid.SetCellType(2, 0, kKindCheck);
+    EXPECT_EQ(grid.GetCell(2, 0)->bkColour, 0x123456u);
+    EXPECT_EQ(grid.SetCellType(2, 1, 42), 0) << "kinds above 10 change nothing";
+    EXPECT_EQ(grid.SetCellType(2, 0, kKindText), 0);
+    EXPECT_EQ(grid.GetCellKind(2, 0), 0);
+}
+
+TEST_F(InputGridTest, DoubleCellShowsUnitAndReadsBackInStoredUnit)
+{
+    grid.SetCellType(1, 1, kKindDouble);
+    grid.SetCellNumberFormat(1, 1, "%lf", "%.2lf m", 100.0);
+    grid.SetCellDouble(1, 1, 1.5);
+    EXPECT_EQ(grid.GetItemText(1, 1), "150.00 m");
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 1), 1.5);
+    grid.SetItemText(1, 1, "1,25");
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 1), 0.0125);
+    grid.SetItemText(1, 1, "abc");
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 1), 0.0);
+}
+
+TEST_F(InputGridTest, ShownNumbersReadBackWithAllTheirDigits)
+{
+    grid.SetCellType(1, 1, kKindDouble);
+    grid.SetCellNumberFormat(1, 1, "%lf", "%.2lf m", 1.0);
+    const double value = 1.23456789012345;
+    grid.SetCellDouble(1, 1, value);
+    EXPECT_EQ(grid.GetItemText(1, 1), "1.23 m");
+    EXPECT_EQ(grid.GetCellDouble(1, 1), value);
+    // Opening and closing the editor without a change keeps the number.
+    grid.OnEditCell(1, 1, -1, -1, 0);
+    EXPECT_EQ(grid.EditorText(), "1.23456789012345");
+    grid.EndEditing();
+    EXPECT_EQ(grid.GetCellDouble(1, 1), value);
+    grid.SetCellType(2, 1, kKindValue);
+    grid.SetCellValue(2, 1, CFormulaValue(0.1234567891));
+    grid.OnEditCell(2, 1, -1, -1, 0);
+    EXPECT_EQ(grid.EditorText(), "0.1234567891");
+    grid.EndEditing();
+    EXPECT_EQ(grid.GetCellValue(2, 1).m_dValue, 0.1234567891);
+}
+
+TEST_F(InputGridTest, TypedGettersGiveNeutralResultsOnOtherKinds)
+{
+    grid.SetCellType(1, 0, kKindCheck);
+    grid.SetCellType(1, 1, kKindList);
+    grid.SetCellType(1, 2, kKindValue);
+    for (int col = 0; col < 3; ++col) {
+        grid.SetItemText(1, col, "shown");
+        EXPECT_EQ(grid.GetCellText(1, col), "");
+        EXPECT_EQ(grid.GetCellInt(1, col), 0);
+        EXPECT_EQ(grid.GetCellDouble(1, col), 0.0);
+    }
+    EXPECT_EQ(grid.GetCellChoice(1, 0), -1);
+    EXPECT_EQ(grid.GetCellCheck(1, 1), 0);
+}
+
+TEST_F(InputGridTest, PositionsOutsideTheGridChangeNothing)
+{
+    for (auto [row, col] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {70000, 70000}}) {
+        EXPECT_EQ(grid.SetCellType(row, col, kKindDouble), 0);
+        EXPECT_EQ(grid.SetCellDouble(row, col, 2.0), 0.0);
+        EXPECT_EQ(grid.GetCellValue(row, col).m_dValue, 0.0);
+        grid.EnableCell(row, col, false);
+        grid.SetCellReadOnly(row, col, true);
+        grid.SetCellFont(row, col, "Arial", true, true, 10, 700);
+        grid.SetHeaderCell(row, col, "x");
+        grid.TypeIntoCell(row, col, "1");
+        grid.ClickCell(row, col);
+        grid.RightClick(row, col);
+        EXPECT_FALSE(grid.IsCellEditable(row, col));
+    }
+    grid.HighlightRow(99);
+    grid.ShowRow(99, false);
+    grid.ShowColumn(-3, false, true);
+    EXPECT_EQ(grid.IsColumnShown(7), 0);
+}
+
+TEST_F(InputGridTest, ChoicesPickTheLastEqualEntry)
+{
+    grid.SetCellType(1, 0, kKindCombo);
+    grid.SetCellChoices(1, 0, {"a", "b", "a"});
+    grid.SetCellComboText(1, 0, "a");
+    EXPECT_EQ(grid.GetCellChoice(1, 0), 2);
+    EXPECT_EQ(grid.SetCellChoice(1, 0, 1), 2);
+    EXPECT_EQ(grid.GetItemText(1, 0), "b");
+    EXPECT_EQ(grid.SetCellChoice(1, 0, 3), 1) << "an index beyond the list leaves the cell";
+    EXPECT_EQ(grid.GetItemText(1, 0), "b");
+    grid.SetCellChoice(1, 0, -1);
+    EXPECT_EQ(grid.GetItemText(1, 0), "");
+}
+
+TEST_F(InputGridTest, ValueCellEditsNumbersAndFormulas)
+{
+    CVariableTable table;
+    table.SetVariable("Geometrie\\l", "Länge", "m", 4.0);
+    CFormulaValue start;
+    start.m_pVarTable = &table;
+    grid.SetCellType(1, 1, kKindValue);
+    grid.SetCellNumberFormat(1, 1, "%lf", "%.2lf", 1.0);
+    grid.SetCellValue(1, 1, start);
+    grid.TypeIntoCell(1, 1, "l*2");
+    EXPECT_EQ(grid.GetItemText(1, 1), "8.00");
+    EXPECT_TRUE(grid.GetCell(1, 1)->font.underline);
+    grid.OnEditCell(1, 1, -1, -1, 0);
+    EXPECT_EQ(grid.EditorText(), "l*2");
+    grid.EditorText() = "3,5";
+    grid.EndEditing();
+    EXPECT_FALSE(grid.GetCell(1, 1)->font.underline);
+    EXPECT_DOUBLE_EQ(grid.GetCellValue(1, 1).GetValue(), 3.5);
+    grid.TypeIntoCell(1, 1, "");
+    EXPECT_EQ(grid.GetItemText(1, 1), "");
+    EXPECT_DOUBLE_EQ(grid.GetCellValue(1, 1).GetValue(), 0.0);
+    ASSERT_EQ(grid.changed.size(), 3u);
+    EXPECT_EQ(grid.changed[0], (std::vector<int>{1, 1, kKindValue}));
+}
+
+TEST_F(InputGridTest, DoubleCellEditorStartsFromTheBareNumber)
+{
+    grid.SetCellKind(1, 0, kKindDouble, "%.2lf m");
+    grid.SetCellDouble(1, 0, 1.5);
+    EXPECT_EQ(grid.GetItemText(1, 0), "1.50 m");
+    grid.OnEditCell(1, 0, -1, -1, 0);
+    EXPECT_EQ(grid.EditorText(), "1.5");
+    grid.EditorText() = "2,75";
+    grid.EndEditing();
+    EXPECT_EQ(grid.GetItemText(1, 0), "2.75 m");
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 0), 2.75);
+}
+
+TEST_F(InputGridTest, EnablingAndMarking)
+{
+    grid.SetCellType(1, 0, kKindCheck);
+    grid.EnableCell(1, 0, false);
+    EXPECT_EQ(grid.GetCell(1, 0)->bkColour, 0xE0E0E0u);
+    grid.ClickCell(1, 0);
+    EXPECT_EQ(grid.GetCellCheck(1, 0), 0) << "an inactive check box does not toggle";
+    EXPECT_FALSE(grid.IsCellEditable(1, 0));
+    grid.EnableCell(1, 0, true);
+    grid.ClickCell(1, 0);
+    EXPECT_EQ(grid.GetCellCheck(1, 0), 1);
+
+    grid.SetItemState(1, 1, GVIS_SELECTED);
+    grid.EnableCell(1, 1, false);
+    EXPECT_EQ(grid.GetItemState(1, 1), GVIS_READONLY);
+    grid.EnableCell(1, 1, true);
+    EXPECT_EQ(grid.GetItemState(1, 1), 0u);
+    EXPECT_EQ(grid.GetCell(1, 1)->bkColour, 0xFFFFFFu);
+    EXPECT_EQ(grid.GetCell(1, 1)->fgColour, 0x000000u);
+
+    // EnableRow leaves plain text cells alone.
+    grid.SetCellType(2, 1, kKindInt);
+    grid.EnableRow(2, false);
+    EXPECT_EQ(grid.GetItemState(2, 0), 0u);
+    EXPECT_EQ(grid.GetItemState(2, 1), GVIS_READONLY);
+
+    grid.HighlightRow(2);
+    EXPECT_EQ(grid.GetCell(2, 0)->bkColour, 0xFFC080u);
+    EXPECT_EQ(grid.GetCell(2, 1)->bkColour, 0xC8A078u);
+    grid.HighlightRow(-1);
+    EXPECT_EQ(grid.GetCell(2, 1)->bkColour, 0xE0E0E0u);
+    EXPECT_EQ(grid.GetCell(2, 0)->bkColour, 0xFFFFFFu);
+    EXPECT_EQ(grid.m_nMarkedRow, -1);
+}
+
+TEST_F(InputGridTest, RowCountDestroysRecordsAndInitialisesNewRows)
+{
+    EXPECT_EQ(grid.initialised, (std::vector<int>{1, 2, 3}));
+    grid.SetCellType(3, 0, kKindDouble);
+    grid.SetRowCount(3);
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.GetCellKind(3, 0), 0);
+    EXPECT_EQ(grid.initialised, (std::vector<int>{1, 2, 3, 3, 4}));
+}
+
+TEST_F(InputGridTest, ColumnWeightsAreFittedToTheWindow)
+{
+    grid.SetColumnWidth(0, 60);
+    grid.SetColumnWidth(1, 20);
+    grid.SetColumnWidth(2, 20);
+    grid.AdjustLayout();
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(0), 300);
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(1), 100);
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(2), 100);
+    grid.ShowColumn(2, false, true);
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(0), 375);
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(1), 125);
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(2), 0);
+}
+
+TEST(InputGridStrip, CaptionsGroupColumns)
+{
+    CInputGrid grid;
+    grid.SetClientSize(400, 200);
+    grid.m_bHeaderStrip = 1;
+    grid.Setup(3, 4, 1, 0);
+    for (int col = 0; col < 4; ++col) grid.SetColumnWidth(col, 25);
+    grid.SetStripCaption(0, "A");
+    grid.SetStripCaption(2, "B");
+    grid.AdjustLayout();
+    CGridCtrl& strip = grid.HeaderStrip();
+    ASSERT_EQ(strip.GetColumnCount(), 2);
+    EXPECT_EQ(strip.GetItemText(0, 0), "A");
+    EXPECT_EQ(strip.GetItemText(0, 1), "B");
+    EXPECT_EQ(strip.GetColumnWidth(0), 200);
+    EXPECT_EQ(strip.GetColumnWidth(1), 200);
+    EXPECT_EQ(grid.GetHeaderStripHeight(), CGridCtrl::kDefaultRowHeight);
+}
+
+TEST_F(InputGridTest, ContextMenuInsertsVariablesIntoFormulas)
+{
+    CVariableTable table;
+    table.SetVariable("Geometrie\\l", "Länge", "m", 4.0);
+    CFormulaValue start;
+    start.m_pVarTable = &table;
+    grid.SetCellType(2, 1, kKindValue);
+    grid.SetCellValue(2, 1, start);
+    grid.AddRowMenuEntries();
+
+    std::vector<std::string> offered;
+    unsigned variableId = 0;
+    SetMenuTracker([&](const PopupMenu& menu, int, int) -> unsigned {
+        offered.clear();
+        for (const auto& e : menu.entries) offered.push_back(e.text);
+        // The variable's entry may stand in a submenu of its path.
+        const PopupMenu::Entry* last = &menu.entries.back();
+        while (last->submenu) last = &last->submenu->entries.back();
+        variableId = last->id;
+        return variableId;
+    });
+    for (auto [typed, expected] : std::vector<std::pair<std::string, std::string>>{{"l+", "l+l"}, {"12", "l"}}) {
+        grid.TypeIntoCell(2, 1, typed);
+        grid.RightClick(2, 1);
+        ASSERT_EQ(offered.size(), 7u);
+        EXPECT_EQ(offered[0], "Zeile löschen");
+        EXPECT_EQ(offered[5], "Seperator1");
+        EXPECT_EQ(variableId, 6u);
+        EXPECT_TRUE(grid.IsEditing(2, 1)) << "the cell is open for editing again";
+        EXPECT_EQ(grid.EditorText(), expected);
+        EXPECT_EQ(grid.GetCellValue(2, 1).GetText(), expected);
+    }
+    EXPECT_EQ(grid.changed.back(), (std::vector<int>{2, 1, kKindValue}));
+}
+
+TEST_F(InputGridTest, ContextMenuCommandsAndCancel)
+{
+    grid.AddRowMenuEntries();
+    unsigned answer = 3;
+    int shown = 0;
+    SetMenuTracker([&](const PopupMenu&, int, int) {
+        ++shown;
+        return answer;
+    });
+    grid.RightClick(2, 0);
+    ASSERT_EQ(grid.commands.size(), 1u);
+    EXPECT_EQ(grid.commands[0], (std::vector<int>{2, 0, 3}));
+    EXPECT_EQ(grid.GetFocusRow(), 2);
+    answer = 0;
+    grid.RightClick(1, 0);
+    EXPECT_EQ(grid.commands.size(), 1u);
+    EXPECT_EQ(grid.m_nMarkedRow, 1) << "a cancelled menu leaves the row marked";
+    // The fixed row is outside the commands' range and not a value cell.
+    grid.RightClick(0, 0);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST(InputGridTab, TabLeavesAtTheEndsAndEntersAtTheRightCell)
+{
+    CInputGrid first, second;
+    std::vector<GridTabStop> order = {{"Grid1", &first}, {"", nullptr}, {"OK", nullptr}, {"Grid2", &second}};
+    int focused = -1;
+    for (CInputGrid* g : {&first, &second}) {
+        g->Setup(3, 2, 1, 0);
+        g->SetColumnWidth(0, 50);
+        g->SetColumnWidth(1, 50);
+        g->AdjustLayout();
+        g->m_pTabOrder = &order;
+        g->m_focusRequest = [&](int i) { focused = i; };
+    }
+    first.m_nTabIndex = 0;
+    second.m_nTabIndex = 3;
+    first.SetCellReadOnly(2, 1, true);
+    first.OnSetFocus(false);
+    EXPECT_EQ(first.GetFocusRow(), 1);
+    EXPECT_EQ(first.GetFocusColumn(), 0);
+    EXPECT_TRUE(first.PressTab(false));
+    EXPECT_TRUE(first.PressTab(false));
+    EXPECT_EQ(first.GetFocusRow(), 2);
+    EXPECT_EQ(first.GetFocusColumn(), 0) << "the read-only cell is the last one, but it is skipped";
+    EXPECT_FALSE(first.PressTab(false));
+    EXPECT_EQ(focused, 2) << "the next control with a window text";
+    // Shift+Tab in the first editable cell of the second grid goes back to OK;
+    // entering the first grid backwards selects its last editable cell.
+    second.OnSetFocus(false);
+    EXPECT_FALSE(second.PressTab(true));
+    EXPECT_EQ(focused, 2);
+    second.m_nTabIndex = 1;
+    order[1] = {"Grid2", &second};
+    order[3] = {"", nullptr};
+    second.OnSetFocus(false);
+    EXPECT_FALSE(second.PressTab(true));
+    EXPECT_EQ(focused, 0);
+    EXPECT_TRUE(first.IsEnterAtEnd());
+    first.OnKillFocus();
+    first.OnSetFocus(false);
+    EXPECT_EQ(first.GetFocusRow(), 2);
+    EXPECT_EQ(first.GetFocusColumn(), 0);
+}
+
+}  // namespace

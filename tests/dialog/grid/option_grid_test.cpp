@@ -1,0 +1,95 @@
+#include "option_grid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Options {
+    CFormulaValue value = CFormulaValue(2.5);
+    double thickness = 0.25;
+    int crackWidth = 2;
+    int checked = 1;
+    int count = 3;
+    std::string name = "Träger";
+    std::string button = "Auswahl…";
+};
+
+class OptionGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.SetClientSize(400, 200);
+        grid.m_bHeaderStrip = 1;
+        grid.m_sTitle = "Einstellungen";
+        grid.AddValueRow("Wert", &o.value, "%.3lf");
+        grid.AddDoubleRow("Dicke", &o.thickness, "%6.2lf cm", 100.0);
+        grid.AddListRow("Rissbreite", &o.crackWidth, {"0.2 mm", "0.3 mm", "0.4 mm"});
+        grid.AddCheckRow("Aktiv", &o.checked);
+        grid.AddIntRow("Anzahl", &o.count);
+        grid.AddTextRow("Name", &o.name);
+        EXPECT_EQ(grid.AddButtonRow("Knopf", &o.button), 6);
+        grid.FillGrid();
+        grid.UpdateData(false);
+    }
+    Options o;
+    COptionGrid grid;
+};
+
+TEST_F(OptionGridTest, FieldsAreShownWithTheirFormats)
+{
+    EXPECT_EQ(grid.GetItemText(0, 1), "2.500");
+    EXPECT_EQ(grid.GetItemText(1, 1), " 25.00 cm");
+    EXPECT_EQ(grid.GetItemText(2, 1), "0.4 mm");
+    EXPECT_EQ(grid.GetCellCheck(3, 1), 1);
+    EXPECT_EQ(grid.GetItemText(4, 1), "3");
+    EXPECT_EQ(grid.GetItemText(5, 1), "Träger");
+    EXPECT_EQ(grid.GetItemText(6, 1), "Auswahl…");
+    // Captions are read-only grey cells; the title spans both columns.
+    EXPECT_EQ(grid.GetItemState(1, 0), GVIS_READONLY);
+    EXPECT_EQ(grid.GetCell(1, 0)->bkColour, 0xE0E0E0u);
+    ASSERT_EQ(grid.HeaderStrip().GetColumnCount(), 1);
+    EXPECT_EQ(grid.HeaderStrip().GetItemText(0, 0), "Einstellungen");
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(0), 200);
+    EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(1), 200);
+}
+
+TEST_F(OptionGridTest, EditedValuesReturnInTheStoredUnit)
+{
+    grid.TypeIntoCell(1, 1, "30,5");
+    grid.ChooseComboEntry(2, 1, 0);
+    grid.ClickCell(3, 1);
+    grid.TypeIntoCell(4, 1, "12");
+    grid.TypeIntoCell(5, 1, "Stütze");
+    grid.TypeIntoCell(0, 1, "2*3");
+    o.button = "unverändert";
+    EXPECT_TRUE(grid.UpdateData(true));
+    EXPECT_DOUBLE_EQ(o.thickness, 0.305);
+    EXPECT_EQ(o.crackWidth, 0);
+    EXPECT_EQ(o.checked, 0);
+    EXPECT_EQ(o.count, 12);
+    EXPECT_EQ(o.name, "Stütze");
+    EXPECT_EQ(o.value.GetFormulaText(), "2*3");
+    EXPECT_DOUBLE_EQ(o.value.GetValue(), 6.0);
+    EXPECT_EQ(o.button, "unverändert") << "a button row is never read back";
+}
+
+TEST_F(OptionGridTest, UnchangedFieldsRoundTripExactly)
+{
+    o.thickness = 0.123456789;
+    grid.UpdateData(false);
+    double before = o.thickness;
+    grid.UpdateData(true);
+    EXPECT_EQ(o.thickness, before);
+}
+
+TEST_F(OptionGridTest, ChoiceIndexOutsideTheListKeepsTheText)
+{
+    o.crackWidth = 5;
+    grid.UpdateData(false);
+    EXPECT_EQ(grid.GetItemText(2, 1), "0.4 mm");
+    grid.SetItemText(2, 1, "0.5 mm");
+    grid.UpdateData(true);
+    EXPECT_EQ(o.crackWidth, -1);
+}
+
+}  // namespace
