@@ -25,11 +25,9 @@ constexpr const char* kCalcLibrary = "lintraDINr";
 void MarkFailed(int32_t document, const char* text)
 {
     const int32_t root = KVDOM_GetRootElement(document);
-    if (root == 0)
-        return;
+    if (root == 0) return;
     int32_t result = KVDOM_FindFirstChild(root, "result");
-    if (result == 0)
-        result = KVDOM_AddChildElement(root, "result");
+    if (result == 0) result = KVDOM_AddChildElement(root, "result");
     KVDOM_SetInt(result, "abbruch", 1);
     KVDOM_SetString(result, "message", text);
 }

@@ -116,8 +116,7 @@ int Calc(const std::string& file)
     // ends with 130 or 143; the document stays as it was or as saved.
     sys::InstallInterruptCleanup();
     const int32_t doc = OpenPosition(file, true);
-    if (doc == 0)
-        return kFailure;
+    if (doc == 0) return kFailure;
 
     std::string error;
     void* library = sys::LoadLibraryFromFolder(sys::ExecutableFolder(), "lintraDINr", &error);
@@ -167,11 +166,21 @@ std::string QuoteText(std::string_view s)
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 char buf[8];
@@ -196,9 +205,12 @@ std::string AttributeText(int32_t attr)
 {
     const std::string name = kvdom::GetAttrName(attr);
     switch (KVDOM_GetAttrTypeByHandle(attr)) {
-    case KVDOM_TYPE_INT: return name + " int " + std::to_string(KVDOM_GetIntByHandle(attr));
-    case KVDOM_TYPE_DOUBLE: return name + " double " + DoubleText(KVDOM_GetDoubleByHandle(attr));
-    case KVDOM_TYPE_STRING: return name + " string " + QuoteText(kvdom::GetStringByHandle(attr));
+    case KVDOM_TYPE_INT:
+        return name + " int " + std::to_string(KVDOM_GetIntByHandle(attr));
+    case KVDOM_TYPE_DOUBLE:
+        return name + " double " + DoubleText(KVDOM_GetDoubleByHandle(attr));
+    case KVDOM_TYPE_STRING:
+        return name + " string " + QuoteText(kvdom::GetStringByHandle(attr));
     case KVDOM_TYPE_BINARY: {
         const int32_t n = KVDOM_GetBinDataLengthByHandle(attr);
         std::string text = name + " binary " + std::to_string(n) + " bytes";
@@ -210,11 +222,11 @@ std::string AttributeText(int32_t attr)
             std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
             text += (i == 0 ? ": " : " ") + std::string(buf);
         }
-        if (n > shown)
-            text += " ...";
+        if (n > shown) text += " ...";
         return text;
     }
-    default: return name + " ?";
+    default:
+        return name + " ?";
     }
 }
 
@@ -224,21 +236,18 @@ void DumpElement(int32_t element, int depth)
     std::printf("%s%s\n", indent.c_str(), kvdom::GetElementName(element).c_str());
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a != 0; a = KVDOM_GetNextAttrHandle(a))
         std::printf("%s  @%s\n", indent.c_str(), AttributeText(a).c_str());
-    for (int32_t c = KVDOM_GetFirstChild(element); c != 0; c = KVDOM_GetNextChild(c))
-        DumpElement(c, depth + 1);
+    for (int32_t c = KVDOM_GetFirstChild(element); c != 0; c = KVDOM_GetNextChild(c)) DumpElement(c, depth + 1);
 }
 
 int Dump(const std::string& file, const char* elementPath)
 {
     const int32_t doc = OpenPosition(file, false);
-    if (doc == 0)
-        return kFailure;
+    if (doc == 0) return kFailure;
     int32_t element = KVDOM_GetRootElement(doc);
     if (elementPath) {
         std::string path(elementPath);
         for (char& c : path)
-            if (c == '/')
-                c = '\\';
+            if (c == '/') c = '\\';
         element = KVDOM_GetHandleByPath(doc, path.c_str());
         if (element == 0) {
             Error(file + ": no element " + QuoteText(elementPath));
@@ -285,14 +294,12 @@ Arguments ParseArguments(int argc, char** argv)
             return args;
         }
         if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            if (args.problem.empty())
-                args.problem = "unknown option '" + std::string(word) + "'";
+            if (args.problem.empty()) args.problem = "unknown option '" + std::string(word) + "'";
             continue;
         }
         words.emplace_back(word);
     }
-    if (!args.problem.empty())
-        return args;
+    if (!args.problem.empty()) return args;
     if (words.empty()) {
         args.problem = "no command given (calc or dump)";
         return args;
@@ -304,12 +311,14 @@ Arguments ParseArguments(int argc, char** argv)
         if (n == 1)
             args.action = Action::Calc;
         else
-            args.problem = n == 0 ? "calc: no position file given" : "calc: one position file expected, got " + std::to_string(n);
+            args.problem =
+                n == 0 ? "calc: no position file given" : "calc: one position file expected, got " + std::to_string(n);
     } else if (command == "dump") {
         if (n == 1 || n == 2)
             args.action = Action::Dump;
         else
-            args.problem = n == 0 ? "dump: no position file given" : "dump: a position file and at most one element expected";
+            args.problem =
+                n == 0 ? "dump: no position file given" : "dump: a position file and at most one element expected";
     } else {
         args.problem = "unknown command '" + command + "'";
     }
@@ -335,8 +344,7 @@ int main(int argc, char** argv)
         return kUsage;
     }
     try {
-        if (args.action == Action::Calc)
-            return Calc(args.operands[0]);
+        if (args.action == Action::Calc) return Calc(args.operands[0]);
         return Dump(args.operands[0], args.operands.size() == 2 ? args.operands[1].c_str() : nullptr);
     } catch (const std::exception& e) {
         Error(e.what());

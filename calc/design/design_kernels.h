@@ -29,11 +29,11 @@ enum DesignNorm : int32_t {
 // Bending design kernel
 
 struct MBEM_EINGABE {
-    int32_t norm;          // 1, 2, 3, 5, 6; others: no design
+    int32_t norm;  // 1, 2, 3, 5, 6; others: no design
     int32_t reserved4;
-    float mEd;             // >= 0: bottom edge in tension
-    float nEd;             // tension positive
-    char betonArt;         // 'L' lightweight (norm 1 only)
+    float mEd;      // >= 0: bottom edge in tension
+    float nEd;      // tension positive
+    char betonArt;  // 'L' lightweight (norm 1 only)
     char pad17[3];
     float fc;              // norm 1: beta_R; else fcd
     float fy;              // norm 1: beta_S; else fyd
@@ -45,10 +45,10 @@ struct MBEM_EINGABE {
     float abmessungen[9];  // dimensions of the shape
     int32_t symmetrisch;   // 2: symmetric reinforcement; norm 1 also reads 0 and 1
     int32_t reserved88;
-    int32_t maxIter;       // iteration limit
-    float d1Unten;         // axis distance of the bottom reinforcement
-    float d1Oben;          // axis distance of the top reinforcement
-    float xdGrenz;         // x/d to start the strain search from (< 0.001: none)
+    int32_t maxIter;  // iteration limit
+    float d1Unten;    // axis distance of the bottom reinforcement
+    float d1Oben;     // axis distance of the top reinforcement
+    float xdGrenz;    // x/d to start the strain search from (< 0.001: none)
 };
 static_assert(sizeof(MBEM_EINGABE) == 108);
 static_assert(offsetof(MBEM_EINGABE, betonArt) == 16 && offsetof(MBEM_EINGABE, form) == 44);
@@ -76,17 +76,17 @@ static_assert(offsetof(MBEM_ERGEBNIS, status) == 40);
 // Shear design kernel
 
 struct QBEM_EINGABE {
-    int32_t norm;                  // 0
-    int32_t anhang;                // 4: 1 German national annex (norm 6)
-    float vEd;                     // 8: overwritten by norms 3 and 6 with the design value
-    float vEdLast;                 // 12
-    float vEdAuflager;             // 16
-    float aLast;                   // 20 (m)
-    float nEd;                     // 24 tension positive
-    float mEd;                     // 28
-    float tEd;                     // 32
-    float zFaktor;                 // 36
-    char betonArt;                 // 40 'L' lightweight, else 'N'
+    int32_t norm;       // 0
+    int32_t anhang;     // 4: 1 German national annex (norm 6)
+    float vEd;          // 8: overwritten by norms 3 and 6 with the design value
+    float vEdLast;      // 12
+    float vEdAuflager;  // 16
+    float aLast;        // 20 (m)
+    float nEd;          // 24 tension positive
+    float mEd;          // 28
+    float tEd;          // 32
+    float zFaktor;      // 36
+    char betonArt;      // 40 'L' lightweight, else 'N'
     char pad41[3];
     float tauCd;                   // 44
     float rhoWMin;                 // 48

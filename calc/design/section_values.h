@@ -21,10 +21,10 @@
 //
 // BEMEQUERX clears h, S, I, A, Aw, Cw, Wl and Wh (not zs) and calls QUERPOLY.
 // QUERPOLY clears only Aw, Wl and Wh; an unknown shape leaves the rest alone.
-void BEMEQUERX(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S,
-               float& I, float& A, float& Aw, float& Cw, float& Wl, float& Wh);
-void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S,
-              float& I, float& A, float& Aw, float& Cw, float& Wl, float& Wh);
+void BEMEQUERX(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S, float& I,
+               float& A, float& Aw, float& Cw, float& Wl, float& Wh);
+void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S, float& I, float& A,
+              float& Aw, float& Cw, float& Wl, float& Wh);
 
 // Elementary pieces: a rectangle of width b and height hr, and a triangle of
 // height ht with width b1 at its lower and b2 at its upper end (one of them 0),

@@ -10,80 +10,90 @@
 // ---- data set -----------------------------------------------------------------------------
 
 C1PlotDaten::C1PlotDaten()
-    : aufl(kPlotSlots), gele(kPlotSlots, 0.0), quer(kPlotSections), loch(kPlotSlots), lastfall(kPlotSlots),
-      bettung(kPlotSlots) {
-  for (auto& q : quer) {
-    q.nValues = 81;
+    : aufl(kPlotSlots),
+      gele(kPlotSlots, 0.0),
+      quer(kPlotSections),
+      loch(kPlotSlots),
+      lastfall(kPlotSlots),
+      bettung(kPlotSlots)
+{
+    for (auto& q : quer) {
+        q.nValues = 81;
+        q.Init();
+        q.InitOptionen();
+        q.InitZusatzwerte();
+    }
+}
+
+int C1PlotDaten::SetAufl(int number, const std::string& text, double position, int verticalKind, int rotationalKind,
+                         int horizontalKind, double value1, double upperStub, double lowerStub, double value4,
+                         double value5, int upperEnd, int lowerEnd, double verticalSpring, double rotationalValue)
+{
+    if (number < 1 || number > 99) return 0;
+    if (upperStub >= maxStielOben) maxStielOben = upperStub;
+    if (lowerStub >= maxStielUnten) maxStielUnten = lowerStub;
+    AuflagerSatz& a = aufl[number];
+    a = AuflagerSatz{text,     verticalKind, rotationalKind, horizontalKind, position,
+                     value1,   upperStub,    lowerStub,      value4,         value5,
+                     upperEnd, lowerEnd,     verticalSpring, rotationalValue};
+    return 1;
+}
+
+int C1PlotDaten::SetGele(double position)
+{
+    if (position < 0.0 || position > length || nGele >= 99) return 0;
+    gele[++nGele] = position;
+    return 1;
+}
+
+int C1PlotDaten::SetBettung(double start, double len, double value)
+{
+    if (start < 0.0 || start + len > length || nBettung >= 99) return 0;
+    bettung[++nBettung] = {start, len, value};
+    return 1;
+}
+
+int C1PlotDaten::SetQuer(int number, const C1PlotQuer& section)
+{
+    if (number < 1 || number > 49 || section.type <= 0) return 0;
+    C1PlotQuer q;
+    q.nValues = section.nValues;
     q.Init();
     q.InitOptionen();
     q.InitZusatzwerte();
-  }
+    q.values = section.values;
+    q.text = TrimBlanks(section.text);
+    q.text2 = section.text2;
+    q.xa = section.xa;
+    q.xe = section.xe;
+    q.type = section.type;
+    q.offset = section.offset;
+    q.abstandOben = section.abstandOben;
+    q.abstandUnten = section.abstandUnten;
+    q.weiter1 = section.weiter1;
+    q.weiter2 = section.weiter2;
+    q.profileCode = section.profileCode;
+    q.orientation = section.orientation;
+    q.group = section.group;
+    q.AbgleichProfilwerte();
+    quer[number] = std::move(q);
+    nQuer = std::max(nQuer, number);
+    return 1;
 }
 
-int C1PlotDaten::SetAufl(int number, const std::string& text, double position, int verticalKind,
-                         int rotationalKind, int horizontalKind, double value1, double upperStub, double lowerStub,
-                         double value4, double value5, int upperEnd, int lowerEnd, double verticalSpring,
-                         double rotationalValue) {
-  if (number < 1 || number > 99) return 0;
-  if (upperStub >= maxStielOben) maxStielOben = upperStub;
-  if (lowerStub >= maxStielUnten) maxStielUnten = lowerStub;
-  AuflagerSatz& a = aufl[number];
-  a = AuflagerSatz{text,   verticalKind, rotationalKind, horizontalKind, position, value1, upperStub, lowerStub,
-                   value4, value5,       upperEnd,       lowerEnd,       verticalSpring, rotationalValue};
-  return 1;
+int C1PlotDaten::SetLoch(int number, int kind, double position, double width, double height, double verticalPosition)
+{
+    if (number < 1 || number > 99 || (kind != 1 && kind != 2)) return 0;
+    loch[number] = {kind, position, width, height, verticalPosition};
+    nLoch = std::max(nLoch, number);
+    return 1;
 }
 
-int C1PlotDaten::SetGele(double position) {
-  if (position < 0.0 || position > length || nGele >= 99) return 0;
-  gele[++nGele] = position;
-  return 1;
-}
-
-int C1PlotDaten::SetBettung(double start, double len, double value) {
-  if (start < 0.0 || start + len > length || nBettung >= 99) return 0;
-  bettung[++nBettung] = {start, len, value};
-  return 1;
-}
-
-int C1PlotDaten::SetQuer(int number, const C1PlotQuer& section) {
-  if (number < 1 || number > 49 || section.type <= 0) return 0;
-  C1PlotQuer q;
-  q.nValues = section.nValues;
-  q.Init();
-  q.InitOptionen();
-  q.InitZusatzwerte();
-  q.values = section.values;
-  q.text = TrimBlanks(section.text);
-  q.text2 = section.text2;
-  q.xa = section.xa;
-  q.xe = section.xe;
-  q.type = section.type;
-  q.offset = section.offset;
-  q.abstandOben = section.abstandOben;
-  q.abstandUnten = section.abstandUnten;
-  q.weiter1 = section.weiter1;
-  q.weiter2 = section.weiter2;
-  q.profileCode = section.profileCode;
-  q.orientation = section.orientation;
-  q.group = section.group;
-  q.AbgleichProfilwerte();
-  quer[number] = std::move(q);
-  nQuer = std::max(nQuer, number);
-  return 1;
-}
-
-int C1PlotDaten::SetLoch(int number, int kind, double position, double width, double height,
-                         double verticalPosition) {
-  if (number < 1 || number > 99 || (kind != 1 && kind != 2)) return 0;
-  loch[number] = {kind, position, width, height, verticalPosition};
-  nLoch = std::max(nLoch, number);
-  return 1;
-}
-
-int C1PlotDaten::SetLastfall(int loadCase, int active, int second, char kindLetter, const std::string& name) {
-  if (loadCase < 0 || loadCase > 99) return 0;
-  lastfall[loadCase] = {active, second, kindLetter, name};
-  return 1;
+int C1PlotDaten::SetLastfall(int loadCase, int active, int second, char kindLetter, const std::string& name)
+{
+    if (loadCase < 0 || loadCase > 99) return 0;
+    lastfall[loadCase] = {active, second, kindLetter, name};
+    return 1;
 }
 
 namespace {
@@ -102,183 +112,198 @@ double C1PlotDaten::GetAuflWert5(int i) const { return SupportIndex(i) ? aufl[i]
 int C1PlotDaten::GetAuflEndeOben(int i) const { return SupportIndex(i) ? aufl[i].endeOben : 0; }
 int C1PlotDaten::GetAuflEndeUnten(int i) const { return SupportIndex(i) ? aufl[i].endeUnten : 0; }
 
-int C1PlotDaten::GetLetzterLastfall() const {
-  for (int c = 99; c >= 0; --c)
-    if (lastfall[c].aktiv > 0) return c;
-  return 0;
+int C1PlotDaten::GetLetzterLastfall() const
+{
+    for (int c = 99; c >= 0; --c)
+        if (lastfall[c].aktiv > 0) return c;
+    return 0;
 }
 
 // ---- colours ------------------------------------------------------------------------------
 
 const char* const kDrawingColourKey = "software\\KVR\\INI\\start";
 
-void ReadDrawingColours(int flags[16], gdi::Color colours[16]) {
-  static constexpr gdi::Color kDefaults[16] = {0x000000, 0x004080, 0x008000, 0x008080, 0x800000, 0x800080,
-                                               0x808000, 0x808080, 0xE9E9E9, 0x0000FF, 0x00FF00, 0x00FFFF,
-                                               0xFF0000, 0xFF00FF, 0xF8F8F8, 0xFFFFFF};
-  for (int i = 0; i < 16; ++i) {
-    flags[i] = 1;
-    colours[i] = kDefaults[i];
-  }
-  for (int i = 1; i <= 16; ++i) {
-    const std::string value =
-        sys::GetSettingString(kDrawingColourKey, "Farbe" + std::to_string(i)).value_or("000 000 000 0");
-    unsigned r = 0, g = 0, b = 0, f = 0;
-    std::sscanf(value.c_str(), "%u %u %u %u", &r, &g, &b, &f);
-    flags[i - 1] = static_cast<int>(f);
-    if (r + g + b > 0) colours[i - 1] = (r % 256) + 256 * (g % 256) + 65536 * (b % 256);
-  }
+void ReadDrawingColours(int flags[16], gdi::Color colours[16])
+{
+    static constexpr gdi::Color kDefaults[16] = {0x000000, 0x004080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                                 0x808000, 0x808080, 0xE9E9E9, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                                 0xFF0000, 0xFF00FF, 0xF8F8F8, 0xFFFFFF};
+    for (int i = 0; i < 16; ++i) {
+        flags[i] = 1;
+        colours[i] = kDefaults[i];
+    }
+    for (int i = 1; i <= 16; ++i) {
+        const std::string value =
+            sys::GetSettingString(kDrawingColourKey, "Farbe" + std::to_string(i)).value_or("000 000 000 0");
+        unsigned r = 0, g = 0, b = 0, f = 0;
+        std::sscanf(value.c_str(), "%u %u %u %u", &r, &g, &b, &f);
+        flags[i - 1] = static_cast<int>(f);
+        if (r + g + b > 0) colours[i - 1] = (r % 256) + 256 * (g % 256) + 65536 * (b % 256);
+    }
 }
 
 // ---- drawing object and frames ------------------------------------------------------------
 
 C1PlotTraeger::C1PlotTraeger(int orient, int sizeMode, double text, double line)
-    : traegerOrientation(orient), sizeModeSetting(sizeMode), textSize(text), lineSize(line) {
-  LiesFarben(paletteFlags, palette);
-  orientation = set2.orientation = set3.orientation = orient;
+    : traegerOrientation(orient), sizeModeSetting(sizeMode), textSize(text), lineSize(line)
+{
+    LiesFarben(paletteFlags, palette);
+    orientation = set2.orientation = set3.orientation = orient;
 }
 
-int C1PlotTraeger::LiesFarben(int flags[16], gdi::Color colours[16]) {
-  ReadDrawingColours(flags, colours);
-  return 1;
+int C1PlotTraeger::LiesFarben(int flags[16], gdi::Color colours[16])
+{
+    ReadDrawingColours(flags, colours);
+    return 1;
 }
 
-C1PlotDaten* C1PlotTraeger::DataSet(int number) {
-  switch (number) {
-    case 1: return this;
-    case 2: return &set2;
-    case 3: return &set3;
-    default: return nullptr;
-  }
+C1PlotDaten* C1PlotTraeger::DataSet(int number)
+{
+    switch (number) {
+    case 1:
+        return this;
+    case 2:
+        return &set2;
+    case 3:
+        return &set3;
+    default:
+        return nullptr;
+    }
 }
 
 namespace {
 
 // The surface a frame draws with: its own, or the caller's.
 struct FramePlot {
-  std::unique_ptr<C1Plot> own;
-  C1Plot* plot = nullptr;
+    std::unique_ptr<C1Plot> own;
+    C1Plot* plot = nullptr;
 };
 
 }  // namespace
 
-int C1PlotTraeger::PlotLeer(double width, double height, int blankOption, gdi::DeviceContext* dc, int) {
-  if (dc == nullptr) return 0;
-  if (height <= 0) height = width;
-  C1Plot plot(dc, 10.0, 6.0, static_cast<int>(width), static_cast<int>(height), 100.0, textSize, lineSize, 1, 0, 0,
-              -1);
-  plot.SelectStockPen2(gdi::NULL_PEN);
-  plot.MoveTo(0, 0);
-  plot.LineTo(1, 0);
-  plot.PopPen();
-  return blankOption == 1 ? 1 : 0;
+int C1PlotTraeger::PlotLeer(double width, double height, int blankOption, gdi::DeviceContext* dc, int)
+{
+    if (dc == nullptr) return 0;
+    if (height <= 0) height = width;
+    C1Plot plot(dc, 10.0, 6.0, static_cast<int>(width), static_cast<int>(height), 100.0, textSize, lineSize, 1, 0, 0,
+                -1);
+    plot.SelectStockPen2(gdi::NULL_PEN);
+    plot.MoveTo(0, 0);
+    plot.LineTo(1, 0);
+    plot.PopPen();
+    return blankOption == 1 ? 1 : 0;
 }
 
-int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, double height, int blankOption,
-                            int option1, int option2, int option3, gdi::DeviceContext* dc, int component,
-                            C1Plot* callerPlot) {
-  if (height == 0) height = width;
-  C1PlotDaten* d = DataSet(dataSet);
-  if (d == nullptr || d->length <= 0.0001) {
-    PlotLeer(width, height, blankOption, dc, component);
-    return 0;
-  }
-  const double mw = traegerOrientation == 2 ? 0.0 : d->length;
-  const double mh = traegerOrientation == 2 ? d->length : 0.0;
-  FramePlot f;
-  if (callerPlot != nullptr) {
-    f.plot = callerPlot;
-  } else {
-    f.own = std::make_unique<C1Plot>(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize,
-                                     lineSize, dc != nullptr ? 1 : 0, component, sizeModeSetting, -1);
-    f.own->widthBoost = widthBoost;
-    f.plot = f.own.get();
-  }
-  d->plot = f.plot;
-  const double fraction1 = traegerOrientation == 2 ? 0.3 : 0.7;
-  const double fraction2 = traegerOrientation == 2 ? 0.7 : 0.3;
-  d->drawMode = dataSet == 3 || option1 == -1 ? 1 : 2;
-  PlotPoint start, end;
-  d->PlotSystem(fraction1, fraction2, f.plot->textUnit, f.plot->lineUnit, start, end);
-  d->PlotLasten(f.plot->textUnit, start, end, dataSet == 3 ? 3 : 1, option1, option2, option3);
-  return 1;
+int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, double height, int blankOption, int option1,
+                            int option2, int option3, gdi::DeviceContext* dc, int component, C1Plot* callerPlot)
+{
+    if (height == 0) height = width;
+    C1PlotDaten* d = DataSet(dataSet);
+    if (d == nullptr || d->length <= 0.0001) {
+        PlotLeer(width, height, blankOption, dc, component);
+        return 0;
+    }
+    const double mw = traegerOrientation == 2 ? 0.0 : d->length;
+    const double mh = traegerOrientation == 2 ? d->length : 0.0;
+    FramePlot f;
+    if (callerPlot != nullptr) {
+        f.plot = callerPlot;
+    } else {
+        f.own = std::make_unique<C1Plot>(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize,
+                                         lineSize, dc != nullptr ? 1 : 0, component, sizeModeSetting, -1);
+        f.own->widthBoost = widthBoost;
+        f.plot = f.own.get();
+    }
+    d->plot = f.plot;
+    const double fraction1 = traegerOrientation == 2 ? 0.3 : 0.7;
+    const double fraction2 = traegerOrientation == 2 ? 0.7 : 0.3;
+    d->drawMode = dataSet == 3 || option1 == -1 ? 1 : 2;
+    PlotPoint start, end;
+    d->PlotSystem(fraction1, fraction2, f.plot->textUnit, f.plot->lineUnit, start, end);
+    d->PlotLasten(f.plot->textUnit, start, end, dataSet == 3 ? 3 : 1, option1, option2, option3);
+    return 1;
 }
 
-bool LineUsable(const ZustandsLinie* line) {
-  return line != nullptr && line->Count() >= 1 && std::max(std::fabs(line->Zmax), std::fabs(line->Zmin)) >= 0.01;
+bool LineUsable(const ZustandsLinie* line)
+{
+    return line != nullptr && line->Count() >= 1 && std::max(std::fabs(line->Zmax), std::fabs(line->Zmin)) >= 0.01;
 }
 
-int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2,
-                              int label1, int label2, int sign, const std::string&, double width, double height,
-                              int blankOption, gdi::DeviceContext* dc, int component, int, const std::string&,
-                              const std::string&, int) {
-  if (height == 0) height = width;
-  C1PlotDaten* d = DataSet(dataSet);
-  if (d == nullptr) return 0;
-  if (d->length <= 0.0001 || (line1 == nullptr && line2 == nullptr)) {
-    PlotLeer(width, height, blankOption, dc, component);
-    return 0;
-  }
-  const double mw = traegerOrientation == 2 ? 0.0 : d->length;
-  const double mh = traegerOrientation == 2 ? d->length : 0.0;
-  C1Plot plot(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize, lineSize, 1, component,
-              sizeModeSetting, -1);
-  plot.widthBoost = widthBoost;
-  d->plot = &plot;
-  const bool use1 = LineUsable(line1), use2 = LineUsable(line2);
-  const double max1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmax : 0.0;
-  const double min1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmin : 0.0;
-  const double max2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmax : 0.0;
-  const double min2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmin : 0.0;
-  double fraction1 = std::max(max1, max2), fraction2 = std::min(min1, min2);
-  if (traegerOrientation == 2) fraction1 = fraction2 = 0.5;
-  d->drawMode = 1;
-  PlotPoint start, end;
-  const int t = plot.textUnit;
-  d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
-  plot.SelectPen(1, 0, 0, 1);
-  plot.SelectFillBrush(1);
-  if (use1 && use2 && line1->IsGleich(*line2) != 1) {
-    PlotZPaar(*line1, plot, traegerOrientation, t, start, end, d->length, line2, fill1, fill2, label1, label2, sign);
-  } else {
-    if (use1)
-      PlotZ(*line1, plot, traegerOrientation, label1, t, start, end, d->length, fill1, sign, 0.0, 0.0, nullptr, 1);
-    if (use2)
-      PlotZ(*line2, plot, traegerOrientation, label2, t, start, end, d->length, fill2, sign, 0.0, 0.0, nullptr, 1);
-  }
-  plot.PopBrush();
-  plot.PopPen();
-  d->drawMode = 0;
-  d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
-  return 1;
+int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2, int label1,
+                              int label2, int sign, const std::string&, double width, double height, int blankOption,
+                              gdi::DeviceContext* dc, int component, int, const std::string&, const std::string&, int)
+{
+    if (height == 0) height = width;
+    C1PlotDaten* d = DataSet(dataSet);
+    if (d == nullptr) return 0;
+    if (d->length <= 0.0001 || (line1 == nullptr && line2 == nullptr)) {
+        PlotLeer(width, height, blankOption, dc, component);
+        return 0;
+    }
+    const double mw = traegerOrientation == 2 ? 0.0 : d->length;
+    const double mh = traegerOrientation == 2 ? d->length : 0.0;
+    C1Plot plot(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize, lineSize, 1, component,
+                sizeModeSetting, -1);
+    plot.widthBoost = widthBoost;
+    d->plot = &plot;
+    const bool use1 = LineUsable(line1), use2 = LineUsable(line2);
+    const double max1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmax : 0.0;
+    const double min1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmin : 0.0;
+    const double max2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmax : 0.0;
+    const double min2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmin : 0.0;
+    double fraction1 = std::max(max1, max2), fraction2 = std::min(min1, min2);
+    if (traegerOrientation == 2) fraction1 = fraction2 = 0.5;
+    d->drawMode = 1;
+    PlotPoint start, end;
+    const int t = plot.textUnit;
+    d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
+    plot.SelectPen(1, 0, 0, 1);
+    plot.SelectFillBrush(1);
+    if (use1 && use2 && line1->IsGleich(*line2) != 1) {
+        PlotZPaar(*line1, plot, traegerOrientation, t, start, end, d->length, line2, fill1, fill2, label1, label2,
+                  sign);
+    } else {
+        if (use1)
+            PlotZ(*line1, plot, traegerOrientation, label1, t, start, end, d->length, fill1, sign, 0.0, 0.0, nullptr,
+                  1);
+        if (use2)
+            PlotZ(*line2, plot, traegerOrientation, label2, t, start, end, d->length, fill2, sign, 0.0, 0.0, nullptr,
+                  1);
+    }
+    plot.PopBrush();
+    plot.PopPen();
+    d->drawMode = 0;
+    d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
+    return 1;
 }
 
 int C1PlotTraeger::PlotQuer(int dataSet, const std::string&, double width, double height, int blankOption, int kind,
-                            int option1, int option2, gdi::DeviceContext* dc, int component, C1Plot* callerPlot) {
-  if (height == 0) height = width;
-  C1PlotDaten* d = dataSet == 1 || dataSet == 2 ? DataSet(dataSet) : nullptr;
-  if (d == nullptr || d->length <= 0.0001 || d->nQuer <= 0) {
-    PlotLeer(width, height, blankOption, dc, component);
-    return 0;
-  }
-  const double mw = traegerOrientation == 2 ? 0.0 : d->length;
-  const double mh = traegerOrientation == 2 ? d->length : 0.0;
-  FramePlot f;
-  if (callerPlot != nullptr) {
-    f.plot = callerPlot;
-  } else {
-    f.own = std::make_unique<C1Plot>(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize,
-                                     lineSize, 1, component, 0, -1);
-    f.own->widthBoost = widthBoost;
-    f.plot = f.own.get();
-  }
-  d->plot = f.plot;
-  d->drawMode = -1;
-  PlotPoint start, end;
-  if (callerPlot != nullptr && kind == 2)
-    end = {f.plot->extentX, 0};
-  else
-    d->PlotSystem(0.5, 0.5, f.plot->textUnit, f.plot->lineUnit, start, end);
-  d->PlotQuerschnitt(f.plot->textUnit, f.plot->lineUnit, start.x, start.y, end.x, end.y, kind, option1, option2);
-  return 1;
+                            int option1, int option2, gdi::DeviceContext* dc, int component, C1Plot* callerPlot)
+{
+    if (height == 0) height = width;
+    C1PlotDaten* d = dataSet == 1 || dataSet == 2 ? DataSet(dataSet) : nullptr;
+    if (d == nullptr || d->length <= 0.0001 || d->nQuer <= 0) {
+        PlotLeer(width, height, blankOption, dc, component);
+        return 0;
+    }
+    const double mw = traegerOrientation == 2 ? 0.0 : d->length;
+    const double mh = traegerOrientation == 2 ? d->length : 0.0;
+    FramePlot f;
+    if (callerPlot != nullptr) {
+        f.plot = callerPlot;
+    } else {
+        f.own = std::make_unique<C1Plot>(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize,
+                                         lineSize, 1, component, 0, -1);
+        f.own->widthBoost = widthBoost;
+        f.plot = f.own.get();
+    }
+    d->plot = f.plot;
+    d->drawMode = -1;
+    PlotPoint start, end;
+    if (callerPlot != nullptr && kind == 2)
+        end = {f.plot->extentX, 0};
+    else
+        d->PlotSystem(0.5, 0.5, f.plot->textUnit, f.plot->lineUnit, start, end);
+    d->PlotQuerschnitt(f.plot->textUnit, f.plot->lineUnit, start.x, start.y, end.x, end.y, kind, option1, option2);
+    return 1;
 }

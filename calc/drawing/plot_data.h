@@ -12,7 +12,7 @@
 #include "plot.h"
 #include "plot_support.h"
 
-constexpr int kPlotSlots = 100;     // supports, hinges, openings, load cases, beddings
+constexpr int kPlotSlots = 100;  // supports, hinges, openings, load cases, beddings
 constexpr int kPlotSections = 50;
 
 // The palette of the drawings: 16 flags and colours, the defaults overridden
@@ -21,26 +21,26 @@ void ReadDrawingColours(int flags[16], gdi::Color colours[16]);
 extern const char* const kDrawingColourKey;
 
 struct AuflagerSatz {
-  std::string text;
-  int artV = 1, artM = 0, artH = 0;
-  double x = 0.0, wert1 = 24.0, stielOben = 0.0, stielUnten = 0.0, wert4 = 0.0, wert5 = 0.0;
-  int endeOben = 0, endeUnten = 0;
-  double federV = 0.0, drehWert = 0.0;
+    std::string text;
+    int artV = 1, artM = 0, artH = 0;
+    double x = 0.0, wert1 = 24.0, stielOben = 0.0, stielUnten = 0.0, wert4 = 0.0, wert5 = 0.0;
+    int endeOben = 0, endeUnten = 0;
+    double federV = 0.0, drehWert = 0.0;
 };
 
 struct PlotLoch {
-  int art = 1;
-  double x = 0.0, breite = 0.0, hoehe = 0.0, lage = 0.0;
+    int art = 1;
+    double x = 0.0, breite = 0.0, hoehe = 0.0, lage = 0.0;
 };
 
 struct PlotLastfall {
-  int aktiv = 0, zweiter = 0;
-  char art = ' ';
-  std::string name;
+    int aktiv = 0, zweiter = 0;
+    char art = ' ';
+    std::string name;
 };
 
 struct PlotBettung {
-  double start = 0.0, laenge = 0.0, wert = 0.0;
+    double start = 0.0, laenge = 0.0, wert = 0.0;
 };
 
 // A cross-section of the drawings: the statics section with its place along
@@ -48,114 +48,114 @@ struct PlotBettung {
 // above and below and two further values, and the label list of the picture
 // being drawn.
 struct C1PlotQuer : C1Quer {
-  std::string text2;
-  double xa = 0, xe = 0;
-  double abstandOben = 0, abstandUnten = 0, weiter1 = 0, weiter2 = 0;
-  C1PlotRegionList* labels = nullptr;
+    std::string text2;
+    double xa = 0, xe = 0;
+    double abstandOben = 0, abstandUnten = 0, weiter1 = 0, weiter2 = 0;
+    C1PlotRegionList* labels = nullptr;
 
-  int SelectMaterialBrush(C1Plot& plot) const;
-  int PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int x1, int y1, double L, int orientation,
-                   int dimOffset, int dimFlag, int labelFlag, PlotPoint& lowerLeft, PlotPoint& lowerRight,
-                   int& shift);
-  int PlotQuerUebergang(C1Plot& plot, int a, double F, int x0, int y0, int x1, int y1, double L, int orientation,
-                        const C1PlotQuer& previous, int dimOffset, int dimFlag, PlotPoint& lowerLeft,
-                        PlotPoint& lowerRight);
-  int PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, int x1, int y1, double s, double L,
-                     int orientation, int e, int w);
+    int SelectMaterialBrush(C1Plot& plot) const;
+    int PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int x1, int y1, double L, int orientation,
+                     int dimOffset, int dimFlag, int labelFlag, PlotPoint& lowerLeft, PlotPoint& lowerRight,
+                     int& shift);
+    int PlotQuerUebergang(C1Plot& plot, int a, double F, int x0, int y0, int x1, int y1, double L, int orientation,
+                          const C1PlotQuer& previous, int dimOffset, int dimFlag, PlotPoint& lowerLeft,
+                          PlotPoint& lowerRight);
+    int PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, int x1, int y1, double s, double L,
+                       int orientation, int e, int w);
 };
 
 // The support symbol a support gets: its code ("BITMAP_AUFL%d"), its
 // rectangle, whether column stubs are drawn and whether the short bedding
 // line marks a support without symbol.
 struct SupportSymbol {
-  int code = 0;
-  PlotRect box;
-  bool stubs = false, beddingLine = false;
+    int code = 0;
+    PlotRect box;
+    bool stubs = false, beddingLine = false;
 };
 
 class C1PlotDaten {
- public:
-  C1PlotDaten();
+public:
+    C1PlotDaten();
 
-  int SetAufl(int number, const std::string& text, double position, int verticalKind, int rotationalKind,
-              int horizontalKind, double value1, double upperStub, double lowerStub, double value4, double value5,
-              int upperEnd, int lowerEnd, double verticalSpring, double rotationalValue);
-  int SetGele(double position);
-  int SetBettung(double start, double length, double value);
-  int SetQuer(int number, const C1PlotQuer& section);
-  int SetLoch(int number, int kind, double position, double width, double height, double verticalPosition);
-  int SetLastfall(int loadCase, int active, int second, char kindLetter, const std::string& name);
+    int SetAufl(int number, const std::string& text, double position, int verticalKind, int rotationalKind,
+                int horizontalKind, double value1, double upperStub, double lowerStub, double value4, double value5,
+                int upperEnd, int lowerEnd, double verticalSpring, double rotationalValue);
+    int SetGele(double position);
+    int SetBettung(double start, double length, double value);
+    int SetQuer(int number, const C1PlotQuer& section);
+    int SetLoch(int number, int kind, double position, double width, double height, double verticalPosition);
+    int SetLastfall(int loadCase, int active, int second, char kindLetter, const std::string& name);
 
-  double GetAuflX(int i) const;
-  std::string GetAuflText(int i) const;
-  int GetAuflArtV(int i) const;
-  int GetAuflArtM(int i) const;
-  int GetAuflArtH(int i) const;
-  double GetAuflStielOben(int i) const;
-  double GetAuflStielUnten(int i) const;
-  double GetAuflWert4(int i) const;
-  double GetAuflWert5(int i) const;
-  int GetAuflEndeOben(int i) const;
-  int GetAuflEndeUnten(int i) const;
-  int GetLetzterLastfall() const;
+    double GetAuflX(int i) const;
+    std::string GetAuflText(int i) const;
+    int GetAuflArtV(int i) const;
+    int GetAuflArtM(int i) const;
+    int GetAuflArtH(int i) const;
+    double GetAuflStielOben(int i) const;
+    double GetAuflStielUnten(int i) const;
+    double GetAuflWert4(int i) const;
+    double GetAuflWert5(int i) const;
+    int GetAuflEndeOben(int i) const;
+    int GetAuflEndeUnten(int i) const;
+    int GetLetzterLastfall() const;
 
-  // Content drawings into the current surface.
-  int PlotSystem(double fraction1, double fraction2, int t, int w, PlotPoint& start, PlotPoint& end);
-  int PlotAuflager(int i, int x, int y, int width, int height, int t, int w);
-  SupportSymbol AuflagerSymbol(int i, int x, int y, int width, int height) const;
-  int PlotGelenk(int x, int y, int width, int height, int t, int w);
-  int PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, int dimensionOption, int scalingOption,
-                 int perLoadCaseOption);
-  int PlotNummer(int number, int x1, int y1, int x2, int y2, int h, int sideOffset);
-  int PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, int y1, int kind, int unused, int order);
+    // Content drawings into the current surface.
+    int PlotSystem(double fraction1, double fraction2, int t, int w, PlotPoint& start, PlotPoint& end);
+    int PlotAuflager(int i, int x, int y, int width, int height, int t, int w);
+    SupportSymbol AuflagerSymbol(int i, int x, int y, int width, int height) const;
+    int PlotGelenk(int x, int y, int width, int height, int t, int w);
+    int PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, int dimensionOption, int scalingOption,
+                   int perLoadCaseOption);
+    int PlotNummer(int number, int x1, int y1, int x2, int y2, int h, int sideOffset);
+    int PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, int y1, int kind, int unused, int order);
 
-  C1LastListen lasten;
-  C1Plot* plot = nullptr;
-  int orientation = 1;
-  int drawMode = 1;
-  int nAufl = 0, nGele = 0, nBettung = 0, nQuer = 0, nLoch = 0;
-  double margin = 0.1;
-  double length = 0.0;
-  double maxStielOben = 0.0, maxStielUnten = 0.0;
-  int stielLaengeOben = 0, stielLaengeUnten = 0;
-  PlotPoint chainEnd;
-  std::vector<AuflagerSatz> aufl;
-  std::vector<double> gele;
-  std::vector<C1PlotQuer> quer;
-  std::vector<PlotLoch> loch;
-  std::vector<PlotLastfall> lastfall;
-  std::vector<PlotBettung> bettung;
+    C1LastListen lasten;
+    C1Plot* plot = nullptr;
+    int orientation = 1;
+    int drawMode = 1;
+    int nAufl = 0, nGele = 0, nBettung = 0, nQuer = 0, nLoch = 0;
+    double margin = 0.1;
+    double length = 0.0;
+    double maxStielOben = 0.0, maxStielUnten = 0.0;
+    int stielLaengeOben = 0, stielLaengeUnten = 0;
+    PlotPoint chainEnd;
+    std::vector<AuflagerSatz> aufl;
+    std::vector<double> gele;
+    std::vector<C1PlotQuer> quer;
+    std::vector<PlotLoch> loch;
+    std::vector<PlotLastfall> lastfall;
+    std::vector<PlotBettung> bettung;
 };
 
 class C1PlotTraeger : public C1PlotDaten {
- public:
-  C1PlotTraeger(int orientation, int sizeMode, double textSize, double lineSize);
+public:
+    C1PlotTraeger(int orientation, int sizeMode, double textSize, double lineSize);
 
-  C1PlotDaten* DataSet(int number);
-  int PlotLast(int dataSet, const std::string& title, double width, double height, int blankOption, int option1,
-               int option2, int option3, gdi::DeviceContext* dc, int component, C1Plot* callerPlot = nullptr);
-  int PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2, int label1,
-                 int label2, int sign, const std::string& title, double width, double height, int blankOption,
-                 gdi::DeviceContext* dc, int component, int element, const std::string& lineTitle,
-                 const std::string& unit, int defaultFlag);
-  int PlotQuer(int dataSet, const std::string& title, double width, double height, int blankOption, int kind,
-               int option1, int option2, gdi::DeviceContext* dc, int component, C1Plot* callerPlot = nullptr);
-  int PlotLeer(double width, double height, int blankOption, gdi::DeviceContext* dc, int component);
-  static int LiesFarben(int flags[16], gdi::Color colours[16]);
+    C1PlotDaten* DataSet(int number);
+    int PlotLast(int dataSet, const std::string& title, double width, double height, int blankOption, int option1,
+                 int option2, int option3, gdi::DeviceContext* dc, int component, C1Plot* callerPlot = nullptr);
+    int PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2, int label1,
+                   int label2, int sign, const std::string& title, double width, double height, int blankOption,
+                   gdi::DeviceContext* dc, int component, int element, const std::string& lineTitle,
+                   const std::string& unit, int defaultFlag);
+    int PlotQuer(int dataSet, const std::string& title, double width, double height, int blankOption, int kind,
+                 int option1, int option2, gdi::DeviceContext* dc, int component, C1Plot* callerPlot = nullptr);
+    int PlotLeer(double width, double height, int blankOption, gdi::DeviceContext* dc, int component);
+    static int LiesFarben(int flags[16], gdi::Color colours[16]);
 
-  C1PlotDaten set2, set3;
-  int traegerOrientation = 1;
-  int sizeModeSetting = 0;
-  double textSize = 0.0, lineSize = 0.0;
-  int paletteFlags[16] = {};
-  gdi::Color palette[16] = {};
-  uint8_t widthBoost = 0;
+    C1PlotDaten set2, set3;
+    int traegerOrientation = 1;
+    int sizeModeSetting = 0;
+    double textSize = 0.0, lineSize = 0.0;
+    int paletteFlags[16] = {};
+    gdi::Color palette[16] = {};
+    uint8_t widthBoost = 0;
 };
 
 // ---- state lines --------------------------------------------------------------------------
-int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, double t, PlotPoint start,
-          PlotPoint end, double L, int fill, int sign, double upperRef, double lowerRef,
-          std::vector<PlotPoint>* polygon, int polygonSwitch);
-int PlotZPaar(ZustandsLinie& line, C1Plot& plot, int orientation, double t, PlotPoint start, PlotPoint end,
-              double L, ZustandsLinie* second, int fill1, int fill2, int label1, int label2, int sign);
+int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, double t, PlotPoint start, PlotPoint end,
+          double L, int fill, int sign, double upperRef, double lowerRef, std::vector<PlotPoint>* polygon,
+          int polygonSwitch);
+int PlotZPaar(ZustandsLinie& line, C1Plot& plot, int orientation, double t, PlotPoint start, PlotPoint end, double L,
+              ZustandsLinie* second, int fill1, int fill2, int label1, int label2, int sign);
 bool LineUsable(const ZustandsLinie* line);

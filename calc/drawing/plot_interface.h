@@ -26,28 +26,25 @@ int32_t PlotT_SetAufl(int32_t dataSet, int32_t number, const char* text, float p
                       float rotationalValue);
 int32_t PlotT_SetGele(int32_t dataSet, float position);
 int32_t PlotT_SetBettung(int32_t dataSet, float start, float length, float value);
-int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, float position, float length,
-                      float value1, float value2, int32_t variableFlag, int32_t loadCase, const char* loadCaseName,
+int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, float position, float length, float value1,
+                      float value2, int32_t variableFlag, int32_t loadCase, const char* loadCaseName,
                       const char* loadText, int32_t last);
 int32_t PlotT_SetZ(int32_t line, float position, float value);
 int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_t materialGroup, int32_t sectionType,
                       int32_t inputKind, int32_t rotationFlag, const float values[79], float offset, float topDistance,
                       float bottomDistance, float further1, float further2);
-int32_t PlotT_SetLoch(int32_t number, int32_t kind, float position, float width, float height,
-                      float verticalPosition);
+int32_t PlotT_SetLoch(int32_t number, int32_t kind, float position, float width, float height, float verticalPosition);
 
 int32_t PlotT_Last(int32_t dataSet, const char* title, float width, float height, int32_t pictureOption,
                    int32_t option1, int32_t option2, int32_t option3, const char* fileName, const char* componentName,
                    gdi::DeviceContext* target);
 int32_t PlotT_LastF(int32_t dataSet, const char* title, float width, float height, int32_t pictureOption,
-                    int32_t option1, int32_t option2, int32_t option3, const char* fileName,
-                    const char* componentName);
+                    int32_t option1, int32_t option2, int32_t option3, const char* fileName, const char* componentName);
 int32_t PlotT_Quer(int32_t dataSet, const char* title, float width, float height, int32_t pictureOption,
                    int32_t option1, int32_t option2, int32_t option3, const char* fileName, const char* componentName,
                    gdi::DeviceContext* target);
 int32_t PlotT_QuerF(int32_t dataSet, const char* title, float width, float height, int32_t pictureOption,
-                    int32_t option1, int32_t option2, int32_t option3, const char* fileName,
-                    const char* componentName);
+                    int32_t option1, int32_t option2, int32_t option3, const char* fileName, const char* componentName);
 int32_t PlotT_ZLinie(int32_t dataSet, int32_t line1Switch, int32_t line2Switch, int32_t labelOption1,
                      int32_t labelOption2, int32_t drawOption1, int32_t drawOption2, int32_t signOption,
                      const char* title, float width, float height, int32_t pictureOption, const char* fileName,

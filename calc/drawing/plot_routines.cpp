@@ -29,48 +29,53 @@ CurveLine g_curves[2];
 std::vector<std::string> g_notes;
 std::atomic<int> g_pictureNumber{0};
 
-std::string Trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  std::string t = last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-  const auto nul = t.find('\0');
-  if (nul != std::string::npos) t.resize(nul);
-  return t;
+std::string Trimmed(std::string_view text)
+{
+    const auto last = text.find_last_not_of(' ');
+    std::string t = last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+    const auto nul = t.find('\0');
+    if (nul != std::string::npos) t.resize(nul);
+    return t;
 }
 
-std::string Cut(std::string text) {
-  if (text.size() >= kTextBuffer) text.resize(kTextBuffer - 1);
-  return text;
+std::string Cut(std::string text)
+{
+    if (text.size() >= kTextBuffer) text.resize(kTextBuffer - 1);
+    return text;
 }
 
 // The file of the next picture: a name of its own in the run's temporary folder.
-std::string PictureFile(std::string_view base) {
-  const std::string trimmed = Trimmed(base);
-  if (!trimmed.empty()) return Cut(trimmed + ".emf");
-  const std::string name = "bild" + std::to_string(++g_pictureNumber) + ".emf";
-  return Cut(Trimmed(TEMP_(name)));
+std::string PictureFile(std::string_view base)
+{
+    const std::string trimmed = Trimmed(base);
+    if (!trimmed.empty()) return Cut(trimmed + ".emf");
+    const std::string name = "bild" + std::to_string(++g_pictureNumber) + ".emf";
+    return Cut(Trimmed(TEMP_(name)));
 }
 
-void NoteMissingPicture(const std::string& reason) {
-  const std::string note = "Zeichnung nicht erstellt" + (reason.empty() ? std::string(".") : ": " + reason);
-  g_notes.push_back(note);
-  IR_ABSC(0, KvrRtfEscape(note));
+void NoteMissingPicture(const std::string& reason)
+{
+    const std::string note = "Zeichnung nicht erstellt" + (reason.empty() ? std::string(".") : ": " + reason);
+    g_notes.push_back(note);
+    IR_ABSC(0, KvrRtfEscape(note));
 }
 
 // Puts a drawn picture into the report: by its file (option 1) or its bytes.
-int32_t InsertPicture(int32_t handle, const std::string& file, float width10, float height10, int32_t option) {
-  const double width = width10 * 0.1, height = height10 * 0.1;
-  if (handle == 0) {
-    NoteMissingPicture(PlotT_LastError());
-    return 0;
-  }
-  if (option == 1) return IR_TP(file, 1, width, height);
-  const std::vector<unsigned char>* bytes = PlotT_MetafileBytes(handle);
-  if (bytes == nullptr) {
-    NoteMissingPicture("");
-    return 0;
-  }
-  KvrMetafile metafile{*bytes};
-  return IR_EMF(&metafile, width, height);
+int32_t InsertPicture(int32_t handle, const std::string& file, float width10, float height10, int32_t option)
+{
+    const double width = width10 * 0.1, height = height10 * 0.1;
+    if (handle == 0) {
+        NoteMissingPicture(PlotT_LastError());
+        return 0;
+    }
+    if (option == 1) return IR_TP(file, 1, width, height);
+    const std::vector<unsigned char>* bytes = PlotT_MetafileBytes(handle);
+    if (bytes == nullptr) {
+        NoteMissingPicture("");
+        return 0;
+    }
+    KvrMetafile metafile{*bytes};
+    return IR_EMF(&metafile, width, height);
 }
 
 using Picture = int32_t (*)(int32_t, const char*, float, float, int32_t, int32_t, int32_t, int32_t, const char*,
@@ -78,19 +83,20 @@ using Picture = int32_t (*)(int32_t, const char*, float, float, int32_t, int32_t
 
 int32_t DrawAndInsert(Picture picture, int32_t dataSet, std::string_view caption, std::string_view baseName,
                       float width, float height, int32_t pictureOption, int32_t option1, int32_t option2,
-                      int32_t option3, int32_t insert, int32_t component) {
-  const float w10 = width * 10.0f, h10 = height * 10.0f;
-  std::string file = PictureFile(baseName);
-  std::string componentName = Trimmed(baseName).empty() || component <= 0 ? std::string() : Cut(Trimmed(baseName));
-  const std::string title = Cut(Trimmed(caption));
-  if (insert <= 0) file.clear();
-  const int32_t handle = picture(dataSet, title.c_str(), w10, h10, pictureOption, option1, option2, option3,
-                                 file.c_str(), componentName.c_str());
-  if (insert > 0) {
-    InsertPicture(handle, file, w10, h10, pictureOption);
-    PlotT_CloseEMF(handle);
-  }
-  return handle;
+                      int32_t option3, int32_t insert, int32_t component)
+{
+    const float w10 = width * 10.0f, h10 = height * 10.0f;
+    std::string file = PictureFile(baseName);
+    std::string componentName = Trimmed(baseName).empty() || component <= 0 ? std::string() : Cut(Trimmed(baseName));
+    const std::string title = Cut(Trimmed(caption));
+    if (insert <= 0) file.clear();
+    const int32_t handle = picture(dataSet, title.c_str(), w10, h10, pictureOption, option1, option2, option3,
+                                   file.c_str(), componentName.c_str());
+    if (insert > 0) {
+        InsertPicture(handle, file, w10, h10, pictureOption);
+        PlotT_CloseEMF(handle);
+    }
+    return handle;
 }
 
 }  // namespace
@@ -98,110 +104,122 @@ int32_t DrawAndInsert(Picture picture, int32_t dataSet, std::string_view caption
 const std::vector<std::string>& DrawingNotes() { return g_notes; }
 void ClearDrawingNotes() { g_notes.clear(); }
 
-void IPT_INIT(int32_t orientation, int32_t textSize, int32_t lineSize) {
-  g_notes.clear();
-  IPT_INITZ();
-  PlotT_Init(orientation, static_cast<float>(textSize), static_cast<float>(lineSize), 0);
+void IPT_INIT(int32_t orientation, int32_t textSize, int32_t lineSize)
+{
+    g_notes.clear();
+    IPT_INITZ();
+    PlotT_Init(orientation, static_cast<float>(textSize), static_cast<float>(lineSize), 0);
 }
 
 void IPT_SETAUFL(int32_t dataset, int32_t number, char letter, float x, int32_t verticalKind, int32_t rotationalKind,
                  int32_t firstSupport, float value, float upperHeight, float lowerHeight, float further1,
-                 float further2, int32_t upperDegree, int32_t lowerDegree, float spring, float rotationalSpring) {
-  const std::string text = Trimmed(std::string(1, letter));
-  PlotT_SetAufl(dataset, number, text.c_str(), x, verticalKind, rotationalKind, firstSupport, value, upperHeight,
-                lowerHeight, further1, further2, upperDegree, lowerDegree, spring, rotationalSpring);
+                 float further2, int32_t upperDegree, int32_t lowerDegree, float spring, float rotationalSpring)
+{
+    const std::string text = Trimmed(std::string(1, letter));
+    PlotT_SetAufl(dataset, number, text.c_str(), x, verticalKind, rotationalKind, firstSupport, value, upperHeight,
+                  lowerHeight, further1, further2, upperDegree, lowerDegree, spring, rotationalSpring);
 }
 
 int32_t IPT_SETLAST_CHECKED(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b,
-                            int32_t part, int32_t loadCase, std::string_view loadCaseName, std::string_view label) {
-  if (std::fabs(a) < 0.001f && std::fabs(b) < 0.001f) return 0;
-  if (kind == 1 && length < 0.01f) return 0;
-  const std::string name = Trimmed(loadCaseName), text = Trimmed(label);
-  return PlotT_SetLast(dataset, kind, span, start, length, a, b, part, loadCase, name.c_str(), text.c_str(), 0);
+                            int32_t part, int32_t loadCase, std::string_view loadCaseName, std::string_view label)
+{
+    if (std::fabs(a) < 0.001f && std::fabs(b) < 0.001f) return 0;
+    if (kind == 1 && length < 0.01f) return 0;
+    const std::string name = Trimmed(loadCaseName), text = Trimmed(label);
+    return PlotT_SetLast(dataset, kind, span, start, length, a, b, part, loadCase, name.c_str(), text.c_str(), 0);
 }
 
-void IPT_SETLAST(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b,
-                 int32_t part, int32_t loadCase, std::string_view loadCaseName, std::string_view label) {
-  IPT_SETLAST_CHECKED(dataset, kind, span, start, length, a, b, part, loadCase, loadCaseName, label);
+void IPT_SETLAST(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b, int32_t part,
+                 int32_t loadCase, std::string_view loadCaseName, std::string_view label)
+{
+    IPT_SETLAST_CHECKED(dataset, kind, span, start, length, a, b, part, loadCase, loadCaseName, label);
 }
 
 void IPT_LAST(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
-              int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn) {
-  DrawAndInsert(PlotT_LastF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
-                switchOn, 0);
+              int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn)
+{
+    DrawAndInsert(PlotT_LastF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
+                  switchOn, 0);
 }
 
 int32_t IPT_SETQUER_VALUES(int32_t number, float start, float end, std::string_view name, int32_t& materialGroup,
                            int32_t& sectionType, int32_t& inputKind, int32_t& rotationFlag, float values[80],
-                           float offset, float topDistance, float bottomDistance, float further1, float further2) {
-  if (materialGroup == 2 || materialGroup == 5) {
-    if (sectionType == 1) {
-      inputKind = 81;
-      rotationFlag = std::max(rotationFlag, 1);
-      values[11] = values[1] * 10.0f;
-      values[14] = values[0] * 10.0f;
+                           float offset, float topDistance, float bottomDistance, float further1, float further2)
+{
+    if (materialGroup == 2 || materialGroup == 5) {
+        if (sectionType == 1) {
+            inputKind = 81;
+            rotationFlag = std::max(rotationFlag, 1);
+            values[11] = values[1] * 10.0f;
+            values[14] = values[0] * 10.0f;
+        }
+        if (sectionType == 11) sectionType = 1;
+        if (sectionType == 13) sectionType = 3;
     }
-    if (sectionType == 11) sectionType = 1;
-    if (sectionType == 13) sectionType = 3;
-  }
-  if ((materialGroup == 3 || materialGroup == 6) && sectionType == 7) sectionType = 2;
-  for (int k = 79; k >= 1; --k) values[k] = values[k - 1];
-  std::string text = Trimmed(name);
-  return PlotT_SetQuer(number, start, end, text.data(), materialGroup, sectionType, inputKind, rotationFlag, values,
-                       offset, topDistance, bottomDistance, further1, further2);
+    if ((materialGroup == 3 || materialGroup == 6) && sectionType == 7) sectionType = 2;
+    for (int k = 79; k >= 1; --k) values[k] = values[k - 1];
+    std::string text = Trimmed(name);
+    return PlotT_SetQuer(number, start, end, text.data(), materialGroup, sectionType, inputKind, rotationFlag, values,
+                         offset, topDistance, bottomDistance, further1, further2);
 }
 
 void IPT_SETQUER(int32_t number, float start, float end, std::string_view name, int32_t four, int32_t kind,
                  int32_t zero, int32_t one, const float values[9], float leading, float cover1, float cover2,
-                 int32_t zero1, int32_t zero2) {
-  float all[80] = {};
-  std::copy(values, values + 9, all);
-  IPT_SETQUER_VALUES(number, start, end, name, four, kind, zero, one, all, leading, cover1, cover2,
-                     static_cast<float>(zero1), static_cast<float>(zero2));
+                 int32_t zero1, int32_t zero2)
+{
+    float all[80] = {};
+    std::copy(values, values + 9, all);
+    IPT_SETQUER_VALUES(number, start, end, name, four, kind, zero, one, all, leading, cover1, cover2,
+                       static_cast<float>(zero1), static_cast<float>(zero2));
 }
 
-void IPT_SETLOCH(int32_t number, int32_t type, float x, float value1, float value2, float height) {
-  PlotT_SetLoch(number, type, x, value1, value2, height);
+void IPT_SETLOCH(int32_t number, int32_t type, float x, float value1, float value2, float height)
+{
+    PlotT_SetLoch(number, type, x, value1, value2, height);
 }
 
 void IPT_QUER(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
-              int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn) {
-  DrawAndInsert(PlotT_QuerF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
-                switchOn, 0);
+              int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn)
+{
+    DrawAndInsert(PlotT_QuerF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
+                  switchOn, 0);
 }
 
-void IPT_INITZ() {
-  g_curves[0] = CurveLine{};
-  g_curves[1] = CurveLine{};
-  PlotT_InitZ();
+void IPT_INITZ()
+{
+    g_curves[0] = CurveLine{};
+    g_curves[1] = CurveLine{};
+    PlotT_InitZ();
 }
 
-void IPT_SETZ(int32_t line, float x, float value) {
-  if (line != 1 && line != 2) return;
-  g_curves[line - 1].x.push_back(x);
-  g_curves[line - 1].value.push_back(value);
-  PlotT_SetZ(line, x, value);
+void IPT_SETZ(int32_t line, float x, float value)
+{
+    if (line != 1 && line != 2) return;
+    g_curves[line - 1].x.push_back(x);
+    g_curves[line - 1].value.push_back(value);
+    PlotT_SetZ(line, x, value);
 }
 
 void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int32_t options[5],
                    std::string_view caption, std::string_view pictureFile, float width, float height,
                    float pictureOption, int32_t switchOn, int32_t component, int32_t, int32_t element,
-                   std::string_view title, std::string_view unit, int32_t defaultFlag) {
-  const CurveLine line1 = line1On != 0 ? g_curves[0] : CurveLine{};
-  const CurveLine line2 = line2On != 0 ? g_curves[1] : CurveLine{};
-  const float w10 = width * 10.0f, h10 = height * 10.0f;
-  const int32_t option = static_cast<int32_t>(pictureOption);
-  // The lines are drawn into a file also when the picture stays out of the report.
-  const std::string file = PictureFile(pictureFile);
-  const std::string componentName =
-      Trimmed(pictureFile).empty() || component <= 0 ? std::string() : Cut(Trimmed(pictureFile));
-  const std::string captionText = Cut(Trimmed(caption)), titleText = Cut(Trimmed(title)), unitText = Trimmed(unit);
-  const int32_t handle = PlotT_ZLinie(dataset, line1On, line2On, options[0], options[1], options[2], options[3],
-                                      options[4], captionText.c_str(), w10, h10, option, file.c_str(),
-                                      componentName.c_str(), 0, titleText.c_str(), unitText.c_str(), defaultFlag);
-  if (switchOn > 0) InsertPicture(handle, file, w10, h10, option);
-  PlotT_CloseEMF(handle);
-  if (element > 0)
-    WriteCurveRecord(element, line1, line2, line2On != 0, std::string(title), std::string(unit), options[4] == 0);
-  IPT_INITZ();
+                   std::string_view title, std::string_view unit, int32_t defaultFlag)
+{
+    const CurveLine line1 = line1On != 0 ? g_curves[0] : CurveLine{};
+    const CurveLine line2 = line2On != 0 ? g_curves[1] : CurveLine{};
+    const float w10 = width * 10.0f, h10 = height * 10.0f;
+    const int32_t option = static_cast<int32_t>(pictureOption);
+    // The lines are drawn into a file also when the picture stays out of the report.
+    const std::string file = PictureFile(pictureFile);
+    const std::string componentName =
+        Trimmed(pictureFile).empty() || component <= 0 ? std::string() : Cut(Trimmed(pictureFile));
+    const std::string captionText = Cut(Trimmed(caption)), titleText = Cut(Trimmed(title)), unitText = Trimmed(unit);
+    const int32_t handle = PlotT_ZLinie(dataset, line1On, line2On, options[0], options[1], options[2], options[3],
+                                        options[4], captionText.c_str(), w10, h10, option, file.c_str(),
+                                        componentName.c_str(), 0, titleText.c_str(), unitText.c_str(), defaultFlag);
+    if (switchOn > 0) InsertPicture(handle, file, w10, h10, option);
+    PlotT_CloseEMF(handle);
+    if (element > 0)
+        WriteCurveRecord(element, line1, line2, line2On != 0, std::string(title), std::string(unit), options[4] == 0);
+    IPT_INITZ();
 }

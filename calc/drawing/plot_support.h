@@ -16,16 +16,16 @@
 // IsGanzzahl: statics_helpers.h) --------------------------------------------------------------
 // Records that start with an ignored 32-bit field, then an int key and a double key.
 struct IntRealRecord {
-  int32_t unused = 0;
-  int32_t key = 0;
-  double value = 0.0;
+    int32_t unused = 0;
+    int32_t key = 0;
+    double value = 0.0;
 };
 int VergleicheIntReal(const void* p, const void* q);
 
 // ---- plane geometry (plot units, y downwards) -------------------------------------------
 struct PlotPoint {
-  int32_t x = 0, y = 0;
-  bool operator==(const PlotPoint&) const = default;
+    int32_t x = 0, y = 0;
+    bool operator==(const PlotPoint&) const = default;
 };
 constexpr double kQuarterTurn = 1.570795;
 constexpr double kDegreesPerRadian = 57.29582790879778;
@@ -36,58 +36,57 @@ double WinkelGrad(int x1, int y1, int x2, int y2);
 int IsNahe(int x1, int y1, int x2, int y2, int tol);
 PlotPoint& PunktVersetzt(PlotPoint& out, int x1, int y1, int x2, int y2, int along, int across);
 PlotPoint& PunktVersetztWinkel(PlotPoint& out, int x1, int y1, double angle, int along, int across);
-int PunkteParallel(int x1, int y1, int x2, int y2, int along, int across, int length, PlotPoint& p1,
-                   PlotPoint& p2);
+int PunkteParallel(int x1, int y1, int x2, int y2, int along, int across, int length, PlotPoint& p1, PlotPoint& p2);
 PlotPoint& Lotfusspunkt(PlotPoint& out, int x1, int y1, int x2, int y2, int x3, int y3);
 PlotPoint& Interpoliere(PlotPoint& out, int x1, int y1, int x2, int y2, double t);
 
 // ---- label regions ------------------------------------------------------------------------
 struct PlotRect {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  bool IsEmpty() const { return left >= right || top >= bottom; }
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool IsEmpty() const { return left >= right || top >= bottom; }
 };
 int RectsOverlap(const PlotRect& a, const PlotRect& b);
 
 // A quadrilateral in region units (100 plot units). Overlaps are decided by an
 // exact test on the convex quadrilaterals: a shared edge does not overlap.
 class C1PlotRegion {
- public:
-  C1PlotRegion& SetPoints(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int reserved = 0);
-  C1PlotRegion& SetRect(int left, int top, int right, int bottom, int reserved = 0);
-  void Clear();
-  int IsDegenerate() const;
-  int IsSame(const C1PlotRegion& other) const;
-  int Overlaps(const C1PlotRegion& other) const;
-  const PlotPoint& Corner(int i) const { return p_[i]; }
+public:
+    C1PlotRegion& SetPoints(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int reserved = 0);
+    C1PlotRegion& SetRect(int left, int top, int right, int bottom, int reserved = 0);
+    void Clear();
+    int IsDegenerate() const;
+    int IsSame(const C1PlotRegion& other) const;
+    int Overlaps(const C1PlotRegion& other) const;
+    const PlotPoint& Corner(int i) const { return p_[i]; }
 
- private:
-  void Update();
-  PlotPoint p_[4];
-  PlotRect box_;           // bounding box of the corners
-  bool degenerate_ = true;
+private:
+    void Update();
+    PlotPoint p_[4];
+    PlotRect box_;  // bounding box of the corners
+    bool degenerate_ = true;
 };
 
 class C1PlotRegionList {
- public:
-  C1PlotRegionList() { Reset(); }
-  explicit C1PlotRegionList(int capacity) : capacity_(capacity), regions_(capacity) {}
-  void Reset();
-  int Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int restart);
-  int Capacity() const { return capacity_; }
-  int Last() const { return last_; }
+public:
+    C1PlotRegionList() { Reset(); }
+    explicit C1PlotRegionList(int capacity) : capacity_(capacity), regions_(capacity) {}
+    void Reset();
+    int Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int restart);
+    int Capacity() const { return capacity_; }
+    int Last() const { return last_; }
 
- private:
-  int capacity_ = 501;
-  int last_ = -1;
-  std::vector<C1PlotRegion> regions_;
+private:
+    int capacity_ = 501;
+    int last_ = -1;
+    std::vector<C1PlotRegion> regions_;
 };
 
 // Symbol regions registered by the placement in levels, with their level.
 struct C1PlotLevelList {
-  explicit C1PlotLevelList(int capacity) : capacity(capacity), regions(capacity), levels(capacity, 0) {}
-  int capacity;
-  std::vector<C1PlotRegion> regions;
-  std::vector<int> levels;
+    explicit C1PlotLevelList(int capacity) : capacity(capacity), regions(capacity), levels(capacity, 0) {}
+    int capacity;
+    std::vector<C1PlotRegion> regions;
+    std::vector<int> levels;
 };
 
 // ---- state lines ----------------------------------------------------------------------
@@ -102,4 +101,3 @@ struct C1PlotLevelList {
 // signed values within windows and serves the tables; the labels of the
 // pictures keep this search.
 int find_label_peak(const ZustandsLinie& line, int start, int kind, int direction);
-

@@ -56,13 +56,17 @@ void Dll_CallByName(const char* library, const char* function, int32_t argument,
     void* handle = sys::LoadLibraryByName(lib.c_str());
     void* address = handle != nullptr ? sys::FindSymbol(handle, fn.c_str()) : nullptr;
     if (handle == nullptr) throw C1Exception(Format("Die dll '%s' wurde nicht gefunden!", lib));
-    if (address == nullptr) throw C1Exception(Format("Die Funktion '%s' in der dll '%s' wurde nicht gefunden!", fn, lib));
+    if (address == nullptr)
+        throw C1Exception(Format("Die Funktion '%s' in der dll '%s' wurde nicht gefunden!", fn, lib));
     using Entry = void (*)(int32_t, int32_t);
     Entry entry = reinterpret_cast<Entry>(address);
     try {
         entry(argument, static_cast<int32_t>(flag));
     } catch (...) {
-        throw C1Exception(Format("Die Funktion %s in der dll %s wird nicht korrekt ausgef\xfc" "hrt", fn, lib));
+        throw C1Exception(
+            Format("Die Funktion %s in der dll %s wird nicht korrekt ausgef\xfc"
+                   "hrt",
+                   fn, lib));
     }
     // The library stays loaded for the rest of the process.
 }

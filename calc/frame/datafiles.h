@@ -7,7 +7,7 @@
 
 int16_t FREIERKANAL();
 int32_t IFREIERKANAL();
-std::string GETKVRPATH(std::string_view name);   // blank-padded to 256
+std::string GETKVRPATH(std::string_view name);  // blank-padded to 256
 std::string GETMATEFILENAME();
 std::string GETPROFILFILENAME();
 std::string GETNAGELFILENAME();

@@ -27,8 +27,8 @@ int32_t FindOrAdd(int32_t parent, const char* desc, const char* elementName)
 void CREATEEXPORTF(int32_t element, std::string_view path, std::string_view description, std::string_view varName,
                    float value, std::string_view unit)
 {
-    ExportValue_WriteF(element, ExportText(path).c_str(), ExportText(description).c_str(),
-                       ExportText(varName).c_str(), value, ExportText(unit).c_str());
+    ExportValue_WriteF(element, ExportText(path).c_str(), ExportText(description).c_str(), ExportText(varName).c_str(),
+                       value, ExportText(unit).c_str());
 }
 
 void ExportValue_WriteF(int32_t element, const char* path, const char* description, const char* varName, float value,

@@ -12,10 +12,7 @@ namespace {
 
 // Terminated form of a calculation-code text: trailing blanks removed,
 // converted from code page 1252 to the document's UTF-8.
-std::string Terminated(std::string_view text)
-{
-    return ftn::cp1252_to_utf8(ftn::trimmed(text));
-}
+std::string Terminated(std::string_view text) { return ftn::cp1252_to_utf8(ftn::trimmed(text)); }
 
 // Copies a code-page-1252 text into a caller's buffer: at most buffer.size()
 // characters, a zero byte behind them when there is room. Returns the count.
@@ -180,16 +177,10 @@ void ID_SETBINDATABYHANDLE(int32_t attribute, int32_t count, const void* array, 
 }
 
 // ---- Attributes by name -----------------------------------------------------
-int32_t ID_GETTYPE(int32_t element, std::string_view name)
-{
-    return KVDOM_GetType(element, Terminated(name).c_str());
-}
+int32_t ID_GETTYPE(int32_t element, std::string_view name) { return KVDOM_GetType(element, Terminated(name).c_str()); }
 void ID_DELETEATTR(int32_t element, std::string_view name) { KVDOM_DeleteAttr(element, Terminated(name).c_str()); }
 
-int32_t ID_GETINT(int32_t element, std::string_view name)
-{
-    return KVDOM_GetInt(element, Terminated(name).c_str());
-}
+int32_t ID_GETINT(int32_t element, std::string_view name) { return KVDOM_GetInt(element, Terminated(name).c_str()); }
 int32_t ID_GETINT(int32_t element, std::string_view name, int32_t absent)
 {
     int32_t value = absent;
@@ -288,7 +279,4 @@ void ID_LOADFILEFROMATTR(int32_t element, std::string_view name, std::string_vie
 {
     KVDOM_LoadFileFromAttr(element, Terminated(name).c_str(), std::string(ftn::trimmed(file)).c_str());
 }
-void ID_GETFINGERPRINT(int32_t element, std::span<uint8_t, 16> array)
-{
-    KVDOM_GetFingerPrint(element, array.data());
-}
+void ID_GETFINGERPRINT(int32_t element, std::span<uint8_t, 16> array) { KVDOM_GetFingerPrint(element, array.data()); }

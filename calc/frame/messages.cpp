@@ -120,8 +120,8 @@ void MELDWARN(int32_t code, std::string_view text)
 
 void MELDSTOP2(std::string_view text)
 {
-    StopWithLead(StopLead::Underlined, Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength),
-                 "W ");
+    StopWithLead(StopLead::Underlined,
+                 Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength), "W ");
 }
 
 void MELDSTOP3(std::string_view text, int32_t value)

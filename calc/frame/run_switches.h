@@ -6,12 +6,12 @@
 
 // Run switches that the driver computes and the later phases read.
 struct LaufSchalter {
-    int32_t minimumSupportMoments = 0;   // 1: minimum support moments are computed
-    int32_t redistribution = 0;          // 1: moment redistribution runs
-    int32_t redistributionExtra1 = 0;    // read by the bending design, always 0
-    int32_t redistributionExtra2 = 0;    // read by the bending design, always 0
-    float sectionSlope = 0.0f;           // slope parameter of the section lookups
-    int32_t reportPage = 0;              // first page number of the report
+    int32_t minimumSupportMoments = 0;  // 1: minimum support moments are computed
+    int32_t redistribution = 0;         // 1: moment redistribution runs
+    int32_t redistributionExtra1 = 0;   // read by the bending design, always 0
+    int32_t redistributionExtra2 = 0;   // read by the bending design, always 0
+    float sectionSlope = 0.0f;          // slope parameter of the section lookups
+    int32_t reportPage = 0;             // first page number of the report
 };
 extern LaufSchalter LAUFSCHALTER;
 

@@ -17,12 +17,12 @@
 using ftn::FixedText;
 
 struct SitzungState {
-    int32_t hostFlag = 0;        // 1 from MKVR_INIT on: a stop returns to the caller
-    int32_t noOutput = 1;        // 1: every report writer returns at once
-    int32_t document = 0;        // handle passed to LINTRA_Calc
-    int32_t rootElement = 0;     // root element of the document
-    int32_t inputElement = 0;    // root's child "input"
-    const void* instance = nullptr;  // library instance handle, handed to the report writer
+    int32_t hostFlag = 0;               // 1 from MKVR_INIT on: a stop returns to the caller
+    int32_t noOutput = 1;               // 1: every report writer returns at once
+    int32_t document = 0;               // handle passed to LINTRA_Calc
+    int32_t rootElement = 0;            // root element of the document
+    int32_t inputElement = 0;           // root's child "input"
+    const void* instance = nullptr;     // library instance handle, handed to the report writer
     FixedText<256> programName{};       // "LintraDINr"
     FixedText<256> documentName{};      // full file name, then the host's "file/f"
     FixedText<256> pathWithFileName{};  // host's "file/dpf"

@@ -12,7 +12,7 @@
 
 namespace {
 unsigned char U(char c) { return static_cast<unsigned char>(c); }
-}
+}  // namespace
 
 int32_t ICHAR_LEN(std::string_view text)
 {
@@ -48,8 +48,15 @@ int32_t IBUCHSTABE(char c)
     unsigned char u = U(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return 1;
     switch (u) {
-    case 132: case 142: case 148: case 153: case 129: case 154: return 1;
-    default: return 0;
+    case 132:
+    case 142:
+    case 148:
+    case 153:
+    case 129:
+    case 154:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -60,10 +67,14 @@ int32_t IGROSS(char c)
     unsigned char u = U(c);
     if (u >= 'a' && u <= 'z') return u - 32;
     switch (u) {
-    case 132: return 142;
-    case 148: return 153;
-    case 129: return 154;
-    default: return u;
+    case 132:
+        return 142;
+    case 148:
+        return 153;
+    case 129:
+        return 154;
+    default:
+        return u;
     }
 }
 
@@ -163,7 +174,7 @@ void DRUZLKOR(std::span<char> line)
 namespace {
 std::fenv_t g_callerEnv;
 bool g_saved = false;
-}
+}  // namespace
 
 void SET_RUNTIMEEXCEPTION()
 {

@@ -11,16 +11,16 @@ int32_t ICHAR_LEN(std::string_view text);
 int32_t LEN_TRIM1(std::string_view text);
 // The text with its trailing filler (in the sense of ICHAR_LEN) blanked; same length.
 std::string CHAR_TRIM(std::string_view text);
-int32_t IBUCHSTABE(char c);   // 1 or 0
-int32_t ZIFFER(char c);       // -1 (true) or 0
-int32_t IGROSS(char c);       // character code
+int32_t IBUCHSTABE(char c);  // 1 or 0
+int32_t ZIFFER(char c);      // -1 (true) or 0
+int32_t IGROSS(char c);      // character code
 // Capitals in place; returns the converted text.
 std::string GROSS(std::span<char> text);
 float RMAXABS(float a, float b);
 // Zero of the line through (0, a) and (l, b); 0.0 where no value is defined.
 float XNULLDURCHGANG(float a, float b, float l);
-void SCHNITTPUNKT(float x0, float x1, float ya, float yb, float m1, float c1, float m2, float c2,
-                  int32_t& found, float& xs, float& ys);
+void SCHNITTPUNKT(float x0, float x1, float ya, float yb, float m1, float c1, float m2, float c2, int32_t& found,
+                  float& xs, float& ys);
 // Value of the keyword in the option text; blank-padded to the option text's length (at least 256).
 std::string CFINDOPTION(std::string_view optionText, std::string_view keyword);
 void DRUZLKOR(std::span<char> line);

@@ -68,7 +68,8 @@ std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* s
 {
     std::string copy = line != nullptr ? line : "";
     // An empty cell "||" becomes a cell of two blanks, so that splitting keeps it.
-    for (std::size_t p = copy.find("||"); p != std::string::npos; p = copy.find("||", p + 4)) copy.replace(p, 2, "|  |");
+    for (std::size_t p = copy.find("||"); p != std::string::npos; p = copy.find("||", p + 4))
+        copy.replace(p, 2, "|  |");
 
     std::size_t z = copy.find("#Z");
     std::string tail = z == std::string::npos ? std::string() : copy.substr(z);

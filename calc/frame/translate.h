@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-int32_t TranslateText(const char* context, const char* section, const char* key, const char* text,
-                      char* buffer, int32_t length);
+int32_t TranslateText(const char* context, const char* section, const char* key, const char* text, char* buffer,
+                      int32_t length);
 // New 1024-character buffer with the translated line, zero-terminated.
 std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* section, const char* key,
                                               const char* line);

@@ -59,8 +59,8 @@ void INIZELM()
     // 6. Prepared loads.
     ftn::OpenOptions sequential;
     sequential.status = ftn::Status::Replace;
-    std::string zelmlast = developer > 0 ? DeveloperFilePath("ZELMLAST.TMP")
-                                         : std::string(ftn::trimmed(TEMP_("ZELMLAST.TMP")));
+    std::string zelmlast =
+        developer > 0 ? DeveloperFilePath("ZELMLAST.TMP") : std::string(ftn::trimmed(TEMP_("ZELMLAST.TMP")));
     if (!zelmlast.empty()) ftn::open_unit(u.zelmlast, zelmlast, sequential);
 
     // 7. Direct-access scratch files.

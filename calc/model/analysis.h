@@ -21,39 +21,38 @@ constexpr int MAX_MEMBER_LOADS = 60;      // loads a member may carry
 
 // One member record of the in-memory member table.
 struct MemberRecord {
-  int16_t STAB, KNOTEN[2], GELE[2], MATE, NT, NE, NL;
-  // sine, cosine, length, then kN, kww, kwpa, kpapa, kwpb, kpapb, kpbb
-  double values[10];
-  int16_t segSection[MEMBER_SEGMENT_SLOTS];
-  float segLength[MEMBER_SEGMENT_SLOTS];
-  int16_t loadCase[MAX_MEMBER_LOADS];
-  int16_t loadKind[MAX_MEMBER_LOADS];    // 1 distributed, 2 point, 3 jump, 4 temperature
-  float loadValue[6][MAX_MEMBER_LOADS];  // A..F
-  float fixedEnd[3][MAX_MEMBER_LOADS];   // N, Q, M at the start, both ends held
+    int16_t STAB, KNOTEN[2], GELE[2], MATE, NT, NE, NL;
+    // sine, cosine, length, then kN, kww, kwpa, kpapa, kwpb, kpapb, kpbb
+    double values[10];
+    int16_t segSection[MEMBER_SEGMENT_SLOTS];
+    float segLength[MEMBER_SEGMENT_SLOTS];
+    int16_t loadCase[MAX_MEMBER_LOADS];
+    int16_t loadKind[MAX_MEMBER_LOADS];    // 1 distributed, 2 point, 3 jump, 4 temperature
+    float loadValue[6][MAX_MEMBER_LOADS];  // A..F
+    float fixedEnd[3][MAX_MEMBER_LOADS];   // N, Q, M at the start, both ends held
 };
 
 struct Elemspeicher {
-  MemberRecord member[MAX_SPANS + 1];  // members 1..20
-  int32_t storageFlag = -1;            // bit 0: table held in memory
+    MemberRecord member[MAX_SPANS + 1];  // members 1..20
+    int32_t storageFlag = -1;            // bit 0: table held in memory
 };
 extern Elemspeicher ELEMSPEICHER;
 
 // Output selection of the solver, set by ZELMUP.
 struct RavoSchalter {
-  int32_t memberForces = 1;
-  int32_t supportReactions = 1;
-  int32_t deflections = 0;
+    int32_t memberForces = 1;
+    int32_t supportReactions = 1;
+    int32_t deflections = 0;
 };
 extern RavoSchalter RAVOSCHALTER;
 
 // Member record access; mode "R"/"r" reads member `member` into the arguments, "W"/"w"
 // stores them. Arrays: segSection/segLength NE entries, load arrays NL entries,
 // values[10], loadValue[6][60], fixedEnd[3][60] (0-based like the record).
-void DNG1(int32_t unit, int32_t member, char mode, int32_t maxSegments, int32_t maxLoads,
-          int32_t& STAB, int32_t& knotenA, int32_t& knotenE, int32_t& geleA, int32_t& geleE,
-          int32_t& MATE, int32_t& NT, int32_t& NE, int32_t& NL, double values[10],
-          int32_t segSection[], float segLength[], int32_t loadCase[], int32_t loadKind[],
-          float A[], float B[], float C[], float D[], float E[], float F[],
+void DNG1(int32_t unit, int32_t member, char mode, int32_t maxSegments, int32_t maxLoads, int32_t& STAB,
+          int32_t& knotenA, int32_t& knotenE, int32_t& geleA, int32_t& geleE, int32_t& MATE, int32_t& NT, int32_t& NE,
+          int32_t& NL, double values[10], int32_t segSection[], float segLength[], int32_t loadCase[],
+          int32_t loadKind[], float A[], float B[], float C[], float D[], float E[], float F[],
           float fixedEnd[3][MAX_MEMBER_LOADS]);
 // Clears member records 1..20 when the table is held in memory.
 void RAVOINIT();
@@ -71,8 +70,8 @@ void RAMAIN();
 void RAVOTEST();
 
 // ---- internal forces at the calculation points ----------------------------------------
-void ARRAY(int32_t spanOrSupport, int32_t loadCase, int32_t point, int32_t kind, float N,
-           float Q, float M, float w, float supportForce, float supportMoment);
+void ARRAY(int32_t spanOrSupport, int32_t loadCase, int32_t point, int32_t kind, float N, float Q, float M, float w,
+           float supportForce, float supportMoment);
 void FELDMQ();
 // Position (m from the span's left support) of the solver's output point `point` of span
 // s: with one section per span the two output points are the span's ends.
@@ -81,10 +80,8 @@ float output_point_position(int32_t s, int32_t point);
 // ---- support values per action ---------------------------------------------------------
 extern int32_t NEINWAUF;
 void ERMITTLE_AUF_EINW();
-void AUFLMAXMINPROEINW(int32_t support, int32_t action, int32_t kind, float& upper,
-                       float& lower);
-void MBMAXMINPROEINW(int32_t support, int32_t action, int32_t kind, float& upper,
-                     float& lower);
+void AUFLMAXMINPROEINW(int32_t support, int32_t action, int32_t kind, float& upper, float& lower);
+void MBMAXMINPROEINW(int32_t support, int32_t action, int32_t kind, float& upper, float& lower);
 
 // ---- internal forces per combination ---------------------------------------------------
 float KOMBMBL(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c);
@@ -99,39 +96,31 @@ float KOMBMG(int32_t s, int32_t i);
 // Extreme moment (shear) at x over the combinations of one design situation; mode 1
 // maximum, 2 minimum. c and text receive the governing combination; a situation without
 // any combination gives 0.0 with c = 0 ("none") and text unchanged.
-float MX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN],
-             int32_t& c);
-float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN],
-             int32_t& c);
+float MX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c);
+float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c);
 // The n-th arrangement (from 1) over the combinations of situation <= `situation` at
 // point i of span s: 0 when it exists, 1 beyond the last one.
-int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation,
-                               float& M, float& Q, float& extra, float& T, int32_t& c,
-                               char text[ARRANGEMENT_LEN]);
+int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
+                               float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN]);
 
 // ---- span moments, shears and fixed-end moments ---------------------------------------
 float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x);
 float FELDQX(int32_t s, int32_t a, float VL, float VR, float L, float x);
 float XLINKS(float L, float x, float a, float b, float c1, float c2, float c3);
 float FELDMX_TRAPEZ(float L, float x, float a, float b, float c1, float c2, float c3);
-int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float& Mmax,
-              float& xmax);
-int32_t EINSPMOM(int32_t s, int32_t a, float L, int32_t fixL, int32_t fixR, float& MA,
-                 float& MB);
+int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float& Mmax, float& xmax);
+int32_t EINSPMOM(int32_t s, int32_t a, float L, int32_t fixL, int32_t fixR, float& MA, float& MB);
 float ETAR(float x1, float x2, float q1, float q2, float L);
 int32_t FELDQ0(int32_t s, int32_t a, float L, float& VA, float& VB);
-int32_t LFANFEND(int32_t s, int32_t a, int32_t& first, int32_t& nLine, int32_t& nPoint,
-                 int32_t& nMoment);
+int32_t LFANFEND(int32_t s, int32_t a, int32_t& first, int32_t& nLine, int32_t& nPoint, int32_t& nMoment);
 
 // ---- envelopes and the largest span moment ---------------------------------------------
 void MAXFELD();
 
 // ---- design moments at points and supports ---------------------------------------------
-int32_t MBEMESS(int32_t s, int32_t i, float& Mmax, float& Mmin, int32_t sw, int32_t& kmax,
-                int32_t& kmin);
+int32_t MBEMESS(int32_t s, int32_t i, float& Mmax, float& Mmin, int32_t sw, int32_t& kmax, int32_t& kmin);
 float MB_AUSGERUNDET(float M, int32_t k);
-float MB_AUSGERUNDET1(int32_t s, int32_t i, float M, int32_t c,
-                      const char text[ARRANGEMENT_LEN]);
+float MB_AUSGERUNDET1(int32_t s, int32_t i, float M, int32_t c, const char text[ARRANGEMENT_LEN]);
 int32_t FINDE_KSI(int32_t c, int32_t a, float& psi);
 int32_t FINDE_GAMMA(int32_t a, float& gsup, float& ginf);
 void SORTX();

@@ -15,45 +15,47 @@ ftn::Record model_record(int32_t n);
 
 // Sum over the terms of combination c of f * value(lc) * psi, f by the arrangement text.
 template <typename Value>
-float combination_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value) {
-  const Lastdaten& L = LASTDATEN;
-  float sum = 0.0f;
-  if (c < 1 || c > MAX_COMBINATIONS) return sum;
-  for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-    const int32_t lc = L.KOMBLF[t][c];
-    if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
-    const float f = text[lc - 1] == '1' ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c];
-    sum += f * value(lc) * L.KOMBPSI[t][c];
-  }
-  return sum;
+float combination_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value)
+{
+    const Lastdaten& L = LASTDATEN;
+    float sum = 0.0f;
+    if (c < 1 || c > MAX_COMBINATIONS) return sum;
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+        const int32_t lc = L.KOMBLF[t][c];
+        if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
+        const float f = text[lc - 1] == '1' ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c];
+        sum += f * value(lc) * L.KOMBPSI[t][c];
+    }
+    return sum;
 }
 
 // Upper and lower sum of one combination: each term takes the factor that raises the
 // upper sum (KOMBGSUP on a positive value, KOMBGINF on a negative one) and the other for
 // the lower sum. The texts hold '1' where the upper factor is taken, '0' elsewhere.
 struct CombinationBounds {
-  float upper = 0.0f, lower = 0.0f;
-  char upperText[ARRANGEMENT_LEN], lowerText[ARRANGEMENT_LEN];
+    float upper = 0.0f, lower = 0.0f;
+    char upperText[ARRANGEMENT_LEN], lowerText[ARRANGEMENT_LEN];
 };
 
 template <typename Value>
-CombinationBounds combination_bounds(int32_t c, Value value) {
-  const Lastdaten& L = LASTDATEN;
-  CombinationBounds b;
-  std::memset(b.upperText, '0', ARRANGEMENT_LEN);
-  std::memset(b.lowerText, '0', ARRANGEMENT_LEN);
-  for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-    const int32_t lc = L.KOMBLF[t][c];
-    if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
-    const float v = value(lc);
-    const float psi = L.KOMBPSI[t][c];
-    const bool positive = v >= 0.0f;
-    b.upper += (positive ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c]) * v * psi;
-    b.lower += (positive ? L.KOMBGINF[t][c] : L.KOMBGSUP[t][c]) * v * psi;
-    b.upperText[lc - 1] = positive ? '1' : '0';
-    b.lowerText[lc - 1] = positive ? '0' : '1';
-  }
-  return b;
+CombinationBounds combination_bounds(int32_t c, Value value)
+{
+    const Lastdaten& L = LASTDATEN;
+    CombinationBounds b;
+    std::memset(b.upperText, '0', ARRANGEMENT_LEN);
+    std::memset(b.lowerText, '0', ARRANGEMENT_LEN);
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+        const int32_t lc = L.KOMBLF[t][c];
+        if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
+        const float v = value(lc);
+        const float psi = L.KOMBPSI[t][c];
+        const bool positive = v >= 0.0f;
+        b.upper += (positive ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c]) * v * psi;
+        b.lower += (positive ? L.KOMBGINF[t][c] : L.KOMBGSUP[t][c]) * v * psi;
+        b.upperText[lc - 1] = positive ? '1' : '0';
+        b.lowerText[lc - 1] = positive ? '0' : '1';
+    }
+    return b;
 }
 
 // Climate set (1 WINDMAX, 2 WINDMIN, 3 SCHNEEMAX, 4 SCHNEEMIN) of load case a, 0 when

@@ -13,167 +13,176 @@ namespace {
 
 bool real_case(int32_t a) { return a >= 1 && a <= MAX_REAL_LOAD_CASES; }
 
-bool is_word(const char text[ARRANGEMENT_LEN], const char* word) {
-  const std::size_t n = std::strlen(word);
-  if (std::memcmp(text, word, n) != 0) return false;
-  for (std::size_t i = n; i < ARRANGEMENT_LEN; ++i)
-    if (text[i] != ' ') return false;
-  return true;
+bool is_word(const char text[ARRANGEMENT_LEN], const char* word)
+{
+    const std::size_t n = std::strlen(word);
+    if (std::memcmp(text, word, n) != 0) return false;
+    for (std::size_t i = n; i < ARRANGEMENT_LEN; ++i)
+        if (text[i] != ' ') return false;
+    return true;
 }
 
 // Sum over the terms with the factor chosen by the text, or by the sign of each term's
 // value for the words "max" and "min".
 template <typename Value>
-float point_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value) {
-  const bool wantMax = is_word(text, "max"), wantMin = is_word(text, "min");
-  if (!wantMax && !wantMin) return combination_sum(c, text, value);
-  const Lastdaten& L = LASTDATEN;
-  float sum = 0.0f;
-  if (c < 1 || c > MAX_COMBINATIONS) return sum;
-  for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-    const int32_t lc = L.KOMBLF[t][c];
-    if (lc < 1 || lc > MAX_LOAD_CASES) continue;
-    const float v = value(lc);
-    const bool upper = wantMax ? v >= 0.0f : v <= 0.0f;
-    sum += (upper ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c]) * v * L.KOMBPSI[t][c];
-  }
-  return sum;
+float point_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value)
+{
+    const bool wantMax = is_word(text, "max"), wantMin = is_word(text, "min");
+    if (!wantMax && !wantMin) return combination_sum(c, text, value);
+    const Lastdaten& L = LASTDATEN;
+    float sum = 0.0f;
+    if (c < 1 || c > MAX_COMBINATIONS) return sum;
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+        const int32_t lc = L.KOMBLF[t][c];
+        if (lc < 1 || lc > MAX_LOAD_CASES) continue;
+        const float v = value(lc);
+        const bool upper = wantMax ? v >= 0.0f : v <= 0.0f;
+        sum += (upper ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c]) * v * L.KOMBPSI[t][c];
+    }
+    return sum;
 }
 
 // Extreme over the combinations of one situation (mode 1 maximum, 2 minimum). The
 // running value starts from the first combination of the situation; without any the
 // result is 0.0 and c is 0.
 template <typename Value>
-float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c,
-                        Value value) {
-  const Lastdaten& L = LASTDATEN;
-  bool any = false;
-  float run = 0.0f;
-  for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
-    if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
-    const CombinationBounds b = combination_bounds(k, value);
-    const float smax = b.upper, smin = b.lower;
-    const char* tmax = b.upperText;
-    const char* tmin = b.lowerText;
-    if (mode == 1) {
-      if (smax >= smin && (!any || smax >= run)) {
-        run = smax;
-        c = k;
-        std::memcpy(text, tmax, ARRANGEMENT_LEN);
-        any = true;
-      } else if (smin >= smax && (!any || smin >= run)) {
-        run = smin;
-        c = k;
-        std::memcpy(text, tmin, ARRANGEMENT_LEN);
-        any = true;
-      }
-    } else {
-      if (smax <= smin && (!any || smax <= run)) {
-        run = smax;
-        c = k;
-        std::memcpy(text, tmax, ARRANGEMENT_LEN);
-        any = true;
-      }
-      if (smin <= smax && (!any || smin <= run)) {
-        run = smin;
-        c = k;
-        std::memcpy(text, tmin, ARRANGEMENT_LEN);
-        any = true;
-      }
+float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c, Value value)
+{
+    const Lastdaten& L = LASTDATEN;
+    bool any = false;
+    float run = 0.0f;
+    for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
+        if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
+        const CombinationBounds b = combination_bounds(k, value);
+        const float smax = b.upper, smin = b.lower;
+        const char* tmax = b.upperText;
+        const char* tmin = b.lowerText;
+        if (mode == 1) {
+            if (smax >= smin && (!any || smax >= run)) {
+                run = smax;
+                c = k;
+                std::memcpy(text, tmax, ARRANGEMENT_LEN);
+                any = true;
+            } else if (smin >= smax && (!any || smin >= run)) {
+                run = smin;
+                c = k;
+                std::memcpy(text, tmin, ARRANGEMENT_LEN);
+                any = true;
+            }
+        } else {
+            if (smax <= smin && (!any || smax <= run)) {
+                run = smax;
+                c = k;
+                std::memcpy(text, tmax, ARRANGEMENT_LEN);
+                any = true;
+            }
+            if (smin <= smax && (!any || smin <= run)) {
+                run = smin;
+                c = k;
+                std::memcpy(text, tmin, ARRANGEMENT_LEN);
+                any = true;
+            }
+        }
     }
-  }
-  if (!any) c = 0;
-  return run;
+    if (!any) c = 0;
+    return run;
 }
 
 }  // namespace
 
-float KOMBMBL(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c) {
-  return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.MBL[a][k] : 0.0f; });
+float KOMBMBL(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.MBL[a][k] : 0.0f; });
 }
-float KOMBMBR(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c) {
-  return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.MBR[a][k] : 0.0f; });
+float KOMBMBR(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.MBR[a][k] : 0.0f; });
 }
-float KOMBQL(int32_t s, const char text[ARRANGEMENT_LEN], int32_t c) {
-  return combination_sum(c, text, [s](int32_t a) { return real_case(a) ? XWERTE.QL[a][s] : 0.0f; });
+float KOMBQL(int32_t s, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [s](int32_t a) { return real_case(a) ? XWERTE.QL[a][s] : 0.0f; });
 }
-float KOMBQR(int32_t s, const char text[ARRANGEMENT_LEN], int32_t c) {
-  return combination_sum(c, text, [s](int32_t a) { return real_case(a) ? XWERTE.QR[a][s] : 0.0f; });
+float KOMBQR(int32_t s, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [s](int32_t a) { return real_case(a) ? XWERTE.QR[a][s] : 0.0f; });
 }
-float KOMBAUFZ(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c) {
-  return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.AUFZ[a][k] : 0.0f; });
+float KOMBAUFZ(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.AUFZ[a][k] : 0.0f; });
 }
-float KOMBAUFM(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c) {
-  return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.AUFM[a][k] : 0.0f; });
-}
-
-float KOMBMX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c) {
-  if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
-  const float x = XWERTE.XPKT[s][i];
-  return point_sum(c, text, [s, x](int32_t a) { return load_case_moment(s, a, x); });
-}
-
-float KOMBQX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c) {
-  if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
-  const float x = XWERTE.XPKT[s][i];
-  return point_sum(c, text, [s, x](int32_t a) { return load_case_shear(s, a, x); });
+float KOMBAUFM(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [k](int32_t a) { return real_case(a) ? XWERTE.AUFM[a][k] : 0.0f; });
 }
 
-float KOMBMG(int32_t s, int32_t i) {
-  if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
-  const float x = XWERTE.XPKT[s][i];
-  float sum = 0.0f;
-  for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES; ++a)
-    if (LASTDATEN.LFKENN[a] == 'G') sum += BEIWERTE.GAMMAGU * load_case_moment(s, a, x);
-  return sum;
+float KOMBMX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
+    const float x = XWERTE.XPKT[s][i];
+    return point_sum(c, text, [s, x](int32_t a) { return load_case_moment(s, a, x); });
 }
 
-float MX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN],
-             int32_t& c) {
-  return situation_extreme(situation, mode, text, c,
-                           [s, x](int32_t a) { return load_case_moment(s, a, x); });
+float KOMBQX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
+    const float x = XWERTE.XPKT[s][i];
+    return point_sum(c, text, [s, x](int32_t a) { return load_case_shear(s, a, x); });
 }
 
-float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN],
-             int32_t& c) {
-  return situation_extreme(situation, mode, text, c,
-                           [s, x](int32_t a) { return load_case_shear(s, a, x); });
+float KOMBMG(int32_t s, int32_t i)
+{
+    if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
+    const float x = XWERTE.XPKT[s][i];
+    float sum = 0.0f;
+    for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES; ++a)
+        if (LASTDATEN.LFKENN[a] == 'G') sum += BEIWERTE.GAMMAGU * load_case_moment(s, a, x);
+    return sum;
 }
 
-int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation,
-                               float& M, float& Q, float& extra, float& T, int32_t& c,
-                               char text[ARRANGEMENT_LEN]) {
-  const Lastdaten& L = LASTDATEN;
-  M = Q = T = extra = 0.0f;
-  if (n < 1) return 1;
-  // The running count is 64-bit: combinations of up to 30 terms add 2^30 each.
-  int64_t count = 0;
-  int32_t found = 0;
-  int64_t local = 0;
-  for (int32_t k = 1; k <= L.NKOMB && k <= MAX_COMBINATIONS; ++k) {
-    if (L.KOMBART[k] > situation) continue;
-    const int64_t variants = std::max<int64_t>(CombinationVariantCount(L.NKOMBLF[k]), 0);
-    if (count + variants >= n) {
-      found = k;
-      local = n - count;
-      break;
+float MX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c)
+{
+    return situation_extreme(situation, mode, text, c, [s, x](int32_t a) { return load_case_moment(s, a, x); });
+}
+
+float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c)
+{
+    return situation_extreme(situation, mode, text, c, [s, x](int32_t a) { return load_case_shear(s, a, x); });
+}
+
+int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
+                               float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN])
+{
+    const Lastdaten& L = LASTDATEN;
+    M = Q = T = extra = 0.0f;
+    if (n < 1) return 1;
+    // The running count is 64-bit: combinations of up to 30 terms add 2^30 each.
+    int64_t count = 0;
+    int32_t found = 0;
+    int64_t local = 0;
+    for (int32_t k = 1; k <= L.NKOMB && k <= MAX_COMBINATIONS; ++k) {
+        if (L.KOMBART[k] > situation) continue;
+        const int64_t variants = std::max<int64_t>(CombinationVariantCount(L.NKOMBLF[k]), 0);
+        if (count + variants >= n) {
+            found = k;
+            local = n - count;
+            break;
+        }
+        count += variants;
     }
-    count += variants;
-  }
-  if (found == 0) return 1;
-  const int32_t m = std::min(L.NKOMBLF[found], MAX_TERMS);
-  uint8_t bits[MAX_TERMS + 1] = {};
-  const int32_t kLocal = int32_t(local);
-  if (FINDE_KOMB_I1(m, kLocal, bits) != kCombinationOk) return 1;
-  for (int32_t t = 1; t <= m; ++t) {
-    const int32_t a = L.KOMBLF[t][found];
-    if (a >= 1 && a <= ARRANGEMENT_LEN) text[a - 1] = bits[t - 1] != 0 ? '1' : '0';
-  }
-  c = found;
-  M = KOMBMX(s, i, text, found);
-  T = KOMBMTX(s, i, text, found);
-  Q = KOMBQX(s, i, text, found);
-  extra = 0.0f;
-  if (r == 1) M = RMAXABS(EXTREMWERTE.MXMAXU[s][i], EXTREMWERTE.MXMINU[s][i]);
-  return 0;
+    if (found == 0) return 1;
+    const int32_t m = std::min(L.NKOMBLF[found], MAX_TERMS);
+    uint8_t bits[MAX_TERMS + 1] = {};
+    const int32_t kLocal = int32_t(local);
+    if (FINDE_KOMB_I1(m, kLocal, bits) != kCombinationOk) return 1;
+    for (int32_t t = 1; t <= m; ++t) {
+        const int32_t a = L.KOMBLF[t][found];
+        if (a >= 1 && a <= ARRANGEMENT_LEN) text[a - 1] = bits[t - 1] != 0 ? '1' : '0';
+    }
+    c = found;
+    M = KOMBMX(s, i, text, found);
+    T = KOMBMTX(s, i, text, found);
+    Q = KOMBQX(s, i, text, found);
+    extra = 0.0f;
+    if (r == 1) M = RMAXABS(EXTREMWERTE.MXMAXU[s][i], EXTREMWERTE.MXMINU[s][i]);
+    return 0;
 }

@@ -23,207 +23,213 @@ bool norm_without_rounding() { return STEUERDATEN.NORM == 3; }
 
 float support_width_m(int32_t k) { return STEUERDATEN.AUFBREITE[k] * 0.01f; }
 
-float rounded(float M, int32_t k, float F) {
-  const int32_t type = STEUERDATEN.AUFART[k];
-  if ((type == 1 || type == 2) && M < 0.0f) {
-    const float r = M + F * support_width_m(k) / 8.0f;
-    return r >= 0.0f ? 0.0f : r;
-  }
-  return M;
+float rounded(float M, int32_t k, float F)
+{
+    const int32_t type = STEUERDATEN.AUFART[k];
+    if ((type == 1 || type == 2) && M < 0.0f) {
+        const float r = M + F * support_width_m(k) / 8.0f;
+        return r >= 0.0f ? 0.0f : r;
+    }
+    return M;
 }
 
-int32_t transfer_record(int32_t s, int32_t i) {
-  return EINHEITEN.firstRecord[std::size_t(s - 1)] + i - 1;
-}
+int32_t transfer_record(int32_t s, int32_t i) { return EINHEITEN.firstRecord[std::size_t(s - 1)] + i - 1; }
 
 // The point records are read and written whole; a failed read or write
 // stops the run, so the adjustment never works on a stale record.
-bool read_point_record(int32_t s, int32_t i, UEBERGABESATZ& rec) {
-  std::memset(&rec, 0, sizeof rec);
-  if (ftn::read_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
-    MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Lesen der Übergabedatei"));
-  return true;
+bool read_point_record(int32_t s, int32_t i, UEBERGABESATZ& rec)
+{
+    std::memset(&rec, 0, sizeof rec);
+    if (ftn::read_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
+        MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Lesen der Übergabedatei"));
+    return true;
 }
 
-void write_point_record(int32_t s, int32_t i, const UEBERGABESATZ& rec) {
-  if (ftn::write_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
-    MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei"));
+void write_point_record(int32_t s, int32_t i, const UEBERGABESATZ& rec)
+{
+    if (ftn::write_record(EINHEITEN.ng1, transfer_record(s, i), &rec, sizeof rec) != ftn::kOk)
+        MELDSTOP(ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei"));
 }
 
 }  // namespace
 
-int32_t MBEMESS(int32_t s, int32_t i, float& Mmax, float& Mmin, int32_t sw, int32_t& kmax,
-                int32_t& kmin) {
-  const Steuerdaten& S = STEUERDATEN;
-  Extremwerte& E = EXTREMWERTE;
-  Mmax = Mmin = 0.0f;
-  if (s < 1 || s > S.NSPAN || i < 1 || i > MAX_POINTS) return 0;
-  const float L = span_length_of(s);
-  const float x = XWERTE.XPKT[s][i];
-  const bool right = x >= 0.5f * L;
-  const int32_t k = right ? s + 1 : s;
-  const int32_t t = right ? S.AKR[s] : S.AKL[s];
-  const bool inner = k > 1 && k < S.NSPAN + 1;
-  char* kenn = E.XKENN[s][i];
-  switch (kenn[XKENN_SUPPORT_MARK]) {
-    case '1':
-      if (S.CMYFEDER[k] > 0.1f) kenn[XKENN_BENDING] = '1';
-      if (inner && t > 1) kenn[XKENN_BENDING] = '1';
-      if (sw < 0) kenn[XKENN_BENDING] = '0';
-      break;
-    case '3':
-      if (inner && t == 3) kenn[XKENN_BENDING] = '1';
-      if (sw < 0) kenn[XKENN_BENDING] = '0';
-      break;
-    case '2':
-      if (S.CMYFEDER[k] > 0.1f) kenn[XKENN_BENDING] = '1';
-      if (inner && t == 1) kenn[XKENN_BENDING] = '1';
-      if (sw < 0) kenn[XKENN_BENDING] = '0';
-      break;
-    default:
-      break;
-  }
-  kmax = E.KMXMAX[s][i];
-  kmin = E.KMXMIN[s][i];
-  float upper = redistribution_on() ? E.MXMAXU[s][i] : E.MXMAX[s][i];
-  float lower = redistribution_on() ? E.MXMINU[s][i] : E.MXMIN[s][i];
-  if (E.MXMAX[s][i] < E.MXMIN[s][i]) std::swap(upper, lower);
-  switch (kenn[XKENN_SUPPORT_MARK]) {
-    case '1':
-    case '3':
-      Mmax = upper < 0.0f ? 0.0f : upper;
-      Mmin = std::min(lower, E.MXMINDEST[s][i]);
-      break;
-    case '2':
-      Mmax = upper < 0.0f ? 0.0f : upper;
-      Mmin = std::min(MB_AUSGERUNDET(lower, k), E.MXMINDEST[s][i]);
-      break;
-    case '0':
-      Mmax = upper;
-      Mmin = lower;
-      break;
-    default:
-      break;
-  }
-  if (Mmax < Mmin) std::swap(Mmax, Mmin);
-  return 0;
-}
-
-float MB_AUSGERUNDET(float M, int32_t k) {
-  if (norm_without_rounding() || k < 1 || k > MAX_SUPPORTS) return M;
-  const Xwerte& X = XWERTE;
-  const float ML = KOMBMBL(k, X.AMBLMIN[k], X.KMBLMIN[k]);
-  const float MR = KOMBMBR(k, X.AMBRMIN[k], X.KMBRMIN[k]);
-  const bool rightGoverns = MR < ML;
-  const float F = rightGoverns ? KOMBAUFZ(k, X.AMBRMIN[k], X.KMBRMIN[k])
-                               : KOMBAUFZ(k, X.AMBLMIN[k], X.KMBLMIN[k]);
-  return rounded(M, k, F);
-}
-
-float MB_AUSGERUNDET1(int32_t s, int32_t i, float M, int32_t c,
-                      const char text[ARRANGEMENT_LEN]) {
-  const Steuerdaten& S = STEUERDATEN;
-  if (norm_without_rounding() || s < 1 || s > S.NSPAN) return M;
-  int32_t k = 0;
-  if (i == S.IPSTUETZ[SP_LEFT_AXIS][s]) k = s;
-  if (i == S.IPSTUETZ[SP_RIGHT_AXIS][s]) k = s + 1;
-  if (k == 0 || i == 0) return M;
-  return rounded(M, k, KOMBAUFZ(k, text, c));
-}
-
-int32_t FINDE_KSI(int32_t c, int32_t a, float& psi) {
-  const Lastdaten& L = LASTDATEN;
-  psi = 0.0f;
-  if (c < 1 || c > MAX_COMBINATIONS || a < 1 || a > MAX_LOAD_CASES) return 0;
-  for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t)
-    if (L.KOMBLF[t][c] == a) {
-      psi = L.KOMBPSI[t][c];
-      break;
-    }
-  return 0;
-}
-
-int32_t FINDE_GAMMA(int32_t a, float& gsup, float& ginf) {
-  if (a < 1 || a > MAX_LOAD_CASES) return 0;
-  const Beiwerte& B = BEIWERTE;
-  switch (LASTDATEN.LFKENN[a]) {
-    case 'G':
-      gsup = B.GAMMAGU;
-      ginf = B.GAMMAGG;
-      break;
-    case 'Q':
-      gsup = B.GAMMAQU;
-      ginf = B.GAMMAQG;
-      break;
-    case 'P':  // the two further factors of the combination rules
-      gsup = B.GAMMAX1;
-      ginf = B.GAMMAX2;
-      break;
-    case 'A':
-      gsup = ginf = B.GAMMAA;
-      break;
-    default:
-      break;
-  }
-  return 0;
-}
-
-void SORTX() {
-  Xwerte& X = XWERTE;
-  for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s) {
-    float values[MAX_POINTS + 1];
-    int32_t perm[MAX_POINTS + 1];
-    for (int32_t i = 1; i <= MAX_POINTS; ++i) values[i] = X.XPKT[s][i];
-    values[0] = 0.0f;
-    const int32_t n = std::min<int32_t>(X.NXPKT[s], MAX_POINTS);
-    SORTREAL(values, perm, n, MAX_POINTS, 1);
-    for (int32_t k = 1; k <= MAX_POINTS; ++k) X.IXSORT[s][k] = k <= n ? perm[k] : 0;
-  }
-}
-
-int32_t IPTR_UM(int32_t s, int32_t p) {
-  if (s < 1 || s > MAX_SPANS) return 0;
-  for (int32_t k = 1; k <= XWERTE.NXPKT[s] && k <= MAX_POINTS; ++k)
-    if (XWERTE.IXSORT[s][k] == p) return k;
-  return 0;
-}
-
-void BEREINIGEASLAGERMITTE() {
-  const int32_t n = STEUERDATEN.NSPAN;
-  if (n < 1) return;
-  float left[MAX_SPANS + 2] = {}, right[MAX_SPANS + 2] = {};
-  int32_t leftAxis[MAX_SPANS + 2] = {}, rightAxis[MAX_SPANS + 2] = {};
-  for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
+int32_t MBEMESS(int32_t s, int32_t i, float& Mmax, float& Mmin, int32_t sw, int32_t& kmax, int32_t& kmin)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    Extremwerte& E = EXTREMWERTE;
+    Mmax = Mmin = 0.0f;
+    if (s < 1 || s > S.NSPAN || i < 1 || i > MAX_POINTS) return 0;
     const float L = span_length_of(s);
-    for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
-      UEBERGABESATZ rec;
-      if (!read_point_record(s, i, rec)) continue;
-      const float x = rec.x;
-      const float as = rec.asOben;
-      const char c = rec.xkenn[XKENN_SUPPORT_MARK];
-      if (x == L / 2.0f) continue;
-      if (c == '1') {
-        (x < L / 2.0f ? left : right)[s] = as;
-      } else if (c == '2') {
-        if (x < L / 2.0f) {
-          if (left[s] <= 0.001f) left[s] = as;
-          leftAxis[s] = i;
-        } else {
-          if (right[s] <= 0.001f) right[s] = as;
-          rightAxis[s] = i;
+    const float x = XWERTE.XPKT[s][i];
+    const bool right = x >= 0.5f * L;
+    const int32_t k = right ? s + 1 : s;
+    const int32_t t = right ? S.AKR[s] : S.AKL[s];
+    const bool inner = k > 1 && k < S.NSPAN + 1;
+    char* kenn = E.XKENN[s][i];
+    switch (kenn[XKENN_SUPPORT_MARK]) {
+    case '1':
+        if (S.CMYFEDER[k] > 0.1f) kenn[XKENN_BENDING] = '1';
+        if (inner && t > 1) kenn[XKENN_BENDING] = '1';
+        if (sw < 0) kenn[XKENN_BENDING] = '0';
+        break;
+    case '3':
+        if (inner && t == 3) kenn[XKENN_BENDING] = '1';
+        if (sw < 0) kenn[XKENN_BENDING] = '0';
+        break;
+    case '2':
+        if (S.CMYFEDER[k] > 0.1f) kenn[XKENN_BENDING] = '1';
+        if (inner && t == 1) kenn[XKENN_BENDING] = '1';
+        if (sw < 0) kenn[XKENN_BENDING] = '0';
+        break;
+    default:
+        break;
+    }
+    kmax = E.KMXMAX[s][i];
+    kmin = E.KMXMIN[s][i];
+    float upper = redistribution_on() ? E.MXMAXU[s][i] : E.MXMAX[s][i];
+    float lower = redistribution_on() ? E.MXMINU[s][i] : E.MXMIN[s][i];
+    if (E.MXMAX[s][i] < E.MXMIN[s][i]) std::swap(upper, lower);
+    switch (kenn[XKENN_SUPPORT_MARK]) {
+    case '1':
+    case '3':
+        Mmax = upper < 0.0f ? 0.0f : upper;
+        Mmin = std::min(lower, E.MXMINDEST[s][i]);
+        break;
+    case '2':
+        Mmax = upper < 0.0f ? 0.0f : upper;
+        Mmin = std::min(MB_AUSGERUNDET(lower, k), E.MXMINDEST[s][i]);
+        break;
+    case '0':
+        Mmax = upper;
+        Mmin = lower;
+        break;
+    default:
+        break;
+    }
+    if (Mmax < Mmin) std::swap(Mmax, Mmin);
+    return 0;
+}
+
+float MB_AUSGERUNDET(float M, int32_t k)
+{
+    if (norm_without_rounding() || k < 1 || k > MAX_SUPPORTS) return M;
+    const Xwerte& X = XWERTE;
+    const float ML = KOMBMBL(k, X.AMBLMIN[k], X.KMBLMIN[k]);
+    const float MR = KOMBMBR(k, X.AMBRMIN[k], X.KMBRMIN[k]);
+    const bool rightGoverns = MR < ML;
+    const float F = rightGoverns ? KOMBAUFZ(k, X.AMBRMIN[k], X.KMBRMIN[k]) : KOMBAUFZ(k, X.AMBLMIN[k], X.KMBLMIN[k]);
+    return rounded(M, k, F);
+}
+
+float MB_AUSGERUNDET1(int32_t s, int32_t i, float M, int32_t c, const char text[ARRANGEMENT_LEN])
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (norm_without_rounding() || s < 1 || s > S.NSPAN) return M;
+    int32_t k = 0;
+    if (i == S.IPSTUETZ[SP_LEFT_AXIS][s]) k = s;
+    if (i == S.IPSTUETZ[SP_RIGHT_AXIS][s]) k = s + 1;
+    if (k == 0 || i == 0) return M;
+    return rounded(M, k, KOMBAUFZ(k, text, c));
+}
+
+int32_t FINDE_KSI(int32_t c, int32_t a, float& psi)
+{
+    const Lastdaten& L = LASTDATEN;
+    psi = 0.0f;
+    if (c < 1 || c > MAX_COMBINATIONS || a < 1 || a > MAX_LOAD_CASES) return 0;
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t)
+        if (L.KOMBLF[t][c] == a) {
+            psi = L.KOMBPSI[t][c];
+            break;
         }
-      }
+    return 0;
+}
+
+int32_t FINDE_GAMMA(int32_t a, float& gsup, float& ginf)
+{
+    if (a < 1 || a > MAX_LOAD_CASES) return 0;
+    const Beiwerte& B = BEIWERTE;
+    switch (LASTDATEN.LFKENN[a]) {
+    case 'G':
+        gsup = B.GAMMAGU;
+        ginf = B.GAMMAGG;
+        break;
+    case 'Q':
+        gsup = B.GAMMAQU;
+        ginf = B.GAMMAQG;
+        break;
+    case 'P':  // the two further factors of the combination rules
+        gsup = B.GAMMAX1;
+        ginf = B.GAMMAX2;
+        break;
+    case 'A':
+        gsup = ginf = B.GAMMAA;
+        break;
+    default:
+        break;
     }
-  }
-  for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
-    UEBERGABESATZ rec;
-    if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
-      rec.asOben = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
-      write_point_record(s, leftAxis[s], rec);
+    return 0;
+}
+
+void SORTX()
+{
+    Xwerte& X = XWERTE;
+    for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s) {
+        float values[MAX_POINTS + 1];
+        int32_t perm[MAX_POINTS + 1];
+        for (int32_t i = 1; i <= MAX_POINTS; ++i) values[i] = X.XPKT[s][i];
+        values[0] = 0.0f;
+        const int32_t n = std::min<int32_t>(X.NXPKT[s], MAX_POINTS);
+        SORTREAL(values, perm, n, MAX_POINTS, 1);
+        for (int32_t k = 1; k <= MAX_POINTS; ++k) X.IXSORT[s][k] = k <= n ? perm[k] : 0;
     }
-    if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
-      rec.asOben = s == n ? right[s] : std::max(right[s], left[s + 1]);
-      write_point_record(s, rightAxis[s], rec);
+}
+
+int32_t IPTR_UM(int32_t s, int32_t p)
+{
+    if (s < 1 || s > MAX_SPANS) return 0;
+    for (int32_t k = 1; k <= XWERTE.NXPKT[s] && k <= MAX_POINTS; ++k)
+        if (XWERTE.IXSORT[s][k] == p) return k;
+    return 0;
+}
+
+void BEREINIGEASLAGERMITTE()
+{
+    const int32_t n = STEUERDATEN.NSPAN;
+    if (n < 1) return;
+    float left[MAX_SPANS + 2] = {}, right[MAX_SPANS + 2] = {};
+    int32_t leftAxis[MAX_SPANS + 2] = {}, rightAxis[MAX_SPANS + 2] = {};
+    for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
+        const float L = span_length_of(s);
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
+            UEBERGABESATZ rec;
+            if (!read_point_record(s, i, rec)) continue;
+            const float x = rec.x;
+            const float as = rec.asOben;
+            const char c = rec.xkenn[XKENN_SUPPORT_MARK];
+            if (x == L / 2.0f) continue;
+            if (c == '1') {
+                (x < L / 2.0f ? left : right)[s] = as;
+            } else if (c == '2') {
+                if (x < L / 2.0f) {
+                    if (left[s] <= 0.001f) left[s] = as;
+                    leftAxis[s] = i;
+                } else {
+                    if (right[s] <= 0.001f) right[s] = as;
+                    rightAxis[s] = i;
+                }
+            }
+        }
     }
-  }
+    for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
+        UEBERGABESATZ rec;
+        if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
+            rec.asOben = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
+            write_point_record(s, leftAxis[s], rec);
+        }
+        if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
+            rec.asOben = s == n ? right[s] : std::max(right[s], left[s + 1]);
+            write_point_record(s, rightAxis[s], rec);
+        }
+    }
 }

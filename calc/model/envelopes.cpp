@@ -8,73 +8,74 @@
 #include "analysis_internal.h"
 #include "numeric_helpers.h"
 
-void MAXFELD() {
-  const Steuerdaten& S = STEUERDATEN;
-  Xwerte& X = XWERTE;
-  Extremwerte& E = EXTREMWERTE;
-  for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s) {
-    const float L = span_length_of(s);
-    float x = 0.0f;
-    FELDM(s, E.KMFMAX[s], E.AMFMAX[s], L, E.MFMAX[s], x);
-    if (!(x > 0.0f) || x > L) continue;
+void MAXFELD()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    Xwerte& X = XWERTE;
+    Extremwerte& E = EXTREMWERTE;
+    for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s) {
+        const float L = span_length_of(s);
+        float x = 0.0f;
+        FELDM(s, E.KMFMAX[s], E.AMFMAX[s], L, E.MFMAX[s], x);
+        if (!(x > 0.0f) || x > L) continue;
 
-    const int32_t old = X.NXPKT[s];
-    // A span whose point table is full keeps the maximum without an added point.
-    if (old >= MAX_POINTS) {
-      E.XMFMAX[s] = x;
-      continue;
-    }
-    const int32_t n = old + 1;
-    X.NXPKT[s] = int16_t(n);
-    X.XPKT[s][n] = x;
-    std::memcpy(E.XKENN[s][n], "1100010000", XKENN_LEN);
-    E.MXMAX[s][n] = E.MFMAX[s];
-    std::memcpy(E.AMXMAX[s][n], E.AMFMAX[s], ARRANGEMENT_LEN);
-    E.KMXMAX[s][n] = E.KMFMAX[s];
-    E.XMFMAX[s] = x;
+        const int32_t old = X.NXPKT[s];
+        // A span whose point table is full keeps the maximum without an added point.
+        if (old >= MAX_POINTS) {
+            E.XMFMAX[s] = x;
+            continue;
+        }
+        const int32_t n = old + 1;
+        X.NXPKT[s] = int16_t(n);
+        X.XPKT[s][n] = x;
+        std::memcpy(E.XKENN[s][n], "1100010000", XKENN_LEN);
+        E.MXMAX[s][n] = E.MFMAX[s];
+        std::memcpy(E.AMXMAX[s][n], E.AMFMAX[s], ARRANGEMENT_LEN);
+        E.KMXMAX[s][n] = E.KMFMAX[s];
+        E.XMFMAX[s] = x;
 
-    auto remove_new_point = [&] {
-      X.NXPKT[s] = int16_t(n - 1);
-      std::memset(E.XKENN[s][n], '0', XKENN_LEN);
-    };
+        auto remove_new_point = [&] {
+            X.NXPKT[s] = int16_t(n - 1);
+            std::memset(E.XKENN[s][n], '0', XKENN_LEN);
+        };
 
-    // An old point with a larger extreme governs.
-    bool governs = false;
-    for (int32_t i = 1; i < n; ++i) {
-      if (E.MXMAX[s][i] > E.MFMAX[s] || E.MXMIN[s][i] > E.MFMAX[s]) {
-        char* t = E.XKENN[s][i];
-        t[XKENN_FORCES] = t[XKENN_BENDING] = t[XKENN_SPAN_MAXIMUM] = '1';
-        E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
-        E.XMFMAX[s] = X.XPKT[s][i];
-        governs = true;
-      }
-    }
-    if (governs) {
-      remove_new_point();
-      continue;
-    }
+        // An old point with a larger extreme governs.
+        bool governs = false;
+        for (int32_t i = 1; i < n; ++i) {
+            if (E.MXMAX[s][i] > E.MFMAX[s] || E.MXMIN[s][i] > E.MFMAX[s]) {
+                char* t = E.XKENN[s][i];
+                t[XKENN_FORCES] = t[XKENN_BENDING] = t[XKENN_SPAN_MAXIMUM] = '1';
+                E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
+                E.XMFMAX[s] = X.XPKT[s][i];
+                governs = true;
+            }
+        }
+        if (governs) {
+            remove_new_point();
+            continue;
+        }
 
-    // An old point at the same place takes the marks instead.
-    bool same = false;
-    for (int32_t i = 1; i < n; ++i) {
-      const float ratio = 0.99f;
-      if (CIRCA1(X.XPKT[s][i], x, ratio) != 0) {
-        char* t = E.XKENN[s][i];
-        t[XKENN_FORCES] = t[XKENN_BENDING] = '1';
-        t[XKENN_SPAN_MAXIMUM] = t[XKENN_LOAD_MARK] == '0' ? '1' : '2';
-        E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
-        same = true;
-        break;
-      }
-    }
-    if (same) {
-      remove_new_point();
-      continue;
-    }
+        // An old point at the same place takes the marks instead.
+        bool same = false;
+        for (int32_t i = 1; i < n; ++i) {
+            const float ratio = 0.99f;
+            if (CIRCA1(X.XPKT[s][i], x, ratio) != 0) {
+                char* t = E.XKENN[s][i];
+                t[XKENN_FORCES] = t[XKENN_BENDING] = '1';
+                t[XKENN_SPAN_MAXIMUM] = t[XKENN_LOAD_MARK] == '0' ? '1' : '2';
+                E.MFMAX[s] = std::max(E.MXMAX[s][i], E.MXMIN[s][i]);
+                same = true;
+                break;
+            }
+        }
+        if (same) {
+            remove_new_point();
+            continue;
+        }
 
-    // The new point stays: its smallest moment and its shears are the envelope over all
-    // combinations at that point, as at every other point (the nearest point's governing
-    // arrangement need not govern here: the shear changes sign near the span maximum).
-    point_envelope(s, n, false);
-  }
+        // The new point stays: its smallest moment and its shears are the envelope over all
+        // combinations at that point, as at every other point (the nearest point's governing
+        // arrangement need not govern here: the shear changes sign near the span maximum).
+        point_envelope(s, n, false);
+    }
 }

@@ -21,8 +21,8 @@ void CHECK_PLATTENBALKEN(int32_t& count, float totalLength);
 // 1 when a and b without trailing blanks are the same text, else 0.
 int32_t ICOMPARE(std::string_view a, std::string_view b);
 // Appends one load record (loads taken over from other positions).
-void SETNEWLAST(int32_t span, int32_t type, int32_t action, int32_t component, float x,
-                float length, float value1, float value2);
+void SETNEWLAST(int32_t span, int32_t type, int32_t action, int32_t component, float x, float length, float value1,
+                float value2);
 
 // ---- structural system and calculation points ----------------------------------------
 int32_t ZELMSYST(int32_t a, int32_t b, int32_t c, int32_t flag);
@@ -46,25 +46,22 @@ void write_section_record(int32_t n, const SectionRecord& rec);
 // A fresh record: pair 1 = 20, every other value 0, every text blank.
 SectionRecord blank_section_record();
 
-void QWERTE(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t,
-            float& webWidth, float& h, float& area, float& inertia, float& zBottom,
-            float& zTop);
-void QWERTE_EG(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t,
-               float& webWidth, float& h, float& area, float& inertia, float& zBottom,
-               float& zTop);
+void QWERTE(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t, float& webWidth, float& h,
+            float& area, float& inertia, float& zBottom, float& zTop);
+void QWERTE_EG(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t, float& webWidth, float& h,
+               float& area, float& inertia, float& zBottom, float& zTop);
 // Section at global x: kind for the section routine, dims, depth, gross area,
 // variant flag, top offset. Returns false when no region holds x.
-bool QUER_WERT(float x, int32_t& kind, float dims[9], float& h, float& area, int32_t& variant,
-               float& topOffset);
+bool QUER_WERT(float x, int32_t& kind, float dims[9], float& h, float& area, int32_t& variant, float& topOffset);
 float HOEHE(float x);
 float DICKE(float x);
 float DICKE_D(int32_t kind, const float dims[9]);
-bool HBEMESS(int32_t span, int32_t point, int32_t& kind, float dims[9], float& h, float& area,
-             int32_t& variant, float& topOffset);
-void BEWE(float x, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1,
-          float& spare2, int32_t& itheta, float& theta);
-void BEWE_IJ(int32_t span, int32_t point, float& d2, float& d1, float& as2, float& as1,
-             int32_t& ber, float& spare1, float& spare2, int32_t& itheta, float& theta);
+bool HBEMESS(int32_t span, int32_t point, int32_t& kind, float dims[9], float& h, float& area, int32_t& variant,
+             float& topOffset);
+void BEWE(float x, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1, float& spare2,
+          int32_t& itheta, float& theta);
+void BEWE_IJ(int32_t span, int32_t point, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1,
+             float& spare2, int32_t& itheta, float& theta);
 void QUER_NEIG(int32_t span, int32_t point, float& topAngle, float& bottomAngle);
 void QUERSPRUNG();
 
@@ -74,13 +71,12 @@ int32_t ZELMLAST();
 // ---- load-case and action lookups, load tools -----------------------------------------
 int32_t SUCHE_LF(char kind, int32_t p, int32_t& e);
 int32_t SUCHE_EINW(char kind, int32_t p);
-int32_t TESTLAST(int32_t lc, int32_t kind, int32_t direction, float x, float length,
-                 float first, float second, float spanLength);
+int32_t TESTLAST(int32_t lc, int32_t kind, int32_t direction, float x, float length, float first, float second,
+                 float spanLength);
 void ANZLAST(int32_t span, int32_t type, int32_t j);
 // Part of [xa, xe] in span s in span coordinates; swaps xa and xe when xe < xa.
 void ENTHAELT(int32_t s, float& xa, float& xe, float& a, float& e, int32_t& code);
-void TRAPEZ1(int32_t s, float& xa, float& xe, float qa, float qe, float& qaSpan,
-             float& qeSpan, int32_t& code);
+void TRAPEZ1(int32_t s, float& xa, float& xe, float qa, float qe, float& qaSpan, float& qeSpan, int32_t& code);
 void SUCHE_FELD(float x1, float x2, int32_t& first, int32_t& last);
 // Sort by permutation: values[perm[1..n]] ascending (order 1) or descending.
 void SORTREAL(const float* values, int32_t* perm, int32_t n, int32_t nmax, int32_t order);
@@ -89,15 +85,13 @@ void CLOSEDAT();
 
 // ---- load combinations -----------------------------------------------------------------
 int32_t ERMITTLELASTKOMBINATIONEN();
-void GRUNDKOMBINATIONEN(int32_t situation, int32_t nG, int32_t nQ, int32_t nP, int32_t nA,
-                        int32_t ngroups, int32_t first, int32_t& last);
-void GRUNDKOMBINATIONENX(int32_t situation, int32_t nG, int32_t nQ, int32_t nP, int32_t nA,
-                         int32_t group1, int32_t alt1, int32_t group2, int32_t alt2,
-                         int32_t first, int32_t& last);
-void ERMITTLE_KSI(int32_t situation, int32_t e, int32_t leading, float& psi, float& gammaSup,
-                  float& gammaInf);
-void BAUELASTKOMB(int32_t m, int32_t e, float gammaSup, float gammaInf, float psi,
-                  int32_t group1, int32_t alt1, int32_t group2, int32_t alt2);
+void GRUNDKOMBINATIONEN(int32_t situation, int32_t nG, int32_t nQ, int32_t nP, int32_t nA, int32_t ngroups,
+                        int32_t first, int32_t& last);
+void GRUNDKOMBINATIONENX(int32_t situation, int32_t nG, int32_t nQ, int32_t nP, int32_t nA, int32_t group1,
+                         int32_t alt1, int32_t group2, int32_t alt2, int32_t first, int32_t& last);
+void ERMITTLE_KSI(int32_t situation, int32_t e, int32_t leading, float& psi, float& gammaSup, float& gammaInf);
+void BAUELASTKOMB(int32_t m, int32_t e, float gammaSup, float gammaInf, float psi, int32_t group1, int32_t alt1,
+                  int32_t group2, int32_t alt2);
 int32_t ISTEINWVALID(int32_t group, int32_t alt, int32_t e);
 int32_t INDEXVONGRUPPE(int32_t group);
 void DELETEALTERNATEEINW(int32_t m, int32_t e);
@@ -110,7 +104,5 @@ int32_t CALC_TORSIONAUFLAGERMOMENTE();
 float KOMBMTX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t m);
 // Extreme torsion at x (m from the left support of span s) over one design situation;
 // mode 1 maximum, 2 minimum; m and text receive the governing combination.
-float MTX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN],
-              int32_t& m);
-float MTA_LFK(int32_t k, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN],
-              int32_t& m);
+float MTX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& m);
+float MTA_LFK(int32_t k, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& m);

@@ -23,13 +23,15 @@ std::string cp1252(std::string_view utf8);
 // Blank-padded assignment to a fixed-length text field.
 void set_text(char* field, std::size_t length, std::string_view value);
 template <std::size_t N>
-inline void set_text(char (&field)[N], std::string_view value) {
-  set_text(field, N, value);
+inline void set_text(char (&field)[N], std::string_view value)
+{
+    set_text(field, N, value);
 }
 std::string trim_text(std::string_view text);
 template <std::size_t N>
-inline std::string_view text_of(const char (&field)[N]) {
-  return std::string_view(field, N);
+inline std::string_view text_of(const char (&field)[N])
+{
+    return std::string_view(field, N);
 }
 
 // A load as the stop texts name it: "Last n", with its text (trailing blanks dropped) in
@@ -46,8 +48,8 @@ int32_t free_action_number();
 // Part on span s of a linear load running from global xa (value qa) to xe (value qe):
 // false when the load does not reach into the span, else its ends a <= e measured from the
 // span's start and its values qaSpan, qeSpan there (TRAPEZ1, then ENTHAELT).
-bool line_load_on_span(int32_t s, float xa, float xe, float qa, float qe, float& a, float& e,
-                       float& qaSpan, float& qeSpan);
+bool line_load_on_span(int32_t s, float xa, float xe, float qa, float qe, float& a, float& e, float& qaSpan,
+                       float& qeSpan);
 
 // Rectangular part of the search for the region that holds x (kinds 1 and 2).
 int32_t find_region(float x, bool acceptBeyondLast);

@@ -21,211 +21,216 @@ bool any_number_given() { return LASTDATEN.GNRVORG != 0 || LASTDATEN.QNRVORG != 
 
 }  // namespace
 
-int32_t SUCHE_EINW(char kind, int32_t p) {
-  Lastdaten& L = LASTDATEN;
-  if (kind == 'G') {
+int32_t SUCHE_EINW(char kind, int32_t p)
+{
+    Lastdaten& L = LASTDATEN;
+    if (kind == 'G') {
+        if (!any_number_given()) {
+            L.EINWTAG[1] = 1;
+            return 1;
+        }
+        for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
+            if (L.EINWTAG[e] == 1) return e;
+        for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
+            if (L.EINWVORG[e] == 0 && L.EINWTAG[e] == 0) {
+                L.EINWTAG[e] = 1;
+                return e;
+            }
+        no_free_action();
+    }
     if (!any_number_given()) {
-      L.EINWTAG[1] = 1;
-      return 1;
+        if (p + 1 > MAX_INPUT_ACTIONS || p < 0) no_free_action();
+        L.EINWTAG[p + 1] = p + 1;
+        return p + 1;
     }
     for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
-      if (L.EINWTAG[e] == 1) return e;
+        if (L.EINWTAG[e] == p + 1) return e;
     for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
-      if (L.EINWVORG[e] == 0 && L.EINWTAG[e] == 0) {
-        L.EINWTAG[e] = 1;
-        return e;
-      }
+        if (L.EINWVORG[e] == 0 && L.EINWTAG[e] == 0) {
+            L.EINWTAG[e] = p + 1;
+            return e;
+        }
     no_free_action();
-  }
-  if (!any_number_given()) {
-    if (p + 1 > MAX_INPUT_ACTIONS || p < 0) no_free_action();
-    L.EINWTAG[p + 1] = p + 1;
-    return p + 1;
-  }
-  for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
-    if (L.EINWTAG[e] == p + 1) return e;
-  for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
-    if (L.EINWVORG[e] == 0 && L.EINWTAG[e] == 0) {
-      L.EINWTAG[e] = p + 1;
-      return e;
-    }
-  no_free_action();
 }
 
-int32_t SUCHE_LF(char kind, int32_t p, int32_t& e) {
-  Lastdaten& L = LASTDATEN;
-  if (e == 0) e = SUCHE_EINW(kind, p);
-  if (e < 1 || e > MAX_INPUT_ACTIONS) MELDSTOP_RES(25, "Einwirkungs-Nr. zu hoch");
-  int32_t lc = 0;
-  if (kind == 'G') {
-    if (!any_number_given()) {
-      lc = 1;
-      L.LFTAG[1] = 1;
-    } else {
-      for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
-        if (L.LFTAG[l] == 1 && L.LFEINW[l] == e) lc = l;
-      for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
-        if (L.LFTAG[l] == 0) {
-          lc = l;
-          L.LFTAG[l] = 1;
+int32_t SUCHE_LF(char kind, int32_t p, int32_t& e)
+{
+    Lastdaten& L = LASTDATEN;
+    if (e == 0) e = SUCHE_EINW(kind, p);
+    if (e < 1 || e > MAX_INPUT_ACTIONS) MELDSTOP_RES(25, "Einwirkungs-Nr. zu hoch");
+    int32_t lc = 0;
+    if (kind == 'G') {
+        if (!any_number_given()) {
+            lc = 1;
+            L.LFTAG[1] = 1;
+        } else {
+            for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
+                if (L.LFTAG[l] == 1 && L.LFEINW[l] == e) lc = l;
+            for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
+                if (L.LFTAG[l] == 0) {
+                    lc = l;
+                    L.LFTAG[l] = 1;
+                }
+            if (lc == 0) no_free_load_case();
         }
-      if (lc == 0) no_free_load_case();
-    }
-  } else {
-    if (!any_number_given()) {
-      lc = p + 1;
-      if (lc > MAX_REAL_LOAD_CASES || lc < 1) no_free_load_case();
-      L.LFTAG[lc] = 1;
     } else {
-      const bool notSplit = L.EWTEIL[e] == 1;
-      const int32_t tag = notSplit ? 1 : p + 1;
-      for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
-        if (L.LFTAG[l] == tag && L.LFEINW[l] == e) lc = l;
-      for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
-        if (L.LFTAG[l] == 0) {
-          lc = l;
-          L.LFTAG[l] = tag;
+        if (!any_number_given()) {
+            lc = p + 1;
+            if (lc > MAX_REAL_LOAD_CASES || lc < 1) no_free_load_case();
+            L.LFTAG[lc] = 1;
+        } else {
+            const bool notSplit = L.EWTEIL[e] == 1;
+            const int32_t tag = notSplit ? 1 : p + 1;
+            for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
+                if (L.LFTAG[l] == tag && L.LFEINW[l] == e) lc = l;
+            for (int32_t l = 1; l <= MAX_REAL_LOAD_CASES && lc == 0; ++l)
+                if (L.LFTAG[l] == 0) {
+                    lc = l;
+                    L.LFTAG[l] = tag;
+                }
+            if (lc == 0) no_free_load_case();
         }
-      if (lc == 0) no_free_load_case();
     }
-  }
-  L.LFKENN[lc] = kind;
-  L.LFEINW[lc] = e;
-  L.LFFELD[lc] = p;
-  if (lc > L.NLF) L.NLF = lc;
-  if (e > L.MAXEINWNR) L.MAXEINWNR = e;
-  if (L.EWGRP[e] == 0) L.EWGRP[e] = 1;
-  bool listed = false;
-  for (int32_t n = 1; n <= L.EINWNLF[e]; ++n)
-    if (L.EINWLF[e][n] == lc) listed = true;
-  if (!listed && L.EINWNLF[e] < MAX_LOAD_CASES) L.EINWLF[e][++L.EINWNLF[e]] = lc;
-  // An action that no input entry defines takes the kind of its first load case, so that
-  // its loads enter the combinations.
-  if (L.EWKAT[e] == ' ') L.EWKAT[e] = kind;
-  if (e >= 15) {
-    L.EWKAT[e] = 'A';
-    L.LFKENN[lc] = 'A';
-  }
-  return lc;
+    L.LFKENN[lc] = kind;
+    L.LFEINW[lc] = e;
+    L.LFFELD[lc] = p;
+    if (lc > L.NLF) L.NLF = lc;
+    if (e > L.MAXEINWNR) L.MAXEINWNR = e;
+    if (L.EWGRP[e] == 0) L.EWGRP[e] = 1;
+    bool listed = false;
+    for (int32_t n = 1; n <= L.EINWNLF[e]; ++n)
+        if (L.EINWLF[e][n] == lc) listed = true;
+    if (!listed && L.EINWNLF[e] < MAX_LOAD_CASES) L.EINWLF[e][++L.EINWNLF[e]] = lc;
+    // An action that no input entry defines takes the kind of its first load case, so that
+    // its loads enter the combinations.
+    if (L.EWKAT[e] == ' ') L.EWKAT[e] = kind;
+    if (e >= 15) {
+        L.EWKAT[e] = 'A';
+        L.LFKENN[lc] = 'A';
+    }
+    return lc;
 }
 
-int32_t TESTLAST(int32_t lc, int32_t kind, int32_t, float x, float length, float first,
-                 float second, float spanLength) {
-  if (lc <= 0 || lc >= 63) return 0;
-  if (kind == 1 || kind == 4) {
-    if ((std::fabs(first) >= 0.001f || std::fabs(second) >= 0.001f) && length > 0.001f) return 1;
+int32_t TESTLAST(int32_t lc, int32_t kind, int32_t, float x, float length, float first, float second, float spanLength)
+{
+    if (lc <= 0 || lc >= 63) return 0;
+    if (kind == 1 || kind == 4) {
+        if ((std::fabs(first) >= 0.001f || std::fabs(second) >= 0.001f) && length > 0.001f) return 1;
+        return 0;
+    }
+    if (kind == 2) {
+        if (std::fabs(first) < 0.001f && std::fabs(second) < 0.001f) return 0;
+        if (x <= 0.0001f) return -1;
+        if (x >= spanLength - 0.00001f) return -2;
+        return 1;
+    }
     return 0;
-  }
-  if (kind == 2) {
-    if (std::fabs(first) < 0.001f && std::fabs(second) < 0.001f) return 0;
-    if (x <= 0.0001f) return -1;
-    if (x >= spanLength - 0.00001f) return -2;
-    return 1;
-  }
-  return 0;
 }
 
-void ANZLAST(int32_t span, int32_t type, int32_t j) {
-  if (type == 5) {
-    if (j > MAX_POINT_FORCES)
-      MELDSTOP_RES(12, "zuviele Einzellasten   auf Stab " + two_digits(span));
-    return;
-  }
-  if (j > MAX_LINE_SLOTS)
-    MELDSTOP_RES(12, "zuviele Streckenlasten auf Stab " + two_digits(span));
-}
-
-void ENTHAELT(int32_t s, float& xa, float& xe, float& a, float& e, int32_t& code) {
-  const Steuerdaten& S = STEUERDATEN;
-  code = 0;
-  float xl = S.XKNOT[S.KNANF[s]];
-  float xr = S.XKNOT[S.KNEND[s]];
-  if (xr < xl) std::swap(xl, xr);
-  if (xe < xa) std::swap(xa, xe);
-  const float L = xr - xl;
-  const int32_t n = S.NSPAN;
-  const float total = S.XKNOT[S.KNEND[n]] - S.XKNOT[S.KNANF[1]];
-  if (s == 1 && xa == 0.0f && xe == xa) {
-    code = 2;
-    a = e = 0.0f;
-  } else if (xe == xa && CIRCA(xa, total) && s == n) {
-    code = 2;
-    a = e = L;
-  } else if (xe <= xl || xr <= xa) {
-    code = 0;
-    a = e = 0.0f;
-  } else {
-    code = 1;
-    e = xe - xl;
-    a = xl < xa ? xa - xl : 0.0f;
-  }
-  e = std::min(e, L);
-  a = std::max(a, 0.0f);
-}
-
-void TRAPEZ1(int32_t s, float& xa, float& xe, float qa, float qe, float& qaSpan, float& qeSpan,
-             int32_t& code) {
-  code = 0;
-  if (!(xe - xa >= 0.0001f)) return;
-  float a = 0.0f, e = 0.0f;
-  ENTHAELT(s, xa, xe, a, e, code);
-  if (code != 1) return;
-  const Steuerdaten& S = STEUERDATEN;
-  const float slope = (qe - qa) / (xe - xa);
-  const float xl = S.XKNOT[S.KNANF[s]];
-  const float xr = S.XKNOT[S.KNEND[s]];
-  qaSpan = xl <= xa ? qa : (xl - xa) * slope + qa;
-  qeSpan = xe <= xr ? qe : (xr - xa) * slope + qa;
-}
-
-bool line_load_on_span(int32_t s, float xa, float xe, float qa, float qe, float& a, float& e,
-                       float& qaSpan, float& qeSpan) {
-  int32_t code = 0;
-  qaSpan = qeSpan = 0.0f;
-  TRAPEZ1(s, xa, xe, qa, qe, qaSpan, qeSpan, code);
-  if (code != 1) return false;
-  a = e = 0.0f;
-  ENTHAELT(s, xa, xe, a, e, code);
-  return true;
-}
-
-void SUCHE_FELD(float x1, float x2, int32_t& first, int32_t& last) {
-  const Steuerdaten& S = STEUERDATEN;
-  first = last = 0;
-  for (int32_t i = 1; i <= S.NSPAN; ++i) {
-    const float si = S.FELDX[i];
-    const float ei = si + S.FELDL[i];
-    const bool hit = (si <= x1 && x1 <= ei) || (si <= x2 && x2 <= ei) || (x1 <= si && ei <= x2);
-    if (!hit) continue;
-    if (first == 0) first = i;
-    last = i;
-  }
-}
-
-void SORTREAL(const float* values, int32_t* perm, int32_t n, int32_t nmax, int32_t order) {
-  for (int32_t i = 1; i <= n; ++i) perm[i] = i;
-  for (int32_t i = n + 1; i <= nmax; ++i) perm[i] = 0;
-  int32_t h = 1;
-  while (h <= n) h *= 2;
-  for (;;) {
-    h = (h - 1) / 2;
-    if (h == 0) break;
-    for (int32_t i = 1; i <= n - h; ++i) {
-      for (int32_t j = i; j >= 1; j -= h) {
-        const float a = values[perm[j]];
-        const float b = values[perm[j + h]];
-        if (order == 1 ? a <= b : b <= a) break;
-        std::swap(perm[j], perm[j + h]);
-      }
+void ANZLAST(int32_t span, int32_t type, int32_t j)
+{
+    if (type == 5) {
+        if (j > MAX_POINT_FORCES) MELDSTOP_RES(12, "zuviele Einzellasten   auf Stab " + two_digits(span));
+        return;
     }
-  }
+    if (j > MAX_LINE_SLOTS) MELDSTOP_RES(12, "zuviele Streckenlasten auf Stab " + two_digits(span));
 }
 
-void CLOSEDAT() {
-  const Einheiten& U = EINHEITEN;
-  ftn::close_unit(U.ng1, DeveloperSwitchOn() ? ftn::CloseStatus::Keep : ftn::CloseStatus::Delete);
-  for (int32_t unit : {U.ng5, U.ng7, U.ng8, U.unit13, U.last, U.unit4, U.zelmlast, U.iund,
-                       U.unit15, U.unit11})
-    ftn::close_unit(unit, ftn::CloseStatus::Delete);
-  ftn::close_unit(U.listing, ftn::CloseStatus::Keep);
+void ENTHAELT(int32_t s, float& xa, float& xe, float& a, float& e, int32_t& code)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    code = 0;
+    float xl = S.XKNOT[S.KNANF[s]];
+    float xr = S.XKNOT[S.KNEND[s]];
+    if (xr < xl) std::swap(xl, xr);
+    if (xe < xa) std::swap(xa, xe);
+    const float L = xr - xl;
+    const int32_t n = S.NSPAN;
+    const float total = S.XKNOT[S.KNEND[n]] - S.XKNOT[S.KNANF[1]];
+    if (s == 1 && xa == 0.0f && xe == xa) {
+        code = 2;
+        a = e = 0.0f;
+    } else if (xe == xa && CIRCA(xa, total) && s == n) {
+        code = 2;
+        a = e = L;
+    } else if (xe <= xl || xr <= xa) {
+        code = 0;
+        a = e = 0.0f;
+    } else {
+        code = 1;
+        e = xe - xl;
+        a = xl < xa ? xa - xl : 0.0f;
+    }
+    e = std::min(e, L);
+    a = std::max(a, 0.0f);
+}
+
+void TRAPEZ1(int32_t s, float& xa, float& xe, float qa, float qe, float& qaSpan, float& qeSpan, int32_t& code)
+{
+    code = 0;
+    if (!(xe - xa >= 0.0001f)) return;
+    float a = 0.0f, e = 0.0f;
+    ENTHAELT(s, xa, xe, a, e, code);
+    if (code != 1) return;
+    const Steuerdaten& S = STEUERDATEN;
+    const float slope = (qe - qa) / (xe - xa);
+    const float xl = S.XKNOT[S.KNANF[s]];
+    const float xr = S.XKNOT[S.KNEND[s]];
+    qaSpan = xl <= xa ? qa : (xl - xa) * slope + qa;
+    qeSpan = xe <= xr ? qe : (xr - xa) * slope + qa;
+}
+
+bool line_load_on_span(int32_t s, float xa, float xe, float qa, float qe, float& a, float& e, float& qaSpan,
+                       float& qeSpan)
+{
+    int32_t code = 0;
+    qaSpan = qeSpan = 0.0f;
+    TRAPEZ1(s, xa, xe, qa, qe, qaSpan, qeSpan, code);
+    if (code != 1) return false;
+    a = e = 0.0f;
+    ENTHAELT(s, xa, xe, a, e, code);
+    return true;
+}
+
+void SUCHE_FELD(float x1, float x2, int32_t& first, int32_t& last)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    first = last = 0;
+    for (int32_t i = 1; i <= S.NSPAN; ++i) {
+        const float si = S.FELDX[i];
+        const float ei = si + S.FELDL[i];
+        const bool hit = (si <= x1 && x1 <= ei) || (si <= x2 && x2 <= ei) || (x1 <= si && ei <= x2);
+        if (!hit) continue;
+        if (first == 0) first = i;
+        last = i;
+    }
+}
+
+void SORTREAL(const float* values, int32_t* perm, int32_t n, int32_t nmax, int32_t order)
+{
+    for (int32_t i = 1; i <= n; ++i) perm[i] = i;
+    for (int32_t i = n + 1; i <= nmax; ++i) perm[i] = 0;
+    int32_t h = 1;
+    while (h <= n) h *= 2;
+    for (;;) {
+        h = (h - 1) / 2;
+        if (h == 0) break;
+        for (int32_t i = 1; i <= n - h; ++i) {
+            for (int32_t j = i; j >= 1; j -= h) {
+                const float a = values[perm[j]];
+                const float b = values[perm[j + h]];
+                if (order == 1 ? a <= b : b <= a) break;
+                std::swap(perm[j], perm[j + h]);
+            }
+        }
+    }
+}
+
+void CLOSEDAT()
+{
+    const Einheiten& U = EINHEITEN;
+    ftn::close_unit(U.ng1, DeveloperSwitchOn() ? ftn::CloseStatus::Keep : ftn::CloseStatus::Delete);
+    for (int32_t unit : {U.ng5, U.ng7, U.ng8, U.unit13, U.last, U.unit4, U.zelmlast, U.iund, U.unit15, U.unit11})
+        ftn::close_unit(unit, ftn::CloseStatus::Delete);
+    ftn::close_unit(U.listing, ftn::CloseStatus::Keep);
 }

@@ -12,63 +12,94 @@
 namespace {
 
 // Section-routine kind and number of dimensions used, by record kind.
-void map_record_kind(int32_t recordKind, int32_t& kind, int32_t& n) {
-  switch (recordKind) {
-    case 1: kind = 1; n = 2; break;
+void map_record_kind(int32_t recordKind, int32_t& kind, int32_t& n)
+{
+    switch (recordKind) {
+    case 1:
+        kind = 1;
+        n = 2;
+        break;
     case 2:
-    case 3: kind = 2; n = 6; break;
-    case 5: kind = 3; n = 7; break;
-    case 6: kind = 4; n = 8; break;
-    case 7: kind = 5; n = 5; break;
-    default: kind = 0; n = 0; break;
-  }
+    case 3:
+        kind = 2;
+        n = 6;
+        break;
+    case 5:
+        kind = 3;
+        n = 7;
+        break;
+    case 6:
+        kind = 4;
+        n = 8;
+        break;
+    case 7:
+        kind = 5;
+        n = 5;
+        break;
+    default:
+        kind = 0;
+        n = 0;
+        break;
+    }
 }
 
 float pair_value(const SectionRecord& r, int k) { return r.pair[k - 1].value; }
 
 // Dimensions m1..m9 (dims[0..8]) and top offset of the section between a and b at t.
-void interpolate(const SectionRecord& a, const SectionRecord& b, int32_t n, float t,
-                 float dims[9], float& topOffset) {
-  for (int k = 0; k < 9; ++k) {
-    if (k < n) {
-      const float va = pair_value(a, SEC_DIM1 + k);
-      const float vb = pair_value(b, SEC_DIM1 + k);
-      dims[k] = va + (vb - va) * t;
-    } else {
-      dims[k] = 0.0f;
+void interpolate(const SectionRecord& a, const SectionRecord& b, int32_t n, float t, float dims[9], float& topOffset)
+{
+    for (int k = 0; k < 9; ++k) {
+        if (k < n) {
+            const float va = pair_value(a, SEC_DIM1 + k);
+            const float vb = pair_value(b, SEC_DIM1 + k);
+            dims[k] = va + (vb - va) * t;
+        } else {
+            dims[k] = 0.0f;
+        }
     }
-  }
-  const float ha = pair_value(a, SEC_HZ), hb = pair_value(b, SEC_HZ);
-  topOffset = ha + (hb - ha) * t;
+    const float ha = pair_value(a, SEC_HZ), hb = pair_value(b, SEC_HZ);
+    topOffset = ha + (hb - ha) * t;
 }
 
-float web_width(int32_t kind, const float m[9]) {
-  switch (kind) {
-    case 1: return m[0];
-    case 2: return std::min(m[0], m[2]);
-    case 3: return m[0];
-    case 4: return m[3];
-    case 5: return std::min(m[0] + m[1], m[2] + m[3]);
-    default: return 0.0f;
-  }
-}
-
-float gross_area(int32_t kind, const float m[9]) {
-  switch (kind) {
-    case 1: return m[0] * m[1];
-    case 2: {
-      const float h = m[1] + m[3] + m[4];
-      const float o = std::fabs(m[0] - m[2]) / 2.0f;
-      const float s = m[2] <= m[0] ? m[1] : m[3];
-      return (o * 0.5f * m[4] + s * o) * 2.0f + std::min(m[0], m[2]) * h;
-    }
-    case 3: return m[0] * m[1] + m[3] * m[4] + m[5] * m[6];
+float web_width(int32_t kind, const float m[9])
+{
+    switch (kind) {
+    case 1:
+        return m[0];
+    case 2:
+        return std::min(m[0], m[2]);
+    case 3:
+        return m[0];
     case 4:
-      return m[0] * m[1] + m[5] * m[6] + (m[4] + m[2] + m[7]) * m[3] +
-             (m[0] - m[3]) * 0.25f * m[2] * 2.0f + (m[5] - m[3]) * 0.25f * m[7] * 2.0f;
-    case 5: return (m[0] + m[1] + m[2] + m[3]) * 0.5f * m[4];
-    default: return 0.0f;
-  }
+        return m[3];
+    case 5:
+        return std::min(m[0] + m[1], m[2] + m[3]);
+    default:
+        return 0.0f;
+    }
+}
+
+float gross_area(int32_t kind, const float m[9])
+{
+    switch (kind) {
+    case 1:
+        return m[0] * m[1];
+    case 2: {
+        const float h = m[1] + m[3] + m[4];
+        const float o = std::fabs(m[0] - m[2]) / 2.0f;
+        const float s = m[2] <= m[0] ? m[1] : m[3];
+        return (o * 0.5f * m[4] + s * o) * 2.0f + std::min(m[0], m[2]) * h;
+    }
+    case 3:
+        return m[0] * m[1] + m[3] * m[4] + m[5] * m[6];
+    case 4:
+        return m[0] * m[1] + m[5] * m[6] + (m[4] + m[2] + m[7]) * m[3] + (m[0] - m[3]) * 0.25f * m[2] * 2.0f +
+               (m[5] - m[3]) * 0.25f * m[7] * 2.0f;
+    case 5:
+        return (m[0] + m[1] + m[2] + m[3]) * 0.5f * m[4];
+    default:
+        return 0.0f;
+    }
 }
 
 float beam_length() { return STEUERDATEN.XKNOT[STEUERDATEN.NAUFL]; }
@@ -77,243 +108,258 @@ float beam_length() { return STEUERDATEN.XKNOT[STEUERDATEN.NAUFL]; }
 // kind 1 or 2 that holds x; beyondLast also accepts x at or beyond the end of the last
 // such region. Without a region the beam's ends use the first and the last record, and
 // any other x the nearest region, so no caller works on values of an earlier call.
-bool locate_section(float x, bool beyondLast, SectionRecord& a, SectionRecord& b, float& t) {
-  const Steuerdaten& S = STEUERDATEN;
-  int32_t k = find_region(x, beyondLast);
-  if (k == 0) {
-    if (S.NQUER < 1) return false;
-    if (CIRCA(x, beam_length())) {
-      read_section_record(S.QRECN - 1, a);
-      b = a;
-      t = 0.0f;
-      return true;
+bool locate_section(float x, bool beyondLast, SectionRecord& a, SectionRecord& b, float& t)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    int32_t k = find_region(x, beyondLast);
+    if (k == 0) {
+        if (S.NQUER < 1) return false;
+        if (CIRCA(x, beam_length())) {
+            read_section_record(S.QRECN - 1, a);
+            b = a;
+            t = 0.0f;
+            return true;
+        }
+        if (x == 0.0f) {
+            read_section_record(S.QREC1, a);
+            b = a;
+            t = 0.0f;
+            return true;
+        }
+        float best = 0.0f;
+        for (int32_t r = 1; r <= S.NBER; ++r) {
+            if (S.BERART[r] != 1 && S.BERART[r] != 2) continue;
+            const float d = x < S.BERXA[r] ? S.BERXA[r] - x : (x > S.BERXE[r] ? x - S.BERXE[r] : 0.0f);
+            if (k == 0 || d < best) {
+                k = r;
+                best = d;
+            }
+        }
+        if (k == 0) return false;
+        x = std::clamp(x, S.BERXA[k], S.BERXE[k]);
     }
-    if (x == 0.0f) {
-      read_section_record(S.QREC1, a);
-      b = a;
-      t = 0.0f;
-      return true;
-    }
-    float best = 0.0f;
-    for (int32_t r = 1; r <= S.NBER; ++r) {
-      if (S.BERART[r] != 1 && S.BERART[r] != 2) continue;
-      const float d = x < S.BERXA[r] ? S.BERXA[r] - x : (x > S.BERXE[r] ? x - S.BERXE[r] : 0.0f);
-      if (k == 0 || d < best) {
-        k = r;
-        best = d;
-      }
-    }
-    if (k == 0) return false;
-    x = std::clamp(x, S.BERXA[k], S.BERXE[k]);
-  }
-  read_section_record(S.BERRA[k] + S.QREC1 - 1, a);
-  read_section_record(S.BERRE[k] + S.QREC1 - 1, b);
-  const float len = S.BERXE[k] - S.BERXA[k];
-  t = len > 0.0f ? std::clamp((x - S.BERXA[k]) / len, 0.0f, 1.0f) : 0.0f;
-  return true;
+    read_section_record(S.BERRA[k] + S.QREC1 - 1, a);
+    read_section_record(S.BERRE[k] + S.QREC1 - 1, b);
+    const float len = S.BERXE[k] - S.BERXA[k];
+    t = len > 0.0f ? std::clamp((x - S.BERXA[k]) / len, 0.0f, 1.0f) : 0.0f;
+    return true;
 }
 
 }  // namespace
 
-int32_t find_region(float x, bool acceptBeyondLast) {
-  const Steuerdaten& S = STEUERDATEN;
-  int32_t last = 0;
-  for (int32_t k = 1; k <= S.NBER; ++k) {
-    if (S.BERART[k] != 1 && S.BERART[k] != 2) continue;
-    if (S.BERXA[k] <= x && x < S.BERXE[k]) return k;
-    last = k;
-  }
-  if (acceptBeyondLast && last > 0 && x >= S.BERXE[last]) return last;
-  return 0;
-}
-
-void QWERTE(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t,
-            float& webWidth, float& h, float& area, float& inertia, float& zBottom,
-            float& zTop) {
-  int32_t kind = 0, n = 0;
-  map_record_kind(recordKind, kind, n);
-  float dims[9], hz = 0.0f;
-  interpolate(a, b, n, t, dims, hz);
-  webWidth = web_width(kind, dims);
-  float zs = 0.0f, s = 0.0f, aw = 0.0f, cw = 0.0f, wl = 0.0f, wh = 0.0f;
-  h = area = inertia = 0.0f;
-  const float d = 0.0f;
-  if (kind != 0) BEMEQUERX(kind, d, dims, h, zs, s, inertia, area, aw, cw, wl, wh);
-  zBottom = zs;
-  zTop = h - zs;
-}
-
-void QWERTE_EG(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t,
-               float& webWidth, float& h, float& area, float& inertia, float& zBottom,
-               float& zTop) {
-  QWERTE(a, b, recordKind, t, webWidth, h, area, inertia, zBottom, zTop);
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.DOKVERSION > 2015.041f && S.FERTIG == 0 && recordKind == 2) {
-    float dims[9], hz = 0.0f;
-    interpolate(a, b, 4, t, dims, hz);
-    area -= dims[0] >= dims[2] ? dims[1] * dims[0] : dims[3] * dims[2];
-  }
-}
-
-bool QUER_WERT(float x, int32_t& kind, float dims[9], float& h, float& area, int32_t& variant,
-               float& topOffset) {
-  SectionRecord a, b;
-  float t = 0.0f;
-  kind = 0;
-  variant = 0;
-  h = area = topOffset = 0.0f;
-  for (int k = 0; k < 9; ++k) dims[k] = 0.0f;
-  if (!locate_section(x, true, a, b, t)) return false;
-  int32_t n = 0;
-  map_record_kind(int32_t(pair_value(a, SEC_KIND)), kind, n);
-  interpolate(a, b, n, t, dims, topOffset);
-  if (kind == 1) {
-    variant = int32_t(pair_value(a, 7)) == 2 ? 1 : 0;
-    dims[4] = float(variant);
-  }
-  h = DICKE_D(kind, dims);
-  area = gross_area(kind, dims);
-  return true;
-}
-
-float DICKE_D(int32_t kind, const float m[9]) {
-  switch (kind) {
-    case 1: return m[1];
-    case 2: return m[1] + m[3] + m[4];
-    case 3: return m[1];
-    case 4: return m[1] + m[2] + m[4] + m[6] + m[7];
-    case 5: return m[4];
-    default: return 0.0f;
-  }
-}
-
-float HOEHE(float x) {
-  SectionRecord a, b;
-  float t = 0.0f;
-  float depth = 0.0f;
-  if (locate_section(x, false, a, b, t)) {
-    float bw, area, inertia, zu, zo;
-    QWERTE(a, b, int32_t(pair_value(a, SEC_KIND)), t, bw, depth, area, inertia, zu, zo);
-  }
-  float d2, d1, as2, as1, s1, s2, theta;
-  int32_t ber, itheta;
-  BEWE(x, d2, d1, as2, as1, ber, s1, s2, itheta, theta);
-  return depth - d1;
-}
-
-float DICKE(float x) {
-  float d2, d1, as2, as1, s1, s2, theta;
-  int32_t ber, itheta;
-  BEWE(x, d2, d1, as2, as1, ber, s1, s2, itheta, theta);
-  return HOEHE(x) + d1;
-}
-
-bool HBEMESS(int32_t span, int32_t point, int32_t& kind, float dims[9], float& h, float& area,
-             int32_t& variant, float& topOffset) {
-  const Steuerdaten& S = STEUERDATEN;
-  const float x = S.XKNOT[S.KNANF[span]] + XWERTE.XPKT[span][point];
-  return QUER_WERT(x, kind, dims, h, area, variant, topOffset);
-}
-
-void BEWE(float x, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1,
-          float& spare2, int32_t& itheta, float& theta) {
-  const Lastdaten& L = LASTDATEN;
-  d2 = d1 = as2 = as1 = spare1 = spare2 = theta = 0.0f;
-  ber = itheta = 0;
-  if (L.NBEWE < 1) return;
-  int32_t k = L.NBEWE;
-  float sum = 0.0f;
-  for (int32_t r = 1; r <= L.NBEWE; ++r) {
-    sum += L.BWL[r];
-    if (sum >= x || L.BWL[r] == 0.0f) {
-      k = r;
-      break;
-    }
-  }
-  d2 = L.BWD2[k];
-  d1 = L.BWD1[k];
-  as2 = L.BWAS2[k];
-  as1 = L.BWAS1[k];
-  ber = L.BWBER[k];
-  itheta = L.BWITHETA[k];
-  theta = L.BWTHETA[k];
-}
-
-void BEWE_IJ(int32_t span, int32_t point, float& d2, float& d1, float& as2, float& as1,
-             int32_t& ber, float& spare1, float& spare2, int32_t& itheta, float& theta) {
-  const Steuerdaten& S = STEUERDATEN;
-  const Xwerte& X = XWERTE;
-  const float xp = X.XPKT[span][point];
-  float x = xp + S.XKNOT[S.KNANF[span]];
-  // rank of the point in ascending order within its span
-  int32_t rank = 1;
-  for (int32_t j = 1; j <= X.NXPKT[span]; ++j)
-    if (j != point && (X.XPKT[span][j] < xp || (X.XPKT[span][j] == xp && j < point))) ++rank;
-  if (rank == 1) x += 0.001f;
-  if (rank == X.NXPKT[span]) x -= 0.001f;
-  BEWE(x, d2, d1, as2, as1, ber, spare1, spare2, itheta, theta);
-}
-
-void QUER_NEIG(int32_t span, int32_t point, float& topAngle, float& bottomAngle) {
-  const Steuerdaten& S = STEUERDATEN;
-  topAngle = bottomAngle = 0.0f;
-  if (S.HAUNCH != 1) return;
-  const float x = S.XKNOT[S.KNANF[span]] + XWERTE.XPKT[span][point];
-  const float xs[2] = {std::max(x - 0.01f, 0.0f), std::min(x + 0.01f, beam_length())};
-  float top[2] = {0.0f, 0.0f}, bottom[2] = {0.0f, 0.0f};
-  bool found2 = false;
-  for (int i = 0; i < 2; ++i) {
+int32_t find_region(float x, bool acceptBeyondLast)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    int32_t last = 0;
     for (int32_t k = 1; k <= S.NBER; ++k) {
-      if (!(S.BERXA[k] <= xs[i] && xs[i] <= S.BERXE[k])) continue;
-      const float dx = (S.BERXE[k] - S.BERXA[k]) * 100.0f;
-      if (dx <= 0.0f) continue;  // a jump has no inclination
-      top[i] = -std::atan((S.BERHZE[k] - S.BERHZA[k]) / dx) * 57.29577f;
-      bottom[i] =
-          std::atan(((S.BERHE[k] + S.BERHZE[k]) - (S.BERHA[k] + S.BERHZA[k])) / dx) * 57.29577f;
-      if (i == 1) found2 = true;
-      break;
+        if (S.BERART[k] != 1 && S.BERART[k] != 2) continue;
+        if (S.BERXA[k] <= x && x < S.BERXE[k]) return k;
+        last = k;
     }
-  }
-  if (found2) {
-    topAngle = 0.5f * (top[0] + top[1]);
-    bottomAngle = 0.5f * (bottom[0] + bottom[1]);
-  }
+    if (acceptBeyondLast && last > 0 && x >= S.BERXE[last]) return last;
+    return 0;
 }
 
-void QUERSPRUNG() {
-  Steuerdaten& S = STEUERDATEN;
-  S.NSPR = S.NBER;
-  const int32_t n = S.NSPAN;
-  const float total = beam_length();
-  for (int32_t k = 1; k <= n + 1; ++k) {
-    const int32_t kind = k <= n ? S.AKL[k] : S.AKR[n];
-    if (kind != 2) continue;
-    const float x = S.XKNOT[k];
-    const float hb = k <= n ? S.HBL[k] : S.HBR[n];
-    for (int side = 0; side < 2; ++side) {
-      if (S.NSPR + 1 > MAX_REGIONS)
-        MELDSTOP(side == 0 ? cp1252("zuviele Querschnittssprünge")
-                           : cp1252("zuviele Querschnittssprünge + Stb.-Auflager"));
-      const int32_t r = ++S.NSPR;
-      const float xr = side == 0 ? x - hb - 0.001f : x + hb + 0.001f;
-      const float xq = side == 0 ? std::max(xr, 0.0f) : std::min(xr, total);
-      int32_t qk = 0, variant = 0;
-      float dims[9], h = 0.0f, area = 0.0f, hz = 0.0f;
-      QUER_WERT(xq, qk, dims, h, area, variant, hz);
-      S.BERART[r] = 3;
-      S.BERXA[r] = S.BERXE[r] = xr;
-      S.SPRO[r] = ' ';
-      S.SPRU[r] = '1';
-      S.SPROSEITE[r] = ' ';
-      S.SPRUSEITE[r] = side == 0 ? 'r' : 'l';
-      S.SPRDO[r] = 0.0f;
-      S.SPRDU[r] = 33.33333f * hb;
-      S.SPRHZMAX[r] = 0.0f;
-      S.SPRUMIN[r] = hz + h;
-      S.SPRW1[r] = 0.0f;
-      S.SPRW2[r] = side == 0 ? x + hb + 0.001f : x - hb - 0.001f;
+void QWERTE(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t, float& webWidth, float& h,
+            float& area, float& inertia, float& zBottom, float& zTop)
+{
+    int32_t kind = 0, n = 0;
+    map_record_kind(recordKind, kind, n);
+    float dims[9], hz = 0.0f;
+    interpolate(a, b, n, t, dims, hz);
+    webWidth = web_width(kind, dims);
+    float zs = 0.0f, s = 0.0f, aw = 0.0f, cw = 0.0f, wl = 0.0f, wh = 0.0f;
+    h = area = inertia = 0.0f;
+    const float d = 0.0f;
+    if (kind != 0) BEMEQUERX(kind, d, dims, h, zs, s, inertia, area, aw, cw, wl, wh);
+    zBottom = zs;
+    zTop = h - zs;
+}
+
+void QWERTE_EG(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t, float& webWidth, float& h,
+               float& area, float& inertia, float& zBottom, float& zTop)
+{
+    QWERTE(a, b, recordKind, t, webWidth, h, area, inertia, zBottom, zTop);
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.DOKVERSION > 2015.041f && S.FERTIG == 0 && recordKind == 2) {
+        float dims[9], hz = 0.0f;
+        interpolate(a, b, 4, t, dims, hz);
+        area -= dims[0] >= dims[2] ? dims[1] * dims[0] : dims[3] * dims[2];
     }
-  }
-  for (int32_t k = 1; k <= S.NBER; ++k)
-    if (S.BERART[k] == 3) S.BERART[k] = 4;
+}
+
+bool QUER_WERT(float x, int32_t& kind, float dims[9], float& h, float& area, int32_t& variant, float& topOffset)
+{
+    SectionRecord a, b;
+    float t = 0.0f;
+    kind = 0;
+    variant = 0;
+    h = area = topOffset = 0.0f;
+    for (int k = 0; k < 9; ++k) dims[k] = 0.0f;
+    if (!locate_section(x, true, a, b, t)) return false;
+    int32_t n = 0;
+    map_record_kind(int32_t(pair_value(a, SEC_KIND)), kind, n);
+    interpolate(a, b, n, t, dims, topOffset);
+    if (kind == 1) {
+        variant = int32_t(pair_value(a, 7)) == 2 ? 1 : 0;
+        dims[4] = float(variant);
+    }
+    h = DICKE_D(kind, dims);
+    area = gross_area(kind, dims);
+    return true;
+}
+
+float DICKE_D(int32_t kind, const float m[9])
+{
+    switch (kind) {
+    case 1:
+        return m[1];
+    case 2:
+        return m[1] + m[3] + m[4];
+    case 3:
+        return m[1];
+    case 4:
+        return m[1] + m[2] + m[4] + m[6] + m[7];
+    case 5:
+        return m[4];
+    default:
+        return 0.0f;
+    }
+}
+
+float HOEHE(float x)
+{
+    SectionRecord a, b;
+    float t = 0.0f;
+    float depth = 0.0f;
+    if (locate_section(x, false, a, b, t)) {
+        float bw, area, inertia, zu, zo;
+        QWERTE(a, b, int32_t(pair_value(a, SEC_KIND)), t, bw, depth, area, inertia, zu, zo);
+    }
+    float d2, d1, as2, as1, s1, s2, theta;
+    int32_t ber, itheta;
+    BEWE(x, d2, d1, as2, as1, ber, s1, s2, itheta, theta);
+    return depth - d1;
+}
+
+float DICKE(float x)
+{
+    float d2, d1, as2, as1, s1, s2, theta;
+    int32_t ber, itheta;
+    BEWE(x, d2, d1, as2, as1, ber, s1, s2, itheta, theta);
+    return HOEHE(x) + d1;
+}
+
+bool HBEMESS(int32_t span, int32_t point, int32_t& kind, float dims[9], float& h, float& area, int32_t& variant,
+             float& topOffset)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const float x = S.XKNOT[S.KNANF[span]] + XWERTE.XPKT[span][point];
+    return QUER_WERT(x, kind, dims, h, area, variant, topOffset);
+}
+
+void BEWE(float x, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1, float& spare2,
+          int32_t& itheta, float& theta)
+{
+    const Lastdaten& L = LASTDATEN;
+    d2 = d1 = as2 = as1 = spare1 = spare2 = theta = 0.0f;
+    ber = itheta = 0;
+    if (L.NBEWE < 1) return;
+    int32_t k = L.NBEWE;
+    float sum = 0.0f;
+    for (int32_t r = 1; r <= L.NBEWE; ++r) {
+        sum += L.BWL[r];
+        if (sum >= x || L.BWL[r] == 0.0f) {
+            k = r;
+            break;
+        }
+    }
+    d2 = L.BWD2[k];
+    d1 = L.BWD1[k];
+    as2 = L.BWAS2[k];
+    as1 = L.BWAS1[k];
+    ber = L.BWBER[k];
+    itheta = L.BWITHETA[k];
+    theta = L.BWTHETA[k];
+}
+
+void BEWE_IJ(int32_t span, int32_t point, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1,
+             float& spare2, int32_t& itheta, float& theta)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Xwerte& X = XWERTE;
+    const float xp = X.XPKT[span][point];
+    float x = xp + S.XKNOT[S.KNANF[span]];
+    // rank of the point in ascending order within its span
+    int32_t rank = 1;
+    for (int32_t j = 1; j <= X.NXPKT[span]; ++j)
+        if (j != point && (X.XPKT[span][j] < xp || (X.XPKT[span][j] == xp && j < point))) ++rank;
+    if (rank == 1) x += 0.001f;
+    if (rank == X.NXPKT[span]) x -= 0.001f;
+    BEWE(x, d2, d1, as2, as1, ber, spare1, spare2, itheta, theta);
+}
+
+void QUER_NEIG(int32_t span, int32_t point, float& topAngle, float& bottomAngle)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    topAngle = bottomAngle = 0.0f;
+    if (S.HAUNCH != 1) return;
+    const float x = S.XKNOT[S.KNANF[span]] + XWERTE.XPKT[span][point];
+    const float xs[2] = {std::max(x - 0.01f, 0.0f), std::min(x + 0.01f, beam_length())};
+    float top[2] = {0.0f, 0.0f}, bottom[2] = {0.0f, 0.0f};
+    bool found2 = false;
+    for (int i = 0; i < 2; ++i) {
+        for (int32_t k = 1; k <= S.NBER; ++k) {
+            if (!(S.BERXA[k] <= xs[i] && xs[i] <= S.BERXE[k])) continue;
+            const float dx = (S.BERXE[k] - S.BERXA[k]) * 100.0f;
+            if (dx <= 0.0f) continue;  // a jump has no inclination
+            top[i] = -std::atan((S.BERHZE[k] - S.BERHZA[k]) / dx) * 57.29577f;
+            bottom[i] = std::atan(((S.BERHE[k] + S.BERHZE[k]) - (S.BERHA[k] + S.BERHZA[k])) / dx) * 57.29577f;
+            if (i == 1) found2 = true;
+            break;
+        }
+    }
+    if (found2) {
+        topAngle = 0.5f * (top[0] + top[1]);
+        bottomAngle = 0.5f * (bottom[0] + bottom[1]);
+    }
+}
+
+void QUERSPRUNG()
+{
+    Steuerdaten& S = STEUERDATEN;
+    S.NSPR = S.NBER;
+    const int32_t n = S.NSPAN;
+    const float total = beam_length();
+    for (int32_t k = 1; k <= n + 1; ++k) {
+        const int32_t kind = k <= n ? S.AKL[k] : S.AKR[n];
+        if (kind != 2) continue;
+        const float x = S.XKNOT[k];
+        const float hb = k <= n ? S.HBL[k] : S.HBR[n];
+        for (int side = 0; side < 2; ++side) {
+            if (S.NSPR + 1 > MAX_REGIONS)
+                MELDSTOP(side == 0 ? cp1252("zuviele Querschnittssprünge")
+                                   : cp1252("zuviele Querschnittssprünge + Stb.-Auflager"));
+            const int32_t r = ++S.NSPR;
+            const float xr = side == 0 ? x - hb - 0.001f : x + hb + 0.001f;
+            const float xq = side == 0 ? std::max(xr, 0.0f) : std::min(xr, total);
+            int32_t qk = 0, variant = 0;
+            float dims[9], h = 0.0f, area = 0.0f, hz = 0.0f;
+            QUER_WERT(xq, qk, dims, h, area, variant, hz);
+            S.BERART[r] = 3;
+            S.BERXA[r] = S.BERXE[r] = xr;
+            S.SPRO[r] = ' ';
+            S.SPRU[r] = '1';
+            S.SPROSEITE[r] = ' ';
+            S.SPRUSEITE[r] = side == 0 ? 'r' : 'l';
+            S.SPRDO[r] = 0.0f;
+            S.SPRDU[r] = 33.33333f * hb;
+            S.SPRHZMAX[r] = 0.0f;
+            S.SPRUMIN[r] = hz + h;
+            S.SPRW1[r] = 0.0f;
+            S.SPRW2[r] = side == 0 ? x + hb + 0.001f : x - hb - 0.001f;
+        }
+    }
+    for (int32_t k = 1; k <= S.NBER; ++k)
+        if (S.BERART[k] == 3) S.BERART[k] = 4;
 }

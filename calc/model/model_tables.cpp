@@ -14,143 +14,147 @@ Ravodir RAVODIR;
 namespace {
 
 template <typename T>
-void blank(T& text) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  std::memset(&text, ' ', sizeof text);
+void blank(T& text)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memset(&text, ' ', sizeof text);
 }
 
 template <std::size_t N>
-void set_text(char (&field)[N], const char* value) {
-  std::memset(field, ' ', N);
-  std::size_t n = std::strlen(value);
-  std::memcpy(field, value, n < N ? n : N);
+void set_text(char (&field)[N], const char* value)
+{
+    std::memset(field, ' ', N);
+    std::size_t n = std::strlen(value);
+    std::memcpy(field, value, n < N ? n : N);
 }
 
 }  // namespace
 
-void reset_model_tables() {
-  std::memset(&STEUERDATEN, 0, sizeof STEUERDATEN);
-  std::memset(&LASTDATEN, 0, sizeof LASTDATEN);
-  std::memset(&BEIWERTE, 0, sizeof BEIWERTE);
-  std::memset(&XWERTE, 0, sizeof XWERTE);
-  std::memset(&EXTREMWERTE, 0, sizeof EXTREMWERTE);
-  std::memset(&RAVODIR, 0, sizeof RAVODIR);
+void reset_model_tables()
+{
+    std::memset(&STEUERDATEN, 0, sizeof STEUERDATEN);
+    std::memset(&LASTDATEN, 0, sizeof LASTDATEN);
+    std::memset(&BEIWERTE, 0, sizeof BEIWERTE);
+    std::memset(&XWERTE, 0, sizeof XWERTE);
+    std::memset(&EXTREMWERTE, 0, sizeof EXTREMWERTE);
+    std::memset(&RAVODIR, 0, sizeof RAVODIR);
 
-  Steuerdaten& S = STEUERDATEN;
-  blank(S.FREITEXT);
-  blank(S.BETON);
-  blank(S.BETONART);
-  blank(S.STAHLB);
-  blank(S.STAHLS);
-  blank(S.SPRO);
-  blank(S.SPRU);
-  blank(S.SPROSEITE);
-  blank(S.SPRUSEITE);
-  blank(S.PUTZNAME);
-  blank(S.EXPOTEXT);
+    Steuerdaten& S = STEUERDATEN;
+    blank(S.FREITEXT);
+    blank(S.BETON);
+    blank(S.BETONART);
+    blank(S.STAHLB);
+    blank(S.STAHLS);
+    blank(S.SPRO);
+    blank(S.SPRU);
+    blank(S.SPROSEITE);
+    blank(S.SPRUSEITE);
+    blank(S.PUTZNAME);
+    blank(S.EXPOTEXT);
 
-  Lastdaten& L = LASTDATEN;
-  blank(L.LMARKE);
-  blank(L.LTEXT);
-  blank(L.EWKAT);
-  blank(L.EWTEXT);
-  blank(L.LFKENN);
+    Lastdaten& L = LASTDATEN;
+    blank(L.LMARKE);
+    blank(L.LTEXT);
+    blank(L.EWKAT);
+    blank(L.EWTEXT);
+    blank(L.LFKENN);
 
-  blank(BEIWERTE.KATNAME);
+    blank(BEIWERTE.KATNAME);
 
-  blank(XWERTE.AMBLMIN);
-  blank(XWERTE.AMBRMIN);
-  blank(XWERTE.AWMAX);
+    blank(XWERTE.AMBLMIN);
+    blank(XWERTE.AMBRMIN);
+    blank(XWERTE.AWMAX);
 
-  Extremwerte& E = EXTREMWERTE;
-  blank(E.AMXMAX);
-  blank(E.AMXMIN);
-  blank(E.AQXMAX);
-  blank(E.AQXMIN);
-  blank(E.XKENN);
-  blank(E.AMFMAX);
+    Extremwerte& E = EXTREMWERTE;
+    blank(E.AMXMAX);
+    blank(E.AMXMIN);
+    blank(E.AQXMAX);
+    blank(E.AQXMIN);
+    blank(E.XKENN);
+    blank(E.AMFMAX);
 }
 
-void INIT_WERTE() {
-  reset_model_tables();
-  Steuerdaten& S = STEUERDATEN;
+void INIT_WERTE()
+{
+    reset_model_tables();
+    Steuerdaten& S = STEUERDATEN;
 
-  // 1. materials
-  S.NORM = 1;
-  set_text(S.BETON, "C20/25");
-  set_text(S.BETONART, "N");
-  S.FCK = 20.0f;
-  S.FCTM = 2.2f;
-  S.TAUC = 0.28f;
-  S.EPSC1 = 0.0f;
-  S.EPSC1U = 3.5f;
-  S.ECM = 29000.0f;
-  S.GAMMAC = 1.5f;
-  S.GAMMACA = 1.3f;
-  set_text(S.STAHLB, "BSt 500S");
-  set_text(S.STAHLS, "BSt 500S");
-  S.FYKB = S.FYKS = 500.0f;
-  S.FTKB = S.FTKS = 550.0f;
-  S.ESB = S.ESS = 200000.0f;
-  S.EPSYDB = S.EPSYDS = 2.17f;
-  S.EPSZULB = S.EPSZULS = 20.0f;
-  S.DUKB = S.DUKS = 1;
-  S.GAMMASB = S.GAMMASS = 1.15f;
-  S.GAMMASAB = S.GAMMASAS = 1.0f;
+    // 1. materials
+    S.NORM = 1;
+    set_text(S.BETON, "C20/25");
+    set_text(S.BETONART, "N");
+    S.FCK = 20.0f;
+    S.FCTM = 2.2f;
+    S.TAUC = 0.28f;
+    S.EPSC1 = 0.0f;
+    S.EPSC1U = 3.5f;
+    S.ECM = 29000.0f;
+    S.GAMMAC = 1.5f;
+    S.GAMMACA = 1.3f;
+    set_text(S.STAHLB, "BSt 500S");
+    set_text(S.STAHLS, "BSt 500S");
+    S.FYKB = S.FYKS = 500.0f;
+    S.FTKB = S.FTKS = 550.0f;
+    S.ESB = S.ESS = 200000.0f;
+    S.EPSYDB = S.EPSYDS = 2.17f;
+    S.EPSZULB = S.EPSZULS = 20.0f;
+    S.DUKB = S.DUKS = 1;
+    S.GAMMASB = S.GAMMASS = 1.15f;
+    S.GAMMASAB = S.GAMMASAS = 1.0f;
 
-  // 2. per-support redistribution factors
-  for (int k = 1; k <= MAX_SUPPORTS; ++k) S.UMLFAK[k] = 1.0f;
+    // 2. per-support redistribution factors
+    for (int k = 1; k <= MAX_SUPPORTS; ++k) S.UMLFAK[k] = 1.0f;
 
-  // 3. switches and factors
-  S.UMLPROZ1 = 20;
-  S.UMLPROZ2 = 0;
-  S.UMLEINGABE = 0;
-  S.MINSTM = 1;
-  S.DRUCKZONE = 1;
-  for (int i = 1; i <= 4; ++i) S.BIEGEX[i] = 0;
-  S.BIEGEX[5] = 1;
-  S.VARHOEHE = 1;
-  S.AUFLNAHE = 1;
-  S.STAFFEL = 1;
-  S.SCHUBWINKEL = 90.0f;
-  S.SCHUBX[1] = 0;
-  S.SCHUBX[2] = S.SCHUBX[3] = S.SCHUBX[4] = 1;
-  S.ZUSTI = 1;
-  S.ZUSTII = 2;
-  S.PHI = 1.66f;
-  S.EPSCS = 0.00032f;
-  S.RISSLAST = 1;
-  S.RISSZWANG = 2;
-  S.RISSKLASSE = 4;
-  S.FCTEFF = 3.0f;
-  S.DSGESCH = 10;
-  S.BUENDEL = 0;
-  S.SPKOMB = 3;
-  S.FAKSELTEN = 0.6f;
-  S.FAKQUASI = 0.8f;
-  S.FAKZUG = 0.45f;
-  S.SPANNX = 0.8f;
+    // 3. switches and factors
+    S.UMLPROZ1 = 20;
+    S.UMLPROZ2 = 0;
+    S.UMLEINGABE = 0;
+    S.MINSTM = 1;
+    S.DRUCKZONE = 1;
+    for (int i = 1; i <= 4; ++i) S.BIEGEX[i] = 0;
+    S.BIEGEX[5] = 1;
+    S.VARHOEHE = 1;
+    S.AUFLNAHE = 1;
+    S.STAFFEL = 1;
+    S.SCHUBWINKEL = 90.0f;
+    S.SCHUBX[1] = 0;
+    S.SCHUBX[2] = S.SCHUBX[3] = S.SCHUBX[4] = 1;
+    S.ZUSTI = 1;
+    S.ZUSTII = 2;
+    S.PHI = 1.66f;
+    S.EPSCS = 0.00032f;
+    S.RISSLAST = 1;
+    S.RISSZWANG = 2;
+    S.RISSKLASSE = 4;
+    S.FCTEFF = 3.0f;
+    S.DSGESCH = 10;
+    S.BUENDEL = 0;
+    S.SPKOMB = 3;
+    S.FAKSELTEN = 0.6f;
+    S.FAKQUASI = 0.8f;
+    S.FAKZUG = 0.45f;
+    S.SPANNX = 0.8f;
 
-  Beiwerte& B = BEIWERTE;
-  B.GAMMAGU = 1.35f;
-  B.GAMMAGG = 1.0f;
-  B.GAMMAQU = 1.5f;
-  B.GAMMAQG = 0.0f;
-  B.GAMMAX1 = 1.0f;
-  B.GAMMAX2 = 1.0f;
-  B.GAMMAA = 1.0f;
-  B.GAMMAGSUP = 1.1f;
-  B.GAMMAGINF = 0.9f;
-  static const float psi[6][3] = {{0.7f, 0.5f, 0.3f}, {0.8f, 0.8f, 0.5f}, {0.8f, 0.8f, 0.8f},
-                                  {0.6f, 0.5f, 0.0f}, {0.7f, 0.2f, 0.0f}, {0.8f, 0.7f, 0.5f}};
-  for (int k = 1; k <= 6; ++k) {
-    B.PSI0[k] = psi[k - 1][0];
-    B.PSI1[k] = psi[k - 1][1];
-    B.PSI2[k] = psi[k - 1][2];
-  }
+    Beiwerte& B = BEIWERTE;
+    B.GAMMAGU = 1.35f;
+    B.GAMMAGG = 1.0f;
+    B.GAMMAQU = 1.5f;
+    B.GAMMAQG = 0.0f;
+    B.GAMMAX1 = 1.0f;
+    B.GAMMAX2 = 1.0f;
+    B.GAMMAA = 1.0f;
+    B.GAMMAGSUP = 1.1f;
+    B.GAMMAGINF = 0.9f;
+    static const float psi[6][3] = {{0.7f, 0.5f, 0.3f}, {0.8f, 0.8f, 0.5f}, {0.8f, 0.8f, 0.8f},
+                                    {0.6f, 0.5f, 0.0f}, {0.7f, 0.2f, 0.0f}, {0.8f, 0.7f, 0.5f}};
+    for (int k = 1; k <= 6; ++k) {
+        B.PSI0[k] = psi[k - 1][0];
+        B.PSI1[k] = psi[k - 1][1];
+        B.PSI2[k] = psi[k - 1][2];
+    }
 
-  // 4. control value and the category of all actions
-  S.KONTROLLE = 0;
-  for (int e = 1; e <= MAX_ACTIONS; ++e) LASTDATEN.EWGRP[e] = 1;
-  // 5. work lists, combination term counts, per-action support tables: cleared above
+    // 4. control value and the category of all actions
+    S.KONTROLLE = 0;
+    for (int e = 1; e <= MAX_ACTIONS; ++e) LASTDATEN.EWGRP[e] = 1;
+    // 5. work lists, combination term counts, per-action support tables: cleared above
 }

@@ -17,118 +17,126 @@ constexpr float kDeadBand = 0.001f;
 bool real_case(int32_t q) { return q >= 1 && q <= MAX_REAL_LOAD_CASES; }
 bool extra_case(int32_t q) { return q > MAX_REAL_LOAD_CASES && q <= MAX_LOAD_CASES; }
 
-int32_t last_output_point(int32_t s) {
-  return STEUERDATEN.QKONST == 1 ? 2 : XWERTE.NXPKT[s];
-}
+int32_t last_output_point(int32_t s) { return STEUERDATEN.QKONST == 1 ? 2 : XWERTE.NXPKT[s]; }
 
-bool qualifying(int32_t c) {
-  const Lastdaten& L = LASTDATEN;
-  return L.NKOMBLF[c] >= 1 && (L.KOMBART[c] == 1 || L.KOMBART[c] == 2);
+bool qualifying(int32_t c)
+{
+    const Lastdaten& L = LASTDATEN;
+    return L.NKOMBLF[c] >= 1 && (L.KOMBART[c] == 1 || L.KOMBART[c] == 2);
 }
 
 int32_t combination_count() { return std::min(LASTDATEN.NKOMB, MAX_COMBINATIONS); }
 
 // Combined maximum and minimum of one combination with their working texts.
 struct Combined {
-  float max = 0.0f, min = 0.0f;
-  char tmax[ARRANGEMENT_LEN], tmin[ARRANGEMENT_LEN];
+    float max = 0.0f, min = 0.0f;
+    char tmax[ARRANGEMENT_LEN], tmin[ARRANGEMENT_LEN];
 };
 
-void working_text(char* t) {
-  std::memset(t, '0', 24);
-  std::memset(t + 24, ' ', ARRANGEMENT_LEN - 24);
+void working_text(char* t)
+{
+    std::memset(t, '0', 24);
+    std::memset(t + 24, ' ', ARRANGEMENT_LEN - 24);
 }
 
 // values[lc] holds the per-load-case value; deadBand false for reactions and deflections
 // (which then use >= 0 / < 0 without a band).
-Combined combine(int32_t c, const std::vector<float>& values, bool deadBand) {
-  const Lastdaten& L = LASTDATEN;
-  Combined r;
-  working_text(r.tmax);
-  working_text(r.tmin);
-  for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-    const int32_t lc = L.KOMBLF[t][c];
-    if (lc < 1 || lc > MAX_LOAD_CASES) continue;
-    const float v = values[std::size_t(lc)];
-    const float gs = L.KOMBGSUP[t][c], gi = L.KOMBGINF[t][c], psi = L.KOMBPSI[t][c];
-    const bool positive = deadBand ? v > kDeadBand : v >= 0.0f;
-    const bool negative = deadBand ? v < -kDeadBand : v < 0.0f;
-    if (positive) {
-      r.max += gs * v * psi;
-      r.min += gi * v * psi;
-      r.tmax[lc - 1] = '1';
-      r.tmin[lc - 1] = '0';
-    } else if (negative) {
-      r.max += gi * v * psi;
-      r.min += gs * v * psi;
-      r.tmax[lc - 1] = '0';
-      r.tmin[lc - 1] = '1';
-    } else {
-      r.tmax[lc - 1] = '0';
-      r.tmin[lc - 1] = '0';
+Combined combine(int32_t c, const std::vector<float>& values, bool deadBand)
+{
+    const Lastdaten& L = LASTDATEN;
+    Combined r;
+    working_text(r.tmax);
+    working_text(r.tmin);
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+        const int32_t lc = L.KOMBLF[t][c];
+        if (lc < 1 || lc > MAX_LOAD_CASES) continue;
+        const float v = values[std::size_t(lc)];
+        const float gs = L.KOMBGSUP[t][c], gi = L.KOMBGINF[t][c], psi = L.KOMBPSI[t][c];
+        const bool positive = deadBand ? v > kDeadBand : v >= 0.0f;
+        const bool negative = deadBand ? v < -kDeadBand : v < 0.0f;
+        if (positive) {
+            r.max += gs * v * psi;
+            r.min += gi * v * psi;
+            r.tmax[lc - 1] = '1';
+            r.tmin[lc - 1] = '0';
+        } else if (negative) {
+            r.max += gi * v * psi;
+            r.min += gs * v * psi;
+            r.tmax[lc - 1] = '0';
+            r.tmin[lc - 1] = '1';
+        } else {
+            r.tmax[lc - 1] = '0';
+            r.tmin[lc - 1] = '0';
+        }
     }
-  }
-  return r;
+    return r;
 }
 
-void store_text(char* dst, const char* working) {
-  std::memcpy(dst, working, MAX_REAL_LOAD_CASES);
-  std::memset(dst + MAX_REAL_LOAD_CASES, ' ', ARRANGEMENT_LEN - MAX_REAL_LOAD_CASES);
+void store_text(char* dst, const char* working)
+{
+    std::memcpy(dst, working, MAX_REAL_LOAD_CASES);
+    std::memset(dst + MAX_REAL_LOAD_CASES, ' ', ARRANGEMENT_LEN - MAX_REAL_LOAD_CASES);
 }
 
 // Running extremes that start from the first combination seen (never from a sentinel).
 struct Extreme {
-  bool any = false;
-  float max = 0.0f, min = 0.0f;
-  int32_t kmax = 0, kmin = 0;
-  char amax[ARRANGEMENT_LEN], amin[ARRANGEMENT_LEN];
-  Extreme() {
-    std::memset(amax, ' ', ARRANGEMENT_LEN);
-    std::memset(amin, ' ', ARRANGEMENT_LEN);
-  }
-  void take(int32_t c, const Combined& r) {
-    if (!any || r.max >= max) {
-      max = r.max;
-      kmax = c;
-      store_text(amax, r.tmax);
+    bool any = false;
+    float max = 0.0f, min = 0.0f;
+    int32_t kmax = 0, kmin = 0;
+    char amax[ARRANGEMENT_LEN], amin[ARRANGEMENT_LEN];
+    Extreme()
+    {
+        std::memset(amax, ' ', ARRANGEMENT_LEN);
+        std::memset(amin, ' ', ARRANGEMENT_LEN);
     }
-    if (!any || r.min <= min) {
-      min = r.min;
-      kmin = c;
-      store_text(amin, r.tmin);
+    void take(int32_t c, const Combined& r)
+    {
+        if (!any || r.max >= max) {
+            max = r.max;
+            kmax = c;
+            store_text(amax, r.tmax);
+        }
+        if (!any || r.min <= min) {
+            min = r.min;
+            kmin = c;
+            store_text(amin, r.tmin);
+        }
+        any = true;
     }
-    any = true;
-  }
 };
 
-std::vector<float> per_load_case(auto value) {
-  std::vector<float> v(MAX_LOAD_CASES + 1, 0.0f);
-  for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc) v[std::size_t(lc)] = value(lc);
-  return v;
+std::vector<float> per_load_case(auto value)
+{
+    std::vector<float> v(MAX_LOAD_CASES + 1, 0.0f);
+    for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc) v[std::size_t(lc)] = value(lc);
+    return v;
 }
 
 // Only the load cases that some combination names are evaluated.
-std::vector<bool> used_load_cases() {
-  const Lastdaten& L = LASTDATEN;
-  std::vector<bool> used(MAX_LOAD_CASES + 1, false);
-  for (int32_t c = 1; c <= combination_count(); ++c)
-    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-      const int32_t lc = L.KOMBLF[t][c];
-      if (lc >= 1 && lc <= MAX_LOAD_CASES) used[std::size_t(lc)] = true;
-    }
-  return used;
+std::vector<bool> used_load_cases()
+{
+    const Lastdaten& L = LASTDATEN;
+    std::vector<bool> used(MAX_LOAD_CASES + 1, false);
+    for (int32_t c = 1; c <= combination_count(); ++c)
+        for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+            const int32_t lc = L.KOMBLF[t][c];
+            if (lc >= 1 && lc <= MAX_LOAD_CASES) used[std::size_t(lc)] = true;
+        }
+    return used;
 }
 
-Extreme extreme_over(const std::vector<float>& values, bool deadBand, bool (*accept)(int32_t)) {
-  Extreme e;
-  for (int32_t c = 1; c <= combination_count(); ++c)
-    if (accept(c)) e.take(c, combine(c, values, deadBand));
-  return e;
+Extreme extreme_over(const std::vector<float>& values, bool deadBand, bool (*accept)(int32_t))
+{
+    Extreme e;
+    for (int32_t c = 1; c <= combination_count(); ++c)
+        if (accept(c)) e.take(c, combine(c, values, deadBand));
+    return e;
 }
 
-bool deflection_range(int32_t c) {
-  const Lastdaten& L = LASTDATEN;
-  return c >= L.KDUBANF && c <= L.KDUBEND && L.NKOMBLF[c] >= 1;
+bool deflection_range(int32_t c)
+{
+    const Lastdaten& L = LASTDATEN;
+    return c >= L.KDUBANF && c <= L.KDUBEND && L.NKOMBLF[c] >= 1;
 }
 
 std::string first14(const char* t) { return std::string(t, 14); }
@@ -136,194 +144,194 @@ std::string first14(const char* t) { return std::string(t, 14); }
 // Envelopes of the moment and the shear over the ultimate combinations at point i
 // of span s, stored in EXTREMWERTE; the moment's extremes are returned. With
 // withMaximum false the largest moment of the point is left as it stands.
-Extreme point_extremes(int32_t s, int32_t i, const std::vector<bool>& used, bool withMaximum) {
-  Extremwerte& E = EXTREMWERTE;
-  const float x = XWERTE.XPKT[s][i];
-  const Extreme m = extreme_over(per_load_case([&](int32_t lc) {
-                                   return used[std::size_t(lc)] ? load_case_moment(s, lc, x) : 0.0f;
-                                 }),
-                                 true, qualifying);
-  const Extreme q = extreme_over(per_load_case([&](int32_t lc) {
-                                   return used[std::size_t(lc)] ? load_case_shear(s, lc, x) : 0.0f;
-                                 }),
-                                 true, qualifying);
-  if (withMaximum) {
-    E.MXMAX[s][i] = m.max;
-    E.KMXMAX[s][i] = m.kmax;
-    std::memcpy(E.AMXMAX[s][i], m.amax, ARRANGEMENT_LEN);
-  }
-  E.MXMIN[s][i] = m.min;
-  E.KMXMIN[s][i] = m.kmin;
-  std::memcpy(E.AMXMIN[s][i], m.amin, ARRANGEMENT_LEN);
-  E.QXMAX[s][i] = q.max;
-  E.QXMIN[s][i] = q.min;
-  E.KQXMAX[s][i] = q.kmax;
-  E.KQXMIN[s][i] = q.kmin;
-  std::memcpy(E.AQXMAX[s][i], q.amax, ARRANGEMENT_LEN);
-  std::memcpy(E.AQXMIN[s][i], q.amin, ARRANGEMENT_LEN);
-  return m;
+Extreme point_extremes(int32_t s, int32_t i, const std::vector<bool>& used, bool withMaximum)
+{
+    Extremwerte& E = EXTREMWERTE;
+    const float x = XWERTE.XPKT[s][i];
+    const Extreme m = extreme_over(
+        per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? load_case_moment(s, lc, x) : 0.0f; }), true,
+        qualifying);
+    const Extreme q = extreme_over(
+        per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? load_case_shear(s, lc, x) : 0.0f; }), true,
+        qualifying);
+    if (withMaximum) {
+        E.MXMAX[s][i] = m.max;
+        E.KMXMAX[s][i] = m.kmax;
+        std::memcpy(E.AMXMAX[s][i], m.amax, ARRANGEMENT_LEN);
+    }
+    E.MXMIN[s][i] = m.min;
+    E.KMXMIN[s][i] = m.kmin;
+    std::memcpy(E.AMXMIN[s][i], m.amin, ARRANGEMENT_LEN);
+    E.QXMAX[s][i] = q.max;
+    E.QXMIN[s][i] = q.min;
+    E.KQXMAX[s][i] = q.kmax;
+    E.KQXMIN[s][i] = q.kmin;
+    std::memcpy(E.AQXMAX[s][i], q.amax, ARRANGEMENT_LEN);
+    std::memcpy(E.AQXMIN[s][i], q.amin, ARRANGEMENT_LEN);
+    return m;
 }
 
 }  // namespace
 
-void point_envelope(int32_t s, int32_t i, bool withMaximum) {
-  (void)point_extremes(s, i, used_load_cases(), withMaximum);
+void point_envelope(int32_t s, int32_t i, bool withMaximum)
+{
+    (void)point_extremes(s, i, used_load_cases(), withMaximum);
 }
 
-float output_point_position(int32_t s, int32_t point) {
-  if (STEUERDATEN.QKONST == 1) return point <= 1 ? 0.0f : span_length_of(s);
-  if (point < 1 || point > MAX_POINTS) return 0.0f;
-  return XWERTE.XPKT[s][point];
+float output_point_position(int32_t s, int32_t point)
+{
+    if (STEUERDATEN.QKONST == 1) return point <= 1 ? 0.0f : span_length_of(s);
+    if (point < 1 || point > MAX_POINTS) return 0.0f;
+    return XWERTE.XPKT[s][point];
 }
 
-void ARRAY(int32_t s, int32_t q, int32_t point, int32_t kind, float N, float Q, float M, float w,
-           float supportForce, float supportMoment) {
-  Xwerte& X = XWERTE;
-  const Steuerdaten& S = STEUERDATEN;
-  if (q < 1 || q > MAX_LOAD_CASES) return;
-  if (kind == 3) {
-    if (s < 1 || s > MAX_SUPPORTS) return;
-  } else if (s < 1 || s > MAX_SPANS || point < 1 || point > MAX_POINTS) {
-    return;
-  }
-  if (const int32_t set = climate_set(q); set > 0) {
-    if (kind == 1 || kind == 2) {
-      const float x = S.XKNOT[S.KNANF[s]] + output_point_position(s, point);
-      M = DKL_GETZ(set, 4, x);
-      Q = DKL_GETZ(set, 2, x);
-      N = DKL_GETZ(set, 0, x);
-      w = DKL_GETZ(set, 7, x);
-    } else if (kind == 3) {
-      supportForce = DKL_GETZ(set + 4, 2, float(s));
-      supportMoment = DKL_GETZ(set + 4, 4, float(s));
+void ARRAY(int32_t s, int32_t q, int32_t point, int32_t kind, float N, float Q, float M, float w, float supportForce,
+           float supportMoment)
+{
+    Xwerte& X = XWERTE;
+    const Steuerdaten& S = STEUERDATEN;
+    if (q < 1 || q > MAX_LOAD_CASES) return;
+    if (kind == 3) {
+        if (s < 1 || s > MAX_SUPPORTS) return;
+    } else if (s < 1 || s > MAX_SPANS || point < 1 || point > MAX_POINTS) {
+        return;
     }
-  }
-  (void)N;
-  switch (kind) {
+    if (const int32_t set = climate_set(q); set > 0) {
+        if (kind == 1 || kind == 2) {
+            const float x = S.XKNOT[S.KNANF[s]] + output_point_position(s, point);
+            M = DKL_GETZ(set, 4, x);
+            Q = DKL_GETZ(set, 2, x);
+            N = DKL_GETZ(set, 0, x);
+            w = DKL_GETZ(set, 7, x);
+        } else if (kind == 3) {
+            supportForce = DKL_GETZ(set + 4, 2, float(s));
+            supportMoment = DKL_GETZ(set + 4, 4, float(s));
+        }
+    }
+    (void)N;
+    switch (kind) {
     case 1: {
-      if (point == 1) {
-        const float m = S.AUFKENN[s] == 0 ? 0.0f : M;
-        if (real_case(q)) {
-          X.MBR[q][s] = m;
-          X.QL[q][s] = Q;
-        } else if (extra_case(q)) {
-          X.MBRE[q - MAX_REAL_LOAD_CASES][s] = m;
+        if (point == 1) {
+            const float m = S.AUFKENN[s] == 0 ? 0.0f : M;
+            if (real_case(q)) {
+                X.MBR[q][s] = m;
+                X.QL[q][s] = Q;
+            } else if (extra_case(q)) {
+                X.MBRE[q - MAX_REAL_LOAD_CASES][s] = m;
+            }
+        } else if (point == last_output_point(s)) {
+            const float m = S.AUFKENN[s + 1] == 0 ? 0.0f : M;
+            if (real_case(q)) {
+                X.MBL[q][s + 1] = m;
+                X.QR[q][s] = Q;
+            } else if (extra_case(q)) {
+                X.MBLE[q - MAX_REAL_LOAD_CASES][s + 1] = m;
+            }
         }
-      } else if (point == last_output_point(s)) {
-        const float m = S.AUFKENN[s + 1] == 0 ? 0.0f : M;
-        if (real_case(q)) {
-          X.MBL[q][s + 1] = m;
-          X.QR[q][s] = Q;
-        } else if (extra_case(q)) {
-          X.MBLE[q - MAX_REAL_LOAD_CASES][s + 1] = m;
-        }
-      }
-      break;
+        break;
     }
     case 2:
-      if (real_case(q)) X.WPKT[q][s][point] = w;
-      break;
+        if (real_case(q)) X.WPKT[q][s][point] = w;
+        break;
     case 3:
-      if (real_case(q)) {
-        X.AUFZ[q][s] = supportForce;
-        X.AUFM[q][s] = supportMoment;
-      }
-      break;
+        if (real_case(q)) {
+            X.AUFZ[q][s] = supportForce;
+            X.AUFM[q][s] = supportMoment;
+        }
+        break;
     default:
-      break;
-  }
+        break;
+    }
 }
 
-void FELDMQ() {
-  const Steuerdaten& S = STEUERDATEN;
-  Xwerte& X = XWERTE;
-  Extremwerte& E = EXTREMWERTE;
-  const int32_t n = S.NSPAN;
-  const std::vector<bool> used = used_load_cases();
-  auto real = [](int32_t lc) { return lc >= 1 && lc <= MAX_REAL_LOAD_CASES; };
+void FELDMQ()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    Xwerte& X = XWERTE;
+    Extremwerte& E = EXTREMWERTE;
+    const int32_t n = S.NSPAN;
+    const std::vector<bool> used = used_load_cases();
+    auto real = [](int32_t lc) { return lc >= 1 && lc <= MAX_REAL_LOAD_CASES; };
 
-  // 1. support moments
-  for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
-    const Extreme l = extreme_over(
-        per_load_case([&](int32_t lc) { return real(lc) ? X.MBL[lc][k] : 0.0f; }), true, qualifying);
-    const Extreme r = extreme_over(
-        per_load_case([&](int32_t lc) { return real(lc) ? X.MBR[lc][k] : 0.0f; }), true, qualifying);
-    X.MBLMAX[k] = l.max;
-    X.MBLMIN[k] = l.min;
-    X.KMBLMIN[k] = l.kmin;
-    std::memcpy(X.AMBLMIN[k], l.amin, ARRANGEMENT_LEN);
-    X.MBRMAX[k] = r.max;
-    X.MBRMIN[k] = r.min;
-    X.KMBRMIN[k] = r.kmin;
-    std::memcpy(X.AMBRMIN[k], r.amin, ARRANGEMENT_LEN);
-  }
-
-  // 2., 3. moments and shears at the points
-  for (int32_t s = 1; s <= n; ++s) {
-    const float L = span_length_of(s);
-    bool spanAny = false, spanMinAny = false;
-    float spanMax = 0.0f, spanMin = 0.0f;
-    for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
-      const float x = X.XPKT[s][i];
-      const Extreme m = point_extremes(s, i, used, true);
-      if (m.any && (!spanAny || m.max > spanMax)) {
-        spanMax = m.max;
-        spanAny = true;
-        E.KMFMAX[s] = m.kmax;
-        std::memcpy(E.AMFMAX[s], m.amax, ARRANGEMENT_LEN);
-      }
-      if (m.any && x > 0.3f * L && x < 0.7f * L && (!spanMinAny || m.min < spanMin)) {
-        spanMin = m.min;
-        spanMinAny = true;
-        E.KMFMIN[s] = m.kmin;
-      }
-    }
-  }
-
-  // 4. support reactions
-  for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
-    const Extreme z = extreme_over(
-        per_load_case([&](int32_t lc) { return real(lc) ? X.AUFZ[lc][k] : 0.0f; }), false, qualifying);
-    const Extreme m = extreme_over(
-        per_load_case([&](int32_t lc) { return real(lc) ? X.AUFM[lc][k] : 0.0f; }), false, qualifying);
-    X.AUFZMAX[k] = z.max;
-    X.AUFZMIN[k] = z.min;
-    X.AUFMMAX[k] = m.max;
-    X.AUFMMIN[k] = m.min;
-  }
-
-  // 5. deflections
-  for (int32_t s = 1; s <= n; ++s)
-    for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
-      const Extreme w = extreme_over(
-          per_load_case([&](int32_t lc) { return real(lc) ? X.WPKT[lc][s][i] : 0.0f; }), false,
-          deflection_range);
-      X.WMAX[s][i] = w.max;
-      X.WMIN[s][i] = w.min;
-      X.KWMAX[s][i] = w.kmax;
-      std::memcpy(X.AWMAX[s][i], w.amax, ARRANGEMENT_LEN);
+    // 1. support moments
+    for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
+        const Extreme l =
+            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.MBL[lc][k] : 0.0f; }), true, qualifying);
+        const Extreme r =
+            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.MBR[lc][k] : 0.0f; }), true, qualifying);
+        X.MBLMAX[k] = l.max;
+        X.MBLMIN[k] = l.min;
+        X.KMBLMIN[k] = l.kmin;
+        std::memcpy(X.AMBLMIN[k], l.amin, ARRANGEMENT_LEN);
+        X.MBRMAX[k] = r.max;
+        X.MBRMIN[k] = r.min;
+        X.KMBRMIN[k] = r.kmin;
+        std::memcpy(X.AMBRMIN[k], r.amin, ARRANGEMENT_LEN);
     }
 
-  // 6. diagnostic listing
-  for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
-    analysis_listing(ftn::format("(A,I4,I6,1X,A,F10.2)", "extr. St\xFCtz-Mom /links ", k,
-                                 X.KMBLMIN[k], first14(X.AMBLMIN[k]), X.MBLMIN[k]));
-    analysis_listing(ftn::format("(A,I4,I6,1X,A,F10.2)", "extr. St\xFCtz-Mom./rechts", k,
-                                 X.KMBRMIN[k], first14(X.AMBRMIN[k]), X.MBRMIN[k]));
-  }
-  for (int32_t s = 1; s <= n; ++s)
-    analysis_listing(ftn::format("(A,I4,I6,1X,A)", "extr. Feld-Momente ", s, E.KMFMAX[s],
-                                 first14(E.AMFMAX[s])));
-  analysis_listing("");
-  analysis_listing("     EXTREMEMALE    SCHNITTGR\x99SSEN  ");
-  analysis_listing("     -----------------------------  ");
-  for (int32_t s = 1; s <= n; ++s) {
+    // 2., 3. moments and shears at the points
+    for (int32_t s = 1; s <= n; ++s) {
+        const float L = span_length_of(s);
+        bool spanAny = false, spanMinAny = false;
+        float spanMax = 0.0f, spanMin = 0.0f;
+        for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
+            const float x = X.XPKT[s][i];
+            const Extreme m = point_extremes(s, i, used, true);
+            if (m.any && (!spanAny || m.max > spanMax)) {
+                spanMax = m.max;
+                spanAny = true;
+                E.KMFMAX[s] = m.kmax;
+                std::memcpy(E.AMFMAX[s], m.amax, ARRANGEMENT_LEN);
+            }
+            if (m.any && x > 0.3f * L && x < 0.7f * L && (!spanMinAny || m.min < spanMin)) {
+                spanMin = m.min;
+                spanMinAny = true;
+                E.KMFMIN[s] = m.kmin;
+            }
+        }
+    }
+
+    // 4. support reactions
+    for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
+        const Extreme z =
+            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.AUFZ[lc][k] : 0.0f; }), false, qualifying);
+        const Extreme m =
+            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.AUFM[lc][k] : 0.0f; }), false, qualifying);
+        X.AUFZMAX[k] = z.max;
+        X.AUFZMIN[k] = z.min;
+        X.AUFMMAX[k] = m.max;
+        X.AUFMMIN[k] = m.min;
+    }
+
+    // 5. deflections
+    for (int32_t s = 1; s <= n; ++s)
+        for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
+            const Extreme w = extreme_over(
+                per_load_case([&](int32_t lc) { return real(lc) ? X.WPKT[lc][s][i] : 0.0f; }), false, deflection_range);
+            X.WMAX[s][i] = w.max;
+            X.WMIN[s][i] = w.min;
+            X.KWMAX[s][i] = w.kmax;
+            std::memcpy(X.AWMAX[s][i], w.amax, ARRANGEMENT_LEN);
+        }
+
+    // 6. diagnostic listing
+    for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
+        analysis_listing(ftn::format("(A,I4,I6,1X,A,F10.2)", "extr. St\xFCtz-Mom /links ", k, X.KMBLMIN[k],
+                                     first14(X.AMBLMIN[k]), X.MBLMIN[k]));
+        analysis_listing(ftn::format("(A,I4,I6,1X,A,F10.2)", "extr. St\xFCtz-Mom./rechts", k, X.KMBRMIN[k],
+                                     first14(X.AMBRMIN[k]), X.MBRMIN[k]));
+    }
+    for (int32_t s = 1; s <= n; ++s)
+        analysis_listing(ftn::format("(A,I4,I6,1X,A)", "extr. Feld-Momente ", s, E.KMFMAX[s], first14(E.AMFMAX[s])));
     analysis_listing("");
-    analysis_listing("  I  J   XXX MF(I,J,1) MF(I,J,2)....");
-    for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i)
-      analysis_listing(ftn::format("(2I3,F7.3,4F10.2,4I5,F10.5)", s, i, X.XPKT[s][i],
-                                   E.MXMAX[s][i], E.MXMIN[s][i], E.QXMAX[s][i], E.QXMIN[s][i],
-                                   E.KMXMAX[s][i], E.KMXMIN[s][i], E.KQXMAX[s][i],
-                                   E.KQXMIN[s][i], X.WMAX[s][i]));
-  }
+    analysis_listing("     EXTREMEMALE    SCHNITTGR\x99SSEN  ");
+    analysis_listing("     -----------------------------  ");
+    for (int32_t s = 1; s <= n; ++s) {
+        analysis_listing("");
+        analysis_listing("  I  J   XXX MF(I,J,1) MF(I,J,2)....");
+        for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i)
+            analysis_listing(ftn::format("(2I3,F7.3,4F10.2,4I5,F10.5)", s, i, X.XPKT[s][i], E.MXMAX[s][i],
+                                         E.MXMIN[s][i], E.QXMAX[s][i], E.QXMIN[s][i], E.KMXMAX[s][i], E.KMXMIN[s][i],
+                                         E.KQXMAX[s][i], E.KQXMIN[s][i], X.WMAX[s][i]));
+    }
 }

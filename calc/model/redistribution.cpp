@@ -19,283 +19,292 @@ constexpr float kMinimumFactor = 0.65f;
 
 bool cantilever(int32_t s) { return s >= 1 && s <= STEUERDATEN.NSPAN && KRAGARM(s) != 0; }
 
-bool monolithic(int32_t k) {
-  return STEUERDATEN.AUFART[k] > 1 || STEUERDATEN.AUFBREITE[k] * 0.01f >= 0.01f;
-}
+bool monolithic(int32_t k) { return STEUERDATEN.AUFART[k] > 1 || STEUERDATEN.AUFBREITE[k] * 0.01f >= 0.01f; }
 
-float real_case_value(const float (&table)[MAX_REAL_LOAD_CASES + 1][MAX_SUPPORTS + 1],
-                      int32_t a, int32_t k) {
-  return a >= 1 && a <= MAX_REAL_LOAD_CASES ? table[a][k] : 0.0f;
+float real_case_value(const float (&table)[MAX_REAL_LOAD_CASES + 1][MAX_SUPPORTS + 1], int32_t a, int32_t k)
+{
+    return a >= 1 && a <= MAX_REAL_LOAD_CASES ? table[a][k] : 0.0f;
 }
 
 // Fixed-end moments of span s over the clear length Lc under combination c: the sums of
 // the left (want 0) or right (want 1) end moments.
-float fixed_end_sum(int32_t s, float Lc, int32_t fixL, int32_t fixR, int32_t c,
-                    const char text[ARRANGEMENT_LEN], int want) {
-  return combination_sum(c, text, [&](int32_t a) {
-    float MA = 0.0f, MB = 0.0f;
-    EINSPMOM(s, a, Lc, fixL, fixR, MA, MB);
-    return want == 0 ? MA : MB;
-  });
+float fixed_end_sum(int32_t s, float Lc, int32_t fixL, int32_t fixR, int32_t c, const char text[ARRANGEMENT_LEN],
+                    int want)
+{
+    return combination_sum(c, text, [&](int32_t a) {
+        float MA = 0.0f, MB = 0.0f;
+        EINSPMOM(s, a, Lc, fixL, fixR, MA, MB);
+        return want == 0 ? MA : MB;
+    });
 }
 
 // Point record of the transfer file at the given place (in ascending position) of span s.
-bool section_record(int32_t s, int32_t place, UEBERGABESATZ& rec) {
-  std::memset(&rec, 0, sizeof rec);
-  if (s < 1 || s > MAX_SPANS || place < 1) return false;
-  const int32_t n = EINHEITEN.firstRecord[std::size_t(s - 1)] + place - 1;
-  return ftn::read_record(EINHEITEN.ng1, n, &rec, sizeof rec) == ftn::kOk;
+bool section_record(int32_t s, int32_t place, UEBERGABESATZ& rec)
+{
+    std::memset(&rec, 0, sizeof rec);
+    if (s < 1 || s > MAX_SPANS || place < 1) return false;
+    const int32_t n = EINHEITEN.firstRecord[std::size_t(s - 1)] + place - 1;
+    return ftn::read_record(EINHEITEN.ng1, n, &rec, sizeof rec) == ftn::kOk;
 }
 
-float section_width_m(int32_t type, const float dims[9]) {
-  switch (type) {
-    case 1: return dims[0] * 0.01f;
+float section_width_m(int32_t type, const float dims[9])
+{
+    switch (type) {
+    case 1:
+        return dims[0] * 0.01f;
     case 2:
-    case 3: return dims[2] * 0.01f;
-    case 4: return dims[5] * 0.01f;
-    case 5: return (dims[2] + dims[3]) * 0.01f;
-    default: return 0.0f;
-  }
+    case 3:
+        return dims[2] * 0.01f;
+    case 4:
+        return dims[5] * 0.01f;
+    case 5:
+        return (dims[2] + dims[3]) * 0.01f;
+    default:
+        return 0.0f;
+    }
 }
 
 // End-moment ratio of the redistributed state; an end moment of -0.001 exactly would
 // divide by zero and keeps its moment.
-float ratio(float target, float moment) {
-  const float den = moment + 0.001f;
-  return den == 0.0f ? 1.0f : target / den;
+float ratio(float target, float moment)
+{
+    const float den = moment + 0.001f;
+    return den == 0.0f ? 1.0f : target / den;
 }
 
 }  // namespace
 
-int32_t redistribution_limit_percent() {
-  const bool high = STEUERDATEN.DUKB == 1;
-  const bool highStrength = STEUERDATEN.FCK > 50.01f;
-  if (high) return highStrength ? 20 : 30;
-  return highStrength ? 0 : 15;
+int32_t redistribution_limit_percent()
+{
+    const bool high = STEUERDATEN.DUKB == 1;
+    const bool highStrength = STEUERDATEN.FCK > 50.01f;
+    if (high) return highStrength ? 20 : 30;
+    return highStrength ? 0 : 15;
 }
 
-void MINDESTM() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Xwerte& X = XWERTE;
-  Extremwerte& E = EXTREMWERTE;
-  if (S.MINSTM == 0) return;
-  const int32_t n = S.NSPAN;
-  for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
-    if (cantilever(s)) continue;
-    const int32_t kl = S.KNANF[s], kr = S.KNEND[s];
-    const bool leftMono = monolithic(kl), rightMono = monolithic(kr);
-    float aL = S.HBL[s], aR = S.HBR[s];
-    if (s == 1 && !leftMono) aL *= 0.6666f;
-    if (s == n && !rightMono) aR *= 0.6666f;
-    const float Lc = span_length_of(s) - aL - aR;
+void MINDESTM()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Xwerte& X = XWERTE;
+    Extremwerte& E = EXTREMWERTE;
+    if (S.MINSTM == 0) return;
+    const int32_t n = S.NSPAN;
+    for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
+        if (cantilever(s)) continue;
+        const int32_t kl = S.KNANF[s], kr = S.KNEND[s];
+        const bool leftMono = monolithic(kl), rightMono = monolithic(kr);
+        float aL = S.HBL[s], aR = S.HBR[s];
+        if (s == 1 && !leftMono) aL *= 0.6666f;
+        if (s == n && !rightMono) aR *= 0.6666f;
+        const float Lc = span_length_of(s) - aL - aR;
 
-    const bool leftCantilever = s == 2 && cantilever(1);
-    const bool rightCantilever = s == n - 1 && cantilever(n);
-    const int32_t bothL = s == 1 ? 0 : 1, bothR = s == n ? 0 : 1;
-    float MkL = 0.0f, MkR = 0.0f, Fa = 0.0f, Fb = 0.0f;
-    if (leftCantilever) {
-      MkL = KOMBMBL(2, X.AMBLMIN[2], X.KMBLMIN[2]);
-      Fa = fixed_end_sum(s, Lc, bothL, bothR, X.KMBRMIN[2], X.AMBRMIN[2], 0);
-      Fb = fixed_end_sum(s, Lc, bothL, bothR, X.KMBRMIN[2], X.AMBRMIN[2], 1);
+        const bool leftCantilever = s == 2 && cantilever(1);
+        const bool rightCantilever = s == n - 1 && cantilever(n);
+        const int32_t bothL = s == 1 ? 0 : 1, bothR = s == n ? 0 : 1;
+        float MkL = 0.0f, MkR = 0.0f, Fa = 0.0f, Fb = 0.0f;
+        if (leftCantilever) {
+            MkL = KOMBMBL(2, X.AMBLMIN[2], X.KMBLMIN[2]);
+            Fa = fixed_end_sum(s, Lc, bothL, bothR, X.KMBRMIN[2], X.AMBRMIN[2], 0);
+            Fb = fixed_end_sum(s, Lc, bothL, bothR, X.KMBRMIN[2], X.AMBRMIN[2], 1);
+        }
+        if (rightCantilever) {
+            MkR = KOMBMBR(n, X.AMBRMIN[n], X.KMBRMIN[n]);
+            Fa = fixed_end_sum(s, Lc, bothL, bothR, X.KMBLMIN[n], X.AMBLMIN[n], 0);
+            Fb = fixed_end_sum(s, Lc, bothL, bothR, X.KMBLMIN[n], X.AMBLMIN[n], 1);
+        }
+
+        int32_t fixL = 1, fixR = 1;
+        if (n == 1) {
+            fixL = fixR = 0;
+        } else if (s == 1) {
+            fixL = 0;
+        } else if (s == n) {
+            fixR = 0;
+        } else {
+            if (leftCantilever) fixL = 0;
+            if (rightCantilever) fixR = 0;
+        }
+        float MA = fixed_end_sum(s, Lc, fixL, fixR, X.KMBRMIN[s], X.AMBRMIN[s], 0);
+        float MB = fixed_end_sum(s, Lc, fixL, fixR, X.KMBLMIN[s + 1], X.AMBLMIN[s + 1], 1);
+
+        if (!rightCantilever)
+            MA = kMinimumFactor * MA;
+        else
+            MA = Fb <= MkR ? kMinimumFactor * Fa : kMinimumFactor * (MA - 0.5f * MkR);
+        if (!leftCantilever)
+            MB = kMinimumFactor * MB;
+        else
+            MB = Fa <= MkL ? kMinimumFactor * Fb : kMinimumFactor * (MB - 0.5f * MkL);
+
+        const int32_t faceL = S.IPSTUETZ[SP_LEFT_FACE][s], faceR = S.IPSTUETZ[SP_RIGHT_FACE][s];
+        if (leftMono && faceL > 0) E.MXMINDEST[s][faceL] = MA;
+        if (rightMono && faceR > 0) E.MXMINDEST[s][faceR] = MB;
     }
-    if (rightCantilever) {
-      MkR = KOMBMBR(n, X.AMBRMIN[n], X.KMBRMIN[n]);
-      Fa = fixed_end_sum(s, Lc, bothL, bothR, X.KMBLMIN[n], X.AMBLMIN[n], 0);
-      Fb = fixed_end_sum(s, Lc, bothL, bothR, X.KMBLMIN[n], X.AMBLMIN[n], 1);
+    for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
+        const int32_t sl = k - 1, sr = k;
+        float ml = 0.0f, mr = 0.0f;
+        if (sl >= 1 && !cantilever(sl) && S.IPSTUETZ[SP_RIGHT_FACE][sl] > 0)
+            ml = E.MXMINDEST[sl][S.IPSTUETZ[SP_RIGHT_FACE][sl]];
+        if (sr <= n && !cantilever(sr) && S.IPSTUETZ[SP_LEFT_FACE][sr] > 0)
+            mr = E.MXMINDEST[sr][S.IPSTUETZ[SP_LEFT_FACE][sr]];
+        const float m = std::min(ml, mr);
+        if (sl >= 1 && S.IPSTUETZ[SP_RIGHT_AXIS][sl] > 0) E.MXMINDEST[sl][S.IPSTUETZ[SP_RIGHT_AXIS][sl]] = m;
+        if (sr <= n && S.IPSTUETZ[SP_LEFT_AXIS][sr] > 0) E.MXMINDEST[sr][S.IPSTUETZ[SP_LEFT_AXIS][sr]] = m;
+        E.MBMINDEST[k] = m;
     }
-
-    int32_t fixL = 1, fixR = 1;
-    if (n == 1) {
-      fixL = fixR = 0;
-    } else if (s == 1) {
-      fixL = 0;
-    } else if (s == n) {
-      fixR = 0;
-    } else {
-      if (leftCantilever) fixL = 0;
-      if (rightCantilever) fixR = 0;
-    }
-    float MA = fixed_end_sum(s, Lc, fixL, fixR, X.KMBRMIN[s], X.AMBRMIN[s], 0);
-    float MB = fixed_end_sum(s, Lc, fixL, fixR, X.KMBLMIN[s + 1], X.AMBLMIN[s + 1], 1);
-
-    if (!rightCantilever)
-      MA = kMinimumFactor * MA;
-    else
-      MA = Fb <= MkR ? kMinimumFactor * Fa : kMinimumFactor * (MA - 0.5f * MkR);
-    if (!leftCantilever)
-      MB = kMinimumFactor * MB;
-    else
-      MB = Fa <= MkL ? kMinimumFactor * Fb : kMinimumFactor * (MB - 0.5f * MkL);
-
-    const int32_t faceL = S.IPSTUETZ[SP_LEFT_FACE][s], faceR = S.IPSTUETZ[SP_RIGHT_FACE][s];
-    if (leftMono && faceL > 0) E.MXMINDEST[s][faceL] = MA;
-    if (rightMono && faceR > 0) E.MXMINDEST[s][faceR] = MB;
-  }
-  for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
-    const int32_t sl = k - 1, sr = k;
-    float ml = 0.0f, mr = 0.0f;
-    if (sl >= 1 && !cantilever(sl) && S.IPSTUETZ[SP_RIGHT_FACE][sl] > 0)
-      ml = E.MXMINDEST[sl][S.IPSTUETZ[SP_RIGHT_FACE][sl]];
-    if (sr <= n && !cantilever(sr) && S.IPSTUETZ[SP_LEFT_FACE][sr] > 0)
-      mr = E.MXMINDEST[sr][S.IPSTUETZ[SP_LEFT_FACE][sr]];
-    const float m = std::min(ml, mr);
-    if (sl >= 1 && S.IPSTUETZ[SP_RIGHT_AXIS][sl] > 0) E.MXMINDEST[sl][S.IPSTUETZ[SP_RIGHT_AXIS][sl]] = m;
-    if (sr <= n && S.IPSTUETZ[SP_LEFT_AXIS][sr] > 0) E.MXMINDEST[sr][S.IPSTUETZ[SP_LEFT_AXIS][sr]] = m;
-    E.MBMINDEST[k] = m;
-  }
 }
 
-void UMLAGERN_DELTA() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Xwerte& X = XWERTE;
-  Extremwerte& E = EXTREMWERTE;
-  const int32_t n = S.NSPAN;
-  const int32_t p = std::max(S.UMLPROZ1, S.UMLPROZ2);
-  for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
-    float M = MB_AUSGERUNDET(std::min(X.MBLMIN[k], X.MBRMIN[k]), k);
-    int32_t c = X.MBRMIN[k] < X.MBLMIN[k] ? X.KMBRMIN[k] : X.KMBLMIN[k];
-    float gammaC = 1.5f, gammaS = 1.15f;
-    ERMITTLE_GAMMA(c, 1, gammaC, gammaS);
-    const float fcd = gammaC > 0.0f ? S.FCK / gammaC : S.FCK;
+void UMLAGERN_DELTA()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Xwerte& X = XWERTE;
+    Extremwerte& E = EXTREMWERTE;
+    const int32_t n = S.NSPAN;
+    const int32_t p = std::max(S.UMLPROZ1, S.UMLPROZ2);
+    for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
+        float M = MB_AUSGERUNDET(std::min(X.MBLMIN[k], X.MBRMIN[k]), k);
+        int32_t c = X.MBRMIN[k] < X.MBLMIN[k] ? X.KMBRMIN[k] : X.KMBLMIN[k];
+        float gammaC = 1.5f, gammaS = 1.15f;
+        ERMITTLE_GAMMA(c, 1, gammaC, gammaS);
+        const float fcd = gammaC > 0.0f ? S.FCK / gammaC : S.FCK;
 
-    // section at the support
-    float mu = 0.0f, b = 0.0f, d = 0.0f;
-    UEBERGABESATZ rec;
-    const bool found = k <= n ? section_record(k, 1, rec)
-                              : S.IPSTUETZ[SP_RIGHT_AXIS][n] > 0 &&
-                                    section_record(n, IPTR_UM(n, S.IPSTUETZ[SP_RIGHT_AXIS][n]), rec);
-    if (found) {
-      float dims[9];
-      std::memcpy(dims, rec.dims, sizeof dims);
-      d = (DICKE_D(rec.sectionKind, dims) - rec.bwd2) * 0.01f;
-      b = section_width_m(rec.sectionKind, dims);
-      if (b > 0.0f && d > 0.0f && fcd > 0.0f) mu = std::fabs(M) * 0.001f / (b * d * d * fcd);
-    }
+        // section at the support
+        float mu = 0.0f, b = 0.0f, d = 0.0f;
+        UEBERGABESATZ rec;
+        const bool found = k <= n ? section_record(k, 1, rec)
+                                  : S.IPSTUETZ[SP_RIGHT_AXIS][n] > 0 &&
+                                        section_record(n, IPTR_UM(n, S.IPSTUETZ[SP_RIGHT_AXIS][n]), rec);
+        if (found) {
+            float dims[9];
+            std::memcpy(dims, rec.dims, sizeof dims);
+            d = (DICKE_D(rec.sectionKind, dims) - rec.bwd2) * 0.01f;
+            b = section_width_m(rec.sectionKind, dims);
+            if (b > 0.0f && d > 0.0f && fcd > 0.0f) mu = std::fabs(M) * 0.001f / (b * d * d * fcd);
+        }
 
-    float delta;
-    if (S.DUKB == 1) {
-      if (S.FCK > 50.01f)
-        delta = 1.0f;
-      else if (mu < 0.07f)
-        delta = 0.7f;
-      else if (mu < 0.3f)
-        delta = 0.7f + (mu - 0.07f) * 1.3043478f;
-      else
-        delta = 1.0f;
-    } else {
-      if (mu <= 0.23f)
-        delta = 0.85f;
-      else if (mu < 0.3f)
-        delta = 0.85f + (mu - 0.23f) * 2.1428566f;
-      else
-        delta = 1.0f;
+        float delta;
+        if (S.DUKB == 1) {
+            if (S.FCK > 50.01f)
+                delta = 1.0f;
+            else if (mu < 0.07f)
+                delta = 0.7f;
+            else if (mu < 0.3f)
+                delta = 0.7f + (mu - 0.07f) * 1.3043478f;
+            else
+                delta = 1.0f;
+        } else {
+            if (mu <= 0.23f)
+                delta = 0.85f;
+            else if (mu < 0.3f)
+                delta = 0.85f + (mu - 0.23f) * 2.1428566f;
+            else
+                delta = 1.0f;
+        }
+        const float rule = delta;
+        if (S.UMLEINGABE > 0) delta = float(100 - p) / 100.0f;
+        if (std::fabs(M) < 0.01f) delta = 1.0f;
+        const float rho = M >= -0.001f ? 0.0f : std::min(std::fabs(E.MBMINDEST[k]) / std::fabs(M), 1.0f);
+        E.UMLDELTA[k] = std::max(delta, rho);
+        analysis_listing(
+            ftn::format("('UMLAGERN_DELTA',I4,F10.2,3F8.3,F8.4,2F8.3)", k, M, b, d, mu, rule, rho, E.UMLDELTA[k]));
     }
-    const float rule = delta;
-    if (S.UMLEINGABE > 0) delta = float(100 - p) / 100.0f;
-    if (std::fabs(M) < 0.01f) delta = 1.0f;
-    const float rho = M >= -0.001f ? 0.0f : std::min(std::fabs(E.MBMINDEST[k]) / std::fabs(M), 1.0f);
-    E.UMLDELTA[k] = std::max(delta, rho);
-    analysis_listing(ftn::format("('UMLAGERN_DELTA',I4,F10.2,3F8.3,F8.4,2F8.3)", k, M, b, d, mu,
-                                 rule, rho, E.UMLDELTA[k]));
-  }
 }
 
-void UMLAGERN() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Xwerte& X = XWERTE;
-  Extremwerte& E = EXTREMWERTE;
-  const int32_t n = S.NSPAN;
-  const int32_t p = std::max(S.UMLPROZ1, S.UMLPROZ2);
-  // A percentage given by the user becomes the factor itself; the norm bounds it.
-  if (S.UMLEINGABE > 0) {
-    const int32_t limit = redistribution_limit_percent();
-    if (p < 0 || p > limit)
-      MELDSTOP("Umlagerung von " + std::to_string(p) + " % unzul\xE4ssig, h\xF6" "chstens " +
-               std::to_string(limit) + " % zul\xE4ssig");
-  }
-  if (!(float(100 - p) * 0.01f > 0.01f)) return;
-  const bool limited = S.UMLPROZ1 > 0 && S.UMLPROZ2 <= 0;
+void UMLAGERN()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Xwerte& X = XWERTE;
+    Extremwerte& E = EXTREMWERTE;
+    const int32_t n = S.NSPAN;
+    const int32_t p = std::max(S.UMLPROZ1, S.UMLPROZ2);
+    // A percentage given by the user becomes the factor itself; the norm bounds it.
+    if (S.UMLEINGABE > 0) {
+        const int32_t limit = redistribution_limit_percent();
+        if (p < 0 || p > limit)
+            MELDSTOP("Umlagerung von " + std::to_string(p) +
+                     " % unzul\xE4ssig, h\xF6"
+                     "chstens " +
+                     std::to_string(limit) + " % zul\xE4ssig");
+    }
+    if (!(float(100 - p) * 0.01f > 0.01f)) return;
+    const bool limited = S.UMLPROZ1 > 0 && S.UMLPROZ2 <= 0;
 
-  UMLAGERN_DELTA();
-  for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s)
-    for (int32_t i = 1; i <= MAX_POINTS; ++i) {
-      E.MXMAXU[s][i] = E.MXMAX[s][i];
-      E.MXMINU[s][i] = E.MXMIN[s][i];
+    UMLAGERN_DELTA();
+    for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s)
+        for (int32_t i = 1; i <= MAX_POINTS; ++i) {
+            E.MXMAXU[s][i] = E.MXMAX[s][i];
+            E.MXMINU[s][i] = E.MXMIN[s][i];
+        }
+
+    float MLu[MAX_SPANS + 2] = {}, MRu[MAX_SPANS + 2] = {};
+    for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
+        if (!cantilever(s)) {
+            const float MLr = E.UMLDELTA[s] * X.MBRMIN[s];
+            const float MRr = E.UMLDELTA[s + 1] * X.MBLMIN[s + 1];
+            if (limited) {
+                MLu[s] = std::min(KOMBMBR(s, E.AMFMAX[s], E.KMFMAX[s]), MLr);
+                MRu[s] = std::min(KOMBMBL(s + 1, E.AMFMAX[s], E.KMFMAX[s]), MRr);
+            } else {
+                MLu[s] = MLr;
+                MRu[s] = MRr;
+            }
+        } else if (s == 1) {
+            MRu[1] = X.MBLMAX[2];
+        } else if (s == n) {
+            MLu[n] = X.MBRMIN[n];
+        }
+    }
+    E.MBU[1] = MLu[1];
+    for (int32_t k = 2; k <= n; ++k) E.MBU[k] = std::min(MRu[k - 1], MLu[k]);
+    E.MBU[n + 1] = MRu[n];
+
+    for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
+        if (cantilever(s)) continue;
+        const float L = span_length_of(s);
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
+            const float x = XWERTE.XPKT[s][i];
+            const float ML1 = KOMBMBR(s, E.AMXMAX[s][i], E.KMXMAX[s][i]);
+            const float MR1 = KOMBMBL(s + 1, E.AMXMAX[s][i], E.KMXMAX[s][i]);
+            const float ML2 = KOMBMBR(s, E.AMXMIN[s][i], E.KMXMIN[s][i]);
+            const float MR2 = KOMBMBL(s + 1, E.AMXMIN[s][i], E.KMXMIN[s][i]);
+            float TL1, TR1, TL2, TR2;
+            if (limited) {
+                TL1 = ML1;
+                TR1 = MR1;
+                TL2 = std::max(ML2, E.MBU[s]);
+                TR2 = std::max(MR2, E.MBU[s + 1]);
+            } else {
+                TL1 = std::max(ML1, E.MBU[s]);
+                TR1 = std::max(MR1, E.MBU[s + 1]);
+                TL2 = E.UMLDELTA[s] * ML2;
+                TR2 = E.UMLDELTA[s + 1] * MR2;
+            }
+            if (s == 2 && cantilever(1)) {
+                TL1 = ML1;
+                TL2 = ML2;
+            }
+            if (s == n - 1 && cantilever(n)) {
+                TR1 = MR1;
+                TR2 = MR2;
+            }
+            auto redistributed = [&](int32_t c, const char* text, float rL, float rR) {
+                return combination_sum(c, text, [&](int32_t a) {
+                    return FELDMX(s, a, rL * real_case_value(X.MBR, a, s), rR * real_case_value(X.MBL, a, s + 1), L, x);
+                });
+            };
+            E.MXMAXU[s][i] = std::max(E.MXMAX[s][i],
+                                      redistributed(E.KMXMAX[s][i], E.AMXMAX[s][i], ratio(TL1, ML1), ratio(TR1, MR1)));
+            E.MXMINU[s][i] = redistributed(E.KMXMIN[s][i], E.AMXMIN[s][i], ratio(TL2, ML2), ratio(TR2, MR2));
+        }
     }
 
-  float MLu[MAX_SPANS + 2] = {}, MRu[MAX_SPANS + 2] = {};
-  for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
-    if (!cantilever(s)) {
-      const float MLr = E.UMLDELTA[s] * X.MBRMIN[s];
-      const float MRr = E.UMLDELTA[s + 1] * X.MBLMIN[s + 1];
-      if (limited) {
-        MLu[s] = std::min(KOMBMBR(s, E.AMFMAX[s], E.KMFMAX[s]), MLr);
-        MRu[s] = std::min(KOMBMBL(s + 1, E.AMFMAX[s], E.KMFMAX[s]), MRr);
-      } else {
-        MLu[s] = MLr;
-        MRu[s] = MRr;
-      }
-    } else if (s == 1) {
-      MRu[1] = X.MBLMAX[2];
-    } else if (s == n) {
-      MLu[n] = X.MBRMIN[n];
+    if (n > 1) {
+        auto copy = [&](int32_t sd, int32_t id, int32_t ss, int32_t is) {
+            if (id < 1 || is < 1) return;
+            E.MXMAXU[sd][id] = E.MXMAXU[ss][is];
+            E.MXMINU[sd][id] = E.MXMINU[ss][is];
+        };
+        if (cantilever(1)) copy(1, S.IPSTUETZ[SP_RIGHT_AXIS][1], 2, S.IPSTUETZ[SP_LEFT_AXIS][2]);
+        if (cantilever(n)) copy(n, S.IPSTUETZ[SP_LEFT_AXIS][n], n - 1, S.IPSTUETZ[SP_RIGHT_AXIS][n - 1]);
     }
-  }
-  E.MBU[1] = MLu[1];
-  for (int32_t k = 2; k <= n; ++k) E.MBU[k] = std::min(MRu[k - 1], MLu[k]);
-  E.MBU[n + 1] = MRu[n];
-
-  for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
-    if (cantilever(s)) continue;
-    const float L = span_length_of(s);
-    for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
-      const float x = XWERTE.XPKT[s][i];
-      const float ML1 = KOMBMBR(s, E.AMXMAX[s][i], E.KMXMAX[s][i]);
-      const float MR1 = KOMBMBL(s + 1, E.AMXMAX[s][i], E.KMXMAX[s][i]);
-      const float ML2 = KOMBMBR(s, E.AMXMIN[s][i], E.KMXMIN[s][i]);
-      const float MR2 = KOMBMBL(s + 1, E.AMXMIN[s][i], E.KMXMIN[s][i]);
-      float TL1, TR1, TL2, TR2;
-      if (limited) {
-        TL1 = ML1;
-        TR1 = MR1;
-        TL2 = std::max(ML2, E.MBU[s]);
-        TR2 = std::max(MR2, E.MBU[s + 1]);
-      } else {
-        TL1 = std::max(ML1, E.MBU[s]);
-        TR1 = std::max(MR1, E.MBU[s + 1]);
-        TL2 = E.UMLDELTA[s] * ML2;
-        TR2 = E.UMLDELTA[s + 1] * MR2;
-      }
-      if (s == 2 && cantilever(1)) {
-        TL1 = ML1;
-        TL2 = ML2;
-      }
-      if (s == n - 1 && cantilever(n)) {
-        TR1 = MR1;
-        TR2 = MR2;
-      }
-      auto redistributed = [&](int32_t c, const char* text, float rL, float rR) {
-        return combination_sum(c, text, [&](int32_t a) {
-          return FELDMX(s, a, rL * real_case_value(X.MBR, a, s),
-                        rR * real_case_value(X.MBL, a, s + 1), L, x);
-        });
-      };
-      E.MXMAXU[s][i] = std::max(E.MXMAX[s][i],
-                                redistributed(E.KMXMAX[s][i], E.AMXMAX[s][i], ratio(TL1, ML1),
-                                              ratio(TR1, MR1)));
-      E.MXMINU[s][i] =
-          redistributed(E.KMXMIN[s][i], E.AMXMIN[s][i], ratio(TL2, ML2), ratio(TR2, MR2));
-    }
-  }
-
-  if (n > 1) {
-    auto copy = [&](int32_t sd, int32_t id, int32_t ss, int32_t is) {
-      if (id < 1 || is < 1) return;
-      E.MXMAXU[sd][id] = E.MXMAXU[ss][is];
-      E.MXMINU[sd][id] = E.MXMINU[ss][is];
-    };
-    if (cantilever(1)) copy(1, S.IPSTUETZ[SP_RIGHT_AXIS][1], 2, S.IPSTUETZ[SP_LEFT_AXIS][2]);
-    if (cantilever(n))
-      copy(n, S.IPSTUETZ[SP_LEFT_AXIS][n], n - 1, S.IPSTUETZ[SP_RIGHT_AXIS][n - 1]);
-  }
 }

@@ -16,10 +16,10 @@ constexpr std::size_t kModelRecordLength = 32;
 
 // Joint: the support it stands on and its spring record.
 struct JointRecord {
-  int32_t support;  // support number
-  float x;          // m
-  float z;          // m
-  int32_t spring;   // spring record (from MAUF + 1); 0: none
+    int32_t support;  // support number
+    float x;          // m
+    float z;          // m
+    int32_t spring;   // spring record (from MAUF + 1); 0: none
 };
 static_assert(sizeof(JointRecord) == 16);
 static_assert(offsetof(JointRecord, x) == 4 && offsetof(JointRecord, z) == 8);
@@ -27,9 +27,9 @@ static_assert(offsetof(JointRecord, spring) == 12);
 
 // Material of the members.
 struct MaterialRecord {
-  float E;        // kN/m^2
-  float alphaT;   // 1/K
-  char name[8];
+    float E;       // kN/m^2
+    float alphaT;  // 1/K
+    char name[8];
 };
 static_assert(sizeof(MaterialRecord) == 16);
 static_assert(offsetof(MaterialRecord, alphaT) == 4 && offsetof(MaterialRecord, name) == 8);
@@ -37,10 +37,10 @@ static_assert(offsetof(MaterialRecord, alphaT) == 4 && offsetof(MaterialRecord, 
 // Support spring as the system writes it: stiffnesses along x, along z and in
 // rotation, and the support's angle in degrees.
 struct SpringInputRecord {
-  double cx;
-  double cz;
-  double cphi;
-  float angleDegrees;
+    double cx;
+    double cz;
+    double cphi;
+    float angleDegrees;
 };
 static_assert(sizeof(SpringInputRecord) == 32);
 static_assert(offsetof(SpringInputRecord, cz) == 8 && offsetof(SpringInputRecord, cphi) == 16);
@@ -48,20 +48,20 @@ static_assert(offsetof(SpringInputRecord, angleDegrees) == 24);
 
 // The same record after RAAUFL: stiffnesses capped at 1e10, the angle in radians.
 struct SpringRecord {
-  double cx;
-  double cz;
-  double cphi;
-  double angle;  // rad
+    double cx;
+    double cz;
+    double cphi;
+    double angle;  // rad
 };
 static_assert(sizeof(SpringRecord) == 32);
 static_assert(offsetof(SpringRecord, cphi) == 16 && offsetof(SpringRecord, angle) == 24);
 
 // Cross-section of a member segment.
 struct SolverSectionRecord {
-  float inertia;  // m^4
-  float area;     // m^2
-  float depth;    // m
-  float width;    // as the system's section table holds it
+    float inertia;  // m^4
+    float area;     // m^2
+    float depth;    // m
+    float width;    // as the system's section table holds it
 };
 static_assert(sizeof(SolverSectionRecord) == 16);
 static_assert(offsetof(SolverSectionRecord, area) == 4 && offsetof(SolverSectionRecord, depth) == 8);
@@ -69,18 +69,18 @@ static_assert(offsetof(SolverSectionRecord, width) == 12);
 
 // Hinge of a member end: the release in each direction (-1: rigid).
 struct HingeRecord {
-  float release[3];
+    float release[3];
 };
 static_assert(sizeof(HingeRecord) == 12);
 
 // Load on a joint (a point value standing on a supported span end).
 struct NodalLoadRecord {
-  int32_t support;
-  int32_t loadCase;
-  float px;            // along x
-  float pz;            // along z, downward positive
-  float m;             // moment
-  float angleDegrees;  // direction of px and pz
+    int32_t support;
+    int32_t loadCase;
+    float px;            // along x
+    float pz;            // along z, downward positive
+    float m;             // moment
+    float angleDegrees;  // direction of px and pz
 };
 static_assert(sizeof(NodalLoadRecord) == 24);
 static_assert(offsetof(NodalLoadRecord, loadCase) == 4 && offsetof(NodalLoadRecord, px) == 8);
@@ -89,13 +89,13 @@ static_assert(offsetof(NodalLoadRecord, angleDegrees) == 20);
 
 // Imposed displacement of a support (a settlement) as the loads write it.
 struct ImposedDisplacementRecord {
-  int32_t support;
-  int32_t loadCase;
-  float dx;
-  float dz;            // m, downward positive
-  float dphi;
-  float angleDegrees;
-  int32_t spring;      // spring record of the support
+    int32_t support;
+    int32_t loadCase;
+    float dx;
+    float dz;  // m, downward positive
+    float dphi;
+    float angleDegrees;
+    int32_t spring;  // spring record of the support
 };
 static_assert(sizeof(ImposedDisplacementRecord) == 28);
 static_assert(offsetof(ImposedDisplacementRecord, dx) == 8 && offsetof(ImposedDisplacementRecord, dz) == 12);
@@ -105,9 +105,9 @@ static_assert(offsetof(ImposedDisplacementRecord, spring) == 24);
 
 // The same record after RAAUVE: the spring forces the displacement imposes.
 struct ImposedForceRecord {
-  int32_t support;
-  int32_t loadCase;
-  double force[3];  // along the spring's x, z and in rotation
+    int32_t support;
+    int32_t loadCase;
+    double force[3];  // along the spring's x, z and in rotation
 };
 static_assert(sizeof(ImposedForceRecord) == 32);
 static_assert(offsetof(ImposedForceRecord, force) == 8);
@@ -115,9 +115,9 @@ static_assert(offsetof(ImposedForceRecord, force) == 8);
 // Head of a band-matrix row; the right-hand sides (one double per load case)
 // and the coefficients (J1 doubles, at most 6) follow it.
 struct BandRowHead {
-  int32_t IA;  // first column of the row's band
-  int32_t JA;  // number of load cases
-  int32_t J1;  // number of coefficients
+    int32_t IA;  // first column of the row's band
+    int32_t JA;  // number of load cases
+    int32_t J1;  // number of coefficients
 };
 static_assert(sizeof(BandRowHead) == 12);
 static_assert(offsetof(BandRowHead, JA) == 4 && offsetof(BandRowHead, J1) == 8);
@@ -125,17 +125,19 @@ static_assert(offsetof(BandRowHead, JA) == 4 && offsetof(BandRowHead, J1) == 8);
 // A record's bytes as a struct, and a struct as a record (little-endian, as
 // the file holds them; the rest of the record stays zero).
 template <typename T>
-T record_as(const ftn::Record& rec) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  T value{};
-  std::memcpy(&value, rec.data(), sizeof value <= rec.size() ? sizeof value : rec.size());
-  return value;
+T record_as(const ftn::Record& rec)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    T value{};
+    std::memcpy(&value, rec.data(), sizeof value <= rec.size() ? sizeof value : rec.size());
+    return value;
 }
 
 template <typename T>
-ftn::Record record_of(const T& value, std::size_t length = kModelRecordLength) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  ftn::Record rec(length);
-  std::memcpy(rec.data(), &value, sizeof value <= length ? sizeof value : length);
-  return rec;
+ftn::Record record_of(const T& value, std::size_t length = kModelRecordLength)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    ftn::Record rec(length);
+    std::memcpy(rec.data(), &value, sizeof value <= length ? sizeof value : length);
+    return rec;
 }

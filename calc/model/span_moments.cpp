@@ -13,311 +13,316 @@ namespace {
 float left_node_x(int32_t s) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]]; }
 
 // Offset subtracted from stored load positions when the caller evaluates a clear length.
-float position_offset(int32_t s, float L) {
-  return L >= span_length_of(s) - 0.001f ? 0.0f : STEUERDATEN.HBL[s];
-}
+float position_offset(int32_t s, float L) { return L >= span_length_of(s) - 0.001f ? 0.0f : STEUERDATEN.HBL[s]; }
 
 bool valid_span(int32_t s) { return s >= 1 && s <= MAX_SPANS; }
 
 // Per-load-case end moments and end shears; load cases above 42 keep only their moments.
-float moment_right_of(int32_t a, int32_t k) {
-  if (a >= 1 && a <= MAX_REAL_LOAD_CASES) return XWERTE.MBR[a][k];
-  if (a > MAX_REAL_LOAD_CASES && a <= MAX_LOAD_CASES) return XWERTE.MBRE[a - MAX_REAL_LOAD_CASES][k];
-  return 0.0f;
+float moment_right_of(int32_t a, int32_t k)
+{
+    if (a >= 1 && a <= MAX_REAL_LOAD_CASES) return XWERTE.MBR[a][k];
+    if (a > MAX_REAL_LOAD_CASES && a <= MAX_LOAD_CASES) return XWERTE.MBRE[a - MAX_REAL_LOAD_CASES][k];
+    return 0.0f;
 }
-float moment_left_of(int32_t a, int32_t k) {
-  if (a >= 1 && a <= MAX_REAL_LOAD_CASES) return XWERTE.MBL[a][k];
-  if (a > MAX_REAL_LOAD_CASES && a <= MAX_LOAD_CASES) return XWERTE.MBLE[a - MAX_REAL_LOAD_CASES][k];
-  return 0.0f;
+float moment_left_of(int32_t a, int32_t k)
+{
+    if (a >= 1 && a <= MAX_REAL_LOAD_CASES) return XWERTE.MBL[a][k];
+    if (a > MAX_REAL_LOAD_CASES && a <= MAX_LOAD_CASES) return XWERTE.MBLE[a - MAX_REAL_LOAD_CASES][k];
+    return 0.0f;
 }
-float shear_left_of(int32_t a, int32_t s) {
-  return a >= 1 && a <= MAX_REAL_LOAD_CASES ? XWERTE.QL[a][s] : 0.0f;
-}
+float shear_left_of(int32_t a, int32_t s) { return a >= 1 && a <= MAX_REAL_LOAD_CASES ? XWERTE.QL[a][s] : 0.0f; }
 
 // Combined shear and moment of combination c at x.
-float combined_shear(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float x) {
-  return combination_sum(c, text, [&](int32_t a) {
-    const float q = shear_left_of(a, s);
-    return FELDQX(s, a, q, q, L, x);
-  });
+float combined_shear(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float x)
+{
+    return combination_sum(c, text, [&](int32_t a) {
+        const float q = shear_left_of(a, s);
+        return FELDQX(s, a, q, q, L, x);
+    });
 }
-float combined_moment(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float x) {
-  return combination_sum(c, text, [&](int32_t a) {
-    return FELDMX(s, a, moment_right_of(a, s), moment_left_of(a, s + 1), L, x);
-  });
+float combined_moment(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float x)
+{
+    return combination_sum(
+        c, text, [&](int32_t a) { return FELDMX(s, a, moment_right_of(a, s), moment_left_of(a, s + 1), L, x); });
 }
 
 }  // namespace
 
-int32_t climate_set(int32_t a) {
-  const Lastdaten& L = LASTDATEN;
-  if (a < 1 || a > MAX_LOAD_CASES) return 0;
-  const int32_t e = L.LFEINW[a];
-  if (e <= 0) return 0;
-  const int32_t actions[4] = {L.WINDMAX, L.WINDMIN, L.SCHNEEMAX, L.SCHNEEMIN};
-  for (int32_t k = 0; k < 4; ++k)
-    if (e == actions[k]) return k + 1;
-  return 0;
+int32_t climate_set(int32_t a)
+{
+    const Lastdaten& L = LASTDATEN;
+    if (a < 1 || a > MAX_LOAD_CASES) return 0;
+    const int32_t e = L.LFEINW[a];
+    if (e <= 0) return 0;
+    const int32_t actions[4] = {L.WINDMAX, L.WINDMIN, L.SCHNEEMAX, L.SCHNEEMIN};
+    for (int32_t k = 0; k < 4; ++k)
+        if (e == actions[k]) return k + 1;
+    return 0;
 }
 
-float load_case_moment(int32_t s, int32_t a, float x) {
-  return FELDMX(s, a, moment_right_of(a, s), moment_left_of(a, s + 1), span_length_of(s), x);
+float load_case_moment(int32_t s, int32_t a, float x)
+{
+    return FELDMX(s, a, moment_right_of(a, s), moment_left_of(a, s + 1), span_length_of(s), x);
 }
 
-float load_case_shear(int32_t s, int32_t a, float x) {
-  const float ql = shear_left_of(a, s);
-  const float qr = a >= 1 && a <= MAX_REAL_LOAD_CASES ? XWERTE.QR[a][s] : 0.0f;
-  return FELDQX(s, a, ql, qr, span_length_of(s), x);
+float load_case_shear(int32_t s, int32_t a, float x)
+{
+    const float ql = shear_left_of(a, s);
+    const float qr = a >= 1 && a <= MAX_REAL_LOAD_CASES ? XWERTE.QR[a][s] : 0.0f;
+    return FELDQX(s, a, ql, qr, span_length_of(s), x);
 }
 
-int32_t LFANFEND(int32_t s, int32_t a, int32_t& first, int32_t& nLine, int32_t& nPoint,
-                 int32_t& nMoment) {
-  first = nLine = nPoint = nMoment = 0;
-  if (a < 1 || a > 85 || !valid_span(s)) return 0;
-  const Lastdaten& L = LASTDATEN;
-  first = 1;
-  nLine = std::min(L.NSTRLAST[s], MAX_LINE_SLOTS);
-  nPoint = std::min(L.NEINZLAST[s], MAX_POINT_FORCES);
-  nMoment = std::min(L.NEINZMOM[s], MAX_POINT_MOMENTS);
-  return 0;
+int32_t LFANFEND(int32_t s, int32_t a, int32_t& first, int32_t& nLine, int32_t& nPoint, int32_t& nMoment)
+{
+    first = nLine = nPoint = nMoment = 0;
+    if (a < 1 || a > 85 || !valid_span(s)) return 0;
+    const Lastdaten& L = LASTDATEN;
+    first = 1;
+    nLine = std::min(L.NSTRLAST[s], MAX_LINE_SLOTS);
+    nPoint = std::min(L.NEINZLAST[s], MAX_POINT_FORCES);
+    nMoment = std::min(L.NEINZMOM[s], MAX_POINT_MOMENTS);
+    return 0;
 }
 
-float XLINKS(float L, float x, float a, float b, float c1, float c2, float c3) {
-  return (L - x) / c1 * (3.0f * c2 * (b * b - a * a) + 2.0f * c3 * (b * b * b - a * a * a));
+float XLINKS(float L, float x, float a, float b, float c1, float c2, float c3)
+{
+    return (L - x) / c1 * (3.0f * c2 * (b * b - a * a) + 2.0f * c3 * (b * b * b - a * a * a));
 }
 
-float FELDMX_TRAPEZ(float L, float x, float a, float b, float c1, float c2, float c3) {
-  return x / c1 *
-         ((3.0f * L * (b * b - a * a) - 2.0f * (b * b * b - a * a * a)) * c3 +
-          3.0f * (2.0f * L * (b - a) - (b * b - a * a)) * c2);
+float FELDMX_TRAPEZ(float L, float x, float a, float b, float c1, float c2, float c3)
+{
+    return x / c1 *
+           ((3.0f * L * (b * b - a * a) - 2.0f * (b * b * b - a * a * a)) * c3 +
+            3.0f * (2.0f * L * (b - a) - (b * b - a * a)) * c2);
 }
 
-float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x) {
-  if (!valid_span(s)) return 0.0f;
-  if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 4, x + left_node_x(s));
-  const Lastdaten& D = LASTDATEN;
-  const Steuerdaten& S = STEUERDATEN;
-  const float a0 = position_offset(s, L);
-  if (a > 0 && (x < 0.0f || x > L)) return 0.0f;
-  float sum = 0.0f;
-  if (a > 0) {
+float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x)
+{
+    if (!valid_span(s)) return 0.0f;
+    if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 4, x + left_node_x(s));
+    const Lastdaten& D = LASTDATEN;
+    const Steuerdaten& S = STEUERDATEN;
+    const float a0 = position_offset(s, L);
+    if (a > 0 && (x < 0.0f || x > L)) return 0.0f;
+    float sum = 0.0f;
+    if (a > 0) {
+        int32_t first, nLine, nPoint, nMoment;
+        LFANFEND(s, a, first, nLine, nPoint, nMoment);
+        for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
+            if (D.STRLASTLF[j][s] != a) continue;
+            const float* q = D.STRLAST[j][s];
+            const float qa = q[SLOT_QA], qb = q[SLOT_QE];
+            if (qa == 0.0f && qb == 0.0f) continue;
+            const float xa = q[SLOT_XA] - a0, xb = q[SLOT_XE] - a0;
+            const float c1 = 6.0f * L * (xa - xb), c2 = xa * qb - xb * qa, c3 = qa - qb;
+            if (c1 == 0.0f) continue;
+            if (x >= xa && x > xb)
+                sum += XLINKS(L, x, xa, xb, c1, c2, c3);
+            else if (xa <= x && x <= xb)
+                sum += XLINKS(L, x, xa, x, c1, c2, c3) + FELDMX_TRAPEZ(L, x, x, xb, c1, c2, c3);
+            else if (x < xa)
+                sum += FELDMX_TRAPEZ(L, x, xa, xb, c1, c2, c3);
+        }
+        for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
+            if (D.EINZLASTLF[j][s] != a) continue;
+            const float P = D.EINZLAST[j][s][PSLOT_VALUE];
+            if (P == 0.0f) continue;
+            const float p = D.EINZLAST[j][s][PSLOT_X] - a0;
+            if (p < 0.0f) continue;
+            sum += x < p ? P * x * (1.0f - p / L) : P * p * (1.0f - x / L);
+        }
+        for (int32_t j = first; j >= 1 && j <= nMoment; ++j) {
+            if (D.EINZMOMLF[j][s] != a || D.EINZMOMKN[j][s] == 1) continue;
+            const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
+            if (M0 == 0.0f) continue;
+            const float p = D.EINZMOM[j][s][PSLOT_X] - a0;
+            if (p < 0.0f || (S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
+            sum += p + 0.000001f < x ? (L - x) * M0 / L : -M0 * x / L;
+        }
+    }
+    return sum + ML + (MR - ML) * x / L;
+}
+
+float FELDQX(int32_t s, int32_t a, float VL, float, float L, float x)
+{
+    if (!valid_span(s)) return 0.0f;
+    if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 2, x + left_node_x(s));
+    if (x < 0.0f || x > L) return 0.0f;
+    const Lastdaten& D = LASTDATEN;
+    const Steuerdaten& S = STEUERDATEN;
+    float sum = 0.0f;
     int32_t first, nLine, nPoint, nMoment;
     LFANFEND(s, a, first, nLine, nPoint, nMoment);
     for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
-      if (D.STRLASTLF[j][s] != a) continue;
-      const float* q = D.STRLAST[j][s];
-      const float qa = q[SLOT_QA], qb = q[SLOT_QE];
-      if (qa == 0.0f && qb == 0.0f) continue;
-      const float xa = q[SLOT_XA] - a0, xb = q[SLOT_XE] - a0;
-      const float c1 = 6.0f * L * (xa - xb), c2 = xa * qb - xb * qa, c3 = qa - qb;
-      if (c1 == 0.0f) continue;
-      if (x >= xa && x > xb)
-        sum += XLINKS(L, x, xa, xb, c1, c2, c3);
-      else if (xa <= x && x <= xb)
-        sum += XLINKS(L, x, xa, x, c1, c2, c3) + FELDMX_TRAPEZ(L, x, x, xb, c1, c2, c3);
-      else if (x < xa)
-        sum += FELDMX_TRAPEZ(L, x, xa, xb, c1, c2, c3);
+        if (D.STRLASTLF[j][s] != a) continue;
+        const float* q = D.STRLAST[j][s];
+        const float qa = q[SLOT_QA], qb = q[SLOT_QE], xa = q[SLOT_XA], xb = q[SLOT_XE];
+        if ((qa == 0.0f && qb == 0.0f) || !(xa < x)) continue;
+        if (x <= xb) {
+            const float qx = xb != xa ? qa + (x - xa) * (qb - qa) / (xb - xa) : qa;
+            sum += -(x - xa) * (qa + qx) / 2.0f;
+        } else {
+            sum += -(xb - xa) * (qa + qb) / 2.0f;
+        }
     }
     for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
-      if (D.EINZLASTLF[j][s] != a) continue;
-      const float P = D.EINZLAST[j][s][PSLOT_VALUE];
-      if (P == 0.0f) continue;
-      const float p = D.EINZLAST[j][s][PSLOT_X] - a0;
-      if (p < 0.0f) continue;
-      sum += x < p ? P * x * (1.0f - p / L) : P * p * (1.0f - x / L);
+        if (D.EINZLASTLF[j][s] != a) continue;
+        const float P = D.EINZLAST[j][s][PSLOT_VALUE];
+        const float p = D.EINZLAST[j][s][PSLOT_X];
+        if (P == 0.0f || p > x) continue;
+        if ((S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
+        sum += -P;
+    }
+    return sum + VL;
+}
+
+int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float& Mmax, float& xmax)
+{
+    Mmax = 0.0f;
+    xmax = 0.0f;
+    if (!valid_span(s) || !(L > 0.0f)) return 0;
+    float lo = 0.0f, hi = L;
+    bool haveBest = false;
+    for (int32_t m = 1; m <= 10; ++m) {
+        bool firstStopped = false;
+        bool everyPassStopped = true;
+        float candidate = lo;
+        for (int32_t pass = 1; pass <= 5; ++pass) {
+            const float step = (hi - lo) / 40.0f;
+            float prevPos = lo;
+            float prevShear = combined_shear(s, c, text, L, lo);
+            float prevProduct = 1.0f;
+            bool stopped = false;
+            for (int32_t k = 2; k <= 41; ++k) {
+                const float pos = k == 41 ? hi : lo + float(k - 1) * step;
+                const float shear = combined_shear(s, c, text, L, pos);
+                const float product = shear * prevShear;
+                if (k <= 40 && product <= 0.0f && !(product == 0.0f && prevProduct == 0.0f)) {
+                    lo = prevPos;
+                    hi = pos;
+                    stopped = true;
+                    break;
+                }
+                prevProduct = product;
+                prevPos = pos;
+                prevShear = shear;
+            }
+            if (!stopped) {
+                everyPassStopped = false;
+                candidate = hi;
+                break;
+            }
+            if (pass == 1) firstStopped = true;
+        }
+        if (!firstStopped) break;
+        if (everyPassStopped) candidate = lo;
+        const float moment = combined_moment(s, c, text, L, candidate);
+        if (moment > 0.0f && (!haveBest || moment > Mmax)) {
+            Mmax = moment;
+            xmax = candidate;
+            haveBest = true;
+        }
+        lo = candidate + 0.1f;
+        hi = L;
+        if (lo >= hi) break;
+    }
+    return 0;
+}
+
+float ETAR(float x1, float x2, float q1, float q2, float L)
+{
+    const float den = (x1 - x2) * L * L;
+    if (den == 0.0f) return 0.0f;
+    const float L2 = L * L;
+    auto p3 = [](float v) { return v * v * v; };
+    auto p5 = [](float v) { return v * v * v * v * v; };
+    auto p4 = [](float v) { return v * v * v * v; };
+    return ((q1 - q2) * (p3(x2) * 0.3333f * L2 - 0.2f * p5(x2) - p3(x1) * 0.3333f * L2 + 0.2f * p5(x1)) +
+            (q2 * x1 - q1 * x2) * (0.5f * L2 * x2 * x2 - 0.25f * p4(x2) - 0.5f * L2 * x1 * x1 + 0.25f * p4(x1))) /
+           den;
+}
+
+int32_t EINSPMOM(int32_t s, int32_t a, float L, int32_t fixL, int32_t fixR, float& MA, float& MB)
+{
+    MA = MB = 0.0f;
+    if (!valid_span(s) || !(L > 0.0f)) return 0;
+    const Lastdaten& D = LASTDATEN;
+    const float a0 = position_offset(s, L);
+    float SA = 0.0f, SB = 0.0f;
+    int32_t first, nLine, nPoint, nMoment;
+    LFANFEND(s, a, first, nLine, nPoint, nMoment);
+    for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
+        if (D.STRLASTLF[j][s] != a) continue;
+        const float* q = D.STRLAST[j][s];
+        const float qa = q[SLOT_QA], qb = q[SLOT_QE];
+        if (qa == 0.0f && qb == 0.0f) continue;
+        const float pa = std::max(q[SLOT_XA] - a0, 0.0f), pb = std::max(q[SLOT_XE] - a0, 0.0f);
+        if (fixL == 1) SA += ETAR(std::max(L - pb, 0.0f), std::max(L - pa, 0.0f), qb, qa, L);
+        if (fixR == 1) SB += ETAR(pa, std::min(pb, L), qa, qb, L);
+    }
+    auto inside = [&](float ps) { return !(ps <= a0 + 0.001f || ps >= a0 + L - 0.001f); };
+    for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
+        if (D.EINZLASTLF[j][s] != a) continue;
+        const float P = D.EINZLAST[j][s][PSLOT_VALUE];
+        const float ps = D.EINZLAST[j][s][PSLOT_X];
+        if (P == 0.0f || !inside(ps)) continue;
+        const float p = std::max(ps - a0, 0.0f), b = std::max(L - p, 0.0f);
+        if (fixL == 1) SA += (b / L + 1.0f) * p * P * b / L;
+        if (fixR == 1) SB += (p / L + 1.0f) * p * P * b / L;
     }
     for (int32_t j = first; j >= 1 && j <= nMoment; ++j) {
-      if (D.EINZMOMLF[j][s] != a || D.EINZMOMKN[j][s] == 1) continue;
-      const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
-      if (M0 == 0.0f) continue;
-      const float p = D.EINZMOM[j][s][PSLOT_X] - a0;
-      if (p < 0.0f || (S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f))
-        continue;
-      sum += p + 0.000001f < x ? (L - x) * M0 / L : -M0 * x / L;
+        if (D.EINZMOMLF[j][s] != a) continue;
+        const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
+        const float ps = D.EINZMOM[j][s][PSLOT_X];
+        if (M0 == 0.0f || !inside(ps)) continue;
+        const float p = std::max(ps - a0, 0.0f), b = std::max(L - p, 0.0f);
+        if (fixL == 1) SA += -(1.0f - 3.0f * (b / L) * (b / L)) * M0;
+        if (fixR == 1) SB += (1.0f - 3.0f * (p / L) * (p / L)) * M0;
     }
-  }
-  return sum + ML + (MR - ML) * x / L;
-}
-
-float FELDQX(int32_t s, int32_t a, float VL, float, float L, float x) {
-  if (!valid_span(s)) return 0.0f;
-  if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 2, x + left_node_x(s));
-  if (x < 0.0f || x > L) return 0.0f;
-  const Lastdaten& D = LASTDATEN;
-  const Steuerdaten& S = STEUERDATEN;
-  float sum = 0.0f;
-  int32_t first, nLine, nPoint, nMoment;
-  LFANFEND(s, a, first, nLine, nPoint, nMoment);
-  for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
-    if (D.STRLASTLF[j][s] != a) continue;
-    const float* q = D.STRLAST[j][s];
-    const float qa = q[SLOT_QA], qb = q[SLOT_QE], xa = q[SLOT_XA], xb = q[SLOT_XE];
-    if ((qa == 0.0f && qb == 0.0f) || !(xa < x)) continue;
-    if (x <= xb) {
-      const float qx = xb != xa ? qa + (x - xa) * (qb - qa) / (xb - xa) : qa;
-      sum += -(x - xa) * (qa + qx) / 2.0f;
-    } else {
-      sum += -(xb - xa) * (qa + qb) / 2.0f;
+    if (fixL == 1 && fixR == 1) {
+        MA = -(2.0f * SA - SB) * 0.3333333f;
+        MB = -(2.0f * SB - SA) * 0.3333333f;
+    } else if (fixR == 1) {
+        MB = -0.5f * SB;
+    } else if (fixL == 1) {
+        MA = -0.5f * SA;
     }
-  }
-  for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
-    if (D.EINZLASTLF[j][s] != a) continue;
-    const float P = D.EINZLAST[j][s][PSLOT_VALUE];
-    const float p = D.EINZLAST[j][s][PSLOT_X];
-    if (P == 0.0f || p > x) continue;
-    if ((S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
-    sum += -P;
-  }
-  return sum + VL;
+    return 0;
 }
 
-int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float& Mmax,
-              float& xmax) {
-  Mmax = 0.0f;
-  xmax = 0.0f;
-  if (!valid_span(s) || !(L > 0.0f)) return 0;
-  float lo = 0.0f, hi = L;
-  bool haveBest = false;
-  for (int32_t m = 1; m <= 10; ++m) {
-    bool firstStopped = false;
-    bool everyPassStopped = true;
-    float candidate = lo;
-    for (int32_t pass = 1; pass <= 5; ++pass) {
-      const float step = (hi - lo) / 40.0f;
-      float prevPos = lo;
-      float prevShear = combined_shear(s, c, text, L, lo);
-      float prevProduct = 1.0f;
-      bool stopped = false;
-      for (int32_t k = 2; k <= 41; ++k) {
-        const float pos = k == 41 ? hi : lo + float(k - 1) * step;
-        const float shear = combined_shear(s, c, text, L, pos);
-        const float product = shear * prevShear;
-        if (k <= 40 && product <= 0.0f && !(product == 0.0f && prevProduct == 0.0f)) {
-          lo = prevPos;
-          hi = pos;
-          stopped = true;
-          break;
-        }
-        prevProduct = product;
-        prevPos = pos;
-        prevShear = shear;
-      }
-      if (!stopped) {
-        everyPassStopped = false;
-        candidate = hi;
-        break;
-      }
-      if (pass == 1) firstStopped = true;
+int32_t FELDQ0(int32_t s, int32_t a, float L, float& VA, float& VB)
+{
+    VA = VB = 0.0f;
+    if (!valid_span(s) || !(L > 0.0f)) return 0;
+    const Lastdaten& D = LASTDATEN;
+    const Steuerdaten& S = STEUERDATEN;
+    auto add = [&](float R, float p) {
+        VA += (L - p) * R / L;
+        VB += p * R / L;
+    };
+    int32_t first, nLine, nPoint, nMoment;
+    LFANFEND(s, a, first, nLine, nPoint, nMoment);
+    for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
+        if (D.STRLASTLF[j][s] != a) continue;
+        const float* q = D.STRLAST[j][s];
+        const float xa = q[SLOT_XA], xb = q[SLOT_XE], qa = q[SLOT_QA], qb = q[SLOT_QE];
+        const float w = xb - xa;
+        add(std::min(qa, qb) * w, xa + w / 2.0f);
+        const float tri = std::fabs(qb - qa) * w / 2.0f;
+        add(tri, qb < qa ? xa + 0.3333f * w : xa + 0.6666f * w);
     }
-    if (!firstStopped) break;
-    if (everyPassStopped) candidate = lo;
-    const float moment = combined_moment(s, c, text, L, candidate);
-    if (moment > 0.0f && (!haveBest || moment > Mmax)) {
-      Mmax = moment;
-      xmax = candidate;
-      haveBest = true;
+    for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
+        if (D.EINZLASTLF[j][s] != a) continue;
+        const float P = D.EINZLAST[j][s][PSLOT_VALUE], p = D.EINZLAST[j][s][PSLOT_X];
+        if ((S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
+        add(P, p);
     }
-    lo = candidate + 0.1f;
-    hi = L;
-    if (lo >= hi) break;
-  }
-  return 0;
-}
-
-float ETAR(float x1, float x2, float q1, float q2, float L) {
-  const float den = (x1 - x2) * L * L;
-  if (den == 0.0f) return 0.0f;
-  const float L2 = L * L;
-  auto p3 = [](float v) { return v * v * v; };
-  auto p5 = [](float v) { return v * v * v * v * v; };
-  auto p4 = [](float v) { return v * v * v * v; };
-  return ((q1 - q2) * (p3(x2) * 0.3333f * L2 - 0.2f * p5(x2) - p3(x1) * 0.3333f * L2 +
-                       0.2f * p5(x1)) +
-          (q2 * x1 - q1 * x2) *
-              (0.5f * L2 * x2 * x2 - 0.25f * p4(x2) - 0.5f * L2 * x1 * x1 + 0.25f * p4(x1))) /
-         den;
-}
-
-int32_t EINSPMOM(int32_t s, int32_t a, float L, int32_t fixL, int32_t fixR, float& MA,
-                 float& MB) {
-  MA = MB = 0.0f;
-  if (!valid_span(s) || !(L > 0.0f)) return 0;
-  const Lastdaten& D = LASTDATEN;
-  const float a0 = position_offset(s, L);
-  float SA = 0.0f, SB = 0.0f;
-  int32_t first, nLine, nPoint, nMoment;
-  LFANFEND(s, a, first, nLine, nPoint, nMoment);
-  for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
-    if (D.STRLASTLF[j][s] != a) continue;
-    const float* q = D.STRLAST[j][s];
-    const float qa = q[SLOT_QA], qb = q[SLOT_QE];
-    if (qa == 0.0f && qb == 0.0f) continue;
-    const float pa = std::max(q[SLOT_XA] - a0, 0.0f), pb = std::max(q[SLOT_XE] - a0, 0.0f);
-    if (fixL == 1) SA += ETAR(std::max(L - pb, 0.0f), std::max(L - pa, 0.0f), qb, qa, L);
-    if (fixR == 1) SB += ETAR(pa, std::min(pb, L), qa, qb, L);
-  }
-  auto inside = [&](float ps) { return !(ps <= a0 + 0.001f || ps >= a0 + L - 0.001f); };
-  for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
-    if (D.EINZLASTLF[j][s] != a) continue;
-    const float P = D.EINZLAST[j][s][PSLOT_VALUE];
-    const float ps = D.EINZLAST[j][s][PSLOT_X];
-    if (P == 0.0f || !inside(ps)) continue;
-    const float p = std::max(ps - a0, 0.0f), b = std::max(L - p, 0.0f);
-    if (fixL == 1) SA += (b / L + 1.0f) * p * P * b / L;
-    if (fixR == 1) SB += (p / L + 1.0f) * p * P * b / L;
-  }
-  for (int32_t j = first; j >= 1 && j <= nMoment; ++j) {
-    if (D.EINZMOMLF[j][s] != a) continue;
-    const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
-    const float ps = D.EINZMOM[j][s][PSLOT_X];
-    if (M0 == 0.0f || !inside(ps)) continue;
-    const float p = std::max(ps - a0, 0.0f), b = std::max(L - p, 0.0f);
-    if (fixL == 1) SA += -(1.0f - 3.0f * (b / L) * (b / L)) * M0;
-    if (fixR == 1) SB += (1.0f - 3.0f * (p / L) * (p / L)) * M0;
-  }
-  if (fixL == 1 && fixR == 1) {
-    MA = -(2.0f * SA - SB) * 0.3333333f;
-    MB = -(2.0f * SB - SA) * 0.3333333f;
-  } else if (fixR == 1) {
-    MB = -0.5f * SB;
-  } else if (fixL == 1) {
-    MA = -0.5f * SA;
-  }
-  return 0;
-}
-
-int32_t FELDQ0(int32_t s, int32_t a, float L, float& VA, float& VB) {
-  VA = VB = 0.0f;
-  if (!valid_span(s) || !(L > 0.0f)) return 0;
-  const Lastdaten& D = LASTDATEN;
-  const Steuerdaten& S = STEUERDATEN;
-  auto add = [&](float R, float p) {
-    VA += (L - p) * R / L;
-    VB += p * R / L;
-  };
-  int32_t first, nLine, nPoint, nMoment;
-  LFANFEND(s, a, first, nLine, nPoint, nMoment);
-  for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
-    if (D.STRLASTLF[j][s] != a) continue;
-    const float* q = D.STRLAST[j][s];
-    const float xa = q[SLOT_XA], xb = q[SLOT_XE], qa = q[SLOT_QA], qb = q[SLOT_QE];
-    const float w = xb - xa;
-    add(std::min(qa, qb) * w, xa + w / 2.0f);
-    const float tri = std::fabs(qb - qa) * w / 2.0f;
-    add(tri, qb < qa ? xa + 0.3333f * w : xa + 0.6666f * w);
-  }
-  for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
-    if (D.EINZLASTLF[j][s] != a) continue;
-    const float P = D.EINZLAST[j][s][PSLOT_VALUE], p = D.EINZLAST[j][s][PSLOT_X];
-    if ((S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
-    add(P, p);
-  }
-  for (int32_t j = first; j >= 1 && j <= nMoment; ++j) {
-    if (D.EINZMOMLF[j][s] != a) continue;
-    const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
-    VA -= M0 / L;
-    VB += M0 / L;
-  }
-  VB = -VB;
-  return 0;
+    for (int32_t j = first; j >= 1 && j <= nMoment; ++j) {
+        if (D.EINZMOMLF[j][s] != a) continue;
+        const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
+        VA -= M0 / L;
+        VB += M0 / L;
+    }
+    VB = -VB;
+    return 0;
 }

@@ -57,7 +57,10 @@ int32_t ReadAnnotation(int32_t element, std::string_view key, std::string& text)
 }
 
 template <std::size_t N>
-void Blank(std::array<char, N>& field) { field.fill(' '); }
+void Blank(std::array<char, N>& field)
+{
+    field.fill(' ');
+}
 
 }  // namespace
 

@@ -10,7 +10,7 @@ struct AnmerkungenStore {
     std::array<std::array<char, 8172>, 50> text{};
 };
 extern AnmerkungenStore ANMERKUNGEN;
-void ResetAnnotations();   // empty store, at the start of every run
+void ResetAnnotations();  // empty store, at the start of every run
 
 void ANNOTATE_WRITE_2005(int32_t inputElement, std::string_view key, int32_t before, int32_t after);
 void ANNOTATE_WRITE_2005_ZANDOR(int32_t annotationsElement, std::string_view key, int32_t before, int32_t after);

@@ -9,14 +9,14 @@ constexpr int kFlangeShearEntries = 200;
 // One flange-shear requirement: flange 1 upper, 2 lower; from xa to xe along
 // the beam (m); required area (cm²/m). Unused entries have flange 0.
 struct FlanschSchubBereich {
-  int32_t flange;
-  float xa, xe, area;
+    int32_t flange;
+    float xa, xe, area;
 };
 extern FlanschSchubBereich FLANSCHSCHUB[kFlangeShearEntries + 1];  // entries 1..200
 
 // Largest deflection in state I and in state II (mm), from the deflection check.
 struct Durchbiegungen {
-  float zustandI;
-  float zustandII;
+    float zustandI;
+    float zustandII;
 };
 extern Durchbiegungen DURCHBIEGUNG;

@@ -19,139 +19,152 @@ int32_t ILU_WRITERTF();
 namespace {
 
 struct SelfWeightRow {
-  float start = 0, end = 0, ga = 0, ge = 0;
+    float start = 0, end = 0, ga = 0, ge = 0;
 };
 
 // Self-weight pieces of all spans merged into rows of equal values.
-std::vector<SelfWeightRow> SelfWeightRows() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Lastdaten& L = LASTDATEN;
-  std::vector<SelfWeightRow> rows;
-  float previousGa = 0.0f, previousGe = 0.0f, previousEnd = 0.0f;
-  const int32_t n = SpanCount();
-  for (int32_t s = 1; s <= n; ++s) {
-    const float x0 = S.XKNOT[S.KNANF[s]];
-    const int32_t pieces = std::clamp<int32_t>(L.NSTRLAST[s], 0, MAX_LINE_SLOTS);
-    for (int32_t j = 1; j <= pieces; ++j) {
-      if (L.EGFLAG[j][s] != 1) continue;
-      const float xa = x0 + L.STRLAST[j][s][SLOT_XA];
-      const float xe = x0 + L.STRLAST[j][s][SLOT_XE];
-      const float ga = L.STRLAST[j][s][SLOT_QA];
-      const float ge = L.STRLAST[j][s][SLOT_QE];
-      if (std::fabs(ga - previousGa) >= 0.001f || std::fabs(ge - previousGe) >= 0.001f) {
-        SelfWeightRow row;
-        row.ga = ga;
-        row.ge = ge;
-        row.start = rows.size() >= 2 ? previousEnd : xa;
-        rows.push_back(row);
-      }
-      if (!rows.empty()) rows.back().end = xe;
-      previousGa = ga;
-      previousGe = ge;
-      previousEnd = xe;
+std::vector<SelfWeightRow> SelfWeightRows()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    std::vector<SelfWeightRow> rows;
+    float previousGa = 0.0f, previousGe = 0.0f, previousEnd = 0.0f;
+    const int32_t n = SpanCount();
+    for (int32_t s = 1; s <= n; ++s) {
+        const float x0 = S.XKNOT[S.KNANF[s]];
+        const int32_t pieces = std::clamp<int32_t>(L.NSTRLAST[s], 0, MAX_LINE_SLOTS);
+        for (int32_t j = 1; j <= pieces; ++j) {
+            if (L.EGFLAG[j][s] != 1) continue;
+            const float xa = x0 + L.STRLAST[j][s][SLOT_XA];
+            const float xe = x0 + L.STRLAST[j][s][SLOT_XE];
+            const float ga = L.STRLAST[j][s][SLOT_QA];
+            const float ge = L.STRLAST[j][s][SLOT_QE];
+            if (std::fabs(ga - previousGa) >= 0.001f || std::fabs(ge - previousGe) >= 0.001f) {
+                SelfWeightRow row;
+                row.ga = ga;
+                row.ge = ge;
+                row.start = rows.size() >= 2 ? previousEnd : xa;
+                rows.push_back(row);
+            }
+            if (!rows.empty()) rows.back().end = xe;
+            previousGa = ga;
+            previousGe = ge;
+            previousEnd = xe;
+        }
     }
-  }
-  if (!rows.empty() && n >= 1) rows.back().end = S.XKNOT[S.KNEND[n]];
-  return rows;
+    if (!rows.empty() && n >= 1) rows.back().end = S.XKNOT[S.KNEND[n]];
+    return rows;
 }
 
-std::string ClimateText(int32_t kind) {
-  switch (kind) {
-    case 1: return "Schneelast a";
-    case 2: return "Schneelast b";
-    case 3: return "Schneelast c";
-    case 11: return "Wind links,max";
-    case 12: return "Wind links,min";
-    case 13: return "Wind rechts,max";
-    case 14: return "Wind rechts,min";
-    case 15: return "Wind Giebel,max";
-    case 16: return "Wind Giebel,min";
-    default: return "";
-  }
+std::string ClimateText(int32_t kind)
+{
+    switch (kind) {
+    case 1:
+        return "Schneelast a";
+    case 2:
+        return "Schneelast b";
+    case 3:
+        return "Schneelast c";
+    case 11:
+        return "Wind links,max";
+    case 12:
+        return "Wind links,min";
+    case 13:
+        return "Wind rechts,max";
+    case 14:
+        return "Wind rechts,min";
+    case 15:
+        return "Wind Giebel,max";
+    case 16:
+        return "Wind Giebel,min";
+    default:
+        return "";
+    }
 }
 
 }  // namespace
 
-void AUSGLAST() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Lastdaten& L = LASTDATEN;
-  if (S.PROTLAST == 0) return;
-  LIESFORMAT(kLoadTemplate);
-  ANNOTATE_WRITE("LAST", 1, 0);
-  SectionWriteLine(1);
-  if (L.NLAST > 0 || L.EIGENGEW != 0) SectionWriteLine(4);
+void AUSGLAST()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    if (S.PROTLAST == 0) return;
+    LIESFORMAT(kLoadTemplate);
+    ANNOTATE_WRITE("LAST", 1, 0);
+    SectionWriteLine(1);
+    if (L.NLAST > 0 || L.EIGENGEW != 0) SectionWriteLine(4);
 
-  const std::string none = "-";
-  for (const SelfWeightRow& row : SelfWeightRows()) {
-    const float length = row.end - row.start;
-    if (CIRCA(row.ga, row.ge) != 0) {
-      SectionWriteLine(6, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
-    } else {
-      SectionWriteLine(7, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
-      SectionWriteLine(8, {row.ge, 0.0f});
+    const std::string none = "-";
+    for (const SelfWeightRow& row : SelfWeightRows()) {
+        const float length = row.end - row.start;
+        if (CIRCA(row.ga, row.ge) != 0) {
+            SectionWriteLine(6, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
+        } else {
+            SectionWriteLine(7, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
+            SectionWriteLine(8, {row.ge, 0.0f});
+        }
     }
-  }
 
-  const int32_t loads = std::clamp<int32_t>(std::min(L.NLAST, L.NLASTEIN), 0, MAX_LOADS);
-  for (int32_t l = 1; l <= loads; ++l) {
-    if (L.LFELD[l] <= 0 || L.LEINWG[l] == -1) continue;
-    const int32_t span = L.LFELD[l];
-    const std::string ag(1, ActionCharacter(L.LEINWG[l]));
-    const std::string aq(1, ActionCharacter(L.LEINWQ[l]));
-    const std::string text = Trimmed(TableText(L.LTEXT[l]));
-    const bool torsion = L.LKOMP[l] == 1;
-    switch (L.LTYP[l]) {
-      case 1:
-        SectionWriteLine(torsion ? 17 : 6, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
-        break;
-      case 6:
-        SectionWriteLine(5, {span, L.LQ1Q[l], ag, L.LQ2Q[l], aq, L.LA[l], L.LL[l], text});
-        break;
-      case 2:
-        SectionWriteLine(torsion ? 18 : 7, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
-        SectionWriteLine(torsion ? 19 : 8, {L.LQ2G[l], L.LQ2Q[l]});
-        break;
-      case 3:
-      case 4:
-        SectionWriteLine(13, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], text});
-        SectionWriteLine(14, {L.LAA[l], L.LBB[l], L.LCC[l]});
-        break;
-      case 5: {
-        float position = L.LA[l];
-        const float spanLength = span >= 1 && span <= MAX_SPANS ? S.FELDL[span] : 0.0f;
-        if (CIRCA1(position, spanLength, 0.99f) != 0) position = spanLength;
-        if (std::max(std::fabs(L.LQ1G[l]), std::fabs(L.LQ1Q[l])) >= 0.01f)
-          SectionWriteLine(torsion ? 16 : 9, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, position, text});
-        if (std::max(std::fabs(L.LQ2BG[l]), std::fabs(L.LQ2BQ[l])) >= 0.01f)
-          SectionWriteLine(10, {span, L.LQ2BG[l], ag, L.LQ2BQ[l], aq, position, text});
-        break;
-      }
-      case 7: {
-        const std::string action = L.LEINWQ[l] > 0 ? aq : ag;
-        SectionWriteLine(12, {span, L.LQ1G[l], action, text});
-        break;
-      }
-      default:
-        break;
+    const int32_t loads = std::clamp<int32_t>(std::min(L.NLAST, L.NLASTEIN), 0, MAX_LOADS);
+    for (int32_t l = 1; l <= loads; ++l) {
+        if (L.LFELD[l] <= 0 || L.LEINWG[l] == -1) continue;
+        const int32_t span = L.LFELD[l];
+        const std::string ag(1, ActionCharacter(L.LEINWG[l]));
+        const std::string aq(1, ActionCharacter(L.LEINWQ[l]));
+        const std::string text = Trimmed(TableText(L.LTEXT[l]));
+        const bool torsion = L.LKOMP[l] == 1;
+        switch (L.LTYP[l]) {
+        case 1:
+            SectionWriteLine(torsion ? 17 : 6, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
+            break;
+        case 6:
+            SectionWriteLine(5, {span, L.LQ1Q[l], ag, L.LQ2Q[l], aq, L.LA[l], L.LL[l], text});
+            break;
+        case 2:
+            SectionWriteLine(torsion ? 18 : 7, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
+            SectionWriteLine(torsion ? 19 : 8, {L.LQ2G[l], L.LQ2Q[l]});
+            break;
+        case 3:
+        case 4:
+            SectionWriteLine(13, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], text});
+            SectionWriteLine(14, {L.LAA[l], L.LBB[l], L.LCC[l]});
+            break;
+        case 5: {
+            float position = L.LA[l];
+            const float spanLength = span >= 1 && span <= MAX_SPANS ? S.FELDL[span] : 0.0f;
+            if (CIRCA1(position, spanLength, 0.99f) != 0) position = spanLength;
+            if (std::max(std::fabs(L.LQ1G[l]), std::fabs(L.LQ1Q[l])) >= 0.01f)
+                SectionWriteLine(torsion ? 16 : 9, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, position, text});
+            if (std::max(std::fabs(L.LQ2BG[l]), std::fabs(L.LQ2BQ[l])) >= 0.01f)
+                SectionWriteLine(10, {span, L.LQ2BG[l], ag, L.LQ2BQ[l], aq, position, text});
+            break;
+        }
+        case 7: {
+            const std::string action = L.LEINWQ[l] > 0 ? aq : ag;
+            SectionWriteLine(12, {span, L.LQ1G[l], action, text});
+            break;
+        }
+        default:
+            break;
+        }
     }
-  }
 
-  const int32_t climate = IKL_GETNLASTEN();
-  for (int32_t i = 1; i <= climate; ++i) {
-    int32_t code = 0, kind = 0, form = 0;
-    float x = 0, length = 0, v1 = 0, v2 = 0;
-    if (IKL_GETLAST(i - 1, code, kind, form, x, length, v1, v2) == 0) continue;
-    const std::string text = ClimateText(kind);
-    int32_t action = L.SCHNEEMAX;
-    if (kind > 10) action = std::min(v1, v2) < 0.0f ? L.WINDMIN : L.WINDMAX;
-    const std::string aq(1, ActionCharacter(action));
-    if (form == 1)
-      SectionWriteLine(6, {1, 0.0f, none, v1, aq, x, length, text});
-    else
-      SectionWriteLine(9, {1, 0.0f, none, v2, aq, x, text});
-  }
-  RTF_ENDTABLE();
-  if (S.ALPHATDEFAULT == 1)
-    ReportNote("Temperaturlasten: keine Wärmedehnzahl angegeben, für Beton alpha_T = 1,0E-05 1/K angesetzt");
-  ILU_WRITERTF();
+    const int32_t climate = IKL_GETNLASTEN();
+    for (int32_t i = 1; i <= climate; ++i) {
+        int32_t code = 0, kind = 0, form = 0;
+        float x = 0, length = 0, v1 = 0, v2 = 0;
+        if (IKL_GETLAST(i - 1, code, kind, form, x, length, v1, v2) == 0) continue;
+        const std::string text = ClimateText(kind);
+        int32_t action = L.SCHNEEMAX;
+        if (kind > 10) action = std::min(v1, v2) < 0.0f ? L.WINDMIN : L.WINDMAX;
+        const std::string aq(1, ActionCharacter(action));
+        if (form == 1)
+            SectionWriteLine(6, {1, 0.0f, none, v1, aq, x, length, text});
+        else
+            SectionWriteLine(9, {1, 0.0f, none, v2, aq, x, text});
+    }
+    RTF_ENDTABLE();
+    if (S.ALPHATDEFAULT == 1)
+        ReportNote("Temperaturlasten: keine Wärmedehnzahl angegeben, für Beton alpha_T = 1,0E-05 1/K angesetzt");
+    ILU_WRITERTF();
 }

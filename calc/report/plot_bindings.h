@@ -7,12 +7,11 @@
 #include <string_view>
 
 void IPT_INIT(int32_t dataset, int32_t a, int32_t b);
-void IPT_SETAUFL(int32_t dataset, int32_t number, char letter, float x, int32_t verticalKind,
-                 int32_t rotationalKind, int32_t firstSupport, float value, float upperHeight, float lowerHeight,
-                 float further1, float further2, int32_t upperDegree, int32_t lowerDegree, float spring,
-                 float rotationalSpring);
-void IPT_SETLAST(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b,
-                 int32_t part, int32_t loadCase, std::string_view loadCaseName, std::string_view label);
+void IPT_SETAUFL(int32_t dataset, int32_t number, char letter, float x, int32_t verticalKind, int32_t rotationalKind,
+                 int32_t firstSupport, float value, float upperHeight, float lowerHeight, float further1,
+                 float further2, int32_t upperDegree, int32_t lowerDegree, float spring, float rotationalSpring);
+void IPT_SETLAST(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b, int32_t part,
+                 int32_t loadCase, std::string_view loadCaseName, std::string_view label);
 void IPT_LAST(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
               int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn);
 void IPT_SETQUER(int32_t number, float start, float end, std::string_view name, int32_t four, int32_t kind,

@@ -13,10 +13,16 @@ QuickiesState QUICKIES;
 namespace {
 
 template <std::size_t N>
-std::string_view View(const std::array<char, N>& a) { return {a.data(), N}; }
+std::string_view View(const std::array<char, N>& a)
+{
+    return {a.data(), N};
+}
 
 template <std::size_t N>
-void Assign(std::array<char, N>& a, std::string_view text) { ftn::text_assign(std::span<char>(a), text); }
+void Assign(std::array<char, N>& a, std::string_view text)
+{
+    ftn::text_assign(std::span<char>(a), text);
+}
 
 int32_t OpenJob(int32_t i)
 {

@@ -23,112 +23,116 @@
 namespace {
 
 struct ProvidedCurve {
-  std::vector<float> x, area;
+    std::vector<float> x, area;
 };
 
 // A provided-reinforcement curve: "dataLength" pairs (x, area) in the first
 // binary attribute named "data..." among the element's first ten.
-ProvidedCurve ReadCurve(int32_t element) {
-  ProvidedCurve curve;
-  if (element <= 0) return curve;
-  const int32_t n = ID_GETINT(element, "dataLength");
-  int32_t attribute = ID_GETFIRSTATTRHANDLE(element);
-  for (int i = 0; i < 10 && attribute > 0; ++i, attribute = ID_GETNEXTATTRHANDLE(attribute)) {
-    char name[64] = {};
-    ID_GETATTRNAMEBYHANDLE(attribute, std::span<char>(name, sizeof name - 1));
-    const std::string text = Trimmed(std::string_view(name, std::strlen(name)));
-    if (text.rfind("data", 0) != 0 || text == "dataLength") continue;
-    const int32_t bytes = ID_GETBINDATALENGTHBYHANDLE(attribute);
-    const int32_t pairs = std::min<int32_t>(n, bytes / 8);
-    if (pairs <= 0) break;
-    std::vector<float> data(static_cast<std::size_t>(2 * pairs));
-    ID_GETBINDATABYHANDLE(attribute, 8 * pairs, data.data());
-    for (int32_t k = 0; k < pairs; ++k) {
-      curve.x.push_back(data[static_cast<std::size_t>(2 * k)]);
-      curve.area.push_back(data[static_cast<std::size_t>(2 * k + 1)]);
+ProvidedCurve ReadCurve(int32_t element)
+{
+    ProvidedCurve curve;
+    if (element <= 0) return curve;
+    const int32_t n = ID_GETINT(element, "dataLength");
+    int32_t attribute = ID_GETFIRSTATTRHANDLE(element);
+    for (int i = 0; i < 10 && attribute > 0; ++i, attribute = ID_GETNEXTATTRHANDLE(attribute)) {
+        char name[64] = {};
+        ID_GETATTRNAMEBYHANDLE(attribute, std::span<char>(name, sizeof name - 1));
+        const std::string text = Trimmed(std::string_view(name, std::strlen(name)));
+        if (text.rfind("data", 0) != 0 || text == "dataLength") continue;
+        const int32_t bytes = ID_GETBINDATALENGTHBYHANDLE(attribute);
+        const int32_t pairs = std::min<int32_t>(n, bytes / 8);
+        if (pairs <= 0) break;
+        std::vector<float> data(static_cast<std::size_t>(2 * pairs));
+        ID_GETBINDATABYHANDLE(attribute, 8 * pairs, data.data());
+        for (int32_t k = 0; k < pairs; ++k) {
+            curve.x.push_back(data[static_cast<std::size_t>(2 * k)]);
+            curve.area.push_back(data[static_cast<std::size_t>(2 * k + 1)]);
+        }
+        break;
     }
-    break;
-  }
-  return curve;
+    return curve;
 }
 
 // The area of the first pair within 0.01 m of x; false when none.
-bool AreaAt(const ProvidedCurve& curve, float x, float& area) {
-  for (std::size_t k = 0; k < curve.x.size(); ++k)
-    if (std::fabs(curve.x[k] - x) <= 0.01f) {
-      area = curve.area[k];
-      return true;
-    }
-  return false;
+bool AreaAt(const ProvidedCurve& curve, float x, float& area)
+{
+    for (std::size_t k = 0; k < curve.x.size(); ++k)
+        if (std::fabs(curve.x[k] - x) <= 0.01f) {
+            area = curve.area[k];
+            return true;
+        }
+    return false;
 }
 
 void Trace(const std::string& text) { ftn::write_line(EINHEITEN.listing, text); }
 
 }  // namespace
 
-void BEWEHRUNG(int32_t outputFlag) {
-  if (STEUERDATEN.CALCBEWEHRUNG == 0) return;
-  const int32_t root = SITZUNG.rootElement;
-  const int32_t rfData = ID_FINDFIRSTCHILD(SITZUNG.inputElement, "rfData");
-  const int32_t settings = rfData > 0 ? ID_FINDFIRSTCHILD(rfData, "settings") : 0;
-  const bool separate = settings > 0 && ID_GETINT(settings, "bSeparateFile") != 0;
-  // The library writes its report part whenever the run writes a report: into
-  // its own file when the settings ask for it, else for inclusion here.
-  const int32_t libraryFlag = outputFlag == 1 ? 1 : 0;
-  const bool include = libraryFlag == 1 && !separate;
+void BEWEHRUNG(int32_t outputFlag)
+{
+    if (STEUERDATEN.CALCBEWEHRUNG == 0) return;
+    const int32_t root = SITZUNG.rootElement;
+    const int32_t rfData = ID_FINDFIRSTCHILD(SITZUNG.inputElement, "rfData");
+    const int32_t settings = rfData > 0 ? ID_FINDFIRSTCHILD(rfData, "settings") : 0;
+    const bool separate = settings > 0 && ID_GETINT(settings, "bSeparateFile") != 0;
+    // The library writes its report part whenever the run writes a report: into
+    // its own file when the settings ask for it, else for inclusion here.
+    const int32_t libraryFlag = outputFlag == 1 ? 1 : 0;
+    const bool include = libraryFlag == 1 && !separate;
 
-  float largest = 0.0f;
-  for (int32_t s = 1; s <= SpanCount(); ++s)
-    for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
-      UEBERGABESATZ r;
-      if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, r)) continue;
-      largest = std::max({largest, r.asOben, r.asUnten});
+    float largest = 0.0f;
+    for (int32_t s = 1; s <= SpanCount(); ++s)
+        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
+            UEBERGABESATZ r;
+            if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, r)) continue;
+            largest = std::max({largest, r.asOben, r.asUnten});
+        }
+    if (!(largest > 0.001f)) return;
+
+    const std::string reportFile(ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION("rtf")));
+    if (rfData > 0) {
+        if (libraryFlag == 1) RTF_CLOSE(0);
+        try {
+            Dll_CallRF_CreateRTF("dlgLintrB", rfData, libraryFlag);
+        } catch (...) {
+            if (libraryFlag == 1) RTF_REOPEN(reportFile, 0, LAUFSCHALTER.reportPage);
+            throw;
+        }
+        if (libraryFlag == 1) RTF_REOPEN(reportFile, 0, LAUFSCHALTER.reportPage);
     }
-  if (!(largest > 0.001f)) return;
 
-  const std::string reportFile(ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION("rtf")));
-  if (rfData > 0) {
-    if (libraryFlag == 1) RTF_CLOSE(0);
-    try {
-      Dll_CallRF_CreateRTF("dlgLintrB", rfData, libraryFlag);
-    } catch (...) {
-      if (libraryFlag == 1) RTF_REOPEN(reportFile, 0, LAUFSCHALTER.reportPage);
-      throw;
+    if (include) {
+        const int32_t rtfFiles = ID_FINDFIRSTCHILD(root, "rtfFiles");
+        if (rtfFiles > 0 && ID_GETBINDATALENGTH(rtfFiles, "RFData") > 0) {
+            // The intermediate file lives in the run's own folder, so no file of
+            // the user is overwritten or deleted.
+            const std::string part(ftn::trimmed(TEMP_("RFDataXX.tmp.rtf")));
+            if (!part.empty()) {
+                ID_LOADFILEFROMATTR(rtfFiles, "RFData", part);
+                IR_RTFINCEX(part, "", 10, 0);
+                std::remove(part.c_str());
+            }
+        }
     }
-    if (libraryFlag == 1) RTF_REOPEN(reportFile, 0, LAUFSCHALTER.reportPage);
-  }
 
-  if (include) {
-    const int32_t rtfFiles = ID_FINDFIRSTCHILD(root, "rtfFiles");
-    if (rtfFiles > 0 && ID_GETBINDATALENGTH(rtfFiles, "RFData") > 0) {
-      // The intermediate file lives in the run's own folder, so no file of
-      // the user is overwritten or deleted.
-      const std::string part(ftn::trimmed(TEMP_("RFDataXX.tmp.rtf")));
-      if (!part.empty()) {
-        ID_LOADFILEFROMATTR(rtfFiles, "RFData", part);
-        IR_RTFINCEX(part, "", 10, 0);
-        std::remove(part.c_str());
-      }
-    }
-  }
+    const int32_t result = ID_FINDFIRSTCHILD(root, "result");
+    const int32_t bewehrung = result > 0 ? ID_FINDFIRSTCHILD(result, "Bewehrung") : 0;
+    const ProvidedCurve top =
+        ReadCurve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_oben_vorhanden") : 0);
+    const ProvidedCurve bottom =
+        ReadCurve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_unten_vorhanden") : 0);
+    Trace("Bewehrungsvorschlag mit rfData");
 
-  const int32_t result = ID_FINDFIRSTCHILD(root, "result");
-  const int32_t bewehrung = result > 0 ? ID_FINDFIRSTCHILD(result, "Bewehrung") : 0;
-  const ProvidedCurve top = ReadCurve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_oben_vorhanden") : 0);
-  const ProvidedCurve bottom =
-      ReadCurve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_unten_vorhanden") : 0);
-  Trace("Bewehrungsvorschlag mit rfData");
-
-  for (int32_t s = 1; s <= SpanCount(); ++s)
-    for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
-      const int32_t record = TransferFirstRecord(s) + j - 1;
-      UEBERGABESATZ r;
-      if (!ReadTransferRecord(record, r)) continue;
-      const float x = r.x + STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]];
-      AreaAt(top, x, r.asOben);
-      AreaAt(bottom, x, r.asUnten);
-      WriteTransferRecord(record, r);
-      Trace("i=" + ftn::edit_integer(s, 2) + "   x=" + ftn::edit_fixed(r.x, 6, 2) +
-            "   Asu=" + ftn::edit_fixed(r.asUnten, 6, 2) + "   Aso=" + ftn::edit_fixed(r.asOben, 6, 2));
-    }
+    for (int32_t s = 1; s <= SpanCount(); ++s)
+        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
+            const int32_t record = TransferFirstRecord(s) + j - 1;
+            UEBERGABESATZ r;
+            if (!ReadTransferRecord(record, r)) continue;
+            const float x = r.x + STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]];
+            AreaAt(top, x, r.asOben);
+            AreaAt(bottom, x, r.asUnten);
+            WriteTransferRecord(record, r);
+            Trace("i=" + ftn::edit_integer(s, 2) + "   x=" + ftn::edit_fixed(r.x, 6, 2) +
+                  "   Asu=" + ftn::edit_fixed(r.asUnten, 6, 2) + "   Aso=" + ftn::edit_fixed(r.asOben, 6, 2));
+        }
 }

@@ -22,66 +22,66 @@
 struct KvrMetafile;  // platform/kvrrtfx/kvrrtfx_report.h
 
 // ---------------------------------------------------------------- limits
-constexpr int kBlockLines = 40;      // lines of one template block
-constexpr int kTemplateLen = 512;    // characters of one template line
+constexpr int kBlockLines = 40;    // lines of one template block
+constexpr int kTemplateLen = 512;  // characters of one template line
 static_assert(kTemplateLen == kTranslationLength);
-constexpr int kZeileLen = 256;       // characters of the output line ZEILE
-constexpr int kPlainLineLen = 72;    // plain line written without "#Z"
-constexpr int kMaxFields = 30;       // placeholders of one line
-constexpr int kMaxArguments = 30;    // arguments of the vertical code
-constexpr int kMaxEntries = 30;      // cell-code entries of one line
-constexpr int kMaxCodes = 3;         // codes of one entry
-constexpr int kMaxColumns = 29;      // table columns
-constexpr int kBufferLen = 1024;     // output buffer of one paragraph or cell
+constexpr int kZeileLen = 256;     // characters of the output line ZEILE
+constexpr int kPlainLineLen = 72;  // plain line written without "#Z"
+constexpr int kMaxFields = 30;     // placeholders of one line
+constexpr int kMaxArguments = 30;  // arguments of the vertical code
+constexpr int kMaxEntries = 30;    // cell-code entries of one line
+constexpr int kMaxCodes = 3;       // codes of one entry
+constexpr int kMaxColumns = 29;    // table columns
+constexpr int kBufferLen = 1024;   // output buffer of one paragraph or cell
 constexpr int kFootnoteLen = 512;
 
 // ---------------------------------------------------------------- state
 struct CellCode {
-  int16_t code;
-  int16_t args[3];
+    int16_t code;
+    int16_t args[3];
 };
 
 struct CellCodeEntry {
-  int16_t position;  // text column from which the codes take effect
-  int16_t ncodes;    // 0 to 3
-  CellCode codes[kMaxCodes];
+    int16_t position;  // text column from which the codes take effect
+    int16_t ncodes;    // 0 to 3
+    CellCode codes[kMaxCodes];
 };
 
 enum FieldKind : int16_t { kFieldInteger = 1, kFieldReal = 2, kFieldText = 3 };
 
 struct PlaceholderField {
-  int16_t first;   // column of the "@"
-  int16_t last;    // last column of the field
-  int16_t colour;  // colour mark: 0 none, 6 bold, else a colour number
-  int16_t kind;    // FieldKind
+    int16_t first;   // column of the "@"
+    int16_t last;    // last column of the field
+    int16_t colour;  // colour mark: 0 none, 6 bold, else a colour number
+    int16_t kind;    // FieldKind
 };
 
 // One record of ZEILENINFO: the parsed directive tail and placeholders of a line.
 struct LineInfo {
-  int16_t vertical;              // vertical code, 0 without "#V"
-  int16_t args[kMaxArguments];   // arguments 1 to 30 of the vertical code
-  int16_t nentries;              // cell-code entries
-  int16_t vcolumn;               // column of "#V" in the line as loaded, 0 without
-  int16_t nfields;               // placeholder fields
-  CellCodeEntry entries[kMaxEntries];
-  PlaceholderField fields[kMaxFields];
+    int16_t vertical;             // vertical code, 0 without "#V"
+    int16_t args[kMaxArguments];  // arguments 1 to 30 of the vertical code
+    int16_t nentries;             // cell-code entries
+    int16_t vcolumn;              // column of "#V" in the line as loaded, 0 without
+    int16_t nfields;              // placeholder fields
+    CellCodeEntry entries[kMaxEntries];
+    PlaceholderField fields[kMaxFields];
 };
 
 // RTFZUSTAND: the state of the line writer.
 struct RtfState {
-  char footnotes[kMaxFields][kFootnoteLen];  // footnote of field j of the next line
-  char text[kTemplateLen];                   // text part of the line being written
-  int32_t open_status;                       // result of the open call; > 0 report open
-  char buffer[kBufferLen];                   // paragraph or cell being assembled
-  int32_t used;                              // used length of buffer
-  int32_t open_groups;                       // RTF groups opened in buffer, not closed
+    char footnotes[kMaxFields][kFootnoteLen];  // footnote of field j of the next line
+    char text[kTemplateLen];                   // text part of the line being written
+    int32_t open_status;                       // result of the open call; > 0 report open
+    char buffer[kBufferLen];                   // paragraph or cell being assembled
+    int32_t used;                              // used length of buffer
+    int32_t open_groups;                       // RTF groups opened in buffer, not closed
 };
 
 // RTFEINSTELLUNGEN: the writer's settings.
 struct RtfSettings {
-  const void* module;  // module instance handle given to RTF_INIT2
-  int32_t first_id;    // first id of the block loaded last
-  char section[64];    // report section of the translation, blank until known
+    const void* module;  // module instance handle given to RTF_INIT2
+    int32_t first_id;    // first id of the block loaded last
+    char section[64];    // report section of the translation, blank until known
 };
 
 extern char ZEILE[kZeileLen];
@@ -165,17 +165,17 @@ int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a,
 // its text (first text argument, as the library receives it) and the widths
 // of a row. nullptr stops the recording.
 struct ReportLibraryCall {
-  std::string op;
-  int value = 0;
-  std::string text;
-  std::vector<double> widths;
+    std::string op;
+    int value = 0;
+    std::string text;
+    std::vector<double> widths;
 };
 void ReportRecordLibraryCalls(std::vector<ReportLibraryCall>* sink);
 
 // ---------------------------------------------------------------- report lifecycle
 void RTF_OPEN_2005(int document, int page, std::string_view free_text, int library_integer,
-                   std::string_view report_name, std::string_view report_file,
-                   std::string_view vardef_file, int no_output);
+                   std::string_view report_name, std::string_view report_file, std::string_view vardef_file,
+                   int no_output);
 void RTF_CLOSE(int mode);
 void RTF_NEWPARAGRAPH(int count);
 void RTF_ENDTABLE();
@@ -189,8 +189,7 @@ int ReportNoOutput();
 
 // ---------------------------------------------------------------- localisation
 void CALCRTF_NAMELOCFILE(int document);
-int ID_LOCGETFILENAME(char* progname, int progname_len, char* modulename, int modulename_len, char* name,
-                      int name_len);
+int ID_LOCGETFILENAME(char* progname, int progname_len, char* modulename, int modulename_len, char* name, int name_len);
 // ID_LOCTRANSLATE, ID_LOCTRANSLATEX and the SD_LOCTRANLATE family: see text_translation.h.
 
 // ---------------------------------------------------------------- user text

@@ -13,78 +13,90 @@ std::vector<ReportLibraryCall>* g_recorder = nullptr;
 
 std::string Terminated(std::string_view text) { return std::string(text); }
 
-void Record(const char* op, int value, std::string_view text = {}, const double* widths = nullptr, int n = 0) {
-  if (g_recorder == nullptr) return;
-  ReportLibraryCall call;
-  call.op = op;
-  call.value = value;
-  call.text = std::string(text);
-  if (widths != nullptr && n > 0) call.widths.assign(widths, widths + n);
-  g_recorder->push_back(std::move(call));
+void Record(const char* op, int value, std::string_view text = {}, const double* widths = nullptr, int n = 0)
+{
+    if (g_recorder == nullptr) return;
+    ReportLibraryCall call;
+    call.op = op;
+    call.value = value;
+    call.text = std::string(text);
+    if (widths != nullptr && n > 0) call.widths.assign(widths, widths + n);
+    g_recorder->push_back(std::move(call));
 }
 
 }  // namespace
 
 void ReportRecordLibraryCalls(std::vector<ReportLibraryCall>* sink) { g_recorder = sink; }
 
-int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties) {
-  std::string name = Terminated(file_name), props = Terminated(properties);
-  Record("IR_OPEN", kind, properties);
-  return KVRRTFX_OpenReport(name.c_str(), kind, library_integer, page, props.data(),
-                            static_cast<int>(props.size()));
+int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties)
+{
+    std::string name = Terminated(file_name), props = Terminated(properties);
+    Record("IR_OPEN", kind, properties);
+    return KVRRTFX_OpenReport(name.c_str(), kind, library_integer, page, props.data(), static_cast<int>(props.size()));
 }
 
-int IR_CLOSE(int mode) {
-  Record("IR_CLOSE", mode);
-  return KVRRTFX_CloseReport(mode);
+int IR_CLOSE(int mode)
+{
+    Record("IR_CLOSE", mode);
+    return KVRRTFX_CloseReport(mode);
 }
 
-int IR_WRITE(std::string_view text) {
-  Record("IR_WRITE", 0, text);
-  return KVRRTFX_WriteText(Terminated(text).c_str());
+int IR_WRITE(std::string_view text)
+{
+    Record("IR_WRITE", 0, text);
+    return KVRRTFX_WriteText(Terminated(text).c_str());
 }
 
-int IR_ABSC(int style, std::string_view text) {
-  Record("IR_ABSC", style, text);
-  return KVRRTFX_WriteParagraph(style, Terminated(text).c_str());
+int IR_ABSC(int style, std::string_view text)
+{
+    Record("IR_ABSC", style, text);
+    return KVRRTFX_WriteParagraph(style, Terminated(text).c_str());
 }
 
-int IR_TDEF(int cells, const double* widths) {
-  Record("IR_TDEF", cells, {}, widths, cells);
-  return KVRRTFX_TableRow(cells, widths);
+int IR_TDEF(int cells, const double* widths)
+{
+    Record("IR_TDEF", cells, {}, widths, cells);
+    return KVRRTFX_TableRow(cells, widths);
 }
 
-int IR_TFRM(int style) {
-  Record("IR_TFRM", style);
-  return KVRRTFX_TableFrame(style);
+int IR_TFRM(int style)
+{
+    Record("IR_TFRM", style);
+    return KVRRTFX_TableFrame(style);
 }
 
-int IR_THDR() {
-  Record("IR_THDR", 0);
-  return KVRRTFX_TableHeaderRow();
+int IR_THDR()
+{
+    Record("IR_THDR", 0);
+    return KVRRTFX_TableHeaderRow();
 }
 
-int IR_TT(std::string_view text) {
-  Record("IR_TT", 0, text);
-  return KVRRTFX_TableCell(Terminated(text).c_str());
+int IR_TT(std::string_view text)
+{
+    Record("IR_TT", 0, text);
+    return KVRRTFX_TableCell(Terminated(text).c_str());
 }
 
-int IR_TEND() {
-  Record("IR_TEND", 0);
-  return KVRRTFX_TableEnd();
+int IR_TEND()
+{
+    Record("IR_TEND", 0);
+    return KVRRTFX_TableEnd();
 }
 
-int IR_EMF(const KvrMetafile* metafile, double width, double height) {
-  Record("IR_EMF", 0);
-  return KVRRTFX_Metafile(metafile, width, height);
+int IR_EMF(const KvrMetafile* metafile, double width, double height)
+{
+    Record("IR_EMF", 0);
+    return KVRRTFX_Metafile(metafile, width, height);
 }
 
-int IR_TP(std::string_view file_name, int kind, double width, double height) {
-  Record("IR_TP", kind, file_name);
-  return KVRRTFX_PictureFile(Terminated(file_name).c_str(), kind, width, height);
+int IR_TP(std::string_view file_name, int kind, double width, double height)
+{
+    Record("IR_TP", kind, file_name);
+    return KVRRTFX_PictureFile(Terminated(file_name).c_str(), kind, width, height);
 }
 
-int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b) {
-  Record("IR_RTFINCEX", a, file_name);
-  return KVRRTFX_IncludeRtf(Terminated(file_name).c_str(), Terminated(second_name).c_str(), a, b);
+int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b)
+{
+    Record("IR_RTFINCEX", a, file_name);
+    return KVRRTFX_IncludeRtf(Terminated(file_name).c_str(), Terminated(second_name).c_str(), a, b);
 }

@@ -6,181 +6,265 @@
 #include "report.h"
 #include "report_internal.h"
 
-void RTF_ZEICHEN(int font, int size, int character) {
-  if (font > 0) F_RTFSETFONT(font);
-  if (size > 0) F_RTFSETFONTSIZE(size);
-  if (character > 0) {
-    char c = static_cast<char>(character & 0xFF);
-    RTFWRITETABTEXT(&c, 1);
-  }
-}
-
-void RTF_WRITESTANDARD(int format) {
-  int s = format < 0 || format > 999 ? 1 : format;
-  int h = s / 100, t = (s / 10) % 10, u = s % 10;
-  static const int kBorder[10] = {0, 1, 2, 4, 8, 3, 0, 0, 0, 15};
-  int border = kBorder[h];
-  bool bold = t == 1 || t == 4 || t == 5 || t == 9;
-  bool underline = t == 2 || t == 4 || t == 6 || t == 9;
-  bool italic = t == 3 || t == 5 || t == 6 || t == 9;
-  if (format <= 3) {
-    RTF_SCHREIBRAUS(1, format);  // formats 0 to 3 end the paragraph in that style
-    return;
-  }
-  if (border != 0 || bold || underline || italic) F_RTFEINSCHUB(1);
-  if (u >= 4) F_RTFSETFONTSIZE(10 + 2 * (u - 4));
-  if (bold) F_RTFBEGINBOLD();
-  if (italic) F_RTFBEGINITALIC();
-  if (underline) F_RTFBEGINUNDERLINE();
-  if (border != 0) F_RTFBORDER(border);
-}
-
-void RTF_WRITECODE(int line_number, int entry, int code_index) {
-  if (line_number < 1 || line_number > kBlockLines || entry < 1 || entry > kMaxEntries || code_index < 1 ||
-      code_index > kMaxCodes)
-    return;
-  const CellCode& cc = ZEILENINFO[line_number - 1].entries[entry - 1].codes[code_index - 1];
-  int c = cc.code, a1 = cc.args[0], a2 = cc.args[1], a3 = cc.args[2];
-  auto group = [] { F_RTFEINSCHUB(1); };
-  if (c >= 0 && c <= 10) {
-    group();
-    if (c - 1 > 0) RTF_ZEICHEN(c - 1, 0, 0);
-    return;
-  }
-  switch (c) {
-    case 11:
-      RTF_ZEICHEN(a1, 0, 0);
-      group();
-      RTF_ZEICHEN(a1, a2, a3);
-      break;
-    case 12:
-      group();
-      RTF_ZEICHEN(a1, 0, a2);
-      break;
-    case 13:
-      group();
-      RTF_ZEICHEN(0, a1, 0);
-      break;
-    case 14: case 15: case 16: case 17: case 18: case 19:
-      group();
-      RTF_ZEICHEN(0, 10 + 2 * (c - 14), 0);
-      break;
-    case 20:
-      if (a1 > 0 || a2 > 0 || a3 > 0) group();
-      if (a1 == 1) F_RTFBEGINBOLD();
-      if (a2 == 1) F_RTFBEGINITALIC();
-      if (a3 == 1) F_RTFBEGINUNDERLINE();
-      if (a3 == 2) F_RTFENDUNDERLINE();
-      if (a2 == 2) F_RTFENDITALIC();
-      if (a1 == 2) F_RTFENDBOLD();
-      break;
-    case 21: group(); F_RTFBEGINBOLD(); break;
-    case 22: group(); F_RTFBEGINUNDERLINE(); break;
-    case 23: group(); F_RTFBEGINITALIC(); break;
-    case 24: group(); F_RTFBEGINBOLD(); F_RTFBEGINUNDERLINE(); break;
-    case 25: group(); F_RTFBEGINBOLD(); F_RTFBEGINITALIC(); break;
-    case 26: group(); F_RTFBEGINUNDERLINE(); F_RTFBEGINITALIC(); break;
-    case 29: group(); F_RTFBEGINBOLD(); F_RTFBEGINUNDERLINE(); F_RTFBEGINITALIC(); break;
-    case 30: {
-      static const int kAlign[5] = {11, 11, 10, 12, 13};
-      if (a1 >= 0 && a1 <= 4) F_RTFALIGN(kAlign[a1]);
-      break;
+void RTF_ZEICHEN(int font, int size, int character)
+{
+    if (font > 0) F_RTFSETFONT(font);
+    if (size > 0) F_RTFSETFONTSIZE(size);
+    if (character > 0) {
+        char c = static_cast<char>(character & 0xFF);
+        RTFWRITETABTEXT(&c, 1);
     }
-    case 31: F_RTFALIGN(11); break;
-    case 32: F_RTFALIGN(10); break;
-    case 33: F_RTFALIGN(12); break;
-    case 34: F_RTFALIGN(13); break;
-    case 40: RTF_WRITESTANDARD(a1); break;
-    case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49:
-      RTF_WRITESTANDARD(c - 40);
-      break;
-    case 51: F_RTFEINSCHUB(2); break;
-    case 61: F_RTFBEGINFOOTNOTE(); break;
-    case 62: F_RTFENDFOOTNOTE(); break;
-    case 71: group(); F_RTFBEGINSHADING(a1); break;
-    case 72: F_RTFENDSHADING(); break;
-    case 81: group(); F_RTFCOLOR(a1); break;
-    case 90: group(); F_RTFHOCHTIEF(0); break;
-    case 91: group(); F_RTFHOCHTIEF(1); break;
-    case 92: group(); F_RTFHOCHTIEF(2); break;
-    case 93: group(); F_RTFHOCHTIEF(a1); break;
-    default: break;
-  }
+}
+
+void RTF_WRITESTANDARD(int format)
+{
+    int s = format < 0 || format > 999 ? 1 : format;
+    int h = s / 100, t = (s / 10) % 10, u = s % 10;
+    static const int kBorder[10] = {0, 1, 2, 4, 8, 3, 0, 0, 0, 15};
+    int border = kBorder[h];
+    bool bold = t == 1 || t == 4 || t == 5 || t == 9;
+    bool underline = t == 2 || t == 4 || t == 6 || t == 9;
+    bool italic = t == 3 || t == 5 || t == 6 || t == 9;
+    if (format <= 3) {
+        RTF_SCHREIBRAUS(1, format);  // formats 0 to 3 end the paragraph in that style
+        return;
+    }
+    if (border != 0 || bold || underline || italic) F_RTFEINSCHUB(1);
+    if (u >= 4) F_RTFSETFONTSIZE(10 + 2 * (u - 4));
+    if (bold) F_RTFBEGINBOLD();
+    if (italic) F_RTFBEGINITALIC();
+    if (underline) F_RTFBEGINUNDERLINE();
+    if (border != 0) F_RTFBORDER(border);
+}
+
+void RTF_WRITECODE(int line_number, int entry, int code_index)
+{
+    if (line_number < 1 || line_number > kBlockLines || entry < 1 || entry > kMaxEntries || code_index < 1 ||
+        code_index > kMaxCodes)
+        return;
+    const CellCode& cc = ZEILENINFO[line_number - 1].entries[entry - 1].codes[code_index - 1];
+    int c = cc.code, a1 = cc.args[0], a2 = cc.args[1], a3 = cc.args[2];
+    auto group = [] { F_RTFEINSCHUB(1); };
+    if (c >= 0 && c <= 10) {
+        group();
+        if (c - 1 > 0) RTF_ZEICHEN(c - 1, 0, 0);
+        return;
+    }
+    switch (c) {
+    case 11:
+        RTF_ZEICHEN(a1, 0, 0);
+        group();
+        RTF_ZEICHEN(a1, a2, a3);
+        break;
+    case 12:
+        group();
+        RTF_ZEICHEN(a1, 0, a2);
+        break;
+    case 13:
+        group();
+        RTF_ZEICHEN(0, a1, 0);
+        break;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        group();
+        RTF_ZEICHEN(0, 10 + 2 * (c - 14), 0);
+        break;
+    case 20:
+        if (a1 > 0 || a2 > 0 || a3 > 0) group();
+        if (a1 == 1) F_RTFBEGINBOLD();
+        if (a2 == 1) F_RTFBEGINITALIC();
+        if (a3 == 1) F_RTFBEGINUNDERLINE();
+        if (a3 == 2) F_RTFENDUNDERLINE();
+        if (a2 == 2) F_RTFENDITALIC();
+        if (a1 == 2) F_RTFENDBOLD();
+        break;
+    case 21:
+        group();
+        F_RTFBEGINBOLD();
+        break;
+    case 22:
+        group();
+        F_RTFBEGINUNDERLINE();
+        break;
+    case 23:
+        group();
+        F_RTFBEGINITALIC();
+        break;
+    case 24:
+        group();
+        F_RTFBEGINBOLD();
+        F_RTFBEGINUNDERLINE();
+        break;
+    case 25:
+        group();
+        F_RTFBEGINBOLD();
+        F_RTFBEGINITALIC();
+        break;
+    case 26:
+        group();
+        F_RTFBEGINUNDERLINE();
+        F_RTFBEGINITALIC();
+        break;
+    case 29:
+        group();
+        F_RTFBEGINBOLD();
+        F_RTFBEGINUNDERLINE();
+        F_RTFBEGINITALIC();
+        break;
+    case 30: {
+        static const int kAlign[5] = {11, 11, 10, 12, 13};
+        if (a1 >= 0 && a1 <= 4) F_RTFALIGN(kAlign[a1]);
+        break;
+    }
+    case 31:
+        F_RTFALIGN(11);
+        break;
+    case 32:
+        F_RTFALIGN(10);
+        break;
+    case 33:
+        F_RTFALIGN(12);
+        break;
+    case 34:
+        F_RTFALIGN(13);
+        break;
+    case 40:
+        RTF_WRITESTANDARD(a1);
+        break;
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+        RTF_WRITESTANDARD(c - 40);
+        break;
+    case 51:
+        F_RTFEINSCHUB(2);
+        break;
+    case 61:
+        F_RTFBEGINFOOTNOTE();
+        break;
+    case 62:
+        F_RTFENDFOOTNOTE();
+        break;
+    case 71:
+        group();
+        F_RTFBEGINSHADING(a1);
+        break;
+    case 72:
+        F_RTFENDSHADING();
+        break;
+    case 81:
+        group();
+        F_RTFCOLOR(a1);
+        break;
+    case 90:
+        group();
+        F_RTFHOCHTIEF(0);
+        break;
+    case 91:
+        group();
+        F_RTFHOCHTIEF(1);
+        break;
+    case 92:
+        group();
+        F_RTFHOCHTIEF(2);
+        break;
+    case 93:
+        group();
+        F_RTFHOCHTIEF(a1);
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {
 
 // Appends text[0..n) of which character i stands in column first_column + i;
 // characters in placeholder fields are values and are escaped.
-void AppendWithFields(int line_number, const char* text, int n, int first_column) {
-  std::string out;
-  out.reserve(static_cast<size_t>(n) + 8);
-  for (int i = 0; i < n; ++i) {
-    char c = text[i];
-    if (InPlaceholderField(line_number, first_column + i)) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (c == '\\' || c == '{' || c == '}') out += '\\';
-      if (u < 0x20 || u == 0x7F) c = ' ';
+void AppendWithFields(int line_number, const char* text, int n, int first_column)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(n) + 8);
+    for (int i = 0; i < n; ++i) {
+        char c = text[i];
+        if (InPlaceholderField(line_number, first_column + i)) {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (c == '\\' || c == '{' || c == '}') out += '\\';
+            if (u < 0x20 || u == 0x7F) c = ' ';
+        }
+        out += c;
     }
-    out += c;
-  }
-  RTFWRITETABTEXT(out.data(), static_cast<int>(out.size()));
+    RTFWRITETABTEXT(out.data(), static_cast<int>(out.size()));
 }
 
 }  // namespace
 
-void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode,
-                    int first_text_column) {
-  if (length <= 0 || line_number < 1 || line_number > kBlockLines) return;
-  LineInfo& info = ZEILENINFO[line_number - 1];
-  int footnotes[kMaxFields];
-  int nfoot = 0;
-  int mark_start[kMaxFields], mark_code[kMaxFields];
-  int nmark = 0;
-  for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
-    PlaceholderField& field = info.fields[f];
-    if (field.first < from || field.first > to) continue;
-    if (TrimmedLength(RTFZUSTAND.footnotes[f], kFootnoteLen) > 0) footnotes[nfoot++] = f + 1;
-    if (field.colour > 0) {
-      mark_start[nmark] = field.first - from + 1;
-      mark_code[nmark] = field.colour;
-      ++nmark;
-      field.colour = 0;
+void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column)
+{
+    if (length <= 0 || line_number < 1 || line_number > kBlockLines) return;
+    LineInfo& info = ZEILENINFO[line_number - 1];
+    int footnotes[kMaxFields];
+    int nfoot = 0;
+    int mark_start[kMaxFields], mark_code[kMaxFields];
+    int nmark = 0;
+    for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+        PlaceholderField& field = info.fields[f];
+        if (field.first < from || field.first > to) continue;
+        if (TrimmedLength(RTFZUSTAND.footnotes[f], kFootnoteLen) > 0) footnotes[nfoot++] = f + 1;
+        if (field.colour > 0) {
+            mark_start[nmark] = field.first - from + 1;
+            mark_code[nmark] = field.colour;
+            ++nmark;
+            field.colour = 0;
+        }
     }
-  }
-  // The value and then its footnotes. (Cutting the text at to - from, as the
-  // column arithmetic would, puts the mark before the last character of a
-  // value that fills its cell.)
-  if (nfoot > 0) F_RTFCOLOR(2);
-  if (mode == 1) {
-    for (int m = 0; m < nmark; ++m) {
-      if (mark_start[m] < 1) continue;
-      char word[24];  // room for any colour number; six characters are written
-      if (mark_code[m] == 6) std::snprintf(word, sizeof word, "%-6s", "\\b");
-      else std::snprintf(word, sizeof word, "%-6s", ("\\cf" + std::to_string(mark_code[m])).c_str());
-      RTFWRITETABTEXT(word, 6);
-      break;
+    // The value and then its footnotes. (Cutting the text at to - from, as the
+    // column arithmetic would, puts the mark before the last character of a
+    // value that fills its cell.)
+    if (nfoot > 0) F_RTFCOLOR(2);
+    if (mode == 1) {
+        for (int m = 0; m < nmark; ++m) {
+            if (mark_start[m] < 1) continue;
+            char word[24];  // room for any colour number; six characters are written
+            if (mark_code[m] == 6)
+                std::snprintf(word, sizeof word, "%-6s", "\\b");
+            else
+                std::snprintf(word, sizeof word, "%-6s", ("\\cf" + std::to_string(mark_code[m])).c_str());
+            RTFWRITETABTEXT(word, 6);
+            break;
+        }
     }
-  }
-  AppendWithFields(line_number, text, length, first_text_column);
-  for (int k = 0; k < nfoot; ++k) RTF_WRITEFOOTNOTE(footnotes[k]);
+    AppendWithFields(line_number, text, length, first_text_column);
+    for (int k = 0; k < nfoot; ++k) RTF_WRITEFOOTNOTE(footnotes[k]);
 }
 
-void RTFWRITETABTEXT1(int line_number, int from, int to, const char* text, int length, int mode) {
-  WriteLinePiece(line_number, from, to, text, length, mode, from);
+void RTFWRITETABTEXT1(int line_number, int from, int to, const char* text, int length, int mode)
+{
+    WriteLinePiece(line_number, from, to, text, length, mode, from);
 }
 
-void RTF_WRITEFOOTNOTE(int field) {
-  if (ReportNoOutput()) return;
-  if (field < 1 || field > kMaxFields) return;
-  char* note = RTFZUSTAND.footnotes[field - 1];
-  int n = TrimmedLength(note, kFootnoteLen);
-  if (n > 99) n = 99;
-  if (n > 0) {
-    std::string text = " " + ReportEscapeText(std::string_view(note, static_cast<size_t>(n)));
-    F_RTFBEGINFOOTNOTE();
-    RTFWRITETABTEXT(text.data(), static_cast<int>(text.size()));
-    F_RTFENDFOOTNOTE();
-  }
-  std::memset(note, ' ', kFootnoteLen);
+void RTF_WRITEFOOTNOTE(int field)
+{
+    if (ReportNoOutput()) return;
+    if (field < 1 || field > kMaxFields) return;
+    char* note = RTFZUSTAND.footnotes[field - 1];
+    int n = TrimmedLength(note, kFootnoteLen);
+    if (n > 99) n = 99;
+    if (n > 0) {
+        std::string text = " " + ReportEscapeText(std::string_view(note, static_cast<size_t>(n)));
+        F_RTFBEGINFOOTNOTE();
+        RTFWRITETABTEXT(text.data(), static_cast<int>(text.size()));
+        F_RTFENDFOOTNOTE();
+    }
+    std::memset(note, ' ', kFootnoteLen);
 }

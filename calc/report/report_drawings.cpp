@@ -28,10 +28,10 @@ int32_t g_options[5] = {1, 1, 1, 2, 1};
 const std::string kPictureFile(256, ' ');
 
 struct CurveSpec {
-  const char* element;
-  const char* caption;
-  const char* unit;
-  float height;
+    const char* element;
+    const char* caption;
+    const char* unit;
+    float height;
 };
 
 // Selectors 3 to 10.
@@ -46,358 +46,398 @@ const CurveSpec kCurves[8] = {
     {"Versatzmasz", "Versatzma\xdf", "cm", 7},
 };
 
-int32_t SwitchOf(int32_t selector) {
-  const Steuerdaten& S = STEUERDATEN;
-  switch (selector) {
-    case 1: return S.PLOTSYST;
-    case 2: return S.PLOTQUER;
-    case 3: return S.PLOTMY;
-    case 4: return S.PLOTQZ;
-    case 5: return S.PLOTWZ;
-    case 6: return S.PLOTBIEGE;
-    case 7: return S.PLOTSCHUB;
-    case 8: return S.PLOTFLANSCHSCHUB;
-    case 9: return S.PLOTMX;
-    default: return 0;
-  }
+int32_t SwitchOf(int32_t selector)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    switch (selector) {
+    case 1:
+        return S.PLOTSYST;
+    case 2:
+        return S.PLOTQUER;
+    case 3:
+        return S.PLOTMY;
+    case 4:
+        return S.PLOTQZ;
+    case 5:
+        return S.PLOTWZ;
+    case 6:
+        return S.PLOTBIEGE;
+    case 7:
+        return S.PLOTSCHUB;
+    case 8:
+        return S.PLOTFLANSCHSCHUB;
+    case 9:
+        return S.PLOTMX;
+    default:
+        return 0;
+    }
 }
 
 float SpanStart(int32_t s) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]]; }
 
-void SetUpSupports() {
-  const Steuerdaten& S = STEUERDATEN;
-  IPT_INIT(1, 0, 0);
-  const int32_t n = SpanCount();
-  bool firstFound = false;
-  float x = 0.0f;
-  for (int32_t k = 1; k <= n + 1; ++k) {
-    if (k > 1) x += S.FELDL[k - 1];
-    const int32_t vertical = S.CZCODE[k];
-    int32_t first = 0;
-    if (!firstFound && vertical > 0) {
-      first = 1;
-      firstFound = true;
+void SetUpSupports()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    IPT_INIT(1, 0, 0);
+    const int32_t n = SpanCount();
+    bool firstFound = false;
+    float x = 0.0f;
+    for (int32_t k = 1; k <= n + 1; ++k) {
+        if (k > 1) x += S.FELDL[k - 1];
+        const int32_t vertical = S.CZCODE[k];
+        int32_t first = 0;
+        if (!firstFound && vertical > 0) {
+            first = 1;
+            firstFound = true;
+        }
+        IPT_SETAUFL(1, k, AUFLNAME(k), x, vertical, S.CMYCODE[k], first, S.AUFBREITE[k], S.OH[k], S.UH[k], 0.0f, 0.0f,
+                    S.OGRAD[k], S.UGRAD[k], S.CZFEDER[k], S.CMYFEDER[k]);
     }
-    IPT_SETAUFL(1, k, AUFLNAME(k), x, vertical, S.CMYCODE[k], first, S.AUFBREITE[k], S.OH[k], S.UH[k], 0.0f, 0.0f,
-                S.OGRAD[k], S.UGRAD[k], S.CZFEDER[k], S.CMYFEDER[k]);
-  }
 }
 
-std::string Label(bool torsion, int32_t kind, float a, float b) {
-  return torsion ? LASTTEXTTORSION(kind, a, b) : std::string();
+std::string Label(bool torsion, int32_t kind, float a, float b)
+{
+    return torsion ? LASTTEXTTORSION(kind, a, b) : std::string();
 }
 
 // Selector 1: the system with every load.
-void DrawSystem() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Lastdaten& L = LASTDATEN;
-  const int32_t n = SpanCount();
-  for (int32_t s = 1; s <= n; ++s)
-    for (int32_t j = 1; j <= std::min<int32_t>(L.NSTRLAST[s], MAX_LINE_SLOTS); ++j) {
-      if (L.EGFLAG[j][s] != 1) continue;
-      const float* p = L.STRLAST[j][s];
-      IPT_SETLAST(1, 1, s, p[SLOT_XA], p[SLOT_XE] - p[SLOT_XA], p[SLOT_QA], p[SLOT_QE], 0, 1, "EG", "");
-    }
-
-  const int32_t loads = std::clamp<int32_t>(L.NLAST, 0, MAX_LOADS);
-  auto piece = [](int32_t part, int32_t span, float start, float length, float a, float b,
-                  const std::string& label) {
-    IPT_SETLAST(1, 1, span, start, length, a, b, part, part + 2, part == 0 ? "Einw g" : "Einw q", label);
-  };
-  for (int32_t l = 1; l <= loads; ++l) {
-    const int32_t span = L.LFELD[l];
-    const bool torsion = L.LKOMP[l] == 1;
-    const float la = L.LA[l], ll = L.LL[l];
-    const float start[2] = {L.LQ1G[l], L.LQ1Q[l]};
-    const float end[2] = {L.LQ2G[l], L.LQ2Q[l]};
-    const float moment[2] = {L.LQ2BG[l], L.LQ2BQ[l]};
-    switch (L.LTYP[l]) {
-      case 1:
-        for (int part = 0; part < 2; ++part)
-          piece(part, span, la, ll, start[part], start[part], Label(torsion, 1, start[part], start[part]));
-        break;
-      case 2:
-        for (int part = 0; part < 2; ++part)
-          piece(part, span, la, ll, start[part], end[part], Label(torsion, 2, start[part], end[part]));
-        break;
-      case 3:
-        for (int part = 0; part < 2; ++part) {
-          piece(part, span, la, L.LAA[l], 0.0f, start[part], "");
-          piece(part, span, la + L.LAA[l], L.LCC[l], start[part], 0.0f, "");
+void DrawSystem()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    const int32_t n = SpanCount();
+    for (int32_t s = 1; s <= n; ++s)
+        for (int32_t j = 1; j <= std::min<int32_t>(L.NSTRLAST[s], MAX_LINE_SLOTS); ++j) {
+            if (L.EGFLAG[j][s] != 1) continue;
+            const float* p = L.STRLAST[j][s];
+            IPT_SETLAST(1, 1, s, p[SLOT_XA], p[SLOT_XE] - p[SLOT_XA], p[SLOT_QA], p[SLOT_QE], 0, 1, "EG", "");
         }
-        break;
-      case 4:
-        for (int part = 0; part < 2; ++part) {
-          piece(part, span, la, L.LAA[l], 0.0f, start[part], "");
-          piece(part, span, la + L.LAA[l], L.LBB[l], start[part], start[part], "");
-          piece(part, span, la + L.LAA[l] + L.LBB[l], L.LCC[l], start[part], 0.0f, "");
-        }
-        break;
-      case 5:
-        for (int part = 0; part < 2; ++part)
-          if (std::fabs(start[part]) >= 0.01f)
-            IPT_SETLAST(1, 2, span, la, ll, start[part], 0.0f, part, part + 2, part == 0 ? "Einw g" : "Einw q",
-                        Label(torsion, 3, start[part], 0.0f));
-        for (int part = 0; part < 2; ++part)
-          IPT_SETLAST(1, 3, span, la, ll, moment[part], 0.0f, part, part + 2, part == 0 ? "Einw g" : "Einw q", "");
-        break;
-      case 6: {
-        const float dt = std::max(std::fabs(end[0] - start[0]), std::fabs(end[1] - start[1]));
-        IPT_SETLAST(1, 4, span, la, ll, dt, dt, 1, 3, "Einw q", "");
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  for (int32_t l = 1; l <= loads; ++l)
-    if (L.LTYP[l] == 7) IPT_SETLAST(1, 5, L.LFELD[l], 0.0f, 0.0f, L.LQ1G[l], 0.0f, 1, 3, "Einw q", "");
 
-  bool climate = false;
-  for (int32_t k = 1; k <= 4; ++k) climate = climate || IKL_KLIMALASTVORHANDEN(k) != 0;
-  if (climate) {
-    const int32_t count = IKL_GETNLASTEN();
-    for (int32_t i = 0; i < count; ++i) {
-      int32_t code = 0, kind = 0, form = 0;
-      float x = 0, length = 0, v1 = 0, v2 = 0;
-      if (IKL_GETLAST(i, code, kind, form, x, length, v1, v2) == 0) continue;
-      static const char* const kSnow[3] = {"Schneelast a", "Schneelast b", "Schneelast c"};
-      static const char* const kWind[6] = {"Wind links,max",  "Wind links,min",  "Wind rechts,max",
-                                           "Wind rechts,min", "Wind Giebel,max", "Wind Giebel,min"};
-      const char* name = kind >= 1 && kind <= 3 ? kSnow[kind - 1] : kind >= 11 && kind <= 16 ? kWind[kind - 11] : "";
-      IPT_SETLAST(1, form, 1, x, length, form == 1 ? v1 : v2, form == 1 ? v1 : 0.0f, 1, kind, name, "");
+    const int32_t loads = std::clamp<int32_t>(L.NLAST, 0, MAX_LOADS);
+    auto piece = [](int32_t part, int32_t span, float start, float length, float a, float b, const std::string& label) {
+        IPT_SETLAST(1, 1, span, start, length, a, b, part, part + 2, part == 0 ? "Einw g" : "Einw q", label);
+    };
+    for (int32_t l = 1; l <= loads; ++l) {
+        const int32_t span = L.LFELD[l];
+        const bool torsion = L.LKOMP[l] == 1;
+        const float la = L.LA[l], ll = L.LL[l];
+        const float start[2] = {L.LQ1G[l], L.LQ1Q[l]};
+        const float end[2] = {L.LQ2G[l], L.LQ2Q[l]};
+        const float moment[2] = {L.LQ2BG[l], L.LQ2BQ[l]};
+        switch (L.LTYP[l]) {
+        case 1:
+            for (int part = 0; part < 2; ++part)
+                piece(part, span, la, ll, start[part], start[part], Label(torsion, 1, start[part], start[part]));
+            break;
+        case 2:
+            for (int part = 0; part < 2; ++part)
+                piece(part, span, la, ll, start[part], end[part], Label(torsion, 2, start[part], end[part]));
+            break;
+        case 3:
+            for (int part = 0; part < 2; ++part) {
+                piece(part, span, la, L.LAA[l], 0.0f, start[part], "");
+                piece(part, span, la + L.LAA[l], L.LCC[l], start[part], 0.0f, "");
+            }
+            break;
+        case 4:
+            for (int part = 0; part < 2; ++part) {
+                piece(part, span, la, L.LAA[l], 0.0f, start[part], "");
+                piece(part, span, la + L.LAA[l], L.LBB[l], start[part], start[part], "");
+                piece(part, span, la + L.LAA[l] + L.LBB[l], L.LCC[l], start[part], 0.0f, "");
+            }
+            break;
+        case 5:
+            for (int part = 0; part < 2; ++part)
+                if (std::fabs(start[part]) >= 0.01f)
+                    IPT_SETLAST(1, 2, span, la, ll, start[part], 0.0f, part, part + 2, part == 0 ? "Einw g" : "Einw q",
+                                Label(torsion, 3, start[part], 0.0f));
+            for (int part = 0; part < 2; ++part)
+                IPT_SETLAST(1, 3, span, la, ll, moment[part], 0.0f, part, part + 2, part == 0 ? "Einw g" : "Einw q",
+                            "");
+            break;
+        case 6: {
+            const float dt = std::max(std::fabs(end[0] - start[0]), std::fabs(end[1] - start[1]));
+            IPT_SETLAST(1, 4, span, la, ll, dt, dt, 1, 3, "Einw q", "");
+            break;
+        }
+        default:
+            break;
+        }
     }
-  }
-  IPT_LAST(1, "", kPictureFile, 16, 0, 0, 3, 0, 1, S.PLOTSYST);
+    for (int32_t l = 1; l <= loads; ++l)
+        if (L.LTYP[l] == 7) IPT_SETLAST(1, 5, L.LFELD[l], 0.0f, 0.0f, L.LQ1G[l], 0.0f, 1, 3, "Einw q", "");
+
+    bool climate = false;
+    for (int32_t k = 1; k <= 4; ++k) climate = climate || IKL_KLIMALASTVORHANDEN(k) != 0;
+    if (climate) {
+        const int32_t count = IKL_GETNLASTEN();
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t code = 0, kind = 0, form = 0;
+            float x = 0, length = 0, v1 = 0, v2 = 0;
+            if (IKL_GETLAST(i, code, kind, form, x, length, v1, v2) == 0) continue;
+            static const char* const kSnow[3] = {"Schneelast a", "Schneelast b", "Schneelast c"};
+            static const char* const kWind[6] = {"Wind links,max",  "Wind links,min",  "Wind rechts,max",
+                                                 "Wind rechts,min", "Wind Giebel,max", "Wind Giebel,min"};
+            const char* name = kind >= 1 && kind <= 3     ? kSnow[kind - 1]
+                               : kind >= 11 && kind <= 16 ? kWind[kind - 11]
+                                                          : "";
+            IPT_SETLAST(1, form, 1, x, length, form == 1 ? v1 : v2, form == 1 ? v1 : 0.0f, 1, kind, name, "");
+        }
+    }
+    IPT_LAST(1, "", kPictureFile, 16, 0, 0, 3, 0, 1, S.PLOTSYST);
 }
 
 // Selector 2: the course of the cross-sections and the openings.
-void DrawSections() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Lastdaten& L = LASTDATEN;
-  for (int32_t c = 1; c <= S.NQUER; ++c) {
-    SectionRecord r;
-    read_section_record(S.QREC1 + c - 1, r);
-    auto a = [&r](int k) { return r.pair[k - 1].value; };
-    const float x = a(SEC_X), length = a(SEC_LENGTH);
-    const int type = static_cast<int>(a(SEC_KIND));
-    float values[9];
-    for (int k = 0; k < 9; ++k) values[k] = a(5 + k);
-    float d2 = 0, d1 = 0, as2 = 0, as1 = 0, spare1 = 0, spare2 = 0, theta = 0;
-    int32_t ber = 0, itheta = 0;
-    BEWE(x, d2, d1, as2, as1, ber, spare1, spare2, itheta, theta);
-    int32_t kind = 0;
-    switch (type) {
-      case 1: kind = 1; break;
-      case 2:
-      case 3:
-        kind = 2;
-        values[5] = static_cast<float>(type - 2);
-        values[6] = a(10);
-        break;
-      case 5: kind = 3; break;
-      case 6: kind = 4; break;
-      case 7: kind = 5; break;
-      default: kind = 0; break;
+void DrawSections()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    for (int32_t c = 1; c <= S.NQUER; ++c) {
+        SectionRecord r;
+        read_section_record(S.QREC1 + c - 1, r);
+        auto a = [&r](int k) { return r.pair[k - 1].value; };
+        const float x = a(SEC_X), length = a(SEC_LENGTH);
+        const int type = static_cast<int>(a(SEC_KIND));
+        float values[9];
+        for (int k = 0; k < 9; ++k) values[k] = a(5 + k);
+        float d2 = 0, d1 = 0, as2 = 0, as1 = 0, spare1 = 0, spare2 = 0, theta = 0;
+        int32_t ber = 0, itheta = 0;
+        BEWE(x, d2, d1, as2, as1, ber, spare1, spare2, itheta, theta);
+        int32_t kind = 0;
+        switch (type) {
+        case 1:
+            kind = 1;
+            break;
+        case 2:
+        case 3:
+            kind = 2;
+            values[5] = static_cast<float>(type - 2);
+            values[6] = a(10);
+            break;
+        case 5:
+            kind = 3;
+            break;
+        case 6:
+            kind = 4;
+            break;
+        case 7:
+            kind = 5;
+            break;
+        default:
+            kind = 0;
+            break;
+        }
+        IPT_SETQUER(c, x, x + length, "", 4, kind, 0, 1, values, a(SEC_HZ), d2, d1, 0, 0);
     }
-    IPT_SETQUER(c, x, x + length, "", 4, kind, 0, 1, values, a(SEC_HZ), d2, d1, 0, 0);
-  }
-  for (int32_t k = 1; k <= std::clamp<int32_t>(L.NLOCH, 0, MAX_OPENINGS); ++k) {
-    const int32_t span = static_cast<int32_t>(L.LOAUF[k]);
-    if (span <= 0 || span > SpanCount()) continue;
-    const float x = L.LOXA[k] + SpanStart(span);
-    int32_t kind = 0, variant = 0;
-    float dims[9], h = 0, area = 0, top = 0;
-    QUER_WERT(x, kind, dims, h, area, variant, top);
-    IPT_SETLOCH(k, L.LOART[k], x, L.LOZ[k], L.LOB[k], L.LOH[k] + top);
-  }
-  IPT_QUER(1, "", kPictureFile, 16, 0, 0, 3, 3, 1, S.PLOTQUER);
-  const int32_t options[5] = {1, 1, 1, 2, 1};
-  std::copy(options, options + 5, g_options);
+    for (int32_t k = 1; k <= std::clamp<int32_t>(L.NLOCH, 0, MAX_OPENINGS); ++k) {
+        const int32_t span = static_cast<int32_t>(L.LOAUF[k]);
+        if (span <= 0 || span > SpanCount()) continue;
+        const float x = L.LOXA[k] + SpanStart(span);
+        int32_t kind = 0, variant = 0;
+        float dims[9], h = 0, area = 0, top = 0;
+        QUER_WERT(x, kind, dims, h, area, variant, top);
+        IPT_SETLOCH(k, L.LOART[k], x, L.LOZ[k], L.LOB[k], L.LOH[k] + top);
+    }
+    IPT_QUER(1, "", kPictureFile, 16, 0, 0, 3, 3, 1, S.PLOTQUER);
+    const int32_t options[5] = {1, 1, 1, 2, 1};
+    std::copy(options, options + 5, g_options);
 }
 
-float TransferField(const UEBERGABESATZ& rec, std::size_t offset) {
-  float v = 0.0f;
-  std::memcpy(&v, reinterpret_cast<const char*>(&rec) + offset, sizeof v);
-  return v;
+float TransferField(const UEBERGABESATZ& rec, std::size_t offset)
+{
+    float v = 0.0f;
+    std::memcpy(&v, reinterpret_cast<const char*>(&rec) + offset, sizeof v);
+    return v;
 }
 
 // Feeds both lines from the calculation points of every span.
 template <typename PointValues>
-void PointLines(PointValues values) {
-  for (int32_t s = 1; s <= SpanCount(); ++s)
-    for (int32_t k = 1; k <= TransferPointCount(s); ++k) {
-      float v1 = 0, v2 = 0;
-      const float x = SpanStart(s) + XWERTE.XPKT[s][k];
-      if (!values(s, k, v1, v2)) continue;
-      IPT_SETZ(1, x, v1);
-      IPT_SETZ(2, x, v2);
-    }
+void PointLines(PointValues values)
+{
+    for (int32_t s = 1; s <= SpanCount(); ++s)
+        for (int32_t k = 1; k <= TransferPointCount(s); ++k) {
+            float v1 = 0, v2 = 0;
+            const float x = SpanStart(s) + XWERTE.XPKT[s][k];
+            if (!values(s, k, v1, v2)) continue;
+            IPT_SETZ(1, x, v1);
+            IPT_SETZ(2, x, v2);
+        }
 }
 
 // Feeds both lines from the transfer file's point records.
 template <typename RecordValues>
-void RecordLines(RecordValues values) {
-  for (int32_t s = 1; s <= SpanCount(); ++s)
-    for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
-      UEBERGABESATZ rec;
-      if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, rec)) continue;
-      float v1 = 0, v2 = 0;
-      values(rec, v1, v2);
-      const float x = SpanStart(s) + rec.x;
-      IPT_SETZ(1, x, v1);
-      IPT_SETZ(2, x, v2);
-    }
+void RecordLines(RecordValues values)
+{
+    for (int32_t s = 1; s <= SpanCount(); ++s)
+        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
+            UEBERGABESATZ rec;
+            if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, rec)) continue;
+            float v1 = 0, v2 = 0;
+            values(rec, v1, v2);
+            const float x = SpanStart(s) + rec.x;
+            IPT_SETZ(1, x, v1);
+            IPT_SETZ(2, x, v2);
+        }
 }
 
-void DrawCurve(int32_t selector, int32_t element, int32_t switchOn) {
-  const CurveSpec& spec = kCurves[selector - 3];
-  int32_t line2On = 1;
-  switch (selector) {
+void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
+{
+    const CurveSpec& spec = kCurves[selector - 3];
+    int32_t line2On = 1;
+    switch (selector) {
     case 3:
-      PointLines([](int32_t s, int32_t k, float& a, float& b) {
-        a = EXTREMWERTE.MXMAX[s][k];
-        b = EXTREMWERTE.MXMIN[s][k];
-        return true;
-      });
-      break;
+        PointLines([](int32_t s, int32_t k, float& a, float& b) {
+            a = EXTREMWERTE.MXMAX[s][k];
+            b = EXTREMWERTE.MXMIN[s][k];
+            return true;
+        });
+        break;
     case 4:
-      PointLines([](int32_t s, int32_t k, float& a, float& b) {
-        a = EXTREMWERTE.QXMAX[s][k];
-        b = EXTREMWERTE.QXMIN[s][k];
-        return true;
-      });
-      break;
+        PointLines([](int32_t s, int32_t k, float& a, float& b) {
+            a = EXTREMWERTE.QXMAX[s][k];
+            b = EXTREMWERTE.QXMIN[s][k];
+            return true;
+        });
+        break;
     case 9:
-      PointLines([](int32_t s, int32_t k, float& a, float& b) {
-        // Without torsion loads the torsion line is zero: no combination to search.
-        if (LASTDATEN.TORSLAST != 1) {
-          a = b = 0.0f;
-          return true;
-        }
-        char text[ARRANGEMENT_LEN];
-        std::memset(text, ' ', sizeof text);
-        int32_t m = 0;
-        const float x = XWERTE.XPKT[s][k];
-        const float A = std::max(MTX_LFK(s, x, 1, 1, text, m), MTX_LFK(s, x, 2, 1, text, m));
-        const float B = std::min(MTX_LFK(s, x, 1, 2, text, m), MTX_LFK(s, x, 2, 2, text, m));
-        a = std::max(A, B);
-        b = std::min(A, B);
-        return true;
-      });
-      break;
+        PointLines([](int32_t s, int32_t k, float& a, float& b) {
+            // Without torsion loads the torsion line is zero: no combination to search.
+            if (LASTDATEN.TORSLAST != 1) {
+                a = b = 0.0f;
+                return true;
+            }
+            char text[ARRANGEMENT_LEN];
+            std::memset(text, ' ', sizeof text);
+            int32_t m = 0;
+            const float x = XWERTE.XPKT[s][k];
+            const float A = std::max(MTX_LFK(s, x, 1, 1, text, m), MTX_LFK(s, x, 2, 1, text, m));
+            const float B = std::min(MTX_LFK(s, x, 1, 2, text, m), MTX_LFK(s, x, 2, 2, text, m));
+            a = std::max(A, B);
+            b = std::min(A, B);
+            return true;
+        });
+        break;
     case 5:
-      PointLines([](int32_t s, int32_t k, float& a, float& b) {
-        const float w1 = XWERTE.WMAX[s][k] * 1000.0f, w2 = XWERTE.WMIN[s][k] * 1000.0f;
-        a = std::max(w1, w2);
-        b = std::min(w1, w2);
-        return true;
-      });
-      break;
+        PointLines([](int32_t s, int32_t k, float& a, float& b) {
+            const float w1 = XWERTE.WMAX[s][k] * 1000.0f, w2 = XWERTE.WMIN[s][k] * 1000.0f;
+            a = std::max(w1, w2);
+            b = std::min(w1, w2);
+            return true;
+        });
+        break;
     case 6:
-      IPT_INITZ();
-      g_options[4] = 0;
-      RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-        a = std::fabs(r.asUnten);
-        b = -std::fabs(r.asOben);
-      });
-      break;
+        IPT_INITZ();
+        g_options[4] = 0;
+        RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
+            a = std::fabs(r.asUnten);
+            b = -std::fabs(r.asOben);
+        });
+        break;
     case 7: {
-      const int32_t options[5] = {1, 0, 1, 0, 0};
-      std::copy(options, options + 5, g_options);
-      line2On = 0;
-      RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-        a = r.asw;
-        b = 0.0f;
-      });
-      break;
+        const int32_t options[5] = {1, 0, 1, 0, 0};
+        std::copy(options, options + 5, g_options);
+        line2On = 0;
+        RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
+            a = r.asw;
+            b = 0.0f;
+        });
+        break;
     }
     case 8: {
-      const int32_t options[5] = {1, 1, 1, 2, 0};
-      std::copy(options, options + 5, g_options);
-      const int32_t n = SpanCount();
-      const float total = n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
-      for (int k = 1; k <= 200; ++k) {
-        const float x = static_cast<float>(k - 1) * total / 200.0f;
-        float lower = 0.0f, upper = 0.0f;
-        for (int e = 1; e <= kFlangeShearEntries; ++e) {
-          const FlanschSchubBereich& f = FLANSCHSCHUB[e];
-          if (!(f.xa <= x && x <= f.xe)) continue;
-          if (f.flange == 2) lower = std::max(lower, f.area);
-          if (f.flange == 1) upper = std::max(upper, f.area);
+        const int32_t options[5] = {1, 1, 1, 2, 0};
+        std::copy(options, options + 5, g_options);
+        const int32_t n = SpanCount();
+        const float total = n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
+        for (int k = 1; k <= 200; ++k) {
+            const float x = static_cast<float>(k - 1) * total / 200.0f;
+            float lower = 0.0f, upper = 0.0f;
+            for (int e = 1; e <= kFlangeShearEntries; ++e) {
+                const FlanschSchubBereich& f = FLANSCHSCHUB[e];
+                if (!(f.xa <= x && x <= f.xe)) continue;
+                if (f.flange == 2) lower = std::max(lower, f.area);
+                if (f.flange == 1) upper = std::max(upper, f.area);
+            }
+            IPT_SETZ(1, x, lower);
+            IPT_SETZ(2, x, -upper);
         }
-        IPT_SETZ(1, x, lower);
-        IPT_SETZ(2, x, -upper);
-      }
-      break;
+        break;
     }
     case 10:
-      g_options[4] = 0;
-      RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-        a = TransferField(r, 172);
-        b = -TransferField(r, 168);
-      });
-      break;
+        g_options[4] = 0;
+        RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
+            a = TransferField(r, 172);
+            b = -TransferField(r, 168);
+        });
+        break;
     default:
-      return;
-  }
-  const std::string title = InputCaption(spec.caption);
-  IPT_ZLINIEXML(1, 1, line2On, g_options, "", kPictureFile, 16, spec.height, 0.0f, switchOn, 0, 0, element, title,
-                spec.unit, 0);
-  if (selector == 8) IPT_INITZ();
+        return;
+    }
+    const std::string title = InputCaption(spec.caption);
+    IPT_ZLINIEXML(1, 1, line2On, g_options, "", kPictureFile, 16, spec.height, 0.0f, switchOn, 0, 0, element, title,
+                  spec.unit, 0);
+    if (selector == 8) IPT_INITZ();
 }
 
 }  // namespace
 
-std::string LASTTEXTTORSION(int32_t kind, float a, float b) {
-  const float m = std::max(std::fabs(a), std::fabs(b));
-  const int width = m < 10.0f ? 5 : m < 100.0f ? 6 : m < 1000.0f ? 7 : 8;
-  std::string text;
-  switch (kind) {
-    case 1: text = "mt=" + ftn::edit_fixed(a, width, 1); break;
-    case 2: text = "mt=" + ftn::edit_fixed(a, width, 1) + "," + ftn::edit_fixed(b, width, 1); break;
-    case 3: text = "Mt=" + ftn::edit_fixed(a, width, 1); break;
-    default: break;
-  }
-  return Padded(text, 64);
+std::string LASTTEXTTORSION(int32_t kind, float a, float b)
+{
+    const float m = std::max(std::fabs(a), std::fabs(b));
+    const int width = m < 10.0f ? 5 : m < 100.0f ? 6 : m < 1000.0f ? 7 : 8;
+    std::string text;
+    switch (kind) {
+    case 1:
+        text = "mt=" + ftn::edit_fixed(a, width, 1);
+        break;
+    case 2:
+        text = "mt=" + ftn::edit_fixed(a, width, 1) + "," + ftn::edit_fixed(b, width, 1);
+        break;
+    case 3:
+        text = "Mt=" + ftn::edit_fixed(a, width, 1);
+        break;
+    default:
+        break;
+    }
+    return Padded(text, 64);
 }
 
-void PLOTAUSG1(int32_t selector) {
-  if (selector < 1 || selector > 10) return;
-  const int32_t root = SITZUNG.rootElement;
-  const int32_t result = FindOrAddChild(root, "result");
-  int32_t parent = 0;
-  if (selector <= 9) {
-    parent = FindOrAddChild(result, "Extremals");
-    ID_SETSTRING(parent, "title", InputCaption("Zustandslinien (extremal)"));
-  } else {
-    parent = FindOrAddChild(result, "Bewehrung");
-    ID_SETSTRING(parent, "title", InputCaption("Bewehrungsangaben"));
-  }
-  const int32_t element = selector >= 3 ? FindOrAddChild(parent, kCurves[selector - 3].element) : 0;
+void PLOTAUSG1(int32_t selector)
+{
+    if (selector < 1 || selector > 10) return;
+    const int32_t root = SITZUNG.rootElement;
+    const int32_t result = FindOrAddChild(root, "result");
+    int32_t parent = 0;
+    if (selector <= 9) {
+        parent = FindOrAddChild(result, "Extremals");
+        ID_SETSTRING(parent, "title", InputCaption("Zustandslinien (extremal)"));
+    } else {
+        parent = FindOrAddChild(result, "Bewehrung");
+        ID_SETSTRING(parent, "title", InputCaption("Bewehrungsangaben"));
+    }
+    const int32_t element = selector >= 3 ? FindOrAddChild(parent, kCurves[selector - 3].element) : 0;
 
-  LIESFORMAT(kDrawingTemplate);
-  if (selector <= 9) SectionFillLine(selector);
+    LIESFORMAT(kDrawingTemplate);
+    if (selector <= 9) SectionFillLine(selector);
 
-  // A new run has a new "result": the drawing and its supports are set up again.
-  if (result != g_setUpFor || g_setUpFor == 0) {
-    g_setUpFor = result;
-    const int32_t options[5] = {1, 1, 1, 2, 1};
-    std::copy(options, options + 5, g_options);
-    SetUpSupports();
-  }
+    // A new run has a new "result": the drawing and its supports are set up again.
+    if (result != g_setUpFor || g_setUpFor == 0) {
+        g_setUpFor = result;
+        const int32_t options[5] = {1, 1, 1, 2, 1};
+        std::copy(options, options + 5, g_options);
+        SetUpSupports();
+    }
 
-  const int32_t switchOn = SwitchOf(selector);
-  if (switchOn == 1) {
-    RTF_NEWPARAGRAPH(1);
-    WRILIN74(1);
-  } else {
-    std::memset(ZEILE, ' ', kZeileLen);
-  }
-  if (selector == 1)
-    DrawSystem();
-  else if (selector == 2)
-    DrawSections();
-  else
-    DrawCurve(selector, element, switchOn);
+    const int32_t switchOn = SwitchOf(selector);
+    if (switchOn == 1) {
+        RTF_NEWPARAGRAPH(1);
+        WRILIN74(1);
+    } else {
+        std::memset(ZEILE, ' ', kZeileLen);
+    }
+    if (selector == 1)
+        DrawSystem();
+    else if (selector == 2)
+        DrawSections();
+    else
+        DrawCurve(selector, element, switchOn);
 }

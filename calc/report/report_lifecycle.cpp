@@ -14,109 +14,114 @@
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return std::string(text.substr(0, n));
+std::string Trimmed(std::string_view text)
+{
+    size_t n = text.size();
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+    return std::string(text.substr(0, n));
 }
 
-std::string Section() {
-  return Trimmed(std::string_view(RTFEINSTELLUNGEN.section, sizeof RTFEINSTELLUNGEN.section));
-}
+std::string Section() { return Trimmed(std::string_view(RTFEINSTELLUNGEN.section, sizeof RTFEINSTELLUNGEN.section)); }
 
-void TranslateAndDiscard(int /*id*/, const char* text) {
-  char line[kTemplateLen];
-  std::memset(line, ' ', sizeof line);
-  int n = static_cast<int>(std::strlen(text));
-  if (n > kTemplateLen - 1) n = kTemplateLen - 1;
-  if (n <= 0) return;
-  std::memcpy(line, text, static_cast<size_t>(n));
-  char out[kTemplateLen];
-  ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", line, TrimmedLength(line, n), out);
+void TranslateAndDiscard(int /*id*/, const char* text)
+{
+    char line[kTemplateLen];
+    std::memset(line, ' ', sizeof line);
+    int n = static_cast<int>(std::strlen(text));
+    if (n > kTemplateLen - 1) n = kTemplateLen - 1;
+    if (n <= 0) return;
+    std::memcpy(line, text, static_cast<size_t>(n));
+    char out[kTemplateLen];
+    ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", line, TrimmedLength(line, n), out);
 }
 
 }  // namespace
 
 void RTF_OPEN_2005(int document, int page, std::string_view free_text, int library_integer,
-                   std::string_view /*report_name*/, std::string_view /*report_file*/,
-                   std::string_view vardef_file, int no_output) {
-  SITZUNG.noOutput = no_output;
-  int root = ID_GETROOTELEMENT(document);
-  std::string name = SD_GETSTRING(root, "progname");
-  std::string version = SD_GETSTRING(root, "version");
-  std::string title = SD_GETSTRING(ID_FINDFIRSTCHILD(root, "info"), "progDesc");
-  int name_len = ICHAR_LEN(name);
-  int version_len = ICHAR_LEN(version);
-  int title_len = ICHAR_LEN(title);
-  CALCRTF_NAMELOCFILE(document);
-  if (no_output == 1) return;
+                   std::string_view /*report_name*/, std::string_view /*report_file*/, std::string_view vardef_file,
+                   int no_output)
+{
+    SITZUNG.noOutput = no_output;
+    int root = ID_GETROOTELEMENT(document);
+    std::string name = SD_GETSTRING(root, "progname");
+    std::string version = SD_GETSTRING(root, "version");
+    std::string title = SD_GETSTRING(ID_FINDFIRSTCHILD(root, "info"), "progDesc");
+    int name_len = ICHAR_LEN(name);
+    int version_len = ICHAR_LEN(version);
+    int title_len = ICHAR_LEN(title);
+    CALCRTF_NAMELOCFILE(document);
+    if (no_output == 1) return;
 
-  char work[kTemplateLen];
-  std::memset(work, ' ', sizeof work);
-  std::memcpy(work, title.data(), static_cast<size_t>(title_len));
-  char out[kTemplateLen];
-  int n = ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", work, title_len, out);
-  title = Trimmed(std::string_view(out, static_cast<size_t>(n)));
-  if (title.size() > 256) title.resize(256);
-  title_len = ICHAR_LEN(title);
+    char work[kTemplateLen];
+    std::memset(work, ' ', sizeof work);
+    std::memcpy(work, title.data(), static_cast<size_t>(title_len));
+    char out[kTemplateLen];
+    int n = ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", work, title_len, out);
+    title = Trimmed(std::string_view(out, static_cast<size_t>(n)));
+    if (title.size() > 256) title.resize(256);
+    title_len = ICHAR_LEN(title);
 
-  std::string properties;
-  properties += "Name=KV-" + name.substr(0, static_cast<size_t>(name_len)) + '\0';
-  properties += "Version=V " + version.substr(0, static_cast<size_t>(version_len)) + '\0';
-  properties += "Titel=" + title.substr(0, static_cast<size_t>(title_len)) + '\0';
-  std::string free(free_text.substr(0, 72));
-  free.resize(72, ' ');
-  properties += "@T=" + free + '\0';
-  if (properties.size() < 1024) properties.resize(1024, ' ');
+    std::string properties;
+    properties += "Name=KV-" + name.substr(0, static_cast<size_t>(name_len)) + '\0';
+    properties += "Version=V " + version.substr(0, static_cast<size_t>(version_len)) + '\0';
+    properties += "Titel=" + title.substr(0, static_cast<size_t>(title_len)) + '\0';
+    std::string free(free_text.substr(0, 72));
+    free.resize(72, ' ');
+    properties += "@T=" + free + '\0';
+    if (properties.size() < 1024) properties.resize(1024, ' ');
 
-  if (name_len > 31) MELDSTOP("rtf_open_2005: Name zu lang (max=31)");
-  if (version_len > 31) MELDSTOP("rtf_open_2005: Version zu lang (max=31)");
-  if (title_len > 63) MELDSTOP("rtf_open_2005: Titel zu lang (max=63)");
+    if (name_len > 31) MELDSTOP("rtf_open_2005: Name zu lang (max=31)");
+    if (version_len > 31) MELDSTOP("rtf_open_2005: Version zu lang (max=31)");
+    if (title_len > 63) MELDSTOP("rtf_open_2005: Titel zu lang (max=63)");
 
-  RTFZUSTAND.open_status = IR_OPEN("", 0, library_integer, page, properties);
-  // A report that cannot be opened ends the run: its output would be lost.
-  if (RTFZUSTAND.open_status <= 0) MELDSTOP("rtf_open_2005: Protokoll kann nicht angelegt werden");
+    RTFZUSTAND.open_status = IR_OPEN("", 0, library_integer, page, properties);
+    // A report that cannot be opened ends the run: its output would be lost.
+    if (RTFZUSTAND.open_status <= 0) MELDSTOP("rtf_open_2005: Protokoll kann nicht angelegt werden");
 
-  std::string vardef = Trimmed(vardef_file);
-  if (!vardef.empty()) IR_RTFINCEX(vardef, "", 10, 0);
+    std::string vardef = Trimmed(vardef_file);
+    if (!vardef.empty()) IR_RTFINCEX(vardef, "", 10, 0);
 
-  // Every string of the table passes the translation once; the results are
-  // not used (the translation service learns the texts of the report).
-  ForEachReportString([](int id, const char* text) {
-    if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) TranslateAndDiscard(id, text);
-  });
-  if (!vardef.empty()) ::unlink(vardef.c_str());
+    // Every string of the table passes the translation once; the results are
+    // not used (the translation service learns the texts of the report).
+    ForEachReportString([](int id, const char* text) {
+        if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) TranslateAndDiscard(id, text);
+    });
+    if (!vardef.empty()) ::unlink(vardef.c_str());
 }
 
-void RTF_CLOSE(int mode) {
-  if (ReportNoOutput()) return;
-  bool was_open = RTFZUSTAND.open_status > 0;
-  char answer[256];
-  int alt = IKV_INFO("Option/alt", std::span<char>(answer, sizeof answer));
-  int closed = IR_CLOSE(alt == 1 ? 0 : mode);
-  // Closed means closed: a later stop message must not go into the report.
-  RTFZUSTAND.open_status = 0;
-  if (was_open && closed <= 0) {
-    // The report could not be written. At the end of a run that ends the run;
-    // within a stop (mode 1) the stop's own message must not be lost, so this
-    // one is only shown.
-    static const char kText[] = "rtf_close: Protokoll kann nicht geschrieben werden";
-    if (mode != 1) MELDSTOP(kText);
-    sys::ShowMessage1252(kText);
-  }
+void RTF_CLOSE(int mode)
+{
+    if (ReportNoOutput()) return;
+    bool was_open = RTFZUSTAND.open_status > 0;
+    char answer[256];
+    int alt = IKV_INFO("Option/alt", std::span<char>(answer, sizeof answer));
+    int closed = IR_CLOSE(alt == 1 ? 0 : mode);
+    // Closed means closed: a later stop message must not go into the report.
+    RTFZUSTAND.open_status = 0;
+    if (was_open && closed <= 0) {
+        // The report could not be written. At the end of a run that ends the run;
+        // within a stop (mode 1) the stop's own message must not be lost, so this
+        // one is only shown.
+        static const char kText[] = "rtf_close: Protokoll kann nicht geschrieben werden";
+        if (mode != 1) MELDSTOP(kText);
+        sys::ShowMessage1252(kText);
+    }
 }
 
-int RTF_REOPEN(std::string_view report_file, int library_integer, int page) {
-  RTFZUSTAND.open_status = IR_OPEN(Trimmed(report_file), 1, library_integer, page, "");
-  return RTFZUSTAND.open_status;
+int RTF_REOPEN(std::string_view report_file, int library_integer, int page)
+{
+    RTFZUSTAND.open_status = IR_OPEN(Trimmed(report_file), 1, library_integer, page, "");
+    return RTFZUSTAND.open_status;
 }
 
-void RTF_NEWPARAGRAPH(int count) {
-  if (ReportNoOutput()) return;
-  for (int i = 0; i < count; ++i) F_RTFNEWPARAGRAPH();
+void RTF_NEWPARAGRAPH(int count)
+{
+    if (ReportNoOutput()) return;
+    for (int i = 0; i < count; ++i) F_RTFNEWPARAGRAPH();
 }
 
-void RTF_ENDTABLE() {
-  if (ReportNoOutput()) return;
-  F_RTFENDTABLE();
+void RTF_ENDTABLE()
+{
+    if (ReportNoOutput()) return;
+    F_RTFENDTABLE();
 }

@@ -19,308 +19,322 @@ int g_raw_len[kBlockLines];
 constexpr char kTextLineMarker = '\001';
 
 // Column (1-based) of the first occurrence of `what` at or after `from`, 0 when none.
-int FindColumn(const char* line, int length, const char* what, int from = 1) {
-  int w = static_cast<int>(std::strlen(what));
-  for (int c = from; c + w - 1 <= length; ++c)
-    if (std::memcmp(line + c - 1, what, static_cast<size_t>(w)) == 0) return c;
-  return 0;
+int FindColumn(const char* line, int length, const char* what, int from = 1)
+{
+    int w = static_cast<int>(std::strlen(what));
+    for (int c = from; c + w - 1 <= length; ++c)
+        if (std::memcmp(line + c - 1, what, static_cast<size_t>(w)) == 0) return c;
+    return 0;
 }
 
 // The character of column c (1-based), a blank beyond the line.
 char At(const char* line, int length, int c) { return c >= 1 && c <= length ? line[c - 1] : ' '; }
 
-bool FieldHas(const char* line, int length, int from, char letter) {
-  for (int c = from; c < from + 3; ++c)
-    if (At(line, length, c) == letter) return true;
-  return false;
+bool FieldHas(const char* line, int length, int from, char letter)
+{
+    for (int c = from; c < from + 3; ++c)
+        if (At(line, length, c) == letter) return true;
+    return false;
 }
 
-bool ReadField(const char* line, int length, int from, int& value) {
-  char field[3];
-  for (int i = 0; i < 3; ++i) field[i] = At(line, length, from + i);
-  return ReadTailNumber(field, 3, value);
+bool ReadField(const char* line, int length, int from, int& value)
+{
+    char field[3];
+    for (int i = 0; i < 3; ++i) field[i] = At(line, length, from + i);
+    return ReadTailNumber(field, 3, value);
 }
 
 [[noreturn]] void TemplateError(const char* text, int line, int first_id) { F_RTFSTOP1(text, line, first_id); }
 
 // Cell-code entries of one line's tail, from column `start` to `length`.
-void SUCHEZELLEN(int line_number, int start, const char* line, int length, int first_id) {
-  LineInfo& info = ZEILENINFO[line_number - 1];
-  int entries = 0;
-  for (int c = start; c >= 1 && c <= length; ++c) {
-    if (line[c - 1] != 'S') continue;
-    if (++entries > kMaxEntries) F_RTFSTOP("zuviele Zellen in LIESFORMAT");
-    CellCodeEntry& entry = info.entries[entries - 1];
-    int next_s = c + 1;
-    while (next_s <= length && line[next_s - 1] != 'S') ++next_s;
-    int codes = 0;
-    for (int k = c + 1; k < next_s; ++k)
-      if (line[k - 1] == 'C') ++codes;
-    if (codes > kMaxCodes) F_RTFSTOP("zuviele Codes in LIESFORMAT");
-    entry.ncodes = static_cast<int16_t>(codes);
-    int value = 0;
-    if (!ReadField(line, length, c + 1, value)) TemplateError("Fehler RTF_READ: Zellenanfang ", line_number, first_id);
-    entry.position = static_cast<int16_t>(value);
-    int pos = c + 4;  // column after the position field
-    for (int k = 0; k < codes; ++k) {
-      while (pos <= length && line[pos - 1] != 'C') ++pos;
-      CellCode& code = entry.codes[k];
-      if (!ReadField(line, length, pos + 1, value)) TemplateError("Fehler RTF_READ: ZellenCode  ", line_number, first_id);
-      code.code = static_cast<int16_t>(value);
-      code.args[0] = code.args[1] = code.args[2] = 0;
-      pos += 4;
-      for (int a = 0; a < 3; ++a) {
-        if (pos + 2 > length || FieldHas(line, length, pos, 'S') || FieldHas(line, length, pos, 'C')) break;
-        int arg = 0;
-        if (!ReadField(line, length, pos, arg)) arg = 0;  // an unreadable code argument counts as 0
-        code.args[a] = static_cast<int16_t>(arg);
-        pos += 3;
-      }
+void SUCHEZELLEN(int line_number, int start, const char* line, int length, int first_id)
+{
+    LineInfo& info = ZEILENINFO[line_number - 1];
+    int entries = 0;
+    for (int c = start; c >= 1 && c <= length; ++c) {
+        if (line[c - 1] != 'S') continue;
+        if (++entries > kMaxEntries) F_RTFSTOP("zuviele Zellen in LIESFORMAT");
+        CellCodeEntry& entry = info.entries[entries - 1];
+        int next_s = c + 1;
+        while (next_s <= length && line[next_s - 1] != 'S') ++next_s;
+        int codes = 0;
+        for (int k = c + 1; k < next_s; ++k)
+            if (line[k - 1] == 'C') ++codes;
+        if (codes > kMaxCodes) F_RTFSTOP("zuviele Codes in LIESFORMAT");
+        entry.ncodes = static_cast<int16_t>(codes);
+        int value = 0;
+        if (!ReadField(line, length, c + 1, value))
+            TemplateError("Fehler RTF_READ: Zellenanfang ", line_number, first_id);
+        entry.position = static_cast<int16_t>(value);
+        int pos = c + 4;  // column after the position field
+        for (int k = 0; k < codes; ++k) {
+            while (pos <= length && line[pos - 1] != 'C') ++pos;
+            CellCode& code = entry.codes[k];
+            if (!ReadField(line, length, pos + 1, value))
+                TemplateError("Fehler RTF_READ: ZellenCode  ", line_number, first_id);
+            code.code = static_cast<int16_t>(value);
+            code.args[0] = code.args[1] = code.args[2] = 0;
+            pos += 4;
+            for (int a = 0; a < 3; ++a) {
+                if (pos + 2 > length || FieldHas(line, length, pos, 'S') || FieldHas(line, length, pos, 'C')) break;
+                int arg = 0;
+                if (!ReadField(line, length, pos, arg)) arg = 0;  // an unreadable code argument counts as 0
+                code.args[a] = static_cast<int16_t>(arg);
+                pos += 3;
+            }
+        }
     }
-  }
-  info.nentries = static_cast<int16_t>(entries);
+    info.nentries = static_cast<int16_t>(entries);
 }
 
 // Parses the directive tail of line k (1-based).
-void ParseTail(int k, int first_id) {
-  const char* line = g_raw[k - 1];
-  int length = g_raw_len[k - 1];
-  LineInfo& info = ZEILENINFO[k - 1];
-  int z = FindColumn(line, length, "#Z");
-  int number = 0;
-  if (z > 0) {
-    char field[2] = {At(line, length, z + 2), At(line, length, z + 3)};
-    if (!ReadTailNumber(field, 2, number) || number < 1 || number > kBlockLines)
-      TemplateError("Fehler RTF_READ: Zeilennummer ", k, first_id);
-  }
-  int v = FindColumn(line, length, "#V", z > 0 ? z : 1);
-  if (v == 0) {
-    info.nentries = 0;
-    info.vcolumn = 0;
-    return;
-  }
-  info.vcolumn = static_cast<int16_t>(v);
-  int value = 0;
-  if (!ReadField(line, length, v + 2, value)) TemplateError("Fehler RTF_READ: VerticalCode ", k, first_id);
-  info.vertical = static_cast<int16_t>(value);
-  int col = v + 5;
-  int cells_start = 0;
-  int nargs = 0;
-  for (;;) {
-    int s = 0;
-    for (int c = col; c < col + 3; ++c)
-      if (At(line, length, c) == 'S') {
-        s = c;
-        break;
-      }
-    if (s > 0) {
-      cells_start = s;
-      break;
+void ParseTail(int k, int first_id)
+{
+    const char* line = g_raw[k - 1];
+    int length = g_raw_len[k - 1];
+    LineInfo& info = ZEILENINFO[k - 1];
+    int z = FindColumn(line, length, "#Z");
+    int number = 0;
+    if (z > 0) {
+        char field[2] = {At(line, length, z + 2), At(line, length, z + 3)};
+        if (!ReadTailNumber(field, 2, number) || number < 1 || number > kBlockLines)
+            TemplateError("Fehler RTF_READ: Zeilennummer ", k, first_id);
     }
-    if (col + 2 > length) {
-      cells_start = col - 1;
-      break;
+    int v = FindColumn(line, length, "#V", z > 0 ? z : 1);
+    if (v == 0) {
+        info.nentries = 0;
+        info.vcolumn = 0;
+        return;
     }
-    if (++nargs > kMaxArguments) {
-      cells_start = v;
-      break;
+    info.vcolumn = static_cast<int16_t>(v);
+    int value = 0;
+    if (!ReadField(line, length, v + 2, value)) TemplateError("Fehler RTF_READ: VerticalCode ", k, first_id);
+    info.vertical = static_cast<int16_t>(value);
+    int col = v + 5;
+    int cells_start = 0;
+    int nargs = 0;
+    for (;;) {
+        int s = 0;
+        for (int c = col; c < col + 3; ++c)
+            if (At(line, length, c) == 'S') {
+                s = c;
+                break;
+            }
+        if (s > 0) {
+            cells_start = s;
+            break;
+        }
+        if (col + 2 > length) {
+            cells_start = col - 1;
+            break;
+        }
+        if (++nargs > kMaxArguments) {
+            cells_start = v;
+            break;
+        }
+        if (!ReadField(line, length, col, value)) TemplateError("Fehler RTF_READ: VerticalCode-Argumente", k, first_id);
+        info.args[nargs - 1] = static_cast<int16_t>(value);
+        col += 3;
     }
-    if (!ReadField(line, length, col, value)) TemplateError("Fehler RTF_READ: VerticalCode-Argumente", k, first_id);
-    info.args[nargs - 1] = static_cast<int16_t>(value);
-    col += 3;
-  }
-  SUCHEZELLEN(k, cells_start, line, length, first_id);
+    SUCHEZELLEN(k, cells_start, line, length, first_id);
 }
 
 // A literal stretch of the format, apostrophes doubled.
-void AppendLiteral(std::string& list, const char* text, int n) {
-  list += '\'';
-  for (int i = 0; i < n; ++i) {
-    if (text[i] == '\'') list += '\'';
-    list += text[i];
-  }
-  list += '\'';
+void AppendLiteral(std::string& list, const char* text, int n)
+{
+    list += '\'';
+    for (int i = 0; i < n; ++i) {
+        if (text[i] == '\'') list += '\'';
+        list += text[i];
+    }
+    list += '\'';
 }
 
 // Builds ZEILENPUFFER(k) and the placeholder fields of line k.
-void BuildFormat(int k, int first_id) {
-  const char* line = g_raw[k - 1];
-  int length = g_raw_len[k - 1];
-  LineInfo& info = ZEILENINFO[k - 1];
-  char* out = ZEILENPUFFER[k - 1];
-  int z = FindColumn(line, length, "#Z");
-  int v = info.vcolumn > 0 ? info.vcolumn : FindColumn(line, length, "#V");
-  int e = z > 0 ? z + 4 : (v > 0 ? v - 1 : length);
-  if (e <= 0) e = length;
-  std::memset(out, ' ', kTemplateLen);
-  if (length > 0 && line[0] == kTextLineMarker) {
-    int last = length;
-    if (v > 0 && v - 6 < last) last = v - 6;
-    if (last > 1) std::memcpy(out, line + 1, static_cast<size_t>(last - 1));
+void BuildFormat(int k, int first_id)
+{
+    const char* line = g_raw[k - 1];
+    int length = g_raw_len[k - 1];
+    LineInfo& info = ZEILENINFO[k - 1];
+    char* out = ZEILENPUFFER[k - 1];
+    int z = FindColumn(line, length, "#Z");
+    int v = info.vcolumn > 0 ? info.vcolumn : FindColumn(line, length, "#V");
+    int e = z > 0 ? z + 4 : (v > 0 ? v - 1 : length);
+    if (e <= 0) e = length;
+    std::memset(out, ' ', kTemplateLen);
+    if (length > 0 && line[0] == kTextLineMarker) {
+        int last = length;
+        if (v > 0 && v - 6 < last) last = v - 6;
+        if (last > 1) std::memcpy(out, line + 1, static_cast<size_t>(last - 1));
+        info.nfields = 0;
+        return;
+    }
+    std::string list;
+    int trimmed = TrimmedLength(line, length);
     info.nfields = 0;
-    return;
-  }
-  std::string list;
-  int trimmed = TrimmedLength(line, length);
-  info.nfields = 0;
-  if (e > 0 && trimmed > 0) {
-    if (e > kTemplateLen) TemplateError("Fehler RTF_READ: Zeilenlänge ", k, first_id);
-    char descriptors[kMaxFields + 1][16];
-    int first[kMaxFields + 1], last[kMaxFields + 1];
-    int fields = SUCHE_FORMAT(line, trimmed, descriptors, first, last);
-    if (fields < 0) TemplateError("Fehler RTF_READ: zuviele Platzhalter ", k, first_id);
-    info.nfields = static_cast<int16_t>(fields);
-    int previous = 0;
-    for (int f = 0; f < fields; ++f) {
-      PlaceholderField& field = info.fields[f];
-      field.first = static_cast<int16_t>(first[f]);
-      field.last = static_cast<int16_t>(last[f]);
-      field.kind = descriptors[f][0] == 'I' ? kFieldInteger : descriptors[f][0] == 'F' ? kFieldReal : kFieldText;
-      if (descriptors[f][0] == 'F' && descriptors[f][1] == '?')
-        TemplateError("Fehler RTF_READ: Platzhalter ", k, first_id);
-      int lit = first[f] - previous - 1;
-      if (lit > 0) {
-        AppendLiteral(list, line + previous, lit);
-        list += ',';
-      }
-      list += descriptors[f];
-      if (f + 1 < fields) list += ',';
-      previous = last[f];
+    if (e > 0 && trimmed > 0) {
+        if (e > kTemplateLen) TemplateError("Fehler RTF_READ: Zeilenlänge ", k, first_id);
+        char descriptors[kMaxFields + 1][16];
+        int first[kMaxFields + 1], last[kMaxFields + 1];
+        int fields = SUCHE_FORMAT(line, trimmed, descriptors, first, last);
+        if (fields < 0) TemplateError("Fehler RTF_READ: zuviele Platzhalter ", k, first_id);
+        info.nfields = static_cast<int16_t>(fields);
+        int previous = 0;
+        for (int f = 0; f < fields; ++f) {
+            PlaceholderField& field = info.fields[f];
+            field.first = static_cast<int16_t>(first[f]);
+            field.last = static_cast<int16_t>(last[f]);
+            field.kind = descriptors[f][0] == 'I' ? kFieldInteger : descriptors[f][0] == 'F' ? kFieldReal : kFieldText;
+            if (descriptors[f][0] == 'F' && descriptors[f][1] == '?')
+                TemplateError("Fehler RTF_READ: Platzhalter ", k, first_id);
+            int lit = first[f] - previous - 1;
+            if (lit > 0) {
+                AppendLiteral(list, line + previous, lit);
+                list += ',';
+            }
+            list += descriptors[f];
+            if (f + 1 < fields) list += ',';
+            previous = last[f];
+        }
+        if (fields == 0) {
+            AppendLiteral(list, line, e);
+        } else if (e > previous) {
+            list += ',';
+            AppendLiteral(list, line + previous, e - previous);
+        }
     }
-    if (fields == 0) {
-      AppendLiteral(list, line, e);
-    } else if (e > previous) {
-      list += ',';
-      AppendLiteral(list, line + previous, e - previous);
+    if (list.size() > kTemplateLen - 2) TemplateError("Fehler RTF_READ: Formatlänge ", k, first_id);
+    out[0] = '(';
+    if (list.empty()) {
+        out[1] = ')';
+    } else {
+        std::memcpy(out + 1, list.data(), list.size());
+        out[kTemplateLen - 1] = ')';
     }
-  }
-  if (list.size() > kTemplateLen - 2) TemplateError("Fehler RTF_READ: Formatlänge ", k, first_id);
-  out[0] = '(';
-  if (list.empty()) {
-    out[1] = ')';
-  } else {
-    std::memcpy(out + 1, list.data(), list.size());
-    out[kTemplateLen - 1] = ')';
-  }
 }
 
 }  // namespace
 
-int TrimmedLength(const char* text, int length) {
-  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
-  return length;
+int TrimmedLength(const char* text, int length)
+{
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
+    return length;
 }
 
-bool ReadTailNumber(const char* field, int length, int& value) {
-  std::string digits;
-  for (int i = 0; i < length; ++i)
-    if (field[i] != ' ') digits += field[i];
-  value = 0;
-  if (digits.empty()) return true;
-  size_t i = 0;
-  bool negative = false;
-  if (digits[0] == '-' || digits[0] == '+') {
-    negative = digits[0] == '-';
-    i = 1;
-  }
-  if (i == digits.size()) return false;
-  int v = 0;
-  for (; i < digits.size(); ++i) {
-    if (digits[i] < '0' || digits[i] > '9') return false;
-    v = v * 10 + (digits[i] - '0');
-  }
-  value = negative ? -v : v;
-  return true;
+bool ReadTailNumber(const char* field, int length, int& value)
+{
+    std::string digits;
+    for (int i = 0; i < length; ++i)
+        if (field[i] != ' ') digits += field[i];
+    value = 0;
+    if (digits.empty()) return true;
+    size_t i = 0;
+    bool negative = false;
+    if (digits[0] == '-' || digits[0] == '+') {
+        negative = digits[0] == '-';
+        i = 1;
+    }
+    if (i == digits.size()) return false;
+    int v = 0;
+    for (; i < digits.size(); ++i) {
+        if (digits[i] < '0' || digits[i] > '9') return false;
+        v = v * 10 + (digits[i] - '0');
+    }
+    value = negative ? -v : v;
+    return true;
 }
 
-int SUCHE_ANDERES_ZEICHEN(const char* line, char letter, int start, int line_len) {
-  for (int c = start; c <= line_len; ++c) {
-    char ch = line[c - 1];
-    if (ch != letter && !(letter == 'F' && ch == '.')) return c;
-  }
-  return line_len + 1;
+int SUCHE_ANDERES_ZEICHEN(const char* line, char letter, int start, int line_len)
+{
+    for (int c = start; c <= line_len; ++c) {
+        char ch = line[c - 1];
+        if (ch != letter && !(letter == 'F' && ch == '.')) return c;
+    }
+    return line_len + 1;
 }
 
 // Placeholders of a line. Returns their number, or -1 for more than 30. A
 // real placeholder with more than 9 decimals or over 99 columns gets the
 // descriptor "F?" (a template error for the caller).
-int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* first, int* last) {
-  int n = TrimmedLength(line, line_len);
-  int count = 0;
-  for (int col = 1; col <= n;) {
-    int at = col;
-    while (at <= n && line[at - 1] != '@') ++at;
-    if (at > n) break;
-    char c = at < n ? line[at] : ' ';
-    int end = at;
-    char kind = 'A';
-    if (c == 'F' || c == 'A' || c == 'I') {
-      kind = c;
-      end = SUCHE_ANDERES_ZEICHEN(line, c, at + 1, n) - 1;
-    }
-    if (count == kMaxFields) return -1;
-    int w = end - at + 1;
-    first[count] = at;
-    last[count] = end;
-    if (kind == 'F') {
-      int dot = 0;
-      for (int i = at; i <= end; ++i)
-        if (line[i - 1] == '.') {
-          dot = i - at + 1;
-          break;
+int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* first, int* last)
+{
+    int n = TrimmedLength(line, line_len);
+    int count = 0;
+    for (int col = 1; col <= n;) {
+        int at = col;
+        while (at <= n && line[at - 1] != '@') ++at;
+        if (at > n) break;
+        char c = at < n ? line[at] : ' ';
+        int end = at;
+        char kind = 'A';
+        if (c == 'F' || c == 'A' || c == 'I') {
+            kind = c;
+            end = SUCHE_ANDERES_ZEICHEN(line, c, at + 1, n) - 1;
         }
-      int d = w - dot;
-      // Written straight into the 16-byte slot ("F99.9" at most).
-      if (d > 9 || d < 0 || w > 99)
-        std::snprintf(descriptors[count], sizeof descriptors[count], "F?");
-      else
-        std::snprintf(descriptors[count], sizeof descriptors[count], "F%d.%d", w, d);
-    } else {
-      std::snprintf(descriptors[count], sizeof descriptors[count], "%c%d", kind, w > 99 ? 99 : w);
+        if (count == kMaxFields) return -1;
+        int w = end - at + 1;
+        first[count] = at;
+        last[count] = end;
+        if (kind == 'F') {
+            int dot = 0;
+            for (int i = at; i <= end; ++i)
+                if (line[i - 1] == '.') {
+                    dot = i - at + 1;
+                    break;
+                }
+            int d = w - dot;
+            // Written straight into the 16-byte slot ("F99.9" at most).
+            if (d > 9 || d < 0 || w > 99)
+                std::snprintf(descriptors[count], sizeof descriptors[count], "F?");
+            else
+                std::snprintf(descriptors[count], sizeof descriptors[count], "F%d.%d", w, d);
+        } else {
+            std::snprintf(descriptors[count], sizeof descriptors[count], "%c%d", kind, w > 99 ? 99 : w);
+        }
+        ++count;
+        col = end + 1;
     }
-    ++count;
-    col = end + 1;
-  }
-  return count;
+    return count;
 }
 
-void LIESFORMAT(int first_id, int count) {
-  RTFEINSTELLUNGEN.first_id = first_id;
-  if (count > kBlockLines) F_RTFSTOP1("Fehler RTF_READ: zuviel Zeilen", count, first_id);
-  if (count <= 0) return;
-  CALCRTF_NAMELOCFILE(0);
-  bool translate = ReportNoOutput() == 0;
-  char section[sizeof RTFEINSTELLUNGEN.section];
-  int section_len = TrimmedLength(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof section));
-  std::memcpy(section, RTFEINSTELLUNGEN.section, sizeof section);
-  for (int k = 1; k <= count; ++k) {
-    char* raw = g_raw[k - 1];
-    std::memset(raw, ' ', kTemplateLen);
-    char loaded[kTemplateLen];
-    int n = LoadReportString(first_id + k - 1, loaded, kTemplateLen);
-    std::memcpy(raw, loaded, static_cast<size_t>(n));
-    int length = n;
-    if (n > 0) {
-      length = n + 1;  // one blank after the loaded text
-      if (translate) {
-        char work[kTemplateLen];
-        int w = TrimmedLength(raw, n);
-        std::memcpy(work, raw, static_cast<size_t>(w));
-        char out[kTemplateLen];
-        length = ID_LOCTRANSLATEX("KVR Ausgabe", std::string_view(section, static_cast<size_t>(section_len)), "rtf",
-                                  work, w, out);
+void LIESFORMAT(int first_id, int count)
+{
+    RTFEINSTELLUNGEN.first_id = first_id;
+    if (count > kBlockLines) F_RTFSTOP1("Fehler RTF_READ: zuviel Zeilen", count, first_id);
+    if (count <= 0) return;
+    CALCRTF_NAMELOCFILE(0);
+    bool translate = ReportNoOutput() == 0;
+    char section[sizeof RTFEINSTELLUNGEN.section];
+    int section_len = TrimmedLength(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof section));
+    std::memcpy(section, RTFEINSTELLUNGEN.section, sizeof section);
+    for (int k = 1; k <= count; ++k) {
+        char* raw = g_raw[k - 1];
         std::memset(raw, ' ', kTemplateLen);
-        std::memcpy(raw, out, static_cast<size_t>(length));
-      }
+        char loaded[kTemplateLen];
+        int n = LoadReportString(first_id + k - 1, loaded, kTemplateLen);
+        std::memcpy(raw, loaded, static_cast<size_t>(n));
+        int length = n;
+        if (n > 0) {
+            length = n + 1;  // one blank after the loaded text
+            if (translate) {
+                char work[kTemplateLen];
+                int w = TrimmedLength(raw, n);
+                std::memcpy(work, raw, static_cast<size_t>(w));
+                char out[kTemplateLen];
+                length = ID_LOCTRANSLATEX("KVR Ausgabe", std::string_view(section, static_cast<size_t>(section_len)),
+                                          "rtf", work, w, out);
+                std::memset(raw, ' ', kTemplateLen);
+                std::memcpy(raw, out, static_cast<size_t>(length));
+            }
+        }
+        g_raw_len[k - 1] = length;
     }
-    g_raw_len[k - 1] = length;
-  }
-  for (int k = 1; k <= count; ++k) {
-    ZEILENINFO[k - 1].vertical = 0;
-    std::memset(ZEILENINFO[k - 1].args, 0, sizeof ZEILENINFO[k - 1].args);
-  }
-  for (int k = 1; k <= count; ++k) {
-    ParseTail(k, first_id);
-  }
-  for (int k = 1; k <= count; ++k) BuildFormat(k, first_id);
+    for (int k = 1; k <= count; ++k) {
+        ZEILENINFO[k - 1].vertical = 0;
+        std::memset(ZEILENINFO[k - 1].args, 0, sizeof ZEILENINFO[k - 1].args);
+    }
+    for (int k = 1; k <= count; ++k) {
+        ParseTail(k, first_id);
+    }
+    for (int k = 1; k <= count; ++k) BuildFormat(k, first_id);
 }

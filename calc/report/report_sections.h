@@ -17,8 +17,8 @@ void ZELMNULL();
 void AUSGFELD();
 // Support at the start ("L") or end ("R") of a span: letter (1), width (6),
 // type (15), spring (10) and rotational-spring (10) texts.
-void WRITEAUF(int32_t span, char side, std::string& letter, std::string& width, std::string& type,
-              std::string& spring, std::string& rotation);
+void WRITEAUF(int32_t span, char side, std::string& letter, std::string& width, std::string& type, std::string& spring,
+              std::string& rotation);
 void AUSGEISP();
 void AUSGQUER();
 void AUSGEXPO_DIN();
@@ -29,16 +29,16 @@ void AUSGKOMB();
 
 // ---- drawings
 // Drawings of the report, by the selector of PLOTAUSG1.
-constexpr int32_t kDrawSystem = 1;                   // structural system
-constexpr int32_t kDrawSections = 2;                 // cross-sections
-constexpr int32_t kDrawMoments = 3;                  // bending moments My
-constexpr int32_t kDrawShearForces = 4;              // shear forces Qz
-constexpr int32_t kDrawDeflections = 5;              // deflections wz
-constexpr int32_t kDrawBendingReinforcement = 6;     // required bending reinforcement
-constexpr int32_t kDrawShearReinforcement = 7;       // required shear reinforcement
-constexpr int32_t kDrawFlangeShearReinforcement = 8; // required flange shear reinforcement
-constexpr int32_t kDrawTorsionMoments = 9;           // torsion moments Mx
-constexpr int32_t kDrawShiftRule = 10;               // shift of the tensile force line
+constexpr int32_t kDrawSystem = 1;                    // structural system
+constexpr int32_t kDrawSections = 2;                  // cross-sections
+constexpr int32_t kDrawMoments = 3;                   // bending moments My
+constexpr int32_t kDrawShearForces = 4;               // shear forces Qz
+constexpr int32_t kDrawDeflections = 5;               // deflections wz
+constexpr int32_t kDrawBendingReinforcement = 6;      // required bending reinforcement
+constexpr int32_t kDrawShearReinforcement = 7;        // required shear reinforcement
+constexpr int32_t kDrawFlangeShearReinforcement = 8;  // required flange shear reinforcement
+constexpr int32_t kDrawTorsionMoments = 9;            // torsion moments Mx
+constexpr int32_t kDrawShiftRule = 10;                // shift of the tensile force line
 void PLOTAUSG1(int32_t selector);
 // Label of a torsion load (kind 1 line, 2 trapezoidal, 3 point), 64 characters.
 std::string LASTTEXTTORSION(int32_t kind, float a, float b);
@@ -54,7 +54,7 @@ void PLOTAUFLAGER();
 void PLOTXSTELLEN();
 // One collected line of a curve drawing: points (x, value) in the order added.
 struct CurveLine {
-  std::vector<float> x, value;
+    std::vector<float> x, value;
 };
 // A line carries values when it has a point and its larger magnitude is at least 0.01.
 bool CurveLineCarriesValues(const CurveLine& line);

@@ -17,13 +17,13 @@ namespace {
 
 // Blank texts before the first run, so that nothing reads uninitialised text.
 const bool kBlankAtLoad = [] {
-  std::memset(ZEILE, ' ', sizeof ZEILE);
-  std::memset(ZEILENPUFFER, ' ', sizeof ZEILENPUFFER);
-  std::memset(RTFZUSTAND.footnotes, ' ', sizeof RTFZUSTAND.footnotes);
-  std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
-  std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
-  std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
-  return true;
+    std::memset(ZEILE, ' ', sizeof ZEILE);
+    std::memset(ZEILENPUFFER, ' ', sizeof ZEILENPUFFER);
+    std::memset(RTFZUSTAND.footnotes, ' ', sizeof RTFZUSTAND.footnotes);
+    std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
+    std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
+    std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
+    return true;
 }();
 
 }  // namespace
@@ -31,83 +31,89 @@ const bool kBlankAtLoad = [] {
 int ReportNoOutput() { return SITZUNG.noOutput == 1 ? 1 : 0; }
 
 void RTF_INIT2(int, int /*style*/, int, int /*separator*/, std::string_view /*program_code*/,
-               const void* module_instance) {
-  // Only the descriptor style 0 and the separator "|" exist in this system.
-  (void)kBlankAtLoad;
-  RTFEINSTELLUNGEN.module = module_instance;
-  RTFEINSTELLUNGEN.first_id = 0;
-  std::memset(ZEILE, ' ', sizeof ZEILE);
-  std::memset(RTFZUSTAND.footnotes, ' ', sizeof RTFZUSTAND.footnotes);
-  std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
-  std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
-  RTFZUSTAND.used = 0;
-  RTFZUSTAND.open_groups = 0;
-  // Every run starts with its report closed: a stop before the opening must
-  // not write into the report of an earlier run.
-  RTFZUSTAND.open_status = 0;
-  // Nor does a colour mark or a line left from a run that stopped midway.
-  std::memset(ZEILENPUFFER, ' ', sizeof ZEILENPUFFER);
-  std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
-  ResetTableLayout();
+               const void* module_instance)
+{
+    // Only the descriptor style 0 and the separator "|" exist in this system.
+    (void)kBlankAtLoad;
+    RTFEINSTELLUNGEN.module = module_instance;
+    RTFEINSTELLUNGEN.first_id = 0;
+    std::memset(ZEILE, ' ', sizeof ZEILE);
+    std::memset(RTFZUSTAND.footnotes, ' ', sizeof RTFZUSTAND.footnotes);
+    std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
+    std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
+    RTFZUSTAND.used = 0;
+    RTFZUSTAND.open_groups = 0;
+    // Every run starts with its report closed: a stop before the opening must
+    // not write into the report of an earlier run.
+    RTFZUSTAND.open_status = 0;
+    // Nor does a colour mark or a line left from a run that stopped midway.
+    std::memset(ZEILENPUFFER, ' ', sizeof ZEILENPUFFER);
+    std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
+    ResetTableLayout();
 }
 
-void RTF_INIT(int a, int style, int b, int separator, std::string_view program_code) {
-  RTF_INIT2(a, style, b, separator, program_code, RTFEINSTELLUNGEN.module);
+void RTF_INIT(int a, int style, int b, int separator, std::string_view program_code)
+{
+    RTF_INIT2(a, style, b, separator, program_code, RTFEINSTELLUNGEN.module);
 }
 
-void RTFWRITETABTEXT(const char* text, int length) {
-  if (length <= 0) return;
-  if (RTFZUSTAND.used + length > kBufferLen) F_RTFSTOP("Fehler bei RTFWriteTabText");
-  std::memcpy(RTFZUSTAND.buffer + RTFZUSTAND.used, text, static_cast<size_t>(length));
-  RTFZUSTAND.used += length;
+void RTFWRITETABTEXT(const char* text, int length)
+{
+    if (length <= 0) return;
+    if (RTFZUSTAND.used + length > kBufferLen) F_RTFSTOP("Fehler bei RTFWriteTabText");
+    std::memcpy(RTFZUSTAND.buffer + RTFZUSTAND.used, text, static_cast<size_t>(length));
+    RTFZUSTAND.used += length;
 }
 
-void RTFJUSTTEXT(char* text, int& length) {
-  int first = 0;
-  while (first < length && text[first] == ' ') ++first;
-  if (first > 0 && first < length) {
-    std::memmove(text, text + first, static_cast<size_t>(length - first));
-    std::memset(text + length - first, ' ', static_cast<size_t>(first));
-  }
-  int n = length;
-  while (n > 0 && text[n - 1] == ' ') --n;
-  if (n == 0) {
-    if (length > 0) text[0] = ' ';
-    n = 1;
-  }
-  length = n;
-}
-
-void RTF_SCHREIBRAUS(int kind, int style) {
-  while (RTFZUSTAND.open_groups > 0) F_RTFEINSCHUB(2);
-  if (kind == 1) {
-    int paragraph_style = style;
-    if (style >= 100) {
-      paragraph_style = style - 100;
-      static const char kKeepEnd[] = " \\keepend";
-      RTFWRITETABTEXT(kKeepEnd, static_cast<int>(sizeof kKeepEnd - 1));
+void RTFJUSTTEXT(char* text, int& length)
+{
+    int first = 0;
+    while (first < length && text[first] == ' ') ++first;
+    if (first > 0 && first < length) {
+        std::memmove(text, text + first, static_cast<size_t>(length - first));
+        std::memset(text + length - first, ' ', static_cast<size_t>(first));
     }
-    if (RTFZUSTAND.used >= 1) IR_ABSC(paragraph_style, std::string_view(RTFZUSTAND.buffer, RTFZUSTAND.used));
-  } else if (kind == 2) {
-    IR_TT(std::string_view(RTFZUSTAND.buffer, static_cast<size_t>(RTFZUSTAND.used)));
-  }
-  std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
-  RTFZUSTAND.used = 0;
+    int n = length;
+    while (n > 0 && text[n - 1] == ' ') --n;
+    if (n == 0) {
+        if (length > 0) text[0] = ' ';
+        n = 1;
+    }
+    length = n;
 }
 
-std::string ReportEscapeText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '{' || c == '}') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      out += ' ';
-    } else {
-      out += c;
+void RTF_SCHREIBRAUS(int kind, int style)
+{
+    while (RTFZUSTAND.open_groups > 0) F_RTFEINSCHUB(2);
+    if (kind == 1) {
+        int paragraph_style = style;
+        if (style >= 100) {
+            paragraph_style = style - 100;
+            static const char kKeepEnd[] = " \\keepend";
+            RTFWRITETABTEXT(kKeepEnd, static_cast<int>(sizeof kKeepEnd - 1));
+        }
+        if (RTFZUSTAND.used >= 1) IR_ABSC(paragraph_style, std::string_view(RTFZUSTAND.buffer, RTFZUSTAND.used));
+    } else if (kind == 2) {
+        IR_TT(std::string_view(RTFZUSTAND.buffer, static_cast<size_t>(RTFZUSTAND.used)));
     }
-  }
-  return out;
+    std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
+    RTFZUSTAND.used = 0;
+}
+
+std::string ReportEscapeText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '{' || c == '}') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7F) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 struct TemplateBlock {
-  int first;  // id of the first line
-  int lines;  // number of lines
+    int first;  // id of the first line
+    int lines;  // number of lines
 };
 
 constexpr TemplateBlock kSystemTemplate{31, 15};             // spans and supports

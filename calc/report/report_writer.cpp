@@ -15,243 +15,255 @@ namespace {
 // Table layout, kept from one table line to the next.
 int g_columns = 0;
 double g_widths[kMaxColumns];
-int g_align[kMaxColumns];       // 10 left, 11 default
-int g_starts[kMaxFields + 1];   // start column of each cell of the current line
-int g_end = 0;                  // last non-blank column of the text part being written
+int g_align[kMaxColumns];      // 10 left, 11 default
+int g_starts[kMaxFields + 1];  // start column of each cell of the current line
+int g_end = 0;                 // last non-blank column of the text part being written
 
 int LastNonBlank(const char* text, int length) { return TrimmedLength(text, length); }
 
 // Column (1-based) of the last "#Z" of the line, 0 when none. The template's
 // own "#Z" is the last one: values written into the line come before it.
-int FindTail(const char* line, int length) {
-  for (int c = length - 1; c >= 1; --c)
-    if (line[c - 1] == '#' && line[c] == 'Z') return c;
-  return 0;
+int FindTail(const char* line, int length)
+{
+    for (int c = length - 1; c >= 1; --c)
+        if (line[c - 1] == '#' && line[c] == 'Z') return c;
+    return 0;
 }
 
 // Writes the text of columns a to b of the text part.
-void WriteColumns(int line_number, int a, int b, int mode) {
-  if (a < 1) a = 1;
-  if (b > kTemplateLen) b = kTemplateLen;
-  if (b < a) return;
-  const char* text = RTFZUSTAND.text + a - 1;
-  int length = b - a + 1;
-  if (mode == 0) {
-    WriteLinePiece(line_number, a, b, text, length, 0, a);
-    return;
-  }
-  // Table cells: the piece moved to the left and trimmed.
-  char piece[kTemplateLen];
-  std::memcpy(piece, text, static_cast<size_t>(length));
-  int lead = 0;
-  while (lead < length && piece[lead] == ' ') ++lead;
-  int n = length;
-  RTFJUSTTEXT(piece, n);
-  WriteLinePiece(line_number, a, b, piece, n, 1, lead < length ? a + lead : a);
+void WriteColumns(int line_number, int a, int b, int mode)
+{
+    if (a < 1) a = 1;
+    if (b > kTemplateLen) b = kTemplateLen;
+    if (b < a) return;
+    const char* text = RTFZUSTAND.text + a - 1;
+    int length = b - a + 1;
+    if (mode == 0) {
+        WriteLinePiece(line_number, a, b, text, length, 0, a);
+        return;
+    }
+    // Table cells: the piece moved to the left and trimmed.
+    char piece[kTemplateLen];
+    std::memcpy(piece, text, static_cast<size_t>(length));
+    int lead = 0;
+    while (lead < length && piece[lead] == ' ') ++lead;
+    int n = length;
+    RTFJUSTTEXT(piece, n);
+    WriteLinePiece(line_number, a, b, piece, n, 1, lead < length ? a + lead : a);
 }
 
-void WriteCodes(int line_number, int entry) {
-  const CellCodeEntry& e = ZEILENINFO[line_number - 1].entries[entry - 1];
-  for (int i = 1; i <= e.ncodes && i <= kMaxCodes; ++i) RTF_WRITECODE(line_number, entry, i);
+void WriteCodes(int line_number, int entry)
+{
+    const CellCodeEntry& e = ZEILENINFO[line_number - 1].entries[entry - 1];
+    for (int i = 1; i <= e.ncodes && i <= kMaxCodes; ++i) RTF_WRITECODE(line_number, entry, i);
 }
 
-void WriteTextParagraph(int line_number) {
-  const LineInfo& info = ZEILENINFO[line_number - 1];
-  for (int m = 1; m <= info.nentries; ++m) {
-    int p = info.entries[m - 1].position;
-    int q = RTF_SUCHECE(line_number, m);
-    if (m == 1 && p > 1) WriteColumns(line_number, 1, p - 1, 0);
-    WriteCodes(line_number, m);
-    if (p < 999 && q >= p) WriteColumns(line_number, p, q, 0);
-  }
-  if (info.nentries == 0 && g_end > 0) WriteColumns(line_number, 1, g_end, 0);
-  RTF_SCHREIBRAUS(1, info.args[0]);
+void WriteTextParagraph(int line_number)
+{
+    const LineInfo& info = ZEILENINFO[line_number - 1];
+    for (int m = 1; m <= info.nentries; ++m) {
+        int p = info.entries[m - 1].position;
+        int q = RTF_SUCHECE(line_number, m);
+        if (m == 1 && p > 1) WriteColumns(line_number, 1, p - 1, 0);
+        WriteCodes(line_number, m);
+        if (p < 999 && q >= p) WriteColumns(line_number, p, q, 0);
+    }
+    if (info.nentries == 0 && g_end > 0) WriteColumns(line_number, 1, g_end, 0);
+    RTF_SCHREIBRAUS(1, info.args[0]);
 }
 
 // Cuts the text part into cells at the bars; lowers the column count when the
 // line has fewer cells. A bar inside a placeholder field is part of a value.
-void RTF_SUCHETABSPALTEN(int line_number, int& columns, int end, int* starts) {
-  int cells = 1;
-  starts[0] = 1;
-  for (int c = 1; c <= end; ++c) {
-    char& ch = RTFZUSTAND.text[c - 1];
-    if (ch != '|' || (c > 1 && RTFZUSTAND.text[c - 2] == '{') || InPlaceholderField(line_number, c)) continue;
-    ch = ' ';
-    if (cells >= columns) {
-      char message[80];
-      std::snprintf(message, sizeof message, " Fehler in SucheTabSpalten in Zeile %3d    iAnf%5d", line_number,
-                    RTFEINSTELLUNGEN.first_id);
-      F_RTFSTOP(message);
+void RTF_SUCHETABSPALTEN(int line_number, int& columns, int end, int* starts)
+{
+    int cells = 1;
+    starts[0] = 1;
+    for (int c = 1; c <= end; ++c) {
+        char& ch = RTFZUSTAND.text[c - 1];
+        if (ch != '|' || (c > 1 && RTFZUSTAND.text[c - 2] == '{') || InPlaceholderField(line_number, c)) continue;
+        ch = ' ';
+        if (cells >= columns) {
+            char message[80];
+            std::snprintf(message, sizeof message, " Fehler in SucheTabSpalten in Zeile %3d    iAnf%5d", line_number,
+                          RTFEINSTELLUNGEN.first_id);
+            F_RTFSTOP(message);
+        }
+        starts[cells++] = c;
     }
-    starts[cells++] = c;
-  }
-  if (cells < columns) columns = cells;
+    if (cells < columns) columns = cells;
 }
 
-void WriteTableRow(int line_number) {
-  const LineInfo& info = ZEILENINFO[line_number - 1];
-  int given = 0;
-  double widths[kMaxColumns];
-  int align[kMaxColumns];
-  for (int j = 2; j <= kMaxArguments; ++j) {
-    int a = info.args[j - 1];
-    if (a == 0) continue;
-    widths[given] = (a < 0 ? -a : a) * 0.1;
-    align[given] = a < 0 ? 10 : 11;
-    ++given;
-  }
-  if (given > 0) {
-    g_columns = given;
-    std::memcpy(g_widths, widths, sizeof(double) * static_cast<size_t>(given));
-    std::memcpy(g_align, align, sizeof(int) * static_cast<size_t>(given));
-  }
-  RTF_SUCHETABSPALTEN(line_number, g_columns, g_end, g_starts);
-  IR_TDEF(g_columns, g_widths);
-  // Heading rows (directive 11) repeat at the top of every page the table runs on.
-  if (info.vertical == 11) IR_THDR();
-  IR_TFRM(info.args[0]);
-  for (int c = 1; c <= g_columns; ++c) {
-    F_RTFALIGN(g_align[c - 1]);
-    int s = g_starts[c - 1];
-    int e = c < g_columns ? g_starts[c] - 1 : g_end;
-    bool any = false;
-    int current = s;
-    for (int m = 1; m <= info.nentries; ++m) {
-      int p = info.entries[m - 1].position;
-      if (p < s || p > e) continue;
-      any = true;
-      if (p - 1 >= current) WriteColumns(line_number, current, p - 1, 1);
-      WriteCodes(line_number, m);
-      current = p;
+void WriteTableRow(int line_number)
+{
+    const LineInfo& info = ZEILENINFO[line_number - 1];
+    int given = 0;
+    double widths[kMaxColumns];
+    int align[kMaxColumns];
+    for (int j = 2; j <= kMaxArguments; ++j) {
+        int a = info.args[j - 1];
+        if (a == 0) continue;
+        widths[given] = (a < 0 ? -a : a) * 0.1;
+        align[given] = a < 0 ? 10 : 11;
+        ++given;
     }
-    if (any) {
-      if (e >= current) WriteColumns(line_number, current, e, 1);
-    } else if (e >= s) {
-      WriteColumns(line_number, s, e - s + 1 > 255 ? s + 254 : e, 1);
+    if (given > 0) {
+        g_columns = given;
+        std::memcpy(g_widths, widths, sizeof(double) * static_cast<size_t>(given));
+        std::memcpy(g_align, align, sizeof(int) * static_cast<size_t>(given));
     }
-    RTF_SCHREIBRAUS(2, info.args[0]);
-  }
-  if (info.args[0] > 10) RTF_NEWPARAGRAPH(1);
+    RTF_SUCHETABSPALTEN(line_number, g_columns, g_end, g_starts);
+    IR_TDEF(g_columns, g_widths);
+    // Heading rows (directive 11) repeat at the top of every page the table runs on.
+    if (info.vertical == 11) IR_THDR();
+    IR_TFRM(info.args[0]);
+    for (int c = 1; c <= g_columns; ++c) {
+        F_RTFALIGN(g_align[c - 1]);
+        int s = g_starts[c - 1];
+        int e = c < g_columns ? g_starts[c] - 1 : g_end;
+        bool any = false;
+        int current = s;
+        for (int m = 1; m <= info.nentries; ++m) {
+            int p = info.entries[m - 1].position;
+            if (p < s || p > e) continue;
+            any = true;
+            if (p - 1 >= current) WriteColumns(line_number, current, p - 1, 1);
+            WriteCodes(line_number, m);
+            current = p;
+        }
+        if (any) {
+            if (e >= current) WriteColumns(line_number, current, e, 1);
+        } else if (e >= s) {
+            WriteColumns(line_number, s, e - s + 1 > 255 ? s + 254 : e, 1);
+        }
+        RTF_SCHREIBRAUS(2, info.args[0]);
+    }
+    if (info.args[0] > 10) RTF_NEWPARAGRAPH(1);
 }
 
 }  // namespace
 
-void ResetTableLayout() {
-  g_columns = 0;
-  g_end = 0;
+void ResetTableLayout()
+{
+    g_columns = 0;
+    g_end = 0;
 }
 
-bool InPlaceholderField(int line_number, int column) {
-  if (line_number < 1 || line_number > kBlockLines) return false;
-  const LineInfo& info = ZEILENINFO[line_number - 1];
-  for (int f = 0; f < info.nfields && f < kMaxFields; ++f)
-    if (column >= info.fields[f].first && column <= info.fields[f].last) return true;
-  return false;
+bool InPlaceholderField(int line_number, int column)
+{
+    if (line_number < 1 || line_number > kBlockLines) return false;
+    const LineInfo& info = ZEILENINFO[line_number - 1];
+    for (int f = 0; f < info.nfields && f < kMaxFields; ++f)
+        if (column >= info.fields[f].first && column <= info.fields[f].last) return true;
+    return false;
 }
 
-int RTF_SUCHECE(int line_number, int entry) {
-  if (line_number < 1 || line_number > kBlockLines) return 0;
-  const LineInfo& info = ZEILENINFO[line_number - 1];
-  int limit = g_end;
-  if (info.vcolumn > 0 && limit > info.vcolumn - 1) limit = info.vcolumn - 1;
-  if (entry < info.nentries) {
-    int next = info.entries[entry].position - 1;
-    return next < limit ? next : limit;
-  }
-  return limit;
-}
-
-void WRILIN(int paragraphs) {
-  if (ReportNoOutput()) return;
-  int n = LastNonBlank(ZEILE, kZeileLen);
-  if (n > kPlainLineLen) n = kPlainLineLen;
-  if (n < 1) n = 1;
-  char line[kPlainLineLen];
-  std::memcpy(line, ZEILE, static_cast<size_t>(n));
-  DRUZLKOR(std::span<char>(line, static_cast<size_t>(n)));
-  // A plain line is text (a free text or a caption), never report code.
-  IR_WRITE(ReportEscapeText(std::string_view(line, static_cast<size_t>(n))));
-  RTF_NEWPARAGRAPH(paragraphs);
-}
-
-void WRILIN74(int paragraphs, int, int) {
-  if (ReportNoOutput()) return;
-  int last = LastNonBlank(ZEILE, kZeileLen);
-  if (last > 0) {
-    int z = FindTail(ZEILE, kZeileLen);
-    if (z == 0) {
-      WRILIN(paragraphs);
-    } else {
-      int v = 0;
-      for (int c = z + 2; c < kZeileLen; ++c)
-        if (ZEILE[c - 1] == '#' && ZEILE[c] == 'V') {
-          v = c;
-          break;
-        }
-      int stop = v > 0 ? v - 1 : (z + 5 < last ? z + 5 : last);
-      int to = stop >= z + 4 ? z + 4 : stop;
-      int number = 0;
-      bool ok = to >= z + 2 && ReadTailNumber(ZEILE + z + 1, to - z - 1, number) && number >= 1 &&
-                number <= kBlockLines;
-      // A template's tail (checked when the block was loaded) ends the line
-      // with a line number of the block. Anything else after a "#Z" is text
-      // a user typed, and the line is written as a plain line.
-      if (!ok || (v == 0 && last > z + 4)) {
-        WRILIN(paragraphs);
-      } else {
-        std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
-        std::memcpy(RTFZUSTAND.text, ZEILE, static_cast<size_t>(z - 1));
-        WRILIN75(paragraphs, number, 1);
-      }
+int RTF_SUCHECE(int line_number, int entry)
+{
+    if (line_number < 1 || line_number > kBlockLines) return 0;
+    const LineInfo& info = ZEILENINFO[line_number - 1];
+    int limit = g_end;
+    if (info.vcolumn > 0 && limit > info.vcolumn - 1) limit = info.vcolumn - 1;
+    if (entry < info.nentries) {
+        int next = info.entries[entry].position - 1;
+        return next < limit ? next : limit;
     }
-  }
-  std::memset(ZEILE, ' ', sizeof ZEILE);
+    return limit;
 }
 
-void WRILIN75(int paragraphs, int line_number, int /*mode*/) {
-  if (ReportNoOutput()) return;
-  if (line_number < 1 || line_number > kBlockLines) {
-    char message[64];
-    std::snprintf(message, sizeof message, " Fehler in Wrilin75 in Zeile %d", line_number);
-    F_RTFSTOP(message);
-  }
-  g_end = LastNonBlank(RTFZUSTAND.text, kTemplateLen);
-  // Nothing past the last non-blank can need a leading zero.
-  DRUZLKOR(std::span<char>(RTFZUSTAND.text, static_cast<size_t>(g_end)));
-  const LineInfo& info = ZEILENINFO[line_number - 1];
-  RTFZUSTAND.open_groups = 0;
-  switch (info.vertical) {
+void WRILIN(int paragraphs)
+{
+    if (ReportNoOutput()) return;
+    int n = LastNonBlank(ZEILE, kZeileLen);
+    if (n > kPlainLineLen) n = kPlainLineLen;
+    if (n < 1) n = 1;
+    char line[kPlainLineLen];
+    std::memcpy(line, ZEILE, static_cast<size_t>(n));
+    DRUZLKOR(std::span<char>(line, static_cast<size_t>(n)));
+    // A plain line is text (a free text or a caption), never report code.
+    IR_WRITE(ReportEscapeText(std::string_view(line, static_cast<size_t>(n))));
+    RTF_NEWPARAGRAPH(paragraphs);
+}
+
+void WRILIN74(int paragraphs, int, int)
+{
+    if (ReportNoOutput()) return;
+    int last = LastNonBlank(ZEILE, kZeileLen);
+    if (last > 0) {
+        int z = FindTail(ZEILE, kZeileLen);
+        if (z == 0) {
+            WRILIN(paragraphs);
+        } else {
+            int v = 0;
+            for (int c = z + 2; c < kZeileLen; ++c)
+                if (ZEILE[c - 1] == '#' && ZEILE[c] == 'V') {
+                    v = c;
+                    break;
+                }
+            int stop = v > 0 ? v - 1 : (z + 5 < last ? z + 5 : last);
+            int to = stop >= z + 4 ? z + 4 : stop;
+            int number = 0;
+            bool ok = to >= z + 2 && ReadTailNumber(ZEILE + z + 1, to - z - 1, number) && number >= 1 &&
+                      number <= kBlockLines;
+            // A template's tail (checked when the block was loaded) ends the line
+            // with a line number of the block. Anything else after a "#Z" is text
+            // a user typed, and the line is written as a plain line.
+            if (!ok || (v == 0 && last > z + 4)) {
+                WRILIN(paragraphs);
+            } else {
+                std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
+                std::memcpy(RTFZUSTAND.text, ZEILE, static_cast<size_t>(z - 1));
+                WRILIN75(paragraphs, number, 1);
+            }
+        }
+    }
+    std::memset(ZEILE, ' ', sizeof ZEILE);
+}
+
+void WRILIN75(int paragraphs, int line_number, int /*mode*/)
+{
+    if (ReportNoOutput()) return;
+    if (line_number < 1 || line_number > kBlockLines) {
+        char message[64];
+        std::snprintf(message, sizeof message, " Fehler in Wrilin75 in Zeile %d", line_number);
+        F_RTFSTOP(message);
+    }
+    g_end = LastNonBlank(RTFZUSTAND.text, kTemplateLen);
+    // Nothing past the last non-blank can need a leading zero.
+    DRUZLKOR(std::span<char>(RTFZUSTAND.text, static_cast<size_t>(g_end)));
+    const LineInfo& info = ZEILENINFO[line_number - 1];
+    RTFZUSTAND.open_groups = 0;
+    switch (info.vertical) {
     case 0:
     case 1:
     case 2:
     case 32:
     case 42:
-      WriteTextParagraph(line_number);
-      break;
+        WriteTextParagraph(line_number);
+        break;
     case 11:
     case 12:
     case 13:
     case 14:
-      WriteTableRow(line_number);
-      break;
+        WriteTableRow(line_number);
+        break;
     case 15:
-      F_RTFENDTABLE();
-      break;
+        F_RTFENDTABLE();
+        break;
     case 31:
-      F_RTFBEGINFOOTER();
-      break;
+        F_RTFBEGINFOOTER();
+        break;
     case 33:
-      F_RTFENDFOOTER();
-      break;
+        F_RTFENDFOOTER();
+        break;
     case 41:
-      F_RTFBEGINHEADER();
-      break;
+        F_RTFBEGINHEADER();
+        break;
     case 43:
-      F_RTFENDHEADER();
-      break;
+        F_RTFENDHEADER();
+        break;
     default:
-      break;
-  }
-  RTF_NEWPARAGRAPH(paragraphs - 1);
-  std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
+        break;
+    }
+    RTF_NEWPARAGRAPH(paragraphs - 1);
+    std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
 }

@@ -16,274 +16,319 @@ namespace {
 
 // The values converted to the kinds of the line's placeholders.
 std::vector<ftn::FormatArg> SuitedValues(int line, std::initializer_list<ftn::FormatArg> values,
-                                         std::vector<std::string>& texts) {
-  const LineInfo& info = ZEILENINFO[line - 1];
-  std::vector<ftn::FormatArg> out;
-  texts.reserve(values.size());
-  int f = 0;
-  for (const ftn::FormatArg& v : values) {
-    int kind = f < info.nfields ? info.fields[f].kind : 0;
-    ++f;
-    if (kind == kFieldInteger && v.kind() == ftn::FormatArg::Kind::Real) {
-      out.emplace_back(static_cast<long long>(v.real()));
-    } else if (kind == kFieldReal && v.kind() == ftn::FormatArg::Kind::Integer) {
-      out.emplace_back(static_cast<double>(v.integer()));
-    } else if (kind == kFieldText && v.kind() != ftn::FormatArg::Kind::Text) {
-      texts.push_back(v.kind() == ftn::FormatArg::Kind::Integer ? std::to_string(v.integer())
-                                                                 : std::to_string(v.real()));
-      out.emplace_back(std::string_view(texts.back()));
-    } else {
-      out.push_back(v);
+                                         std::vector<std::string>& texts)
+{
+    const LineInfo& info = ZEILENINFO[line - 1];
+    std::vector<ftn::FormatArg> out;
+    texts.reserve(values.size());
+    int f = 0;
+    for (const ftn::FormatArg& v : values) {
+        int kind = f < info.nfields ? info.fields[f].kind : 0;
+        ++f;
+        if (kind == kFieldInteger && v.kind() == ftn::FormatArg::Kind::Real) {
+            out.emplace_back(static_cast<long long>(v.real()));
+        } else if (kind == kFieldReal && v.kind() == ftn::FormatArg::Kind::Integer) {
+            out.emplace_back(static_cast<double>(v.integer()));
+        } else if (kind == kFieldText && v.kind() != ftn::FormatArg::Kind::Text) {
+            texts.push_back(v.kind() == ftn::FormatArg::Kind::Integer ? std::to_string(v.integer())
+                                                                      : std::to_string(v.real()));
+            out.emplace_back(std::string_view(texts.back()));
+        } else {
+            out.push_back(v);
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 // A real value that prints as zero prints without a sign: "0.00", never "-0.00".
-void DropSignOfPrintedZero(int line) {
-  const LineInfo& info = ZEILENINFO[line - 1];
-  for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
-    const PlaceholderField& field = info.fields[f];
-    if (field.kind != kFieldReal || field.first < 1 || field.last > kZeileLen) continue;
-    char* minus = nullptr;
-    bool nonzero = false;
-    for (int c = field.first; c <= field.last; ++c) {
-      const char ch = ZEILE[c - 1];
-      if (ch == '-') minus = &ZEILE[c - 1];
-      nonzero = nonzero || (ch >= '1' && ch <= '9');
+void DropSignOfPrintedZero(int line)
+{
+    const LineInfo& info = ZEILENINFO[line - 1];
+    for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+        const PlaceholderField& field = info.fields[f];
+        if (field.kind != kFieldReal || field.first < 1 || field.last > kZeileLen) continue;
+        char* minus = nullptr;
+        bool nonzero = false;
+        for (int c = field.first; c <= field.last; ++c) {
+            const char ch = ZEILE[c - 1];
+            if (ch == '-') minus = &ZEILE[c - 1];
+            nonzero = nonzero || (ch >= '1' && ch <= '9');
+        }
+        if (minus != nullptr && !nonzero) *minus = ' ';
     }
-    if (minus != nullptr && !nonzero) *minus = ' ';
-  }
 }
 
 }  // namespace
 
-void SectionBlankFields(int line, int firstField) {
-  if (line < 1 || line > kBlockLines) return;
-  const LineInfo& info = ZEILENINFO[line - 1];
-  for (int f = std::max(firstField, 0); f < info.nfields && f < kMaxFields; ++f) {
-    const PlaceholderField& field = info.fields[f];
-    if (field.first < 1 || field.last > kZeileLen || field.last < field.first) continue;
-    std::memset(ZEILE + field.first - 1, ' ', static_cast<std::size_t>(field.last - field.first + 1));
-  }
+void SectionBlankFields(int line, int firstField)
+{
+    if (line < 1 || line > kBlockLines) return;
+    const LineInfo& info = ZEILENINFO[line - 1];
+    for (int f = std::max(firstField, 0); f < info.nfields && f < kMaxFields; ++f) {
+        const PlaceholderField& field = info.fields[f];
+        if (field.first < 1 || field.last > kZeileLen || field.last < field.first) continue;
+        std::memset(ZEILE + field.first - 1, ' ', static_cast<std::size_t>(field.last - field.first + 1));
+    }
 }
 
-void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values) {
-  std::memset(ZEILE, ' ', kZeileLen);
-  if (line < 1 || line > kBlockLines) return;
-  std::vector<std::string> texts;
-  std::vector<ftn::FormatArg> args = SuitedValues(line, values, texts);
-  std::string_view format(ZEILENPUFFER[line - 1], kTemplateLen);
-  if (ZEILENINFO[line - 1].nfields == 0 && format[0] != '(') {
-    // A text entry: its text as it stands.
-    std::memcpy(ZEILE, ZEILENPUFFER[line - 1], kZeileLen);
-    return;
-  }
-  (void)ftn::write_to_buffer(ZEILE, kZeileLen, format, args);
-  DropSignOfPrintedZero(line);
+void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values)
+{
+    std::memset(ZEILE, ' ', kZeileLen);
+    if (line < 1 || line > kBlockLines) return;
+    std::vector<std::string> texts;
+    std::vector<ftn::FormatArg> args = SuitedValues(line, values, texts);
+    std::string_view format(ZEILENPUFFER[line - 1], kTemplateLen);
+    if (ZEILENINFO[line - 1].nfields == 0 && format[0] != '(') {
+        // A text entry: its text as it stands.
+        std::memcpy(ZEILE, ZEILENPUFFER[line - 1], kZeileLen);
+        return;
+    }
+    (void)ftn::write_to_buffer(ZEILE, kZeileLen, format, args);
+    DropSignOfPrintedZero(line);
 }
 
-void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values) {
-  SectionFillLine(line, values);
-  WRILIN74(1);
+void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values)
+{
+    SectionFillLine(line, values);
+    WRILIN74(1);
 }
 
-bool ActionHoldsSettlement(int32_t e) {
-  const Lastdaten& L = LASTDATEN;
-  if (e < 1 || e > MAX_INPUT_ACTIONS) return false;
-  for (int32_t n = 1; n <= L.EINWNLF[e] && n <= MAX_LOAD_CASES; ++n) {
-    const int32_t lc = L.EINWLF[e][n];
-    if (lc >= 1 && lc <= MAX_LOAD_CASES && L.LFSETZ[lc] == 1) return true;
-  }
-  return false;
+bool ActionHoldsSettlement(int32_t e)
+{
+    const Lastdaten& L = LASTDATEN;
+    if (e < 1 || e > MAX_INPUT_ACTIONS) return false;
+    for (int32_t n = 1; n <= L.EINWNLF[e] && n <= MAX_LOAD_CASES; ++n) {
+        const int32_t lc = L.EINWLF[e][n];
+        if (lc >= 1 && lc <= MAX_LOAD_CASES && L.LFSETZ[lc] == 1) return true;
+    }
+    return false;
 }
 
-bool BeamHasSettlement() {
-  for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
-    if (ActionHoldsSettlement(e)) return true;
-  return false;
+bool BeamHasSettlement()
+{
+    for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
+        if (ActionHoldsSettlement(e)) return true;
+    return false;
 }
 
-void ReportNote(std::string_view utf8Text) {
-  const std::string text = ftn::utf8_to_cp1252(utf8Text);
-  // Broken at blanks into plain lines that fit.
-  const std::size_t width = std::min<std::size_t>(kPlainLineLen, kZeileLen);
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t to = std::min(text.size(), from + width);
-    if (to < text.size()) {
-      const std::size_t blank = text.rfind(' ', to);
-      if (blank != std::string::npos && blank > from) to = blank;
+void ReportNote(std::string_view utf8Text)
+{
+    const std::string text = ftn::utf8_to_cp1252(utf8Text);
+    // Broken at blanks into plain lines that fit.
+    const std::size_t width = std::min<std::size_t>(kPlainLineLen, kZeileLen);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = std::min(text.size(), from + width);
+        if (to < text.size()) {
+            const std::size_t blank = text.rfind(' ', to);
+            if (blank != std::string::npos && blank > from) to = blank;
+        }
+        std::memset(ZEILE, ' ', kZeileLen);
+        std::memcpy(ZEILE, text.data() + from, to - from);
+        WRILIN(1);
+        from = to;
+        while (from < text.size() && text[from] == ' ') ++from;
     }
     std::memset(ZEILE, ' ', kZeileLen);
-    std::memcpy(ZEILE, text.data() + from, to - from);
-    WRILIN(1);
-    from = to;
-    while (from < text.size() && text[from] == ' ') ++from;
-  }
-  std::memset(ZEILE, ' ', kZeileLen);
 }
 
-void SectionBlankCall() {
-  std::memset(ZEILE, ' ', kZeileLen);
-  WRILIN74(1);
+void SectionBlankCall()
+{
+    std::memset(ZEILE, ' ', kZeileLen);
+    WRILIN74(1);
 }
 
-std::string SectionBlockText(int line, std::size_t width) {
-  if (line < 1 || line > kBlockLines) return std::string(width, ' ');
-  return Padded(std::string_view(ZEILENPUFFER[line - 1], kTemplateLen), width);
+std::string SectionBlockText(int line, std::size_t width)
+{
+    if (line < 1 || line > kBlockLines) return std::string(width, ' ');
+    return Padded(std::string_view(ZEILENPUFFER[line - 1], kTemplateLen), width);
 }
 
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
+std::string Padded(std::string_view text, std::size_t width)
+{
+    std::string s(text.substr(0, std::min(text.size(), width)));
+    s.resize(width, ' ');
+    return s;
 }
 
-std::string Trimmed(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return std::string(text.substr(0, n));
+std::string Trimmed(std::string_view text)
+{
+    std::size_t n = text.size();
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+    return std::string(text.substr(0, n));
 }
 
-int32_t FindOrAddChild(int32_t parent, std::string_view name) {
-  int32_t child = ID_FINDFIRSTCHILD(parent, name);
-  if (child <= 0) child = ID_ADDCHILDELEMENT(parent, name);
-  return child;
+int32_t FindOrAddChild(int32_t parent, std::string_view name)
+{
+    int32_t child = ID_FINDFIRSTCHILD(parent, name);
+    if (child <= 0) child = ID_ADDCHILDELEMENT(parent, name);
+    return child;
 }
 
-std::string InputCaption(std::string_view text, int width) {
-  std::vector<char> out(static_cast<std::size_t>(width), ' ');
-  SD_LOCTRANLATEINPUT(out.data(), width, "vektra_i_lintrb", text);
-  return Trimmed(std::string_view(out.data(), out.size()));
+std::string InputCaption(std::string_view text, int width)
+{
+    std::vector<char> out(static_cast<std::size_t>(width), ' ');
+    SD_LOCTRANLATEINPUT(out.data(), width, "vektra_i_lintrb", text);
+    return Trimmed(std::string_view(out.data(), out.size()));
 }
 
 // ---- beam and supports
 
 int32_t SpanCount() { return std::clamp<int32_t>(STEUERDATEN.NSPAN, 0, MAX_SPANS); }
 
-int32_t SupportType(int32_t support) {
-  if (support < 1 || support > MAX_SUPPORTS || support > SpanCount() + 1) return 0;
-  return STEUERDATEN.AUFKENN[support];
+int32_t SupportType(int32_t support)
+{
+    if (support < 1 || support > MAX_SUPPORTS || support > SpanCount() + 1) return 0;
+    return STEUERDATEN.AUFKENN[support];
 }
 
 bool IsCantilever(int32_t span) { return KRAGARM(span) != 0; }
 
-void BuildSupportColumnList(int32_t list[31]) {
-  const int32_t n = SpanCount();
-  int32_t used = 0;
-  for (int32_t idx = 1; idx <= 30 && used < 30; ++idx) {
-    if (idx > n + 1)
-      list[++used] = std::min(idx, MAX_SUPPORTS);
-    else if (SupportType(idx) != 0)
-      list[++used] = idx;
-  }
-  for (int32_t i = used + 1; i <= 30; ++i) list[i] = MAX_SUPPORTS;
-  list[0] = 0;
+void BuildSupportColumnList(int32_t list[31])
+{
+    const int32_t n = SpanCount();
+    int32_t used = 0;
+    for (int32_t idx = 1; idx <= 30 && used < 30; ++idx) {
+        if (idx > n + 1)
+            list[++used] = std::min(idx, MAX_SUPPORTS);
+        else if (SupportType(idx) != 0)
+            list[++used] = idx;
+    }
+    for (int32_t i = used + 1; i <= 30; ++i) list[i] = MAX_SUPPORTS;
+    list[0] = 0;
 }
 
-int32_t SupportMomentColumns() {
-  const int32_t n = SpanCount();
-  if (n == 1 && IsCantilever(1)) return 1;
-  int32_t ns = n;
-  if (n >= 1 && SupportType(1) == 0) --ns;
-  if (n >= 1 && SupportType(n + 1) == 0) --ns;
-  return ns;
+int32_t SupportMomentColumns()
+{
+    const int32_t n = SpanCount();
+    if (n == 1 && IsCantilever(1)) return 1;
+    int32_t ns = n;
+    if (n >= 1 && SupportType(1) == 0) --ns;
+    if (n >= 1 && SupportType(n + 1) == 0) --ns;
+    return ns;
 }
 
-int32_t SupportReactionColumns() {
-  const int32_t n = SpanCount();
-  if (n == 1 && IsCantilever(1)) return 1;
-  int32_t nc = n + 1;
-  if (SupportType(1) == 0 || SupportType(2) == 0) nc = n;
-  if (n >= 1 && IsCantilever(n)) nc -= 1;
-  return nc;
+int32_t SupportReactionColumns()
+{
+    const int32_t n = SpanCount();
+    if (n == 1 && IsCantilever(1)) return 1;
+    int32_t nc = n + 1;
+    if (SupportType(1) == 0 || SupportType(2) == 0) nc = n;
+    if (n >= 1 && IsCantilever(n)) nc -= 1;
+    return nc;
 }
 
-std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t columns) {
-  if (position < 1 || position > 30 || position > columns) return " ";
-  const int32_t s = list[position];
-  if (SupportType(s) == 0) return " ";
-  return std::string(1, AUFLNAME(s));
+std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t columns)
+{
+    if (position < 1 || position > 30 || position > columns) return " ";
+    const int32_t s = list[position];
+    if (SupportType(s) == 0) return " ";
+    return std::string(1, AUFLNAME(s));
 }
 
 void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
-                           const std::function<void(int32_t b)>& rows) {
-  for (int32_t b = 1; b <= 15; b += 7) {
-    if (b == 8 && nc <= 6) break;
-    if (b == 15 && nc <= 13) break;
-    if (b > 1) RTF_NEWPARAGRAPH(1);
-    SectionBlankCall();
-    if (b == 1) {
-      SectionWriteLine(titleLine);
-      SectionWriteLine(2);
+                           const std::function<void(int32_t b)>& rows)
+{
+    for (int32_t b = 1; b <= 15; b += 7) {
+        if (b == 8 && nc <= 6) break;
+        if (b == 15 && nc <= 13) break;
+        if (b > 1) RTF_NEWPARAGRAPH(1);
+        SectionBlankCall();
+        if (b == 1) {
+            SectionWriteLine(titleLine);
+            SectionWriteLine(2);
+        }
+        std::string letters[7];
+        for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
+        SectionWriteLine(3, {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
+        rows(b);
+        RTF_ENDTABLE();
     }
-    std::string letters[7];
-    for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
-    SectionWriteLine(3, {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
-    rows(b);
-    RTF_ENDTABLE();
-  }
 }
 
-float SupportX(int32_t support) {
-  if (support < 1 || support > MAX_SUPPORTS) return 0.0f;
-  return STEUERDATEN.XKNOT[support];
+float SupportX(int32_t support)
+{
+    if (support < 1 || support > MAX_SUPPORTS) return 0.0f;
+    return STEUERDATEN.XKNOT[support];
 }
 
 // ---- actions
 
-bool ActionSlotInUse(int32_t slot) {
-  if (slot < 1 || slot > MAX_ACTIONS) return false;
-  return static_cast<unsigned char>(LASTDATEN.EWKAT[slot]) > ' ';
+bool ActionSlotInUse(int32_t slot)
+{
+    if (slot < 1 || slot > MAX_ACTIONS) return false;
+    return static_cast<unsigned char>(LASTDATEN.EWKAT[slot]) > ' ';
 }
 
 char ActionKind(int32_t slot) { return slot >= 1 && slot <= MAX_ACTIONS ? LASTDATEN.EWKAT[slot] : ' '; }
 
-std::string ActionRowLabel(int32_t slot, std::size_t width) {
-  std::string label;
-  switch (ActionKind(slot)) {
-    case 'G': case 'g': label = ftn::edit_integer(slot, 2) + " G  "; break;
-    case 'Q': case 'q': label = ftn::edit_integer(slot, 2) + " Q  "; break;
-    case 'A': case 'a': label = ftn::edit_integer(slot, 2) + " A  "; break;
-    case '1': label = " max  "; break;
-    case '2': label = " min  "; break;
-    case '0': label = " g    "; break;
-    default: label = ftn::edit_integer(slot, 2) + " " + std::string(1, ActionKind(slot)) + "  "; break;
-  }
-  return Padded(label, width);
+std::string ActionRowLabel(int32_t slot, std::size_t width)
+{
+    std::string label;
+    switch (ActionKind(slot)) {
+    case 'G':
+    case 'g':
+        label = ftn::edit_integer(slot, 2) + " G  ";
+        break;
+    case 'Q':
+    case 'q':
+        label = ftn::edit_integer(slot, 2) + " Q  ";
+        break;
+    case 'A':
+    case 'a':
+        label = ftn::edit_integer(slot, 2) + " A  ";
+        break;
+    case '1':
+        label = " max  ";
+        break;
+    case '2':
+        label = " min  ";
+        break;
+    case '0':
+        label = " g    ";
+        break;
+    default:
+        label = ftn::edit_integer(slot, 2) + " " + std::string(1, ActionKind(slot)) + "  ";
+        break;
+    }
+    return Padded(label, width);
 }
 
-char ActionCharacter(int32_t action) {
-  if (action <= 0) return '-';
-  return static_cast<char>('0' + std::min(action, 79));
+char ActionCharacter(int32_t action)
+{
+    if (action <= 0) return '-';
+    return static_cast<char>('0' + std::min(action, 79));
 }
 
 // ---- transfer file
 
-bool ReadTransferRecord(int32_t record, UEBERGABESATZ& rec) {
-  std::memset(&rec, 0, sizeof rec);
-  if (record < 5) return false;
-  ftn::Record r(TRANSFER_RECORD_LENGTH);
-  if (r.read(EINHEITEN.ng1, record) != ftn::kOk) return false;
-  std::memcpy(&rec, r.data(), sizeof rec);
-  return true;
+bool ReadTransferRecord(int32_t record, UEBERGABESATZ& rec)
+{
+    std::memset(&rec, 0, sizeof rec);
+    if (record < 5) return false;
+    ftn::Record r(TRANSFER_RECORD_LENGTH);
+    if (r.read(EINHEITEN.ng1, record) != ftn::kOk) return false;
+    std::memcpy(&rec, r.data(), sizeof rec);
+    return true;
 }
 
-bool WriteTransferRecord(int32_t record, const UEBERGABESATZ& rec) {
-  if (record < 5) return false;
-  ftn::Record r(TRANSFER_RECORD_LENGTH);
-  if (r.read(EINHEITEN.ng1, record) != ftn::kOk) r.clear();
-  std::memcpy(r.data(), &rec, sizeof rec);
-  return r.write(EINHEITEN.ng1, record) == ftn::kOk;
+bool WriteTransferRecord(int32_t record, const UEBERGABESATZ& rec)
+{
+    if (record < 5) return false;
+    ftn::Record r(TRANSFER_RECORD_LENGTH);
+    if (r.read(EINHEITEN.ng1, record) != ftn::kOk) r.clear();
+    std::memcpy(r.data(), &rec, sizeof rec);
+    return r.write(EINHEITEN.ng1, record) == ftn::kOk;
 }
 
-int32_t TransferFirstRecord(int32_t span) {
-  if (span < 1 || span > MAX_SPANS) return 0;
-  return EINHEITEN.firstRecord[static_cast<std::size_t>(span - 1)];
+int32_t TransferFirstRecord(int32_t span)
+{
+    if (span < 1 || span > MAX_SPANS) return 0;
+    return EINHEITEN.firstRecord[static_cast<std::size_t>(span - 1)];
 }
 
-int32_t TransferPointCount(int32_t span) {
-  if (span < 1 || span > MAX_SPANS) return 0;
-  return std::clamp<int32_t>(XWERTE.NXPKT[span], 0, MAX_POINTS);
+int32_t TransferPointCount(int32_t span)
+{
+    if (span < 1 || span > MAX_SPANS) return 0;
+    return std::clamp<int32_t>(XWERTE.NXPKT[span], 0, MAX_POINTS);
 }

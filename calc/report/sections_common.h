@@ -40,7 +40,10 @@ std::string Padded(std::string_view text, std::size_t width);
 std::string Trimmed(std::string_view text);
 // A fixed-length text of the model tables.
 template <std::size_t N>
-std::string_view TableText(const char (&text)[N]) { return std::string_view(text, N); }
+std::string_view TableText(const char (&text)[N])
+{
+    return std::string_view(text, N);
+}
 
 // Child `name` of parent, added when missing.
 int32_t FindOrAddChild(int32_t parent, std::string_view name);
@@ -48,8 +51,8 @@ int32_t FindOrAddChild(int32_t parent, std::string_view name);
 std::string InputCaption(std::string_view text, int width = 64);
 
 // ---- beam and supports
-int32_t SpanCount();                    // number of spans, 0 to 20
-int32_t SupportType(int32_t support);   // 0 no support, else the support's kind
+int32_t SpanCount();                   // number of spans, 0 to 20
+int32_t SupportType(int32_t support);  // 0 no support, else the support's kind
 bool IsCantilever(int32_t span);
 // Support column list of the result tables: entry idx (1..30) is the real
 // supports in order, followed by n + 2, n + 3, ... (21 at most).
@@ -71,7 +74,7 @@ void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
 float SupportX(int32_t support);
 
 // ---- actions
-bool ActionSlotInUse(int32_t slot);     // slots 1..20 with a kind letter
+bool ActionSlotInUse(int32_t slot);  // slots 1..20 with a kind letter
 char ActionKind(int32_t slot);
 // Row label of the result tables: I2 + " G  " / " Q  " / " A  ", " max  ",
 // " min  ", " g    " for the summary slots; blank-padded to width.

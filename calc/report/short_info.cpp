@@ -17,66 +17,70 @@
 
 namespace {
 
-float Field(const UEBERGABESATZ& r, std::size_t offset) {
-  float v = 0.0f;
-  std::memcpy(&v, reinterpret_cast<const char*>(&r) + offset, sizeof v);
-  return v;
+float Field(const UEBERGABESATZ& r, std::size_t offset)
+{
+    float v = 0.0f;
+    std::memcpy(&v, reinterpret_cast<const char*>(&r) + offset, sizeof v);
+    return v;
 }
 
 std::string Caption(std::string_view text) { return Padded(InputCaption(text, 48), 32); }
 
-std::string Remark(int k) {
-  const auto& note = KURZINFO_NOTIZEN[static_cast<std::size_t>(k - 1)];
-  return std::string(note.data(), note.size());
+std::string Remark(int k)
+{
+    const auto& note = KURZINFO_NOTIZEN[static_cast<std::size_t>(k - 1)];
+    return std::string(note.data(), note.size());
 }
 
 }  // namespace
 
-std::string KurzinfoMessage() {
-  float mMax = -9999990.0f, qMax = -9999990.0f, asBottom = -9999990.0f, asTop = -9999990.0f, asShear = -9999990.0f;
-  float mMin = 9999990.0f, qMin = 9999990.0f;
-  // Every point record of every span: the records the message describes.
-  for (int32_t j = 1; j <= SpanCount(); ++j)
-    for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
-      UEBERGABESATZ r;
-      if (!ReadTransferRecord(TransferFirstRecord(j) + k - 1, r)) continue;
-      mMax = std::max(mMax, Field(r, 20));
-      mMin = std::min(mMin, Field(r, 24));
-      qMax = std::max(qMax, Field(r, 28));
-      qMin = std::min(qMin, Field(r, 32));
-      asBottom = std::max({asBottom, Field(r, 160), Field(r, 52)});
-      asTop = std::max({asTop, Field(r, 156), Field(r, 48)});
-      asShear = std::max(asShear, Field(r, 64));
+std::string KurzinfoMessage()
+{
+    float mMax = -9999990.0f, qMax = -9999990.0f, asBottom = -9999990.0f, asTop = -9999990.0f, asShear = -9999990.0f;
+    float mMin = 9999990.0f, qMin = 9999990.0f;
+    // Every point record of every span: the records the message describes.
+    for (int32_t j = 1; j <= SpanCount(); ++j)
+        for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
+            UEBERGABESATZ r;
+            if (!ReadTransferRecord(TransferFirstRecord(j) + k - 1, r)) continue;
+            mMax = std::max(mMax, Field(r, 20));
+            mMin = std::min(mMin, Field(r, 24));
+            qMax = std::max(qMax, Field(r, 28));
+            qMin = std::min(qMin, Field(r, 32));
+            asBottom = std::max({asBottom, Field(r, 160), Field(r, 52)});
+            asTop = std::max({asTop, Field(r, 156), Field(r, 48)});
+            asShear = std::max(asShear, Field(r, 64));
+        }
+
+    const bool chosen = STEUERDATEN.CALCBEWEHRUNG == 1;
+    std::string lines[7];
+    lines[0] = Caption("max Bemessungsmoment") + ftn::edit_fixed(mMax, 10, 2) + " kNm";
+    lines[1] = Caption("min Bemessungsmoment") + ftn::edit_fixed(mMin, 10, 2) + " kNm";
+    lines[2] =
+        Caption("max Bemessungsquerkraft") + ftn::edit_fixed(std::max(std::fabs(qMax), std::fabs(qMin)), 10, 2) + " kN";
+    lines[3] = Caption(chosen ? "gew. max Biegebewehrung unten" : "erf. max Biegebewehrung unten") +
+               ftn::edit_fixed(asBottom, 10, 2) + " cm\xb2, " + Padded(Remark(1), 48);
+    lines[4] = Caption(chosen ? "gew. max Biegebewehrung oben" : "erf. max Biegebewehrung oben") +
+               ftn::edit_fixed(asTop, 10, 2) + " cm\xb2, " + Padded(Remark(2), 48);
+    lines[5] = Caption("erf. Schubbewehrung") + ftn::edit_fixed(asShear, 10, 2) + " cm\xb2/m, " + Padded(Remark(3), 48);
+    lines[6] = Caption("Verformungen im Zustand I, II") + ftn::edit_fixed(DURCHBIEGUNG.zustandI, 7, 2) + " mm, " +
+               ftn::edit_fixed(DURCHBIEGUNG.zustandII, 7, 2) + " mm";
+
+    std::string message;
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0) message += '\n';
+        message += Trimmed(lines[i]);
     }
-
-  const bool chosen = STEUERDATEN.CALCBEWEHRUNG == 1;
-  std::string lines[7];
-  lines[0] = Caption("max Bemessungsmoment") + ftn::edit_fixed(mMax, 10, 2) + " kNm";
-  lines[1] = Caption("min Bemessungsmoment") + ftn::edit_fixed(mMin, 10, 2) + " kNm";
-  lines[2] = Caption("max Bemessungsquerkraft") +
-             ftn::edit_fixed(std::max(std::fabs(qMax), std::fabs(qMin)), 10, 2) + " kN";
-  lines[3] = Caption(chosen ? "gew. max Biegebewehrung unten" : "erf. max Biegebewehrung unten") +
-             ftn::edit_fixed(asBottom, 10, 2) + " cm\xb2, " + Padded(Remark(1), 48);
-  lines[4] = Caption(chosen ? "gew. max Biegebewehrung oben" : "erf. max Biegebewehrung oben") +
-             ftn::edit_fixed(asTop, 10, 2) + " cm\xb2, " + Padded(Remark(2), 48);
-  lines[5] = Caption("erf. Schubbewehrung") + ftn::edit_fixed(asShear, 10, 2) + " cm\xb2/m, " + Padded(Remark(3), 48);
-  lines[6] = Caption("Verformungen im Zustand I, II") + ftn::edit_fixed(DURCHBIEGUNG.zustandI, 7, 2) + " mm, " +
-             ftn::edit_fixed(DURCHBIEGUNG.zustandII, 7, 2) + " mm";
-
-  std::string message;
-  for (int i = 0; i < 7; ++i) {
-    if (i > 0) message += '\n';
-    message += Trimmed(lines[i]);
-  }
-  for (int k = 4; k <= 10; ++k) {
-    const std::string remark = Trimmed(Remark(k));
-    if (!remark.empty()) message = Trimmed(message) + "\n" + remark;
-  }
-  if (message.size() > 2048) message.resize(2048);
-  return Trimmed(message);
+    for (int k = 4; k <= 10; ++k) {
+        const std::string remark = Trimmed(Remark(k));
+        if (!remark.empty()) message = Trimmed(message) + "\n" + remark;
+    }
+    if (message.size() > 2048) message.resize(2048);
+    return Trimmed(message);
 }
 
-void KURZINFO() {
-  const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
-  ID_SETSTRING(result, "message", KurzinfoMessage());
+void KURZINFO()
+{
+    const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
+    ID_SETSTRING(result, "message", KurzinfoMessage());
 }

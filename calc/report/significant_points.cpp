@@ -16,85 +16,91 @@
 namespace {
 
 // Short name of a point from its point code (later rules override earlier ones).
-std::string ShortName(const char* c) {
-  std::string kz = "  ";
-  if (c[XKENN_FORCES] == '1') kz = "n ";
-  if (c[XKENN_EXTRA_POINT] == '1') kz = "n ";
-  if (c[XKENN_SUPPORT_MARK] == '1') kz = "Ar";
-  if (c[XKENN_SUPPORT_MARK] == '2') kz = "A ";
-  if (c[XKENN_SUPPORT_MARK] == '3') kz = "Sb";
-  if (c[XKENN_LOAD_MARK] == '2') kz = "Ql";
-  if (c[XKENN_LOAD_MARK] == '4') kz = "Ml";
-  if (c[XKENN_LOAD_MARK] == '3') kz = "Qr";
-  if (c[XKENN_LOAD_MARK] == '5') kz = "Mr";
-  if (c[XKENN_SECTION_MARK] == '1') kz = "S ";
-  if (c[XKENN_SECTION_MARK] == '2') kz = "Sl";
-  if (c[XKENN_SECTION_MARK] == '3') kz = "Sr";
-  if (c[XKENN_SECTION_MARK] == '4') kz = "  ";
-  if (c[XKENN_SPAN_MAXIMUM] == '1') kz = "eM";
-  return kz;
+std::string ShortName(const char* c)
+{
+    std::string kz = "  ";
+    if (c[XKENN_FORCES] == '1') kz = "n ";
+    if (c[XKENN_EXTRA_POINT] == '1') kz = "n ";
+    if (c[XKENN_SUPPORT_MARK] == '1') kz = "Ar";
+    if (c[XKENN_SUPPORT_MARK] == '2') kz = "A ";
+    if (c[XKENN_SUPPORT_MARK] == '3') kz = "Sb";
+    if (c[XKENN_LOAD_MARK] == '2') kz = "Ql";
+    if (c[XKENN_LOAD_MARK] == '4') kz = "Ml";
+    if (c[XKENN_LOAD_MARK] == '3') kz = "Qr";
+    if (c[XKENN_LOAD_MARK] == '5') kz = "Mr";
+    if (c[XKENN_SECTION_MARK] == '1') kz = "S ";
+    if (c[XKENN_SECTION_MARK] == '2') kz = "Sl";
+    if (c[XKENN_SECTION_MARK] == '3') kz = "Sr";
+    if (c[XKENN_SECTION_MARK] == '4') kz = "  ";
+    if (c[XKENN_SPAN_MAXIMUM] == '1') kz = "eM";
+    return kz;
 }
 
 std::string MomentText(float value) { return Padded(ftn::edit_fixed(value, 7, 1), 8); }
 
 }  // namespace
 
-void MFAUSG() {
-  const Steuerdaten& S = STEUERDATEN;
-  const Extremwerte& E = EXTREMWERTE;
-  if (S.PROTSCHNITTGR == 0) return;
-  const bool minimum = LAUFSCHALTER.minimumSupportMoments == 1;
-  const bool redistribution = LAUFSCHALTER.redistribution == 1;
-  const int header = minimum ? (redistribution ? 7 : 12) : (redistribution ? 17 : 22);
-  const int row = header + 3;
+void MFAUSG()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Extremwerte& E = EXTREMWERTE;
+    if (S.PROTSCHNITTGR == 0) return;
+    const bool minimum = LAUFSCHALTER.minimumSupportMoments == 1;
+    const bool redistribution = LAUFSCHALTER.redistribution == 1;
+    const int header = minimum ? (redistribution ? 7 : 12) : (redistribution ? 17 : 22);
+    const int row = header + 3;
 
-  LIESFORMAT(kSignificantPointTemplate);
-  SectionBlankCall();
-  for (int line = 1; line <= 6; ++line) SectionWriteLine(line);
-  RTF_ENDTABLE();
-  RTF_NEWPARAGRAPH(1);
-  for (int line = header; line <= header + 2; ++line) SectionWriteLine(line);
+    LIESFORMAT(kSignificantPointTemplate);
+    SectionBlankCall();
+    for (int line = 1; line <= 6; ++line) SectionWriteLine(line);
+    RTF_ENDTABLE();
+    RTF_NEWPARAGRAPH(1);
+    for (int line = header; line <= header + 2; ++line) SectionWriteLine(line);
 
-  const int32_t n = SpanCount();
-  for (int32_t j = 1; j <= n; ++j) {
-    const bool cantilever = IsCantilever(j);
-    for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
-      int32_t p = XWERTE.IXSORT[j][k];
-      if (p < 1 || p > MAX_POINTS) p = k;
-      const char* c = E.XKENN[j][p];
-      if (c[XKENN_FORCES] != '1') continue;
+    const int32_t n = SpanCount();
+    for (int32_t j = 1; j <= n; ++j) {
+        const bool cantilever = IsCantilever(j);
+        for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
+            int32_t p = XWERTE.IXSORT[j][k];
+            if (p < 1 || p > MAX_POINTS) p = k;
+            const char* c = E.XKENN[j][p];
+            if (c[XKENN_FORCES] != '1') continue;
 
-      const std::string feld = ftn::edit_integer(j, 2);
-      float x = XWERTE.XPKT[j][p];
-      if (c[XKENN_SECTION_MARK] == '2' || c[XKENN_SECTION_MARK] == '3' || (c[XKENN_LOAD_MARK] >= '2' && c[XKENN_LOAD_MARK] <= '5')) x = RUNDEN(x, 2);
-      const std::string kz = ShortName(c);
-      const float mLow = std::min(E.MXMAX[j][p], E.MXMIN[j][p]);
-      const float mHigh = std::max(E.MXMAX[j][p], E.MXMIN[j][p]);
-      std::string minU = MomentText(std::min(E.MXMAXU[j][p], E.MXMINU[j][p]));
-      std::string maxU = MomentText(std::max(E.MXMAXU[j][p], E.MXMINU[j][p]));
-      std::string mind = E.MXMINDEST[j][p] == 0.0f ? std::string(8, ' ') : MomentText(E.MXMINDEST[j][p]);
-      if (cantilever) {
-        bool atSupport = true;
-        if (j == 1 && p != S.IPSTUETZ[SP_RIGHT_AXIS][j]) atSupport = false;
-        if (j == n && p != S.IPSTUETZ[SP_LEFT_AXIS][j]) atSupport = false;
-        if (!atSupport) minU = maxU = mind = std::string(8, ' ');
-      }
-      const int kMin = E.KMXMIN[j][p], kMax = E.KMXMAX[j][p];
-      const int kqMin = E.KQXMIN[j][p], kqMax = E.KQXMAX[j][p];
-      const float qMin = E.QXMIN[j][p], qMax = E.QXMAX[j][p];
-      if (minimum && redistribution)
-        SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU, mind});
-      else if (minimum)
-        SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, mind});
-      else if (redistribution)
-        SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU});
-      else
-        SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax});
-      LineInfo& info = ZEILENINFO[row - 1];
-      if (std::fabs(mHigh) > 0.01f && c[XKENN_SPAN_MAXIMUM] == '1' && info.nfields >= 10) info.fields[9].colour = 6;
-      if (std::fabs(mLow) > 0.01f && c[XKENN_SUPPORT_MARK] == '2' && info.nfields >= 8) info.fields[7].colour = 6;
-      WRILIN74(1);
+            const std::string feld = ftn::edit_integer(j, 2);
+            float x = XWERTE.XPKT[j][p];
+            if (c[XKENN_SECTION_MARK] == '2' || c[XKENN_SECTION_MARK] == '3' ||
+                (c[XKENN_LOAD_MARK] >= '2' && c[XKENN_LOAD_MARK] <= '5'))
+                x = RUNDEN(x, 2);
+            const std::string kz = ShortName(c);
+            const float mLow = std::min(E.MXMAX[j][p], E.MXMIN[j][p]);
+            const float mHigh = std::max(E.MXMAX[j][p], E.MXMIN[j][p]);
+            std::string minU = MomentText(std::min(E.MXMAXU[j][p], E.MXMINU[j][p]));
+            std::string maxU = MomentText(std::max(E.MXMAXU[j][p], E.MXMINU[j][p]));
+            std::string mind = E.MXMINDEST[j][p] == 0.0f ? std::string(8, ' ') : MomentText(E.MXMINDEST[j][p]);
+            if (cantilever) {
+                bool atSupport = true;
+                if (j == 1 && p != S.IPSTUETZ[SP_RIGHT_AXIS][j]) atSupport = false;
+                if (j == n && p != S.IPSTUETZ[SP_LEFT_AXIS][j]) atSupport = false;
+                if (!atSupport) minU = maxU = mind = std::string(8, ' ');
+            }
+            const int kMin = E.KMXMIN[j][p], kMax = E.KMXMAX[j][p];
+            const int kqMin = E.KQXMIN[j][p], kqMax = E.KQXMAX[j][p];
+            const float qMin = E.QXMIN[j][p], qMax = E.QXMAX[j][p];
+            if (minimum && redistribution)
+                SectionFillLine(row,
+                                {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU, mind});
+            else if (minimum)
+                SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, mind});
+            else if (redistribution)
+                SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU});
+            else
+                SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax});
+            LineInfo& info = ZEILENINFO[row - 1];
+            if (std::fabs(mHigh) > 0.01f && c[XKENN_SPAN_MAXIMUM] == '1' && info.nfields >= 10)
+                info.fields[9].colour = 6;
+            if (std::fabs(mLow) > 0.01f && c[XKENN_SUPPORT_MARK] == '2' && info.nfields >= 8) info.fields[7].colour = 6;
+            WRILIN74(1);
+        }
     }
-  }
-  RTF_ENDTABLE();
+    RTF_ENDTABLE();
 }

@@ -17,27 +17,28 @@ namespace {
 // without backslashes, which would open further folder levels.
 std::string g_groups[MAX_INPUT_ACTIONS + 1];
 
-void NameGroups() {
-  for (int32_t d = 1; d <= MAX_INPUT_ACTIONS; ++d) {
-    std::string name = Trimmed(std::string_view(LASTDATEN.EWTEXT[d], sizeof LASTDATEN.EWTEXT[d]));
-    for (char& c : name)
-      if (c == '\\') c = '/';
-    bool taken = name == "extremal";
-    for (int32_t e = 1; e < d && !taken; ++e) taken = ActionSlotInUse(e) && g_groups[e] == name;
-    if (taken) name = (name.empty() ? std::string("Einwirkung") : name) + " (" + std::to_string(d) + ")";
-    g_groups[d] = name;
-  }
+void NameGroups()
+{
+    for (int32_t d = 1; d <= MAX_INPUT_ACTIONS; ++d) {
+        std::string name = Trimmed(std::string_view(LASTDATEN.EWTEXT[d], sizeof LASTDATEN.EWTEXT[d]));
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        bool taken = name == "extremal";
+        for (int32_t e = 1; e < d && !taken; ++e) taken = ActionSlotInUse(e) && g_groups[e] == name;
+        if (taken) name = (name.empty() ? std::string("Einwirkung") : name) + " (" + std::to_string(d) + ")";
+        g_groups[d] = name;
+    }
 }
 
 // Last piece of a variable name: "extr" for the envelope, the action number otherwise.
 std::string VariableSuffix(int32_t action) { return action == 0 ? "extr" : std::to_string(action); }
 
 struct ExportRow {
-  const char* desc;
-  const char* prefix;
-  const char* middle;
-  const char* unit;
-  int value;  // index into the 15 values
+    const char* desc;
+    const char* prefix;
+    const char* middle;
+    const char* unit;
+    int value;  // index into the 15 values
 };
 
 const ExportRow kRows[15] = {
@@ -53,59 +54,61 @@ const ExportRow kRows[15] = {
 
 }  // namespace
 
-void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15]) {
-  const bool envelope = action == 0;
-  const std::string group = envelope ? "extremal"
-                            : action >= 1 && action <= MAX_INPUT_ACTIONS ? g_groups[action]
-                                                                          : std::to_string(action);
-  const std::string path = "Auflager " + std::string(1, letter) + "\\" + group + "\\";
-  const std::string suffix = VariableSuffix(action);
-  for (const ExportRow& row : kRows) {
-    if (!envelope && !(row.value == 0 || row.value == 1 || row.value == 5 || row.value == 6 || row.value == 10 ||
-                       row.value == 11))
-      continue;
-    const std::string varName = std::string(row.prefix) + letter + row.middle + suffix;
-    CREATEEXPORTF(exports, path, row.desc, varName, values[row.value], row.unit);
-  }
+void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15])
+{
+    const bool envelope = action == 0;
+    const std::string group = envelope                                     ? "extremal"
+                              : action >= 1 && action <= MAX_INPUT_ACTIONS ? g_groups[action]
+                                                                           : std::to_string(action);
+    const std::string path = "Auflager " + std::string(1, letter) + "\\" + group + "\\";
+    const std::string suffix = VariableSuffix(action);
+    for (const ExportRow& row : kRows) {
+        if (!envelope && !(row.value == 0 || row.value == 1 || row.value == 5 || row.value == 6 || row.value == 10 ||
+                           row.value == 11))
+            continue;
+        const std::string varName = std::string(row.prefix) + letter + row.middle + suffix;
+        CREATEEXPORTF(exports, path, row.desc, varName, values[row.value], row.unit);
+    }
 }
 
-void LUDAZELM() {
-  const Lastdaten& L = LASTDATEN;
-  const int32_t root = SITZUNG.rootElement;
-  const int32_t old = ID_FINDFIRSTCHILD(root, "exports");
-  if (old > 0) ID_DELETEELEMENT(old);
-  const int32_t exports = ID_ADDCHILDELEMENT(root, "exports");
-  NameGroups();
+void LUDAZELM()
+{
+    const Lastdaten& L = LASTDATEN;
+    const int32_t root = SITZUNG.rootElement;
+    const int32_t old = ID_FINDFIRSTCHILD(root, "exports");
+    if (old > 0) ID_DELETEELEMENT(old);
+    const int32_t exports = ID_ADDCHILDELEMENT(root, "exports");
+    NameGroups();
 
-  int32_t count = 0;
-  for (int32_t i = 1; i <= SpanCount() + 1; ++i) {
-    if (SupportType(i) <= 0) continue;
-    const char letter = static_cast<char>(64 + ++count);
-    for (int32_t d = 1; d <= MAX_ACTIONS; ++d) {
-      if (!ActionSlotInUse(d)) continue;
-      float values[15] = {};
-      if (d <= MAX_INPUT_ACTIONS) {
-        AUFLMAXMINPROEINW(i, d, 1, values[0], values[1]);
-        AUFLMAXMINPROEINW(i, d, 2, values[5], values[6]);
-        // The action's torsion moment at the support, as the torsion analysis gives it.
-        values[10] = values[11] = L.MTAUF[i][d];
-        EXPORTWERTE(exports, d, letter, values);
-      } else if (d == 19) {
-        const float* az[3] = {&L.EINW_AUFZ[19][i], &L.EINW_AUFZ[20][i], &L.EINW_AUFZ[18][i]};
-        const float* my[3] = {&L.EINW_AUFM[19][i], &L.EINW_AUFM[20][i], &L.EINW_AUFM[18][i]};
-        const float mx[3] = {L.MTAUF[i][19], L.MTAUF[i][20], L.MTAUF[i][18]};
-        const float a[3] = {*az[0], *az[1], *az[2]};
-        const float m[3] = {*my[0], *my[1], *my[2]};
-        const float* triples[3] = {a, m, mx};
-        for (int q = 0; q < 3; ++q) {
-          values[5 * q + 0] = triples[q][0];
-          values[5 * q + 1] = triples[q][1];
-          values[5 * q + 2] = triples[q][2];
-          values[5 * q + 3] = triples[q][0] - triples[q][2];
-          values[5 * q + 4] = triples[q][1] - triples[q][2];
+    int32_t count = 0;
+    for (int32_t i = 1; i <= SpanCount() + 1; ++i) {
+        if (SupportType(i) <= 0) continue;
+        const char letter = static_cast<char>(64 + ++count);
+        for (int32_t d = 1; d <= MAX_ACTIONS; ++d) {
+            if (!ActionSlotInUse(d)) continue;
+            float values[15] = {};
+            if (d <= MAX_INPUT_ACTIONS) {
+                AUFLMAXMINPROEINW(i, d, 1, values[0], values[1]);
+                AUFLMAXMINPROEINW(i, d, 2, values[5], values[6]);
+                // The action's torsion moment at the support, as the torsion analysis gives it.
+                values[10] = values[11] = L.MTAUF[i][d];
+                EXPORTWERTE(exports, d, letter, values);
+            } else if (d == 19) {
+                const float* az[3] = {&L.EINW_AUFZ[19][i], &L.EINW_AUFZ[20][i], &L.EINW_AUFZ[18][i]};
+                const float* my[3] = {&L.EINW_AUFM[19][i], &L.EINW_AUFM[20][i], &L.EINW_AUFM[18][i]};
+                const float mx[3] = {L.MTAUF[i][19], L.MTAUF[i][20], L.MTAUF[i][18]};
+                const float a[3] = {*az[0], *az[1], *az[2]};
+                const float m[3] = {*my[0], *my[1], *my[2]};
+                const float* triples[3] = {a, m, mx};
+                for (int q = 0; q < 3; ++q) {
+                    values[5 * q + 0] = triples[q][0];
+                    values[5 * q + 1] = triples[q][1];
+                    values[5 * q + 2] = triples[q][2];
+                    values[5 * q + 3] = triples[q][0] - triples[q][2];
+                    values[5 * q + 4] = triples[q][1] - triples[q][2];
+                }
+                EXPORTWERTE(exports, 0, letter, values);
+            }
         }
-        EXPORTWERTE(exports, 0, letter, values);
-      }
     }
-  }
 }

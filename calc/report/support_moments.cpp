@@ -16,118 +16,125 @@ constexpr int kMomentHeaders[3] = {3, 8, 9};
 
 // Number of support columns the moment table fills; the further columns of a
 // block of seven stay blank.
-int32_t MomentTableColumns() {
-  if (SpanCount() == 1 && IsCantilever(1)) return 1;
-  return SupportMomentColumns() + 1;
+int32_t MomentTableColumns()
+{
+    if (SpanCount() == 1 && IsCantilever(1)) return 1;
+    return SupportMomentColumns() + 1;
 }
 
 // Writes one row; the cells of supports the beam does not have stay blank.
-void MomentRow(int line, int32_t b, std::initializer_list<ftn::FormatArg> values) {
-  SectionFillLine(line, values);
-  const int32_t shown = std::clamp<int32_t>(MomentTableColumns() - b + 1, 0, 7);
-  SectionBlankFields(line, 1 + shown);
-  WRILIN74(1);
+void MomentRow(int line, int32_t b, std::initializer_list<ftn::FormatArg> values)
+{
+    SectionFillLine(line, values);
+    const int32_t shown = std::clamp<int32_t>(MomentTableColumns() - b + 1, 0, 7);
+    SectionBlankFields(line, 1 + shown);
+    WRILIN74(1);
 }
 
-void MomentRows(const int32_t list[31], int32_t b, bool twoRows) {
-  const Lastdaten& L = LASTDATEN;
-  for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
-    if (!ActionSlotInUse(i)) continue;
-    const std::string label = ActionRowLabel(i, 6);
-    float left[7], right[7];
-    for (int m = 0; m < 7; ++m) {
-      const int32_t s = list[b + m];
-      left[m] = L.EINW_MBL[i][s];
-      right[m] = L.EINW_MBR[i][s];
+void MomentRows(const int32_t list[31], int32_t b, bool twoRows)
+{
+    const Lastdaten& L = LASTDATEN;
+    for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
+        if (!ActionSlotInUse(i)) continue;
+        const std::string label = ActionRowLabel(i, 6);
+        float left[7], right[7];
+        for (int m = 0; m < 7; ++m) {
+            const int32_t s = list[b + m];
+            left[m] = L.EINW_MBL[i][s];
+            right[m] = L.EINW_MBR[i][s];
+        }
+        if (!twoRows) {
+            MomentRow(5, b, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+        } else {
+            MomentRow(6, b, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+            MomentRow(7, b, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
+        }
     }
-    if (!twoRows) {
-      MomentRow(5, b, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
-    } else {
-      MomentRow(6, b, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
-      MomentRow(7, b, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
-    }
-  }
 }
 
-void FixedEndRows(int32_t b, bool byColumns) {
-  const Steuerdaten& S = STEUERDATEN;
-  const Lastdaten& L = LASTDATEN;
-  const int32_t supports = SpanCount() + 1;
-  for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
-    if (!ActionSlotInUse(i)) continue;
-    const std::string label = ActionRowLabel(i, 6);
-    float above[7], below[7];
-    for (int m = 0; m < 7; ++m) {
-      const int32_t s = b + m;
-      above[m] = below[m] = 0.0f;
-      if (s < 1 || s > supports || s > MAX_SUPPORTS) continue;
-      const float moment = L.EINW_AUFM[i][s];
-      if (S.CMYCODE[s] == 4) {
-        above[m] = S.VERTO[s] * moment;
-        below[m] = S.VERTU[s] * moment;
-      } else {
-        above[m] = moment;
-      }
+void FixedEndRows(int32_t b, bool byColumns)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    const int32_t supports = SpanCount() + 1;
+    for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
+        if (!ActionSlotInUse(i)) continue;
+        const std::string label = ActionRowLabel(i, 6);
+        float above[7], below[7];
+        for (int m = 0; m < 7; ++m) {
+            const int32_t s = b + m;
+            above[m] = below[m] = 0.0f;
+            if (s < 1 || s > supports || s > MAX_SUPPORTS) continue;
+            const float moment = L.EINW_AUFM[i][s];
+            if (S.CMYCODE[s] == 4) {
+                above[m] = S.VERTO[s] * moment;
+                below[m] = S.VERTU[s] * moment;
+            } else {
+                above[m] = moment;
+            }
+        }
+        SectionWriteLine(5, {label, above[0], above[1], above[2], above[3], above[4], above[5], above[6]});
+        if (byColumns)
+            SectionWriteLine(6, {label, below[0], below[1], below[2], below[3], below[4], below[5], below[6]});
     }
-    SectionWriteLine(5, {label, above[0], above[1], above[2], above[3], above[4], above[5], above[6]});
-    if (byColumns) SectionWriteLine(6, {label, below[0], below[1], below[2], below[3], below[4], below[5], below[6]});
-  }
 }
 
 }  // namespace
 
-void MBAUSG() {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTAUFLEXTR == 0 && S.PROTAUFLEINW == 0 && S.PROTSCHNITTGR == 0 && S.PROTSTUETZMOMENTE == 0) return;
-  LIESFORMAT(kSupportMomentHead);
-  SectionBlankCall();
-  SectionWriteLine(1);
-  SectionWriteLine(2);
-  if (S.PROTSTUETZMOMENTE == 0) return;
-
-  int32_t list[31];
-  BuildSupportColumnList(list);
-  const int32_t ns = SupportMomentColumns();
-  const int32_t n = SpanCount();
-  bool byColumns = false, stiffness = false;
-  for (int32_t s = 1; s <= n + 1; ++s) byColumns = byColumns || S.CMYCODE[s] == 4;
-  for (int32_t s = 2; s <= n + 1; ++s) stiffness = stiffness || S.CMYFEDER[s] > 0.0001f;
-
-  // Every support gets its column: blocks of seven supports (NS + 1 of them)
-  // until the last one is shown.
-  LIESFORMAT(kSupportMomentTemplate);
-  for (int block = 0; block < 3; ++block) {
-    if (block > 0 && ns <= 7 * block - 1) break;
-    const int32_t b = 1 + 7 * block;
-    if (block > 0) RTF_NEWPARAGRAPH(1);
+void MBAUSG()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTAUFLEXTR == 0 && S.PROTAUFLEINW == 0 && S.PROTSCHNITTGR == 0 && S.PROTSTUETZMOMENTE == 0) return;
+    LIESFORMAT(kSupportMomentHead);
     SectionBlankCall();
-    if (block == 0) {
-      SectionWriteLine(1);
-      SectionWriteLine(2);
-    }
-    SectionWriteLine(kMomentHeaders[block]);
-    MomentRows(list, b, stiffness);
-    RTF_ENDTABLE();
-  }
-  if (BeamHasSettlement())
-    ReportNote("Stützensenkungen: in der Zeile ihrer Einwirkung mit dem betragsgrößeren Wert, in max/min "
-               "nur ungünstig wirkend, nicht in g");
+    SectionWriteLine(1);
+    SectionWriteLine(2);
+    if (S.PROTSTUETZMOMENTE == 0) return;
 
-  if (!(stiffness || byColumns)) return;
-  LIESFORMAT(kFixedEndMomentTemplate);
-  const int32_t first = SupportType(1) == 0 ? 2 : 1;
-  for (int block = 0; block < 3; ++block) {
-    if (block > 0 && ns <= 7 * block - 1) break;
-    const int32_t b = first + 7 * block;
-    if (block == 0) {
-      SectionBlankCall();
-      SectionWriteLine(1);
-      SectionWriteLine(2);
-    } else {
-      RTF_NEWPARAGRAPH(1);
+    int32_t list[31];
+    BuildSupportColumnList(list);
+    const int32_t ns = SupportMomentColumns();
+    const int32_t n = SpanCount();
+    bool byColumns = false, stiffness = false;
+    for (int32_t s = 1; s <= n + 1; ++s) byColumns = byColumns || S.CMYCODE[s] == 4;
+    for (int32_t s = 2; s <= n + 1; ++s) stiffness = stiffness || S.CMYFEDER[s] > 0.0001f;
+
+    // Every support gets its column: blocks of seven supports (NS + 1 of them)
+    // until the last one is shown.
+    LIESFORMAT(kSupportMomentTemplate);
+    for (int block = 0; block < 3; ++block) {
+        if (block > 0 && ns <= 7 * block - 1) break;
+        const int32_t b = 1 + 7 * block;
+        if (block > 0) RTF_NEWPARAGRAPH(1);
+        SectionBlankCall();
+        if (block == 0) {
+            SectionWriteLine(1);
+            SectionWriteLine(2);
+        }
+        SectionWriteLine(kMomentHeaders[block]);
+        MomentRows(list, b, stiffness);
+        RTF_ENDTABLE();
     }
-    SectionWriteLine(kMomentHeaders[block]);
-    FixedEndRows(b, byColumns);
-    RTF_ENDTABLE();
-  }
+    if (BeamHasSettlement())
+        ReportNote(
+            "Stützensenkungen: in der Zeile ihrer Einwirkung mit dem betragsgrößeren Wert, in max/min "
+            "nur ungünstig wirkend, nicht in g");
+
+    if (!(stiffness || byColumns)) return;
+    LIESFORMAT(kFixedEndMomentTemplate);
+    const int32_t first = SupportType(1) == 0 ? 2 : 1;
+    for (int block = 0; block < 3; ++block) {
+        if (block > 0 && ns <= 7 * block - 1) break;
+        const int32_t b = first + 7 * block;
+        if (block == 0) {
+            SectionBlankCall();
+            SectionWriteLine(1);
+            SectionWriteLine(2);
+        } else {
+            RTF_NEWPARAGRAPH(1);
+        }
+        SectionWriteLine(kMomentHeaders[block]);
+        FixedEndRows(b, byColumns);
+        RTF_ENDTABLE();
+    }
 }

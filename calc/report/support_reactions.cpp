@@ -14,149 +14,171 @@
 
 namespace {
 
-bool GeneratedAction(int32_t slot) {
-  const Lastdaten& L = LASTDATEN;
-  return slot > 0 && (slot == L.WINDMAX || slot == L.WINDMIN || slot == L.SCHNEEMAX || slot == L.SCHNEEMIN);
+bool GeneratedAction(int32_t slot)
+{
+    const Lastdaten& L = LASTDATEN;
+    return slot > 0 && (slot == L.WINDMAX || slot == L.WINDMIN || slot == L.SCHNEEMAX || slot == L.SCHNEEMIN);
 }
 
 std::string Description(int32_t slot) { return Padded(std::string_view(LASTDATEN.EWTEXT[slot], 20), 20); }
 
 // Label of the maximum (or only) row and of the minimum row of slot i.
-std::string ReactionLabel(int32_t i, bool minimumRow) {
-  if (i == 21) return minimumRow ? "min (design)" : "max (design)";
-  if (i == 19) return " max (charakt) ";
-  if (i == 20) return " min (charakt) ";
-  if (i == 18) return " g";
-  if (GeneratedAction(i)) return Description(i);
-  const std::string number = ftn::edit_integer(i, 2);
-  switch (ActionKind(i)) {
-    case 'G': case 'g':
-      if (ActionHoldsSettlement(i)) return number + (minimumRow ? " G min" : " G max");
-      return number + " G  ";
-    case 'Q': case 'q': return number + (minimumRow ? " Q min" : " Q max");
-    case 'A': case 'a': return number + (minimumRow ? " A min" : " A max");
-    default: return number;
-  }
+std::string ReactionLabel(int32_t i, bool minimumRow)
+{
+    if (i == 21) return minimumRow ? "min (design)" : "max (design)";
+    if (i == 19) return " max (charakt) ";
+    if (i == 20) return " min (charakt) ";
+    if (i == 18) return " g";
+    if (GeneratedAction(i)) return Description(i);
+    const std::string number = ftn::edit_integer(i, 2);
+    switch (ActionKind(i)) {
+    case 'G':
+    case 'g':
+        if (ActionHoldsSettlement(i)) return number + (minimumRow ? " G min" : " G max");
+        return number + " G  ";
+    case 'Q':
+    case 'q':
+        return number + (minimumRow ? " Q min" : " Q max");
+    case 'A':
+    case 'a':
+        return number + (minimumRow ? " A min" : " A max");
+    default:
+        return number;
+    }
 }
 
-std::string MomentLabel(int32_t i) {
-  if (GeneratedAction(i)) return Description(i);
-  return ActionRowLabel(i, 20);
+std::string MomentLabel(int32_t i)
+{
+    if (GeneratedAction(i)) return Description(i);
+    return ActionRowLabel(i, 20);
 }
 
 // Bearing pressure text of support s (MN/m²), "   -    " where none applies.
-std::string PressureText(int32_t s) {
-  const Steuerdaten& S = STEUERDATEN;
-  const int32_t n = SpanCount();
-  const float a = LASTDATEN.EINW_AUFZ[19][s];
-  const float half = s <= n ? S.HBL[s] : S.HBR[n];
-  const float b = 200.0f * half;
-  int32_t kind = 0, variant = 0;
-  float dims[9] = {}, h = 0, area = 0, top = 0;
-  QUER_WERT(SupportX(s), kind, dims, h, area, variant, top);
-  float t = 0.0f;
-  switch (kind) {
-    case 1: t = dims[0]; break;
-    case 2: t = dims[2] < dims[0] ? dims[2] : 0.0f; break;
-    case 5: t = dims[2] + dims[3]; break;
-    default: t = 0.0f; break;
-  }
-  // A bearing width of 0 has no pressure to show, like a section without a web face.
-  if (a < 0.0f || t <= 0.0f || b <= 0.0f) return "   -    ";
-  return ftn::edit_fixed(10.0f * a / (b * t), 8, 3);
+std::string PressureText(int32_t s)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const int32_t n = SpanCount();
+    const float a = LASTDATEN.EINW_AUFZ[19][s];
+    const float half = s <= n ? S.HBL[s] : S.HBR[n];
+    const float b = 200.0f * half;
+    int32_t kind = 0, variant = 0;
+    float dims[9] = {}, h = 0, area = 0, top = 0;
+    QUER_WERT(SupportX(s), kind, dims, h, area, variant, top);
+    float t = 0.0f;
+    switch (kind) {
+    case 1:
+        t = dims[0];
+        break;
+    case 2:
+        t = dims[2] < dims[0] ? dims[2] : 0.0f;
+        break;
+    case 5:
+        t = dims[2] + dims[3];
+        break;
+    default:
+        t = 0.0f;
+        break;
+    }
+    // A bearing width of 0 has no pressure to show, like a section without a web face.
+    if (a < 0.0f || t <= 0.0f || b <= 0.0f) return "   -    ";
+    return ftn::edit_fixed(10.0f * a / (b * t), 8, 3);
 }
 
-void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::string pressure[31]) {
-  const Steuerdaten& S = STEUERDATEN;
-  const int32_t i0 = S.PROTAUFLEINW != 0 ? 1 : 18;
-  for (int32_t i = i0; i <= 22; ++i) {
-    if (i >= 18 && i <= 20 && S.PROTAUFLEXTR == 0) continue;
-    if (i == 21 && S.PROTAUFLDESIGN == 0) continue;
-    if (i <= 20 && !ActionSlotInUse(i)) continue;
-    std::string texts[7];
-    if (i == 22) {
-      for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? pressure[b + m] : std::string(8, ' ');
-      SectionWriteLine(6, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
-      continue;
+void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::string pressure[31])
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const int32_t i0 = S.PROTAUFLEINW != 0 ? 1 : 18;
+    for (int32_t i = i0; i <= 22; ++i) {
+        if (i >= 18 && i <= 20 && S.PROTAUFLEXTR == 0) continue;
+        if (i == 21 && S.PROTAUFLDESIGN == 0) continue;
+        if (i <= 20 && !ActionSlotInUse(i)) continue;
+        std::string texts[7];
+        if (i == 22) {
+            for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? pressure[b + m] : std::string(8, ' ');
+            SectionWriteLine(6, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
+            continue;
+        }
+        float maxima[7], minima[7];
+        for (int m = 0; m < 7; ++m) {
+            maxima[m] = minima[m] = 0.0f;
+            AUFLMAXMINPROEINW(list[b + m], i, 1, maxima[m], minima[m]);
+        }
+        for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(maxima[m], 8, 2) : std::string(8, ' ');
+        SectionWriteLine(5, {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
+                             texts[5], texts[6]});
+        const char kind = ActionKind(i);
+        const bool twoRows =
+            i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || ActionHoldsSettlement(i);
+        if (i <= 21 && !GeneratedAction(i) && twoRows) {
+            for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(minima[m], 8, 2) : std::string(8, ' ');
+            SectionWriteLine(5, {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
+                                 texts[5], texts[6]});
+        }
     }
-    float maxima[7], minima[7];
-    for (int m = 0; m < 7; ++m) {
-      maxima[m] = minima[m] = 0.0f;
-      AUFLMAXMINPROEINW(list[b + m], i, 1, maxima[m], minima[m]);
-    }
-    for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(maxima[m], 8, 2) : std::string(8, ' ');
-    SectionWriteLine(5, {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
-                         texts[5], texts[6]});
-    const char kind = ActionKind(i);
-    const bool twoRows =
-        i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || ActionHoldsSettlement(i);
-    if (i <= 21 && !GeneratedAction(i) && twoRows) {
-      for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(minima[m], 8, 2) : std::string(8, ' ');
-      SectionWriteLine(5, {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
-                           texts[5], texts[6]});
-    }
-  }
 }
 
-void RestraintMomentRows(const int32_t list[31], int32_t b) {
-  const Steuerdaten& S = STEUERDATEN;
-  const int32_t i0 = S.PROTAUFLEINW != 0 ? 1 : 18;
-  const int32_t i1 = S.PROTAUFLEXTR != 0 ? 20 : 17;
-  for (int32_t i = i0; i <= i1; ++i) {
-    if (!ActionSlotInUse(i)) continue;
-    float v[7];
-    for (int m = 0; m < 7; ++m) v[m] = LASTDATEN.EINW_AUFM[i][list[b + m]];
-    SectionWriteLine(5, {Padded(MomentLabel(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
-  }
+void RestraintMomentRows(const int32_t list[31], int32_t b)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const int32_t i0 = S.PROTAUFLEINW != 0 ? 1 : 18;
+    const int32_t i1 = S.PROTAUFLEXTR != 0 ? 20 : 17;
+    for (int32_t i = i0; i <= i1; ++i) {
+        if (!ActionSlotInUse(i)) continue;
+        float v[7];
+        for (int m = 0; m < 7; ++m) v[m] = LASTDATEN.EINW_AUFM[i][list[b + m]];
+        SectionWriteLine(5, {Padded(MomentLabel(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+    }
 }
 
 }  // namespace
 
-void AUFLAUSG() {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTAUFLDESIGN == 0 && S.PROTAUFLEXTR == 0 && S.PROTAUFLEINW == 0) return;
-  const int32_t n = SpanCount();
-  int32_t list[31];
-  BuildSupportColumnList(list);
-  std::string pressure[31];
-  for (int32_t m = 1; m <= 30; ++m) {
-    const int32_t s = list[m];
-    pressure[m] = s <= n + 1 && SupportType(s) != 0 ? PressureText(s) : std::string(8, ' ');
-  }
-  const int32_t nc = SupportReactionColumns();
+void AUFLAUSG()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTAUFLDESIGN == 0 && S.PROTAUFLEXTR == 0 && S.PROTAUFLEINW == 0) return;
+    const int32_t n = SpanCount();
+    int32_t list[31];
+    BuildSupportColumnList(list);
+    std::string pressure[31];
+    for (int32_t m = 1; m <= 30; ++m) {
+        const int32_t s = list[m];
+        pressure[m] = s <= n + 1 && SupportType(s) != 0 ? PressureText(s) : std::string(8, ' ');
+    }
+    const int32_t nc = SupportReactionColumns();
 
-  LIESFORMAT(kSupportReactionTemplate);
-  SupportReactionTables(list, nc, 1, [&](int32_t b) { ReactionBlock(list, b, nc, pressure); });
-  if (BeamHasSettlement())
-    ReportNote("Stützensenkungen wirken als Zwang nur ungünstig (Teilsicherheitsbeiwert 1,0, günstig 0): "
-               "enthalten in den Zeilen max/min ihrer Einwirkung, max/min (charakt) und (design), nicht in g");
+    LIESFORMAT(kSupportReactionTemplate);
+    SupportReactionTables(list, nc, 1, [&](int32_t b) { ReactionBlock(list, b, nc, pressure); });
+    if (BeamHasSettlement())
+        ReportNote(
+            "Stützensenkungen wirken als Zwang nur ungünstig (Teilsicherheitsbeiwert 1,0, günstig 0): "
+            "enthalten in den Zeilen max/min ihrer Einwirkung, max/min (charakt) und (design), nicht in g");
 
-  bool restrained = false;
-  for (int32_t s = 1; s <= n + 1; ++s) restrained = restrained || (S.CMYCODE[s] >= 1 && S.CMYCODE[s] <= 4);
-  if (!restrained) return;
-  LIESFORMAT(kRestraintMomentTemplate);
-  SectionBlankCall();
-  SectionWriteLine(1);
-  SectionWriteLine(2);
-  SectionWriteLine(3);
-  RestraintMomentRows(list, 1);
-  RTF_ENDTABLE();
-  int32_t nm = n;
-  if (IsCantilever(1)) --nm;
-  if (n > 1 && IsCantilever(n)) --nm;
-  if (n == 1 && IsCantilever(1)) nm = 0;
-  if (nm > 6) {
-    RTF_NEWPARAGRAPH(1);
+    bool restrained = false;
+    for (int32_t s = 1; s <= n + 1; ++s) restrained = restrained || (S.CMYCODE[s] >= 1 && S.CMYCODE[s] <= 4);
+    if (!restrained) return;
+    LIESFORMAT(kRestraintMomentTemplate);
     SectionBlankCall();
-    SectionWriteLine(8);
-    RestraintMomentRows(list, 8);
-  }
-  RTF_ENDTABLE();
-  if (nm > 13) {
-    RTF_NEWPARAGRAPH(1);
-    SectionBlankCall();
-    SectionWriteLine(9);
-    RestraintMomentRows(list, 15);
-  }
-  RTF_ENDTABLE();
+    SectionWriteLine(1);
+    SectionWriteLine(2);
+    SectionWriteLine(3);
+    RestraintMomentRows(list, 1);
+    RTF_ENDTABLE();
+    int32_t nm = n;
+    if (IsCantilever(1)) --nm;
+    if (n > 1 && IsCantilever(n)) --nm;
+    if (n == 1 && IsCantilever(1)) nm = 0;
+    if (nm > 6) {
+        RTF_NEWPARAGRAPH(1);
+        SectionBlankCall();
+        SectionWriteLine(8);
+        RestraintMomentRows(list, 8);
+    }
+    RTF_ENDTABLE();
+    if (nm > 13) {
+        RTF_NEWPARAGRAPH(1);
+        SectionBlankCall();
+        SectionWriteLine(9);
+        RestraintMomentRows(list, 15);
+    }
+    RTF_ENDTABLE();
 }

@@ -15,66 +15,71 @@ namespace {
 
 constexpr int kListingUnit = 353;
 
-float Field(const UEBERGABESATZ& r, std::size_t offset) {
-  float v = 0.0f;
-  std::memcpy(&v, reinterpret_cast<const char*>(&r) + offset, sizeof v);
-  return v;
+float Field(const UEBERGABESATZ& r, std::size_t offset)
+{
+    float v = 0.0f;
+    std::memcpy(&v, reinterpret_cast<const char*>(&r) + offset, sizeof v);
+    return v;
 }
 
 }  // namespace
 
-void ZZ_WIN() {
-  if (IsDeveloperMode() == 0) return;
-  ftn::OpenOptions options;
-  options.status = ftn::Status::Replace;
-  options.action = ftn::Action::Write;
-  if (ftn::open_unit(kListingUnit, DeveloperFilePath("Y.Y"), options) != ftn::kOk) return;
-  auto line = [](const std::string& text) { ftn::write_line(kListingUnit, text); };
+void ZZ_WIN()
+{
+    if (IsDeveloperMode() == 0) return;
+    ftn::OpenOptions options;
+    options.status = ftn::Status::Replace;
+    options.action = ftn::Action::Write;
+    if (ftn::open_unit(kListingUnit, DeveloperFilePath("Y.Y"), options) != ftn::kOk) return;
+    auto line = [](const std::string& text) { ftn::write_line(kListingUnit, text); };
 
-  const std::string name(EINHEITEN.transferName.data(), EINHEITEN.transferName.size());
-  line("      \x9a B E R G A B E D A T E I   F \x9a R");
-  line("  K V - Z E L M Z   : " + name.substr(0, 12));
+    const std::string name(EINHEITEN.transferName.data(), EINHEITEN.transferName.size());
+    line("      \x9a B E R G A B E D A T E I   F \x9a R");
+    line("  K V - Z E L M Z   : " + name.substr(0, 12));
 
-  const int32_t n = SpanCount();
-  std::string rec1 = "Rec 1 :" + ftn::edit_integer(n, 3);
-  for (int32_t s = 1; s <= MAX_SPANS; ++s)
-    rec1 += " " + ftn::edit_integer(s <= n ? TransferFirstRecord(s) : 0, 3) +
-            ftn::edit_integer(s <= n ? TransferPointCount(s) : 0, 3);
-  line(rec1);
-  std::string rec2 = "Rec 2 :" + ftn::edit_fixed(n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f, 8, 2);
-  for (int32_t s = 1; s <= n; ++s) rec2 += ftn::edit_fixed(STEUERDATEN.XKNOT[s + 1] - STEUERDATEN.XKNOT[s], 8, 2);
-  line(rec2);
-  line("Rec 3 :");
-  for (int32_t s = 1; s <= n; ++s) line(ftn::edit_integer(EINHEITEN.endRecord[0], 3) + ftn::edit_integer(0, 3));
-  line("Rec 4 :");
-  std::string zeros;
-  for (int k = 0; k < 30; ++k) zeros += ftn::edit_integer(0, 3);
-  line(zeros);
+    const int32_t n = SpanCount();
+    std::string rec1 = "Rec 1 :" + ftn::edit_integer(n, 3);
+    for (int32_t s = 1; s <= MAX_SPANS; ++s)
+        rec1 += " " + ftn::edit_integer(s <= n ? TransferFirstRecord(s) : 0, 3) +
+                ftn::edit_integer(s <= n ? TransferPointCount(s) : 0, 3);
+    line(rec1);
+    std::string rec2 = "Rec 2 :" + ftn::edit_fixed(n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f, 8, 2);
+    for (int32_t s = 1; s <= n; ++s) rec2 += ftn::edit_fixed(STEUERDATEN.XKNOT[s + 1] - STEUERDATEN.XKNOT[s], 8, 2);
+    line(rec2);
+    line("Rec 3 :");
+    for (int32_t s = 1; s <= n; ++s) line(ftn::edit_integer(EINHEITEN.endRecord[0], 3) + ftn::edit_integer(0, 3));
+    line("Rec 4 :");
+    std::string zeros;
+    for (int k = 0; k < 30; ++k) zeros += ftn::edit_integer(0, 3);
+    line(zeros);
 
-  for (int32_t s = 1; s <= n; ++s) {
-    line("Rec  I  J     X     XMK           M.max     M.min"
-         "     Q.max     Q.min     Q.BEM  kz-M.max  kz-M.min"
-         "      Aso       Asu   asb_mind  asb_voll  asb_erf"
-         "  Sb       h o       h u       hz  Q-Typ Quer(1)"
-         "  QUER(2)   QUER(3)   QUER(4)   QUER(5)   QUER(6)"
-         "   QUER(7)   QUER(8)   QUER(9)        dd        Ab");
-    line(std::string(295, '-'));
-    for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
-      const int32_t record = TransferFirstRecord(s) + j - 1;
-      UEBERGABESATZ r;
-      if (!ReadTransferRecord(record, r)) continue;
-      std::string text = ftn::edit_integer(record, 3) + ftn::edit_integer(r.span, 3) + ftn::edit_integer(r.point, 3) +
-                         ftn::edit_fixed(r.x, 8, 3) + " " + std::string(r.xkenn, sizeof r.xkenn) + " ";
-      for (std::size_t offset = 20; offset < 68; offset += 4) text += ftn::edit_fixed(Field(r, offset), 10, 2);
-      int16_t sb = 0;
-      std::memcpy(&sb, reinterpret_cast<const char*>(&r) + 68, sizeof sb);
-      text += ftn::edit_integer(sb, 3);
-      text += ftn::edit_fixed(r.bwd2, 10, 2) + ftn::edit_fixed(r.bwd1, 10, 2) + ftn::edit_fixed(r.topOffset, 10, 2);
-      text += ftn::edit_integer(r.sectionKind, 3);
-      for (float d : r.dims) text += ftn::edit_fixed(d, 10, 2);
-      text += ftn::edit_fixed(r.depth, 10, 2) + ftn::edit_fixed(r.area, 10, 2);
-      line(text);
+    for (int32_t s = 1; s <= n; ++s) {
+        line(
+            "Rec  I  J     X     XMK           M.max     M.min"
+            "     Q.max     Q.min     Q.BEM  kz-M.max  kz-M.min"
+            "      Aso       Asu   asb_mind  asb_voll  asb_erf"
+            "  Sb       h o       h u       hz  Q-Typ Quer(1)"
+            "  QUER(2)   QUER(3)   QUER(4)   QUER(5)   QUER(6)"
+            "   QUER(7)   QUER(8)   QUER(9)        dd        Ab");
+        line(std::string(295, '-'));
+        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
+            const int32_t record = TransferFirstRecord(s) + j - 1;
+            UEBERGABESATZ r;
+            if (!ReadTransferRecord(record, r)) continue;
+            std::string text = ftn::edit_integer(record, 3) + ftn::edit_integer(r.span, 3) +
+                               ftn::edit_integer(r.point, 3) + ftn::edit_fixed(r.x, 8, 3) + " " +
+                               std::string(r.xkenn, sizeof r.xkenn) + " ";
+            for (std::size_t offset = 20; offset < 68; offset += 4) text += ftn::edit_fixed(Field(r, offset), 10, 2);
+            int16_t sb = 0;
+            std::memcpy(&sb, reinterpret_cast<const char*>(&r) + 68, sizeof sb);
+            text += ftn::edit_integer(sb, 3);
+            text +=
+                ftn::edit_fixed(r.bwd2, 10, 2) + ftn::edit_fixed(r.bwd1, 10, 2) + ftn::edit_fixed(r.topOffset, 10, 2);
+            text += ftn::edit_integer(r.sectionKind, 3);
+            for (float d : r.dims) text += ftn::edit_fixed(d, 10, 2);
+            text += ftn::edit_fixed(r.depth, 10, 2) + ftn::edit_fixed(r.area, 10, 2);
+            line(text);
+        }
     }
-  }
-  ftn::close_unit(kListingUnit);
+    ftn::close_unit(kListingUnit);
 }

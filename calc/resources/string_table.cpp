@@ -15,29 +15,32 @@ int g_count = 0;
 
 }  // namespace
 
-void ReportUseStringTable(const ReportString* table, int count) {
-  g_table = table;
-  g_count = table != nullptr ? count : 0;
+void ReportUseStringTable(const ReportString* table, int count)
+{
+    g_table = table;
+    g_count = table != nullptr ? count : 0;
 }
 
-int LoadReportString(int id, char* buf, int capacity) {
-  if (buf == nullptr || capacity <= 0) return 0;
-  buf[0] = '\0';
-  const ReportString* table = g_table != nullptr ? g_table : kLibraryStrings;
-  int count = g_table != nullptr ? g_count : kLibraryStringCount;
-  const ReportString* end = table + count;
-  const ReportString* hit =
-      std::lower_bound(table, end, id, [](const ReportString& s, int value) { return s.id < value; });
-  if (hit == end || hit->id != id || hit->text == nullptr) return 0;
-  int n = static_cast<int>(std::strlen(hit->text));
-  n = std::min(n, capacity - 1);
-  std::memcpy(buf, hit->text, static_cast<size_t>(n));
-  buf[n] = '\0';
-  return n;
+int LoadReportString(int id, char* buf, int capacity)
+{
+    if (buf == nullptr || capacity <= 0) return 0;
+    buf[0] = '\0';
+    const ReportString* table = g_table != nullptr ? g_table : kLibraryStrings;
+    int count = g_table != nullptr ? g_count : kLibraryStringCount;
+    const ReportString* end = table + count;
+    const ReportString* hit =
+        std::lower_bound(table, end, id, [](const ReportString& s, int value) { return s.id < value; });
+    if (hit == end || hit->id != id || hit->text == nullptr) return 0;
+    int n = static_cast<int>(std::strlen(hit->text));
+    n = std::min(n, capacity - 1);
+    std::memcpy(buf, hit->text, static_cast<size_t>(n));
+    buf[n] = '\0';
+    return n;
 }
 
-void ForEachReportString(void (*visit)(int id, const char* text)) {
-  const ReportString* table = g_table != nullptr ? g_table : kLibraryStrings;
-  int count = g_table != nullptr ? g_count : kLibraryStringCount;
-  for (int i = 0; i < count; ++i) visit(table[i].id, table[i].text);
+void ForEachReportString(void (*visit)(int id, const char* text))
+{
+    const ReportString* table = g_table != nullptr ? g_table : kLibraryStrings;
+    int count = g_table != nullptr ? g_count : kLibraryStringCount;
+    for (int i = 0; i < count; ++i) visit(table[i].id, table[i].text);
 }

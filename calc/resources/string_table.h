@@ -10,8 +10,8 @@ int LoadReportString(int id, char* buf, int capacity);
 // Tests replace the library's string table with their own (ids ascending);
 // nullptr restores the library's table.
 struct ReportString {
-  int id;
-  const char* text;  // code page 1252, zero-terminated
+    int id;
+    const char* text;  // code page 1252, zero-terminated
 };
 void ReportUseStringTable(const ReportString* table, int count);
 

@@ -210,9 +210,9 @@ std::FILE* OpenNewAsking(const std::string& prompt, int rule, std::string& name)
         }
         char padded[16];
         std::snprintf(padded, sizeof padded, "%-12s", name.c_str());
-        const int c = AskChoice({kIndent + "Die Datei \"" + padded + "\" existiert bereits!  Überschreiben (JA/NEIN) ?",
-                                 Rule(71, '=')},
-                                2, "JA", "NEIN");
+        const int c = AskChoice(
+            {kIndent + "Die Datei \"" + padded + "\" existiert bereits!  Überschreiben (JA/NEIN) ?", Rule(71, '=')}, 2,
+            "JA", "NEIN");
         if (c < 0) return nullptr;
         if (c == 0) {
             if (std::FILE* f = std::fopen(name.c_str(), "w")) return f;
@@ -301,8 +301,8 @@ void sign_off(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveFlag)
                   c.outName.c_str());
     ListLine(outUnit, "");
     ListLine(outUnit, std::string(9, ' ') + std::string(65, '-'));
-    ListLine(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime + " Uhr     Ende: " +
-                          ClockText(t) + " Uhr");
+    ListLine(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime +
+                          " Uhr     Ende: " + ClockText(t) + " Uhr");
     ListLine(outUnit, std::string(9, ' ') + names);
     if (outUnit != 1) {
         CloseUnit(c.output);
@@ -355,9 +355,10 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
         Say(kIndent + "Dialog zur Ein- und Ausgabesteuerung");
         Say(Rule(70, '-'));
         Say("");
-        const int in = AskChoice({kIndent + "Wahl der Eingabeart:", Rule(20, '='), kIndent + "Eingabe im Dialog (BILDschirm)",
-                                  kIndent + "Eingabe von einer Eingabedatei (DATEI)"},
-                                 5, "BILD", "DATEI");
+        const int in =
+            AskChoice({kIndent + "Wahl der Eingabeart:", Rule(20, '='), kIndent + "Eingabe im Dialog (BILDschirm)",
+                       kIndent + "Eingabe von einer Eingabedatei (DATEI)"},
+                      5, "BILD", "DATEI");
         if (in < 0) {
             abortFlag = true;
             return;
@@ -386,10 +387,10 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
                 Say(Rule(42, '*'));
             }
         }
-        const int out = AskChoice({kIndent + "Wahl der Ausgabeart:", Rule(20, '='),
-                                   kIndent + "Ausgabe auf den Bildschirm (BILDschirm)",
-                                   kIndent + "Ausgabe in eine Ausgabedatei (DATEI)"},
-                                  5, "BILD", "DATEI");
+        const int out = AskChoice(
+            {kIndent + "Wahl der Ausgabeart:", Rule(20, '='), kIndent + "Ausgabe auf den Bildschirm (BILDschirm)",
+             kIndent + "Ausgabe in eine Ausgabedatei (DATEI)"},
+            5, "BILD", "DATEI");
         if (out < 0) {
             abortFlag = true;
             return;
@@ -408,8 +409,8 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
             c.outName = name;
             SetListingUnit(4, c.output);
         }
-        const int ok = AskChoice({kIndent + "Dialog zur Ein- und Ausgabesteuerung korrekt (JA/NEIN) ?", Rule(56, '=')}, 4,
-                                 "JA", "NEIN");
+        const int ok = AskChoice({kIndent + "Dialog zur Ein- und Ausgabesteuerung korrekt (JA/NEIN) ?", Rule(56, '=')},
+                                 4, "JA", "NEIN");
         if (ok < 0) {
             abortFlag = true;
             return;

@@ -164,7 +164,8 @@ Outcome LawsFromDialogue(int saveFlag)
     Say("");
     SayPieces(kExplanation);
     int n = 0;
-    if (!AskMenu({"Anzahl verschiedener Spannungsdehnungslinien ? (<=10)"}, 3, 1, kMaxLines, n, 2)) return Outcome::Abort;
+    if (!AskMenu({"Anzahl verschiedener Spannungsdehnungslinien ? (<=10)"}, 3, 1, kMaxLines, n, 2))
+        return Outcome::Abort;
     m.NSDL = n;
     gInput.echoL.assign(1, Int3(n));
     static const char* const kPrompts[6][2] = {
@@ -189,8 +190,8 @@ Outcome LawsFromDialogue(int saveFlag)
                 m.SDL[k][c + 1] = c == 0 ? std::fabs(v) : v;
             }
             int ok = 0;
-            if (!AskMenu({"Eingabe der Daten fuer Linie " + Int2(k) + " korrekt ?", Rule(41, '='), "1 = Eingabe korrekt",
-                          "2 = Eingabe wiederholen"},
+            if (!AskMenu({"Eingabe der Daten fuer Linie " + Int2(k) + " korrekt ?", Rule(41, '='),
+                          "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
                          2, 1, 2, ok))
                 return Outcome::Abort;
             if (ok == 1) break;
@@ -272,11 +273,12 @@ Outcome GroupFromDialogue(int g, int first, GroupInput& gi)
                        Int2(BEMEMASQUEX.NSDL) + ")"},
                       1, BEMEMASQUEX.NSDL, gi.line))
             return Outcome::Abort;
-        if (!AskMenu({"Koordinatenermittlung in Gruppe " + Int2(g) + ":", "1 = Koordinatenpunkte werden einzeln eingegeben",
-                      "2 = Koordinatengenerierung fuer Kreisflaeche/-ring",
-                      "3 = Koordinatenpunkte um die z-Achse spiegeln", "4 = Koordinatenpunkte um die y-Achse spiegeln",
-                      "5 = Koordinatenpunkte erst um die z-Achse und dann um die y-Achse spiegeln"},
-                     2, 1, 5, gi.mode))
+        if (!AskMenu(
+                {"Koordinatenermittlung in Gruppe " + Int2(g) + ":", "1 = Koordinatenpunkte werden einzeln eingegeben",
+                 "2 = Koordinatengenerierung fuer Kreisflaeche/-ring", "3 = Koordinatenpunkte um die z-Achse spiegeln",
+                 "4 = Koordinatenpunkte um die y-Achse spiegeln",
+                 "5 = Koordinatenpunkte erst um die z-Achse und dann um die y-Achse spiegeln"},
+                2, 1, 5, gi.mode))
             return Outcome::Abort;
         if (gi.mode == 2 && gi.npg > 1) {
             Say("");
@@ -382,7 +384,8 @@ Outcome CompleteInputGroup(int g, const GroupInput& gi, int& last, double& zmin,
         const double a = m.A[first];
         for (int i = 0; i < n / 4; ++i) {
             const double angle = (2 * i + 1) * kPi / n;
-            if (!SETZAS(first + i, R * std::cos(angle), std::fabs(R * std::sin(angle)), a)) return Outcome::TooManyPoints;
+            if (!SETZAS(first + i, R * std::cos(angle), std::fabs(R * std::sin(angle)), a))
+                return Outcome::TooManyPoints;
         }
         end = first + n / 4 - 1;
     }
@@ -414,9 +417,11 @@ Outcome ReadSectionData(int inUnit, int saveFlag)
         Say(kIndent + "Eingabe der Querschnittsdaten");
         Say(kIndent + Rule(70, '-'));
         if (!AskMenu({"Anzahl verschiedener Querschnittsgruppen ? (<=10)"}, 3, 1, kMaxGroups, m.NGR, 2) ||
-            !AskMenu({"Bezugspunkt der Schnittgroessen:", "1 = Betonschwerpunkt", "2 = ideeller Schwerpunkt", "3 = Nullpunkt"},
+            !AskMenu({"Bezugspunkt der Schnittgroessen:", "1 = Betonschwerpunkt", "2 = ideeller Schwerpunkt",
+                      "3 = Nullpunkt"},
                      2, 1, 3, m.BEZUG) ||
-            !AskMenu({"Ausgabe eines Querschnittsbildes ? (0 = nein, 1 = ja)", "(erfolgt nur bei geoeffneter Ausgabedatei!)"},
+            !AskMenu({"Ausgabe eines Querschnittsbildes ? (0 = nein, 1 = ja)",
+                      "(erfolgt nur bei geoeffneter Ausgabedatei!)"},
                      2, 0, 1, gInput.ibild))
             return Outcome::Abort;
     } else {
@@ -522,13 +527,15 @@ void InputListing(int out)
         const int width = bars ? 65 : 55;
         ListLine(out, std::string(9, ' ') + Rule(width, '-'));
         ListLine(out, std::string(9, ' ') + (bars ? "Nr    y-Wert    z-Wert    1E4*A  Nr    y-Wert    z-Wert    1E4*A"
-                                                : "Nr    y-Wert    z-Wert           Nr    y-Wert    z-Wert"));
+                                                  : "Nr    y-Wert    z-Wert           Nr    y-Wert    z-Wert"));
         ListLine(out, std::string(9, ' ') + Rule(width, '-'));
         std::string row;
         for (int j = first; j <= last; ++j) {
             const bool second = (j - first) % 2 == 1;
-            if (!second) row = std::string(8, ' ');
-            else row += bars ? " " : std::string(10, ' ');
+            if (!second)
+                row = std::string(8, ' ');
+            else
+                row += bars ? " " : std::string(10, ' ');
             row += Int3(j) + FormatFixed(m.Y[j], 10, 4) + FormatFixed(m.Z[j], 10, 4);
             if (bars) row += FormatFixed(m.A[j] * 10000.0, 9, 3);
             if (second || j == last) ListLine(out, row);
@@ -608,8 +615,10 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
                     o = Outcome::ReadError;
                 } else {
                     int choice = 0;
-                    if (!AskMenu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice)) o = Outcome::Abort;
-                    else o = choice == 1 ? Outcome::RestartSection : Outcome::Abort;
+                    if (!AskMenu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice))
+                        o = Outcome::Abort;
+                    else
+                        o = choice == 1 ? Outcome::RestartSection : Outcome::Abort;
                 }
             }
         }
@@ -637,15 +646,18 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
         case Outcome::TooManyPoints:
             continue;
         case Outcome::ReadError:
-            if (!abortOnReadError) EINAUS(outUnit, inUnit, saveFlag, kChannelsAfterInputError, abortFlag);
-            else abortFlag = true;
+            if (!abortOnReadError)
+                EINAUS(outUnit, inUnit, saveFlag, kChannelsAfterInputError, abortFlag);
+            else
+                abortFlag = true;
             ListLine(outUnit, "");
             if (abortFlag) {
                 ListLine(outUnit, std::string(9, ' ') + "*** Lesefehler in der Eingabedatei, Programmabbruch ***");
                 ListLine(outUnit, std::string(9, ' ') + Rule(55, '*'));
                 return;
             }
-            ListLine(outUnit, std::string(9, ' ') + "* Lesefehler in der Eingabedatei, Eingabe im Dialog fortgesetzt *");
+            ListLine(outUnit,
+                     std::string(9, ' ') + "* Lesefehler in der Eingabedatei, Eingabe im Dialog fortgesetzt *");
             ListLine(outUnit, std::string(9, ' ') + Rule(65, '*'));
             continue;
         }

@@ -42,8 +42,8 @@ void SPANG(int K, double EPS, double& SIG)
         const double a3 = 2.0 * (s1 - s2) / D3 + (E0 + E2) / D2;
         const double a2 = 3.0 * (e1 + e2) * (s2 - s1) / D3 - ((2.0 * e1 + e2) * E2 + (2.0 * e2 + e1) * E0) / D2;
         const double a1 = 6.0 * e1 * e2 * (s1 - s2) / D3 + ((2.0 * e2 + e1) * e1 * E2 + (2.0 * e1 + e2) * e2 * E0) / D2;
-        const double a0 = ((e2 - 3.0 * e1) * e2 * e2 * s1 + (3.0 * e2 - e1) * e1 * e1 * s2) / D3 -
-                          e1 * e2 * (e1 * E2 + e2 * E0) / D2;
+        const double a0 =
+            ((e2 - 3.0 * e1) * e2 * e2 * s1 + (3.0 * e2 - e1) * e1 * e1 * s2) / D3 - e1 * e2 * (e1 * E2 + e2 * E0) / D2;
         sig = ((a3 * e + a2) * e + a1) * e + a0;
     } else {
         sig = s2 + E2 * e;

@@ -66,8 +66,7 @@ bool CompleteGroup(int g, int first, int& last, bool mirrorZ, bool mirrorY, doub
     if (last >= first) m.LFL[g] = std::fabs(m.A[first]) == 0.0;
     if (last >= first && mirrorZ && !MirrorPoints(first, last, true)) return false;
     if (last >= first && mirrorY && !MirrorPoints(first, last, false)) return false;
-    if (last > first && std::fabs(m.Y[last] - m.Y[first]) <= closeTol &&
-        std::fabs(m.Z[last] - m.Z[first]) <= closeTol)
+    if (last > first && std::fabs(m.Y[last] - m.Y[first]) <= closeTol && std::fabs(m.Z[last] - m.Z[first]) <= closeTol)
         --last;
     m.NPG[g] = std::max(0, last - first + 1);
     return true;
@@ -145,8 +144,8 @@ void LineFromRecord(const MASQPAR& par, int k, int strengthRec, int strainRec)
 }
 
 // Corner points of the standard shapes before mirroring, with h and bs.
-bool ShapeCorners(int type, const double p[9], std::vector<std::pair<double, double>>& pts, bool& mirror,
-                  double& h, double& bs)
+bool ShapeCorners(int type, const double p[9], std::vector<std::pair<double, double>>& pts, bool& mirror, double& h,
+                  double& bs)
 {
     mirror = false;
     h = 0.0;
@@ -194,8 +193,8 @@ bool ShapeCorners(int type, const double p[9], std::vector<std::pair<double, dou
         return true;
     case 6: {
         const double s = p[1];
-        pts = {{s / 2, 0}, {s, 0.866 * s}, {s / 2, 2 * 0.866 * s}, {-s / 2, 2 * 0.866 * s}, {-s, 0.866 * s},
-               {-s / 2, 0}};
+        pts = {{s / 2, 0},      {s, 0.866 * s}, {s / 2, 2 * 0.866 * s}, {-s / 2, 2 * 0.866 * s},
+               {-s, 0.866 * s}, {-s / 2, 0}};
         return true;
     }
     case 7: {
@@ -339,8 +338,8 @@ int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
                 const double ah = a1 / div, a0 = a2 / div;
                 const double amax = std::max(a0, ah);
                 auto grp = [&](int two, int five) { return fiveGroups ? five : two; };
-                bars = {{yp, z0, a0, grp(2, 4)}, {yp, zh, ah, grp(2, 2)}, {ym, zh, ah, grp(2, 3)},
-                        {ym, z0, a0, grp(2, 5)}};
+                bars = {
+                    {yp, z0, a0, grp(2, 4)}, {yp, zh, ah, grp(2, 2)}, {ym, zh, ah, grp(2, 3)}, {ym, z0, a0, grp(2, 5)}};
                 for (int k = 1; k <= ns; ++k)
                     bars.push_back({yp, d1 + k * (h - d1 - d2) / (ns + 1), amax * ws, grp(2, k <= ns / 2 ? 4 : 2)});
                 for (int k = 1; k <= ns; ++k)

@@ -70,8 +70,21 @@ struct SectionModel {
 };
 
 enum ResultIndex {
-    ERG_GAMMA, ERG_DMDK, ERG_ALFM, ERG_ALFK, ERG_ALF0, ERG_Y0, ERG_Z0, ERG_EPS0,
-    ERG_DEPSDY, ERG_DEPSDZ, ERG_EPS1B, ERG_EPS2B, ERG_EPS2S, ERG_AS, ERG_MUE
+    ERG_GAMMA,
+    ERG_DMDK,
+    ERG_ALFM,
+    ERG_ALFK,
+    ERG_ALF0,
+    ERG_Y0,
+    ERG_Z0,
+    ERG_EPS0,
+    ERG_DEPSDY,
+    ERG_DEPSDZ,
+    ERG_EPS1B,
+    ERG_EPS2B,
+    ERG_EPS2S,
+    ERG_AS,
+    ERG_MUE
 };
 
 extern SectionModel BEMEMASQUEX;
@@ -114,18 +127,17 @@ double TAUSCH(double A, double& B);
 double ARCTAN(double Y, double X);
 double WrapAngle(double x);
 void TRANOR(double& N, double& MY, double& MZ, double& PHI, double& PSI, double& R);
-void DIFFER(int IOUT, double ALF, double DKZ, double PHI0, double PSI0, double& R, double& DPHI,
-            double& DPSI, double& DIST, double& N, double& MY, double& MZ);
+void DIFFER(int IOUT, double ALF, double DKZ, double PHI0, double PSI0, double& R, double& DPHI, double& DPSI,
+            double& DIST, double& N, double& MY, double& MZ);
 void ITERAT(int K, double& X1, double& X2, double& X3, double& F1, double& F2, double& F3, double F0);
-void SICHER(int IOUT, double ALF0, double DKZ0, double& N, double& MY, double& MZ, double& GAMMA,
-            int& failed);
-void BEMESS(int IOUT, double AS, double& N, double& MY, double& MZ, double MINMUE, double MAXMUE,
-            double& MUE, double& GAMMA, int& failed);
+void SICHER(int IOUT, double ALF0, double DKZ0, double& N, double& MY, double& MZ, double& GAMMA, int& failed);
+void BEMESS(int IOUT, double AS, double& N, double& MY, double& MZ, double MINMUE, double MAXMUE, double& MUE,
+            double& GAMMA, int& failed);
 
 // ---- strain state for given forces (section_strain.cpp) ----
 double DETERM(int K, const double AMAT[5][5]);
-void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S, double KYS, double KZS,
-            double& DMDK, int& failed);
+void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S, double KYS, double KZS, double& DMDK,
+            int& failed);
 
 // ---- results and listing (section_results.cpp) ----
 // Listing channels by unit number; a unit without a stream is the null device.
@@ -135,14 +147,14 @@ void ListLine(int IOUT, const std::string& line);
 int NDEZIM(double x);
 // A value right-aligned in width with d decimals; asterisks when it does not fit.
 std::string FormatFixed(double value, int width, int decimals);
-void INFORM(int IOUT, const char* label1, const char* label2, const char* label3, const char* sep,
-            double value1, double value2, double value3);
+void INFORM(int IOUT, const char* label1, const char* label2, const char* label3, const char* sep, double value1,
+            double value2, double value3);
 void SIGEPS(int IOUT, int screen, double eps0, double epsmax, double dy, double dz);
-void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, double MZ, double DMDK,
-            double GAMMA, double MUE);
+void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, double MZ, double DMDK, double GAMMA,
+            double MUE);
 
 // ---- text picture (section_picture.cpp) ----
 using PictureLines = char[40][65];  // 64 characters and a terminator per line
 void MAQUBI(PictureLines& picture, int line, int from, int to, char c);
-void QUBILD(PictureLines& picture, const double* y, const double* z, int first, int last, int mode,
-            char marker, double& s, double& yoff, double& zoff);
+void QUBILD(PictureLines& picture, const double* y, const double* z, int first, int last, int mode, char marker,
+            double& s, double& yoff, double& zoff);

@@ -17,10 +17,7 @@ void SetListingUnit(int unit, std::FILE* stream)
     if (unit >= 0 && unit < 100) gUnits[unit] = stream;
 }
 
-std::FILE* ListingUnit(int unit)
-{
-    return unit >= 0 && unit < 100 ? gUnits[unit] : nullptr;
-}
+std::FILE* ListingUnit(int unit) { return unit >= 0 && unit < 100 ? gUnits[unit] : nullptr; }
 
 void ListLine(int IOUT, const std::string& line)
 {
@@ -121,7 +118,9 @@ void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, doub
     SectionModel& m = BEMEMASQUEX;
     const std::string x9(9, ' ');
     if (phase == 1 || phase == -1) {
-        const char* title = mode == 4 ? "B e m e s s u n g" : mode == 2 ? "DEHNUNGS-NACHWEIS " : "SICHERHEITS-NACHWEIS ";
+        const char* title = mode == 4   ? "B e m e s s u n g"
+                            : mode == 2 ? "DEHNUNGS-NACHWEIS "
+                                        : "SICHERHEITS-NACHWEIS ";
         ListLine(IOUT, "");
         ListLine(IOUT, x9 + std::string(17, '-'));
         ListLine(IOUT, x9 + title);
@@ -150,8 +149,8 @@ void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, doub
     const bool hasY0 = std::fabs(m.DEPSDY) > kTol3, hasZ0 = std::fabs(m.DEPSDZ) > kTol3;
     const double y0 = hasY0 ? -m.EPS0 / m.DEPSDY : 0.0;
     const double z0 = hasZ0 ? -m.EPS0 / m.DEPSDZ : 0.0;
-    INFORM(IOUT, "alf.0  ", hasY0 ? "y.0    " : "       ", hasZ0 ? "z.0    " : "       ", "=", alf0,
-           hasY0 ? y0 : 1e9, hasZ0 ? z0 : 1e9);
+    INFORM(IOUT, "alf.0  ", hasY0 ? "y.0    " : "       ", hasZ0 ? "z.0    " : "       ", "=", alf0, hasY0 ? y0 : 1e9,
+           hasZ0 ? z0 : 1e9);
     INFORM(IOUT, "eps.0  ", "deps/dy", "deps/dz", "=", m.EPS0, m.DEPSDY, m.DEPSDZ);
     INFORM(IOUT, "eps.1b ", "eps.2b ", "eps.2s ", "=", m.EPS1B, m.EPS2B, m.EPS2S);
     if (phase == -2) SIGEPS(IOUT, screen, m.EPS0, m.EPS2B, m.DEPSDY, m.DEPSDZ);

@@ -13,7 +13,7 @@ namespace {
 // The library's listing channel: no stream is registered for it, so the
 // listing is discarded.
 constexpr int kLibraryUnit = 10;
-}
+}  // namespace
 
 void FixReferencePoint(int unit)
 {
@@ -146,8 +146,8 @@ void RunRecord(MASQPAR& par, MASQERG& erg)
     if (m.AGR[1] <= 0.0) status = kStatusNoConcreteArea;
     if (m.MINMASSG == 1) m.ERG[ERG_AS] = m.AGR[0] * t.mue * 100.0;
 
-    static const int fromBlock[15] = {ERG_AS,  ERG_MUE,    ERG_GAMMA,  ERG_DMDK, ERG_ALFM,  ERG_ALFK,  ERG_ALF0, ERG_Y0,
-                                      ERG_Z0,  ERG_DEPSDY, ERG_DEPSDZ, ERG_EPS0, ERG_EPS1B, ERG_EPS2B, ERG_EPS2S};
+    static const int fromBlock[15] = {ERG_AS, ERG_MUE,    ERG_GAMMA,  ERG_DMDK, ERG_ALFM,  ERG_ALFK,  ERG_ALF0, ERG_Y0,
+                                      ERG_Z0, ERG_DEPSDY, ERG_DEPSDZ, ERG_EPS0, ERG_EPS1B, ERG_EPS2B, ERG_EPS2S};
     float words[17];
     words[0] = static_cast<float>(m.AGR[1]);
     for (int i = 0; i < 15; ++i) words[i + 1] = static_cast<float>(m.ERG[fromBlock[i]]);
@@ -157,7 +157,8 @@ void RunRecord(MASQPAR& par, MASQERG& erg)
     bool finite = std::isfinite(words[0]);
     for (float w : words) finite = finite && std::isfinite(w);
     if (!finite) {
-        if (status == kStatusDone || status == kStatusAboveMaxRatio) status = t.mode == 4 ? kStatusNotANumber : kStatusNotConverged;
+        if (status == kStatusDone || status == kStatusAboveMaxRatio)
+            status = t.mode == 4 ? kStatusNotANumber : kStatusNotConverged;
         for (float& w : words)
             if (!std::isfinite(w)) w = 0.0f;
         for (int i = 1; i < 17; ++i) words[i] = 0.0f;

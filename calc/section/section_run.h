@@ -3,7 +3,7 @@
 #pragma once
 
 struct SectionTask {
-    int mode = 0;  // 4 design of the ratio, 2 strain state, 3 safety factor; others run nothing
+    int mode = 0;                  // 4 design of the ratio, 2 strain state, 3 safety factor; others run nothing
     double n = 0, my = 0, mz = 0;  // in: acting forces; out: forces of the final state
     double gamma = 0;              // required (design), achieved (design, safety factor)
     double mueMin = 0, mueMax = 0, mue = 0;  // percent

@@ -40,8 +40,8 @@ void Forces(int IOUT, double F[4])
 
 }  // namespace
 
-void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S, double KYS, double KZS,
-            double& DMDK, int& failed)
+void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S, double KYS, double KZS, double& DMDK,
+            int& failed)
 {
     SectionModel& m = BEMEMASQUEX;
     double AMAT[5][5] = {};
@@ -139,7 +139,8 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
         MZ = F[2];
         MY = F[3];
         char line[96];
-        std::snprintf(line, sizeof line, "         * Iteration des Dehnungszustandes nach%3d Schritten abgebrochen *", iter);
+        std::snprintf(line, sizeof line, "         * Iteration des Dehnungszustandes nach%3d Schritten abgebrochen *",
+                      iter);
         ListLine(IOUT, "");
         ListLine(IOUT, line);
         ListLine(IOUT, "         " + std::string(65, '*'));

@@ -26,19 +26,26 @@ constexpr double kSettlementUnit = 0.01;  // cm to m
 constexpr double kMomentAtRightEnd = 0.001;
 constexpr double kMomentStep = 0.00001;
 
-bool passes(int32_t kind, const C1Last& r) {
+bool passes(int32_t kind, const C1Last& r)
+{
     switch (kind) {
-        case kLastNormalkraft:
-        case kLastLinie: return std::fabs(r.v[2]) >= kNegligibleValue || std::fabs(r.v[3]) >= kNegligibleValue;
-        case kLastPunkt:
-        case kLastMoment: return std::fabs(r.v[1]) >= kNegligibleValue;
-        case kLastKruemmung: return true;
-        case kLastSetzung: return std::fabs(r.v[0]) >= kNegligibleValue;
-        default: return false;
+    case kLastNormalkraft:
+    case kLastLinie:
+        return std::fabs(r.v[2]) >= kNegligibleValue || std::fabs(r.v[3]) >= kNegligibleValue;
+    case kLastPunkt:
+    case kLastMoment:
+        return std::fabs(r.v[1]) >= kNegligibleValue;
+    case kLastKruemmung:
+        return true;
+    case kLastSetzung:
+        return std::fabs(r.v[0]) >= kNegligibleValue;
+    default:
+        return false;
     }
 }
 
-C1Last make(int32_t lf, int32_t ref, std::initializer_list<double> values, const std::string& text, int32_t flag) {
+C1Last make(int32_t lf, int32_t ref, std::initializer_list<double> values, const std::string& text, int32_t flag)
+{
     C1Last r;
     r.lastfall = lf, r.spanRef = ref, r.text = text, r.flag = flag;
     size_t i = 0;
@@ -50,12 +57,14 @@ C1Last make(int32_t lf, int32_t ref, std::initializer_list<double> values, const
 struct Linear {
     double c0, c1;
     double force(double a, double b) const { return c0 * (b - a) + c1 * (b * b - a * a) / 2; }
-    double moment(double a, double b) const {  // of q(s)*s
+    double moment(double a, double b) const
+    {  // of q(s)*s
         return c0 * (b * b - a * a) / 2 + c1 * (b * b * b - a * a * a) / 3;
     }
     // The three-moment load-term integral of q(s)*s*(L^2 - s^2), with the
     // rounded third of the s^3*L^2 part.
-    double term(double a, double b, double L) const {
+    double term(double a, double b, double L) const
+    {
         auto primitive = [&](double s) {
             const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
             return c0 * (0.5 * L * L * s2 - 0.25 * s4) + c1 * (kThird4 * L * L * s3 - 0.2 * s5);
@@ -67,40 +76,46 @@ struct Linear {
 }  // namespace
 
 int32_t C1LastListen::AddLast0(int32_t lf, int32_t ref, double start, double length, double va, double ve,
-                               const std::string& text) {
+                               const std::string& text)
+{
     lists_[kLastNormalkraft].push_back(make(lf, ref, {start, length, va, ve}, text, 1));
     return 1;
 }
 
 int32_t C1LastListen::AddLast1(int32_t lf, int32_t ref, double start, double length, double va, double ve,
-                               const std::string& text, int32_t flag) {
+                               const std::string& text, int32_t flag)
+{
     lists_[kLastLinie].push_back(make(lf, ref, {start, length, va, ve}, text, flag));
     return 1;
 }
 
-int32_t C1LastListen::AddLast2(int32_t lf, int32_t ref, double pos, double value, const std::string& text,
-                               int32_t flag) {
+int32_t C1LastListen::AddLast2(int32_t lf, int32_t ref, double pos, double value, const std::string& text, int32_t flag)
+{
     lists_[kLastPunkt].push_back(make(lf, ref, {pos, value}, text, flag));
     return 1;
 }
 
-int32_t C1LastListen::AddLast3(int32_t lf, int32_t ref, double pos, double value, const std::string& text) {
+int32_t C1LastListen::AddLast3(int32_t lf, int32_t ref, double pos, double value, const std::string& text)
+{
     lists_[kLastMoment].push_back(make(lf, ref, {pos, value}, text, 1));
     return 1;
 }
 
 int32_t C1LastListen::AddLast4(int32_t lf, int32_t ref, double start, double length, double value,
-                               const std::string& text) {
+                               const std::string& text)
+{
     lists_[kLastKruemmung].push_back(make(lf, ref, {start, length, value}, text, 1));
     return 1;
 }
 
-int32_t C1LastListen::AddLast5(int32_t lf, int32_t support, double value, const std::string& text) {
+int32_t C1LastListen::AddLast5(int32_t lf, int32_t support, double value, const std::string& text)
+{
     lists_[kLastSetzung].push_back(make(lf, support, {value}, text, 1));
     return 1;
 }
 
-const C1Last* C1LastListen::Record(int32_t kind, int32_t i, bool& ok) const {
+const C1Last* C1LastListen::Record(int32_t kind, int32_t i, bool& ok) const
+{
     ok = false;
     const auto& list = lists_[static_cast<size_t>(kind)];
     if (i < 1 || i > static_cast<int32_t>(list.size())) return nullptr;
@@ -110,7 +125,8 @@ const C1Last* C1LastListen::Record(int32_t kind, int32_t i, bool& ok) const {
 }
 
 int32_t C1LastListen::GetLast0(int32_t i, int32_t& lf, int32_t& ref, double& start, double& length, double& va,
-                               double& ve, std::string& text, int32_t& reserved) const {
+                               double& ve, std::string& text, int32_t& reserved) const
+{
     lf = ref = reserved = 0, start = length = va = ve = 0, text.clear();
     bool ok;
     const C1Last* r = Record(kLastNormalkraft, i, ok);
@@ -121,7 +137,8 @@ int32_t C1LastListen::GetLast0(int32_t i, int32_t& lf, int32_t& ref, double& sta
 }
 
 int32_t C1LastListen::GetLast1(int32_t i, int32_t& lf, int32_t& ref, double& start, double& length, double& va,
-                               double& ve, std::string& text, int32_t& flag, int32_t& reserved) const {
+                               double& ve, std::string& text, int32_t& flag, int32_t& reserved) const
+{
     lf = ref = reserved = 0, flag = 1, start = length = va = ve = 0, text.clear();
     bool ok;
     const C1Last* r = Record(kLastLinie, i, ok);
@@ -132,7 +149,8 @@ int32_t C1LastListen::GetLast1(int32_t i, int32_t& lf, int32_t& ref, double& sta
 }
 
 int32_t C1LastListen::GetLast2(int32_t i, int32_t& lf, int32_t& ref, double& pos, double& value, std::string& text,
-                               int32_t& flag, int32_t& reserved) const {
+                               int32_t& flag, int32_t& reserved) const
+{
     lf = ref = reserved = 0, flag = 1, pos = value = 0, text.clear();
     bool ok;
     const C1Last* r = Record(kLastPunkt, i, ok);
@@ -143,7 +161,8 @@ int32_t C1LastListen::GetLast2(int32_t i, int32_t& lf, int32_t& ref, double& pos
 }
 
 int32_t C1LastListen::GetLast3(int32_t i, int32_t& lf, int32_t& ref, double& pos, double& value, std::string& text,
-                               int32_t& reserved) const {
+                               int32_t& reserved) const
+{
     lf = ref = reserved = 0, pos = value = 0, text.clear();
     bool ok;
     const C1Last* r = Record(kLastMoment, i, ok);
@@ -154,7 +173,8 @@ int32_t C1LastListen::GetLast3(int32_t i, int32_t& lf, int32_t& ref, double& pos
 }
 
 int32_t C1LastListen::GetLast4(int32_t i, int32_t& lf, int32_t& ref, double& start, double& length, double& value,
-                               std::string& text, int32_t& reserved) const {
+                               std::string& text, int32_t& reserved) const
+{
     lf = ref = reserved = 0, start = length = value = 0, text.clear();
     bool ok;
     const C1Last* r = Record(kLastKruemmung, i, ok);
@@ -165,7 +185,8 @@ int32_t C1LastListen::GetLast4(int32_t i, int32_t& lf, int32_t& ref, double& sta
 }
 
 int32_t C1LastListen::GetLast5(int32_t i, int32_t& lf, int32_t& ref, double& value, std::string& text,
-                               int32_t& reserved) const {
+                               int32_t& reserved) const
+{
     lf = ref = reserved = 0, value = 0, text.clear();
     bool ok;
     const C1Last* r = Record(kLastSetzung, i, ok);
@@ -175,55 +196,67 @@ int32_t C1LastListen::GetLast5(int32_t i, int32_t& lf, int32_t& ref, double& val
     return ok ? 1 : 0;
 }
 
-int32_t C1LastListen::GetnLasten() const {
+int32_t C1LastListen::GetnLasten() const
+{
     size_t m = 0;
     for (const auto& list : lists_) m = std::max(m, list.size());
     return static_cast<int32_t>(m);
 }
 
-int32_t C1LastListen::ClearLasten() {
+int32_t C1LastListen::ClearLasten()
+{
     for (auto& list : lists_) list.clear();
     return 0;
 }
 
 C1Feld::C1Feld() : mb_(21, {0.0, 0.0}), q0_(21, {0.0, 0.0}) {}
 
-int32_t C1Feld::AddLastLokal0(int32_t lf, double start, double length, double va, double ve, const std::string& text) {
+int32_t C1Feld::AddLastLokal0(int32_t lf, double start, double length, double va, double ve, const std::string& text)
+{
     return AddLast0(lf, 0, start, length, va, ve, text);
 }
 int32_t C1Feld::AddLastLokal1(int32_t lf, double start, double length, double va, double ve, const std::string& text,
-                              int32_t flag) {
+                              int32_t flag)
+{
     return AddLast1(lf, 0, start, length, va, ve, text, flag);
 }
-int32_t C1Feld::AddLastLokal2(int32_t lf, double pos, double value, const std::string& text, int32_t flag) {
+int32_t C1Feld::AddLastLokal2(int32_t lf, double pos, double value, const std::string& text, int32_t flag)
+{
     return AddLast2(lf, 0, pos, value, text, flag);
 }
-int32_t C1Feld::AddLastLokal3(int32_t lf, double pos, double value, const std::string& text) {
+int32_t C1Feld::AddLastLokal3(int32_t lf, double pos, double value, const std::string& text)
+{
     return AddLast3(lf, 0, pos, value, text);
 }
-int32_t C1Feld::AddLastLokal4(int32_t lf, double start, double length, double value, const std::string& text) {
+int32_t C1Feld::AddLastLokal4(int32_t lf, double start, double length, double value, const std::string& text)
+{
     return AddLast4(lf, 0, start, length, value, text);
 }
-int32_t C1Feld::AddLastLokal5(int32_t lf, int32_t endCode, double value, const std::string& text) {
+int32_t C1Feld::AddLastLokal5(int32_t lf, int32_t endCode, double value, const std::string& text)
+{
     return AddLast5(lf, endCode, value, text);
 }
 
-int32_t C1Feld::SetIy(double iy) {
+int32_t C1Feld::SetIy(double iy)
+{
     Iy_ = iy;
     return iy > 0 ? 1 : 0;
 }
 
-int32_t C1Feld::SetE(double e) {
+int32_t C1Feld::SetE(double e)
+{
     E_ = e;
     return e > 0 ? 1 : 0;
 }
 
-void C1Feld::RequireLength(const char* message, bool strict) const {
+void C1Feld::RequireLength(const char* message, bool strict) const
+{
     // strict: the length must exceed the limit; otherwise it may equal it.
     if (strict ? !(L_ > kShortestSpan) : !(L_ >= kShortestSpan)) throw C1Exception(message);
 }
 
-int32_t C1Feld::Store(std::vector<std::array<double, 2>>& values, int32_t lf, int32_t end, double value) {
+int32_t C1Feld::Store(std::vector<std::array<double, 2>>& values, int32_t lf, int32_t end, double value)
+{
     if (end != 1 && end != 2) return 0;
     if (lf < 0) return 0;
     if (lf > capacity_) {
@@ -236,29 +269,34 @@ int32_t C1Feld::Store(std::vector<std::array<double, 2>>& values, int32_t lf, in
     return 1;
 }
 
-int32_t C1Feld::SetMB(int32_t lf, int32_t end, double moment) {
+int32_t C1Feld::SetMB(int32_t lf, int32_t end, double moment)
+{
     RequireLength("C1Feld::SetMB,  Feldlänge <= 0", false);
     return Store(mb_, lf, end, moment);
 }
 
-double C1Feld::GetMB(int32_t lf, int32_t end) const {
+double C1Feld::GetMB(int32_t lf, int32_t end) const
+{
     RequireLength("C1Feld::GetMB, FeldLänge <= 0", true);
     if (lf < 1 || lf > highestLf_ || (end != 1 && end != 2)) return 0.0;
     return mb_[static_cast<size_t>(lf)][static_cast<size_t>(end - 1)];
 }
 
-int32_t C1Feld::SetQ0(int32_t lf, int32_t end, double shear) {
+int32_t C1Feld::SetQ0(int32_t lf, int32_t end, double shear)
+{
     RequireLength("C1Feld::SetQ0, FeldLänge <= 0", true);
     return Store(q0_, lf, end, shear);
 }
 
-double C1Feld::GetQ0(int32_t lf, int32_t end) const {
+double C1Feld::GetQ0(int32_t lf, int32_t end) const
+{
     RequireLength("C1Feld::GetQ0,  Feldlänge <= 0", false);
     if (lf < 1 || lf > highestLf_ || (end != 1 && end != 2)) return 0.0;
     return q0_[static_cast<size_t>(lf)][static_cast<size_t>(end - 1)];
 }
 
-std::vector<C1Feld::LineLoad> C1Feld::LineLoads(int32_t lf) const {
+std::vector<C1Feld::LineLoad> C1Feld::LineLoads(int32_t lf) const
+{
     std::vector<LineLoad> out;
     for (const C1Last& r : lists_[kLastLinie]) {
         if (r.lastfall != lf || !passes(kLastLinie, r)) continue;
@@ -267,7 +305,8 @@ std::vector<C1Feld::LineLoad> C1Feld::LineLoads(int32_t lf) const {
     return out;
 }
 
-std::vector<std::pair<double, double>> C1Feld::Points(int32_t kind, int32_t lf) const {
+std::vector<std::pair<double, double>> C1Feld::Points(int32_t kind, int32_t lf) const
+{
     std::vector<std::pair<double, double>> out;
     for (const C1Last& r : lists_[static_cast<size_t>(kind)])
         if (r.lastfall == lf && passes(kind, r)) out.emplace_back(r.v[0], r.v[1]);
@@ -275,13 +314,15 @@ std::vector<std::pair<double, double>> C1Feld::Points(int32_t kind, int32_t lf) 
 }
 
 namespace {
-Linear linear_of(double xa, double xe, double va, double ve) {
+Linear linear_of(double xa, double xe, double va, double ve)
+{
     const double k = xe != xa ? (ve - va) / (xe - xa) : 0.0;
     return {va - k * xa, k};
 }
 }  // namespace
 
-int32_t C1Feld::Q0(int32_t lf, double& left, double& right) const {
+int32_t C1Feld::Q0(int32_t lf, double& left, double& right) const
+{
     RequireLength("C1Feld::Q0,  Feldlänge <= 0", false);
     double A = 0, B = 0;
     auto add = [&](double force, double at) {
@@ -304,7 +345,8 @@ int32_t C1Feld::Q0(int32_t lf, double& left, double& right) const {
     return 0;
 }
 
-double C1Feld::Mx(int32_t lf, double ml, double mr, double x) const {
+double C1Feld::Mx(int32_t lf, double ml, double mr, double x) const
+{
     RequireLength("C1Feld::Mx,  Feldlänge <= 0", false);
     double m = ml + (mr - ml) * x / L_;
     for (const LineLoad& q : LineLoads(lf)) {
@@ -325,7 +367,8 @@ double C1Feld::Mx(int32_t lf, double ml, double mr, double x) const {
     return m;
 }
 
-double C1Feld::qx(int32_t lf, double ql, double, double x) const {
+double C1Feld::qx(int32_t lf, double ql, double, double x) const
+{
     RequireLength("C1Feld::qx,  Feldlänge <= 0", false);
     double q = ql;
     for (const LineLoad& l : LineLoads(lf)) {
@@ -342,7 +385,8 @@ double C1Feld::qx(int32_t lf, double ql, double, double x) const {
     return q;
 }
 
-double C1Feld::Nx(int32_t lf, double x) const {
+double C1Feld::Nx(int32_t lf, double x) const
+{
     RequireLength("C1Feld::Nx,  Feldlänge <= 0", false);
     double n = 0.0;
     for (const C1Last& r : lists_[kLastNormalkraft]) {
@@ -354,7 +398,8 @@ double C1Feld::Nx(int32_t lf, double x) const {
     return n;
 }
 
-int32_t C1Feld::Lastglieder(int32_t lf, int32_t leftCode, int32_t rightCode, double& lt, double& rt) const {
+int32_t C1Feld::Lastglieder(int32_t lf, int32_t leftCode, int32_t rightCode, double& lt, double& rt) const
+{
     RequireLength("C1Feld::Lastglieder,  Feldlänge <= 0", false);
     const bool left = leftCode == 1, right = rightCode == 1;
     double Lt = 0, Rt = 0;
@@ -401,7 +446,8 @@ int32_t C1Feld::Lastglieder(int32_t lf, int32_t leftCode, int32_t rightCode, dou
     return 1;
 }
 
-int32_t C1Feld::EinspM(int32_t lf, int32_t leftCode, int32_t rightCode, double& left, double& right) const {
+int32_t C1Feld::EinspM(int32_t lf, int32_t leftCode, int32_t rightCode, double& left, double& right) const
+{
     RequireLength("C1Feld::EinspM,  Feldlänge <= 0", false);
     double lt = 0, rt = 0;
     Lastglieder(lf, leftCode, rightCode, lt, rt);
@@ -417,7 +463,8 @@ int32_t C1Feld::EinspM(int32_t lf, int32_t leftCode, int32_t rightCode, double& 
     return 1;
 }
 
-double C1Feld::KragMoment(int32_t lf, int32_t side) const {
+double C1Feld::KragMoment(int32_t lf, int32_t side) const
+{
     if (side != 1 && side != 2) return 0.0;
     double m = 0;
     for (const LineLoad& q : LineLoads(lf)) {

@@ -31,9 +31,10 @@ struct C1Last {
 
 class C1LastListen {
 public:
-    int32_t AddLast0(int32_t lf, int32_t ref, double start, double length, double va, double ve, const std::string& text);
-    int32_t AddLast1(int32_t lf, int32_t ref, double start, double length, double va, double ve, const std::string& text,
-                     int32_t flag);
+    int32_t AddLast0(int32_t lf, int32_t ref, double start, double length, double va, double ve,
+                     const std::string& text);
+    int32_t AddLast1(int32_t lf, int32_t ref, double start, double length, double va, double ve,
+                     const std::string& text, int32_t flag);
     int32_t AddLast2(int32_t lf, int32_t ref, double pos, double value, const std::string& text, int32_t flag);
     int32_t AddLast3(int32_t lf, int32_t ref, double pos, double value, const std::string& text);
     int32_t AddLast4(int32_t lf, int32_t ref, double start, double length, double value, const std::string& text);

@@ -13,33 +13,37 @@
 namespace {
 
 constexpr double kSectionFloor = 0.1;
-constexpr double kConcreteWeight = 25.0;             // kN/m³
-constexpr double kSelfWeightFactor = 0.0025;         // 25 kN/m³ on cm²
-constexpr double kTimberWeightFactor = 0.0001;       // cm² to m²
-constexpr double kPi5 = 3.14159;                     // the section formulas' pi
+constexpr double kConcreteWeight = 25.0;        // kN/m³
+constexpr double kSelfWeightFactor = 0.0025;    // 25 kN/m³ on cm²
+constexpr double kTimberWeightFactor = 0.0001;  // cm² to m²
+constexpr double kPi5 = 3.14159;                // the section formulas' pi
 constexpr double kHexHeight = 1.732;
 constexpr double kMissingDimension = 0.01;
 constexpr double kShownAlpha = 0.01;
 constexpr double kShownNotch = 0.1;
 
 // Torsion constant factor of a rectangle by its side ratio.
-double torsion_factor(double ratio) {
+double torsion_factor(double ratio)
+{
     struct Band {
         double below, alpha;
     };
-    static constexpr Band kBands[] = {{1.25, 0.171}, {1.5, 0.196}, {2.0, 0.229}, {3.0, 0.263}, {4.0, 0.281}, {6.0, 0.299}};
+    static constexpr Band kBands[] = {{1.25, 0.171}, {1.5, 0.196}, {2.0, 0.229},
+                                      {3.0, 0.263},  {4.0, 0.281}, {6.0, 0.299}};
     for (const Band& b : kBands)
         if (ratio < b.below) return b.alpha;
     return 0.313;
 }
 
-std::string format(const char* fmt, double v) {
+std::string format(const char* fmt, double v)
+{
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, fmt, v);
     return buffer;
 }
 
-std::string format_int(const char* fmt, double v) {
+std::string format_int(const char* fmt, double v)
+{
     char buffer[64];
     const double clamped = std::clamp(v, -2147483648.0, 2147483647.0);
     std::snprintf(buffer, sizeof buffer, fmt, std::isfinite(clamped) ? static_cast<int>(clamped) : 0);
@@ -54,7 +58,8 @@ bool IsConcreteGroup(int32_t g) { return g == 1 || g == 4 || g == 7 || g == 11 |
 bool IsSteelGroup(int32_t g) { return g == 2 || g == 5 || g == 8 || g == 12 || g == 22; }
 bool IsTimberGroup(int32_t g) { return g == 3 || g == 6 || g == 9 || g == 13 || g == 23; }
 
-C1Quer& C1Quer::operator=(const C1Quer& o) {
+C1Quer& C1Quer::operator=(const C1Quer& o)
+{
     if (this == &o) return *this;
     nValues = o.nValues;
     text = o.text, profFolder = o.profFolder, database = o.database;
@@ -75,7 +80,8 @@ C1Quer& C1Quer::operator=(const C1Quer& o) {
     return *this;
 }
 
-void C1Quer::Init() {
+void C1Quer::Init()
+{
     const int32_t n = nValues;
     text.clear(), profFolder.clear(), database.clear();
     reserve1to3 = {}, alpha = 0, reserve4to5 = {}, type = 1;
@@ -90,11 +96,13 @@ void C1Quer::Init() {
     InitZusatzwerte();
 }
 
-void C1Quer::SetX(int32_t k, double v) {
+void C1Quer::SetX(int32_t k, double v)
+{
     if (k >= 0 && k < static_cast<int32_t>(values.size())) values[static_cast<size_t>(k)] = v;
 }
 
-int32_t C1Quer::AbgleichProfilwerte() {
+int32_t C1Quer::AbgleichProfilwerte()
+{
     if ((group == 2 || group == 5) && profileCode == 81 && values.size() > 15) {
         SetX(15, MaxN(3, X(10), X(11), X(15)));
         SetX(12, MaxN(3, X(12), X(13), X(14)));
@@ -103,18 +111,26 @@ int32_t C1Quer::AbgleichProfilwerte() {
     return 1;
 }
 
-double C1Quer::HeightUnrotated() const {
+double C1Quer::HeightUnrotated() const
+{
     if (group == 0 || IsConcreteGroup(group)) {
         switch (type) {
-            case 1:
-            case 11:
-            case 3: return X(2);
-            case 2: return X(2) + X(4) + X(5);
-            case 4: return X(2) + X(3) + X(5) + X(7) + X(8);
-            case 5: return X(5);
-            case 6: return kHexHeight * X(1);
-            case 7: return X(1);
-            default: return 0;
+        case 1:
+        case 11:
+        case 3:
+            return X(2);
+        case 2:
+            return X(2) + X(4) + X(5);
+        case 4:
+            return X(2) + X(3) + X(5) + X(7) + X(8);
+        case 5:
+            return X(5);
+        case 6:
+            return kHexHeight * X(1);
+        case 7:
+            return X(1);
+        default:
+            return 0;
         }
     }
     if (IsSteelGroup(group)) return X(12);
@@ -122,18 +138,27 @@ double C1Quer::HeightUnrotated() const {
     return 0;
 }
 
-double C1Quer::WidthUnrotated() const {
+double C1Quer::WidthUnrotated() const
+{
     if (group == 0 || IsConcreteGroup(group)) {
         switch (type) {
-            case 1:
-            case 11: return X(1);
-            case 2: return std::max(X(1), X(3));
-            case 3: return X(1) + X(4) + X(6);
-            case 4: return std::max(X(1), X(6));
-            case 5: return std::max(X(1) + X(2), X(3) + X(4));
-            case 6: return 2 * X(1);
-            case 7: return X(1);
-            default: return 0;
+        case 1:
+        case 11:
+            return X(1);
+        case 2:
+            return std::max(X(1), X(3));
+        case 3:
+            return X(1) + X(4) + X(6);
+        case 4:
+            return std::max(X(1), X(6));
+        case 5:
+            return std::max(X(1) + X(2), X(3) + X(4));
+        case 6:
+            return 2 * X(1);
+        case 7:
+            return X(1);
+        default:
+            return 0;
         }
     }
     if (IsSteelGroup(group)) return profileCode == 51 ? X(12) : std::max(X(10), X(11));
@@ -144,7 +169,8 @@ double C1Quer::WidthUnrotated() const {
 double C1Quer::GetH() const { return orientation == 2 ? WidthUnrotated() : HeightUnrotated(); }
 double C1Quer::GetB() const { return orientation == 2 ? HeightUnrotated() : WidthUnrotated(); }
 
-double C1Quer::GetZs() const {
+double C1Quer::GetZs() const
+{
     if (IsConcreteGroup(group)) {
         double v[10] = {0};
         for (int k = 1; k <= 9; ++k) v[k] = X(k);
@@ -157,8 +183,9 @@ double C1Quer::GetZs() const {
     return 0;
 }
 
-double C1Quer::CalcQuerschnittswerte(C1Quer* q2, C1Quer* q3, C1Beme& m1, C1Beme* m2, C1Beme* m3, double& i1,
-                                     double& i2, double& i3, bool use1, bool use2, bool use3) {
+double C1Quer::CalcQuerschnittswerte(C1Quer* q2, C1Quer* q3, C1Beme& m1, C1Beme* m2, C1Beme* m3, double& i1, double& i2,
+                                     double& i3, bool use1, bool use2, bool use3)
+{
     const double e1 = m1.GetEModul(), w1 = m1.GetWichte();
     if (e1 == 0 || w1 == 0) throw C1Exception("C1Quer::CalcQuerschnittswerte: E-Modul oder Wichte = 0");
     const double r2 = m2 ? m2->GetEModul() / e1 : 0, r3 = m3 ? m3->GetEModul() / e1 : 0;
@@ -186,33 +213,39 @@ double C1Quer::CalcQuerschnittswerte(C1Quer* q2, C1Quer* q3, C1Beme& m1, C1Beme*
     return i1 + i2 + i3;
 }
 
-C1Beme::C1Beme() {
+C1Beme::C1Beme()
+{
     beton.name = "C20/25";
     beton.art = 'N';
-    beton.values = {20, 2.2, 0.28, -3.5, -2.0, 0, 29000, 12500, 1.5, 1.3, 0.00001, 2.0, 1000, 0.35, 0.5, 0.75, 1.8, 3.0};
+    beton.values = {20,  2.2,     0.28, -3.5, -2.0, 0,   29000, 12500, 1.5,
+                    1.3, 0.00001, 2.0,  1000, 0.35, 0.5, 0.75,  1.8,   3.0};
     biege = {"BSt 500S", 500, 550, 200000, 2.17, 20, 0, 1, 1.15, 1.0, 1.0};
     zweite = biege;
 }
 
 // Steel: the modulus and unit weight of structural steel (EN 1993-1-1 3.2.6).
-double C1Beme::GetEModul() const {
+double C1Beme::GetEModul() const
+{
     if (IsConcreteGroup(kind)) return GetEModulBeton();
     if (IsSteelGroup(kind)) return 210000.0;
     return 0.0;
 }
 
-double C1Beme::GetWichte() const {
+double C1Beme::GetWichte() const
+{
     if (IsConcreteGroup(kind)) return kConcreteWeight;
     if (IsSteelGroup(kind)) return 78.5;
     return 0.0;
 }
 
-int32_t C1Beme::GetMateDaten(C1BetonSatz& concrete, C1StahlSatz& bending, C1StahlSatz& second) const {
+int32_t C1Beme::GetMateDaten(C1BetonSatz& concrete, C1StahlSatz& bending, C1StahlSatz& second) const
+{
     concrete = beton, bending = biege, second = zweite;
     return 1;
 }
 
-int32_t C1Beme::SetEigenQuer(const C1Quer& q) {
+int32_t C1Beme::SetEigenQuer(const C1Quer& q)
+{
     bool changed = q.type != quer.type;
     for (int32_t k = 0; k < nValues && !changed; ++k) changed = q.X(k) != quer.X(k);
     quer = q;
@@ -220,19 +253,22 @@ int32_t C1Beme::SetEigenQuer(const C1Quer& q) {
     return 1;
 }
 
-int32_t C1Beme::GetEigenQuer(C1Quer& q) const {
+int32_t C1Beme::GetEigenQuer(C1Quer& q) const
+{
     q = quer;
     return 1;
 }
 
-int32_t C1Beme::CalculateForKind() {
+int32_t C1Beme::CalculateForKind()
+{
     if (IsConcreteGroup(kind)) return GetQuerText();
     if (IsTimberGroup(kind)) return GetHolzQuerText();
     if (IsSteelGroup(kind)) return LiesStahlprofil();
     return 0;
 }
 
-int32_t C1Beme::SetQuer(C1Quer& q) {
+int32_t C1Beme::SetQuer(C1Quer& q)
+{
     const C1Quer saved = quer;
     quer = q;
     int32_t result = 0;
@@ -249,7 +285,8 @@ int32_t C1Beme::SetQuer(C1Quer& q) {
 
 int32_t C1Beme::CalcEigenQuer() { return CalculateForKind(); }
 
-int32_t C1Beme::GetQuerText() {
+int32_t C1Beme::GetQuerText()
+{
     C1Quer& q = quer;
     const float d1 = static_cast<float>(q.orientation == 2 ? q.d1Rot : q.d1);
     const float d2 = static_cast<float>(q.orientation == 2 ? q.d2Rot : q.d2);
@@ -258,55 +295,54 @@ int32_t C1Beme::GetQuerText() {
     double iy = 0, area = 0, wyT = 0;
     const int32_t known =
         CalcBEMEQUERX(q.type, 0, 0, v, nullptr, nullptr, nullptr, &iy, &area, nullptr, nullptr, &wyT, nullptr);
-    auto word = [this](const char* w) {
-        return hostContext ? LOC_TranslateCStr("common", w, false) : std::string(w);
-    };
+    auto word = [this](const char* w) { return hostContext ? LOC_TranslateCStr("common", w, false) : std::string(w); };
     q.A = area, q.Iy = iy;
     switch (q.type) {
-        case 1: {
-            const double b = q.X(1), h = q.X(2);
-            q.text = word("Rechteck") + format_int(" %d", b) + "/" + format_int("%d", h) + alpha_text(q.alpha) +
-                     ",  d1/d2 =" + format("%3.1f", d1) + "/" + format("%3.1f", d2);
-            q.Iz = h * b * b * b / 12;
-            q.Wy = b * h * h / 6;
-            q.Wz = b * b * h / 6;
-            const double t = std::min(b, h), s = std::max(b, h);
-            q.It = t > 0 ? torsion_factor(s / t) * s * t * t * t : 0.0;
-            break;
-        }
-        case 2: {
-            char buffer[160];
-            std::snprintf(buffer, sizeof buffer, "%s bo/do/bu/du=%d/%d/%d/%d  d1/d2=%3.1lf/%3.1lf",
-                          word("Plattenbalken").c_str(), static_cast<int>(q.X(1)), static_cast<int>(q.X(2)),
-                          static_cast<int>(q.X(3)), static_cast<int>(q.X(4)), static_cast<double>(d1),
-                          static_cast<double>(d2));
-            q.text = buffer;
-            q.Wy = wyT;
-            const bool upperWeb = q.X(1) > q.X(3);
-            const double bw = upperWeb ? q.X(1) : q.X(3), tw = upperWeb ? q.X(2) : q.X(4);
-            const double bn = upperWeb ? q.X(3) : q.X(1), tn = upperWeb ? q.X(4) : q.X(2);
-            q.It = 0.3333 * (tn * bn * bn * bn + bw * tw * tw * tw);
-            break;
-        }
-        case 6: {
-            const double s = q.X(1), d = kHexHeight * s;
-            q.A = 0.866 * d * d;
-            q.Iy = q.Iz = 0.06 * d * d * d * d;
-            q.Wy = 0.12 * d * d * d;
-            q.Wz = 0.104 * d * d * d;
-            q.text = word("6-Eck") + format_int(" d=%d", s) + ",  d1=" + format("%3.1f", d1);
-            break;
-        }
-        case 7: {
-            const double r = q.X(1) / 2;
-            q.A = kPi5 * r * r;
-            q.Iy = q.Iz = kPi5 * r * r * r * r / 4;
-            q.Wy = q.Wz = r > 0 ? q.Iy / r : 0.0;
-            q.It = kPi5 * r * r * r * r / 2;
-            q.text = word("Kreis") + format_int(" d=%d", q.X(1)) + ",  d1=" + format("%3.1f", d1);
-            break;
-        }
-        default: break;
+    case 1: {
+        const double b = q.X(1), h = q.X(2);
+        q.text = word("Rechteck") + format_int(" %d", b) + "/" + format_int("%d", h) + alpha_text(q.alpha) +
+                 ",  d1/d2 =" + format("%3.1f", d1) + "/" + format("%3.1f", d2);
+        q.Iz = h * b * b * b / 12;
+        q.Wy = b * h * h / 6;
+        q.Wz = b * b * h / 6;
+        const double t = std::min(b, h), s = std::max(b, h);
+        q.It = t > 0 ? torsion_factor(s / t) * s * t * t * t : 0.0;
+        break;
+    }
+    case 2: {
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, "%s bo/do/bu/du=%d/%d/%d/%d  d1/d2=%3.1lf/%3.1lf",
+                      word("Plattenbalken").c_str(), static_cast<int>(q.X(1)), static_cast<int>(q.X(2)),
+                      static_cast<int>(q.X(3)), static_cast<int>(q.X(4)), static_cast<double>(d1),
+                      static_cast<double>(d2));
+        q.text = buffer;
+        q.Wy = wyT;
+        const bool upperWeb = q.X(1) > q.X(3);
+        const double bw = upperWeb ? q.X(1) : q.X(3), tw = upperWeb ? q.X(2) : q.X(4);
+        const double bn = upperWeb ? q.X(3) : q.X(1), tn = upperWeb ? q.X(4) : q.X(2);
+        q.It = 0.3333 * (tn * bn * bn * bn + bw * tw * tw * tw);
+        break;
+    }
+    case 6: {
+        const double s = q.X(1), d = kHexHeight * s;
+        q.A = 0.866 * d * d;
+        q.Iy = q.Iz = 0.06 * d * d * d * d;
+        q.Wy = 0.12 * d * d * d;
+        q.Wz = 0.104 * d * d * d;
+        q.text = word("6-Eck") + format_int(" d=%d", s) + ",  d1=" + format("%3.1f", d1);
+        break;
+    }
+    case 7: {
+        const double r = q.X(1) / 2;
+        q.A = kPi5 * r * r;
+        q.Iy = q.Iz = kPi5 * r * r * r * r / 4;
+        q.Wy = q.Wz = r > 0 ? q.Iy / r : 0.0;
+        q.It = kPi5 * r * r * r * r / 2;
+        q.text = word("Kreis") + format_int(" d=%d", q.X(1)) + ",  d1=" + format("%3.1f", d1);
+        break;
+    }
+    default:
+        break;
     }
     // A section whose values cannot be formed is refused by name instead of
     // continuing with placeholder values.
@@ -320,7 +356,8 @@ int32_t C1Beme::GetQuerText() {
     return 0;
 }
 
-int32_t C1Beme::GetHolzQuerText() {
+int32_t C1Beme::GetHolzQuerText()
+{
     C1Quer& q = quer;
     double b = q.X(1), h = q.type == 2 ? q.X(1) : q.X(2);
     if (q.parts == 1 && (b <= kMissingDimension || (q.type == 1 && h <= kMissingDimension))) return 1;
@@ -377,7 +414,8 @@ int32_t C1Beme::GetHolzQuerText() {
         if (q.options[0] == 2)
             q.text = word("Rechteck (2-teilig)") + " " + dims;
         else if (q.options[0] == 3)
-            q.text = word("Rechteck (2-teilig mit Zwischenhölzern) ", "Rechteck (2-teilig mit Zwischenhölzern)") + " " + dims;
+            q.text = word("Rechteck (2-teilig mit Zwischenhölzern) ", "Rechteck (2-teilig mit Zwischenhölzern)") + " " +
+                     dims;
         else
             q.text = word("b/d=") + dims;
     } else if (q.type == 2) {
@@ -392,7 +430,8 @@ int32_t C1Beme::GetHolzQuerText() {
     return 0;
 }
 
-C1BemeX::C1BemeX() {
+C1BemeX::C1BemeX()
+{
     kind = 1;
     nValues = 81;
     beforeBiegeModus = false;
@@ -401,7 +440,8 @@ C1BemeX::C1BemeX() {
     quer.group = 1;
 }
 
-void C1BemeX::Dump(std::FILE* f, const char* title) const {
+void C1BemeX::Dump(std::FILE* f, const char* title) const
+{
     if (!f) return;
     const auto& c = beton.values;
     std::fprintf(f, "-------------------------------------------------------\n%s\n", title ? title : "");

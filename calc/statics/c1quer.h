@@ -28,12 +28,14 @@ public:
 
     void Init();
     void InitOptionen() { options = {1, 0, 0, 0, 0, 0, 2}; }
-    void InitZusatzwerte() {
+    void InitZusatzwerte()
+    {
         extraFlags.fill(false);
         extraValues.fill(0.0);
     }
     void CopyOptionen(const C1Quer& o) { options = o.options; }
-    void CopyZusatzwerte(const C1Quer& o) {
+    void CopyZusatzwerte(const C1Quer& o)
+    {
         extraFlags = o.extraFlags;
         extraValues = o.extraValues;
     }
@@ -42,7 +44,10 @@ public:
     double GetB() const;
     double GetZs() const;
     // Entry k of the value array (0 outside it).
-    double X(int32_t k) const { return k >= 0 && k < static_cast<int32_t>(values.size()) ? values[static_cast<size_t>(k)] : 0.0; }
+    double X(int32_t k) const
+    {
+        return k >= 0 && k < static_cast<int32_t>(values.size()) ? values[static_cast<size_t>(k)] : 0.0;
+    }
     void SetX(int32_t k, double v);
     double CalcQuerschnittswerte(C1Quer* q2, C1Quer* q3, C1Beme& m1, C1Beme* m2, C1Beme* m3, double& i1, double& i2,
                                  double& i3, bool use1, bool use2, bool use3);

@@ -19,7 +19,8 @@ constexpr double kLeastModulus = 1.0;
 
 C1Traeger::C1Traeger() : spans_(1), lengths_(1, 0.0), starts_(1, 0.0), ends_(1, 0.0) {}
 
-int32_t C1Traeger::SetnFeld(int32_t n) {
+int32_t C1Traeger::SetnFeld(int32_t n)
+{
     if (n < 1) return 0;
     spans_.resize(static_cast<size_t>(n) + 1);
     lengths_.resize(static_cast<size_t>(n) + 1, 0.0);
@@ -29,7 +30,8 @@ int32_t C1Traeger::SetnFeld(int32_t n) {
     return 1;
 }
 
-double C1Traeger::CalcFeldKoordinaten() {
+double C1Traeger::CalcFeldKoordinaten()
+{
     totalLength = 0.0;
     if (n_ < 1) return 0.0;
     starts_[1] = 0.0;
@@ -42,7 +44,8 @@ double C1Traeger::CalcFeldKoordinaten() {
     return totalLength;
 }
 
-int32_t C1Traeger::LastImFeld(int32_t j, double a, double b, double& localStart, double& localEnd) const {
+int32_t C1Traeger::LastImFeld(int32_t j, double a, double b, double& localStart, double& localEnd) const
+{
     if (j < 1 || j > n_) return 0;
     if (b < a) std::swap(a, b);
     const double s = starts_[static_cast<size_t>(j)], e = ends_[static_cast<size_t>(j)], lj = e - s;
@@ -65,8 +68,8 @@ int32_t C1Traeger::LastImFeld(int32_t j, double a, double b, double& localStart,
     return r;
 }
 
-int32_t C1Traeger::TrapezImFeld(int32_t j, double a, double b, double va, double vb, double& vStart,
-                                double& vEnd) const {
+int32_t C1Traeger::TrapezImFeld(int32_t j, double a, double b, double va, double vb, double& vStart, double& vEnd) const
+{
     if (b < a) return 0;
     double ls, le;
     const int32_t r = LastImFeld(j, a, b, ls, le);
@@ -79,7 +82,8 @@ int32_t C1Traeger::TrapezImFeld(int32_t j, double a, double b, double va, double
     return r;
 }
 
-int32_t C1Traeger::FindFeldX(double x, int32_t& span, double& localX) const {
+int32_t C1Traeger::FindFeldX(double x, int32_t& span, double& localX) const
+{
     if (x < 0 || x > totalLength) return 0;
     for (int32_t j = 1; j <= n_; ++j) {
         double ls, le;
@@ -91,11 +95,12 @@ int32_t C1Traeger::FindFeldX(double x, int32_t& span, double& localX) const {
     return 0;
 }
 
-int32_t C1Traeger::SammleLastfaelle(int32_t& highest) {
+int32_t C1Traeger::SammleLastfaelle(int32_t& highest)
+{
     highest = 0;
     const int32_t m = loads_.GetnLasten();
-    static constexpr int32_t kOrder[6] = {kLastNormalkraft, kLastLinie, kLastKruemmung, kLastSetzung, kLastPunkt,
-                                          kLastMoment};
+    static constexpr int32_t kOrder[6] = {kLastNormalkraft, kLastLinie, kLastKruemmung,
+                                          kLastSetzung,     kLastPunkt, kLastMoment};
     auto span_start = [this](int32_t ref) { return ref >= 1 && ref <= n_ ? starts_[static_cast<size_t>(ref)] : 0.0; };
     for (int32_t i = 1; i <= m; ++i) {
         for (int32_t kind : kOrder) {
@@ -108,15 +113,25 @@ int32_t C1Traeger::SammleLastfaelle(int32_t& highest) {
             std::string text;
             int32_t ok = 0;
             switch (kind) {
-                case kLastNormalkraft: ok = loads_.GetLast0(i, lf, ref, p0, p1, va, ve, text, reserved); break;
-                case kLastLinie: ok = loads_.GetLast1(i, lf, ref, p0, p1, va, ve, text, flag, reserved); break;
-                case kLastKruemmung:
-                    ok = loads_.GetLast4(i, lf, ref, p0, p1, va, text, reserved);
-                    ve = va;
-                    break;
-                case kLastSetzung: ok = loads_.GetLast5(i, lf, ref, va, text, reserved); break;
-                case kLastPunkt: ok = loads_.GetLast2(i, lf, ref, p0, va, text, flag, reserved); break;
-                default: ok = loads_.GetLast3(i, lf, ref, p0, va, text, reserved); break;
+            case kLastNormalkraft:
+                ok = loads_.GetLast0(i, lf, ref, p0, p1, va, ve, text, reserved);
+                break;
+            case kLastLinie:
+                ok = loads_.GetLast1(i, lf, ref, p0, p1, va, ve, text, flag, reserved);
+                break;
+            case kLastKruemmung:
+                ok = loads_.GetLast4(i, lf, ref, p0, p1, va, text, reserved);
+                ve = va;
+                break;
+            case kLastSetzung:
+                ok = loads_.GetLast5(i, lf, ref, va, text, reserved);
+                break;
+            case kLastPunkt:
+                ok = loads_.GetLast2(i, lf, ref, p0, va, text, flag, reserved);
+                break;
+            default:
+                ok = loads_.GetLast3(i, lf, ref, p0, va, text, reserved);
+                break;
             }
             if (!ok) continue;
             if (kind == kLastSetzung) {
@@ -156,7 +171,8 @@ int32_t C1Traeger::SammleLastfaelle(int32_t& highest) {
     return 1;
 }
 
-int32_t C1Traeger::Calc() {
+int32_t C1Traeger::Calc()
+{
     if (n_ < 1) return 0;
     for (int32_t i = 1; i <= n_; ++i) {
         Feld(i).SetE(E);
@@ -186,7 +202,8 @@ int32_t C1Traeger::Calc() {
     return 1;
 }
 
-double C1Traeger::CalcEinspanngradFromCM(bool first, double cm) const {
+double C1Traeger::CalcEinspanngradFromCM(bool first, double cm) const
+{
     if (n_ < 1) throw C1Exception("C1Traeger::CalcEinspanngradFromCM: nFeld=0");
     if (E < kLeastModulus) throw C1Exception("C1Traeger::CalcEinspanngradFromCM: E=0");
     const C1Feld& span = Feld(first ? 1 : n_);
@@ -194,7 +211,8 @@ double C1Traeger::CalcEinspanngradFromCM(bool first, double cm) const {
     return cm > kSpringZero ? 3 * ei / cm : kRigidSpanLength;
 }
 
-void C1Traeger::ExtendBySprings(double le1, double len, bool springAtFirst, bool springAtLast) {
+void C1Traeger::ExtendBySprings(double le1, double len, bool springAtFirst, bool springAtLast)
+{
     const int32_t own = n_;
     const double iyFirst = Feld(1).GetIy(), iyLast = Feld(own).GetIy();
     SetnFeld(own + (springAtFirst ? 1 : 0) + (springAtLast ? 1 : 0));
@@ -220,7 +238,8 @@ void C1Traeger::ExtendBySprings(double le1, double len, bool springAtFirst, bool
 }
 
 // Gauss-Seidel sweeps over the three-moment equations of the unknown supports.
-int32_t C1Traeger::SolveThreeMoments(int32_t lf, std::vector<double>& m) const {
+int32_t C1Traeger::SolveThreeMoments(int32_t lf, std::vector<double>& m) const
+{
     const int32_t n = n_;
     m.assign(static_cast<size_t>(n) + 2, 0.0);
     int32_t first = 2, last = n;
@@ -247,7 +266,8 @@ int32_t C1Traeger::SolveThreeMoments(int32_t lf, std::vector<double>& m) const {
     return -1;
 }
 
-int32_t C1Traeger::CalcStuetzmomente(int32_t lf) {
+int32_t C1Traeger::CalcStuetzmomente(int32_t lf)
+{
     if (allFixed) return CalcEinspannmomente(lf);
     const bool springAtFirst = springFirst > kLeastSpring, springAtLast = springLast > kLeastSpring;
     std::vector<double> m;
@@ -278,7 +298,8 @@ int32_t C1Traeger::CalcStuetzmomente(int32_t lf) {
     return 1;
 }
 
-int32_t C1Traeger::CalcEinspannmomente(int32_t lf) {
+int32_t C1Traeger::CalcEinspannmomente(int32_t lf)
+{
     for (int32_t i = 1; i <= n_; ++i) {
         C1Feld& f = Feld(i);
         double left = 0, right = 0;
@@ -294,18 +315,21 @@ int32_t C1Traeger::CalcEinspannmomente(int32_t lf) {
     return 1;
 }
 
-int32_t C1Traeger::GetMaxLastfall() const {
+int32_t C1Traeger::GetMaxLastfall() const
+{
     int32_t m = 0;
     for (int32_t i = 1; i <= n_; ++i) m = std::max(m, Feld(i).GetMaxLastfall());
     return m;
 }
 
-bool C1Traeger::Locate(int32_t lf, double x, int32_t& span, double& local) const {
+bool C1Traeger::Locate(int32_t lf, double x, int32_t& span, double& local) const
+{
     if (lf < 1 || lf > GetMaxLastfall()) return false;
     return FindFeldX(x, span, local) == 1;
 }
 
-double C1Traeger::CalcMx(int32_t lf, double x) const {
+double C1Traeger::CalcMx(int32_t lf, double x) const
+{
     int32_t j;
     double lx;
     if (!Locate(lf, x, j, lx)) return 0.0;
@@ -313,7 +337,8 @@ double C1Traeger::CalcMx(int32_t lf, double x) const {
     return f.Mx(lf, f.GetMB(lf, 1), f.GetMB(lf, 2), lx);
 }
 
-double C1Traeger::CalcQx(int32_t lf, double x) const {
+double C1Traeger::CalcQx(int32_t lf, double x) const
+{
     int32_t j;
     double lx;
     if (!Locate(lf, x, j, lx)) return 0.0;
@@ -321,21 +346,24 @@ double C1Traeger::CalcQx(int32_t lf, double x) const {
     return f.qx(lf, f.GetQ0(lf, 1), f.GetQ0(lf, 2), lx);
 }
 
-double C1Traeger::CalcNx(int32_t lf, double x) const {
+double C1Traeger::CalcNx(int32_t lf, double x) const
+{
     int32_t j;
     double lx;
     if (!Locate(lf, x, j, lx)) return 0.0;
     return Feld(j).Nx(lf, lx);
 }
 
-double C1Traeger::CalcA(int32_t lf, int32_t i) const {
+double C1Traeger::CalcA(int32_t lf, int32_t i) const
+{
     if (i < 1 || i > n_ + 1) return 0.0;
     if (i == 1) return Feld(1).GetQ0(lf, 1);
     if (i == n_ + 1) return -Feld(n_).GetQ0(lf, 2);
     return Feld(i).GetQ0(lf, 1) - Feld(i - 1).GetQ0(lf, 2);
 }
 
-double C1Traeger::CalcMA(int32_t lf, int32_t i) const {
+double C1Traeger::CalcMA(int32_t lf, int32_t i) const
+{
     if (i < 1 || i > n_ + 1) return 0.0;
     if (i == 1) return -Feld(1).GetMB(lf, 1);
     if (i == n_ + 1) return Feld(n_).GetMB(lf, 2);

@@ -15,112 +15,112 @@ const char* lastError = "";
 template <class F>
 int32_t with_current(F f)
 {
-  if (!current) return 1;
-  try {
-    return f(*current);
-  } catch (...) {
-    lastError = "Fehler in der Kippberechnung";
-    return 0;
-  }
+    if (!current) return 1;
+    try {
+        return f(*current);
+    } catch (...) {
+        lastError = "Fehler in der Kippberechnung";
+        return 0;
+    }
 }
 
 // One field of a fresh result record, 0 without an object.
 double result_field(double CalcGirderTilt::SResult::*field)
 {
-  if (!current) return 0.0;
-  CalcGirderTilt::SResult r{};
-  try {
-    current->GetResult(&r);
-  } catch (...) {
-    return 0.0;
-  }
-  return r.*field;
+    if (!current) return 0.0;
+    CalcGirderTilt::SResult r{};
+    try {
+        current->GetResult(&r);
+    } catch (...) {
+        return 0.0;
+    }
+    return r.*field;
 }
 
 }  // namespace
 
 int32_t KIPT_Init()
 {
-  lastError = "";
-  try {
-    current = std::make_unique<CalcGirderTilt::C1GirderTilt>();
-  } catch (...) {
-    current.reset();
-    lastError = "Fehler in KIPT_Init";
-    return 0;
-  }
-  return 1;
+    lastError = "";
+    try {
+        current = std::make_unique<CalcGirderTilt::C1GirderTilt>();
+    } catch (...) {
+        current.reset();
+        lastError = "Fehler in KIPT_Init";
+        return 0;
+    }
+    return 1;
 }
 
 int32_t KIPT_SetCrossection(int32_t kind, const float* values)
 {
-  double v[10] = {};
-  for (int i = 0; values && i < 10; ++i) v[i] = values[i];
-  return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
-    g.SetCrossection(kind, v);
-    return 1;
-  });
+    double v[10] = {};
+    for (int i = 0; values && i < 10; ++i) v[i] = values[i];
+    return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
+        g.SetCrossection(kind, v);
+        return 1;
+    });
 }
 
-int32_t KIPT_SetMaterialValues(double m1, double m2, double m3, double m4, double m5, double m6, double m7,
-                               double m8, double m9)
+int32_t KIPT_SetMaterialValues(double m1, double m2, double m3, double m4, double m5, double m6, double m7, double m8,
+                               double m9)
 {
-  return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
-    g.SetMaterialValues(m1, m2, m3, m4, m5, m6, m7, m8, m9);
-    return 1;
-  });
+    return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
+        g.SetMaterialValues(m1, m2, m3, m4, m5, m6, m7, m8, m9);
+        return 1;
+    });
 }
 
 int32_t KIPT_SetAs(double a1, double a2, double a3, double a4)
 {
-  return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
-    g.SetAs(a1, a2, a3, a4);
-    return 1;
-  });
+    return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
+        g.SetAs(a1, a2, a3, a4);
+        return 1;
+    });
 }
 
 int32_t KIPT_SetMaxMy(double m)
 {
-  return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
-    g.m_dMaxMy = m;
-    return 1;
-  });
+    return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
+        g.m_dMaxMy = m;
+        return 1;
+    });
 }
 
 int32_t KIPT_SetL(double l)
 {
-  return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
-    g.m_dLength = l;
-    return 1;
-  });
+    return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
+        g.m_dLength = l;
+        return 1;
+    });
 }
 
 int32_t KIPT_SetPreforming(double e1, double e2)
 {
-  return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
-    g.m_dPreforming1 = e1;
-    g.m_dPreforming2 = e2;
-    return 1;
-  });
+    return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
+        g.m_dPreforming1 = e1;
+        g.m_dPreforming2 = e2;
+        return 1;
+    });
 }
 
 int32_t KIPT_Calc()
 {
-  if (!current) {
-    lastError = "Kippnachweis: kein Trägerobjekt";
-    return 0;
-  }
-  return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
-    const int ok = g.Calc();
-    lastError = g.GetError();
-    return ok == 1 ? 1 : 0;
-  });
+    if (!current) {
+        lastError = "Kippnachweis: kein Trägerobjekt";
+        return 0;
+    }
+    return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
+        const int ok = g.Calc();
+        lastError = g.GetError();
+        return ok == 1 ? 1 : 0;
+    });
 }
 
 int32_t KIPT_Close()
 {
-  current.reset();
-  return 1;
+    current.reset();
+    return 1;
 }
 
 const char* KIPT_GetError() { return lastError; }
@@ -143,15 +143,14 @@ double KIPT_GetUtl() { return result_field(&CalcGirderTilt::SResult::utl); }
 
 int32_t IKIPT_INIT() { return KIPT_Init(); }
 int32_t IKIPT_SETCROSSECTION(const int32_t& kind, const float* values) { return KIPT_SetCrossection(kind, values); }
-int32_t IKIPT_SETMATERIALVALUES(const float& m1, const float& m2, const float& m3, const float& m4,
-                                const float& m5, const float& m6, const float& m7, const float& m8,
-                                const float& m9)
+int32_t IKIPT_SETMATERIALVALUES(const float& m1, const float& m2, const float& m3, const float& m4, const float& m5,
+                                const float& m6, const float& m7, const float& m8, const float& m9)
 {
-  return KIPT_SetMaterialValues(m1, m2, m3, m4, m5, m6, m7, m8, m9);
+    return KIPT_SetMaterialValues(m1, m2, m3, m4, m5, m6, m7, m8, m9);
 }
 int32_t IKIPT_SETAS(const float& a1, const float& a2, const float& a3, const float& a4)
 {
-  return KIPT_SetAs(a1, a2, a3, a4);
+    return KIPT_SetAs(a1, a2, a3, a4);
 }
 int32_t IKIPT_SETMAXMY(const float& m) { return KIPT_SetMaxMy(m); }
 int32_t IKIPT_SETL(const float& l) { return KIPT_SetL(l); }

@@ -14,8 +14,8 @@
 
 int32_t KIPT_Init();
 int32_t KIPT_SetCrossection(int32_t kind, const float* values);
-int32_t KIPT_SetMaterialValues(double m1, double m2, double m3, double m4, double m5, double m6, double m7,
-                               double m8, double m9);
+int32_t KIPT_SetMaterialValues(double m1, double m2, double m3, double m4, double m5, double m6, double m7, double m8,
+                               double m9);
 int32_t KIPT_SetAs(double a1, double a2, double a3, double a4);
 int32_t KIPT_SetMaxMy(double m);
 int32_t KIPT_SetL(double l);
@@ -41,9 +41,8 @@ double KIPT_GetUtl();
 
 int32_t IKIPT_INIT();
 int32_t IKIPT_SETCROSSECTION(const int32_t& kind, const float* values);
-int32_t IKIPT_SETMATERIALVALUES(const float& m1, const float& m2, const float& m3, const float& m4,
-                                const float& m5, const float& m6, const float& m7, const float& m8,
-                                const float& m9);
+int32_t IKIPT_SETMATERIALVALUES(const float& m1, const float& m2, const float& m3, const float& m4, const float& m5,
+                                const float& m6, const float& m7, const float& m8, const float& m9);
 int32_t IKIPT_SETAS(const float& a1, const float& a2, const float& a3, const float& a4);
 int32_t IKIPT_SETMAXMY(const float& m);
 int32_t IKIPT_SETL(const float& l);

@@ -40,7 +40,8 @@ const char* const kWarnings[C1LUData::kComponents] = {
 };
 
 // A report text of this library (UTF-8 source) in code page 1252, translated.
-std::string translated(const char* utf8) {
+std::string translated(const char* utf8)
+{
     const std::string text = ftn::utf8_to_cp1252(utf8);
     const char* answer = LOC_Translate("KVR Ausgabe", "vektra_o_allg", "rtf", text.c_str());
     return answer ? answer : "";
@@ -50,7 +51,8 @@ std::string translated(const char* utf8) {
 // every RTF control character escaped, so a name can never change the report.
 std::string document_text(const std::string& utf8) { return KvrRtfEscape(ftn::utf8_to_cp1252(utf8)); }
 
-std::string get_string(int32_t element, const char* name) {
+std::string get_string(int32_t element, const char* name)
+{
     const int32_t n = KVDOM_GetStringLength(element, name);
     if (n <= 0) return {};
     std::string s(static_cast<size_t>(n) + 1, '\0');
@@ -59,12 +61,14 @@ std::string get_string(int32_t element, const char* name) {
     return s;
 }
 
-int32_t first_takeover(int32_t document) {
+int32_t first_takeover(int32_t document)
+{
     const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "input");
     return KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lastUebernahme"), "lu");
 }
 
-std::string format(const char* fmt, double v) {
+std::string format(const char* fmt, double v)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, fmt, v);
     return buffer;
@@ -72,24 +76,28 @@ std::string format(const char* fmt, double v) {
 
 // "KV-" + the first four characters of the module code in capitals + "/" +
 // its last two characters.
-std::string module_label(std::string code) {
+std::string module_label(std::string code)
+{
     for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string head = code.substr(0, 4);
     const std::string tail = code.size() >= 2 ? code.substr(code.size() - 2) : code;
     return "KV-" + head + "/" + tail;
 }
 
-void table_row(int frame) {
+void table_row(int frame)
+{
     KVRRTFX_TableRow(kTableColumns, kColumnWidths);
     KVRRTFX_TableFrame(frame);
 }
 
-void cells(std::initializer_list<std::string> texts) {
+void cells(std::initializer_list<std::string> texts)
+{
     for (const std::string& t : texts) KVRRTFX_TableCell(t.c_str());
 }
 
 template <typename F>
-int32_t guarded(const char* name, F&& f) {
+int32_t guarded(const char* name, F&& f)
+{
     try {
         return f();
     } catch (...) {
@@ -101,7 +109,8 @@ int32_t guarded(const char* name, F&& f) {
 
 }  // namespace
 
-void C1LUData::Read() {
+void C1LUData::Read()
+{
     int32_t lu = first_takeover(document_);
     if (lu == 0 || read_) return;
     read_ = true;
@@ -118,7 +127,8 @@ void C1LUData::Read() {
             r.lc = KVDOM_GetInt(load, "lc");
             r.ltype = KVDOM_GetInt(load, "ltype");
             r.direction = KVDOM_GetInt(load, "direction");
-            for (int k = 0; k < 6; ++k) r.val[static_cast<size_t>(k)] = KVDOM_GetDouble(load, ("val" + std::to_string(k)).c_str());
+            for (int k = 0; k < 6; ++k)
+                r.val[static_cast<size_t>(k)] = KVDOM_GetDouble(load, ("val" + std::to_string(k)).c_str());
             r.ey = KVDOM_GetDouble(load, "ey");
             r.ez = KVDOM_GetDouble(load, "ez");
             r.desc = get_string(load, "desc");
@@ -131,20 +141,23 @@ void C1LUData::Read() {
     }
 }
 
-int32_t C1LUData::GetAnzLasten() {
+int32_t C1LUData::GetAnzLasten()
+{
     Read();
     return static_cast<int32_t>(loads_.size());
 }
 
 int32_t C1LUData::GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& lc, double& xa, double& xl,
-                          std::array<double, 6>& val) const {
+                          std::array<double, 6>& val) const
+{
     if (i < 0 || i >= static_cast<int32_t>(loads_.size())) return 0;
     const Last& r = loads_[static_cast<size_t>(i)];
     ltype = r.ltype, direction = r.direction, lc = r.lc, xa = r.xa, xl = r.xl, val = r.val;
     return 1;
 }
 
-void C1LUData::WriteRTF() const {
+void C1LUData::WriteRTF() const
+{
     int32_t lu = first_takeover(document_);
     if (lu == 0) return;
     KVRRTFX_WriteParagraph(kTitleStyle, translated("Lastübernahmen").c_str());
@@ -157,11 +170,11 @@ void C1LUData::WriteRTF() const {
         const bool active = KVDOM_GetInt(lu, "aktiv") != 0;
         if (active) {
             bool first = true;
-            for (int32_t load = KVDOM_FindFirstChild(lu, "load"); load != 0;
-                 load = KVDOM_FindNextChild(load, "load")) {
+            for (int32_t load = KVDOM_FindFirstChild(lu, "load"); load != 0; load = KVDOM_FindNextChild(load, "load")) {
                 const int32_t lc = KVDOM_GetInt(load, "lc"), ltype = KVDOM_GetInt(load, "ltype");
                 std::array<double, 6> val{};
-                for (int k = 0; k < 6; ++k) val[static_cast<size_t>(k)] = KVDOM_GetDouble(load, ("val" + std::to_string(k)).c_str());
+                for (int k = 0; k < 6; ++k)
+                    val[static_cast<size_t>(k)] = KVDOM_GetDouble(load, ("val" + std::to_string(k)).c_str());
                 const size_t offset = ltype == kPointLoad ? 0 : 6;
                 for (size_t k = 0; k < 6; ++k)
                     if (std::fabs(val[k]) > kPresentValue) present[offset + k] = true;
@@ -172,8 +185,8 @@ void C1LUData::WriteRTF() const {
                     cells({translated("\\qc Einwirkung Quellposition"), translated("\\qc Einw"), translated("\\qc xa"),
                            translated("\\qc xl")});
                     if (ltype != 0)
-                        cells({translated("\\qc Px"), translated("\\qc Py"), translated("\\qc Pz"), translated("\\qc Mx"),
-                               translated("\\qc My"), translated("\\qc Mz")});
+                        cells({translated("\\qc Px"), translated("\\qc Py"), translated("\\qc Pz"),
+                               translated("\\qc Mx"), translated("\\qc My"), translated("\\qc Mz")});
                     else
                         cells({translated("\\qc q"), " ", " ", " ", " ", " "});
                     table_row(1);
@@ -200,14 +213,16 @@ void C1LUData::WriteRTF() const {
             KVRRTFX_WriteParagraph(kTextStyle, translated(kWarnings[k]).c_str());
 }
 
-int32_t LUData_Init(int32_t document) {
+int32_t LUData_Init(int32_t document)
+{
     return guarded("LUData_Init", [document] {
         g_ludata = std::make_unique<C1LUData>(document);
         return 1;
     });
 }
 
-int32_t LUData_Close() {
+int32_t LUData_Close()
+{
     return guarded("LUData_Close", [] {
         g_ludata.reset();
         return 1;
@@ -215,7 +230,8 @@ int32_t LUData_Close() {
 }
 
 namespace {
-int32_t set_processed(int32_t component) {
+int32_t set_processed(int32_t component)
+{
     if (g_ludata) g_ludata->SetProcessed(component);
     return 1;
 }
@@ -234,13 +250,15 @@ int32_t LUData_SetMxLFunzt() { return set_processed(9); }
 int32_t LUData_SetMyLFunzt() { return set_processed(10); }
 int32_t LUData_SetMzLFunzt() { return set_processed(11); }
 
-int32_t LUData_GetAnzLasten() {
+int32_t LUData_GetAnzLasten()
+{
     if (!g_ludata) return 0;
     return guarded("LUData_GetAnzLasten", [] { return g_ludata->GetAnzLasten(); });
 }
 
 int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& lc, float& xa, float& xl, float& v0,
-                       float& v1, float& v2, float& v3, float& v4, float& v5) {
+                       float& v1, float& v2, float& v3, float& v4, float& v5)
+{
     xa = xl = v0 = v1 = v2 = v3 = v4 = v5 = 0.0f;
     if (!g_ludata) return 1;
     return guarded("LUData_GetLast", [&] {
@@ -254,7 +272,8 @@ int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& l
     });
 }
 
-int32_t LUData_WriteRTF() {
+int32_t LUData_WriteRTF()
+{
     if (!g_ludata) return 1;
     return guarded("LUData_WriteRTF", [] {
         g_ludata->WriteRTF();
@@ -279,7 +298,8 @@ int32_t ILU_SETMYLFUNZT() { return LUData_SetMyLFunzt(); }
 int32_t ILU_SETMZLFUNZT() { return LUData_SetMzLFunzt(); }
 int32_t ILU_GETANZLASTEN() { return LUData_GetAnzLasten(); }
 int32_t ILU_GETLAST(int32_t i, int32_t& sourceKind, int32_t& second, int32_t& action, float& x, float& length,
-                    float& v1, float& v2, float& v3, float& v4, float& v5, float& v6) {
+                    float& v1, float& v2, float& v3, float& v4, float& v5, float& v6)
+{
     return LUData_GetLast(i, sourceKind, second, action, x, length, v1, v2, v3, v4, v5, v6);
 }
 int32_t ILU_WRITERTF() { return LUData_WriteRTF(); }

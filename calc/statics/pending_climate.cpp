@@ -17,7 +17,8 @@ int32_t IKL_READSYST(int32_t) { return 1; }
 int32_t IKL_READQUER(int32_t) { return 1; }
 int32_t IKL_SETEMODUL(float) { return 1; }
 int32_t IKL_CALC() { return 1; }
-int32_t IKL_KLIMALASTVORHANDEN(int32_t k) {
+int32_t IKL_KLIMALASTVORHANDEN(int32_t k)
+{
     return std::find(g_climate_kinds.begin(), g_climate_kinds.end(), k) != g_climate_kinds.end() ? 1 : 0;
 }
 int32_t IKL_GETNLASTEN() { return 0; }

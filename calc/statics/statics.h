@@ -22,8 +22,8 @@ int32_t IKL_CALC();
 // 4 smallest snow), else 0.
 int32_t IKL_KLIMALASTVORHANDEN(int32_t k);
 int32_t IKL_GETNLASTEN();
-int32_t IKL_GETLAST(int32_t i, int32_t& type, int32_t& caseKind, int32_t& spare, float& x,
-                    float& length, float& q1, float& q2);
+int32_t IKL_GETLAST(int32_t i, int32_t& type, int32_t& caseKind, int32_t& spare, float& x, float& length, float& q1,
+                    float& q2);
 float DKL_GETZ(int32_t set, int32_t component, float x);
 
 // ---- loads taken over from other positions ("lastUebernahme" of the document) -----------
@@ -44,9 +44,8 @@ int32_t ILU_GETANZLASTEN();
 // Load i (0-based): kind (10 point load, 13 line load), direction, action, x, length,
 // then the six components Px, Py, Pz, Mx, My, Mz (components the calculation did not
 // declare as processed read as 0).
-int32_t ILU_GETLAST(int32_t i, int32_t& sourceKind, int32_t& second, int32_t& action, float& x,
-                    float& length, float& v1, float& v2, float& v3, float& v4, float& v5,
-                    float& v6);
+int32_t ILU_GETLAST(int32_t i, int32_t& sourceKind, int32_t& second, int32_t& action, float& x, float& length,
+                    float& v1, float& v2, float& v3, float& v4, float& v5, float& v6);
 // The report table "Lastübernahmen" (nothing when the position takes no loads over).
 int32_t ILU_WRITERTF();
 int32_t ILU_CLOSE();
@@ -63,8 +62,7 @@ int32_t ITR_SETAUFL_R(int32_t i, int32_t condition);
 int32_t ITR_SETALLELAGEREINGESPANNT(int32_t flag);
 // Kind 1: linear line load from x (span coordinate) over length with q1, q2 at its ends;
 // kind 2: point load q1 at x. 1 when added, 0 when ignored.
-int32_t ITR_SETLAST(int32_t kind, int32_t i, float x, float length, float q1, float q2,
-                    int32_t loadCase);
+int32_t ITR_SETLAST(int32_t kind, int32_t i, float x, float length, float q1, float q2, int32_t loadCase);
 int32_t ITR_SETEINSPANNUNG1_CM(float cm);
 int32_t ITR_SETEINSPANNUNGN_CM(float cm);
 // 1 when every load case was computed; 0 when the beam could not be calculated or an

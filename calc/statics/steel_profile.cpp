@@ -19,7 +19,8 @@ constexpr int32_t kTryPauseMs = 10;
 constexpr int32_t kNoProfData = 3;
 constexpr size_t kMinSteelValues = 41;
 
-std::string text(int32_t element, const char* name) {
+std::string text(int32_t element, const char* name)
+{
     const int32_t n = KVDOM_GetStringLength(element, name);
     if (n <= 0) return {};
     std::string s(static_cast<size_t>(n) + 1, '\0');
@@ -30,7 +31,8 @@ std::string text(int32_t element, const char* name) {
 
 // A database path from the document moved under the host's folder, when the
 // member knows one.
-std::string moved_path(std::string path, const std::string* hostFolder) {
+std::string moved_path(std::string path, const std::string* hostFolder)
+{
     for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!hostFolder) return path;
     size_t tail = std::string::npos;
@@ -43,12 +45,14 @@ std::string moved_path(std::string path, const std::string* hostFolder) {
 
 }  // namespace
 
-bool C1Beme::ProfileKey::operator<(const ProfileKey& o) const {
+bool C1Beme::ProfileKey::operator<(const ProfileKey& o) const
+{
     return std::tie(name, database, grade, kind, p1, p2, p3) <
            std::tie(o.name, o.database, o.grade, o.kind, o.p1, o.p2, o.p3);
 }
 
-int32_t C1Beme::LiesStahlprofil(int32_t) {
+int32_t C1Beme::LiesStahlprofil(int32_t)
+{
     C1Quer& q = quer;
     if (q.values.size() < kMinSteelValues) q.values.resize(kMinSteelValues, 0.0), q.nValues = kMinSteelValues;
     ProfileKey key{q.database, q.text, steel.grade, steel.kind, steel.p1, steel.p2, steel.p3};

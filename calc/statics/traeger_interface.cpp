@@ -17,7 +17,8 @@ constexpr double kNegligibleLoad = 0.0001;
 // Runs f; a failure of the classes becomes result 0 (the exception that
 // names the function is built and dropped, nothing is shown).
 template <typename F>
-int32_t guarded(const char* name, F&& f) {
+int32_t guarded(const char* name, F&& f)
+{
     try {
         return f();
     } catch (...) {
@@ -30,7 +31,8 @@ int32_t guarded(const char* name, F&& f) {
 bool valid_span(int32_t i) { return g_beam && i >= 1 && i <= g_beam->GetnFeld(); }
 
 template <typename Query>
-int32_t query(const char* name, float& out, Query&& q) {
+int32_t query(const char* name, float& out, Query&& q)
+{
     out = 0.0f;
     if (!g_beam) return 0;
     return guarded(name, [&] {
@@ -41,88 +43,113 @@ int32_t query(const char* name, float& out, Query&& q) {
 
 }  // namespace
 
-int32_t Traeger_Init() {
+int32_t Traeger_Init()
+{
     return guarded("Traeger_Init", [] {
         g_beam = std::make_unique<C1Traeger>();
         return 1;
     });
 }
 
-int32_t Traeger_Close() {
+int32_t Traeger_Close()
+{
     return guarded("Traeger_Close", [] {
         g_beam.reset();
         return 1;
     });
 }
 
-int32_t Traeger_SetnFeld(int32_t n) {
+int32_t Traeger_SetnFeld(int32_t n)
+{
     return guarded("Traeger_SetnFeld", [n] {
         if (g_beam) g_beam->SetnFeld(n);
         return 1;
     });
 }
 
-int32_t Traeger_SetEModul(float e) {
+int32_t Traeger_SetEModul(float e)
+{
     if (g_beam) g_beam->E = e;
     return 1;
 }
 
-int32_t Traeger_SetFeldL(int32_t i, float length) {
+int32_t Traeger_SetFeldL(int32_t i, float length)
+{
     return guarded("Traeger_SetFeldL", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetL(length);
         return 1;
     });
 }
 
-int32_t Traeger_SetIy(int32_t i, float iy) {
+int32_t Traeger_SetIy(int32_t i, float iy)
+{
     return guarded("Traeger_SetIy", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetIy(iy);
         return 1;
     });
 }
 
-int32_t Traeger_SetAufl_l(int32_t i, int32_t code) {
+int32_t Traeger_SetAufl_l(int32_t i, int32_t code)
+{
     return guarded("Traeger_SetAufl_l", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetAufl_l(code, 0.0);
         return 1;
     });
 }
 
-int32_t Traeger_SetAufl_r(int32_t i, int32_t code) {
+int32_t Traeger_SetAufl_r(int32_t i, int32_t code)
+{
     return guarded("Traeger_SetAufl_r", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetAufl_r(code, 0.0);
         return 1;
     });
 }
 
-int32_t Traeger_SetEinspannung1_CM(float cm) {
+int32_t Traeger_SetEinspannung1_CM(float cm)
+{
     if (g_beam) g_beam->springFirst = cm;
     return 1;
 }
 
-int32_t Traeger_SetEinspannungN_CM(float cm) {
+int32_t Traeger_SetEinspannungN_CM(float cm)
+{
     if (g_beam) g_beam->springLast = cm;
     return 1;
 }
 
-int32_t Traeger_SetAlleLagerEingespannt(int32_t flag) {
+int32_t Traeger_SetAlleLagerEingespannt(int32_t flag)
+{
     if (g_beam) g_beam->allFixed = flag != 0;
     return 1;
 }
 
-int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1, float q2, int32_t lf) {
+int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1, float q2, int32_t lf)
+{
     if (!g_beam) return 0;
     return guarded("Traeger_SetLast", [=] {
         if (std::fabs(q1) <= kNegligibleLoad && std::fabs(q2) <= kNegligibleLoad) return 0;
         C1LastListen& loads = g_beam->Lasten();
         switch (kind) {
-            case 0: loads.AddLast0(lf, ref, p1, p2, q1, q2, ""); break;
-            case 1: loads.AddLast1(lf, ref, p1, p2, q1, q2, "", 1); break;
-            case 2: loads.AddLast2(lf, ref, p1, q1, "", 1); break;
-            case 3: loads.AddLast3(lf, ref, p1, q1, ""); break;
-            case 4: loads.AddLast4(lf, ref, p1, p2, q1, ""); break;
-            case 5: loads.AddLast5(lf, ref, q1, ""); break;
-            default: break;
+        case 0:
+            loads.AddLast0(lf, ref, p1, p2, q1, q2, "");
+            break;
+        case 1:
+            loads.AddLast1(lf, ref, p1, p2, q1, q2, "", 1);
+            break;
+        case 2:
+            loads.AddLast2(lf, ref, p1, q1, "", 1);
+            break;
+        case 3:
+            loads.AddLast3(lf, ref, p1, q1, "");
+            break;
+        case 4:
+            loads.AddLast4(lf, ref, p1, p2, q1, "");
+            break;
+        case 5:
+            loads.AddLast5(lf, ref, q1, "");
+            break;
+        default:
+            break;
         }
         return 1;
     });
@@ -131,7 +158,8 @@ int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1,
 // 1 when every load case was computed; 0 when the beam failed or a load
 // case's three-moment iteration did not converge (its moments are then the
 // ones it had before and must not be taken as results).
-int32_t Traeger_Calc() {
+int32_t Traeger_Calc()
+{
     if (!g_beam) return 1;
     return guarded("Traeger_Calc", [] {
         if (g_beam->Calc() != 1) return 0;
@@ -139,19 +167,24 @@ int32_t Traeger_Calc() {
     });
 }
 
-int32_t Traeger_CalcMx(int32_t lf, float x, float& m) {
+int32_t Traeger_CalcMx(int32_t lf, float x, float& m)
+{
     return query("Traeger_CalcMx", m, [=](const C1Traeger& b) { return b.CalcMx(lf, x); });
 }
-int32_t Traeger_CalcQx(int32_t lf, float x, float& q) {
+int32_t Traeger_CalcQx(int32_t lf, float x, float& q)
+{
     return query("Traeger_CalcQx", q, [=](const C1Traeger& b) { return b.CalcQx(lf, x); });
 }
-int32_t Traeger_CalcNx(int32_t lf, float x, float& n) {
+int32_t Traeger_CalcNx(int32_t lf, float x, float& n)
+{
     return query("Traeger_CalcNx", n, [=](const C1Traeger& b) { return b.CalcNx(lf, x); });
 }
-int32_t Traeger_CalcA(int32_t lf, int32_t i, float& a) {
+int32_t Traeger_CalcA(int32_t lf, int32_t i, float& a)
+{
     return query("Traeger_CalcA", a, [=](const C1Traeger& b) { return b.CalcA(lf, i); });
 }
-int32_t Traeger_CalcMA(int32_t lf, int32_t i, float& m) {
+int32_t Traeger_CalcMA(int32_t lf, int32_t i, float& m)
+{
     return query("Traeger_CalcMA", m, [=](const C1Traeger& b) { return b.CalcMA(lf, i); });
 }
 
@@ -164,7 +197,8 @@ struct ResultCell {
 ResultCell g_mx, g_qx, g_nx, g_a, g_ma;
 
 template <typename Flat, typename... Args>
-float cell(ResultCell& c, Flat flat, Args... args) {
+float cell(ResultCell& c, Flat flat, Args... args)
+{
     c.status = flat(args..., c.value);
     return c.value;
 }
@@ -181,7 +215,8 @@ int32_t ITR_SETAUFL_R(int32_t i, int32_t condition) { return Traeger_SetAufl_r(i
 int32_t ITR_SETEINSPANNUNG1_CM(float cm) { return Traeger_SetEinspannung1_CM(cm); }
 int32_t ITR_SETEINSPANNUNGN_CM(float cm) { return Traeger_SetEinspannungN_CM(cm); }
 int32_t ITR_SETALLELAGEREINGESPANNT(int32_t flag) { return Traeger_SetAlleLagerEingespannt(flag); }
-int32_t ITR_SETLAST(int32_t kind, int32_t i, float x, float length, float q1, float q2, int32_t loadCase) {
+int32_t ITR_SETLAST(int32_t kind, int32_t i, float x, float length, float q1, float q2, int32_t loadCase)
+{
     return Traeger_SetLast(kind, i, x, length, q1, q2, loadCase);
 }
 int32_t ITR_CALC() { return Traeger_Calc(); }

@@ -23,7 +23,8 @@ constexpr double kJumpFactor = 0.03;
 
 ZustandsLinie::ZustandsLinie() { Reset(); }
 
-int32_t ZustandsLinie::Reset() {
+int32_t ZustandsLinie::Reset()
+{
     n_ = 0;
     capacity_ = kInitialCapacity;
     x_.assign(kInitialCapacity, 0.0);
@@ -36,7 +37,8 @@ int32_t ZustandsLinie::Reset() {
     return 1;
 }
 
-int32_t ZustandsLinie::SetAt(int32_t i, double x, double z) {
+int32_t ZustandsLinie::SetAt(int32_t i, double x, double z)
+{
     if (i < 0) return 0;
     while (i >= capacity_) {
         capacity_ += kCapacityStep;
@@ -54,12 +56,14 @@ int32_t ZustandsLinie::SetAt(int32_t i, double x, double z) {
     return 1;
 }
 
-void ZustandsLinie::SetZ(double x, double z, bool search, double tol) {
+void ZustandsLinie::SetZ(double x, double z, bool search, double tol)
+{
     const int32_t k = search ? FindX(x, tol) : -1;
     SetAt(k >= 0 ? k : n_, x, z);
 }
 
-int32_t ZustandsLinie::FindX(double x, double tol) const {
+int32_t ZustandsLinie::FindX(double x, double tol) const
+{
     for (int32_t i = 0; i < n_; ++i)
         if (x_[static_cast<size_t>(i)] - tol <= x && x <= x_[static_cast<size_t>(i)] + tol) return i;
     return -1;
@@ -68,7 +72,8 @@ int32_t ZustandsLinie::FindX(double x, double tol) const {
 double ZustandsLinie::GetX(int32_t i) const { return IsIndex(i) ? x_[static_cast<size_t>(i)] : 0.0; }
 double ZustandsLinie::GetZ(int32_t i) const { return IsIndex(i) ? z_[static_cast<size_t>(i)] : 0.0; }
 
-void ZustandsLinie::RecomputeExtremes() {
+void ZustandsLinie::RecomputeExtremes()
+{
     Zmax = kSortZmax, Zmin = kSortZmin;
     for (int32_t j = 0; j < n_; ++j) {
         const double z = z_[static_cast<size_t>(j)], x = x_[static_cast<size_t>(j)];
@@ -77,7 +82,8 @@ void ZustandsLinie::RecomputeExtremes() {
     }
 }
 
-int32_t ZustandsLinie::Sort() {
+int32_t ZustandsLinie::Sort()
+{
     std::vector<int32_t> order(static_cast<size_t>(n_));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [this](int32_t a, int32_t b) {
@@ -96,7 +102,8 @@ int32_t ZustandsLinie::Sort() {
     return 1;
 }
 
-double ZustandsLinie::GetZx(double x) {
+double ZustandsLinie::GetZx(double x)
+{
     if (n_ == 0) return 0.0;
     if (x < xSmallest) return z_[0];
     if (x > xLargest) return z_[static_cast<size_t>(n_ - 1)];
@@ -115,13 +122,15 @@ double ZustandsLinie::GetZx(double x) {
     return 0.0;
 }
 
-int32_t ZustandsLinie::IsGleich(ZustandsLinie& other) const {
+int32_t ZustandsLinie::IsGleich(ZustandsLinie& other) const
+{
     for (int32_t i = 0; i < n_; ++i)
         if (!IsGleichRelTol(z_[static_cast<size_t>(i)], other.GetZx(x_[static_cast<size_t>(i)]), 0.001)) return 0;
     return 1;
 }
 
-int32_t ZustandsLinie::Komprimiere() {
+int32_t ZustandsLinie::Komprimiere()
+{
     Sort();
     std::vector<bool> drop(static_cast<size_t>(n_), false);
     for (int32_t j = 1; j < n_; ++j)
@@ -130,7 +139,8 @@ int32_t ZustandsLinie::Komprimiere() {
             IsGleichRelTol(z_[static_cast<size_t>(j - 1)], z_[static_cast<size_t>(j)], 0.001);
     std::vector<double> xs, zs;
     for (int32_t j = 0; j < n_; ++j)
-        if (!drop[static_cast<size_t>(j)]) xs.push_back(x_[static_cast<size_t>(j)]), zs.push_back(z_[static_cast<size_t>(j)]);
+        if (!drop[static_cast<size_t>(j)])
+            xs.push_back(x_[static_cast<size_t>(j)]), zs.push_back(z_[static_cast<size_t>(j)]);
     const size_t m = xs.size();
     bool drop_first = false, drop_last = false;
     if (m >= 2) {
@@ -148,12 +158,14 @@ int32_t ZustandsLinie::Komprimiere() {
     return n_;
 }
 
-int32_t ZustandsLinie::SucheExtremwert(int32_t a, int32_t type, int32_t direction, int32_t kind) {
+int32_t ZustandsLinie::SucheExtremwert(int32_t a, int32_t type, int32_t direction, int32_t kind)
+{
     if (type == 4) return JumpSearch(a, direction);
     return ExtremeInWindows(a, type, direction, kind);
 }
 
-int32_t ZustandsLinie::ExtremeInWindows(int32_t a, int32_t type, int32_t direction, int32_t kind) {
+int32_t ZustandsLinie::ExtremeInWindows(int32_t a, int32_t type, int32_t direction, int32_t kind)
+{
     Sort();
     const int32_t s = direction == 2 ? -1 : 1;
     const double tz = kScanZFactor * std::max(std::fabs(Zmax), std::fabs(Zmin));
@@ -193,7 +205,8 @@ int32_t ZustandsLinie::ExtremeInWindows(int32_t a, int32_t type, int32_t directi
     return -1;
 }
 
-int32_t ZustandsLinie::JumpSearch(int32_t a, int32_t direction) {
+int32_t ZustandsLinie::JumpSearch(int32_t a, int32_t direction)
+{
     Sort();
     const int32_t s = direction == 2 ? -1 : 1;
     const double tj = kJumpFactor * std::max(std::fabs(Zmax), std::fabs(Zmin));
@@ -206,18 +219,21 @@ int32_t ZustandsLinie::JumpSearch(int32_t a, int32_t direction) {
     return -1;
 }
 
-int32_t ZustandsLinie::Dump(std::FILE* file, const char* name) const {
+int32_t ZustandsLinie::Dump(std::FILE* file, const char* name) const
+{
     if (!file) return 1;
     std::fprintf(file, "\n ZustandsLinie.Dump   \n");
     std::fprintf(file, "%s, used=%d \n", name ? name : "", used ? 1 : 0);
     std::fprintf(file, "iZmax =%3d     xZmax =%8.3f      Zmax =%12.4f   \n", iZmax, xZmax, Zmax);
     std::fprintf(file, "iZmin =%3d     xZmin =%8.3f      Zmin =%12.4f   \n", iZmin, xZmin, Zmin);
     for (int32_t i = 0; i < n_; ++i)
-        std::fprintf(file, "i=%3d    x =%8.3f    Z =%12.5f  \n", i, x_[static_cast<size_t>(i)], z_[static_cast<size_t>(i)]);
+        std::fprintf(file, "i=%3d    x =%8.3f    Z =%12.5f  \n", i, x_[static_cast<size_t>(i)],
+                     z_[static_cast<size_t>(i)]);
     return 1;
 }
 
-int CompareExtremeMarks(const void* a, const void* b) {
+int CompareExtremeMarks(const void* a, const void* b)
+{
     const double xa = static_cast<const ExtremeMark*>(a)->x, xb = static_cast<const ExtremeMark*>(b)->x;
     return xa < xb ? -1 : xa > xb ? 1 : 0;
 }

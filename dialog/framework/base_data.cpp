@@ -37,28 +37,27 @@ void CBaseData::SetDefaults()
 void CBaseData::ReadData(int32_t hDoc)
 {
     const int32_t root = KVDOM_GetRootElement(hDoc);
-    if (root == 0)
-        return;
+    if (root == 0) return;
     m_sProgName = kvdom::GetString(root, "progname");
     m_sModuleName = kvdom::GetString(root, "modulename");
     m_dVersion = KVDOM_GetDouble(root, "version");
-    if (m_sProgName == "ORVE" && m_dVersion == 12.0)
-        m_dVersion = 7.0;
+    if (m_sProgName == "ORVE" && m_dVersion == 12.0) m_dVersion = 7.0;
     if (const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
         record && record->progVersion < m_dVersion) {
         char text[1024];
-        std::snprintf(text, sizeof text,
-                      TranslateInput("vektra_i_common", "BaseData",
-                                     "Die einzulesende Datei ist mit der Version %.2lf\ndes Programms KV-%s erstellt worden.\n"
-                                     "Das Programm liegt jedoch in Version %.2lf vor.\n\nEs wird versucht, die Datei einzulesen, "
-                                     "Sie sollten jedoch alle\nanderen geöffneten Positionen sichern und die Eingaben dieser\n"
-                                     "Position überprüfen!").c_str(),
-                      m_dVersion, m_sProgName.c_str(), record->progVersion);
+        std::snprintf(
+            text, sizeof text,
+            TranslateInput("vektra_i_common", "BaseData",
+                           "Die einzulesende Datei ist mit der Version %.2lf\ndes Programms KV-%s erstellt worden.\n"
+                           "Das Programm liegt jedoch in Version %.2lf vor.\n\nEs wird versucht, die Datei einzulesen, "
+                           "Sie sollten jedoch alle\nanderen geöffneten Positionen sichern und die Eingaben dieser\n"
+                           "Position überprüfen!")
+                .c_str(),
+            m_dVersion, m_sProgName.c_str(), record->progVersion);
         DlgMessageBox(text);
     }
     const int32_t info = KVDOM_FindFirstChild(root, "info");
-    if (info == 0)
-        return;
+    if (info == 0) return;
     const int32_t input = KVDOM_FindFirstChild(root, "input");
     if (input) {
         m_nPage = KVDOM_GetInt(input, "nPage");
@@ -79,8 +78,7 @@ void CBaseData::ReadData(int32_t hDoc)
     m_info.m_bModelhof = KVDOM_GetInt(info, "Modelhof") != 0;
     if (input) {
         m_varDef.ReadData(input);
-        if (const int32_t eTex = KVDOM_FindFirstChild(input, "eTEX"))
-            m_eTex.ReadData(eTex);
+        if (const int32_t eTex = KVDOM_FindFirstChild(input, "eTEX")) m_eTex.ReadData(eTex);
     }
     int beTEX = 0;
     CRegSettings::GetInt("", "beTEX", &beTEX, 0);
@@ -95,15 +93,13 @@ void CBaseData::ReadData(int32_t hDoc)
         m_luData.Regenerate();
     }
     ReadResults(hDoc);
-    if (input)
-        ReadAnnotations(input);
+    if (input) ReadAnnotations(input);
 }
 
 void CBaseData::WriteInfoBlock(int32_t root)
 {
     int32_t info = KVDOM_FindFirstChild(root, "info");
-    if (info == 0)
-        info = KVDOM_AddChildElement(root, "info");
+    if (info == 0) info = KVDOM_AddChildElement(root, "info");
     KVDOM_SetString(info, "comment", m_info.m_sComment.c_str());
     KVDOM_SetString(info, "owner", m_info.m_sOwner.c_str());
     KVDOM_SetString(info, "creationdate", m_info.m_sCreationDate.c_str());
@@ -121,31 +117,25 @@ void CBaseData::WriteInfoBlock(int32_t root)
 void CBaseData::WriteData(int32_t hDoc)
 {
     const int32_t root = KVDOM_GetRootElement(hDoc);
-    if (root == 0)
-        return;
+    if (root == 0) return;
     KVDOM_SetString(root, "progname", m_sProgName.c_str());
     KVDOM_SetString(root, "modulename", m_sModuleName.c_str());
     const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
-    if (record)
-        m_dVersion = record->progVersion;
+    if (record) m_dVersion = record->progVersion;
     char version[64];
     std::snprintf(version, sizeof version, "%.2lf", m_dVersion);
     KVDOM_SetString(root, "version", version);
     WriteInfoBlock(root);
-    if (record)
-        KVDOM_SetString(KVDOM_FindFirstChild(root, "info"), "progDesc", record->progName.c_str());
+    if (record) KVDOM_SetString(KVDOM_FindFirstChild(root, "info"), "progDesc", record->progName.c_str());
     int32_t input = KVDOM_FindFirstChild(root, "input");
-    if (input == 0)
-        input = KVDOM_AddChildElement(root, "input");
+    if (input == 0) input = KVDOM_AddChildElement(root, "input");
     m_varDef.WriteData(input);
     int32_t exports = KVDOM_FindFirstChild(root, "exports");
-    if (exports == 0)
-        exports = KVDOM_AddChildElement(root, "exports");
+    if (exports == 0) exports = KVDOM_AddChildElement(root, "exports");
     m_varDef.WriteExports(exports);
     if (m_eTex.PageCount() == 1) {
         int32_t eTex = KVDOM_FindFirstChild(input, "eTEX");
-        if (eTex == 0)
-            eTex = KVDOM_AddChildElement(input, "eTEX");
+        if (eTex == 0) eTex = KVDOM_AddChildElement(input, "eTEX");
         m_eTex.WriteData(eTex, exports);
     }
     KVDOM_SetInt(input, "nPage", m_nPage);
@@ -167,8 +157,7 @@ void CBaseData::FillVarTable()
         m_varTable.SetVariable(names[i].c_str(), descriptions[i].c_str(), units[i].c_str(), values[i]);
     int beTEX = 0;
     CRegSettings::GetInt("", "beTEX", &beTEX, 0);
-    if (beTEX)
-        m_eTex.UpdateVariables(0);
+    if (beTEX) m_eTex.UpdateVariables(0);
 }
 
 int CBaseData::ReadJustLoaded(int defaultTab)
@@ -177,8 +166,7 @@ int CBaseData::ReadJustLoaded(int defaultTab)
     const int justLoaded = KVDOM_GetInt(root, "bJustLoaded");
     int always = 0;
     CRegSettings::GetInt("", "bAlwaysETexTab", &always, 0);
-    if (always)
-        return 0;
+    if (always) return 0;
     if (justLoaded) {
         KVDOM_DeleteAttr(root, "bJustLoaded");
         return defaultTab;
@@ -198,8 +186,7 @@ int CBaseData::CopyVardefAndETex(int32_t source, int32_t target)
 {
     for (const char* name : {"vardef", "eTEX"}) {
         for (int32_t old; (old = KVDOM_FindFirstChild(target, name)) != 0;)
-            if (KVDOM_DeleteElement(old) != 1)
-                break;
+            if (KVDOM_DeleteElement(old) != 1) break;
         if (const int32_t from = KVDOM_FindFirstChild(source, name))
             KVDOM_CloneElementTree(from, KVDOM_AddChildElement(target, name));
     }
@@ -208,43 +195,36 @@ int CBaseData::CopyVardefAndETex(int32_t source, int32_t target)
 
 bool CBaseData::ApplyDefaultNorm(int valueDIN, int valueEC, int valueSIA, int valueECNA)
 {
-    if (!m_info.m_bIsTemplate)
-        return false;
+    if (!m_info.m_bIsTemplate) return false;
     const int before = m_info.m_nNorm;
     const std::string norm = CRegSettings::DefaultNorm();
-    const std::pair<const char*, int> choices[] = {{"DIN", valueDIN}, {"EC", valueEC}, {"SIA", valueSIA}, {"ECNA", valueECNA}};
+    const std::pair<const char*, int> choices[] = {
+        {"DIN", valueDIN}, {"EC", valueEC}, {"SIA", valueSIA}, {"ECNA", valueECNA}};
     for (const auto& [name, value] : choices)
-        if (strcasecmp(norm.c_str(), name) == 0)
-            m_info.m_nNorm = value;
+        if (strcasecmp(norm.c_str(), name) == 0) m_info.m_nNorm = value;
     return m_info.m_nNorm != before;
 }
 
 void CBaseData::ReadAnnotations(int32_t input)
 {
     const int32_t element = KVDOM_FindFirstChild(input, "annotations");
-    if (element == 0)
-        return;
-    for (CAnnotation& a : m_annotations)
-        a.text = kvdom::GetString(element, a.key.c_str());
+    if (element == 0) return;
+    for (CAnnotation& a : m_annotations) a.text = kvdom::GetString(element, a.key.c_str());
 }
 
 void CBaseData::WriteAnnotations(int32_t input)
 {
-    if (m_annotations.empty())
-        return;
+    if (m_annotations.empty()) return;
     int32_t element = KVDOM_FindFirstChild(input, "annotations");
-    if (element == 0)
-        element = KVDOM_AddChildElement(input, "annotations");
-    for (const CAnnotation& a : m_annotations)
-        KVDOM_SetString(element, a.key.c_str(), a.text.c_str());
+    if (element == 0) element = KVDOM_AddChildElement(input, "annotations");
+    for (const CAnnotation& a : m_annotations) KVDOM_SetString(element, a.key.c_str(), a.text.c_str());
 }
 
 void CBaseData::ShowHelp(const char* helpFile, const char* topic)
 {
     const std::string path = sys::ExecutableFolder() + "/" + sys::SafeBaseName(helpFile ? helpFile : "");
     std::string target = path;
-    if (topic && *topic)
-        target += "#" + std::string(topic);
+    if (topic && *topic) target += "#" + std::string(topic);
     ui::StartProcess({ui::ViewerProgram(), target});
 }
 
@@ -254,22 +234,18 @@ void CBaseData::OpenProgramFile(const char* relativePath)
     // taken below it, with "\" as a folder separator and no way out of it.
     std::string rel = relativePath ? relativePath : "";
     for (char& c : rel)
-        if (c == '\\')
-            c = '/';
-    if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos)
-        return;
+        if (c == '\\') c = '/';
+    if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos) return;
     std::string folder = sys::InstallationFolder();
     const auto slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0)
-        folder = folder.substr(0, slash);
+    if (slash != std::string::npos && slash > 0) folder = folder.substr(0, slash);
     ui::StartProcess({ui::ViewerProgram(), folder + "/" + rel});
 }
 
 bool CRtfView::LoadFile(const char* fileName)
 {
     std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
     m_text = text.str();

@@ -61,8 +61,7 @@ CCalcDLL::CCalcDLL(const char* libraryName, const char* entryName)
 
 CCalcDLL::~CCalcDLL()
 {
-    if (m_hModule)
-        sys::FreeLibrary(m_hModule);
+    if (m_hModule) sys::FreeLibrary(m_hModule);
 }
 
 bool CCalcDLL::Call(int32_t hDoc, int32_t flag)

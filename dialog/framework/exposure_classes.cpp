@@ -11,8 +11,7 @@ namespace {
 
 std::string Lower(std::string s)
 {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -27,10 +26,10 @@ const std::vector<std::string>& Texts(const std::string& group)
                                                 "XD2 - Nass, selten trocken", "XD3 - Wechselnd nass und trocken"};
     static const std::vector<std::string> xs = {"XS  - irrelevant", "XS1 - Salzhaltige Luft", "XS2 - Unter Wasser",
                                                 "XS3 - Tidebereiche etc."};
-    static const std::vector<std::string> xf = {
-        "XF  - irrelevant", "XF1 - Mäßige Wassersättigung ohne Taumittel",
-        "XF2 - Mäßige Wassersättigung mit Taumittel oder Meerwasser", "XF3 - Hohe Wassersättigung ohne Taumittel",
-        "XF4 - Hohe Wassersättigung mit Taumittel oder Meerwasser"};
+    static const std::vector<std::string> xf = {"XF  - irrelevant", "XF1 - Mäßige Wassersättigung ohne Taumittel",
+                                                "XF2 - Mäßige Wassersättigung mit Taumittel oder Meerwasser",
+                                                "XF3 - Hohe Wassersättigung ohne Taumittel",
+                                                "XF4 - Hohe Wassersättigung mit Taumittel oder Meerwasser"};
     static const std::vector<std::string> xa = {"XA  - irrelevant", "XA1 - Chemisch schwach angreifende Umgebung",
                                                 "XA2 - Chemisch mäßig angreifende Umgebung und Meeresbauwerke",
                                                 "XA3 - Chemisch stark angreifende Umgebung"};
@@ -61,7 +60,8 @@ std::string TextAt(int normCode, const char* group, int index)
 {
     std::vector<std::string> texts;
     CExpositionsKlassen::GetClassTexts(normCode, group, texts);
-    return index >= 0 && index < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(index)] : std::string();
+    return index >= 0 && index < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(index)]
+                                                                : std::string();
 }
 
 }  // namespace
@@ -71,8 +71,7 @@ void CExpositionsKlassen::Clear() { *this = CExpositionsKlassen{}; }
 void CExpositionsKlassen::GetClassTexts(int normCode, const std::string& group, std::vector<std::string>& texts)
 {
     texts.clear();
-    if (Lower(group) == "xm" && normCode != 1)
-        return;
+    if (Lower(group) == "xm" && normCode != 1) return;
     texts = Texts(group);
 }
 
@@ -96,15 +95,17 @@ std::string CExpositionsKlassen::GetGroupTexts(int normCode, const std::string& 
 void CExpositionsKlassen::WriteData(int normCode, int32_t parent) const
 {
     int32_t e = KVDOM_FindFirstChild(parent, "expositionsKlassen");
-    if (e == 0)
-        e = KVDOM_AddChildElement(parent, "expositionsKlassen");
-    const struct { const char* key; const char* group; int value; } fields[] = {
+    if (e == 0) e = KVDOM_AddChildElement(parent, "expositionsKlassen");
+    const struct {
+        const char* key;
+        const char* group;
+        int value;
+    } fields[] = {
         {"X0", "x0", m_nX0}, {"XC", "xc", m_nXC}, {"XD", "xd", m_nXD}, {"XS", "xs", m_nXS},
-        {"XF", "xf", m_nXF}, {"XA", "xa", m_nXA}, {"W", "w", m_nW},   {"XM", "xm", m_nXM},
+        {"XF", "xf", m_nXF}, {"XA", "xa", m_nXA}, {"W", "w", m_nW},    {"XM", "xm", m_nXM},
     };
     for (const auto& f : fields)
-        if (std::string(f.key) != "XM" || normCode == 1)
-            KVDOM_SetInt(e, f.key, f.value);
+        if (std::string(f.key) != "XM" || normCode == 1) KVDOM_SetInt(e, f.key, f.value);
     for (const auto& f : fields)
         if (std::string(f.key) != "XM" || normCode == 1)
             KVDOM_SetString(e, (std::string(f.key) + "_String").c_str(), TextAt(normCode, f.group, f.value).c_str());
@@ -113,8 +114,7 @@ void CExpositionsKlassen::WriteData(int normCode, int32_t parent) const
 bool CExpositionsKlassen::ReadData(int, int32_t parent)
 {
     const int32_t e = KVDOM_FindFirstChild(parent, "expositionsKlassen");
-    if (e == 0)
-        return false;
+    if (e == 0) return false;
     m_nX0 = KVDOM_GetInt(e, "X0");
     m_nXC = KVDOM_GetInt(e, "XC");
     m_nXD = KVDOM_GetInt(e, "XD");
@@ -133,14 +133,10 @@ double CExpositionsKlassen::GetMinCover(int, double cMin) const
         delta = 10.0;
         c = std::max(c, 10.0);
     }
-    if (m_nXC == 2 || m_nXC == 3)
-        c = std::max(c, 20.0);
-    if (m_nXC == 4)
-        c = std::max(c, 25.0);
-    if (m_nXD >= 1 && m_nXD <= 3)
-        c = std::max(c, 40.0);
-    if (m_nXS >= 1 && m_nXS <= 3)
-        c = std::max(c, 40.0);
+    if (m_nXC == 2 || m_nXC == 3) c = std::max(c, 20.0);
+    if (m_nXC == 4) c = std::max(c, 25.0);
+    if (m_nXD >= 1 && m_nXD <= 3) c = std::max(c, 40.0);
+    if (m_nXS >= 1 && m_nXS <= 3) c = std::max(c, 40.0);
     if ((m_nXC >= 2 && m_nXC <= 4) || (m_nXD >= 1 && m_nXD <= 3) || (m_nXS >= 1 && m_nXS <= 3))
         delta = std::max(delta, 15.0);
     return c + delta;
@@ -161,11 +157,9 @@ std::string CExpositionsKlassen::GetMinGrade(const CExpositionsKlassen& b, int n
     static const double kXm[] = {30, 30, 35};
     double fck = 0.0;
     auto raise = [&](int index, int count, const double* table) {
-        if (index >= 1 && index <= count)
-            fck = std::max(fck, table[index - 1]);
+        if (index >= 1 && index <= count) fck = std::max(fck, table[index - 1]);
     };
-    if (b.m_nX0 == 1)
-        fck = std::max(fck, 12.0);
+    if (b.m_nX0 == 1) fck = std::max(fck, 12.0);
     raise(b.m_nXC, 4, tableA ? kXcA : kXcB);
     raise(b.m_nXD, 3, tableA ? kXdA : kXdB);
     raise(b.m_nXS, 3, kXs);
@@ -176,8 +170,7 @@ std::string CExpositionsKlassen::GetMinGrade(const CExpositionsKlassen& b, int n
     CMateHandler::Instance().GetObjects("Beton", category, norm, grades);
     for (const std::string& grade : grades) {
         const CMaterial m = CMateHandler::Instance().GetMaterial("Beton", category, norm, grade);
-        if (std::atof(m.GetValue("fck").c_str()) >= fck)
-            return grade;
+        if (std::atof(m.GetValue("fck").c_str()) >= fck) return grade;
     }
     return {};
 }
@@ -189,7 +182,6 @@ int CExpositionsKlassen::GetStressCombination() const
 
 int CExpositionsKlassen::GetCrackWidthClass() const
 {
-    if (m_nXC == 2 || m_nXC == 3 || (m_nXD >= 1 && m_nXD <= 3) || (m_nXS >= 1 && m_nXS <= 3))
-        return 1;
+    if (m_nXC == 2 || m_nXC == 3 || (m_nXD >= 1 && m_nXD <= 3) || (m_nXS >= 1 && m_nXS <= 3)) return 1;
     return m_nXC == 1 ? 2 : 1;
 }

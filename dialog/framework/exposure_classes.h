@@ -17,7 +17,8 @@ public:
     static void GetClassTexts(int normCode, const std::string& group, std::vector<std::string>& texts);
     static std::string GetGroupTexts(int normCode, const std::string& group);
     double GetMinCover(int normCode, double cMin) const;
-    static std::string GetMinGrade(const CExpositionsKlassen& block, int normCode, const std::string& category, int annex);
+    static std::string GetMinGrade(const CExpositionsKlassen& block, int normCode, const std::string& category,
+                                   int annex);
     int GetStressCombination() const;
     int GetCrackWidthClass() const;
 

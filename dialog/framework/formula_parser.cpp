@@ -30,30 +30,33 @@ int RandomValue()
 // int(x): truncated toward zero to a 32-bit integer (clamped, never undefined).
 int32_t ToInt(double x)
 {
-    if (std::isnan(x))
-        return 0;
-    if (x >= 2147483647.0)
-        return INT32_MAX;
-    if (x <= -2147483648.0)
-        return INT32_MIN;
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483647.0) return INT32_MAX;
+    if (x <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(x);
 }
 
 double AngleIn(double x)
 {
     switch (CFormulaParser::AngleUnit()) {
-    case 1: return x * kDegToRad;
-    case 2: return x * kGonToRad;
-    default: return x;
+    case 1:
+        return x * kDegToRad;
+    case 2:
+        return x * kGonToRad;
+    default:
+        return x;
     }
 }
 
 double AngleOut(double x)
 {
     switch (CFormulaParser::AngleUnit()) {
-    case 1: return x * kRadToDeg;
-    case 2: return x * kRadToGon;
-    default: return x;
+    case 1:
+        return x * kRadToDeg;
+    case 2:
+        return x * kRadToGon;
+    default:
+        return x;
     }
 }
 
@@ -65,11 +68,13 @@ const std::map<std::string, F1>& Functions1()
 {
     static const std::map<std::string, F1> table = {
         {"abs", [](double x) { return std::fabs(x); }},
-        {"acos", [](double x) {
+        {"acos",
+         [](double x) {
              if (!(std::fabs(x) <= 1.0)) throw CFormulaError("Fehler in acos");
              return AngleOut(std::acos(x));
          }},
-        {"asin", [](double x) {
+        {"asin",
+         [](double x) {
              if (!(std::fabs(x) <= 1.0)) throw CFormulaError("Fehler in asin");
              return AngleOut(std::asin(x));
          }},
@@ -90,24 +95,29 @@ const std::map<std::string, F1>& Functions1()
         {"tanh", [](double x) { return std::tanh(x); }},
         {"coth", [](double x) { return 1.0 / std::tanh(x); }},
         {"exp", [](double x) { return std::exp(x); }},
-        {"log", [](double x) {
+        {"log",
+         [](double x) {
              if (!(x >= 0.0)) throw CFormulaError("Fehler in log");
              return std::log(x);
          }},
-        {"log10", [](double x) {
+        {"log10",
+         [](double x) {
              if (!(x >= 0.0)) throw CFormulaError("Fehler in log10");
              return std::log10(x);
          }},
-        {"sqrt", [](double x) {
+        {"sqrt",
+         [](double x) {
              if (!(x >= 0.0)) throw CFormulaError("Fehler in sqrt");
              return std::sqrt(x);
          }},
         {"int", [](double x) { return static_cast<double>(ToInt(x)); }},
-        {"rand", [](double x) {
+        {"rand",
+         [](double x) {
              const int32_t n = ToInt(x);
              return n < 1 ? 0.0 : static_cast<double>(RandomValue() % n);
          }},
-        {"percent", [](double x) {
+        {"percent",
+         [](double x) {
              const int32_t p = ToInt(x);
              if (p < 1) return 0.0;
              if (p >= 100) return 1.0;
@@ -124,19 +134,20 @@ const std::map<std::string, F2>& Functions2()
     static const std::map<std::string, F2> table = {
         {"min", [](double a, double b) { return b < a ? b : a; }},
         {"max", [](double a, double b) { return b > a ? b : a; }},
-        {"mod", [](double a, double b) {
+        {"mod",
+         [](double a, double b) {
              if (b == 0.0) throw CFormulaError("Divide by zero in mod");
              return std::fmod(a, b);
          }},
         {"pow", [](double a, double b) { return std::pow(a, b); }},
-        {"roll", [](double a, double b) {
+        {"roll",
+         [](double a, double b) {
              const int32_t n = ToInt(a), s = ToInt(b);
              if (n < 1) return 0.0;
              double sum = 0.0;
              // At most a million throws: a huge count must not hang the input.
              const int32_t throws = n > 1000000 ? 1000000 : n;
-             for (int32_t i = 0; i < throws; ++i)
-                 sum += s < 1 ? 1.0 : static_cast<double>(RandomValue() % s + 1);
+             for (int32_t i = 0; i < throws; ++i) sum += s < 1 ? 1.0 : static_cast<double>(RandomValue() % s + 1);
              return sum;
          }},
     };
@@ -147,7 +158,8 @@ const std::map<std::string, F3>& Functions3()
 {
     static const std::map<std::string, F3> table = {
         {"if", [](double a, double b, double c) { return a != 0.0 ? b : c; }},
-        {"ndate", [](double day, double month, double year) {
+        {"ndate",
+         [](double day, double month, double year) {
              double y = year, m = month + 1.0;
              if (month <= 2.0) {
                  y = year - 1.0;
@@ -203,8 +215,7 @@ void CFormulaParser::NextToken()
 {
     m_sToken.clear();
     const std::string& s = m_sSource;
-    while (m_pCursor < s.size() && IsSpace(s[m_pCursor]))
-        ++m_pCursor;
+    while (m_pCursor < s.size() && IsSpace(s[m_pCursor])) ++m_pCursor;
     m_pTokenStart = m_pCursor;
     if (m_pCursor >= s.size()) {
         m_nToken = TOK_END;
@@ -214,14 +225,11 @@ void CFormulaParser::NextToken()
     const char c = s[m_pCursor];
     if (IsDigit(c)) {
         std::size_t end = m_pCursor;
-        while (end < s.size() && (IsDigit(s[end]) || s[end] == '.'))
-            ++end;
+        while (end < s.size() && (IsDigit(s[end]) || s[end] == '.')) ++end;
         if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
             ++end;
-            if (end < s.size() && (s[end] == '+' || s[end] == '-'))
-                ++end;
-            while (end < s.size() && IsDigit(s[end]))
-                ++end;
+            if (end < s.size() && (s[end] == '+' || s[end] == '-')) ++end;
+            while (end < s.size() && IsDigit(s[end])) ++end;
         }
         m_sToken = s.substr(m_pCursor, end - m_pCursor);
         m_pCursor = end;
@@ -229,8 +237,7 @@ void CFormulaParser::NextToken()
         const char* first = m_sToken.data();
         const char* last = first + m_sToken.size();
         const auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || ptr != last)
-            Fail("Fehlerhaftes Zahlenformat: '" + m_sToken + "'", MSG_NUMBER);
+        if (ec != std::errc() || ptr != last) Fail("Fehlerhaftes Zahlenformat: '" + m_sToken + "'", MSG_NUMBER);
         m_dNumber = value;
         m_nToken = TOK_NUMBER;
         return;
@@ -239,15 +246,32 @@ void CFormulaParser::NextToken()
     if (next == '=') {
         int kind = 0;
         switch (c) {
-        case '!': kind = TOK_NE; break;
-        case '*': kind = TOK_MUL_ASSIGN; break;
-        case '+': kind = TOK_ADD_ASSIGN; break;
-        case '-': kind = TOK_SUB_ASSIGN; break;
-        case '/': kind = TOK_DIV_ASSIGN; break;
-        case '<': kind = TOK_LE; break;
-        case '=': kind = TOK_EQ; break;
-        case '>': kind = TOK_GE; break;
-        default: break;
+        case '!':
+            kind = TOK_NE;
+            break;
+        case '*':
+            kind = TOK_MUL_ASSIGN;
+            break;
+        case '+':
+            kind = TOK_ADD_ASSIGN;
+            break;
+        case '-':
+            kind = TOK_SUB_ASSIGN;
+            break;
+        case '/':
+            kind = TOK_DIV_ASSIGN;
+            break;
+        case '<':
+            kind = TOK_LE;
+            break;
+        case '=':
+            kind = TOK_EQ;
+            break;
+        case '>':
+            kind = TOK_GE;
+            break;
+        default:
+            break;
         }
         if (kind != 0) {
             m_sToken = s.substr(m_pCursor, 2);
@@ -257,8 +281,18 @@ void CFormulaParser::NextToken()
         }
     }
     switch (c) {
-    case '!': case '(': case ')': case '*': case '+': case '-': case '/':
-    case ';': case '<': case '=': case '>': case '^':
+    case '!':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '^':
         m_sToken = std::string(1, c);
         ++m_pCursor;
         m_nToken = static_cast<unsigned char>(c);
@@ -277,16 +311,14 @@ void CFormulaParser::NextToken()
     }
     if (IsLetter(c)) {
         std::size_t end = m_pCursor + 1;
-        while (end < s.size() && (IsLetter(s[end]) || IsDigit(s[end]) || s[end] == '_'))
-            ++end;
+        while (end < s.size() && (IsLetter(s[end]) || IsDigit(s[end]) || s[end] == '_')) ++end;
         m_sToken = s.substr(m_pCursor, end - m_pCursor);
         m_pCursor = end;
         m_nToken = TOK_NAME;
         return;
     }
     const auto code = static_cast<unsigned char>(c);
-    if (code < 32)
-        Fail("Unerlaubtes Zeichen (ASCII " + std::to_string(code) + ")", MSG_CHARACTER);
+    if (code < 32) Fail("Unerlaubtes Zeichen (ASCII " + std::to_string(code) + ")", MSG_CHARACTER);
     const std::size_t length = std::min(SequenceLength(code), s.size() - m_pCursor);
     Fail("Unerlaubtes Zeichen ('" + s.substr(m_pCursor, length) + "')", MSG_CHARACTER);
 }
@@ -294,16 +326,14 @@ void CFormulaParser::NextToken()
 double CFormulaParser::EvaluateAll()
 {
     const double value = StatementList();
-    if (m_nToken != TOK_END)
-        Fail("Unerwartete Zeichen: " + m_sSource.substr(m_pTokenStart), MSG_TRAILING);
+    if (m_nToken != TOK_END) Fail("Unerwartete Zeichen: " + m_sSource.substr(m_pTokenStart), MSG_TRAILING);
     return value;
 }
 
 double CFormulaParser::StatementList()
 {
     double value = Logical();
-    while (m_nToken == ';')
-        value = Logical();
+    while (m_nToken == ';') value = Logical();
     return value;
 }
 
@@ -323,16 +353,27 @@ double CFormulaParser::Comparison()
     double left = Sum();
     for (;;) {
         const int op = m_nToken;
-        if (op != '<' && op != '>' && op != TOK_LE && op != TOK_GE && op != TOK_EQ && op != TOK_NE)
-            return left;
+        if (op != '<' && op != '>' && op != TOK_LE && op != TOK_GE && op != TOK_EQ && op != TOK_NE) return left;
         const double right = Sum();
         switch (op) {
-        case '<': left = left < right; break;
-        case '>': left = left > right; break;
-        case TOK_LE: left = left <= right; break;
-        case TOK_GE: left = left >= right; break;
-        case TOK_EQ: left = left == right; break;
-        default: left = left != right; break;
+        case '<':
+            left = left < right;
+            break;
+        case '>':
+            left = left > right;
+            break;
+        case TOK_LE:
+            left = left <= right;
+            break;
+        case TOK_GE:
+            left = left >= right;
+            break;
+        case TOK_EQ:
+            left = left == right;
+            break;
+        default:
+            left = left != right;
+            break;
         }
     }
 }
@@ -357,8 +398,7 @@ double CFormulaParser::Term()
         if (op == '*') {
             left *= right;
         } else {
-            if (right == 0.0)
-                Fail("Division durch Null.", MSG_DIVISION);
+            if (right == 0.0) Fail("Division durch Null.", MSG_DIVISION);
             left /= right;
         }
     }
@@ -368,8 +408,7 @@ double CFormulaParser::Term()
 double CFormulaParser::Power()
 {
     double left = Primary();
-    while (m_nToken == '^')
-        left = std::pow(left, Primary());
+    while (m_nToken == '^') left = std::pow(left, Primary());
     return left;
 }
 
@@ -388,16 +427,14 @@ double CFormulaParser::Primary()
         return Primary() == 0.0 ? 1.0 : 0.0;
     case '(': {
         const double value = StatementList();
-        if (m_nToken != ')')
-            Fail("')' erwartet.", MSG_EXPECTED);
+        if (m_nToken != ')') Fail("')' erwartet.", MSG_EXPECTED);
         NextToken();
         return value;
     }
     case TOK_NAME: {
         const std::string name = m_sToken;
         NextToken();
-        if (m_nToken == '(')
-            return FunctionCall(name);
+        if (m_nToken == '(') return FunctionCall(name);
         return Variable(name);
     }
     default:
@@ -422,17 +459,21 @@ double CFormulaParser::FunctionCall(const std::string& name)
 
     double args[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && m_nToken != ';')
-            Fail("';' erwartet.", MSG_EXPECTED);
+        if (i > 0 && m_nToken != ';') Fail("';' erwartet.", MSG_EXPECTED);
         args[i] = Logical();
     }
-    if (m_nToken != ')')
-        Fail("')' erwartet.", MSG_EXPECTED);
+    if (m_nToken != ')') Fail("')' erwartet.", MSG_EXPECTED);
     double value = 0.0;
     switch (count) {
-    case 1: value = f1->second(args[0]); break;
-    case 2: value = f2->second(args[0], args[1]); break;
-    default: value = f3->second(args[0], args[1], args[2]); break;
+    case 1:
+        value = f1->second(args[0]);
+        break;
+    case 2:
+        value = f2->second(args[0], args[1]);
+        break;
+    default:
+        value = f3->second(args[0], args[1], args[2]);
+        break;
     }
     NextToken();
     return value;
@@ -447,18 +488,24 @@ double CFormulaParser::Variable(const std::string& name)
         it = m_vars.emplace(name, 0.0).first;
     }
     const int op = m_nToken;
-    if (op == '=' || op == TOK_MUL_ASSIGN || op == TOK_DIV_ASSIGN || op == TOK_ADD_ASSIGN ||
-        op == TOK_SUB_ASSIGN) {
+    if (op == '=' || op == TOK_MUL_ASSIGN || op == TOK_DIV_ASSIGN || op == TOK_ADD_ASSIGN || op == TOK_SUB_ASSIGN) {
         const double operand = Logical();
         double& v = m_vars[name];
         switch (op) {
-        case '=': v = operand; break;
-        case TOK_MUL_ASSIGN: v *= operand; break;
-        case TOK_ADD_ASSIGN: v += operand; break;
-        case TOK_SUB_ASSIGN: v -= operand; break;
+        case '=':
+            v = operand;
+            break;
+        case TOK_MUL_ASSIGN:
+            v *= operand;
+            break;
+        case TOK_ADD_ASSIGN:
+            v += operand;
+            break;
+        case TOK_SUB_ASSIGN:
+            v -= operand;
+            break;
         default:
-            if (operand == 0.0)
-                Fail("Division durch Null.", MSG_DIVISION);
+            if (operand == 0.0) Fail("Division durch Null.", MSG_DIVISION);
             v /= operand;
             break;
         }

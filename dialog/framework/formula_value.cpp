@@ -10,8 +10,7 @@ std::string FormatNumber(double value)
 {
     char text[64];
     const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    if (ec != std::errc())
-        return "0";
+    if (ec != std::errc()) return "0";
     return std::string(text, end);
 }
 
@@ -20,8 +19,7 @@ namespace {
 std::string Replaced(std::string text, char from, char to)
 {
     for (char& c : text)
-        if (c == from)
-            c = to;
+        if (c == from) c = to;
     return text;
 }
 
@@ -81,8 +79,7 @@ double CFormulaValue::GetValue()
 {
     if (!m_bIsNumber) {
         double result = m_dValue;
-        if (m_pVarTable->Evaluate(m_sFormula.c_str(), &result))
-            m_dValue = result;
+        if (m_pVarTable->Evaluate(m_sFormula.c_str(), &result)) m_dValue = result;
     }
     return m_dValue;
 }
@@ -124,8 +121,7 @@ void CFormulaValue::WriteToDocElement(int32_t element, const char* name)
     GetValue();
     KVDOM_SetDouble(element, name, m_dValue);
     for (int32_t child; (child = KVDOM_FindFirstChild(element, name)) != 0;)
-        if (KVDOM_DeleteElement(child) != 1)
-            break;
+        if (KVDOM_DeleteElement(child) != 1) break;
     if (!m_bIsNumber) {
         const int32_t child = KVDOM_AddChildElement(element, name);
         m_sFormula = Replaced(m_sFormula, ',', '.');
@@ -161,9 +157,7 @@ CFormulaValue CFormulaValue::ReadFromDoc(int32_t element, const char* name)
 CFormulaValue CFormulaValue::ReadFromDocDefault(int32_t element, const char* name, CFormulaValue dflt, bool bKeepZero)
 {
     CFormulaValue value = ReadFromDoc(element, name);
-    if (KVDOM_GetDoubleWithDefault(element, name, kNotSet, 1) == kNotSet)
-        return dflt;
-    if (!bKeepZero && value == 0.0)
-        return dflt;
+    if (KVDOM_GetDoubleWithDefault(element, name, kNotSet, 1) == kNotSet) return dflt;
+    if (!bKeepZero && value == 0.0) return dflt;
     return value;
 }

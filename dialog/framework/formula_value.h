@@ -18,7 +18,7 @@ public:
 
     CFormulaValue();
     CFormulaValue(const CFormulaValue& other) = default;
-    CFormulaValue(double value);     // NOLINT: a number converts freely
+    CFormulaValue(double value);  // NOLINT: a number converts freely
     explicit CFormulaValue(const char* formula);
     virtual ~CFormulaValue() = default;
 

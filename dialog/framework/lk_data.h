@@ -90,6 +90,6 @@ public:
     std::vector<std::pair<std::string, double>> sicherheitsbeiwerte;
 
 private:
-    int32_t m_holder = 0;   // private document holding the block as read
+    int32_t m_holder = 0;  // private document holding the block as read
     bool m_bModified = false;
 };

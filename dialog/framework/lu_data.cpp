@@ -13,8 +13,7 @@ void LUReaction::Reset()
     values[0] = 0.0;
     values[3] = 0.0;
     values[4] = 0.0;
-    for (std::size_t i = 5; i < values.size(); ++i)
-        values[i] = 0.0;
+    for (std::size_t i = 5; i < values.size(); ++i) values[i] = 0.0;
 }
 
 void LUData::Init()
@@ -43,8 +42,7 @@ LUDataArray::LUDataArray() = default;
 
 LUDataArray::~LUDataArray()
 {
-    if (m_holder)
-        KVDOM_CloseDoc(m_holder);
+    if (m_holder) KVDOM_CloseDoc(m_holder);
 }
 
 void LUDataArray::ReadData(int32_t inputElement)
@@ -55,8 +53,7 @@ void LUDataArray::ReadData(int32_t inputElement)
         m_holder = 0;
     }
     const int32_t block = KVDOM_FindFirstChild(inputElement, "lastUebernahme");
-    if (block == 0)
-        return;
+    if (block == 0) return;
     m_holder = KVDOM_CreateDoc("lastUebernahme");
     KVDOM_CloneElementTree(block, KVDOM_GetRootElement(m_holder));
     for (int32_t lu = KVDOM_FindFirstChild(block, "lu"); lu; lu = KVDOM_FindNextChild(lu, "lu")) {
@@ -72,11 +69,9 @@ void LUDataArray::ReadData(int32_t inputElement)
 
 void LUDataArray::WriteData(int32_t inputElement)
 {
-    if (m_records.empty() || m_holder == 0)
-        return;
+    if (m_records.empty() || m_holder == 0) return;
     int32_t block = KVDOM_FindFirstChild(inputElement, "lastUebernahme");
-    if (block == 0)
-        block = KVDOM_AddChildElement(inputElement, "lastUebernahme");
+    if (block == 0) block = KVDOM_AddChildElement(inputElement, "lastUebernahme");
     KVDOM_CloneElementTree(KVDOM_GetRootElement(m_holder), block);
 }
 
@@ -116,8 +111,7 @@ void ImportData::Refresh()
     for (;;) {
         const auto slash = varPath.find('\\', start);
         parts.push_back(varPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
+        if (slash == std::string::npos) break;
         start = slash + 1;
     }
     std::string file = parts.front();
@@ -127,17 +121,18 @@ void ImportData::Refresh()
         if (n > 0) {
             project[n] = '\0';
             std::string folder = project;
-            if (folder.back() != '/')
-                folder += '/';
+            if (folder.back() != '/') folder += '/';
             file = folder + file;
         }
     }
     char text[2048];
     const int32_t doc = file.empty() ? 0 : KVDOM_OpenDoc(file.c_str());
     if (doc == 0) {
-        std::snprintf(text, sizeof text,
-                      TranslateInput("vektra_i_common", "ImportData", "Datei '%s' nicht gefunden (alter Wert %s=%.2lf %s).").c_str(),
-                      parts.front().c_str(), varName.c_str(), value, unit.c_str());
+        std::snprintf(
+            text, sizeof text,
+            TranslateInput("vektra_i_common", "ImportData", "Datei '%s' nicht gefunden (alter Wert %s=%.2lf %s).")
+                .c_str(),
+            parts.front().c_str(), varName.c_str(), value, unit.c_str());
         message = text;
         return;
     }
@@ -145,8 +140,7 @@ void ImportData::Refresh()
     for (std::size_t i = 1; element && i < parts.size(); ++i) {
         int32_t found = 0;
         for (int32_t c = KVDOM_GetFirstChild(element); c && !found; c = KVDOM_GetNextChild(c))
-            if (kvdom::GetString(c, "desc") == parts[i])
-                found = c;
+            if (kvdom::GetString(c, "desc") == parts[i]) found = c;
         element = found;
     }
     if (element && parts.size() > 1) {
@@ -154,7 +148,9 @@ void ImportData::Refresh()
         unit = kvdom::GetString(element, "unit");
     } else {
         std::snprintf(text, sizeof text,
-                      TranslateInput("vektra_i_common", "ImportData", "Datei '%s': Variable '%s' nicht gefunden (alter Wert:%.2lf %s).").c_str(),
+                      TranslateInput("vektra_i_common", "ImportData",
+                                     "Datei '%s': Variable '%s' nicht gefunden (alter Wert:%.2lf %s).")
+                          .c_str(),
                       parts.front().c_str(), varName.c_str(), value, unit.c_str());
         message = text;
     }

@@ -7,8 +7,7 @@
 std::string CMaterial::GetValue(const std::string& shortName) const
 {
     for (const auto& [name, value] : m_properties)
-        if (name == shortName)
-            return value;
+        if (name == shortName) return value;
     return {};
 }
 
@@ -32,12 +31,10 @@ int CMateHandler::GetObjects(const std::string& type, const std::string& categor
     }
     int next = 0;
     for (const std::string& name : unranked) {
-        while (byIndex.count(next))
-            ++next;
+        while (byIndex.count(next)) ++next;
         byIndex[next] = name;
     }
-    for (const auto& [index, name] : byIndex)
-        names.push_back(name);
+    for (const auto& [index, name] : byIndex) names.push_back(name);
     return static_cast<int>(names.size());
 }
 

@@ -35,8 +35,7 @@ namespace {
 std::string Trim(const std::string& s)
 {
     const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
+    if (b == std::string::npos) return {};
     const auto e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
@@ -49,8 +48,7 @@ void ProgDB::ReadFolder(const std::string& folder)
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".pi") == 0)
-                files.push_back(folder + "/" + name);
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".pi") == 0) files.push_back(folder + "/" + name);
         }
         ::closedir(dir);
     }
@@ -61,13 +59,11 @@ void ProgDB::ReadFolder(const std::string& folder)
         ProgDBRecord record;
         bool open = false;
         auto flush = [&] {
-            if (open && !record.progCode.empty())
-                AddRecord(record);
+            if (open && !record.progCode.empty()) AddRecord(record);
         };
         while (std::getline(in, line)) {
             line = Trim(line);
-            if (line.empty() || line[0] == '#')
-                continue;
+            if (line.empty() || line[0] == '#') continue;
             if (line.front() == '[' && line.back() == ']') {
                 flush();
                 record = ProgDBRecord{};
@@ -79,15 +75,20 @@ void ProgDB::ReadFolder(const std::string& folder)
                 continue;
             }
             const auto eq = line.find('=');
-            if (eq == std::string::npos)
-                continue;
+            if (eq == std::string::npos) continue;
             const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-            if (key == "progName") record.progName = value;
-            else if (key == "progVersion") record.progVersion = std::strtod(value.c_str(), nullptr);
-            else if (key == "calcDLLName") record.calcDLLName = value;
-            else if (key == "calcProcName") record.calcProcName = value;
-            else if (key == "rtfDLLName") record.rtfDLLName = value;
-            else if (key == "rtfProcName") record.rtfProcName = value;
+            if (key == "progName")
+                record.progName = value;
+            else if (key == "progVersion")
+                record.progVersion = std::strtod(value.c_str(), nullptr);
+            else if (key == "calcDLLName")
+                record.calcDLLName = value;
+            else if (key == "calcProcName")
+                record.calcProcName = value;
+            else if (key == "rtfDLLName")
+                record.rtfDLLName = value;
+            else if (key == "rtfProcName")
+                record.rtfProcName = value;
         }
         flush();
     }

@@ -20,14 +20,13 @@ namespace {
 
 bool FileExists(const std::string& name)
 {
-    struct stat st{};
+    struct stat st {};
     return !name.empty() && ::stat(name.c_str(), &st) == 0;
 }
 
 void DeleteFirstChild(int32_t root, const char* name)
 {
-    if (const int32_t child = KVDOM_FindFirstChild(root, name))
-        KVDOM_DeleteElement(child);
+    if (const int32_t child = KVDOM_FindFirstChild(root, name)) KVDOM_DeleteElement(child);
 }
 
 // Sets the flag for its lifetime; the flag is 0 again on every way out,
@@ -48,12 +47,10 @@ private:
 std::string CBaseData::GetResultFileName() const
 {
     std::string name = kvdom::GetCompleteFileName(m_hDoc);
-    if (name.empty())
-        return name;
+    if (name.empty()) return name;
     const auto slash = name.rfind('/');
     const auto dot = name.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        name.erase(dot);
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
     return name + ".rtf";
 }
 
@@ -61,8 +58,7 @@ Fingerprint CBaseData::StoredFingerprint(const char* name) const
 {
     Fingerprint value{};
     const int32_t info = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "info");
-    if (info && KVDOM_GetBinDataLength(info, name) == 16)
-        KVDOM_GetBinData(info, name, value.data(), 16);
+    if (info && KVDOM_GetBinDataLength(info, name) == 16) KVDOM_GetBinData(info, name, value.data(), 16);
     return value;
 }
 
@@ -70,8 +66,7 @@ void CBaseData::StoreFingerprint(const char* name, const Fingerprint& value)
 {
     const int32_t root = KVDOM_GetRootElement(m_hDoc);
     const int32_t info = KVDOM_FindFirstChild(root, "info");
-    if (root && info)
-        KVDOM_SetBinData(info, name, 16, value.data(), 0);
+    if (root && info) KVDOM_SetBinData(info, name, 16, value.data(), 0);
 }
 
 Fingerprint CBaseData::GetInputFingerprint() const
@@ -84,8 +79,7 @@ Fingerprint CBaseData::GetInputFingerprint() const
 
 bool CBaseData::InputChanged() const
 {
-    if (KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "result") == 0)
-        return true;
+    if (KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "result") == 0) return true;
     return StoredFingerprint("input_fingerprint") != GetInputFingerprint();
 }
 
@@ -105,8 +99,7 @@ void CBaseData::StoreOutputFingerprint()
 {
     Fingerprint value{};
     const std::string name = GetResultFileName();
-    if (FileExists(name) && ::access(name.c_str(), W_OK) == 0)
-        value = GetOutputFingerprint();
+    if (FileExists(name) && ::access(name.c_str(), W_OK) == 0) value = GetOutputFingerprint();
     StoreFingerprint("output_fingerprint", value);
 }
 
@@ -114,36 +107,30 @@ void CBaseData::ResetOutputFingerprint() { StoreFingerprint("output_fingerprint"
 
 void CBaseData::StoreReport()
 {
-    if (m_sProgName == "eTEX")
-        return;
+    if (m_sProgName == "eTEX") return;
     const int32_t root = KVDOM_GetRootElement(m_hDoc);
-    if (root == 0)
-        return;
+    if (root == 0) return;
     int beTEX = 0;
     CRegSettings::GetInt("", "beTEX", &beTEX, 0);
     // The temporary RTF lies in a private folder of its own, never beside
     // the document.
     auto store = [&](const std::string& file) {
         int32_t rtf = KVDOM_FindFirstChild(root, "rtfFiles");
-        if (rtf == 0)
-            rtf = KVDOM_AddChildElement(root, "rtfFiles");
+        if (rtf == 0) rtf = KVDOM_AddChildElement(root, "rtfFiles");
         KVDOM_StoreFileInAttr(rtf, "vardef", file.c_str(), 1);
     };
     try {
         if (beTEX && m_sProgName != kVariablesModule) {
-            if (m_eTex.m_bEmpty || m_eTex.PageCount() != 1)
-                return;
+            if (m_eTex.m_bEmpty || m_eTex.PageCount() != 1) return;
             int colour = 0x00FF0D07;
             const int page = m_eTex.Calculate(&m_eTex.m_pages, &colour, &m_eTex, 1);
             sys::TempFolder folder;
             const std::string file = folder.file("vardef.tmp.rtf");
-            if (m_eTex.ExportRtf(file.c_str(), page, m_eTex.m_nCurrentPage, 0, &m_eTex.m_pages))
-                store(file);
+            if (m_eTex.ExportRtf(file.c_str(), page, m_eTex.m_nCurrentPage, 0, &m_eTex.m_pages)) store(file);
         } else if (m_varDef.GetSize() > 0) {
             sys::TempFolder folder;
             const std::string file = folder.file("vardef.tmp.rtf");
-            if (m_varDef.WriteRtf(file, 0))
-                store(file);
+            if (m_varDef.WriteRtf(file, 0)) store(file);
         }
     } catch (const std::exception&) {
         // No temporary folder: the report goes without this part.
@@ -152,8 +139,7 @@ void CBaseData::StoreReport()
 
 RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
 {
-    if (m_bBusy || m_hDoc == 0)
-        return {0, 1, 0, 0};
+    if (m_bBusy || m_hDoc == 0) return {0, 1, 0, 0};
     BusyGuard busy(m_bBusy);
     int saveAlways = 0;
     CRegSettings::GetInt("", "bSaveAlways", &saveAlways, 0);
@@ -175,19 +161,16 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     if (bWithReport) {
         const std::string name = GetResultFileName();
         stale = changed || !FileExists(name) || OutputChanged();
-        if (stale)
-            std::remove(name.c_str());
+        if (stale) std::remove(name.c_str());
     }
     const bool separateReport = !record->rtfDLLName.empty() && !record->rtfProcName.empty();
-    if (record->rtfDLLName.empty() && record->rtfProcName.empty())
-        changed = changed || stale;
+    if (record->rtfDLLName.empty() && record->rtfProcName.empty()) changed = changed || stale;
     if (stale) {
         m_lkData.WriteProtocol();
         StoreReport();
     }
     if (changed) {
-        if (saveAlways)
-            KVDOM_SaveDoc(m_hDoc);
+        if (saveAlways) KVDOM_SaveDoc(m_hDoc);
         std::vector<std::string> messages;
         status.plausible = CheckPlausibility(messages, 0) ? 1 : 0;
         if (status.plausible) {
@@ -198,8 +181,7 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
             const int flag = bWithReport && record->rtfDLLName.empty() ? 1 : 0;
             const bool ok = calc.Call(m_hDoc, flag);
             int32_t res = KVDOM_FindFirstChild(root, "result");
-            if (res == 0)
-                res = KVDOM_FindFirstChild(root, "results");
+            if (res == 0) res = KVDOM_FindFirstChild(root, "results");
             if (res)
                 status.calcOk = ok && KVDOM_GetIntWithDefault(res, "abbruch", 0, 1) == 0 ? 1 : 0;
             else
@@ -214,8 +196,7 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
             stale = false;
             if (!messages.empty()) {
                 std::string text;
-                for (const std::string& m : messages)
-                    text += (text.empty() ? "" : "\n") + m;
+                for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
                 ui::MessageBox(text, TranslateInput("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));
             }
             ResetInputFingerprint();
@@ -230,11 +211,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     else if (changed)
         ResetOutputFingerprint();
     ReadResults(m_hDoc);
-    if (!bWithReport && bRedraw)
-        DrawGraphic(0);
+    if (!bWithReport && bRedraw) DrawGraphic(0);
     DeleteFirstChild(root, "rtfFiles");
-    if (saveAlways)
-        KVDOM_SaveDoc(m_hDoc);
+    if (saveAlways) KVDOM_SaveDoc(m_hDoc);
     return status;
 }
 
@@ -245,24 +224,20 @@ void CBaseData::CalcAndWriteExports()
     Recalc(1, 1);
     const int32_t root = KVDOM_GetRootElement(m_hDoc);
     const int32_t input = KVDOM_FindFirstChild(root, "input");
-    if (root == 0 || input == 0)
-        return;
+    if (root == 0 || input == 0) return;
     int32_t exports = KVDOM_FindFirstChild(root, "exports");
-    if (exports == 0)
-        exports = KVDOM_AddChildElement(root, "exports");
+    if (exports == 0) exports = KVDOM_AddChildElement(root, "exports");
     m_varDef.WriteExports(exports);
     if (m_eTex.PageCount() == 1) {
         int32_t eTex = KVDOM_FindFirstChild(input, "eTEX");
-        if (eTex == 0)
-            eTex = KVDOM_AddChildElement(input, "eTEX");
+        if (eTex == 0) eTex = KVDOM_AddChildElement(input, "eTEX");
         m_eTex.WriteData(eTex, exports);
     }
 }
 
 void CBaseData::ShowOutput(CRtfView& view)
 {
-    if (!view.m_hWnd)
-        return;
+    if (!view.m_hWnd) return;
     Recalc(1, 1);
     const std::string name = GetResultFileName();
     if (!FileExists(name) || !view.LoadFile(name.c_str()))
@@ -273,8 +248,7 @@ void CBaseData::OpenOutputFile()
 {
     Recalc(1, 1);
     const std::string name = GetResultFileName();
-    if (FileExists(name))
-        ui::OpenInViewer(name);
+    if (FileExists(name)) ui::OpenInViewer(name);
 }
 
 void CBaseData::OpenOutputFileForced()
@@ -290,8 +264,7 @@ void CBaseData::ReadResults(int32_t hDoc)
     m_results.clear();
     m_sMessage.clear();
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(hDoc), "result");
-    if (result == 0)
-        return;
+    if (result == 0) return;
     m_sMessage = kvdom::GetString(result, "message");
     const int nNode = KVDOM_GetInt(result, "nNode");
     const int nElem = KVDOM_GetInt(result, "nElem");
@@ -303,8 +276,7 @@ void CBaseData::ReadResultArrays(int32_t element, const std::string& parentTitle
 {
     CResultCurve curve;
     curve.type = KVDOM_GetInt(element, "type");
-    if (curve.type == -1)
-        return;
+    if (curve.type == -1) return;
     const int size = CResultCurve::ElementSize(curve.type);
     curve.defaultValue = KVDOM_GetInt(element, "default");
     curve.nDigits = KVDOM_GetIntWithDefault(element, "nDigits", 2, 1);
@@ -316,8 +288,7 @@ void CBaseData::ReadResultArrays(int32_t element, const std::string& parentTitle
             hasTitle = true;
         } else if (name == "unit") {
             curve.unit = kvdom::GetStringByHandle(a);
-            if (curve.unit == "-")
-                curve.unit.clear();
+            if (curve.unit == "-") curve.unit.clear();
         } else if (name == "bAbsolut") {
             curve.bAbsolut = KVDOM_GetIntByHandle(a);
         } else if (name == "dataLength") {
@@ -327,8 +298,7 @@ void CBaseData::ReadResultArrays(int32_t element, const std::string& parentTitle
             // A length that is negative or beyond any calculation counts as none.
             const long long count = size > 0 && length > 0 && length <= 10000000 ? 1LL * length * size : 0;
             curve.values.assign(static_cast<std::size_t>(count), 0.0f);
-            if (count == 0)
-                break;
+            if (count == 0) break;
         } else if (name == "data") {
             hasData = true;
             if (!curve.values.empty())
@@ -349,8 +319,7 @@ void CBaseData::ReadResultArrays(int32_t element, const std::string& parentTitle
     curve.fullTitle = parentTitle.empty() ? curve.title : parentTitle + "\\" + curve.title;
     if (hasTitle && hasLength && hasData) {
         curve.ComputeRange();
-        if (curve.resType == -1)
-            curve.InsertZeroCrossings();
+        if (curve.resType == -1) curve.InsertZeroCrossings();
         m_results.push_back(curve);
         return;
     }

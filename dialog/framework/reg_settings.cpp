@@ -10,8 +10,7 @@ namespace {
 bool ReadText(const std::string& key, const char* name, std::string& text)
 {
     const auto value = sys::GetSetting(key, name ? name : "");
-    if (!value)
-        return false;
+    if (!value) return false;
     if (value->type == sys::SettingType::String) {
         text = value->text;
         return true;
@@ -23,10 +22,7 @@ bool ReadText(const std::string& key, const char* name, std::string& text)
     return false;
 }
 
-bool KeyExists(const std::string& key)
-{
-    return !sys::SettingNames(key).empty();
-}
+bool KeyExists(const std::string& key) { return !sys::SettingNames(key).empty(); }
 
 }  // namespace
 
@@ -40,8 +36,7 @@ bool CRegistry::Open(const char* subkey, unsigned /*accessMask*/)
 {
     m_bOpen = false;
     m_sKey.clear();
-    if (!m_bConnected || subkey == nullptr || !KeyExists(subkey))
-        return false;
+    if (!m_bConnected || subkey == nullptr || !KeyExists(subkey)) return false;
     m_sKey = subkey;
     m_bOpen = true;
     return true;
@@ -54,8 +49,7 @@ bool CRegistry::GetStringValue(const char* name, std::string& text)
         text.clear();
         return false;
     }
-    if (text.size() > 2047)
-        text.resize(2047);
+    if (text.size() > 2047) text.resize(2047);
     return true;
 }
 
@@ -71,30 +65,24 @@ void CRegSettings::GetInt(const char* section, const char* key, int* value, int 
 {
     *value = dflt;
     std::string path = kProgramKey;
-    if (section && *section)
-        path += std::string("\\") + section;
+    if (section && *section) path += std::string("\\") + section;
     std::string text;
-    if (!ReadText(path, key, text))
-        return;
+    if (!ReadText(path, key, text)) return;
     char* end = nullptr;
     const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str())
-        *value = static_cast<int>(parsed);
+    if (end != text.c_str()) *value = static_cast<int>(parsed);
 }
 
 void CRegSettings::GetDouble(const char* section, const char* key, double* value, double dflt)
 {
     *value = dflt;
     std::string path = kProgramKey;
-    if (section && *section)
-        path += std::string("\\") + section;
+    if (section && *section) path += std::string("\\") + section;
     std::string text;
-    if (!ReadText(path, key, text))
-        return;
+    if (!ReadText(path, key, text)) return;
     char* end = nullptr;
     const double parsed = std::strtod(text.c_str(), &end);
-    if (end != text.c_str())
-        *value = parsed;
+    if (end != text.c_str()) *value = parsed;
 }
 
 std::string CRegSettings::GetTemplate()

@@ -35,8 +35,7 @@ std::string Number(int digits, double value)
 
 CResultCurve& CResultCurve::operator=(const CResultCurve& other)
 {
-    if (this == &other)
-        return *this;
+    if (this == &other) return *this;
     values = other.values;
     marks = other.marks;
     pointFlags = other.pointFlags;
@@ -64,11 +63,15 @@ CResultCurve& CResultCurve::operator=(const CResultCurve& other)
 int CResultCurve::ElementSize(int type)
 {
     switch (type) {
-    case 0: return 2;
-    case 1: return 7;
+    case 0:
+        return 2;
+    case 1:
+        return 7;
     case 2:
-    case 3: return 3;
-    default: return 0;
+    case 3:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -81,8 +84,7 @@ int CResultCurve::PointCount() const
 void CResultCurve::ComputeRange()
 {
     const int size = ElementSize(type);
-    if (type == 1 || size == 0)
-        return;
+    if (type == 1 || size == 0) return;
     minValue = 1e10f;
     maxValue = -1e10f;
     const int points = PointCount();
@@ -120,8 +122,7 @@ void CResultCurve::InsertZeroCrossings()
         for (int i = 0; i + 1 < points; ++i) {
             const float x0 = values[2 * i], v0 = values[2 * i + 1];
             const float x1 = values[2 * i + 2], v1 = values[2 * i + 3];
-            if (i < static_cast<int>(pointFlags.size()))
-                newFlags.push_back(pointFlags[i]);
+            if (i < static_cast<int>(pointFlags.size())) newFlags.push_back(pointFlags[i]);
             newValues.push_back(x0);
             newValues.push_back(v0);
             if ((v0 < -kTolerance && v1 > kTolerance) || (v0 > kTolerance && v1 < -kTolerance)) {
@@ -131,8 +132,7 @@ void CResultCurve::InsertZeroCrossings()
                     newFlags.push_back(0);
             }
         }
-        if (pointFlags.size() > 1)
-            newFlags.push_back(pointFlags.back());
+        if (pointFlags.size() > 1) newFlags.push_back(pointFlags.back());
         if (points > 0) {
             newValues.push_back(values[2 * (points - 1)]);
             newValues.push_back(values[2 * (points - 1) + 1]);
@@ -160,32 +160,26 @@ void CResultCurve::InsertZeroCrossings()
 void CalcNiceTicks(double min, double max, int n, std::vector<double>& ticks)
 {
     ticks.clear();
-    if (!std::isfinite(min) || !std::isfinite(max) || min > max)
-        return;
+    if (!std::isfinite(min) || !std::isfinite(max) || min > max) return;
     if (std::fabs(max - min) < 1e-8) {
         ticks.push_back(min);
         return;
     }
     double step = std::pow(10.0, std::trunc(std::log10(max - min)));
     // Halving ends after a bounded number of rounds whatever n is.
-    for (int round = 0; round < 64 && std::trunc((max - min) / step) < n; ++round)
-        step *= 0.5;
+    for (int round = 0; round < 64 && std::trunc((max - min) / step) < n; ++round) step *= 0.5;
     const double hi = std::trunc(max / step + 0.5);
     const double lo = std::trunc(min / step - 0.5);
-    if (lo > hi || hi - lo > kMaxTicks)
-        return;
-    for (double k = lo; k <= hi; k += 1.0)
-        ticks.push_back(k * step);
+    if (lo > hi || hi - lo > kMaxTicks) return;
+    for (double k = lo; k <= hi; k += 1.0) ticks.push_back(k * step);
 }
 
 void CResultCurve::Draw(delineo::CDelineo2D& g)
 {
-    if (type != 0 && type != 2 && type != 3)
-        return;
+    if (type != 0 && type != 2 && type != 3) return;
     const int size = ElementSize(type);
     const int points = PointCount();
-    if (points == 0)
-        return;
+    if (points == 0) return;
     auto X = [&](int i) { return static_cast<double>(values[i * size]); };
     auto V = [&](int i, int k) { return static_cast<double>(values[i * size + k]); };
 
@@ -195,22 +189,19 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
         if (nDigits <= 0) {
             const double last = std::trunc(maxValue);
             double t = std::trunc(minValue + 0.5);
-            for (long k = 0; t < last + 0.5 && k < kMaxTicks; ++k, t += 1.0)
-                ticks.push_back(t);
+            for (long k = 0; t < last + 0.5 && k < kMaxTicks; ++k, t += 1.0) ticks.push_back(t);
         } else {
             std::vector<double> all;
             CalcNiceTicks(minValue, maxValue, tickCount, all);
             for (double t : all)
-                if (minValue <= t && t <= maxValue)
-                    ticks.push_back(t);
+                if (minValue <= t && t <= maxValue) ticks.push_back(t);
         }
     }
     // 2. Marks from the flagged points.
     if (!pointFlags.empty()) {
         marks.clear();
         for (int i = 0; i < points && i < static_cast<int>(pointFlags.size()); ++i)
-            if (pointFlags[i] != 0)
-                marks.push_back(static_cast<float>(X(i)));
+            if (pointFlags[i] != 0) marks.push_back(static_cast<float>(X(i)));
     }
     // 3.
     const double xFirst = X(0), xLast = X(points - 1);
@@ -242,8 +233,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
         const double d = 0.02 * (xLast - xFirst);
         for (int i = 0; i < points; ++i) {
             const double x = X(i), first = V(i, 1), second = V(i, 2);
-            if (std::fabs(first) <= kTolerance && std::fabs(second) <= kTolerance)
-                continue;
+            if (std::fabs(first) <= kTolerance && std::fabs(second) <= kTolerance) continue;
             std::vector<double> levels;
             if (second > kTolerance) levels.push_back(0);
             levels.push_back(second);
@@ -272,8 +262,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
         }
     }
     // 7. Text unit.
-    if (fixedTextUnit != 1)
-        textUnit = static_cast<float>((xLast - xFirst) / 48.0);
+    if (fixedTextUnit != 1) textUnit = static_cast<float>((xLast - xFirst) / 48.0);
     const double tu = textUnit;
     // 8. Mark lines.
     g.SetColor(kGrey, 2, 0, 0);
@@ -309,20 +298,17 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
         if (!pointFlags.empty()) {
             std::vector<std::pair<double, double>> gathered;  // x, value, in point order
             for (int i = 0; i < points && i < static_cast<int>(pointFlags.size()); ++i) {
-                if (pointFlags[i] == 0)
-                    continue;
+                if (pointFlags[i] == 0) continue;
                 double v = V(i, 1);
-                if (type == 2 && std::fabs(V(i, 2)) > std::fabs(V(i, 1)))
-                    v = V(i, 2);
-                auto same = std::find_if(gathered.begin(), gathered.end(),
-                                         [&](const auto& p) { return p.first == X(i); });
+                if (type == 2 && std::fabs(V(i, 2)) > std::fabs(V(i, 1))) v = V(i, 2);
+                auto same =
+                    std::find_if(gathered.begin(), gathered.end(), [&](const auto& p) { return p.first == X(i); });
                 if (same == gathered.end())
                     gathered.emplace_back(X(i), v);
                 else if (std::fabs(v) >= std::fabs(same->second))
                     same->second = v;
             }
-            for (const auto& [x, v] : gathered)
-                valueText(x, v);
+            for (const auto& [x, v] : gathered) valueText(x, v);
         } else {
             valueText(xAtMin, minValue);
             valueText(xAtMax, maxValue);
@@ -331,8 +317,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
     // 12. Title.
     if (showTitle == 1) {
         std::string text = title;
-        if (!unit.empty())
-            text += " (" + unit + ")";
+        if (!unit.empty()) text += " (" + unit + ")";
         g.SetColor(kBlack, 0, 0, 0);
         const double x0 = textAngle != 0.0 ? xLast : xFirst;
         if (vertical && !titleAbove)

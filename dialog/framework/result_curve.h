@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace delineo { class CDelineo2D; }
+namespace delineo {
+class CDelineo2D;
+}
 
 // The growable array of 32-bit floats in which values and marks are kept.
 using CResultArray = std::vector<float>;

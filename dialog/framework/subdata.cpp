@@ -27,13 +27,11 @@ void SubData::ReadData(int32_t e)
     for (int i = 0;; ++i) {
         const std::string name = "page" + std::to_string(i);
         const int32_t length = KVDOM_GetBinDataLength(e, name.c_str());
-        if (KVDOM_GetType(e, name.c_str()) != KVDOM_TYPE_BINARY)
-            break;
+        if (KVDOM_GetType(e, name.c_str()) != KVDOM_TYPE_BINARY) break;
         std::vector<char>& page = m_pages.Add(static_cast<std::size_t>(length) + 1);
         KVDOM_GetBinData(e, name.c_str(), page.data(), length);
     }
-    if (m_pages.GetSize() == 0)
-        m_bEmpty = true;
+    if (m_pages.GetSize() == 0) m_bEmpty = true;
 }
 
 void SubData::WriteData(int32_t e, int32_t /*exportsElement*/)
@@ -49,8 +47,7 @@ void SubData::WriteData(int32_t e, int32_t /*exportsElement*/)
 bool SubData::ExportRtf(const char* fileName, int, int, int, CRtfPages* pages) const
 {
     const CRtfPages& p = pages ? *pages : m_pages;
-    if (p.GetSize() == 0 || !fileName)
-        return false;
+    if (p.GetSize() == 0 || !fileName) return false;
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     const std::vector<char>& page = p.m_pages.front();
     out.write(page.data(), static_cast<std::streamsize>(strnlen(page.data(), page.size())));

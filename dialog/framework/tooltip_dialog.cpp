@@ -2,8 +2,7 @@
 
 bool CTooltipDialog::OnToolTipNeedText(unsigned, ToolTipRequest* request, long*)
 {
-    if (request == nullptr || !request->idIsWindow || request->window == nullptr)
-        return false;
+    if (request == nullptr || !request->idIsWindow || request->window == nullptr) return false;
     const int control = request->window->GetDlgCtrlID();
     request->textResource = 0;
     for (const auto& [id, text] : m_tooltips)

@@ -9,9 +9,9 @@
 
 // A tooltip text request of a control (the common controls' request).
 struct ToolTipRequest {
-    bool idIsWindow = true;              // the tool id names a control window
+    bool idIsWindow = true;  // the tool id names a control window
     const ui::CControl* window = nullptr;
-    int textResource = 0;                // out: string resource id, 0 = none
+    int textResource = 0;  // out: string resource id, 0 = none
 };
 
 class CTooltipDialog : public ui::CDialog {

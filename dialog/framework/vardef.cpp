@@ -37,22 +37,30 @@ const T* Same(const CVarDefEntry& other)
 std::unique_ptr<CVarDefEntry> CVarDefEntry::Create(int type)
 {
     switch (type) {
-    case Variable: return std::make_unique<CVarDefVariable>();
-    case Title: return std::make_unique<CVarDefTitle>();
-    case Expression: return std::make_unique<CVarDefExpression>();
-    case Text: return std::make_unique<CVarDefText>();
-    case Picture: return std::make_unique<CVarDefPicture>();
-    case Metafile: return std::make_unique<CVarDefMetafile>();
-    case Import: return std::make_unique<CVarDefImport>();
-    case Value: return std::make_unique<CVarDefValue>();
-    default: return nullptr;
+    case Variable:
+        return std::make_unique<CVarDefVariable>();
+    case Title:
+        return std::make_unique<CVarDefTitle>();
+    case Expression:
+        return std::make_unique<CVarDefExpression>();
+    case Text:
+        return std::make_unique<CVarDefText>();
+    case Picture:
+        return std::make_unique<CVarDefPicture>();
+    case Metafile:
+        return std::make_unique<CVarDefMetafile>();
+    case Import:
+        return std::make_unique<CVarDefImport>();
+    case Value:
+        return std::make_unique<CVarDefValue>();
+    default:
+        return nullptr;
     }
 }
 
 void CVarDefEntry::ReadData(int32_t e)
 {
-    if (KVDOM_GetInt(e, "type") != type)
-        ui::MessageBox("Wrong class type in CVarDefEntry::ReadData");
+    if (KVDOM_GetInt(e, "type") != type) ui::MessageBox("Wrong class type in CVarDefEntry::ReadData");
     format = KVDOM_GetInt(e, "format");
     textHeight = KVDOM_GetInt(e, "textHeight");
     digits = KVDOM_GetIntWithDefault(e, "digits", 2, 1);
@@ -97,8 +105,7 @@ void CVarDefVariable::WriteData(int32_t e)
 
 void CVarDefTitle::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefTitle>(other))
-        title = o->title;
+    if (const auto* o = Same<CVarDefTitle>(other)) title = o->title;
 }
 void CVarDefTitle::ReadData(int32_t e)
 {
@@ -136,8 +143,7 @@ void CVarDefExpression::WriteData(int32_t e)
 
 void CVarDefText::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefText>(other))
-        text = o->text;
+    if (const auto* o = Same<CVarDefText>(other)) text = o->text;
 }
 void CVarDefText::ReadData(int32_t e)
 {
@@ -201,8 +207,7 @@ void CVarDefMetafile::WriteData(int32_t e)
 
 void CVarDefImport::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefImport>(other))
-        record = o->record;
+    if (const auto* o = Same<CVarDefImport>(other)) record = o->record;
 }
 void CVarDefImport::ReadData(int32_t e)
 {
@@ -262,8 +267,7 @@ void CVarDef::Clear()
 
 void CVarDef::SetSize(int n)
 {
-    if (n >= 0 && n != GetSize())
-        entries.resize(static_cast<std::size_t>(n));
+    if (n >= 0 && n != GetSize()) entries.resize(static_cast<std::size_t>(n));
 }
 
 CVarDefEntry* CVarDef::GetAt(int index) const
@@ -273,19 +277,16 @@ CVarDefEntry* CVarDef::GetAt(int index) const
 
 void CVarDef::SetEntryType(int index, int type)
 {
-    if (index < 0 || index >= GetSize())
-        return;
+    if (index < 0 || index >= GetSize()) return;
     auto& row = entries[static_cast<std::size_t>(index)];
-    if (row && row->type == type)
-        return;
+    if (row && row->type == type) return;
     row = CVarDefEntry::Create(type);
 }
 
 void CVarDef::ReadData(int32_t input)
 {
     const int32_t element = KVDOM_FindFirstChild(input, "vardef");
-    if (element == 0)
-        return;
+    if (element == 0) return;
     if (KVDOM_FindNextChild(element, "vardef") != 0)
         ui::MessageBox(TranslateInput("vektra_i_common", "VarDef",
                                       "Die Position enthält mehrere Variablendefinitionen.\n"
@@ -295,15 +296,13 @@ void CVarDef::ReadData(int32_t input)
         return;
     }
     const int n = KVDOM_GetInt(element, "numOfEntries");
-    if (n < 0 || n > 100000)
-        return;
+    if (n < 0 || n > 100000) return;
     entries.clear();
     entries.resize(static_cast<std::size_t>(n));
     for (int32_t child = KVDOM_FindFirstChild(element, "entry"); child; child = KVDOM_FindNextChild(child, "entry")) {
         const int idx = KVDOM_GetInt(child, "idx");
         auto entry = CVarDefEntry::Create(KVDOM_GetInt(child, "type"));
-        if (!entry || idx < 0 || idx >= n)
-            continue;
+        if (!entry || idx < 0 || idx >= n) continue;
         entry->ReadData(child);
         entries[static_cast<std::size_t>(idx)] = std::move(entry);
     }
@@ -313,14 +312,12 @@ void CVarDef::ReadData(int32_t input)
 void CVarDef::ReadOldForm(int32_t element)
 {
     const int n = KVDOM_GetInt(element, "numOfVars");
-    if (n < 0 || n > 100000)
-        return;
+    if (n < 0 || n > 100000) return;
     entries.clear();
     entries.resize(static_cast<std::size_t>(n));
     for (int32_t child = KVDOM_FindFirstChild(element, "var"); child; child = KVDOM_FindNextChild(child, "var")) {
         const int idx = KVDOM_GetInt(child, "idx");
-        if (idx < 0 || idx >= n)
-            continue;
+        if (idx < 0 || idx >= n) continue;
         if (KVDOM_GetInt(child, "bHeader") != 0) {
             auto title = std::make_unique<CVarDefTitle>();
             title->title = kvdom::GetString(child, "name");
@@ -339,17 +336,14 @@ void CVarDef::ReadOldForm(int32_t element)
 void CVarDef::WriteData(int32_t input)
 {
     for (int32_t old; (old = KVDOM_FindFirstChild(input, "vardef")) != 0;)
-        if (KVDOM_DeleteElement(old) != 1)
-            break;
-    if (entries.empty())
-        return;
+        if (KVDOM_DeleteElement(old) != 1) break;
+    if (entries.empty()) return;
     const int32_t element = KVDOM_AddChildElement(input, "vardef");
     KVDOM_SetDouble(element, "version", 1.1);
     KVDOM_SetInt(element, "numOfEntries", GetSize());
     for (int i = 0; i < GetSize(); ++i) {
         CVarDefEntry* entry = GetAt(i);
-        if (!entry)
-            continue;
+        if (!entry) continue;
         const int32_t child = KVDOM_AddChildElement(element, "entry");
         KVDOM_SetInt(child, "idx", i);
         KVDOM_SetInt(child, "type", entry->type);
@@ -375,8 +369,7 @@ void CVarDef::FillVarTable()
     CVariableTable* scope = &varTable;
     double sum = 0.0;
     for (auto& row : entries) {
-        if (!row)
-            continue;
+        if (!row) continue;
         switch (row->type) {
         case CVarDefEntry::Variable: {
             auto& v = static_cast<CVarDefVariable&>(*row);
@@ -422,15 +415,13 @@ void CVarDef::GetVariableList(std::vector<std::string>& names, std::vector<std::
     values.clear();
     for (auto& row : entries) {
         if (auto* v = dynamic_cast<CVarDefVariable*>(row.get())) {
-            if (exportedOnly && !v->bExported)
-                continue;
+            if (exportedOnly && !v->bExported) continue;
             names.push_back(v->varName);
             descriptions.push_back(v->desc);
             units.push_back(v->unit);
             values.push_back(v->val.GetValue());
         } else if (auto* s = dynamic_cast<CVarDefValue*>(row.get())) {
-            if (exportedOnly && !s->bExported)
-                continue;
+            if (exportedOnly && !s->bExported) continue;
             names.push_back(s->varName);
             descriptions.push_back(s->desc);
             units.push_back(s->unit);
@@ -459,13 +450,12 @@ void CVarDef::Update()
     std::vector<std::pair<int, std::string>> lost;
     for (int i = 0; i < GetSize(); ++i) {
         auto* imp = dynamic_cast<CVarDefImport*>(GetAt(i));
-        if (!imp)
-            continue;
+        if (!imp) continue;
         imp->record.Refresh();
         if (!imp->GetImportError().empty()) {
             char line[2048];
-            std::snprintf(line, sizeof line, "%s [%s] = %.2lf", imp->record.varPath.c_str(),
-                          imp->record.unit.c_str(), imp->record.value);
+            std::snprintf(line, sizeof line, "%s [%s] = %.2lf", imp->record.varPath.c_str(), imp->record.unit.c_str(),
+                          imp->record.value);
             lost.emplace_back(i, line);
         }
     }
@@ -477,8 +467,7 @@ void CVarDef::Update()
         // removes come back empty.
         std::string text = TranslateInput("vektra_i_common", "ImportLostDlg",
                                           "Folgende Wertübernahmen konnten nicht aktualisiert werden:");
-        for (const auto& [row, line] : lost)
-            text += "\n" + line;
+        for (const auto& [row, line] : lost) text += "\n" + line;
         ui::MessageBox(text);
     }
     FillVarTable();

@@ -42,8 +42,7 @@ std::string SafeExtension(const std::string& fileName)
     const auto dot = base.rfind('.');
     std::string ext;
     for (char c : dot == std::string::npos ? base : base.substr(dot + 1))
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            ext += c;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) ext += c;
     return ext.substr(0, 16);
 }
 
@@ -53,34 +52,31 @@ enum class Table { None, Values, Imports };
 
 std::string CVarDef::FormatText(const std::string& text, int format, int height)
 {
-    static const struct { int bit; const char* word; } kWords[] = {
+    static const struct {
+        int bit;
+        const char* word;
+    } kWords[] = {
         {1, "\\b "}, {2, "\\i "}, {4, "\\ul "}, {8, "\\qc "}, {16, "\\qr "}, {32, "\\qj "},
     };
     std::string out = text;
     for (const auto& w : kWords)
-        if (format & w.bit)
-            out = w.word + out;
-    if (height != 0)
-        out = "\\fs" + std::to_string(2 * height) + " " + out;
+        if (format & w.bit) out = w.word + out;
+    if (height != 0) out = "\\fs" + std::to_string(2 * height) + " " + out;
     return out;
 }
 
 bool CVarDef::WriteRtf(const std::string& fileName, int form)
 {
-    if (KVRRTFX_ReportIsOpen())
-        return false;  // the report library writes one report at a time
-    if (!KVRRTFX_OpenReport(fileName.c_str(), 0, 0, 1, nullptr, 0))
-        return false;
+    if (KVRRTFX_ReportIsOpen()) return false;  // the report library writes one report at a time
+    if (!KVRRTFX_OpenReport(fileName.c_str(), 0, 0, 1, nullptr, 0)) return false;
     const bool report = form == 0;
     Table open = Table::None;
     auto endTable = [&] {
-        if (open != Table::None)
-            KVRRTFX_TableEnd();
+        if (open != Table::None) KVRRTFX_TableEnd();
         open = Table::None;
     };
     auto beginTable = [&](Table kind) {
-        if (!report || open != kind)
-            endTable();
+        if (!report || open != kind) endTable();
         // The report library takes the layout of every row: a row of an
         // open table repeats it, which continues the same table.
         KVRRTFX_TableRow(2, kind == Table::Values ? kValueWidths : kImportWidths);
@@ -91,14 +87,12 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         beginTable(kind);
         KVRRTFX_TableCell(FormatText("\\ql " + first, entry.format, entry.textHeight).c_str());
         KVRRTFX_TableCell(second.c_str());
-        if (!report)
-            endTable();
+        if (!report) endTable();
     };
     std::unique_ptr<sys::TempFolder> temp;
     auto insertPicture = [&](const std::vector<unsigned char>& bytes, const std::string& name, double w, double h) {
         try {
-            if (!temp)
-                temp = std::make_unique<sys::TempFolder>();
+            if (!temp) temp = std::make_unique<sys::TempFolder>();
             const std::string path = temp->file(name);
             {
                 std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -112,14 +106,12 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
     };
 
     for (const auto& row : entries) {
-        if (!row)
-            continue;
+        if (!row) continue;
         switch (row->type) {
         case CVarDefEntry::Variable: {
             auto& v = static_cast<CVarDefVariable&>(*row);
             std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(v.varName) + " = ";
-            if (!v.val.IsNumber())
-                second += Esc(v.val.GetFormulaText()) + " = ";
+            if (!v.val.IsNumber()) second += Esc(v.val.GetFormulaText()) + " = ";
             second += Fixed(v.digits, v.val.m_dValue) + (report ? " " : "\\cf1  ") + Esc(v.unit);
             writeRow(Table::Values, v, Esc(v.desc), second);
             break;
@@ -149,26 +141,24 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         }
         case CVarDefEntry::Title:
             endTable();
-            KVRRTFX_WriteParagraph(-2, FormatText(Esc(static_cast<CVarDefTitle&>(*row).title), row->format,
-                                                  row->textHeight).c_str());
+            KVRRTFX_WriteParagraph(
+                -2, FormatText(Esc(static_cast<CVarDefTitle&>(*row).title), row->format, row->textHeight).c_str());
             break;
         case CVarDefEntry::Text:
             endTable();
-            KVRRTFX_WriteParagraph(0, FormatText(Esc(static_cast<CVarDefText&>(*row).text), row->format,
-                                                 row->textHeight).c_str());
+            KVRRTFX_WriteParagraph(
+                0, FormatText(Esc(static_cast<CVarDefText&>(*row).text), row->format, row->textHeight).c_str());
             break;
         case CVarDefEntry::Picture: {
             auto& p = static_cast<CVarDefPicture&>(*row);
-            if (!report || p.buffer.empty())
-                break;
+            if (!report || p.buffer.empty()) break;
             endTable();
             insertPicture(p.buffer, "temp." + SafeExtension(p.fileName), p.dWidth, p.dHeight);
             break;
         }
         case CVarDefEntry::Metafile: {
             auto& m = static_cast<CVarDefMetafile&>(*row);
-            if (!report || m.buffer.empty())
-                break;
+            if (!report || m.buffer.empty()) break;
             endTable();
             insertPicture(m.buffer, "temp.emf", m.dWidth, m.dHeight);
             break;
@@ -179,8 +169,7 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
     }
     if (report) {
         KVRRTFX_TableEnd();
-        if (bPageBreak)
-            KVRRTFX_WriteText("{\\page}");
+        if (bPageBreak) KVRRTFX_WriteText("{\\page}");
     }
     return KVRRTFX_CloseReport(0) > 0;
 }
@@ -190,8 +179,7 @@ void CVarDef::ConvertToETex(SubData& eTex, const std::string& documentFileName)
     sys::TempFolder temp;
     const std::string base = sys::SafeBaseName(documentFileName);
     const std::string file = temp.file((base.size() > 3 ? base.substr(0, base.size() - 3) : base) + "tmp.rtf");
-    if (!WriteRtf(file, 1))
-        return;
+    if (!WriteRtf(file, 1)) return;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -209,8 +197,7 @@ void CVarDef::WriteExports(int32_t exportsElement)
     // again: earlier "value" children written here go first.
     for (int32_t c = KVDOM_FindFirstChild(exportsElement, "value"); c;) {
         const int32_t next = KVDOM_FindNextChild(c, "value");
-        if (KVDOM_GetInt(c, "fromVardef") == 1)
-            KVDOM_DeleteElement(c);
+        if (KVDOM_GetInt(c, "fromVardef") == 1) KVDOM_DeleteElement(c);
         c = next;
     }
     auto add = [&](const std::string& desc, const std::string& name, double val, const std::string& unit) {

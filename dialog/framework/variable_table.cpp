@@ -46,8 +46,7 @@ int CVariableTable::ListEntries(std::vector<std::string>& paths, std::vector<std
                                 std::vector<std::string>& units, std::vector<double>& values) const
 {
     const std::size_t before = paths.size();
-    if (m_pParent)
-        m_pParent->GetSortedList(paths, descriptions, units, values);
+    if (m_pParent) m_pParent->GetSortedList(paths, descriptions, units, values);
     for (const auto& [name, record] : m_map) {
         paths.push_back(record->m_sPath);
         descriptions.push_back(record->m_sDesc);
@@ -96,8 +95,7 @@ void CVariableTable::GetDisplayList(std::vector<std::string>& lines, std::vector
             name = p[i].substr(slash + 1);
             label = p[i].substr(0, slash) + "\\" + d[i];
         }
-        if (std::find(names.begin(), names.end(), name) != names.end())
-            continue;
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
         char value[64];
         std::snprintf(value, sizeof value, "%.15lg", v[i]);
         names.push_back(name);
@@ -109,8 +107,7 @@ namespace {
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
-    if (from.empty())
-        return;
+    if (from.empty()) return;
     std::size_t at = 0;
     while ((at = text.find(from, at)) != std::string::npos) {
         text.replace(at, from.size(), to);
@@ -119,26 +116,21 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c)
-{
-    return IsDigit(c) || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsNameChar(char c) { return IsDigit(c) || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // True when the sign at `at` is the sign of a number's exponent ("1e-3",
 // "2.5E+4"): behind an "e" or "E" that follows the digits and points of a
 // number that does not belong to a name.
 bool IsExponentSign(const std::string& text, std::size_t at)
 {
-    if (at < 2 || (text[at - 1] != 'e' && text[at - 1] != 'E'))
-        return false;
+    if (at < 2 || (text[at - 1] != 'e' && text[at - 1] != 'E')) return false;
     std::size_t start = at - 1;
     bool digit = false;
     while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '.')) {
         digit = digit || IsDigit(text[start - 1]);
         --start;
     }
-    if (!digit || start == at - 1)
-        return false;
+    if (!digit || start == at - 1) return false;
     if (!IsDigit(text[start]))  // a number begins with a digit
         return false;
     return start == 0 || !IsNameChar(text[start - 1]);
@@ -149,14 +141,13 @@ bool IsExponentSign(const std::string& text, std::size_t at)
 void CVariableTable::PrepareFormula(std::string& formula)
 {
     static const char* const kWords[][2] = {
-        {".LT.", "<"},   {".LE.", "<="}, {".EQ.", "=="}, {".NE.", "!="},    {".GT.", ">"},
-        {".GE.", ">="},  {".AND.", "&&"}, {".OR.", "||"}, {".FALSE.", "0"}, {".TRUE.", "1"},
+        {".LT.", "<"},  {".LE.", "<="},  {".EQ.", "=="}, {".NE.", "!="},   {".GT.", ">"},
+        {".GE.", ">="}, {".AND.", "&&"}, {".OR.", "||"}, {".FALSE.", "0"}, {".TRUE.", "1"},
     };
     for (const auto& word : kWords) {
         ReplaceAll(formula, word[0], word[1]);
         std::string lower = word[0];
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         ReplaceAll(formula, lower, word[1]);
     }
     ReplaceAll(formula, ",", ".");
@@ -201,8 +192,7 @@ bool CVariableTable::Evaluate(const char* formula, double* result)
     // Farthest table first, each in sorted order: a variable of a nearer
     // table (the position's own) is never hidden by one of an outer table.
     std::vector<const CVariableTable*> chain;
-    for (const CVariableTable* t = this; t && chain.size() < 64; t = t->m_pParent)
-        chain.push_back(t);
+    for (const CVariableTable* t = this; t && chain.size() < 64; t = t->m_pParent) chain.push_back(t);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         std::vector<std::pair<std::string, double>> own;
         std::vector<std::string> lines;
@@ -215,15 +205,13 @@ bool CVariableTable::Evaluate(const char* formula, double* result)
         // Entries in the order of their lines, so that of equal short names
         // within one table the last line wins.
         std::vector<std::size_t> order(own.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return std::lexicographical_compare(
                 lines[a].begin(), lines[a].end(), lines[b].begin(), lines[b].end(),
                 [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
         });
-        for (std::size_t i : order)
-            parser.m_vars[own[i].first] = own[i].second;
+        for (std::size_t i : order) parser.m_vars[own[i].first] = own[i].second;
     }
 
     m_messages.clear();
@@ -236,8 +224,7 @@ bool CVariableTable::Evaluate(const char* formula, double* result)
     } catch (const CFormulaError& error) {
         for (std::size_t i = 0; i < parser.m_msgTexts.size(); ++i)
             m_messages.push_back({parser.m_msgKinds[i], parser.m_msgTexts[i]});
-        if (parser.m_msgTexts.empty())
-            m_messages.push_back({CFormulaParser::MSG_NUMBER, error.what()});
+        if (parser.m_msgTexts.empty()) m_messages.push_back({CFormulaParser::MSG_NUMBER, error.what()});
         return false;
     }
 }
@@ -245,9 +232,9 @@ bool CVariableTable::Evaluate(const char* formula, double* result)
 void CVariableTable::SortStrings(std::vector<std::string>& strings, bool ascending)
 {
     auto less = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
     };
     if (ascending)
         std::stable_sort(strings.begin(), strings.end(), less);

@@ -12,43 +12,50 @@ namespace {
 // Distances of an arc angle a to the start and to the end (sweep), each
 // measured the short way round the circle.
 double distance_to_start(double a) { return std::min(a, kTwoPi - a); }
-double distance_to_end(double a, double sweep) {
+double distance_to_end(double a, double sweep)
+{
     const double d = std::fabs(a - sweep);
     return std::min(d, kTwoPi - d);
 }
 
 }  // namespace
 
-CGeoArc& CGeoArc::operator=(const CGeoArc& o) {
+CGeoArc& CGeoArc::operator=(const CGeoArc& o)
+{
     CopyFrom(o);
     return *this;
 }
 
 int CGeoArc::IsDegenerate() const { return PlacementIsDegenerate() || radius <= kGeoTolerance ? 1 : 0; }
 
-void CGeoArc::CopyFrom(const CGeoArc& o) {
+void CGeoArc::CopyFrom(const CGeoArc& o)
+{
     SetFromVectors(o.O, o.X, o.Y);
     SetRadiusAndAngles(o.radius, o.start, o.sweep);
 }
 
-void CGeoArc::Set(const CGeoPlacement& p, double r, double s, double w) {
+void CGeoArc::Set(const CGeoPlacement& p, double r, double s, double w)
+{
     Assign(p);
     SetRadiusAndAngles(r, s, w);
 }
 
-void CGeoArc::Set(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2, double r, double s, double w) {
+void CGeoArc::Set(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2, double r, double s, double w)
+{
     SetFromPoints(p0, p1, p2);
     SetRadiusAndAngles(r, s, w);
 }
 
-void CGeoArc::SetRadiusAndAngles(double r, double s, double w) {
+void CGeoArc::SetRadiusAndAngles(double r, double s, double w)
+{
     radius = std::fabs(r);
     start = NormalizeAngle(s);
     sweep = std::fabs(w) <= kGeoTolerance ? kTwoPi : NormalizeAngle(w);
     if (sweep == 0) sweep = kTwoPi;  // a whole number of turns
 }
 
-void CGeoArc::SetThroughPoints(const CGeoPlacement& p, const CGeoPoint& p1, const CGeoPoint& p2, const CGeoPoint& p3) {
+void CGeoArc::SetThroughPoints(const CGeoPlacement& p, const CGeoPoint& p1, const CGeoPoint& p2, const CGeoPoint& p3)
+{
     CGeoPoint q1 = p1, q2 = p2, q3 = p3;
     if (p.IsDegenerate()) {
         SetFromPoints(p1, p2, p3);
@@ -73,7 +80,8 @@ void CGeoArc::SetThroughPoints(const CGeoPlacement& p, const CGeoPoint& p1, cons
     SetRadiusAndAngles(q1.Distance(centre), a1, a3 - a1);
 }
 
-CGeoPoint CGeoArc::PointAtAngle(double a) const {
+CGeoPoint CGeoArc::PointAtAngle(double a) const
+{
     const CGeoPoint local(radius * std::cos(a + start), radius * std::sin(a + start), 0);
     CGeoPoint global = local;
     ToGlobal(local, global);
@@ -82,7 +90,8 @@ CGeoPoint CGeoArc::PointAtAngle(double a) const {
 
 int CGeoArc::IsFullCircle() const { return sweep <= kGeoTolerance || sweep + kGeoTolerance >= kTwoPi ? 1 : 0; }
 
-int CGeoArc::ParameterOf(const CGeoPoint& p, double& a, int bounded) const {
+int CGeoArc::ParameterOf(const CGeoPoint& p, double& a, int bounded) const
+{
     double u, v;
     if (IsDegenerate() || !PlaneCoordinates(p, u, v)) return 0;
     CGeoPoint local;
@@ -97,7 +106,8 @@ int CGeoArc::ParameterOf(const CGeoPoint& p, double& a, int bounded) const {
     return IsFullCircle() || angle <= sweep + kGeoTolerance || angle >= kTwoPi - kGeoTolerance ? 1 : 0;
 }
 
-int CGeoArc::IntersectLine(const CGeoLine& line, CGeoPoint& p1, CGeoPoint& p2) const {
+int CGeoArc::IntersectLine(const CGeoLine& line, CGeoPoint& p1, CGeoPoint& p2) const
+{
     if (IsDegenerate() || line.IsDegenerate()) return 0;
     CGeoPoint q;
     double a;
@@ -128,7 +138,8 @@ int CGeoArc::IntersectLine(const CGeoLine& line, CGeoPoint& p1, CGeoPoint& p2) c
     return count;
 }
 
-int CGeoArc::IntersectLine(const CGeoLine& line, std::vector<CGeoPoint>& points) const {
+int CGeoArc::IntersectLine(const CGeoLine& line, std::vector<CGeoPoint>& points) const
+{
     CGeoPoint p1, p2;
     const int n = IntersectLine(line, p1, p2);
     points.clear();
@@ -137,7 +148,8 @@ int CGeoArc::IntersectLine(const CGeoLine& line, std::vector<CGeoPoint>& points)
     return n;
 }
 
-int CGeoArc::IntersectArc(const CGeoArc& other, CGeoPoint& p1, CGeoPoint& p2) const {
+int CGeoArc::IntersectArc(const CGeoArc& other, CGeoPoint& p1, CGeoPoint& p2) const
+{
     if (IsDegenerate() || other.IsDegenerate()) return 0;
     double u, v;
     if (!PlaneCoordinates(other.O, u, v) || !PlaneCoordinates(other.O + other.X, u, v) ||
@@ -148,8 +160,8 @@ int CGeoArc::IntersectArc(const CGeoArc& other, CGeoPoint& p1, CGeoPoint& p2) co
     ToLocal(other.O, c2);
     if (c1 == c2) return 0;
     const double dx = 2 * (c2.x - c1.x), dy = 2 * (c2.y - c1.y);
-    const double k = (radius * radius - c1.x * c1.x - c1.y * c1.y) -
-                     (other.radius * other.radius - c2.x * c2.x - c2.y * c2.y);
+    const double k =
+        (radius * radius - c1.x * c1.x - c1.y * c1.y) - (other.radius * other.radius - c2.x * c2.x - c2.y * c2.y);
     CGeoPoint a, b;
     if (std::fabs(dy) <= kGeoTolerance)
         a = CGeoPoint(k / dx, 0, 0), b = CGeoPoint(k / dx - dy / dx, 1, 0);
@@ -160,7 +172,8 @@ int CGeoArc::IntersectArc(const CGeoArc& other, CGeoPoint& p1, CGeoPoint& p2) co
     return IntersectLine(CGeoLine(a, b), p1, p2);
 }
 
-int CGeoArc::ChooseNearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, int near_start, CGeoPoint& point) const {
+int CGeoArc::ChooseNearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, int near_start, CGeoPoint& point) const
+{
     if (count <= 0) return 0;
     const CGeoPoint candidates[2] = {p1, count == 2 ? p2 : p1};
     double s[2], e[2];
@@ -184,17 +197,20 @@ int CGeoArc::ChooseNearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, 
     return 1;
 }
 
-int CGeoArc::NearestIntersection(const CGeoLine& line, int near_start, CGeoPoint& point) const {
+int CGeoArc::NearestIntersection(const CGeoLine& line, int near_start, CGeoPoint& point) const
+{
     CGeoPoint p1, p2;
     return ChooseNearest(IntersectLine(line, p1, p2), p1, p2, near_start, point);
 }
 
-int CGeoArc::NearestIntersection(const CGeoArc& arc, int near_start, CGeoPoint& point) const {
+int CGeoArc::NearestIntersection(const CGeoArc& arc, int near_start, CGeoPoint& point) const
+{
     CGeoPoint p1, p2;
     return ChooseNearest(IntersectArc(arc, p1, p2), p1, p2, near_start, point);
 }
 
-int CGeoArc::ExtendTo(const CGeoLine& line, int at_end, CGeoLine& out) const {
+int CGeoArc::ExtendTo(const CGeoLine& line, int at_end, CGeoLine& out) const
+{
     std::vector<CGeoPoint> meets;
     if (IntersectLine(line, meets) == 0) return 0;
     bool found = false;
@@ -212,7 +228,8 @@ int CGeoArc::ExtendTo(const CGeoLine& line, int at_end, CGeoLine& out) const {
     return 1;
 }
 
-int CGeoArc::DistanceTo(const CGeoPoint& p, double& distance, int* side) const {
+int CGeoArc::DistanceTo(const CGeoPoint& p, double& distance, int* side) const
+{
     if (IsDegenerate()) return 0;
     const CGeoVector v(p - O);
     int s = 0;
@@ -227,7 +244,8 @@ int CGeoArc::DistanceTo(const CGeoPoint& p, double& distance, int* side) const {
     return 1;
 }
 
-int CGeoArc::NearestAngle(const CGeoPoint& p, double& angle, double* distance) const {
+int CGeoArc::NearestAngle(const CGeoPoint& p, double& angle, double* distance) const
+{
     if (IsDegenerate()) return 0;
     const double from_centre = p.Distance(O);
     if (from_centre <= kGeoTolerance) return 0;
@@ -237,27 +255,31 @@ int CGeoArc::NearestAngle(const CGeoPoint& p, double& angle, double* distance) c
     return 1;
 }
 
-int CGeoArc::ClosestPoint(const CGeoPoint& p, CGeoPoint& point, double* distance) const {
+int CGeoArc::ClosestPoint(const CGeoPoint& p, CGeoPoint& point, double* distance) const
+{
     double a;
     if (!NearestAngle(p, a, distance)) return 0;
     point = PointAtAngle(a);
     return 1;
 }
 
-int CGeoArc::IsInSecondHalf(const CGeoPoint& p, int& flag) const {
+int CGeoArc::IsInSecondHalf(const CGeoPoint& p, int& flag) const
+{
     double a;
     if (!NearestAngle(p, a)) return 0;
     flag = a >= sweep / 2 ? 1 : 0;
     return 1;
 }
 
-int CGeoArc::IsNearerToEnd(const CGeoPoint& p) const {
+int CGeoArc::IsNearerToEnd(const CGeoPoint& p) const
+{
     double a;
     if (!ParameterOf(p, a, 0)) return 0;
     return distance_to_end(a, sweep) < distance_to_start(a) ? 1 : 0;
 }
 
-int CGeoArc::Tangent(double a, double length, CGeoLine& out) const {
+int CGeoArc::Tangent(double a, double length, CGeoLine& out) const
+{
     if (IsDegenerate() || length <= kGeoTolerance) return 0;
     const double at = a + start;
     const CGeoPoint p(radius * std::cos(at), radius * std::sin(at), 0);
@@ -269,7 +291,8 @@ int CGeoArc::Tangent(double a, double length, CGeoLine& out) const {
     return 1;
 }
 
-int CGeoArc::ToLines(std::vector<CGeoLine>& lines, int k) const {
+int CGeoArc::ToLines(std::vector<CGeoLine>& lines, int k) const
+{
     const int n = ArcSegmentCount(sweep, k);
     if (n == 0) return 0;
     const double step = sweep / n;
@@ -277,7 +300,8 @@ int CGeoArc::ToLines(std::vector<CGeoLine>& lines, int k) const {
     return n;
 }
 
-int CGeoArc::Discretize(std::vector<CGeoPoint>& points, int k) const {
+int CGeoArc::Discretize(std::vector<CGeoPoint>& points, int k) const
+{
     const int n = ArcSegmentCount(sweep, k);
     if (n == 0) return 0;
     const double step = sweep / n;
@@ -285,7 +309,8 @@ int CGeoArc::Discretize(std::vector<CGeoPoint>& points, int k) const {
     return n + 1;
 }
 
-int CGeoArc::ChordAngle(double chord, double& angle) const {
+int CGeoArc::ChordAngle(double chord, double& angle) const
+{
     if (IsDegenerate()) return 0;
     const double s = chord / (2 * radius);
     if (!(std::fabs(s) <= 1)) return 0;  // no chord of that length
@@ -293,7 +318,8 @@ int CGeoArc::ChordAngle(double chord, double& angle) const {
     return 1;
 }
 
-int CGeoArc::Contains(const CGeoPoint& p) const {
+int CGeoArc::Contains(const CGeoPoint& p) const
+{
     if (IsDegenerate()) return 0;
     double signed_distance;
     if (!SignedDistance(p, signed_distance) || std::fabs(signed_distance) > kGeoTolerance) return 0;

@@ -16,7 +16,8 @@ constexpr double kRoundingOffset = 0.51;
 constexpr int kMaxDecimals = 17;
 
 template <typename T>
-void shell_sort(T* values, int n, int ascending) {
+void shell_sort(T* values, int n, int ascending)
+{
     if (!values || n < 2) return;
     auto out_of_order = [ascending](T earlier, T later) { return ascending ? earlier > later : earlier < later; };
     for (int gap = n / 2; gap > 0; gap /= 2)
@@ -27,7 +28,8 @@ void shell_sort(T* values, int n, int ascending) {
 
 }  // namespace
 
-double RoundTo(double x, int16_t n) {
+double RoundTo(double x, int16_t n)
+{
     if (!std::isfinite(x)) return x;
     const int decimals = std::clamp<int>(n, -kMaxDecimals, kMaxDecimals);
     const double scale = std::pow(10.0, decimals);
@@ -36,14 +38,16 @@ double RoundTo(double x, int16_t n) {
     return std::floor(scale * fraction + kRoundingOffset) / scale + whole;
 }
 
-double RoundedModulo(double a, double b, int16_t n) {
+double RoundedModulo(double a, double b, int16_t n)
+{
     const double divisor = RoundTo(b, n);
     // A divisor that rounds to zero has no remainder; answer 0 rather than NaN.
     if (divisor == 0 || !std::isfinite(divisor)) return 0.0;
     return RoundTo(std::fmod(RoundTo(a, n), divisor), n);
 }
 
-int RoundToStep(int k, double& x) {
+int RoundToStep(int k, double& x)
+{
     if (k <= 0 || !std::isfinite(x)) return 0;  // no step of that size
     const int decimals = static_cast<int>(std::ceil(std::log10(static_cast<double>(k)) - kGeoTolerance));
     const double step = 1.0 / k;
@@ -55,19 +59,22 @@ int RoundToStep(int k, double& x) {
     return decimals;
 }
 
-int IsRightAngleMultiple(double a, double& remainder) {
+int IsRightAngleMultiple(double a, double& remainder)
+{
     const double quarters = a / kHalfPi;
     remainder = std::fabs((quarters - std::trunc(quarters)) * kHalfPi);
     return remainder <= kGeoTolerance ? 1 : 0;
 }
 
-double NormalizeAngle(double a) {
+double NormalizeAngle(double a)
+{
     double angle = 0;
     if (!CGeoVector(std::cos(a), std::sin(a), 0).AngleInPlane(angle, WorldXY())) return 0.0;
     return angle;
 }
 
-int IsUprightAngle(double a) {
+int IsUprightAngle(double a)
+{
     if (a < -kPi / 3) return 0;
     if (a <= 2 * kPi / 3) return 1;
     return a >= 5 * kPi / 3 ? 1 : 0;
@@ -75,7 +82,8 @@ int IsUprightAngle(double a) {
 
 double UprightAngle(double a) { return NormalizeAngle(IsUprightAngle(a) ? a : a + kPi); }
 
-int AngleQuadrant(double a) {
+int AngleQuadrant(double a)
+{
     const double b = NormalizeAngle(a);
     if (b < kHalfPi) return 0;
     if (b < kPi) return 1;
@@ -83,7 +91,8 @@ int AngleQuadrant(double a) {
     return 3;
 }
 
-int ArcSegmentCount(double sweep, int k) {
+int ArcSegmentCount(double sweep, int k)
+{
     if (k < 1) return static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(k)), kMaxArcSegments));
     if (!std::isfinite(sweep)) return 0;
     const double q = std::fabs(sweep) / kTwoPi * k;
@@ -97,23 +106,28 @@ void Swap(double& a, double& b) { std::swap(a, b); }
 void Swap(int32_t& a, int32_t& b) { std::swap(a, b); }
 void Swap(unsigned char& a, unsigned char& b) { std::swap(a, b); }
 
-void SortPair(double& a, double& b) {
+void SortPair(double& a, double& b)
+{
     if (a > b) std::swap(a, b);
 }
-void SortPair(int32_t& a, int32_t& b) {
+void SortPair(int32_t& a, int32_t& b)
+{
     if (a > b) std::swap(a, b);
 }
-void SortPairDescending(double& a, double& b) {
+void SortPairDescending(double& a, double& b)
+{
     if (a < b) std::swap(a, b);
 }
-void SortPairDescending(int32_t& a, int32_t& b) {
+void SortPairDescending(int32_t& a, int32_t& b)
+{
     if (a < b) std::swap(a, b);
 }
 
 void ShellSort(double* values, int n, int ascending) { shell_sort(values, n, ascending); }
 void ShellSort(int32_t* values, int n, int ascending) { shell_sort(values, n, ascending); }
 
-int SolveCubic(double a, double b, double c, double d, double roots[3]) {
+int SolveCubic(double a, double b, double c, double d, double roots[3])
+{
     if (std::fabs(a) > kGeoTolerance) {
         const double B = b / a, C = c / a, D = d / a;
         const double p = C - B * B / 3;
@@ -152,32 +166,38 @@ int SolveCubic(double a, double b, double c, double d, double roots[3]) {
     return 0;
 }
 
-const CGeoPlacement& WorldXY() {
+const CGeoPlacement& WorldXY()
+{
     static const CGeoPlacement placement(0, CGeoPoint(0, 0, 0));
     return placement;
 }
 
-const CGeoPlacement& WorldZX() {
+const CGeoPlacement& WorldZX()
+{
     static const CGeoPlacement placement(1, CGeoPoint(0, 0, 0));
     return placement;
 }
 
-const CGeoPlacement& WorldYZ() {
+const CGeoPlacement& WorldYZ()
+{
     static const CGeoPlacement placement(2, CGeoPoint(0, 0, 0));
     return placement;
 }
 
-const CGeoPoint& WorldOrigin() {
+const CGeoPoint& WorldOrigin()
+{
     static const CGeoPoint origin(0, 0, 0);
     return origin;
 }
 
-const CGeoPlacement& NullPlacement() {
+const CGeoPlacement& NullPlacement()
+{
     static const CGeoPlacement placement(WorldOrigin(), WorldOrigin(), WorldOrigin());
     return placement;
 }
 
-const CGeoLine& NullLine() {
+const CGeoLine& NullLine()
+{
     static const CGeoLine line(WorldOrigin(), WorldOrigin());
     return line;
 }

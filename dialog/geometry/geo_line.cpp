@@ -15,7 +15,8 @@ double component(const CGeoPoint& p, int axis) { return axis == 0 ? p.x : axis =
 // One pair of coordinate equations of S1 + t*D1 = S2 + s*D2: s is eliminated
 // through the `primary` coordinate (where D2 is not zero) and t is taken
 // from the `secondary` one.
-bool parameter_from_pair(const CGeoLine& a, const CGeoLine& b, int primary, int secondary, double& t) {
+bool parameter_from_pair(const CGeoLine& a, const CGeoLine& b, int primary, int secondary, double& t)
+{
     const double ratio = component(b.D, secondary) / component(b.D, primary);
     const double den = component(a.D, primary) * ratio - component(a.D, secondary);
     if (!counts(den)) return false;
@@ -26,13 +27,15 @@ bool parameter_from_pair(const CGeoLine& a, const CGeoLine& b, int primary, int 
 }
 
 // The local vector (length*cos a, length*sin a, 0) in the axes of `placement`.
-bool in_plane_vector(const CGeoPlacement& placement, double angle, double length, CGeoPoint& out) {
+bool in_plane_vector(const CGeoPlacement& placement, double angle, double length, CGeoPoint& out)
+{
     return placement.Directions().ToGlobal(CGeoPoint(length * std::cos(angle), length * std::sin(angle), 0), out) != 0;
 }
 
 }  // namespace
 
-CGeoLine& CGeoLine::operator=(const CGeoLine& o) {
+CGeoLine& CGeoLine::operator=(const CGeoLine& o)
+{
     S = o.S, D = o.D;
     return *this;
 }
@@ -49,17 +52,20 @@ void CGeoLine::Reverse() { Reversed(*this); }
 
 int CGeoLine::IsDegenerate() const { return D.Length() <= kGeoTolerance ? 1 : 0; }
 
-int CGeoLine::AngleInPlane(double& angle, const CGeoPlacement& placement) const {
+int CGeoLine::AngleInPlane(double& angle, const CGeoPlacement& placement) const
+{
     if (IsDegenerate()) return 0;
     return D.AngleInPlane(angle, placement);
 }
 
-int CGeoLine::AngleTo(const CGeoLine& o, double& angle) const {
+int CGeoLine::AngleTo(const CGeoLine& o, double& angle) const
+{
     if (IsDegenerate() || o.IsDegenerate()) return 0;
     return D.AngleTo(o.D, angle);
 }
 
-int CGeoLine::IntersectionParameter(const CGeoLine& o, double& t) const {
+int CGeoLine::IntersectionParameter(const CGeoLine& o, double& t) const
+{
     if (IsDegenerate() || o.IsDegenerate()) return 0;
     static constexpr int kPairs[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
     for (const auto& pair : kPairs) {
@@ -71,7 +77,8 @@ int CGeoLine::IntersectionParameter(const CGeoLine& o, double& t) const {
     return 0;
 }
 
-int CGeoLine::Intersect(const CGeoLine& o, CGeoPoint& point) const {
+int CGeoLine::Intersect(const CGeoLine& o, CGeoPoint& point) const
+{
     double t, r;
     if (!IntersectionParameter(o, t)) return 0;
     const CGeoPoint p = PointAt(t);
@@ -80,7 +87,8 @@ int CGeoLine::Intersect(const CGeoLine& o, CGeoPoint& point) const {
     return 1;
 }
 
-int CGeoLine::IntersectWithin(const CGeoLine& o, CGeoPoint& point, double tolerance) const {
+int CGeoLine::IntersectWithin(const CGeoLine& o, CGeoPoint& point, double tolerance) const
+{
     double t, r;
     if (!IntersectionParameter(o, t)) return 0;
     const CGeoPoint p = PointAt(t);
@@ -89,13 +97,15 @@ int CGeoLine::IntersectWithin(const CGeoLine& o, CGeoPoint& point, double tolera
     return 1;
 }
 
-int CGeoLine::CrossesSegment(const CGeoLine& o) const {
+int CGeoLine::CrossesSegment(const CGeoLine& o) const
+{
     CGeoPoint p;
     double t;
     return Intersect(o, p) && o.ParameterOf(p, t, 1) ? 1 : 0;
 }
 
-int CGeoLine::ParameterOf(const CGeoPoint& p, double& t, int bounded) const {
+int CGeoLine::ParameterOf(const CGeoPoint& p, double& t, int bounded) const
+{
     if (IsDegenerate()) return 0;
     double r;
     if (!D.IsParallel(CGeoVector(p - S), r)) return 0;
@@ -104,7 +114,8 @@ int CGeoLine::ParameterOf(const CGeoPoint& p, double& t, int bounded) const {
     return r >= -kGeoTolerance && r <= 1 + kGeoTolerance ? 1 : 0;
 }
 
-int CGeoLine::PerpendicularFrom(const CGeoPoint& p, CGeoLine& out) const {
+int CGeoLine::PerpendicularFrom(const CGeoPoint& p, CGeoLine& out) const
+{
     if (IsDegenerate()) return 0;
     const double t = CGeoVector(p - S).Dot(D) / D.Dot(D);
     const CGeoPoint foot = PointAt(t);
@@ -114,7 +125,8 @@ int CGeoLine::PerpendicularFrom(const CGeoPoint& p, CGeoLine& out) const {
     return 1;
 }
 
-int CGeoLine::Foot(const CGeoPoint& p, double& t, double* distance) const {
+int CGeoLine::Foot(const CGeoPoint& p, double& t, double* distance) const
+{
     if (IsDegenerate()) return 0;
     CGeoLine perpendicular;
     CGeoPoint foot = p;
@@ -125,21 +137,24 @@ int CGeoLine::Foot(const CGeoPoint& p, double& t, double* distance) const {
     return 1;
 }
 
-int CGeoLine::ClosestPoint(const CGeoPoint& p, CGeoPoint& foot, double* distance) const {
+int CGeoLine::ClosestPoint(const CGeoPoint& p, CGeoPoint& foot, double* distance) const
+{
     double t;
     if (!Foot(p, t, distance)) return 0;
     foot = PointAt(t);
     return 1;
 }
 
-int CGeoLine::IsNearerToEnd(const CGeoPoint& p, int& flag) const {
+int CGeoLine::IsNearerToEnd(const CGeoPoint& p, int& flag) const
+{
     double t;
     if (!Foot(p, t)) return 0;
     flag = t >= 0.5 ? 1 : 0;
     return 1;
 }
 
-int CGeoLine::DistanceTo(const CGeoLine& o, double& distance) const {
+int CGeoLine::DistanceTo(const CGeoLine& o, double& distance) const
+{
     if (IsDegenerate() || o.IsDegenerate()) return 0;
     const CGeoVector n = D.Cross(o.D);
     if (n.Length() <= kGeoTolerance) {
@@ -151,7 +166,8 @@ int CGeoLine::DistanceTo(const CGeoLine& o, double& distance) const {
     return 1;
 }
 
-int CGeoLine::DistanceTo(const CGeoPoint& p, double& distance) const {
+int CGeoLine::DistanceTo(const CGeoPoint& p, double& distance) const
+{
     if (IsDegenerate()) return 0;
     double t;
     if (ParameterOf(p, t, 0)) {
@@ -161,7 +177,8 @@ int CGeoLine::DistanceTo(const CGeoPoint& p, double& distance) const {
     return DistanceTo(CGeoLine(CGeoVector(p), D), distance);
 }
 
-int CGeoLine::Offset(CGeoLine& out, double distance, const CGeoPlacement& placement) const {
+int CGeoLine::Offset(CGeoLine& out, double distance, const CGeoPlacement& placement) const
+{
     double a;
     if (!AngleInPlane(a, placement)) return 0;
     CGeoPoint shift;
@@ -172,7 +189,8 @@ int CGeoLine::Offset(CGeoLine& out, double distance, const CGeoPlacement& placem
     return 1;
 }
 
-int CGeoLine::PerpendicularAt(CGeoLine& out, double t, double length, const CGeoPlacement& placement) const {
+int CGeoLine::PerpendicularAt(CGeoLine& out, double t, double length, const CGeoPlacement& placement) const
+{
     double a;
     if (!AngleInPlane(a, placement)) return 0;
     CGeoPoint v;
@@ -184,7 +202,8 @@ int CGeoLine::PerpendicularAt(CGeoLine& out, double t, double length, const CGeo
     return 1;
 }
 
-int CGeoLine::AxisIntercept(CGeoPoint& out, int index) const {
+int CGeoLine::AxisIntercept(CGeoPoint& out, int index) const
+{
     if (index < 0 || index > 2) return 0;
     const int axis = 2 - index;  // index 0: z = 0, 1: y = 0, 2: x = 0
     const double divisor = component(D, axis);
@@ -193,19 +212,22 @@ int CGeoLine::AxisIntercept(CGeoPoint& out, int index) const {
     return 1;
 }
 
-int CGeoLine::IsPerpendicularInPlane(const CGeoLine& o, const CGeoPlacement& placement) const {
+int CGeoLine::IsPerpendicularInPlane(const CGeoLine& o, const CGeoPlacement& placement) const
+{
     double a1, a2;
     if (!AngleInPlane(a1, placement) || !o.AngleInPlane(a2, placement)) return 0;
     return std::fabs(std::fabs(std::sin(a1 - a2)) - 1) <= kGeoTolerance ? 1 : 0;
 }
 
-int CGeoLine::IsParallelInPlane(const CGeoLine& o, const CGeoPlacement& placement) const {
+int CGeoLine::IsParallelInPlane(const CGeoLine& o, const CGeoPlacement& placement) const
+{
     double a1, a2;
     if (!AngleInPlane(a1, placement) || !o.AngleInPlane(a2, placement)) return 0;
     return std::fabs(std::fabs(std::cos(a1 - a2)) - 1) <= kGeoTolerance ? 1 : 0;
 }
 
-int CGeoLine::Union(const CGeoLine& o, CGeoLine& out) const {
+int CGeoLine::Union(const CGeoLine& o, CGeoLine& out) const
+{
     if (IsDegenerate() || o.IsDegenerate()) return 0;
     double t0, t1;
     if (!ParameterOf(o.PointAt(0), t0, 0) || !ParameterOf(o.PointAt(1), t1, 0)) return 0;
@@ -215,7 +237,8 @@ int CGeoLine::Union(const CGeoLine& o, CGeoLine& out) const {
     return 1;
 }
 
-int CGeoLine::ExtendTo(const CGeoLine& o, int at_end, CGeoLine& out, int within_this) const {
+int CGeoLine::ExtendTo(const CGeoLine& o, int at_end, CGeoLine& out, int within_this) const
+{
     CGeoPoint meet;
     if (!Intersect(o, meet)) return 0;
     double t;
@@ -232,7 +255,8 @@ int CGeoLine::ExtendTo(const CGeoLine& o, int at_end, CGeoLine& out, int within_
     return 1;
 }
 
-int CGeoLine::RotateAbout(double t, double angle, const CGeoPlacement& placement) {
+int CGeoLine::RotateAbout(double t, double angle, const CGeoPlacement& placement)
+{
     if (IsDegenerate()) return 0;
     const CGeoPoint centre = PointAt(t);
     CGeoPoint a = PointAt(0), b = PointAt(1);

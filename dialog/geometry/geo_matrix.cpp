@@ -10,22 +10,26 @@ namespace {
 
 double snap(double v) { return std::fabs(v) <= kSnapTolerance ? 0.0 : v; }
 
-void swap_rows(double a[4][4], int r1, int r2) {
+void swap_rows(double a[4][4], int r1, int r2)
+{
     for (int c = 0; c < 4; ++c) std::swap(a[r1][c], a[r2][c]);
 }
 
-void swap_columns(double a[4][4], int c1, int c2) {
+void swap_columns(double a[4][4], int c1, int c2)
+{
     for (int r = 0; r < 4; ++r) std::swap(a[r][c1], a[r][c2]);
 }
 
 }  // namespace
 
-void CGeoMatrix::SetIdentity() {
+void CGeoMatrix::SetIdentity()
+{
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
 }
 
-CGeoMatrix CGeoMatrix::operator*(const CGeoMatrix& o) const {
+CGeoMatrix CGeoMatrix::operator*(const CGeoMatrix& o) const
+{
     CGeoMatrix r;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
@@ -36,52 +40,61 @@ CGeoMatrix CGeoMatrix::operator*(const CGeoMatrix& o) const {
     return r;
 }
 
-CGeoPoint CGeoMatrix::Transform(const CGeoPoint& p) const {
+CGeoPoint CGeoMatrix::Transform(const CGeoPoint& p) const
+{
     double out[3];
     for (int r = 0; r < 3; ++r) out[r] = snap(m[r][0] * p.x + m[r][1] * p.y + m[r][2] * p.z + m[r][3]);
     return CGeoPoint(out[0], out[1], out[2]);
 }
 
-void CGeoMatrix::SetTranslation(double tx, double ty, double tz) {
+void CGeoMatrix::SetTranslation(double tx, double ty, double tz)
+{
     SetIdentity();
     m[0][3] = tx, m[1][3] = ty, m[2][3] = tz;
 }
 
-void CGeoMatrix::SetScale(double sx, double sy, double sz) {
+void CGeoMatrix::SetScale(double sx, double sy, double sz)
+{
     SetIdentity();
     if (std::fabs(sx) > kGeoTolerance) m[0][0] = sx;
     if (std::fabs(sy) > kGeoTolerance) m[1][1] = sy;
     if (std::fabs(sz) > kGeoTolerance) m[2][2] = sz;
 }
 
-void CGeoMatrix::SetRotationX(double a) {
+void CGeoMatrix::SetRotationX(double a)
+{
     SetIdentity();
     m[1][1] = std::cos(a), m[1][2] = -std::sin(a), m[2][1] = std::sin(a), m[2][2] = std::cos(a);
 }
 
-void CGeoMatrix::SetRotationY(double a) {
+void CGeoMatrix::SetRotationY(double a)
+{
     SetIdentity();
     m[0][0] = std::cos(a), m[0][2] = std::sin(a), m[2][0] = -std::sin(a), m[2][2] = std::cos(a);
 }
 
-void CGeoMatrix::SetRotationZ(double a) {
+void CGeoMatrix::SetRotationZ(double a)
+{
     SetIdentity();
     m[0][0] = std::cos(a), m[0][1] = -std::sin(a), m[1][0] = std::sin(a), m[1][1] = std::cos(a);
 }
 
-void CGeoMatrix::Translate(double tx, double ty, double tz) {
+void CGeoMatrix::Translate(double tx, double ty, double tz)
+{
     CGeoMatrix t;
     t.SetTranslation(tx, ty, tz);
     *this = *this * t;
 }
 
-void CGeoMatrix::Scale(double sx, double sy, double sz) {
+void CGeoMatrix::Scale(double sx, double sy, double sz)
+{
     CGeoMatrix s;
     s.SetScale(sx, sy, sz);
     *this = *this * s;
 }
 
-void CGeoMatrix::Rotate(double ax, double ay, double az) {
+void CGeoMatrix::Rotate(double ax, double ay, double az)
+{
     CGeoMatrix r;
     if (std::fabs(ax) > kGeoTolerance) {
         r.SetRotationX(ax);
@@ -99,7 +112,8 @@ void CGeoMatrix::Rotate(double ax, double ay, double az) {
 
 // Gauss-Jordan elimination with full pivoting; the result is written even for
 // a singular matrix, and 0 says so.
-int CGeoMatrix::Invert(CGeoMatrix& result) const {
+int CGeoMatrix::Invert(CGeoMatrix& result) const
+{
     double a[4][4], b[4][4];
     int perm[4] = {0, 1, 2, 3};
     int ok = 1;

@@ -10,7 +10,8 @@ namespace {
 
 // Direction cosines of one axis: the column of the local-to-global matrix.
 // An axis too short to give a direction leaves a zero column.
-void set_axis_column(CGeoMatrix& m, int column, const CGeoVector& axis) {
+void set_axis_column(CGeoMatrix& m, int column, const CGeoVector& axis)
+{
     const double l = axis.Length();
     const bool usable = l > kGeoTolerance;
     m.m[0][column] = usable ? axis.x / l : 0.0;
@@ -21,24 +22,35 @@ void set_axis_column(CGeoMatrix& m, int column, const CGeoVector& axis) {
 }  // namespace
 
 CGeoPlacement::CGeoPlacement(const CGeoPlacement& o)
-    : CGeoObject(kTypePlacement), O(o.O), X(o.X), Y(o.Y), ToGlobalMatrix(o.ToGlobalMatrix), ToLocalMatrix(o.ToLocalMatrix) {}
+    : CGeoObject(kTypePlacement),
+      O(o.O),
+      X(o.X),
+      Y(o.Y),
+      ToGlobalMatrix(o.ToGlobalMatrix),
+      ToLocalMatrix(o.ToLocalMatrix)
+{
+}
 
-CGeoPlacement& CGeoPlacement::operator=(const CGeoPlacement& o) {
+CGeoPlacement& CGeoPlacement::operator=(const CGeoPlacement& o)
+{
     SetFromVectors(o.O, o.X, o.Y);
     return *this;
 }
 
-void CGeoPlacement::SetFromPoints(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2) {
+void CGeoPlacement::SetFromPoints(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2)
+{
     O = p0, X = p1 - p0, Y = p2 - p0;
     Update();
 }
 
-void CGeoPlacement::SetFromVectors(const CGeoPoint& o, const CGeoPoint& xd, const CGeoPoint& yd) {
+void CGeoPlacement::SetFromVectors(const CGeoPoint& o, const CGeoPoint& xd, const CGeoPoint& yd)
+{
     O = o, X = xd, Y = yd;
     Update();
 }
 
-void CGeoPlacement::SetPrincipal(int index, const CGeoPoint& origin) {
+void CGeoPlacement::SetPrincipal(int index, const CGeoPoint& origin)
+{
     O = origin;
     if (index == 0)
         X = CGeoVector(1, 0, 0), Y = CGeoVector(0, 1, 0);
@@ -49,7 +61,8 @@ void CGeoPlacement::SetPrincipal(int index, const CGeoPoint& origin) {
     Update();
 }
 
-int CGeoPlacement::Update() {
+int CGeoPlacement::Update()
+{
     const CGeoVector z = X.Cross(Y);
     const CGeoVector y_in_plane = z.Cross(X);
     ToGlobalMatrix.SetIdentity();
@@ -60,19 +73,22 @@ int CGeoPlacement::Update() {
     return ToGlobalMatrix.Invert(ToLocalMatrix);
 }
 
-int CGeoPlacement::IsDegenerate() const {
+int CGeoPlacement::IsDegenerate() const
+{
     if (X.Length() <= kGeoTolerance || Y.Length() <= kGeoTolerance) return 1;
     double r;
     return X.IsParallel(Y, r);
 }
 
-int CGeoPlacement::ToGlobal(const CGeoPoint& local, CGeoPoint& global) const {
+int CGeoPlacement::ToGlobal(const CGeoPoint& local, CGeoPoint& global) const
+{
     if (IsDegenerate()) return 0;
     global = ToGlobalMatrix.Transform(local);
     return 1;
 }
 
-int CGeoPlacement::ToLocal(const CGeoPoint& global, CGeoPoint& local) const {
+int CGeoPlacement::ToLocal(const CGeoPoint& global, CGeoPoint& local) const
+{
     if (IsDegenerate()) return 0;
     local = ToLocalMatrix.Transform(global);
     return 1;
@@ -82,7 +98,8 @@ CGeoPlacement CGeoPlacement::Directions() const { return CGeoPlacement(CGeoVecto
 
 CGeoPoint CGeoPlacement::PointAt(double u, double v) const { return O + X * u + Y * v; }
 
-int CGeoPlacement::PlaneCoordinates(const CGeoPoint& p, double& u, double& v) const {
+int CGeoPlacement::PlaneCoordinates(const CGeoPoint& p, double& u, double& v) const
+{
     const CGeoLine along_x(O, X);
     const CGeoLine back_along_y(CGeoVector(p), Y * -1.0);
     CGeoPoint meet;
@@ -93,7 +110,8 @@ int CGeoPlacement::PlaneCoordinates(const CGeoPoint& p, double& u, double& v) co
     return 1;
 }
 
-int CGeoPlacement::IntersectLine(const CGeoLine& line, CGeoPoint& point) const {
+int CGeoPlacement::IntersectLine(const CGeoLine& line, CGeoPoint& point) const
+{
     if (IsDegenerate() || line.IsDegenerate()) return 0;
     const CGeoVector n = X.Cross(Y);
     const double den = line.D.Dot(n);
@@ -103,13 +121,15 @@ int CGeoPlacement::IntersectLine(const CGeoLine& line, CGeoPoint& point) const {
     return 1;
 }
 
-int CGeoPlacement::NormalAt(double u, double v, CGeoLine& out) const {
+int CGeoPlacement::NormalAt(double u, double v, CGeoLine& out) const
+{
     if (IsDegenerate()) return 0;
     out = CGeoLine(CGeoVector(PointAt(u, v)), X.Cross(Y));
     return 1;
 }
 
-int CGeoPlacement::Perpendicular(const CGeoPoint& p, CGeoLine& out) const {
+int CGeoPlacement::Perpendicular(const CGeoPoint& p, CGeoLine& out) const
+{
     if (IsDegenerate()) return 0;
     CGeoPoint foot;
     if (!IntersectLine(CGeoLine(CGeoVector(p), X.Cross(Y)), foot)) return 0;
@@ -117,14 +137,16 @@ int CGeoPlacement::Perpendicular(const CGeoPoint& p, CGeoLine& out) const {
     return 1;
 }
 
-int CGeoPlacement::SignedDistance(const CGeoPoint& p, double& distance) const {
+int CGeoPlacement::SignedDistance(const CGeoPoint& p, double& distance) const
+{
     CGeoPoint local;
     if (!ToLocal(p, local)) return 0;
     distance = local.z;
     return 1;
 }
 
-int CGeoPlacement::DistanceToLine(const CGeoLine& line, double& distance) const {
+int CGeoPlacement::DistanceToLine(const CGeoLine& line, double& distance) const
+{
     if (IsDegenerate() || line.IsDegenerate()) return 0;
     CGeoPoint meet;
     if (IntersectLine(line, meet)) {
@@ -134,7 +156,8 @@ int CGeoPlacement::DistanceToLine(const CGeoLine& line, double& distance) const 
     return SignedDistance(line.S, distance);
 }
 
-int CGeoPlacement::AngleToLine(const CGeoLine& line, double& angle) const {
+int CGeoPlacement::AngleToLine(const CGeoLine& line, double& angle) const
+{
     if (IsDegenerate() || line.IsDegenerate()) return 0;
     CGeoPoint q, local;
     if (IntersectLine(line, q) && ToLocal(q + line.D, local))
@@ -144,7 +167,8 @@ int CGeoPlacement::AngleToLine(const CGeoLine& line, double& angle) const {
     return 1;
 }
 
-int CGeoPlacement::AngleToPlacement(const CGeoPlacement& other, double& angle) const {
+int CGeoPlacement::AngleToPlacement(const CGeoPlacement& other, double& angle) const
+{
     if (IsDegenerate() || other.IsDegenerate()) return 0;
     double a0;
     if (!X.Cross(Y).AngleTo(other.X.Cross(other.Y), a0)) {
@@ -158,7 +182,8 @@ int CGeoPlacement::AngleToPlacement(const CGeoPlacement& other, double& angle) c
     return 1;
 }
 
-int CGeoPlacement::ProjectLine(const CGeoLine& line, CGeoLine& out) const {
+int CGeoPlacement::ProjectLine(const CGeoLine& line, CGeoLine& out) const
+{
     if (IsDegenerate() || line.IsDegenerate()) return 0;
     CGeoPoint a, b;
     ToLocal(line.PointAt(0), a);
@@ -172,7 +197,8 @@ int CGeoPlacement::ProjectLine(const CGeoLine& line, CGeoLine& out) const {
     return 1;
 }
 
-int CGeoPlacement::ProjectAndMergeLines(std::vector<CGeoLine>& lines) const {
+int CGeoPlacement::ProjectAndMergeLines(std::vector<CGeoLine>& lines) const
+{
     if (IsDegenerate()) return 0;
     for (CGeoLine& l : lines) ProjectLine(l, l);
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -191,7 +217,8 @@ int CGeoPlacement::ProjectAndMergeLines(std::vector<CGeoLine>& lines) const {
     return 1;
 }
 
-int CGeoPlacement::TraceOfPlane(const CGeoPlacement& other, CGeoLine& out) const {
+int CGeoPlacement::TraceOfPlane(const CGeoPlacement& other, CGeoLine& out) const
+{
     if (IsDegenerate() || other.IsDegenerate()) return 0;
     const CGeoPoint a = O + other.X, b = O + other.Y;
     double u, v;
@@ -207,7 +234,8 @@ int CGeoPlacement::TraceOfPlane(const CGeoPlacement& other, CGeoLine& out) const
     return ProjectLine(ab, out);
 }
 
-int CGeoPlacement::GetEdges(std::vector<CGeoLine>& edges) const {
+int CGeoPlacement::GetEdges(std::vector<CGeoLine>& edges) const
+{
     edges.clear();
     const CGeoPoint ox = O + X, oy = O + Y, oxy = O + X + Y;
     edges.emplace_back(O, ox);
@@ -217,7 +245,8 @@ int CGeoPlacement::GetEdges(std::vector<CGeoLine>& edges) const {
     return 1;
 }
 
-int CGeoPlacement::CutByPlane(const CGeoPlacement& other, CGeoLine& out) const {
+int CGeoPlacement::CutByPlane(const CGeoPlacement& other, CGeoLine& out) const
+{
     std::vector<CGeoLine> edges;
     GetEdges(edges);
     std::vector<CGeoPoint> points;
@@ -237,31 +266,36 @@ int CGeoPlacement::CutByPlane(const CGeoPlacement& other, CGeoLine& out) const {
     return 1;
 }
 
-int CGeoPlacement::SegmentMissesPlane(const CGeoPoint& a, const CGeoPoint& b) const {
+int CGeoPlacement::SegmentMissesPlane(const CGeoPoint& a, const CGeoPoint& b) const
+{
     CGeoPoint test = WorldOrigin();
     CGeoPoint meet;
     if (IntersectLine(CGeoLine(a, b), meet)) test = meet;
     return test.IsOnSegment(a, b) ? 0 : 1;
 }
 
-void CGeoPlacement::Transform(const CGeoMatrix& m) {
+void CGeoPlacement::Transform(const CGeoMatrix& m)
+{
     const CGeoPoint o = m.Transform(O), ox = m.Transform(O + X), oy = m.Transform(O + Y);
     SetFromPoints(o, ox, oy);
 }
 
-void CGeoPlacement::Translate(double dx, double dy, double dz) {
+void CGeoPlacement::Translate(double dx, double dy, double dz)
+{
     CGeoMatrix m;
     m.Translate(dx, dy, dz);
     Transform(m);
 }
 
-void CGeoPlacement::Scale(double sx, double sy, double sz) {
+void CGeoPlacement::Scale(double sx, double sy, double sz)
+{
     CGeoMatrix m;
     m.Scale(sx, sy, sz);
     Transform(m);
 }
 
-void CGeoPlacement::Rotate(double ax, double ay, double az) {
+void CGeoPlacement::Rotate(double ax, double ay, double az)
+{
     CGeoMatrix m;
     m.Rotate(ax, ay, az);
     Transform(m);

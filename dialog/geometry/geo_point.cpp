@@ -18,7 +18,8 @@ constexpr double kDrawingDepthFactor = 0.7;
 
 // The in-plane rotation shared by points and directions: p is taken in the
 // frame `frame`, its in-plane part turned by `angle`, and mapped back.
-int rotate_in_frame(CGeoPoint& p, double angle, const CGeoPlacement& frame) {
+int rotate_in_frame(CGeoPoint& p, double angle, const CGeoPlacement& frame)
+{
     CGeoPoint local;
     if (!frame.ToLocal(p, local)) return 0;
     const CGeoVector in_plane(local.x, local.y, 0);
@@ -32,24 +33,28 @@ int rotate_in_frame(CGeoPoint& p, double angle, const CGeoPlacement& frame) {
 
 }  // namespace
 
-CGeoPoint& CGeoPoint::operator=(const CGeoPoint& o) {
+CGeoPoint& CGeoPoint::operator=(const CGeoPoint& o)
+{
     x = o.x, y = o.y, z = o.z;
     return *this;
 }
 
 bool CGeoPoint::operator==(const CGeoPoint& o) const { return within(x, o.x) && within(y, o.y) && within(z, o.z); }
 
-CGeoPoint& CGeoPoint::operator+=(const CGeoPoint& o) {
+CGeoPoint& CGeoPoint::operator+=(const CGeoPoint& o)
+{
     x += o.x, y += o.y, z += o.z;
     return *this;
 }
 
-CGeoPoint& CGeoPoint::operator-=(const CGeoPoint& o) {
+CGeoPoint& CGeoPoint::operator-=(const CGeoPoint& o)
+{
     x -= o.x, y -= o.y, z -= o.z;
     return *this;
 }
 
-CGeoPoint& CGeoPoint::operator*=(double f) {
+CGeoPoint& CGeoPoint::operator*=(double f)
+{
     x *= f, y *= f, z *= f;
     return *this;
 }
@@ -67,11 +72,13 @@ double CGeoPoint::Length() const { return std::sqrt(x * x + y * y + z * z); }
 
 double CGeoPoint::Distance(const CGeoPoint& o) const { return (*this - o).Length(); }
 
-double CGeoPoint::Triple(const CGeoPoint& a, const CGeoPoint& b, const CGeoPoint& c) {
+double CGeoPoint::Triple(const CGeoPoint& a, const CGeoPoint& b, const CGeoPoint& c)
+{
     return CGeoVector(a).Dot(CGeoVector(b).Cross(CGeoVector(c)));
 }
 
-void CGeoPoint::ToDrawingPlane() {
+void CGeoPoint::ToDrawingPlane()
+{
     // Turn so that z becomes y and y becomes -z, then project obliquely.
     const double tx = x, ty = z, tz = -y;
     x = std::cos(kDrawingAngleX) * tx - std::cos(kDrawingAngleDepth) * kDrawingDepthFactor * tz;
@@ -79,13 +86,15 @@ void CGeoPoint::ToDrawingPlane() {
     z = 0;
 }
 
-void CGeoPoint::SortMinMax(CGeoPoint& a, CGeoPoint& b) {
+void CGeoPoint::SortMinMax(CGeoPoint& a, CGeoPoint& b)
+{
     if (a.x > b.x) std::swap(a.x, b.x);
     if (a.y > b.y) std::swap(a.y, b.y);
     if (a.z > b.z) std::swap(a.z, b.z);
 }
 
-void CGeoPoint::SortByAxis(CGeoPoint* points, int n, int axis) {
+void CGeoPoint::SortByAxis(CGeoPoint* points, int n, int axis)
+{
     if (!points || n < 2) return;
     auto key = [axis](const CGeoPoint& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
     for (int gap = n / 2; gap > 0; gap /= 2)
@@ -94,18 +103,21 @@ void CGeoPoint::SortByAxis(CGeoPoint* points, int n, int axis) {
                 std::swap(points[j], points[j + gap]);
 }
 
-int CGeoPoint::RotateInPlane(double angle, const CGeoPlacement& placement) {
+int CGeoPoint::RotateInPlane(double angle, const CGeoPlacement& placement)
+{
     return rotate_in_frame(*this, angle, placement);
 }
 
-int CGeoPoint::RotateAbout(const CGeoPoint& pivot, double angle, const CGeoPlacement& placement) {
+int CGeoPoint::RotateAbout(const CGeoPoint& pivot, double angle, const CGeoPlacement& placement)
+{
     CGeoPoint d = *this - pivot;
     if (!rotate_in_frame(d, angle, placement.Directions())) return 0;
     *this = pivot + d;
     return 1;
 }
 
-int CGeoPoint::IsOnSegment(const CGeoPoint& a, const CGeoPoint& b) const {
+int CGeoPoint::IsOnSegment(const CGeoPoint& a, const CGeoPoint& b) const
+{
     if (*this == a || *this == b) return 1;
     const double ab = a.Distance(b);
     if (ab < a.Distance(*this) || ab < b.Distance(*this)) return 0;
@@ -117,14 +129,16 @@ int CGeoPoint::IsOnSegment(const CGeoLine& line) const { return IsOnSegment(line
 
 int CGeoPoint::IsInside(const CGeoPolygon& polygon) const { return polygon.Contains(*this); }
 
-CGeoVector& CGeoVector::operator=(const CGeoVector& v) {
+CGeoVector& CGeoVector::operator=(const CGeoVector& v)
+{
     x = v.x, y = v.y, z = v.z;
     return *this;
 }
 
 double CGeoVector::Dot(const CGeoVector& o) const { return x * o.x + y * o.y + z * o.z; }
 
-CGeoVector CGeoVector::Cross(const CGeoVector& o) const {
+CGeoVector CGeoVector::Cross(const CGeoVector& o) const
+{
     return CGeoVector(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x);
 }
 
@@ -132,7 +146,8 @@ double CGeoVector::Length(double f) const { return std::sqrt(x * x + y * y + z *
 
 int CGeoVector::IsZero() const { return Length() <= kGeoTolerance ? 1 : 0; }
 
-int CGeoVector::SetLength(double l) {
+int CGeoVector::SetLength(double l)
+{
     if (IsZero() || l <= kGeoTolerance) return 0;
     *this = *this * (l / Length());
     return 1;
@@ -140,7 +155,8 @@ int CGeoVector::SetLength(double l) {
 
 CGeoPoint CGeoVector::ScaledPoint(double f) const { return CGeoPoint(x * f, y * f, z * f); }
 
-int CGeoVector::AngleTo(const CGeoVector& o, double& angle) const {
+int CGeoVector::AngleTo(const CGeoVector& o, double& angle) const
+{
     const double la = Length(), lb = o.Length();
     if (la <= kGeoTolerance || lb <= kGeoTolerance) return 0;
     // Rounding can take the cosine a hair past 1.
@@ -148,7 +164,8 @@ int CGeoVector::AngleTo(const CGeoVector& o, double& angle) const {
     return 1;
 }
 
-int CGeoVector::AngleInPlane(double& angle, const CGeoPlacement& placement) const {
+int CGeoVector::AngleInPlane(double& angle, const CGeoPlacement& placement) const
+{
     if (placement.IsDegenerate()) return 0;
     CGeoPoint local;
     if (!placement.ToLocal(placement.O + *this, local)) return 0;
@@ -168,7 +185,8 @@ int CGeoVector::AngleInPlane(double& angle, const CGeoPlacement& placement) cons
     return 1;
 }
 
-int CGeoVector::IsParallel(const CGeoVector& o, double& ratio) const {
+int CGeoVector::IsParallel(const CGeoVector& o, double& ratio) const
+{
     if (IsZero()) return 0;
     double r;
     if (std::fabs(x) > kGeoTolerance)
@@ -181,7 +199,8 @@ int CGeoVector::IsParallel(const CGeoVector& o, double& ratio) const {
     return (*this * r).EqualsWithin(o);
 }
 
-int CGeoVector::IsParallelWithin(const CGeoVector& o, double& ratio, double tolerance) const {
+int CGeoVector::IsParallelWithin(const CGeoVector& o, double& ratio, double tolerance) const
+{
     if (IsZero()) return 0;
     double r;
     if (std::fabs(x) > kGeoTolerance)
@@ -197,12 +216,15 @@ int CGeoVector::IsParallelWithin(const CGeoVector& o, double& ratio, double tole
                : 0;
 }
 
-int CGeoVector::IsAxisParallel() const {
-    const int small = (std::fabs(x) <= kGeoTolerance) + (std::fabs(y) <= kGeoTolerance) + (std::fabs(z) <= kGeoTolerance);
+int CGeoVector::IsAxisParallel() const
+{
+    const int small =
+        (std::fabs(x) <= kGeoTolerance) + (std::fabs(y) <= kGeoTolerance) + (std::fabs(z) <= kGeoTolerance);
     return small >= 2 ? 1 : 0;
 }
 
-int CGeoVector::TurnDirection(const CGeoVector& o, int& code, const CGeoPlacement& placement) const {
+int CGeoVector::TurnDirection(const CGeoVector& o, int& code, const CGeoPlacement& placement) const
+{
     double a1, a2;
     if (!AngleInPlane(a1, placement) || !o.AngleInPlane(a2, placement)) return 0;
     double d = a2 - a1;
@@ -212,7 +234,8 @@ int CGeoVector::TurnDirection(const CGeoVector& o, int& code, const CGeoPlacemen
     return 1;
 }
 
-int CGeoVector::Perpendicular(CGeoVector& result, double length, const CGeoPlacement& placement) const {
+int CGeoVector::Perpendicular(CGeoVector& result, double length, const CGeoPlacement& placement) const
+{
     CGeoPoint turned(*this);
     if (!rotate_in_frame(turned, length > 0 ? kHalfPi : -kHalfPi, placement.Directions())) return 0;
     CGeoVector r(turned);
@@ -221,31 +244,39 @@ int CGeoVector::Perpendicular(CGeoVector& result, double length, const CGeoPlace
     return 1;
 }
 
-int CGeoVector::EqualsWithin(const CGeoVector& o) const {
+int CGeoVector::EqualsWithin(const CGeoVector& o) const
+{
     return within(x, o.x) && within(y, o.y) && within(z, o.z) ? 1 : 0;
 }
 
-CGeoPointValue& CGeoPointValue::operator=(const CGeoPointValue& o) {
+CGeoPointValue& CGeoPointValue::operator=(const CGeoPointValue& o)
+{
     x = o.x, y = o.y, z = o.z, w = o.w;
     return *this;
 }
 
-bool CGeoPointValue::operator==(const CGeoPointValue& o) const {
-    return CGeoPoint::operator==(o) && within(w, o.w);
-}
+bool CGeoPointValue::operator==(const CGeoPointValue& o) const { return CGeoPoint::operator==(o) && within(w, o.w); }
 
-CGeoPointValue& CGeoPointValue::operator+=(const CGeoPoint& o) {
+CGeoPointValue& CGeoPointValue::operator+=(const CGeoPoint& o)
+{
     CGeoPoint::operator+=(o);
     return *this;
 }
 
-CGeoPointValue& CGeoPointValue::operator-=(const CGeoPoint& o) {
+CGeoPointValue& CGeoPointValue::operator-=(const CGeoPoint& o)
+{
     CGeoPoint::operator-=(o);
     return *this;
 }
 
-CGeoPointValue CGeoPointValue::operator+(const CGeoPoint& o) const { return CGeoPointValue(x + o.x, y + o.y, z + o.z, w); }
-CGeoPointValue CGeoPointValue::operator-(const CGeoPoint& o) const { return CGeoPointValue(x - o.x, y - o.y, z - o.z, w); }
+CGeoPointValue CGeoPointValue::operator+(const CGeoPoint& o) const
+{
+    return CGeoPointValue(x + o.x, y + o.y, z + o.z, w);
+}
+CGeoPointValue CGeoPointValue::operator-(const CGeoPoint& o) const
+{
+    return CGeoPointValue(x - o.x, y - o.y, z - o.z, w);
+}
 
 void CGeoPointValue::Set(double ax, double ay, double az, double aw) { x = ax, y = ay, z = az, w = aw; }
 

@@ -7,19 +7,22 @@
 
 namespace geo {
 
-CGeoPolygon& CGeoPolygon::operator=(const CGeoPolygon& o) {
+CGeoPolygon& CGeoPolygon::operator=(const CGeoPolygon& o)
+{
     Assign(o);
     return *this;
 }
 
-void CGeoPolygon::Set(const CGeoPlacement& p, const double* xs, const double* ys, int n) {
+void CGeoPolygon::Set(const CGeoPlacement& p, const double* xs, const double* ys, int n)
+{
     CGeoPlacement::Assign(p);
     coordinates.clear();
     for (int i = 0; xs && ys && i < n; ++i) coordinates.push_back(xs[i]), coordinates.push_back(ys[i]);
     Validate();
 }
 
-void CGeoPolygon::Set(const CGeoPlacement& p, const CGeoPoint* points, int n) {
+void CGeoPolygon::Set(const CGeoPlacement& p, const CGeoPoint* points, int n)
+{
     CGeoPlacement::Assign(p);
     coordinates.clear();
     for (int i = 0; points && i < n; ++i) {
@@ -30,32 +33,38 @@ void CGeoPolygon::Set(const CGeoPlacement& p, const CGeoPoint* points, int n) {
     Validate();
 }
 
-void CGeoPolygon::Set(const CGeoPlacement& p, const std::vector<CGeoPoint>& points) {
+void CGeoPolygon::Set(const CGeoPlacement& p, const std::vector<CGeoPoint>& points)
+{
     Set(p, points.data(), static_cast<int>(points.size()));
 }
 
-void CGeoPolygon::Set(const CGeoPlacement& p, const std::vector<CGeoPointValue>& points) {
+void CGeoPolygon::Set(const CGeoPlacement& p, const std::vector<CGeoPointValue>& points)
+{
     std::vector<CGeoPoint> plain(points.begin(), points.end());
     Set(p, plain);
 }
 
-void CGeoPolygon::Assign(const CGeoPolygon& o) {
+void CGeoPolygon::Assign(const CGeoPolygon& o)
+{
     SetFromVectors(o.O, o.X, o.Y);
     CopyCoordinates(o);
     Validate();
 }
 
-void CGeoPolygon::SetCoordinate(int i, double value) {
+void CGeoPolygon::SetCoordinate(int i, double value)
+{
     if (i >= 0 && static_cast<size_t>(i) < coordinates.size()) coordinates[static_cast<size_t>(i)] = value;
 }
 
-CGeoPoint CGeoPolygon::LocalPoint(int i) const {
+CGeoPoint CGeoPolygon::LocalPoint(int i) const
+{
     if (i < 0 || i >= PointCount()) i = 0;
     if (PointCount() == 0) return CGeoPoint();
     return CGeoPoint(coordinates[2 * static_cast<size_t>(i)], coordinates[2 * static_cast<size_t>(i) + 1], 0);
 }
 
-CGeoPoint CGeoPolygon::GlobalPoint(int i) const {
+CGeoPoint CGeoPolygon::GlobalPoint(int i) const
+{
     CGeoPoint p = LocalPoint(i);
     ToGlobal(p);
     return p;
@@ -64,12 +73,14 @@ CGeoPoint CGeoPolygon::GlobalPoint(int i) const {
 CGeoLine CGeoPolygon::LocalEdge(int k) const { return CGeoLine(LocalPoint(k), LocalPoint(k + 1)); }
 CGeoLine CGeoPolygon::GlobalEdge(int k) const { return CGeoLine(GlobalPoint(k), GlobalPoint(k + 1)); }
 
-void CGeoPolygon::RemovePoint(int i) {
+void CGeoPolygon::RemovePoint(int i)
+{
     const auto at = coordinates.begin() + 2 * static_cast<std::ptrdiff_t>(i);
     coordinates.erase(at, at + 2);
 }
 
-double CGeoPolygon::SignedArea() const {
+double CGeoPolygon::SignedArea() const
+{
     double sum = 0;
     for (int k = 0; k < PointCount(); ++k) {
         const CGeoPoint a = LocalPoint(k), b = LocalPoint(k + 1);
@@ -78,7 +89,8 @@ double CGeoPolygon::SignedArea() const {
     return sum / 2;
 }
 
-int CGeoPolygon::Validate() {
+int CGeoPolygon::Validate()
+{
     valid = 0;
     if (PlacementIsDegenerate() || PointCount() < 3) return 0;
     for (int i = 0; i < PointCount();) {
@@ -115,7 +127,8 @@ int CGeoPolygon::Validate() {
     return 1;
 }
 
-void CGeoPolygon::GetCenter(CGeoPoint& center) const {
+void CGeoPolygon::GetCenter(CGeoPoint& center) const
+{
     const double area = SignedArea();
     if (std::fabs(area) <= kGeoTolerance) {
         center = CGeoPoint();
@@ -133,14 +146,16 @@ void CGeoPolygon::GetCenter(CGeoPoint& center) const {
     center = c;
 }
 
-int CGeoPolygon::Contains(const CGeoPoint& p) const {
+int CGeoPolygon::Contains(const CGeoPoint& p) const
+{
     double u, v;
     CGeoPoint local;
     if (!valid || !PlaneCoordinates(p, u, v) || !ToLocal(p, local)) return 0;
     return ContainsLocal(local.x, local.y);
 }
 
-int CGeoPolygon::ContainsLocal(double lx, double ly) const {
+int CGeoPolygon::ContainsLocal(double lx, double ly) const
+{
     if (!valid) return 0;
     const CGeoPoint p(lx, ly, 0);
     double t;
@@ -172,7 +187,8 @@ int CGeoPolygon::ContainsLocal(double lx, double ly) const {
     return winding % 4 == 0 ? 1 : 0;
 }
 
-int CGeoPolygon::IntersectLine(const CGeoLine& line, std::vector<CGeoPoint>& points) const {
+int CGeoPolygon::IntersectLine(const CGeoLine& line, std::vector<CGeoPoint>& points) const
+{
     if (!valid || line.IsDegenerate()) return 0;
     points.clear();
     for (int k = 0; k < PointCount(); ++k) {
@@ -190,7 +206,8 @@ int CGeoPolygon::IntersectLine(const CGeoLine& line, std::vector<CGeoPoint>& poi
     return static_cast<int>(points.size());
 }
 
-int CGeoPolygon::ParameterOf(const CGeoPoint& p, double& t, int) const {
+int CGeoPolygon::ParameterOf(const CGeoPoint& p, double& t, int) const
+{
     double u, v;
     if (!valid || !PlaneCoordinates(p, u, v)) return 0;
     for (int k = 0; k < PointCount(); ++k) {

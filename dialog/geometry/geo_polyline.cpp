@@ -7,11 +7,13 @@
 
 namespace geo {
 
-CGeoPolyline::CGeoPolyline(const CGeoPolyline& o) : CGeoPlacement(kTypePolyline), vertices(o.vertices) {
+CGeoPolyline::CGeoPolyline(const CGeoPolyline& o) : CGeoPlacement(kTypePolyline), vertices(o.vertices)
+{
     SetFromVectors(o.O, o.X, o.Y);
 }
 
-CGeoPolyline& CGeoPolyline::operator=(const CGeoPolyline& o) {
+CGeoPolyline& CGeoPolyline::operator=(const CGeoPolyline& o)
+{
     SetFromVectors(o.O, o.X, o.Y);
     vertices = o.vertices;
     return *this;
@@ -19,19 +21,22 @@ CGeoPolyline& CGeoPolyline::operator=(const CGeoPolyline& o) {
 
 CGeoLine CGeoPolyline::Chord(int i) const { return CGeoLine(vertices[i], vertices[i + 1]); }
 
-CGeoLine CGeoPolyline::GlobalChord(int i) const {
+CGeoLine CGeoPolyline::GlobalChord(int i) const
+{
     CGeoPoint a = vertices[i], b = vertices[i + 1];
     ToGlobal(a);
     ToGlobal(b);
     return CGeoLine(a, b);
 }
 
-int CGeoPolyline::SegmentType(int i) const {
+int CGeoPolyline::SegmentType(int i) const
+{
     if (!IsSegment(i) || Chord(i).IsDegenerate()) return 0;
     return std::fabs(vertices[i].w) <= kGeoTolerance ? kTypeLine : kTypeArc;
 }
 
-int CGeoPolyline::GetSegmentArc(int i, CGeoArc& arc) const {
+int CGeoPolyline::GetSegmentArc(int i, CGeoArc& arc) const
+{
     if (SegmentType(i) != kTypeArc) return 0;
     const CGeoLine chord = Chord(i);
     const double half_chord = chord.Length() / 2;
@@ -61,7 +66,8 @@ int CGeoPolyline::GetSegmentArc(int i, CGeoArc& arc) const {
     return 1;
 }
 
-int CGeoPolyline::SetSegmentRadius(int i, double r) {
+int CGeoPolyline::SetSegmentRadius(int i, double r)
+{
     if (!IsSegment(i) || std::fabs(r) <= kGeoTolerance || Chord(i).IsDegenerate()) return 0;
     const double half_chord = Chord(i).Length() / 2;
     const double ar = std::fabs(r);
@@ -71,18 +77,22 @@ int CGeoPolyline::SetSegmentRadius(int i, double r) {
     return 1;
 }
 
-double CGeoPolyline::SegmentLength(int i) const {
+double CGeoPolyline::SegmentLength(int i) const
+{
     switch (SegmentType(i)) {
-        case kTypeArc: {
-            CGeoArc arc;
-            return GetSegmentArc(i, arc) ? arc.radius * arc.sweep : 0.0;
-        }
-        case kTypeLine: return Chord(i).Length();
-        default: return 0.0;
+    case kTypeArc: {
+        CGeoArc arc;
+        return GetSegmentArc(i, arc) ? arc.radius * arc.sweep : 0.0;
+    }
+    case kTypeLine:
+        return Chord(i).Length();
+    default:
+        return 0.0;
     }
 }
 
-int CGeoPolyline::PointOnSegment(int i, double t, CGeoPoint& point) const {
+int CGeoPolyline::PointOnSegment(int i, double t, CGeoPoint& point) const
+{
     if (!IsSegment(i)) return 0;
     CGeoArc arc;
     if (SegmentType(i) == kTypeArc && GetSegmentArc(i, arc)) {
@@ -96,7 +106,8 @@ int CGeoPolyline::PointOnSegment(int i, double t, CGeoPoint& point) const {
     return 1;
 }
 
-int CGeoPolyline::ShortestExtension(const CGeoLine& line, int at_end, CGeoLine& out) const {
+int CGeoPolyline::ShortestExtension(const CGeoLine& line, int at_end, CGeoLine& out) const
+{
     if (IsDegenerate() || vertices.size() < 2 || line.IsDegenerate()) return 0;
     bool found = false;
     CGeoLine best;
@@ -115,7 +126,8 @@ int CGeoPolyline::ShortestExtension(const CGeoLine& line, int at_end, CGeoLine& 
     return 1;
 }
 
-int CGeoPolyline::NearestStraightSegment(const CGeoPoint& p, CGeoLine& out) const {
+int CGeoPolyline::NearestStraightSegment(const CGeoPoint& p, CGeoLine& out) const
+{
     bool found = false;
     double best_distance = 0;
     CGeoLine best;
@@ -132,7 +144,8 @@ int CGeoPolyline::NearestStraightSegment(const CGeoPoint& p, CGeoLine& out) cons
     return 1;
 }
 
-int CGeoPolyline::Discretize(std::vector<CGeoPoint>& points, int k) const {
+int CGeoPolyline::Discretize(std::vector<CGeoPoint>& points, int k) const
+{
     if (IsDegenerate() || vertices.size() < 2) return 0;
     int count = 0;
     for (int i = 0; i < SegmentCount(); ++i) {
@@ -147,7 +160,8 @@ int CGeoPolyline::Discretize(std::vector<CGeoPoint>& points, int k) const {
             // The arc runs from the segment's end; put its points in the
             // polyline's direction, and drop the point the previous segment
             // already gave.
-            if (points[first] != start_vertex) std::reverse(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+            if (points[first] != start_vertex)
+                std::reverse(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
             if (count > 0) {
                 points.erase(points.begin() + static_cast<std::ptrdiff_t>(first));
                 --m;

@@ -258,8 +258,7 @@ public:
 
     CGeoLine() : CGeoObject(kTypeLine) {}
     CGeoLine(const CGeoPoint& p1, const CGeoPoint& p2) : CGeoObject(kTypeLine) { SetPoints(p1, p2); }
-    CGeoLine(const CGeoVector& start, const CGeoVector& direction)
-        : CGeoObject(kTypeLine), S(start), D(direction) {}
+    CGeoLine(const CGeoVector& start, const CGeoVector& direction) : CGeoObject(kTypeLine), S(start), D(direction) {}
     CGeoLine(const CGeoLine& o) : CGeoObject(kTypeLine), S(o.S), D(o.D) {}
     CGeoLine& operator=(const CGeoLine& o);
     void Assign(const CGeoLine& o) { *this = o; }
@@ -308,13 +307,16 @@ public:
     CGeoMatrix ToGlobalMatrix, ToLocalMatrix;
 
     CGeoPlacement() : CGeoObject(kTypePlacement) {}
-    CGeoPlacement(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2) : CGeoObject(kTypePlacement) {
+    CGeoPlacement(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2) : CGeoObject(kTypePlacement)
+    {
         SetFromPoints(p0, p1, p2);
     }
-    CGeoPlacement(const CGeoVector& o, const CGeoVector& xd, const CGeoVector& yd) : CGeoObject(kTypePlacement) {
+    CGeoPlacement(const CGeoVector& o, const CGeoVector& xd, const CGeoVector& yd) : CGeoObject(kTypePlacement)
+    {
         SetFromVectors(o, xd, yd);
     }
-    CGeoPlacement(int principal, const CGeoPoint& origin) : CGeoObject(kTypePlacement) {
+    CGeoPlacement(int principal, const CGeoPoint& origin) : CGeoObject(kTypePlacement)
+    {
         SetPrincipal(principal, origin);
     }
     CGeoPlacement(const CGeoPlacement& o);
@@ -372,13 +374,16 @@ public:
     std::vector<CGeoPointValue> vertices;
 
     CGeoPolyline() : CGeoPlacement(kTypePolyline) {}
-    CGeoPolyline(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2) : CGeoPlacement(kTypePolyline) {
+    CGeoPolyline(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2) : CGeoPlacement(kTypePolyline)
+    {
         SetFromPoints(p0, p1, p2);
     }
-    CGeoPolyline(const CGeoVector& o, const CGeoVector& xd, const CGeoVector& yd) : CGeoPlacement(kTypePolyline) {
+    CGeoPolyline(const CGeoVector& o, const CGeoVector& xd, const CGeoVector& yd) : CGeoPlacement(kTypePolyline)
+    {
         SetFromVectors(o, xd, yd);
     }
-    CGeoPolyline(int principal, const CGeoPoint& origin) : CGeoPlacement(kTypePolyline) {
+    CGeoPolyline(int principal, const CGeoPoint& origin) : CGeoPlacement(kTypePolyline)
+    {
         SetPrincipal(principal, origin);
     }
     explicit CGeoPolyline(const CGeoPlacement& p) : CGeoPlacement(kTypePolyline) { Assign(p); }
@@ -410,7 +415,8 @@ class CGeoCurve : public CGeoPlacement {
 public:
     CGeoCurve() : CGeoPlacement(kTypeCurve) {}
     CGeoCurve(const CGeoCurve& o) : CGeoPlacement(kTypeCurve) { Assign(o); }
-    CGeoCurve& operator=(const CGeoCurve& o) {
+    CGeoCurve& operator=(const CGeoCurve& o)
+    {
         Assign(o);
         return *this;
     }
@@ -432,12 +438,13 @@ public:
 
     CGeoArc() : CGeoCurve(kTypeArc) {}
     CGeoArc(const CGeoPoint& p0, const CGeoPoint& p1, const CGeoPoint& p2, double r, double s, double w)
-        : CGeoCurve(kTypeArc) {
+        : CGeoCurve(kTypeArc)
+    {
         Set(p0, p1, p2, r, s, w);
     }
     CGeoArc(const CGeoPlacement& p, double r, double s, double w) : CGeoCurve(kTypeArc) { Set(p, r, s, w); }
-    CGeoArc(const CGeoPlacement& p, const CGeoPoint& p1, const CGeoPoint& p2, const CGeoPoint& p3)
-        : CGeoCurve(kTypeArc) {
+    CGeoArc(const CGeoPlacement& p, const CGeoPoint& p1, const CGeoPoint& p2, const CGeoPoint& p3) : CGeoCurve(kTypeArc)
+    {
         SetThroughPoints(p, p1, p2, p3);
     }
     CGeoArc(const CGeoArc& o) : CGeoCurve(kTypeArc) { CopyFrom(o); }
@@ -488,18 +495,19 @@ public:
     std::vector<double> coordinates;  // x0, y0, x1, y1, ... local to the placement
 
     CGeoPolygon() : CGeoCurve(kTypePolygon) {}
-    CGeoPolygon(const CGeoPlacement& p, const double* xs, const double* ys, int n) : CGeoCurve(kTypePolygon) {
+    CGeoPolygon(const CGeoPlacement& p, const double* xs, const double* ys, int n) : CGeoCurve(kTypePolygon)
+    {
         Set(p, xs, ys, n);
     }
-    CGeoPolygon(const CGeoPlacement& p, const std::vector<CGeoPoint>& points) : CGeoCurve(kTypePolygon) {
+    CGeoPolygon(const CGeoPlacement& p, const std::vector<CGeoPoint>& points) : CGeoCurve(kTypePolygon)
+    {
         Set(p, points);
     }
-    CGeoPolygon(const CGeoPlacement& p, const std::vector<CGeoPointValue>& points) : CGeoCurve(kTypePolygon) {
+    CGeoPolygon(const CGeoPlacement& p, const std::vector<CGeoPointValue>& points) : CGeoCurve(kTypePolygon)
+    {
         Set(p, points);
     }
-    CGeoPolygon(const CGeoPlacement& p, const CGeoPoint* points, int n) : CGeoCurve(kTypePolygon) {
-        Set(p, points, n);
-    }
+    CGeoPolygon(const CGeoPlacement& p, const CGeoPoint* points, int n) : CGeoCurve(kTypePolygon) { Set(p, points, n); }
     CGeoPolygon(const CGeoPolygon& o) : CGeoCurve(kTypePolygon) { Assign(o); }
     CGeoPolygon& operator=(const CGeoPolygon& o);
 

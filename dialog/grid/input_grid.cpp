@@ -592,10 +592,7 @@ void CInputGrid::ShowColumn(int col, bool bShow, bool bRelayout)
     if (changed && bRelayout) AdjustLayout();
 }
 
-int CInputGrid::IsColumnShown(int col) const
-{
-    return col >= 0 && col < m_nCols ? m_colShown[col] : 0;
-}
+int CInputGrid::IsColumnShown(int col) const { return col >= 0 && col < m_nCols ? m_colShown[col] : 0; }
 
 bool CInputGrid::GetFocusCell(int& row, int& col) const
 {

@@ -213,7 +213,10 @@ public:
 
 protected:
     CCellKindInfo* Lookup(int row, int col) const;
-    static uint32_t CellKey(int row, int col) { return (static_cast<uint32_t>(row) << 16) + static_cast<uint32_t>(col); }
+    static uint32_t CellKey(int row, int col)
+    {
+        return (static_cast<uint32_t>(row) << 16) + static_cast<uint32_t>(col);
+    }
 
 private:
     struct KeyHash {

@@ -111,8 +111,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return font;
     }
     case Qt::TextAlignmentRole: {
-        int h = (cell->format & DT_CENTER) ? Qt::AlignHCenter : (cell->format & DT_RIGHT) ? Qt::AlignRight
-                                                                                          : Qt::AlignLeft;
+        int h = (cell->format & DT_CENTER)  ? Qt::AlignHCenter
+                : (cell->format & DT_RIGHT) ? Qt::AlignRight
+                                            : Qt::AlignLeft;
         return QVariant(h | Qt::AlignVCenter);
     }
     case Qt::ToolTipRole:
@@ -159,7 +160,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         }
         bool on = check ? check->GetCheck() : radio->GetCheck();
         bool inactive = check ? check->GetInactive() : radio->GetInactive();
-        button.state = (on ? QStyle::State_On : QStyle::State_Off) | (inactive ? QStyle::State_None : QStyle::State_Enabled);
+        button.state =
+            (on ? QStyle::State_On : QStyle::State_Off) | (inactive ? QStyle::State_None : QStyle::State_Enabled);
         style->drawControl(check ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &button, painter, option.widget);
         return;
     }
@@ -247,7 +249,9 @@ void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
 }
 
 GridView::GridView(CGridCtrl& grid, QWidget* parent)
-    : QTableView(parent), m_grid(grid), m_inputGrid(dynamic_cast<CInputGrid*>(&grid)),
+    : QTableView(parent),
+      m_grid(grid),
+      m_inputGrid(dynamic_cast<CInputGrid*>(&grid)),
       m_model(new GridModel(grid, this))
 {
     InstallQtMenuTracker();

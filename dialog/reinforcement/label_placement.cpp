@@ -22,7 +22,8 @@ int64_t cross(const LabelPoint& o, const LabelPoint& a, const LabelPoint& b)
 bool separated_by_edges(const CLabelBox& a, const CLabelBox& b)
 {
     int64_t orientation = 0;
-    for (int i = 0; i < 4 && orientation == 0; ++i) orientation = cross(a.corners[i], a.corners[(i + 1) % 4], a.corners[(i + 2) % 4]);
+    for (int i = 0; i < 4 && orientation == 0; ++i)
+        orientation = cross(a.corners[i], a.corners[(i + 1) % 4], a.corners[(i + 2) % 4]);
     const int sign = orientation >= 0 ? 1 : -1;
     for (int i = 0; i < 4; ++i) {
         bool allOutside = true;
@@ -42,7 +43,8 @@ void CLabelBox::FromCoords(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64
                            int64_t y4)
 {
     const int64_t v[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
-    for (int i = 0; i < 4; ++i) corners[i] = {static_cast<int32_t>(v[2 * i] / 100), static_cast<int32_t>(v[2 * i + 1] / 100)};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {static_cast<int32_t>(v[2 * i] / 100), static_cast<int32_t>(v[2 * i + 1] / 100)};
 }
 
 bool CLabelBox::IsDegenerate() const

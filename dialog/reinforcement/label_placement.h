@@ -29,7 +29,7 @@ struct CLabelPlacer {
 };
 
 double LineAngle(double x1, double y1, double x2, double y2);
-double PlaceLabelAlongLine(CLabelPlacer& placer, const double p1[2], const double p2[2], double lineLength,
-                           double from, double to, double labelHeight);
+double PlaceLabelAlongLine(CLabelPlacer& placer, const double p1[2], const double p2[2], double lineLength, double from,
+                           double to, double labelHeight);
 double PlaceLabelOnAxis(CLabelPlacer& placer, double lineStart, double lineEnd, double from, double to,
                         double labelHeight, double margin);

@@ -70,12 +70,12 @@ struct PathField {
     std::string RFData::*field;
 };
 const PathField kPathFields[] = {
-    {"pathReqTopAS", &RFData::pathReqTopAS},   {"pathReqBotAS", &RFData::pathReqBotAS},
+    {"pathReqTopAS", &RFData::pathReqTopAS},       {"pathReqBotAS", &RFData::pathReqBotAS},
     {"pathReqTopBotAS", &RFData::pathReqTopBotAS}, {"pathReqSymAS", &RFData::pathReqSymAS},
-    {"pathReqShearAS", &RFData::pathReqShearAS}, {"pathExTopAS", &RFData::pathExTopAS},
-    {"pathExBotAS", &RFData::pathExBotAS},     {"pathExSymAS", &RFData::pathExSymAS},
-    {"pathExShearAS", &RFData::pathExShearAS}, {"titleExTopAS", &RFData::titleExTopAS},
-    {"titleExBotAS", &RFData::titleExBotAS},   {"titleExSymAS", &RFData::titleExSymAS},
+    {"pathReqShearAS", &RFData::pathReqShearAS},   {"pathExTopAS", &RFData::pathExTopAS},
+    {"pathExBotAS", &RFData::pathExBotAS},         {"pathExSymAS", &RFData::pathExSymAS},
+    {"pathExShearAS", &RFData::pathExShearAS},     {"titleExTopAS", &RFData::titleExTopAS},
+    {"titleExBotAS", &RFData::titleExBotAS},       {"titleExSymAS", &RFData::titleExSymAS},
     {"titleExShearAS", &RFData::titleExShearAS},
 };
 
@@ -122,8 +122,7 @@ void CNodeList::Parse()
     if (text.empty()) return;
     std::stringstream items(text);
     std::string item;
-    while (std::getline(items, item, ','))
-        numbers.push_back(static_cast<int>(std::strtol(item.c_str(), nullptr, 10)));
+    while (std::getline(items, item, ',')) numbers.push_back(static_cast<int>(std::strtol(item.c_str(), nullptr, 10)));
 }
 
 void RFRebar::ReadData(int32_t element, int valuesOnly)

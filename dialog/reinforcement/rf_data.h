@@ -31,8 +31,8 @@ struct CNodeList {
 
 struct RFBarType {
     std::string name;
-    int ds = 0;        // mm
-    double As = 0.0;   // cm2 of one bar
+    int ds = 0;       // mm
+    double As = 0.0;  // cm2 of one bar
     int enabled = 1;
 };
 
@@ -123,8 +123,8 @@ public:
     static void ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
                             const CNodeList& blacklist);
     static void ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing);
-    static void ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round,
-                                double maxDist, const CNodeList& blacklist);
+    static void ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
+                                const CNodeList& blacklist);
     static void ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing);
 
     // Diagrams: index 1 top, 2 bottom, 4 stirrups are drawn when their list

@@ -188,8 +188,8 @@ void RFData::ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& l
     existing_curve(required, list, existing, [](double sum, double area) { return sum + area; });
 }
 
-void RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round,
-                             double maxDist, const CNodeList& blacklist)
+void RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
+                             const CNodeList& blacklist)
 {
     apply_blacklist(blacklist);
     AreaCurve remaining;

@@ -24,11 +24,10 @@ struct Scale {
     long number;
 };
 // Drawing scale by iScale; index 0 is the natural size without a scale line.
-constexpr Scale kScales[] = {{0.0, 0}, {10.0, 10}, {5.0, 20}, {4.0, 25}, {2.0, 50},
+constexpr Scale kScales[] = {{0.0, 0},   {10.0, 10}, {5.0, 20},   {4.0, 25},  {2.0, 50},
                              {1.0, 100}, {0.5, 200}, {0.25, 400}, {0.1, 1000}};
 
-const char* const kSectionTitles[5] = {"", "Obere Biegebewehrung", "Untere Biegebewehrung", "",
-                                       "Schubbewehrung"};
+const char* const kSectionTitles[5] = {"", "Obere Biegebewehrung", "Untere Biegebewehrung", "", "Schubbewehrung"};
 
 void table_header(CRtfTable& table, const char* areaUnit)
 {
@@ -81,7 +80,9 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list)
         table.AddNumberCell(row, 1, e.xe.GetValue(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 2, e.greatest, "", 0, 2, kCellRight);
         table.AddTextCell(row, 3,
-                          e.bMatte ? sys::Utf8ToCp1252(e.sMatte) : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
+                          e.bMatte
+                              ? sys::Utf8ToCp1252(e.sMatte)
+                              : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
         table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
@@ -105,8 +106,8 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list)
         table.AddNumberCell(row, 1, e.xe.GetValue(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 2, e.requirement, "", 0, 2, kCellRight);
         table.AddTextCell(row, 3,
-                          format_text(translate("%c%ld a=%.1lf cm (%ld-schn.)").c_str(), kBarSign, static_cast<long>(e.dia),
-                                 e.dist.GetValue(), static_cast<long>(e.multiplicity)),
+                          format_text(translate("%c%ld a=%.1lf cm (%ld-schn.)").c_str(), kBarSign,
+                                      static_cast<long>(e.dia), e.dist.GetValue(), static_cast<long>(e.multiplicity)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
         table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
@@ -166,7 +167,8 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
         std::string options = std::string("nologo") + '\0' + "Vorlage=" + data.sTemplate + '\0' + '\0';
         KVRRTFX_OpenReport(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
         KVRRTFX_WriteParagraph(
-            2, format_text(translate("Statisch erforderliche Bewehrung f\xfcr Position %s").c_str(), name.c_str()).c_str());
+            2, format_text(translate("Statisch erforderliche Bewehrung f\xfcr Position %s").c_str(), name.c_str())
+                   .c_str());
     } else {
         reportFile = scratch.file("RFData.tmp.rtf");
         const std::string options = std::string("nologo") + '\0' + '\0';
@@ -186,7 +188,8 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
         if (data.bOutputGraphic && !names[i].empty()) {
             if (data.iScale >= 1 && data.iScale <= 8) {
                 const Scale& scale = kScales[data.iScale];
-                KVRRTFX_WriteParagraph(0, format_text(translate("Zeichnungsma\xdfstab: 1 : %ld").c_str(), scale.number).c_str());
+                KVRRTFX_WriteParagraph(
+                    0, format_text(translate("Zeichnungsma\xdfstab: 1 : %ld").c_str(), scale.number).c_str());
                 KVRRTFX_PictureFile(names[i].c_str(), 0, widths[i] * scale.factor, 0.0);
             } else {
                 KVRRTFX_PictureFile(names[i].c_str(), 0, 0.0, 0.0);

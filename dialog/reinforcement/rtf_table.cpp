@@ -109,8 +109,8 @@ void CRtfNumberCell::Write(RtfTableSink& sink)
     } else {
         k = static_cast<long>(std::log10(m_value) - 1.0);
     }
-    sink.CellText(format_text("%.*lf%c10{\\super %ld}%s%s", m_decimals, m_value / std::pow(10.0, static_cast<double>(k)),
-                         '\xb7', k, separator, m_unit.c_str()));
+    sink.CellText(format_text("%.*lf%c10{\\super %ld}%s%s", m_decimals,
+                              m_value / std::pow(10.0, static_cast<double>(k)), '\xb7', k, separator, m_unit.c_str()));
 }
 
 std::string CRtfNumberCell::GetText() { return FixedText(); }
@@ -153,8 +153,8 @@ void CRtfTable::AddTextCell(int row, int column, const std::string& text, int fl
     SetCell(row, column, std::make_unique<CRtfTextCell>(text, flags));
 }
 
-void CRtfTable::AddNumberCell(int row, int column, double value, const std::string& unit, int scientific,
-                              int decimals, int flags)
+void CRtfTable::AddNumberCell(int row, int column, double value, const std::string& unit, int scientific, int decimals,
+                              int flags)
 {
     SetCell(row, column, std::make_unique<CRtfNumberCell>(value, unit, scientific, decimals, flags));
 }

@@ -58,8 +58,13 @@ public:
 class CRtfNumberCell : public CRtfTableCell {
 public:
     CRtfNumberCell(double value, std::string unit, int scientific, int decimals, int flags)
-        : CRtfTableCell(3, flags), m_value(value), m_unit(std::move(unit)), m_scientific(scientific),
-          m_decimals(decimals) {}
+        : CRtfTableCell(3, flags),
+          m_value(value),
+          m_unit(std::move(unit)),
+          m_scientific(scientific),
+          m_decimals(decimals)
+    {
+    }
     void Write(RtfTableSink& sink) override;
     std::string GetText() override;
     std::string GetValueText() override;

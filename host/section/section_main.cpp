@@ -47,10 +47,17 @@ bool TaskStatus(int out, int status, const SectionTask& t)
     const char* text = nullptr;
     if (t.failed == 1) text = "*** Die Iteration ist nicht konvergiert ***";
     switch (status) {
-    case 2: text = "*** Keine Bewehrung vorhanden ***"; break;
-    case 3: text = "*** Erforderlicher Bewehrungsgrad groesser als max.mue ***"; break;
-    case 7: text = "*** Ergebnis ist keine Zahl ***"; break;
-    default: break;
+    case 2:
+        text = "*** Keine Bewehrung vorhanden ***";
+        break;
+    case 3:
+        text = "*** Erforderlicher Bewehrungsgrad groesser als max.mue ***";
+        break;
+    case 7:
+        text = "*** Ergebnis ist keine Zahl ***";
+        break;
+    default:
+        break;
     }
     if (BEMEMASQUEX.AGR[1] <= 0.0) text = "*** Flaeche der Gruppe 1 nicht positiv ***";
     if (text != nullptr) {

@@ -17,20 +17,22 @@ struct Profile {
 std::vector<Profile> g_profiles;
 
 // Yield strengths for thicknesses up to 40 mm (EN 10025-2), kN/cm².
-double yield_strength(const char* grade) {
+double yield_strength(const char* grade)
+{
     struct Grade {
         const char* name;
         double fy;
     };
-    static constexpr Grade kGrades[] = {{"S235", 23.5}, {"S275", 27.5}, {"S355", 35.5}, {"S460", 46.0},
-                                        {"St 37", 24.0}, {"St 52", 36.0}};
+    static constexpr Grade kGrades[] = {{"S235", 23.5}, {"S275", 27.5},  {"S355", 35.5},
+                                        {"S460", 46.0}, {"St 37", 24.0}, {"St 52", 36.0}};
     if (!grade) return 0;
     for (const Grade& g : kGrades)
         if (std::strncmp(grade, g.name, std::strlen(g.name)) == 0) return g.fy;
     return 0;
 }
 
-const Profile* find(int32_t handle) {
+const Profile* find(int32_t handle)
+{
     if (handle < 1 || handle > static_cast<int32_t>(g_profiles.size())) return nullptr;
     return &g_profiles[static_cast<size_t>(handle - 1)];
 }
@@ -38,7 +40,8 @@ const Profile* find(int32_t handle) {
 }  // namespace
 
 int32_t PRF_iStart(int32_t sectionObject, const char* grade, int32_t, double, double, double, int32_t, int32_t,
-                   const char*) {
+                   const char*)
+{
     Profile p;
     if (!VSX_PRO_GetValues(sectionObject, &p.v)) return 0;
     p.fy = yield_strength(grade);
@@ -49,12 +52,14 @@ int32_t PRF_iStart(int32_t sectionObject, const char* grade, int32_t, double, do
 
 int32_t PRF_iGetProfTypQiv(int32_t profile) { return find(profile) ? 1 : 0; }
 
-double PRF_dGetFy(int32_t profile) {
+double PRF_dGetFy(int32_t profile)
+{
     const Profile* p = find(profile);
     return p ? p->fy : 0.0;
 }
 
-int32_t PRF_iGetPlasticValues(int32_t profile, double f, double* P) {
+int32_t PRF_iGetPlasticValues(int32_t profile, double f, double* P)
+{
     for (int k = 0; k < 6; ++k) P[k] = 0;
     const Profile* p = find(profile);
     if (!p || !std::isfinite(f)) return 0;
@@ -67,7 +72,8 @@ int32_t PRF_iGetPlasticValues(int32_t profile, double f, double* P) {
     return 1;
 }
 
-int32_t PRF_iGetDimensions(int32_t profile, double* D) {
+int32_t PRF_iGetDimensions(int32_t profile, double* D)
+{
     for (int k = 0; k < 11; ++k) D[k] = 0;
     const Profile* p = find(profile);
     if (!p) return 0;
@@ -80,7 +86,8 @@ int32_t PRF_iGetDimensions(int32_t profile, double* D) {
     return 1;
 }
 
-int32_t PRF_iGetTqsValues(int32_t profile, double* T) {
+int32_t PRF_iGetTqsValues(int32_t profile, double* T)
+{
     for (int k = 0; k < 20; ++k) T[k] = 0;
     const Profile* p = find(profile);
     if (!p) return 0;

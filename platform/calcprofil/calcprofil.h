@@ -16,8 +16,8 @@
 extern "C" {
 // A profile handle (from 1), 0 when the object holds no calculated section or
 // the grade is unknown (S235, S275, S355, S460 and the older St 37 / St 52).
-int32_t PRF_iStart(int32_t sectionObject, const char* grade, int32_t kind, double p1, double p2, double p3,
-                   int32_t, int32_t, const char*);
+int32_t PRF_iStart(int32_t sectionObject, const char* grade, int32_t kind, double p1, double p2, double p3, int32_t,
+                   int32_t, const char*);
 // Profile code: 1 doubly symmetric I-section; 0 for an unknown profile.
 int32_t PRF_iGetProfTypQiv(int32_t profile);
 // Each fills its array (6, 11 and 20 values) and answers 1, or 0 and zeros

@@ -8,16 +8,14 @@ namespace delineo {
 void CDelineo2D::Add(Op op)
 {
     m_ops.push_back(std::move(op));
-    if (onChanged)
-        onChanged();
+    if (onChanged) onChanged();
 }
 
 void CDelineo2D::Clear()
 {
     m_ops.clear();
     m_current = Op{};
-    if (onChanged)
-        onChanged();
+    if (onChanged) onChanged();
 }
 
 void CDelineo2D::SetColor(std::uint32_t color, int lineStyle, int fillStyle, int flag)
@@ -83,8 +81,7 @@ bool CDelineo2D::Bounds(double& x0, double& y0, double& x1, double& y1) const
     bool any = false;
     for (const Op& op : m_ops)
         for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i) {
-            if (!std::isfinite(op.x[i]) || !std::isfinite(op.y[i]))
-                continue;
+            if (!std::isfinite(op.x[i]) || !std::isfinite(op.y[i])) continue;
             if (!any) {
                 x0 = x1 = op.x[i];
                 y0 = y1 = op.y[i];

@@ -50,8 +50,14 @@ public:
     // Pointer events in drawing coordinates.
     std::function<void(double x, double y)> onMouseMove;
     std::function<void(double x, double y)> onClick;
-    void MouseMove(double x, double y) { if (onMouseMove) onMouseMove(x, y); }
-    void Click(double x, double y) { if (onClick) onClick(x, y); }
+    void MouseMove(double x, double y)
+    {
+        if (onMouseMove) onMouseMove(x, y);
+    }
+    void Click(double x, double y)
+    {
+        if (onClick) onClick(x, y);
+    }
 
     // A front end is told when the list changed.
     std::function<void()> onChanged;

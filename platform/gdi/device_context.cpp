@@ -22,7 +22,8 @@ constexpr emf::SizeL kDeviceMillimeters{508, 286};
 
 emf::RectL ToRectL(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-bool FitsShort(const Point* p, std::size_t n) {
+bool FitsShort(const Point* p, std::size_t n)
+{
     for (std::size_t i = 0; i < n; ++i)
         if (p[i].x < std::numeric_limits<std::int16_t>::min() || p[i].x > std::numeric_limits<std::int16_t>::max() ||
             p[i].y < std::numeric_limits<std::int16_t>::min() || p[i].y > std::numeric_limits<std::int16_t>::max())
@@ -33,13 +34,15 @@ bool FitsShort(const Point* p, std::size_t n) {
 }  // namespace
 
 DeviceContext::DeviceContext()
-    : objects_(1), pen_handle_(StockObject(BLACK_PEN)), brush_handle_(StockObject(WHITE_BRUSH)) {
+    : objects_(1), pen_handle_(StockObject(BLACK_PEN)), brush_handle_(StockObject(WHITE_BRUSH))
+{
     body_.reserve(1024 * 1024);
     // The defaults a new metafile context starts with.
     font_.height = 16;
 }
 
-void DeviceContext::Add(const void* data, std::size_t size) {
+void DeviceContext::Add(const void* data, std::size_t size)
+{
     const auto* bytes = static_cast<const unsigned char*>(data);
     body_.insert(body_.end(), bytes, bytes + size);
     ++records_;
@@ -52,13 +55,15 @@ void DeviceContext::Add(const void* data, std::size_t size) {
         ++it->second;
 }
 
-std::size_t DeviceContext::RecordCount(RecordType type) const {
+std::size_t DeviceContext::RecordCount(RecordType type) const
+{
     for (const auto& c : counts_)
         if (c.first == type) return c.second;
     return 0;
 }
 
-void DeviceContext::Include(std::int32_t x, std::int32_t y) {
+void DeviceContext::Include(std::int32_t x, std::int32_t y)
+{
     if (!has_bounds_) {
         bounds_ = {x, y, x, y};
         has_bounds_ = true;
@@ -70,18 +75,21 @@ void DeviceContext::Include(std::int32_t x, std::int32_t y) {
     bounds_.bottom = std::max(bounds_.bottom, y);
 }
 
-std::int32_t DeviceContext::PenHalfWidth() const {
+std::int32_t DeviceContext::PenHalfWidth() const
+{
     if (pen_.style == PS_NULL) return 0;
     return std::max(0, pen_.width) / 2;
 }
 
-void DeviceContext::IncludeBox(const Rect& box) {
+void DeviceContext::IncludeBox(const Rect& box)
+{
     const std::int32_t h = PenHalfWidth();
     Include(std::min(box.left, box.right) - h, std::min(box.top, box.bottom) - h);
     Include(std::max(box.left, box.right) + h, std::max(box.top, box.bottom) + h);
 }
 
-void DeviceContext::IncludeLine(const Point* points, std::size_t count, bool) {
+void DeviceContext::IncludeLine(const Point* points, std::size_t count, bool)
+{
     const std::int32_t h = PenHalfWidth();
     for (std::size_t i = 0; i < count; ++i) {
         Include(points[i].x - h, points[i].y - h);
@@ -89,7 +97,8 @@ void DeviceContext::IncludeLine(const Point* points, std::size_t count, bool) {
     }
 }
 
-void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie) {
+void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie)
+{
     // The curve runs counter-clockwise (as seen on the picture) from the ray
     // through start to the ray through end; sampled finely enough that the
     // bounds are exact to a unit for the sizes the drawings use.
@@ -110,14 +119,16 @@ void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie
     if (pie) Include(static_cast<std::int32_t>(std::lround(cx)), static_cast<std::int32_t>(std::lround(cy)));
 }
 
-std::uint32_t DeviceContext::Allocate() {
+std::uint32_t DeviceContext::Allocate()
+{
     for (std::uint32_t i = 1; i < objects_.size(); ++i)
         if (objects_[i].kind == 0) return i;
     objects_.emplace_back();
     return static_cast<std::uint32_t>(objects_.size() - 1);
 }
 
-Handle DeviceContext::CreatePen(const LogPen& pen) {
+Handle DeviceContext::CreatePen(const LogPen& pen)
+{
     const std::uint32_t h = Allocate();
     objects_[h].kind = 1;
     objects_[h].pen = pen;
@@ -126,7 +137,8 @@ Handle DeviceContext::CreatePen(const LogPen& pen) {
     return h;
 }
 
-Handle DeviceContext::CreateBrush(const LogBrush& brush) {
+Handle DeviceContext::CreateBrush(const LogBrush& brush)
+{
     const std::uint32_t h = Allocate();
     objects_[h].kind = 2;
     objects_[h].brush = brush;
@@ -135,7 +147,8 @@ Handle DeviceContext::CreateBrush(const LogBrush& brush) {
     return h;
 }
 
-Handle DeviceContext::CreateFont(const LogFont& font) {
+Handle DeviceContext::CreateFont(const LogFont& font)
+{
     const std::uint32_t h = Allocate();
     objects_[h].kind = 3;
     objects_[h].font = font;
@@ -156,7 +169,8 @@ Handle DeviceContext::CreateFont(const LogFont& font) {
     return h;
 }
 
-Handle DeviceContext::SelectObject(Handle object) {
+Handle DeviceContext::SelectObject(Handle object)
+{
     // Selecting what is selected already changes nothing and writes no record.
     if (object != 0 && (object == pen_handle_ || object == brush_handle_ || object == font_handle_)) return object;
     Handle previous = 0;
@@ -197,7 +211,8 @@ Handle DeviceContext::SelectObject(Handle object) {
     return previous;
 }
 
-void DeviceContext::DeleteObject(Handle object) {
+void DeviceContext::DeleteObject(Handle object)
+{
     if ((object & kStockFlag) != 0 || object == 0 || object >= objects_.size() || objects_[object].kind == 0) return;
     objects_[object].kind = 0;
     // A deleted object is no longer the selected one: its index may be reused.
@@ -207,31 +222,36 @@ void DeviceContext::DeleteObject(Handle object) {
     Add(&r, sizeof r);
 }
 
-int DeviceContext::SetBkMode(int mode) {
+int DeviceContext::SetBkMode(int mode)
+{
     const emf::Value r{EMR_SETBKMODE, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
     Add(&r, sizeof r);
     return mode;
 }
 
-int DeviceContext::SetROP2(int mode) {
+int DeviceContext::SetROP2(int mode)
+{
     const emf::Value r{EMR_SETROP2, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
     Add(&r, sizeof r);
     return R2_COPYPEN;
 }
 
-int DeviceContext::SetMapMode(int mode) {
+int DeviceContext::SetMapMode(int mode)
+{
     const emf::Value r{EMR_SETMAPMODE, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
     Add(&r, sizeof r);
     return 1;
 }
 
-void DeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
+void DeviceContext::MoveTo(std::int32_t x, std::int32_t y)
+{
     const emf::Position r{EMR_MOVETOEX, sizeof(emf::Position), {x, y}};
     Add(&r, sizeof r);
     position_ = {x, y};
 }
 
-void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
+void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
+{
     const Point line[2] = {position_, {x, y}};
     IncludeLine(line, 2, false);
     const emf::Position r{EMR_LINETO, sizeof(emf::Position), {x, y}};
@@ -239,7 +259,8 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
     position_ = {x, y};
 }
 
-void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count) {
+void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count)
+{
     if (points == nullptr || count == 0) return;
     const bool small = FitsShort(points, count);
     emf::PolyHead head{};
@@ -271,25 +292,29 @@ void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const
     Add(record.data(), record.size());
 }
 
-void DeviceContext::Polyline(const Point* points, std::size_t count) {
+void DeviceContext::Polyline(const Point* points, std::size_t count)
+{
     if (count < 2) return;
     IncludeLine(points, count, false);
     PolyRecord(EMR_POLYLINE16, EMR_POLYLINE, points, count);
 }
 
-void DeviceContext::Polygon(const Point* points, std::size_t count) {
+void DeviceContext::Polygon(const Point* points, std::size_t count)
+{
     if (count < 2) return;
     IncludeLine(points, count, true);
     PolyRecord(EMR_POLYGON16, EMR_POLYGON, points, count);
 }
 
-void DeviceContext::BoxRecord(std::uint32_t type, const Rect& box) {
+void DeviceContext::BoxRecord(std::uint32_t type, const Rect& box)
+{
     IncludeBox(box);
     const emf::Box r{type, sizeof(emf::Box), ToRectL(box)};
     Add(&r, sizeof r);
 }
 
-void DeviceContext::ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end) {
+void DeviceContext::ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end)
+{
     IncludeArc(box, start, end, type == EMR_PIE);
     const emf::ArcRecord r{type, sizeof(emf::ArcRecord), ToRectL(box), {start.x, start.y}, {end.x, end.y}};
     Add(&r, sizeof r);
@@ -302,7 +327,8 @@ void DeviceContext::Pie(const Rect& box, Point start, Point end) { ArcRecord(EMR
 
 TextSize DeviceContext::MeasureText(std::string_view text) const { return gdi::MeasureText(font_, text); }
 
-void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view text)
+{
     if (text.empty()) return;
     const std::vector<std::int32_t> advances = TextAdvances(font_, text);
     std::int32_t width = 0;
@@ -348,7 +374,8 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     Add(record.data(), record.size());
 }
 
-std::vector<unsigned char> DeviceContext::Metafile() const {
+std::vector<unsigned char> DeviceContext::Metafile() const
+{
     const emf::EndOfFile eof{EMR_EOF, sizeof(emf::EndOfFile), 0, 16, sizeof(emf::EndOfFile)};
     emf::Header h{};
     h.type = EMR_HEADER;

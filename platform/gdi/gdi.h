@@ -18,8 +18,8 @@
 
 namespace gdi {
 
-using Color = std::uint32_t;  // 0x00BBGGRR
-using Handle = std::uint32_t; // object-table index, or kStockFlag | stock index; 0 = none
+using Color = std::uint32_t;   // 0x00BBGGRR
+using Handle = std::uint32_t;  // object-table index, or kStockFlag | stock index; 0 = none
 
 struct Point {
     std::int32_t x = 0, y = 0;
@@ -30,8 +30,15 @@ struct Rect {
 
 constexpr Handle kStockFlag = 0x80000000u;
 enum StockObject : int {
-    WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4, NULL_BRUSH = 5,
-    WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8,
+    WHITE_BRUSH = 0,
+    LTGRAY_BRUSH = 1,
+    GRAY_BRUSH = 2,
+    DKGRAY_BRUSH = 3,
+    BLACK_BRUSH = 4,
+    NULL_BRUSH = 5,
+    WHITE_PEN = 6,
+    BLACK_PEN = 7,
+    NULL_PEN = 8,
 };
 enum PenStyle : std::uint32_t { PS_SOLID = 0, PS_DASH = 1, PS_NULL = 5 };
 enum BrushStyle : std::uint32_t { BS_SOLID = 0, BS_NULL = 1 };
@@ -52,8 +59,8 @@ struct LogBrush {
     Color color = 0;
 };
 struct LogFont {
-    std::int32_t height = 0;       // cell height in logical units
-    std::int32_t escapement = 0;   // tenths of a degree, counter-clockwise
+    std::int32_t height = 0;      // cell height in logical units
+    std::int32_t escapement = 0;  // tenths of a degree, counter-clockwise
     std::int32_t orientation = 0;
     std::int32_t weight = FW_DONTCARE;
     bool italic = false, underline = false;
@@ -72,11 +79,29 @@ bool FontsAvailable();
 
 // Kinds of records the context has written, for inspection.
 enum RecordType : std::uint32_t {
-    EMR_HEADER = 1, EMR_POLYLINE = 4, EMR_POLYGON = 3, EMR_EOF = 14, EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18,
-    EMR_SETROP2 = 20, EMR_SETTEXTALIGN = 22, EMR_SETTEXTCOLOR = 24, EMR_MOVETOEX = 27, EMR_SELECTOBJECT = 37,
-    EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43,
-    EMR_ARC = 45, EMR_PIE = 47, EMR_LINETO = 54, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTW = 84,
-    EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
+    EMR_HEADER = 1,
+    EMR_POLYLINE = 4,
+    EMR_POLYGON = 3,
+    EMR_EOF = 14,
+    EMR_SETMAPMODE = 17,
+    EMR_SETBKMODE = 18,
+    EMR_SETROP2 = 20,
+    EMR_SETTEXTALIGN = 22,
+    EMR_SETTEXTCOLOR = 24,
+    EMR_MOVETOEX = 27,
+    EMR_SELECTOBJECT = 37,
+    EMR_CREATEPEN = 38,
+    EMR_CREATEBRUSHINDIRECT = 39,
+    EMR_DELETEOBJECT = 40,
+    EMR_ELLIPSE = 42,
+    EMR_RECTANGLE = 43,
+    EMR_ARC = 45,
+    EMR_PIE = 47,
+    EMR_LINETO = 54,
+    EMR_EXTCREATEFONTINDIRECTW = 82,
+    EMR_EXTTEXTOUTW = 84,
+    EMR_POLYGON16 = 86,
+    EMR_POLYLINE16 = 87,
 };
 
 class DeviceContext {

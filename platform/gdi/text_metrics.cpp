@@ -17,26 +17,27 @@ namespace gdi {
 namespace {
 
 // Code points of 0x80..0x9F in code page 1252 (0 where the code is unassigned).
-constexpr char16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 struct Face {
     bool loaded = false;
-    double cell_units = 1.0;                // Windows ascent + descent, font units
-    std::array<double, 256> advance{};      // font units per code page 1252 byte
+    double cell_units = 1.0;            // Windows ascent + descent, font units
+    std::array<double, 256> advance{};  // font units per code page 1252 byte
 };
 
 struct Faces {
     Face regular, bold;
 };
 
-bool LoadFace(FT_Library library, const std::string& path, Face& face) {
+bool LoadFace(FT_Library library, const std::string& path, Face& face)
+{
     FT_Face f = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &f) != 0) return false;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
-    face.cell_units = os2 != nullptr ? double(os2->usWinAscent) + double(os2->usWinDescent)
-                                     : double(f->ascender - f->descender);
+    face.cell_units =
+        os2 != nullptr ? double(os2->usWinAscent) + double(os2->usWinDescent) : double(f->ascender - f->descender);
     for (int c = 0; c < 256; ++c) {
         const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(c));
         const FT_UInt glyph = FT_Get_Char_Index(f, u != 0 ? u : u'?');
@@ -48,7 +49,8 @@ bool LoadFace(FT_Library library, const std::string& path, Face& face) {
     return face.loaded;
 }
 
-const Faces& TheFaces() {
+const Faces& TheFaces()
+{
     static Faces faces;
     static std::once_flag once;
     std::call_once(once, [] {
@@ -70,14 +72,16 @@ const Faces& TheFaces() {
 
 }  // namespace
 
-char16_t Cp1252ToUnicode(unsigned char c) {
+char16_t Cp1252ToUnicode(unsigned char c)
+{
     if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
     return c;
 }
 
 bool FontsAvailable() { return TheFaces().regular.loaded; }
 
-std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text) {
+std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text)
+{
     std::vector<std::int32_t> result(text.size(), 0);
     const Faces& faces = TheFaces();
     const Face& face = font.weight >= 600 ? faces.bold : faces.regular;
@@ -95,7 +99,8 @@ std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view tex
     return result;
 }
 
-TextSize MeasureText(const LogFont& font, std::string_view text) {
+TextSize MeasureText(const LogFont& font, std::string_view text)
+{
     TextSize size;
     for (std::int32_t a : TextAdvances(font, text)) size.width += a;
     size.height = std::abs(font.height);

@@ -30,62 +30,62 @@ namespace CalcGirderTilt {
 
 // Result record: sixteen doubles, read by position.
 struct SResult {
-  double eps1B;   // 0: concrete strain at the compression edge under My (per mille, < 0)
-  double eps2B;   // 1: strain of the tension reinforcement under My (per mille)
-  double mcr;     // 2: elastic critical moment of the girder (kNm)
-  double z0;      // 3: depth of the compression zone (cm)
-  double ecmd;    // 4: design modulus of the concrete Ecm / 1.2 (N/mm2)
-  double wt;      // 5: torsional section modulus of the gross section (cm3)
-  double it;      // 6: torsion constant used (cm4)
-  double eiz;     // 7: lateral bending stiffness of the cracked section (MNm2)
-  double mzRd;    // 8: lateral bending resistance under My (kNm)
-  double mtr;     // 9: cracking torsional moment (kNm)
-  double theta1;  // 10: pre-rotation (rad)
-  double theta2;  // 11: twist added by the second-order analysis (rad)
-  double theta;   // 12: total twist at midspan (rad)
-  double vm;      // 13: total lateral deflection at midspan (cm)
-  double mta;     // 14: torsional moment at the supports (kNm)
-  double utl;     // 15: utilisation of the section under My and Mz (1.0 = exhausted)
+    double eps1B;   // 0: concrete strain at the compression edge under My (per mille, < 0)
+    double eps2B;   // 1: strain of the tension reinforcement under My (per mille)
+    double mcr;     // 2: elastic critical moment of the girder (kNm)
+    double z0;      // 3: depth of the compression zone (cm)
+    double ecmd;    // 4: design modulus of the concrete Ecm / 1.2 (N/mm2)
+    double wt;      // 5: torsional section modulus of the gross section (cm3)
+    double it;      // 6: torsion constant used (cm4)
+    double eiz;     // 7: lateral bending stiffness of the cracked section (MNm2)
+    double mzRd;    // 8: lateral bending resistance under My (kNm)
+    double mtr;     // 9: cracking torsional moment (kNm)
+    double theta1;  // 10: pre-rotation (rad)
+    double theta2;  // 11: twist added by the second-order analysis (rad)
+    double theta;   // 12: total twist at midspan (rad)
+    double vm;      // 13: total lateral deflection at midspan (cm)
+    double mta;     // 14: torsional moment at the supports (kNm)
+    double utl;     // 15: utilisation of the section under My and Mz (1.0 = exhausted)
 };
 static_assert(sizeof(SResult) == 16 * sizeof(double));
 static_assert(__builtin_offsetof(SResult, mcr) == 2 * sizeof(double));
 static_assert(__builtin_offsetof(SResult, utl) == 15 * sizeof(double));
 
 class C1GirderTilt {
- public:
-  C1GirderTilt();
+public:
+    C1GirderTilt();
 
-  // Section kind (1 rectangle, 2 T-section, 3 bracket chord, 4 I-section,
-  // 5 trapezoid) and its dimensions in the order of the design kernels; the tenth
-  // value is not used. 1 when the kind is known, else 0.
-  int SetCrossection(int kind, const double values[10]);
-  // Ecm, fcd, |eps_c1|, |eps_cu|, fctd, Es, fyd, |eps_yd|, limit steel strain. Strains
-  // of 0 take 2.0, 3.5 and 25 per mille.
-  int SetMaterialValues(double ecm, double fcd, double epsC1, double epsCu, double fctd, double es,
-                        double fyd, double epsYd, double epsSu);
-  // Bottom and top reinforcement (cm2) and their axis distances (cm).
-  int SetAs(double asBottom, double asTop, double d1, double d2);
+    // Section kind (1 rectangle, 2 T-section, 3 bracket chord, 4 I-section,
+    // 5 trapezoid) and its dimensions in the order of the design kernels; the tenth
+    // value is not used. 1 when the kind is known, else 0.
+    int SetCrossection(int kind, const double values[10]);
+    // Ecm, fcd, |eps_c1|, |eps_cu|, fctd, Es, fyd, |eps_yd|, limit steel strain. Strains
+    // of 0 take 2.0, 3.5 and 25 per mille.
+    int SetMaterialValues(double ecm, double fcd, double epsC1, double epsCu, double fctd, double es, double fyd,
+                          double epsYd, double epsSu);
+    // Bottom and top reinforcement (cm2) and their axis distances (cm).
+    int SetAs(double asBottom, double asTop, double d1, double d2);
 
-  // Runs the analysis: 1 when it succeeded, 0 when the input is not usable or the
-  // girder is unstable (My at or above the critical moment); GetError tells why.
-  int Calc();
-  // Copies the results of the last successful Calc (all zero otherwise); 1.
-  int GetResult(SResult* result) const;
-  // German text of the last failure, empty after a success.
-  const char* GetError() const { return error_; }
+    // Runs the analysis: 1 when it succeeded, 0 when the input is not usable or the
+    // girder is unstable (My at or above the critical moment); GetError tells why.
+    int Calc();
+    // Copies the results of the last successful Calc (all zero otherwise); 1.
+    int GetResult(SResult* result) const;
+    // German text of the last failure, empty after a success.
+    const char* GetError() const { return error_; }
 
-  double m_dMaxMy = 0.0;       // largest design moment My (kNm)
-  double m_dLength = 0.0;      // girder length between the fork supports (m)
-  double m_dPreforming1 = 0.0; // lateral pre-deformation e0 at midspan (cm)
-  double m_dPreforming2 = 0.0; // pre-rotation theta0 at midspan (rad)
+    double m_dMaxMy = 0.0;        // largest design moment My (kNm)
+    double m_dLength = 0.0;       // girder length between the fork supports (m)
+    double m_dPreforming1 = 0.0;  // lateral pre-deformation e0 at midspan (cm)
+    double m_dPreforming2 = 0.0;  // pre-rotation theta0 at midspan (rad)
 
- private:
-  int kind_ = 0;
-  double dims_[10] = {};
-  double ecm_ = 0, fcd_ = 0, epsC1_ = 0, epsCu_ = 0, fctd_ = 0, es_ = 0, fyd_ = 0, epsYd_ = 0, epsSu_ = 0;
-  double asBottom_ = 0, asTop_ = 0, d1_ = 0, d2_ = 0;
-  SResult result_ = {};
-  const char* error_ = "";
+private:
+    int kind_ = 0;
+    double dims_[10] = {};
+    double ecm_ = 0, fcd_ = 0, epsC1_ = 0, epsCu_ = 0, fctd_ = 0, es_ = 0, fyd_ = 0, epsYd_ = 0, epsSu_ = 0;
+    double asBottom_ = 0, asTop_ = 0, d1_ = 0, d2_ = 0;
+    SResult result_ = {};
+    const char* error_ = "";
 };
 
 // Elastic critical moment (kNm) of a girder on fork supports under constant
@@ -96,7 +96,7 @@ double elastic_critical_moment(double eiz, double git, double length);
 // with the pre-deformation e0 (m) and pre-rotation theta0 (rad): total lateral
 // deflection v (m) and total twist theta (rad). false when M reaches the critical
 // moment.
-bool second_order_midspan(double eiz, double git, double length, double moment, double e0, double theta0,
-                          double& v, double& theta);
+bool second_order_midspan(double eiz, double git, double length, double moment, double e0, double theta0, double& v,
+                          double& theta);
 
 }  // namespace CalcGirderTilt

@@ -14,10 +14,7 @@ MenuTracker& tracker()
 
 void SetMenuTracker(MenuTracker t) { tracker() = std::move(t); }
 
-unsigned TrackPopupMenu(const PopupMenu& menu, int x, int y)
-{
-    return tracker() ? tracker()(menu, x, y) : 0;
-}
+unsigned TrackPopupMenu(const PopupMenu& menu, int x, int y) { return tracker() ? tracker()(menu, x, y) : 0; }
 
 bool CGridCell::OnClick(CGridCtrl&, int, int, int, int) { return false; }
 bool CGridCell::OnSpace(CGridCtrl&, int, int) { return false; }
@@ -106,10 +103,7 @@ bool CGridCtrl::SetFixedColumnCount(int n)
     return true;
 }
 
-CGridCell* CGridCtrl::GetCell(int row, int col) const
-{
-    return IsValid(row, col) ? m_cells[row][col].get() : nullptr;
-}
+CGridCell* CGridCtrl::GetCell(int row, int col) const { return IsValid(row, col) ? m_cells[row][col].get() : nullptr; }
 
 bool CGridCtrl::SetCellType(int row, int col, std::unique_ptr<CGridCell> cell)
 {
@@ -190,20 +184,14 @@ void CGridCtrl::SetRowHeight(int row, int height)
     if (row >= 0 && row < GetRowCount()) m_rowHeights[row] = height < 0 ? 0 : height;
 }
 
-int CGridCtrl::GetRowHeight(int row) const
-{
-    return row >= 0 && row < GetRowCount() ? m_rowHeights[row] : 0;
-}
+int CGridCtrl::GetRowHeight(int row) const { return row >= 0 && row < GetRowCount() ? m_rowHeights[row] : 0; }
 
 void CGridCtrl::SetColumnWidth(int col, int width)
 {
     if (col >= 0 && col < m_nCols) m_colWidths[col] = width < 0 ? 0 : width;
 }
 
-int CGridCtrl::GetColumnWidth(int col) const
-{
-    return col >= 0 && col < m_nCols ? m_colWidths[col] : 0;
-}
+int CGridCtrl::GetColumnWidth(int col) const { return col >= 0 && col < m_nCols ? m_colWidths[col] : 0; }
 
 int CGridCtrl::GetFixedRowHeight() const
 {
@@ -265,10 +253,7 @@ void CGridCtrl::OnEditCell(int row, int col, int, int, unsigned)
     Changed();
 }
 
-void CGridCtrl::OnEndEditCell(int row, int col, const std::string& text)
-{
-    SetItemText(row, col, text);
-}
+void CGridCtrl::OnEndEditCell(int row, int col, const std::string& text) { SetItemText(row, col, text); }
 
 void CGridCtrl::OnRButtonUp(int row, int col, int, int)
 {
@@ -303,8 +288,7 @@ void CGridCtrl::PressSpace(int row, int col)
 void CGridCtrl::ChooseComboEntry(int row, int col, int index)
 {
     auto* combo = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
-    if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->GetOptions().size()))
-        return;
+    if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->GetOptions().size())) return;
     combo->text = combo->GetOptions()[index];
     OnComboSelChanged(row, col, index);
     Changed();

@@ -181,7 +181,11 @@ public:
     // Widens the last column of non-zero width so that the columns fill the
     // client area (not when that column is the first one).
     void ExpandLastColumn();
-    void SetClientSize(int width, int height) { m_clientWidth = width; m_clientHeight = height; }
+    void SetClientSize(int width, int height)
+    {
+        m_clientWidth = width;
+        m_clientHeight = height;
+    }
     int GetClientWidth() const { return m_clientWidth; }
     GridRect GetCellRect(int row, int col) const;
 
@@ -241,7 +245,11 @@ public:
     std::function<void()> m_onChanged;
     // The rectangle last given to an invalidation (kept for tests).
     int m_nInvalidations = 0;
-    void Changed() { ++m_nInvalidations; if (m_onChanged) m_onChanged(); }
+    void Changed()
+    {
+        ++m_nInvalidations;
+        if (m_onChanged) m_onChanged();
+    }
 
 protected:
     bool m_bSelection = true;

@@ -110,22 +110,44 @@ const std::vector<Category> kSia260 = {
 const std::vector<Norm>& Norms()
 {
     static const std::vector<Norm> norms = {
-        {"DIN 1055-100", "DIN 1055-100:2001-03", kDin1055,
-         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        {"DIN 1055-100", "DIN 1055-100:2001-03", kDin1055, {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
         // DIN 18800-1:1990 works with the same partial factors; its members
         // take the combination factors of DIN 1055-100.
-        {"DIN 18800", "DIN 18800-1 mit DIN 1055-100", kDin1055,
-         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
-        {"SIA 260:2003", "SIA 260:2003", kSia260,
-         {0.8, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
-        {"EC", "EN 1990:2002 (empfohlene Werte)", Ec1990(0.6, 0.2),
-         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        {"DIN 18800",
+         "DIN 18800-1 mit DIN 1055-100",
+         kDin1055,
+         {1.0, 1.35},
+         {0.0, 1.5},
+         {1.0, 1.0},
+         {0.9, 1.1},
+         {0.0, 1.5}},
+        {"SIA 260:2003", "SIA 260:2003", kSia260, {0.8, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        {"EC",
+         "EN 1990:2002 (empfohlene Werte)",
+         Ec1990(0.6, 0.2),
+         {1.0, 1.35},
+         {0.0, 1.5},
+         {1.0, 1.0},
+         {0.9, 1.1},
+         {0.0, 1.5}},
         // DIN EN 1990/NA:2010-12, Table NA.A.1.1 and NA.A.1.2(A)/(B).
-        {"EC_NAD", "DIN EN 1990 mit Nationalem Anhang Deutschland", Ec1990(0.6, 0.2),
-         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        {"EC_NAD",
+         "DIN EN 1990 mit Nationalem Anhang Deutschland",
+         Ec1990(0.6, 0.2),
+         {1.0, 1.35},
+         {0.0, 1.5},
+         {1.0, 1.0},
+         {0.9, 1.1},
+         {0.0, 1.5}},
         // NF EN 1990/NA:2011-12: the recommended psi and partial factors.
-        {"EC_NAF", "NF EN 1990 mit Nationalem Anhang Frankreich", Ec1990(0.6, 0.2),
-         {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
+        {"EC_NAF",
+         "NF EN 1990 mit Nationalem Anhang Frankreich",
+         Ec1990(0.6, 0.2),
+         {1.0, 1.35},
+         {0.0, 1.5},
+         {1.0, 1.0},
+         {0.9, 1.1},
+         {0.0, 1.5}},
     };
     return norms;
 }
@@ -171,8 +193,7 @@ extern "C" {
 
 int KOMBGEN_StartSession(void)
 {
-    if (g_nextSession <= 0)
-        g_nextSession = 1;
+    if (g_nextSession <= 0) g_nextSession = 1;
     const int handle = g_nextSession++;
     Sessions()[handle] = Session{};
     return handle;
@@ -185,8 +206,7 @@ int KOMBGEN_OpenSessions(void) { return static_cast<int>(Sessions().size()); }
 int KOMBGEN_SetNorm(int session, const char* norm)
 {
     Session* s = Find(session);
-    if (!s || !norm)
-        return 0;
+    if (!s || !norm) return 0;
     for (const Norm& n : Norms())
         if (std::strcmp(n.name, norm) == 0) {
             s->norm = &n;
@@ -200,23 +220,20 @@ int KOMBGEN_GetNumOfLastGruppen(int session) { return Find(session) ? static_cas
 
 const char* KOMBGEN_GetLastGruppe(int session, int group)
 {
-    if (!Find(session) || group < 0 || group >= static_cast<int>(kGroups.size()))
-        return "";
+    if (!Find(session) || group < 0 || group >= static_cast<int>(kGroups.size())) return "";
     return kGroups[static_cast<std::size_t>(group)].name;
 }
 
 int KOMBGEN_GetLastGruppeType(int session, int group)
 {
-    if (!Find(session) || group < 0 || group >= static_cast<int>(kGroups.size()))
-        return -1;
+    if (!Find(session) || group < 0 || group >= static_cast<int>(kGroups.size())) return -1;
     return kGroups[static_cast<std::size_t>(group)].type;
 }
 
 int KOMBGEN_SetLastGruppe(int session, const char* group)
 {
     Session* s = Find(session);
-    if (!s || !group)
-        return 0;
+    if (!s || !group) return 0;
     for (std::size_t i = 0; i < kGroups.size(); ++i)
         if (std::strcmp(kGroups[i].name, group) == 0) {
             s->selectedGroup = static_cast<int>(i);
@@ -230,8 +247,7 @@ int KOMBGEN_SetLastGruppe(int session, const char* group)
 int KOMBGEN_GetNumOfLastKat(int session)
 {
     const Session* s = Find(session);
-    if (!s || s->selectedGroup < 0)
-        return 0;
+    if (!s || s->selectedGroup < 0) return 0;
     const int type = kGroups[static_cast<std::size_t>(s->selectedGroup)].type;
     return type == 1 || type == 2 ? static_cast<int>(s->norm->categories.size()) : 0;
 }
@@ -239,19 +255,16 @@ int KOMBGEN_GetNumOfLastKat(int session)
 const char* KOMBGEN_GetLastKat(int session, int category)
 {
     const Session* s = Find(session);
-    if (!s || category < 0 || category >= KOMBGEN_GetNumOfLastKat(session))
-        return "";
+    if (!s || category < 0 || category >= KOMBGEN_GetNumOfLastKat(session)) return "";
     return s->norm->categories[static_cast<std::size_t>(category)].name;
 }
 
 int KOMBGEN_GetPsi(int session, int group, int category, double psi[3])
 {
     const Session* s = Find(session);
-    if (!s || !psi || group < 0 || group >= static_cast<int>(kGroups.size()))
-        return 0;
+    if (!s || !psi || group < 0 || group >= static_cast<int>(kGroups.size())) return 0;
     const int type = kGroups[static_cast<std::size_t>(group)].type;
-    if ((type != 1 && type != 2) || category < 0 || category >= static_cast<int>(s->norm->categories.size()))
-        return 0;
+    if ((type != 1 && type != 2) || category < 0 || category >= static_cast<int>(s->norm->categories.size())) return 0;
     const Category& c = s->norm->categories[static_cast<std::size_t>(category)];
     psi[0] = c.psi0;
     psi[1] = c.psi1;
@@ -262,20 +275,17 @@ int KOMBGEN_GetPsi(int session, int group, int category, double psi[3])
 int KOMBGEN_GetGamma(int session, int kind, int situation, double gamma[2])
 {
     const Session* s = Find(session);
-    if (!s || !gamma)
-        return 0;
+    if (!s || !gamma) return 0;
     const Norm& n = *s->norm;
     Gamma g{0.0, 0.0};
     const bool equilibrium = situation >= 6 && situation <= 8;
     if (kind == 0) {
         g = equilibrium ? n.equPermanent : n.permanent;
-        if (situation == 1)
-            g = {1.0, 1.0};
+        if (situation == 1) g = {1.0, 1.0};
         g.unfavourable *= Variable(*s, "GInfFactor", 1.0);
     } else if (kind == 1) {
         g = equilibrium ? n.equVariable : n.variable;
-        if (situation == 1)
-            g = {0.0, 1.0};
+        if (situation == 1) g = {0.0, 1.0};
     } else if (kind == 3) {
         g = n.accidental;
     } else {
@@ -291,8 +301,7 @@ int KOMBGEN_GetGamma(int session, int kind, int situation, double gamma[2])
 int KOMBGEN_SetVariable(int session, const char* name, double value)
 {
     Session* s = Find(session);
-    if (!s || !name || !*name)
-        return 0;
+    if (!s || !name || !*name) return 0;
     s->variables[name] = value;
     return 1;
 }
@@ -300,8 +309,7 @@ int KOMBGEN_SetVariable(int session, const char* name, double value)
 int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
 {
     const Session* s = Find(session);
-    if (!s || !file || !*file)
-        return 0;
+    if (!s || !file || !*file) return 0;
     // A small RTF document of its own (the report library keeps one report
     // at a time, and the calculation may have it open).
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\fs20\n";
@@ -311,11 +319,9 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
     auto row = [&](const std::vector<std::string>& cells) {
         rtf += "\\trowd\\trgaph70";
         const int widths[] = {5200, 6400, 7600, 8800};
-        for (std::size_t i = 0; i < cells.size() && i < 4; ++i)
-            rtf += "\\cellx" + std::to_string(widths[i]);
+        for (std::size_t i = 0; i < cells.size() && i < 4; ++i) rtf += "\\cellx" + std::to_string(widths[i]);
         rtf += "\n";
-        for (const std::string& c : cells)
-            rtf += "\\pard\\intbl " + Escape(c) + "\\cell ";
+        for (const std::string& c : cells) rtf += "\\pard\\intbl " + Escape(c) + "\\cell ";
         rtf += "\\row\n";
     };
     const Norm& n = *s->norm;
@@ -323,18 +329,19 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
         paragraph("Teilsicherheits- und Kombinationsbeiwerte nach " + std::string(n.title), true);
         paragraph("Teilsicherheitsbeiwerte (ständige und vorübergehende Bemessungssituation):", false);
         row({"Einwirkung", "günstig", "ungünstig"});
-        row({"ständig (gamma_G)", Number(n.permanent.favourable), Number(n.permanent.unfavourable * Variable(*s, "GInfFactor", 1.0))});
+        row({"ständig (gamma_G)", Number(n.permanent.favourable),
+             Number(n.permanent.unfavourable * Variable(*s, "GInfFactor", 1.0))});
         row({"veränderlich (gamma_Q)", Number(n.variable.favourable), Number(n.variable.unfavourable)});
         row({"außergewöhnlich (gamma_A)", Number(n.accidental.favourable), Number(n.accidental.unfavourable)});
         rtf += "\\pard\\par\n";
         paragraph("Kombinationsbeiwerte:", false);
         row({"Kategorie", "psi0", "psi1", "psi2"});
-        for (const Category& c : n.categories)
-            row({c.name, Number(c.psi0), Number(c.psi1), Number(c.psi2)});
+        for (const Category& c : n.categories) row({c.name, Number(c.psi0), Number(c.psi1), Number(c.psi2)});
     }
     if (rules) {
         paragraph("Kombinationsregeln nach " + std::string(n.title), true);
-        paragraph("Grundkombination: sum(gamma_G,j * G_k,j) + gamma_Q,1 * Q_k,1 + sum(gamma_Q,i * psi_0,i * Q_k,i)", false);
+        paragraph("Grundkombination: sum(gamma_G,j * G_k,j) + gamma_Q,1 * Q_k,1 + sum(gamma_Q,i * psi_0,i * Q_k,i)",
+                  false);
         paragraph("Außergewöhnliche Kombination: sum(G_k,j) + A_d + psi_1,1 * Q_k,1 + sum(psi_2,i * Q_k,i)", false);
         paragraph("Seltene Kombination: sum(G_k,j) + Q_k,1 + sum(psi_0,i * Q_k,i)", false);
         paragraph("Häufige Kombination: sum(G_k,j) + psi_1,1 * Q_k,1 + sum(psi_2,i * Q_k,i)", false);
@@ -344,8 +351,7 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
     const std::string part = std::string(file) + ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return 0;
+        if (!out) return 0;
         out << rtf;
         out.flush();
         if (!out) {

@@ -17,11 +17,11 @@ int KOMBGEN_OpenSessions(void);
 // 0 for an unknown name (the session keeps its norm).
 int KOMBGEN_SetNorm(int session, const char* norm);
 int KOMBGEN_GetNumOfLastGruppen(int session);
-const char* KOMBGEN_GetLastGruppe(int session, int group);   // "" outside
-int KOMBGEN_GetLastGruppeType(int session, int group);       // -1 outside
+const char* KOMBGEN_GetLastGruppe(int session, int group);  // "" outside
+int KOMBGEN_GetLastGruppeType(int session, int group);      // -1 outside
 int KOMBGEN_SetLastGruppe(int session, const char* group);
 int KOMBGEN_GetNumOfLastKat(int session);
-const char* KOMBGEN_GetLastKat(int session, int category);    // "" outside
+const char* KOMBGEN_GetLastKat(int session, int category);  // "" outside
 // psi0, psi1, psi2 of a category of a group of type 1; 0 outside.
 int KOMBGEN_GetPsi(int session, int group, int category, double psi[3]);
 // Favourable and unfavourable partial factor of an action kind (0

@@ -32,15 +32,13 @@ Attribute* for_writing(int32_t element, const char* name)
 Attribute* for_writing(int32_t attribute)
 {
     Attribute* a = lookup(attribute);
-    if (!a)
-        bad_attribute(attribute);
+    if (!a) bad_attribute(attribute);
     return a;
 }
 
 int32_t store_int(Attribute* a, int32_t value)
 {
-    if (!a)
-        return 0;
+    if (!a) return 0;
     a->type = KVDOM_TYPE_INT;
     a->int_value = value;
     a->bytes.clear();
@@ -49,8 +47,7 @@ int32_t store_int(Attribute* a, int32_t value)
 
 int32_t store_double(Attribute* a, double value)
 {
-    if (!a)
-        return 0;
+    if (!a) return 0;
     a->type = KVDOM_TYPE_DOUBLE;
     a->double_value = value;
     a->bytes.clear();
@@ -59,8 +56,7 @@ int32_t store_double(Attribute* a, double value)
 
 int32_t store_text(Attribute* a, const char* value)
 {
-    if (!a)
-        return 0;
+    if (!a) return 0;
     a->type = KVDOM_TYPE_STRING;
     a->bytes = text_of(value);
     return 1;
@@ -68,8 +64,7 @@ int32_t store_text(Attribute* a, const char* value)
 
 int32_t store_block(Attribute* a, int32_t count, const void* data)
 {
-    if (!a)
-        return 0;
+    if (!a) return 0;
     a->type = KVDOM_TYPE_BINARY;
     a->bytes.assign(static_cast<const char*>(data), static_cast<size_t>(count));
     return 1;
@@ -77,10 +72,8 @@ int32_t store_block(Attribute* a, int32_t count, const void* data)
 
 bool block_arguments_ok(int32_t count, const void* data)
 {
-    if (count < 0)
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Negative Länge eines Binärblocks"), false;
-    if (count > 0 && !data)
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Binärblock ohne Daten"), false;
+    if (count < 0) return fail(KVDOM_ERR_BAD_ARGUMENT, "Negative Länge eines Binärblocks"), false;
+    if (count > 0 && !data) return fail(KVDOM_ERR_BAD_ARGUMENT, "Binärblock ohne Daten"), false;
     return true;
 }
 
@@ -93,10 +86,8 @@ template <typename T>
 int32_t read_into(const Attribute* a, T* out)
 {
     T value{};
-    if (!a || !convert(*a, value))
-        return 0;
-    if (out)
-        *out = value;
+    if (!a || !convert(*a, value)) return 0;
+    if (out) *out = value;
     return 1;
 }
 
@@ -134,14 +125,12 @@ int32_t block_length(const Attribute* a)
 
 int32_t read_block(const Attribute* a, void* buffer, int32_t size)
 {
-    if (!a || a->type != KVDOM_TYPE_BINARY)
-        return -1;
-    if (buffer && size > 0)
-        std::memcpy(buffer, a->bytes.data(), std::min(a->bytes.size(), static_cast<size_t>(size)));
+    if (!a || a->type != KVDOM_TYPE_BINARY) return -1;
+    if (buffer && size > 0) std::memcpy(buffer, a->bytes.data(), std::min(a->bytes.size(), static_cast<size_t>(size)));
     return static_cast<int32_t>(a->bytes.size());
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -158,11 +147,9 @@ int32_t KVDOM_DeleteAttr(int32_t element, const char* name)
 {
     clear_error();
     Element* e = find_element(element);
-    if (!e)
-        return bad_element(element);
+    if (!e) return bad_element(element);
     Attribute* a = find_attribute_by_name(*e, text_of(name));
-    if (!a)
-        return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
+    if (!a) return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
     return KVDOM_DeleteAttrByHandle(a->handle);
 }
 
@@ -250,8 +237,7 @@ int32_t KVDOM_SetString(int32_t element, const char* name, const char* value)
 int32_t KVDOM_SetBinData(int32_t element, const char* name, int32_t count, const void* data, int32_t /*flag*/)
 {
     clear_error();
-    if (!block_arguments_ok(count, data))
-        return 0;
+    if (!block_arguments_ok(count, data)) return 0;
     return store_block(for_writing(element, name), count, data);
 }
 
@@ -280,8 +266,7 @@ int32_t KVDOM_GetNextAttrHandle(int32_t attribute)
 {
     clear_error();
     AttributeRef ref = find_attribute(attribute);
-    if (!ref.element)
-        return 0;
+    if (!ref.element) return 0;
     auto& list = ref.element->attributes;
     size_t i = static_cast<size_t>(ref.attribute - list.data());
     return i + 1 < list.size() ? list[i + 1].handle : 0;
@@ -318,16 +303,13 @@ int32_t KVDOM_SetAttrNameByHandle(int32_t attribute, const char* name)
 {
     clear_error();
     AttributeRef ref = find_attribute(attribute);
-    if (!ref.element)
-        return bad_attribute(attribute);
+    if (!ref.element) return bad_attribute(attribute);
     std::string n = text_of(name);
-    if (!is_valid_name(n))
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + n + "\"");
-    if (n == ref.attribute->name)
-        return 1;
+    if (!is_valid_name(n)) return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + n + "\"");
+    if (n == ref.attribute->name) return 1;
     if (find_attribute_by_name(*ref.element, n))
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Attribut \"" + n + "\" gibt es im Element \"" + ref.element->name +
-                                                "\" schon");
+        return fail(KVDOM_ERR_BAD_ARGUMENT,
+                    "Attribut \"" + n + "\" gibt es im Element \"" + ref.element->name + "\" schon");
     ref.attribute->name = n;
     order_root_attributes(*ref.element);
     return 1;
@@ -344,8 +326,7 @@ int32_t KVDOM_DeleteAttrByHandle(int32_t attribute)
 {
     clear_error();
     AttributeRef ref = find_attribute(attribute);
-    if (!ref.element)
-        return bad_attribute(attribute);
+    if (!ref.element) return bad_attribute(attribute);
     auto& list = ref.element->attributes;
     unregister(attribute);
     list.erase(list.begin() + (ref.attribute - list.data()));
@@ -415,9 +396,8 @@ int32_t KVDOM_GetBinDataByHandle(int32_t attribute, void* buffer, int32_t size)
 int32_t KVDOM_SetBinDataByHandle(int32_t attribute, int32_t count, const void* data, int32_t /*flag*/)
 {
     clear_error();
-    if (!block_arguments_ok(count, data))
-        return 0;
+    if (!block_arguments_ok(count, data)) return 0;
     return store_block(for_writing(attribute), count, data);
 }
 
-} // extern "C"
+}  // extern "C"

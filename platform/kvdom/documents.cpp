@@ -16,9 +16,8 @@ std::string valid_name_of(std::string_view text)
     for (size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
         size_t step = 1;
-        if (c >= 0xC0) // lead byte of a UTF-8 sequence: the whole sequence is one character
-            while (i + step < text.size() && (static_cast<unsigned char>(text[i + step]) & 0xC0) == 0x80)
-                ++step;
+        if (c >= 0xC0)  // lead byte of a UTF-8 sequence: the whole sequence is one character
+            while (i + step < text.size() && (static_cast<unsigned char>(text[i + step]) & 0xC0) == 0x80) ++step;
         bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
                     c == '-' || c == '.';
         name += keep ? static_cast<char>(c) : '_';
@@ -43,7 +42,7 @@ int32_t save_to(Document& doc, const std::string& file)
     return save_element(*doc.root, file) ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -57,8 +56,7 @@ int32_t KVDOM_GetLastErrorStringLength(void) { return static_cast<int32_t>(last_
 
 int32_t KVDOM_OnErrorShowMessage(void)
 {
-    if (last_error_code() != KVDOM_OK)
-        std::fprintf(stderr, "kvdom: %s\n", last_error_text().c_str());
+    if (last_error_code() != KVDOM_OK) std::fprintf(stderr, "kvdom: %s\n", last_error_text().c_str());
     return last_error_code();
 }
 
@@ -95,8 +93,7 @@ int32_t KVDOM_CreateDoc(const char* name)
     clear_error();
     auto doc = std::make_unique<Document>();
     doc->handle = new_handle();
-    if (doc->handle == 0)
-        return 0;
+    if (doc->handle == 0) return 0;
     register_document(doc.get());
     doc->label = text_of(name);
     doc->root = std::make_unique<Element>();
@@ -115,11 +112,9 @@ int32_t KVDOM_OpenDoc(const char* file)
 {
     clear_error();
     std::string path = text_of(file);
-    if (path.empty())
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
+    if (path.empty()) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
     std::unique_ptr<Document> doc = load_document(path);
-    if (!doc)
-        return 0;
+    if (!doc) return 0;
     return adopt_document(std::move(doc));
 }
 
@@ -127,10 +122,8 @@ int32_t KVDOM_SaveDoc(int32_t document)
 {
     clear_error();
     Document* doc = find_document(document);
-    if (!doc)
-        return bad_document(document);
-    if (doc->file.empty())
-        return fail(KVDOM_ERR_NO_FILE_NAME, "Dokument hat noch keinen Dateinamen: " + doc->label);
+    if (!doc) return bad_document(document);
+    if (doc->file.empty()) return fail(KVDOM_ERR_NO_FILE_NAME, "Dokument hat noch keinen Dateinamen: " + doc->label);
     return save_to(*doc, doc->file);
 }
 
@@ -138,13 +131,10 @@ int32_t KVDOM_SaveDocAs(int32_t document, const char* file)
 {
     clear_error();
     Document* doc = find_document(document);
-    if (!doc)
-        return bad_document(document);
+    if (!doc) return bad_document(document);
     std::string path = text_of(file);
-    if (path.empty())
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
-    if (!save_to(*doc, path))
-        return 0;
+    if (path.empty()) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
+    if (!save_to(*doc, path)) return 0;
     doc->file = absolute_path(path);
     return 1;
 }
@@ -152,8 +142,7 @@ int32_t KVDOM_SaveDocAs(int32_t document, const char* file)
 int32_t KVDOM_CloseDoc(int32_t document)
 {
     clear_error();
-    if (!find_document(document))
-        return bad_document(document);
+    if (!find_document(document)) return bad_document(document);
     close_document(document);
     return 1;
 }
@@ -168,10 +157,8 @@ int32_t KVDOM_GetRootElement(int32_t document)
 int32_t KVDOM_GetDocument(int32_t elementOrAttribute)
 {
     clear_error();
-    if (Element* e = find_element(elementOrAttribute))
-        return e->document->handle;
-    if (AttributeRef a = find_attribute(elementOrAttribute); a.element)
-        return a.element->document->handle;
+    if (Element* e = find_element(elementOrAttribute)) return e->document->handle;
+    if (AttributeRef a = find_attribute(elementOrAttribute); a.element) return a.element->document->handle;
     return 0;
 }
 
@@ -199,11 +186,9 @@ int32_t KVDOM_DumpElementToXml(int32_t element, const char* file)
 {
     clear_error();
     Element* e = find_element(element);
-    if (!e)
-        return bad_element(element);
+    if (!e) return bad_element(element);
     std::string path = text_of(file);
-    if (path.empty())
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
+    if (path.empty()) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
     return save_element(*e, path) ? 1 : 0;
 }
 
@@ -213,14 +198,11 @@ int32_t KVDOM_StoreFileInAttr(int32_t element, const char* name, const char* fil
 {
     clear_error();
     Element* e = find_element(element);
-    if (!e)
-        return bad_element(element);
+    if (!e) return bad_element(element);
     std::string bytes;
-    if (!read_file_bytes(text_of(file), bytes))
-        return 0;
+    if (!read_file_bytes(text_of(file), bytes)) return 0;
     Attribute* a = attribute_for_writing(*e, text_of(name));
-    if (!a)
-        return 0;
+    if (!a) return 0;
     a->type = KVDOM_TYPE_BINARY;
     a->bytes = std::move(bytes);
     return 1;
@@ -230,11 +212,9 @@ int32_t KVDOM_LoadFileFromAttr(int32_t element, const char* name, const char* fi
 {
     clear_error();
     Element* e = find_element(element);
-    if (!e)
-        return bad_element(element);
+    if (!e) return bad_element(element);
     Attribute* a = find_attribute_by_name(*e, text_of(name));
-    if (!a)
-        return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
+    if (!a) return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
     if (a->type != KVDOM_TYPE_BINARY)
         return fail(KVDOM_ERR_WRONG_TYPE, "Attribut \"" + a->name + "\" ist kein Binärblock");
     return write_file_atomically(text_of(file), a->bytes) ? 1 : 0;
@@ -243,24 +223,20 @@ int32_t KVDOM_LoadFileFromAttr(int32_t element, const char* name, const char* fi
 int32_t KVDOM_GetFingerPrint(int32_t element, unsigned char out[KVDOM_FINGERPRINT_SIZE])
 {
     clear_error();
-    if (!out)
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Speicher für den Fingerabdruck");
+    if (!out) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Speicher für den Fingerabdruck");
     std::memset(out, 0, KVDOM_FINGERPRINT_SIZE);
     Element* e = find_element(element);
-    if (!e)
-        return bad_element(element);
+    if (!e) return bad_element(element);
     return fingerprint_of_element(*e, out) ? 1 : 0;
 }
 
 int32_t KVDOM_GetFingerPrintOfFile(const char* file, unsigned char out[KVDOM_FINGERPRINT_SIZE])
 {
     clear_error();
-    if (!out)
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Speicher für den Fingerabdruck");
+    if (!out) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Speicher für den Fingerabdruck");
     std::memset(out, 0, KVDOM_FINGERPRINT_SIZE);
     std::string bytes;
-    if (!read_file_bytes(text_of(file), bytes))
-        return 0;
+    if (!read_file_bytes(text_of(file), bytes)) return 0;
     if (!fingerprint_of_bytes(bytes, out)) {
         std::memset(out, 0, KVDOM_FINGERPRINT_SIZE);
         return 0;
@@ -268,4 +244,4 @@ int32_t KVDOM_GetFingerPrintOfFile(const char* file, unsigned char out[KVDOM_FIN
     return 1;
 }
 
-} // extern "C"
+}  // extern "C"

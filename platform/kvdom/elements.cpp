@@ -11,8 +11,7 @@ namespace {
 // A document handle stands for its root; an element handle for itself.
 Element* start_of(int32_t handle)
 {
-    if (Document* doc = find_document(handle))
-        return doc->root.get();
+    if (Document* doc = find_document(handle)) return doc->root.get();
     return find_element(handle);
 }
 
@@ -23,8 +22,7 @@ bool next_component(std::string_view& rest, std::string_view& component)
         size_t cut = rest.find('\\');
         component = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        if (!component.empty())
-            return true;
+        if (!component.empty()) return true;
     }
     return false;
 }
@@ -32,12 +30,11 @@ bool next_component(std::string_view& rest, std::string_view& component)
 Element* first_child_named(Element& parent, std::string_view name, size_t from = 0)
 {
     for (size_t i = from; i < parent.children.size(); ++i)
-        if (parent.children[i]->name == name)
-            return parent.children[i].get();
+        if (parent.children[i]->name == name) return parent.children[i].get();
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -65,13 +62,10 @@ int32_t KVDOM_SetElementName(int32_t element, const char* name)
 {
     clear_error();
     Element* e = find_element(element);
-    if (!e)
-        return bad_element(element);
+    if (!e) return bad_element(element);
     std::string n = text_of(name);
-    if (!e->parent)
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Das Wurzelelement kann nicht umbenannt werden");
-    if (!is_valid_name(n))
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Elementname \"" + n + "\"");
+    if (!e->parent) return fail(KVDOM_ERR_BAD_ARGUMENT, "Das Wurzelelement kann nicht umbenannt werden");
+    if (!is_valid_name(n)) return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Elementname \"" + n + "\"");
     e->name = n;
     return 1;
 }
@@ -80,10 +74,8 @@ int32_t KVDOM_DeleteElement(int32_t element)
 {
     clear_error();
     Element* e = find_element(element);
-    if (!e)
-        return bad_element(element);
-    if (!e->parent)
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Das Wurzelelement kann nicht gelöscht werden");
+    if (!e) return bad_element(element);
+    if (!e->parent) return fail(KVDOM_ERR_BAD_ARGUMENT, "Das Wurzelelement kann nicht gelöscht werden");
     remove_element(*e);
     return 1;
 }
@@ -92,13 +84,10 @@ int32_t KVDOM_CloneElementTree(int32_t source, int32_t destination)
 {
     clear_error();
     Element* from = find_element(source);
-    if (!from)
-        return bad_element(source);
+    if (!from) return bad_element(source);
     Element* to = find_element(destination);
-    if (!to)
-        return bad_element(destination);
-    if (to->depth + subtree_height(*from) > max_depth)
-        return fail(KVDOM_ERR_LIMIT, "Elemente zu tief verschachtelt");
+    if (!to) return bad_element(destination);
+    if (to->depth + subtree_height(*from) > max_depth) return fail(KVDOM_ERR_LIMIT, "Elemente zu tief verschachtelt");
     // Copy first into a detached element: source and destination may lie
     // one inside the other.
     Element copy;
@@ -112,8 +101,7 @@ int32_t KVDOM_CloneElementTree(int32_t source, int32_t destination)
     unregister_subtree(*to);
     to->attributes = std::move(copy.attributes);
     to->children = std::move(copy.children);
-    for (const Attribute& a : to->attributes)
-        register_attribute(a.handle, to);
+    for (const Attribute& a : to->attributes) register_attribute(a.handle, to);
     for (size_t i = 0; i < to->children.size(); ++i) {
         to->children[i]->parent = to;
         to->children[i]->index = i;
@@ -140,8 +128,7 @@ int32_t KVDOM_GetNextChild(int32_t child)
 {
     clear_error();
     Element* e = find_element(child);
-    if (!e || !e->parent || e->index + 1 >= e->parent->children.size())
-        return 0;
+    if (!e || !e->parent || e->index + 1 >= e->parent->children.size()) return 0;
     return e->parent->children[e->index + 1]->handle;
 }
 
@@ -157,8 +144,7 @@ int32_t KVDOM_FindNextChild(int32_t child, const char* name)
 {
     clear_error();
     Element* e = find_element(child);
-    if (!e || !e->parent)
-        return 0;
+    if (!e || !e->parent) return 0;
     Element* found = first_child_named(*e->parent, text_of(name), e->index + 1);
     return found ? found->handle : 0;
 }
@@ -167,15 +153,13 @@ int32_t KVDOM_FindFirstChildWithAttr(int32_t parent, const char* attribute, cons
 {
     clear_error();
     Element* p = find_element(parent);
-    if (!p)
-        return 0;
+    if (!p) return 0;
     std::string name = text_of(attribute);
     std::string wanted = text_of(value);
     std::string text;
     for (const auto& child : p->children) {
         Attribute* a = find_attribute_by_name(*child, name);
-        if (a && attribute_as_text(*a, text) && text == wanted)
-            return child->handle;
+        if (a && attribute_as_text(*a, text) && text == wanted) return child->handle;
     }
     return 0;
 }
@@ -184,8 +168,7 @@ int32_t KVDOM_AddChildElement(int32_t parent, const char* name)
 {
     clear_error();
     Element* p = find_element(parent);
-    if (!p)
-        return bad_element(parent);
+    if (!p) return bad_element(parent);
     Element* added = add_child(*p, text_of(name));
     return added ? added->handle : 0;
 }
@@ -196,8 +179,7 @@ int32_t KVDOM_GetHandleByPath(int32_t start, const char* path)
     Element* e = start_of(start);
     std::string_view rest = path ? std::string_view(path) : std::string_view();
     std::string_view component;
-    while (e && next_component(rest, component))
-        e = first_child_named(*e, component);
+    while (e && next_component(rest, component)) e = first_child_named(*e, component);
     return e ? e->handle : 0;
 }
 
@@ -205,11 +187,9 @@ int32_t KVDOM_SetStringByPath(int32_t start, const char* path, const char* name,
 {
     clear_error();
     Element* e = start_of(start);
-    if (!e)
-        return bad_element(start);
+    if (!e) return bad_element(start);
     std::string attribute = text_of(name);
-    if (!is_valid_name(attribute))
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + attribute + "\"");
+    if (!is_valid_name(attribute)) return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + attribute + "\"");
     std::string_view rest = path ? std::string_view(path) : std::string_view();
     std::string_view component;
     // Check the whole path first so that a bad component adds nothing.
@@ -217,20 +197,16 @@ int32_t KVDOM_SetStringByPath(int32_t start, const char* path, const char* name,
     for (std::string_view r = rest; next_component(r, component); ++depth) {
         if (!is_valid_name(component))
             return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Elementname \"" + std::string(component) + "\"");
-        if (depth + 1 > max_depth)
-            return fail(KVDOM_ERR_LIMIT, "Elemente zu tief verschachtelt");
+        if (depth + 1 > max_depth) return fail(KVDOM_ERR_LIMIT, "Elemente zu tief verschachtelt");
     }
     while (next_component(rest, component)) {
         Element* next = first_child_named(*e, component);
-        if (!next)
-            next = add_child(*e, component);
-        if (!next)
-            return 0;
+        if (!next) next = add_child(*e, component);
+        if (!next) return 0;
         e = next;
     }
     Attribute* a = attribute_for_writing(*e, attribute);
-    if (!a)
-        return 0;
+    if (!a) return 0;
     a->type = KVDOM_TYPE_STRING;
     a->bytes = text_of(value);
     return 1;
@@ -242,4 +218,4 @@ double KVDOM_GetDoubleByPath(int32_t start, const char* path, const char* name, 
     return KVDOM_GetDoubleWithDefault(element, name, dflt, 1);
 }
 
-} // extern "C"
+}  // extern "C"

@@ -25,15 +25,13 @@ struct Md5 {
 
     void flush()
     {
-        if (ok && !pending.empty())
-            ok = EVP_DigestUpdate(context.get(), pending.data(), pending.size()) == 1;
+        if (ok && !pending.empty()) ok = EVP_DigestUpdate(context.get(), pending.data(), pending.size()) == 1;
         pending.clear();
     }
     void add(const void* data, size_t size)
     {
         pending.append(static_cast<const char*>(data), size);
-        if (pending.size() >= 65536)
-            flush();
+        if (pending.size() >= 65536) flush();
     }
     void add_u32(uint32_t value)
     {
@@ -56,8 +54,7 @@ struct Md5 {
         unsigned int length = 0;
         unsigned char digest[EVP_MAX_MD_SIZE];
         flush();
-        if (!ok || EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 16)
-            return false;
+        if (!ok || EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 16) return false;
         std::memcpy(out, digest, 16);
         return true;
     }
@@ -86,18 +83,16 @@ void add_element(Md5& md5, const Element& element)
         }
     }
     md5.add_u64(element.children.size());
-    for (const auto& child : element.children)
-        add_element(md5, *child);
+    for (const auto& child : element.children) add_element(md5, *child);
 }
 
-} // namespace
+}  // namespace
 
 bool fingerprint_of_element(const Element& element, unsigned char out[16])
 {
     Md5 md5;
     add_element(md5, element);
-    if (!md5.finish(out))
-        return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
+    if (!md5.finish(out)) return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
     return true;
 }
 
@@ -105,9 +100,8 @@ bool fingerprint_of_bytes(std::string_view bytes, unsigned char out[16])
 {
     Md5 md5;
     md5.add(bytes.data(), bytes.size());
-    if (!md5.finish(out))
-        return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
+    if (!md5.finish(out)) return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
     return true;
 }
 
-} // namespace kvdom_store
+}  // namespace kvdom_store

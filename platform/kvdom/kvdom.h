@@ -76,16 +76,16 @@ enum {
 /* Last error codes (KVDOM_GetLastError). */
 enum {
     KVDOM_OK = 0,
-    KVDOM_ERR_BAD_HANDLE = 1,    /* handle 0, closed or of the wrong kind */
-    KVDOM_ERR_BAD_ARGUMENT = 2,  /* invalid name, negative count, null data */
-    KVDOM_ERR_FILE_READ = 3,     /* file missing or unreadable */
-    KVDOM_ERR_FILE_FORMAT = 4,   /* not XML, truncated, malformed value */
-    KVDOM_ERR_WRONG_DOC_TYPE = 5,/* root lacks the document header */
-    KVDOM_ERR_FILE_WRITE = 6,    /* file could not be written */
-    KVDOM_ERR_NO_FILE_NAME = 7,  /* KVDOM_SaveDoc of a document never saved */
-    KVDOM_ERR_NOT_FOUND = 8,     /* attribute named by a call is absent */
-    KVDOM_ERR_WRONG_TYPE = 9,    /* attribute has another type */
-    KVDOM_ERR_LIMIT = 10         /* block too large, handles exhausted */
+    KVDOM_ERR_BAD_HANDLE = 1,     /* handle 0, closed or of the wrong kind */
+    KVDOM_ERR_BAD_ARGUMENT = 2,   /* invalid name, negative count, null data */
+    KVDOM_ERR_FILE_READ = 3,      /* file missing or unreadable */
+    KVDOM_ERR_FILE_FORMAT = 4,    /* not XML, truncated, malformed value */
+    KVDOM_ERR_WRONG_DOC_TYPE = 5, /* root lacks the document header */
+    KVDOM_ERR_FILE_WRITE = 6,     /* file could not be written */
+    KVDOM_ERR_NO_FILE_NAME = 7,   /* KVDOM_SaveDoc of a document never saved */
+    KVDOM_ERR_NOT_FOUND = 8,      /* attribute named by a call is absent */
+    KVDOM_ERR_WRONG_TYPE = 9,     /* attribute has another type */
+    KVDOM_ERR_LIMIT = 10          /* block too large, handles exhausted */
 };
 
 #define KVDOM_FINGERPRINT_SIZE 16
@@ -290,7 +290,7 @@ inline std::string GetLastErrorString()
                      [](char* buffer, int32_t size) { return KVDOM_GetLastErrorStringP(buffer, size); });
 }
 
-} // namespace kvdom
+}  // namespace kvdom
 #endif
 
 #endif /* KVDOM_H */

@@ -32,7 +32,7 @@ enum class Kind { document, element, attribute };
 
 struct Entry {
     Kind kind;
-    void* target; // Document* or Element* (the owner, for attributes)
+    void* target;  // Document* or Element* (the owner, for attributes)
 };
 
 struct HandleTable {
@@ -51,8 +51,7 @@ HandleTable& table()
 // handle, one not in use or one of another kind.
 void* target_of(int32_t handle, Kind kind)
 {
-    if (handle <= 0)
-        return nullptr;
+    if (handle <= 0) return nullptr;
     auto& entries = table().entries;
     auto it = entries.find(handle);
     return it != entries.end() && it->second.kind == kind ? it->second.target : nullptr;
@@ -61,8 +60,7 @@ void* target_of(int32_t handle, Kind kind)
 int header_rank(std::string_view name)
 {
     for (size_t i = 0; i < std::size(header_names); ++i)
-        if (header_names[i] == name)
-            return static_cast<int>(i);
+        if (header_names[i] == name) return static_cast<int>(i);
     return static_cast<int>(std::size(header_names));
 }
 
@@ -83,7 +81,7 @@ double double_of(uint64_t bits)
 constexpr uint64_t quiet_nan_bits = 0x7ff8000000000000ULL;
 constexpr uint64_t sign_bit = 0x8000000000000000ULL;
 
-} // namespace
+}  // namespace
 
 // ---- last error -------------------------------------------------------
 
@@ -133,28 +131,17 @@ int32_t new_handle()
     // Counting on from the last handle given; only after the whole range
     // has been used once do handles of closed documents come round again.
     for (;;) {
-        if (t.next > last)
-            t.next = 1;
+        if (t.next > last) t.next = 1;
         auto handle = static_cast<int32_t>(t.next++);
-        if (!t.entries.count(handle))
-            return handle;
+        if (!t.entries.count(handle)) return handle;
     }
 }
 
-void register_document(Document* document)
-{
-    table().entries[document->handle] = Entry{Kind::document, document};
-}
+void register_document(Document* document) { table().entries[document->handle] = Entry{Kind::document, document}; }
 
-void register_element(Element* element)
-{
-    table().entries[element->handle] = Entry{Kind::element, element};
-}
+void register_element(Element* element) { table().entries[element->handle] = Entry{Kind::element, element}; }
 
-void register_attribute(int32_t handle, Element* owner)
-{
-    table().entries[handle] = Entry{Kind::attribute, owner};
-}
+void register_attribute(int32_t handle, Element* owner) { table().entries[handle] = Entry{Kind::attribute, owner}; }
 
 void unregister(int32_t handle) { table().entries.erase(handle); }
 
@@ -165,11 +152,9 @@ Element* find_element(int32_t handle) { return static_cast<Element*>(target_of(h
 AttributeRef find_attribute(int32_t handle)
 {
     auto* owner = static_cast<Element*>(target_of(handle, Kind::attribute));
-    if (!owner)
-        return {};
+    if (!owner) return {};
     for (Attribute& a : owner->attributes)
-        if (a.handle == handle)
-            return {owner, &a};
+        if (a.handle == handle) return {owner, &a};
     return {};
 }
 
@@ -184,8 +169,7 @@ void close_document(int32_t handle)
 {
     HandleTable& t = table();
     auto it = t.documents.find(handle);
-    if (it == t.documents.end())
-        return;
+    if (it == t.documents.end()) return;
     Document& doc = *it->second;
     if (doc.root) {
         unregister_subtree(*doc.root);
@@ -199,14 +183,11 @@ void close_document(int32_t handle)
 
 bool is_valid_name(std::string_view name)
 {
-    if (name.empty())
-        return false;
+    if (name.empty()) return false;
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!letter(name[0]) && name[0] != '_')
-        return false;
+    if (!letter(name[0]) && name[0] != '_') return false;
     for (char c : name)
-        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '-' && c != '.')
-            return false;
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '-' && c != '.') return false;
     return true;
 }
 
@@ -214,11 +195,9 @@ Element* add_child(Element& parent, std::string_view name)
 {
     if (!is_valid_name(name))
         return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Elementname \"" + std::string(name) + "\""), nullptr;
-    if (parent.depth + 1 > max_depth)
-        return fail(KVDOM_ERR_LIMIT, "Elemente zu tief verschachtelt"), nullptr;
+    if (parent.depth + 1 > max_depth) return fail(KVDOM_ERR_LIMIT, "Elemente zu tief verschachtelt"), nullptr;
     int32_t handle = new_handle();
-    if (handle == 0)
-        return nullptr;
+    if (handle == 0) return nullptr;
     auto child = std::make_unique<Element>();
     child->handle = handle;
     child->name = std::string(name);
@@ -234,8 +213,7 @@ Element* add_child(Element& parent, std::string_view name)
 
 void unregister_subtree(Element& element)
 {
-    for (const Attribute& a : element.attributes)
-        unregister(a.handle);
+    for (const Attribute& a : element.attributes) unregister(a.handle);
     for (auto& child : element.children) {
         unregister_subtree(*child);
         unregister(child->handle);
@@ -247,19 +225,16 @@ void remove_element(Element& element)
     Element* parent = element.parent;
     unregister_subtree(element);
     unregister(element.handle);
-    if (!parent)
-        return;
+    if (!parent) return;
     size_t index = element.index;
     parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(index));
-    for (size_t i = index; i < parent->children.size(); ++i)
-        parent->children[i]->index = i;
+    for (size_t i = index; i < parent->children.size(); ++i) parent->children[i]->index = i;
 }
 
 int subtree_height(const Element& element)
 {
     int height = 0;
-    for (const auto& child : element.children)
-        height = std::max(height, 1 + subtree_height(*child));
+    for (const auto& child : element.children) height = std::max(height, 1 + subtree_height(*child));
     return height;
 }
 
@@ -273,15 +248,13 @@ void copy_contents(const Element& source, Element& target)
     }
     for (const auto& child : source.children) {
         Element* added = add_child(target, child->name);
-        if (added)
-            copy_contents(*child, *added);
+        if (added) copy_contents(*child, *added);
     }
 }
 
 void order_root_attributes(Element& element)
 {
-    if (element.parent)
-        return;
+    if (element.parent) return;
     std::stable_sort(element.attributes.begin(), element.attributes.end(),
                      [](const Attribute& a, const Attribute& b) { return header_rank(a.name) < header_rank(b.name); });
 }
@@ -289,20 +262,17 @@ void order_root_attributes(Element& element)
 Attribute* find_attribute_by_name(Element& element, std::string_view name)
 {
     for (Attribute& a : element.attributes)
-        if (a.name == name)
-            return &a;
+        if (a.name == name) return &a;
     return nullptr;
 }
 
 Attribute* attribute_for_writing(Element& element, std::string_view name)
 {
-    if (Attribute* existing = find_attribute_by_name(element, name))
-        return existing;
+    if (Attribute* existing = find_attribute_by_name(element, name)) return existing;
     if (!is_valid_name(name))
         return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + std::string(name) + "\""), nullptr;
     int32_t handle = new_handle();
-    if (handle == 0)
-        return nullptr;
+    if (handle == 0) return nullptr;
     Attribute a;
     a.handle = handle;
     a.name = std::string(name);
@@ -321,10 +291,8 @@ std::string format_double(double value)
 {
     if (std::isnan(value)) {
         uint64_t bits = bits_of(value);
-        if (bits == quiet_nan_bits)
-            return "nan";
-        if (bits == (quiet_nan_bits | sign_bit))
-            return "-nan";
+        if (bits == quiet_nan_bits) return "nan";
+        if (bits == (quiet_nan_bits | sign_bit)) return "-nan";
         char text[32];
         std::snprintf(text, sizeof text, "nan(0x%016" PRIx64 ")", bits);
         return text;
@@ -347,25 +315,21 @@ bool parse_double_exact(std::string_view text, double& value)
     constexpr std::string_view nan_open = "nan(0x";
     if (text.substr(0, nan_open.size()) == nan_open) {
         std::string_view hex = text.substr(nan_open.size());
-        if (hex.size() != 17 || hex.back() != ')')
-            return false;
+        if (hex.size() != 17 || hex.back() != ')') return false;
         uint64_t bits = 0;
         auto r = std::from_chars(hex.data(), hex.data() + 16, bits, 16);
-        if (r.ec != std::errc() || r.ptr != hex.data() + 16)
-            return false;
+        if (r.ec != std::errc() || r.ptr != hex.data() + 16) return false;
         double v = double_of(bits);
-        if (!std::isnan(v))
-            return false;
+        if (!std::isnan(v)) return false;
         value = v;
         return true;
     }
     if (text.empty() || text[0] == 'n' || text[0] == 'N' ||
         (text.size() > 1 && text[0] == '-' && (text[1] == 'n' || text[1] == 'N')))
-        return false; // other spellings of NaN are not ours
+        return false;  // other spellings of NaN are not ours
     double v = 0.0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        return false;
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
     value = v;
     return true;
 }
@@ -373,10 +337,8 @@ bool parse_double_exact(std::string_view text, double& value)
 double text_to_double(std::string_view text)
 {
     size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    if (start < text.size() && text[start] == '+')
-        ++start;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    if (start < text.size() && text[start] == '+') ++start;
     double v = 0.0;
     auto r = std::from_chars(text.data() + start, text.data() + text.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
@@ -390,13 +352,10 @@ double text_to_double(std::string_view text)
 
 int32_t double_to_int(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value); // truncates toward zero
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);  // truncates toward zero
 }
 
 bool attribute_as_text(const Attribute& attribute, std::string& text)
@@ -443,8 +402,7 @@ bool attribute_as_int(const Attribute& attribute, int32_t& value)
         return true;
     }
     double d = 0.0;
-    if (!attribute_as_double(attribute, d))
-        return false;
+    if (!attribute_as_double(attribute, d)) return false;
     value = double_to_int(d);
     return true;
 }
@@ -454,8 +412,7 @@ int32_t copy_out(std::string_view text, char* buffer, int32_t size)
     if (buffer && size > 0) {
         size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
         // Cut before a UTF-8 sequence rather than through it.
-        while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
+        while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
         std::memcpy(buffer, text.data(), n);
         buffer[n] = '\0';
     }
@@ -464,4 +421,4 @@ int32_t copy_out(std::string_view text, char* buffer, int32_t size)
 
 std::string text_of(const char* text) { return text ? std::string(text) : std::string(); }
 
-} // namespace kvdom_store
+}  // namespace kvdom_store

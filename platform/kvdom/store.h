@@ -16,10 +16,10 @@ struct Document;
 struct Attribute {
     int32_t handle = 0;
     std::string name;
-    int32_t type = 0;     // KVDOM_TYPE_*
+    int32_t type = 0;  // KVDOM_TYPE_*
     int32_t int_value = 0;
     double double_value = 0.0;
-    std::string bytes;    // text or binary block
+    std::string bytes;  // text or binary block
 };
 
 struct Element {
@@ -27,16 +27,16 @@ struct Element {
     std::string name;
     Document* document = nullptr;
     Element* parent = nullptr;
-    size_t index = 0;     // position among the parent's children
-    int depth = 0;        // root = 0
+    size_t index = 0;  // position among the parent's children
+    int depth = 0;     // root = 0
     std::vector<std::unique_ptr<Element>> children;
     std::vector<Attribute> attributes;
 };
 
 struct Document {
     int32_t handle = 0;
-    std::string label;    // name given at creation, for error texts
-    std::string file;     // absolute path, empty when never saved
+    std::string label;  // name given at creation, for error texts
+    std::string file;   // absolute path, empty when never saved
     std::unique_ptr<Element> root;
 };
 
@@ -137,4 +137,4 @@ int32_t copy_out(std::string_view text, char* buffer, int32_t size);
 // A caller's C string as text; a null pointer reads as "".
 std::string text_of(const char* text);
 
-} // namespace kvdom_store
+}  // namespace kvdom_store

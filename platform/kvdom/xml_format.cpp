@@ -35,8 +35,7 @@ std::string system_error_text(int error_number) { return std::strerror(error_num
 bool is_header_name(std::string_view name)
 {
     for (std::string_view h : header_names)
-        if (h == name)
-            return true;
+        if (h == name) return true;
     return false;
 }
 
@@ -57,28 +56,24 @@ std::string base64_encode(std::string_view bytes)
 
 bool base64_decode(std::string_view text, std::string& bytes)
 {
-    if (text.size() % 4 != 0)
-        return false;
+    if (text.size() % 4 != 0) return false;
     if (text.empty()) {
         bytes.clear();
         return true;
     }
     size_t padding = 0;
-    if (text.back() == '=')
-        padding = text[text.size() - 2] == '=' ? 2 : 1;
+    if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
     // EVP_DecodeBlock skips blanks and accepts "=" anywhere near the end;
     // the stored form has neither, so only the canonical alphabet passes.
     for (size_t i = 0; i < text.size() - padding; ++i) {
         char c = text[i];
         bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
     std::string out(text.size() / 4 * 3, '\0');
     int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                             reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0 || static_cast<size_t>(n) < padding)
-        return false;
+    if (n < 0 || static_cast<size_t>(n) < padding) return false;
     out.resize(static_cast<size_t>(n) - padding);
     bytes = std::move(out);
     return true;
@@ -92,8 +87,7 @@ std::string encode_value(const Attribute& a, bool header)
     case KVDOM_TYPE_DOUBLE:
         return "d:" + format_double(a.double_value);
     case KVDOM_TYPE_STRING:
-        if (header && !has_type_prefix(a.bytes))
-            return a.bytes;
+        if (header && !has_type_prefix(a.bytes)) return a.bytes;
         return "s:" + a.bytes;
     default:
         return "b:" + base64_encode(a.bytes);
@@ -108,23 +102,20 @@ bool decode_value(std::string_view value, bool header, Attribute& a)
         a.bytes = std::string(value);
         return true;
     }
-    if (!has_type_prefix(value))
-        return false;
+    if (!has_type_prefix(value)) return false;
     std::string_view body = value.substr(2);
     switch (value[0]) {
     case 'i': {
         int32_t v = 0;
         auto r = std::from_chars(body.data(), body.data() + body.size(), v);
-        if (body.empty() || r.ec != std::errc() || r.ptr != body.data() + body.size())
-            return false;
+        if (body.empty() || r.ec != std::errc() || r.ptr != body.data() + body.size()) return false;
         a.type = KVDOM_TYPE_INT;
         a.int_value = v;
         return true;
     }
     case 'd': {
         double v = 0.0;
-        if (!parse_double_exact(body, v))
-            return false;
+        if (!parse_double_exact(body, v)) return false;
         a.type = KVDOM_TYPE_DOUBLE;
         a.double_value = v;
         return true;
@@ -134,8 +125,7 @@ bool decode_value(std::string_view value, bool header, Attribute& a)
         a.bytes = std::string(body);
         return true;
     default:
-        if (!base64_decode(body, a.bytes))
-            return false;
+        if (!base64_decode(body, a.bytes)) return false;
         a.type = KVDOM_TYPE_BINARY;
         return true;
     }
@@ -145,8 +135,7 @@ int line_of_offset(const std::string& bytes, ptrdiff_t offset)
 {
     int line = 1;
     for (ptrdiff_t i = 0; i < offset && i < static_cast<ptrdiff_t>(bytes.size()); ++i)
-        if (bytes[static_cast<size_t>(i)] == '\n')
-            ++line;
+        if (bytes[static_cast<size_t>(i)] == '\n') ++line;
     return line;
 }
 
@@ -164,16 +153,15 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
             return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Attributname \"" + std::string(name) + "\" im Element \"" +
                                                    target.name + "\": " + path);
         if (!seen.insert(name).second)
-            return fail(KVDOM_ERR_FILE_FORMAT, "Attribut \"" + std::string(name) + "\" doppelt im Element \"" +
-                                                   target.name + "\": " + path);
+            return fail(KVDOM_ERR_FILE_FORMAT,
+                        "Attribut \"" + std::string(name) + "\" doppelt im Element \"" + target.name + "\": " + path);
         Attribute a;
         a.name = std::string(name);
         if (!decode_value(xa.value(), root && is_header_name(name), a))
-            return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Wert des Attributs \"" + a.name + "\" im Element \"" +
-                                                   target.name + "\": " + path);
+            return fail(KVDOM_ERR_FILE_FORMAT,
+                        "Ungültiger Wert des Attributs \"" + a.name + "\" im Element \"" + target.name + "\": " + path);
         a.handle = new_handle();
-        if (a.handle == 0)
-            return false;
+        if (a.handle == 0) return false;
         target.attributes.push_back(std::move(a));
         register_attribute(target.attributes.back().handle, &target);
     }
@@ -181,15 +169,12 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
     for (pugi::xml_node child : node.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             return fail(KVDOM_ERR_FILE_FORMAT, "Text im Element \"" + target.name + "\" ist nicht erlaubt: " + path);
-        if (child.type() != pugi::node_element)
-            continue;
+        if (child.type() != pugi::node_element) continue;
         if (!is_valid_name(child.name()))
             return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Elementname \"" + std::string(child.name()) + "\": " + path);
-        if (target.depth + 1 > max_depth)
-            return fail(KVDOM_ERR_FILE_FORMAT, "Elemente zu tief verschachtelt: " + path);
+        if (target.depth + 1 > max_depth) return fail(KVDOM_ERR_FILE_FORMAT, "Elemente zu tief verschachtelt: " + path);
         Element* added = add_child(target, child.name());
-        if (!added || !convert_element(child, *added, path))
-            return false;
+        if (!added || !convert_element(child, *added, path)) return false;
     }
     return true;
 }
@@ -199,8 +184,7 @@ void build_xml(const Element& element, pugi::xml_node node)
     const bool root = element.parent == nullptr;
     for (const Attribute& a : element.attributes)
         node.append_attribute(a.name.c_str()).set_value(encode_value(a, root && is_header_name(a.name)).c_str());
-    for (const auto& child : element.children)
-        build_xml(*child, node.append_child(child->name.c_str()));
+    for (const auto& child : element.children) build_xml(*child, node.append_child(child->name.c_str()));
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -208,14 +192,13 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
 };
 
-} // namespace
+}  // namespace
 
 std::string absolute_path(const std::string& path)
 {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(path, ec);
-    if (ec)
-        return path;
+    if (ec) return path;
     return p.lexically_normal().string();
 }
 
@@ -224,9 +207,9 @@ bool read_file_bytes(const std::string& path, std::string& bytes)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         int e = errno;
-        if (e == ENOENT)
-            return fail(KVDOM_ERR_FILE_READ, "Datei nicht gefunden: " + path);
-        return fail(KVDOM_ERR_FILE_READ, "Datei kann nicht geöffnet werden: " + path + " (" + system_error_text(e) + ")");
+        if (e == ENOENT) return fail(KVDOM_ERR_FILE_READ, "Datei nicht gefunden: " + path);
+        return fail(KVDOM_ERR_FILE_READ,
+                    "Datei kann nicht geöffnet werden: " + path + " (" + system_error_text(e) + ")");
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -238,14 +221,13 @@ bool read_file_bytes(const std::string& path, std::string& bytes)
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             int e = errno;
             ::close(fd);
-            return fail(KVDOM_ERR_FILE_READ, "Datei kann nicht gelesen werden: " + path + " (" + system_error_text(e) + ")");
+            return fail(KVDOM_ERR_FILE_READ,
+                        "Datei kann nicht gelesen werden: " + path + " (" + system_error_text(e) + ")");
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         data.append(chunk, static_cast<size_t>(n));
         if (data.size() > static_cast<size_t>(INT32_MAX)) {
             ::close(fd);
@@ -259,10 +241,10 @@ bool read_file_bytes(const std::string& path, std::string& bytes)
 
 bool write_file_atomically(const std::string& path, std::string_view bytes)
 {
-    if (path.empty())
-        return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
+    if (path.empty()) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
     auto cannot_write = [&](int e) {
-        return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
+        return fail(KVDOM_ERR_FILE_WRITE,
+                    "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
     };
     // A document reached through a symbolic link is saved where the link
     // points, so the link stays and the real file gets the new contents.
@@ -274,19 +256,20 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
             char* real = ::realpath(path.c_str(), nullptr);
             if (real == nullptr || ::stat(real, &st) != 0) {
                 std::free(real);
-                return fail(KVDOM_ERR_FILE_WRITE,
-                            "Die Verknüpfung zeigt auf keine vorhandene Datei, das Dokument wird nicht gespeichert: " + path);
+                return fail(
+                    KVDOM_ERR_FILE_WRITE,
+                    "Die Verknüpfung zeigt auf keine vorhandene Datei, das Dokument wird nicht gespeichert: " + path);
             }
             target = real;
             std::free(real);
         }
         exists = true;
-        if (S_ISDIR(st.st_mode))
-            return cannot_write(EISDIR);
+        if (S_ISDIR(st.st_mode)) return cannot_write(EISDIR);
         if (!S_ISREG(st.st_mode))
             return fail(KVDOM_ERR_FILE_WRITE, "Keine gewöhnliche Datei, das Dokument wird nicht gespeichert: " + path);
         if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
-            return fail(KVDOM_ERR_FILE_WRITE, "Die Datei ist schreibgeschützt, das Dokument wird nicht gespeichert: " + path);
+            return fail(KVDOM_ERR_FILE_WRITE,
+                        "Die Datei ist schreibgeschützt, das Dokument wird nicht gespeichert: " + path);
         // Replacing the file would cut it off from its other names.
         if (st.st_nlink > 1)
             return fail(KVDOM_ERR_FILE_WRITE, "Die Datei hat " + std::to_string(st.st_nlink) +
@@ -298,8 +281,7 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
     std::string temp;
     int error = 0;
     const int fd = sys::CreateFileBeside(target, temp, &error);
-    if (fd < 0)
-        return cannot_write(error);
+    if (fd < 0) return cannot_write(error);
     auto give_up = [&](int e) {
         ::close(fd);
         sys::RemoveCreatedFile(temp);
@@ -311,38 +293,34 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
             ::close(fd);
             sys::RemoveCreatedFile(temp);
-            return fail(KVDOM_ERR_FILE_WRITE,
-                        "Besitzer und Gruppe der Datei können nicht erhalten werden, das Dokument wird nicht gespeichert: " +
-                            path);
+            return fail(
+                KVDOM_ERR_FILE_WRITE,
+                "Besitzer und Gruppe der Datei können nicht erhalten werden, das Dokument wird nicht gespeichert: " +
+                    path);
         }
-        if (::fchmod(fd, st.st_mode & 07777) != 0)
-            return give_up(errno);
+        if (::fchmod(fd, st.st_mode & 07777) != 0) return give_up(errno);
     }
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return give_up(errno);
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0)
-        return give_up(errno);
+    if (::fsync(fd) != 0) return give_up(errno);
     if (::close(fd) != 0) {
         int e = errno;
         sys::RemoveCreatedFile(temp);
         return cannot_write(e);
     }
-    if (!sys::MoveCreatedFile(temp, target, &error))
-        return cannot_write(error);
+    if (!sys::MoveCreatedFile(temp, target, &error)) return cannot_write(error);
     // Make the rename itself durable.
     std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    if (folder.empty())
-        folder = ".";
+    if (folder.empty()) folder = ".";
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -354,10 +332,10 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
 std::unique_ptr<Document> load_document(const std::string& path)
 {
     std::string bytes;
-    if (!read_file_bytes(path, bytes))
-        return nullptr;
+    if (!read_file_bytes(path, bytes)) return nullptr;
     pugi::xml_document xml;
-    pugi::xml_parse_result parsed = xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         fail(KVDOM_ERR_FILE_FORMAT, "Datei ist kein lesbares XML-Dokument: " + path + ", Zeile " +
                                         std::to_string(line_of_offset(bytes, parsed.offset)) + " (" +
@@ -390,8 +368,7 @@ std::unique_ptr<Document> load_document(const std::string& path)
     // drawn twice; a failure unregisters the half-built tree.
     auto doc = std::make_unique<Document>();
     doc->handle = new_handle();
-    if (doc->handle == 0)
-        return nullptr;
+    if (doc->handle == 0) return nullptr;
     register_document(doc.get());
     doc->label = path;
     doc->file = absolute_path(path);
@@ -402,8 +379,7 @@ std::unique_ptr<Document> load_document(const std::string& path)
         root.name = "root";
         root.document = doc.get();
         register_element(&root);
-        if (convert_element(top, root, path))
-            return doc;
+        if (convert_element(top, root, path)) return doc;
         unregister_subtree(root);
         unregister(root.handle);
     }
@@ -420,4 +396,4 @@ bool save_element(const Element& element, const std::string& path)
     return write_file_atomically(path, writer.text);
 }
 
-} // namespace kvdom_store
+}  // namespace kvdom_store

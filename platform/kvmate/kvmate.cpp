@@ -18,8 +18,7 @@ std::string Folder(const std::string& path)
 int32_t FindNamed(int32_t parent, const char* element, const std::string& name)
 {
     for (int32_t c = KVDOM_FindFirstChild(parent, element); c; c = KVDOM_FindNextChild(c, element))
-        if (kvdom::GetString(c, "Name") == name)
-            return c;
+        if (kvdom::GetString(c, "Name") == name) return c;
     return 0;
 }
 
@@ -37,8 +36,7 @@ void Collect(const std::string& file, const std::string& type, const std::string
              std::vector<Object>& out)
 {
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
-    if (doc == 0)
-        return;
+    if (doc == 0) return;
     const int32_t t = FindNamed(KVDOM_GetRootElement(doc), "Typ", type);
     const int32_t c = t ? FindNamed(t, "Kategorie", category) : 0;
     const int32_t n = c ? FindNamed(c, "Norm", norm) : 0;

@@ -14,7 +14,7 @@ namespace kvmate {
 
 struct Object {
     std::string name;
-    int priority = -1;  // -1 when the object has none
+    int priority = -1;                                            // -1 when the object has none
     std::vector<std::pair<std::string, std::string>> properties;  // short name, value text
 };
 

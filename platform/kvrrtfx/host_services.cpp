@@ -33,8 +33,7 @@ Host& Global()
 std::string Lower(std::string_view s)
 {
     std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -43,8 +42,7 @@ void SetPosition(Host& h, const std::string& documentPath, const char* project)
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path full = fs::absolute(fs::path(documentPath), ec);
-    if (ec)
-        full = documentPath;
+    if (ec) full = documentPath;
     full = full.lexically_normal();
     fs::path withoutExtension = full;
     withoutExtension.replace_extension();
@@ -63,8 +61,7 @@ void SetPosition(Host& h, const std::string& documentPath, const char* project)
 bool QuotedDocument(std::string_view command, std::string& document, std::string_view& rest)
 {
     const std::size_t open = command.find('"');
-    if (open == std::string_view::npos)
-        return false;
+    if (open == std::string_view::npos) return false;
     document.clear();
     for (std::size_t i = open + 1; i < command.size(); ++i) {
         const char c = command[i];
@@ -86,25 +83,21 @@ extern "C" {
 
 int KVR_InitEx(const char* command)
 {
-    if (!command || !*command)
-        return 0;
+    if (!command || !*command) return 0;
     std::string document;
     std::string_view rest;
-    if (!QuotedDocument(command, document, rest))
-        return 0;
+    if (!QuotedDocument(command, document, rest)) return 0;
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);
     h.command = command;
     h.noForm = Lower(rest).find("/noform") != std::string::npos;
-    if (h.values.find("file/dpfe") == h.values.end())
-        SetPosition(h, document, nullptr);
+    if (h.values.find("file/dpfe") == h.values.end()) SetPosition(h, document, nullptr);
     return 1;
 }
 
 int KVR_Info(const char* key, char* buffer, int capacity)
 {
-    if (!key || !*key || !buffer || capacity < 0)
-        return -1;
+    if (!key || !*key || !buffer || capacity < 0) return -1;
     std::string answer;
     {
         Host& h = Global();
@@ -125,15 +118,13 @@ int KVR_Info(const char* key, char* buffer, int capacity)
     }
     const std::size_t n = std::min(answer.size(), static_cast<std::size_t>(capacity));
     std::memcpy(buffer, answer.data(), n);
-    if (n < static_cast<std::size_t>(capacity))
-        buffer[n] = '\0';
+    if (n < static_cast<std::size_t>(capacity)) buffer[n] = '\0';
     return static_cast<int>(n);
 }
 
 int KVR_SetInfo(const char* key, const char* value)
 {
-    if (!key || !*key)
-        return 0;
+    if (!key || !*key) return 0;
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);
     if (value)
@@ -153,8 +144,7 @@ int KVR_Progress(int step, int count, const char* text)
 
 void KVR_HostSetPosition(const char* documentPath, const char* project)
 {
-    if (!documentPath || !*documentPath)
-        return;
+    if (!documentPath || !*documentPath) return;
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);
     SetPosition(h, documentPath, project);

@@ -18,7 +18,7 @@
 
 // An enhanced metafile as the drawing code hands it over: its bytes.
 struct KvrMetafile {
-  std::vector<unsigned char> bytes;
+    std::vector<unsigned char> bytes;
 };
 
 extern "C" {
@@ -31,23 +31,23 @@ extern "C" {
 // Returns 1 when the report is open, 0 when it could not be opened (no name,
 // a folder that cannot be written, a file to reopen that is not such a report,
 // or a report already open).
-int KVRRTFX_OpenReport(const char* file_name, int kind, int library_integer, int page,
-                       const char* properties, int properties_length);
-int KVRRTFX_CloseReport(int mode);                                       // ordinal 2
-int KVRRTFX_WriteText(const char* text);                                 // ordinal 3
-int KVRRTFX_WriteParagraph(int style, const char* text);                 // ordinal 7
-int KVRRTFX_TableRow(int cells, const double* widths);                   // ordinal 11
-int KVRRTFX_TableFrame(int style);                                       // ordinal 12
+int KVRRTFX_OpenReport(const char* file_name, int kind, int library_integer, int page, const char* properties,
+                       int properties_length);
+int KVRRTFX_CloseReport(int mode);                        // ordinal 2
+int KVRRTFX_WriteText(const char* text);                  // ordinal 3
+int KVRRTFX_WriteParagraph(int style, const char* text);  // ordinal 7
+int KVRRTFX_TableRow(int cells, const double* widths);    // ordinal 11
+int KVRRTFX_TableFrame(int style);                        // ordinal 12
 // Marks the row defined by the last KVRRTFX_TableRow (before its frame) as a header
 // row: it repeats at the top of every page the table continues on.
 int KVRRTFX_TableHeaderRow();
-int KVRRTFX_TableCell(const char* text);                                 // ordinal 18
-int KVRRTFX_TableEnd();                                                  // ordinal 14
+int KVRRTFX_TableCell(const char* text);  // ordinal 18
+int KVRRTFX_TableEnd();                   // ordinal 14
 // Inserts a picture (EMF, PNG or JPEG bytes) with its size in cm; a size of 0
 // for one side keeps the picture's aspect ratio, 0 for both its natural size.
-int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height);  // ordinal 6
+int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height);         // ordinal 6
 int KVRRTFX_PictureFile(const char* file_name, int kind, double width, double height);  // ordinal 19
-int KVRRTFX_IncludeRtf(const char* file_name, const char* second_name, int a, int b);  // ordinal 35
+int KVRRTFX_IncludeRtf(const char* file_name, const char* second_name, int a, int b);   // ordinal 35
 
 // Name of the report file for the next opening with kind 0 and an empty
 // name; empty (or nullptr) asks the host services ("file/dpf") again.

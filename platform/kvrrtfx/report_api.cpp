@@ -6,18 +6,17 @@ using kvrrtf::Document;
 
 extern "C" {
 
-int KVRRTFX_OpenReport(const char* file_name, int kind, int /*library_integer*/, int page,
-                       const char* properties, int properties_length) {
-  return Document::Instance().Open(file_name, kind, page, properties, properties_length);
+int KVRRTFX_OpenReport(const char* file_name, int kind, int /*library_integer*/, int page, const char* properties,
+                       int properties_length)
+{
+    return Document::Instance().Open(file_name, kind, page, properties, properties_length);
 }
 
 int KVRRTFX_CloseReport(int /*mode*/) { return Document::Instance().Close(); }
 
 int KVRRTFX_WriteText(const char* text) { return Document::Instance().WriteText(text); }
 
-int KVRRTFX_WriteParagraph(int style, const char* text) {
-  return Document::Instance().WriteParagraph(style, text);
-}
+int KVRRTFX_WriteParagraph(int style, const char* text) { return Document::Instance().WriteParagraph(style, text); }
 
 int KVRRTFX_TableRow(int cells, const double* widths) { return Document::Instance().TableRow(cells, widths); }
 
@@ -29,17 +28,20 @@ int KVRRTFX_TableCell(const char* text) { return Document::Instance().TableCell(
 
 int KVRRTFX_TableEnd() { return Document::Instance().TableEnd(); }
 
-int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height) {
-  if (metafile == nullptr) return 0;
-  return Document::Instance().Picture(metafile->bytes.data(), metafile->bytes.size(), width, height);
+int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height)
+{
+    if (metafile == nullptr) return 0;
+    return Document::Instance().Picture(metafile->bytes.data(), metafile->bytes.size(), width, height);
 }
 
-int KVRRTFX_PictureFile(const char* file_name, int /*kind*/, double width, double height) {
-  return Document::Instance().PictureFile(file_name, width, height);
+int KVRRTFX_PictureFile(const char* file_name, int /*kind*/, double width, double height)
+{
+    return Document::Instance().PictureFile(file_name, width, height);
 }
 
-int KVRRTFX_IncludeRtf(const char* file_name, const char* /*second_name*/, int /*a*/, int /*b*/) {
-  return Document::Instance().IncludeRtf(file_name);
+int KVRRTFX_IncludeRtf(const char* file_name, const char* /*second_name*/, int /*a*/, int /*b*/)
+{
+    return Document::Instance().IncludeRtf(file_name);
 }
 
 void KVRRTFX_SetReportFile(const char* path) { Document::Instance().SetFileOverride(path ? path : ""); }

@@ -26,12 +26,12 @@ namespace {
 constexpr int kTwipsPerCm = 567;
 
 const char* const kStyleWords[] = {
-    "\\pard\\plain\\s0\\f1\\fs20 ",                       // 0 plain text
-    "\\pard\\plain\\s1\\f1\\fs28\\b ",                    // 1 title lines, fatal message
+    "\\pard\\plain\\s0\\f1\\fs20 ",                         // 0 plain text
+    "\\pard\\plain\\s1\\f1\\fs28\\b ",                      // 1 title lines, fatal message
     "\\pard\\plain\\s2\\f1\\fs24\\b\\sb240\\sa60\\keepn ",  // 2 heading, first level
     "\\pard\\plain\\s3\\f1\\fs22\\b\\sb120\\sa60\\keepn ",  // 3 heading, second level
-    "\\pard\\plain\\s4\\f1\\fs20 ",                       // 4 plain text
-    "\\pard\\plain\\s5\\f1\\fs20\\i ",                    // 5 annotation
+    "\\pard\\plain\\s4\\f1\\fs20 ",                         // 4 plain text
+    "\\pard\\plain\\s5\\f1\\fs20\\i ",                      // 5 annotation
 };
 
 const char kHeader[] =
@@ -48,549 +48,589 @@ const char kHeader[] =
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-void AppendHexByte(std::string& out, unsigned char c) {
-  static const char digits[] = "0123456789abcdef";
-  out += "\\'";
-  out += digits[c >> 4];
-  out += digits[c & 15];
+void AppendHexByte(std::string& out, unsigned char c)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[c >> 4];
+    out += digits[c & 15];
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
+std::string Trim(const std::string& s)
+{
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string BaseName(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ReadFile(const std::string& path, std::string& bytes, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
-  return bytes.size() <= limit;
+bool ReadFile(const std::string& path, std::string& bytes, size_t limit)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+    return bytes.size() <= limit;
 }
 
 }  // namespace
 
-std::string EscapeText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (ch == '\\' || ch == '{' || ch == '}') {
-      out += '\\';
-      out += ch;
-    } else if (c >= 0x80) {
-      AppendHexByte(out, c);
-    } else if (c < 0x20 || c == 0x7F) {
-      out += ' ';
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
-Document& Document::Instance() {
-  static Document document;
-  return document;
-}
-
-std::string Document::Process(const char* text, int floor) {
-  std::string out;
-  if (text == nullptr) return out;
-  size_t n = std::strlen(text);
-  out.reserve(n + 16);
-  for (size_t i = 0; i < n;) {
-    char c = text[i];
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      char next = i + 1 < n ? text[i + 1] : '\0';
-      if (next == '\\' || next == '{' || next == '}') {
-        out += c;
-        out += next;
-        i += 2;
-      } else if (next == '\'' && i + 3 < n && IsHex(text[i + 2]) && IsHex(text[i + 3])) {
-        out.append(text + i, 4);
-        i += 4;
-      } else if (next == 'r' && i + 3 < n && text[i + 2] == '\\' && text[i + 3] == 'n' &&
-                 !(i + 4 < n && IsLetter(text[i + 4]))) {
-        // The writer's line break "\r\n" (written as four characters): a
-        // new line of the RTF source, which readers ignore.
-        out += '\n';
-        i += 4;
-      } else if (IsLetter(next)) {
-        size_t j = i + 1;
-        while (j < n && IsLetter(text[j])) ++j;
-        if (j < n && text[j] == '-') ++j;
-        while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
-        if (j < n && text[j] == ' ') ++j;
-        if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 && !IsLetter(text[i + 4])) {
-          out += "\\\\";  // raw binary data has no place in a handed text: the word stays text
-          out.append(text + i + 1, j - i - 1);
+std::string EscapeText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (ch == '\\' || ch == '{' || ch == '}') {
+            out += '\\';
+            out += ch;
+        } else if (c >= 0x80) {
+            AppendHexByte(out, c);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += ' ';
         } else {
-          out.append(text + i, j - i);
+            out += ch;
         }
-        i = j;
-      } else if (next != '\0' && static_cast<unsigned char>(next) < 0x80 && next >= 0x20) {
-        out += c;  // control symbol such as \~ \- \* \|
-        out += next;
-        i += 2;
-      } else {
-        out += "\\\\";  // a lone backslash stands for itself
-        ++i;
-      }
-    } else if (c == '{') {
-      ++depth_;
-      out += c;
-      ++i;
-    } else if (c == '}') {
-      if (depth_ > floor) {
-        --depth_;
-        out += c;
-      } else {
-        out += "\\}";  // would close a group this text did not open
-      }
-      ++i;
-    } else if (u >= 0x80) {
-      AppendHexByte(out, u);
-      ++i;
-    } else if (c == '\t') {
-      out += "\\tab ";
-      ++i;
-    } else if (c == '\n' || c == '\r') {
-      out += c;
-      ++i;
-    } else if (u < 0x20 || u == 0x7F) {
-      out += ' ';
-      ++i;
-    } else {
-      out += c;
-      ++i;
     }
-  }
-  return out;
+    return out;
 }
 
-std::string Document::ReportPath(const char* file_name, int kind) const {
-  if (file_name != nullptr && file_name[0] != '\0') return file_name;
-  if (kind != 0) return {};
-  if (!file_override_.empty()) return file_override_;
-  if (KVR_Info == nullptr) return {};
-  char answer[1024];
-  int n = KVR_Info("file/dpf", answer, static_cast<int>(sizeof answer) - 1);
-  if (n <= 0) return {};
-  answer[n < static_cast<int>(sizeof answer) ? n : static_cast<int>(sizeof answer) - 1] = '\0';
-  std::string base = Trim(answer);
-  if (base.empty() || base.back() == '/') return {};
-  return base + ".rtf";
+Document& Document::Instance()
+{
+    static Document document;
+    return document;
 }
 
-void Document::WriteTitleBlock(const char* properties, int length, int page) {
-  std::string name, version, title, free_text;
-  for (int pos = 0; properties != nullptr && pos < length;) {
-    const void* end = std::memchr(properties + pos, '\0', static_cast<size_t>(length - pos));
-    int stop = end ? static_cast<int>(static_cast<const char*>(end) - properties) : length;
-    std::string item(properties + pos, static_cast<size_t>(stop - pos));
-    size_t eq = item.find('=');
-    if (eq == std::string::npos) break;
-    std::string key = item.substr(0, eq), value = item.substr(eq + 1);
-    if (key == "Name") name = value;
-    else if (key == "Version") version = value;
-    else if (key == "Titel") title = value;
-    else if (key == "@T") free_text = value;
-    pos = stop + 1;
-  }
-  std::string program = Trim(Trim(name) + "  " + Trim(version));
-  body_ += "\\sectd\\pgnrestart\\pgnstarts" + std::to_string(page > 0 ? page : 1) + "\n";
-  body_ += "{\\footer\\pard\\plain\\s0\\f1\\fs16\\tqr\\tx9638 " + EscapeText(program) +
-           "\\tab Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt " + std::to_string(page > 0 ? page : 1) +
-           "}}\\par}\n";
-  if (!Trim(title).empty()) body_ += std::string(kStyleWords[1]) + EscapeText(Trim(title)) + "\\par\n";
-  if (!program.empty()) body_ += std::string(kStyleWords[0]) + EscapeText(program) + "\\par\n";
-  if (!Trim(free_text).empty()) body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
-  body_ += std::string(kStyleWords[0]) + "\\par\n";
+std::string Document::Process(const char* text, int floor)
+{
+    std::string out;
+    if (text == nullptr) return out;
+    size_t n = std::strlen(text);
+    out.reserve(n + 16);
+    for (size_t i = 0; i < n;) {
+        char c = text[i];
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            char next = i + 1 < n ? text[i + 1] : '\0';
+            if (next == '\\' || next == '{' || next == '}') {
+                out += c;
+                out += next;
+                i += 2;
+            } else if (next == '\'' && i + 3 < n && IsHex(text[i + 2]) && IsHex(text[i + 3])) {
+                out.append(text + i, 4);
+                i += 4;
+            } else if (next == 'r' && i + 3 < n && text[i + 2] == '\\' && text[i + 3] == 'n' &&
+                       !(i + 4 < n && IsLetter(text[i + 4]))) {
+                // The writer's line break "\r\n" (written as four characters): a
+                // new line of the RTF source, which readers ignore.
+                out += '\n';
+                i += 4;
+            } else if (IsLetter(next)) {
+                size_t j = i + 1;
+                while (j < n && IsLetter(text[j])) ++j;
+                if (j < n && text[j] == '-') ++j;
+                while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
+                if (j < n && text[j] == ' ') ++j;
+                if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 && !IsLetter(text[i + 4])) {
+                    out += "\\\\";  // raw binary data has no place in a handed text: the word stays text
+                    out.append(text + i + 1, j - i - 1);
+                } else {
+                    out.append(text + i, j - i);
+                }
+                i = j;
+            } else if (next != '\0' && static_cast<unsigned char>(next) < 0x80 && next >= 0x20) {
+                out += c;  // control symbol such as \~ \- \* \|
+                out += next;
+                i += 2;
+            } else {
+                out += "\\\\";  // a lone backslash stands for itself
+                ++i;
+            }
+        } else if (c == '{') {
+            ++depth_;
+            out += c;
+            ++i;
+        } else if (c == '}') {
+            if (depth_ > floor) {
+                --depth_;
+                out += c;
+            } else {
+                out += "\\}";  // would close a group this text did not open
+            }
+            ++i;
+        } else if (u >= 0x80) {
+            AppendHexByte(out, u);
+            ++i;
+        } else if (c == '\t') {
+            out += "\\tab ";
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            out += c;
+            ++i;
+        } else if (u < 0x20 || u == 0x7F) {
+            out += ' ';
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
 }
 
-int Document::Open(const char* file_name, int kind, int page, const char* properties, int length) {
-  if (open_ && kind == 0) Close();  // a report left open by an earlier run is completed first
-  if (open_) return 0;
-  std::string path = ReportPath(file_name, kind);
-  if (path.empty() || BaseName(path).empty() || BaseName(path) == ".rtf") return 0;
-  if (::access(FolderOf(path).c_str(), W_OK) != 0) return 0;
-  Reset();
-  if (kind == 1) {
-    std::string old;
-    if (!ReadFile(path, old, 512u << 20)) return 0;
-    size_t last = old.find_last_not_of(" \r\n\t");
-    if (old.compare(0, 6, "{\\rtf1") != 0 || last == std::string::npos || old[last] != '}') return 0;
-    head_ = old.substr(0, last);
-  } else {
-    head_ = kHeader;
-    WriteTitleBlock(properties, length, page);
-  }
-  path_ = path;
-  open_ = true;
-  return 1;
+std::string Document::ReportPath(const char* file_name, int kind) const
+{
+    if (file_name != nullptr && file_name[0] != '\0') return file_name;
+    if (kind != 0) return {};
+    if (!file_override_.empty()) return file_override_;
+    if (KVR_Info == nullptr) return {};
+    char answer[1024];
+    int n = KVR_Info("file/dpf", answer, static_cast<int>(sizeof answer) - 1);
+    if (n <= 0) return {};
+    answer[n < static_cast<int>(sizeof answer) ? n : static_cast<int>(sizeof answer) - 1] = '\0';
+    std::string base = Trim(answer);
+    if (base.empty() || base.back() == '/') return {};
+    return base + ".rtf";
 }
 
-void Document::EndLine() {
-  if (line_open_) {
-    body_ += "\\par\n";
-    line_open_ = false;
-  }
+void Document::WriteTitleBlock(const char* properties, int length, int page)
+{
+    std::string name, version, title, free_text;
+    for (int pos = 0; properties != nullptr && pos < length;) {
+        const void* end = std::memchr(properties + pos, '\0', static_cast<size_t>(length - pos));
+        int stop = end ? static_cast<int>(static_cast<const char*>(end) - properties) : length;
+        std::string item(properties + pos, static_cast<size_t>(stop - pos));
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) break;
+        std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+        if (key == "Name")
+            name = value;
+        else if (key == "Version")
+            version = value;
+        else if (key == "Titel")
+            title = value;
+        else if (key == "@T")
+            free_text = value;
+        pos = stop + 1;
+    }
+    std::string program = Trim(Trim(name) + "  " + Trim(version));
+    body_ += "\\sectd\\pgnrestart\\pgnstarts" + std::to_string(page > 0 ? page : 1) + "\n";
+    body_ += "{\\footer\\pard\\plain\\s0\\f1\\fs16\\tqr\\tx9638 " + EscapeText(program) +
+             "\\tab Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt " + std::to_string(page > 0 ? page : 1) + "}}\\par}\n";
+    if (!Trim(title).empty()) body_ += std::string(kStyleWords[1]) + EscapeText(Trim(title)) + "\\par\n";
+    if (!program.empty()) body_ += std::string(kStyleWords[0]) + EscapeText(program) + "\\par\n";
+    if (!Trim(free_text).empty()) body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
+    body_ += std::string(kStyleWords[0]) + "\\par\n";
 }
 
-void Document::EmitRowHeader() {
-  if (row_header_written_) return;
-  body_ += "\\trowd\\trgaph40\\trleft0";
-  if (header_row_) body_ += "\\trhdr";
-  long edge = 0;
-  for (double w : widths_) {
-    long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
-    edge += twips < 60 ? 60 : twips;
-    if (frame_ > 0)
-      body_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-    body_ += "\\cellx" + std::to_string(edge);
-  }
-  body_ += "\n";
-  row_header_written_ = true;
-}
-
-void Document::FinishRow() {
-  if (!row_defined_) return;
-  EmitRowHeader();
-  for (; cells_written_ < static_cast<int>(widths_.size()); ++cells_written_)
-    body_ += "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
-  body_ += "\\row\n";
-  row_defined_ = false;
-  in_table_ = true;
-}
-
-void Document::LeaveTable() {
-  FinishRow();
-  if (in_table_) {
-    body_ += "\\pard\\plain\n";
-    in_table_ = false;
-  }
-}
-
-int Document::WriteText(const char* text) {
-  if (!open_) return 0;
-  if (row_defined_) FinishRow();
-  if (!line_open_) {
-    body_ += kStyleWords[0];
-    line_open_ = true;
-  }
-  body_ += Process(text, 0);
-  return 1;
-}
-
-int Document::WriteParagraph(int style, const char* text) {
-  if (!open_) return 0;
-  if (row_defined_) FinishRow();
-  if (line_open_ && style == 0 && text != nullptr && std::strcmp(text, " ") == 0) {
-    EndLine();  // the break after a line of plain text
+int Document::Open(const char* file_name, int kind, int page, const char* properties, int length)
+{
+    if (open_ && kind == 0) Close();  // a report left open by an earlier run is completed first
+    if (open_) return 0;
+    std::string path = ReportPath(file_name, kind);
+    if (path.empty() || BaseName(path).empty() || BaseName(path) == ".rtf") return 0;
+    if (::access(FolderOf(path).c_str(), W_OK) != 0) return 0;
+    Reset();
+    if (kind == 1) {
+        std::string old;
+        if (!ReadFile(path, old, 512u << 20)) return 0;
+        size_t last = old.find_last_not_of(" \r\n\t");
+        if (old.compare(0, 6, "{\\rtf1") != 0 || last == std::string::npos || old[last] != '}') return 0;
+        head_ = old.substr(0, last);
+    } else {
+        head_ = kHeader;
+        WriteTitleBlock(properties, length, page);
+    }
+    path_ = path;
+    open_ = true;
     return 1;
-  }
-  EndLine();
-  const char* words = style >= 0 && style <= 5 ? kStyleWords[style] : kStyleWords[0];
-  body_ += words;
-  // Only plain paragraphs (style 0: the header and footer delimiters among
-  // them) may open a group that a later text closes; a heading, a stop
-  // message or an annotation keeps its groups to itself.
-  int floor = style == 0 ? 0 : depth_;
-  body_ += Process(text, floor);
-  for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
-  body_ += "\\par\n";
-  return 1;
 }
 
-int Document::TableRow(int cells, const double* widths) {
-  if (!open_ || cells <= 0 || widths == nullptr) return 0;
-  EndLine();
-  FinishRow();
-  if (cells > 64) cells = 64;
-  widths_.assign(widths, widths + cells);
-  for (double& w : widths_)
-    if (!(w > 0.0)) w = 0.1;  // a cell is never narrower than a tenth
-  frame_ = 0;
-  cells_written_ = 0;
-  row_defined_ = true;
-  row_header_written_ = false;
-  header_row_ = false;
-  return 1;
+void Document::EndLine()
+{
+    if (line_open_) {
+        body_ += "\\par\n";
+        line_open_ = false;
+    }
 }
 
-int Document::TableHeaderRow() {
-  if (!open_ || !row_defined_ || row_header_written_) return 0;
-  header_row_ = true;
-  return 1;
+void Document::EmitRowHeader()
+{
+    if (row_header_written_) return;
+    body_ += "\\trowd\\trgaph40\\trleft0";
+    if (header_row_) body_ += "\\trhdr";
+    long edge = 0;
+    for (double w : widths_) {
+        long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
+        edge += twips < 60 ? 60 : twips;
+        if (frame_ > 0)
+            body_ +=
+                "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        body_ += "\\cellx" + std::to_string(edge);
+    }
+    body_ += "\n";
+    row_header_written_ = true;
 }
 
-int Document::TableFrame(int style) {
-  if (!open_ || !row_defined_ || row_header_written_) return 0;
-  frame_ = style;
-  EmitRowHeader();
-  return 1;
-}
-
-int Document::TableCell(const char* text) {
-  if (!open_ || !row_defined_) return 0;
-  EmitRowHeader();
-  int floor = depth_;
-  // Cells are centred unless their text asks otherwise; the blanks in front
-  // of a cell's text are layout of the template, not text. Table text is one
-  // size below running text (8 pt), so that the template's column widths hold
-  // their numbers on one line.
-  body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
-  if (text != nullptr)
-    while (*text == ' ') ++text;
-  body_ += Process(text, floor);
-  for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
-  body_ += "\\cell\n";
-  if (++cells_written_ >= static_cast<int>(widths_.size())) {
+void Document::FinishRow()
+{
+    if (!row_defined_) return;
+    EmitRowHeader();
+    for (; cells_written_ < static_cast<int>(widths_.size()); ++cells_written_)
+        body_ += "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
     body_ += "\\row\n";
     row_defined_ = false;
     in_table_ = true;
-  }
-  return 1;
 }
 
-int Document::TableEnd() {
-  if (!open_) return 0;
-  LeaveTable();
-  return 1;
+void Document::LeaveTable()
+{
+    FinishRow();
+    if (in_table_) {
+        body_ += "\\pard\\plain\n";
+        in_table_ = false;
+    }
+}
+
+int Document::WriteText(const char* text)
+{
+    if (!open_) return 0;
+    if (row_defined_) FinishRow();
+    if (!line_open_) {
+        body_ += kStyleWords[0];
+        line_open_ = true;
+    }
+    body_ += Process(text, 0);
+    return 1;
+}
+
+int Document::WriteParagraph(int style, const char* text)
+{
+    if (!open_) return 0;
+    if (row_defined_) FinishRow();
+    if (line_open_ && style == 0 && text != nullptr && std::strcmp(text, " ") == 0) {
+        EndLine();  // the break after a line of plain text
+        return 1;
+    }
+    EndLine();
+    const char* words = style >= 0 && style <= 5 ? kStyleWords[style] : kStyleWords[0];
+    body_ += words;
+    // Only plain paragraphs (style 0: the header and footer delimiters among
+    // them) may open a group that a later text closes; a heading, a stop
+    // message or an annotation keeps its groups to itself.
+    int floor = style == 0 ? 0 : depth_;
+    body_ += Process(text, floor);
+    for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
+    body_ += "\\par\n";
+    return 1;
+}
+
+int Document::TableRow(int cells, const double* widths)
+{
+    if (!open_ || cells <= 0 || widths == nullptr) return 0;
+    EndLine();
+    FinishRow();
+    if (cells > 64) cells = 64;
+    widths_.assign(widths, widths + cells);
+    for (double& w : widths_)
+        if (!(w > 0.0)) w = 0.1;  // a cell is never narrower than a tenth
+    frame_ = 0;
+    cells_written_ = 0;
+    row_defined_ = true;
+    row_header_written_ = false;
+    header_row_ = false;
+    return 1;
+}
+
+int Document::TableHeaderRow()
+{
+    if (!open_ || !row_defined_ || row_header_written_) return 0;
+    header_row_ = true;
+    return 1;
+}
+
+int Document::TableFrame(int style)
+{
+    if (!open_ || !row_defined_ || row_header_written_) return 0;
+    frame_ = style;
+    EmitRowHeader();
+    return 1;
+}
+
+int Document::TableCell(const char* text)
+{
+    if (!open_ || !row_defined_) return 0;
+    EmitRowHeader();
+    int floor = depth_;
+    // Cells are centred unless their text asks otherwise; the blanks in front
+    // of a cell's text are layout of the template, not text. Table text is one
+    // size below running text (8 pt), so that the template's column widths hold
+    // their numbers on one line.
+    body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    if (text != nullptr)
+        while (*text == ' ') ++text;
+    body_ += Process(text, floor);
+    for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
+    body_ += "\\cell\n";
+    if (++cells_written_ >= static_cast<int>(widths_.size())) {
+        body_ += "\\row\n";
+        row_defined_ = false;
+        in_table_ = true;
+    }
+    return 1;
+}
+
+int Document::TableEnd()
+{
+    if (!open_) return 0;
+    LeaveTable();
+    return 1;
 }
 
 void Document::AppendPicture(const std::string& blip, long picw, long pich, double width, double height,
-                             const unsigned char* data, size_t size) {
-  EndLine();
-  LeaveTable();
-  long goal_w = static_cast<long>(width * kTwipsPerCm + 0.5);
-  long goal_h = static_cast<long>(height * kTwipsPerCm + 0.5);
-  body_ += "\\pard\\plain\\s0\\qc{\\pict\\" + blip + "\\picw" + std::to_string(picw) + "\\pich" +
-           std::to_string(pich) + "\\picwgoal" + std::to_string(goal_w) + "\\pichgoal" +
-           std::to_string(goal_h) + "\n";
-  static const char digits[] = "0123456789abcdef";
-  for (size_t i = 0; i < size; ++i) {
-    body_ += digits[data[i] >> 4];
-    body_ += digits[data[i] & 15];
-    if (i % 64 == 63) body_ += '\n';
-  }
-  body_ += "}\\par\n";
+                             const unsigned char* data, size_t size)
+{
+    EndLine();
+    LeaveTable();
+    long goal_w = static_cast<long>(width * kTwipsPerCm + 0.5);
+    long goal_h = static_cast<long>(height * kTwipsPerCm + 0.5);
+    body_ += "\\pard\\plain\\s0\\qc{\\pict\\" + blip + "\\picw" + std::to_string(picw) + "\\pich" +
+             std::to_string(pich) + "\\picwgoal" + std::to_string(goal_w) + "\\pichgoal" + std::to_string(goal_h) +
+             "\n";
+    static const char digits[] = "0123456789abcdef";
+    for (size_t i = 0; i < size; ++i) {
+        body_ += digits[data[i] >> 4];
+        body_ += digits[data[i] & 15];
+        if (i % 64 == 63) body_ += '\n';
+    }
+    body_ += "}\\par\n";
 }
 
-int Document::Picture(const unsigned char* data, size_t size, double width, double height) {
-  if (!open_ || data == nullptr || size < 8) return 0;
-  auto le32 = [&](size_t at) -> long {
-    return static_cast<long>(static_cast<int32_t>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
-                                                  (static_cast<uint32_t>(data[at + 3]) << 24)));
-  };
-  auto be32 = [&](size_t at) -> long {
-    return static_cast<long>((static_cast<uint32_t>(data[at]) << 24) | (data[at + 1] << 16) |
-                             (data[at + 2] << 8) | data[at + 3]);
-  };
-  std::string blip;
-  long picw = 0, pich = 0;
-  double natural_w = 0, natural_h = 0;  // cm
-  if (size >= 88 && le32(0) == 1 && le32(40) == 0x464D4520) {
-    blip = "emfblip";
-    picw = le32(32) - le32(24);  // frame in hundredths of a millimetre
-    pich = le32(36) - le32(28);
-    natural_w = picw / 1000.0;
-    natural_h = pich / 1000.0;
-  } else if (size >= 24 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
-    blip = "pngblip";
-    picw = be32(16);
-    pich = be32(20);
-    natural_w = picw * 2.54 / 96.0;
-    natural_h = pich * 2.54 / 96.0;
-  } else if (data[0] == 0xFF && data[1] == 0xD8) {
-    blip = "jpegblip";
-    picw = 100;
-    pich = 75;
-    natural_w = 10.0;
-    natural_h = 7.5;
-  } else {
-    return 0;
-  }
-  if (picw <= 0 || pich <= 0) return 0;
-  // A picture given by one size keeps its aspect ratio; without sizes it
-  // takes its natural size.
-  if (width > 0.0 && !(height > 0.0)) {
-    height = width * natural_h / natural_w;
-  } else if (height > 0.0 && !(width > 0.0)) {
-    width = height * natural_w / natural_h;
-  } else if (!(width > 0.0) || !(height > 0.0)) {
-    width = natural_w;
-    height = natural_h;
-  }
-  AppendPicture(blip, picw, pich, width, height, data, size);
-  return 1;
+int Document::Picture(const unsigned char* data, size_t size, double width, double height)
+{
+    if (!open_ || data == nullptr || size < 8) return 0;
+    auto le32 = [&](size_t at) -> long {
+        return static_cast<long>(static_cast<int32_t>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
+                                                      (static_cast<uint32_t>(data[at + 3]) << 24)));
+    };
+    auto be32 = [&](size_t at) -> long {
+        return static_cast<long>((static_cast<uint32_t>(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) |
+                                 data[at + 3]);
+    };
+    std::string blip;
+    long picw = 0, pich = 0;
+    double natural_w = 0, natural_h = 0;  // cm
+    if (size >= 88 && le32(0) == 1 && le32(40) == 0x464D4520) {
+        blip = "emfblip";
+        picw = le32(32) - le32(24);  // frame in hundredths of a millimetre
+        pich = le32(36) - le32(28);
+        natural_w = picw / 1000.0;
+        natural_h = pich / 1000.0;
+    } else if (size >= 24 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        blip = "pngblip";
+        picw = be32(16);
+        pich = be32(20);
+        natural_w = picw * 2.54 / 96.0;
+        natural_h = pich * 2.54 / 96.0;
+    } else if (data[0] == 0xFF && data[1] == 0xD8) {
+        blip = "jpegblip";
+        picw = 100;
+        pich = 75;
+        natural_w = 10.0;
+        natural_h = 7.5;
+    } else {
+        return 0;
+    }
+    if (picw <= 0 || pich <= 0) return 0;
+    // A picture given by one size keeps its aspect ratio; without sizes it
+    // takes its natural size.
+    if (width > 0.0 && !(height > 0.0)) {
+        height = width * natural_h / natural_w;
+    } else if (height > 0.0 && !(width > 0.0)) {
+        width = height * natural_w / natural_h;
+    } else if (!(width > 0.0) || !(height > 0.0)) {
+        width = natural_w;
+        height = natural_h;
+    }
+    AppendPicture(blip, picw, pich, width, height, data, size);
+    return 1;
 }
 
-int Document::PictureFile(const char* file_name, double width, double height) {
-  if (!open_ || file_name == nullptr) return 0;
-  std::string bytes;
-  if (!ReadFile(file_name, bytes, 64u << 20)) return 0;
-  return Picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
+int Document::PictureFile(const char* file_name, double width, double height)
+{
+    if (!open_ || file_name == nullptr) return 0;
+    std::string bytes;
+    if (!ReadFile(file_name, bytes, 64u << 20)) return 0;
+    return Picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
 }
 
 namespace {
 
 // Destinations of an RTF file's header, left out when the file is included.
-bool IsHeaderGroup(const std::string& word) {
-  static const char* const words[] = {"fonttbl",  "colortbl",    "stylesheet", "info",     "listtable",
-                                      "listoverridetable", "rsidtbl", "generator", "latentstyles",
-                                      "themedata", "colorschememapping", "datastore", "xmlnstbl",
-                                      "mmathPr", "filetbl", "revtbl", "pgdsctbl", "defchp", "defpap"};
-  for (const char* w : words)
-    if (word == w) return true;
-  return false;
+bool IsHeaderGroup(const std::string& word)
+{
+    static const char* const words[] = {
+        "fonttbl",  "colortbl",  "stylesheet",   "info",      "listtable",          "listoverridetable",
+        "rsidtbl",  "generator", "latentstyles", "themedata", "colorschememapping", "datastore",
+        "xmlnstbl", "mmathPr",   "filetbl",      "revtbl",    "pgdsctbl",           "defchp",
+        "defpap"};
+    for (const char* w : words)
+        if (word == w) return true;
+    return false;
 }
 
 // The body of an RTF file: the content of its outer group without the header
 // destinations. False when the file is not a well-formed RTF document.
-bool ExtractBody(const std::string& rtf, std::string& body) {
-  size_t start = rtf.find_first_not_of(" \r\n\t");
-  if (start == std::string::npos || rtf.compare(start, 6, "{\\rtf1") != 0) return false;
-  size_t i = start + 6;
-  while (i < rtf.size() && rtf[i] >= '0' && rtf[i] <= '9') ++i;
-  int depth = 1;
-  size_t skip_from = std::string::npos;
-  int skip_depth = 0;
-  body.clear();
-  while (i < rtf.size()) {
-    char c = rtf[i];
-    if (c == '\\') {
-      if (rtf.compare(i + 1, 3, "bin") == 0 && i + 4 < rtf.size() && !IsLetter(rtf[i + 4])) {
-        // \binN and its N raw bytes are left out: raw bytes could hold braces.
-        size_t j = i + 4;
-        size_t count = 0;
-        while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9' && count < (1u << 30)) count = count * 10 + (rtf[j++] - '0');
-        if (j < rtf.size() && rtf[j] == ' ') ++j;
-        i = j + count;
-        continue;
-      }
-      size_t len = i + 1 < rtf.size() ? 2 : 1;
-      if (skip_from == std::string::npos) body.append(rtf, i, len);
-      i += len;
-      continue;
-    }
-    if (c == '{') {
-      if (depth == 1 && skip_from == std::string::npos) {
-        size_t w = i + 1;
-        if (rtf.compare(w, 3, "\\*\\") == 0) w += 2;
-        size_t e = w + 1;
-        while (e < rtf.size() && IsLetter(rtf[e])) ++e;
-        if (w < rtf.size() && rtf[w] == '\\' && IsHeaderGroup(rtf.substr(w + 1, e - w - 1))) {
-          skip_from = i;
-          skip_depth = depth + 1;
+bool ExtractBody(const std::string& rtf, std::string& body)
+{
+    size_t start = rtf.find_first_not_of(" \r\n\t");
+    if (start == std::string::npos || rtf.compare(start, 6, "{\\rtf1") != 0) return false;
+    size_t i = start + 6;
+    while (i < rtf.size() && rtf[i] >= '0' && rtf[i] <= '9') ++i;
+    int depth = 1;
+    size_t skip_from = std::string::npos;
+    int skip_depth = 0;
+    body.clear();
+    while (i < rtf.size()) {
+        char c = rtf[i];
+        if (c == '\\') {
+            if (rtf.compare(i + 1, 3, "bin") == 0 && i + 4 < rtf.size() && !IsLetter(rtf[i + 4])) {
+                // \binN and its N raw bytes are left out: raw bytes could hold braces.
+                size_t j = i + 4;
+                size_t count = 0;
+                while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9' && count < (1u << 30))
+                    count = count * 10 + (rtf[j++] - '0');
+                if (j < rtf.size() && rtf[j] == ' ') ++j;
+                i = j + count;
+                continue;
+            }
+            size_t len = i + 1 < rtf.size() ? 2 : 1;
+            if (skip_from == std::string::npos) body.append(rtf, i, len);
+            i += len;
+            continue;
         }
-      }
-      ++depth;
-      if (skip_from == std::string::npos) body += c;
-      ++i;
-      continue;
+        if (c == '{') {
+            if (depth == 1 && skip_from == std::string::npos) {
+                size_t w = i + 1;
+                if (rtf.compare(w, 3, "\\*\\") == 0) w += 2;
+                size_t e = w + 1;
+                while (e < rtf.size() && IsLetter(rtf[e])) ++e;
+                if (w < rtf.size() && rtf[w] == '\\' && IsHeaderGroup(rtf.substr(w + 1, e - w - 1))) {
+                    skip_from = i;
+                    skip_depth = depth + 1;
+                }
+            }
+            ++depth;
+            if (skip_from == std::string::npos) body += c;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            --depth;
+            if (depth == 0) {
+                // Anything but blanks after the outer group makes the file suspect.
+                return rtf.find_first_not_of(" \r\n\t\0", i + 1, 5) == std::string::npos;
+            }
+            if (skip_from == std::string::npos) body += c;
+            if (skip_from != std::string::npos && depth < skip_depth) skip_from = std::string::npos;
+            ++i;
+            continue;
+        }
+        if (skip_from == std::string::npos) {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (u >= 0x80)
+                AppendHexByte(body, u);
+            else
+                body += c;
+        }
+        ++i;
     }
-    if (c == '}') {
-      --depth;
-      if (depth == 0) {
-        // Anything but blanks after the outer group makes the file suspect.
-        return rtf.find_first_not_of(" \r\n\t\0", i + 1, 5) == std::string::npos;
-      }
-      if (skip_from == std::string::npos) body += c;
-      if (skip_from != std::string::npos && depth < skip_depth) skip_from = std::string::npos;
-      ++i;
-      continue;
-    }
-    if (skip_from == std::string::npos) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u >= 0x80) AppendHexByte(body, u);
-      else body += c;
-    }
-    ++i;
-  }
-  return false;  // the outer group never closes
+    return false;  // the outer group never closes
 }
 
 }  // namespace
 
-int Document::IncludeRtf(const char* file_name) {
-  if (!open_ || file_name == nullptr) return 0;
-  std::string rtf, body;
-  EndLine();
-  LeaveTable();
-  if (!ReadFile(file_name, rtf, 64u << 20) || !ExtractBody(rtf, body)) {
-    body_ += std::string(kStyleWords[0]) + "Die RTF-Datei " + EscapeText(BaseName(file_name)) +
-             " konnte nicht eingef\\'fcgt werden.\\par\n";
-    return 0;
-  }
-  body_ += "{\\pard\\plain " + body + "\\par}\n\\pard\\plain\n";
-  return 1;
-}
-
-int Document::Close() {
-  if (!open_) return 0;
-  EndLine();
-  LeaveTable();
-  for (; depth_ > 0; --depth_) body_ += '}';
-  std::string content = head_ + body_ + "}\n";
-  open_ = false;
-  // Written under a unique name created exclusively beside the report and
-  // renamed onto it: no planted link or existing file is followed, and two
-  // runs on one position never share the temporary file.
-  std::string tmp;
-  bool ok = false;
-  const int fd = sys::CreateFileBeside(path_, tmp);
-  if (fd >= 0) {
-    const char* p = content.data();
-    std::size_t left = content.size();
-    ok = true;
-    while (ok && left > 0) {
-      const ssize_t n = ::write(fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      if (ok) {
-        p += n;
-        left -= static_cast<std::size_t>(n);
-      }
+int Document::IncludeRtf(const char* file_name)
+{
+    if (!open_ || file_name == nullptr) return 0;
+    std::string rtf, body;
+    EndLine();
+    LeaveTable();
+    if (!ReadFile(file_name, rtf, 64u << 20) || !ExtractBody(rtf, body)) {
+        body_ += std::string(kStyleWords[0]) + "Die RTF-Datei " + EscapeText(BaseName(file_name)) +
+                 " konnte nicht eingef\\'fcgt werden.\\par\n";
+        return 0;
     }
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = sys::MoveCreatedFile(tmp, path_);
-    else sys::RemoveCreatedFile(tmp);
-  }
-  Reset();
-  return ok ? 1 : 0;
+    body_ += "{\\pard\\plain " + body + "\\par}\n\\pard\\plain\n";
+    return 1;
 }
 
-void Document::Reset() {
-  head_.clear();
-  body_.clear();
-  path_.clear();
-  depth_ = 0;
-  line_open_ = false;
-  row_defined_ = false;
-  row_header_written_ = false;
-  in_table_ = false;
-  widths_.clear();
-  frame_ = 0;
-  cells_written_ = 0;
+int Document::Close()
+{
+    if (!open_) return 0;
+    EndLine();
+    LeaveTable();
+    for (; depth_ > 0; --depth_) body_ += '}';
+    std::string content = head_ + body_ + "}\n";
+    open_ = false;
+    // Written under a unique name created exclusively beside the report and
+    // renamed onto it: no planted link or existing file is followed, and two
+    // runs on one position never share the temporary file.
+    std::string tmp;
+    bool ok = false;
+    const int fd = sys::CreateFileBeside(path_, tmp);
+    if (fd >= 0) {
+        const char* p = content.data();
+        std::size_t left = content.size();
+        ok = true;
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) {
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            }
+        }
+        ok = (::fsync(fd) == 0) && ok;
+        ok = (::close(fd) == 0) && ok;
+        if (ok)
+            ok = sys::MoveCreatedFile(tmp, path_);
+        else
+            sys::RemoveCreatedFile(tmp);
+    }
+    Reset();
+    return ok ? 1 : 0;
+}
+
+void Document::Reset()
+{
+    head_.clear();
+    body_.clear();
+    path_.clear();
+    depth_ = 0;
+    line_open_ = false;
+    row_defined_ = false;
+    row_header_written_ = false;
+    in_table_ = false;
+    widths_.clear();
+    frame_ = 0;
+    cells_written_ = 0;
 }
 
 }  // namespace kvrrtf

@@ -13,53 +13,53 @@ namespace kvrrtf {
 std::string EscapeText(const std::string& text);
 
 class Document {
- public:
-  static Document& Instance();
+public:
+    static Document& Instance();
 
-  int Open(const char* file_name, int kind, int page, const char* properties, int length);
-  int Close();
-  int WriteText(const char* text);
-  int WriteParagraph(int style, const char* text);
-  int TableRow(int cells, const double* widths);
-  int TableFrame(int style);
-  int TableHeaderRow();
-  int TableCell(const char* text);
-  int TableEnd();
-  int Picture(const unsigned char* data, size_t size, double width, double height);
-  int PictureFile(const char* file_name, double width, double height);
-  int IncludeRtf(const char* file_name);
+    int Open(const char* file_name, int kind, int page, const char* properties, int length);
+    int Close();
+    int WriteText(const char* text);
+    int WriteParagraph(int style, const char* text);
+    int TableRow(int cells, const double* widths);
+    int TableFrame(int style);
+    int TableHeaderRow();
+    int TableCell(const char* text);
+    int TableEnd();
+    int Picture(const unsigned char* data, size_t size, double width, double height);
+    int PictureFile(const char* file_name, double width, double height);
+    int IncludeRtf(const char* file_name);
 
-  bool IsOpen() const { return open_; }
-  void SetFileOverride(const std::string& path) { file_override_ = path; }
+    bool IsOpen() const { return open_; }
+    void SetFileOverride(const std::string& path) { file_override_ = path; }
 
- private:
-  // A handed text as it goes into the file: control words and groups as they
-  // stand, bytes from 128 up as \'hh, a closing brace below `floor` escaped.
-  std::string Process(const char* text, int floor);
-  std::string ReportPath(const char* file_name, int kind) const;
-  void WriteTitleBlock(const char* properties, int length, int page);
-  void EndLine();
-  void EmitRowHeader();
-  void FinishRow();
-  void LeaveTable();
-  void AppendPicture(const std::string& blip, long picw, long pich, double width, double height,
-                     const unsigned char* data, size_t size);
-  void Reset();
+private:
+    // A handed text as it goes into the file: control words and groups as they
+    // stand, bytes from 128 up as \'hh, a closing brace below `floor` escaped.
+    std::string Process(const char* text, int floor);
+    std::string ReportPath(const char* file_name, int kind) const;
+    void WriteTitleBlock(const char* properties, int length, int page);
+    void EndLine();
+    void EmitRowHeader();
+    void FinishRow();
+    void LeaveTable();
+    void AppendPicture(const std::string& blip, long picw, long pich, double width, double height,
+                       const unsigned char* data, size_t size);
+    void Reset();
 
-  bool open_ = false;
-  std::string path_;
-  std::string file_override_;
-  std::string head_;  // RTF header (or the earlier content of a reopened report)
-  std::string body_;
-  int depth_ = 0;     // groups opened by handed texts and not yet closed
-  bool line_open_ = false;
-  bool row_defined_ = false;
-  bool row_header_written_ = false;
-  bool header_row_ = false;  // the row repeats on every page of its table
-  bool in_table_ = false;
-  std::vector<double> widths_;  // cm
-  int frame_ = 0;
-  int cells_written_ = 0;
+    bool open_ = false;
+    std::string path_;
+    std::string file_override_;
+    std::string head_;  // RTF header (or the earlier content of a reopened report)
+    std::string body_;
+    int depth_ = 0;  // groups opened by handed texts and not yet closed
+    bool line_open_ = false;
+    bool row_defined_ = false;
+    bool row_header_written_ = false;
+    bool header_row_ = false;  // the row repeats on every page of its table
+    bool in_table_ = false;
+    std::vector<double> widths_;  // cm
+    int frame_ = 0;
+    int cells_written_ = 0;
 };
 
 }  // namespace kvrrtf

@@ -13,201 +13,204 @@
 namespace ftn {
 namespace {
 
-constexpr int kMaxNumber = 100000;             // largest repeat count, width or tab in a format
-constexpr std::size_t kMaxRecord = 1u << 20;   // longest record a write may build
+constexpr int kMaxNumber = 100000;            // largest repeat count, width or tab in a format
+constexpr std::size_t kMaxRecord = 1u << 20;  // longest record a write may build
 
 // Reads an unsigned number at text[p]; answers -1 when there is no digit and
 // kMaxNumber + 1 when it is too large.
-int read_number(std::string_view text, std::size_t& p) {
-  if (p >= text.size() || !std::isdigit(static_cast<unsigned char>(text[p]))) return -1;
-  long value = 0;
-  while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
-    value = value * 10 + (text[p] - '0');
-    if (value > kMaxNumber) value = kMaxNumber + 1;
-    ++p;
-  }
-  return static_cast<int>(value);
+int read_number(std::string_view text, std::size_t& p)
+{
+    if (p >= text.size() || !std::isdigit(static_cast<unsigned char>(text[p]))) return -1;
+    long value = 0;
+    while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
+        value = value * 10 + (text[p] - '0');
+        if (value > kMaxNumber) value = kMaxNumber + 1;
+        ++p;
+    }
+    return static_cast<int>(value);
 }
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 }  // namespace
 
-int Format::parse(std::string_view text) {
-  items_.clear();
-  reversion_ = 0;
-  // Blanks outside literals mean nothing in a format.
-  std::string compact;
-  compact.reserve(text.size());
-  char quote = 0;
-  for (char c : text) {
-    if (quote != 0) {
-      compact.push_back(c);
-      if (c == quote) quote = 0;  // a doubled quote reopens at once
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      compact.push_back(c);
-    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-      compact.push_back(c);
-    }
-  }
-  auto fail = [this]() {
+int Format::parse(std::string_view text)
+{
     items_.clear();
     reversion_ = 0;
-    return kFormatError;
-  };
-  if (compact.size() < 2 || compact.front() != '(') return fail();
+    // Blanks outside literals mean nothing in a format.
+    std::string compact;
+    compact.reserve(text.size());
+    char quote = 0;
+    for (char c : text) {
+        if (quote != 0) {
+            compact.push_back(c);
+            if (c == quote) quote = 0;  // a doubled quote reopens at once
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            compact.push_back(c);
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            compact.push_back(c);
+        }
+    }
+    auto fail = [this]() {
+        items_.clear();
+        reversion_ = 0;
+        return kFormatError;
+    };
+    if (compact.size() < 2 || compact.front() != '(') return fail();
 
-  std::vector<std::size_t> open_groups;
-  std::size_t last_top_group = 0;
-  bool has_top_group = false;
-  std::size_t p = 1;
-  bool closed = false;
-  while (p < compact.size()) {
-    const char c = compact[p];
-    if (c == ',') {
-      ++p;
-      continue;
-    }
-    if (c == ')') {
-      ++p;
-      if (open_groups.empty()) {
-        closed = true;
-        break;
-      }
-      FormatItem close;
-      close.type = FormatItem::Type::GroupClose;
-      const std::size_t open = open_groups.back();
-      open_groups.pop_back();
-      close.match = static_cast<int>(open);
-      items_[open].match = static_cast<int>(items_.size());
-      if (open_groups.empty()) {
-        last_top_group = open;
-        has_top_group = true;
-      }
-      items_.push_back(close);
-      continue;
-    }
-    const int count = read_number(compact, p);
-    if (count == 0 || count > kMaxNumber) return fail();
-    if (p >= compact.size()) return fail();
-    FormatItem item;
-    item.repeat = count < 0 ? 1 : count;
-    const char d = upper(compact[p]);
-    if (d == '(') {
-      item.type = FormatItem::Type::GroupOpen;
-      open_groups.push_back(items_.size());
-      items_.push_back(item);
-      ++p;
-      continue;
-    }
-    if (d == '\'' || d == '"') {
-      if (count >= 0) return fail();
-      const char q = compact[p++];
-      item.type = FormatItem::Type::Literal;
-      bool ended = false;
-      while (p < compact.size()) {
-        if (compact[p] == q) {
-          if (p + 1 < compact.size() && compact[p + 1] == q) {
-            item.literal.push_back(q);
-            p += 2;
-            continue;
-          }
-          ++p;
-          ended = true;
-          break;
-        }
-        item.literal.push_back(compact[p++]);
-      }
-      if (!ended) return fail();
-      items_.push_back(std::move(item));
-      continue;
-    }
-    ++p;
-    switch (d) {
-      case 'I': {
-        item.type = FormatItem::Type::Integer;
-        item.width = read_number(compact, p);
-        if (item.width < 0 || item.width > kMaxNumber) return fail();
-        if (p < compact.size() && compact[p] == '.') {
-          ++p;
-          item.digits = read_number(compact, p);
-          if (item.digits < 0 || (item.width > 0 && item.digits > item.width)) return fail();
-        }
-        break;
-      }
-      case 'F':
-      case 'E': {
-        item.type = d == 'F' ? FormatItem::Type::Fixed : FormatItem::Type::Exponent;
-        item.width = read_number(compact, p);
-        if (item.width < 0 || item.width > kMaxNumber) return fail();
-        if (p >= compact.size() || compact[p] != '.') return fail();
-        ++p;
-        item.digits = read_number(compact, p);
-        if (item.digits < 0 || item.digits > kMaxNumber) return fail();
-        if (d == 'E') {
-          if (item.width == 0 || item.digits < 1) return fail();
-          if (p < compact.size() && upper(compact[p]) == 'E') {
+    std::vector<std::size_t> open_groups;
+    std::size_t last_top_group = 0;
+    bool has_top_group = false;
+    std::size_t p = 1;
+    bool closed = false;
+    while (p < compact.size()) {
+        const char c = compact[p];
+        if (c == ',') {
             ++p;
-            item.exponent = read_number(compact, p);
-            if (item.exponent < 1 || item.exponent > 9) return fail();
-          }
+            continue;
         }
-        break;
-      }
-      case 'A':
-        item.type = FormatItem::Type::Text;
-        item.width = read_number(compact, p);
-        if (item.width == 0 || item.width > kMaxNumber) return fail();
-        break;
-      case 'X':
-        item.type = FormatItem::Type::Skip;
-        item.width = item.repeat;
-        item.repeat = 1;
-        break;
-      case 'T': {
-        item.type = FormatItem::Type::Tab;
-        if (p < compact.size() && upper(compact[p]) == 'L') {
-          item.type = FormatItem::Type::TabLeft;
-          ++p;
-        } else if (p < compact.size() && upper(compact[p]) == 'R') {
-          item.type = FormatItem::Type::TabRight;
-          ++p;
+        if (c == ')') {
+            ++p;
+            if (open_groups.empty()) {
+                closed = true;
+                break;
+            }
+            FormatItem close;
+            close.type = FormatItem::Type::GroupClose;
+            const std::size_t open = open_groups.back();
+            open_groups.pop_back();
+            close.match = static_cast<int>(open);
+            items_[open].match = static_cast<int>(items_.size());
+            if (open_groups.empty()) {
+                last_top_group = open;
+                has_top_group = true;
+            }
+            items_.push_back(close);
+            continue;
         }
-        if (count >= 0) return fail();
-        item.width = read_number(compact, p);
-        if (item.width < 1 || item.width > kMaxNumber) return fail();
-        break;
-      }
-      case '/':
-        item.type = FormatItem::Type::Slash;
-        break;
-      case ':':
-        if (count >= 0) return fail();
-        item.type = FormatItem::Type::Colon;
-        break;
-      default:
-        return fail();
+        const int count = read_number(compact, p);
+        if (count == 0 || count > kMaxNumber) return fail();
+        if (p >= compact.size()) return fail();
+        FormatItem item;
+        item.repeat = count < 0 ? 1 : count;
+        const char d = upper(compact[p]);
+        if (d == '(') {
+            item.type = FormatItem::Type::GroupOpen;
+            open_groups.push_back(items_.size());
+            items_.push_back(item);
+            ++p;
+            continue;
+        }
+        if (d == '\'' || d == '"') {
+            if (count >= 0) return fail();
+            const char q = compact[p++];
+            item.type = FormatItem::Type::Literal;
+            bool ended = false;
+            while (p < compact.size()) {
+                if (compact[p] == q) {
+                    if (p + 1 < compact.size() && compact[p + 1] == q) {
+                        item.literal.push_back(q);
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    ended = true;
+                    break;
+                }
+                item.literal.push_back(compact[p++]);
+            }
+            if (!ended) return fail();
+            items_.push_back(std::move(item));
+            continue;
+        }
+        ++p;
+        switch (d) {
+        case 'I': {
+            item.type = FormatItem::Type::Integer;
+            item.width = read_number(compact, p);
+            if (item.width < 0 || item.width > kMaxNumber) return fail();
+            if (p < compact.size() && compact[p] == '.') {
+                ++p;
+                item.digits = read_number(compact, p);
+                if (item.digits < 0 || (item.width > 0 && item.digits > item.width)) return fail();
+            }
+            break;
+        }
+        case 'F':
+        case 'E': {
+            item.type = d == 'F' ? FormatItem::Type::Fixed : FormatItem::Type::Exponent;
+            item.width = read_number(compact, p);
+            if (item.width < 0 || item.width > kMaxNumber) return fail();
+            if (p >= compact.size() || compact[p] != '.') return fail();
+            ++p;
+            item.digits = read_number(compact, p);
+            if (item.digits < 0 || item.digits > kMaxNumber) return fail();
+            if (d == 'E') {
+                if (item.width == 0 || item.digits < 1) return fail();
+                if (p < compact.size() && upper(compact[p]) == 'E') {
+                    ++p;
+                    item.exponent = read_number(compact, p);
+                    if (item.exponent < 1 || item.exponent > 9) return fail();
+                }
+            }
+            break;
+        }
+        case 'A':
+            item.type = FormatItem::Type::Text;
+            item.width = read_number(compact, p);
+            if (item.width == 0 || item.width > kMaxNumber) return fail();
+            break;
+        case 'X':
+            item.type = FormatItem::Type::Skip;
+            item.width = item.repeat;
+            item.repeat = 1;
+            break;
+        case 'T': {
+            item.type = FormatItem::Type::Tab;
+            if (p < compact.size() && upper(compact[p]) == 'L') {
+                item.type = FormatItem::Type::TabLeft;
+                ++p;
+            } else if (p < compact.size() && upper(compact[p]) == 'R') {
+                item.type = FormatItem::Type::TabRight;
+                ++p;
+            }
+            if (count >= 0) return fail();
+            item.width = read_number(compact, p);
+            if (item.width < 1 || item.width > kMaxNumber) return fail();
+            break;
+        }
+        case '/':
+            item.type = FormatItem::Type::Slash;
+            break;
+        case ':':
+            if (count >= 0) return fail();
+            item.type = FormatItem::Type::Colon;
+            break;
+        default:
+            return fail();
+        }
+        items_.push_back(std::move(item));
     }
-    items_.push_back(std::move(item));
-  }
-  if (!closed || !open_groups.empty()) return fail();
-  for (std::size_t i = p; i < compact.size(); ++i) {
-    if (compact[i] != ',') return fail();
-  }
-  reversion_ = has_top_group ? static_cast<int>(last_top_group) : 0;
-  return kOk;
+    if (!closed || !open_groups.empty()) return fail();
+    for (std::size_t i = p; i < compact.size(); ++i) {
+        if (compact[i] != ',') return fail();
+    }
+    reversion_ = has_top_group ? static_cast<int>(last_top_group) : 0;
+    return kOk;
 }
 
-const Format* cached_format(std::string_view text) {
-  thread_local std::unordered_map<std::string, Format> cache;
-  const std::string key(text);
-  auto it = cache.find(key);
-  if (it != cache.end()) return &it->second;
-  Format format;
-  if (format.parse(text) != kOk) return nullptr;
-  if (cache.size() >= 512) cache.clear();
-  return &cache.emplace(key, std::move(format)).first->second;
+const Format* cached_format(std::string_view text)
+{
+    thread_local std::unordered_map<std::string, Format> cache;
+    const std::string key(text);
+    auto it = cache.find(key);
+    if (it != cache.end()) return &it->second;
+    Format format;
+    if (format.parse(text) != kOk) return nullptr;
+    if (cache.size() >= 512) cache.clear();
+    return &cache.emplace(key, std::move(format)).first->second;
 }
 
 // ---------------------------------------------------------------------------
@@ -215,172 +218,183 @@ const Format* cached_format(std::string_view text) {
 
 namespace {
 
-std::string print(const char* spec, int precision, double value) {
-  char small[64];
-  const int n = std::snprintf(small, sizeof small, spec, precision, value);
-  if (n < 0) return {};
-  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-  std::string big(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec, precision, value);
-  big.resize(static_cast<std::size_t>(n));
-  return big;
+std::string print(const char* spec, int precision, double value)
+{
+    char small[64];
+    const int n = std::snprintf(small, sizeof small, spec, precision, value);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), spec, precision, value);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
 }
 
 // True when ax * 10^decimals lies exactly halfway between two integers
 // (ax > 0, finite). With ax = m * 2^e (m odd), ax * 2 * 10^D is the odd
 // integer m * 5^D * 2^(e + 1 + D) only when e + 1 + D is 0 and, for D < 0,
 // 5^-D divides m.
-bool exact_tie(double ax, int decimals) {
-  int exp2 = 0;
-  const double fraction = std::frexp(ax, &exp2);
-  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  if (mantissa == 0) return false;
-  const int zeros = std::countr_zero(mantissa);
-  mantissa >>= zeros;
-  const long power_of_two = static_cast<long>(exp2) - 53 + zeros + 1 + decimals;
-  if (power_of_two != 0) return false;
-  if (decimals >= 0) return true;
-  if (decimals < -22) return false;
-  std::uint64_t five = 1;
-  for (int i = 0; i < -decimals; ++i) five *= 5;
-  return mantissa % five == 0;
+bool exact_tie(double ax, int decimals)
+{
+    int exp2 = 0;
+    const double fraction = std::frexp(ax, &exp2);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    if (mantissa == 0) return false;
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= zeros;
+    const long power_of_two = static_cast<long>(exp2) - 53 + zeros + 1 + decimals;
+    if (power_of_two != 0) return false;
+    if (decimals >= 0) return true;
+    if (decimals < -22) return false;
+    std::uint64_t five = 1;
+    for (int i = 0; i < -decimals; ++i) five *= 5;
+    return mantissa % five == 0;
 }
 
 // Adds one unit in the last digit of a string of digits and points.
-void increment_digits(std::string& digits) {
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] == '.') continue;
-    if (digits[i] == '9') {
-      digits[i] = '0';
-      continue;
+void increment_digits(std::string& digits)
+{
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] == '.') continue;
+        if (digits[i] == '9') {
+            digits[i] = '0';
+            continue;
+        }
+        ++digits[i];
+        return;
     }
-    ++digits[i];
-    return;
-  }
-  digits.insert(digits.begin(), '1');
+    digits.insert(digits.begin(), '1');
 }
 
 // |x| rounded to d decimals, halves away from zero: "123.46", or "123" for d = 0.
-std::string fixed_digits(double ax, int d) {
-  if (!exact_tie(ax, d)) return print("%.*f", d, ax);
-  std::string s = print("%.*f", d + 1, ax);  // exact: the tie needs only d + 1 decimals
-  s.pop_back();
-  if (d == 0) s.pop_back();  // the point
-  increment_digits(s);
-  return s;
+std::string fixed_digits(double ax, int d)
+{
+    if (!exact_tie(ax, d)) return print("%.*f", d, ax);
+    std::string s = print("%.*f", d + 1, ax);  // exact: the tie needs only d + 1 decimals
+    s.pop_back();
+    if (d == 0) s.pop_back();  // the point
+    increment_digits(s);
+    return s;
 }
 
 // |x| (> 0) rounded to d significant digits, halves away from zero: the
 // digits d1..dd and the exponent k with |x| ~ 0.d1..dd * 10^k.
-void exponent_digits(double ax, int d, std::string& digits, int& k) {
-  std::string wide = print("%.*e", 17, ax);
-  const int p0 = std::atoi(wide.c_str() + wide.find('e') + 1);
-  std::string s;
-  bool tie = exact_tie(ax, d - (p0 + 1));
-  s = print("%.*e", tie ? d : d - 1, ax);
-  const std::size_t e = s.find('e');
-  int p = std::atoi(s.c_str() + e + 1);
-  digits.clear();
-  for (std::size_t i = 0; i < e; ++i) {
-    if (s[i] != '.') digits.push_back(s[i]);
-  }
-  if (tie) {
-    digits.pop_back();
-    const std::size_t before = digits.size();
-    increment_digits(digits);
-    if (digits.size() > before) {
-      digits.pop_back();
-      ++p;
+void exponent_digits(double ax, int d, std::string& digits, int& k)
+{
+    std::string wide = print("%.*e", 17, ax);
+    const int p0 = std::atoi(wide.c_str() + wide.find('e') + 1);
+    std::string s;
+    bool tie = exact_tie(ax, d - (p0 + 1));
+    s = print("%.*e", tie ? d : d - 1, ax);
+    const std::size_t e = s.find('e');
+    int p = std::atoi(s.c_str() + e + 1);
+    digits.clear();
+    for (std::size_t i = 0; i < e; ++i) {
+        if (s[i] != '.') digits.push_back(s[i]);
     }
-  }
-  k = p + 1;
+    if (tie) {
+        digits.pop_back();
+        const std::size_t before = digits.size();
+        increment_digits(digits);
+        if (digits.size() > before) {
+            digits.pop_back();
+            ++p;
+        }
+    }
+    k = p + 1;
 }
 
 std::string stars(int width) { return std::string(static_cast<std::size_t>(std::max(width, 0)), '*'); }
 
-std::string right_align(std::string body, int width) {
-  if (width <= 0) return body;
-  if (static_cast<int>(body.size()) > width) return stars(width);
-  return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+std::string right_align(std::string body, int width)
+{
+    if (width <= 0) return body;
+    if (static_cast<int>(body.size()) > width) return stars(width);
+    return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
 }
 
-std::string special_value(double x, int width) {
-  if (std::isnan(x)) return width == 0 ? "NaN" : (width < 3 ? stars(width) : right_align("NaN", width));
-  const bool negative = std::signbit(x);
-  const std::string sign = negative ? "-" : "";
-  if (width == 0) return sign + "Inf";
-  if (width >= 8 + static_cast<int>(sign.size())) return right_align(sign + "Infinity", width);
-  if (width >= 3 + static_cast<int>(sign.size())) return right_align(sign + "Inf", width);
-  return stars(width);
+std::string special_value(double x, int width)
+{
+    if (std::isnan(x)) return width == 0 ? "NaN" : (width < 3 ? stars(width) : right_align("NaN", width));
+    const bool negative = std::signbit(x);
+    const std::string sign = negative ? "-" : "";
+    if (width == 0) return sign + "Inf";
+    if (width >= 8 + static_cast<int>(sign.size())) return right_align(sign + "Infinity", width);
+    if (width >= 3 + static_cast<int>(sign.size())) return right_align(sign + "Inf", width);
+    return stars(width);
 }
 
 }  // namespace
 
-std::string edit_integer(long long value, int width, int min_digits) {
-  const bool negative = value < 0;
-  const unsigned long long magnitude =
-      negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  std::string digits = std::to_string(magnitude);
-  if (min_digits == 0 && magnitude == 0) digits.clear();
-  if (min_digits > 0 && static_cast<int>(digits.size()) < min_digits) {
-    digits.insert(0, static_cast<std::size_t>(min_digits) - digits.size(), '0');
-  }
-  if (negative) digits.insert(digits.begin(), '-');
-  if (width == 0) return digits;
-  return right_align(digits, width);
+std::string edit_integer(long long value, int width, int min_digits)
+{
+    const bool negative = value < 0;
+    const unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    std::string digits = std::to_string(magnitude);
+    if (min_digits == 0 && magnitude == 0) digits.clear();
+    if (min_digits > 0 && static_cast<int>(digits.size()) < min_digits) {
+        digits.insert(0, static_cast<std::size_t>(min_digits) - digits.size(), '0');
+    }
+    if (negative) digits.insert(digits.begin(), '-');
+    if (width == 0) return digits;
+    return right_align(digits, width);
 }
 
-std::string edit_fixed(double x, int width, int decimals) {
-  if (!std::isfinite(x)) return special_value(x, width);
-  const bool negative = std::signbit(x);
-  std::string body = fixed_digits(std::fabs(x), decimals);
-  if (decimals == 0) body.push_back('.');
-  if (negative) body.insert(body.begin(), '-');
-  if ((width == 0 || static_cast<int>(body.size()) > width) && decimals > 0) {
-    // The zero before the point is optional and goes first.
-    const std::size_t zero = negative ? 1 : 0;
-    if (body.compare(zero, 2, "0.") == 0) body.erase(zero, 1);
-  }
-  if (width == 0) return body;
-  return right_align(body, width);
+std::string edit_fixed(double x, int width, int decimals)
+{
+    if (!std::isfinite(x)) return special_value(x, width);
+    const bool negative = std::signbit(x);
+    std::string body = fixed_digits(std::fabs(x), decimals);
+    if (decimals == 0) body.push_back('.');
+    if (negative) body.insert(body.begin(), '-');
+    if ((width == 0 || static_cast<int>(body.size()) > width) && decimals > 0) {
+        // The zero before the point is optional and goes first.
+        const std::size_t zero = negative ? 1 : 0;
+        if (body.compare(zero, 2, "0.") == 0) body.erase(zero, 1);
+    }
+    if (width == 0) return body;
+    return right_align(body, width);
 }
 
-std::string edit_exponent(double x, int width, int decimals, int exponent_width) {
-  if (!std::isfinite(x)) return special_value(x, width);
-  const bool negative = std::signbit(x);
-  std::string digits;
-  int k = 0;
-  if (x == 0.0) {
-    digits.assign(static_cast<std::size_t>(decimals), '0');
-  } else {
-    exponent_digits(std::fabs(x), decimals, digits, k);
-  }
-  const unsigned magnitude = static_cast<unsigned>(k < 0 ? -k : k);
-  std::string exp_digits = std::to_string(magnitude);
-  std::string exponent_part;
-  const char exp_sign = k < 0 ? '-' : '+';
-  if (exponent_width > 0) {
-    if (static_cast<int>(exp_digits.size()) > exponent_width) return stars(width);
-    exp_digits.insert(0, static_cast<std::size_t>(exponent_width) - exp_digits.size(), '0');
-    exponent_part = std::string("E") + exp_sign + exp_digits;
-  } else if (magnitude <= 99) {
-    if (exp_digits.size() < 2) exp_digits.insert(exp_digits.begin(), '0');
-    exponent_part = std::string("E") + exp_sign + exp_digits;
-  } else if (magnitude <= 999) {
-    exponent_part = std::string(1, exp_sign) + exp_digits;
-  } else {
-    return stars(width);
-  }
-  std::string body = std::string(negative ? "-" : "") + "0." + digits + exponent_part;
-  if (static_cast<int>(body.size()) > width) body.erase(negative ? 1 : 0, 1);
-  return right_align(body, width);
+std::string edit_exponent(double x, int width, int decimals, int exponent_width)
+{
+    if (!std::isfinite(x)) return special_value(x, width);
+    const bool negative = std::signbit(x);
+    std::string digits;
+    int k = 0;
+    if (x == 0.0) {
+        digits.assign(static_cast<std::size_t>(decimals), '0');
+    } else {
+        exponent_digits(std::fabs(x), decimals, digits, k);
+    }
+    const unsigned magnitude = static_cast<unsigned>(k < 0 ? -k : k);
+    std::string exp_digits = std::to_string(magnitude);
+    std::string exponent_part;
+    const char exp_sign = k < 0 ? '-' : '+';
+    if (exponent_width > 0) {
+        if (static_cast<int>(exp_digits.size()) > exponent_width) return stars(width);
+        exp_digits.insert(0, static_cast<std::size_t>(exponent_width) - exp_digits.size(), '0');
+        exponent_part = std::string("E") + exp_sign + exp_digits;
+    } else if (magnitude <= 99) {
+        if (exp_digits.size() < 2) exp_digits.insert(exp_digits.begin(), '0');
+        exponent_part = std::string("E") + exp_sign + exp_digits;
+    } else if (magnitude <= 999) {
+        exponent_part = std::string(1, exp_sign) + exp_digits;
+    } else {
+        return stars(width);
+    }
+    std::string body = std::string(negative ? "-" : "") + "0." + digits + exponent_part;
+    if (static_cast<int>(body.size()) > width) body.erase(negative ? 1 : 0, 1);
+    return right_align(body, width);
 }
 
-std::string edit_text(std::string_view text, int width) {
-  if (width < 0) return std::string(text);
-  const auto w = static_cast<std::size_t>(width);
-  if (text.size() >= w) return std::string(text.substr(0, w));
-  return std::string(w - text.size(), ' ') + std::string(text);
+std::string edit_text(std::string_view text, int width)
+{
+    if (width < 0) return std::string(text);
+    const auto w = static_cast<std::size_t>(width);
+    if (text.size() >= w) return std::string(text.substr(0, w));
+    return std::string(w - text.size(), ' ') + std::string(text);
 }
 
 // ---------------------------------------------------------------------------
@@ -389,129 +403,144 @@ std::string edit_text(std::string_view text, int width) {
 namespace {
 
 struct WriteSide {
-  std::vector<std::string>& records;
-  std::span<const FormatArg> args;
-  std::string record;
-  std::size_t pos = 0;
-  bool too_long = false;
+    std::vector<std::string>& records;
+    std::span<const FormatArg> args;
+    std::string record;
+    std::size_t pos = 0;
+    bool too_long = false;
 
-  void put(std::string_view s) {
-    if (pos + s.size() > kMaxRecord) {
-      too_long = true;
-      return;
-    }
-    if (record.size() < pos + s.size()) record.resize(pos + s.size(), ' ');
-    std::copy(s.begin(), s.end(), record.begin() + static_cast<std::ptrdiff_t>(pos));
-    pos += s.size();
-  }
-
-  int data(const FormatItem& item, std::size_t index) {
-    const FormatArg& arg = args[index];
-    switch (item.type) {
-      case FormatItem::Type::Integer:
-        if (arg.kind() != FormatArg::Kind::Integer) return kFormatError;
-        put(edit_integer(arg.integer(), item.width, item.digits));
-        break;
-      case FormatItem::Type::Fixed:
-      case FormatItem::Type::Exponent: {
-        double value = 0.0;
-        if (arg.kind() == FormatArg::Kind::Real) {
-          value = arg.real();
-        } else if (arg.kind() == FormatArg::Kind::Integer) {
-          value = static_cast<double>(arg.integer());
-        } else {
-          return kFormatError;
+    void put(std::string_view s)
+    {
+        if (pos + s.size() > kMaxRecord) {
+            too_long = true;
+            return;
         }
-        put(item.type == FormatItem::Type::Fixed ? edit_fixed(value, item.width, item.digits)
-                                                 : edit_exponent(value, item.width, item.digits, item.exponent));
-        break;
-      }
-      default:
-        if (arg.kind() != FormatArg::Kind::Text) return kFormatError;
-        put(edit_text(arg.text(), item.width));
-        break;
+        if (record.size() < pos + s.size()) record.resize(pos + s.size(), ' ');
+        std::copy(s.begin(), s.end(), record.begin() + static_cast<std::ptrdiff_t>(pos));
+        pos += s.size();
     }
-    return too_long ? kEndOfRecord : kOk;
-  }
 
-  void control(const FormatItem& item) {
-    if (item.type == FormatItem::Type::Literal)
-      put(item.literal);
-    else
-      pos = position_after(item, pos);
-  }
+    int data(const FormatItem& item, std::size_t index)
+    {
+        const FormatArg& arg = args[index];
+        switch (item.type) {
+        case FormatItem::Type::Integer:
+            if (arg.kind() != FormatArg::Kind::Integer) return kFormatError;
+            put(edit_integer(arg.integer(), item.width, item.digits));
+            break;
+        case FormatItem::Type::Fixed:
+        case FormatItem::Type::Exponent: {
+            double value = 0.0;
+            if (arg.kind() == FormatArg::Kind::Real) {
+                value = arg.real();
+            } else if (arg.kind() == FormatArg::Kind::Integer) {
+                value = static_cast<double>(arg.integer());
+            } else {
+                return kFormatError;
+            }
+            put(item.type == FormatItem::Type::Fixed ? edit_fixed(value, item.width, item.digits)
+                                                     : edit_exponent(value, item.width, item.digits, item.exponent));
+            break;
+        }
+        default:
+            if (arg.kind() != FormatArg::Kind::Text) return kFormatError;
+            put(edit_text(arg.text(), item.width));
+            break;
+        }
+        return too_long ? kEndOfRecord : kOk;
+    }
 
-  int next_record() {
-    records.push_back(std::move(record));
-    record.clear();
-    pos = 0;
-    return too_long ? kEndOfRecord : kOk;
-  }
+    void control(const FormatItem& item)
+    {
+        if (item.type == FormatItem::Type::Literal)
+            put(item.literal);
+        else
+            pos = position_after(item, pos);
+    }
+
+    int next_record()
+    {
+        records.push_back(std::move(record));
+        record.clear();
+        pos = 0;
+        return too_long ? kEndOfRecord : kOk;
+    }
 };
 
 }  // namespace
 
-int Format::write(std::vector<std::string>& records, std::span<const FormatArg> args) const {
-  WriteSide side{records, args, {}, 0, false};
-  int status = FormatReader::run(*this, args.size(), side);
-  records.push_back(std::move(side.record));
-  if (status == kOk && side.too_long) status = kEndOfRecord;
-  return status;
+int Format::write(std::vector<std::string>& records, std::span<const FormatArg> args) const
+{
+    WriteSide side{records, args, {}, 0, false};
+    int status = FormatReader::run(*this, args.size(), side);
+    records.push_back(std::move(side.record));
+    if (status == kOk && side.too_long) status = kEndOfRecord;
+    return status;
 }
 
-int write_to_buffer(char* buffer, std::size_t length, std::string_view format, std::span<const FormatArg> args) {
-  const Format* parsed = cached_format(format);
-  if (parsed == nullptr) return kFormatError;
-  std::vector<std::string> records;
-  int status = parsed->write(records, args);
-  const std::string& first = records.front();
-  const std::size_t n = std::min(first.size(), length);
-  if (length > 0) {
-    std::memcpy(buffer, first.data(), n);
-    std::memset(buffer + n, ' ', length - n);
-  }
-  if (status == kOk && first.size() > length) status = kEndOfRecord;
-  if (status == kOk && records.size() > 1) status = kEndOfFile;
-  return status;
-}
-
-int write_to_string(std::string& out, std::string_view format, std::span<const FormatArg> args) {
-  out.clear();
-  const Format* parsed = cached_format(format);
-  if (parsed == nullptr) return kFormatError;
-  std::vector<std::string> records;
-  const int status = parsed->write(records, args);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (i > 0) out.push_back('\n');
-    out += records[i];
-  }
-  return status;
-}
-
-int write_to_unit(int unit, std::string_view format, std::span<const FormatArg> args) {
-  const Format* parsed = cached_format(format);
-  if (parsed == nullptr) return kFormatError;
-  std::vector<std::string> records;
-  // Nothing reaches the file unless the whole write succeeded.
-  if (int status = parsed->write(records, args); status != kOk) return status;
-  for (const auto& record : records) {
-    if (int status = write_line(unit, record); status != kOk) return status;
-  }
-  return kOk;
-}
-
-std::string list_line(std::span<const FormatArg> args) {
-  std::string line;
-  for (const auto& arg : args) {
-    line.push_back(' ');
-    switch (arg.kind()) {
-      case FormatArg::Kind::Integer: line += std::to_string(arg.integer()); break;
-      case FormatArg::Kind::Real: line += print("%.*G", arg.single() ? 9 : 17, arg.real()); break;
-      case FormatArg::Kind::Text: line += arg.text(); break;
+int write_to_buffer(char* buffer, std::size_t length, std::string_view format, std::span<const FormatArg> args)
+{
+    const Format* parsed = cached_format(format);
+    if (parsed == nullptr) return kFormatError;
+    std::vector<std::string> records;
+    int status = parsed->write(records, args);
+    const std::string& first = records.front();
+    const std::size_t n = std::min(first.size(), length);
+    if (length > 0) {
+        std::memcpy(buffer, first.data(), n);
+        std::memset(buffer + n, ' ', length - n);
     }
-  }
-  if (line.empty()) line.push_back(' ');
-  return line;
+    if (status == kOk && first.size() > length) status = kEndOfRecord;
+    if (status == kOk && records.size() > 1) status = kEndOfFile;
+    return status;
+}
+
+int write_to_string(std::string& out, std::string_view format, std::span<const FormatArg> args)
+{
+    out.clear();
+    const Format* parsed = cached_format(format);
+    if (parsed == nullptr) return kFormatError;
+    std::vector<std::string> records;
+    const int status = parsed->write(records, args);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i > 0) out.push_back('\n');
+        out += records[i];
+    }
+    return status;
+}
+
+int write_to_unit(int unit, std::string_view format, std::span<const FormatArg> args)
+{
+    const Format* parsed = cached_format(format);
+    if (parsed == nullptr) return kFormatError;
+    std::vector<std::string> records;
+    // Nothing reaches the file unless the whole write succeeded.
+    if (int status = parsed->write(records, args); status != kOk) return status;
+    for (const auto& record : records) {
+        if (int status = write_line(unit, record); status != kOk) return status;
+    }
+    return kOk;
+}
+
+std::string list_line(std::span<const FormatArg> args)
+{
+    std::string line;
+    for (const auto& arg : args) {
+        line.push_back(' ');
+        switch (arg.kind()) {
+        case FormatArg::Kind::Integer:
+            line += std::to_string(arg.integer());
+            break;
+        case FormatArg::Kind::Real:
+            line += print("%.*G", arg.single() ? 9 : 17, arg.real());
+            break;
+        case FormatArg::Kind::Text:
+            line += arg.text();
+            break;
+        }
+    }
+    if (line.empty()) line.push_back(' ');
+    return line;
 }
 
 int write_list_to_unit(int unit, std::span<const FormatArg> args) { return write_line(unit, list_line(args)); }

@@ -26,8 +26,8 @@ class FixedText;
 // Status values (IOSTAT). Operating-system failures of open, read and write
 // answer the errno value (2 no such file, 13 no permission, 17 file exists).
 inline constexpr int kOk = 0;
-inline constexpr int kEndOfFile = -1;       // sequential read behind the last record
-inline constexpr int kEndOfRecord = -2;     // internal write longer than its record
+inline constexpr int kEndOfFile = -1;         // sequential read behind the last record
+inline constexpr int kEndOfRecord = -2;       // internal write longer than its record
 inline constexpr int kOptionConflict = 5001;  // operation does not suit the unit (read-only, access kind)
 inline constexpr int kBadRecord = 5002;       // record number < 1, or record not present in the file
 inline constexpr int kMissingOption = 5003;   // direct access without a record length
@@ -60,11 +60,11 @@ enum class CloseStatus { Keep, Delete };
 inline constexpr std::string_view kNullDevice = "NUL";
 
 struct OpenOptions {
-  Access access = Access::Sequential;  // Sequential is formatted (lines); Stream is binary bytes
-  int recl = 0;                        // record length in bytes, Direct only
-  Status status = Status::Unknown;     // Unknown: open an existing file or create it
-  Action action = Action::ReadWrite;   // an existing file that may only be read opens for reading
-  Position position = Position::AsIs;  // AsIs and Rewind start at the beginning
+    Access access = Access::Sequential;  // Sequential is formatted (lines); Stream is binary bytes
+    int recl = 0;                        // record length in bytes, Direct only
+    Status status = Status::Unknown;     // Unknown: open an existing file or create it
+    Action action = Action::ReadWrite;   // an existing file that may only be read opens for reading
+    Position position = Position::AsIs;  // AsIs and Rewind start at the beginning
 };
 
 // Connects unit (>= 0) to a file; trailing blanks of the name are ignored.
@@ -110,31 +110,31 @@ int read_bytes(int unit, void* data, std::size_t size);  // kEndOfFile when shor
 // that does not lie within the record is not written (put answers false) and
 // reads as 0.
 class Record {
- public:
-  explicit Record(std::size_t length) : bytes_(length, 0) {}
-  std::size_t size() const { return bytes_.size(); }
-  unsigned char* data() { return bytes_.data(); }
-  const unsigned char* data() const { return bytes_.data(); }
-  void clear();  // all bytes 0
+public:
+    explicit Record(std::size_t length) : bytes_(length, 0) {}
+    std::size_t size() const { return bytes_.size(); }
+    unsigned char* data() { return bytes_.data(); }
+    const unsigned char* data() const { return bytes_.data(); }
+    void clear();  // all bytes 0
 
-  bool put_i16(std::size_t offset, std::int16_t value);
-  bool put_i32(std::size_t offset, std::int32_t value);
-  bool put_f32(std::size_t offset, float value);
-  bool put_f64(std::size_t offset, double value);
-  // Writes a text of exactly length bytes: cut, or padded with blanks.
-  bool put_text(std::size_t offset, std::size_t length, std::string_view text);
+    bool put_i16(std::size_t offset, std::int16_t value);
+    bool put_i32(std::size_t offset, std::int32_t value);
+    bool put_f32(std::size_t offset, float value);
+    bool put_f64(std::size_t offset, double value);
+    // Writes a text of exactly length bytes: cut, or padded with blanks.
+    bool put_text(std::size_t offset, std::size_t length, std::string_view text);
 
-  std::int16_t get_i16(std::size_t offset) const;
-  std::int32_t get_i32(std::size_t offset) const;
-  float get_f32(std::size_t offset) const;
-  double get_f64(std::size_t offset) const;
-  std::string_view get_text(std::size_t offset, std::size_t length) const;
+    std::int16_t get_i16(std::size_t offset) const;
+    std::int32_t get_i32(std::size_t offset) const;
+    float get_f32(std::size_t offset) const;
+    double get_f64(std::size_t offset) const;
+    std::string_view get_text(std::size_t offset, std::size_t length) const;
 
-  int write(int unit, int rec) const { return write_record(unit, rec, bytes_.data(), bytes_.size()); }
-  int read(int unit, int rec) { return read_record(unit, rec, bytes_.data(), bytes_.size()); }
+    int write(int unit, int rec) const { return write_record(unit, rec, bytes_.data(), bytes_.size()); }
+    int read(int unit, int rec) { return read_record(unit, rec, bytes_.data(), bytes_.size()); }
 
- private:
-  std::vector<unsigned char> bytes_;
+private:
+    std::vector<unsigned char> bytes_;
 };
 
 // ---------------------------------------------------------------------------
@@ -150,77 +150,92 @@ class Record {
 // zero keeps its minus sign ("-0.00").
 
 class FormatArg {
- public:
-  enum class Kind { Integer, Real, Text };
-  FormatArg(int v) : kind_(Kind::Integer), integer_(v) {}
-  FormatArg(short v) : kind_(Kind::Integer), integer_(v) {}
-  FormatArg(long v) : kind_(Kind::Integer), integer_(v) {}
-  FormatArg(long long v) : kind_(Kind::Integer), integer_(v) {}
-  FormatArg(unsigned v) : kind_(Kind::Integer), integer_(v) {}
-  FormatArg(unsigned long v) : kind_(Kind::Integer), integer_(clamp(v)) {}
-  FormatArg(unsigned long long v) : kind_(Kind::Integer), integer_(clamp(v)) {}
-  FormatArg(float v) : kind_(Kind::Real), real_(v), single_(true) {}
-  FormatArg(double v) : kind_(Kind::Real), real_(v) {}
-  FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
-  FormatArg(const char* v) : kind_(Kind::Text), text_(v) {}
-  FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
-  template <std::size_t N>
-  FormatArg(const FixedText<N>& v) : kind_(Kind::Text), text_(v.view()) {}
+public:
+    enum class Kind { Integer, Real, Text };
+    FormatArg(int v) : kind_(Kind::Integer), integer_(v) {}
+    FormatArg(short v) : kind_(Kind::Integer), integer_(v) {}
+    FormatArg(long v) : kind_(Kind::Integer), integer_(v) {}
+    FormatArg(long long v) : kind_(Kind::Integer), integer_(v) {}
+    FormatArg(unsigned v) : kind_(Kind::Integer), integer_(v) {}
+    FormatArg(unsigned long v) : kind_(Kind::Integer), integer_(clamp(v)) {}
+    FormatArg(unsigned long long v) : kind_(Kind::Integer), integer_(clamp(v)) {}
+    FormatArg(float v) : kind_(Kind::Real), real_(v), single_(true) {}
+    FormatArg(double v) : kind_(Kind::Real), real_(v) {}
+    FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
+    FormatArg(const char* v) : kind_(Kind::Text), text_(v) {}
+    FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
+    template <std::size_t N>
+    FormatArg(const FixedText<N>& v) : kind_(Kind::Text), text_(v.view())
+    {
+    }
 
-  Kind kind() const { return kind_; }
-  long long integer() const { return integer_; }
-  double real() const { return real_; }
-  bool single() const { return single_; }
-  std::string_view text() const { return text_; }
+    Kind kind() const { return kind_; }
+    long long integer() const { return integer_; }
+    double real() const { return real_; }
+    bool single() const { return single_; }
+    std::string_view text() const { return text_; }
 
- private:
-  Kind kind_;
-  static long long clamp(unsigned long long v) {
-    return v > 0x7FFFFFFFFFFFFFFFull ? 0x7FFFFFFFFFFFFFFFll : static_cast<long long>(v);
-  }
-  long long integer_ = 0;
-  double real_ = 0.0;
-  bool single_ = false;
-  std::string_view text_;
+private:
+    Kind kind_;
+    static long long clamp(unsigned long long v)
+    {
+        return v > 0x7FFFFFFFFFFFFFFFull ? 0x7FFFFFFFFFFFFFFFll : static_cast<long long>(v);
+    }
+    long long integer_ = 0;
+    double real_ = 0.0;
+    bool single_ = false;
+    std::string_view text_;
 };
 
 // One parsed item of a format text.
 struct FormatItem {
-  enum class Type { Literal, Integer, Fixed, Exponent, Text, Skip, Tab, TabLeft, TabRight,
-                    Slash, Colon, GroupOpen, GroupClose };
-  Type type = Type::Literal;
-  int repeat = 1;       // repeat count (descriptors and groups)
-  int width = -1;       // w; -1 when absent (A without width)
-  int digits = -1;      // d of F and E, m of Iw.m; -1 when absent
-  int exponent = -1;    // e of Ew.dEe
-  int match = -1;       // GroupOpen: index of its GroupClose, and back
-  std::string literal;  // Literal text
+    enum class Type {
+        Literal,
+        Integer,
+        Fixed,
+        Exponent,
+        Text,
+        Skip,
+        Tab,
+        TabLeft,
+        TabRight,
+        Slash,
+        Colon,
+        GroupOpen,
+        GroupClose
+    };
+    Type type = Type::Literal;
+    int repeat = 1;       // repeat count (descriptors and groups)
+    int width = -1;       // w; -1 when absent (A without width)
+    int digits = -1;      // d of F and E, m of Iw.m; -1 when absent
+    int exponent = -1;    // e of Ew.dEe
+    int match = -1;       // GroupOpen: index of its GroupClose, and back
+    std::string literal;  // Literal text
 };
 
 // A format text parsed once and used for many writes and reads.
 class Format {
- public:
-  // Parses a format text; answers kOk or kFormatError (and stays empty).
-  int parse(std::string_view text);
-  const std::vector<FormatItem>& items() const { return items_; }
-  bool empty() const { return items_.empty(); }
+public:
+    // Parses a format text; answers kOk or kFormatError (and stays empty).
+    int parse(std::string_view text);
+    const std::vector<FormatItem>& items() const { return items_; }
+    bool empty() const { return items_.empty(); }
 
-  // Writes the arguments; each record (a '/' or format reversion starts the
-  // next) is appended to records. Answers kOk, or kFormatError when an
-  // argument does not suit its descriptor (records hold what was written).
-  int write(std::vector<std::string>& records, std::span<const FormatArg> args) const;
+    // Writes the arguments; each record (a '/' or format reversion starts the
+    // next) is appended to records. Answers kOk, or kFormatError when an
+    // argument does not suit its descriptor (records hold what was written).
+    int write(std::vector<std::string>& records, std::span<const FormatArg> args) const;
 
- private:
-  std::vector<FormatItem> items_;
-  int reversion_ = 0;  // item index where format reversion restarts
-  friend struct FormatReader;
+private:
+    std::vector<FormatItem> items_;
+    int reversion_ = 0;  // item index where format reversion restarts
+    friend struct FormatReader;
 };
 
 // Internal write into a fixed-length record of length bytes (a CHARACTER
 // variable): the record is blank-padded; output longer than the record, or a
 // second record, answers kEndOfRecord with the record holding what fitted.
-int write_to_buffer(char* buffer, std::size_t length, std::string_view format,
-                    std::span<const FormatArg> args);
+int write_to_buffer(char* buffer, std::size_t length, std::string_view format, std::span<const FormatArg> args);
 // Internal write into a string: records are joined with '\n', no padding.
 int write_to_string(std::string& out, std::string_view format, std::span<const FormatArg> args);
 // Write to a formatted sequential unit, one line per record.
@@ -229,27 +244,31 @@ int write_to_unit(int unit, std::string_view format, std::span<const FormatArg> 
 // Convenience forms taking the values directly:
 //   ftn::write_buffer(line, 256, "(I3,F8.2)", n, x);
 template <class... A>
-int write_buffer(char* buffer, std::size_t length, std::string_view format, const A&... a) {
-  const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
-  return write_to_buffer(buffer, length, format, args);
+int write_buffer(char* buffer, std::size_t length, std::string_view format, const A&... a)
+{
+    const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
+    return write_to_buffer(buffer, length, format, args);
 }
 template <class... A>
-int write_string(std::string& out, std::string_view format, const A&... a) {
-  const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
-  return write_to_string(out, format, args);
+int write_string(std::string& out, std::string_view format, const A&... a)
+{
+    const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
+    return write_to_string(out, format, args);
 }
 template <class... A>
-int write_unit(int unit, std::string_view format, const A&... a) {
-  const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
-  return write_to_unit(unit, format, args);
+int write_unit(int unit, std::string_view format, const A&... a)
+{
+    const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
+    return write_to_unit(unit, format, args);
 }
 // The formatted text itself; an invalid format gives the text written so far.
 template <class... A>
-std::string format(std::string_view fmt, const A&... a) {
-  std::string out;
-  const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
-  write_to_string(out, fmt, args);
-  return out;
+std::string format(std::string_view fmt, const A&... a)
+{
+    std::string out;
+    const std::array<FormatArg, sizeof...(A)> args{FormatArg(a)...};
+    write_to_string(out, fmt, args);
+    return out;
 }
 
 // The edit descriptors themselves, for code that fills fields on its own:
@@ -270,25 +289,27 @@ int write_list_to_unit(int unit, std::span<const FormatArg> args);
 // Formatted and list-directed input.
 
 class ReadTarget {
- public:
-  enum class Kind { Int16, Int32, Float, Double, Text };
-  ReadTarget(std::int16_t* p) : kind_(Kind::Int16), ptr_(p) {}
-  ReadTarget(std::int32_t* p) : kind_(Kind::Int32), ptr_(p) {}
-  ReadTarget(float* p) : kind_(Kind::Float), ptr_(p) {}
-  ReadTarget(double* p) : kind_(Kind::Double), ptr_(p) {}
-  // A fixed-length text: the read value is cut or blank-padded to length.
-  ReadTarget(char* p, std::size_t length) : kind_(Kind::Text), ptr_(p), length_(length) {}
-  template <std::size_t N>
-  ReadTarget(FixedText<N>* p) : kind_(Kind::Text), ptr_(p->data()), length_(N) {}
+public:
+    enum class Kind { Int16, Int32, Float, Double, Text };
+    ReadTarget(std::int16_t* p) : kind_(Kind::Int16), ptr_(p) {}
+    ReadTarget(std::int32_t* p) : kind_(Kind::Int32), ptr_(p) {}
+    ReadTarget(float* p) : kind_(Kind::Float), ptr_(p) {}
+    ReadTarget(double* p) : kind_(Kind::Double), ptr_(p) {}
+    // A fixed-length text: the read value is cut or blank-padded to length.
+    ReadTarget(char* p, std::size_t length) : kind_(Kind::Text), ptr_(p), length_(length) {}
+    template <std::size_t N>
+    ReadTarget(FixedText<N>* p) : kind_(Kind::Text), ptr_(p->data()), length_(N)
+    {
+    }
 
-  Kind kind() const { return kind_; }
-  void* pointer() const { return ptr_; }
-  std::size_t length() const { return length_; }
+    Kind kind() const { return kind_; }
+    void* pointer() const { return ptr_; }
+    std::size_t length() const { return length_; }
 
- private:
-  Kind kind_;
-  void* ptr_;
-  std::size_t length_ = 0;
+private:
+    Kind kind_;
+    void* ptr_;
+    std::size_t length_ = 0;
 };
 
 // Reads values with a format from a text whose records are separated by
@@ -310,14 +331,16 @@ int read_list_from_unit(int unit, std::span<const ReadTarget> targets);
 
 // Convenience forms taking the targets directly: ftn::read_text(field, "(F6.2)", &x);
 template <class... T>
-int read_text(std::string_view text, std::string_view format, T... t) {
-  const std::array<ReadTarget, sizeof...(T)> targets{ReadTarget(t)...};
-  return read_from_text(text, format, targets);
+int read_text(std::string_view text, std::string_view format, T... t)
+{
+    const std::array<ReadTarget, sizeof...(T)> targets{ReadTarget(t)...};
+    return read_from_text(text, format, targets);
 }
 template <class... T>
-int read_list(std::string_view text, T... t) {
-  const std::array<ReadTarget, sizeof...(T)> targets{ReadTarget(t)...};
-  return read_list_from_text(text, targets);
+int read_list(std::string_view text, T... t)
+{
+    const std::array<ReadTarget, sizeof...(T)> targets{ReadTarget(t)...};
+    return read_list_from_text(text, targets);
 }
 
 // ---------------------------------------------------------------------------
@@ -346,48 +369,70 @@ void text_adjustr(std::span<char> text);
 
 template <std::size_t N>
 class FixedText {
- public:
-  FixedText() { chars_.fill(' '); }
-  FixedText(std::string_view text) { assign(text); }
-  FixedText(const char* text) { assign(text); }
-  FixedText& operator=(std::string_view text) { assign(text); return *this; }
-  FixedText& operator=(const char* text) { assign(text); return *this; }
-  template <std::size_t M>
-  FixedText& operator=(const FixedText<M>& other) { assign(other.view()); return *this; }
+public:
+    FixedText() { chars_.fill(' '); }
+    FixedText(std::string_view text) { assign(text); }
+    FixedText(const char* text) { assign(text); }
+    FixedText& operator=(std::string_view text)
+    {
+        assign(text);
+        return *this;
+    }
+    FixedText& operator=(const char* text)
+    {
+        assign(text);
+        return *this;
+    }
+    template <std::size_t M>
+    FixedText& operator=(const FixedText<M>& other)
+    {
+        assign(other.view());
+        return *this;
+    }
 
-  void assign(std::string_view text) { text_assign(std::span<char>(chars_), text); }
-  static constexpr std::size_t size() { return N; }
-  char* data() { return chars_.data(); }
-  const char* data() const { return chars_.data(); }
-  std::span<char> span() { return std::span<char>(chars_); }
-  std::string_view view() const { return std::string_view(chars_.data(), N); }
-  operator std::string_view() const { return view(); }
-  std::string_view trimmed() const { return ftn::trimmed(view()); }
-  std::string str() const { return std::string(trimmed()); }
-  std::size_t len_trim() const { return ftn::len_trim(view()); }
-  bool blank() const { return len_trim() == 0; }
-  // Character at position pos (1 to N).
-  char& at(std::size_t pos) { return chars_[pos - 1]; }
-  char at(std::size_t pos) const { return chars_[pos - 1]; }
-  // The substring of positions first to last (1-based, inclusive), clamped.
-  std::string_view sub(std::size_t first, std::size_t last) const {
-    if (first < 1) first = 1;
-    if (last > N) last = N;
-    if (first > last) return {};
-    return view().substr(first - 1, last - first + 1);
-  }
-  std::size_t index(std::string_view s, bool back = false) const { return text_index(view(), s, back); }
+    void assign(std::string_view text) { text_assign(std::span<char>(chars_), text); }
+    static constexpr std::size_t size() { return N; }
+    char* data() { return chars_.data(); }
+    const char* data() const { return chars_.data(); }
+    std::span<char> span() { return std::span<char>(chars_); }
+    std::string_view view() const { return std::string_view(chars_.data(), N); }
+    operator std::string_view() const { return view(); }
+    std::string_view trimmed() const { return ftn::trimmed(view()); }
+    std::string str() const { return std::string(trimmed()); }
+    std::size_t len_trim() const { return ftn::len_trim(view()); }
+    bool blank() const { return len_trim() == 0; }
+    // Character at position pos (1 to N).
+    char& at(std::size_t pos) { return chars_[pos - 1]; }
+    char at(std::size_t pos) const { return chars_[pos - 1]; }
+    // The substring of positions first to last (1-based, inclusive), clamped.
+    std::string_view sub(std::size_t first, std::size_t last) const
+    {
+        if (first < 1) first = 1;
+        if (last > N) last = N;
+        if (first > last) return {};
+        return view().substr(first - 1, last - first + 1);
+    }
+    std::size_t index(std::string_view s, bool back = false) const { return text_index(view(), s, back); }
 
- private:
-  std::array<char, N> chars_;
+private:
+    std::array<char, N> chars_;
 };
 
 template <std::size_t N, std::size_t M>
-bool operator==(const FixedText<N>& a, const FixedText<M>& b) { return text_equal(a.view(), b.view()); }
+bool operator==(const FixedText<N>& a, const FixedText<M>& b)
+{
+    return text_equal(a.view(), b.view());
+}
 template <std::size_t N>
-bool operator==(const FixedText<N>& a, std::string_view b) { return text_equal(a.view(), b); }
+bool operator==(const FixedText<N>& a, std::string_view b)
+{
+    return text_equal(a.view(), b);
+}
 template <std::size_t N>
-bool operator==(const FixedText<N>& a, const char* b) { return text_equal(a.view(), b); }
+bool operator==(const FixedText<N>& a, const char* b)
+{
+    return text_equal(a.view(), b);
+}
 
 // ---------------------------------------------------------------------------
 // Code page 1252 <-> UTF-8 (iconv). Characters that the target cannot hold,
@@ -398,13 +443,13 @@ std::string utf8_to_cp1252(std::string_view text);
 // ---------------------------------------------------------------------------
 // Date and time of the computer.
 struct DateTime {
-  int year = 0;
-  int month = 0;   // 1 to 12
-  int day = 0;     // 1 to 31
-  int hour = 0;    // 0 to 23
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;    // 1 to 31
+    int hour = 0;   // 0 to 23
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
 };
 DateTime now_local();
 DateTime now_utc();

@@ -41,10 +41,8 @@ public:
             const std::size_t rc = iconv(cd_, &src, &windowLeft, &dst, &dstLeft);
             srcLeft -= window - windowLeft;
             out.append(buf, static_cast<std::size_t>(dst - buf));
-            if (rc != static_cast<std::size_t>(-1) || errno == E2BIG)
-                continue;
-            if (errno == EINVAL && srcLeft > windowLeft)
-                continue;  // a sequence cut by the window's end
+            if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            if (errno == EINVAL && srcLeft > windowLeft) continue;  // a sequence cut by the window's end
             break;
         }
         return in.size() - srcLeft;
@@ -57,14 +55,12 @@ private:
 // Length of the valid UTF-8 character at the start of s, 0 when there is none.
 std::size_t Utf8CharLength(std::string_view s)
 {
-    if (s.empty())
-        return 0;
+    if (s.empty()) return 0;
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char c = b(0);
     std::size_t n;
     unsigned cp;
-    if (c < 0x80)
-        return 1;
+    if (c < 0x80) return 1;
     if (c >= 0xC2 && c <= 0xDF) {
         n = 2;
         cp = c & 0x1Fu;
@@ -77,11 +73,9 @@ std::size_t Utf8CharLength(std::string_view s)
     } else {
         return 0;
     }
-    if (s.size() < n)
-        return 0;
+    if (s.size() < n) return 0;
     for (std::size_t i = 1; i < n; ++i) {
-        if ((b(i) & 0xC0u) != 0x80u)
-            return 0;
+        if ((b(i) & 0xC0u) != 0x80u) return 0;
         cp = (cp << 6) | (b(i) & 0x3Fu);
     }
     if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
@@ -95,8 +89,7 @@ bool IsValidUtf8(std::string_view text)
 {
     while (!text.empty()) {
         const std::size_t n = Utf8CharLength(text);
-        if (n == 0)
-            return false;
+        if (n == 0) return false;
         text.remove_prefix(n);
     }
     return true;

@@ -42,8 +42,7 @@ CreatedFiles& Created()
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -82,8 +81,7 @@ extern "C" void OnInterrupt(int signal)
     // folder is not made again once it is gone.
     CreatedFiles& created = Created();
     created.mutex.lock();
-    for (const std::string& path : created.paths)
-        ::unlink(path.c_str());
+    for (const std::string& path : created.paths) ::unlink(path.c_str());
     created.paths.clear();
     EndRunTempFolderAndHold();
     ::_exit(128 + signal);
@@ -94,10 +92,8 @@ void WatchInterrupts()
     for (;;) {
         unsigned char number = 0;
         const ssize_t n = ::read(interruptPipe[0], &number, 1);
-        if (n == 1)
-            CleanUpAndExit(number);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n == 1) CleanUpAndExit(number);
+        if (n < 0 && errno == EINTR) continue;
         return;  // the pipe is gone: nothing more to watch
     }
 }
@@ -108,29 +104,25 @@ int CreateFileBeside(const std::string& target, std::string& path, int* error)
 {
     path.clear();
     if (target.empty() || target.back() == '/') {
-        if (error)
-            *error = EINVAL;
+        if (error) *error = EINVAL;
         return -1;
     }
     std::string base = BaseOf(target);
     // Room for the prefix and the unique part within a name's 255 bytes.
-    if (base.size() > 240)
-        base.resize(240);
+    if (base.size() > 240) base.resize(240);
     std::string pattern = FolderOf(target) + "/." + base + ".XXXXXX";
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never an existing file
     if (fd < 0) {
-        if (error)
-            *error = errno;
+        if (error) *error = errno;
         return -1;
     }
     if (::fchmod(fd, 0666 & ~processUmask) != 0) {
     }
     created.paths.push_back(pattern);
     path = pattern;
-    if (error)
-        *error = 0;
+    if (error) *error = 0;
     return fd;
 }
 
@@ -152,16 +144,14 @@ bool MoveCreatedFile(const std::string& path, const std::string& target, int* er
     std::lock_guard<std::mutex> lock(created.mutex);
     const bool moved = ::rename(path.c_str(), target.c_str()) == 0;
     const int e = moved ? 0 : errno;
-    if (!moved)
-        ::unlink(path.c_str());
+    if (!moved) ::unlink(path.c_str());
     for (auto it = created.paths.begin(); it != created.paths.end(); ++it) {
         if (*it == path) {
             created.paths.erase(it);
             break;
         }
     }
-    if (error)
-        *error = e;
+    if (error) *error = e;
     return moved;
 }
 
@@ -182,8 +172,7 @@ void RemoveCreatedFiles()
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
-    for (const std::string& path : created.paths)
-        ::unlink(path.c_str());
+    for (const std::string& path : created.paths) ::unlink(path.c_str());
     created.paths.clear();
 }
 
@@ -217,15 +206,13 @@ bool ReadPlainFile(const std::string& path, std::size_t limit, std::string& byte
         char* into = got < data.size() ? data.data() + got : &extra;
         const std::size_t room = got < data.size() ? data.size() - got : 1;
         const ssize_t n = ::read(fd, into, room);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             why = std::strerror(errno);
             ::close(fd);
             return false;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         if (got >= data.size()) {
             ::close(fd);
             why = "changed while it was read";
@@ -244,8 +231,7 @@ bool InstallInterruptCleanup()
     static std::once_flag once;
     static bool installed = false;
     std::call_once(once, [] {
-        if (::pipe2(interruptPipe, O_CLOEXEC) != 0)
-            return;
+        if (::pipe2(interruptPipe, O_CLOEXEC) != 0) return;
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);

@@ -17,8 +17,7 @@ namespace {
 
 bool EndsWithNoCase(std::string_view s, std::string_view tail)
 {
-    if (s.size() < tail.size())
-        return false;
+    if (s.size() < tail.size()) return false;
     for (std::size_t i = 0; i < tail.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) !=
             std::tolower(static_cast<unsigned char>(tail[i])))
@@ -31,18 +30,15 @@ bool SameNoCase(std::string_view a, std::string_view b) { return a.size() == b.s
 std::string ParentFolder(const std::string& file)
 {
     const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
     return file.substr(0, slash);
 }
 
 std::string RealPath(const char* path)
 {
     char buf[PATH_MAX];
-    if (::realpath(path, buf))
-        return buf;
+    if (::realpath(path, buf)) return buf;
     return path;
 }
 
@@ -55,8 +51,7 @@ bool IsRegularFile(const std::string& path)
 // The reason why a name is refused, empty when it is a plain base name.
 std::string RefuseName(const char* name)
 {
-    if (!name || !*name)
-        return "library name is empty";
+    if (!name || !*name) return "library name is empty";
     const std::string_view n(name);
     if (n.find('/') != std::string_view::npos || n.find('\\') != std::string_view::npos)
         return "library name '" + std::string(n) + "' holds a folder; only a plain name is accepted";
@@ -71,10 +66,8 @@ std::string RefuseName(const char* name)
 // File names a library name may stand for, in the order they are tried.
 std::vector<std::string> Candidates(std::string_view name)
 {
-    if (EndsWithNoCase(name, ".so"))
-        return {std::string(name)};
-    if (EndsWithNoCase(name, ".dll"))
-        name.remove_suffix(4);
+    if (EndsWithNoCase(name, ".so")) return {std::string(name)};
+    if (EndsWithNoCase(name, ".dll")) name.remove_suffix(4);
     std::vector<std::string> out;
     out.push_back("lib" + std::string(name) + ".so");
     out.push_back(std::string(name) + ".so");
@@ -95,8 +88,7 @@ std::string ExecutableFolder()
 {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return ".";
+    if (n <= 0) return ".";
     buf[n] = '\0';
     return ParentFolder(buf);
 }
@@ -104,8 +96,7 @@ std::string ExecutableFolder()
 void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error)
 {
     if (std::string why = RefuseName(name); !why.empty()) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return nullptr;
     }
     const std::vector<std::string> candidates = Candidates(name);
@@ -121,8 +112,7 @@ void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::st
         if (DIR* dir = ::opendir(folder.c_str())) {
             while (path.empty()) {
                 const dirent* e = ::readdir(dir);
-                if (!e)
-                    break;
+                if (!e) break;
                 for (const auto& c : candidates)
                     if (SameNoCase(e->d_name, c) && IsRegularFile(folder + "/" + e->d_name)) {
                         path = folder + "/" + e->d_name;
@@ -135,8 +125,7 @@ void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::st
     if (path.empty()) {
         if (error) {
             *error = "library '" + std::string(name) + "' not found in " + folder + " (looked for";
-            for (std::size_t i = 0; i < candidates.size(); ++i)
-                *error += (i ? ", " : " ") + candidates[i];
+            for (std::size_t i = 0; i < candidates.size(); ++i) *error += (i ? ", " : " ") + candidates[i];
             *error += ")";
         }
         return nullptr;
@@ -156,15 +145,13 @@ void* LoadLibraryByName(const char* name, std::string* error)
 
 void* FindSymbol(void* library, const char* name)
 {
-    if (!library || !name || !*name)
-        return nullptr;
+    if (!library || !name || !*name) return nullptr;
     return ::dlsym(library, name);
 }
 
 void FreeLibrary(void* library)
 {
-    if (library)
-        ::dlclose(library);
+    if (library) ::dlclose(library);
 }
 
 }  // namespace sys

@@ -63,8 +63,7 @@ int Deliver(std::string text, std::string caption, unsigned style)
 // literals and documents, in UTF-8: take valid UTF-8 as it is.
 std::string AsUtf8(const char* text)
 {
-    if (!text)
-        return {};
+    if (!text) return {};
     std::string_view s(text);
     return IsValidUtf8(s) ? std::string(s) : Cp1252ToUtf8(s);
 }
@@ -83,17 +82,12 @@ int DefaultAnswer(unsigned style)
     // Buttons of each button set, left to right; a default button that the
     // set does not have falls back to the first one.
     static const int buttons[6][3] = {
-        {IDOK, 0, 0},
-        {IDOK, IDCANCEL, 0},
-        {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL},
-        {IDYES, IDNO, 0},
-        {IDRETRY, IDCANCEL, 0},
+        {IDOK, 0, 0},     {IDOK, IDCANCEL, 0},    {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
+        {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0},
     };
     const unsigned set = style & 0xFu;
     const unsigned def = (style >> 8) & 0xFu;
-    if (set > 5)
-        return IDOK;
+    if (set > 5) return IDOK;
     const int answer = def <= 2 ? buttons[set][def] : 0;
     return answer != 0 ? answer : buttons[set][0];
 }
@@ -105,8 +99,7 @@ int ShowMessage(const char* text, const char* caption, unsigned style)
 
 int ShowMessage1252(const char* text, const char* caption, unsigned style)
 {
-    return Deliver(text ? Cp1252ToUtf8(text) : std::string(), caption ? Cp1252ToUtf8(caption) : std::string(),
-                   style);
+    return Deliver(text ? Cp1252ToUtf8(text) : std::string(), caption ? Cp1252ToUtf8(caption) : std::string(), style);
 }
 
 MessageCapture::MessageCapture()

@@ -84,8 +84,7 @@ Store g_store;
 
 bool SameText(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
@@ -97,42 +96,35 @@ std::string NormalKey(std::string_view key)
 {
     std::string out;
     for (char c : key) {
-        if (c == '/')
-            c = '\\';
-        if (c == '\\' && (out.empty() || out.back() == '\\'))
-            continue;
+        if (c == '/') c = '\\';
+        if (c == '\\' && (out.empty() || out.back() == '\\')) continue;
         out += c;
     }
-    while (!out.empty() && out.back() == '\\')
-        out.pop_back();
+    while (!out.empty() && out.back() == '\\') out.pop_back();
     return out;
 }
 
 Key* FindKey(std::vector<Key>& keys, std::string_view key)
 {
     for (auto& k : keys)
-        if (SameText(k.path, key))
-            return &k;
+        if (SameText(k.path, key)) return &k;
     return nullptr;
 }
 
 Value* FindValue(Key& key, std::string_view name)
 {
     for (auto& v : key.values)
-        if (SameText(v.name, name))
-            return &v;
+        if (SameText(v.name, name)) return &v;
     return nullptr;
 }
 
 std::string HomeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
     struct passwd pw;
     struct passwd* result = nullptr;
     char buf[4096];
-    if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &result) == 0 && result && result->pw_dir)
-        return result->pw_dir;
+    if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &result) == 0 && result && result->pw_dir) return result->pw_dir;
     return ".";
 }
 
@@ -162,26 +154,34 @@ struct LineParser {
 
     bool Quoted(std::string& out)
     {
-        if (!Eat('"'))
-            return false;
+        if (!Eat('"')) return false;
         out.clear();
         while (pos < s.size()) {
             const char c = s[pos++];
-            if (c == '"')
-                return true;
+            if (c == '"') return true;
             if (c != '\\') {
                 out += c;
                 continue;
             }
-            if (pos >= s.size())
-                return false;
+            if (pos >= s.size()) return false;
             switch (s[pos++]) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            default: return false;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            default:
+                return false;
             }
         }
         return false;
@@ -189,26 +189,21 @@ struct LineParser {
 
     void SkipBlanks()
     {
-        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
-            ++pos;
+        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
     }
 
     bool AtEnd()
     {
-        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\r'))
-            ++pos;
+        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\r')) ++pos;
         return pos == s.size();
     }
 };
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -229,21 +224,16 @@ bool ParseValue(LineParser& p, SettingValue& v)
     }
     if (p.EatWord("hex:")) {
         v.type = SettingType::Binary;
-        if (p.AtEnd())
-            return true;
+        if (p.AtEnd()) return true;
         for (;;) {
-            if (p.pos + 2 > p.s.size())
-                return false;
+            if (p.pos + 2 > p.s.size()) return false;
             const int hi = HexDigit(p.s[p.pos]);
             const int lo = HexDigit(p.s[p.pos + 1]);
-            if (hi < 0 || lo < 0)
-                return false;
+            if (hi < 0 || lo < 0) return false;
             v.bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
             p.pos += 2;
-            if (p.AtEnd())
-                return true;
-            if (!p.Eat(','))
-                return false;
+            if (p.AtEnd()) return true;
+            if (!p.Eat(',')) return false;
         }
     }
     return false;
@@ -259,14 +249,11 @@ bool ParseSettings(const std::string& text, std::vector<Key>& keys, std::string&
     while (std::getline(in, line)) {
         ++lineNo;
         LineParser p{line};
-        if (p.AtEnd())
-            continue;
+        if (p.AtEnd()) continue;
         p.pos = 0;
-        while (line[p.pos] == ' ' || line[p.pos] == '\t')
-            ++p.pos;
+        while (line[p.pos] == ' ' || line[p.pos] == '\t') ++p.pos;
         const char first = line[p.pos];
-        if (first == '#' || first == ';')
-            continue;
+        if (first == '#' || first == ';') continue;
         if (first == '[') {
             const std::size_t close = line.rfind(']');
             if (close == std::string::npos || close < p.pos) {
@@ -317,8 +304,7 @@ void Load(Store& store, const std::string& path)
     store.stamp = StampOf(path);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            store.error = "settings file " + path + " cannot be read: " + std::strerror(errno);
+        if (errno != ENOENT) store.error = "settings file " + path + " cannot be read: " + std::strerror(errno);
         return;  // no file yet: no settings
     }
     if (!S_ISREG(st.st_mode)) {
@@ -342,8 +328,7 @@ Store& Current()
     // Read again when another file is named or the file was replaced, so that
     // a change saved by another program is seen, and not lost by our next save.
     const std::string path = SettingsPath();
-    if (!g_store.loaded || g_store.path != path || !(StampOf(path) == g_store.stamp))
-        Load(g_store, path);
+    if (!g_store.loaded || g_store.path != path || !(StampOf(path) == g_store.stamp)) Load(g_store, path);
     return g_store;
 }
 
@@ -354,12 +339,23 @@ std::string Quote(std::string_view s)
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
         }
     }
     return out + '"';
@@ -375,7 +371,9 @@ std::string Format(const std::vector<Key>& keys)
             out += v.name.empty() ? std::string("@") : Quote(v.name);
             out += '=';
             switch (v.value.type) {
-            case SettingType::String: out += Quote(v.value.text); break;
+            case SettingType::String:
+                out += Quote(v.value.text);
+                break;
             case SettingType::Dword: {
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<unsigned>(v.value.dword));
@@ -385,8 +383,7 @@ std::string Format(const std::vector<Key>& keys)
             case SettingType::Binary:
                 out += "hex:";
                 for (std::size_t i = 0; i < v.value.bytes.size(); ++i) {
-                    if (i)
-                        out += ',';
+                    if (i) out += ',';
                     out += hex[v.value.bytes[i] >> 4];
                     out += hex[v.value.bytes[i] & 0xF];
                 }
@@ -407,8 +404,7 @@ bool WriteAtomically(const std::string& linkOrFile, const std::string& text, std
     std::string path = linkOrFile;
     if (fs::is_symlink(linkOrFile, ec)) {
         const fs::path resolved = fs::weakly_canonical(linkOrFile, ec);
-        if (!ec)
-            path = resolved.string();
+        if (!ec) path = resolved.string();
     }
     const fs::path target(path);
     if (target.has_parent_path()) {
@@ -426,26 +422,21 @@ bool WriteAtomically(const std::string& linkOrFile, const std::string& text, std
     }
     // Keep the permissions of the file being replaced (a new file gets 0600).
     struct stat old;
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     std::size_t done = 0;
     bool ok = true;
     while (ok && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             ok = false;
         else
             done += static_cast<std::size_t>(n);
     }
-    if (ok && fsync(fd) != 0)
-        ok = false;
+    if (ok && fsync(fd) != 0) ok = false;
     const int savedErrno = errno;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
-        ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
         error = "settings file " + path + " cannot be written: " + std::strerror(errno ? errno : savedErrno);
         ::unlink(tmp.c_str());
@@ -473,8 +464,7 @@ bool Modify(Change change, std::string* error)
             return true;
         }
     }
-    if (error)
-        *error = why;
+    if (error) *error = why;
     return false;
 }
 
@@ -485,8 +475,7 @@ bool Set(std::string_view key, std::string_view name, SettingValue v, std::strin
                             return static_cast<unsigned char>(c) < 0x20 || c == ']';
                         });
     if (badKey) {
-        if (error)
-            *error = "settings key \"" + std::string(key) + "\" is not a valid key";
+        if (error) *error = "settings key \"" + std::string(key) + "\" is not a valid key";
         return false;
     }
     return Modify(
@@ -508,10 +497,8 @@ bool Set(std::string_view key, std::string_view name, SettingValue v, std::strin
 
 std::string SettingsPath()
 {
-    if (const char* p = std::getenv("LINTRA_SETTINGS"); p && *p)
-        return p;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
-        return std::string(x) + "/lintra/settings";
+    if (const char* p = std::getenv("LINTRA_SETTINGS"); p && *p) return p;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return std::string(x) + "/lintra/settings";
     return HomeFolder() + "/.config/lintra/settings";
 }
 
@@ -519,35 +506,30 @@ std::optional<SettingValue> GetSetting(std::string_view key, std::string_view na
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     Key* k = FindKey(Current().keys, NormalKey(key));
-    if (!k)
-        return std::nullopt;
+    if (!k) return std::nullopt;
     Value* v = FindValue(*k, name);
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     return v->value;
 }
 
 std::optional<std::string> GetSettingString(std::string_view key, std::string_view name)
 {
     auto v = GetSetting(key, name);
-    if (!v || v->type != SettingType::String)
-        return std::nullopt;
+    if (!v || v->type != SettingType::String) return std::nullopt;
     return v->text;
 }
 
 std::optional<std::uint32_t> GetSettingDword(std::string_view key, std::string_view name)
 {
     auto v = GetSetting(key, name);
-    if (!v || v->type != SettingType::Dword)
-        return std::nullopt;
+    if (!v || v->type != SettingType::Dword) return std::nullopt;
     return v->dword;
 }
 
 std::optional<std::vector<std::uint8_t>> GetSettingBinary(std::string_view key, std::string_view name)
 {
     auto v = GetSetting(key, name);
-    if (!v || v->type != SettingType::Binary)
-        return std::nullopt;
+    if (!v || v->type != SettingType::Binary) return std::nullopt;
     return v->bytes;
 }
 
@@ -556,8 +538,7 @@ std::vector<std::string> SettingNames(std::string_view key)
     std::lock_guard<std::mutex> lock(g_mutex);
     std::vector<std::string> names;
     if (Key* k = FindKey(Current().keys, NormalKey(key)))
-        for (const auto& v : k->values)
-            names.push_back(v.name);
+        for (const auto& v : k->values) names.push_back(v.name);
     return names;
 }
 

@@ -30,10 +30,10 @@ enum : unsigned {
     MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
     MB_RETRYCANCEL = 0x5,
-    MB_ICONHAND = 0x10,       // stop icon
+    MB_ICONHAND = 0x10,  // stop icon
     MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,
-    MB_ICONASTERISK = 0x40,   // information icon
+    MB_ICONASTERISK = 0x40,  // information icon
     MB_DEFBUTTON1 = 0x000,
     MB_DEFBUTTON2 = 0x100,
     MB_DEFBUTTON3 = 0x200,
@@ -96,9 +96,9 @@ enum class SettingType { String, Dword, Binary };
 
 struct SettingValue {
     SettingType type = SettingType::String;
-    std::string text;                // String
-    std::uint32_t dword = 0;         // Dword
-    std::vector<std::uint8_t> bytes; // Binary
+    std::string text;                 // String
+    std::uint32_t dword = 0;          // Dword
+    std::vector<std::uint8_t> bytes;  // Binary
 };
 
 // The path of the settings file in use now.
@@ -119,8 +119,7 @@ std::vector<std::string> SettingNames(std::string_view key);
 // file could not be read (it is never overwritten then).
 bool SetSettingString(std::string_view key, std::string_view name, std::string_view value,
                       std::string* error = nullptr);
-bool SetSettingDword(std::string_view key, std::string_view name, std::uint32_t value,
-                     std::string* error = nullptr);
+bool SetSettingDword(std::string_view key, std::string_view name, std::uint32_t value, std::string* error = nullptr);
 bool SetSettingBinary(std::string_view key, std::string_view name, const std::vector<std::uint8_t>& value,
                       std::string* error = nullptr);
 bool DeleteSetting(std::string_view key, std::string_view name, std::string* error = nullptr);

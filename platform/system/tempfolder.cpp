@@ -18,8 +18,7 @@ std::string TempBase()
         struct stat st;
         if (::stat(t, &st) == 0 && S_ISDIR(st.st_mode)) {
             std::string base(t);
-            while (base.size() > 1 && base.back() == '/')
-                base.pop_back();
+            while (base.size() > 1 && base.back() == '/') base.pop_back();
             return base;
         }
     }
@@ -28,15 +27,13 @@ std::string TempBase()
 
 void RemoveTree(const std::string& path)
 {
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     // Does not follow symbolic links. A file that appears while the folder
     // is emptied (an interrupt during the run) is caught by the next pass.
     for (int pass = 0; pass < 50; ++pass) {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
-        if (!ec)
-            return;
+        if (!ec) return;
     }
 }
 
@@ -71,8 +68,7 @@ TempFolder::~TempFolder() { RemoveTree(path_); }
 std::string TempFolder::file(std::string_view name) const
 {
     const std::string base = SafeBaseName(name);
-    if (base.empty())
-        throw std::invalid_argument("'" + std::string(name) + "' is not a usable file name");
+    if (base.empty()) throw std::invalid_argument("'" + std::string(name) + "' is not a usable file name");
     return path_ + "/" + base;
 }
 
@@ -80,8 +76,7 @@ const std::string& RunTempFolder()
 {
     RunFolder& run = Run();
     std::lock_guard<std::mutex> lock(run.mutex);
-    if (run.path.empty())
-        run.path = MakeTempFolder();
+    if (run.path.empty()) run.path = MakeTempFolder();
     return run.path;
 }
 
@@ -104,25 +99,20 @@ void EndRunTempFolderAndHold()
 std::string SafeBaseName(std::string_view name)
 {
     const std::size_t sep = name.find_last_of("/\\");
-    if (sep != std::string_view::npos)
-        name.remove_prefix(sep + 1);
+    if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
     if (name.size() >= 2 && name[1] == ':' &&
         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
         name.remove_prefix(2);
     std::string out;
     for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
-            out += c;
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
     if (out.size() > 255) {
         out.resize(255);
         // Do not leave half a UTF-8 character at the end.
-        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0u) == 0x80u)
-            out.pop_back();
-        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0u)
-            out.pop_back();
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0u) == 0x80u) out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0u) out.pop_back();
     }
-    if (out == "." || out == "..")
-        out.clear();
+    if (out == "." || out == "..") out.clear();
     return out;
 }
 

@@ -15,8 +15,7 @@ namespace {
 std::string Lower(std::string_view s)
 {
     std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -28,13 +27,19 @@ bool Unescape(std::string_view in, std::string& out)
             out += in[i];
             continue;
         }
-        if (++i == in.size())
-            return false;
+        if (++i == in.size()) return false;
         switch (in[i]) {
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case '\\': out += '\\'; break;
-        default: return false;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -44,24 +49,20 @@ bool Unescape(std::string_view in, std::string& out)
 
 bool Dictionary::ParseLine(std::string_view line, std::string& source, Entry& entry)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
         fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos)
-            break;
+        if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
     if (fields.size() != 6 || fields[0].empty() || fields[1].empty() || fields[2].empty() || fields[3].empty() ||
         fields[4].empty())
         return false;
-    if (!Unescape(fields[4], source) || !Unescape(fields[5], entry.translation))
-        return false;
-    if (!sys::IsValidUtf8(line))
-        return false;
+    if (!Unescape(fields[4], source) || !Unescape(fields[5], entry.translation)) return false;
+    if (!sys::IsValidUtf8(line)) return false;
     entry.language = Lower(fields[0]);
     entry.context = fields[1];
     entry.section = fields[2] == "*" ? std::string("*") : Lower(fields[2]);
@@ -90,10 +91,8 @@ void Dictionary::Load(const std::string& path)
     while (std::getline(in, line)) {
         ++lineNo;
         std::string_view view(line);
-        if (lineNo == 1 && view.substr(0, 3) == "\xEF\xBB\xBF")
-            view.remove_prefix(3);  // byte-order mark
-        if (view.empty() || view == "\r" || view[0] == '#')
-            continue;
+        if (lineNo == 1 && view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);  // byte-order mark
+        if (view.empty() || view == "\r" || view[0] == '#') continue;
         std::string source;
         Entry e;
         if (!ParseLine(view, source, e)) {
@@ -105,10 +104,8 @@ void Dictionary::Load(const std::string& path)
     }
     if (!bad.empty()) {
         std::string lines;
-        for (std::size_t i = 0; i < bad.size() && i < 10; ++i)
-            lines += (i ? ", " : "") + std::to_string(bad[i]);
-        if (bad.size() > 10)
-            lines += ", ...";
+        for (std::size_t i = 0; i < bad.size() && i < 10; ++i) lines += (i ? ", " : "") + std::to_string(bad[i]);
+        if (bad.size() > 10) lines += ", ...";
         faults_.push_back("dictionary " + path + ": " + std::to_string(bad.size()) +
                           " line(s) skipped, not six tab-separated UTF-8 fields (line " + lines + ")");
     }
@@ -118,19 +115,16 @@ const std::string* Dictionary::Find(std::string_view language, std::string_view 
                                     std::string_view key, std::string_view text) const
 {
     const auto it = bySource_.find(std::string(text));
-    if (it == bySource_.end())
-        return nullptr;
+    if (it == bySource_.end()) return nullptr;
     const std::string lang = Lower(language);
     const std::string sec = Lower(section);
     const Entry* best = nullptr;
     for (const Entry& e : it->second) {
-        if (e.language != lang)
-            continue;
+        if (e.language != lang) continue;
         if ((e.context != "*" && e.context != context) || (e.section != "*" && e.section != sec) ||
             (e.key != "*" && e.key != key))
             continue;
-        if (!best || e.specificity >= best->specificity)
-            best = &e;
+        if (!best || e.specificity >= best->specificity) best = &e;
     }
     return best ? &best->translation : nullptr;
 }

@@ -15,7 +15,7 @@ struct Entry {
     std::string section;   // lower case, "*" for any
     std::string key;       // "*" for any
     std::string translation;
-    int specificity = 0;   // number of selectors that are not "*"
+    int specificity = 0;  // number of selectors that are not "*"
 };
 
 // Largest dictionary file read.

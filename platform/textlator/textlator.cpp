@@ -34,8 +34,7 @@ State& Global()
 
 void ReadSettingsOnce(State& s)
 {
-    if (s.settingsRead)
-        return;
+    if (s.settingsRead) return;
     s.settingsRead = true;
     s.settingLanguage = sys::GetSettingString("software\\KVR", "LOC").value_or("");
     s.settingDictionary = sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
@@ -45,8 +44,7 @@ void ReadSettingsOnce(State& s)
 // settings only once per load.
 std::string ConfiguredLanguage(State& s)
 {
-    if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l)
-        return l;
+    if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l) return l;
     ReadSettingsOnce(s);
     return s.settingLanguage.empty() ? "de" : s.settingLanguage;
 }
@@ -67,13 +65,11 @@ void Refresh(State& s)
     s.language = ConfiguredLanguage(s);
     std::string fromEnvironment;
     const std::string& path = ConfiguredDictionary(s, fromEnvironment);
-    if (s.loaded && path == s.path)
-        return;
+    if (s.loaded && path == s.path) return;
     s.loaded = true;
     s.path = path;
     s.dictionary = textlator::Dictionary{};
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     s.dictionary.Load(path);
     for (const auto& fault : s.dictionary.faults())
         sys::ShowMessage(fault.c_str(), "Textlator", sys::MB_OK | sys::MB_ICONEXCLAMATION);
@@ -88,14 +84,14 @@ void Translate(State& s, const char* context, const char* section, const char* k
     const std::string copy(View(text));  // text may be the last answer itself
     const std::string_view t = copy;
     s.answer = copy;
-    if (t.empty() || s.dictionary.size() == 0)
-        return;
+    if (t.empty() || s.dictionary.size() == 0) return;
     const bool utf8 = sys::IsValidUtf8(t);
-    auto asUtf8 = [utf8](std::string_view v) { return utf8 || sys::IsValidUtf8(v) ? std::string(v) : sys::Cp1252ToUtf8(v); };
+    auto asUtf8 = [utf8](std::string_view v) {
+        return utf8 || sys::IsValidUtf8(v) ? std::string(v) : sys::Cp1252ToUtf8(v);
+    };
     const std::string* found = s.dictionary.Find(s.language, asUtf8(View(context)), asUtf8(View(section)),
                                                  asUtf8(View(key)), utf8 ? std::string(t) : sys::Cp1252ToUtf8(t));
-    if (found)
-        s.answer = utf8 ? *found : sys::Utf8ToCp1252(*found);
+    if (found) s.answer = utf8 ? *found : sys::Utf8ToCp1252(*found);
 }
 
 }  // namespace
@@ -113,16 +109,14 @@ const char* LOC_Translate(const char* context, const char* section, const char* 
 int LOC_TranslateTo(const char* context, const char* section, const char* key, const char* text, char* buffer,
                     int capacity)
 {
-    if (!buffer || capacity < 1)
-        return 0;
+    if (!buffer || capacity < 1) return 0;
     State& s = Global();
     std::lock_guard<std::mutex> lock(s.mutex);
     Translate(s, context, section, key, text);
     std::size_t n = std::min(s.answer.size(), static_cast<std::size_t>(capacity - 1));
     if (n < s.answer.size() && sys::IsValidUtf8(s.answer)) {
         // Cut a UTF-8 answer between characters.
-        while (n > 0 && (static_cast<unsigned char>(s.answer[n]) & 0xC0u) == 0x80u)
-            --n;
+        while (n > 0 && (static_cast<unsigned char>(s.answer[n]) & 0xC0u) == 0x80u) --n;
     }
     std::memcpy(buffer, s.answer.data(), n);
     buffer[n] = '\0';

@@ -23,8 +23,8 @@ const char* LOC_Translate(const char* context, const char* section, const char* 
 // The same into the caller's buffer of `capacity` bytes: at most capacity - 1
 // bytes are copied and a terminating zero follows. Returns the number of bytes
 // copied (0 for a null buffer or a capacity below 1).
-int LOC_TranslateTo(const char* context, const char* section, const char* key, const char* text,
-                    char* buffer, int capacity);
+int LOC_TranslateTo(const char* context, const char* section, const char* key, const char* text, char* buffer,
+                    int capacity);
 
 // The language now in force ("de" when none is configured).
 const char* LOC_Language(void);

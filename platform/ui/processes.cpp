@@ -21,8 +21,7 @@ int StartProcess(const std::vector<std::string>& argv, std::string* error)
         return -1;
     }
     std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
@@ -36,12 +35,10 @@ int StartProcess(const std::vector<std::string>& argv, std::string* error)
 int RunProcess(const std::vector<std::string>& argv, std::string* error)
 {
     const int pid = StartProcess(argv, error);
-    if (pid < 0)
-        return -1;
+    if (pid < 0) return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+        if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -56,12 +53,9 @@ bool OpenInViewer(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = fd >= 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (ok)
-        ok = StartProcess({ViewerProgram(), path}) > 0;
-    if (!ok)
-        MessageBox("Fehler beim Öffnen der Datei " + path);
+    if (fd >= 0) ::close(fd);
+    if (ok) ok = StartProcess({ViewerProgram(), path}) > 0;
+    if (!ok) MessageBox("Fehler beim Öffnen der Datei " + path);
     return ok;
 }
 

@@ -15,8 +15,7 @@ int CControl::AddString(const std::string& item)
 
 int CControl::SetCurSel(int index)
 {
-    if (index < -1 || index >= GetCount())
-        return -1;
+    if (index < -1 || index >= GetCount()) return -1;
     m_selection = index;
     Changed();
     return index;
@@ -74,12 +73,10 @@ int ScriptedResponder::MessageBox(const std::string& text, const std::string&, u
 
 bool ScriptedResponder::FileDialog(FileDialogRequest& request)
 {
-    if (fileAnswers.empty())
-        return false;
+    if (fileAnswers.empty()) return false;
     const std::string answer = fileAnswers.front();
     fileAnswers.erase(fileAnswers.begin());
-    if (answer.empty())
-        return false;
+    if (answer.empty()) return false;
     request.fileName = answer;
     return true;
 }
@@ -88,8 +85,7 @@ int ScriptedResponder::DoModal(CDialog& dialog)
 {
     modals.push_back(dialog.ClassName());
     dialog.OnInitDialog();
-    if (modalScript)
-        return modalScript(dialog);
+    if (modalScript) return modalScript(dialog);
     dialog.OnCancel();
     return dialog.Result();
 }
@@ -124,8 +120,7 @@ int CDialog::DoModal()
 void DDX_Text(CDataExchange* dx, CDialog& dialog, int id, std::string& value)
 {
     CControl* c = dialog.GetDlgItem(id);
-    if (!c)
-        c = &dialog.AddControl(id, ControlKind::Edit);
+    if (!c) c = &dialog.AddControl(id, ControlKind::Edit);
     if (dx->m_bSaveAndValidate)
         value = c->GetWindowText();
     else
@@ -135,8 +130,7 @@ void DDX_Text(CDataExchange* dx, CDialog& dialog, int id, std::string& value)
 void DDX_Check(CDataExchange* dx, CDialog& dialog, int id, int& value)
 {
     CControl* c = dialog.GetDlgItem(id);
-    if (!c)
-        c = &dialog.AddControl(id, ControlKind::CheckBox);
+    if (!c) c = &dialog.AddControl(id, ControlKind::CheckBox);
     if (dx->m_bSaveAndValidate)
         value = c->GetCheck();
     else
@@ -146,8 +140,7 @@ void DDX_Check(CDataExchange* dx, CDialog& dialog, int id, int& value)
 void DDX_CBIndex(CDataExchange* dx, CDialog& dialog, int id, int& index)
 {
     CControl* c = dialog.GetDlgItem(id);
-    if (!c)
-        c = &dialog.AddControl(id, ControlKind::ComboBox);
+    if (!c) c = &dialog.AddControl(id, ControlKind::ComboBox);
     if (dx->m_bSaveAndValidate)
         index = c->GetCurSel();
     else
@@ -173,14 +166,12 @@ void CTimerClock::Advance(unsigned ms)
     for (;;) {
         auto next = std::min_element(m_timers.begin(), m_timers.end(),
                                      [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
-        if (next == m_timers.end() || next->second.due > end)
-            break;
+        if (next == m_timers.end() || next->second.due > end) break;
         m_now = next->second.due;
         next->second.due += next->second.interval;
         const int id = next->first;
         auto callback = next->second.callback;  // the callback may kill its timer
-        if (callback)
-            callback(id);
+        if (callback) callback(id);
     }
     m_now = end;
 }

@@ -28,18 +28,39 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     ControlKind Kind() const { return m_kind; }
 
-    void SetWindowText(const std::string& text) { m_text = text; Changed(); }
+    void SetWindowText(const std::string& text)
+    {
+        m_text = text;
+        Changed();
+    }
     const std::string& GetWindowText() const { return m_text; }
-    void EnableWindow(bool enable) { m_enabled = enable; Changed(); }
+    void EnableWindow(bool enable)
+    {
+        m_enabled = enable;
+        Changed();
+    }
     bool IsWindowEnabled() const { return m_enabled; }
-    void ShowWindow(bool show) { m_visible = show; Changed(); }
+    void ShowWindow(bool show)
+    {
+        m_visible = show;
+        Changed();
+    }
     bool IsWindowVisible() const { return m_visible; }
-    void SetCheck(int state) { m_checked = state; Changed(); }
+    void SetCheck(int state)
+    {
+        m_checked = state;
+        Changed();
+    }
     int GetCheck() const { return m_checked; }
 
     // Lists of combo boxes, list boxes and tab controls (tab captions).
     int AddString(const std::string& item);
-    void ResetContent() { m_items.clear(); m_selection = -1; Changed(); }
+    void ResetContent()
+    {
+        m_items.clear();
+        m_selection = -1;
+        Changed();
+    }
     int GetCount() const { return static_cast<int>(m_items.size()); }
     const std::string& GetItem(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
     // -1 clears the selection; an index outside the list is refused (-1).
@@ -48,7 +69,11 @@ public:
 
     // Trees: items with a parent (0 = root); ids count from 1.
     int InsertItem(const std::string& text, int parent = 0);
-    struct TreeItem { int id; int parent; std::string text; };
+    struct TreeItem {
+        int id;
+        int parent;
+        std::string text;
+    };
     const std::vector<TreeItem>& TreeItems() const { return m_tree; }
 
     // A front end learns of every change through this observer.
@@ -56,10 +81,16 @@ public:
     // The control's own event (a click, an edit, a selection change), raised
     // by the front end or a test.
     std::function<void()> onEvent;
-    void Fire() { if (onEvent) onEvent(); }
+    void Fire()
+    {
+        if (onEvent) onEvent();
+    }
 
 private:
-    void Changed() { if (onChanged) onChanged(*this); }
+    void Changed()
+    {
+        if (onChanged) onChanged(*this);
+    }
     int m_id;
     ControlKind m_kind;
     std::string m_text;
@@ -74,9 +105,9 @@ class CDialog;
 
 // What a front end asks of the user.
 struct FileDialogRequest {
-    bool open = true;                 // open or save
+    bool open = true;  // open or save
     std::string title, filter, defaultExtension;
-    std::string fileName;             // in: proposed name; out: the chosen path
+    std::string fileName;  // in: proposed name; out: the chosen path
 };
 
 class Responder {
@@ -111,8 +142,8 @@ public:
     bool FileDialog(FileDialogRequest& request) override;
     int DoModal(CDialog& dialog) override;
 
-    std::vector<int> boxAnswers;            // taken in order; then the default
-    std::vector<std::string> fileAnswers;   // "" = cancel
+    std::vector<int> boxAnswers;           // taken in order; then the default
+    std::vector<std::string> fileAnswers;  // "" = cancel
     // Called with the dialog before it is answered (to set its controls).
     std::function<int(CDialog&)> modalScript;
 
@@ -145,13 +176,24 @@ public:
     CControl* GetDlgItem(int id);
     const std::map<int, std::unique_ptr<CControl>>& Controls() const { return m_controls; }
 
-    virtual bool OnInitDialog() { UpdateData(false); return true; }
+    virtual bool OnInitDialog()
+    {
+        UpdateData(false);
+        return true;
+    }
     virtual void DoDataExchange(CDataExchange*) {}
     // Controls -> members (save) or members -> controls.
     bool UpdateData(bool save = true);
-    virtual void OnOK() { if (UpdateData(true)) EndDialog(IDOK); }
+    virtual void OnOK()
+    {
+        if (UpdateData(true)) EndDialog(IDOK);
+    }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
-    void EndDialog(int result) { m_nResult = result; m_bEnded = true; }
+    void EndDialog(int result)
+    {
+        m_nResult = result;
+        m_bEnded = true;
+    }
     int DoModal();
 
     bool Ended() const { return m_bEnded; }
@@ -180,7 +222,11 @@ public:
     bool HasTimer(int id) const { return m_timers.count(id) != 0; }
 
 private:
-    struct Timer { unsigned interval; std::uint64_t due; std::function<void(int)> callback; };
+    struct Timer {
+        unsigned interval;
+        std::uint64_t due;
+        std::function<void(int)> callback;
+    };
     std::map<int, Timer> m_timers;
     std::uint64_t m_now = 0;
 };

@@ -19,11 +19,12 @@ struct Object {
     VsxSectionValues v;
 };
 
-std::map<std::string, int32_t> g_open;  // path -> database handle
+std::map<std::string, int32_t> g_open;   // path -> database handle
 std::map<int32_t, int32_t> g_documents;  // database handle -> document
 std::vector<Object> g_objects;
 
-std::string text(int32_t element, const char* name) {
+std::string text(int32_t element, const char* name)
+{
     const int32_t n = KVDOM_GetStringLength(element, name);
     if (n <= 0) return {};
     std::string s(static_cast<size_t>(n) + 1, '\0');
@@ -32,13 +33,15 @@ std::string text(int32_t element, const char* name) {
     return s;
 }
 
-Object* object(int32_t handle) {
+Object* object(int32_t handle)
+{
     if (handle < 1 || handle > static_cast<int32_t>(g_objects.size())) return nullptr;
     return &g_objects[static_cast<size_t>(handle - 1)];
 }
 
 // Section values of a doubly symmetric I-section with four root fillets.
-void calculate(VsxSectionValues& s) {
+void calculate(VsxSectionValues& s)
+{
     const double h = s.h, b = s.b, tw = s.tw, tf = s.tf, r = s.r;
     const double hw = h - 2 * tf;
     // One fillet: the square r x r less the quarter circle; centroid and second
@@ -64,7 +67,8 @@ void calculate(VsxSectionValues& s) {
 
 std::string VSX_DefaultDatabase() { return sys::InstallationFolder() + "/profiles/stahlprofile.kvx"; }
 
-int32_t VSX_DB_Open(const char* path, int32_t) {
+int32_t VSX_DB_Open(const char* path, int32_t)
+{
     if (!path || !*path) return -1;
     const auto found = g_open.find(path);
     if (found != g_open.end()) return found->second;
@@ -76,7 +80,8 @@ int32_t VSX_DB_Open(const char* path, int32_t) {
     return handle;
 }
 
-int32_t VSX_DB_Close(int32_t database) {
+int32_t VSX_DB_Close(int32_t database)
+{
     const auto found = g_documents.find(database);
     if (found == g_documents.end()) return 0;
     KVDOM_CloseDoc(found->second);
@@ -89,19 +94,22 @@ int32_t VSX_DB_Close(int32_t database) {
     return 1;
 }
 
-int32_t VSX_PRO_Create() {
+int32_t VSX_PRO_Create()
+{
     g_objects.emplace_back();
     return static_cast<int32_t>(g_objects.size());
 }
 
-int32_t VSX_PRO_Delete(int32_t handle) {
+int32_t VSX_PRO_Delete(int32_t handle)
+{
     Object* o = object(handle);
     if (!o) return 0;
     *o = Object{};
     return 1;
 }
 
-int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t handle) {
+int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t handle)
+{
     Object* o = object(handle);
     const auto found = g_documents.find(database);
     if (!o || !name || found == g_documents.end()) return -1;
@@ -128,7 +136,8 @@ int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t handle) {
     return -1;
 }
 
-int32_t VSX_PRO_Calculate(int32_t handle) {
+int32_t VSX_PRO_Calculate(int32_t handle)
+{
     Object* o = object(handle);
     if (!o || !o->loaded) return 0;
     const VsxSectionValues& v = o->v;
@@ -140,7 +149,8 @@ int32_t VSX_PRO_Calculate(int32_t handle) {
     return 1;
 }
 
-int32_t VSX_PRO_GetValues(int32_t handle, VsxSectionValues* values) {
+int32_t VSX_PRO_GetValues(int32_t handle, VsxSectionValues* values)
+{
     Object* o = object(handle);
     if (!o || !o->calculated || !values) return 0;
     *values = o->v;

@@ -38,8 +38,7 @@ struct Outcome {
 class LintraTest : public ::testing::Test {
 protected:
     LintraTest()
-        : settings_("LINTRA_SETTINGS", (dir_.path() + "/settings").c_str()),
-          tmp_("TMPDIR", scratch_.path().c_str())
+        : settings_("LINTRA_SETTINGS", (dir_.path() + "/settings").c_str()), tmp_("TMPDIR", scratch_.path().c_str())
     {
     }
 
@@ -48,8 +47,7 @@ protected:
     {
         const std::string program = BinDir() + "/lintra";
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         const std::string outFile = dir_.path() + "/stdout";
         const std::string errFile = dir_.path() + "/stderr";
@@ -61,8 +59,7 @@ protected:
         Outcome o;
         const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            return o;
+        if (rc != 0) return o;
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
@@ -83,7 +80,9 @@ protected:
             const int32_t input = KVDOM_AddChildElement(root, "input");
             KVDOM_SetInt(input, "nPage", 3);
             KVDOM_SetDouble(input, "laenge", 0.1);
-            KVDOM_SetString(input, "freeText", "Decke \xC3\xBC" "ber \"EG\"\nZeile 2");
+            KVDOM_SetString(input, "freeText",
+                            "Decke \xC3\xBC"
+                            "ber \"EG\"\nZeile 2");
             const int32_t steu = KVDOM_AddChildElement(input, "steu");
             KVDOM_SetInt(steu, "norm", -1);
             KVDOM_SetDouble(steu, "gross", 1e300);
@@ -221,7 +220,8 @@ TEST_F(LintraTest, DumpPrintsTheTreeWithTypesAndValues)
               "  input\n"
               "    @nPage int 3\n"
               "    @laenge double 0.1\n"
-              "    @freeText string \"Decke \xC3\xBC" "ber \\\"EG\\\"\\nZeile 2\"\n"
+              "    @freeText string \"Decke \xC3\xBC"
+              "ber \\\"EG\\\"\\nZeile 2\"\n"
               "    steu\n"
               "      @norm int -1\n"
               "      @gross double 1e+300\n"
@@ -253,10 +253,11 @@ TEST_F(LintraTest, DumpShowsLongBlocksShortened)
     KVDOM_SetString(root, "progname", "LINTR");
     KVDOM_SetString(root, "modulename", "B1");
     std::vector<unsigned char> bytes(40);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<unsigned char>(i);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i);
     KVDOM_SetBinData(root, "data", 40, bytes.data(), 1);
-    KVDOM_SetString(root, "ctl", "a\x01" "b\tc");
+    KVDOM_SetString(root, "ctl",
+                    "a\x01"
+                    "b\tc");
     const std::string file = dir_.path() + "/blk.kvx";
     ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
     KVDOM_CloseDoc(doc);
@@ -272,8 +273,7 @@ TEST_F(LintraTest, DumpShowsLongBlocksShortened)
 
 TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
 {
-    if (!fs::exists(BinDir() + "/liblintraDINr.so"))
-        GTEST_SKIP() << "calculation library not built";
+    if (!fs::exists(BinDir() + "/liblintraDINr.so")) GTEST_SKIP() << "calculation library not built";
     const std::string file = WritePosition("pos1.kvx");
     ScopedEnv developer("KvrUser", nullptr);  // the developer switch keeps files
     const Outcome o = Run({"calc", file});
@@ -324,10 +324,8 @@ bool CatchesSignal(pid_t pid, int signal)
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
-        if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos)
-            return true;
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
+        if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) return true;
     }
     return true;
 }
@@ -337,8 +335,7 @@ bool CatchesSignal(pid_t pid, int signal)
 // beside the document, and the document still opens.
 TEST_F(LintraTest, InterruptedCalcLeavesNothingBehind)
 {
-    if (!fs::exists(BinDir() + "/liblintraDINr.so"))
-        GTEST_SKIP() << "calculation library not built";
+    if (!fs::exists(BinDir() + "/liblintraDINr.so")) GTEST_SKIP() << "calculation library not built";
     const std::string file = WritePosition("pos1.kvx");
     const std::string program = BinDir() + "/lintra";
     int interrupted = 0;
@@ -354,8 +351,7 @@ TEST_F(LintraTest, InterruptedCalcLeavesNothingBehind)
         posix_spawn_file_actions_destroy(&actions);
         // Wait until the program catches the signal (its start, before the
         // run, is not what is tested), then let the run go on a while.
-        for (int i = 0; i < 2000 && !CatchesSignal(pid, signal); ++i)
-            ::usleep(500);
+        for (int i = 0; i < 2000 && !CatchesSignal(pid, signal); ++i) ::usleep(500);
         ::usleep(static_cast<useconds_t>(1000 * attempt));
         ::kill(pid, signal);
         int wstatus = 0;

@@ -27,20 +27,20 @@ namespace {
 
 // Lines of the template block 301..320.
 enum BendingLine : int {
-  kTitle = 1,
-  kConcrete = 2,
-  kSteelBending = 3,
-  kSteelShear = 4,
-  kRegionFirst = 5,
-  kRegionFurther = 6,
-  kElastic = 7,
-  kRedistributed = 8,
-  kHead1 = 9,
-  kHead2 = 10,
-  kRowFailed = 11,
-  kRowDesign = 12,
-  kRowContinued = 15,
-  kFailureText1 = 16,
+    kTitle = 1,
+    kConcrete = 2,
+    kSteelBending = 3,
+    kSteelShear = 4,
+    kRegionFirst = 5,
+    kRegionFurther = 6,
+    kElastic = 7,
+    kRedistributed = 8,
+    kHead1 = 9,
+    kHead2 = 10,
+    kRowFailed = 11,
+    kRowDesign = 12,
+    kRowContinued = 15,
+    kFailureText1 = 16,
 };
 constexpr int kBendingBlockFirst = 301;
 constexpr int kBendingBlockLines = 20;
@@ -54,416 +54,431 @@ constexpr int kAreaBlockFirst = 320;
 constexpr int kAreaBlockLines = 4;
 
 struct OneDesign {
-  MBEM_ERGEBNIS result{};
-  int32_t status = 0;
-  int32_t combination = 0;
-  float moment = 0.0f;
-  bool made = false;
+    MBEM_ERGEBNIS result{};
+    int32_t status = 0;
+    int32_t combination = 0;
+    float moment = 0.0f;
+    bool made = false;
 };
 
 struct SpanExtremes {
-  float largestMmax = -1.0e30f;
-  int32_t largestPoint = 0;
-  float bottomAtLargest = 0.0f;
-  int32_t combinationAtLargest = 1;
-  float fcdAtLargest = 0.0f;
-  float fydAtLargest = 0.0f;
+    float largestMmax = -1.0e30f;
+    int32_t largestPoint = 0;
+    float bottomAtLargest = 0.0f;
+    int32_t combinationAtLargest = 1;
+    float fcdAtLargest = 0.0f;
+    float fydAtLargest = 0.0f;
 };
 
 std::string SpanText(int32_t span) { return ftn::edit_integer(span, 2); }
 
-std::string FailureText(int32_t status) {
-  const int line = kFailureText1 + std::clamp(status, 1, 3) - 1;
-  return SectionBlockText(line, kFailureTextLength);
+std::string FailureText(int32_t status)
+{
+    const int line = kFailureText1 + std::clamp(status, 1, 3) - 1;
+    return SectionBlockText(line, kFailureTextLength);
 }
 
-float SpanLength(int32_t span) {
-  return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
+float SpanLength(int32_t span)
+{
+    return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
 }
 
 float PartialAssembly(float value, float area) { return value < 0.0f ? std::fabs(value) * area * 0.001f : value; }
 
-float XdLimit() {
-  if (STEUERDATEN.DRUCKZONE != 1) return 0.0f;
-  return STEUERDATEN.FCK > 50.0f ? 0.35f : 0.45f;
+float XdLimit()
+{
+    if (STEUERDATEN.DRUCKZONE != 1) return 0.0f;
+    return STEUERDATEN.FCK > 50.0f ? 0.35f : 0.45f;
 }
 
-MBEM_EINGABE KernelInput(int32_t selector, float moment, float fcd, float fyd, const UEBERGABESATZ& rec) {
-  MBEM_EINGABE in{};
-  in.norm = selector;
-  in.mEd = moment;
-  in.nEd = 0.0f;
-  in.fc = BendingKernelStrength(fcd);
-  in.fy = fyd;
-  in.es = STEUERDATEN.ESB;
-  in.epsYd = STEUERDATEN.EPSYDB;
-  in.epsSu = STEUERDATEN.EPSZULB;
-  in.epsCu = STEUERDATEN.EPSC1U;
-  in.form = rec.sectionKind;
-  std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
-  in.maxIter = kKernelIterations;
-  in.d1Unten = rec.bwd1;
-  in.d1Oben = rec.bwd2;
-  in.xdGrenz = XdLimit();
-  return in;
+MBEM_EINGABE KernelInput(int32_t selector, float moment, float fcd, float fyd, const UEBERGABESATZ& rec)
+{
+    MBEM_EINGABE in{};
+    in.norm = selector;
+    in.mEd = moment;
+    in.nEd = 0.0f;
+    in.fc = BendingKernelStrength(fcd);
+    in.fy = fyd;
+    in.es = STEUERDATEN.ESB;
+    in.epsYd = STEUERDATEN.EPSYDB;
+    in.epsSu = STEUERDATEN.EPSZULB;
+    in.epsCu = STEUERDATEN.EPSC1U;
+    in.form = rec.sectionKind;
+    std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
+    in.maxIter = kKernelIterations;
+    in.d1Unten = rec.bwd1;
+    in.d1Oben = rec.bwd2;
+    in.xdGrenz = XdLimit();
+    return in;
 }
 
 // Design strengths of a combination: fcd and fyd of the bending steel.
-void CombinationStrengths(int32_t selector, int32_t combination, float& fcd, float& fyd) {
-  float gammaC = 1.5f, gammaS = 1.15f;
-  int32_t c = combination;
-  ERMITTLE_GAMMA(c, 1, gammaC, gammaS);
-  fcd = CheckFcd(selector, STEUERDATEN.FCK, gammaC, CheckLightweightSwitch());
-  fyd = gammaS > 0.0f ? STEUERDATEN.FYKB / gammaS : STEUERDATEN.FYKB;
+void CombinationStrengths(int32_t selector, int32_t combination, float& fcd, float& fyd)
+{
+    float gammaC = 1.5f, gammaS = 1.15f;
+    int32_t c = combination;
+    ERMITTLE_GAMMA(c, 1, gammaC, gammaS);
+    fcd = CheckFcd(selector, STEUERDATEN.FCK, gammaC, CheckLightweightSwitch());
+    fyd = gammaS > 0.0f ? STEUERDATEN.FYKB / gammaS : STEUERDATEN.FYKB;
 }
 
-std::string XText(float x, const char* kenn) {
-  float shown = x;
-  const char c7 = kenn[6], c8 = kenn[7];
-  if ((c7 >= '2' && c7 <= '5') || c8 == '2' || c8 == '3') shown = RUNDEN(x, 2);
-  return ftn::edit_fixed(shown, 6, 2);
+std::string XText(float x, const char* kenn)
+{
+    float shown = x;
+    const char c7 = kenn[6], c8 = kenn[7];
+    if ((c7 >= '2' && c7 <= '5') || c8 == '2' || c8 == '3') shown = RUNDEN(x, 2);
+    return ftn::edit_fixed(shown, 6, 2);
 }
 
 // Report row of one design: line 12 when it succeeded, line 11 (with the
 // failure text as footnote) when it failed.
 void WriteDesignRow(const std::string& span, const std::string& x, const OneDesign& d, float h, float tensionArea,
-                    bool negative, char marker, const char* bars) {
-  const float dEff = d.result.dStatisch;
-  const std::string side = negative ? "o" : "u";
-  if (d.status > 0) {
-    SetRowFootnote(kBendingFootnoteField, FailureText(d.status));
-    SectionWriteLine(kRowFailed, {span, x, d.moment, d.combination, h, dEff, std::string("siehe  ")});
-    return;
-  }
-  const float epsC = negative ? d.result.epsUnten : d.result.epsOben;
-  const float epsS = negative ? d.result.epsSOben : d.result.epsSUnten;
-  SectionWriteLine(kRowDesign, {span, x, d.moment, d.combination, h, dEff, epsC, epsS, tensionArea, side,
-                                std::string(1, marker), std::string(bars, 7)});
+                    bool negative, char marker, const char* bars)
+{
+    const float dEff = d.result.dStatisch;
+    const std::string side = negative ? "o" : "u";
+    if (d.status > 0) {
+        SetRowFootnote(kBendingFootnoteField, FailureText(d.status));
+        SectionWriteLine(kRowFailed, {span, x, d.moment, d.combination, h, dEff, std::string("siehe  ")});
+        return;
+    }
+    const float epsC = negative ? d.result.epsUnten : d.result.epsOben;
+    const float epsS = negative ? d.result.epsSOben : d.result.epsSUnten;
+    SectionWriteLine(kRowDesign, {span, x, d.moment, d.combination, h, dEff, epsC, epsS, tensionArea, side,
+                                  std::string(1, marker), std::string(bars, 7)});
 }
 
-void WriteHeader() {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTBIEGE == 0 && S.PROTSCHUB == 0) return;
-  ANNOTATE_WRITE("BEWE", 1, 0);
-  ANNOTATE_WRITE("TRAG", 0, 0);
-  if (S.NORM == 3) {
-    // SIA 262 title in place of line 1.
-    LIESFORMAT(kSiaTitleId, 1);
-    SectionWriteLine(1);
-    LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
-  } else {
-    SectionWriteLine(kTitle);
-  }
-  SectionWriteLine(kConcrete, {std::string(S.BETON, 20), S.FCK});
-  SectionWriteLine(kSteelBending, {std::string(S.STAHLB, 20), S.FYKB});
-  SectionWriteLine(kSteelShear, {std::string(S.STAHLS, 20), S.FYKS});
-  RTF_ENDTABLE();
-  const Lastdaten& L = LASTDATEN;
-  const float beamEnd = S.NSPAN >= 1 ? S.XKNOT[S.KNEND[S.NSPAN]] : 0.0f;
-  float used = 0.0f;
-  for (int32_t g = 1; g <= L.NBEWE && g <= MAX_REINF_REGIONS; ++g) {
-    float length = L.BWL[g];
-    if (g == L.NBEWE || length <= 0.001f) length = std::max(beamEnd - used, 0.0f);
-    used += length;
-    SectionWriteLine(g == 1 ? kRegionFirst : kRegionFurther, {L.BWD2[g], L.BWD1[g], length});
-  }
-  RTF_ENDTABLE();
+void WriteHeader()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTBIEGE == 0 && S.PROTSCHUB == 0) return;
+    ANNOTATE_WRITE("BEWE", 1, 0);
+    ANNOTATE_WRITE("TRAG", 0, 0);
+    if (S.NORM == 3) {
+        // SIA 262 title in place of line 1.
+        LIESFORMAT(kSiaTitleId, 1);
+        SectionWriteLine(1);
+        LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
+    } else {
+        SectionWriteLine(kTitle);
+    }
+    SectionWriteLine(kConcrete, {std::string(S.BETON, 20), S.FCK});
+    SectionWriteLine(kSteelBending, {std::string(S.STAHLB, 20), S.FYKB});
+    SectionWriteLine(kSteelShear, {std::string(S.STAHLS, 20), S.FYKS});
+    RTF_ENDTABLE();
+    const Lastdaten& L = LASTDATEN;
+    const float beamEnd = S.NSPAN >= 1 ? S.XKNOT[S.KNEND[S.NSPAN]] : 0.0f;
+    float used = 0.0f;
+    for (int32_t g = 1; g <= L.NBEWE && g <= MAX_REINF_REGIONS; ++g) {
+        float length = L.BWL[g];
+        if (g == L.NBEWE || length <= 0.001f) length = std::max(beamEnd - used, 0.0f);
+        used += length;
+        SectionWriteLine(g == 1 ? kRegionFirst : kRegionFurther, {L.BWD2[g], L.BWD1[g], length});
+    }
+    RTF_ENDTABLE();
 }
 
-float MaximumRedistributionPercent() {
-  float smallest = 1.0f;
-  for (int32_t k = 1; k <= STEUERDATEN.NSPAN + 1 && k <= MAX_SUPPORTS; ++k)
-    smallest = std::min(smallest, STEUERDATEN.UMLFAK[k]);
-  return (1.0f - smallest) * 100.0f;
+float MaximumRedistributionPercent()
+{
+    float smallest = 1.0f;
+    for (int32_t k = 1; k <= STEUERDATEN.NSPAN + 1 && k <= MAX_SUPPORTS; ++k)
+        smallest = std::min(smallest, STEUERDATEN.UMLFAK[k]);
+    return (1.0f - smallest) * 100.0f;
 }
 
-void WriteTableHead() {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTBIEGE == 0) return;
-  const bool redistributed =
-      LAUFSCHALTER.redistribution > 0 || LAUFSCHALTER.redistributionExtra1 > 0 ||
-      LAUFSCHALTER.redistributionExtra2 > 0 || S.UMLEINGABE > 0;
-  if (redistributed) SectionWriteLine(kRedistributed, {MaximumRedistributionPercent()});
-  else SectionWriteLine(kElastic);
-  SectionWriteLine(kHead1);
-  SectionWriteLine(kHead2);
+void WriteTableHead()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTBIEGE == 0) return;
+    const bool redistributed = LAUFSCHALTER.redistribution > 0 || LAUFSCHALTER.redistributionExtra1 > 0 ||
+                               LAUFSCHALTER.redistributionExtra2 > 0 || S.UMLEINGABE > 0;
+    if (redistributed)
+        SectionWriteLine(kRedistributed, {MaximumRedistributionPercent()});
+    else
+        SectionWriteLine(kElastic);
+    SectionWriteLine(kHead1);
+    SectionWriteLine(kHead2);
 }
 
 // Section modulus of the gross section at the bottom (lower = true) or at the top (cm³).
-float SectionModulus(const UEBERGABESATZ& rec, bool lower) {
-  float h = 0, zs = 0, Sm = 0, I = 0, A = 0, Aw = 0, Cw = 0, Wl = 0, Wh = 0;
-  const int32_t type = rec.sectionKind;
-  const float d = 0.0f;
-  BEMEQUERX(type, d, rec.dims, h, zs, Sm, I, A, Aw, Cw, Wl, Wh);
-  const float distance = lower ? zs : h - zs;
-  return distance > 0.0f ? I / distance : 0.0f;
+float SectionModulus(const UEBERGABESATZ& rec, bool lower)
+{
+    float h = 0, zs = 0, Sm = 0, I = 0, A = 0, Aw = 0, Cw = 0, Wl = 0, Wh = 0;
+    const int32_t type = rec.sectionKind;
+    const float d = 0.0f;
+    BEMEQUERX(type, d, rec.dims, h, zs, Sm, I, A, Aw, Cw, Wl, Wh);
+    const float distance = lower ? zs : h - zs;
+    return distance > 0.0f ? I / distance : 0.0f;
 }
 
 // Reinforcement rules of one span after its points.
-void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t slabAtFirst) {
-  const Steuerdaten& S = STEUERDATEN;
-  const int32_t n = PointRecordCount(span);
-  if (n < 1) return;
-  const float L = SpanLength(span);
-  UEBERGABESATZ first, last, largest;
-  ReadPointRecord(span, 1, first);
-  ReadPointRecord(span, n, last);
-  ReadPointRecord(span, std::max(ext.largestPoint, 1), largest);
+void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t slabAtFirst)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const int32_t n = PointRecordCount(span);
+    if (n < 1) return;
+    const float L = SpanLength(span);
+    UEBERGABESATZ first, last, largest;
+    ReadPointRecord(span, 1, first);
+    ReadPointRecord(span, n, last);
+    ReadPointRecord(span, std::max(ext.largestPoint, 1), largest);
 
-  float ductBottom = DuctilityArea(S.FCTM, SectionModulus(largest, true), largest.depth - largest.bwd1, S.FYKB);
-  const float ductTopLeft =
-      first.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(first, false), first.depth - first.bwd2, S.FYKB)
-                          : 0.0f;
-  const float ductTopRight =
-      last.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(last, false), last.depth - last.bwd2, S.FYKB)
-                         : 0.0f;
-  float carried = std::max(ext.bottomAtLargest, 0.0f);
-  if (S.STAFFEL == 1) carried /= (slabAtFirst == 1 ? 2.0f : 4.0f);
+    float ductBottom = DuctilityArea(S.FCTM, SectionModulus(largest, true), largest.depth - largest.bwd1, S.FYKB);
+    const float ductTopLeft =
+        first.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(first, false), first.depth - first.bwd2, S.FYKB)
+                            : 0.0f;
+    const float ductTopRight =
+        last.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(last, false), last.depth - last.bwd2, S.FYKB) : 0.0f;
+    float carried = std::max(ext.bottomAtLargest, 0.0f);
+    if (S.STAFFEL == 1) carried /= (slabAtFirst == 1 ? 2.0f : 4.0f);
 
-  float zone1 = L / 4.0f, zone2 = 0.75f * L;
-  if (span == 1 && S.CMYCODE[S.KNANF[span]] == 0) {
-    ductBottom = 0.0f;
-    zone1 = L;
-    zone2 = 0.0f;
-  }
-  if (span == S.NSPAN && S.CMYCODE[S.KNEND[span]] == 0) {
-    ductBottom = 0.0f;
-    zone1 = L;
-    zone2 = L;
-  }
+    float zone1 = L / 4.0f, zone2 = 0.75f * L;
+    if (span == 1 && S.CMYCODE[S.KNANF[span]] == 0) {
+        ductBottom = 0.0f;
+        zone1 = L;
+        zone2 = 0.0f;
+    }
+    if (span == S.NSPAN && S.CMYCODE[S.KNEND[span]] == 0) {
+        ductBottom = 0.0f;
+        zone1 = L;
+        zone2 = L;
+    }
 
-  // Restrained end supports: the end section designed for a quarter of the
-  // span's largest moment.
-  const bool leftRestrained = span == 1 && S.CMYCODE[S.KNANF[span]] != 0;
-  const bool rightRestrained = span == S.NSPAN && S.CMYCODE[S.KNEND[span]] != 0;
-  auto restraintArea = [&](const UEBERGABESATZ& end) {
-    UEBERGABESATZ section = end;
-    section.bwd1 = last.bwd1;
-    section.bwd2 = last.bwd2;
-    const float moment = -std::max(ext.largestMmax, 0.0f) / 4.0f;
-    if (moment > -0.001f) return 0.0f;
-    // The design yield strength fyd = fyk / gammaS, as for every ultimate
-    // design: with fyk the area would be too small by gammaS.
-    MBEM_EINGABE in = KernelInput(selector, moment, ext.fcdAtLargest, ext.fydAtLargest, section);
-    in.norm = kNormDin1045_1;
-    in.xdGrenz = 0.0f;
-    MBEM_ERGEBNIS out{};
-    BEMEMBEMX(&in, &out);
-    return std::max(out.asOben, 0.0f);
-  };
-  float restraintLeft = leftRestrained ? restraintArea(first) : 0.0f;
-  float restraintRight = rightRestrained ? restraintArea(last) : 0.0f;
+    // Restrained end supports: the end section designed for a quarter of the
+    // span's largest moment.
+    const bool leftRestrained = span == 1 && S.CMYCODE[S.KNANF[span]] != 0;
+    const bool rightRestrained = span == S.NSPAN && S.CMYCODE[S.KNEND[span]] != 0;
+    auto restraintArea = [&](const UEBERGABESATZ& end) {
+        UEBERGABESATZ section = end;
+        section.bwd1 = last.bwd1;
+        section.bwd2 = last.bwd2;
+        const float moment = -std::max(ext.largestMmax, 0.0f) / 4.0f;
+        if (moment > -0.001f) return 0.0f;
+        // The design yield strength fyd = fyk / gammaS, as for every ultimate
+        // design: with fyk the area would be too small by gammaS.
+        MBEM_EINGABE in = KernelInput(selector, moment, ext.fcdAtLargest, ext.fydAtLargest, section);
+        in.norm = kNormDin1045_1;
+        in.xdGrenz = 0.0f;
+        MBEM_ERGEBNIS out{};
+        BEMEMBEMX(&in, &out);
+        return std::max(out.asOben, 0.0f);
+    };
+    float restraintLeft = leftRestrained ? restraintArea(first) : 0.0f;
+    float restraintRight = rightRestrained ? restraintArea(last) : 0.0f;
 
-  for (int32_t j = 1; j <= n; ++j) {
-    UEBERGABESATZ rec;
-    ReadPointRecord(span, j, rec);
-    rec.asDuktUnten = ductBottom;
-    rec.asMindUnten = carried;
-    if (rec.x <= zone1) rec.asDuktOben = ductTopLeft;
-    if (rec.x >= zone2) rec.asDuktOben = ductTopRight;
-    if (leftRestrained && rec.x <= L / 4.0f) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
-    if (rightRestrained && rec.x >= 0.75f * L) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
-    WritePointRecord(span, j, rec);
-  }
+    for (int32_t j = 1; j <= n; ++j) {
+        UEBERGABESATZ rec;
+        ReadPointRecord(span, j, rec);
+        rec.asDuktUnten = ductBottom;
+        rec.asMindUnten = carried;
+        if (rec.x <= zone1) rec.asDuktOben = ductTopLeft;
+        if (rec.x >= zone2) rec.asDuktOben = ductTopRight;
+        if (leftRestrained && rec.x <= L / 4.0f) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
+        if (rightRestrained && rec.x >= 0.75f * L) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
+        WritePointRecord(span, j, rec);
+    }
 }
 
-void AreaTable() {
-  const Steuerdaten& S = STEUERDATEN;
-  LIESFORMAT(kAreaBlockFirst, kAreaBlockLines);
-  SectionWriteLine(1);
-  SectionWriteLine(2);
-  SectionWriteLine(3);
-  for (int32_t s = 1; s <= S.NSPAN; ++s) {
-    const float L = SpanLength(s);
-    bool firstRow = true;
-    for (int32_t j = 1; j <= PointRecordCount(s); ++j) {
-      UEBERGABESATZ r;
-      ReadPointRecord(s, j, r);
-      if (!(r.x <= 0.001f || r.x > L - 0.001f || r.xkenn[1] == '1')) continue;
-      SectionWriteLine(4, {firstRow ? SpanText(s) : std::string("  "), r.x, r.asOben, r.bwas2, r.asDuktOben,
-                           r.asMindOben, r.asEndOben, r.asUnten, r.bwas1, r.asDuktUnten, r.asMindUnten, r.asEndUnten});
-      firstRow = false;
+void AreaTable()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    LIESFORMAT(kAreaBlockFirst, kAreaBlockLines);
+    SectionWriteLine(1);
+    SectionWriteLine(2);
+    SectionWriteLine(3);
+    for (int32_t s = 1; s <= S.NSPAN; ++s) {
+        const float L = SpanLength(s);
+        bool firstRow = true;
+        for (int32_t j = 1; j <= PointRecordCount(s); ++j) {
+            UEBERGABESATZ r;
+            ReadPointRecord(s, j, r);
+            if (!(r.x <= 0.001f || r.x > L - 0.001f || r.xkenn[1] == '1')) continue;
+            SectionWriteLine(
+                4, {firstRow ? SpanText(s) : std::string("  "), r.x, r.asOben, r.bwas2, r.asDuktOben, r.asMindOben,
+                    r.asEndOben, r.asUnten, r.bwas1, r.asDuktUnten, r.asMindUnten, r.asEndUnten});
+            firstRow = false;
+        }
     }
-  }
-  RTF_ENDTABLE();
+    RTF_ENDTABLE();
 }
 
 }  // namespace
 
-DesignAreas MapDesignAreas(const MBEM_ERGEBNIS& result) {
-  return DesignAreas{result.asOben, result.asUnten};
-}
+DesignAreas MapDesignAreas(const MBEM_ERGEBNIS& result) { return DesignAreas{result.asOben, result.asUnten}; }
 
 int32_t BendingStatus(const MBEM_ERGEBNIS& result) { return result.status > 3 ? 1 : result.status; }
 
-float DuctilityArea(float fctm, float sectionModulus, float effectiveDepth, float fyk) {
-  const float z = 0.9f * effectiveDepth;
-  if (!(z > 0.0f) || !(fyk > 0.0f) || !(sectionModulus > 0.0f)) return 0.0f;
-  return fctm * sectionModulus / (z * fyk);
+float DuctilityArea(float fctm, float sectionModulus, float effectiveDepth, float fyk)
+{
+    const float z = 0.9f * effectiveDepth;
+    if (!(z > 0.0f) || !(fyk > 0.0f) || !(sectionModulus > 0.0f)) return 0.0f;
+    return fctm * sectionModulus / (z * fyk);
 }
 
 BarChoice STABWAHL;
 
-void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length) {
-  if (text == nullptr || length <= 0) return;
-  std::memset(text, ' ', static_cast<std::size_t>(length));
-  if (STABWAHL.stabwahl != 1) return;
-  const float ds = static_cast<float>(side == 1 ? STABWAHL.dsUnten : STABWAHL.dsOben);
-  const float bar = ds * 0.01f * ds * 3.1415f * 0.25f;
-  if (!(bar > 0.01f && as > 0.01f)) return;
-  const int32_t count = static_cast<int32_t>(as / bar) + 1;
-  const std::string t = ftn::edit_integer(count, 2) + " d " + ftn::edit_integer(static_cast<int32_t>(ds), 2);
-  std::memcpy(text, t.data(), std::min<std::size_t>(t.size(), static_cast<std::size_t>(length)));
+void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length)
+{
+    if (text == nullptr || length <= 0) return;
+    std::memset(text, ' ', static_cast<std::size_t>(length));
+    if (STABWAHL.stabwahl != 1) return;
+    const float ds = static_cast<float>(side == 1 ? STABWAHL.dsUnten : STABWAHL.dsOben);
+    const float bar = ds * 0.01f * ds * 3.1415f * 0.25f;
+    if (!(bar > 0.01f && as > 0.01f)) return;
+    const int32_t count = static_cast<int32_t>(as / bar) + 1;
+    const std::string t = ftn::edit_integer(count, 2) + " d " + ftn::edit_integer(static_cast<int32_t>(ds), 2);
+    std::memcpy(text, t.data(), std::min<std::size_t>(t.size(), static_cast<std::size_t>(length)));
 }
 
-void ZELMMBEM() {
-  const Steuerdaten& S = STEUERDATEN;
-  const int32_t selector = CheckNormSelector();
-  bool positiveFailureNoted = false, negativeFailureNoted = false;
+void ZELMMBEM()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const int32_t selector = CheckNormSelector();
+    bool positiveFailureNoted = false, negativeFailureNoted = false;
 
-  LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
-  WriteHeader();
-  WriteTableHead();
+    LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
+    WriteHeader();
+    WriteTableHead();
 
-  for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
-    SpanExtremes ext;
-    bool spanRowWritten = false;
-    int32_t slabAtFirst = 0;
-    const std::string spanText = SpanText(span);
-    for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
-      const int32_t p = XWERTE.IXSORT[span][j];
-      float Mmax = 0.0f, Mmin = 0.0f;
-      int32_t kmax = 1, kmin = 1;
-      MBEMESS(span, p, Mmax, Mmin, 0, kmax, kmin);
-      float fcdMax = 0, fydMax = 0, fcdMin = 0, fydMin = 0;
-      CombinationStrengths(selector, kmax, fcdMax, fydMax);
-      CombinationStrengths(selector, kmin, fcdMin, fydMin);
+    for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
+        SpanExtremes ext;
+        bool spanRowWritten = false;
+        int32_t slabAtFirst = 0;
+        const std::string spanText = SpanText(span);
+        for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+            const int32_t p = XWERTE.IXSORT[span][j];
+            float Mmax = 0.0f, Mmin = 0.0f;
+            int32_t kmax = 1, kmin = 1;
+            MBEMESS(span, p, Mmax, Mmin, 0, kmax, kmin);
+            float fcdMax = 0, fydMax = 0, fcdMin = 0, fydMin = 0;
+            CombinationStrengths(selector, kmax, fcdMax, fydMax);
+            CombinationStrengths(selector, kmin, fcdMin, fydMin);
 
-      float d2 = 0, d1 = 0, asTopInput = 0, asBottomInput = 0, spare1 = 0, spare2 = 0, theta = 0;
-      int32_t region = 0, thetaMode = 0;
-      BEWE_IJ(span, p, d2, d1, asTopInput, asBottomInput, region, spare1, spare2, thetaMode, theta);
-      UEBERGABESATZ rec;
-      ReadPointRecord(span, j, rec);
-      const float h = DICKE_D(rec.sectionKind, rec.dims);
-      if (j == 1) slabAtFirst = PointSlabIndicator(rec);
-      const float assemblyTop = PartialAssembly(asTopInput, rec.area);
-      const float assemblyBottom = PartialAssembly(asBottomInput, rec.area);
-      rec.bwas2 = assemblyTop;
-      rec.bwas1 = assemblyBottom;
-      rec.mEd = rec.mEdMin = rec.asOben = rec.asUnten = rec.kzMax = rec.kzMin = 0.0f;
+            float d2 = 0, d1 = 0, asTopInput = 0, asBottomInput = 0, spare1 = 0, spare2 = 0, theta = 0;
+            int32_t region = 0, thetaMode = 0;
+            BEWE_IJ(span, p, d2, d1, asTopInput, asBottomInput, region, spare1, spare2, thetaMode, theta);
+            UEBERGABESATZ rec;
+            ReadPointRecord(span, j, rec);
+            const float h = DICKE_D(rec.sectionKind, rec.dims);
+            if (j == 1) slabAtFirst = PointSlabIndicator(rec);
+            const float assemblyTop = PartialAssembly(asTopInput, rec.area);
+            const float assemblyBottom = PartialAssembly(asBottomInput, rec.area);
+            rec.bwas2 = assemblyTop;
+            rec.bwas1 = assemblyBottom;
+            rec.mEd = rec.mEdMin = rec.asOben = rec.asUnten = rec.kzMax = rec.kzMin = 0.0f;
 
-      int kase = 0;
-      if ((Mmin <= 0.0f && Mmax >= 0.0f) || (Mmin >= 0.0f && Mmax <= 0.0f)) kase = 1;
-      if (Mmin <= 0.0f && Mmax <= 0.0f) kase = 2;
-      if (Mmin >= 0.0f && Mmax >= 0.0f) kase = 3;
+            int kase = 0;
+            if ((Mmin <= 0.0f && Mmax >= 0.0f) || (Mmin >= 0.0f && Mmax <= 0.0f)) kase = 1;
+            if (Mmin <= 0.0f && Mmax <= 0.0f) kase = 2;
+            if (Mmin >= 0.0f && Mmax >= 0.0f) kase = 3;
 
-      DesignAreas positive, negative;
-      OneDesign dMin, dMax;
-      if (kase == 1 || kase == 2) {
-        MBEM_EINGABE in = KernelInput(selector, Mmin, fcdMin, fydMin, rec);
-        BEMEMBEMX(&in, &dMin.result);
-        dMin.status = BendingStatus(dMin.result);
-        dMin.combination = kmin;
-        dMin.moment = Mmin;
-        dMin.made = true;
-        rec.kzMin = dMin.result.kz;
-        (Mmin <= 0.0f ? negative : positive) = MapDesignAreas(dMin.result);
-      }
-      if (kase == 1 || kase == 3) {
-        MBEM_EINGABE in = KernelInput(selector, Mmax, fcdMax, fydMax, rec);
-        BEMEMBEMX(&in, &dMax.result);
-        dMax.status = BendingStatus(dMax.result);
-        dMax.combination = kmax;
-        dMax.moment = Mmax;
-        dMax.made = true;
-        rec.kzMax = dMax.result.kz;
-        (Mmax >= 0.0f ? positive : negative) = MapDesignAreas(dMax.result);
-      }
+            DesignAreas positive, negative;
+            OneDesign dMin, dMax;
+            if (kase == 1 || kase == 2) {
+                MBEM_EINGABE in = KernelInput(selector, Mmin, fcdMin, fydMin, rec);
+                BEMEMBEMX(&in, &dMin.result);
+                dMin.status = BendingStatus(dMin.result);
+                dMin.combination = kmin;
+                dMin.moment = Mmin;
+                dMin.made = true;
+                rec.kzMin = dMin.result.kz;
+                (Mmin <= 0.0f ? negative : positive) = MapDesignAreas(dMin.result);
+            }
+            if (kase == 1 || kase == 3) {
+                MBEM_EINGABE in = KernelInput(selector, Mmax, fcdMax, fydMax, rec);
+                BEMEMBEMX(&in, &dMax.result);
+                dMax.status = BendingStatus(dMax.result);
+                dMax.combination = kmax;
+                dMax.moment = Mmax;
+                dMax.made = true;
+                rec.kzMax = dMax.result.kz;
+                (Mmax >= 0.0f ? positive : negative) = MapDesignAreas(dMax.result);
+            }
 
-      const std::string xText = XText(XWERTE.XPKT[span][p], EXTREMWERTE.XKENN[span][p]);
-      if (dMax.made && dMax.status > 0 && !positiveFailureNoted) {
-        SetCheckNote(kNoteBendingPositive, FailureText(dMax.status));
-        positiveFailureNoted = true;
-      }
-      if (dMin.made && dMin.status > 0 && !negativeFailureNoted) {
-        SetCheckNote(kNoteBendingNegative, FailureText(dMin.status));
-        negativeFailureNoted = true;
-      }
+            const std::string xText = XText(XWERTE.XPKT[span][p], EXTREMWERTE.XKENN[span][p]);
+            if (dMax.made && dMax.status > 0 && !positiveFailureNoted) {
+                SetCheckNote(kNoteBendingPositive, FailureText(dMax.status));
+                positiveFailureNoted = true;
+            }
+            if (dMin.made && dMin.status > 0 && !negativeFailureNoted) {
+                SetCheckNote(kNoteBendingNegative, FailureText(dMin.status));
+                negativeFailureNoted = true;
+            }
 
-      float top = 0.0f, bottom = 0.0f;
-      char topMarker = ' ', bottomMarker = ' ';
-      char barsTop[7], barsBottom[7];
-      if (kase == 1) {
-        top = std::max(positive.top, negative.top);
-        if (positive.top > 0.0001f && negative.top < positive.top) topMarker = '\'';
-        bottom = std::max(positive.bottom, negative.bottom);
-        if (negative.bottom > 0.0001f && positive.bottom < negative.bottom) bottomMarker = '\'';
-        top = std::max(top, assemblyTop);
-        bottom = std::max(bottom, assemblyBottom);
-      } else if (kase == 2) {
-        Mmax = 0.0f;
-        if (negative.bottom > 0.0001f) bottomMarker = '\'';
-        top = std::max(negative.top, assemblyTop);
-        bottom = std::max(negative.bottom, assemblyBottom);
-      } else {
-        Mmin = 0.0f;
-        if (positive.top > 0.0001f) topMarker = '\'';
-        top = std::max(positive.top, assemblyTop);
-        bottom = std::max(positive.bottom, assemblyBottom);
-      }
-      GEWAEHLT_AS(bottom, 1, barsBottom, 7);
-      GEWAEHLT_AS(top, 2, barsTop, 7);
-      rec.asOben = std::fabs(top);
-      rec.asUnten = std::fabs(bottom);
-      std::memcpy(rec.xkenn, EXTREMWERTE.XKENN[span][p], sizeof rec.xkenn);
-      rec.mEd = Mmax;
-      rec.mEdMin = Mmin;
+            float top = 0.0f, bottom = 0.0f;
+            char topMarker = ' ', bottomMarker = ' ';
+            char barsTop[7], barsBottom[7];
+            if (kase == 1) {
+                top = std::max(positive.top, negative.top);
+                if (positive.top > 0.0001f && negative.top < positive.top) topMarker = '\'';
+                bottom = std::max(positive.bottom, negative.bottom);
+                if (negative.bottom > 0.0001f && positive.bottom < negative.bottom) bottomMarker = '\'';
+                top = std::max(top, assemblyTop);
+                bottom = std::max(bottom, assemblyBottom);
+            } else if (kase == 2) {
+                Mmax = 0.0f;
+                if (negative.bottom > 0.0001f) bottomMarker = '\'';
+                top = std::max(negative.top, assemblyTop);
+                bottom = std::max(negative.bottom, assemblyBottom);
+            } else {
+                Mmin = 0.0f;
+                if (positive.top > 0.0001f) topMarker = '\'';
+                top = std::max(positive.top, assemblyTop);
+                bottom = std::max(positive.bottom, assemblyBottom);
+            }
+            GEWAEHLT_AS(bottom, 1, barsBottom, 7);
+            GEWAEHLT_AS(top, 2, barsTop, 7);
+            rec.asOben = std::fabs(top);
+            rec.asUnten = std::fabs(bottom);
+            std::memcpy(rec.xkenn, EXTREMWERTE.XKENN[span][p], sizeof rec.xkenn);
+            rec.mEd = Mmax;
+            rec.mEdMin = Mmin;
 
-      if (Mmax > ext.largestMmax) {
-        ext.largestMmax = Mmax;
-        ext.largestPoint = j;
-        ext.bottomAtLargest = positive.bottom;
-        ext.combinationAtLargest = kmax;
-        ext.fcdAtLargest = fcdMax;
-        ext.fydAtLargest = fydMax;
-      }
-      WritePointRecord(span, j, rec);
+            if (Mmax > ext.largestMmax) {
+                ext.largestMmax = Mmax;
+                ext.largestPoint = j;
+                ext.bottomAtLargest = positive.bottom;
+                ext.combinationAtLargest = kmax;
+                ext.fcdAtLargest = fcdMax;
+                ext.fydAtLargest = fydMax;
+            }
+            WritePointRecord(span, j, rec);
 
-      if (S.PROTBIEGE != 0 && rec.xkenn[1] == '1') {
-        const std::string firstSpan = spanRowWritten ? std::string("  ") : spanText;
-        if (kase == 1) {
-          WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop);
-          WriteDesignRow("  ", "      ", dMax, h, bottom, false, bottomMarker, barsBottom);
-        } else if (kase == 2) {
-          WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop);
-          if (bottomMarker != ' ')
-            SectionWriteLine(kRowContinued, {bottom, std::string("u"), std::string(1, bottomMarker),
-                                             std::string(barsBottom, 7)});
-        } else {
-          WriteDesignRow(firstSpan, xText, dMax, h, bottom, false, bottomMarker, barsBottom);
-          if (topMarker != ' ')
-            SectionWriteLine(kRowContinued, {top, std::string("o"), std::string(1, topMarker),
-                                             std::string(barsTop, 7)});
+            if (S.PROTBIEGE != 0 && rec.xkenn[1] == '1') {
+                const std::string firstSpan = spanRowWritten ? std::string("  ") : spanText;
+                if (kase == 1) {
+                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop);
+                    WriteDesignRow("  ", "      ", dMax, h, bottom, false, bottomMarker, barsBottom);
+                } else if (kase == 2) {
+                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop);
+                    if (bottomMarker != ' ')
+                        SectionWriteLine(kRowContinued, {bottom, std::string("u"), std::string(1, bottomMarker),
+                                                         std::string(barsBottom, 7)});
+                } else {
+                    WriteDesignRow(firstSpan, xText, dMax, h, bottom, false, bottomMarker, barsBottom);
+                    if (topMarker != ' ')
+                        SectionWriteLine(kRowContinued,
+                                         {top, std::string("o"), std::string(1, topMarker), std::string(barsTop, 7)});
+                }
+                spanRowWritten = true;
+            }
         }
-        spanRowWritten = true;
-      }
+        if (S.PROTERFAS != 0) SpanRules(span, ext, selector, slabAtFirst);
     }
-    if (S.PROTERFAS != 0) SpanRules(span, ext, selector, slabAtFirst);
-  }
-  RTF_ENDTABLE();
-  BEREINIGEASLAGERMITTE();
+    RTF_ENDTABLE();
+    BEREINIGEASLAGERMITTE();
 
-  if (S.PROTERFAS > 0) {
-    for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span)
-      for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
-        UEBERGABESATZ rec;
-        ReadPointRecord(span, j, rec);
-        rec.asEndOben = ResultingTopArea(rec);
-        rec.asEndUnten = ResultingBottomArea(rec);
-        rec.asOben = std::max(rec.asOben, rec.asEndOben);
-        rec.asUnten = std::max(rec.asUnten, rec.asEndUnten);
-        WritePointRecord(span, j, rec);
-      }
-    if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) AreaTable();
-  }
+    if (S.PROTERFAS > 0) {
+        for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span)
+            for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+                UEBERGABESATZ rec;
+                ReadPointRecord(span, j, rec);
+                rec.asEndOben = ResultingTopArea(rec);
+                rec.asEndUnten = ResultingBottomArea(rec);
+                rec.asOben = std::max(rec.asOben, rec.asEndOben);
+                rec.asUnten = std::max(rec.asUnten, rec.asEndUnten);
+                WritePointRecord(span, j, rec);
+            }
+        if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) AreaTable();
+    }
 }

@@ -12,9 +12,9 @@ void ZELMMBEM();
 // Bar choice of the chosen-bars column: no input fills it, so the column
 // stays blank unless a caller switches it on (stabwahl 1, diameters in mm).
 struct BarChoice {
-  int32_t stabwahl = 0;
-  int32_t dsUnten = 0;
-  int32_t dsOben = 0;
+    int32_t stabwahl = 0;
+    int32_t dsUnten = 0;
+    int32_t dsOben = 0;
 };
 extern BarChoice STABWAHL;
 
@@ -26,8 +26,8 @@ void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length);
 // whatever the sign of the moment, so the design for a negative moment
 // stores its top area as the top area too.
 struct DesignAreas {
-  float top = 0.0f;
-  float bottom = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
 };
 DesignAreas MapDesignAreas(const MBEM_ERGEBNIS& result);
 

@@ -33,11 +33,11 @@ float MinimumShearRatio(float fck);
 
 // Short-information notes of the checks (128 characters each).
 enum CheckNote : int {
-  kNoteBendingPositive = 1,
-  kNoteBendingNegative = 2,
-  kNoteShear = 3,
-  kNoteFlangeShear = 4,
-  kNoteJoint = 5,
+    kNoteBendingPositive = 1,
+    kNoteBendingNegative = 2,
+    kNoteShear = 3,
+    kNoteFlangeShear = 4,
+    kNoteJoint = 5,
 };
 void SetCheckNote(int note, std::string_view text);
 bool CheckNoteIsBlank(int note);

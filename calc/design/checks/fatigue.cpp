@@ -24,7 +24,7 @@ constexpr float kLargestRatio = 0.09f;
 constexpr int16_t kBold = 6;
 
 struct Forces {
-  float mMax = 0, mMin = 0, vMax = 0, vMin = 0;
+    float mMax = 0, mMin = 0, vMax = 0, vMin = 0;
 };
 
 // Extremes of the fatigue forces at the point over the frequent combinations with a
@@ -33,288 +33,299 @@ struct Forces {
 // those of the "max" and "min" patterns: no need to visit the 2^n variants one by one.
 Forces fatigue_forces(int32_t span, int32_t point)
 {
-  Forces f{-99999.0f, 99999.0f, -99999.0f, 99999.0f};
-  bool any = false;
-  char maxText[ARRANGEMENT_LEN], minText[ARRANGEMENT_LEN];
-  std::fill_n(maxText, ARRANGEMENT_LEN, ' ');
-  std::fill_n(minText, ARRANGEMENT_LEN, ' ');
-  std::copy_n("max", 3, maxText);
-  std::copy_n("min", 3, minText);
-  for (int32_t c = 1; c <= LASTDATEN.NKOMB && c <= MAX_COMBINATIONS; ++c) {
-    if (ISTLASTKOMB4ERMUEDUNG(c) != 1) continue;
-    any = true;
-    f.mMax = std::max(f.mMax, KOMBMX(span, point, maxText, c));
-    f.mMin = std::min(f.mMin, KOMBMX(span, point, minText, c));
-    f.vMax = std::max(f.vMax, KOMBQX(span, point, maxText, c));
-    f.vMin = std::min(f.vMin, KOMBQX(span, point, minText, c));
-  }
-  return any ? f : Forces{};
+    Forces f{-99999.0f, 99999.0f, -99999.0f, 99999.0f};
+    bool any = false;
+    char maxText[ARRANGEMENT_LEN], minText[ARRANGEMENT_LEN];
+    std::fill_n(maxText, ARRANGEMENT_LEN, ' ');
+    std::fill_n(minText, ARRANGEMENT_LEN, ' ');
+    std::copy_n("max", 3, maxText);
+    std::copy_n("min", 3, minText);
+    for (int32_t c = 1; c <= LASTDATEN.NKOMB && c <= MAX_COMBINATIONS; ++c) {
+        if (ISTLASTKOMB4ERMUEDUNG(c) != 1) continue;
+        any = true;
+        f.mMax = std::max(f.mMax, KOMBMX(span, point, maxText, c));
+        f.mMin = std::min(f.mMin, KOMBMX(span, point, minText, c));
+        f.vMax = std::max(f.vMax, KOMBQX(span, point, maxText, c));
+        f.vMin = std::min(f.vMin, KOMBQX(span, point, minText, c));
+    }
+    return any ? f : Forces{};
 }
 
 struct Section {
-  int32_t kind = 0;
-  float dims[9] = {};
-  float h = 0, area = 0;
+    int32_t kind = 0;
+    float dims[9] = {};
+    float h = 0, area = 0;
 };
 
 Section section_at(int32_t span, int32_t point)
 {
-  Section s;
-  int32_t variant = 0;
-  float top = 0;
-  HBEMESS(span, point, s.kind, s.dims, s.h, s.area, variant, top);
-  return s;
+    Section s;
+    int32_t variant = 0;
+    float top = 0;
+    HBEMESS(span, point, s.kind, s.dims, s.h, s.area, variant, top);
+    return s;
 }
 
 float design_strength()
 {
-  const int32_t norm = STEUERDATEN.NORM;
-  const int32_t selector = norm == 3 ? 5 : ((norm == 2 || norm == 5) ? 2 : 3);
-  const int32_t noReduction = 0;
-  float fcd = 0.0f;
-  BEME_FCD(&selector, &STEUERDATEN.FCK, &STEUERDATEN.GAMMAC, &noReduction, &fcd);
-  return fcd;
+    const int32_t norm = STEUERDATEN.NORM;
+    const int32_t selector = norm == 3 ? 5 : ((norm == 2 || norm == 5) ? 2 : 3);
+    const int32_t noReduction = 0;
+    float fcd = 0.0f;
+    BEME_FCD(&selector, &STEUERDATEN.FCK, &STEUERDATEN.GAMMAC, &noReduction, &fcd);
+    return fcd;
 }
 
 float compression_width_for(const Section& s, float mMax)
 {
-  const float* p = s.dims;
-  const bool second = mMax <= 0.0f;
-  switch (s.kind) {
-  case 1: return p[0];
-  case 2: return second ? p[2] : p[0];
-  case 3: return second ? p[3] + p[0] + p[5] : p[0];
-  case 4: return second ? p[5] : p[0];
-  case 5: return second ? p[3] + p[2] : p[1] + p[0];
-  default: return 0.0f;
-  }
+    const float* p = s.dims;
+    const bool second = mMax <= 0.0f;
+    switch (s.kind) {
+    case 1:
+        return p[0];
+    case 2:
+        return second ? p[2] : p[0];
+    case 3:
+        return second ? p[3] + p[0] + p[5] : p[0];
+    case 4:
+        return second ? p[5] : p[0];
+    case 5:
+        return second ? p[3] + p[2] : p[1] + p[0];
+    default:
+        return 0.0f;
+    }
 }
 
 float web_width_for(const Section& s)
 {
-  const float* p = s.dims;
-  switch (s.kind) {
-  case 1: return p[0];
-  case 2: return std::min(p[0], p[2]);
-  case 3: return p[0];
-  case 4: return p[3];
-  case 5: return std::min(p[0] + p[1], p[2] + p[3]);
-  default: return 0.0f;
-  }
+    const float* p = s.dims;
+    switch (s.kind) {
+    case 1:
+        return p[0];
+    case 2:
+        return std::min(p[0], p[2]);
+    case 3:
+        return p[0];
+    case 4:
+        return p[3];
+    case 5:
+        return std::min(p[0] + p[1], p[2] + p[3]);
+    default:
+        return 0.0f;
+    }
 }
 
 float age_factor(bool& valid)
 {
-  float beta = 0.0f;
-  valid = fatigue_beta_cc(STEUERDATEN.ERMT0, beta);
-  return beta;
+    float beta = 0.0f;
+    valid = fatigue_beta_cc(STEUERDATEN.ERMT0, beta);
+    return beta;
 }
 
 void set_bold(int line, bool wholeRow, bool lastCell)
 {
-  LineInfo& info = ZEILENINFO[line - 1];
-  for (int f = 0; f < info.nfields; ++f)
-    if (wholeRow || (lastCell && f == info.nfields - 1)) info.fields[f].colour = kBold;
+    LineInfo& info = ZEILENINFO[line - 1];
+    for (int f = 0; f < info.nfields; ++f)
+        if (wholeRow || (lastCell && f == info.nfields - 1)) info.fields[f].colour = kBold;
 }
 
-std::string place_text(int32_t support, bool left)
-{
-  return std::string(1, AUFLNAME(support)) + (left ? "l" : "r");
-}
+std::string place_text(int32_t support, bool left) { return std::string(1, AUFLNAME(support)) + (left ? "l" : "r"); }
 
 }  // namespace
 
 int32_t ISTLASTKOMB4ERMUEDUNG(int32_t c)
 {
-  const Lastdaten& L = LASTDATEN;
-  const Steuerdaten& S = STEUERDATEN;
-  if (c < 1 || c > MAX_COMBINATIONS || L.KOMBART[c] != kFrequent) return 0;
-  for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-    const int32_t lc = L.KOMBLF[t][c];
-    if (lc < 1 || lc > MAX_LOAD_CASES) continue;
-    const int32_t e = L.LFEINW[lc];
-    if (e < 1 || e > MAX_ACTIONS) continue;
-    bool leading = false;
-    for (int32_t k = 1; k <= S.NERMEINW && k <= MAX_FATIGUE_ACTIONS; ++k) leading = leading || S.ERMEINW[k] == e;
-    if (!leading) continue;
-    int32_t cat = L.EWGRP[e];
-    if (cat < 1 || cat > MAX_CATEGORIES) cat = 1;
-    if (std::fabs(L.KOMBPSI[t][c] - BEIWERTE.PSI1[cat]) <= 0.001f) return 1;
-  }
-  return 0;
+    const Lastdaten& L = LASTDATEN;
+    const Steuerdaten& S = STEUERDATEN;
+    if (c < 1 || c > MAX_COMBINATIONS || L.KOMBART[c] != kFrequent) return 0;
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+        const int32_t lc = L.KOMBLF[t][c];
+        if (lc < 1 || lc > MAX_LOAD_CASES) continue;
+        const int32_t e = L.LFEINW[lc];
+        if (e < 1 || e > MAX_ACTIONS) continue;
+        bool leading = false;
+        for (int32_t k = 1; k <= S.NERMEINW && k <= MAX_FATIGUE_ACTIONS; ++k) leading = leading || S.ERMEINW[k] == e;
+        if (!leading) continue;
+        int32_t cat = L.EWGRP[e];
+        if (cat < 1 || cat > MAX_CATEGORIES) cat = 1;
+        if (std::fabs(L.KOMBPSI[t][c] - BEIWERTE.PSI1[cat]) <= 0.001f) return 1;
+    }
+    return 0;
 }
 
 namespace {
 
 // Bending at one point: the row values, the raise and the stored area.
 struct BendingRow {
-  Forces f;
-  FatigueBendingResult r;
+    Forces f;
+    FatigueBendingResult r;
 };
 
 BendingRow fatigue_bending_at(int32_t span, int32_t point, bool ageValid, float beta)
 {
-  BendingRow row;
-  const int32_t j = IPTR_UM(span, point);
-  PointRecord rec;
-  if (!read_point(span, j, rec)) return row;
-  row.f = fatigue_forces(span, point);
-  const Section s = section_at(span, point);
-  FatigueBendingInput in;
-  in.b = compression_width_for(s, row.f.mMax);
-  in.h = s.h;
-  const bool hogging = row.f.mMax < 0.0f;
-  in.as = hogging ? rec.asOben : rec.asUnten;
-  in.d = hogging ? s.h - rec.d2 : s.h - rec.d1;
-  in.asMax = kLargestRatio * s.area;
-  in.mMax = row.f.mMax;
-  in.mMin = row.f.mMin;
-  in.deltaSigmaRsk = STEUERDATEN.ERMDGS;
-  in.fck = STEUERDATEN.FCK;
-  in.fcd = design_strength();
-  in.betaCc = beta;
-  row.r = fatigue_bending(in);
-  if (!ageValid) {
-    // Without a valid age at first loading the concrete cannot be shown to hold.
-    row.r.concreteFails = true;
-    row.r.store = false;
-  }
-  if (row.r.store) {
-    (row.f.mMax >= 0.0f ? rec.asUnten : rec.asOben) = row.r.as;
-    write_point(span, j, rec);
-  }
-  return row;
+    BendingRow row;
+    const int32_t j = IPTR_UM(span, point);
+    PointRecord rec;
+    if (!read_point(span, j, rec)) return row;
+    row.f = fatigue_forces(span, point);
+    const Section s = section_at(span, point);
+    FatigueBendingInput in;
+    in.b = compression_width_for(s, row.f.mMax);
+    in.h = s.h;
+    const bool hogging = row.f.mMax < 0.0f;
+    in.as = hogging ? rec.asOben : rec.asUnten;
+    in.d = hogging ? s.h - rec.d2 : s.h - rec.d1;
+    in.asMax = kLargestRatio * s.area;
+    in.mMax = row.f.mMax;
+    in.mMin = row.f.mMin;
+    in.deltaSigmaRsk = STEUERDATEN.ERMDGS;
+    in.fck = STEUERDATEN.FCK;
+    in.fcd = design_strength();
+    in.betaCc = beta;
+    row.r = fatigue_bending(in);
+    if (!ageValid) {
+        // Without a valid age at first loading the concrete cannot be shown to hold.
+        row.r.concreteFails = true;
+        row.r.store = false;
+    }
+    if (row.r.store) {
+        (row.f.mMax >= 0.0f ? rec.asUnten : rec.asOben) = row.r.as;
+        write_point(span, j, rec);
+    }
+    return row;
 }
 
 void write_bending_row(int okLine, const std::string& place, const BendingRow& row, bool& raised)
 {
-  // A row fails when the concrete fails or the steel could not be made to hold
-  // within the largest reinforcement.
-  const bool fails = row.r.concreteFails || row.r.steelFails;
-  const int line = fails ? okLine + 2 : okLine;
-  if (row.r.raised) {
-    set_bold(line, true, false);
-    raised = true;
-  } else if (fails) {
-    set_bold(line, false, true);
-  }
-  SectionWriteLine(line, {place, row.f.mMax, row.f.mMin, row.r.as, 10.0f * row.r.sigmaMax, 10.0f * row.r.sigmaMin,
-                          10.0f * row.r.fcdFat, row.r.rMax, row.r.rMin, fails ? "nein" : "ja"});
+    // A row fails when the concrete fails or the steel could not be made to hold
+    // within the largest reinforcement.
+    const bool fails = row.r.concreteFails || row.r.steelFails;
+    const int line = fails ? okLine + 2 : okLine;
+    if (row.r.raised) {
+        set_bold(line, true, false);
+        raised = true;
+    } else if (fails) {
+        set_bold(line, false, true);
+    }
+    SectionWriteLine(line, {place, row.f.mMax, row.f.mMin, row.r.as, 10.0f * row.r.sigmaMax, 10.0f * row.r.sigmaMin,
+                            10.0f * row.r.fcdFat, row.r.rMax, row.r.rMin, fails ? "nein" : "ja"});
 }
 
 struct ShearRow {
-  Forces f;
-  FatigueShearResult r;
+    Forces f;
+    FatigueShearResult r;
 };
 
 ShearRow fatigue_shear_at(int32_t span, int32_t point, int32_t edge, bool ageValid, float beta)
 {
-  ShearRow row;
-  const int32_t j = IPTR_UM(span, point);
-  const int32_t je = IPTR_UM(span, edge);
-  PointRecord rec, recEdge;
-  if (!read_point(span, j, rec)) return row;
-  float asw = rec.asw;
-  if (span > 0 && edge > 0 && read_point(span, je, recEdge)) asw = std::max(asw, recEdge.asw);
-  row.f = fatigue_forces(span, point);
-  const Section s = section_at(span, point);
-  FatigueShearInput in;
-  in.bw = web_width_for(s);
-  const float c = row.f.mMax < 0.0f ? rec.d2 : rec.d1;
-  in.d = s.h - c;
-  in.z = in.d - 2.0f * (c - 0.5f);
-  in.asw = asw;
-  in.aswMax = kLargestRatio * s.area;
-  in.thetaDeg = rec.theta;
-  in.vMax = row.f.vMax;
-  in.vMin = row.f.vMin;
-  in.deltaSigmaRsk = STEUERDATEN.ERMDGS;
-  in.fck = STEUERDATEN.FCK;
-  in.fcd = design_strength();
-  in.betaCc = beta;
-  in.gammaC = STEUERDATEN.GAMMAC;
-  in.rhoL = s.area > 0.0f ? std::max(rec.asOben, rec.asUnten) / s.area : 0.0f;
-  row.r = fatigue_shear(in);
-  if (!ageValid) row.r.concreteFails = true;
-  if (!row.r.steelFails && !row.r.concreteFails) {
-    const int32_t from = std::min(j, je > 0 ? je : j), to = std::max(j, je > 0 ? je : j);
-    for (int32_t k = from; k <= to; ++k) {
-      PointRecord r2;
-      if (!read_point(span, k, r2)) continue;
-      r2.asw = row.r.asw;
-      write_point(span, k, r2);
+    ShearRow row;
+    const int32_t j = IPTR_UM(span, point);
+    const int32_t je = IPTR_UM(span, edge);
+    PointRecord rec, recEdge;
+    if (!read_point(span, j, rec)) return row;
+    float asw = rec.asw;
+    if (span > 0 && edge > 0 && read_point(span, je, recEdge)) asw = std::max(asw, recEdge.asw);
+    row.f = fatigue_forces(span, point);
+    const Section s = section_at(span, point);
+    FatigueShearInput in;
+    in.bw = web_width_for(s);
+    const float c = row.f.mMax < 0.0f ? rec.d2 : rec.d1;
+    in.d = s.h - c;
+    in.z = in.d - 2.0f * (c - 0.5f);
+    in.asw = asw;
+    in.aswMax = kLargestRatio * s.area;
+    in.thetaDeg = rec.theta;
+    in.vMax = row.f.vMax;
+    in.vMin = row.f.vMin;
+    in.deltaSigmaRsk = STEUERDATEN.ERMDGS;
+    in.fck = STEUERDATEN.FCK;
+    in.fcd = design_strength();
+    in.betaCc = beta;
+    in.gammaC = STEUERDATEN.GAMMAC;
+    in.rhoL = s.area > 0.0f ? std::max(rec.asOben, rec.asUnten) / s.area : 0.0f;
+    row.r = fatigue_shear(in);
+    if (!ageValid) row.r.concreteFails = true;
+    if (!row.r.steelFails && !row.r.concreteFails) {
+        const int32_t from = std::min(j, je > 0 ? je : j), to = std::max(j, je > 0 ? je : j);
+        for (int32_t k = from; k <= to; ++k) {
+            PointRecord r2;
+            if (!read_point(span, k, r2)) continue;
+            r2.asw = row.r.asw;
+            write_point(span, k, r2);
+        }
     }
-  }
-  return row;
+    return row;
 }
 
 }  // namespace
 
 void ERMUEDUNG()
 {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTERMUEDUNG == 0) return;
-  LIESFORMAT(811, 30);
-  SectionWriteLine(1);
-  if (S.NORM == 1) SectionWriteLine(2);
-  else if (S.NORM == 2) SectionWriteLine(4);
-  std::string actions;
-  for (int32_t k = 1; k <= S.NERMEINW && k <= MAX_FATIGUE_ACTIONS; ++k) {
-    if (k > 1) actions += ",";
-    actions += ftn::edit_integer(S.ERMEINW[k], 2);
-  }
-  SectionWriteLine(6, {Padded(actions, 61)});
-  SectionWriteLine(7, {S.ERMT0});
-  SectionWriteLine(8, {S.ERMDGS});
-  bool ageValid = false;
-  const float beta = age_factor(ageValid);
-  if (!ageValid) SectionWriteLine(9);
-
-  // Bending: support faces of restrained supports, then the marked span points.
-  LIESFORMAT(821, 30);
-  for (int line : {4, 5, 6}) SectionWriteLine(line);
-  bool raised = false;
-  const int32_t n = S.NSPAN;
-  for (int32_t k = 1; k <= n + 1; ++k) {
-    if ((k == 1 || k == n + 1) && S.CMYFEDER[k] < 0.01f) continue;
-    for (int32_t kind : {2, 3}) {
-      int32_t span = 0, point = 0;
-      GETSTUETZSTELLEN(k, kind, span, point);
-      if (span <= 0 || point <= 0) continue;
-      write_bending_row(7, place_text(k, kind == 2), fatigue_bending_at(span, point, ageValid, beta), raised);
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTERMUEDUNG == 0) return;
+    LIESFORMAT(811, 30);
+    SectionWriteLine(1);
+    if (S.NORM == 1)
+        SectionWriteLine(2);
+    else if (S.NORM == 2)
+        SectionWriteLine(4);
+    std::string actions;
+    for (int32_t k = 1; k <= S.NERMEINW && k <= MAX_FATIGUE_ACTIONS; ++k) {
+        if (k > 1) actions += ",";
+        actions += ftn::edit_integer(S.ERMEINW[k], 2);
     }
-  }
-  for (int32_t s = 1; s <= n; ++s)
-    for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i)
-      if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) >= '1')
-        write_bending_row(8, ftn::edit_integer(s, 2), fatigue_bending_at(s, i, ageValid, beta), raised);
-  RTF_ENDTABLE();
-  if (raised) SectionWriteLine(11);
+    SectionWriteLine(6, {Padded(actions, 61)});
+    SectionWriteLine(7, {S.ERMT0});
+    SectionWriteLine(8, {S.ERMDGS});
+    bool ageValid = false;
+    const float beta = age_factor(ageValid);
+    if (!ageValid) SectionWriteLine(9);
 
-  // Shear: each support side from its face to its shear edge.
-  LIESFORMAT(841, 30);
-  for (int line : {4, 5, 6}) SectionWriteLine(line);
-  bool shearRaised = false;
-  for (int32_t k = 1; k <= n + 1; ++k) {
-    const int32_t kinds[2][2] = {{2, 6}, {3, 5}};
-    for (const auto& kk : kinds) {
-      int32_t span = 0, point = 0, spanEdge = 0, edge = 0;
-      GETSTUETZSTELLEN(k, kk[0], span, point);
-      GETSTUETZSTELLEN(k, kk[1], spanEdge, edge);
-      if (span <= 0 || point <= 0 || edge <= 0) continue;
-      const ShearRow row = fatigue_shear_at(span, point, edge, ageValid, beta);
-      const bool fails = row.r.concreteFails || row.r.steelFails;
-      const int line = fails ? 9 : 7;
-      if (row.r.raised) {
-        set_bold(line, true, false);
-        shearRaised = true;
-      } else if (fails) {
-        set_bold(line, false, true);
-      }
-      SectionWriteLine(line, {place_text(k, kk[0] == 2), row.f.vMax, row.f.vMin, row.r.asw, row.r.value1, row.r.value2,
-                              10.0f * row.r.fcdFat, row.r.r1, row.r.r2, fails ? "nein" : "ja"});
+    // Bending: support faces of restrained supports, then the marked span points.
+    LIESFORMAT(821, 30);
+    for (int line : {4, 5, 6}) SectionWriteLine(line);
+    bool raised = false;
+    const int32_t n = S.NSPAN;
+    for (int32_t k = 1; k <= n + 1; ++k) {
+        if ((k == 1 || k == n + 1) && S.CMYFEDER[k] < 0.01f) continue;
+        for (int32_t kind : {2, 3}) {
+            int32_t span = 0, point = 0;
+            GETSTUETZSTELLEN(k, kind, span, point);
+            if (span <= 0 || point <= 0) continue;
+            write_bending_row(7, place_text(k, kind == 2), fatigue_bending_at(span, point, ageValid, beta), raised);
+        }
     }
-  }
-  RTF_ENDTABLE();
-  if (shearRaised) SectionWriteLine(11);
+    for (int32_t s = 1; s <= n; ++s)
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i)
+            if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) >= '1')
+                write_bending_row(8, ftn::edit_integer(s, 2), fatigue_bending_at(s, i, ageValid, beta), raised);
+    RTF_ENDTABLE();
+    if (raised) SectionWriteLine(11);
+
+    // Shear: each support side from its face to its shear edge.
+    LIESFORMAT(841, 30);
+    for (int line : {4, 5, 6}) SectionWriteLine(line);
+    bool shearRaised = false;
+    for (int32_t k = 1; k <= n + 1; ++k) {
+        const int32_t kinds[2][2] = {{2, 6}, {3, 5}};
+        for (const auto& kk : kinds) {
+            int32_t span = 0, point = 0, spanEdge = 0, edge = 0;
+            GETSTUETZSTELLEN(k, kk[0], span, point);
+            GETSTUETZSTELLEN(k, kk[1], spanEdge, edge);
+            if (span <= 0 || point <= 0 || edge <= 0) continue;
+            const ShearRow row = fatigue_shear_at(span, point, edge, ageValid, beta);
+            const bool fails = row.r.concreteFails || row.r.steelFails;
+            const int line = fails ? 9 : 7;
+            if (row.r.raised) {
+                set_bold(line, true, false);
+                shearRaised = true;
+            } else if (fails) {
+                set_bold(line, false, true);
+            }
+            SectionWriteLine(line, {place_text(k, kk[0] == 2), row.f.vMax, row.f.vMin, row.r.asw, row.r.value1,
+                                    row.r.value2, 10.0f * row.r.fcdFat, row.r.r1, row.r.r2, fails ? "nein" : "ja"});
+        }
+    }
+    RTF_ENDTABLE();
+    if (shearRaised) SectionWriteLine(11);
 }

@@ -20,19 +20,19 @@ float fatigue_concrete_strength(float fck, float fcd, float betaCc);
 bool fatigue_concrete_fails(float rMax, float rMin, bool alternating = false);
 
 struct FatigueBendingInput {
-  float b = 0, h = 0, d = 0;   // compression width, height, effective depth
-  float as = 0;                // tension reinforcement
-  float asMax = 0;             // largest reinforcement (9 % of the concrete area)
-  float mMax = 0, mMin = 0;    // fatigue moments
-  float deltaSigmaRsk = 0;     // admissible stress range of the steel, N/mm2
-  float fck = 0, fcd = 0, betaCc = 0;
+    float b = 0, h = 0, d = 0;  // compression width, height, effective depth
+    float as = 0;               // tension reinforcement
+    float asMax = 0;            // largest reinforcement (9 % of the concrete area)
+    float mMax = 0, mMin = 0;   // fatigue moments
+    float deltaSigmaRsk = 0;    // admissible stress range of the steel, N/mm2
+    float fck = 0, fcd = 0, betaCc = 0;
 };
 struct FatigueBendingResult {
-  float as = 0;               // area reached
-  float sigmaMax = 0, sigmaMin = 0, fcdFat = 0;  // kN/cm2
-  float rMax = 0, rMin = 0;
-  bool steelFails = false, concreteFails = false, raised = false;
-  bool store = false;         // the area is to be stored (the loop ended without failure)
+    float as = 0;                                  // area reached
+    float sigmaMax = 0, sigmaMin = 0, fcdFat = 0;  // kN/cm2
+    float rMax = 0, rMin = 0;
+    bool steelFails = false, concreteFails = false, raised = false;
+    bool store = false;  // the area is to be stored (the loop ended without failure)
 };
 // Cracked section with alpha_e = 10; the steel stress range dM / (As z) with the
 // lever arm of the cracked section z = d - x / 3; the area is raised by 1 % while
@@ -40,19 +40,19 @@ struct FatigueBendingResult {
 FatigueBendingResult fatigue_bending(const FatigueBendingInput& in);
 
 struct FatigueShearInput {
-  float bw = 0, d = 0, z = 0;   // web width, effective depth, lever arm
-  float asw = 0, aswMax = 0;    // stirrups and their largest value
-  float thetaDeg = 0;           // strut angle of the shear design
-  float vMax = 0, vMin = 0;     // fatigue shear forces (|vMax| >= |vMin| after the call's swap)
-  float deltaSigmaRsk = 0;      // N/mm2
-  float fck = 0, fcd = 0, betaCc = 0, gammaC = 1.5f;
-  float rhoL = 0;               // longitudinal reinforcement ratio (at most 0.02)
+    float bw = 0, d = 0, z = 0;  // web width, effective depth, lever arm
+    float asw = 0, aswMax = 0;   // stirrups and their largest value
+    float thetaDeg = 0;          // strut angle of the shear design
+    float vMax = 0, vMin = 0;    // fatigue shear forces (|vMax| >= |vMin| after the call's swap)
+    float deltaSigmaRsk = 0;     // N/mm2
+    float fck = 0, fcd = 0, betaCc = 0, gammaC = 1.5f;
+    float rhoL = 0;  // longitudinal reinforcement ratio (at most 0.02)
 };
 struct FatigueShearResult {
-  float asw = 0;
-  float value1 = 0, value2 = 0, fcdFat = 0;
-  float r1 = 0, r2 = 0;
-  bool steelFails = false, concreteFails = false, raised = false;
+    float asw = 0;
+    float value1 = 0, value2 = 0, fcdFat = 0;
+    float r1 = 0, r2 = 0;
+    bool steelFails = false, concreteFails = false, raised = false;
 };
 // A strut angle outside 0 .. 90 degrees is taken as 45 degrees (no division by
 // tan 0).

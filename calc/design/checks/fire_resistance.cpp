@@ -29,221 +29,227 @@ float& side_area(PointRecord& rec, int32_t side) { return side == kBottom ? rec.
 
 float fire_moment_of_side(int32_t span, int32_t point, int32_t side)
 {
-  float m = CALCBRANDM(span, point, side);
-  if ((side == kBottom && m < 0.0f) || (side == kTop && m > 0.0f)) m = 0.0f;
-  return m;
+    float m = CALCBRANDM(span, point, side);
+    if ((side == kBottom && m < 0.0f) || (side == kTop && m > 0.0f)) m = 0.0f;
+    return m;
 }
 
 // Required area of the side under the fire moment (accidental partial factors).
 float required_fire_area(const PointRecord& rec, float mfi)
 {
-  if (mfi == 0.0f) return 0.0f;
-  const Steuerdaten& S = STEUERDATEN;
-  MBEM_EINGABE in{};
-  in.norm = kNormDin1045_1;
-  in.mEd = mfi;
-  in.betonArt = S.BETONART[0];
-  in.fc = S.FCK / S.GAMMACA;
-  in.fy = S.FYKB / S.GAMMASAB;
-  in.es = S.ESB;
-  in.epsYd = S.EPSYDB;
-  in.epsSu = S.EPSZULB;
-  in.form = rec.querschnittsForm;
-  std::copy_n(rec.abmessungen, 9, in.abmessungen);
-  in.maxIter = 20;
-  in.d1Unten = rec.d1;
-  in.d1Oben = rec.d2;
-  in.xdGrenz = (S.DRUCKZONE & 1) ? (S.FCK <= 35.0f ? 0.45f : 0.35f) : 0.0f;
-  MBEM_ERGEBNIS out{};
-  BEMEMBEMX(&in, &out);
-  return mfi > 0.0f ? out.asUnten : out.asOben;
+    if (mfi == 0.0f) return 0.0f;
+    const Steuerdaten& S = STEUERDATEN;
+    MBEM_EINGABE in{};
+    in.norm = kNormDin1045_1;
+    in.mEd = mfi;
+    in.betonArt = S.BETONART[0];
+    in.fc = S.FCK / S.GAMMACA;
+    in.fy = S.FYKB / S.GAMMASAB;
+    in.es = S.ESB;
+    in.epsYd = S.EPSYDB;
+    in.epsSu = S.EPSZULB;
+    in.form = rec.querschnittsForm;
+    std::copy_n(rec.abmessungen, 9, in.abmessungen);
+    in.maxIter = 20;
+    in.d1Unten = rec.d1;
+    in.d1Oben = rec.d2;
+    in.xdGrenz = (S.DRUCKZONE & 1) ? (S.FCK <= 35.0f ? 0.45f : 0.35f) : 0.0f;
+    MBEM_ERGEBNIS out{};
+    BEMEMBEMX(&in, &out);
+    return mfi > 0.0f ? out.asUnten : out.asOben;
 }
 
 // Utilisation of the side's reinforcement for its area: a side with (almost) no
 // reinforcement but a required area counts as fully used.
 float utilisation_for(float required, float area)
 {
-  if (required <= 0.0f) return 0.0f;
-  if (area <= kLeastReinforcement) return 1.0f;
-  return required / area;
+    if (required <= 0.0f) return 0.0f;
+    if (area <= kLeastReinforcement) return 1.0f;
+    return required / area;
 }
 
 struct Reduced {
-  float b = 0, h = 0, t = 0, d = 0;
+    float b = 0, h = 0, t = 0, d = 0;
 };
 
 bool dimensions_met(const PointRecord& rec, const Reduced& r)
 {
-  const float* dim = rec.abmessungen;
-  switch (rec.querschnittsForm) {
-  case 1:
-  case 5:
-    return r.b <= dim[0] && r.h <= dim[1];
-  case 2:
-    return r.d <= (dim[0] < dim[2] ? dim[3] : dim[1]);
-  case 3:
-    return r.d <= std::min(dim[4], dim[6]);
-  case 4:
-    return r.d <= std::min(dim[1], dim[6]) && r.t <= dim[3];
-  default:
-    return true;
-  }
+    const float* dim = rec.abmessungen;
+    switch (rec.querschnittsForm) {
+    case 1:
+    case 5:
+        return r.b <= dim[0] && r.h <= dim[1];
+    case 2:
+        return r.d <= (dim[0] < dim[2] ? dim[3] : dim[1]);
+    case 3:
+        return r.d <= std::min(dim[4], dim[6]);
+    case 4:
+        return r.d <= std::min(dim[1], dim[6]) && r.t <= dim[3];
+    default:
+        return true;
+    }
 }
 
 struct PointResult {
-  int32_t dims[3] = {}, axis[3] = {}, zone[3] = {};  // by side 1, 2
-  float mfi[3] = {}, critT[3] = {}, uMin[3] = {};
-  float value[3] = {}, limit[3] = {};
-  Reduced reduced;
+    int32_t dims[3] = {}, axis[3] = {}, zone[3] = {};  // by side 1, 2
+    float mfi[3] = {}, critT[3] = {}, uMin[3] = {};
+    float value[3] = {}, limit[3] = {};
+    Reduced reduced;
 };
 
 }  // namespace
 
 bool ISTSTATISCHBESTIMMT()
 {
-  if (STEUERDATEN.NSPAN != 1) return false;
-  return KRAGARM(1) != 0 || (std::fabs(STEUERDATEN.CMYFEDER[1]) <= 0.01f && std::fabs(STEUERDATEN.CMYFEDER[2]) <= 0.01f);
+    if (STEUERDATEN.NSPAN != 1) return false;
+    return KRAGARM(1) != 0 ||
+           (std::fabs(STEUERDATEN.CMYFEDER[1]) <= 0.01f && std::fabs(STEUERDATEN.CMYFEDER[2]) <= 0.01f);
 }
 
 float CALCBRANDM(int32_t span, int32_t point, int32_t side)
 {
-  const Lastdaten& L = LASTDATEN;
-  float mfi = 0.0f;
-  char maxText[ARRANGEMENT_LEN], minText[ARRANGEMENT_LEN];
-  std::fill_n(maxText, ARRANGEMENT_LEN, ' ');
-  std::fill_n(minText, ARRANGEMENT_LEN, ' ');
-  std::copy_n("max", 3, maxText);
-  std::copy_n("min", 3, minText);
-  for (int32_t c = 1; c <= L.NKOMB && c <= MAX_COMBINATIONS; ++c) {
-    if (L.KOMBART[c] != kAccidental) continue;
-    bool fire = false;
-    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-      const int32_t lc = L.KOMBLF[t][c];
-      if (lc >= 1 && lc <= MAX_LOAD_CASES) {
-        const int32_t e = L.LFEINW[lc];
-        if (e >= 1 && e <= MAX_ACTIONS && L.EWFLAG[e] == 1) fire = true;
-      }
+    const Lastdaten& L = LASTDATEN;
+    float mfi = 0.0f;
+    char maxText[ARRANGEMENT_LEN], minText[ARRANGEMENT_LEN];
+    std::fill_n(maxText, ARRANGEMENT_LEN, ' ');
+    std::fill_n(minText, ARRANGEMENT_LEN, ' ');
+    std::copy_n("max", 3, maxText);
+    std::copy_n("min", 3, minText);
+    for (int32_t c = 1; c <= L.NKOMB && c <= MAX_COMBINATIONS; ++c) {
+        if (L.KOMBART[c] != kAccidental) continue;
+        bool fire = false;
+        for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+            const int32_t lc = L.KOMBLF[t][c];
+            if (lc >= 1 && lc <= MAX_LOAD_CASES) {
+                const int32_t e = L.LFEINW[lc];
+                if (e >= 1 && e <= MAX_ACTIONS && L.EWFLAG[e] == 1) fire = true;
+            }
+        }
+        if (!fire) continue;
+        if (side == kBottom) {
+            const float m = KOMBMX(span, point, maxText, c);
+            if (m > 0.0f) mfi = std::max(mfi, m);
+        } else {
+            const float m = KOMBMX(span, point, minText, c);
+            if (m < 0.0f) mfi = std::min(mfi, m);
+        }
     }
-    if (!fire) continue;
-    if (side == kBottom) {
-      const float m = KOMBMX(span, point, maxText, c);
-      if (m > 0.0f) mfi = std::max(mfi, m);
-    } else {
-      const float m = KOMBMX(span, point, minText, c);
-      if (m < 0.0f) mfi = std::min(mfi, m);
-    }
-  }
-  return mfi;
+    return mfi;
 }
 
 namespace {
 
 void check_point(int32_t span, int32_t point, PointRecord& rec, PointResult& res)
 {
-  const Steuerdaten& S = STEUERDATEN;
-  const bool determinate = ISTSTATISCHBESTIMMT();
-  const float plaster = plaster_equivalent_thickness(S.PUTZIDX, S.PUTZD, S.BETONART[0] == 'L');
-  const float web = fire_web_width(rec.querschnittsForm, rec.abmessungen);
-  float bMin = 0, tMin = 0, dMin = 0, hMin = 0;
-  fire_minimum_dimensions(S.BRANDKL, determinate, rec.querschnittsForm, S.BRANDSEITEN, bMin, tMin, dMin, hMin);
-  auto reduced_for = [&](float delta) {
-    auto cut = [&](float v) { return std::max(kLeastDimension, v - plaster - delta); };
-    return Reduced{cut(bMin), cut(hMin), cut(tMin), cut(dMin)};
-  };
-  float required[3] = {};
-  for (int32_t side : {kBottom, kTop}) {
-    res.mfi[side] = fire_moment_of_side(span, point, side);
-    required[side] = required_fire_area(rec, res.mfi[side]);
-  }
-  // Minimum dimensions, then the axis distance, each side, each raising its area.
-  for (int32_t side : {kBottom, kTop}) {
-    const float other = side == kBottom ? rec.asOben : rec.asUnten;
-    float area = side_area(rec, side);
-    const FireRaiseResult r = fire_raise_loop(
-        area, other, rec.flaeche, [&](float a) { return utilisation_for(required[side], a); },
-        [&](float delta) { return dimensions_met(rec, reduced_for(delta)); });
-    side_area(rec, side) = area;
-    res.dims[side] = r.code;
-    res.reduced = reduced_for(r.delta);
-  }
-  float uLower = 0.0f;
-  const float uTable = fire_min_axis_distance(S.BRANDKL, determinate, rec.querschnittsForm, web, uLower);
-  for (int32_t side : {kBottom, kTop}) {
-    const float other = side == kBottom ? rec.asOben : rec.asUnten;
-    const float existing = side == kBottom ? rec.d1 : rec.d2;
-    float area = side_area(rec, side);
-    auto u_min = [&](float delta) { return std::max(uLower, uTable - delta - plaster); };
-    const FireRaiseResult r = fire_raise_loop(
-        area, other, rec.flaeche, [&](float a) { return utilisation_for(required[side], a); },
-        [&](float delta) { return uTable >= 0.0f && u_min(delta) < existing; });
-    side_area(rec, side) = area;
-    res.axis[side] = r.code;
-    res.critT[side] = r.critT;
-    res.uMin[side] = std::max(0.0f, u_min(r.delta));
-  }
-  // Compression zone: the concrete value against its limit; nothing is raised.
-  for (int32_t side : {kBottom, kTop}) {
-    float t = bMin;
-    res.limit[side] = fire_concrete_limit(S.FCK, t);
-    const float xGlobal = STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]] + rec.x;
-    const float d = DICKE(xGlobal);
-    const float fcd = 0.85f * (S.FCK * 0.1f) / S.GAMMACA;
-    const float mu = (web > 0.0f && d > 0.0f && fcd > 0.0f) ? std::fabs(res.mfi[side]) * 100.0f / (d * web * d * fcd) : 0.0f;
-    res.value[side] = S.FCK * 0.1f * mu;
-    res.zone[side] = res.limit[side] < res.value[side] ? 2 : 0;
-  }
+    const Steuerdaten& S = STEUERDATEN;
+    const bool determinate = ISTSTATISCHBESTIMMT();
+    const float plaster = plaster_equivalent_thickness(S.PUTZIDX, S.PUTZD, S.BETONART[0] == 'L');
+    const float web = fire_web_width(rec.querschnittsForm, rec.abmessungen);
+    float bMin = 0, tMin = 0, dMin = 0, hMin = 0;
+    fire_minimum_dimensions(S.BRANDKL, determinate, rec.querschnittsForm, S.BRANDSEITEN, bMin, tMin, dMin, hMin);
+    auto reduced_for = [&](float delta) {
+        auto cut = [&](float v) { return std::max(kLeastDimension, v - plaster - delta); };
+        return Reduced{cut(bMin), cut(hMin), cut(tMin), cut(dMin)};
+    };
+    float required[3] = {};
+    for (int32_t side : {kBottom, kTop}) {
+        res.mfi[side] = fire_moment_of_side(span, point, side);
+        required[side] = required_fire_area(rec, res.mfi[side]);
+    }
+    // Minimum dimensions, then the axis distance, each side, each raising its area.
+    for (int32_t side : {kBottom, kTop}) {
+        const float other = side == kBottom ? rec.asOben : rec.asUnten;
+        float area = side_area(rec, side);
+        const FireRaiseResult r = fire_raise_loop(
+            area, other, rec.flaeche, [&](float a) { return utilisation_for(required[side], a); },
+            [&](float delta) { return dimensions_met(rec, reduced_for(delta)); });
+        side_area(rec, side) = area;
+        res.dims[side] = r.code;
+        res.reduced = reduced_for(r.delta);
+    }
+    float uLower = 0.0f;
+    const float uTable = fire_min_axis_distance(S.BRANDKL, determinate, rec.querschnittsForm, web, uLower);
+    for (int32_t side : {kBottom, kTop}) {
+        const float other = side == kBottom ? rec.asOben : rec.asUnten;
+        const float existing = side == kBottom ? rec.d1 : rec.d2;
+        float area = side_area(rec, side);
+        auto u_min = [&](float delta) { return std::max(uLower, uTable - delta - plaster); };
+        const FireRaiseResult r = fire_raise_loop(
+            area, other, rec.flaeche, [&](float a) { return utilisation_for(required[side], a); },
+            [&](float delta) { return uTable >= 0.0f && u_min(delta) < existing; });
+        side_area(rec, side) = area;
+        res.axis[side] = r.code;
+        res.critT[side] = r.critT;
+        res.uMin[side] = std::max(0.0f, u_min(r.delta));
+    }
+    // Compression zone: the concrete value against its limit; nothing is raised.
+    for (int32_t side : {kBottom, kTop}) {
+        float t = bMin;
+        res.limit[side] = fire_concrete_limit(S.FCK, t);
+        const float xGlobal = STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]] + rec.x;
+        const float d = DICKE(xGlobal);
+        const float fcd = 0.85f * (S.FCK * 0.1f) / S.GAMMACA;
+        const float mu =
+            (web > 0.0f && d > 0.0f && fcd > 0.0f) ? std::fabs(res.mfi[side]) * 100.0f / (d * web * d * fcd) : 0.0f;
+        res.value[side] = S.FCK * 0.1f * mu;
+        res.zone[side] = res.limit[side] < res.value[side] ? 2 : 0;
+    }
 }
 
 }  // namespace
 
 void ZELMBRAND()
 {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTBRANDNACHWEIS == 0) return;
-  LIESFORMAT(2201, 30);
-  SectionWriteLine(1);
-  if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) SectionWriteLine(S.BRANDKL + 1);
-  SectionWriteLine(7, {S.BRANDSEITEN});
-  if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) SectionWriteLine(8, {S.PUTZD, Padded(TableText(S.PUTZNAME), 72)});
-  SectionWriteLine(10);
-  SectionWriteLine(15);
-  SectionWriteLine(16);
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTBRANDNACHWEIS == 0) return;
+    LIESFORMAT(2201, 30);
+    SectionWriteLine(1);
+    if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) SectionWriteLine(S.BRANDKL + 1);
+    SectionWriteLine(7, {S.BRANDSEITEN});
+    if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) SectionWriteLine(8, {S.PUTZD, Padded(TableText(S.PUTZNAME), 72)});
+    SectionWriteLine(10);
+    SectionWriteLine(15);
+    SectionWriteLine(16);
 
-  bool raised = false, dimsFailed = false, axisFailed = false, zoneFailed = false;
-  for (int32_t s = 1; s <= S.NSPAN; ++s) {
-    int32_t rows = 0;
-    const std::string spanText = ftn::edit_integer(s, 2);
-    for (int32_t j = 1; j <= span_point_count(s); ++j) {
-      const int32_t p = point_of_record(s, j);
-      PointRecord rec;
-      if (!read_point(s, j, rec)) continue;
-      PointResult res;
-      check_point(s, p, rec, res);
-      for (int32_t side : {kBottom, kTop}) {
-        if (res.dims[side] > 0 || res.axis[side] > 0 || res.zone[side] > 0) raised = true;
-        dimsFailed = dimsFailed || res.dims[side] == 2;
-        axisFailed = axisFailed || res.axis[side] == 2;
-        zoneFailed = zoneFailed || res.zone[side] == 2;
-      }
-      write_point(s, j, rec);
-      if (rec.ortsKennung[1] != '1') continue;
-      int32_t side = kBottom;
-      if (res.axis[kTop] > res.axis[kBottom]) side = kTop;
-      else if (res.axis[kTop] == res.axis[kBottom] && res.uMin[kBottom] < res.uMin[kTop]) side = kTop;
-      float value = res.value[kBottom];
-      if (res.zone[kTop] > res.zone[kBottom]) value = res.value[kTop];
-      else if (res.zone[kTop] == res.zone[kBottom]) value = std::max(res.value[kBottom], res.value[kTop]);
-      ++rows;
-      SectionWriteLine(17, {rows == 1 ? spanText : std::string(2, ' '), rec.x, res.mfi[side], res.critT[side],
-                            res.uMin[side], res.reduced.b, res.reduced.h, res.reduced.t, res.reduced.d, value,
-                            side == kBottom ? rec.asUnten : rec.asOben, side == kBottom ? "u" : "o"});
+    bool raised = false, dimsFailed = false, axisFailed = false, zoneFailed = false;
+    for (int32_t s = 1; s <= S.NSPAN; ++s) {
+        int32_t rows = 0;
+        const std::string spanText = ftn::edit_integer(s, 2);
+        for (int32_t j = 1; j <= span_point_count(s); ++j) {
+            const int32_t p = point_of_record(s, j);
+            PointRecord rec;
+            if (!read_point(s, j, rec)) continue;
+            PointResult res;
+            check_point(s, p, rec, res);
+            for (int32_t side : {kBottom, kTop}) {
+                if (res.dims[side] > 0 || res.axis[side] > 0 || res.zone[side] > 0) raised = true;
+                dimsFailed = dimsFailed || res.dims[side] == 2;
+                axisFailed = axisFailed || res.axis[side] == 2;
+                zoneFailed = zoneFailed || res.zone[side] == 2;
+            }
+            write_point(s, j, rec);
+            if (rec.ortsKennung[1] != '1') continue;
+            int32_t side = kBottom;
+            if (res.axis[kTop] > res.axis[kBottom])
+                side = kTop;
+            else if (res.axis[kTop] == res.axis[kBottom] && res.uMin[kBottom] < res.uMin[kTop])
+                side = kTop;
+            float value = res.value[kBottom];
+            if (res.zone[kTop] > res.zone[kBottom])
+                value = res.value[kTop];
+            else if (res.zone[kTop] == res.zone[kBottom])
+                value = std::max(res.value[kBottom], res.value[kTop]);
+            ++rows;
+            SectionWriteLine(17, {rows == 1 ? spanText : std::string(2, ' '), rec.x, res.mfi[side], res.critT[side],
+                                  res.uMin[side], res.reduced.b, res.reduced.h, res.reduced.t, res.reduced.d, value,
+                                  side == kBottom ? rec.asUnten : rec.asOben, side == kBottom ? "u" : "o"});
+        }
     }
-  }
-  RTF_ENDTABLE();
-  SectionWriteLine(20);
-  if (raised) SectionWriteLine(21);
-  if (dimsFailed) SectionWriteLine(22);
-  if (axisFailed) SectionWriteLine(23);
-  if (zoneFailed) SectionWriteLine(24);
-  if (!dimsFailed && !axisFailed && !zoneFailed) SectionWriteLine(25);
+    RTF_ENDTABLE();
+    SectionWriteLine(20);
+    if (raised) SectionWriteLine(21);
+    if (dimsFailed) SectionWriteLine(22);
+    if (axisFailed) SectionWriteLine(23);
+    if (zoneFailed) SectionWriteLine(24);
+    if (!dimsFailed && !axisFailed && !zoneFailed) SectionWriteLine(25);
 }

@@ -53,10 +53,9 @@ float fire_web_width(int32_t form, const float* dims);
 // the largest allowed area cannot meet the criterion (no fire moment, parts thinner
 // than the table's least value).
 struct FireRaiseResult {
-  int32_t code = 0;
-  float delta = 0.0f;  // reduction of the last evaluation
-  float critT = 0.0f;  // its critical temperature
+    int32_t code = 0;
+    float delta = 0.0f;  // reduction of the last evaluation
+    float critT = 0.0f;  // its critical temperature
 };
 FireRaiseResult fire_raise_loop(float& as, float asOther, float concreteArea,
-                                const std::function<float(float)>& utilisation,
-                                const std::function<bool(float)>& met);
+                                const std::function<float(float)>& utilisation, const std::function<bool(float)>& met);

@@ -8,7 +8,7 @@ namespace {
 
 // Plaster kinds 1..4: divisor for normal and lightweight concrete, cap in mm.
 struct PlasterRow {
-  float divisorNormal, divisorLight, capMm;
+    float divisorNormal, divisorLight, capMm;
 };
 constexpr PlasterRow kPlaster[4] = {{15, 18, 20}, {10, 12, 25}, {8, 10, 25}, {5, 6, 30}};
 
@@ -21,9 +21,9 @@ constexpr float kWebIChord[kFireClasses] = {8, 9, 10, 12, 14};
 
 // Axis distances: widths B and distances u; n the defined cells of the row.
 struct AxisRow {
-  int n;
-  float b[4];
-  float u[4];
+    int n;
+    float b[4];
+    float u[4];
 };
 constexpr AxisRow kAxisDeterminate[kFireClasses] = {
     {4, {8, 12, 16, 20}, {2.5f, 1.5f, 1.0f, 1.0f}},
@@ -35,17 +35,17 @@ constexpr AxisRow kAxisDeterminate[kFireClasses] = {
     {3, {24, 30, 60, 0}, {8.0f, 7.0f, 6.5f, 0.0f}},
 };
 constexpr AxisRow kAxisIndeterminate[kFireClasses] = {
-    {2, {8, 16}, {1.0f, 1.0f}},   {2, {12, 20}, {2.5f, 1.0f}}, {2, {15, 25}, {3.5f, 2.5f}},
-    {2, {22, 30}, {4.5f, 3.5f}},  {2, {40, 40}, {6.0f, 5.0f}},
+    {2, {8, 16}, {1.0f, 1.0f}},  {2, {12, 20}, {2.5f, 1.0f}}, {2, {15, 25}, {3.5f, 2.5f}},
+    {2, {22, 30}, {4.5f, 3.5f}}, {2, {40, 40}, {6.0f, 5.0f}},
 };
 constexpr float kAxisSlab[kFireClasses] = {1.0f, 2.5f, 3.5f, 4.5f, 6.0f};
 
 // Concrete limit: widths 9..14 cm, values by strength.
 constexpr float kLimitWidths[6] = {9, 10, 11, 12, 13, 14};
 struct LimitRow {
-  float fck;
-  int n;
-  float y[6];
+    float fck;
+    int n;
+    float y[6];
 };
 constexpr LimitRow kLimitRows[] = {
     {12, 3, {1.8f, 2.5f, 5.1f}},
@@ -61,132 +61,131 @@ constexpr LimitRow kLimitRows[] = {
 
 float interpolate_row(const float* xs, const float* ys, int n, float x)
 {
-  if (x <= xs[0]) return ys[0];
-  for (int i = 0; i + 1 < n; ++i)
-    if (x <= xs[i + 1]) {
-      if (xs[i + 1] == xs[i]) return ys[i];
-      return ys[i] + (x - xs[i]) * (ys[i + 1] - ys[i]) / (xs[i + 1] - xs[i]);
-    }
-  return ys[n - 1];
+    if (x <= xs[0]) return ys[0];
+    for (int i = 0; i + 1 < n; ++i)
+        if (x <= xs[i + 1]) {
+            if (xs[i + 1] == xs[i]) return ys[i];
+            return ys[i] + (x - xs[i]) * (ys[i + 1] - ys[i]) / (xs[i + 1] - xs[i]);
+        }
+    return ys[n - 1];
 }
 
-constexpr float kRaiseStep = 0.1f;       // cm2
-constexpr float kLargestRatio = 0.08f;   // of the concrete area
+constexpr float kRaiseStep = 0.1f;      // cm2
+constexpr float kLargestRatio = 0.08f;  // of the concrete area
 constexpr float kLargestReduction = 7.0f;
 
 }  // namespace
 
 float plaster_equivalent_thickness(int32_t kind, float thicknessMm, bool lightweight)
 {
-  if (kind < 1 || kind > 4 || thicknessMm <= 0.0f) return 0.0f;
-  const PlasterRow& r = kPlaster[kind - 1];
-  return std::min(thicknessMm, r.capMm) / (lightweight ? r.divisorLight : r.divisorNormal);
+    if (kind < 1 || kind > 4 || thicknessMm <= 0.0f) return 0.0f;
+    const PlasterRow& r = kPlaster[kind - 1];
+    return std::min(thicknessMm, r.capMm) / (lightweight ? r.divisorLight : r.divisorNormal);
 }
 
 bool fire_minimum_dimensions(int32_t cls, bool determinate, int32_t form, int32_t sides, float& bMin, float& tMin,
                              float& dMin, float& hMin)
 {
-  if (cls < 1 || cls > kFireClasses) return false;
-  const int k = cls - 1;
-  if (!determinate) {
-    if (form == 1) bMin = kWidthIndeterminate[k];
-  } else if (form == 1) {
-    bMin = kWidthDeterminate[k];
-  } else if (form == 2) {
-    dMin = kFlangeTSection[k];
-  } else if (form == 3 || form == 4) {
-    dMin = kFlangeIChord[k];
-    tMin = kWebIChord[k];
-  }
-  hMin = sides == 4 ? bMin : 0.0f;
-  return true;
+    if (cls < 1 || cls > kFireClasses) return false;
+    const int k = cls - 1;
+    if (!determinate) {
+        if (form == 1) bMin = kWidthIndeterminate[k];
+    } else if (form == 1) {
+        bMin = kWidthDeterminate[k];
+    } else if (form == 2) {
+        dMin = kFlangeTSection[k];
+    } else if (form == 3 || form == 4) {
+        dMin = kFlangeIChord[k];
+        tMin = kWebIChord[k];
+    }
+    hMin = sides == 4 ? bMin : 0.0f;
+    return true;
 }
 
 float fire_min_axis_distance(int32_t cls, bool determinate, int32_t form, float b, float& uLower)
 {
-  if (cls < 1 || cls > kFireClasses) return -1.0f;
-  if (form == 1 && b >= 99.0f) {
-    uLower = kAxisSlab[0];
-    return kAxisSlab[cls - 1];
-  }
-  const AxisRow* table = determinate ? kAxisDeterminate : kAxisIndeterminate;
-  const AxisRow& row = table[cls - 1];
-  const AxisRow& lowest = table[0];
-  uLower = interpolate_row(lowest.b, lowest.u, lowest.n, b);
-  return interpolate_row(row.b, row.u, row.n, b);
+    if (cls < 1 || cls > kFireClasses) return -1.0f;
+    if (form == 1 && b >= 99.0f) {
+        uLower = kAxisSlab[0];
+        return kAxisSlab[cls - 1];
+    }
+    const AxisRow* table = determinate ? kAxisDeterminate : kAxisIndeterminate;
+    const AxisRow& row = table[cls - 1];
+    const AxisRow& lowest = table[0];
+    uLower = interpolate_row(lowest.b, lowest.u, lowest.n, b);
+    return interpolate_row(row.b, row.u, row.n, b);
 }
 
 float fire_concrete_limit(float fck, float t)
 {
-  const LimitRow* row = nullptr;
-  for (const LimitRow& r : kLimitRows)
-    if (r.fck <= fck + 1e-4f) row = &r;
-  if (row == nullptr) return 0.0f;
-  if (t > kLimitWidths[row->n - 1]) return 9999999.0f;
-  return interpolate_row(kLimitWidths, row->y, row->n, t);
+    const LimitRow* row = nullptr;
+    for (const LimitRow& r : kLimitRows)
+        if (r.fck <= fck + 1e-4f) row = &r;
+    if (row == nullptr) return 0.0f;
+    if (t > kLimitWidths[row->n - 1]) return 9999999.0f;
+    return interpolate_row(kLimitWidths, row->y, row->n, t);
 }
 
 float CALCCRITT(float& mu)
 {
-  mu = std::min(std::fabs(mu), 1.0f);
-  if (!(mu >= 0.0f)) mu = 0.0f;  // NaN
-  if (mu <= 0.1f) return 1200.0f - 5000.0f * mu;
-  return 700.0f - 355.55557f * (mu - 0.1f);
+    mu = std::min(std::fabs(mu), 1.0f);
+    if (!(mu >= 0.0f)) mu = 0.0f;  // NaN
+    if (mu <= 0.1f) return 1200.0f - 5000.0f * mu;
+    return 700.0f - 355.55557f * (mu - 0.1f);
 }
 
 float fire_temperature_reduction(float critT) { return (std::max(critT, 500.0f) - 500.0f) * 0.01f; }
 
 float fire_web_width(int32_t form, const float* dims)
 {
-  switch (form) {
-  case 1:
-    return dims[0];
-  case 2:
-    return std::min(dims[0], dims[2]);
-  case 3:
-    return dims[0];
-  case 4:
-    return dims[3];
-  case 5:
-    return std::min(dims[0] + dims[1], dims[2] + dims[3]);
-  default:
-    return 0.0f;
-  }
+    switch (form) {
+    case 1:
+        return dims[0];
+    case 2:
+        return std::min(dims[0], dims[2]);
+    case 3:
+        return dims[0];
+    case 4:
+        return dims[3];
+    case 5:
+        return std::min(dims[0] + dims[1], dims[2] + dims[3]);
+    default:
+        return 0.0f;
+    }
 }
 
 FireRaiseResult fire_raise_loop(float& as, float asOther, float concreteArea,
-                                const std::function<float(float)>& utilisation,
-                                const std::function<bool(float)>& met)
+                                const std::function<float(float)>& utilisation, const std::function<bool(float)>& met)
 {
-  FireRaiseResult out;
-  auto evaluate = [&](float area) {
-    float mu = utilisation(area);
-    out.critT = std::max(500.0f, CALCCRITT(mu));
-    out.delta = fire_temperature_reduction(out.critT);
-    return met(out.delta);
-  };
-  if (evaluate(as)) return out;
-  const float largest = kLargestRatio * concreteArea - asOther;
-  // Raising helps only when the criterion reacts to the area: it must hold at the
-  // largest area allowed (and at the largest reduction the temperature can give).
-  const FireRaiseResult asIs = out;
-  if (largest <= as || !met(kLargestReduction) || !evaluate(largest)) {
-    out = asIs;
-    out.code = 2;
+    FireRaiseResult out;
+    auto evaluate = [&](float area) {
+        float mu = utilisation(area);
+        out.critT = std::max(500.0f, CALCCRITT(mu));
+        out.delta = fire_temperature_reduction(out.critT);
+        return met(out.delta);
+    };
+    if (evaluate(as)) return out;
+    const float largest = kLargestRatio * concreteArea - asOther;
+    // Raising helps only when the criterion reacts to the area: it must hold at the
+    // largest area allowed (and at the largest reduction the temperature can give).
+    const FireRaiseResult asIs = out;
+    if (largest <= as || !met(kLargestReduction) || !evaluate(largest)) {
+        out = asIs;
+        out.code = 2;
+        return out;
+    }
+    // The criterion holds at the largest area: find the first step of 0.1 cm2 that
+    // meets it. The utilisation falls as the area grows, so the criterion, once met,
+    // stays met, and the steps can be halved.
+    int lo = 0;  // fails
+    int hi = static_cast<int>(std::ceil((largest - as) / kRaiseStep));
+    auto area_of = [&](int step) { return std::min(as + step * kRaiseStep, largest); };
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        (evaluate(area_of(mid)) ? hi : lo) = mid;
+    }
+    evaluate(area_of(hi));
+    as = area_of(hi);
+    out.code = 1;
     return out;
-  }
-  // The criterion holds at the largest area: find the first step of 0.1 cm2 that
-  // meets it. The utilisation falls as the area grows, so the criterion, once met,
-  // stays met, and the steps can be halved.
-  int lo = 0;  // fails
-  int hi = static_cast<int>(std::ceil((largest - as) / kRaiseStep));
-  auto area_of = [&](int step) { return std::min(as + step * kRaiseStep, largest); };
-  while (hi - lo > 1) {
-    const int mid = (lo + hi) / 2;
-    (evaluate(area_of(mid)) ? hi : lo) = mid;
-  }
-  evaluate(area_of(hi));
-  as = area_of(hi);
-  out.code = 1;
-  return out;
 }

@@ -27,18 +27,18 @@ FlanschSchubBereich FLANSCHSCHUB[kFlangeShearEntries + 1];
 namespace {
 
 enum FlangeLine : int {
-  kTitle = 1,
-  kTopSpan = 2,
-  kTopSupport = 3,
-  kBottomSpan = 4,
-  kBottomSupport = 5,
-  kHeadSpan = 6,
-  kHeadSupport = 7,
-  kUnits = 8,
-  kRow = 9,
-  kRowFailed = 10,
-  kSeeWord = 11,
-  kStrutText = 12,
+    kTitle = 1,
+    kTopSpan = 2,
+    kTopSupport = 3,
+    kBottomSpan = 4,
+    kBottomSupport = 5,
+    kHeadSpan = 6,
+    kHeadSupport = 7,
+    kUnits = 8,
+    kRow = 9,
+    kRowFailed = 10,
+    kSeeWord = 11,
+    kStrutText = 12,
 };
 constexpr int kFlangeBlockFirst = 491;
 constexpr int kFlangeBlockLines = 20;
@@ -48,242 +48,250 @@ constexpr float kTensionFlangeTheta = 45.0f;
 
 float LeftNode(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
 float SpanLength(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - LeftNode(span); }
-float BeamEnd() {
-  const int32_t n = STEUERDATEN.NSPAN;
-  return n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
+float BeamEnd()
+{
+    const int32_t n = STEUERDATEN.NSPAN;
+    return n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
 }
 
-bool BeamHasFlanges() {
-  const Steuerdaten& S = STEUERDATEN;
-  for (int32_t k = 1; k <= S.NBER && k <= MAX_REGIONS; ++k) {
-    if (S.BERART[k] != 1 && S.BERART[k] != 2) continue;
-    SectionRecord rec;
-    read_section_record(S.BERRA[k] + S.QREC1 - 1, rec);
-    const int32_t type = static_cast<int32_t>(rec.pair[SEC_KIND - 1].value);
-    if (type == 2 || type == 3 || type == 5 || type == 6) return true;
-  }
-  return false;
+bool BeamHasFlanges()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    for (int32_t k = 1; k <= S.NBER && k <= MAX_REGIONS; ++k) {
+        if (S.BERART[k] != 1 && S.BERART[k] != 2) continue;
+        SectionRecord rec;
+        read_section_record(S.BERRA[k] + S.QREC1 - 1, rec);
+        const int32_t type = static_cast<int32_t>(rec.pair[SEC_KIND - 1].value);
+        if (type == 2 || type == 3 || type == 5 || type == 6) return true;
+    }
+    return false;
 }
 
 bool FailedKernel(int32_t status) { return !(status == 0 || status == 1 || status == 3); }
 
 }  // namespace
 
-float FLANSCHANTEILVERHAELTNIS(float x, int32_t kind, int32_t flange, float& hf) {
-  int32_t shape = 0, variant = 0;
-  float p[9] = {}, h = 0, area = 0, top = 0;
-  hf = 0.0f;
-  if (!QUER_WERT(x, shape, p, h, area, variant, top)) return 0.0f;
-  const bool spanRegion = kind == 1;
-  switch (shape) {
+float FLANSCHANTEILVERHAELTNIS(float x, int32_t kind, int32_t flange, float& hf)
+{
+    int32_t shape = 0, variant = 0;
+    float p[9] = {}, h = 0, area = 0, top = 0;
+    hf = 0.0f;
+    if (!QUER_WERT(x, shape, p, h, area, variant, top)) return 0.0f;
+    const bool spanRegion = kind == 1;
+    switch (shape) {
     case 2:
-      if (p[0] > p[2] && flange == 1) {
-        hf = p[1];
-        return spanRegion ? (p[0] - p[2]) * 0.5f / p[0] : 0.25f;
-      }
-      if (p[0] < p[2] && flange == 2) {
-        hf = p[3];
-        return spanRegion ? 0.25f : (p[2] - p[0]) * 0.5f / p[2];
-      }
-      return 0.0f;
+        if (p[0] > p[2] && flange == 1) {
+            hf = p[1];
+            return spanRegion ? (p[0] - p[2]) * 0.5f / p[0] : 0.25f;
+        }
+        if (p[0] < p[2] && flange == 2) {
+            hf = p[3];
+            return spanRegion ? 0.25f : (p[2] - p[0]) * 0.5f / p[2];
+        }
+        return 0.0f;
     case 3:
-      if (flange != 2 || !(p[2] > 0.0f)) return 0.0f;
-      hf = std::max(p[6], p[4]);
-      return spanRegion ? 0.25f : std::max(p[5], p[3]) / p[2];
+        if (flange != 2 || !(p[2] > 0.0f)) return 0.0f;
+        hf = std::max(p[6], p[4]);
+        return spanRegion ? 0.25f : std::max(p[5], p[3]) / p[2];
     case 4:
-      if (flange == 1 && p[0] > 0.0f) {
-        hf = p[1];
-        return spanRegion ? (p[0] - p[3]) * 0.5f / p[0] : 0.25f;
-      }
-      if (flange == 2 && p[5] > 0.0f) {
-        hf = p[6];
-        return spanRegion ? 0.25f : (p[5] - p[3]) * 0.5f / p[5];
-      }
-      return 0.0f;
+        if (flange == 1 && p[0] > 0.0f) {
+            hf = p[1];
+            return spanRegion ? (p[0] - p[3]) * 0.5f / p[0] : 0.25f;
+        }
+        if (flange == 2 && p[5] > 0.0f) {
+            hf = p[6];
+            return spanRegion ? 0.25f : (p[5] - p[3]) * 0.5f / p[5];
+        }
+        return 0.0f;
     default:
-      return 0.0f;
-  }
+        return 0.0f;
+    }
 }
 
-float GETMOMENTENNULLPKT(int32_t span, int32_t envelope, int32_t end) {
-  const float L = SpanLength(span);
-  const int32_t n = XWERTE.NXPKT[span];
-  auto value = [&](int32_t j) {
-    const int32_t p = XWERTE.IXSORT[span][j];
-    const float m = envelope == 1 ? EXTREMWERTE.MXMAX[span][p] : EXTREMWERTE.MXMIN[span][p];
-    return std::fabs(m) <= 0.001f ? 0.0f : m;
-  };
-  auto position = [&](int32_t j) { return XWERTE.XPKT[span][XWERTE.IXSORT[span][j]]; };
-  float largestRising = -1.0f, smallestFalling = 1.0e30f;
-  bool rising = false, falling = false;
-  // Default of the minimum envelope: the position of its largest value.
-  float extremeX = 0.0f, extreme = -1.0e30f;
-  for (int32_t j = 1; j <= n; ++j) {
-    if (value(j) > extreme) {
-      extreme = value(j);
-      extremeX = position(j);
+float GETMOMENTENNULLPKT(int32_t span, int32_t envelope, int32_t end)
+{
+    const float L = SpanLength(span);
+    const int32_t n = XWERTE.NXPKT[span];
+    auto value = [&](int32_t j) {
+        const int32_t p = XWERTE.IXSORT[span][j];
+        const float m = envelope == 1 ? EXTREMWERTE.MXMAX[span][p] : EXTREMWERTE.MXMIN[span][p];
+        return std::fabs(m) <= 0.001f ? 0.0f : m;
+    };
+    auto position = [&](int32_t j) { return XWERTE.XPKT[span][XWERTE.IXSORT[span][j]]; };
+    float largestRising = -1.0f, smallestFalling = 1.0e30f;
+    bool rising = false, falling = false;
+    // Default of the minimum envelope: the position of its largest value.
+    float extremeX = 0.0f, extreme = -1.0e30f;
+    for (int32_t j = 1; j <= n; ++j) {
+        if (value(j) > extreme) {
+            extreme = value(j);
+            extremeX = position(j);
+        }
     }
-  }
-  for (int32_t j = 1; j < n; ++j) {
-    const float x1 = position(j), x2 = position(j + 1);
-    const float m1 = value(j), m2 = value(j + 1);
-    if (m1 == 0.0f && m2 == 0.0f) continue;
-    float zero = 0.0f;
-    if (m2 == 0.0f) {
-      zero = x2;
-    } else if (m1 / m2 <= 0.0f) {
-      if (j > 1 && m1 == 0.0f) continue;
-      zero = x1 - m1 * (x2 - x1) / (m2 - m1);
-    } else {
-      continue;
+    for (int32_t j = 1; j < n; ++j) {
+        const float x1 = position(j), x2 = position(j + 1);
+        const float m1 = value(j), m2 = value(j + 1);
+        if (m1 == 0.0f && m2 == 0.0f) continue;
+        float zero = 0.0f;
+        if (m2 == 0.0f) {
+            zero = x2;
+        } else if (m1 / m2 <= 0.0f) {
+            if (j > 1 && m1 == 0.0f) continue;
+            zero = x1 - m1 * (x2 - x1) / (m2 - m1);
+        } else {
+            continue;
+        }
+        if (!(zero > 0.001f && zero < L - 0.001f)) continue;
+        if (m1 < 0.0f) {
+            rising = true;
+            largestRising = std::max(largestRising, zero);
+        } else {
+            falling = true;
+            smallestFalling = std::min(smallestFalling, zero);
+        }
     }
-    if (!(zero > 0.001f && zero < L - 0.001f)) continue;
-    if (m1 < 0.0f) {
-      rising = true;
-      largestRising = std::max(largestRising, zero);
-    } else {
-      falling = true;
-      smallestFalling = std::min(smallestFalling, zero);
-    }
-  }
-  float x = 0.0f;
-  if (end == 1) x = rising ? largestRising : (envelope == 1 ? 0.0f : extremeX);
-  else x = falling ? smallestFalling : (envelope == 1 ? L : extremeX);
-  return LeftNode(span) + x;
+    float x = 0.0f;
+    if (end == 1)
+        x = rising ? largestRising : (envelope == 1 ? 0.0f : extremeX);
+    else
+        x = falling ? smallestFalling : (envelope == 1 ? L : extremeX);
+    return LeftNode(span) + x;
 }
 
-void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_t flange, int32_t& count) {
-  const Steuerdaten& S = STEUERDATEN;
-  if (x2 - x1 < 0.01f) return;
-  if (kind == 2 && (number < 1 || number > MAX_SUPPORTS || S.AUFART[number] == 0)) return;
-  const float bounds[5] = {x1, x1 + (x3 - x1) / 2.0f, x3, x3 + (x2 - x3) / 2.0f, x2};
-  for (int interval = 0; interval < 4; ++interval) {
-    const float xa = bounds[interval] + 0.0001f;
-    const float xe = bounds[interval + 1] - 0.0001f;
-    int32_t span = number;
-    if (kind == 2) span = interval < 2 ? number - 1 : number;
-    float Ma = 0.0f, Me = 0.0f;
-    if (span >= 1 && span <= S.NSPAN) {
-      char text[ARRANGEMENT_LEN];
-      std::memset(text, '0', sizeof text);
-      int32_t c = 0;
-      Ma = MX_LFK(span, xa - LeftNode(span), 1, kind, text, c);
-      Me = MX_LFK(span, xe - LeftNode(span), 1, kind, text, c);
+void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_t flange, int32_t& count)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (x2 - x1 < 0.01f) return;
+    if (kind == 2 && (number < 1 || number > MAX_SUPPORTS || S.AUFART[number] == 0)) return;
+    const float bounds[5] = {x1, x1 + (x3 - x1) / 2.0f, x3, x3 + (x2 - x3) / 2.0f, x2};
+    for (int interval = 0; interval < 4; ++interval) {
+        const float xa = bounds[interval] + 0.0001f;
+        const float xe = bounds[interval + 1] - 0.0001f;
+        int32_t span = number;
+        if (kind == 2) span = interval < 2 ? number - 1 : number;
+        float Ma = 0.0f, Me = 0.0f;
+        if (span >= 1 && span <= S.NSPAN) {
+            char text[ARRANGEMENT_LEN];
+            std::memset(text, '0', sizeof text);
+            int32_t c = 0;
+            Ma = MX_LFK(span, xa - LeftNode(span), 1, kind, text, c);
+            Me = MX_LFK(span, xe - LeftNode(span), 1, kind, text, c);
+        }
+        float dM = std::fabs(Me - Ma);
+        if (kind == 2) dM = -dM;
+        if (std::fabs(dM) < 0.01f) continue;
+        if (kind == 1 && std::max(Ma, Me) < 0.0f) continue;
+        if (kind == 2 && std::min(Ma, Me) > 0.0f) continue;
+        const float av = xe - xa;
+        float hfa = 0.0f, hfe = 0.0f;
+        const float ra = FLANSCHANTEILVERHAELTNIS(xa, kind, flange, hfa);
+        const float re = FLANSCHANTEILVERHAELTNIS(xe, kind, flange, hfe);
+        if (!(av > 0.01f) || !(ra > 0.01f || re > 0.01f)) continue;
+        const float share = std::max(ra, re);
+        const float hf = ra >= re ? hfa : hfe;
+
+        // Lever arm: the smaller of the two ends.
+        float z = 1.0e30f, zd = 0.0f, dim1 = 0.0f, dim2 = 0.0f;
+        for (float xx : {xa, xe}) {
+            int32_t shape = 0, variant = 0;
+            float p[9] = {}, h = 0, area = 0, top = 0;
+            QUER_WERT(xx, shape, p, h, area, variant, top);
+            float d2 = 0, d1 = 0, as2 = 0, as1 = 0, spare1 = 0, spare2 = 0, theta = 0;
+            int32_t region = 0, itheta = 0;
+            BEWE(xx, d2, d1, as2, as1, region, spare1, spare2, itheta, theta);
+            const float d = kind == 1 ? h - d1 : h - d2;
+            dim1 = p[0];
+            dim2 = p[1];
+            if (!(d > 0.5f)) continue;  // no lever arm at this end
+            const float ratio = std::min(0.9f * d, d - 0.5f) / d;
+            const float zEnd = ratio * 0.01f * d;
+            if (zEnd < z) {
+                z = zEnd;
+                zd = ratio;
+            }
+        }
+        if (!(z > 0.0f) || z > 1.0e29f) continue;  // a lever arm of 0 never divides
+        const float dFd = std::fabs(dM) / z;
+        const float dFdFlange = dFd * share;
+        const bool compressionFlange = (kind == 1 && flange == 1) || (kind == 2 && flange == 2);
+
+        QBEM_EINGABE in{};
+        in.norm = kNormDin1045_1;
+        in.vEd = dFdFlange;
+        in.zFaktor = 1.0f;
+        in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
+        in.tauCd = S.TAUC;
+        in.rhoWMin = MinimumShearRatio(S.FCK);
+        in.fck = S.FCK;
+        in.fyk = S.FYKS;
+        in.gammaC = S.GAMMAC;
+        in.gammaS = S.GAMMASS;
+        in.bauteil = 2;
+        in.form = 1;
+        in.masse[0] = hf;
+        in.masse[1] = av * 100.0f;
+        in.buegel = 1;
+        in.alpha = 90.0f;
+        in.theta = compressionFlange ? kCompressionFlangeTheta : kTensionFlangeTheta;
+        QBEM_ERGEBNIS out{};
+        BEMEQBEMX(&in, &out);
+
+        count += 1;
+        if (count > kFlangeEntries) MELDSTOP("zuviele Stellen bei der Schubflanschbemessung");
+        FlanschWert& e = FLANSCHWERTE.entries[count];
+        e = FlanschWert{number,    flange, kind, xa,        xe,         av,        dM,        zd,         dFd,
+                        dFdFlange, dim1,   dim2, out.vRdCt, out.vRdMax, out.vRdSy, out.theta, out.aswErf, out.status};
+        FLANSCHSCHUB[count] = FlanschSchubBereich{flange, xa, xe, out.aswErf};
     }
-    float dM = std::fabs(Me - Ma);
-    if (kind == 2) dM = -dM;
-    if (std::fabs(dM) < 0.01f) continue;
-    if (kind == 1 && std::max(Ma, Me) < 0.0f) continue;
-    if (kind == 2 && std::min(Ma, Me) > 0.0f) continue;
-    const float av = xe - xa;
-    float hfa = 0.0f, hfe = 0.0f;
-    const float ra = FLANSCHANTEILVERHAELTNIS(xa, kind, flange, hfa);
-    const float re = FLANSCHANTEILVERHAELTNIS(xe, kind, flange, hfe);
-    if (!(av > 0.01f) || !(ra > 0.01f || re > 0.01f)) continue;
-    const float share = std::max(ra, re);
-    const float hf = ra >= re ? hfa : hfe;
-
-    // Lever arm: the smaller of the two ends.
-    float z = 1.0e30f, zd = 0.0f, dim1 = 0.0f, dim2 = 0.0f;
-    for (float xx : {xa, xe}) {
-      int32_t shape = 0, variant = 0;
-      float p[9] = {}, h = 0, area = 0, top = 0;
-      QUER_WERT(xx, shape, p, h, area, variant, top);
-      float d2 = 0, d1 = 0, as2 = 0, as1 = 0, spare1 = 0, spare2 = 0, theta = 0;
-      int32_t region = 0, itheta = 0;
-      BEWE(xx, d2, d1, as2, as1, region, spare1, spare2, itheta, theta);
-      const float d = kind == 1 ? h - d1 : h - d2;
-      dim1 = p[0];
-      dim2 = p[1];
-      if (!(d > 0.5f)) continue;  // no lever arm at this end
-      const float ratio = std::min(0.9f * d, d - 0.5f) / d;
-      const float zEnd = ratio * 0.01f * d;
-      if (zEnd < z) {
-        z = zEnd;
-        zd = ratio;
-      }
-    }
-    if (!(z > 0.0f) || z > 1.0e29f) continue;  // a lever arm of 0 never divides
-    const float dFd = std::fabs(dM) / z;
-    const float dFdFlange = dFd * share;
-    const bool compressionFlange = (kind == 1 && flange == 1) || (kind == 2 && flange == 2);
-
-    QBEM_EINGABE in{};
-    in.norm = kNormDin1045_1;
-    in.vEd = dFdFlange;
-    in.zFaktor = 1.0f;
-    in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
-    in.tauCd = S.TAUC;
-    in.rhoWMin = MinimumShearRatio(S.FCK);
-    in.fck = S.FCK;
-    in.fyk = S.FYKS;
-    in.gammaC = S.GAMMAC;
-    in.gammaS = S.GAMMASS;
-    in.bauteil = 2;
-    in.form = 1;
-    in.masse[0] = hf;
-    in.masse[1] = av * 100.0f;
-    in.buegel = 1;
-    in.alpha = 90.0f;
-    in.theta = compressionFlange ? kCompressionFlangeTheta : kTensionFlangeTheta;
-    QBEM_ERGEBNIS out{};
-    BEMEQBEMX(&in, &out);
-
-    count += 1;
-    if (count > kFlangeEntries) MELDSTOP("zuviele Stellen bei der Schubflanschbemessung");
-    FlanschWert& e = FLANSCHWERTE.entries[count];
-    e = FlanschWert{number, flange, kind, xa, xe, av, dM, zd, dFd, dFdFlange, dim1, dim2,
-                    out.vRdCt, out.vRdMax, out.vRdSy, out.theta, out.aswErf, out.status};
-    FLANSCHSCHUB[count] = FlanschSchubBereich{flange, xa, xe, out.aswErf};
-  }
 }
 
-void ZELMFLAN() {
-  const Steuerdaten& S = STEUERDATEN;
-  std::memset(&FLANSCHWERTE, 0, sizeof FLANSCHWERTE);
-  std::memset(FLANSCHSCHUB, 0, sizeof FLANSCHSCHUB);
-  if (!BeamHasFlanges()) return;
+void ZELMFLAN()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    std::memset(&FLANSCHWERTE, 0, sizeof FLANSCHWERTE);
+    std::memset(FLANSCHSCHUB, 0, sizeof FLANSCHSCHUB);
+    if (!BeamHasFlanges()) return;
 
-  int32_t count = 0;
-  for (int32_t flange = 1; flange <= 2; ++flange)
-    for (int32_t span = 1; span <= S.NSPAN; ++span)
-      CALCFLAN(1, span, GETMOMENTENNULLPKT(span, 1, 1), GETMOMENTENNULLPKT(span, 1, 2),
-               LeftNode(span) + EXTREMWERTE.XMFMAX[span], flange, count);
-  for (int32_t flange = 1; flange <= 2; ++flange)
-    for (int32_t k = 1; k <= S.NSPAN + 1; ++k) {
-      const float x1 = k == 1 ? 0.0f : GETMOMENTENNULLPKT(k - 1, 2, 2);
-      const float x2 = k == S.NSPAN + 1 ? BeamEnd() : GETMOMENTENNULLPKT(k, 2, 1);
-      CALCFLAN(2, k, x1, x2, S.XKNOT[k], flange, count);
-    }
-  FLANSCHWERTE.count = count;
+    int32_t count = 0;
+    for (int32_t flange = 1; flange <= 2; ++flange)
+        for (int32_t span = 1; span <= S.NSPAN; ++span)
+            CALCFLAN(1, span, GETMOMENTENNULLPKT(span, 1, 1), GETMOMENTENNULLPKT(span, 1, 2),
+                     LeftNode(span) + EXTREMWERTE.XMFMAX[span], flange, count);
+    for (int32_t flange = 1; flange <= 2; ++flange)
+        for (int32_t k = 1; k <= S.NSPAN + 1; ++k) {
+            const float x1 = k == 1 ? 0.0f : GETMOMENTENNULLPKT(k - 1, 2, 2);
+            const float x2 = k == S.NSPAN + 1 ? BeamEnd() : GETMOMENTENNULLPKT(k, 2, 1);
+            CALCFLAN(2, k, x1, x2, S.XKNOT[k], flange, count);
+        }
+    FLANSCHWERTE.count = count;
 
-  if (S.PROTFLANSCHSCHUB == 1) {
-    LIESFORMAT(kFlangeBlockFirst, kFlangeBlockLines);
-    SectionWriteLine(kTitle);
-    int32_t lastFlange = 0, lastKind = 0;
-    for (int32_t i = 1; i <= count; ++i) {
-      const FlanschWert& e = FLANSCHWERTE.entries[i];
-      if (e.flange != lastFlange || e.kind != lastKind) {
+    if (S.PROTFLANSCHSCHUB == 1) {
+        LIESFORMAT(kFlangeBlockFirst, kFlangeBlockLines);
+        SectionWriteLine(kTitle);
+        int32_t lastFlange = 0, lastKind = 0;
+        for (int32_t i = 1; i <= count; ++i) {
+            const FlanschWert& e = FLANSCHWERTE.entries[i];
+            if (e.flange != lastFlange || e.kind != lastKind) {
+                RTF_ENDTABLE();
+                const int heading = e.flange == 1 ? (e.kind == 1 ? kTopSpan : kTopSupport)
+                                                  : (e.kind == 1 ? kBottomSpan : kBottomSupport);
+                SectionWriteLine(heading);
+                SectionWriteLine(e.kind == 1 ? kHeadSpan : kHeadSupport);
+                SectionWriteLine(kUnits);
+                lastFlange = e.flange;
+                lastKind = e.kind;
+            }
+            const std::string region = ftn::edit_integer(e.region, 2);
+            if (!FailedKernel(e.status)) {
+                SectionWriteLine(kRow, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax, e.asf, e.theta});
+            } else {
+                SetRowFootnote(kFlangeFootnoteField, SectionBlockText(kStrutText, 72));
+                SetCheckNote(kNoteFlangeShear, ftn::utf8_to_cp1252("Flanschschubbemessung unzulässig"));
+                SectionWriteLine(kRowFailed, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax,
+                                              Trimmed(SectionBlockText(kSeeWord, 8)), e.theta});
+            }
+        }
         RTF_ENDTABLE();
-        const int heading = e.flange == 1 ? (e.kind == 1 ? kTopSpan : kTopSupport)
-                                          : (e.kind == 1 ? kBottomSpan : kBottomSupport);
-        SectionWriteLine(heading);
-        SectionWriteLine(e.kind == 1 ? kHeadSpan : kHeadSupport);
-        SectionWriteLine(kUnits);
-        lastFlange = e.flange;
-        lastKind = e.kind;
-      }
-      const std::string region = ftn::edit_integer(e.region, 2);
-      if (!FailedKernel(e.status)) {
-        SectionWriteLine(kRow, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax, e.asf, e.theta});
-      } else {
-        SetRowFootnote(kFlangeFootnoteField, SectionBlockText(kStrutText, 72));
-        SetCheckNote(kNoteFlangeShear, ftn::utf8_to_cp1252("Flanschschubbemessung unzulässig"));
-        SectionWriteLine(kRowFailed, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax,
-                                      Trimmed(SectionBlockText(kSeeWord, 8)), e.theta});
-      }
     }
-    RTF_ENDTABLE();
-  }
-  PLOTAUSG1(8);
+    PLOTAUSG1(8);
 }

@@ -8,25 +8,25 @@ constexpr int kFlangeEntries = 200;
 
 // One flange-shear interval (FLANSCHWERTE).
 struct FlanschWert {
-  int32_t region;     // span or support number
-  int32_t flange;     // 1 top, 2 bottom
-  int32_t kind;       // 1 span region, 2 support region
-  float xa, xe, av;   // interval (m, beam coordinates) and its length
-  float dM;           // change of the envelope moment (kNm), negative for support regions
-  float zd;           // z/d used
-  float dFd;          // change of the chord force (kN)
-  float dFdFlange;    // the flange's share (kN)
-  float dim1, dim2;   // first two section dimensions at the last evaluated end (cm)
-  float vRdCt, vRdMax, vRdSy;
-  float theta;        // strut angle of the kernel (degrees)
-  float asf;          // required flange reinforcement (cm²/m)
-  int32_t status;     // kernel status
+    int32_t region;    // span or support number
+    int32_t flange;    // 1 top, 2 bottom
+    int32_t kind;      // 1 span region, 2 support region
+    float xa, xe, av;  // interval (m, beam coordinates) and its length
+    float dM;          // change of the envelope moment (kNm), negative for support regions
+    float zd;          // z/d used
+    float dFd;         // change of the chord force (kN)
+    float dFdFlange;   // the flange's share (kN)
+    float dim1, dim2;  // first two section dimensions at the last evaluated end (cm)
+    float vRdCt, vRdMax, vRdSy;
+    float theta;     // strut angle of the kernel (degrees)
+    float asf;       // required flange reinforcement (cm²/m)
+    int32_t status;  // kernel status
 };
 static_assert(sizeof(FlanschWert) == 18 * 4);
 
 struct FlanschWerte {
-  int32_t count;
-  FlanschWert entries[kFlangeEntries + 1];  // entries 1..count
+    int32_t count;
+    FlanschWert entries[kFlangeEntries + 1];  // entries 1..count
 };
 extern FlanschWerte FLANSCHWERTE;
 

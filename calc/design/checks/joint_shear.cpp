@@ -20,185 +20,198 @@
 namespace {
 
 enum JointLine : int {
-  kTitle = 1,
-  kRoughness0 = 2,
-  kAngle = 6,
-  kHead1 = 7,
-  kHead2 = 8,
-  kRow = 9,
-  kRowFailed = 10,
-  kTension = 15,
+    kTitle = 1,
+    kRoughness0 = 2,
+    kAngle = 6,
+    kHead1 = 7,
+    kHead2 = 8,
+    kRow = 9,
+    kRowFailed = 10,
+    kTension = 15,
 };
 constexpr int kJointBlockFirst = 521;
 constexpr int kJointBlockLines = 21;
 constexpr int kMaxJointEntries = 2000;
 
 struct JointEntry {
-  int32_t span = 0, point = 0, k = 0;
-  float x = 0, v = 0, b = 0, z = 0, vEdj = 0, vRdjCt = 0, vRdjMax = 0, asj = 0;
-  bool failed = false;
-  bool print = false;
+    int32_t span = 0, point = 0, k = 0;
+    float x = 0, v = 0, b = 0, z = 0, vEdj = 0, vRdjCt = 0, vRdjMax = 0, asj = 0;
+    bool failed = false;
+    bool print = false;
 };
 
-float JointWidth(const UEBERGABESATZ& rec) {
-  if (STEUERDATEN.FUGBREITE > 0.001f) return STEUERDATEN.FUGBREITE;
-  const float* m = rec.dims;
-  switch (rec.sectionKind) {
-    case 1: return m[0];
-    case 2: return std::min(m[0], m[2]);
-    case 3: return m[0];
-    case 4: return m[3];
-    case 5: return std::min(m[0] + m[1], m[2] + m[3]);
-    default: return 0.0f;
-  }
+float JointWidth(const UEBERGABESATZ& rec)
+{
+    if (STEUERDATEN.FUGBREITE > 0.001f) return STEUERDATEN.FUGBREITE;
+    const float* m = rec.dims;
+    switch (rec.sectionKind) {
+    case 1:
+        return m[0];
+    case 2:
+        return std::min(m[0], m[2]);
+    case 3:
+        return m[0];
+    case 4:
+        return m[3];
+    case 5:
+        return std::min(m[0] + m[1], m[2] + m[3]);
+    default:
+        return 0.0f;
+    }
 }
 
 }  // namespace
 
-JointSurface JointSurfaceValues(int32_t roughness, int32_t tension) {
-  static constexpr JointSurface kTable[4] = {{0.0f, 0.5f, 0.0f}, {0.2f, 0.6f, 0.2f}, {0.4f, 0.7f, 0.5f},
-                                             {0.5f, 0.9f, 0.7f}};
-  JointSurface s = kTable[std::clamp(roughness, 0, 3)];
-  if (tension == 1 && (roughness == 1 || roughness == 2)) s.c = 0.0f;
-  return s;
+JointSurface JointSurfaceValues(int32_t roughness, int32_t tension)
+{
+    static constexpr JointSurface kTable[4] = {
+        {0.0f, 0.5f, 0.0f}, {0.2f, 0.6f, 0.2f}, {0.4f, 0.7f, 0.5f}, {0.5f, 0.9f, 0.7f}};
+    JointSurface s = kTable[std::clamp(roughness, 0, 3)];
+    if (tension == 1 && (roughness == 1 || roughness == 2)) s.c = 0.0f;
+    return s;
 }
 
-float JointAngleUsed(float angleDegrees) {
-  if (!(angleDegrees >= kJointAngleMin && angleDegrees <= kJointAngleMax)) return kJointAngleMax;
-  return angleDegrees;
+float JointAngleUsed(float angleDegrees)
+{
+    if (!(angleDegrees >= kJointAngleMin && angleDegrees <= kJointAngleMax)) return kJointAngleMax;
+    return angleDegrees;
 }
 
-float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd) {
-  if (!(vEdj > vRdjCt)) return 0.0f;
-  const float alpha = JointAngleUsed(angleDegrees) * 3.14f / 180.0f;
-  const float steel = 1.2f * mu * std::sin(alpha) + 1.0f / std::tan(alpha);
-  if (!(steel > 0.0f) || !(fyd > 0.0f)) return 0.0f;
-  return (vEdj - vRdjCt) * 10.0f / (steel * fyd);
+float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd)
+{
+    if (!(vEdj > vRdjCt)) return 0.0f;
+    const float alpha = JointAngleUsed(angleDegrees) * 3.14f / 180.0f;
+    const float steel = 1.2f * mu * std::sin(alpha) + 1.0f / std::tan(alpha);
+    if (!(steel > 0.0f) || !(fyd > 0.0f)) return 0.0f;
+    return (vEdj - vRdjCt) * 10.0f / (steel * fyd);
 }
 
-void ZELMSCHUBFUGE() {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTFUGENSCHUB == 0 || S.BETONART[0] != 'N') return;
-  const int32_t selector = CheckNormSelector();
-  const JointSurface surface = JointSurfaceValues(S.FUGRAU, S.FUGZUG);
-  const float eta1 = 1.0f;
-  const float angle = JointAngleUsed(S.FUGWINKEL);
+void ZELMSCHUBFUGE()
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTFUGENSCHUB == 0 || S.BETONART[0] != 'N') return;
+    const int32_t selector = CheckNormSelector();
+    const JointSurface surface = JointSurfaceValues(S.FUGRAU, S.FUGZUG);
+    const float eta1 = 1.0f;
+    const float angle = JointAngleUsed(S.FUGWINKEL);
 
-  std::vector<JointEntry> entries;
-  int keptIndex = -1;
-  for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
-    int32_t s1 = 0, p1 = 0;
-    float xL = 0.0f;
-    float xR = STEUERDATEN.XKNOT[S.KNEND[span]] - STEUERDATEN.XKNOT[S.KNANF[span]];
-    GETSTUETZSTELLEN(span, 5, s1, p1);
-    if (s1 > 0 && p1 > 0) xL = XWERTE.XPKT[span][p1];
-    GETSTUETZSTELLEN(span + 1, 6, s1, p1);
-    if (s1 > 0 && p1 > 0) xR = XWERTE.XPKT[span][p1];
-    for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
-      const int32_t p = XWERTE.IXSORT[span][j];
-      const float x = XWERTE.XPKT[span][p];
-      if (x < xL || x > xR) continue;
-      UEBERGABESATZ rec;
-      ReadPointRecord(span, j, rec);
-      const float h = DICKE_D(rec.sectionKind, rec.dims);
-      const float dTop = h - rec.bwd2, dBottom = h - rec.bwd1;
-      const float b = JointWidth(rec);
-      int pointBest = -1;
-      for (int32_t k = 1; k <= 2; ++k) {
-        if (static_cast<int>(entries.size()) >= kMaxJointEntries)
-          MELDSTOP("zuviele Berechnungsstellen in ZelmSchubfuge");
-        int32_t c = k == 1 ? EXTREMWERTE.KQXMAX[span][p] : EXTREMWERTE.KQXMIN[span][p];
-        if (c < 2 || c > MAX_COMBINATIONS) c = 1;
-        const char* text = k == 1 ? EXTREMWERTE.AQXMAX[span][p] : EXTREMWERTE.AQXMIN[span][p];
-        const float M = std::round(KOMBMX(span, p, text, c));
-        float gcPlain = 1.5f, gsPlain = 1.15f, gammaC = 1.5f, gammaS = 1.15f;
-        int32_t cPlain = c, cDesign = c;
-        ERMITTLE_GAMMA_UNBEWEHRT(cPlain, 2, gcPlain, gsPlain);
-        ERMITTLE_GAMMA(cDesign, 2, gammaC, gammaS);
-        const float fyd = S.FYKS / gammaS;
-        const float fctd = gcPlain > 0.0f ? 0.7f * S.FCTM / gcPlain : 0.0f;
-        const float fcd = CheckFcd(selector, S.FCK, gammaC, CheckLightweightSwitch());
+    std::vector<JointEntry> entries;
+    int keptIndex = -1;
+    for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
+        int32_t s1 = 0, p1 = 0;
+        float xL = 0.0f;
+        float xR = STEUERDATEN.XKNOT[S.KNEND[span]] - STEUERDATEN.XKNOT[S.KNANF[span]];
+        GETSTUETZSTELLEN(span, 5, s1, p1);
+        if (s1 > 0 && p1 > 0) xL = XWERTE.XPKT[span][p1];
+        GETSTUETZSTELLEN(span + 1, 6, s1, p1);
+        if (s1 > 0 && p1 > 0) xR = XWERTE.XPKT[span][p1];
+        for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+            const int32_t p = XWERTE.IXSORT[span][j];
+            const float x = XWERTE.XPKT[span][p];
+            if (x < xL || x > xR) continue;
+            UEBERGABESATZ rec;
+            ReadPointRecord(span, j, rec);
+            const float h = DICKE_D(rec.sectionKind, rec.dims);
+            const float dTop = h - rec.bwd2, dBottom = h - rec.bwd1;
+            const float b = JointWidth(rec);
+            int pointBest = -1;
+            for (int32_t k = 1; k <= 2; ++k) {
+                if (static_cast<int>(entries.size()) >= kMaxJointEntries)
+                    MELDSTOP("zuviele Berechnungsstellen in ZelmSchubfuge");
+                int32_t c = k == 1 ? EXTREMWERTE.KQXMAX[span][p] : EXTREMWERTE.KQXMIN[span][p];
+                if (c < 2 || c > MAX_COMBINATIONS) c = 1;
+                const char* text = k == 1 ? EXTREMWERTE.AQXMAX[span][p] : EXTREMWERTE.AQXMIN[span][p];
+                const float M = std::round(KOMBMX(span, p, text, c));
+                float gcPlain = 1.5f, gsPlain = 1.15f, gammaC = 1.5f, gammaS = 1.15f;
+                int32_t cPlain = c, cDesign = c;
+                ERMITTLE_GAMMA_UNBEWEHRT(cPlain, 2, gcPlain, gsPlain);
+                ERMITTLE_GAMMA(cDesign, 2, gammaC, gammaS);
+                const float fyd = S.FYKS / gammaS;
+                const float fctd = gcPlain > 0.0f ? 0.7f * S.FCTM / gcPlain : 0.0f;
+                const float fcd = CheckFcd(selector, S.FCK, gammaC, CheckLightweightSwitch());
 
-        JointEntry e;
-        e.span = span;
-        e.point = j;
-        e.k = k;
-        e.x = x;
-        e.b = b;
-        const float zCm = M < 0.0f ? std::min(0.9f * dTop, dTop - rec.bwd2 - 3.0f)
-                                   : std::min(0.9f * dBottom, dBottom - rec.bwd1 - 3.0f);
-        e.z = zCm;
-        e.v = std::fabs(k == 1 ? EXTREMWERTE.QXMAX[span][p] : EXTREMWERTE.QXMIN[span][p]);
-        const float sigmaN = 0.0f;
-        e.vRdjCt = (surface.c * eta1 * fctd - surface.mu * sigmaN) * 0.01f * b * 1000.0f;
-        e.vRdjMax = 0.5f * surface.nu * fcd * 0.01f * b * 1000.0f;
-        if (zCm > 0.0f) {
-          e.vEdj = e.v / (zCm * 0.01f);
-          e.failed = e.vRdjMax < e.vEdj;
-          e.asj = JointReinforcement(e.vEdj, e.vRdjCt, surface.mu, angle, fyd);
-        } else {
-          // No lever arm: the joint cannot be checked, which is a failure,
-          // never "no reinforcement needed".
-          e.failed = true;
+                JointEntry e;
+                e.span = span;
+                e.point = j;
+                e.k = k;
+                e.x = x;
+                e.b = b;
+                const float zCm = M < 0.0f ? std::min(0.9f * dTop, dTop - rec.bwd2 - 3.0f)
+                                           : std::min(0.9f * dBottom, dBottom - rec.bwd1 - 3.0f);
+                e.z = zCm;
+                e.v = std::fabs(k == 1 ? EXTREMWERTE.QXMAX[span][p] : EXTREMWERTE.QXMIN[span][p]);
+                const float sigmaN = 0.0f;
+                e.vRdjCt = (surface.c * eta1 * fctd - surface.mu * sigmaN) * 0.01f * b * 1000.0f;
+                e.vRdjMax = 0.5f * surface.nu * fcd * 0.01f * b * 1000.0f;
+                if (zCm > 0.0f) {
+                    e.vEdj = e.v / (zCm * 0.01f);
+                    e.failed = e.vRdjMax < e.vEdj;
+                    e.asj = JointReinforcement(e.vEdj, e.vRdjCt, surface.mu, angle, fyd);
+                } else {
+                    // No lever arm: the joint cannot be checked, which is a failure,
+                    // never "no reinforcement needed".
+                    e.failed = true;
+                }
+                entries.push_back(e);
+                const int idx = static_cast<int>(entries.size()) - 1;
+                if (pointBest < 0 || e.asj >= entries[static_cast<std::size_t>(pointBest)].asj) pointBest = idx;
+                // The run's kept entry: the largest asj, or the largest vEdj while no
+                // entry needs reinforcement.
+                if (keptIndex < 0)
+                    keptIndex = idx;
+                else {
+                    const JointEntry& kept = entries[static_cast<std::size_t>(keptIndex)];
+                    if (kept.asj <= 0.001f && e.asj <= 0.001f) {
+                        if (e.vEdj > kept.vEdj) keptIndex = idx;
+                    } else if (e.asj > kept.asj) {
+                        keptIndex = idx;
+                    }
+                }
+                if (e.failed) SetCheckNote(kNoteJoint, ftn::utf8_to_cp1252("Schubfugennachweis unzulässig"));
+                rec.asw = std::max(rec.asw, e.asj);
+            }
+            if (S.PROTFUGENSCHUB == 2 && pointBest >= 0) {
+                for (std::size_t i = entries.size() - 2; i < entries.size(); ++i)
+                    entries[i].print = static_cast<int>(i) == pointBest;
+            }
+            WritePointRecord(span, j, rec);
         }
-        entries.push_back(e);
-        const int idx = static_cast<int>(entries.size()) - 1;
-        if (pointBest < 0 || e.asj >= entries[static_cast<std::size_t>(pointBest)].asj) pointBest = idx;
-        // The run's kept entry: the largest asj, or the largest vEdj while no
-        // entry needs reinforcement.
-        if (keptIndex < 0) keptIndex = idx;
-        else {
-          const JointEntry& kept = entries[static_cast<std::size_t>(keptIndex)];
-          if (kept.asj <= 0.001f && e.asj <= 0.001f) {
-            if (e.vEdj > kept.vEdj) keptIndex = idx;
-          } else if (e.asj > kept.asj) {
-            keptIndex = idx;
-          }
+    }
+
+    LIESFORMAT(kJointBlockFirst, kJointBlockLines);
+    SectionWriteLine(kTitle);
+    SectionWriteLine(kRoughness0 + std::clamp(S.FUGRAU, 0, 3));
+    SectionWriteLine(kAngle, {angle});
+    if (S.FUGZUG == 1) SectionWriteLine(kTension);
+    SectionWriteLine(kHead1);
+    SectionWriteLine(kHead2);
+
+    float largest = 0.0f;
+    for (const JointEntry& e : entries) largest = std::max(largest, e.asj);
+    auto writeEntry = [](const JointEntry& e) {
+        const std::string span = ftn::edit_integer(e.span, 2);
+        if (e.failed)
+            SectionWriteLine(kRowFailed, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax,
+                                          ftn::utf8_to_cp1252("unzulässig, Ved>Vrdmax")});
+        else
+            SectionWriteLine(kRow, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax, e.asj});
+    };
+    if (largest > 0.01f) {
+        for (int32_t span = 1; span <= S.NSPAN; ++span) {
+            int chosen = -1;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].span != span) continue;
+                if (chosen < 0 || entries[i].asj >= entries[static_cast<std::size_t>(chosen)].asj)
+                    chosen = static_cast<int>(i);
+            }
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].span == span && entries[i].failed) chosen = static_cast<int>(i);
+            if (chosen >= 0) entries[static_cast<std::size_t>(chosen)].print = true;
         }
-        if (e.failed) SetCheckNote(kNoteJoint, ftn::utf8_to_cp1252("Schubfugennachweis unzulässig"));
-        rec.asw = std::max(rec.asw, e.asj);
-      }
-      if (S.PROTFUGENSCHUB == 2 && pointBest >= 0) {
-        for (std::size_t i = entries.size() - 2; i < entries.size(); ++i)
-          entries[i].print = static_cast<int>(i) == pointBest;
-      }
-      WritePointRecord(span, j, rec);
+        for (const JointEntry& e : entries)
+            if (e.print) writeEntry(e);
+    } else if (keptIndex >= 0) {
+        writeEntry(entries[static_cast<std::size_t>(keptIndex)]);
     }
-  }
-
-  LIESFORMAT(kJointBlockFirst, kJointBlockLines);
-  SectionWriteLine(kTitle);
-  SectionWriteLine(kRoughness0 + std::clamp(S.FUGRAU, 0, 3));
-  SectionWriteLine(kAngle, {angle});
-  if (S.FUGZUG == 1) SectionWriteLine(kTension);
-  SectionWriteLine(kHead1);
-  SectionWriteLine(kHead2);
-
-  float largest = 0.0f;
-  for (const JointEntry& e : entries) largest = std::max(largest, e.asj);
-  auto writeEntry = [](const JointEntry& e) {
-    const std::string span = ftn::edit_integer(e.span, 2);
-    if (e.failed)
-      SectionWriteLine(kRowFailed, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax,
-                                    ftn::utf8_to_cp1252("unzulässig, Ved>Vrdmax")});
-    else
-      SectionWriteLine(kRow, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax, e.asj});
-  };
-  if (largest > 0.01f) {
-    for (int32_t span = 1; span <= S.NSPAN; ++span) {
-      int chosen = -1;
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].span != span) continue;
-        if (chosen < 0 || entries[i].asj >= entries[static_cast<std::size_t>(chosen)].asj) chosen = static_cast<int>(i);
-      }
-      for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].span == span && entries[i].failed) chosen = static_cast<int>(i);
-      if (chosen >= 0) entries[static_cast<std::size_t>(chosen)].print = true;
-    }
-    for (const JointEntry& e : entries)
-      if (e.print) writeEntry(e);
-  } else if (keptIndex >= 0) {
-    writeEntry(entries[static_cast<std::size_t>(keptIndex)]);
-  }
-  RTF_ENDTABLE();
+    RTF_ENDTABLE();
 }

@@ -9,7 +9,7 @@ void ZELMSCHUBFUGE();
 // joint surface (0 very smooth, 1 smooth, 2 rough, 3 indented); a joint under
 // tension loses its cohesion unless it is indented.
 struct JointSurface {
-  float c, mu, nu;
+    float c, mu, nu;
 };
 JointSurface JointSurfaceValues(int32_t roughness, int32_t tension);
 

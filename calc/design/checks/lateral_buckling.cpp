@@ -27,92 +27,92 @@ constexpr std::size_t kMessageWidth = 80;      // text field of line 4
 constexpr std::size_t kSpanMessageWidth = 79;  // text field of line 9
 
 struct SpanFailure {
-  int32_t span;
-  std::string text;
+    int32_t span;
+    std::string text;
 };
 
 }  // namespace
 
 void ZELMKIPP()
 {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTKIPPEN != 1) return;
-  LIESFORMAT(451, 10);
-  SectionWriteLine(1);
-  SectionWriteLine(2);
-  // Without a pre-deformation there is nothing to analyse: the section says so and
-  // the run goes on with the other checks.
-  if (S.VORVERF <= 1.0f) {
-    SectionWriteLine(4, {Padded("Beim Kippnachweis wurde keine Vorverformung angegeben", kMessageWidth)});
-    return;
-  }
-  const float n = S.VORVERF;
-  SectionWriteLine(3, {static_cast<int32_t>(std::lround(n))});
-  SectionWriteLine(5);
-  SectionWriteLine(6);
-
-  const int32_t selector = kNormEurocode2;
-  const int32_t noReduction = 0;
-  float fcd = 0.0f;
-  BEME_FCD(&selector, &S.FCK, &S.GAMMAC, &noReduction, &fcd);
-  const float materials[9] = {S.ECM,
-                              fcd,
-                              std::fabs(S.EPSC1),
-                              std::fabs(S.EPSC1U),
-                              S.GAMMAC > 0.0f ? S.FCTM / S.GAMMAC : 0.0f,
-                              S.ESB,
-                              S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : 0.0f,
-                              std::fabs(S.EPSYDB),
-                              kLimitSteelStrain};
-
-  std::vector<SpanFailure> failures;
-  for (int32_t s = 1; s <= S.NSPAN; ++s) {
-    const float length = span_length(s);
-    const float e0 = length * 100.0f / n;
-    const int32_t count = span_point_count(s);
-    const float xLeft = S.XKNOT[S.KNANF[s]];
-    int32_t kindA = 0, kindB = 0, variant = 0;
-    float dimsA[9] = {}, dimsB[9] = {}, h = 0, areaA = 0, areaB = 0, top = 0;
-    const float xFirst = XWERTE.XPKT[s][point_of_record(s, 1)];
-    const float xLast = XWERTE.XPKT[s][point_of_record(s, count)];
-    QUER_WERT(xLeft + xFirst + 0.01f, kindA, dimsA, h, areaA, variant, top);
-    QUER_WERT(xLeft + xLast - 0.01f, kindB, dimsB, h, areaB, variant, top);
-
-    float asTop = kLeast, asBottom = kLeast, my = kLeast, d1 = 0, d2 = 0;
-    for (int32_t j = 1; j <= count; ++j) {
-      PointRecord rec;
-      if (!read_point(s, j, rec)) continue;
-      asTop = std::max({asTop, rec.asEndOben, rec.asOben});
-      asBottom = std::max({asBottom, rec.asEndUnten, rec.asUnten});
-      my = std::max(my, rec.mEd);
-      d1 = rec.d1;
-      d2 = rec.d2;
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTKIPPEN != 1) return;
+    LIESFORMAT(451, 10);
+    SectionWriteLine(1);
+    SectionWriteLine(2);
+    // Without a pre-deformation there is nothing to analyse: the section says so and
+    // the run goes on with the other checks.
+    if (S.VORVERF <= 1.0f) {
+        SectionWriteLine(4, {Padded("Beim Kippnachweis wurde keine Vorverformung angegeben", kMessageWidth)});
+        return;
     }
-    if (std::fabs(areaA - areaB) > kAreaTolerance) {
-      SectionWriteLine(8, {s, my, ftn::utf8_to_cp1252("veränderl.")});
-      failures.push_back({s, "Kippnachweis nur bei feldweise-konstantem Querschnitt"});
-      continue;
+    const float n = S.VORVERF;
+    SectionWriteLine(3, {static_cast<int32_t>(std::lround(n))});
+    SectionWriteLine(5);
+    SectionWriteLine(6);
+
+    const int32_t selector = kNormEurocode2;
+    const int32_t noReduction = 0;
+    float fcd = 0.0f;
+    BEME_FCD(&selector, &S.FCK, &S.GAMMAC, &noReduction, &fcd);
+    const float materials[9] = {S.ECM,
+                                fcd,
+                                std::fabs(S.EPSC1),
+                                std::fabs(S.EPSC1U),
+                                S.GAMMAC > 0.0f ? S.FCTM / S.GAMMAC : 0.0f,
+                                S.ESB,
+                                S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : 0.0f,
+                                std::fabs(S.EPSYDB),
+                                kLimitSteelStrain};
+
+    std::vector<SpanFailure> failures;
+    for (int32_t s = 1; s <= S.NSPAN; ++s) {
+        const float length = span_length(s);
+        const float e0 = length * 100.0f / n;
+        const int32_t count = span_point_count(s);
+        const float xLeft = S.XKNOT[S.KNANF[s]];
+        int32_t kindA = 0, kindB = 0, variant = 0;
+        float dimsA[9] = {}, dimsB[9] = {}, h = 0, areaA = 0, areaB = 0, top = 0;
+        const float xFirst = XWERTE.XPKT[s][point_of_record(s, 1)];
+        const float xLast = XWERTE.XPKT[s][point_of_record(s, count)];
+        QUER_WERT(xLeft + xFirst + 0.01f, kindA, dimsA, h, areaA, variant, top);
+        QUER_WERT(xLeft + xLast - 0.01f, kindB, dimsB, h, areaB, variant, top);
+
+        float asTop = kLeast, asBottom = kLeast, my = kLeast, d1 = 0, d2 = 0;
+        for (int32_t j = 1; j <= count; ++j) {
+            PointRecord rec;
+            if (!read_point(s, j, rec)) continue;
+            asTop = std::max({asTop, rec.asEndOben, rec.asOben});
+            asBottom = std::max({asBottom, rec.asEndUnten, rec.asUnten});
+            my = std::max(my, rec.mEd);
+            d1 = rec.d1;
+            d2 = rec.d2;
+        }
+        if (std::fabs(areaA - areaB) > kAreaTolerance) {
+            SectionWriteLine(8, {s, my, ftn::utf8_to_cp1252("veränderl.")});
+            failures.push_back({s, "Kippnachweis nur bei feldweise-konstantem Querschnitt"});
+            continue;
+        }
+        float section[10] = {};
+        std::copy_n(dimsA, 9, section);
+        IKIPT_INIT();
+        IKIPT_SETCROSSECTION(kindA, section);
+        IKIPT_SETMATERIALVALUES(materials[0], materials[1], materials[2], materials[3], materials[4], materials[5],
+                                materials[6], materials[7], materials[8]);
+        IKIPT_SETAS(asBottom, asTop, d1, d2);
+        IKIPT_SETMAXMY(my);
+        IKIPT_SETL(length);
+        IKIPT_SETPREFORMING(e0, S.VORVERD);
+        if (IKIPT_CALC() != 1) {
+            SectionWriteLine(8, {s, my, "versagt"});
+            failures.push_back({s, ftn::utf8_to_cp1252(KIPT_GetError())});
+            IKIPT_CLOSE();
+            continue;
+        }
+        SectionWriteLine(7, {s, my, DKIPT_GETMZRD(), DKIPT_GETMTR(), DKIPT_GETTHETA(), DKIPT_GETVM(), DKIPT_GETMTA(),
+                             DKIPT_GETUTL()});
+        IKIPT_CLOSE();
     }
-    float section[10] = {};
-    std::copy_n(dimsA, 9, section);
-    IKIPT_INIT();
-    IKIPT_SETCROSSECTION(kindA, section);
-    IKIPT_SETMATERIALVALUES(materials[0], materials[1], materials[2], materials[3], materials[4], materials[5],
-                            materials[6], materials[7], materials[8]);
-    IKIPT_SETAS(asBottom, asTop, d1, d2);
-    IKIPT_SETMAXMY(my);
-    IKIPT_SETL(length);
-    IKIPT_SETPREFORMING(e0, S.VORVERD);
-    if (IKIPT_CALC() != 1) {
-      SectionWriteLine(8, {s, my, "versagt"});
-      failures.push_back({s, ftn::utf8_to_cp1252(KIPT_GetError())});
-      IKIPT_CLOSE();
-      continue;
-    }
-    SectionWriteLine(7, {s, my, DKIPT_GETMZRD(), DKIPT_GETMTR(), DKIPT_GETTHETA(), DKIPT_GETVM(), DKIPT_GETMTA(),
-                         DKIPT_GETUTL()});
-    IKIPT_CLOSE();
-  }
-  RTF_ENDTABLE();
-  for (const SpanFailure& f : failures) SectionWriteLine(9, {f.span, Padded(f.text, kSpanMessageWidth)});
+    RTF_ENDTABLE();
+    for (const SpanFailure& f : failures) SectionWriteLine(9, {f.span, Padded(f.text, kSpanMessageWidth)});
 }

@@ -9,17 +9,17 @@
 // The fields of a point record that these checks read or change (units of the
 // record: m, cm, cm2, cm2/m, kNm, degrees).
 struct PointRecord {
-  float x = 0.0f;
-  char ortsKennung[10] = {};
-  float mEd = 0.0f;
-  float asOben = 0.0f, asUnten = 0.0f;
-  float asw = 0.0f;
-  float d1 = 0.0f, d2 = 0.0f;
-  int32_t querschnittsForm = 0;
-  float abmessungen[9] = {};
-  float hoehe = 0.0f, flaeche = 0.0f;
-  float asEndOben = 0.0f, asEndUnten = 0.0f;
-  float theta = 0.0f;
+    float x = 0.0f;
+    char ortsKennung[10] = {};
+    float mEd = 0.0f;
+    float asOben = 0.0f, asUnten = 0.0f;
+    float asw = 0.0f;
+    float d1 = 0.0f, d2 = 0.0f;
+    int32_t querschnittsForm = 0;
+    float abmessungen[9] = {};
+    float hoehe = 0.0f, flaeche = 0.0f;
+    float asEndOben = 0.0f, asEndUnten = 0.0f;
+    float theta = 0.0f;
 };
 
 // Record number of the j-th point (from 1) of span s.
@@ -41,7 +41,7 @@ PointSection point_section(const PointRecord& rec);
 
 // The sections of every point of the beam, read once: [span][j] (both from 1).
 struct BeamSections {
-  std::vector<std::vector<PointSection>> at;
-  void load();
-  const PointSection* find(int32_t span, int32_t j) const;
+    std::vector<std::vector<PointSection>> at;
+    void load();
+    const PointSection* find(int32_t span, int32_t j) const;
 };

@@ -10,19 +10,22 @@
 
 namespace {
 
-const std::string& ReadFailedText() {
+const std::string& ReadFailedText()
+{
     static const std::string text = ftn::utf8_to_cp1252("Fehler beim Lesen der Übergabedatei");
     return text;
 }
 
-const std::string& WriteFailedText() {
+const std::string& WriteFailedText()
+{
     static const std::string text = ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei");
     return text;
 }
 
 // A point of the beam whose record the driver created: the records end one
 // before EINHEITEN.endRecord.
-bool ValidPoint(int32_t span, int32_t j) {
+bool ValidPoint(int32_t span, int32_t j)
+{
     if (!(span >= 1 && span <= STEUERDATEN.NSPAN && span <= MAX_SPANS && j >= 1 && j <= PointRecordCount(span)))
         return false;
     const int32_t number = PointRecordNumber(span, j);
@@ -31,24 +34,28 @@ bool ValidPoint(int32_t span, int32_t j) {
 
 }  // namespace
 
-int32_t PointRecordNumber(int32_t span, int32_t j) {
+int32_t PointRecordNumber(int32_t span, int32_t j)
+{
     if (span < 1 || span > MAX_SPANS) return 0;
     return EINHEITEN.firstRecord[static_cast<std::size_t>(span - 1)] + j - 1;
 }
 
-int32_t PointRecordCount(int32_t span) {
+int32_t PointRecordCount(int32_t span)
+{
     if (span < 1 || span > MAX_SPANS) return 0;
     return XWERTE.NXPKT[span];
 }
 
-void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec) {
+void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec)
+{
     std::memset(&rec, 0, sizeof rec);
     if (!ValidPoint(span, j)) MELDSTOP(ReadFailedText());
     if (ftn::read_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
         MELDSTOP(ReadFailedText());
 }
 
-void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec) {
+void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec)
+{
     if (!ValidPoint(span, j)) MELDSTOP(WriteFailedText());
     // The bytes of the 256-byte record beyond the point data are not used:
     // the write pads them with zeros, as the driver created them.
@@ -56,15 +63,18 @@ void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec) {
         MELDSTOP(WriteFailedText());
 }
 
-int32_t PointSlabIndicator(const UEBERGABESATZ& rec) {
+int32_t PointSlabIndicator(const UEBERGABESATZ& rec)
+{
     if (rec.sectionKind != 1) return 0;
     return static_cast<int32_t>(rec.dims[kSlabIndicatorDim]);
 }
 
-float ResultingTopArea(const UEBERGABESATZ& rec) {
+float ResultingTopArea(const UEBERGABESATZ& rec)
+{
     return std::max({rec.asMindOben, rec.asDuktOben, rec.bwas2, rec.asOben});
 }
 
-float ResultingBottomArea(const UEBERGABESATZ& rec) {
+float ResultingBottomArea(const UEBERGABESATZ& rec)
+{
     return std::max({rec.asMindUnten, rec.asDuktUnten, rec.bwas1, rec.asUnten});
 }

@@ -10,241 +10,245 @@
 namespace {
 
 struct GrossValues {
-  float h = 0, zs = 0, inertia = 0, area = 0;
+    float h = 0, zs = 0, inertia = 0, area = 0;
 };
 
 GrossValues gross_values(int32_t form, const float* dims, float d)
 {
-  GrossValues g;
-  float s = 0, aw = 0, cw = 0, wl = 0, wh = 0;
-  BEMEQUERX(form, d, dims, g.h, g.zs, s, g.inertia, g.area, aw, cw, wl, wh);
-  return g;
+    GrossValues g;
+    float s = 0, aw = 0, cw = 0, wl = 0, wh = 0;
+    BEMEQUERX(form, d, dims, g.h, g.zs, s, g.inertia, g.area, aw, cw, wl, wh);
+    return g;
 }
 
 // Cracked section without compression reinforcement: depth of the compression zone.
 float cracked_depth(float alphaE, float as, float b, float d)
 {
-  if (as <= 0.0f || b <= 0.0f) return 0.0f;
-  return (alphaE * as / b) * (std::sqrt(1.0f + 2.0f * b * d / (alphaE * as)) - 1.0f);
+    if (as <= 0.0f || b <= 0.0f) return 0.0f;
+    return (alphaE * as / b) * (std::sqrt(1.0f + 2.0f * b * d / (alphaE * as)) - 1.0f);
 }
 
 }  // namespace
 
 float compression_width(int32_t form, const float* dims, float m)
 {
-  const bool sagging = m >= 0.0f;
-  switch (form) {
-  case 1:
-    return dims[0];
-  case 2:
-    return sagging ? dims[0] : dims[2];
-  case 3:
-    // The chord's bottom width, or web and brackets when it is not given.
-    return sagging ? dims[0] : (dims[2] > 0.0f ? dims[2] : dims[0] + dims[3] + dims[5]);
-  case 4:
-    return sagging ? dims[0] : dims[5];
-  case 5:
-    return sagging ? dims[0] + dims[1] : dims[2] + dims[3];
-  default:
-    return 0.0f;
-  }
+    const bool sagging = m >= 0.0f;
+    switch (form) {
+    case 1:
+        return dims[0];
+    case 2:
+        return sagging ? dims[0] : dims[2];
+    case 3:
+        // The chord's bottom width, or web and brackets when it is not given.
+        return sagging ? dims[0] : (dims[2] > 0.0f ? dims[2] : dims[0] + dims[3] + dims[5]);
+    case 4:
+        return sagging ? dims[0] : dims[5];
+    case 5:
+        return sagging ? dims[0] + dims[1] : dims[2] + dims[3];
+    default:
+        return 0.0f;
+    }
 }
 
 float deflection_zeta(float mcr, float m)
 {
-  if (std::fabs(m) <= 0.0f || std::fabs(mcr) > std::fabs(m)) return 0.0f;
-  const float ratio = mcr / m;
-  return 1.0f - 1.0f * 0.5f * ratio * ratio;
+    if (std::fabs(m) <= 0.0f || std::fabs(mcr) > std::fabs(m)) return 0.0f;
+    const float ratio = mcr / m;
+    return 1.0f - 1.0f * 0.5f * ratio * ratio;
 }
 
 float KEHRWERT_K(float& r, const float& rhoAlpha)
 {
-  r = std::min(std::max(r, 0.0f), 1.0f);
-  const float p = std::min(rhoAlpha, 0.3f);
-  const float p2 = p * p, p3 = p2 * p, p4 = p3 * p, p5 = p4 * p;
-  const float k1 = 8.029036f - 181.33775f * p + 1938.0553f * p2 - 10382.568f * p3 + 27136.98f * p4 - 27506.104f * p5;
-  const float k0 = 8.802088f - 225.71992f * p + 2619.2104f * p2 - 14915.536f * p3 + 40865.086f * p4 - 42999.13f * p5;
-  return (k1 - k0) * r + k0;
+    r = std::min(std::max(r, 0.0f), 1.0f);
+    const float p = std::min(rhoAlpha, 0.3f);
+    const float p2 = p * p, p3 = p2 * p, p4 = p3 * p, p5 = p4 * p;
+    const float k1 = 8.029036f - 181.33775f * p + 1938.0553f * p2 - 10382.568f * p3 + 27136.98f * p4 - 27506.104f * p5;
+    const float k0 = 8.802088f - 225.71992f * p + 2619.2104f * p2 - 14915.536f * p3 + 40865.086f * p4 - 42999.13f * p5;
+    return (k1 - k0) * r + k0;
 }
 
 float uncracked_inertia(const PointSection& p, float alphaE, float m)
 {
-  const float d = m >= 0.0f ? p.h - p.d1 : p.h - p.d2;
-  const GrossValues g = gross_values(p.form, p.dims, d);
-  float as = 0.0f, asc = 0.0f, a = 0.0f;
-  if (m > 0.01f) {
-    as = p.asEndUnten;
-    asc = p.asEndOben;
-    a = p.d1;
-  } else if (m < -0.01f) {
-    as = p.asEndOben;
-    asc = p.asEndUnten;
-    a = p.d2;
-  }
-  const float b = compression_width(p.form, p.dims, m);
-  if (std::fabs(m) <= 0.01f || as < 0.00001f || b <= 0.0f || p.h <= 0.0f) return g.inertia;
-  const float rho = as / (p.h * b);
-  const float ratio = asc / as;
-  const float xi = (((a * asc) / ((p.h - p.d1) * as) + 1.0f) * rho * alphaE * (d / p.h) + 0.5f) /
-                   ((ratio + 1.0f) * rho * alphaE + 1.0f);
-  float kI = 1.0f + 12.0f * (0.5f - xi) * (0.5f - xi) + 12.0f * alphaE * rho * (d / p.h - xi) * (d / p.h - xi) +
-             12.0f * alphaE * rho * ratio * (xi - a / p.h) * (xi - a / p.h);
-  kI = std::max(kI, 1.0f);
-  return g.inertia * kI;
+    const float d = m >= 0.0f ? p.h - p.d1 : p.h - p.d2;
+    const GrossValues g = gross_values(p.form, p.dims, d);
+    float as = 0.0f, asc = 0.0f, a = 0.0f;
+    if (m > 0.01f) {
+        as = p.asEndUnten;
+        asc = p.asEndOben;
+        a = p.d1;
+    } else if (m < -0.01f) {
+        as = p.asEndOben;
+        asc = p.asEndUnten;
+        a = p.d2;
+    }
+    const float b = compression_width(p.form, p.dims, m);
+    if (std::fabs(m) <= 0.01f || as < 0.00001f || b <= 0.0f || p.h <= 0.0f) return g.inertia;
+    const float rho = as / (p.h * b);
+    const float ratio = asc / as;
+    const float xi = (((a * asc) / ((p.h - p.d1) * as) + 1.0f) * rho * alphaE * (d / p.h) + 0.5f) /
+                     ((ratio + 1.0f) * rho * alphaE + 1.0f);
+    float kI = 1.0f + 12.0f * (0.5f - xi) * (0.5f - xi) + 12.0f * alphaE * rho * (d / p.h - xi) * (d / p.h - xi) +
+               12.0f * alphaE * rho * ratio * (xi - a / p.h) * (xi - a / p.h);
+    kI = std::max(kI, 1.0f);
+    return g.inertia * kI;
 }
 
 Curvature point_curvature(const PointSection& p, float m, float epsSh, float phi, const ServiceMaterials& mat)
 {
-  Curvature c;
-  epsSh = std::fabs(epsSh);
-  if (std::fabs(m) <= 0.0001f) return c;
-  const float ecEff = 1000.0f * mat.ecm / (1.0f + phi);
-  const float es = 1000.0f * mat.es;
-  const float fctm = 1000.0f * mat.fctm;
-  if (ecEff <= 0.0f || es <= 0.0f) return c;
-  const float alphaE = es / ecEff;
-  const bool sagging = m >= 0.0f;
-  float d = sagging ? p.h - p.d1 : p.h - p.d2;  // cm
-  const GrossValues g = gross_values(p.form, p.dims, d);
-  if (g.inertia <= 0.0f || g.zs <= 0.0f) return c;
-  float zs = g.zs, zo = p.h - g.zs;
-  float w = (sagging ? g.inertia / zs : g.inertia / zo) * 1e-6f;  // m3
-  const float iI = uncracked_inertia(p, alphaE, m) * 1e-8f;         // m4
-  const float kappaI = m / (iI * ecEff);
+    Curvature c;
+    epsSh = std::fabs(epsSh);
+    if (std::fabs(m) <= 0.0001f) return c;
+    const float ecEff = 1000.0f * mat.ecm / (1.0f + phi);
+    const float es = 1000.0f * mat.es;
+    const float fctm = 1000.0f * mat.fctm;
+    if (ecEff <= 0.0f || es <= 0.0f) return c;
+    const float alphaE = es / ecEff;
+    const bool sagging = m >= 0.0f;
+    float d = sagging ? p.h - p.d1 : p.h - p.d2;  // cm
+    const GrossValues g = gross_values(p.form, p.dims, d);
+    if (g.inertia <= 0.0f || g.zs <= 0.0f) return c;
+    float zs = g.zs, zo = p.h - g.zs;
+    float w = (sagging ? g.inertia / zs : g.inertia / zo) * 1e-6f;  // m3
+    const float iI = uncracked_inertia(p, alphaE, m) * 1e-8f;       // m4
+    const float kappaI = m / (iI * ecEff);
 
-  // Tension and compression reinforcement; no tension reinforcement means no
-  // compression-to-tension ratio either (r = 0), never a division by zero.
-  const float asT = sagging ? p.asUnten : p.asOben;
-  const float asC = sagging ? p.asOben : p.asUnten;
-  float r = asT > 0.0f ? asC / asT : 0.0f;
-  const float as = std::max(asT * 0.0001f, 0.0001f);  // m2
+    // Tension and compression reinforcement; no tension reinforcement means no
+    // compression-to-tension ratio either (r = 0), never a division by zero.
+    const float asT = sagging ? p.asUnten : p.asOben;
+    const float asC = sagging ? p.asOben : p.asUnten;
+    float r = asT > 0.0f ? asC / asT : 0.0f;
+    const float as = std::max(asT * 0.0001f, 0.0001f);  // m2
 
-  float b = compression_width(p.form, p.dims, m);
-  if (b <= 0.0f) return c;
-  b *= 0.01f;
-  const float h = p.h * 0.01f;
-  d *= 0.01f;
-  zs *= 0.01f;
-  zo *= 0.01f;
-  (void)h;
+    float b = compression_width(p.form, p.dims, m);
+    if (b <= 0.0f) return c;
+    b *= 0.01f;
+    const float h = p.h * 0.01f;
+    d *= 0.01f;
+    zs *= 0.01f;
+    zo *= 0.01f;
+    (void)h;
 
-  const float x = cracked_depth(alphaE, as, b, d);
-  const float z = d - x * 0.3333333f;
-  const float sigmaS = m / (z * as);
-  const float kappaII = sigmaS / es / (d - x);
+    const float x = cracked_depth(alphaE, as, b, d);
+    const float z = d - x * 0.3333333f;
+    const float sigmaS = m / (z * as);
+    const float kappaII = sigmaS / es / (d - x);
 
-  const float mcr = w * fctm;
-  const float zeta = deflection_zeta(mcr, m);
-  c.kappaM = (1.0f - zeta) * kappaI + zeta * kappaII;
+    const float mcr = w * fctm;
+    const float zeta = deflection_zeta(mcr, m);
+    c.kappaM = (1.0f - zeta) * kappaI + zeta * kappaII;
 
-  // Shrinkage, uncracked: eccentricity of the reinforcement from the centroid.
-  const float eI = sagging ? d - zo : zs - d;
-  const float kappaSI = alphaE * epsSh * eI * as / iI;
+    // Shrinkage, uncracked: eccentricity of the reinforcement from the centroid.
+    const float eI = sagging ? d - zo : zs - d;
+    const float kappaSI = alphaE * epsSh * eI * as / iI;
 
-  // Shrinkage, cracked: the concrete down to the reinforcement.
-  const float eII = sagging ? d - x : x - d;
-  PointSection cut = p;
-  const float dCm = d * 100.0f;
-  switch (p.form) {
-  case 2:
-    if (sagging) cut.dims[1] = p.dims[1] - p.d1;
-    else cut.dims[3] = p.dims[3] - p.d2;
-    break;
-  case 4:
-    if (sagging) cut.dims[1] = p.dims[1] - p.d1;
-    else cut.dims[6] = p.dims[6] - p.d2;
-    break;
-  case 5:
-    cut.dims[4] = dCm;
-    break;
-  default:
-    cut.dims[1] = dCm;  // rectangle and bracket chord: their height
-    break;
-  }
-  const GrossValues gc = gross_values(cut.form, cut.dims, dCm);
-  float kappaSII = 0.0f;
-  if (gc.area > 0.0f && gc.inertia > 0.0f) {
-    const float rho = as * 10000.0f / gc.area;
-    const float k = KEHRWERT_K(r, rho * alphaE);
-    const float iII = gc.inertia * 1e-8f / k;
-    kappaSII = alphaE * epsSh * eII * as / iII;
-  }
-  c.kappaS = (1.0f - zeta) * kappaSI + zeta * kappaSII;
-  c.kappa = c.kappaM + c.kappaS;
-  c.as = as * 10000.0f;
-  return c;
+    // Shrinkage, cracked: the concrete down to the reinforcement.
+    const float eII = sagging ? d - x : x - d;
+    PointSection cut = p;
+    const float dCm = d * 100.0f;
+    switch (p.form) {
+    case 2:
+        if (sagging)
+            cut.dims[1] = p.dims[1] - p.d1;
+        else
+            cut.dims[3] = p.dims[3] - p.d2;
+        break;
+    case 4:
+        if (sagging)
+            cut.dims[1] = p.dims[1] - p.d1;
+        else
+            cut.dims[6] = p.dims[6] - p.d2;
+        break;
+    case 5:
+        cut.dims[4] = dCm;
+        break;
+    default:
+        cut.dims[1] = dCm;  // rectangle and bracket chord: their height
+        break;
+    }
+    const GrossValues gc = gross_values(cut.form, cut.dims, dCm);
+    float kappaSII = 0.0f;
+    if (gc.area > 0.0f && gc.inertia > 0.0f) {
+        const float rho = as * 10000.0f / gc.area;
+        const float k = KEHRWERT_K(r, rho * alphaE);
+        const float iII = gc.inertia * 1e-8f / k;
+        kappaSII = alphaE * epsSh * eII * as / iII;
+    }
+    c.kappaS = (1.0f - zeta) * kappaSI + zeta * kappaSII;
+    c.kappa = c.kappaM + c.kappaS;
+    c.as = as * 10000.0f;
+    return c;
 }
 
 float virtual_work_piece(float dx, float kappaA, float kappaB, float mA, float mB)
 {
-  return dx / 6.0f * ((2.0f * kappaB + kappaA) * mB + (2.0f * kappaA + kappaB) * mA);
+    return dx / 6.0f * ((2.0f * kappaB + kappaA) * mB + (2.0f * kappaA + kappaB) * mA);
 }
 
 float limiting_diameter(float sigmaS, int32_t crackClass, float fctm, float as, float h, float d, float b)
 {
-  float ds = 0.0f;
-  const int32_t mode = 1;
-  ZWANG_TABELLE_LIM_DS_DIN1045_1(&mode, &crackClass, &ds, &sigmaS);
-  float f = fctm / 3.0f;
-  const float tensionDepth = 0.01f * h - 0.01f * d;
-  if (tensionDepth > 0.0f && b > 0.0f)
-    f = std::max(f, sigmaS * 0.0001f * as / (tensionDepth * 4.0f * 0.01f * b * 3.0f));
-  if (f > 1.0f) ds *= f;
-  return ds;
+    float ds = 0.0f;
+    const int32_t mode = 1;
+    ZWANG_TABELLE_LIM_DS_DIN1045_1(&mode, &crackClass, &ds, &sigmaS);
+    float f = fctm / 3.0f;
+    const float tensionDepth = 0.01f * h - 0.01f * d;
+    if (tensionDepth > 0.0f && b > 0.0f)
+        f = std::max(f, sigmaS * 0.0001f * as / (tensionDepth * 4.0f * 0.01f * b * 3.0f));
+    if (f > 1.0f) ds *= f;
+    return ds;
 }
 
 RestraintResult restraint_min_area(const RestraintPart& part, float fct, float fctm, float wk, int32_t crackClass,
                                    float ds)
 {
-  RestraintResult out;
-  const float fctKn = fct * 0.1f;
-  // Thickness factor k: 0.8 up to 30 cm, 0.5 from 80 cm, 1.0 for wk <= 0.2 mm.
-  const float hk = part.thickness;
-  out.k = hk <= 30.0f ? 0.8f : (hk >= 80.0f ? 0.5f : 0.8f - 0.3f * (hk - 30.0f) / 50.0f);
-  if (wk <= 0.2f + 1e-6f) out.k = 1.0f;
-  const float fctPart = (part.hydration && part.centric) ? 0.05f * fctm : fctKn;
-  if (part.web) {
-    const float k1 = part.memberThickness < 100.0f ? 1.5f : 0.015f * part.memberThickness;
-    out.kc = std::clamp(0.4f * (1.0f + part.r * fctPart / (k1 * fctPart)), 0.0f, 1.0f);
-  } else {
-    // Flange: kc = 0.9 Fcr / (Act fct) with the tension force Act r fct; a flange
-    // without area in tension has no force: kc = 0.5.
-    out.kc = part.act > 0.0f ? std::max(0.9f * part.r, 0.5f) : 0.5f;
-  }
-  if (part.centric) out.kc = 1.0f;
-  if (part.act <= 0.0f || ds <= 0.0f || fctKn <= 0.0f) return out;
-  const float q = part.cover > 0.0f ? out.k * out.kc * part.ht / (4.0f * part.cover) : 1.0f;
-  float dsStar = ds / (fctKn * std::max(1.0f, q) / 0.3f);
-  float sigma = 0.0f;
-  const int32_t mode = 2;
-  ZWANG_TABELLE_LIM_DS_DIN1045_1(&mode, &crackClass, &dsStar, &sigma);
-  out.sigmaS = sigma * 0.1f;
-  if (out.sigmaS > 0.0f) out.as = out.k * out.kc * fctKn * part.act / out.sigmaS;
-  return out;
+    RestraintResult out;
+    const float fctKn = fct * 0.1f;
+    // Thickness factor k: 0.8 up to 30 cm, 0.5 from 80 cm, 1.0 for wk <= 0.2 mm.
+    const float hk = part.thickness;
+    out.k = hk <= 30.0f ? 0.8f : (hk >= 80.0f ? 0.5f : 0.8f - 0.3f * (hk - 30.0f) / 50.0f);
+    if (wk <= 0.2f + 1e-6f) out.k = 1.0f;
+    const float fctPart = (part.hydration && part.centric) ? 0.05f * fctm : fctKn;
+    if (part.web) {
+        const float k1 = part.memberThickness < 100.0f ? 1.5f : 0.015f * part.memberThickness;
+        out.kc = std::clamp(0.4f * (1.0f + part.r * fctPart / (k1 * fctPart)), 0.0f, 1.0f);
+    } else {
+        // Flange: kc = 0.9 Fcr / (Act fct) with the tension force Act r fct; a flange
+        // without area in tension has no force: kc = 0.5.
+        out.kc = part.act > 0.0f ? std::max(0.9f * part.r, 0.5f) : 0.5f;
+    }
+    if (part.centric) out.kc = 1.0f;
+    if (part.act <= 0.0f || ds <= 0.0f || fctKn <= 0.0f) return out;
+    const float q = part.cover > 0.0f ? out.k * out.kc * part.ht / (4.0f * part.cover) : 1.0f;
+    float dsStar = ds / (fctKn * std::max(1.0f, q) / 0.3f);
+    float sigma = 0.0f;
+    const int32_t mode = 2;
+    ZWANG_TABELLE_LIM_DS_DIN1045_1(&mode, &crackClass, &dsStar, &sigma);
+    out.sigmaS = sigma * 0.1f;
+    if (out.sigmaS > 0.0f) out.as = out.k * out.kc * fctKn * part.act / out.sigmaS;
+    return out;
 }
 
 void cracked_stresses(const PointSection& p, float m, float phi, const ServiceMaterials& mat, float& sigmaC,
                       float& sigmaS)
 {
-  sigmaC = sigmaS = 0.0f;
-  if (std::fabs(m) <= 0.0001f) return;
-  const float ecEff = 1000.0f * mat.ecm / (1.0f + phi);
-  const float ec = 1000.0f * mat.ecm;
-  const float es = 1000.0f * mat.es;
-  if (ec <= 0.0f || es <= 0.0f) return;
-  const bool sagging = m >= 0.0f;
-  float d = (sagging ? p.h - p.d1 : p.h - p.d2) * 0.01f;
-  const float as = std::max((sagging ? p.asUnten : p.asOben) * 0.0001f, 0.0001f);
-  const float b = compression_width(p.form, p.dims, m) * 0.01f;
-  if (b <= 0.0f || d <= 0.0f) return;
-  // Steel with creep.
-  const float xs = cracked_depth(es / ecEff, as, b, d);
-  const float zsLever = d - 0.3333f * xs;
-  const float s = m / (as * zsLever);
-  // Concrete without creep.
-  const float xc = cracked_depth(es / ec, as, b, d);
-  const float zc = d - 0.3333f * xc;
-  const float cst = 2.0f * m / (xc * b * zc);
-  sigmaS = std::fabs(0.0001f * s);
-  sigmaC = -std::fabs(0.0001f * cst);
+    sigmaC = sigmaS = 0.0f;
+    if (std::fabs(m) <= 0.0001f) return;
+    const float ecEff = 1000.0f * mat.ecm / (1.0f + phi);
+    const float ec = 1000.0f * mat.ecm;
+    const float es = 1000.0f * mat.es;
+    if (ec <= 0.0f || es <= 0.0f) return;
+    const bool sagging = m >= 0.0f;
+    float d = (sagging ? p.h - p.d1 : p.h - p.d2) * 0.01f;
+    const float as = std::max((sagging ? p.asUnten : p.asOben) * 0.0001f, 0.0001f);
+    const float b = compression_width(p.form, p.dims, m) * 0.01f;
+    if (b <= 0.0f || d <= 0.0f) return;
+    // Steel with creep.
+    const float xs = cracked_depth(es / ecEff, as, b, d);
+    const float zsLever = d - 0.3333f * xs;
+    const float s = m / (as * zsLever);
+    // Concrete without creep.
+    const float xc = cracked_depth(es / ec, as, b, d);
+    const float zc = d - 0.3333f * xc;
+    const float cst = 2.0f * m / (xc * b * zc);
+    sigmaS = std::fabs(0.0001f * s);
+    sigmaC = -std::fabs(0.0001f * cst);
 }

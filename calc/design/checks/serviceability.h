@@ -9,21 +9,21 @@
 
 // The section and the reinforcement of one calculation point.
 struct PointSection {
-  int32_t form = 1;        // shape code 1..5 (section_values.h)
-  float dims[9] = {};      // its dimensions
-  float h = 0.0f;          // total height
-  float d1 = 0.0f;         // axis distance of the bottom reinforcement
-  float d2 = 0.0f;         // axis distance of the top reinforcement
-  float asOben = 0.0f;     // required top reinforcement
-  float asUnten = 0.0f;    // required bottom reinforcement
-  float asEndOben = 0.0f;  // largest top reinforcement of the point
-  float asEndUnten = 0.0f; // largest bottom reinforcement of the point
+    int32_t form = 1;         // shape code 1..5 (section_values.h)
+    float dims[9] = {};       // its dimensions
+    float h = 0.0f;           // total height
+    float d1 = 0.0f;          // axis distance of the bottom reinforcement
+    float d2 = 0.0f;          // axis distance of the top reinforcement
+    float asOben = 0.0f;      // required top reinforcement
+    float asUnten = 0.0f;     // required bottom reinforcement
+    float asEndOben = 0.0f;   // largest top reinforcement of the point
+    float asEndUnten = 0.0f;  // largest bottom reinforcement of the point
 };
 
 struct ServiceMaterials {
-  float ecm = 0.0f;   // N/mm2
-  float fctm = 0.0f;  // N/mm2
-  float es = 0.0f;    // N/mm2
+    float ecm = 0.0f;   // N/mm2
+    float fctm = 0.0f;  // N/mm2
+    float es = 0.0f;    // N/mm2
 };
 
 // ---- deflections ---------------------------------------------------------------------
@@ -48,10 +48,10 @@ float KEHRWERT_K(float& r, const float& rhoAlpha);
 float uncracked_inertia(const PointSection& p, float alphaE, float m);
 
 struct Curvature {
-  float as = 0.0f;      // tension reinforcement used (cm2)
-  float kappaM = 0.0f;  // curvature from the moment (1/m)
-  float kappaS = 0.0f;  // curvature from shrinkage (1/m)
-  float kappa = 0.0f;   // total
+    float as = 0.0f;      // tension reinforcement used (cm2)
+    float kappaM = 0.0f;  // curvature from the moment (1/m)
+    float kappaS = 0.0f;  // curvature from shrinkage (1/m)
+    float kappa = 0.0f;   // total
 };
 // Curvature at a point under M (kNm) with the shrinkage strain epsSh (its absolute
 // value is used) and the creep coefficient phi. All zero for |M| <= 0.0001.
@@ -71,18 +71,18 @@ float limiting_diameter(float sigmaS, int32_t crackClass, float fctm, float as, 
 // Minimum reinforcement for restraint of one part (web or flange):
 // As = k * kc * fct * Act / sigma_s with sigma_s from the bar diameter ds (mm).
 struct RestraintPart {
-  bool web = true;        // web (kc by the bending rule) or flange
-  bool centric = false;   // centric restraint: kc = 1.0
-  bool hydration = false; // restraint from the heat of hydration
-  float act = 0.0f;       // area in tension (cm2)
-  float ht = 0.0f;        // height of the tension zone (cm)
-  float r = 0.0f;         // stress ratio at the part's mid-height
-  float thickness = 0.0f; // the part's thickness for k (cm)
-  float cover = 0.0f;     // axis distance of its reinforcement (cm)
-  float memberThickness = 0.0f;  // for k1 (cm)
+    bool web = true;               // web (kc by the bending rule) or flange
+    bool centric = false;          // centric restraint: kc = 1.0
+    bool hydration = false;        // restraint from the heat of hydration
+    float act = 0.0f;              // area in tension (cm2)
+    float ht = 0.0f;               // height of the tension zone (cm)
+    float r = 0.0f;                // stress ratio at the part's mid-height
+    float thickness = 0.0f;        // the part's thickness for k (cm)
+    float cover = 0.0f;            // axis distance of its reinforcement (cm)
+    float memberThickness = 0.0f;  // for k1 (cm)
 };
 struct RestraintResult {
-  float k = 0.0f, kc = 0.0f, sigmaS = 0.0f, as = 0.0f;  // sigmaS in kN/cm2
+    float k = 0.0f, kc = 0.0f, sigmaS = 0.0f, as = 0.0f;  // sigmaS in kN/cm2
 };
 // fct, fctm in N/mm2; wk in mm; ds in mm. A part without area in tension gets
 // kc = 0.5 and no reinforcement.

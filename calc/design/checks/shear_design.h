@@ -14,8 +14,7 @@ void SUCHE_EINZELLAST(int32_t span, int32_t j, int32_t combination, const char* 
                       float xB, float& vLoad, float& distance);
 // 1 when a point load lies between the support and the shear edge on the
 // side of the point, else 0.
-int32_t ICHECKOBEINZELLASTVORSCHUBRAND(int32_t span, float x, float xA, float xB, float xShearLeft,
-                                       float xShearRight);
+int32_t ICHECKOBEINZELLASTVORSCHUBRAND(int32_t span, float x, float xA, float xB, float xShearLeft, float xShearRight);
 
 // Trials of the shear design: 3 x (sum over the ultimate and accidental
 // combinations of 2^n) + 6, counted in 64 bits. Returns -1 when the count

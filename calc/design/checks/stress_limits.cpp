@@ -26,24 +26,24 @@ constexpr int kConcreteField = 2;
 constexpr int kSteelField = 4;
 
 struct Governing {
-  float sc = 0, ss = 0, m = 0;
-  bool any = false;
+    float sc = 0, ss = 0, m = 0;
+    bool any = false;
 };
 
 // The running choice of the governing stresses over the values of one point.
 void take_over(Governing& g, float scMax, float ssMax, float scMin, float ssMin, float mMax, float mMin)
 {
-  if (std::fabs(g.sc) <= std::fabs(scMax)) {
-    g.sc = scMax;
-    g.m = mMax;
-  }
-  if (std::fabs(g.sc) <= std::fabs(scMin)) {
-    g.sc = scMin;
-    g.m = mMin;
-  }
-  if (std::fabs(g.ss) <= std::fabs(ssMax)) g.ss = ssMax;
-  if (std::fabs(g.ss) <= std::fabs(ssMin)) g.ss = ssMin;
-  g.any = true;
+    if (std::fabs(g.sc) <= std::fabs(scMax)) {
+        g.sc = scMax;
+        g.m = mMax;
+    }
+    if (std::fabs(g.sc) <= std::fabs(scMin)) {
+        g.sc = scMin;
+        g.m = mMin;
+    }
+    if (std::fabs(g.ss) <= std::fabs(ssMax)) g.ss = ssMax;
+    if (std::fabs(g.ss) <= std::fabs(ssMin)) g.ss = ssMin;
+    g.any = true;
 }
 
 std::string stress_cell(float v) { return Padded(ftn::edit_fixed(v, 7, 2), 9); }
@@ -52,112 +52,111 @@ const std::string kIrrelevant = "irrelevan";
 void mark(int line, int field) { ZEILENINFO[line - 1].fields[field].colour = kMarked; }
 
 struct Limits {
-  float concreteRare, concreteQs, steelRare, steelQs;
+    float concreteRare, concreteQs, steelRare, steelQs;
 };
 
 // Writes the rare and the quasi-permanent row of one place.
 void write_rows(int rareLine, const ftn::FormatArg& place, const Governing& rare, const Governing& qs,
                 const Limits& lim, bool withRare, bool withQs)
 {
-  const Steuerdaten& S = STEUERDATEN;
-  const bool concrete = S.DRUCKSP != 0;
-  if (withRare) {
-    if (concrete && std::fabs(lim.concreteRare) < std::fabs(rare.sc)) mark(rareLine, kConcreteField);
-    if (S.ZUGSP != 0 && std::fabs(lim.steelRare) < std::fabs(rare.ss)) mark(rareLine, kSteelField);
-    SectionWriteLine(rareLine, {place, rare.m, concrete ? stress_cell(rare.sc) : kIrrelevant,
-                                concrete ? stress_cell(lim.concreteRare) : kIrrelevant,
-                                S.ZUGSP != 0 ? stress_cell(rare.ss) : kIrrelevant,
-                                S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant});
-  }
-  if (withQs) {
-    const int line = rareLine + 1;
-    if (concrete && std::fabs(lim.concreteQs) < std::fabs(qs.sc)) mark(line, kConcreteField);
-    // The steel stress of the quasi-permanent combination is always shown: an
-    // exceeded value must not disappear behind "irrelevant".
-    if (std::fabs(lim.steelQs) < std::fabs(qs.ss)) mark(line, kSteelField);
-    SectionWriteLine(line, {place, qs.m, concrete ? stress_cell(qs.sc) : kIrrelevant,
-                            concrete ? stress_cell(lim.concreteQs) : kIrrelevant, stress_cell(qs.ss),
-                            stress_cell(lim.steelQs)});
-  }
+    const Steuerdaten& S = STEUERDATEN;
+    const bool concrete = S.DRUCKSP != 0;
+    if (withRare) {
+        if (concrete && std::fabs(lim.concreteRare) < std::fabs(rare.sc)) mark(rareLine, kConcreteField);
+        if (S.ZUGSP != 0 && std::fabs(lim.steelRare) < std::fabs(rare.ss)) mark(rareLine, kSteelField);
+        SectionWriteLine(rareLine, {place, rare.m, concrete ? stress_cell(rare.sc) : kIrrelevant,
+                                    concrete ? stress_cell(lim.concreteRare) : kIrrelevant,
+                                    S.ZUGSP != 0 ? stress_cell(rare.ss) : kIrrelevant,
+                                    S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant});
+    }
+    if (withQs) {
+        const int line = rareLine + 1;
+        if (concrete && std::fabs(lim.concreteQs) < std::fabs(qs.sc)) mark(line, kConcreteField);
+        // The steel stress of the quasi-permanent combination is always shown: an
+        // exceeded value must not disappear behind "irrelevant".
+        if (std::fabs(lim.steelQs) < std::fabs(qs.ss)) mark(line, kSteelField);
+        SectionWriteLine(
+            line, {place, qs.m, concrete ? stress_cell(qs.sc) : kIrrelevant,
+                   concrete ? stress_cell(lim.concreteQs) : kIrrelevant, stress_cell(qs.ss), stress_cell(lim.steelQs)});
+    }
 }
 
 void evaluate_point(int32_t span, int32_t point, Governing& rare, Governing& qs)
 {
-  for (int32_t kind : {1, 2}) {
-    float scMax, ssMax, scMin, ssMin, mMax, mMin;
-    ERMITTLE_SPANNUNGEN(span, point, kind, STEUERDATEN.PHI, scMax, ssMax, scMin, ssMin, mMax, mMin);
-    take_over(kind == 1 ? rare : qs, scMax, ssMax, scMin, ssMin, mMax, mMin);
-  }
+    for (int32_t kind : {1, 2}) {
+        float scMax, ssMax, scMin, ssMin, mMax, mMin;
+        ERMITTLE_SPANNUNGEN(span, point, kind, STEUERDATEN.PHI, scMax, ssMax, scMin, ssMin, mMax, mMin);
+        take_over(kind == 1 ? rare : qs, scMax, ssMax, scMin, ssMin, mMax, mMin);
+    }
 }
 
 }  // namespace
 
 int32_t SPANNUNG_II(int32_t span, int32_t point, float m, float phi, float& sigmaC, float& sigmaS)
 {
-  sigmaC = sigmaS = 0.0f;
-  if (point <= 0) return 0;
-  PointRecord rec;
-  if (!read_point(span, IPTR_UM(span, point), rec)) return 0;
-  cracked_stresses(point_section(rec), m, phi, {STEUERDATEN.ECM, STEUERDATEN.FCTM, STEUERDATEN.ESB}, sigmaC,
-                   sigmaS);
-  return 0;
+    sigmaC = sigmaS = 0.0f;
+    if (point <= 0) return 0;
+    PointRecord rec;
+    if (!read_point(span, IPTR_UM(span, point), rec)) return 0;
+    cracked_stresses(point_section(rec), m, phi, {STEUERDATEN.ECM, STEUERDATEN.FCTM, STEUERDATEN.ESB}, sigmaC, sigmaS);
+    return 0;
 }
 
 int32_t ERMITTLE_SPANNUNGEN(int32_t span, int32_t point, int32_t kind, float phi, float& scMax, float& ssMax,
                             float& scMin, float& ssMin, float& mMax, float& mMin)
 {
-  scMax = ssMax = scMin = ssMin = 0.0f;
-  mMax = mMin = 0.0f;
-  if (point <= 0 || span <= 0) return 0;
-  const int32_t situation = kind == 1 ? kRare : kQuasiPermanent;
-  const float x = XWERTE.XPKT[span][point];
-  char pattern[ARRANGEMENT_LEN];
-  std::fill_n(pattern, ARRANGEMENT_LEN, ' ');
-  int32_t c = 0;
-  mMax = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 1, pattern, c), c, pattern);
-  mMin = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 2, pattern, c), c, pattern);
-  SPANNUNG_II(span, point, mMax, phi, scMax, ssMax);
-  SPANNUNG_II(span, point, mMin, phi, scMin, ssMin);
-  scMax *= 10.0f;
-  ssMax *= 10.0f;
-  scMin *= 10.0f;
-  ssMin *= 10.0f;
-  return 0;
+    scMax = ssMax = scMin = ssMin = 0.0f;
+    mMax = mMin = 0.0f;
+    if (point <= 0 || span <= 0) return 0;
+    const int32_t situation = kind == 1 ? kRare : kQuasiPermanent;
+    const float x = XWERTE.XPKT[span][point];
+    char pattern[ARRANGEMENT_LEN];
+    std::fill_n(pattern, ARRANGEMENT_LEN, ' ');
+    int32_t c = 0;
+    mMax = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 1, pattern, c), c, pattern);
+    mMin = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 2, pattern, c), c, pattern);
+    SPANNUNG_II(span, point, mMax, phi, scMax, ssMax);
+    SPANNUNG_II(span, point, mMin, phi, scMin, ssMin);
+    scMax *= 10.0f;
+    ssMax *= 10.0f;
+    scMin *= 10.0f;
+    ssMin *= 10.0f;
+    return 0;
 }
 
 void ZELMSPAN()
 {
-  const Steuerdaten& S = STEUERDATEN;
-  if (S.PROTSPANNUNGSNACHWEIS == 0 || S.SPKOMB == 0) return;
-  const bool rare = S.SPKOMB == 1 || S.SPKOMB == 3;
-  const bool qs = S.SPKOMB == 2 || S.SPKOMB == 3;
-  LIESFORMAT(411, 10);
-  SectionWriteLine(1);
-  SectionWriteLine(3);
-  SectionWriteLine(4);
-  const Limits lim{S.FCK * S.FAKSELTEN, S.FCK * S.FAKQUASI, S.FYKB * S.FAKZUG, S.FYKB * kSteelFactorQuasiPermanent};
+    const Steuerdaten& S = STEUERDATEN;
+    if (S.PROTSPANNUNGSNACHWEIS == 0 || S.SPKOMB == 0) return;
+    const bool rare = S.SPKOMB == 1 || S.SPKOMB == 3;
+    const bool qs = S.SPKOMB == 2 || S.SPKOMB == 3;
+    LIESFORMAT(411, 10);
+    SectionWriteLine(1);
+    SectionWriteLine(3);
+    SectionWriteLine(4);
+    const Limits lim{S.FCK * S.FAKSELTEN, S.FCK * S.FAKQUASI, S.FYKB * S.FAKZUG, S.FYKB * kSteelFactorQuasiPermanent};
 
-  const int32_t n = S.NSPAN;
-  for (int32_t k = 1; k <= n + 1; ++k) {
-    if ((k == 1 || k == n + 1) && S.CMYFEDER[k] < 0.01f) continue;
-    Governing r, q;
-    for (int32_t m = 1; m <= 4; ++m) {
-      int32_t span = 0, point = 0;
-      GETSTUETZSTELLEN(k, m, span, point);
-      if (point > 0 && span > 0) evaluate_point(span, point, r, q);
+    const int32_t n = S.NSPAN;
+    for (int32_t k = 1; k <= n + 1; ++k) {
+        if ((k == 1 || k == n + 1) && S.CMYFEDER[k] < 0.01f) continue;
+        Governing r, q;
+        for (int32_t m = 1; m <= 4; ++m) {
+            int32_t span = 0, point = 0;
+            GETSTUETZSTELLEN(k, m, span, point);
+            if (point > 0 && span > 0) evaluate_point(span, point, r, q);
+        }
+        const char letter[2] = {AUFLNAME(k), 0};
+        write_rows(5, ftn::FormatArg(letter), r, q, lim, rare, qs);
     }
-    const char letter[2] = {AUFLNAME(k), 0};
-    write_rows(5, ftn::FormatArg(letter), r, q, lim, rare, qs);
-  }
-  // Each marked span point shows its own stresses.
-  for (int32_t s = 1; s <= n; ++s) {
-    for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
-      if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) < '1') continue;
-      Governing r, q;
-      evaluate_point(s, i, r, q);
-      write_rows(7, ftn::FormatArg(s), r, q, lim, rare, qs);
+    // Each marked span point shows its own stresses.
+    for (int32_t s = 1; s <= n; ++s) {
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
+            if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) < '1') continue;
+            Governing r, q;
+            evaluate_point(s, i, r, q);
+            write_rows(7, ftn::FormatArg(s), r, q, lim, rare, qs);
+        }
     }
-  }
-  RTF_ENDTABLE();
-  return;
+    RTF_ENDTABLE();
+    return;
 }

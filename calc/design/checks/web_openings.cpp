@@ -25,25 +25,25 @@
 namespace {
 
 enum OpeningLine : int {
-  kTitle = 1,
-  kReference = 2,
-  kDataHead = 3,
-  kDataRow = 4,
-  kDesign = 5,
-  kUpperHead = 6,
-  kAs1 = 7,
-  kAs2 = 8,
-  kRectangle = 9,
-  kCircle = 10,
-  kLowerHead = 11,
-  kAsw = 12,
-  kBendingFailed = 15,
-  kShearFailed = 16,
-  kRefused = 17,
-  kHanger1 = 21,
-  kHanger2 = 22,
-  kHangerLeft = 23,
-  kHangerRight = 24,
+    kTitle = 1,
+    kReference = 2,
+    kDataHead = 3,
+    kDataRow = 4,
+    kDesign = 5,
+    kUpperHead = 6,
+    kAs1 = 7,
+    kAs2 = 8,
+    kRectangle = 9,
+    kCircle = 10,
+    kLowerHead = 11,
+    kAsw = 12,
+    kBendingFailed = 15,
+    kShearFailed = 16,
+    kRefused = 17,
+    kHanger1 = 21,
+    kHanger2 = 22,
+    kHangerLeft = 23,
+    kHangerRight = 24,
 };
 constexpr int kOpeningBlockFirst = 461;
 constexpr int kOpeningBlockLines = 24;
@@ -52,420 +52,433 @@ constexpr int kKernelIterations = 10;
 constexpr float kLargestRatioPercent = 8.0f;
 constexpr float kChordStrutAngle = 39.8f;
 
-float WebWidth(int32_t form, const float* s) {
-  switch (form) {
-    case 1: return s[0];
-    case 2: return std::min(s[0], s[2]);
-    case 3: return s[0];
-    case 4: return s[3];
-    case 5: return std::min(s[0] + s[1], s[2] + s[3]);
-    default: return 0.0f;
-  }
+float WebWidth(int32_t form, const float* s)
+{
+    switch (form) {
+    case 1:
+        return s[0];
+    case 2:
+        return std::min(s[0], s[2]);
+    case 3:
+        return s[0];
+    case 4:
+        return s[3];
+    case 5:
+        return std::min(s[0] + s[1], s[2] + s[3]);
+    default:
+        return 0.0f;
+    }
 }
 
 // Least total area of a chord in compression: 0.15 |N| / fyd.
 float CompressionChordMinimum(float N, float fyd) { return 0.15f * std::fabs(N) / (fyd * 0.1f); }
 
 struct ChordBending {
-  float as1 = 0.0f, as2 = 0.0f;
-  int32_t status = 0;
+    float as1 = 0.0f, as2 = 0.0f;
+    int32_t status = 0;
 };
 
 ChordBending DesignChordEnd(int32_t selector, const LochSchnitt& section, float d1, float d2, float Mc, float N,
-                            float fcd, float fyd) {
-  const Steuerdaten& S = STEUERDATEN;
-  ChordBending r;
-  if (N >= 0.0f) {
-    MBEM_EINGABE in{};
-    in.norm = selector;
-    in.mEd = Mc;
-    in.nEd = N;
-    in.fc = BendingKernelStrength(fcd);
-    in.fy = fyd;
-    in.es = S.ESB;
-    in.epsYd = S.EPSYDB;
-    in.epsSu = S.EPSZULB;
-    in.epsCu = 0.0f;
-    in.form = section.form;
-    std::memcpy(in.abmessungen, section.dims, sizeof in.abmessungen);
-    in.maxIter = kKernelIterations;
-    in.d1Unten = d1;
-    in.d1Oben = d2;
-    MBEM_ERGEBNIS out{};
-    BEMEMBEMX(&in, &out);
-    r.as1 = out.asUnten;
-    r.as2 = out.asOben;
-    r.status = out.status;
-    if (r.status <= 0) return r;
-  }
-  // Compression, or a bending design that failed: the general section design
-  // with symmetric reinforcement.
-  MASQPAR par{};
-  MASQERG res{};
-  par.SetInt(1, selector);
-  par.SetInt(3, 1);
-  par.SetReal(5, 1.001f);
-  par.SetReal(6, fcd);
-  par.SetReal(7, -2.0f);
-  par.SetReal(8, -std::fabs(S.EPSC1U));
-  par.SetReal(9, 0.0f);
-  par.SetReal(11, 2.0f);
-  par.SetReal(12, fyd);
-  par.SetReal(13, -S.EPSYDB);
-  par.SetReal(14, S.EPSZULB);
-  par.SetReal(15, S.EPSYDB);
-  par.SetReal(17, 1.0f);
-  par.SetReal(42, N);
-  par.SetReal(43, Mc);
-  par.SetReal(44, 0.0f);
-  par.SetInt(45, section.form);
-  par.SetInt(46, 1);
-  for (int i = 0; i < 9; ++i) par.SetReal(51 + i, section.dims[i]);
-  par.SetReal(60, d2);
-  par.SetReal(61, d1);
-  par.SetReal(62, 3.0f);
-  par.SetReal(63, 3.0f);
-  par.SetReal(66, 0.2f);
-  par.SetReal(67, kLargestRatioPercent);
-  const int32_t unit = 10, print = 0;
-  BEMEMASQUE(&unit, &print, &par, &res);
-  r.status = res.Int(MASQERG_STATUS);
-  float as = res.Real(4);
-  if (r.status == 3) as = res.Real(3) * kLargestRatioPercent * 100.0f;
-  if (r.status == 6) {
-    as = CompressionChordMinimum(N, fyd);
-    r.status = 0;
-  }
-  as = std::max(as, CompressionChordMinimum(N, fyd));
-  r.as1 = r.as2 = as / 2.0f;
-  return r;
+                            float fcd, float fyd)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    ChordBending r;
+    if (N >= 0.0f) {
+        MBEM_EINGABE in{};
+        in.norm = selector;
+        in.mEd = Mc;
+        in.nEd = N;
+        in.fc = BendingKernelStrength(fcd);
+        in.fy = fyd;
+        in.es = S.ESB;
+        in.epsYd = S.EPSYDB;
+        in.epsSu = S.EPSZULB;
+        in.epsCu = 0.0f;
+        in.form = section.form;
+        std::memcpy(in.abmessungen, section.dims, sizeof in.abmessungen);
+        in.maxIter = kKernelIterations;
+        in.d1Unten = d1;
+        in.d1Oben = d2;
+        MBEM_ERGEBNIS out{};
+        BEMEMBEMX(&in, &out);
+        r.as1 = out.asUnten;
+        r.as2 = out.asOben;
+        r.status = out.status;
+        if (r.status <= 0) return r;
+    }
+    // Compression, or a bending design that failed: the general section design
+    // with symmetric reinforcement.
+    MASQPAR par{};
+    MASQERG res{};
+    par.SetInt(1, selector);
+    par.SetInt(3, 1);
+    par.SetReal(5, 1.001f);
+    par.SetReal(6, fcd);
+    par.SetReal(7, -2.0f);
+    par.SetReal(8, -std::fabs(S.EPSC1U));
+    par.SetReal(9, 0.0f);
+    par.SetReal(11, 2.0f);
+    par.SetReal(12, fyd);
+    par.SetReal(13, -S.EPSYDB);
+    par.SetReal(14, S.EPSZULB);
+    par.SetReal(15, S.EPSYDB);
+    par.SetReal(17, 1.0f);
+    par.SetReal(42, N);
+    par.SetReal(43, Mc);
+    par.SetReal(44, 0.0f);
+    par.SetInt(45, section.form);
+    par.SetInt(46, 1);
+    for (int i = 0; i < 9; ++i) par.SetReal(51 + i, section.dims[i]);
+    par.SetReal(60, d2);
+    par.SetReal(61, d1);
+    par.SetReal(62, 3.0f);
+    par.SetReal(63, 3.0f);
+    par.SetReal(66, 0.2f);
+    par.SetReal(67, kLargestRatioPercent);
+    const int32_t unit = 10, print = 0;
+    BEMEMASQUE(&unit, &print, &par, &res);
+    r.status = res.Int(MASQERG_STATUS);
+    float as = res.Real(4);
+    if (r.status == 3) as = res.Real(3) * kLargestRatioPercent * 100.0f;
+    if (r.status == 6) {
+        as = CompressionChordMinimum(N, fyd);
+        r.status = 0;
+    }
+    as = std::max(as, CompressionChordMinimum(N, fyd));
+    r.as1 = r.as2 = as / 2.0f;
+    return r;
 }
-
 
 }  // namespace
 
-int32_t OpeningGeometryFault(int32_t i, float sectionHeight) {
-  const Lastdaten& L = LASTDATEN;
-  if (L.LOART[i] != 1 && L.LOART[i] != 2) return 1;
-  const int32_t k = static_cast<int32_t>(L.LOAUF[i]);
-  if (k < 1 || k > STEUERDATEN.NSPAN + 1) return 2;
-  const float b = L.LOB[i];
-  const float d = L.LOART[i] == 2 ? b : L.LOH[i];
-  const float ho = L.LOZ[i];
-  if (!(b > 0.0f) || !(d > 0.0f) || !(ho > 0.0f)) return 3;
-  if (sectionHeight > 0.0f && !(sectionHeight - ho - d > 0.0f)) return 3;
-  if (!(L.LOD1O[i] > 0.0f) || !(L.LOD2U[i] > 0.0f)) return 4;
-  return 0;
+int32_t OpeningGeometryFault(int32_t i, float sectionHeight)
+{
+    const Lastdaten& L = LASTDATEN;
+    if (L.LOART[i] != 1 && L.LOART[i] != 2) return 1;
+    const int32_t k = static_cast<int32_t>(L.LOAUF[i]);
+    if (k < 1 || k > STEUERDATEN.NSPAN + 1) return 2;
+    const float b = L.LOB[i];
+    const float d = L.LOART[i] == 2 ? b : L.LOH[i];
+    const float ho = L.LOZ[i];
+    if (!(b > 0.0f) || !(d > 0.0f) || !(ho > 0.0f)) return 3;
+    if (sectionHeight > 0.0f && !(sectionHeight - ho - d > 0.0f)) return 3;
+    if (!(L.LOD1O[i] > 0.0f) || !(L.LOD2U[i] > 0.0f)) return 4;
+    return 0;
 }
 
-LochSchnitt CALCRESTQUERSCHNITT(int32_t chord, float ho, float hu, int32_t form, const float* s) {
-  const float bw = WebWidth(form, s);
-  float bo = 0, hfo = 0, bu = 0, hfu = 0;
-  if (form == 2 || form == 4) {
-    bo = s[0];
-    hfo = s[1];
-  }
-  if (form == 2) {
-    bu = s[2];
-    hfu = s[3];
-  } else if (form == 3) {
-    bu = s[0] + s[3] + s[5];
-    hfu = std::min(s[4], s[6]);
-  } else if (form == 4) {
-    bu = s[5];
-    hfu = s[6];
-  }
-  if (form == 2) {
-    if (bo > bu) bu = hfu = 0.0f;
-    else if (bo < bu) bo = hfo = 0.0f;
-  }
-  LochSchnitt r;
-  if (chord == 1) {
-    if (bo >= 1.0f && hfo < ho) {
-      r.form = 2;
-      const float v[5] = {bo, hfo, bw, ho - hfo, 0.0f};
-      std::copy(v, v + 5, r.dims);
-    } else {
-      r.form = 1;
-      r.dims[0] = bo >= 1.0f ? bo : bw;
-      r.dims[1] = ho;
+LochSchnitt CALCRESTQUERSCHNITT(int32_t chord, float ho, float hu, int32_t form, const float* s)
+{
+    const float bw = WebWidth(form, s);
+    float bo = 0, hfo = 0, bu = 0, hfu = 0;
+    if (form == 2 || form == 4) {
+        bo = s[0];
+        hfo = s[1];
     }
-  } else {
-    if (bu >= 1.0f && hfu < hu) {
-      r.form = 2;
-      const float v[5] = {bw, hu - hfu, bu, hfu, 0.0f};
-      std::copy(v, v + 5, r.dims);
-    } else {
-      r.form = 1;
-      r.dims[0] = bu >= 1.0f ? bu : bw;
-      r.dims[1] = hu;
+    if (form == 2) {
+        bu = s[2];
+        hfu = s[3];
+    } else if (form == 3) {
+        bu = s[0] + s[3] + s[5];
+        hfu = std::min(s[4], s[6]);
+    } else if (form == 4) {
+        bu = s[5];
+        hfu = s[6];
     }
-  }
-  return r;
+    if (form == 2) {
+        if (bo > bu)
+            bu = hfu = 0.0f;
+        else if (bo < bu)
+            bo = hfo = 0.0f;
+    }
+    LochSchnitt r;
+    if (chord == 1) {
+        if (bo >= 1.0f && hfo < ho) {
+            r.form = 2;
+            const float v[5] = {bo, hfo, bw, ho - hfo, 0.0f};
+            std::copy(v, v + 5, r.dims);
+        } else {
+            r.form = 1;
+            r.dims[0] = bo >= 1.0f ? bo : bw;
+            r.dims[1] = ho;
+        }
+    } else {
+        if (bu >= 1.0f && hfu < hu) {
+            r.form = 2;
+            const float v[5] = {bw, hu - hfu, bu, hfu, 0.0f};
+            std::copy(v, v + 5, r.dims);
+        } else {
+            r.form = 1;
+            r.dims[0] = bu >= 1.0f ? bu : bw;
+            r.dims[1] = hu;
+        }
+    }
+    return r;
 }
 
 void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float d1, float d2, float& share,
                   const LochKraefte& f, float fcd, float fyd, float gammaC, float minAs1, float minAs2,
-                  LochgurtErgebnis& result) {
-  const Steuerdaten& S = STEUERDATEN;
-  const int32_t selector = CheckNormSelector();
-  for (int k = 0; k < 4; ++k) {
-    const float Mk = f.M[k];
-    if (mode == 1) share = chord == 1 ? (Mk >= 0.0f ? 0.8f : 0.2f) : (Mk < 0.0f ? 0.8f : 0.2f);
-    const float Vc = f.V[k] * share;
-    const float zk = f.z[k];
-    const float N = zk > 0.0f ? (chord == 1 ? -100.0f * Mk / zk : 100.0f * Mk / zk) : 0.0f;
-    float e = 0.0f;
-    if (mode == 1 && N > 0.0f) e = chord == 1 ? f.ho / 2.0f - d2 : f.hu / 2.0f - d1;
-    float McEnd2 = 0.0f, as1End2 = 0.0f, as2End2 = 0.0f;
-    int32_t statusEnd2 = 0;
-    for (int end = 1; end <= 2; ++end) {
-      const float lever = (0.15f / 2.0f + f.b / 200.0f) * Vc;
-      const float Mc = N * e / 100.0f + (end == 1 ? -lever : lever);
-      ChordBending c = DesignChordEnd(selector, section, d1, d2, Mc, N, fcd, fyd);
-      c.as2 = std::max(c.as2, minAs2);
-      c.as1 = std::max(c.as1, minAs1);
-      if (c.as1 > result.as1) {
-        result.as1 = c.as1;
-        result.mAs1 = Mc;
-        result.nAs1 = N;
-      }
-      if (c.as2 > result.as2) {
-        result.as2 = c.as2;
-        result.mAs2 = Mc;
-        result.nAs2 = N;
-      }
-      if (end == 2) {
-        McEnd2 = Mc;
-        as1End2 = c.as1;
-        as2End2 = c.as2;
-        statusEnd2 = c.status;
-      }
-    }
-    QBEM_EINGABE in{};
-    in.norm = selector;
-    in.anhang = S.LAND;
-    in.vEd = std::fabs(Vc);
-    in.nEd = N;
-    in.mEd = McEnd2;
-    in.betonArt = 'N';
-    in.tauCd = S.TAUC;
-    in.rhoWMin = MinimumShearRatio(S.FCK);
-    in.fck = S.FCK;
-    in.fyk = S.FYKB;
-    in.gammaC = gammaC;
-    in.gammaS = S.GAMMASS;
-    in.bauteil = 0;
-    in.form = section.form;
-    std::memcpy(in.masse, section.dims, sizeof in.masse);
-    in.randabstand1 = d1;
-    in.randabstand2 = d2;
-    in.as1 = as1End2;
-    in.as2 = as2End2;
-    in.buegel = 1;
-    in.alpha = 90.0f;
-    in.theta = kChordStrutAngle;
-    QBEM_ERGEBNIS out{};
-    BEMEQBEMX(&in, &out);
-    const float asw = std::max(out.aswMin, out.aswErf);
-    if (asw > result.asw) {
-      result.asw = asw;
-      result.mAsw = McEnd2;
-      result.nAsw = N;
-      result.vAsw = Vc;
-    }
-    if (statusEnd2 == 1 || statusEnd2 == 3 || statusEnd2 == 4 || statusEnd2 == 5) result.bendingFailed = 1;
-    if (out.status == 2 || out.status == 4 || out.status == 5 || out.status == 6 || out.fehler == 1 ||
-        out.fehler == 2)
-      result.shearFailed = 1;
-  }
-}
-
-Aufhaengebewehrung CALCAUFHAENGEBEWEHRUNG(int32_t mode, const float V[4], float shareLower, float x, float L,
-                                          float fyd) {
-  float Q = 0.0f;
-  for (int k = 0; k < 4; ++k) Q = std::max(Q, std::fabs(V[k]));
-  Aufhaengebewehrung r;
-  const float steel = fyd * 0.1f;
-  if (!(steel > 0.0f)) return r;
-  if (mode == 0) {
-    r.q1 = 1.3f * Q;
-    r.q2 = std::max(shareLower * r.q1, 0.3f * r.q1);
-  } else {
-    float left = 0.5f, right = 0.5f;
-    if (x < 0.33f * L) {
-      left = 0.25f;
-      right = 0.75f;
-    } else if (x > 0.66f * L) {
-      left = 0.75f;
-      right = 0.25f;
-    }
-    r.q1 = left * Q;
-    r.q2 = right * Q;
-  }
-  r.asw1 = r.q1 / steel;
-  r.asw2 = r.q2 / steel;
-  return r;
-}
-
-void ZELMLOCH(int32_t /*flag*/) {
-  const Steuerdaten& S = STEUERDATEN;
-  const Lastdaten& L = LASTDATEN;
-  if (L.NLOCH < 1) return;
-  const int32_t selector = CheckNormSelector();
-  // The partial factor raised for high-strength concrete is used here, for
-  // the strength and for the chords' shear design, and never written back.
-  float gammaC = S.GAMMAC;
-  const float fcd = CheckFcd(selector, S.FCK, S.GAMMAC, 0, &gammaC);
-  const float fyd = S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : S.FYKB;
-
-  LIESFORMAT(kOpeningBlockFirst, kOpeningBlockLines);
-  int32_t n = 0;
-  for (int32_t i = 1; i <= L.NLOCH && i <= MAX_OPENINGS; ++i) {
-    const int32_t shape = L.LOART[i];
-    const int32_t k = static_cast<int32_t>(L.LOAUF[i]);
-    if (k < 1 || (shape != 1 && shape != 2)) continue;  // no opening at all
-    const int32_t mode = L.LOMODUS[i] == 1 ? 1 : 0;
-    const float b = L.LOB[i];
-    const float d = shape == 2 ? b : L.LOH[i];
-    const float z = L.LOZ[i];
-    const float X = L.LOXA[i] + (k <= MAX_SUPPORTS ? S.XKNOT[k] : 0.0f);
-    ++n;
-
-    if (n == 1) {
-      ANNOTATE_WRITE("LOCH", 1, 0);
-      SectionBlankCall();
-      SectionWriteLine(kTitle);
-      if (mode == 1) SectionWriteLine(kReference);
-    }
-    RTF_ENDTABLE();
-    if (n > 1) {
-      SectionBlankCall();
-      RTF_NEWPARAGRAPH(1);
-    }
-    SectionWriteLine(kDataHead, {n});
-    SectionWriteLine(kDataRow, {X, z, SectionBlockText(shape == 1 ? kRectangle : kCircle, 8), b, d, L.LOD1O[i],
-                                L.LOD2U[i]});
-    RTF_ENDTABLE();
-
-    // A support beyond the beam is refused before any lookup.
-    if (OpeningGeometryFault(i, 0.0f) != 0) {
-      SectionWriteLine(kRefused, {n});
-      continue;
-    }
-    SectionWriteLine(kDesign);
-    SectionWriteLine(kUpperHead);
-
-    // Calculation point at the opening: the one with the largest shear.
-    int32_t chosenSpan = 0, chosenJ = 0, chosenP = 0;
-    float best = 0.0f;
-    for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s)
-      for (int32_t j = 1; j <= PointRecordCount(s); ++j) {
-        UEBERGABESATZ rec;
-        ReadPointRecord(s, j, rec);
-        const float Xp = rec.x + S.XKNOT[S.KNANF[s]];
-        if (CIRCA1(X, Xp, 0.99f) == kFalse) continue;
-        char text[ARRANGEMENT_LEN];
-        std::memset(text, '0', sizeof text);
-        int32_t c = 0;
-        const float vMax = QX_LFK(s, rec.x, 1, 1, text, c);
-        const float vMin = QX_LFK(s, rec.x, 1, 2, text, c);
-        const float v = std::max(std::fabs(vMax), std::fabs(vMin));
-        if (v >= best) {
-          best = v;
-          chosenSpan = s;
-          chosenJ = j;
-          chosenP = XWERTE.IXSORT[s][j];
+                  LochgurtErgebnis& result)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const int32_t selector = CheckNormSelector();
+    for (int k = 0; k < 4; ++k) {
+        const float Mk = f.M[k];
+        if (mode == 1) share = chord == 1 ? (Mk >= 0.0f ? 0.8f : 0.2f) : (Mk < 0.0f ? 0.8f : 0.2f);
+        const float Vc = f.V[k] * share;
+        const float zk = f.z[k];
+        const float N = zk > 0.0f ? (chord == 1 ? -100.0f * Mk / zk : 100.0f * Mk / zk) : 0.0f;
+        float e = 0.0f;
+        if (mode == 1 && N > 0.0f) e = chord == 1 ? f.ho / 2.0f - d2 : f.hu / 2.0f - d1;
+        float McEnd2 = 0.0f, as1End2 = 0.0f, as2End2 = 0.0f;
+        int32_t statusEnd2 = 0;
+        for (int end = 1; end <= 2; ++end) {
+            const float lever = (0.15f / 2.0f + f.b / 200.0f) * Vc;
+            const float Mc = N * e / 100.0f + (end == 1 ? -lever : lever);
+            ChordBending c = DesignChordEnd(selector, section, d1, d2, Mc, N, fcd, fyd);
+            c.as2 = std::max(c.as2, minAs2);
+            c.as1 = std::max(c.as1, minAs1);
+            if (c.as1 > result.as1) {
+                result.as1 = c.as1;
+                result.mAs1 = Mc;
+                result.nAs1 = N;
+            }
+            if (c.as2 > result.as2) {
+                result.as2 = c.as2;
+                result.mAs2 = Mc;
+                result.nAs2 = N;
+            }
+            if (end == 2) {
+                McEnd2 = Mc;
+                as1End2 = c.as1;
+                as2End2 = c.as2;
+                statusEnd2 = c.status;
+            }
         }
-      }
-    if (chosenSpan == 0) continue;
-
-    UEBERGABESATZ rec;
-    ReadPointRecord(chosenSpan, chosenJ, rec);
-    if (OpeningGeometryFault(i, rec.depth) != 0) {
-      SectionWriteLine(kRefused, {n});
-      continue;
+        QBEM_EINGABE in{};
+        in.norm = selector;
+        in.anhang = S.LAND;
+        in.vEd = std::fabs(Vc);
+        in.nEd = N;
+        in.mEd = McEnd2;
+        in.betonArt = 'N';
+        in.tauCd = S.TAUC;
+        in.rhoWMin = MinimumShearRatio(S.FCK);
+        in.fck = S.FCK;
+        in.fyk = S.FYKB;
+        in.gammaC = gammaC;
+        in.gammaS = S.GAMMASS;
+        in.bauteil = 0;
+        in.form = section.form;
+        std::memcpy(in.masse, section.dims, sizeof in.masse);
+        in.randabstand1 = d1;
+        in.randabstand2 = d2;
+        in.as1 = as1End2;
+        in.as2 = as2End2;
+        in.buegel = 1;
+        in.alpha = 90.0f;
+        in.theta = kChordStrutAngle;
+        QBEM_ERGEBNIS out{};
+        BEMEQBEMX(&in, &out);
+        const float asw = std::max(out.aswMin, out.aswErf);
+        if (asw > result.asw) {
+            result.asw = asw;
+            result.mAsw = McEnd2;
+            result.nAsw = N;
+            result.vAsw = Vc;
+        }
+        if (statusEnd2 == 1 || statusEnd2 == 3 || statusEnd2 == 4 || statusEnd2 == 5) result.bendingFailed = 1;
+        if (out.status == 2 || out.status == 4 || out.status == 5 || out.status == 6 || out.fehler == 1 ||
+            out.fehler == 2)
+            result.shearFailed = 1;
     }
-    const float x = rec.x;
-    LochKraefte f;
-    {
-      char text[ARRANGEMENT_LEN];
-      std::memset(text, '0', sizeof text);
-      int32_t c = 0;
-      f.M[0] = MX_LFK(chosenSpan, x, 1, 1, text, c);
-      f.V[0] = KOMBQX(chosenSpan, chosenP, text, c);
-      f.M[1] = MX_LFK(chosenSpan, x, 1, 2, text, c);
-      f.V[1] = KOMBQX(chosenSpan, chosenP, text, c);
-      f.V[2] = QX_LFK(chosenSpan, x, 1, 1, text, c);
-      f.M[2] = KOMBMX(chosenSpan, chosenP, text, c);
-      f.V[3] = QX_LFK(chosenSpan, x, 1, 2, text, c);
-      f.M[3] = KOMBMX(chosenSpan, chosenP, text, c);
-    }
-    const float h = rec.depth;
-    f.b = b;
-    f.ho = z;
-    f.hu = h - z - d;
-    const float a = d + (f.ho + f.hu) / 2.0f;
-    for (int c = 0; c < 4; ++c) {
-      f.z[c] = a;
-      if (mode != 1) continue;
-      MBEM_EINGABE in{};
-      in.norm = selector;
-      in.mEd = f.M[c];
-      in.fc = BendingKernelStrength(fcd);
-      in.fy = fyd;
-      in.es = S.ESB;
-      in.epsYd = S.EPSYDB;
-      in.epsSu = S.EPSZULB;
-      in.epsCu = S.EPSC1U;
-      in.form = rec.sectionKind;
-      std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
-      in.maxIter = kKernelIterations;
-      in.d1Unten = rec.bwd1;
-      in.d1Oben = rec.bwd2;
-      MBEM_ERGEBNIS out{};
-      BEMEMBEMX(&in, &out);
-      const float zk = out.kz * out.dStatisch;
-      // A failed full-section design leaves no lever arm: the distance of the
-      // chord axes, the smaller one, takes its place.
-      if (zk > 0.0f) f.z[c] = zk;
-    }
-    const float bw = WebWidth(rec.sectionKind, rec.dims);
-    const float Io = bw * f.ho * f.ho * f.ho / 12.0f * 1e-8f;
-    const float Iu = bw * f.hu * f.hu * f.hu / 12.0f * 1e-8f;
-    float shareUpper = Io + Iu > 0.0f ? Io / (Io + Iu) : 0.5f;
-    float shareLower = Io + Iu > 0.0f ? Iu / (Io + Iu) : 0.5f;
+}
 
-    LochgurtErgebnis upper{-1.0f, 0, 0, -1.0f, 0, 0, -1.0f, 0, 0, 0, 0, 0};
-    LochgurtErgebnis lower = upper;
-    const LochSchnitt upperSection = CALCRESTQUERSCHNITT(1, f.ho, f.hu, rec.sectionKind, rec.dims);
-    CALCLOCHGURT(1, mode, upperSection, L.LOD1O[i], rec.bwd2, shareUpper, f, fcd, fyd, gammaC, L.LOAS1O[i],
-                 L.LOAS2O[i], upper);
-    const LochSchnitt lowerSection = CALCRESTQUERSCHNITT(2, f.ho, f.hu, rec.sectionKind, rec.dims);
-    CALCLOCHGURT(2, mode, lowerSection, rec.bwd1, L.LOD2U[i], shareLower, f, fcd, fyd, gammaC, L.LOAS1U[i],
-                 L.LOAS2U[i], lower);
-    const float spanL = S.XKNOT[S.KNEND[chosenSpan]] - S.XKNOT[S.KNANF[chosenSpan]];
-    const Aufhaengebewehrung hang = CALCAUFHAENGEBEWEHRUNG(mode, f.V, shareLower, x, spanL, fyd);
-
-    auto chordRows = [](const LochgurtErgebnis& r) {
-      SectionWriteLine(kAs1, {r.as1, r.mAs1, r.nAs1});
-      if (r.bendingFailed) SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kBendingFailed, 72));
-      SectionWriteLine(kAs2, {r.as2, r.mAs2, r.nAs2});
-      if (r.shearFailed) SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kShearFailed, 72));
-      SectionWriteLine(kAsw, {r.asw, r.vAsw});
-    };
-    chordRows(upper);
-    SectionWriteLine(kLowerHead);
-    chordRows(lower);
-    RTF_ENDTABLE();
+Aufhaengebewehrung CALCAUFHAENGEBEWEHRUNG(int32_t mode, const float V[4], float shareLower, float x, float L, float fyd)
+{
+    float Q = 0.0f;
+    for (int k = 0; k < 4; ++k) Q = std::max(Q, std::fabs(V[k]));
+    Aufhaengebewehrung r;
+    const float steel = fyd * 0.1f;
+    if (!(steel > 0.0f)) return r;
     if (mode == 0) {
-      SectionWriteLine(kHanger1, {0.9f * h, hang.q1, hang.asw1});
-      SectionWriteLine(kHanger2, {15.0f, hang.q2, hang.asw2});
+        r.q1 = 1.3f * Q;
+        r.q2 = std::max(shareLower * r.q1, 0.3f * r.q1);
     } else {
-      SectionWriteLine(kHangerLeft, {hang.q1, hang.asw1});
-      SectionWriteLine(kHangerRight, {hang.q2, hang.asw2});
+        float left = 0.5f, right = 0.5f;
+        if (x < 0.33f * L) {
+            left = 0.25f;
+            right = 0.75f;
+        } else if (x > 0.66f * L) {
+            left = 0.75f;
+            right = 0.25f;
+        }
+        r.q1 = left * Q;
+        r.q2 = right * Q;
     }
-    RTF_ENDTABLE();
-  }
-  if (n > 0) RTF_ENDTABLE();
+    r.asw1 = r.q1 / steel;
+    r.asw2 = r.q2 / steel;
+    return r;
+}
+
+void ZELMLOCH(int32_t /*flag*/)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    if (L.NLOCH < 1) return;
+    const int32_t selector = CheckNormSelector();
+    // The partial factor raised for high-strength concrete is used here, for
+    // the strength and for the chords' shear design, and never written back.
+    float gammaC = S.GAMMAC;
+    const float fcd = CheckFcd(selector, S.FCK, S.GAMMAC, 0, &gammaC);
+    const float fyd = S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : S.FYKB;
+
+    LIESFORMAT(kOpeningBlockFirst, kOpeningBlockLines);
+    int32_t n = 0;
+    for (int32_t i = 1; i <= L.NLOCH && i <= MAX_OPENINGS; ++i) {
+        const int32_t shape = L.LOART[i];
+        const int32_t k = static_cast<int32_t>(L.LOAUF[i]);
+        if (k < 1 || (shape != 1 && shape != 2)) continue;  // no opening at all
+        const int32_t mode = L.LOMODUS[i] == 1 ? 1 : 0;
+        const float b = L.LOB[i];
+        const float d = shape == 2 ? b : L.LOH[i];
+        const float z = L.LOZ[i];
+        const float X = L.LOXA[i] + (k <= MAX_SUPPORTS ? S.XKNOT[k] : 0.0f);
+        ++n;
+
+        if (n == 1) {
+            ANNOTATE_WRITE("LOCH", 1, 0);
+            SectionBlankCall();
+            SectionWriteLine(kTitle);
+            if (mode == 1) SectionWriteLine(kReference);
+        }
+        RTF_ENDTABLE();
+        if (n > 1) {
+            SectionBlankCall();
+            RTF_NEWPARAGRAPH(1);
+        }
+        SectionWriteLine(kDataHead, {n});
+        SectionWriteLine(kDataRow,
+                         {X, z, SectionBlockText(shape == 1 ? kRectangle : kCircle, 8), b, d, L.LOD1O[i], L.LOD2U[i]});
+        RTF_ENDTABLE();
+
+        // A support beyond the beam is refused before any lookup.
+        if (OpeningGeometryFault(i, 0.0f) != 0) {
+            SectionWriteLine(kRefused, {n});
+            continue;
+        }
+        SectionWriteLine(kDesign);
+        SectionWriteLine(kUpperHead);
+
+        // Calculation point at the opening: the one with the largest shear.
+        int32_t chosenSpan = 0, chosenJ = 0, chosenP = 0;
+        float best = 0.0f;
+        for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s)
+            for (int32_t j = 1; j <= PointRecordCount(s); ++j) {
+                UEBERGABESATZ rec;
+                ReadPointRecord(s, j, rec);
+                const float Xp = rec.x + S.XKNOT[S.KNANF[s]];
+                if (CIRCA1(X, Xp, 0.99f) == kFalse) continue;
+                char text[ARRANGEMENT_LEN];
+                std::memset(text, '0', sizeof text);
+                int32_t c = 0;
+                const float vMax = QX_LFK(s, rec.x, 1, 1, text, c);
+                const float vMin = QX_LFK(s, rec.x, 1, 2, text, c);
+                const float v = std::max(std::fabs(vMax), std::fabs(vMin));
+                if (v >= best) {
+                    best = v;
+                    chosenSpan = s;
+                    chosenJ = j;
+                    chosenP = XWERTE.IXSORT[s][j];
+                }
+            }
+        if (chosenSpan == 0) continue;
+
+        UEBERGABESATZ rec;
+        ReadPointRecord(chosenSpan, chosenJ, rec);
+        if (OpeningGeometryFault(i, rec.depth) != 0) {
+            SectionWriteLine(kRefused, {n});
+            continue;
+        }
+        const float x = rec.x;
+        LochKraefte f;
+        {
+            char text[ARRANGEMENT_LEN];
+            std::memset(text, '0', sizeof text);
+            int32_t c = 0;
+            f.M[0] = MX_LFK(chosenSpan, x, 1, 1, text, c);
+            f.V[0] = KOMBQX(chosenSpan, chosenP, text, c);
+            f.M[1] = MX_LFK(chosenSpan, x, 1, 2, text, c);
+            f.V[1] = KOMBQX(chosenSpan, chosenP, text, c);
+            f.V[2] = QX_LFK(chosenSpan, x, 1, 1, text, c);
+            f.M[2] = KOMBMX(chosenSpan, chosenP, text, c);
+            f.V[3] = QX_LFK(chosenSpan, x, 1, 2, text, c);
+            f.M[3] = KOMBMX(chosenSpan, chosenP, text, c);
+        }
+        const float h = rec.depth;
+        f.b = b;
+        f.ho = z;
+        f.hu = h - z - d;
+        const float a = d + (f.ho + f.hu) / 2.0f;
+        for (int c = 0; c < 4; ++c) {
+            f.z[c] = a;
+            if (mode != 1) continue;
+            MBEM_EINGABE in{};
+            in.norm = selector;
+            in.mEd = f.M[c];
+            in.fc = BendingKernelStrength(fcd);
+            in.fy = fyd;
+            in.es = S.ESB;
+            in.epsYd = S.EPSYDB;
+            in.epsSu = S.EPSZULB;
+            in.epsCu = S.EPSC1U;
+            in.form = rec.sectionKind;
+            std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
+            in.maxIter = kKernelIterations;
+            in.d1Unten = rec.bwd1;
+            in.d1Oben = rec.bwd2;
+            MBEM_ERGEBNIS out{};
+            BEMEMBEMX(&in, &out);
+            const float zk = out.kz * out.dStatisch;
+            // A failed full-section design leaves no lever arm: the distance of the
+            // chord axes, the smaller one, takes its place.
+            if (zk > 0.0f) f.z[c] = zk;
+        }
+        const float bw = WebWidth(rec.sectionKind, rec.dims);
+        const float Io = bw * f.ho * f.ho * f.ho / 12.0f * 1e-8f;
+        const float Iu = bw * f.hu * f.hu * f.hu / 12.0f * 1e-8f;
+        float shareUpper = Io + Iu > 0.0f ? Io / (Io + Iu) : 0.5f;
+        float shareLower = Io + Iu > 0.0f ? Iu / (Io + Iu) : 0.5f;
+
+        LochgurtErgebnis upper{-1.0f, 0, 0, -1.0f, 0, 0, -1.0f, 0, 0, 0, 0, 0};
+        LochgurtErgebnis lower = upper;
+        const LochSchnitt upperSection = CALCRESTQUERSCHNITT(1, f.ho, f.hu, rec.sectionKind, rec.dims);
+        CALCLOCHGURT(1, mode, upperSection, L.LOD1O[i], rec.bwd2, shareUpper, f, fcd, fyd, gammaC, L.LOAS1O[i],
+                     L.LOAS2O[i], upper);
+        const LochSchnitt lowerSection = CALCRESTQUERSCHNITT(2, f.ho, f.hu, rec.sectionKind, rec.dims);
+        CALCLOCHGURT(2, mode, lowerSection, rec.bwd1, L.LOD2U[i], shareLower, f, fcd, fyd, gammaC, L.LOAS1U[i],
+                     L.LOAS2U[i], lower);
+        const float spanL = S.XKNOT[S.KNEND[chosenSpan]] - S.XKNOT[S.KNANF[chosenSpan]];
+        const Aufhaengebewehrung hang = CALCAUFHAENGEBEWEHRUNG(mode, f.V, shareLower, x, spanL, fyd);
+
+        auto chordRows = [](const LochgurtErgebnis& r) {
+            SectionWriteLine(kAs1, {r.as1, r.mAs1, r.nAs1});
+            if (r.bendingFailed) SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kBendingFailed, 72));
+            SectionWriteLine(kAs2, {r.as2, r.mAs2, r.nAs2});
+            if (r.shearFailed) SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kShearFailed, 72));
+            SectionWriteLine(kAsw, {r.asw, r.vAsw});
+        };
+        chordRows(upper);
+        SectionWriteLine(kLowerHead);
+        chordRows(lower);
+        RTF_ENDTABLE();
+        if (mode == 0) {
+            SectionWriteLine(kHanger1, {0.9f * h, hang.q1, hang.asw1});
+            SectionWriteLine(kHanger2, {15.0f, hang.q2, hang.asw2});
+        } else {
+            SectionWriteLine(kHangerLeft, {hang.q1, hang.asw1});
+            SectionWriteLine(kHangerRight, {hang.q2, hang.asw2});
+        }
+        RTF_ENDTABLE();
+    }
+    if (n > 0) RTF_ENDTABLE();
 }

@@ -6,23 +6,23 @@
 
 // Result of one chord over the four governing cases (LOCHGURT_ERGEBNIS).
 struct LochgurtErgebnis {
-  float as2, mAs2, nAs2;         // largest area at the chord's upper edge, its Mc and N
-  float as1, mAs1, nAs1;         // largest area at the chord's lower edge
-  float asw, mAsw, nAsw, vAsw;   // largest stirrups, their Mc, N and chord shear
-  int32_t bendingFailed;         // 1: a chord end could not be designed
-  int32_t shearFailed;           // 1: the chord's shear design failed
+    float as2, mAs2, nAs2;        // largest area at the chord's upper edge, its Mc and N
+    float as1, mAs1, nAs1;        // largest area at the chord's lower edge
+    float asw, mAsw, nAsw, vAsw;  // largest stirrups, their Mc, N and chord shear
+    int32_t bendingFailed;        // 1: a chord end could not be designed
+    int32_t shearFailed;          // 1: the chord's shear design failed
 };
 
 struct LochSchnitt {
-  int32_t form = 1;
-  float dims[9] = {};
+    int32_t form = 1;
+    float dims[9] = {};
 };
 
 // Chord forces of one opening at its calculation point.
 struct LochKraefte {
-  float M[4] = {}, V[4] = {}, z[4] = {};  // cases 1..4 (kNm, kN, cm)
-  float b = 0.0f;                          // opening width (cm)
-  float ho = 0.0f, hu = 0.0f;              // heights of the upper and lower chord (cm)
+    float M[4] = {}, V[4] = {}, z[4] = {};  // cases 1..4 (kNm, kN, cm)
+    float b = 0.0f;                         // opening width (cm)
+    float ho = 0.0f, hu = 0.0f;             // heights of the upper and lower chord (cm)
 };
 
 void ZELMLOCH(int32_t flag);
@@ -38,7 +38,7 @@ void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float
 // Hanger reinforcement beside the opening (cm²): method 0 gives Asw1 (region)
 // and Asw2 (beside the opening), method 1 the left and right edge.
 struct Aufhaengebewehrung {
-  float q1 = 0, q2 = 0, asw1 = 0, asw2 = 0;
+    float q1 = 0, q2 = 0, asw1 = 0, asw2 = 0;
 };
 Aufhaengebewehrung CALCAUFHAENGEBEWEHRUNG(int32_t mode, const float V[4], float shareLower, float x, float L,
                                           float fyd);

@@ -53,7 +53,9 @@ bool SectionLayers(int32_t form, const float* m, bool topCompressed, Layers& lay
 {
     Layers down;  // top edge first
     switch (form) {
-    case 1: down.add(m[1], m[0], m[0]); break;
+    case 1:
+        down.add(m[1], m[0], m[0]);
+        break;
     case 2:
         down.add(m[1], m[0], m[0]);
         down.add(m[4], m[0], m[2]);
@@ -77,8 +79,11 @@ bool SectionLayers(int32_t form, const float* m, bool topCompressed, Layers& lay
         down.add(m[7], m[3], m[5]);
         down.add(m[6], m[5], m[5]);
         break;
-    case 5: down.add(m[4], m[0] + m[1], m[2] + m[3]); break;
-    default: return false;
+    case 5:
+        down.add(m[4], m[0] + m[1], m[2] + m[3]);
+        break;
+    default:
+        return false;
     }
     if (topCompressed) {
         layers = down;
@@ -142,9 +147,12 @@ void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 
     const int32_t s = res.Int(1);
     int32_t status = s;
-    if (s == 3) status = 3;
-    else if (s == 6) status = 0;
-    else if (s > 0) status = 1;
+    if (s == 3)
+        status = 3;
+    else if (s == 6)
+        status = 0;
+    else if (s > 0)
+        status = 1;
     float as = res.Real(4);
     if (s == 6 && in.norm == kNormDin1045_1 && in.symmetrisch == 2) as = 0.15f * std::fabs(in.nEd) / (in.fy * 0.1f);
     if (in.symmetrisch == 2) {
@@ -174,8 +182,8 @@ bool UsableInput(const MBEM_EINGABE& in)
 
 bool FiniteResult(const MBEM_ERGEBNIS& r)
 {
-    for (float v : {r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten, r.epsSOben, r.rhoGesamt, r.kz, r.xd,
-                    r.dStatisch})
+    for (float v :
+         {r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten, r.epsSOben, r.rhoGesamt, r.kz, r.xd, r.dStatisch})
         if (!std::isfinite(v)) return false;
     return true;
 }
@@ -202,8 +210,10 @@ extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
         Failed(*out);
         return 0;
     }
-    if (in->norm == kNormDin1045_1988) BEMEMBEM1(*in, *out);
-    else BEMEMBEM3(*in, *out);
+    if (in->norm == kNormDin1045_1988)
+        BEMEMBEM1(*in, *out);
+    else
+        BEMEMBEM3(*in, *out);
     if (out->status > 0) GeneralSectionDesign(*in, *out);
     if (!FiniteResult(*out)) Failed(*out);
     return 0;
@@ -240,7 +250,8 @@ float DBR(const Zone& zone, float z1, float z2, float b)
     const float t = std::fabs(z2 - z1);
     const float e1 = zone.strain(z1), e2 = zone.strain(z2);
     if (std::fabs(e1 + 3.5f) < 1e-6f && e2 >= -0.1f) return ALPHAR(-3.5f) * zone.betaR * t * b;
-    return t * b / 6.0f * (SIGMAB(e1, zone.betaR) + 4.0f * SIGMAB(0.5f * (e1 + e2), zone.betaR) + SIGMAB(e2, zone.betaR));
+    return t * b / 6.0f *
+           (SIGMAB(e1, zone.betaR) + 4.0f * SIGMAB(0.5f * (e1 + e2), zone.betaR) + SIGMAB(e2, zone.betaR));
 }
 
 // Force of a strip whose width varies linearly from b1 at z1 to b2 at z2;
@@ -389,8 +400,10 @@ KhResult BIEGRECH(const KhSection& s, float b)
     }
     if (r.as1 < -0.001f || r.as2 < -0.001f) {
         r = KhResult{};
-        if (s.N < 0.0f) r.designed = KhCompression(s, b, r);
-        else if (s.N > 0.0f) KhTension(s, e, r);
+        if (s.N < 0.0f)
+            r.designed = KhCompression(s, b, r);
+        else if (s.N > 0.0f)
+            KhTension(s, e, r);
     }
     return r;
 }
@@ -405,8 +418,10 @@ float ERSATZB(const bending::Layers& layers, float kx, float epsB, const KhSecti
     for (int i = 0; i < layers.n && top < zone.x; ++i) {
         const bending::Layer& l = layers.layer[i];
         if (l.thickness > 0.0f) {
-            if (l.widthTop == l.widthBottom) force += DBR(zone, top, top + l.thickness, l.widthTop);
-            else force += DBT(zone, top, top + l.thickness, l.widthTop, l.widthBottom);
+            if (l.widthTop == l.widthBottom)
+                force += DBR(zone, top, top + l.thickness, l.widthTop);
+            else
+                force += DBT(zone, top, top + l.thickness, l.widthTop, l.widthBottom);
         }
         top += l.thickness;
     }
@@ -458,7 +473,8 @@ void BEMEMBEM1(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
         bTop = m[0] + m[1], tTop = h;
         bBottom = m[2] + m[3], tBottom = h;
         break;
-    default: break;
+    default:
+        break;
     }
     const float b0 = top ? bTop : bBottom;
     const float hf = top ? tTop : tBottom;

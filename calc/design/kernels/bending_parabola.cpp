@@ -70,7 +70,8 @@ BlockResult CompressionBlock(const Layers& layers, const Block& b, float fcd)
             const double half = 0.5 * (p1 - p0), mid = 0.5 * (p1 + p0);
             for (int g = 0; g < 3; ++g) {
                 const double p = mid + half * kNode[g];
-                const double f = layers.width(static_cast<float>(p)) * stress(static_cast<float>(p)) * kWeight[g] * half;
+                const double f =
+                    layers.width(static_cast<float>(p)) * stress(static_cast<float>(p)) * kWeight[g] * half;
                 force += f;
                 moment += f * p;
             }
@@ -92,10 +93,10 @@ struct Design {
 
 struct Outcome {
     float as1 = 0, as2 = 0;
-    float epsC = 0;    // compressed edge, compression positive
-    float eps1 = 0;    // other edge, compression positive
-    float epsS = 0;    // tension reinforcement, tension positive
-    float epsS2 = 0;   // other reinforcement, tension positive
+    float epsC = 0;   // compressed edge, compression positive
+    float eps1 = 0;   // other edge, compression positive
+    float epsS = 0;   // tension reinforcement, tension positive
+    float epsS2 = 0;  // other reinforcement, tension positive
     float x = 0, z = 0;
     int32_t status = 0;
     bool unconverged = false;  // a search ended without its plane
@@ -204,7 +205,7 @@ bool BalancedPlane(const Design& g, PlaneOf planeOf, float enough, float short_,
 // then 0: the plane does not suit the forces).
 bool CompressedMember(const Design& g, float F, float a, Outcome& o)
 {
-    const float epsS = std::min(o.epsS, 2.0f);      // compression positive here
+    const float epsS = std::min(o.epsS, 2.0f);  // compression positive here
     const float epsS2 = std::min(o.epsS2, 2.0f);
     o.z = g.d;
     if (std::fabs(g.N) <= F) {

@@ -217,8 +217,7 @@ extern "C" float STAHL_SPANNUNG_DIN1045_1(const float* eps, const float* fyd, co
     return *fyd;
 }
 
-extern "C" void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_t* crackClass, float* ds,
-                                               float* sigmaS)
+extern "C" void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_t* crackClass, float* ds, float* sigmaS)
 {
     if (mode == nullptr || crackClass == nullptr || ds == nullptr || sigmaS == nullptr) return;
     if ((*mode != 1 && *mode != 2) || *crackClass < 2 || *crackClass > 4) return;
@@ -237,7 +236,8 @@ extern "C" void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_
         const float n = std::trunc(s);
         for (int r = 1; r < 9; ++r) {
             if (n <= t[r].sigma) {
-                *ds = t[r - 1].ds[c] + (s - t[r - 1].sigma) * (t[r].ds[c] - t[r - 1].ds[c]) / (t[r].sigma - t[r - 1].sigma);
+                *ds = t[r - 1].ds[c] +
+                      (s - t[r - 1].sigma) * (t[r].ds[c] - t[r - 1].ds[c]) / (t[r].sigma - t[r - 1].sigma);
                 return;
             }
         }
@@ -291,9 +291,12 @@ extern "C" void ZUGFLAECHE_I_DIN1045_1(const int32_t* shape, const float* dims, 
         if (*part != kPartAll && st.part != *part) continue;
         const float o = SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom);
         *act += StripAreaInZone(st, o, zoneTop, zoneBottom);
-        if (!centric) *ht += o;
-        else if (st.part == kPartWeb && !solidWeb) *ht += 0.5f * st.widthTop;
-        else *ht += 0.5f * o;
+        if (!centric)
+            *ht += o;
+        else if (st.part == kPartWeb && !solidWeb)
+            *ht += 0.5f * st.widthTop;
+        else
+            *ht += 0.5f * o;
     }
 }
 
@@ -318,8 +321,8 @@ extern "C" float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, con
     return area;
 }
 
-extern "C" float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float* xi, const float* dims,
-                                              const float* m, const int32_t* part, const int32_t* kind)
+extern "C" float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float* xi, const float* dims, const float* m,
+                                              const int32_t* part, const int32_t* kind)
 {
     if (shape == nullptr || xi == nullptr || dims == nullptr || m == nullptr || part == nullptr || kind == nullptr)
         return 0.0f;
@@ -334,9 +337,12 @@ extern "C" float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float*
     if (!s.extent(*part, from, to)) {
         float aWeb, aBottom, aTop, bWeb, hWeb, tTop, tBottom;
         QUER_FLAECHEN(shape, dims, &aWeb, &aBottom, &aTop, &bWeb, &hWeb, &tTop, &tBottom);
-        if (*part == kPartTopFlange) to = tTop;
-        else if (*part == kPartBottomFlange) from = H - tBottom;
-        else from = tTop;
+        if (*part == kPartTopFlange)
+            to = tTop;
+        else if (*part == kPartBottomFlange)
+            from = H - tBottom;
+        else
+            from = tTop;
     }
     float zm = 0.5f * (from + to);
     const float t = (1.0f - *xi) * H;

@@ -69,8 +69,10 @@ void SumPieces(const PieceList& list, float& A, float& S, float& zs, float& I)
     for (int i = 0; i < list.n; ++i) {
         const Piece& p = list.piece[i];
         float a = 0.0f, s = 0.0f;
-        if (p.triangle) QUERD(p.z0, p.b1, p.b2, p.height, a, s);
-        else QUERR(p.z0, p.b1, p.height, a, s);
+        if (p.triangle)
+            QUERD(p.z0, p.b1, p.b2, p.height, a, s);
+        else
+            QUERR(p.z0, p.b1, p.height, a, s);
         A += static_cast<float>(p.count) * a;
         S += static_cast<float>(p.count) * s;
     }
@@ -96,8 +98,8 @@ void WebModuli(float I, float zs, float zLow, float zHigh, float& Wl, float& Wh)
 
 }  // namespace
 
-void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S,
-              float& I, float& A, float& Aw, float& Cw, float& Wl, float& Wh)
+void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S, float& I, float& A,
+              float& Aw, float& Cw, float& Wl, float& Wh)
 {
     Aw = 0.0f;
     Wl = 0.0f;
@@ -124,8 +126,10 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
         list.rect(hb + hv, bt, ht);
         list.rect(hb, std::min(bt, bb), hv);
         const float base = 0.5f * std::fabs(bt - bb);
-        if (bt > bb) list.tri(hb, 0.0f, base, hv, 2);
-        else list.tri(hb, base, 0.0f, hv, 2);
+        if (bt > bb)
+            list.tri(hb, 0.0f, base, hv, 2);
+        else
+            list.tri(hb, base, 0.0f, hv, 2);
         SumPieces(list, A, S, zs, I);
         h = ht + hv + hb;
         if (bt <= bb) {
@@ -154,8 +158,8 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
         break;
     }
     case 4: {
-        const float bo = dims[0], ho = dims[1], hvo = dims[2], bs = dims[3], hs = dims[4], bu = dims[5],
-                    hu = dims[6], hvu = dims[7];
+        const float bo = dims[0], ho = dims[1], hvo = dims[2], bs = dims[3], hs = dims[4], bu = dims[5], hu = dims[6],
+                    hvu = dims[7];
         h = ho + hvo + hs + hu + hvu;
         PieceList list;
         list.rect(0.0f, bs, h);
@@ -178,8 +182,10 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
         PieceList list;
         list.rect(0.0f, std::min(boli, buli) + std::min(bore, bure), h);
         for (const auto& [top, bottom] : {std::pair{boli, buli}, std::pair{bore, bure}}) {
-            if (top > bottom) list.tri(0.0f, 0.0f, top - bottom, h);
-            else if (bottom > top) list.tri(0.0f, bottom - top, 0.0f, h);
+            if (top > bottom)
+                list.tri(0.0f, 0.0f, top - bottom, h);
+            else if (bottom > top)
+                list.tri(0.0f, bottom - top, 0.0f, h);
         }
         SumPieces(list, A, S, zs, I);
         const float bmin = std::min(boli + bore, buli + bure);
@@ -206,8 +212,8 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
     Wh = -Wh;
 }
 
-void BEMEQUERX(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S,
-               float& I, float& A, float& Aw, float& Cw, float& Wl, float& Wh)
+void BEMEQUERX(const int32_t& type, const float& d, const float* dims, float& h, float& zs, float& S, float& I,
+               float& A, float& Aw, float& Cw, float& Wl, float& Wh)
 {
     h = S = I = A = Aw = Cw = Wl = Wh = 0.0f;
     QUERPOLY(type, d, dims, h, zs, S, I, A, Aw, Cw, Wl, Wh);

@@ -70,7 +70,9 @@ bool DesignSection(const QBEM_EINGABE& in, Work& w, int32_t& fehler)
         return false;
     }
     switch (in.form) {
-    case 1: w.Ac = s[0] * s[1]; break;
+    case 1:
+        w.Ac = s[0] * s[1];
+        break;
     case 2: {
         const bool upperWider = s[0] > s[2];
         const float b = upperWider ? s[0] : s[2];
@@ -79,10 +81,17 @@ bool DesignSection(const QBEM_EINGABE& in, Work& w, int32_t& fehler)
         if (s[4] < 0.0f) fehler = 1;
         break;
     }
-    case 3: w.Ac = s[0] * s[1] + s[3] * s[4] + s[5] * s[6]; break;
-    case 4: w.Ac = w.h * s[3] + (s[0] - s[3]) * (s[1] + s[2] / 2.0f) + (s[5] - s[3]) * (s[6] + s[7] / 2.0f); break;
-    case 5: w.Ac = (s[0] + s[1] + s[2] + s[3]) * w.h / 2.0f; break;
-    default: break;
+    case 3:
+        w.Ac = s[0] * s[1] + s[3] * s[4] + s[5] * s[6];
+        break;
+    case 4:
+        w.Ac = w.h * s[3] + (s[0] - s[3]) * (s[1] + s[2] / 2.0f) + (s[5] - s[3]) * (s[6] + s[7] / 2.0f);
+        break;
+    case 5:
+        w.Ac = (s[0] + s[1] + s[2] + s[3]) * w.h / 2.0f;
+        break;
+    default:
+        break;
     }
     if (in.form == 1) {
         w.zs = w.h / 2.0f;
@@ -147,36 +156,62 @@ namespace {
 
 // The real words of the result each procedure writes.
 using Word = float QBEM_ERGEBNIS::*;
-constexpr Word kWordsOfProcedure3[] = {
-    &QBEM_ERGEBNIS::vRdCt,       &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
-    &QBEM_ERGEBNIS::aswErf,      &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::aswQuerkraft,
-    &QBEM_ERGEBNIS::aswTorsion,  &QBEM_ERGEBNIS::sLaengsMax,     &QBEM_ERGEBNIS::sQuerMax,
-    &QBEM_ERGEBNIS::versatzmass, &QBEM_ERGEBNIS::zugkraftZusatz, &QBEM_ERGEBNIS::asZusatzLaengs,
-    &QBEM_ERGEBNIS::aslTorsion,  &QBEM_ERGEBNIS::theta,          &QBEM_ERGEBNIS::z,
-    &QBEM_ERGEBNIS::uk,          &QBEM_ERGEBNIS::ak};
-constexpr Word kWordsOfProcedure6[] = {
-    &QBEM_ERGEBNIS::vRdCt,          &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
-    &QBEM_ERGEBNIS::aswErf,         &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::sLaengsMax,
-    &QBEM_ERGEBNIS::sQuerMax,       &QBEM_ERGEBNIS::versatzmass,    &QBEM_ERGEBNIS::zugkraftZusatz,
-    &QBEM_ERGEBNIS::asZusatzLaengs, &QBEM_ERGEBNIS::aslTorsion,     &QBEM_ERGEBNIS::theta,
-    &QBEM_ERGEBNIS::z,              &QBEM_ERGEBNIS::uk,             &QBEM_ERGEBNIS::ak};
+constexpr Word kWordsOfProcedure3[] = {&QBEM_ERGEBNIS::vRdCt,
+                                       &QBEM_ERGEBNIS::vRdMax,
+                                       &QBEM_ERGEBNIS::vRdSy,
+                                       &QBEM_ERGEBNIS::aswErf,
+                                       &QBEM_ERGEBNIS::aswMin,
+                                       &QBEM_ERGEBNIS::aswQuerkraft,
+                                       &QBEM_ERGEBNIS::aswTorsion,
+                                       &QBEM_ERGEBNIS::sLaengsMax,
+                                       &QBEM_ERGEBNIS::sQuerMax,
+                                       &QBEM_ERGEBNIS::versatzmass,
+                                       &QBEM_ERGEBNIS::zugkraftZusatz,
+                                       &QBEM_ERGEBNIS::asZusatzLaengs,
+                                       &QBEM_ERGEBNIS::aslTorsion,
+                                       &QBEM_ERGEBNIS::theta,
+                                       &QBEM_ERGEBNIS::z,
+                                       &QBEM_ERGEBNIS::uk,
+                                       &QBEM_ERGEBNIS::ak};
+constexpr Word kWordsOfProcedure6[] = {&QBEM_ERGEBNIS::vRdCt,
+                                       &QBEM_ERGEBNIS::vRdMax,
+                                       &QBEM_ERGEBNIS::vRdSy,
+                                       &QBEM_ERGEBNIS::aswErf,
+                                       &QBEM_ERGEBNIS::aswMin,
+                                       &QBEM_ERGEBNIS::sLaengsMax,
+                                       &QBEM_ERGEBNIS::sQuerMax,
+                                       &QBEM_ERGEBNIS::versatzmass,
+                                       &QBEM_ERGEBNIS::zugkraftZusatz,
+                                       &QBEM_ERGEBNIS::asZusatzLaengs,
+                                       &QBEM_ERGEBNIS::aslTorsion,
+                                       &QBEM_ERGEBNIS::theta,
+                                       &QBEM_ERGEBNIS::z,
+                                       &QBEM_ERGEBNIS::uk,
+                                       &QBEM_ERGEBNIS::ak};
 constexpr Word kWordsOfProcedures245[] = {
-    &QBEM_ERGEBNIS::vRdCt,       &QBEM_ERGEBNIS::vRdMax,         &QBEM_ERGEBNIS::vRdSy,
-    &QBEM_ERGEBNIS::aswErf,      &QBEM_ERGEBNIS::aswMin,         &QBEM_ERGEBNIS::sLaengsMax,
-    &QBEM_ERGEBNIS::sQuerMax,    &QBEM_ERGEBNIS::versatzmass,    &QBEM_ERGEBNIS::zugkraftZusatz,
+    &QBEM_ERGEBNIS::vRdCt,          &QBEM_ERGEBNIS::vRdMax,      &QBEM_ERGEBNIS::vRdSy,
+    &QBEM_ERGEBNIS::aswErf,         &QBEM_ERGEBNIS::aswMin,      &QBEM_ERGEBNIS::sLaengsMax,
+    &QBEM_ERGEBNIS::sQuerMax,       &QBEM_ERGEBNIS::versatzmass, &QBEM_ERGEBNIS::zugkraftZusatz,
     &QBEM_ERGEBNIS::asZusatzLaengs, &QBEM_ERGEBNIS::theta,       &QBEM_ERGEBNIS::z};
-constexpr Word kWordsOfProcedure1[] = {&QBEM_ERGEBNIS::tau0,         &QBEM_ERGEBNIS::tauBemessung,
-                                       &QBEM_ERGEBNIS::hauptzugspannung, &QBEM_ERGEBNIS::aswReduziert,
-                                       &QBEM_ERGEBNIS::aswVoll,      &QBEM_ERGEBNIS::aswViertel,
+constexpr Word kWordsOfProcedure1[] = {&QBEM_ERGEBNIS::tau0,
+                                       &QBEM_ERGEBNIS::tauBemessung,
+                                       &QBEM_ERGEBNIS::hauptzugspannung,
+                                       &QBEM_ERGEBNIS::aswReduziert,
+                                       &QBEM_ERGEBNIS::aswVoll,
+                                       &QBEM_ERGEBNIS::aswViertel,
                                        &QBEM_ERGEBNIS::z};
 
 std::span<const Word> WordsOf(int32_t norm)
 {
     switch (norm) {
-    case kNormDin1045_1988: return kWordsOfProcedure1;
-    case kNormDin1045_1: return kWordsOfProcedure3;
-    case kNormEurocode2: return kWordsOfProcedure6;
-    default: return kWordsOfProcedures245;
+    case kNormDin1045_1988:
+        return kWordsOfProcedure1;
+    case kNormDin1045_1:
+        return kWordsOfProcedure3;
+    case kNormEurocode2:
+        return kWordsOfProcedure6;
+    default:
+        return kWordsOfProcedures245;
     }
 }
 
@@ -196,14 +231,20 @@ void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
     out.fehler = 1;
     out.hinweis = 0;
     switch (norm) {
-    case kNormDin1045_1988: out.schubbereich = 0; break;
+    case kNormDin1045_1988:
+        out.schubbereich = 0;
+        break;
     case kNormDin1045_1:
     case kNormEurocode2:
         out.status = -1;
         in.vEd = 0.0f;
         break;
-    case kNormEnv1992: out.status = 0; break;
-    default: out.status = 3; break;  // procedures 4 and 5, as for an invalid section
+    case kNormEnv1992:
+        out.status = 0;
+        break;
+    default:
+        out.status = 3;
+        break;  // procedures 4 and 5, as for an invalid section
     }
 }
 
@@ -384,8 +425,8 @@ void Stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt
         aswMin = (in.ohneMindestbewehrung == 1) ? 0.0f : 100.0f * w.bw * rhoWMin * w.sina;
         asw = std::max(asw, aswMin);
     }
-    out.vRdSy = w.vertical ? w.z * asw * w.fyd * s.cot / 1000.0f
-                           : w.z * asw * w.fyd * (w.cota + s.cot) * w.sina / 1000.0f;
+    out.vRdSy =
+        w.vertical ? w.z * asw * w.fyd * s.cot / 1000.0f : w.z * asw * w.fyd * (w.cota + s.cot) * w.sina / 1000.0f;
     out.zugkraftZusatz = 0.5f * w.VEd * (s.cot - w.cota);
     out.asZusatzLaengs = 10.0f * out.zugkraftZusatz / w.fyd;
     out.versatzmass = 0.5f * w.z * (s.cot - w.cota);
@@ -452,8 +493,9 @@ Torsion TorsionDesign(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor,
 float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
     const float kappa = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
-    const float vct1 = ((0.15f / in.gammaC) * kappa * eta1 * std::pow(100.0f * w.rho * in.fck, 0.3333f) - 0.12f * sigma) *
-                       (0.01f * w.bw) * (0.01f * w.d);
+    const float vct1 =
+        ((0.15f / in.gammaC) * kappa * eta1 * std::pow(100.0f * w.rho * in.fck, 0.3333f) - 0.12f * sigma) *
+        (0.01f * w.bw) * (0.01f * w.d);
     const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
     const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
     float vRdCt = 1000.0f * std::max(vct1, vct2);
@@ -465,8 +507,8 @@ float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float 
 // of the cotangent from the concrete share VRd,c.
 float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
-    const float vRdc = 0.24f * eta1 * std::pow(in.fck, 0.33333f) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) *
-                       (0.01f * w.z);
+    const float vRdc =
+        0.24f * eta1 * std::pow(in.fck, 0.33333f) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
     return (ve <= 0.001f || w.fcd <= 0.001f)
@@ -545,8 +587,7 @@ float StrutStartGermanAnnex(const QBEM_EINGABE& in, const Work& w)
 
 // E10: spacings of Eurocode 2; with the German annex by the utilisation of
 // the struts and the strength class.
-void SpacingsEurocode(const QBEM_EINGABE& in, const Work& w, bool annex, float vRdMax, float vRdCt,
-                      QBEM_ERGEBNIS& out)
+void SpacingsEurocode(const QBEM_EINGABE& in, const Work& w, bool annex, float vRdMax, float vRdCt, QBEM_ERGEBNIS& out)
 {
     out.sLaengsMax = 0.75f * w.d * (1.0f + w.cota);
     out.sQuerMax = std::min(0.75f * w.d * (1.0f + w.cota), 60.0f);
@@ -712,13 +753,26 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     out->status = out->fehler = out->hinweis = out->schubbereich = 0;
     if (std::fabs(in->mEd) <= 0.001f) in->mEd = 1e-7f;
     switch (in->norm) {
-    case 1: BEMEQBEM1(*in, *out); break;
-    case 2: BEMEQBEM2(*in, *out); break;
-    case 3: BEMEQBEM3(in, out); break;
-    case 4: BEMEQBEM4(*in, *out); break;
-    case 5: BEMEQBEM5(*in, *out); break;
-    case 6: BEMEQBEM6(in, out); break;
-    default: return 0;
+    case 1:
+        BEMEQBEM1(*in, *out);
+        break;
+    case 2:
+        BEMEQBEM2(*in, *out);
+        break;
+    case 3:
+        BEMEQBEM3(in, out);
+        break;
+    case 4:
+        BEMEQBEM4(*in, *out);
+        break;
+    case 5:
+        BEMEQBEM5(*in, *out);
+        break;
+    case 6:
+        BEMEQBEM6(in, out);
+        break;
+    default:
+        return 0;
     }
     // No procedure hands back a result that is not a number.
     if (!shear::FiniteResult(*in, *out, in->norm)) shear::ClearUnusableResult(*in, *out, in->norm);

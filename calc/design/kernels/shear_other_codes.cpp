@@ -118,13 +118,13 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
 
     const float t = theta * shear::kDegree;
     const float cot = std::cos(t) / std::sin(t);
-    float asw = w.vertical ? 1000.0f * w.VEd / (w.fyd * w.z * cot)
-                           : 1000.0f * w.VEd / ((w.cota + cot) * w.fyd * w.z * w.sina);
+    float asw =
+        w.vertical ? 1000.0f * w.VEd / (w.fyd * w.z * cot) : 1000.0f * w.VEd / ((w.cota + cot) * w.fyd * w.z * w.sina);
     const float kc = table ? 0.4f * w.sina : 0.6f;
     const float vRdMax = w.vertical ? 0.1f * w.bw * w.z * kc * w.fcd * std::sin(t) * std::cos(t)
                                     : 0.1f * w.bw * w.z * kc * w.fcd * (w.sina * w.cota + std::cos(t)) * w.sina;
-    float vRdSy = w.vertical ? w.z * asw * w.fyd * cot / 1000.0f
-                             : w.z * asw * w.fyd * (w.cota + cot) * w.sina / 1000.0f;
+    float vRdSy =
+        w.vertical ? w.z * asw * w.fyd * cot / 1000.0f : w.z * asw * w.fyd * (w.cota + cot) * w.sina / 1000.0f;
     QBEM_ERGEBNIS shift{};
     shift.zugkraftZusatz = 0.5f * w.VEd * (cot - w.cota);
     shift.asZusatzLaengs = 10.0f * shift.zugkraftZusatz / w.fyd;
@@ -149,11 +149,16 @@ bool EnvDimensionsValid(const QBEM_EINGABE& in)
         return true;
     };
     switch (in.form) {
-    case 1: return positive({0, 1});
-    case 2: return positive({0, 1, 2, 3}) && s[4] >= 0.0f;
-    case 3: return positive({0, 1, 2, 3, 4, 5, 6});
-    case 4: return positive({0, 1, 3, 4, 5, 6}) && s[2] >= 0.0f && s[7] >= 0.0f;
-    default: return true;
+    case 1:
+        return positive({0, 1});
+    case 2:
+        return positive({0, 1, 2, 3}) && s[4] >= 0.0f;
+    case 3:
+        return positive({0, 1, 2, 3, 4, 5, 6});
+    case 4:
+        return positive({0, 1, 3, 4, 5, 6}) && s[2] >= 0.0f && s[7] >= 0.0f;
+    default:
+        return true;
     }
 }
 
@@ -167,7 +172,7 @@ namespace {
 
 // Working values of procedure 2 beyond the common ones.
 struct EnvDesign {
-    float axial = 0;        // N' = -nEd, compression positive
+    float axial = 0;  // N' = -nEd, compression positive
     float fcd = 0, fydCompression = 0, nu = 0;
     float VEd = 0;          // design shear, not reduced
     float beta = 1;         // enhancement for a load near the support
@@ -266,8 +271,10 @@ void EnvWithoutComputedReinforcement(const Work& w, EnvDesign& e)
     e.status = slab ? 0 : 1;
     if (slab) e.aswMin = 0.0f;
     e.vRd2 = EnvCompressionLimit(e, 0.5f * e.nu * e.fcd * w.bw * w.z / 10.0f);
-    if (e.vRd2 < e.VEd) e.status = slab ? 5 : 6;
-    else e.spacings = !slab;
+    if (e.vRd2 < e.VEd)
+        e.status = slab ? 5 : 6;
+    else
+        e.spacings = !slab;
 }
 
 // B6: the method for VEd above VRd1; start is the angle of the free
@@ -408,8 +415,10 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
         EnvWithoutComputedReinforcement(w, e);
     } else {
         float start = 30.0f;
-        if (EnvFreeInclinationChosen(in, w, e, start)) EnvFreeInclination(w, e, start);
-        else EnvStandardMethod(w, e);
+        if (EnvFreeInclinationChosen(in, w, e, start))
+            EnvFreeInclination(w, e, start);
+        else
+            EnvStandardMethod(w, e);
     }
     EnvSpacings(in, w, e);
     WriteResult(out, e.vRd1, e.vRd2, e.vRdSy, e.asw, e.aswMin, e.extra, e.theta, w.z, e.status, 0);
@@ -497,9 +506,12 @@ void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
         if (!slab) {
             code = (tau0 <= in.tau012) ? 1 : upperZones(tau0);
         } else {
-            if (tau0 <= f * tau011) code = 0;
-            else if (tau0 <= in.tau02) code = 2;
-            else code = 6;
+            if (tau0 <= f * tau011)
+                code = 0;
+            else if (tau0 <= in.tau02)
+                code = 2;
+            else
+                code = 6;
         }
         hauptzug = 0.0f;
         break;
@@ -522,7 +534,8 @@ void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
         z = 0.0f;
         break;
     }
-    case Mode::None: break;
+    case Mode::None:
+        break;
     }
 
     const bool light = (in.betonArt == 'L');

@@ -91,12 +91,12 @@ struct WorkState {
     int32_t neq = 0;
     int32_t band = 0;
     int32_t spalten = 0;
-    std::vector<int32_t> aktiv;              // active degrees of freedom (0..5)
-    std::vector<double> matrix;              // neq x band, upper triangle
-    std::vector<double> rechts;              // neq x spalten
-    std::vector<int32_t> lastfall_spalte;    // load case number -> column (1-based)
-    std::vector<RavoStlb> lastfaelle;        // in sort order
-    std::vector<RavoKnot> knoten;            // in sort order
+    std::vector<int32_t> aktiv;            // active degrees of freedom (0..5)
+    std::vector<double> matrix;            // neq x band, upper triangle
+    std::vector<double> rechts;            // neq x spalten
+    std::vector<int32_t> lastfall_spalte;  // load case number -> column (1-based)
+    std::vector<RavoStlb> lastfaelle;      // in sort order
+    std::vector<RavoKnot> knoten;          // in sort order
     std::vector<RavoStab> staebe;
     std::vector<StabMatrix> stabmatrizen;
     std::vector<Matrix3> drehung;

@@ -7,9 +7,27 @@
 #include <cstdint>
 
 enum RavoChapter : int32_t {
-    KAP_RAVO = 1, KAP_KOSY = 2, KAP_GELE = 3, KAP_MATE = 4, KAP_QUER = 5, KAP_KNOT = 6, KAP_KOPP = 7,
-    KAP_STAB = 8, KAP_LAST = 9, KAP_KOLL = 10, KAP_STLB = 11, KAP_STNB = 12, KAP_DYNA = 13, KAP_EVLB = 14,
-    KAP_EVN1 = 15, KAP_EVNB = 16, KAP_EVDB = 17, KAP_VIEW = 18, KAP_AGRP = 19, KAP_DOKU = 20, KAP_LIST = 21,
+    KAP_RAVO = 1,
+    KAP_KOSY = 2,
+    KAP_GELE = 3,
+    KAP_MATE = 4,
+    KAP_QUER = 5,
+    KAP_KNOT = 6,
+    KAP_KOPP = 7,
+    KAP_STAB = 8,
+    KAP_LAST = 9,
+    KAP_KOLL = 10,
+    KAP_STLB = 11,
+    KAP_STNB = 12,
+    KAP_DYNA = 13,
+    KAP_EVLB = 14,
+    KAP_EVN1 = 15,
+    KAP_EVNB = 16,
+    KAP_EVDB = 17,
+    KAP_VIEW = 18,
+    KAP_AGRP = 19,
+    KAP_DOKU = 20,
+    KAP_LIST = 21,
 };
 constexpr int32_t ravo_chapter_count = 21;
 

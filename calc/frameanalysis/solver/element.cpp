@@ -38,9 +38,15 @@ Matrix3 ravo_drehmatrix(double ax, double ay, double az)
     const double s1 = snap(std::sin(ax)), c1 = snap(std::cos(ax));
     const double s2 = snap(std::sin(ay)), c2 = snap(std::cos(ay));
     const double s3 = snap(std::sin(az)), c3 = snap(std::cos(az));
-    return {c3 * c2, c3 * s2 * s1 - s3 * c1, s3 * s1 + c3 * s2 * c1,
-            s3 * c2, c3 * c1 + s3 * s2 * s1, s3 * s2 * c1 - c3 * s1,
-            -s2,     c2 * s1,                c2 * c1};
+    return {c3 * c2,
+            c3 * s2 * s1 - s3 * c1,
+            s3 * s1 + c3 * s2 * c1,
+            s3 * c2,
+            c3 * c1 + s3 * s2 * s1,
+            s3 * s2 * c1 - c3 * s1,
+            -s2,
+            c2 * s1,
+            c2 * c1};
 }
 
 Matrix3 ravo_drehmatrix_t(double ax, double ay, double az)
@@ -104,7 +110,7 @@ Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, const RavoM
             iy = (iy + iz) / 2 + (iy - iz) / 2 / std::sqrt(t2 * t2 + 1);
         }
     }
-    w.f = {flexibility(10, e * q.a), flexibility(10, g * ay), flexibility(10, g * az),
+    w.f = {flexibility(10, e * q.a),   flexibility(10, g * ay),  flexibility(10, g * az),
            flexibility(1e5, g * q.it), flexibility(1e5, e * iy), flexibility(1e5, e * iz)};
     if (s.styp == 1) w.f[3] = 1.0;
     w.b = q.b;
@@ -271,7 +277,6 @@ struct MemberLoad {
     double xa, xe;
     double werte[6];
 };
-
 
 }  // namespace
 

@@ -59,11 +59,21 @@ int compare_records(const std::vector<SortKey>& keys, int32_t lrec, const unsign
     for (const SortKey& k : keys) {
         int r = 0;
         switch (k.kind) {
-        case KeyKind::int8: r = compare_as<int8_t>(a + k.offset, b + k.offset); break;
-        case KeyKind::int16: r = compare_as<int16_t>(a + k.offset, b + k.offset); break;
-        case KeyKind::int32: r = compare_as<int32_t>(a + k.offset, b + k.offset); break;
-        case KeyKind::real32: r = compare_as<float>(a + k.offset, b + k.offset); break;
-        case KeyKind::real64: r = compare_as<double>(a + k.offset, b + k.offset); break;
+        case KeyKind::int8:
+            r = compare_as<int8_t>(a + k.offset, b + k.offset);
+            break;
+        case KeyKind::int16:
+            r = compare_as<int16_t>(a + k.offset, b + k.offset);
+            break;
+        case KeyKind::int32:
+            r = compare_as<int32_t>(a + k.offset, b + k.offset);
+            break;
+        case KeyKind::real32:
+            r = compare_as<float>(a + k.offset, b + k.offset);
+            break;
+        case KeyKind::real64:
+            r = compare_as<double>(a + k.offset, b + k.offset);
+            break;
         }
         (void)lrec;
         if (r != 0) return r;
@@ -74,10 +84,15 @@ int compare_records(const std::vector<SortKey>& keys, int32_t lrec, const unsign
 int32_t key_size(KeyKind k)
 {
     switch (k) {
-    case KeyKind::int8: return 1;
-    case KeyKind::int16: return 2;
-    case KeyKind::int32: case KeyKind::real32: return 4;
-    case KeyKind::real64: return 8;
+    case KeyKind::int8:
+        return 1;
+    case KeyKind::int16:
+        return 2;
+    case KeyKind::int32:
+    case KeyKind::real32:
+        return 4;
+    case KeyKind::real64:
+        return 8;
     }
     return 0;
 }

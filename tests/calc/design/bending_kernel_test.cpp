@@ -107,8 +107,8 @@ TEST(BendingKh, UnsupportedNormsAndZeroLoadLeaveAZeroRecord)
         MBEM_EINGABE in = KhInput(100.0f);
         in.norm = norm;
         const MBEM_ERGEBNIS r = Design(in);
-        const std::array<float, 10> slots{r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten,
-                                          r.epsSOben, r.rhoGesamt, r.kz, r.xd, r.dStatisch};
+        const std::array<float, 10> slots{r.asUnten,  r.asOben,    r.epsUnten, r.epsOben, r.epsSUnten,
+                                          r.epsSOben, r.rhoGesamt, r.kz,       r.xd,      r.dStatisch};
         for (float v : slots) EXPECT_EQ(v, 0.0f) << "norm " << norm;
         EXPECT_EQ(r.status, 0);
     }
@@ -206,15 +206,24 @@ std::vector<Shape> Shapes()
 {
     return {
         {"rectangle", 1, {30, 60}, 60, [](double) { return 30.0; }},
-        {"T-section", 2, {100, 20, 30, 40, 10}, 70,
+        {"T-section",
+         2,
+         {100, 20, 30, 40, 10},
+         70,
          [](double y) {
              if (y < 20) return 100.0;
              if (y < 30) return Lerp(y, 20, 30, 100, 30);
              return 30.0;
          }},
-        {"bracket chord", 3, {25, 80, 50, 15, 20, 10, 12}, 80,
+        {"bracket chord",
+         3,
+         {25, 80, 50, 15, 20, 10, 12},
+         80,
          [](double y) { return 25.0 + (y > 60 ? 15.0 : 0.0) + (y > 68 ? 10.0 : 0.0); }},
-        {"I-section", 4, {80, 15, 5, 20, 50, 40, 12, 8}, 90,
+        {"I-section",
+         4,
+         {80, 15, 5, 20, 50, 40, 12, 8},
+         90,
          [](double y) {
              if (y < 15) return 80.0;
              if (y < 20) return Lerp(y, 15, 20, 80, 20);
@@ -531,8 +540,8 @@ TEST(BendingUnusableInput, StrengthsOfZeroOrLessAreErrorsWithClearedWords)
 {
     auto expectCleared = [](const MBEM_ERGEBNIS& r, const char* what) {
         EXPECT_EQ(r.status, 1) << what;
-        const std::array<float, 10> slots{r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten,
-                                          r.epsSOben, r.rhoGesamt, r.kz, r.xd, r.dStatisch};
+        const std::array<float, 10> slots{r.asUnten,  r.asOben,    r.epsUnten, r.epsOben, r.epsSUnten,
+                                          r.epsSOben, r.rhoGesamt, r.kz,       r.xd,      r.dStatisch};
         for (float v : slots) EXPECT_EQ(v, 0.0f) << what;
     };
     // The 1988 procedure: fc 0 or fy 0 divided by zero; fc = -10 gave a

@@ -18,8 +18,8 @@ TEST(SteelStress, BilinearWithoutAbsoluteValue)
 
 struct DiameterCase {
     int32_t mode, crackClass;
-    float ds, sigma;          // in
-    float dsOut, sigmaOut;    // expected
+    float ds, sigma;        // in
+    float dsOut, sigmaOut;  // expected
 };
 
 class LimitingDiameter : public ::testing::TestWithParam<DiameterCase> {};
@@ -33,17 +33,16 @@ TEST_P(LimitingDiameter, InterpolatesTheTable)
     EXPECT_NEAR(sigma, c.sigmaOut, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LimitingDiameter,
-    ::testing::Values(DiameterCase{1, 3, 0, 200, 27, 200}, DiameterCase{1, 3, 0, 220, 23, 220},
-                      DiameterCase{1, 3, 0, 500, 5, 500}, DiameterCase{1, 3, 0, 100, 42, 100},
-                      DiameterCase{1, 2, 0, -5, 28, -5}, DiameterCase{1, 4, 0, 300, 16, 300},
-                      DiameterCase{2, 4, 14, 0, 14, 320}, DiameterCase{2, 4, 60, 0, 60, 160},
-                      // 20 mm lies between 25 mm (240) and 18 mm (280): 240 + 5/7 * 40.
-                      DiameterCase{2, 4, 20, 0, 20, 268.571f},
-                      // Outside the classes or modes nothing changes.
-                      DiameterCase{1, 1, 9, 99, 9, 99}, DiameterCase{1, 5, 9, 99, 9, 99},
-                      DiameterCase{3, 3, 9, 99, 9, 99}));
+INSTANTIATE_TEST_SUITE_P(Cases, LimitingDiameter,
+                         ::testing::Values(DiameterCase{1, 3, 0, 200, 27, 200}, DiameterCase{1, 3, 0, 220, 23, 220},
+                                           DiameterCase{1, 3, 0, 500, 5, 500}, DiameterCase{1, 3, 0, 100, 42, 100},
+                                           DiameterCase{1, 2, 0, -5, 28, -5}, DiameterCase{1, 4, 0, 300, 16, 300},
+                                           DiameterCase{2, 4, 14, 0, 14, 320}, DiameterCase{2, 4, 60, 0, 60, 160},
+                                           // 20 mm lies between 25 mm (240) and 18 mm (280): 240 + 5/7 * 40.
+                                           DiameterCase{2, 4, 20, 0, 20, 268.571f},
+                                           // Outside the classes or modes nothing changes.
+                                           DiameterCase{1, 1, 9, 99, 9, 99}, DiameterCase{1, 5, 9, 99, 9, 99},
+                                           DiameterCase{3, 3, 9, 99, 9, 99}));
 
 TEST(LimitingDiameter, DiameterBelowTheTableNeverTakesAStressFromAnEarlierCall)
 {
@@ -76,8 +75,8 @@ TEST(PartAreas, OfTheStandardShapes)
     };
     const Case cases[] = {
         {1, {30, 60}, {1800, 0, 0, 30, 60, 0, 0}},
-        {2, {100, 20, 30, 40, 10}, {1200, 0, 2000, 30, 40, 20, 0}},   // slab on top
-        {2, {30, 40, 100, 20, 10}, {1200, 2000, 0, 30, 40, 0, 20}},   // slab at the bottom
+        {2, {100, 20, 30, 40, 10}, {1200, 0, 2000, 30, 40, 20, 0}},  // slab on top
+        {2, {30, 40, 100, 20, 10}, {1200, 2000, 0, 30, 40, 0, 20}},  // slab at the bottom
         {3, {25, 80, 50, 15, 20, 10, 12}, {1500, 1000, 0, 25, 60, 0, 20}},
         {4, {80, 15, 5, 20, 50, 40, 12, 8}, {1000, 480, 1200, 20, 50, 15, 12}},
         {5, {30, 30, 10, 10, 60}, {2400, 0, 0, 40, 60, 0, 0}},
@@ -128,8 +127,8 @@ TEST(TensionZone, TSectionStressRatioAtThePartCentres)
     EXPECT_NEAR(act, 38.75f * 30.0f, 1e-2f);
     EXPECT_NEAR(ht, 38.75f, 1e-4f);
     EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, t.data(), &m, &web, &bending), 1.0f - 20.0f / 38.75f, 1e-4f);
-    EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, t.data(), &m, &flange, &bending),
-                -(50.0f - 38.75f) / 38.75f, 1e-4f);
+    EXPECT_NEAR(DEHNUNGSCHWERACHSE_DIN1045_1(&shape, &xi, t.data(), &m, &flange, &bending), -(50.0f - 38.75f) / 38.75f,
+                1e-4f);
 }
 
 TEST(TensionZone, AreaForAGivenCompressionDepth)

@@ -20,20 +20,22 @@ using designtest::SetInt;
 // example's permanent load raised to g = 60 kN/m on both spans (one action,
 // gamma_G = 1.35: q = 81 kN/m). The reinforcement rules are off, so the
 // records hold the areas of the designs themselves.
-void HeavyTwoSpan(int32_t input) {
-  for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
-    ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
-    ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
-  }
-  SetInt(input, "ausg", "protBiege", 1);
-  SetInt(input, "ausg", "protSchub", 1);
-  SetInt(input, "ausg", "protErfAs", 0);
+void HeavyTwoSpan(int32_t input)
+{
+    for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
+        ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
+        ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
+    }
+    SetInt(input, "ausg", "protBiege", 1);
+    SetInt(input, "ausg", "protSchub", 1);
+    SetInt(input, "ausg", "protErfAs", 0);
 }
 
-const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x) {
-  for (const UEBERGABESATZ& r : span.points)
-    if (std::fabs(r.x - x) < 0.0005f) return &r;
-  return nullptr;
+const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x)
+{
+    for (const UEBERGABESATZ& r : span.points)
+        if (std::fabs(r.x - x) < 0.0005f) return &r;
+    return nullptr;
 }
 
 // Hand calculation (DIN 1045-1, parabola-rectangle diagram, no compression
@@ -52,30 +54,31 @@ const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x) {
 //   alpha_R = 0.810, omega = 0.1659, As = 0.1659 * 30 * 55 * 17.0 / 434.8 = 10.70 cm².
 // Had the stress block been reduced by 0.85 twice (fcd 14.45), the areas would
 // be 6.4 and 11.1 cm², outside the 1 % band.
-TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation) {
-  Position("zweifeld", HeavyTwoSpan);
-  Run(1);
-  const auto spans = Records();
-  ASSERT_EQ(spans.size(), 2u);
+TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation)
+{
+    Position("zweifeld", HeavyTwoSpan);
+    Run(1);
+    const auto spans = Records();
+    ASSERT_EQ(spans.size(), 2u);
 
-  const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
-  ASSERT_NE(field, nullptr);
-  EXPECT_NEAR(field->mEd, 142.38f, 0.01f * 142.38f);
-  EXPECT_NEAR(field->asUnten, 6.27f, 0.01f * 6.27f);
-  EXPECT_FLOAT_EQ(field->asOben, 0.0f);
-  EXPECT_NEAR(field->kzMax, 0.950f, 0.005f);
+    const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NEAR(field->mEd, 142.38f, 0.01f * 142.38f);
+    EXPECT_NEAR(field->asUnten, 6.27f, 0.01f * 6.27f);
+    EXPECT_FLOAT_EQ(field->asOben, 0.0f);
+    EXPECT_NEAR(field->kzMax, 0.950f, 0.005f);
 
-  const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
-  ASSERT_NE(support, nullptr);
-  EXPECT_NEAR(support->mEdMin, -234.14f, 0.01f * 234.14f);
-  EXPECT_NEAR(support->asOben, 10.70f, 0.01f * 10.70f);
-  EXPECT_FLOAT_EQ(support->asUnten, 0.0f);
-  // Both sides of the support carry the same area.
-  EXPECT_NEAR(spans[1].points.front().asOben, support->asOben, 0.01f);
-  // A point whose moments are both negative: mEd 0, its lever-arm factor 1.0
-  // after the shear design.
-  EXPECT_FLOAT_EQ(support->mEd, 0.0f);
-  EXPECT_FLOAT_EQ(support->kzMax, 1.0f);
+    const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
+    ASSERT_NE(support, nullptr);
+    EXPECT_NEAR(support->mEdMin, -234.14f, 0.01f * 234.14f);
+    EXPECT_NEAR(support->asOben, 10.70f, 0.01f * 10.70f);
+    EXPECT_FLOAT_EQ(support->asUnten, 0.0f);
+    // Both sides of the support carry the same area.
+    EXPECT_NEAR(spans[1].points.front().asOben, support->asOben, 0.01f);
+    // A point whose moments are both negative: mEd 0, its lever-arm factor 1.0
+    // after the shear design.
+    EXPECT_FLOAT_EQ(support->mEd, 0.0f);
+    EXPECT_FLOAT_EQ(support->kzMax, 1.0f);
 }
 
 // Hand calculation of the stirrups at the middle support (DIN 1045-1, variable
@@ -91,180 +94,190 @@ TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation) {
 //   above asw,min = 0.93 per mille * 30 * 100 = 2.79 cm²/m.
 //   Shift of the tensile force line: a = 0.5 z cot theta = 0.5 * 47.5 * 2.146 = 51.0 cm
 //   (the record takes z = 0.9 (h - d) = 49.5 cm: 53.1 cm).
-TEST_F(DesignRun, TwoSpanStirrupsAtTheMiddleSupportMatchTheHandCalculation) {
-  Position("zweifeld", HeavyTwoSpan);
-  Run(1);
-  const auto spans = Records();
-  ASSERT_EQ(spans.size(), 2u);
-  const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
-  ASSERT_NE(support, nullptr);
-  EXPECT_NEAR(std::fabs(support->vEd), 196.43f, 0.01f * 196.43f);
-  EXPECT_NEAR(support->asw, 4.43f, 0.01f * 4.43f);
-  EXPECT_NEAR(support->theta, 24.98f, 0.1f);
-  EXPECT_NEAR(support->versatzUnten, 0.5f * 49.5f * 2.146f, 0.5f);
-  EXPECT_NEAR(support->aswMin, 2.79f, 0.01f);
-  // Mid span the minimum governs.
-  const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
-  ASSERT_NE(field, nullptr);
-  EXPECT_NEAR(field->asw, 2.79f, 0.01f);
+TEST_F(DesignRun, TwoSpanStirrupsAtTheMiddleSupportMatchTheHandCalculation)
+{
+    Position("zweifeld", HeavyTwoSpan);
+    Run(1);
+    const auto spans = Records();
+    ASSERT_EQ(spans.size(), 2u);
+    const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
+    ASSERT_NE(support, nullptr);
+    EXPECT_NEAR(std::fabs(support->vEd), 196.43f, 0.01f * 196.43f);
+    EXPECT_NEAR(support->asw, 4.43f, 0.01f * 4.43f);
+    EXPECT_NEAR(support->theta, 24.98f, 0.1f);
+    EXPECT_NEAR(support->versatzUnten, 0.5f * 49.5f * 2.146f, 0.5f);
+    EXPECT_NEAR(support->aswMin, 2.79f, 0.01f);
+    // Mid span the minimum governs.
+    const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NEAR(field->asw, 2.79f, 0.01f);
 }
 
 // The report shows the bending and the shear section with their tables.
-TEST_F(DesignRun, ReportShowsTheBendingAndShearTables) {
-  Position("zweifeld", HeavyTwoSpan);
-  Run(1);
-  const rtfcheck::Result r = Report();
-  EXPECT_EQ(r.errors, std::vector<std::string>{});
-  for (const char* heading : {"Tragfähigkeit (DIN 1045-1)", "Biegebemessung", "Schubbemessung"})
-    EXPECT_NE(r.text.find(ftn::utf8_to_cp1252(heading)), std::string::npos) << heading;
-  bool bendingRow = false, shearRow = false;
-  for (const rtfcheck::Row& row : r.rows) {
-    if (row.cells.size() >= 9 && row.cells[1] == "5.00" && row.cells[8].find("10.7") != std::string::npos)
-      bendingRow = true;
-    if (row.cells.size() >= 12 && row.cells[1] == "5.000" && row.cells[7].find("4.43") != std::string::npos)
-      shearRow = true;
-  }
-  EXPECT_TRUE(bendingRow);
-  EXPECT_TRUE(shearRow);
+TEST_F(DesignRun, ReportShowsTheBendingAndShearTables)
+{
+    Position("zweifeld", HeavyTwoSpan);
+    Run(1);
+    const rtfcheck::Result r = Report();
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    for (const char* heading : {"Tragfähigkeit (DIN 1045-1)", "Biegebemessung", "Schubbemessung"})
+        EXPECT_NE(r.text.find(ftn::utf8_to_cp1252(heading)), std::string::npos) << heading;
+    bool bendingRow = false, shearRow = false;
+    for (const rtfcheck::Row& row : r.rows) {
+        if (row.cells.size() >= 9 && row.cells[1] == "5.00" && row.cells[8].find("10.7") != std::string::npos)
+            bendingRow = true;
+        if (row.cells.size() >= 12 && row.cells[1] == "5.000" && row.cells[7].find("4.43") != std::string::npos)
+            shearRow = true;
+    }
+    EXPECT_TRUE(bendingRow);
+    EXPECT_TRUE(shearRow);
 }
 
 // With the reinforcement rules on, the records carry the minimum for ductile
 // behaviour: As,min = fctm W / (0.9 d fyk) = 2.9 * 18000 / (0.9 * 55 * 500)
 // = 2.11 cm² (W = 30 * 60² / 6 = 18000 cm³), and the resulting areas.
-TEST_F(DesignRun, ReinforcementRulesRaiseTheRecords) {
-  Position("zweifeld", [](int32_t input) { SetInt(input, "ausg", "protErfAs", 2); });
-  Run(1);
-  const auto spans = Records();
-  ASSERT_EQ(spans.size(), 2u);
-  const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
-  ASSERT_NE(field, nullptr);
-  // First span with a free outer end: no bottom ductility minimum.
-  EXPECT_NEAR(field->asDuktUnten, 0.0f, 1e-6f);
-  const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
-  ASSERT_NE(support, nullptr);
-  EXPECT_NEAR(support->asDuktOben, 2.11f, 0.02f);
-  EXPECT_GE(support->asEndOben, support->asDuktOben);
-  EXPECT_FLOAT_EQ(support->asOben, support->asEndOben);
-  // g = 10 kN/m: M = 23.73 kNm needs 1.01 cm² at the bottom (parabola-rectangle).
-  EXPECT_NEAR(field->asUnten, 1.01f, 0.01f);
+TEST_F(DesignRun, ReinforcementRulesRaiseTheRecords)
+{
+    Position("zweifeld", [](int32_t input) { SetInt(input, "ausg", "protErfAs", 2); });
+    Run(1);
+    const auto spans = Records();
+    ASSERT_EQ(spans.size(), 2u);
+    const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
+    ASSERT_NE(field, nullptr);
+    // First span with a free outer end: no bottom ductility minimum.
+    EXPECT_NEAR(field->asDuktUnten, 0.0f, 1e-6f);
+    const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
+    ASSERT_NE(support, nullptr);
+    EXPECT_NEAR(support->asDuktOben, 2.11f, 0.02f);
+    EXPECT_GE(support->asEndOben, support->asDuktOben);
+    EXPECT_FLOAT_EQ(support->asOben, support->asEndOben);
+    // g = 10 kN/m: M = 23.73 kNm needs 1.01 cm² at the bottom (parabola-rectangle).
+    EXPECT_NEAR(field->asUnten, 1.01f, 0.01f);
 }
-
 
 // Thirteen spans under an imposed action split by span: 2^14 arrangements of
 // a combination (with the permanent action), 3 * 16384 + 6 trials per point,
 // above the limit of 10000. Every point is
 // designed for the four extreme shear forces instead, and the report says so.
-TEST_F(DesignRun, TooManyArrangementsFallBackToTheExtremeShearsAndSaySo) {
-  Position("zweifeld", [](int32_t input) {
-    const int32_t system = KVDOM_FindFirstChild(input, "system");
-    for (int k = 3; k <= 13; ++k) {
-      const int32_t field = KVDOM_AddChildElement(system, "field");
-      ASSERT_EQ(KVDOM_SetDouble(field, "length", 5.0), 1);
-      ASSERT_EQ(KVDOM_SetInt(field, "nt", 4), 1);
-      const int32_t support = KVDOM_AddChildElement(field, "support");
-      ASSERT_EQ(KVDOM_SetInt(support, "art", 0), 1);
-      ASSERT_EQ(KVDOM_SetDouble(support, "breite", 30.0), 1);
-      ASSERT_EQ(KVDOM_SetDouble(support, "cz", -1.0), 1);
-      ASSERT_EQ(KVDOM_SetDouble(support, "cmy", 0.0), 1);
-      ASSERT_EQ(KVDOM_SetInt(support, "cmy_type", 0), 1);
-    }
-    const int32_t actions =
-        KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lastUeberlagerung"), "einwirkungen");
-    const int32_t imposed = KVDOM_AddChildElement(actions, "einwirkung");
-    for (const auto& [name, value] : {std::pair{"einw", 2}, {"indexKategorie", 0}, {"indexGruppeHHHH", 1},
-                                      {"einwNichtAufteilen", 0}, {"alternativgruppe", 0}})
-      ASSERT_EQ(KVDOM_SetInt(imposed, name, value), 1);
-    ASSERT_EQ(KVDOM_SetString(imposed, "desc", "Nutzlast"), 1);
-    const int32_t lasten = KVDOM_FindFirstChild(input, "lasten");
-    const int32_t load = KVDOM_AddChildElement(lasten, "last");
-    for (const auto& [name, value] : {std::pair{"art", 0}, {"feld", 1}, {"einwirkung", 2}})
-      ASSERT_EQ(KVDOM_SetInt(load, name, value), 1);
-    for (const auto& [name, value] : {std::pair{"la", 0.0}, {"ll", -2000.0}, {"a", 0.0}, {"b", 0.0}, {"c", 0.0},
-                                      {"q1", 5.0}, {"q2", 5.0}})
-      ASSERT_EQ(KVDOM_SetDouble(load, name, value), 1);
-    ASSERT_EQ(KVDOM_SetString(load, "Text", "q"), 1);
-    SetInt(input, "ausg", "protSchub", 1);
-  });
-  Run(1);
-  EXPECT_NE(Report().text.find("Zu viele Kombinationen"), std::string::npos);
-  const auto spans = Records();
-  ASSERT_EQ(spans.size(), 13u);
-  for (const auto& span : spans)
-    for (const UEBERGABESATZ& r : span.points) EXPECT_GE(r.asw, 2.79f - 0.01f);
+TEST_F(DesignRun, TooManyArrangementsFallBackToTheExtremeShearsAndSaySo)
+{
+    Position("zweifeld", [](int32_t input) {
+        const int32_t system = KVDOM_FindFirstChild(input, "system");
+        for (int k = 3; k <= 13; ++k) {
+            const int32_t field = KVDOM_AddChildElement(system, "field");
+            ASSERT_EQ(KVDOM_SetDouble(field, "length", 5.0), 1);
+            ASSERT_EQ(KVDOM_SetInt(field, "nt", 4), 1);
+            const int32_t support = KVDOM_AddChildElement(field, "support");
+            ASSERT_EQ(KVDOM_SetInt(support, "art", 0), 1);
+            ASSERT_EQ(KVDOM_SetDouble(support, "breite", 30.0), 1);
+            ASSERT_EQ(KVDOM_SetDouble(support, "cz", -1.0), 1);
+            ASSERT_EQ(KVDOM_SetDouble(support, "cmy", 0.0), 1);
+            ASSERT_EQ(KVDOM_SetInt(support, "cmy_type", 0), 1);
+        }
+        const int32_t actions = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lastUeberlagerung"), "einwirkungen");
+        const int32_t imposed = KVDOM_AddChildElement(actions, "einwirkung");
+        for (const auto& [name, value] : {std::pair{"einw", 2},
+                                          {"indexKategorie", 0},
+                                          {"indexGruppeHHHH", 1},
+                                          {"einwNichtAufteilen", 0},
+                                          {"alternativgruppe", 0}})
+            ASSERT_EQ(KVDOM_SetInt(imposed, name, value), 1);
+        ASSERT_EQ(KVDOM_SetString(imposed, "desc", "Nutzlast"), 1);
+        const int32_t lasten = KVDOM_FindFirstChild(input, "lasten");
+        const int32_t load = KVDOM_AddChildElement(lasten, "last");
+        for (const auto& [name, value] : {std::pair{"art", 0}, {"feld", 1}, {"einwirkung", 2}})
+            ASSERT_EQ(KVDOM_SetInt(load, name, value), 1);
+        for (const auto& [name, value] :
+             {std::pair{"la", 0.0}, {"ll", -2000.0}, {"a", 0.0}, {"b", 0.0}, {"c", 0.0}, {"q1", 5.0}, {"q2", 5.0}})
+            ASSERT_EQ(KVDOM_SetDouble(load, name, value), 1);
+        ASSERT_EQ(KVDOM_SetString(load, "Text", "q"), 1);
+        SetInt(input, "ausg", "protSchub", 1);
+    });
+    Run(1);
+    EXPECT_NE(Report().text.find("Zu viele Kombinationen"), std::string::npos);
+    const auto spans = Records();
+    ASSERT_EQ(spans.size(), 13u);
+    for (const auto& span : spans)
+        for (const UEBERGABESATZ& r : span.points) EXPECT_GE(r.asw, 2.79f - 0.01f);
 }
-
 
 // Every shipped example is designed: each span has bottom reinforcement and
 // stirrups, the run ends without a message and "abbruch" is 0.
-TEST_F(DesignRun, EveryShippedExampleIsDesigned) {
-  for (const char* name : {"zweifeld", "dreifeld_plattenbalken", "kragarm_voute", "einwirkungen_alle",
-                           "federn_einspannung", "schubfuge_din", "plattenbalken_sia", "leichtbeton_ec2"}) {
-    SCOPED_TRACE(name);
-    if (doc != 0) KVDOM_CloseDoc(doc);
-    doc = 0;
-    Position(name);
-    Run(1);
-    EXPECT_EQ(KVDOM_GetInt(sectionstest::Child(root, "result"), "abbruch"), 0);
-    const auto spans = Records();
-    ASSERT_FALSE(spans.empty());
-    for (const auto& span : spans) {
-      float bottomOrTop = 0.0f, stirrups = 0.0f;
-      for (const UEBERGABESATZ& r : span.points) {
-        bottomOrTop = std::max({bottomOrTop, r.asUnten, r.asOben});
-        stirrups = std::max(stirrups, r.asw);
-      }
-      EXPECT_GT(bottomOrTop, 0.0f);
-      EXPECT_GT(stirrups, 0.0f);
+TEST_F(DesignRun, EveryShippedExampleIsDesigned)
+{
+    for (const char* name : {"zweifeld", "dreifeld_plattenbalken", "kragarm_voute", "einwirkungen_alle",
+                             "federn_einspannung", "schubfuge_din", "plattenbalken_sia", "leichtbeton_ec2"}) {
+        SCOPED_TRACE(name);
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        doc = 0;
+        Position(name);
+        Run(1);
+        EXPECT_EQ(KVDOM_GetInt(sectionstest::Child(root, "result"), "abbruch"), 0);
+        const auto spans = Records();
+        ASSERT_FALSE(spans.empty());
+        for (const auto& span : spans) {
+            float bottomOrTop = 0.0f, stirrups = 0.0f;
+            for (const UEBERGABESATZ& r : span.points) {
+                bottomOrTop = std::max({bottomOrTop, r.asUnten, r.asOben});
+                stirrups = std::max(stirrups, r.asw);
+            }
+            EXPECT_GT(bottomOrTop, 0.0f);
+            EXPECT_GT(stirrups, 0.0f);
+        }
     }
-  }
 }
 
 // ---- routines
 
-TEST(BendingDesign, KernelAreasAreMappedByEdgeForBothSigns) {
-  MBEM_ERGEBNIS r{};
-  r.asUnten = 1.5f;
-  r.asOben = 7.0f;
-  const DesignAreas a = MapDesignAreas(r);
-  EXPECT_FLOAT_EQ(a.top, 7.0f);
-  EXPECT_FLOAT_EQ(a.bottom, 1.5f);
+TEST(BendingDesign, KernelAreasAreMappedByEdgeForBothSigns)
+{
+    MBEM_ERGEBNIS r{};
+    r.asUnten = 1.5f;
+    r.asOben = 7.0f;
+    const DesignAreas a = MapDesignAreas(r);
+    EXPECT_FLOAT_EQ(a.top, 7.0f);
+    EXPECT_FLOAT_EQ(a.bottom, 1.5f);
 }
 
-TEST(BendingDesign, StatusAboveThreeCountsAsOne) {
-  MBEM_ERGEBNIS r{};
-  for (int s : {0, 1, 2, 3}) {
-    r.status = s;
-    EXPECT_EQ(BendingStatus(r), s);
-  }
-  r.status = 5;
-  EXPECT_EQ(BendingStatus(r), 1);
+TEST(BendingDesign, StatusAboveThreeCountsAsOne)
+{
+    MBEM_ERGEBNIS r{};
+    for (int s : {0, 1, 2, 3}) {
+        r.status = s;
+        EXPECT_EQ(BendingStatus(r), s);
+    }
+    r.status = 5;
+    EXPECT_EQ(BendingStatus(r), 1);
 }
 
-TEST(BendingDesign, ChosenBarsOnlyWithTheBarChoice) {
-  char text[8] = {};
-  STABWAHL = BarChoice{};
-  GEWAEHLT_AS(12.0f, 1, text, 7);
-  EXPECT_EQ(std::string(text, 7), "       ");
-  // 16 mm bars: 2.01 cm² each; 12 cm² need 12 / 2.01 + 1 = 6 bars.
-  STABWAHL = BarChoice{1, 16, 20};
-  GEWAEHLT_AS(12.0f, 1, text, 7);
-  EXPECT_EQ(std::string(text, 7), " 6 d 16");
-  GEWAEHLT_AS(0.0f, 2, text, 7);
-  EXPECT_EQ(std::string(text, 7), "       ");
-  STABWAHL = BarChoice{};
+TEST(BendingDesign, ChosenBarsOnlyWithTheBarChoice)
+{
+    char text[8] = {};
+    STABWAHL = BarChoice{};
+    GEWAEHLT_AS(12.0f, 1, text, 7);
+    EXPECT_EQ(std::string(text, 7), "       ");
+    // 16 mm bars: 2.01 cm² each; 12 cm² need 12 / 2.01 + 1 = 6 bars.
+    STABWAHL = BarChoice{1, 16, 20};
+    GEWAEHLT_AS(12.0f, 1, text, 7);
+    EXPECT_EQ(std::string(text, 7), " 6 d 16");
+    GEWAEHLT_AS(0.0f, 2, text, 7);
+    EXPECT_EQ(std::string(text, 7), "       ");
+    STABWAHL = BarChoice{};
 }
 
-TEST(BendingDesign, DuctilityAreaNeverDividesByZero) {
-  EXPECT_NEAR(DuctilityArea(2.9f, 18000.0f, 55.0f, 500.0f), 2.109f, 0.001f);
-  EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, 0.0f, 500.0f), 0.0f);
-  EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, -3.0f, 500.0f), 0.0f);
+TEST(BendingDesign, DuctilityAreaNeverDividesByZero)
+{
+    EXPECT_NEAR(DuctilityArea(2.9f, 18000.0f, 55.0f, 500.0f), 2.109f, 0.001f);
+    EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, 0.0f, 500.0f), 0.0f);
+    EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, -3.0f, 500.0f), 0.0f);
 }
 
-TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit) {
-  EXPECT_NEAR(ShiftLength(49.5f, 45.0f), 24.75f, 0.05f);
-  EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 3.0f, 1e-3f);
-  EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
-  EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
+TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit)
+{
+    EXPECT_NEAR(ShiftLength(49.5f, 45.0f), 24.75f, 0.05f);
+    EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 3.0f, 1e-3f);
+    EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
+    EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
 }
 
 }  // namespace

@@ -21,88 +21,98 @@ using designtest::SetInt;
 
 // ---- design values
 
-TEST(DesignValues, RaisedPartialFactorStaysWithTheCaller) {
-  // C60/75: gamma_c' = 1.5 / (1.1 - 0.002 * 60) = 1.5306; fcd = 0.85 * 60 / 1.5306 = 33.32.
-  const float gammaModel = 1.5f;
-  float used = 0.0f;
-  const float fcd = CheckFcd(kNormDin1045_1, 60.0f, gammaModel, 0, &used);
-  EXPECT_NEAR(used, 1.5306f, 0.0005f);
-  EXPECT_NEAR(fcd, 33.32f, 0.02f);
-  EXPECT_FLOAT_EQ(gammaModel, 1.5f);
-  // Lightweight concrete: alpha 0.75.
-  EXPECT_NEAR(CheckFcd(kNormDin1045_1, 30.0f, 1.5f, 1), 15.0f, 0.01f);
-  // The bending kernel multiplies by its own 0.85: it is handed fck / gamma_c.
-  EXPECT_NEAR(BendingKernelStrength(CheckFcd(kNormDin1045_1, 30.0f, 1.5f, 0)), 20.0f, 0.001f);
+TEST(DesignValues, RaisedPartialFactorStaysWithTheCaller)
+{
+    // C60/75: gamma_c' = 1.5 / (1.1 - 0.002 * 60) = 1.5306; fcd = 0.85 * 60 / 1.5306 = 33.32.
+    const float gammaModel = 1.5f;
+    float used = 0.0f;
+    const float fcd = CheckFcd(kNormDin1045_1, 60.0f, gammaModel, 0, &used);
+    EXPECT_NEAR(used, 1.5306f, 0.0005f);
+    EXPECT_NEAR(fcd, 33.32f, 0.02f);
+    EXPECT_FLOAT_EQ(gammaModel, 1.5f);
+    // Lightweight concrete: alpha 0.75.
+    EXPECT_NEAR(CheckFcd(kNormDin1045_1, 30.0f, 1.5f, 1), 15.0f, 0.01f);
+    // The bending kernel multiplies by its own 0.85: it is handed fck / gamma_c.
+    EXPECT_NEAR(BendingKernelStrength(CheckFcd(kNormDin1045_1, 30.0f, 1.5f, 0)), 20.0f, 0.001f);
 }
 
-TEST(DesignValues, MinimumShearRatioTable) {
-  const struct { float fck, ratio; } cases[] = {{12, 0.51f}, {20, 0.71f}, {30, 0.93f}, {55, 1.34f}, {80, 1.54f}, {90, 1.66f}};
-  for (const auto& c : cases) EXPECT_NEAR(MinimumShearRatio(c.fck) * 1000.0f, c.ratio, 1e-4f) << c.fck;
+TEST(DesignValues, MinimumShearRatioTable)
+{
+    const struct {
+        float fck, ratio;
+    } cases[] = {{12, 0.51f}, {20, 0.71f}, {30, 0.93f}, {55, 1.34f}, {80, 1.54f}, {90, 1.66f}};
+    for (const auto& c : cases) EXPECT_NEAR(MinimumShearRatio(c.fck) * 1000.0f, c.ratio, 1e-4f) << c.fck;
 }
 
 // A high-strength position: the model keeps its partial factor after the
 // whole design (a raised factor would make every later check use it).
-TEST_F(DesignRun, HighStrengthConcreteLeavesTheModelsPartialFactor) {
-  Position("zweifeld", [](int32_t input) {
-    const int32_t objekt = KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton"),
-                                                "Objekt");
-    for (int32_t e = KVDOM_GetFirstChild(objekt); e > 0; e = KVDOM_GetNextChild(e)) {
-      char name[32] = {};
-      KVDOM_GetStringP(e, "Kurzname", name, sizeof name);
-      if (std::string(name) == "fck") {
-        ASSERT_EQ(KVDOM_SetDouble(e, "Wert01", 60.0), 1);
-      }
-    }
-    SetInt(input, "ausg", "protFugenSchub", 1);
-    SetInt(input, "ausg", "protBiege", 1);
-  });
-  Run(1);
-  EXPECT_FLOAT_EQ(STEUERDATEN.FCK, 60.0f);
-  EXPECT_FLOAT_EQ(STEUERDATEN.GAMMAC, 1.5f);
+TEST_F(DesignRun, HighStrengthConcreteLeavesTheModelsPartialFactor)
+{
+    Position("zweifeld", [](int32_t input) {
+        const int32_t objekt =
+            KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton"), "Objekt");
+        for (int32_t e = KVDOM_GetFirstChild(objekt); e > 0; e = KVDOM_GetNextChild(e)) {
+            char name[32] = {};
+            KVDOM_GetStringP(e, "Kurzname", name, sizeof name);
+            if (std::string(name) == "fck") {
+                ASSERT_EQ(KVDOM_SetDouble(e, "Wert01", 60.0), 1);
+            }
+        }
+        SetInt(input, "ausg", "protFugenSchub", 1);
+        SetInt(input, "ausg", "protBiege", 1);
+    });
+    Run(1);
+    EXPECT_FLOAT_EQ(STEUERDATEN.FCK, 60.0f);
+    EXPECT_FLOAT_EQ(STEUERDATEN.GAMMAC, 1.5f);
 }
 
 // ---- shear trials
 
-TEST(ShearTrials, CountsInSixtyFourBitsAndFallsBackAboveTheLimit) {
-  reset_model_tables();
-  LASTDATEN.NKOMB = 2;
-  LASTDATEN.KOMBART[1] = 1;
-  LASTDATEN.NKOMBLF[1] = 3;
-  LASTDATEN.KOMBART[2] = 3;  // characteristic: not counted
-  LASTDATEN.NKOMBLF[2] = 20;
-  EXPECT_EQ(ShearTrialCapacity(), 3 * 8 + 6);
-  LASTDATEN.KOMBART[2] = 2;
-  LASTDATEN.NKOMBLF[2] = 40;  // 2^40 does not fit 32 bits
-  EXPECT_EQ(ShearTrialCapacity(), 3 * ((int64_t{1} << 40) + 8) + 6);
-  EXPECT_GT(ShearTrialCapacity(), kShearFullEnumerationLimit);
-  LASTDATEN.NKOMBLF[2] = 63;
-  EXPECT_EQ(ShearTrialCapacity(), -1);
+TEST(ShearTrials, CountsInSixtyFourBitsAndFallsBackAboveTheLimit)
+{
+    reset_model_tables();
+    LASTDATEN.NKOMB = 2;
+    LASTDATEN.KOMBART[1] = 1;
+    LASTDATEN.NKOMBLF[1] = 3;
+    LASTDATEN.KOMBART[2] = 3;  // characteristic: not counted
+    LASTDATEN.NKOMBLF[2] = 20;
+    EXPECT_EQ(ShearTrialCapacity(), 3 * 8 + 6);
+    LASTDATEN.KOMBART[2] = 2;
+    LASTDATEN.NKOMBLF[2] = 40;  // 2^40 does not fit 32 bits
+    EXPECT_EQ(ShearTrialCapacity(), 3 * ((int64_t{1} << 40) + 8) + 6);
+    EXPECT_GT(ShearTrialCapacity(), kShearFullEnumerationLimit);
+    LASTDATEN.NKOMBLF[2] = 63;
+    EXPECT_EQ(ShearTrialCapacity(), -1);
 }
 
 // ---- construction joints
 
-TEST(JointShear, SurfaceTableAndTensionRule) {
-  const struct { int rough, tension; float c, mu, nu; } cases[] = {
-      {0, 0, 0.0f, 0.5f, 0.0f}, {1, 0, 0.2f, 0.6f, 0.2f}, {2, 0, 0.4f, 0.7f, 0.5f}, {3, 0, 0.5f, 0.9f, 0.7f},
-      {1, 1, 0.0f, 0.6f, 0.2f}, {2, 1, 0.0f, 0.7f, 0.5f}, {3, 1, 0.5f, 0.9f, 0.7f}};
-  for (const auto& c : cases) {
-    const JointSurface s = JointSurfaceValues(c.rough, c.tension);
-    EXPECT_FLOAT_EQ(s.c, c.c) << c.rough << c.tension;
-    EXPECT_FLOAT_EQ(s.mu, c.mu);
-    EXPECT_FLOAT_EQ(s.nu, c.nu);
-  }
+TEST(JointShear, SurfaceTableAndTensionRule)
+{
+    const struct {
+        int rough, tension;
+        float c, mu, nu;
+    } cases[] = {{0, 0, 0.0f, 0.5f, 0.0f}, {1, 0, 0.2f, 0.6f, 0.2f}, {2, 0, 0.4f, 0.7f, 0.5f}, {3, 0, 0.5f, 0.9f, 0.7f},
+                 {1, 1, 0.0f, 0.6f, 0.2f}, {2, 1, 0.0f, 0.7f, 0.5f}, {3, 1, 0.5f, 0.9f, 0.7f}};
+    for (const auto& c : cases) {
+        const JointSurface s = JointSurfaceValues(c.rough, c.tension);
+        EXPECT_FLOAT_EQ(s.c, c.c) << c.rough << c.tension;
+        EXPECT_FLOAT_EQ(s.mu, c.mu);
+        EXPECT_FLOAT_EQ(s.nu, c.nu);
+    }
 }
 
 // alpha = 0 has no finite cotangent: it must not end as "no reinforcement
 // needed". The angle outside 45..90 degrees is taken as 90 degrees.
-TEST(JointShear, AngleOfZeroIsTakenAsVerticalReinforcement) {
-  const float at90 = JointReinforcement(417.9f, 135.3f, 0.7f, 90.0f, 434.78f);
-  EXPECT_NEAR(at90, (417.9f - 135.3f) * 10.0f / ((1.2f * 0.7f + 0.0008f) * 434.78f), 0.01f);
-  EXPECT_FLOAT_EQ(JointReinforcement(417.9f, 135.3f, 0.7f, 0.0f, 434.78f), at90);
-  EXPECT_FLOAT_EQ(JointAngleUsed(0.0f), 90.0f);
-  EXPECT_FLOAT_EQ(JointAngleUsed(120.0f), 90.0f);
-  EXPECT_FLOAT_EQ(JointAngleUsed(60.0f), 60.0f);
-  EXPECT_FLOAT_EQ(JointReinforcement(100.0f, 135.3f, 0.7f, 90.0f, 434.78f), 0.0f);
+TEST(JointShear, AngleOfZeroIsTakenAsVerticalReinforcement)
+{
+    const float at90 = JointReinforcement(417.9f, 135.3f, 0.7f, 90.0f, 434.78f);
+    EXPECT_NEAR(at90, (417.9f - 135.3f) * 10.0f / ((1.2f * 0.7f + 0.0008f) * 434.78f), 0.01f);
+    EXPECT_FLOAT_EQ(JointReinforcement(417.9f, 135.3f, 0.7f, 0.0f, 434.78f), at90);
+    EXPECT_FLOAT_EQ(JointAngleUsed(0.0f), 90.0f);
+    EXPECT_FLOAT_EQ(JointAngleUsed(120.0f), 90.0f);
+    EXPECT_FLOAT_EQ(JointAngleUsed(60.0f), 60.0f);
+    EXPECT_FLOAT_EQ(JointReinforcement(100.0f, 135.3f, 0.7f, 90.0f, 434.78f), 0.0f);
 }
 
 // Hand calculation at the design section of the middle support of the heavy
@@ -112,42 +122,44 @@ TEST(JointShear, AngleOfZeroIsTakenAsVerticalReinforcement) {
 //   vRdj,max = 0.5 * 0.5 * 17.0 * 30 * 10 = 1275 kN/m;
 //   asj = (417.9 - 135.3) * 10 / ((1.2 * 0.7 + 0.0008) * 434.8) = 7.73 cm²/m,
 //   more than the stirrups of the shear design (4.43 cm²/m), which it raises.
-TEST_F(DesignRun, JointReinforcementRaisesTheStirrups) {
-  Position("zweifeld", [](int32_t input) {
-    for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
-      ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
-      ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
-    }
-    const int32_t objekt = KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton"),
-                                                "Objekt");
-    const int32_t e = KVDOM_AddChildElement(objekt, "Eigenschaft");
-    ASSERT_EQ(KVDOM_SetString(e, "Kurzname", "gamma_cgu"), 1);
-    ASSERT_EQ(KVDOM_SetDouble(e, "Wert01", 1.8), 1);
-    SetInt(input, "schubbemessung", "iFugenRauhigkeit", 2);
-    SetInt(input, "ausg", "protFugenSchub", 1);
-    SetInt(input, "ausg", "protErfAs", 0);
-  });
-  Run(1);
-  const auto spans = Records();
-  ASSERT_EQ(spans.size(), 2u);
-  const UEBERGABESATZ* at = nullptr;
-  for (const UEBERGABESATZ& r : spans[0].points)
-    if (std::fabs(r.x - 4.30f) < 0.001f) at = &r;
-  ASSERT_NE(at, nullptr);
-  EXPECT_NEAR(at->asw, 7.73f, 0.01f * 7.73f);
-  const rtfcheck::Result r = Report();
-  EXPECT_NE(r.text.find("Schubfugen-Nachweis"), std::string::npos);
-  EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("Oberflächenbeschaffenheit ist rau")), std::string::npos);
+TEST_F(DesignRun, JointReinforcementRaisesTheStirrups)
+{
+    Position("zweifeld", [](int32_t input) {
+        for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
+            ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
+            ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
+        }
+        const int32_t objekt =
+            KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton"), "Objekt");
+        const int32_t e = KVDOM_AddChildElement(objekt, "Eigenschaft");
+        ASSERT_EQ(KVDOM_SetString(e, "Kurzname", "gamma_cgu"), 1);
+        ASSERT_EQ(KVDOM_SetDouble(e, "Wert01", 1.8), 1);
+        SetInt(input, "schubbemessung", "iFugenRauhigkeit", 2);
+        SetInt(input, "ausg", "protFugenSchub", 1);
+        SetInt(input, "ausg", "protErfAs", 0);
+    });
+    Run(1);
+    const auto spans = Records();
+    ASSERT_EQ(spans.size(), 2u);
+    const UEBERGABESATZ* at = nullptr;
+    for (const UEBERGABESATZ& r : spans[0].points)
+        if (std::fabs(r.x - 4.30f) < 0.001f) at = &r;
+    ASSERT_NE(at, nullptr);
+    EXPECT_NEAR(at->asw, 7.73f, 0.01f * 7.73f);
+    const rtfcheck::Result r = Report();
+    EXPECT_NE(r.text.find("Schubfugen-Nachweis"), std::string::npos);
+    EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("Oberflächenbeschaffenheit ist rau")), std::string::npos);
 }
 
-TEST_F(DesignRun, LightweightConcreteHasNoJointCheck) {
-  Position("zweifeld", [](int32_t input) {
-    const int32_t beton = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton");
-    ASSERT_EQ(KVDOM_SetString(beton, "unterkategorie", "Leichtbeton"), 1);
-    SetInt(input, "ausg", "protFugenSchub", 1);
-  });
-  Run(1);
-  EXPECT_EQ(Report().text.find("Schubfugen-Nachweis"), std::string::npos);
+TEST_F(DesignRun, LightweightConcreteHasNoJointCheck)
+{
+    Position("zweifeld", [](int32_t input) {
+        const int32_t beton = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton");
+        ASSERT_EQ(KVDOM_SetString(beton, "unterkategorie", "Leichtbeton"), 1);
+        SetInt(input, "ausg", "protFugenSchub", 1);
+    });
+    Run(1);
+    EXPECT_EQ(Report().text.find("Schubfugen-Nachweis"), std::string::npos);
 }
 
 // ---- flange shear
@@ -160,51 +172,54 @@ TEST_F(DesignRun, LightweightConcreteHasNoJointCheck) {
 // (cot 1.2024, compression flange), fyd = 43.48 kN/cm².
 // For dM = 104.3 kNm over a_v = 1.248 m: dFd = 179.7 kN, 74.9 kN for the
 // flange, a_sf = 74.9 / (1.248 * 43.48 * 1.2024) = 1.15 cm²/m.
-TEST_F(DesignRun, TBeamFlangeShearMatchesTheHandCalculation) {
-  Position("dreifeld_plattenbalken", [](int32_t input) { SetInt(input, "ausg", "protFlanschSchub", 1); });
-  Run(1);
-  ASSERT_GT(FLANSCHWERTE.count, 0);
-  const FlanschWert& e = FLANSCHWERTE.entries[1];
-  EXPECT_EQ(e.region, 1);
-  EXPECT_EQ(e.flange, 1);
-  EXPECT_EQ(e.kind, 1);
-  EXPECT_NEAR(e.zd, 0.9f, 1e-4f);
-  const float dFd = std::fabs(e.dM) / 0.5805f;
-  EXPECT_NEAR(e.dFd, dFd, 0.01f * dFd);
-  EXPECT_NEAR(e.dFdFlange, dFd * 150.0f / 360.0f, 0.01f * dFd);
-  const float asf = e.dFdFlange / (e.av * 43.478f / std::tan(39.8f * 3.14159265f / 180.0f) * 1.0f);
-  EXPECT_NEAR(e.asf, asf, 0.01f * asf);
-  EXPECT_NEAR(e.dM, 104.3f, 1.0f);
-  EXPECT_NEAR(e.asf, 1.15f, 0.02f);
-  EXPECT_NE(Report().text.find("Flanschbemessung"), std::string::npos);
-  // The document keeps the results along the beam for later readers.
-  std::string tree;
-  sectionstest::Dump(sectionstest::Child(root, "result"), tree);
-  for (const char* title : {"erf. Biegebewehrung", "erf. Schubbewehrung, incl. evtl. Schubfugennachweis",
-                            "erf. Flanschschubbewehrung"})
-    EXPECT_NE(tree.find(ftn::utf8_to_cp1252(title)), std::string::npos) << title;
+TEST_F(DesignRun, TBeamFlangeShearMatchesTheHandCalculation)
+{
+    Position("dreifeld_plattenbalken", [](int32_t input) { SetInt(input, "ausg", "protFlanschSchub", 1); });
+    Run(1);
+    ASSERT_GT(FLANSCHWERTE.count, 0);
+    const FlanschWert& e = FLANSCHWERTE.entries[1];
+    EXPECT_EQ(e.region, 1);
+    EXPECT_EQ(e.flange, 1);
+    EXPECT_EQ(e.kind, 1);
+    EXPECT_NEAR(e.zd, 0.9f, 1e-4f);
+    const float dFd = std::fabs(e.dM) / 0.5805f;
+    EXPECT_NEAR(e.dFd, dFd, 0.01f * dFd);
+    EXPECT_NEAR(e.dFdFlange, dFd * 150.0f / 360.0f, 0.01f * dFd);
+    const float asf = e.dFdFlange / (e.av * 43.478f / std::tan(39.8f * 3.14159265f / 180.0f) * 1.0f);
+    EXPECT_NEAR(e.asf, asf, 0.01f * asf);
+    EXPECT_NEAR(e.dM, 104.3f, 1.0f);
+    EXPECT_NEAR(e.asf, 1.15f, 0.02f);
+    EXPECT_NE(Report().text.find("Flanschbemessung"), std::string::npos);
+    // The document keeps the results along the beam for later readers.
+    std::string tree;
+    sectionstest::Dump(sectionstest::Child(root, "result"), tree);
+    for (const char* title :
+         {"erf. Biegebewehrung", "erf. Schubbewehrung, incl. evtl. Schubfugennachweis", "erf. Flanschschubbewehrung"})
+        EXPECT_NE(tree.find(ftn::utf8_to_cp1252(title)), std::string::npos) << title;
 }
 
-TEST_F(DesignRun, RectangularBeamHasNoFlangeCheck) {
-  Position("zweifeld", [](int32_t input) { SetInt(input, "ausg", "protFlanschSchub", 1); });
-  Run(1);
-  EXPECT_EQ(FLANSCHWERTE.count, 0);
-  EXPECT_EQ(Report().text.find("Flanschbemessung"), std::string::npos);
+TEST_F(DesignRun, RectangularBeamHasNoFlangeCheck)
+{
+    Position("zweifeld", [](int32_t input) { SetInt(input, "ausg", "protFlanschSchub", 1); });
+    Run(1);
+    EXPECT_EQ(FLANSCHWERTE.count, 0);
+    EXPECT_EQ(Report().text.find("Flanschbemessung"), std::string::npos);
 }
 
 // ---- web openings
 
-void ChordMaterials() {
-  reset_model_tables();
-  STEUERDATEN.NORM = 1;
-  STEUERDATEN.BETONART[0] = 'N';
-  STEUERDATEN.FCK = 30.0f;
-  STEUERDATEN.ESB = 200000.0f;
-  STEUERDATEN.EPSYDB = 2.174f;
-  STEUERDATEN.EPSZULB = 25.0f;
-  STEUERDATEN.EPSC1U = 3.5f;
-  STEUERDATEN.FYKB = 500.0f;
-  STEUERDATEN.GAMMASS = 1.15f;
+void ChordMaterials()
+{
+    reset_model_tables();
+    STEUERDATEN.NORM = 1;
+    STEUERDATEN.BETONART[0] = 'N';
+    STEUERDATEN.FCK = 30.0f;
+    STEUERDATEN.ESB = 200000.0f;
+    STEUERDATEN.EPSYDB = 2.174f;
+    STEUERDATEN.EPSZULB = 25.0f;
+    STEUERDATEN.EPSC1U = 3.5f;
+    STEUERDATEN.FYKB = 500.0f;
+    STEUERDATEN.GAMMASS = 1.15f;
 }
 
 // Hand calculation, opening with method 0 in a rectangle 30/70, z = 25 cm,
@@ -215,97 +230,103 @@ void ChordMaterials() {
 // least ratio 0.2 % * 30 * 25 = 1.5 cm² governs over 0.15 |N| / fyd
 // = 0.15 * 222.2 / 43.48 = 0.77 cm²; half at each edge, raised to the least
 // area of the input at the lower edge (1.0 cm²).
-TEST(WebOpenings, ChordsOfASaggingMomentMatchTheHandCalculation) {
-  ChordMaterials();
-  const float dims[9] = {30.0f, 70.0f};
-  LochKraefte f;
-  for (int k = 0; k < 4; ++k) {
-    f.M[k] = 100.0f;
-    f.V[k] = 0.0f;
-    f.z[k] = 45.0f;
-  }
-  f.b = 30.0f;
-  f.ho = f.hu = 25.0f;
-  const float fcd = 17.0f, fyd = 434.78f;
-  float shareUpper = 0.5f, shareLower = 0.5f;
-  LochgurtErgebnis upper{-1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0}, lower = upper;
-  const LochSchnitt upperSection = CALCRESTQUERSCHNITT(1, 25.0f, 25.0f, 1, dims);
-  EXPECT_EQ(upperSection.form, 1);
-  EXPECT_FLOAT_EQ(upperSection.dims[0], 30.0f);
-  EXPECT_FLOAT_EQ(upperSection.dims[1], 25.0f);
-  CALCLOCHGURT(1, 0, upperSection, 5.0f, 5.0f, shareUpper, f, fcd, fyd, 1.5f, 1.0f, 0.0f, upper);
-  CALCLOCHGURT(2, 0, CALCRESTQUERSCHNITT(2, 25.0f, 25.0f, 1, dims), 5.0f, 5.0f, shareLower, f, fcd, fyd, 1.5f,
-               0.0f, 0.0f, lower);
-  EXPECT_NEAR(lower.nAs1, 222.2f, 0.2f);
-  EXPECT_NEAR(lower.as1 + lower.as2, 5.11f, 0.01f * 5.11f);
-  EXPECT_NEAR(upper.nAs2, -222.2f, 0.2f);
-  EXPECT_NEAR(upper.as2, 0.75f, 0.005f);
-  EXPECT_NEAR(upper.as1, 1.0f, 1e-5f);
-  EXPECT_EQ(upper.bendingFailed, 0);
+TEST(WebOpenings, ChordsOfASaggingMomentMatchTheHandCalculation)
+{
+    ChordMaterials();
+    const float dims[9] = {30.0f, 70.0f};
+    LochKraefte f;
+    for (int k = 0; k < 4; ++k) {
+        f.M[k] = 100.0f;
+        f.V[k] = 0.0f;
+        f.z[k] = 45.0f;
+    }
+    f.b = 30.0f;
+    f.ho = f.hu = 25.0f;
+    const float fcd = 17.0f, fyd = 434.78f;
+    float shareUpper = 0.5f, shareLower = 0.5f;
+    LochgurtErgebnis upper{-1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0}, lower = upper;
+    const LochSchnitt upperSection = CALCRESTQUERSCHNITT(1, 25.0f, 25.0f, 1, dims);
+    EXPECT_EQ(upperSection.form, 1);
+    EXPECT_FLOAT_EQ(upperSection.dims[0], 30.0f);
+    EXPECT_FLOAT_EQ(upperSection.dims[1], 25.0f);
+    CALCLOCHGURT(1, 0, upperSection, 5.0f, 5.0f, shareUpper, f, fcd, fyd, 1.5f, 1.0f, 0.0f, upper);
+    CALCLOCHGURT(2, 0, CALCRESTQUERSCHNITT(2, 25.0f, 25.0f, 1, dims), 5.0f, 5.0f, shareLower, f, fcd, fyd, 1.5f, 0.0f,
+                 0.0f, lower);
+    EXPECT_NEAR(lower.nAs1, 222.2f, 0.2f);
+    EXPECT_NEAR(lower.as1 + lower.as2, 5.11f, 0.01f * 5.11f);
+    EXPECT_NEAR(upper.nAs2, -222.2f, 0.2f);
+    EXPECT_NEAR(upper.as2, 0.75f, 0.005f);
+    EXPECT_NEAR(upper.as1, 1.0f, 1e-5f);
+    EXPECT_EQ(upper.bendingFailed, 0);
 }
 
-TEST(WebOpenings, HangerReinforcementSplit) {
-  const float V[4] = {100.0f, -128.3f, 50.0f, 0.0f};
-  // Method 0: Q1 = 1.3 * 128.3 = 166.8 kN, Asw1 = 166.8 / 43.48 = 3.84 cm²;
-  // Q2 = max(0.5, 0.3) * Q1 = 83.4 kN, Asw2 = 1.92 cm².
-  const Aufhaengebewehrung a = CALCAUFHAENGEBEWEHRUNG(0, V, 0.5f, 1.2f, 7.5f, 434.78f);
-  EXPECT_NEAR(a.q1, 166.8f, 0.1f);
-  EXPECT_NEAR(a.asw1, 3.84f, 0.01f);
-  EXPECT_NEAR(a.asw2, 1.92f, 0.01f);
-  const struct { float x, left; } cases[] = {{0.1f, 0.25f}, {0.33f, 0.5f}, {0.5f, 0.5f}, {0.66f, 0.5f}, {0.9f, 0.75f}};
-  for (const auto& c : cases) {
-    const Aufhaengebewehrung m = CALCAUFHAENGEBEWEHRUNG(1, V, 0.5f, c.x * 10.0f, 10.0f, 434.78f);
-    EXPECT_NEAR(m.q1, c.left * 128.3f, 0.01f) << c.x;
-    EXPECT_NEAR(m.q1 + m.q2, 128.3f, 0.01f);
-  }
+TEST(WebOpenings, HangerReinforcementSplit)
+{
+    const float V[4] = {100.0f, -128.3f, 50.0f, 0.0f};
+    // Method 0: Q1 = 1.3 * 128.3 = 166.8 kN, Asw1 = 166.8 / 43.48 = 3.84 cm²;
+    // Q2 = max(0.5, 0.3) * Q1 = 83.4 kN, Asw2 = 1.92 cm².
+    const Aufhaengebewehrung a = CALCAUFHAENGEBEWEHRUNG(0, V, 0.5f, 1.2f, 7.5f, 434.78f);
+    EXPECT_NEAR(a.q1, 166.8f, 0.1f);
+    EXPECT_NEAR(a.asw1, 3.84f, 0.01f);
+    EXPECT_NEAR(a.asw2, 1.92f, 0.01f);
+    const struct {
+        float x, left;
+    } cases[] = {{0.1f, 0.25f}, {0.33f, 0.5f}, {0.5f, 0.5f}, {0.66f, 0.5f}, {0.9f, 0.75f}};
+    for (const auto& c : cases) {
+        const Aufhaengebewehrung m = CALCAUFHAENGEBEWEHRUNG(1, V, 0.5f, c.x * 10.0f, 10.0f, 434.78f);
+        EXPECT_NEAR(m.q1, c.left * 128.3f, 0.01f) << c.x;
+        EXPECT_NEAR(m.q1 + m.q2, 128.3f, 0.01f);
+    }
 }
 
-TEST(WebOpenings, GeometryFaultsAreNamed) {
-  reset_model_tables();
-  STEUERDATEN.NSPAN = 2;
-  Lastdaten& L = LASTDATEN;
-  auto opening = [&](int art, float support, float z, float b, float h, float d1o, float d2u) {
-    L.LOART[1] = art;
-    L.LOAUF[1] = support;
-    L.LOZ[1] = z;
-    L.LOB[1] = b;
-    L.LOH[1] = h;
-    L.LOD1O[1] = d1o;
-    L.LOD2U[1] = d2u;
-  };
-  opening(1, 2, 25, 30, 20, 5, 5);
-  EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 0);
-  opening(1, 4, 25, 30, 20, 5, 5);  // beyond the last support (3)
-  EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 2);
-  opening(1, 2, 0, 30, 20, 5, 5);
-  EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
-  opening(1, 2, 25, 30, -1, 5, 5);
-  EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
-  opening(1, 2, 50, 30, 20, 5, 5);  // no lower chord left
-  EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
-  opening(1, 2, 25, 30, 20, 0, 5);
-  EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 4);
-  opening(2, 2, 25, 20, 0, 5, 5);  // a circle takes its diameter as height
-  EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 0);
+TEST(WebOpenings, GeometryFaultsAreNamed)
+{
+    reset_model_tables();
+    STEUERDATEN.NSPAN = 2;
+    Lastdaten& L = LASTDATEN;
+    auto opening = [&](int art, float support, float z, float b, float h, float d1o, float d2u) {
+        L.LOART[1] = art;
+        L.LOAUF[1] = support;
+        L.LOZ[1] = z;
+        L.LOB[1] = b;
+        L.LOH[1] = h;
+        L.LOD1O[1] = d1o;
+        L.LOD2U[1] = d2u;
+    };
+    opening(1, 2, 25, 30, 20, 5, 5);
+    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 0);
+    opening(1, 4, 25, 30, 20, 5, 5);  // beyond the last support (3)
+    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 2);
+    opening(1, 2, 0, 30, 20, 5, 5);
+    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
+    opening(1, 2, 25, 30, -1, 5, 5);
+    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
+    opening(1, 2, 50, 30, 20, 5, 5);  // no lower chord left
+    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
+    opening(1, 2, 25, 30, 20, 0, 5);
+    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 4);
+    opening(2, 2, 25, 20, 0, 5, 5);  // a circle takes its diameter as height
+    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 0);
 }
 
 // An opening whose support lies beyond the beam is refused in the report,
 // naming the opening, and the run goes on.
-TEST_F(DesignRun, OpeningBeyondTheLastSupportIsRefused) {
-  Position("dreifeld_plattenbalken", [](int32_t input) {
-    const int32_t loch = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "loecher"), "loch");
-    ASSERT_GT(loch, 0);
-    ASSERT_EQ(KVDOM_SetInt(loch, "auflager", 9), 1);
-  });
-  Run(1);
-  const rtfcheck::Result r = Report();
-  EXPECT_EQ(r.errors, std::vector<std::string>{});
-  EXPECT_NE(r.text.find("Bemessung der Aussparungen"), std::string::npos);
-  EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("unzulässig, keine Bemessung")), std::string::npos);
-  bool hanger = false;  // the second opening is designed
-  for (const rtfcheck::Row& row : r.rows)
-    for (const std::string& cell : row.cells) hanger = hanger || cell.find("Aufh") != std::string::npos;
-  EXPECT_TRUE(hanger);
+TEST_F(DesignRun, OpeningBeyondTheLastSupportIsRefused)
+{
+    Position("dreifeld_plattenbalken", [](int32_t input) {
+        const int32_t loch = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "loecher"), "loch");
+        ASSERT_GT(loch, 0);
+        ASSERT_EQ(KVDOM_SetInt(loch, "auflager", 9), 1);
+    });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_NE(r.text.find("Bemessung der Aussparungen"), std::string::npos);
+    EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("unzulässig, keine Bemessung")), std::string::npos);
+    bool hanger = false;  // the second opening is designed
+    for (const rtfcheck::Row& row : r.rows)
+        for (const std::string& cell : row.cells) hanger = hanger || cell.find("Aufh") != std::string::npos;
+    EXPECT_TRUE(hanger);
 }
 
 }  // namespace

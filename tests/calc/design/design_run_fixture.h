@@ -18,69 +18,75 @@ namespace designtest {
 
 // The point records of one span as the transfer file holds them.
 struct SpanRecords {
-  std::vector<UEBERGABESATZ> points;
+    std::vector<UEBERGABESATZ> points;
 };
 
 // Reads the transfer file beside the document: record 1 holds the number of
 // spans and, per span, its first record and number of points.
-inline std::vector<SpanRecords> ReadTransferFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<SpanRecords> spans;
-  if (bytes.size() < TRANSFER_RECORD_LENGTH) return spans;
-  auto i16 = [&](std::size_t offset) {
-    int16_t v = 0;
-    std::memcpy(&v, bytes.data() + offset, sizeof v);
-    return v;
-  };
-  const int n = i16(0);
-  for (int s = 1; s <= n; ++s) {
-    const int first = i16(static_cast<std::size_t>(2 + 4 * (s - 1)));
-    const int count = i16(static_cast<std::size_t>(4 + 4 * (s - 1)));
-    SpanRecords span;
-    for (int j = 0; j < count; ++j) {
-      const std::size_t offset = static_cast<std::size_t>(first + j - 1) * TRANSFER_RECORD_LENGTH;
-      if (offset + sizeof(UEBERGABESATZ) > bytes.size()) break;
-      UEBERGABESATZ r;
-      std::memcpy(&r, bytes.data() + offset, sizeof r);
-      span.points.push_back(r);
+inline std::vector<SpanRecords> ReadTransferFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<SpanRecords> spans;
+    if (bytes.size() < TRANSFER_RECORD_LENGTH) return spans;
+    auto i16 = [&](std::size_t offset) {
+        int16_t v = 0;
+        std::memcpy(&v, bytes.data() + offset, sizeof v);
+        return v;
+    };
+    const int n = i16(0);
+    for (int s = 1; s <= n; ++s) {
+        const int first = i16(static_cast<std::size_t>(2 + 4 * (s - 1)));
+        const int count = i16(static_cast<std::size_t>(4 + 4 * (s - 1)));
+        SpanRecords span;
+        for (int j = 0; j < count; ++j) {
+            const std::size_t offset = static_cast<std::size_t>(first + j - 1) * TRANSFER_RECORD_LENGTH;
+            if (offset + sizeof(UEBERGABESATZ) > bytes.size()) break;
+            UEBERGABESATZ r;
+            std::memcpy(&r, bytes.data() + offset, sizeof r);
+            span.points.push_back(r);
+        }
+        spans.push_back(span);
     }
-    spans.push_back(span);
-  }
-  return spans;
+    return spans;
 }
 
 // Sets an attribute of a child element of the input.
-inline void SetInt(int32_t input, const char* child, const char* name, int32_t value) {
-  const int32_t e = KVDOM_FindFirstChild(input, child);
-  ASSERT_GT(e, 0) << child;
-  ASSERT_EQ(KVDOM_SetInt(e, name, value), 1);
+inline void SetInt(int32_t input, const char* child, const char* name, int32_t value)
+{
+    const int32_t e = KVDOM_FindFirstChild(input, child);
+    ASSERT_GT(e, 0) << child;
+    ASSERT_EQ(KVDOM_SetInt(e, name, value), 1);
 }
 
-inline void SetDouble(int32_t input, const char* child, const char* name, double value) {
-  const int32_t e = KVDOM_FindFirstChild(input, child);
-  ASSERT_GT(e, 0) << child;
-  ASSERT_EQ(KVDOM_SetDouble(e, name, value), 1);
+inline void SetDouble(int32_t input, const char* child, const char* name, double value)
+{
+    const int32_t e = KVDOM_FindFirstChild(input, child);
+    ASSERT_GT(e, 0) << child;
+    ASSERT_EQ(KVDOM_SetDouble(e, name, value), 1);
 }
 
 // The transfer file is deleted at the end of a run unless the developer
 // switch is on: these runs switch it on to read the point records back.
 class DesignRun : public sectionstest::SectionsRun {
- protected:
-  void SetUp() override {
-    sectionstest::SectionsRun::SetUp();
-    sys::SetSettingString("software\\KVR\\Vektra2005", "DeveloperUser", "PRUEFER");
-    developer = std::make_unique<frametest::ScopedEnv>("KvrUser", "PRUEFER");
-  }
-  void TearDown() override {
-    developer.reset();
-    sectionstest::SectionsRun::TearDown();
-  }
-  std::unique_ptr<frametest::ScopedEnv> developer;
-  std::vector<SpanRecords> Records() const {
-    std::string kvc = path.substr(0, path.size() - 3) + "kvc";
-    return ReadTransferFile(kvc);
-  }
+protected:
+    void SetUp() override
+    {
+        sectionstest::SectionsRun::SetUp();
+        sys::SetSettingString("software\\KVR\\Vektra2005", "DeveloperUser", "PRUEFER");
+        developer = std::make_unique<frametest::ScopedEnv>("KvrUser", "PRUEFER");
+    }
+    void TearDown() override
+    {
+        developer.reset();
+        sectionstest::SectionsRun::TearDown();
+    }
+    std::unique_ptr<frametest::ScopedEnv> developer;
+    std::vector<SpanRecords> Records() const
+    {
+        std::string kvc = path.substr(0, path.size() - 3) + "kvc";
+        return ReadTransferFile(kvc);
+    }
 };
 
 }  // namespace designtest

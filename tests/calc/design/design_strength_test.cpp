@@ -46,9 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FcdCase{3, 54.99f, 1.5f, 0, 0.85f * 54.99f / 1.5152f, 1.5152f},
                       FcdCase{3, 30, 1.5f, 1, 15.0f, 1.5f},  // lightweight: alpha 0.75
                       FcdCase{6, 60, 1.5f, 0, 34.0f, 1.5f},  // Eurocode 2 keeps gamma
-                      FcdCase{6, 30, 1.5f, 1, 15.0f, 1.5f},
-                      FcdCase{5, 20, 1.5f, 0, 13.33f, 1.5f},   // eta capped at 1
-                      FcdCase{5, 40, 1.5f, 0, 24.23f, 1.5f},   // eta = (30/40)^0.33333 = 0.9086
+                      FcdCase{6, 30, 1.5f, 1, 15.0f, 1.5f}, FcdCase{5, 20, 1.5f, 0, 13.33f, 1.5f},  // eta capped at 1
+                      FcdCase{5, 40, 1.5f, 0, 24.23f, 1.5f},  // eta = (30/40)^0.33333 = 0.9086
                       FcdCase{1, 25, 1.5f, 0, 25.0f, 1.5f}, FcdCase{4, 25, 1.5f, 0, 25.0f, 1.5f}));
 
 TEST(Eta1, DensityOfLightweightConcrete)

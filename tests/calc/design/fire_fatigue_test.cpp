@@ -8,74 +8,77 @@
 
 TEST(FireTables, PlasterEquivalentThickness)
 {
-  EXPECT_NEAR(plaster_equivalent_thickness(2, 20.0f, false), 2.0f, 1e-6f);
-  EXPECT_NEAR(plaster_equivalent_thickness(4, 40.0f, true), 5.0f, 1e-6f);  // capped at 30 mm
-  EXPECT_NEAR(plaster_equivalent_thickness(1, 10.0f, true), 10.0f / 18.0f, 1e-6f);
-  EXPECT_EQ(plaster_equivalent_thickness(0, 20.0f, false), 0.0f);
-  EXPECT_EQ(plaster_equivalent_thickness(7, 20.0f, false), 0.0f);
+    EXPECT_NEAR(plaster_equivalent_thickness(2, 20.0f, false), 2.0f, 1e-6f);
+    EXPECT_NEAR(plaster_equivalent_thickness(4, 40.0f, true), 5.0f, 1e-6f);  // capped at 30 mm
+    EXPECT_NEAR(plaster_equivalent_thickness(1, 10.0f, true), 10.0f / 18.0f, 1e-6f);
+    EXPECT_EQ(plaster_equivalent_thickness(0, 20.0f, false), 0.0f);
+    EXPECT_EQ(plaster_equivalent_thickness(7, 20.0f, false), 0.0f);
 }
 
 TEST(FireTables, MinimumDimensionsWriteOnlyTheirCase)
 {
-  float b = -1, t = -1, d = -1, h = -1;
-  ASSERT_TRUE(fire_minimum_dimensions(3, true, 1, 3, b, t, d, h));
-  EXPECT_EQ(b, 15.0f);
-  EXPECT_EQ(t, -1.0f);
-  EXPECT_EQ(d, -1.0f);
-  EXPECT_EQ(h, 0.0f);
-  b = t = d = h = 0;
-  ASSERT_TRUE(fire_minimum_dimensions(5, false, 1, 4, b, t, d, h));
-  EXPECT_EQ(b, 40.0f);
-  EXPECT_EQ(h, 40.0f);  // four sides: the height as well
-  b = t = d = h = 0;
-  ASSERT_TRUE(fire_minimum_dimensions(2, true, 4, 3, b, t, d, h));
-  EXPECT_EQ(d, 12.0f);
-  EXPECT_EQ(t, 9.0f);
-  EXPECT_FALSE(fire_minimum_dimensions(6, true, 1, 3, b, t, d, h));
+    float b = -1, t = -1, d = -1, h = -1;
+    ASSERT_TRUE(fire_minimum_dimensions(3, true, 1, 3, b, t, d, h));
+    EXPECT_EQ(b, 15.0f);
+    EXPECT_EQ(t, -1.0f);
+    EXPECT_EQ(d, -1.0f);
+    EXPECT_EQ(h, 0.0f);
+    b = t = d = h = 0;
+    ASSERT_TRUE(fire_minimum_dimensions(5, false, 1, 4, b, t, d, h));
+    EXPECT_EQ(b, 40.0f);
+    EXPECT_EQ(h, 40.0f);  // four sides: the height as well
+    b = t = d = h = 0;
+    ASSERT_TRUE(fire_minimum_dimensions(2, true, 4, 3, b, t, d, h));
+    EXPECT_EQ(d, 12.0f);
+    EXPECT_EQ(t, 9.0f);
+    EXPECT_FALSE(fire_minimum_dimensions(6, true, 1, 3, b, t, d, h));
 }
 
 TEST(FireTables, AxisDistancesInterpolateWithinTheDefinedCells)
 {
-  float lower = 0;
-  // Determinate F 30 beam 14 cm wide: 1.5 + (14 - 12) (1.0 - 1.5) / 4 = 1.25 cm.
-  EXPECT_NEAR(fire_min_axis_distance(1, true, 1, 14.0f, lower), 1.25f, 1e-6f);
-  EXPECT_NEAR(lower, 1.25f, 1e-6f);
-  // Slab strip 100 cm wide, F 90: 3.5 cm.
-  EXPECT_NEAR(fire_min_axis_distance(3, true, 1, 100.0f, lower), 3.5f, 1e-6f);
-  EXPECT_NEAR(lower, 1.0f, 1e-6f);
-  // The F 180 determinate row ends at 60 cm: 45 cm interpolates, 70 cm takes 6.5.
-  EXPECT_NEAR(fire_min_axis_distance(5, true, 2, 45.0f, lower), 6.75f, 1e-5f);
-  EXPECT_NEAR(fire_min_axis_distance(5, true, 2, 70.0f, lower), 6.5f, 1e-6f);
-  // Two-column table of the continuous beam.
-  EXPECT_NEAR(fire_min_axis_distance(3, false, 1, 20.0f, lower), 3.0f, 1e-6f);
-  EXPECT_EQ(fire_min_axis_distance(0, false, 1, 20.0f, lower), -1.0f);
+    float lower = 0;
+    // Determinate F 30 beam 14 cm wide: 1.5 + (14 - 12) (1.0 - 1.5) / 4 = 1.25 cm.
+    EXPECT_NEAR(fire_min_axis_distance(1, true, 1, 14.0f, lower), 1.25f, 1e-6f);
+    EXPECT_NEAR(lower, 1.25f, 1e-6f);
+    // Slab strip 100 cm wide, F 90: 3.5 cm.
+    EXPECT_NEAR(fire_min_axis_distance(3, true, 1, 100.0f, lower), 3.5f, 1e-6f);
+    EXPECT_NEAR(lower, 1.0f, 1e-6f);
+    // The F 180 determinate row ends at 60 cm: 45 cm interpolates, 70 cm takes 6.5.
+    EXPECT_NEAR(fire_min_axis_distance(5, true, 2, 45.0f, lower), 6.75f, 1e-5f);
+    EXPECT_NEAR(fire_min_axis_distance(5, true, 2, 70.0f, lower), 6.5f, 1e-6f);
+    // Two-column table of the continuous beam.
+    EXPECT_NEAR(fire_min_axis_distance(3, false, 1, 20.0f, lower), 3.0f, 1e-6f);
+    EXPECT_EQ(fire_min_axis_distance(0, false, 1, 20.0f, lower), -1.0f);
 }
 
 TEST(FireTables, ConcreteLimitByStrengthRowAndWidth)
 {
-  EXPECT_NEAR(fire_concrete_limit(30.0f, 9.0f), 2.7f, 1e-6f);
-  EXPECT_NEAR(fire_concrete_limit(30.0f, 10.5f), 4.5f, 1e-5f);
-  EXPECT_NEAR(fire_concrete_limit(30.0f, 12.0f), 11.0f, 1e-6f);
-  EXPECT_EQ(fire_concrete_limit(30.0f, 12.5f), 9999999.0f);  // beyond the row's cells
-  EXPECT_NEAR(fire_concrete_limit(28.0f, 10.0f), 2.7f, 1e-6f);  // between rows: the lower
-  EXPECT_NEAR(fire_concrete_limit(55.0f, 14.0f), 14.6f, 1e-6f);
-  EXPECT_EQ(fire_concrete_limit(10.0f, 10.0f), 0.0f);
+    EXPECT_NEAR(fire_concrete_limit(30.0f, 9.0f), 2.7f, 1e-6f);
+    EXPECT_NEAR(fire_concrete_limit(30.0f, 10.5f), 4.5f, 1e-5f);
+    EXPECT_NEAR(fire_concrete_limit(30.0f, 12.0f), 11.0f, 1e-6f);
+    EXPECT_EQ(fire_concrete_limit(30.0f, 12.5f), 9999999.0f);     // beyond the row's cells
+    EXPECT_NEAR(fire_concrete_limit(28.0f, 10.0f), 2.7f, 1e-6f);  // between rows: the lower
+    EXPECT_NEAR(fire_concrete_limit(55.0f, 14.0f), 14.6f, 1e-6f);
+    EXPECT_EQ(fire_concrete_limit(10.0f, 10.0f), 0.0f);
 }
 
 TEST(FireTables, CriticalTemperatureAndReduction)
 {
-  struct Case {
-    float mu, critT, delta;
-  } cases[] = {{0.0f, 1200.0f, 7.0f}, {0.1f, 700.0f, 2.0f}, {0.6625f, 500.0f, 0.0f}, {1.0f, 380.0f, 0.0f},
-               {-1.5f, 380.0f, 0.0f}};
-  for (const Case& c : cases) {
-    float mu = c.mu;
-    const float t = CALCCRITT(mu);
-    EXPECT_NEAR(t, c.critT, 0.01f) << c.mu;
-    EXPECT_NEAR(fire_temperature_reduction(t), c.delta, 1e-4f) << c.mu;
-    EXPECT_GE(mu, 0.0f);
-    EXPECT_LE(mu, 1.0f);
-  }
+    struct Case {
+        float mu, critT, delta;
+    } cases[] = {{0.0f, 1200.0f, 7.0f},
+                 {0.1f, 700.0f, 2.0f},
+                 {0.6625f, 500.0f, 0.0f},
+                 {1.0f, 380.0f, 0.0f},
+                 {-1.5f, 380.0f, 0.0f}};
+    for (const Case& c : cases) {
+        float mu = c.mu;
+        const float t = CALCCRITT(mu);
+        EXPECT_NEAR(t, c.critT, 0.01f) << c.mu;
+        EXPECT_NEAR(fire_temperature_reduction(t), c.delta, 1e-4f) << c.mu;
+        EXPECT_GE(mu, 0.0f);
+        EXPECT_LE(mu, 1.0f);
+    }
 }
 
 // Determinate F 90 rectangle 30/60, no plaster, utilisation 0.5: crit T = 700 -
@@ -84,13 +87,13 @@ TEST(FireTables, CriticalTemperatureAndReduction)
 // to 14.42 cm.
 TEST(FireResistance, HandCaseOfAnAxisDistance)
 {
-  float lower = 0;
-  const float uTab = fire_min_axis_distance(3, true, 1, 30.0f, lower);
-  float mu = 0.5f;
-  const float delta = fire_temperature_reduction(std::max(500.0f, CALCCRITT(mu)));
-  EXPECT_NEAR(delta, 0.5778f, 0.001f);
-  EXPECT_NEAR(std::max(lower, uTab - delta), 3.256f, 0.01f * 3.256f);
-  EXPECT_NEAR(std::max(8.0f, 15.0f - delta), 14.42f, 0.01f);
+    float lower = 0;
+    const float uTab = fire_min_axis_distance(3, true, 1, 30.0f, lower);
+    float mu = 0.5f;
+    const float delta = fire_temperature_reduction(std::max(500.0f, CALCCRITT(mu)));
+    EXPECT_NEAR(delta, 0.5778f, 0.001f);
+    EXPECT_NEAR(std::max(lower, uTab - delta), 3.256f, 0.01f * 3.256f);
+    EXPECT_NEAR(std::max(8.0f, 15.0f - delta), 14.42f, 0.01f);
 }
 
 // The raise loop: required 5 cm2, existing axis distance 3.0 cm against 3.833 cm
@@ -98,66 +101,66 @@ TEST(FireResistance, HandCaseOfAnAxisDistance)
 // As >= 11.68 cm2; the first step of 0.1 cm2 that meets it is 11.7 cm2.
 TEST(FireResistance, RaiseLoopFindsTheFirstStepThatMeetsTheCriterion)
 {
-  const auto utilisation = [](float as) { return 5.0f / as; };
-  const auto met = [](float delta) { return 3.8333f - delta < 3.0f; };
-  float as = 5.0f;
-  const FireRaiseResult r = fire_raise_loop(as, 0.0f, 1800.0f, utilisation, met);
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NEAR(as, 11.7f, 0.051f);
-  float check = 5.0f / as;
-  EXPECT_GE(fire_temperature_reduction(CALCCRITT(check)), 0.8333f);
-  float before = 5.0f / (as - 0.1f);
-  EXPECT_LT(fire_temperature_reduction(CALCCRITT(before)), 0.8333f);
+    const auto utilisation = [](float as) { return 5.0f / as; };
+    const auto met = [](float delta) { return 3.8333f - delta < 3.0f; };
+    float as = 5.0f;
+    const FireRaiseResult r = fire_raise_loop(as, 0.0f, 1800.0f, utilisation, met);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NEAR(as, 11.7f, 0.051f);
+    float check = 5.0f / as;
+    EXPECT_GE(fire_temperature_reduction(CALCCRITT(check)), 0.8333f);
+    float before = 5.0f / (as - 0.1f);
+    EXPECT_LT(fire_temperature_reduction(CALCCRITT(before)), 0.8333f);
 
-  // Already met: nothing raised.
-  float ok = 20.0f;
-  EXPECT_EQ(fire_raise_loop(ok, 0.0f, 1800.0f, utilisation, met).code, 0);
-  EXPECT_EQ(ok, 20.0f);
+    // Already met: nothing raised.
+    float ok = 20.0f;
+    EXPECT_EQ(fire_raise_loop(ok, 0.0f, 1800.0f, utilisation, met).code, 0);
+    EXPECT_EQ(ok, 20.0f);
 }
 
 TEST(FireResistance, RaiseLoopStopsWhenTheAreaCannotHelp)
 {
-  int calls = 0;
-  // No fire moment: the utilisation is 0 whatever the area.
-  const auto noMoment = [&](float) {
-    ++calls;
-    return 0.0f;
-  };
-  const auto tooThin = [](float delta) { return 12.0f - delta <= 4.0f; };  // never with delta <= 7
-  float as = 3.0f;
-  const FireRaiseResult r = fire_raise_loop(as, 2.0f, 1800.0f, noMoment, tooThin);
-  EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(as, 3.0f);  // left as it was, not pushed to 8 %
-  EXPECT_LE(calls, 2);
-  // The 8 % limit cannot reach it: the area is left as well.
-  const auto needsMuch = [](float as2) { return 200.0f / as2; };
-  const auto met = [](float delta) { return delta >= 2.0f; };  // mu <= 0.1: 2000 cm2
-  float small = 4.0f;
-  EXPECT_EQ(fire_raise_loop(small, 0.0f, 1800.0f, needsMuch, met).code, 2);
-  EXPECT_EQ(small, 4.0f);
+    int calls = 0;
+    // No fire moment: the utilisation is 0 whatever the area.
+    const auto noMoment = [&](float) {
+        ++calls;
+        return 0.0f;
+    };
+    const auto tooThin = [](float delta) { return 12.0f - delta <= 4.0f; };  // never with delta <= 7
+    float as = 3.0f;
+    const FireRaiseResult r = fire_raise_loop(as, 2.0f, 1800.0f, noMoment, tooThin);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(as, 3.0f);  // left as it was, not pushed to 8 %
+    EXPECT_LE(calls, 2);
+    // The 8 % limit cannot reach it: the area is left as well.
+    const auto needsMuch = [](float as2) { return 200.0f / as2; };
+    const auto met = [](float delta) { return delta >= 2.0f; };  // mu <= 0.1: 2000 cm2
+    float small = 4.0f;
+    EXPECT_EQ(fire_raise_loop(small, 0.0f, 1800.0f, needsMuch, met).code, 2);
+    EXPECT_EQ(small, 4.0f);
 }
 
 TEST(Fatigue, ConcreteAgeFactorFollowsTheCode)
 {
-  float beta = 0;
-  ASSERT_TRUE(fatigue_beta_cc(28, beta));
-  EXPECT_NEAR(beta, 1.0f, 1e-6f);
-  ASSERT_TRUE(fatigue_beta_cc(7, beta));
-  EXPECT_NEAR(beta, std::exp(-0.2f), 1e-6f);
-  // The form with t0 / 365 gave 1.156 at 28 days: about 15 % too high.
-  EXPECT_LT(beta, std::exp(0.2f * (1.0f - std::sqrt(28.0f / 365.0f))) / 1.15f);
-  EXPECT_FALSE(fatigue_beta_cc(0, beta));
-  EXPECT_EQ(beta, 0.0f);
-  EXPECT_FALSE(fatigue_beta_cc(-3, beta));
+    float beta = 0;
+    ASSERT_TRUE(fatigue_beta_cc(28, beta));
+    EXPECT_NEAR(beta, 1.0f, 1e-6f);
+    ASSERT_TRUE(fatigue_beta_cc(7, beta));
+    EXPECT_NEAR(beta, std::exp(-0.2f), 1e-6f);
+    // The form with t0 / 365 gave 1.156 at 28 days: about 15 % too high.
+    EXPECT_LT(beta, std::exp(0.2f * (1.0f - std::sqrt(28.0f / 365.0f))) / 1.15f);
+    EXPECT_FALSE(fatigue_beta_cc(0, beta));
+    EXPECT_EQ(beta, 0.0f);
+    EXPECT_FALSE(fatigue_beta_cc(-3, beta));
 }
 
 TEST(Fatigue, ConcreteCriterion)
 {
-  EXPECT_FALSE(fatigue_concrete_fails(0.60f, 0.223f));
-  EXPECT_TRUE(fatigue_concrete_fails(0.61f, 0.223f));
-  EXPECT_TRUE(fatigue_concrete_fails(0.91f, 0.95f));  // never above 0.9
-  EXPECT_FALSE(fatigue_concrete_fails(0.3f, 0.19f, true));
-  EXPECT_TRUE(fatigue_concrete_fails(0.3f, 0.21f, true));
+    EXPECT_FALSE(fatigue_concrete_fails(0.60f, 0.223f));
+    EXPECT_TRUE(fatigue_concrete_fails(0.61f, 0.223f));
+    EXPECT_TRUE(fatigue_concrete_fails(0.91f, 0.95f));  // never above 0.9
+    EXPECT_FALSE(fatigue_concrete_fails(0.3f, 0.19f, true));
+    EXPECT_TRUE(fatigue_concrete_fails(0.3f, 0.21f, true));
 }
 
 // Rectangle 30/60, d = 55 cm, As = 10 cm2, Mmax = 100, Mmin = 40 kNm, dSigma = 175,
@@ -167,57 +170,57 @@ TEST(Fatigue, ConcreteCriterion)
 // r = 0.5576 and 0.2230 against 0.5 + 0.45 * 0.2230 = 0.6004: passes.
 TEST(Fatigue, BendingHandCase)
 {
-  FatigueBendingInput in;
-  in.b = 30;
-  in.h = 60;
-  in.d = 55;
-  in.as = 10;
-  in.asMax = 0.09f * 1800;
-  in.mMax = 100;
-  in.mMin = 40;
-  in.deltaSigmaRsk = 175;
-  in.fck = 30;
-  in.fcd = 17;
-  in.betaCc = 1.0f;
-  const FatigueBendingResult r = fatigue_bending(in);
-  EXPECT_NEAR(r.sigmaMax, 0.8342f, 0.01f * 0.8342f);
-  EXPECT_NEAR(r.sigmaMin, 0.3337f, 0.01f * 0.3337f);
-  EXPECT_NEAR(r.fcdFat, 1.496f, 0.001f);
-  EXPECT_NEAR(r.rMax, 0.5576f, 0.01f * 0.5576f);
-  EXPECT_FALSE(r.steelFails);
-  EXPECT_FALSE(r.concreteFails);
-  EXPECT_FALSE(r.raised);
-  EXPECT_TRUE(r.store);
-  EXPECT_EQ(r.as, 10.0f);
+    FatigueBendingInput in;
+    in.b = 30;
+    in.h = 60;
+    in.d = 55;
+    in.as = 10;
+    in.asMax = 0.09f * 1800;
+    in.mMax = 100;
+    in.mMin = 40;
+    in.deltaSigmaRsk = 175;
+    in.fck = 30;
+    in.fcd = 17;
+    in.betaCc = 1.0f;
+    const FatigueBendingResult r = fatigue_bending(in);
+    EXPECT_NEAR(r.sigmaMax, 0.8342f, 0.01f * 0.8342f);
+    EXPECT_NEAR(r.sigmaMin, 0.3337f, 0.01f * 0.3337f);
+    EXPECT_NEAR(r.fcdFat, 1.496f, 0.001f);
+    EXPECT_NEAR(r.rMax, 0.5576f, 0.01f * 0.5576f);
+    EXPECT_FALSE(r.steelFails);
+    EXPECT_FALSE(r.concreteFails);
+    EXPECT_FALSE(r.raised);
+    EXPECT_TRUE(r.store);
+    EXPECT_EQ(r.as, 10.0f);
 }
 
 TEST(Fatigue, SteelRangeRaisesTheAreaInStepsOfOnePercent)
 {
-  FatigueBendingInput in;
-  in.b = 30;
-  in.h = 60;
-  in.d = 55;
-  in.as = 10;
-  in.asMax = 162;
-  in.mMax = 100;
-  in.mMin = -60;  // range 160 kNm
-  in.deltaSigmaRsk = 175;
-  in.fck = 30;
-  in.fcd = 17;
-  in.betaCc = 1.0f;
-  const FatigueBendingResult r = fatigue_bending(in);
-  EXPECT_TRUE(r.raised);
-  EXPECT_TRUE(r.store);
-  const float steps = std::log(r.as / 10.0f) / std::log(1.01f);
-  EXPECT_NEAR(steps, std::round(steps), 1e-3f);
-  auto lever = [](float as) {
-    const float a = 10.0f * as / 30.0f;
-    const float x = -a + std::sqrt(a * a + 2.0f * a * 55.0f);
-    return 55.0f - x / 3.0f;
-  };
-  EXPECT_GE(r.as * lever(r.as) * 17.5f, 16000.0f);
-  const float before = r.as / 1.01f;
-  EXPECT_LT(before * lever(before) * 17.5f, 16000.0f);
+    FatigueBendingInput in;
+    in.b = 30;
+    in.h = 60;
+    in.d = 55;
+    in.as = 10;
+    in.asMax = 162;
+    in.mMax = 100;
+    in.mMin = -60;  // range 160 kNm
+    in.deltaSigmaRsk = 175;
+    in.fck = 30;
+    in.fcd = 17;
+    in.betaCc = 1.0f;
+    const FatigueBendingResult r = fatigue_bending(in);
+    EXPECT_TRUE(r.raised);
+    EXPECT_TRUE(r.store);
+    const float steps = std::log(r.as / 10.0f) / std::log(1.01f);
+    EXPECT_NEAR(steps, std::round(steps), 1e-3f);
+    auto lever = [](float as) {
+        const float a = 10.0f * as / 30.0f;
+        const float x = -a + std::sqrt(a * a + 2.0f * a * 55.0f);
+        return 55.0f - x / 3.0f;
+    };
+    EXPECT_GE(r.as * lever(r.as) * 17.5f, 16000.0f);
+    const float before = r.as / 1.01f;
+    EXPECT_LT(before * lever(before) * 17.5f, 16000.0f);
 }
 
 // Shear: bw = 30, z = 44 cm, asw = 15 cm2/m, theta = 40 deg, V = 150 / 50 kN:
@@ -226,28 +229,28 @@ TEST(Fatigue, SteelRangeRaisesTheAreaInStepsOfOnePercent)
 // r1 = (150 / 828.7) / (1 - 30/250) = 0.2057.
 TEST(Fatigue, ShearHandCaseAndAStrutAngleOfZero)
 {
-  FatigueShearInput in;
-  in.bw = 30;
-  in.d = 55;
-  in.z = 44;
-  in.asw = 15;
-  in.aswMax = 162;
-  in.thetaDeg = 40;
-  in.vMax = 50;
-  in.vMin = 150;  // swapped by the routine
-  in.deltaSigmaRsk = 175;
-  in.fck = 30;
-  in.fcd = 17;
-  in.betaCc = 1.0f;
-  const FatigueShearResult r = fatigue_shear(in);
-  EXPECT_FALSE(r.steelFails);
-  EXPECT_NEAR(r.value1, 150.0f / 828.7f, 0.01f * 0.181f);
-  EXPECT_NEAR(r.r1, 0.2057f, 0.01f * 0.2057f);
-  EXPECT_FALSE(r.concreteFails);
+    FatigueShearInput in;
+    in.bw = 30;
+    in.d = 55;
+    in.z = 44;
+    in.asw = 15;
+    in.aswMax = 162;
+    in.thetaDeg = 40;
+    in.vMax = 50;
+    in.vMin = 150;  // swapped by the routine
+    in.deltaSigmaRsk = 175;
+    in.fck = 30;
+    in.fcd = 17;
+    in.betaCc = 1.0f;
+    const FatigueShearResult r = fatigue_shear(in);
+    EXPECT_FALSE(r.steelFails);
+    EXPECT_NEAR(r.value1, 150.0f / 828.7f, 0.01f * 0.181f);
+    EXPECT_NEAR(r.r1, 0.2057f, 0.01f * 0.2057f);
+    EXPECT_FALSE(r.concreteFails);
 
-  in.thetaDeg = 0.0f;  // no strut angle from the shear design: 45 degrees
-  const FatigueShearResult z = fatigue_shear(in);
-  EXPECT_TRUE(std::isfinite(z.value1));
-  EXPECT_TRUE(std::isfinite(z.r1));
-  EXPECT_GT(z.value1, 0.0f);
+    in.thetaDeg = 0.0f;  // no strut angle from the shear design: 45 degrees
+    const FatigueShearResult z = fatigue_shear(in);
+    EXPECT_TRUE(std::isfinite(z.value1));
+    EXPECT_TRUE(std::isfinite(z.r1));
+    EXPECT_GT(z.value1, 0.0f);
 }

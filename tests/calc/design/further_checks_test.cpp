@@ -14,171 +14,186 @@ using designtest::DesignRun;
 using designtest::SetDouble;
 using designtest::SetInt;
 
-bool Contains(const rtfcheck::Result& r, const char* utf8) {
-  return r.text.find(ftn::utf8_to_cp1252(utf8)) != std::string::npos;
+bool Contains(const rtfcheck::Result& r, const char* utf8)
+{
+    return r.text.find(ftn::utf8_to_cp1252(utf8)) != std::string::npos;
 }
 
 // The rows of the report whose first cell begins with `first` (blanks trimmed).
-std::vector<const rtfcheck::Row*> RowsStartingWith(const rtfcheck::Result& r, const std::string& first) {
-  std::vector<const rtfcheck::Row*> out;
-  for (const rtfcheck::Row& row : r.rows) {
-    if (row.cells.empty()) continue;
-    std::string c = row.cells[0];
-    c.erase(0, c.find_first_not_of(' '));
-    if (c.rfind(first, 0) == 0) out.push_back(&row);
-  }
-  return out;
+std::vector<const rtfcheck::Row*> RowsStartingWith(const rtfcheck::Result& r, const std::string& first)
+{
+    std::vector<const rtfcheck::Row*> out;
+    for (const rtfcheck::Row& row : r.rows) {
+        if (row.cells.empty()) continue;
+        std::string c = row.cells[0];
+        c.erase(0, c.find_first_not_of(' '));
+        if (c.rfind(first, 0) == 0) out.push_back(&row);
+    }
+    return out;
 }
 
-std::string Trim(std::string s) {
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
+std::string Trim(std::string s)
+{
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
 }
 
-void SetKipp(int32_t input, int32_t denominator) {
-  int32_t k = KVDOM_FindFirstChild(input, "kippnachweis");
-  if (k <= 0) k = KVDOM_AddChildElement(input, "kippnachweis");
-  ASSERT_GT(k, 0);
-  ASSERT_EQ(KVDOM_SetInt(k, "Vorverformung", denominator), 1);
+void SetKipp(int32_t input, int32_t denominator)
+{
+    int32_t k = KVDOM_FindFirstChild(input, "kippnachweis");
+    if (k <= 0) k = KVDOM_AddChildElement(input, "kippnachweis");
+    ASSERT_GT(k, 0);
+    ASSERT_EQ(KVDOM_SetInt(k, "Vorverformung", denominator), 1);
 }
 
 }  // namespace
 
 // The two examples of these checks write every section.
-TEST_F(DesignRun, ExamplesWriteEverySection) {
-  Position("gebrauch_zweifeld");
-  Run(1);
-  rtfcheck::Result r = Report();
-  EXPECT_EQ(r.errors, std::vector<std::string>{});
-  for (const char* h : {"Gebrauchsfähigkeit", "Durchbiegungen", "Beschränkung der Rissbreite", "Nachweis der Spannungen"})
-    EXPECT_TRUE(Contains(r, h)) << h;
-  Position("brand_ermuedung_kippen");
-  Run(1);
-  r = Report();
-  EXPECT_EQ(r.errors, std::vector<std::string>{});
-  for (const char* h : {"Statisch konstruktiver Brandschutz nach DIN 4102-22", "Feuerwiderstandsklasse F 90-A",
-                        "Ermüdungsnachweis", "Nachweis der Ermüdung infolge Biegemomente",
-                        "Nachweis der Ermüdung infolge Querkräfte", "Kippnachweis",
-                        "horizontale Vorverformung: L/  300"})
-    EXPECT_TRUE(Contains(r, h)) << h;
+TEST_F(DesignRun, ExamplesWriteEverySection)
+{
+    Position("gebrauch_zweifeld");
+    Run(1);
+    rtfcheck::Result r = Report();
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    for (const char* h :
+         {"Gebrauchsfähigkeit", "Durchbiegungen", "Beschränkung der Rissbreite", "Nachweis der Spannungen"})
+        EXPECT_TRUE(Contains(r, h)) << h;
+    Position("brand_ermuedung_kippen");
+    Run(1);
+    r = Report();
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    for (const char* h :
+         {"Statisch konstruktiver Brandschutz nach DIN 4102-22", "Feuerwiderstandsklasse F 90-A", "Ermüdungsnachweis",
+          "Nachweis der Ermüdung infolge Biegemomente", "Nachweis der Ermüdung infolge Querkräfte", "Kippnachweis",
+          "horizontale Vorverformung: L/  300"})
+        EXPECT_TRUE(Contains(r, h)) << h;
 }
 
 // Single span 14 m, 25/110, g = 20, q = 12 kN/m: My = (1.35 * 20 + 1.5 * 12) * 14² / 8
 // = 1102.5 kNm; e0 = 1400 / 300 = 4.67 cm, amplified to vm > e0.
-TEST_F(DesignRun, BucklingRowOfASpan) {
-  Position("brand_ermuedung_kippen");
-  Run(1);
-  const rtfcheck::Result r = Report();
-  bool found = false;
-  for (const rtfcheck::Row* row : RowsStartingWith(r, "1")) {
-    if (row->cells.size() < 8 || Trim(row->cells[1]) != "1102.50") continue;
-    found = true;
-    const float vm = std::stof(row->cells[5]);
-    EXPECT_GT(vm, 4.67f);
-    EXPECT_LT(vm, 6.0f);
-    const float utl = std::stof(row->cells[7]);
-    EXPECT_GT(utl, 0.0f);
-    EXPECT_LT(utl, 1.0f);
-  }
-  EXPECT_TRUE(found);
+TEST_F(DesignRun, BucklingRowOfASpan)
+{
+    Position("brand_ermuedung_kippen");
+    Run(1);
+    const rtfcheck::Result r = Report();
+    bool found = false;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, "1")) {
+        if (row->cells.size() < 8 || Trim(row->cells[1]) != "1102.50") continue;
+        found = true;
+        const float vm = std::stof(row->cells[5]);
+        EXPECT_GT(vm, 4.67f);
+        EXPECT_LT(vm, 6.0f);
+        const float utl = std::stof(row->cells[7]);
+        EXPECT_GT(utl, 0.0f);
+        EXPECT_LT(utl, 1.0f);
+    }
+    EXPECT_TRUE(found);
 }
 
 // A haunched span is reported for itself; the cantilever behind it is still
 // checked, and the run ends well.
-TEST_F(DesignRun, HaunchedSpanGetsItsOwnMessage) {
-  Position("kragarm_voute", [](int32_t input) { SetKipp(input, 300); });
-  Run(1);
-  const rtfcheck::Result r = Report();
-  EXPECT_TRUE(Contains(r, "Feld  1: Kippnachweis nur bei feldweise-konstantem Querschnitt"));
-  EXPECT_FALSE(Contains(r, "Feld  2: Kippnachweis"));
-  bool second = false;
-  for (const rtfcheck::Row* row : RowsStartingWith(r, "2"))
-    if (row->cells.size() >= 8 && Trim(row->cells[2]) != "-") second = true;
-  EXPECT_TRUE(second);
+TEST_F(DesignRun, HaunchedSpanGetsItsOwnMessage)
+{
+    Position("kragarm_voute", [](int32_t input) { SetKipp(input, 300); });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    EXPECT_TRUE(Contains(r, "Feld  1: Kippnachweis nur bei feldweise-konstantem Querschnitt"));
+    EXPECT_FALSE(Contains(r, "Feld  2: Kippnachweis"));
+    bool second = false;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, "2"))
+        if (row->cells.size() >= 8 && Trim(row->cells[2]) != "-") second = true;
+    EXPECT_TRUE(second);
 }
 
 // A girder that cannot stand (10/110 over 14 m) is reported as failed, never with
 // the results of another span or of an earlier analysis.
-TEST_F(DesignRun, UnstableGirderIsReportedAsFailed) {
-  Position("brand_ermuedung_kippen", [](int32_t input) {
-    const int32_t q = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "querschnitte"), "quer");
-    ASSERT_EQ(KVDOM_SetDouble(q, "value0", 8.0), 1);
-  });
-  Run(1);
-  const rtfcheck::Result r = Report();
-  bool failedRow = false;
-  for (const rtfcheck::Row* row : RowsStartingWith(r, "1"))
-    if (row->cells.size() == 8 && Trim(row->cells.back()) == "versagt") failedRow = Trim(row->cells[2]) == "-";
-  EXPECT_TRUE(failedRow);
-  EXPECT_TRUE(Contains(r, "Feld  1: Kippnachweis: Träger instabil"));
+TEST_F(DesignRun, UnstableGirderIsReportedAsFailed)
+{
+    Position("brand_ermuedung_kippen", [](int32_t input) {
+        const int32_t q = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "querschnitte"), "quer");
+        ASSERT_EQ(KVDOM_SetDouble(q, "value0", 8.0), 1);
+    });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    bool failedRow = false;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, "1"))
+        if (row->cells.size() == 8 && Trim(row->cells.back()) == "versagt") failedRow = Trim(row->cells[2]) == "-";
+    EXPECT_TRUE(failedRow);
+    EXPECT_TRUE(Contains(r, "Feld  1: Kippnachweis: Träger instabil"));
 }
 
 // Without a pre-deformation the section says so and the other checks run.
-TEST_F(DesignRun, MissingPreDeformationIsReportedNotFatal) {
-  Position("brand_ermuedung_kippen", [](int32_t input) { SetKipp(input, 0); });
-  Run(1);
-  EXPECT_TRUE(Contains(Report(), "Beim Kippnachweis wurde keine Vorverformung angegeben"));
+TEST_F(DesignRun, MissingPreDeformationIsReportedNotFatal)
+{
+    Position("brand_ermuedung_kippen", [](int32_t input) { SetKipp(input, 0); });
+    Run(1);
+    EXPECT_TRUE(Contains(Report(), "Beim Kippnachweis wurde keine Vorverformung angegeben"));
 }
 
 // An age at first loading of 0 days cannot give a concrete fatigue strength: the
 // rows fail and nothing is raised on its account.
-TEST_F(DesignRun, FatigueRefusesAnAgeOfZero) {
-  Position("brand_ermuedung_kippen", [](int32_t input) { SetInt(input, "ermuedungsnachweis", "t0", 0); });
-  Run(1);
-  const rtfcheck::Result r = Report();
-  EXPECT_TRUE(Contains(r, "Betonalter t0 nicht größer als 0 Tage"));
-  bool failedRow = false;
-  for (const rtfcheck::Row& row : r.rows)
-    if (row.cells.size() >= 10 && Trim(row.cells[9]) == "nein") failedRow = true;
-  EXPECT_TRUE(failedRow);
+TEST_F(DesignRun, FatigueRefusesAnAgeOfZero)
+{
+    Position("brand_ermuedung_kippen", [](int32_t input) { SetInt(input, "ermuedungsnachweis", "t0", 0); });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    EXPECT_TRUE(Contains(r, "Betonalter t0 nicht größer als 0 Tage"));
+    bool failedRow = false;
+    for (const rtfcheck::Row& row : r.rows)
+        if (row.cells.size() >= 10 && Trim(row.cells[9]) == "nein") failedRow = true;
+    EXPECT_TRUE(failedRow);
 }
 
 // Without the crack width from loads the support and span rows show no moment,
 // stress or diameter (no stale numbers).
-TEST_F(DesignRun, CrackRowsWithoutLoadsAreBlank) {
-  Position("gebrauch_zweifeld", [](int32_t input) { SetInt(input, "rissenachweis", "last", 0); });
-  Run(1);
-  const rtfcheck::Result r = Report();
-  const auto rows = RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze"));
-  ASSERT_FALSE(rows.empty());
-  for (const rtfcheck::Row* row : rows) {
-    if (row->cells.size() < 8 || Trim(row->cells[1]) == "selten" || Trim(row->cells[1]) == "quasi-ständig") continue;
-    EXPECT_EQ(Trim(row->cells[1]), "");
-    EXPECT_EQ(Trim(row->cells[2]), "");
-    EXPECT_EQ(Trim(row->cells[3]), "");
-    EXPECT_NE(Trim(row->cells[5]), "");
-  }
+TEST_F(DesignRun, CrackRowsWithoutLoadsAreBlank)
+{
+    Position("gebrauch_zweifeld", [](int32_t input) { SetInt(input, "rissenachweis", "last", 0); });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    const auto rows = RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze"));
+    ASSERT_FALSE(rows.empty());
+    for (const rtfcheck::Row* row : rows) {
+        if (row->cells.size() < 8 || Trim(row->cells[1]) == "selten" || Trim(row->cells[1]) == "quasi-ständig")
+            continue;
+        EXPECT_EQ(Trim(row->cells[1]), "");
+        EXPECT_EQ(Trim(row->cells[2]), "");
+        EXPECT_EQ(Trim(row->cells[3]), "");
+        EXPECT_NE(Trim(row->cells[5]), "");
+    }
 }
 
 // Deflections: state II off shows dashes; the maxima reach the short information.
-TEST_F(DesignRun, DeflectionColumnsFollowTheStates) {
-  Position("gebrauch_zweifeld", [](int32_t input) { SetInt(input, "verformungen", "zustandII", 0); });
-  Run(1);
-  const rtfcheck::Result r = Report();
-  bool row = false;
-  for (const rtfcheck::Row* rr : RowsStartingWith(r, "1")) {
-    if (rr->cells.size() < 8 || Trim(rr->cells[1]) != "2.400") continue;
-    row = true;
-    EXPECT_EQ(Trim(rr->cells[2]), "1.32");
-    EXPECT_EQ(Trim(rr->cells[3]), "-");
-    EXPECT_EQ(Trim(rr->cells[4]), "= l/ -");
-  }
-  EXPECT_TRUE(row);
+TEST_F(DesignRun, DeflectionColumnsFollowTheStates)
+{
+    Position("gebrauch_zweifeld", [](int32_t input) { SetInt(input, "verformungen", "zustandII", 0); });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    bool row = false;
+    for (const rtfcheck::Row* rr : RowsStartingWith(r, "1")) {
+        if (rr->cells.size() < 8 || Trim(rr->cells[1]) != "2.400") continue;
+        row = true;
+        EXPECT_EQ(Trim(rr->cells[2]), "1.32");
+        EXPECT_EQ(Trim(rr->cells[3]), "-");
+        EXPECT_EQ(Trim(rr->cells[4]), "= l/ -");
+    }
+    EXPECT_TRUE(row);
 }
 
 // Stresses of a marked span point are its own; an exceeded quasi-permanent steel
 // stress is shown with its limit, never as "irrelevant".
-TEST_F(DesignRun, QuasiPermanentSteelStressIsShown) {
-  Position("gebrauch_zweifeld");
-  Run(1);
-  const rtfcheck::Result r = Report();
-  bool qs = false;
-  for (const rtfcheck::Row& row : r.rows) {
-    if (row.cells.size() < 7 || Trim(row.cells[1]) != ftn::utf8_to_cp1252("quasi-ständig")) continue;
-    qs = true;
-    EXPECT_NE(Trim(row.cells[5]), "irrelevan");
-    EXPECT_EQ(Trim(row.cells[6]), "400.00");
-  }
-  EXPECT_TRUE(qs);
+TEST_F(DesignRun, QuasiPermanentSteelStressIsShown)
+{
+    Position("gebrauch_zweifeld");
+    Run(1);
+    const rtfcheck::Result r = Report();
+    bool qs = false;
+    for (const rtfcheck::Row& row : r.rows) {
+        if (row.cells.size() < 7 || Trim(row.cells[1]) != ftn::utf8_to_cp1252("quasi-ständig")) continue;
+        qs = true;
+        EXPECT_NE(Trim(row.cells[5]), "irrelevan");
+        EXPECT_EQ(Trim(row.cells[6]), "400.00");
+    }
+    EXPECT_TRUE(qs);
 }

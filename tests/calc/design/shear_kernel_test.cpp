@@ -415,7 +415,8 @@ TEST(ShearSia262, EffectiveDepthFromTheReinforcementGiven)
 
 TEST(ShearSia262, StrutAngleRangeAndSlabs)
 {
-    for (auto [theta, fehler] : {std::pair{24.99f, 2}, std::pair{45.01f, 2}, std::pair{25.0f, 0}, std::pair{45.0f, 0}}) {
+    for (auto [theta, fehler] :
+         {std::pair{24.99f, 2}, std::pair{45.01f, 2}, std::pair{25.0f, 0}, std::pair{45.0f, 0}}) {
         QBEM_EINGABE in = Beam(5);
         in.theta = theta;
         in.tauCd = 1.0f;

@@ -25,368 +25,387 @@ using metafile_check::Contents;
 using metafile_check::HasText;
 
 class Pictures : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = std::make_unique<sys::TempFolder>();
-    PlotT_Init(1, 0.0f, 0.0f, 0);
-  }
-  void TearDown() override { PlotT_Close(); }
+protected:
+    void SetUp() override
+    {
+        folder = std::make_unique<sys::TempFolder>();
+        PlotT_Init(1, 0.0f, 0.0f, 0);
+    }
+    void TearDown() override { PlotT_Close(); }
 
-  // A two-span beam 5 m + 5 m with supports A, B, C.
-  void Beam() {
-    PlotT_SetAufl(1, 1, "A", 0.0f, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
-    PlotT_SetAufl(1, 2, "B", 5.0f, 2, 0, 0, 24, 0, 0, 0, 0, 0, 0, 5000.0f, 0);
-    PlotT_SetAufl(1, 3, "C", 10.0f, 1, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0);
-  }
-  std::string File(const std::string& name) const { return folder->file(name); }
-  static std::vector<unsigned char> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void ExpectSound(const std::vector<unsigned char>& bytes, const Contents& c) {
-    ASSERT_TRUE(c.valid);
-    // The frame (0.01 mm) is the bounds at 96 units per inch.
-    EXPECT_EQ(c.header.frame[0], static_cast<int32_t>(std::lround(c.header.bounds[0] * 2540.0 / 96)));
-    EXPECT_LT(c.header.bounds[0], c.header.bounds[2]);
-    EXPECT_LT(c.header.bounds[1], c.header.bounds[3]);
-    const std::string svg = metafile_check::ToSvg(bytes);
-    ASSERT_FALSE(svg.empty());
-    EXPECT_NE(svg.find("<svg"), std::string::npos);
-  }
+    // A two-span beam 5 m + 5 m with supports A, B, C.
+    void Beam()
+    {
+        PlotT_SetAufl(1, 1, "A", 0.0f, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
+        PlotT_SetAufl(1, 2, "B", 5.0f, 2, 0, 0, 24, 0, 0, 0, 0, 0, 0, 5000.0f, 0);
+        PlotT_SetAufl(1, 3, "C", 10.0f, 1, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    std::string File(const std::string& name) const { return folder->file(name); }
+    static std::vector<unsigned char> Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void ExpectSound(const std::vector<unsigned char>& bytes, const Contents& c)
+    {
+        ASSERT_TRUE(c.valid);
+        // The frame (0.01 mm) is the bounds at 96 units per inch.
+        EXPECT_EQ(c.header.frame[0], static_cast<int32_t>(std::lround(c.header.bounds[0] * 2540.0 / 96)));
+        EXPECT_LT(c.header.bounds[0], c.header.bounds[2]);
+        EXPECT_LT(c.header.bounds[1], c.header.bounds[3]);
+        const std::string svg = metafile_check::ToSvg(bytes);
+        ASSERT_FALSE(svg.empty());
+        EXPECT_NE(svg.find("<svg"), std::string::npos);
+    }
 
-  std::unique_ptr<sys::TempFolder> folder;
+    std::unique_ptr<sys::TempFolder> folder;
 };
 
-TEST_F(Pictures, SystemAndLoadsWithSupportsChainAndValues) {
-  Beam();
-  PlotT_SetLast(1, 1, 1, 0.0f, 5.0f, 10.0f, 10.0f, 0, 2, "Einw g", "", 0);
-  PlotT_SetLast(1, 2, 2, 2.5f, 0.0f, 50.0f, 0.0f, 1, 3, "Einw q", "", 0);
-  PlotT_SetLast(1, 3, 1, 1.0f, 0.0f, 4.0f, 0.0f, 1, 3, "Einw q", "", 0);
-  const std::string file = File("system.emf");
-  const int32_t h = PlotT_LastF(1, "System", 160, 0, 0, 3, 0, 1, file.c_str(), "");
-  ASSERT_NE(h, 0) << PlotT_LastError();
-  const auto bytes = Bytes(file);
-  ASSERT_EQ(bytes, *PlotT_MetafileBytes(h));
-  const Contents c = metafile_check::Read(bytes);
-  ExpectSound(bytes, c);
-  for (const char* text : {"A", "B", "C", "CZ=5000", "5.00", "10.00", "10.0", "50.0", "4.00", "Einw g", "Einw q"})
-    EXPECT_TRUE(HasText(c, text)) << text;
-  EXPECT_GE(c.counts.at(gdi::EMR_POLYGON16), 6);  // symbols, arrows, supports
-  EXPECT_EQ(c.counts.count(gdi::EMR_ARC), 1u);     // the moment
-  // The beam spans 1000 units; the invisible margin dots (one-unit lines) lie a tenth of it
-  // beyond both ends, on the line y = 0. The axis lies at 0.2 of the square picture's height
-  // (200), the loads above it, the dimension chain below it.
-  EXPECT_EQ(c.header.bounds[0], -100);
-  EXPECT_EQ(c.header.bounds[2], 1101);
-  EXPECT_LE(c.header.bounds[1], 0);
-  EXPECT_GT(c.header.bounds[3], 260);
-  EXPECT_EQ(PlotT_CloseEMF(h), 1);
-  EXPECT_EQ(PlotT_CloseEMF(h), 0);
+TEST_F(Pictures, SystemAndLoadsWithSupportsChainAndValues)
+{
+    Beam();
+    PlotT_SetLast(1, 1, 1, 0.0f, 5.0f, 10.0f, 10.0f, 0, 2, "Einw g", "", 0);
+    PlotT_SetLast(1, 2, 2, 2.5f, 0.0f, 50.0f, 0.0f, 1, 3, "Einw q", "", 0);
+    PlotT_SetLast(1, 3, 1, 1.0f, 0.0f, 4.0f, 0.0f, 1, 3, "Einw q", "", 0);
+    const std::string file = File("system.emf");
+    const int32_t h = PlotT_LastF(1, "System", 160, 0, 0, 3, 0, 1, file.c_str(), "");
+    ASSERT_NE(h, 0) << PlotT_LastError();
+    const auto bytes = Bytes(file);
+    ASSERT_EQ(bytes, *PlotT_MetafileBytes(h));
+    const Contents c = metafile_check::Read(bytes);
+    ExpectSound(bytes, c);
+    for (const char* text : {"A", "B", "C", "CZ=5000", "5.00", "10.00", "10.0", "50.0", "4.00", "Einw g", "Einw q"})
+        EXPECT_TRUE(HasText(c, text)) << text;
+    EXPECT_GE(c.counts.at(gdi::EMR_POLYGON16), 6);  // symbols, arrows, supports
+    EXPECT_EQ(c.counts.count(gdi::EMR_ARC), 1u);    // the moment
+    // The beam spans 1000 units; the invisible margin dots (one-unit lines) lie a tenth of it
+    // beyond both ends, on the line y = 0. The axis lies at 0.2 of the square picture's height
+    // (200), the loads above it, the dimension chain below it.
+    EXPECT_EQ(c.header.bounds[0], -100);
+    EXPECT_EQ(c.header.bounds[2], 1101);
+    EXPECT_LE(c.header.bounds[1], 0);
+    EXPECT_GT(c.header.bounds[3], 260);
+    EXPECT_EQ(PlotT_CloseEMF(h), 1);
+    EXPECT_EQ(PlotT_CloseEMF(h), 0);
 }
 
-TEST_F(Pictures, StateLinesWithTheirExtremeLabels) {
-  Beam();
-  for (int i = 0; i <= 20; ++i) {
-    const float x = 0.5f * i;
-    const float m = x <= 5 ? 20.0f * x - 4.0f * x * x : 20.0f * (10 - x) - 4.0f * (10 - x) * (10 - x);
-    PlotT_SetZ(1, x, m + 6.0f);
-    PlotT_SetZ(2, x, m - 31.25f * (x <= 5 ? x / 5 : (10 - x) / 5));
-  }
-  const std::string file = File("moment.emf");
-  const int32_t h = PlotT_ZLinie(1, 1, 1, 1, 1, 1, 2, 1, "My", 160, 70, 0, file.c_str(), "", 0, "My", "kNm", 0);
-  ASSERT_NE(h, 0) << PlotT_LastError();
-  const auto bytes = Bytes(file);
-  const Contents c = metafile_check::Read(bytes);
-  ExpectSound(bytes, c);
-  EXPECT_TRUE(HasText(c, "-31.25") || HasText(c, "-25.25")) << "support moment labelled";
-  EXPECT_TRUE(HasText(c, "31.0")) << "largest span moment";
-  EXPECT_EQ(PlotT_Line(1)->Count(), 0);  // the lines are consumed
-  PlotT_CloseEMF(h);
+TEST_F(Pictures, StateLinesWithTheirExtremeLabels)
+{
+    Beam();
+    for (int i = 0; i <= 20; ++i) {
+        const float x = 0.5f * i;
+        const float m = x <= 5 ? 20.0f * x - 4.0f * x * x : 20.0f * (10 - x) - 4.0f * (10 - x) * (10 - x);
+        PlotT_SetZ(1, x, m + 6.0f);
+        PlotT_SetZ(2, x, m - 31.25f * (x <= 5 ? x / 5 : (10 - x) / 5));
+    }
+    const std::string file = File("moment.emf");
+    const int32_t h = PlotT_ZLinie(1, 1, 1, 1, 1, 1, 2, 1, "My", 160, 70, 0, file.c_str(), "", 0, "My", "kNm", 0);
+    ASSERT_NE(h, 0) << PlotT_LastError();
+    const auto bytes = Bytes(file);
+    const Contents c = metafile_check::Read(bytes);
+    ExpectSound(bytes, c);
+    EXPECT_TRUE(HasText(c, "-31.25") || HasText(c, "-25.25")) << "support moment labelled";
+    EXPECT_TRUE(HasText(c, "31.0")) << "largest span moment";
+    EXPECT_EQ(PlotT_Line(1)->Count(), 0);  // the lines are consumed
+    PlotT_CloseEMF(h);
 }
 
-TEST_F(Pictures, SectionsAlongTheBeamWithAnOpeningAndTheirDetails) {
-  Beam();
-  float values[79] = {};
-  values[1] = 30;  // width
-  values[2] = 60;  // height
-  char name1[] = "Rechteck";
-  PlotT_SetQuer(1, 0.0f, 6.0f, name1, 4, 1, 0, 1, values, 0, 5, 5, 0, 0);
-  float tee[79] = {};
-  tee[1] = 80, tee[2] = 20, tee[3] = 30, tee[4] = 40, tee[5] = 10;
-  char name2[] = "";
-  PlotT_SetQuer(2, 6.0f, 10.0f, name2, 4, 2, 0, 1, tee, 0, 5, 5, 0, 0);
-  PlotT_SetLoch(1, 2, 3.0f, 20.0f, 20.0f, 20.0f);
-  const std::string file = File("quer.emf");
-  const int32_t h = PlotT_QuerF(1, "Quer", 160, 0, 0, 3, 3, 1, file.c_str(), "");
-  ASSERT_NE(h, 0) << PlotT_LastError();
-  const auto bytes = Bytes(file);
-  const Contents c = metafile_check::Read(bytes);
-  ExpectSound(bytes, c);
-  for (const char* text : {"Rechteck", "Q 2", "30", "60", "80", "6.00", "4.00"}) EXPECT_TRUE(HasText(c, text)) << text;
-  EXPECT_GE(c.counts.at(gdi::EMR_ELLIPSE), 1);  // the circular opening
-  PlotT_CloseEMF(h);
+TEST_F(Pictures, SectionsAlongTheBeamWithAnOpeningAndTheirDetails)
+{
+    Beam();
+    float values[79] = {};
+    values[1] = 30;  // width
+    values[2] = 60;  // height
+    char name1[] = "Rechteck";
+    PlotT_SetQuer(1, 0.0f, 6.0f, name1, 4, 1, 0, 1, values, 0, 5, 5, 0, 0);
+    float tee[79] = {};
+    tee[1] = 80, tee[2] = 20, tee[3] = 30, tee[4] = 40, tee[5] = 10;
+    char name2[] = "";
+    PlotT_SetQuer(2, 6.0f, 10.0f, name2, 4, 2, 0, 1, tee, 0, 5, 5, 0, 0);
+    PlotT_SetLoch(1, 2, 3.0f, 20.0f, 20.0f, 20.0f);
+    const std::string file = File("quer.emf");
+    const int32_t h = PlotT_QuerF(1, "Quer", 160, 0, 0, 3, 3, 1, file.c_str(), "");
+    ASSERT_NE(h, 0) << PlotT_LastError();
+    const auto bytes = Bytes(file);
+    const Contents c = metafile_check::Read(bytes);
+    ExpectSound(bytes, c);
+    for (const char* text : {"Rechteck", "Q 2", "30", "60", "80", "6.00", "4.00"})
+        EXPECT_TRUE(HasText(c, text)) << text;
+    EXPECT_GE(c.counts.at(gdi::EMR_ELLIPSE), 1);  // the circular opening
+    PlotT_CloseEMF(h);
 }
 
-TEST_F(Pictures, BlankPictureWhenThereIsNothingToDraw) {
-  const std::string file = File("leer.emf");
-  const int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");  // no beam
-  ASSERT_NE(h, 0);
-  const Contents c = metafile_check::Read(Bytes(file));
-  ASSERT_TRUE(c.valid);
-  EXPECT_EQ(c.counts.count(gdi::EMR_EXTTEXTOUTW), 0u);
-  EXPECT_EQ(c.counts.at(gdi::EMR_LINETO), 1);
-  EXPECT_EQ(PlotT_ZLinie(1, 0, 0, 1, 1, 1, 1, 1, "", 160, 70, 0, "", "", 0, "", "", 0), 0);
-  PlotT_CloseEMF(h);
+TEST_F(Pictures, BlankPictureWhenThereIsNothingToDraw)
+{
+    const std::string file = File("leer.emf");
+    const int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");  // no beam
+    ASSERT_NE(h, 0);
+    const Contents c = metafile_check::Read(Bytes(file));
+    ASSERT_TRUE(c.valid);
+    EXPECT_EQ(c.counts.count(gdi::EMR_EXTTEXTOUTW), 0u);
+    EXPECT_EQ(c.counts.at(gdi::EMR_LINETO), 1);
+    EXPECT_EQ(PlotT_ZLinie(1, 0, 0, 1, 1, 1, 1, 1, "", 160, 70, 0, "", "", 0, "", "", 0), 0);
+    PlotT_CloseEMF(h);
 }
 
-TEST_F(Pictures, InterfaceRulesForLoadsAndSections) {
-  Beam();
-  C1PlotTraeger& t = *PlotT_Object();
-  EXPECT_EQ(PlotT_SetLast(1, 1, 1, 0, 1, 0.00005f, -0.0001f, 0, 3, "q", "", 0), 0);
-  EXPECT_EQ(t.lastfall[3].aktiv, 0);
-  EXPECT_EQ(PlotT_SetLast(1, 1, 1, 0, 1, 0.0f, 0.00011f, 2, 0, "g", "", 0), 1);
-  EXPECT_EQ(t.lastfall[2].aktiv, 1);  // load case 0 is taken as 2
-  EXPECT_EQ(t.lastfall[2].art, 'g');
-  EXPECT_EQ(PlotT_SetLast(1, 7, 1, 0, 1, 1.0f, 0.0f, 1, 5, "x", "", 0), 1);
-  EXPECT_EQ(t.lastfall[5].aktiv, 1);
-  EXPECT_EQ(t.lasten.List(1).size(), 1u);
-  PlotT_SetLast(3, 1, 1, 0, 1, 1.0f, 1.0f, 1, 5, "x", "", 0);
-  EXPECT_EQ(t.set3.lasten.List(1)[0].flag, 6);
-  float v[79] = {};
-  char n[] = "Tr\xe4ger\x01 ";
-  EXPECT_EQ(PlotT_SetQuer(1, 0, 1, n, 4, 6, 0, 1, v, 0, 0, 0, 0, 0), 0);
-  EXPECT_EQ(PlotT_SetQuer(1, 0, 1, n, 2, 3, 0, 1, v, 0, 0, 0, 0, 0), 1);
-  EXPECT_EQ(t.quer[1].text, "Tr ger");
-  PlotT_SetAufl(1, 120, "Z", 12.0f, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(t.nAufl, 3);
-  EXPECT_DOUBLE_EQ(t.length, 12.0);
-  PlotT_SetGele(3, 0.0f);
-  EXPECT_EQ(t.set3.nGele, 1);
+TEST_F(Pictures, InterfaceRulesForLoadsAndSections)
+{
+    Beam();
+    C1PlotTraeger& t = *PlotT_Object();
+    EXPECT_EQ(PlotT_SetLast(1, 1, 1, 0, 1, 0.00005f, -0.0001f, 0, 3, "q", "", 0), 0);
+    EXPECT_EQ(t.lastfall[3].aktiv, 0);
+    EXPECT_EQ(PlotT_SetLast(1, 1, 1, 0, 1, 0.0f, 0.00011f, 2, 0, "g", "", 0), 1);
+    EXPECT_EQ(t.lastfall[2].aktiv, 1);  // load case 0 is taken as 2
+    EXPECT_EQ(t.lastfall[2].art, 'g');
+    EXPECT_EQ(PlotT_SetLast(1, 7, 1, 0, 1, 1.0f, 0.0f, 1, 5, "x", "", 0), 1);
+    EXPECT_EQ(t.lastfall[5].aktiv, 1);
+    EXPECT_EQ(t.lasten.List(1).size(), 1u);
+    PlotT_SetLast(3, 1, 1, 0, 1, 1.0f, 1.0f, 1, 5, "x", "", 0);
+    EXPECT_EQ(t.set3.lasten.List(1)[0].flag, 6);
+    float v[79] = {};
+    char n[] = "Tr\xe4ger\x01 ";
+    EXPECT_EQ(PlotT_SetQuer(1, 0, 1, n, 4, 6, 0, 1, v, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(PlotT_SetQuer(1, 0, 1, n, 2, 3, 0, 1, v, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(t.quer[1].text, "Tr ger");
+    PlotT_SetAufl(1, 120, "Z", 12.0f, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(t.nAufl, 3);
+    EXPECT_DOUBLE_EQ(t.length, 12.0);
+    PlotT_SetGele(3, 0.0f);
+    EXPECT_EQ(t.set3.nGele, 1);
 }
 
-TEST_F(Pictures, PlotRoutinesSkipNegligibleLoadsAndNormaliseSections) {
-  EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 1, 0.0005f, -0.0009f, 0, 2, "EG", ""), 0);
-  EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 1, 0.0005f, 0.001f, 0, 2, "EG", ""), 1);
-  EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 0);
-  EXPECT_EQ(IPT_SETLAST_CHECKED(1, 2, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 1);
-  float values[80] = {20.0f, 30.0f};
-  int32_t group = 2, type = 1, kind = 0, rotation = 0;
-  IPT_SETQUER_VALUES(1, 0, 1, "Profil", group, type, kind, rotation, values, 0, 0, 0, 0, 0);
-  EXPECT_EQ(kind, 81);
-  EXPECT_GE(rotation, 1);
-  EXPECT_FLOAT_EQ(values[12], 300.0f);
-  EXPECT_FLOAT_EQ(values[15], 200.0f);
-  EXPECT_FLOAT_EQ(values[0], 20.0f);
-  EXPECT_FLOAT_EQ(values[1], 20.0f);
-  const struct {
-    int32_t group, type, expected;
-  } cases[] = {{5, 13, 3}, {6, 7, 2}, {4, 7, 7}, {2, 11, 1}};
-  for (const auto& c : cases) {
-    float v[80] = {};
-    int32_t g = c.group, t = c.type, k = 0, r = 1;
-    IPT_SETQUER_VALUES(2, 0, 1, "", g, t, k, r, v, 0, 0, 0, 0, 0);
-    EXPECT_EQ(t, c.expected) << c.group << "/" << c.type;
-  }
+TEST_F(Pictures, PlotRoutinesSkipNegligibleLoadsAndNormaliseSections)
+{
+    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 1, 0.0005f, -0.0009f, 0, 2, "EG", ""), 0);
+    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 1, 0.0005f, 0.001f, 0, 2, "EG", ""), 1);
+    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 0);
+    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 2, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 1);
+    float values[80] = {20.0f, 30.0f};
+    int32_t group = 2, type = 1, kind = 0, rotation = 0;
+    IPT_SETQUER_VALUES(1, 0, 1, "Profil", group, type, kind, rotation, values, 0, 0, 0, 0, 0);
+    EXPECT_EQ(kind, 81);
+    EXPECT_GE(rotation, 1);
+    EXPECT_FLOAT_EQ(values[12], 300.0f);
+    EXPECT_FLOAT_EQ(values[15], 200.0f);
+    EXPECT_FLOAT_EQ(values[0], 20.0f);
+    EXPECT_FLOAT_EQ(values[1], 20.0f);
+    const struct {
+        int32_t group, type, expected;
+    } cases[] = {{5, 13, 3}, {6, 7, 2}, {4, 7, 7}, {2, 11, 1}};
+    for (const auto& c : cases) {
+        float v[80] = {};
+        int32_t g = c.group, t = c.type, k = 0, r = 1;
+        IPT_SETQUER_VALUES(2, 0, 1, "", g, t, k, r, v, 0, 0, 0, 0, 0);
+        EXPECT_EQ(t, c.expected) << c.group << "/" << c.type;
+    }
 }
 
-TEST_F(Pictures, ReinitialisationReplacesTheDrawingObject) {
-  Beam();
-  EXPECT_EQ(PlotT_Object()->nAufl, 3);
-  PlotT_Init(1, 0, 0, 0);  // the earlier object is released (the sanitizer build sees any leak)
-  EXPECT_EQ(PlotT_Object()->nAufl, 0);
-  PlotT_Close();
-  PlotT_Close();
-  EXPECT_EQ(PlotT_Object(), nullptr);
-  // Without a drawing object nothing is stored and nothing drawn.
-  EXPECT_EQ(PlotT_SetAufl(1, 1, "A", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
-  EXPECT_EQ(PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, File("x.emf").c_str(), ""), 0);
-  EXPECT_FALSE(PlotT_LastError().empty());
-  PlotT_Init(1, 0, 0, 0);
+TEST_F(Pictures, ReinitialisationReplacesTheDrawingObject)
+{
+    Beam();
+    EXPECT_EQ(PlotT_Object()->nAufl, 3);
+    PlotT_Init(1, 0, 0, 0);  // the earlier object is released (the sanitizer build sees any leak)
+    EXPECT_EQ(PlotT_Object()->nAufl, 0);
+    PlotT_Close();
+    PlotT_Close();
+    EXPECT_EQ(PlotT_Object(), nullptr);
+    // Without a drawing object nothing is stored and nothing drawn.
+    EXPECT_EQ(PlotT_SetAufl(1, 1, "A", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, File("x.emf").c_str(), ""), 0);
+    EXPECT_FALSE(PlotT_LastError().empty());
+    PlotT_Init(1, 0, 0, 0);
 }
 
-TEST_F(Pictures, AnErrorWhileDrawingLeavesNoHandleButAReason) {
-  Beam();
-  // More than a hundred loads with fixed placement end the picture with a program error.
-  for (int i = 0; i < 120; ++i) PlotT_SetLast(1, 2, 1, 0.04f * i, 0.0f, 5.0f + i, 0.0f, 1, 3, "q", "", 0);
-  C1PlotTraeger& t = *PlotT_Object();
-  gdi::DeviceContext dc;
-  C1Plot plot(&dc, 10.0, 0.0, 160, 160, 100.0, 4.0, 1.0, 1, 0, 0, -1);
-  C1PlotLevelList levels(10);
-  EXPECT_THROW(plot.PlotLast(99, 11, 0, 0, 1000, 0, 10.0, "x", "", 1, 0, 1, 0, 500, 100, 100, 0, 80, levels, 1, 1, 0),
-               C1Exception);
-  // At the interface the error is caught: no handle, the reason kept, the run goes on.
-  const std::string unwritable = folder->path() + "/no/such/folder/x.emf";
-  EXPECT_EQ(PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, unwritable.c_str(), ""), 0);
-  EXPECT_NE(PlotT_LastError().find("Fehler in PlotT_Last"), std::string::npos);
-  EXPECT_EQ(t.nAufl, 3);
+TEST_F(Pictures, AnErrorWhileDrawingLeavesNoHandleButAReason)
+{
+    Beam();
+    // More than a hundred loads with fixed placement end the picture with a program error.
+    for (int i = 0; i < 120; ++i) PlotT_SetLast(1, 2, 1, 0.04f * i, 0.0f, 5.0f + i, 0.0f, 1, 3, "q", "", 0);
+    C1PlotTraeger& t = *PlotT_Object();
+    gdi::DeviceContext dc;
+    C1Plot plot(&dc, 10.0, 0.0, 160, 160, 100.0, 4.0, 1.0, 1, 0, 0, -1);
+    C1PlotLevelList levels(10);
+    EXPECT_THROW(plot.PlotLast(99, 11, 0, 0, 1000, 0, 10.0, "x", "", 1, 0, 1, 0, 500, 100, 100, 0, 80, levels, 1, 1, 0),
+                 C1Exception);
+    // At the interface the error is caught: no handle, the reason kept, the run goes on.
+    const std::string unwritable = folder->path() + "/no/such/folder/x.emf";
+    EXPECT_EQ(PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, unwritable.c_str(), ""), 0);
+    EXPECT_NE(PlotT_LastError().find("Fehler in PlotT_Last"), std::string::npos);
+    EXPECT_EQ(t.nAufl, 3);
 }
 
-TEST_F(Pictures, LongTextsAreNeverCutIntoABuffer) {
-  Beam();
-  const std::string name(5000, 'N');
-  PlotT_SetLast(1, 1, 1, 0.0f, 5.0f, 10.0f, 10.0f, 0, 2, name.c_str(), std::string(3000, 'T').c_str(), 0);
-  EXPECT_EQ(PlotT_Object()->lastfall[2].name.size(), 5000u);
-  const std::string file = File("lang.emf");
-  const int32_t h = PlotT_LastF(1, std::string(4000, 'X').c_str(), 160, 0, 0, 3, 0, 1, file.c_str(), "");
-  ASSERT_NE(h, 0) << PlotT_LastError();
-  const Contents c = metafile_check::Read(Bytes(file));
-  EXPECT_TRUE(HasText(c, std::string(3000, 'T')));
-  PlotT_CloseEMF(h);
+TEST_F(Pictures, LongTextsAreNeverCutIntoABuffer)
+{
+    Beam();
+    const std::string name(5000, 'N');
+    PlotT_SetLast(1, 1, 1, 0.0f, 5.0f, 10.0f, 10.0f, 0, 2, name.c_str(), std::string(3000, 'T').c_str(), 0);
+    EXPECT_EQ(PlotT_Object()->lastfall[2].name.size(), 5000u);
+    const std::string file = File("lang.emf");
+    const int32_t h = PlotT_LastF(1, std::string(4000, 'X').c_str(), 160, 0, 0, 3, 0, 1, file.c_str(), "");
+    ASSERT_NE(h, 0) << PlotT_LastError();
+    const Contents c = metafile_check::Read(Bytes(file));
+    EXPECT_TRUE(HasText(c, std::string(3000, 'T')));
+    PlotT_CloseEMF(h);
 }
 
-TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote) {
-  std::vector<ReportLibraryCall> calls;
-  ReportRecordLibraryCalls(&calls);
-  IPT_INIT(1, 0, 0);
-  IPT_SETAUFL(1, 1, 'A', 0.0f, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
-  IPT_SETAUFL(1, 2, 'B', 6.0f, 1, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0);
-  const std::string blank(256, ' ');
-  IPT_LAST(1, "", blank, 16, 0, 1, 3, 0, 1, 1);  // picture option 1: inserted from its file
-  IPT_LAST(1, "", blank, 16, 0, 1, 3, 0, 1, 1);
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].op, "IR_TP");
-  const std::string first = calls[0].text.c_str(), second = calls[1].text.c_str();
-  EXPECT_NE(first, second);
-  EXPECT_EQ(fs::path(first).parent_path(), fs::path(sys::RunTempFolder()));
-  EXPECT_TRUE(fs::exists(first));
-  IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);  // by its bytes
-  EXPECT_EQ(calls.back().op, "IR_EMF");
-  IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 0);  // not inserted: nothing reaches the report
-  EXPECT_EQ(calls.size(), 3u);
-  EXPECT_EQ(PlotT_OpenHandles(), 0u);  // every handle released
-  PlotT_Close();  // a picture that cannot be drawn
-  IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);
-  EXPECT_EQ(calls.back().op, "IR_ABSC");
-  EXPECT_NE(calls.back().text.find("Zeichnung nicht erstellt"), std::string::npos);
-  EXPECT_EQ(DrawingNotes().size(), 1u);
-  ReportRecordLibraryCalls(nullptr);
-  sys::EndRunTempFolder();
-  EXPECT_FALSE(fs::exists(first));
-  EXPECT_FALSE(fs::exists(second));
-  PlotT_Init(1, 0, 0, 0);
+TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote)
+{
+    std::vector<ReportLibraryCall> calls;
+    ReportRecordLibraryCalls(&calls);
+    IPT_INIT(1, 0, 0);
+    IPT_SETAUFL(1, 1, 'A', 0.0f, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
+    IPT_SETAUFL(1, 2, 'B', 6.0f, 1, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0);
+    const std::string blank(256, ' ');
+    IPT_LAST(1, "", blank, 16, 0, 1, 3, 0, 1, 1);  // picture option 1: inserted from its file
+    IPT_LAST(1, "", blank, 16, 0, 1, 3, 0, 1, 1);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].op, "IR_TP");
+    const std::string first = calls[0].text.c_str(), second = calls[1].text.c_str();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::path(first).parent_path(), fs::path(sys::RunTempFolder()));
+    EXPECT_TRUE(fs::exists(first));
+    IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);  // by its bytes
+    EXPECT_EQ(calls.back().op, "IR_EMF");
+    IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 0);  // not inserted: nothing reaches the report
+    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(PlotT_OpenHandles(), 0u);  // every handle released
+    PlotT_Close();                       // a picture that cannot be drawn
+    IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);
+    EXPECT_EQ(calls.back().op, "IR_ABSC");
+    EXPECT_NE(calls.back().text.find("Zeichnung nicht erstellt"), std::string::npos);
+    EXPECT_EQ(DrawingNotes().size(), 1u);
+    ReportRecordLibraryCalls(nullptr);
+    sys::EndRunTempFolder();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+    PlotT_Init(1, 0, 0, 0);
 }
 
-TEST_F(Pictures, APictureGivenByItsWidthKeepsItsAspectRatioInTheReport) {
-  Beam();
-  const std::string file = File("system.emf");
-  const int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");
-  ASSERT_NE(h, 0);
-  const auto c = metafile_check::Read(*PlotT_MetafileBytes(h));
-  const double aspect = double(c.header.frame[3] - c.header.frame[1]) / (c.header.frame[2] - c.header.frame[0]);
-  const std::string report = File("pos.rtf");
-  KVRRTFX_SetReportFile(report.c_str());
-  std::string props = std::string("Name=KV") + '\0' + "Version=V 1" + '\0';
-  ASSERT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, props.data(), static_cast<int>(props.size())), 1);
-  KvrMetafile metafile{*PlotT_MetafileBytes(h)};
-  EXPECT_EQ(KVRRTFX_Metafile(&metafile, 16.0, 0.0), 1);
-  EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
-  KVRRTFX_SetReportFile(nullptr);
-  std::ifstream in(report);
-  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(rtf.find("\\emfblip"), std::string::npos);
-  EXPECT_NE(rtf.find("\\picwgoal9072"), std::string::npos);  // 16 cm at 567 twips a centimetre
-  const long goal = static_cast<long>(16.0 * aspect * 567 + 0.5);
-  EXPECT_NE(rtf.find("\\pichgoal" + std::to_string(goal)), std::string::npos) << goal;
-  PlotT_CloseEMF(h);
+TEST_F(Pictures, APictureGivenByItsWidthKeepsItsAspectRatioInTheReport)
+{
+    Beam();
+    const std::string file = File("system.emf");
+    const int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");
+    ASSERT_NE(h, 0);
+    const auto c = metafile_check::Read(*PlotT_MetafileBytes(h));
+    const double aspect = double(c.header.frame[3] - c.header.frame[1]) / (c.header.frame[2] - c.header.frame[0]);
+    const std::string report = File("pos.rtf");
+    KVRRTFX_SetReportFile(report.c_str());
+    std::string props = std::string("Name=KV") + '\0' + "Version=V 1" + '\0';
+    ASSERT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, props.data(), static_cast<int>(props.size())), 1);
+    KvrMetafile metafile{*PlotT_MetafileBytes(h)};
+    EXPECT_EQ(KVRRTFX_Metafile(&metafile, 16.0, 0.0), 1);
+    EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
+    KVRRTFX_SetReportFile(nullptr);
+    std::ifstream in(report);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(rtf.find("\\emfblip"), std::string::npos);
+    EXPECT_NE(rtf.find("\\picwgoal9072"), std::string::npos);  // 16 cm at 567 twips a centimetre
+    const long goal = static_cast<long>(16.0 * aspect * 567 + 0.5);
+    EXPECT_NE(rtf.find("\\pichgoal" + std::to_string(goal)), std::string::npos) << goal;
+    PlotT_CloseEMF(h);
 }
 
-TEST(DrawingColours, SettingsOverrideTheDefaultPalette) {
-  sys::TempFolder folder;
-  const std::string settings = folder.file("settings");
-  setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-  sys::ReloadSettings();
-  ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe3", "255 0 0 1"));
-  ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe4", "0 0 0 1"));
-  int flags[16];
-  gdi::Color colours[16];
-  ReadDrawingColours(flags, colours);
-  EXPECT_EQ(colours[2], 0x0000FFu);
-  EXPECT_EQ(flags[2], 1);
-  EXPECT_EQ(colours[3], 0x008080u);  // black cannot be set: the default stays
-  EXPECT_EQ(flags[3], 1);
-  EXPECT_EQ(flags[4], 0);  // no key: flag 0
-  EXPECT_EQ(colours[4], 0x800000u);
-  unsetenv("LINTRA_SETTINGS");
-  sys::ReloadSettings();
+TEST(DrawingColours, SettingsOverrideTheDefaultPalette)
+{
+    sys::TempFolder folder;
+    const std::string settings = folder.file("settings");
+    setenv("LINTRA_SETTINGS", settings.c_str(), 1);
+    sys::ReloadSettings();
+    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe3", "255 0 0 1"));
+    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe4", "0 0 0 1"));
+    int flags[16];
+    gdi::Color colours[16];
+    ReadDrawingColours(flags, colours);
+    EXPECT_EQ(colours[2], 0x0000FFu);
+    EXPECT_EQ(flags[2], 1);
+    EXPECT_EQ(colours[3], 0x008080u);  // black cannot be set: the default stays
+    EXPECT_EQ(flags[3], 1);
+    EXPECT_EQ(flags[4], 0);  // no key: flag 0
+    EXPECT_EQ(colours[4], 0x800000u);
+    unsetenv("LINTRA_SETTINGS");
+    sys::ReloadSettings();
 }
 
-TEST(DrawingSupports, SymbolCodesFollowTheSupportKinds) {
-  C1PlotTraeger t(1, 0, 4.0, 1.0);
-  auto set = [&](int i, int V, int R, int H) { t.SetAufl(i, "", i, V, R, H, 24, 0, 0, 0, 0, 0, 0, 0, 0); };
-  set(1, 1, 1, 0);
-  set(2, 1, 1, 0);
-  t.nAufl = 2;
-  t.drawMode = 2;
-  SupportSymbol first = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
-  EXPECT_EQ(first.code, 105);
-  EXPECT_EQ(first.box.left, 1000 - 100 - 100);
-  EXPECT_EQ(first.box.top, 1000 - 100);
-  EXPECT_EQ(t.AuflagerSymbol(2, 1000, 1000, 200, 200).code, 106);
-  t.nAufl = 1;
-  EXPECT_EQ(t.AuflagerSymbol(1, 1000, 1000, 200, 200).code, 106);  // first and last: the last rule wins
-  set(1, 0, 0, 1);
-  t.drawMode = 1;
-  const SupportSymbol horizontal = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
-  EXPECT_EQ(horizontal.code, 202);
-  EXPECT_EQ(horizontal.box.left, 1000);
-  EXPECT_EQ(horizontal.box.top, 900);
-  EXPECT_EQ(horizontal.box.right, 1200);
-  set(1, 1, 4, 0);
-  t.drawMode = 2;
-  const SupportSymbol stubs = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
-  EXPECT_TRUE(stubs.stubs);
-  EXPECT_EQ(stubs.code, 100);
-  C1PlotTraeger v(2, 0, 4.0, 1.0);
-  v.SetAufl(1, "", 0, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
-  v.nAufl = 3;
-  v.drawMode = 2;
-  EXPECT_EQ(v.AuflagerSymbol(1, 0, 0, 100, 100).code, 101);
-  const struct {
-    int V, R, H, code;
-  } table[] = {{1, 0, 1, 101}, {1, 0, 0, 102}, {1, 2, 1, 107}, {1, 2, 0, 108}, {2, 0, 1, 151},
-               {2, 0, 0, 152}, {2, 2, 1, 157}, {2, 2, 0, 158}, {1, 0, 2, 100}};
-  t.nAufl = 3;
-  for (const auto& row : table) {
-    set(2, row.V, row.R, row.H);
-    EXPECT_EQ(t.AuflagerSymbol(2, 0, 0, 100, 100).code, row.code) << row.V << row.R << row.H;
-    EXPECT_TRUE(HasNamedSymbol("BITMAP_AUFL" + std::to_string(row.code)));
-  }
+TEST(DrawingSupports, SymbolCodesFollowTheSupportKinds)
+{
+    C1PlotTraeger t(1, 0, 4.0, 1.0);
+    auto set = [&](int i, int V, int R, int H) { t.SetAufl(i, "", i, V, R, H, 24, 0, 0, 0, 0, 0, 0, 0, 0); };
+    set(1, 1, 1, 0);
+    set(2, 1, 1, 0);
+    t.nAufl = 2;
+    t.drawMode = 2;
+    SupportSymbol first = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
+    EXPECT_EQ(first.code, 105);
+    EXPECT_EQ(first.box.left, 1000 - 100 - 100);
+    EXPECT_EQ(first.box.top, 1000 - 100);
+    EXPECT_EQ(t.AuflagerSymbol(2, 1000, 1000, 200, 200).code, 106);
+    t.nAufl = 1;
+    EXPECT_EQ(t.AuflagerSymbol(1, 1000, 1000, 200, 200).code, 106);  // first and last: the last rule wins
+    set(1, 0, 0, 1);
+    t.drawMode = 1;
+    const SupportSymbol horizontal = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
+    EXPECT_EQ(horizontal.code, 202);
+    EXPECT_EQ(horizontal.box.left, 1000);
+    EXPECT_EQ(horizontal.box.top, 900);
+    EXPECT_EQ(horizontal.box.right, 1200);
+    set(1, 1, 4, 0);
+    t.drawMode = 2;
+    const SupportSymbol stubs = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
+    EXPECT_TRUE(stubs.stubs);
+    EXPECT_EQ(stubs.code, 100);
+    C1PlotTraeger v(2, 0, 4.0, 1.0);
+    v.SetAufl(1, "", 0, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
+    v.nAufl = 3;
+    v.drawMode = 2;
+    EXPECT_EQ(v.AuflagerSymbol(1, 0, 0, 100, 100).code, 101);
+    const struct {
+        int V, R, H, code;
+    } table[] = {{1, 0, 1, 101}, {1, 0, 0, 102}, {1, 2, 1, 107}, {1, 2, 0, 108}, {2, 0, 1, 151},
+                 {2, 0, 0, 152}, {2, 2, 1, 157}, {2, 2, 0, 158}, {1, 0, 2, 100}};
+    t.nAufl = 3;
+    for (const auto& row : table) {
+        set(2, row.V, row.R, row.H);
+        EXPECT_EQ(t.AuflagerSymbol(2, 0, 0, 100, 100).code, row.code) << row.V << row.R << row.H;
+        EXPECT_TRUE(HasNamedSymbol("BITMAP_AUFL" + std::to_string(row.code)));
+    }
 }
 
-TEST(DrawingData, SettersKeepTheirLimits) {
-  C1PlotDaten d;
-  EXPECT_EQ(d.SetAufl(0, "", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
-  EXPECT_EQ(d.SetAufl(100, "", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
-  EXPECT_EQ(d.SetAufl(99, "Z", 0, 1, 0, 0, 0, 3.0, 0, 0, 0, 0, 0, 0, 0), 1);
-  d.SetAufl(98, "Y", 0, 1, 0, 0, 0, 2.5, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(d.maxStielOben, 3.0);
-  EXPECT_EQ(d.GetAuflStielOben(98), 2.5);
-  d.length = 10.0;
-  EXPECT_EQ(d.SetGele(10.0), 1);
-  EXPECT_EQ(d.SetGele(10.001), 0);
-  EXPECT_EQ(d.SetGele(-0.1), 0);
-  for (int i = 2; i <= 99; ++i) ASSERT_EQ(d.SetGele(1.0), 1);
-  EXPECT_EQ(d.SetGele(1.0), 0);
-  EXPECT_EQ(d.SetBettung(0.0, 10.0, 5.0), 1);
-  EXPECT_EQ(d.SetBettung(5.0, 5.1, 5.0), 0);
-  C1PlotQuer q;
-  q.Init();
-  q.type = 0;
-  EXPECT_EQ(d.SetQuer(1, q), 0);
-  q.type = 1;
-  q.text = "  Balken ";
-  EXPECT_EQ(d.SetQuer(50, q), 0);
-  EXPECT_EQ(d.SetQuer(49, q), 1);
-  EXPECT_EQ(d.quer[49].text, "Balken");
-  EXPECT_EQ(d.SetLoch(100, 1, 0, 0, 0, 0), 0);
-  EXPECT_EQ(d.SetLoch(1, 3, 0, 0, 0, 0), 0);
-  EXPECT_EQ(d.GetLetzterLastfall(), 0);
-  d.SetLastfall(3, 1, 1, 'g', "a");
-  d.SetLastfall(7, 1, 1, 'q', "b");
-  EXPECT_EQ(d.GetLetzterLastfall(), 7);
-  EXPECT_EQ(d.SetLastfall(100, 1, 1, 'q', "c"), 0);
-  EXPECT_EQ(d.GetAuflX(0), 0.0);
-  EXPECT_EQ(d.GetAuflText(100), "");
+TEST(DrawingData, SettersKeepTheirLimits)
+{
+    C1PlotDaten d;
+    EXPECT_EQ(d.SetAufl(0, "", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(d.SetAufl(100, "", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(d.SetAufl(99, "Z", 0, 1, 0, 0, 0, 3.0, 0, 0, 0, 0, 0, 0, 0), 1);
+    d.SetAufl(98, "Y", 0, 1, 0, 0, 0, 2.5, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(d.maxStielOben, 3.0);
+    EXPECT_EQ(d.GetAuflStielOben(98), 2.5);
+    d.length = 10.0;
+    EXPECT_EQ(d.SetGele(10.0), 1);
+    EXPECT_EQ(d.SetGele(10.001), 0);
+    EXPECT_EQ(d.SetGele(-0.1), 0);
+    for (int i = 2; i <= 99; ++i) ASSERT_EQ(d.SetGele(1.0), 1);
+    EXPECT_EQ(d.SetGele(1.0), 0);
+    EXPECT_EQ(d.SetBettung(0.0, 10.0, 5.0), 1);
+    EXPECT_EQ(d.SetBettung(5.0, 5.1, 5.0), 0);
+    C1PlotQuer q;
+    q.Init();
+    q.type = 0;
+    EXPECT_EQ(d.SetQuer(1, q), 0);
+    q.type = 1;
+    q.text = "  Balken ";
+    EXPECT_EQ(d.SetQuer(50, q), 0);
+    EXPECT_EQ(d.SetQuer(49, q), 1);
+    EXPECT_EQ(d.quer[49].text, "Balken");
+    EXPECT_EQ(d.SetLoch(100, 1, 0, 0, 0, 0), 0);
+    EXPECT_EQ(d.SetLoch(1, 3, 0, 0, 0, 0), 0);
+    EXPECT_EQ(d.GetLetzterLastfall(), 0);
+    d.SetLastfall(3, 1, 1, 'g', "a");
+    d.SetLastfall(7, 1, 1, 'q', "b");
+    EXPECT_EQ(d.GetLetzterLastfall(), 7);
+    EXPECT_EQ(d.SetLastfall(100, 1, 1, 'q', "c"), 0);
+    EXPECT_EQ(d.GetAuflX(0), 0.0);
+    EXPECT_EQ(d.GetAuflText(100), "");
 }
 
 }  // namespace

@@ -23,91 +23,95 @@ namespace {
 namespace fs = std::filesystem;
 
 pid_t Start(const std::string& program, const std::vector<std::string>& args, const std::string& log,
-            const std::vector<std::string>& env) {
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings = env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string s = *e;
-    if (s.rfind("TMPDIR=", 0) != 0 && s.rfind("LINTRA_SETTINGS=", 0) != 0) envStrings.push_back(s);
-  }
-  std::vector<char*> envp;
-  for (auto& s : envStrings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+            const std::vector<std::string>& env)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string s = *e;
+        if (s.rfind("TMPDIR=", 0) != 0 && s.rfind("LINTRA_SETTINGS=", 0) != 0) envStrings.push_back(s);
+    }
+    std::vector<char*> envp;
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
 }
 
-int Wait(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int Wait(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The metafiles embedded in a report, decoded from their hexadecimal text.
-std::vector<std::vector<unsigned char>> Pictures(const std::string& rtf) {
-  std::vector<std::vector<unsigned char>> out;
-  for (size_t at = rtf.find("\\emfblip"); at != std::string::npos; at = rtf.find("\\emfblip", at + 1)) {
-    size_t p = rtf.find('\n', at) + 1;
-    std::vector<unsigned char> bytes;
-    auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    while (p + 1 < rtf.size() && rtf[p] != '}') {
-      if (rtf[p] == '\n') {
-        ++p;
-        continue;
-      }
-      bytes.push_back(static_cast<unsigned char>(hex(rtf[p]) * 16 + hex(rtf[p + 1])));
-      p += 2;
+std::vector<std::vector<unsigned char>> Pictures(const std::string& rtf)
+{
+    std::vector<std::vector<unsigned char>> out;
+    for (size_t at = rtf.find("\\emfblip"); at != std::string::npos; at = rtf.find("\\emfblip", at + 1)) {
+        size_t p = rtf.find('\n', at) + 1;
+        std::vector<unsigned char> bytes;
+        auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        while (p + 1 < rtf.size() && rtf[p] != '}') {
+            if (rtf[p] == '\n') {
+                ++p;
+                continue;
+            }
+            bytes.push_back(static_cast<unsigned char>(hex(rtf[p]) * 16 + hex(rtf[p + 1])));
+            p += 2;
+        }
+        out.push_back(std::move(bytes));
     }
-    out.push_back(std::move(bytes));
-  }
-  return out;
+    return out;
 }
 
-TEST(DrawingRun, EveryExampleReportHoldsItsPicturesAndNoPictureFileOutlivesTheRun) {
-  const char* bin = std::getenv("LINTRA_BIN_DIR");
-  const char* src = std::getenv("LINTRA_SOURCE_DIR");
-  if (bin == nullptr || src == nullptr) GTEST_SKIP() << "LINTRA_BIN_DIR and LINTRA_SOURCE_DIR not set";
-  const std::string lintra = (fs::path(bin) / "lintra").string();
-  char pattern[] = "/tmp/drawing_run_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
-  const std::string tmp = folder + "/tmp";
-  fs::create_directory(tmp);
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::path(src) / "examples"))
-    if (e.path().extension() == ".kvx") names.push_back(e.path().stem().string());
-  ASSERT_GE(names.size(), 5u);
-  // All examples at once: the runs share the temporary folder's parent.
-  std::vector<pid_t> runs;
-  for (const auto& n : names) {
-    fs::copy_file(fs::path(src) / "examples" / (n + ".kvx"), folder + "/" + n + ".kvx");
-    runs.push_back(Start(lintra, {"calc", folder + "/" + n + ".kvx"}, folder + "/" + n + ".log",
-                         {"TMPDIR=" + tmp, "LINTRA_SETTINGS=" + folder + "/settings"}));
-  }
-  for (size_t i = 0; i < runs.size(); ++i) {
-    EXPECT_EQ(Wait(runs[i]), 0) << names[i] << rtfcheck::ReadFile(folder + "/" + names[i] + ".log");
-    const std::string rtf = rtfcheck::ReadFile(folder + "/" + names[i] + ".rtf");
-    const rtfcheck::Result r = rtfcheck::Check(rtf);
-    for (const auto& e : r.errors) ADD_FAILURE() << names[i] << ": " << e;
-    EXPECT_EQ(r.text.find("Zeichnung nicht erstellt"), std::string::npos) << names[i];
-    const auto pictures = Pictures(rtf);
-    EXPECT_GE(pictures.size(), 5u) << names[i];  // system, sections, moments, shears, reinforcement
-    for (const auto& p : pictures) {
-      const auto c = metafile_check::Read(p);
-      EXPECT_TRUE(c.valid) << names[i];
-      EXPECT_GT(c.counts.size(), 5u) << names[i];
+TEST(DrawingRun, EveryExampleReportHoldsItsPicturesAndNoPictureFileOutlivesTheRun)
+{
+    const char* bin = std::getenv("LINTRA_BIN_DIR");
+    const char* src = std::getenv("LINTRA_SOURCE_DIR");
+    if (bin == nullptr || src == nullptr) GTEST_SKIP() << "LINTRA_BIN_DIR and LINTRA_SOURCE_DIR not set";
+    const std::string lintra = (fs::path(bin) / "lintra").string();
+    char pattern[] = "/tmp/drawing_run_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string tmp = folder + "/tmp";
+    fs::create_directory(tmp);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(src) / "examples"))
+        if (e.path().extension() == ".kvx") names.push_back(e.path().stem().string());
+    ASSERT_GE(names.size(), 5u);
+    // All examples at once: the runs share the temporary folder's parent.
+    std::vector<pid_t> runs;
+    for (const auto& n : names) {
+        fs::copy_file(fs::path(src) / "examples" / (n + ".kvx"), folder + "/" + n + ".kvx");
+        runs.push_back(Start(lintra, {"calc", folder + "/" + n + ".kvx"}, folder + "/" + n + ".log",
+                             {"TMPDIR=" + tmp, "LINTRA_SETTINGS=" + folder + "/settings"}));
     }
-  }
-  EXPECT_TRUE(fs::is_empty(tmp)) << "a run left files behind";
-  fs::remove_all(folder);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(Wait(runs[i]), 0) << names[i] << rtfcheck::ReadFile(folder + "/" + names[i] + ".log");
+        const std::string rtf = rtfcheck::ReadFile(folder + "/" + names[i] + ".rtf");
+        const rtfcheck::Result r = rtfcheck::Check(rtf);
+        for (const auto& e : r.errors) ADD_FAILURE() << names[i] << ": " << e;
+        EXPECT_EQ(r.text.find("Zeichnung nicht erstellt"), std::string::npos) << names[i];
+        const auto pictures = Pictures(rtf);
+        EXPECT_GE(pictures.size(), 5u) << names[i];  // system, sections, moments, shears, reinforcement
+        for (const auto& p : pictures) {
+            const auto c = metafile_check::Read(p);
+            EXPECT_TRUE(c.valid) << names[i];
+            EXPECT_GT(c.counts.size(), 5u) << names[i];
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a run left files behind";
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ protected:
 
 TEST_F(FrameAnnotations, ShortOrMissingTextsWriteNothing)
 {
-    KVDOM_SetString(annotations, "steu", "x");                 // one character
-    KVDOM_SetString(annotations, "syst", "A\xc3\xa4");         // A and an umlaut: counts as one
+    KVDOM_SetString(annotations, "steu", "x");          // one character
+    KVDOM_SetString(annotations, "syst", "A\xc3\xa4");  // A and an umlaut: counts as one
     KVDOM_SetString(annotations, "last", "   ");
     IR_ABSC(0, "MARK1");
     for (const char* key : {"steu", "syst", "last", "quer", "resu"}) ANNOTATE_WRITE_2005(input, key, 1, 0);
@@ -76,7 +76,7 @@ TEST_F(FrameAnnotations, TextIsWrittenWithItsParagraphEnds)
     KVDOM_SetString(annotations, "var", "ab");
     KVDOM_SetString(annotations, "quer", "Querschnitt am Auflager B ");
     IR_ABSC(0, "MARK1");
-    ANNOTATE_WRITE_2005(input, "var   ", 1, 0);   // trailing blanks of the key are ignored
+    ANNOTATE_WRITE_2005(input, "var   ", 1, 0);  // trailing blanks of the key are ignored
     IR_ABSC(0, "MARK2");
     ANNOTATE_WRITE_2005(input, "quer", 2, 1);
     IR_ABSC(0, "MARK3");
@@ -163,8 +163,10 @@ TEST(FrameFootnotes, MarkersOfTakenOverLoads)
         int index = c.slot >= 1 && c.slot <= 30 ? c.slot - 1 : 0;
         std::memset(RTFZUSTAND.footnotes[index], ' ', kFootnoteLen);
         std::string before(RTFZUSTAND.footnotes[index], kFootnoteLen);
-        if (c.timber) TRAMO_FUSSNOTE(c.marker, c.slot);
-        else LUDA_FUSSNOTE(c.marker, c.slot);
+        if (c.timber)
+            TRAMO_FUSSNOTE(c.marker, c.slot);
+        else
+            LUDA_FUSSNOTE(c.marker, c.slot);
         std::string after(RTFZUSTAND.footnotes[index], kFootnoteLen);
         if (c.expected == nullptr) {
             EXPECT_EQ(after, before) << c.marker << " " << c.slot;

@@ -52,7 +52,7 @@ TEST_F(FrameBinding, TextsLoseTrailingBlanksAndComeBackPadded)
 
 TEST_F(FrameBinding, TextsAreConvertedBetweenCodePage1252AndTheDocument)
 {
-    ID_SETSTRING(root, "name", "Tr\xe4ger");  // code page 1252 ä
+    ID_SETSTRING(root, "name", "Tr\xe4ger");                     // code page 1252 ä
     EXPECT_EQ(kvdom::GetString(root, "name"), "Tr\xc3\xa4ger");  // UTF-8 in the document
     EXPECT_EQ(std::string(ftn::trimmed(SD_GETSTRING(root, "name"))), "Tr\xe4ger");
 }
@@ -94,8 +94,8 @@ TEST_F(FrameBinding, AbsentAttributeNeverInheritsThePreviousRead)
 {
     ID_SETDOUBLE(input, "fck", 35.0);
     EXPECT_EQ(DD_GETDOUBLE(input, "fck"), 35.0);
-    EXPECT_EQ(DD_GETDOUBLE(input, "fctm"), 0.0);        // not 35
-    EXPECT_EQ(DD_GETDOUBLE(input, "fctm", 2.2), 2.2);   // the table's initial value
+    EXPECT_EQ(DD_GETDOUBLE(input, "fctm"), 0.0);       // not 35
+    EXPECT_EQ(DD_GETDOUBLE(input, "fctm", 2.2), 2.2);  // the table's initial value
     EXPECT_EQ(DD_GETDOUBLE(input, "fck", 20.0), 35.0);
 
     double value = 1.5;

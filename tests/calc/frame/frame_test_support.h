@@ -66,8 +66,10 @@ public:
     }
     ~ScopedEnv()
     {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -106,7 +108,8 @@ inline std::string ReadFile(const std::string& path)
 }
 
 // A position document: header on the root, "input" with the given chapters.
-inline int32_t MakePosition(bool withInput = true, std::initializer_list<const char*> chapters = {"mate", "system", "querschnitte"})
+inline int32_t MakePosition(bool withInput = true,
+                            std::initializer_list<const char*> chapters = {"mate", "system", "querschnitte"})
 {
     int32_t doc = KVDOM_CreateDoc("position");
     int32_t root = KVDOM_GetRootElement(doc);

@@ -45,9 +45,9 @@ TEST(FrameMessageTable, CodeGivesTableTextOrCallersText)
         const char* shown;
     } cases[] = {
         {5, "zuviele Felder", "zuviele Felder (höchstens 20)"},
-        {7, "egal", "zuviele Querschnitte"},                         // table text
-        {18, "Auflager 3 unzulässig", "Auflager 3 unzulässig"},      // column 72 "X": caller's text
-        {23, "kein freier Lastfall", "kein freier Lastfall"},        // no entry
+        {7, "egal", "zuviele Querschnitte"},                     // table text
+        {18, "Auflager 3 unzulässig", "Auflager 3 unzulässig"},  // column 72 "X": caller's text
+        {23, "kein freier Lastfall", "kein freier Lastfall"},    // no entry
         {0, "Text des Aufrufers", "Text des Aufrufers"},
         {-4, "negativ", "negativ"},
         {26, "", "Es wurde nicht das richtige Rechenprogramm gestartet"},
@@ -81,9 +81,9 @@ TEST(FrameStops, BoxTextsOfTheStopFamily)
         {[] { F_RTFSTOP1("Fehler RTF_READ", 7, 12); }, "F Fehler RTF_READ / in Zeile  7   Anf =   12"},
         {[] { F_RTFSTOP1("Fehler", 123, 12345); }, "F Fehler / in Zeile **   Anf = ****"},
         {[] { IC_ERR("abc"); }, "abc"},
-        {[] { MELDSTOP("Lastfälle"); }, "Lastfälle"},                         // a UTF-8 text of a caller
+        {[] { MELDSTOP("Lastfälle"); }, "Lastfälle"},  // a UTF-8 text of a caller
         {[] { MELDSTOP_RES(18, "unzulässiges System"); }, "W unzulässiges System"},
-        {[] { MELDSTOP("Lastf\xe4lle"); }, "Lastfälle"},                      // code page 1252
+        {[] { MELDSTOP("Lastf\xe4lle"); }, "Lastfälle"},  // code page 1252
     };
     for (const Case& c : cases) {
         auto [box, stopped] = RunStop(c.stop);

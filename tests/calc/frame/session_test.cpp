@@ -157,9 +157,9 @@ TEST_F(FrameSession, DeveloperSwitchAddsNoFormAndFollowsTheConfiguredName)
         const char* value;
         bool on;
     } cases[] = {
-        {"entwi", true},      // compared in capitals
-        {"ENTWICKLER", true}, // the first five characters count
-        {"ENTW", false},      // four characters
+        {"entwi", true},       // compared in capitals
+        {"ENTWICKLER", true},  // the first five characters count
+        {"ENTW", false},       // four characters
         {"ANDER", false},
     };
     for (const Case& c : cases) {

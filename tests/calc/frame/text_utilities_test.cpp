@@ -26,12 +26,12 @@ TEST(FrameTextLengths, LastSignificantCharacter)
         int ichar;
         int lenTrim1;
     } cases[] = {
-        {"abc" + S({129}) + "  ", 3, 4},     // u-umlaut (cp850 129) is filler for ICHAR_LEN only
-        {"a" + S({128}), 2, 2},               // 128 still counts
+        {"abc" + S({129}) + "  ", 3, 4},  // u-umlaut (cp850 129) is filler for ICHAR_LEN only
+        {"a" + S({128}), 2, 2},           // 128 still counts
         {"", 0, 0},
         {"     ", 0, 0},
-        {S({0}) + "abc", 4, 0},               // first character below 32: sorts before blanks
-        {"ab" + S({255}), 2, 2},              // 255 is filler for LEN_TRIM1
+        {S({0}) + "abc", 4, 0},   // first character below 32: sorts before blanks
+        {"ab" + S({255}), 2, 2},  // 255 is filler for LEN_TRIM1
         {"  x\t", 3, 3},
     };
     for (const Case& c : cases) {
@@ -51,12 +51,10 @@ TEST(FrameLetters, CapitalsAndTestsUseCodePage850Umlauts)
     struct Case {
         int code, upper, letter;
     } cases[] = {
-        {'a', 'A', 1}, {'z', 'Z', 1}, {'A', 'A', 1}, {'0', '0', 0},
-        {132, 142, 1},  // ä -> Ä
-        {148, 153, 1},  // ö -> Ö
-        {129, 154, 1},  // ü -> Ü
-        {142, 142, 1}, {153, 153, 1}, {154, 154, 1},
-        {225, 225, 0},  // ß
+        {'a', 'A', 1}, {'z', 'Z', 1}, {'A', 'A', 1}, {'0', '0', 0}, {132, 142, 1},  // ä -> Ä
+        {148, 153, 1},                                                              // ö -> Ö
+        {129, 154, 1},                                                              // ü -> Ü
+        {142, 142, 1}, {153, 153, 1}, {154, 154, 1}, {225, 225, 0},                 // ß
         {228, 228, 0},  // ä of code page 1252 is no letter here
     };
     for (const Case& c : cases) {
@@ -114,12 +112,12 @@ TEST(FrameOptions, FindOptionValues)
         const char* value;
     } cases[] = {
         {"/A=12/B=X/", "A", "12"},
-        {"/A=12/B=X/", "B", ""},           // a one-character value gives blank
-        {"/T=\"X Y\"/", "T", "X Y"},       // quoted value keeps its blank
-        {"/FLAG/", "FLAG", "FLAG"},        // without "=" the keyword itself
-        {"/A=12", "A", "12"},              // value up to the last non-blank
-        {"/A=12/", "C", ""},               // absent keyword
-        {"/T=\"XY/", "T", ""},             // unterminated quote
+        {"/A=12/B=X/", "B", ""},                // a one-character value gives blank
+        {"/T=\"X Y\"/", "T", "X Y"},            // quoted value keeps its blank
+        {"/FLAG/", "FLAG", "FLAG"},             // without "=" the keyword itself
+        {"/A=12", "A", "12"},                   // value up to the last non-blank
+        {"/A=12/", "C", ""},                    // absent keyword
+        {"/T=\"XY/", "T", ""},                  // unterminated quote
         {"/F10=LONG/F1=SHORT/", "F1", "LONG"},  // F1 matches inside F10 first
     };
     for (const Case& c : cases) {
@@ -134,10 +132,8 @@ TEST(FrameOptions, LeadingZeroOfPrintedNumbers)
         const char* in;
         const char* out;
     } cases[] = {
-        {"   .25", "  0.25"},
-        {"  -.5", " -0.5"},
-        {" .x", " .x"},         // a letter behind the point
-        {"ab .", "ab ."},       // point at the end of the line
+        {"   .25", "  0.25"},   {"  -.5", " -0.5"}, {" .x", " .x"},  // a letter behind the point
+        {"ab .", "ab ."},                                            // point at the end of the line
         {" .5 -.7", "0.5-0.7"},
     };
     for (const Case& c : cases) {

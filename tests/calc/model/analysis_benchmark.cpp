@@ -15,56 +15,57 @@ namespace {
 using analysistest::BeamBuilder;
 using analysistest::Term;
 
-void build(BeamBuilder& b) {
-  b.reset();
-  std::vector<float> lengths;
-  for (int s = 1; s <= MAX_SPANS; ++s) lengths.push_back(4.0f + 0.1f * float(s % 5));
-  b.beam(lengths);
-  for (int32_t s = 1; s <= MAX_SPANS; ++s) {
-    b.line_load(s, 1, 10.0f, 'G', 1);
-    b.line_load(s, 1 + s, 5.0f, 'Q', 1 + s);
-  }
-  for (int32_t lead = 2; lead <= MAX_SPANS + 1; ++lead) {
-    std::vector<Term> terms = {{1, 1.35f, 1.0f, 1.0f}};
-    for (int32_t lc = 2; lc <= MAX_SPANS + 1; ++lc)
-      terms.push_back({lc, 1.5f, 0.0f, lc == lead ? 1.0f : 0.7f});
-    BeamBuilder::combination(lead - 1, 1, terms);
-  }
-  STEUERDATEN.MINSTM = 1;
-  STEUERDATEN.UMLPROZ1 = 0;
-  STEUERDATEN.UMLPROZ2 = 15;
-  STEUERDATEN.UMLEINGABE = 1;
-  LAUFSCHALTER.minimumSupportMoments = 1;
-  LAUFSCHALTER.redistribution = 1;
-  b.write_load_file();
+void build(BeamBuilder& b)
+{
+    b.reset();
+    std::vector<float> lengths;
+    for (int s = 1; s <= MAX_SPANS; ++s) lengths.push_back(4.0f + 0.1f * float(s % 5));
+    b.beam(lengths);
+    for (int32_t s = 1; s <= MAX_SPANS; ++s) {
+        b.line_load(s, 1, 10.0f, 'G', 1);
+        b.line_load(s, 1 + s, 5.0f, 'Q', 1 + s);
+    }
+    for (int32_t lead = 2; lead <= MAX_SPANS + 1; ++lead) {
+        std::vector<Term> terms = {{1, 1.35f, 1.0f, 1.0f}};
+        for (int32_t lc = 2; lc <= MAX_SPANS + 1; ++lc) terms.push_back({lc, 1.5f, 0.0f, lc == lead ? 1.0f : 0.7f});
+        BeamBuilder::combination(lead - 1, 1, terms);
+    }
+    STEUERDATEN.MINSTM = 1;
+    STEUERDATEN.UMLPROZ1 = 0;
+    STEUERDATEN.UMLPROZ2 = 15;
+    STEUERDATEN.UMLEINGABE = 1;
+    LAUFSCHALTER.minimumSupportMoments = 1;
+    LAUFSCHALTER.redistribution = 1;
+    b.write_load_file();
 }
 
-void BM_WholeAnalysis(benchmark::State& state) {
-  char tmpl[] = "/tmp/analysis_bench_XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) {
-    state.SkipWithError("no scratch folder");
-    return;
-  }
-  const std::filesystem::path dir = tmpl;
-  if (!analysistest::open_analysis_units(dir)) {
-    state.SkipWithError("units cannot be opened");
-    return;
-  }
-  BeamBuilder b;
-  for (auto _ : state) {
-    state.PauseTiming();
-    build(b);
-    state.ResumeTiming();
-    ZELMUP(0, 0);
-    RAVOTEST();
-    RAMAIN();
-    compute_envelopes();
-    redistribute_and_react();
-    benchmark::DoNotOptimize(EXTREMWERTE.MFMAX[1]);
-  }
-  analysistest::close_analysis_units();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+void BM_WholeAnalysis(benchmark::State& state)
+{
+    char tmpl[] = "/tmp/analysis_bench_XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::filesystem::path dir = tmpl;
+    if (!analysistest::open_analysis_units(dir)) {
+        state.SkipWithError("units cannot be opened");
+        return;
+    }
+    BeamBuilder b;
+    for (auto _ : state) {
+        state.PauseTiming();
+        build(b);
+        state.ResumeTiming();
+        ZELMUP(0, 0);
+        RAVOTEST();
+        RAMAIN();
+        compute_envelopes();
+        redistribute_and_react();
+        benchmark::DoNotOptimize(EXTREMWERTE.MFMAX[1]);
+    }
+    analysistest::close_analysis_units();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_WholeAnalysis)->Unit(benchmark::kMillisecond);
 

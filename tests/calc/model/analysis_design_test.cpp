@@ -8,267 +8,277 @@
 namespace analysistest {
 namespace {
 
-void expect_near_rel(float actual, float expected, float rel = 0.001f) {
-  EXPECT_NEAR(actual, expected, std::fabs(expected) * rel + 1e-4f) << "expected " << expected;
+void expect_near_rel(float actual, float expected, float rel = 0.001f)
+{
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel + 1e-4f) << "expected " << expected;
 }
 
 // Two spans of 5 m under g = 10 kN/m, one combination with the factor `factor`; support
 // points: axis at the span ends (points 1 and 11), faces at points 2 and 10.
 class DesignMoments : public AnalysisTest {
- protected:
-  void two_spans(float factor = 1.35f) {
-    beam({5.0f, 5.0f});
-    line_load(1, 1, 10.0f, 'G', 1);
-    line_load(2, 1, 10.0f, 'G', 1);
-    solve();
-    combination(1, 1, {{1, factor, 1.0f, 1.0f}});
-    FELDMQ();
-    SORTX();
-    for (int32_t s = 1; s <= 2; ++s) {
-      STEUERDATEN.IPSTUETZ[SP_LEFT_AXIS][s] = 1;
-      STEUERDATEN.IPSTUETZ[SP_LEFT_FACE][s] = 2;
-      STEUERDATEN.IPSTUETZ[SP_RIGHT_FACE][s] = 10;
-      STEUERDATEN.IPSTUETZ[SP_RIGHT_AXIS][s] = 11;
+protected:
+    void two_spans(float factor = 1.35f)
+    {
+        beam({5.0f, 5.0f});
+        line_load(1, 1, 10.0f, 'G', 1);
+        line_load(2, 1, 10.0f, 'G', 1);
+        solve();
+        combination(1, 1, {{1, factor, 1.0f, 1.0f}});
+        FELDMQ();
+        SORTX();
+        for (int32_t s = 1; s <= 2; ++s) {
+            STEUERDATEN.IPSTUETZ[SP_LEFT_AXIS][s] = 1;
+            STEUERDATEN.IPSTUETZ[SP_LEFT_FACE][s] = 2;
+            STEUERDATEN.IPSTUETZ[SP_RIGHT_FACE][s] = 10;
+            STEUERDATEN.IPSTUETZ[SP_RIGHT_AXIS][s] = 11;
+        }
     }
-  }
 };
 
 // Rounding over the support width: M + F b / 8 with the support force of the governing
 // combination, 1.35 * 62.5 kN, and b = 0.30 m.
-TEST_F(DesignMoments, SupportMomentRoundedOverTheSupportWidth) {
-  two_spans();
-  const float rounded = -42.1875f + 84.375f * 0.30f / 8.0f;
-  expect_near_rel(MB_AUSGERUNDET(-42.1875f, 2), rounded);
-  EXPECT_FLOAT_EQ(MB_AUSGERUNDET(-2.0f, 2), 0.0f);  // never a positive moment
-  EXPECT_FLOAT_EQ(MB_AUSGERUNDET(10.0f, 2), 10.0f);
-  char text[ARRANGEMENT_LEN];
-  std::memset(text, '1', ARRANGEMENT_LEN);
-  expect_near_rel(MB_AUSGERUNDET1(1, 11, -42.1875f, 1, text), rounded);
-  EXPECT_FLOAT_EQ(MB_AUSGERUNDET1(1, 5, -42.1875f, 1, text), -42.1875f);
-  STEUERDATEN.AUFART[2] = 3;
-  EXPECT_FLOAT_EQ(MB_AUSGERUNDET(-42.1875f, 2), -42.1875f);
-  STEUERDATEN.AUFART[2] = 1;
-  STEUERDATEN.NORM = 3;
-  EXPECT_FLOAT_EQ(MB_AUSGERUNDET(-42.1875f, 2), -42.1875f);
+TEST_F(DesignMoments, SupportMomentRoundedOverTheSupportWidth)
+{
+    two_spans();
+    const float rounded = -42.1875f + 84.375f * 0.30f / 8.0f;
+    expect_near_rel(MB_AUSGERUNDET(-42.1875f, 2), rounded);
+    EXPECT_FLOAT_EQ(MB_AUSGERUNDET(-2.0f, 2), 0.0f);  // never a positive moment
+    EXPECT_FLOAT_EQ(MB_AUSGERUNDET(10.0f, 2), 10.0f);
+    char text[ARRANGEMENT_LEN];
+    std::memset(text, '1', ARRANGEMENT_LEN);
+    expect_near_rel(MB_AUSGERUNDET1(1, 11, -42.1875f, 1, text), rounded);
+    EXPECT_FLOAT_EQ(MB_AUSGERUNDET1(1, 5, -42.1875f, 1, text), -42.1875f);
+    STEUERDATEN.AUFART[2] = 3;
+    EXPECT_FLOAT_EQ(MB_AUSGERUNDET(-42.1875f, 2), -42.1875f);
+    STEUERDATEN.AUFART[2] = 1;
+    STEUERDATEN.NORM = 3;
+    EXPECT_FLOAT_EQ(MB_AUSGERUNDET(-42.1875f, 2), -42.1875f);
 }
 
-TEST_F(DesignMoments, EnvelopeMomentsAtPointsAndSupports) {
-  two_spans();
-  float Mmax = 0, Mmin = 0;
-  int32_t kmax = -1, kmin = -1;
-  // an ordinary span point (x = 2.0 m): the envelope pair unchanged, 1.35 and 1.0 times
-  // 18.75 x - 5 x^2
-  MBEMESS(1, 5, Mmax, Mmin, 0, kmax, kmin);
-  expect_near_rel(Mmax, 1.35f * 17.5f);
-  expect_near_rel(Mmin, 17.5f);
-  EXPECT_EQ(kmax, 1);
-  // the axis point of the middle support: the upper moment is negative, so 0; the lower
-  // moment is rounded over the support
-  MBEMESS(1, 11, Mmax, Mmin, 0, kmax, kmin);
-  EXPECT_FLOAT_EQ(Mmax, 0.0f);
-  expect_near_rel(Mmin, -42.1875f + 84.375f * 0.30f / 8.0f);
-  EXPECT_EQ(EXTREMWERTE.XKENN[1][11][1], '1');  // inner monolithic support
-  MBEMESS(1, 11, Mmax, Mmin, -1, kmax, kmin);    // a negative switch clears the mark
-  EXPECT_EQ(EXTREMWERTE.XKENN[1][11][1], '0');
-  // the minimum support moment bounds the lower moment
-  EXTREMWERTE.MXMINDEST[1][11] = -60.0f;
-  MBEMESS(1, 11, Mmax, Mmin, 0, kmax, kmin);
-  EXPECT_FLOAT_EQ(Mmin, -60.0f);
-  // a point at exactly half the span belongs to the right support: the clamping of
-  // support 1 marks only the points of the left half
-  STEUERDATEN.CMYFEDER[1] = 1.0f;
-  std::memcpy(EXTREMWERTE.XKENN[1][5], "0000000010", XKENN_LEN);
-  std::memcpy(EXTREMWERTE.XKENN[1][6], "0000000010", XKENN_LEN);
-  MBEMESS(1, 5, Mmax, Mmin, 0, kmax, kmin);
-  MBEMESS(1, 6, Mmax, Mmin, 0, kmax, kmin);
-  EXPECT_EQ(EXTREMWERTE.XKENN[1][5][1], '1');
-  EXPECT_EQ(EXTREMWERTE.XKENN[1][6][1], '0');
+TEST_F(DesignMoments, EnvelopeMomentsAtPointsAndSupports)
+{
+    two_spans();
+    float Mmax = 0, Mmin = 0;
+    int32_t kmax = -1, kmin = -1;
+    // an ordinary span point (x = 2.0 m): the envelope pair unchanged, 1.35 and 1.0 times
+    // 18.75 x - 5 x^2
+    MBEMESS(1, 5, Mmax, Mmin, 0, kmax, kmin);
+    expect_near_rel(Mmax, 1.35f * 17.5f);
+    expect_near_rel(Mmin, 17.5f);
+    EXPECT_EQ(kmax, 1);
+    // the axis point of the middle support: the upper moment is negative, so 0; the lower
+    // moment is rounded over the support
+    MBEMESS(1, 11, Mmax, Mmin, 0, kmax, kmin);
+    EXPECT_FLOAT_EQ(Mmax, 0.0f);
+    expect_near_rel(Mmin, -42.1875f + 84.375f * 0.30f / 8.0f);
+    EXPECT_EQ(EXTREMWERTE.XKENN[1][11][1], '1');  // inner monolithic support
+    MBEMESS(1, 11, Mmax, Mmin, -1, kmax, kmin);   // a negative switch clears the mark
+    EXPECT_EQ(EXTREMWERTE.XKENN[1][11][1], '0');
+    // the minimum support moment bounds the lower moment
+    EXTREMWERTE.MXMINDEST[1][11] = -60.0f;
+    MBEMESS(1, 11, Mmax, Mmin, 0, kmax, kmin);
+    EXPECT_FLOAT_EQ(Mmin, -60.0f);
+    // a point at exactly half the span belongs to the right support: the clamping of
+    // support 1 marks only the points of the left half
+    STEUERDATEN.CMYFEDER[1] = 1.0f;
+    std::memcpy(EXTREMWERTE.XKENN[1][5], "0000000010", XKENN_LEN);
+    std::memcpy(EXTREMWERTE.XKENN[1][6], "0000000010", XKENN_LEN);
+    MBEMESS(1, 5, Mmax, Mmin, 0, kmax, kmin);
+    MBEMESS(1, 6, Mmax, Mmin, 0, kmax, kmin);
+    EXPECT_EQ(EXTREMWERTE.XKENN[1][5][1], '1');
+    EXPECT_EQ(EXTREMWERTE.XKENN[1][6][1], '0');
 }
 
-TEST_F(DesignMoments, FactorLookups) {
-  two_spans();
-  float psi = 5.0f;
-  FINDE_KSI(1, 1, psi);
-  EXPECT_FLOAT_EQ(psi, 1.0f);
-  FINDE_KSI(1, 7, psi);
-  EXPECT_FLOAT_EQ(psi, 0.0f);
-  FINDE_KSI(1001, 1, psi);
-  EXPECT_FLOAT_EQ(psi, 0.0f);
-  float gs = -1, gi = -1;
-  FINDE_GAMMA(1, gs, gi);
-  EXPECT_FLOAT_EQ(gs, BEIWERTE.GAMMAGU);
-  EXPECT_FLOAT_EQ(gi, BEIWERTE.GAMMAGG);
-  gs = gi = -1;
-  FINDE_GAMMA(9, gs, gi);  // no kind letter: unchanged
-  EXPECT_FLOAT_EQ(gs, -1.0f);
+TEST_F(DesignMoments, FactorLookups)
+{
+    two_spans();
+    float psi = 5.0f;
+    FINDE_KSI(1, 1, psi);
+    EXPECT_FLOAT_EQ(psi, 1.0f);
+    FINDE_KSI(1, 7, psi);
+    EXPECT_FLOAT_EQ(psi, 0.0f);
+    FINDE_KSI(1001, 1, psi);
+    EXPECT_FLOAT_EQ(psi, 0.0f);
+    float gs = -1, gi = -1;
+    FINDE_GAMMA(1, gs, gi);
+    EXPECT_FLOAT_EQ(gs, BEIWERTE.GAMMAGU);
+    EXPECT_FLOAT_EQ(gi, BEIWERTE.GAMMAGG);
+    gs = gi = -1;
+    FINDE_GAMMA(9, gs, gi);  // no kind letter: unchanged
+    EXPECT_FLOAT_EQ(gs, -1.0f);
 }
 
 // Zero points of the characteristic envelope (factor 1): M = 18.75 x - 5 x^2 in span 1,
 // taken linearly between the points 3.5 (4.375 kNm) and 4.0 (-5 kNm): x0 = 3.7333 m,
 // 4.999 - 3.7333 = 1.2657 m from the right end.
-TEST_F(DesignMoments, MomentZeroPoints) {
-  two_spans(1.0f);
-  char xl[5], xr[5];
-  MNULLPKT(1, 1, xl, xr);
-  EXPECT_EQ(std::string(xl, 5), "  -  ");
-  EXPECT_EQ(std::string(xr, 5), " 1.27");
-  MNULLPKT(2, 2, xl, xr);
-  EXPECT_EQ(std::string(xl, 5), " 1.27");
-  EXPECT_EQ(std::string(xr, 5), "  -  ");
+TEST_F(DesignMoments, MomentZeroPoints)
+{
+    two_spans(1.0f);
+    char xl[5], xr[5];
+    MNULLPKT(1, 1, xl, xr);
+    EXPECT_EQ(std::string(xl, 5), "  -  ");
+    EXPECT_EQ(std::string(xr, 5), " 1.27");
+    MNULLPKT(2, 2, xl, xr);
+    EXPECT_EQ(std::string(xl, 5), " 1.27");
+    EXPECT_EQ(std::string(xr, 5), "  -  ");
 }
 
-TEST_F(AnalysisTest, SimpleSpanHasNoInnerZeroPoint) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  combination(1, 1, {{1, 1.0f, 1.0f, 1.0f}});
-  FELDMQ();
-  SORTX();
-  char xl[5], xr[5];
-  MNULLPKT(1, 1, xl, xr);
-  EXPECT_EQ(std::string(xl, 5), "  -  ");
-  EXPECT_EQ(std::string(xr, 5), "  -  ");
+TEST_F(AnalysisTest, SimpleSpanHasNoInnerZeroPoint)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    combination(1, 1, {{1, 1.0f, 1.0f, 1.0f}});
+    FELDMQ();
+    SORTX();
+    char xl[5], xr[5];
+    MNULLPKT(1, 1, xl, xr);
+    EXPECT_EQ(std::string(xl, 5), "  -  ");
+    EXPECT_EQ(std::string(xr, 5), "  -  ");
 }
 
 // Minimum support moment: 0.65 times the fixed-end moment over the clear span 4.70 m
 // under 1.35 g: 0.65 * 1.35 * 10 * 4.7^2 / 8 = 24.236 kNm.
-TEST_F(DesignMoments, MinimumSupportMoment) {
-  two_spans();
-  MINDESTM();
-  const float expected = -0.65f * 1.35f * 10.0f * 4.7f * 4.7f / 8.0f;
-  expect_near_rel(EXTREMWERTE.MXMINDEST[1][10], expected);
-  expect_near_rel(EXTREMWERTE.MXMINDEST[2][2], expected);
-  expect_near_rel(EXTREMWERTE.MBMINDEST[2], expected);
-  expect_near_rel(EXTREMWERTE.MXMINDEST[1][11], expected);
-  EXPECT_FLOAT_EQ(EXTREMWERTE.MBMINDEST[1], 0.0f);
-  STEUERDATEN.MINSTM = 0;
-  EXTREMWERTE.MBMINDEST[2] = 0.0f;
-  MINDESTM();
-  EXPECT_FLOAT_EQ(EXTREMWERTE.MBMINDEST[2], 0.0f);
+TEST_F(DesignMoments, MinimumSupportMoment)
+{
+    two_spans();
+    MINDESTM();
+    const float expected = -0.65f * 1.35f * 10.0f * 4.7f * 4.7f / 8.0f;
+    expect_near_rel(EXTREMWERTE.MXMINDEST[1][10], expected);
+    expect_near_rel(EXTREMWERTE.MXMINDEST[2][2], expected);
+    expect_near_rel(EXTREMWERTE.MBMINDEST[2], expected);
+    expect_near_rel(EXTREMWERTE.MXMINDEST[1][11], expected);
+    EXPECT_FLOAT_EQ(EXTREMWERTE.MBMINDEST[1], 0.0f);
+    STEUERDATEN.MINSTM = 0;
+    EXTREMWERTE.MBMINDEST[2] = 0.0f;
+    MINDESTM();
+    EXPECT_FLOAT_EQ(EXTREMWERTE.MBMINDEST[2], 0.0f);
 }
 
 // Redistribution factor from the relative moment mu = |M| / (b d^2 fcd) of the section
 // 30/60 with d = 0.55 m at the first support.
-TEST_F(AnalysisTest, RedistributionFactorTable) {
-  struct Case {
-    int ductility;
-    float fck, mu, delta;
-  };
-  const Case cases[] = {
-      {1, 30.0f, 0.07f, 0.7f},   {1, 30.0f, 0.3f, 1.0f},    {1, 30.0f, 0.185f, 0.85f},
-      {1, 30.0f, 0.05f, 0.7f},   {0, 30.0f, 0.23f, 0.85f},  {0, 30.0f, 0.265f, 0.925f},
-      {1, 55.0f, 0.1f, 1.0f},    {0, 55.0f, 0.1f, 0.85f},
-  };
-  beam({5.0f});
-  EINHEITEN.firstRecord[0] = 5;
-  UEBERGABESATZ rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.sectionKind = 1;
-  rec.dims[0] = 30.0f;
-  rec.dims[1] = 60.0f;
-  rec.bwd2 = 5.0f;
-  ASSERT_EQ(ftn::write_record(EINHEITEN.ng1, 5, &rec, sizeof rec), 0);
-  STEUERDATEN.NORM = 3;  // no rounding over the support
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.ductility) + " " + std::to_string(c.fck) + " " +
-                 std::to_string(c.mu));
-    STEUERDATEN.DUKB = int16_t(c.ductility);
-    STEUERDATEN.FCK = c.fck;
-    STEUERDATEN.GAMMAC = 1.5f;
-    const float M = -c.mu * 0.3f * 0.55f * 0.55f * (c.fck / 1.5f) * 1000.0f;
-    XWERTE.MBLMIN[1] = XWERTE.MBRMIN[1] = M;
+TEST_F(AnalysisTest, RedistributionFactorTable)
+{
+    struct Case {
+        int ductility;
+        float fck, mu, delta;
+    };
+    const Case cases[] = {
+        {1, 30.0f, 0.07f, 0.7f},  {1, 30.0f, 0.3f, 1.0f},     {1, 30.0f, 0.185f, 0.85f}, {1, 30.0f, 0.05f, 0.7f},
+        {0, 30.0f, 0.23f, 0.85f}, {0, 30.0f, 0.265f, 0.925f}, {1, 55.0f, 0.1f, 1.0f},    {0, 55.0f, 0.1f, 0.85f},
+    };
+    beam({5.0f});
+    EINHEITEN.firstRecord[0] = 5;
+    UEBERGABESATZ rec;
+    std::memset(&rec, 0, sizeof rec);
+    rec.sectionKind = 1;
+    rec.dims[0] = 30.0f;
+    rec.dims[1] = 60.0f;
+    rec.bwd2 = 5.0f;
+    ASSERT_EQ(ftn::write_record(EINHEITEN.ng1, 5, &rec, sizeof rec), 0);
+    STEUERDATEN.NORM = 3;  // no rounding over the support
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ductility) + " " + std::to_string(c.fck) + " " + std::to_string(c.mu));
+        STEUERDATEN.DUKB = int16_t(c.ductility);
+        STEUERDATEN.FCK = c.fck;
+        STEUERDATEN.GAMMAC = 1.5f;
+        const float M = -c.mu * 0.3f * 0.55f * 0.55f * (c.fck / 1.5f) * 1000.0f;
+        XWERTE.MBLMIN[1] = XWERTE.MBRMIN[1] = M;
+        UMLAGERN_DELTA();
+        EXPECT_NEAR(EXTREMWERTE.UMLDELTA[1], c.delta, 1e-4f);
+    }
+    // a minimum support moment larger than delta * M lifts delta
+    STEUERDATEN.DUKB = 1;
+    STEUERDATEN.FCK = 30.0f;
+    XWERTE.MBLMIN[1] = XWERTE.MBRMIN[1] = -100.0f;
+    EXTREMWERTE.MBMINDEST[1] = -90.0f;
     UMLAGERN_DELTA();
-    EXPECT_NEAR(EXTREMWERTE.UMLDELTA[1], c.delta, 1e-4f);
-  }
-  // a minimum support moment larger than delta * M lifts delta
-  STEUERDATEN.DUKB = 1;
-  STEUERDATEN.FCK = 30.0f;
-  XWERTE.MBLMIN[1] = XWERTE.MBRMIN[1] = -100.0f;
-  EXTREMWERTE.MBMINDEST[1] = -90.0f;
-  UMLAGERN_DELTA();
-  EXPECT_NEAR(EXTREMWERTE.UMLDELTA[1], 0.9f, 1e-5f);
-  // a support without moment keeps its moment
-  XWERTE.MBLMIN[1] = XWERTE.MBRMIN[1] = -0.005f;
-  UMLAGERN_DELTA();
-  EXPECT_FLOAT_EQ(EXTREMWERTE.UMLDELTA[1], 1.0f);
+    EXPECT_NEAR(EXTREMWERTE.UMLDELTA[1], 0.9f, 1e-5f);
+    // a support without moment keeps its moment
+    XWERTE.MBLMIN[1] = XWERTE.MBRMIN[1] = -0.005f;
+    UMLAGERN_DELTA();
+    EXPECT_FLOAT_EQ(EXTREMWERTE.UMLDELTA[1], 1.0f);
 }
 
 // A percentage given by the user is bounded by the norm: 30 % for high ductility, 15 % for
 // normal ductility up to C50/60.
-TEST_F(DesignMoments, RedistributionPercentageBeyondTheNormIsRefused) {
-  two_spans();
-  struct Case {
-    int ductility, percent;
-    bool refused;
-  };
-  const Case cases[] = {{1, 30, false}, {1, 31, true}, {1, 100, true}, {0, 15, false}, {0, 20, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.ductility) + " " + std::to_string(c.percent));
-    STEUERDATEN.DUKB = int16_t(c.ductility);
-    STEUERDATEN.FCK = 30.0f;
-    STEUERDATEN.UMLEINGABE = 1;
-    STEUERDATEN.UMLPROZ1 = 0;
-    STEUERDATEN.UMLPROZ2 = c.percent;
-    const std::string msg = stop_message([] { UMLAGERN(); });
-    EXPECT_EQ(msg.find("Umlagerung") != std::string::npos, c.refused) << msg;
-  }
+TEST_F(DesignMoments, RedistributionPercentageBeyondTheNormIsRefused)
+{
+    two_spans();
+    struct Case {
+        int ductility, percent;
+        bool refused;
+    };
+    const Case cases[] = {{1, 30, false}, {1, 31, true}, {1, 100, true}, {0, 15, false}, {0, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ductility) + " " + std::to_string(c.percent));
+        STEUERDATEN.DUKB = int16_t(c.ductility);
+        STEUERDATEN.FCK = 30.0f;
+        STEUERDATEN.UMLEINGABE = 1;
+        STEUERDATEN.UMLPROZ1 = 0;
+        STEUERDATEN.UMLPROZ2 = c.percent;
+        const std::string msg = stop_message([] { UMLAGERN(); });
+        EXPECT_EQ(msg.find("Umlagerung") != std::string::npos, c.refused) << msg;
+    }
 }
 
 // 15 % given: the middle support moment 1.35 * -31.25 becomes 0.85 of it, and the span
 // moment at 2.5 m grows to 1.35 * (31.25 - 0.85 * 31.25 / 2) = 24.26 kNm.
-TEST_F(DesignMoments, RedistributedEnvelope) {
-  two_spans();
-  STEUERDATEN.DUKB = 1;
-  STEUERDATEN.FCK = 30.0f;
-  STEUERDATEN.UMLEINGABE = 1;
-  STEUERDATEN.UMLPROZ1 = 0;
-  STEUERDATEN.UMLPROZ2 = 15;
-  UMLAGERN();
-  EXPECT_NEAR(EXTREMWERTE.UMLDELTA[2], 0.85f, 1e-5f);
-  expect_near_rel(EXTREMWERTE.MBU[2], 0.85f * -42.1875f);
-  expect_near_rel(EXTREMWERTE.MXMINU[1][11], 0.85f * -42.1875f);
-  expect_near_rel(EXTREMWERTE.MXMAXU[1][6], 1.35f * (31.25f - 0.85f * 31.25f / 2.0f));
-  // a redistributed maximum below the envelope keeps the envelope
-  EXPECT_GE(EXTREMWERTE.MXMAXU[1][11], EXTREMWERTE.MXMAX[1][11]);
+TEST_F(DesignMoments, RedistributedEnvelope)
+{
+    two_spans();
+    STEUERDATEN.DUKB = 1;
+    STEUERDATEN.FCK = 30.0f;
+    STEUERDATEN.UMLEINGABE = 1;
+    STEUERDATEN.UMLPROZ1 = 0;
+    STEUERDATEN.UMLPROZ2 = 15;
+    UMLAGERN();
+    EXPECT_NEAR(EXTREMWERTE.UMLDELTA[2], 0.85f, 1e-5f);
+    expect_near_rel(EXTREMWERTE.MBU[2], 0.85f * -42.1875f);
+    expect_near_rel(EXTREMWERTE.MXMINU[1][11], 0.85f * -42.1875f);
+    expect_near_rel(EXTREMWERTE.MXMAXU[1][6], 1.35f * (31.25f - 0.85f * 31.25f / 2.0f));
+    // a redistributed maximum below the envelope keeps the envelope
+    EXPECT_GE(EXTREMWERTE.MXMAXU[1][11], EXTREMWERTE.MXMAX[1][11]);
 }
 
 // Required reinforcement at the support axes after the bending design: the larger of the
 // two face values of the support, unless the axis point is designed itself.
-TEST_F(AnalysisTest, ReinforcementAtTheSupportAxes) {
-  beam({5.0f, 5.0f});
-  struct Point {
-    int span;
-    float x;
-    const char* kenn;
-    float as;
-  };
-  const Point points[] = {{1, 0.0f, "0000000020", 1.0f},  {1, 0.15f, "0000000010", 5.0f},
-                          {1, 4.85f, "0000000010", 8.0f}, {1, 5.0f, "0000000020", 2.0f},
-                          {2, 0.0f, "0000000020", 3.0f},  {2, 0.15f, "0000000010", 10.0f},
-                          {2, 4.85f, "0000000010", 4.0f}, {2, 5.0f, "0100000020", 6.0f}};
-  EINHEITEN.firstRecord[0] = 5;
-  EINHEITEN.firstRecord[1] = 9;
-  int record = 5;
-  for (const Point& p : points) {
-    UEBERGABESATZ rec;
-    std::memset(&rec, 0, sizeof rec);
-    rec.span = int16_t(p.span);
-    rec.x = p.x;
-    std::memcpy(rec.xkenn, p.kenn, XKENN_LEN);
-    rec.asOben = p.as;
-    ASSERT_EQ(ftn::write_record(EINHEITEN.ng1, record++, &rec, sizeof rec), 0);
-  }
-  XWERTE.NXPKT[1] = XWERTE.NXPKT[2] = 4;
-  BEREINIGEASLAGERMITTE();
-  auto as = [](int n) {
-    UEBERGABESATZ rec;
-    EXPECT_EQ(ftn::read_record(EINHEITEN.ng1, n, &rec, sizeof rec), 0);
-    return rec.asOben;
-  };
-  EXPECT_FLOAT_EQ(as(5), 5.0f);    // first span, left axis: its own face
-  EXPECT_FLOAT_EQ(as(8), 10.0f);   // middle support: larger face of both spans
-  EXPECT_FLOAT_EQ(as(9), 10.0f);
-  EXPECT_FLOAT_EQ(as(12), 6.0f);   // designed itself ("1" in position 2): unchanged
+TEST_F(AnalysisTest, ReinforcementAtTheSupportAxes)
+{
+    beam({5.0f, 5.0f});
+    struct Point {
+        int span;
+        float x;
+        const char* kenn;
+        float as;
+    };
+    const Point points[] = {{1, 0.0f, "0000000020", 1.0f},  {1, 0.15f, "0000000010", 5.0f},
+                            {1, 4.85f, "0000000010", 8.0f}, {1, 5.0f, "0000000020", 2.0f},
+                            {2, 0.0f, "0000000020", 3.0f},  {2, 0.15f, "0000000010", 10.0f},
+                            {2, 4.85f, "0000000010", 4.0f}, {2, 5.0f, "0100000020", 6.0f}};
+    EINHEITEN.firstRecord[0] = 5;
+    EINHEITEN.firstRecord[1] = 9;
+    int record = 5;
+    for (const Point& p : points) {
+        UEBERGABESATZ rec;
+        std::memset(&rec, 0, sizeof rec);
+        rec.span = int16_t(p.span);
+        rec.x = p.x;
+        std::memcpy(rec.xkenn, p.kenn, XKENN_LEN);
+        rec.asOben = p.as;
+        ASSERT_EQ(ftn::write_record(EINHEITEN.ng1, record++, &rec, sizeof rec), 0);
+    }
+    XWERTE.NXPKT[1] = XWERTE.NXPKT[2] = 4;
+    BEREINIGEASLAGERMITTE();
+    auto as = [](int n) {
+        UEBERGABESATZ rec;
+        EXPECT_EQ(ftn::read_record(EINHEITEN.ng1, n, &rec, sizeof rec), 0);
+        return rec.asOben;
+    };
+    EXPECT_FLOAT_EQ(as(5), 5.0f);   // first span, left axis: its own face
+    EXPECT_FLOAT_EQ(as(8), 10.0f);  // middle support: larger face of both spans
+    EXPECT_FLOAT_EQ(as(9), 10.0f);
+    EXPECT_FLOAT_EQ(as(12), 6.0f);  // designed itself ("1" in position 2): unchanged
 }
 
 }  // namespace

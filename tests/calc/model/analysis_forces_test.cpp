@@ -8,325 +8,342 @@
 namespace analysistest {
 namespace {
 
-void expect_near_rel(float actual, float expected, float rel = 0.001f) {
-  EXPECT_NEAR(actual, expected, std::fabs(expected) * rel + 1e-4f) << "expected " << expected;
+void expect_near_rel(float actual, float expected, float rel = 0.001f)
+{
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel + 1e-4f) << "expected " << expected;
 }
 
 // Two spans of 5 m: g = 10 kN/m (load case 1), q = 5 kN/m split per span (load cases 2
 // and 3); one combination 1.35 g + 1.5 q with the favourable factors 1.0 and 0.
 class TwoSpanBeam : public AnalysisTest {
- protected:
-  void build(bool withVariable) {
-    beam({5.0f, 5.0f});
-    line_load(1, 1, 10.0f, 'G', 1);
-    line_load(2, 1, 10.0f, 'G', 1);
-    std::vector<Term> terms = {{1, 1.35f, 1.0f, 1.0f}};
-    if (withVariable) {
-      line_load(1, 2, 5.0f, 'Q', 2);
-      line_load(2, 3, 5.0f, 'Q', 2);
-      terms.push_back({2, 1.5f, 0.0f, 1.0f});
-      terms.push_back({3, 1.5f, 0.0f, 1.0f});
+protected:
+    void build(bool withVariable)
+    {
+        beam({5.0f, 5.0f});
+        line_load(1, 1, 10.0f, 'G', 1);
+        line_load(2, 1, 10.0f, 'G', 1);
+        std::vector<Term> terms = {{1, 1.35f, 1.0f, 1.0f}};
+        if (withVariable) {
+            line_load(1, 2, 5.0f, 'Q', 2);
+            line_load(2, 3, 5.0f, 'Q', 2);
+            terms.push_back({2, 1.5f, 0.0f, 1.0f});
+            terms.push_back({3, 1.5f, 0.0f, 1.0f});
+        }
+        solve();
+        combination(1, 1, terms);
+        FELDMQ();
+        MAXFELD();
+        SORTX();
     }
-    solve();
-    combination(1, 1, terms);
-    FELDMQ();
-    MAXFELD();
-    SORTX();
-  }
 };
 
-TEST_F(TwoSpanBeam, DesignSupportMomentOfThePermanentLoad) {
-  build(false);
-  expect_near_rel(XWERTE.MBLMIN[2], -42.19f);
-  expect_near_rel(XWERTE.MBRMIN[2], -42.19f);
-  EXPECT_EQ(XWERTE.KMBLMIN[2], 1);
-  // 1.35 * 9/128 q L^2 at 3/8 L
-  expect_near_rel(EXTREMWERTE.MFMAX[1], 23.73f);
-  expect_near_rel(EXTREMWERTE.XMFMAX[1], 1.875f);
-  // the added point stands at its place by position
-  const int32_t n = XWERTE.NXPKT[1];
-  ASSERT_EQ(n, 12);
-  EXPECT_EQ(std::string(EXTREMWERTE.XKENN[1][n], XKENN_LEN), "1100010000");
-  EXPECT_EQ(XWERTE.IXSORT[1][5], n);  // after 0, 0.5, 1.0, 1.5
-  EXPECT_EQ(IPTR_UM(1, n), 5);
-  // its minimum and shears come from the nearest old point's combinations: at the
-  // maximum the shear vanishes and the minimum is the favourable 1.0 g moment
-  EXPECT_NEAR(EXTREMWERTE.QXMAX[1][n], 0.0f, 1e-3f);
-  expect_near_rel(EXTREMWERTE.MXMIN[1][n], 17.578f);
-  EXPECT_EQ(EXTREMWERTE.KMXMIN[1][n], 1);
+TEST_F(TwoSpanBeam, DesignSupportMomentOfThePermanentLoad)
+{
+    build(false);
+    expect_near_rel(XWERTE.MBLMIN[2], -42.19f);
+    expect_near_rel(XWERTE.MBRMIN[2], -42.19f);
+    EXPECT_EQ(XWERTE.KMBLMIN[2], 1);
+    // 1.35 * 9/128 q L^2 at 3/8 L
+    expect_near_rel(EXTREMWERTE.MFMAX[1], 23.73f);
+    expect_near_rel(EXTREMWERTE.XMFMAX[1], 1.875f);
+    // the added point stands at its place by position
+    const int32_t n = XWERTE.NXPKT[1];
+    ASSERT_EQ(n, 12);
+    EXPECT_EQ(std::string(EXTREMWERTE.XKENN[1][n], XKENN_LEN), "1100010000");
+    EXPECT_EQ(XWERTE.IXSORT[1][5], n);  // after 0, 0.5, 1.0, 1.5
+    EXPECT_EQ(IPTR_UM(1, n), 5);
+    // its minimum and shears come from the nearest old point's combinations: at the
+    // maximum the shear vanishes and the minimum is the favourable 1.0 g moment
+    EXPECT_NEAR(EXTREMWERTE.QXMAX[1][n], 0.0f, 1e-3f);
+    expect_near_rel(EXTREMWERTE.MXMIN[1][n], 17.578f);
+    EXPECT_EQ(EXTREMWERTE.KMXMIN[1][n], 1);
 }
 
-TEST_F(TwoSpanBeam, DesignValuesWithTheVariableLoadSplitPerSpan) {
-  build(true);
-  expect_near_rel(XWERTE.MBLMIN[2], -65.63f);
-  expect_near_rel(EXTREMWERTE.MFMAX[1], 41.44f);
-  expect_near_rel(EXTREMWERTE.XMFMAX[1], 1.987f);
-  expect_near_rel(XWERTE.AUFZMAX[1], 41.72f);
-  expect_near_rel(XWERTE.AUFZMAX[3], 41.72f);
-  // the governing arrangement of span 1 loads q on span 1 only
-  EXPECT_EQ(EXTREMWERTE.AMFMAX[1][0], '1');
-  EXPECT_EQ(EXTREMWERTE.AMFMAX[1][1], '1');
-  EXPECT_EQ(EXTREMWERTE.AMFMAX[1][2], '0');
-  // the maximum lies within 1 % of the point at 2.0 m: that point takes the marks and
-  // no point is added
-  EXPECT_EQ(XWERTE.NXPKT[1], 11);
-  EXPECT_EQ(std::string(EXTREMWERTE.XKENN[1][5], XKENN_LEN), "1100010000");
+TEST_F(TwoSpanBeam, DesignValuesWithTheVariableLoadSplitPerSpan)
+{
+    build(true);
+    expect_near_rel(XWERTE.MBLMIN[2], -65.63f);
+    expect_near_rel(EXTREMWERTE.MFMAX[1], 41.44f);
+    expect_near_rel(EXTREMWERTE.XMFMAX[1], 1.987f);
+    expect_near_rel(XWERTE.AUFZMAX[1], 41.72f);
+    expect_near_rel(XWERTE.AUFZMAX[3], 41.72f);
+    // the governing arrangement of span 1 loads q on span 1 only
+    EXPECT_EQ(EXTREMWERTE.AMFMAX[1][0], '1');
+    EXPECT_EQ(EXTREMWERTE.AMFMAX[1][1], '1');
+    EXPECT_EQ(EXTREMWERTE.AMFMAX[1][2], '0');
+    // the maximum lies within 1 % of the point at 2.0 m: that point takes the marks and
+    // no point is added
+    EXPECT_EQ(XWERTE.NXPKT[1], 11);
+    EXPECT_EQ(std::string(EXTREMWERTE.XKENN[1][5], XKENN_LEN), "1100010000");
 }
 
-TEST_F(TwoSpanBeam, LookupsOfOneCombinationAndArrangement) {
-  build(true);
-  char all1[ARRANGEMENT_LEN], only1[ARRANGEMENT_LEN];
-  std::memset(all1, '1', ARRANGEMENT_LEN);
-  std::memset(only1, '0', ARRANGEMENT_LEN);
-  only1[0] = only1[1] = '1';
-  expect_near_rel(KOMBMBL(2, all1, 1), -65.63f);
-  expect_near_rel(KOMBAUFZ(1, only1, 1), 41.72f);
-  expect_near_rel(KOMBQL(1, only1, 1), 41.72f);
-  // design moment at x = 2.0 m (point 5): 41.719 * 2 - 21 * 2^2 / 2
-  expect_near_rel(KOMBMX(1, 5, only1, 1), 41.44f, 0.002f);
-  // the permanent load cases alone with their upper factor: 1.35 (18.75 x - 5 x^2)
-  expect_near_rel(KOMBMG(1, 5), 1.35f * (18.75f * 2.0f - 5.0f * 4.0f));
-  // "max": each term with the factor that makes it largest
-  char maxText[ARRANGEMENT_LEN];
-  std::memset(maxText, ' ', ARRANGEMENT_LEN);
-  std::memcpy(maxText, "max", 3);
-  expect_near_rel(KOMBMX(1, 5, maxText, 1), KOMBMX(1, 5, only1, 1));
-  char text[ARRANGEMENT_LEN];
-  int32_t c = -1;
-  expect_near_rel(MX_LFK(1, 1.987f, 1, 1, text, c), 41.44f);
-  EXPECT_EQ(c, 1);
-  EXPECT_EQ(std::string(text, 3), "110");
+TEST_F(TwoSpanBeam, LookupsOfOneCombinationAndArrangement)
+{
+    build(true);
+    char all1[ARRANGEMENT_LEN], only1[ARRANGEMENT_LEN];
+    std::memset(all1, '1', ARRANGEMENT_LEN);
+    std::memset(only1, '0', ARRANGEMENT_LEN);
+    only1[0] = only1[1] = '1';
+    expect_near_rel(KOMBMBL(2, all1, 1), -65.63f);
+    expect_near_rel(KOMBAUFZ(1, only1, 1), 41.72f);
+    expect_near_rel(KOMBQL(1, only1, 1), 41.72f);
+    // design moment at x = 2.0 m (point 5): 41.719 * 2 - 21 * 2^2 / 2
+    expect_near_rel(KOMBMX(1, 5, only1, 1), 41.44f, 0.002f);
+    // the permanent load cases alone with their upper factor: 1.35 (18.75 x - 5 x^2)
+    expect_near_rel(KOMBMG(1, 5), 1.35f * (18.75f * 2.0f - 5.0f * 4.0f));
+    // "max": each term with the factor that makes it largest
+    char maxText[ARRANGEMENT_LEN];
+    std::memset(maxText, ' ', ARRANGEMENT_LEN);
+    std::memcpy(maxText, "max", 3);
+    expect_near_rel(KOMBMX(1, 5, maxText, 1), KOMBMX(1, 5, only1, 1));
+    char text[ARRANGEMENT_LEN];
+    int32_t c = -1;
+    expect_near_rel(MX_LFK(1, 1.987f, 1, 1, text, c), 41.44f);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(std::string(text, 3), "110");
 }
 
-TEST_F(TwoSpanBeam, EmptyCombinationAndSituationWithoutCombinations) {
-  build(false);
-  char text[ARRANGEMENT_LEN];
-  std::memset(text, '1', ARRANGEMENT_LEN);
-  EXPECT_FLOAT_EQ(KOMBMBL(2, text, 7), 0.0f);
-  int32_t c = 99;
-  // a situation without any combination reports none, never a sentinel
-  EXPECT_FLOAT_EQ(MX_LFK(1, 2.5f, 3, 1, text, c), 0.0f);
-  EXPECT_EQ(c, 0);
-  c = 99;
-  EXPECT_FLOAT_EQ(QX_LFK(1, 2.5f, 3, 2, text, c), 0.0f);
-  EXPECT_EQ(c, 0);
+TEST_F(TwoSpanBeam, EmptyCombinationAndSituationWithoutCombinations)
+{
+    build(false);
+    char text[ARRANGEMENT_LEN];
+    std::memset(text, '1', ARRANGEMENT_LEN);
+    EXPECT_FLOAT_EQ(KOMBMBL(2, text, 7), 0.0f);
+    int32_t c = 99;
+    // a situation without any combination reports none, never a sentinel
+    EXPECT_FLOAT_EQ(MX_LFK(1, 2.5f, 3, 1, text, c), 0.0f);
+    EXPECT_EQ(c, 0);
+    c = 99;
+    EXPECT_FLOAT_EQ(QX_LFK(1, 2.5f, 3, 2, text, c), 0.0f);
+    EXPECT_EQ(c, 0);
 }
 
-TEST_F(TwoSpanBeam, EqualExtremesGoToTheLaterCombination) {
-  build(false);
-  combination(2, 1, {{1, 1.35f, 1.0f, 1.0f}});
-  char text[ARRANGEMENT_LEN];
-  int32_t c = 0;
-  MX_LFK(1, 2.0f, 1, 1, text, c);
-  EXPECT_EQ(c, 2);
-  FELDMQ();
-  EXPECT_EQ(EXTREMWERTE.KMXMAX[1][5], 2);
-  EXPECT_EQ(XWERTE.KMBLMIN[2], 2);
+TEST_F(TwoSpanBeam, EqualExtremesGoToTheLaterCombination)
+{
+    build(false);
+    combination(2, 1, {{1, 1.35f, 1.0f, 1.0f}});
+    char text[ARRANGEMENT_LEN];
+    int32_t c = 0;
+    MX_LFK(1, 2.0f, 1, 1, text, c);
+    EXPECT_EQ(c, 2);
+    FELDMQ();
+    EXPECT_EQ(EXTREMWERTE.KMXMAX[1][5], 2);
+    EXPECT_EQ(XWERTE.KMBLMIN[2], 2);
 }
 
 // Deflections at the points: a simple span walked in ten segments gives 5 q L^4 / (384 EI)
 // at mid-span; the rare combination of the deflection range enters only the deflections.
-TEST_F(AnalysisTest, DeflectionsOfTheDeflectionCombinations) {
-  beam({5.0f});
-  STEUERDATEN.QKONST = 0;
-  STEUERDATEN.ZUSTI = 1;
-  STEUERDATEN.ZUSTII = 0;
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  combination(1, 1, {{1, 1.35f, 1.0f, 1.0f}});
-  combination(2, 3, {{1, 1.0f, 1.0f, 1.0f}});
-  LASTDATEN.KDUBANF = LASTDATEN.KDUBEND = 2;
-  FELDMQ();
-  const float w = 5.0f * 10.0f * 625.0f / (384.0f * kE * 1000.0f * kI);
-  EXPECT_NEAR(XWERTE.WPKT[1][1][6], w, w * 0.001f);
-  EXPECT_NEAR(XWERTE.WMAX[1][6], w, w * 0.001f);
-  EXPECT_EQ(XWERTE.KWMAX[1][6], 2);
-  expect_near_rel(EXTREMWERTE.MXMAX[1][6], 1.35f * 31.25f);
-  EXPECT_EQ(EXTREMWERTE.KMXMAX[1][6], 1);
+TEST_F(AnalysisTest, DeflectionsOfTheDeflectionCombinations)
+{
+    beam({5.0f});
+    STEUERDATEN.QKONST = 0;
+    STEUERDATEN.ZUSTI = 1;
+    STEUERDATEN.ZUSTII = 0;
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    combination(1, 1, {{1, 1.35f, 1.0f, 1.0f}});
+    combination(2, 3, {{1, 1.0f, 1.0f, 1.0f}});
+    LASTDATEN.KDUBANF = LASTDATEN.KDUBEND = 2;
+    FELDMQ();
+    const float w = 5.0f * 10.0f * 625.0f / (384.0f * kE * 1000.0f * kI);
+    EXPECT_NEAR(XWERTE.WPKT[1][1][6], w, w * 0.001f);
+    EXPECT_NEAR(XWERTE.WMAX[1][6], w, w * 0.001f);
+    EXPECT_EQ(XWERTE.KWMAX[1][6], 2);
+    expect_near_rel(EXTREMWERTE.MXMAX[1][6], 1.35f * 31.25f);
+    EXPECT_EQ(EXTREMWERTE.KMXMAX[1][6], 1);
 }
 
-TEST_F(AnalysisTest, NoDeflectionsWhenTheyAreNotAskedFor) {
-  beam({5.0f});
-  STEUERDATEN.QKONST = 0;
-  STEUERDATEN.ZUSTI = 0;
-  STEUERDATEN.ZUSTII = 0;
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  EXPECT_FLOAT_EQ(XWERTE.WPKT[1][1][6], 0.0f);
-  // the member forces at the span ends are those of the one-segment walk
-  expect_near_rel(XWERTE.QL[1][1], 25.0f);
-  expect_near_rel(XWERTE.QR[1][1], -25.0f);
+TEST_F(AnalysisTest, NoDeflectionsWhenTheyAreNotAskedFor)
+{
+    beam({5.0f});
+    STEUERDATEN.QKONST = 0;
+    STEUERDATEN.ZUSTI = 0;
+    STEUERDATEN.ZUSTII = 0;
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    EXPECT_FLOAT_EQ(XWERTE.WPKT[1][1][6], 0.0f);
+    // the member forces at the span ends are those of the one-segment walk
+    expect_near_rel(XWERTE.QL[1][1], 25.0f);
+    expect_near_rel(XWERTE.QR[1][1], -25.0f);
 }
 
 // Moments far beyond the former start values of the extreme search are kept.
-TEST_F(AnalysisTest, ExtremesBeyondAnyStartValueAreKept) {
-  beam({5.0f, 5.0f});
-  line_load(1, 1, 10000.0f, 'G');
-  line_load(2, 1, 10000.0f, 'G');
-  solve();
-  combination(1, 1, {{1, 1.0f, 1.0f, 1.0f}});
-  FELDMQ();
-  expect_near_rel(XWERTE.MBLMIN[2], -31250.0f);
-  expect_near_rel(XWERTE.MBLMAX[2], -31250.0f);
-  // the point at the middle support hogs in every combination
-  expect_near_rel(EXTREMWERTE.MXMAX[1][11], -31250.0f);
-  EXPECT_EQ(EXTREMWERTE.KMXMAX[1][11], 1);
-  expect_near_rel(XWERTE.AUFZMIN[2], 62500.0f);
+TEST_F(AnalysisTest, ExtremesBeyondAnyStartValueAreKept)
+{
+    beam({5.0f, 5.0f});
+    line_load(1, 1, 10000.0f, 'G');
+    line_load(2, 1, 10000.0f, 'G');
+    solve();
+    combination(1, 1, {{1, 1.0f, 1.0f, 1.0f}});
+    FELDMQ();
+    expect_near_rel(XWERTE.MBLMIN[2], -31250.0f);
+    expect_near_rel(XWERTE.MBLMAX[2], -31250.0f);
+    // the point at the middle support hogs in every combination
+    expect_near_rel(EXTREMWERTE.MXMAX[1][11], -31250.0f);
+    EXPECT_EQ(EXTREMWERTE.KMXMAX[1][11], 1);
+    expect_near_rel(XWERTE.AUFZMIN[2], 62500.0f);
 }
 
-TEST_F(AnalysisTest, NoCombinationLeavesTheExtremesEmpty) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  FELDMQ();
-  EXPECT_FLOAT_EQ(EXTREMWERTE.MXMAX[1][6], 0.0f);
-  EXPECT_EQ(EXTREMWERTE.KMXMAX[1][6], 0);
-  EXPECT_FLOAT_EQ(XWERTE.AUFZMAX[1], 0.0f);
+TEST_F(AnalysisTest, NoCombinationLeavesTheExtremesEmpty)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    FELDMQ();
+    EXPECT_FLOAT_EQ(EXTREMWERTE.MXMAX[1][6], 0.0f);
+    EXPECT_EQ(EXTREMWERTE.KMXMAX[1][6], 0);
+    EXPECT_FLOAT_EQ(XWERTE.AUFZMAX[1], 0.0f);
 }
 
-TEST_F(AnalysisTest, SmallContributionsCountAsZero) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  combination(1, 1, {{1, 1.35f, 1.0f, 1.0f}});
-  FELDMQ();
-  // at the end points the moment is zero: no term contributes, both texts hold "0"
-  EXPECT_FLOAT_EQ(EXTREMWERTE.MXMAX[1][1], 0.0f);
-  EXPECT_EQ(EXTREMWERTE.AMXMAX[1][1][0], '0');
-  EXPECT_EQ(EXTREMWERTE.AMXMIN[1][1][0], '0');
-  EXPECT_EQ(EXTREMWERTE.AMXMAX[1][6][0], '1');
+TEST_F(AnalysisTest, SmallContributionsCountAsZero)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    combination(1, 1, {{1, 1.35f, 1.0f, 1.0f}});
+    FELDMQ();
+    // at the end points the moment is zero: no term contributes, both texts hold "0"
+    EXPECT_FLOAT_EQ(EXTREMWERTE.MXMAX[1][1], 0.0f);
+    EXPECT_EQ(EXTREMWERTE.AMXMAX[1][1][0], '0');
+    EXPECT_EQ(EXTREMWERTE.AMXMIN[1][1][0], '0');
+    EXPECT_EQ(EXTREMWERTE.AMXMAX[1][6][0], '1');
 }
 
-TEST_F(AnalysisTest, SpanMomentsOfOneLoadCase) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  point_load(1, 2, 2.0f, 10.0f, 'G');
-  // simple-beam values with zero end moments
-  expect_near_rel(FELDMX(1, 1, 0.0f, 0.0f, 5.0f, 2.5f), 31.25f);
-  expect_near_rel(FELDMX(1, 2, 0.0f, 0.0f, 5.0f, 2.0f), 10.0f * 2.0f * 3.0f / 5.0f);
-  EXPECT_FLOAT_EQ(FELDMX(1, 1, 0.0f, 0.0f, 5.0f, 5.5f), 0.0f);
-  EXPECT_FLOAT_EQ(FELDQX(1, 1, 25.0f, -25.0f, 5.0f, -0.1f), 0.0f);
-  expect_near_rel(FELDQX(1, 1, 25.0f, -25.0f, 5.0f, 1.0f), 15.0f);
-  // the point load at the evaluated position counts as left of it
-  expect_near_rel(FELDQX(1, 2, 6.0f, -4.0f, 5.0f, 2.0f), -4.0f);
-  // fixed-end moments: both ends -qL^2/12, right end only -qL^2/8
-  float MA = 0, MB = 0;
-  EINSPMOM(1, 1, 5.0f, 1, 1, MA, MB);
-  expect_near_rel(MA, -20.833f);
-  expect_near_rel(MB, -20.833f);
-  EINSPMOM(1, 1, 5.0f, 0, 1, MA, MB);
-  EXPECT_FLOAT_EQ(MA, 0.0f);
-  expect_near_rel(MB, -31.25f);
-  expect_near_rel(ETAR(0.0f, 5.0f, 10.0f, 10.0f, 5.0f), 10.0f * 25.0f / 4.0f);
-  int32_t first, nl, np, nm;
-  LFANFEND(1, 86, first, nl, np, nm);
-  EXPECT_EQ(first + nl + np + nm, 0);
-  float VA, VB;
-  FELDQ0(1, 1, 5.0f, VA, VB);
-  expect_near_rel(VA, 25.0f);
-  expect_near_rel(VB, -25.0f);
+TEST_F(AnalysisTest, SpanMomentsOfOneLoadCase)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    point_load(1, 2, 2.0f, 10.0f, 'G');
+    // simple-beam values with zero end moments
+    expect_near_rel(FELDMX(1, 1, 0.0f, 0.0f, 5.0f, 2.5f), 31.25f);
+    expect_near_rel(FELDMX(1, 2, 0.0f, 0.0f, 5.0f, 2.0f), 10.0f * 2.0f * 3.0f / 5.0f);
+    EXPECT_FLOAT_EQ(FELDMX(1, 1, 0.0f, 0.0f, 5.0f, 5.5f), 0.0f);
+    EXPECT_FLOAT_EQ(FELDQX(1, 1, 25.0f, -25.0f, 5.0f, -0.1f), 0.0f);
+    expect_near_rel(FELDQX(1, 1, 25.0f, -25.0f, 5.0f, 1.0f), 15.0f);
+    // the point load at the evaluated position counts as left of it
+    expect_near_rel(FELDQX(1, 2, 6.0f, -4.0f, 5.0f, 2.0f), -4.0f);
+    // fixed-end moments: both ends -qL^2/12, right end only -qL^2/8
+    float MA = 0, MB = 0;
+    EINSPMOM(1, 1, 5.0f, 1, 1, MA, MB);
+    expect_near_rel(MA, -20.833f);
+    expect_near_rel(MB, -20.833f);
+    EINSPMOM(1, 1, 5.0f, 0, 1, MA, MB);
+    EXPECT_FLOAT_EQ(MA, 0.0f);
+    expect_near_rel(MB, -31.25f);
+    expect_near_rel(ETAR(0.0f, 5.0f, 10.0f, 10.0f, 5.0f), 10.0f * 25.0f / 4.0f);
+    int32_t first, nl, np, nm;
+    LFANFEND(1, 86, first, nl, np, nm);
+    EXPECT_EQ(first + nl + np + nm, 0);
+    float VA, VB;
+    FELDQ0(1, 1, 5.0f, VA, VB);
+    expect_near_rel(VA, 25.0f);
+    expect_near_rel(VB, -25.0f);
 }
 
-TEST_F(AnalysisTest, HoggingSpanGetsNoAddedPoint) {
-  beam({5.0f});
-  line_load(1, 1, -10.0f, 'G');
-  solve();
-  combination(1, 1, {{1, 1.0f, 1.0f, 1.0f}});
-  FELDMQ();
-  MAXFELD();
-  EXPECT_EQ(XWERTE.NXPKT[1], 11);
-  EXPECT_FLOAT_EQ(EXTREMWERTE.MFMAX[1], 0.0f);
+TEST_F(AnalysisTest, HoggingSpanGetsNoAddedPoint)
+{
+    beam({5.0f});
+    line_load(1, 1, -10.0f, 'G');
+    solve();
+    combination(1, 1, {{1, 1.0f, 1.0f, 1.0f}});
+    FELDMQ();
+    MAXFELD();
+    EXPECT_EQ(XWERTE.NXPKT[1], 11);
+    EXPECT_FLOAT_EQ(EXTREMWERTE.MFMAX[1], 0.0f);
 }
 
 // Combinations of many terms are counted in 64 bits: three combinations of 30 terms hold
 // 3 * 2^30 arrangements, more than a 32-bit count can hold.
-TEST_F(AnalysisTest, ArrangementEnumerationCountsBeyond32Bits) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  std::vector<Term> terms;
-  for (int t = 1; t <= 30; ++t) terms.push_back({t <= 1 ? 1 : t, 1.35f, 1.0f, 1.0f});
-  combination(1, 1, terms);
-  combination(2, 1, terms);
-  combination(3, 1, terms);
-  combination(4, 1, {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 1.0f}, {3, 1.5f, 0.0f, 1.0f}});
-  float M, Q, extra, T;
-  int32_t c = 0;
-  char text[ARRANGEMENT_LEN];
-  std::memset(text, ' ', ARRANGEMENT_LEN);
-  const int64_t block = int64_t(1) << 30;
-  EXPECT_EQ(IFINDNEXTSCHNITTGRKOMB(2 * block + 1, 1, 6, 0, 1, M, Q, extra, T, c, text), 0);
-  EXPECT_EQ(c, 3);
-  EXPECT_EQ(text[0], '1');
-  EXPECT_NEAR(M, 1.35f * 31.25f, 0.05f);
-  // the three-term combination contributes 8 arrangements, the last one all lower factors
-  EXPECT_EQ(IFINDNEXTSCHNITTGRKOMB(3 * block + 8, 1, 6, 0, 1, M, Q, extra, T, c, text), 0);
-  EXPECT_EQ(c, 4);
-  EXPECT_EQ(std::string(text, 3), "000");
-  EXPECT_NEAR(M, 31.25f, 0.05f);
-  EXPECT_EQ(IFINDNEXTSCHNITTGRKOMB(3 * block + 9, 1, 6, 0, 1, M, Q, extra, T, c, text), 1);
-  EXPECT_FLOAT_EQ(M, 0.0f);
+TEST_F(AnalysisTest, ArrangementEnumerationCountsBeyond32Bits)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    std::vector<Term> terms;
+    for (int t = 1; t <= 30; ++t) terms.push_back({t <= 1 ? 1 : t, 1.35f, 1.0f, 1.0f});
+    combination(1, 1, terms);
+    combination(2, 1, terms);
+    combination(3, 1, terms);
+    combination(4, 1, {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 1.0f}, {3, 1.5f, 0.0f, 1.0f}});
+    float M, Q, extra, T;
+    int32_t c = 0;
+    char text[ARRANGEMENT_LEN];
+    std::memset(text, ' ', ARRANGEMENT_LEN);
+    const int64_t block = int64_t(1) << 30;
+    EXPECT_EQ(IFINDNEXTSCHNITTGRKOMB(2 * block + 1, 1, 6, 0, 1, M, Q, extra, T, c, text), 0);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(text[0], '1');
+    EXPECT_NEAR(M, 1.35f * 31.25f, 0.05f);
+    // the three-term combination contributes 8 arrangements, the last one all lower factors
+    EXPECT_EQ(IFINDNEXTSCHNITTGRKOMB(3 * block + 8, 1, 6, 0, 1, M, Q, extra, T, c, text), 0);
+    EXPECT_EQ(c, 4);
+    EXPECT_EQ(std::string(text, 3), "000");
+    EXPECT_NEAR(M, 31.25f, 0.05f);
+    EXPECT_EQ(IFINDNEXTSCHNITTGRKOMB(3 * block + 9, 1, 6, 0, 1, M, Q, extra, T, c, text), 1);
+    EXPECT_FLOAT_EQ(M, 0.0f);
 }
 
 // Support values per action of the two-span beam with q split per span (load cases 2 and
 // 3 of action 2): q on span 1 lifts the far end support (-1.5625 kN), q on span 2 presses
 // it (10.9375 kN).
-TEST_F(TwoSpanBeam, SupportValuesPerAction) {
-  build(true);
-  Lastdaten& L = LASTDATEN;
-  L.EWKAT[1] = 'G';
-  L.EWKAT[2] = 'Q';
-  L.EINWNLF[1] = 1;
-  L.EINWLF[1][1] = 1;
-  L.EINWNLF[2] = 2;
-  L.EINWLF[2][1] = 2;
-  L.EINWLF[2][2] = 3;
-  ERMITTLE_AUF_EINW();
-  EXPECT_EQ(NEINWAUF, 2);
-  expect_near_rel(L.EINW_AUFZ[1][3], 18.75f);
-  expect_near_rel(L.EINW_AUFZ[2][3], 10.9375f);  // only the non-negative values
-  expect_near_rel(L.EINW_MBL[2][2], -15.625f);   // the sign sum of larger magnitude
-  expect_near_rel(L.EINW_AUFZ[18][3], 18.75f);
-  expect_near_rel(L.EINW_AUFZ[19][3], 18.75f + 10.9375f);
-  expect_near_rel(L.EINW_AUFZ[20][3], 18.75f - 1.5625f);
-  float up = 0, lo = 0;
-  AUFLMAXMINPROEINW(3, 2, 1, up, lo);
-  expect_near_rel(up, 10.9375f);
-  expect_near_rel(lo, -1.5625f);
-  AUFLMAXMINPROEINW(1, 21, 1, up, lo);
-  EXPECT_FLOAT_EQ(up, XWERTE.AUFZMAX[1]);
-  up = lo = 7.0f;
-  MBMAXMINPROEINW(2, 21, 1, up, lo);
-  EXPECT_FLOAT_EQ(up, 7.0f);
-  AUFLMAXMINPROEINW(1, 5, 1, up, lo);  // blank action letter
-  EXPECT_FLOAT_EQ(up, 0.0f);
-  EXPECT_FLOAT_EQ(lo, 0.0f);
+TEST_F(TwoSpanBeam, SupportValuesPerAction)
+{
+    build(true);
+    Lastdaten& L = LASTDATEN;
+    L.EWKAT[1] = 'G';
+    L.EWKAT[2] = 'Q';
+    L.EINWNLF[1] = 1;
+    L.EINWLF[1][1] = 1;
+    L.EINWNLF[2] = 2;
+    L.EINWLF[2][1] = 2;
+    L.EINWLF[2][2] = 3;
+    ERMITTLE_AUF_EINW();
+    EXPECT_EQ(NEINWAUF, 2);
+    expect_near_rel(L.EINW_AUFZ[1][3], 18.75f);
+    expect_near_rel(L.EINW_AUFZ[2][3], 10.9375f);  // only the non-negative values
+    expect_near_rel(L.EINW_MBL[2][2], -15.625f);   // the sign sum of larger magnitude
+    expect_near_rel(L.EINW_AUFZ[18][3], 18.75f);
+    expect_near_rel(L.EINW_AUFZ[19][3], 18.75f + 10.9375f);
+    expect_near_rel(L.EINW_AUFZ[20][3], 18.75f - 1.5625f);
+    float up = 0, lo = 0;
+    AUFLMAXMINPROEINW(3, 2, 1, up, lo);
+    expect_near_rel(up, 10.9375f);
+    expect_near_rel(lo, -1.5625f);
+    AUFLMAXMINPROEINW(1, 21, 1, up, lo);
+    EXPECT_FLOAT_EQ(up, XWERTE.AUFZMAX[1]);
+    up = lo = 7.0f;
+    MBMAXMINPROEINW(2, 21, 1, up, lo);
+    EXPECT_FLOAT_EQ(up, 7.0f);
+    AUFLMAXMINPROEINW(1, 5, 1, up, lo);  // blank action letter
+    EXPECT_FLOAT_EQ(up, 0.0f);
+    EXPECT_FLOAT_EQ(lo, 0.0f);
 }
 
 // Two variable actions in one alternative group: only the larger upper and the smaller
 // lower value enter the totals.
-TEST_F(TwoSpanBeam, AlternativeActionsEnterTheTotalsOnce) {
-  build(true);
-  Lastdaten& L = LASTDATEN;
-  L.EWKAT[1] = 'G';
-  L.EINWNLF[1] = 1;
-  L.EINWLF[1][1] = 1;
-  L.EWKAT[2] = 'Q';
-  L.EINWNLF[2] = 1;
-  L.EINWLF[2][1] = 2;
-  L.LFEINW[2] = 2;
-  L.EWKAT[3] = 'Q';
-  L.EINWNLF[3] = 1;
-  L.EINWLF[3][1] = 3;
-  L.LFEINW[3] = 3;
-  L.ALTN[1] = 2;
-  L.ALTMEM[1][1] = 2;
-  L.ALTMEM[1][2] = 3;
-  ERMITTLE_AUF_EINW();
-  expect_near_rel(L.EINW_AUFZ[19][3], 18.75f + 10.9375f);
-  expect_near_rel(L.EINW_AUFZ[20][3], 18.75f - 1.5625f);
-  // support 2: both actions press it; the group adds the larger one only
-  expect_near_rel(L.EINW_AUFZ[19][2], 62.5f + 5.0f * 5.0f * 0.625f);
+TEST_F(TwoSpanBeam, AlternativeActionsEnterTheTotalsOnce)
+{
+    build(true);
+    Lastdaten& L = LASTDATEN;
+    L.EWKAT[1] = 'G';
+    L.EINWNLF[1] = 1;
+    L.EINWLF[1][1] = 1;
+    L.EWKAT[2] = 'Q';
+    L.EINWNLF[2] = 1;
+    L.EINWLF[2][1] = 2;
+    L.LFEINW[2] = 2;
+    L.EWKAT[3] = 'Q';
+    L.EINWNLF[3] = 1;
+    L.EINWLF[3][1] = 3;
+    L.LFEINW[3] = 3;
+    L.ALTN[1] = 2;
+    L.ALTMEM[1][1] = 2;
+    L.ALTMEM[1][2] = 3;
+    ERMITTLE_AUF_EINW();
+    expect_near_rel(L.EINW_AUFZ[19][3], 18.75f + 10.9375f);
+    expect_near_rel(L.EINW_AUFZ[20][3], 18.75f - 1.5625f);
+    // support 2: both actions press it; the group adds the larger one only
+    expect_near_rel(L.EINW_AUFZ[19][2], 62.5f + 5.0f * 5.0f * 0.625f);
 }
 
 }  // namespace

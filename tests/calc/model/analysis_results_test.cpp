@@ -15,156 +15,164 @@
 namespace analysistest {
 namespace {
 
-std::string example_path(const std::string& name) {
-  const char* src = std::getenv("LINTRA_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/examples/" + name;
+std::string example_path(const std::string& name)
+{
+    const char* src = std::getenv("LINTRA_SOURCE_DIR");
+    return std::string(src ? src : ".") + "/examples/" + name;
 }
 
 // The load records of the input whose "art" is the given load type.
-int32_t input_load(int32_t document, int32_t art) {
-  const int32_t loads = KVDOM_GetHandleByPath(KVDOM_GetRootElement(document), "input\\lasten");
-  for (int32_t l = KVDOM_FindFirstChild(loads, "last"); l != 0; l = KVDOM_FindNextChild(l, "last"))
-    if (KVDOM_GetInt(l, "art") == art) return l;
-  return 0;
+int32_t input_load(int32_t document, int32_t art)
+{
+    const int32_t loads = KVDOM_GetHandleByPath(KVDOM_GetRootElement(document), "input\\lasten");
+    for (int32_t l = KVDOM_FindFirstChild(loads, "last"); l != 0; l = KVDOM_FindNextChild(l, "last"))
+        if (KVDOM_GetInt(l, "art") == art) return l;
+    return 0;
 }
 
 using Results = AnalysisTest;
 
 // Reads an example (after `edit` may change its document) and runs the model up to
 // the sorted points, as the driver does.
-void run_example(const std::string& name, const std::function<void(int32_t)>& edit = {}) {
-  const int32_t document = ID_OPENDOC(example_path(name));
-  ASSERT_GT(document, 0) << name;
-  if (edit) edit(document);
-  SITZUNG.document = document;
-  SITZUNG.rootElement = ID_GETROOTELEMENT(document);
-  SITZUNG.inputElement = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "input");
-  sys::MessageCapture capture;
-  ASSERT_EQ(LIESXML(), 1);
-  ZELMSYST(0, 0, 0, 1);
-  ZELMLAST();
-  ERMITTLELASTKOMBINATIONEN();
-  ZELMUP(0, 0);
-  RAMAIN();
-  FELDMQ();
-  MAXFELD();
-  SORTX();
-  ID_CLOSEDOC(document);
+void run_example(const std::string& name, const std::function<void(int32_t)>& edit = {})
+{
+    const int32_t document = ID_OPENDOC(example_path(name));
+    ASSERT_GT(document, 0) << name;
+    if (edit) edit(document);
+    SITZUNG.document = document;
+    SITZUNG.rootElement = ID_GETROOTELEMENT(document);
+    SITZUNG.inputElement = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "input");
+    sys::MessageCapture capture;
+    ASSERT_EQ(LIESXML(), 1);
+    ZELMSYST(0, 0, 0, 1);
+    ZELMLAST();
+    ERMITTLELASTKOMBINATIONEN();
+    ZELMUP(0, 0);
+    RAMAIN();
+    FELDMQ();
+    MAXFELD();
+    SORTX();
+    ID_CLOSEDOC(document);
 }
 
-int32_t settlement_load_case() {
-  for (int32_t lc = 1; lc <= MAX_REAL_LOAD_CASES; ++lc)
-    if (LASTDATEN.LFSETZ[lc] == 1) return lc;
-  return 0;
+int32_t settlement_load_case()
+{
+    for (int32_t lc = 1; lc <= MAX_REAL_LOAD_CASES; ++lc)
+        if (LASTDATEN.LFSETZ[lc] == 1) return lc;
+    return 0;
 }
 
 // Example "einwirkungen_alle": two spans of 5 m, 35/65, C35/45 (Ecm 34000 MN/m²), the
 // middle support settles 1.5 cm within the permanent action 1.
-TEST_F(Results, SettlementEntersTheDesignCombinationsOnlyWhereUnfavourable) {
-  run_example("einwirkungen_alle.kvx");
-  const int32_t lc = settlement_load_case();
-  ASSERT_GT(lc, 0);
-  // Support moment of the settlement alone: 3 E I delta / L^2.
-  const double EI = 34000e3 * 0.35 * std::pow(0.65, 3) / 12.0;
-  const double settlementMoment = 3.0 * EI * 0.015 / (5.0 * 5.0);
-  EXPECT_NEAR(XWERTE.MBL[lc][2], settlementMoment, 0.002 * settlementMoment);
-  EXPECT_NEAR(settlementMoment, 490.2, 0.1);
+TEST_F(Results, SettlementEntersTheDesignCombinationsOnlyWhereUnfavourable)
+{
+    run_example("einwirkungen_alle.kvx");
+    const int32_t lc = settlement_load_case();
+    ASSERT_GT(lc, 0);
+    // Support moment of the settlement alone: 3 E I delta / L^2.
+    const double EI = 34000e3 * 0.35 * std::pow(0.65, 3) / 12.0;
+    const double settlementMoment = 3.0 * EI * 0.015 / (5.0 * 5.0);
+    EXPECT_NEAR(XWERTE.MBL[lc][2], settlementMoment, 0.002 * settlementMoment);
+    EXPECT_NEAR(settlementMoment, 490.2, 0.1);
 
-  // Every combination that holds it: gamma 1.0 where unfavourable, 0 where favourable.
-  int32_t terms = 0;
-  for (int32_t m = 1; m <= LASTDATEN.NKOMB; ++m)
-    for (int32_t t = 1; t <= LASTDATEN.NKOMBLF[m]; ++t) {
-      if (LASTDATEN.KOMBLF[t][m] != lc) continue;
-      ++terms;
-      EXPECT_FLOAT_EQ(LASTDATEN.KOMBGSUP[t][m], 1.0f) << "combination " << m;
-      EXPECT_FLOAT_EQ(LASTDATEN.KOMBGINF[t][m], 0.0f) << "combination " << m;
-    }
-  EXPECT_EQ(terms, LASTDATEN.NKOMB);  // the permanent action is in every combination
-  const float withMin = XWERTE.MBLMIN[2], withMax = XWERTE.MBLMAX[2];
-  const float withReactionMin = XWERTE.AUFZMIN[2], withReactionMax = XWERTE.AUFZMAX[2];
+    // Every combination that holds it: gamma 1.0 where unfavourable, 0 where favourable.
+    int32_t terms = 0;
+    for (int32_t m = 1; m <= LASTDATEN.NKOMB; ++m)
+        for (int32_t t = 1; t <= LASTDATEN.NKOMBLF[m]; ++t) {
+            if (LASTDATEN.KOMBLF[t][m] != lc) continue;
+            ++terms;
+            EXPECT_FLOAT_EQ(LASTDATEN.KOMBGSUP[t][m], 1.0f) << "combination " << m;
+            EXPECT_FLOAT_EQ(LASTDATEN.KOMBGINF[t][m], 0.0f) << "combination " << m;
+        }
+    EXPECT_EQ(terms, LASTDATEN.NKOMB);  // the permanent action is in every combination
+    const float withMin = XWERTE.MBLMIN[2], withMax = XWERTE.MBLMAX[2];
+    const float withReactionMin = XWERTE.AUFZMIN[2], withReactionMax = XWERTE.AUFZMAX[2];
 
-  // The same beam without the settlement: the hogging design moment and the largest
-  // bearing force at B, where the settlement helps, are exactly those without it; the
-  // sagging side and the smallest bearing force carry it with gamma 1.0.
-  reset();
-  run_example("einwirkungen_alle.kvx", [](int32_t document) {
-    const int32_t settlement = input_load(document, 5);
-    ASSERT_NE(settlement, 0);
-    KVDOM_SetDouble(settlement, "q1", 0.0);
-  });
-  EXPECT_LT(XWERTE.MBLMIN[2], -50.0f);
-  EXPECT_NEAR(withMin, XWERTE.MBLMIN[2], 0.01f);
-  EXPECT_NEAR(withMax, XWERTE.MBLMAX[2] + settlementMoment, 0.002 * settlementMoment);
-  EXPECT_NEAR(withReactionMax, XWERTE.AUFZMAX[2], 0.01f);
-  // Settlement reaction at B alone: -2 * 3 E I delta / L^3 (B relieved).
-  const double settlementReaction = -2.0 * settlementMoment / 5.0;
-  EXPECT_NEAR(withReactionMin, XWERTE.AUFZMIN[2] + settlementReaction, 0.003 * std::fabs(settlementReaction));
+    // The same beam without the settlement: the hogging design moment and the largest
+    // bearing force at B, where the settlement helps, are exactly those without it; the
+    // sagging side and the smallest bearing force carry it with gamma 1.0.
+    reset();
+    run_example("einwirkungen_alle.kvx", [](int32_t document) {
+        const int32_t settlement = input_load(document, 5);
+        ASSERT_NE(settlement, 0);
+        KVDOM_SetDouble(settlement, "q1", 0.0);
+    });
+    EXPECT_LT(XWERTE.MBLMIN[2], -50.0f);
+    EXPECT_NEAR(withMin, XWERTE.MBLMIN[2], 0.01f);
+    EXPECT_NEAR(withMax, XWERTE.MBLMAX[2] + settlementMoment, 0.002 * settlementMoment);
+    EXPECT_NEAR(withReactionMax, XWERTE.AUFZMAX[2], 0.01f);
+    // Settlement reaction at B alone: -2 * 3 E I delta / L^3 (B relieved).
+    const double settlementReaction = -2.0 * settlementMoment / 5.0;
+    EXPECT_NEAR(withReactionMin, XWERTE.AUFZMIN[2] + settlementReaction, 0.003 * std::fabs(settlementReaction));
 }
 
 // The point added at a span's largest moment carries the envelope at that point, as
 // every other point does: evaluating the envelopes once more over all points (the
 // new one included) changes nothing there. Before, its shears came from the nearest
 // point's arrangement (-0.525 kN where the envelope is -0.709 kN).
-TEST_F(Results, AddedSpanMaximumPointCarriesTheEnvelopeThere) {
-  std::size_t checked = 0;
-  for (const char* example : {"einwirkungen_alle.kvx", "dreifeld_plattenbalken.kvx", "zweifeld.kvx",
-                              "federn_einspannung.kvx", "kragarm_voute.kvx"}) {
-    reset();
-    run_example(example);
-    struct Added {
-      int32_t s, i;
-      float mmin, qmax, qmin;
-    };
-    std::vector<Added> added;
-    for (int32_t s = 1; s <= STEUERDATEN.NSPAN; ++s)
-      for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i)
-        if (std::string(EXTREMWERTE.XKENN[s][i], 10) == "1100010000")
-          added.push_back({s, i, EXTREMWERTE.MXMIN[s][i], EXTREMWERTE.QXMAX[s][i], EXTREMWERTE.QXMIN[s][i]});
-    checked += added.size();
-    FELDMQ();
-    for (const Added& a : added) {
-      SCOPED_TRACE(std::string(example) + " span " + std::to_string(a.s));
-      EXPECT_FLOAT_EQ(a.mmin, EXTREMWERTE.MXMIN[a.s][a.i]);
-      EXPECT_FLOAT_EQ(a.qmax, EXTREMWERTE.QXMAX[a.s][a.i]);
-      EXPECT_FLOAT_EQ(a.qmin, EXTREMWERTE.QXMIN[a.s][a.i]);
+TEST_F(Results, AddedSpanMaximumPointCarriesTheEnvelopeThere)
+{
+    std::size_t checked = 0;
+    for (const char* example : {"einwirkungen_alle.kvx", "dreifeld_plattenbalken.kvx", "zweifeld.kvx",
+                                "federn_einspannung.kvx", "kragarm_voute.kvx"}) {
+        reset();
+        run_example(example);
+        struct Added {
+            int32_t s, i;
+            float mmin, qmax, qmin;
+        };
+        std::vector<Added> added;
+        for (int32_t s = 1; s <= STEUERDATEN.NSPAN; ++s)
+            for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i)
+                if (std::string(EXTREMWERTE.XKENN[s][i], 10) == "1100010000")
+                    added.push_back({s, i, EXTREMWERTE.MXMIN[s][i], EXTREMWERTE.QXMAX[s][i], EXTREMWERTE.QXMIN[s][i]});
+        checked += added.size();
+        FELDMQ();
+        for (const Added& a : added) {
+            SCOPED_TRACE(std::string(example) + " span " + std::to_string(a.s));
+            EXPECT_FLOAT_EQ(a.mmin, EXTREMWERTE.MXMIN[a.s][a.i]);
+            EXPECT_FLOAT_EQ(a.qmax, EXTREMWERTE.QXMAX[a.s][a.i]);
+            EXPECT_FLOAT_EQ(a.qmin, EXTREMWERTE.QXMIN[a.s][a.i]);
+        }
     }
-  }
-  EXPECT_GE(checked, 3u);
+    EXPECT_GE(checked, 3u);
 }
 
 // Two spans of 5 m under g: the moment zero points lie 0.25 L = 1.25 m from the inner
 // support, and one that falls exactly on a calculation point is counted once: span 2
 // has no zero point towards its end support ("-", not 5.00 - 1.25 = 3.75).
-TEST_F(Results, ZeroPointOnACalculationPointIsCountedOnce) {
-  run_example("zweifeld.kvx");
-  struct Case {
-    int32_t span, kind;
-    const char* left;
-    const char* right;
-  };
-  for (const Case c : {Case{1, 1, "  -  ", " 1.25"}, Case{1, 2, "  -  ", " 1.25"},
-                       Case{2, 1, " 1.25", "  -  "}, Case{2, 2, " 1.25", "  -  "}}) {
-    char xl[5], xr[5];
-    MNULLPKT(c.span, c.kind, xl, xr);
-    EXPECT_EQ(std::string(xl, 5), c.left) << "span " << c.span << " kind " << c.kind;
-    EXPECT_EQ(std::string(xr, 5), c.right) << "span " << c.span << " kind " << c.kind;
-  }
+TEST_F(Results, ZeroPointOnACalculationPointIsCountedOnce)
+{
+    run_example("zweifeld.kvx");
+    struct Case {
+        int32_t span, kind;
+        const char* left;
+        const char* right;
+    };
+    for (const Case c : {Case{1, 1, "  -  ", " 1.25"}, Case{1, 2, "  -  ", " 1.25"}, Case{2, 1, " 1.25", "  -  "},
+                         Case{2, 2, " 1.25", "  -  "}}) {
+        char xl[5], xr[5];
+        MNULLPKT(c.span, c.kind, xl, xr);
+        EXPECT_EQ(std::string(xl, 5), c.left) << "span " << c.span << " kind " << c.kind;
+        EXPECT_EQ(std::string(xr, 5), c.right) << "span " << c.span << " kind " << c.kind;
+    }
 }
 
 // A temperature load on a concrete without an expansion coefficient takes the code's
 // 1.0e-5/K instead of acting as nothing. Example: 10 K at the top, 20 K at the bottom
 // of span 2 (h = 0.65 m) of two 5 m spans: M_B = -3/4 E I alpha (20 - 10) / h.
-TEST_F(Results, TemperatureWithoutExpansionCoefficientTakesTheConcreteValue) {
-  run_example("einwirkungen_alle.kvx");
-  EXPECT_EQ(STEUERDATEN.ALPHATDEFAULT, 1);
-  EXPECT_FLOAT_EQ(STEUERDATEN.ALPHAT, 1.0e-5f);
-  int32_t lc = 0;
-  for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES && lc == 0; ++a)
-    if (LASTDATEN.LFEINW[a] == 5) lc = a;
-  ASSERT_GT(lc, 0);
-  const double EI = 34000e3 * 0.35 * std::pow(0.65, 3) / 12.0;
-  const double expected = -0.75 * EI * 1.0e-5 * 10.0 / 0.65;
-  EXPECT_NEAR(XWERTE.MBL[lc][2], expected, 0.002 * std::fabs(expected));
+TEST_F(Results, TemperatureWithoutExpansionCoefficientTakesTheConcreteValue)
+{
+    run_example("einwirkungen_alle.kvx");
+    EXPECT_EQ(STEUERDATEN.ALPHATDEFAULT, 1);
+    EXPECT_FLOAT_EQ(STEUERDATEN.ALPHAT, 1.0e-5f);
+    int32_t lc = 0;
+    for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES && lc == 0; ++a)
+        if (LASTDATEN.LFEINW[a] == 5) lc = a;
+    ASSERT_GT(lc, 0);
+    const double EI = 34000e3 * 0.35 * std::pow(0.65, 3) / 12.0;
+    const double expected = -0.75 * EI * 1.0e-5 * 10.0 / 0.65;
+    EXPECT_NEAR(XWERTE.MBL[lc][2], expected, 0.002 * std::fabs(expected));
 }
 
 }  // namespace

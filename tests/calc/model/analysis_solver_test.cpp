@@ -13,290 +13,304 @@ namespace {
 
 constexpr float kTol = 0.001f;  // 0.1 %
 
-void expect_near_rel(float actual, float expected, float rel = kTol) {
-  EXPECT_NEAR(actual, expected, std::fabs(expected) * rel + 1e-4f) << "expected " << expected;
+void expect_near_rel(float actual, float expected, float rel = kTol)
+{
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel + 1e-4f) << "expected " << expected;
 }
 
 using Solver = AnalysisTest;
 
 // Two spans of 5 m, g = 10 kN/m: support moment -qL^2/8, reactions 3/8, 10/8, 3/8 qL.
-TEST_F(Solver, TwoEqualSpansUnderUniformLoadMatchTheBeamTable) {
-  beam({5.0f, 5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  line_load(2, 1, 10.0f, 'G');
-  solve();
-  const Xwerte& X = XWERTE;
-  expect_near_rel(X.MBL[1][2], -31.25f);
-  expect_near_rel(X.MBR[1][2], -31.25f);
-  expect_near_rel(X.AUFZ[1][1], 18.75f);
-  expect_near_rel(X.AUFZ[1][2], 62.5f);
-  expect_near_rel(X.AUFZ[1][3], 18.75f);
-  EXPECT_NEAR(X.MBR[1][1], 0.0f, 1e-4f);
-  expect_near_rel(X.QL[1][1], 18.75f);
-  expect_near_rel(X.QR[1][1], -31.25f);
-  // largest span moment 9/128 q L^2 at 3/8 L
-  expect_near_rel(moment_at(1, 1, 1.875f), 17.578f);
+TEST_F(Solver, TwoEqualSpansUnderUniformLoadMatchTheBeamTable)
+{
+    beam({5.0f, 5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    line_load(2, 1, 10.0f, 'G');
+    solve();
+    const Xwerte& X = XWERTE;
+    expect_near_rel(X.MBL[1][2], -31.25f);
+    expect_near_rel(X.MBR[1][2], -31.25f);
+    expect_near_rel(X.AUFZ[1][1], 18.75f);
+    expect_near_rel(X.AUFZ[1][2], 62.5f);
+    expect_near_rel(X.AUFZ[1][3], 18.75f);
+    EXPECT_NEAR(X.MBR[1][1], 0.0f, 1e-4f);
+    expect_near_rel(X.QL[1][1], 18.75f);
+    expect_near_rel(X.QR[1][1], -31.25f);
+    // largest span moment 9/128 q L^2 at 3/8 L
+    expect_near_rel(moment_at(1, 1, 1.875f), 17.578f);
 }
 
 // One span of 5 m clamped at the first support: -qL^2/8, reactions 5/8 and 3/8 qL.
-TEST_F(Solver, ProppedCantileverMatchesTheBeamTable) {
-  beam({5.0f});
-  STEUERDATEN.CMYFEDER[1] = RIGID_SPRING;
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  expect_near_rel(XWERTE.MBR[1][1], -31.25f);
-  expect_near_rel(XWERTE.AUFZ[1][1], 31.25f);
-  expect_near_rel(XWERTE.AUFZ[1][2], 18.75f);
-  expect_near_rel(std::fabs(XWERTE.AUFM[1][1]), 31.25f);
+TEST_F(Solver, ProppedCantileverMatchesTheBeamTable)
+{
+    beam({5.0f});
+    STEUERDATEN.CMYFEDER[1] = RIGID_SPRING;
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    expect_near_rel(XWERTE.MBR[1][1], -31.25f);
+    expect_near_rel(XWERTE.AUFZ[1][1], 31.25f);
+    expect_near_rel(XWERTE.AUFZ[1][2], 18.75f);
+    expect_near_rel(std::fabs(XWERTE.AUFM[1][1]), 31.25f);
 }
 
 // Simple span with a point load at mid-span: reactions P/2, moment P L / 4.
-TEST_F(Solver, PointLoadOnSimpleSpan) {
-  beam({5.0f});
-  point_load(1, 1, 2.5f, 20.0f, 'G');
-  solve();
-  expect_near_rel(XWERTE.AUFZ[1][1], 10.0f);
-  expect_near_rel(XWERTE.AUFZ[1][2], 10.0f);
-  expect_near_rel(moment_at(1, 1, 2.5f), 25.0f);
-  EXPECT_NEAR(XWERTE.MBR[1][1], 0.0f, 1e-3f);
+TEST_F(Solver, PointLoadOnSimpleSpan)
+{
+    beam({5.0f});
+    point_load(1, 1, 2.5f, 20.0f, 'G');
+    solve();
+    expect_near_rel(XWERTE.AUFZ[1][1], 10.0f);
+    expect_near_rel(XWERTE.AUFZ[1][2], 10.0f);
+    expect_near_rel(moment_at(1, 1, 2.5f), 25.0f);
+    EXPECT_NEAR(XWERTE.MBR[1][1], 0.0f, 1e-3f);
 }
 
 // A cantilever: support 1 clamped, support 2 without vertical restraint.
-TEST_F(Solver, CantileverCarriesItsLoadIntoTheClamping) {
-  beam({5.0f});
-  STEUERDATEN.CMYFEDER[1] = RIGID_SPRING;
-  STEUERDATEN.CZFEDER[2] = 0.0f;
-  STEUERDATEN.AUFKENN[2] = 0;
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  expect_near_rel(XWERTE.MBR[1][1], -125.0f);
-  expect_near_rel(XWERTE.AUFZ[1][1], 50.0f);
-  EXPECT_FLOAT_EQ(XWERTE.MBL[1][2], 0.0f);  // free end: no support moment
+TEST_F(Solver, CantileverCarriesItsLoadIntoTheClamping)
+{
+    beam({5.0f});
+    STEUERDATEN.CMYFEDER[1] = RIGID_SPRING;
+    STEUERDATEN.CZFEDER[2] = 0.0f;
+    STEUERDATEN.AUFKENN[2] = 0;
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    expect_near_rel(XWERTE.MBR[1][1], -125.0f);
+    expect_near_rel(XWERTE.AUFZ[1][1], 50.0f);
+    EXPECT_FLOAT_EQ(XWERTE.MBL[1][2], 0.0f);  // free end: no support moment
 }
 
-TEST_F(Solver, NegativeSpringActsAsRigidSupport) {
-  beam({5.0f, 5.0f});
-  STEUERDATEN.CZFEDER[2] = -5.0f;
-  line_load(1, 1, 10.0f, 'G');
-  line_load(2, 1, 10.0f, 'G');
-  solve();
-  expect_near_rel(XWERTE.MBL[1][2], -31.25f);
+TEST_F(Solver, NegativeSpringActsAsRigidSupport)
+{
+    beam({5.0f, 5.0f});
+    STEUERDATEN.CZFEDER[2] = -5.0f;
+    line_load(1, 1, 10.0f, 'G');
+    line_load(2, 1, 10.0f, 'G');
+    solve();
+    expect_near_rel(XWERTE.MBL[1][2], -31.25f);
 }
 
 // Member stiffness of a prismatic member: EA/L, 12EI/L^3, 6EI/L^2, 4EI/L, 2EI/L.
-TEST_F(Solver, PrismaticMemberStiffnessCoefficients) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  const double E = kE * 1000.0, L = 5.0, EI = E * kI, EA = E * kA;
-  const double expected[7] = {EA / L,  12 * EI / (L * L * L), -6 * EI / (L * L), 4 * EI / L,
-                              -6 * EI / (L * L), 2 * EI / L, 4 * EI / L};
-  const MemberRecord& r = ELEMSPEICHER.member[1];
-  for (int k = 0; k < 7; ++k)
-    EXPECT_NEAR(r.values[3 + k], expected[k], std::fabs(expected[k]) * 1e-5) << "coefficient " << k;
-  // Fixed-end forces of the uniform load: shear qL/2 and moment -qL^2/12 at the start.
-  EXPECT_NEAR(r.fixedEnd[1][0], 25.0f, 1e-3f);
-  EXPECT_NEAR(r.fixedEnd[2][0], -20.8333f, 1e-3f);
+TEST_F(Solver, PrismaticMemberStiffnessCoefficients)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    const double E = kE * 1000.0, L = 5.0, EI = E * kI, EA = E * kA;
+    const double expected[7] = {
+        EA / L, 12 * EI / (L * L * L), -6 * EI / (L * L), 4 * EI / L, -6 * EI / (L * L), 2 * EI / L, 4 * EI / L};
+    const MemberRecord& r = ELEMSPEICHER.member[1];
+    for (int k = 0; k < 7; ++k)
+        EXPECT_NEAR(r.values[3 + k], expected[k], std::fabs(expected[k]) * 1e-5) << "coefficient " << k;
+    // Fixed-end forces of the uniform load: shear qL/2 and moment -qL^2/12 at the start.
+    EXPECT_NEAR(r.fixedEnd[1][0], 25.0f, 1e-3f);
+    EXPECT_NEAR(r.fixedEnd[2][0], -20.8333f, 1e-3f);
 }
 
 // A member of two halves with different moments of inertia: its rotational stiffness is
 // the inverse of the flexibility integrals of the simple beam.
-TEST_F(Solver, SteppedMemberHasTheStiffnessOfTheExactFlexibility) {
-  beam({6.0f});
-  const float I1 = kI, I2 = 2.0f * kI;
-  STEUERDATEN.QKONST = 0;
-  XWERTE.NXPKT[1] = 3;
-  XWERTE.XPKT[1][1] = 0.0f;
-  XWERTE.XPKT[1][2] = 3.0f;
-  XWERTE.XPKT[1][3] = 6.0f;
-  XWERTE.QNRPKT[1][1] = 1;
-  XWERTE.QNRPKT[1][2] = 2;
-  RAVODIR.NQUE = 2;
-  RAVODIR.MGEL = RAVODIR.MQUE + 3;
-  RAVODIR.MKNL = RAVODIR.MAUV = RAVODIR.MNEU = RAVODIR.MGEL;
-  section(1, I1);
-  section(2, I2);
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  ASSERT_EQ(ELEMSPEICHER.member[1].NE, 2);
-  // Flexibility of the simple beam under unit end moments:
-  // fAA = int (1-x/L)^2/EI, fBB = int (x/L)^2/EI, fAB = int (1-x/L)(x/L)/EI, by halves.
-  const double E = kE * 1000.0, L = 6.0;
-  // Simpson's rule is exact for the quadratic kernels.
-  auto simpson = [&](auto f, double a, double b) {
-    return (b - a) / 6.0 * (f(a) + 4.0 * f(0.5 * (a + b)) + f(b));
-  };
-  auto flex = [&](auto kernel) {
-    return simpson(kernel, 0.0, 3.0) / (E * I1) + simpson(kernel, 3.0, 6.0) / (E * I2);
-  };
-  const double fAA = flex([&](double x) { return (1 - x / L) * (1 - x / L); });
-  const double fBB = flex([&](double x) { return (x / L) * (x / L); });
-  const double fAB = flex([&](double x) { return (1 - x / L) * (x / L); });
-  const double det = fAA * fBB - fAB * fAB;
-  const MemberRecord& r = ELEMSPEICHER.member[1];
-  EXPECT_NEAR(r.values[6], fBB / det, fBB / det * 1e-5);   // kpapa
-  EXPECT_NEAR(r.values[9], fAA / det, fAA / det * 1e-5);   // kpbb
-  EXPECT_NEAR(r.values[8], fAB / det, fAB / det * 1e-5);   // kpapb
-  // Equilibrium of the whole beam holds whatever the stiffness.
-  expect_near_rel(XWERTE.AUFZ[1][1] + XWERTE.AUFZ[1][2], 60.0f);
+TEST_F(Solver, SteppedMemberHasTheStiffnessOfTheExactFlexibility)
+{
+    beam({6.0f});
+    const float I1 = kI, I2 = 2.0f * kI;
+    STEUERDATEN.QKONST = 0;
+    XWERTE.NXPKT[1] = 3;
+    XWERTE.XPKT[1][1] = 0.0f;
+    XWERTE.XPKT[1][2] = 3.0f;
+    XWERTE.XPKT[1][3] = 6.0f;
+    XWERTE.QNRPKT[1][1] = 1;
+    XWERTE.QNRPKT[1][2] = 2;
+    RAVODIR.NQUE = 2;
+    RAVODIR.MGEL = RAVODIR.MQUE + 3;
+    RAVODIR.MKNL = RAVODIR.MAUV = RAVODIR.MNEU = RAVODIR.MGEL;
+    section(1, I1);
+    section(2, I2);
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    ASSERT_EQ(ELEMSPEICHER.member[1].NE, 2);
+    // Flexibility of the simple beam under unit end moments:
+    // fAA = int (1-x/L)^2/EI, fBB = int (x/L)^2/EI, fAB = int (1-x/L)(x/L)/EI, by halves.
+    const double E = kE * 1000.0, L = 6.0;
+    // Simpson's rule is exact for the quadratic kernels.
+    auto simpson = [&](auto f, double a, double b) { return (b - a) / 6.0 * (f(a) + 4.0 * f(0.5 * (a + b)) + f(b)); };
+    auto flex = [&](auto kernel) {
+        return simpson(kernel, 0.0, 3.0) / (E * I1) + simpson(kernel, 3.0, 6.0) / (E * I2);
+    };
+    const double fAA = flex([&](double x) { return (1 - x / L) * (1 - x / L); });
+    const double fBB = flex([&](double x) { return (x / L) * (x / L); });
+    const double fAB = flex([&](double x) { return (1 - x / L) * (x / L); });
+    const double det = fAA * fBB - fAB * fAB;
+    const MemberRecord& r = ELEMSPEICHER.member[1];
+    EXPECT_NEAR(r.values[6], fBB / det, fBB / det * 1e-5);  // kpapa
+    EXPECT_NEAR(r.values[9], fAA / det, fAA / det * 1e-5);  // kpbb
+    EXPECT_NEAR(r.values[8], fAB / det, fAB / det * 1e-5);  // kpapb
+    // Equilibrium of the whole beam holds whatever the stiffness.
+    expect_near_rel(XWERTE.AUFZ[1][1] + XWERTE.AUFZ[1][2], 60.0f);
 }
 
 // Settlement of the middle support of two spans by 10 mm: the support pulls the beam down
 // with 6 EI d / L^3, the support moment is 3 EI d / L^2 (sagging), the end supports carry
 // half the force each.
-TEST_F(Solver, ImposedSettlementOfTheMiddleSupport) {
-  beam({5.0f, 5.0f});
-  Ravodir& R = RAVODIR;
-  R.NAUV = 1;
-  R.MNEU = R.MAUV + 1;
-  ImposedDisplacementRecord settlement{};
-  settlement.support = 2;
-  settlement.loadCase = 1;
-  settlement.dz = 0.01f;
-  settlement.spring = 2;
-  ASSERT_EQ(record_of(settlement).write(EINHEITEN.ng7, R.MAUV + 1), 0);
-  LASTDATEN.LFKENN[1] = 'Q';
-  solve();
-  const float EI = kE * 1000.0f * kI;
-  expect_near_rel(XWERTE.AUFZ[1][2], -6.0f * EI * 0.01f / 125.0f);
-  expect_near_rel(XWERTE.AUFZ[1][1], 3.0f * EI * 0.01f / 125.0f);
-  expect_near_rel(XWERTE.MBL[1][2], 3.0f * EI * 0.01f / 25.0f);
+TEST_F(Solver, ImposedSettlementOfTheMiddleSupport)
+{
+    beam({5.0f, 5.0f});
+    Ravodir& R = RAVODIR;
+    R.NAUV = 1;
+    R.MNEU = R.MAUV + 1;
+    ImposedDisplacementRecord settlement{};
+    settlement.support = 2;
+    settlement.loadCase = 1;
+    settlement.dz = 0.01f;
+    settlement.spring = 2;
+    ASSERT_EQ(record_of(settlement).write(EINHEITEN.ng7, R.MAUV + 1), 0);
+    LASTDATEN.LFKENN[1] = 'Q';
+    solve();
+    const float EI = kE * 1000.0f * kI;
+    expect_near_rel(XWERTE.AUFZ[1][2], -6.0f * EI * 0.01f / 125.0f);
+    expect_near_rel(XWERTE.AUFZ[1][1], 3.0f * EI * 0.01f / 125.0f);
+    expect_near_rel(XWERTE.MBL[1][2], 3.0f * EI * 0.01f / 25.0f);
 }
 
 // A force standing on a joint goes straight into its support.
-TEST_F(Solver, NodalLoadOnTheMiddleSupport) {
-  beam({5.0f, 5.0f});
-  Ravodir& R = RAVODIR;
-  R.NKNL = 1;
-  R.MAUV = R.MKNL + 1;
-  R.MNEU = R.MAUV;
-  NodalLoadRecord load{};
-  load.support = 2;
-  load.loadCase = 1;
-  load.pz = 100.0f;
-  ASSERT_EQ(record_of(load).write(EINHEITEN.ng7, R.MKNL + 1), 0);
-  LASTDATEN.LFKENN[1] = 'G';
-  solve();
-  expect_near_rel(XWERTE.AUFZ[1][2], 100.0f);
-  EXPECT_NEAR(XWERTE.AUFZ[1][1], 0.0f, 1e-3f);
-  EXPECT_NEAR(XWERTE.MBL[1][2], 0.0f, 1e-3f);
+TEST_F(Solver, NodalLoadOnTheMiddleSupport)
+{
+    beam({5.0f, 5.0f});
+    Ravodir& R = RAVODIR;
+    R.NKNL = 1;
+    R.MAUV = R.MKNL + 1;
+    R.MNEU = R.MAUV;
+    NodalLoadRecord load{};
+    load.support = 2;
+    load.loadCase = 1;
+    load.pz = 100.0f;
+    ASSERT_EQ(record_of(load).write(EINHEITEN.ng7, R.MKNL + 1), 0);
+    LASTDATEN.LFKENN[1] = 'G';
+    solve();
+    expect_near_rel(XWERTE.AUFZ[1][2], 100.0f);
+    EXPECT_NEAR(XWERTE.AUFZ[1][1], 0.0f, 1e-3f);
+    EXPECT_NEAR(XWERTE.MBL[1][2], 0.0f, 1e-3f);
 }
 
-TEST_F(Solver, BandRowsOfTwoJoints) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  solve();
-  const int ia[6] = {0, 1, 2, 3, 4, 5};
-  const int j1[6] = {6, 5, 4, 3, 2, 1};
-  for (int eq = 1; eq <= 6; ++eq) {
-    ftn::Record rec(1024);
-    ASSERT_EQ(rec.read(EINHEITEN.ng5, eq), 0);
-    const auto head = record_as<BandRowHead>(rec);
-    EXPECT_EQ(head.IA, ia[eq - 1]) << eq;
-    EXPECT_EQ(head.JA, 6) << eq;
-    EXPECT_EQ(head.J1, j1[eq - 1]) << eq;
-  }
+TEST_F(Solver, BandRowsOfTwoJoints)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    solve();
+    const int ia[6] = {0, 1, 2, 3, 4, 5};
+    const int j1[6] = {6, 5, 4, 3, 2, 1};
+    for (int eq = 1; eq <= 6; ++eq) {
+        ftn::Record rec(1024);
+        ASSERT_EQ(rec.read(EINHEITEN.ng5, eq), 0);
+        const auto head = record_as<BandRowHead>(rec);
+        EXPECT_EQ(head.IA, ia[eq - 1]) << eq;
+        EXPECT_EQ(head.JA, 6) << eq;
+        EXPECT_EQ(head.J1, j1[eq - 1]) << eq;
+    }
 }
 
 // A beam that can move without resistance stops with the message of an inadmissible
 // system instead of answering huge displacements.
-TEST_F(Solver, KinematicSystemsAreRefused) {
-  struct Case {
-    const char* name;
-    std::function<void()> configure;
-  };
-  const Case cases[] = {
-      {"no vertical support",
-       [] {
-         for (int k = 1; k <= 3; ++k) {
-           STEUERDATEN.CZFEDER[k] = 0.0f;
-           STEUERDATEN.AUFKENN[k] = 0;
-         }
-       }},
-      {"one hinged support only",
-       [] {
-         for (int k : {1, 3}) {
-           STEUERDATEN.CZFEDER[k] = 0.0f;
-           STEUERDATEN.AUFKENN[k] = 0;
-         }
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    beam({5.0f, 5.0f});
-    c.configure();
-    line_load(1, 1, 10.0f, 'G');
-    line_load(2, 1, 10.0f, 'G');
-    EXPECT_NE(stop_message([&] { solve(); }).find("unzul"), std::string::npos);
-  }
+TEST_F(Solver, KinematicSystemsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> configure;
+    };
+    const Case cases[] = {
+        {"no vertical support",
+         [] {
+             for (int k = 1; k <= 3; ++k) {
+                 STEUERDATEN.CZFEDER[k] = 0.0f;
+                 STEUERDATEN.AUFKENN[k] = 0;
+             }
+         }},
+        {"one hinged support only",
+         [] {
+             for (int k : {1, 3}) {
+                 STEUERDATEN.CZFEDER[k] = 0.0f;
+                 STEUERDATEN.AUFKENN[k] = 0;
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        beam({5.0f, 5.0f});
+        c.configure();
+        line_load(1, 1, 10.0f, 'G');
+        line_load(2, 1, 10.0f, 'G');
+        EXPECT_NE(stop_message([&] { solve(); }).find("unzul"), std::string::npos);
+    }
 }
 
-TEST_F(Solver, MemberLoadLimitsAndCuts) {
-  beam({5.0f});
-  for (int k = 0; k < 61; ++k)
-    loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 0.0f, 5.0f, 1.0f, 1.0f));
-  write_load_file();
-  EXPECT_NE(stop_message([] { ZELMUP(0, 0); }).find("zuviele Lasten in Stab  1"),
-            std::string::npos);
+TEST_F(Solver, MemberLoadLimitsAndCuts)
+{
+    beam({5.0f});
+    for (int k = 0; k < 61; ++k)
+        loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 0.0f, 5.0f, 1.0f, 1.0f));
+    write_load_file();
+    EXPECT_NE(stop_message([] { ZELMUP(0, 0); }).find("zuviele Lasten in Stab  1"), std::string::npos);
 }
 
-TEST_F(Solver, LoadsBeyondTheMemberEndAreDroppedAndLongLoadsCut) {
-  beam({5.0f});
-  loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 6.0f, 1.0f, 10.0f, 10.0f));
-  loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 1.0f, 0.0f, 10.0f, 10.0f));
-  loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 2.0f, 9.0f, 4.0f, 4.0f));
-  write_load_file();
-  ZELMUP(0, 0);
-  const MemberRecord& r = ELEMSPEICHER.member[1];
-  ASSERT_EQ(r.NL, 2);
-  EXPECT_FLOAT_EQ(r.loadValue[0][0], 1.0f);  // length 0 reaches the member end
-  EXPECT_FLOAT_EQ(r.loadValue[1][0], 5.0f);
-  EXPECT_FLOAT_EQ(r.loadValue[1][1], 5.0f);  // cut at the end
-  EXPECT_FLOAT_EQ(r.loadValue[5][1], 4.0f);
+TEST_F(Solver, LoadsBeyondTheMemberEndAreDroppedAndLongLoadsCut)
+{
+    beam({5.0f});
+    loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 6.0f, 1.0f, 10.0f, 10.0f));
+    loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 1.0f, 0.0f, 10.0f, 10.0f));
+    loadLines[1].push_back(ftn::format("(3I4,2F12.5,2F12.2)", 1, 1, 2, 2.0f, 9.0f, 4.0f, 4.0f));
+    write_load_file();
+    ZELMUP(0, 0);
+    const MemberRecord& r = ELEMSPEICHER.member[1];
+    ASSERT_EQ(r.NL, 2);
+    EXPECT_FLOAT_EQ(r.loadValue[0][0], 1.0f);  // length 0 reaches the member end
+    EXPECT_FLOAT_EQ(r.loadValue[1][0], 5.0f);
+    EXPECT_FLOAT_EQ(r.loadValue[1][1], 5.0f);  // cut at the end
+    EXPECT_FLOAT_EQ(r.loadValue[5][1], 4.0f);
 }
 
 // With one section per span the solver's second output point is the span end, so a
 // climate value at that point is taken at the span end.
-TEST_F(Solver, OutputPointsOfOneSectionPerSpanAreTheSpanEnds) {
-  beam({5.0f, 4.0f});
-  EXPECT_FLOAT_EQ(output_point_position(1, 1), 0.0f);
-  EXPECT_FLOAT_EQ(output_point_position(1, 2), 5.0f);
-  EXPECT_FLOAT_EQ(output_point_position(2, 2), 4.0f);
-  STEUERDATEN.QKONST = 0;
-  EXPECT_FLOAT_EQ(output_point_position(2, 2), 0.4f);
+TEST_F(Solver, OutputPointsOfOneSectionPerSpanAreTheSpanEnds)
+{
+    beam({5.0f, 4.0f});
+    EXPECT_FLOAT_EQ(output_point_position(1, 1), 0.0f);
+    EXPECT_FLOAT_EQ(output_point_position(1, 2), 5.0f);
+    EXPECT_FLOAT_EQ(output_point_position(2, 2), 4.0f);
+    STEUERDATEN.QKONST = 0;
+    EXPECT_FLOAT_EQ(output_point_position(2, 2), 0.4f);
 }
 
-TEST_F(Solver, ClimateLoadCasesTakeTheClimateModelsValues) {
-  beam({5.0f, 5.0f});
-  LASTDATEN.WINDMAX = 5;
-  line_load(1, 1, 10.0f, 'Q', 5);
-  line_load(2, 1, 10.0f, 'Q', 5);
-  solve();
-  // The climate-load model holds no result for this beam: its value 0 replaces the frame's.
-  EXPECT_FLOAT_EQ(XWERTE.MBL[1][2], 0.0f);
-  EXPECT_FLOAT_EQ(XWERTE.AUFZ[1][2], 0.0f);
+TEST_F(Solver, ClimateLoadCasesTakeTheClimateModelsValues)
+{
+    beam({5.0f, 5.0f});
+    LASTDATEN.WINDMAX = 5;
+    line_load(1, 1, 10.0f, 'Q', 5);
+    line_load(2, 1, 10.0f, 'Q', 5);
+    solve();
+    // The climate-load model holds no result for this beam: its value 0 replaces the frame's.
+    EXPECT_FLOAT_EQ(XWERTE.MBL[1][2], 0.0f);
+    EXPECT_FLOAT_EQ(XWERTE.AUFZ[1][2], 0.0f);
 }
 
-TEST_F(Solver, CheckDumpListsTheModel) {
-  beam({5.0f});
-  line_load(1, 1, 10.0f, 'G');
-  write_load_file();
-  ZELMUP(0, 0);
-  RAVOTEST();
-  ftn::flush_unit(EINHEITEN.listing);
-  ftn::rewind_unit(EINHEITEN.listing);
-  std::string all, line;
-  while (ftn::read_line(EINHEITEN.listing, line) == 0) all += line + "\n";
-  EXPECT_NE(all.find("NOJ =    2 NOM =    1 NOL =    1"), std::string::npos) << all;
-  EXPECT_NE(all.find(" Koordinaten   "), std::string::npos);
-  EXPECT_NE(all.find(" Material      "), std::string::npos);
-  EXPECT_NE(all.find("HALLO"), std::string::npos);
-  EXPECT_NE(all.find(" Auflager      "), std::string::npos);
-  EXPECT_NE(all.find(" Gelenke       "), std::string::npos);
-  EXPECT_NE(all.find("ZELMUP -  Stab= 1  NE= 1  NL= 1"), std::string::npos);
-  EXPECT_NE(all.find("REC    STAB"), std::string::npos);
+TEST_F(Solver, CheckDumpListsTheModel)
+{
+    beam({5.0f});
+    line_load(1, 1, 10.0f, 'G');
+    write_load_file();
+    ZELMUP(0, 0);
+    RAVOTEST();
+    ftn::flush_unit(EINHEITEN.listing);
+    ftn::rewind_unit(EINHEITEN.listing);
+    std::string all, line;
+    while (ftn::read_line(EINHEITEN.listing, line) == 0) all += line + "\n";
+    EXPECT_NE(all.find("NOJ =    2 NOM =    1 NOL =    1"), std::string::npos) << all;
+    EXPECT_NE(all.find(" Koordinaten   "), std::string::npos);
+    EXPECT_NE(all.find(" Material      "), std::string::npos);
+    EXPECT_NE(all.find("HALLO"), std::string::npos);
+    EXPECT_NE(all.find(" Auflager      "), std::string::npos);
+    EXPECT_NE(all.find(" Gelenke       "), std::string::npos);
+    EXPECT_NE(all.find("ZELMUP -  Stab= 1  NE= 1  NL= 1"), std::string::npos);
+    EXPECT_NE(all.find("REC    STAB"), std::string::npos);
 }
 
 }  // namespace
@@ -307,32 +321,33 @@ namespace {
 
 // The shipped two-span example through the input reader, the system, the loads and the
 // combination rules: the characteristic and the design values of the hand calculation.
-TEST_F(AnalysisTest, ShippedTwoSpanExampleThroughTheWholeModel) {
-  const char* src = std::getenv("LINTRA_SOURCE_DIR");
-  const std::string path = std::string(src ? src : ".") + "/examples/zweifeld.kvx";
-  const int32_t document = ID_OPENDOC(path);
-  ASSERT_GT(document, 0) << path;
-  SITZUNG.document = document;
-  SITZUNG.rootElement = ID_GETROOTELEMENT(document);
-  SITZUNG.inputElement = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "input");
-  sys::MessageCapture capture;
-  ASSERT_EQ(LIESXML(), 1);
-  build_model();
-  RAMAIN();
-  compute_envelopes();
-  ID_CLOSEDOC(document);
-  // the permanent load case of action 1
-  int32_t lc = 0;
-  for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES && lc == 0; ++a)
-    if (LASTDATEN.LFKENN[a] == 'G' && LASTDATEN.LFEINW[a] == 1) lc = a;
-  ASSERT_GT(lc, 0);
-  expect_near_rel(XWERTE.MBL[lc][2], -31.25f);
-  expect_near_rel(XWERTE.AUFZ[lc][1], 18.75f);
-  expect_near_rel(XWERTE.AUFZ[lc][2], 62.5f);
-  expect_near_rel(XWERTE.AUFZ[lc][3], 18.75f);
-  expect_near_rel(XWERTE.MBLMIN[2], -42.19f);
-  expect_near_rel(EXTREMWERTE.MFMAX[1], 1.35f * 17.578f);
-  expect_near_rel(EXTREMWERTE.XMFMAX[1], 1.875f);
+TEST_F(AnalysisTest, ShippedTwoSpanExampleThroughTheWholeModel)
+{
+    const char* src = std::getenv("LINTRA_SOURCE_DIR");
+    const std::string path = std::string(src ? src : ".") + "/examples/zweifeld.kvx";
+    const int32_t document = ID_OPENDOC(path);
+    ASSERT_GT(document, 0) << path;
+    SITZUNG.document = document;
+    SITZUNG.rootElement = ID_GETROOTELEMENT(document);
+    SITZUNG.inputElement = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "input");
+    sys::MessageCapture capture;
+    ASSERT_EQ(LIESXML(), 1);
+    build_model();
+    RAMAIN();
+    compute_envelopes();
+    ID_CLOSEDOC(document);
+    // the permanent load case of action 1
+    int32_t lc = 0;
+    for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES && lc == 0; ++a)
+        if (LASTDATEN.LFKENN[a] == 'G' && LASTDATEN.LFEINW[a] == 1) lc = a;
+    ASSERT_GT(lc, 0);
+    expect_near_rel(XWERTE.MBL[lc][2], -31.25f);
+    expect_near_rel(XWERTE.AUFZ[lc][1], 18.75f);
+    expect_near_rel(XWERTE.AUFZ[lc][2], 62.5f);
+    expect_near_rel(XWERTE.AUFZ[lc][3], 18.75f);
+    expect_near_rel(XWERTE.MBLMIN[2], -42.19f);
+    expect_near_rel(EXTREMWERTE.MFMAX[1], 1.35f * 17.578f);
+    expect_near_rel(EXTREMWERTE.XMFMAX[1], 1.875f);
 }
 
 }  // namespace

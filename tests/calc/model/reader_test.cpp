@@ -18,420 +18,433 @@ int32_t integer(int32_t el, const char* name) { return ID_GETINT(el, name); }
 std::string trim_view(const std::string& s) { return std::string(ftn::trimmed(s)); }
 
 // Compares the tables with the document they were read from.
-void expect_tables_match_document(ReaderTest& t) {
-  const Steuerdaten& S = STEUERDATEN;
-  const Lastdaten& L = LASTDATEN;
+void expect_tables_match_document(ReaderTest& t)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
 
-  // spans and supports
-  const auto fields = t.children(t.element("system"), "field");
-  ASSERT_EQ(S.NSPAN, int32_t(fields.size()) - 1);
-  ASSERT_EQ(S.NAUFL, int32_t(fields.size()));
-  for (size_t i = 1; i < fields.size(); ++i)
-    EXPECT_FLOAT_EQ(S.FELDL[i], float(dbl(fields[i], "length"))) << "span " << i;
-  for (size_t k = 0; k < fields.size(); ++k) {
-    const int32_t sup = ID_FINDFIRSTCHILD(fields[k], "support");
-    EXPECT_FLOAT_EQ(S.AUFBREITE[k + 1], float(dbl(sup, "breite")));
-    EXPECT_FLOAT_EQ(S.CZ[k + 1], float(dbl(sup, "cz")));
-    EXPECT_FLOAT_EQ(S.CMY[k + 1], float(dbl(sup, "cmy")));
-  }
-
-  // loads in document order (self-weight markers excepted)
-  int32_t l = 0;
-  for (int32_t el : t.children(t.element("lasten"), "last")) {
-    const int32_t art = integer(el, "art");
-    if (art == 11) {
-      EXPECT_EQ(L.EIGENGEW, 1);
-      continue;
+    // spans and supports
+    const auto fields = t.children(t.element("system"), "field");
+    ASSERT_EQ(S.NSPAN, int32_t(fields.size()) - 1);
+    ASSERT_EQ(S.NAUFL, int32_t(fields.size()));
+    for (size_t i = 1; i < fields.size(); ++i)
+        EXPECT_FLOAT_EQ(S.FELDL[i], float(dbl(fields[i], "length"))) << "span " << i;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const int32_t sup = ID_FINDFIRSTCHILD(fields[k], "support");
+        EXPECT_FLOAT_EQ(S.AUFBREITE[k + 1], float(dbl(sup, "breite")));
+        EXPECT_FLOAT_EQ(S.CZ[k + 1], float(dbl(sup, "cz")));
+        EXPECT_FLOAT_EQ(S.CMY[k + 1], float(dbl(sup, "cmy")));
     }
-    ++l;
-    SCOPED_TRACE("load " + std::to_string(l));
-    ASSERT_LE(l, L.NLAST);
-    const int32_t n = integer(el, "einwirkung");
-    EXPECT_EQ(L.LEINWG[l] + L.LEINWQ[l], n);
-    const double la = dbl(el, "la");
-    if (la >= 0.0 || art == 5) {
-      EXPECT_EQ(L.LFELD[l], integer(el, "feld"));
-      EXPECT_FLOAT_EQ(L.LA[l], float(la));
+
+    // loads in document order (self-weight markers excepted)
+    int32_t l = 0;
+    for (int32_t el : t.children(t.element("lasten"), "last")) {
+        const int32_t art = integer(el, "art");
+        if (art == 11) {
+            EXPECT_EQ(L.EIGENGEW, 1);
+            continue;
+        }
+        ++l;
+        SCOPED_TRACE("load " + std::to_string(l));
+        ASSERT_LE(l, L.NLAST);
+        const int32_t n = integer(el, "einwirkung");
+        EXPECT_EQ(L.LEINWG[l] + L.LEINWQ[l], n);
+        const double la = dbl(el, "la");
+        if (la >= 0.0 || art == 5) {
+            EXPECT_EQ(L.LFELD[l], integer(el, "feld"));
+            EXPECT_FLOAT_EQ(L.LA[l], float(la));
+        }
+        EXPECT_FLOAT_EQ(L.LL[l], float(dbl(el, "ll")));
+        EXPECT_FLOAT_EQ(L.LAA[l], float(dbl(el, "a")));
+        const float q1 = float(dbl(el, "q1")), q2 = float(dbl(el, "q2"));
+        const bool g = L.EWKAT[n] == 'G';
+        if (art == 5) {
+            EXPECT_FLOAT_EQ(L.LQ1G[l], q1);
+        } else if (art == 10) {
+            EXPECT_FLOAT_EQ(g ? L.LQ1G[l] : L.LQ1Q[l], q1);
+            EXPECT_FLOAT_EQ(g ? L.LQ2BG[l] : L.LQ2BQ[l], q2);
+        } else {
+            EXPECT_FLOAT_EQ(g ? L.LQ1G[l] : L.LQ1Q[l], q1);
+            EXPECT_FLOAT_EQ(g ? L.LQ2G[l] : L.LQ2Q[l], q2);
+        }
+        EXPECT_EQ(text(L.LTEXT[l]), trim_view(SD_GETSTRING(el, "Text")));
     }
-    EXPECT_FLOAT_EQ(L.LL[l], float(dbl(el, "ll")));
-    EXPECT_FLOAT_EQ(L.LAA[l], float(dbl(el, "a")));
-    const float q1 = float(dbl(el, "q1")), q2 = float(dbl(el, "q2"));
-    const bool g = L.EWKAT[n] == 'G';
-    if (art == 5) {
-      EXPECT_FLOAT_EQ(L.LQ1G[l], q1);
-    } else if (art == 10) {
-      EXPECT_FLOAT_EQ(g ? L.LQ1G[l] : L.LQ1Q[l], q1);
-      EXPECT_FLOAT_EQ(g ? L.LQ2BG[l] : L.LQ2BQ[l], q2);
-    } else {
-      EXPECT_FLOAT_EQ(g ? L.LQ1G[l] : L.LQ1Q[l], q1);
-      EXPECT_FLOAT_EQ(g ? L.LQ2G[l] : L.LQ2Q[l], q2);
+    EXPECT_EQ(L.NLASTEIN, l);
+
+    // actions
+    for (int32_t a : t.children(t.element("lastUeberlagerung/einwirkungen"), "einwirkung")) {
+        const int32_t n = integer(a, "einw");
+        EXPECT_NE(L.EWKAT[n], ' ') << "action " << n;
+        EXPECT_EQ(L.EWALT[n], integer(a, "alternativgruppe"));
+        EXPECT_EQ(text(L.EWTEXT[n]), trim_view(SD_GETSTRING(a, "desc")));
     }
-    EXPECT_EQ(text(L.LTEXT[l]), trim_view(SD_GETSTRING(el, "Text")));
-  }
-  EXPECT_EQ(L.NLASTEIN, l);
 
-  // actions
-  for (int32_t a : t.children(t.element("lastUeberlagerung/einwirkungen"), "einwirkung")) {
-    const int32_t n = integer(a, "einw");
-    EXPECT_NE(L.EWKAT[n], ' ') << "action " << n;
-    EXPECT_EQ(L.EWALT[n], integer(a, "alternativgruppe"));
-    EXPECT_EQ(text(L.EWTEXT[n]), trim_view(SD_GETSTRING(a, "desc")));
-  }
+    // openings and reinforcement regions
+    const auto holes = t.children(t.element("loecher"), "loch");
+    ASSERT_EQ(L.NLOCH, int32_t(holes.size()));
+    for (size_t k = 0; k < holes.size(); ++k) {
+        EXPECT_EQ(L.LOART[k + 1], integer(holes[k], "art") + 1);
+        EXPECT_FLOAT_EQ(L.LOXA[k + 1], float(dbl(holes[k], "xa")));
+        EXPECT_FLOAT_EQ(L.LOAS2O[k + 1], float(dbl(holes[k], "As2oMin")));
+    }
+    const auto bewe = t.children(t.element("bewehrungsangaben"), "bewe");
+    ASSERT_EQ(L.NBEWE, int32_t(bewe.size()));
+    for (size_t k = 0; k < bewe.size(); ++k) {
+        EXPECT_FLOAT_EQ(L.BWL[k + 1], float(dbl(bewe[k], "l")));
+        EXPECT_FLOAT_EQ(L.BWD1[k + 1], float(dbl(bewe[k], "d1")));
+        EXPECT_EQ(L.BWBER[k + 1], integer(bewe[k], "bereiche"));
+    }
 
-  // openings and reinforcement regions
-  const auto holes = t.children(t.element("loecher"), "loch");
-  ASSERT_EQ(L.NLOCH, int32_t(holes.size()));
-  for (size_t k = 0; k < holes.size(); ++k) {
-    EXPECT_EQ(L.LOART[k + 1], integer(holes[k], "art") + 1);
-    EXPECT_FLOAT_EQ(L.LOXA[k + 1], float(dbl(holes[k], "xa")));
-    EXPECT_FLOAT_EQ(L.LOAS2O[k + 1], float(dbl(holes[k], "As2oMin")));
-  }
-  const auto bewe = t.children(t.element("bewehrungsangaben"), "bewe");
-  ASSERT_EQ(L.NBEWE, int32_t(bewe.size()));
-  for (size_t k = 0; k < bewe.size(); ++k) {
-    EXPECT_FLOAT_EQ(L.BWL[k + 1], float(dbl(bewe[k], "l")));
-    EXPECT_FLOAT_EQ(L.BWD1[k + 1], float(dbl(bewe[k], "d1")));
-    EXPECT_EQ(L.BWBER[k + 1], integer(bewe[k], "bereiche"));
-  }
-
-  // sections: one record per input section unless a T-beam flange is derived
-  const auto quer = t.children(t.element("querschnitte"), "quer");
-  EXPECT_GE(S.NQUER, int32_t(quer.size()));
-  SectionRecord r;
-  read_section_record(1, r);
-  EXPECT_FLOAT_EQ(r.pair[0].value, 20.0f);
-  EXPECT_FLOAT_EQ(r.pair[1].value, float(dbl(quer[0], "x")));
-  for (const SectionPair& p : r.pair) EXPECT_EQ(std::string(p.text, 8), std::string(8, ' '));
+    // sections: one record per input section unless a T-beam flange is derived
+    const auto quer = t.children(t.element("querschnitte"), "quer");
+    EXPECT_GE(S.NQUER, int32_t(quer.size()));
+    SectionRecord r;
+    read_section_record(1, r);
+    EXPECT_FLOAT_EQ(r.pair[0].value, 20.0f);
+    EXPECT_FLOAT_EQ(r.pair[1].value, float(dbl(quer[0], "x")));
+    for (const SectionPair& p : r.pair) EXPECT_EQ(std::string(p.text, 8), std::string(8, ' '));
 }
 
 class EveryExample : public ReaderTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(EveryExample, IsReadWithoutLoss) {
-  open_position(example(GetParam()));
-  ASSERT_EQ(read(), 1);
-  expect_tables_match_document(*this);
+TEST_P(EveryExample, IsReadWithoutLoss)
+{
+    open_position(example(GetParam()));
+    ASSERT_EQ(read(), 1);
+    expect_tables_match_document(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, EveryExample,
-                         ::testing::Values("zweifeld.kvx", "dreifeld_plattenbalken.kvx",
-                                           "kragarm_voute.kvx", "einwirkungen_alle.kvx",
-                                           "federn_einspannung.kvx"));
+                         ::testing::Values("zweifeld.kvx", "dreifeld_plattenbalken.kvx", "kragarm_voute.kvx",
+                                           "einwirkungen_alle.kvx", "federn_einspannung.kvx"));
 
-TEST_F(ReaderTest, TwoSpanExampleValues) {
-  open_position(example("zweifeld.kvx"));
-  ASSERT_EQ(read(), 1);
-  const Steuerdaten& S = STEUERDATEN;
-  EXPECT_EQ(S.NORM, 1);
-  EXPECT_EQ(S.LAND, 1);
-  EXPECT_FLOAT_EQ(S.DOKVERSION, 2016.0f);
-  EXPECT_EQ(text(S.BETON), "C30/37");
-  EXPECT_FLOAT_EQ(S.FCK, 30.0f);
-  EXPECT_FLOAT_EQ(S.FCTM, 2.9f);
-  EXPECT_FLOAT_EQ(S.TAUC, 0.28f);  // not in the document: default kept
-  EXPECT_EQ(S.DUKB, 1);
-  EXPECT_EQ(S.NSPAN, 2);
-  EXPECT_FLOAT_EQ(S.XKNOT[3], 10.0f);
-  for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(S.AUFART[k], 1);
-    EXPECT_EQ(S.CZCODE[k], 1);
-    EXPECT_EQ(S.CMYCODE[k], 0);
-  }
-  SectionRecord r;
-  read_section_record(1, r);
-  EXPECT_FLOAT_EQ(r.pair[SEC_KIND - 1].value, 1.0f);
-  EXPECT_FLOAT_EQ(r.pair[4].value, 30.0f);
-  EXPECT_FLOAT_EQ(r.pair[5].value, 60.0f);
-  EXPECT_EQ(LASTDATEN.NLAST, 2);
-  EXPECT_EQ(LASTDATEN.EWKAT[1], 'G');
-  EXPECT_EQ(LASTDATEN.LEINWG[1], 1);
-  EXPECT_FLOAT_EQ(LASTDATEN.LQ1G[2], 10.0f);
-}
-
-TEST_F(ReaderTest, NormCodes) {
-  struct Case {
-    int code, country, norm, land;
-  };
-  for (const Case& c : {Case{1, 3, 1, 4}, Case{0, 3, 2, 0}, Case{12, 0, 3, 1}, Case{29, 2, 4, 3},
-                        Case{30, 5, 5, 6}}) {
-    SCOPED_TRACE(c.code);
-    INIT_WERTE();
+TEST_F(ReaderTest, TwoSpanExampleValues)
+{
     open_position(example("zweifeld.kvx"));
-    const int32_t info = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info");
-    ID_SETINT(info, "norm", c.code);
-    ID_SETINT(info, "laendercode", c.country);
     ASSERT_EQ(read(), 1);
-    EXPECT_EQ(STEUERDATEN.NORM, c.norm);
-    EXPECT_EQ(STEUERDATEN.LAND, c.land);
-    ID_CLOSEDOC(document);
-    document = 0;
-  }
+    const Steuerdaten& S = STEUERDATEN;
+    EXPECT_EQ(S.NORM, 1);
+    EXPECT_EQ(S.LAND, 1);
+    EXPECT_FLOAT_EQ(S.DOKVERSION, 2016.0f);
+    EXPECT_EQ(text(S.BETON), "C30/37");
+    EXPECT_FLOAT_EQ(S.FCK, 30.0f);
+    EXPECT_FLOAT_EQ(S.FCTM, 2.9f);
+    EXPECT_FLOAT_EQ(S.TAUC, 0.28f);  // not in the document: default kept
+    EXPECT_EQ(S.DUKB, 1);
+    EXPECT_EQ(S.NSPAN, 2);
+    EXPECT_FLOAT_EQ(S.XKNOT[3], 10.0f);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(S.AUFART[k], 1);
+        EXPECT_EQ(S.CZCODE[k], 1);
+        EXPECT_EQ(S.CMYCODE[k], 0);
+    }
+    SectionRecord r;
+    read_section_record(1, r);
+    EXPECT_FLOAT_EQ(r.pair[SEC_KIND - 1].value, 1.0f);
+    EXPECT_FLOAT_EQ(r.pair[4].value, 30.0f);
+    EXPECT_FLOAT_EQ(r.pair[5].value, 60.0f);
+    EXPECT_EQ(LASTDATEN.NLAST, 2);
+    EXPECT_EQ(LASTDATEN.EWKAT[1], 'G');
+    EXPECT_EQ(LASTDATEN.LEINWG[1], 1);
+    EXPECT_FLOAT_EQ(LASTDATEN.LQ1G[2], 10.0f);
 }
 
-TEST_F(ReaderTest, WithoutInfoTheNormIsTheFirst) {
-  open_position(example("zweifeld.kvx"));
-  ID_DELETEELEMENT(ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info"));
-  ASSERT_EQ(read(), 1);
-  EXPECT_EQ(STEUERDATEN.NORM, 1);
-  EXPECT_EQ(STEUERDATEN.LAND, 0);
+TEST_F(ReaderTest, NormCodes)
+{
+    struct Case {
+        int code, country, norm, land;
+    };
+    for (const Case& c :
+         {Case{1, 3, 1, 4}, Case{0, 3, 2, 0}, Case{12, 0, 3, 1}, Case{29, 2, 4, 3}, Case{30, 5, 5, 6}}) {
+        SCOPED_TRACE(c.code);
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        const int32_t info = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info");
+        ID_SETINT(info, "norm", c.code);
+        ID_SETINT(info, "laendercode", c.country);
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(STEUERDATEN.NORM, c.norm);
+        EXPECT_EQ(STEUERDATEN.LAND, c.land);
+        ID_CLOSEDOC(document);
+        document = 0;
+    }
 }
 
-TEST_F(ReaderTest, UnknownNormStops) {
-  open_position(example("zweifeld.kvx"));
-  ID_SETINT(ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info"), "norm", 6);
-  EXPECT_THAT(stop_message([&] { read(); }), HasSubstr("Unbekannte Norm"));
-}
-
-TEST_F(ReaderTest, MissingChapterAnswersZeroWithItsMessage) {
-  for (const char* chapter : {"mate", "system", "querschnitte"}) {
-    SCOPED_TRACE(chapter);
-    INIT_WERTE();
+TEST_F(ReaderTest, WithoutInfoTheNormIsTheFirst)
+{
     open_position(example("zweifeld.kvx"));
-    ID_DELETEELEMENT(element(chapter));
-    sys::MessageCapture capture;
-    EXPECT_EQ(read(), 0);
-    ASSERT_EQ(capture.messages().size(), 1u);
-    EXPECT_THAT(capture.messages()[0].text, HasSubstr("nicht vorhanden"));
-    ID_CLOSEDOC(document);
-    document = 0;
-  }
+    ID_DELETEELEMENT(ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info"));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(STEUERDATEN.NORM, 1);
+    EXPECT_EQ(STEUERDATEN.LAND, 0);
 }
 
-TEST_F(ReaderTest, NegativeStartIsMeasuredFromTheSpan) {
-  open_position(example("zweifeld.kvx"));
-  const auto fields = children(element("system"), "field");
-  ID_SETDOUBLE(fields[1], "length", 4.0);
-  remove_loads();
-  add_load(10, 2, -0.5, 0.0, 10.0, 0.0, 1);  // point load 0.5 m left of span 2's start
-  ASSERT_EQ(read(), 1);
-  EXPECT_EQ(LASTDATEN.LFELD[1], 1);
-  EXPECT_FLOAT_EQ(LASTDATEN.LA[1], 3.5f);
+TEST_F(ReaderTest, UnknownNormStops)
+{
+    open_position(example("zweifeld.kvx"));
+    ID_SETINT(ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info"), "norm", 6);
+    EXPECT_THAT(stop_message([&] { read(); }), HasSubstr("Unbekannte Norm"));
+}
+
+TEST_F(ReaderTest, MissingChapterAnswersZeroWithItsMessage)
+{
+    for (const char* chapter : {"mate", "system", "querschnitte"}) {
+        SCOPED_TRACE(chapter);
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        ID_DELETEELEMENT(element(chapter));
+        sys::MessageCapture capture;
+        EXPECT_EQ(read(), 0);
+        ASSERT_EQ(capture.messages().size(), 1u);
+        EXPECT_THAT(capture.messages()[0].text, HasSubstr("nicht vorhanden"));
+        ID_CLOSEDOC(document);
+        document = 0;
+    }
+}
+
+TEST_F(ReaderTest, NegativeStartIsMeasuredFromTheSpan)
+{
+    open_position(example("zweifeld.kvx"));
+    const auto fields = children(element("system"), "field");
+    ID_SETDOUBLE(fields[1], "length", 4.0);
+    remove_loads();
+    add_load(10, 2, -0.5, 0.0, 10.0, 0.0, 1);  // point load 0.5 m left of span 2's start
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(LASTDATEN.LFELD[1], 1);
+    EXPECT_FLOAT_EQ(LASTDATEN.LA[1], 3.5f);
 }
 
 // Spring stiffnesses of a support, the same rule for the vertical spring and the rotational
 // one: 0 means none, -1 rigid, from 0.1 up elastic, anything smaller none. A support
 // without a vertical spring carries nothing and loses its kind.
-TEST_F(ReaderTest, SpringCodesOfTheSupports) {
-  struct Case {
-    double stiffness;
-    int code;
-  };
-  for (const Case& c : {Case{0.0, 0}, Case{-1.0, 1}, Case{0.05, 0}, Case{0.1, 2}, Case{5000.0, 2}}) {
-    SCOPED_TRACE(c.stiffness);
-    INIT_WERTE();
-    open_position(example("zweifeld.kvx"));
-    const int32_t sup = ID_FINDFIRSTCHILD(children(element("system"), "field")[1], "support");
-    ID_SETDOUBLE(sup, "cz", c.stiffness);
-    ID_SETDOUBLE(sup, "cmy", c.stiffness);
-    ASSERT_EQ(read(), 1);
-    EXPECT_EQ(STEUERDATEN.CZCODE[2], c.code);
-    EXPECT_EQ(STEUERDATEN.CMYCODE[2], c.code);
-    EXPECT_EQ(STEUERDATEN.AUFART[2], c.code == 0 ? 0 : 1);
-    EXPECT_EQ(STEUERDATEN.CZCODE[1], 1);  // the others stay rigid
-    ID_CLOSEDOC(document);
-    document = 0;
-  }
+TEST_F(ReaderTest, SpringCodesOfTheSupports)
+{
+    struct Case {
+        double stiffness;
+        int code;
+    };
+    for (const Case& c : {Case{0.0, 0}, Case{-1.0, 1}, Case{0.05, 0}, Case{0.1, 2}, Case{5000.0, 2}}) {
+        SCOPED_TRACE(c.stiffness);
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        const int32_t sup = ID_FINDFIRSTCHILD(children(element("system"), "field")[1], "support");
+        ID_SETDOUBLE(sup, "cz", c.stiffness);
+        ID_SETDOUBLE(sup, "cmy", c.stiffness);
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(STEUERDATEN.CZCODE[2], c.code);
+        EXPECT_EQ(STEUERDATEN.CMYCODE[2], c.code);
+        EXPECT_EQ(STEUERDATEN.AUFART[2], c.code == 0 ? 0 : 1);
+        EXPECT_EQ(STEUERDATEN.CZCODE[1], 1);  // the others stay rigid
+        ID_CLOSEDOC(document);
+        document = 0;
+    }
 }
 
 // Choices are counted from 0 in the document and from 1 in the tables; the
 // largest integer must not wrap round to a negative choice on the way.
-TEST_F(ReaderTest, LargestChoiceNumberDoesNotWrapAround) {
-  open_position(example("zweifeld.kvx"));
-  const auto fields = children(element("system"), "field");
-  ID_SETINT(ID_FINDFIRSTCHILD(fields[0], "support"), "art", INT32_MAX);
-  read();
-  EXPECT_EQ(STEUERDATEN.AUFART[1], INT32_MAX);
+TEST_F(ReaderTest, LargestChoiceNumberDoesNotWrapAround)
+{
+    open_position(example("zweifeld.kvx"));
+    const auto fields = children(element("system"), "field");
+    ID_SETINT(ID_FINDFIRSTCHILD(fields[0], "support"), "art", INT32_MAX);
+    read();
+    EXPECT_EQ(STEUERDATEN.AUFART[1], INT32_MAX);
 }
 
-TEST_F(ReaderTest, SelfWeightMarkerAddsNoLoad) {
-  open_position(example("zweifeld.kvx"));
-  add_load(11, 1, 0.0, 0.0, 0.0, 0.0, 1);
-  ASSERT_EQ(read(), 1);
-  EXPECT_EQ(LASTDATEN.NLAST, 2);
-  EXPECT_EQ(LASTDATEN.EIGENGEW, 1);
+TEST_F(ReaderTest, SelfWeightMarkerAddsNoLoad)
+{
+    open_position(example("zweifeld.kvx"));
+    add_load(11, 1, 0.0, 0.0, 0.0, 0.0, 1);
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(LASTDATEN.NLAST, 2);
+    EXPECT_EQ(LASTDATEN.EIGENGEW, 1);
 }
 
-TEST_F(ReaderTest, LoadKindsAndSlots) {
-  open_position(example("zweifeld.kvx"));
-  remove_loads();
-  add_action(3, 1, 0, "Nutzlast");
-  add_load(4, 1, 0.0, 5.0, 10.0, 20.0, 3);  // temperature, variable
-  add_load(5, 2, 0.0, 0.0, 1.5, 0.0, 1);    // settlement of support 2
-  add_load(10, 1, 2.0, 0.0, 7.0, 3.0, 3);   // point load with moment
-  add_load(7, 1, 0.0, 5.0, 1.0, 2.0, 1);    // trapezoidal torsion
-  ASSERT_EQ(read(), 1);
-  const Lastdaten& L = LASTDATEN;
-  EXPECT_EQ(L.LTYP[1], 6);
-  EXPECT_FLOAT_EQ(L.LQ1Q[1], 10.0f);
-  EXPECT_FLOAT_EQ(L.LQ2Q[1], 20.0f);
-  EXPECT_EQ(L.LEINWQ[1], 3);
-  EXPECT_EQ(L.LTYP[2], 7);
-  EXPECT_EQ(L.LFELD[2], 2);
-  EXPECT_FLOAT_EQ(L.LQ1G[2], 1.5f);
-  EXPECT_EQ(L.LTYP[3], 5);
-  EXPECT_FLOAT_EQ(L.LQ1Q[3], 7.0f);
-  EXPECT_FLOAT_EQ(L.LQ2BQ[3], 3.0f);
-  EXPECT_EQ(L.LTYP[4], 2);
-  EXPECT_EQ(L.LKOMP[4], 1);
-  EXPECT_EQ(L.TORSLAST, 1);
+TEST_F(ReaderTest, LoadKindsAndSlots)
+{
+    open_position(example("zweifeld.kvx"));
+    remove_loads();
+    add_action(3, 1, 0, "Nutzlast");
+    add_load(4, 1, 0.0, 5.0, 10.0, 20.0, 3);  // temperature, variable
+    add_load(5, 2, 0.0, 0.0, 1.5, 0.0, 1);    // settlement of support 2
+    add_load(10, 1, 2.0, 0.0, 7.0, 3.0, 3);   // point load with moment
+    add_load(7, 1, 0.0, 5.0, 1.0, 2.0, 1);    // trapezoidal torsion
+    ASSERT_EQ(read(), 1);
+    const Lastdaten& L = LASTDATEN;
+    EXPECT_EQ(L.LTYP[1], 6);
+    EXPECT_FLOAT_EQ(L.LQ1Q[1], 10.0f);
+    EXPECT_FLOAT_EQ(L.LQ2Q[1], 20.0f);
+    EXPECT_EQ(L.LEINWQ[1], 3);
+    EXPECT_EQ(L.LTYP[2], 7);
+    EXPECT_EQ(L.LFELD[2], 2);
+    EXPECT_FLOAT_EQ(L.LQ1G[2], 1.5f);
+    EXPECT_EQ(L.LTYP[3], 5);
+    EXPECT_FLOAT_EQ(L.LQ1Q[3], 7.0f);
+    EXPECT_FLOAT_EQ(L.LQ2BQ[3], 3.0f);
+    EXPECT_EQ(L.LTYP[4], 2);
+    EXPECT_EQ(L.LKOMP[4], 1);
+    EXPECT_EQ(L.TORSLAST, 1);
 }
 
 // A load's stop names it by its place among the document's loads and its text without
 // the trailing blanks.
-TEST_F(ReaderTest, StopNamesTheLoadByNumberAndText) {
-  open_position(example("zweifeld.kvx"));
-  ID_SETSTRING(add_load(0, 3, 0.0, 1.0, 1.0, 1.0, 1), "Text", "Wand  ");
-  EXPECT_THAT(stop_message([this] { read(); }),
-              HasSubstr("Last 3 (Wand) liegt auf keinem Feld (Feld 3)"));
-}
-
-TEST_F(ReaderTest, InputThatTheTablesCannotTakeStops) {
-  struct Case {
-    const char* what;
-    std::function<void(ReaderTest&)> change;
-    const char* message;
-  };
-  const std::vector<Case> cases = {
-      {"load kind 8", [](ReaderTest& t) { t.add_load(8, 1, 1.0, 0.0, 1.0, 0.0, 1); },
-       "Unbekannte Lastart 8"},
-      {"load on span 3 of 2",
-       [](ReaderTest& t) { t.add_load(0, 3, 0.0, 1.0, 1.0, 1.0, 1); }, "liegt auf keinem Feld"},
-      {"settlement of support 4",
-       [](ReaderTest& t) { t.add_load(5, 4, 0.0, 0.0, 1.0, 0.0, 1); }, "Auflager 4 existiert nicht"},
-      {"action 18", [](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 18); },
-       "Einwirkungs-Nr. 18"},
-      {"alternative group 3", [](ReaderTest& t) { t.add_action(2, 1, 0, "Q", 3); },
-       "zuviele Alternativgruppen"},
-      {"unknown action class", [](ReaderTest& t) { t.add_action(2, 4, 0, "Q"); },
-       "Unbekannte Einwirkungsklasse"},
-      {"18 actions",
-       [](ReaderTest& t) {
-         for (int n = 2; n <= 18; ++n) t.add_action(n, 1, 0, "Q");
-       },
-       "zuviele Einwirkungen"},
-      {"51 openings",
-       [](ReaderTest& t) {
-         const int32_t lo = ID_ADDCHILDELEMENT(t.input(), "loecher");
-         for (int k = 0; k < 51; ++k) ID_ADDCHILDELEMENT(lo, "loch");
-       },
-       "zuviele Löcher"},
-      {"301 loads",
-       [](ReaderTest& t) {
-         for (int k = 0; k < 299; ++k) t.add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 1);
-       },
-       "zuviele Lasten"},
-      {"21 spans",
-       [](ReaderTest& t) {
-         const int32_t sys = t.element("system");
-         for (int k = 0; k < 19; ++k) {
-           const int32_t f = ID_ADDCHILDELEMENT(sys, "field");
-           ID_SETDOUBLE(f, "length", 1.0);
-         }
-       },
-       "zuviele Felder"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    INIT_WERTE();
+TEST_F(ReaderTest, StopNamesTheLoadByNumberAndText)
+{
     open_position(example("zweifeld.kvx"));
-    c.change(*this);
-    EXPECT_THAT(stop_message([&] { read(); }), HasSubstr(c.message));
+    ID_SETSTRING(add_load(0, 3, 0.0, 1.0, 1.0, 1.0, 1), "Text", "Wand  ");
+    EXPECT_THAT(stop_message([this] { read(); }), HasSubstr("Last 3 (Wand) liegt auf keinem Feld (Feld 3)"));
+}
+
+TEST_F(ReaderTest, InputThatTheTablesCannotTakeStops)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ReaderTest&)> change;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"load kind 8", [](ReaderTest& t) { t.add_load(8, 1, 1.0, 0.0, 1.0, 0.0, 1); }, "Unbekannte Lastart 8"},
+        {"load on span 3 of 2", [](ReaderTest& t) { t.add_load(0, 3, 0.0, 1.0, 1.0, 1.0, 1); },
+         "liegt auf keinem Feld"},
+        {"settlement of support 4", [](ReaderTest& t) { t.add_load(5, 4, 0.0, 0.0, 1.0, 0.0, 1); },
+         "Auflager 4 existiert nicht"},
+        {"action 18", [](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 18); }, "Einwirkungs-Nr. 18"},
+        {"alternative group 3", [](ReaderTest& t) { t.add_action(2, 1, 0, "Q", 3); }, "zuviele Alternativgruppen"},
+        {"unknown action class", [](ReaderTest& t) { t.add_action(2, 4, 0, "Q"); }, "Unbekannte Einwirkungsklasse"},
+        {"18 actions",
+         [](ReaderTest& t) {
+             for (int n = 2; n <= 18; ++n) t.add_action(n, 1, 0, "Q");
+         },
+         "zuviele Einwirkungen"},
+        {"51 openings",
+         [](ReaderTest& t) {
+             const int32_t lo = ID_ADDCHILDELEMENT(t.input(), "loecher");
+             for (int k = 0; k < 51; ++k) ID_ADDCHILDELEMENT(lo, "loch");
+         },
+         "zuviele Löcher"},
+        {"301 loads",
+         [](ReaderTest& t) {
+             for (int k = 0; k < 299; ++k) t.add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 1);
+         },
+         "zuviele Lasten"},
+        {"21 spans",
+         [](ReaderTest& t) {
+             const int32_t sys = t.element("system");
+             for (int k = 0; k < 19; ++k) {
+                 const int32_t f = ID_ADDCHILDELEMENT(sys, "field");
+                 ID_SETDOUBLE(f, "length", 1.0);
+             }
+         },
+         "zuviele Felder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        c.change(*this);
+        EXPECT_THAT(stop_message([&] { read(); }), HasSubstr(c.message));
+        ID_CLOSEDOC(document);
+        document = 0;
+        open_units();
+    }
+}
+
+TEST_F(ReaderTest, ClimateActionsTakeFreeNumbers)
+{
+    open_position(example("zweifeld.kvx"));
+    for (int n = 2; n <= 5; ++n) add_action(n, 1, 0, "Q" + std::to_string(n));
+    statics_inject_climate_kinds({1, 2, 3, 4});
+    ASSERT_EQ(read(), 1);
+    const Lastdaten& L = LASTDATEN;
+    EXPECT_EQ(L.WINDMAX, 6);
+    EXPECT_EQ(L.WINDMIN, 7);
+    EXPECT_EQ(L.SCHNEEMAX, 8);
+    EXPECT_EQ(L.SCHNEEMIN, 9);
+    EXPECT_EQ(text(L.EWTEXT[6]), " max. Windlasten");
+    EXPECT_EQ(text(L.EWTEXT[9]), " min. Schneelasten");
+    const int groups[4] = {1, 1, 2, 2};
+    const int categories[4] = {7, 7, 8, 8};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(L.EWALT[6 + k], groups[k]);
+        EXPECT_EQ(L.EWGRP[6 + k], categories[k]);
+        EXPECT_EQ(L.EWKAT[6 + k], 'Q');
+    }
+}
+
+TEST_F(ReaderTest, GeneratedActionsAvoidNumbersInUseAndStopWhenNoneIsFree)
+{
+    open_position(example("zweifeld.kvx"));
+    add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 2);  // names action 2 without defining it
+    statics_inject_climate_kinds({1});
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(LASTDATEN.WINDMAX, 3);
+
+    INIT_WERTE();
     ID_CLOSEDOC(document);
-    document = 0;
-    open_units();
-  }
+    open_position(example("zweifeld.kvx"));
+    for (int n = 2; n <= 14; ++n) add_action(n, 1, 0, "Q");
+    ID_SETINT(element("ausg"), "protBrandNachweis", 1);
+    EXPECT_THAT(stop_message([&] { read(); }), HasSubstr("Keine freie Einwirkungs-Nr."));
 }
 
-TEST_F(ReaderTest, ClimateActionsTakeFreeNumbers) {
-  open_position(example("zweifeld.kvx"));
-  for (int n = 2; n <= 5; ++n) add_action(n, 1, 0, "Q" + std::to_string(n));
-  statics_inject_climate_kinds({1, 2, 3, 4});
-  ASSERT_EQ(read(), 1);
-  const Lastdaten& L = LASTDATEN;
-  EXPECT_EQ(L.WINDMAX, 6);
-  EXPECT_EQ(L.WINDMIN, 7);
-  EXPECT_EQ(L.SCHNEEMAX, 8);
-  EXPECT_EQ(L.SCHNEEMIN, 9);
-  EXPECT_EQ(text(L.EWTEXT[6]), " max. Windlasten");
-  EXPECT_EQ(text(L.EWTEXT[9]), " min. Schneelasten");
-  const int groups[4] = {1, 1, 2, 2};
-  const int categories[4] = {7, 7, 8, 8};
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(L.EWALT[6 + k], groups[k]);
-    EXPECT_EQ(L.EWGRP[6 + k], categories[k]);
-    EXPECT_EQ(L.EWKAT[6 + k], 'Q');
-  }
-}
-
-TEST_F(ReaderTest, GeneratedActionsAvoidNumbersInUseAndStopWhenNoneIsFree) {
-  open_position(example("zweifeld.kvx"));
-  add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 2);  // names action 2 without defining it
-  statics_inject_climate_kinds({1});
-  ASSERT_EQ(read(), 1);
-  EXPECT_EQ(LASTDATEN.WINDMAX, 3);
-
-  INIT_WERTE();
-  ID_CLOSEDOC(document);
-  open_position(example("zweifeld.kvx"));
-  for (int n = 2; n <= 14; ++n) add_action(n, 1, 0, "Q");
-  ID_SETINT(element("ausg"), "protBrandNachweis", 1);
-  EXPECT_THAT(stop_message([&] { read(); }), HasSubstr("Keine freie Einwirkungs-Nr."));
-}
-
-TEST_F(ReaderTest, FireCheckAddsAnAccidentalActionAndItsLoad) {
-  open_position(example("zweifeld.kvx"));
-  ID_SETINT(element("ausg"), "protBrandNachweis", 1);
-  ASSERT_EQ(read(), 1);
-  const Lastdaten& L = LASTDATEN;
-  EXPECT_EQ(L.EWKAT[2], 'A');
-  EXPECT_EQ(L.EWFLAG[2], 1);
-  EXPECT_EQ(text(L.EWTEXT[2]), " 2: infolge Brandschutz");
-  ASSERT_EQ(L.NLAST, 3);
-  EXPECT_EQ(L.LTYP[3], 5);
-  EXPECT_EQ(L.LEINWQ[3], 2);
-  EXPECT_FLOAT_EQ(L.LQ1Q[3], 0.001f);
-  EXPECT_FLOAT_EQ(L.LA[3], 0.01f);
+TEST_F(ReaderTest, FireCheckAddsAnAccidentalActionAndItsLoad)
+{
+    open_position(example("zweifeld.kvx"));
+    ID_SETINT(element("ausg"), "protBrandNachweis", 1);
+    ASSERT_EQ(read(), 1);
+    const Lastdaten& L = LASTDATEN;
+    EXPECT_EQ(L.EWKAT[2], 'A');
+    EXPECT_EQ(L.EWFLAG[2], 1);
+    EXPECT_EQ(text(L.EWTEXT[2]), " 2: infolge Brandschutz");
+    ASSERT_EQ(L.NLAST, 3);
+    EXPECT_EQ(L.LTYP[3], 5);
+    EXPECT_EQ(L.LEINWQ[3], 2);
+    EXPECT_FLOAT_EQ(L.LQ1Q[3], 0.001f);
+    EXPECT_FLOAT_EQ(L.LA[3], 0.01f);
 }
 
 // A point load taken over from another position's support: its vertical force
 // becomes a point load, its torsion moment a torsion load, and a component the
 // calculation cannot process (Px) is dropped.
-TEST_F(ReaderTest, TakenOverPointLoadAndMomentEnterTheirAction) {
-  open_position(example("zweifeld.kvx"));
-  const int32_t lu = ID_ADDCHILDELEMENT(ID_ADDCHILDELEMENT(input(), "lastUebernahme"), "lu");
-  ID_SETDOUBLE(lu, "xa", 2.0);
-  ID_SETINT(lu, "aktiv", 1);
-  const int32_t load = ID_ADDCHILDELEMENT(lu, "load");
-  ID_SETINT(load, "lc", 1);
-  ID_SETINT(load, "ltype", 10);
-  ID_SETDOUBLE(load, "val0", 5.0);   // Px: not processed
-  ID_SETDOUBLE(load, "val2", 20.0);  // Pz
-  ID_SETDOUBLE(load, "val3", 12.0);  // Mx: torsion
-  ASSERT_EQ(read(), 1);
-  const Lastdaten& L = LASTDATEN;
-  ASSERT_EQ(L.NLAST, 4);
-  EXPECT_EQ(L.NLASTEIN, 2);
-  EXPECT_EQ(L.LTYP[3], 5);
-  EXPECT_FLOAT_EQ(L.LQ1G[3], 20.0f);
-  EXPECT_FLOAT_EQ(L.LA[3], 2.0f);
-  EXPECT_EQ(L.LKOMP[4], 1);
-  EXPECT_FLOAT_EQ(L.LQ2BG[4], 12.0f);
+TEST_F(ReaderTest, TakenOverPointLoadAndMomentEnterTheirAction)
+{
+    open_position(example("zweifeld.kvx"));
+    const int32_t lu = ID_ADDCHILDELEMENT(ID_ADDCHILDELEMENT(input(), "lastUebernahme"), "lu");
+    ID_SETDOUBLE(lu, "xa", 2.0);
+    ID_SETINT(lu, "aktiv", 1);
+    const int32_t load = ID_ADDCHILDELEMENT(lu, "load");
+    ID_SETINT(load, "lc", 1);
+    ID_SETINT(load, "ltype", 10);
+    ID_SETDOUBLE(load, "val0", 5.0);   // Px: not processed
+    ID_SETDOUBLE(load, "val2", 20.0);  // Pz
+    ID_SETDOUBLE(load, "val3", 12.0);  // Mx: torsion
+    ASSERT_EQ(read(), 1);
+    const Lastdaten& L = LASTDATEN;
+    ASSERT_EQ(L.NLAST, 4);
+    EXPECT_EQ(L.NLASTEIN, 2);
+    EXPECT_EQ(L.LTYP[3], 5);
+    EXPECT_FLOAT_EQ(L.LQ1G[3], 20.0f);
+    EXPECT_FLOAT_EQ(L.LA[3], 2.0f);
+    EXPECT_EQ(L.LKOMP[4], 1);
+    EXPECT_FLOAT_EQ(L.LQ2BG[4], 12.0f);
 }
 
-TEST_F(ReaderTest, TBeamWithoutFlangeWidthGetsTheEffectiveWidthPerSpan) {
-  open_position(example("zweifeld.kvx"));
-  const int32_t q = ID_FINDFIRSTCHILD(element("querschnitte"), "quer");
-  ID_SETINT(q, "type", 1);
-  const double v[8] = {30, 60, 0, 20, 0, 0, 0, 0};  // web 30, depth 60, flange width open
-  for (int k = 0; k < 8; ++k) ID_SETDOUBLE(q, "value" + std::to_string(k), v[k]);
-  ASSERT_EQ(read(), 1);
-  ASSERT_EQ(STEUERDATEN.NQUER, 2);
-  for (int n = 1; n <= 2; ++n) {
-    SectionRecord r;
-    read_section_record(n, r);
-    EXPECT_FLOAT_EQ(r.pair[4].value, 20.0f * 0.85f * 5.0f + 30.0f) << n;  // 115 cm
-    EXPECT_FLOAT_EQ(r.pair[1].value, 5.0f * float(n - 1));
-    EXPECT_FLOAT_EQ(r.pair[19].value, 5.0f);
-  }
+TEST_F(ReaderTest, TBeamWithoutFlangeWidthGetsTheEffectiveWidthPerSpan)
+{
+    open_position(example("zweifeld.kvx"));
+    const int32_t q = ID_FINDFIRSTCHILD(element("querschnitte"), "quer");
+    ID_SETINT(q, "type", 1);
+    const double v[8] = {30, 60, 0, 20, 0, 0, 0, 0};  // web 30, depth 60, flange width open
+    for (int k = 0; k < 8; ++k) ID_SETDOUBLE(q, "value" + std::to_string(k), v[k]);
+    ASSERT_EQ(read(), 1);
+    ASSERT_EQ(STEUERDATEN.NQUER, 2);
+    for (int n = 1; n <= 2; ++n) {
+        SectionRecord r;
+        read_section_record(n, r);
+        EXPECT_FLOAT_EQ(r.pair[4].value, 20.0f * 0.85f * 5.0f + 30.0f) << n;  // 115 cm
+        EXPECT_FLOAT_EQ(r.pair[1].value, 5.0f * float(n - 1));
+        EXPECT_FLOAT_EQ(r.pair[19].value, 5.0f);
+    }
 }
 
 }  // namespace
@@ -439,44 +452,42 @@ TEST_F(ReaderTest, TBeamWithoutFlangeWidthGetsTheEffectiveWidthPerSpan) {
 // The tables hold single-precision numbers: a value that is not finite or
 // lies beyond their range stops the reading, naming element and attribute,
 // instead of running through the calculation as NaN or infinity.
-TEST_F(ReaderTest, NumbersTheTablesCannotHoldStopWithElementAndAttribute) {
-  struct Case {
-    const char* what;
-    std::function<void(ReaderTest&)> change;
-    const char* message;
-  };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  const std::vector<Case> cases = {
-      {"NaN span length",
-       [nan](ReaderTest& t) { ID_SETDOUBLE(t.children(t.element("system"), "field")[1], "length", nan); },
-       "Zahlenwert nan im Element \"input\\system\\field[2]\", Attribut \"length\""},
-      {"text nan as load",
-       [](ReaderTest& t) { ID_SETSTRING(t.add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 1), "q1", "nan"); },
-       "Attribut \"q1\""},
-      {"NaN load", [nan](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, nan, 1.0, 1); },
-       "Zahlenwert nan im Element \"input\\lasten\\last"},
-      {"infinite load", [inf](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 1.0, -inf, 1); },
-       "Zahlenwert -inf"},
-      {"load 3.5e38", [](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 3.5e38, 1.0, 1); },
-       "Zahlenwert 3.5e+38"},
-      {"section value 1e39",
-       [](ReaderTest& t) { ID_SETDOUBLE(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value0", 1e39); },
-       "Attribut \"value0\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+TEST_F(ReaderTest, NumbersTheTablesCannotHoldStopWithElementAndAttribute)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ReaderTest&)> change;
+        const char* message;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {"NaN span length",
+         [nan](ReaderTest& t) { ID_SETDOUBLE(t.children(t.element("system"), "field")[1], "length", nan); },
+         "Zahlenwert nan im Element \"input\\system\\field[2]\", Attribut \"length\""},
+        {"text nan as load", [](ReaderTest& t) { ID_SETSTRING(t.add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 1), "q1", "nan"); },
+         "Attribut \"q1\""},
+        {"NaN load", [nan](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, nan, 1.0, 1); },
+         "Zahlenwert nan im Element \"input\\lasten\\last"},
+        {"infinite load", [inf](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 1.0, -inf, 1); }, "Zahlenwert -inf"},
+        {"load 3.5e38", [](ReaderTest& t) { t.add_load(0, 1, 0.0, 1.0, 3.5e38, 1.0, 1); }, "Zahlenwert 3.5e+38"},
+        {"section value 1e39",
+         [](ReaderTest& t) { ID_SETDOUBLE(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value0", 1e39); },
+         "Attribut \"value0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        c.change(*this);
+        EXPECT_THAT(stop_message([&] { read(); }), HasSubstr(c.message));
+        ID_CLOSEDOC(document);
+        document = 0;
+        open_units();
+    }
+    // The largest single-precision value itself still passes.
     INIT_WERTE();
     open_position(example("zweifeld.kvx"));
-    c.change(*this);
-    EXPECT_THAT(stop_message([&] { read(); }), HasSubstr(c.message));
-    ID_CLOSEDOC(document);
-    document = 0;
-    open_units();
-  }
-  // The largest single-precision value itself still passes.
-  INIT_WERTE();
-  open_position(example("zweifeld.kvx"));
-  add_load(0, 1, 0.0, 1.0, double(std::numeric_limits<float>::max()), 1.0, 1);
-  EXPECT_EQ(stop_message([&] { read(); }), "");
+    add_load(0, 1, 0.0, 1.0, double(std::numeric_limits<float>::max()), 1.0, 1);
+    EXPECT_EQ(stop_message([&] { read(); }), "");
 }

@@ -3,53 +3,55 @@
 
 namespace {
 
-TEST(ModelTables, DefaultsOfARun) {
-  // dirty every table as a previous run would
-  STEUERDATEN.FCK = 99.0f;
-  STEUERDATEN.NSPAN = 7;
-  std::memcpy(EXTREMWERTE.AMXMAX[3][4], "1111", 4);
-  XWERTE.NXPKT[2] = 12;
-  LASTDATEN.NKOMBLF[500] = 9;
-  BEIWERTE.PSI0[7] = 0.4f;
-  INIT_WERTE();
+TEST(ModelTables, DefaultsOfARun)
+{
+    // dirty every table as a previous run would
+    STEUERDATEN.FCK = 99.0f;
+    STEUERDATEN.NSPAN = 7;
+    std::memcpy(EXTREMWERTE.AMXMAX[3][4], "1111", 4);
+    XWERTE.NXPKT[2] = 12;
+    LASTDATEN.NKOMBLF[500] = 9;
+    BEIWERTE.PSI0[7] = 0.4f;
+    INIT_WERTE();
 
-  const Steuerdaten& S = STEUERDATEN;
-  EXPECT_EQ(text(S.BETON), "C20/25");
-  EXPECT_EQ(S.BETONART[0], 'N');
-  EXPECT_FLOAT_EQ(S.FCK, 20.0f);
-  EXPECT_FLOAT_EQ(S.FCTM, 2.2f);
-  EXPECT_FLOAT_EQ(S.ECM, 29000.0f);
-  EXPECT_FLOAT_EQ(S.GAMMAC, 1.5f);
-  EXPECT_EQ(text(S.STAHLB), "BSt 500S");
-  EXPECT_EQ(text(S.STAHLS), "BSt 500S");
-  EXPECT_FLOAT_EQ(S.GAMMASB, 1.15f);
-  EXPECT_FLOAT_EQ(S.GAMMASAS, 1.0f);
-  EXPECT_EQ(S.NORM, 1);
-  EXPECT_EQ(S.UMLPROZ1, 20);
-  EXPECT_EQ(S.ZUSTII, 2);
-  EXPECT_FLOAT_EQ(S.SCHUBWINKEL, 90.0f);
-  EXPECT_FLOAT_EQ(S.UMLFAK[21], 1.0f);
-  EXPECT_EQ(S.NSPAN, 0);
-  EXPECT_EQ(XWERTE.NXPKT[2], 0);
-  EXPECT_EQ(LASTDATEN.NKOMBLF[500], 0);
-  EXPECT_EQ(std::string(EXTREMWERTE.AMXMAX[3][4], 64), std::string(64, ' '));
-  EXPECT_EQ(LASTDATEN.EWGRP[20], 1);
-  EXPECT_EQ(LASTDATEN.EWKAT[5], ' ');
-  EXPECT_FLOAT_EQ(BEIWERTE.GAMMAGU, 1.35f);
-  EXPECT_FLOAT_EQ(BEIWERTE.GAMMAGINF, 0.9f);
-  EXPECT_FLOAT_EQ(BEIWERTE.PSI0[7], 0.0f);
+    const Steuerdaten& S = STEUERDATEN;
+    EXPECT_EQ(text(S.BETON), "C20/25");
+    EXPECT_EQ(S.BETONART[0], 'N');
+    EXPECT_FLOAT_EQ(S.FCK, 20.0f);
+    EXPECT_FLOAT_EQ(S.FCTM, 2.2f);
+    EXPECT_FLOAT_EQ(S.ECM, 29000.0f);
+    EXPECT_FLOAT_EQ(S.GAMMAC, 1.5f);
+    EXPECT_EQ(text(S.STAHLB), "BSt 500S");
+    EXPECT_EQ(text(S.STAHLS), "BSt 500S");
+    EXPECT_FLOAT_EQ(S.GAMMASB, 1.15f);
+    EXPECT_FLOAT_EQ(S.GAMMASAS, 1.0f);
+    EXPECT_EQ(S.NORM, 1);
+    EXPECT_EQ(S.UMLPROZ1, 20);
+    EXPECT_EQ(S.ZUSTII, 2);
+    EXPECT_FLOAT_EQ(S.SCHUBWINKEL, 90.0f);
+    EXPECT_FLOAT_EQ(S.UMLFAK[21], 1.0f);
+    EXPECT_EQ(S.NSPAN, 0);
+    EXPECT_EQ(XWERTE.NXPKT[2], 0);
+    EXPECT_EQ(LASTDATEN.NKOMBLF[500], 0);
+    EXPECT_EQ(std::string(EXTREMWERTE.AMXMAX[3][4], 64), std::string(64, ' '));
+    EXPECT_EQ(LASTDATEN.EWGRP[20], 1);
+    EXPECT_EQ(LASTDATEN.EWKAT[5], ' ');
+    EXPECT_FLOAT_EQ(BEIWERTE.GAMMAGU, 1.35f);
+    EXPECT_FLOAT_EQ(BEIWERTE.GAMMAGINF, 0.9f);
+    EXPECT_FLOAT_EQ(BEIWERTE.PSI0[7], 0.0f);
 }
 
-TEST(ModelTables, CombinationFactorsOfTheFirstSixCategories) {
-  INIT_WERTE();
-  const float expected[6][3] = {{0.7f, 0.5f, 0.3f}, {0.8f, 0.8f, 0.5f}, {0.8f, 0.8f, 0.8f},
-                                {0.6f, 0.5f, 0.0f}, {0.7f, 0.2f, 0.0f}, {0.8f, 0.7f, 0.5f}};
-  for (int k = 1; k <= 6; ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_FLOAT_EQ(BEIWERTE.PSI0[k], expected[k - 1][0]);
-    EXPECT_FLOAT_EQ(BEIWERTE.PSI1[k], expected[k - 1][1]);
-    EXPECT_FLOAT_EQ(BEIWERTE.PSI2[k], expected[k - 1][2]);
-  }
+TEST(ModelTables, CombinationFactorsOfTheFirstSixCategories)
+{
+    INIT_WERTE();
+    const float expected[6][3] = {{0.7f, 0.5f, 0.3f}, {0.8f, 0.8f, 0.5f}, {0.8f, 0.8f, 0.8f},
+                                  {0.6f, 0.5f, 0.0f}, {0.7f, 0.2f, 0.0f}, {0.8f, 0.7f, 0.5f}};
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FLOAT_EQ(BEIWERTE.PSI0[k], expected[k - 1][0]);
+        EXPECT_FLOAT_EQ(BEIWERTE.PSI1[k], expected[k - 1][1]);
+        EXPECT_FLOAT_EQ(BEIWERTE.PSI2[k], expected[k - 1][2]);
+    }
 }
 
 }  // namespace

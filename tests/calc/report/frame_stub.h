@@ -10,15 +10,15 @@
 namespace stub {
 
 struct Stop {
-  std::string text;  // the stop's text as the writer gave it
-  int line = 0;      // F_RTFSTOP1: line number and first id
-  int first_id = 0;
+    std::string text;  // the stop's text as the writer gave it
+    int line = 0;      // F_RTFSTOP1: line number and first id
+    int first_id = 0;
 };
 
 // Everything the stand-ins saw; Reset() before each test.
 struct Log {
-  std::vector<Stop> stops;
-  std::vector<std::string> translated;  // "context|section|key|text" per request
+    std::vector<Stop> stops;
+    std::vector<std::string> translated;  // "context|section|key|text" per request
 };
 Log& log();
 void Reset();

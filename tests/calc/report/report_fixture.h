@@ -14,68 +14,76 @@
 #include "session.h"
 
 class ReportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    stub::Reset();
-    ReportUseStringTable(nullptr, 0);
-    SITZUNG.noOutput = 0;
-    std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
-    std::memcpy(RTFEINSTELLUNGEN.section, "vektra_o_LintrB", 15);
-    RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
-    std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
-    ReportRecordLibraryCalls(&calls);
-  }
-  void TearDown() override {
-    ReportRecordLibraryCalls(nullptr);
-    ReportUseStringTable(nullptr, 0);
-  }
+protected:
+    void SetUp() override
+    {
+        stub::Reset();
+        ReportUseStringTable(nullptr, 0);
+        SITZUNG.noOutput = 0;
+        std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
+        std::memcpy(RTFEINSTELLUNGEN.section, "vektra_o_LintrB", 15);
+        RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
+        std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
+        ReportRecordLibraryCalls(&calls);
+    }
+    void TearDown() override
+    {
+        ReportRecordLibraryCalls(nullptr);
+        ReportUseStringTable(nullptr, 0);
+    }
 
-  // Uses the given strings (ids ascending) as the string table.
-  void UseStrings(std::vector<ReportString> strings) {
-    table = std::move(strings);
-    ReportUseStringTable(table.data(), static_cast<int>(table.size()));
-  }
+    // Uses the given strings (ids ascending) as the string table.
+    void UseStrings(std::vector<ReportString> strings)
+    {
+        table = std::move(strings);
+        ReportUseStringTable(table.data(), static_cast<int>(table.size()));
+    }
 
-  // ZEILENPUFFER entry k as a format text: "(" list ")" without the padding.
-  static std::string Format(int k) {
-    std::string s(ZEILENPUFFER[k - 1], kTemplateLen);
-    if (s[1] == ')') return "()";
-    std::string list = s.substr(1, kTemplateLen - 2);
-    list.erase(list.find_last_not_of(' ') + 1);
-    return "(" + list + ")";
-  }
+    // ZEILENPUFFER entry k as a format text: "(" list ")" without the padding.
+    static std::string Format(int k)
+    {
+        std::string s(ZEILENPUFFER[k - 1], kTemplateLen);
+        if (s[1] == ')') return "()";
+        std::string list = s.substr(1, kTemplateLen - 2);
+        list.erase(list.find_last_not_of(' ') + 1);
+        return "(" + list + ")";
+    }
 
-  // Entry k as a plain text, trailing blanks removed.
-  static std::string Text(int k) {
-    std::string s(ZEILENPUFFER[k - 1], kTemplateLen);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-  }
+    // Entry k as a plain text, trailing blanks removed.
+    static std::string Text(int k)
+    {
+        std::string s(ZEILENPUFFER[k - 1], kTemplateLen);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
 
-  static void SetZeile(const std::string& text) {
-    std::memset(ZEILE, ' ', kZeileLen);
-    std::memcpy(ZEILE, text.data(), text.size() < kZeileLen ? text.size() : kZeileLen);
-  }
+    static void SetZeile(const std::string& text)
+    {
+        std::memset(ZEILE, ' ', kZeileLen);
+        std::memcpy(ZEILE, text.data(), text.size() < kZeileLen ? text.size() : kZeileLen);
+    }
 
-  // Library calls with this operation name.
-  std::vector<ReportLibraryCall> Calls(const std::string& op) const {
-    std::vector<ReportLibraryCall> out;
-    for (const auto& c : calls)
-      if (c.op == op) out.push_back(c);
-    return out;
-  }
+    // Library calls with this operation name.
+    std::vector<ReportLibraryCall> Calls(const std::string& op) const
+    {
+        std::vector<ReportLibraryCall> out;
+        for (const auto& c : calls)
+            if (c.op == op) out.push_back(c);
+        return out;
+    }
 
-  std::string Buffer() const { return std::string(RTFZUSTAND.buffer, static_cast<size_t>(RTFZUSTAND.used)); }
+    std::string Buffer() const { return std::string(RTFZUSTAND.buffer, static_cast<size_t>(RTFZUSTAND.used)); }
 
-  std::vector<ReportString> table;
-  std::vector<ReportLibraryCall> calls;
+    std::vector<ReportString> table;
+    std::vector<ReportLibraryCall> calls;
 };
 
 // Runs an action that must end the run; returns the stop it recorded.
 template <typename F>
-stub::Stop ExpectStop(F action) {
-  size_t before = stub::log().stops.size();
-  EXPECT_THROW(action(), CalcStop);
-  if (stub::log().stops.size() == before) return {};
-  return stub::log().stops.back();
+stub::Stop ExpectStop(F action)
+{
+    size_t before = stub::log().stops.size();
+    EXPECT_THROW(action(), CalcStop);
+    if (stub::log().stops.size() == before) return {};
+    return stub::log().stops.back();
 }

@@ -9,16 +9,16 @@
 namespace rtfcheck {
 
 struct Row {
-  int defined_cells = 0;            // \cellx of the row definition
-  std::vector<std::string> cells;   // visible text of each cell
+    int defined_cells = 0;           // \cellx of the row definition
+    std::vector<std::string> cells;  // visible text of each cell
 };
 
 struct Result {
-  std::vector<std::string> errors;  // empty when the document is well formed
-  std::string text;                 // visible text; \par -> '\n'
-  std::vector<Row> rows;
-  std::vector<std::string> words;   // every control word in order (without '\')
-  int pictures = 0;
+    std::vector<std::string> errors;  // empty when the document is well formed
+    std::string text;                 // visible text; \par -> '\n'
+    std::vector<Row> rows;
+    std::vector<std::string> words;  // every control word in order (without '\')
+    int pictures = 0;
 };
 
 Result Check(const std::string& rtf);

@@ -15,169 +15,180 @@ namespace {
 
 using SectionsRecords = SectionsUnit;
 
-CurveLine Line(std::vector<std::pair<float, float>> points) {
-  CurveLine l;
-  for (auto [x, v] : points) {
-    l.x.push_back(x);
-    l.value.push_back(v);
-  }
-  return l;
+CurveLine Line(std::vector<std::pair<float, float>> points)
+{
+    CurveLine l;
+    for (auto [x, v] : points) {
+        l.x.push_back(x);
+        l.value.push_back(v);
+    }
+    return l;
 }
 
-std::vector<std::pair<float, float>> Points(const CurveLine& l) {
-  std::vector<std::pair<float, float>> p;
-  for (std::size_t i = 0; i < l.x.size(); ++i) p.emplace_back(l.x[i], l.value[i]);
-  return p;
+std::vector<std::pair<float, float>> Points(const CurveLine& l)
+{
+    std::vector<std::pair<float, float>> p;
+    for (std::size_t i = 0; i < l.x.size(); ++i) p.emplace_back(l.x[i], l.value[i]);
+    return p;
 }
 
-TEST(SectionsCurves, TidyingSortsAndDropsRepeatedAndZeroEnds) {
-  struct Case {
-    const char* what;
-    std::vector<std::pair<float, float>> in, out;
-  } cases[] = {
-      {"sorted by x, then value", {{2, 1}, {0, 3}, {2, -1}}, {{0, 3}, {2, -1}, {2, 1}}},
-      {"repeat within 0.1 % dropped", {{1, 5.0f}, {1, 5.004f}, {3, 2}}, {{1, 5.0f}, {3, 2}}},
-      {"shear jump keeps both values", {{0, 10}, {5, -30}, {5, 30}, {10, -10}}, {{0, 10}, {5, -30}, {5, 30}, {10, -10}}},
-      {"zero first point at the same x", {{0, 0}, {0, 12}, {4, 3}}, {{0, 12}, {4, 3}}},
-      {"zero last point at the same x", {{0, 5}, {4, -3}, {4, 0.0005f}}, {{0, 5}, {4, -3}}},
-  };
-  for (const Case& c : cases) {
-    CurveLine l = Line(c.in);
+TEST(SectionsCurves, TidyingSortsAndDropsRepeatedAndZeroEnds)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> in, out;
+    } cases[] = {
+        {"sorted by x, then value", {{2, 1}, {0, 3}, {2, -1}}, {{0, 3}, {2, -1}, {2, 1}}},
+        {"repeat within 0.1 % dropped", {{1, 5.0f}, {1, 5.004f}, {3, 2}}, {{1, 5.0f}, {3, 2}}},
+        {"shear jump keeps both values",
+         {{0, 10}, {5, -30}, {5, 30}, {10, -10}},
+         {{0, 10}, {5, -30}, {5, 30}, {10, -10}}},
+        {"zero first point at the same x", {{0, 0}, {0, 12}, {4, 3}}, {{0, 12}, {4, 3}}},
+        {"zero last point at the same x", {{0, 5}, {4, -3}, {4, 0.0005f}}, {{0, 5}, {4, -3}}},
+    };
+    for (const Case& c : cases) {
+        CurveLine l = Line(c.in);
+        TidyCurveLine(l);
+        EXPECT_EQ(Points(l), c.out) << c.what;
+    }
+    // Values 0 and 0.0001 are not equal (0 equals only 0); the near-zero last one goes.
+    CurveLine l = Line({{0, 5}, {4, 3}, {4.0f, 0.0f}, {6, 0}, {6, 0.0001f}});
     TidyCurveLine(l);
-    EXPECT_EQ(Points(l), c.out) << c.what;
-  }
-  // Values 0 and 0.0001 are not equal (0 equals only 0); the near-zero last one goes.
-  CurveLine l = Line({{0, 5}, {4, 3}, {4.0f, 0.0f}, {6, 0}, {6, 0.0001f}});
-  TidyCurveLine(l);
-  EXPECT_EQ(Points(l).back(), (std::pair<float, float>{6, 0}));
+    EXPECT_EQ(Points(l).back(), (std::pair<float, float>{6, 0}));
 }
 
-TEST_F(SectionsRecords, CurveRecordTypesAndData) {
-  Beam(1, 10.0f);
-  Document();
-  const int32_t e = KVDOM_AddChildElement(SITZUNG.rootElement, "My");
-  // Both lines: triples (x, line 2 at x, line 1); line 2 read between its points.
-  WriteCurveRecord(e, Line({{0, 1}, {5, 20}, {10, 1}}), Line({{0, -2}, {10, -6}}), true, "My", "kNm", false);
-  EXPECT_EQ(KVDOM_GetInt(e, "type"), 2);
-  EXPECT_EQ(KVDOM_GetInt(e, "dataLength"), 3);
-  EXPECT_EQ(Floats(e), (std::vector<float>{0, -2, 1, 5, -4, 20, 10, -6, 1}));
-  int32_t absent = 7;
-  EXPECT_EQ(KVDOM_GetIntP(e, "bAbsolut", &absent), 0);
+TEST_F(SectionsRecords, CurveRecordTypesAndData)
+{
+    Beam(1, 10.0f);
+    Document();
+    const int32_t e = KVDOM_AddChildElement(SITZUNG.rootElement, "My");
+    // Both lines: triples (x, line 2 at x, line 1); line 2 read between its points.
+    WriteCurveRecord(e, Line({{0, 1}, {5, 20}, {10, 1}}), Line({{0, -2}, {10, -6}}), true, "My", "kNm", false);
+    EXPECT_EQ(KVDOM_GetInt(e, "type"), 2);
+    EXPECT_EQ(KVDOM_GetInt(e, "dataLength"), 3);
+    EXPECT_EQ(Floats(e), (std::vector<float>{0, -2, 1, 5, -4, 20, 10, -6, 1}));
+    int32_t absent = 7;
+    EXPECT_EQ(KVDOM_GetIntP(e, "bAbsolut", &absent), 0);
 
-  // One line below 0.01 everywhere: type 0 with the other line, absolute.
-  const int32_t s = KVDOM_AddChildElement(SITZUNG.rootElement, "Schub");
-  WriteCurveRecord(s, Line({{0, 0.004f}, {10, 0.0f}}), Line({{0, -3}, {10, -3}}), true, "t", "cm\xb2/m", true);
-  EXPECT_EQ(KVDOM_GetInt(s, "type"), 0);
-  EXPECT_EQ(KVDOM_GetInt(s, "bAbsolut"), 1);
-  EXPECT_EQ(Floats(s), (std::vector<float>{0, -3, 10, -3}));
-  EXPECT_EQ(String(s, "unit"), "cm²/m");
+    // One line below 0.01 everywhere: type 0 with the other line, absolute.
+    const int32_t s = KVDOM_AddChildElement(SITZUNG.rootElement, "Schub");
+    WriteCurveRecord(s, Line({{0, 0.004f}, {10, 0.0f}}), Line({{0, -3}, {10, -3}}), true, "t", "cm\xb2/m", true);
+    EXPECT_EQ(KVDOM_GetInt(s, "type"), 0);
+    EXPECT_EQ(KVDOM_GetInt(s, "bAbsolut"), 1);
+    EXPECT_EQ(Floats(s), (std::vector<float>{0, -3, 10, -3}));
+    EXPECT_EQ(String(s, "unit"), "cm²/m");
 
-  // Nothing that carries values: the element stays without attributes.
-  const int32_t t = KVDOM_AddChildElement(SITZUNG.rootElement, "Mx");
-  WriteCurveRecord(t, Line({{0, 0.001f}}), Line({}), true, "Mx", "kNm", false);
-  EXPECT_EQ(KVDOM_GetFirstAttrHandle(t), 0);
+    // Nothing that carries values: the element stays without attributes.
+    const int32_t t = KVDOM_AddChildElement(SITZUNG.rootElement, "Mx");
+    WriteCurveRecord(t, Line({{0, 0.001f}}), Line({}), true, "Mx", "kNm", false);
+    EXPECT_EQ(KVDOM_GetFirstAttrHandle(t), 0);
 }
 
-TEST(SectionsLabels, TorsionLabelsTakeTheFieldOfTheLargerValue) {
-  struct Case {
-    int kind;
-    float a, b;
-    const char* text;
-  } cases[] = {
-      {1, 5.0f, 5.0f, "mt=  5.0"},
-      {2, 2.5f, 12.5f, "mt=   2.5,  12.5"},
-      {3, 123.4f, 0.0f, "Mt=  123.4"},
-      {3, -1500.0f, 0.0f, "Mt= -1500.0"},
-  };
-  for (const Case& c : cases) {
-    const std::string label = LASTTEXTTORSION(c.kind, c.a, c.b);
-    EXPECT_EQ(label.size(), 64u);
-    EXPECT_EQ(label.substr(0, label.find_last_not_of(' ') + 1), c.text);
-  }
+TEST(SectionsLabels, TorsionLabelsTakeTheFieldOfTheLargerValue)
+{
+    struct Case {
+        int kind;
+        float a, b;
+        const char* text;
+    } cases[] = {
+        {1, 5.0f, 5.0f, "mt=  5.0"},
+        {2, 2.5f, 12.5f, "mt=   2.5,  12.5"},
+        {3, 123.4f, 0.0f, "Mt=  123.4"},
+        {3, -1500.0f, 0.0f, "Mt= -1500.0"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = LASTTEXTTORSION(c.kind, c.a, c.b);
+        EXPECT_EQ(label.size(), 64u);
+        EXPECT_EQ(label.substr(0, label.find_last_not_of(' ') + 1), c.text);
+    }
 }
 
 // Exports: names that the takers can read, and a group per action even when
 // two actions carry the same name.
-TEST_F(SectionsRecords, ExportGroupsAndVariableNamesAreUnique) {
-  Beam(1, 5.0f);
-  Document();
-  Lastdaten& L = LASTDATEN;
-  auto action = [&L](int slot, char kind, const char* name) {
-    L.EWKAT[slot] = kind;
-    std::memset(L.EWTEXT[slot], ' ', sizeof L.EWTEXT[slot]);
-    std::memcpy(L.EWTEXT[slot], name, std::strlen(name));
-  };
-  action(1, 'G', "Eigenlast");
-  action(2, 'Q', "Nutzlast");
-  action(3, 'Q', "Nutzlast");
-  action(12, 'Q', "Wind\\Sog");
-  L.EWKAT[18] = '0';
-  L.EWKAT[19] = '1';
-  L.EWKAT[20] = '2';
-  L.EINW_AUFZ[19][2] = 80.0f;
-  L.EINW_AUFZ[18][2] = 50.0f;
-  L.EINW_AUFZ[20][2] = 45.0f;
-  LUDAZELM();
-  LUDAZELM();  // a second run leaves one "exports"
+TEST_F(SectionsRecords, ExportGroupsAndVariableNamesAreUnique)
+{
+    Beam(1, 5.0f);
+    Document();
+    Lastdaten& L = LASTDATEN;
+    auto action = [&L](int slot, char kind, const char* name) {
+        L.EWKAT[slot] = kind;
+        std::memset(L.EWTEXT[slot], ' ', sizeof L.EWTEXT[slot]);
+        std::memcpy(L.EWTEXT[slot], name, std::strlen(name));
+    };
+    action(1, 'G', "Eigenlast");
+    action(2, 'Q', "Nutzlast");
+    action(3, 'Q', "Nutzlast");
+    action(12, 'Q', "Wind\\Sog");
+    L.EWKAT[18] = '0';
+    L.EWKAT[19] = '1';
+    L.EWKAT[20] = '2';
+    L.EINW_AUFZ[19][2] = 80.0f;
+    L.EINW_AUFZ[18][2] = 50.0f;
+    L.EINW_AUFZ[20][2] = 45.0f;
+    LUDAZELM();
+    LUDAZELM();  // a second run leaves one "exports"
 
-  const int32_t root = SITZUNG.rootElement;
-  int exports = 0;
-  for (int32_t c = KVDOM_FindFirstChild(root, "exports"); c > 0; c = KVDOM_FindNextChild(c, "exports")) ++exports;
-  EXPECT_EQ(exports, 1);
-  const int32_t b = ChildWithDesc(Child(root, "exports"), "Auflager B");
-  ASSERT_GT(b, 0);
-  std::vector<std::string> groups;
-  for (int32_t c = KVDOM_GetFirstChild(b); c > 0; c = KVDOM_GetNextChild(c)) groups.push_back(String(c, "desc"));
-  EXPECT_EQ(groups, (std::vector<std::string>{"Eigenlast", "Nutzlast", "Nutzlast (3)", "Wind/Sog", "extremal"}));
-  EXPECT_EQ(String(ChildWithDesc(ChildWithDesc(b, "Wind/Sog"), "max Az"), "varName"), "maxBz_12");
-  EXPECT_EQ(String(ChildWithDesc(ChildWithDesc(b, "Nutzlast (3)"), "min My"), "varName"), "minMBy3");
+    const int32_t root = SITZUNG.rootElement;
+    int exports = 0;
+    for (int32_t c = KVDOM_FindFirstChild(root, "exports"); c > 0; c = KVDOM_FindNextChild(c, "exports")) ++exports;
+    EXPECT_EQ(exports, 1);
+    const int32_t b = ChildWithDesc(Child(root, "exports"), "Auflager B");
+    ASSERT_GT(b, 0);
+    std::vector<std::string> groups;
+    for (int32_t c = KVDOM_GetFirstChild(b); c > 0; c = KVDOM_GetNextChild(c)) groups.push_back(String(c, "desc"));
+    EXPECT_EQ(groups, (std::vector<std::string>{"Eigenlast", "Nutzlast", "Nutzlast (3)", "Wind/Sog", "extremal"}));
+    EXPECT_EQ(String(ChildWithDesc(ChildWithDesc(b, "Wind/Sog"), "max Az"), "varName"), "maxBz_12");
+    EXPECT_EQ(String(ChildWithDesc(ChildWithDesc(b, "Nutzlast (3)"), "min My"), "varName"), "minMBy3");
 
-  const int32_t envelope = ChildWithDesc(b, "extremal");
-  int values = 0;
-  for (int32_t c = KVDOM_GetFirstChild(envelope); c > 0; c = KVDOM_GetNextChild(c)) ++values;
-  EXPECT_EQ(values, 15);
-  EXPECT_DOUBLE_EQ(KVDOM_GetDouble(ChildWithDesc(envelope, "Az (max-g)"), "val"), 30.0);
-  EXPECT_DOUBLE_EQ(KVDOM_GetDouble(ChildWithDesc(envelope, "Az (min-g)"), "val"), -5.0);
-  EXPECT_EQ(String(ChildWithDesc(envelope, "Az (min-g)"), "varName"), "mingBz_extr");
+    const int32_t envelope = ChildWithDesc(b, "extremal");
+    int values = 0;
+    for (int32_t c = KVDOM_GetFirstChild(envelope); c > 0; c = KVDOM_GetNextChild(c)) ++values;
+    EXPECT_EQ(values, 15);
+    EXPECT_DOUBLE_EQ(KVDOM_GetDouble(ChildWithDesc(envelope, "Az (max-g)"), "val"), 30.0);
+    EXPECT_DOUBLE_EQ(KVDOM_GetDouble(ChildWithDesc(envelope, "Az (min-g)"), "val"), -5.0);
+    EXPECT_EQ(String(ChildWithDesc(envelope, "Az (min-g)"), "varName"), "mingBz_extr");
 }
 
-UEBERGABESATZ Point(float mmax, float mmin, float qmax, float qmin, float asTop, float asBottom, float asShear) {
-  UEBERGABESATZ r;
-  std::memset(&r, 0, sizeof r);
-  r.mEd = mmax;
-  r.mEdMin = mmin;
-  r.qmax = qmax;
-  r.qmin = qmin;
-  r.asOben = asTop;
-  r.asUnten = asBottom;
-  r.asw = asShear;
-  return r;
+UEBERGABESATZ Point(float mmax, float mmin, float qmax, float qmin, float asTop, float asBottom, float asShear)
+{
+    UEBERGABESATZ r;
+    std::memset(&r, 0, sizeof r);
+    r.mEd = mmax;
+    r.mEdMin = mmin;
+    r.qmax = qmax;
+    r.qmin = qmin;
+    r.asOben = asTop;
+    r.asUnten = asBottom;
+    r.asw = asShear;
+    return r;
 }
 
 // The short information looks at every point record of every span, the last
 // one included.
-TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord) {
-  Beam(2, 5.0f);
-  TransferFile({{Point(10, -20, 80, -50, 1, 2, 3), Point(12, -5, 10, -10, 0, 0, 0)},
-                {Point(5, -2, 10, -120, 0, 0, 0), Point(3, -1, 5, -5, 0, 0, 0), Point(44.5f, -3, 5, -5, 4.5f, 6.25f, 7.5f)}});
-  for (auto& note : KURZINFO_NOTIZEN) note.fill(' ');
-  const std::string remark = "Schubfugennachweis unzul\xe4ssig";
-  std::memcpy(KURZINFO_NOTIZEN[5].data(), remark.data(), remark.size());
-  const std::string m = KurzinfoMessage();
-  const std::string expected =
-      "max Bemessungsmoment                 44.50 kNm\n"
-      "min Bemessungsmoment                -20.00 kNm\n"
-      "max Bemessungsquerkraft             120.00 kN\n"
-      "erf. max Biegebewehrung unten         6.25 cm\xb2,\n"
-      "erf. max Biegebewehrung oben          4.50 cm\xb2,\n"
-      "erf. Schubbewehrung                   7.50 cm\xb2/m,\n"
-      "Verformungen im Zustand I, II      0.00 mm,    0.00 mm\n" +
-      remark;
-  EXPECT_EQ(m, expected);
+TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord)
+{
+    Beam(2, 5.0f);
+    TransferFile(
+        {{Point(10, -20, 80, -50, 1, 2, 3), Point(12, -5, 10, -10, 0, 0, 0)},
+         {Point(5, -2, 10, -120, 0, 0, 0), Point(3, -1, 5, -5, 0, 0, 0), Point(44.5f, -3, 5, -5, 4.5f, 6.25f, 7.5f)}});
+    for (auto& note : KURZINFO_NOTIZEN) note.fill(' ');
+    const std::string remark = "Schubfugennachweis unzul\xe4ssig";
+    std::memcpy(KURZINFO_NOTIZEN[5].data(), remark.data(), remark.size());
+    const std::string m = KurzinfoMessage();
+    const std::string expected =
+        "max Bemessungsmoment                 44.50 kNm\n"
+        "min Bemessungsmoment                -20.00 kNm\n"
+        "max Bemessungsquerkraft             120.00 kN\n"
+        "erf. max Biegebewehrung unten         6.25 cm\xb2,\n"
+        "erf. max Biegebewehrung oben          4.50 cm\xb2,\n"
+        "erf. Schubbewehrung                   7.50 cm\xb2/m,\n"
+        "Verformungen im Zustand I, II      0.00 mm,    0.00 mm\n" +
+        remark;
+    EXPECT_EQ(m, expected);
 
-  STEUERDATEN.CALCBEWEHRUNG = 1;
-  EXPECT_NE(KurzinfoMessage().find("gew. max Biegebewehrung unten"), std::string::npos);
-  for (auto& note : KURZINFO_NOTIZEN) note.fill(' ');
+    STEUERDATEN.CALCBEWEHRUNG = 1;
+    EXPECT_NE(KurzinfoMessage().find("gew. max Biegebewehrung unten"), std::string::npos);
+    for (auto& note : KURZINFO_NOTIZEN) note.fill(' ');
 }
 
 // The reinforcement part: the library's part is included through a file of
@@ -185,119 +196,128 @@ TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord) {
 // as it is; the provided areas replace the required ones where the curve has
 // a point within 1 cm.
 class SectionsReinforcement : public SectionsRecords {
- protected:
-  void SetUp() override {
-    SectionsRecords::SetUp();
-    oldCwd = std::filesystem::current_path();
-    std::filesystem::create_directories(folder.path() / "cwd");
-    std::filesystem::current_path(folder.path() / "cwd");
-    tmpdir = std::make_unique<frametest::ScopedEnv>("TMPDIR", folder.path().string());
-    Beam(1, 5.0f);
-    Document();
-    SITZUNG.documentName = folder.file("pos");
-    STEUERDATEN.CALCBEWEHRUNG = 1;
-    UEBERGABESATZ a = Point(0, 0, 0, 0, 2.0f, 3.0f, 0), b = a, c = a;
-    b.x = 2.5f;
-    c.x = 5.0f;
-    TransferFile({{a, b, c}});
-    const int32_t bew = KVDOM_AddChildElement(KVDOM_AddChildElement(SITZUNG.rootElement, "result"), "Bewehrung");
-    const int32_t top = KVDOM_AddChildElement(bew, "Biegebewehrung_oben_vorhanden");
-    const float pairs[4] = {2.505f, 3.14f, 4.5f, 9.0f};
-    KVDOM_SetInt(top, "dataLength", 2);
-    KVDOM_SetBinData(top, "data", sizeof pairs, pairs, 1);
-    std::ofstream("RFDataXX.tmp.rtf") << "mine";
-  }
-  void TearDown() override {
-    std::filesystem::current_path(oldCwd);
-    tmpdir.reset();
-    SITZUNG.documentName = "";
-    SectionsRecords::TearDown();
-  }
-  void Settings(int separate) {
-    const int32_t rf = KVDOM_AddChildElement(SITZUNG.inputElement, "rfData");
-    const int32_t settings = KVDOM_AddChildElement(rf, "settings");
-    KVDOM_SetInt(settings, "bSeparateFile", separate);
-    KVDOM_SetInt(settings, "bOutputTable", 1);
-  }
-  float Aso(int record) {
-    UEBERGABESATZ r;
-    ftn::read_record(kTransferUnit, record, &r, sizeof r);
-    return r.asOben;
-  }
-  std::filesystem::path oldCwd;
-  std::unique_ptr<frametest::ScopedEnv> tmpdir;
+protected:
+    void SetUp() override
+    {
+        SectionsRecords::SetUp();
+        oldCwd = std::filesystem::current_path();
+        std::filesystem::create_directories(folder.path() / "cwd");
+        std::filesystem::current_path(folder.path() / "cwd");
+        tmpdir = std::make_unique<frametest::ScopedEnv>("TMPDIR", folder.path().string());
+        Beam(1, 5.0f);
+        Document();
+        SITZUNG.documentName = folder.file("pos");
+        STEUERDATEN.CALCBEWEHRUNG = 1;
+        UEBERGABESATZ a = Point(0, 0, 0, 0, 2.0f, 3.0f, 0), b = a, c = a;
+        b.x = 2.5f;
+        c.x = 5.0f;
+        TransferFile({{a, b, c}});
+        const int32_t bew = KVDOM_AddChildElement(KVDOM_AddChildElement(SITZUNG.rootElement, "result"), "Bewehrung");
+        const int32_t top = KVDOM_AddChildElement(bew, "Biegebewehrung_oben_vorhanden");
+        const float pairs[4] = {2.505f, 3.14f, 4.5f, 9.0f};
+        KVDOM_SetInt(top, "dataLength", 2);
+        KVDOM_SetBinData(top, "data", sizeof pairs, pairs, 1);
+        std::ofstream("RFDataXX.tmp.rtf") << "mine";
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(oldCwd);
+        tmpdir.reset();
+        SITZUNG.documentName = "";
+        SectionsRecords::TearDown();
+    }
+    void Settings(int separate)
+    {
+        const int32_t rf = KVDOM_AddChildElement(SITZUNG.inputElement, "rfData");
+        const int32_t settings = KVDOM_AddChildElement(rf, "settings");
+        KVDOM_SetInt(settings, "bSeparateFile", separate);
+        KVDOM_SetInt(settings, "bOutputTable", 1);
+    }
+    float Aso(int record)
+    {
+        UEBERGABESATZ r;
+        ftn::read_record(kTransferUnit, record, &r, sizeof r);
+        return r.asOben;
+    }
+    std::filesystem::path oldCwd;
+    std::unique_ptr<frametest::ScopedEnv> tmpdir;
 };
 
-TEST_F(SectionsReinforcement, PartIsIncludedThroughTheRunsOwnFile) {
-  Settings(0);
-  BEWEHRUNG(1);
-  ASSERT_EQ(Count("IR_RTFINCEX"), 1);
-  std::string included;
-  for (const ReportLibraryCall& c : calls)
-    if (c.op == "IR_RTFINCEX") included = c.text;
-  EXPECT_NE(std::filesystem::path(included).parent_path(), std::filesystem::current_path());
-  EXPECT_FALSE(std::filesystem::exists(included));
-  EXPECT_EQ(frametest::ReadFile("RFDataXX.tmp.rtf"), "mine");
-  EXPECT_EQ(Count("IR_CLOSE"), 1);
-  EXPECT_EQ(Count("IR_OPEN"), 1);
-  EXPECT_FLOAT_EQ(Aso(5), 2.0f);   // no curve point near x = 0
-  EXPECT_FLOAT_EQ(Aso(6), 3.14f);  // 2.505 lies within 0.01 of 2.5
-  EXPECT_FLOAT_EQ(Aso(7), 2.0f);
+TEST_F(SectionsReinforcement, PartIsIncludedThroughTheRunsOwnFile)
+{
+    Settings(0);
+    BEWEHRUNG(1);
+    ASSERT_EQ(Count("IR_RTFINCEX"), 1);
+    std::string included;
+    for (const ReportLibraryCall& c : calls)
+        if (c.op == "IR_RTFINCEX") included = c.text;
+    EXPECT_NE(std::filesystem::path(included).parent_path(), std::filesystem::current_path());
+    EXPECT_FALSE(std::filesystem::exists(included));
+    EXPECT_EQ(frametest::ReadFile("RFDataXX.tmp.rtf"), "mine");
+    EXPECT_EQ(Count("IR_CLOSE"), 1);
+    EXPECT_EQ(Count("IR_OPEN"), 1);
+    EXPECT_FLOAT_EQ(Aso(5), 2.0f);   // no curve point near x = 0
+    EXPECT_FLOAT_EQ(Aso(6), 3.14f);  // 2.505 lies within 0.01 of 2.5
+    EXPECT_FLOAT_EQ(Aso(7), 2.0f);
 }
 
-TEST_F(SectionsReinforcement, SeparateFileModeStillAsksForThePart) {
-  Settings(1);
-  BEWEHRUNG(1);
-  // The library got the report flag and wrote its own file: no part is stored, nothing is included here.
-  EXPECT_EQ(KVDOM_GetBinDataLength(Child(SITZUNG.rootElement, "rtfFiles"), "RFData"), 0);
-  EXPECT_EQ(Count("IR_RTFINCEX"), 0);
-  EXPECT_FLOAT_EQ(Aso(6), 3.14f);
+TEST_F(SectionsReinforcement, SeparateFileModeStillAsksForThePart)
+{
+    Settings(1);
+    BEWEHRUNG(1);
+    // The library got the report flag and wrote its own file: no part is stored, nothing is included here.
+    EXPECT_EQ(KVDOM_GetBinDataLength(Child(SITZUNG.rootElement, "rtfFiles"), "RFData"), 0);
+    EXPECT_EQ(Count("IR_RTFINCEX"), 0);
+    EXPECT_FLOAT_EQ(Aso(6), 3.14f);
 }
 
-TEST_F(SectionsReinforcement, WithoutReportNoPartButTheProvidedAreas) {
-  Settings(0);
-  SITZUNG.noOutput = 1;
-  BEWEHRUNG(0);
-  EXPECT_EQ(Child(SITZUNG.rootElement, "rtfFiles"), 0);
-  EXPECT_EQ(Count("IR_RTFINCEX") + Count("IR_CLOSE") + Count("IR_OPEN"), 0);
-  EXPECT_FLOAT_EQ(Aso(6), 3.14f);
+TEST_F(SectionsReinforcement, WithoutReportNoPartButTheProvidedAreas)
+{
+    Settings(0);
+    SITZUNG.noOutput = 1;
+    BEWEHRUNG(0);
+    EXPECT_EQ(Child(SITZUNG.rootElement, "rtfFiles"), 0);
+    EXPECT_EQ(Count("IR_RTFINCEX") + Count("IR_CLOSE") + Count("IR_OPEN"), 0);
+    EXPECT_FLOAT_EQ(Aso(6), 3.14f);
 }
 
-TEST_F(SectionsReinforcement, NothingRequiredNothingHappens) {
-  Settings(0);
-  UEBERGABESATZ zero = Point(0, 0, 0, 0, 0.0005f, 0, 0);
-  TransferFile({{zero, zero, zero}});
-  BEWEHRUNG(1);
-  EXPECT_EQ(Child(SITZUNG.rootElement, "rtfFiles"), 0);
-  EXPECT_TRUE(calls.empty());
-  EXPECT_FLOAT_EQ(Aso(6), 0.0005f);
+TEST_F(SectionsReinforcement, NothingRequiredNothingHappens)
+{
+    Settings(0);
+    UEBERGABESATZ zero = Point(0, 0, 0, 0, 0.0005f, 0, 0);
+    TransferFile({{zero, zero, zero}});
+    BEWEHRUNG(1);
+    EXPECT_EQ(Child(SITZUNG.rootElement, "rtfFiles"), 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FLOAT_EQ(Aso(6), 0.0005f);
 }
 
 // The developer listing of the transfer file: written beside the document
 // only under the diagnostics switch.
-TEST_F(SectionsRecords, TransferListingOnlyUnderTheDiagnosticsSwitch) {
-  Beam(1, 5.0f);
-  UEBERGABESATZ a = Point(10, -5, 20, -20, 1, 2, 3), b = a;
-  a.span = b.span = 1;
-  a.point = 1;
-  b.point = 2;
-  b.x = 5.0f;
-  TransferFile({{a, b}});
-  SITZUNG.folder = folder.path().string();
-  const std::string listing = folder.file("Y.Y");
-  {
-    frametest::ScopedSettings settings(folder, "ENTWI");
-    frametest::ScopedEnv user("KvrUser", "NOBODY");
-    ZZ_WIN();
-    EXPECT_FALSE(std::filesystem::exists(listing));
-    frametest::ScopedEnv developer("KvrUser", "ENTWI");
-    ZZ_WIN();
-  }
-  SITZUNG.folder = "";
-  const std::string text = frametest::ReadFile(listing);
-  EXPECT_NE(text.find("Rec 1 :  1   5  2"), std::string::npos) << text;
-  EXPECT_NE(text.find("  6  1  2   5.000"), std::string::npos) << text;
-  EXPECT_NE(text.find("     10.00     -5.00     20.00    -20.00"), std::string::npos) << text;
+TEST_F(SectionsRecords, TransferListingOnlyUnderTheDiagnosticsSwitch)
+{
+    Beam(1, 5.0f);
+    UEBERGABESATZ a = Point(10, -5, 20, -20, 1, 2, 3), b = a;
+    a.span = b.span = 1;
+    a.point = 1;
+    b.point = 2;
+    b.x = 5.0f;
+    TransferFile({{a, b}});
+    SITZUNG.folder = folder.path().string();
+    const std::string listing = folder.file("Y.Y");
+    {
+        frametest::ScopedSettings settings(folder, "ENTWI");
+        frametest::ScopedEnv user("KvrUser", "NOBODY");
+        ZZ_WIN();
+        EXPECT_FALSE(std::filesystem::exists(listing));
+        frametest::ScopedEnv developer("KvrUser", "ENTWI");
+        ZZ_WIN();
+    }
+    SITZUNG.folder = "";
+    const std::string text = frametest::ReadFile(listing);
+    EXPECT_NE(text.find("Rec 1 :  1   5  2"), std::string::npos) << text;
+    EXPECT_NE(text.find("  6  1  2   5.000"), std::string::npos) << text;
+    EXPECT_NE(text.find("     10.00     -5.00     20.00    -20.00"), std::string::npos) << text;
 }
 
 }  // namespace

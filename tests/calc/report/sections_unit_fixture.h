@@ -20,130 +20,142 @@
 namespace sectionstest {
 
 class SectionsUnit : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_model_tables();
-    SITZUNG.noOutput = 0;
-    RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
-    ReportRecordLibraryCalls(&calls);
-  }
-  void TearDown() override {
-    ReportRecordLibraryCalls(nullptr);
-    ftn::close_unit(kTransferUnit);
-    ftn::close_unit(kSectionUnit);
-    if (doc != 0) KVDOM_CloseDoc(doc);
-    SITZUNG.noOutput = 1;
-    SITZUNG.rootElement = SITZUNG.inputElement = 0;
-    reset_model_tables();
-  }
-
-  // n spans of length l on masonry supports 30 cm wide, rigid vertically.
-  static void Beam(int n, float l) {
-    Steuerdaten& S = STEUERDATEN;
-    S.NSPAN = n;
-    S.NAUFL = n + 1;
-    for (int k = 1; k <= n + 1; ++k) {
-      S.XKNOT[k] = static_cast<float>(k - 1) * l;
-      S.AUFKENN[k] = 1;
-      S.AUFART[k] = 1;
-      S.AUFBREITE[k] = 30.0f;
-      S.CZFEDER[k] = RIGID_SPRING;
-      S.CZCODE[k] = 1;
+protected:
+    void SetUp() override
+    {
+        reset_model_tables();
+        SITZUNG.noOutput = 0;
+        RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
+        ReportRecordLibraryCalls(&calls);
     }
-    for (int i = 1; i <= n; ++i) {
-      S.KNANF[i] = i;
-      S.KNEND[i] = i + 1;
-      S.FELDL[i] = l;
-      S.AKL[i] = S.AKR[i] = 1;
-      S.HBL[i] = S.HBR[i] = 0.15f;
+    void TearDown() override
+    {
+        ReportRecordLibraryCalls(nullptr);
+        ftn::close_unit(kTransferUnit);
+        ftn::close_unit(kSectionUnit);
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        SITZUNG.noOutput = 1;
+        SITZUNG.rootElement = SITZUNG.inputElement = 0;
+        reset_model_tables();
     }
-  }
 
-  // A document with "input" whose root the session uses.
-  void Document() {
-    doc = KVDOM_CreateDoc("position");
-    SITZUNG.rootElement = KVDOM_GetRootElement(doc);
-    SITZUNG.inputElement = KVDOM_AddChildElement(SITZUNG.rootElement, "input");
-  }
-
-  // A transfer file with the given point records per span (records from 5 on).
-  void TransferFile(const std::vector<std::vector<UEBERGABESATZ>>& spans) {
-    ftn::OpenOptions o;
-    o.access = ftn::Access::Direct;
-    o.recl = TRANSFER_RECORD_LENGTH;
-    o.status = ftn::Status::Replace;
-    ASSERT_EQ(ftn::open_unit(kTransferUnit, folder.file("pos.kvc"), o), ftn::kOk);
-    EINHEITEN.ng1 = kTransferUnit;
-    int16_t first = 5;
-    for (std::size_t s = 0; s < spans.size(); ++s) {
-      EINHEITEN.firstRecord[s] = first;
-      XWERTE.NXPKT[s + 1] = static_cast<int16_t>(spans[s].size());
-      for (std::size_t j = 0; j < spans[s].size(); ++j) {
-        ftn::Record r(TRANSFER_RECORD_LENGTH);
-        std::memcpy(r.data(), &spans[s][j], sizeof(UEBERGABESATZ));
-        ASSERT_EQ(r.write(kTransferUnit, first + static_cast<int>(j)), ftn::kOk);
-      }
-      first = static_cast<int16_t>(first + spans[s].size());
+    // n spans of length l on masonry supports 30 cm wide, rigid vertically.
+    static void Beam(int n, float l)
+    {
+        Steuerdaten& S = STEUERDATEN;
+        S.NSPAN = n;
+        S.NAUFL = n + 1;
+        for (int k = 1; k <= n + 1; ++k) {
+            S.XKNOT[k] = static_cast<float>(k - 1) * l;
+            S.AUFKENN[k] = 1;
+            S.AUFART[k] = 1;
+            S.AUFBREITE[k] = 30.0f;
+            S.CZFEDER[k] = RIGID_SPRING;
+            S.CZCODE[k] = 1;
+        }
+        for (int i = 1; i <= n; ++i) {
+            S.KNANF[i] = i;
+            S.KNEND[i] = i + 1;
+            S.FELDL[i] = l;
+            S.AKL[i] = S.AKR[i] = 1;
+            S.HBL[i] = S.HBR[i] = 0.15f;
+        }
     }
-  }
 
-  // The section scratch file with the given records.
-  void SectionFile(const std::vector<SectionRecord>& records) {
-    ftn::OpenOptions o;
-    o.access = ftn::Access::Direct;
-    o.recl = 300;
-    o.status = ftn::Status::Replace;
-    ASSERT_EQ(ftn::open_unit(kSectionUnit, folder.file("iund.tmp"), o), ftn::kOk);
-    EINHEITEN.iund = kSectionUnit;
-    for (std::size_t c = 0; c < records.size(); ++c) write_section_record(static_cast<int32_t>(c + 1), records[c]);
-    STEUERDATEN.NQUER = static_cast<int32_t>(records.size());
-    STEUERDATEN.QREC1 = 1;
-    STEUERDATEN.QRECN = STEUERDATEN.NQUER + 1;
-  }
-
-  // The table rows written so far: the visible text of each cell, trimmed.
-  std::vector<std::vector<std::string>> Rows() const {
-    std::vector<std::vector<std::string>> rows;
-    for (const ReportLibraryCall& c : calls) {
-      if (c.op == "IR_TDEF") rows.emplace_back();
-      if (c.op == "IR_TT" && !rows.empty()) rows.back().push_back(Visible(c.text));
+    // A document with "input" whose root the session uses.
+    void Document()
+    {
+        doc = KVDOM_CreateDoc("position");
+        SITZUNG.rootElement = KVDOM_GetRootElement(doc);
+        SITZUNG.inputElement = KVDOM_AddChildElement(SITZUNG.rootElement, "input");
     }
-    return rows;
-  }
-  bool AnyCell(const std::string& text) const {
-    for (const auto& row : Rows())
-      for (const auto& cell : row)
-        if (cell == text) return true;
-    return false;
-  }
-  int Count(const std::string& op) const {
-    int n = 0;
-    for (const ReportLibraryCall& c : calls) n += c.op == op;
-    return n;
-  }
 
-  // Text without control words, groups and surrounding blanks.
-  static std::string Visible(const std::string& rtf) {
-    std::string out;
-    for (std::size_t i = 0; i < rtf.size(); ++i) {
-      if (rtf[i] == '{' || rtf[i] == '}') continue;
-      if (rtf[i] == '\\' && i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
-        while (i + 1 < rtf.size() && (std::isalnum(static_cast<unsigned char>(rtf[i + 1])) || rtf[i + 1] == '-')) ++i;
-        if (i + 1 < rtf.size() && rtf[i + 1] == ' ') ++i;
-        continue;
-      }
-      out += rtf[i];
+    // A transfer file with the given point records per span (records from 5 on).
+    void TransferFile(const std::vector<std::vector<UEBERGABESATZ>>& spans)
+    {
+        ftn::OpenOptions o;
+        o.access = ftn::Access::Direct;
+        o.recl = TRANSFER_RECORD_LENGTH;
+        o.status = ftn::Status::Replace;
+        ASSERT_EQ(ftn::open_unit(kTransferUnit, folder.file("pos.kvc"), o), ftn::kOk);
+        EINHEITEN.ng1 = kTransferUnit;
+        int16_t first = 5;
+        for (std::size_t s = 0; s < spans.size(); ++s) {
+            EINHEITEN.firstRecord[s] = first;
+            XWERTE.NXPKT[s + 1] = static_cast<int16_t>(spans[s].size());
+            for (std::size_t j = 0; j < spans[s].size(); ++j) {
+                ftn::Record r(TRANSFER_RECORD_LENGTH);
+                std::memcpy(r.data(), &spans[s][j], sizeof(UEBERGABESATZ));
+                ASSERT_EQ(r.write(kTransferUnit, first + static_cast<int>(j)), ftn::kOk);
+            }
+            first = static_cast<int16_t>(first + spans[s].size());
+        }
     }
-    const std::size_t a = out.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return out.substr(a, out.find_last_not_of(' ') - a + 1);
-  }
 
-  static constexpr int kTransferUnit = 352;
-  static constexpr int kSectionUnit = 354;
-  frametest::TestFolder folder;
-  std::vector<ReportLibraryCall> calls;
-  int32_t doc = 0;
+    // The section scratch file with the given records.
+    void SectionFile(const std::vector<SectionRecord>& records)
+    {
+        ftn::OpenOptions o;
+        o.access = ftn::Access::Direct;
+        o.recl = 300;
+        o.status = ftn::Status::Replace;
+        ASSERT_EQ(ftn::open_unit(kSectionUnit, folder.file("iund.tmp"), o), ftn::kOk);
+        EINHEITEN.iund = kSectionUnit;
+        for (std::size_t c = 0; c < records.size(); ++c) write_section_record(static_cast<int32_t>(c + 1), records[c]);
+        STEUERDATEN.NQUER = static_cast<int32_t>(records.size());
+        STEUERDATEN.QREC1 = 1;
+        STEUERDATEN.QRECN = STEUERDATEN.NQUER + 1;
+    }
+
+    // The table rows written so far: the visible text of each cell, trimmed.
+    std::vector<std::vector<std::string>> Rows() const
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (const ReportLibraryCall& c : calls) {
+            if (c.op == "IR_TDEF") rows.emplace_back();
+            if (c.op == "IR_TT" && !rows.empty()) rows.back().push_back(Visible(c.text));
+        }
+        return rows;
+    }
+    bool AnyCell(const std::string& text) const
+    {
+        for (const auto& row : Rows())
+            for (const auto& cell : row)
+                if (cell == text) return true;
+        return false;
+    }
+    int Count(const std::string& op) const
+    {
+        int n = 0;
+        for (const ReportLibraryCall& c : calls) n += c.op == op;
+        return n;
+    }
+
+    // Text without control words, groups and surrounding blanks.
+    static std::string Visible(const std::string& rtf)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < rtf.size(); ++i) {
+            if (rtf[i] == '{' || rtf[i] == '}') continue;
+            if (rtf[i] == '\\' && i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
+                while (i + 1 < rtf.size() &&
+                       (std::isalnum(static_cast<unsigned char>(rtf[i + 1])) || rtf[i + 1] == '-'))
+                    ++i;
+                if (i + 1 < rtf.size() && rtf[i + 1] == ' ') ++i;
+                continue;
+            }
+            out += rtf[i];
+        }
+        const std::size_t a = out.find_first_not_of(' ');
+        if (a == std::string::npos) return "";
+        return out.substr(a, out.find_last_not_of(' ') - a + 1);
+    }
+
+    static constexpr int kTransferUnit = 352;
+    static constexpr int kSectionUnit = 354;
+    frametest::TestFolder folder;
+    std::vector<ReportLibraryCall> calls;
+    int32_t doc = 0;
 };
 
 }  // namespace sectionstest

@@ -220,7 +220,8 @@ TEST_F(SectionConsole, TasksWithoutResultAndAReferencePointThatIsNoNumberFailThe
     EXPECT_NE(o.out.find("2 Aufgabe(n) ohne Ergebnis"), std::string::npos) << o.out;
     std::string lst = Read("huge.lst");
     EXPECT_NE(lst.find("***"), std::string::npos);
-    for (const char* bad : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(lst.find(bad), std::string::npos) << bad << "\n" << lst;
+    for (const char* bad : {"nan", "inf", "NAN", "INF"})
+        EXPECT_EQ(lst.find(bad), std::string::npos) << bad << "\n" << lst;
     // The solved tasks of the same section still end with 0.
     Write("fine.txt", section + "1 0 117.09 0\n1.0 0.1 8\n");
     EXPECT_EQ(Run({"fine.txt", "fine.lst"}, "").exitCode, 0);
@@ -246,18 +247,18 @@ std::vector<std::string> RectangleDialogue(bool save)
     } else {
         a.push_back("nein");
     }
-    a.insert(a.end(), {"Bild", "ja",
-                       // laws
-                       "2", "11333.33", "-2", "-3.5", "0", "0", "2", "1", "434782.6", "-2.174", "5", "0", "2.174", "1",
-                       "1",
-                       // section: groups, reference point, picture
-                       "2", "1", "0",
-                       // group 1: 4 points, line 1, mirrored about the z axis
-                       "4", "1", "3", "0", "0", "0", "0.15", "0", "0", "0.15", "0.5", "0", "0", "0.5", "0", "1",
-                       // group 2: 2 bars
-                       "2", "2", "1", "0.1", "0.45", "0.0001", "-0.1", "0.45", "0.0001", "1",
-                       // design task
-                       "1", "0", "117.09", "0", "1.0", "0.1", "8"});
+    a.insert(a.end(),
+             {"Bild", "ja",
+              // laws
+              "2", "11333.33", "-2", "-3.5", "0", "0", "2", "1", "434782.6", "-2.174", "5", "0", "2.174", "1", "1",
+              // section: groups, reference point, picture
+              "2", "1", "0",
+              // group 1: 4 points, line 1, mirrored about the z axis
+              "4", "1", "3", "0", "0", "0", "0.15", "0", "0", "0.15", "0.5", "0", "0", "0.5", "0", "1",
+              // group 2: 2 bars
+              "2", "2", "1", "0.1", "0.45", "0.0001", "-0.1", "0.45", "0.0001", "1",
+              // design task
+              "1", "0", "117.09", "0", "1.0", "0.1", "8"});
     return a;
 }
 
@@ -410,9 +411,9 @@ TEST(SectionAnswers, KeywordsMatchByTheirLeadingLetters)
         const char* answer;
         const char* keyword;
         bool match;
-    } cases[] = {{"j", "JA", true},    {"Ja", "JA", true},       {"JA   ", "JA", true}, {"jax", "JA", true},
-                 {"datei", "DATEI", true}, {"DAT", "DATEI", true}, {"x", "DATEI", false}, {"", "JA", false},
-                 {"nein", "JA", false}, {"b", "BILD", true},      {"bilder", "BILD", true}};
+    } cases[] = {{"j", "JA", true},        {"Ja", "JA", true},     {"JA   ", "JA", true},   {"jax", "JA", true},
+                 {"datei", "DATEI", true}, {"DAT", "DATEI", true}, {"x", "DATEI", false},   {"", "JA", false},
+                 {"nein", "JA", false},    {"b", "BILD", true},    {"bilder", "BILD", true}};
     for (const Case& c : cases) EXPECT_EQ(MatchesKeyword(c.answer, c.keyword), c.match) << c.answer << " " << c.keyword;
 }
 

@@ -113,9 +113,8 @@ TEST(SectionResultants, ZeroLineNearlyAlongZIsIntegratedExactly)
     m.BEZUG = 0;
     const std::vector<Point> outline = {{0.15, 0}, {0.15, 0.5}, {-0.15, 0.5}, {-0.15, 0}};
     const std::vector<Bar> bars = {{0.1, 0.45, 7.5e-4}, {-0.1, 0.45, 7.5e-4}};
-    const double planes[][3] = {{2.2014, -23.8429, 0.92062}, {2.2105, -23.9033, 0.88704},
-                                {2.2135, -23.9235, 0.87582}, {2.2196, -23.9641, 0.85330},
-                                {-1.0, 12.0, 0.3},           {-2.5, 4.0, -0.2}};
+    const double planes[][3] = {{2.2014, -23.8429, 0.92062}, {2.2105, -23.9033, 0.88704}, {2.2135, -23.9235, 0.87582},
+                                {2.2196, -23.9641, 0.85330}, {-1.0, 12.0, 0.3},           {-2.5, 4.0, -0.2}};
     for (const auto& pl : planes) {
         m.EPS0 = pl[0];
         m.DEPSDY = pl[1];
@@ -174,7 +173,7 @@ struct Section {
     std::vector<Point> outline;  // m
     double cell;                 // fibre size of the check, m
     std::vector<Bar> (*bars)(double As);
-    double Nscale, Mscale;       // capacity scales for the tolerance
+    double Nscale, Mscale;  // capacity scales for the tolerance
 };
 
 std::vector<Bar> RectangleBars(double As)
@@ -209,9 +208,14 @@ std::vector<Point> CircleOutline()
 
 const Section kSections[] = {
     {"rectangle", 1, {30, 50}, {{0.15, 0}, {0.15, 0.5}, {-0.15, 0.5}, {-0.15, 0}}, 0.0005, RectangleBars, 1700, 200},
-    {"tee", 3, {30, 60, 0, 35, 15, 35, 15},
+    {"tee",
+     3,
+     {30, 60, 0, 35, 15, 35, 15},
      {{0.15, 0}, {0.15, 0.45}, {0.5, 0.45}, {0.5, 0.6}, {-0.5, 0.6}, {-0.5, 0.45}, {-0.15, 0.45}, {-0.15, 0}},
-     0.001, TeeBars, 3200, 500},
+     0.001,
+     TeeBars,
+     3200,
+     500},
     {"circle", 7, {50}, CircleOutline(), 0.0005, RingBars, 2200, 150},
 };
 

@@ -43,19 +43,14 @@ TEST_P(LawTable, StressFollowsTheParabolaAndItsTensileBranch)
 
 // Concrete 20000 kN/m2 with eps.c = -2, eps.t = 0.1 (ft = 20000 * 0.1 / 2 = 1000),
 // reduced linearly to 0 between max.eps = 0.1 and 2; steel 420000 bilinear.
-INSTANTIATE_TEST_SUITE_P(Section, LawTable,
-                         ::testing::Values(LawCase{20000, -2, 0.1, 2, -1e9, -1.0, -15000},
-                                           LawCase{20000, -2, 0.1, 2, -1e9, -2.0, -20000},
-                                           LawCase{20000, -2, 0.1, 2, -1e9, -3.5, -20000},
-                                           LawCase{20000, -2, 0.1, 2, -1e9, -10.0, -20000},
-                                           LawCase{20000, -2, 0.1, 2, 0.1, 0.05, 750},
-                                           LawCase{20000, -2, 0.1, 2, 0.1, 0.1, 1000},
-                                           LawCase{20000, -2, 0.1, 2, 0.1, 5.0, 1000},
-                                           LawCase{20000, -2, 0.1, 2, 1.05, 5.0, 500},
-                                           LawCase{20000, -2, 0.1, 2, 2.5, 5.0, 0},
-                                           LawCase{420000, -2, 2, 1, 0, 1.0, 210000},
-                                           LawCase{420000, -2, 2, 1, 0, 3.0, 420000},
-                                           LawCase{420000, -2, 2, 1, 0, -3.0, -420000}));
+INSTANTIATE_TEST_SUITE_P(
+    Section, LawTable,
+    ::testing::Values(LawCase{20000, -2, 0.1, 2, -1e9, -1.0, -15000}, LawCase{20000, -2, 0.1, 2, -1e9, -2.0, -20000},
+                      LawCase{20000, -2, 0.1, 2, -1e9, -3.5, -20000}, LawCase{20000, -2, 0.1, 2, -1e9, -10.0, -20000},
+                      LawCase{20000, -2, 0.1, 2, 0.1, 0.05, 750}, LawCase{20000, -2, 0.1, 2, 0.1, 0.1, 1000},
+                      LawCase{20000, -2, 0.1, 2, 0.1, 5.0, 1000}, LawCase{20000, -2, 0.1, 2, 1.05, 5.0, 500},
+                      LawCase{20000, -2, 0.1, 2, 2.5, 5.0, 0}, LawCase{420000, -2, 2, 1, 0, 1.0, 210000},
+                      LawCase{420000, -2, 2, 1, 0, 3.0, 420000}, LawCase{420000, -2, 2, 1, 0, -3.0, -420000}));
 
 TEST(SectionLaws, NormalisedLineMeanAndResultantPosition)
 {

@@ -10,8 +10,8 @@
 namespace sectiontest {
 
 // Design values: concrete C20/25 (fcd = 0.85 * 20 / 1.5), steel B500 (fyd = 500 / 1.15, Es = 200000).
-constexpr double kFcd = 0.85 * 20.0 / 1.5;      // MN/m2
-constexpr double kFyd = 500.0 / 1.15;           // MN/m2
+constexpr double kFcd = 0.85 * 20.0 / 1.5;           // MN/m2
+constexpr double kFyd = 500.0 / 1.15;                // MN/m2
 constexpr double kEpsYd = kFyd / 200000.0 * 1000.0;  // per mille
 
 struct Point {
@@ -92,8 +92,8 @@ struct Bar {
 
 // Integrates the laws over the polygon (cells of size `cell`, midpoints) and
 // the bars for the plane eps(y, z) = eps0 + dy*y + dz*z; moments about (ys, zs).
-inline Forces Integrate(const std::vector<Point>& poly, const std::vector<Bar>& bars, double eps0, double dy,
-                        double dz, double ys, double zs, double cell)
+inline Forces Integrate(const std::vector<Point>& poly, const std::vector<Bar>& bars, double eps0, double dy, double dz,
+                        double ys, double zs, double cell)
 {
     double ylo = 1e9, yhi = -1e9, zlo = 1e9, zhi = -1e9;
     for (const Point& p : poly) {

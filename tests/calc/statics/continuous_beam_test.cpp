@@ -11,7 +11,8 @@ namespace {
 
 constexpr double q = 10.0, L = 5.0;
 
-C1Feld UniformSpan() {
+C1Feld UniformSpan()
+{
     C1Feld f;
     f.SetL(L);
     f.AddLastLokal1(1, 0, L, q, q, "", 1);
@@ -21,7 +22,8 @@ C1Feld UniformSpan() {
 // A uniform load over the whole span: shears +-qL/2, load terms qL^2/4,
 // fixed-end moments -qL^2/12 (with the rounded third), propped -qL^2/8,
 // midspan moment qL^2/8.
-TEST(C1Feld, UniformLoadOverTheSpan) {
+TEST(C1Feld, UniformLoadOverTheSpan)
+{
     const C1Feld f = UniformSpan();
     double l, r;
     f.Q0(1, l, r);
@@ -43,7 +45,8 @@ TEST(C1Feld, UniformLoadOverTheSpan) {
 
 // Rising triangle 0..q: load terms 0.1333 qL^2 (right) and 0.1167 qL^2 (left),
 // resultant at 0.6666 L for the shears.
-TEST(C1Feld, TriangularLoadUsesTheRoundedConstants) {
+TEST(C1Feld, TriangularLoadUsesTheRoundedConstants)
+{
     C1Feld f;
     f.SetL(L);
     f.AddLastLokal1(1, 0, L, 0, q, "", 1);
@@ -58,7 +61,8 @@ TEST(C1Feld, TriangularLoadUsesTheRoundedConstants) {
 }
 
 // Point load P at a: fixed-end moments -P a b^2 / L^2 and -P a^2 b / L^2.
-TEST(C1Feld, PointLoadFixedEndMoments) {
+TEST(C1Feld, PointLoadFixedEndMoments)
+{
     C1Feld f;
     f.SetL(4);
     f.AddLastLokal2(1, 1, 10, "", 1);
@@ -70,7 +74,8 @@ TEST(C1Feld, PointLoadFixedEndMoments) {
     EXPECT_NEAR(f.qx(1, 7.5, 0, 1.01), -2.5, 1e-12);
 }
 
-TEST(C1Feld, ListsCapacitiesAndFailures) {
+TEST(C1Feld, ListsCapacitiesAndFailures)
+{
     C1Feld f;
     f.AddLastLokal1(1, 0, 1, 1, 1, "", 1);
     f.AddLastLokal1(1, 0, 1, 1, 1, "", 1);
@@ -83,7 +88,7 @@ TEST(C1Feld, ListsCapacitiesAndFailures) {
     f.AddLastLokal2(2, 0.5, 0, "", 1);
     EXPECT_EQ(f.List(kLastPunkt).size(), 2u);
     EXPECT_EQ(f.GetLast2(2, lf, flag, pos, value, text, flag, flag), 0);  // value 0 fails its test
-    EXPECT_THROW(f.SetMB(1, 1, 1.0), C1Exception);  // length 0
+    EXPECT_THROW(f.SetMB(1, 1, 1.0), C1Exception);                        // length 0
     f.SetL(3);
     EXPECT_EQ(f.SetMB(23, 1, 4.5), 1);
     EXPECT_DOUBLE_EQ(f.GetMB(23, 1), 4.5);
@@ -100,7 +105,8 @@ TEST(C1Feld, ListsCapacitiesAndFailures) {
 class TraegerTest : public ::testing::Test {
 public:
     void TearDown() override { ITR_CLOSE(); }
-    void beam(int n, float length, bool allFixed) {
+    void beam(int n, float length, bool allFixed)
+    {
         ITR_INIT();
         ITR_SETNFELD(n);
         ITR_SETEMODUL(30000.0f);
@@ -113,7 +119,8 @@ public:
 };
 
 // Two equal spans, hinged ends, uniform q: M2 = -qL^2/8; reactions 3/8, 5/4, 3/8 qL.
-TEST_F(TraegerTest, TwoSpanBeamUnderUniformLoad) {
+TEST_F(TraegerTest, TwoSpanBeamUnderUniformLoad)
+{
     beam(2, 5.0f, false);
     for (int i = 1; i <= 2; ++i) ITR_SETLAST(1, i, 0.0f, 5.0f, 10.0f, 10.0f, 1);
     ASSERT_EQ(ITR_CALC(), 1);
@@ -126,7 +133,8 @@ TEST_F(TraegerTest, TwoSpanBeamUnderUniformLoad) {
 }
 
 // The same beam with all supports fixed: -qL^2/12 at every span end.
-TEST_F(TraegerTest, AllSupportsFixed) {
+TEST_F(TraegerTest, AllSupportsFixed)
+{
     beam(2, 5.0f, true);
     ITR_SETLAST(1, 1, 0.0f, 0.0f, 10.0f, 10.0f, 1);  // length 0: to the end of the beam
     ASSERT_EQ(ITR_CALC(), 1);
@@ -137,7 +145,8 @@ TEST_F(TraegerTest, AllSupportsFixed) {
 }
 
 // Fixed-end beam, point load P at a: R_A = P b^2 (3a + b) / L^3.
-TEST_F(TraegerTest, FixedEndBeamWithAPointLoad) {
+TEST_F(TraegerTest, FixedEndBeamWithAPointLoad)
+{
     beam(1, 4.0f, true);
     ITR_SETLAST(2, 1, 1.0f, 0.0f, 10.0f, 0.0f, 1);
     ASSERT_EQ(ITR_CALC(), 1);
@@ -147,7 +156,8 @@ TEST_F(TraegerTest, FixedEndBeamWithAPointLoad) {
 }
 
 // A cantilever at the right end: the support carries everything.
-TEST_F(TraegerTest, CantileverSpan) {
+TEST_F(TraegerTest, CantileverSpan)
+{
     beam(1, 2.0f, true);
     ITR_SETAUFL_R(1, 0);
     ITR_SETLAST(1, 1, 0.0f, 2.0f, 3.0f, 3.0f, 1);
@@ -160,7 +170,8 @@ TEST_F(TraegerTest, CantileverSpan) {
 // A rotational spring at the first support becomes a fictitious span of
 // length 3 EI / CM. A stiff spring (fictitious span 0.01 m against 5 m)
 // nearly clamps the end: M1 = -(qL^2/8) / (1 + 0.01/5).
-TEST_F(TraegerTest, StiffSpringNearlyClampsTheEnd) {
+TEST_F(TraegerTest, StiffSpringNearlyClampsTheEnd)
+{
     beam(1, 5.0f, false);
     const double ei = 30000.0 * 1e4 * 1000.0 * 1e-8;  // kNm^2
     ITR_SETEINSPANNUNG1_CM(static_cast<float>(3 * ei / 0.01));
@@ -173,14 +184,16 @@ TEST_F(TraegerTest, StiffSpringNearlyClampsTheEnd) {
 
 // A spring so stiff that its fictitious span is shorter than 0.1 mm cannot be
 // modelled; the calculation says so instead of answering with zeros.
-TEST_F(TraegerTest, SpringTooStiffToModelIsAFailure) {
+TEST_F(TraegerTest, SpringTooStiffToModelIsAFailure)
+{
     beam(1, 5.0f, false);
     ITR_SETEINSPANNUNG1_CM(1e9f);
     ITR_SETLAST(1, 1, 0.0f, 5.0f, 10.0f, 10.0f, 1);
     EXPECT_EQ(ITR_CALC(), 0);
 }
 
-TEST_F(TraegerTest, NegligibleLoadsUnknownCasesAndMissingBeam) {
+TEST_F(TraegerTest, NegligibleLoadsUnknownCasesAndMissingBeam)
+{
     beam(1, 4.0f, true);
     EXPECT_EQ(ITR_SETLAST(1, 1, 0.0f, 2.0f, 0.0001f, -0.0001f, 3), 0);
     EXPECT_EQ(ITR_SETLAST(1, 1, 0.0f, 2.0f, 0.0001f, 0.00011f, 3), 1);
@@ -198,7 +211,8 @@ TEST_F(TraegerTest, NegligibleLoadsUnknownCasesAndMissingBeam) {
 
 // A span of length 0 fails inside the classes: the calculation answers 0
 // instead of success, and the queries answer 0.
-TEST_F(TraegerTest, FailedCalculationIsReportedAsFailure) {
+TEST_F(TraegerTest, FailedCalculationIsReportedAsFailure)
+{
     beam(2, 4.0f, true);
     ITR_SETFELDL(2, 0.0f);
     ITR_SETLAST(1, 1, 0.0f, 4.0f, 1.0f, 1.0f, 1);

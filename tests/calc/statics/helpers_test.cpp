@@ -5,7 +5,8 @@
 
 #include "statics_helpers.h"
 
-TEST(StaticsHelpers, RelativeComparisonsAndRounding) {
+TEST(StaticsHelpers, RelativeComparisonsAndRounding)
+{
     EXPECT_EQ(IsGleichRelTol(1.0005, 1.0, 0.001), 1);
     EXPECT_EQ(IsGleichRelTol(1.002, 1.0, 0.001), 0);
     EXPECT_EQ(IsGleichRelTol(-1.0005, -1.0, 0.001), 1);
@@ -25,7 +26,8 @@ TEST(StaticsHelpers, RelativeComparisonsAndRounding) {
     EXPECT_DOUBLE_EQ(MaxN(0), -99999999.9);
 }
 
-TEST(StaticsHelpers, ChoicesOfOneEntryPerRow) {
+TEST(StaticsHelpers, ChoicesOfOneEntryPerRow)
+{
     IntMatrix m = IntMatrixNeu(2, 3);
     m[0] = {7, 8, 0};
     m[1] = {9, 0, 0};
@@ -50,7 +52,8 @@ TEST(StaticsHelpers, ChoicesOfOneEntryPerRow) {
     EXPECT_TRUE(gap.empty());
 }
 
-TEST(StaticsHelpers, SortingSearchingAndTheDeveloperSwitch) {
+TEST(StaticsHelpers, SortingSearchingAndTheDeveloperSwitch)
+{
     double v[] = {3.5, -1.0, 3.5, 0.0};
     QsortDouble(v, 4);
     EXPECT_EQ(v[0], -1.0);

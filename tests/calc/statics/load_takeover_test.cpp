@@ -18,15 +18,18 @@ namespace {
 
 class TakeoverTest : public ::testing::Test {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         doc_ = KVDOM_CreateDoc("takeover");
         input_ = KVDOM_AddChildElement(KVDOM_GetRootElement(doc_), "input");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ILU_CLOSE();
         KVDOM_CloseDoc(doc_);
     }
-    int32_t takeover(bool active, const char* position = "Pos 1", const char* module = "dlt10") {
+    int32_t takeover(bool active, const char* position = "Pos 1", const char* module = "dlt10")
+    {
         if (!block_) block_ = KVDOM_AddChildElement(input_, "lastUebernahme");
         const int32_t lu = KVDOM_AddChildElement(block_, "lu");
         KVDOM_SetDouble(lu, "xa", 2.5);
@@ -37,7 +40,8 @@ public:
         KVDOM_SetInt(lu, "aktiv", active ? 1 : 0);
         return lu;
     }
-    int32_t load(int32_t lu, int32_t ltype, std::initializer_list<double> values, const char* desc = "G Eigengewicht") {
+    int32_t load(int32_t lu, int32_t ltype, std::initializer_list<double> values, const char* desc = "G Eigengewicht")
+    {
         const int32_t l = KVDOM_AddChildElement(lu, "load");
         KVDOM_SetInt(l, "lc", 1);
         KVDOM_SetInt(l, "ltype", ltype);
@@ -47,7 +51,8 @@ public:
         KVDOM_SetString(l, "desc", desc);
         return l;
     }
-    std::string report(const std::function<void()>& write) {
+    std::string report(const std::function<void()>& write)
+    {
         const auto path = std::filesystem::temp_directory_path() / ("lu_" + std::to_string(::getpid()) + ".rtf");
         KVRRTFX_SetReportFile(path.c_str());
         EXPECT_EQ(KVRRTFX_OpenReport("", 0, 0, 0, "", 0), 1);
@@ -63,7 +68,8 @@ public:
     int32_t doc_ = 0, input_ = 0, block_ = 0;
 };
 
-TEST_F(TakeoverTest, OnlyProcessedComponentsOfActiveTakeoversArrive) {
+TEST_F(TakeoverTest, OnlyProcessedComponentsOfActiveTakeoversArrive)
+{
     load(takeover(true), 10, {5, 0, 7, 1, 2, 3});
     load(takeover(false), 10, {1, 1, 1, 1, 1, 1});
     load(takeover(true), 11, {5, 0, 7, 1, 2, 3});
@@ -90,7 +96,8 @@ TEST_F(TakeoverTest, OnlyProcessedComponentsOfActiveTakeoversArrive) {
     EXPECT_FLOAT_EQ(v[0], 0.0f);
 }
 
-TEST_F(TakeoverTest, NoBlockNoLoadsNoTable) {
+TEST_F(TakeoverTest, NoBlockNoLoadsNoTable)
+{
     ILU_INIT(doc_);
     EXPECT_EQ(ILU_GETANZLASTEN(), 0);
     const std::string rtf = report([] { ILU_WRITERTF(); });
@@ -99,7 +106,8 @@ TEST_F(TakeoverTest, NoBlockNoLoadsNoTable) {
     EXPECT_EQ(ILU_GETANZLASTEN(), 0);
 }
 
-TEST_F(TakeoverTest, ReportTableShowsStoredValuesAndWarnings) {
+TEST_F(TakeoverTest, ReportTableShowsStoredValuesAndWarnings)
+{
     load(takeover(true, "Decke {\\b}", "dlt"), 10, {5, 0, 7, 1, 2, 0.01}, "G {Eigengewicht}");
     takeover(false);
     ILU_INIT(doc_);

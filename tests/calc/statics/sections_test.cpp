@@ -9,7 +9,8 @@
 
 namespace {
 
-C1Quer Rectangle(double b, double h) {
+C1Quer Rectangle(double b, double h)
+{
     C1Quer q;
     q.group = 1;
     q.type = 1;
@@ -24,7 +25,8 @@ C1Quer Rectangle(double b, double h) {
 // Rectangle 30/60: It = 0.263 * 60 * 30^3 (side ratio exactly 2 falls into the
 // band below 3); Saint-Venant's closed form k * s * t^3 with k = 0.229 at
 // ratio 2 would give 370980 - the band boundary follows the table as stated.
-TEST(C1Quer, ConcreteRectangle) {
+TEST(C1Quer, ConcreteRectangle)
+{
     C1BemeX m;
     C1Quer q = Rectangle(30, 60);
     ASSERT_EQ(m.SetQuer(q), 0);
@@ -43,7 +45,8 @@ TEST(C1Quer, ConcreteRectangle) {
 // Torsion constant of a square against the closed form 0.1406 a^4 (the
 // table's 0.171 for ratios below 1.25 is larger: on the stiff side for the
 // torsion model, kept as the member calculation states it).
-TEST(C1Quer, TorsionConstantBands) {
+TEST(C1Quer, TorsionConstantBands)
+{
     C1BemeX m;
     C1Quer sq = Rectangle(40, 40);
     m.SetQuer(sq);
@@ -53,7 +56,8 @@ TEST(C1Quer, TorsionConstantBands) {
     EXPECT_NEAR(r.It, 0.196 * 50 * std::pow(40.0, 3), 1e-6);
 }
 
-TEST(C1Quer, TBeamHexagonCircleAndRefusedSections) {
+TEST(C1Quer, TBeamHexagonCircleAndRefusedSections)
+{
     C1BemeX m;
     C1Quer t;
     t.group = 1;
@@ -83,7 +87,8 @@ TEST(C1Quer, TBeamHexagonCircleAndRefusedSections) {
     }
 }
 
-TEST(C1Quer, HeightWidthOrientationAndProfileMerge) {
+TEST(C1Quer, HeightWidthOrientationAndProfileMerge)
+{
     C1Quer q = Rectangle(30, 60);
     q.orientation = 2;
     EXPECT_EQ(q.GetH(), 30);
@@ -98,7 +103,8 @@ TEST(C1Quer, HeightWidthOrientationAndProfileMerge) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(s.X(10 + k), expected[k]) << k;
 }
 
-TEST(C1Beme, MaterialsByKind) {
+TEST(C1Beme, MaterialsByKind)
+{
     C1BemeX x;
     EXPECT_EQ(x.GetEModul(), 29000);
     EXPECT_EQ(x.GetWichte(), 25.0);
@@ -117,7 +123,8 @@ TEST(C1Beme, MaterialsByKind) {
 }
 
 // Timber rectangle 10/20: A = 200, Iy = 6666.67, It = 6666.67, Wt = 492.89.
-TEST(C1Beme, TimberSections) {
+TEST(C1Beme, TimberSections)
+{
     C1Beme wood;
     wood.kind = 3;
     wood.timberMaterialValue = 5.0;
@@ -147,7 +154,8 @@ TEST(C1Beme, TimberSections) {
 }
 
 // Two rectangles of the same concrete stacked: 30/20 on 30/40 is 30/60.
-TEST(C1Quer, CompositeOfTwoParts) {
+TEST(C1Quer, CompositeOfTwoParts)
+{
     C1BemeX m1, m2;
     m1.quer = Rectangle(30, 40);
     C1Quer top = Rectangle(30, 20);

@@ -4,7 +4,8 @@
 #include "zustands_linie.h"
 
 namespace {
-ZustandsLinie Line(std::initializer_list<std::pair<double, double>> points) {
+ZustandsLinie Line(std::initializer_list<std::pair<double, double>> points)
+{
     ZustandsLinie z;
     int i = 0;
     for (auto [x, v] : points) z.SetAt(i++, x, v);
@@ -12,7 +13,8 @@ ZustandsLinie Line(std::initializer_list<std::pair<double, double>> points) {
 }
 }  // namespace
 
-TEST(ZustandsLinie, InterpolationAndJumps) {
+TEST(ZustandsLinie, InterpolationAndJumps)
+{
     ZustandsLinie z = Line({{0, 0}, {2, 4}, {2, 1}, {4, 3}});
     EXPECT_DOUBLE_EQ(z.GetZx(-1), 0);
     EXPECT_DOUBLE_EQ(z.GetZx(1), 0.5);
@@ -24,7 +26,8 @@ TEST(ZustandsLinie, InterpolationAndJumps) {
     EXPECT_EQ(empty.IsUsed(), 0);
 }
 
-TEST(ZustandsLinie, SetZSearchesWithinTheTolerance) {
+TEST(ZustandsLinie, SetZSearchesWithinTheTolerance)
+{
     ZustandsLinie z = Line({{2.0, 1}});
     z.SetZ(2.005, 5, true, 0.01);
     EXPECT_EQ(z.Count(), 1);
@@ -39,7 +42,8 @@ TEST(ZustandsLinie, SetZSearchesWithinTheTolerance) {
     EXPECT_EQ(far.SetAt(-1, 0, 0), 0);
 }
 
-TEST(ZustandsLinie, Compression) {
+TEST(ZustandsLinie, Compression)
+{
     ZustandsLinie z = Line({{0, 0}, {0, 5}, {1, 5}, {1, 5}, {2, 5}, {2, 0}});
     EXPECT_EQ(z.Komprimiere(), 4);
     const double xs[] = {0, 1, 2, 2}, zs[] = {5, 5, 0, 5};
@@ -49,7 +53,8 @@ TEST(ZustandsLinie, Compression) {
     }
 }
 
-TEST(ZustandsLinie, ExtremeSearch) {
+TEST(ZustandsLinie, ExtremeSearch)
+{
     ZustandsLinie rising = Line({{0, 1}, {1, 2}, {2, 3}, {3, 4}});
     EXPECT_EQ(rising.SucheExtremwert(-1, 1, 1, 2), 3);
     EXPECT_EQ(rising.SucheExtremwert(3, 1, 1, 2), -1);
@@ -61,7 +66,8 @@ TEST(ZustandsLinie, ExtremeSearch) {
     EXPECT_EQ(hump.SucheExtremwert(1, 1, 1, 2), -1);  // 0.05 is within 1 % of 10: not reported
 }
 
-TEST(ZustandsLinie, Equality) {
+TEST(ZustandsLinie, Equality)
+{
     ZustandsLinie a = Line({{0, 1}, {1, 2}});
     ZustandsLinie b = Line({{0, 1.0005}, {1, 2.001}});
     ZustandsLinie c = Line({{0, 1.002}, {1, 2.004}});

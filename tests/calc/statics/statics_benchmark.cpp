@@ -6,7 +6,8 @@
 
 namespace {
 
-void build(int spans, int cases, bool allFixed) {
+void build(int spans, int cases, bool allFixed)
+{
     ITR_INIT();
     ITR_SETNFELD(spans);
     ITR_SETEMODUL(30000.0f);
@@ -22,7 +23,8 @@ void build(int spans, int cases, bool allFixed) {
         }
 }
 
-void BM_ContinuousBeam(benchmark::State& state) {
+void BM_ContinuousBeam(benchmark::State& state)
+{
     const bool allFixed = state.range(0) != 0;
     for (auto _ : state) {
         build(20, 20, allFixed);

@@ -9,12 +9,14 @@
 
 namespace {
 
-std::string database() {
+std::string database()
+{
     const char* bin = std::getenv("LINTRA_BIN_DIR");
     return std::string(bin ? bin : ".") + "/profiles/stahlprofile.kvx";
 }
 
-C1Quer Profile(const std::string& folder, const std::string& name) {
+C1Quer Profile(const std::string& folder, const std::string& name)
+{
     C1Quer q;
     q.group = 2;
     q.database = database();
@@ -26,7 +28,8 @@ C1Quer Profile(const std::string& folder, const std::string& name) {
 }  // namespace
 
 // Published values (profile tables, rounded as printed there).
-TEST(SteelProfile, ValuesAgainstThePublishedTables) {
+TEST(SteelProfile, ValuesAgainstThePublishedTables)
+{
     struct Case {
         const char* folder;
         const char* name;
@@ -57,7 +60,8 @@ TEST(SteelProfile, ValuesAgainstThePublishedTables) {
     EXPECT_EQ(steel.GetEModul(), 210000.0);
 }
 
-TEST(SteelProfile, UnknownNamesAndDatabasesAreClearErrors) {
+TEST(SteelProfile, UnknownNamesAndDatabasesAreClearErrors)
+{
     C1Beme steel;
     steel.kind = 2;
     C1Quer unknown = Profile("HEA", "HEA 125");
@@ -77,7 +81,8 @@ TEST(SteelProfile, UnknownNamesAndDatabasesAreClearErrors) {
 }
 
 // A profile named by the document's "profData" elements.
-TEST(SteelProfile, ProfileFromTheDocument) {
+TEST(SteelProfile, ProfileFromTheDocument)
+{
     const int32_t doc = KVDOM_CreateDoc("steel");
     const int32_t root = KVDOM_GetRootElement(doc);
     const int32_t first = KVDOM_AddChildElement(root, "profData");

@@ -28,13 +28,37 @@ Outcome Eval(const char* formula, CVariableTable* table = nullptr)
 
 TEST(FormulaParser, ArithmeticAndPrecedence)
 {
-    const struct { const char* formula; double value; } cases[] = {
-        {"2+3*4", 14}, {"2^3^2", 64}, {"-2^2", -4}, {"2^-1", 0.5}, {"7-2-1", 4},
-        {"1 < 2 < 3", 1}, {"3 > 2 > 1", 0}, {"(1;2)", 2}, {"max(1;2)", 2}, {"min(4;-1)", -1},
-        {"mod(-7; 3)", -1}, {"a=2; a*3", 6}, {"!0", 1}, {"1 .AND. 0", 0}, {"0 .or. 1 && 1", 1},
-        {"if(1; 5; 6)", 5}, {"ndate(1; 3; 2000) - ndate(28; 2; 2000)", 2}, {"ndate(1; 1; 1900)", 72989},
-        {"roll(2; 0)", 2}, {"rand(0)", 0}, {"percent(100)", 1}, {"2,5*2", 5}, {".5+x*.5", 0.5},
-        {"\t1\n+1", 2}, {"1e-3*1000", 1}, {"2.5E+2", 250}, {"pi", 3.141592653589793},
+    const struct {
+        const char* formula;
+        double value;
+    } cases[] = {
+        {"2+3*4", 14},
+        {"2^3^2", 64},
+        {"-2^2", -4},
+        {"2^-1", 0.5},
+        {"7-2-1", 4},
+        {"1 < 2 < 3", 1},
+        {"3 > 2 > 1", 0},
+        {"(1;2)", 2},
+        {"max(1;2)", 2},
+        {"min(4;-1)", -1},
+        {"mod(-7; 3)", -1},
+        {"a=2; a*3", 6},
+        {"!0", 1},
+        {"1 .AND. 0", 0},
+        {"0 .or. 1 && 1", 1},
+        {"if(1; 5; 6)", 5},
+        {"ndate(1; 3; 2000) - ndate(28; 2; 2000)", 2},
+        {"ndate(1; 1; 1900)", 72989},
+        {"roll(2; 0)", 2},
+        {"rand(0)", 0},
+        {"percent(100)", 1},
+        {"2,5*2", 5},
+        {".5+x*.5", 0.5},
+        {"\t1\n+1", 2},
+        {"1e-3*1000", 1},
+        {"2.5E+2", 250},
+        {"pi", 3.141592653589793},
     };
     for (const auto& c : cases) {
         const Outcome o = Eval(c.formula);
@@ -48,7 +72,11 @@ TEST(FormulaParser, ArithmeticAndPrecedence)
 
 TEST(FormulaParser, ErrorsEndTheEvaluationWithTheirKind)
 {
-    const struct { const char* formula; int kind; const char* text; } cases[] = {
+    const struct {
+        const char* formula;
+        int kind;
+        const char* text;
+    } cases[] = {
         {"1/0", 64, "Division durch Null."},
         {"0 && 1/0", 64, "Division durch Null."},
         {"", 128, "Unerwartetes Symbol: <end of expression>"},
@@ -112,14 +140,17 @@ TEST(FormulaParser, AngleUnits)
 
 TEST(VariableTable, PrepareFormula)
 {
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"a.GE.2 .AND. b.lt.3", "a>=2 && b<3"},
         {"x-.5", "x - 0.5"},
-        {"a.Lt.b", "a.Lt.b"},          // mixed spelling stays (then "a0.Lt0.b")
+        {"a.Lt.b", "a.Lt.b"},  // mixed spelling stays (then "a0.Lt0.b")
         {"1,5", "1.5"},
-        {"1e-3", "1e-3"},              // the exponent's sign stays with its number
+        {"1e-3", "1e-3"},  // the exponent's sign stays with its number
         {"2.5E+4-x", "2.5E+4 - x"},
-        {"x1e-3", "x1e - 3"},          // a name, not a number
+        {"x1e-3", "x1e - 3"},  // a name, not a number
         {"#5", "0.5"},
     };
     for (const auto& c : cases) {
@@ -198,7 +229,13 @@ TEST(FormulaValue, SetText)
 {
     CVariableTable table;
     table.SetVariable("x", "", "", 4);
-    const struct { const char* text; bool number; double value; const char* shown; bool ok; } cases[] = {
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+        const char* shown;
+        bool ok;
+    } cases[] = {
         {"12", true, 12, "12", true},
         {"2,5", true, 2.5, "2.5", true},
         {"3.0", true, 3, "3", true},
@@ -206,9 +243,9 @@ TEST(FormulaValue, SetText)
         {"2*3", false, 6, "2*3", true},
         {"1,5*2", false, 3, "1,5*2", true},
         {"1e-3", true, 0.001, "0.001", true},
-        {"x*2", false, 0, "x*2", true},   // not evaluated: does not start with a number
+        {"x*2", false, 0, "x*2", true},  // not evaluated: does not start with a number
         {"", false, 0, "", true},
-        {"4abc", false, 0, "4abc", false}, // a faulty formula, not the number 4
+        {"4abc", false, 0, "4abc", false},  // a faulty formula, not the number 4
         {"1234567", true, 1234567, "1234567", true},
         {"0,1", true, 0.1, "0.1", true},
     };

@@ -52,7 +52,11 @@ TEST(ExposureClasses, ChecksFollowingFromTheClasses)
 TEST(ExposureClasses, WeakestGradeFromTheMaterialDatabase)
 {
     setenv("LINTRA_SETTINGS", "/nonexistent/settings", 1);
-    const struct { CExpositionsKlassen k; int norm, annex; const char* grade; } cases[] = {
+    const struct {
+        CExpositionsKlassen k;
+        int norm, annex;
+        const char* grade;
+    } cases[] = {
         {Classes({{"XC", 4}, {"XF", 1}}), 1, 0, "C25/30"},
         {Classes({{"XD", 2}}), 1, 0, "C35/45"},
         {Classes({{"XC", 1}}), 0, 0, "C20/25"},
@@ -127,14 +131,12 @@ TEST(CombinationRecords, ReactionReset)
 {
     LUReaction r;
     EXPECT_EQ(r.i1, -1);
-    for (std::size_t i = 0; i < r.values.size(); ++i)
-        r.values[i] = static_cast<double>(i + 1);
+    for (std::size_t i = 0; i < r.values.size(); ++i) r.values[i] = static_cast<double>(i + 1);
     r.Reset();
     EXPECT_EQ(r.values[0].m_dValue, 0.0);
     EXPECT_EQ(r.values[1].m_dValue, 2.0);
     EXPECT_EQ(r.values[2].m_dValue, 3.0);
-    for (std::size_t i = 3; i < r.values.size(); ++i)
-        EXPECT_EQ(r.values[i].m_dValue, 0.0);
+    for (std::size_t i = 3; i < r.values.size(); ++i) EXPECT_EQ(r.values[i].m_dValue, 0.0);
 }
 
 class Model : public CBaseData {

@@ -13,7 +13,10 @@ namespace {
 
 TEST(CalcNiceTicks, WorkedCases)
 {
-    const struct { double min, max; std::vector<double> ticks; } cases[] = {
+    const struct {
+        double min, max;
+        std::vector<double> ticks;
+    } cases[] = {
         {0, 7.3, {0, 1, 2, 3, 4, 5, 6, 7}},
         {0, 2, {0, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2}},
         {-3.2, 4, {-3, -2, -1, 0, 1, 2, 3, 4}},
@@ -30,7 +33,10 @@ TEST(CalcNiceTicks, BadRangesNeverLoop)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const struct { double min, max; int n; } cases[] = {
+    const struct {
+        double min, max;
+        int n;
+    } cases[] = {
         {5, 1, 5}, {nan, 1, 5}, {0, nan, 5}, {-inf, inf, 5}, {0, 1e300, 5}, {0, 1, 1000000000}, {-1e-300, 1e300, 5},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,8 @@ namespace {
 CGeoArc UnitCircle() { return CGeoArc(WorldXY(), 1, 0, 0); }
 }  // namespace
 
-TEST(GeoArc, RadiusAndAnglesAreNormalised) {
+TEST(GeoArc, RadiusAndAnglesAreNormalised)
+{
     CGeoArc a;
     a.SetRadiusAndAngles(-2, -kHalfPi, 0);
     EXPECT_DOUBLE_EQ(a.radius, 2);
@@ -21,7 +22,8 @@ TEST(GeoArc, RadiusAndAnglesAreNormalised) {
     EXPECT_DOUBLE_EQ(a.sweep, kTwoPi);
 }
 
-TEST(GeoArc, ThroughThreePointsWithoutAPlacement) {
+TEST(GeoArc, ThroughThreePointsWithoutAPlacement)
+{
     const CGeoArc a(NullPlacement(), CGeoPoint(1, 0, 0), CGeoPoint(0, 1, 0), CGeoPoint(-1, 0, 0));
     ExpectPoint(a.O, 0, 0, 0);
     EXPECT_NEAR(a.radius, 1, 1e-12);
@@ -31,7 +33,8 @@ TEST(GeoArc, ThroughThreePointsWithoutAPlacement) {
     ExpectPoint(a.PointAtAngle(kHalfPi), 0, 1, 0);
 }
 
-TEST(GeoArc, ThroughThreePointsInAPlacementRunsCounterClockwise) {
+TEST(GeoArc, ThroughThreePointsInAPlacementRunsCounterClockwise)
+{
     const CGeoArc a(WorldXY(), CGeoPoint(1, 0, 0), CGeoPoint(0, 1, 0), CGeoPoint(0, -1, 0));
     EXPECT_NEAR(a.sweep, 1.5 * kPi, 1e-12);
     ExpectPoint(a.StartPoint(), 1, 0, 0);
@@ -39,7 +42,8 @@ TEST(GeoArc, ThroughThreePointsInAPlacementRunsCounterClockwise) {
     ExpectPoint(a.PointAtAngle(a.sweep), 0, -1, 0);
 }
 
-TEST(GeoArc, LineAndCircleIntersections) {
+TEST(GeoArc, LineAndCircleIntersections)
+{
     const CGeoArc c = UnitCircle();
     std::vector<CGeoPoint> pts;
     EXPECT_EQ(c.IntersectLine(CGeoLine(CGeoPoint(-2, 0, 0), CGeoPoint(2, 0, 0)), pts), 2);
@@ -59,7 +63,8 @@ TEST(GeoArc, LineAndCircleIntersections) {
     EXPECT_EQ(c.IntersectArc(c, p1, p2), 0);  // same centre
 }
 
-TEST(GeoArc, ParametersDistancesAndTangents) {
+TEST(GeoArc, ParametersDistancesAndTangents)
+{
     const CGeoArc quarter(WorldXY(), 1, 0, kHalfPi);
     double a = 0;
     EXPECT_EQ(quarter.ParameterOf(CGeoPoint(-1, 0, 0), a, 1), 0);
@@ -97,7 +102,8 @@ TEST(GeoArc, ParametersDistancesAndTangents) {
     EXPECT_EQ(quarter.ChordAngle(3, chord_angle), 0);
 }
 
-TEST(GeoArc, NearestIntersectionAndExtension) {
+TEST(GeoArc, NearestIntersectionAndExtension)
+{
     const CGeoArc quarter(WorldXY(), 1, 0, kHalfPi);
     CGeoPoint p;
     // y = 0.5 meets the circle at 30 degrees (near the start of the quarter
@@ -118,7 +124,8 @@ TEST(GeoArc, NearestIntersectionAndExtension) {
     EXPECT_EQ(quarter.ExtendTo(towards, 0, ext), 0);
 }
 
-TEST(GeoArc, ChordsAndPoints) {
+TEST(GeoArc, ChordsAndPoints)
+{
     const CGeoArc half(WorldXY(), 1, 0, kPi);
     std::vector<CGeoLine> lines;
     EXPECT_EQ(half.ToLines(lines, 4), 2);

@@ -10,7 +10,8 @@ using namespace geo;
 namespace {
 
 template <typename T>
-void ExpectRoundTripsBitExactly(const T& original, size_t expected_size) {
+void ExpectRoundTripsBitExactly(const T& original, size_t expected_size)
+{
     const std::vector<unsigned char> bytes = ToBytes(original);
     ASSERT_EQ(bytes.size(), expected_size);
     T copy;
@@ -20,7 +21,8 @@ void ExpectRoundTripsBitExactly(const T& original, size_t expected_size) {
 
 // Every prefix of the bytes is refused and leaves the reader as it was.
 template <typename T>
-void ExpectTruncationsRefused(const T& original) {
+void ExpectTruncationsRefused(const T& original)
+{
     const std::vector<unsigned char> bytes = ToBytes(original);
     for (size_t n = 0; n < bytes.size(); ++n) {
         T reader;
@@ -38,7 +40,8 @@ const double kOdd = std::nextafter(0.1, 1.0);
 
 }  // namespace
 
-TEST(GeoBinaryForm, EveryObjectRoundTripsBitExactly) {
+TEST(GeoBinaryForm, EveryObjectRoundTripsBitExactly)
+{
     ExpectRoundTripsBitExactly(CGeoPoint(kOdd, -0.0, 1e300), 24);
     ExpectRoundTripsBitExactly(CGeoVector(std::numeric_limits<double>::denorm_min(), 2, 3), 24);
     ExpectRoundTripsBitExactly(CGeoPointValue(1, 2, 3, kOdd), 32);
@@ -57,7 +60,8 @@ TEST(GeoBinaryForm, EveryObjectRoundTripsBitExactly) {
     ExpectRoundTripsBitExactly(m, 128);
 }
 
-TEST(GeoBinaryForm, LayoutIsLittleEndianInFieldOrder) {
+TEST(GeoBinaryForm, LayoutIsLittleEndianInFieldOrder)
+{
     const std::vector<unsigned char> bytes = ToBytes(CGeoPointValue(1, 2, 3, 4));
     double fields[4];
     std::memcpy(fields, bytes.data(), sizeof fields);
@@ -71,7 +75,8 @@ TEST(GeoBinaryForm, LayoutIsLittleEndianInFieldOrder) {
     EXPECT_EQ(count, 2);
 }
 
-TEST(GeoBinaryForm, TruncatedDataIsRefused) {
+TEST(GeoBinaryForm, TruncatedDataIsRefused)
+{
     ExpectTruncationsRefused(CGeoPoint(1, 2, 3));
     ExpectTruncationsRefused(CGeoPointValue(1, 2, 3, 4));
     ExpectTruncationsRefused(CGeoLine(CGeoPoint(1, 2, 3), CGeoPoint(4, 5, 6)));
@@ -85,7 +90,8 @@ TEST(GeoBinaryForm, TruncatedDataIsRefused) {
     ExpectTruncationsRefused(m);
 }
 
-TEST(GeoBinaryForm, ForeignVertexCountsAreRefused) {
+TEST(GeoBinaryForm, ForeignVertexCountsAreRefused)
+{
     std::vector<unsigned char> bytes = ToBytes(CGeoPolyline(WorldXY()));
     for (int32_t count : {-1, 1, 1 << 30, std::numeric_limits<int32_t>::max()}) {
         std::memcpy(bytes.data() + 72, &count, 4);
@@ -95,7 +101,8 @@ TEST(GeoBinaryForm, ForeignVertexCountsAreRefused) {
     }
 }
 
-TEST(GeoBinaryForm, PlacementsDeriveTheirMatricesOnReading) {
+TEST(GeoBinaryForm, PlacementsDeriveTheirMatricesOnReading)
+{
     const CGeoPlacement p(CGeoPoint(1, 1, 1), CGeoPoint(3, 1, 1), CGeoPoint(1, 1, 4));
     CGeoPlacement q;
     ASSERT_EQ(FromBytes(q, ToBytes(p)), 1);
@@ -110,7 +117,8 @@ TEST(GeoBinaryForm, PlacementsDeriveTheirMatricesOnReading) {
     EXPECT_EQ(d.ToGlobalMatrix.m[0][0], 0.0);
 }
 
-TEST(GeoBinaryForm, PolygonKeepsItsPointsOverARead) {
+TEST(GeoBinaryForm, PolygonKeepsItsPointsOverARead)
+{
     const std::vector<CGeoPoint> pts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     CGeoPolygon reader(WorldXY(), pts);
     ASSERT_EQ(reader.valid, 1);
@@ -124,7 +132,8 @@ TEST(GeoBinaryForm, PolygonKeepsItsPointsOverARead) {
     EXPECT_EQ(reader.valid, 1);
 }
 
-TEST(GeoBinaryForm, FileStreamsGiveTheSameBytes) {
+TEST(GeoBinaryForm, FileStreamsGiveTheSameBytes)
+{
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     const CGeoArc arc(WorldXY(), 2, 0.5, 1);

@@ -7,7 +7,8 @@
 
 namespace geo_test {
 
-inline void ExpectPoint(const geo::CGeoPoint& p, double x, double y, double z, double tol = 1e-9) {
+inline void ExpectPoint(const geo::CGeoPoint& p, double x, double y, double z, double tol = 1e-9)
+{
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
     EXPECT_NEAR(p.z, z, tol);

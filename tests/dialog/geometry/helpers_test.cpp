@@ -7,7 +7,8 @@
 
 using namespace geo;
 
-TEST(GeoHelpers, RoundingTable) {
+TEST(GeoHelpers, RoundingTable)
+{
     struct Case {
         double x;
         int16_t n;
@@ -19,7 +20,8 @@ TEST(GeoHelpers, RoundingTable) {
     EXPECT_EQ(RoundedModulo(7.0, 0.001, 1), 0.0);  // the divisor rounds to 0: no NaN
 }
 
-TEST(GeoHelpers, RoundToStep) {
+TEST(GeoHelpers, RoundToStep)
+{
     double x = 1.13;
     EXPECT_EQ(RoundToStep(4, x), 1);
     EXPECT_NEAR(x, 1.3, 1e-12);
@@ -31,7 +33,8 @@ TEST(GeoHelpers, RoundToStep) {
     EXPECT_EQ(x, 5);
 }
 
-TEST(GeoHelpers, Angles) {
+TEST(GeoHelpers, Angles)
+{
     EXPECT_NEAR(NormalizeAngle(-kHalfPi), 1.5 * kPi, 1e-12);
     EXPECT_EQ(NormalizeAngle(kTwoPi), 0);
     EXPECT_NEAR(NormalizeAngle(7 * kPi), kPi, 1e-9);
@@ -48,7 +51,8 @@ TEST(GeoHelpers, Angles) {
     EXPECT_NEAR(rem, 1.0, 1e-12);
 }
 
-TEST(GeoHelpers, ArcSegmentCount) {
+TEST(GeoHelpers, ArcSegmentCount)
+{
     EXPECT_EQ(ArcSegmentCount(kPi, 4), 2);
     EXPECT_EQ(ArcSegmentCount(kPi + 0.1, 4), 3);
     EXPECT_EQ(ArcSegmentCount(kPi, -5), 5);
@@ -58,7 +62,8 @@ TEST(GeoHelpers, ArcSegmentCount) {
     EXPECT_EQ(ArcSegmentCount(kPi, std::numeric_limits<int>::min()), kMaxArcSegments);
 }
 
-TEST(GeoHelpers, SortingAndSwapping) {
+TEST(GeoHelpers, SortingAndSwapping)
+{
     double v[] = {3, 1, 4, 1, 5, 9, 2, 6};
     ShellSort(v, 8, 1);
     for (int i = 1; i < 8; ++i) EXPECT_LE(v[i - 1], v[i]);
@@ -75,7 +80,8 @@ TEST(GeoHelpers, SortingAndSwapping) {
     EXPECT_EQ(c, 'b');
 }
 
-TEST(GeoHelpers, CubicEquations) {
+TEST(GeoHelpers, CubicEquations)
+{
     double r[3] = {0, 0, 0};
     ASSERT_EQ(SolveCubic(1, -6, 11, -6, r), 3);
     std::sort(r, r + 3);

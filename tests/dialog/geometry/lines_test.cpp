@@ -6,7 +6,8 @@
 using namespace geo;
 using geo_test::ExpectPoint;
 
-TEST(GeoLine, CrossingAndSkewLines) {
+TEST(GeoLine, CrossingAndSkewLines)
+{
     const CGeoLine a(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0)), b(CGeoPoint(1, -1, 0), CGeoPoint(1, 1, 0));
     CGeoPoint p;
     ASSERT_EQ(a.Intersect(b, p), 1);
@@ -27,7 +28,8 @@ TEST(GeoLine, CrossingAndSkewLines) {
     EXPECT_EQ(s1.IntersectWithin(s2, untouched, 2.0), 1);  // a loose tolerance accepts the near miss
 }
 
-TEST(GeoLine, ParametersFeetAndDistances) {
+TEST(GeoLine, ParametersFeetAndDistances)
+{
     const CGeoLine l(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0));
     double t = 0;
     EXPECT_EQ(l.ParameterOf(CGeoPoint(3, 0, 0), t, 0), 1);
@@ -55,9 +57,11 @@ TEST(GeoLine, ParametersFeetAndDistances) {
     EXPECT_EQ(l.PerpendicularFrom(CGeoPoint(1, 0, 0), perp), 0);
 }
 
-TEST(GeoLine, UnionExtensionAndIntercepts) {
+TEST(GeoLine, UnionExtensionAndIntercepts)
+{
     CGeoLine u;
-    ASSERT_EQ(CGeoLine(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0)).Union(CGeoLine(CGeoPoint(3, 0, 0), CGeoPoint(1, 0, 0)), u), 1);
+    ASSERT_EQ(
+        CGeoLine(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0)).Union(CGeoLine(CGeoPoint(3, 0, 0), CGeoPoint(1, 0, 0)), u), 1);
     ExpectPoint(u.StartPoint(), 0, 0, 0);
     ExpectPoint(u.EndPoint(), 3, 0, 0);
 
@@ -76,7 +80,8 @@ TEST(GeoLine, UnionExtensionAndIntercepts) {
     EXPECT_EQ(CGeoLine(CGeoVector(1, 1, 1), CGeoVector(0, 0, 1)).AxisIntercept(p, 5), 0);
 }
 
-TEST(GeoLine, InPlaneConstructions) {
+TEST(GeoLine, InPlaneConstructions)
+{
     const CGeoLine l(CGeoPoint(0, 0, 0), CGeoPoint(1, 0, 0));
     CGeoLine off;
     ASSERT_EQ(l.Offset(off, 1, WorldXY()), 1);
@@ -95,7 +100,8 @@ TEST(GeoLine, InPlaneConstructions) {
     ExpectPoint(back.StartPoint(), 1, 0, 0);
 }
 
-TEST(GeoPoint, OnSegment) {
+TEST(GeoPoint, OnSegment)
+{
     EXPECT_EQ(CGeoPoint(1, 0, 0).IsOnSegment(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0)), 1);
     EXPECT_EQ(CGeoPoint(3, 0, 0).IsOnSegment(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0)), 0);
     EXPECT_EQ(CGeoPoint(2, 0, 0).IsOnSegment(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0)), 1);

@@ -6,7 +6,8 @@
 using namespace geo;
 using geo_test::ExpectPoint;
 
-TEST(GeoPlacement, FrameFromThreePoints) {
+TEST(GeoPlacement, FrameFromThreePoints)
+{
     const CGeoPlacement p(CGeoPoint(0, 0, 0), CGeoPoint(2, 0, 0), CGeoPoint(1, 1, 0));
     CGeoPoint local;
     ASSERT_EQ(p.ToLocal(CGeoPoint(1, 1, 0), local), 1);
@@ -19,7 +20,8 @@ TEST(GeoPlacement, FrameFromThreePoints) {
     EXPECT_EQ(p.PlaneCoordinates(CGeoPoint(2, 1, 3), u, v), 0);
 }
 
-TEST(GeoPlacement, PrincipalPlanes) {
+TEST(GeoPlacement, PrincipalPlanes)
+{
     CGeoPlacement p;
     p.SetPrincipal(1, CGeoPoint(0, 0, 0));
     CGeoPoint g;
@@ -31,7 +33,8 @@ TEST(GeoPlacement, PrincipalPlanes) {
     ExpectPoint(g, 0, 1, 0);
 }
 
-TEST(GeoPlacement, DegenerateFramesRefuseToMap) {
+TEST(GeoPlacement, DegenerateFramesRefuseToMap)
+{
     const CGeoPlacement parallel(CGeoVector(0, 0, 0), CGeoVector(1, 0, 0), CGeoVector(2, 0, 0));
     EXPECT_EQ(parallel.IsDegenerate(), 1);
     CGeoPoint out(7, 7, 7);
@@ -42,7 +45,8 @@ TEST(GeoPlacement, DegenerateFramesRefuseToMap) {
     EXPECT_EQ(CGeoPlacement().IsDegenerate(), 1);
 }
 
-TEST(GeoPlacement, LineIntersectionsAndAngles) {
+TEST(GeoPlacement, LineIntersectionsAndAngles)
+{
     CGeoPoint q(9, 9, 9);
     EXPECT_EQ(WorldXY().IntersectLine(CGeoLine(CGeoVector(0, 0, 5), CGeoVector(1, 0, 0)), q), 0);
     ExpectPoint(q, 9, 9, 9);
@@ -67,7 +71,8 @@ TEST(GeoPlacement, LineIntersectionsAndAngles) {
     ExpectPoint(perp.EndPoint(), 1, 2, 0);
 }
 
-TEST(GeoPlacement, ProjectionCutsAndTraces) {
+TEST(GeoPlacement, ProjectionCutsAndTraces)
+{
     const CGeoPlacement plane_x(CGeoVector(0.5, 0, 0), CGeoVector(0, 1, 0), CGeoVector(0, 0, 1));
     CGeoLine cut;
     ASSERT_EQ(WorldXY().CutByPlane(plane_x, cut), 1);
@@ -98,7 +103,8 @@ TEST(GeoPlacement, ProjectionCutsAndTraces) {
     EXPECT_EQ(edges.size(), 4u);
 }
 
-TEST(GeoPlacement, MovingTheFrame) {
+TEST(GeoPlacement, MovingTheFrame)
+{
     CGeoPlacement p(WorldXY());
     p.Rotate(0, 0, kHalfPi);
     ExpectPoint(p.X, 0, 1, 0);

@@ -6,13 +6,15 @@
 using namespace geo;
 using geo_test::ExpectPoint;
 
-TEST(GeoPoint, EqualityUsesTheTolerancePerComponent) {
+TEST(GeoPoint, EqualityUsesTheTolerancePerComponent)
+{
     EXPECT_TRUE(CGeoPoint(0, 0, 0) == CGeoPoint(0, 0, 1e-6));
     EXPECT_FALSE(CGeoPoint(0, 0, 0) == CGeoPoint(0, 0, 1.1e-6));
     EXPECT_TRUE(CGeoPointValue(1, 2, 3, 4) != CGeoPointValue(1, 2, 3, 4.1));
 }
 
-TEST(GeoPoint, TypeIdsOfTheClasses) {
+TEST(GeoPoint, TypeIdsOfTheClasses)
+{
     EXPECT_EQ(CGeoPoint().TypeId(), 1);
     EXPECT_EQ(CGeoPointValue().TypeId(), 2);
     EXPECT_EQ(CGeoVector().TypeId(), 4);
@@ -30,7 +32,8 @@ TEST(GeoPoint, TypeIdsOfTheClasses) {
     EXPECT_EQ(CGeoCurve(curve).TypeId(), 8);
 }
 
-TEST(GeoPoint, ArithmeticAndMeasures) {
+TEST(GeoPoint, ArithmeticAndMeasures)
+{
     const CGeoPoint a(1, 2, 3), b(4, 6, 3);
     ExpectPoint(a + b, 5, 8, 6);
     ExpectPoint(b - a, 3, 4, 0);
@@ -44,7 +47,8 @@ TEST(GeoPoint, ArithmeticAndMeasures) {
     ExpectPoint(hi, 3, 4, 5);
 }
 
-TEST(GeoPoint, SortByAxis) {
+TEST(GeoPoint, SortByAxis)
+{
     CGeoPoint pts[5] = {{3, 1, 0}, {1, 5, 0}, {2, 0, 9}, {5, 2, 1}, {4, 3, 2}};
     CGeoPoint::SortByAxis(pts, 5, 0);
     for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(pts[i].x, i + 1);
@@ -52,7 +56,8 @@ TEST(GeoPoint, SortByAxis) {
     for (int i = 1; i < 5; ++i) EXPECT_LE(pts[i - 1].z, pts[i].z);
 }
 
-TEST(GeoPoint, DrawingPlaneProjection) {
+TEST(GeoPoint, DrawingPlaneProjection)
+{
     CGeoPoint up(0, 0, 1);
     up.ToDrawingPlane();
     ExpectPoint(up, 0, 1, 0);
@@ -62,7 +67,8 @@ TEST(GeoPoint, DrawingPlaneProjection) {
                 -std::sin(7 * kPi / 180) + 0.7 * std::sin(42 * kPi / 180), 0);
 }
 
-TEST(GeoPoint, Rotations) {
+TEST(GeoPoint, Rotations)
+{
     CGeoPoint p(1, 0, 0);
     p.RotateInPlane(kHalfPi, WorldXY());
     ExpectPoint(p, 0, 1, 0);
@@ -77,7 +83,8 @@ TEST(GeoPoint, Rotations) {
     EXPECT_EQ(q.z, 0.0);
 }
 
-TEST(GeoVector, LengthParallelAndAngles) {
+TEST(GeoVector, LengthParallelAndAngles)
+{
     CGeoVector v(1, 0, 0);
     EXPECT_EQ(v.SetLength(-2), 0);
     ExpectPoint(v, 1, 0, 0);
@@ -102,14 +109,16 @@ TEST(GeoVector, LengthParallelAndAngles) {
     EXPECT_DOUBLE_EQ(a, kPi);
 }
 
-TEST(GeoVector, AngleInPlaneTable) {
+TEST(GeoVector, AngleInPlaneTable)
+{
     struct Case {
         CGeoVector v;
         double angle;
     };
     const Case cases[] = {
-        {{1, 0, 0}, 0},          {{-1, 0, 0}, kPi},           {{1, 1, 0}, kPi / 4},      {{0, 1, 0}, kHalfPi},
-        {{-1, 1, 0}, 3 * kPi / 4}, {{-1, -1, 0}, 5 * kPi / 4}, {{0, -1, 0}, 1.5 * kPi}, {{1, -1, 0}, 7 * kPi / 4},
+        {{1, 0, 0}, 0},          {{-1, 0, 0}, kPi},         {{1, 1, 0}, kPi / 4},
+        {{0, 1, 0}, kHalfPi},    {{-1, 1, 0}, 3 * kPi / 4}, {{-1, -1, 0}, 5 * kPi / 4},
+        {{0, -1, 0}, 1.5 * kPi}, {{1, -1, 0}, 7 * kPi / 4},
     };
     for (const Case& c : cases) {
         double a = -1;
@@ -122,7 +131,8 @@ TEST(GeoVector, AngleInPlaneTable) {
     EXPECT_EQ(CGeoVector(1, 0, 0).AngleInPlane(a, NullPlacement()), 0);
 }
 
-TEST(GeoVector, TurnDirectionAndPerpendicular) {
+TEST(GeoVector, TurnDirectionAndPerpendicular)
+{
     int code = -1;
     EXPECT_EQ(CGeoVector(1, 0, 0).TurnDirection(CGeoVector(-1, 0, 0), code, WorldXY()), 1);
     EXPECT_EQ(code, 0);
@@ -135,7 +145,8 @@ TEST(GeoVector, TurnDirectionAndPerpendicular) {
     ExpectPoint(n, 0, -1, 0);
 }
 
-TEST(GeoMatrix, InverseOfRotationAndTranslation) {
+TEST(GeoMatrix, InverseOfRotationAndTranslation)
+{
     CGeoMatrix m;
     m.Translate(2, -1, 5);
     m.Rotate(0, 0, 0.3);
@@ -146,7 +157,8 @@ TEST(GeoMatrix, InverseOfRotationAndTranslation) {
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(product.m[r][c], r == c ? 1.0 : 0.0, 1e-12);
 }
 
-TEST(GeoMatrix, InverseOfAGeneralMatrixNeedsEveryPivotStep) {
+TEST(GeoMatrix, InverseOfAGeneralMatrixNeedsEveryPivotStep)
+{
     CGeoMatrix m;
     const double values[4][4] = {{0, 2, 1, 3}, {4, 0.5, 7, 1}, {1, 9, 0, 2}, {0, 0, 0, 1}};
     for (int r = 0; r < 4; ++r)
@@ -161,7 +173,8 @@ TEST(GeoMatrix, InverseOfAGeneralMatrixNeedsEveryPivotStep) {
         }
 }
 
-TEST(GeoMatrix, SingularMatrixAndBuilders) {
+TEST(GeoMatrix, SingularMatrixAndBuilders)
+{
     CGeoMatrix m;
     for (int c = 0; c < 4; ++c) m.m[1][c] = 0;
     CGeoMatrix inv;

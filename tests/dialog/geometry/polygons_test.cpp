@@ -5,14 +5,16 @@ using namespace geo;
 using geo_test::ExpectPoint;
 
 namespace {
-CGeoPolygon Polygon(std::initializer_list<std::pair<double, double>> pts) {
+CGeoPolygon Polygon(std::initializer_list<std::pair<double, double>> pts)
+{
     std::vector<double> xs, ys;
     for (auto [x, y] : pts) xs.push_back(x), ys.push_back(y);
     return CGeoPolygon(WorldXY(), xs.data(), ys.data(), static_cast<int>(xs.size()));
 }
 }  // namespace
 
-TEST(GeoPolygon, ValidationCases) {
+TEST(GeoPolygon, ValidationCases)
+{
     struct Case {
         const char* name;
         CGeoPolygon polygon;
@@ -35,7 +37,8 @@ TEST(GeoPolygon, ValidationCases) {
     }
 }
 
-TEST(GeoPolygon, ClockwiseInputIsReversed) {
+TEST(GeoPolygon, ClockwiseInputIsReversed)
+{
     const CGeoPolygon sq = Polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     EXPECT_DOUBLE_EQ(sq.SignedArea(), 1);
     ExpectPoint(sq.LocalPoint(0), 1, 0, 0);
@@ -43,7 +46,8 @@ TEST(GeoPolygon, ClockwiseInputIsReversed) {
     ExpectPoint(sq.LocalPoint(4), 1, 0, 0);  // past the last point: the first
 }
 
-TEST(GeoPolygon, ContainmentAndCentre) {
+TEST(GeoPolygon, ContainmentAndCentre)
+{
     const CGeoPolygon sq = Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     EXPECT_EQ(sq.ContainsLocal(0.5, 0.5), 1);
     EXPECT_EQ(sq.ContainsLocal(1, 0.5), 1);
@@ -62,7 +66,8 @@ TEST(GeoPolygon, ContainmentAndCentre) {
     ExpectPoint(c, 5.0 / 6.0, 5.0 / 6.0, 0);
 }
 
-TEST(GeoPolygon, LineThroughACornerCountsOnce) {
+TEST(GeoPolygon, LineThroughACornerCountsOnce)
+{
     const CGeoPolygon sq = Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     std::vector<CGeoPoint> pts;
     EXPECT_EQ(sq.IntersectLine(CGeoLine(CGeoPoint(-1, 0, 0), CGeoPoint(0, 1, 0)), pts), 1);
@@ -74,7 +79,8 @@ TEST(GeoPolygon, LineThroughACornerCountsOnce) {
     EXPECT_EQ(sq.ParameterOf(CGeoPoint(0.5, 0.5, 0), t, 1), 0);
 }
 
-TEST(GeoPolygon, PointsThroughATiltedPlacement) {
+TEST(GeoPolygon, PointsThroughATiltedPlacement)
+{
     const CGeoPlacement tilted(CGeoVector(1, 2, 3), CGeoVector(0, 1, 0), CGeoVector(0, 0, 1));
     const std::vector<CGeoPoint> pts = {{1, 2, 3}, {1, 4, 3}, {1, 4, 5}, {1, 2, 5}};
     const CGeoPolygon p(tilted, pts);

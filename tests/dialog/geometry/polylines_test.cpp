@@ -7,14 +7,16 @@ using namespace geo;
 using geo_test::ExpectPoint;
 
 namespace {
-CGeoPolyline Chord(double bulge) {
+CGeoPolyline Chord(double bulge)
+{
     CGeoPolyline pl(WorldXY());
     pl.vertices = {CGeoPointValue(0, 0, 0, bulge), CGeoPointValue(2, 0, 0, 0)};
     return pl;
 }
 }  // namespace
 
-TEST(GeoPolyline, HalfCircleSegmentOnTheRight) {
+TEST(GeoPolyline, HalfCircleSegmentOnTheRight)
+{
     const CGeoPolyline pl = Chord(1);
     EXPECT_EQ(pl.SegmentType(0), kTypeArc);
     CGeoArc arc;
@@ -32,13 +34,15 @@ TEST(GeoPolyline, HalfCircleSegmentOnTheRight) {
     EXPECT_LT(quarter.x, 1);  // a quarter of the way from the first vertex
 }
 
-TEST(GeoPolyline, NegativeBulgeOnTheLeft) {
+TEST(GeoPolyline, NegativeBulgeOnTheLeft)
+{
     CGeoPoint mid;
     ASSERT_EQ(Chord(-1).PointOnSegment(0, 0.5, mid), 1);
     ExpectPoint(mid, 1, 1, 0);
 }
 
-TEST(GeoPolyline, SegmentRadius) {
+TEST(GeoPolyline, SegmentRadius)
+{
     CGeoPolyline pl = Chord(0);
     ASSERT_EQ(pl.SetSegmentRadius(0, 1), 1);
     EXPECT_NEAR(pl.vertices[0].w, -1, 1e-12);
@@ -54,7 +58,8 @@ TEST(GeoPolyline, SegmentRadius) {
     EXPECT_NEAR(arc.radius, std::sqrt(2.0), 1e-12);
 }
 
-TEST(GeoPolyline, IndexesOutsideTheSegments) {
+TEST(GeoPolyline, IndexesOutsideTheSegments)
+{
     const CGeoPolyline pl = Chord(1);
     EXPECT_EQ(pl.SegmentType(1), 0);
     EXPECT_EQ(pl.SegmentType(-1), 0);
@@ -68,7 +73,8 @@ TEST(GeoPolyline, IndexesOutsideTheSegments) {
     EXPECT_EQ(empty.Discretize(pts, 4), 0);
 }
 
-TEST(GeoPolyline, DiscretizeAndExtend) {
+TEST(GeoPolyline, DiscretizeAndExtend)
+{
     CGeoPolyline straight(WorldXY());
     straight.vertices = {CGeoPointValue(0, 0, 0, 0), CGeoPointValue(1, 0, 0, 0), CGeoPointValue(1, 1, 0, 0),
                          CGeoPointValue(2, 1, 0, 0)};

@@ -11,8 +11,12 @@ namespace {
 struct Random {
     std::mt19937_64 engine{20261214};
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine); }
-    CGeoPoint point(double range = 100) { return CGeoPoint(uniform(-range, range), uniform(-range, range), uniform(-range, range)); }
-    CGeoPlacement placement() {
+    CGeoPoint point(double range = 100)
+    {
+        return CGeoPoint(uniform(-range, range), uniform(-range, range), uniform(-range, range));
+    }
+    CGeoPlacement placement()
+    {
         for (;;) {
             const CGeoPlacement p(point(), point(), point());
             if (!p.IsDegenerate()) return p;
@@ -24,7 +28,8 @@ constexpr int kCases = 300;
 
 }  // namespace
 
-TEST(GeoProperties, ToGlobalAfterToLocalIsTheIdentity) {
+TEST(GeoProperties, ToGlobalAfterToLocalIsTheIdentity)
+{
     Random r;
     for (int i = 0; i < kCases; ++i) {
         const CGeoPlacement p = r.placement();
@@ -36,7 +41,8 @@ TEST(GeoProperties, ToGlobalAfterToLocalIsTheIdentity) {
     }
 }
 
-TEST(GeoProperties, PolygonAreaSurvivesARigidPlacement) {
+TEST(GeoProperties, PolygonAreaSurvivesARigidPlacement)
+{
     Random r;
     for (int i = 0; i < kCases; ++i) {
         // A star-shaped polygon around the origin is simple by construction.
@@ -62,7 +68,8 @@ TEST(GeoProperties, PolygonAreaSurvivesARigidPlacement) {
     }
 }
 
-TEST(GeoProperties, DiscretisedArcPointsLieOnTheArc) {
+TEST(GeoProperties, DiscretisedArcPointsLieOnTheArc)
+{
     Random r;
     for (int i = 0; i < kCases; ++i) {
         const CGeoArc arc(r.placement(), r.uniform(0.01, 50), r.uniform(-10, 10), r.uniform(0.01, kTwoPi));
@@ -79,7 +86,8 @@ TEST(GeoProperties, DiscretisedArcPointsLieOnTheArc) {
     }
 }
 
-TEST(GeoProperties, BinaryFormRoundTripsRandomPolylines) {
+TEST(GeoProperties, BinaryFormRoundTripsRandomPolylines)
+{
     Random r;
     for (int i = 0; i < 50; ++i) {
         CGeoPolyline pl(r.placement());

@@ -67,10 +67,7 @@ protected:
     static void SetUpTestSuite() { app(); }
 };
 
-bool grid_is_editing(GridView& view, int row, int col)
-{
-    return view.Model().Grid().IsEditing(row, col);
-}
+bool grid_is_editing(GridView& view, int row, int col) { return view.Model().Grid().IsEditing(row, col); }
 
 // Opens the cell's editor through the keyboard and types into it.
 void type_into(GridView& view, int row, int col, const QString& text)
@@ -153,7 +150,8 @@ TEST_F(GridViewTest, InputGridWithEveryCellKind)
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QRect valueRect = view.visualRect(view.model()->index(1, 7));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, valueRect.center(), view.viewport()->mapToGlobal(valueRect.center()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, valueRect.center(),
+                            view.viewport()->mapToGlobal(valueRect.center()));
     QApplication::sendEvent(view.viewport(), &event);
     EXPECT_TRUE(menuSeen);
     EXPECT_EQ(grid.GetCellValue(1, 7).GetText(), "l");
@@ -167,7 +165,8 @@ TEST_F(GridViewTest, InputGridWithEveryCellKind)
         }
     });
     QRect textRect = view.visualRect(view.model()->index(2, 0));
-    QContextMenuEvent second(QContextMenuEvent::Mouse, textRect.center(), view.viewport()->mapToGlobal(textRect.center()));
+    QContextMenuEvent second(QContextMenuEvent::Mouse, textRect.center(),
+                             view.viewport()->mapToGlobal(textRect.center()));
     QApplication::sendEvent(view.viewport(), &second);
     ASSERT_EQ(grid.commands.size(), 1u);
     EXPECT_EQ(grid.commands[0], 201);

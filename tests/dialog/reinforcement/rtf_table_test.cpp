@@ -29,13 +29,18 @@ TEST(RtfTable, NumberCellsAndFormatCodes)
     Recorder r;
     t.Write(r);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"define 4 2.00 2.00 2.00 2.00", "row 0", "cell \\qr \\b 0.00 cm",
-                                                 "cell \\qc 2.50", "cell x", "cell 1.23\xb7" "10{\\super 4}", "end"}));
+                                                 "cell \\qc 2.50", "cell x",
+                                                 "cell 1.23\xb7"
+                                                 "10{\\super 4}",
+                                                 "end"}));
     EXPECT_EQ(static_cast<CRtfNumberCell*>(t.Cell(0, 0))->m_value, 0.0);
     CRtfNumberCell small(0.005, "", 1, 2, 0), plain(0.05, "", 1, 2, 0);
     Recorder s;
     small.Write(s);
     plain.Write(s);
-    EXPECT_EQ(s.calls, (std::vector<std::string>{"cell 5.00\xb7" "10{\\super -3}", "cell 0.05"}));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"cell 5.00\xb7"
+                                                 "10{\\super -3}",
+                                                 "cell 0.05"}));
 }
 
 TEST(RtfTable, EmptyPlacesAndZeroWidths)

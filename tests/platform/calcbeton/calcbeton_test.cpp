@@ -9,7 +9,8 @@ namespace {
 struct Out {
     double h, zt, zb, iy, a, iz, b, wy, wz;
 };
-int32_t Calc(int32_t type, std::initializer_list<double> dims, Out& o) {
+int32_t Calc(int32_t type, std::initializer_list<double> dims, Out& o)
+{
     double v[10] = {0};
     int k = 1;
     for (double d : dims) v[k++] = d;
@@ -17,7 +18,8 @@ int32_t Calc(int32_t type, std::initializer_list<double> dims, Out& o) {
 }
 }  // namespace
 
-TEST(CalcBeton, RectangleAndCircle) {
+TEST(CalcBeton, RectangleAndCircle)
+{
     Out o{};
     ASSERT_EQ(Calc(1, {30, 60}, o), 1);
     EXPECT_NEAR(o.a, 1800, 1e-9);
@@ -33,7 +35,8 @@ TEST(CalcBeton, RectangleAndCircle) {
 // T-beam 100/20 over a web 30/40 (no haunch): A = 3200, centroid from the top
 // (2000*10 + 1200*40)/3200 = 21.25; Iy = 100*20^3/12 + 2000*11.25^2
 // + 30*40^3/12 + 1200*18.75^2 = 908333.3.
-TEST(CalcBeton, TBeamByHand) {
+TEST(CalcBeton, TBeamByHand)
+{
     Out o{};
     ASSERT_EQ(Calc(2, {100, 20, 30, 40, 0}, o), 1);
     EXPECT_NEAR(o.a, 3200, 1e-9);
@@ -44,7 +47,8 @@ TEST(CalcBeton, TBeamByHand) {
 }
 
 // Hexagon of side s: area 3*sqrt(3)/2 s^2, Iy = Iz = 5*sqrt(3)/16 s^4.
-TEST(CalcBeton, HexagonIBeamAndTrapezoid) {
+TEST(CalcBeton, HexagonIBeamAndTrapezoid)
+{
     Out o{};
     ASSERT_EQ(Calc(6, {10}, o), 1);
     EXPECT_NEAR(o.a, 1.5 * std::sqrt(3.0) * 100, 1e-9);
@@ -59,7 +63,8 @@ TEST(CalcBeton, HexagonIBeamAndTrapezoid) {
     EXPECT_NEAR(o.iy, 540000, 1e-6);
 }
 
-TEST(CalcBeton, UnusableInputAnswersZero) {
+TEST(CalcBeton, UnusableInputAnswersZero)
+{
     Out o{};
     EXPECT_EQ(Calc(9, {30, 60}, o), 0);
     EXPECT_EQ(Calc(1, {0, 60}, o), 0);

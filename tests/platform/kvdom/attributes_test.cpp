@@ -84,7 +84,7 @@ struct CutCase {
 // the buffer is touched; a cut never splits a UTF-8 sequence.
 TEST_F(KvdomAttributes, TextsAreCutToTheCallersBufferAndNeverOverrun)
 {
-    const std::string text = "Stütze 12"; // ü is two bytes: 10 bytes in all
+    const std::string text = "Stütze 12";  // ü is two bytes: 10 bytes in all
     ASSERT_EQ(text.size(), 10u);
     KVDOM_SetString(element, "desc", text.c_str());
     int32_t handle = KVDOM_GetAttrHandle(element, "desc");
@@ -115,7 +115,7 @@ TEST_F(KvdomAttributes, TextsAreCutToTheCallersBufferAndNeverOverrun)
 
 TEST_F(KvdomAttributes, NamesAndFileNamesAreCutLikeValues)
 {
-    const std::string long_name(40, 'n'); // longer than the 32 bytes the report writer provides
+    const std::string long_name(40, 'n');  // longer than the 32 bytes the report writer provides
     KVDOM_SetInt(element, long_name.c_str(), 1);
     int32_t attr = KVDOM_GetAttrHandle(element, long_name.c_str());
     char name[32];
@@ -145,8 +145,7 @@ TEST_F(KvdomAttributes, SettingOverwritesValueAndType)
     KVDOM_SetString(element, "x", "abc");
     EXPECT_EQ(KVDOM_GetType(element, "x"), KVDOM_TYPE_STRING);
     int count = 0;
-    for (int32_t a = KVDOM_GetFirstAttrHandle(element); a > 0; a = KVDOM_GetNextAttrHandle(a))
-        ++count;
+    for (int32_t a = KVDOM_GetFirstAttrHandle(element); a > 0; a = KVDOM_GetNextAttrHandle(a)) ++count;
     EXPECT_EQ(count, 1) << "one attribute per name";
 }
 
@@ -199,7 +198,7 @@ TEST_F(KvdomAttributes, AttributesAreWalkedByHandleInOrderWithTheirTypes)
     KVDOM_SetDouble(element, "x", 1.5);
     KVDOM_SetString(element, "s", "t");
     KVDOM_SetBinData(element, "b", 0, nullptr, 1);
-    KVDOM_SetInt(element, "n", 4); // overwriting keeps the place
+    KVDOM_SetInt(element, "n", 4);  // overwriting keeps the place
 
     struct Seen {
         std::string name;
@@ -273,10 +272,9 @@ TEST_F(KvdomAttributes, HeaderAttributesStayFirstOnTheRoot)
 TEST_F(KvdomAttributes, BinaryBlocksAreCopiedWholeOrCut)
 {
     std::vector<unsigned char> block(256);
-    for (size_t k = 0; k < block.size(); ++k)
-        block[k] = static_cast<unsigned char>(k);
+    for (size_t k = 0; k < block.size(); ++k) block[k] = static_cast<unsigned char>(k);
     ASSERT_EQ(KVDOM_SetBinData(element, "data", 256, block.data(), -1), 1);
-    block[0] = 99; // the library keeps its own copy
+    block[0] = 99;  // the library keeps its own copy
     EXPECT_EQ(KVDOM_GetBinDataLength(element, "data"), 256);
 
     std::vector<unsigned char> out(300, 0xEE);
@@ -315,4 +313,4 @@ TEST_F(KvdomAttributes, BinaryBlocksAreCopiedWholeOrCut)
     EXPECT_EQ(KVDOM_GetBinDataLength(element, "data"), 2);
 }
 
-} // namespace
+}  // namespace

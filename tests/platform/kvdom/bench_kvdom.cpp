@@ -43,8 +43,7 @@ void BM_SaveDocument(benchmark::State& state)
     kvdom_test::TempFolder folder;
     const std::string file = folder.file("bench.kvx");
     int32_t doc = build_document();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(KVDOM_SaveDocAs(doc, file.c_str()));
+    for (auto _ : state) benchmark::DoNotOptimize(KVDOM_SaveDocAs(doc, file.c_str()));
     KVDOM_CloseDoc(doc);
 }
 BENCHMARK(BM_SaveDocument);
@@ -70,8 +69,7 @@ void BM_ReadEveryAttributeByName(benchmark::State& state)
     for (auto _ : state) {
         double sum = 0.0;
         for (int32_t feld = KVDOM_FindFirstChild(input, "feld"); feld > 0; feld = KVDOM_FindNextChild(feld, "feld"))
-            for (int a = 1; a < 50; a += 3)
-                sum += KVDOM_GetDouble(feld, ("a" + std::to_string(a)).c_str());
+            for (int a = 1; a < 50; a += 3) sum += KVDOM_GetDouble(feld, ("a" + std::to_string(a)).c_str());
         benchmark::DoNotOptimize(sum);
     }
     KVDOM_CloseDoc(doc);
@@ -83,10 +81,9 @@ void BM_FingerprintInput(benchmark::State& state)
     int32_t doc = build_document();
     int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
     unsigned char fp[16];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(KVDOM_GetFingerPrint(input, fp));
+    for (auto _ : state) benchmark::DoNotOptimize(KVDOM_GetFingerPrint(input, fp));
     KVDOM_CloseDoc(doc);
 }
 BENCHMARK(BM_FingerprintInput);
 
-} // namespace
+}  // namespace

@@ -72,15 +72,15 @@ const double special_doubles[] = {
     -2.5e-7,
     1e308,
     std::numeric_limits<double>::max(),
-    std::numeric_limits<double>::min(),        // smallest normal
-    std::numeric_limits<double>::denorm_min(), // 4.9e-324
-    from_bits(0x000fffffffffffffULL),         // largest denormal
+    std::numeric_limits<double>::min(),         // smallest normal
+    std::numeric_limits<double>::denorm_min(),  // 4.9e-324
+    from_bits(0x000fffffffffffffULL),           // largest denormal
     std::numeric_limits<double>::infinity(),
     -std::numeric_limits<double>::infinity(),
     std::numeric_limits<double>::quiet_NaN(),
-    from_bits(0xfff8000000000000ULL),          // negative NaN
-    from_bits(0x7ff0000000000001ULL),          // signalling NaN, payload 1
-    from_bits(0x7ff8dead0000beefULL),          // quiet NaN with a payload
+    from_bits(0xfff8000000000000ULL),  // negative NaN
+    from_bits(0x7ff0000000000001ULL),  // signalling NaN, payload 1
+    from_bits(0x7ff8dead0000beefULL),  // quiet NaN with a payload
 };
 
 const char* const special_texts[] = {
@@ -89,7 +89,7 @@ const char* const special_texts[] = {
     "  leading and trailing  ",
     "line one\nline two\r\nthree\ttab",
     "<tag attr=\"v\"> & 'quote' ]]> --",
-    "i:42",          // looks like a stored value
+    "i:42",  // looks like a stored value
     "Übergreifung ß µ ²",
     "\x01\x02\x1f control",
     "{\\rtf1\\ansi \\'e4}",
@@ -99,17 +99,14 @@ const char* const special_texts[] = {
 void fill_values(int32_t element)
 {
     int k = 0;
-    for (double d : special_doubles)
-        KVDOM_SetDouble(element, ("d" + std::to_string(k++)).c_str(), d);
+    for (double d : special_doubles) KVDOM_SetDouble(element, ("d" + std::to_string(k++)).c_str(), d);
     KVDOM_SetInt(element, "imin", INT_MIN);
     KVDOM_SetInt(element, "imax", INT_MAX);
     KVDOM_SetInt(element, "izero", 0);
     k = 0;
-    for (const char* t : special_texts)
-        KVDOM_SetString(element, ("s" + std::to_string(k++)).c_str(), t);
+    for (const char* t : special_texts) KVDOM_SetString(element, ("s" + std::to_string(k++)).c_str(), t);
     std::vector<unsigned char> all(256);
-    for (size_t b = 0; b < all.size(); ++b)
-        all[b] = static_cast<unsigned char>(b);
+    for (size_t b = 0; b < all.size(); ++b) all[b] = static_cast<unsigned char>(b);
     KVDOM_SetBinData(element, "bAll", 256, all.data(), 1);
     KVDOM_SetBinData(element, "bEmpty", 0, nullptr, 1);
     KVDOM_SetBinData(element, "bOne", 1, "\xff", 1);
@@ -189,7 +186,7 @@ TEST(KvdomFiles, HeaderStandsInTheFirstBytesAsPlainText)
     const std::string file = folder.file("p.kvx");
     int32_t doc = KVDOM_CreateDoc("p");
     int32_t root = KVDOM_GetRootElement(doc);
-    KVDOM_SetInt(root, "bJustLoaded", 1); // set before the header on purpose
+    KVDOM_SetInt(root, "bJustLoaded", 1);  // set before the header on purpose
     KVDOM_AddChildElement(root, "info");
     KVDOM_SetString(root, "progname", "LINT");
     KVDOM_SetString(root, "modulename", "DINr");
@@ -248,7 +245,7 @@ TEST(KvdomFiles, HandWrittenFileOpens)
 
 struct BadFile {
     const char* what;
-    const char* content; // nullptr: no file at all
+    const char* content;  // nullptr: no file at all
     int32_t error;
 };
 
@@ -259,9 +256,15 @@ TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
     const std::string truncated = good.substr(0, good.size() / 2);
     const std::string with_attr = header + "<input x=\"";
     const std::string value_of[] = {
-        with_attr + "q:1\"/></root>",           with_attr + "42\"/></root>",         with_attr + "i:12a\"/></root>",
-        with_attr + "i:3000000000\"/></root>",  with_attr + "i:\"/></root>",         with_attr + "d:1.2.3\"/></root>",
-        with_attr + "d:NaN\"/></root>",         with_attr + "b:@@@@\"/></root>",     with_attr + "b:AAE\"/></root>",
+        with_attr + "q:1\"/></root>",
+        with_attr + "42\"/></root>",
+        with_attr + "i:12a\"/></root>",
+        with_attr + "i:3000000000\"/></root>",
+        with_attr + "i:\"/></root>",
+        with_attr + "d:1.2.3\"/></root>",
+        with_attr + "d:NaN\"/></root>",
+        with_attr + "b:@@@@\"/></root>",
+        with_attr + "b:AAE\"/></root>",
         with_attr + "d:nan(0x0000000000000001)\"/></root>",
         header + "<input x=\"i:1\" x=\"i:2\"/></root>",
         header + "<input>free text</input></root>",
@@ -295,8 +298,7 @@ TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = folder.file(std::string(c.what) + ".kvx");
-        if (c.content)
-            write_bytes(file, c.content);
+        if (c.content) write_bytes(file, c.content);
         EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
         EXPECT_EQ(KVDOM_GetLastError(), c.error);
         const std::string message = kvdom::GetLastErrorString();
@@ -322,8 +324,7 @@ TEST(KvdomFiles, DeepNestingIsRefusedNotOverflowed)
     TempFolder folder;
     const std::string file = folder.file("deep.kvx");
     std::string text = "<root progname=\"LINT\" modulename=\"DINr\">";
-    for (int k = 0; k < 100000; ++k)
-        text += "<a>";
+    for (int k = 0; k < 100000; ++k) text += "<a>";
     write_bytes(file, text);
     EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_FORMAT);
@@ -371,8 +372,7 @@ TEST(KvdomFiles, FailedSaveLeavesThePreviousFileIntact)
     EXPECT_NE(kvdom::GetLastErrorString().find(file), std::string::npos);
     EXPECT_EQ(read_bytes(file), saved) << "the old file is untouched";
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file left behind";
 
     // Once the limit is gone the same save succeeds.
@@ -464,7 +464,7 @@ TEST(KvdomFingerprints, TreeFingerprintFollowsContentNotHandles)
     };
     int32_t doc1 = new_position_doc();
     int32_t doc2 = new_position_doc();
-    KVDOM_AddChildElement(KVDOM_GetRootElement(doc2), "other"); // shifts every later handle
+    KVDOM_AddChildElement(KVDOM_GetRootElement(doc2), "other");  // shifts every later handle
     int32_t a = build(doc1);
     int32_t b = build(doc2);
     ASSERT_NE(a, b);
@@ -484,8 +484,15 @@ TEST(KvdomFingerprints, TreeFingerprintFollowsContentNotHandles)
         {"negative zero", [](int32_t e) { KVDOM_SetDouble(e, "x", -0.0); },
          [](int32_t e) { KVDOM_SetDouble(e, "x", 0.0); }},
         {"text", [](int32_t e) { KVDOM_SetString(e, "s", "a"); }, [](int32_t e) { KVDOM_SetString(e, "s", "ab"); }},
-        {"text moved into the name", [](int32_t e) { KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "s"), "sa"); KVDOM_SetString(e, "sa", "b"); },
-         [](int32_t e) { KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "sa"), "s"); KVDOM_SetString(e, "s", "ab"); }},
+        {"text moved into the name",
+         [](int32_t e) {
+             KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "s"), "sa");
+             KVDOM_SetString(e, "sa", "b");
+         },
+         [](int32_t e) {
+             KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "sa"), "s");
+             KVDOM_SetString(e, "s", "ab");
+         }},
         {"child name", [](int32_t e) { KVDOM_SetElementName(KVDOM_FindFirstChild(e, "feld"), "feldx"); },
          [](int32_t e) { KVDOM_SetElementName(KVDOM_FindFirstChild(e, "feldx"), "feld"); }},
         {"grandchild attribute", [](int32_t e) { KVDOM_SetInt(KVDOM_GetHandleByPath(e, "feld\\last"), "k", 0); },
@@ -564,7 +571,7 @@ TEST(KvdomFiles, ElementDumpIsTheSubtreeInTheFileFormat)
     KVDOM_CloseDoc(doc);
 }
 
-} // namespace
+}  // namespace
 
 // Saving replaces the real file behind a link, keeps its mode, and refuses a
 // write-protected or hard-linked document with a message; a refused save
@@ -602,9 +609,18 @@ TEST(KvdomFiles, SaveKeepsLinksModeAndRefusesWhatItMustNotReplace)
     const std::string other = folder.file("other-name.kvx");
     const std::vector<Case> cases = {
         {"write-protected", [&] { ::chmod(real.c_str(), 0440); }, "schreibgeschützt"},
-        {"hard-linked", [&] { ::chmod(real.c_str(), 0640); fs::create_hard_link(real, other); },
+        {"hard-linked",
+         [&] {
+             ::chmod(real.c_str(), 0640);
+             fs::create_hard_link(real, other);
+         },
          "2 harte Verknüpfungen"},
-        {"dangling link", [&] { fs::remove(other); fs::remove(real); }, "zeigt auf keine vorhandene Datei"},
+        {"dangling link",
+         [&] {
+             fs::remove(other);
+             fs::remove(real);
+         },
+         "zeigt auf keine vorhandene Datei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -618,8 +634,7 @@ TEST(KvdomFiles, SaveKeepsLinksModeAndRefusesWhatItMustNotReplace)
         EXPECT_TRUE(fs::is_symlink(link));
     }
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1) << "only the link is left, no temporary file";
     KVDOM_CloseDoc(doc);
 }
@@ -632,8 +647,7 @@ TEST(KvdomFiles, ElementWithVeryManyAttributesLoads)
     TempFolder folder;
     const std::string file = folder.file("many.kvx");
     std::string xml = "<root progname=\"p\" modulename=\"m\"><input";
-    for (int i = 0; i < 200000; ++i)
-        xml += " a" + std::to_string(i) + "=\"i:" + std::to_string(i) + "\"";
+    for (int i = 0; i < 200000; ++i) xml += " a" + std::to_string(i) + "=\"i:" + std::to_string(i) + "\"";
     xml += "/></root>";
     {
         std::ofstream out(file, std::ios::binary);

@@ -55,4 +55,4 @@ inline int32_t new_position_doc()
     return doc;
 }
 
-} // namespace kvdom_test
+}  // namespace kvdom_test

@@ -123,8 +123,7 @@ TEST(KvdomElements, ChildrenAreWalkedInOrderAndFoundByName)
 
     EXPECT_EQ(child_names(root), (std::vector<std::string>{"feld", "lager", "feld", "lager", "feld"}));
     std::vector<int32_t> found;
-    for (int32_t c = KVDOM_FindFirstChild(root, "feld"); c > 0; c = KVDOM_FindNextChild(c, "feld"))
-        found.push_back(c);
+    for (int32_t c = KVDOM_FindFirstChild(root, "feld"); c > 0; c = KVDOM_FindNextChild(c, "feld")) found.push_back(c);
     EXPECT_EQ(found, (std::vector<int32_t>{a1, a2, a3}));
     EXPECT_EQ(KVDOM_FindFirstChild(root, "FELD"), 0) << "names are compared exactly";
     EXPECT_EQ(KVDOM_GetParentElement(a2), root);
@@ -274,7 +273,9 @@ TEST(KvdomNames, ValidNamesAndTheirRepair)
         {"1abc", false, "_1abc"},
         {"a b", false, "a_b"},
         {"ns:tag", false, "ns_tag"},
-        {"\xC3\x9C" "bung", false, "_bung"}, // one umlaut, one "_"
+        {"\xC3\x9C"
+         "bung",
+         false, "_bung"},  // one umlaut, one "_"
         {"Stütze 1\\2", false, "St_tze_1_2"},
         {"-x", false, "_-x"},
     };
@@ -309,4 +310,4 @@ TEST(KvdomNames, InvalidNamesAreRefusedWithAClearError)
     KVDOM_CloseDoc(doc);
 }
 
-} // namespace
+}  // namespace

@@ -11,16 +11,14 @@ namespace {
 std::string Value(const kvmate::Object& o, const char* name)
 {
     for (const auto& [k, v] : o.properties)
-        if (k == name)
-            return v;
+        if (k == name) return v;
     return {};
 }
 
 const kvmate::Object* Find(const std::vector<kvmate::Object>& list, const char* name)
 {
     for (const auto& o : list)
-        if (o.name == name)
-            return &o;
+        if (o.name == name) return &o;
     return nullptr;
 }
 

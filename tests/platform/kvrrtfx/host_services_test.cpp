@@ -19,8 +19,7 @@ std::string Ask(const char* key, int* result = nullptr)
     char buf[256];
     std::memset(buf, ' ', sizeof buf);
     const int n = KVR_Info(key, buf, sizeof buf);
-    if (result)
-        *result = n;
+    if (result) *result = n;
     return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
@@ -58,8 +57,7 @@ TEST_F(HostServicesTest, PathsOfThePositionDocument)
         {"projekt", "/p/proj"},
         {"Projekt", "/p/proj"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Ask(c.key), c.answer) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(Ask(c.key), c.answer) << c.key;
 
     KVR_HostSetPosition("/p/proj/pos2.kvx", "/p");
     EXPECT_EQ(Ask("projekt"), "/p");

@@ -15,213 +15,229 @@
 namespace {
 
 class ReportLibraryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kvrrtfx_report_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
-    path = folder + "/pos1.rtf";
-    KVRRTFX_SetReportFile(path.c_str());
-  }
-  void TearDown() override {
-    if (KVRRTFX_ReportIsOpen()) KVRRTFX_CloseReport(0);
-    KVRRTFX_SetReportFile(nullptr);
-    std::string cmd = folder;
-    for (const char* f : {"/pos1.rtf", "/inc.rtf", "/bad.rtf", "/pic.png", "/pos1.rtf.part", "/victim"})
-      std::remove((folder + f).c_str());
-    ::rmdir(folder.c_str());
-  }
-  static std::string Properties(const std::string& name, const std::string& version, const std::string& title,
-                                const std::string& free) {
-    std::string p = "Name=" + name + '\0' + "Version=" + version + '\0' + "Titel=" + title + '\0' + "@T=" + free + '\0';
-    p.resize(1024, ' ');
-    return p;
-  }
-  int Open(const std::string& props = Properties("KV-LINTR", "V 1.0", "Durchlauftr\xe4ger", "Pos. 1")) {
-    return KVRRTFX_OpenReport("", 0, 0, 3, props.data(), static_cast<int>(props.size()));
-  }
-  rtfcheck::Result CloseAndCheck() {
-    EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
-    rtf = rtfcheck::ReadFile(path);
-    rtfcheck::Result r = rtfcheck::Check(rtf);
-    for (const auto& e : r.errors) ADD_FAILURE() << e;
-    return r;
-  }
-  std::string folder, path, rtf;
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kvrrtfx_report_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        path = folder + "/pos1.rtf";
+        KVRRTFX_SetReportFile(path.c_str());
+    }
+    void TearDown() override
+    {
+        if (KVRRTFX_ReportIsOpen()) KVRRTFX_CloseReport(0);
+        KVRRTFX_SetReportFile(nullptr);
+        std::string cmd = folder;
+        for (const char* f : {"/pos1.rtf", "/inc.rtf", "/bad.rtf", "/pic.png", "/pos1.rtf.part", "/victim"})
+            std::remove((folder + f).c_str());
+        ::rmdir(folder.c_str());
+    }
+    static std::string Properties(const std::string& name, const std::string& version, const std::string& title,
+                                  const std::string& free)
+    {
+        std::string p =
+            "Name=" + name + '\0' + "Version=" + version + '\0' + "Titel=" + title + '\0' + "@T=" + free + '\0';
+        p.resize(1024, ' ');
+        return p;
+    }
+    int Open(const std::string& props = Properties("KV-LINTR", "V 1.0", "Durchlauftr\xe4ger", "Pos. 1"))
+    {
+        return KVRRTFX_OpenReport("", 0, 0, 3, props.data(), static_cast<int>(props.size()));
+    }
+    rtfcheck::Result CloseAndCheck()
+    {
+        EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
+        rtf = rtfcheck::ReadFile(path);
+        rtfcheck::Result r = rtfcheck::Check(rtf);
+        for (const auto& e : r.errors) ADD_FAILURE() << e;
+        return r;
+    }
+    std::string folder, path, rtf;
 };
 
-TEST_F(ReportLibraryTest, EmptyReportHasItsTitleBlock) {
-  ASSERT_EQ(Open(), 1);
-  EXPECT_EQ(KVRRTFX_ReportIsOpen(), 1);
-  rtfcheck::Result r = CloseAndCheck();
-  EXPECT_NE(r.text.find("Durchlauftr\xe4ger\n"), std::string::npos);
-  EXPECT_NE(r.text.find("KV-LINTR  V 1.0\n"), std::string::npos);
-  EXPECT_NE(r.text.find("Pos. 1\n"), std::string::npos);
-  EXPECT_NE(rtf.find("\\pgnstarts3"), std::string::npos);
-  EXPECT_NE(rtf.find("Durchlauftr\\'e4ger"), std::string::npos);  // code page 1252 as \'hh
-  EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+TEST_F(ReportLibraryTest, EmptyReportHasItsTitleBlock)
+{
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 1);
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_NE(r.text.find("Durchlauftr\xe4ger\n"), std::string::npos);
+    EXPECT_NE(r.text.find("KV-LINTR  V 1.0\n"), std::string::npos);
+    EXPECT_NE(r.text.find("Pos. 1\n"), std::string::npos);
+    EXPECT_NE(rtf.find("\\pgnstarts3"), std::string::npos);
+    EXPECT_NE(rtf.find("Durchlauftr\\'e4ger"), std::string::npos);  // code page 1252 as \'hh
+    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
 }
 
-TEST_F(ReportLibraryTest, TitleBlockValuesAreText) {
-  ASSERT_EQ(Open(Properties("KV-{\\page}", "V }}}", "Titel \\par {", "@T {\\b frei}")), 1);
-  rtfcheck::Result r = CloseAndCheck();
-  EXPECT_NE(r.text.find("KV-{\\page}  V }}}"), std::string::npos);
-  EXPECT_NE(r.text.find("Titel \\par {"), std::string::npos);
-  EXPECT_NE(r.text.find("@T {\\b frei}"), std::string::npos);
+TEST_F(ReportLibraryTest, TitleBlockValuesAreText)
+{
+    ASSERT_EQ(Open(Properties("KV-{\\page}", "V }}}", "Titel \\par {", "@T {\\b frei}")), 1);
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_NE(r.text.find("KV-{\\page}  V }}}"), std::string::npos);
+    EXPECT_NE(r.text.find("Titel \\par {"), std::string::npos);
+    EXPECT_NE(r.text.find("@T {\\b frei}"), std::string::npos);
 }
 
-TEST_F(ReportLibraryTest, ParagraphsLinesAndTables) {
-  ASSERT_EQ(Open(), 1);
-  KVRRTFX_WriteParagraph(2, "Felder und Auflager");
-  const double widths[3] = {1.0, 3.0, 6.2};
-  KVRRTFX_TableRow(3, widths);
-  KVRRTFX_TableFrame(1);
-  KVRRTFX_TableCell("\\ql Feld");
-  KVRRTFX_TableCell("    L\xe4nge");
-  KVRRTFX_TableCell("{\\b fett}");
-  KVRRTFX_TableRow(3, widths);
-  KVRRTFX_TableFrame(1);
-  KVRRTFX_TableCell("1");  // a row handed over with fewer cells is completed
-  KVRRTFX_TableEnd();
-  KVRRTFX_WriteText("Zeile");
-  KVRRTFX_WriteParagraph(0, " ");
-  KVRRTFX_WriteParagraph(0, " ");
-  rtfcheck::Result r = CloseAndCheck();
-  ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"Feld", "L\xe4nge", "fett"}));
-  EXPECT_EQ(r.rows[1].cells.size(), 3u);
-  EXPECT_NE(rtf.find("\\cellx567\\"), std::string::npos);   // 1.0 cm
-  EXPECT_NE(rtf.find("\\cellx2268"), std::string::npos);    // + 3.0 cm
-  EXPECT_NE(r.text.find("Felder und Auflager\n"), std::string::npos);
-  // A plain line and its break make one paragraph; the second break an empty one.
-  EXPECT_NE(r.text.find("Zeile\n \n"), std::string::npos);
+TEST_F(ReportLibraryTest, ParagraphsLinesAndTables)
+{
+    ASSERT_EQ(Open(), 1);
+    KVRRTFX_WriteParagraph(2, "Felder und Auflager");
+    const double widths[3] = {1.0, 3.0, 6.2};
+    KVRRTFX_TableRow(3, widths);
+    KVRRTFX_TableFrame(1);
+    KVRRTFX_TableCell("\\ql Feld");
+    KVRRTFX_TableCell("    L\xe4nge");
+    KVRRTFX_TableCell("{\\b fett}");
+    KVRRTFX_TableRow(3, widths);
+    KVRRTFX_TableFrame(1);
+    KVRRTFX_TableCell("1");  // a row handed over with fewer cells is completed
+    KVRRTFX_TableEnd();
+    KVRRTFX_WriteText("Zeile");
+    KVRRTFX_WriteParagraph(0, " ");
+    KVRRTFX_WriteParagraph(0, " ");
+    rtfcheck::Result r = CloseAndCheck();
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"Feld", "L\xe4nge", "fett"}));
+    EXPECT_EQ(r.rows[1].cells.size(), 3u);
+    EXPECT_NE(rtf.find("\\cellx567\\"), std::string::npos);  // 1.0 cm
+    EXPECT_NE(rtf.find("\\cellx2268"), std::string::npos);   // + 3.0 cm
+    EXPECT_NE(r.text.find("Felder und Auflager\n"), std::string::npos);
+    // A plain line and its break make one paragraph; the second break an empty one.
+    EXPECT_NE(r.text.find("Zeile\n \n"), std::string::npos);
 }
 
-TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument) {
-  ASSERT_EQ(Open(), 1);
-  KVRRTFX_WriteParagraph(0, "zu }} viele");
-  KVRRTFX_WriteParagraph(0, "\\bin2 }}");   // no raw bytes through a handed text
-  KVRRTFX_WriteParagraph(0, "{\\header ");   // a group opened in one text ...
-  KVRRTFX_WriteParagraph(0, "Kopf");
-  KVRRTFX_WriteParagraph(0, "}\\r\\n");      // ... closed in a later one
-  KVRRTFX_WriteParagraph(5, "{\\b Anmerkung");  // an annotation keeps its groups to itself
-  KVRRTFX_WriteParagraph(0, "{\\b offen");   // left open: closed with the report
-  const double w[1] = {2.0};
-  KVRRTFX_TableRow(1, w);
-  KVRRTFX_TableCell("{\\i kursiv");         // a cell keeps its groups to itself
-  rtfcheck::Result r = CloseAndCheck();
-  EXPECT_NE(r.text.find("zu }} viele"), std::string::npos);
-  EXPECT_NE(r.text.find("\\bin2 }}"), std::string::npos);
-  EXPECT_EQ(r.rows.size(), 1u);
-  EXPECT_EQ(rtf.find("\\r\\n"), std::string::npos);
-  EXPECT_NE(rtf.find("{\\b Anmerkung}\\par"), std::string::npos);
+TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument)
+{
+    ASSERT_EQ(Open(), 1);
+    KVRRTFX_WriteParagraph(0, "zu }} viele");
+    KVRRTFX_WriteParagraph(0, "\\bin2 }}");   // no raw bytes through a handed text
+    KVRRTFX_WriteParagraph(0, "{\\header ");  // a group opened in one text ...
+    KVRRTFX_WriteParagraph(0, "Kopf");
+    KVRRTFX_WriteParagraph(0, "}\\r\\n");         // ... closed in a later one
+    KVRRTFX_WriteParagraph(5, "{\\b Anmerkung");  // an annotation keeps its groups to itself
+    KVRRTFX_WriteParagraph(0, "{\\b offen");      // left open: closed with the report
+    const double w[1] = {2.0};
+    KVRRTFX_TableRow(1, w);
+    KVRRTFX_TableCell("{\\i kursiv");  // a cell keeps its groups to itself
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_NE(r.text.find("zu }} viele"), std::string::npos);
+    EXPECT_NE(r.text.find("\\bin2 }}"), std::string::npos);
+    EXPECT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(rtf.find("\\r\\n"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\b Anmerkung}\\par"), std::string::npos);
 }
 
-TEST_F(ReportLibraryTest, NothingIsWrittenAfterTheClose) {
-  ASSERT_EQ(Open(), 1);
-  KVRRTFX_WriteParagraph(0, "vorher");
-  rtfcheck::Result r = CloseAndCheck();
-  EXPECT_EQ(KVRRTFX_WriteParagraph(0, "nachher"), 0);
-  EXPECT_EQ(KVRRTFX_WriteText("nachher"), 0);
-  EXPECT_EQ(KVRRTFX_TableEnd(), 0);
-  EXPECT_EQ(KVRRTFX_CloseReport(0), 0);
-  EXPECT_EQ(rtfcheck::ReadFile(path), rtf);
+TEST_F(ReportLibraryTest, NothingIsWrittenAfterTheClose)
+{
+    ASSERT_EQ(Open(), 1);
+    KVRRTFX_WriteParagraph(0, "vorher");
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_EQ(KVRRTFX_WriteParagraph(0, "nachher"), 0);
+    EXPECT_EQ(KVRRTFX_WriteText("nachher"), 0);
+    EXPECT_EQ(KVRRTFX_TableEnd(), 0);
+    EXPECT_EQ(KVRRTFX_CloseReport(0), 0);
+    EXPECT_EQ(rtfcheck::ReadFile(path), rtf);
 }
 
-TEST_F(ReportLibraryTest, ReopenedReportIsAppendedTo) {
-  ASSERT_EQ(Open(), 1);
-  KVRRTFX_WriteParagraph(0, "erster Teil");
-  CloseAndCheck();
-  ASSERT_EQ(KVRRTFX_OpenReport(path.c_str(), 1, 0, 3, "", 0), 1);
-  KVRRTFX_WriteParagraph(0, "zweiter Teil");
-  rtfcheck::Result r = CloseAndCheck();
-  size_t first = r.text.find("erster Teil"), second = r.text.find("zweiter Teil");
-  ASSERT_NE(first, std::string::npos);
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_LT(first, second);
+TEST_F(ReportLibraryTest, ReopenedReportIsAppendedTo)
+{
+    ASSERT_EQ(Open(), 1);
+    KVRRTFX_WriteParagraph(0, "erster Teil");
+    CloseAndCheck();
+    ASSERT_EQ(KVRRTFX_OpenReport(path.c_str(), 1, 0, 3, "", 0), 1);
+    KVRRTFX_WriteParagraph(0, "zweiter Teil");
+    rtfcheck::Result r = CloseAndCheck();
+    size_t first = r.text.find("erster Teil"), second = r.text.find("zweiter Teil");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
 }
 
-TEST_F(ReportLibraryTest, OpeningFailsWithoutAUsableName) {
-  KVRRTFX_SetReportFile("");
-  // With no position known to the host services there is no report name:
-  // the opening fails instead of writing ".rtf" into the working folder.
-  if (std::getenv("LINTRA_SETTINGS") == nullptr) setenv("LINTRA_SETTINGS", (folder + "/settings").c_str(), 1);
-  EXPECT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, "", 0), 0);
-  EXPECT_EQ(KVRRTFX_OpenReport((folder + "/missing/x.rtf").c_str(), 0, 0, 1, "", 0), 0);
-  EXPECT_EQ(KVRRTFX_OpenReport((folder + "/other.rtf").c_str(), 1, 0, 1, "", 0), 0);  // nothing to reopen
-  std::ofstream(folder + "/bad.rtf") << "kein RTF";
-  EXPECT_EQ(KVRRTFX_OpenReport((folder + "/bad.rtf").c_str(), 1, 0, 1, "", 0), 0);
-  EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+TEST_F(ReportLibraryTest, OpeningFailsWithoutAUsableName)
+{
+    KVRRTFX_SetReportFile("");
+    // With no position known to the host services there is no report name:
+    // the opening fails instead of writing ".rtf" into the working folder.
+    if (std::getenv("LINTRA_SETTINGS") == nullptr) setenv("LINTRA_SETTINGS", (folder + "/settings").c_str(), 1);
+    EXPECT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, "", 0), 0);
+    EXPECT_EQ(KVRRTFX_OpenReport((folder + "/missing/x.rtf").c_str(), 0, 0, 1, "", 0), 0);
+    EXPECT_EQ(KVRRTFX_OpenReport((folder + "/other.rtf").c_str(), 1, 0, 1, "", 0), 0);  // nothing to reopen
+    std::ofstream(folder + "/bad.rtf") << "kein RTF";
+    EXPECT_EQ(KVRRTFX_OpenReport((folder + "/bad.rtf").c_str(), 1, 0, 1, "", 0), 0);
+    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
 }
 
-TEST_F(ReportLibraryTest, IncludedRtfKeepsItsBodyWithoutItsHeader) {
-  std::ofstream(folder + "/inc.rtf")
-      << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red1\\green2\\blue3;}"
-         "{\\*\\generator Editor;}\\pard Variablen {\\b a = 2}{\\pict\\bin4 }}}}}\\par}";
-  std::ofstream(folder + "/bad.rtf") << "{\\rtf1 offen {\\b nie zu";
-  ASSERT_EQ(Open(), 1);
-  EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/inc.rtf").c_str(), "", 10, 0), 1);
-  EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/bad.rtf").c_str(), "", 10, 0), 0);
-  EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/none.rtf").c_str(), "", 10, 0), 0);
-  rtfcheck::Result r = CloseAndCheck();
-  EXPECT_NE(r.text.find("Variablen a = 2"), std::string::npos);
-  EXPECT_EQ(rtf.find("Times"), std::string::npos);
-  EXPECT_EQ(rtf.find("Editor"), std::string::npos);
-  EXPECT_NE(r.text.find("Die RTF-Datei bad.rtf konnte nicht eingef\xfcgt werden."), std::string::npos);
+TEST_F(ReportLibraryTest, IncludedRtfKeepsItsBodyWithoutItsHeader)
+{
+    std::ofstream(folder + "/inc.rtf")
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red1\\green2\\blue3;}"
+           "{\\*\\generator Editor;}\\pard Variablen {\\b a = 2}{\\pict\\bin4 }}}}}\\par}";
+    std::ofstream(folder + "/bad.rtf") << "{\\rtf1 offen {\\b nie zu";
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/inc.rtf").c_str(), "", 10, 0), 1);
+    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/bad.rtf").c_str(), "", 10, 0), 0);
+    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/none.rtf").c_str(), "", 10, 0), 0);
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_NE(r.text.find("Variablen a = 2"), std::string::npos);
+    EXPECT_EQ(rtf.find("Times"), std::string::npos);
+    EXPECT_EQ(rtf.find("Editor"), std::string::npos);
+    EXPECT_NE(r.text.find("Die RTF-Datei bad.rtf konnte nicht eingef\xfcgt werden."), std::string::npos);
 }
 
-TEST_F(ReportLibraryTest, PicturesFromMetafilesAndFiles) {
-  // The smallest enhanced metafile: its header record and the end record.
-  KvrMetafile emf;
-  emf.bytes.assign(108, 0);
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) emf.bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  put(0, 1);          // EMR_HEADER
-  put(4, 88);
-  put(32, 10000);     // frame 100 mm x 50 mm
-  put(36, 5000);
-  put(40, 0x464D4520);
-  put(44, 0x10000);
-  put(48, 108);
-  put(52, 2);
-  put(88, 14);        // EMR_EOF
-  put(92, 20);
-  const unsigned char png[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 0, 40, 0, 0, 0, 30};
-  {
-    std::ofstream f(folder + "/pic.png", std::ios::binary);
-    f.write(reinterpret_cast<const char*>(png), sizeof png);
-  }
-  ASSERT_EQ(Open(), 1);
-  EXPECT_EQ(KVRRTFX_Metafile(&emf, 10.0, 5.0), 1);
-  EXPECT_EQ(KVRRTFX_PictureFile((folder + "/pic.png").c_str(), 1, 4.0, 3.0), 1);
-  EXPECT_EQ(KVRRTFX_PictureFile((folder + "/bad.rtf").c_str(), 1, 4.0, 3.0), 0);
-  KvrMetafile junk;
-  junk.bytes.assign(100, 7);
-  EXPECT_EQ(KVRRTFX_Metafile(&junk, 1.0, 1.0), 0);
-  rtfcheck::Result r = CloseAndCheck();
-  EXPECT_EQ(r.pictures, 2);
-  EXPECT_NE(rtf.find("\\emfblip\\picw10000\\pich5000\\picwgoal5670\\pichgoal2835"), std::string::npos);
-  EXPECT_NE(rtf.find("\\pngblip\\picw40\\pich30"), std::string::npos);
+TEST_F(ReportLibraryTest, PicturesFromMetafilesAndFiles)
+{
+    // The smallest enhanced metafile: its header record and the end record.
+    KvrMetafile emf;
+    emf.bytes.assign(108, 0);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) emf.bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put(0, 1);  // EMR_HEADER
+    put(4, 88);
+    put(32, 10000);  // frame 100 mm x 50 mm
+    put(36, 5000);
+    put(40, 0x464D4520);
+    put(44, 0x10000);
+    put(48, 108);
+    put(52, 2);
+    put(88, 14);  // EMR_EOF
+    put(92, 20);
+    const unsigned char png[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                   'I',  'H', 'D', 'R', 0,    0,    0,    40,   0, 0, 0, 30};
+    {
+        std::ofstream f(folder + "/pic.png", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(png), sizeof png);
+    }
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(KVRRTFX_Metafile(&emf, 10.0, 5.0), 1);
+    EXPECT_EQ(KVRRTFX_PictureFile((folder + "/pic.png").c_str(), 1, 4.0, 3.0), 1);
+    EXPECT_EQ(KVRRTFX_PictureFile((folder + "/bad.rtf").c_str(), 1, 4.0, 3.0), 0);
+    KvrMetafile junk;
+    junk.bytes.assign(100, 7);
+    EXPECT_EQ(KVRRTFX_Metafile(&junk, 1.0, 1.0), 0);
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_EQ(r.pictures, 2);
+    EXPECT_NE(rtf.find("\\emfblip\\picw10000\\pich5000\\picwgoal5670\\pichgoal2835"), std::string::npos);
+    EXPECT_NE(rtf.find("\\pngblip\\picw40\\pich30"), std::string::npos);
 }
 
 // Links planted at the report's name and at its old fixed temporary name are
 // not followed: the file they point to keeps its contents and the report is
 // a file of its own.
-TEST_F(ReportLibraryTest, PlantedLinksAreNotFollowed) {
-  const std::string victim = folder + "/victim";
-  std::ofstream(victim) << "keep me";
-  ASSERT_EQ(::symlink(victim.c_str(), (path + ".part").c_str()), 0);
-  ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
-  ASSERT_EQ(Open(), 1);
-  CloseAndCheck();
-  std::ifstream in(victim);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
-  struct stat st {};
-  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+TEST_F(ReportLibraryTest, PlantedLinksAreNotFollowed)
+{
+    const std::string victim = folder + "/victim";
+    std::ofstream(victim) << "keep me";
+    ASSERT_EQ(::symlink(victim.c_str(), (path + ".part").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    ASSERT_EQ(Open(), 1);
+    CloseAndCheck();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
 }
 
 }  // namespace

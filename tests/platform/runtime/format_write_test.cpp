@@ -16,44 +16,51 @@
 namespace {
 
 struct EditCase {
-  const char* format;
-  ftn::FormatArg value;
-  const char* expected;
+    const char* format;
+    ftn::FormatArg value;
+    const char* expected;
 };
 
 // Case names for the test list: the format and the value, in letters,
 // digits and underscores ('-' as m, '.' as p).
-std::string Slug(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    out.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : c == '-' ? 'm' : c == '.' ? 'p' : '_');
-  }
-  return out;
+std::string Slug(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        out.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : c == '-' ? 'm' : c == '.' ? 'p' : '_');
+    }
+    return out;
 }
 
-void PrintTo(const EditCase& c, std::ostream* os) {
-  std::string value;
-  switch (c.value.kind()) {
-    case ftn::FormatArg::Kind::Integer: value = std::to_string(c.value.integer()); break;
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    std::string value;
+    switch (c.value.kind()) {
+    case ftn::FormatArg::Kind::Integer:
+        value = std::to_string(c.value.integer());
+        break;
     case ftn::FormatArg::Kind::Real: {
-      char buffer[40];
-      std::snprintf(buffer, sizeof buffer, "%.17g", c.value.real());
-      value = buffer;
-      break;
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17g", c.value.real());
+        value = buffer;
+        break;
     }
-    case ftn::FormatArg::Kind::Text: value = c.value.text(); break;
-  }
-  *os << Slug(c.format) << "_of_" << Slug(value);
+    case ftn::FormatArg::Kind::Text:
+        value = c.value.text();
+        break;
+    }
+    *os << Slug(c.format) << "_of_" << Slug(value);
 }
 
 class RuntimeEditDescriptor : public ::testing::TestWithParam<EditCase> {};
 
-TEST_P(RuntimeEditDescriptor, MatchesFortranOutput) {
-  const EditCase& c = GetParam();
-  std::string out;
-  const ftn::FormatArg args[] = {c.value};
-  EXPECT_EQ(ftn::write_to_string(out, c.format, args), ftn::kOk);
-  EXPECT_EQ(out, c.expected) << c.format;
+TEST_P(RuntimeEditDescriptor, MatchesFortranOutput)
+{
+    const EditCase& c = GetParam();
+    std::string out;
+    const ftn::FormatArg args[] = {c.value};
+    EXPECT_EQ(ftn::write_to_string(out, c.format, args), ftn::kOk);
+    EXPECT_EQ(out, c.expected) << c.format;
 }
 
 const float kInf = std::numeric_limits<float>::infinity();
@@ -151,20 +158,21 @@ INSTANTIATE_TEST_SUITE_P(RuntimeText, RuntimeEditDescriptor, ::testing::ValuesIn
 
 // Whole format texts with several values, records, groups and reversion.
 struct FormatCase {
-  const char* format;
-  std::vector<ftn::FormatArg> values;
-  const char* expected;  // records joined with '\n'
+    const char* format;
+    std::vector<ftn::FormatArg> values;
+    const char* expected;  // records joined with '\n'
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << Slug(c.format); }
 
 class RuntimeFormatText : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(RuntimeFormatText, MatchesFortranOutput) {
-  const FormatCase& c = GetParam();
-  std::string out;
-  EXPECT_EQ(ftn::write_to_string(out, c.format, c.values), ftn::kOk);
-  EXPECT_EQ(out, c.expected) << c.format;
+TEST_P(RuntimeFormatText, MatchesFortranOutput)
+{
+    const FormatCase& c = GetParam();
+    std::string out;
+    EXPECT_EQ(ftn::write_to_string(out, c.format, c.values), ftn::kOk);
+    EXPECT_EQ(out, c.expected) << c.format;
 }
 
 // clang-format off
@@ -192,77 +200,87 @@ INSTANTIATE_TEST_SUITE_P(RuntimeFormats, RuntimeFormatText, ::testing::Values(
 ));
 // clang-format on
 
-TEST(RuntimeFormatErrors, MalformedFormatsAreRefused) {
-  for (const char* bad : {"", "I5", "(I5", "(I5))", "(F5)", "(E8)", "(E8.0)", "(Q5)", "('open)", "(0I5)",
-                          "(I5.6)", "(2:)", "(T0)", "(3'x')", "(A0)", "(I5,1P,E10.2)", "(I999999)"}) {
-    std::string out = "untouched";
-    const ftn::FormatArg args[] = {1};
-    EXPECT_EQ(ftn::write_to_string(out, bad, args), ftn::kFormatError) << bad;
-  }
+TEST(RuntimeFormatErrors, MalformedFormatsAreRefused)
+{
+    for (const char* bad : {"", "I5", "(I5", "(I5))", "(F5)", "(E8)", "(E8.0)", "(Q5)", "('open)", "(0I5)", "(I5.6)",
+                            "(2:)", "(T0)", "(3'x')", "(A0)", "(I5,1P,E10.2)", "(I999999)"}) {
+        std::string out = "untouched";
+        const ftn::FormatArg args[] = {1};
+        EXPECT_EQ(ftn::write_to_string(out, bad, args), ftn::kFormatError) << bad;
+    }
 }
 
-TEST(RuntimeFormatErrors, ValueThatDoesNotSuitItsDescriptor) {
-  std::string out;
-  EXPECT_EQ(ftn::write_string(out, "(I5)", 2.5f), ftn::kFormatError);
-  EXPECT_EQ(ftn::write_string(out, "(F5.1)", "text"), ftn::kFormatError);
-  EXPECT_EQ(ftn::write_string(out, "(A)", 3), ftn::kFormatError);
+TEST(RuntimeFormatErrors, ValueThatDoesNotSuitItsDescriptor)
+{
+    std::string out;
+    EXPECT_EQ(ftn::write_string(out, "(I5)", 2.5f), ftn::kFormatError);
+    EXPECT_EQ(ftn::write_string(out, "(F5.1)", "text"), ftn::kFormatError);
+    EXPECT_EQ(ftn::write_string(out, "(A)", 3), ftn::kFormatError);
 }
 
-TEST(RuntimeFormatErrors, ReversionWithoutDataDescriptorDoesNotLoopForever) {
-  std::string out;
-  EXPECT_EQ(ftn::write_string(out, "('x')", 1), ftn::kFormatError);
-  EXPECT_EQ(ftn::write_string(out, "(I2,('x'))", 1, 2), ftn::kFormatError);
+TEST(RuntimeFormatErrors, ReversionWithoutDataDescriptorDoesNotLoopForever)
+{
+    std::string out;
+    EXPECT_EQ(ftn::write_string(out, "('x')", 1), ftn::kFormatError);
+    EXPECT_EQ(ftn::write_string(out, "(I2,('x'))", 1, 2), ftn::kFormatError);
 }
 
-TEST(RuntimeFormatErrors, NestedRepeatsCannotRunAway) {
-  std::string out;
-  const ftn::FormatArg none[1] = {0};
-  EXPECT_EQ(ftn::write_to_string(out, "(1000(1000(1000(1000X))))", std::span<const ftn::FormatArg>(none, 0)),
-            ftn::kFormatError);
-  EXPECT_EQ(ftn::write_string(out, "(I1,1000(1000(1000/)))", 1), ftn::kFormatError);  // a billion records
-  EXPECT_EQ(ftn::write_string(out, "(A,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,A)",
-                              "a", "b"),
-            ftn::kEndOfRecord);  // a record of more than a million columns
+TEST(RuntimeFormatErrors, NestedRepeatsCannotRunAway)
+{
+    std::string out;
+    const ftn::FormatArg none[1] = {0};
+    EXPECT_EQ(ftn::write_to_string(out, "(1000(1000(1000(1000X))))", std::span<const ftn::FormatArg>(none, 0)),
+              ftn::kFormatError);
+    EXPECT_EQ(ftn::write_string(out, "(I1,1000(1000(1000/)))", 1), ftn::kFormatError);  // a billion records
+    EXPECT_EQ(ftn::write_string(
+                  out, "(A,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,99999X,A)", "a", "b"),
+              ftn::kEndOfRecord);  // a record of more than a million columns
 }
 
-TEST(RuntimeInternalWrite, FixedBufferIsBlankPadded) {
-  char line[12];
-  std::fill(std::begin(line), std::end(line), '#');
-  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3,F6.2)", 7, 1.5f), ftn::kOk);
-  EXPECT_EQ(std::string(line, sizeof line), "  7  1.50   ");
+TEST(RuntimeInternalWrite, FixedBufferIsBlankPadded)
+{
+    char line[12];
+    std::fill(std::begin(line), std::end(line), '#');
+    EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3,F6.2)", 7, 1.5f), ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "  7  1.50   ");
 }
 
-TEST(RuntimeInternalWrite, OutputLongerThanTheBufferIsEndOfRecord) {
-  char line[4];
-  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A)", "abcdef"), ftn::kEndOfRecord);
-  EXPECT_EQ(std::string(line, sizeof line), "abcd");
-  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A/A)", "x", "y"), ftn::kEndOfFile);
-  EXPECT_EQ(std::string(line, sizeof line), "x   ");
+TEST(RuntimeInternalWrite, OutputLongerThanTheBufferIsEndOfRecord)
+{
+    char line[4];
+    EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A)", "abcdef"), ftn::kEndOfRecord);
+    EXPECT_EQ(std::string(line, sizeof line), "abcd");
+    EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A/A)", "x", "y"), ftn::kEndOfFile);
+    EXPECT_EQ(std::string(line, sizeof line), "x   ");
 }
 
-TEST(RuntimeInternalWrite, MalformedFormatLeavesTheBufferAlone) {
-  char line[4] = {'a', 'b', 'c', 'd'};
-  EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3", 1), ftn::kFormatError);
-  EXPECT_EQ(std::string(line, sizeof line), "abcd");
+TEST(RuntimeInternalWrite, MalformedFormatLeavesTheBufferAlone)
+{
+    char line[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(I3", 1), ftn::kFormatError);
+    EXPECT_EQ(std::string(line, sizeof line), "abcd");
 }
 
-TEST(RuntimeInternalWrite, FixedTextArgumentsAndConvenienceForm) {
-  ftn::FixedText<8> name("Feld");
-  EXPECT_EQ(ftn::format("(A,'|',A4,'|',I2)", name, name, 3), "Feld    |Feld| 3");
+TEST(RuntimeInternalWrite, FixedTextArgumentsAndConvenienceForm)
+{
+    ftn::FixedText<8> name("Feld");
+    EXPECT_EQ(ftn::format("(A,'|',A4,'|',I2)", name, name, 3), "Feld    |Feld| 3");
 }
 
-TEST(RuntimeEditFunctions, DirectCallsMatchTheDescriptors) {
-  EXPECT_EQ(ftn::edit_integer(5, 3), "  5");
-  EXPECT_EQ(ftn::edit_integer(5, 3, 2), " 05");
-  EXPECT_EQ(ftn::edit_fixed(-0.04, 5, 1), " -0.0");
-  EXPECT_EQ(ftn::edit_exponent(12345.678, 12, 4), "  0.1235E+05");
-  EXPECT_EQ(ftn::edit_text("ab", 4), "  ab");
-  EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
+TEST(RuntimeEditFunctions, DirectCallsMatchTheDescriptors)
+{
+    EXPECT_EQ(ftn::edit_integer(5, 3), "  5");
+    EXPECT_EQ(ftn::edit_integer(5, 3, 2), " 05");
+    EXPECT_EQ(ftn::edit_fixed(-0.04, 5, 1), " -0.0");
+    EXPECT_EQ(ftn::edit_exponent(12345.678, 12, 4), "  0.1235E+05");
+    EXPECT_EQ(ftn::edit_text("ab", 4), "  ab");
+    EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
 }
 
-TEST(RuntimeListOutput, ValuesSeparatedByBlanks) {
-  const ftn::FormatArg args[] = {5, "abc", 2.5};
-  EXPECT_EQ(ftn::list_line(args), " 5 abc 2.5");
+TEST(RuntimeListOutput, ValuesSeparatedByBlanks)
+{
+    const ftn::FormatArg args[] = {5, "abc", 2.5};
+    EXPECT_EQ(ftn::list_line(args), " 5 abc 2.5");
 }
 
 }  // namespace

@@ -21,427 +21,455 @@ namespace {
 namespace fs = std::filesystem;
 
 class RuntimeUnits : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ftnrt-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    ftn::close_all_units();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  static std::vector<unsigned char> bytes_of(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-  }
-  static std::string text_of(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void write_file(const std::string& file, const std::string& content) {
-    std::ofstream(file, std::ios::binary) << content;
-  }
-  static ftn::OpenOptions direct(int recl, ftn::Status status = ftn::Status::Unknown) {
-    ftn::OpenOptions o;
-    o.access = ftn::Access::Direct;
-    o.recl = recl;
-    o.status = status;
-    return o;
-  }
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ftnrt-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        ftn::close_all_units();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    static std::vector<unsigned char> bytes_of(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string text_of(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void write_file(const std::string& file, const std::string& content)
+    {
+        std::ofstream(file, std::ios::binary) << content;
+    }
+    static ftn::OpenOptions direct(int recl, ftn::Status status = ftn::Status::Unknown)
+    {
+        ftn::OpenOptions o;
+        o.access = ftn::Access::Direct;
+        o.recl = recl;
+        o.status = status;
+        return o;
+    }
 
-  fs::path dir_;
+    fs::path dir_;
 };
 
 // ---------------------------------------------------------------------------
 // Direct access
 
-TEST_F(RuntimeUnits, DirectRecordsRoundTripWithLittleEndianFields) {
-  const std::string file = path("transfer.kvc");
-  ASSERT_EQ(ftn::open_unit(352, file, direct(256, ftn::Status::Replace)), ftn::kOk);
-  ftn::Record head(256);
-  head.put_i16(0, 2);       // two spans
-  head.put_i16(2, 5);       // first record of span 1
-  head.put_i16(4, 3);       // points of span 1
-  ASSERT_EQ(head.write(352, 1), ftn::kOk);
-  ftn::Record point(176);
-  point.put_i16(0, 1);
-  point.put_f32(4, 1.0f);
-  point.put_text(8, 10, "AUFL");
-  point.put_f32(28, -2.5f);
-  ASSERT_EQ(point.write(352, 5), ftn::kOk);
-  ASSERT_EQ(ftn::close_unit(352), ftn::kOk);
+TEST_F(RuntimeUnits, DirectRecordsRoundTripWithLittleEndianFields)
+{
+    const std::string file = path("transfer.kvc");
+    ASSERT_EQ(ftn::open_unit(352, file, direct(256, ftn::Status::Replace)), ftn::kOk);
+    ftn::Record head(256);
+    head.put_i16(0, 2);  // two spans
+    head.put_i16(2, 5);  // first record of span 1
+    head.put_i16(4, 3);  // points of span 1
+    ASSERT_EQ(head.write(352, 1), ftn::kOk);
+    ftn::Record point(176);
+    point.put_i16(0, 1);
+    point.put_f32(4, 1.0f);
+    point.put_text(8, 10, "AUFL");
+    point.put_f32(28, -2.5f);
+    ASSERT_EQ(point.write(352, 5), ftn::kOk);
+    ASSERT_EQ(ftn::close_unit(352), ftn::kOk);
 
-  // The bytes on disk, worked out by hand: 16-bit 2 and 5 little-endian;
-  // 1.0f is 0x3F800000 and -2.5f is 0xC0200000.
-  const auto bytes = bytes_of(file);
-  ASSERT_EQ(bytes.size(), 5u * 256u);
-  EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 6),
-            (std::vector<unsigned char>{0x02, 0x00, 0x05, 0x00, 0x03, 0x00}));
-  const std::size_t r5 = 4 * 256;
-  EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + r5 + 4, bytes.begin() + r5 + 8),
-            (std::vector<unsigned char>{0x00, 0x00, 0x80, 0x3F}));
-  EXPECT_EQ(std::string(bytes.begin() + r5 + 8, bytes.begin() + r5 + 18), "AUFL      ");
-  EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + r5 + 28, bytes.begin() + r5 + 32),
-            (std::vector<unsigned char>{0x00, 0x00, 0x20, 0xC0}));
-  EXPECT_EQ(bytes[r5 + 176], 0);  // the rest of a short write is zero
-  EXPECT_EQ(bytes[r5 + 255], 0);
+    // The bytes on disk, worked out by hand: 16-bit 2 and 5 little-endian;
+    // 1.0f is 0x3F800000 and -2.5f is 0xC0200000.
+    const auto bytes = bytes_of(file);
+    ASSERT_EQ(bytes.size(), 5u * 256u);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 6),
+              (std::vector<unsigned char>{0x02, 0x00, 0x05, 0x00, 0x03, 0x00}));
+    const std::size_t r5 = 4 * 256;
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + r5 + 4, bytes.begin() + r5 + 8),
+              (std::vector<unsigned char>{0x00, 0x00, 0x80, 0x3F}));
+    EXPECT_EQ(std::string(bytes.begin() + r5 + 8, bytes.begin() + r5 + 18), "AUFL      ");
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + r5 + 28, bytes.begin() + r5 + 32),
+              (std::vector<unsigned char>{0x00, 0x00, 0x20, 0xC0}));
+    EXPECT_EQ(bytes[r5 + 176], 0);  // the rest of a short write is zero
+    EXPECT_EQ(bytes[r5 + 255], 0);
 
-  ASSERT_EQ(ftn::open_unit(352, file, direct(256, ftn::Status::Old)), ftn::kOk);
-  ftn::Record back(176);
-  ASSERT_EQ(back.read(352, 5), ftn::kOk);
-  EXPECT_EQ(back.get_i16(0), 1);
-  EXPECT_EQ(back.get_f32(4), 1.0f);
-  EXPECT_EQ(back.get_text(8, 10), "AUFL      ");
-  EXPECT_EQ(back.get_f32(28), -2.5f);
-  // Records skipped by the writer exist and hold zeros.
-  ASSERT_EQ(back.read(352, 3), ftn::kOk);
-  EXPECT_EQ(back.get_i32(0), 0);
-  int count = 0;
-  ASSERT_EQ(ftn::record_count(352, count), ftn::kOk);
-  EXPECT_EQ(count, 5);
+    ASSERT_EQ(ftn::open_unit(352, file, direct(256, ftn::Status::Old)), ftn::kOk);
+    ftn::Record back(176);
+    ASSERT_EQ(back.read(352, 5), ftn::kOk);
+    EXPECT_EQ(back.get_i16(0), 1);
+    EXPECT_EQ(back.get_f32(4), 1.0f);
+    EXPECT_EQ(back.get_text(8, 10), "AUFL      ");
+    EXPECT_EQ(back.get_f32(28), -2.5f);
+    // Records skipped by the writer exist and hold zeros.
+    ASSERT_EQ(back.read(352, 3), ftn::kOk);
+    EXPECT_EQ(back.get_i32(0), 0);
+    int count = 0;
+    ASSERT_EQ(ftn::record_count(352, count), ftn::kOk);
+    EXPECT_EQ(count, 5);
 }
 
-TEST_F(RuntimeUnits, RecordsBeyondTheEndAreNotPresent) {
-  const std::string file = path("IUND_HNeu.TMP");
-  ASSERT_EQ(ftn::open_unit(14, file, direct(300, ftn::Status::Replace)), ftn::kOk);
-  char buffer[300] = {};
-  EXPECT_EQ(ftn::read_record(14, 1, buffer, sizeof buffer), ftn::kBadRecord);  // empty file
-  ASSERT_EQ(ftn::write_record(14, 1, "abc", 3), ftn::kOk);
-  EXPECT_EQ(ftn::read_record(14, 1, buffer, sizeof buffer), ftn::kOk);
-  EXPECT_EQ(ftn::read_record(14, 2, buffer, sizeof buffer), ftn::kBadRecord);
-  EXPECT_EQ(ftn::read_record(14, 0, buffer, sizeof buffer), ftn::kBadRecord);
-  EXPECT_EQ(ftn::read_record(14, -3, buffer, sizeof buffer), ftn::kBadRecord);
-  EXPECT_EQ(ftn::write_record(14, 0, buffer, sizeof buffer), ftn::kBadRecord);
+TEST_F(RuntimeUnits, RecordsBeyondTheEndAreNotPresent)
+{
+    const std::string file = path("IUND_HNeu.TMP");
+    ASSERT_EQ(ftn::open_unit(14, file, direct(300, ftn::Status::Replace)), ftn::kOk);
+    char buffer[300] = {};
+    EXPECT_EQ(ftn::read_record(14, 1, buffer, sizeof buffer), ftn::kBadRecord);  // empty file
+    ASSERT_EQ(ftn::write_record(14, 1, "abc", 3), ftn::kOk);
+    EXPECT_EQ(ftn::read_record(14, 1, buffer, sizeof buffer), ftn::kOk);
+    EXPECT_EQ(ftn::read_record(14, 2, buffer, sizeof buffer), ftn::kBadRecord);
+    EXPECT_EQ(ftn::read_record(14, 0, buffer, sizeof buffer), ftn::kBadRecord);
+    EXPECT_EQ(ftn::read_record(14, -3, buffer, sizeof buffer), ftn::kBadRecord);
+    EXPECT_EQ(ftn::write_record(14, 0, buffer, sizeof buffer), ftn::kBadRecord);
 }
 
-TEST_F(RuntimeUnits, PartialLastRecordIsNotPresent) {
-  const std::string file = path("short.bin");
-  write_file(file, std::string(300, 'x'));  // one whole 256-byte record and 44 bytes
-  ASSERT_EQ(ftn::open_unit(5, file, direct(256, ftn::Status::Old)), ftn::kOk);
-  char buffer[16];
-  EXPECT_EQ(ftn::read_record(5, 1, buffer, sizeof buffer), ftn::kOk);
-  EXPECT_EQ(ftn::read_record(5, 2, buffer, sizeof buffer), ftn::kBadRecord);
-  int count = -1;
-  ASSERT_EQ(ftn::record_count(5, count), ftn::kOk);
-  EXPECT_EQ(count, 1);
+TEST_F(RuntimeUnits, PartialLastRecordIsNotPresent)
+{
+    const std::string file = path("short.bin");
+    write_file(file, std::string(300, 'x'));  // one whole 256-byte record and 44 bytes
+    ASSERT_EQ(ftn::open_unit(5, file, direct(256, ftn::Status::Old)), ftn::kOk);
+    char buffer[16];
+    EXPECT_EQ(ftn::read_record(5, 1, buffer, sizeof buffer), ftn::kOk);
+    EXPECT_EQ(ftn::read_record(5, 2, buffer, sizeof buffer), ftn::kBadRecord);
+    int count = -1;
+    ASSERT_EQ(ftn::record_count(5, count), ftn::kOk);
+    EXPECT_EQ(count, 1);
 }
 
-TEST_F(RuntimeUnits, RecordLengthMismatch) {
-  const std::string file = path("NG7_HNeu.TMP");
-  ASSERT_EQ(ftn::open_unit(6, file, direct(32, ftn::Status::Replace)), ftn::kOk);
-  std::vector<char> too_long(33, 'y');
-  EXPECT_EQ(ftn::write_record(6, 1, too_long.data(), too_long.size()), ftn::kRecordTooLong);
-  EXPECT_EQ(fs::file_size(file), 0u);  // nothing written
-  ASSERT_EQ(ftn::write_record(6, 1, too_long.data(), 32), ftn::kOk);
-  EXPECT_EQ(ftn::read_record(6, 1, too_long.data(), too_long.size()), ftn::kShortRecord);
-  // Without a record length there is no direct access.
-  EXPECT_EQ(ftn::open_unit(7, path("x.bin"), direct(0)), ftn::kMissingOption);
-  EXPECT_FALSE(ftn::unit_is_open(7));
-  EXPECT_FALSE(fs::exists(path("x.bin")));
+TEST_F(RuntimeUnits, RecordLengthMismatch)
+{
+    const std::string file = path("NG7_HNeu.TMP");
+    ASSERT_EQ(ftn::open_unit(6, file, direct(32, ftn::Status::Replace)), ftn::kOk);
+    std::vector<char> too_long(33, 'y');
+    EXPECT_EQ(ftn::write_record(6, 1, too_long.data(), too_long.size()), ftn::kRecordTooLong);
+    EXPECT_EQ(fs::file_size(file), 0u);  // nothing written
+    ASSERT_EQ(ftn::write_record(6, 1, too_long.data(), 32), ftn::kOk);
+    EXPECT_EQ(ftn::read_record(6, 1, too_long.data(), too_long.size()), ftn::kShortRecord);
+    // Without a record length there is no direct access.
+    EXPECT_EQ(ftn::open_unit(7, path("x.bin"), direct(0)), ftn::kMissingOption);
+    EXPECT_FALSE(ftn::unit_is_open(7));
+    EXPECT_FALSE(fs::exists(path("x.bin")));
 }
 
-TEST_F(RuntimeUnits, RecordFieldsOutsideTheRecordAreRefused) {
-  ftn::Record r(8);
-  EXPECT_TRUE(r.put_i32(4, 7));
-  EXPECT_FALSE(r.put_i32(5, 7));
-  EXPECT_FALSE(r.put_f64(1, 1.0));
-  EXPECT_FALSE(r.put_text(6, 4, "abcd"));
-  EXPECT_FALSE(r.put_i16(static_cast<std::size_t>(-1), 1));
-  EXPECT_EQ(r.get_i32(5), 0);
-  EXPECT_EQ(r.get_text(6, 4), "");
-  EXPECT_EQ(r.get_i32(4), 7);
+TEST_F(RuntimeUnits, RecordFieldsOutsideTheRecordAreRefused)
+{
+    ftn::Record r(8);
+    EXPECT_TRUE(r.put_i32(4, 7));
+    EXPECT_FALSE(r.put_i32(5, 7));
+    EXPECT_FALSE(r.put_f64(1, 1.0));
+    EXPECT_FALSE(r.put_text(6, 4, "abcd"));
+    EXPECT_FALSE(r.put_i16(static_cast<std::size_t>(-1), 1));
+    EXPECT_EQ(r.get_i32(5), 0);
+    EXPECT_EQ(r.get_text(6, 4), "");
+    EXPECT_EQ(r.get_i32(4), 7);
 }
 
 // ---------------------------------------------------------------------------
 // Formatted sequential files
 
-TEST_F(RuntimeUnits, SequentialLinesWriteRewindRead) {
-  const std::string file = path("ZELMLAST.TMP");
-  ftn::OpenOptions o;
-  o.status = ftn::Status::Replace;
-  ASSERT_EQ(ftn::open_unit(9, file, o), ftn::kOk);
-  ASSERT_EQ(ftn::write_line(9, "first"), ftn::kOk);
-  ASSERT_EQ(ftn::write_unit(9, "(I3,F6.2)", 7, 2.5f), ftn::kOk);
-  ASSERT_EQ(ftn::write_line(9, ""), ftn::kOk);
-  ASSERT_EQ(ftn::rewind_unit(9), ftn::kOk);
-  std::string line;
-  ASSERT_EQ(ftn::read_line(9, line), ftn::kOk);
-  EXPECT_EQ(line, "first");
-  std::int32_t n = 0;
-  float x = 0;
-  const ftn::ReadTarget targets[] = {&n, &x};
-  ASSERT_EQ(ftn::read_from_unit(9, "(I3,F6.2)", targets), ftn::kOk);
-  EXPECT_EQ(n, 7);
-  EXPECT_EQ(x, 2.5f);
-  ASSERT_EQ(ftn::read_line(9, line), ftn::kOk);
-  EXPECT_EQ(line, "");
-  EXPECT_EQ(ftn::read_line(9, line), ftn::kEndOfFile);
-  EXPECT_EQ(ftn::read_line(9, line), ftn::kEndOfFile);
-  ASSERT_EQ(ftn::close_unit(9), ftn::kOk);
-  EXPECT_EQ(text_of(file), "first\n  7  2.50\n\n");
+TEST_F(RuntimeUnits, SequentialLinesWriteRewindRead)
+{
+    const std::string file = path("ZELMLAST.TMP");
+    ftn::OpenOptions o;
+    o.status = ftn::Status::Replace;
+    ASSERT_EQ(ftn::open_unit(9, file, o), ftn::kOk);
+    ASSERT_EQ(ftn::write_line(9, "first"), ftn::kOk);
+    ASSERT_EQ(ftn::write_unit(9, "(I3,F6.2)", 7, 2.5f), ftn::kOk);
+    ASSERT_EQ(ftn::write_line(9, ""), ftn::kOk);
+    ASSERT_EQ(ftn::rewind_unit(9), ftn::kOk);
+    std::string line;
+    ASSERT_EQ(ftn::read_line(9, line), ftn::kOk);
+    EXPECT_EQ(line, "first");
+    std::int32_t n = 0;
+    float x = 0;
+    const ftn::ReadTarget targets[] = {&n, &x};
+    ASSERT_EQ(ftn::read_from_unit(9, "(I3,F6.2)", targets), ftn::kOk);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(x, 2.5f);
+    ASSERT_EQ(ftn::read_line(9, line), ftn::kOk);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(ftn::read_line(9, line), ftn::kEndOfFile);
+    EXPECT_EQ(ftn::read_line(9, line), ftn::kEndOfFile);
+    ASSERT_EQ(ftn::close_unit(9), ftn::kOk);
+    EXPECT_EQ(text_of(file), "first\n  7  2.50\n\n");
 }
 
-TEST_F(RuntimeUnits, WritingBehindAReadMakesTheLastRecord) {
-  const std::string file = path("seq.txt");
-  write_file(file, "one\ntwo\nthree\n");
-  ASSERT_EQ(ftn::open_unit(3, file, {}), ftn::kOk);
-  std::string line;
-  ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
-  ASSERT_EQ(ftn::write_line(3, "TWO"), ftn::kOk);
-  EXPECT_EQ(ftn::read_line(3, line), ftn::kEndOfFile);
-  ASSERT_EQ(ftn::close_unit(3), ftn::kOk);
-  EXPECT_EQ(text_of(file), "one\nTWO\n");
+TEST_F(RuntimeUnits, WritingBehindAReadMakesTheLastRecord)
+{
+    const std::string file = path("seq.txt");
+    write_file(file, "one\ntwo\nthree\n");
+    ASSERT_EQ(ftn::open_unit(3, file, {}), ftn::kOk);
+    std::string line;
+    ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
+    ASSERT_EQ(ftn::write_line(3, "TWO"), ftn::kOk);
+    EXPECT_EQ(ftn::read_line(3, line), ftn::kEndOfFile);
+    ASSERT_EQ(ftn::close_unit(3), ftn::kOk);
+    EXPECT_EQ(text_of(file), "one\nTWO\n");
 }
 
-TEST_F(RuntimeUnits, AppendAndForeignLineEnds) {
-  const std::string file = path("log.txt");
-  write_file(file, "dos line\r\nlast without end");
-  ftn::OpenOptions o;
-  o.position = ftn::Position::Append;
-  ASSERT_EQ(ftn::open_unit(3, file, o), ftn::kOk);
-  ASSERT_EQ(ftn::write_line(3, ""), ftn::kOk);
-  ASSERT_EQ(ftn::write_line(3, "appended"), ftn::kOk);
-  ASSERT_EQ(ftn::rewind_unit(3), ftn::kOk);
-  std::string line;
-  ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
-  EXPECT_EQ(line, "dos line");
-  ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
-  EXPECT_EQ(line, "last without end");
-  ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
-  EXPECT_EQ(line, "appended");
+TEST_F(RuntimeUnits, AppendAndForeignLineEnds)
+{
+    const std::string file = path("log.txt");
+    write_file(file, "dos line\r\nlast without end");
+    ftn::OpenOptions o;
+    o.position = ftn::Position::Append;
+    ASSERT_EQ(ftn::open_unit(3, file, o), ftn::kOk);
+    ASSERT_EQ(ftn::write_line(3, ""), ftn::kOk);
+    ASSERT_EQ(ftn::write_line(3, "appended"), ftn::kOk);
+    ASSERT_EQ(ftn::rewind_unit(3), ftn::kOk);
+    std::string line;
+    ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
+    EXPECT_EQ(line, "dos line");
+    ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
+    EXPECT_EQ(line, "last without end");
+    ASSERT_EQ(ftn::read_line(3, line), ftn::kOk);
+    EXPECT_EQ(line, "appended");
 }
 
-TEST_F(RuntimeUnits, FailedFormattedWriteLeavesTheFileAsItWas) {
-  const std::string file = path("listing.txt");
-  ftn::OpenOptions o;
-  o.status = ftn::Status::Replace;
-  ASSERT_EQ(ftn::open_unit(10, file, o), ftn::kOk);
-  ASSERT_EQ(ftn::write_line(10, "kept"), ftn::kOk);
-  // The second record's value does not suit its descriptor: nothing is written.
-  EXPECT_EQ(ftn::write_unit(10, "(I3/I3)", 1, "x"), ftn::kFormatError);
-  EXPECT_EQ(ftn::write_unit(10, "(I3", 1), ftn::kFormatError);
-  ASSERT_EQ(ftn::close_unit(10), ftn::kOk);
-  EXPECT_EQ(text_of(file), "kept\n");
+TEST_F(RuntimeUnits, FailedFormattedWriteLeavesTheFileAsItWas)
+{
+    const std::string file = path("listing.txt");
+    ftn::OpenOptions o;
+    o.status = ftn::Status::Replace;
+    ASSERT_EQ(ftn::open_unit(10, file, o), ftn::kOk);
+    ASSERT_EQ(ftn::write_line(10, "kept"), ftn::kOk);
+    // The second record's value does not suit its descriptor: nothing is written.
+    EXPECT_EQ(ftn::write_unit(10, "(I3/I3)", 1, "x"), ftn::kFormatError);
+    EXPECT_EQ(ftn::write_unit(10, "(I3", 1), ftn::kFormatError);
+    ASSERT_EQ(ftn::close_unit(10), ftn::kOk);
+    EXPECT_EQ(text_of(file), "kept\n");
 }
 
 // ---------------------------------------------------------------------------
 // Binary streams
 
-TEST_F(RuntimeUnits, StreamBytes) {
-  const std::string file = path("Profil.Kvr");
-  write_file(file, std::string("\x01\x02\x03", 3));
-  ftn::OpenOptions o;
-  o.access = ftn::Access::Stream;
-  o.status = ftn::Status::Old;
-  o.action = ftn::Action::Read;
-  ASSERT_EQ(ftn::open_unit(101, file, o), ftn::kOk);
-  unsigned char b[2] = {};
-  ASSERT_EQ(ftn::read_bytes(101, b, 2), ftn::kOk);
-  EXPECT_EQ(b[0], 1);
-  EXPECT_EQ(b[1], 2);
-  EXPECT_EQ(ftn::read_bytes(101, b, 2), ftn::kEndOfFile);
-  EXPECT_EQ(ftn::write_bytes(101, b, 1), ftn::kOptionConflict);  // opened for reading only
+TEST_F(RuntimeUnits, StreamBytes)
+{
+    const std::string file = path("Profil.Kvr");
+    write_file(file, std::string("\x01\x02\x03", 3));
+    ftn::OpenOptions o;
+    o.access = ftn::Access::Stream;
+    o.status = ftn::Status::Old;
+    o.action = ftn::Action::Read;
+    ASSERT_EQ(ftn::open_unit(101, file, o), ftn::kOk);
+    unsigned char b[2] = {};
+    ASSERT_EQ(ftn::read_bytes(101, b, 2), ftn::kOk);
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[1], 2);
+    EXPECT_EQ(ftn::read_bytes(101, b, 2), ftn::kEndOfFile);
+    EXPECT_EQ(ftn::write_bytes(101, b, 1), ftn::kOptionConflict);  // opened for reading only
 }
 
 // ---------------------------------------------------------------------------
 // Opening, closing, inquiry and their errors
 
-TEST_F(RuntimeUnits, NullDeviceDiscardsAndTouchesNoFile) {
-  const fs::path before = fs::current_path();
-  fs::current_path(dir_);
-  ftn::OpenOptions o;
-  o.status = ftn::Status::Replace;
-  EXPECT_EQ(ftn::open_unit(26, "NUL", o), ftn::kOk);
-  EXPECT_EQ(ftn::open_unit(27, "nul  ", o), ftn::kOk);  // trailing blanks and case do not matter
-  EXPECT_EQ(ftn::write_line(26, "thrown away"), ftn::kOk);
-  std::string line;
-  EXPECT_EQ(ftn::read_line(26, line), ftn::kEndOfFile);
-  EXPECT_EQ(ftn::close_unit(26, ftn::CloseStatus::Delete), ftn::kOk);
-  EXPECT_EQ(ftn::close_unit(27, ftn::CloseStatus::Delete), ftn::kOk);
-  EXPECT_TRUE(fs::is_empty(dir_));
-  EXPECT_TRUE(fs::exists("/dev/null"));
-  fs::current_path(before);
+TEST_F(RuntimeUnits, NullDeviceDiscardsAndTouchesNoFile)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    ftn::OpenOptions o;
+    o.status = ftn::Status::Replace;
+    EXPECT_EQ(ftn::open_unit(26, "NUL", o), ftn::kOk);
+    EXPECT_EQ(ftn::open_unit(27, "nul  ", o), ftn::kOk);  // trailing blanks and case do not matter
+    EXPECT_EQ(ftn::write_line(26, "thrown away"), ftn::kOk);
+    std::string line;
+    EXPECT_EQ(ftn::read_line(26, line), ftn::kEndOfFile);
+    EXPECT_EQ(ftn::close_unit(26, ftn::CloseStatus::Delete), ftn::kOk);
+    EXPECT_EQ(ftn::close_unit(27, ftn::CloseStatus::Delete), ftn::kOk);
+    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_TRUE(fs::exists("/dev/null"));
+    fs::current_path(before);
 }
 
-TEST_F(RuntimeUnits, OpenStatusRules) {
-  const std::string file = path("status.txt");
-  ftn::OpenOptions old;
-  old.status = ftn::Status::Old;
-  EXPECT_EQ(ftn::open_unit(3, file, old), ENOENT);
-  EXPECT_FALSE(ftn::unit_is_open(3));
-  write_file(file, "content\n");
-  ftn::OpenOptions fresh;
-  fresh.status = ftn::Status::New;
-  EXPECT_EQ(ftn::open_unit(3, file, fresh), EEXIST);
-  ftn::OpenOptions replace;
-  replace.status = ftn::Status::Replace;
-  ASSERT_EQ(ftn::open_unit(3, file, replace), ftn::kOk);
-  EXPECT_EQ(fs::file_size(file), 0u);
-  EXPECT_EQ(ftn::open_unit(4, path("no/such/folder.txt"), replace), ENOENT);
-  EXPECT_EQ(ftn::open_unit(4, dir_.string(), {}), EISDIR);
-  EXPECT_EQ(ftn::open_unit(4, "   ", {}), ENOENT);
-  EXPECT_EQ(ftn::open_unit(-1, file, {}), ftn::kBadUnit);
+TEST_F(RuntimeUnits, OpenStatusRules)
+{
+    const std::string file = path("status.txt");
+    ftn::OpenOptions old;
+    old.status = ftn::Status::Old;
+    EXPECT_EQ(ftn::open_unit(3, file, old), ENOENT);
+    EXPECT_FALSE(ftn::unit_is_open(3));
+    write_file(file, "content\n");
+    ftn::OpenOptions fresh;
+    fresh.status = ftn::Status::New;
+    EXPECT_EQ(ftn::open_unit(3, file, fresh), EEXIST);
+    ftn::OpenOptions replace;
+    replace.status = ftn::Status::Replace;
+    ASSERT_EQ(ftn::open_unit(3, file, replace), ftn::kOk);
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(ftn::open_unit(4, path("no/such/folder.txt"), replace), ENOENT);
+    EXPECT_EQ(ftn::open_unit(4, dir_.string(), {}), EISDIR);
+    EXPECT_EQ(ftn::open_unit(4, "   ", {}), ENOENT);
+    EXPECT_EQ(ftn::open_unit(-1, file, {}), ftn::kBadUnit);
 }
 
-TEST_F(RuntimeUnits, AFileHeldByAnotherUnitIsRefusedAndKept) {
-  const std::string file = path("NG5_HNeu.TMP");
-  ASSERT_EQ(ftn::open_unit(5, file, direct(4, ftn::Status::Replace)), ftn::kOk);
-  ASSERT_EQ(ftn::write_record(5, 1, "abcd", 4), ftn::kOk);
-  // A second unit asking to replace the same file must not empty it.
-  EXPECT_EQ(ftn::open_unit(8, file, direct(4, ftn::Status::Replace)), ftn::kAlreadyOpen);
-  EXPECT_FALSE(ftn::unit_is_open(8));
-  EXPECT_EQ(fs::file_size(file), 4u);
-  EXPECT_EQ(ftn::unit_of_file(file), 5);
-  EXPECT_EQ(ftn::unit_of_file(path("./NG5_HNeu.TMP")), 5);  // the same file by another name
-  EXPECT_EQ(ftn::unit_of_file(path("other")), -1);
-  // Reopening the same unit on the same file is allowed.
-  EXPECT_EQ(ftn::open_unit(5, file, direct(4, ftn::Status::Old)), ftn::kOk);
+TEST_F(RuntimeUnits, AFileHeldByAnotherUnitIsRefusedAndKept)
+{
+    const std::string file = path("NG5_HNeu.TMP");
+    ASSERT_EQ(ftn::open_unit(5, file, direct(4, ftn::Status::Replace)), ftn::kOk);
+    ASSERT_EQ(ftn::write_record(5, 1, "abcd", 4), ftn::kOk);
+    // A second unit asking to replace the same file must not empty it.
+    EXPECT_EQ(ftn::open_unit(8, file, direct(4, ftn::Status::Replace)), ftn::kAlreadyOpen);
+    EXPECT_FALSE(ftn::unit_is_open(8));
+    EXPECT_EQ(fs::file_size(file), 4u);
+    EXPECT_EQ(ftn::unit_of_file(file), 5);
+    EXPECT_EQ(ftn::unit_of_file(path("./NG5_HNeu.TMP")), 5);  // the same file by another name
+    EXPECT_EQ(ftn::unit_of_file(path("other")), -1);
+    // Reopening the same unit on the same file is allowed.
+    EXPECT_EQ(ftn::open_unit(5, file, direct(4, ftn::Status::Old)), ftn::kOk);
 }
 
-TEST_F(RuntimeUnits, ReopeningAUnitClosesItsFormerFile) {
-  ftn::OpenOptions o;
-  o.status = ftn::Status::Replace;
-  ASSERT_EQ(ftn::open_unit(3, path("a.txt"), o), ftn::kOk);
-  ASSERT_EQ(ftn::write_line(3, "in a"), ftn::kOk);
-  ASSERT_EQ(ftn::open_unit(3, path("b.txt"), o), ftn::kOk);
-  EXPECT_EQ(ftn::unit_file_name(3), path("b.txt"));
-  EXPECT_EQ(text_of(path("a.txt")), "in a\n");
+TEST_F(RuntimeUnits, ReopeningAUnitClosesItsFormerFile)
+{
+    ftn::OpenOptions o;
+    o.status = ftn::Status::Replace;
+    ASSERT_EQ(ftn::open_unit(3, path("a.txt"), o), ftn::kOk);
+    ASSERT_EQ(ftn::write_line(3, "in a"), ftn::kOk);
+    ASSERT_EQ(ftn::open_unit(3, path("b.txt"), o), ftn::kOk);
+    EXPECT_EQ(ftn::unit_file_name(3), path("b.txt"));
+    EXPECT_EQ(text_of(path("a.txt")), "in a\n");
 }
 
-TEST_F(RuntimeUnits, CloseWithDeleteAndUnitsThatAreNotOpen) {
-  const std::string file = path("NG1_HNeu.TMP");
-  ASSERT_EQ(ftn::open_unit(20, file, direct(1556, ftn::Status::Replace)), ftn::kOk);
-  EXPECT_TRUE(ftn::unit_is_open(20));
-  EXPECT_EQ(ftn::unit_record_length(20), 1556);
-  ASSERT_EQ(ftn::close_unit(20, ftn::CloseStatus::Delete), ftn::kOk);
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_FALSE(ftn::unit_is_open(20));
-  EXPECT_EQ(ftn::close_unit(20), ftn::kOk);  // closing again does nothing
+TEST_F(RuntimeUnits, CloseWithDeleteAndUnitsThatAreNotOpen)
+{
+    const std::string file = path("NG1_HNeu.TMP");
+    ASSERT_EQ(ftn::open_unit(20, file, direct(1556, ftn::Status::Replace)), ftn::kOk);
+    EXPECT_TRUE(ftn::unit_is_open(20));
+    EXPECT_EQ(ftn::unit_record_length(20), 1556);
+    ASSERT_EQ(ftn::close_unit(20, ftn::CloseStatus::Delete), ftn::kOk);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(ftn::unit_is_open(20));
+    EXPECT_EQ(ftn::close_unit(20), ftn::kOk);  // closing again does nothing
 
-  char b[4];
-  std::string line;
-  EXPECT_EQ(ftn::write_line(99, "x"), ftn::kBadUnit);  // no file "fort.99" appears
-  EXPECT_EQ(ftn::read_line(99, line), ftn::kBadUnit);
-  EXPECT_EQ(ftn::write_record(99, 1, b, 4), ftn::kBadUnit);
-  EXPECT_EQ(ftn::rewind_unit(99), ftn::kBadUnit);
-  EXPECT_TRUE(fs::is_empty(dir_));
+    char b[4];
+    std::string line;
+    EXPECT_EQ(ftn::write_line(99, "x"), ftn::kBadUnit);  // no file "fort.99" appears
+    EXPECT_EQ(ftn::read_line(99, line), ftn::kBadUnit);
+    EXPECT_EQ(ftn::write_record(99, 1, b, 4), ftn::kBadUnit);
+    EXPECT_EQ(ftn::rewind_unit(99), ftn::kBadUnit);
+    EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-TEST_F(RuntimeUnits, DeleteOnCloseFindsTheFileItOpened) {
-  const fs::path before = fs::current_path();
-  fs::create_directory(dir_ / "run");
-  fs::current_path(dir_ / "run");
-  ftn::OpenOptions o;
-  o.status = ftn::Status::Replace;
-  ASSERT_EQ(ftn::open_unit(9, "ZELMLAST.TMP", o), ftn::kOk);
-  ASSERT_EQ(ftn::open_unit(10, "X.X", o), ftn::kOk);
-  // The working folder changes and holds a file of the same name.
-  fs::current_path(dir_);
-  write_file(path("ZELMLAST.TMP"), "not the scratch file\n");
-  ASSERT_EQ(ftn::close_unit(9, ftn::CloseStatus::Delete), ftn::kOk);
-  EXPECT_FALSE(fs::exists(dir_ / "run" / "ZELMLAST.TMP"));
-  EXPECT_EQ(text_of(path("ZELMLAST.TMP")), "not the scratch file\n");
-  // A file that was replaced behind the unit's back is left alone.
-  fs::remove(dir_ / "run" / "X.X");
-  write_file((dir_ / "run" / "X.X").string(), "someone else's\n");
-  ASSERT_EQ(ftn::close_unit(10, ftn::CloseStatus::Delete), ftn::kOk);
-  EXPECT_TRUE(fs::exists(dir_ / "run" / "X.X"));
-  fs::current_path(before);
+TEST_F(RuntimeUnits, DeleteOnCloseFindsTheFileItOpened)
+{
+    const fs::path before = fs::current_path();
+    fs::create_directory(dir_ / "run");
+    fs::current_path(dir_ / "run");
+    ftn::OpenOptions o;
+    o.status = ftn::Status::Replace;
+    ASSERT_EQ(ftn::open_unit(9, "ZELMLAST.TMP", o), ftn::kOk);
+    ASSERT_EQ(ftn::open_unit(10, "X.X", o), ftn::kOk);
+    // The working folder changes and holds a file of the same name.
+    fs::current_path(dir_);
+    write_file(path("ZELMLAST.TMP"), "not the scratch file\n");
+    ASSERT_EQ(ftn::close_unit(9, ftn::CloseStatus::Delete), ftn::kOk);
+    EXPECT_FALSE(fs::exists(dir_ / "run" / "ZELMLAST.TMP"));
+    EXPECT_EQ(text_of(path("ZELMLAST.TMP")), "not the scratch file\n");
+    // A file that was replaced behind the unit's back is left alone.
+    fs::remove(dir_ / "run" / "X.X");
+    write_file((dir_ / "run" / "X.X").string(), "someone else's\n");
+    ASSERT_EQ(ftn::close_unit(10, ftn::CloseStatus::Delete), ftn::kOk);
+    EXPECT_TRUE(fs::exists(dir_ / "run" / "X.X"));
+    fs::current_path(before);
 }
 
-TEST_F(RuntimeUnits, OperationsThatDoNotSuitTheUnit) {
-  ASSERT_EQ(ftn::open_unit(5, path("d.bin"), direct(8, ftn::Status::Replace)), ftn::kOk);
-  ASSERT_EQ(ftn::open_unit(3, path("s.txt"), {}), ftn::kOk);
-  char b[8] = {};
-  std::string line;
-  EXPECT_EQ(ftn::write_line(5, "x"), ftn::kOptionConflict);
-  EXPECT_EQ(ftn::read_line(5, line), ftn::kOptionConflict);
-  EXPECT_EQ(ftn::rewind_unit(5), ftn::kOptionConflict);
-  EXPECT_EQ(ftn::write_record(3, 1, b, 8), ftn::kOptionConflict);
-  EXPECT_EQ(ftn::read_bytes(3, b, 1), ftn::kOptionConflict);
+TEST_F(RuntimeUnits, OperationsThatDoNotSuitTheUnit)
+{
+    ASSERT_EQ(ftn::open_unit(5, path("d.bin"), direct(8, ftn::Status::Replace)), ftn::kOk);
+    ASSERT_EQ(ftn::open_unit(3, path("s.txt"), {}), ftn::kOk);
+    char b[8] = {};
+    std::string line;
+    EXPECT_EQ(ftn::write_line(5, "x"), ftn::kOptionConflict);
+    EXPECT_EQ(ftn::read_line(5, line), ftn::kOptionConflict);
+    EXPECT_EQ(ftn::rewind_unit(5), ftn::kOptionConflict);
+    EXPECT_EQ(ftn::write_record(3, 1, b, 8), ftn::kOptionConflict);
+    EXPECT_EQ(ftn::read_bytes(3, b, 1), ftn::kOptionConflict);
 }
 
 // Opens a file that may only be read with the default action; answers 0
 // when it opened for reading and refused the write.
-int OpenReadOnlyFile(const std::string& file) {
-  if (ftn::open_unit(3, file, {}) != ftn::kOk) return 1;
-  std::string line;
-  if (ftn::read_line(3, line) != ftn::kOk || line != "data") return 2;
-  if (ftn::write_line(3, "x") != ftn::kOptionConflict) return 3;
-  return 0;
+int OpenReadOnlyFile(const std::string& file)
+{
+    if (ftn::open_unit(3, file, {}) != ftn::kOk) return 1;
+    std::string line;
+    if (ftn::read_line(3, line) != ftn::kOk || line != "data") return 2;
+    if (ftn::write_line(3, "x") != ftn::kOptionConflict) return 3;
+    return 0;
 }
 
-TEST_F(RuntimeUnits, ReadOnlyFileOpensForReading) {
-  const std::string file = path("ro.txt");
-  write_file(file, "data\n");
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-  if (geteuid() != 0) {
-    EXPECT_EQ(OpenReadOnlyFile(file), 0);
-  } else {
-    // File permissions do not bind the superuser: the check runs in a child
-    // process as an unprivileged user.
-    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+TEST_F(RuntimeUnits, ReadOnlyFileOpensForReading)
+{
+    const std::string file = path("ro.txt");
+    write_file(file, "data\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    if (geteuid() != 0) {
+        EXPECT_EQ(OpenReadOnlyFile(file), 0);
+    } else {
+        // File permissions do not bind the superuser: the check runs in a child
+        // process as an unprivileged user.
+        ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+        EXPECT_EXIT(
+            {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(9);
+                std::_Exit(OpenReadOnlyFile(file));
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    EXPECT_EQ(text_of(file), "data\n");
+}
+
+TEST_F(RuntimeUnits, LinesReachTheFileWhenTheProcessEndsWithUnitsOpen)
+{
+    const std::string file = path("X.X");
     EXPECT_EXIT(
         {
-          if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(9);
-          std::_Exit(OpenReadOnlyFile(file));
+            ftn::OpenOptions o;
+            o.status = ftn::Status::Replace;
+            ftn::open_unit(10, file, o);
+            ftn::write_line(10, "last words");
+            std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-  }
-  EXPECT_EQ(text_of(file), "data\n");
-}
-
-TEST_F(RuntimeUnits, LinesReachTheFileWhenTheProcessEndsWithUnitsOpen) {
-  const std::string file = path("X.X");
-  EXPECT_EXIT(
-      {
-        ftn::OpenOptions o;
-        o.status = ftn::Status::Replace;
-        ftn::open_unit(10, file, o);
-        ftn::write_line(10, "last words");
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(text_of(file), "last words\n");
+    EXPECT_EQ(text_of(file), "last words\n");
 }
 
 // A file opened to take its name at the close: a link planted at the name is
 // never followed, two units on one name do not meet, a Delete close leaves
 // nothing, and a Keep close puts the file in the link's place.
-TEST_F(RuntimeUnits, FileThatTakesItsNameAtTheCloseFollowsNoLink) {
-  const std::string victim = path("victim");
-  write_file(victim, "keep me");
-  const std::string file = path("pos.kvc");
-  fs::create_symlink(victim, file);
-  ASSERT_EQ(ftn::open_unit(352, file, direct(16, ftn::Status::ReplaceAtClose)), ftn::kOk);
-  ASSERT_EQ(ftn::open_unit(353, file, direct(16, ftn::Status::ReplaceAtClose)), ftn::kOk);
-  ftn::Record r(16);
-  r.put_i32(0, 42);
-  ASSERT_EQ(r.write(352, 1), ftn::kOk);
-  ftn::Record back(16);
-  ASSERT_EQ(back.read(352, 1), ftn::kOk);
-  EXPECT_EQ(back.get_i32(0), 42);
-  EXPECT_EQ(text_of(victim), "keep me");
-  EXPECT_EQ(ftn::close_unit(353, ftn::CloseStatus::Delete), ftn::kOk);
-  EXPECT_TRUE(fs::is_symlink(file));
-  EXPECT_EQ(ftn::close_unit(352, ftn::CloseStatus::Keep), ftn::kOk);
-  EXPECT_FALSE(fs::is_symlink(file));
-  EXPECT_EQ(bytes_of(file).size(), 16u);
-  EXPECT_EQ(text_of(victim), "keep me");
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"pos.kvc", "victim"}));
+TEST_F(RuntimeUnits, FileThatTakesItsNameAtTheCloseFollowsNoLink)
+{
+    const std::string victim = path("victim");
+    write_file(victim, "keep me");
+    const std::string file = path("pos.kvc");
+    fs::create_symlink(victim, file);
+    ASSERT_EQ(ftn::open_unit(352, file, direct(16, ftn::Status::ReplaceAtClose)), ftn::kOk);
+    ASSERT_EQ(ftn::open_unit(353, file, direct(16, ftn::Status::ReplaceAtClose)), ftn::kOk);
+    ftn::Record r(16);
+    r.put_i32(0, 42);
+    ASSERT_EQ(r.write(352, 1), ftn::kOk);
+    ftn::Record back(16);
+    ASSERT_EQ(back.read(352, 1), ftn::kOk);
+    EXPECT_EQ(back.get_i32(0), 42);
+    EXPECT_EQ(text_of(victim), "keep me");
+    EXPECT_EQ(ftn::close_unit(353, ftn::CloseStatus::Delete), ftn::kOk);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(ftn::close_unit(352, ftn::CloseStatus::Keep), ftn::kOk);
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(bytes_of(file).size(), 16u);
+    EXPECT_EQ(text_of(victim), "keep me");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pos.kvc", "victim"}));
 }
 
-TEST(RuntimeIostatText, EveryStatusHasAText) {
-  EXPECT_EQ(ftn::iostat_text(ftn::kOk), "kein Fehler");
-  EXPECT_EQ(ftn::iostat_text(ftn::kBadRecord), "Satznummer ungueltig oder Satz nicht vorhanden");
-  EXPECT_EQ(ftn::iostat_text(ENOENT), "Datei nicht gefunden");
-  EXPECT_EQ(ftn::iostat_text(12345), "Fehler des Betriebssystems (12345)");
+TEST(RuntimeIostatText, EveryStatusHasAText)
+{
+    EXPECT_EQ(ftn::iostat_text(ftn::kOk), "kein Fehler");
+    EXPECT_EQ(ftn::iostat_text(ftn::kBadRecord), "Satznummer ungueltig oder Satz nicht vorhanden");
+    EXPECT_EQ(ftn::iostat_text(ENOENT), "Datei nicht gefunden");
+    EXPECT_EQ(ftn::iostat_text(12345), "Fehler des Betriebssystems (12345)");
 }
 
 }  // namespace

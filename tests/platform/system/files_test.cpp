@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 std::set<std::string> Names(const std::string& folder)
 {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
     return names;
 }
 
@@ -90,15 +89,12 @@ int InterruptedChild(const std::string& folder, int signal)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("TMPDIR", folder.c_str(), 1);
-        if (!sys::InstallInterruptCleanup())
-            ::_exit(3);
+        if (!sys::InstallInterruptCleanup()) ::_exit(3);
         std::ofstream(sys::RunTempFolder() + "/NG1_HNeu.TMP") << "scratch";
         std::string path;
-        if (sys::CreateFileBeside(folder + "/pos.kvc", path) < 0)
-            ::_exit(4);
+        if (sys::CreateFileBeside(folder + "/pos.kvc", path) < 0) ::_exit(4);
         ::kill(::getpid(), signal);
-        for (int i = 0; i < 500; ++i)
-            ::usleep(10000);  // the watcher ends the process
+        for (int i = 0; i < 500; ++i) ::usleep(10000);  // the watcher ends the process
         ::_exit(5);
     }
     int status = 0;

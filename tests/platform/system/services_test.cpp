@@ -46,20 +46,29 @@ TEST(MessageSinkTest, DefaultAnswerOfEveryButtonSet)
         {sys::MB_RETRYCANCEL, sys::IDRETRY},
         {sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL, sys::IDOK},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(sys::DefaultAnswer(c.style), c.answer) << std::hex << c.style;
+    for (const auto& c : cases) EXPECT_EQ(sys::DefaultAnswer(c.style), c.answer) << std::hex << c.style;
 }
 
 TEST(MessageSinkTest, CodePage1252TextsArriveAsUtf8)
 {
     sys::MessageCapture capture;
-    sys::ShowMessage("Fehler beim \xD6" "ffnen der \xDC" "bergabedatei");    // code page 1252
-    sys::ShowMessage("Fehler beim \xC3\x96" "ffnen der Datei");               // already UTF-8
+    sys::ShowMessage(
+        "Fehler beim \xD6"
+        "ffnen der \xDC"
+        "bergabedatei");  // code page 1252
+    sys::ShowMessage(
+        "Fehler beim \xC3\x96"
+        "ffnen der Datei");  // already UTF-8
     sys::ShowMessage1252("Einwirkungsnr. 1 nur f\xFCr g-Einwirkungen", "\x80");
     sys::ShowMessage(nullptr, nullptr);
     ASSERT_EQ(capture.messages().size(), 4u);
-    EXPECT_EQ(capture.messages()[0].text, "Fehler beim \xC3\x96" "ffnen der \xC3\x9C" "bergabedatei");
-    EXPECT_EQ(capture.messages()[1].text, "Fehler beim \xC3\x96" "ffnen der Datei");
+    EXPECT_EQ(capture.messages()[0].text,
+              "Fehler beim \xC3\x96"
+              "ffnen der \xC3\x9C"
+              "bergabedatei");
+    EXPECT_EQ(capture.messages()[1].text,
+              "Fehler beim \xC3\x96"
+              "ffnen der Datei");
     EXPECT_EQ(capture.messages()[2].text, "Einwirkungsnr. 1 nur f\xC3\xBCr g-Einwirkungen");
     EXPECT_EQ(capture.messages()[2].caption, "\xE2\x82\xAC");
     EXPECT_EQ(capture.messages()[3].text, "");
@@ -93,9 +102,9 @@ TEST(CodePageTest, ConversionBothWays)
     EXPECT_TRUE(sys::IsValidUtf8("plain"));
     EXPECT_TRUE(sys::IsValidUtf8("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"));
     EXPECT_FALSE(sys::IsValidUtf8("Feldl\xE4nge"));
-    EXPECT_FALSE(sys::IsValidUtf8("\xC0\x80"));          // overlong
-    EXPECT_FALSE(sys::IsValidUtf8("\xED\xA0\x80"));      // surrogate
-    EXPECT_FALSE(sys::IsValidUtf8("\xE2\x82"));          // cut short
+    EXPECT_FALSE(sys::IsValidUtf8("\xC0\x80"));      // overlong
+    EXPECT_FALSE(sys::IsValidUtf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_FALSE(sys::IsValidUtf8("\xE2\x82"));      // cut short
 }
 
 // ----- libraries by name --------------------------------------------------
@@ -269,8 +278,7 @@ TEST(SafeBaseNameTest, ReducesNamesFromDocumentsToABaseName)
         {std::string(300, 'x'), std::string(255, 'x')},
         {std::string(254, 'x') + "\xC3\xA4", std::string(254, 'x')},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(sys::SafeBaseName(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(sys::SafeBaseName(c.in), c.out) << c.in;
 }
 
 }  // namespace

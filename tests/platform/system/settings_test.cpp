@@ -161,8 +161,7 @@ TEST_F(SettingsTest, FailedSaveKeepsOldFileAndOldValues)
     EXPECT_EQ(ReadFile(file()), before);
     // Nothing but the settings file is left in its folder.
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(cfg))
-        names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(cfg)) names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"settings"});
 }
 

@@ -9,8 +9,7 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name)
     {
-        if (const char* old = std::getenv(name))
-            old_ = old;
+        if (const char* old = std::getenv(name)) old_ = old;
         if (value)
             setenv(name, value, 1);
         else
@@ -35,8 +34,7 @@ private:
 // build system compiled in.
 inline std::string BinDir()
 {
-    if (const char* d = std::getenv("LINTRA_BIN_DIR"); d && *d)
-        return d;
+    if (const char* d = std::getenv("LINTRA_BIN_DIR"); d && *d) return d;
 #ifdef LINTRA_BUILD_BIN_DIR
     return LINTRA_BUILD_BIN_DIR;
 #else

@@ -55,7 +55,8 @@ const char* kDictionary =
     "en\tKVR Eingabe\tvektra_i_lintrb\trtf\tAuflager\tBearing\n"
     "en\t*\t*\t*\tAuflager\tSupport (later)\n"
     "fr\t*\t*\t*\tAuflager\tAppui\n"
-    "en\t*\t*\t*\tGr\xC3\xB6\xC3\x9F" "e\tSize \xE2\x86\x92 \xE2\x82\xAC\n"
+    "en\t*\t*\t*\tGr\xC3\xB6\xC3\x9F"
+    "e\tSize \xE2\x86\x92 \xE2\x82\xAC\n"
     "en\t*\t*\t*\tZeile 1\\nZeile 2\tLine 1\\nLine 2\\t\\\\\n"
     "EN\tKVR Ausgabe\tVEKTRA_O_COMMON\trtf\tStahl\tSteel\n";
 
@@ -88,8 +89,14 @@ TEST_F(TextlatorTest, DictionaryEntryForTheLanguageInForce)
         {kOut, "vektra_o_lintrB", "rtf", "Feldl\xC3\xA4nge", "Span length"},
         // code page 1252 in, code page 1252 out
         {kOut, "vektra_o_lintrb", "rtf", "Feldl\xE4nge", "Span length"},
-        {kOut, "vektra_o_common", "rtf", "Gr\xF6\xDF" "e", "Size ? \x80"},
-        {kOut, "vektra_o_common", "rtf", "Gr\xC3\xB6\xC3\x9F" "e", "Size \xE2\x86\x92 \xE2\x82\xAC"},
+        {kOut, "vektra_o_common", "rtf",
+         "Gr\xF6\xDF"
+         "e",
+         "Size ? \x80"},
+        {kOut, "vektra_o_common", "rtf",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Size \xE2\x86\x92 \xE2\x82\xAC"},
         // another context or key: not this entry
         {kIn, "vektra_o_lintrb", "rtf", "Feldl\xC3\xA4nge", "Feldl\xC3\xA4nge"},
         {kOut, "vektra_o_lintrb", "FeldGrid", "Feldl\xC3\xA4nge", "Feldl\xC3\xA4nge"},
@@ -103,8 +110,7 @@ TEST_F(TextlatorTest, DictionaryEntryForTheLanguageInForce)
         {kOut, "vektra_o_lintrb", "rtf", "Auflager ", "Auflager "},
         {kOut, "vektra_o_lintrb", "rtf", "", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_STREQ(LOC_Translate(c.context, c.section, c.key, c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_STREQ(LOC_Translate(c.context, c.section, c.key, c.text), c.expected) << c.text;
 
     setenv("LINTRA_LANGUAGE", "de", 1);
     EXPECT_STREQ(LOC_Translate(kOut, "vektra_o_lintrb", "rtf", "Auflager"), "Auflager");
@@ -136,7 +142,11 @@ TEST_F(TextlatorTest, BufferCarriesItsCapacity)
     EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", buf, 0), 0);
     EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", nullptr, 8), 0);
     // A UTF-8 answer is cut between characters: "Size " + 3-byte arrow does not fit.
-    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Gr\xC3\xB6\xC3\x9F" "e", buf, 8), 5);
+    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf",
+                              "Gr\xC3\xB6\xC3\x9F"
+                              "e",
+                              buf, 8),
+              5);
     EXPECT_STREQ(buf, "Size ");
     char big[64];
     EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", big, sizeof big), 15);
