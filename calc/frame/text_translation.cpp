@@ -5,28 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "textutil.h"
 #include "translate.h"
 
 namespace {
-
-int TrimmedLength(const char* text, int length)
-{
-    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
-    return length;
-}
-
-std::string Trimmed(const char* text, int length)
-{
-    return std::string(text, static_cast<size_t>(TrimmedLength(text, length)));
-}
-
-void Fill(char* result, int result_len, const char* text, int n)
-{
-    if (result_len <= 0) return;
-    std::memset(result, ' ', static_cast<size_t>(result_len));
-    if (n > result_len) n = result_len;
-    if (n > 0) std::memcpy(result, text, static_cast<size_t>(n));
-}
 
 // Leading blanks of a text reduced to one.
 void ReduceLeadingBlanks(char* text, int length)
@@ -44,19 +26,19 @@ int Translate(Translator translator, std::string_view context, std::string_view 
               char* text, int text_len, char* out)
 {
     ReduceLeadingBlanks(text, text_len);
-    std::string c = Trimmed(context.data(), static_cast<int>(context.size()));
-    std::string s = Trimmed(section.data(), static_cast<int>(section.size()));
-    std::string k = Trimmed(key.data(), static_cast<int>(key.size()));
-    std::string t = Trimmed(text, text_len);
+    std::string c = TrimmedString(context.data(), static_cast<int>(context.size()));
+    std::string s = TrimmedString(section.data(), static_cast<int>(section.size()));
+    std::string k = TrimmedString(key.data(), static_cast<int>(key.size()));
+    std::string t = TrimmedString(text, text_len);
     return translator(c.c_str(), s.c_str(), k.c_str(), t.c_str(), out, kTranslationLength);
 }
 
 void TextFunction(char* result, int result_len, const char* context, std::string_view section, std::string_view text,
                   char* buffer)
 {
-    std::string work = Trimmed(text.data(), static_cast<int>(text.size()));
+    std::string work = TrimmedString(text.data(), static_cast<int>(text.size()));
     int n = ID_LOCTRANSLATE(context, section, "rtf", work.data(), static_cast<int>(work.size()), buffer);
-    Fill(result, result_len, buffer, n);
+    FillBlankPadded(result, result_len, buffer, n);
 }
 
 char g_buffer_output[kTranslationLength];

@@ -1,4 +1,5 @@
 // Text and number utilities, environment variables and the temporary folder.
+#include <cstring>
 #include "textutil.h"
 
 #include <cfenv>

@@ -11,6 +11,11 @@ int32_t ICHAR_LEN(std::string_view text);
 int32_t LEN_TRIM1(std::string_view text);
 // The text with its trailing filler (in the sense of ICHAR_LEN) blanked; same length.
 std::string CHAR_TRIM(std::string_view text);
+// Fixed-length texts: the length without trailing blanks and zero bytes, the
+// text without them, and a blank-padded copy of n bytes into a field.
+int TrimmedLength(const char* text, int length);
+std::string TrimmedString(const char* text, int length);
+void FillBlankPadded(char* result, int result_len, const char* text, int n);
 int32_t IBUCHSTABE(char c);  // 1 or 0
 int32_t ZIFFER(char c);      // -1 (true) or 0
 int32_t IGROSS(char c);      // character code

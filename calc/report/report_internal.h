@@ -3,11 +3,10 @@
 
 #include <string_view>
 
+#include "textutil.h"  // TrimmedLength
+
 // The table layout of the line writer starts empty with every run.
 void ResetTableLayout();
-
-// Length of a text without trailing blanks (and zero bytes).
-int TrimmedLength(const char* text, int length);
 
 // Reads a number field of a template tail: blanks ignored, optional sign and
 // digits; a field of blanks is 0. False when the field holds anything else.

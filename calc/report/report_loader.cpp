@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "report.h"
 #include "report_internal.h"
+#include "textutil.h"
 
 namespace {
 
@@ -214,12 +215,6 @@ void BuildFormat(int k, int first_id)
 }
 
 }  // namespace
-
-int TrimmedLength(const char* text, int length)
-{
-    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
-    return length;
-}
 
 bool ReadTailNumber(const char* field, int length, int& value)
 {

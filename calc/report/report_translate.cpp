@@ -24,19 +24,6 @@ const ModuleRow kModules[] = {
     {"LINTR", "B3", "LintrB"},
 };
 
-std::string Trimmed(const char* text, int length)
-{
-    return std::string(text, static_cast<size_t>(TrimmedLength(text, length)));
-}
-
-void Fill(char* result, int result_len, const char* text, int n)
-{
-    if (result_len <= 0) return;
-    std::memset(result, ' ', static_cast<size_t>(result_len));
-    if (n > result_len) n = result_len;
-    if (n > 0) std::memcpy(result, text, static_cast<size_t>(n));
-}
-
 }  // namespace
 
 void CALCRTF_NAMELOCFILE(int document)
@@ -50,20 +37,20 @@ void CALCRTF_NAMELOCFILE(int document)
     char name[512];
     ID_LOCGETFILENAME(program.data(), static_cast<int>(program.size()), module.data(), static_cast<int>(module.size()),
                       name, static_cast<int>(sizeof name));
-    Fill(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof RTFEINSTELLUNGEN.section), name,
-         TrimmedLength(name, static_cast<int>(sizeof name)));
+    FillBlankPadded(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof RTFEINSTELLUNGEN.section), name,
+                    TrimmedLength(name, static_cast<int>(sizeof name)));
 }
 
 int ID_LOCGETFILENAME(char* progname, int progname_len, char* modulename, int modulename_len, char* name, int name_len)
 {
-    std::string section = Trimmed(progname, progname_len) + Trimmed(modulename, modulename_len);
+    std::string section = TrimmedString(progname, progname_len) + TrimmedString(modulename, modulename_len);
     GROSS(std::span<char>(progname, static_cast<size_t>(progname_len)));
     GROSS(std::span<char>(modulename, static_cast<size_t>(modulename_len)));
-    std::string program = Trimmed(progname, progname_len);
-    std::string module = Trimmed(modulename, modulename_len);
+    std::string program = TrimmedString(progname, progname_len);
+    std::string module = TrimmedString(modulename, modulename_len);
     for (const ModuleRow& row : kModules)
         if (program == row.program && module == row.variant) section = row.suffix;
     section = "vektra_o_" + section;
-    Fill(name, name_len, section.data(), static_cast<int>(section.size()));
+    FillBlankPadded(name, name_len, section.data(), static_cast<int>(section.size()));
     return TrimmedLength(name, name_len);
 }

@@ -11,6 +11,7 @@
 #include "kvdom.h"
 #include "kvrrtfx_report.h"
 #include "statics.h"
+#include "statics_helpers.h"
 #include "textlator.h"
 
 namespace {
@@ -93,18 +94,6 @@ void table_row(int frame)
 void cells(std::initializer_list<std::string> texts)
 {
     for (const std::string& t : texts) KVRRTFX_TableCell(t.c_str());
-}
-
-template <typename F>
-int32_t guarded(const char* name, F&& f)
-{
-    try {
-        return f();
-    } catch (...) {
-        const C1Exception dropped(std::string("Fehler in ") + name);
-        (void)dropped;
-        return 0;
-    }
 }
 
 }  // namespace
@@ -215,7 +204,7 @@ void C1LUData::WriteRTF() const
 
 int32_t LUData_Init(int32_t document)
 {
-    return guarded("LUData_Init", [document] {
+    return CallDroppingFailures("LUData_Init", [document] {
         g_ludata = std::make_unique<C1LUData>(document);
         return 1;
     });
@@ -223,7 +212,7 @@ int32_t LUData_Init(int32_t document)
 
 int32_t LUData_Close()
 {
-    return guarded("LUData_Close", [] {
+    return CallDroppingFailures("LUData_Close", [] {
         g_ludata.reset();
         return 1;
     });
@@ -253,7 +242,7 @@ int32_t LUData_SetMzLFunzt() { return set_processed(11); }
 int32_t LUData_GetAnzLasten()
 {
     if (!g_ludata) return 0;
-    return guarded("LUData_GetAnzLasten", [] { return g_ludata->GetAnzLasten(); });
+    return CallDroppingFailures("LUData_GetAnzLasten", [] { return g_ludata->GetAnzLasten(); });
 }
 
 int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& lc, float& xa, float& xl, float& v0,
@@ -261,7 +250,7 @@ int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& l
 {
     xa = xl = v0 = v1 = v2 = v3 = v4 = v5 = 0.0f;
     if (!g_ludata) return 1;
-    return guarded("LUData_GetLast", [&] {
+    return CallDroppingFailures("LUData_GetLast", [&] {
         double dxa = 0, dxl = 0;
         std::array<double, 6> val{};
         if (!g_ludata->GetLast(i, ltype, direction, lc, dxa, dxl, val)) return 1;
@@ -275,7 +264,7 @@ int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& l
 int32_t LUData_WriteRTF()
 {
     if (!g_ludata) return 1;
-    return guarded("LUData_WriteRTF", [] {
+    return CallDroppingFailures("LUData_WriteRTF", [] {
         g_ludata->WriteRTF();
         return 1;
     });

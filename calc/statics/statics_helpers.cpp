@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "c1exception.h"
 #include "session.h"
 #include "textlator.h"
 
@@ -165,4 +166,11 @@ int32_t NaechsteAuswahl(int64_t k, int32_t rows, int32_t columns, const IntMatri
         d /= n;
     }
     return k < 0 ? 0 : 1;
+}
+
+int32_t DropFailure(const char* name)
+{
+    const C1Exception dropped(std::string("Fehler in ") + name);
+    (void)dropped;
+    return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -45,3 +46,17 @@ int32_t IntFeldNull(int32_t* values, int32_t n);
 // The k-th element of the Cartesian product of the rows' non-zero entries
 // (row 0 fastest); 0 and the output untouched when there is no k-th.
 int32_t NaechsteAuswahl(int64_t k, int32_t rows, int32_t columns, const IntMatrix& matrix, int32_t* out);
+
+// Runs f at the boundary of a flat interface: a failure of the classes becomes
+// result 0; the exception naming the function ("Fehler in NAME") is built and
+// dropped, nothing is shown.
+int32_t DropFailure(const char* name);
+template <typename F>
+int32_t CallDroppingFailures(const char* name, F&& f)
+{
+    try {
+        return f();
+    } catch (...) {
+        return DropFailure(name);
+    }
+}

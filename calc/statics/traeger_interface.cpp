@@ -7,26 +7,13 @@
 #include "c1exception.h"
 #include "c1traeger.h"
 #include "statics.h"
+#include "statics_helpers.h"
 
 namespace {
 
 std::unique_ptr<C1Traeger> g_beam;
 
 constexpr double kNegligibleLoad = 0.0001;
-
-// Runs f; a failure of the classes becomes result 0 (the exception that
-// names the function is built and dropped, nothing is shown).
-template <typename F>
-int32_t guarded(const char* name, F&& f)
-{
-    try {
-        return f();
-    } catch (...) {
-        const C1Exception dropped(std::string("Fehler in ") + name);
-        (void)dropped;
-        return 0;
-    }
-}
 
 bool valid_span(int32_t i) { return g_beam && i >= 1 && i <= g_beam->GetnFeld(); }
 
@@ -35,7 +22,7 @@ int32_t query(const char* name, float& out, Query&& q)
 {
     out = 0.0f;
     if (!g_beam) return 0;
-    return guarded(name, [&] {
+    return CallDroppingFailures(name, [&] {
         out = static_cast<float>(q(*g_beam));
         return 1;
     });
@@ -45,7 +32,7 @@ int32_t query(const char* name, float& out, Query&& q)
 
 int32_t Traeger_Init()
 {
-    return guarded("Traeger_Init", [] {
+    return CallDroppingFailures("Traeger_Init", [] {
         g_beam = std::make_unique<C1Traeger>();
         return 1;
     });
@@ -53,7 +40,7 @@ int32_t Traeger_Init()
 
 int32_t Traeger_Close()
 {
-    return guarded("Traeger_Close", [] {
+    return CallDroppingFailures("Traeger_Close", [] {
         g_beam.reset();
         return 1;
     });
@@ -61,7 +48,7 @@ int32_t Traeger_Close()
 
 int32_t Traeger_SetnFeld(int32_t n)
 {
-    return guarded("Traeger_SetnFeld", [n] {
+    return CallDroppingFailures("Traeger_SetnFeld", [n] {
         if (g_beam) g_beam->SetnFeld(n);
         return 1;
     });
@@ -75,7 +62,7 @@ int32_t Traeger_SetEModul(float e)
 
 int32_t Traeger_SetFeldL(int32_t i, float length)
 {
-    return guarded("Traeger_SetFeldL", [=] {
+    return CallDroppingFailures("Traeger_SetFeldL", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetL(length);
         return 1;
     });
@@ -83,7 +70,7 @@ int32_t Traeger_SetFeldL(int32_t i, float length)
 
 int32_t Traeger_SetIy(int32_t i, float iy)
 {
-    return guarded("Traeger_SetIy", [=] {
+    return CallDroppingFailures("Traeger_SetIy", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetIy(iy);
         return 1;
     });
@@ -91,7 +78,7 @@ int32_t Traeger_SetIy(int32_t i, float iy)
 
 int32_t Traeger_SetAufl_l(int32_t i, int32_t code)
 {
-    return guarded("Traeger_SetAufl_l", [=] {
+    return CallDroppingFailures("Traeger_SetAufl_l", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetAufl_l(code, 0.0);
         return 1;
     });
@@ -99,7 +86,7 @@ int32_t Traeger_SetAufl_l(int32_t i, int32_t code)
 
 int32_t Traeger_SetAufl_r(int32_t i, int32_t code)
 {
-    return guarded("Traeger_SetAufl_r", [=] {
+    return CallDroppingFailures("Traeger_SetAufl_r", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetAufl_r(code, 0.0);
         return 1;
     });
@@ -126,7 +113,7 @@ int32_t Traeger_SetAlleLagerEingespannt(int32_t flag)
 int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1, float q2, int32_t lf)
 {
     if (!g_beam) return 0;
-    return guarded("Traeger_SetLast", [=] {
+    return CallDroppingFailures("Traeger_SetLast", [=] {
         if (std::fabs(q1) <= kNegligibleLoad && std::fabs(q2) <= kNegligibleLoad) return 0;
         C1LastListen& loads = g_beam->Lasten();
         switch (kind) {
@@ -161,7 +148,7 @@ int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1,
 int32_t Traeger_Calc()
 {
     if (!g_beam) return 1;
-    return guarded("Traeger_Calc", [] {
+    return CallDroppingFailures("Traeger_Calc", [] {
         if (g_beam->Calc() != 1) return 0;
         return g_beam->Unconverged().empty() ? 1 : 0;
     });

@@ -1,0 +1,24 @@
+// Fixed-length, blank-padded texts of the calculation tables.
+#include <cstring>
+#include <string>
+
+#include "textutil.h"
+
+int TrimmedLength(const char* text, int length)
+{
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
+    return length;
+}
+
+std::string TrimmedString(const char* text, int length)
+{
+    return std::string(text, static_cast<size_t>(TrimmedLength(text, length)));
+}
+
+void FillBlankPadded(char* result, int result_len, const char* text, int n)
+{
+    if (result_len <= 0) return;
+    std::memset(result, ' ', static_cast<size_t>(result_len));
+    if (n > result_len) n = result_len;
+    if (n > 0) std::memcpy(result, text, static_cast<size_t>(n));
+}
