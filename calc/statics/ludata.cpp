@@ -1,7 +1,6 @@
 #include "ludata.h"
 
 #include <cctype>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -52,16 +51,6 @@ std::string translated(const char* utf8)
 // every RTF control character escaped, so a name can never change the report.
 std::string document_text(const std::string& utf8) { return KvrRtfEscape(ftn::utf8_to_cp1252(utf8)); }
 
-std::string get_string(int32_t element, const char* name)
-{
-    const int32_t n = KVDOM_GetStringLength(element, name);
-    if (n <= 0) return {};
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    KVDOM_GetString(element, name, s.data(), n + 1);
-    s.resize(std::strlen(s.c_str()));
-    return s;
-}
-
 int32_t first_takeover(int32_t document)
 {
     const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "input");
@@ -107,9 +96,9 @@ void C1LUData::Read()
         Last head;
         head.xa = KVDOM_GetDouble(lu, "xa");
         head.xl = KVDOM_GetDouble(lu, "xl");
-        head.position = get_string(lu, "position");
-        head.auflager = get_string(lu, "auflager");
-        head.progModul = get_string(lu, "progModul");
+        head.position = kvdom::GetString(lu, "position");
+        head.auflager = kvdom::GetString(lu, "auflager");
+        head.progModul = kvdom::GetString(lu, "progModul");
         if (KVDOM_GetInt(lu, "aktiv") == 0) continue;
         for (int32_t load = KVDOM_FindFirstChild(lu, "load"); load != 0; load = KVDOM_FindNextChild(load, "load")) {
             Last r = head;
@@ -120,7 +109,7 @@ void C1LUData::Read()
                 r.val[static_cast<size_t>(k)] = KVDOM_GetDouble(load, ("val" + std::to_string(k)).c_str());
             r.ey = KVDOM_GetDouble(load, "ey");
             r.ez = KVDOM_GetDouble(load, "ez");
-            r.desc = get_string(load, "desc");
+            r.desc = kvdom::GetString(load, "desc");
             const int offset = r.ltype == kPointLoad ? 0 : r.ltype == kLineLoad ? 6 : -1;
             if (offset >= 0)
                 for (size_t k = 0; k < 6; ++k)
@@ -152,9 +141,10 @@ void C1LUData::WriteRTF() const
     KVRRTFX_WriteParagraph(kTitleStyle, translated("Lastübernahmen").c_str());
     std::array<bool, kComponents> present{};
     for (; lu != 0; lu = KVDOM_FindNextChild(lu, "lu")) {
-        const std::string heading = translated("Infolge Position: ") + document_text(get_string(lu, "position")) +
-                                    ",   " + document_text(get_string(lu, "auflager")) + ",   " +
-                                    translated("Programm: ") + document_text(module_label(get_string(lu, "progModul")));
+        const std::string heading = translated("Infolge Position: ") + document_text(kvdom::GetString(lu, "position")) +
+                                    ",   " + document_text(kvdom::GetString(lu, "auflager")) + ",   " +
+                                    translated("Programm: ") +
+                                    document_text(module_label(kvdom::GetString(lu, "progModul")));
         const double xa = KVDOM_GetDouble(lu, "xa"), xl = KVDOM_GetDouble(lu, "xl");
         const bool active = KVDOM_GetInt(lu, "aktiv") != 0;
         if (active) {
@@ -188,7 +178,7 @@ void C1LUData::WriteRTF() const
                 table_row(0);
                 char action[32];
                 std::snprintf(action, sizeof action, "\\qc %d", lc);
-                cells({"\\ql " + document_text(get_string(load, "desc")), action, format("%5.2lf", xa),
+                cells({"\\ql " + document_text(kvdom::GetString(load, "desc")), action, format("%5.2lf", xa),
                        format("%5.2lf", xl)});
                 for (double v : val)
                     KVRRTFX_TableCell(format(std::fabs(v) > kBoldValue ? "\\b %7.2lf" : "%7.2lf", v).c_str());

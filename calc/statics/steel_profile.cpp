@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <tuple>
 
 #include "c1exception.h"
@@ -18,16 +17,6 @@ constexpr int32_t kMaxTries = 50;
 constexpr int32_t kTryPauseMs = 10;
 constexpr int32_t kNoProfData = 3;
 constexpr size_t kMinSteelValues = 41;
-
-std::string text(int32_t element, const char* name)
-{
-    const int32_t n = KVDOM_GetStringLength(element, name);
-    if (n <= 0) return {};
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    KVDOM_GetString(element, name, s.data(), n + 1);
-    s.resize(std::strlen(s.c_str()));
-    return s;
-}
 
 // A database path from the document moved under the host's folder, when the
 // member knows one.
@@ -61,8 +50,8 @@ int32_t C1Beme::LiesStahlprofil(int32_t)
         for (int32_t position = 1; element > 0 && position < q.partIndex; ++position)
             element = KVDOM_FindNextChild(element, "profData");
         if (element <= 0 || q.partIndex < 1) return kNoProfData;
-        key.database = text(element, "DBPath");
-        key.name = text(element, "profName");
+        key.database = kvdom::GetString(element, "DBPath");
+        key.name = kvdom::GetString(element, "profName");
         q.text = key.name;
     }
     ++lookups;

@@ -21,17 +21,6 @@ namespace {
 // Entry lists longer than this are taken as a damaged document.
 constexpr int32_t kMaxEntries = 10000;
 
-// A text attribute of any length.
-std::string read_text(int32_t element, const char* name)
-{
-    const int32_t length = KVDOM_GetStringLength(element, name);
-    if (length <= 0) return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    KVDOM_GetStringP(element, name, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 CFormulaValue read_value(int32_t element, const char* name, int valuesOnly)
 {
     CFormulaValue value = CFormulaValue::ReadFromDoc(element, name);
@@ -134,8 +123,8 @@ void RFRebar::ReadData(int32_t element, int valuesOnly)
     bNum = KVDOM_GetInt(element, "bNum");
     if (!bDia) dia = KVDOM_GetInt(element, "dia");
     if (!bNum) num = KVDOM_GetInt(element, "num");
-    if (bMatte) sMatte = read_text(element, "sMatte");
-    desc = read_text(element, "desc");
+    if (bMatte) sMatte = kvdom::GetString(element, "sMatte");
+    desc = kvdom::GetString(element, "desc");
 }
 
 void RFRebar::WriteData(int32_t element)
@@ -160,7 +149,7 @@ void RFStirrup::ReadData(int32_t element, int valuesOnly)
     multiplicity = KVDOM_GetIntWithDefault(element, "multiplicity", 2, 0);
     if (!bDia) dia = KVDOM_GetInt(element, "dia");
     if (!bDist) dist = read_value(element, "dist", valuesOnly);
-    desc = read_text(element, "desc");
+    desc = kvdom::GetString(element, "desc");
 }
 
 void RFStirrup::WriteData(int32_t element)
@@ -245,16 +234,16 @@ void RFData::ReadData(int32_t element, int valuesOnly)
         maxStirrupDist = KVDOM_GetDoubleWithDefault(settings, "maxStirrupDist", 20.0, 0);
         bRebarEven = KVDOM_GetInt(settings, "bRebarEven");
         bRebarMin2 = KVDOM_GetInt(settings, "bRebarMin2");
-        rebarBlacklist.text = read_text(settings, "rebarBlacklist");
-        stirrupBlacklist.text = read_text(settings, "stirrupBlacklist");
+        rebarBlacklist.text = kvdom::GetString(settings, "rebarBlacklist");
+        stirrupBlacklist.text = kvdom::GetString(settings, "stirrupBlacklist");
         rebarBlacklist.Parse();
         stirrupBlacklist.Parse();
         bSeparateFile = KVDOM_GetInt(settings, "bSeparateFile");
-        sTemplate = read_text(settings, "template");
+        sTemplate = kvdom::GetString(settings, "template");
         tFactor = KVDOM_GetDoubleWithDefault(settings, "tFactor", 1.0, 0);
         if (sTemplate.empty()) sTemplate = CRegSettings::GetTemplate();
     }
-    for (const PathField& p : kPathFields) this->*p.field = read_text(element, p.name);
+    for (const PathField& p : kPathFields) this->*p.field = kvdom::GetString(element, p.name);
 }
 
 void RFData::WriteData(int32_t element)

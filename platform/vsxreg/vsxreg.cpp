@@ -1,7 +1,6 @@
 #include "vsxreg.h"
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,16 +21,6 @@ struct Object {
 std::map<std::string, int32_t> g_open;   // path -> database handle
 std::map<int32_t, int32_t> g_documents;  // database handle -> document
 std::vector<Object> g_objects;
-
-std::string text(int32_t element, const char* name)
-{
-    const int32_t n = KVDOM_GetStringLength(element, name);
-    if (n <= 0) return {};
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    KVDOM_GetString(element, name, s.data(), n + 1);
-    s.resize(std::strlen(s.c_str()));
-    return s;
-}
 
 Object* object(int32_t handle)
 {
@@ -119,9 +108,9 @@ int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t handle)
     const std::string profile = sep == std::string::npos ? full : full.substr(sep + 1);
     const int32_t root = KVDOM_GetRootElement(found->second);
     for (int32_t f = KVDOM_FindFirstChild(root, "folder"); f != 0; f = KVDOM_FindNextChild(f, "folder")) {
-        if (!folder.empty() && text(f, "name") != folder) continue;
+        if (!folder.empty() && kvdom::GetString(f, "name") != folder) continue;
         for (int32_t p = KVDOM_FindFirstChild(f, "profil"); p != 0; p = KVDOM_FindNextChild(p, "profil")) {
-            if (text(p, "name") != profile) continue;
+            if (kvdom::GetString(p, "name") != profile) continue;
             Object loaded;
             loaded.loaded = true;
             loaded.v.h = KVDOM_GetDouble(p, "h") * kMmToCm;
