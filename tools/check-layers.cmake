@@ -13,15 +13,20 @@ set(uses_calc/resources "")
 set(uses_calc/frame "calc/resources")
 set(uses_calc/statics "calc/frame;calc/resources;calc/frameanalysis")
 set(uses_calc/frameanalysis "")
+# The frame model over the solver keeps its results in the statics' state lines and combines with
+# the statics' load combinations; the climate loads of a roof beam build that frame model.
+set(uses_calc/frameanalysis/model "calc/frameanalysis;calc/statics;calc/frame;calc/resources")
+set(uses_calc/statics/climate "calc/frameanalysis/model;calc/frameanalysis;calc/statics;calc/frame;calc/resources")
 set(uses_calc/section "calc/frame;calc/resources")
-set(uses_calc/design "calc/section;calc/frame;calc/resources;calc/statics")
-set(uses_calc/model "calc/design;calc/section;calc/statics;calc/frame;calc/resources")
-set(uses_calc/report "calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
-set(uses_calc/design/checks "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
-set(uses_calc/drawing "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
-set(uses_calc "calc/frameanalysis;calc/drawing;calc/design/checks;calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources")
+set(uses_calc/design "calc/section;calc/frame;calc/resources;calc/statics;calc/statics/climate;calc/frameanalysis/model")
+set(uses_calc/model "calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
+set(uses_calc/report "calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
+set(uses_calc/design/checks "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
+set(uses_calc/drawing "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
+set(uses_calc "calc/frameanalysis;calc/drawing;calc/design/checks;calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
 set(layered_folders calc calc/resources calc/frame calc/statics calc/section calc/design calc/model calc/report
-    calc/design/checks calc/drawing calc/frameanalysis)
+    calc/design/checks calc/drawing calc/frameanalysis
+    calc/frameanalysis/model calc/statics/climate)
 
 # The folder a file belongs to: the deepest layered folder that holds it
 # (calc/design/kernels belongs to calc/design).
