@@ -12,6 +12,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "c1exception.h"
+#include "drawing.h"
 #include "ftnrt.h"
 #include "kvrdom.h"
 #include "model.h"
@@ -23,13 +24,13 @@
 #include "textutil.h"
 #include "units.h"
 
-// ---- Design checks (calc/pending_design.cpp until the checks arrive)
+// ---- Design checks (calc/design/checks)
 void ZELMMBEM();
 void ZELMBRAND();
 void ZELMQBEM();
 void ZELMSCHUBFUGE();
 void ERMUEDUNG();
-void ZELMFLAN();
+bool ZELMFLAN();
 void ZELMKIPP();
 void ZELMDUBI();
 void ZELMRISS();
@@ -260,7 +261,7 @@ void design(int32_t flag)
     PLOTAUSG1(kDrawShearReinforcement);
     PLOTAUFLAGER();
     PLOTXSTELLEN();
-    ZELMFLAN();
+    if (ZELMFLAN()) PLOTAUSG1(kDrawFlangeShearReinforcement);
     ZELMKIPP();
     BEWEHRUNG(flag);
     ZELMDUBI();

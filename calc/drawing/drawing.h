@@ -1,6 +1,6 @@
 // The report drawings as the rest of the calculation library sees them: the
-// plot routines (plot_bindings.h in calc/report) and what a test or the run
-// may ask of them.
+// report's plot section that the driver calls, the plot routines
+// (plot_bindings.h) and what a test or the run may ask of them.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +22,19 @@ int32_t IPT_SETLAST_CHECKED(int32_t dataset, int32_t kind, int32_t span, float s
 int32_t IPT_SETQUER_VALUES(int32_t number, float start, float end, std::string_view name, int32_t& materialGroup,
                            int32_t& sectionType, int32_t& inputKind, int32_t& rotationFlag, float values[80],
                            float offset, float topDistance, float bottomDistance, float further1, float further2);
+
+// ---- drawings
+// Drawings of the report, by the selector of PLOTAUSG1.
+constexpr int32_t kDrawSystem = 1;                    // structural system
+constexpr int32_t kDrawSections = 2;                  // cross-sections
+constexpr int32_t kDrawMoments = 3;                   // bending moments My
+constexpr int32_t kDrawShearForces = 4;               // shear forces Qz
+constexpr int32_t kDrawDeflections = 5;               // deflections wz
+constexpr int32_t kDrawBendingReinforcement = 6;      // required bending reinforcement
+constexpr int32_t kDrawShearReinforcement = 7;        // required shear reinforcement
+constexpr int32_t kDrawFlangeShearReinforcement = 8;  // required flange shear reinforcement
+constexpr int32_t kDrawTorsionMoments = 9;            // torsion moments Mx
+constexpr int32_t kDrawShiftRule = 10;                // shift of the tensile force line
+void PLOTAUSG1(int32_t selector);
+// Label of a torsion load (kind 1 line, 2 trapezoidal, 3 point), 64 characters.
+std::string LASTTEXTTORSION(int32_t kind, float a, float b);

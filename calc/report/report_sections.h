@@ -27,22 +27,6 @@ void AUSGLOCH();
 void AUSGLAST();
 void AUSGKOMB();
 
-// ---- drawings
-// Drawings of the report, by the selector of PLOTAUSG1.
-constexpr int32_t kDrawSystem = 1;                    // structural system
-constexpr int32_t kDrawSections = 2;                  // cross-sections
-constexpr int32_t kDrawMoments = 3;                   // bending moments My
-constexpr int32_t kDrawShearForces = 4;               // shear forces Qz
-constexpr int32_t kDrawDeflections = 5;               // deflections wz
-constexpr int32_t kDrawBendingReinforcement = 6;      // required bending reinforcement
-constexpr int32_t kDrawShearReinforcement = 7;        // required shear reinforcement
-constexpr int32_t kDrawFlangeShearReinforcement = 8;  // required flange shear reinforcement
-constexpr int32_t kDrawTorsionMoments = 9;            // torsion moments Mx
-constexpr int32_t kDrawShiftRule = 10;                // shift of the tensile force line
-void PLOTAUSG1(int32_t selector);
-// Label of a torsion load (kind 1 line, 2 trapezoidal, 3 point), 64 characters.
-std::string LASTTEXTTORSION(int32_t kind, float a, float b);
-
 // ---- result tables
 void MBAUSG();
 void MFAUSG();

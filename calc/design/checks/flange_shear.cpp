@@ -245,12 +245,12 @@ void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_
     }
 }
 
-void ZELMFLAN()
+bool ZELMFLAN()
 {
     const Steuerdaten& S = STEUERDATEN;
     std::memset(&FLANSCHWERTE, 0, sizeof FLANSCHWERTE);
     std::memset(FLANSCHSCHUB, 0, sizeof FLANSCHSCHUB);
-    if (!BeamHasFlanges()) return;
+    if (!BeamHasFlanges()) return false;
 
     int32_t count = 0;
     for (int32_t flange = 1; flange <= 2; ++flange)
@@ -293,5 +293,5 @@ void ZELMFLAN()
         }
         RTF_ENDTABLE();
     }
-    PLOTAUSG1(8);
+    return true;
 }

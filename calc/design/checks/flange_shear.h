@@ -30,7 +30,9 @@ struct FlanschWerte {
 };
 extern FlanschWerte FLANSCHWERTE;
 
-void ZELMFLAN();
+// Writes the flange shear section; true when the beam has flanges, so that
+// the drawing of the required flange reinforcement follows it.
+bool ZELMFLAN();
 void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_t flange, int32_t& count);
 float FLANSCHANTEILVERHAELTNIS(float x, int32_t kind, int32_t flange, float& hf);
 float GETMOMENTENNULLPKT(int32_t span, int32_t envelope, int32_t end);

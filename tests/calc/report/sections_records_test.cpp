@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drawing.h"
 #include "driver.h"
 #include "report_sections.h"
 #include "sections_run_fixture.h"

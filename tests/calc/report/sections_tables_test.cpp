@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "design_results.h"
+#include "drawing.h"
 #include "driver.h"
 
 #include "report_sections.h"

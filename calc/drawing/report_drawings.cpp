@@ -8,6 +8,7 @@
 
 #include "analysis.h"
 #include "design_results.h"
+#include "drawing.h"
 #include "kvrdom.h"
 #include "model.h"
 #include "plot_bindings.h"
