@@ -18,8 +18,6 @@
 #include "sections_common.h"
 #include "serviceability_checks.h"
 
-Durchbiegungen DURCHBIEGUNG;
-
 namespace {
 
 constexpr float kNoDeflection = 0.00001f;  // m: below it no ratio is shown

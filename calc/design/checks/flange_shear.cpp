@@ -22,7 +22,6 @@
 #include "sections_common.h"
 
 FlanschWerte FLANSCHWERTE;
-FlanschSchubBereich FLANSCHSCHUB[kFlangeShearEntries + 1];
 
 namespace {
 

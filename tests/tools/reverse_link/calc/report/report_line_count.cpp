@@ -1,0 +1,1 @@
+int report_line_count() { return 0; }

@@ -1,0 +1,54 @@
+#!/bin/bash
+# Checks that the calculation folders also link one way: every symbol that a
+# folder's static library uses and does not define itself must be defined by a
+# folder it may use (the table in tools/check-layers.cmake), never by a folder
+# above it. The include check alone does not see a routine declared by hand in
+# a lower folder and defined in a higher one; the linker's view does.
+#   tools/check-links.sh <source folder> <folder holding calc/*/lib*.a>
+# Fails (exit 1) with one line per reverse use.
+set -euo pipefail
+src=$1
+bin=$2
+table="$src/tools/check-layers.cmake"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# folder<TAB>allowed folders (';'-separated), from the include table.
+sed -n 's/^set(uses_\([^ ]*\) "\([^"]*\)")$/\1\t\2/p' "$table" >"$work/uses"
+
+# The folder a library belongs to: the deepest folder of the table holding it.
+owning_folder() {
+    awk -F'\t' -v dir="$1" '{ n = length($1); if (substr(dir "/", 1, n + 1) == $1 "/" && n > best) { best = n; f = $1 } }
+        END { print f }' "$work/uses"
+}
+
+: >"$work/defined"
+: >"$work/undefined"
+while IFS= read -r archive; do
+    dir=$(dirname "${archive#"$bin"/}")
+    folder=$(owning_folder "$dir")
+    [ -n "$folder" ] || continue
+    # Strong definitions only: inline functions and templates (weak) exist in many libraries.
+    nm -g -P --defined-only "$archive" 2>/dev/null | awk -v f="$folder" 'NF >= 2 && $2 ~ /^[TDBRGS]$/ { print $1 "\t" f }' >>"$work/defined"
+    nm -g -P -u "$archive" 2>/dev/null | awk -v f="$folder" 'NF >= 2 && $2 == "U" { print $1 "\t" f }' >>"$work/undefined"
+done < <(find "$bin/calc" -name 'lib*.a' | sort)
+
+awk -F'\t' '
+    FILENAME == ARGV[1] { n = split($2, a, ";"); for (i = 1; i <= n; i++) allowed[$1, a[i]] = 1; next }
+    FILENAME == ARGV[2] { home[$1] = $2; next }
+    {
+        if (!($1 in home)) next                      # from the platform or the system
+        h = home[$1]
+        if (h == $2 || (($2, h) in allowed)) next
+        key = $2 " -> " h " : " $1
+        if (!(key in seen)) { seen[key] = 1; print key }
+    }' "$work/uses" "$work/defined" "$work/undefined" | sort >"$work/faults"
+
+if [ -s "$work/faults" ]; then
+    while IFS= read -r line; do
+        sym=${line##* : }
+        echo "${line% : *} uses $(echo "$sym" | c++filt), which it must not use" >&2
+    done <"$work/faults"
+    echo "$(wc -l <"$work/faults") symbol(s) used against the folder order (see tools/check-layers.cmake)" >&2
+    exit 1
+fi
