@@ -302,7 +302,8 @@ DrawingView& DialogView::AttachDrawing(int id, delineo::CDelineo2D& drawing)
     auto* view = new DrawingView(drawing, this);
     QWidget* place = Widget(id);
     if (place && qobject_cast<QFrame*>(place) && !qobject_cast<QLabel*>(place)) {
-        m_layout->replaceWidget(place, view);
+        // The layout hands back the item that held the placeholder.
+        delete m_layout->replaceWidget(place, view);
         place->deleteLater();
         m_widgets[id] = view;
     } else {

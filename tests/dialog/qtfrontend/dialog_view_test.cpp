@@ -165,10 +165,11 @@ TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
 
 TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
 {
+    // The grid outlives the view that shows it.
+    COptionGrid grid;
     BeamDialog dialog;
     dialog.OnInitDialog();
     DialogView view(dialog);
-    COptionGrid grid;
     int thickness = 20, count = 3, active = 1;
     grid.AddIntRow("Dicke", &thickness);
     grid.AddIntRow("Anzahl", &count);
