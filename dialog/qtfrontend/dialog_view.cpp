@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QApplication>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -110,6 +111,8 @@ DialogView::DialogView(ui::CDialog& dialog, QWidget* parent) : QDialog(parent), 
         }
     }
     if (pendingLabel) AddRow(pendingLabel, nullptr);
+    // The texts a grid sees are those of the moment the focus last moved.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshTabStops(); });
     m_tabWidgets.push_back(buttons->button(QDialogButtonBox::Ok));
     m_tabGrids.push_back(nullptr);
     m_tabWidgets.push_back(buttons->button(QDialogButtonBox::Cancel));
@@ -118,6 +121,8 @@ DialogView::DialogView(ui::CDialog& dialog, QWidget* parent) : QDialog(parent), 
 
 DialogView::~DialogView()
 {
+    // The widgets go before the view: their focus changes must not reach it.
+    disconnect(m_focusWatch);
     for (const auto& [id, control] : m_dialog.Controls()) control->onChanged = nullptr;
     for (CInputGrid* grid : m_tabGrids)
         if (grid) {
@@ -315,9 +320,7 @@ DrawingView& DialogView::AttachDrawing(int id, delineo::CDelineo2D& drawing)
 void DialogView::UpdateTabOrder()
 {
     for (std::size_t i = 0; i + 1 < m_tabWidgets.size(); ++i) setTabOrder(m_tabWidgets[i], m_tabWidgets[i + 1]);
-    m_tabStops.clear();
-    for (std::size_t i = 0; i < m_tabWidgets.size(); ++i)
-        m_tabStops.push_back({tab_stop_text(m_tabWidgets[i], m_tabGrids[i]), m_tabGrids[i]});
+    RefreshTabStops();
     for (std::size_t i = 0; i < m_tabGrids.size(); ++i) {
         CInputGrid* grid = m_tabGrids[i];
         if (!grid) continue;
@@ -328,6 +331,18 @@ void DialogView::UpdateTabOrder()
             const bool backward = m_tabGrids[target] && m_tabGrids[target]->IsEnterAtEnd();
             m_tabWidgets[target]->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         };
+    }
+}
+
+void DialogView::RefreshTabStops()
+{
+    // Disabled and hidden controls are passed over by Tab like controls
+    // without a text.
+    m_tabStops.resize(m_tabWidgets.size());
+    for (std::size_t i = 0; i < m_tabWidgets.size(); ++i) {
+        QWidget* widget = m_tabWidgets[i];
+        const bool reachable = widget->isEnabled() && !widget->isHidden();
+        m_tabStops[i] = {reachable ? tab_stop_text(widget, m_tabGrids[i]) : std::string(), m_tabGrids[i]};
     }
 }
 

@@ -50,6 +50,7 @@ private:
     void AddRow(QWidget* label, QWidget* widget);
     // The dialog's controls and grids in tab order, for the grids.
     void UpdateTabOrder();
+    void RefreshTabStops();
 
     ui::CDialog& m_dialog;
     QGridLayout* m_layout;
@@ -61,6 +62,7 @@ private:
     // Set while the view writes a model change into a widget, so that the
     // widget's signal is not taken for the user's edit.
     bool m_showing = false;
+    QMetaObject::Connection m_focusWatch;
     int m_nextRow = 0;
 };
 

@@ -569,9 +569,17 @@ void GridView::focusOutEvent(QFocusEvent* event)
 
 void GridView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    QModelIndex index;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key opens the menu of the current cell, below its centre.
+        index = currentIndex();
+        if (index.isValid()) at = viewport()->mapToGlobal(visualRect(index).center());
+    } else {
+        index = indexAt(viewport()->mapFromGlobal(at));
+    }
     if (!index.isValid()) return;
-    m_grid.RightClick(index.row(), index.column(), event->globalPos().x(), event->globalPos().y());
+    m_grid.RightClick(index.row(), index.column(), at.x(), at.y());
     FollowFocusCell();
     // A variable inserted into a formula leaves the cell open for editing.
     const CCellID edit = m_grid.GetEditCell();

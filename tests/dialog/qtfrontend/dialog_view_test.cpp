@@ -208,6 +208,12 @@ TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
     EXPECT_NE(QApplication::focusWidget(), &gridView);
     EXPECT_FALSE(gridView.isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kApply));
+    // A disabled control is passed over: back in the grid, Shift+Tab goes
+    // to the drop-down before the button.
+    dialog.GetDlgItem(BeamDialog::kApply)->EnableWindow(false);
+    gridView.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kNorm));
     EXPECT_NE(QApplication::focusWidget(), name);
 }
 

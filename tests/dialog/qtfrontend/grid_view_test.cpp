@@ -81,6 +81,14 @@ void type_into(GridView& view, int row, int col, const QString& text)
     EXPECT_FALSE(view.Model().Grid().IsEditing());
 }
 
+// A right click as the window system delivers it: the platform turns the
+// button press into the context menu event.
+void right_click(GridView& view, int row, int col)
+{
+    const QPoint at = view.viewport()->mapTo(view.window(), view.visualRect(view.model()->index(row, col)).center());
+    QTest::mouseClick(view.window()->windowHandle(), Qt::RightButton, {}, at);
+}
+
 CCellID focus_of(GridView& view) { return view.Model().Grid().GetFocusCell(); }
 
 void show_active(QWidget& widget)
@@ -255,10 +263,9 @@ TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
         press(Qt::Key_Down);
         press(Qt::Key_Return);
     });
-    QRect cell = view().Header().FixedCellRect(0, 4);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
-                            view().Header().viewport()->mapToGlobal(cell.center()));
-    QApplication::sendEvent(view().Header().viewport(), &event);
+    const QRect cell = view().Header().FixedCellRect(0, 4);
+    QTest::mouseClick(view().window()->windowHandle(), Qt::RightButton, {},
+                      view().Header().viewport()->mapTo(view().window(), cell.center()));
     EXPECT_TRUE(menuSeen);
     EXPECT_EQ(grid.commands, std::vector<int>{9});
 }
@@ -295,10 +302,8 @@ TEST_F(AllKindsFixture, ClicksSpaceAndContextMenu)
             if (action->text().startsWith("Stützweite")) menu->setActiveAction(action);
         press(Qt::Key_Return);
     });
-    QRect valueRect = view().visualRect(view().model()->index(1, 7));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, valueRect.center(),
-                            view().viewport()->mapToGlobal(valueRect.center()));
-    QApplication::sendEvent(view().viewport(), &event);
+    // A real right click: the platform turns it into the context menu event.
+    right_click(view(), 1, 7);
     EXPECT_TRUE(menuSeen);
     EXPECT_EQ(grid.GetCellValue(1, 7).GetText(), "l");
     EXPECT_TRUE(grid.commands.empty());
@@ -311,12 +316,26 @@ TEST_F(AllKindsFixture, ClicksSpaceAndContextMenu)
             press(Qt::Key_Return);
         }
     });
-    QRect textRect = view().visualRect(view().model()->index(2, 0));
-    QContextMenuEvent second(QContextMenuEvent::Mouse, textRect.center(),
-                             view().viewport()->mapToGlobal(textRect.center()));
-    QApplication::sendEvent(view().viewport(), &second);
+    right_click(view(), 2, 0);
     EXPECT_EQ(grid.commands, std::vector<int>{202});
     EXPECT_EQ(focus_of(view()).row, 2);
+
+    // The menu key opens the menu of the current cell.
+    press(Qt::Key_Escape);
+    view().setCurrentIndex(view().model()->index(1, 0));
+    view().setFocus();
+    QTimer::singleShot(100, [&] {
+        if (QApplication::activePopupWidget()) {
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+        }
+    });
+    // The desktop platforms turn the menu key into a keyboard context menu
+    // event for the focus widget; the offscreen platform does not, so the
+    // test sends that event.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), view().mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&view(), &menuKey);
+    EXPECT_EQ(grid.commands, (std::vector<int>{202, 101}));
 
     QTest::qWait(50);
     panel->repaint();
