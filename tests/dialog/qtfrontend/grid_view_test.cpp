@@ -153,6 +153,23 @@ TEST_F(AllKindsFixture, TypingIntoCellsEditsTheModel)
     EXPECT_EQ(grid.GetCellText(2, 0), "Feld 2");
 }
 
+TEST_F(AllKindsFixture, DropDownsChosenWithTheKeyboard)
+{
+    // The typed drop-down and the list: the edit key opens the box, Down
+    // picks the next entry, Return takes it into the grid.
+    for (int col : {4, 5}) {
+        view().setCurrentIndex(view().model()->index(2, col));
+        press(Qt::Key_F2);
+        ASSERT_TRUE(grid.IsEditing(2, col));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(grid.IsEditing());
+    }
+    EXPECT_EQ(grid.GetCellComboText(2, 4), "C30/37");
+    EXPECT_EQ(grid.GetCellChoice(2, 5), 1);
+    EXPECT_EQ(grid.changes, (std::vector<int>{204, 205}));
+}
+
 TEST_F(AllKindsFixture, EscapeKeepsTheCell)
 {
     view().setCurrentIndex(view().model()->index(1, 2));
