@@ -15,6 +15,8 @@ namespace {
 // anchors and thick lines at the edge stay inside the widget.
 constexpr double kMarginPixels = 12.0;
 constexpr double kThickLineWidth = 2.0;
+// Width of an average character of the drawing's font per unit of height.
+constexpr double kTextWidthPerHeight = 0.55;
 
 QColor colour_of(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
@@ -60,6 +62,28 @@ QTransform DrawingView::DrawingToWidget() const
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!m_drawing.Bounds(x0, y0, x1, y1)) return {};
+    // The list's bounds hold texts by their anchors; the texts themselves
+    // must fit too (an estimate of their width, upwards from the baseline).
+    for (const delineo::Op& op : m_drawing.Operations()) {
+        if ((op.kind != delineo::OpKind::Text && op.kind != delineo::OpKind::LongText) || op.x.empty() || op.y.empty())
+            continue;
+        const double ax = op.x[0] + (op.kind == delineo::OpKind::LongText ? op.dx : 0.0);
+        const double ay = op.y[0] + (op.kind == delineo::OpKind::LongText ? op.dy : 0.0);
+        const double height = std::fabs(op.height);
+        const double length = std::max(height, kTextWidthPerHeight * height * static_cast<double>(op.text.size()));
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(length)) continue;
+        if (op.angle == 0.0) {
+            x0 = std::min(x0, ax);
+            x1 = std::max(x1, ax + length);
+            y0 = std::min(y0, ay - height);
+            y1 = std::max(y1, ay);
+        } else {
+            x0 = std::min(x0, ax - length);
+            x1 = std::max(x1, ax + length);
+            y0 = std::min(y0, ay - length);
+            y1 = std::max(y1, ay + length);
+        }
+    }
     const double spanX = x1 - x0;
     const double spanY = y1 - y0;
     const double roomX = std::max(1.0, width() - 2 * kMarginPixels);
