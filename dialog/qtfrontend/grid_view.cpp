@@ -203,8 +203,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    // The grid prepares the editor's text (the bare number, the formula).
-    m_grid.OnEditCell(index.row(), index.column(), -1, -1, 0);
+    // The grid prepares the editor's text (the bare number, the formula);
+    // a click with single-click editing has done so already.
+    const unsigned nChar = m_openingKey;
+    m_openingKey = 0;
+    if (!m_grid.IsEditing(index.row(), index.column())) m_grid.OnEditCell(index.row(), index.column(), -1, -1, nChar);
     if (!m_grid.IsEditing(index.row(), index.column())) return nullptr;
     if (auto* combo = dynamic_cast<CGridCellCombo*>(m_grid.GetCell(index.row(), index.column()))) {
         auto* box = new QComboBox(parent);
@@ -215,8 +218,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return new QLineEdit(parent);
 }
 
-void GridDelegate::setEditorData(QWidget* editor, const QModelIndex&) const
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    // A redraw of the grid while the editor is open must not overwrite what
+    // the user typed: the editor is filled once, from the grid's editor text.
+    if (editor->property("filled").toBool() || !m_grid.IsEditing(index.row(), index.column())) return;
+    editor->setProperty("filled", true);
     QString text = QString::fromStdString(m_grid.EditorText());
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         int at = box->findText(text);
@@ -243,27 +250,147 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
 
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {
-    // An editor closed without committing keeps the cell as it was.
+    // An editor closed without committing (Escape) ends the edit with the
+    // text it started from.
     if (m_grid.IsEditing(index.row(), index.column())) m_grid.EndEditing();
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = key->key();
+    if (code == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)) code = Qt::Key_Backtab;
+    const bool dropDown = qobject_cast<QComboBox*>(editor) != nullptr;
+    switch (code) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Committed at once, not after the event loop came round.
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit keyLeftEditor(code);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // A drop-down uses the keys for its own list.
+        if (dropDown) break;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit keyLeftEditor(code);
+        return true;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+GridHeader::GridHeader(CGridCtrl& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setMinimumSectionSize(0);
+}
+
+QSize GridHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(m_grid.GetFixedRowHeight());
+    return size;
+}
+
+QRect GridHeader::FixedCellRect(int row, int col) const
+{
+    if (row < 0 || row >= m_grid.GetFixedRowCount() || col < 0 || col >= count()) return {};
+    int top = 0;
+    for (int r = 0; r < row; ++r) top += m_grid.GetRowHeight(r);
+    return QRect(sectionViewportPosition(col), top, sectionSize(col), m_grid.GetRowHeight(row));
+}
+
+QModelIndex GridHeader::FixedCellAt(const QPoint& pos) const
+{
+    const int col = logicalIndexAt(pos.x());
+    if (col < 0 || !model()) return {};
+    int top = 0;
+    for (int row = 0; row < m_grid.GetFixedRowCount(); ++row) {
+        const int height = m_grid.GetRowHeight(row);
+        if (pos.y() >= top && pos.y() < top + height) return model()->index(row, col);
+        top += height;
+    }
+    return {};
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    auto* view = qobject_cast<QAbstractItemView*>(parentWidget());
+    if (!view || !model()) return;
+    int top = rect.top();
+    for (int row = 0; row < m_grid.GetFixedRowCount(); ++row) {
+        const int height = m_grid.GetRowHeight(row);
+        if (height <= 0) continue;
+        QStyleOptionViewItem option;
+        option.initFrom(this);
+        option.rect = QRect(rect.left(), top, rect.width(), height);
+        option.widget = this;
+        option.state = QStyle::State_Enabled;
+        view->itemDelegate()->paint(painter, option, model()->index(row, logicalIndex));
+        top += height;
+    }
+}
+
+// The header takes no part in Qt's section moving, resizing or selection.
+void GridHeader::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void GridHeader::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    const QModelIndex index = FixedCellAt(event->pos());
+    if (!index.isValid() || event->button() != Qt::LeftButton) return;
+    const QRect cell = FixedCellRect(index.row(), index.column());
+    const int x = event->pos().x() - cell.left();
+    const int y = event->pos().y() - cell.top();
+    if (auto* input = dynamic_cast<CInputGrid*>(&m_grid))
+        input->LeftClick(index.row(), index.column(), x, y);
+    else
+        m_grid.ClickCell(index.row(), index.column(), x, y);
+}
+
+void GridHeader::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = FixedCellAt(event->pos());
+    if (!index.isValid()) return;
+    m_grid.RightClick(index.row(), index.column(), event->globalPos().x(), event->globalPos().y());
 }
 
 GridView::GridView(CGridCtrl& grid, QWidget* parent)
     : QTableView(parent),
       m_grid(grid),
       m_inputGrid(dynamic_cast<CInputGrid*>(&grid)),
-      m_model(new GridModel(grid, this))
+      m_model(new GridModel(grid, this)),
+      m_delegate(new GridDelegate(grid, this)),
+      m_header(new GridHeader(grid, this))
 {
     InstallQtMenuTracker();
+    setHorizontalHeader(m_header);
     setModel(m_model);
-    setItemDelegate(new GridDelegate(grid, this));
-    horizontalHeader()->hide();
+    setItemDelegate(m_delegate);
     verticalHeader()->hide();
+    setCornerButtonEnabled(false);
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    setTabKeyNavigation(false);
+    // Tab reaches keyPressEvent, which walks the cells as the grid says and
+    // lets the key go on to the dialog when it leaves the grid.
+    setTabKeyNavigation(true);
     // Changes are picked up once the current event is handled, so that an
     // editor being opened or closed is never disturbed by a model signal.
     m_grid.m_onChanged = [this] {
@@ -274,10 +401,19 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
             [this] {
                 m_refreshPending = false;
                 m_model->Refresh();
+                if (state() != QAbstractItemView::EditingState) FollowFocusCell();
             },
             Qt::QueuedConnection);
     };
     connect(m_model, &GridModel::layoutOfGridChanged, this, &GridView::ApplySizes);
+    connect(m_delegate, &GridDelegate::keyLeftEditor, this, [this](int key) {
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            const bool backward = key == Qt::Key_Backtab;
+            if (!HandleTab(backward, true)) QAbstractScrollArea::focusNextPrevChild(!backward);
+        } else {
+            HandleArrow(key);
+        }
+    });
     m_grid.OnDraw();
     ApplySizes();
 }
@@ -286,8 +422,23 @@ GridView::~GridView() { m_grid.m_onChanged = nullptr; }
 
 void GridView::ApplySizes()
 {
+    const int fixedRows = m_grid.GetFixedRowCount();
     for (int col = 0; col < m_grid.GetColumnCount(); ++col) setColumnWidth(col, m_grid.GetColumnWidth(col));
-    for (int row = 0; row < m_grid.GetRowCount(); ++row) setRowHeight(row, m_grid.GetRowHeight(row));
+    for (int row = 0; row < m_grid.GetRowCount(); ++row) {
+        // Fixed rows are shown by the header.
+        setRowHidden(row, row < fixedRows);
+        setRowHeight(row, m_grid.GetRowHeight(row));
+    }
+    m_header->setVisible(m_grid.GetFixedRowHeight() > 0);
+    updateGeometries();
+    m_header->viewport()->update();
+    viewport()->update();
+}
+
+void GridView::FollowFocusCell()
+{
+    const CCellID focus = m_grid.GetFocusCell();
+    if (focus.IsValid()) setCurrentIndex(m_model->index(focus.row, focus.col));
     viewport()->update();
 }
 
@@ -297,17 +448,32 @@ void GridView::resizeEvent(QResizeEvent* event)
     m_grid.SetClientSize(viewport()->width(), viewport()->height());
 }
 
+void GridView::OpenEditor(const QModelIndex& index, unsigned nChar)
+{
+    if (!index.isValid() || state() == QAbstractItemView::EditingState) return;
+    if (!(m_model->flags(index) & Qt::ItemIsEditable)) {
+        // The grid may have opened its editor (single-click editing) on a
+        // cell Qt has no editor for; it ends with the cell unchanged.
+        if (m_grid.IsEditing(index.row(), index.column())) m_grid.EndEditing();
+        return;
+    }
+    setCurrentIndex(index);
+    m_delegate->SetOpeningKey(nChar);
+    edit(index);
+    m_delegate->SetOpeningKey(0);
+}
+
 void GridView::mouseReleaseEvent(QMouseEvent* event)
 {
     QModelIndex index = indexAt(event->pos());
     QTableView::mouseReleaseEvent(event);
     if (!index.isValid() || event->button() != Qt::LeftButton) return;
-    CGridCell* cell = m_grid.GetCell(index.row(), index.column());
     QRect rect = visualRect(index);
     int x = event->pos().x() - rect.left();
     int y = event->pos().y() - rect.top();
-    const bool clickCell = cell && !is_class(cell, "CGridCell") && !is_class(cell, "CGridCellCombo");
-    if (!clickCell) {
+    if (state() == QAbstractItemView::EditingState) {
+        // Qt opened the editor of the cell already clicked (its own click
+        // trigger); the grid only hears of the click.
         if (m_inputGrid) m_inputGrid->OnCellClicked(index.row(), index.column());
         return;
     }
@@ -315,33 +481,107 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
         m_inputGrid->LeftClick(index.row(), index.column(), x, y);
     else
         m_grid.ClickCell(index.row(), index.column(), x, y);
+    FollowFocusCell();
+    if (m_grid.IsEditing(index.row(), index.column())) OpenEditor(index, 0);
+}
+
+bool GridView::HandleTab(bool bBackward, bool bReopen)
+{
+    const QModelIndex index = currentIndex();
+    const CCellID focus = m_grid.GetFocusCell();
+    if (index.isValid() && (focus.row != index.row() || focus.col != index.column()))
+        m_grid.SetFocusCell(index.row(), index.column());
+    if (m_grid.PressTab(bBackward)) {
+        FollowFocusCell();
+        if (bReopen) OpenEditor(currentIndex(), VK_TAB);
+        return true;
+    }
+    // The grid may have handed the focus to another control of the dialog.
+    return !hasFocus() && !isAncestorOf(QApplication::focusWidget());
+}
+
+void GridView::HandleArrow(int key)
+{
+    const unsigned nChar = key == Qt::Key_Left    ? VK_LEFT
+                           : key == Qt::Key_Right ? VK_RIGHT
+                           : key == Qt::Key_Up    ? VK_UP
+                                                  : VK_DOWN;
+    const QModelIndex index = currentIndex();
+    if (!m_grid.GetFocusCell().IsValid() && index.isValid()) m_grid.SetFocusCell(index.row(), index.column());
+    if (m_grid.PressArrow(nChar)) FollowFocusCell();
 }
 
 void GridView::keyPressEvent(QKeyEvent* event)
 {
     QModelIndex index = currentIndex();
-    if (event->key() == Qt::Key_Space && index.isValid()) {
-        CGridCell* cell = m_grid.GetCell(index.row(), index.column());
-        if (cell && cell->OnSpace(m_grid, index.row(), index.column())) return;
-    }
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        if (index.isValid()) m_grid.SetFocusCell(index.row(), index.column());
-        if (m_grid.PressTab(event->key() == Qt::Key_Backtab)) {
-            CCellID focus = m_grid.GetFocusCell();
-            setCurrentIndex(m_model->index(focus.row, focus.col));
-        } else {
-            focusNextPrevChild(event->key() == Qt::Key_Tab);
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (index.isValid()) {
+            CGridCell* cell = m_grid.GetCell(index.row(), index.column());
+            if (cell && cell->OnSpace(m_grid, index.row(), index.column())) return;
         }
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
+        const bool backward = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        // Ignored: Qt moves the focus on to the dialog's next control.
+        if (!HandleTab(backward, false)) event->ignore();
         return;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        HandleArrow(event->key());
+        return;
+    default:
+        break;
     }
     QTableView::keyPressEvent(event);
     QModelIndex now = currentIndex();
     if (now.isValid() && now != index) m_grid.SetFocusCell(now.row(), now.column());
 }
 
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (!m_inputGrid || event->reason() == Qt::MouseFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    // Entering with Shift+Tab from the control after the grid selects its
+    // last editable cell, with Tab its first one.
+    m_inputGrid->OnSetFocus(event->reason() == Qt::BacktabFocusReason);
+    FollowFocusCell();
+}
+
+void GridView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (!m_inputGrid || event->reason() == Qt::PopupFocusReason) return;
+    QWidget* next = QApplication::focusWidget();
+    // The in-place editors are the grid's own; a control of the same window
+    // takes the focus away.
+    if (next && next != this && !isAncestorOf(next) && window()->isAncestorOf(next)) {
+        m_inputGrid->OnKillFocus();
+        viewport()->update();
+    }
+}
+
 void GridView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    QModelIndex index;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key opens the menu of the current cell, below its centre.
+        index = currentIndex();
+        if (index.isValid()) at = viewport()->mapToGlobal(visualRect(index).center());
+    } else {
+        index = indexAt(viewport()->mapFromGlobal(at));
+    }
     if (!index.isValid()) return;
-    m_grid.RightClick(index.row(), index.column(), event->globalPos().x(), event->globalPos().y());
+    m_grid.RightClick(index.row(), index.column(), at.x(), at.y());
+    FollowFocusCell();
+    // A variable inserted into a formula leaves the cell open for editing.
+    const CCellID edit = m_grid.GetEditCell();
+    if (edit.IsValid()) OpenEditor(m_model->index(edit.row, edit.col), 0);
 }

@@ -318,9 +318,32 @@ bool CGridCtrl::PressTab(bool bBackward)
         if (!m_cells[r][c]->IsEditable()) continue;
         m_focus = {r, c};
         OnFocusCellChanged(r, c);
-        OnKeyDownDone(r, c, 9);
+        OnKeyDownDone(r, c, VK_TAB);
         Changed();
         return true;
     }
     return false;
+}
+
+bool CGridCtrl::PressArrow(unsigned nChar)
+{
+    int dRow = nChar == VK_UP ? -1 : nChar == VK_DOWN ? 1 : 0;
+    int dCol = nChar == VK_LEFT ? -1 : nChar == VK_RIGHT ? 1 : 0;
+    if (dRow == 0 && dCol == 0) return false;
+    EndEditing();
+    if (!m_focus.IsValid()) return false;
+    int r = m_focus.row + dRow;
+    int c = m_focus.col + dCol;
+    // Rows and columns of height or width 0 are hidden and skipped.
+    while (r >= m_nFixedRows && c >= m_nFixedCols && r < GetRowCount() && c < m_nCols &&
+           (m_rowHeights[r] == 0 || m_colWidths[c] == 0)) {
+        r += dRow;
+        c += dCol;
+    }
+    if (r < m_nFixedRows || c < m_nFixedCols || r >= GetRowCount() || c >= m_nCols) return false;
+    m_focus = {r, c};
+    OnFocusCellChanged(r, c);
+    OnKeyDownDone(r, c, nChar);
+    Changed();
+    return true;
 }

@@ -21,6 +21,13 @@ constexpr unsigned GVIS_FIXED = 0x10;
 constexpr unsigned GVIS_FIXEDROW = 0x20;
 constexpr unsigned GVIS_FIXEDCOL = 0x40;
 
+// Virtual key codes of the keys the grid handles itself.
+constexpr unsigned VK_TAB = 0x09;
+constexpr unsigned VK_LEFT = 0x25;
+constexpr unsigned VK_UP = 0x26;
+constexpr unsigned VK_RIGHT = 0x27;
+constexpr unsigned VK_DOWN = 0x28;
+
 // Text format bits (a subset of the usual DT_ flags).
 constexpr unsigned DT_LEFT = 0x0;
 constexpr unsigned DT_CENTER = 0x1;
@@ -211,6 +218,7 @@ public:
     void SetTabHandling(bool b) { m_bTabHandling = b; }
     bool GetTabHandling() const { return m_bTabHandling; }
     void SetSingleClickEdit(bool b) { m_bSingleClickEdit = b; }
+    bool GetSingleClickEdit() const { return m_bSingleClickEdit; }
 
     // Hooks.
     virtual void OnCellToggled(int, int) {}
@@ -239,6 +247,10 @@ public:
     // Tab or Shift+Tab in the focus cell; moves to the next or previous
     // editable cell unless the grid used the key. False when the key left the grid.
     bool PressTab(bool bBackward);
+    // An arrow key (VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN) in the focus cell:
+    // ends an open edit and moves the focus to the next shown cell that way,
+    // fixed cells excluded. False when the key had nowhere to go.
+    bool PressArrow(unsigned nChar);
     void RightClick(int row, int col, int x = 0, int y = 0) { OnRButtonUp(row, col, x, y); }
 
     // Something the view shows changed.

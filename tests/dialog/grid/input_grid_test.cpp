@@ -352,3 +352,32 @@ TEST(InputGridTab, TabLeavesAtTheEndsAndEntersAtTheRightCell)
 }
 
 }  // namespace
+
+TEST(InputGridKeys, ArrowKeysSkipHiddenRowsAndStopAtTheFixedOnes)
+{
+    CInputGrid grid;
+    grid.Setup(4, 3, 1, 0);
+    for (int col = 0; col < 3; ++col) grid.SetColumnWidth(col, 10);
+    grid.AdjustLayout();
+    grid.ShowRow(2, false);
+    grid.m_bMarkRow = 1;
+    grid.SetFocusCell(1, 0);
+    EXPECT_TRUE(grid.PressArrow(VK_DOWN));
+    EXPECT_EQ(grid.GetFocusRow(), 3) << "the hidden row is skipped";
+    EXPECT_EQ(grid.m_nMarkedRow, 3) << "the focus change reached the grid's hook";
+    EXPECT_FALSE(grid.PressArrow(VK_DOWN));
+    EXPECT_TRUE(grid.PressArrow(VK_UP));
+    EXPECT_EQ(grid.GetFocusRow(), 1);
+    EXPECT_FALSE(grid.PressArrow(VK_UP)) << "the fixed row is not reached";
+    EXPECT_EQ(grid.GetFocusRow(), 1);
+    // An open edit ends with the editor's text before the focus moves.
+    grid.OnEditCell(1, 1, -1, -1, 0);
+    grid.EditorText() = "Stütze";
+    EXPECT_FALSE(grid.PressArrow(VK_LEFT - 1)) << "not an arrow key";
+    EXPECT_TRUE(grid.IsEditing(1, 1));
+    EXPECT_TRUE(grid.PressArrow(VK_RIGHT));
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetItemText(1, 1), "Stütze");
+    EXPECT_EQ(grid.GetFocusColumn(), 2);
+    EXPECT_FALSE(grid.PressArrow(VK_RIGHT));
+}

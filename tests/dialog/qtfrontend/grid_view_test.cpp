@@ -1,12 +1,11 @@
 // The grid front end on Qt's offscreen platform: real widgets, driven through
-// Qt's test tools, checked against the grid model.
+// Qt's test tools with real key presses, checked against the grid model.
 #include "grid_cells.h"
+#include "grid_panel.h"
 #include "grid_view.h"
 #include "option_grid.h"
+#include "qt_test_support.h"
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -14,33 +13,18 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "grid_view_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
-
-void save_screenshot(QWidget& widget, const char* name)
-{
-    QString path = QString(LINTRA_SCREENSHOT_DIR) + "/" + name;
-    ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
-}
-
 class AllKindsGrid : public CInputGrid {
 public:
     void FillGrid() override
     {
+        m_bHeaderStrip = 1;
         Setup(3, 10, 1, 0);
-        const char* captions[] = {"Text", "Anzahl", "Länge", "Aktiv", "Typ", "Liste", "Knopf", "Wert", "Wahl", "x"};
+        const char* captions[] = {"Text", "Anzahl", "Länge", "Aktiv", "Typ", "Liste", "Knopf", "Wert", "Wahl"};
         for (int col = 0; col < 9; ++col) SetCellTextCentered(0, col, captions[col]);
         SetHeaderCell(0, 9, "A\\sub s\\sub0");
         for (int col = 0; col < 10; ++col) SetColumnWidth(col, 10);
+        SetStripCaption(0, "Eingabe");
+        SetStripCaption(4, "Auswahl");
         AdjustLayout();
     }
     void InitRow(int row) override
@@ -59,87 +43,273 @@ public:
         SetCellKind(row, 9, kKindRich, "");
     }
     void OnMenuCommand(int row, int, unsigned id) override { commands.push_back(row * 100 + static_cast<int>(id)); }
+    void OnCellChanged(int row, int col, int) override { changes.push_back(row * 100 + col); }
     std::vector<int> commands;
+    std::vector<int> changes;
 };
 
-class GridViewTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { app(); }
-};
-
-bool grid_is_editing(GridView& view, int row, int col) { return view.Model().Grid().IsEditing(row, col); }
-
-// Opens the cell's editor through the keyboard and types into it.
-void type_into(GridView& view, int row, int col, const QString& text)
+// Key presses as a user makes them: through the window that has the focus,
+// to whichever widget holds the keyboard focus in it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QModelIndex index = view.model()->index(row, col);
-    view.setCurrentIndex(index);
-    QTest::keyClick(view.viewport(), Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(grid_is_editing(view, row, col));
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    // Key clicks do not reach the in-place editor on the offscreen platform
-    // yet; the text is put in directly and committed as Return would.
-    if (editor->text() != text) editor->setText(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    if (grid_is_editing(view, row, col)) {
-        emit view.itemDelegate()->commitData(editor);
-        emit view.itemDelegate()->closeEditor(editor);
-    }
-    QTest::qWait(20);
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
 }
 
-TEST_F(GridViewTest, InputGridWithEveryCellKind)
+void type(const QString& text)
 {
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    for (QChar c : text) QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+}
+
+QLineEdit* open_editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+// Opens the cell with the edit key, replaces its text by typing and commits
+// with Return.
+void type_into(GridView& view, int row, int col, const QString& text)
+{
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(row, col));
+    press(Qt::Key_F2);
+    QLineEdit* editor = open_editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(view.Model().Grid().IsEditing(row, col));
+    editor->selectAll();
+    type(text);
+    EXPECT_EQ(editor->text(), text);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(view.Model().Grid().IsEditing());
+}
+
+// A right click as the window system delivers it: the platform turns the
+// button press into the context menu event.
+void right_click(GridView& view, int row, int col)
+{
+    const QPoint at = view.viewport()->mapTo(view.window(), view.visualRect(view.model()->index(row, col)).center());
+    QTest::mouseClick(view.window()->windowHandle(), Qt::RightButton, {}, at);
+}
+
+CCellID focus_of(GridView& view) { return view.Model().Grid().GetFocusCell(); }
+
+void show_active(QWidget& widget)
+{
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+}
+
+struct AllKindsFixture : QtTest {
+    void SetUp() override
+    {
+        grid.SetClientSize(900, 100);
+        grid.FillGrid();
+        table.SetVariable("l", "Stützweite", "m", 6.0);
+        CFormulaValue value(1.0);
+        value.m_pVarTable = &table;
+        grid.SetCellValue(1, 7, value);
+        grid.SetCellValue(2, 7, value);
+        grid.SetCellDouble(1, 2, 1.5);
+        grid.SetCellText(1, 0, "Feld 1");
+        grid.SetCellText(1, 9, "M\\super 2\\super0");
+        grid.AddRowMenuEntries();
+        panel = std::make_unique<InputGridPanel>(grid);
+        panel->resize(904, 110);
+        show_active(*panel);
+        view().setFocus();
+        QTest::qWait(20);
+    }
+    GridView& view() { return panel->View(); }
     AllKindsGrid grid;
-    grid.SetClientSize(900, 100);
-    grid.FillGrid();
     CVariableTable table;
-    table.SetVariable("l", "Stützweite", "m", 6.0);
-    CFormulaValue value(1.0);
-    value.m_pVarTable = &table;
-    grid.SetCellValue(1, 7, value);
-    grid.SetCellValue(2, 7, value);
-    grid.SetCellDouble(1, 2, 1.5);
-    grid.SetCellText(1, 0, "Feld 1");
-    grid.SetCellText(1, 9, "M\\super 2\\super0");
-    grid.AddRowMenuEntries();
+    std::unique_ptr<InputGridPanel> panel;
+};
 
-    GridView view(grid);
-    view.resize(904, 90);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    grid.SetClientSize(view.viewport()->width(), view.viewport()->height());
-    grid.AdjustLayout();
-
+TEST_F(AllKindsFixture, TypingIntoCellsEditsTheModel)
+{
     // The editor starts from the bare number; a decimal comma is accepted.
-    type_into(view, 1, 2, "2,75");
+    type_into(view(), 1, 2, "2,75");
     EXPECT_EQ(grid.GetItemText(1, 2), "2.75 m");
     EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 2), 2.75);
-    type_into(view, 2, 1, "42");
+    type_into(view(), 2, 1, "42");
     EXPECT_EQ(grid.GetCellInt(2, 1), 42);
-    type_into(view, 2, 7, "l/2");
+    // A formula shows its result underlined; opening the cell shows the formula.
+    type_into(view(), 2, 7, "l/2");
     EXPECT_DOUBLE_EQ(grid.GetCellValue(2, 7).GetValue(), 3.0);
+    EXPECT_EQ(grid.GetItemText(2, 7), "3.00");
     EXPECT_TRUE(grid.GetCell(2, 7)->font.underline);
+    view().setCurrentIndex(view().model()->index(2, 7));
+    press(Qt::Key_F2);
+    ASSERT_NE(open_editor(), nullptr);
+    EXPECT_EQ(open_editor()->text(), "l/2");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(grid.GetCellValue(2, 7).GetText(), "l/2");
 
+    // A printable key on a cell opens the editor with that key typed.
+    view().setCurrentIndex(view().model()->index(2, 0));
+    type("Feld 2");
+    ASSERT_NE(open_editor(), nullptr);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid.GetCellText(2, 0), "Feld 2");
+}
+
+TEST_F(AllKindsFixture, DropDownsChosenWithTheKeyboard)
+{
+    // The typed drop-down and the list: the edit key opens the box, Down
+    // picks the next entry, Return takes it into the grid.
+    for (int col : {4, 5}) {
+        view().setCurrentIndex(view().model()->index(2, col));
+        press(Qt::Key_F2);
+        ASSERT_TRUE(grid.IsEditing(2, col));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(grid.IsEditing());
+    }
+    EXPECT_EQ(grid.GetCellComboText(2, 4), "C30/37");
+    EXPECT_EQ(grid.GetCellChoice(2, 5), 1);
+    EXPECT_EQ(grid.changes, (std::vector<int>{204, 205}));
+}
+
+TEST_F(AllKindsFixture, EscapeKeepsTheCell)
+{
+    view().setCurrentIndex(view().model()->index(1, 2));
+    press(Qt::Key_F2);
+    ASSERT_NE(open_editor(), nullptr);
+    EXPECT_EQ(open_editor()->text(), "1.5");
+    type("99");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetItemText(1, 2), "1.50 m");
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 2), 1.5);
+}
+
+TEST_F(AllKindsFixture, TabWalksTheEditableCellsRowByRow)
+{
+    // From the last cell of a row Tab goes to the first cell of the next one;
+    // Shift+Tab goes back.
+    view().setCurrentIndex(view().model()->index(1, 8));
+    grid.SetFocusCell(1, 8);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus_of(view()).row, 1);
+    EXPECT_EQ(focus_of(view()).col, 9);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus_of(view()).row, 2);
+    EXPECT_EQ(focus_of(view()).col, 0);
+    EXPECT_EQ(view().currentIndex(), view().model()->index(2, 0));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus_of(view()).row, 1);
+    EXPECT_EQ(focus_of(view()).col, 9);
+
+    // Tab in an open editor commits the edit and opens the next cell.
+    type_into(view(), 2, 0, "x");
+    view().setCurrentIndex(view().model()->index(2, 1));
+    press(Qt::Key_F2);
+    open_editor()->selectAll();
+    type("7");
+    press(Qt::Key_Tab);
+    // (The typed getters end an open edit; the texts are read instead.)
+    EXPECT_EQ(grid.GetItemText(2, 1), "7");
+    EXPECT_TRUE(grid.IsEditing(2, 2));
+    ASSERT_NE(open_editor(), nullptr);
+    open_editor()->selectAll();
+    type("3,5");
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetItemText(2, 2), "3.50 m");
+    EXPECT_TRUE(grid.IsEditing(2, 1));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(grid.GetCellInt(2, 1), 7);
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(2, 2), 3.5);
+    // A check box reached by Tab gets the focus but no editor.
+    view().setCurrentIndex(view().model()->index(2, 2));
+    press(Qt::Key_F2);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focus_of(view()).col, 3);
+    EXPECT_FALSE(grid.IsEditing());
+}
+
+TEST_F(AllKindsFixture, ArrowKeysMoveTheFocusCell)
+{
+    grid.SetFocusCell(1, 2);
+    view().FollowFocusCell();
+    press(Qt::Key_Down);
+    EXPECT_EQ(focus_of(view()).row, 2);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focus_of(view()).col, 3);
+    // The fixed row is not reached with the keys.
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focus_of(view()).row, 1);
+    EXPECT_EQ(view().currentIndex(), view().model()->index(1, 3));
+    // Down in an open editor commits the edit and moves on.
+    view().setCurrentIndex(view().model()->index(1, 1));
+    press(Qt::Key_F2);
+    open_editor()->selectAll();
+    type("5");
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid.GetCellInt(1, 1), 5);
+    EXPECT_EQ(focus_of(view()).row, 2);
+    EXPECT_FALSE(grid.IsEditing());
+}
+
+TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
+{
+    // The fixed row is the view's header, not a row that scrolls away.
+    EXPECT_TRUE(view().isRowHidden(0));
+    EXPECT_TRUE(view().Header().isVisible());
+    EXPECT_EQ(view().Header().height(), CGridCtrl::kDefaultRowHeight);
+    EXPECT_EQ(view().Header().sectionSize(2), grid.GetColumnWidth(2));
+    // The strip: one caption over each group of columns, as high as the
+    // fixed row and one pixel more.
+    ASSERT_NE(panel->Strip(), nullptr);
+    EXPECT_EQ(panel->Strip()->height(), CGridCtrl::kDefaultRowHeight + 1);
+    CGridCtrl& strip = grid.HeaderStrip();
+    ASSERT_EQ(strip.GetColumnCount(), 2);
+    EXPECT_EQ(strip.GetItemText(0, 0), "Eingabe");
+    EXPECT_EQ(strip.GetItemText(0, 1), "Auswahl");
+    EXPECT_EQ(strip.GetColumnWidth(0),
+              grid.GetColumnWidth(0) + grid.GetColumnWidth(1) + grid.GetColumnWidth(2) + grid.GetColumnWidth(3));
+
+    // A right click on a fixed cell offers the entries for every cell.
+    grid.AddGridMenuEntry("Spalte ausblenden", 9, 0);
+    bool menuSeen = false;
+    QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        menuSeen = true;
+        ASSERT_EQ(menu->actions().size(), 1);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    });
+    const QRect cell = view().Header().FixedCellRect(0, 4);
+    QTest::mouseClick(view().window()->windowHandle(), Qt::RightButton, {},
+                      view().Header().viewport()->mapTo(view().window(), cell.center()));
+    EXPECT_TRUE(menuSeen);
+    EXPECT_EQ(grid.commands, std::vector<int>{9});
+}
+
+TEST_F(AllKindsFixture, ClicksSpaceAndContextMenu)
+{
     // Clicks toggle the check box and the radio button; Space toggles back.
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(1, 3)).center());
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, view().visualRect(view().model()->index(1, 3)).center());
     EXPECT_EQ(grid.GetCellCheck(1, 3), 1);
-    QRect radio = view.visualRect(view.model()->index(1, 8));
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(radio.center().x(), radio.top() + 10));
+    QRect radio = view().visualRect(view().model()->index(1, 8));
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, QPoint(radio.center().x(), radio.top() + 10));
     auto* radioCell = dynamic_cast<CKVRGridCellRadio*>(grid.GetCell(1, 8));
     EXPECT_EQ(radioCell->GetCheck(), 1);
-    view.setCurrentIndex(view.model()->index(1, 3));
-    QTest::keyClick(view.viewport(), Qt::Key_Space);
+    view().setCurrentIndex(view().model()->index(1, 3));
+    press(Qt::Key_Space);
     EXPECT_EQ(grid.GetCellCheck(1, 3), 0);
+
+    // One click on a text cell opens its editor (single-click editing).
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, view().visualRect(view().model()->index(2, 2)).center());
+    EXPECT_TRUE(grid.IsEditing(2, 2));
+    ASSERT_NE(open_editor(), nullptr);
+    press(Qt::Key_Escape);
 
     // The context menu of the value cell offers the row commands and the
     // variable; choosing the variable after "l/2" is not an operator end, so
-    // the variable replaces the text.
+    // the variable replaces the text, and the cell is open for editing.
+    type_into(view(), 1, 7, "l/2");
     bool menuSeen = false;
     QTimer::singleShot(100, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -147,36 +317,49 @@ TEST_F(GridViewTest, InputGridWithEveryCellKind)
         menuSeen = true;
         for (QAction* action : menu->actions())
             if (action->text().startsWith("Stützweite")) menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
+        press(Qt::Key_Return);
     });
-    QRect valueRect = view.visualRect(view.model()->index(1, 7));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, valueRect.center(),
-                            view.viewport()->mapToGlobal(valueRect.center()));
-    QApplication::sendEvent(view.viewport(), &event);
+    // A real right click: the platform turns it into the context menu event.
+    right_click(view(), 1, 7);
     EXPECT_TRUE(menuSeen);
     EXPECT_EQ(grid.GetCellValue(1, 7).GetText(), "l");
     EXPECT_TRUE(grid.commands.empty());
 
-    // A row command through the keyboard of the menu.
+    // A row command through the keyboard of the menu: the second entry.
     QTimer::singleShot(100, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Return);
+        if (QApplication::activePopupWidget()) {
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
         }
     });
-    QRect textRect = view.visualRect(view.model()->index(2, 0));
-    QContextMenuEvent second(QContextMenuEvent::Mouse, textRect.center(),
-                             view.viewport()->mapToGlobal(textRect.center()));
-    QApplication::sendEvent(view.viewport(), &second);
-    ASSERT_EQ(grid.commands.size(), 1u);
-    EXPECT_EQ(grid.commands[0], 201);
+    right_click(view(), 2, 0);
+    EXPECT_EQ(grid.commands, std::vector<int>{202});
+    EXPECT_EQ(focus_of(view()).row, 2);
+
+    // The menu key opens the menu of the current cell.
+    press(Qt::Key_Escape);
+    view().setCurrentIndex(view().model()->index(1, 0));
+    view().setFocus();
+    QTimer::singleShot(100, [&] {
+        if (QApplication::activePopupWidget()) {
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+        }
+    });
+    // The desktop platforms turn the menu key into a keyboard context menu
+    // event for the focus widget; the offscreen platform does not, so the
+    // test sends that event.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), view().mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&view(), &menuKey);
+    EXPECT_EQ(grid.commands, (std::vector<int>{202, 101}));
 
     QTest::qWait(50);
-    view.viewport()->repaint();
-    save_screenshot(view, "input_grid.png");
+    panel->repaint();
+    save_screenshot(*panel, "input_grid.png");
 }
 
-TEST_F(GridViewTest, OptionGrid)
+TEST_F(QtTest, OptionGrid)
 {
     struct {
         double thickness = 0.25;
@@ -185,6 +368,8 @@ TEST_F(GridViewTest, OptionGrid)
         CFormulaValue load = CFormulaValue(12.5);
     } o;
     COptionGrid grid;
+    grid.m_bHeaderStrip = 1;
+    grid.m_sTitle = "Optionen";
     grid.SetClientSize(400, 100);
     grid.AddDoubleRow("Plattendicke", &o.thickness, "%6.2lf cm", 100.0);
     grid.AddListRow("Rissbreite", &o.crack, {"0.2 mm", "0.3 mm", "0.4 mm"});
@@ -192,12 +377,16 @@ TEST_F(GridViewTest, OptionGrid)
     grid.AddValueRow("Last", &o.load, "%.2lf kN/m");
     grid.FillGrid();
     grid.UpdateData(false);
-    GridView view(grid);
-    view.resize(404, 4 * CGridCtrl::kDefaultRowHeight + 4);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    InputGridPanel panel(grid);
+    panel.resize(404, 5 * CGridCtrl::kDefaultRowHeight + 8);
+    show_active(panel);
+    GridView& view = panel.View();
+    // No fixed rows: no header; the title spans both columns in the strip.
+    EXPECT_FALSE(view.Header().isVisible());
+    ASSERT_NE(panel.Strip(), nullptr);
+    EXPECT_EQ(grid.HeaderStrip().GetColumnCount(), 1);
+    EXPECT_EQ(grid.HeaderStrip().GetItemText(0, 0), "Optionen");
+
     type_into(view, 0, 1, "30");
     type_into(view, 3, 1, "10,5");
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 1)).center());
@@ -207,8 +396,8 @@ TEST_F(GridViewTest, OptionGrid)
     EXPECT_EQ(o.active, 0);
     EXPECT_EQ(o.crack, 1);
     QTest::qWait(50);
-    view.viewport()->repaint();
-    save_screenshot(view, "option_grid.png");
+    panel.repaint();
+    save_screenshot(panel, "option_grid.png");
 }
 
 }  // namespace

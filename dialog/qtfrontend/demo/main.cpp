@@ -1,0 +1,47 @@
+// lintra-dialog-demo: opens the input window of the demonstration beam.
+// With --screenshot FILE it saves a picture of the window as PNG and ends
+// (under xvfb-run or QT_QPA_PLATFORM=offscreen no display is needed).
+#include "demo_window.h"
+#include "dialog_view.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const char* screenshot = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            screenshot = argv[++i];
+        } else {
+            std::fprintf(stderr, "Aufruf: lintra-dialog-demo [--screenshot DATEI.png]\n");
+            return 2;
+        }
+    }
+    QtResponder responder;
+    ui::Responder* previous = ui::SetResponder(&responder);
+    int status = 0;
+    {
+        DemoWindow window;
+        if (screenshot) {
+            // The picture is taken once the window has been laid out and painted.
+            window.view->show();
+            QTimer::singleShot(300, [&] {
+                if (!window.view->grab().save(QString::fromLocal8Bit(screenshot))) {
+                    std::fprintf(stderr, "Das Bild %s kann nicht geschrieben werden.\n", screenshot);
+                    status = 1;
+                }
+                app.quit();
+            });
+            app.exec();
+        } else {
+            window.view->exec();
+        }
+    }
+    ui::SetResponder(previous);
+    return status;
+}

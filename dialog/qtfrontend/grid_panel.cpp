@@ -1,0 +1,101 @@
+#include "grid_panel.h"
+
+#include "grid_view.h"
+#include "input_grid.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The strip's background: the system's menu colour.
+const QColor kStripBackground(0xF0, 0xF0, 0xF0);
+const QColor kStripLines(0xA0, 0xA0, 0xA0);
+
+}  // namespace
+
+HeaderStripView::HeaderStripView(CGridCtrl& strip, QWidget* parent) : QWidget(parent), m_strip(strip)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize HeaderStripView::sizeHint() const
+{
+    int height = 0;
+    for (int row = 0; row < m_strip.GetRowCount(); ++row) height += m_strip.GetRowHeight(row);
+    return {m_strip.GetClientWidth(), height};
+}
+
+void HeaderStripView::Refresh()
+{
+    setFixedHeight(sizeHint().height());
+    setVisible(sizeHint().height() > 0);
+    update();
+}
+
+void HeaderStripView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kStripBackground);
+    int top = 0;
+    for (int row = 0; row < m_strip.GetRowCount(); ++row) {
+        const int height = m_strip.GetRowHeight(row);
+        int left = 0;
+        for (int col = 0; col < m_strip.GetColumnCount(); ++col) {
+            // The last group reaches to the window's right edge.
+            int width = m_strip.GetColumnWidth(col);
+            if (col == m_strip.GetColumnCount() - 1) width = std::max(width, this->width() - left);
+            const QRect cell(left, top, width, height);
+            const CGridCell* item = m_strip.GetCell(row, col);
+            painter.setPen(kStripLines);
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            if (item) {
+                QFont font(QString::fromStdString(item->font.faceName));
+                font.setPointSize(item->font.height > 0 ? item->font.height : 8);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                const int align = (item->format & DT_CENTER)  ? Qt::AlignHCenter
+                                  : (item->format & DT_RIGHT) ? Qt::AlignRight
+                                                              : Qt::AlignLeft;
+                painter.drawText(cell.adjusted(CGridCtrl::kCellMargin, 0, -CGridCtrl::kCellMargin, 0),
+                                 align | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(item->text));
+            }
+            left += width;
+        }
+        top += height;
+    }
+}
+
+InputGridPanel::InputGridPanel(CInputGrid& grid, QWidget* parent)
+    : QWidget(parent), m_grid(grid), m_view(new GridView(grid, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The strip sits one pixel above the grid.
+    layout->setSpacing(1);
+    if (grid.m_bHeaderStrip) {
+        m_strip = new HeaderStripView(grid.HeaderStrip(), this);
+        layout->addWidget(m_strip);
+        m_strip->Refresh();
+        connect(&m_view->Model(), &GridModel::layoutOfGridChanged, m_strip, &HeaderStripView::Refresh);
+    }
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+}
+
+void InputGridPanel::FitColumns()
+{
+    m_grid.SetClientSize(m_view->viewport()->width(), m_view->viewport()->height());
+    m_grid.AdjustLayout();
+    m_view->ApplySizes();
+    if (m_strip) m_strip->Refresh();
+}
+
+void InputGridPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_fitted) return;
+    m_fitted = true;
+    FitColumns();
+}

@@ -1,0 +1,265 @@
+// The UI layer's dialogs as Qt dialogs, and the 2-D drawing control painted
+// by QPainter, on Qt's offscreen platform.
+#include "delineo.h"
+#include "dialog_view.h"
+#include "drawing_view.h"
+#include "grid_panel.h"
+#include "grid_view.h"
+#include "option_grid.h"
+#include "qt_test_support.h"
+#include "system.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+class BeamDialog : public ui::CDialog {
+public:
+    enum : int { kNameLabel = 10, kName, kCantilever, kNormLabel, kNorm, kAxes, kApply, kNote };
+    BeamDialog()
+    {
+        AddControl(kNameLabel, ui::ControlKind::Static).SetWindowText("Bezeichnung");
+        AddControl(kName, ui::ControlKind::Edit);
+        AddControl(kCantilever, ui::ControlKind::CheckBox).SetWindowText("Kragarm links");
+        AddControl(kNormLabel, ui::ControlKind::Static).SetWindowText("Norm");
+        ui::CControl& norm = AddControl(kNorm, ui::ControlKind::ComboBox);
+        norm.AddString("DIN 1045-1");
+        norm.AddString("DIN EN 1992-1-1");
+        ui::CControl& axes = AddControl(kAxes, ui::ControlKind::ListBox);
+        axes.AddString("Achse A");
+        axes.AddString("Achse B");
+        ui::CControl& apply = AddControl(kApply, ui::ControlKind::Button);
+        apply.SetWindowText("Übernehmen");
+        apply.onEvent = [this] { ++applied; };
+        AddControl(kNote, ui::ControlKind::RichText)
+            .SetWindowText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hinweis: Stahl B500 \\'fcberall\\par}");
+        // The edit's own event: the name is echoed in upper case by the dialog.
+        GetDlgItem(kName)->onEvent = [this] { ++edits; };
+    }
+    void DoDataExchange(ui::CDataExchange* dx) override
+    {
+        ui::DDX_Text(dx, *this, kName, name);
+        ui::DDX_Check(dx, *this, kCantilever, cantilever);
+        ui::DDX_CBIndex(dx, *this, kNorm, norm);
+    }
+    std::string name = "Pos. 4";
+    int cantilever = 0;
+    int norm = 1;
+    int applied = 0;
+    int edits = 0;
+};
+
+void show_active(QWidget& widget)
+{
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+}
+
+template <class W>
+W* widget_of(DialogView& view, int id)
+{
+    return qobject_cast<W*>(view.Widget(id));
+}
+
+TEST_F(QtTest, DialogControlsAsQtWidgets)
+{
+    BeamDialog dialog;
+    dialog.OnInitDialog();
+    DialogView view(dialog);
+    show_active(view);
+
+    // Every control is a widget of its kind, showing the control's state.
+    ASSERT_NE(widget_of<QLabel>(view, BeamDialog::kNameLabel), nullptr);
+    auto* name = widget_of<QLineEdit>(view, BeamDialog::kName);
+    auto* check = widget_of<QCheckBox>(view, BeamDialog::kCantilever);
+    auto* norm = widget_of<QComboBox>(view, BeamDialog::kNorm);
+    auto* axes = widget_of<QListWidget>(view, BeamDialog::kAxes);
+    auto* apply = widget_of<QPushButton>(view, BeamDialog::kApply);
+    auto* note = widget_of<QTextEdit>(view, BeamDialog::kNote);
+    ASSERT_TRUE(name && check && norm && axes && apply && note);
+    EXPECT_EQ(name->text(), "Pos. 4");
+    EXPECT_EQ(norm->currentText(), "DIN EN 1992-1-1");
+    EXPECT_EQ(axes->count(), 2);
+    EXPECT_EQ(note->toPlainText(), "Hinweis: Stahl B500 überall");
+
+    // Typing reaches the control and raises its event.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, "a");
+    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kName)->GetWindowText(), "Pos. 4a");
+    EXPECT_EQ(dialog.edits, 1);
+    // Space on the check box, a click on the button, the keyboard in the
+    // drop-down and a click in the list.
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kCantilever)->GetCheck(), 1);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(dialog.applied, 1);
+    norm->setFocus();
+    QTest::keyClick(norm, Qt::Key_Up);
+    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kNorm)->GetCurSel(), 0);
+    QTest::mouseClick(axes->viewport(), Qt::LeftButton, {}, axes->visualItemRect(axes->item(1)).center());
+    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kAxes)->GetCurSel(), 1);
+
+    // Changes the dialog code makes are shown at once.
+    dialog.GetDlgItem(BeamDialog::kName)->SetWindowText("Pos. 5");
+    dialog.GetDlgItem(BeamDialog::kCantilever)->EnableWindow(false);
+    dialog.GetDlgItem(BeamDialog::kAxes)->ShowWindow(false);
+    EXPECT_EQ(name->text(), "Pos. 5");
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(axes->isVisible());
+    EXPECT_EQ(dialog.edits, 1);
+
+    QTest::qWait(20);
+    save_screenshot(view, "dialog.png");
+
+    // OK runs the dialog's own OnOK: the members get the controls' values.
+    auto* buttons = view.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(view.result(), ui::IDOK);
+    EXPECT_EQ(dialog.name, "Pos. 5");
+    EXPECT_EQ(dialog.cantilever, 1);
+    EXPECT_EQ(dialog.norm, 0);
+}
+
+TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
+{
+    QtResponder responder;
+    ui::Responder* previous = ui::SetResponder(&responder);
+    BeamDialog dialog;
+    // The user types a name and presses Return (the OK button is the default).
+    QTimer::singleShot(100, [] {
+        auto* view = qobject_cast<DialogView*>(QApplication::activeModalWidget());
+        if (!view) return;
+        auto* name = qobject_cast<QLineEdit*>(view->Widget(BeamDialog::kName));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "Pos. 7");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(dialog.name, "Pos. 7");
+
+    // A question answered with No from the keyboard.
+    QTimer::singleShot(100, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QTest::keyClick(box->button(QMessageBox::No), Qt::Key_Space);
+    });
+    EXPECT_EQ(ui::MessageBox("Position speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION), ui::IDNO);
+    ui::SetResponder(previous);
+}
+
+TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
+{
+    // The grid outlives the view that shows it.
+    COptionGrid grid;
+    BeamDialog dialog;
+    dialog.OnInitDialog();
+    DialogView view(dialog);
+    int thickness = 20, count = 3, active = 1;
+    grid.AddIntRow("Dicke", &thickness);
+    grid.AddIntRow("Anzahl", &count);
+    grid.AddCheckRow("Aktiv", &active);
+    grid.SetClientSize(300, 80);
+    grid.FillGrid();
+    grid.UpdateData(false);
+    InputGridPanel& panel = view.AddGrid(grid, "Werte");
+    show_active(view);
+    GridView& gridView = panel.View();
+    QWidget* ok = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    auto* name = widget_of<QLineEdit>(view, BeamDialog::kName);
+
+    // Entering with Tab selects the first editable cell.
+    gridView.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grid.GetFocusRow(), 0);
+    EXPECT_EQ(grid.GetFocusColumn(), 1);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
+    EXPECT_EQ(grid.GetFocusRow(), 1);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
+    EXPECT_EQ(grid.GetFocusRow(), 2);
+    // Tab in the last editable cell goes to the next control with a text
+    // (the OK button); the grid forgets its focus cell.
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(grid.GetFocusRow(), -1);
+    // Coming back with Shift+Tab selects the last editable cell.
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &gridView);
+    EXPECT_EQ(grid.GetFocusRow(), 2);
+    // Shift+Tab in the first editable cell goes back to the controls before
+    // the grid: the last one with a text.
+    grid.SetFocusCell(0, 1);
+    gridView.FollowFocusCell();
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), &gridView);
+    EXPECT_FALSE(gridView.isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kApply));
+    // A disabled control is passed over: back in the grid, Shift+Tab goes
+    // to the drop-down before the button.
+    dialog.GetDlgItem(BeamDialog::kApply)->EnableWindow(false);
+    gridView.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kNorm));
+    EXPECT_NE(QApplication::focusWidget(), name);
+}
+
+TEST_F(QtTest, DrawingPaintedAndPointerForwarded)
+{
+    delineo::CDelineo2D drawing;
+    const double xs[4] = {0, 10, 10, 0};
+    const double ys[4] = {0, 0, 2, 2};
+    drawing.SetColor(delineo::Rgb(0, 0, 255), 0, 0, 0);
+    drawing.Polygon(4, xs, ys);
+    drawing.SetColor(delineo::Rgb(255, 0, 0), 1, 0, 0);
+    drawing.Line(0, 4, 10, 4);
+    drawing.SetColor(delineo::Rgb(0, 0, 0), 0, 0, 0);
+    drawing.Text(0, -0.5, 0, 1, "Feld 1");
+    std::vector<std::pair<double, double>> clicks, moves;
+    drawing.onClick = [&](double x, double y) { clicks.emplace_back(x, y); };
+    drawing.onMouseMove = [&](double x, double y) { moves.emplace_back(x, y); };
+
+    DrawingView view(drawing);
+    view.resize(400, 200);
+    show_active(view);
+    QImage image = view.grab().toImage();
+    // The filled rectangle and the thick red line where the fitting puts them.
+    EXPECT_EQ(image.pixelColor(view.ToWidget(5, 1).toPoint()), QColor(0, 0, 255));
+    const QColor line = image.pixelColor(view.ToWidget(5, 4).toPoint());
+    EXPECT_GT(line.red(), 200);
+    EXPECT_LT(line.green(), 120);
+    EXPECT_EQ(image.pixelColor(view.ToWidget(5, 3).toPoint()), QColor(Qt::white));
+    // Drawing y grows downwards, as on the screen; the scale is the same on both axes.
+    EXPECT_LT(view.ToWidget(0, 0).y(), view.ToWidget(0, 4).y());
+    const QTransform t = view.DrawingToWidget();
+    EXPECT_DOUBLE_EQ(t.m11(), t.m22());
+    save_screenshot(view, "drawing.png");
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.ToWidget(2.5, 1).toPoint());
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_NEAR(clicks[0].first, 2.5, 0.1);
+    EXPECT_NEAR(clicks[0].second, 1.0, 0.1);
+    QTest::mouseMove(&view, view.ToWidget(7, 3).toPoint());
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(moves.back().first, 7, 0.1);
+
+    // A changed list is painted again.
+    drawing.Clear();
+    QTest::qWait(20);
+    EXPECT_EQ(view.grab().toImage().pixelColor(view.rect().center()), QColor(Qt::white));
+}
+
+}  // namespace
