@@ -46,6 +46,7 @@ C1Ravo::C1Ravo() { ergCache.rehash(result_buckets); }
 C1Ravo::~C1Ravo()
 {
     dbm_close();
+    member_results_reset();
     ergCache.clear();
 }
 
@@ -57,6 +58,7 @@ int32_t C1Ravo::Init(const std::string& modelName, int32_t systemType)
     name = modelName;
     styp = systemType;
     dbm_close();
+    member_results_reset();
     ravo_init(systemType);
     return 1;
 }
@@ -64,6 +66,7 @@ int32_t C1Ravo::Init(const std::string& modelName, int32_t systemType)
 int32_t C1Ravo::Clear()
 {
     dbm_close();
+    member_results_reset();
     return 1;
 }
 
@@ -258,6 +261,7 @@ int32_t C1Ravo::Calc(bool dump)
     RecRavo(&s, 1);
 
     if (normalise_loads() == 0 && s.lfeigen == 0) throw C1Exception("Es ist keine Last definiert!", "RAVO");
+    member_results_reset();
     const int32_t r = ravo_calc(code);
     if (r < 0) {
         C1Exception e(kein_system, "RAVO");
@@ -313,17 +317,15 @@ double C1Ravo::CalcStab(int32_t stab, int32_t lastfall, double x, int32_t k, int
     if (n >= 1) {
         double start = std::max(x, position_margin);
         if (length > position_margin) start = std::min(start, length - position_margin);
-        const int32_t outputs[2] = {art != 1 ? MEMBER_DISPLACEMENTS_GLOBAL : MEMBER_DISPLACEMENTS_LOCAL,
-                                    art == 1 ? MEMBER_FORCES_DEFORMED : MEMBER_FORCES_LOCAL};
-        for (int pass = 0; pass < 2; ++pass) {
-            double position = start;
-            bool found = false;
-            for (int32_t i = 0; i < evaluation_attempts && !found; ++i) {
-                found = member_values_at(stab, n, position, outputs[pass], values.data() + 6 * pass) == 1;
-                if (!found) position *= i % 2 == 1 ? 1 + i * 0.001 : 1 - i * 0.001;
-            }
-            if (!found) throw C1Exception("Fehler in ravo_erg_stab", "C1Ravo::CalcStab");
+        // Displacements (global axes unless art is 1) and internal forces of
+        // the member at the position, from one walk along the member.
+        double position = start;
+        bool found = false;
+        for (int32_t i = 0; i < evaluation_attempts && !found; ++i) {
+            found = member_state_at(stab, n, position, art != 1, values.data()) == 1;
+            if (!found) position *= i % 2 == 1 ? 1 + i * 0.001 : 1 - i * 0.001;
         }
+        if (!found) throw C1Exception("Fehler in ravo_erg_stab", "C1Ravo::CalcStab");
         ergCache.emplace(cacheKey, values);
         ++nCacheFehl;
     }

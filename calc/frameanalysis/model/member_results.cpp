@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "chapters.h"
@@ -66,45 +67,95 @@ void member_angles(const RavoSteuersatz& s, const RavoKnot& a, const RavoKnot& b
 
 }  // namespace
 
-int32_t member_values_at(int32_t member, int32_t load_case, double x, int32_t output, double out[6])
-{
-    std::fill(out, out + 6, 0.0);
+namespace {
+
+// What a member evaluation needs of the database, prepared once per member
+// and analysis: the member record, its rotation, its segments with their
+// section values, and all its loads.
+struct PreparedSegment {
+    double xa, xe;
+    double self_weight;  // kN/m along the weight direction
+    Querwerte werte;
+    bool whole = false;  // second-order functions and transfer matrix over the whole segment known
+    Th2Funktionen fy{}, fz{};
+    Matrix12 transfer{};
+};
+struct PreparedLoad {
+    int32_t ilf;
+    Load load;
+};
+struct PreparedMember {
     RavoStab st{};
-    if (member < 1 || !dbm_get(KAP_STAB, member, &st) || st.nr != member || st.laenge <= 0) return 0;
+    Matrix3 r{};
+    RavoSteuersatz s{};
+    std::vector<PreparedSegment> segments;
+    std::vector<PreparedLoad> loads;
+};
+
+std::unordered_map<int32_t, PreparedMember> prepared_members;
+
+const PreparedMember* prepare(int32_t member)
+{
+    if (const auto hit = prepared_members.find(member); hit != prepared_members.end()) return &hit->second;
+    PreparedMember p;
+    if (member < 1 || !dbm_get(KAP_STAB, member, &p.st) || p.st.nr != member || p.st.laenge <= 0) return nullptr;
+    p.s = control_record();
+    p.r = ravo_drehmatrix(p.st.winkel[0], p.st.winkel[1], p.st.winkel[2]);
+    const double length = p.st.laenge;
+    double pos = 0;
+    for (int32_t w = 0; w < std::clamp(p.st.nabs, 1, ravo_max_segments); ++w) {
+        Segment seg{};
+        if (!dbm_get(KAP_QUER, p.st.iquer[w], &seg.quer) || !dbm_get(KAP_MATE, seg.quer.imat, &seg.mate))
+            return nullptr;
+        const double xa = pos;
+        pos = p.st.nabs <= 1 ? length : std::min(length, pos + p.st.labs[w]);
+        p.segments.push_back(
+            {xa, pos, seg.quer.a * seg.mate.gamma * 0.0001, ravo_querwerte(p.s, seg.quer, seg.mate, false)});
+    }
+    p.segments.back().xe = length;
+    for (PreparedSegment& seg : p.segments) {
+        const double d = seg.xe - seg.xa;
+        seg.whole = d >= min_interval && ravo_th2_funktionen(0, d, seg.werte.f[4], true, seg.fy) == RAVO_OK &&
+                    ravo_th2_funktionen(0, d, seg.werte.f[5], p.s.styp == 3, seg.fz) == RAVO_OK;
+        if (seg.whole) seg.transfer = ravo_feldmatrix(1, d, seg.werte, seg.fy, seg.fz);
+    }
+    for (int32_t i = 0; i < p.st.nlast; ++i) {
+        RavoLast l{};
+        if (!dbm_get(KAP_LAST, p.st.ilast + i, &l) || l.ltyp < 7) continue;
+        PreparedLoad m{l.ilf, {l.ltyp, l.xa, l.xe, {}}};
+        std::memcpy(m.load.werte, l.norm, sizeof m.load.werte);
+        p.loads.push_back(m);
+    }
+    return &prepared_members.emplace(member, std::move(p)).first->second;
+}
+
+}  // namespace
+
+void member_results_reset() { prepared_members.clear(); }
+
+int32_t member_state_at(int32_t member, int32_t load_case, double x, bool global_displacements, double out[12])
+{
+    std::fill(out, out + 12, 0.0);
+    const PreparedMember* p = prepare(member);
+    if (!p) return 0;
     EvRecord ev{};
-    if (!find_result(EV_STAB, member, st.ierg[0], load_case, ev)) return 0;
-    const RavoSteuersatz s = control_record();
-    const Matrix3 r = ravo_drehmatrix(st.winkel[0], st.winkel[1], st.winkel[2]);
-    const double length = st.laenge;
+    if (!find_result(EV_STAB, member, p->st.ierg[0], load_case, ev)) return 0;
+    const RavoSteuersatz& s = p->s;
+    const double length = p->st.laenge;
     const double target = std::clamp(x, 0.0, length);
 
-    std::vector<Segment> segments;
     std::vector<Load> loads;
     const double g = std::sqrt(s.grav[0] * s.grav[0] + s.grav[1] * s.grav[1] + s.grav[2] * s.grav[2]);
-    double pos = 0;
-    for (int32_t w = 0; w < std::clamp(st.nabs, 1, ravo_max_segments); ++w) {
-        Segment seg{};
-        if (!dbm_get(KAP_QUER, st.iquer[w], &seg.quer) || !dbm_get(KAP_MATE, seg.quer.imat, &seg.mate)) return 0;
-        const double xa = pos;
-        pos = st.nabs <= 1 ? length : std::min(length, pos + st.labs[w]);
-        seg.xe = pos;
-        segments.push_back(seg);
-        if (s.lfeigen == load_case && load_case > 0 && g > 0) {
-            const double q = seg.quer.a * seg.mate.gamma * 0.0001;
-            const double v[3] = {q * s.grav[0] / g, q * s.grav[1] / g, q * s.grav[2] / g};
-            Load l{13, xa, pos, {}};
-            for (int i = 0; i < 3; ++i) l.werte[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+    if (s.lfeigen == load_case && load_case > 0 && g > 0)
+        for (const PreparedSegment& seg : p->segments) {
+            const double v[3] = {seg.self_weight * s.grav[0] / g, seg.self_weight * s.grav[1] / g,
+                                 seg.self_weight * s.grav[2] / g};
+            Load l{13, seg.xa, seg.xe, {}};
+            for (int i = 0; i < 3; ++i) l.werte[i] = p->r[i] * v[0] + p->r[3 + i] * v[1] + p->r[6 + i] * v[2];
             loads.push_back(l);
         }
-    }
-    segments.back().xe = length;
-    for (int32_t i = 0; i < st.nlast; ++i) {
-        RavoLast l{};
-        if (!dbm_get(KAP_LAST, st.ilast + i, &l) || l.ilf != load_case || l.ltyp < 7) continue;
-        Load m{l.ltyp, l.xa, l.xe, {}};
-        std::memcpy(m.werte, l.norm, sizeof m.werte);
-        loads.push_back(m);
-    }
+    for (const PreparedLoad& l : p->loads)
+        if (l.ilf == load_case) loads.push_back(l.load);
 
     // The state at the start: displacements of the start node and the forces
     // the member carries there.
@@ -114,26 +165,26 @@ int32_t member_values_at(int32_t member, int32_t load_case, double x, int32_t ou
         z[0][6 + j] = ev.block[1][j];
     }
     RavoGele hinge{};
-    if (st.gelenka > 0 && dbm_get(KAP_GELE, st.gelenka, &hinge)) ravo_feld_anwenden(ravo_gelenkmatrix(hinge.nachg), z);
+    if (p->st.gelenka > 0 && dbm_get(KAP_GELE, p->st.gelenka, &hinge))
+        ravo_feld_anwenden(ravo_gelenkmatrix(hinge.nachg), z);
 
-    pos = 0;
-    size_t seg_index = segments.size();
-    Querwerte qw;
+    double pos = 0;
     Th2Funktionen fy{}, fz{};
+    size_t next = 0;
     while (target - pos >= min_interval) {
-        size_t next = 0;
-        while (next + 1 < segments.size() && segments[next].xe <= pos + 1e-12) ++next;
-        double xn = std::min(target, segments[next].xe);
+        while (next + 1 < p->segments.size() && p->segments[next].xe <= pos + 1e-12) ++next;
+        const Querwerte& qw = p->segments[next].werte;
+        double xn = std::min(target, p->segments[next].xe);
         for (const Load& l : loads) {
             if (l.xa > pos && l.xa < xn) xn = l.xa;
             if (l.xe > pos && l.xe < xn) xn = l.xe;
         }
-        if (next != seg_index) {
-            seg_index = next;
-            qw = ravo_querwerte(s, segments[next].quer, segments[next].mate, false);
-        }
         const double d = xn - pos;
-        if (d >= min_interval) {
+        const PreparedSegment& seg = p->segments[next];
+        if (seg.whole && pos == seg.xa && xn == seg.xe) {
+            fy = seg.fy, fz = seg.fz;
+            ravo_feld_anwenden(seg.transfer, z);
+        } else if (d >= min_interval) {
             if (ravo_th2_funktionen(0, d, qw.f[4], true, fy) != RAVO_OK ||
                 ravo_th2_funktionen(0, d, qw.f[5], s.styp == 3, fz) != RAVO_OK)
                 return 0;
@@ -155,14 +206,18 @@ int32_t member_values_at(int32_t member, int32_t load_case, double x, int32_t ou
         }
         pos = xn;
     }
-
-    if (output == MEMBER_FORCES_DEFORMED || output == MEMBER_FORCES_LOCAL) {
-        std::copy(z[0].begin() + 6, z[0].end(), out);
-    } else {
-        std::copy(z[0].begin(), z[0].begin() + 6, out);
-        if (output == MEMBER_DISPLACEMENTS_GLOBAL) ravo_trans_vektor(out, 6, r, -1);
-    }
+    std::copy(z[0].begin(), z[0].end(), out);
+    if (global_displacements) ravo_trans_vektor(out, 6, p->r, -1);
     return 1;
+}
+
+int32_t member_values_at(int32_t member, int32_t load_case, double x, int32_t output, double out[6])
+{
+    double state[12];
+    const int32_t found = member_state_at(member, load_case, x, output == MEMBER_DISPLACEMENTS_GLOBAL, state);
+    const bool forces = output == MEMBER_FORCES_DEFORMED || output == MEMBER_FORCES_LOCAL;
+    std::copy(state + (forces ? 6 : 0), state + (forces ? 12 : 6), out);
+    return found;
 }
 
 int32_t node_values(int32_t node, int32_t load_case, int32_t block, double out[6])

@@ -19,6 +19,14 @@ enum MemberOutput : int32_t {
 // member or its result for the load case does not exist.
 int32_t member_values_at(int32_t member, int32_t load_case, double x, int32_t output, double out[6]);
 
+// All twelve values at once: the six displacements (in member axes, or in
+// global axes when asked) followed by the six internal forces.
+int32_t member_state_at(int32_t member, int32_t load_case, double x, bool global_displacements, double out[12]);
+
+// Forgets what the evaluations prepared of the members; called whenever the
+// model in the database changes (a new model, a new analysis).
+void member_results_reset();
+
 // The six displacements (block 0) or support reactions (block 1) of a node
 // for a linear load case. Returns 1, or 0 when there is none (a node without
 // support has no reactions).
