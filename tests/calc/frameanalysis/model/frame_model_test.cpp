@@ -214,6 +214,28 @@ TEST_F(ContinuousBeam, FailedAnalysesAreReportedAsFailures)
     Build(1);
     m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
     EXPECT_EQ(ThrownMessage(*m), "Es ist keine Last definiert!");
+
+    // An analysis that stores no results (the solver has no nonlinear
+    // analysis of this model) is no success either.
+    Build(1);
+    m->iArt = 2;
+    m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
+    m->SetLastStrecke(1, 1, 0.0, -2000.0, 5.0, 5.0, "SGZ");
+    EXPECT_EQ(ThrownMessage(*m), "System ist verschieblich oder zu weich");
+}
+
+// A variable action gives every member its own load case; when the 79 load
+// cases are used up, the next load is refused with a message instead of
+// being written without a load case.
+TEST_F(ContinuousBeam, LoadCasesRunningOutAreReported)
+{
+    Build(80);
+    m->SetEinwirkung(1, 'Q', 1, 1, "Nutzlast", 0, 0, 0);
+    for (int32_t s = 1; s <= 78; ++s) ASSERT_GT(m->SetLastStrecke(1, -s, 0.0, L, 1.0, 1.0, "SGZ"), 0) << s;
+    EXPECT_EQ(m->Komb().GetLfAnz(), 79);
+    EXPECT_THROW(m->SetLastStrecke(1, -79, 0.0, L, 1.0, 1.0, "SGZ"), C1Exception);
+    // An undefined action writes nothing.
+    EXPECT_EQ(m->SetLastStrecke(9, -1, 0.0, L, 1.0, 1.0, "SGZ"), 0);
 }
 
 // Diagnostic files are written only under the developer switch and only
