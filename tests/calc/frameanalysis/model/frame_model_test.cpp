@@ -275,3 +275,41 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
 }
 
 }  // namespace
+
+namespace {
+
+// An inclined member from (0, 0) to (4, -3) (z points down: the end is 3 m
+// higher), pinned at its foot and on a vertical roller at its head. The
+// vertical reactions add up to the load's vertical resultant: a load in
+// global z per member length q * 5, per horizontal projection q * 4; a load
+// across the member (member z) q * 5 with the vertical part q * 5 * 4/5.
+class InclinedMember : public ::testing::TestWithParam<std::pair<const char*, double>> {};
+
+TEST_P(InclinedMember, VerticalReactionsMatchTheLoadResultant)
+{
+    const auto [key, resultant] = GetParam();
+    C1BemeX beme;
+    auto m = std::make_unique<C1RavoX>();
+    m->Init("Sparren", 1);
+    m->SetGelenk(1, -1, 0, -1, 0, 0, 0);
+    m->SetGelenk(2, 0, 0, -1, 0, 0, 0);
+    m->SetKnot(1, 0, 0, 0, 1, 0);
+    m->SetKnot(2, 4, 0, -3, 2, 0);
+    m->SetStab(1, 1, 2, 0, 0, 1);
+    m->SetMate(1, &beme);
+    m->SetStabzug(1, 1, 1, 0, "Sparren");
+    const C1Quer q = Rectangle(30, 60, 0.0, 5.0);
+    m->SetQuerStabzug(1, 1, &q);
+    m->SetQuerschnitte2Ravo(1);
+    m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
+    m->SetLastStrecke(1, 1, 0.0, -2000.0, 2.0, 2.0, key);
+    ASSERT_EQ(m->Calc(1, 1, 0), 1);
+    const double vertical = m->CalcKnot(1, 1, KIND_VZ, S1, S2) + m->CalcKnot(2, 1, KIND_VZ, S1, S2);
+    EXPECT_NEAR(std::fabs(vertical), resultant, 1e-6) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadKinds, InclinedMember,
+                         ::testing::Values(std::pair{"SGZ", 2.0 * 5}, std::pair{"SPZ", 2.0 * 4},
+                                           std::pair{"SLZ", 2.0 * 5 * 0.8}));
+
+}  // namespace
