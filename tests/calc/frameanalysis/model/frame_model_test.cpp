@@ -252,6 +252,7 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
         m->SetLastStrecke(1, 1, 0.0, -2000.0, 5.0, 5.0, "SGZ");
         m->Calc(1, 1, 1);
         m->DumpDatei();
+        m->SchreibeAbbild(".Klimalasten.rav");
         m.reset();
     };
     {
@@ -259,6 +260,7 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
         frametest::ScopedEnv user("KvrUser", "someone");
         run();
         EXPECT_FALSE(fs::exists(folder.file("Pos1.rav.dmp")));
+        EXPECT_FALSE(fs::exists(folder.file("Pos1.Klimalasten.rav")));
         EXPECT_FALSE(fs::exists(folder.file("rav.dmp")));
         EXPECT_FALSE(fs::exists(folder.file("x.xyz1")));
     }
@@ -268,6 +270,8 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
         run();
         EXPECT_TRUE(fs::exists(folder.file("Pos1.rav.dmp")));
         EXPECT_TRUE(fs::exists(folder.file("Pos1.xyz1")));
+        EXPECT_TRUE(fs::exists(folder.file("Pos1.Klimalasten.rav")));
+        EXPECT_FALSE(fs::exists(folder.file("Klimalasten.rav")));
         EXPECT_FALSE(fs::exists(folder.file("rav.dmp")));
         EXPECT_FALSE(fs::exists(folder.file("x.xyz1")));
     }
