@@ -115,6 +115,23 @@ TEST(LinearLoads, UniformTemperatureInARestrainedMember)
     EXPECT_NEAR(ev.block[1][0], -n, 1e-6 * n);
 }
 
+// A beam clamped at both ends, 20 K warmer at one face than at the other
+// over its depth h: M = E I alpha dT / h all along.
+TEST(LinearLoads, TemperatureDifferenceInAClampedBeam)
+{
+    FrameTestModel m;
+    m.node(1, 0, 0, 1);
+    m.node(2, 5, 0, 1);
+    m.member(1, 1, 2);
+    m.load_case(1);
+    m.member_load(1, 1, 25, 0, 0, 20);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    const double moment = 210000.0 * 16270 * 1e-5 * 1e-5 * 20 / 0.36;
+    const auto s = member_values(1, 3, 1, 1, 0, 2, 0);
+    ASSERT_EQ(s.size(), 3u);
+    for (const Station& st : s) EXPECT_NEAR(std::fabs(st.values[4]), moment, 1e-6 * moment) << st.x;
+}
+
 // A rigid coupling carries the load of a cantilever's tip to a second
 // cantilever of the same stiffness: each takes half.
 TEST(LinearLoads, RigidCouplingSharesTheLoad)

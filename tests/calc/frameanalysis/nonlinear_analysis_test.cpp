@@ -118,6 +118,75 @@ TEST(NonlinearAnalysis, StepsToTheEulerLoadOfAPinnedColumn)
     EXPECT_EQ(m.control().nevnb, 0);
 }
 
+// The column of the first test stopped after one iteration: not converged,
+// reported as a failure and without results.
+TEST(NonlinearAnalysis, IterationLimitIsAFailure)
+{
+    FrameTestModel m;
+    column(m, 5, 4, 1, 0);
+    m.node_force(5, 1, 10, 0, 1500);
+    m.nonlinear_load_case(1);
+    m.collective(1, 1.0, {{1, 1.0}});
+    RavoSteuersatz s = m.control();
+    s.nlmaxit = 1;
+    m.set_control(s);
+    ASSERT_EQ(ravo_calc(12), 0);
+    RavoStnb lf{};
+    dbm_get(KAP_STNB, 1, &lf);
+    EXPECT_EQ(lf.zustand, NL_NICHT_KONVERGIERT);
+    EXPECT_EQ(m.control().fehlnl, 1);
+    EXPECT_EQ(m.control().nevnb, 0);
+    EXPECT_EQ(node_values(2, 3, 1).count, 0);
+    // The first-order solution is still there.
+    EXPECT_EQ(node_values(4, 3, 1).count, 1);
+}
+
+// An initial sway of 1/200 under P acts like a lateral load P/200.
+TEST(NonlinearAnalysis, InitialSwayOfACantileverColumn)
+{
+    const double L = 5, P = 1500, phi = 1.0 / 200;
+    FrameTestModel m;
+    column(m, L, 4, 1, 0);
+    m.node_force(5, 1, 0, 0, P);
+    for (int i = 1; i <= 4; ++i) m.member_load(i, 1, 29, 0, 0, 200);
+    m.nonlinear_load_case(1);
+    m.collective(1, 1.0, {{1, 1.0}});
+    exact_stiffness(m, 2);
+    ASSERT_EQ(ravo_calc(12), 0) << ravo_letzte_meldung();
+    EXPECT_EQ(m.control().fehlnl, 0);
+    const double k = std::sqrt(P / ei);
+    const double moment = phi * P * std::tan(k * L) / k;
+    EXPECT_NEAR(std::fabs(node_values(2, 3, 1).values[4]), moment, 0.005 * moment);
+}
+
+// A support that acts in compression only lets go when the load lifts the
+// beam there: the beam spans between its outer supports.
+TEST(NonlinearAnalysis, OneSidedSupportLiftsOff)
+{
+    const double L = 8, F = 10;
+    FrameTestModel m;
+    RavoGele g;
+    ravo_vorgabe_gele(&g);
+    g.nr = 5;
+    g.feder[2] = -1;
+    g.einseitig[2] = 1;  // holds downward movement only
+    dbm_put(KAP_GELE, 5, &g);
+    m.node(1, 0, 0, 3);
+    m.node(2, L / 2, 0, 5);
+    m.node(3, L, 0, 2);
+    m.member(1, 1, 2);
+    m.member(2, 2, 3);
+    m.node_force(2, 1, 0, 0, -F);  // upwards
+    m.nonlinear_load_case(1);
+    m.collective(1, 1.0, {{1, 1.0}});
+    exact_stiffness(m, 2);
+    ASSERT_EQ(ravo_calc(12), 0) << ravo_letzte_meldung();
+    EXPECT_EQ(m.control().fehlnl, 0);
+    EXPECT_NEAR(node_values(2, 3, 2).values[2], 0, 1e-9);
+    EXPECT_NEAR(node_values(2, 3, 1).values[2], -F / 2, 1e-6);
+    EXPECT_NEAR(node_values(2, 1, 2).values[2], -F * L * L * L / (48 * ei), 1e-4 * F * L * L * L / ei);
+}
+
 TEST(NonlinearAnalysis, LoadCaseBelowTheMinimumFactorIsSkipped)
 {
     FrameTestModel m;
