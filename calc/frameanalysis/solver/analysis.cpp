@@ -495,7 +495,7 @@ void ravo_nl()
         }
         fall.zustand = code;
         fall.ort = ort;
-        fall.schritt[0] = static_cast<int32_t>(wert);
+        fall.schritt[0] = static_cast<int32_t>(std::clamp(wert, -2e9, 2e9));
         fall.schritt[1] = 0;
         fall.faktor_erreicht = gestuft ? erreicht : -1;
         letzter_code = code;

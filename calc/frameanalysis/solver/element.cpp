@@ -473,11 +473,11 @@ int32_t ravo_stab_matrix_art(const RavoStab& stab, const Matrix3& r, int32_t spa
         if (l.ilf <= 0) return -1;
         switch (aufruf.art) {
         case RAVO_NICHTLINEAR:
-            c = ravo_koll_faktor(aufruf.kollektiv, std::min(l.ilf, ravo_koll_factors - 1), nullptr);
+            c = ravo_koll_faktor(aufruf.kollektiv, l.ilf, nullptr);
             faktor = c * aufruf.lastfaktor;
             return 0;
         case RAVO_DYNAMISCH:
-            c = ravo_koll_faktor(0, std::min(l.ilf, ravo_koll_factors - 1), nullptr);
+            c = ravo_koll_faktor(0, l.ilf, nullptr);
             faktor = c;
             return 0;
         default: {

@@ -138,10 +138,9 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
         case 1:
             return l.ilf == c.id ? 1.0 : 0.0;
         case 3:
-            return c.statisch ? ravo_koll_faktor(0, std::min(l.ilf, ravo_koll_factors - 1), nullptr) : 0.0;
+            return c.statisch ? ravo_koll_faktor(0, l.ilf, nullptr) : 0.0;
         default:
-            return ravo_koll_faktor(c.kollektiv, std::min(l.ilf, ravo_koll_factors - 1), nullptr) *
-                   ravo_koll_faktor(c.kollektiv, 0, nullptr);
+            return ravo_koll_faktor(c.kollektiv, l.ilf, nullptr) * ravo_koll_faktor(c.kollektiv, 0, nullptr);
         }
     };
 

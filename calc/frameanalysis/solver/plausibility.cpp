@@ -96,6 +96,7 @@ void check_nodes(const RavoSteuersatz& s)
     for (int32_t i = 1; i <= dbm_mrec(KAP_KNOT); ++i) {
         RavoKnot k{};
         if (!dbm_get(KAP_KNOT, i, &k)) continue;
+        k.nr = i;  // records are addressed by their number
         if (k.kosy > 0 && !dbm_get(KAP_KOSY, k.kosy, nullptr)) {
             k.kosy = 0;
             if (!kosy_removed) ravo_msg('w', "Nicht definierte Koordinatensysteme wurden aus den Knoten entfernt!");
@@ -124,6 +125,7 @@ void check_couplings(const RavoSteuersatz& s)
     for (int32_t i = 1; i <= dbm_mrec(KAP_KOPP); ++i) {
         RavoKopp k{};
         if (!dbm_get(KAP_KOPP, i, &k)) continue;
+        k.nr = i;
         if (k.kosy > 0 && !dbm_get(KAP_KOSY, k.kosy, nullptr)) {
             k.kosy = 0;
             if (!kosy_removed) ravo_msg('w', "Nicht definierte Koordinatensysteme wurden aus den Kopplungen entfernt!");
@@ -166,6 +168,7 @@ void check_members(const RavoSteuersatz& s)
     for (int32_t i = 1; i <= dbm_mrec(KAP_STAB); ++i) {
         RavoStab st{};
         if (!dbm_get(KAP_STAB, i, &st)) continue;
+        st.nr = i;
         RavoKnot a{}, b{};
         const bool nodes = st.ika != st.ike && dbm_get(KAP_KNOT, st.ika, &a) && dbm_get(KAP_KNOT, st.ike, &b);
         const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
@@ -373,7 +376,7 @@ int32_t ravo_bandbreite(int32_t start)
     for (int32_t p = 1; p <= n; ++p) {
         RavoKnot k{};
         dbm_sget(KAP_KNOT, p, &k);
-        k.ieq = (final_nr[index_of_nr[k.nr]] - 1) * nfg;
+        k.ieq = (final_nr[((start + p - 1) % n) + 1] - 1) * nfg;
         dbm_sput(KAP_KNOT, p, &k);
     }
     ravo_progress(21, 8, 10);

@@ -191,6 +191,30 @@ TEST(BandWidth, RenumberingNarrowsTheBand)
     EXPECT_NEAR(ev.block[1][2], 40, 1e-6);
 }
 
+// A record whose own number differs from its slot is addressed by its slot:
+// the number is repaired, never used as a table index.
+TEST(Plausibility, RecordNumbersFollowTheirSlots)
+{
+    FrameTestModel m;
+    small_beam(m);
+    RavoKnot k{};
+    dbm_get(KAP_KNOT, 2, &k);
+    k.nr = 700;
+    dbm_put(KAP_KNOT, 2, &k);
+    RavoStab s{};
+    dbm_get(KAP_STAB, 1, &s);
+    s.nr = -3;
+    dbm_put(KAP_STAB, 1, &s);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    EXPECT_EQ(m.control().fehllin, 0);
+    dbm_get(KAP_KNOT, 2, &k);
+    EXPECT_EQ(k.nr, 2);
+    EvRecord ev{};
+    EXPECT_TRUE(ravo_ev_lesen(EV_STAB, 1, 1, ev));
+    ASSERT_TRUE(ravo_ev_lesen(EV_KNOTEN, 1, 1, ev));
+    EXPECT_NEAR(ev.block[1][2], 5, 1e-9);
+}
+
 class LoadNormalisation : public ::testing::Test {
 protected:
     void SetUp() override
