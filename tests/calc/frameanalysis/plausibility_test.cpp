@@ -191,6 +191,25 @@ TEST(BandWidth, RenumberingNarrowsTheBand)
     EXPECT_NEAR(ev.block[1][2], 40, 1e-6);
 }
 
+// With more than 100 nodes several start nodes are tried and the best
+// numbering stays; a long chain keeps the narrowest band.
+TEST(BandWidth, SeveralPassesKeepTheBest)
+{
+    FrameTestModel m;
+    const int n = 120;
+    for (int i = 0; i < n; ++i) m.node(i + 1, i, 0, i == 0 ? 3 : i == n - 1 ? 2 : 0);
+    // Members in an order that makes the first numbering from node 1 poor.
+    for (int i = 0; i + 1 < n; ++i) m.member(i + 1, n - i - 1, n - i);
+    m.load_case(1);
+    m.node_force(60, 1, 0, 0, 10);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    EXPECT_EQ(m.control().nband, 6);
+    EXPECT_EQ(m.control().fehllin, 0);
+    EvRecord ev{};
+    ASSERT_TRUE(ravo_ev_lesen(EV_KNOTEN, 1, 1, ev));
+    EXPECT_NEAR(ev.block[1][2], 10.0 * 60 / 119, 1e-6);
+}
+
 // A record whose own number differs from its slot is addressed by its slot:
 // the number is repaired, never used as a table index.
 TEST(Plausibility, RecordNumbersFollowTheirSlots)
