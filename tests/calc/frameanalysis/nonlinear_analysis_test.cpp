@@ -187,6 +187,31 @@ TEST(NonlinearAnalysis, OneSidedSupportLiftsOff)
     EXPECT_NEAR(node_values(2, 1, 2).values[2], -F * L * L * L / (48 * ei), 1e-4 * F * L * L * L / ei);
 }
 
+// Clearing the results empties every result chapter and the counts, and
+// prepares the model again.
+TEST(NonlinearAnalysis, ClearingRemovesAllResults)
+{
+    FrameTestModel m;
+    column(m, 5, 2, 1, 0);
+    m.node_force(3, 1, 10, 0, 100);
+    m.nonlinear_load_case(1);
+    m.collective(1, 1.0, {{1, 1.0}});
+    m.collective(0, 1.0, {{1, 1.0}});
+    m.load_case(1);
+    ASSERT_EQ(ravo_calc(11), 0);
+    ASSERT_EQ(ravo_calc(12), 0);
+    ASSERT_EQ(ravo_calc(13), 0);
+    EXPECT_GT(dbm_nrec(KAP_EVLB), 0);
+    EXPECT_GT(dbm_nrec(KAP_EVNB), 0);
+    EXPECT_GT(dbm_nrec(KAP_EVDB), 0);
+    EXPECT_GT(dbm_nrec(KAP_DYNA), 0);
+    EXPECT_EQ(ravo_calc(10), 0);
+    for (int c : {KAP_EVLB, KAP_EVN1, KAP_EVNB, KAP_EVDB, KAP_DYNA}) EXPECT_EQ(dbm_nrec(c), 0) << c;
+    EXPECT_EQ(m.control().nevn1, 0);
+    EXPECT_EQ(m.control().nevnb, 0);
+    EXPECT_GT(m.control().nband, 0);
+}
+
 TEST(NonlinearAnalysis, LoadCaseBelowTheMinimumFactorIsSkipped)
 {
     FrameTestModel m;
