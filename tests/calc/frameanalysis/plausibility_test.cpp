@@ -234,6 +234,25 @@ TEST(Plausibility, RecordNumbersFollowTheirSlots)
     EXPECT_NEAR(ev.block[1][2], 5, 1e-9);
 }
 
+// Load-case numbers beyond 1001 get their own column; a nonlinear load case
+// beyond the collectives is refused with a message.
+TEST(Plausibility, LoadCaseNumbersBeyondTheOldTable)
+{
+    FrameTestModel m;
+    small_beam(m);
+    m.load_case(1500);
+    m.node_force(2, 1500, 0, 0, 30);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    EvRecord ev{};
+    ASSERT_TRUE(ravo_ev_lesen(EV_KNOTEN, 1, 1500, ev));
+    EXPECT_NEAR(ev.block[1][2], 15, 1e-9);
+
+    m.nonlinear_load_case(1200);
+    m.collective(0, 1.0, {{1, 1.0}});
+    EXPECT_EQ(ravo_calc(12), -1);
+    EXPECT_EQ(ravo_letzte_meldung(), "Nichtlinearer Lastfall 1200: erlaubt sind die Nummern 0 bis 1000!");
+}
+
 class LoadNormalisation : public ::testing::Test {
 protected:
     void SetUp() override
