@@ -1,31 +1,31 @@
-#include "frame_analysis.h"
-
+// The analysis drivers of the frame solver: the dispatcher, the linear,
+// nonlinear and dynamic analyses with their result records, and the result
+// extraction for nodes and members.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "element.h"
+#include "frame_analysis.h"
+#include "frame_assembly.h"
+#include "frame_eigen.h"
 #include "record_database.h"
+#include "solver_messages.h"
 
 namespace {
 
-constexpr double rigid_spring = 1e15;
-constexpr double max_rotation_flexibility = 1e10;
-constexpr double min_member_length = 0.001;
-constexpr double min_pivot = 1e-150;
-constexpr double max_translation = 1e6;
-constexpr double max_rotation = 0.78539816339744831;  // pi/4
-constexpr int32_t max_load_case = 1001;
+constexpr double max_hinge_rotation = 0.78539816339744831;  // pi/4
+constexpr double min_target_factor = 0.01;
+constexpr double min_step = 0.01;
+constexpr double step_reversal = -0.4;
+constexpr double step_back = -0.8;
+constexpr double min_factor = 0.001;
+constexpr int32_t result_growth = 1000;
 
 std::string last_message;
-
-bool fatal(const std::string& text)
-{
-    last_message = text;
-    dbm_warn(text);
-    return false;
-}
 
 RavoSteuersatz load_control()
 {
@@ -34,300 +34,642 @@ RavoSteuersatz load_control()
     return s;
 }
 
-template <class Rec>
-std::vector<Rec> records_in_order(int32_t chapter)
+void store_control(const RavoSteuersatz& s) { dbm_put(KAP_RAVO, 1, &s); }
+
+bool in_group(const int32_t grp[10], int32_t g)
 {
-    std::vector<Rec> out;
-    dbm_sort(chapter, "pack");
-    for (int32_t p = 1; p <= dbm_nsrt(chapter); ++p) {
-        Rec r{};
-        if (dbm_sget(chapter, p, &r)) out.push_back(r);
-    }
-    return out;
+    if (g < 0 || g >= 320) return false;
+    return (static_cast<uint32_t>(grp[g / 32]) >> (g % 32)) & 1u;
 }
 
-void prepare_spring_types(const RavoSteuersatz& s)
+// Load-case map sized to the largest load-case number.
+std::vector<int32_t> load_case_map(const std::vector<RavoStlb>& faelle)
 {
-    for (int32_t i = 1; i <= dbm_mrec(KAP_GELE); ++i) {
-        RavoGele g{};
-        if (!dbm_get(KAP_GELE, i, &g)) continue;
-        for (int j = 0; j < 6; ++j) {
-            double& f = g.feder[j];
-            if (!s.fgmaske[j] || f < 0 || std::isnan(f) || f > rigid_spring) f = -rigid_spring;
-            g.nachg[j] = f < 0 ? 0.0 : f > 0 ? 1 / f : rigid_spring;
-            if (j >= 3) g.nachg[j] = std::min(g.nachg[j], max_rotation_flexibility);
-        }
-        dbm_put(KAP_GELE, i, &g);
-    }
+    int32_t hoechste = 0;
+    for (const RavoStlb& lf : faelle) hoechste = std::max(hoechste, lf.nr);
+    std::vector<int32_t> map(static_cast<size_t>(hoechste) + 1, 0);
+    for (size_t i = 0; i < faelle.size(); ++i)
+        if (faelle[i].nr >= 1) map[faelle[i].nr] = static_cast<int32_t>(i) + 1;
+    return map;
 }
 
-// Links each load record to its node or member after sorting the loads by
-// kind, element and load case.
-void link_loads()
+// Factor of a node's support-displacement loads (types 1 and 2) in one case.
+using CaseFactor = std::function<double(int32_t ilf)>;
+
+EvRecord node_record(const RavoArbeit& w, size_t p, int32_t spalte, const CaseFactor& factor, const double* mode)
 {
-    dbm_sort(KAP_LAST, "i4:0 i4:4 i4:8 i4:12 r4:24 ");
-    dbm_sort(KAP_LAST, "perm");
-    for (int32_t i = 1; i <= dbm_mrec(KAP_LAST); ++i) {
+    const RavoKnot& k = w.knoten[p];
+    EvRecord ev{};
+    ev.element = EV_KNOTEN;
+    ev.nr = k.nr;
+    if (mode)
+        std::copy(mode, mode + 6, ev.block[0]);
+    else
+        ravo_knoten_verschiebung(w, k, spalte, ev.block[0]);
+    RavoGele g{};
+    if (k.lager <= 0 || !dbm_get(KAP_GELE, k.lager, &g)) return ev;
+    double u[6];
+    std::copy(ev.block[0], ev.block[0] + 6, u);
+    RavoKosy ks{};
+    Matrix3 t{};
+    const bool kosy = k.kosy > 0 && dbm_get(KAP_KOSY, k.kosy, &ks);
+    if (kosy) {
+        std::copy(ks.drehmat, ks.drehmat + 9, t.begin());
+        ravo_trans_vektor(u, 6, t, +1);
+    }
+    for (int j = 0; j < 6; ++j) {
+        const bool aktiv = w.art != RAVO_NICHTLINEAR || !w.s.fgmaske[j] || w.lager_aktiv[p][j];
+        ev.block[1][j] = aktiv && w.s.fgmaske[j] ? std::fabs(g.feder[j]) * u[j] : 0.0;
+    }
+    if (kosy) ravo_trans_vektor(ev.block[1], 6, t, -1);
+    if (mode) return ev;
+    for (int32_t i = 0; i < k.nlast; ++i) {
         RavoLast l{};
-        if (!dbm_get(KAP_LAST, i, &l)) continue;
-        const int32_t chapter = l.lart == 1 ? KAP_KNOT : KAP_STAB;
-        if (chapter == KAP_KNOT) {
-            RavoKnot k{};
-            if (!dbm_get(KAP_KNOT, l.ielem, &k)) continue;
-            if (k.nlast++ == 0) k.ilast = i;
-            dbm_put(KAP_KNOT, l.ielem, &k);
-        } else {
-            RavoStab st{};
-            if (!dbm_get(KAP_STAB, l.ielem, &st)) continue;
-            if (st.nlast++ == 0) st.ilast = i;
-            dbm_put(KAP_STAB, l.ielem, &st);
+        if (!dbm_get(KAP_LAST, k.ilast + i, &l) || (l.ltyp != 1 && l.ltyp != 2)) continue;
+        const double f = factor(l.ilf);
+        if (f == 0) continue;
+        for (int j = 0; j < 6; ++j) ev.block[1][j] -= f * l.norm[j];
+    }
+    return ev;
+}
+
+// End forces of a member: the negated sum of K u and the fixed-end forces.
+EvRecord member_record(const RavoArbeit& w, size_t m, int32_t spalte, const double* ua, const double* ub)
+{
+    const RavoStab& st = w.staebe[m];
+    double u[12];
+    if (ua) {
+        std::copy(ua, ua + 6, u);
+        std::copy(ub, ub + 6, u + 6);
+    } else {
+        ravo_knoten_verschiebung(w, *w.node(st.ika), spalte, u);
+        ravo_knoten_verschiebung(w, *w.node(st.ike), spalte, u + 6);
+    }
+    ravo_trans_vektor(u, 12, w.drehung[m], +1);
+    const StabMatrix& sm = w.stabmatrizen[m];
+    EvRecord ev{};
+    ev.element = EV_STAB;
+    ev.nr = st.nr;
+    for (int i = 0; i < 12; ++i) {
+        double p = ua ? 0.0 : -sm.festeinspannung[spalte][i];
+        for (int j = 0; j < 12; ++j) p += sm.k[12 * i + j] * u[j];
+        ev.block[i < 6 ? 1 : 3][i % 6] = -p;
+    }
+    std::copy(u, u + 6, ev.block[0]);
+    std::copy(u + 6, u + 12, ev.block[2]);
+    return ev;
+}
+
+EvRecord coupling_record(const RavoArbeit& w, size_t i, int32_t spalte, const double* ua, const double* ub)
+{
+    const RavoKopp& k = w.kopplungen[i];
+    double u[12];
+    if (ua) {
+        std::copy(ua, ua + 6, u);
+        std::copy(ub, ub + 6, u + 6);
+    } else {
+        ravo_knoten_verschiebung(w, *w.node(k.ika), spalte, u);
+        ravo_knoten_verschiebung(w, *w.node(k.ike), spalte, u + 6);
+    }
+    double p[12];
+    const Matrix12& kg = w.koppmatrizen[i];
+    for (int r = 0; r < 12; ++r) {
+        p[r] = 0;
+        for (int c = 0; c < 12; ++c) p[r] += kg[12 * r + c] * u[c];
+    }
+    Matrix3 tc{};
+    std::copy(k.drehmat, k.drehmat + 9, tc.begin());
+    ravo_trans_vektor(u, 12, tc, +1);
+    ravo_trans_vektor(p, 12, tc, +1);
+    EvRecord ev{};
+    ev.element = EV_KOPPLUNG;
+    ev.nr = k.nr;
+    for (int r = 0; r < 12; ++r) ev.block[r < 6 ? 1 : 3][r % 6] = -p[r];
+    std::copy(u, u + 6, ev.block[0]);
+    std::copy(u + 6, u + 12, ev.block[2]);
+    return ev;
+}
+
+// Relative rotation of a member's start hinge; true when one exceeds pi/4.
+bool hinge_rotation(const RavoStab& st, const EvRecord& ev, int32_t& ort, double& verdrehung)
+{
+    RavoGele g{};
+    if (st.gelenka <= 0 || !dbm_get(KAP_GELE, st.gelenka, &g)) return false;
+    for (int j = 3; j < 6; ++j) {
+        const double phi = g.nachg[j] * ev.block[1][j];
+        if (std::fabs(phi) > max_hinge_rotation) {
+            ort = st.nr * 10 + j + 1;
+            verdrehung = phi;
+            return true;
         }
     }
+    return false;
 }
 
-struct WorkState {
-    RavoSteuersatz s{};
-    int32_t nfg = 0;
-    int32_t neq = 0;
-    int32_t band = 0;
-    int32_t spalten = 0;
-    std::vector<int32_t> aktiv;            // active degrees of freedom (0..5)
-    std::vector<double> matrix;            // neq x band, upper triangle
-    std::vector<double> rechts;            // neq x spalten
-    std::vector<int32_t> lastfall_spalte;  // load case number -> column (1-based)
-    std::vector<RavoStlb> lastfaelle;      // in sort order
-    std::vector<RavoKnot> knoten;          // in sort order
-    std::vector<RavoStab> staebe;
-    std::vector<StabMatrix> stabmatrizen;
-    std::vector<Matrix3> drehung;
-
-    double& a(int32_t i, int32_t j) { return matrix[static_cast<size_t>(i) * band + (j - i)]; }
-    double& rhs(int32_t i, int32_t c) { return rechts[static_cast<size_t>(i) * spalten + c]; }
-    const RavoKnot* node(int32_t nr) const
-    {
-        for (const RavoKnot& k : knoten)
-            if (k.nr == nr) return &k;
-        return nullptr;
-    }
-};
-
-void add_block(WorkState& w, const double* k12, int32_t ieq_a, int32_t ieq_b)
-{
-    const int32_t n = static_cast<int32_t>(w.aktiv.size());
-    const int32_t eq[2] = {ieq_a, ieq_b};
-    for (int ea = 0; ea < 2; ++ea)
-        for (int eb = 0; eb < 2; ++eb)
-            for (int32_t i = 0; i < n; ++i)
-                for (int32_t j = 0; j < n; ++j) {
-                    const int32_t row = eq[ea] + i, col = eq[eb] + j;
-                    if (col < row) continue;
-                    w.a(row, col) += k12[12 * (6 * ea + w.aktiv[i]) + 6 * eb + w.aktiv[j]];
-                }
-}
-
-void assemble_supports(WorkState& w)
+// Sum of the assembled loads and their moment about the origin.
+void equilibrium_sums(const RavoArbeit& w, int32_t spalte, const CaseFactor& factor, double summen[6])
 {
     for (const RavoKnot& k : w.knoten) {
-        RavoGele g{};
-        if (k.lager <= 0 || !dbm_get(KAP_GELE, k.lager, &g)) continue;
-        for (size_t i = 0; i < w.aktiv.size(); ++i)
-            w.a(k.ieq + static_cast<int32_t>(i), k.ieq + static_cast<int32_t>(i)) += std::fabs(g.feder[w.aktiv[i]]);
-    }
-}
-
-void assemble_node_loads(WorkState& w)
-{
-    for (const RavoKnot& k : w.knoten)
-        for (int32_t i = 0; i < k.nlast; ++i) {
-            RavoLast l{};
-            if (!dbm_get(KAP_LAST, k.ilast + i, &l) || l.ilf <= 0 || l.ilf > max_load_case) continue;
-            const int32_t col = w.lastfall_spalte[l.ilf];
-            if (col == 0 || l.ltyp > 6) continue;
-            for (size_t j = 0; j < w.aktiv.size(); ++j)
-                w.rhs(k.ieq + static_cast<int32_t>(j), col - 1) += l.norm[w.aktiv[j]];
-        }
-}
-
-int32_t assemble_members(WorkState& w, int32_t& ort)
-{
-    w.stabmatrizen.assign(w.staebe.size(), {});
-    w.drehung.assign(w.staebe.size(), {});
-    const int32_t n = static_cast<int32_t>(w.aktiv.size());
-    for (size_t m = 0; m < w.staebe.size(); ++m) {
-        const RavoStab& st = w.staebe[m];
-        ort = st.nr * 10;
-        const Matrix3 r = ravo_drehmatrix(st.winkel[0], st.winkel[1], st.winkel[2]);
-        w.drehung[m] = r;
-        StabMatrix& sm = w.stabmatrizen[m];
-        if (ravo_stab_matrix(st, r, w.spalten, w.lastfall_spalte, sm) != RAVO_OK) return RAVO_FEHLER;
-        Matrix12 kg = sm.k;
-        ravo_trans_matrix(kg.data(), 12, r, -1);
-        const RavoKnot* ka = w.node(st.ika);
-        const RavoKnot* kb = w.node(st.ike);
-        add_block(w, kg.data(), ka->ieq, kb->ieq);
-        for (int32_t c = 0; c < w.spalten; ++c) {
-            StateColumn f = sm.festeinspannung[c];
-            ravo_trans_vektor(f.data(), 12, r, -1);
-            for (int32_t j = 0; j < n; ++j) {
-                w.rhs(ka->ieq + j, c) -= f[w.aktiv[j]];
-                w.rhs(kb->ieq + j, c) -= f[6 + w.aktiv[j]];
+        double p[6];
+        ravo_knoten_verschiebung(w, k, spalte, p);
+        if (k.lager > 0)
+            for (int32_t i = 0; i < k.nlast; ++i) {
+                RavoLast l{};
+                if (!dbm_get(KAP_LAST, k.ilast + i, &l) || (l.ltyp != 1 && l.ltyp != 2)) continue;
+                const double f = factor(l.ilf);
+                for (int j = 0; j < 6; ++j) p[j] -= f * l.norm[j];
             }
-        }
+        const double r[3] = {k.x, k.y, k.z};
+        p[3] += r[1] * p[2] - r[2] * p[1];
+        p[4] += r[2] * p[0] - r[0] * p[2];
+        p[5] += r[0] * p[1] - r[1] * p[0];
+        for (int j = 0; j < 6; ++j) summen[j] += p[j];
     }
-    return RAVO_OK;
 }
 
-// Gaussian elimination on the symmetric band; status 1, or 3 with the
-// failing equation in `gleichung`.
-int32_t solve_band(WorkState& w, int32_t& gleichung)
+void redefine_result_chapter(int32_t chapter, const char* name, int32_t per_element)
 {
-    const int32_t neq = w.neq, b = w.band;
-    for (int32_t r = 0; r < neq; ++r) {
-        const double piv = w.a(r, r);
-        if (!(piv > min_pivot)) {
-            gleichung = r;
-            return 3;
-        }
-        const int32_t last = std::min(neq - 1, r + b - 1);
-        for (int32_t i = r + 1; i <= last; ++i) {
-            const double t = w.a(r, i) / piv;
-            if (std::fabs(t) <= min_pivot) continue;
-            for (int32_t j = i; j <= last; ++j) w.a(i, j) -= t * w.a(r, j);
-            for (int32_t c = 0; c < w.spalten; ++c) w.rhs(i, c) -= t * w.rhs(r, c);
-        }
-    }
-    for (int32_t i = neq - 1; i >= 0; --i) {
-        const int32_t last = std::min(neq - 1, i + b - 1);
-        for (int32_t c = 0; c < w.spalten; ++c) {
-            double v = w.rhs(i, c);
-            for (int32_t k = i + 1; k <= last; ++k) v -= w.a(i, k) * w.rhs(k, c);
-            w.rhs(i, c) = v / w.a(i, i);
-        }
-    }
-    // Displacements beyond any plausible size mean the system is kinematic.
-    const int32_t n = static_cast<int32_t>(w.aktiv.size());
-    for (int32_t i = 0; i < neq; ++i) {
-        const bool rotation = w.aktiv[i % n] >= 3;
-        for (int32_t c = 0; c < w.spalten; ++c) {
-            const double v = w.rhs(i, c);
-            if (!std::isfinite(v) || std::fabs(v) > (rotation ? max_rotation : max_translation)) {
-                gleichung = i;
-                return 3;
-            }
-        }
-    }
-    return 1;
+    const int32_t elements = dbm_nrec(KAP_STAB) + dbm_nrec(KAP_KOPP) + dbm_nrec(KAP_KNOT);
+    dbm_defchap(chapter, 2, sizeof(EvRecord), std::max(1, elements * std::max(per_element, 1)), result_growth, name);
 }
 
-void expand(const WorkState& w, int32_t ieq, int32_t spalte, double out[6])
-{
-    std::fill(out, out + 6, 0.0);
-    for (size_t j = 0; j < w.aktiv.size(); ++j)
-        out[w.aktiv[j]] = w.rechts[static_cast<size_t>(ieq + static_cast<int32_t>(j)) * w.spalten + spalte];
-}
+// ---------------------------------------------------------------- linear
 
-void store_results(WorkState& w)
+int32_t ravo_lin_erg(RavoArbeit& w, std::vector<RavoStlb>& faelle)
 {
-    dbm_defchap(KAP_EVLB, 2, sizeof(EvRecord),
-                std::max<int32_t>(1, static_cast<int32_t>((w.knoten.size() + w.staebe.size()) * w.lastfaelle.size())),
-                1000, "EVLB");
-    for (RavoKnot k : w.knoten) {
-        RavoGele g{};
-        const bool support = k.lager > 0 && dbm_get(KAP_GELE, k.lager, &g);
-        for (size_t c = 0; c < w.lastfaelle.size(); ++c) {
-            EvRecord ev{};
+    const std::string titel = "Lineare Berechnung";
+    int32_t result = 0;
+    bool found = false;
+    ravo_status(titel, "", "Ergebnisse speichern: Knoten");
+    for (size_t p = 0; p < w.knoten.size(); ++p) {
+        RavoKnot k = w.knoten[p];
+        for (size_t c = 0; c < faelle.size(); ++c) {
+            const int32_t id = faelle[c].nr;
+            EvRecord ev = node_record(
+                w, p, static_cast<int32_t>(c), [id](int32_t ilf) { return ilf == id ? 1.0 : 0.0; }, nullptr);
             ev.art = 1;
-            ev.lastfall = w.lastfaelle[c].nr;
-            ev.element = EV_KNOTEN;
-            ev.nr = k.nr;
-            expand(w, k.ieq, static_cast<int32_t>(c), ev.block[0]);
-            if (support)
-                for (int j = 0; j < 6; ++j) ev.block[1][j] = std::fabs(g.feder[j]) * ev.block[0][j];
+            ev.lastfall = id;
             const int32_t rec = dbm_put(KAP_EVLB, 0, &ev);
             if (c == 0) k.ierg[0] = rec;
         }
         dbm_put(KAP_KNOT, k.nr, &k);
     }
+    ravo_status(titel, "", "Ergebnisse speichern: Stäbe");
     for (size_t m = 0; m < w.staebe.size(); ++m) {
         RavoStab st = w.staebe[m];
-        const Matrix3& r = w.drehung[m];
-        for (size_t c = 0; c < w.lastfaelle.size(); ++c) {
-            double u[12];
-            expand(w, w.node(st.ika)->ieq, static_cast<int32_t>(c), u);
-            expand(w, w.node(st.ike)->ieq, static_cast<int32_t>(c), u + 6);
-            ravo_trans_vektor(u, 12, r, +1);
-            const StabMatrix& sm = w.stabmatrizen[m];
-            EvRecord ev{};
+        for (size_t c = 0; c < faelle.size(); ++c) {
+            EvRecord ev = member_record(w, m, static_cast<int32_t>(c), nullptr, nullptr);
             ev.art = 1;
-            ev.lastfall = w.lastfaelle[c].nr;
-            ev.element = EV_STAB;
-            ev.nr = st.nr;
-            for (int i = 0; i < 12; ++i) {
-                double p = sm.festeinspannung[c][i];
-                for (int j = 0; j < 12; ++j) p += sm.k[12 * i + j] * u[j];
-                ev.block[i < 6 ? 1 : 3][i % 6] = -p;
+            ev.lastfall = faelle[c].nr;
+            int32_t ort = 0;
+            double phi = 0;
+            if (!found && hinge_rotation(st, ev, ort, phi)) {
+                found = true;
+                faelle[c].zustand = LF_GELENKVERDREHUNG;
+                faelle[c].ort = ort;
+                faelle[c].verdrehung = phi;
+                result = std::max(faelle[c].nr, 1);
             }
-            std::copy(u, u + 6, ev.block[0]);
-            std::copy(u + 6, u + 12, ev.block[2]);
             const int32_t rec = dbm_put(KAP_EVLB, 0, &ev);
             if (c == 0) st.ierg[0] = rec;
         }
         dbm_put(KAP_STAB, st.nr, &st);
     }
+    ravo_status(titel, "", "Ergebnisse speichern: Kopplungen");
+    for (size_t i = 0; i < w.kopplungen.size(); ++i) {
+        RavoKopp k = w.kopplungen[i];
+        for (size_t c = 0; c < faelle.size(); ++c) {
+            EvRecord ev = coupling_record(w, i, static_cast<int32_t>(c), nullptr, nullptr);
+            ev.art = 1;
+            ev.lastfall = faelle[c].nr;
+            const int32_t rec = dbm_put(KAP_EVLB, 0, &ev);
+            if (c == 0) k.ierg[0] = rec;
+        }
+        dbm_put(KAP_KOPP, k.nr, &k);
+    }
+    return result;
 }
 
-void run_linear()
+void ravo_lin()
 {
-    WorkState w;
-    w.s = load_control();
-    w.s.fehllin = 0;
-    w.s.res84 = 0;
-    for (int j = 0; j < 6; ++j)
-        if (w.s.fgmaske[j]) w.aktiv.push_back(j);
-    w.nfg = static_cast<int32_t>(w.aktiv.size());
-    w.knoten = records_in_order<RavoKnot>(KAP_KNOT);
-    w.staebe = records_in_order<RavoStab>(KAP_STAB);
-    w.lastfaelle = records_in_order<RavoStlb>(KAP_STLB);
-    w.lastfall_spalte.assign(max_load_case + 1, 0);
-    for (size_t i = 0; i < w.lastfaelle.size(); ++i) {
-        RavoStlb& lf = w.lastfaelle[i];
-        if (lf.nr >= 1 && lf.nr <= max_load_case) w.lastfall_spalte[lf.nr] = static_cast<int32_t>(i) + 1;
+    RavoSteuersatz s = load_control();
+    s.fehllin = 0;
+    s.res84 = 0;
+    store_control(s);
+    std::vector<RavoStlb> faelle = ravo_records_in_order<RavoStlb>(KAP_STLB);
+    RavoArbeit w;
+    if (!ravo_arbeit_anlegen(w, RAVO_LINEAR, static_cast<int32_t>(faelle.size())))
+        ravo_msg('X', "Ein Stab oder eine Kopplung verweist auf einen nicht definierten Knoten!");
+    w.lastfall_spalte = load_case_map(faelle);
+    for (RavoStlb& lf : faelle) {
         lf.zustand = LF_BERECHNET;
+        lf.ort = 0;
         std::fill(lf.summen, lf.summen + 6, 0.0);
-        dbm_sput(KAP_STLB, static_cast<int32_t>(i) + 1, &lf);
     }
-    w.spalten = static_cast<int32_t>(w.lastfaelle.size());
-    w.neq = w.nfg * static_cast<int32_t>(w.knoten.size());
-    w.band = std::max(w.s.nband, 1);
-    w.matrix.assign(static_cast<size_t>(w.neq) * w.band, 0.0);
-    w.rechts.assign(static_cast<size_t>(w.neq) * std::max(w.spalten, 1), 0.0);
-
-    int32_t ort = 0;
-    int32_t status = 1;
-    assemble_supports(w);
-    assemble_node_loads(w);
-    if (assemble_members(w, ort) != RAVO_OK) {
-        status = 5;
-    } else {
-        int32_t gleichung = 0;
-        status = solve_band(w, gleichung);
-        if (status != 1) ort = ravo_gleichung_ort(gleichung);
-    }
+    const std::string titel = "Lineare Berechnung";
+    int32_t status = 1, ort = 0;
+    ravo_status(titel, "", "Auflager");
+    ravo_asm_aufl(w);
+    ravo_status(titel, "", "Kopplungen");
+    ravo_asm_kopp(w);
+    ravo_status(titel, "", "Knotenlasten");
+    ravo_asm_knotlast(w);
+    ravo_status(titel, "", "Stäbe und Stablasten");
+    ravo_asm_stab(w, status, ort);
     if (status == 1) {
-        store_results(w);
-    } else if (!w.lastfaelle.empty()) {
-        // A failed solution marks the first load case; never a success.
-        RavoStlb& lf = w.lastfaelle.front();
-        lf.zustand = LF_SINGULAER;
-        lf.ort = ort;
-        dbm_sput(KAP_STLB, 1, &lf);
-        w.s.fehllin = std::max(lf.nr, 1);
-    } else {
-        w.s.fehllin = 1;
+        ravo_status(titel, "", "Gleichgewichtskontrolle");
+        for (size_t c = 0; c < faelle.size(); ++c) {
+            const int32_t id = faelle[c].nr;
+            equilibrium_sums(
+                w, static_cast<int32_t>(c), [id](int32_t ilf) { return ilf == id ? 1.0 : 0.0; }, faelle[c].summen);
+        }
+        ravo_status(titel, "", "Gleichungssystem");
+        ravo_loese(w, status, ort);
     }
-    w.s.res108 = 0;
-    dbm_put(KAP_RAVO, 1, &w.s);
+    s = load_control();
+    if (status == 1) {
+        s.fehllin = ravo_lin_erg(w, faelle);
+    } else if (!faelle.empty()) {
+        // A failed solution marks the first load case; never a success.
+        faelle.front().zustand = LF_SINGULAER;
+        faelle.front().ort = ort;
+        s.fehllin = std::max(faelle.front().nr, 1);
+    } else {
+        s.fehllin = 1;
+    }
+    for (size_t i = 0; i < faelle.size(); ++i) dbm_sput(KAP_STLB, static_cast<int32_t>(i) + 1, &faelle[i]);
+    s.res108 = 0;
+    store_control(s);
 }
+
+// ---------------------------------------------------------------- nonlinear
+
+void ravo_nl_erg(RavoArbeit& w, const RavoStnb& fall, int32_t chapter)
+{
+    const int32_t kollektiv = fall.nr;
+    const double lf = w.lastfaktor;
+    const CaseFactor factor = [&](int32_t ilf) {
+        const double f = ilf >= 0 && ilf < ravo_koll_factors ? ravo_koll_faktor(kollektiv, ilf, nullptr) * lf : 0.0;
+        return std::fabs(f) < min_factor ? 0.0 : f;
+    };
+    for (size_t p = 0; p < w.knoten.size(); ++p) {
+        EvRecord ev = node_record(w, p, 0, factor, nullptr);
+        ev.art = 2;
+        ev.lastfall = fall.nr;
+        dbm_put(chapter, 0, &ev);
+    }
+    for (size_t m = 0; m < w.staebe.size(); ++m) {
+        EvRecord ev = member_record(w, m, 0, nullptr, nullptr);
+        ev.art = 2;
+        ev.lastfall = fall.nr;
+        const double stored[2] = {w.normalkraft[m], w.achsfaktor[m] > 1 ? ev.block[2][0] - ev.block[0][0] : 0.0};
+        std::memcpy(ev.rest, stored, sizeof stored);
+        dbm_put(chapter, 0, &ev);
+    }
+    for (size_t i = 0; i < w.kopplungen.size(); ++i) {
+        EvRecord ev = coupling_record(w, i, 0, nullptr, nullptr);
+        ev.art = 2;
+        ev.lastfall = fall.nr;
+        dbm_put(chapter, 0, &ev);
+    }
+}
+
+// Sorts a nonlinear result chapter by element and case and notes each
+// element's first record.
+void link_results(int32_t chapter, int32_t slot)
+{
+    if (dbm_nrec(chapter) == 0) return;
+    dbm_sort(chapter, "i4:8 i4:12 i4:4 ");
+    dbm_sort(chapter, "perm");
+    int32_t prev_kind = 0, prev_nr = 0;
+    for (int32_t i = 1; i <= dbm_nrec(chapter); ++i) {
+        EvRecord ev{};
+        if (!dbm_get(chapter, i, &ev) || (ev.element == prev_kind && ev.nr == prev_nr)) continue;
+        prev_kind = ev.element;
+        prev_nr = ev.nr;
+        if (ev.element == EV_KNOTEN) {
+            RavoKnot k{};
+            if (dbm_get(KAP_KNOT, ev.nr, &k)) {
+                k.ierg[slot] = i;
+                dbm_put(KAP_KNOT, ev.nr, &k);
+            }
+        } else if (ev.element == EV_STAB) {
+            RavoStab st{};
+            if (dbm_get(KAP_STAB, ev.nr, &st)) {
+                st.ierg[slot] = i;
+                dbm_put(KAP_STAB, ev.nr, &st);
+            }
+        } else {
+            RavoKopp k{};
+            if (dbm_get(KAP_KOPP, ev.nr, &k)) {
+                k.ierg[slot] = i;
+                dbm_put(KAP_KOPP, ev.nr, &k);
+            }
+        }
+    }
+}
+
+// One run of the iteration at the current load factor; returns the final code.
+int32_t nonlinear_run(RavoArbeit& w, RavoStnb& fall, int32_t lauf, bool erster_lauf, int32_t& ort, double& wert,
+                      RavoSteuersatz& s)
+{
+    std::fill(w.achsfaktor.begin(), w.achsfaktor.end(), 1.0);
+    std::fill(w.normalkraft.begin(), w.normalkraft.end(), 0.0);
+    for (auto& f : w.lager_aktiv) f.fill(1);
+    for (auto& f : w.feder_aktiv) f.fill(1);
+    const std::string name = "Nichtlineare Berechnung";
+    int32_t code = NL_NICHT_KONVERGIERT;
+    for (int32_t k = 1; k <= std::max(s.nlmaxit, 1); ++k) {
+        char titel[128];
+        std::snprintf(titel, sizeof titel, ", %8.3lf x %c %i ( %i / %i / %i )", w.lastfaktor,
+                      static_cast<char>('A' + fall.buchstabe), fall.nr, k, lauf, s.nlmaxit);
+        ravo_arbeit_leeren(w);
+        ravo_status(name, titel, "Auflager");
+        ravo_asm_aufl(w);
+        ravo_status(name, titel, "Kopplungen");
+        ravo_asm_kopp(w);
+        ravo_status(name, titel, "Knotenlasten");
+        ravo_asm_knotlast(w);
+        ravo_status(name, titel, "Stäbe und Stablasten");
+        int32_t status = 1;
+        ravo_asm_stab(w, status, ort);
+        if (status != 1) return NL_STAB_INSTABIL;
+        const bool erste_iteration = erster_lauf && k == 1;
+        if (erste_iteration) {
+            ravo_status(name, titel, "Gleichgewichtskontrolle");
+            std::fill(fall.summen, fall.summen + 6, 0.0);
+            const int32_t kollektiv = fall.nr;
+            const double lf = w.lastfaktor;
+            equilibrium_sums(
+                w, 0, [&](int32_t ilf) { return ravo_koll_faktor(kollektiv, ilf, nullptr) * lf; }, fall.summen);
+        }
+        ravo_status(name, titel, "Gleichungssystem");
+        ravo_loese(w, status, ort);
+        if (erste_iteration) {
+            fall.erste_loesung = status;
+            if (status == 1) {
+                ravo_nl_erg(w, fall, KAP_EVN1);
+                ++s.nevn1;
+            }
+        }
+        if (status != 1) return NL_SINGULAER;
+        ravo_status(name, titel, "Konvergenz, Stabilität");
+        code = NL_KONVERGIERT;
+        ravo_nl_stabkontrolle(w, code, ort, wert);
+        if (code == NL_STABILITAET) return code;
+        ravo_nl_auflkontrolle(w, code, ort, wert);
+        ravo_nl_koppkontrolle(w, code, ort, wert);
+        if (code == NL_KONVERGIERT) {
+            ort = k * 10;
+            return code;
+        }
+    }
+    return code;  // the iteration limit: not converged
+}
+
+void ravo_nl()
+{
+    RavoSteuersatz s = load_control();
+    s.res108 = 0;
+    s.nevn1 = s.nevnb = 0;
+    store_control(s);
+    std::vector<RavoStnb> faelle = ravo_records_in_order<RavoStnb>(KAP_STNB);
+    RavoArbeit w;
+    if (!ravo_arbeit_anlegen(w, RAVO_NICHTLINEAR, 1))
+        ravo_msg('X', "Ein Stab oder eine Kopplung verweist auf einen nicht definierten Knoten!");
+    const size_t staebe = w.staebe.size();
+    w.normalkraft.assign(staebe, 0);
+    w.normalkraft_alt.assign(staebe, 0);
+    w.achsfaktor.assign(staebe, 1);
+    w.knicklast.assign(staebe, 0);
+    w.lager_aktiv.assign(w.knoten.size(), {1, 1, 1, 1, 1, 1});
+    w.feder_aktiv.assign(w.kopplungen.size(), {1, 1, 1, 1, 1, 1});
+    for (size_t m = 0; m < staebe; ++m) w.knicklast[m] = ravo_knicklast(w.staebe[m]);
+    for (RavoStnb& f : faelle) {
+        f.zustand = 0;
+        std::fill(f.summen, f.summen + 6, 0.0);
+        f.faktor_erreicht = -1;
+    }
+    int32_t letzter_code = 0;
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        RavoStnb& fall = faelle[i];
+        if (fall.nr < 0 || fall.nr >= 1001) {
+            char text[128];
+            std::snprintf(text, sizeof text, "Nichtlinearer Lastfall %i: erlaubt sind die Nummern 0 bis 1000!",
+                          fall.nr);
+            ravo_msg('X', text);
+        }
+        const double ziel = ravo_koll_faktor(fall.nr, 0, nullptr);
+        if (ziel < min_target_factor) continue;
+        w.kollektiv = fall.nr;
+        int32_t zustand = (s.nlmodus == 0 || s.nlmodus == 1 ? s.nlmodus : 2) + 1;
+        const bool gestuft = zustand != 3;
+        double schritt = ziel;
+        w.lastfaktor = ziel;
+        double erreicht = -1;
+        int32_t code = 0, ort = 0;
+        double wert = 0;
+        for (int32_t lauf = 1;; ++lauf) {
+            code = nonlinear_run(w, fall, lauf, lauf == 1, ort, wert, s);
+            if (code == NL_KONVERGIERT) erreicht = std::max(erreicht, w.lastfaktor);
+            if (zustand == 3) break;
+            bool ende = false;
+            if (code == NL_KONVERGIERT) {
+                if (zustand == 1) ende = true;
+                if (zustand == 2 && schritt < 0) schritt *= step_reversal;
+            } else if (code == NL_SINGULAER || code == NL_STABILITAET || code == NL_STAB_INSTABIL) {
+                zustand = 2;
+                if (schritt > 0) schritt *= step_reversal;
+                if (-schritt >= w.lastfaktor) schritt = step_back * w.lastfaktor;
+            } else {
+                ende = true;
+            }
+            if (ende) break;
+            if (std::fabs(schritt) >= min_step && lauf < s.nlmaxit) {
+                w.lastfaktor += schritt;
+                continue;
+            }
+            // The search has ended: one final run at the target factor.
+            w.lastfaktor = ziel;
+            zustand = 3;
+        }
+        fall.zustand = code;
+        fall.ort = ort;
+        fall.schritt[0] = static_cast<int32_t>(std::clamp(wert, -2e9, 2e9));
+        fall.schritt[1] = 0;
+        fall.faktor_erreicht = gestuft ? erreicht : -1;
+        letzter_code = code;
+        if (code == NL_KONVERGIERT) {
+            ravo_nl_erg(w, fall, KAP_EVNB);
+            ++s.nevnb;
+            ravo_progress(52, static_cast<int32_t>(i) + 1, 0);
+        }
+    }
+    for (size_t i = 0; i < faelle.size(); ++i) dbm_sput(KAP_STNB, static_cast<int32_t>(i) + 1, &faelle[i]);
+    link_results(KAP_EVN1, 1);
+    link_results(KAP_EVNB, 2);
+    const int32_t nevn1 = s.nevn1, nevnb = s.nevnb;
+    s = load_control();
+    s.nevn1 = nevn1;
+    s.nevnb = nevnb;
+    // Not converged, unstable or singular: never a success.
+    s.fehlnl = !faelle.empty() && letzter_code != NL_KONVERGIERT && letzter_code != 0 ? 1 : 0;
+    if (s.fehlnl == 0) {
+        // A hinge rotation above pi/4 in the stored results marks its load case.
+        for (RavoStnb& fall : faelle) {
+            if (fall.zustand != NL_KONVERGIERT) continue;
+            for (size_t m = 0; m < w.staebe.size() && s.fehlnl == 0; ++m) {
+                const RavoStab& st = w.staebe[m];
+                RavoStab cur{};
+                dbm_get(KAP_STAB, st.nr, &cur);
+                for (int32_t r = 0; r < nevnb; ++r) {
+                    EvRecord ev{};
+                    if (!dbm_get(KAP_EVNB, cur.ierg[2] + r, &ev) || ev.nr != st.nr || ev.element != EV_STAB) break;
+                    if (ev.lastfall != fall.nr) continue;
+                    int32_t ort = 0;
+                    double phi = 0;
+                    if (hinge_rotation(st, ev, ort, phi)) {
+                        fall.zustand = LF_GELENKVERDREHUNG;
+                        fall.ort = ort;
+                        std::memcpy(fall.schritt, &phi, sizeof phi);
+                        s.fehlnl = 1;
+                    }
+                }
+            }
+        }
+        for (size_t i = 0; i < faelle.size(); ++i) dbm_sput(KAP_STNB, static_cast<int32_t>(i) + 1, &faelle[i]);
+    }
+    s.res108 = 0;
+    store_control(s);
+}
+
+// ---------------------------------------------------------------- dynamic
+
+void ravo_masse(RavoArbeit& w)
+{
+    const double* g = w.s.grav;
+    const double gl = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+    const int32_t n = static_cast<int32_t>(w.knoten.size());
+    for (int32_t p = 0; p < n; ++p) {
+        ravo_progress(21, p + 1, n);
+        RavoKnot& k = w.knoten[p];
+        double last[6];
+        ravo_knoten_verschiebung(w, k, 0, last);
+        double m = 0;
+        if (gl > 0) {
+            const double px = g[0] * last[0] / gl, py = g[1] * last[1] / gl, pz = g[2] * last[2] / gl;
+            m = 0.1 * std::sqrt(px * px + py * py + pz * pz);
+        }
+        double massen[3] = {m, m, m};
+        ravo_eigen(3, k.ieq / std::max(w.nfg, 1), 0, massen);
+        k.gewicht = 10 * m;
+        dbm_put(KAP_KNOT, k.nr, &k);
+    }
+}
+
+void ravo_dyn_erg(RavoArbeit& w)
+{
+    const int32_t modes = dbm_nrec(KAP_DYNA);
+    const int32_t statisch = modes + 1;
+    const CaseFactor factor = [](int32_t ilf) {
+        const double f = ilf >= 0 && ilf < ravo_koll_factors ? ravo_koll_faktor(0, ilf, nullptr) : 0.0;
+        return std::fabs(f) < min_factor ? 0.0 : f;
+    };
+    const auto mode_of = [&](const RavoKnot& k, int32_t mode, double out[6]) {
+        ravo_eigen(11, k.ieq / std::max(w.nfg, 1), mode, out);
+    };
+    for (size_t p = 0; p < w.knoten.size(); ++p) {
+        RavoKnot k = w.knoten[p];
+        for (int32_t c = 0; c <= modes; ++c) {
+            double phi[6];
+            if (c < modes) mode_of(k, c, phi);
+            EvRecord ev = node_record(w, p, 0, factor, c < modes ? phi : nullptr);
+            ev.art = 3;
+            ev.lastfall = c < modes ? c + 1 : statisch;
+            const int32_t rec = dbm_put(KAP_EVDB, 0, &ev);
+            if (c == 0) k.ierg[3] = rec;
+        }
+        dbm_put(KAP_KNOT, k.nr, &k);
+    }
+    for (size_t m = 0; m < w.staebe.size(); ++m) {
+        RavoStab st = w.staebe[m];
+        for (int32_t c = 0; c <= modes; ++c) {
+            double a[6], b[6];
+            if (c < modes) {
+                mode_of(*w.node(st.ika), c, a);
+                mode_of(*w.node(st.ike), c, b);
+            }
+            EvRecord ev = member_record(w, m, 0, c < modes ? a : nullptr, c < modes ? b : nullptr);
+            ev.art = 3;
+            ev.lastfall = c < modes ? c + 1 : statisch;
+            const int32_t rec = dbm_put(KAP_EVDB, 0, &ev);
+            if (c == 0) st.ierg[3] = rec;
+        }
+        dbm_put(KAP_STAB, st.nr, &st);
+    }
+    for (size_t i = 0; i < w.kopplungen.size(); ++i) {
+        RavoKopp kp = w.kopplungen[i];
+        for (int32_t c = 0; c <= modes; ++c) {
+            double a[6], b[6];
+            if (c < modes) {
+                mode_of(*w.node(kp.ika), c, a);
+                mode_of(*w.node(kp.ike), c, b);
+            }
+            EvRecord ev = coupling_record(w, i, 0, c < modes ? a : nullptr, c < modes ? b : nullptr);
+            ev.art = 3;
+            ev.lastfall = c < modes ? c + 1 : statisch;
+            const int32_t rec = dbm_put(KAP_EVDB, 0, &ev);
+            if (c == 0) kp.ierg[3] = rec;
+        }
+        dbm_put(KAP_KOPP, kp.nr, &kp);
+    }
+}
+
+void ravo_dyn()
+{
+    RavoSteuersatz s = load_control();
+    s.res140 = 0;
+    store_control(s);
+    RavoArbeit w;
+    if (!ravo_arbeit_anlegen(w, RAVO_DYNAMISCH, 2))
+        ravo_msg('X', "Ein Stab oder eine Kopplung verweist auf einen nicht definierten Knoten!");
+    w.eigen = true;
+    ravo_eigen(0, s.res144 > 0 ? s.res144 : 100, 0, nullptr);
+    int32_t code = 0;
+    try {
+        const std::string titel = "Dynamische Berechnung";
+        int32_t status = 1, ort = 0;
+        ravo_status(titel, "", "Auflager");
+        ravo_asm_aufl(w);
+        ravo_status(titel, "", "Kopplungen");
+        ravo_asm_kopp(w);
+        ravo_status(titel, "", "Knotenlasten");
+        ravo_asm_knotlast(w);
+        ravo_status(titel, "", "Stäbe und Stablasten");
+        ravo_asm_stab(w, status, ort);
+        ravo_status(titel, "", "Massenermittlung");
+        ravo_masse(w);
+        ravo_status(titel, "", "Gleichungssystem");
+        ravo_loese(w, status, ort);
+        if (status == 1) {
+            ravo_status(titel, "", "Eigenfrequenzen");
+            code = ravo_eigen(10, 0, 0, nullptr);
+            if (code == 0) ravo_dyn_erg(w);
+        } else {
+            code = ort * 10 + 1;
+        }
+    } catch (...) {
+        ravo_eigen(-1, 0, 0, nullptr);
+        throw;
+    }
+    ravo_eigen(-1, 0, 0, nullptr);
+    s = load_control();
+    s.res108 = 0;
+    s.fehldyn = code;
+    store_control(s);
+}
+
+bool any_results() { return dbm_nrec(KAP_EVLB) + dbm_nrec(KAP_EVN1) + dbm_nrec(KAP_EVNB) + dbm_nrec(KAP_EVDB) > 0; }
 
 }  // namespace
 
@@ -336,101 +678,13 @@ const std::string& ravo_letzte_meldung() { return last_message; }
 bool ravo_plaus()
 {
     last_message.clear();
-    RavoSteuersatz s = load_control();
-    if (s.styp == 1) s.grav[1] = 0;
-    if (s.styp == 2) s.grav[0] = s.grav[1] = 0;
-    prepare_spring_types(s);
-
-    if (dbm_nrec(KAP_QUER) == 0) return fatal("Es ist kein Querschnitt definiert!");
-    for (int32_t i = 1; i <= dbm_mrec(KAP_QUER); ++i) {
-        RavoQuer q{};
-        if (!dbm_get(KAP_QUER, i, &q)) continue;
-        q.nverh %= 10;
-        dbm_put(KAP_QUER, i, &q);
-        if (!dbm_get(KAP_MATE, q.imat, nullptr)) {
-            char text[96];
-            std::snprintf(text, sizeof text, "Nicht definiertes Material %i in Querschnitt %i!", q.imat, q.nr);
-            return fatal(text);
-        }
+    try {
+        ravo_plaus(1);
+        return true;
+    } catch (const RavoAbbruch& a) {
+        last_message = a.text;
+        return false;
     }
-    if (dbm_nrec(KAP_MATE) == 0) return fatal("Es ist kein Material definiert!");
-
-    int32_t lager = 0;
-    for (int32_t i = 1; i <= dbm_mrec(KAP_KNOT); ++i) {
-        RavoKnot k{};
-        if (!dbm_get(KAP_KNOT, i, &k)) continue;
-        if (k.lager > 0 && !dbm_get(KAP_GELE, k.lager, nullptr)) k.lager = 0;
-        k.ieq = -1;
-        k.nlast = k.ilast = 0;
-        if (s.styp == 1) k.y = 0;
-        if (s.styp == 2) k.z = 0;
-        lager += k.lager;
-        dbm_put(KAP_KNOT, i, &k);
-    }
-    if (dbm_nrec(KAP_KNOT) == 0) return fatal("Es ist kein Knoten definiert!");
-    if (lager == 0) return fatal("Es ist kein Auflager definiert!");
-
-    for (int32_t i = 1; i <= dbm_mrec(KAP_STAB); ++i) {
-        RavoStab st{};
-        if (!dbm_get(KAP_STAB, i, &st)) continue;
-        RavoKnot a{}, b{};
-        const bool nodes = st.ika != st.ike && dbm_get(KAP_KNOT, st.ika, &a) && dbm_get(KAP_KNOT, st.ike, &b);
-        const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-        st.laenge = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (!nodes || st.laenge < min_member_length) {
-            dbm_del(KAP_STAB, i);
-            continue;
-        }
-        if (st.gelenka > 0 && !dbm_get(KAP_GELE, st.gelenka, nullptr)) st.gelenka = 0;
-        if (st.gelenke > 0 && !dbm_get(KAP_GELE, st.gelenke, nullptr)) st.gelenke = 0;
-        if (s.styp == 1) {
-            st.winkel[1] = -std::atan2(dz, dx);
-            st.winkel[2] = 0;
-        } else {
-            st.winkel[1] = -std::asin(dz / st.laenge);
-            st.winkel[2] = std::hypot(dx, dy) < 0.0005 ? 0.0 : std::atan2(dy, dx);
-        }
-        double x = 0;
-        for (int32_t w = 0; w < ravo_max_segments; ++w) {
-            st.nabs = w + 1;
-            if (w + 1 == ravo_max_segments || st.iquer[w + 1] == 0) st.labs[w] = static_cast<float>(st.laenge);
-            st.labs[w] = static_cast<float>(std::min<double>(st.labs[w], st.laenge - x));
-            x += st.labs[w];
-            if (!dbm_get(KAP_QUER, st.iquer[w], nullptr)) {
-                char text[96];
-                std::snprintf(text, sizeof text, "Nicht definierter Querschnitt %i in Stab %i!", st.iquer[w], st.nr);
-                return fatal(text);
-            }
-            if (st.laenge - x < min_member_length) break;
-        }
-        st.nlast = st.ilast = 0;
-        dbm_put(KAP_STAB, i, &st);
-    }
-    if (dbm_nrec(KAP_STAB) == 0) return fatal("Es ist kein Stab definiert!");
-    for (int c : {KAP_GELE, KAP_QUER, KAP_MATE, KAP_KNOT, KAP_STAB}) dbm_sort(c, "pack");
-    link_loads();
-
-    // Equation numbers in node order and the band width they give.
-    const int32_t nfg = std::count(s.fgmaske, s.fgmaske + 6, 1);
-    const std::vector<RavoKnot> knoten = records_in_order<RavoKnot>(KAP_KNOT);
-    std::vector<int32_t> position(dbm_mrec(KAP_KNOT) + 1, -1);
-    for (size_t p = 0; p < knoten.size(); ++p) {
-        RavoKnot k = knoten[p];
-        k.ieq = static_cast<int32_t>(p) * nfg;
-        position[k.nr] = static_cast<int32_t>(p);
-        dbm_put(KAP_KNOT, k.nr, &k);
-    }
-    s.nband = 0;
-    std::vector<bool> reached(knoten.size(), false);
-    for (const RavoStab& st : records_in_order<RavoStab>(KAP_STAB)) {
-        const int32_t pa = position[st.ika], pb = position[st.ike];
-        s.nband = std::max(s.nband, (std::abs(pa - pb) + 1) * nfg);
-        reached[pa] = reached[pb] = true;
-    }
-    dbm_put(KAP_RAVO, 1, &s);
-    if (std::find(reached.begin(), reached.end(), false) != reached.end())
-        return fatal("Das System ist nicht zusammenhängend!\nIn der 3D-Ansicht sind die betroffenen Knoten markiert.");
-    return true;
 }
 
 int32_t ravo_gleichung_ort(int32_t gleichung)
@@ -446,23 +700,54 @@ int32_t ravo_gleichung_ort(int32_t gleichung)
     return 0;
 }
 
-int32_t ravo_calc(int32_t code)
+int32_t ravo_dispatch(int32_t code)
 {
-    if (code == 10) {
-        for (int c : {KAP_EVLB, KAP_EVN1, KAP_EVNB, KAP_EVDB, KAP_DYNA}) dbm_clearchap(c);
-        RavoSteuersatz s = load_control();
-        s.nevn1 = s.nevnb = 0;
-        dbm_put(KAP_RAVO, 1, &s);
-        return ravo_plaus() ? 0 : -1;
-    }
-    if (code == 11) {
-        const bool results = dbm_nrec(KAP_EVLB) + dbm_nrec(KAP_EVN1) + dbm_nrec(KAP_EVNB) + dbm_nrec(KAP_EVDB) > 0;
-        if (!results && !ravo_plaus()) return -1;
+    last_message.clear();
+    try {
+        const bool results = any_results();
+        if (code == 10) {
+            for (int c : {KAP_EVLB, KAP_EVN1, KAP_EVNB, KAP_EVDB, KAP_DYNA}) dbm_clearchap(c);
+            RavoSteuersatz s = load_control();
+            s.nevn1 = s.nevnb = 0;
+            store_control(s);
+            ravo_plaus(0);
+            return 0;
+        }
+        if (code < 11 || code > 13) return 0;
+        if (!results) ravo_plaus(1);
         dbm_sort(KAP_STLB, "pack");
         dbm_sort(KAP_STNB, "pack");
-        run_linear();
+        if (code == 11) {
+            redefine_result_chapter(KAP_EVLB, "EVLB", dbm_nrec(KAP_STLB));
+            ravo_lin();
+        } else if (code == 12) {
+            redefine_result_chapter(KAP_EVN1, "EVN1", dbm_nrec(KAP_STNB));
+            redefine_result_chapter(KAP_EVNB, "EVNB", dbm_nrec(KAP_STNB));
+            ravo_nl();
+        } else {
+            dbm_clearchap(KAP_DYNA);
+            redefine_result_chapter(KAP_EVDB, "EVDB", 500);
+            ravo_dyn();
+        }
+        return 0;
+    } catch (const RavoAbbruch& a) {
+        last_message = a.text;
+        return a.code;
+    } catch (const std::exception&) {
+        // A failure of the solver itself (memory): reported, never success.
+        ravo_excmsg(0);
+        last_message = ravo_exc_text(0);
+        dbm_warn(last_message);
+        return -1;
     }
-    return 0;
+}
+
+int32_t ravo_calc(int32_t code)
+{
+    const RavoSteuersatz s = load_control();
+    const int32_t result = ravo_dispatch(code);
+    if (dbm_nrec(KAP_RAVO) == 0) store_control(s);
+    return result;
 }
 
 bool ravo_ev_lesen(int32_t element, int32_t nr, int32_t lastfall, EvRecord& out)
@@ -472,4 +757,82 @@ bool ravo_ev_lesen(int32_t element, int32_t nr, int32_t lastfall, EvRecord& out)
         if (out.element == element && out.nr == nr && out.lastfall == lastfall) return true;
     }
     return false;
+}
+
+int32_t ravo_erg_knot(int32_t type, int32_t art, int32_t knoten, int32_t lastfall, const RavoKnotCallback& fn)
+{
+    const RavoSteuersatz s = load_control();
+    const std::vector<RavoKnot> alle = ravo_records_in_order<RavoKnot>(KAP_KNOT);
+    if (alle.empty()) return 0;
+    const int32_t chapter = ravo_result_chapter(type);
+    int32_t count = 0;
+    if (type == 1) count = dbm_nrec(KAP_STLB);
+    if (type == 2) count = s.nevnb;
+    if (type == 3) count = dbm_nrec(KAP_DYNA) + 1;
+    if (type == 4) count = s.nevn1;
+    const int32_t block = std::clamp(art / 2, 0, 3);
+    int32_t result = 0;
+    const int32_t n = static_cast<int32_t>(alle.size());
+    for (int32_t p = 0; p < n; ++p) {
+        ravo_progress(21, p + 1, n);
+        const RavoKnot& k = alle[p];
+        if (s.igrpaus >= 0 && in_group(k.grp, s.igrpaus)) continue;
+        if (knoten > 0 && k.nr != knoten) continue;
+        if (block == 1 && k.lager <= 0) continue;
+        Matrix3 t{};
+        RavoKosy ks{};
+        const bool kosy = art % 2 == 0 && k.kosy > 0 && dbm_get(KAP_KOSY, k.kosy, &ks);
+        if (kosy) std::copy(ks.drehmat, ks.drehmat + 9, t.begin());
+        std::vector<int32_t> faelle;
+        std::vector<double> werte;
+        const int32_t start = k.ierg[ravo_result_slot(type)];
+        for (int32_t i = 0; start > 0 && i < count; ++i) {
+            EvRecord ev{};
+            if (!dbm_get(chapter, start + i, &ev) || ev.element != EV_KNOTEN || ev.nr != k.nr) break;
+            if (lastfall > 0 && ev.lastfall != lastfall) continue;
+            double v[6];
+            std::copy(ev.block[block], ev.block[block] + 6, v);
+            if (kosy) ravo_trans_vektor(v, 6, t, +1);
+            faelle.push_back(ev.lastfall);
+            werte.insert(werte.end(), v, v + 6);
+        }
+        result = fn(type, art, k.nr, static_cast<int32_t>(faelle.size()), faelle.data(), werte.data());
+        if (result < 0) return result;
+    }
+    return result;
+}
+
+int32_t ravo_erg_stab(int32_t type, int32_t art, int32_t stab, int32_t lastfall, int32_t modus, int32_t anzahl,
+                      double dx, const RavoStabCallback& fn)
+{
+    const RavoSteuersatz s = load_control();
+    const std::vector<RavoStab> alle = ravo_records_in_order<RavoStab>(KAP_STAB);
+    int32_t result = 0;
+    const int32_t n = static_cast<int32_t>(alle.size());
+    for (int32_t p = 0; p < n; ++p) {
+        ravo_progress(21, p + 1, n);
+        const RavoStab& st = alle[p];
+        if (stab > 0 && st.nr != stab) continue;
+        if (s.igrpaus >= 0 && in_group(st.grp, s.igrpaus)) continue;
+        const double L = st.laenge;
+        int32_t teilungen = 1;
+        double x = dx;
+        if (modus == 3) {
+            x = L < 0.0002 ? 0.0001 : std::clamp(dx, 0.0001, L - 0.0001);
+        } else {
+            const int32_t aus_dx = dx > 0 ? static_cast<int32_t>(std::ceil(L / dx - 1e-12)) : 1;
+            teilungen = anzahl > 0 ? anzahl : anzahl == 0 ? std::max(1, aus_dx) : std::max(-anzahl, aus_dx);
+        }
+        result = ravo_stab_verlauf(type, art, lastfall, teilungen, modus, x, st, fn);
+        if (result < 0) return result;
+    }
+    return result;
+}
+
+bool ravo_dump(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    dbm_dump(f);
+    return std::fclose(f) == 0;
 }

@@ -177,6 +177,49 @@ struct RavoStlb {
 static_assert(sizeof(RavoStlb) == 160 && offsetof(RavoStlb, summen) == 32 && offsetof(RavoStlb, zustand) == 128);
 static_assert(offsetof(RavoStlb, verdrehung) == 136 && offsetof(RavoStlb, res144) == 144);
 
+struct RavoKopp {
+    int32_t nr;
+    int32_t ika, ike;
+    int32_t kosy;
+    int32_t feder;  // spring type ("GELE" number)
+    int32_t pad;
+    double rho;  // relative position of the spring, 0 at ika
+    double laenge;
+    double drehmat[9];
+    int32_t ierg[4];
+    unsigned char rest[56];
+};
+static_assert(sizeof(RavoKopp) == 184 && offsetof(RavoKopp, rho) == 24 && offsetof(RavoKopp, drehmat) == 40);
+static_assert(offsetof(RavoKopp, ierg) == 112);
+
+// Load collective: factor per load case number; entry 0 is the collective's
+// own load factor. Record k + 1 belongs to nonlinear load case k.
+constexpr int32_t ravo_koll_factors = 501;
+struct RavoKoll {
+    int32_t nr;
+    int32_t anzahl;
+    double faktor[ravo_koll_factors];
+};
+static_assert(sizeof(RavoKoll) == 4016 && offsetof(RavoKoll, faktor) == 8);
+
+// Load case of the nonlinear analysis: the head of "STLB", then the result
+// of the load stepping.
+struct RavoStnb {
+    int32_t nr;
+    int32_t res4;
+    char name[24];
+    double summen[6];
+    unsigned char res80[48];
+    int32_t zustand;
+    int32_t ort;
+    int32_t schritt[2];  // further step results; a hinge rotation is stored here as a double
+    double faktor_erreicht;
+    int32_t erste_loesung;
+    int32_t buchstabe;
+};
+static_assert(sizeof(RavoStnb) == 160 && offsetof(RavoStnb, zustand) == 128 && offsetof(RavoStnb, schritt) == 136);
+static_assert(offsetof(RavoStnb, faktor_erreicht) == 144 && offsetof(RavoStnb, buchstabe) == 156);
+
 struct RavoDyna {
     int32_t res0, res4;
     double frequenz, omega2, masse, maxkomp;
@@ -200,6 +243,9 @@ static_assert(sizeof(EvRecord) == 224 && offsetof(EvRecord, block) == 16);
 constexpr int32_t EV_KNOTEN = 1, EV_STAB = 2, EV_KOPPLUNG = 3;
 // States of a linear load case.
 constexpr int32_t LF_BERECHNET = 1, LF_SINGULAER = 2, LF_GELENKVERDREHUNG = 8;
+// Codes of the nonlinear iteration (states of a nonlinear load case).
+constexpr int32_t NL_KONVERGIERT = 1, NL_NICHT_KONVERGIERT = 2, NL_SINGULAER = 3, NL_STABILITAET = 4,
+                  NL_STAB_INSTABIL = 5, NL_AUFLAGER_GEWECHSELT = 6, NL_KOPPLUNG_GEWECHSELT = 7;
 
 int32_t ravo_init(int32_t styp);
 int32_t ravo_koll_del(int32_t k);

@@ -65,6 +65,21 @@ void ravo_trans_vektor(double* v, int32_t n, const Matrix3& t, int32_t richtung)
     }
 }
 
+void ravo_trans_vektor_t(double* v, int32_t n, const Matrix3& t, int32_t richtung)
+{
+    ravo_trans_vektor(v, n, t, -richtung);
+}
+
+void ravo_matmul(const double* a, const double* b, double* c, int32_t k, int32_t n, int32_t m)
+{
+    for (int32_t i = 0; i < m; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            double sum = 0;
+            for (int32_t l = 0; l < k; ++l) sum += b[i * k + l] * a[l * n + j];
+            c[i * n + j] = sum;
+        }
+}
+
 void ravo_trans_matrix(double* m, int32_t n, const Matrix3& t, int32_t richtung)
 {
     // Columns first (B T^T), then rows (T ...), blockwise.
@@ -269,66 +284,209 @@ int32_t ravo_randwert_loese(std::vector<StateColumn>& columns)
     return RAVO_OK;
 }
 
-namespace {
+void ravo_last_temperatur(StateColumn& z, const double werte[6], double faktor, const LastIntervall& iv)
+{
+    const Querwerte& q = *iv.q;
+    const Th2Funktionen& fy = *iv.fy;
+    const Th2Funktionen& fz = *iv.fz;
+    const double at = faktor * q.alphat;
+    // Uniform part, and the curvatures of the differences over width and depth (cm).
+    double a[3] = {at * (werte[0] + iv.x * werte[3]), 0, 0};
+    double s[3] = {at * werte[3] * iv.d, 0, 0};
+    if (q.b > 0) {
+        a[1] = at * (werte[1] + iv.x * werte[4]) / q.b * 100;
+        s[1] = at * werte[4] * iv.d / q.b * 100;
+    }
+    if (q.h > 0) {
+        a[2] = at * (werte[2] + iv.x * werte[5]) / q.h * 100;
+        s[2] = at * werte[5] * iv.d / q.h * 100;
+    }
+    turn_into_principal_axes(q.hauptachsen, a);
+    turn_into_principal_axes(q.hauptachsen, s);
+    const double d = iv.d, d2 = d * d;
+    const auto& f = q.f;
+    StateColumn r{};
+    r[UX] = (a[0] + s[0] / 2) * d;
+    r[UY] = -(a[1] * fz[3] + s[1] * fz[2]) * d2;
+    r[UZ] = -(a[2] * fy[3] + s[2] * fy[2]) * d2;
+    r[RY] = (a[2] * fy[4] + s[2] * fy[3]) * d;
+    r[RZ] = -(a[1] * fz[4] + s[1] * fz[3]) * d;
+    r[MY] = f[4] > 0 ? -(1 - fy[5]) * a[2] / f[4] : 0.0;
+    r[MZ] = f[5] > 0 ? (1 - fz[5]) * a[1] / f[5] : 0.0;
+    add_turned(z, r, q.hauptachsen);
+}
 
-struct MemberLoad {
-    int32_t spalte;  // load column, 1-based
-    int32_t ltyp;
-    double xa, xe;
-    double werte[6];
-};
+void ravo_last_vorkruemmung(StateColumn& z, const double werte[6], double c, double n, double laenge,
+                            const LastIntervall& iv)
+{
+    if (!(n < 0) || laenge <= 0) return;
+    const Querwerte& q = *iv.q;
+    const Th2Funktionen& fy = *iv.fy;
+    const Th2Funktionen& fz = *iv.fz;
+    const double g = 2 * c * n / laenge;
+    double e[3] = {0, g * werte[1], g * werte[2]};
+    turn_into_principal_axes(q.hauptachsen, e);
+    const double ey = e[1], ez = e[2];
+    const double d = iv.d, d2 = d * d, d3 = d2 * d, d4 = d3 * d;
+    const double x0 = laenge / 2 - iv.x;
+    const double o = d2 / 2 - x0 * d;
+    const auto& f = q.f;
+    StateColumn r{};
+    r[UY] = (fz[1] * d4 - x0 * fz[2] * d3) * f[5] * ey - o * f[1] * ey;
+    r[UZ] = (fy[1] * d4 - x0 * fy[2] * d3) * f[4] * ez - o * f[2] * ez;
+    r[RY] = -ez * (fy[2] * d3 - x0 * fy[3] * d2) * f[4];
+    r[RZ] = ey * (fz[2] * d3 - x0 * fz[3] * d2) * f[5];
+    r[MY] = -ez * (fy[3] * d2 - x0 * fy[4] * d);
+    r[MZ] = ey * (fz[3] * d2 - x0 * fz[4] * d);
+    add_turned(z, r, q.hauptachsen);
+}
 
-}  // namespace
+void ravo_last_schiefstellung(StateColumn& z, const double werte[6], double c, double n, const LastIntervall& iv)
+{
+    if (!(n < 0)) return;
+    const Querwerte& q = *iv.q;
+    const Th2Funktionen& fy = *iv.fy;
+    const Th2Funktionen& fz = *iv.fz;
+    const double g = c * n;
+    double e[3] = {0, g * werte[1], g * werte[2]};
+    turn_into_principal_axes(q.hauptachsen, e);
+    const double gy = e[1], gz = e[2];
+    const double d = iv.d, d2 = d * d, d3 = d2 * d;
+    const auto& f = q.f;
+    StateColumn r{};
+    r[UY] = -(fz[2] * f[5] * d3 + f[1] * d) * gy;
+    r[UZ] = -(fy[2] * f[4] * d3 + f[2] * d) * gz;
+    r[RY] = gz * fy[3] * d2 * f[4];
+    r[RZ] = -gy * fz[3] * d2 * f[5];
+    r[MY] = gz * fy[4] * d;
+    r[MZ] = -gy * fz[4] * d;
+    add_turned(z, r, q.hauptachsen);
+}
+
+void ravo_last_anwenden(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
+                        double laenge)
+{
+    if (l.ltyp == 7 || l.ltyp == 8)
+        ravo_last_sprung(z, l.werte, faktor);
+    else if (l.ltyp >= 9 && l.ltyp <= 12)
+        ravo_last_einzel(z, l.werte, faktor);
+    else if (l.ltyp >= 13 && l.ltyp <= 21)
+        ravo_last_strecke(z, l.werte, faktor, iv);
+    else if (l.ltyp == 22)
+        ravo_last_torsion(z, l.werte, faktor, iv);
+    else if (l.ltyp == 25 || (l.ltyp >= 30 && l.ltyp <= 32))
+        ravo_last_temperatur(z, l.werte, faktor, iv);
+    else if (l.ltyp == 26 || l.ltyp == 27)
+        ravo_last_vorkruemmung(z, l.werte, c, n, laenge, iv);
+    else if (l.ltyp == 28 || l.ltyp == 29)
+        ravo_last_schiefstellung(z, l.werte, c, n, iv);
+    // Types 23 and 24 (distributed moments about y and z) have no member term.
+}
+
+bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersatz& s, StabDaten& out)
+{
+    out = StabDaten{};
+    const double laenge = stab.laenge;
+    const double g = std::sqrt(s.grav[0] * s.grav[0] + s.grav[1] * s.grav[1] + s.grav[2] * s.grav[2]);
+    double x = 0;
+    for (int32_t w = 0; w < std::clamp(stab.nabs, 1, ravo_max_segments); ++w) {
+        StabSegment seg;
+        if (dbm_get(KAP_QUER, stab.iquer[w], &seg.quer) == 0 || dbm_get(KAP_MATE, seg.quer.imat, &seg.mate) == 0)
+            return false;
+        seg.xa = x;
+        x = stab.nabs <= 1 ? laenge : std::min(laenge, x + stab.labs[w]);
+        seg.xe = x;
+        out.segmente.push_back(seg);
+        if (s.lfeigen > 0 && g > 0) {
+            // Self-weight: A (cm2) times the weight density, along gravity, in member axes.
+            const double q = seg.quer.a * seg.mate.gamma * 0.0001;
+            StabLast l;
+            l.ilf = s.lfeigen;
+            l.ltyp = 13;
+            l.xa = seg.xa;
+            l.xe = seg.xe;
+            const double v[3] = {q * s.grav[0] / g, q * s.grav[1] / g, q * s.grav[2] / g};
+            for (int i = 0; i < 3; ++i) l.werte[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+            out.lasten.push_back(l);
+        }
+    }
+    if (out.segmente.empty()) return false;
+    out.segmente.back().xe = laenge;
+    for (int32_t i = 0; i < stab.nlast; ++i) {
+        RavoLast rec{};
+        if (dbm_get(KAP_LAST, stab.ilast + i, &rec) == 0 || rec.ltyp < 7) continue;
+        StabLast l;
+        l.ilf = rec.ilf;
+        l.ltyp = rec.ltyp;
+        l.xa = rec.xa;
+        l.xe = rec.xe;
+        std::memcpy(l.werte, rec.norm, sizeof l.werte);
+        out.lasten.push_back(l);
+    }
+    return true;
+}
 
 int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten,
                          const std::vector<int32_t>& lastfall_spalte, StabMatrix& out, double normalkraft)
 {
+    StabMatrixAufruf aufruf;
+    aufruf.normalkraft = normalkraft;
+    return ravo_stab_matrix_art(stab, r, spalten, lastfall_spalte, aufruf, out);
+}
+
+int32_t ravo_stab_matrix_art(const RavoStab& stab, const Matrix3& r, int32_t spalten,
+                             const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out)
+{
     RavoSteuersatz s{};
     dbm_get(KAP_RAVO, 1, &s);
     const double laenge = stab.laenge;
-    const auto column_of = [&](int32_t ilf) {
-        return ilf > 0 && ilf < static_cast<int32_t>(lastfall_spalte.size()) ? lastfall_spalte[ilf] : 0;
-    };
+    StabDaten daten;
+    if (!ravo_stab_daten(stab, r, s, daten)) return RAVO_FEHLER;
+    const auto& segmente = daten.segmente;
+    const bool nichtlinear = aufruf.art == RAVO_NICHTLINEAR;
+    const bool bemessung = nichtlinear && s.nlbemess == 1;
 
-    // Segments: sections, materials, end positions; self-weight pseudo loads.
-    struct Segment {
-        RavoQuer quer;
-        RavoMate mate;
-        double xe;
-    };
-    std::vector<Segment> segmente;
-    std::vector<MemberLoad> lasten;
-    const double g = std::sqrt(s.grav[0] * s.grav[0] + s.grav[1] * s.grav[1] + s.grav[2] * s.grav[2]);
-    double x = 0;
-    for (int32_t w = 0; w < std::clamp(stab.nabs, 1, ravo_max_segments); ++w) {
-        Segment seg{};
-        if (dbm_get(KAP_QUER, stab.iquer[w], &seg.quer) == 0 || dbm_get(KAP_MATE, seg.quer.imat, &seg.mate) == 0)
-            return RAVO_FEHLER;
-        const double xa = x;
-        x = stab.nabs <= 1 ? laenge : std::min(laenge, x + stab.labs[w]);
-        seg.xe = x;
-        segmente.push_back(seg);
-        const int32_t spalte = column_of(s.lfeigen);
-        if (spalte > 0 && g > 0) {
-            const double q = seg.quer.a * seg.mate.gamma * 0.0001;
-            MemberLoad l{spalte, 13, xa, x, {}};
-            double v[3] = {q * s.grav[0] / g, q * s.grav[1] / g, q * s.grav[2] / g};
-            // Global into member axes: R^T v.
-            for (int i = 0; i < 3; ++i) l.werte[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
-            lasten.push_back(l);
+    // Axial force and axial flexibility factor of the nonlinear analysis.
+    double n = aufruf.normalkraft;
+    double k = aufruf.faktor;
+    const int32_t verhalten = segmente.front().quer.nverh;
+    if (nichtlinear) {
+        if (verhalten % 10 != 0) {
+            if (verhalten * n < 0) {
+                const int32_t stufe = verhalten / 10;
+                const double toleranz = stufe > 0 ? std::fabs(aufruf.knicklast) * stufe * 0.01 : 1e-6;
+                if (std::fabs(n) > toleranz) {
+                    k *= std::fabs(n * 1e6);
+                    n = 0;
+                }
+            } else {
+                k = 1;
+            }
         }
+        if (s.nlth2 < 0 || (s.nlth2 == 0 && n > 0)) n = 0;
     }
-    if (segmente.empty()) return RAVO_FEHLER;
-    segmente.back().xe = laenge;
-    for (int32_t i = 0; i < stab.nlast; ++i) {
-        RavoLast l{};
-        if (dbm_get(KAP_LAST, stab.ilast + i, &l) == 0) continue;
-        const int32_t spalte = column_of(l.ilf);
-        if (spalte == 0 || l.ltyp < 7) continue;
-        MemberLoad m{spalte, l.ltyp, l.xa, l.xe, {}};
-        std::memcpy(m.werte, l.norm, sizeof m.werte);
-        lasten.push_back(m);
-    }
+    double verfolgt = 0;  // the tracked axial force of the member loads
+
+    const auto load_column = [&](const StabLast& l, double& faktor, double& c) -> int32_t {
+        faktor = 0;
+        c = 0;
+        if (l.ilf <= 0) return -1;
+        switch (aufruf.art) {
+        case RAVO_NICHTLINEAR:
+            c = ravo_koll_faktor(aufruf.kollektiv, l.ilf, nullptr);
+            faktor = c * aufruf.lastfaktor;
+            return 0;
+        case RAVO_DYNAMISCH:
+            c = ravo_koll_faktor(0, l.ilf, nullptr);
+            faktor = c;
+            return 0;
+        default: {
+            const int32_t spalte = l.ilf < static_cast<int32_t>(lastfall_spalte.size()) ? lastfall_spalte[l.ilf] : 0;
+            faktor = c = 1;
+            return spalte - 1;
+        }
+        }
+    };
 
     // State matrix: 24 fixed columns and one per load column.
     std::vector<StateColumn> z(ravo_state_fixed_columns + spalten, StateColumn{});
@@ -340,7 +498,7 @@ int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten
     if (stab.gelenka > 0 && dbm_get(KAP_GELE, stab.gelenka, &gelenk) != 0)
         ravo_feld_anwenden(ravo_gelenkmatrix(gelenk.nachg), z);
 
-    x = 0;
+    double x = 0;
     size_t seg_index = segmente.size();
     Querwerte qw;
     Th2Funktionen fy{}, fz{};
@@ -348,35 +506,40 @@ int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten
         size_t next = 0;
         while (next + 1 < segmente.size() && segmente[next].xe <= x + 1e-12) ++next;
         double xn = std::min(laenge, segmente[next].xe);
-        for (const MemberLoad& l : lasten) {
+        for (const StabLast& l : daten.lasten) {
             if (l.xa > x && l.xa < xn) xn = l.xa;
             if (l.xe > x && l.xe < xn) xn = l.xe;
         }
         if (next != seg_index) {
             seg_index = next;
-            qw = ravo_querwerte(s, segmente[next].quer, segmente[next].mate, false);
+            qw = ravo_querwerte(s, segmente[next].quer, segmente[next].mate, bemessung);
         }
         const double d = xn - x;
         if (d >= min_interval) {
-            if (ravo_th2_funktionen(normalkraft, d, qw.f[4], true, fy) != RAVO_OK ||
-                ravo_th2_funktionen(normalkraft, d, qw.f[5], s.styp == 3, fz) != RAVO_OK)
+            if (ravo_th2_funktionen(n, d, qw.f[4], true, fy) != RAVO_OK ||
+                ravo_th2_funktionen(n, d, qw.f[5], s.styp == 3, fz) != RAVO_OK)
                 return RAVO_FEHLER;
-            ravo_feld_anwenden(ravo_feldmatrix(1, d, qw, fy, fz), z);
+            ravo_feld_anwenden(ravo_feldmatrix(k, d, qw, fy, fz), z);
         }
-        const LastIntervall iv{x, d, 1, &qw, &fy, &fz};
-        for (const MemberLoad& l : lasten) {
+        const LastIntervall iv{x, d, k, &qw, &fy, &fz};
+        for (const StabLast& l : daten.lasten) {
             if (!(l.xa < xn && x < l.xe)) continue;
             if (!(l.ltyp > 12 || l.xe <= xn)) continue;
             if (!(l.ltyp < 13 || d >= min_interval)) continue;
-            StateColumn& col = z[ravo_state_fixed_columns + l.spalte - 1];
-            if (l.ltyp == 7 || l.ltyp == 8)
-                ravo_last_sprung(col, l.werte, 1);
-            else if (l.ltyp >= 9 && l.ltyp <= 12)
-                ravo_last_einzel(col, l.werte, 1);
-            else if (l.ltyp >= 13 && l.ltyp <= 21)
-                ravo_last_strecke(col, l.werte, 1, iv);
-            else if (l.ltyp == 22)
-                ravo_last_torsion(col, l.werte, 1, iv);
+            double faktor = 0, c = 0;
+            const int32_t spalte = load_column(l, faktor, c);
+            if (spalte < 0 || spalte >= spalten || std::fabs(faktor) < 0.001) continue;
+            const bool imperfektion = l.ltyp >= 26 && l.ltyp <= 29;
+            if (imperfektion && !nichtlinear) continue;
+            StateColumn& col = z[ravo_state_fixed_columns + spalte];
+            ravo_last_anwenden(col, l, faktor, iv, n, c, laenge);
+            if (aufruf.art == RAVO_DYNAMISCH && spalten > 1 &&
+                (l.ltyp == 9 || l.ltyp == 11 || (l.ltyp >= 13 && l.ltyp <= 21)))
+                ravo_last_anwenden(z[ravo_state_fixed_columns + 1], l, faktor, iv, n, c, laenge);
+            if (nichtlinear && s.styp != 2) {
+                const double nc = col[N];
+                if (verhalten >= 0 ? nc < verfolgt : nc > verfolgt) verfolgt = nc;
+            }
         }
         x = xn;
     }
@@ -390,5 +553,19 @@ int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten
     for (int rr = 0; rr < 12; ++rr)
         for (int c = 0; c < 12; ++c) out.k[12 * rr + c] = z[12 + c][rr];
     out.festeinspannung.assign(z.begin() + ravo_state_fixed_columns, z.end());
+    if (nichtlinear && spalten > 0) {
+        StateColumn& f = out.festeinspannung[0];
+        if (k > 1) {
+            if (verhalten * f[0] > 0) {
+                f[6] += f[0];
+                f[0] = 0;
+            } else if (verhalten * f[6] < 0) {
+                f[0] += f[6];
+                f[6] = 0;
+            }
+        }
+        aufruf.normalkraft = verfolgt - f[0];
+        aufruf.faktor = k;
+    }
     return RAVO_OK;
 }

@@ -33,6 +33,10 @@ Matrix3 ravo_drehmatrix_t(double ax, double ay, double az);
 void ravo_trans_vektor(double* v, int32_t n, const Matrix3& t, int32_t richtung);
 // Every 3x3 block B of a square matrix of order n becomes T B T^T (-1) or T^T B T (+1).
 void ravo_trans_matrix(double* m, int32_t n, const Matrix3& t, int32_t richtung);
+// One vector of length n: every 3-block v becomes T^T v (-1) or T v (+1).
+void ravo_trans_vektor_t(double* v, int32_t n, const Matrix3& t, int32_t richtung);
+// C = B A with A (k x n) and B (m x k), all row by row.
+void ravo_matmul(const double* a, const double* b, double* c, int32_t k, int32_t n, int32_t m);
 
 struct Querwerte {
     std::array<double, 6> f{};  // 1/EA, 1/GAy, 1/GAz, 1/GIt, 1/EIy, 1/EIz
@@ -62,10 +66,45 @@ void ravo_last_sprung(StateColumn& z, const double werte[6], double faktor);
 void ravo_last_einzel(StateColumn& z, const double werte[6], double faktor);
 void ravo_last_strecke(StateColumn& z, const double werte[6], double faktor, const LastIntervall& iv);
 void ravo_last_torsion(StateColumn& z, const double werte[6], double faktor, const LastIntervall& iv);
+// Temperature: uniform change and the differences across width and depth
+// (intercepts w1..w3, slopes w4..w6).
+void ravo_last_temperatur(StateColumn& z, const double werte[6], double faktor, const LastIntervall& iv);
+// Initial bow and sway of a member under compression n (kN, negative);
+// c is the load case's factor, laenge the member length.
+void ravo_last_vorkruemmung(StateColumn& z, const double werte[6], double c, double n, double laenge,
+                            const LastIntervall& iv);
+void ravo_last_schiefstellung(StateColumn& z, const double werte[6], double c, double n, const LastIntervall& iv);
 
 // Gaussian elimination with row pivoting on the first 12 columns; the
 // solution replaces columns 12.. . Returns RAVO_OK or RAVO_FEHLER.
 int32_t ravo_randwert_loese(std::vector<StateColumn>& columns);
+
+// The segments of a member (section, material, end position) and its load
+// list: the self-weight pseudo load of every segment first, then the
+// member's own normalised load records.
+struct StabSegment {
+    RavoQuer quer{};
+    RavoMate mate{};
+    double xa = 0, xe = 0;
+};
+struct StabLast {
+    int32_t ilf = 0;  // load case, 0 = inactive
+    int32_t ltyp = 0;
+    double xa = 0, xe = 0;
+    double werte[6] = {};
+};
+struct StabDaten {
+    std::vector<StabSegment> segmente;
+    std::vector<StabLast> lasten;
+};
+// Returns false when a section or material of the member is missing.
+bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersatz& s, StabDaten& out);
+
+// Applies a load to one state column over an interval; n is the member's
+// axial force (imperfections act only under compression), c the load
+// case's own factor for the imperfections.
+void ravo_last_anwenden(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
+                        double laenge);
 
 // Stiffness matrix (end forces the nodes exert on the member, member axes)
 // and the fixed-end forces per load column of a linear analysis.
@@ -78,3 +117,21 @@ struct StabMatrix {
 // the member's second-order stiffness; the linear analysis passes 0.
 int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten,
                          const std::vector<int32_t>& lastfall_spalte, StabMatrix& out, double normalkraft = 0);
+
+// Analysis kinds of the member matrix.
+constexpr int32_t RAVO_LINEAR = 1, RAVO_NICHTLINEAR = 2, RAVO_DYNAMISCH = 3;
+struct StabMatrixAufruf {
+    int32_t art = RAVO_LINEAR;
+    int32_t kollektiv = 0;   // nonlinear: the load collective
+    double lastfaktor = 1;   // nonlinear: the current load level
+    double normalkraft = 0;  // in: axial force for second order; out (nonlinear): the part of the member loads
+    double faktor = 1;       // in/out: axial flexibility factor (members carrying one sign only)
+    double knicklast = 0;    // nonlinear: the member's critical axial force
+};
+// The member matrix of any analysis kind. Linear: one column per load case
+// (lastfall_spalte), normalkraft used as given. Nonlinear: one column, loads
+// factored with the collective, design stiffnesses by nlbemess, axial force
+// by nlth2. Dynamic: two columns (all loads of collective 0; the loads that
+// become masses).
+int32_t ravo_stab_matrix_art(const RavoStab& stab, const Matrix3& r, int32_t spalten,
+                             const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out);

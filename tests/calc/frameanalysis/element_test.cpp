@@ -114,6 +114,54 @@ TEST_F(MemberMatrix, EndRotationStiffnessVanishesAtTheEulerLoad)
     EXPECT_GT(rotational(euler), 2 * ei / L);
 }
 
+// Which loads enter which columns: distributed moments about y and z have
+// no member term, a point load at the member end belongs to the node, and
+// the dynamic analysis turns distributed and point forces (not moments)
+// into a second column, the loads that become masses.
+TEST_F(MemberMatrix, LoadTermsByTypeAndAnalysis)
+{
+    RavoKoll koll{};
+    koll.nr = 1;
+    koll.faktor[1] = 1.0;
+    dbm_put(KAP_KOLL, 1, &koll);
+    auto with_load = [&](int ltyp, double xa, double xe, int component) {
+        RavoLast l;
+        ravo_vorgabe_last(&l);
+        l.ilf = 1;
+        l.ltyp = ltyp;
+        l.xa = xa;
+        l.xe = xe;
+        l.norm[component] = 10.0;
+        stab.nlast = 1;
+        stab.ilast = dbm_put(KAP_LAST, 1, &l);
+    };
+    auto fixed_end = [&](int art, int spalten, int column) {
+        StabMatrixAufruf aufruf;
+        aufruf.art = art;
+        StabMatrix m;
+        EXPECT_EQ(ravo_stab_matrix_art(stab, identity, spalten, {0, 1}, aufruf, m), RAVO_OK);
+        double sum = 0;
+        for (double v : m.festeinspannung.at(column)) sum += std::fabs(v);
+        return sum;
+    };
+    with_load(24, 0, L, 2);  // distributed moment about z
+    EXPECT_EQ(fixed_end(RAVO_LINEAR, 1, 0), 0.0);
+    with_load(22, 0, L, 0);  // distributed torsion
+    EXPECT_GT(fixed_end(RAVO_LINEAR, 1, 0), 0.0);
+    with_load(9, L - 0.000015, L - 0.000005, 2);  // a point force just at the end
+    EXPECT_GT(fixed_end(RAVO_LINEAR, 1, 0), 0.0);
+    with_load(15, 0, L, 2);
+    EXPECT_NEAR(fixed_end(RAVO_DYNAMISCH, 2, 0), fixed_end(RAVO_DYNAMISCH, 2, 1), 1e-9);
+    with_load(10, 1, 1.00001, 4);  // a point moment: not a mass
+    EXPECT_GT(fixed_end(RAVO_DYNAMISCH, 2, 0), 0.0);
+    EXPECT_EQ(fixed_end(RAVO_DYNAMISCH, 2, 1), 0.0);
+    // The nonlinear analysis takes the factor of the collective.
+    koll.faktor[1] = 0.0005;
+    dbm_put(KAP_KOLL, 1, &koll);
+    with_load(15, 0, L, 2);
+    EXPECT_EQ(fixed_end(RAVO_NICHTLINEAR, 1, 0), 0.0);
+}
+
 TEST(ElementMathematics, RotationSnapsTinyTerms)
 {
     const Matrix3 r = ravo_drehmatrix(0, std::acos(-1.0) / 2, 0);

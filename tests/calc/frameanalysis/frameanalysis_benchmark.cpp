@@ -1,6 +1,6 @@
-// Linear analysis of a 20-span continuous beam (spans of 5 m, two members
-// per span) with 20 load cases, each a uniform load on one span plus
-// self-weight, through the frame solver.
+// Linear and dynamic analysis of a 20-span continuous beam (spans of 5 m,
+// two members per span) with 20 load cases, each a uniform load on one span,
+// through the frame solver.
 #include <benchmark/benchmark.h>
 
 #include "frame_analysis.h"
@@ -53,9 +53,9 @@ void build_beam()
             ravo_vorgabe_last(&last);
             last.ielem = e;
             last.ilf = lf;
-            last.ltyp = 13;
-            last.xe = span / 2;
-            last.norm[2] = 10;
+            last.ltyp = 15;
+            last.lbezug = 8;  // the whole member
+            last.wert[0] = last.wert[1] = 10;
             dbm_put(KAP_LAST, 0, &last);
         }
     }
@@ -72,5 +72,27 @@ void BM_LinearAnalysis20Spans20LoadCases(benchmark::State& state)
     dbm_close();
 }
 BENCHMARK(BM_LinearAnalysis20Spans20LoadCases)->Unit(benchmark::kMicrosecond);
+
+// Natural frequencies of the same 20-span beam (its 20 load cases become
+// masses through collective 0): the ten lowest modes.
+void BM_DynamicAnalysis20Spans10Modes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        build_beam();
+        RavoKoll koll{};
+        koll.nr = 1;
+        for (int lf = 1; lf <= spans; ++lf) koll.faktor[lf] = 1.0;
+        dbm_put(KAP_KOLL, 1, &koll);
+        RavoSteuersatz s{};
+        dbm_get(KAP_RAVO, 1, &s);
+        s.res144 = 10;
+        dbm_put(KAP_RAVO, 1, &s);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ravo_calc(13));
+    }
+    dbm_close();
+}
+BENCHMARK(BM_DynamicAnalysis20Spans10Modes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -74,10 +74,11 @@ protected:
         l.lart = 2;
         l.ielem = member_nr;
         l.ilf = 1;
-        l.ltyp = 13;
-        l.xa = 0;
-        l.xe = length;
-        l.norm[2] = q;
+        l.ltyp = 15;  // member z direction, p1 at the start and p2 at the end
+        l.lbezug = 7;
+        l.a = 0;
+        l.b = length;
+        l.wert[0] = l.wert[1] = q;
         dbm_put(KAP_LAST, 0, &l);
     }
     void node_load(int node_nr, double fx, double fz)
@@ -87,9 +88,9 @@ protected:
         l.lart = 1;
         l.ielem = node_nr;
         l.ilf = 1;
-        l.ltyp = 1;
-        l.norm[0] = fx;
-        l.norm[2] = fz;
+        l.ltyp = 5;  // forces in global directions
+        l.wert[0] = fx;
+        l.wert[2] = fz;
         dbm_put(KAP_LAST, 0, &l);
     }
     EvRecord result(int element, int nr)
@@ -200,6 +201,10 @@ TEST_F(LinearAnalysis, FatalModelFaultsEndTheAnalysis)
     support_types();
     node(1, 0.0, 1);
     node(3, 8.0, 1);
+    EXPECT_EQ(ravo_calc(11), -1);
+    EXPECT_EQ(ravo_letzte_meldung(), "Es ist keine Last definiert!");
+
+    node_load(2, 0, 10);
     EXPECT_EQ(ravo_calc(11), -1);
     EXPECT_EQ(ravo_letzte_meldung().rfind("Das System ist nicht zusammenh", 0), 0u);
 }

@@ -1,0 +1,356 @@
+#include "member_results.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "element.h"
+#include "record_database.h"
+
+namespace {
+
+constexpr double min_interval = 1e-5;
+constexpr double segment_offset = 1e-6;
+constexpr double min_factor = 0.001;
+constexpr double no_limit = 1e10;
+constexpr double not_found = 1e-10;
+constexpr double min_buckling_length = 0.05;
+constexpr double min_buckling_interval = 0.001;
+constexpr int32_t max_trials = 2000;
+constexpr double secant_tolerance = 1e-8;
+
+constexpr int32_t flag_load = 1, flag_division = 2, flag_position = 4, flag_section = 8, flag_end = 32;
+
+const double pi = 4 * std::atan(1.0);
+
+struct Case {
+    int32_t id = 0;
+    StateColumn z{};
+    double n = 0;        // axial force of a nonlinear case
+    double dehnung = 0;  // axial elongation of a nonlinear case
+    int32_t kollektiv = 0;
+    bool statisch = false;  // the static case of the dynamic analysis
+};
+
+bool passes(int32_t filter, int32_t flags)
+{
+    switch (filter) {
+    case 0:
+        return flags & (flag_end | flag_division);
+    case 1:
+        return flags & (flag_end | flag_division | flag_load);
+    case 3:
+        return flags & flag_position;
+    default:  // 2 and 4: every segment is plain
+        return flags & (flag_end | flag_division | flag_load | flag_section);
+    }
+}
+
+}  // namespace
+
+int32_t ravo_result_chapter(int32_t art)
+{
+    switch (art) {
+    case 2:
+        return KAP_EVNB;
+    case 3:
+        return KAP_EVDB;
+    case 4:
+        return KAP_EVN1;
+    default:
+        return KAP_EVLB;
+    }
+}
+
+int32_t ravo_result_slot(int32_t art) { return art == 2 ? 2 : art == 3 ? 3 : art == 4 ? 1 : 0; }
+
+int32_t ravo_vsx_quer(const RavoStab& stab, double x, int32_t& erzeugt)
+{
+    erzeugt = 0;
+    (void)stab;
+    (void)x;
+    return -1;
+}
+
+int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teilungen, int32_t filter, double xpos,
+                          const RavoStab& stab, const RavoStabCallback& fn)
+{
+    RavoSteuersatz s{};
+    dbm_get(KAP_RAVO, 1, &s);
+    const int32_t chapter = ravo_result_chapter(art);
+    int32_t count = 0;
+    if (art == 1) count = dbm_nrec(KAP_STLB);
+    if (art == 2) count = s.nevnb;
+    if (art == 3) count = dbm_nrec(KAP_DYNA) + 1;
+    if (art == 4) count = s.nevn1;
+    if (modus == 2 && !(art == 2 && s.nlth2 >= 0)) modus = 3;
+
+    // The member's cases.
+    std::vector<Case> cases;
+    const int32_t start = stab.ierg[ravo_result_slot(art)];
+    std::vector<EvRecord> records;
+    for (int32_t i = 0; start > 0 && i < count; ++i) {
+        EvRecord ev{};
+        if (!dbm_get(chapter, start + i, &ev) || ev.element != EV_STAB || ev.nr != stab.nr) break;
+        records.push_back(ev);
+    }
+    const int32_t modes = static_cast<int32_t>(records.size()) - 1;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const EvRecord& ev = records[i];
+        const bool statisch = art == 3 && static_cast<int32_t>(i) == modes;
+        if (fall != 0 && ev.lastfall != fall) continue;
+        if (art == 3 && fall == 0 && !statisch && static_cast<int32_t>(i) >= s.res148) continue;
+        Case c;
+        c.id = ev.lastfall;
+        c.statisch = statisch;
+        c.kollektiv = ev.lastfall;
+        for (int j = 0; j < 6; ++j) {
+            c.z[j] = ev.block[0][j];
+            c.z[6 + j] = ev.block[1][j];
+        }
+        if (art == 2) {
+            double stored[2];
+            std::memcpy(stored, ev.rest, sizeof stored);
+            c.n = s.nlth2 == 0 ? std::min(stored[0], 0.0) : s.nlth2 > 0 ? stored[0] : 0.0;
+            c.dehnung = stored[1];
+        }
+        cases.push_back(c);
+    }
+    if (cases.empty()) return 0;
+
+    const Matrix3 r = ravo_drehmatrix(stab.winkel[0], stab.winkel[1], stab.winkel[2]);
+    StabDaten daten;
+    if (!ravo_stab_daten(stab, r, s, daten)) return 0;
+    const double laenge = stab.laenge;
+    const bool bemessung = (art == 2 || art == 4) && s.nlbemess == 1;
+    RavoGele gelenk{};
+    if (stab.gelenka > 0 && dbm_get(KAP_GELE, stab.gelenka, &gelenk)) {
+        const Matrix12 h = ravo_gelenkmatrix(gelenk.nachg);
+        std::vector<StateColumn> z;
+        for (const Case& c : cases) z.push_back(c.z);
+        ravo_feld_anwenden(h, z);
+        for (size_t i = 0; i < cases.size(); ++i) cases[i].z = z[i];
+    }
+
+    const auto factor_of = [&](const Case& c, const StabLast& l) -> double {
+        switch (art) {
+        case 1:
+            return l.ilf == c.id ? 1.0 : 0.0;
+        case 3:
+            return c.statisch ? ravo_koll_faktor(0, l.ilf, nullptr) : 0.0;
+        default:
+            return ravo_koll_faktor(c.kollektiv, l.ilf, nullptr) * ravo_koll_faktor(c.kollektiv, 0, nullptr);
+        }
+    };
+
+    int32_t result = 0;
+    bool output = false;
+    double x = 0;
+    size_t seg_prev = daten.segmente.size();
+    Querwerte qw;
+    const int32_t n = std::max(teilungen, 1);
+    std::vector<int32_t> ids;
+    std::vector<double> werte;
+    for (const Case& c : cases) ids.push_back(c.id);
+    while (laenge - x > 0) {
+        double xn = laenge;
+        int32_t flags = 0;
+        const auto consider = [&](double cand, int32_t flag) {
+            if (!(cand > x) || cand > xn) return;
+            if (cand < xn) {
+                xn = cand;
+                flags = 0;
+            }
+            flags |= flag;
+        };
+        for (const StabLast& l : daten.lasten) {
+            consider(l.xa, flag_load);
+            consider(l.xe, flag_load);
+        }
+        const int32_t i_div = static_cast<int32_t>(std::floor(x * n / laenge + 1e-9)) + 1;
+        if (i_div <= n) consider(i_div * laenge / n, flag_division);
+        if (filter == 3) consider(xpos, flag_position);
+        size_t seg = 0;
+        while (seg + 1 < daten.segmente.size() && daten.segmente[seg].xe <= x + 1e-12) ++seg;
+        consider(daten.segmente[seg].xe, flag_section);
+        if (seg != seg_prev) {
+            xn = x + segment_offset;
+            flags = flag_section | flag_division;
+            seg_prev = seg;
+            qw = ravo_querwerte(s, daten.segmente[seg].quer, daten.segmente[seg].mate, bemessung);
+        }
+        if (laenge - xn < min_interval) xn = laenge;
+        if (x == 0 || xn == laenge) flags |= flag_end;
+        const double d = xn - x;
+        Th2Funktionen fy{}, fz{};
+        ravo_th2_funktionen(0, d, qw.f[4], false, fy);
+        ravo_th2_funktionen(0, d, qw.f[5], false, fz);
+        if (d >= min_interval) {
+            if (art == 2) {
+                for (Case& c : cases) {
+                    if (ravo_koll_faktor(c.kollektiv, 0, nullptr) == 0) continue;
+                    Th2Funktionen cy{}, cz{};
+                    if (ravo_th2_funktionen(c.n, d, qw.f[4], true, cy) != RAVO_OK)
+                        ravo_th2_funktionen(0, d, qw.f[4], false, cy);
+                    if (ravo_th2_funktionen(c.n, d, qw.f[5], s.styp == 3, cz) != RAVO_OK)
+                        ravo_th2_funktionen(0, d, qw.f[5], false, cz);
+                    std::vector<StateColumn> one{c.z};
+                    ravo_feld_anwenden(ravo_feldmatrix(1, d, qw, cy, cz), one);
+                    c.z = one[0];
+                    c.z[0] += c.dehnung * d / laenge;
+                }
+            } else {
+                std::vector<StateColumn> z;
+                for (const Case& c : cases) z.push_back(c.z);
+                ravo_feld_anwenden(ravo_feldmatrix(1, d, qw, fy, fz), z);
+                for (size_t i = 0; i < cases.size(); ++i) cases[i].z = z[i];
+            }
+        }
+        const LastIntervall iv{x, d, 1, &qw, &fy, &fz};
+        for (const StabLast& l : daten.lasten) {
+            if (!(l.xa < xn && x < l.xe)) continue;
+            if (!(l.ltyp > 12 || l.xe <= xn)) continue;
+            if (!(l.ltyp < 13 || d >= min_interval)) continue;
+            if (l.ltyp <= 12 && laenge - l.xa < min_interval) continue;
+            for (Case& c : cases) {
+                const double f = factor_of(c, l);
+                if (std::fabs(f) < min_factor) continue;
+                const double cf = art == 1 ? 1.0 : ravo_koll_faktor(art == 3 ? 0 : c.kollektiv, l.ilf, nullptr);
+                ravo_last_anwenden(c.z, l, f, iv, c.n, cf, laenge);
+            }
+        }
+        if (passes(filter, flags)) {
+            werte.clear();
+            for (const Case& c : cases) {
+                double v[6];
+                if (modus == 0 || modus == 1) {
+                    std::copy(c.z.begin(), c.z.begin() + 6, v);
+                    if (modus == 1) ravo_trans_vektor(v, 6, r, -1);
+                } else {
+                    std::copy(c.z.begin() + 6, c.z.end(), v);
+                    if (modus == 2) {
+                        // Axes of the deformed section: slopes of the imperfections plus rotations.
+                        double sy = 0, sz = 0;
+                        if (c.n < 0)
+                            for (const StabLast& l : daten.lasten) {
+                                const double cf = ravo_koll_faktor(c.kollektiv, l.ilf, nullptr);
+                                if (std::fabs(cf) < min_factor) continue;
+                                const double shape = l.ltyp <= 27 ? 2 * xn / laenge - 1 : -1.0;
+                                if (l.ltyp >= 26 && l.ltyp <= 29) {
+                                    sy += cf * l.werte[1] * shape;
+                                    sz -= cf * l.werte[2] * shape;
+                                }
+                            }
+                        const double a = std::atan(sz) + c.z[4], b = std::atan(sy) + c.z[5];
+                        const double in[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
+                        for (int t = 0; t < 2; ++t) {
+                            const double N0 = in[3 * t], V1 = in[3 * t + 1], V2 = in[3 * t + 2];
+                            v[3 * t] = std::sin(b) * V1 + std::cos(b) * std::cos(a) * N0 - std::sin(a) * V2;
+                            v[3 * t + 1] = std::cos(b) * V1 - std::sin(b) * N0;
+                            v[3 * t + 2] = std::sin(a) * N0 + std::cos(a) * V2;
+                        }
+                    }
+                }
+                werte.insert(werte.end(), v, v + 6);
+            }
+            int32_t erzeugt = 0;
+            const int32_t objekt = ravo_vsx_quer(stab, xn, erzeugt);
+            result = fn(art, modus, stab.nr, static_cast<int32_t>(cases.size()), ids.data(), werte.data(), xn, objekt,
+                        daten.segmente[seg].quer, daten.segmente[seg].mate);
+            output = true;
+            if (result < 0) return result;
+            if (filter == 3) return result;
+        }
+        x = xn;
+    }
+    return output ? result : 0;
+}
+
+double ravo_knicklast(const RavoStab& stab)
+{
+    RavoSteuersatz s{};
+    dbm_get(KAP_RAVO, 1, &s);
+    if (s.styp == 2 || s.nlth2 < 0 || stab.laenge < min_buckling_length) return no_limit;
+    const Matrix3 r = ravo_drehmatrix(stab.winkel[0], stab.winkel[1], stab.winkel[2]);
+    StabDaten daten;
+    if (!ravo_stab_daten(stab, r, s, daten)) return not_found;
+    struct Interval {
+        double d;
+        Querwerte q;
+    };
+    std::vector<Interval> intervals;
+    double fmax = 0;
+    Matrix3 hauptachsen{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (const StabSegment& seg : daten.segmente) {
+        Interval iv{seg.xe - seg.xa, ravo_querwerte(s, seg.quer, seg.mate, false)};
+        for (double f : {iv.q.f[4], iv.q.f[5]})
+            if (f > fmax) {
+                fmax = f;
+                hauptachsen = iv.q.hauptachsen;
+            }
+        iv.q.hauptachsen = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        intervals.push_back(iv);
+    }
+    if (fmax == 0) return not_found;
+    Matrix12 ha{}, he{};
+    RavoGele g{};
+    const bool hinge_a = stab.gelenka > 0 && dbm_get(KAP_GELE, stab.gelenka, &g);
+    if (hinge_a) {
+        ha = ravo_gelenkmatrix(g.nachg);
+        ravo_trans_matrix(ha.data(), 12, hauptachsen, +1);
+    }
+    const bool hinge_e = stab.gelenke > 0 && dbm_get(KAP_GELE, stab.gelenke, &g);
+    if (hinge_e) {
+        he = ravo_gelenkmatrix(g.nachg);
+        ravo_trans_matrix(he.data(), 12, hauptachsen, +1);
+    }
+    // The two determinants of the member clamped at both ends under N.
+    const auto determinants = [&](double n, double& d1, double& d2) {
+        std::vector<StateColumn> z(4, StateColumn{});
+        z[0][7] = 1;   // Vy
+        z[1][8] = 1;   // Vz
+        z[2][10] = 1;  // My
+        z[3][11] = 1;  // Mz
+        if (hinge_a) ravo_feld_anwenden(ha, z);
+        for (const Interval& iv : intervals) {
+            if (iv.d < min_buckling_interval) continue;
+            Th2Funktionen fy{}, fz{};
+            if (ravo_th2_funktionen(n, iv.d, iv.q.f[4], true, fy) != RAVO_OK)
+                ravo_th2_funktionen(0, iv.d, iv.q.f[4], false, fy);
+            if (ravo_th2_funktionen(n, iv.d, iv.q.f[5], true, fz) != RAVO_OK)
+                ravo_th2_funktionen(0, iv.d, iv.q.f[5], false, fz);
+            ravo_feld_anwenden(ravo_feldmatrix(1, iv.d, iv.q, fy, fz), z);
+        }
+        if (hinge_e) ravo_feld_anwenden(he, z);
+        d1 = z[1][2] * z[2][4] - z[2][2] * z[1][4];
+        d2 = z[0][1] * z[3][5] - z[3][1] * z[0][5];
+    };
+    double d10 = 0, d20 = 0;
+    determinants(0, d10, d20);
+    if (d10 == 0 || d20 == 0) return not_found;
+    double n_prev = 0, p1 = 1, p2 = 1;
+    double n_cur = -0.25 * (pi / stab.laenge) * (pi / stab.laenge) / fmax;
+    for (int32_t trial = 0; trial < max_trials; ++trial) {
+        double c1 = 0, c2 = 0;
+        determinants(n_cur, c1, c2);
+        c1 /= d10;
+        c2 /= d20;
+        double next = 0;
+        bool have = false;
+        for (const auto& [c, p] : {std::pair{c1, p1}, std::pair{c2, p2}}) {
+            if (c == p) continue;
+            const double root = (c * n_prev - p * n_cur) / (c - p);
+            if (!std::isfinite(root)) continue;
+            if (!have || root > next) next = root;
+            have = true;
+        }
+        if (!have || next == 0) return not_found;
+        if (std::fabs((n_cur - next) / next) < secant_tolerance && c1 > 0 && c2 > 0) return n_cur;
+        n_prev = n_cur;
+        p1 = c1;
+        p2 = c2;
+        n_cur = next;
+    }
+    return not_found;
+}

@@ -1,0 +1,200 @@
+// Linear analyses with couplings, coordinate systems and temperature, and
+// the result extraction along members.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "frame_analysis.h"
+#include "frame_test_model.h"
+
+namespace {
+
+struct Station {
+    double x;
+    double values[6];
+};
+
+std::vector<Station> member_values(int type, int art, int stab, int lf, int modus, int anzahl, double dx)
+{
+    std::vector<Station> out;
+    ravo_erg_stab(type, art, stab, lf, modus, anzahl, dx,
+                  [&](int32_t, int32_t, int32_t, int32_t n, const int32_t*, const double* v, double x, int32_t objekt,
+                      const RavoQuer&, const RavoMate&) {
+                      EXPECT_EQ(n, 1);
+                      EXPECT_EQ(objekt, -1);
+                      Station s{x, {}};
+                      std::copy(v, v + 6, s.values);
+                      out.push_back(s);
+                      return 1;
+                  });
+    return out;
+}
+
+class MemberResults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m.node(1, 0, 0, 3);
+        m.node(2, L, 0, 2);
+        m.member(1, 1, 2);
+        m.load_case(1);
+        m.member_load(1, 1, 15, q, q);
+        ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    }
+    static constexpr double L = 4, q = 10;
+    FrameTestModel m;
+};
+
+TEST_F(MemberResults, StationsOfTheDivisions)
+{
+    const auto s = member_values(1, 3, 1, 0, 0, 4, 0);
+    ASSERT_EQ(s.size(), 5u);
+    const double expected[5] = {1e-6, 1, 2, 3, 4};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(s[i].x, expected[i], 1e-9) << i;
+    // Simply supported: M = q x (L - x) / 2, V = q (L/2 - x); the walk's
+    // first 1e-6 m is not transferred, so values lag by that much.
+    for (const Station& st : s) {
+        const double moment = q * st.x * (L - st.x) / 2;
+        EXPECT_NEAR(std::fabs(st.values[4]), moment, 1e-4) << st.x;
+        EXPECT_NEAR(std::fabs(st.values[2]), std::fabs(q * (L / 2 - st.x)), 1e-4) << st.x;
+    }
+}
+
+TEST_F(MemberResults, DivisionCountsAndSinglePositions)
+{
+    EXPECT_EQ(member_values(1, 3, 1, 0, 0, 0, 0.3).size(), 15u);    // ceil(4 / 0.3) = 14 divisions
+    EXPECT_EQ(member_values(1, 3, 1, 0, 0, -20, 1.0).size(), 21u);  // at least 20
+    auto one = member_values(1, 3, 1, 0, 3, 0, 0);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(one[0].x, 0.0001, 1e-12);
+    one = member_values(1, 3, 1, 0, 3, 0, 10);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(one[0].x, L - 0.0001, 1e-12);
+    one = member_values(1, 3, 1, 0, 3, 0, 2);
+    EXPECT_NEAR(std::fabs(one[0].values[4]), q * L * L / 8, 1e-6);
+    // Deflection at mid-span: 5 q L^4 / (384 EI).
+    one = member_values(1, 0, 1, 0, 3, 0, 2);
+    const double ei = 210000.0 * 16270 * 1e-5;
+    EXPECT_NEAR(one[0].values[2], 5 * q * L * L * L * L / (384 * ei), 1e-4 * q * L * L * L * L / ei);
+    // No results of another kind; an unknown member.
+    EXPECT_EQ(member_values(2, 3, 1, 0, 0, 4, 0).size(), 0u);
+    EXPECT_EQ(ravo_erg_stab(1, 3, 7, 0, 0, 4, 0, nullptr), 0);
+}
+
+TEST_F(MemberResults, NodeResultsAndAStoppingCallback)
+{
+    int calls = 0;
+    const int32_t r =
+        ravo_erg_knot(1, 3, 0, 0, [&](int32_t, int32_t, int32_t nr, int32_t n, const int32_t* f, const double* v) {
+            ++calls;
+            EXPECT_EQ(n, 1);
+            EXPECT_EQ(f[0], 1);
+            EXPECT_NEAR(v[2], q * L / 2, 1e-9) << nr;
+            return -5;
+        });
+    EXPECT_EQ(r, -5);
+    EXPECT_EQ(calls, 1);
+}
+
+// A beam held at both ends against axial movement, warmed uniformly by 30 K:
+// N = -E A alpha dT.
+TEST(LinearLoads, UniformTemperatureInARestrainedMember)
+{
+    FrameTestModel m;
+    m.node(1, 0, 0, 3);
+    m.node(2, 5, 0, 3);
+    m.member(1, 1, 2);
+    m.load_case(1);
+    m.member_load(1, 1, 25, 30, 0, 0);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    EXPECT_EQ(m.control().fehllin, 0);
+    EvRecord ev{};
+    ASSERT_TRUE(ravo_ev_lesen(EV_STAB, 1, 1, ev));
+    const double n = 210000.0 * 72.7 / 10 * 1e-5 * 30;
+    EXPECT_NEAR(ev.block[1][0], -n, 1e-6 * n);
+}
+
+// A beam clamped at both ends, 20 K warmer at one face than at the other
+// over its depth h: M = E I alpha dT / h all along.
+TEST(LinearLoads, TemperatureDifferenceInAClampedBeam)
+{
+    FrameTestModel m;
+    m.node(1, 0, 0, 1);
+    m.node(2, 5, 0, 1);
+    m.member(1, 1, 2);
+    m.load_case(1);
+    m.member_load(1, 1, 25, 0, 0, 20);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    const double moment = 210000.0 * 16270 * 1e-5 * 1e-5 * 20 / 0.36;
+    const auto s = member_values(1, 3, 1, 1, 0, 2, 0);
+    ASSERT_EQ(s.size(), 3u);
+    for (const Station& st : s) EXPECT_NEAR(std::fabs(st.values[4]), moment, 1e-6 * moment) << st.x;
+}
+
+// A rigid coupling carries the load of a cantilever's tip to a second
+// cantilever of the same stiffness: each takes half.
+TEST(LinearLoads, RigidCouplingSharesTheLoad)
+{
+    FrameTestModel m;
+    m.node(1, 0, 0, 1);
+    m.node(2, 3, 0);
+    m.node(3, 0, 1, 1);
+    m.node(4, 3, 1);
+    m.member(1, 1, 2);
+    m.member(2, 3, 4);
+    RavoKopp k{};
+    k.nr = 1;
+    k.ika = 2;
+    k.ike = 4;
+    dbm_put(KAP_KOPP, 1, &k);
+    m.load_case(1);
+    m.node_force(2, 1, 0, 0, 20);
+    // A plane frame keeps y = 0 for all nodes: build it as a space frame.
+    RavoSteuersatz s = ravo_steuersatz_vorgabe(3);
+    s.grav[2] = 1;
+    m.set_control(s);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    EXPECT_EQ(m.control().fehllin, 0);
+    EvRecord a{}, b{};
+    ASSERT_TRUE(ravo_ev_lesen(EV_KNOTEN, 1, 1, a));
+    ASSERT_TRUE(ravo_ev_lesen(EV_KNOTEN, 3, 1, b));
+    EXPECT_NEAR(a.block[1][2], 10, 1e-3);
+    EXPECT_NEAR(b.block[1][2], 10, 1e-3);
+    ASSERT_TRUE(ravo_ev_lesen(EV_KOPPLUNG, 1, 1, a));
+}
+
+// A support turned by a coordinate system of 90 degrees about y holds in the
+// global z direction what it holds in its own x direction.
+TEST(LinearLoads, SupportInItsOwnCoordinateSystem)
+{
+    FrameTestModel m;
+    RavoKosy ks{};
+    ks.nr = 1;
+    ks.winkel[1] = 90;
+    dbm_put(KAP_KOSY, 1, &ks);
+    m.node(1, 0, 0, 1);
+    m.node(2, 4, 0, 4);  // guided: holds ux of its own system
+    RavoKnot k{};
+    dbm_get(KAP_KNOT, 2, &k);
+    k.kosy = 1;
+    dbm_put(KAP_KNOT, 2, &k);
+    m.member(1, 1, 2);
+    m.load_case(1);
+    m.member_load(1, 1, 15, 10, 10);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    EvRecord ev{};
+    ASSERT_TRUE(ravo_ev_lesen(EV_KNOTEN, 2, 1, ev));
+    // Propped cantilever: the prop takes 3 q L / 8 vertically.
+    EXPECT_NEAR(std::fabs(ev.block[1][2]), 3 * 10 * 4.0 / 8, 1e-3);
+    EXPECT_NEAR(ev.block[0][2], 0, 1e-9);
+    int32_t art_in_kosy = 0;
+    ravo_erg_knot(1, 2, 2, 1, [&](int32_t, int32_t, int32_t, int32_t, const int32_t*, const double* v) {
+        EXPECT_NEAR(std::fabs(v[0]), 3 * 10 * 4.0 / 8, 1e-3);  // along its own x
+        art_in_kosy = 1;
+        return 1;
+    });
+    EXPECT_EQ(art_in_kosy, 1);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Builds small frame models in the solver's database for the tests: plane
+// frames in the x-z plane (z down, along gravity) or space frames.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chapters.h"
+#include "record_database.h"
+
+class FrameTestModel {
+public:
+    explicit FrameTestModel(int styp = 1)
+    {
+        ravo_set_warn_sink([this](const std::string& t) { messages.push_back(t); });
+        ravo_init(styp);
+        RavoMate m;
+        dbm_put(KAP_MATE, 1, ravo_vorgabe_mate(&m));
+        RavoQuer q;
+        dbm_put(KAP_QUER, 1, ravo_vorgabe_quer(&q));
+        // Support types: 1 fixed, 2 roller (uz), 3 pin (ux, uz), 4 guided (ux only).
+        const double kinds[4][6] = {
+            {-1, -1, -1, -1, -1, -1}, {0, 0, -1, 0, 0, 0}, {-1, -1, -1, 0, 0, 0}, {-1, 0, 0, 0, 0, 0}};
+        for (int t = 0; t < 4; ++t) {
+            RavoGele g;
+            ravo_vorgabe_gele(&g);
+            g.nr = t + 1;
+            for (int j = 0; j < 6; ++j) g.feder[j] = kinds[t][j];
+            dbm_put(KAP_GELE, t + 1, &g);
+        }
+    }
+    ~FrameTestModel()
+    {
+        dbm_close();
+        ravo_set_warn_sink({});
+    }
+    FrameTestModel(const FrameTestModel&) = delete;
+    FrameTestModel& operator=(const FrameTestModel&) = delete;
+
+    void section(int nr, double a, double iy, double iz)
+    {
+        RavoQuer q;
+        ravo_vorgabe_quer(&q);
+        q.nr = nr;
+        q.a = a;
+        q.iy = iy;
+        q.iz = iz;
+        dbm_put(KAP_QUER, nr, &q);
+    }
+    void node(int nr, double x, double z, int lager = 0, double y = 0)
+    {
+        RavoKnot k;
+        ravo_vorgabe_knot(&k);
+        k.nr = nr;
+        k.x = x;
+        k.y = y;
+        k.z = z;
+        k.lager = lager;
+        dbm_put(KAP_KNOT, nr, &k);
+    }
+    void member(int nr, int a, int b, int quer = 1)
+    {
+        RavoStab s;
+        ravo_vorgabe_stab(&s);
+        s.nr = nr;
+        s.ika = a;
+        s.ike = b;
+        s.iquer[0] = quer;
+        dbm_put(KAP_STAB, nr, &s);
+    }
+    void load_case(int nr)
+    {
+        RavoStlb lf;
+        ravo_vorgabe_stlb(&lf);
+        lf.nr = nr;
+        dbm_put(KAP_STLB, 0, &lf);
+    }
+    void nonlinear_load_case(int nr, int letter = 0)
+    {
+        RavoStnb lf{};
+        lf.nr = nr;
+        lf.buchstabe = letter;
+        dbm_put(KAP_STNB, 0, &lf);
+    }
+    // Collective k (nonlinear load case k; 0: the masses of the dynamic
+    // analysis): its own factor and the factor of each load case.
+    void collective(int k, double own, const std::vector<std::pair<int, double>>& factors)
+    {
+        RavoKoll c{};
+        c.nr = k + 1;
+        c.anzahl = static_cast<int>(factors.size());
+        c.faktor[0] = own;
+        for (const auto& [lf, f] : factors) c.faktor[lf] = f;
+        dbm_put(KAP_KOLL, k + 1, &c);
+    }
+    // Node forces in global directions (type 5).
+    void node_force(int node_nr, int lf, double fx, double fy, double fz)
+    {
+        RavoLast l;
+        ravo_vorgabe_last(&l);
+        l.lart = 1;
+        l.ielem = node_nr;
+        l.ilf = lf;
+        l.ltyp = 5;
+        l.wert[0] = fx;
+        l.wert[1] = fy;
+        l.wert[2] = fz;
+        dbm_put(KAP_LAST, 0, &l);
+    }
+    // A member load of any type with positions a, b against lbezug.
+    void member_load(int member_nr, int lf, int ltyp, double p1, double p2, double p3 = 0, int lbezug = 8, double a = 0,
+                     double b = 0)
+    {
+        RavoLast l;
+        ravo_vorgabe_last(&l);
+        l.lart = 2;
+        l.ielem = member_nr;
+        l.ilf = lf;
+        l.ltyp = ltyp;
+        l.lbezug = lbezug;
+        l.a = a;
+        l.b = b;
+        l.wert[0] = p1;
+        l.wert[1] = p2;
+        l.wert[2] = p3;
+        dbm_put(KAP_LAST, 0, &l);
+    }
+    RavoSteuersatz control() const
+    {
+        RavoSteuersatz s{};
+        dbm_get(KAP_RAVO, 1, &s);
+        return s;
+    }
+    void set_control(const RavoSteuersatz& s) { dbm_put(KAP_RAVO, 1, &s); }
+
+    std::vector<std::string> messages;
+};
