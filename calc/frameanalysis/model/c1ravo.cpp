@@ -7,7 +7,7 @@
 
 #include "c1exception.h"
 #include "frame_analysis.h"
-#include "member_results.h"
+#include "frame_member_values.h"
 #include "record_database.h"
 #include "statics_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "member_results.h"
+#include "frame_member_values.h"
 
 #include <algorithm>
 #include <cmath>
