@@ -29,7 +29,9 @@ int32_t OpenJob(int32_t i)
     std::string name(ftn::trimmed(View(QUICKIES.fileName[static_cast<std::size_t>(i - 1)])));
     name += ".rtf";
     static const char kOptions[] = {'n', 'o', 'l', 'o', 'g', 'o', '\0', 'n', 'o', 'h', 'e', 'a', 'd', '\0'};
-    IR_OPEN(name, 0, 1, 0, std::string_view(kOptions, sizeof kOptions));
+    // A file that cannot be opened (or a report already open) opens no text:
+    // the caller must not write into, or close, a report that is not the job's.
+    if (IR_OPEN(name, 0, 1, 0, std::string_view(kOptions, sizeof kOptions)) <= 0) return 0;
     SITZUNG.noOutput = 0;
     return i;
 }
@@ -100,8 +102,7 @@ int32_t IQ_OPENTEXT(std::string_view textName)
 int32_t IQ_OPENTEXTINDEX(int32_t i)
 {
     if (i < 1 || i > 32) return 0;  // never beyond job 32
-    OpenJob(i);
-    return 1;
+    return OpenJob(i) > 0 ? 1 : 0;
 }
 
 int32_t IQ_CLOSETEXT()
