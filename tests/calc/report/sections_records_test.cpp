@@ -359,7 +359,7 @@ protected:
 
 TEST_F(SectionsQuickText, ExtremesOfThePointRecordsInTheJobsFile)
 {
-    Jobs("/F1=LAGE/O1=TEXT: LAGE/F2=KURZ/O2=\"TEXT: KURZINFO\"/");
+    Jobs("/F1=Lage/O1=Text: Lage/F2=Kurz/O2=\"Text: KurzInfo\"/");
     EXPECT_EQ(SHORTTXT(), 1);
     const std::vector<std::vector<std::string>> expected = {
         {"max M", "44.50", "", "kNm"},      {"min M", "-20.00", "", "kNm"},    {"max V", "120.00", "", "kN"},
@@ -368,11 +368,13 @@ TEST_F(SectionsQuickText, ExtremesOfThePointRecordsInTheJobsFile)
     EXPECT_EQ(Count("IR_CLOSE"), 1);
     EXPECT_EQ(SITZUNG.noOutput, 1);  // report output off again behind the text
     EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
-    ASSERT_TRUE(Written("KURZ.rtf"));
-    const std::string rtf = frametest::ReadFile((folder.path() / "cwd" / "KURZ.rtf").string());
+    // The file keeps the case of the host's name; the text names are compared in capitals.
+    ASSERT_TRUE(Written("Kurz.rtf"));
+    EXPECT_FALSE(Written("KURZ.rtf"));
+    const std::string rtf = frametest::ReadFile((folder.path() / "cwd" / "Kurz.rtf").string());
     EXPECT_NE(rtf.find("KurzInfo"), std::string::npos);
     EXPECT_NE(rtf.find("44.50"), std::string::npos);
-    EXPECT_FALSE(Written("LAGE.rtf"));
+    EXPECT_FALSE(Written("Lage.rtf"));
 }
 
 TEST_F(SectionsQuickText, NothingWrittenWithoutAJobOrWithoutItsRecords)
