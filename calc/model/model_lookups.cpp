@@ -282,7 +282,7 @@ void SUCHPL(int32_t unit, float position, int32_t edge, float (&g)[2], float (&q
         slab_stop("Unterplatte " + slab_position_text(position) + ": Rand " + std::to_string(edge) +
                   " unzulässig (1 bis 4)");
     if (!ftn::unit_is_open(unit) || ftn::unit_record_length(unit) != SLAB_RECORD_LENGTH)
-        slab_stop("Plattenergebnisdatei nicht geöffnet (Einheit " + std::to_string(unit) + ")");
+        slab_stop("Einheit " + std::to_string(unit) + " ist keine geöffnete Plattenergebnisdatei");
 
     ftn::Record rec(SLAB_RECORD_LENGTH);
     for (int32_t n = 1;; ++n) {

@@ -130,6 +130,7 @@ constexpr std::string_view kShortTextJob = "TEXT: KURZINFO";
 
 int32_t SHORTTXT()
 {
+    if (IQ_FINDINDEXOFTODO(kShortTextJob) <= 0) return 0;
     // The records are read before the job's file is opened, so that a record
     // that cannot be read leaves no half-written text behind.
     ShortTextValues v;

@@ -263,7 +263,7 @@ TEST_F(SlabResults, FaultsEndTheRunWithTheirOwnText)
     // Missing file: the open says so, and a search on the unit does not read anything.
     EXPECT_NE(OpenSlabResultFile(kUnit, (dir / "fehlt.erg").string()), 0);
     EXPECT_FALSE(ftn::file_exists((dir / "fehlt.erg").string()));
-    EXPECT_EQ(search(1.0f, 1), "W Plattenergebnisdatei nicht geöffnet (Einheit 61)");
+    EXPECT_EQ(search(1.0f, 1), "W Einheit 61 ist keine geöffnete Plattenergebnisdatei");
 
     // Truncated: the whole records are searched, the cut one is never read.
     write_file({record(1.0f), record(2.0f)}, 10);
@@ -291,7 +291,7 @@ TEST_F(SlabResults, FaultsEndTheRunWithTheirOwnText)
     // A unit on another kind of file is refused before any read.
     ftn::OpenOptions seq{ftn::Access::Sequential, 0, ftn::Status::Old};
     ASSERT_EQ(ftn::open_unit(kUnit, path, seq), 0);
-    EXPECT_EQ(search(1.0f, 1), "W Plattenergebnisdatei nicht geöffnet (Einheit 61)");
+    EXPECT_EQ(search(1.0f, 1), "W Einheit 61 ist keine geöffnete Plattenergebnisdatei");
 }
 
 TEST_F(SlabResults, TheFileIsOnlyRead)
