@@ -126,6 +126,16 @@ int32_t FINDE_GAMMA(int32_t a, float& gsup, float& ginf);
 void SORTX();
 int32_t IPTR_UM(int32_t s, int32_t p);
 void BEREINIGEASLAGERMITTE();
+// The shear sections at both ends of span 1: the first point from each end, in sorted
+// order, whose kind text marks a shear section, and the larger-in-magnitude shear of
+// that point and its inward neighbour (the point alone when it has none). Kept in
+// QAUFL_SHEARS only; 0 always.
+struct ShearSectionShears {
+    int32_t leftPoint = 0, rightPoint = 0;  // point numbers; 0 when span 1 has no such point
+    float leftShear = 0.0f, rightShear = 0.0f;
+};
+extern ShearSectionShears QAUFL_SHEARS;
+int32_t QAUFL();
 
 // ---- moment zero points ----------------------------------------------------------------
 int32_t MNULLPKT(int32_t s, int32_t kind, char xl[5], char xr[5]);

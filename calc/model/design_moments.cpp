@@ -3,6 +3,7 @@
 // the points sorted by position and the required reinforcement at the support axes
 // cleaned up after the bending design.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "analysis.h"
@@ -232,4 +233,51 @@ void BEREINIGEASLAGERMITTE()
             write_point_record(s, rightAxis[s], rec);
         }
     }
+}
+
+ShearSectionShears QAUFL_SHEARS;
+
+namespace {
+
+// The envelope shear of point p of span s that is larger in magnitude.
+float larger_shear(int32_t s, int32_t p)
+{
+    const float vmax = EXTREMWERTE.QXMAX[s][p], vmin = EXTREMWERTE.QXMIN[s][p];
+    return std::fabs(vmin) > std::fabs(vmax) ? vmin : vmax;
+}
+
+// Walks the sorted points of span s from place `from` by `step` (+1 from the left end,
+// -1 from the right) to the first shear section; its point number and the larger
+// shear of it and its inward neighbour. False when the span has none.
+bool shear_section_from(int32_t s, int32_t from, int32_t step, int32_t& point, float& shear)
+{
+    const int32_t n = std::min<int32_t>(XWERTE.NXPKT[s], MAX_POINTS);
+    for (int32_t k = from; k >= 1 && k <= n; k += step) {
+        const int32_t p = XWERTE.IXSORT[s][k];
+        if (p < 1 || p > MAX_POINTS || EXTREMWERTE.XKENN[s][p][XKENN_SUPPORT_MARK] != '3') continue;
+        point = p;
+        shear = larger_shear(s, p);
+        const int32_t inward = k + step;
+        if (inward >= 1 && inward <= n) {
+            const int32_t q = XWERTE.IXSORT[s][inward];
+            if (q >= 1 && q <= MAX_POINTS) {
+                const float other = larger_shear(s, q);
+                if (std::fabs(other) > std::fabs(shear)) shear = other;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t QAUFL()
+{
+    QAUFL_SHEARS = ShearSectionShears{};
+    if (STEUERDATEN.NSPAN < 1) return 0;
+    const int32_t n = std::min<int32_t>(XWERTE.NXPKT[1], MAX_POINTS);
+    shear_section_from(1, 1, +1, QAUFL_SHEARS.leftPoint, QAUFL_SHEARS.leftShear);
+    shear_section_from(1, n, -1, QAUFL_SHEARS.rightPoint, QAUFL_SHEARS.rightShear);
+    return 0;
 }

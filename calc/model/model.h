@@ -83,6 +83,33 @@ void SORTREAL(const float* values, int32_t* perm, int32_t n, int32_t nmax, int32
 // Closes the run's files (scratch files deleted, listing kept).
 void CLOSEDAT();
 
+// Edge loads of a slab position from a slab-result file: direct access, records of
+// SLAB_RECORD_VALUES single-precision values (the position, then five values a, b, c,
+// g, q for each of the eight edges). The record whose first value is the position
+// within 0.0005 gives, for edge 1 to 4, the first elements from that edge and the
+// second elements from edge + 4; b is at least 0.001. A position that is not in the
+// file, an edge outside 1 to 4, a unit that is not such a file, a record that is not
+// a number throughout and a truncated file each stop the run (code 17) with their
+// own text; nothing is read beyond the file's whole records.
+constexpr int32_t SLAB_RECORD_VALUES = 41;
+constexpr int32_t SLAB_RECORD_LENGTH = SLAB_RECORD_VALUES * 4;
+void SUCHPL(int32_t unit, float position, int32_t edge, float (&g)[2], float (&q)[2], float (&a)[2], float (&b)[2],
+            float (&c)[2]);
+// Connects unit to the slab-result file at path (as given) for reading only; 0 or the
+// runtime's status when it cannot be opened.
+int32_t OpenSlabResultFile(int32_t unit, std::string_view path);
+
+// Chapter codes: string 5 of the library cut into 18 codes of 4 characters.
+constexpr int CHAPTER_CODE_COUNT = 18;
+constexpr int CHAPTER_CODE_LEN = 4;
+struct ChapterCodes {
+    char code[CHAPTER_CODE_COUNT + 1][CHAPTER_CODE_LEN];  // from 1; blank where the string ends
+};
+extern ChapterCodes CHAPTER_CODES;
+void LIESKAP();
+// The cutting of LIESKAP on a given text (at most 72 characters are used).
+void cut_chapter_codes(std::string_view text, ChapterCodes& codes);
+
 // ---- load combinations -----------------------------------------------------------------
 int32_t ERMITTLELASTKOMBINATIONEN();
 void GRUNDKOMBINATIONEN(int32_t situation, int32_t nG, int32_t nQ, int32_t nP, int32_t nA, int32_t ngroups,

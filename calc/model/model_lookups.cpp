@@ -1,5 +1,8 @@
-// Load-case and action lookups and the small load tools of the beam model.
+// Load-case and action lookups and the small load tools of the beam model; the
+// reading of a slab-result file and the table of chapter codes.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "ftnrt.h"
@@ -8,6 +11,7 @@
 #include "model_internal.h"
 #include "numeric_helpers.h"
 #include "session.h"
+#include "string_table.h"
 #include "units.h"
 
 std::string two_digits(int32_t n) { return ftn::format("(I2)", n); }
@@ -233,4 +237,106 @@ void CLOSEDAT()
     for (int32_t unit : {U.ng5, U.ng7, U.ng8, U.unit13, U.last, U.unit4, U.zelmlast, U.iund, U.unit15, U.unit11})
         ftn::close_unit(unit, ftn::CloseStatus::Delete);
     ftn::close_unit(U.listing, ftn::CloseStatus::Keep);
+}
+
+// ---- slab-result file ----------------------------------------------------------------
+
+namespace {
+
+constexpr float kSlabPositionTolerance = 0.0005f;
+constexpr float kSmallestEdgeB = 0.001f;
+constexpr int32_t kSlabEdges = 4;  // edges 1 to 4; edges 5 to 8 hold the second elements
+
+[[noreturn]] void slab_stop(const std::string& text) { MELDSTOP_RES(17, cp1252(text)); }
+
+std::string slab_position_text(float position)
+{
+    const std::string text = trim_text(ftn::edit_fixed(position, 12, 3));
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// Whether the file on unit ends in part of a record (bytes behind its last whole record).
+bool ends_in_part_of_a_record(int32_t unit)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(ftn::unit_file_name(unit), ec);
+    return !ec && size % static_cast<std::uintmax_t>(SLAB_RECORD_LENGTH) != 0;
+}
+
+}  // namespace
+
+int32_t OpenSlabResultFile(int32_t unit, std::string_view path)
+{
+    ftn::OpenOptions o;
+    o.access = ftn::Access::Direct;
+    o.recl = SLAB_RECORD_LENGTH;
+    o.status = ftn::Status::Old;
+    o.action = ftn::Action::Read;
+    return ftn::open_unit(unit, path, o);
+}
+
+void SUCHPL(int32_t unit, float position, int32_t edge, float (&g)[2], float (&q)[2], float (&a)[2], float (&b)[2],
+            float (&c)[2])
+{
+    if (edge < 1 || edge > kSlabEdges)
+        slab_stop("Unterplatte " + slab_position_text(position) + ": Rand " + std::to_string(edge) +
+                  " unzulässig (1 bis 4)");
+    if (!ftn::unit_is_open(unit) || ftn::unit_record_length(unit) != SLAB_RECORD_LENGTH)
+        slab_stop("Einheit " + std::to_string(unit) + " ist keine geöffnete Plattenergebnisdatei");
+
+    ftn::Record rec(SLAB_RECORD_LENGTH);
+    for (int32_t n = 1;; ++n) {
+        const int st = rec.read(unit, n);
+        if (st == ftn::kBadRecord) {
+            if (ends_in_part_of_a_record(unit))
+                slab_stop("Plattenergebnisdatei unvollständig: Satz " + std::to_string(n) + " abgeschnitten");
+            slab_stop("Unterplatte !" + slab_position_text(position) + " nicht gefunden !!! ");
+        }
+        if (st != ftn::kOk)
+            slab_stop("Fehler beim Lesen der Plattenergebnisdatei, Satz " + std::to_string(n) + ": " +
+                      ftn::iostat_text(st));
+        float v[SLAB_RECORD_VALUES + 1];
+        for (int32_t k = 1; k <= SLAB_RECORD_VALUES; ++k) {
+            v[k] = rec.get_f32(static_cast<std::size_t>(k - 1) * 4);
+            if (!std::isfinite(v[k]))
+                slab_stop("Plattenergebnisdatei fehlerhaft: Satz " + std::to_string(n) + ", Wert " + std::to_string(k) +
+                          " ist keine Zahl");
+        }
+        if (std::fabs(v[1] - position) > kSlabPositionTolerance) continue;
+
+        for (int32_t half = 0; half < 2; ++half) {
+            const int32_t k = edge + half * kSlabEdges;
+            const int32_t base = 5 * k - 3;  // a, b, c, g, q of edge k
+            a[half] = v[base];
+            b[half] = std::max(v[base + 1], kSmallestEdgeB);
+            c[half] = v[base + 2];
+            g[half] = v[base + 3];
+            q[half] = v[base + 4];
+        }
+        listing_line(ftn::format("(' Unterplatte',F10.3,' Rand',I2,10F10.3)", position, edge, a[0], b[0], c[0], g[0],
+                                 q[0], a[1], b[1], c[1], g[1], q[1]));
+        return;
+    }
+}
+
+// ---- chapter codes -------------------------------------------------------------------
+
+ChapterCodes CHAPTER_CODES;
+
+void cut_chapter_codes(std::string_view text, ChapterCodes& codes)
+{
+    constexpr std::size_t kUsed = CHAPTER_CODE_COUNT * CHAPTER_CODE_LEN;  // 72 characters
+    text = text.substr(0, std::min(text.size(), kUsed));
+    for (int k = 1; k <= CHAPTER_CODE_COUNT; ++k) {
+        const std::size_t from = static_cast<std::size_t>(k - 1) * CHAPTER_CODE_LEN;
+        const std::string_view part = from < text.size() ? text.substr(from, CHAPTER_CODE_LEN) : std::string_view{};
+        set_text(codes.code[k], part);
+    }
+}
+
+void LIESKAP()
+{
+    char buf[CHAPTER_CODE_COUNT * CHAPTER_CODE_LEN + 1];
+    const int n = LoadReportString(5, buf, static_cast<int>(sizeof buf));
+    cut_chapter_codes(std::string_view(buf, n > 0 ? static_cast<std::size_t>(n) : 0), CHAPTER_CODES);
 }

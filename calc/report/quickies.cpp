@@ -24,12 +24,26 @@ void Assign(std::array<char, N>& a, std::string_view text)
     ftn::text_assign(std::span<char>(a), text);
 }
 
+// The value of keyword in the capitalised option text, taken with the case of the text
+// as the host gave it (capitals change only letters, so positions agree). File names
+// keep their case: on this system "kurz" and "KURZ" are different files.
+std::string OptionValueAsGiven(std::string_view upper, std::string_view given, const std::string& keyword)
+{
+    const std::size_t at = ftn::trimmed(upper).find(keyword);
+    if (at == std::string_view::npos || given.size() != upper.size()) return CFINDOPTION(upper, keyword);
+    std::string mixed(upper.substr(0, at + keyword.size()));
+    mixed += given.substr(at + keyword.size());
+    return CFINDOPTION(mixed, keyword);
+}
+
 int32_t OpenJob(int32_t i)
 {
     std::string name(ftn::trimmed(View(QUICKIES.fileName[static_cast<std::size_t>(i - 1)])));
     name += ".rtf";
     static const char kOptions[] = {'n', 'o', 'l', 'o', 'g', 'o', '\0', 'n', 'o', 'h', 'e', 'a', 'd', '\0'};
-    IR_OPEN(name, 0, 1, 0, std::string_view(kOptions, sizeof kOptions));
+    // A file that cannot be opened (or a report already open) opens no text:
+    // the caller must not write into, or close, a report that is not the job's.
+    if (IR_OPEN(name, 0, 1, 0, std::string_view(kOptions, sizeof kOptions)) <= 0) return 0;
     SITZUNG.noOutput = 0;
     return i;
 }
@@ -57,12 +71,13 @@ int32_t IQ_INIT()
     n = IKV_INFO("Optionen", std::span<char>(options));
     std::string_view got(options.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
     Assign(QUICKIES.optionText, got);
+    const std::array<char, 2056> given = QUICKIES.optionText;
     GROSS(std::span<char>(QUICKIES.optionText));
 
     std::string_view option = View(QUICKIES.optionText);
     for (int i = 1; i <= 32; ++i) {
         auto idx = static_cast<std::size_t>(i - 1);
-        Assign(QUICKIES.fileName[idx], CFINDOPTION(option, "F" + std::to_string(i)));
+        Assign(QUICKIES.fileName[idx], OptionValueAsGiven(option, View(given), "F" + std::to_string(i)));
         Assign(QUICKIES.textName[idx], CFINDOPTION(option, "O" + std::to_string(i)));
         if (!ftn::trimmed(View(QUICKIES.fileName[idx])).empty()) ++QUICKIES.jobCount;
         for (int j = 1; j <= 32; ++j)
@@ -100,8 +115,7 @@ int32_t IQ_OPENTEXT(std::string_view textName)
 int32_t IQ_OPENTEXTINDEX(int32_t i)
 {
     if (i < 1 || i > 32) return 0;  // never beyond job 32
-    OpenJob(i);
-    return 1;
+    return OpenJob(i) > 0 ? 1 : 0;
 }
 
 int32_t IQ_CLOSETEXT()

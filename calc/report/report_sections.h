@@ -56,5 +56,10 @@ void ZZ_WIN();
 void KURZINFO();
 // The message of the short information as KURZINFO stores it.
 std::string KurzinfoMessage();
+// Quick mode: the short information as a text of its own, the job "TEXT: KURZINFO"
+// of the host's option text. 1 when written; 0 when the host asks for no such
+// text or its file cannot be opened; -1 when a point record of the transfer file
+// cannot be read (nothing is opened or written then).
+int32_t SHORTTXT();
 void LUDAZELM();
 void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15]);

@@ -24,6 +24,7 @@ constexpr TemplateBlock kCombinationTemplate{281, 20};       // combination rule
 constexpr TemplateBlock kZeroPointTemplate{431, 6};          // moment zero points
 constexpr TemplateBlock kExposureTemplate{511, 2};           // exposure classes
 constexpr TemplateBlock kDrawingTemplate{901, 9};            // drawing captions
+constexpr TemplateBlock kShortTextTemplate{1101, 30};        // short information of the quick mode
 constexpr TemplateBlock kMaterialTemplate{1421, 30};         // materials
 
 // Loads a template block into the line buffer.

@@ -1,6 +1,7 @@
 // Short information of the run: the extreme design values, the governing
 // reinforcement, the deflections and the remarks of the checks, stored as
-// "message" of the document's "result".
+// "message" of the document's "result"; and the same values as a text of
+// their own in quick mode.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,7 +11,10 @@
 #include "run_switches.h"
 #include "kvrdom.h"
 #include "model.h"
+#include "quickies.h"
+#include "report.h"
 #include "report_sections.h"
+#include "report_templates.h"
 #include "sections_common.h"
 #include "session.h"
 #include "units.h"
@@ -83,4 +87,64 @@ void KURZINFO()
 {
     const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
     ID_SETSTRING(result, "message", KurzinfoMessage());
+}
+
+namespace {
+
+// Extremes of the point records that the quick-mode text reports, in the order
+// of its lines.
+struct ShortTextValues {
+    float mMax = 0.0f, mMin = 0.0f, vMax = 0.0f, asBottom = 0.0f, asTop = 0.0f, asShear = 0.0f;
+};
+
+// Reads every point record of every span; false when one cannot be read. A beam
+// without point records reports zeros, never the start values of the search.
+bool CollectShortTextValues(ShortTextValues& v)
+{
+    bool any = false;
+    for (int32_t j = 1; j <= SpanCount(); ++j)
+        for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
+            UEBERGABESATZ r;
+            if (!ReadTransferRecord(TransferFirstRecord(j) + k - 1, r)) return false;
+            const float shear = std::max(std::fabs(r.qmax), std::fabs(r.qmin));
+            const float bottom = std::max(r.asUnten, r.asEndUnten);
+            const float top = std::max(r.asOben, r.asEndOben);
+            if (!any) {
+                v = {r.mEd, r.mEdMin, shear, bottom, top, r.asw};
+                any = true;
+                continue;
+            }
+            v.mMax = std::max(v.mMax, r.mEd);
+            v.mMin = std::min(v.mMin, r.mEdMin);
+            v.vMax = std::max(v.vMax, shear);
+            v.asBottom = std::max(v.asBottom, bottom);
+            v.asTop = std::max(v.asTop, top);
+            v.asShear = std::max(v.asShear, r.asw);
+        }
+    return true;
+}
+
+constexpr std::string_view kShortTextJob = "TEXT: KURZINFO";
+
+}  // namespace
+
+int32_t SHORTTXT()
+{
+    if (IQ_FINDINDEXOFTODO(kShortTextJob) <= 0) return 0;
+    // The records are read before the job's file is opened, so that a record
+    // that cannot be read leaves no half-written text behind.
+    ShortTextValues v;
+    if (!CollectShortTextValues(v)) return -1;
+    if (IQ_OPENTEXT(kShortTextJob) <= 0) return 0;
+    LIESFORMAT(kShortTextTemplate);
+    SectionWriteLine(1);
+    SectionWriteLine(2, {v.mMax});
+    SectionWriteLine(3, {v.mMin});
+    SectionWriteLine(4, {v.vMax});
+    SectionWriteLine(5, {v.asBottom});
+    SectionWriteLine(6, {v.asTop});
+    SectionWriteLine(7, {v.asShear});
+    RTF_ENDTABLE();
+    IQ_CLOSETEXT();
+    return 1;
 }

@@ -374,3 +374,61 @@ int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
     if (m.NPG[1] < 3 || m.NGR < 2 || m.NPG[2] < 1) return kStatusIncomplete;
     return 0;
 }
+
+// ---------------------------------------------------------------------------
+// Measures of the section.
+
+namespace {
+// The rule of LX, applied to the line itself so that the measure does not depend
+// on the classification having run.
+bool LineIsConcreteLike(int k) { return std::fabs(BEMEMASQUEX.SDL[k][2]) > BEMEMASQUEX.SDL[k][5]; }
+}  // namespace
+
+int QUERMAX(double& H, double& DO, double& DU, double& EPSUB, double& EPSTB, double& EPSUS, double& EPSTS)
+{
+    const SectionModel& m = BEMEMASQUEX;
+    H = DO = DU = EPSUB = EPSTB = EPSUS = EPSTS = 0.0;
+
+    bool haveConcrete = false, haveSteel = false;
+    for (int k = 1; k <= std::min(m.NSDL, kMaxLines); ++k) {
+        const bool concreteLike = LineIsConcreteLike(k);
+        if (concreteLike && !haveConcrete) {
+            haveConcrete = true;
+            EPSUB = m.SDL[k][3];
+            EPSTB = m.SDL[k][5];
+        } else if (!concreteLike && !haveSteel) {
+            haveSteel = true;
+            EPSUS = m.SDL[k][3];
+            EPSTS = m.SDL[k][5];
+        }
+    }
+
+    // Points of the groups as far as the point table holds them.
+    const int groups = std::clamp(m.NGR, 0, kMaxGroups);
+    double zLow = 0.0, zHigh = 0.0;
+    bool anyPoint = false;
+    for (int g = 1, first = 1; g <= groups; first += std::max(m.NPG[g], 0), ++g)
+        for (int j = first; j < first + m.NPG[g] && j <= kMaxPoints; ++j) {
+            zLow = anyPoint ? std::min(zLow, m.Z[j]) : m.Z[j];
+            zHigh = anyPoint ? std::max(zHigh, m.Z[j]) : m.Z[j];
+            anyPoint = true;
+        }
+    if (!anyPoint) {
+        EPSUB = EPSTB = EPSUS = EPSTS = 0.0;
+        return kMeasureNoPoints;
+    }
+    H = zHigh - zLow;
+
+    bool haveBars = false;
+    for (int g = 1, first = 1; g <= groups; first += std::max(m.NPG[g], 0), ++g) {
+        const int line = m.ISDL[g];
+        if (line < 1 || line > std::min(m.NSDL, kMaxLines)) continue;
+        if (LineIsConcreteLike(line)) continue;
+        for (int j = first; j < first + m.NPG[g] && j <= kMaxPoints; ++j) {
+            DO = haveBars ? std::min(DO, zHigh - m.Z[j]) : zHigh - m.Z[j];
+            DU = haveBars ? std::min(DU, m.Z[j] - zLow) : m.Z[j] - zLow;
+            haveBars = true;
+        }
+    }
+    return haveConcrete && haveSteel && haveBars ? kMeasureComplete : kMeasureIncomplete;
+}

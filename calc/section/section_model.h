@@ -106,6 +106,18 @@ void MeasureGroup(int g, int first, int last, double& zmin, double& zmax);
 bool ClassifyLines();
 // First point index of group g.
 int FirstPoint(int g);
+// Measures the section as it stands: H the height between its lowest and highest
+// point, DO and DU the least distances of the points of the reinforcement-like
+// groups (whose line is not concrete-like) from the top and from the bottom edge,
+// EPSUB/EPSTB eps.u and eps.t of the first concrete-like line, EPSUS/EPSTS those of
+// the first reinforcement-like line [m, per mille]. Returns 0 when every value was
+// found; 1 when the section has no point (every value 0); 2 when a concrete-like
+// line, a reinforcement-like line or a reinforcement-like point is missing (the
+// values that need it are 0).
+constexpr int kMeasureComplete = 0;
+constexpr int kMeasureNoPoints = 1;
+constexpr int kMeasureIncomplete = 2;
+int QUERMAX(double& H, double& DO, double& DU, double& EPSUB, double& EPSTB, double& EPSUS, double& EPSTS);
 
 // ---- stress-strain laws (section_laws.cpp) ----
 void ALFAKA(double& ALF, double& KA, double X, double EXPO, int K);
@@ -152,6 +164,14 @@ void INFORM(int IOUT, const char* label1, const char* label2, const char* label3
 void SIGEPS(int IOUT, int screen, double eps0, double epsmax, double dy, double dz);
 void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, double MZ, double DMDK, double GAMMA,
             double MUE);
+// Page titles of the listing: two texts of 65 characters.
+constexpr int kTitleLength = 65;
+struct ListingTitles {
+    char TITEL[2][kTitleLength];
+};
+extern ListingTitles LISTING_TITLES;
+// Sets both page titles to blanks.
+void TITZEI();
 
 // ---- text picture (section_picture.cpp) ----
 using PictureLines = char[40][65];  // 64 characters and a terminator per line

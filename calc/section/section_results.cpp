@@ -172,3 +172,10 @@ void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, doub
     r[ERG_AS] = m.AGR[0] * MUE * static_cast<double>(0.01f) * 10000.0;
     r[ERG_MUE] = MUE;
 }
+
+ListingTitles LISTING_TITLES;
+
+void TITZEI()
+{
+    for (char* title : LISTING_TITLES.TITEL) std::memset(title, ' ', kTitleLength);
+}

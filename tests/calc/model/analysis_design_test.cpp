@@ -281,5 +281,58 @@ TEST_F(AnalysisTest, ReinforcementAtTheSupportAxes)
     EXPECT_FLOAT_EQ(as(12), 6.0f);  // designed itself ("1" in position 2): unchanged
 }
 
+// The shear sections of span 1: walked in sorted order from each end, the first point
+// with "3" in position 9, and the shear larger in magnitude of it and its inward
+// neighbour. Points stored out of order: sorted they are 4, 1, 5, 2, 3.
+TEST_F(AnalysisTest, ShearSectionsOfTheFirstSpan)
+{
+    STEUERDATEN.NSPAN = 1;
+    XWERTE.NXPKT[1] = 5;
+    const int32_t sorted[] = {4, 1, 5, 2, 3};
+    for (int32_t k = 1; k <= 5; ++k) XWERTE.IXSORT[1][k] = sorted[k - 1];
+    struct Point {
+        const char* kenn;
+        float vmax, vmin;
+    };
+    const Point points[] = {{"0000000030", 40.0f, -5.0f},    // 1: the left shear section
+                            {"0000000030", 10.0f, -90.0f},   // 2: the right one
+                            {"0000000020", 1.0f, -120.0f},   // 3: right axis, outside the walk's reach
+                            {"0000000020", 150.0f, -1.0f},   // 4: left axis
+                            {"0000000000", 60.0f, -20.0f}};  // 5: inward of point 1
+    for (int32_t p = 1; p <= 5; ++p) {
+        std::memcpy(EXTREMWERTE.XKENN[1][p], points[p - 1].kenn, XKENN_LEN);
+        EXTREMWERTE.QXMAX[1][p] = points[p - 1].vmax;
+        EXTREMWERTE.QXMIN[1][p] = points[p - 1].vmin;
+    }
+    EXPECT_EQ(QAUFL(), 0);
+    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 1);
+    EXPECT_FLOAT_EQ(QAUFL_SHEARS.leftShear, 60.0f);  // the neighbour's 60 beats the point's 40
+    EXPECT_EQ(QAUFL_SHEARS.rightPoint, 2);
+    EXPECT_FLOAT_EQ(QAUFL_SHEARS.rightShear, -90.0f);  // inward neighbour 5 has only 60
+
+    // A shear section at the end of the sorted list has no inward neighbour there: the
+    // point alone. A span without any shear section leaves nothing behind.
+    XWERTE.NXPKT[1] = 2;
+    XWERTE.IXSORT[1][1] = 1;
+    XWERTE.IXSORT[1][2] = 4;
+    std::memcpy(EXTREMWERTE.XKENN[1][1], "0000000020", XKENN_LEN);
+    std::memcpy(EXTREMWERTE.XKENN[1][4], "0000000030", XKENN_LEN);
+    QAUFL();
+    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 4);
+    EXPECT_FLOAT_EQ(QAUFL_SHEARS.leftShear, 150.0f);
+    EXPECT_EQ(QAUFL_SHEARS.rightPoint, 4);
+    EXPECT_FLOAT_EQ(QAUFL_SHEARS.rightShear, 150.0f);  // inward neighbour 1 holds 40
+
+    std::memcpy(EXTREMWERTE.XKENN[1][4], "0000000000", XKENN_LEN);
+    QAUFL();
+    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 0);
+    EXPECT_EQ(QAUFL_SHEARS.rightPoint, 0);
+    EXPECT_FLOAT_EQ(QAUFL_SHEARS.leftShear, 0.0f);
+
+    STEUERDATEN.NSPAN = 0;  // no beam: nothing to look at
+    EXPECT_EQ(QAUFL(), 0);
+    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 0);
+}
+
 }  // namespace
 }  // namespace analysistest

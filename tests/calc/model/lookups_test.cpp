@@ -1,6 +1,9 @@
 // Load-case and action lookups and the load tools.
 #include "model_fixture.h"
 #include "model_internal.h"
+#include "string_table.h"
+
+#include <fstream>
 
 namespace {
 
@@ -179,6 +182,152 @@ TEST_F(LookupTest, RunningOutOfLoadCasesOrActionsStops)
                     for (int p = 1; p <= 18; ++p) SUCHE_EINW('Q', p);
                 }),
                 HasSubstr("kein freie Einwirkung"));
+}
+
+// ---- slab-result file -------------------------------------------------------------------
+
+// A slab-result file of whole 164-byte records: each record is the position and, for
+// edge k = 1..8, the values a, b, c, g, q = 100 k + 1 .. 100 k + 5 plus the position.
+class SlabResults : public LookupTest {
+public:
+    static constexpr int32_t kUnit = 61;
+    std::string path;
+
+    void SetUp() override
+    {
+        LookupTest::SetUp();
+        path = (dir / "platten.erg").string();
+    }
+    void TearDown() override
+    {
+        ftn::close_unit(kUnit);
+        LookupTest::TearDown();
+    }
+
+    static std::vector<float> record(float position)
+    {
+        std::vector<float> v(SLAB_RECORD_VALUES);
+        v[0] = position;
+        for (int k = 1; k <= 8; ++k)
+            for (int f = 1; f <= 5; ++f) v[static_cast<std::size_t>(5 * k - 5 + f)] = 100.0f * k + f + position;
+        return v;
+    }
+    void write_file(const std::vector<std::vector<float>>& records, std::size_t cutBytes = 0)
+    {
+        std::string bytes;
+        for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(r.data()), r.size() * sizeof(float));
+        bytes.resize(bytes.size() - cutBytes);
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string search(float position, int32_t edge)
+    {
+        return stop_message([&] { SUCHPL(kUnit, position, edge, g, q, a, b, c); });
+    }
+    float g[2] = {}, q[2] = {}, a[2] = {}, b[2] = {}, c[2] = {};
+};
+
+TEST_F(SlabResults, EdgeLoadsOfTheFoundPosition)
+{
+    auto second = record(2.0f);
+    second[7] = 0.0f;  // b of edge 2 at or below 0.001 is taken as 0.001
+    write_file({record(1.0f), second, record(3.0f)});
+    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+
+    EXPECT_EQ(search(2.0004f, 2), "");
+    // Edge 2: values 7 to 11 (a, b, c, g, q); edge 6: values 27 to 31.
+    EXPECT_FLOAT_EQ(a[0], 203.0f);
+    EXPECT_FLOAT_EQ(b[0], 0.001f);
+    EXPECT_FLOAT_EQ(c[0], 205.0f);
+    EXPECT_FLOAT_EQ(g[0], 206.0f);
+    EXPECT_FLOAT_EQ(q[0], 207.0f);
+    EXPECT_FLOAT_EQ(a[1], 603.0f);
+    EXPECT_FLOAT_EQ(b[1], 604.0f);
+    EXPECT_FLOAT_EQ(c[1], 605.0f);
+    EXPECT_FLOAT_EQ(g[1], 606.0f);
+    EXPECT_FLOAT_EQ(q[1], 607.0f);
+
+    EXPECT_EQ(search(1.0f, 4), "");  // edges 4 and 8 end at the record's last value
+    EXPECT_FLOAT_EQ(q[0], 406.0f);
+    EXPECT_FLOAT_EQ(q[1], 806.0f);
+}
+
+TEST_F(SlabResults, FaultsEndTheRunWithTheirOwnText)
+{
+    write_file({record(1.0f), record(2.0f)});
+    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    EXPECT_EQ(search(2.5f, 1), "W Unterplatte !2.500 nicht gefunden !!!");
+    EXPECT_EQ(search(2.0f, 0), "W Unterplatte 2.000: Rand 0 unzulässig (1 bis 4)");
+    EXPECT_EQ(search(2.0f, 5), "W Unterplatte 2.000: Rand 5 unzulässig (1 bis 4)");
+    ftn::close_unit(kUnit);
+
+    // Missing file: the open says so, and a search on the unit does not read anything.
+    EXPECT_NE(OpenSlabResultFile(kUnit, (dir / "fehlt.erg").string()), 0);
+    EXPECT_FALSE(ftn::file_exists((dir / "fehlt.erg").string()));
+    EXPECT_EQ(search(1.0f, 1), "W Einheit 61 ist keine geöffnete Plattenergebnisdatei");
+
+    // Truncated: the whole records are searched, the cut one is never read.
+    write_file({record(1.0f), record(2.0f)}, 10);
+    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    EXPECT_EQ(search(1.0f, 3), "");
+    EXPECT_EQ(search(2.0f, 1), "W Plattenergebnisdatei unvollständig: Satz 2 abgeschnitten");
+    ftn::close_unit(kUnit);
+
+    // Malformed: a record that does not hold numbers throughout.
+    auto bad = record(2.0f);
+    bad[20] = std::nanf("");
+    write_file({record(1.0f), bad});
+    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    EXPECT_EQ(search(2.0f, 1), "W Plattenergebnisdatei fehlerhaft: Satz 2, Wert 21 ist keine Zahl");
+    ftn::close_unit(kUnit);
+
+    // A text file is no slab-result file either; an empty file holds no position.
+    std::ofstream(path) << "Platte 1\n";
+    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    EXPECT_EQ(search(1.0f, 1), "W Plattenergebnisdatei unvollständig: Satz 1 abgeschnitten");
+    write_file({});
+    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    EXPECT_EQ(search(1.0f, 1), "W Unterplatte !1.000 nicht gefunden !!!");
+
+    // A unit on another kind of file is refused before any read.
+    ftn::OpenOptions seq{ftn::Access::Sequential, 0, ftn::Status::Old};
+    ASSERT_EQ(ftn::open_unit(kUnit, path, seq), 0);
+    EXPECT_EQ(search(1.0f, 1), "W Einheit 61 ist keine geöffnete Plattenergebnisdatei");
+}
+
+TEST_F(SlabResults, TheFileIsOnlyRead)
+{
+    write_file({record(1.0f)});
+    const auto before = std::filesystem::last_write_time(path);
+    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    EXPECT_EQ(search(1.0f, 1), "");
+    EXPECT_NE(ftn::write_record(kUnit, 1, a, sizeof a), 0);  // opened for reading only
+    ftn::close_unit(kUnit);
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(SLAB_RECORD_LENGTH));
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
+}
+
+// ---- chapter codes ------------------------------------------------------------------------
+
+TEST(ChapterCodes, StringFiveCutIntoCodesOfFourCharacters)
+{
+    const std::string text = "EINGSYSTQUERLASTKOMBSCHNBEMEQBEMRISSDURCSPANNULLKIPPLOCHFLANFUGEBRANERMUXTRA";
+    const ReportString table[] = {{5, text.c_str()}};
+    ReportUseStringTable(table, 1);
+    LIESKAP();
+    ReportUseStringTable(nullptr, 0);
+    EXPECT_EQ(std::string(CHAPTER_CODES.code[1], 4), "EING");
+    EXPECT_EQ(std::string(CHAPTER_CODES.code[18], 4), "ERMU");  // "XTRA" lies beyond 72 characters
+
+    // The library's table has no string 5: every code is blank.
+    LIESKAP();
+    for (int k = 1; k <= CHAPTER_CODE_COUNT; ++k) EXPECT_EQ(std::string(CHAPTER_CODES.code[k], 4), "    ") << k;
+
+    // A short string leaves the codes behind its end blank, the cut one padded.
+    ChapterCodes codes;
+    cut_chapter_codes("ABCDEF", codes);
+    EXPECT_EQ(std::string(codes.code[1], 4), "ABCD");
+    EXPECT_EQ(std::string(codes.code[2], 4), "EF  ");
+    EXPECT_EQ(std::string(codes.code[3], 4), "    ");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "drawing.h"
 #include "driver.h"
+#include "kvrrtfx_report.h"
+#include "quickies.h"
 #include "report_sections.h"
 #include "sections_run_fixture.h"
 #include "sections_unit_fixture.h"
@@ -319,6 +321,85 @@ TEST_F(SectionsRecords, TransferListingOnlyUnderTheDiagnosticsSwitch)
     EXPECT_NE(text.find("Rec 1 :  1   5  2"), std::string::npos) << text;
     EXPECT_NE(text.find("  6  1  2   5.000"), std::string::npos) << text;
     EXPECT_NE(text.find("     10.00     -5.00     20.00    -20.00"), std::string::npos) << text;
+}
+
+// Quick mode: the short information as a text of its own, in the file of the host's
+// job "TEXT: KURZINFO" (in the working folder, as the job names it).
+class SectionsQuickText : public SectionsRecords {
+protected:
+    void SetUp() override
+    {
+        SectionsRecords::SetUp();
+        settings = std::make_unique<frametest::ScopedSettings>(folder);
+        oldCwd = std::filesystem::current_path();
+        std::filesystem::create_directories(folder.path() / "cwd");
+        std::filesystem::current_path(folder.path() / "cwd");
+        KVR_HostReset();
+        KVR_SetInfo("Option/Quick", "1");
+        Beam(2, 5.0f);
+        TransferFile({{Point(10, -20, 80, -50, 1, 2, 3), Point(12, -5, 10, -10, 0, 0, 0)},
+                      {Point(5, -2, 10, -120, 0, 0, 0), Point(44.5f, -3, 5, -5, 4.5f, 6.25f, 7.5f)}});
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(oldCwd);
+        KVR_HostReset();
+        settings.reset();
+        SectionsRecords::TearDown();
+    }
+    void Jobs(const std::string& options)
+    {
+        KVR_SetInfo("Optionen", options.c_str());
+        ASSERT_EQ(IQ_INIT(), 1);
+    }
+    bool Written(const std::string& name) const { return std::filesystem::exists(folder.path() / "cwd" / name); }
+
+    std::unique_ptr<frametest::ScopedSettings> settings;
+    std::filesystem::path oldCwd;
+};
+
+TEST_F(SectionsQuickText, ExtremesOfThePointRecordsInTheJobsFile)
+{
+    Jobs("/F1=Lage/O1=Text: Lage/F2=Kurz/O2=\"Text: KurzInfo\"/");
+    EXPECT_EQ(SHORTTXT(), 1);
+    const std::vector<std::vector<std::string>> expected = {
+        {"max M", "44.50", "", "kNm"},      {"min M", "-20.00", "", "kNm"},    {"max V", "120.00", "", "kN"},
+        {"As unten", "6.25", "", "cm\xb2"}, {"As oben", "4.50", "", "cm\xb2"}, {"asw", "7.50", "", "cm\xb2/m"}};
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(Count("IR_CLOSE"), 1);
+    EXPECT_EQ(SITZUNG.noOutput, 1);  // report output off again behind the text
+    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+    // The file keeps the case of the host's name; the text names are compared in capitals.
+    ASSERT_TRUE(Written("Kurz.rtf"));
+    EXPECT_FALSE(Written("KURZ.rtf"));
+    const std::string rtf = frametest::ReadFile((folder.path() / "cwd" / "Kurz.rtf").string());
+    EXPECT_NE(rtf.find("KurzInfo"), std::string::npos);
+    EXPECT_NE(rtf.find("44.50"), std::string::npos);
+    EXPECT_FALSE(Written("Lage.rtf"));
+}
+
+TEST_F(SectionsQuickText, NothingWrittenWithoutAJobOrWithoutItsRecords)
+{
+    // The host asks for other texts only.
+    Jobs("/F1=LAGE/O1=TEXT: LAGE/");
+    EXPECT_EQ(SHORTTXT(), 0);
+    EXPECT_EQ(Count("IR_OPEN"), 0);
+    EXPECT_FALSE(Written("LAGE.rtf"));
+
+    // A job whose file name names a folder: the file cannot be opened, so nothing is
+    // written into, or closed on, a report that is not the job's.
+    Jobs("/F1=KURZ\\/O1=TEXT: KURZINFO/");
+    EXPECT_EQ(SHORTTXT(), 0);
+    EXPECT_EQ(Count("IR_CLOSE"), 0);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(IQ_OPENTEXTINDEX(1), 0);
+
+    // A point record that cannot be read: no text is opened, none half written.
+    Jobs("/F1=KURZ/O1=TEXT: KURZINFO/");
+    XWERTE.NXPKT[2] = 3;  // one point more than the file holds
+    EXPECT_EQ(SHORTTXT(), -1);
+    EXPECT_FALSE(Written("KURZ.rtf"));
+    EXPECT_TRUE(Rows().empty());
 }
 
 }  // namespace

@@ -216,4 +216,60 @@ TEST(SectionModel, StandardShapesHaveTheirAreas)
     }
 }
 
+// The measures of the section: height, least distances of the bars from both edges,
+// limit and tensile strains of the first concrete-like and reinforcement-like lines.
+TEST(SectionModel, MeasuresOfTheSection)
+{
+    double h, top, bottom, epsuB, epstB, epsuS, epstS;
+    MASQPAR p = ShapeRecord(4, 1, {30, 50}, 1, 0, 0, 0);
+    Analyse(p);
+    EXPECT_EQ(QUERMAX(h, top, bottom, epsuB, epstB, epsuS, epstS), kMeasureComplete);
+    EXPECT_NEAR(h, 0.50, 1e-7);
+    EXPECT_NEAR(top, 0.05, 1e-7);
+    EXPECT_NEAR(bottom, 0.05, 1e-7);
+    EXPECT_DOUBLE_EQ(epsuB, -3.5);
+    EXPECT_DOUBLE_EQ(epstB, 0.0);
+    EXPECT_DOUBLE_EQ(epsuS, 5.0);  // the record's 25 per mille, capped
+    EXPECT_DOUBLE_EQ(epstS, static_cast<double>(static_cast<float>(kEpsYd)));
+
+    // Bars at unequal distances: 7 cm from the top, 4 cm from the bottom of 60 cm.
+    MASQPAR q = PointRecord({{15, 0}, {15, 60}, {-15, 60}, {-15, 0}}, 0, {{10, 4, 2.0}, {-10, 53, 2.0}}, 0);
+    Analyse(q);
+    EXPECT_EQ(QUERMAX(h, top, bottom, epsuB, epstB, epsuS, epstS), kMeasureComplete);
+    EXPECT_NEAR(h, 0.60, 1e-6);
+    EXPECT_NEAR(top, 0.07, 1e-6);
+    EXPECT_NEAR(bottom, 0.04, 1e-6);
+
+    // Without a reinforcement-like line the distances and the steel strains stay 0.
+    BEMEMASQUEX.NSDL = 1;
+    EXPECT_EQ(QUERMAX(h, top, bottom, epsuB, epstB, epsuS, epstS), kMeasureIncomplete);
+    EXPECT_NEAR(h, 0.60, 1e-6);
+    EXPECT_DOUBLE_EQ(top, 0.0);
+    EXPECT_DOUBLE_EQ(bottom, 0.0);
+    EXPECT_DOUBLE_EQ(epsuB, -3.5);
+    EXPECT_DOUBLE_EQ(epsuS, 0.0);
+
+    // An empty model: nothing to measure, every value 0.
+    ResetSectionModel();
+    BEMEMASQUEX.NSDL = 2;
+    BEMEMASQUEX.SDL[1][2] = -2.0;
+    BEMEMASQUEX.SDL[1][3] = -3.5;
+    EXPECT_EQ(QUERMAX(h, top, bottom, epsuB, epstB, epsuS, epstS), kMeasureNoPoints);
+    EXPECT_DOUBLE_EQ(h, 0.0);
+    EXPECT_DOUBLE_EQ(epsuB, 0.0);
+
+    // Point counts beyond the table are not followed past its end.
+    BEMEMASQUEX.NGR = 1;
+    BEMEMASQUEX.NPG[1] = 500;
+    BEMEMASQUEX.ISDL[1] = 1;
+    EXPECT_EQ(QUERMAX(h, top, bottom, epsuB, epstB, epsuS, epstS), kMeasureIncomplete);
+}
+
+TEST(SectionModel, PageTitlesBlanked)
+{
+    for (auto& title : LISTING_TITLES.TITEL) std::memset(title, 'x', kTitleLength);
+    TITZEI();
+    for (const auto& title : LISTING_TITLES.TITEL) EXPECT_EQ(std::string(title, kTitleLength), std::string(65, ' '));
+}
+
 }  // namespace
