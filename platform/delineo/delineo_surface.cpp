@@ -93,9 +93,14 @@ struct Viewport {
 
 void CDelineo2D::SetStyle(std::uint32_t color, int width, int mode, int flag)
 {
-    SetColor(color, 0, mode, flag);
-    m_current.width = width;
-    m_ops.back().width = width;
+    Op op;
+    op.kind = OpKind::SetColor;
+    op.color = color;
+    op.fillStyle = mode;
+    op.flag = flag;
+    op.width = width;
+    m_current = op;
+    Add(std::move(op));
 }
 
 void CDelineo2D::Rectangle(double x1, double y1, double x2, double y2)
@@ -217,8 +222,9 @@ void CDelineo2D::RenderTo(gdi::DeviceContext& dc) const
             for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i)
                 points.push_back({view.X(op.x[i]), view.Y(op.y[i])});
             if (points.size() < 2) break;
-            if (style.fillStyle == kFilled && style.width == 0) {
-                // A filled area without a line width gets no outline of its own.
+            if (style.fillStyle == kFilled) {
+                // A filled area gets no outline of its own: outlines are drawn
+                // in an outline style.
                 dc.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_PEN));
                 dc.Polygon(points.data(), points.size());
                 dc.SelectObject(pen);
