@@ -189,6 +189,21 @@ TEST_F(Diagram, StirrupsOverlapWithoutStackingAndCarryTwoLabelLines)
     EXPECT_DOUBLE_EQ(second->x[0], first->x[0]);
 }
 
+TEST_F(Diagram, WithoutABottomCurveTheBeamEndsWhereTheOtherCurvesEnd)
+{
+    // Only the stirrups asked for: the length comes from the shear curve.
+    data.reqBot.clear();
+    data.reqShear = {0.0, 3.0, 8.0, 3.0};
+    data.stirrups = {stirrup(0, 8, 5.03, 20.0)};
+    data.DrawDiagram(kDiagramShear);
+    EXPECT_EQ(ops_of(g, delineo::OpKind::Polygon).size(), 2u);
+    EXPECT_NEAR(data.pictureWidth, 8.8, 1.5);  // the axis to 1.1 L with its unit
+    data.reqShear.clear();
+    data.DrawDiagram(kDiagramShear);  // no curve at all: nothing to scale by
+    EXPECT_TRUE(g.Operations().empty());
+    EXPECT_EQ(data.pictureWidth, 0.0);
+}
+
 TEST_F(Diagram, PictureSizeFollowsTheExtentsAlsoForAnEmptyKind)
 {
     data.bot = {bar(0, 10, 3)};
