@@ -10,6 +10,9 @@
 #include "formula_value.h"
 
 class CVariableTable;
+namespace delineo {
+class CDelineo2D;
+}
 
 // (x, value) pairs in ascending x; two pairs at one x make a jump.
 using AreaCurve = std::vector<double>;
@@ -75,6 +78,21 @@ public:
 
 class CRtfTable;
 
+// The rectangles already drawn in one pass of a diagram: where each entry
+// starts and ends and the value at which its rectangle ends.
+struct RFBarStack {
+    std::vector<double> starts, ends, tops;
+    void Add(double xa, double xe, double top);
+    // The highest top of the stored entries that the interval starts or ends
+    // strictly inside, or that share the interval; 0 when none.
+    double TopOver(double xa, double xe) const;
+};
+
+// Diagram kinds.
+constexpr int kDiagramTop = 1;
+constexpr int kDiagramBottom = 2;
+constexpr int kDiagramShear = 4;
+
 class RFData {
 public:
     RFData();
@@ -98,6 +116,7 @@ public:
     std::vector<RFRebar> top, bot, sym;
     std::vector<RFStirrup> stirrups;
     CVariableTable* m_pVarTable = nullptr;
+    delineo::CDelineo2D* m_pDelineo = nullptr;  // attached drawing control, not owned
 
     static std::vector<RFBarType> BarTable;
     static std::vector<RFMeshType> MeshTable;
@@ -128,9 +147,15 @@ public:
     static void ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing);
 
     // Diagrams: index 1 top, 2 bottom, 4 stirrups are drawn when their list
-    // is proposed. Pictures go as metafiles into the given folder.
+    // is proposed. Pictures go as metafiles "RFData.%s.tmp.emf" into the
+    // given folder; a name is set only for a picture that was written.
     bool DiagramDue(int index) const;
     void CreatePictures(std::string names[5], double widths[5], const std::string& folder);
+    // Draws one diagram (kDiagramTop, kDiagramBottom, kDiagramShear) into the
+    // attached control and sets the picture size.
+    void DrawDiagram(int kind);
+    void DrawAxes(double x0, double y0, double xLength, double xScale, double yRange, double yScale,
+                  std::vector<double>& xTicks, const char* xUnit, const char* yUnit);
 
     // Report tables (index 1 top, 2 bottom, 3 symmetric, 4 stirrups).
     void BuildReportTables(CRtfTable tables[5], int& shortIndicator, int present[5]);

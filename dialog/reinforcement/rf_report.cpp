@@ -27,6 +27,27 @@ struct Scale {
 constexpr Scale kScales[] = {{0.0, 0},   {10.0, 10}, {5.0, 20},   {4.0, 25},  {2.0, 50},
                              {1.0, 100}, {0.5, 200}, {0.25, 400}, {0.1, 1000}};
 
+// The width of the report's text, which its tables fill (cm).
+constexpr double kReportWidth = 16.0;
+
+// The natural width of a metafile in cm, from the frame of its header
+// (hundredths of a millimetre); 0 when the file is no metafile.
+double metafile_width(const std::string& file)
+{
+    unsigned char header[40] = {};
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) return 0.0;
+    const std::size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    auto le32 = [&](std::size_t at) {
+        return static_cast<int32_t>(static_cast<uint32_t>(header[at]) | (static_cast<uint32_t>(header[at + 1]) << 8) |
+                                    (static_cast<uint32_t>(header[at + 2]) << 16) |
+                                    (static_cast<uint32_t>(header[at + 3]) << 24));
+    };
+    if (n < sizeof header || le32(0) != 1) return 0.0;
+    return (le32(32) - le32(24)) / 1000.0;
+}
+
 const char* const kSectionTitles[5] = {"", "Obere Biegebewehrung", "Untere Biegebewehrung", "", "Schubbewehrung"};
 
 void table_header(CRtfTable& table, const char* areaUnit)
@@ -192,7 +213,10 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
                     0, format_text(translate("Zeichnungsma\xdfstab: 1 : %ld").c_str(), scale.number).c_str());
                 KVRRTFX_PictureFile(names[i].c_str(), 0, widths[i] * scale.factor, 0.0);
             } else {
-                KVRRTFX_PictureFile(names[i].c_str(), 0, 0.0, 0.0);
+                // Natural size; a picture wider than the report's text is
+                // narrowed to it rather than cut at the page's edge.
+                const double width = metafile_width(names[i]) > kReportWidth ? kReportWidth : 0.0;
+                KVRRTFX_PictureFile(names[i].c_str(), 0, width, 0.0);
             }
             KVRRTFX_WriteParagraph(0, "");
         }

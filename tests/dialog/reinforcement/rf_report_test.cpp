@@ -15,6 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+int metafile_count(const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = part.find("\\emfblip"); at != std::string::npos; at = part.find("\\emfblip", at + 1)) ++n;
+    return n;
+}
+
 class ReinforcementReport : public ::testing::Test {
 protected:
     void SetUp() override
@@ -107,6 +114,58 @@ TEST_F(ReinforcementReport, SeparateFileBesideTheDocument)
     text << in.rdbuf();
     EXPECT_NE(text.str().find("Position Pos12"), std::string::npos);
     EXPECT_EQ(Child("rtfFiles"), 0);
+}
+
+// The width in twips the report gives the first picture; -1 when none.
+long picture_goal_width(const std::string& part)
+{
+    const std::size_t at = part.find("\\picwgoal");
+    return at == std::string::npos ? -1 : std::stol(part.substr(at + 9));
+}
+
+TEST_F(ReinforcementReport, DiagramsAsMetafilesAtTheirScaleScratchFilesRemoved)
+{
+    // The scratch folders of the call are made below TMPDIR: nothing may stay there.
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    KVDOM_SetInt(settings, "bOutputGraphic", 1);
+    KVDOM_SetInt(settings, "bOutputTable", 1);
+    struct Case {
+        int iScale;
+        const char* scaleLine;
+    } const cases[] = {{0, nullptr}, {5, "1 : 100"}, {4, "1 : 50"}};
+    long goals[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        KVDOM_SetInt(settings, "iScale", cases[i].iScale);
+        CreateReinforcementReport(rf, 1);
+        const std::string part = Part();
+        EXPECT_EQ(metafile_count(part), 1) << cases[i].iScale;  // the bottom list only; the top one is empty
+        EXPECT_EQ(part.find("Zeichnungsma") != std::string::npos, cases[i].scaleLine != nullptr);
+        if (cases[i].scaleLine) {
+            EXPECT_NE(part.find(cases[i].scaleLine), std::string::npos);
+        }
+        // The picture comes before the table of its list.
+        EXPECT_LT(part.find("\\emfblip"), part.find("Erf. AS"));
+        goals[i] = picture_goal_width(part);
+        EXPECT_TRUE(fs::is_empty(tmp)) << cases[i].iScale;
+    }
+    // 1:100 gives one centimetre per metre of the drawing, 1:50 twice that;
+    // the 10 m beam's diagram runs over some 12 m.
+    EXPECT_GT(goals[1], 11 * 567);
+    EXPECT_LT(goals[1], 14 * 567);
+    EXPECT_NEAR(goals[2], 2 * goals[1], 1);
+    // Natural size: the off-screen picture is wider than the report's 16 cm
+    // of text and is narrowed to them.
+    EXPECT_EQ(goals[0], 16 * 567);
+    if (oldTmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    fs::remove(tmp);
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST_F(ReinforcementReport, ExportOfTheLoadedLibrary)

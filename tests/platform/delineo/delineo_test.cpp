@@ -1,6 +1,17 @@
+// The drawing control: the recorded list, measuring, extents and the list
+// painted as a metafile (read back by our own walk and by libemf2svg).
 #include "delineo.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gdi.h"
+#include "metafile_check.h"
+#include "pictor.h"
 
 TEST(Delineo, RecordsOperationsWithTheStyleInForce)
 {
@@ -27,4 +38,161 @@ TEST(Delineo, RecordsOperationsWithTheStyleInForce)
     EXPECT_EQ(picked, 3.5);
     g.Clear();
     EXPECT_FALSE(g.Bounds(x0, y0, x1, y1));
+}
+
+// ---- styles, rectangles, measuring and the metafile ---------------------------------------
+
+namespace {
+
+// A drawing like a reinforcement diagram: an axis, a filled and outlined
+// rectangle, a red line and a label with the diameter sign.
+void draw_sample(delineo::CDelineo2D& g)
+{
+    g.SetStyle(delineo::Rgb(0, 0, 0), 1, 3, 0);
+    g.Line(0, 0, 11, 0);
+    g.SetStyle(delineo::Rgb(236, 236, 236), 4, 0, 0);
+    g.Rectangle(0, 0, 5, -2);
+    g.SetStyle(delineo::Rgb(0, 0, 0), 0, 3, 0);
+    g.Rectangle(0, 0, 5, -2);
+    g.SetStyle(delineo::Rgb(192, 64, 64), 1, 3, 0);
+    g.Line(0, 0, 5, -2.5);
+    g.SetStyle(delineo::Rgb(0, 0, 0), 0, 3, 0);
+    g.Text(2, -1.2, 0, 0.25,
+           "3\xc3\x98"
+           "16");
+}
+
+}  // namespace
+
+TEST(Delineo, StyleAndRectangleAreRecordedAsColourAndPolygon)
+{
+    delineo::CDelineo2D g;
+    g.SetStyle(delineo::Rgb(236, 236, 236), 4, 0, 0);
+    g.Rectangle(1, 2, 3, -1);
+    ASSERT_EQ(g.Operations().size(), 2u);
+    const delineo::Op& style = g.Operations()[0];
+    EXPECT_EQ(style.kind, delineo::OpKind::SetColor);
+    EXPECT_EQ(style.width, 4);
+    EXPECT_EQ(style.fillStyle, 0);
+    const delineo::Op& box = g.Operations()[1];
+    EXPECT_EQ(box.kind, delineo::OpKind::Polygon);
+    EXPECT_EQ(box.color, delineo::Rgb(236, 236, 236));
+    EXPECT_EQ(box.x, (std::vector<double>{1, 3, 3, 1}));
+    EXPECT_EQ(box.y, (std::vector<double>{2, 2, -1, -1}));
+}
+
+TEST(Delineo, TextWidthsScaleWithHeightAndFollowTheFace)
+{
+    delineo::CDelineo2D g;
+    const double m = g.TextWidth(1.0, "M");
+    // The advance of M is 1706/2048 em, the text height the cell of 2288/2048 em.
+    EXPECT_NEAR(m, 1706.0 / 2288.0, 0.002);
+    EXPECT_NEAR(g.TextWidth(2.0, "MM"), 4 * m, 0.005);
+    EXPECT_LT(g.TextWidth(1.0, "i"), m);
+    EXPECT_GT(g.TextWidth(1.0, "\xc3\x98"), 0.0);  // Ø measured, not dropped
+    EXPECT_EQ(g.TextWidth(0.0, "M"), 0.0);
+    EXPECT_EQ(g.TextWidth(1.0, nullptr), 0.0);
+}
+
+TEST(Delineo, ExtentsHoldWholeTextBoxesAndTheFrame)
+{
+    delineo::CDelineo2D g;
+    double x0 = 1, y0 = 1, x1 = 1, y1 = 1;
+    g.GetExtents(x0, y0, x1, y1);
+    EXPECT_EQ(x0, 0.0);
+    EXPECT_EQ(x1, 0.0);  // an empty drawing has no size
+    g.Line(0, 0, 10, 0);
+    g.Text(9, 0, 0, 1.0, "MMM");  // runs on past the line's end
+    g.Text(0, 0, 90, 1.0, "MM");  // turned: stands above its anchor, to its left
+    g.GetExtents(x0, y0, x1, y1);
+    EXPECT_NEAR(x1, 9 + g.TextWidth(1.0, "MMM"), 1e-9);
+    EXPECT_NEAR(y1, g.TextWidth(1.0, "MM"), 1e-9);
+    EXPECT_NEAR(x0, -1.0, 1e-9);
+    EXPECT_NEAR(y0, 0.0, 1e-9);
+    g.SetFrame(0.5, 0.25, 1, 2);
+    double f0, g0, f1, g1;
+    g.GetExtents(f0, g0, f1, g1);
+    EXPECT_NEAR(f0, x0 - 0.5, 1e-12);
+    EXPECT_NEAR(g0, y0 - 0.25, 1e-12);
+    EXPECT_NEAR(f1, x1 + 1, 1e-12);
+    EXPECT_NEAR(g1, y1 + 2, 1e-12);
+}
+
+TEST(Delineo, MetafileFitsTheWindowAndReadsBack)
+{
+    delineo::CDelineo2D g;
+    g.SetWindowSize(800, 500);
+    draw_sample(g);
+    const std::vector<unsigned char> bytes = g.Metafile();
+    const metafile_check::Contents c = metafile_check::Read(bytes);
+    ASSERT_TRUE(c.valid);
+    // 11 units wide, 2.5 high: the width fills the window's 800 pixels.
+    EXPECT_NEAR(c.header.bounds[2] - c.header.bounds[0], 800, 3);
+    EXPECT_LE(c.header.bounds[3] - c.header.bounds[1], 500);
+    EXPECT_EQ(c.counts.at(gdi::EMR_POLYGON16), 2);  // the rectangle filled and outlined
+    ASSERT_EQ(c.texts.size(), 1u);
+    EXPECT_EQ(c.texts[0], u"3\u00d816");
+    const std::string svg = metafile_check::ToSvg(bytes);
+    ASSERT_FALSE(svg.empty());
+    EXPECT_NE(svg.find("#ECECEC"), std::string::npos);  // the grey fill
+    EXPECT_NE(svg.find("#C04040"), std::string::npos);  // the red line
+}
+
+TEST(Delineo, TextsKeepTheirPlaceOnTheSurface)
+{
+    // y upwards in the drawing, downwards on the surface: a text above the
+    // line lies above it in the metafile too, its foot on the anchor.
+    delineo::CDelineo2D g;
+    g.SetWindowSize(1001, 1001);
+    g.Line(0, 0, 10, 0);
+    g.Line(0, 10, 0, 0);
+    g.Text(5, 1, 0, 1, "M");
+    const std::vector<unsigned char> bytes = g.Metafile();
+    const metafile_check::Contents c = metafile_check::Read(bytes);
+    ASSERT_TRUE(c.valid);
+    EXPECT_EQ(c.header.bounds[1], 0);
+    EXPECT_EQ(c.header.bounds[3], 1000);
+    // 100 units per drawing unit: the text's top left corner (5, 2) lies at
+    // (500, 800) on the surface; its cell is 100 units high.
+    for (size_t at = 0; at + 8 <= bytes.size(); at += metafile_check::U32(bytes, at + 4))
+        if (metafile_check::U32(bytes, at) == gdi::EMR_EXTTEXTOUTW) {
+            EXPECT_EQ(static_cast<int32_t>(metafile_check::U32(bytes, at + 36)), 500);
+            EXPECT_EQ(static_cast<int32_t>(metafile_check::U32(bytes, at + 40)), 800);
+        }
+    EXPECT_EQ(c.counts.at(gdi::EMR_EXTTEXTOUTW), 1);
+}
+
+TEST(Delineo, SaveMetafileWritesTheFileAndReportsFailure)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("delineo_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    delineo::CDelineo2D g;
+    draw_sample(g);
+    const fs::path file = dir / "picture.emf";
+    ASSERT_TRUE(g.SaveMetafile(file.c_str()));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, g.Metafile());
+    EXPECT_FALSE(g.SaveMetafile((dir / "missing" / "picture.emf").c_str()));
+    EXPECT_FALSE(g.SaveMetafile(""));
+    fs::remove_all(dir);
+}
+
+TEST(Pictor, ImagesOwnTheirControlOfTheirSize)
+{
+    const int32_t a = Pictor_Create2D(800, 500, 3);
+    const int32_t b = Pictor_Create2D(300, 200, 3);
+    ASSERT_GT(a, 0);
+    ASSERT_NE(a, b);
+    delineo::CDelineo2D* g = Pictor_GetDelineo2DPtr(a);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->WindowWidth(), 800);
+    EXPECT_EQ(g->WindowHeight(), 500);
+    EXPECT_NE(Pictor_GetDelineo2DPtr(b), g);
+    Pictor_Destroy(a);
+    EXPECT_EQ(Pictor_GetDelineo2DPtr(a), nullptr);
+    Pictor_Destroy(a);  // twice: nothing
+    EXPECT_EQ(Pictor_GetDelineo2DPtr(0), nullptr);
+    Pictor_Destroy(b);
 }

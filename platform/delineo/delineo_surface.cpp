@@ -1,0 +1,286 @@
+// The control's drawing calls that measure and paint: styles, rectangles,
+// text widths, extents, and the display list painted onto the metafile
+// drawing surface (platform/gdi) that the report pictures use.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+#include "delineo.h"
+#include "gdi.h"
+#include "text_metrics.h"
+
+namespace delineo {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Texts are measured at this cell height and scaled.
+constexpr std::int32_t kMeasureHeight = 1000;
+// Modes of SetStyle and fill styles of the list.
+constexpr int kFilled = 0;
+constexpr int kOutline = 3;
+// Line styles of SetColor: 1 thick, 2 dotted.
+constexpr int kThickLine = 1;
+constexpr int kDottedLine = 2;
+
+// UTF-8 to code page 1252 for the report face; characters it lacks become '?'.
+std::string to_cp1252(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char32_t code = c;
+        std::size_t length = 1;
+        if (c >= 0xC0 && c < 0xE0) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0) {
+            length = 4;
+            code = c & 0x07;
+        } else if (c >= 0x80) {
+            code = U'?';  // a stray continuation byte
+        }
+        if (i + length > text.size()) length = text.size() - i;
+        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        char byte = '?';
+        if (code < 0x80) {
+            byte = static_cast<char>(code);
+        } else {
+            for (int b = 0x80; b <= 0xFF; ++b)
+                if (gdi::Cp1252ToUnicode(static_cast<unsigned char>(b)) == code) {
+                    byte = static_cast<char>(b);
+                    break;
+                }
+        }
+        out += byte;
+    }
+    return out;
+}
+
+// The four corners of a text's box: anchored at its bottom-left corner,
+// running along the angle (degrees, counter-clockwise).
+void text_corners(const Op& op, double width, double xs[4], double ys[4])
+{
+    const double a = op.angle * kPi / 180.0;
+    const double ux = std::cos(a), uy = std::sin(a);  // along the text
+    const double vx = -uy, vy = ux;                   // towards its top
+    const double x = op.x[0] + op.dx, y = op.y[0] + op.dy;
+    xs[0] = x;
+    ys[0] = y;
+    xs[1] = x + width * ux;
+    ys[1] = y + width * uy;
+    xs[2] = xs[1] + op.height * vx;
+    ys[2] = ys[1] + op.height * vy;
+    xs[3] = x + op.height * vx;
+    ys[3] = y + op.height * vy;
+}
+
+bool is_text(const Op& op) { return op.kind == OpKind::Text || op.kind == OpKind::LongText; }
+
+// Maps drawing coordinates onto the surface: extents fitted into the window.
+struct Viewport {
+    double x0 = 0.0, y1 = 0.0, scale = 1.0;
+    std::int32_t X(double x) const { return static_cast<std::int32_t>(std::lround((x - x0) * scale)); }
+    std::int32_t Y(double y) const { return static_cast<std::int32_t>(std::lround((y1 - y) * scale)); }
+};
+
+}  // namespace
+
+void CDelineo2D::SetStyle(std::uint32_t color, int width, int mode, int flag)
+{
+    Op op;
+    op.kind = OpKind::SetColor;
+    op.color = color;
+    op.fillStyle = mode;
+    op.flag = flag;
+    op.width = width;
+    m_current = op;
+    Add(std::move(op));
+}
+
+void CDelineo2D::Rectangle(double x1, double y1, double x2, double y2)
+{
+    const double x[] = {x1, x2, x2, x1};
+    const double y[] = {y1, y1, y2, y2};
+    Polygon(4, x, y);
+}
+
+double CDelineo2D::TextWidth(double height, const char* text) const
+{
+    if (text == nullptr || !(height > 0.0)) return 0.0;
+    gdi::LogFont font;
+    font.height = kMeasureHeight;
+    return gdi::MeasureText(font, to_cp1252(text)).width * height / kMeasureHeight;
+}
+
+void CDelineo2D::Update()
+{
+    if (onChanged) onChanged();
+}
+
+void CDelineo2D::SetFrame(double left, double bottom, double right, double top)
+{
+    m_frame[0] = left;
+    m_frame[1] = bottom;
+    m_frame[2] = right;
+    m_frame[3] = top;
+}
+
+void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) const
+{
+    bool any = false;
+    auto include = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        if (!any) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            any = true;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    };
+    for (const Op& op : m_ops) {
+        if (is_text(op) && !op.x.empty() && !op.y.empty()) {
+            double xs[4], ys[4];
+            text_corners(op, TextWidth(op.height, op.text.c_str()), xs, ys);
+            for (int k = 0; k < 4; ++k) include(xs[k], ys[k]);
+            continue;
+        }
+        for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i) include(op.x[i], op.y[i]);
+    }
+    if (!any) {
+        x0 = y0 = x1 = y1 = 0.0;
+        return;
+    }
+    x0 -= m_frame[0];
+    y0 -= m_frame[1];
+    x1 += m_frame[2];
+    y1 += m_frame[3];
+}
+
+void CDelineo2D::SetWindowSize(int width, int height)
+{
+    m_windowWidth = std::max(1, width);
+    m_windowHeight = std::max(1, height);
+}
+
+void CDelineo2D::RenderTo(gdi::DeviceContext& dc) const
+{
+    double x0, y0, x1, y1;
+    GetExtents(x0, y0, x1, y1);
+    Viewport view;
+    view.x0 = x0;
+    view.y1 = y1;
+    const double w = x1 - x0, h = y1 - y0;
+    if (w > 0.0 && h > 0.0)
+        view.scale = std::min((m_windowWidth - 1) / w, (m_windowHeight - 1) / h);
+    else if (w > 0.0)
+        view.scale = (m_windowWidth - 1) / w;
+    else if (h > 0.0)
+        view.scale = (m_windowHeight - 1) / h;
+
+    dc.SetBkMode(gdi::TRANSPARENT);
+    Op style;  // the style in force while painting
+    gdi::Handle pen = 0, brush = 0;
+    auto select_style = [&] {
+        gdi::LogPen logPen;
+        logPen.color = style.color;
+        logPen.width = style.width > 0 ? style.width : style.lineStyle == kThickLine ? 2 : 0;
+        logPen.style = style.lineStyle == kDottedLine ? gdi::PS_DASH : gdi::PS_SOLID;
+        const gdi::Handle newPen = dc.CreatePen(logPen);
+        dc.SelectObject(newPen);
+        if (pen != 0) dc.DeleteObject(pen);
+        pen = newPen;
+        if (brush != 0) {
+            dc.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_BRUSH));
+            dc.DeleteObject(brush);
+            brush = 0;
+        }
+        if (style.fillStyle == kOutline) {
+            dc.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_BRUSH));
+        } else {
+            brush = dc.CreateBrush({gdi::BS_SOLID, style.color});
+            dc.SelectObject(brush);
+        }
+    };
+    select_style();
+    for (const Op& op : m_ops) {
+        switch (op.kind) {
+        case OpKind::SetColor:
+            style = op;
+            select_style();
+            break;
+        case OpKind::Polygon: {
+            std::vector<gdi::Point> points;
+            for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i)
+                points.push_back({view.X(op.x[i]), view.Y(op.y[i])});
+            if (points.size() < 2) break;
+            if (style.fillStyle == kFilled) {
+                // A filled area gets no outline of its own: outlines are drawn
+                // in an outline style.
+                dc.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_PEN));
+                dc.Polygon(points.data(), points.size());
+                dc.SelectObject(pen);
+            } else {
+                dc.Polygon(points.data(), points.size());
+            }
+            break;
+        }
+        case OpKind::Line:
+            if (op.x.size() < 2 || op.y.size() < 2) break;
+            dc.MoveTo(view.X(op.x[0]), view.Y(op.y[0]));
+            dc.LineTo(view.X(op.x[1]), view.Y(op.y[1]));
+            break;
+        case OpKind::Text:
+        case OpKind::LongText: {
+            if (op.x.empty() || op.y.empty() || op.text.empty()) break;
+            const auto height = static_cast<std::int32_t>(std::lround(op.height * view.scale));
+            if (height <= 0) break;
+            double xs[4], ys[4];
+            text_corners(op, 0.0, xs, ys);
+            gdi::LogFont font;
+            font.height = height;
+            font.escapement = font.orientation = static_cast<std::int32_t>(std::lround(op.angle * 10.0));
+            const gdi::Handle f = dc.CreateFont(font);
+            const gdi::Handle before = dc.SelectObject(f);
+            // The surface places a text by its top-left corner.
+            dc.TextOut(view.X(xs[3]), view.Y(ys[3]), to_cp1252(op.text));
+            dc.SelectObject(before);
+            dc.DeleteObject(f);
+            break;
+        }
+        case OpKind::Clear:
+            break;
+        }
+    }
+    dc.SelectObject(gdi::DeviceContext::StockObject(gdi::BLACK_PEN));
+    dc.SelectObject(gdi::DeviceContext::StockObject(gdi::WHITE_BRUSH));
+    dc.DeleteObject(pen);
+    if (brush != 0) dc.DeleteObject(brush);
+}
+
+std::vector<unsigned char> CDelineo2D::Metafile() const
+{
+    gdi::DeviceContext dc;
+    RenderTo(dc);
+    return dc.Metafile();
+}
+
+bool CDelineo2D::SaveMetafile(const char* fileName) const
+{
+    if (fileName == nullptr || *fileName == '\0') return false;
+    const std::vector<unsigned char> bytes = Metafile();
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace delineo

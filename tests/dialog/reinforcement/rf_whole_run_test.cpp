@@ -1,0 +1,176 @@
+// The reinforcement part in a whole run of `lintra calc` on the two-span
+// example with a reinforcement proposal (examples/zweifeld_bewehrung.kvx),
+// checked by hand.
+//
+// The beam: two spans of 5 m, rectangle b/h = 30/60 cm, d = 55 cm, C30/37
+// (fctm = 2.9 MN/m2), BSt 500 S, g = 10 kN/m.
+//
+// Required top reinforcement over the middle support. The support moment is
+// M = -g l^2 / 8 = -31.25 kNm, as design value 1.35 * 31.25 = 42.2 kNm, which
+// needs about M / (fyd * 0.9 d) = 0.0422 / (435 * 0.495) = 1.96 cm2. The
+// robustness reinforcement governs: As,min = Mcr / (fyk * z) with the cracking
+// moment Mcr = fctm * b h^2 / 6 = 2.9 * 0.30 * 0.60^2 / 6 = 0.0522 MNm and
+// z = 0.9 d = 0.495 m: As,min = 0.0522 / (500 * 0.495) = 2.11 cm2.
+//
+// The entry over the support (3.5 m to 6.5 m) holds 3 bars and leaves the
+// diameter to the proposal. Areas of 3 bars from the bar table (DIN 488):
+//   3 Ø 8  = 3 * 0.503 = 1.51 cm2  < 2.11   not enough
+//   3 Ø 10 = 3 * 0.785 = 2.36 cm2 >= 2.11   excess 0.25 cm2
+//   3 Ø 12 = 3 * 1.131 = 3.39 cm2           excess 1.28 cm2, and more for every larger bar
+// So 3 Ø 10 with 2.36 cm2 is the least excess the table allows, and the
+// existing top curve over the support stands at 2.36 cm2.
+//
+// The check: 3 Ø 8 laid there by the user (1.51 cm2 against 2.11 cm2) falls
+// short and the report warns.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kvdom.h"
+#include "rf_data.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class WholeRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* bin = std::getenv("LINTRA_BIN_DIR");
+        const char* src = std::getenv("LINTRA_SOURCE_DIR");
+        if (!bin || !src || !fs::exists(fs::path(bin) / "lintra")) GTEST_SKIP() << "lintra not built";
+        program = fs::path(bin) / "lintra";
+        dir = fs::temp_directory_path() / ("rf_whole_run_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "tmp");
+        position = dir / "zweifeld_bewehrung.kvx";
+        fs::copy_file(fs::path(src) / "examples" / "zweifeld_bewehrung.kvx", position);
+        setenv("LINTRA_SETTINGS", (dir / "settings").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // `lintra calc` on the position, with its scratch folders below dir/tmp.
+    int Calculate()
+    {
+        const std::string tmp = "TMPDIR=" + (dir / "tmp").string();
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
+        env.push_back(tmp);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string p = program.string(), calc = "calc", dash = "--", file = position.string();
+        char* argv[] = {p.data(), calc.data(), dash.data(), file.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, p.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The top bars over the support, as the user lays them: diameter or none.
+    void LayTopBars(int diameter)
+    {
+        const int32_t doc = KVDOM_OpenDoc(position.c_str());
+        ASSERT_NE(doc, 0);
+        const int32_t entry = KVDOM_GetHandleByPath(KVDOM_GetRootElement(doc), "input\\rfData\\rebarTop\\rebar_0");
+        ASSERT_NE(entry, 0);
+        KVDOM_SetInt(entry, "bDia", 0);
+        KVDOM_SetInt(entry, "dia", diameter);
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVDOM_CloseDoc(doc);
+    }
+
+    // Required (from the calculation) and existing (from the proposal) top
+    // areas at the middle support.
+    void TopAreas(double& required, double& existing)
+    {
+        const int32_t doc = KVDOM_OpenDoc(position.c_str());
+        ASSERT_NE(doc, 0);
+        AreaCurve top, bottom, provided;
+        RFData::ReadTopBotCurve(doc, "result\\Extremals\\Biegebewehrung", top, bottom);
+        RFData::ReadRequiredCurve(doc, "result\\Bewehrung\\Biegebewehrung_oben_vorhanden", provided);
+        required = CurveMaxOver(top, 3.5, 6.5);
+        existing = CurveMaxOver(provided, 4.9, 5.1);
+        KVDOM_CloseDoc(doc);
+    }
+
+    fs::path program, dir, position;
+};
+
+TEST_F(WholeRun, BarsOverTheSupportCoverTheRequirementWithTheLeastExcess)
+{
+    ASSERT_EQ(Calculate(), 0);
+    double required = 0, existing = 0;
+    TopAreas(required, existing);
+    EXPECT_NEAR(required, 2.11, 0.01);           // the robustness reinforcement, by hand above
+    EXPECT_NEAR(existing, 3 * 0.785398, 0.001);  // 3 Ø 10
+    EXPECT_LT(3 * 0.502655, required);           // 3 Ø 8 would not do
+    const std::string report = read_text(dir / "zweifeld_bewehrung.rtf");
+    const std::size_t part = report.find("Statisch erforderliche Bewehrung");
+    ASSERT_NE(part, std::string::npos);
+    const std::string tail = report.substr(part);
+    EXPECT_NE(tail.find("3\\'d810"), std::string::npos);  // the table row of the support bars
+    EXPECT_NE(tail.find("Obere Biegebewehrung"), std::string::npos);
+    EXPECT_NE(tail.find("Untere Biegebewehrung"), std::string::npos);
+    EXPECT_NE(tail.find("Schubbewehrung"), std::string::npos);
+    EXPECT_EQ(count(tail, "\\emfblip"), 3);  // the three diagrams
+    EXPECT_EQ(tail.find("ACHTUNG"), std::string::npos);
+    // No scratch file stays: not beside the position, not in the scratch folders.
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("RFData"), std::string::npos) << e.path();
+}
+
+TEST_F(WholeRun, TooSmallBarsOverTheSupportAreMarkedShort)
+{
+    LayTopBars(8);
+    ASSERT_EQ(Calculate(), 0);
+    double required = 0, existing = 0;
+    TopAreas(required, existing);
+    EXPECT_NEAR(existing, 3 * 0.502655, 0.001);  // what the user laid: 1.51 cm2
+    EXPECT_LT(existing, required);
+    const std::string report = read_text(dir / "zweifeld_bewehrung.rtf");
+    const std::size_t part = report.find("Statisch erforderliche Bewehrung");
+    ASSERT_NE(part, std::string::npos);
+    EXPECT_NE(report.find("ACHTUNG: Die vorhandene Bewehrung deckt nicht", part), std::string::npos);
+    EXPECT_NE(report.find("3\\'d88", part), std::string::npos);
+}
+
+}  // namespace

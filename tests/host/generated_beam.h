@@ -1,0 +1,72 @@
+// Generated beams of the speed measurements: the two-span example stretched
+// to any number of spans and actions (spans of 5 m, 30/60, C30/37; action 1 a
+// permanent load of 10 kN/m on every span, every further action a load of
+// 5 kN/m on one span: variable actions 2..14, accidental 15..17), so that the
+// load cases grow with the actions and every span is loaded.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace generated_beam {
+
+constexpr int kMaxActions = 17;
+constexpr int kMaxSpans = 20;
+// Calculation points per span of the largest beam the tables allow.
+constexpr int kLargestBeamPoints = 30;
+
+inline std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Replaces the element <tag ...>...</tag> (first occurrence) of the text.
+inline void replace_element(std::string& text, const std::string& tag, const std::string& with)
+{
+    const std::size_t a = text.find("<" + tag);
+    const std::string close = "</" + tag + ">";
+    const std::size_t b = text.find(close, a);
+    if (a == std::string::npos || b == std::string::npos) return;
+    text.replace(a, b + close.size() - a, with);
+}
+
+inline std::string generated_position(int spans, int actions, int pointsPerSpan)
+{
+    const char* src = std::getenv("LINTRA_SOURCE_DIR");
+    std::string text = read_file(std::filesystem::path(src ? src : LINTRA_SOURCE_DIR) / "examples/zweifeld.kvx");
+    const std::string support = "<support art=\"i:0\" breite=\"d:30\" cz=\"d:-1\" cmy=\"d:0\" cmy_type=\"i:0\"/>";
+    std::string system = "<system>\n<field>" + support + "</field>\n";
+    for (int s = 1; s <= spans; ++s)
+        system += "<field length=\"d:5\" nt=\"i:" + std::to_string(pointsPerSpan) + "\">" + support + "</field>\n";
+    replace_element(text, "system", system + "</system>");
+
+    std::string einw = "<einwirkungen version=\"i:1\">\n";
+    std::string loads = "<lasten>\n";
+    for (int s = 1; s <= spans; ++s)
+        loads += "<last art=\"i:0\" feld=\"i:" + std::to_string(s) +
+                 "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:10\" q2=\"d:10\" einwirkung=\"i:1\" "
+                 "Text=\"s:g\"/>\n";
+    for (int e = 1; e <= actions; ++e) {
+        const int group = e == 1 ? 0 : (e >= 15 ? 3 : 1);
+        einw += "<einwirkung einw=\"i:" + std::to_string(e) +
+                "\" indexKategorie=\"i:0\" indexGruppeHHHH=\"i:" + std::to_string(group) +
+                "\" einwNichtAufteilen=\"i:0\" desc=\"s:Einwirkung " + std::to_string(e) +
+                "\" alternativgruppe=\"i:0\"/>\n";
+        if (e == 1) continue;
+        const int span = (e - 2) % spans + 1;
+        loads += "<last art=\"i:0\" feld=\"i:" + std::to_string(span) +
+                 "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:5\" q2=\"d:5\" einwirkung=\"i:" +
+                 std::to_string(e) + "\" Text=\"s:q\"/>\n";
+    }
+    replace_element(text, "einwirkungen", einw + "</einwirkungen>");
+    replace_element(text, "lasten", loads + "</lasten>");
+    return text;
+}
+
+}  // namespace generated_beam
