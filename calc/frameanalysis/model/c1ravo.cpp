@@ -1,0 +1,355 @@
+#include "c1ravo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "c1exception.h"
+#include "frame_analysis.h"
+#include "member_results.h"
+#include "record_database.h"
+#include "statics_helpers.h"
+
+namespace {
+
+constexpr int32_t result_buckets = 10000;
+constexpr double degree = 0.01745277777777778;  // 3.1415 / 180, as the stored models use it
+constexpr double min_torsion_constant = 0.01;
+constexpr double replacement_torsion_constant = 10.0;
+constexpr double min_load_value = 0.001;
+constexpr double position_margin = 0.0001;
+constexpr int32_t evaluation_attempts = 21;
+constexpr int32_t control_field_28 = 1100;
+
+constexpr int32_t CODE_LINEAR = 11, CODE_NONLINEAR = 12, CODE_DYNAMIC = 13;
+constexpr int32_t LOAD_MEMBER = 2, POSITIONS_AS_DISTANCES = 7;
+
+template <class Rec>
+int32_t record_access(int32_t chapter, Rec* rec, int32_t nr, int32_t mode)
+{
+    if (!rec) return 0;
+    if (mode == 1) {
+        rec->nr = nr;
+        return dbm_put(chapter, nr, rec);
+    }
+    if (mode == 2) return dbm_nrec(chapter) > 0 ? dbm_get(chapter, nr, rec) : 0;
+    return 0;
+}
+
+const char* const kein_system = "System ist verschieblich oder zu weich";
+
+}  // namespace
+
+C1Ravo::C1Ravo() { ergCache.rehash(result_buckets); }
+
+C1Ravo::~C1Ravo()
+{
+    dbm_close();
+    member_results_reset();
+    ergCache.clear();
+}
+
+void C1Ravo::KraftHook(double*, double*, double*) {}
+
+int32_t C1Ravo::Init(const std::string& modelName, int32_t systemType)
+{
+    if (systemType < 1 || systemType > 3) throw C1Exception("falscher Systemtyp", "C1Ravo::Init");
+    name = modelName;
+    styp = systemType;
+    dbm_close();
+    member_results_reset();
+    ravo_init(systemType);
+    return 1;
+}
+
+int32_t C1Ravo::Clear()
+{
+    dbm_close();
+    member_results_reset();
+    return 1;
+}
+
+int32_t C1Ravo::RecRavo(RavoSteuersatz* rec, int32_t mode)
+{
+    if (!rec) return 0;
+    if (mode == 1) return dbm_put(KAP_RAVO, 1, rec);
+    if (mode == 2) return dbm_nrec(KAP_RAVO) > 0 ? dbm_get(KAP_RAVO, 1, rec) : 0;
+    return 0;
+}
+
+int32_t C1Ravo::RecStlb(RavoStlb* rec, int32_t nr, int32_t mode) { return record_access(KAP_STLB, rec, nr, mode); }
+int32_t C1Ravo::RecGele(RavoGele* rec, int32_t nr, int32_t mode) { return record_access(KAP_GELE, rec, nr, mode); }
+int32_t C1Ravo::RecMate(RavoMate* rec, int32_t nr, int32_t mode) { return record_access(KAP_MATE, rec, nr, mode); }
+int32_t C1Ravo::RecKnot(RavoKnot* rec, int32_t nr, int32_t mode) { return record_access(KAP_KNOT, rec, nr, mode); }
+int32_t C1Ravo::RecStab(RavoStab* rec, int32_t nr, int32_t mode) { return record_access(KAP_STAB, rec, nr, mode); }
+
+int32_t C1Ravo::RecQuer(RavoQuer* rec, int32_t nr, int32_t mode)
+{
+    if (!rec || mode != 1) return record_access(KAP_QUER, rec, nr, mode);
+    RavoQuer copy = *rec;
+    if (copy.it <= min_torsion_constant) copy.it = replacement_torsion_constant;
+    return record_access(KAP_QUER, &copy, nr, 1);
+}
+
+int32_t C1Ravo::RecLast(RavoLast* rec, int32_t nr, int32_t mode)
+{
+    if (!rec) return 0;
+    if (mode == 1) {
+        const double largest = std::max({std::fabs(rec->wert[0]), std::fabs(rec->wert[1]), std::fabs(rec->wert[2])});
+        return largest > min_load_value ? dbm_put(KAP_LAST, 0, rec) : 0;
+    }
+    if (mode == 2) return dbm_get(KAP_LAST, nr, rec);
+    return 0;
+}
+
+int32_t C1Ravo::SetGelenk(int32_t nr, double f1, double f2, double f3, double f4, double f5, double f6)
+{
+    RavoGele g;
+    ravo_vorgabe_gele(&g);
+    const double f[6] = {f1, f2, f3, f4, f5, f6};
+    std::copy(f, f + 6, g.feder);
+    return RecGele(&g, nr, 1);
+}
+
+int32_t C1Ravo::SetKnoten(int32_t nr, double x, double y, double z, int32_t lager, int32_t kosy)
+{
+    RavoKnot k;
+    ravo_vorgabe_knot(&k);
+    k.x = x, k.y = y, k.z = z;
+    k.lager = lager;
+    k.kosy = kosy;
+    return RecKnot(&k, nr, 1);
+}
+
+int32_t C1Ravo::SetStab(int32_t nr, int32_t ika, int32_t ike, int32_t gelenka, int32_t gelenke, int32_t iquer,
+                        double winkel)
+{
+    return SetStabAbschnitte(nr, ika, ike, gelenka, gelenke, 0, &iquer, nullptr, winkel);
+}
+
+int32_t C1Ravo::SetStabAbschnitte(int32_t nr, int32_t ika, int32_t ike, int32_t gelenka, int32_t gelenke, int32_t n,
+                                  const int32_t* iquer, const double* laengen, double winkel)
+{
+    RavoStab s;
+    ravo_vorgabe_stab(&s);
+    s.ika = ika, s.ike = ike;
+    s.gelenka = gelenka, s.gelenke = gelenke;
+    if (n <= 0) {
+        s.nabs = 0;
+        s.iquer[0] = iquer ? iquer[0] : 0;
+    } else {
+        s.nabs = std::min(n, ravo_max_segments);
+        for (int32_t i = 0; i < s.nabs; ++i) {
+            s.iquer[i] = iquer[i];
+            s.labs[i] = laengen ? static_cast<float>(laengen[i]) : 0.0f;
+        }
+    }
+    s.winkel[0] = std::fabs(winkel) > 1 ? winkel * degree : 0.0;
+    return RecStab(&s, nr, 1);
+}
+
+int32_t C1Ravo::SetLastfall(int32_t nr, int32_t i1, int32_t i2, int32_t i3, int32_t i4, const std::string& text)
+{
+    RavoStlb lf;
+    ravo_vorgabe_stlb(&lf);
+    lf.res144[0] = i1, lf.res144[1] = i2, lf.res144[2] = i3, lf.res144[3] = i4;
+    std::memset(lf.name, 0, sizeof lf.name);
+    std::memcpy(lf.name, text.data(), std::min<size_t>(text.size(), 20));
+    return RecStlb(&lf, nr, 1);
+}
+
+int32_t C1Ravo::WriteLoad(int32_t ltyp, int32_t lf, int32_t stab, double a, double b, double p1, double p2, double p3)
+{
+    RavoLast l;
+    ravo_vorgabe_last(&l);
+    l.lart = LOAD_MEMBER;
+    l.ielem = stab;
+    l.ilf = lf;
+    l.ltyp = ltyp;
+    l.lbezug = POSITIONS_AS_DISTANCES;
+    l.a = a, l.b = b;
+    l.wert[0] = p1, l.wert[1] = p2, l.wert[2] = p3;
+    return RecLast(&l, 0, 1);
+}
+
+int32_t C1Ravo::LastMX(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(22, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastMY(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(23, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastMZ(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(24, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastLX(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(13, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastGX(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(16, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastPX(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(19, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastLY(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(14, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastGY(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(17, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastPY(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(20, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastLZ(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(15, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastGZ(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(18, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastPZ(int32_t lf, int32_t s, double a, double b, double p1, double p2)
+{
+    return WriteLoad(21, lf, s, a, b, p1, p2, 0);
+}
+int32_t C1Ravo::LastTemp(int32_t lf, int32_t s, double a, double b, double p1, double p2, double p3)
+{
+    return WriteLoad(25, lf, s, a, b, p1, p2, p3);
+}
+
+int32_t C1Ravo::ClearLasten() { return dbm_clearchap(KAP_LAST); }
+
+std::string C1Ravo::DiagnoseDatei(const char* suffix) const
+{
+    if (diagnoseBasis.empty() || !IsEntwickler()) return "";
+    return diagnoseBasis + suffix;
+}
+
+int32_t C1Ravo::Dump(const std::string& path)
+{
+    if (path.empty()) return 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"), &std::fclose);
+    if (!file) return 0;
+    dbm_dump(file.get());
+    return 1;
+}
+
+int32_t C1Ravo::Calc(bool dump)
+{
+    int32_t code = iArt == 1 ? CODE_LINEAR : CODE_NONLINEAR;
+    if (bDyn) code = CODE_DYNAMIC;
+    dbm_clearchap(KAP_EVLB);
+    dbm_clearchap(KAP_EVNB);
+
+    RavoSteuersatz old{};
+    RecRavo(&old, 2);
+    RavoSteuersatz s = ravo_steuersatz_vorgabe(old.styp);
+    s.kennung = old.kennung;
+    s.styp = old.styp;
+    s.nfg = old.nfg;
+    std::memcpy(s.fgmaske, old.fgmaske, sizeof s.fgmaske);
+    s.res28 = control_field_28;
+    RecRavo(&s, 1);
+
+    if (normalise_loads() == 0 && s.lfeigen == 0) throw C1Exception("Es ist keine Last definiert!", "RAVO");
+    member_results_reset();
+    const int32_t r = ravo_calc(code);
+    if (r < 0) {
+        C1Exception e(kein_system, "RAVO");
+        e.detail = ravo_letzte_meldung();
+        throw e;
+    }
+    dbm_sort(KAP_KNOT, "pack");
+    dbm_sort(KAP_STAB, "pack");
+    if (dump) Dump(DiagnoseDatei(".rav.dmp"));
+
+    // The verdict of the analysis: an error flag, or an analysis that stored
+    // no results, is a failure, never a result of zeros.
+    RecRavo(&s, 2);
+    const int32_t flag = code == CODE_LINEAR ? s.fehllin : code == CODE_NONLINEAR ? s.fehlnl : s.fehldyn;
+    const int32_t chapter = code == CODE_LINEAR ? KAP_EVLB : code == CODE_NONLINEAR ? KAP_EVNB : KAP_EVDB;
+    if (flag != 0 || dbm_nrec(chapter) == 0) {
+        C1Exception e(kein_system, "RAVO");
+        if (flag != 0) {
+            RavoStlb lf{};
+            for (int32_t i = 1; i <= dbm_mrec(KAP_STLB); ++i)
+                if (dbm_get(KAP_STLB, i, &lf) && lf.zustand != LF_BERECHNET && lf.zustand != 0) {
+                    e.detail = "Lastfall " + std::to_string(lf.nr) + ", Ort " + std::to_string(lf.ort);
+                    break;
+                }
+        } else {
+            e.detail = "keine Ergebnisse";
+        }
+        throw e;
+    }
+    return r;
+}
+
+double C1Ravo::CalcStab(int32_t stab, int32_t lastfall, double x, int32_t k, int32_t key, int32_t art)
+{
+    if (stab < 1 || lastfall < 1 || k < 1 || k > 12) throw C1Exception("C1Ravo::CalcStab, unzulässiger Parameter");
+    ++nCalcStab;
+    RavoStab st{};
+    double length = dbm_get(KAP_STAB, stab, &st) ? st.laenge : 0.0;
+    if (length < 0.001 || length > 99999.9) {
+        RavoKnot a{}, b{};
+        dbm_get(KAP_KNOT, st.ika, &a);
+        dbm_get(KAP_KNOT, st.ike, &b);
+        length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+    }
+    const ErgKey cacheKey{stab, Runde(x * 10000), lastfall, art, key};
+    const auto hit = ergCache.find(cacheKey);
+    if (hit != ergCache.end()) {
+        dLetzt = hit->second;
+        return dLetzt[static_cast<size_t>(k - 1)];
+    }
+    ErgWert values{};
+    const int32_t n = MapLastfall(lastfall);
+    if (n >= 1) {
+        double start = std::max(x, position_margin);
+        if (length > position_margin) start = std::min(start, length - position_margin);
+        // Displacements (global axes unless art is 1) and internal forces of
+        // the member at the position, from one walk along the member.
+        double position = start;
+        bool found = false;
+        for (int32_t i = 0; i < evaluation_attempts && !found; ++i) {
+            found = member_state_at(stab, n, position, art != 1, values.data()) == 1;
+            if (!found) position *= i % 2 == 1 ? 1 + i * 0.001 : 1 - i * 0.001;
+        }
+        if (!found) throw C1Exception("Fehler in ravo_erg_stab", "C1Ravo::CalcStab");
+        ergCache.emplace(cacheKey, values);
+        ++nCacheFehl;
+    }
+    dLetzt = values;
+    return dLetzt[static_cast<size_t>(k - 1)];
+}
+
+double C1Ravo::CalcKnot(int32_t knoten, int32_t lastfall, int32_t k, int32_t, int32_t global)
+{
+    if (knoten < 1 || lastfall < 1 || k < 1 || k > 12) throw C1Exception("unzulässiger Parameter", "C1Ravo::CalcKnot");
+    const int32_t n = MapLastfall(lastfall);
+    if (n < 1) return 0.0;
+    RavoKnot node{};
+    if (!dbm_get(KAP_KNOT, knoten, &node)) throw C1Exception("allgemeiner Fehler", "C1Ravo::CalcKnot");
+    double v[6];
+    if (!node_values(knoten, n, k <= 6 ? 0 : 1, v)) throw C1Exception("Fehler in ravo_erg_knot", "C1Ravo::CalcKnot");
+    if (k <= 6) return v[k - 1];
+    if (k >= 10) return v[k - 7];
+    RavoKosy kosy{};
+    if (global == 1 && node.kosy > 0 && dbm_get(KAP_KOSY, node.kosy, &kosy)) {
+        const double f[3] = {v[0], v[1], v[2]};
+        for (int i = 0; i < 3; ++i)
+            v[i] = kosy.drehmat[3 * i] * f[0] + kosy.drehmat[3 * i + 1] * f[1] + kosy.drehmat[3 * i + 2] * f[2];
+    }
+    KraftHook(&v[0], &v[1], &v[2]);
+    return v[k - 7];
+}
