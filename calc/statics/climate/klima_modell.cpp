@@ -4,12 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "c1exception.h"
 #include "c1klimalasten.h"
 #include "c1quer.h"
 #include "c1ravox.h"
+#include "chapters.h"
+#include "record_database.h"
 
 namespace {
 
@@ -80,7 +84,8 @@ void build_model(C1KlimaLasten& k, C1RavoX& m, C1BemeE& material)
     for (const C1KlimaLasten::Modellschritt& st : k.schritte) {
         if (st.istSchalter) {
             m.SetEinwirkungFlag(st.iEinw, st.wert);
-        } else if (einw[static_cast<size_t>(st.iEinw)].definiert) {
+        } else if (st.iEinw >= 1 && st.iEinw <= C1KlimaLasten::kEinwirkungen &&
+                   einw[static_cast<size_t>(st.iEinw)].definiert) {
             m.SetLastStrecke(st.iEinw, st.kette, st.a, st.b, st.p1, st.p2, st.key);
         }
     }
@@ -142,7 +147,7 @@ void dump_results(const C1KlimaLasten& k, C1RavoX& m, std::FILE* f)
 {
     if (!f) return;
     std::fprintf(f, "\nZustandsLininen (Ravo)\n");
-    for (int32_t i = 1; i < m.Komb().mEinwAnz; ++i) {
+    for (int32_t i = 1; i < m.Komb().GetEinwAnz(); ++i) {
         std::fprintf(f, "\nEinwirkung %d\n", i);
         for (int32_t stab = 1; stab <= m.maxStab; ++stab) {
             RavoStab rec{};
@@ -161,7 +166,8 @@ void dump_results(const C1KlimaLasten& k, C1RavoX& m, std::FILE* f)
                                                                     ": My", ": Mz", ": dy", ": dz"};
     auto saetze = [&](const char* const titel[4], const C1KlimaLasten::Liniensatz* const s[4]) {
         for (int32_t t = 0; t < 4; ++t)
-            for (size_t c = 0; c < kNamen.size(); ++c) s[t]->at(c).Dump(f, (std::string(titel[t]) + kNamen[c]).c_str());
+            for (size_t c = 0; c < std::size(kNamen); ++c)
+                s[t]->at(c).Dump(f, (std::string(titel[t]) + kNamen[c]).c_str());
     };
     std::fprintf(f, "\nZustandsLininen als Gruppenextremale - Rückgabe an aufrufendes Programm (m_ZmaxS etc)\n");
     static const char* const kStab[4] = {
@@ -191,5 +197,11 @@ void C1KlimaLasten::Analysiere(std::FILE* listing)
     if (modell->Calc(1, 1, 1) == 0) throw C1Exception("System ist verschieblich oder zu weich", "RAVO");
     fill_lines(*this, *modell);
     dump_results(*this, *modell, listing);
+    // The database image, for the developer only, beside the position document.
+    if (const std::string bild = modell->DiagnoseDatei(".Klimalasten.rav"); !bild.empty()) {
+        dbm_sort(KAP_STAB, "pack");
+        dbm_sort(KAP_KNOT, "pack");
+        dbm_write(bild);
+    }
     modell->Clear();
 }

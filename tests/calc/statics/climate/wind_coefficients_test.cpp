@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "c1exception.h"
@@ -31,6 +32,8 @@ struct CpCase {
     int sub;
     double expected;
 };
+
+void PrintTo(const CpCase& c, std::ostream* os) { *os << c.what; }
 
 class MonoPitch : public testing::TestWithParam<CpCase> {};
 
@@ -60,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CpCase{"180°, zone H, 75° end value", 2, kSuction, 'H', 80.0, 1.0, 0, -0.5},
                     CpCase{"suction G cp,1 at 30° is suction, not +1.5", 1, kSuction, 'G', 30.0, 1.0, 0, -1.5},
                     CpCase{"suction H cp,1 at 10° is suction", 1, kSuction, 'H', 10.0, 1.0, 0, -0.7},
-                    CpCase{"pressure H cp,1 at 10° is no suction", 1, kPressure, 'H', 10.0, 1.0, 0, 0.2}));
+                    CpCase{"pressure H cp,1 at 10° is no suction", 1, kPressure, 'H', 10.0, 1.0, 0, 0.2}),
+    [](const testing::TestParamInfo<CpCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(DuoPitch, BeyondTheLastGridPointTheEndValuesHold)
 {
