@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "c1klimalasten.h"
 #include "driver.h"
 #include "frame_test_support.h"
 #include "klimalasten.h"
@@ -135,6 +136,9 @@ TEST_F(ClimateRoad, PurlinCalculatesWithItsSnowAndWindAgainstHandValues)
     near(XWERTE.MBR[snowMin][2], -6.12f);
     near(XWERTE.MBL[windMin][2], -1.95f);
     near(XWERTE.MBL[windMax][2], 4.894f);
+    // The climate frame is of the position's concrete (C30/37, Ecm = 31900 MN/m²), not of steel.
+    ASSERT_NE(KlimaLasten_Objekt(), nullptr);
+    EXPECT_NEAR(KlimaLasten_Objekt()->m_EModul * 10.0, 31900.0, 1.0);
     // The permanent load is the same as without the block.
     const int32_t g = load_case_of(1);
     const float gSupport = XWERTE.MBL[g][2];

@@ -167,3 +167,16 @@ TEST_F(Interface, GeneratedLoadListReadsKindCodeTrueLengthAndTheGoverningValue)
     EXPECT_EQ(IKL_GETLAST(4, kind, code, art, xa, xl, q, p), 0);
     EXPECT_EQ(IKL_GETLAST(-1, kind, code, art, xa, xl, q, p), 0);
 }
+
+TEST_F(Interface, AtMost39SupportsAreKept)
+{
+    std::string system = "<system>\n<field><support cz=\"d:-1\"/></field>\n";
+    for (int i = 0; i < 45; ++i) system += "<field length=\"d:1\"><support cz=\"d:-1\"/></field>\n";
+    system += "</system>\n";
+    Document doc(system);
+    IKL_INIT(0);
+    EXPECT_EQ(IKL_READSYST(doc.handle), 1);
+    const C1KlimaLasten* k = KlimaLasten_Objekt();
+    EXPECT_EQ(k->system->n, KlimaSystem::kMax);
+    EXPECT_EQ(k->m_TraegerLaenge, 38.0);
+}
