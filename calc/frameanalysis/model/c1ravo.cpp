@@ -234,6 +234,12 @@ std::string C1Ravo::DiagnoseDatei(const char* suffix) const
     return diagnoseBasis + suffix;
 }
 
+int32_t C1Ravo::SchreibeAbbild(const char* suffix) const
+{
+    const std::string path = DiagnoseDatei(suffix);
+    return !path.empty() && dbm_write(path) == 1 ? 1 : 0;
+}
+
 int32_t C1Ravo::Dump(const std::string& path)
 {
     if (path.empty()) return 0;

@@ -158,6 +158,7 @@ int32_t C1RavoX::Calc(int32_t build, int32_t check, int32_t dump)
     if (build) {
         AddPseudoActions();
         komb.Calc(build, maxStab);
+        komb.Dump(fKombDump);
         for (int32_t lf = 1; lf <= komb.GetLfAnz(); ++lf)
             lf == 1 ? SetLastfall(lf, 1, 1, 1, 1, "") : SetLastfall(lf, 1, 2, 2, 2, "");
         for (int32_t i = 1; i <= komb.GetEinwAnz(); ++i) {

@@ -198,10 +198,10 @@ void C1KlimaLasten::Analysiere(std::FILE* listing)
     fill_lines(*this, *modell);
     dump_results(*this, *modell, listing);
     // The database image, for the developer only, beside the position document.
-    if (const std::string bild = modell->DiagnoseDatei(".Klimalasten.rav"); !bild.empty()) {
+    if (!modell->DiagnoseDatei(".Klimalasten.rav").empty()) {
         dbm_sort(KAP_STAB, "pack");
         dbm_sort(KAP_KNOT, "pack");
-        dbm_write(bild);
+        modell->SchreibeAbbild(".Klimalasten.rav");
     }
     modell->Clear();
 }

@@ -214,6 +214,28 @@ TEST_F(ContinuousBeam, FailedAnalysesAreReportedAsFailures)
     Build(1);
     m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
     EXPECT_EQ(ThrownMessage(*m), "Es ist keine Last definiert!");
+
+    // An analysis that stores no results (the solver has no nonlinear
+    // analysis of this model) is no success either.
+    Build(1);
+    m->iArt = 2;
+    m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
+    m->SetLastStrecke(1, 1, 0.0, -2000.0, 5.0, 5.0, "SGZ");
+    EXPECT_EQ(ThrownMessage(*m), "System ist verschieblich oder zu weich");
+}
+
+// A variable action gives every member its own load case; when the 79 load
+// cases are used up, the next load is refused with a message instead of
+// being written without a load case.
+TEST_F(ContinuousBeam, LoadCasesRunningOutAreReported)
+{
+    Build(80);
+    m->SetEinwirkung(1, 'Q', 1, 1, "Nutzlast", 0, 0, 0);
+    for (int32_t s = 1; s <= 78; ++s) ASSERT_GT(m->SetLastStrecke(1, -s, 0.0, L, 1.0, 1.0, "SGZ"), 0) << s;
+    EXPECT_EQ(m->Komb().GetLfAnz(), 79);
+    EXPECT_THROW(m->SetLastStrecke(1, -79, 0.0, L, 1.0, 1.0, "SGZ"), C1Exception);
+    // An undefined action writes nothing.
+    EXPECT_EQ(m->SetLastStrecke(9, -1, 0.0, L, 1.0, 1.0, "SGZ"), 0);
 }
 
 // Diagnostic files are written only under the developer switch and only
@@ -230,6 +252,7 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
         m->SetLastStrecke(1, 1, 0.0, -2000.0, 5.0, 5.0, "SGZ");
         m->Calc(1, 1, 1);
         m->DumpDatei();
+        m->SchreibeAbbild(".Klimalasten.rav");
         m.reset();
     };
     {
@@ -237,6 +260,7 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
         frametest::ScopedEnv user("KvrUser", "someone");
         run();
         EXPECT_FALSE(fs::exists(folder.file("Pos1.rav.dmp")));
+        EXPECT_FALSE(fs::exists(folder.file("Pos1.Klimalasten.rav")));
         EXPECT_FALSE(fs::exists(folder.file("rav.dmp")));
         EXPECT_FALSE(fs::exists(folder.file("x.xyz1")));
     }
@@ -246,10 +270,50 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
         run();
         EXPECT_TRUE(fs::exists(folder.file("Pos1.rav.dmp")));
         EXPECT_TRUE(fs::exists(folder.file("Pos1.xyz1")));
+        EXPECT_TRUE(fs::exists(folder.file("Pos1.Klimalasten.rav")));
+        EXPECT_FALSE(fs::exists(folder.file("Klimalasten.rav")));
         EXPECT_FALSE(fs::exists(folder.file("rav.dmp")));
         EXPECT_FALSE(fs::exists(folder.file("x.xyz1")));
     }
     fs::current_path(cwd);
 }
+
+}  // namespace
+
+namespace {
+
+// An inclined member from (0, 0) to (4, -3) (z points down: the end is 3 m
+// higher), pinned at its foot and on a vertical roller at its head. The
+// vertical reactions add up to the load's vertical resultant: a load in
+// global z per member length q * 5, per horizontal projection q * 4; a load
+// across the member (member z) q * 5 with the vertical part q * 5 * 4/5.
+class InclinedMember : public ::testing::TestWithParam<std::pair<const char*, double>> {};
+
+TEST_P(InclinedMember, VerticalReactionsMatchTheLoadResultant)
+{
+    const auto [key, resultant] = GetParam();
+    C1BemeX beme;
+    auto m = std::make_unique<C1RavoX>();
+    m->Init("Sparren", 1);
+    m->SetGelenk(1, -1, 0, -1, 0, 0, 0);
+    m->SetGelenk(2, 0, 0, -1, 0, 0, 0);
+    m->SetKnot(1, 0, 0, 0, 1, 0);
+    m->SetKnot(2, 4, 0, -3, 2, 0);
+    m->SetStab(1, 1, 2, 0, 0, 1);
+    m->SetMate(1, &beme);
+    m->SetStabzug(1, 1, 1, 0, "Sparren");
+    const C1Quer q = Rectangle(30, 60, 0.0, 5.0);
+    m->SetQuerStabzug(1, 1, &q);
+    m->SetQuerschnitte2Ravo(1);
+    m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
+    m->SetLastStrecke(1, 1, 0.0, -2000.0, 2.0, 2.0, key);
+    ASSERT_EQ(m->Calc(1, 1, 0), 1);
+    const double vertical = m->CalcKnot(1, 1, KIND_VZ, S1, S2) + m->CalcKnot(2, 1, KIND_VZ, S1, S2);
+    EXPECT_NEAR(std::fabs(vertical), resultant, 1e-6) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadKinds, InclinedMember,
+                         ::testing::Values(std::pair{"SGZ", 2.0 * 5}, std::pair{"SPZ", 2.0 * 4},
+                                           std::pair{"SLZ", 2.0 * 5 * 0.8}));
 
 }  // namespace
