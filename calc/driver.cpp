@@ -333,7 +333,8 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
             design(flag);
             finish_run();
         } catch (const C1Exception& e) {
-            throw StopWithMessage(e.message);
+            // The classes' messages are UTF-8 text; the report and the message box take code page 1252.
+            throw StopWithMessage(ftn::utf8_to_cp1252(e.message));
         } catch (const std::exception& e) {
             throw StopWithMessage(ftn::utf8_to_cp1252("Fehler in der Rechenroutine: ") + e.what());
         }

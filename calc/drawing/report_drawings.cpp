@@ -17,6 +17,7 @@
 #include "report_templates.h"
 #include "sections_common.h"
 #include "session.h"
+#include "klimalasten.h"
 #include "statics.h"
 #include "units.h"
 

@@ -16,6 +16,7 @@
 #include "model_internal.h"
 #include "numeric_helpers.h"
 #include "session.h"
+#include "klimalasten.h"
 #include "statics.h"
 #include "text_translation.h"
 
@@ -940,17 +941,10 @@ int32_t LIESXML()
     const int32_t root = SITZUNG.rootElement;
     const int32_t input = SITZUNG.inputElement;
 
-    // 1. climate loads of the statics library
     S.NORM = 1;
     IKL_INIT(0);
-    IKL_READHAUSGEOM(document);
-    IKL_READHAUSLAST(document);
-    IKL_READSYST(document);
-    IKL_READQUER(document);
-    IKL_SETEMODUL(21000.0f);
-    IKL_CALC();
 
-    // 2. the input in order
+    // the input in order
     get(root, "version", S.DOKVERSION);
     get(input, "nPage", S.NPAGE);
     get(input, "freeText", S.FREITEXT);
@@ -977,6 +971,15 @@ int32_t LIESXML()
         return 0;
     }
     read_sections(querschnitte);
+
+    // Snow and wind loads of a roof beam from its "klimalast" block: a frame analysis of the beam
+    // on its supports with the concrete's modulus (the climate loads take it in kN/cm²).
+    IKL_READHAUSGEOM(document);
+    IKL_READHAUSLAST(document);
+    IKL_READSYST(document);
+    IKL_READQUER(document);
+    IKL_SETEMODUL(S.ECM / 10.0f);
+    IKL_CALC();
 
     g_named_by_loads = actions_named_by_loads(input);
     const int32_t lu = child(input, "lastUeberlagerung");

@@ -7,6 +7,7 @@
 
 #include "analysis.h"
 #include "analysis_internal.h"
+#include "klimalasten.h"
 #include "statics.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "report_sections.h"
 #include "report_templates.h"
 #include "sections_common.h"
+#include "klimalasten.h"
 #include "statics.h"
 
 int32_t ILU_WRITERTF();

@@ -1,30 +1,11 @@
-// Flat bindings of the statics class library as the beam model uses them: the climate-load
-// object (IKL_/DKL_), the load-takeover records (ILU_) and the continuous-beam object of
-// the torsion model (ITR_/DTR_). Every argument by value or reference as the calculation
-// code passes it; integer results are status values.
-//
-// The continuous beam (ITR_/DTR_) and the load takeover (ILU_) reach the classes of this
-// folder; the climate loads are still a stand-in that generates none (pending_climate.cpp).
+// Flat bindings of the statics class library as the beam model uses them: the load-takeover
+// records (ILU_) and the continuous-beam object of the torsion model (ITR_/DTR_). The climate
+// loads have their own bindings (calc/statics/climate/klimalasten.h). Every argument by value
+// or reference as the calculation code passes it; integer results are status values.
 #pragma once
 
 #include <cstdint>
 #include <vector>
-
-// ---- climate loads (snow and wind on the house cross-section) --------------------------
-int32_t IKL_INIT(int32_t mode);
-int32_t IKL_READHAUSGEOM(int32_t document);
-int32_t IKL_READHAUSLAST(int32_t document);
-int32_t IKL_READSYST(int32_t document);
-int32_t IKL_READQUER(int32_t document);
-int32_t IKL_SETEMODUL(float e);
-int32_t IKL_CALC();
-// 1 when results of kind k exist (1 largest wind, 2 smallest wind, 3 largest snow,
-// 4 smallest snow), else 0.
-int32_t IKL_KLIMALASTVORHANDEN(int32_t k);
-int32_t IKL_GETNLASTEN();
-int32_t IKL_GETLAST(int32_t i, int32_t& type, int32_t& caseKind, int32_t& spare, float& x, float& length, float& q1,
-                    float& q2);
-float DKL_GETZ(int32_t set, int32_t component, float x);
 
 // ---- loads taken over from other positions ("lastUebernahme" of the document) -----------
 int32_t ILU_INIT(int32_t document);
@@ -76,9 +57,3 @@ float DTR_CALCNX(int32_t loadCase, float x);
 float DTR_CALCA(int32_t loadCase, int32_t k);
 // Moment taken by support k (1..n+1) for a load case.
 float DTR_CALCMA(int32_t loadCase, int32_t k);
-
-// ---- test hooks of the climate-load stand-in ---------------------------------------------
-// Climate-load kinds 1..4 that IKL_KLIMALASTVORHANDEN answers with 1.
-void statics_inject_climate_kinds(const std::vector<int32_t>& kinds);
-// Drops every injected value.
-void statics_clear_injections();

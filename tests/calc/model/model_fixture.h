@@ -19,6 +19,7 @@
 #include "messages.h"
 #include "model.h"
 #include "session.h"
+#include "klimalasten.h"
 #include "statics.h"
 #include "system.h"
 #include "units.h"

@@ -1,0 +1,51 @@
+// Roof geometry of the snow and wind loads: where the beam lies in the roof of a house, the strip
+// of roof it carries, horizontal and sloped distances across the roof, and the layout of the wind
+// pressure zones. Only roof component 1 exists.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "klima_records.h"
+
+// "up to the far end" of a length or abscissa
+inline constexpr double kBisEnde = -2000.0;
+
+class C1Dach {
+public:
+    // A stretch of the beam with the roof widths it carries on the eaves side (l) and on the
+    // upper side (r), at its start (a) and at its end (e).
+    struct Lastbreite {
+        double xVon = 0, xBis = 0;
+        double bla = 0, bra = 0, ble = 0, bre = 0;
+    };
+    // One wind zone of the roof: letter, sub-number, extent across the roof, depth along the house,
+    // and what the wind generator fills in.
+    struct Zone {
+        char Bereich = ' ';
+        int32_t iNr = 0;
+        int32_t iFrei = 0;
+        double xVon = 0, xBis = 0;
+        double tiefe = 0;
+        double cp = 0, w = 0, A = 0;
+    };
+
+    bool CheckBauteil(int32_t bauteil) const { return bauteil >= 1 && bauteil <= m_nBauteile; }
+    double TransformX(int32_t bauteil, double x, int32_t zuSchraeg) const;
+    double CalcE(int32_t bauteil, double xVon, double xBis, std::vector<Lastbreite>* liste) const;
+    void CalcZonenBreiten(int32_t richtung, int32_t klasse, double& E, double& start, double& breite) const;
+    void CalcWindZone(int32_t bauteil, int32_t system, int32_t richtung, int32_t klasse, int32_t sogDruck,
+                      std::vector<Zone>& liste) const;
+
+    const HausGeometrie* haus = nullptr;
+    const KlimaParameter* parameter = nullptr;
+    int32_t m_nBauteile = 1;
+    double m_TraegerLaenge = 0;  // abscissa of the beam's last support
+
+protected:
+    const HausGeometrie& Haus() const;
+    const KlimaParameter& Parameter() const;
+};
+
+// Degrees to radians as the roof geometry converts a pitch.
+inline constexpr double kGradDach = 0.01745327777777778;

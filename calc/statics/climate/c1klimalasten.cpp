@@ -1,0 +1,147 @@
+// The climate-load object: its actions, the order of the load cases, the state lines it answers
+// from and the listing of the generated loads.
+#include "c1klimalasten.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "statics_helpers.h"
+
+C1KlimaLasten::C1KlimaLasten() = default;
+C1KlimaLasten::~C1KlimaLasten() = default;
+
+void C1KlimaLasten::SetSystem() { m_TraegerLaenge = system && system->n > 0 ? system->x[system->n] : 0.0; }
+
+int32_t C1KlimaLasten::Systemtyp() const { return std::fabs(Haus().al) > 1.0 ? 3 : 1; }
+
+std::array<C1KlimaLasten::Einwirkung, C1KlimaLasten::kEinwirkungen + 1> C1KlimaLasten::Einwirkungen() const
+{
+    const KlimaParameter& p = Parameter();
+    const bool hoch = p.schneeGelaendeH > 1000.0;
+    int32_t S = hoch ? 9 : 8;
+    const int32_t K = hoch ? 3 : 4;
+    int32_t W = 7;
+    if (p.NormNAD == 0) {
+        S = hoch ? 11 : 12;
+        W = 9;
+    }
+    const bool schnee = p.sk > 0.0;
+    const bool wind = p.q > 0.0 && !(p.windLNicht && p.windRNicht && p.windGNicht);
+    std::array<Einwirkung, kEinwirkungen + 1> e{};
+    e[1] = {true, 'g', 0, 0, 0, false, "ständige Lasten"};
+    e[2] = {true, 'q', 1, 3, 0, false, "Nutzlasten"};
+    static const char* const kSchnee[3] = {"Schnee a", "Schnee b", "Schnee c"};
+    static const char* const kSchneeA[3] = {"Schnee a (2.3-fach)", "Schnee b (2.3-fach)", "Schnee c (2.3-fach)"};
+    static const char* const kWind[6] = {"Wind links, max",  "Wind links, min",  "Wind rechts, max",
+                                         "Wind rechts, min", "Wind Giebel, max", "Wind Giebel, min"};
+    for (int32_t i = 0; i < 3; ++i) {
+        e[3 + i] = {schnee, 's', S, K, 1, false, kSchnee[i]};
+        e[12 + i] = {schnee && p.aussergewoehnlicherSchnee, 'a', S, K, 1, false, kSchneeA[i]};
+    }
+    for (int32_t i = 0; i < 6; ++i) e[6 + i] = {wind, 's', W, 4, 2, p.windWeitererSchalter, kWind[i]};
+    return e;
+}
+
+std::string C1KlimaLasten::EinwirkungsText(int32_t iEinw) const
+{
+    if (iEinw < 1 || iEinw > kEinwirkungen) return {};
+    const Einwirkung e = Einwirkungen()[static_cast<size_t>(iEinw)];
+    return e.definiert ? e.text : "";
+}
+
+void C1KlimaLasten::SetLastStrecke(int32_t iEinw, int32_t kette, double a, double b, double p1, double p2,
+                                   const char* key)
+{
+    Modellschritt s;
+    s.iEinw = iEinw;
+    s.kette = kette;
+    s.a = a;
+    s.b = b;
+    s.p1 = p1;
+    s.p2 = p2;
+    s.key = key;
+    schritte.push_back(s);
+}
+
+void C1KlimaLasten::SetEinwirkungFlag(int32_t iEinw, int32_t wert)
+{
+    Modellschritt s;
+    s.istSchalter = true;
+    s.iEinw = iEinw;
+    s.wert = wert;
+    schritte.push_back(s);
+}
+
+int32_t C1KlimaLasten::Calc(bool bLoadsOnly)
+{
+    const HausGeometrie& h = Haus();
+    const KlimaParameter& p = Parameter();
+    if (!h.activate || (std::fabs(p.q) < 0.01 && std::fabs(p.sk) < 0.01) || std::fabs(h.l) < 0.01 ||
+        std::fabs(h.b) < 0.01)
+        return 0;
+    m_iSystemTyp = Systemtyp();
+
+    std::FILE* listing = listingPfad.empty() ? nullptr : std::fopen(listingPfad.c_str(), "w");
+    struct Schliesser {
+        std::FILE*& f;
+        ~Schliesser()
+        {
+            if (f) std::fclose(f);
+        }
+    } schliesser{listing};
+
+    // Snow, then wind: left, right and gable, each largest and smallest, each over the three zone
+    // classes; then the exceptional snow.
+    BuildLastS(3, 1, 1);
+    if (p.schneeAnsammHL > 0.01) BuildLastS(4, 1, 2);
+    const struct {
+        int32_t einw, richtung, sogDruck;
+    } wind[6] = {{6, 1, 1}, {7, 1, 2}, {8, 2, 1}, {9, 2, 2}, {10, 3, 1}, {11, 3, 2}};
+    for (const auto& w : wind)
+        for (int32_t klasse = 1; klasse <= 3; ++klasse) BuildLastW(w.einw, 1, w.richtung, klasse, w.sogDruck, true);
+    if (p.aussergewoehnlicherSchnee) {
+        BuildLastS(12, 1, 1);
+        BuildLastS(13, 1, 2);
+        BuildLastS(14, 1, 3);
+    }
+    DumpLasten(listing, "");
+    if (bLoadsOnly) return 1;
+
+    // No load of a defined action reaches the beam (it lies outside the loaded strips, or every
+    // load is switched off): there is nothing to analyse and no climate action is generated.
+    const auto einw = Einwirkungen();
+    bool belastet = false;
+    for (const Modellschritt& s : schritte)
+        if (!s.istSchalter && s.iEinw >= 1 && s.iEinw <= kEinwirkungen && einw[static_cast<size_t>(s.iEinw)].definiert)
+            belastet = true;
+    if (!belastet) return 0;
+
+    Analysiere(listing);
+    return 1;
+}
+
+double C1KlimaLasten::GetZ(int32_t type, int32_t component, double x)
+{
+    if (type < 1 || type > 8 || component < 0 || component >= kKomponenten) return 0.0;
+    Liniensatz* const saetze[8] = {&m_ZmaxW, &m_ZminW, &m_ZmaxS, &m_ZminS, &m_AmaxW, &m_AminW, &m_AmaxS, &m_AminS};
+    const bool windTyp = type == 1 || type == 2 || type == 5 || type == 6;
+    const KlimaParameter& p = Parameter();
+    if (windTyp && !(std::fabs(p.q) > 0.01)) return 0.0;
+    if (!windTyp && !(std::fabs(p.sk) > 0.01)) return 0.0;
+    return (*saetze[type - 1])[static_cast<size_t>(component)].GetZx(x);
+}
+
+void C1KlimaLasten::DumpLasten(std::FILE* file, const char* prefix) const
+{
+    if (!file) return;
+    for (size_t i = 0; i < lasten.size(); ++i) {
+        const Last& l = lasten[i];
+        char kopf[128];
+        std::snprintf(kopf, sizeof kopf, "%s Last i=%3d ", prefix ? prefix : "", static_cast<int>(i));
+        std::fprintf(file,
+                     "Last %s iBauteil=%d, iEinw=%d, iArt=%d, xa=%6.2lf, xl=%6.2lf,  qa/qe=%6.2lf,%6.2lf,  "
+                     "Px/Py/Pz=%6.1lf,%6.1lf, %6.1lf, Richtg=%s, desc=%s\n",
+                     kopf, l.iBauteil, l.iEinw, l.iArt, l.xa, l.xl, l.qa, l.qe, l.Px, l.Py, l.Pz, l.Richtg.c_str(),
+                     l.desc.c_str());
+    }
+}

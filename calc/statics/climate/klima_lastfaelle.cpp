@@ -1,0 +1,283 @@
+// Snow and wind load cases of the roof beam: snow on the roof with drifts, the snow overhanging the
+// eaves and a snow guard; wind pressure and suction by roof zone and wind from below under the
+// overhangs; and the two primitives that carry a roof load onto the beam.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "c1exception.h"
+#include "c1klimalasten.h"
+#include "c1lasttool.h"
+#include "statics_helpers.h"
+
+namespace {
+// Degree factors of the load primitives (kept apart from the roof geometry's own).
+constexpr double kGradSchneeGitter = 0.017444444444444446;
+constexpr double kGradStreifen = 0.01745277777777778;
+constexpr double kGradKomponenten = 0.01745327777777778;
+constexpr double kGradHebel = 0.017453833333333335;
+constexpr double kMuSteigung = 0.02666666666666667;
+constexpr double kFlaecheCp10 = 10.1;  // loaded area asking for cp,10
+constexpr double kFlaecheCp1 = 1.0;
+
+std::string upper(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+double C1KlimaLasten::CalcMu1(double al, bool gitter)
+{
+    const double a = std::fabs(al);
+    double mu = a <= 30.0 ? 0.8 : a <= 60.0 ? (60.0 - a) * kMuSteigung : 0.0;
+    if (gitter) mu = std::max(mu, 0.8);
+    return mu;
+}
+
+double C1KlimaLasten::CalcMu2(double al, bool gitter)
+{
+    const double a = std::fabs(al);
+    double mu = a <= 30.0 ? 0.8 + a * kMuSteigung : 1.6;
+    if (gitter) mu = std::max(mu, 0.8);
+    return mu;
+}
+
+void C1KlimaLasten::BuildLastS(int32_t iEinw, int32_t seite, int32_t variante)
+{
+    const KlimaParameter& p = Parameter();
+    const HausGeometrie& h = Haus();
+    const double al = h.al, b = h.b;
+    double s = p.lastFaktor * p.sk;
+    if (p.aussergewoehnlicherSchnee && iEinw > 10) s *= p.schneeCest;
+    if (p.schneeFaktor >= 0.01) s *= p.schneeFaktor;
+    const bool gitter = p.schneeGitterL > 0.01;
+    const double mu1 = CalcMu1(al, gitter), mu2 = CalcMu2(al, gitter);
+    const double s1 = mu1 * s;
+    bool erzeugt = false;
+    auto linie = [&](double xa, double xl, double qa, double qe, const char* desc) {
+        erzeugt = BuildLinienLast(iEinw, seite, 1, "SPZ", 0.0, kBisEnde, xa, xl, qa, qe, desc) || erzeugt;
+    };
+
+    if (variante == 1) linie(0.0, kBisEnde, s1, s1, "Bereich 1");
+    if (variante == 2) {
+        if (p.schneeAnsammHL > 0.1) {
+            if (al < -1.0)
+                throw C1Exception(
+                    "C1KlimaLasten::BuildLastS; Bei Trogdächern können keine Verwehungen an Wänden berechnet werden");
+            const double hw = p.schneeAnsammHL;
+            const double muW = std::clamp(2.0 * hw / s, 0.8, 2.0);
+            const double ls = std::min(std::clamp(2.0 * hw, 5.0, 15.0), b);
+            const double xs = TransformX(1, ls, 1);
+            const double qd = muW * s;
+            if (p.schneeAnsammSL == 1) {
+                linie(b - xs, xs, s1, qd, "Bereich 2 (Verwehung First)");
+                linie(0.0, b - xs, s1, s1, "Bereich 2 (Verwehung First)");
+            } else {
+                linie(0.0, xs, qd, s1, "Bereich 2 (Verwehung Traufe)");
+                linie(xs, kBisEnde, s1, s1, "Bereich 2 (Verwehung Traufe)");
+            }
+        } else if (al >= 0.0) {
+            linie(0.0, kBisEnde, s1, s1, "Bereich 2");
+        } else {
+            const double muTrog = CalcMu1(al, p.schneeGitterL > 0.01 || p.schneeGitterR > 0.01);
+            linie(0.0, kBisEnde, muTrog * s, muTrog * s, "Bereich 1");
+        }
+    }
+    if (variante == 3) linie(0.0, kBisEnde, 0.5 * s1, 0.5 * s1, "Bereich 3");
+
+    // Snow overhanging the eaves: a vertical line load along the eaves edge.
+    if (h.lku > 0.01 && al >= 0.0) {
+        double Se = s1 * p.schneeAbminTraufe * s1 / p.schneeWichte;
+        if (variante == 3) Se *= 0.5;
+        if (gitter) Se = 0.0;
+        erzeugt = BuildEinzelLastX(iEinw, seite, 1, "FGS", 0.0, kBisEnde, 0.01, 0.0, 0.0, Se, "Traufe") || erzeugt;
+    }
+
+    // Snow guard: the snow above the guard pushes down the slope. The force acts in the roof plane
+    // (along the slope, toward the eaves) on the guard's line and reaches the beam by the lever rule.
+    if (gitter) {
+        const double mu = std::max(mu1, mu2);
+        const double Fs = mu * s * p.schneeGitterL * std::sin(al * kGradSchneeGitter);
+        const double xg = TransformX(1, b - p.schneeGitterL, 1);
+        if (xg >= 0.0)
+            erzeugt = BuildEinzelLastX(iEinw, seite, 1, "FLS", 0.0, kBisEnde, xg, 0.0, -Fs, 0.0, "Schneefanggitter") ||
+                      erzeugt;
+    }
+    if (seite == 1) SetEinwirkungFlag(iEinw, erzeugt ? 1 : 0);
+}
+
+void C1KlimaLasten::BuildLastW(int32_t iEinw, int32_t seite, int32_t richtung, int32_t klasse, int32_t sogDruck,
+                               bool useCp10)
+{
+    const KlimaParameter& p = Parameter();
+    const HausGeometrie& h = Haus();
+    if ((p.windLNicht && richtung == 1) || (p.windRNicht && richtung == 2) || (p.windGNicht && richtung == 3) ||
+        (p.windRandNicht && klasse == 1) || (p.windMitteNicht && klasse == 2)) {
+        SetEinwirkungFlag(iEinw, 0);
+        return;
+    }
+    double qeff = p.lastFaktor * p.q;
+    if (p.windFaktor >= 0.01) qeff *= p.windFaktor;
+
+    double E = 0, x0 = 0, breite = 0;
+    CalcZonenBreiten(richtung, klasse, E, x0, breite);
+    std::vector<Zone> zonen;
+    CalcWindZone(1, seite, richtung, klasse, sogDruck, zonen);
+    const double A = useCp10 ? kFlaecheCp10 : kFlaecheCp1;
+
+    bool erzeugt = false;
+    for (Zone& z : zonen) {
+        if (!((z.xBis - z.xVon) * z.tiefe > 0.0)) continue;
+        double cp = 0.0;
+        if (p.satteldach)
+            cp = C1LastTool::CalcWindCPSatteldach(richtung, sogDruck, z.Bereich, h.al, A);
+        else if (h.al > 4.99)
+            cp = C1LastTool::CalcWindCPultdach(richtung, sogDruck, z.Bereich, h.al, A, z.iNr);
+        else
+            cp = C1LastTool::CalcWindCPFlachdach(richtung, sogDruck, z.Bereich, h.al, A, p.windBauH, p.attikaHoehe,
+                                                 p.ausrundungsRadius, p.mansardWinkel);
+        const double w = cp * qeff;
+        const double xa = TransformX(1, z.xVon, 1);
+        const double xl = TransformX(1, z.xBis, 1) - xa;
+        char desc[32] = "";
+        if (std::fabs(w) > 0.01) std::snprintf(desc, sizeof desc, "Windzone %c", z.Bereich);
+        BuildLinienLast(iEinw, seite, 1, "SLZ", x0, breite, xa, xl, w, w, desc);
+        z.cp = cp;
+        z.w = w;
+        z.A = A;
+        if (std::fabs(w) > 0.01) erzeugt = true;
+    }
+
+    // Wind from below under the overhangs, with the coefficient of the windward or leeward wall.
+    if (erzeugt) {
+        const double hd = std::max(p.windBauH, 1.0) / (m_TraegerLaenge > 0.0 ? m_TraegerLaenge : 1.0);
+        const char wand = richtung == 1 ? 'D' : richtung == 2 ? 'E' : 'A';
+        const double cpW = C1LastTool::CalcWindCPWand(wand, kFlaecheCp10, hd);
+        const double wu = (richtung == 1 ? -1.0 : 1.0) * std::fabs(cpW) * qeff;
+        BuildLinienLast(iEinw, seite, 1, "SLZ", x0, breite, 0.0, TransformX(1, 0.0, 1), wu, wu, "Unterwind");
+        // Under the upper overhang: from the upper wall to the upper edge of the roof.
+        if (h.lko > 0.01) {
+            const double start = TransformX(1, h.b, 1);
+            BuildLinienLast(iEinw, seite, 1, "SLZ", x0, breite, start, TransformX(1, kBisEnde, 1) - start, wu, wu,
+                            "Unterwind");
+        }
+    }
+    if (seite == 1 && erzeugt) SetEinwirkungFlag(iEinw, 1);
+}
+
+bool C1KlimaLasten::BuildLinienLast(int32_t iEinw, int32_t, int32_t bauteil, const std::string& Richtg, double x0,
+                                    double breite, double xa, double xl, double qa, double qe, const std::string& desc)
+{
+    const std::string key = upper(Richtg);
+    if (key != "SGZ" && key != "SPZ" && key != "SLZ" && key != "SGY" && key != "SPY")
+        throw C1Exception("C1KlimaLasten::BuildLinienLast; Parameter Richtg");
+    if (!CheckBauteil(bauteil) || std::max(std::fabs(qa), std::fabs(qe)) < 0.001 || breite == 0.0 || xl == 0.0 ||
+        (xl > -999.0 && xl < 0.0))
+        return false;
+    const HausGeometrie& h = Haus();
+    if (breite < -1999.0) breite = m_TraegerLaenge - x0;
+    // Up to the far end: the rest of the roof up to its upper edge, along the slope.
+    if (xl < -1999.0) xl = TransformX(bauteil, kBisEnde, 1) - xa;
+
+    const double c1 = std::cos(h.al * kGradStreifen);
+    xa *= c1;
+    xl *= c1;
+    std::vector<Lastbreite> streifen;
+    CalcE(bauteil, x0, x0 + breite, &streifen);
+
+    const double ya = h.ya;
+    auto q_at = [&](double x) { return xl != 0.0 ? qa + (qe - qa) * (x - xa) / xl : qa; };
+    auto sammle = [&](double wl, double wr) {
+        const double u = std::max(ya - wl, xa), v = std::min(ya + wr, xa + xl);
+        if (v <= u) return 0.0;
+        double wert = (q_at(u) + q_at(v)) / 2.0 * (v - u);
+        if (key == "SLZ") wert /= c1;
+        return wert;
+    };
+    const double a2 = h.al * kGradKomponenten;
+    for (const Lastbreite& r : streifen) {
+        const double laenge = r.xBis - r.xVon;
+        if (laenge < 0.001) continue;
+        const double wa = sammle(r.bla, r.bra), we = sammle(r.ble, r.bre);
+        double za = 0, ze = 0, ya1 = 0, ye1 = 0;
+        if (key == "SGZ") {
+            za = wa / std::cos(a2);
+            ze = we / std::cos(a2);
+        } else if (key == "SPZ") {
+            za = wa;
+            ze = we;
+        } else if (key == "SGY" || key == "SPY") {
+            ya1 = wa;
+            ye1 = we;
+        } else {
+            za = wa * std::cos(a2);
+            ze = we * std::cos(a2);
+            ya1 = wa * std::sin(a2);
+            ye1 = we * std::sin(a2);
+        }
+        if (std::max(std::fabs(za), std::fabs(ze)) > 0.001)
+            SetLastStrecke(iEinw, bauteil, r.xVon, laenge, za, ze, "SPZ");
+        if (std::max(std::fabs(ya1), std::fabs(ye1)) > 0.001)
+            SetLastStrecke(iEinw, bauteil, r.xVon, laenge, ya1, ye1, "SPY");
+        if (std::fabs(wa) > 0.01 || std::fabs(we) > 0.01) {
+            Last l;
+            l.iBauteil = bauteil;
+            l.iEinw = iEinw;
+            l.xa = r.xVon;
+            l.xl = laenge;
+            l.qa = wa;
+            l.qe = we;
+            l.Richtg = Richtg;
+            l.desc = desc;
+            l.Einwirkung = EinwirkungsText(iEinw);
+            lasten.push_back(l);
+        }
+    }
+    return true;
+}
+
+bool C1KlimaLasten::BuildEinzelLastX(int32_t iEinw, int32_t, int32_t bauteil, const std::string& Richtg, double x0,
+                                     double breite, double xRoof, double Px, double Py, double Pz,
+                                     const std::string& desc)
+{
+    const std::string key = upper(Richtg);
+    if (key != "FLS" && key != "FGS") throw C1Exception("C1KlimaLasten::BuildEinzelLastX; Parameter Richtg ungültig");
+    if (std::fabs(Px) > 0.001) throw C1Exception("C1KlimaLasten::BuildEinzelLastX; Parameter Px ungültig");
+    if (!CheckBauteil(bauteil) || std::fabs(MaxAbsN(3, Px, Py, Pz)) < 0.001) return false;
+    const HausGeometrie& h = Haus();
+    const double d = std::fabs(xRoof * std::cos(h.al * kGradHebel) - h.ya);
+    const double e = h.e;
+    if (d > e) return false;
+    const double f = e > 0.0 ? 1.0 - d / e : 0.0;
+
+    const double winkel = key == "FLS" ? h.al * kGradKomponenten : 0.0;
+    const double sn = std::sin(winkel), cs = std::cos(winkel);
+    const struct {
+        double wert;
+        const char* key;
+    } beitraege[4] = {{sn * Pz, "SGY"}, {cs * Pz, "SGZ"}, {cs * Py, "SGY"}, {-sn * Py, "SGZ"}};
+    for (const auto& b : beitraege)
+        if (std::fabs(f * b.wert) > 0.01) SetLastStrecke(iEinw, bauteil, x0, breite, f * b.wert, f * b.wert, b.key);
+
+    const struct {
+        const char* key;
+        double wert;
+    } satz[2] = {{key == "FGS" ? "SGZ" : "SLY", key == "FGS" ? f * Pz : f * Py},
+                 {key == "FGS" ? "SGY" : "SLZ", key == "FGS" ? f * Py : f * Pz}};
+    for (const auto& s : satz) {
+        if (!(std::fabs(s.wert) > 0.01)) continue;
+        Last l;
+        l.iBauteil = bauteil;
+        l.iEinw = iEinw;
+        l.xa = x0;
+        l.xl = breite;
+        l.qa = l.qe = s.wert;
+        l.Richtg = s.key;
+        l.desc = desc;
+        l.Einwirkung = EinwirkungsText(iEinw);
+        lasten.push_back(l);
+    }
+    return true;
+}

@@ -1,0 +1,207 @@
+// The frame analysis of the roof beam: the beam as a frame on its own supports with its sections,
+// the actions and the recorded load steps, the analysis, and the group extremes along the beam
+// and at the supports that the beam calculation reads back.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "c1exception.h"
+#include "c1klimalasten.h"
+#include "c1quer.h"
+#include "c1ravox.h"
+#include "chapters.h"
+#include "record_database.h"
+
+namespace {
+
+constexpr int32_t kGruppeSchnee = 1, kGruppeWind = 2;
+// Result kinds of the frame (1..12) behind the components of the state lines:
+// Nx, Qy, Qz, Mx, My, Mz, dy, dz.
+constexpr std::array<int32_t, C1KlimaLasten::kKomponenten> kErgebnisArt = {7, 8, 9, 10, 11, 12, 2, 3};
+// Spring value that holds the beam against twisting in a plane frame.
+constexpr double kTorsionsFeder = 100000.0;
+
+// The six spring values of support i in the order ux, uy, uz, rx, ry, rz.
+std::array<double, 6> federn(const KlimaSystem& s, int32_t i)
+{
+    const size_t k = static_cast<size_t>(i);
+    return {s.cx[k], s.czKopie[k], s.cz[k], s.c4[k], s.cmy[k], s.c6[k]};
+}
+
+void build_model(C1KlimaLasten& k, C1RavoX& m, C1BemeE& material)
+{
+    KlimaSystem& s = *k.system;
+    if (m.Init("Klimalasten.rav", k.m_iSystemTyp) < 0) throw C1Exception("Datenbank wird nicht initialisiert");
+
+    // Support 1 holds the beam along its axis and against twisting.
+    s.cx[1] = -1.0;
+    s.c4[1] = -1.0;
+    RavoSteuersatz steuer{};
+    m.RecRavo(&steuer, 2);
+    for (int32_t i = 1; i <= s.n; ++i) {
+        std::array<double, 6> f = federn(s, i);
+        if (steuer.styp == 1) {
+            f[1] = s.cz[static_cast<size_t>(i)];
+            f[3] = kTorsionsFeder;
+            f[5] = s.cmy[static_cast<size_t>(i)];
+        }
+        bool gelagert = false;
+        for (double v : f) gelagert = gelagert || std::fabs(v) > 0.01;
+        if (gelagert) m.SetGelenk(i, f[0], f[1], f[2], f[3], f[4], f[5]);
+        m.SetKnot(i, s.x[static_cast<size_t>(i)], 0.0, 0.0, i, 0);
+        if (i > 1) m.SetStab(i - 1, i - 1, i, 0, 0, 1);
+    }
+    m.SetMate(1, &material);
+    m.iMateArt = material.kind;
+    m.SetStabzug(1, 1, m.maxStab, 0, "");
+
+    const KlimaQuerschnitte& q = *k.querschnitte;
+    for (int32_t i = 1; i <= q.n; ++i) {
+        const size_t j = static_cast<size_t>(i);
+        C1Quer quer;
+        quer.reserve1to3[0] = q.n == 1 ? 0.0 : q.start[j];
+        quer.reserve1to3[1] = q.n == 1 ? k.m_TraegerLaenge : q.end[j];
+        quer.alpha = k.haus ? k.haus->al : 0.0;
+        quer.A = q.A[j];
+        quer.It = q.It[j];
+        quer.Iy = q.Iy[j];
+        quer.Iz = q.Iz[j];
+        m.SetQuer(i, &quer);
+        m.SetQuerStabzug(1, i, &quer);
+    }
+    m.SetQuerschnitte2Ravo(1, 20);
+
+    const auto einw = k.Einwirkungen();
+    for (int32_t i = 1; i <= C1KlimaLasten::kEinwirkungen; ++i) {
+        const C1KlimaLasten::Einwirkung& e = einw[static_cast<size_t>(i)];
+        if (e.definiert) m.SetEinwirkung(i, e.buchstabe, e.zeile, e.kled, e.text, e.gruppe, 0, e.flag ? 1 : 0);
+    }
+    // The loads and switches of the load cases, in the order they were generated; loads of an
+    // action that is not defined (no snow or no wind given) have no load case.
+    for (const C1KlimaLasten::Modellschritt& st : k.schritte) {
+        if (st.istSchalter) {
+            m.SetEinwirkungFlag(st.iEinw, st.wert);
+        } else if (st.iEinw >= 1 && st.iEinw <= C1KlimaLasten::kEinwirkungen &&
+                   einw[static_cast<size_t>(st.iEinw)].definiert) {
+            m.SetLastStrecke(st.iEinw, st.kette, st.a, st.b, st.p1, st.p2, st.key);
+        }
+    }
+}
+
+void fill_lines(C1KlimaLasten& k, C1RavoX& m)
+{
+    for (int32_t grp : {kGruppeSchnee, kGruppeWind}) {
+        C1KlimaLasten::Liniensatz& zmax = grp == kGruppeSchnee ? k.m_ZmaxS : k.m_ZmaxW;
+        C1KlimaLasten::Liniensatz& zmin = grp == kGruppeSchnee ? k.m_ZminS : k.m_ZminW;
+        auto station = [&](int32_t stab, double x, double abszisse) {
+            double hi[12] = {}, lo[12] = {};
+            m.CalcXGrpExtremale(grp, "MAX", "STAB", stab, x, 1, 1, hi);
+            m.CalcXGrpExtremale(grp, "MIN", "STAB", stab, x, 1, 1, lo);
+            for (size_t c = 0; c < kErgebnisArt.size(); ++c) {
+                const size_t r = static_cast<size_t>(kErgebnisArt[c] - 1);
+                zmax[c].SetZ(abszisse, hi[r], false, 0.001);
+                zmin[c].SetZ(abszisse, lo[r], false, 0.001);
+            }
+        };
+        double s = 0.0;
+        for (int32_t stab = 1; stab <= m.maxStab; ++stab) {
+            const double L = m.Stab[static_cast<size_t>(stab)].laenge;
+            for (int32_t j = 0; j <= 10; ++j) {
+                const double x = j * L * 0.1;
+                if (j == 10) station(stab, x - 0.01, s + x - 0.01);
+                station(stab, x, s + x);
+                if (j == 0) station(stab, x + 0.01, s + x + 0.01);
+            }
+            s += L;
+        }
+    }
+    for (int32_t grp : {kGruppeSchnee, kGruppeWind}) {
+        C1KlimaLasten::Liniensatz& amax = grp == kGruppeSchnee ? k.m_AmaxS : k.m_AmaxW;
+        C1KlimaLasten::Liniensatz& amin = grp == kGruppeSchnee ? k.m_AminS : k.m_AminW;
+        for (int32_t i = 1; i <= m.maxKnot && i <= k.system->n; ++i) {
+            bool gelagert = false;
+            for (double v : federn(*k.system, i)) gelagert = gelagert || std::fabs(v) > 0.1;
+            if (!gelagert) continue;
+            double hi[12] = {}, lo[12] = {};
+            m.CalcXGrpExtremale(grp, "MAX", "KNOT", i, 0.0, 1, 1, hi);
+            m.CalcXGrpExtremale(grp, "MIN", "KNOT", i, 0.0, 1, 1, lo);
+            for (size_t c = 0; c < kErgebnisArt.size(); ++c) {
+                const size_t r = static_cast<size_t>(kErgebnisArt[c] - 1);
+                amax[c].SetZ(static_cast<double>(i), hi[r], false, 0.001);
+                amin[c].SetZ(static_cast<double>(i), lo[r], false, 0.001);
+            }
+        }
+    }
+    // A plane frame has no Qy, Mx, Mz and dy.
+    if (k.m_iSystemTyp == 1) {
+        for (C1KlimaLasten::Liniensatz* satz :
+             {&k.m_ZmaxS, &k.m_ZminS, &k.m_ZmaxW, &k.m_ZminW, &k.m_AmaxS, &k.m_AminS, &k.m_AmaxW, &k.m_AminW})
+            for (size_t c : {size_t{1}, size_t{3}, size_t{5}, size_t{6}}) (*satz)[c].Reset();
+    }
+}
+
+void dump_results(const C1KlimaLasten& k, C1RavoX& m, std::FILE* f)
+{
+    if (!f) return;
+    std::fprintf(f, "\nZustandsLininen (Ravo)\n");
+    for (int32_t i = 1; i < m.Komb().GetEinwAnz(); ++i) {
+        std::fprintf(f, "\nEinwirkung %d\n", i);
+        for (int32_t stab = 1; stab <= m.maxStab; ++stab) {
+            RavoStab rec{};
+            m.RecStab(&rec, stab, 2);
+            const double L = m.Stab[static_cast<size_t>(stab)].laenge;
+            for (int32_t j = 0; j <= 9; ++j) {
+                const double x = j * L * 0.1;
+                double o[12] = {};
+                m.CalcXEinw(i, "extrem", "STAB", stab, x, 1, 1, o);
+                std::fprintf(f, "Stab=%2d, x=%5.2lf, N=%8.2lf, Qy=%8.2lf, Qz=%8.2lf, Mx=%8.2lf, My=%8.2lf, Mz=%8.2lf\n",
+                             stab, x, o[6], o[7], o[8], o[9], o[10], o[11]);
+            }
+        }
+    }
+    static const char* const kNamen[C1KlimaLasten::kKomponenten] = {": Nx", ": Qy", ": Qz", ": Mx",
+                                                                    ": My", ": Mz", ": dy", ": dz"};
+    auto saetze = [&](const char* const titel[4], const C1KlimaLasten::Liniensatz* const s[4]) {
+        for (int32_t t = 0; t < 4; ++t)
+            for (size_t c = 0; c < std::size(kNamen); ++c)
+                s[t]->at(c).Dump(f, (std::string(titel[t]) + kNamen[c]).c_str());
+    };
+    std::fprintf(f, "\nZustandsLininen als Gruppenextremale - Rückgabe an aufrufendes Programm (m_ZmaxS etc)\n");
+    static const char* const kStab[4] = {
+        "max Snow - Gruppenextremale  (größte Werte aller alternativen Schnee-Einwirkungen)",
+        "min Snow - Gruppenextremale  (kleinste Werte aller alternativen Schnee-Einwirkungen)",
+        "max Wind - Gruppenextremale  (größte Werte aller alternativen Wind-Einwirkungen)",
+        "min Wind - Gruppenextremale  (kleinste Werte aller alternativen Wind-Einwirkungen)"};
+    const C1KlimaLasten::Liniensatz* const zs[4] = {&k.m_ZmaxS, &k.m_ZminS, &k.m_ZmaxW, &k.m_ZminW};
+    saetze(kStab, zs);
+    std::fprintf(f, "\nAuflagerraktionen als Gruppenextremale - Rückgabe an aufrufendes Programm (m_AmaxS etc)\n");
+    static const char* const kAuf[4] = {"Auflager - max Snow", "Auflager - min Snow", "Auflager - max Wind",
+                                        "Auflager - min Wind"};
+    const C1KlimaLasten::Liniensatz* const as[4] = {&k.m_AmaxS, &k.m_AminS, &k.m_AmaxW, &k.m_AminW};
+    saetze(kAuf, as);
+}
+
+}  // namespace
+
+void C1KlimaLasten::Analysiere(std::FILE* listing)
+{
+    // The frame model is large: it lives on the heap for this analysis only, the material as long
+    // as the model that refers to it.
+    auto material = std::make_unique<C1BemeE>(10.0 * m_EModul);
+    auto modell = std::make_unique<C1RavoX>();
+    modell->SetDiagnoseBasis(diagnoseBasis);
+    build_model(*this, *modell, *material);
+    if (modell->Calc(1, 1, 1) == 0) throw C1Exception("System ist verschieblich oder zu weich", "RAVO");
+    fill_lines(*this, *modell);
+    dump_results(*this, *modell, listing);
+    // The database image, for the developer only, beside the position document.
+    if (!modell->DiagnoseDatei(".Klimalasten.rav").empty()) {
+        dbm_sort(KAP_STAB, "pack");
+        dbm_sort(KAP_KNOT, "pack");
+        modell->SchreibeAbbild(".Klimalasten.rav");
+    }
+    modell->Clear();
+}

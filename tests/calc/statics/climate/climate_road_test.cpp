@@ -1,0 +1,199 @@
+// The whole climate-load road of a calculation: the shipped purlin with its "klimalast" block
+// against the same position without it, the generated loads in the report, the developer's
+// listing beside the document, and a failure of the climate loads ending the run with its message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "c1klimalasten.h"
+#include "driver.h"
+#include "frame_test_support.h"
+#include "klimalasten.h"
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "model_tables.h"
+#include "system.h"
+
+namespace {
+
+using namespace frametest;
+
+class ClimateRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder.path() / "pos");
+        fs::create_directories(folder.path() / "tmp");
+        fs::create_directories(folder.path() / "cwd");
+        settings = std::make_unique<ScopedSettings>(folder);
+        tmpdir = std::make_unique<ScopedEnv>("TMPDIR", (folder.path() / "tmp").string());
+        unsetenv("KvrUser");
+        oldCwd = fs::current_path();
+        fs::current_path(folder.path() / "cwd");
+        sys::EndRunTempFolder();
+        KVR_HostReset();
+    }
+    void TearDown() override
+    {
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        KVR_HostReset();
+        fs::current_path(oldCwd);
+    }
+
+    void Position(const std::string& name, const std::function<void(int32_t input)>& edit = {})
+    {
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        path = (folder.path() / "pos" / (name + ".kvx")).string();
+        const char* source = std::getenv("LINTRA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        fs::copy_file(fs::path(source) / "examples" / "pfette_schnee_wind.kvx", path,
+                      fs::copy_options::overwrite_existing);
+        doc = KVDOM_OpenDoc(path.c_str());
+        ASSERT_GT(doc, 0);
+        const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+        if (edit) edit(input);
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVR_HostSetPosition(path.c_str(), nullptr);
+    }
+
+    std::vector<std::string> Run()
+    {
+        sys::MessageCapture capture;
+        LINTRA_Calc(doc, 1);
+        std::vector<std::string> texts;
+        for (const sys::Message& m : capture.messages()) texts.push_back(m.text);
+        return texts;
+    }
+    int32_t Abbruch() const
+    {
+        const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+        return result > 0 ? KVDOM_GetInt(result, "abbruch") : -1;
+    }
+    std::string ReportText() const
+    {
+        std::ifstream in(folder.path() / "pos" / "pfette.rtf", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The load case of an action (0 when it has none).
+    static int32_t load_case_of(int32_t action)
+    {
+        const Lastdaten& L = LASTDATEN;
+        for (int32_t a = 1; a <= MAX_LOAD_CASES; ++a)
+            if (action > 0 && L.LFEINW[a] == action) return a;
+        return 0;
+    }
+
+    TestFolder folder;
+    std::unique_ptr<ScopedSettings> settings;
+    std::unique_ptr<ScopedEnv> tmpdir;
+    fs::path oldCwd;
+    std::string path;
+    int32_t doc = 0;
+};
+
+void remove_block(int32_t input) { KVDOM_DeleteElement(KVDOM_FindFirstChild(input, "klimalast")); }
+
+}  // namespace
+
+// The purlin of 2 × 6 m lies 4.0 m from the eaves edge of a mono-pitch roof (25°, 8 m wide, eaves
+// overhang 0.5 m) and carries 2.0 m of roof; a vertical roof load w (kN/m² of roof, normal to it)
+// reaches the purlin as w · 2.0 kN/m vertical. Two equal spans L = 6 m; for a load q on [a, b] of
+// span 1 (x from the end support) the middle support takes M = -q/(4L²) · [L²x²/2 - x⁴/4] from a
+// to b; a whole span loaded gives -qL²/16, both -qL²/8; end reaction 3/8 qL, middle 10/8 qL.
+//
+// Snow: sk = 0.85 kN/m², μ1 = 0.8 (α ≤ 30°): 1.36 kN/m. The snow lines take the largest and the
+// smallest value over "snow or no snow": largest reactions 3.06 and 10.2 kN, smallest support
+// moment -6.12 kNm.
+// Wind, smallest support moment: wind from the left presses on zone H, cp,10 = 0.2 + 0.2 · 10/15 =
+// 0.333, w = 0.217 kN/m², 0.433 kN/m: -1.95 kNm.
+// Wind, largest support moment: wind on the gable sucks on zone G (0 .. 0.8 m, cp,10 -1.633),
+// H (0.8 .. 4 m, -0.933) and I (4 .. 12 m, -0.767): -2.123, -1.213, -0.997 kN/m, giving
+// (2.123 · 11.418 + 1.213 · 212.58 + 0.997 · 100) / 144 + 0.997 · 36 / 16 = 2.652 + 2.243 = 4.894 kNm
+// (wind from the right, cp,10 = -0.8, gives only 1.04 · 36 / 8 = 4.68 kNm).
+TEST_F(ClimateRoad, PurlinCalculatesWithItsSnowAndWindAgainstHandValues)
+{
+    Position("pfette");
+    const std::vector<std::string> messages = Run();
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(Abbruch(), 0);
+    const Lastdaten& L = LASTDATEN;
+    const int32_t snowMax = load_case_of(L.SCHNEEMAX), snowMin = load_case_of(L.SCHNEEMIN);
+    const int32_t windMax = load_case_of(L.WINDMAX), windMin = load_case_of(L.WINDMIN);
+    ASSERT_GT(snowMax, 0);
+    ASSERT_GT(snowMin, 0);
+    ASSERT_GT(windMax, 0);
+    ASSERT_GT(windMin, 0);
+    auto near = [](float actual, float expected) { EXPECT_NEAR(actual, expected, 0.005f * std::fabs(expected)); };
+    near(XWERTE.AUFZ[snowMax][1], 3.06f);
+    near(XWERTE.AUFZ[snowMax][2], 10.2f);
+    near(XWERTE.MBL[snowMin][2], -6.12f);
+    near(XWERTE.MBR[snowMin][2], -6.12f);
+    near(XWERTE.MBL[windMin][2], -1.95f);
+    near(XWERTE.MBL[windMax][2], 4.894f);
+    // The climate frame is of the position's concrete (C30/37, Ecm = 31900 MN/m²), not of steel.
+    ASSERT_NE(KlimaLasten_Objekt(), nullptr);
+    EXPECT_NEAR(KlimaLasten_Objekt()->m_EModul * 10.0, 31900.0, 1.0);
+    // The permanent load is the same as without the block.
+    const int32_t g = load_case_of(1);
+    const float gSupport = XWERTE.MBL[g][2];
+
+    Position("ohne", remove_block);
+    ASSERT_TRUE(Run().empty());
+    EXPECT_EQ(LASTDATEN.SCHNEEMAX, 0);
+    EXPECT_EQ(LASTDATEN.WINDMAX, 0);
+    EXPECT_FLOAT_EQ(XWERTE.MBL[load_case_of(1)][2], gSupport);
+}
+
+TEST_F(ClimateRoad, ReportListsTheGeneratedLoads)
+{
+    Position("pfette");
+    ASSERT_TRUE(Run().empty());
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("Schneelast a"), std::string::npos);
+    EXPECT_NE(report.find("Wind rechts,min"), std::string::npos);
+    EXPECT_NE(report.find("1.36"), std::string::npos) << "snow 1.36 kN/m";
+    EXPECT_EQ(report.find("-2000"), std::string::npos);
+}
+
+TEST_F(ClimateRoad, ListingOnlyForTheDeveloperAndBesideTheDocument)
+{
+    Position("pfette");
+    ASSERT_TRUE(Run().empty());
+    EXPECT_TRUE(fs::is_empty(folder.path() / "cwd"));
+    for (const char* file : {"pfette.KlimaLasten.x", "pfette.rav.dmp", "pfette.Klimalasten.rav"})
+        EXPECT_FALSE(fs::exists(folder.path() / "pos" / file)) << file;
+
+    settings.reset();
+    settings = std::make_unique<ScopedSettings>(folder, "ENTWICKLER");
+    ScopedEnv developer("KvrUser", "ENTWICKLER");
+    Position("pfette");
+    ASSERT_TRUE(Run().empty());
+    EXPECT_TRUE(fs::is_empty(folder.path() / "cwd"));
+    std::ifstream listing(folder.path() / "pos" / "pfette.KlimaLasten.x");
+    ASSERT_TRUE(listing.good());
+    const std::string text((std::istreambuf_iterator<char>(listing)), {});
+    EXPECT_NE(text.find("desc=Bereich 1"), std::string::npos);
+    EXPECT_NE(text.find("Gruppenextremale"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder.path() / "pos" / "pfette.rav.dmp"));
+    EXPECT_TRUE(fs::exists(folder.path() / "pos" / "pfette.Klimalasten.rav"));
+}
+
+TEST_F(ClimateRoad, AFailureOfTheClimateLoadsEndsTheRunWithItsMessage)
+{
+    // A drift against a wall on a trough roof cannot be calculated.
+    Position("trog", [](int32_t input) {
+        const int32_t kl = KVDOM_FindFirstChild(input, "klimalast");
+        KVDOM_SetDouble(kl, "schneeAnsammHL", 0.6);
+        KVDOM_SetDouble(KVDOM_FindFirstChild(kl, "haus"), "al", -5.0);
+    });
+    const std::vector<std::string> messages = Run();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Trogd"), std::string::npos) << messages[0];
+    EXPECT_NE(Abbruch(), 0);
+}
