@@ -1,6 +1,7 @@
 // Helpers shared by the analysis source files of the beam model (not for other folders).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -57,6 +58,30 @@ CombinationBounds combination_bounds(int32_t c, Value value)
     }
     return b;
 }
+
+// The value of each load case, computed on first use. The combinations of a situation
+// share their load cases: an extreme over them evaluates each load case once, not once
+// per term of every combination. Pass it by reference so that the cache is shared.
+template <typename Value>
+class LoadCaseValues {
+public:
+    explicit LoadCaseValues(Value value) : value_(value) {}
+    float operator()(int32_t a)
+    {
+        if (a < 1 || a > MAX_LOAD_CASES) return value_(a);
+        const std::size_t i = std::size_t(a);
+        if (!known_[i]) {
+            values_[i] = value_(a);
+            known_[i] = true;
+        }
+        return values_[i];
+    }
+
+private:
+    Value value_;
+    std::array<float, MAX_LOAD_CASES + 1> values_{};
+    std::array<bool, MAX_LOAD_CASES + 1> known_{};
+};
 
 // Climate set (1 WINDMAX, 2 WINDMIN, 3 SCHNEEMAX, 4 SCHNEEMIN) of load case a, 0 when
 // the load case does not belong to a climate action.

@@ -51,9 +51,10 @@ float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_L
     const Lastdaten& L = LASTDATEN;
     bool any = false;
     float run = 0.0f;
+    LoadCaseValues<Value> once(value);
     for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
         if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
-        const CombinationBounds b = combination_bounds(k, value);
+        const CombinationBounds b = combination_bounds(k, [&once](int32_t a) { return once(a); });
         const float smax = b.upper, smin = b.lower;
         const char* tmax = b.upperText;
         const char* tmin = b.lowerText;

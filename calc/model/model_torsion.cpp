@@ -45,10 +45,11 @@ float extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32
     const Lastdaten& L = LASTDATEN;
     float runMax = -9999990.0f, runMin = 9999990.0f;
     bool any = false;
+    LoadCaseValues<Value> once(value);
     for (int32_t c = 1; c <= MAX_COMBINATIONS; ++c) {
         if (L.KOMBART[c] != situation || c > L.NKOMB) continue;
         any = true;
-        const CombinationBounds b = combination_bounds(c, value);
+        const CombinationBounds b = combination_bounds(c, [&once](int32_t a) { return once(a); });
         const float smax = b.upper, smin = b.lower;
         const char* tmax = b.upperText;
         const char* tmin = b.lowerText;
