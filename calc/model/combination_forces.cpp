@@ -52,37 +52,27 @@ float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_L
     bool any = false;
     float run = 0.0f;
     LoadCaseValues<Value> once(value);
+    const auto cached = [&once](int32_t a) { return once(a); };
+    // The texts of the upper or lower sum of combination k.
+    const auto take = [&](int32_t k, float sum, bool upper) {
+        run = sum;
+        c = k;
+        const CombinationBounds b = combination_bounds(k, cached);
+        std::memcpy(text, upper ? b.upperText : b.lowerText, ARRANGEMENT_LEN);
+        any = true;
+    };
     for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
         if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
-        const CombinationBounds b = combination_bounds(k, [&once](int32_t a) { return once(a); });
+        const CombinationSums b = combination_sums(k, cached);
         const float smax = b.upper, smin = b.lower;
-        const char* tmax = b.upperText;
-        const char* tmin = b.lowerText;
         if (mode == 1) {
-            if (smax >= smin && (!any || smax >= run)) {
-                run = smax;
-                c = k;
-                std::memcpy(text, tmax, ARRANGEMENT_LEN);
-                any = true;
-            } else if (smin >= smax && (!any || smin >= run)) {
-                run = smin;
-                c = k;
-                std::memcpy(text, tmin, ARRANGEMENT_LEN);
-                any = true;
-            }
+            if (smax >= smin && (!any || smax >= run))
+                take(k, smax, true);
+            else if (smin >= smax && (!any || smin >= run))
+                take(k, smin, false);
         } else {
-            if (smax <= smin && (!any || smax <= run)) {
-                run = smax;
-                c = k;
-                std::memcpy(text, tmax, ARRANGEMENT_LEN);
-                any = true;
-            }
-            if (smin <= smax && (!any || smin <= run)) {
-                run = smin;
-                c = k;
-                std::memcpy(text, tmin, ARRANGEMENT_LEN);
-                any = true;
-            }
+            if (smax <= smin && (!any || smax <= run)) take(k, smax, true);
+            if (smin <= smax && (!any || smin <= run)) take(k, smin, false);
         }
     }
     if (!any) c = 0;
