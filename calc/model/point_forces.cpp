@@ -8,6 +8,7 @@
 #include "analysis.h"
 #include "analysis_internal.h"
 #include "statics.h"
+#include "units.h"
 
 namespace {
 
@@ -312,7 +313,8 @@ void FELDMQ()
             std::memcpy(X.AWMAX[s][i], w.amax, ARRANGEMENT_LEN);
         }
 
-    // 6. diagnostic listing
+    // 6. diagnostic listing (nothing to format when it goes to the null device)
+    if (ftn::unit_discards(EINHEITEN.listing)) return;
     for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
         analysis_listing(ftn::format("(A,I4,I6,1X,A,F10.2)", "extr. St\xFCtz-Mom /links ", k, X.KMBLMIN[k],
                                      first14(X.AMBLMIN[k]), X.MBLMIN[k]));

@@ -385,6 +385,13 @@ bool unit_is_open(int unit)
     return find_unit(unit) != nullptr;
 }
 
+bool unit_discards(int unit)
+{
+    std::lock_guard<std::mutex> lock(table_lock());
+    const auto* u = find_unit(unit);
+    return u != nullptr && u->null_device;
+}
+
 int unit_of_file(std::string_view file)
 {
     const std::string name(trimmed(file));
