@@ -42,41 +42,63 @@ float point_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value)
     return sum;
 }
 
-// Extreme over the combinations of one situation (mode 1 maximum, 2 minimum). The
-// running value starts from the first combination of the situation; without any the
-// result is 0.0 and c is 0.
+// Both extremes over the combinations of one situation in one pass: the maximum (mode 1)
+// and the minimum (mode 2). Each running value starts from the first combination that
+// qualifies; without any the value is 0.0 and the combination 0. The arrangement text
+// is made once, for the combination that governs in the end.
 template <typename Value>
-float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c, Value value)
+void situation_extremes(int32_t situation, Value value, SituationExtreme& maximum, SituationExtreme& minimum)
 {
     const Lastdaten& L = LASTDATEN;
-    bool any = false;
-    float run = 0.0f;
     LoadCaseValues<Value> once(value);
     const auto cached = [&once](int32_t a) { return once(a); };
-    // The texts of the upper or lower sum of combination k.
-    const auto take = [&](int32_t k, float sum, bool upper) {
-        run = sum;
-        c = k;
-        const CombinationBounds b = combination_bounds(k, cached);
-        std::memcpy(text, upper ? b.upperText : b.lowerText, ARRANGEMENT_LEN);
-        any = true;
-    };
+    struct Running {
+        bool any = false;
+        float run = 0.0f;
+        int32_t k = 0;
+        bool upper = true;
+        void take(int32_t combination, float sum, bool upperSum)
+        {
+            run = sum;
+            k = combination;
+            upper = upperSum;
+            any = true;
+        }
+    } hi, lo;
     for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
         if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
         const CombinationSums b = combination_sums(k, cached);
         const float smax = b.upper, smin = b.lower;
-        if (mode == 1) {
-            if (smax >= smin && (!any || smax >= run))
-                take(k, smax, true);
-            else if (smin >= smax && (!any || smin >= run))
-                take(k, smin, false);
-        } else {
-            if (smax <= smin && (!any || smax <= run)) take(k, smax, true);
-            if (smin <= smax && (!any || smin <= run)) take(k, smin, false);
-        }
+        if (smax >= smin && (!hi.any || smax >= hi.run))
+            hi.take(k, smax, true);
+        else if (smin >= smax && (!hi.any || smin >= hi.run))
+            hi.take(k, smin, false);
+        if (smax <= smin && (!lo.any || smax <= lo.run)) lo.take(k, smax, true);
+        if (smin <= smax && (!lo.any || smin <= lo.run)) lo.take(k, smin, false);
     }
-    if (!any) c = 0;
-    return run;
+    const auto result = [&](const Running& r, SituationExtreme& e) {
+        e.value = r.run;
+        e.combination = r.any ? r.k : 0;
+        e.found = r.any;
+        if (!r.any) return;
+        const CombinationBounds b = combination_bounds(r.k, cached);
+        std::memcpy(e.text, r.upper ? b.upperText : b.lowerText, ARRANGEMENT_LEN);
+    };
+    result(hi, maximum);
+    result(lo, minimum);
+}
+
+// One extreme (mode 1 maximum, 2 minimum); text is left as it is when no combination
+// qualifies.
+template <typename Value>
+float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c, Value value)
+{
+    SituationExtreme maximum, minimum;
+    situation_extremes(situation, value, maximum, minimum);
+    const SituationExtreme& e = mode == 1 ? maximum : minimum;
+    c = e.combination;
+    if (e.found) std::memcpy(text, e.text, ARRANGEMENT_LEN);
+    return e.value;
 }
 
 }  // namespace
@@ -138,6 +160,12 @@ float MX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRA
 float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c)
 {
     return situation_extreme(situation, mode, text, c, [s, x](int32_t a) { return load_case_shear(s, a, x); });
+}
+
+void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& maximum, SituationExtreme& minimum)
+{
+    situation_extremes(
+        situation, [s, x](int32_t a) { return load_case_shear(s, a, x); }, maximum, minimum);
 }
 
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,

@@ -434,18 +434,22 @@ void ZELMQBEM()
                     trials.push_back(t);
                 }
             } else {
-                for (int32_t situation = 1; situation <= 2; ++situation)
-                    for (int32_t mode = 1; mode <= 2; ++mode) {
+                for (int32_t situation = 1; situation <= 2; ++situation) {
+                    // The largest and the smallest shear of the situation, found together.
+                    SituationExtreme extremes[2];
+                    shear_extremes(span, x, situation, extremes[0], extremes[1]);
+                    for (const SituationExtreme& e : extremes) {
                         Trial t;
                         t.situation = situation;
+                        t.combination = e.combination;
                         char text[ARRANGEMENT_LEN];
-                        std::memset(text, '0', sizeof text);
-                        QX_LFK(span, x, situation, mode, text, t.combination);
+                        std::memcpy(text, e.text, sizeof text);
                         const float M = KOMBMX(span, p, text, t.combination);
                         t.tEd = KOMBMTX(span, p, text, t.combination);
                         DesignTrial(t, span, j, p, M, rec, f, text, thetaValue);
                         trials.push_back(t);
                     }
+                }
             }
 
             // Governing trial: the largest stirrups, a failure before everything.
