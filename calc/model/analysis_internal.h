@@ -113,6 +113,8 @@ int32_t climate_set(int32_t a);
 // Per-load-case moment and shear at x of span s (end values from the frame results).
 float load_case_moment(int32_t s, int32_t a, float x);
 float load_case_shear(int32_t s, int32_t a, float x);
+// Torsion moment of load case lc at point i of span s (as KOMBMTX takes it).
+float load_case_torsion(int32_t s, int32_t i, int32_t lc);
 
 // Envelopes of moment and shear at point i of span s over the ultimate combinations,
 // stored in EXTREMWERTE (the largest moment too when withMaximum).

@@ -168,8 +168,51 @@ void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& max
         situation, [s, x](int32_t a) { return load_case_shear(s, a, x); }, maximum, minimum);
 }
 
+float PointLoadCaseForces::moment(int32_t lc) { return value(kMoment, lc); }
+float PointLoadCaseForces::shear(int32_t lc) { return value(kShear, lc); }
+float PointLoadCaseForces::torsion(int32_t lc) { return value(kTorsion, lc); }
+
+float PointLoadCaseForces::value(Kind kind, int32_t lc)
+{
+    const auto compute = [&] {
+        const float x = XWERTE.XPKT[s_][i_];
+        switch (kind) {
+        case kMoment:
+            return load_case_moment(s_, lc, x);
+        case kShear:
+            return load_case_shear(s_, lc, x);
+        default:
+            return load_case_torsion(s_, i_, lc);
+        }
+    };
+    if (lc < 1 || lc > MAX_LOAD_CASES) return compute();
+    if (!known_[kind][lc]) {
+        values_[kind][lc] = compute();
+        known_[kind][lc] = true;
+    }
+    return values_[kind][lc];
+}
+
+float combination_moment(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return point_sum(c, text, [&forces](int32_t a) { return forces.moment(a); });
+}
+
+float combination_shear(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return point_sum(c, text, [&forces](int32_t a) { return forces.shear(a); });
+}
+
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
                                float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN])
+{
+    PointLoadCaseForces forces(s, i);
+    return next_point_arrangement(n, s, i, r, situation, M, Q, extra, T, c, text, forces);
+}
+
+int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
+                               float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN],
+                               PointLoadCaseForces& forces)
 {
     const Lastdaten& L = LASTDATEN;
     M = Q = T = extra = 0.0f;
@@ -198,9 +241,16 @@ int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32
         if (a >= 1 && a <= ARRANGEMENT_LEN) text[a - 1] = bits[t - 1] != 0 ? '1' : '0';
     }
     c = found;
-    M = KOMBMX(s, i, text, found);
-    T = KOMBMTX(s, i, text, found);
-    Q = KOMBQX(s, i, text, found);
+    if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) {
+        M = KOMBMX(s, i, text, found);
+        T = KOMBMTX(s, i, text, found);
+        Q = KOMBQX(s, i, text, found);
+    } else {
+        // As KOMBMX, KOMBMTX and KOMBQX, with the point's load-case forces kept.
+        M = combination_moment(forces, text, found);
+        T = combination_sum(found, text, [&forces](int32_t a) { return forces.torsion(a); });
+        Q = combination_shear(forces, text, found);
+    }
     extra = 0.0f;
     if (r == 1) M = RMAXABS(EXTREMWERTE.MXMAXU[s][i], EXTREMWERTE.MXMINU[s][i]);
     return 0;

@@ -154,6 +154,11 @@ int32_t CALC_TORSIONAUFLAGERMOMENTE()
     return 0;
 }
 
+float load_case_torsion(int32_t s, int32_t i, int32_t lc)
+{
+    return DTR_CALCQX(lc, XWERTE.XPKT[s][i] + node_x(STEUERDATEN.KNANF[s]));
+}
+
 float KOMBMTX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t m)
 {
     const float x = XWERTE.XPKT[s][i] + node_x(STEUERDATEN.KNANF[s]);
