@@ -1,4 +1,5 @@
 // Fixed-length, blank-padded texts of the calculation tables.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -6,6 +7,14 @@
 
 int TrimmedLength(const char* text, int length)
 {
+    // The tables are mostly padding: skip whole words of blanks or of zero bytes first.
+    constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
+    while (length >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + length - 8, sizeof word);
+        if (word != kBlankWord && word != 0) break;
+        length -= 8;
+    }
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
     return length;
 }

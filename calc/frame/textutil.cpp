@@ -151,25 +151,28 @@ std::string CFINDOPTION(std::string_view optionText, std::string_view keyword)
 }
 
 namespace {
-void InsertZero(std::span<char> line, std::string_view pattern, std::string_view replacement)
+// Puts the leading zero before every decimal point that follows the prefix (" " or " -")
+// and precedes a digit: " .5" becomes "0.5", " -.5" becomes "-0.5". The lines are mostly
+// blanks, so the points are looked for, not the prefix.
+void InsertZero(std::span<char> line, std::string_view prefix, std::string_view replacement)
 {
     const std::size_t n = line.size();
-    std::string_view view(line.data(), n);
-    std::size_t pos = view.find(pattern);
-    while (pos != std::string_view::npos) {
-        std::size_t digit = pos + pattern.size();
-        if (digit < n && line[digit] >= '0' && line[digit] <= '9') {
-            for (std::size_t i = 0; i < replacement.size(); ++i) line[pos + i] = replacement[i];
-        }
-        pos = view.find(pattern, pos + 1);
+    const std::size_t k = prefix.size();
+    char* const text = line.data();
+    for (char* dot = static_cast<char*>(std::memchr(text, '.', n)); dot != nullptr;
+         dot = static_cast<char*>(std::memchr(dot + 1, '.', n - std::size_t(dot + 1 - text)))) {
+        const std::size_t i = std::size_t(dot - text);
+        if (i < k || i + 1 >= n || line[i + 1] < '0' || line[i + 1] > '9') continue;
+        if (std::string_view(text + i - k, k) != prefix) continue;
+        std::memcpy(text + i - k, replacement.data(), replacement.size());
     }
 }
 }  // namespace
 
 void DRUZLKOR(std::span<char> line)
 {
-    InsertZero(line, " .", "0");
-    InsertZero(line, " -.", "-0");
+    InsertZero(line, " ", "0");
+    InsertZero(line, " -", "-0");
 }
 
 namespace {

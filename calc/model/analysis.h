@@ -10,6 +10,7 @@
 // are ARRANGEMENT_LEN characters, "1"/"0" per load case or the words "max"/"min".
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "model_tables.h"
@@ -98,10 +99,44 @@ float KOMBMG(int32_t s, int32_t i);
 // any combination gives 0.0 with c = 0 ("none") and text unchanged.
 float MX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c);
 float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c);
+// The maximum and the minimum of QX_LFK in one pass over the combinations. Without any
+// combination the value is 0.0, the combination 0 and the text all '0'.
+struct SituationExtreme {
+    float value = 0.0f;
+    int32_t combination = 0;
+    bool found = false;
+    char text[ARRANGEMENT_LEN];
+    SituationExtreme() { std::fill(text, text + ARRANGEMENT_LEN, '0'); }
+};
+void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& maximum, SituationExtreme& minimum);
 // The n-th arrangement (from 1) over the combinations of situation <= `situation` at
 // point i of span s: 0 when it exists, 1 beyond the last one.
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
                                float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN]);
+// Moment, shear and torsion of each load case at point i of span s, each computed on
+// first use: all arrangements enumerated at one point share them.
+class PointLoadCaseForces {
+public:
+    PointLoadCaseForces(int32_t s, int32_t i) : s_(s), i_(i) {}
+    float moment(int32_t lc);
+    float shear(int32_t lc);
+    float torsion(int32_t lc);
+
+private:
+    enum Kind { kMoment, kShear, kTorsion, kKinds };
+    float value(Kind kind, int32_t lc);
+    int32_t s_, i_;
+    float values_[kKinds][MAX_LOAD_CASES + 1] = {};
+    bool known_[kKinds][MAX_LOAD_CASES + 1] = {};
+};
+// KOMBMX and KOMBQX at the point the forces belong to.
+float combination_moment(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
+float combination_shear(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
+// IFINDNEXTSCHNITTGRKOMB with the load-case forces of the point kept from one
+// arrangement to the next.
+int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
+                               float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN],
+                               PointLoadCaseForces& forces);
 
 // ---- span moments, shears and fixed-end moments ---------------------------------------
 float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x);

@@ -1,6 +1,7 @@
 // Helpers shared by the analysis source files of the beam model (not for other folders).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -58,6 +59,53 @@ CombinationBounds combination_bounds(int32_t c, Value value)
     return b;
 }
 
+// The upper and lower sums of combination_bounds without the texts, for searches that
+// need the texts of the combination they take only.
+struct CombinationSums {
+    float upper = 0.0f, lower = 0.0f;
+};
+
+template <typename Value>
+CombinationSums combination_sums(int32_t c, Value value)
+{
+    const Lastdaten& L = LASTDATEN;
+    CombinationSums b;
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+        const int32_t lc = L.KOMBLF[t][c];
+        if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
+        const float v = value(lc);
+        const float psi = L.KOMBPSI[t][c];
+        const bool positive = v >= 0.0f;
+        b.upper += (positive ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c]) * v * psi;
+        b.lower += (positive ? L.KOMBGINF[t][c] : L.KOMBGSUP[t][c]) * v * psi;
+    }
+    return b;
+}
+
+// The value of each load case, computed on first use. The combinations of a situation
+// share their load cases: an extreme over them evaluates each load case once, not once
+// per term of every combination. Pass it by reference so that the cache is shared.
+template <typename Value>
+class LoadCaseValues {
+public:
+    explicit LoadCaseValues(Value value) : value_(value) {}
+    float operator()(int32_t a)
+    {
+        if (a < 1 || a > MAX_LOAD_CASES) return value_(a);
+        const std::size_t i = std::size_t(a);
+        if (!known_[i]) {
+            values_[i] = value_(a);
+            known_[i] = true;
+        }
+        return values_[i];
+    }
+
+private:
+    Value value_;
+    std::array<float, MAX_LOAD_CASES + 1> values_{};
+    std::array<bool, MAX_LOAD_CASES + 1> known_{};
+};
+
 // Climate set (1 WINDMAX, 2 WINDMIN, 3 SCHNEEMAX, 4 SCHNEEMIN) of load case a, 0 when
 // the load case does not belong to a climate action.
 int32_t climate_set(int32_t a);
@@ -65,6 +113,8 @@ int32_t climate_set(int32_t a);
 // Per-load-case moment and shear at x of span s (end values from the frame results).
 float load_case_moment(int32_t s, int32_t a, float x);
 float load_case_shear(int32_t s, int32_t a, float x);
+// Torsion moment of load case lc at point i of span s (as KOMBMTX takes it).
+float load_case_torsion(int32_t s, int32_t i, int32_t lc);
 
 // Envelopes of moment and shear at point i of span s over the ultimate combinations,
 // stored in EXTREMWERTE (the largest moment too when withMaximum).

@@ -42,50 +42,63 @@ float point_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value)
     return sum;
 }
 
-// Extreme over the combinations of one situation (mode 1 maximum, 2 minimum). The
-// running value starts from the first combination of the situation; without any the
-// result is 0.0 and c is 0.
+// Both extremes over the combinations of one situation in one pass: the maximum (mode 1)
+// and the minimum (mode 2). Each running value starts from the first combination that
+// qualifies; without any the value is 0.0 and the combination 0. The arrangement text
+// is made once, for the combination that governs in the end.
+template <typename Value>
+void situation_extremes(int32_t situation, Value value, SituationExtreme& maximum, SituationExtreme& minimum)
+{
+    const Lastdaten& L = LASTDATEN;
+    LoadCaseValues<Value> once(value);
+    const auto cached = [&once](int32_t a) { return once(a); };
+    struct Running {
+        bool any = false;
+        float run = 0.0f;
+        int32_t k = 0;
+        bool upper = true;
+        void take(int32_t combination, float sum, bool upperSum)
+        {
+            run = sum;
+            k = combination;
+            upper = upperSum;
+            any = true;
+        }
+    } hi, lo;
+    for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
+        if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
+        const CombinationSums b = combination_sums(k, cached);
+        const float smax = b.upper, smin = b.lower;
+        if (smax >= smin && (!hi.any || smax >= hi.run))
+            hi.take(k, smax, true);
+        else if (smin >= smax && (!hi.any || smin >= hi.run))
+            hi.take(k, smin, false);
+        if (smax <= smin && (!lo.any || smax <= lo.run)) lo.take(k, smax, true);
+        if (smin <= smax && (!lo.any || smin <= lo.run)) lo.take(k, smin, false);
+    }
+    const auto result = [&](const Running& r, SituationExtreme& e) {
+        e.value = r.run;
+        e.combination = r.any ? r.k : 0;
+        e.found = r.any;
+        if (!r.any) return;
+        const CombinationBounds b = combination_bounds(r.k, cached);
+        std::memcpy(e.text, r.upper ? b.upperText : b.lowerText, ARRANGEMENT_LEN);
+    };
+    result(hi, maximum);
+    result(lo, minimum);
+}
+
+// One extreme (mode 1 maximum, 2 minimum); text is left as it is when no combination
+// qualifies.
 template <typename Value>
 float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c, Value value)
 {
-    const Lastdaten& L = LASTDATEN;
-    bool any = false;
-    float run = 0.0f;
-    for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
-        if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
-        const CombinationBounds b = combination_bounds(k, value);
-        const float smax = b.upper, smin = b.lower;
-        const char* tmax = b.upperText;
-        const char* tmin = b.lowerText;
-        if (mode == 1) {
-            if (smax >= smin && (!any || smax >= run)) {
-                run = smax;
-                c = k;
-                std::memcpy(text, tmax, ARRANGEMENT_LEN);
-                any = true;
-            } else if (smin >= smax && (!any || smin >= run)) {
-                run = smin;
-                c = k;
-                std::memcpy(text, tmin, ARRANGEMENT_LEN);
-                any = true;
-            }
-        } else {
-            if (smax <= smin && (!any || smax <= run)) {
-                run = smax;
-                c = k;
-                std::memcpy(text, tmax, ARRANGEMENT_LEN);
-                any = true;
-            }
-            if (smin <= smax && (!any || smin <= run)) {
-                run = smin;
-                c = k;
-                std::memcpy(text, tmin, ARRANGEMENT_LEN);
-                any = true;
-            }
-        }
-    }
-    if (!any) c = 0;
-    return run;
+    SituationExtreme maximum, minimum;
+    situation_extremes(situation, value, maximum, minimum);
+    const SituationExtreme& e = mode == 1 ? maximum : minimum;
+    c = e.combination;
+    if (e.found) std::memcpy(text, e.text, ARRANGEMENT_LEN);
+    return e.value;
 }
 
 }  // namespace
@@ -149,8 +162,57 @@ float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRA
     return situation_extreme(situation, mode, text, c, [s, x](int32_t a) { return load_case_shear(s, a, x); });
 }
 
+void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& maximum, SituationExtreme& minimum)
+{
+    situation_extremes(
+        situation, [s, x](int32_t a) { return load_case_shear(s, a, x); }, maximum, minimum);
+}
+
+float PointLoadCaseForces::moment(int32_t lc) { return value(kMoment, lc); }
+float PointLoadCaseForces::shear(int32_t lc) { return value(kShear, lc); }
+float PointLoadCaseForces::torsion(int32_t lc) { return value(kTorsion, lc); }
+
+float PointLoadCaseForces::value(Kind kind, int32_t lc)
+{
+    const auto compute = [&] {
+        const float x = XWERTE.XPKT[s_][i_];
+        switch (kind) {
+        case kMoment:
+            return load_case_moment(s_, lc, x);
+        case kShear:
+            return load_case_shear(s_, lc, x);
+        default:
+            return load_case_torsion(s_, i_, lc);
+        }
+    };
+    if (lc < 1 || lc > MAX_LOAD_CASES) return compute();
+    if (!known_[kind][lc]) {
+        values_[kind][lc] = compute();
+        known_[kind][lc] = true;
+    }
+    return values_[kind][lc];
+}
+
+float combination_moment(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return point_sum(c, text, [&forces](int32_t a) { return forces.moment(a); });
+}
+
+float combination_shear(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return point_sum(c, text, [&forces](int32_t a) { return forces.shear(a); });
+}
+
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
                                float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN])
+{
+    PointLoadCaseForces forces(s, i);
+    return next_point_arrangement(n, s, i, r, situation, M, Q, extra, T, c, text, forces);
+}
+
+int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
+                               float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN],
+                               PointLoadCaseForces& forces)
 {
     const Lastdaten& L = LASTDATEN;
     M = Q = T = extra = 0.0f;
@@ -179,9 +241,16 @@ int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32
         if (a >= 1 && a <= ARRANGEMENT_LEN) text[a - 1] = bits[t - 1] != 0 ? '1' : '0';
     }
     c = found;
-    M = KOMBMX(s, i, text, found);
-    T = KOMBMTX(s, i, text, found);
-    Q = KOMBQX(s, i, text, found);
+    if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) {
+        M = KOMBMX(s, i, text, found);
+        T = KOMBMTX(s, i, text, found);
+        Q = KOMBQX(s, i, text, found);
+    } else {
+        // As KOMBMX, KOMBMTX and KOMBQX, with the point's load-case forces kept.
+        M = combination_moment(forces, text, found);
+        T = combination_sum(found, text, [&forces](int32_t a) { return forces.torsion(a); });
+        Q = combination_shear(forces, text, found);
+    }
     extra = 0.0f;
     if (r == 1) M = RMAXABS(EXTREMWERTE.MXMAXU[s][i], EXTREMWERTE.MXMINU[s][i]);
     return 0;

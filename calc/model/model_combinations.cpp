@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "model.h"
 #include "model_internal.h"
+#include "units.h"
 
 namespace {
 
@@ -342,7 +343,8 @@ int32_t ERMITTLELASTKOMBINATIONEN()
                      cp1252(" Lastfälle, höchstens ") + std::to_string(kMaxCombinationTerms) +
                      " lassen sich durchrechnen");
 
-    // listing
+    // listing (nothing to format when it goes to the null device)
+    if (ftn::unit_discards(EINHEITEN.listing)) return 0;
     for (int32_t e = 1; e <= MAX_ACTIONS; ++e) {
         if (L.EWKAT[e] == ' ') continue;
         listing_line(ftn::format("(' EINW',I3,1X,A1,3I4)", e, std::string_view(&L.EWKAT[e], 1), L.EWGRP[e],

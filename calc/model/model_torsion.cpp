@@ -45,10 +45,11 @@ float extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32
     const Lastdaten& L = LASTDATEN;
     float runMax = -9999990.0f, runMin = 9999990.0f;
     bool any = false;
+    LoadCaseValues<Value> once(value);
     for (int32_t c = 1; c <= MAX_COMBINATIONS; ++c) {
         if (L.KOMBART[c] != situation || c > L.NKOMB) continue;
         any = true;
-        const CombinationBounds b = combination_bounds(c, value);
+        const CombinationBounds b = combination_bounds(c, [&once](int32_t a) { return once(a); });
         const float smax = b.upper, smin = b.lower;
         const char* tmax = b.upperText;
         const char* tmin = b.lowerText;
@@ -151,6 +152,11 @@ int32_t CALC_TORSIONAUFLAGERMOMENTE()
         }
     }
     return 0;
+}
+
+float load_case_torsion(int32_t s, int32_t i, int32_t lc)
+{
+    return DTR_CALCQX(lc, XWERTE.XPKT[s][i] + node_x(STEUERDATEN.KNANF[s]));
 }
 
 float KOMBMTX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t m)

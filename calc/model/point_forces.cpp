@@ -9,6 +9,7 @@
 #include "analysis_internal.h"
 #include "klimalasten.h"
 #include "statics.h"
+#include "units.h"
 
 namespace {
 
@@ -28,53 +29,51 @@ bool qualifying(int32_t c)
 
 int32_t combination_count() { return std::min(LASTDATEN.NKOMB, MAX_COMBINATIONS); }
 
-// Combined maximum and minimum of one combination with their working texts.
+// Combined maximum and minimum of one combination. The arrangement texts are made only
+// for the combinations an extreme takes.
 struct Combined {
     float max = 0.0f, min = 0.0f;
-    char tmax[ARRANGEMENT_LEN], tmin[ARRANGEMENT_LEN];
 };
-
-void working_text(char* t)
-{
-    std::memset(t, '0', 24);
-    std::memset(t + 24, ' ', ARRANGEMENT_LEN - 24);
-}
 
 // values[lc] holds the per-load-case value; deadBand false for reactions and deflections
 // (which then use >= 0 / < 0 without a band).
+bool raises_upper(float v, bool deadBand) { return deadBand ? v > kDeadBand : v >= 0.0f; }
+bool lowers_upper(float v, bool deadBand) { return deadBand ? v < -kDeadBand : v < 0.0f; }
+
 Combined combine(int32_t c, const std::vector<float>& values, bool deadBand)
 {
     const Lastdaten& L = LASTDATEN;
     Combined r;
-    working_text(r.tmax);
-    working_text(r.tmin);
     for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
         const int32_t lc = L.KOMBLF[t][c];
         if (lc < 1 || lc > MAX_LOAD_CASES) continue;
         const float v = values[std::size_t(lc)];
         const float gs = L.KOMBGSUP[t][c], gi = L.KOMBGINF[t][c], psi = L.KOMBPSI[t][c];
-        const bool positive = deadBand ? v > kDeadBand : v >= 0.0f;
-        const bool negative = deadBand ? v < -kDeadBand : v < 0.0f;
-        if (positive) {
+        if (raises_upper(v, deadBand)) {
             r.max += gs * v * psi;
             r.min += gi * v * psi;
-            r.tmax[lc - 1] = '1';
-            r.tmin[lc - 1] = '0';
-        } else if (negative) {
+        } else if (lowers_upper(v, deadBand)) {
             r.max += gi * v * psi;
             r.min += gs * v * psi;
-            r.tmax[lc - 1] = '0';
-            r.tmin[lc - 1] = '1';
-        } else {
-            r.tmax[lc - 1] = '0';
-            r.tmin[lc - 1] = '0';
         }
     }
     return r;
 }
 
-void store_text(char* dst, const char* working)
+// Arrangement text of combination c for its maximum (upper) or minimum: '1' where the
+// term takes its upper factor, '0' elsewhere; the working text's first 42 places are kept.
+void store_text(char* dst, int32_t c, const std::vector<float>& values, bool deadBand, bool upper)
 {
+    const Lastdaten& L = LASTDATEN;
+    char working[ARRANGEMENT_LEN];
+    std::memset(working, '0', 24);
+    std::memset(working + 24, ' ', ARRANGEMENT_LEN - 24);
+    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+        const int32_t lc = L.KOMBLF[t][c];
+        if (lc < 1 || lc > MAX_LOAD_CASES) continue;
+        const float v = values[std::size_t(lc)];
+        working[lc - 1] = (upper ? raises_upper(v, deadBand) : lowers_upper(v, deadBand)) ? '1' : '0';
+    }
     std::memcpy(dst, working, MAX_REAL_LOAD_CASES);
     std::memset(dst + MAX_REAL_LOAD_CASES, ' ', ARRANGEMENT_LEN - MAX_REAL_LOAD_CASES);
 }
@@ -90,17 +89,17 @@ struct Extreme {
         std::memset(amax, ' ', ARRANGEMENT_LEN);
         std::memset(amin, ' ', ARRANGEMENT_LEN);
     }
-    void take(int32_t c, const Combined& r)
+    void take(int32_t c, const Combined& r, const std::vector<float>& values, bool deadBand)
     {
         if (!any || r.max >= max) {
             max = r.max;
             kmax = c;
-            store_text(amax, r.tmax);
+            store_text(amax, c, values, deadBand, true);
         }
         if (!any || r.min <= min) {
             min = r.min;
             kmin = c;
-            store_text(amin, r.tmin);
+            store_text(amin, c, values, deadBand, false);
         }
         any = true;
     }
@@ -130,7 +129,7 @@ Extreme extreme_over(const std::vector<float>& values, bool deadBand, bool (*acc
 {
     Extreme e;
     for (int32_t c = 1; c <= combination_count(); ++c)
-        if (accept(c)) e.take(c, combine(c, values, deadBand));
+        if (accept(c)) e.take(c, combine(c, values, deadBand), values, deadBand);
     return e;
 }
 
@@ -315,7 +314,8 @@ void FELDMQ()
             std::memcpy(X.AWMAX[s][i], w.amax, ARRANGEMENT_LEN);
         }
 
-    // 6. diagnostic listing
+    // 6. diagnostic listing (nothing to format when it goes to the null device)
+    if (ftn::unit_discards(EINHEITEN.listing)) return;
     for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
         analysis_listing(ftn::format("(A,I4,I6,1X,A,F10.2)", "extr. St\xFCtz-Mom /links ", k, X.KMBLMIN[k],
                                      first14(X.AMBLMIN[k]), X.MBLMIN[k]));

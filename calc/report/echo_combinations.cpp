@@ -51,6 +51,7 @@ void AUSGKOMB()
     for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
 
     ActionLabels labels;
+    const bool listing = !ftn::unit_discards(EINHEITEN.listing);
     const int32_t situations = std::clamp<int32_t>(L.NKOMB, 0, MAX_COMBINATIONS);
     for (int32_t s = 1; s <= situations; ++s) {
         std::string lk = ftn::edit_integer(s, 3);
@@ -68,9 +69,10 @@ void AUSGKOMB()
                 psi = "  -  ";
             else if (type == 'Q' || type == 'A')
                 psi = ftn::edit_fixed(L.KOMBPSI[t][s], 5, 2);
-            ftn::write_line(EINHEITEN.listing, "AUSG_LASTKOMB-I,J,L,IEINW,ART:" + ftn::edit_integer(s, 3) +
-                                                   ftn::edit_integer(t, 3) + ftn::edit_integer(lc, 3) +
-                                                   ftn::edit_integer(action, 3) + " " + std::string(1, type) + " ");
+            if (listing)
+                ftn::write_line(EINHEITEN.listing, "AUSG_LASTKOMB-I,J,L,IEINW,ART:" + ftn::edit_integer(s, 3) +
+                                                       ftn::edit_integer(t, 3) + ftn::edit_integer(lc, 3) +
+                                                       ftn::edit_integer(action, 3) + " " + std::string(1, type) + " ");
             if (action > 0 && action <= MAX_ACTIONS && action != lastAction) {
                 const std::string& label = labels.of(action);
                 SectionWriteLine(5, {lk, label, L.KOMBGSUP[t][s], L.KOMBGINF[t][s], psi, relevant});

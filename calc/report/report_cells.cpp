@@ -1,7 +1,9 @@
 // Cell codes, standard formats, cell text with colour marks and footnotes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "report.h"
 #include "report_internal.h"
@@ -195,9 +197,19 @@ void AppendWithFields(int line_number, const char* text, int n, int first_column
 {
     std::string out;
     out.reserve(static_cast<size_t>(n) + 8);
+    // Which characters of the piece lie in a placeholder field, marked field by field.
+    std::vector<bool> inField(static_cast<size_t>(std::max(n, 0)), false);
+    if (line_number >= 1 && line_number <= kBlockLines) {
+        const LineInfo& info = ZEILENINFO[line_number - 1];
+        for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+            const int from = std::max(int(info.fields[f].first) - first_column, 0);
+            const int to = std::min(int(info.fields[f].last) - first_column, n - 1);
+            for (int i = from; i <= to; ++i) inField[static_cast<size_t>(i)] = true;
+        }
+    }
     for (int i = 0; i < n; ++i) {
         char c = text[i];
-        if (InPlaceholderField(line_number, first_column + i)) {
+        if (inField[static_cast<size_t>(i)]) {
             unsigned char u = static_cast<unsigned char>(c);
             if (c == '\\' || c == '{' || c == '}') out += '\\';
             if (u < 0x20 || u == 0x7F) c = ' ';

@@ -80,6 +80,7 @@ void close_all_units();
 
 // Inquiry.
 bool unit_is_open(int unit);
+bool unit_discards(int unit);             // open on the null device: what is written there is lost
 int unit_of_file(std::string_view file);  // connected unit, -1 when none
 std::string unit_file_name(int unit);     // empty when not open
 int unit_record_length(int unit);         // 0 when not a direct-access unit

@@ -125,6 +125,9 @@ std::string convert(const Converter& converter, std::string_view text, Skip skip
 {
     std::string out;
     if (text.empty()) return out;
+    // Plain ASCII is the same in both codings: most texts of a report need no converter.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
     if (!converter.valid()) {
         // Without a converter only plain ASCII passes.
         for (char c : text) out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');

@@ -35,6 +35,10 @@ struct Unit {
     ino_t ino = 0;
     bool may_have_tail = false;  // a write must first cut the file behind the position
     off_t known_size = 0;        // direct access: file size as last seen or written
+    // Direct access: the records written or read so far, kept so that reading one again
+    // needs no system call (the file is open on this unit only; writes go through to it).
+    std::vector<unsigned char> record_cache;
+    std::vector<bool> record_known;
     bool last_was_write = false;
     bool last_was_read = false;
 
@@ -385,6 +389,13 @@ bool unit_is_open(int unit)
     return find_unit(unit) != nullptr;
 }
 
+bool unit_discards(int unit)
+{
+    std::lock_guard<std::mutex> lock(table_lock());
+    const auto* u = find_unit(unit);
+    return u != nullptr && u->null_device;
+}
+
 int unit_of_file(std::string_view file)
 {
     const std::string name(trimmed(file));
@@ -490,6 +501,26 @@ int flush_unit(int unit)
     return kOk;
 }
 
+namespace {
+
+// Largest direct-access file whose records are kept in memory.
+constexpr std::size_t kRecordCacheLimit = std::size_t{64} << 20;
+
+void keep_record(Unit& u, int rec, const void* bytes)
+{
+    const auto recl = static_cast<std::size_t>(u.recl);
+    const auto index = static_cast<std::size_t>(rec - 1);
+    if ((index + 1) * recl > kRecordCacheLimit) return;
+    if (u.record_known.size() <= index) {
+        u.record_known.resize(index + 1, false);
+        u.record_cache.resize((index + 1) * recl);
+    }
+    std::memcpy(u.record_cache.data() + index * recl, bytes, recl);
+    u.record_known[index] = true;
+}
+
+}  // namespace
+
 int write_record(int unit, int rec, const void* data, std::size_t size)
 {
     std::lock_guard<std::mutex> lock(table_lock());
@@ -520,6 +551,7 @@ int write_record(int unit, int rec, const void* data, std::size_t size)
         done += static_cast<std::size_t>(n);
     }
     u->known_size = std::max(u->known_size, offset + static_cast<off_t>(recl));
+    keep_record(*u, rec, bytes);
     return kOk;
 }
 
@@ -532,6 +564,11 @@ int read_record(int unit, int rec, void* data, std::size_t size)
     if (rec < 1) return kBadRecord;
     if (size > static_cast<std::size_t>(u->recl)) return kShortRecord;
     if (u->null_device) return kBadRecord;
+    const auto index = static_cast<std::size_t>(rec - 1);
+    if (index < u->record_known.size() && u->record_known[index]) {
+        if (size > 0) std::memcpy(data, u->record_cache.data() + index * static_cast<std::size_t>(u->recl), size);
+        return kOk;
+    }
     const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->recl);
     if (u->known_size < offset + static_cast<off_t>(u->recl)) {
         // Ask the file itself only when the record seems to be missing.
@@ -551,6 +588,7 @@ int read_record(int unit, int rec, void* data, std::size_t size)
         if (n == 0) return kBadRecord;
         done += static_cast<std::size_t>(n);
     }
+    if (size == static_cast<std::size_t>(u->recl)) keep_record(*u, rec, data);
     return kOk;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,37 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
     return in;
 }
 
+// The load-case forces of the points of one span, each point's computed on first use
+// and kept while the span's points are designed: every trial reads them at its own
+// point, at the support faces and at its neighbours.
+class SpanForces {
+public:
+    explicit SpanForces(int32_t span) : span_(span), spare_(span, 0) {}
+    PointLoadCaseForces& at(int32_t p)
+    {
+        if (p < 1 || p > MAX_POINTS) return spare_;
+        auto& slot = points_[static_cast<std::size_t>(p)];
+        if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p);
+        return *slot;
+    }
+    // KOMBMX and KOMBQX of point p.
+    float moment(int32_t p, const char* text, int32_t c)
+    {
+        return p >= 1 && p <= MAX_POINTS ? combination_moment(at(p), text, c) : KOMBMX(span_, p, text, c);
+    }
+    float shear(int32_t p, const char* text, int32_t c)
+    {
+        return p >= 1 && p <= MAX_POINTS ? combination_shear(at(p), text, c) : KOMBQX(span_, p, text, c);
+    }
+
+private:
+    int32_t span_;
+    PointLoadCaseForces spare_;
+    std::unique_ptr<PointLoadCaseForces> points_[MAX_POINTS + 1];
+};
+
 void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UEBERGABESATZ& rec, const SpanFrame& f,
-                 const char* text, float thetaValue)
+                 const char* text, float thetaValue, SpanForces& forces)
 {
     const Steuerdaten& S = STEUERDATEN;
     const float x = XWERTE.XPKT[span][p];
@@ -239,9 +269,9 @@ void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UE
     bool leftSide = false;
     if (x <= f.xShearLeft + 0.001f) {
         leftSide = true;
-        if (f.pFaceLeft > 0) vFace = KOMBQX(span, f.pFaceLeft, text, t.combination);
+        if (f.pFaceLeft > 0) vFace = forces.shear(f.pFaceLeft, text, t.combination);
     } else if (x >= f.xShearRight - 0.001f) {
-        if (f.pFaceRight > 0) vFace = KOMBQX(span, f.pFaceRight, text, t.combination);
+        if (f.pFaceRight > 0) vFace = forces.shear(f.pFaceRight, text, t.combination);
     }
 
     // Haunches: chord inclinations signed by the change of the moment.
@@ -251,9 +281,9 @@ void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UE
         const int32_t n = XWERTE.NXPKT[span];
         float dM = 0.0f;
         if (j < n)
-            dM = std::fabs(KOMBMX(span, XWERTE.IXSORT[span][j + 1], text, t.combination)) - std::fabs(M);
+            dM = std::fabs(forces.moment(XWERTE.IXSORT[span][j + 1], text, t.combination)) - std::fabs(M);
         else if (j > 1)
-            dM = std::fabs(M) - std::fabs(KOMBMX(span, XWERTE.IXSORT[span][j - 1], text, t.combination));
+            dM = std::fabs(M) - std::fabs(forces.moment(XWERTE.IXSORT[span][j - 1], text, t.combination));
         auto signedAngle = [dM](float a) {
             const float v = (dM * a < 0.0f) ? -std::fabs(a) : std::fabs(a);
             return std::clamp(v, -18.4f, 18.4f);
@@ -266,12 +296,12 @@ void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UE
     SUCHE_EINZELLAST(span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad, distance);
     if (S.AUFLNAHE == 0) vLoad = 0.0f;
 
-    float v = KOMBQX(span, p, text, t.combination);
+    float v = forces.shear(p, text, t.combination);
     if (ICHECKOBEINZELLASTVORSCHUBRAND(span, x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 0) {
         if (x < f.xShearLeft && f.pShearLeft > 0)
-            v = std::fabs(KOMBQX(span, f.pShearLeft, text, t.combination));
+            v = std::fabs(forces.shear(f.pShearLeft, text, t.combination));
         else if (x > f.xShearRight && f.pShearRight > 0)
-            v = std::fabs(KOMBQX(span, f.pShearRight, text, t.combination));
+            v = std::fabs(forces.shear(f.pShearRight, text, t.combination));
     }
     if (std::fabs(v) < 0.0001f) v = 0.00001f;
 
@@ -405,6 +435,7 @@ void ZELMQBEM()
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
+        SpanForces spanForces(span);
         bool spanRowWritten = false;
         for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
             const int32_t p = XWERTE.IXSORT[span][j];
@@ -420,32 +451,38 @@ void ZELMQBEM()
 
             trials.clear();
             if (full) {
+                PointLoadCaseForces& forces = spanForces.at(p);
                 for (int64_t n = 1;; ++n) {
                     Trial t;
                     float M = 0, V = 0, extra = 0, T = 0;
                     char text[ARRANGEMENT_LEN];
                     std::memset(text, '0', sizeof text);
-                    if (IFINDNEXTSCHNITTGRKOMB(n, span, p, 0, 2, M, V, extra, T, t.combination, text) != 0) break;
+                    if (next_point_arrangement(n, span, p, 0, 2, M, V, extra, T, t.combination, text, forces) != 0)
+                        break;
                     if (static_cast<int64_t>(trials.size()) >= capacity)
                         MELDSTOP("zuviel Kombinationen beim Schubnachweis");
                     t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
                     t.tEd = T;
-                    DesignTrial(t, span, j, p, M, rec, f, text, thetaValue);
+                    DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
                     trials.push_back(t);
                 }
             } else {
-                for (int32_t situation = 1; situation <= 2; ++situation)
-                    for (int32_t mode = 1; mode <= 2; ++mode) {
+                for (int32_t situation = 1; situation <= 2; ++situation) {
+                    // The largest and the smallest shear of the situation, found together.
+                    SituationExtreme extremes[2];
+                    shear_extremes(span, x, situation, extremes[0], extremes[1]);
+                    for (const SituationExtreme& e : extremes) {
                         Trial t;
                         t.situation = situation;
+                        t.combination = e.combination;
                         char text[ARRANGEMENT_LEN];
-                        std::memset(text, '0', sizeof text);
-                        QX_LFK(span, x, situation, mode, text, t.combination);
-                        const float M = KOMBMX(span, p, text, t.combination);
+                        std::memcpy(text, e.text, sizeof text);
+                        const float M = spanForces.moment(p, text, t.combination);
                         t.tEd = KOMBMTX(span, p, text, t.combination);
-                        DesignTrial(t, span, j, p, M, rec, f, text, thetaValue);
+                        DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
                         trials.push_back(t);
                     }
+                }
             }
 
             // Governing trial: the largest stirrups, a failure before everything.

@@ -132,9 +132,21 @@ TEST(FrameOptions, LeadingZeroOfPrintedNumbers)
         const char* in;
         const char* out;
     } cases[] = {
-        {"   .25", "  0.25"},   {"  -.5", " -0.5"}, {" .x", " .x"},  // a letter behind the point
-        {"ab .", "ab ."},                                            // point at the end of the line
+        {"   .25", "  0.25"},
+        {"  -.5", " -0.5"},
+        {" .x", " .x"},    // a letter behind the point
+        {"ab .", "ab ."},  // point at the end of the line
         {" .5 -.7", "0.5-0.7"},
+        // Neighbouring points and signs: each point is judged by what stands before and
+        // after it at the time, from left to right.
+        {" . .5", " .0.5"},
+        {"1 -.5 -.x", "1-0.5 -.x"},
+        {" -.5 .5", "-0.50.5"},
+        {" .5.5", "0.5.5"},
+        {"-.5", "-.5"},
+        {" -. 5", " -. 5"},
+        {"  .  -.9", "  . -0.9"},
+        {"x.5 y -.25", "x.5 y-0.25"},
     };
     for (const Case& c : cases) {
         std::string line = c.in;

@@ -283,6 +283,39 @@ TEST_F(RuntimeUnits, NullDeviceDiscardsAndTouchesNoFile)
     fs::current_path(before);
 }
 
+// A record read again, rewritten or read after the unit was opened anew gives what the
+// file holds; a unit on the null device says that it discards, a file unit does not.
+TEST_F(RuntimeUnits, RecordsReadAgainGiveTheLatestContent)
+{
+    const std::string file = path("cache.bin");
+    ASSERT_EQ(ftn::open_unit(30, file, direct(4, ftn::Status::Replace)), ftn::kOk);
+    EXPECT_FALSE(ftn::unit_discards(30));
+    ASSERT_EQ(ftn::write_record(30, 2, "abcd", 4), ftn::kOk);
+    char got[5] = {};
+    ASSERT_EQ(ftn::read_record(30, 2, got, 4), ftn::kOk);
+    EXPECT_STREQ(got, "abcd");
+    ASSERT_EQ(ftn::write_record(30, 2, "xy", 2), ftn::kOk);  // a short record is padded with zeros
+    char again[4] = {1, 1, 1, 1};
+    ASSERT_EQ(ftn::read_record(30, 2, again, 4), ftn::kOk);
+    EXPECT_EQ(std::string(again, 4), std::string("xy\0\0", 4));
+    char part[2] = {};
+    ASSERT_EQ(ftn::read_record(30, 2, part, 1), ftn::kOk);
+    EXPECT_EQ(part[0], 'x');
+    EXPECT_EQ(ftn::read_record(30, 3, got, 4), ftn::kBadRecord);  // never written
+    ASSERT_EQ(ftn::close_unit(30, ftn::CloseStatus::Keep), ftn::kOk);
+
+    ASSERT_EQ(ftn::open_unit(30, file, direct(4, ftn::Status::Old)), ftn::kOk);
+    char fresh[4] = {};
+    ASSERT_EQ(ftn::read_record(30, 2, fresh, 4), ftn::kOk);
+    EXPECT_EQ(std::string(fresh, 4), std::string("xy\0\0", 4));
+    EXPECT_EQ(bytes_of(file).size(), 8u);
+
+    ftn::OpenOptions o;
+    ASSERT_EQ(ftn::open_unit(31, "NUL", o), ftn::kOk);
+    EXPECT_TRUE(ftn::unit_discards(31));
+    EXPECT_FALSE(ftn::unit_discards(32));  // not open
+}
+
 TEST_F(RuntimeUnits, OpenStatusRules)
 {
     const std::string file = path("status.txt");
