@@ -7,7 +7,6 @@
 
 #include "c1exception.h"
 #include "frame_analysis.h"
-#include "frame_member_values.h"
 #include "record_database.h"
 #include "statics_helpers.h"
 
@@ -38,6 +37,36 @@ int32_t record_access(int32_t chapter, Rec* rec, int32_t nr, int32_t mode)
 }
 
 const char* const kein_system = "System ist verschieblich oder zu weich";
+const char* const keine_last = "Es ist keine Last definiert!";
+
+// Output modes of the solver's member walk.
+constexpr int32_t WALK_DISPLACEMENTS_LOCAL = 0, WALK_DISPLACEMENTS_GLOBAL = 1, WALK_FORCES_DEFORMED = 2,
+                  WALK_FORCES_LOCAL = 3;
+constexpr int32_t STATION_SINGLE_POSITION = 3;
+// Result blocks of a node: displacements and support reactions, in the
+// node's own coordinate system when it has one.
+constexpr int32_t NODE_DISPLACEMENTS = 0, NODE_REACTIONS = 2;
+
+// The six values of the first case a result walk hands over; answers 1 when
+// there was one, 0 when the walk delivered nothing.
+RavoStabCallback keep_member_values(double* out)
+{
+    return [out](int32_t, int32_t, int32_t, int32_t anzahl, const int32_t*, const double* werte, double, int32_t,
+                 const RavoQuer&, const RavoMate&) {
+        if (anzahl < 1) return 0;
+        std::copy(werte, werte + 6, out);
+        return 1;
+    };
+}
+
+RavoKnotCallback keep_node_values(double* out)
+{
+    return [out](int32_t, int32_t, int32_t, int32_t anzahl, const int32_t*, const double* werte) {
+        if (anzahl < 1) return 0;
+        std::copy(werte, werte + 6, out);
+        return 1;
+    };
+}
 
 }  // namespace
 
@@ -46,7 +75,6 @@ C1Ravo::C1Ravo() { ergCache.rehash(result_buckets); }
 C1Ravo::~C1Ravo()
 {
     dbm_close();
-    member_results_reset();
     ergCache.clear();
 }
 
@@ -58,7 +86,6 @@ int32_t C1Ravo::Init(const std::string& modelName, int32_t systemType)
     name = modelName;
     styp = systemType;
     dbm_close();
-    member_results_reset();
     ravo_init(systemType);
     return 1;
 }
@@ -66,7 +93,6 @@ int32_t C1Ravo::Init(const std::string& modelName, int32_t systemType)
 int32_t C1Ravo::Clear()
 {
     dbm_close();
-    member_results_reset();
     return 1;
 }
 
@@ -266,10 +292,11 @@ int32_t C1Ravo::Calc(bool dump)
     s.res28 = control_field_28;
     RecRavo(&s, 1);
 
-    if (normalise_loads() == 0 && s.lfeigen == 0) throw C1Exception("Es ist keine Last definiert!", "RAVO");
-    member_results_reset();
+    // The analysis normalises the loads as the last step of its model
+    // preparation; a model without any load is named as such.
     const int32_t r = ravo_calc(code);
     if (r < 0) {
+        if (ravo_letzte_meldung() == keine_last) throw C1Exception(keine_last, "RAVO");
         C1Exception e(kein_system, "RAVO");
         e.detail = ravo_letzte_meldung();
         throw e;
@@ -323,15 +350,22 @@ double C1Ravo::CalcStab(int32_t stab, int32_t lastfall, double x, int32_t k, int
     if (n >= 1) {
         double start = std::max(x, position_margin);
         if (length > position_margin) start = std::min(start, length - position_margin);
-        // Displacements (global axes unless art is 1) and internal forces of
-        // the member at the position, from one walk along the member.
-        double position = start;
-        bool found = false;
-        for (int32_t i = 0; i < evaluation_attempts && !found; ++i) {
-            found = member_state_at(stab, n, position, art != 1, values.data()) == 1;
-            if (!found) position *= i % 2 == 1 ? 1 + i * 0.001 : 1 - i * 0.001;
-        }
-        if (!found) throw C1Exception("Fehler in ravo_erg_stab", "C1Ravo::CalcStab");
+        // Displacements (global axes unless art is 1), then the internal
+        // forces of the member at the position, each from the solver's walk
+        // to that single position; a failed walk is repeated at positions
+        // moved slightly up and down.
+        const auto evaluate = [&](int32_t modus, double* out) {
+            double position = start;
+            for (int32_t i = 0; i < evaluation_attempts; ++i) {
+                if (ravo_erg_stab(AnalysisType(), modus, stab, n, STATION_SINGLE_POSITION, 0, position,
+                                  keep_member_values(out)) == 1)
+                    return;
+                position *= i % 2 == 1 ? 1 + i * 0.001 : 1 - i * 0.001;
+            }
+            throw C1Exception("Fehler in ravo_erg_stab", "C1Ravo::CalcStab");
+        };
+        evaluate(art != 1 ? WALK_DISPLACEMENTS_GLOBAL : WALK_DISPLACEMENTS_LOCAL, values.data());
+        evaluate(art == 1 ? WALK_FORCES_DEFORMED : WALK_FORCES_LOCAL, values.data() + 6);
         ergCache.emplace(cacheKey, values);
         ++nCacheFehl;
     }
@@ -347,7 +381,9 @@ double C1Ravo::CalcKnot(int32_t knoten, int32_t lastfall, int32_t k, int32_t, in
     RavoKnot node{};
     if (!dbm_get(KAP_KNOT, knoten, &node)) throw C1Exception("allgemeiner Fehler", "C1Ravo::CalcKnot");
     double v[6];
-    if (!node_values(knoten, n, k <= 6 ? 0 : 1, v)) throw C1Exception("Fehler in ravo_erg_knot", "C1Ravo::CalcKnot");
+    if (ravo_erg_knot(AnalysisType(), k <= 6 ? NODE_DISPLACEMENTS : NODE_REACTIONS, knoten, n, keep_node_values(v)) !=
+        1)
+        throw C1Exception("Fehler in ravo_erg_knot", "C1Ravo::CalcKnot");
     if (k <= 6) return v[k - 1];
     if (k >= 10) return v[k - 7];
     RavoKosy kosy{};
@@ -358,4 +394,10 @@ double C1Ravo::CalcKnot(int32_t knoten, int32_t lastfall, int32_t k, int32_t, in
     }
     KraftHook(&v[0], &v[1], &v[2]);
     return v[k - 7];
+}
+
+int32_t C1Ravo::AnalysisType() const
+{
+    if (bDyn) return 3;
+    return iArt == 1 ? 1 : 2;
 }

@@ -113,6 +113,8 @@ protected:
     using ErgWert = std::array<double, 12>;
 
     int32_t WriteLoad(int32_t ltyp, int32_t lf, int32_t stab, double a, double b, double p1, double p2, double p3);
+    // The result kind the queries read: 1 linear, 2 nonlinear, 3 dynamic.
+    int32_t AnalysisType() const;
 
     std::unordered_map<ErgKey, ErgWert, ErgKeyHash> ergCache;
     std::string diagnoseBasis;

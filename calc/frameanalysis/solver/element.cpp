@@ -82,6 +82,10 @@ void ravo_matmul(const double* a, const double* b, double* c, int32_t k, int32_t
 
 void ravo_trans_matrix(double* m, int32_t n, const Matrix3& t, int32_t richtung)
 {
+    // Sections in their principal axes and members along the global axes turn
+    // by the identity: nothing to do.
+    static constexpr Matrix3 identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (t == identity) return;
     // Columns first (B T^T), then rows (T ...), blockwise.
     const Matrix3 tt = {t[0], t[3], t[6], t[1], t[4], t[7], t[2], t[5], t[8]};
     const Matrix3& a = richtung < 0 ? t : tt;  // block becomes a B a^T
@@ -389,6 +393,7 @@ bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersat
     const double laenge = stab.laenge;
     const double g = std::sqrt(s.grav[0] * s.grav[0] + s.grav[1] * s.grav[1] + s.grav[2] * s.grav[2]);
     double x = 0;
+    out.segmente.reserve(std::clamp(stab.nabs, 1, ravo_max_segments));
     for (int32_t w = 0; w < std::clamp(stab.nabs, 1, ravo_max_segments); ++w) {
         StabSegment seg;
         if (dbm_get(KAP_QUER, stab.iquer[w], &seg.quer) == 0 || dbm_get(KAP_MATE, seg.quer.imat, &seg.mate) == 0)

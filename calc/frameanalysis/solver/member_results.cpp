@@ -152,6 +152,8 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
     const int32_t n = std::max(teilungen, 1);
     std::vector<int32_t> ids;
     std::vector<double> werte;
+    std::vector<StateColumn> z;  // the cases' states while they are transferred together
+    z.reserve(cases.size());
     for (const Case& c : cases) ids.push_back(c.id);
     while (laenge - x > 0) {
         double xn = laenge;
@@ -201,7 +203,7 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
                     c.z[0] += c.dehnung * d / laenge;
                 }
             } else {
-                std::vector<StateColumn> z;
+                z.clear();
                 for (const Case& c : cases) z.push_back(c.z);
                 ravo_feld_anwenden(ravo_feldmatrix(1, d, qw, fy, fz), z);
                 for (size_t i = 0; i < cases.size(); ++i) cases[i].z = z[i];

@@ -272,10 +272,21 @@ int32_t dbm_sort(int32_t ic1, const char* keys)
     if (!c || keys == nullptr) return 0;
     if (std::strncmp(keys, "perm", 4) == 0) {
         if (c->isrt.empty()) return 0;
+        // The index must name every record: one added after the last sort has
+        // no place in the order, and rearranging without it would lose it.
+        std::vector<bool> indexed(c->mrec, false);
+        for (int32_t slot : c->isrt) indexed[slot] = true;
+        for (int32_t i = 0; i < c->mrec; ++i)
+            if (c->ptr[i] && !indexed[i]) {
+                char text[96];
+                std::snprintf(text, sizeof text, "dbm_sort: ic1=%i, nsrt=%i, nrec=%i, index outdated!", ic1,
+                              static_cast<int>(c->isrt.size()), c->nrec);
+                dbm_warn(text);
+                return 0;
+            }
         std::vector<std::unique_ptr<unsigned char[]>> table;
         table.reserve(std::max(c->nrec, 1));
-        for (int32_t i = 0; i < c->nrec && i < static_cast<int32_t>(c->isrt.size()); ++i)
-            table.push_back(std::move(c->ptr[c->isrt[i]]));
+        for (int32_t slot : c->isrt) table.push_back(std::move(c->ptr[slot]));
         // A stale index may name emptied slots; keep only real records.
         table.erase(std::remove(table.begin(), table.end(), nullptr), table.end());
         c->nrec = static_cast<int32_t>(table.size());

@@ -112,6 +112,40 @@ TEST_F(RecordDatabase, PackThenPermRemovesHoles)
     EXPECT_EQ(dbm_mrec(1), 10);
 }
 
+// "perm" rearranges by the index of the last sort. A record added after that
+// sort is not in the index: rearranging would drop it, so the chapter is left
+// as it is with a warning; after a fresh sort the record takes its place.
+// Records deleted after the sort just leave the order.
+TEST_F(RecordDatabase, PermWithAnOutdatedIndexLosesNoRecord)
+{
+    dbm_defchap(1, 1, sizeof(Rec), 10, 10, "A");
+    for (int key : {3, 1, 2}) {
+        Rec r{};
+        r.key = key;
+        dbm_put(1, 0, &r);
+    }
+    ASSERT_EQ(dbm_sort(1, "i4:0 "), 1);
+    Rec added{};
+    added.key = 0;
+    ASSERT_EQ(dbm_put(1, 0, &added), 4);
+    EXPECT_EQ(dbm_sort(1, "perm"), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("index outdated"), std::string::npos);
+    EXPECT_EQ(dbm_nrec(1), 4);
+    Rec r{};
+    EXPECT_EQ(dbm_get(1, 4, &r), 4);
+    EXPECT_EQ(r.key, 0);
+
+    ASSERT_EQ(dbm_sort(1, "i4:0 "), 1);
+    dbm_del(1, 1);  // key 3
+    EXPECT_EQ(dbm_sort(1, "perm"), 1);
+    EXPECT_EQ(dbm_nrec(1), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(dbm_get(1, i + 1, &r), i + 1);
+        EXPECT_EQ(r.key, i);
+    }
+}
+
 TEST_F(RecordDatabase, KeyListOrdersByIntegerThenSingleReal)
 {
     dbm_defchap(1, 1, sizeof(Rec), 10, 10, "A");
