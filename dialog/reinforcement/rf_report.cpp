@@ -196,6 +196,15 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
         KVRRTFX_OpenReport(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
         KVRRTFX_WriteParagraph(2, translate("Statisch erforderliche Bewehrung").c_str());
     }
+    if (RFData::BarTable.empty()) {
+        // Without the bar table of the material database no diameter can be
+        // chosen; the proposal's bars of diameter 0 must not pass unexplained.
+        KVRRTFX_WriteParagraph(0, "");
+        KVRRTFX_WriteParagraph(0,
+                               translate("\\cf6ACHTUNG: Die Stabtabelle der Materialdatenbank ist nicht verf\xfcgbar; "
+                                         "es konnten keine Stabdurchmesser gew\xe4hlt werden!")
+                                   .c_str());
+    }
     if (shortIndicator) {
         KVRRTFX_WriteParagraph(0, "");
         KVRRTFX_WriteParagraph(0, translate("\\cf6ACHTUNG: Die vorhandene Bewehrung deckt nicht an allen Stellen "

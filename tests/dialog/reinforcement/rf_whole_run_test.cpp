@@ -174,3 +174,23 @@ TEST_F(WholeRun, TooSmallBarsOverTheSupportAreMarkedShort)
 }
 
 }  // namespace
+
+// An installation whose material database is missing: the proposal cannot
+// choose a diameter, and the report says why instead of printing bars of
+// diameter 0 as if they were a proposal.
+TEST_F(WholeRun, AMissingBarTableIsNamedInTheReport)
+{
+    const fs::path install = dir / "install";
+    fs::create_directories(install);
+    for (const auto& e : fs::directory_iterator(program.parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name == "lintra" || (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos))
+            fs::copy_file(e.path(), install / name);
+    }
+    program = install / "lintra";
+    ASSERT_EQ(Calculate(), 0);
+    const std::string report = read_text(dir / "zweifeld_bewehrung.rtf");
+    const std::size_t part = report.find("Statisch erforderliche Bewehrung");
+    ASSERT_NE(part, std::string::npos);
+    EXPECT_NE(report.find("Stabtabelle der Materialdatenbank ist nicht verf", part), std::string::npos);
+}
