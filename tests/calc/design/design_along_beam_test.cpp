@@ -18,8 +18,9 @@ using designtest::SetInt;
 
 // Two spans of 5 m, rectangle 30/60, d1 = d2 = 5 cm, C30/37, BSt 500 S; the
 // example's permanent load raised to g = 60 kN/m on both spans (one action,
-// gamma_G = 1.35: q = 81 kN/m). The reinforcement rules are off, so the
-// records hold the areas of the designs themselves.
+// gamma_G = 1.35: q = 81 kN/m). The reinforcement rules and the example's
+// reinforcement proposal are off, so the records hold the areas of the
+// designs themselves (provided bars would replace them).
 void HeavyTwoSpan(int32_t input)
 {
     for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
@@ -29,6 +30,7 @@ void HeavyTwoSpan(int32_t input)
     SetInt(input, "ausg", "protBiege", 1);
     SetInt(input, "ausg", "protSchub", 1);
     SetInt(input, "ausg", "protErfAs", 0);
+    SetInt(input, "ausg", "CalcBewehrung", 0);
 }
 
 const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x)
@@ -135,10 +137,14 @@ TEST_F(DesignRun, ReportShowsTheBendingAndShearTables)
 
 // With the reinforcement rules on, the records carry the minimum for ductile
 // behaviour: As,min = fctm W / (0.9 d fyk) = 2.9 * 18000 / (0.9 * 55 * 500)
-// = 2.11 cm² (W = 30 * 60² / 6 = 18000 cm³), and the resulting areas.
+// = 2.11 cm² (W = 30 * 60² / 6 = 18000 cm³), and the resulting areas (the
+// example's reinforcement proposal off, whose bars would replace them).
 TEST_F(DesignRun, ReinforcementRulesRaiseTheRecords)
 {
-    Position("zweifeld", [](int32_t input) { SetInt(input, "ausg", "protErfAs", 2); });
+    Position("zweifeld", [](int32_t input) {
+        SetInt(input, "ausg", "protErfAs", 2);
+        SetInt(input, "ausg", "CalcBewehrung", 0);
+    });
     Run(1);
     const auto spans = Records();
     ASSERT_EQ(spans.size(), 2u);
