@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -221,6 +222,13 @@ public:
     std::FILE* fKombDump = nullptr;
 
 protected:
+    // Whether a load case acts in a combination (see SearchGoverning).
+    enum LoadCaseUse : int { kActs = 0, kLeftOut = 1, kEndsCombination = 2 };
+    using LoadCaseFilter = std::function<int(int32_t loadCase, double lowerFactor)>;
+    bool SearchGoverning(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
+                         int32_t component, int32_t s1, int32_t s2, const LoadCaseFilter& acting, double& best,
+                         int32_t& iKomb, std::string& muster);
+
     struct ExtremKey {
         std::array<int32_t, 8> ints{};  // mode, kind filter, member, x, component, s1, s2, duplicate index
         std::string typ;

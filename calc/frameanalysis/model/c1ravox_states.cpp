@@ -104,19 +104,15 @@ int32_t C1RavoX::CalcXKomb(int32_t iKomb, const std::string& muster, const std::
     return 1;
 }
 
-double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
-                       int32_t component, int32_t s1, int32_t s2, int32_t& iKomb, std::string& muster)
+// The governing combination of a component at x: mode 1 the largest, 2 the
+// smallest, otherwise the largest in magnitude; `acting` (may be empty) says
+// whether a load case acts in the combination. True when a combination was
+// taken; best, iKomb and muster then describe it.
+bool C1RavoX::SearchGoverning(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
+                              int32_t component, int32_t s1, int32_t s2, const LoadCaseFilter& acting, double& best,
+                              int32_t& iKomb, std::string& muster)
 {
-    if (iStab < 0 || iStab >= MAXFELD) throw C1Exception("C1RavoX::CalcXZ, unzul. Parameter iStab");
-    const ExtremKey key{{mode, kindFilter, iStab, Runde(x * 10000), component, s1, s2, indexDubi}, art};
-    if (const auto hit = ErgXZ.find(key); hit != ErgXZ.end()) {
-        iKomb = hit->second.komb;
-        muster = hit->second.muster;
-        return hit->second.wert;
-    }
-    double best = mode == 1 ? -search_start : mode == 2 ? search_start : 0.0;
-    iKomb = 0;
-    if (komb.GetKombAnz() == 0) return 0.0;
+    best = mode == 1 ? -search_start : mode == 2 ? search_start : 0.0;
     const bool isStab = equals(art, "STAB");
     int32_t first = 1, last = komb.GetKombAnz(), kind = kindFilter;
     if (kindFilter < 0) {
@@ -135,67 +131,9 @@ double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, const std::string& art,
             const size_t e = static_cast<size_t>(j);
             const int32_t lf = c->Lf[e];
             const double u = c->ga_o[e] * c->ksi[e], l = c->ga_u[e] * c->ksi[e];
-            const double v = LastfallWert(isStab, iStab, lf, x, component, s1, s2, c->Art);
-            if (v > 0) {
-                plus += u * v, minus += l * v;
-                set_pattern(pPlus, lf, '1'), set_pattern(pMinus, lf, '0');
-            } else if (v < 0) {
-                minus += u * v, plus += l * v;
-                set_pattern(pMinus, lf, '1'), set_pattern(pPlus, lf, '0');
-            } else {
-                set_pattern(pPlus, lf, '1'), set_pattern(pMinus, lf, '1');
-            }
-        }
-        if (mode == 1 && plus >= best) {
-            best = plus, muster = pPlus;
-        } else if (mode == 2 && minus <= best) {
-            best = minus, muster = pMinus;
-        } else if (mode != 1 && mode != 2 &&
-                   (std::fabs(plus) >= std::fabs(best) || std::fabs(minus) >= std::fabs(best))) {
-            best = std::fabs(plus) > std::fabs(minus) ? plus : minus;
-            muster = std::fabs(minus) >= std::fabs(plus) ? pMinus : pPlus;
-        } else {
-            continue;
-        }
-        iKomb = k;
-        taken = true;
-    }
-    if (!taken) best = 0.0;
-    ErgXZ[key] = {best, iKomb, muster};
-    return best;
-}
-
-double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, int32_t kled, const std::string& art, int32_t iStab, double x,
-                       int32_t component, int32_t s1, int32_t s2, int32_t& iKomb, std::string& muster)
-{
-    if (iStab < 0 || iStab >= MAXFELD) throw C1Exception("C1RavoX::CalcXZ, unzul. Parameter iStab");
-    double best = mode == 1 ? -search_start : mode == 2 ? search_start : 0.0;
-    iKomb = 0;
-    if (komb.GetKombAnz() == 0) return 0.0;
-    const int32_t code = pBeme[0] ? pBeme[0]->kind : 0;
-    const bool timber = code == 3 || code == 9 || code == 23;
-    const bool noWindForLongLoads = code == 3 && pBeme[0] && pBeme[0]->iBiegeModus == 1;
-    const bool isStab = equals(art, "STAB");
-    int32_t first = 1, last = komb.GetKombAnz(), kind = kindFilter;
-    if (kindFilter < 0) {
-        first = last = -kindFilter;
-        const C1Komb::Kombination* single = komb.GetKombination(first);
-        kind = single ? single->Art : 0;
-    }
-    bool taken = false;
-    for (int32_t k = first; k <= last; ++k) {
-        const C1Komb::Kombination* c = komb.GetKombination(k);
-        if (!c) continue;
-        if (kind == 6 ? !komb.KombHatSonderEinwirkung(k) : (kind > 0 && c->Art != kind)) continue;
-        double plus = 0, minus = 0;
-        std::string pPlus = fresh_pattern(), pMinus = fresh_pattern();
-        for (int32_t j = 1; j <= c->Anz; ++j) {
-            const size_t e = static_cast<size_t>(j);
-            const int32_t lf = c->Lf[e];
-            const double u = c->ga_o[e] * c->ksi[e], l = c->ga_u[e] * c->ksi[e];
-            const bool acts = !timber || komb.WirktLastfallBeiKLED(lf, kled == 6 ? 4 : kled);
-            if (!acts && l > 0) break;
-            if (!acts || (noWindForLongLoads && kled == 4 && komb.IsWind(lf))) {
+            const int use = acting ? acting(lf, l) : kActs;
+            if (use == kEndsCombination) break;
+            if (use == kLeftOut) {
                 set_pattern(pPlus, lf, '0'), set_pattern(pMinus, lf, '0');
                 continue;
             }
@@ -224,6 +162,48 @@ double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, int32_t kled, const std
         iKomb = k;
         taken = true;
     }
+    return taken;
+}
+
+double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
+                       int32_t component, int32_t s1, int32_t s2, int32_t& iKomb, std::string& muster)
+{
+    if (iStab < 0 || iStab >= MAXFELD) throw C1Exception("C1RavoX::CalcXZ, unzul. Parameter iStab");
+    const ExtremKey key{{mode, kindFilter, iStab, Runde(x * 10000), component, s1, s2, indexDubi}, art};
+    if (const auto hit = ErgXZ.find(key); hit != ErgXZ.end()) {
+        iKomb = hit->second.komb;
+        muster = hit->second.muster;
+        return hit->second.wert;
+    }
+    double best = 0.0;
+    iKomb = 0;
+    if (komb.GetKombAnz() == 0) return 0.0;
+    const bool taken =
+        SearchGoverning(mode, kindFilter, art, iStab, x, component, s1, s2, nullptr, best, iKomb, muster);
+    if (!taken) best = 0.0;
+    ErgXZ[key] = {best, iKomb, muster};
+    return best;
+}
+
+double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, int32_t kled, const std::string& art, int32_t iStab, double x,
+                       int32_t component, int32_t s1, int32_t s2, int32_t& iKomb, std::string& muster)
+{
+    if (iStab < 0 || iStab >= MAXFELD) throw C1Exception("C1RavoX::CalcXZ, unzul. Parameter iStab");
+    double best = 0.0;
+    iKomb = 0;
+    if (komb.GetKombAnz() == 0) return 0.0;
+    const int32_t code = pBeme[0] ? pBeme[0]->kind : 0;
+    const bool timber = code == 3 || code == 9 || code == 23;
+    const bool noWindForLongLoads = code == 3 && pBeme[0] && pBeme[0]->iBiegeModus == 1;
+    // Timber: a load case that does not act for the load duration class is
+    // left out; a permanent one that does not act ends the combination.
+    const auto acting = [&](int32_t lf, double lower) {
+        const bool acts = !timber || komb.WirktLastfallBeiKLED(lf, kled == 6 ? 4 : kled);
+        if (!acts && lower > 0) return kEndsCombination;
+        if (!acts || (noWindForLongLoads && kled == 4 && komb.IsWind(lf))) return kLeftOut;
+        return kActs;
+    };
+    const bool taken = SearchGoverning(mode, kindFilter, art, iStab, x, component, s1, s2, acting, best, iKomb, muster);
     if (!taken) return 0.0;
     double values[12];
     const int32_t ok = CalcXKomb(iKomb, muster, art, iStab, x, s1, s2, values);
