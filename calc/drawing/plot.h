@@ -77,6 +77,12 @@ public:
                     int bold, int along, int gap);
     int TextWinkel(int x, int y, double angle, const std::string& text, int height, int mode, int alignment, int bold,
                    int along, int gap);
+    // The two steps of TextWinkel: the width of the segment its label is laid
+    // on (the text in the label's font, with a small allowance), and the label
+    // placed on a segment of that width through the point.
+    int label_width(const std::string& text, int height, double angle, int bold, int alignment);
+    int text_on_segment(int x, int y, double angle, const std::string& text, int width, int height, int mode,
+                        int alignment, int bold, int along, int gap);
     int TextStapel(int slot, int x, int y, const std::string& text, int step, int alignment, double margin);
     PlotPoint& Bemassung(PlotPoint& out, int x1, int y1, int x2, int y2, double value, int height, int offset,
                          const std::string& text);

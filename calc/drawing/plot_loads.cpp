@@ -9,6 +9,11 @@
 
 namespace {
 
+// Where a load case's name stands: its start before the load baseline and the
+// least gap between its end and the baseline's start, as shares of the picture width.
+constexpr double kNameMarginShare = 0.09;
+constexpr double kNameGapShare = 0.01;
+
 // One row of position dimensions: the loads that share a row offset.
 struct C1LastReihe {
     int count = 0, number = 0, key = 0, draw = 1;
@@ -52,6 +57,25 @@ std::string AxisLabel(double v)
     if (v < 100) format = "%4.1f";
     if (v < 10) format = "%3.1f";
     return TrimBlanks(FormatPrintf(format, std::fabs(v)));
+}
+
+// The name of a load case beside its rows: bold, in the margin before the
+// start of the load baseline, on the level `across` of its outermost row. It
+// starts a fixed share of the picture width before the baseline; a name too
+// long for that margin is moved back so that it ends a small gap before the
+// baseline's start instead of running into the symbols of its rows.
+void write_load_case_name(C1Plot& p, PlotPoint b1, PlotPoint b2, const std::string& name, int height, int across)
+{
+    const std::string text = TrimBlanks(name);
+    if (text.empty()) return;
+    const double angle = Winkel(b1.x, b1.y, b2.x, b2.y);
+    const int start = static_cast<int>(-kNameMarginShare * p.extentX);
+    const int gap = static_cast<int>(kNameGapShare * p.extentX);
+    const int width = p.label_width(text, height, angle, 1, kAlignLeft);
+    const bool tooLong = start + width > -gap;
+    PlotPoint at;
+    PunktVersetzt(at, b1.x, b1.y, b2.x, b2.y, tooLong ? -gap : start, across);
+    p.text_on_segment(at.x, at.y, angle, text, width, height, 0, tooLong ? kAlignRight : kAlignLeft, 1, 0, 0);
 }
 
 }  // namespace
@@ -197,13 +221,9 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
                 const int used = draw(21, text, "", r.v[1], 0.0, x, 0.0, t13, t11, 0.0, 1);
                 if (dimensionOption == 1 || dimensionOption == 3) addRecord(used, x, 0.0);
             }
-            if (filter && c <= 99 && lastfall[c].aktiv > 0) {
-                PlotPoint at;
-                PunktVersetzt(at, b1.x, b1.y, b2.x, b2.y, static_cast<int>(-0.09 * p.extentX),
-                              static_cast<int>(-0.4 * h - R));
-                p.TextWinkel(at.x, at.y, Winkel(b1.x, b1.y, b2.x, b2.y), lastfall[c].name, static_cast<int>(1.2 * h1),
-                             0, kAlignLeft, 1, 0, 0);
-            }
+            if (filter && c <= 99 && lastfall[c].aktiv > 0)
+                write_load_case_name(p, b1, b2, lastfall[c].name, static_cast<int>(1.2 * h1),
+                                     static_cast<int>(-0.4 * h - R));
             previousHadLoads = hadLoads;
         }
 

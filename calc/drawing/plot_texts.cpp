@@ -146,11 +146,25 @@ int C1Plot::TextWinkel(int x, int y, double angle, const std::string& text, int 
 {
     std::string t = TrimBlanks(text);
     if (t.empty()) return 0;
+    const int w = label_width(t, height, angle, bold, alignment);
+    return text_on_segment(x, y, angle, t, w, height, mode, alignment, bold, along, gap);
+}
+
+int C1Plot::label_width(const std::string& text, int height, double angle, int bold, int alignment)
+{
+    std::string t = TrimBlanks(text);
+    if (t.empty()) return 0;
     SelectFont(height, angle * 57.297469361769856, bold, 0);
     PlotRect r{0, 0, 1000, 1000};
     MeasureText(t, r, alignment);
     PopFont();
-    const int w = static_cast<int>(1.02 * (r.right - r.left));
+    return static_cast<int>(1.02 * (r.right - r.left));
+}
+
+int C1Plot::text_on_segment(int x, int y, double angle, const std::string& text, int width, int height, int mode,
+                            int alignment, int bold, int along, int gap)
+{
+    const int w = width;
     const double dx = std::cos(angle), dy = -std::sin(angle);
     double sx = x, sy = y, ex = x, ey = y;
     if (alignment == kAlignLeft) {
@@ -173,7 +187,7 @@ int C1Plot::TextWinkel(int x, int y, double angle, const std::string& text, int 
         sx += along * dx;
         sy += along * dy;
     }
-    return TextAnLinie(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(ex), static_cast<int>(ey), t,
+    return TextAnLinie(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(ex), static_cast<int>(ey), text,
                        height, mode, alignment, bold, along, gap);
 }
 

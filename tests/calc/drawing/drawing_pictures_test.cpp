@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,6 +88,71 @@ TEST_F(Pictures, SystemAndLoadsWithSupportsChainAndValues)
     EXPECT_GT(c.header.bounds[3], 260);
     EXPECT_EQ(PlotT_CloseEMF(h), 1);
     EXPECT_EQ(PlotT_CloseEMF(h), 0);
+}
+
+// The boxes of a metafile's texts and polygons, as the records give them.
+struct DrawnBox {
+    std::u16string text;  // empty for a polygon
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<DrawnBox> TextAndPolygonBoxes(const std::vector<unsigned char>& b)
+{
+    std::vector<DrawnBox> boxes;
+    for (size_t at = 0; at + 8 <= b.size();) {
+        const uint32_t type = metafile_check::U32(b, at), size = metafile_check::U32(b, at + 4);
+        if (size < 8) break;
+        if (type == gdi::EMR_EXTTEXTOUTW || type == gdi::EMR_POLYGON16) {
+            DrawnBox d;
+            std::memcpy(&d.left, b.data() + at + 8, 16);
+            if (type == gdi::EMR_EXTTEXTOUTW) {
+                const uint32_t chars = metafile_check::U32(b, at + 44), offset = metafile_check::U32(b, at + 48);
+                d.text.resize(chars);
+                std::memcpy(d.text.data(), b.data() + at + offset, 2 * chars);
+            }
+            boxes.push_back(d);
+        }
+        at += size;
+    }
+    return boxes;
+}
+
+TEST_F(Pictures, LoadCaseNamesStandBesideTheirRowsWithoutTouchingThem)
+{
+    // One strip per load case over the whole beam, with small values, as the
+    // generated snow and wind loads give them: a name too long for the margin
+    // before the beam must not run into its strip; a short one keeps its place.
+    Beam();
+    PlotT_SetLast(1, 1, 1, 0.0f, 10.0f, 2.0f, 2.0f, 0, 2, "Einw g", "", 0);
+    PlotT_SetLast(1, 1, 1, 0.0f, 0.8f, 2.34f, 2.34f, 1, 16, "Wind Giebel,min", "", 0);
+    PlotT_SetLast(1, 1, 1, 0.8f, 9.2f, 1.10f, 1.10f, 1, 16, "Wind Giebel,min", "", 0);
+    PlotT_SetLast(1, 1, 1, 0.0f, 10.0f, 0.33f, 0.33f, 1, 12, "Wind links,min", "", 0);
+    const std::string file = File("namen.emf");
+    const int32_t h = PlotT_LastF(1, "System", 160, 0, 0, 3, 0, 1, file.c_str(), "");
+    ASSERT_NE(h, 0) << PlotT_LastError();
+    const std::vector<DrawnBox> boxes = TextAndPolygonBoxes(Bytes(file));
+    PlotT_CloseEMF(h);
+    auto caption = [&](const std::string& name) {
+        for (const DrawnBox& d : boxes)
+            if (d.text == std::u16string(name.begin(), name.end())) return d;
+        ADD_FAILURE() << "no caption " << name;
+        return DrawnBox{};
+    };
+    // The beam spans 1000 units from x = 0; the names start 90 units before it.
+    const DrawnBox shortName = caption("Einw g");
+    EXPECT_NEAR(shortName.left, -90, 1);
+    EXPECT_LT(shortName.right, 0);
+    for (const char* name : {"Wind Giebel,min", "Wind links,min"}) {
+        const DrawnBox c = caption(name);
+        EXPECT_LT(c.left, -90) << name << ": moved back into the margin";
+        EXPECT_NEAR(c.right, -10, 2) << name << ": ends a gap before the beam";
+        for (const DrawnBox& d : boxes) {
+            if (!d.text.empty()) continue;
+            const bool overlaps = c.left <= d.right && d.left <= c.right && c.top <= d.bottom && d.top <= c.bottom;
+            EXPECT_FALSE(overlaps) << name << " crosses a symbol at x " << d.left << " to " << d.right << ", y "
+                                   << d.top << " to " << d.bottom;
+        }
+    }
 }
 
 TEST_F(Pictures, StateLinesWithTheirExtremeLabels)
