@@ -254,3 +254,38 @@ TEST(Fatigue, ShearHandCaseAndAStrutAngleOfZero)
     EXPECT_TRUE(std::isfinite(z.r1));
     EXPECT_GT(z.value1, 0.0f);
 }
+
+// Support A of the three-span T-beam (SIA example): h = 70, d1 = 5.5 cm, so
+// d = 64.5 and z = d - 2 (d1 - 0.5) = 54.5 cm; theta = 30 deg, tan theta_fat =
+// sqrt(0.57735) = 0.75984, cot = 1.31607; V = 57.26 / 32.56 kN, range 24.70 kN.
+// Required stirrups asw = 24.70 / (0.545 * 1.31607 * 0.1 * dSigma):
+// 4.920 cm2/m for 70 N/mm2, but 344.4 cm2/m for an admissible range of 1 N/mm2
+// (the absurd stirrups come from such an input, not from the loop).
+TEST(Fatigue, StirrupsRaisedToTheHandValueOfTheStressRange)
+{
+    struct Case {
+        float deltaSigma, required;
+    };
+    for (const Case c : {Case{70.0f, 4.920f}, Case{175.0f, 1.968f}, Case{1.0f, 344.4f}}) {
+        FatigueShearInput in;
+        in.bw = 30;
+        in.d = 64.5f;
+        in.z = 54.5f;
+        in.asw = 1.0f;
+        in.aswMax = 0.09f * (30 * 70 + 150 * 18);
+        in.thetaDeg = 30;
+        in.vMax = 57.26f;
+        in.vMin = 32.56f;
+        in.deltaSigmaRsk = c.deltaSigma;
+        in.fck = 30;
+        in.fcd = 17;
+        in.betaCc = 1.0f;
+        const FatigueShearResult r = fatigue_shear(in);
+        EXPECT_TRUE(r.raised) << c.deltaSigma;
+        EXPECT_FALSE(r.steelFails) << c.deltaSigma;
+        EXPECT_GE(r.asw, c.required * 0.999f) << c.deltaSigma;
+        EXPECT_LT(r.asw, c.required * 1.011f) << c.deltaSigma;
+        const float range = 10.0f * 24.70f / (0.545f * r.asw * 1.31607f);  // N/mm2
+        EXPECT_LE(range, c.deltaSigma * 1.001f) << c.deltaSigma;
+    }
+}
