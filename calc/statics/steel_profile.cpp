@@ -20,14 +20,17 @@ constexpr size_t kMinSteelValues = 41;
 
 // A database path from the document moved under the host's folder, when the
 // member knows one.
-std::string moved_path(std::string path, const std::string* hostFolder)
+std::string moved_path(const std::string& path, const std::string* hostFolder)
 {
-    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!hostFolder) return path;
+    // The installation marker is found whatever its case; the path keeps its
+    // own letters (file names are case-sensitive here).
+    std::string lower = path;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t tail = std::string::npos;
-    if (const size_t at = path.find("\\kvr\\"); at != std::string::npos)
+    if (const size_t at = lower.find("\\kvr\\"); at != std::string::npos)
         tail = at + 4;
-    else if (const size_t src = path.find("\\kvr-src\\"); src != std::string::npos)
+    else if (const size_t src = lower.find("\\kvr-src\\"); src != std::string::npos)
         tail = src + 8;
     return tail == std::string::npos ? path : *hostFolder + path.substr(tail);
 }

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "c1exception.h"
 #include "c1quer.h"
@@ -103,4 +107,28 @@ TEST(SteelProfile, ProfileFromTheDocument)
     q.partIndex = 0;
     EXPECT_EQ(steel.SetQuer(q), 3);
     KVDOM_CloseDoc(doc);
+}
+
+// A database path keeps its letters: a folder with capitals is found (file
+// names are case-sensitive on this system).
+TEST(SteelProfile, ProfileFromTheDocumentInAFolderWithCapitals)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("SteelProfile_Capitals_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string copy = (folder / "StahlProfile.kvx").string();
+    fs::copy_file(database(), copy, fs::copy_options::overwrite_existing);
+    const int32_t doc = KVDOM_CreateDoc("steel");
+    const int32_t first = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "profData");
+    KVDOM_SetString(first, "DBPath", copy.c_str());
+    KVDOM_SetString(first, "profName", "HEB 200");
+    C1Beme steel;
+    steel.kind = 2;
+    C1Quer q = Profile("HEB", "");
+    q.database = copy;
+    q.parts = 2, q.profElement = first, q.partIndex = 1;
+    EXPECT_EQ(steel.SetQuer(q), 0);
+    EXPECT_NEAR(q.A, 78.1, 0.5);
+    KVDOM_CloseDoc(doc);
+    fs::remove_all(folder);
 }
