@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "element.h"
@@ -806,7 +808,17 @@ int32_t ravo_erg_stab(int32_t type, int32_t art, int32_t stab, int32_t lastfall,
                       double dx, const RavoStabCallback& fn)
 {
     const RavoSteuersatz s = load_control();
-    const std::vector<RavoStab> alle = ravo_records_in_order<RavoStab>(KAP_STAB);
+    // The members in order, read again only after the record database
+    // changed; held by this call, so a callback that changes the database
+    // and queries again cannot pull the list from under the loop.
+    static std::shared_ptr<const std::vector<RavoStab>> gelesen;
+    static std::optional<uint64_t> generation;
+    if (!gelesen || generation != dbm_generation()) {
+        gelesen = std::make_shared<const std::vector<RavoStab>>(ravo_records_in_order<RavoStab>(KAP_STAB));
+        generation = dbm_generation();
+    }
+    const std::shared_ptr<const std::vector<RavoStab>> halten = gelesen;
+    const std::vector<RavoStab>& alle = *halten;
     int32_t result = 0;
     const int32_t n = static_cast<int32_t>(alle.size());
     for (int32_t p = 0; p < n; ++p) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "element.h"
@@ -47,6 +50,67 @@ bool passes(int32_t filter, int32_t flags)
     }
 }
 
+// What a walk along a member needs besides its result records: segments,
+// loads, section values and the hinge at the start. Preparing it reads a
+// good many records, and result queries walk the same members again and
+// again, so it is kept until the record database changes.
+struct PreparedMember {
+    uint64_t generation = 0;
+    RavoStab stab{};  // the member record the data was prepared from
+    RavoSteuersatz s{};
+    Matrix3 r{};
+    bool vollstaendig = false;  // every section and material was found
+    StabDaten daten;
+    std::array<std::vector<Querwerte>, 2> querwerte;  // per segment; [1] with the design factors
+    bool gelenk_anfang = false;
+    Matrix12 gelenk{};
+    std::array<std::optional<std::vector<EvRecord>>, 5> ergebnisse;  // the member's result records by kind
+};
+
+PreparedMember& prepared_member(const RavoStab& stab)
+{
+    static std::unordered_map<int32_t, PreparedMember> cache;
+    static uint64_t cache_generation = 0;
+    const uint64_t generation = dbm_generation();
+    if (generation != cache_generation) {
+        cache.clear();
+        cache_generation = generation;
+    }
+    const auto hit = cache.find(stab.nr);
+    if (hit != cache.end() && std::memcmp(&hit->second.stab, &stab, sizeof stab) == 0) return hit->second;
+    PreparedMember& p = cache[stab.nr];
+    p = PreparedMember{};
+    p.generation = generation;
+    p.stab = stab;
+    dbm_get(KAP_RAVO, 1, &p.s);
+    p.r = ravo_drehmatrix(stab.winkel[0], stab.winkel[1], stab.winkel[2]);
+    p.vollstaendig = ravo_stab_daten(stab, p.r, p.s, p.daten);
+    if (p.vollstaendig)
+        for (const StabSegment& seg : p.daten.segmente)
+            for (int bemessung = 0; bemessung < 2; ++bemessung)
+                p.querwerte[bemessung].push_back(ravo_querwerte(p.s, seg.quer, seg.mate, bemessung == 1));
+    RavoGele g{};
+    p.gelenk_anfang = stab.gelenka > 0 && dbm_get(KAP_GELE, stab.gelenka, &g);
+    if (p.gelenk_anfang) p.gelenk = ravo_gelenkmatrix(g.nachg);
+    return p;
+}
+
+// The member's result records of one kind, in the order the analysis wrote them.
+const std::vector<EvRecord>& result_records(PreparedMember& p, int32_t art, int32_t count)
+{
+    std::optional<std::vector<EvRecord>>& cached = p.ergebnisse[static_cast<size_t>(std::clamp(art, 0, 4))];
+    if (cached) return *cached;
+    cached.emplace();
+    const int32_t chapter = ravo_result_chapter(art);
+    const int32_t start = p.stab.ierg[ravo_result_slot(art)];
+    for (int32_t i = 0; start > 0 && i < count; ++i) {
+        EvRecord ev{};
+        if (!dbm_get(chapter, start + i, &ev) || ev.element != EV_STAB || ev.nr != p.stab.nr) break;
+        cached->push_back(ev);
+    }
+    return *cached;
+}
+
 }  // namespace
 
 int32_t ravo_result_chapter(int32_t art)
@@ -76,9 +140,8 @@ int32_t ravo_vsx_quer(const RavoStab& stab, double x, int32_t& erzeugt)
 int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teilungen, int32_t filter, double xpos,
                           const RavoStab& stab, const RavoStabCallback& fn)
 {
-    RavoSteuersatz s{};
-    dbm_get(KAP_RAVO, 1, &s);
-    const int32_t chapter = ravo_result_chapter(art);
+    PreparedMember& prepared = prepared_member(stab);
+    const RavoSteuersatz& s = prepared.s;
     int32_t count = 0;
     if (art == 1) count = dbm_nrec(KAP_STLB);
     if (art == 2) count = s.nevnb;
@@ -88,13 +151,7 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
 
     // The member's cases.
     std::vector<Case> cases;
-    const int32_t start = stab.ierg[ravo_result_slot(art)];
-    std::vector<EvRecord> records;
-    for (int32_t i = 0; start > 0 && i < count; ++i) {
-        EvRecord ev{};
-        if (!dbm_get(chapter, start + i, &ev) || ev.element != EV_STAB || ev.nr != stab.nr) break;
-        records.push_back(ev);
-    }
+    const std::vector<EvRecord>& records = result_records(prepared, art, count);
     const int32_t modes = static_cast<int32_t>(records.size()) - 1;
     for (size_t i = 0; i < records.size(); ++i) {
         const EvRecord& ev = records[i];
@@ -119,17 +176,15 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
     }
     if (cases.empty()) return 0;
 
-    const Matrix3 r = ravo_drehmatrix(stab.winkel[0], stab.winkel[1], stab.winkel[2]);
-    StabDaten daten;
-    if (!ravo_stab_daten(stab, r, s, daten)) return 0;
+    if (!prepared.vollstaendig) return 0;
+    const Matrix3& r = prepared.r;
+    const StabDaten& daten = prepared.daten;
     const double laenge = stab.laenge;
     const bool bemessung = (art == 2 || art == 4) && s.nlbemess == 1;
-    RavoGele gelenk{};
-    if (stab.gelenka > 0 && dbm_get(KAP_GELE, stab.gelenka, &gelenk)) {
-        const Matrix12 h = ravo_gelenkmatrix(gelenk.nachg);
+    if (prepared.gelenk_anfang) {
         std::vector<StateColumn> z;
         for (const Case& c : cases) z.push_back(c.z);
-        ravo_feld_anwenden(h, z);
+        ravo_feld_anwenden(prepared.gelenk, z);
         for (size_t i = 0; i < cases.size(); ++i) cases[i].z = z[i];
     }
 
@@ -180,7 +235,7 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
             xn = x + segment_offset;
             flags = flag_section | flag_division;
             seg_prev = seg;
-            qw = ravo_querwerte(s, daten.segmente[seg].quer, daten.segmente[seg].mate, bemessung);
+            qw = prepared.querwerte[bemessung ? 1 : 0][seg];
         }
         if (laenge - xn < min_interval) xn = laenge;
         if (x == 0 || xn == laenge) flags |= flag_end;

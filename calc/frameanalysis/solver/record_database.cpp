@@ -29,6 +29,7 @@ constexpr int32_t max_sort_keys = 128;
 constexpr int32_t min_growth = 10;
 
 std::vector<Chapter> chapters;
+uint64_t generation = 0;  // see dbm_generation
 RavoWarnSink warn_sink;
 
 Chapter* valid_chapter(int32_t ic1)
@@ -144,9 +145,12 @@ void dbm_warn(const std::string& text)
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+uint64_t dbm_generation() { return generation; }
+
 int32_t dbm_defchap(int32_t ic1, int32_t iver, int32_t lrec, int32_t mrec, int32_t ndif, const char* name)
 {
     if (ic1 < 1 || lrec <= 0 || name == nullptr) return 0;
+    ++generation;
     if (ic1 > static_cast<int32_t>(chapters.size())) chapters.resize((ic1 + 9) / 10 * 10);
     Chapter& c = chapters[ic1 - 1];
     const int32_t old_mrec = c.mrec, old_ndif = c.ndif;
@@ -164,6 +168,7 @@ int32_t dbm_clearchap(int32_t ic1)
 {
     Chapter* c = valid_chapter(ic1);
     if (!c) return 0;
+    ++generation;
     c->ptr.clear();
     c->isrt.clear();
     c->nrec = 0;
@@ -205,6 +210,7 @@ int32_t dbm_del(int32_t ic1, int32_t irec)
     if (irec >= 1 && irec <= c->mrec && c->ptr[irec - 1]) {
         c->ptr[irec - 1].reset();
         --c->nrec;
+        ++generation;
     }
     return c->nrec;
 }
@@ -239,6 +245,7 @@ int32_t dbm_put(int32_t ic1, int32_t irec, const void* buf)
         ++c->nrec;
     }
     std::memcpy(c->ptr[s].get(), buf, c->lrec);
+    ++generation;
     return s + 1;
 }
 
@@ -289,6 +296,7 @@ int32_t dbm_sort(int32_t ic1, const char* keys)
         for (int32_t slot : c->isrt) table.push_back(std::move(c->ptr[slot]));
         // A stale index may name emptied slots; keep only real records.
         table.erase(std::remove(table.begin(), table.end(), nullptr), table.end());
+        ++generation;  // records are renumbered
         c->nrec = static_cast<int32_t>(table.size());
         c->mrec = c->nrec;
         c->ptr = std::move(table);
@@ -366,4 +374,8 @@ int32_t dbm_write(const std::string& path)
     return ok ? 1 : -1;
 }
 
-void dbm_close() { chapters.clear(); }
+void dbm_close()
+{
+    chapters.clear();
+    ++generation;
+}

@@ -29,4 +29,8 @@ int32_t dbm_sort(int32_t ic1, const char* keys);
 int32_t dbm_dump(std::FILE* file);
 int32_t dbm_write(const std::string& path);
 void dbm_close();
+// Counts every change of the records (put, delete, chapter defined or cleared,
+// records renumbered, database closed); equal values mean the records read
+// in between are still those of the database. Sorting an index is no change.
+uint64_t dbm_generation();
 void dbm_warn(const std::string& text);

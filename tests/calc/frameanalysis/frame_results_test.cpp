@@ -82,6 +82,36 @@ TEST_F(MemberResults, DivisionCountsAndSinglePositions)
     EXPECT_EQ(ravo_erg_stab(1, 3, 7, 0, 0, 4, 0, nullptr), 0);
 }
 
+// The walk keeps a member's prepared data between queries; a stiffer section
+// and a second analysis must show in the next query, and so must a load
+// changed without a new analysis (the walk combines the stored start values
+// with the member's present loads).
+TEST_F(MemberResults, ChangesOfTheModelAreNotAnsweredFromKeptData)
+{
+    const auto deflection = [] { return member_values(1, 0, 1, 0, 3, 0, 2).at(0).values[2]; };
+    const auto moment = [] { return std::fabs(member_values(1, 3, 1, 0, 3, 0, 2).at(0).values[4]); };
+    const double ei = 210000.0 * 16270 * 1e-5;
+    const double w = 5 * q * L * L * L * L / (384 * ei);
+    EXPECT_NEAR(deflection(), w, 1e-4 * w);
+    EXPECT_NEAR(deflection(), w, 1e-4 * w);  // the second query from the kept data
+
+    m.section(1, 72.7, 2 * 16270, 1040);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    EXPECT_NEAR(deflection(), w / 2, 1e-4 * w);
+    EXPECT_NEAR(moment(), q * L * L / 8, 1e-6);
+
+    // Load doubled in place without a new analysis: the start values are
+    // still those of q (V = q L / 2), the span carries 2 q, so at mid-span
+    // M = q L / 2 * L / 2 - 2 q (L / 2)^2 / 2 = 0.
+    RavoStab st{};
+    ASSERT_TRUE(dbm_get(KAP_STAB, 1, &st));
+    RavoLast last{};
+    ASSERT_TRUE(dbm_get(KAP_LAST, st.ilast, &last));
+    for (double& v : last.norm) v *= 2;
+    ASSERT_TRUE(dbm_put(KAP_LAST, st.ilast, &last));
+    EXPECT_NEAR(moment(), 0.0, 1e-3);
+}
+
 TEST_F(MemberResults, NodeResultsAndAStoppingCallback)
 {
     int calls = 0;

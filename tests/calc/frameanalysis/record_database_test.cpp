@@ -36,6 +36,44 @@ protected:
     std::vector<std::string> warnings;
 };
 
+// Readers keep prepared data while the generation stays the same: every
+// change of a record moves it, reading and sorting an index do not.
+TEST_F(RecordDatabase, GenerationMovesOnEveryChange)
+{
+    Rec r{};
+    uint64_t g = dbm_generation();
+    const auto changed = [&g] {
+        const uint64_t now = dbm_generation();
+        const bool moved = now != g;
+        g = now;
+        return moved;
+    };
+    ASSERT_EQ(dbm_defchap(3, 1, sizeof(Rec), 4, 4, "TEST"), 3);
+    EXPECT_TRUE(changed());
+    for (int32_t key : {5, 2, 9}) {
+        r.key = key;
+        ASSERT_GT(dbm_put(3, 0, &r), 0);
+        EXPECT_TRUE(changed());
+    }
+    EXPECT_EQ(dbm_get(3, 1, &r), 1);
+    EXPECT_EQ(dbm_sort(3, "i4:0"), 3);
+    EXPECT_EQ(dbm_sget(3, 1, &r), 2);
+    EXPECT_FALSE(changed());
+    r.key = 7;
+    EXPECT_EQ(dbm_sput(3, 1, &r), 2);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(dbm_sort(3, "perm"), 3);
+    EXPECT_TRUE(changed());
+    dbm_del(3, 1);
+    EXPECT_TRUE(changed());
+    dbm_del(3, 1);  // already gone
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(dbm_clearchap(3), 3);
+    EXPECT_TRUE(changed());
+    dbm_close();
+    EXPECT_TRUE(changed());
+}
+
 TEST_F(RecordDatabase, ChapterTableGrowsInTens)
 {
     EXPECT_EQ(dbm_defchap(21, 1, 8, 10, 10, "X"), 21);
