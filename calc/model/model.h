@@ -46,6 +46,9 @@ void write_section_record(int32_t n, const SectionRecord& rec);
 // A fresh record: pair 1 = 20, every other value 0, every text blank.
 SectionRecord blank_section_record();
 
+// Web width (cm) of a section of the section routine's kind 1..5 from its
+// dims m1..m9: the least width of the web; 0 for any other kind.
+float web_width(int32_t kind, const float m[9]);
 void QWERTE(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t, float& webWidth, float& h,
             float& area, float& inertia, float& zBottom, float& zTop);
 void QWERTE_EG(const SectionRecord& a, const SectionRecord& b, int32_t recordKind, float t, float& webWidth, float& h,

@@ -61,24 +61,6 @@ void interpolate(const SectionRecord& a, const SectionRecord& b, int32_t n, floa
     topOffset = ha + (hb - ha) * t;
 }
 
-float web_width(int32_t kind, const float m[9])
-{
-    switch (kind) {
-    case 1:
-        return m[0];
-    case 2:
-        return std::min(m[0], m[2]);
-    case 3:
-        return m[0];
-    case 4:
-        return m[3];
-    case 5:
-        return std::min(m[0] + m[1], m[2] + m[3]);
-    default:
-        return 0.0f;
-    }
-}
-
 float gross_area(int32_t kind, const float m[9])
 {
     switch (kind) {
@@ -146,6 +128,24 @@ bool locate_section(float x, bool beyondLast, SectionRecord& a, SectionRecord& b
 }
 
 }  // namespace
+
+float web_width(int32_t kind, const float m[9])
+{
+    switch (kind) {
+    case 1:
+        return m[0];
+    case 2:
+        return std::min(m[0], m[2]);
+    case 3:
+        return m[0];
+    case 4:
+        return m[3];
+    case 5:
+        return std::min(m[0] + m[1], m[2] + m[3]);
+    default:
+        return 0.0f;
+    }
+}
 
 int32_t find_region(float x, bool acceptBeyondLast)
 {

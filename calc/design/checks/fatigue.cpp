@@ -96,24 +96,7 @@ float compression_width_for(const Section& s, float mMax)
     }
 }
 
-float web_width_for(const Section& s)
-{
-    const float* p = s.dims;
-    switch (s.kind) {
-    case 1:
-        return p[0];
-    case 2:
-        return std::min(p[0], p[2]);
-    case 3:
-        return p[0];
-    case 4:
-        return p[3];
-    case 5:
-        return std::min(p[0] + p[1], p[2] + p[3]);
-    default:
-        return 0.0f;
-    }
-}
+float web_width_for(const Section& s) { return web_width(s.kind, s.dims); }
 
 float age_factor(bool& valid)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fire_resistance.h"
+#include "model.h"
 
 namespace {
 
@@ -136,23 +137,7 @@ float CALCCRITT(float& mu)
 
 float fire_temperature_reduction(float critT) { return (std::max(critT, 500.0f) - 500.0f) * 0.01f; }
 
-float fire_web_width(int32_t form, const float* dims)
-{
-    switch (form) {
-    case 1:
-        return dims[0];
-    case 2:
-        return std::min(dims[0], dims[2]);
-    case 3:
-        return dims[0];
-    case 4:
-        return dims[3];
-    case 5:
-        return std::min(dims[0] + dims[1], dims[2] + dims[3]);
-    default:
-        return 0.0f;
-    }
-}
+float fire_web_width(int32_t form, const float* dims) { return web_width(form, dims); }
 
 FireRaiseResult fire_raise_loop(float& as, float asOther, float concreteArea,
                                 const std::function<float(float)>& utilisation, const std::function<bool(float)>& met)

@@ -43,21 +43,7 @@ struct JointEntry {
 float JointWidth(const UEBERGABESATZ& rec)
 {
     if (STEUERDATEN.FUGBREITE > 0.001f) return STEUERDATEN.FUGBREITE;
-    const float* m = rec.dims;
-    switch (rec.sectionKind) {
-    case 1:
-        return m[0];
-    case 2:
-        return std::min(m[0], m[2]);
-    case 3:
-        return m[0];
-    case 4:
-        return m[3];
-    case 5:
-        return std::min(m[0] + m[1], m[2] + m[3]);
-    default:
-        return 0.0f;
-    }
+    return web_width(rec.sectionKind, rec.dims);
 }
 
 }  // namespace
