@@ -3,7 +3,12 @@
 #include "kvdom.h"
 #include "system.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace kvmate {
 
@@ -13,13 +18,6 @@ std::string Folder(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-int32_t FindNamed(int32_t parent, const char* element, const std::string& name)
-{
-    for (int32_t c = KVDOM_FindFirstChild(parent, element); c; c = KVDOM_FindNextChild(c, element))
-        if (kvdom::GetString(c, "Name") == name) return c;
-    return 0;
 }
 
 std::string ValueText(int32_t element, const char* name)
@@ -32,15 +30,43 @@ std::string ValueText(int32_t element, const char* name)
     return kvdom::GetString(element, name);
 }
 
-void Collect(const std::string& file, const std::string& type, const std::string& category, const std::string& norm,
-             std::vector<Object>& out)
+// A database file read once: every norm's objects under (type, category, norm),
+// together with the file's identity when it was read.
+using GroupKey = std::tuple<std::string, std::string, std::string>;
+
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct ReadDatabase {
+    FileIdentity identity;
+    std::map<GroupKey, std::vector<Object>> groups;
+};
+
+FileIdentity IdentityOf(const std::string& file)
 {
-    const int32_t doc = KVDOM_OpenDoc(file.c_str());
-    if (doc == 0) return;
-    const int32_t t = FindNamed(KVDOM_GetRootElement(doc), "Typ", type);
-    const int32_t c = t ? FindNamed(t, "Kategorie", category) : 0;
-    const int32_t n = c ? FindNamed(c, "Norm", norm) : 0;
-    for (int32_t o = n ? KVDOM_FindFirstChild(n, "Objekt") : 0; o; o = KVDOM_FindNextChild(o, "Objekt")) {
+    struct stat st {};
+    FileIdentity id;
+    if (stat(file.c_str(), &st) != 0) return id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modifiedSeconds = st.st_mtim.tv_sec;
+    id.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return id;
+}
+
+void ReadObjects(int32_t norm, std::vector<Object>& out)
+{
+    for (int32_t o = KVDOM_FindFirstChild(norm, "Objekt"); o; o = KVDOM_FindNextChild(o, "Objekt")) {
         Object object;
         object.name = kvdom::GetString(o, "Name");
         object.priority = KVDOM_GetIntWithDefault(o, "Prioritaet", -1, 1);
@@ -48,7 +74,50 @@ void Collect(const std::string& file, const std::string& type, const std::string
             object.properties.emplace_back(kvdom::GetString(p, "Kurzname"), ValueText(p, "Wert01"));
         out.push_back(std::move(object));
     }
+}
+
+// Reads every group of the file. Where a name occurs twice on one level the
+// first one counts, as a search by name finds it.
+void ReadGroups(const std::string& file, std::map<GroupKey, std::vector<Object>>& groups)
+{
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    if (doc == 0) return;
+    for (int32_t t = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "Typ"); t; t = KVDOM_FindNextChild(t, "Typ")) {
+        const std::string type = kvdom::GetString(t, "Name");
+        for (int32_t c = KVDOM_FindFirstChild(t, "Kategorie"); c; c = KVDOM_FindNextChild(c, "Kategorie")) {
+            const std::string category = kvdom::GetString(c, "Name");
+            for (int32_t n = KVDOM_FindFirstChild(c, "Norm"); n; n = KVDOM_FindNextChild(n, "Norm")) {
+                const auto [group, added] = groups.try_emplace({type, category, kvdom::GetString(n, "Name")});
+                if (added) ReadObjects(n, group->second);
+            }
+        }
+    }
     KVDOM_CloseDoc(doc);
+}
+
+// The databases are read again only when their file changed (another file,
+// size or modification time), so that a lookup per material does not parse
+// the whole database each time.
+std::mutex cacheMutex;
+std::map<std::string, ReadDatabase> cache;
+
+void Collect(const std::string& file, const std::string& type, const std::string& category, const std::string& norm,
+             std::vector<Object>& out)
+{
+    const FileIdentity identity = IdentityOf(file);
+    const std::lock_guard<std::mutex> lock(cacheMutex);
+    if (!identity.exists) {
+        cache.erase(file);
+        return;
+    }
+    ReadDatabase& db = cache[file];
+    if (!(db.identity == identity)) {
+        db.groups.clear();
+        ReadGroups(file, db.groups);
+        db.identity = identity;
+    }
+    const auto group = db.groups.find({type, category, norm});
+    if (group != db.groups.end()) out.insert(out.end(), group->second.begin(), group->second.end());
 }
 
 }  // namespace

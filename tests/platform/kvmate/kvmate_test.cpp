@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "kvdom.h"
+
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -58,6 +63,56 @@ TEST(KVMate, LightweightAndSteel)
     EXPECT_EQ(Value(*Find(steel, "B500B"), "epsilon_uk"), "50");
     EXPECT_EQ(Value(*Find(steel, "B500A"), "ftk"), "525");
     EXPECT_TRUE(kvmate::Objects("Beton", "Normalbeton", "unbekannt").empty());
+}
+
+// The user's database with one steel under "Stahl" > "Betonstahl" > "Test".
+void WriteUserDatabase(const std::string& path, const char* steelName)
+{
+    const int32_t doc = KVDOM_CreateDoc("KVMate");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "KVMate");
+    KVDOM_SetString(root, "modulename", "Benutzer");
+    const int32_t type = KVDOM_AddChildElement(root, "Typ");
+    KVDOM_SetString(type, "Name", "Stahl");
+    const int32_t category = KVDOM_AddChildElement(type, "Kategorie");
+    KVDOM_SetString(category, "Name", "Betonstahl");
+    const int32_t norm = KVDOM_AddChildElement(category, "Norm");
+    KVDOM_SetString(norm, "Name", "Test");
+    const int32_t object = KVDOM_AddChildElement(norm, "Objekt");
+    KVDOM_SetString(object, "Name", steelName);
+    char error[256] = "";
+    const int32_t saved = KVDOM_SaveDocAs(doc, path.c_str());
+    KVDOM_GetLastErrorStringP(error, sizeof error);
+    ASSERT_EQ(saved, 1) << error;
+    KVDOM_CloseDoc(doc);
+}
+
+// The databases are kept between lookups; a database file that changes, appears
+// or disappears is read again at the next lookup.
+TEST(KVMate, ChangedUserDatabaseIsReadAgain)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kvmate_user_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    setenv("LINTRA_SETTINGS", (folder / "settings").c_str(), 1);
+    const std::string user = kvmate::UserDatabasePath();
+    ASSERT_EQ(user, (folder / "KVMateUser.kvx").string());
+
+    EXPECT_TRUE(kvmate::Objects("Stahl", "Betonstahl", "Test").empty());
+    WriteUserDatabase(user, "S1");
+    auto steels = kvmate::Objects("Stahl", "Betonstahl", "Test");
+    ASSERT_EQ(steels.size(), 1u);
+    EXPECT_EQ(steels[0].name, "S1");
+    WriteUserDatabase(user, "S2 neu");
+    steels = kvmate::Objects("Stahl", "Betonstahl", "Test");
+    ASSERT_EQ(steels.size(), 1u);
+    EXPECT_EQ(steels[0].name, "S2 neu");
+    std::filesystem::remove(user);
+    EXPECT_TRUE(kvmate::Objects("Stahl", "Betonstahl", "Test").empty());
+    // The standard database stays readable throughout.
+    EXPECT_EQ(kvmate::Objects("Beton", "Normalbeton", "DIN 1045-I").size(), 15u);
+    std::filesystem::remove_all(folder);
+    setenv("LINTRA_SETTINGS", "/nonexistent/settings", 1);
 }
 
 }  // namespace
