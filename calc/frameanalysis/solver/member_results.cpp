@@ -34,6 +34,12 @@ struct Case {
     double dehnung = 0;  // axial elongation of a nonlinear case
     int32_t kollektiv = 0;
     bool statisch = false;  // the static case of the dynamic analysis
+    // Read once per walk from the combination records, which do not change while a
+    // member is walked: the factor of the case's own combination (index 0) and,
+    // per load of the member, the factor of the load's load case in the case's
+    // combination (in combination 0 for the dynamic analysis).
+    double own_factor = 0;
+    std::vector<double> load_factor;
 };
 
 bool passes(int32_t filter, int32_t flags)
@@ -188,16 +194,26 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
         for (size_t i = 0; i < cases.size(); ++i) cases[i].z = z[i];
     }
 
-    const auto factor_of = [&](const Case& c, const StabLast& l) -> double {
+    if (art != 1)
+        for (Case& c : cases) {
+            const int32_t kollektiv = art == 3 ? 0 : c.kollektiv;
+            c.own_factor = ravo_koll_faktor(c.kollektiv, 0, nullptr);
+            c.load_factor.clear();
+            for (const StabLast& l : daten.lasten) c.load_factor.push_back(ravo_koll_faktor(kollektiv, l.ilf, nullptr));
+        }
+    // Factor of load number `load` of the member in case c, and the combination
+    // factor passed on with it.
+    const auto factor_of = [&](const Case& c, size_t load, const StabLast& l) -> double {
         switch (art) {
         case 1:
             return l.ilf == c.id ? 1.0 : 0.0;
         case 3:
-            return c.statisch ? ravo_koll_faktor(0, l.ilf, nullptr) : 0.0;
+            return c.statisch ? c.load_factor[load] : 0.0;
         default:
-            return ravo_koll_faktor(c.kollektiv, l.ilf, nullptr) * ravo_koll_faktor(c.kollektiv, 0, nullptr);
+            return c.load_factor[load] * c.own_factor;
         }
     };
+    const auto combination_factor = [&](const Case& c, size_t load) { return art == 1 ? 1.0 : c.load_factor[load]; };
 
     int32_t result = 0;
     bool output = false;
@@ -246,7 +262,7 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
         if (d >= min_interval) {
             if (art == 2) {
                 for (Case& c : cases) {
-                    if (ravo_koll_faktor(c.kollektiv, 0, nullptr) == 0) continue;
+                    if (c.own_factor == 0) continue;
                     Th2Funktionen cy{}, cz{};
                     if (ravo_th2_funktionen(c.n, d, qw.f[4], true, cy) != RAVO_OK)
                         ravo_th2_funktionen(0, d, qw.f[4], false, cy);
@@ -265,16 +281,16 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
             }
         }
         const LastIntervall iv{x, d, 1, &qw, &fy, &fz};
-        for (const StabLast& l : daten.lasten) {
+        for (size_t load = 0; load < daten.lasten.size(); ++load) {
+            const StabLast& l = daten.lasten[load];
             if (!(l.xa < xn && x < l.xe)) continue;
             if (!(l.ltyp > 12 || l.xe <= xn)) continue;
             if (!(l.ltyp < 13 || d >= min_interval)) continue;
             if (l.ltyp <= 12 && laenge - l.xa < min_interval) continue;
             for (Case& c : cases) {
-                const double f = factor_of(c, l);
+                const double f = factor_of(c, load, l);
                 if (std::fabs(f) < min_factor) continue;
-                const double cf = art == 1 ? 1.0 : ravo_koll_faktor(art == 3 ? 0 : c.kollektiv, l.ilf, nullptr);
-                ravo_last_anwenden(c.z, l, f, iv, c.n, cf, laenge);
+                ravo_last_anwenden(c.z, l, f, iv, c.n, combination_factor(c, load), laenge);
             }
         }
         if (passes(filter, flags)) {
@@ -290,8 +306,9 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
                         // Axes of the deformed section: slopes of the imperfections plus rotations.
                         double sy = 0, sz = 0;
                         if (c.n < 0)
-                            for (const StabLast& l : daten.lasten) {
-                                const double cf = ravo_koll_faktor(c.kollektiv, l.ilf, nullptr);
+                            for (size_t load = 0; load < daten.lasten.size(); ++load) {
+                                const StabLast& l = daten.lasten[load];
+                                const double cf = c.load_factor[load];
                                 if (std::fabs(cf) < min_factor) continue;
                                 const double shape = l.ltyp <= 27 ? 2 * xn / laenge - 1 : -1.0;
                                 if (l.ltyp >= 26 && l.ltyp <= 29) {
