@@ -22,13 +22,48 @@ int32_t FindOrAdd(int32_t parent, const char* desc, const char* elementName)
     return e;
 }
 
+// The folder below element that path names, made where missing; every
+// folder carries its name as "desc".  The text after the last backslash
+// names no folder.
+int32_t FolderOf(int32_t element, const char* path)
+{
+    std::string_view rest = path != nullptr ? path : "";
+    int32_t parent = element;
+    for (std::size_t slash = rest.find('\\'); slash != std::string_view::npos; slash = rest.find('\\')) {
+        const std::string component(rest.substr(0, slash));
+        rest.remove_prefix(slash + 1);
+        parent = FindOrAdd(parent, component.c_str(), "folder");
+        KVDOM_SetString(parent, "desc", component.c_str());
+    }
+    return parent;
+}
+
+// The value of that description in folder, made where missing.
+void WriteValue(int32_t folder, const char* description, const char* varName, double value, const char* unit)
+{
+    const char* desc = description != nullptr ? description : "";
+    int32_t v = FindOrAdd(folder, desc, "value");
+    KVDOM_SetString(v, "desc", desc);
+    KVDOM_SetString(v, "varName", varName != nullptr ? varName : "");
+    KVDOM_SetDouble(v, "val", value);
+    KVDOM_SetString(v, "unit", unit != nullptr ? unit : "");
+}
+
 }  // namespace
 
 void CREATEEXPORTF(int32_t element, std::string_view path, std::string_view description, std::string_view varName,
                    float value, std::string_view unit)
 {
-    ExportValue_WriteF(element, ExportText(path).c_str(), ExportText(description).c_str(), ExportText(varName).c_str(),
-                       value, ExportText(unit).c_str());
+    write_export_value(export_folder(element, path), description, varName, value, unit);
+}
+
+int32_t export_folder(int32_t element, std::string_view path) { return FolderOf(element, ExportText(path).c_str()); }
+
+void write_export_value(int32_t folder, std::string_view description, std::string_view varName, float value,
+                        std::string_view unit)
+{
+    WriteValue(folder, ExportText(description).c_str(), ExportText(varName).c_str(), static_cast<double>(value),
+               ExportText(unit).c_str());
 }
 
 void ExportValue_WriteF(int32_t element, const char* path, const char* description, const char* varName, float value,
@@ -40,18 +75,5 @@ void ExportValue_WriteF(int32_t element, const char* path, const char* descripti
 void ExportValue_Write(int32_t element, const char* path, const char* description, const char* varName, double value,
                        const char* unit)
 {
-    std::string rest = path != nullptr ? path : "";
-    int32_t parent = element;
-    for (std::size_t slash = rest.find('\\'); slash != std::string::npos; slash = rest.find('\\')) {
-        std::string component = rest.substr(0, slash);
-        rest.erase(0, slash + 1);
-        parent = FindOrAdd(parent, component.c_str(), "folder");
-        KVDOM_SetString(parent, "desc", component.c_str());
-    }
-    const char* desc = description != nullptr ? description : "";
-    int32_t v = FindOrAdd(parent, desc, "value");
-    KVDOM_SetString(v, "desc", desc);
-    KVDOM_SetString(v, "varName", varName != nullptr ? varName : "");
-    KVDOM_SetDouble(v, "val", value);
-    KVDOM_SetString(v, "unit", unit != nullptr ? unit : "");
+    WriteValue(FolderOf(element, path), description, varName, value, unit);
 }

@@ -62,12 +62,14 @@ void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float value
                                                                            : std::to_string(action);
     const std::string path = "Auflager " + std::string(1, letter) + "\\" + group + "\\";
     const std::string suffix = VariableSuffix(action);
+    // Every action writes at least its extremes, so the folder is needed.
+    const int32_t folder = export_folder(exports, path);
     for (const ExportRow& row : kRows) {
         if (!envelope && !(row.value == 0 || row.value == 1 || row.value == 5 || row.value == 6 || row.value == 10 ||
                            row.value == 11))
             continue;
         const std::string varName = std::string(row.prefix) + letter + row.middle + suffix;
-        CREATEEXPORTF(exports, path, row.desc, varName, values[row.value], row.unit);
+        write_export_value(folder, row.desc, varName, values[row.value], row.unit);
     }
 }
 

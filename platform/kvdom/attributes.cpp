@@ -14,7 +14,7 @@ namespace {
 Attribute* lookup(int32_t element, const char* name)
 {
     Element* e = find_element(element);
-    return e ? find_attribute_by_name(*e, text_of(name)) : nullptr;
+    return e ? find_attribute_by_name(*e, view_of(name)) : nullptr;
 }
 
 Attribute* lookup(int32_t attribute) { return find_attribute(attribute).attribute; }
@@ -26,7 +26,7 @@ Attribute* for_writing(int32_t element, const char* name)
         bad_element(element);
         return nullptr;
     }
-    return attribute_for_writing(*e, text_of(name));
+    return attribute_for_writing(*e, view_of(name));
 }
 
 Attribute* for_writing(int32_t attribute)
@@ -58,7 +58,7 @@ int32_t store_text(Attribute* a, const char* value)
 {
     if (!a) return 0;
     a->type = KVDOM_TYPE_STRING;
-    a->bytes = text_of(value);
+    a->bytes.assign(view_of(value));
     return 1;
 }
 
@@ -148,7 +148,7 @@ int32_t KVDOM_DeleteAttr(int32_t element, const char* name)
     clear_error();
     Element* e = find_element(element);
     if (!e) return bad_element(element);
-    Attribute* a = find_attribute_by_name(*e, text_of(name));
+    Attribute* a = find_attribute_by_name(*e, view_of(name));
     if (!a) return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
     return KVDOM_DeleteAttrByHandle(a->handle);
 }

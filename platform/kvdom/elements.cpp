@@ -136,7 +136,7 @@ int32_t KVDOM_FindFirstChild(int32_t parent, const char* name)
 {
     clear_error();
     Element* p = find_element(parent);
-    Element* found = p ? first_child_named(*p, text_of(name)) : nullptr;
+    Element* found = p ? first_child_named(*p, view_of(name)) : nullptr;
     return found ? found->handle : 0;
 }
 
@@ -145,7 +145,7 @@ int32_t KVDOM_FindNextChild(int32_t child, const char* name)
     clear_error();
     Element* e = find_element(child);
     if (!e || !e->parent) return 0;
-    Element* found = first_child_named(*e->parent, text_of(name), e->index + 1);
+    Element* found = first_child_named(*e->parent, view_of(name), e->index + 1);
     return found ? found->handle : 0;
 }
 
@@ -154,12 +154,15 @@ int32_t KVDOM_FindFirstChildWithAttr(int32_t parent, const char* attribute, cons
     clear_error();
     Element* p = find_element(parent);
     if (!p) return 0;
-    std::string name = text_of(attribute);
-    std::string wanted = text_of(value);
+    const std::string_view name = view_of(attribute);
+    const std::string_view wanted = view_of(value);
     std::string text;
     for (const auto& child : p->children) {
-        Attribute* a = find_attribute_by_name(*child, name);
-        if (a && attribute_as_text(*a, text) && text == wanted) return child->handle;
+        const Attribute* a = find_attribute_by_name(*child, name);
+        if (!a) continue;
+        // A text compares as it stands; numbers are compared in their text form.
+        if (a->type == KVDOM_TYPE_STRING ? a->bytes == wanted : attribute_as_text(*a, text) && text == wanted)
+            return child->handle;
     }
     return 0;
 }
@@ -169,7 +172,7 @@ int32_t KVDOM_AddChildElement(int32_t parent, const char* name)
     clear_error();
     Element* p = find_element(parent);
     if (!p) return bad_element(parent);
-    Element* added = add_child(*p, text_of(name));
+    Element* added = add_child(*p, view_of(name));
     return added ? added->handle : 0;
 }
 
@@ -208,7 +211,7 @@ int32_t KVDOM_SetStringByPath(int32_t start, const char* path, const char* name,
     Attribute* a = attribute_for_writing(*e, attribute);
     if (!a) return 0;
     a->type = KVDOM_TYPE_STRING;
-    a->bytes = text_of(value);
+    a->bytes.assign(view_of(value));
     return 1;
 }
 

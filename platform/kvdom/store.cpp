@@ -5,6 +5,7 @@
 #include "kvdom.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -31,14 +32,64 @@ LastError& last_error()
 enum class Kind { document, element, attribute };
 
 struct Entry {
-    Kind kind;
-    void* target;  // Document* or Element* (the owner, for attributes)
+    Kind kind = Kind::document;
+    void* target = nullptr;  // Document* or Element* (the owner, for attributes); nullptr: free
+};
+
+// Handles are drawn counting upward, so the live ones lie close together:
+// the table keeps them in pages of consecutive handles, reached by the
+// handle's upper bits.  A lookup is two indexings, registering a handle
+// allocates nothing but the occasional page, and a page is freed as soon as
+// its last handle is unregistered, so a long session that opens and closes
+// many documents holds only the pages of the handles still in use.
+constexpr int page_bits = 12;
+constexpr size_t page_size = size_t{1} << page_bits;
+
+struct Page {
+    Entry slots[page_size];
+    size_t used = 0;
 };
 
 struct HandleTable {
     int64_t next = 1;
-    std::unordered_map<int32_t, Entry> entries;
+    int64_t live = 0;  // registered handles
+    std::vector<std::unique_ptr<Page>> pages;
     std::unordered_map<int32_t, std::unique_ptr<Document>> documents;
+
+    // The slot of a positive handle; nullptr when its page does not exist.
+    Entry* slot(int32_t handle)
+    {
+        auto page = static_cast<size_t>(handle) >> page_bits;
+        if (page >= pages.size() || !pages[page]) return nullptr;
+        return &pages[page]->slots[static_cast<size_t>(handle) & (page_size - 1)];
+    }
+
+    void set(int32_t handle, Entry entry)
+    {
+        auto index = static_cast<size_t>(handle) >> page_bits;
+        if (index >= pages.size()) pages.resize(index + 1);
+        if (!pages[index]) pages[index] = std::make_unique<Page>();
+        Page& page = *pages[index];
+        Entry& e = page.slots[static_cast<size_t>(handle) & (page_size - 1)];
+        if (!e.target) {
+            ++page.used;
+            ++live;
+        }
+        e = entry;
+    }
+
+    void clear(int32_t handle)
+    {
+        if (handle <= 0) return;
+        auto index = static_cast<size_t>(handle) >> page_bits;
+        if (index >= pages.size() || !pages[index]) return;
+        Page& page = *pages[index];
+        Entry& e = page.slots[static_cast<size_t>(handle) & (page_size - 1)];
+        if (!e.target) return;
+        e = Entry{};
+        --live;
+        if (--page.used == 0) pages[index].reset();
+    }
 };
 
 HandleTable& table()
@@ -52,9 +103,8 @@ HandleTable& table()
 void* target_of(int32_t handle, Kind kind)
 {
     if (handle <= 0) return nullptr;
-    auto& entries = table().entries;
-    auto it = entries.find(handle);
-    return it != entries.end() && it->second.kind == kind ? it->second.target : nullptr;
+    const Entry* e = table().slot(handle);
+    return e && e->kind == kind ? e->target : nullptr;
 }
 
 int header_rank(std::string_view name)
@@ -124,7 +174,7 @@ int32_t new_handle()
 {
     HandleTable& t = table();
     constexpr int64_t last = std::numeric_limits<int32_t>::max();
-    if (static_cast<int64_t>(t.entries.size()) >= last) {
+    if (t.live >= last) {
         fail(KVDOM_ERR_LIMIT, "Keine freien Handles mehr");
         return 0;
     }
@@ -133,17 +183,18 @@ int32_t new_handle()
     for (;;) {
         if (t.next > last) t.next = 1;
         auto handle = static_cast<int32_t>(t.next++);
-        if (!t.entries.count(handle)) return handle;
+        const Entry* e = t.slot(handle);
+        if (!e || !e->target) return handle;
     }
 }
 
-void register_document(Document* document) { table().entries[document->handle] = Entry{Kind::document, document}; }
+void register_document(Document* document) { table().set(document->handle, Entry{Kind::document, document}); }
 
-void register_element(Element* element) { table().entries[element->handle] = Entry{Kind::element, element}; }
+void register_element(Element* element) { table().set(element->handle, Entry{Kind::element, element}); }
 
-void register_attribute(int32_t handle, Element* owner) { table().entries[handle] = Entry{Kind::attribute, owner}; }
+void register_attribute(int32_t handle, Element* owner) { table().set(handle, Entry{Kind::attribute, owner}); }
 
-void unregister(int32_t handle) { table().entries.erase(handle); }
+void unregister(int32_t handle) { table().clear(handle); }
 
 Document* find_document(int32_t handle) { return static_cast<Document*>(target_of(handle, Kind::document)); }
 
@@ -181,13 +232,28 @@ void close_document(int32_t handle)
 
 // ---- tree ---------------------------------------------------------------
 
+namespace {
+
+// What each byte may be in a name: first, or any later character.
+enum : unsigned char { name_later = 1, name_first = 2 };
+
+constexpr std::array<unsigned char, 256> name_bytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (letter || c == '_') table[static_cast<size_t>(c)] = name_first | name_later;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') table[static_cast<size_t>(c)] = name_later;
+    }
+    return table;
+}();
+
+}  // namespace
+
 bool is_valid_name(std::string_view name)
 {
-    if (name.empty()) return false;
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!letter(name[0]) && name[0] != '_') return false;
+    if (name.empty() || !(name_bytes[static_cast<unsigned char>(name[0])] & name_first)) return false;
     for (char c : name)
-        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '-' && c != '.') return false;
+        if (!(name_bytes[static_cast<unsigned char>(c)] & name_later)) return false;
     return true;
 }
 
@@ -259,13 +325,6 @@ void order_root_attributes(Element& element)
                      [](const Attribute& a, const Attribute& b) { return header_rank(a.name) < header_rank(b.name); });
 }
 
-Attribute* find_attribute_by_name(Element& element, std::string_view name)
-{
-    for (Attribute& a : element.attributes)
-        if (a.name == name) return &a;
-    return nullptr;
-}
-
 Attribute* attribute_for_writing(Element& element, std::string_view name)
 {
     if (Attribute* existing = find_attribute_by_name(element, name)) return existing;
@@ -273,10 +332,13 @@ Attribute* attribute_for_writing(Element& element, std::string_view name)
         return fail(KVDOM_ERR_BAD_ARGUMENT, "Ungültiger Attributname \"" + std::string(name) + "\""), nullptr;
     int32_t handle = new_handle();
     if (handle == 0) return nullptr;
-    Attribute a;
+    // Elements mostly carry a few attributes: room for them at once spares
+    // the first reallocations.
+    constexpr size_t first_room = 4;
+    if (element.attributes.capacity() == 0) element.attributes.reserve(first_room);
+    Attribute& a = element.attributes.emplace_back();
     a.handle = handle;
     a.name = std::string(name);
-    element.attributes.push_back(std::move(a));
     register_attribute(handle, &element);
     if (!element.parent && header_rank(name) < static_cast<int>(std::size(header_names))) {
         order_root_attributes(element);

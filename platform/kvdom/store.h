@@ -100,7 +100,13 @@ void copy_contents(const Element& source, Element& target);
 // Keeps the root's header attributes first, in their fixed order.
 void order_root_attributes(Element& element);
 
-Attribute* find_attribute_by_name(Element& element, std::string_view name);
+// Looked for on every attribute call: kept inline.
+inline Attribute* find_attribute_by_name(Element& element, std::string_view name)
+{
+    for (Attribute& a : element.attributes)
+        if (a.name == name) return &a;
+    return nullptr;
+}
 // Creates (registered) or returns the named attribute; nullptr with the
 // last error set for an invalid name or exhausted handles.
 Attribute* attribute_for_writing(Element& element, std::string_view name);
@@ -136,5 +142,7 @@ bool fingerprint_of_bytes(std::string_view bytes, unsigned char out[16]);
 int32_t copy_out(std::string_view text, char* buffer, int32_t size);
 // A caller's C string as text; a null pointer reads as "".
 std::string text_of(const char* text);
+// The same without a copy, for texts only looked at during the call.
+inline std::string_view view_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 }  // namespace kvdom_store

@@ -4,6 +4,8 @@
 // The root element "root" carries "progname", "modulename" and "version"
 // first; as texts they are written without the type prefix so that the
 // header can be read from the first bytes of the file without parsing it.
+// Files are read with the XML parser and written directly, one element a
+// line indented by two blanks a level.
 // Files are written atomically: a new file created exclusively under a
 // unique name in the target's folder, flushed and synced, then renamed over
 // the target, which keeps its owner, group and mode. A link is followed to
@@ -30,6 +32,8 @@ namespace kvdom_store {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 std::string system_error_text(int error_number) { return std::strerror(error_number); }
 
 bool is_header_name(std::string_view name)
@@ -45,13 +49,29 @@ bool has_type_prefix(std::string_view value)
            (value[0] == 'i' || value[0] == 'd' || value[0] == 's' || value[0] == 'b');
 }
 
-std::string base64_encode(std::string_view bytes)
+// Appends bytes in base64 (standard alphabet, "=" padding, no line breaks).
+void append_base64(std::string& out, std::string_view bytes)
 {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t whole = bytes.size() / 3 * 3;
+    const size_t start = out.size();
+    out.resize(start + 4 * ((bytes.size() + 2) / 3));
+    char* q = out.data() + start;
+    for (size_t i = 0; i < whole; i += 3, q += 4) {
+        const uint32_t group = uint32_t{p[i]} << 16 | uint32_t{p[i + 1]} << 8 | p[i + 2];
+        q[0] = alphabet[group >> 18];
+        q[1] = alphabet[(group >> 12) & 63];
+        q[2] = alphabet[(group >> 6) & 63];
+        q[3] = alphabet[group & 63];
+    }
+    const size_t rest = bytes.size() - whole;
+    if (rest == 0) return;
+    const uint32_t group = uint32_t{p[whole]} << 16 | (rest == 2 ? uint32_t{p[whole + 1]} << 8 : 0);
+    q[0] = alphabet[group >> 18];
+    q[1] = alphabet[(group >> 12) & 63];
+    q[2] = rest == 2 ? alphabet[(group >> 6) & 63] : '=';
+    q[3] = '=';
 }
 
 bool base64_decode(std::string_view text, std::string& bytes)
@@ -79,18 +99,61 @@ bool base64_decode(std::string_view text, std::string& bytes)
     return true;
 }
 
-std::string encode_value(const Attribute& a, bool header)
+// Appends text as an attribute value: control characters become numeric
+// references of two digits, the quote, "&" and "<" entity references; every
+// other byte is written as it is.  A zero byte ends the text.
+void append_escaped(std::string& out, std::string_view text)
 {
+    size_t plain = 0;  // start of the bytes not yet written
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '&' && c != '<') continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case 0:
+            return;
+        case '"':
+            out += "&quot;"sv;
+            break;
+        case '&':
+            out += "&amp;"sv;
+            break;
+        case '<':
+            out += "&lt;"sv;
+            break;
+        default: {
+            const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+            out.append(reference, sizeof reference);
+        }
+        }
+    }
+    out.append(text, plain, text.size() - plain);
+}
+
+// Appends the stored form of a's value (type prefix and value, escaped).
+void append_value(std::string& out, const Attribute& a, bool header)
+{
+    char digits[32];
     switch (a.type) {
-    case KVDOM_TYPE_INT:
-        return "i:" + std::to_string(a.int_value);
+    case KVDOM_TYPE_INT: {
+        out += "i:"sv;
+        auto r = std::to_chars(digits, digits + sizeof digits, a.int_value);
+        out.append(digits, r.ptr);
+        return;
+    }
     case KVDOM_TYPE_DOUBLE:
-        return "d:" + format_double(a.double_value);
+        out += "d:"sv;
+        out += format_double(a.double_value);
+        return;
     case KVDOM_TYPE_STRING:
-        if (header && !has_type_prefix(a.bytes)) return a.bytes;
-        return "s:" + a.bytes;
+        if (!header || has_type_prefix(a.bytes)) out += "s:"sv;
+        append_escaped(out, a.bytes);
+        return;
     default:
-        return "b:" + base64_encode(a.bytes);
+        out += "b:"sv;
+        append_base64(out, a.bytes);
+        return;
     }
 }
 
@@ -144,26 +207,39 @@ int line_of_offset(const std::string& bytes, ptrdiff_t offset)
 bool convert_element(const pugi::xml_node& node, Element& target, const std::string& path)
 {
     const bool root = target.parent == nullptr;
-    // Names seen so far, so that a duplicate is found in constant time and
-    // loading stays linear in the number of attributes.
+    size_t count = 0;
+    for (pugi::xml_attribute xa = node.first_attribute(); xa; xa = xa.next_attribute()) ++count;
+    target.attributes.reserve(count);
+    // A duplicate name is looked for among the attributes read so far; past
+    // a handful of them a set of the names keeps loading linear.
+    constexpr size_t few_attributes = 16;
     std::unordered_set<std::string_view> seen;
+    if (count > few_attributes) seen.reserve(count);
     for (pugi::xml_attribute xa : node.attributes()) {
         std::string_view name = xa.name();
         if (!is_valid_name(name))
             return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Attributname \"" + std::string(name) + "\" im Element \"" +
                                                    target.name + "\": " + path);
-        if (!seen.insert(name).second)
+        const bool duplicate =
+            count > few_attributes ? !seen.insert(name).second : find_attribute_by_name(target, name) != nullptr;
+        if (duplicate)
             return fail(KVDOM_ERR_FILE_FORMAT,
                         "Attribut \"" + std::string(name) + "\" doppelt im Element \"" + target.name + "\": " + path);
-        Attribute a;
+        target.attributes.emplace_back();
+        Attribute& a = target.attributes.back();
         a.name = std::string(name);
-        if (!decode_value(xa.value(), root && is_header_name(name), a))
-            return fail(KVDOM_ERR_FILE_FORMAT,
-                        "Ungültiger Wert des Attributs \"" + a.name + "\" im Element \"" + target.name + "\": " + path);
+        if (!decode_value(xa.value(), root && is_header_name(name), a)) {
+            const std::string message =
+                "Ungültiger Wert des Attributs \"" + a.name + "\" im Element \"" + target.name + "\": " + path;
+            target.attributes.pop_back();
+            return fail(KVDOM_ERR_FILE_FORMAT, message);
+        }
         a.handle = new_handle();
-        if (a.handle == 0) return false;
-        target.attributes.push_back(std::move(a));
-        register_attribute(target.attributes.back().handle, &target);
+        if (a.handle == 0) {
+            target.attributes.pop_back();
+            return false;
+        }
+        register_attribute(a.handle, &target);
     }
     order_root_attributes(target);
     for (pugi::xml_node child : node.children()) {
@@ -179,18 +255,32 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
     return true;
 }
 
-void build_xml(const Element& element, pugi::xml_node node)
+// Appends element and its subtree, one element a line, indented by two
+// blanks a level; an element without children is closed in its own tag.
+void append_element(std::string& out, const Element& element, size_t depth)
 {
     const bool root = element.parent == nullptr;
-    for (const Attribute& a : element.attributes)
-        node.append_attribute(a.name.c_str()).set_value(encode_value(a, root && is_header_name(a.name)).c_str());
-    for (const auto& child : element.children) build_xml(*child, node.append_child(child->name.c_str()));
+    out.append(2 * depth, ' ');
+    out += '<';
+    out += element.name;
+    for (const Attribute& a : element.attributes) {
+        out += ' ';
+        out += a.name;
+        out += "=\""sv;
+        append_value(out, a, root && is_header_name(a.name));
+        out += '"';
+    }
+    if (element.children.empty()) {
+        out += " />\n"sv;
+        return;
+    }
+    out += ">\n"sv;
+    for (const auto& child : element.children) append_element(out, *child, depth + 1);
+    out.append(2 * depth, ' ');
+    out += "</"sv;
+    out += element.name;
+    out += ">\n"sv;
 }
-
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
 
 }  // namespace
 
@@ -389,11 +479,10 @@ std::unique_ptr<Document> load_document(const std::string& path)
 
 bool save_element(const Element& element, const std::string& path)
 {
-    pugi::xml_document xml;
-    build_xml(element, xml.append_child(element.name.c_str()));
-    StringWriter writer;
-    xml.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return write_file_atomically(path, writer.text);
+    std::string text;
+    text.reserve(size_t{1} << 16);
+    append_element(text, element, 0);
+    return write_file_atomically(path, text);
 }
 
 }  // namespace kvdom_store

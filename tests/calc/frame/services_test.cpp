@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "c1exception.h"
 #include "datafiles.h"
@@ -69,6 +71,40 @@ TEST_F(FrameExportValues, LookupGoesByDescriptionAloneAndTextsAreCut)
 
     CREATEEXPORTF(parent, "", std::string(300, 'd'), "v", 1.5f, "m");
     EXPECT_GT(Child(parent, std::string(255, 'd').c_str()), 0);
+}
+
+// Writing a folder's values through the folder found once gives the same tree
+// as walking the path for every value: the same folders, values, attributes
+// and order, also where a value is written again, a path has trailing blanks,
+// or a value written beside the folders is later taken as one.
+TEST_F(FrameExportValues, FolderFoundOnceGivesTheSameTreeAsThePathPerValue)
+{
+    struct Group {
+        const char* path;
+        std::vector<std::pair<const char*, float>> values;
+    };
+    const Group groups[] = {
+        {"Auflager A\\extremal\\", {{"max Az", 1.0f}, {"min Az", -1.0f}, {"max Az", 2.0f}}},
+        {"Auflager A\\Eigenlast\\", {{"max Az", 3.0f}, {"min Az", 0.5f}}},
+        {"", {{"Auflager B", 6.0f}, {"Auflager A", 7.0f}}},
+        {"Auflager B\\extremal\\  ", {{"max Az", 4.0f}}},
+        {"Auflager A\\extremal\\", {{"Auflager A", 5.0f}}},
+    };
+    const int32_t perValue = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "exports");
+    for (const Group& g : groups)
+        for (const auto& [desc, value] : g.values) CREATEEXPORTF(perValue, g.path, desc, "v", value, "kN");
+    for (const Group& g : groups) {
+        const int32_t folder = export_folder(parent, g.path);
+        for (const auto& [desc, value] : g.values) write_export_value(folder, desc, "v", value, "kN");
+    }
+    unsigned char expected[KVDOM_FINGERPRINT_SIZE], got[KVDOM_FINGERPRINT_SIZE];
+    ASSERT_EQ(KVDOM_GetFingerPrint(perValue, expected), 1);
+    ASSERT_EQ(KVDOM_GetFingerPrint(parent, got), 1);
+    EXPECT_EQ(std::memcmp(expected, got, sizeof got), 0);
+    EXPECT_EQ(KVDOM_GetDouble(Child(Child(Child(parent, "Auflager A"), "extremal"), "max Az"), "val"), 2.0);
+    EXPECT_EQ(KVDOM_GetDouble(Child(parent, "Auflager B"), "val"), 6.0) << "a value that became a folder";
+    EXPECT_GT(Child(Child(Child(parent, "Auflager B"), "extremal"), "max Az"), 0);
+    EXPECT_EQ(CountChildren(parent), 2);
 }
 
 // ---- class exception and calls by name ---------------------------------------

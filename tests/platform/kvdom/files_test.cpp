@@ -218,6 +218,44 @@ TEST(KvdomFiles, HeaderStandsInTheFirstBytesAsPlainText)
     KVDOM_CloseDoc(doc);
 }
 
+// The file other programs read: one element a line indented by two blanks,
+// childless elements closed in their own tag, attributes in the order they
+// were first set, and in values only control characters, the quote, "&" and
+// "<" written as references.
+TEST(KvdomFiles, SavedFileHasTheFixedLayout)
+{
+    TempFolder folder;
+    const std::string file = folder.file("layout.kvx");
+    int32_t doc = new_position_doc();
+    int32_t root = KVDOM_GetRootElement(doc);
+    int32_t input = KVDOM_AddChildElement(root, "input");
+    KVDOM_SetInt(input, "n", -12);
+    KVDOM_SetDouble(input, "x", 0.1);
+    KVDOM_SetString(input, "t", "a\"b&c<d>e'f\tg\nh\x01i\x1fj\xc3\xa4k");
+    KVDOM_SetBinData(input, "b", 3, "\x00\xff\x10", 1);
+    KVDOM_SetInt(input, "n", 7);  // an overwritten attribute keeps its place
+    int32_t group = KVDOM_AddChildElement(input, "group");
+    KVDOM_AddChildElement(group, "empty");
+    KVDOM_SetString(KVDOM_AddChildElement(group, "value"), "desc", "");
+    KVDOM_AddChildElement(root, "result");
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
+
+    EXPECT_EQ(read_bytes(file),
+              "<root progname=\"LINT\" modulename=\"DINr\" version=\"5.20\">\n"
+              "  <input n=\"i:7\" x=\"d:0.1\" "
+              "t=\"s:a&quot;b&amp;c&lt;d>e'f&#09;g&#10;h&#01;i&#31;j\xc3\xa4k\" b=\"b:AP8Q\">\n"
+              "    <group>\n"
+              "      <empty />\n"
+              "      <value desc=\"s:\" />\n"
+              "    </group>\n"
+              "  </input>\n"
+              "  <result />\n"
+              "</root>\n");
+    EXPECT_EQ(KVDOM_DumpElementToXml(group, file.c_str()), 1);
+    EXPECT_EQ(read_bytes(file), "<group>\n  <empty />\n  <value desc=\"s:\" />\n</group>\n");
+    KVDOM_CloseDoc(doc);
+}
+
 TEST(KvdomFiles, HandWrittenFileOpens)
 {
     TempFolder folder;

@@ -183,6 +183,109 @@ TEST(KvdomElements, FindFirstChildWithAttrComparesTheValueAsText)
     KVDOM_CloseDoc(doc);
 }
 
+// The search by attribute must see every change made to the children
+// through any call: values set by name or by handle, type changes, renamed
+// and deleted attributes, renamed, deleted, cloned and added elements.
+TEST(KvdomElements, FindFirstChildWithAttrFollowsEveryChange)
+{
+    int32_t doc = new_position_doc();
+    int32_t root = KVDOM_GetRootElement(doc);
+    int32_t folder = KVDOM_AddChildElement(root, "exports");
+    int32_t a = KVDOM_AddChildElement(folder, "value");
+    int32_t b = KVDOM_AddChildElement(folder, "value");
+    KVDOM_SetString(a, "desc", "max Az");
+    KVDOM_SetString(b, "desc", "min Az");
+    auto find = [&](const char* value) { return KVDOM_FindFirstChildWithAttr(folder, "desc", value); };
+    ASSERT_EQ(find("max Az"), a);
+    ASSERT_EQ(find("min Az"), b);
+
+    KVDOM_SetString(a, "desc", "min Az");
+    EXPECT_EQ(find("max Az"), 0) << "changed by name";
+    EXPECT_EQ(find("min Az"), a) << "the first of two equal values";
+    KVDOM_SetStringByHandle(KVDOM_GetAttrHandle(a, "desc"), "max Az");
+    EXPECT_EQ(find("max Az"), a) << "changed by handle";
+    EXPECT_EQ(find("min Az"), b);
+
+    KVDOM_SetDouble(b, "desc", 2.5);
+    EXPECT_EQ(find("min Az"), 0) << "now a number";
+    EXPECT_EQ(find("2.5"), b) << "numbers compare in their text form";
+    KVDOM_SetIntByHandle(KVDOM_GetAttrHandle(b, "desc"), 3);
+    EXPECT_EQ(find("2.5"), 0);
+    EXPECT_EQ(find("3"), b);
+    KVDOM_SetBinData(b, "desc", 1, "3", 1);
+    EXPECT_EQ(find("3"), 0) << "a binary block has no text";
+
+    ASSERT_EQ(KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(a, "desc"), "label"), 1);
+    EXPECT_EQ(find("max Az"), 0) << "renamed attribute";
+    EXPECT_EQ(KVDOM_FindFirstChildWithAttr(folder, "label", "max Az"), a);
+    KVDOM_SetString(a, "desc", "max Az");
+    EXPECT_EQ(find("max Az"), a);
+    ASSERT_EQ(KVDOM_DeleteAttr(a, "desc"), 1);
+    EXPECT_EQ(find("max Az"), 0) << "deleted attribute";
+
+    int32_t c = KVDOM_AddChildElement(folder, "value");
+    KVDOM_SetString(c, "desc", "max Az");
+    EXPECT_EQ(find("max Az"), c) << "added element";
+    ASSERT_EQ(KVDOM_SetElementName(c, "folder"), 1);
+    EXPECT_EQ(find("max Az"), c) << "the element name plays no part";
+    ASSERT_EQ(KVDOM_CloneElementTree(b, c), 1);
+    EXPECT_EQ(find("max Az"), 0) << "replaced by a clone";
+    EXPECT_EQ(find("3"), 0);
+    KVDOM_SetString(b, "desc", "max Az");
+    EXPECT_EQ(find("max Az"), b);
+    ASSERT_EQ(KVDOM_DeleteElement(b), 1);
+    EXPECT_EQ(find("max Az"), 0) << "deleted element";
+    KVDOM_CloseDoc(doc);
+}
+
+// Handles of many elements of documents opened and closed one after the
+// other, some of them deleted on the way: the live ones keep answering, the
+// dead ones answer nothing, and no handle is given twice.
+TEST(KvdomHandles, ManyHandlesStayRightWhileOthersComeAndGo)
+{
+    int32_t kept_doc = new_position_doc();
+    int32_t kept = KVDOM_AddChildElement(KVDOM_GetRootElement(kept_doc), "kept");
+    KVDOM_SetInt(kept, "n", 42);
+    const int32_t kept_attr = KVDOM_GetAttrHandle(kept, "n");
+
+    std::vector<int32_t> dead;
+    for (int round = 0; round < 3; ++round) {
+        int32_t doc = new_position_doc();
+        int32_t root = KVDOM_GetRootElement(doc);
+        std::vector<int32_t> elements;
+        for (int k = 0; k < 6000; ++k) {
+            int32_t e = KVDOM_AddChildElement(root, "e");
+            KVDOM_SetInt(e, "k", k);
+            elements.push_back(e);
+        }
+        // Every other element goes; the rest keep their handles and values.
+        for (size_t k = 0; k < elements.size(); k += 2) {
+            ASSERT_EQ(KVDOM_DeleteElement(elements[k]), 1);
+            dead.push_back(elements[k]);
+        }
+        int32_t later = KVDOM_AddChildElement(root, "later");
+        for (size_t k = 1; k < elements.size(); k += 2) {
+            ASSERT_EQ(KVDOM_GetInt(elements[k], "k"), static_cast<int32_t>(k));
+            ASSERT_NE(elements[k], later);
+        }
+        EXPECT_EQ(KVDOM_GetParentElement(later), root);
+        for (size_t k = 1; k < elements.size(); k += 2) dead.push_back(elements[k]);
+        dead.push_back(later);
+        ASSERT_EQ(KVDOM_CloseDoc(doc), 1);
+
+        EXPECT_EQ(KVDOM_GetInt(kept, "n"), 42);
+        EXPECT_EQ(KVDOM_GetIntByHandle(kept_attr), 42);
+        EXPECT_EQ(KVDOM_GetDocument(kept_attr), kept_doc);
+    }
+    for (int32_t handle : dead) {
+        ASSERT_EQ(KVDOM_GetElementNameLength(handle), 0) << handle;
+        ASSERT_EQ(KVDOM_GetParentElement(handle), 0) << handle;
+    }
+    EXPECT_EQ(KVDOM_SetInt(dead.back(), "n", 1), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_HANDLE);
+    KVDOM_CloseDoc(kept_doc);
+}
+
 TEST(KvdomElements, PathsFindAndCreateElements)
 {
     int32_t doc = new_position_doc();
