@@ -21,7 +21,7 @@
 namespace {
 
 using generated_beam::generated_position;
-using generated_beam::kLargestBeamPoints;
+using generated_beam::kLargestBeamDivisions;
 using generated_beam::kMaxActions;
 using generated_beam::kMaxSpans;
 
@@ -62,13 +62,13 @@ bool calculate(const std::string& input, const std::string& output)
     return ok;
 }
 
-void run(benchmark::State& state, int spans, int actions, int points)
+void run(benchmark::State& state, int spans, int actions, int outputDivisions)
 {
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
     const std::string input = (dir.path() / "beam.kvx").string();
     const std::string output = (dir.path() / "result.kvx").string();
-    std::ofstream(input, std::ios::binary) << generated_position(spans, actions, points);
+    std::ofstream(input, std::ios::binary) << generated_position(spans, actions, outputDivisions);
     for (auto _ : state)
         if (!calculate(input, output)) {
             state.SkipWithError("calculation failed");
@@ -79,15 +79,16 @@ void run(benchmark::State& state, int spans, int actions, int points)
 
 void BM_WholeCalculation(benchmark::State& state)
 {
-    run(state, int(state.range(0)), int(std::min<int64_t>(state.range(1), kMaxActions)), 10);
+    run(state, int(state.range(0)), int(std::min<int64_t>(state.range(1), kMaxActions)), 1);
 }
 BENCHMARK(BM_WholeCalculation)
     ->ArgNames({"spans", "actions"})
     ->ArgsProduct({{1, 5, 10, 20}, {1, 5, 10, 17}})
     ->Unit(benchmark::kMillisecond);
 
-// The largest beam the tables allow: 20 spans, 17 actions, 30 points per span.
-void BM_LargestBeam(benchmark::State& state) { run(state, kMaxSpans, kMaxActions, kLargestBeamPoints); }
+// The largest beam the tables allow: 20 spans, 17 actions, the internal forces
+// output at 40 divisions per span (about 45 calculation points per span).
+void BM_LargestBeam(benchmark::State& state) { run(state, kMaxSpans, kMaxActions, kLargestBeamDivisions); }
 BENCHMARK(BM_LargestBeam)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,8 +15,13 @@ namespace generated_beam {
 
 constexpr int kMaxActions = 17;
 constexpr int kMaxSpans = 20;
-// Calculation points per span of the largest beam the tables allow.
-constexpr int kLargestBeamPoints = 30;
+// Divisions per span of the internal-force output of the largest beam the
+// tables allow: the calculation points of a span follow the output divisions
+// (with the base division, support faces and load points); 40 divisions give
+// about 45 of the 50 points a span may have. The frame solver's members take
+// at most 40 segments, which a few larger counts exceed once the points are
+// merged.
+constexpr int kLargestBeamDivisions = 40;
 
 inline std::string read_file(const std::filesystem::path& path)
 {
@@ -36,14 +41,14 @@ inline void replace_element(std::string& text, const std::string& tag, const std
     text.replace(a, b + close.size() - a, with);
 }
 
-inline std::string generated_position(int spans, int actions, int pointsPerSpan)
+// outputDivisions: the "protSchnittgr" switch, 1 as in the example.
+inline std::string generated_position(int spans, int actions, int outputDivisions = 1)
 {
     const char* src = std::getenv("LINTRA_SOURCE_DIR");
     std::string text = read_file(std::filesystem::path(src ? src : LINTRA_SOURCE_DIR) / "examples/zweifeld.kvx");
     const std::string support = "<support art=\"i:0\" breite=\"d:30\" cz=\"d:-1\" cmy=\"d:0\" cmy_type=\"i:0\"/>";
     std::string system = "<system>\n<field>" + support + "</field>\n";
-    for (int s = 1; s <= spans; ++s)
-        system += "<field length=\"d:5\" nt=\"i:" + std::to_string(pointsPerSpan) + "\">" + support + "</field>\n";
+    for (int s = 1; s <= spans; ++s) system += "<field length=\"d:5\">" + support + "</field>\n";
     replace_element(text, "system", system + "</system>");
 
     std::string einw = "<einwirkungen version=\"i:1\">\n";
@@ -66,6 +71,12 @@ inline std::string generated_position(int spans, int actions, int pointsPerSpan)
     }
     replace_element(text, "einwirkungen", einw + "</einwirkungen>");
     replace_element(text, "lasten", loads + "</lasten>");
+    const std::string divisions = "protSchnittgr=\"i:";
+    const std::size_t at = text.find(divisions);
+    if (at != std::string::npos) {
+        const std::size_t end = text.find('"', at + divisions.size());
+        text.replace(at + divisions.size(), end - at - divisions.size(), std::to_string(outputDivisions));
+    }
     return text;
 }
 

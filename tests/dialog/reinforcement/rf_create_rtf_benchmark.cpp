@@ -1,6 +1,6 @@
 // Speed of the reinforcement part: RF_CreateRTF (proposal, existing curves,
 // the three diagrams as metafiles and the report part) on the largest beam
-// the tables allow (20 spans, 17 actions, 30 points per span), calculated
+// the tables allow (20 spans, 17 actions, about 45 calculation points per span), calculated
 // once beforehand so that its required curves stand in the document.
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@ extern "C" void RF_CreateRTF(int32_t element, int32_t flag);
 
 namespace {
 
-using generated_beam::kLargestBeamPoints;
+using generated_beam::kLargestBeamDivisions;
 using generated_beam::kMaxActions;
 using generated_beam::kMaxSpans;
 
@@ -62,7 +62,7 @@ void BM_RF_CreateRTF_LargestBeam(benchmark::State& state)
 {
     sys::TempFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() + "/settings").c_str(), 1);
-    std::string text = generated_beam::generated_position(kMaxSpans, kMaxActions, kLargestBeamPoints);
+    std::string text = generated_beam::generated_position(kMaxSpans, kMaxActions, kLargestBeamDivisions);
     const std::size_t inputEnd = text.find("</input>");
     if (inputEnd == std::string::npos) {
         state.SkipWithError("no input element in the generated beam");
