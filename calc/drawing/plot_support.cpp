@@ -33,12 +33,26 @@ int IsNahe(int x1, int y1, int x2, int y2, int tol)
     return std::abs(x1 - x2) <= tol && std::abs(y1 - y2) <= tol ? 1 : 0;
 }
 
+OffsetAxis::OffsetAxis(int x1, int y1, double angle)
+    : x1_(x1),
+      y1_(y1),
+      cosAlong_(std::cos(angle)),
+      sinAlong_(std::sin(angle)),
+      cosAcross_(std::cos(kQuarterTurn - angle)),
+      sinAcross_(std::sin(kQuarterTurn - angle))
+{
+}
+
+PlotPoint OffsetAxis::At(int along, int across) const
+{
+    const int xa = static_cast<int>(x1_ + along * cosAlong_);
+    const int ya = static_cast<int>(y1_ - along * sinAlong_);
+    return {static_cast<int>(xa + across * cosAcross_), static_cast<int>(ya + across * sinAcross_)};
+}
+
 PlotPoint& PunktVersetztWinkel(PlotPoint& out, int x1, int y1, double angle, int along, int across)
 {
-    const int xa = static_cast<int>(x1 + along * std::cos(angle));
-    const int ya = static_cast<int>(y1 - along * std::sin(angle));
-    out.x = static_cast<int>(xa + across * std::cos(kQuarterTurn - angle));
-    out.y = static_cast<int>(ya + across * std::sin(kQuarterTurn - angle));
+    out = OffsetAxis(x1, y1, angle).At(along, across);
     return out;
 }
 
