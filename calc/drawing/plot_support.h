@@ -60,6 +60,11 @@ struct PlotRect {
     bool IsEmpty() const { return left >= right || top >= bottom; }
 };
 int RectsOverlap(const PlotRect& a, const PlotRect& b);
+// Boxes with a gap between them (boxes that touch or overlap are not apart).
+inline bool BoxesApart(const PlotRect& a, const PlotRect& b)
+{
+    return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+}
 
 // A quadrilateral in region units (100 plot units). Overlaps are decided by an
 // exact test on the convex quadrilaterals: a shared edge does not overlap.
@@ -72,6 +77,7 @@ public:
     int IsSame(const C1PlotRegion& other) const;
     int Overlaps(const C1PlotRegion& other) const;
     const PlotPoint& Corner(int i) const { return p_[i]; }
+    const PlotRect& Box() const { return box_; }
 
 private:
     void Update();

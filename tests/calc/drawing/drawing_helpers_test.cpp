@@ -92,6 +92,16 @@ TEST(DrawingRegions, OverlapsCountInRegionUnitsAndSharedEdgesDoNot)
     C1PlotRegion turned;  // a diamond inside a's corner region
     turned.SetPoints(900, 250, 1100, 50, 1300, 250, 1100, 450);
     EXPECT_EQ(turned.Overlaps(a), 1);
+    // A flat region (four distinct corners on one vertical line) is the same
+    // as itself, so it overlaps its copy, though its box has no width.
+    C1PlotRegion flat, farAway;
+    flat.SetPoints(500, 0, 500, 100, 500, 300, 500, 200);
+    farAway.SetRect(5000, 5000, 6000, 6000);
+    EXPECT_EQ(flat.Overlaps(flat), 1);
+    EXPECT_EQ(farAway.Overlaps(a), 0);
+    C1PlotRegionList flats;
+    EXPECT_EQ(flats.Add(500, 0, 500, 100, 500, 300, 500, 200, 0), 0);
+    EXPECT_EQ(flats.Add(500, 0, 500, 100, 500, 300, 500, 200, 0), 1);
     EXPECT_EQ(RectsOverlap({0, 0, 10, 10}, {10, 0, 20, 10}), 0);
     EXPECT_EQ(RectsOverlap({0, 0, 10, 10}, {20, 20, 5, 5}), 1);
 }
