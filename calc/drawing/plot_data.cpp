@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 
 #include "plot_data.h"
 #include "system.h"
@@ -123,6 +125,23 @@ int C1PlotDaten::GetLetzterLastfall() const
 
 const char* const kDrawingColourKey = "software\\KVR\\INI\\start";
 
+namespace {
+
+// The leading unsigned numbers of a text, blank-separated, as scanf's "%u"
+// reads them; reading stops at the first that is not a number.
+void read_unsigned_numbers(const char* text, std::initializer_list<unsigned*> numbers)
+{
+    for (unsigned* number : numbers) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(text, &end, 10);
+        if (end == text) return;
+        *number = static_cast<unsigned>(value);
+        text = end;
+    }
+}
+
+}  // namespace
+
 void ReadDrawingColours(int flags[16], gdi::Color colours[16])
 {
     static constexpr gdi::Color kDefaults[16] = {0x000000, 0x004080, 0x008000, 0x008080, 0x800000, 0x800080,
@@ -136,7 +155,7 @@ void ReadDrawingColours(int flags[16], gdi::Color colours[16])
         const std::string value =
             sys::GetSettingString(kDrawingColourKey, "Farbe" + std::to_string(i)).value_or("000 000 000 0");
         unsigned r = 0, g = 0, b = 0, f = 0;
-        std::sscanf(value.c_str(), "%u %u %u %u", &r, &g, &b, &f);
+        read_unsigned_numbers(value.c_str(), {&r, &g, &b, &f});
         flags[i - 1] = static_cast<int>(f);
         if (r + g + b > 0) colours[i - 1] = (r % 256) + 256 * (g % 256) + 65536 * (b % 256);
     }

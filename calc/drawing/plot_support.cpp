@@ -33,12 +33,26 @@ int IsNahe(int x1, int y1, int x2, int y2, int tol)
     return std::abs(x1 - x2) <= tol && std::abs(y1 - y2) <= tol ? 1 : 0;
 }
 
+OffsetAxis::OffsetAxis(int x1, int y1, double angle)
+    : x1_(x1),
+      y1_(y1),
+      cosAlong_(std::cos(angle)),
+      sinAlong_(std::sin(angle)),
+      cosAcross_(std::cos(kQuarterTurn - angle)),
+      sinAcross_(std::sin(kQuarterTurn - angle))
+{
+}
+
+PlotPoint OffsetAxis::At(int along, int across) const
+{
+    const int xa = static_cast<int>(x1_ + along * cosAlong_);
+    const int ya = static_cast<int>(y1_ - along * sinAlong_);
+    return {static_cast<int>(xa + across * cosAcross_), static_cast<int>(ya + across * sinAcross_)};
+}
+
 PlotPoint& PunktVersetztWinkel(PlotPoint& out, int x1, int y1, double angle, int along, int across)
 {
-    const int xa = static_cast<int>(x1 + along * std::cos(angle));
-    const int ya = static_cast<int>(y1 - along * std::sin(angle));
-    out.x = static_cast<int>(xa + across * std::cos(kQuarterTurn - angle));
-    out.y = static_cast<int>(ya + across * std::sin(kQuarterTurn - angle));
+    out = OffsetAxis(x1, y1, angle).At(along, across);
     return out;
 }
 
@@ -181,6 +195,7 @@ bool Separated(const PlotPoint* a, const PlotPoint* b)
 
 int C1PlotRegion::Overlaps(const C1PlotRegion& other) const
 {
+    if (BoxesApart(box_, other.box_)) return 0;
     if (IsDegenerate() || other.IsDegenerate()) return 0;
     if (IsSame(other)) return 1;
     // Areas whose bounding boxes do not overlap do not overlap.
@@ -208,7 +223,7 @@ int C1PlotRegionList::Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4
         return overlapped;
     }
     for (int i = 0; i <= last_; ++i)
-        if (regions_[i].Overlaps(region)) return 1;
+        if (!BoxesApart(regions_[i].Box(), region.Box()) && regions_[i].Overlaps(region)) return 1;
     ++last_;
     if (last_ >= capacity_) {
         capacity_ += 20;

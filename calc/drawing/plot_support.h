@@ -36,6 +36,20 @@ double WinkelGrad(int x1, int y1, int x2, int y2);
 int IsNahe(int x1, int y1, int x2, int y2, int tol);
 PlotPoint& PunktVersetzt(PlotPoint& out, int x1, int y1, int x2, int y2, int along, int across);
 PlotPoint& PunktVersetztWinkel(PlotPoint& out, int x1, int y1, double angle, int along, int across);
+
+// A base point and a direction with the direction's cosines worked out once:
+// the points offset along and across it, as PunktVersetzt gives them, for a
+// whole line of points without the trigonometry per point.
+class OffsetAxis {
+public:
+    OffsetAxis(int x1, int y1, double angle);
+    OffsetAxis(int x1, int y1, int x2, int y2) : OffsetAxis(x1, y1, Winkel(x1, y1, x2, y2)) {}
+    PlotPoint At(int along, int across) const;
+
+private:
+    int x1_, y1_;
+    double cosAlong_, sinAlong_, cosAcross_, sinAcross_;
+};
 int PunkteParallel(int x1, int y1, int x2, int y2, int along, int across, int length, PlotPoint& p1, PlotPoint& p2);
 PlotPoint& Lotfusspunkt(PlotPoint& out, int x1, int y1, int x2, int y2, int x3, int y3);
 PlotPoint& Interpoliere(PlotPoint& out, int x1, int y1, int x2, int y2, double t);
@@ -46,6 +60,11 @@ struct PlotRect {
     bool IsEmpty() const { return left >= right || top >= bottom; }
 };
 int RectsOverlap(const PlotRect& a, const PlotRect& b);
+// Boxes with a gap between them (boxes that touch or overlap are not apart).
+inline bool BoxesApart(const PlotRect& a, const PlotRect& b)
+{
+    return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+}
 
 // A quadrilateral in region units (100 plot units). Overlaps are decided by an
 // exact test on the convex quadrilaterals: a shared edge does not overlap.
@@ -58,6 +77,7 @@ public:
     int IsSame(const C1PlotRegion& other) const;
     int Overlaps(const C1PlotRegion& other) const;
     const PlotPoint& Corner(int i) const { return p_[i]; }
+    const PlotRect& Box() const { return box_; }
 
 private:
     void Update();

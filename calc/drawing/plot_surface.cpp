@@ -381,11 +381,9 @@ int C1Plot::DrehRechteck(int x1, int y1, int x2, int y2, int along, int across, 
     } else {
         return 0;
     }
-    PlotPoint p[4];
-    PunktVersetzt(p[0], x1, y1, x2, y2, along, across);
-    PunktVersetzt(p[1], x1, y1, x2, y2, along, across - height);
-    PunktVersetzt(p[2], x1, y1, x2, y2, along + length, across - height);
-    PunktVersetzt(p[3], x1, y1, x2, y2, along + length, across);
+    const OffsetAxis axis(x1, y1, x2, y2);
+    const PlotPoint p[4] = {axis.At(along, across), axis.At(along, across - height),
+                            axis.At(along + length, across - height), axis.At(along + length, across)};
     out[0] = p[0];
     out[1] = p[1];
     out[2] = p[3];

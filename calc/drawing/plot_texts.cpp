@@ -13,36 +13,42 @@ std::string TrimBlanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::string FormatPrintf(const char* format, double value)
+namespace {
+
+// One printf conversion; the labels fit the buffer on the stack, a longer
+// text (a huge value) is formatted a second time at its length.
+template <typename Value>
+std::string Formatted(const char* format, Value value)
 {
-    const int n = std::snprintf(nullptr, 0, format, value);
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
     if (n <= 0) return {};
+    if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<size_t>(n));
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::snprintf(out.data(), out.size(), format, value);
     out.resize(static_cast<size_t>(n));
     return out;
 }
 
-namespace {
-
-std::string FormatInt(const char* format, int value)
-{
-    const int n = std::snprintf(nullptr, 0, format, value);
-    std::string out(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, value);
-    out.resize(static_cast<size_t>(n > 0 ? n : 0));
-    return out;
-}
+std::string FormatInt(const char* format, int value) { return Formatted(format, value); }
 
 }  // namespace
 
+std::string FormatPrintf(const char* format, double value) { return Formatted(format, value); }
+
 std::string FormatLastWert(double x)
 {
-    std::string s = FormatPrintf("%8.2f", x);
-    if (x < 10000) s = FormatInt("%7d", static_cast<int>(x));
-    if (x < 1000) s = FormatInt("%6d", static_cast<int>(x));
-    if (x < 100) s = FormatPrintf("%5.1f", x);
-    if (x < 10) s = FormatPrintf("%4.2f", x);
+    std::string s;
+    if (x < 10)
+        s = FormatPrintf("%4.2f", x);
+    else if (x < 100)
+        s = FormatPrintf("%5.1f", x);
+    else if (x < 1000)
+        s = FormatInt("%6d", static_cast<int>(x));
+    else if (x < 10000)
+        s = FormatInt("%7d", static_cast<int>(x));
+    else
+        s = FormatPrintf("%8.2f", x);
     return TrimBlanks(s);
 }
 
@@ -103,10 +109,11 @@ int C1Plot::PlaceBox(int x1, int y1, int x2, int y2, int w, int h, int L, int le
     int t = along;
     if (alignment == kAlignCentre) t = along - (w - L) / 2;
     if (alignment == kAlignRight) t = L + along - w;
-    PunktVersetzt(corners[0], x1, y1, x2, y2, t, H);
-    PunktVersetzt(corners[1], x1, y1, x2, y2, t, I);
-    PunktVersetzt(corners[2], x1, y1, x2, y2, t + w, I);
-    PunktVersetzt(corners[3], x1, y1, x2, y2, t + w, H);
+    const OffsetAxis axis(x1, y1, x2, y2);
+    corners[0] = axis.At(t, H);
+    corners[1] = axis.At(t, I);
+    corners[2] = axis.At(t + w, I);
+    corners[3] = axis.At(t + w, H);
     return t;
 }
 

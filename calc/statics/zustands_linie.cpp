@@ -84,20 +84,28 @@ void ZustandsLinie::RecomputeExtremes()
 
 int32_t ZustandsLinie::Sort()
 {
-    std::vector<int32_t> order(static_cast<size_t>(n_));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int32_t a, int32_t b) {
+    // By x, at equal x by z; stable, so that equal points keep their order.
+    auto before = [this](int32_t a, int32_t b) {
         const double xa = x_[static_cast<size_t>(a)], xb = x_[static_cast<size_t>(b)];
         if (xa != xb) return xa < xb;
         return z_[static_cast<size_t>(a)] < z_[static_cast<size_t>(b)];
-    });
-    std::vector<double> xs(x_), zs(z_);
-    for (int32_t i = 0; i < n_; ++i) {
-        xs[static_cast<size_t>(i)] = x_[static_cast<size_t>(order[static_cast<size_t>(i)])];
-        zs[static_cast<size_t>(i)] = z_[static_cast<size_t>(order[static_cast<size_t>(i)])];
+    };
+    // A line is mostly filled in order and sorted again by every search: only
+    // a line out of order is rearranged.
+    bool inOrder = true;
+    for (int32_t i = 1; i < n_ && inOrder; ++i) inOrder = !before(i, i - 1);
+    if (!inOrder) {
+        std::vector<int32_t> order(static_cast<size_t>(n_));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), before);
+        std::vector<double> xs(x_), zs(z_);
+        for (int32_t i = 0; i < n_; ++i) {
+            xs[static_cast<size_t>(i)] = x_[static_cast<size_t>(order[static_cast<size_t>(i)])];
+            zs[static_cast<size_t>(i)] = z_[static_cast<size_t>(order[static_cast<size_t>(i)])];
+        }
+        x_.swap(xs);
+        z_.swap(zs);
     }
-    x_.swap(xs);
-    z_.swap(zs);
     RecomputeExtremes();
     return 1;
 }
@@ -132,28 +140,35 @@ int32_t ZustandsLinie::IsGleich(ZustandsLinie& other) const
 int32_t ZustandsLinie::Komprimiere()
 {
     Sort();
-    std::vector<bool> drop(static_cast<size_t>(n_), false);
-    for (int32_t j = 1; j < n_; ++j)
-        drop[static_cast<size_t>(j)] =
-            IsGleichRelTol(x_[static_cast<size_t>(j - 1)], x_[static_cast<size_t>(j)], 0.001) &&
-            IsGleichRelTol(z_[static_cast<size_t>(j - 1)], z_[static_cast<size_t>(j)], 0.001);
-    std::vector<double> xs, zs;
-    for (int32_t j = 0; j < n_; ++j)
-        if (!drop[static_cast<size_t>(j)])
-            xs.push_back(x_[static_cast<size_t>(j)]), zs.push_back(z_[static_cast<size_t>(j)]);
-    const size_t m = xs.size();
-    bool drop_first = false, drop_last = false;
-    if (m >= 2) {
-        drop_first = IsGleichRelTol(xs[0], xs[1], 0.001) && std::fabs(zs[0]) < 0.001;
-        drop_last = IsGleichRelTol(xs[m - 2], xs[m - 1], 0.001) && std::fabs(zs[m - 1]) < 0.001;
+    // A point that repeats its predecessor (x and z within the tolerance) goes;
+    // the points kept move to the front in place.
+    int32_t m = 0;
+    double previousX = 0.0, previousZ = 0.0;
+    for (int32_t j = 0; j < n_; ++j) {
+        const double x = x_[static_cast<size_t>(j)], z = z_[static_cast<size_t>(j)];
+        const bool repeat = j > 0 && IsGleichRelTol(previousX, x, 0.001) && IsGleichRelTol(previousZ, z, 0.001);
+        previousX = x;
+        previousZ = z;
+        if (repeat) continue;
+        x_[static_cast<size_t>(m)] = x;
+        z_[static_cast<size_t>(m)] = z;
+        ++m;
     }
-    if (drop_last) xs.pop_back(), zs.pop_back();
-    if (drop_first && !xs.empty()) xs.erase(xs.begin()), zs.erase(zs.begin());
-    n_ = static_cast<int32_t>(xs.size());
-    std::fill(x_.begin(), x_.end(), 0.0);
-    std::fill(z_.begin(), z_.end(), 0.0);
-    std::copy(xs.begin(), xs.end(), x_.begin());
-    std::copy(zs.begin(), zs.end(), z_.begin());
+    // A zero at either end standing at the x of its neighbour goes too.
+    if (m >= 2) {
+        const bool dropFirst = IsGleichRelTol(x_[0], x_[1], 0.001) && std::fabs(z_[0]) < 0.001;
+        const auto last = static_cast<size_t>(m - 1);
+        const bool dropLast = IsGleichRelTol(x_[last - 1], x_[last], 0.001) && std::fabs(z_[last]) < 0.001;
+        if (dropLast) --m;
+        if (dropFirst) {
+            std::copy(x_.begin() + 1, x_.begin() + m, x_.begin());
+            std::copy(z_.begin() + 1, z_.begin() + m, z_.begin());
+            --m;
+        }
+    }
+    n_ = m;
+    std::fill(x_.begin() + m, x_.end(), 0.0);
+    std::fill(z_.begin() + m, z_.end(), 0.0);
     RecomputeExtremes();
     return n_;
 }

@@ -100,8 +100,8 @@ void DeviceContext::IncludeLine(const Point* points, std::size_t count, bool)
 void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie)
 {
     // The curve runs counter-clockwise (as seen on the picture) from the ray
-    // through start to the ray through end; sampled finely enough that the
-    // bounds are exact to a unit for the sizes the drawings use.
+    // through start to the ray through end; the bounds are those of 257 points
+    // sampled evenly along it, exact to a unit for the sizes the drawings use.
     const double cx = 0.5 * (box.left + box.right), cy = 0.5 * (box.top + box.bottom);
     const double rx = 0.5 * std::abs(box.right - box.left), ry = 0.5 * std::abs(box.bottom - box.top);
     double a0 = std::atan2(-(start.y - cy), start.x - cx);
@@ -109,12 +109,26 @@ void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie
     while (a1 <= a0) a1 += 2 * kPi;
     const int steps = 256;
     const std::int32_t h = PenHalfWidth();
-    for (int i = 0; i <= steps; ++i) {
+    auto include_sample = [&](int i) {
         const double a = a0 + (a1 - a0) * i / steps;
         const auto x = static_cast<std::int32_t>(std::lround(cx + rx * std::cos(a)));
         const auto y = static_cast<std::int32_t>(std::lround(cy - ry * std::sin(a)));
         Include(x - h, y - h);
         Include(x + h, y + h);
+    };
+    // Between two quarter turns both coordinates change monotonically, and
+    // neighbouring samples differ far more than the rounding of sine and
+    // cosine: the extreme samples are the two ends and the samples next to
+    // each quarter turn the curve passes. Those (with a margin of two samples)
+    // give the bounds of all samples.
+    include_sample(0);
+    include_sample(steps);
+    const double quarter = 0.5 * kPi;
+    for (double turn = std::ceil(a0 / quarter) * quarter; turn <= a1; turn += quarter) {
+        const double at = (turn - a0) / (a1 - a0) * steps;
+        const int first = std::max(0, static_cast<int>(std::floor(at)) - 2);
+        const int last = std::min(steps, static_cast<int>(std::ceil(at)) + 2);
+        for (int i = first; i <= last; ++i) include_sample(i);
     }
     if (pie) Include(static_cast<std::int32_t>(std::lround(cx)), static_cast<std::int32_t>(std::lround(cy)));
 }

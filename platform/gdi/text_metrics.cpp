@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <array>
@@ -38,11 +39,14 @@ bool LoadFace(FT_Library library, const std::string& path, Face& face)
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
     face.cell_units =
         os2 != nullptr ? double(os2->usWinAscent) + double(os2->usWinDescent) : double(f->ascender - f->descender);
+    // The unscaled advances come straight from the horizontal metrics; no
+    // outline needs to be loaded for them.
     for (int c = 0; c < 256; ++c) {
         const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(c));
         const FT_UInt glyph = FT_Get_Char_Index(f, u != 0 ? u : u'?');
-        if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
-            face.advance[c] = double(f->glyph->advance.x);
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) == 0)
+            face.advance[c] = double(advance);
     }
     FT_Done_Face(f);
     face.loaded = face.cell_units > 0;

@@ -51,6 +51,17 @@ TEST(DrawingGeometry, AnglesOffsetsAndFeet)
     EXPECT_NEAR(WinkelGrad(0, 0, 0, -100), 90.0, 1e-4);
     PlotPoint p;
     EXPECT_EQ(PunktVersetzt(p, 0, 0, 100, 0, 10, 5), (PlotPoint{10, 4}));  // 5 sin(1.570795) truncated
+    // An axis rising to the right (cosine 0.6, sine 0.8, y downwards): along it
+    // and square to it, a positive offset on the right of the direction.
+    const OffsetAxis axis(0, 0, 300, -400);
+    const PlotPoint onAxis = axis.At(500, 0), across = axis.At(0, 100), both = axis.At(500, 100);
+    EXPECT_NEAR(onAxis.x, 300, 1);
+    EXPECT_NEAR(onAxis.y, -400, 1);
+    EXPECT_NEAR(across.x, 80, 1);
+    EXPECT_NEAR(across.y, 60, 1);
+    EXPECT_NEAR(both.x, 380, 1);
+    EXPECT_NEAR(both.y, -340, 1);
+    EXPECT_EQ(PunktVersetzt(p, 0, 0, 300, -400, 500, 100), both);
     EXPECT_EQ(Lotfusspunkt(p, 0, 0, 100, 0, 50, 30), (PlotPoint{50, 0}));
     EXPECT_EQ(Lotfusspunkt(p, 0, 0, 100, 50, 50, 30), (PlotPoint{35, 0}));  // integer slope quotient 0
     Lotfusspunkt(p, 10, 0, 10, 100, 50, 30);                                // a vertical line enters with its x
@@ -81,6 +92,16 @@ TEST(DrawingRegions, OverlapsCountInRegionUnitsAndSharedEdgesDoNot)
     C1PlotRegion turned;  // a diamond inside a's corner region
     turned.SetPoints(900, 250, 1100, 50, 1300, 250, 1100, 450);
     EXPECT_EQ(turned.Overlaps(a), 1);
+    // A flat region (four distinct corners on one vertical line) is the same
+    // as itself, so it overlaps its copy, though its box has no width.
+    C1PlotRegion flat, farAway;
+    flat.SetPoints(500, 0, 500, 100, 500, 300, 500, 200);
+    farAway.SetRect(5000, 5000, 6000, 6000);
+    EXPECT_EQ(flat.Overlaps(flat), 1);
+    EXPECT_EQ(farAway.Overlaps(a), 0);
+    C1PlotRegionList flats;
+    EXPECT_EQ(flats.Add(500, 0, 500, 100, 500, 300, 500, 200, 0), 0);
+    EXPECT_EQ(flats.Add(500, 0, 500, 100, 500, 300, 500, 200, 0), 1);
     EXPECT_EQ(RectsOverlap({0, 0, 10, 10}, {10, 0, 20, 10}), 0);
     EXPECT_EQ(RectsOverlap({0, 0, 10, 10}, {20, 20, 5, 5}), 1);
 }
@@ -106,7 +127,9 @@ TEST(DrawingFormats, LoadValuesNumbersAndTrimmedTexts)
 {
     EXPECT_EQ(FormatLastWert(12345.6), "12345.60");
     EXPECT_EQ(FormatLastWert(2345.9), "2345");
+    EXPECT_EQ(FormatLastWert(512.7), "512");
     EXPECT_EQ(FormatLastWert(12.34), "12.3");
+    EXPECT_EQ(FormatLastWert(5.0), "5.00");
     EXPECT_EQ(FormatLastWert(-3.5), "-3.50");
     EXPECT_EQ(FormatZahl(2.0004, 2, 1), "2");
     EXPECT_EQ(FormatZahl(2.5, 2, 1), "2.50");
@@ -115,6 +138,7 @@ TEST(DrawingFormats, LoadValuesNumbersAndTrimmedTexts)
     EXPECT_EQ(FormatZahl(12.0004, 1, 1), "12");
     // A number far beyond any field still comes out whole.
     EXPECT_EQ(FormatZahl(1e30, 1, 0).size(), 33u);
+    EXPECT_EQ(FormatPrintf("%90.1f", 2.5), std::string(87, ' ') + "2.5");
 }
 
 TEST(DrawingLines, LineKeepsItsExtremesAndInterpolates)

@@ -380,6 +380,9 @@ TEST(DrawingColours, SettingsOverrideTheDefaultPalette)
     sys::ReloadSettings();
     ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe3", "255 0 0 1"));
     ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe4", "0 0 0 1"));
+    // Reading stops at the first field that is not a number; red and flag keep 0.
+    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe6", " 16  32 x 1"));
+    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe7", "300 0 0 2"));
     int flags[16];
     gdi::Color colours[16];
     ReadDrawingColours(flags, colours);
@@ -389,6 +392,10 @@ TEST(DrawingColours, SettingsOverrideTheDefaultPalette)
     EXPECT_EQ(flags[3], 1);
     EXPECT_EQ(flags[4], 0);  // no key: flag 0
     EXPECT_EQ(colours[4], 0x800000u);
+    EXPECT_EQ(colours[5], 0x002010u);
+    EXPECT_EQ(flags[5], 0);
+    EXPECT_EQ(colours[6], 300u % 256);  // each part is taken modulo 256
+    EXPECT_EQ(flags[6], 2);
     unsetenv("LINTRA_SETTINGS");
     sys::ReloadSettings();
 }

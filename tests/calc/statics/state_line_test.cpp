@@ -53,6 +53,38 @@ TEST(ZustandsLinie, Compression)
     }
 }
 
+TEST(ZustandsLinie, SortOrdersByXThenByValue)
+{
+    ZustandsLinie z = Line({{2, 1}, {0, 3}, {2, 0}, {1, 5}, {0, 3}});
+    z.Sort();
+    const double xs[] = {0, 0, 1, 2, 2}, zs[] = {3, 3, 5, 0, 1};
+    for (int pass = 0; pass < 2; ++pass) {  // sorting a sorted line changes nothing
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_DOUBLE_EQ(z.GetX(i), xs[i]);
+            EXPECT_DOUBLE_EQ(z.GetZ(i), zs[i]);
+        }
+        EXPECT_EQ(z.iZmax, 2);
+        EXPECT_EQ(z.iZmin, 3);
+        z.Sort();
+    }
+}
+
+TEST(ZustandsLinie, CompressionDropsZeroEndsAndClearsWhatItFreed)
+{
+    ZustandsLinie z = Line({{0, 0}, {0, 2}, {1, 3}, {2, -2}, {2, 0}});
+    EXPECT_EQ(z.Komprimiere(), 3);
+    EXPECT_DOUBLE_EQ(z.GetX(0), 0);
+    EXPECT_DOUBLE_EQ(z.GetZ(0), 2);
+    EXPECT_DOUBLE_EQ(z.GetZ(1), 3);
+    EXPECT_DOUBLE_EQ(z.GetX(2), 2);
+    EXPECT_DOUBLE_EQ(z.GetZ(2), -2);
+    z.SetAt(4, 5, 1);  // the freed places come back empty
+    EXPECT_DOUBLE_EQ(z.GetX(3), 0);
+    EXPECT_DOUBLE_EQ(z.GetZ(3), 0);
+    ZustandsLinie pair = Line({{1, 0}, {1, 0.0005}});
+    EXPECT_EQ(pair.Komprimiere(), 0);
+}
+
 TEST(ZustandsLinie, ExtremeSearch)
 {
     ZustandsLinie rising = Line({{0, 1}, {1, 2}, {2, 3}, {3, 4}});

@@ -2,6 +2,10 @@
 // written metafile read back by an independent reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "gdi.h"
 #include "metafile_check.h"
 
@@ -30,6 +34,67 @@ TEST(GdiContext, LineBoundsIncludeHalfThePenWidth)
     empty.LineTo(-4, 8);
     EXPECT_EQ(empty.Bounds().left, -5);
     EXPECT_EQ(empty.Bounds().bottom, 8);
+}
+
+// The bounds of an arc as all 257 points sampled along it give them.
+gdi::Rect SampledArcBounds(const gdi::Rect& box, gdi::Point start, gdi::Point end, bool pie, int halfPen)
+{
+    const double pi = 3.14159265358979323846;
+    const double cx = 0.5 * (box.left + box.right), cy = 0.5 * (box.top + box.bottom);
+    const double rx = 0.5 * std::abs(box.right - box.left), ry = 0.5 * std::abs(box.bottom - box.top);
+    const double a0 = std::atan2(-(start.y - cy), start.x - cx);
+    double a1 = std::atan2(-(end.y - cy), end.x - cx);
+    while (a1 <= a0) a1 += 2 * pi;
+    gdi::Rect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    auto include = [&](std::int32_t x, std::int32_t y) {
+        r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x), std::max(r.bottom, y)};
+    };
+    for (int i = 0; i <= 256; ++i) {
+        const double a = a0 + (a1 - a0) * i / 256;
+        const auto x = static_cast<std::int32_t>(std::lround(cx + rx * std::cos(a)));
+        const auto y = static_cast<std::int32_t>(std::lround(cy - ry * std::sin(a)));
+        include(x - halfPen, y - halfPen);
+        include(x + halfPen, y + halfPen);
+    }
+    if (pie) include(static_cast<std::int32_t>(std::lround(cx)), static_cast<std::int32_t>(std::lround(cy)));
+    return r;
+}
+
+TEST(GdiContext, ArcBoundsAreThoseOfEveryPointSampledAlongTheCurve)
+{
+    // Boxes of every size the drawings use and some odd ones (flipped, flat,
+    // a point), with start and end rays all round, full circles included.
+    const gdi::Rect boxes[] = {{0, 0, 20, 20}, {-35, 10, 65, 47}, {1000, 2000, 1003, 2999},   {50, 50, 10, 10},
+                               {7, 7, 7, 40},  {5, 5, 5, 5},      {-20000, -300, 20000, 300}, {123, 456, 789, 1011}};
+    int cases = 0;
+    for (const gdi::Rect& box : boxes)
+        for (int s = 0; s < 24; ++s)
+            for (int e = 0; e < 24; e += 5)
+                for (int pen : {0, 3})
+                    for (bool pie : {false, true}) {
+                        const double ds = s * 0.2617993877991494, de = e * 0.2617993877991494 + 0.01 * s;
+                        const gdi::Point start{static_cast<std::int32_t>(box.left + 400 * std::cos(ds)),
+                                               static_cast<std::int32_t>(box.top - 400 * std::sin(ds))};
+                        const gdi::Point end = e == 0
+                                                   ? start
+                                                   : gdi::Point{static_cast<std::int32_t>(box.left + 50 * std::cos(de)),
+                                                                static_cast<std::int32_t>(box.top + 50 * std::sin(de))};
+                        gdi::DeviceContext dc;
+                        dc.SelectObject(dc.CreatePen({gdi::PS_SOLID, 2 * pen, 0}));
+                        if (pie)
+                            dc.Pie(box, start, end);
+                        else
+                            dc.Arc(box, start, end);
+                        const gdi::Rect want = SampledArcBounds(box, start, end, pie, pen);
+                        ASSERT_TRUE(dc.HasBounds());
+                        const gdi::Rect got = dc.Bounds();
+                        ASSERT_EQ(got.left, want.left) << cases;
+                        ASSERT_EQ(got.top, want.top) << cases;
+                        ASSERT_EQ(got.right, want.right) << cases;
+                        ASSERT_EQ(got.bottom, want.bottom) << cases;
+                        ++cases;
+                    }
+    EXPECT_EQ(cases, 8 * 24 * 5 * 2 * 2);
 }
 
 TEST(GdiContext, TurnedTextCoversItsTurnedBox)
