@@ -42,14 +42,16 @@ void WriteColumns(int line_number, int a, int b, int mode)
         WriteLinePiece(line_number, a, b, text, length, 0, a);
         return;
     }
-    // Table cells: the piece moved to the left and trimmed.
-    char piece[kTemplateLen];
-    std::memcpy(piece, text, static_cast<size_t>(length));
+    // Table cells: the piece without its blanks on either side (one blank
+    // when it has nothing else).
     int lead = 0;
-    while (lead < length && piece[lead] == ' ') ++lead;
-    int n = length;
-    RTFJUSTTEXT(piece, n);
-    WriteLinePiece(line_number, a, b, piece, n, 1, lead < length ? a + lead : a);
+    while (lead < length && text[lead] == ' ') ++lead;
+    int end = length;
+    while (end > lead && text[end - 1] == ' ') --end;
+    if (end == lead)
+        WriteLinePiece(line_number, a, b, " ", 1, 1, a);
+    else
+        WriteLinePiece(line_number, a, b, text + lead, end - lead, 1, a + lead);
 }
 
 void WriteCodes(int line_number, int entry)
