@@ -48,6 +48,14 @@ const char kHeader[] =
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// A character of a handed text that goes into the file as it stands: printable
+// ASCII other than the backslash and the braces.
+bool IsPlain(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7F && c != '\\' && c != '{' && c != '}';
+}
+
 void AppendHexByte(std::string& out, unsigned char c)
 {
     static const char digits[] = "0123456789abcdef";
@@ -116,13 +124,19 @@ Document& Document::Instance()
     return document;
 }
 
-std::string Document::Process(const char* text, int floor)
+void Document::Process(std::string& out, const char* text, int floor)
 {
-    std::string out;
-    if (text == nullptr) return out;
+    if (text == nullptr) return;
     size_t n = std::strlen(text);
-    out.reserve(n + 16);
     for (size_t i = 0; i < n;) {
+        // A run of characters that stand for themselves goes over at once.
+        size_t plain = i;
+        while (plain < n && IsPlain(text[plain])) ++plain;
+        if (plain > i) {
+            out.append(text + i, plain - i);
+            i = plain;
+            continue;
+        }
         char c = text[i];
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '\\') {
@@ -190,7 +204,6 @@ std::string Document::Process(const char* text, int floor)
             ++i;
         }
     }
-    return out;
 }
 
 std::string Document::ReportPath(const char* file_name, int kind) const
@@ -272,18 +285,27 @@ void Document::EndLine()
 void Document::EmitRowHeader()
 {
     if (row_header_written_) return;
-    body_ += "\\trowd\\trgaph40\\trleft0";
-    if (header_row_) body_ += "\\trhdr";
-    long edge = 0;
-    for (double w : widths_) {
-        long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
-        edge += twips < 60 ? 60 : twips;
-        if (frame_ > 0)
-            body_ +=
-                "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-        body_ += "\\cellx" + std::to_string(edge);
+    // The rows of a table mostly repeat the row before: its header is kept and
+    // made again only when the cells, the frame or the heading mark differ.
+    if (row_header_.empty() || header_widths_ != widths_ || header_frame_ != frame_ || header_heading_ != header_row_) {
+        row_header_ = "\\trowd\\trgaph40\\trleft0";
+        if (header_row_) row_header_ += "\\trhdr";
+        long edge = 0;
+        for (double w : widths_) {
+            long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
+            edge += twips < 60 ? 60 : twips;
+            if (frame_ > 0)
+                row_header_ +=
+                    "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw"
+                    "10";
+            row_header_ += "\\cellx" + std::to_string(edge);
+        }
+        row_header_ += "\n";
+        header_widths_ = widths_;
+        header_frame_ = frame_;
+        header_heading_ = header_row_;
     }
-    body_ += "\n";
+    body_ += row_header_;
     row_header_written_ = true;
 }
 
@@ -315,7 +337,7 @@ int Document::WriteText(const char* text)
         body_ += kStyleWords[0];
         line_open_ = true;
     }
-    body_ += Process(text, 0);
+    Process(body_, text, 0);
     return 1;
 }
 
@@ -334,7 +356,7 @@ int Document::WriteParagraph(int style, const char* text)
     // them) may open a group that a later text closes; a heading, a stop
     // message or an annotation keeps its groups to itself.
     int floor = style == 0 ? 0 : depth_;
-    body_ += Process(text, floor);
+    Process(body_, text, floor);
     for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
     body_ += "\\par\n";
     return 1;
@@ -384,7 +406,7 @@ int Document::TableCell(const char* text)
     body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
     if (text != nullptr)
         while (*text == ' ') ++text;
-    body_ += Process(text, floor);
+    Process(body_, text, floor);
     for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
     body_ += "\\cell\n";
     if (++cells_written_ >= static_cast<int>(widths_.size())) {
@@ -412,11 +434,15 @@ void Document::AppendPicture(const std::string& blip, long picw, long pich, doub
     body_ += "\\pard\\plain\\s0\\qc{\\pict\\" + blip + "\\picw" + std::to_string(picw) + "\\pich" +
              std::to_string(pich) + "\\picwgoal" + std::to_string(goal_w) + "\\pichgoal" + std::to_string(goal_h) +
              "\n";
+    // Two hex digits a byte, a line break after every 64 bytes.
     static const char digits[] = "0123456789abcdef";
+    size_t at = body_.size();
+    body_.resize(at + 2 * size + size / 64);
+    char* out = body_.data();
     for (size_t i = 0; i < size; ++i) {
-        body_ += digits[data[i] >> 4];
-        body_ += digits[data[i] & 15];
-        if (i % 64 == 63) body_ += '\n';
+        out[at++] = digits[data[i] >> 4];
+        out[at++] = digits[data[i] & 15];
+        if (i % 64 == 63) out[at++] = '\n';
     }
     body_ += "}\\par\n";
 }
@@ -506,8 +532,19 @@ bool ExtractBody(const std::string& rtf, std::string& body)
     size_t skip_from = std::string::npos;
     int skip_depth = 0;
     body.clear();
+    auto ordinary = [](char ch) {
+        return ch != '\\' && ch != '{' && ch != '}' && static_cast<unsigned char>(ch) < 0x80;
+    };
     while (i < rtf.size()) {
         char c = rtf[i];
+        if (ordinary(c)) {
+            // Text between control words and groups goes over (or is left out) as a whole.
+            size_t j = i + 1;
+            while (j < rtf.size() && ordinary(rtf[j])) ++j;
+            if (skip_from == std::string::npos) body.append(rtf, i, j - i);
+            i = j;
+            continue;
+        }
         if (c == '\\') {
             if (rtf.compare(i + 1, 3, "bin") == 0 && i + 4 < rtf.size() && !IsLetter(rtf[i + 4])) {
                 // \binN and its N raw bytes are left out: raw bytes could hold braces.
@@ -631,6 +668,7 @@ void Document::Reset()
     widths_.clear();
     frame_ = 0;
     cells_written_ = 0;
+    row_header_.clear();
 }
 
 }  // namespace kvrrtf
