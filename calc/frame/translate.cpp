@@ -43,7 +43,13 @@ std::string Trim(const std::string& s)
 }
 }  // namespace
 
-int32_t IsDeveloperMode()
+namespace {
+
+// Open translation runs and the developer switch read when the outermost began.
+int g_runs = 0;
+int32_t g_runDeveloperMode = 0;
+
+int32_t ReadDeveloperMode()
 {
     const char* value = std::getenv("KvrUser");
     if (value == nullptr) return 0;
@@ -51,6 +57,23 @@ int32_t IsDeveloperMode()
     if (name.empty()) return 0;
     std::string v = value;
     return (v == Upper(name) || v == Lower(name)) ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t IsDeveloperMode() { return g_runs > 0 ? g_runDeveloperMode : ReadDeveloperMode(); }
+
+TranslationRun::TranslationRun()
+{
+    if (g_runs == 0) g_runDeveloperMode = ReadDeveloperMode();
+    ++g_runs;
+    LOC_BeginRun();
+}
+
+TranslationRun::~TranslationRun()
+{
+    LOC_EndRun();
+    --g_runs;
 }
 
 int32_t TranslateText(const char* context, const char* section, const char* key, const char* text, char* buffer,
