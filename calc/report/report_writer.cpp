@@ -1,5 +1,6 @@
 // Template line writer: turns a filled output line into a paragraph, a table
 // row, the end of a table or a header or footer delimiter of the report.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -25,6 +26,8 @@ int LastNonBlank(const char* text, int length) { return TrimmedLength(text, leng
 // own "#Z" is the last one: values written into the line come before it.
 int FindTail(const char* line, int length)
 {
+    // Only up to the last non-blank: blanks hold no "#Z".
+    length = LastNonBlank(line, length);
     for (int c = length - 1; c >= 1; --c)
         if (line[c - 1] == '#' && line[c] == 'Z') return c;
     return 0;
@@ -80,10 +83,25 @@ void RTF_SUCHETABSPALTEN(int line_number, int& columns, int end, int* starts)
 {
     int cells = 1;
     starts[0] = 1;
-    for (int c = 1; c <= end; ++c) {
-        char& ch = RTFZUSTAND.text[c - 1];
-        if (ch != '|' || (c > 1 && RTFZUSTAND.text[c - 2] == '{') || InPlaceholderField(line_number, c)) continue;
-        ch = ' ';
+    if (end > kTemplateLen) end = kTemplateLen;
+    // Columns of the text part that lie in a placeholder field, marked once for the line.
+    bool inField[kTemplateLen];
+    if (end > 0) std::memset(inField, 0, static_cast<size_t>(end));
+    if (line_number >= 1 && line_number <= kBlockLines) {
+        const LineInfo& info = ZEILENINFO[line_number - 1];
+        for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+            const int from = std::max<int>(info.fields[f].first, 1);
+            const int to = std::min<int>(info.fields[f].last, end);
+            if (from <= to) std::memset(inField + from - 1, 1, static_cast<size_t>(to - from + 1));
+        }
+    }
+    char* const text = RTFZUSTAND.text;
+    for (char* bar = end > 0 ? static_cast<char*>(std::memchr(text, '|', static_cast<size_t>(end))) : nullptr;
+         bar != nullptr;
+         bar = static_cast<char*>(std::memchr(bar + 1, '|', static_cast<size_t>(text + end - bar - 1)))) {
+        const int c = static_cast<int>(bar - text) + 1;
+        if ((c > 1 && text[c - 2] == '{') || inField[c - 1]) continue;
+        *bar = ' ';
         if (cells >= columns) {
             char message[80];
             std::snprintf(message, sizeof message, " Fehler in SucheTabSpalten in Zeile %3d    iAnf%5d", line_number,
@@ -148,15 +166,6 @@ void ResetTableLayout()
 {
     g_columns = 0;
     g_end = 0;
-}
-
-bool InPlaceholderField(int line_number, int column)
-{
-    if (line_number < 1 || line_number > kBlockLines) return false;
-    const LineInfo& info = ZEILENINFO[line_number - 1];
-    for (int f = 0; f < info.nfields && f < kMaxFields; ++f)
-        if (column >= info.fields[f].first && column <= info.fields[f].last) return true;
-    return false;
 }
 
 int RTF_SUCHECE(int line_number, int entry)

@@ -284,35 +284,33 @@ void increment_digits(std::string& digits)
 }
 
 // |x| rounded to d decimals by integer arithmetic, for the usual sizes of a
-// report value; false when the product |x| * 10^d lies too near a half (or is
-// too large) for its rounding error to be harmless.
-bool fixed_digits_fast(double ax, int d, std::string& out)
+// report value, written leftwards ending before `end`; answers the first
+// character, or nullptr when the product |x| * 10^d lies too near a half (or
+// is too large) for its rounding error to be harmless. Room: 40 characters.
+char* fixed_digits_fast(double ax, int d, char* end)
 {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (d < 0 || d > 9 || !(ax < 1e12)) return false;
+    if (d < 0 || d > 9 || !(ax < 1e12)) return nullptr;
     const double y = ax * kPowers[d];  // within y * 2^-53 of the exact product
-    if (!(y < 0x1p50)) return false;
+    if (!(y < 0x1p50)) return nullptr;
     const double whole = std::floor(y);
     const double fraction = y - whole;  // exact
     const double margin = y * 0x1p-51 + 0x1p-60;
-    if (std::fabs(fraction - 0.5) <= margin) return false;
+    if (std::fabs(fraction - 0.5) <= margin) return nullptr;
     auto r = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
     // Digits from the right, the point after the d decimals, at least one digit before it.
-    char text[40];
-    char* p = text + sizeof text;
+    char* p = end;
     for (int i = 0; i < d || r != 0 || i == d; ++i) {
         if (i == d && d > 0) *--p = '.';
         *--p = static_cast<char>('0' + r % 10);
         r /= 10;
     }
-    out.assign(p, static_cast<std::size_t>(text + sizeof text - p));
-    return true;
+    return p;
 }
 
 // |x| rounded to d decimals, halves away from zero: "123.46", or "123" for d = 0.
 std::string fixed_digits(double ax, int d)
 {
-    if (std::string fast; fixed_digits_fast(ax, d, fast)) return fast;
     if (!exact_tie(ax, d)) return print("%.*f", d, ax);
     std::string s = print("%.*f", d + 1, ax);  // exact: the tie needs only d + 1 decimals
     s.pop_back();
@@ -390,6 +388,26 @@ std::string edit_fixed(double x, int width, int decimals)
 {
     if (!std::isfinite(x)) return special_value(x, width);
     const bool negative = std::signbit(x);
+    // The usual case made in place: digits, point, sign, blanks in front.
+    char text[48];
+    char* const end = text + sizeof text;
+    if (char* p = fixed_digits_fast(std::fabs(x), decimals, decimals == 0 ? end - 1 : end)) {
+        if (decimals == 0) end[-1] = '.';
+        if (negative) *--p = '-';
+        auto length = static_cast<int>(end - p);
+        if ((width == 0 || length > width) && decimals > 0 && p[negative ? 1 : 0] == '0' &&
+            p[negative ? 2 : 1] == '.') {
+            // The zero before the point is optional and goes first.
+            if (negative) p[1] = '-';
+            ++p;
+            --length;
+        }
+        if (width == 0) return std::string(p, end);
+        if (length > width) return stars(width);
+        std::string out(static_cast<std::size_t>(width), ' ');
+        std::memcpy(out.data() + (width - length), p, static_cast<std::size_t>(length));
+        return out;
+    }
     std::string body = fixed_digits(std::fabs(x), decimals);
     if (decimals == 0) body.push_back('.');
     if (negative) body.insert(body.begin(), '-');

@@ -338,6 +338,15 @@ TEST(RuntimeEditFunctions, FixedRoundsTheExactValueHalvesAwayFromZero)
         values.push_back((unit - 0.5) * std::pow(10.0, static_cast<double>(i % 12) - 3.0));
         values.push_back(std::nextafter(std::round(unit * 2000.0) / 2000.0, i % 2 ? 1.0 : -1.0));
     }
+    // The optional zero before the point goes first when the field is too narrow or free.
+    EXPECT_EQ(ftn::edit_fixed(0.5, 3, 2), ".50");
+    EXPECT_EQ(ftn::edit_fixed(-0.5, 4, 2), "-.50");
+    EXPECT_EQ(ftn::edit_fixed(-0.5, 5, 2), "-0.50");
+    EXPECT_EQ(ftn::edit_fixed(0.25, 0, 2), ".25");
+    EXPECT_EQ(ftn::edit_fixed(-0.004, 0, 2), "-.00");
+    EXPECT_EQ(ftn::edit_fixed(3.0, 0, 0), "3.");
+    EXPECT_EQ(ftn::edit_fixed(-2.5, 3, 0), "-3.");
+    EXPECT_EQ(ftn::edit_fixed(12.345, 4, 2), "****");
     for (double x : values) {
         for (int d = 0; d <= 10; ++d) {
             std::string got = ftn::edit_fixed(x, 60, d);
