@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -48,13 +50,15 @@ const char kHeader[] =
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// A character of a handed text that goes into the file as it stands: printable
+// Characters of a handed text that go into the file as they stand: printable
 // ASCII other than the backslash and the braces.
-bool IsPlain(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u < 0x7F && c != '\\' && c != '{' && c != '}';
-}
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<size_t>(c)] = c != '\\' && c != '{' && c != '}';
+    return plain;
+}();
+
+bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 
 void AppendHexByte(std::string& out, unsigned char c)
 {
@@ -439,10 +443,13 @@ void Document::AppendPicture(const std::string& blip, long picw, long pich, doub
     size_t at = body_.size();
     body_.resize(at + 2 * size + size / 64);
     char* out = body_.data();
-    for (size_t i = 0; i < size; ++i) {
-        out[at++] = digits[data[i] >> 4];
-        out[at++] = digits[data[i] & 15];
-        if (i % 64 == 63) out[at++] = '\n';
+    for (size_t line = 0; line < size; line += 64) {
+        const size_t bytes = std::min<size_t>(64, size - line);
+        for (const unsigned char* b = data + line; b != data + line + bytes; ++b) {
+            out[at++] = digits[*b >> 4];
+            out[at++] = digits[*b & 15];
+        }
+        if (bytes == 64) out[at++] = '\n';
     }
     body_ += "}\\par\n";
 }
