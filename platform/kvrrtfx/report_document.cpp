@@ -92,8 +92,19 @@ std::string BaseName(const std::string& path)
 
 bool ReadFile(const std::string& path, std::string& bytes, size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
+    // A file of known size is refused before it is read when it is too large,
+    // and read in one piece otherwise.
+    if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
+        if (static_cast<unsigned long long>(size) > limit) return false;
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        return true;
+    }
+    in.clear();
+    in.seekg(0);
     std::ostringstream s;
     s << in.rdbuf();
     bytes = s.str();
@@ -268,7 +279,8 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
         if (!ReadFile(path, old, 512u << 20)) return 0;
         size_t last = old.find_last_not_of(" \r\n\t");
         if (old.compare(0, 6, "{\\rtf1") != 0 || last == std::string::npos || old[last] != '}') return 0;
-        head_ = old.substr(0, last);
+        old.resize(last);
+        head_ = std::move(old);
     } else {
         head_ = kHeader;
         WriteTitleBlock(properties, length, page);
@@ -630,7 +642,7 @@ int Document::Close()
     EndLine();
     LeaveTable();
     for (; depth_ > 0; --depth_) body_ += '}';
-    std::string content = head_ + body_ + "}\n";
+    body_ += "}\n";
     open_ = false;
     // Written under a unique name created exclusively beside the report and
     // renamed onto it: no planted link or existing file is followed, and two
@@ -639,16 +651,18 @@ int Document::Close()
     bool ok = false;
     const int fd = sys::CreateFileBeside(path_, tmp);
     if (fd >= 0) {
-        const char* p = content.data();
-        std::size_t left = content.size();
         ok = true;
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) {
-                p += n;
-                left -= static_cast<std::size_t>(n);
+        for (const std::string* part : {&head_, &body_}) {
+            const char* p = part->data();
+            std::size_t left = part->size();
+            while (ok && left > 0) {
+                const ssize_t n = ::write(fd, p, left);
+                if (n < 0 && errno == EINTR) continue;
+                ok = n > 0;
+                if (ok) {
+                    p += n;
+                    left -= static_cast<std::size_t>(n);
+                }
             }
         }
         ok = (::fsync(fd) == 0) && ok;
