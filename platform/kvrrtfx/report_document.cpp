@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "kvrrtfx_report.h"
 #include "system.h"
@@ -419,12 +420,14 @@ int Document::TableCell(const char* text)
     // of a cell's text are layout of the template, not text. Table text is one
     // size below running text (8 pt), so that the template's column widths hold
     // their numbers on one line.
-    body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    static constexpr std::string_view kCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    static constexpr std::string_view kCellEnd = "\\cell\n";
+    body_ += kCellStart;
     if (text != nullptr)
         while (*text == ' ') ++text;
     Process(body_, text, floor);
     for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
-    body_ += "\\cell\n";
+    body_ += kCellEnd;
     if (++cells_written_ >= static_cast<int>(widths_.size())) {
         body_ += "\\row\n";
         row_defined_ = false;
