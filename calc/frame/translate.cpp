@@ -1,6 +1,7 @@
 // Translation of report texts and template lines; developer switch of the class support.
 #include "translate.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,8 +40,8 @@ int32_t CopyInto(const char* text, char* buffer, int32_t length)
 namespace {
 
 // Open translation runs and the developer switch read when the outermost began.
-int g_runs = 0;
-int32_t g_runDeveloperMode = 0;
+std::atomic<int> g_runs{0};
+std::atomic<int32_t> g_runDeveloperMode{0};
 
 int32_t ReadDeveloperMode()
 {
@@ -54,7 +55,7 @@ int32_t ReadDeveloperMode()
 
 }  // namespace
 
-int32_t IsDeveloperMode() { return g_runs > 0 ? g_runDeveloperMode : ReadDeveloperMode(); }
+int32_t IsDeveloperMode() { return g_runs > 0 ? g_runDeveloperMode.load() : ReadDeveloperMode(); }
 
 TranslationRun::TranslationRun()
 {
