@@ -22,6 +22,7 @@
 #include "statics.h"
 #include "system.h"
 #include "textutil.h"
+#include "translate.h"
 #include "units.h"
 
 // ---- Design checks (calc/design/checks)
@@ -316,6 +317,7 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
     (void)applicationName;
 
     SITZUNG.programName = "LintraDINr";
+    TranslationRun translations;  // settings of the translation read once for the run
     std::optional<CalcStop> stop;
     try {
         if (MKVR_INIT(document, flag, instance) != 1) return;

@@ -1,10 +1,11 @@
 // Translation of report texts and template lines; developer switch of the class support.
 #include "translate.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "session.h"
 #include "textlator.h"
@@ -34,16 +35,15 @@ int32_t CopyInto(const char* text, char* buffer, int32_t length)
     return static_cast<int32_t>(n);
 }
 
-std::string Trim(const std::string& s)
-{
-    std::size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    std::size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
 }  // namespace
 
-int32_t IsDeveloperMode()
+namespace {
+
+// Open translation runs and the developer switch read when the outermost began.
+std::atomic<int> g_runs{0};
+std::atomic<int32_t> g_runDeveloperMode{0};
+
+int32_t ReadDeveloperMode()
 {
     const char* value = std::getenv("KvrUser");
     if (value == nullptr) return 0;
@@ -53,14 +53,49 @@ int32_t IsDeveloperMode()
     return (v == Upper(name) || v == Lower(name)) ? 1 : 0;
 }
 
+}  // namespace
+
+int32_t IsDeveloperMode() { return g_runs > 0 ? g_runDeveloperMode.load() : ReadDeveloperMode(); }
+
+TranslationRun::TranslationRun()
+{
+    if (g_runs == 0) g_runDeveloperMode = ReadDeveloperMode();
+    ++g_runs;
+    LOC_BeginRun();
+}
+
+TranslationRun::~TranslationRun()
+{
+    LOC_EndRun();
+    --g_runs;
+}
+
+namespace {
+
+// The translation of a text that is not empty (the text itself for developers);
+// the view lasts until the next translation.
+std::string_view Translation(const char* context, const char* section, const char* key, const char* source)
+{
+    if (IsDeveloperMode() == 1) return source;
+    const char* translated = LOC_Translate(context, section, key, source);
+    return translated != nullptr ? translated : source;
+}
+
+std::string_view TrimmedView(std::string_view s)
+{
+    const std::size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+}  // namespace
+
 int32_t TranslateText(const char* context, const char* section, const char* key, const char* text, char* buffer,
                       int32_t length)
 {
     const char* source = text != nullptr ? text : "";
-    if (IsDeveloperMode() == 1) return *source == '\0' ? 0 : CopyInto(source, buffer, length);
     if (*source == '\0') return 0;
-    const char* translated = LOC_Translate(context, section, key, source);
-    return CopyInto(translated != nullptr ? translated : source, buffer, length);
+    return CopyInto(Translation(context, section, key, source).data(), buffer, length);
 }
 
 std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* section, const char* key,
@@ -71,30 +106,32 @@ std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* s
     for (std::size_t p = copy.find("||"); p != std::string::npos; p = copy.find("||", p + 4))
         copy.replace(p, 2, "|  |");
 
-    std::size_t z = copy.find("#Z");
-    std::string tail = z == std::string::npos ? std::string() : copy.substr(z);
-    std::string body = z == std::string::npos ? copy : copy.substr(0, z);
+    const std::size_t z = copy.find("#Z");
+    const std::string_view whole(copy);
+    const std::string_view tail = z == std::string::npos ? std::string_view() : whole.substr(z);
+    const std::string_view body = z == std::string::npos ? whole : whole.substr(0, z);
 
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        std::size_t bar = body.find('|', start);
-        std::string piece = body.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        if (!piece.empty()) pieces.push_back(piece);
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-
+    // Each cell between the bars translated on its own; cells without any
+    // character are left out.
     std::string out;
-    std::vector<char> cell(kLineCapacity);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::string piece = Trim(pieces[i]);
-        int32_t n = TranslateText(context, section, key, piece.c_str(), cell.data(), kLineCapacity - 1);
-        if (n != 0)
-            out.append(cell.data(), static_cast<std::size_t>(n));
-        else
-            out += "    ";
-        if (i + 1 < pieces.size()) out += " | ";
+    std::string piece;
+    bool first = true;
+    for (std::size_t start = 0; start <= body.size();) {
+        const std::size_t bar = body.find('|', start);
+        const std::string_view cell = body.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        if (!cell.empty()) {
+            if (!first) out += " | ";
+            first = false;
+            piece.assign(TrimmedView(cell));
+            const std::string_view translated =
+                piece.empty() ? std::string_view() : Translation(context, section, key, piece.c_str());
+            if (translated.empty())
+                out += "    ";
+            else
+                out.append(translated.substr(0, kLineCapacity - 1));
+        }
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
     }
     out += std::string(17, ' ');
     out += tail;

@@ -13,6 +13,15 @@ std::vector<ReportLibraryCall>* g_recorder = nullptr;
 
 std::string Terminated(std::string_view text) { return std::string(text); }
 
+// The text of a paragraph or cell with its zero byte, in a buffer kept from one
+// call to the next (the library copies the text before it returns).
+const char* TerminatedInPlace(std::string_view text)
+{
+    static std::string buffer;
+    buffer.assign(text);
+    return buffer.c_str();
+}
+
 void Record(const char* op, int value, std::string_view text = {}, const double* widths = nullptr, int n = 0)
 {
     if (g_recorder == nullptr) return;
@@ -44,13 +53,13 @@ int IR_CLOSE(int mode)
 int IR_WRITE(std::string_view text)
 {
     Record("IR_WRITE", 0, text);
-    return KVRRTFX_WriteText(Terminated(text).c_str());
+    return KVRRTFX_WriteText(TerminatedInPlace(text));
 }
 
 int IR_ABSC(int style, std::string_view text)
 {
     Record("IR_ABSC", style, text);
-    return KVRRTFX_WriteParagraph(style, Terminated(text).c_str());
+    return KVRRTFX_WriteParagraph(style, TerminatedInPlace(text));
 }
 
 int IR_TDEF(int cells, const double* widths)
@@ -74,7 +83,7 @@ int IR_THDR()
 int IR_TT(std::string_view text)
 {
     Record("IR_TT", 0, text);
-    return KVRRTFX_TableCell(Terminated(text).c_str());
+    return KVRRTFX_TableCell(TerminatedInPlace(text));
 }
 
 int IR_TEND()

@@ -191,32 +191,63 @@ void RTF_WRITECODE(int line_number, int entry, int code_index)
 
 namespace {
 
+bool NeedsEscape(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return c == '\\' || c == '{' || c == '}' || u < 0x20 || u == 0x7F;
+}
+
 // Appends text[0..n) of which character i stands in column first_column + i;
 // characters in placeholder fields are values and are escaped.
 void AppendWithFields(int line_number, const char* text, int n, int first_column)
 {
-    std::string out;
-    out.reserve(static_cast<size_t>(n) + 8);
+    if (n <= 0) return;
+    // Escaping changes only backslashes, braces and control characters: a
+    // piece without any goes over as it stands, wherever its fields lie.
+    if (n > kBufferLen || std::none_of(text, text + n, NeedsEscape)) {
+        RTFWRITETABTEXT(text, n);  // (a piece longer than any cell is refused there)
+        return;
+    }
     // Which characters of the piece lie in a placeholder field, marked field by field.
-    std::vector<bool> inField(static_cast<size_t>(std::max(n, 0)), false);
+    bool inField[kBufferLen];
+    std::memset(inField, 0, static_cast<size_t>(n));
+    bool anyField = false;
     if (line_number >= 1 && line_number <= kBlockLines) {
         const LineInfo& info = ZEILENINFO[line_number - 1];
         for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
             const int from = std::max(int(info.fields[f].first) - first_column, 0);
             const int to = std::min(int(info.fields[f].last) - first_column, n - 1);
-            for (int i = from; i <= to; ++i) inField[static_cast<size_t>(i)] = true;
+            if (from > to) continue;
+            std::memset(inField + from, 1, static_cast<size_t>(to - from + 1));
+            anyField = true;
         }
     }
+    if (!anyField) {
+        RTFWRITETABTEXT(text, n);
+        return;
+    }
+    char out[2 * kBufferLen];  // each character at most doubled by its escape
+    int used = 0;
     for (int i = 0; i < n; ++i) {
         char c = text[i];
-        if (inField[static_cast<size_t>(i)]) {
+        if (inField[i]) {
             unsigned char u = static_cast<unsigned char>(c);
-            if (c == '\\' || c == '{' || c == '}') out += '\\';
+            if (c == '\\' || c == '{' || c == '}') out[used++] = '\\';
             if (u < 0x20 || u == 0x7F) c = ' ';
         }
-        out += c;
+        out[used++] = c;
     }
-    RTFWRITETABTEXT(out.data(), static_cast<int>(out.size()));
+    RTFWRITETABTEXT(out, used);
+}
+
+// True when the footnote of field f (0-based) holds text. Nearly all are blank:
+// one comparison with a blank line answers those.
+bool FootnoteSet(int f)
+{
+    static const std::string blank(kFootnoteLen, ' ');
+    const char* note = RTFZUSTAND.footnotes[f];
+    if (std::memcmp(note, blank.data(), kFootnoteLen) == 0) return false;
+    return TrimmedLength(note, kFootnoteLen) > 0;
 }
 
 }  // namespace
@@ -232,7 +263,7 @@ void WriteLinePiece(int line_number, int from, int to, const char* text, int len
     for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
         PlaceholderField& field = info.fields[f];
         if (field.first < from || field.first > to) continue;
-        if (TrimmedLength(RTFZUSTAND.footnotes[f], kFootnoteLen) > 0) footnotes[nfoot++] = f + 1;
+        if (FootnoteSet(f)) footnotes[nfoot++] = f + 1;
         if (field.colour > 0) {
             mark_start[nmark] = field.first - from + 1;
             mark_code[nmark] = field.colour;

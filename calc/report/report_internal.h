@@ -17,6 +17,3 @@ bool ReadTailNumber(const char* field, int length, int& value);
 // is the column of text[0]. Characters that lie in a placeholder field are
 // user values and are escaped, so that they show as written.
 void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column);
-
-// True when column `column` of the line lies in one of its placeholder fields.
-bool InPlaceholderField(int line_number, int column);

@@ -96,7 +96,8 @@ void RTF_SCHREIBRAUS(int kind, int style)
     } else if (kind == 2) {
         IR_TT(std::string_view(RTFZUSTAND.buffer, static_cast<size_t>(RTFZUSTAND.used)));
     }
-    std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
+    // Only the used part can hold text: the rest stayed blank since the last clear.
+    std::memset(RTFZUSTAND.buffer, ' ', static_cast<size_t>(std::clamp(RTFZUSTAND.used, 0, kBufferLen)));
     RTFZUSTAND.used = 0;
 }
 

@@ -1,5 +1,6 @@
 // Template line writer: turns a filled output line into a paragraph, a table
 // row, the end of a table or a header or footer delimiter of the report.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -25,6 +26,8 @@ int LastNonBlank(const char* text, int length) { return TrimmedLength(text, leng
 // own "#Z" is the last one: values written into the line come before it.
 int FindTail(const char* line, int length)
 {
+    // Only up to the last non-blank: blanks hold no "#Z".
+    length = LastNonBlank(line, length);
     for (int c = length - 1; c >= 1; --c)
         if (line[c - 1] == '#' && line[c] == 'Z') return c;
     return 0;
@@ -42,14 +45,16 @@ void WriteColumns(int line_number, int a, int b, int mode)
         WriteLinePiece(line_number, a, b, text, length, 0, a);
         return;
     }
-    // Table cells: the piece moved to the left and trimmed.
-    char piece[kTemplateLen];
-    std::memcpy(piece, text, static_cast<size_t>(length));
+    // Table cells: the piece without its blanks on either side (one blank
+    // when it has nothing else).
     int lead = 0;
-    while (lead < length && piece[lead] == ' ') ++lead;
-    int n = length;
-    RTFJUSTTEXT(piece, n);
-    WriteLinePiece(line_number, a, b, piece, n, 1, lead < length ? a + lead : a);
+    while (lead < length && text[lead] == ' ') ++lead;
+    int end = length;
+    while (end > lead && text[end - 1] == ' ') --end;
+    if (end == lead)
+        WriteLinePiece(line_number, a, b, " ", 1, 1, a);
+    else
+        WriteLinePiece(line_number, a, b, text + lead, end - lead, 1, a + lead);
 }
 
 void WriteCodes(int line_number, int entry)
@@ -78,10 +83,25 @@ void RTF_SUCHETABSPALTEN(int line_number, int& columns, int end, int* starts)
 {
     int cells = 1;
     starts[0] = 1;
-    for (int c = 1; c <= end; ++c) {
-        char& ch = RTFZUSTAND.text[c - 1];
-        if (ch != '|' || (c > 1 && RTFZUSTAND.text[c - 2] == '{') || InPlaceholderField(line_number, c)) continue;
-        ch = ' ';
+    if (end > kTemplateLen) end = kTemplateLen;
+    // Columns of the text part that lie in a placeholder field, marked once for the line.
+    bool inField[kTemplateLen];
+    if (end > 0) std::memset(inField, 0, static_cast<size_t>(end));
+    if (line_number >= 1 && line_number <= kBlockLines) {
+        const LineInfo& info = ZEILENINFO[line_number - 1];
+        for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+            const int from = std::max<int>(info.fields[f].first, 1);
+            const int to = std::min<int>(info.fields[f].last, end);
+            if (from <= to) std::memset(inField + from - 1, 1, static_cast<size_t>(to - from + 1));
+        }
+    }
+    char* const text = RTFZUSTAND.text;
+    for (char* bar = end > 0 ? static_cast<char*>(std::memchr(text, '|', static_cast<size_t>(end))) : nullptr;
+         bar != nullptr;
+         bar = static_cast<char*>(std::memchr(bar + 1, '|', static_cast<size_t>(text + end - bar - 1)))) {
+        const int c = static_cast<int>(bar - text) + 1;
+        if ((c > 1 && text[c - 2] == '{') || inField[c - 1]) continue;
+        *bar = ' ';
         if (cells >= columns) {
             char message[80];
             std::snprintf(message, sizeof message, " Fehler in SucheTabSpalten in Zeile %3d    iAnf%5d", line_number,
@@ -146,15 +166,6 @@ void ResetTableLayout()
 {
     g_columns = 0;
     g_end = 0;
-}
-
-bool InPlaceholderField(int line_number, int column)
-{
-    if (line_number < 1 || line_number > kBlockLines) return false;
-    const LineInfo& info = ZEILENINFO[line_number - 1];
-    for (int f = 0; f < info.nfields && f < kMaxFields; ++f)
-        if (column >= info.fields[f].first && column <= info.fields[f].last) return true;
-    return false;
 }
 
 int RTF_SUCHECE(int line_number, int entry)

@@ -14,13 +14,15 @@
 
 namespace {
 
-// The values converted to the kinds of the line's placeholders.
-std::vector<ftn::FormatArg> SuitedValues(int line, std::initializer_list<ftn::FormatArg> values,
-                                         std::vector<std::string>& texts)
+// The values converted to the kinds of the line's placeholders, into `out`
+// (its room kept from line to line); `texts` holds the numbers turned into text.
+void SuitedValues(int line, std::initializer_list<ftn::FormatArg> values, std::vector<std::string>& texts,
+                  std::vector<ftn::FormatArg>& out)
 {
     const LineInfo& info = ZEILENINFO[line - 1];
-    std::vector<ftn::FormatArg> out;
-    texts.reserve(values.size());
+    out.clear();
+    texts.clear();
+    texts.reserve(values.size());  // the views in `out` must not move
     int f = 0;
     for (const ftn::FormatArg& v : values) {
         int kind = f < info.nfields ? info.fields[f].kind : 0;
@@ -37,7 +39,6 @@ std::vector<ftn::FormatArg> SuitedValues(int line, std::initializer_list<ftn::Fo
             out.push_back(v);
         }
     }
-    return out;
 }
 
 // A real value that prints as zero prints without a sign: "0.00", never "-0.00".
@@ -75,8 +76,9 @@ void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values)
 {
     std::memset(ZEILE, ' ', kZeileLen);
     if (line < 1 || line > kBlockLines) return;
-    std::vector<std::string> texts;
-    std::vector<ftn::FormatArg> args = SuitedValues(line, values, texts);
+    static std::vector<std::string> texts;
+    static std::vector<ftn::FormatArg> args;
+    SuitedValues(line, values, texts, args);
     std::string_view format(ZEILENPUFFER[line - 1], kTemplateLen);
     if (ZEILENINFO[line - 1].nfields == 0 && format[0] != '(') {
         // A text entry: its text as it stands.

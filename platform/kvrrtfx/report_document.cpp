@@ -7,10 +7,13 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "kvrrtfx_report.h"
 #include "system.h"
@@ -48,6 +51,16 @@ const char kHeader[] =
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// Characters of a handed text that go into the file as they stand: printable
+// ASCII other than the backslash and the braces.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<size_t>(c)] = c != '\\' && c != '{' && c != '}';
+    return plain;
+}();
+
+bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
+
 void AppendHexByte(std::string& out, unsigned char c)
 {
     static const char digits[] = "0123456789abcdef";
@@ -80,8 +93,19 @@ std::string BaseName(const std::string& path)
 
 bool ReadFile(const std::string& path, std::string& bytes, size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
+    // A file of known size is refused before it is read when it is too large,
+    // and read in one piece otherwise.
+    if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
+        if (static_cast<unsigned long long>(size) > limit) return false;
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        return true;
+    }
+    in.clear();
+    in.seekg(0);
     std::ostringstream s;
     s << in.rdbuf();
     bytes = s.str();
@@ -116,13 +140,19 @@ Document& Document::Instance()
     return document;
 }
 
-std::string Document::Process(const char* text, int floor)
+void Document::Process(std::string& out, const char* text, int floor)
 {
-    std::string out;
-    if (text == nullptr) return out;
+    if (text == nullptr) return;
     size_t n = std::strlen(text);
-    out.reserve(n + 16);
     for (size_t i = 0; i < n;) {
+        // A run of characters that stand for themselves goes over at once.
+        size_t plain = i;
+        while (plain < n && IsPlain(text[plain])) ++plain;
+        if (plain > i) {
+            out.append(text + i, plain - i);
+            i = plain;
+            continue;
+        }
         char c = text[i];
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '\\') {
@@ -190,7 +220,6 @@ std::string Document::Process(const char* text, int floor)
             ++i;
         }
     }
-    return out;
 }
 
 std::string Document::ReportPath(const char* file_name, int kind) const
@@ -251,7 +280,8 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
         if (!ReadFile(path, old, 512u << 20)) return 0;
         size_t last = old.find_last_not_of(" \r\n\t");
         if (old.compare(0, 6, "{\\rtf1") != 0 || last == std::string::npos || old[last] != '}') return 0;
-        head_ = old.substr(0, last);
+        old.resize(last);
+        head_ = std::move(old);
     } else {
         head_ = kHeader;
         WriteTitleBlock(properties, length, page);
@@ -272,18 +302,27 @@ void Document::EndLine()
 void Document::EmitRowHeader()
 {
     if (row_header_written_) return;
-    body_ += "\\trowd\\trgaph40\\trleft0";
-    if (header_row_) body_ += "\\trhdr";
-    long edge = 0;
-    for (double w : widths_) {
-        long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
-        edge += twips < 60 ? 60 : twips;
-        if (frame_ > 0)
-            body_ +=
-                "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-        body_ += "\\cellx" + std::to_string(edge);
+    // The rows of a table mostly repeat the row before: its header is kept and
+    // made again only when the cells, the frame or the heading mark differ.
+    if (row_header_.empty() || header_widths_ != widths_ || header_frame_ != frame_ || header_heading_ != header_row_) {
+        row_header_ = "\\trowd\\trgaph40\\trleft0";
+        if (header_row_) row_header_ += "\\trhdr";
+        long edge = 0;
+        for (double w : widths_) {
+            long twips = static_cast<long>(w * kTwipsPerCm + 0.5);
+            edge += twips < 60 ? 60 : twips;
+            if (frame_ > 0)
+                row_header_ +=
+                    "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw"
+                    "10";
+            row_header_ += "\\cellx" + std::to_string(edge);
+        }
+        row_header_ += "\n";
+        header_widths_ = widths_;
+        header_frame_ = frame_;
+        header_heading_ = header_row_;
     }
-    body_ += "\n";
+    body_ += row_header_;
     row_header_written_ = true;
 }
 
@@ -315,7 +354,7 @@ int Document::WriteText(const char* text)
         body_ += kStyleWords[0];
         line_open_ = true;
     }
-    body_ += Process(text, 0);
+    Process(body_, text, 0);
     return 1;
 }
 
@@ -334,7 +373,7 @@ int Document::WriteParagraph(int style, const char* text)
     // them) may open a group that a later text closes; a heading, a stop
     // message or an annotation keeps its groups to itself.
     int floor = style == 0 ? 0 : depth_;
-    body_ += Process(text, floor);
+    Process(body_, text, floor);
     for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
     body_ += "\\par\n";
     return 1;
@@ -381,12 +420,14 @@ int Document::TableCell(const char* text)
     // of a cell's text are layout of the template, not text. Table text is one
     // size below running text (8 pt), so that the template's column widths hold
     // their numbers on one line.
-    body_ += "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    static constexpr std::string_view kCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    static constexpr std::string_view kCellEnd = "\\cell\n";
+    body_ += kCellStart;
     if (text != nullptr)
         while (*text == ' ') ++text;
-    body_ += Process(text, floor);
+    Process(body_, text, floor);
     for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
-    body_ += "\\cell\n";
+    body_ += kCellEnd;
     if (++cells_written_ >= static_cast<int>(widths_.size())) {
         body_ += "\\row\n";
         row_defined_ = false;
@@ -412,11 +453,18 @@ void Document::AppendPicture(const std::string& blip, long picw, long pich, doub
     body_ += "\\pard\\plain\\s0\\qc{\\pict\\" + blip + "\\picw" + std::to_string(picw) + "\\pich" +
              std::to_string(pich) + "\\picwgoal" + std::to_string(goal_w) + "\\pichgoal" + std::to_string(goal_h) +
              "\n";
+    // Two hex digits a byte, a line break after every 64 bytes.
     static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < size; ++i) {
-        body_ += digits[data[i] >> 4];
-        body_ += digits[data[i] & 15];
-        if (i % 64 == 63) body_ += '\n';
+    size_t at = body_.size();
+    body_.resize(at + 2 * size + size / 64);
+    char* out = body_.data();
+    for (size_t line = 0; line < size; line += 64) {
+        const size_t bytes = std::min<size_t>(64, size - line);
+        for (const unsigned char* b = data + line; b != data + line + bytes; ++b) {
+            out[at++] = digits[*b >> 4];
+            out[at++] = digits[*b & 15];
+        }
+        if (bytes == 64) out[at++] = '\n';
     }
     body_ += "}\\par\n";
 }
@@ -506,8 +554,19 @@ bool ExtractBody(const std::string& rtf, std::string& body)
     size_t skip_from = std::string::npos;
     int skip_depth = 0;
     body.clear();
+    auto ordinary = [](char ch) {
+        return ch != '\\' && ch != '{' && ch != '}' && static_cast<unsigned char>(ch) < 0x80;
+    };
     while (i < rtf.size()) {
         char c = rtf[i];
+        if (ordinary(c)) {
+            // Text between control words and groups goes over (or is left out) as a whole.
+            size_t j = i + 1;
+            while (j < rtf.size() && ordinary(rtf[j])) ++j;
+            if (skip_from == std::string::npos) body.append(rtf, i, j - i);
+            i = j;
+            continue;
+        }
         if (c == '\\') {
             if (rtf.compare(i + 1, 3, "bin") == 0 && i + 4 < rtf.size() && !IsLetter(rtf[i + 4])) {
                 // \binN and its N raw bytes are left out: raw bytes could hold braces.
@@ -586,7 +645,7 @@ int Document::Close()
     EndLine();
     LeaveTable();
     for (; depth_ > 0; --depth_) body_ += '}';
-    std::string content = head_ + body_ + "}\n";
+    body_ += "}\n";
     open_ = false;
     // Written under a unique name created exclusively beside the report and
     // renamed onto it: no planted link or existing file is followed, and two
@@ -595,16 +654,18 @@ int Document::Close()
     bool ok = false;
     const int fd = sys::CreateFileBeside(path_, tmp);
     if (fd >= 0) {
-        const char* p = content.data();
-        std::size_t left = content.size();
         ok = true;
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) {
-                p += n;
-                left -= static_cast<std::size_t>(n);
+        for (const std::string* part : {&head_, &body_}) {
+            const char* p = part->data();
+            std::size_t left = part->size();
+            while (ok && left > 0) {
+                const ssize_t n = ::write(fd, p, left);
+                if (n < 0 && errno == EINTR) continue;
+                ok = n > 0;
+                if (ok) {
+                    p += n;
+                    left -= static_cast<std::size_t>(n);
+                }
             }
         }
         ok = (::fsync(fd) == 0) && ok;
@@ -631,6 +692,7 @@ void Document::Reset()
     widths_.clear();
     frame_ = 0;
     cells_written_ = 0;
+    row_header_.clear();
 }
 
 }  // namespace kvrrtf

@@ -33,9 +33,9 @@ public:
     void SetFileOverride(const std::string& path) { file_override_ = path; }
 
 private:
-    // A handed text as it goes into the file: control words and groups as they
-    // stand, bytes from 128 up as \'hh, a closing brace below `floor` escaped.
-    std::string Process(const char* text, int floor);
+    // Appends a handed text as it goes into the file: control words and groups
+    // as they stand, bytes from 128 up as \'hh, a closing brace below `floor` escaped.
+    void Process(std::string& out, const char* text, int floor);
     std::string ReportPath(const char* file_name, int kind) const;
     void WriteTitleBlock(const char* properties, int length, int page);
     void EndLine();
@@ -60,6 +60,11 @@ private:
     std::vector<double> widths_;  // cm
     int frame_ = 0;
     int cells_written_ = 0;
+    // The last row header made and what it was made of.
+    std::string row_header_;
+    std::vector<double> header_widths_;
+    int header_frame_ = 0;
+    bool header_heading_ = false;
 };
 
 }  // namespace kvrrtf

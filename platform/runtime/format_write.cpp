@@ -201,16 +201,33 @@ int Format::parse(std::string_view text)
     return kOk;
 }
 
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+}  // namespace
+
 const Format* cached_format(std::string_view text)
 {
-    thread_local std::unordered_map<std::string, Format> cache;
-    const std::string key(text);
-    auto it = cache.find(key);
-    if (it != cache.end()) return &it->second;
-    Format format;
-    if (format.parse(text) != kOk) return nullptr;
-    if (cache.size() >= 512) cache.clear();
-    return &cache.emplace(key, std::move(format)).first->second;
+    thread_local std::unordered_map<std::string, Format, TextHash, std::equal_to<>> cache;
+    // A report writes runs of lines with one format: the last one asked for is
+    // answered by comparing its text, without hashing.
+    thread_local std::string last_text;
+    thread_local const Format* last = nullptr;
+    if (last != nullptr && text == last_text) return last;
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        Format format;
+        if (format.parse(text) != kOk) return nullptr;
+        if (cache.size() >= 512) cache.clear();
+        it = cache.emplace(std::string(text), std::move(format)).first;
+    }
+    last_text.assign(text);
+    last = &it->second;
+    return last;
 }
 
 // ---------------------------------------------------------------------------
@@ -266,6 +283,31 @@ void increment_digits(std::string& digits)
     digits.insert(digits.begin(), '1');
 }
 
+// |x| rounded to d decimals by integer arithmetic, for the usual sizes of a
+// report value, written leftwards ending before `end`; answers the first
+// character, or nullptr when the product |x| * 10^d lies too near a half (or
+// is too large) for its rounding error to be harmless. Room: 40 characters.
+char* fixed_digits_fast(double ax, int d, char* end)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (d < 0 || d > 9 || !(ax < 1e12)) return nullptr;
+    const double y = ax * kPowers[d];  // within y * 2^-53 of the exact product
+    if (!(y < 0x1p50)) return nullptr;
+    const double whole = std::floor(y);
+    const double fraction = y - whole;  // exact
+    const double margin = y * 0x1p-51 + 0x1p-60;
+    if (std::fabs(fraction - 0.5) <= margin) return nullptr;
+    auto r = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+    // Digits from the right, the point after the d decimals, at least one digit before it.
+    char* p = end;
+    for (int i = 0; i < d || r != 0 || i == d; ++i) {
+        if (i == d && d > 0) *--p = '.';
+        *--p = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    return p;
+}
+
 // |x| rounded to d decimals, halves away from zero: "123.46", or "123" for d = 0.
 std::string fixed_digits(double ax, int d)
 {
@@ -310,7 +352,8 @@ std::string right_align(std::string body, int width)
 {
     if (width <= 0) return body;
     if (static_cast<int>(body.size()) > width) return stars(width);
-    return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+    body.insert(0, static_cast<std::size_t>(width) - body.size(), ' ');
+    return body;
 }
 
 std::string special_value(double x, int width)
@@ -345,6 +388,26 @@ std::string edit_fixed(double x, int width, int decimals)
 {
     if (!std::isfinite(x)) return special_value(x, width);
     const bool negative = std::signbit(x);
+    // The usual case made in place: digits, point, sign, blanks in front.
+    char text[48];
+    char* const end = text + sizeof text;
+    if (char* p = fixed_digits_fast(std::fabs(x), decimals, decimals == 0 ? end - 1 : end)) {
+        if (decimals == 0) end[-1] = '.';
+        if (negative) *--p = '-';
+        auto length = static_cast<int>(end - p);
+        if ((width == 0 || length > width) && decimals > 0 && p[negative ? 1 : 0] == '0' &&
+            p[negative ? 2 : 1] == '.') {
+            // The zero before the point is optional and goes first.
+            if (negative) p[1] = '-';
+            ++p;
+            --length;
+        }
+        if (width == 0) return std::string(p, end);
+        if (length > width) return stars(width);
+        std::string out(static_cast<std::size_t>(width), ' ');
+        std::memcpy(out.data() + (width - length), p, static_cast<std::size_t>(length));
+        return out;
+    }
     std::string body = fixed_digits(std::fabs(x), decimals);
     if (decimals == 0) body.push_back('.');
     if (negative) body.insert(body.begin(), '-');
@@ -403,10 +466,18 @@ std::string edit_text(std::string_view text, int width)
 namespace {
 
 struct WriteSide {
-    std::vector<std::string>& records;
+    // Finished records are appended here; with none, the first record goes
+    // straight into `direct` (blank-filled beforehand, cut at its length) and
+    // later records are only measured.
+    std::vector<std::string>* records = nullptr;
     std::span<const FormatArg> args;
+    char* direct = nullptr;
+    std::size_t direct_length = 0;
     std::string record;
     std::size_t pos = 0;
+    std::size_t size = 0;        // length of the record being built
+    std::size_t finished = 0;    // records finished
+    std::size_t first_size = 0;  // length of the first record
     bool too_long = false;
 
     void put(std::string_view s)
@@ -415,9 +486,32 @@ struct WriteSide {
             too_long = true;
             return;
         }
-        if (record.size() < pos + s.size()) record.resize(pos + s.size(), ' ');
-        std::copy(s.begin(), s.end(), record.begin() + static_cast<std::ptrdiff_t>(pos));
+        if (records == nullptr) {
+            if (finished == 0 && pos < direct_length)
+                std::memcpy(direct + pos, s.data(), std::min(s.size(), direct_length - pos));
+        } else {
+            if (record.size() < pos + s.size()) record.resize(pos + s.size(), ' ');
+            std::copy(s.begin(), s.end(), record.begin() + static_cast<std::ptrdiff_t>(pos));
+        }
         pos += s.size();
+        size = std::max(size, pos);
+    }
+
+    // The A edit descriptor (see edit_text) without making the padded text.
+    void put_text(std::string_view text, int width)
+    {
+        const auto w = static_cast<std::size_t>(width);
+        if (width < 0 || text.size() >= w) {
+            put(width < 0 ? text : text.substr(0, w));
+            return;
+        }
+        static constexpr std::string_view kBlanks = "                                ";
+        for (std::size_t blanks = w - text.size(); blanks > 0;) {
+            const std::size_t n = std::min(blanks, kBlanks.size());
+            put(kBlanks.substr(0, n));
+            blanks -= n;
+        }
+        put(text);
     }
 
     int data(const FormatItem& item, std::size_t index)
@@ -444,7 +538,7 @@ struct WriteSide {
         }
         default:
             if (arg.kind() != FormatArg::Kind::Text) return kFormatError;
-            put(edit_text(arg.text(), item.width));
+            put_text(arg.text(), item.width);
             break;
         }
         return too_long ? kEndOfRecord : kOk;
@@ -460,10 +554,18 @@ struct WriteSide {
 
     int next_record()
     {
-        records.push_back(std::move(record));
+        finish_record();
+        return too_long ? kEndOfRecord : kOk;
+    }
+
+    void finish_record()
+    {
+        if (finished == 0) first_size = size;
+        if (records != nullptr) records->push_back(std::move(record));
         record.clear();
         pos = 0;
-        return too_long ? kEndOfRecord : kOk;
+        size = 0;
+        ++finished;
     }
 };
 
@@ -471,9 +573,11 @@ struct WriteSide {
 
 int Format::write(std::vector<std::string>& records, std::span<const FormatArg> args) const
 {
-    WriteSide side{records, args, {}, 0, false};
+    WriteSide side;
+    side.records = &records;
+    side.args = args;
     int status = FormatReader::run(*this, args.size(), side);
-    records.push_back(std::move(side.record));
+    side.finish_record();
     if (status == kOk && side.too_long) status = kEndOfRecord;
     return status;
 }
@@ -482,16 +586,16 @@ int write_to_buffer(char* buffer, std::size_t length, std::string_view format, s
 {
     const Format* parsed = cached_format(format);
     if (parsed == nullptr) return kFormatError;
-    std::vector<std::string> records;
-    int status = parsed->write(records, args);
-    const std::string& first = records.front();
-    const std::size_t n = std::min(first.size(), length);
-    if (length > 0) {
-        std::memcpy(buffer, first.data(), n);
-        std::memset(buffer + n, ' ', length - n);
-    }
-    if (status == kOk && first.size() > length) status = kEndOfRecord;
-    if (status == kOk && records.size() > 1) status = kEndOfFile;
+    if (length > 0) std::memset(buffer, ' ', length);
+    WriteSide side;
+    side.args = args;
+    side.direct = buffer;
+    side.direct_length = length;
+    int status = FormatReader::run(*parsed, args.size(), side);
+    side.finish_record();
+    if (status == kOk && side.too_long) status = kEndOfRecord;
+    if (status == kOk && side.first_size > length) status = kEndOfRecord;
+    if (status == kOk && side.finished > 1) status = kEndOfFile;
     return status;
 }
 

@@ -24,6 +24,12 @@ struct State {
     bool settingsRead = false;
     std::string settingLanguage;
     std::string settingDictionary;
+    // Within a run (LOC_BeginRun .. LOC_EndRun) the language and the dictionary
+    // are those in force when the run began: the environment is not asked for
+    // every text. `runs` counts nested runs.
+    int runs = 0;
+    std::string runLanguage;
+    std::string runDictionary;
 };
 
 State& Global()
@@ -40,10 +46,11 @@ void ReadSettingsOnce(State& s)
     s.settingDictionary = sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
 }
 
-// The environment is asked each time (a look-up without a copy); the
-// settings only once per load.
+// Outside a run the environment is asked each time (a look-up without a
+// copy); the settings only once per load.
 std::string ConfiguredLanguage(State& s)
 {
+    if (s.runs > 0) return s.runLanguage;
     if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l) return l;
     ReadSettingsOnce(s);
     return s.settingLanguage.empty() ? "de" : s.settingLanguage;
@@ -51,6 +58,7 @@ std::string ConfiguredLanguage(State& s)
 
 const std::string& ConfiguredDictionary(State& s, std::string& fromEnvironment)
 {
+    if (s.runs > 0) return s.runDictionary;
     if (const char* d = std::getenv("LINTRA_DICTIONARY"); d && *d) {
         fromEnvironment = d;
         return fromEnvironment;
@@ -129,6 +137,28 @@ const char* LOC_Language(void)
     std::lock_guard<std::mutex> lock(s.mutex);
     s.language = ConfiguredLanguage(s);
     return s.language.c_str();
+}
+
+void LOC_BeginRun(void)
+{
+    State& s = Global();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.runs++ > 0) return;
+    // A new run sees the environment and the settings as they are now.
+    s.settingsRead = false;
+    const int runs = s.runs;
+    s.runs = 0;
+    s.runLanguage = ConfiguredLanguage(s);
+    std::string fromEnvironment;
+    s.runDictionary = ConfiguredDictionary(s, fromEnvironment);
+    s.runs = runs;
+}
+
+void LOC_EndRun(void)
+{
+    State& s = Global();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.runs > 0) --s.runs;
 }
 
 void LOC_Reload(void)

@@ -32,6 +32,13 @@ const char* LOC_Language(void);
 // Forgets the loaded dictionary so that the next call reads it again.
 void LOC_Reload(void);
 
+// A run of many translations: from LOC_BeginRun to the matching LOC_EndRun
+// the language and the dictionary are those in force (environment and
+// settings) when the outermost run began; outside a run every call asks the
+// environment again. Runs may nest.
+void LOC_BeginRun(void);
+void LOC_EndRun(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -207,6 +207,31 @@ TEST_F(FrameTranslation, TextIsCutToTheBufferAndZeroFilled)
     EXPECT_EQ(buffer[0], '#');
 }
 
+TEST_F(FrameTranslation, DeveloperSwitchIsReadOncePerRun)
+{
+    {
+        ScopedEnv dev("KvrUser", "ENTWI");
+        TranslationRun run;
+        EXPECT_EQ(IsDeveloperMode(), 1);
+        unsetenv("KvrUser");
+        EXPECT_EQ(IsDeveloperMode(), 1);  // the run keeps what it began with
+    }
+    EXPECT_EQ(IsDeveloperMode(), 0);  // outside a run: the environment now
+    {
+        TranslationRun run;  // the next run reads it anew
+        EXPECT_EQ(IsDeveloperMode(), 0);
+        ScopedEnv dev("KvrUser", "entwi");
+        EXPECT_EQ(IsDeveloperMode(), 0);
+    }
+    ScopedEnv dev("KvrUser", "entwi");
+    TranslationRun run;
+    EXPECT_EQ(IsDeveloperMode(), 1);
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(TranslateText("KVR Ausgabe", "s", "rtf", "Feld", buffer, 8), 4);  // developers see the source text
+    EXPECT_EQ(std::string(buffer, 4), "Feld");
+}
+
 TEST_F(FrameTranslation, TemplateLineCells)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "kvrrtfx_report.h"
 #include "rtf_check.h"
@@ -104,6 +105,44 @@ TEST_F(ReportLibraryTest, ParagraphsLinesAndTables)
     EXPECT_NE(r.text.find("Felder und Auflager\n"), std::string::npos);
     // A plain line and its break make one paragraph; the second break an empty one.
     EXPECT_NE(r.text.find("Zeile\n \n"), std::string::npos);
+}
+
+TEST_F(ReportLibraryTest, EveryRowHeaderFollowsItsOwnRow)
+{
+    // Rows that repeat the row before share its header; a change of widths,
+    // frame or heading mark makes a header of its own.
+    ASSERT_EQ(Open(), 1);
+    const double narrow[2] = {1.0, 2.0}, wide[2] = {1.0, 4.0};
+    auto row = [](const double* widths, int frame, bool heading) {
+        KVRRTFX_TableRow(2, widths);
+        if (heading) KVRRTFX_TableHeaderRow();
+        if (frame >= 0) KVRRTFX_TableFrame(frame);
+        KVRRTFX_TableCell("a");
+        KVRRTFX_TableCell("b");
+    };
+    row(narrow, 1, true);
+    row(narrow, 1, false);
+    row(narrow, 1, false);
+    row(wide, 1, false);
+    row(wide, 0, false);
+    row(narrow, -1, false);
+    KVRRTFX_TableEnd();
+    CloseAndCheck();
+    std::vector<std::string> headers;
+    for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1))
+        headers.push_back(rtf.substr(at, rtf.find('\n', at) - at));
+    const std::string frame =
+        "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+    const std::string start = "\\trowd\\trgaph40\\trleft0";
+    const std::vector<std::string> expected = {
+        start + "\\trhdr" + frame + "\\cellx567" + frame + "\\cellx1701",
+        start + frame + "\\cellx567" + frame + "\\cellx1701",
+        start + frame + "\\cellx567" + frame + "\\cellx1701",
+        start + frame + "\\cellx567" + frame + "\\cellx2835",
+        start + "\\cellx567\\cellx2835",
+        start + "\\cellx567\\cellx1701",
+    };
+    EXPECT_EQ(headers, expected);
 }
 
 TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument)

@@ -277,6 +277,110 @@ TEST(RuntimeEditFunctions, DirectCallsMatchTheDescriptors)
     EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
 }
 
+// |x| rounded to d decimals, halves away from zero, from the exact decimal
+// expansion of the double that the C library prints: the reference for F.
+std::string ExactFixed(double x, int d)
+{
+    std::vector<char> buffer(1400);
+    std::snprintf(buffer.data(), buffer.size(), "%.1100f", std::fabs(x));
+    const std::string exact(buffer.data());
+    const std::size_t point = exact.find('.');
+    std::string digits = exact.substr(0, point) + exact.substr(point + 1, static_cast<std::size_t>(d));
+    if (exact[point + 1 + static_cast<std::size_t>(d)] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    const std::size_t whole = digits.size() - static_cast<std::size_t>(d);
+    std::string out = digits.substr(0, whole) + "." + digits.substr(whole);
+    return std::signbit(x) ? "-" + out : out;
+}
+
+TEST(RuntimeEditFunctions, FixedRoundsTheExactValueHalvesAwayFromZero)
+{
+    // Exact halves (dyadic values), values just beside a half, decimals that
+    // have no exact binary form, tiny and huge values.
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.125,
+                                  -0.125,
+                                  2.5,
+                                  0.5,
+                                  1.005,
+                                  2.675,
+                                  0.045,
+                                  1.0 / 3.0,
+                                  123456.785,
+                                  4.35,
+                                  99.995,
+                                  9.9999999,
+                                  0.9999995,
+                                  1e-7,
+                                  -1e-12,
+                                  5e-10,
+                                  1e11 + .5,
+                                  4503599.125,
+                                  1e15 + 0.5,
+                                  1.2345678e17,
+                                  1e22,
+                                  0.30000000000000004,
+                                  0.49999999999999994,
+                                  1.4999999999999998,
+                                  2.5000000000000004};
+    for (int n = -3000; n <= 3000; n += 7) values.push_back(n / 1024.0);
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = static_cast<double>(state >> 11) * 0x1p-53;
+        values.push_back((unit - 0.5) * std::pow(10.0, static_cast<double>(i % 12) - 3.0));
+        values.push_back(std::nextafter(std::round(unit * 2000.0) / 2000.0, i % 2 ? 1.0 : -1.0));
+    }
+    // The optional zero before the point goes first when the field is too narrow or free.
+    EXPECT_EQ(ftn::edit_fixed(0.5, 3, 2), ".50");
+    EXPECT_EQ(ftn::edit_fixed(-0.5, 4, 2), "-.50");
+    EXPECT_EQ(ftn::edit_fixed(-0.5, 5, 2), "-0.50");
+    EXPECT_EQ(ftn::edit_fixed(0.25, 0, 2), ".25");
+    EXPECT_EQ(ftn::edit_fixed(-0.004, 0, 2), "-.00");
+    EXPECT_EQ(ftn::edit_fixed(3.0, 0, 0), "3.");
+    EXPECT_EQ(ftn::edit_fixed(-2.5, 3, 0), "-3.");
+    EXPECT_EQ(ftn::edit_fixed(12.345, 4, 2), "****");
+    for (double x : values) {
+        for (int d = 0; d <= 10; ++d) {
+            std::string got = ftn::edit_fixed(x, 60, d);
+            got.erase(0, got.find_first_not_of(' '));
+            EXPECT_EQ(got, ExactFixed(x, d)) << std::hexfloat << x << " with " << d << " decimals";
+        }
+    }
+}
+
+TEST(RuntimeInternalWrite, TabsAndSkipsWriteIntoTheBuffer)
+{
+    char line[10];
+    EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A,T2,A)", "abc", "X"), ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "aXc       ");
+    EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A,3X,A,TL4,A)", "a", "b", "cd"), ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "acd b     ");
+    // A tab past the end: what fits is written, the rest is end of record.
+    EXPECT_EQ(ftn::write_buffer(line, sizeof line, "(A,T9,A)", "a", "xyz"), ftn::kEndOfRecord);
+    EXPECT_EQ(std::string(line, sizeof line), "a       xy");
+}
+
+TEST(RuntimeInternalWrite, FormatTextChangedInPlaceIsReadAgain)
+{
+    // One buffer holds one format after the other: the parsed format kept for
+    // the text must follow what the text says now.
+    char format[] = "(I3)";
+    char line[6];
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, format, std::vector<ftn::FormatArg>{7}), ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "  7   ");
+    format[2] = '5';
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, format, std::vector<ftn::FormatArg>{7}), ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "    7 ");
+}
+
 TEST(RuntimeListOutput, ValuesSeparatedByBlanks)
 {
     const ftn::FormatArg args[] = {5, "abc", 2.5};

@@ -119,6 +119,30 @@ TEST_F(TextlatorTest, DictionaryEntryForTheLanguageInForce)
     EXPECT_TRUE(messages_.messages().empty());
 }
 
+TEST_F(TextlatorTest, RunKeepsTheLanguageItBeganWithAndTheNextRunSeesChanges)
+{
+    setenv("LINTRA_DICTIONARY", WriteDictionary(kDictionary).c_str(), 1);
+    setenv("LINTRA_LANGUAGE", "en", 1);
+    LOC_BeginRun();
+    EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Support (later)");
+    setenv("LINTRA_LANGUAGE", "fr", 1);
+    unsetenv("LINTRA_DICTIONARY");
+    LOC_BeginRun();  // a nested run keeps what the outer one read
+    EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Support (later)");
+    LOC_EndRun();
+    EXPECT_STREQ(LOC_Language(), "en");
+    LOC_EndRun();
+    // Outside a run and in the next run: the environment as it is now.
+    EXPECT_STREQ(LOC_Language(), "fr");
+    EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Auflager");  // no dictionary named
+    setenv("LINTRA_DICTIONARY", WriteDictionary(kDictionary).c_str(), 1);
+    LOC_BeginRun();
+    EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Appui");
+    LOC_EndRun();
+    LOC_EndRun();  // one end too many does no harm
+    EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Appui");
+}
+
 TEST_F(TextlatorTest, LanguageAndDictionaryFromTheSettings)
 {
     const std::string path = WriteDictionary(kDictionary);
