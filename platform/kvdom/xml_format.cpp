@@ -7,7 +7,8 @@
 // Files are read with the XML parser and written directly, one element a
 // line indented by two blanks a level.
 // Files are written atomically: a new file created exclusively under a
-// unique name in the target's folder, flushed and synced, then renamed over
+// unique name in the target's folder, flushed and synced (a scratch file in a
+// private temporary folder of the process is not synced), then renamed over
 // the target, which keeps its owner, group and mode. A link is followed to
 // the real file; a write-protected or hard-linked file is refused.
 #include "store.h"
@@ -401,13 +402,17 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return give_up(errno);
+    // A scratch file in a private temporary folder goes with its folder; every
+    // other file is on the disk before it replaces the old one.
+    const bool durable = !sys::IsInPrivateTempFolder(target);
+    if (durable && ::fsync(fd) != 0) return give_up(errno);
     if (::close(fd) != 0) {
         int e = errno;
         sys::RemoveCreatedFile(temp);
         return cannot_write(e);
     }
     if (!sys::MoveCreatedFile(temp, target, &error)) return cannot_write(error);
+    if (!durable) return true;
     // Make the rename itself durable.
     std::filesystem::path folder = std::filesystem::path(target).parent_path();
     if (folder.empty()) folder = ".";

@@ -668,7 +668,9 @@ int Document::Close()
                 }
             }
         }
-        ok = (::fsync(fd) == 0) && ok;
+        // A scratch report in a private temporary folder goes with its folder;
+        // every other report is on the disk before it replaces the old one.
+        if (ok && !sys::IsInPrivateTempFolder(path_)) ok = ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
         if (ok)
             ok = sys::MoveCreatedFile(tmp, path_);

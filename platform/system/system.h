@@ -188,6 +188,12 @@ private:
 const std::string& RunTempFolder();
 void EndRunTempFolder();
 
+// True when path (absolute, without "..") lies inside one of this process's
+// private temporary folders that exists now (a TempFolder or the run's
+// folder). Such files are removed with their folder, so writing them needs no
+// flush to the disk.
+bool IsInPrivateTempFolder(std::string_view path);
+
 // Ends the run's temporary folder when it leaves scope (normally or by an
 // exception).
 class RunTempScope {

@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
@@ -50,20 +52,46 @@ RunFolder& Run()
     return run;
 }
 
+// The private folders of this process that exist now.
+struct LiveFolders {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+};
+
+LiveFolders& Live()
+{
+    static LiveFolders live;
+    return live;
+}
+
 std::string MakeTempFolder()
 {
     std::string tmpl = TempBase() + "/lintra-XXXXXX";
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("Im Ordner " + TempBase() + " kann kein temporärer Ordner angelegt werden (" +
                                  std::strerror(errno) + ")");
+    LiveFolders& live = Live();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    live.paths.push_back(tmpl);
     return tmpl;
+}
+
+void RemoveTempFolder(const std::string& path)
+{
+    if (path.empty()) return;
+    {
+        LiveFolders& live = Live();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        live.paths.erase(std::remove(live.paths.begin(), live.paths.end(), path), live.paths.end());
+    }
+    RemoveTree(path);
 }
 
 }  // namespace
 
 TempFolder::TempFolder() : path_(MakeTempFolder()) {}
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() { RemoveTempFolder(path_); }
 
 std::string TempFolder::file(std::string_view name) const
 {
@@ -84,7 +112,7 @@ void EndRunTempFolder()
 {
     RunFolder& run = Run();
     std::lock_guard<std::mutex> lock(run.mutex);
-    RemoveTree(run.path);
+    RemoveTempFolder(run.path);
     run.path.clear();
 }
 
@@ -94,6 +122,19 @@ void EndRunTempFolderAndHold()
     run.mutex.lock();  // never unlocked: the process ends
     RemoveTree(run.path);
     run.path.clear();
+}
+
+bool IsInPrivateTempFolder(std::string_view path)
+{
+    if (path.empty() || path.front() != '/') return false;
+    for (std::size_t at = 0; (at = path.find("/..", at)) != std::string_view::npos; ++at)
+        if (at + 3 == path.size() || path[at + 3] == '/') return false;
+    LiveFolders& live = Live();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    for (const std::string& folder : live.paths)
+        if (path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder && path[folder.size()] == '/')
+            return true;
+    return false;
 }
 
 std::string SafeBaseName(std::string_view name)

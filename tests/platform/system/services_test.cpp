@@ -255,6 +255,31 @@ TEST(TempFolderTest, FileNamesAreKeptInsideTheFolder)
     EXPECT_THROW(t.file("dir/"), std::invalid_argument);
 }
 
+// Scratch files are written without a flush to the disk only while they lie in
+// a private folder of this process that still exists.
+TEST(TempFolderTest, OnlyFilesInsideALivePrivateFolderCountAsScratch)
+{
+    std::string folder;
+    std::string run;
+    {
+        sys::TempFolder t;
+        folder = t.path();
+        EXPECT_TRUE(sys::IsInPrivateTempFolder(t.file("RFData.tmp.rtf")));
+        EXPECT_TRUE(sys::IsInPrivateTempFolder(folder + "/a/b.emf"));
+        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder));
+        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "x/report.rtf"));
+        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "/../report.rtf"));
+        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "/a/.."));
+        EXPECT_FALSE(sys::IsInPrivateTempFolder("report.rtf"));
+        EXPECT_FALSE(sys::IsInPrivateTempFolder("/tmp/report.rtf"));
+        sys::RunTempScope scope;
+        run = sys::RunTempFolder();
+        EXPECT_TRUE(sys::IsInPrivateTempFolder(run + "/RFDataXX.tmp.rtf"));
+    }
+    EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "/RFData.tmp.rtf"));
+    EXPECT_FALSE(sys::IsInPrivateTempFolder(run + "/RFDataXX.tmp.rtf"));
+}
+
 TEST(SafeBaseNameTest, ReducesNamesFromDocumentsToABaseName)
 {
     struct Case {
