@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "model_tables.h"
 
@@ -109,6 +110,61 @@ struct SituationExtreme {
     SituationExtreme() { std::fill(text, text + ARRANGEMENT_LEN, '0'); }
 };
 void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& maximum, SituationExtreme& minimum);
+// The terms of the combinations an extreme search runs over, read once from the load
+// tables: the combinations 1 to `last` that `accept` takes, in their order, each with its
+// terms of a valid load case in their order. It reads the tables when it is made: make
+// it anew after they change.
+class CombinationTable {
+public:
+    struct Term {
+        int32_t lc;
+        float gs, gi, psi;  // upper and lower partial factor, combination factor
+    };
+    template <typename Accept>
+    CombinationTable(int32_t last, Accept accept)
+    {
+        const Lastdaten& L = LASTDATEN;
+        bool named[MAX_LOAD_CASES + 1] = {};
+        for (int32_t c = 1; c <= last && c <= MAX_COMBINATIONS; ++c) {
+            if (!accept(c)) continue;
+            combinations_.push_back(c);
+            for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+                const int32_t lc = L.KOMBLF[t][c];
+                if (lc < 1 || lc > MAX_LOAD_CASES) continue;
+                terms_.push_back({lc, L.KOMBGSUP[t][c], L.KOMBGINF[t][c], L.KOMBPSI[t][c]});
+                named[lc] = true;
+            }
+            ends_.push_back(terms_.size());
+        }
+        for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc)
+            if (named[lc]) loadCases_.push_back(lc);
+    }
+    // The combinations of design situation `situation` with at least one term.
+    static CombinationTable of_situation(int32_t situation)
+    {
+        return CombinationTable(MAX_COMBINATIONS, [situation](int32_t c) {
+            return LASTDATEN.KOMBART[c] == situation && LASTDATEN.NKOMBLF[c] >= 1;
+        });
+    }
+
+    std::size_t size() const { return combinations_.size(); }
+    int32_t combination(std::size_t n) const { return combinations_[n]; }
+    const Term* begin(std::size_t n) const { return terms_.data() + (n == 0 ? 0 : ends_[n - 1]); }
+    const Term* end(std::size_t n) const { return terms_.data() + ends_[n]; }
+    // Every load case a term names, ascending.
+    const std::vector<int32_t>& load_cases() const { return loadCases_; }
+
+private:
+    std::vector<int32_t> combinations_;
+    std::vector<std::size_t> ends_;
+    std::vector<Term> terms_;
+    std::vector<int32_t> loadCases_;
+};
+class PointLoadCaseForces;
+// shear_extremes at the point the forces belong to over the combinations of one situation
+// (CombinationTable::of_situation), with the point's load-case shears kept.
+void shear_extremes(const CombinationTable& situation, PointLoadCaseForces& forces, SituationExtreme& maximum,
+                    SituationExtreme& minimum);
 // The n-th arrangement (from 1) over the combinations of situation <= `situation` at
 // point i of span s: 0 when it exists, 1 beyond the last one.
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,

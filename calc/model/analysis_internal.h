@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "analysis.h"
 #include "ftnrt.h"
@@ -113,6 +115,41 @@ int32_t climate_set(int32_t a);
 // Per-load-case moment and shear at x of span s (end values from the frame results).
 float load_case_moment(int32_t s, int32_t a, float x);
 float load_case_shear(int32_t s, int32_t a, float x);
+// Slot numbers (in the load tables of one span) of the line loads, point loads and point
+// moments of one load case, in slot order.
+struct LoadSlots {
+    std::span<const int32_t> lines, points, moments;
+};
+
+// The loads of span s sorted by load case once, for evaluating the load-case moments and
+// shears at many places of the span: the same values as load_case_moment and
+// load_case_shear (FELDMX and FELDQX with the length L), without a scan of the span's
+// whole load table per evaluation. It reads the load tables when it is made: make it anew
+// after they change.
+class SpanLoadCases {
+public:
+    explicit SpanLoadCases(int32_t s);
+    SpanLoadCases(int32_t s, float L);
+    float moment(int32_t a, float x) const;
+    float shear(int32_t a, float x) const;
+
+private:
+    // What one load case needs at every evaluation, read once.
+    struct Case {
+        int32_t climate = 0;
+        float leftMoment = 0.0f, rightMoment = 0.0f, leftShear = 0.0f;
+        std::size_t first = 0, lines = 0, points = 0, moments = 0;
+    };
+    LoadSlots slots(const Case& c) const;
+
+    int32_t s_;
+    float length_;
+    bool valid_ = false;
+    float offset_ = 0.0f;
+    std::vector<int32_t> slots_;
+    std::array<Case, MAX_LOAD_CASES + 1> cases_{};
+};
+
 // Torsion moment of load case lc at point i of span s (as KOMBMTX takes it).
 float load_case_torsion(int32_t s, int32_t i, int32_t lc);
 

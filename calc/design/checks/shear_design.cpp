@@ -432,6 +432,8 @@ void ZELMQBEM()
     LIESFORMAT(kShearBlockFirst, kShearBlockLines);
     WriteHead(!full);
     bool shearNoted = !CheckNoteIsBlank(kNoteShear);
+    // The combinations of the two design situations, read once for all points.
+    const CombinationTable situations[2] = {CombinationTable::of_situation(1), CombinationTable::of_situation(2)};
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
@@ -470,7 +472,10 @@ void ZELMQBEM()
                 for (int32_t situation = 1; situation <= 2; ++situation) {
                     // The largest and the smallest shear of the situation, found together.
                     SituationExtreme extremes[2];
-                    shear_extremes(span, x, situation, extremes[0], extremes[1]);
+                    if (p >= 1 && p <= MAX_POINTS)
+                        shear_extremes(situations[situation - 1], spanForces.at(p), extremes[0], extremes[1]);
+                    else
+                        shear_extremes(span, x, situation, extremes[0], extremes[1]);
                     for (const SituationExtreme& e : extremes) {
                         Trial t;
                         t.situation = situation;
