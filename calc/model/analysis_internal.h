@@ -131,6 +131,8 @@ public:
     explicit SpanLoadCases(int32_t s);
     SpanLoadCases(int32_t s, float L);
     float moment(int32_t a, float x) const;
+    // The moment with the end moments ML and MR in place of the load case's own.
+    float moment(int32_t a, float x, float ML, float MR) const;
     float shear(int32_t a, float x) const;
 
 private:
@@ -140,7 +142,11 @@ private:
         float leftMoment = 0.0f, rightMoment = 0.0f, leftShear = 0.0f;
         std::size_t first = 0, lines = 0, points = 0, moments = 0;
     };
-    LoadSlots slots(const Case& c) const;
+    LoadSlots slots(const Case& c) const
+    {
+        const int32_t* p = slots_.data() + c.first;
+        return {{p, c.lines}, {p + c.lines, c.points}, {p + c.lines + c.points, c.moments}};
+    }
 
     int32_t s_;
     float length_;

@@ -3,6 +3,7 @@
 // simple-beam end shears.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "analysis.h"
 #include "analysis_internal.h"
@@ -33,14 +34,45 @@ float moment_left_of(int32_t a, int32_t k)
 }
 float shear_left_of(int32_t a, int32_t s) { return a >= 1 && a <= MAX_REAL_LOAD_CASES ? XWERTE.QL[a][s] : 0.0f; }
 
-// Combined shear and moment of combination c at x.
-float combined_shear(const SpanLoadCases& loads, int32_t c, const char text[ARRANGEMENT_LEN], float x)
+// Combination c with the factors its arrangement text chooses, read once for the many
+// places a search of the span evaluates: the sums of combination_sum, term by term in the
+// same order.
+class ArrangedCombination {
+public:
+    ArrangedCombination(int32_t c, const char text[ARRANGEMENT_LEN])
+    {
+        const Lastdaten& L = LASTDATEN;
+        if (c < 1 || c > MAX_COMBINATIONS) return;
+        for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+            const int32_t lc = L.KOMBLF[t][c];
+            if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
+            const float f = text[lc - 1] == '1' ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c];
+            terms_.push_back({lc, f, L.KOMBPSI[t][c]});
+        }
+    }
+    float sum(auto value) const
+    {
+        float sum = 0.0f;
+        for (const Term& t : terms_) sum += t.f * value(t.lc) * t.psi;
+        return sum;
+    }
+
+private:
+    struct Term {
+        int32_t lc;
+        float f, psi;
+    };
+    std::vector<Term> terms_;
+};
+
+// Combined shear and moment of an arranged combination at x.
+float combined_shear(const SpanLoadCases& loads, const ArrangedCombination& c, float x)
 {
-    return combination_sum(c, text, [&](int32_t a) { return loads.shear(a, x); });
+    return c.sum([&](int32_t a) { return loads.shear(a, x); });
 }
-float combined_moment(const SpanLoadCases& loads, int32_t c, const char text[ARRANGEMENT_LEN], float x)
+float combined_moment(const SpanLoadCases& loads, const ArrangedCombination& c, float x)
 {
-    return combination_sum(c, text, [&](int32_t a) { return loads.moment(a, x); });
+    return c.sum([&](int32_t a) { return loads.moment(a, x); });
 }
 
 }  // namespace
@@ -238,20 +270,21 @@ SpanLoadCases::SpanLoadCases(int32_t s, float L) : s_(s), length_(L)
     }
 }
 
-LoadSlots SpanLoadCases::slots(const Case& c) const
-{
-    const int32_t* p = slots_.data() + c.first;
-    return {{p, c.lines}, {p + c.lines, c.points}, {p + c.lines + c.points, c.moments}};
-}
-
 float SpanLoadCases::moment(int32_t a, float x) const
 {
     if (a < 1 || a > MAX_LOAD_CASES)
         return FELDMX(s_, a, moment_right_of(a, s_), moment_left_of(a, s_ + 1), length_, x);
+    const Case& c = cases_[std::size_t(a)];
+    return moment(a, x, c.leftMoment, c.rightMoment);
+}
+
+float SpanLoadCases::moment(int32_t a, float x, float ML, float MR) const
+{
+    if (a < 1 || a > MAX_LOAD_CASES) return FELDMX(s_, a, ML, MR, length_, x);
     if (!valid_) return 0.0f;
     const Case& c = cases_[std::size_t(a)];
     if (c.climate > 0) return DKL_GETZ(c.climate, 4, x + left_node_x(s_));
-    return moment_in_span(s_, slots(c), offset_, c.leftMoment, c.rightMoment, length_, x);
+    return moment_in_span(s_, slots(c), offset_, ML, MR, length_, x);
 }
 
 float SpanLoadCases::shear(int32_t a, float x) const
@@ -272,6 +305,7 @@ int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, f
     xmax = 0.0f;
     if (!valid_span(s) || !(L > 0.0f)) return 0;
     const SpanLoadCases loads(s, L);
+    const ArrangedCombination arranged(c, text);
     float lo = 0.0f, hi = L;
     bool haveBest = false;
     for (int32_t m = 1; m <= 10; ++m) {
@@ -281,12 +315,12 @@ int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, f
         for (int32_t pass = 1; pass <= 5; ++pass) {
             const float step = (hi - lo) / 40.0f;
             float prevPos = lo;
-            float prevShear = combined_shear(loads, c, text, lo);
+            float prevShear = combined_shear(loads, arranged, lo);
             float prevProduct = 1.0f;
             bool stopped = false;
             for (int32_t k = 2; k <= 41; ++k) {
                 const float pos = k == 41 ? hi : lo + float(k - 1) * step;
-                const float shear = combined_shear(loads, c, text, pos);
+                const float shear = combined_shear(loads, arranged, pos);
                 const float product = shear * prevShear;
                 if (k <= 40 && product <= 0.0f && !(product == 0.0f && prevProduct == 0.0f)) {
                     lo = prevPos;
@@ -307,7 +341,7 @@ int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, f
         }
         if (!firstStopped) break;
         if (everyPassStopped) candidate = lo;
-        const float moment = combined_moment(loads, c, text, candidate);
+        const float moment = combined_moment(loads, arranged, candidate);
         if (moment > 0.0f && (!haveBest || moment > Mmax)) {
             Mmax = moment;
             xmax = candidate;

@@ -423,6 +423,9 @@ TEST_F(AnalysisTest, SpanLoadsSortedByLoadCaseGiveTheValuesOfTheTableScan)
                 SCOPED_TRACE(testing::Message() << "span " << s << " load case " << a << " x " << x);
                 EXPECT_EQ(bits(loads.moment(a, x)), bits(load_case_moment(s, a, x)));
                 EXPECT_EQ(bits(loads.shear(a, x)), bits(load_case_shear(s, a, x)));
+                // with end moments of its own (the redistributed moments)
+                EXPECT_EQ(bits(loads.moment(a, x, -12.5f, 3.25f)),
+                          bits(FELDMX(s, a, -12.5f, 3.25f, span_length_of(s), x)));
             }
     }
     const float clear = 4.6f;
