@@ -130,12 +130,42 @@ class SpanLoadCases {
 public:
     explicit SpanLoadCases(int32_t s);
     SpanLoadCases(int32_t s, float L);
-    float moment(int32_t a, float x) const;
+    float moment(int32_t a, float x) const
+    {
+        if (a < 1 || a > MAX_LOAD_CASES) return moment_of_case(a, x);
+        const Case& c = cases_[std::size_t(a)];
+        return moment(a, x, c.leftMoment, c.rightMoment);
+    }
     // The moment with the end moments ML and MR in place of the load case's own.
-    float moment(int32_t a, float x, float ML, float MR) const;
-    float shear(int32_t a, float x) const;
+    float moment(int32_t a, float x, float ML, float MR) const
+    {
+        // A load case without loads of its own on the span: the line between its end
+        // moments.
+        if (a >= 1 && a <= MAX_LOAD_CASES && valid_) {
+            const Case& c = cases_[std::size_t(a)];
+            if (c.climate == 0 && c.lines == 0 && c.points == 0 && c.moments == 0 && !(x < 0.0f || x > length_))
+                return 0.0f + ML + (MR - ML) * x / length_;
+        }
+        return moment_of_case(a, x, ML, MR);
+    }
+    float shear(int32_t a, float x) const
+    {
+        // A load case without loads of its own on the span (no climate action either)
+        // carries its left end shear through the span: the searches of the largest span
+        // moment ask for it at hundreds of places per term.
+        if (a >= 1 && a <= MAX_LOAD_CASES && valid_) {
+            const Case& c = cases_[std::size_t(a)];
+            if (c.climate == 0 && c.lines == 0 && c.points == 0 && !(x < 0.0f || x > length_))
+                return 0.0f + c.leftShear;
+        }
+        return shear_of_case(a, x);
+    }
 
 private:
+    float shear_of_case(int32_t a, float x) const;
+    float moment_of_case(int32_t a, float x) const;
+    float moment_of_case(int32_t a, float x, float ML, float MR) const;
+
     // What one load case needs at every evaluation, read once.
     struct Case {
         int32_t climate = 0;

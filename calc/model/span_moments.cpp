@@ -253,32 +253,44 @@ SpanLoadCases::SpanLoadCases(int32_t s, float L) : s_(s), length_(L)
     if (!valid_span(s)) return;
     valid_ = true;
     offset_ = position_offset(s, L);
+    const Lastdaten& D = LASTDATEN;
+    int32_t first, nLine, nPoint, nMoment;
+    LFANFEND(s, 1, first, nLine, nPoint, nMoment);
+    // Each load case's slots lie together (line loads, point loads, point moments), in
+    // slot order: count them, place each case's range, then fill the ranges.
+    const auto owner = [](int32_t a) { return a >= 1 && a <= MAX_LOAD_CASES ? std::size_t(a) : std::size_t(0); };
+    for (int32_t j = first; j >= 1 && j <= nLine; ++j) ++cases_[owner(D.STRLASTLF[j][s])].lines;
+    for (int32_t j = first; j >= 1 && j <= nPoint; ++j) ++cases_[owner(D.EINZLASTLF[j][s])].points;
+    for (int32_t j = first; j >= 1 && j <= nMoment; ++j) ++cases_[owner(D.EINZMOMLF[j][s])].moments;
+    std::size_t next[MAX_LOAD_CASES + 1][3] = {};
+    std::size_t size = 0;
     for (int32_t a = 1; a <= MAX_LOAD_CASES; ++a) {
-        const GatheredSlots g(s, a);
         Case& c = cases_[std::size_t(a)];
         c.climate = climate_set(a);
         c.leftMoment = moment_right_of(a, s);
         c.rightMoment = moment_left_of(a, s + 1);
         c.leftShear = shear_left_of(a, s);
-        c.first = slots_.size();
-        slots_.insert(slots_.end(), g.lines, g.lines + g.nLines);
-        slots_.insert(slots_.end(), g.points, g.points + g.nPoints);
-        slots_.insert(slots_.end(), g.moments, g.moments + g.nMoments);
-        c.lines = g.nLines;
-        c.points = g.nPoints;
-        c.moments = g.nMoments;
+        c.first = size;
+        next[a][0] = size;
+        next[a][1] = size + c.lines;
+        next[a][2] = size + c.lines + c.points;
+        size += c.lines + c.points + c.moments;
     }
+    slots_.resize(size);
+    for (int32_t j = first; j >= 1 && j <= nLine; ++j)
+        if (const std::size_t a = owner(D.STRLASTLF[j][s]); a > 0) slots_[next[a][0]++] = j;
+    for (int32_t j = first; j >= 1 && j <= nPoint; ++j)
+        if (const std::size_t a = owner(D.EINZLASTLF[j][s]); a > 0) slots_[next[a][1]++] = j;
+    for (int32_t j = first; j >= 1 && j <= nMoment; ++j)
+        if (const std::size_t a = owner(D.EINZMOMLF[j][s]); a > 0) slots_[next[a][2]++] = j;
 }
 
-float SpanLoadCases::moment(int32_t a, float x) const
+float SpanLoadCases::moment_of_case(int32_t a, float x) const
 {
-    if (a < 1 || a > MAX_LOAD_CASES)
-        return FELDMX(s_, a, moment_right_of(a, s_), moment_left_of(a, s_ + 1), length_, x);
-    const Case& c = cases_[std::size_t(a)];
-    return moment(a, x, c.leftMoment, c.rightMoment);
+    return FELDMX(s_, a, moment_right_of(a, s_), moment_left_of(a, s_ + 1), length_, x);
 }
 
-float SpanLoadCases::moment(int32_t a, float x, float ML, float MR) const
+float SpanLoadCases::moment_of_case(int32_t a, float x, float ML, float MR) const
 {
     if (a < 1 || a > MAX_LOAD_CASES) return FELDMX(s_, a, ML, MR, length_, x);
     if (!valid_) return 0.0f;
@@ -287,7 +299,7 @@ float SpanLoadCases::moment(int32_t a, float x, float ML, float MR) const
     return moment_in_span(s_, slots(c), offset_, ML, MR, length_, x);
 }
 
-float SpanLoadCases::shear(int32_t a, float x) const
+float SpanLoadCases::shear_of_case(int32_t a, float x) const
 {
     if (a < 1 || a > MAX_LOAD_CASES) {
         const float ql = shear_left_of(a, s_);
