@@ -188,6 +188,8 @@ private:
 // KOMBMX and KOMBQX at the point the forces belong to.
 float combination_moment(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
 float combination_shear(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
+// KOMBMTX at the point the forces belong to.
+float combination_torsion(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
 // IFINDNEXTSCHNITTGRKOMB with the load-case forces of the point kept from one
 // arrangement to the next.
 int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,

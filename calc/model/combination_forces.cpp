@@ -219,6 +219,11 @@ float combination_shear(PointLoadCaseForces& forces, const char text[ARRANGEMENT
     return point_sum(c, text, [&forces](int32_t a) { return forces.shear(a); });
 }
 
+float combination_torsion(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [&forces](int32_t a) { return forces.torsion(a); });
+}
+
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
                                float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN])
 {
@@ -264,7 +269,7 @@ int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32
     } else {
         // As KOMBMX, KOMBMTX and KOMBQX, with the point's load-case forces kept.
         M = combination_moment(forces, text, found);
-        T = combination_sum(found, text, [&forces](int32_t a) { return forces.torsion(a); });
+        T = combination_torsion(forces, text, found);
         Q = combination_shear(forces, text, found);
     }
     extra = 0.0f;

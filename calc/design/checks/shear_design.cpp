@@ -239,7 +239,7 @@ public:
         if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p);
         return *slot;
     }
-    // KOMBMX and KOMBQX of point p.
+    // KOMBMX, KOMBQX and KOMBMTX of point p.
     float moment(int32_t p, const char* text, int32_t c)
     {
         return p >= 1 && p <= MAX_POINTS ? combination_moment(at(p), text, c) : KOMBMX(span_, p, text, c);
@@ -247,6 +247,10 @@ public:
     float shear(int32_t p, const char* text, int32_t c)
     {
         return p >= 1 && p <= MAX_POINTS ? combination_shear(at(p), text, c) : KOMBQX(span_, p, text, c);
+    }
+    float torsion(int32_t p, const char* text, int32_t c)
+    {
+        return p >= 1 && p <= MAX_POINTS ? combination_torsion(at(p), text, c) : KOMBMTX(span_, p, text, c);
     }
 
 private:
@@ -483,7 +487,7 @@ void ZELMQBEM()
                         char text[ARRANGEMENT_LEN];
                         std::memcpy(text, e.text, sizeof text);
                         const float M = spanForces.moment(p, text, t.combination);
-                        t.tEd = KOMBMTX(span, p, text, t.combination);
+                        t.tEd = spanForces.torsion(p, text, t.combination);
                         DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
                         trials.push_back(t);
                     }
