@@ -194,9 +194,9 @@ float PointLoadCaseForces::value(Kind kind, int32_t lc)
         const float x = XWERTE.XPKT[s_][i_];
         switch (kind) {
         case kMoment:
-            return load_case_moment(s_, lc, x);
+            return loads_ != nullptr ? loads_->moment(lc, x) : load_case_moment(s_, lc, x);
         case kShear:
-            return load_case_shear(s_, lc, x);
+            return loads_ != nullptr ? loads_->shear(lc, x) : load_case_shear(s_, lc, x);
         default:
             return load_case_torsion(s_, i_, lc);
         }

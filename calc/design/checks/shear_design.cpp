@@ -231,12 +231,12 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
 // point, at the support faces and at its neighbours.
 class SpanForces {
 public:
-    explicit SpanForces(int32_t span) : span_(span), spare_(span, 0) {}
+    explicit SpanForces(int32_t span) : span_(span), loads_(span), spare_(span, 0) {}
     PointLoadCaseForces& at(int32_t p)
     {
         if (p < 1 || p > MAX_POINTS) return spare_;
         auto& slot = points_[static_cast<std::size_t>(p)];
-        if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p);
+        if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p, &loads_);
         return *slot;
     }
     // KOMBMX, KOMBQX and KOMBMTX of point p.
@@ -255,6 +255,7 @@ public:
 
 private:
     int32_t span_;
+    SpanLoadCases loads_;
     PointLoadCaseForces spare_;
     std::unique_ptr<PointLoadCaseForces> points_[MAX_POINTS + 1];
 };

@@ -436,6 +436,18 @@ TEST_F(AnalysisTest, SpanLoadsSortedByLoadCaseGiveTheValuesOfTheTableScan)
             EXPECT_EQ(bits(clearLoads.moment(a, x)), bits(FELDMX(1, a, XWERTE.MBR[a][1], XWERTE.MBL[a][2], clear, x)));
             EXPECT_EQ(bits(clearLoads.shear(a, x)), bits(FELDQX(1, a, XWERTE.QL[a][1], 0.0f, clear, x)));
         }
+    // the kept forces of a point read from the sorted loads: the same values
+    for (int32_t s = 1; s <= 2; ++s) {
+        const SpanLoadCases loads(s);
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i) {
+            PointLoadCaseForces scanned(s, i), sorted(s, i, &loads);
+            for (int32_t a = 1; a <= MAX_LOAD_CASES; ++a) {
+                SCOPED_TRACE(testing::Message() << "span " << s << " point " << i << " load case " << a);
+                EXPECT_EQ(bits(sorted.moment(a)), bits(scanned.moment(a)));
+                EXPECT_EQ(bits(sorted.shear(a)), bits(scanned.shear(a)));
+            }
+        }
+    }
     // the added loads enter the values: the point moment's jump at 1.5 m
     const SpanLoadCases loads(1);
     EXPECT_NEAR(loads.moment(2, 1.5000001f + 0.01f) - loads.moment(2, 1.5f - 0.01f), 7.0f, 0.3f);
