@@ -11,7 +11,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "model_tables.h"
 
@@ -109,15 +113,142 @@ struct SituationExtreme {
     SituationExtreme() { std::fill(text, text + ARRANGEMENT_LEN, '0'); }
 };
 void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& maximum, SituationExtreme& minimum);
+// The terms of the combinations an extreme search runs over, read once from the load
+// tables: the combinations 1 to `last` that `accept` takes, in their order, each with its
+// terms of a valid load case in their order. It reads the tables when it is made: make
+// it anew after they change.
+class CombinationTable {
+public:
+    struct Term {
+        int32_t lc;
+        float gs, gi, psi;  // upper and lower partial factor, combination factor
+    };
+    template <typename Accept>
+    CombinationTable(int32_t last, Accept accept)
+    {
+        const Lastdaten& L = LASTDATEN;
+        bool named[MAX_LOAD_CASES + 1] = {};
+        for (int32_t c = 1; c <= last && c <= MAX_COMBINATIONS; ++c) {
+            if (!accept(c)) continue;
+            combinations_.push_back(c);
+            for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+                const int32_t lc = L.KOMBLF[t][c];
+                if (lc < 1 || lc > MAX_LOAD_CASES) continue;
+                terms_.push_back({lc, L.KOMBGSUP[t][c], L.KOMBGINF[t][c], L.KOMBPSI[t][c]});
+                named[lc] = true;
+            }
+            ends_.push_back(terms_.size());
+        }
+        for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc)
+            if (named[lc]) loadCases_.push_back(lc);
+    }
+    // The combinations of design situation `situation` with at least one term.
+    static CombinationTable of_situation(int32_t situation)
+    {
+        return CombinationTable(MAX_COMBINATIONS, [situation](int32_t c) {
+            return LASTDATEN.KOMBART[c] == situation && LASTDATEN.NKOMBLF[c] >= 1;
+        });
+    }
+
+    std::size_t size() const { return combinations_.size(); }
+    int32_t combination(std::size_t n) const { return combinations_[n]; }
+    const Term* begin(std::size_t n) const { return terms_.data() + (n == 0 ? 0 : ends_[n - 1]); }
+    const Term* end(std::size_t n) const { return terms_.data() + ends_[n]; }
+    // Every load case a term names, ascending.
+    const std::vector<int32_t>& load_cases() const { return loadCases_; }
+
+private:
+    std::vector<int32_t> combinations_;
+    std::vector<std::size_t> ends_;
+    std::vector<Term> terms_;
+    std::vector<int32_t> loadCases_;
+};
+class PointLoadCaseForces;
+// shear_extremes at the point the forces belong to over the combinations of one situation
+// (CombinationTable::of_situation), with the point's load-case shears kept.
+void shear_extremes(const CombinationTable& situation, PointLoadCaseForces& forces, SituationExtreme& maximum,
+                    SituationExtreme& minimum);
 // The n-th arrangement (from 1) over the combinations of situation <= `situation` at
 // point i of span s: 0 when it exists, 1 beyond the last one.
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
                                float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN]);
+// Slot numbers (in the load tables of one span) of the line loads, point loads and point
+// moments of one load case, in slot order.
+struct LoadSlots {
+    std::span<const int32_t> lines, points, moments;
+};
+
+// The loads of span s sorted by load case once, for evaluating the load-case moments and
+// shears at many places of the span: the same values as load_case_moment and
+// load_case_shear (FELDMX and FELDQX with the length L), without a scan of the span's
+// whole load table per evaluation. It reads the load tables when it is made: make it anew
+// after they change.
+class SpanLoadCases {
+public:
+    explicit SpanLoadCases(int32_t s);
+    SpanLoadCases(int32_t s, float L);
+    float moment(int32_t a, float x) const
+    {
+        if (a < 1 || a > MAX_LOAD_CASES) return moment_of_case(a, x);
+        const Case& c = cases_[std::size_t(a)];
+        return moment(a, x, c.leftMoment, c.rightMoment);
+    }
+    // The moment with the end moments ML and MR in place of the load case's own.
+    float moment(int32_t a, float x, float ML, float MR) const
+    {
+        // A load case without loads of its own on the span: the line between its end
+        // moments.
+        if (a >= 1 && a <= MAX_LOAD_CASES && valid_) {
+            const Case& c = cases_[std::size_t(a)];
+            if (c.climate == 0 && c.lines == 0 && c.points == 0 && c.moments == 0 && !(x < 0.0f || x > length_))
+                return 0.0f + ML + (MR - ML) * x / length_;
+        }
+        return moment_of_case(a, x, ML, MR);
+    }
+    float shear(int32_t a, float x) const
+    {
+        // A load case without loads of its own on the span (no climate action either)
+        // carries its left end shear through the span: the searches of the largest span
+        // moment ask for it at hundreds of places per term.
+        if (a >= 1 && a <= MAX_LOAD_CASES && valid_) {
+            const Case& c = cases_[std::size_t(a)];
+            if (c.climate == 0 && c.lines == 0 && c.points == 0 && !(x < 0.0f || x > length_))
+                return 0.0f + c.leftShear;
+        }
+        return shear_of_case(a, x);
+    }
+
+private:
+    float shear_of_case(int32_t a, float x) const;
+    float moment_of_case(int32_t a, float x) const;
+    float moment_of_case(int32_t a, float x, float ML, float MR) const;
+
+    // What one load case needs at every evaluation, read once.
+    struct Case {
+        int32_t climate = 0;
+        float leftMoment = 0.0f, rightMoment = 0.0f, leftShear = 0.0f;
+        std::size_t first = 0, lines = 0, points = 0, moments = 0;
+    };
+    LoadSlots slots(const Case& c) const
+    {
+        const int32_t* p = slots_.data() + c.first;
+        return {{p, c.lines}, {p + c.lines, c.points}, {p + c.lines + c.points, c.moments}};
+    }
+
+    int32_t s_;
+    float length_;
+    bool valid_ = false;
+    float offset_ = 0.0f;
+    std::vector<int32_t> slots_;
+    std::array<Case, MAX_LOAD_CASES + 1> cases_{};
+};
+
 // Moment, shear and torsion of each load case at point i of span s, each computed on
-// first use: all arrangements enumerated at one point share them.
+// first use: all arrangements enumerated at one point share them. With loads (the span's
+// loads sorted by load case, made for span s) the moments and shears are read from them.
 class PointLoadCaseForces {
 public:
-    PointLoadCaseForces(int32_t s, int32_t i) : s_(s), i_(i) {}
+    PointLoadCaseForces(int32_t s, int32_t i, const SpanLoadCases* loads = nullptr) : s_(s), i_(i), loads_(loads) {}
     float moment(int32_t lc);
     float shear(int32_t lc);
     float torsion(int32_t lc);
@@ -126,12 +257,15 @@ private:
     enum Kind { kMoment, kShear, kTorsion, kKinds };
     float value(Kind kind, int32_t lc);
     int32_t s_, i_;
+    const SpanLoadCases* loads_;
     float values_[kKinds][MAX_LOAD_CASES + 1] = {};
     bool known_[kKinds][MAX_LOAD_CASES + 1] = {};
 };
 // KOMBMX and KOMBQX at the point the forces belong to.
 float combination_moment(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
 float combination_shear(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
+// KOMBMTX at the point the forces belong to.
+float combination_torsion(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c);
 // IFINDNEXTSCHNITTGRKOMB with the load-case forces of the point kept from one
 // arrangement to the next.
 int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,

@@ -1,6 +1,7 @@
 // Internal forces of one load combination: superposition of the per-load-case results
 // with the partial factor of each term chosen by the arrangement text, the extreme
 // searches over one design situation and the enumeration of all arrangements.
+#include <array>
 #include <cstring>
 
 #include "analysis.h"
@@ -44,14 +45,15 @@ float point_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value)
 
 // Both extremes over the combinations of one situation in one pass: the maximum (mode 1)
 // and the minimum (mode 2). Each running value starts from the first combination that
-// qualifies; without any the value is 0.0 and the combination 0. The arrangement text
-// is made once, for the combination that governs in the end.
+// qualifies; without any the value is 0.0 and the combination 0. value(lc) is asked once
+// for every load case the combinations name; the arrangement text is made once, for the
+// combination that governs in the end.
 template <typename Value>
-void situation_extremes(int32_t situation, Value value, SituationExtreme& maximum, SituationExtreme& minimum)
+void situation_extremes(const CombinationTable& table, Value value, SituationExtreme& maximum,
+                        SituationExtreme& minimum)
 {
-    const Lastdaten& L = LASTDATEN;
-    LoadCaseValues<Value> once(value);
-    const auto cached = [&once](int32_t a) { return once(a); };
+    std::array<float, MAX_LOAD_CASES + 1> values{};
+    for (const int32_t lc : table.load_cases()) values[std::size_t(lc)] = value(lc);
     struct Running {
         bool any = false;
         float run = 0.0f;
@@ -65,10 +67,16 @@ void situation_extremes(int32_t situation, Value value, SituationExtreme& maximu
             any = true;
         }
     } hi, lo;
-    for (int32_t k = 1; k <= MAX_COMBINATIONS; ++k) {
-        if (L.KOMBART[k] != situation || L.NKOMBLF[k] < 1) continue;
-        const CombinationSums b = combination_sums(k, cached);
-        const float smax = b.upper, smin = b.lower;
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        // The upper and the lower sum of the combination (combination_sums).
+        float smax = 0.0f, smin = 0.0f;
+        for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
+            const float v = values[std::size_t(t->lc)];
+            const bool positive = v >= 0.0f;
+            smax += (positive ? t->gs : t->gi) * v * t->psi;
+            smin += (positive ? t->gi : t->gs) * v * t->psi;
+        }
+        const int32_t k = table.combination(n);
         if (smax >= smin && (!hi.any || smax >= hi.run))
             hi.take(k, smax, true);
         else if (smin >= smax && (!hi.any || smin >= hi.run))
@@ -81,7 +89,7 @@ void situation_extremes(int32_t situation, Value value, SituationExtreme& maximu
         e.combination = r.any ? r.k : 0;
         e.found = r.any;
         if (!r.any) return;
-        const CombinationBounds b = combination_bounds(r.k, cached);
+        const CombinationBounds b = combination_bounds(r.k, [&values](int32_t a) { return values[std::size_t(a)]; });
         std::memcpy(e.text, r.upper ? b.upperText : b.lowerText, ARRANGEMENT_LEN);
     };
     result(hi, maximum);
@@ -94,7 +102,7 @@ template <typename Value>
 float situation_extreme(int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c, Value value)
 {
     SituationExtreme maximum, minimum;
-    situation_extremes(situation, value, maximum, minimum);
+    situation_extremes(CombinationTable::of_situation(situation), value, maximum, minimum);
     const SituationExtreme& e = mode == 1 ? maximum : minimum;
     c = e.combination;
     if (e.found) std::memcpy(text, e.text, ARRANGEMENT_LEN);
@@ -165,7 +173,15 @@ float QX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRA
 void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& maximum, SituationExtreme& minimum)
 {
     situation_extremes(
-        situation, [s, x](int32_t a) { return load_case_shear(s, a, x); }, maximum, minimum);
+        CombinationTable::of_situation(situation), [s, x](int32_t a) { return load_case_shear(s, a, x); }, maximum,
+        minimum);
+}
+
+void shear_extremes(const CombinationTable& situation, PointLoadCaseForces& forces, SituationExtreme& maximum,
+                    SituationExtreme& minimum)
+{
+    situation_extremes(
+        situation, [&forces](int32_t a) { return forces.shear(a); }, maximum, minimum);
 }
 
 float PointLoadCaseForces::moment(int32_t lc) { return value(kMoment, lc); }
@@ -178,9 +194,9 @@ float PointLoadCaseForces::value(Kind kind, int32_t lc)
         const float x = XWERTE.XPKT[s_][i_];
         switch (kind) {
         case kMoment:
-            return load_case_moment(s_, lc, x);
+            return loads_ != nullptr ? loads_->moment(lc, x) : load_case_moment(s_, lc, x);
         case kShear:
-            return load_case_shear(s_, lc, x);
+            return loads_ != nullptr ? loads_->shear(lc, x) : load_case_shear(s_, lc, x);
         default:
             return load_case_torsion(s_, i_, lc);
         }
@@ -201,6 +217,11 @@ float combination_moment(PointLoadCaseForces& forces, const char text[ARRANGEMEN
 float combination_shear(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c)
 {
     return point_sum(c, text, [&forces](int32_t a) { return forces.shear(a); });
+}
+
+float combination_torsion(PointLoadCaseForces& forces, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    return combination_sum(c, text, [&forces](int32_t a) { return forces.torsion(a); });
 }
 
 int32_t IFINDNEXTSCHNITTGRKOMB(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
@@ -248,7 +269,7 @@ int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32
     } else {
         // As KOMBMX, KOMBMTX and KOMBQX, with the point's load-case forces kept.
         M = combination_moment(forces, text, found);
-        T = combination_sum(found, text, [&forces](int32_t a) { return forces.torsion(a); });
+        T = combination_torsion(forces, text, found);
         Q = combination_shear(forces, text, found);
     }
     extra = 0.0f;

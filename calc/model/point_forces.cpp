@@ -1,6 +1,7 @@
 // Internal forces at the calculation points: the result store through which the frame
 // solver hands over every load case, and the extremes over the load combinations at
 // the supports and at every calculation point.
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,40 +30,16 @@ bool qualifying(int32_t c)
 
 int32_t combination_count() { return std::min(LASTDATEN.NKOMB, MAX_COMBINATIONS); }
 
-// Combined maximum and minimum of one combination. The arrangement texts are made only
-// for the combinations an extreme takes.
-struct Combined {
-    float max = 0.0f, min = 0.0f;
-};
-
 // values[lc] holds the per-load-case value; deadBand false for reactions and deflections
 // (which then use >= 0 / < 0 without a band).
 bool raises_upper(float v, bool deadBand) { return deadBand ? v > kDeadBand : v >= 0.0f; }
 bool lowers_upper(float v, bool deadBand) { return deadBand ? v < -kDeadBand : v < 0.0f; }
 
-Combined combine(int32_t c, const std::vector<float>& values, bool deadBand)
-{
-    const Lastdaten& L = LASTDATEN;
-    Combined r;
-    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-        const int32_t lc = L.KOMBLF[t][c];
-        if (lc < 1 || lc > MAX_LOAD_CASES) continue;
-        const float v = values[std::size_t(lc)];
-        const float gs = L.KOMBGSUP[t][c], gi = L.KOMBGINF[t][c], psi = L.KOMBPSI[t][c];
-        if (raises_upper(v, deadBand)) {
-            r.max += gs * v * psi;
-            r.min += gi * v * psi;
-        } else if (lowers_upper(v, deadBand)) {
-            r.max += gi * v * psi;
-            r.min += gs * v * psi;
-        }
-    }
-    return r;
-}
+using LoadCaseRow = std::array<float, MAX_LOAD_CASES + 1>;
 
 // Arrangement text of combination c for its maximum (upper) or minimum: '1' where the
 // term takes its upper factor, '0' elsewhere; the working text's first 42 places are kept.
-void store_text(char* dst, int32_t c, const std::vector<float>& values, bool deadBand, bool upper)
+void store_text(char* dst, int32_t c, const LoadCaseRow& values, bool deadBand, bool upper)
 {
     const Lastdaten& L = LASTDATEN;
     char working[ARRANGEMENT_LEN];
@@ -78,36 +55,57 @@ void store_text(char* dst, int32_t c, const std::vector<float>& values, bool dea
     std::memset(dst + MAX_REAL_LOAD_CASES, ' ', ARRANGEMENT_LEN - MAX_REAL_LOAD_CASES);
 }
 
-// Running extremes that start from the first combination seen (never from a sentinel).
+// Extremes over the combinations that start from the first combination seen (never from a
+// sentinel); a later combination with the same value takes the extreme over.
 struct Extreme {
     bool any = false;
     float max = 0.0f, min = 0.0f;
     int32_t kmax = 0, kmin = 0;
     char amax[ARRANGEMENT_LEN], amin[ARRANGEMENT_LEN];
-    Extreme()
-    {
-        std::memset(amax, ' ', ARRANGEMENT_LEN);
-        std::memset(amin, ' ', ARRANGEMENT_LEN);
-    }
-    void take(int32_t c, const Combined& r, const std::vector<float>& values, bool deadBand)
-    {
-        if (!any || r.max >= max) {
-            max = r.max;
-            kmax = c;
-            store_text(amax, c, values, deadBand, true);
-        }
-        if (!any || r.min <= min) {
-            min = r.min;
-            kmin = c;
-            store_text(amin, c, values, deadBand, false);
-        }
-        any = true;
-    }
 };
 
-std::vector<float> per_load_case(auto value)
+// Each combination's maximum and minimum is the sum over its terms in their order (the
+// factor that raises the maximum on the term's side of zero); the arrangement texts are
+// made once, for the combinations that govern in the end.
+Extreme extreme_over(const CombinationTable& table, const LoadCaseRow& values, bool deadBand)
 {
-    std::vector<float> v(MAX_LOAD_CASES + 1, 0.0f);
+    Extreme e;
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        float max = 0.0f, min = 0.0f;
+        for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
+            const float v = values[std::size_t(t->lc)];
+            if (raises_upper(v, deadBand)) {
+                max += t->gs * v * t->psi;
+                min += t->gi * v * t->psi;
+            } else if (lowers_upper(v, deadBand)) {
+                max += t->gi * v * t->psi;
+                min += t->gs * v * t->psi;
+            }
+        }
+        const int32_t c = table.combination(n);
+        if (!e.any || max >= e.max) {
+            e.max = max;
+            e.kmax = c;
+        }
+        if (!e.any || min <= e.min) {
+            e.min = min;
+            e.kmin = c;
+        }
+        e.any = true;
+    }
+    if (e.any) {
+        store_text(e.amax, e.kmax, values, deadBand, true);
+        store_text(e.amin, e.kmin, values, deadBand, false);
+    } else {
+        std::memset(e.amax, ' ', ARRANGEMENT_LEN);
+        std::memset(e.amin, ' ', ARRANGEMENT_LEN);
+    }
+    return e;
+}
+
+LoadCaseRow per_load_case(auto value)
+{
+    LoadCaseRow v{};
     for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc) v[std::size_t(lc)] = value(lc);
     return v;
 }
@@ -125,14 +123,6 @@ std::vector<bool> used_load_cases()
     return used;
 }
 
-Extreme extreme_over(const std::vector<float>& values, bool deadBand, bool (*accept)(int32_t))
-{
-    Extreme e;
-    for (int32_t c = 1; c <= combination_count(); ++c)
-        if (accept(c)) e.take(c, combine(c, values, deadBand), values, deadBand);
-    return e;
-}
-
 bool deflection_range(int32_t c)
 {
     const Lastdaten& L = LASTDATEN;
@@ -144,16 +134,15 @@ std::string first14(const char* t) { return std::string(t, 14); }
 // Envelopes of the moment and the shear over the ultimate combinations at point i
 // of span s, stored in EXTREMWERTE; the moment's extremes are returned. With
 // withMaximum false the largest moment of the point is left as it stands.
-Extreme point_extremes(int32_t s, int32_t i, const std::vector<bool>& used, bool withMaximum)
+Extreme point_extremes(const SpanLoadCases& loads, int32_t s, int32_t i, const std::vector<bool>& used,
+                       const CombinationTable& ultimate, bool withMaximum)
 {
     Extremwerte& E = EXTREMWERTE;
     const float x = XWERTE.XPKT[s][i];
     const Extreme m = extreme_over(
-        per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? load_case_moment(s, lc, x) : 0.0f; }), true,
-        qualifying);
+        ultimate, per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? loads.moment(lc, x) : 0.0f; }), true);
     const Extreme q = extreme_over(
-        per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? load_case_shear(s, lc, x) : 0.0f; }), true,
-        qualifying);
+        ultimate, per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? loads.shear(lc, x) : 0.0f; }), true);
     if (withMaximum) {
         E.MXMAX[s][i] = m.max;
         E.KMXMAX[s][i] = m.kmax;
@@ -175,7 +164,8 @@ Extreme point_extremes(int32_t s, int32_t i, const std::vector<bool>& used, bool
 
 void point_envelope(int32_t s, int32_t i, bool withMaximum)
 {
-    (void)point_extremes(s, i, used_load_cases(), withMaximum);
+    (void)point_extremes(SpanLoadCases(s), s, i, used_load_cases(), CombinationTable(combination_count(), qualifying),
+                         withMaximum);
 }
 
 float output_point_position(int32_t s, int32_t point)
@@ -251,14 +241,15 @@ void FELDMQ()
     Extremwerte& E = EXTREMWERTE;
     const int32_t n = S.NSPAN;
     const std::vector<bool> used = used_load_cases();
+    const CombinationTable ultimate(combination_count(), qualifying), deflection(combination_count(), deflection_range);
     auto real = [](int32_t lc) { return lc >= 1 && lc <= MAX_REAL_LOAD_CASES; };
 
     // 1. support moments
     for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
         const Extreme l =
-            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.MBL[lc][k] : 0.0f; }), true, qualifying);
+            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.MBL[lc][k] : 0.0f; }), true);
         const Extreme r =
-            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.MBR[lc][k] : 0.0f; }), true, qualifying);
+            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.MBR[lc][k] : 0.0f; }), true);
         X.MBLMAX[k] = l.max;
         X.MBLMIN[k] = l.min;
         X.KMBLMIN[k] = l.kmin;
@@ -272,11 +263,12 @@ void FELDMQ()
     // 2., 3. moments and shears at the points
     for (int32_t s = 1; s <= n; ++s) {
         const float L = span_length_of(s);
+        const SpanLoadCases loads(s);
         bool spanAny = false, spanMinAny = false;
         float spanMax = 0.0f, spanMin = 0.0f;
         for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
             const float x = X.XPKT[s][i];
-            const Extreme m = point_extremes(s, i, used, true);
+            const Extreme m = point_extremes(loads, s, i, used, ultimate, true);
             if (m.any && (!spanAny || m.max > spanMax)) {
                 spanMax = m.max;
                 spanAny = true;
@@ -294,9 +286,9 @@ void FELDMQ()
     // 4. support reactions
     for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
         const Extreme z =
-            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.AUFZ[lc][k] : 0.0f; }), false, qualifying);
+            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.AUFZ[lc][k] : 0.0f; }), false);
         const Extreme m =
-            extreme_over(per_load_case([&](int32_t lc) { return real(lc) ? X.AUFM[lc][k] : 0.0f; }), false, qualifying);
+            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.AUFM[lc][k] : 0.0f; }), false);
         X.AUFZMAX[k] = z.max;
         X.AUFZMIN[k] = z.min;
         X.AUFMMAX[k] = m.max;
@@ -307,7 +299,7 @@ void FELDMQ()
     for (int32_t s = 1; s <= n; ++s)
         for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
             const Extreme w = extreme_over(
-                per_load_case([&](int32_t lc) { return real(lc) ? X.WPKT[lc][s][i] : 0.0f; }), false, deflection_range);
+                deflection, per_load_case([&](int32_t lc) { return real(lc) ? X.WPKT[lc][s][i] : 0.0f; }), false);
             X.WMAX[s][i] = w.max;
             X.WMIN[s][i] = w.min;
             X.KWMAX[s][i] = w.kmax;

@@ -260,7 +260,7 @@ void UMLAGERN()
 
     for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
         if (cantilever(s)) continue;
-        const float L = span_length_of(s);
+        const SpanLoadCases loads(s);
         for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
             const float x = XWERTE.XPKT[s][i];
             const float ML1 = KOMBMBR(s, E.AMXMAX[s][i], E.KMXMAX[s][i]);
@@ -289,7 +289,7 @@ void UMLAGERN()
             }
             auto redistributed = [&](int32_t c, const char* text, float rL, float rR) {
                 return combination_sum(c, text, [&](int32_t a) {
-                    return FELDMX(s, a, rL * real_case_value(X.MBR, a, s), rR * real_case_value(X.MBL, a, s + 1), L, x);
+                    return loads.moment(a, x, rL * real_case_value(X.MBR, a, s), rR * real_case_value(X.MBL, a, s + 1));
                 });
             };
             E.MXMAXU[s][i] = std::max(E.MXMAX[s][i],

@@ -3,6 +3,7 @@
 // simple-beam end shears.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "analysis.h"
 #include "analysis_internal.h"
@@ -33,18 +34,45 @@ float moment_left_of(int32_t a, int32_t k)
 }
 float shear_left_of(int32_t a, int32_t s) { return a >= 1 && a <= MAX_REAL_LOAD_CASES ? XWERTE.QL[a][s] : 0.0f; }
 
-// Combined shear and moment of combination c at x.
-float combined_shear(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float x)
+// Combination c with the factors its arrangement text chooses, read once for the many
+// places a search of the span evaluates: the sums of combination_sum, term by term in the
+// same order.
+class ArrangedCombination {
+public:
+    ArrangedCombination(int32_t c, const char text[ARRANGEMENT_LEN])
+    {
+        const Lastdaten& L = LASTDATEN;
+        if (c < 1 || c > MAX_COMBINATIONS) return;
+        for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
+            const int32_t lc = L.KOMBLF[t][c];
+            if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
+            const float f = text[lc - 1] == '1' ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c];
+            terms_.push_back({lc, f, L.KOMBPSI[t][c]});
+        }
+    }
+    float sum(auto value) const
+    {
+        float sum = 0.0f;
+        for (const Term& t : terms_) sum += t.f * value(t.lc) * t.psi;
+        return sum;
+    }
+
+private:
+    struct Term {
+        int32_t lc;
+        float f, psi;
+    };
+    std::vector<Term> terms_;
+};
+
+// Combined shear and moment of an arranged combination at x.
+float combined_shear(const SpanLoadCases& loads, const ArrangedCombination& c, float x)
 {
-    return combination_sum(c, text, [&](int32_t a) {
-        const float q = shear_left_of(a, s);
-        return FELDQX(s, a, q, q, L, x);
-    });
+    return c.sum([&](int32_t a) { return loads.shear(a, x); });
 }
-float combined_moment(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float x)
+float combined_moment(const SpanLoadCases& loads, const ArrangedCombination& c, float x)
 {
-    return combination_sum(
-        c, text, [&](int32_t a) { return FELDMX(s, a, moment_right_of(a, s), moment_left_of(a, s + 1), L, x); });
+    return c.sum([&](int32_t a) { return loads.moment(a, x); });
 }
 
 }  // namespace
@@ -97,65 +125,53 @@ float FELDMX_TRAPEZ(float L, float x, float a, float b, float c1, float c2, floa
             3.0f * (2.0f * L * (b - a) - (b * b - a * a)) * c2);
 }
 
-float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x)
+namespace {
+
+// Moment at x of the loads in the given slots of span s (all of one load case), in slot order.
+float moment_of_loads(int32_t s, const LoadSlots& slots, float a0, float L, float x)
 {
-    if (!valid_span(s)) return 0.0f;
-    if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 4, x + left_node_x(s));
     const Lastdaten& D = LASTDATEN;
     const Steuerdaten& S = STEUERDATEN;
-    const float a0 = position_offset(s, L);
-    if (a > 0 && (x < 0.0f || x > L)) return 0.0f;
     float sum = 0.0f;
-    if (a > 0) {
-        int32_t first, nLine, nPoint, nMoment;
-        LFANFEND(s, a, first, nLine, nPoint, nMoment);
-        for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
-            if (D.STRLASTLF[j][s] != a) continue;
-            const float* q = D.STRLAST[j][s];
-            const float qa = q[SLOT_QA], qb = q[SLOT_QE];
-            if (qa == 0.0f && qb == 0.0f) continue;
-            const float xa = q[SLOT_XA] - a0, xb = q[SLOT_XE] - a0;
-            const float c1 = 6.0f * L * (xa - xb), c2 = xa * qb - xb * qa, c3 = qa - qb;
-            if (c1 == 0.0f) continue;
-            if (x >= xa && x > xb)
-                sum += XLINKS(L, x, xa, xb, c1, c2, c3);
-            else if (xa <= x && x <= xb)
-                sum += XLINKS(L, x, xa, x, c1, c2, c3) + FELDMX_TRAPEZ(L, x, x, xb, c1, c2, c3);
-            else if (x < xa)
-                sum += FELDMX_TRAPEZ(L, x, xa, xb, c1, c2, c3);
-        }
-        for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
-            if (D.EINZLASTLF[j][s] != a) continue;
-            const float P = D.EINZLAST[j][s][PSLOT_VALUE];
-            if (P == 0.0f) continue;
-            const float p = D.EINZLAST[j][s][PSLOT_X] - a0;
-            if (p < 0.0f) continue;
-            sum += x < p ? P * x * (1.0f - p / L) : P * p * (1.0f - x / L);
-        }
-        for (int32_t j = first; j >= 1 && j <= nMoment; ++j) {
-            if (D.EINZMOMLF[j][s] != a || D.EINZMOMKN[j][s] == 1) continue;
-            const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
-            if (M0 == 0.0f) continue;
-            const float p = D.EINZMOM[j][s][PSLOT_X] - a0;
-            if (p < 0.0f || (S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
-            sum += p + 0.000001f < x ? (L - x) * M0 / L : -M0 * x / L;
-        }
+    for (const int32_t j : slots.lines) {
+        const float* q = D.STRLAST[j][s];
+        const float qa = q[SLOT_QA], qb = q[SLOT_QE];
+        if (qa == 0.0f && qb == 0.0f) continue;
+        const float xa = q[SLOT_XA] - a0, xb = q[SLOT_XE] - a0;
+        const float c1 = 6.0f * L * (xa - xb), c2 = xa * qb - xb * qa, c3 = qa - qb;
+        if (c1 == 0.0f) continue;
+        if (x >= xa && x > xb)
+            sum += XLINKS(L, x, xa, xb, c1, c2, c3);
+        else if (xa <= x && x <= xb)
+            sum += XLINKS(L, x, xa, x, c1, c2, c3) + FELDMX_TRAPEZ(L, x, x, xb, c1, c2, c3);
+        else if (x < xa)
+            sum += FELDMX_TRAPEZ(L, x, xa, xb, c1, c2, c3);
     }
-    return sum + ML + (MR - ML) * x / L;
+    for (const int32_t j : slots.points) {
+        const float P = D.EINZLAST[j][s][PSLOT_VALUE];
+        if (P == 0.0f) continue;
+        const float p = D.EINZLAST[j][s][PSLOT_X] - a0;
+        if (p < 0.0f) continue;
+        sum += x < p ? P * x * (1.0f - p / L) : P * p * (1.0f - x / L);
+    }
+    for (const int32_t j : slots.moments) {
+        if (D.EINZMOMKN[j][s] == 1) continue;
+        const float M0 = D.EINZMOM[j][s][PSLOT_VALUE];
+        if (M0 == 0.0f) continue;
+        const float p = D.EINZMOM[j][s][PSLOT_X] - a0;
+        if (p < 0.0f || (S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
+        sum += p + 0.000001f < x ? (L - x) * M0 / L : -M0 * x / L;
+    }
+    return sum;
 }
 
-float FELDQX(int32_t s, int32_t a, float VL, float, float L, float x)
+// Shear at x of the loads in the given slots of span s (all of one load case), in slot order.
+float shear_of_loads(int32_t s, const LoadSlots& slots, float L, float x)
 {
-    if (!valid_span(s)) return 0.0f;
-    if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 2, x + left_node_x(s));
-    if (x < 0.0f || x > L) return 0.0f;
     const Lastdaten& D = LASTDATEN;
     const Steuerdaten& S = STEUERDATEN;
     float sum = 0.0f;
-    int32_t first, nLine, nPoint, nMoment;
-    LFANFEND(s, a, first, nLine, nPoint, nMoment);
-    for (int32_t j = first; j >= 1 && j <= nLine; ++j) {
-        if (D.STRLASTLF[j][s] != a) continue;
+    for (const int32_t j : slots.lines) {
         const float* q = D.STRLAST[j][s];
         const float qa = q[SLOT_QA], qb = q[SLOT_QE], xa = q[SLOT_XA], xb = q[SLOT_XE];
         if ((qa == 0.0f && qb == 0.0f) || !(xa < x)) continue;
@@ -166,15 +182,133 @@ float FELDQX(int32_t s, int32_t a, float VL, float, float L, float x)
             sum += -(xb - xa) * (qa + qb) / 2.0f;
         }
     }
-    for (int32_t j = first; j >= 1 && j <= nPoint; ++j) {
-        if (D.EINZLASTLF[j][s] != a) continue;
+    for (const int32_t j : slots.points) {
         const float P = D.EINZLAST[j][s][PSLOT_VALUE];
         const float p = D.EINZLAST[j][s][PSLOT_X];
         if (P == 0.0f || p > x) continue;
         if ((S.AKL[s] > 0 && p < 0.001f) || (S.AKR[s] > 0 && p > L - 0.001f)) continue;
         sum += -P;
     }
-    return sum + VL;
+    return sum;
+}
+
+// Moment at x of a load case with loads of its own (no climate action) from the loads in
+// its slots and its end moments; 0 outside the span.
+float moment_in_span(int32_t s, const LoadSlots& slots, float a0, float ML, float MR, float L, float x)
+{
+    if (x < 0.0f || x > L) return 0.0f;
+    const float sum = moment_of_loads(s, slots, a0, L, x);
+    return sum + ML + (MR - ML) * x / L;
+}
+
+// Shear at x of a load case (no climate action) from the loads in its slots and its left
+// end shear; 0 outside the span.
+float shear_in_span(int32_t s, const LoadSlots& slots, float VL, float L, float x)
+{
+    if (x < 0.0f || x > L) return 0.0f;
+    return shear_of_loads(s, slots, L, x) + VL;
+}
+
+// Slots of the loads of load case a on span s, in slot order, gathered from the load table.
+struct GatheredSlots {
+    int32_t lines[MAX_LINE_SLOTS], points[MAX_POINT_FORCES], moments[MAX_POINT_MOMENTS];
+    std::size_t nLines = 0, nPoints = 0, nMoments = 0;
+
+    GatheredSlots(int32_t s, int32_t a)
+    {
+        const Lastdaten& D = LASTDATEN;
+        int32_t first, nLine, nPoint, nMoment;
+        LFANFEND(s, a, first, nLine, nPoint, nMoment);
+        for (int32_t j = first; j >= 1 && j <= nLine; ++j)
+            if (D.STRLASTLF[j][s] == a) lines[nLines++] = j;
+        for (int32_t j = first; j >= 1 && j <= nPoint; ++j)
+            if (D.EINZLASTLF[j][s] == a) points[nPoints++] = j;
+        for (int32_t j = first; j >= 1 && j <= nMoment; ++j)
+            if (D.EINZMOMLF[j][s] == a) moments[nMoments++] = j;
+    }
+    LoadSlots slots() const { return {{lines, nLines}, {points, nPoints}, {moments, nMoments}}; }
+};
+
+}  // namespace
+
+float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x)
+{
+    if (!valid_span(s)) return 0.0f;
+    if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 4, x + left_node_x(s));
+    if (a <= 0) return 0.0f + ML + (MR - ML) * x / L;
+    return moment_in_span(s, GatheredSlots(s, a).slots(), position_offset(s, L), ML, MR, L, x);
+}
+
+float FELDQX(int32_t s, int32_t a, float VL, float, float L, float x)
+{
+    if (!valid_span(s)) return 0.0f;
+    if (const int32_t k = climate_set(a); k > 0) return DKL_GETZ(k, 2, x + left_node_x(s));
+    return shear_in_span(s, GatheredSlots(s, a).slots(), VL, L, x);
+}
+
+SpanLoadCases::SpanLoadCases(int32_t s) : SpanLoadCases(s, span_length_of(s)) {}
+
+SpanLoadCases::SpanLoadCases(int32_t s, float L) : s_(s), length_(L)
+{
+    if (!valid_span(s)) return;
+    valid_ = true;
+    offset_ = position_offset(s, L);
+    const Lastdaten& D = LASTDATEN;
+    int32_t first, nLine, nPoint, nMoment;
+    LFANFEND(s, 1, first, nLine, nPoint, nMoment);
+    // Each load case's slots lie together (line loads, point loads, point moments), in
+    // slot order: count them, place each case's range, then fill the ranges.
+    const auto owner = [](int32_t a) { return a >= 1 && a <= MAX_LOAD_CASES ? std::size_t(a) : std::size_t(0); };
+    for (int32_t j = first; j >= 1 && j <= nLine; ++j) ++cases_[owner(D.STRLASTLF[j][s])].lines;
+    for (int32_t j = first; j >= 1 && j <= nPoint; ++j) ++cases_[owner(D.EINZLASTLF[j][s])].points;
+    for (int32_t j = first; j >= 1 && j <= nMoment; ++j) ++cases_[owner(D.EINZMOMLF[j][s])].moments;
+    std::size_t next[MAX_LOAD_CASES + 1][3] = {};
+    std::size_t size = 0;
+    for (int32_t a = 1; a <= MAX_LOAD_CASES; ++a) {
+        Case& c = cases_[std::size_t(a)];
+        c.climate = climate_set(a);
+        c.leftMoment = moment_right_of(a, s);
+        c.rightMoment = moment_left_of(a, s + 1);
+        c.leftShear = shear_left_of(a, s);
+        c.first = size;
+        next[a][0] = size;
+        next[a][1] = size + c.lines;
+        next[a][2] = size + c.lines + c.points;
+        size += c.lines + c.points + c.moments;
+    }
+    slots_.resize(size);
+    for (int32_t j = first; j >= 1 && j <= nLine; ++j)
+        if (const std::size_t a = owner(D.STRLASTLF[j][s]); a > 0) slots_[next[a][0]++] = j;
+    for (int32_t j = first; j >= 1 && j <= nPoint; ++j)
+        if (const std::size_t a = owner(D.EINZLASTLF[j][s]); a > 0) slots_[next[a][1]++] = j;
+    for (int32_t j = first; j >= 1 && j <= nMoment; ++j)
+        if (const std::size_t a = owner(D.EINZMOMLF[j][s]); a > 0) slots_[next[a][2]++] = j;
+}
+
+float SpanLoadCases::moment_of_case(int32_t a, float x) const
+{
+    return FELDMX(s_, a, moment_right_of(a, s_), moment_left_of(a, s_ + 1), length_, x);
+}
+
+float SpanLoadCases::moment_of_case(int32_t a, float x, float ML, float MR) const
+{
+    if (a < 1 || a > MAX_LOAD_CASES) return FELDMX(s_, a, ML, MR, length_, x);
+    if (!valid_) return 0.0f;
+    const Case& c = cases_[std::size_t(a)];
+    if (c.climate > 0) return DKL_GETZ(c.climate, 4, x + left_node_x(s_));
+    return moment_in_span(s_, slots(c), offset_, ML, MR, length_, x);
+}
+
+float SpanLoadCases::shear_of_case(int32_t a, float x) const
+{
+    if (a < 1 || a > MAX_LOAD_CASES) {
+        const float ql = shear_left_of(a, s_);
+        return FELDQX(s_, a, ql, ql, length_, x);
+    }
+    if (!valid_) return 0.0f;
+    const Case& c = cases_[std::size_t(a)];
+    if (c.climate > 0) return DKL_GETZ(c.climate, 2, x + left_node_x(s_));
+    return shear_in_span(s_, slots(c), c.leftShear, length_, x);
 }
 
 int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, float& Mmax, float& xmax)
@@ -182,6 +316,8 @@ int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, f
     Mmax = 0.0f;
     xmax = 0.0f;
     if (!valid_span(s) || !(L > 0.0f)) return 0;
+    const SpanLoadCases loads(s, L);
+    const ArrangedCombination arranged(c, text);
     float lo = 0.0f, hi = L;
     bool haveBest = false;
     for (int32_t m = 1; m <= 10; ++m) {
@@ -191,12 +327,12 @@ int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, f
         for (int32_t pass = 1; pass <= 5; ++pass) {
             const float step = (hi - lo) / 40.0f;
             float prevPos = lo;
-            float prevShear = combined_shear(s, c, text, L, lo);
+            float prevShear = combined_shear(loads, arranged, lo);
             float prevProduct = 1.0f;
             bool stopped = false;
             for (int32_t k = 2; k <= 41; ++k) {
                 const float pos = k == 41 ? hi : lo + float(k - 1) * step;
-                const float shear = combined_shear(s, c, text, L, pos);
+                const float shear = combined_shear(loads, arranged, pos);
                 const float product = shear * prevShear;
                 if (k <= 40 && product <= 0.0f && !(product == 0.0f && prevProduct == 0.0f)) {
                     lo = prevPos;
@@ -217,7 +353,7 @@ int32_t FELDM(int32_t s, int32_t c, const char text[ARRANGEMENT_LEN], float L, f
         }
         if (!firstStopped) break;
         if (everyPassStopped) candidate = lo;
-        const float moment = combined_moment(s, c, text, L, candidate);
+        const float moment = combined_moment(loads, arranged, candidate);
         if (moment > 0.0f && (!haveBest || moment > Mmax)) {
             Mmax = moment;
             xmax = candidate;

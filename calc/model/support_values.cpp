@@ -7,6 +7,7 @@
 #include "analysis.h"
 #include "analysis_internal.h"
 #include "ftnrt.h"
+#include "units.h"
 
 int32_t NEINWAUF = 0;
 
@@ -173,7 +174,8 @@ void ERMITTLE_AUF_EINW()
             }
         }
 
-    // 5. diagnostic listing
+    // 5. diagnostic listing (nothing to format when it goes to the null device)
+    if (ftn::unit_discards(EINHEITEN.listing)) return;
     static const char* const kNames[4] = {"EINW_AUFZ", "EINW_AUFM", "EINW_MBL ", "EINW_MBR "};
     for (int32_t k = 1; k <= supports; ++k) {
         analysis_listing("");

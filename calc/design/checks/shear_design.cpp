@@ -231,15 +231,15 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
 // point, at the support faces and at its neighbours.
 class SpanForces {
 public:
-    explicit SpanForces(int32_t span) : span_(span), spare_(span, 0) {}
+    explicit SpanForces(int32_t span) : span_(span), loads_(span), spare_(span, 0) {}
     PointLoadCaseForces& at(int32_t p)
     {
         if (p < 1 || p > MAX_POINTS) return spare_;
         auto& slot = points_[static_cast<std::size_t>(p)];
-        if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p);
+        if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p, &loads_);
         return *slot;
     }
-    // KOMBMX and KOMBQX of point p.
+    // KOMBMX, KOMBQX and KOMBMTX of point p.
     float moment(int32_t p, const char* text, int32_t c)
     {
         return p >= 1 && p <= MAX_POINTS ? combination_moment(at(p), text, c) : KOMBMX(span_, p, text, c);
@@ -248,9 +248,14 @@ public:
     {
         return p >= 1 && p <= MAX_POINTS ? combination_shear(at(p), text, c) : KOMBQX(span_, p, text, c);
     }
+    float torsion(int32_t p, const char* text, int32_t c)
+    {
+        return p >= 1 && p <= MAX_POINTS ? combination_torsion(at(p), text, c) : KOMBMTX(span_, p, text, c);
+    }
 
 private:
     int32_t span_;
+    SpanLoadCases loads_;
     PointLoadCaseForces spare_;
     std::unique_ptr<PointLoadCaseForces> points_[MAX_POINTS + 1];
 };
@@ -432,6 +437,8 @@ void ZELMQBEM()
     LIESFORMAT(kShearBlockFirst, kShearBlockLines);
     WriteHead(!full);
     bool shearNoted = !CheckNoteIsBlank(kNoteShear);
+    // The combinations of the two design situations, read once for all points.
+    const CombinationTable situations[2] = {CombinationTable::of_situation(1), CombinationTable::of_situation(2)};
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
@@ -470,7 +477,10 @@ void ZELMQBEM()
                 for (int32_t situation = 1; situation <= 2; ++situation) {
                     // The largest and the smallest shear of the situation, found together.
                     SituationExtreme extremes[2];
-                    shear_extremes(span, x, situation, extremes[0], extremes[1]);
+                    if (p >= 1 && p <= MAX_POINTS)
+                        shear_extremes(situations[situation - 1], spanForces.at(p), extremes[0], extremes[1]);
+                    else
+                        shear_extremes(span, x, situation, extremes[0], extremes[1]);
                     for (const SituationExtreme& e : extremes) {
                         Trial t;
                         t.situation = situation;
@@ -478,7 +488,7 @@ void ZELMQBEM()
                         char text[ARRANGEMENT_LEN];
                         std::memcpy(text, e.text, sizeof text);
                         const float M = spanForces.moment(p, text, t.combination);
-                        t.tEd = KOMBMTX(span, p, text, t.combination);
+                        t.tEd = spanForces.torsion(p, text, t.combination);
                         DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
                         trials.push_back(t);
                     }

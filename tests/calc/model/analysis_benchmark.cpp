@@ -39,7 +39,7 @@ void build(BeamBuilder& b)
     b.write_load_file();
 }
 
-void BM_WholeAnalysis(benchmark::State& state)
+void run_whole_analysis(benchmark::State& state, bool withListing)
 {
     char tmpl[] = "/tmp/analysis_bench_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) {
@@ -50,6 +50,15 @@ void BM_WholeAnalysis(benchmark::State& state)
     if (!analysistest::open_analysis_units(dir)) {
         state.SkipWithError("units cannot be opened");
         return;
+    }
+    // As in a run without the developer switch, the diagnostic listing goes to the null
+    // device (BM_WholeAnalysisWithListing keeps it on a file).
+    if (!withListing) {
+        ftn::close_unit(EINHEITEN.listing, ftn::CloseStatus::Delete);
+        if (ftn::open_unit(EINHEITEN.listing, ftn::kNullDevice) != 0) {
+            state.SkipWithError("null listing cannot be opened");
+            return;
+        }
     }
     BeamBuilder b;
     for (auto _ : state) {
@@ -67,6 +76,9 @@ void BM_WholeAnalysis(benchmark::State& state)
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
+void BM_WholeAnalysis(benchmark::State& state) { run_whole_analysis(state, false); }
+void BM_WholeAnalysisWithListing(benchmark::State& state) { run_whole_analysis(state, true); }
 BENCHMARK(BM_WholeAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeAnalysisWithListing)->Unit(benchmark::kMillisecond);
 
 }  // namespace

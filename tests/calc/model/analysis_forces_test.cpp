@@ -1,9 +1,11 @@
 // Internal forces per combination, extremes at the points and supports, the largest span
 // moment and the support values per action, against hand calculations.
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "analysis_fixture.h"
+#include "analysis_internal.h"
 
 namespace analysistest {
 namespace {
@@ -129,6 +131,45 @@ TEST_F(TwoSpanBeam, EqualExtremesGoToTheLaterCombination)
     FELDMQ();
     EXPECT_EQ(EXTREMWERTE.KMXMAX[1][5], 2);
     EXPECT_EQ(XWERTE.KMBLMIN[2], 2);
+}
+
+// The shear extremes of a situation from its combinations read once and the point's kept
+// load-case shears are those of the search at the place itself: values, combinations and
+// texts, for a situation with several combinations, one with a single combination and
+// one without any.
+TEST_F(TwoSpanBeam, ShearExtremesFromThePreparedCombinationsAndPointForces)
+{
+    build(true);
+    combination(2, 1, {{1, 1.35f, 1.0f, 1.0f}, {3, 1.5f, 0.0f, 0.7f}, {2, 1.5f, 0.0f, 1.0f}});
+    combination(3, 2, {{1, 1.0f, 1.0f, 1.0f}, {2, 1.0f, 0.0f, 0.5f}});
+    combination(4, 1, {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 0.7f}, {3, 1.5f, 0.0f, 1.0f}});
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (int32_t situation = 1; situation <= 3; ++situation) {
+        const CombinationTable table = CombinationTable::of_situation(situation);
+        for (int32_t s = 1; s <= 2; ++s)
+            for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i) {
+                SCOPED_TRACE(testing::Message() << "situation " << situation << " span " << s << " point " << i);
+                SituationExtreme max0, min0, max1, min1;
+                shear_extremes(s, XWERTE.XPKT[s][i], situation, max0, min0);
+                PointLoadCaseForces forces(s, i);
+                shear_extremes(table, forces, max1, min1);
+                for (const auto& [a, b] : {std::pair{&max0, &max1}, std::pair{&min0, &min1}}) {
+                    EXPECT_EQ(bits(a->value), bits(b->value));
+                    EXPECT_EQ(a->combination, b->combination);
+                    EXPECT_EQ(a->found, b->found);
+                    EXPECT_EQ(std::string(a->text, ARRANGEMENT_LEN), std::string(b->text, ARRANGEMENT_LEN));
+                }
+                EXPECT_EQ(max1.found, situation != 3);
+            }
+    }
+    // at the left support: 1.35 * 3/8 g L + 1.5 * 7/16 q L from combinations 1 and 2 alike
+    // (q of span 2 relieves it and takes its lower factor 0); the later one keeps it
+    SituationExtreme maximum, minimum;
+    PointLoadCaseForces forces(1, 1);
+    shear_extremes(CombinationTable::of_situation(1), forces, maximum, minimum);
+    EXPECT_EQ(maximum.combination, 2);
+    expect_near_rel(maximum.value, 1.35f * 18.75f + 1.5f * 10.9375f);
+    EXPECT_EQ(std::string(maximum.text, 3), "110");
 }
 
 // Deflections at the points: a simple span walked in ten segments gives 5 q L^4 / (384 EI)
@@ -344,6 +385,72 @@ TEST_F(TwoSpanBeam, AlternativeActionsEnterTheTotalsOnce)
     expect_near_rel(L.EINW_AUFZ[20][3], 18.75f - 1.5625f);
     // support 2: both actions press it; the group adds the larger one only
     expect_near_rel(L.EINW_AUFZ[19][2], 62.5f + 5.0f * 5.0f * 0.625f);
+}
+
+// The loads of a span sorted once by load case give exactly the values of the scan of the
+// span's whole load table (the envelopes and the largest span moment rely on it: the
+// printed results must not change in their last digit), for load cases with and without
+// loads of their own, inside and outside the span and with a clear length.
+TEST_F(AnalysisTest, SpanLoadsSortedByLoadCaseGiveTheValuesOfTheTableScan)
+{
+    beam({5.0f, 4.0f});
+    line_load(1, 1, 10.0f, 'G');
+    point_load(1, 2, 2.0f, 10.0f, 'Q');
+    line_load(1, 3, 4.0f, 'Q');
+    point_load(1, 1, 3.5f, -6.0f, 'G');
+    line_load(2, 2, 5.0f, 'Q');
+    solve();
+    Lastdaten& L = LASTDATEN;
+    // a partial trapezoidal load and a point moment behind the other load cases' slots
+    const int32_t j = ++L.NSTRLAST[1];
+    L.STRLAST[j][1][SLOT_XA] = 1.0f;
+    L.STRLAST[j][1][SLOT_XE] = 3.0f;
+    L.STRLAST[j][1][SLOT_QA] = 2.0f;
+    L.STRLAST[j][1][SLOT_QE] = 8.0f;
+    L.STRLASTLF[j][1] = 1;
+    const int32_t m = ++L.NEINZMOM[1];
+    L.EINZMOM[m][1][PSLOT_X] = 1.5f;
+    L.EINZMOM[m][1][PSLOT_VALUE] = 7.0f;
+    L.EINZMOMLF[m][1] = 2;
+    STEUERDATEN.HBL[1] = 0.2f;
+
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const float places[] = {-0.1f, 0.0f, 0.37f, 1.0f, 1.5f, 1.5000001f, 2.0f, 3.0f, 3.5f, 3.9f, 4.0f, 4.6f, 5.0f, 5.1f};
+    for (int32_t s = 1; s <= 2; ++s) {
+        const SpanLoadCases loads(s);
+        for (int32_t a = 0; a <= MAX_LOAD_CASES + 2; ++a)
+            for (const float x : places) {
+                SCOPED_TRACE(testing::Message() << "span " << s << " load case " << a << " x " << x);
+                EXPECT_EQ(bits(loads.moment(a, x)), bits(load_case_moment(s, a, x)));
+                EXPECT_EQ(bits(loads.shear(a, x)), bits(load_case_shear(s, a, x)));
+                // with end moments of its own (the redistributed moments)
+                EXPECT_EQ(bits(loads.moment(a, x, -12.5f, 3.25f)),
+                          bits(FELDMX(s, a, -12.5f, 3.25f, span_length_of(s), x)));
+            }
+    }
+    const float clear = 4.6f;
+    const SpanLoadCases clearLoads(1, clear);
+    for (int32_t a = 1; a <= 3; ++a)
+        for (const float x : places) {
+            SCOPED_TRACE(testing::Message() << "clear length, load case " << a << " x " << x);
+            EXPECT_EQ(bits(clearLoads.moment(a, x)), bits(FELDMX(1, a, XWERTE.MBR[a][1], XWERTE.MBL[a][2], clear, x)));
+            EXPECT_EQ(bits(clearLoads.shear(a, x)), bits(FELDQX(1, a, XWERTE.QL[a][1], 0.0f, clear, x)));
+        }
+    // the kept forces of a point read from the sorted loads: the same values
+    for (int32_t s = 1; s <= 2; ++s) {
+        const SpanLoadCases loads(s);
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i) {
+            PointLoadCaseForces scanned(s, i), sorted(s, i, &loads);
+            for (int32_t a = 1; a <= MAX_LOAD_CASES; ++a) {
+                SCOPED_TRACE(testing::Message() << "span " << s << " point " << i << " load case " << a);
+                EXPECT_EQ(bits(sorted.moment(a)), bits(scanned.moment(a)));
+                EXPECT_EQ(bits(sorted.shear(a)), bits(scanned.shear(a)));
+            }
+        }
+    }
+    // the added loads enter the values: the point moment's jump at 1.5 m
+    const SpanLoadCases loads(1);
+    EXPECT_NEAR(loads.moment(2, 1.5000001f + 0.01f) - loads.moment(2, 1.5f - 0.01f), 7.0f, 0.3f);
 }
 
 }  // namespace

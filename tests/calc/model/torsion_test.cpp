@@ -1,4 +1,5 @@
 // Torsion along the beam and at the supports.
+#include "analysis.h"
 #include "model_fixture.h"
 
 namespace {
@@ -89,6 +90,13 @@ TEST_F(TorsionTest, CombinedTorsionAtAPointFollowsTheArrangement)
     std::memset(text, '0', ARRANGEMENT_LEN);
     EXPECT_NEAR(KOMBMTX(1, 1, text, m), 1.0f, 1e-4);
     EXPECT_FLOAT_EQ(KOMBMTX(1, 1, text, 0), 0.0f);  // no combination 0
+    // the same sums from the point's kept load-case torsion, for every arrangement asked
+    PointLoadCaseForces forces(1, 1);
+    for (const char fill : {'0', '1'}) {
+        std::memset(text, fill, ARRANGEMENT_LEN);
+        EXPECT_EQ(combination_torsion(forces, text, m), KOMBMTX(1, 1, text, m));
+    }
+    EXPECT_EQ(combination_torsion(forces, text, 0), 0.0f);
 }
 
 TEST_F(TorsionTest, NotAppliedOnAnInnerSupportOrWhenShorterThanAMillimetre)
