@@ -36,9 +36,13 @@ struct Unit {
     bool may_have_tail = false;  // a write must first cut the file behind the position
     off_t known_size = 0;        // direct access: file size as last seen or written
     // Direct access: the records written or read so far, kept so that reading one again
-    // needs no system call (the file is open on this unit only; writes go through to it).
+    // needs no system call (the file is open on this unit only). A record written is kept
+    // and reaches the file when the unit is flushed, counted or closed (record_dirty).
     std::vector<unsigned char> record_cache;
     std::vector<bool> record_known;
+    std::vector<bool> record_dirty;
+    bool any_dirty = false;
+    int write_error = kOk;  // the first failed write of kept records, reported at the close
     bool last_was_write = false;
     bool last_was_read = false;
 
@@ -50,9 +54,44 @@ struct Unit {
     Unit& operator=(const Unit&) = delete;
     ~Unit() { close_handles(); }
 
+    // Writes the kept records not yet in the file, runs of neighbouring records
+    // with one call each.
+    int write_dirty_records()
+    {
+        if (!any_dirty) return kOk;
+        any_dirty = false;
+        const auto recl = static_cast<std::size_t>(this->recl);
+        int status = kOk;
+        std::size_t first = 0;
+        while (first < record_dirty.size()) {
+            if (!record_dirty[first]) {
+                ++first;
+                continue;
+            }
+            std::size_t end = first;
+            while (end < record_dirty.size() && record_dirty[end]) record_dirty[end++] = false;
+            const unsigned char* bytes = record_cache.data() + first * recl;
+            const std::size_t length = (end - first) * recl;
+            const off_t offset = static_cast<off_t>(first * recl);
+            std::size_t done = 0;
+            while (done < length && status == kOk) {
+                const ssize_t n = ::pwrite(fd, bytes + done, length - done, offset + static_cast<off_t>(done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0)
+                    status = n < 0 && errno != 0 ? errno : EIO;
+                else
+                    done += static_cast<std::size_t>(n);
+            }
+            first = end;
+        }
+        if (status != kOk && write_error == kOk) write_error = status;
+        return status;
+    }
+
     int close_handles()
     {
-        int status = kOk;
+        if (fd >= 0) write_dirty_records();
+        int status = write_error;
         if (stream != nullptr) {
             if (std::fclose(stream) != 0) status = errno != 0 ? errno : EIO;
             stream = nullptr;
@@ -205,6 +244,9 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
     if (options.access == Access::Direct && options.recl <= 0) return kMissingOption;
 
     std::lock_guard<std::mutex> lock(table_lock());
+    // Another unit may open a file that one of the open units holds records of.
+    for (auto& [number, open] : table())
+        if (open->fd >= 0) open->write_dirty_records();
     auto unit_ptr = std::make_unique<Unit>();
     Unit& u = *unit_ptr;
     u.name = name;
@@ -498,6 +540,7 @@ int flush_unit(int unit)
     Unit* u = find_unit(unit);
     if (u == nullptr) return kBadUnit;
     if (u->stream != nullptr && std::fflush(u->stream) != 0) return errno != 0 ? errno : EIO;
+    if (u->fd >= 0) return u->write_dirty_records();
     return kOk;
 }
 
@@ -506,17 +549,24 @@ namespace {
 // Largest direct-access file whose records are kept in memory.
 constexpr std::size_t kRecordCacheLimit = std::size_t{64} << 20;
 
-void keep_record(Unit& u, int rec, const void* bytes)
+// Keeps a record in memory; false when it lies beyond the kept part.
+bool keep_record(Unit& u, int rec, const void* bytes, bool dirty)
 {
     const auto recl = static_cast<std::size_t>(u.recl);
     const auto index = static_cast<std::size_t>(rec - 1);
-    if ((index + 1) * recl > kRecordCacheLimit) return;
+    if ((index + 1) * recl > kRecordCacheLimit) return false;
     if (u.record_known.size() <= index) {
         u.record_known.resize(index + 1, false);
+        u.record_dirty.resize(index + 1, false);
         u.record_cache.resize((index + 1) * recl);
     }
     std::memcpy(u.record_cache.data() + index * recl, bytes, recl);
     u.record_known[index] = true;
+    if (dirty) {
+        u.record_dirty[index] = true;
+        u.any_dirty = true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -539,19 +589,20 @@ int write_record(int unit, int rec, const void* data, std::size_t size)
         if (size > 0) std::memcpy(padded.data(), data, size);
         bytes = padded.data();
     }
-    std::size_t done = 0;
-    while (done < recl) {
-        const ssize_t n = ::pwrite(u->fd, static_cast<const unsigned char*>(bytes) + done, recl - done,
-                                   offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno != 0 ? errno : EIO;
+    if (!keep_record(*u, rec, bytes, true)) {
+        std::size_t done = 0;
+        while (done < recl) {
+            const ssize_t n = ::pwrite(u->fd, static_cast<const unsigned char*>(bytes) + done, recl - done,
+                                       offset + static_cast<off_t>(done));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno != 0 ? errno : EIO;
+            }
+            if (n == 0) return EIO;
+            done += static_cast<std::size_t>(n);
         }
-        if (n == 0) return EIO;
-        done += static_cast<std::size_t>(n);
     }
     u->known_size = std::max(u->known_size, offset + static_cast<off_t>(recl));
-    keep_record(*u, rec, bytes);
     return kOk;
 }
 
@@ -569,6 +620,8 @@ int read_record(int unit, int rec, void* data, std::size_t size)
         if (size > 0) std::memcpy(data, u->record_cache.data() + index * static_cast<std::size_t>(u->recl), size);
         return kOk;
     }
+    // A record not kept is read from the file, which first gets the kept ones.
+    if (int s = u->write_dirty_records(); s != kOk) return s;
     const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->recl);
     if (u->known_size < offset + static_cast<off_t>(u->recl)) {
         // Ask the file itself only when the record seems to be missing.
@@ -588,7 +641,7 @@ int read_record(int unit, int rec, void* data, std::size_t size)
         if (n == 0) return kBadRecord;
         done += static_cast<std::size_t>(n);
     }
-    if (size == static_cast<std::size_t>(u->recl)) keep_record(*u, rec, data);
+    if (size == static_cast<std::size_t>(u->recl)) keep_record(*u, rec, data, false);
     return kOk;
 }
 
@@ -599,6 +652,7 @@ int record_count(int unit, int& count)
     Unit* u = find_unit(unit);
     if (int s = check_unit(u, Access::Direct); s != kOk) return s;
     if (u->null_device) return kOk;
+    if (int s = u->write_dirty_records(); s != kOk) return s;
     struct stat st {};
     if (::fstat(u->fd, &st) != 0) return errno != 0 ? errno : EIO;
     const off_t n = st.st_size / u->recl;

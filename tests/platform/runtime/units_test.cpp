@@ -111,6 +111,40 @@ TEST_F(RuntimeUnits, DirectRecordsRoundTripWithLittleEndianFields)
     EXPECT_EQ(count, 5);
 }
 
+// Records written are kept in memory and reach the file in runs at a flush, a
+// count, a read of a record not kept or the close; the unit answers the same
+// before and after.
+TEST_F(RuntimeUnits, KeptRecordsReachTheFileWhenItIsLookedAt)
+{
+    const std::string file = path("NG5_HNeu.TMP");
+    ASSERT_EQ(ftn::open_unit(5, file, direct(4, ftn::Status::Replace)), ftn::kOk);
+    for (int rec : {1, 2, 3, 6}) ASSERT_EQ(ftn::write_record(5, rec, &rec, sizeof rec), ftn::kOk);
+    int count = 0;
+    ASSERT_EQ(ftn::record_count(5, count), ftn::kOk);
+    EXPECT_EQ(count, 6);
+    auto bytes = bytes_of(file);
+    ASSERT_EQ(bytes.size(), 24u);
+    EXPECT_EQ(bytes[8], 3);
+    EXPECT_EQ(bytes[20], 6);
+
+    // A record in the gap holds zeros; a rewritten one is seen by a flush.
+    int value = -1;
+    ASSERT_EQ(ftn::read_record(5, 4, &value, sizeof value), ftn::kOk);
+    EXPECT_EQ(value, 0);
+    value = 77;
+    ASSERT_EQ(ftn::write_record(5, 2, &value, sizeof value), ftn::kOk);
+    EXPECT_EQ(bytes_of(file)[4], 2);  // not yet in the file
+    ASSERT_EQ(ftn::flush_unit(5), ftn::kOk);
+    EXPECT_EQ(bytes_of(file)[4], 77);
+
+    value = 11;
+    ASSERT_EQ(ftn::write_record(5, 8, &value, sizeof value), ftn::kOk);
+    ASSERT_EQ(ftn::close_unit(5), ftn::kOk);
+    bytes = bytes_of(file);
+    ASSERT_EQ(bytes.size(), 32u);
+    EXPECT_EQ(bytes[28], 11);
+}
+
 TEST_F(RuntimeUnits, RecordsBeyondTheEndAreNotPresent)
 {
     const std::string file = path("IUND_HNeu.TMP");
