@@ -386,6 +386,12 @@ int close_unit(int unit, CloseStatus status)
         struct stat st {};
         regular = ::fstat(u->fd, &st) == 0 && S_ISREG(st.st_mode);
     }
+    // Kept records of a file that goes with the close need not reach it.
+    if (status != CloseStatus::Keep && (!u->final_path.empty() || (regular && !u->null_device))) {
+        struct stat st {};
+        if (!u->final_path.empty() || (::stat(u->path.c_str(), &st) == 0 && st.st_dev == u->dev && st.st_ino == u->ino))
+            u->any_dirty = false;
+    }
     int result = u->close_handles();
     if (!u->final_path.empty()) {
         // A file created under a unique name: it takes its name now, or goes.

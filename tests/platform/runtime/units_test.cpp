@@ -145,6 +145,28 @@ TEST_F(RuntimeUnits, KeptRecordsReachTheFileWhenItIsLookedAt)
     EXPECT_EQ(bytes[28], 11);
 }
 
+// A file created under a unique name gets its kept records when it is kept, and
+// none is left when it goes.
+TEST_F(RuntimeUnits, KeptRecordsOfAFileReplacedAtTheClose)
+{
+    const std::string file = path("pos.kvc");
+    for (const ftn::CloseStatus status : {ftn::CloseStatus::Keep, ftn::CloseStatus::Delete}) {
+        fs::remove(file);
+        ASSERT_EQ(ftn::open_unit(20, file, direct(4, ftn::Status::ReplaceAtClose)), ftn::kOk);
+        for (int rec = 1; rec <= 3; ++rec) ASSERT_EQ(ftn::write_record(20, rec, &rec, sizeof rec), ftn::kOk);
+        ASSERT_EQ(ftn::close_unit(20, status), ftn::kOk);
+        if (status == ftn::CloseStatus::Keep) {
+            const auto bytes = bytes_of(file);
+            ASSERT_EQ(bytes.size(), 12u);
+            EXPECT_EQ(bytes[8], 3);
+        } else {
+            EXPECT_FALSE(fs::exists(file));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+                  status == ftn::CloseStatus::Keep ? 1 : 0);
+    }
+}
+
 TEST_F(RuntimeUnits, RecordsBeyondTheEndAreNotPresent)
 {
     const std::string file = path("IUND_HNeu.TMP");
