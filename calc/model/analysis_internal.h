@@ -61,29 +61,6 @@ CombinationBounds combination_bounds(int32_t c, Value value)
     return b;
 }
 
-// The upper and lower sums of combination_bounds without the texts, for searches that
-// need the texts of the combination they take only.
-struct CombinationSums {
-    float upper = 0.0f, lower = 0.0f;
-};
-
-template <typename Value>
-CombinationSums combination_sums(int32_t c, Value value)
-{
-    const Lastdaten& L = LASTDATEN;
-    CombinationSums b;
-    for (int32_t t = 1; t <= L.NKOMBLF[c] && t <= MAX_TERMS; ++t) {
-        const int32_t lc = L.KOMBLF[t][c];
-        if (lc < 1 || lc > ARRANGEMENT_LEN) continue;
-        const float v = value(lc);
-        const float psi = L.KOMBPSI[t][c];
-        const bool positive = v >= 0.0f;
-        b.upper += (positive ? L.KOMBGSUP[t][c] : L.KOMBGINF[t][c]) * v * psi;
-        b.lower += (positive ? L.KOMBGINF[t][c] : L.KOMBGSUP[t][c]) * v * psi;
-    }
-    return b;
-}
-
 // The value of each load case, computed on first use. The combinations of a situation
 // share their load cases: an extreme over them evaluates each load case once, not once
 // per term of every combination. Pass it by reference so that the cache is shared.

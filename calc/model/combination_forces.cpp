@@ -68,7 +68,7 @@ void situation_extremes(const CombinationTable& table, Value value, SituationExt
         }
     } hi, lo;
     for (std::size_t n = 0; n < table.size(); ++n) {
-        // The upper and the lower sum of the combination (combination_sums).
+        // The upper and the lower sum of the combination, as combination_bounds forms them.
         float smax = 0.0f, smin = 0.0f;
         for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
             const float v = values[std::size_t(t->lc)];

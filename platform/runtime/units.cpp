@@ -386,14 +386,21 @@ int close_unit(int unit, CloseStatus status)
         struct stat st {};
         regular = ::fstat(u->fd, &st) == 0 && S_ISREG(st.st_mode);
     }
-    // Kept records of a file that goes with the close need not reach it.
-    if (status != CloseStatus::Keep && (!u->final_path.empty() || (regular && !u->null_device))) {
+    // Only a regular file is ever deleted: never the null device, nor a device
+    // or pipe that a name from outside may have pointed at.
+    // The file is found by the path it had when it was opened (the working
+    // folder may have changed since) and only while that path still names the
+    // file of the unit.
+    const bool created = !u->final_path.empty();
+    bool deletable = false;
+    if (!created && status == CloseStatus::Delete && regular && !u->null_device) {
         struct stat st {};
-        if (!u->final_path.empty() || (::stat(u->path.c_str(), &st) == 0 && st.st_dev == u->dev && st.st_ino == u->ino))
-            u->any_dirty = false;
+        deletable = ::stat(u->path.c_str(), &st) == 0 && st.st_dev == u->dev && st.st_ino == u->ino;
     }
+    // Kept records of a file that goes with the close need not reach it.
+    if (status != CloseStatus::Keep && (created || deletable)) u->any_dirty = false;
     int result = u->close_handles();
-    if (!u->final_path.empty()) {
+    if (created) {
         // A file created under a unique name: it takes its name now, or goes.
         int error = 0;
         if (status == CloseStatus::Keep) {
@@ -405,18 +412,7 @@ int close_unit(int unit, CloseStatus status)
         table().erase(unit);
         return result;
     }
-    // Only a regular file is ever deleted: never the null device, nor a device
-    // or pipe that a name from outside may have pointed at.
-    // The file is found by the path it had when it was opened (the working
-    // folder may have changed since) and only while that path still names the
-    // file of the unit.
-    if (status == CloseStatus::Delete && regular && !u->null_device) {
-        struct stat st {};
-        if (::stat(u->path.c_str(), &st) == 0 && st.st_dev == u->dev && st.st_ino == u->ino &&
-            ::unlink(u->path.c_str()) != 0 && result == kOk) {
-            result = errno != 0 ? errno : EIO;
-        }
-    }
+    if (deletable && ::unlink(u->path.c_str()) != 0 && result == kOk) result = errno != 0 ? errno : EIO;
     table().erase(unit);
     return result;
 }
