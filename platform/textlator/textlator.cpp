@@ -46,25 +46,31 @@ void ReadSettingsOnce(State& s)
     s.settingDictionary = sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
 }
 
-// Outside a run the environment is asked each time (a look-up without a
-// copy); the settings only once per load.
-std::string ConfiguredLanguage(State& s)
+// The environment is asked each time (a look-up without a copy); the settings
+// only once per load.
+std::string CurrentLanguage(State& s)
 {
-    if (s.runs > 0) return s.runLanguage;
     if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l) return l;
     ReadSettingsOnce(s);
     return s.settingLanguage.empty() ? "de" : s.settingLanguage;
 }
 
-const std::string& ConfiguredDictionary(State& s, std::string& fromEnvironment)
+const std::string& CurrentDictionary(State& s, std::string& fromEnvironment)
 {
-    if (s.runs > 0) return s.runDictionary;
     if (const char* d = std::getenv("LINTRA_DICTIONARY"); d && *d) {
         fromEnvironment = d;
         return fromEnvironment;
     }
     ReadSettingsOnce(s);
     return s.settingDictionary;
+}
+
+// Within a run those in force when it began, outside a run those of now.
+std::string ConfiguredLanguage(State& s) { return s.runs > 0 ? s.runLanguage : CurrentLanguage(s); }
+
+const std::string& ConfiguredDictionary(State& s, std::string& fromEnvironment)
+{
+    return s.runs > 0 ? s.runDictionary : CurrentDictionary(s, fromEnvironment);
 }
 
 // Reads the dictionary when its path changed; reports faults once per read.
@@ -146,12 +152,9 @@ void LOC_BeginRun(void)
     if (s.runs++ > 0) return;
     // A new run sees the environment and the settings as they are now.
     s.settingsRead = false;
-    const int runs = s.runs;
-    s.runs = 0;
-    s.runLanguage = ConfiguredLanguage(s);
+    s.runLanguage = CurrentLanguage(s);
     std::string fromEnvironment;
-    s.runDictionary = ConfiguredDictionary(s, fromEnvironment);
-    s.runs = runs;
+    s.runDictionary = CurrentDictionary(s, fromEnvironment);
 }
 
 void LOC_EndRun(void)
