@@ -91,7 +91,7 @@ void BEWEHRUNG(int32_t outputFlag)
 
     const std::string reportFile(ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION("rtf")));
     if (rfData > 0) {
-        if (libraryFlag == 1) RTF_CLOSE(0);
+        if (libraryFlag == 1) RTF_SUSPEND();
         try {
             Dll_CallRF_CreateRTF("dlgLintrB", rfData, libraryFlag);
         } catch (...) {

@@ -149,6 +149,7 @@ void F_RTFENDTABLE();
 // Each text reaches the library as its declared length of bytes plus a zero byte.
 int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties);
 int IR_CLOSE(int mode);
+int IR_SUSPEND();  // ends the report for a reopening that follows (kept, not written)
 int IR_WRITE(std::string_view text);
 int IR_ABSC(int style, std::string_view text);
 int IR_TDEF(int cells, const double* widths);
@@ -180,6 +181,12 @@ void RTF_CLOSE(int mode);
 void RTF_NEWPARAGRAPH(int count);
 void RTF_ENDTABLE();
 
+// The reinforcement part's pause: the report is ended as by RTF_CLOSE so that the
+// reinforcement library can write its own document, but kept by the report library
+// instead of being written, since RTF_REOPEN follows at once; the report's file is
+// written once, at the close that ends the run. Does nothing when the no-output
+// flag is 1.
+void RTF_SUSPEND();
 // Reopening by the reinforcement part: opens the closed report again (kind 1)
 // and marks it open; returns the library's result.
 int RTF_REOPEN(std::string_view report_file, int library_integer, int page);

@@ -50,6 +50,12 @@ int IR_CLOSE(int mode)
     return KVRRTFX_CloseReport(mode);
 }
 
+int IR_SUSPEND()
+{
+    Record("IR_SUSPEND", 0);
+    return KVRRTFX_SuspendReport();
+}
+
 int IR_WRITE(std::string_view text)
 {
     Record("IR_WRITE", 0, text);

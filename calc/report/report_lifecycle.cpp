@@ -108,6 +108,13 @@ void RTF_CLOSE(int mode)
     }
 }
 
+void RTF_SUSPEND()
+{
+    if (ReportNoOutput()) return;
+    IR_SUSPEND();
+    RTFZUSTAND.open_status = 0;
+}
+
 int RTF_REOPEN(std::string_view report_file, int library_integer, int page)
 {
     RTFZUSTAND.open_status = IR_OPEN(Trimmed(report_file), 1, library_integer, page, "");

@@ -33,7 +33,13 @@ extern "C" {
 // or a report already open).
 int KVRRTFX_OpenReport(const char* file_name, int kind, int library_integer, int page, const char* properties,
                        int properties_length);
-int KVRRTFX_CloseReport(int mode);                        // ordinal 2
+int KVRRTFX_CloseReport(int mode);  // ordinal 2
+// Ends the open report without writing it, for a reopening with kind 1 that
+// follows within the process: that opening goes on with the kept text instead
+// of reading the file back, and its close writes the whole report once. Another
+// report may be opened and closed in between. Returns 1, or 0 without an open
+// report.
+int KVRRTFX_SuspendReport();
 int KVRRTFX_WriteText(const char* text);                  // ordinal 3
 int KVRRTFX_WriteParagraph(int style, const char* text);  // ordinal 7
 int KVRRTFX_TableRow(int cells, const double* widths);    // ordinal 11

@@ -14,6 +14,8 @@ int KVRRTFX_OpenReport(const char* file_name, int kind, int /*library_integer*/,
 
 int KVRRTFX_CloseReport(int /*mode*/) { return Document::Instance().Close(); }
 
+int KVRRTFX_SuspendReport() { return Document::Instance().Suspend(); }
+
 int KVRRTFX_WriteText(const char* text) { return Document::Instance().WriteText(text); }
 
 int KVRRTFX_WriteParagraph(int style, const char* text) { return Document::Instance().WriteParagraph(style, text); }

@@ -273,9 +273,16 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
     if (open_) return 0;
     std::string path = ReportPath(file_name, kind);
     if (path.empty() || BaseName(path).empty() || BaseName(path) == ".rtf") return 0;
+    if (kind == 0 && path == suspended_path_) WriteSuspended();  // so is one put aside
     if (::access(FolderOf(path).c_str(), W_OK) != 0) return 0;
     Reset();
-    if (kind == 1) {
+    if (kind == 1 && !suspended_path_.empty() && path == suspended_path_) {
+        // The report put aside by Suspend goes on where it stopped, as if it had
+        // been written and read back.
+        head_ = std::move(suspended_text_);
+        suspended_text_.clear();
+        suspended_path_.clear();
+    } else if (kind == 1) {
         std::string old;
         if (!ReadFile(path, old, 512u << 20)) return 0;
         size_t last = old.find_last_not_of(" \r\n\t");
@@ -639,46 +646,81 @@ int Document::IncludeRtf(const char* file_name)
     return 1;
 }
 
-int Document::Close()
+// Ends the open line, table and groups of the text handed so far.
+void Document::FinishText()
 {
-    if (!open_) return 0;
     EndLine();
     LeaveTable();
     for (; depth_ > 0; --depth_) body_ += '}';
+}
+
+int Document::Close()
+{
+    if (!open_) return 0;
+    FinishText();
     body_ += "}\n";
     open_ = false;
+    const bool ok = WriteReport(path_, {&head_, &body_});
+    Reset();
+    return ok ? 1 : 0;
+}
+
+int Document::Suspend()
+{
+    if (!open_) return 0;
+    WriteSuspended();  // an earlier report put aside and never taken up again
+    FinishText();
+    // What reopening the written report would read back: everything before the
+    // brace that ends the document.
+    suspended_text_ = std::move(head_);
+    suspended_text_ += body_;
+    suspended_path_ = path_;
+    open_ = false;
+    Reset();
+    return 1;
+}
+
+bool Document::WriteSuspended()
+{
+    if (suspended_path_.empty()) return true;
+    const std::string end = "}\n";
+    const bool ok = WriteReport(suspended_path_, {&suspended_text_, &end});
+    suspended_text_.clear();
+    suspended_path_.clear();
+    return ok;
+}
+
+bool Document::WriteReport(const std::string& path, std::initializer_list<const std::string*> parts)
+{
     // Written under a unique name created exclusively beside the report and
     // renamed onto it: no planted link or existing file is followed, and two
     // runs on one position never share the temporary file.
     std::string tmp;
-    bool ok = false;
-    const int fd = sys::CreateFileBeside(path_, tmp);
-    if (fd >= 0) {
-        ok = true;
-        for (const std::string* part : {&head_, &body_}) {
-            const char* p = part->data();
-            std::size_t left = part->size();
-            while (ok && left > 0) {
-                const ssize_t n = ::write(fd, p, left);
-                if (n < 0 && errno == EINTR) continue;
-                ok = n > 0;
-                if (ok) {
-                    p += n;
-                    left -= static_cast<std::size_t>(n);
-                }
+    const int fd = sys::CreateFileBeside(path, tmp);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const std::string* part : parts) {
+        const char* p = part->data();
+        std::size_t left = part->size();
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) {
+                p += n;
+                left -= static_cast<std::size_t>(n);
             }
         }
-        // A scratch report in a private temporary folder goes with its folder;
-        // every other report is on the disk before it replaces the old one.
-        if (ok && !sys::IsInPrivateTempFolder(path_)) ok = ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-        if (ok)
-            ok = sys::MoveCreatedFile(tmp, path_);
-        else
-            sys::RemoveCreatedFile(tmp);
     }
-    Reset();
-    return ok ? 1 : 0;
+    // A scratch report in a private temporary folder goes with its folder;
+    // every other report is on the disk before it replaces the old one.
+    if (ok && !sys::IsInPrivateTempFolder(path)) ok = ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = sys::MoveCreatedFile(tmp, path);
+    else
+        sys::RemoveCreatedFile(tmp);
+    return ok;
 }
 
 void Document::Reset()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ public:
 
     int Open(const char* file_name, int kind, int page, const char* properties, int length);
     int Close();
+    // Ends the report without writing it: its text is kept, and the next opening
+    // of the same report with kind 1 goes on with it (as a reopening after Close
+    // would, without writing and reading the file in between). Another report may
+    // be open meanwhile. A report put aside and not taken up again is written
+    // when the next one is put aside or a new report of its file is started.
+    int Suspend();
     int WriteText(const char* text);
     int WriteParagraph(int style, const char* text);
     int TableRow(int cells, const double* widths);
@@ -44,6 +51,9 @@ private:
     void LeaveTable();
     void AppendPicture(const std::string& blip, long picw, long pich, double width, double height,
                        const unsigned char* data, size_t size);
+    void FinishText();
+    bool WriteSuspended();
+    static bool WriteReport(const std::string& path, std::initializer_list<const std::string*> parts);
     void Reset();
 
     bool open_ = false;
@@ -51,6 +61,9 @@ private:
     std::string file_override_;
     std::string head_;  // RTF header (or the earlier content of a reopened report)
     std::string body_;
+    // The report put aside by Suspend: its file and its text up to the final brace.
+    std::string suspended_path_;
+    std::string suspended_text_;
     int depth_ = 0;  // groups opened by handed texts and not yet closed
     bool line_open_ = false;
     bool row_defined_ = false;

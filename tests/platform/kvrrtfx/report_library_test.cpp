@@ -192,6 +192,69 @@ TEST_F(ReportLibraryTest, ReopenedReportIsAppendedTo)
     EXPECT_LT(first, second);
 }
 
+// A report put aside while another one is written and then taken up again ends
+// as one closed, reopened from its file and closed again, byte for byte, with an
+// open line, an open table row and an open group at the pause; it is not written
+// during the pause.
+TEST_F(ReportLibraryTest, SuspendedReportGoesOnAsIfReopened)
+{
+    const auto firstPart = [] {
+        const double widths[2] = {2.0, 3.0};
+        KVRRTFX_WriteParagraph(0, "erster Teil");
+        KVRRTFX_TableRow(2, widths);
+        KVRRTFX_TableCell("a");
+        KVRRTFX_WriteText("{\\b fett");
+        KVRRTFX_WriteText("offen");
+    };
+    const auto secondPart = [] {
+        KVRRTFX_WriteParagraph(0, "zweiter Teil");
+        KVRRTFX_WriteText("{\\i kursiv");
+    };
+    ASSERT_EQ(Open(), 1);
+    firstPart();
+    ASSERT_EQ(KVRRTFX_CloseReport(0), 1);
+    ASSERT_EQ(KVRRTFX_OpenReport(path.c_str(), 1, 0, 3, "", 0), 1);
+    secondPart();
+    CloseAndCheck();
+    const std::string reopened = rtf;
+    std::remove(path.c_str());
+
+    ASSERT_EQ(Open(), 1);
+    firstPart();
+    ASSERT_EQ(KVRRTFX_SuspendReport(), 1);
+    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+    EXPECT_EQ(KVRRTFX_SuspendReport(), 0);  // nothing open to put aside
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    // Another report is written meanwhile.
+    const std::string other = folder + "/inc.rtf";
+    ASSERT_EQ(KVRRTFX_OpenReport(other.c_str(), 0, 0, 1, "", 0), 1);
+    KVRRTFX_WriteParagraph(0, "anderer Bericht");
+    ASSERT_EQ(KVRRTFX_CloseReport(0), 1);
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    ASSERT_EQ(KVRRTFX_OpenReport(path.c_str(), 1, 0, 3, "", 0), 1);
+    secondPart();
+    CloseAndCheck();
+    EXPECT_EQ(rtf, reopened);
+    EXPECT_EQ(rtfcheck::ReadFile(other).find("erster Teil"), std::string::npos);
+}
+
+// A new report of the same file started during the pause completes the one put
+// aside first, as it completes a report left open.
+TEST_F(ReportLibraryTest, SuspendedReportIsWrittenBeforeANewOneOfItsFile)
+{
+    ASSERT_EQ(Open(), 1);
+    KVRRTFX_WriteParagraph(0, "erster Teil");
+    ASSERT_EQ(KVRRTFX_SuspendReport(), 1);
+    ASSERT_EQ(Open(), 1);
+    rtfcheck::Result kept = rtfcheck::Check(rtfcheck::ReadFile(path));
+    EXPECT_TRUE(kept.errors.empty());
+    EXPECT_NE(kept.text.find("erster Teil"), std::string::npos);
+    KVRRTFX_WriteParagraph(0, "neuer Bericht");
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_EQ(r.text.find("erster Teil"), std::string::npos);
+    EXPECT_NE(r.text.find("neuer Bericht"), std::string::npos);
+}
+
 TEST_F(ReportLibraryTest, OpeningFailsWithoutAUsableName)
 {
     KVRRTFX_SetReportFile("");
