@@ -1,5 +1,6 @@
 // Cell codes, standard formats, cell text with colour marks and footnotes.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -191,11 +192,14 @@ void RTF_WRITECODE(int line_number, int entry, int code_index)
 
 namespace {
 
-bool NeedsEscape(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return c == '\\' || c == '{' || c == '}' || u < 0x20 || u == 0x7F;
-}
+// Characters a value must not carry as they stand: backslashes, braces and control characters.
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> needs{};
+    for (int c = 0; c < 256; ++c) needs[std::size_t(c)] = c == '\\' || c == '{' || c == '}' || c < 0x20 || c == 0x7F;
+    return needs;
+}();
+
+bool NeedsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
 
 // Appends text[0..n) of which character i stands in column first_column + i;
 // characters in placeholder fields are values and are escaped.
