@@ -264,9 +264,12 @@ void WriteLinePiece(int line_number, int from, int to, const char* text, int len
     int nfoot = 0;
     int mark_start[kMaxFields], mark_code[kMaxFields];
     int nmark = 0;
+    // The fields of a line lie in the order of their columns (the loader finds
+    // them from left to right): none after the first one past the piece.
     for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
         PlaceholderField& field = info.fields[f];
-        if (field.first < from || field.first > to) continue;
+        if (field.first > to) break;
+        if (field.first < from) continue;
         if (FootnoteSet(f)) footnotes[nfoot++] = f + 1;
         if (field.colour > 0) {
             mark_start[nmark] = field.first - from + 1;
