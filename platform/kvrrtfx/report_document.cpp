@@ -422,13 +422,22 @@ int Document::TableCell(std::string_view text)
     // their numbers on one line.
     static constexpr std::string_view kCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
     static constexpr std::string_view kCellEnd = "\\cell\n";
+    const char* first = text.data();
+    const char* end = first + text.size();
+    while (first != end && *first == ' ') ++first;
+    // Most cells are plain text (numbers, names): they go over as they stand.
+    const char* plain = first;
+    while (plain != end && IsPlain(*plain)) ++plain;
     body_ += kCellStart;
-    // The text ends at its first zero byte, as a handed C string would.
-    if (const void* zero = std::memchr(text.data(), '\0', text.size()))
-        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
-    const size_t lead = text.find_first_not_of(' ');
-    Process(body_, lead == std::string_view::npos ? std::string_view() : text.substr(lead), floor);
-    for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
+    if (plain == end) {
+        if (first != end) body_.append(first, static_cast<size_t>(end - first));
+    } else {
+        // The text ends at its first zero byte, as a handed C string would.
+        if (const void* zero = std::memchr(plain, '\0', static_cast<size_t>(end - plain)))
+            end = static_cast<const char*>(zero);
+        Process(body_, std::string_view(first, static_cast<size_t>(end - first)), floor);
+        for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
+    }
     body_ += kCellEnd;
     if (++cells_written_ >= static_cast<int>(widths_.size())) {
         body_ += "\\row\n";
