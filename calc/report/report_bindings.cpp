@@ -89,7 +89,8 @@ int IR_THDR()
 int IR_TT(std::string_view text)
 {
     Record("IR_TT", 0, text);
-    return KVRRTFX_TableCell(TerminatedInPlace(text));
+    // The cell's text goes over with its length: no terminated copy is needed.
+    return KVRRTFX_TableCellText(text.data(), static_cast<int>(text.size()));
 }
 
 int IR_TEND()

@@ -1,5 +1,6 @@
 // Cell codes, standard formats, cell text with colour marks and footnotes.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -191,11 +192,14 @@ void RTF_WRITECODE(int line_number, int entry, int code_index)
 
 namespace {
 
-bool NeedsEscape(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return c == '\\' || c == '{' || c == '}' || u < 0x20 || u == 0x7F;
-}
+// Characters a value must not carry as they stand: backslashes, braces and control characters.
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> needs{};
+    for (int c = 0; c < 256; ++c) needs[std::size_t(c)] = c == '\\' || c == '{' || c == '}' || c < 0x20 || c == 0x7F;
+    return needs;
+}();
+
+bool NeedsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
 
 // Appends text[0..n) of which character i stands in column first_column + i;
 // characters in placeholder fields are values and are escaped.
@@ -260,9 +264,12 @@ void WriteLinePiece(int line_number, int from, int to, const char* text, int len
     int nfoot = 0;
     int mark_start[kMaxFields], mark_code[kMaxFields];
     int nmark = 0;
+    // The fields of a line lie in the order of their columns (the loader finds
+    // them from left to right): none after the first one past the piece.
     for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
         PlaceholderField& field = info.fields[f];
-        if (field.first < from || field.first > to) continue;
+        if (field.first > to) break;
+        if (field.first < from) continue;
         if (FootnoteSet(f)) footnotes[nfoot++] = f + 1;
         if (field.colour > 0) {
             mark_start[nmark] = field.first - from + 1;

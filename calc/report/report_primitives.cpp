@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "report.h"
 
 namespace {
 
-void Append(const char* text) { RTFWRITETABTEXT(text, static_cast<int>(std::strlen(text))); }
+void Append(std::string_view text) { RTFWRITETABTEXT(text.data(), static_cast<int>(text.size())); }
 
 void AppendNumbered(const char* word, int number)
 {

@@ -1,5 +1,4 @@
 // Writer state and output buffer of the report writer.
-#include <algorithm>
 #include <cstring>
 
 #include "messages.h"
@@ -96,8 +95,8 @@ void RTF_SCHREIBRAUS(int kind, int style)
     } else if (kind == 2) {
         IR_TT(std::string_view(RTFZUSTAND.buffer, static_cast<size_t>(RTFZUSTAND.used)));
     }
-    // Only the used part can hold text: the rest stayed blank since the last clear.
-    std::memset(RTFZUSTAND.buffer, ' ', static_cast<size_t>(std::clamp(RTFZUSTAND.used, 0, kBufferLen)));
+    // The buffer's text is its used part: what lies past it is never read, so
+    // the handed text need not be blanked.
     RTFZUSTAND.used = 0;
 }
 

@@ -1,6 +1,7 @@
 // Template line writer: turns a filled output line into a paragraph, a table
 // row, the end of a table or a header or footer delimiter of the report.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -22,13 +23,31 @@ int g_end = 0;                 // last non-blank column of the text part being w
 
 int LastNonBlank(const char* text, int length) { return TrimmedLength(text, length); }
 
+// Length of text[0, length) without its trailing blanks (only blanks: a zero byte
+// here is text), eight at a time: the pieces of a table line end in the padding
+// of their columns.
+int WithoutTrailingBlanks(const char* text, int length)
+{
+    constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
+    while (length >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + length - 8, sizeof word);
+        if (word != kBlankWord) break;
+        length -= 8;
+    }
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return length;
+}
+
+// WRILIN75 for a text part whose columns past text_length are known to be blank.
+void WriteTemplateLine(int paragraphs, int line_number, int text_length);
+
 // Column (1-based) of the last "#Z" of the line, 0 when none. The template's
 // own "#Z" is the last one: values written into the line come before it.
-int FindTail(const char* line, int length)
+// `last` is the line's last non-blank column: blanks hold no "#Z".
+int FindTail(const char* line, int last)
 {
-    // Only up to the last non-blank: blanks hold no "#Z".
-    length = LastNonBlank(line, length);
-    for (int c = length - 1; c >= 1; --c)
+    for (int c = last - 1; c >= 1; --c)
         if (line[c - 1] == '#' && line[c] == 'Z') return c;
     return 0;
 }
@@ -49,8 +68,7 @@ void WriteColumns(int line_number, int a, int b, int mode)
     // when it has nothing else).
     int lead = 0;
     while (lead < length && text[lead] == ' ') ++lead;
-    int end = length;
-    while (end > lead && text[end - 1] == ' ') --end;
+    const int end = lead + WithoutTrailingBlanks(text + lead, length - lead);
     if (end == lead)
         WriteLinePiece(line_number, a, b, " ", 1, 1, a);
     else
@@ -200,12 +218,12 @@ void WRILIN74(int paragraphs, int, int)
     if (ReportNoOutput()) return;
     int last = LastNonBlank(ZEILE, kZeileLen);
     if (last > 0) {
-        int z = FindTail(ZEILE, kZeileLen);
+        int z = FindTail(ZEILE, last);
         if (z == 0) {
             WRILIN(paragraphs);
         } else {
             int v = 0;
-            for (int c = z + 2; c < kZeileLen; ++c)
+            for (int c = z + 2; c < last; ++c)  // a "#V" ends at the last non-blank at the latest
                 if (ZEILE[c - 1] == '#' && ZEILE[c] == 'V') {
                     v = c;
                     break;
@@ -223,7 +241,7 @@ void WRILIN74(int paragraphs, int, int)
             } else {
                 std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
                 std::memcpy(RTFZUSTAND.text, ZEILE, static_cast<size_t>(z - 1));
-                WRILIN75(paragraphs, number, 1);
+                WriteTemplateLine(paragraphs, number, z - 1);
             }
         }
     }
@@ -233,12 +251,19 @@ void WRILIN74(int paragraphs, int, int)
 void WRILIN75(int paragraphs, int line_number, int /*mode*/)
 {
     if (ReportNoOutput()) return;
+    WriteTemplateLine(paragraphs, line_number, kTemplateLen);
+}
+
+namespace {
+
+void WriteTemplateLine(int paragraphs, int line_number, int text_length)
+{
     if (line_number < 1 || line_number > kBlockLines) {
         char message[64];
         std::snprintf(message, sizeof message, " Fehler in Wrilin75 in Zeile %d", line_number);
         F_RTFSTOP(message);
     }
-    g_end = LastNonBlank(RTFZUSTAND.text, kTemplateLen);
+    g_end = LastNonBlank(RTFZUSTAND.text, text_length);
     // Nothing past the last non-blank can need a leading zero.
     DRUZLKOR(std::span<char>(RTFZUSTAND.text, static_cast<size_t>(g_end)));
     const LineInfo& info = ZEILENINFO[line_number - 1];
@@ -278,3 +303,5 @@ void WRILIN75(int paragraphs, int line_number, int /*mode*/)
     RTF_NEWPARAGRAPH(paragraphs - 1);
     std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
 }
+
+}  // namespace

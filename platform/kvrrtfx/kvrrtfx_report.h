@@ -48,7 +48,10 @@ int KVRRTFX_TableFrame(int style);                        // ordinal 12
 // row: it repeats at the top of every page the table continues on.
 int KVRRTFX_TableHeaderRow();
 int KVRRTFX_TableCell(const char* text);  // ordinal 18
-int KVRRTFX_TableEnd();                   // ordinal 14
+// The same for the first `length` bytes of text (a zero byte among them ends it
+// earlier), so that a writer need not terminate the text of a cell.
+int KVRRTFX_TableCellText(const char* text, int length);
+int KVRRTFX_TableEnd();  // ordinal 14
 // Inserts a picture (EMF, PNG or JPEG bytes) with its size in cm; a size of 0
 // for one side keeps the picture's aspect ratio, 0 for both its natural size.
 int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height);         // ordinal 6

@@ -26,7 +26,16 @@ int KVRRTFX_TableFrame(int style) { return Document::Instance().TableFrame(style
 
 int KVRRTFX_TableHeaderRow() { return Document::Instance().TableHeaderRow(); }
 
-int KVRRTFX_TableCell(const char* text) { return Document::Instance().TableCell(text); }
+int KVRRTFX_TableCell(const char* text)
+{
+    return Document::Instance().TableCell(text == nullptr ? std::string_view() : std::string_view(text));
+}
+
+int KVRRTFX_TableCellText(const char* text, int length)
+{
+    if (text == nullptr || length <= 0) return Document::Instance().TableCell({});
+    return Document::Instance().TableCell(std::string_view(text, static_cast<size_t>(length)));
+}
 
 int KVRRTFX_TableEnd() { return Document::Instance().TableEnd(); }
 

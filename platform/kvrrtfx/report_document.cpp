@@ -140,10 +140,10 @@ Document& Document::Instance()
     return document;
 }
 
-void Document::Process(std::string& out, const char* text, int floor)
+void Document::Process(std::string& out, std::string_view handed, int floor)
 {
-    if (text == nullptr) return;
-    size_t n = std::strlen(text);
+    const char* const text = handed.data();
+    const size_t n = handed.size();
     for (size_t i = 0; i < n;) {
         // A run of characters that stand for themselves goes over at once.
         size_t plain = i;
@@ -361,7 +361,7 @@ int Document::WriteText(const char* text)
         body_ += kStyleWords[0];
         line_open_ = true;
     }
-    Process(body_, text, 0);
+    Process(body_, text == nullptr ? std::string_view() : std::string_view(text), 0);
     return 1;
 }
 
@@ -380,7 +380,7 @@ int Document::WriteParagraph(int style, const char* text)
     // them) may open a group that a later text closes; a heading, a stop
     // message or an annotation keeps its groups to itself.
     int floor = style == 0 ? 0 : depth_;
-    Process(body_, text, floor);
+    Process(body_, text == nullptr ? std::string_view() : std::string_view(text), floor);
     for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
     body_ += "\\par\n";
     return 1;
@@ -418,7 +418,7 @@ int Document::TableFrame(int style)
     return 1;
 }
 
-int Document::TableCell(const char* text)
+int Document::TableCell(std::string_view text)
 {
     if (!open_ || !row_defined_) return 0;
     EmitRowHeader();
@@ -429,11 +429,22 @@ int Document::TableCell(const char* text)
     // their numbers on one line.
     static constexpr std::string_view kCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
     static constexpr std::string_view kCellEnd = "\\cell\n";
+    const char* first = text.data();
+    const char* end = first + text.size();
+    while (first != end && *first == ' ') ++first;
+    // Most cells are plain text (numbers, names): they go over as they stand.
+    const char* plain = first;
+    while (plain != end && IsPlain(*plain)) ++plain;
     body_ += kCellStart;
-    if (text != nullptr)
-        while (*text == ' ') ++text;
-    Process(body_, text, floor);
-    for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
+    if (plain == end) {
+        if (first != end) body_.append(first, static_cast<size_t>(end - first));
+    } else {
+        // The text ends at its first zero byte, as a handed C string would.
+        if (const void* zero = std::memchr(plain, '\0', static_cast<size_t>(end - plain)))
+            end = static_cast<const char*>(zero);
+        Process(body_, std::string_view(first, static_cast<size_t>(end - first)), floor);
+        for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
+    }
     body_ += kCellEnd;
     if (++cells_written_ >= static_cast<int>(widths_.size())) {
         body_ += "\\row\n";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvrrtf {
@@ -30,7 +31,7 @@ public:
     int TableRow(int cells, const double* widths);
     int TableFrame(int style);
     int TableHeaderRow();
-    int TableCell(const char* text);
+    int TableCell(std::string_view text);  // up to its first zero byte
     int TableEnd();
     int Picture(const unsigned char* data, size_t size, double width, double height);
     int PictureFile(const char* file_name, double width, double height);
@@ -42,7 +43,7 @@ public:
 private:
     // Appends a handed text as it goes into the file: control words and groups
     // as they stand, bytes from 128 up as \'hh, a closing brace below `floor` escaped.
-    void Process(std::string& out, const char* text, int floor);
+    void Process(std::string& out, std::string_view text, int floor);
     std::string ReportPath(const char* file_name, int kind) const;
     void WriteTitleBlock(const char* properties, int length, int page);
     void EndLine();

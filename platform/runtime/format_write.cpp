@@ -384,25 +384,42 @@ std::string edit_integer(long long value, int width, int min_digits)
     return right_align(digits, width);
 }
 
+namespace {
+
+// The usual case of the F edit made in place, ending before `end` (room: 48
+// characters): digits, point, sign, without the blanks in front. Answers the
+// first character, or nullptr when the usual case does not apply (a value that
+// is not finite or lies too near a half, see fixed_digits_fast); stars when
+// the value does not fit, as `length` characters from the answer.
+const char* fixed_in_place(double x, int width, int decimals, char* end, int& length)
+{
+    if (!std::isfinite(x)) return nullptr;
+    const bool negative = std::signbit(x);
+    char* p = fixed_digits_fast(std::fabs(x), decimals, decimals == 0 ? end - 1 : end);
+    if (p == nullptr) return nullptr;
+    if (decimals == 0) end[-1] = '.';
+    if (negative) *--p = '-';
+    length = static_cast<int>(end - p);
+    if ((width == 0 || length > width) && decimals > 0 && p[negative ? 1 : 0] == '0' && p[negative ? 2 : 1] == '.') {
+        // The zero before the point is optional and goes first.
+        if (negative) p[1] = '-';
+        ++p;
+        --length;
+    }
+    return p;
+}
+
+}  // namespace
+
 std::string edit_fixed(double x, int width, int decimals)
 {
     if (!std::isfinite(x)) return special_value(x, width);
     const bool negative = std::signbit(x);
-    // The usual case made in place: digits, point, sign, blanks in front.
     char text[48];
     char* const end = text + sizeof text;
-    if (char* p = fixed_digits_fast(std::fabs(x), decimals, decimals == 0 ? end - 1 : end)) {
-        if (decimals == 0) end[-1] = '.';
-        if (negative) *--p = '-';
-        auto length = static_cast<int>(end - p);
-        if ((width == 0 || length > width) && decimals > 0 && p[negative ? 1 : 0] == '0' &&
-            p[negative ? 2 : 1] == '.') {
-            // The zero before the point is optional and goes first.
-            if (negative) p[1] = '-';
-            ++p;
-            --length;
-        }
-        if (width == 0) return std::string(p, end);
+    int length = 0;
+    if (const char* p = fixed_in_place(x, width, decimals, end, length)) {
+        if (width == 0) return std::string(p, static_cast<std::size_t>(length));
         if (length > width) return stars(width);
         std::string out(static_cast<std::size_t>(width), ' ');
         std::memcpy(out.data() + (width - length), p, static_cast<std::size_t>(length));
@@ -514,6 +531,20 @@ struct WriteSide {
         put(text);
     }
 
+    // The usual case of the F edit (see edit_fixed) written without making its
+    // text; false when edit_fixed must make it.
+    bool put_fixed(double value, int width, int decimals)
+    {
+        if (width <= 0 || width > 40) return false;
+        char text[48];
+        char* const end = text + sizeof text;
+        int length = 0;
+        const char* p = fixed_in_place(value, width, decimals, end, length);
+        if (p == nullptr || length > width) return false;
+        put_text(std::string_view(p, static_cast<std::size_t>(length)), width);
+        return true;
+    }
+
     int data(const FormatItem& item, std::size_t index)
     {
         const FormatArg& arg = args[index];
@@ -532,6 +563,7 @@ struct WriteSide {
             } else {
                 return kFormatError;
             }
+            if (item.type == FormatItem::Type::Fixed && put_fixed(value, item.width, item.digits)) break;
             put(item.type == FormatItem::Type::Fixed ? edit_fixed(value, item.width, item.digits)
                                                      : edit_exponent(value, item.width, item.digits, item.exponent));
             break;

@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame_stub.h"
 #include "kvrrtfx_report.h"
@@ -60,5 +62,42 @@ void WriteTableRow(benchmark::State& state)
     ::rmdir(folder.c_str());
 }
 BENCHMARK(WriteTableRow);
+
+// The report library alone: rows of seven cells handed with their lengths, as
+// the line writer hands them (numbers, left-aligned names, an empty cell).
+void LibraryTableCells(benchmark::State& state)
+{
+    std::string folder = "/tmp/report_benchmark_XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string report = folder + "/cells.rtf";
+    KVRRTFX_SetReportFile(report.c_str());
+    const std::string props(1024, ' ');
+    KVRRTFX_OpenReport("", 0, 0, 1, props.data(), 1024);
+    const double widths[7] = {1.2, 5.5, 1.3, 1.3, 1.3, 0.4, 4.5};
+    const std::string_view cells[7] = {"    1", "\\ql   4: Einwirkung 4", "    1.35", "    1.00", "    0.70",
+                                       "     ", "\\ql Tragf\xe4higkeit"};
+    long rows = 0;
+    for (auto _ : state) {
+        KVRRTFX_TableRow(7, widths);
+        KVRRTFX_TableFrame(0);
+        for (std::string_view cell : cells) KVRRTFX_TableCellText(cell.data(), static_cast<int>(cell.size()));
+        if (++rows % 4096 == 0) {
+            // A new report now and then, so that the one in memory stays small.
+            state.PauseTiming();
+            KVRRTFX_CloseReport(0);
+            KVRRTFX_OpenReport("", 0, 0, 1, props.data(), 1024);
+            state.ResumeTiming();
+        }
+    }
+    KVRRTFX_CloseReport(0);
+    KVRRTFX_SetReportFile(nullptr);
+    std::remove(report.c_str());
+    ::rmdir(folder.c_str());
+    state.SetItemsProcessed(state.iterations() * 7);
+}
+BENCHMARK(LibraryTableCells);
 
 }  // namespace

@@ -107,6 +107,27 @@ TEST_F(ReportLibraryTest, ParagraphsLinesAndTables)
     EXPECT_NE(r.text.find("Zeile\n \n"), std::string::npos);
 }
 
+TEST_F(ReportLibraryTest, CellTextWithItsLengthEndsAtItsLengthOrItsZeroByte)
+{
+    // A writer hands a cell as the used part of its buffer: what lies past the
+    // length is not the cell's, a zero byte ends it as it ends a C string, and
+    // the blanks in front are layout, as with the terminated form.
+    ASSERT_EQ(Open(), 1);
+    const double widths[4] = {1.0, 1.0, 1.0, 1.0};
+    KVRRTFX_TableRow(4, widths);
+    KVRRTFX_TableFrame(0);
+    const std::string buffer = "    1.35xx";
+    KVRRTFX_TableCellText(buffer.data(), 8);
+    const std::string zero("ab\0cd", 5);
+    KVRRTFX_TableCellText(zero.data(), 5);
+    KVRRTFX_TableCellText("   ", 3);
+    KVRRTFX_TableCellText(nullptr, 0);
+    KVRRTFX_TableEnd();
+    rtfcheck::Result r = CloseAndCheck();
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"1.35", "ab", "", ""}));
+}
+
 TEST_F(ReportLibraryTest, EveryRowHeaderFollowsItsOwnRow)
 {
     // Rows that repeat the row before share its header; a change of widths,
