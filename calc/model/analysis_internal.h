@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis.h"
@@ -95,9 +96,9 @@ float load_case_shear(int32_t s, int32_t a, float x);
 // Torsion moment of load case lc at point i of span s (as KOMBMTX takes it).
 float load_case_torsion(int32_t s, int32_t i, int32_t lc);
 
-// Envelopes of moment and shear at point i of span s over the ultimate combinations,
-// stored in EXTREMWERTE (the largest moment too when withMaximum).
-void point_envelope(int32_t s, int32_t i, bool withMaximum);
+// Envelopes of moment and shear over the ultimate combinations at the points (span, point)
+// given, stored in EXTREMWERTE; the largest moment of each point is left as it stands.
+void point_envelopes(const std::vector<std::pair<int32_t, int32_t>>& points);
 
 // One line of the diagnostic listing (best effort).
 void analysis_listing(const std::string& line);

@@ -39,25 +39,6 @@ struct BandRow {
 
 int32_t load_cases() { return RAVODIR.NOL; }
 
-BandRow read_row(int32_t eq)
-{
-    ftn::Record rec(kBandRecord);
-    const int st = rec.read(EINHEITEN.ng5, eq);
-    if (st != ftn::kOk)
-        MELDSTOP("Fehler beim Lesen der Bandmatrix, Zeile " + std::to_string(eq) + ": " + ftn::iostat_text(st));
-    BandRow row;
-    const BandRowHead head = record_as<BandRowHead>(rec);
-    row.IA = head.IA;
-    row.JA = head.JA;
-    row.J1 = head.J1;
-    const int32_t nol = load_cases();
-    row.rhs.resize(std::size_t(nol));
-    std::size_t off = sizeof(BandRowHead);
-    for (int32_t l = 0; l < nol; ++l, off += sizeof(double)) row.rhs[std::size_t(l)] = rec.get_f64(off);
-    for (int32_t q = 0; q < row.J1 && q < 6; ++q, off += sizeof(double)) row.coef[q] = rec.get_f64(off);
-    return row;
-}
-
 void write_row(int32_t eq, const BandRow& row)
 {
     ftn::Record rec = record_of(BandRowHead{row.IA, row.JA, row.J1}, kBandRecord);
@@ -327,16 +308,43 @@ void MELEIN(MemberModel& mm, std::vector<Vec6>& endForces)
 
 // ---- steps of the solution ---------------------------------------------------------------
 
-void RABAND()
+// The system matrix as a symmetric band, one row per equation (row eq at rows[eq - 1]),
+// assembled and solved in memory; the solved rows go to the band file.
+struct Band {
+    std::vector<BandRow> rows;
+    BandRow& row(int32_t eq) { return rows[place(eq)]; }
+    const BandRow& row(int32_t eq) const { return rows[place(eq)]; }
+    std::size_t place(int32_t eq) const
+    {
+        if (eq < 1 || eq > int32_t(rows.size()))
+            MELDSTOP("Fehler beim Lesen der Bandmatrix, Zeile " + std::to_string(eq));
+        return std::size_t(eq - 1);
+    }
+    // Adds v at (r, c) of the upper band.
+    void add(int32_t r, int32_t c, double v)
+    {
+        if (c < r) std::swap(r, c);
+        BandRow& b = row(r);
+        const int32_t p = c - r;
+        if (p < 0 || p >= b.J1) MELDSTOP("Stab außerhalb der Bandbreite");
+        b.coef[p] += v;
+    }
+    void add_rhs(int32_t r, int32_t lc, double v)
+    {
+        if (lc < 1 || lc > load_cases()) return;
+        row(r).rhs[std::size_t(lc - 1)] += v;
+    }
+};
+
+Band RABAND()
 {
     const Ravodir& R = RAVODIR;
     const int32_t noj = R.NOJ;
     const int32_t nol = load_cases();
     if (nol > kMaxBandLoadCases) MELDSTOP("zuviele Lastfälle für die Stabwerksberechnung");
-    {
-        const ftn::Record rec = record_of(BandRowHead{0, 0, 0}, kBandRecord);
-        if (rec.write(EINHEITEN.ng5, 3 * noj - 2) != ftn::kOk) MELDSTOP("Fehler beim Schreiben der Bandmatrix");
-    }
+    Band band;
+    band.rows.reserve(std::size_t(3 * noj));
+    const bool listing = !ftn::unit_discards(EINHEITEN.listing);
     for (int32_t j = 1; j <= noj; ++j)
         for (int32_t d = 1; d <= 3; ++d) {
             BandRow row;
@@ -356,45 +364,13 @@ void RABAND()
             row.rhs.assign(std::size_t(nol), 0.0);
             for (double& c : row.coef) c = kSeed;
             const int32_t eq = equation(j, d);
-            write_row(eq, row);
-            analysis_listing(ftn::format("('NEQ,IA,JA,J1 ',4I4)", eq, row.IA, row.JA, row.J1));
+            band.rows.push_back(row);
+            if (listing) analysis_listing(ftn::format("('NEQ,IA,JA,J1 ',4I4)", eq, row.IA, row.JA, row.J1));
         }
+    return band;
 }
 
-// Adds v at (row, col) of the upper band; rows are cached by the caller.
-struct BandPatch {
-    std::vector<int32_t> eqs;
-    std::vector<BandRow> rows;
-    BandRow& row(int32_t eq)
-    {
-        for (std::size_t i = 0; i < eqs.size(); ++i)
-            if (eqs[i] == eq) return rows[i];
-        eqs.push_back(eq);
-        rows.push_back(read_row(eq));
-        return rows.back();
-    }
-    void add(int32_t r, int32_t c, double v)
-    {
-        if (c < r) std::swap(r, c);
-        BandRow& b = row(r);
-        const int32_t p = c - r;
-        if (p < 0 || p >= b.J1) MELDSTOP("Stab außerhalb der Bandbreite");
-        b.coef[p] += v;
-    }
-    void add_rhs(int32_t r, int32_t lc, double v)
-    {
-        if (lc < 1 || lc > load_cases()) return;
-        row(r).rhs[std::size_t(lc - 1)] += v;
-    }
-    void flush()
-    {
-        for (std::size_t i = 0; i < eqs.size(); ++i) write_row(eqs[i], rows[i]);
-        eqs.clear();
-        rows.clear();
-    }
-};
-
-void RAAUFL()
+void RAAUFL(Band& band)
 {
     const Ravodir& R = RAVODIR;
     for (int32_t i = 1; i <= R.NAUF; ++i) {
@@ -404,7 +380,6 @@ void RAAUFL()
                                   double(input.angleDegrees) * std::atan(1.0) / 45.0};
         write_model_record(R.MAUF + i, record_of(spring));
     }
-    BandPatch band;
     for (int32_t j = 1; j <= R.NOJ; ++j) {
         const int32_t spring = record_as<JointRecord>(model_record(j)).spring;
         if (spring <= 0) continue;
@@ -415,7 +390,6 @@ void RAAUFL()
         band.add(equation(j, 1), equation(j, 2), (c2 - c1) * s * c);
         band.add(equation(j, 2), equation(j, 2), s * s * c1 + c * c * c2);
         band.add(equation(j, 3), equation(j, 3), c3);
-        band.flush();
     }
 }
 
@@ -425,10 +399,9 @@ int32_t joint_of_support(int32_t support)
     return RAVODIR.KNOTNR[support];
 }
 
-void RAKNLA()
+void RAKNLA(Band& band)
 {
     const Ravodir& R = RAVODIR;
-    BandPatch band;
     for (int32_t k = 1; k <= R.NKNL; ++k) {
         const auto rec = record_as<NodalLoadRecord>(model_record(R.MKNL + k));
         const int32_t j = joint_of_support(rec.support);
@@ -441,13 +414,11 @@ void RAKNLA()
         for (int d = 0; d < 3; ++d)
             if (f[d] != 0.0) band.add_rhs(equation(j, d + 1), lc, f[d]);
     }
-    band.flush();
 }
 
-void RAAUVE()
+void RAAUVE(Band& band)
 {
     const Ravodir& R = RAVODIR;
-    BandPatch band;
     for (int32_t k = 1; k <= R.NAUV; ++k) {
         const auto rec = record_as<ImposedDisplacementRecord>(model_record(R.MAUV + k));
         const int32_t support = rec.support, lc = rec.loadCase;
@@ -469,10 +440,9 @@ void RAAUVE()
         for (int d = 0; d < 3; ++d)
             if (g[d] != 0.0) band.add_rhs(equation(j, d + 1), lc, g[d]);
     }
-    band.flush();
 }
 
-void RASTAB()
+void RASTAB(Band& band)
 {
     const Ravodir& R = RAVODIR;
     for (int32_t m = 1; m <= R.NOM && m <= MAX_SPANS; ++m) {
@@ -493,7 +463,6 @@ void RASTAB()
         const int32_t ua = equation(a, 1), wa = equation(a, 2), pa = equation(a, 3);
         const int32_t ub = equation(b, 1), wb = equation(b, 2), pb = equation(b, 3);
         auto pick = [startIsA](double first, double second) { return startIsA ? first : second; };
-        BandPatch band;
         band.add(ua, ua, g1);
         band.add(ua, wa, g2);
         band.add(ua, pa, pick(g4, g7));
@@ -530,21 +499,22 @@ void RASTAB()
             band.add_rhs(wb, lc, cs * fb[1] - sn * fb[0]);
             band.add_rhs(pb, lc, fb[2]);
         }
-        band.flush();
     }
 }
 
-void RAGLOE()
+// Solves the assembled band for every load case; the solved rows (displacements in the
+// right-hand sides) are written to the band file.
+void RAGLOE(Band& band)
 {
     const int32_t n = 3 * RAVODIR.NOJ;
     const int32_t nol = load_cases();
     // Forward elimination.
     for (int32_t i = 1; i <= n; ++i) {
-        BandRow row = read_row(i);
+        BandRow& row = band.row(i);
         const double original = row.coef[0];
         for (int32_t j = i - row.IA; j <= i - 1 && row.IA != 0; ++j) {
             if (j < 1) continue;
-            const BandRow rj = read_row(j);
+            const BandRow& rj = band.row(j);
             const int32_t p = i - j + 1;
             if (p > rj.J1) continue;
             const double b = rj.coef[p - 1];
@@ -559,17 +529,16 @@ void RAGLOE()
         }
         // A vanishing or non-positive pivot: the system can move without resistance.
         if (!(original > kSeedOnly) || !(row.coef[0] > kPivotRatio * original)) inadmissible_system();
-        if (row.IA != 0) write_row(i, row);
     }
     // Back substitution.
     for (int32_t i = n; i >= 1; --i) {
-        BandRow row = read_row(i);
+        BandRow& row = band.row(i);
         const double d = row.coef[0];
         for (double& v : row.rhs) v /= d;
         for (int32_t q = 2; q <= row.J1; ++q) {
             row.coef[q - 1] /= d;
             if (std::fabs(row.coef[q - 1]) > 1.0e-30) {
-                const BandRow solved = read_row(i + q - 1);
+                const BandRow& solved = band.row(i + q - 1);
                 for (int32_t l = 0; l < nol; ++l)
                     row.rhs[std::size_t(l)] -= solved.rhs[std::size_t(l)] * row.coef[q - 1];
             }
@@ -578,13 +547,14 @@ void RAGLOE()
     }
 }
 
-// Displacements (u, w, phi) of joint j for every load case: d[lc - 1][direction].
-std::vector<std::array<double, 3>> joint_displacements(int32_t j)
+// Displacements (u, w, phi) of joint j for every load case from the solved band:
+// d[lc - 1][direction].
+std::vector<std::array<double, 3>> joint_displacements(const Band& band, int32_t j)
 {
     const int32_t nol = load_cases();
     std::vector<std::array<double, 3>> d(static_cast<std::size_t>(nol));
     for (int32_t dir = 1; dir <= 3; ++dir) {
-        const BandRow row = read_row(equation(j, dir));
+        const BandRow& row = band.row(equation(j, dir));
         for (int32_t l = 0; l < nol; ++l) d[std::size_t(l)][std::size_t(dir - 1)] = row.rhs[std::size_t(l)];
     }
     return d;
@@ -649,7 +619,7 @@ void MELAUS(const MemberModel& mm, int32_t member, std::vector<Vec6>& states)
     }
 }
 
-void RAESTA()
+void RAESTA(const Band& band)
 {
     const Ravodir& R = RAVODIR;
     if (RAVOSCHALTER.memberForces == 0 && RAVOSCHALTER.deflections == 0) return;
@@ -661,8 +631,8 @@ void RAESTA()
         const double sn = r.values[0], cs = r.values[1];
         const double kN = r.values[3], kww = r.values[4], kwpa = r.values[5], kpapa = r.values[6], kwpb = r.values[7],
                      kpapb = r.values[8];
-        const auto ds = joint_displacements(joint_of_support(r.KNOTEN[0]));
-        const auto de = joint_displacements(joint_of_support(r.KNOTEN[1]));
+        const auto ds = joint_displacements(band, joint_of_support(r.KNOTEN[0]));
+        const auto de = joint_displacements(band, joint_of_support(r.KNOTEN[1]));
         std::vector<Vec6> states(static_cast<std::size_t>(nol));
         for (int32_t l = 0; l < nol; ++l) {
             const auto& a = ds[std::size_t(l)];
@@ -686,7 +656,7 @@ void RAESTA()
     }
 }
 
-void RAEAUF()
+void RAEAUF(const Band& band)
 {
     const Ravodir& R = RAVODIR;
     if (RAVOSCHALTER.supportReactions == 0) return;
@@ -699,7 +669,7 @@ void RAEAUF()
         const auto rec = record_as<SpringRecord>(model_record(R.MAUF + spring));
         const double c1 = rec.cx, c2 = rec.cz, c3 = rec.cphi;
         const double alpha = rec.angle;
-        const auto d = joint_displacements(j);
+        const auto d = joint_displacements(band, j);
         std::vector<std::array<double, 3>> reaction(static_cast<std::size_t>(nol));
         for (int32_t l = 0; l < nol; ++l) {
             const auto& u = d[std::size_t(l)];
@@ -736,12 +706,12 @@ void RAMAIN()
 {
     if (RAVODIR.NOJ < 2 || RAVODIR.NOM < 1) inadmissible_system();
     check_vertical_support();
-    RABAND();
-    RAAUFL();
-    RAKNLA();
-    RAAUVE();
-    RASTAB();
-    RAGLOE();
-    RAESTA();
-    RAEAUF();
+    Band band = RABAND();
+    RAAUFL(band);
+    RAKNLA(band);
+    RAAUVE(band);
+    RASTAB(band);
+    RAGLOE(band);
+    RAESTA(band);
+    RAEAUF(band);
 }

@@ -53,6 +53,8 @@ void RAVOTEST()
 {
     const Ravodir& R = RAVODIR;
     EINHEITEN.listing = 10;
+    // Nothing to format when the listing goes to the null device.
+    if (ftn::unit_discards(EINHEITEN.listing)) return;
     analysis_listing("");
     analysis_listing("");
     analysis_listing("NOJ = " + i4(R.NOJ) + " NOM = " + i4(R.NOM) + " NOL = " + i4(R.NOL));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "analysis.h"
 #include "analysis_internal.h"
@@ -13,6 +15,7 @@ void MAXFELD()
     const Steuerdaten& S = STEUERDATEN;
     Xwerte& X = XWERTE;
     Extremwerte& E = EXTREMWERTE;
+    std::vector<std::pair<int32_t, int32_t>> added;  // points that stay, enveloped at the end
     for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s) {
         const float L = span_length_of(s);
         float x = 0.0f;
@@ -75,7 +78,9 @@ void MAXFELD()
 
         // The new point stays: its smallest moment and its shears are the envelope over all
         // combinations at that point, as at every other point (the nearest point's governing
-        // arrangement need not govern here: the shear changes sign near the span maximum).
-        point_envelope(s, n, false);
+        // arrangement need not govern here: the shear changes sign near the span maximum),
+        // made for all added points at the end with the combinations read once.
+        added.emplace_back(s, n);
     }
+    point_envelopes(added);
 }

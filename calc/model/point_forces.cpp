@@ -1,9 +1,13 @@
 // Internal forces at the calculation points: the result store through which the frame
 // solver hands over every load case, and the extremes over the load combinations at
 // the supports and at every calculation point.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis.h"
@@ -64,24 +68,140 @@ struct Extreme {
     char amax[ARRANGEMENT_LEN], amin[ARRANGEMENT_LEN];
 };
 
-// Each combination's maximum and minimum is the sum over its terms in their order (the
-// factor that raises the maximum on the term's side of zero); the arrangement texts are
-// made once, for the combinations that govern in the end.
-Extreme extreme_over(const CombinationTable& table, const LoadCaseRow& values, bool deadBand)
-{
-    Extreme e;
-    for (std::size_t n = 0; n < table.size(); ++n) {
-        float max = 0.0f, min = 0.0f;
-        for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
-            const float v = values[std::size_t(t->lc)];
-            if (raises_upper(v, deadBand)) {
-                max += t->gs * v * t->psi;
-                min += t->gi * v * t->psi;
-            } else if (lowers_upper(v, deadBand)) {
-                max += t->gi * v * t->psi;
-                min += t->gs * v * t->psi;
+// The combinations of a table with each term replaced by the number of its distinct term
+// (the same load case with the same factors). The combinations of a situation repeat their
+// terms (the permanent load in every one, each accompanying action with the same factors
+// in all but one), so the products of a row of load-case values are formed once per
+// distinct term. Combinations that begin with the same terms share the sums of those
+// terms: the sums are formed in the lexicographic order of the combinations' term numbers,
+// each continuing from the partial sums its predecessor in that order left after their
+// common first terms. Every combination's sums are thus the same additions in its own
+// term order, each done once.
+class TermProducts {
+public:
+    explicit TermProducts(const CombinationTable& table) : table_(table), sums_(table.size())
+    {
+        std::vector<std::vector<uint32_t>> ofCase(MAX_LOAD_CASES + 1);
+        std::vector<std::size_t> start;
+        for (std::size_t n = 0; n < table.size(); ++n) {
+            start.push_back(index_.size());
+            for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
+                std::vector<uint32_t>& known = ofCase[std::size_t(t->lc)];
+                std::size_t k = 0;
+                while (k < known.size() && !same_term(distinct_[known[k]], *t)) ++k;
+                if (k == known.size()) {
+                    known.push_back(uint32_t(distinct_.size()));
+                    distinct_.push_back(*t);
+                }
+                index_.push_back(known[k]);
             }
         }
+        start.push_back(index_.size());
+        products_.resize(distinct_.size());
+
+        std::vector<uint32_t> order(table.size());
+        for (std::size_t n = 0; n < order.size(); ++n) order[n] = uint32_t(n);
+        auto terms_of = [&](uint32_t n) {
+            return std::span<const uint32_t>(index_).subspan(start[n], start[n + 1] - start[n]);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const auto x = terms_of(a), y = terms_of(b);
+            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+        });
+        std::size_t longest = 0;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const auto terms = terms_of(order[k]);
+            std::size_t common = 0;
+            if (k > 0) {
+                const auto previous = terms_of(order[k - 1]);
+                const auto differs = std::mismatch(terms.begin(), terms.end(), previous.begin(), previous.end());
+                common = std::size_t(differs.first - terms.begin());
+            }
+            steps_.push_back(
+                {order[k], uint32_t(common), uint32_t(start[order[k]] + common), uint32_t(start[order[k] + 1])});
+            longest = std::max(longest, terms.size());
+        }
+        partial_.resize(longest + 1);
+    }
+    const CombinationTable& table() const { return table_; }
+
+    // The sums of every combination with the values of two rows at once (the moments and
+    // the shears of a point; the same row twice where there is one). Each term adds to the
+    // maximum and to the minimum of its combination with the factor that raises the maximum
+    // on the value's side of zero, and nothing for a value within the dead band: it adds +0
+    // then, which leaves the sum as it is (the sums start at +0 and so never become -0).
+    void evaluate(const LoadCaseRow& first, const LoadCaseRow& second, bool deadBand)
+    {
+        for (std::size_t d = 0; d < distinct_.size(); ++d) {
+            const CombinationTable::Term& t = distinct_[d];
+            Products& p = products_[d];
+            products_of(t, first[std::size_t(t.lc)], deadBand, p.sum[0], p.sum[1]);
+            products_of(t, second[std::size_t(t.lc)], deadBand, p.sum[2], p.sum[3]);
+        }
+        partial_[0] = {};
+        for (const Step& step : steps_) {
+            Products sum = partial_[step.common];
+            Products* next = &partial_[step.common + 1];
+            for (uint32_t t = step.first; t != step.end; ++t, ++next) {
+                const Products& p = products_[index_[t]];
+                for (int k = 0; k < 4; ++k) sum.sum[k] += p.sum[k];
+                *next = sum;
+            }
+            sums_[step.combination] = sum;
+        }
+    }
+    // Maximum and minimum of combination n of the table with row `row` (0 the first, 1 the
+    // second) of the last evaluation.
+    float max(std::size_t n, int row) const { return sums_[n].sum[2 * row]; }
+    float min(std::size_t n, int row) const { return sums_[n].sum[2 * row + 1]; }
+
+private:
+    static bool same_term(const CombinationTable::Term& a, const CombinationTable::Term& b)
+    {
+        return a.lc == b.lc && std::bit_cast<uint32_t>(a.gs) == std::bit_cast<uint32_t>(b.gs) &&
+               std::bit_cast<uint32_t>(a.gi) == std::bit_cast<uint32_t>(b.gi) &&
+               std::bit_cast<uint32_t>(a.psi) == std::bit_cast<uint32_t>(b.psi);
+    }
+    static void products_of(const CombinationTable::Term& t, float v, bool deadBand, float& upper, float& lower)
+    {
+        if (raises_upper(v, deadBand)) {
+            upper = t.gs * v * t.psi;
+            lower = t.gi * v * t.psi;
+        } else if (lowers_upper(v, deadBand)) {
+            upper = t.gi * v * t.psi;
+            lower = t.gs * v * t.psi;
+        } else {
+            upper = lower = 0.0f;
+        }
+    }
+    // Upper and lower sum of the first row, then of the second.
+    struct alignas(16) Products {
+        float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // One combination in the order of the sums: its terms from `common` on (those before
+    // are its predecessor's), their places first..end in index_.
+    struct Step {
+        uint32_t combination, common, first, end;
+    };
+    const CombinationTable& table_;
+    std::vector<CombinationTable::Term> distinct_;
+    std::vector<uint32_t> index_;  // distinct term of each term of the table, in its order
+    std::vector<Step> steps_;
+    std::vector<Products> products_;  // per distinct term
+    std::vector<Products> partial_;   // sums after the first p terms of the current step
+    std::vector<Products> sums_;      // per combination
+};
+
+// Each combination's maximum and minimum is the sum over its terms in their order (the
+// factor that raises the maximum on the term's side of zero), here those of row `row` of
+// the last evaluation of the terms, whose values are `values`; the arrangement texts are
+// made once, for the combinations that govern in the end.
+Extreme extreme_of(const TermProducts& terms, int row, const LoadCaseRow& values, bool deadBand)
+{
+    const CombinationTable& table = terms.table();
+    Extreme e;
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        const float max = terms.max(n, row), min = terms.min(n, row);
         const int32_t c = table.combination(n);
         if (!e.any || max >= e.max) {
             e.max = max;
@@ -103,10 +223,25 @@ Extreme extreme_over(const CombinationTable& table, const LoadCaseRow& values, b
     return e;
 }
 
+Extreme extreme_over(TermProducts& terms, const LoadCaseRow& values, bool deadBand)
+{
+    terms.evaluate(values, values, deadBand);
+    return extreme_of(terms, 0, values, deadBand);
+}
+
 LoadCaseRow per_load_case(auto value)
 {
     LoadCaseRow v{};
     for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc) v[std::size_t(lc)] = value(lc);
+    return v;
+}
+
+// The values of the load cases the terms of a table name (the others are not read and
+// stay 0).
+LoadCaseRow per_named_load_case(const TermProducts& terms, auto value)
+{
+    LoadCaseRow v{};
+    for (const int32_t lc : terms.table().load_cases()) v[std::size_t(lc)] = value(lc);
     return v;
 }
 
@@ -135,14 +270,17 @@ std::string first14(const char* t) { return std::string(t, 14); }
 // of span s, stored in EXTREMWERTE; the moment's extremes are returned. With
 // withMaximum false the largest moment of the point is left as it stands.
 Extreme point_extremes(const SpanLoadCases& loads, int32_t s, int32_t i, const std::vector<bool>& used,
-                       const CombinationTable& ultimate, bool withMaximum)
+                       TermProducts& ultimate, bool withMaximum)
 {
     Extremwerte& E = EXTREMWERTE;
     const float x = XWERTE.XPKT[s][i];
-    const Extreme m = extreme_over(
-        ultimate, per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? loads.moment(lc, x) : 0.0f; }), true);
-    const Extreme q = extreme_over(
-        ultimate, per_load_case([&](int32_t lc) { return used[std::size_t(lc)] ? loads.shear(lc, x) : 0.0f; }), true);
+    const LoadCaseRow moments =
+        per_named_load_case(ultimate, [&](int32_t lc) { return used[std::size_t(lc)] ? loads.moment(lc, x) : 0.0f; });
+    const LoadCaseRow shears =
+        per_named_load_case(ultimate, [&](int32_t lc) { return used[std::size_t(lc)] ? loads.shear(lc, x) : 0.0f; });
+    ultimate.evaluate(moments, shears, true);
+    const Extreme m = extreme_of(ultimate, 0, moments, true);
+    const Extreme q = extreme_of(ultimate, 1, shears, true);
     if (withMaximum) {
         E.MXMAX[s][i] = m.max;
         E.KMXMAX[s][i] = m.kmax;
@@ -162,10 +300,13 @@ Extreme point_extremes(const SpanLoadCases& loads, int32_t s, int32_t i, const s
 
 }  // namespace
 
-void point_envelope(int32_t s, int32_t i, bool withMaximum)
+void point_envelopes(const std::vector<std::pair<int32_t, int32_t>>& points)
 {
-    (void)point_extremes(SpanLoadCases(s), s, i, used_load_cases(), CombinationTable(combination_count(), qualifying),
-                         withMaximum);
+    if (points.empty()) return;
+    const CombinationTable ultimate(combination_count(), qualifying);
+    TermProducts terms(ultimate);
+    const std::vector<bool> used = used_load_cases();
+    for (const auto& [s, i] : points) (void)point_extremes(SpanLoadCases(s), s, i, used, terms, false);
 }
 
 float output_point_position(int32_t s, int32_t point)
@@ -242,14 +383,15 @@ void FELDMQ()
     const int32_t n = S.NSPAN;
     const std::vector<bool> used = used_load_cases();
     const CombinationTable ultimate(combination_count(), qualifying), deflection(combination_count(), deflection_range);
+    TermProducts ultimateTerms(ultimate), deflectionTerms(deflection);
     auto real = [](int32_t lc) { return lc >= 1 && lc <= MAX_REAL_LOAD_CASES; };
 
     // 1. support moments
     for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
-        const Extreme l =
-            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.MBL[lc][k] : 0.0f; }), true);
-        const Extreme r =
-            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.MBR[lc][k] : 0.0f; }), true);
+        const Extreme l = extreme_over(ultimateTerms,
+                                       per_load_case([&](int32_t lc) { return real(lc) ? X.MBL[lc][k] : 0.0f; }), true);
+        const Extreme r = extreme_over(ultimateTerms,
+                                       per_load_case([&](int32_t lc) { return real(lc) ? X.MBR[lc][k] : 0.0f; }), true);
         X.MBLMAX[k] = l.max;
         X.MBLMIN[k] = l.min;
         X.KMBLMIN[k] = l.kmin;
@@ -268,7 +410,7 @@ void FELDMQ()
         float spanMax = 0.0f, spanMin = 0.0f;
         for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
             const float x = X.XPKT[s][i];
-            const Extreme m = point_extremes(loads, s, i, used, ultimate, true);
+            const Extreme m = point_extremes(loads, s, i, used, ultimateTerms, true);
             if (m.any && (!spanAny || m.max > spanMax)) {
                 spanMax = m.max;
                 spanAny = true;
@@ -285,10 +427,10 @@ void FELDMQ()
 
     // 4. support reactions
     for (int32_t k = 1; k <= n + 1 && k <= MAX_SUPPORTS; ++k) {
-        const Extreme z =
-            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.AUFZ[lc][k] : 0.0f; }), false);
-        const Extreme m =
-            extreme_over(ultimate, per_load_case([&](int32_t lc) { return real(lc) ? X.AUFM[lc][k] : 0.0f; }), false);
+        const Extreme z = extreme_over(
+            ultimateTerms, per_load_case([&](int32_t lc) { return real(lc) ? X.AUFZ[lc][k] : 0.0f; }), false);
+        const Extreme m = extreme_over(
+            ultimateTerms, per_load_case([&](int32_t lc) { return real(lc) ? X.AUFM[lc][k] : 0.0f; }), false);
         X.AUFZMAX[k] = z.max;
         X.AUFZMIN[k] = z.min;
         X.AUFMMAX[k] = m.max;
@@ -299,7 +441,9 @@ void FELDMQ()
     for (int32_t s = 1; s <= n; ++s)
         for (int32_t i = 1; i <= X.NXPKT[s] && i <= MAX_POINTS; ++i) {
             const Extreme w = extreme_over(
-                deflection, per_load_case([&](int32_t lc) { return real(lc) ? X.WPKT[lc][s][i] : 0.0f; }), false);
+                deflectionTerms,
+                per_named_load_case(deflectionTerms, [&](int32_t lc) { return real(lc) ? X.WPKT[lc][s][i] : 0.0f; }),
+                false);
             X.WMAX[s][i] = w.max;
             X.WMIN[s][i] = w.min;
             X.KWMAX[s][i] = w.kmax;

@@ -1,7 +1,7 @@
 // Whole analysis of the largest beam the tables allow: 20 spans, 20 actions (the permanent
 // load on every span and one variable load per span), one combination per leading
 // variable action; frame model, solver, point extremes, largest span moments, sorting,
-// minimum support moments and redistribution, no report.
+// minimum support moments and redistribution, no report; and the envelopes alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -39,7 +39,10 @@ void build(BeamBuilder& b)
     b.write_load_file();
 }
 
-void run_whole_analysis(benchmark::State& state, bool withListing)
+// Which part of the analysis an iteration times; the rest is prepared with the timer paused.
+enum class Timed { WholeAnalysis, Envelopes };
+
+void run_analysis(benchmark::State& state, bool withListing, Timed timed)
 {
     char tmpl[] = "/tmp/analysis_bench_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) {
@@ -64,21 +67,32 @@ void run_whole_analysis(benchmark::State& state, bool withListing)
     for (auto _ : state) {
         state.PauseTiming();
         build(b);
+        if (timed == Timed::Envelopes) {
+            ZELMUP(0, 0);
+            RAVOTEST();
+            RAMAIN();
+        }
         state.ResumeTiming();
-        ZELMUP(0, 0);
-        RAVOTEST();
-        RAMAIN();
+        if (timed == Timed::WholeAnalysis) {
+            ZELMUP(0, 0);
+            RAVOTEST();
+            RAMAIN();
+        }
         compute_envelopes();
-        redistribute_and_react();
+        if (timed == Timed::WholeAnalysis) redistribute_and_react();
         benchmark::DoNotOptimize(EXTREMWERTE.MFMAX[1]);
     }
     analysistest::close_analysis_units();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
-void BM_WholeAnalysis(benchmark::State& state) { run_whole_analysis(state, false); }
-void BM_WholeAnalysisWithListing(benchmark::State& state) { run_whole_analysis(state, true); }
+void BM_WholeAnalysis(benchmark::State& state) { run_analysis(state, false, Timed::WholeAnalysis); }
+void BM_WholeAnalysisWithListing(benchmark::State& state) { run_analysis(state, true, Timed::WholeAnalysis); }
+// The envelopes alone (point extremes, largest span moments, sorting, minimum support
+// moments) after the frame solution.
+void BM_Envelopes(benchmark::State& state) { run_analysis(state, false, Timed::Envelopes); }
 BENCHMARK(BM_WholeAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeAnalysisWithListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Envelopes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -250,6 +250,70 @@ TEST_F(AnalysisTest, SmallContributionsCountAsZero)
     EXPECT_EQ(EXTREMWERTE.AMXMAX[1][6][0], '1');
 }
 
+// The envelopes share the products of repeated terms and the sums of the first terms that
+// combinations have in common; each combination's sums must still be those of its own
+// terms in its own order, bit for bit. Combinations with common first terms, the same load
+// case with other factors, a term within the dead band (load case 4 carries nothing) and a
+// combination that repeats another's terms in another order.
+TEST_F(AnalysisTest, EnvelopesEqualTheSumsOfEachCombinationInItsTermOrder)
+{
+    beam({4.0f, 6.0f, 5.0f});
+    line_load(1, 1, 10.0f, 'G', 1);
+    line_load(2, 1, 10.0f, 'G', 1);
+    line_load(3, 1, 10.0f, 'G', 1);
+    line_load(1, 2, 7.3f, 'Q', 2);
+    line_load(2, 3, 4.1f, 'Q', 3);
+    point_load(3, 3, 2.2f, 13.7f, 'Q');
+    line_load(3, 5, -3.3f, 'Q', 5);
+    solve();
+    LASTDATEN.LFKENN[4] = 'Q';
+    const std::vector<std::vector<Term>> combinations = {
+        {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 1.0f}, {3, 1.5f, 0.0f, 0.7f}, {5, 1.5f, 0.0f, 0.7f}},
+        {{1, 1.35f, 1.0f, 1.0f}, {3, 1.5f, 0.0f, 1.0f}, {2, 1.5f, 0.0f, 0.7f}, {5, 1.5f, 0.0f, 0.7f}},
+        {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 1.0f}, {3, 1.5f, 0.0f, 0.7f}, {4, 1.5f, 0.0f, 1.0f}},
+        {{1, 1.35f, 1.0f, 1.0f}},
+        {{5, 1.5f, 0.0f, 0.7f}, {3, 1.5f, 0.0f, 1.0f}, {1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 0.7f}},
+        {{1, 1.0f, 1.0f, 1.0f}, {2, 1.0f, 1.0f, 0.5f}, {3, 1.0f, 1.0f, 0.3f}},
+        {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 1.0f}},
+    };
+    for (std::size_t c = 0; c < combinations.size(); ++c) combination(int32_t(c + 1), 1, combinations[c]);
+    FELDMQ();
+
+    // Maximum and minimum of every combination at x of span s, term by term.
+    auto check_point = [&](int32_t s, int32_t i) {
+        const float x = XWERTE.XPKT[s][i];
+        for (const bool moment : {true, false}) {
+            bool any = false;
+            float max = 0.0f, min = 0.0f;
+            int32_t kmax = 0, kmin = 0;
+            for (std::size_t c = 0; c < combinations.size(); ++c) {
+                float upper = 0.0f, lower = 0.0f;
+                for (const Term& t : combinations[c]) {
+                    const float v = moment ? load_case_moment(s, t.loadCase, x) : load_case_shear(s, t.loadCase, x);
+                    if (v > 0.001f) {
+                        upper += t.upper * v * t.psi;
+                        lower += t.lower * v * t.psi;
+                    } else if (v < -0.001f) {
+                        upper += t.lower * v * t.psi;
+                        lower += t.upper * v * t.psi;
+                    }
+                }
+                if (!any || upper >= max) max = upper, kmax = int32_t(c + 1);
+                if (!any || lower <= min) min = lower, kmin = int32_t(c + 1);
+                any = true;
+            }
+            const Extremwerte& E = EXTREMWERTE;
+            SCOPED_TRACE(testing::Message() << "span " << s << " point " << i << (moment ? " moment" : " shear"));
+            EXPECT_EQ(std::bit_cast<uint32_t>(moment ? E.MXMAX[s][i] : E.QXMAX[s][i]), std::bit_cast<uint32_t>(max));
+            EXPECT_EQ(std::bit_cast<uint32_t>(moment ? E.MXMIN[s][i] : E.QXMIN[s][i]), std::bit_cast<uint32_t>(min));
+            EXPECT_EQ(moment ? E.KMXMAX[s][i] : E.KQXMAX[s][i], kmax);
+            EXPECT_EQ(moment ? E.KMXMIN[s][i] : E.KQXMIN[s][i], kmin);
+        }
+    };
+    for (int32_t s = 1; s <= 3; ++s)
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i) check_point(s, i);
+}
+
 TEST_F(AnalysisTest, SpanMomentsOfOneLoadCase)
 {
     beam({5.0f});
