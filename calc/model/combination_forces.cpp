@@ -276,3 +276,114 @@ int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32
     if (r == 1) M = RMAXABS(EXTREMWERTE.MXMAXU[s][i], EXTREMWERTE.MXMINU[s][i]);
     return 0;
 }
+
+PointArrangements::PointArrangements(int32_t situation)
+{
+    const Lastdaten& L = LASTDATEN;
+    bool named[MAX_LOAD_CASES + 1] = {};
+    for (int32_t k = 1; k <= L.NKOMB && k <= MAX_COMBINATIONS; ++k) {
+        if (L.KOMBART[k] > situation) continue;
+        const int64_t variants = CombinationVariantCount(L.NKOMBLF[k]);
+        if (variants <= 0) continue;
+        // Up to kMaxCombinationTerms terms, below MAX_TERMS: every term has its bit.
+        const int32_t m = std::min(L.NKOMBLF[k], MAX_TERMS);
+        combinations_.push_back({k, m, variants, terms_.size()});
+        for (int32_t t = 1; t <= m; ++t) {
+            const int32_t lc = L.KOMBLF[t][k];
+            const bool inText = lc >= 1 && lc <= ARRANGEMENT_LEN;
+            terms_.push_back({inText ? lc : 0, L.KOMBGSUP[t][k], L.KOMBGINF[t][k], L.KOMBPSI[t][k]});
+            if (inText && lc <= MAX_LOAD_CASES) named[lc] = true;
+        }
+    }
+    for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc)
+        if (named[lc]) loadCases_.push_back(lc);
+}
+
+void PointArrangements::read(int32_t s, int32_t i, PointLoadCaseForces& forces, Forces& out) const
+{
+    out.s = s;
+    out.i = i;
+    out.inside = s >= 1 && s <= MAX_SPANS && i >= 1 && i <= MAX_POINTS;
+    if (!out.inside) return;
+    for (const int32_t lc : loadCases_) {
+        const std::size_t a = std::size_t(lc);
+        out.moment[a] = forces.moment(lc);
+        out.shear[a] = forces.shear(lc);
+        out.torsion[a] = forces.torsion(lc);
+    }
+}
+
+void PointArrangements::start(const Forces& at)
+{
+    at_ = &at;
+    k_ = 0;
+    variant_ = 0;
+}
+
+bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c, char text[ARRANGEMENT_LEN])
+{
+    while (k_ < combinations_.size() && variant_ >= combinations_[k_].variants) {
+        ++k_;
+        variant_ = 0;
+    }
+    if (k_ >= combinations_.size() || at_ == nullptr) return false;
+    const Combination& k = combinations_[k_];
+    // Variant v: the term t acts with its upper factor exactly when bit (terms - t) of
+    // v - 1 is 0, as FINDE_KOMB_I1 lays the variants out.
+    const uint64_t index = uint64_t(variant_);
+    ++variant_;
+    std::memset(text_, '0', ARRANGEMENT_LEN);
+    const Term* terms = terms_.data() + k.first;
+    for (int32_t t = 1; t <= k.terms; ++t) {
+        const int32_t lc = terms[t - 1].lc;
+        if (lc != 0) text_[lc - 1] = ((index >> (k.terms - t)) & 1u) ? '0' : '1';
+    }
+    std::memcpy(text, text_, ARRANGEMENT_LEN);
+    c = k.c;
+    if (at_->inside) {
+        // The three sums of combination_sum in one pass over the terms.
+        M = T = Q = 0.0f;
+        for (int32_t t = 0; t < k.terms; ++t) {
+            const Term& term = terms[t];
+            if (term.lc == 0) continue;
+            const float f = text_[term.lc - 1] == '1' ? term.gs : term.gi;
+            const std::size_t a = std::size_t(term.lc);
+            M += f * at_->moment[a] * term.psi;
+            T += f * at_->torsion[a] * term.psi;
+            Q += f * at_->shear[a] * term.psi;
+        }
+    } else {
+        M = KOMBMX(at_->s, at_->i, text_, c);
+        T = KOMBMTX(at_->s, at_->i, text_, c);
+        Q = KOMBQX(at_->s, at_->i, text_, c);
+    }
+    return true;
+}
+
+float PointArrangements::moment(const Forces& at) const
+{
+    if (!at.inside) return KOMBMX(at.s, at.i, text_, combinations_[k_].c);
+    return sum(at, kMoment);
+}
+
+float PointArrangements::shear(const Forces& at) const
+{
+    if (!at.inside) return KOMBQX(at.s, at.i, text_, combinations_[k_].c);
+    return sum(at, kShear);
+}
+
+// combination_sum of the current combination and text over the moments or the shears.
+float PointArrangements::sum(const Forces& at, Kind kind) const
+{
+    const std::array<float, MAX_LOAD_CASES + 1>& value = kind == kMoment ? at.moment : at.shear;
+    const Combination& k = combinations_[k_];
+    const Term* terms = terms_.data() + k.first;
+    float sum = 0.0f;
+    for (int32_t t = 0; t < k.terms; ++t) {
+        const Term& term = terms[t];
+        if (term.lc == 0) continue;
+        const float f = text_[term.lc - 1] == '1' ? term.gs : term.gi;
+        sum += f * value[std::size_t(term.lc)] * term.psi;
+    }
+    return sum;
+}

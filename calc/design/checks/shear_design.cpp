@@ -7,6 +7,7 @@
 #include "shear_design.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -146,36 +147,120 @@ struct LoadGroup {
     float x = 0.0f;
     float value = 0.0f;
 };
+struct LoadGroups {
+    std::array<LoadGroup, MAX_POINT_FORCES> group;
+    int32_t count = 0;
+};
 
-std::vector<LoadGroup> PointLoadGroups(int32_t span, int32_t combination, const char* flags, int32_t flagLength)
-{
-    const Lastdaten& L = LASTDATEN;
-    std::vector<LoadGroup> groups;
-    for (int32_t k = 1; k <= MAX_POINT_FORCES; ++k) {
-        const float x = L.EINZLAST[k][span][PSLOT_X];
-        const float P = L.EINZLAST[k][span][PSLOT_VALUE];
-        const int32_t lc = L.EINZLASTLF[k][span];
-        if (!(P > 0.001f) || lc >= 43 || lc < 1) continue;
-        bool known = false;
-        for (const LoadGroup& g : groups) known = known || CIRCA(g.x, x) != kFalse;
-        if (known) continue;
-        LoadGroup g;
-        g.x = x;
-        for (int32_t m = 1; m <= MAX_POINT_FORCES; ++m) {
-            const float xm = L.EINZLAST[m][span][PSLOT_X];
-            const float Pm = std::max(L.EINZLAST[m][span][PSLOT_VALUE], 0.0f);
-            const int32_t lcm = L.EINZLASTLF[m][span];
-            if (CIRCA(xm, x) == kFalse || !(Pm > 0.0001f) || lcm < 1 || lcm > MAX_LOAD_CASES) continue;
-            float psi = 0.0f, gsup = 1.0f, ginf = 1.0f;
-            FINDE_KSI(combination, lcm, psi);
-            FINDE_GAMMA(lcm, gsup, ginf);
-            const char active = (flags != nullptr && lcm <= flagLength) ? flags[lcm - 1] : '1';
-            if (active != '1' && active != '0') continue;
-            g.value += Pm * (active == '1' ? gsup : ginf) * psi;
+// The point loads of a span as the search for a load near a support reads them, in slot
+// order, read once for all points and trials of the span.
+class SpanPointLoads {
+public:
+    explicit SpanPointLoads(int32_t span)
+    {
+        const Lastdaten& L = LASTDATEN;
+        for (int32_t k = 1; k <= MAX_POINT_FORCES; ++k) {
+            const float x = L.EINZLAST[k][span][PSLOT_X];
+            const float P = L.EINZLAST[k][span][PSLOT_VALUE];
+            const int32_t lc = L.EINZLASTLF[k][span];
+            // A group is placed at a load of a real load case ...
+            if (P > 0.001f && lc < 43 && lc >= 1) places_.push_back(x);
+            // ... and takes every load of a load case there.
+            const float Pm = std::max(P, 0.0f);
+            if (!(Pm > 0.0001f) || lc < 1 || lc > MAX_LOAD_CASES) continue;
+            Load load;
+            load.x = x;
+            load.P = Pm;
+            load.lc = lc;
+            FINDE_GAMMA(lc, load.gsup, load.ginf);
+            loads_.push_back(load);
         }
-        groups.push_back(g);
     }
-    return groups;
+    bool empty() const { return places_.empty(); }
+    // The groups in a combination with its arrangement text.
+    void groups(int32_t combination, const char* flags, int32_t flagLength, LoadGroups& out) const
+    {
+        out.count = 0;
+        for (const float x : places_) {
+            bool known = false;
+            for (int32_t n = 0; n < out.count; ++n) known = known || CIRCA(out.group[std::size_t(n)].x, x) != kFalse;
+            if (known) continue;
+            LoadGroup g;
+            g.x = x;
+            for (const Load& m : loads_) {
+                if (CIRCA(m.x, x) == kFalse) continue;
+                float psi = 0.0f;
+                FINDE_KSI(combination, m.lc, psi);
+                const char active = (flags != nullptr && m.lc <= flagLength) ? flags[m.lc - 1] : '1';
+                if (active != '1' && active != '0') continue;
+                g.value += m.P * (active == '1' ? m.gsup : m.ginf) * psi;
+            }
+            out.group[std::size_t(out.count++)] = g;
+        }
+    }
+
+private:
+    struct Load {
+        float x = 0.0f, P = 0.0f;
+        int32_t lc = 0;
+        float gsup = 1.0f, ginf = 1.0f;
+    };
+    std::vector<float> places_;
+    std::vector<Load> loads_;
+};
+
+// SUCHE_EINZELLAST with the point loads of the span read.
+void SearchLoadNearSupport(const SpanPointLoads& loads, int32_t span, int32_t j, int32_t combination, const char* flags,
+                           int32_t flagLength, float xA, float xB, float& vLoad, float& distance)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    vLoad = distance = 0.0f;
+    if (span < 1 || span > S.NSPAN || j < 1 || j > XWERTE.NXPKT[span]) return;
+    const float x = XWERTE.XPKT[span][XWERTE.IXSORT[span][j]];
+    if (!(x <= xA || x >= xB) || combination < 1 || combination > MAX_COMBINATIONS) return;
+    // Without point loads no group: no load near a support.
+    if (loads.empty()) return;
+    const float L = SpanLength(span);
+    LoadGroups groups;
+    loads.groups(combination, flags, flagLength, groups);
+    float aLeft = 9999.9f, fLeft = 0.0f, aRight = -9999.9f, fRight = 0.0f;
+    for (int32_t n = 0; n < groups.count; ++n) {
+        const LoadGroup& g = groups.group[std::size_t(n)];
+        if (g.x < xA && g.x > x) {
+            if (CIRCA(g.x, aLeft) != kFalse)
+                fLeft += g.value;
+            else if (g.x < aLeft) {
+                aLeft = g.x;
+                fLeft = g.value;
+            }
+        }
+        if (g.x > xB && g.x < x) {
+            if (CIRCA(g.x, aRight) != kFalse)
+                fRight += g.value;
+            else if (g.x > aRight) {
+                aRight = g.x;
+                fRight = g.value;
+            }
+        }
+    }
+    float vLeft = 0.0f, dLeft = 0.0f, vRight = 0.0f, dRight = 0.0f;
+    if (std::fabs(aLeft) <= L && aLeft > x && L > 0.0f) {
+        vLeft = (L - aLeft) * fLeft / L;
+        dLeft = aLeft - S.HBL[span];
+    }
+    if (aRight > -9999.0f && aRight < x && L > 0.0f) {
+        vRight = aRight * fRight / L;
+        dRight = (L - aRight) - S.HBR[span];
+    }
+    if (S.AKL[span] == 3) vLeft = 0.0f;
+    if (S.AKR[span] == 3) vRight = 0.0f;
+    if (std::fabs(vRight) > std::fabs(vLeft)) {
+        vLoad = vRight;
+        distance = dRight;
+    } else {
+        vLoad = vLeft;
+        distance = dLeft;
+    }
 }
 
 QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool leftSide, float thetaValue)
@@ -231,12 +316,26 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
 // point, at the support faces and at its neighbours.
 class SpanForces {
 public:
-    explicit SpanForces(int32_t span) : span_(span), loads_(span), spare_(span, 0) {}
+    SpanForces(int32_t span, const PointArrangements& walk) : span_(span), walk_(walk), loads_(span), spare_(span, 0) {}
     PointLoadCaseForces& at(int32_t p)
     {
         if (p < 1 || p > MAX_POINTS) return spare_;
         auto& slot = points_[static_cast<std::size_t>(p)];
         if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p, &loads_);
+        return *slot;
+    }
+    // The forces of point p for the load cases the arrangements name.
+    const PointArrangements::Forces& of_arrangements(int32_t p)
+    {
+        if (p < 1 || p > MAX_POINTS) {
+            walk_.read(span_, p, spare_, spareForces_);
+            return spareForces_;
+        }
+        auto& slot = arrangementForces_[static_cast<std::size_t>(p)];
+        if (!slot) {
+            slot = std::make_unique<PointArrangements::Forces>();
+            walk_.read(span_, p, at(p), *slot);
+        }
         return *slot;
     }
     // KOMBMX, KOMBQX and KOMBMTX of point p.
@@ -255,16 +354,69 @@ public:
 
 private:
     int32_t span_;
+    const PointArrangements& walk_;
     SpanLoadCases loads_;
     PointLoadCaseForces spare_;
+    PointArrangements::Forces spareForces_;
     std::unique_ptr<PointLoadCaseForces> points_[MAX_POINTS + 1];
+    std::unique_ptr<PointArrangements::Forces> arrangementForces_[MAX_POINTS + 1];
 };
 
-void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UEBERGABESATZ& rec, const SpanFrame& f,
-                 const char* text, float thetaValue, SpanForces& forces)
+// The moment and the shear of a trial's arrangement at other points of the span: of
+// the arrangement being walked, or of a combination with its text.
+struct WalkedForces {
+    const PointArrangements& walk;
+    SpanForces& span;
+    float moment(int32_t p) { return walk.moment(span.of_arrangements(p)); }
+    float shear(int32_t p) { return walk.shear(span.of_arrangements(p)); }
+};
+struct TextForces {
+    SpanForces& span;
+    const char* text;
+    int32_t combination;
+    float moment(int32_t p) { return span.moment(p, text, combination); }
+    float shear(int32_t p) { return span.shear(p, text, combination); }
+};
+
+// What the trials at one point share: the point (the j-th in sorted order, number p),
+// its span, its record and the kernel input without the forces of a trial.
+struct PointSetup {
+    int32_t span = 0, j = 0, p = 0;
+    float x = 0.0f;
+    const SpanFrame* frame = nullptr;
+    const SpanPointLoads* pointLoads = nullptr;
+    // No point load between the support and the shear edge on the point's side.
+    bool noLoadAtEdge = false;
+    float psiTop = 0.0f, psiBottom = 0.0f;  // chord inclinations of a haunch (unsigned)
+    QBEM_EINGABE inLeft{}, inRight{};       // at the left and the right support section
+};
+
+PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const SpanFrame& f,
+                        const SpanPointLoads& pointLoads, float thetaValue)
+{
+    PointSetup s;
+    s.span = span;
+    s.j = j;
+    s.p = XWERTE.IXSORT[span][j];
+    s.x = XWERTE.XPKT[span][s.p];
+    s.frame = &f;
+    s.pointLoads = &pointLoads;
+    s.noLoadAtEdge = ICHECKOBEINZELLASTVORSCHUBRAND(span, s.x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 0;
+    if (STEUERDATEN.VARHOEHE == 1) QUER_NEIG(span, s.p, s.psiTop, s.psiBottom);
+    s.inLeft = KernelInput(rec, f, true, thetaValue);
+    s.inRight = KernelInput(rec, f, false, thetaValue);
+    return s;
+}
+
+// One trial at a point for its moment M and shear V there; forces gives the
+// arrangement's moment and shear at the other points of the span.
+template <typename Forces>
+void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char* text, Forces forces)
 {
     const Steuerdaten& S = STEUERDATEN;
-    const float x = XWERTE.XPKT[span][p];
+    const SpanFrame& f = *point.frame;
+    const int32_t span = point.span, j = point.j;
+    const float x = point.x;
     float gammaC = 1.5f, gammaS = 1.15f;
     int32_t c = t.combination;
     ERMITTLE_GAMMA(c, 2, gammaC, gammaS);
@@ -274,43 +426,43 @@ void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UE
     bool leftSide = false;
     if (x <= f.xShearLeft + 0.001f) {
         leftSide = true;
-        if (f.pFaceLeft > 0) vFace = forces.shear(f.pFaceLeft, text, t.combination);
+        if (f.pFaceLeft > 0) vFace = forces.shear(f.pFaceLeft);
     } else if (x >= f.xShearRight - 0.001f) {
-        if (f.pFaceRight > 0) vFace = forces.shear(f.pFaceRight, text, t.combination);
+        if (f.pFaceRight > 0) vFace = forces.shear(f.pFaceRight);
     }
 
     // Haunches: chord inclinations signed by the change of the moment.
     float psiTop = 0.0f, psiBottom = 0.0f;
     if (S.VARHOEHE == 1) {
-        QUER_NEIG(span, p, psiTop, psiBottom);
         const int32_t n = XWERTE.NXPKT[span];
         float dM = 0.0f;
         if (j < n)
-            dM = std::fabs(forces.moment(XWERTE.IXSORT[span][j + 1], text, t.combination)) - std::fabs(M);
+            dM = std::fabs(forces.moment(XWERTE.IXSORT[span][j + 1])) - std::fabs(M);
         else if (j > 1)
-            dM = std::fabs(M) - std::fabs(forces.moment(XWERTE.IXSORT[span][j - 1], text, t.combination));
+            dM = std::fabs(M) - std::fabs(forces.moment(XWERTE.IXSORT[span][j - 1]));
         auto signedAngle = [dM](float a) {
             const float v = (dM * a < 0.0f) ? -std::fabs(a) : std::fabs(a);
             return std::clamp(v, -18.4f, 18.4f);
         };
-        psiTop = signedAngle(psiTop);
-        psiBottom = signedAngle(psiBottom);
+        psiTop = signedAngle(point.psiTop);
+        psiBottom = signedAngle(point.psiBottom);
     }
 
     float vLoad = 0.0f, distance = 0.0f;
-    SUCHE_EINZELLAST(span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad, distance);
+    SearchLoadNearSupport(*point.pointLoads, span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad,
+                          distance);
     if (S.AUFLNAHE == 0) vLoad = 0.0f;
 
-    float v = forces.shear(p, text, t.combination);
-    if (ICHECKOBEINZELLASTVORSCHUBRAND(span, x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 0) {
+    float v = V;
+    if (point.noLoadAtEdge) {
         if (x < f.xShearLeft && f.pShearLeft > 0)
-            v = std::fabs(forces.shear(f.pShearLeft, text, t.combination));
+            v = std::fabs(forces.shear(f.pShearLeft));
         else if (x > f.xShearRight && f.pShearRight > 0)
-            v = std::fabs(forces.shear(f.pShearRight, text, t.combination));
+            v = std::fabs(forces.shear(f.pShearRight));
     }
     if (std::fabs(v) < 0.0001f) v = 0.00001f;
 
-    QBEM_EINGABE in = KernelInput(rec, f, leftSide, thetaValue);
+    QBEM_EINGABE in = leftSide ? point.inLeft : point.inRight;
     in.vEd = v;
     in.vEdLast = vLoad;
     in.vEdAuflager = vFace;
@@ -380,50 +532,9 @@ int32_t ICHECKOBEINZELLASTVORSCHUBRAND(int32_t span, float x, float /*xA*/, floa
 void SUCHE_EINZELLAST(int32_t span, int32_t j, int32_t combination, const char* flags, int32_t flagLength, float xA,
                       float xB, float& vLoad, float& distance)
 {
-    const Steuerdaten& S = STEUERDATEN;
     vLoad = distance = 0.0f;
-    if (span < 1 || span > S.NSPAN || j < 1 || j > XWERTE.NXPKT[span]) return;
-    const float x = XWERTE.XPKT[span][XWERTE.IXSORT[span][j]];
-    if (!(x <= xA || x >= xB) || combination < 1 || combination > MAX_COMBINATIONS) return;
-    const float L = SpanLength(span);
-    const std::vector<LoadGroup> groups = PointLoadGroups(span, combination, flags, flagLength);
-    float aLeft = 9999.9f, fLeft = 0.0f, aRight = -9999.9f, fRight = 0.0f;
-    for (const LoadGroup& g : groups) {
-        if (g.x < xA && g.x > x) {
-            if (CIRCA(g.x, aLeft) != kFalse)
-                fLeft += g.value;
-            else if (g.x < aLeft) {
-                aLeft = g.x;
-                fLeft = g.value;
-            }
-        }
-        if (g.x > xB && g.x < x) {
-            if (CIRCA(g.x, aRight) != kFalse)
-                fRight += g.value;
-            else if (g.x > aRight) {
-                aRight = g.x;
-                fRight = g.value;
-            }
-        }
-    }
-    float vLeft = 0.0f, dLeft = 0.0f, vRight = 0.0f, dRight = 0.0f;
-    if (std::fabs(aLeft) <= L && aLeft > x && L > 0.0f) {
-        vLeft = (L - aLeft) * fLeft / L;
-        dLeft = aLeft - S.HBL[span];
-    }
-    if (aRight > -9999.0f && aRight < x && L > 0.0f) {
-        vRight = aRight * fRight / L;
-        dRight = (L - aRight) - S.HBR[span];
-    }
-    if (S.AKL[span] == 3) vLeft = 0.0f;
-    if (S.AKR[span] == 3) vRight = 0.0f;
-    if (std::fabs(vRight) > std::fabs(vLeft)) {
-        vLoad = vRight;
-        distance = dRight;
-    } else {
-        vLoad = vLeft;
-        distance = dLeft;
-    }
+    if (span < 1 || span > STEUERDATEN.NSPAN) return;
+    SearchLoadNearSupport(SpanPointLoads(span), span, j, combination, flags, flagLength, xA, xB, vLoad, distance);
 }
 
 void ZELMQBEM()
@@ -439,10 +550,13 @@ void ZELMQBEM()
     bool shearNoted = !CheckNoteIsBlank(kNoteShear);
     // The combinations of the two design situations, read once for all points.
     const CombinationTable situations[2] = {CombinationTable::of_situation(1), CombinationTable::of_situation(2)};
+    // The arrangements of the ultimate and accidental combinations, walked at every point.
+    PointArrangements walk(2);
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
-        SpanForces spanForces(span);
+        SpanForces spanForces(span, walk);
+        const SpanPointLoads pointLoads(span);
         bool spanRowWritten = false;
         for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
             const int32_t p = XWERTE.IXSORT[span][j];
@@ -456,21 +570,20 @@ void ZELMQBEM()
             char kenn[XKENN_LEN];
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
 
+            const PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
             trials.clear();
             if (full) {
-                PointLoadCaseForces& forces = spanForces.at(p);
-                for (int64_t n = 1;; ++n) {
+                walk.start(spanForces.of_arrangements(p));
+                for (;;) {
                     Trial t;
-                    float M = 0, V = 0, extra = 0, T = 0;
+                    float M = 0, V = 0, T = 0;
                     char text[ARRANGEMENT_LEN];
-                    std::memset(text, '0', sizeof text);
-                    if (next_point_arrangement(n, span, p, 0, 2, M, V, extra, T, t.combination, text, forces) != 0)
-                        break;
+                    if (!walk.next(M, V, T, t.combination, text)) break;
                     if (static_cast<int64_t>(trials.size()) >= capacity)
                         MELDSTOP("zuviel Kombinationen beim Schubnachweis");
                     t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
                     t.tEd = T;
-                    DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
+                    DesignTrial(t, point, M, V, text, WalkedForces{walk, spanForces});
                     trials.push_back(t);
                 }
             } else {
@@ -488,8 +601,9 @@ void ZELMQBEM()
                         char text[ARRANGEMENT_LEN];
                         std::memcpy(text, e.text, sizeof text);
                         const float M = spanForces.moment(p, text, t.combination);
+                        const float V = spanForces.shear(p, text, t.combination);
                         t.tEd = spanForces.torsion(p, text, t.combination);
-                        DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
+                        DesignTrial(t, point, M, V, text, TextForces{spanForces, text, t.combination});
                         trials.push_back(t);
                     }
                 }
@@ -519,8 +633,7 @@ void ZELMQBEM()
             Trial governing = best >= 0 ? trials[static_cast<std::size_t>(best)] : Trial{};
 
             bool shown = kenn[2] == '1' || (kenn[5] >= '1' && LASTDATEN.TORSLAST == 1);
-            if (ICHECKOBEINZELLASTVORSCHUBRAND(span, x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 1 && kenn[8] == '2')
-                shown = true;
+            if (!point.noLoadAtEdge && kenn[8] == '2') shown = true;
             if (S.PROTSCHUB != 0 && shown) {
                 const std::string spanText = spanRowWritten ? std::string("  ") : ftn::edit_integer(span, 2);
                 const int remark = RemarkLine(governing.out);
