@@ -289,9 +289,10 @@ public:
     void read(int32_t s, int32_t i, PointLoadCaseForces& forces, Forces& out) const;
     // Starts the walk at a point; its forces must outlive the walk.
     void start(const Forces& at);
-    // The next arrangement: M, Q, T, its combination and its text (written whole: '1' where
-    // the upper factor acts, '0' elsewhere); false after the last one.
-    bool next(float& M, float& Q, float& T, int32_t& c, char text[ARRANGEMENT_LEN]);
+    // The next arrangement: M, Q, T and its combination; false after the last one.
+    bool next(float& M, float& Q, float& T, int32_t& c);
+    // The text of the current arrangement: '1' where the upper factor acts, '0' elsewhere.
+    const char* text() const { return text_; }
     // KOMBMX and KOMBQX of the current arrangement at another point.
     float moment(const Forces& at) const;
     float shear(const Forces& at) const;

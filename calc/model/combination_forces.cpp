@@ -318,11 +318,16 @@ void PointArrangements::start(const Forces& at)
     at_ = &at;
     k_ = 0;
     variant_ = 0;
+    std::memset(text_, '0', ARRANGEMENT_LEN);
 }
 
-bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c, char text[ARRANGEMENT_LEN])
+bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c)
 {
     while (k_ < combinations_.size() && variant_ >= combinations_[k_].variants) {
+        // The next combination: its own load cases in the text, the others '0'.
+        const Term* terms = terms_.data() + combinations_[k_].first;
+        for (int32_t t = 0; t < combinations_[k_].terms; ++t)
+            if (terms[t].lc != 0) text_[terms[t].lc - 1] = '0';
         ++k_;
         variant_ = 0;
     }
@@ -332,13 +337,11 @@ bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c, char text
     // v - 1 is 0, as FINDE_KOMB_I1 lays the variants out.
     const uint64_t index = uint64_t(variant_);
     ++variant_;
-    std::memset(text_, '0', ARRANGEMENT_LEN);
     const Term* terms = terms_.data() + k.first;
     for (int32_t t = 1; t <= k.terms; ++t) {
         const int32_t lc = terms[t - 1].lc;
         if (lc != 0) text_[lc - 1] = ((index >> (k.terms - t)) & 1u) ? '0' : '1';
     }
-    std::memcpy(text, text_, ARRANGEMENT_LEN);
     c = k.c;
     if (at_->inside) {
         // The three sums of combination_sum in one pass over the terms.

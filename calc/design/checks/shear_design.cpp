@@ -215,11 +215,11 @@ void SearchLoadNearSupport(const SpanPointLoads& loads, int32_t span, int32_t j,
 {
     const Steuerdaten& S = STEUERDATEN;
     vLoad = distance = 0.0f;
+    // Without point loads no group: no load near a support.
+    if (loads.empty()) return;
     if (span < 1 || span > S.NSPAN || j < 1 || j > XWERTE.NXPKT[span]) return;
     const float x = XWERTE.XPKT[span][XWERTE.IXSORT[span][j]];
     if (!(x <= xA || x >= xB) || combination < 1 || combination > MAX_COMBINATIONS) return;
-    // Without point loads no group: no load near a support.
-    if (loads.empty()) return;
     const float L = SpanLength(span);
     LoadGroups groups;
     loads.groups(combination, flags, flagLength, groups);
@@ -327,16 +327,9 @@ public:
     // The forces of point p for the load cases the arrangements name.
     const PointArrangements::Forces& of_arrangements(int32_t p)
     {
-        if (p < 1 || p > MAX_POINTS) {
-            walk_.read(span_, p, spare_, spareForces_);
-            return spareForces_;
-        }
-        auto& slot = arrangementForces_[static_cast<std::size_t>(p)];
-        if (!slot) {
-            slot = std::make_unique<PointArrangements::Forces>();
-            walk_.read(span_, p, at(p), *slot);
-        }
-        return *slot;
+        if (p >= 1 && p <= MAX_POINTS && arrangementForces_[static_cast<std::size_t>(p)])
+            return *arrangementForces_[static_cast<std::size_t>(p)];
+        return read_arrangement_forces(p);
     }
     // KOMBMX, KOMBQX and KOMBMTX of point p.
     float moment(int32_t p, const char* text, int32_t c)
@@ -353,6 +346,18 @@ public:
     }
 
 private:
+    const PointArrangements::Forces& read_arrangement_forces(int32_t p)
+    {
+        if (p < 1 || p > MAX_POINTS) {
+            walk_.read(span_, p, spare_, spareForces_);
+            return spareForces_;
+        }
+        auto& slot = arrangementForces_[static_cast<std::size_t>(p)];
+        slot = std::make_unique<PointArrangements::Forces>();
+        walk_.read(span_, p, at(p), *slot);
+        return *slot;
+    }
+
     int32_t span_;
     const PointArrangements& walk_;
     SpanLoadCases loads_;
@@ -376,6 +381,75 @@ struct TextForces {
     int32_t combination;
     float moment(int32_t p) { return span.moment(p, text, combination); }
     float shear(int32_t p) { return span.shear(p, text, combination); }
+};
+
+// What the kernel inputs of the trials at one point differ in; the rest of the input is
+// the point's (PointSetup::inLeft or inRight, by the side).
+struct TrialForces {
+    float vEd, vEdLast, vEdAuflager, aLast, mEd, tEd, gammaC, gammaS, psi1, psi2;
+    int32_t leftSide;
+};
+static_assert(sizeof(TrialForces) == 11 * 4, "compared as bytes: no padding");
+
+// The kernel's designs of the trials at one point by their input: arrangements that give
+// the same forces give the same input, and the kernel (which reads nothing but its input)
+// then gives the same design, so it runs once for each different input. Made for one
+// point at a time: clear it before the next.
+class PointDesigns {
+public:
+    // Room for the trials of one point.
+    explicit PointDesigns(std::size_t trials)
+    {
+        std::size_t size = 16;
+        while (size < 2 * trials) size *= 2;
+        slots_.assign(size, -1);
+    }
+    void clear()
+    {
+        for (const Entry& e : entries_) slots_[e.slot] = -1;
+        entries_.clear();
+    }
+    // The design of the trial with these forces: the kernel's result and the design shear
+    // it leaves in the input. in makes the kernel input when the design is new.
+    template <typename Input>
+    float design(const TrialForces& forces, Input in, QBEM_ERGEBNIS& out)
+    {
+        std::size_t slot = hash(forces) & (slots_.size() - 1);
+        for (; slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+            const Entry& e = entries_[std::size_t(slots_[slot])];
+            if (std::memcmp(&e.forces, &forces, sizeof forces) == 0) {
+                out = e.out;
+                return e.vEd;
+            }
+        }
+        QBEM_EINGABE input = in();
+        BEMEQBEMX(&input, &out);
+        // Kept while the table is at most half full; a point with more trials designs the
+        // rest anew.
+        if (2 * (entries_.size() + 1) <= slots_.size()) {
+            slots_[slot] = int32_t(entries_.size());
+            entries_.push_back({forces, out, input.vEd, slot});
+        }
+        return input.vEd;
+    }
+
+private:
+    struct Entry {
+        TrialForces forces;
+        QBEM_ERGEBNIS out;
+        float vEd;
+        std::size_t slot;
+    };
+    static std::size_t hash(const TrialForces& forces)
+    {
+        uint32_t words[sizeof(TrialForces) / 4];
+        std::memcpy(words, &forces, sizeof words);
+        uint64_t h = 1469598103934665603ull;
+        for (const uint32_t w : words) h = (h ^ w) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+    std::vector<Entry> entries_;
+    std::vector<int32_t> slots_;
 };
 
 // What the trials at one point share: the point (the j-th in sorted order, number p),
@@ -411,7 +485,8 @@ PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const
 // One trial at a point for its moment M and shear V there; forces gives the
 // arrangement's moment and shear at the other points of the span.
 template <typename Forces>
-void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char* text, Forces forces)
+void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char* text, Forces forces,
+                 PointDesigns& designs)
 {
     const Steuerdaten& S = STEUERDATEN;
     const SpanFrame& f = *point.frame;
@@ -449,8 +524,9 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
     }
 
     float vLoad = 0.0f, distance = 0.0f;
-    SearchLoadNearSupport(*point.pointLoads, span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad,
-                          distance);
+    if (!point.pointLoads->empty())
+        SearchLoadNearSupport(*point.pointLoads, span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad,
+                              distance);
     if (S.AUFLNAHE == 0) vLoad = 0.0f;
 
     float v = V;
@@ -462,22 +538,60 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
     }
     if (std::fabs(v) < 0.0001f) v = 0.00001f;
 
-    QBEM_EINGABE in = leftSide ? point.inLeft : point.inRight;
-    in.vEd = v;
-    in.vEdLast = vLoad;
-    in.vEdAuflager = vFace;
-    in.aLast = distance;
-    in.mEd = M;
-    in.tEd = t.tEd;
-    in.gammaC = gammaC;
-    in.gammaS = gammaS;
-    in.psi1 = psiTop;
-    in.psi2 = psiBottom;
+    const TrialForces trial{v, vLoad, vFace, distance, M, t.tEd, gammaC, gammaS, psiTop, psiBottom, leftSide ? 1 : 0};
     t.out = QBEM_ERGEBNIS{};
-    BEMEQBEMX(&in, &t.out);
-    t.vEd = in.vEd;
+    t.vEd = designs.design(
+        trial,
+        [&] {
+            QBEM_EINGABE in = leftSide ? point.inLeft : point.inRight;
+            in.vEd = trial.vEd;
+            in.vEdLast = trial.vEdLast;
+            in.vEdAuflager = trial.vEdAuflager;
+            in.aLast = trial.aLast;
+            in.mEd = trial.mEd;
+            in.tEd = trial.tEd;
+            in.gammaC = trial.gammaC;
+            in.gammaS = trial.gammaS;
+            in.psi1 = trial.psi1;
+            in.psi2 = trial.psi2;
+            return in;
+        },
+        t.out);
     t.asw = std::max(t.out.aswErf, t.out.aswMin);
 }
+
+// The governing trial of a point, chosen as the trials come: the largest stirrups, a
+// failure before everything; and the largest longitudinal torsion reinforcement of all.
+class GoverningChoice {
+public:
+    void take(const Trial& t)
+    {
+        bool chosen = false;
+        if (!failed_ && t.asw > bestAsw_) {
+            chosen = true;
+        } else if (CIRCA(t.asw, bestAsw_) != kFalse && std::fabs(t.vEd) >= bestV_) {
+            chosen = true;
+        }
+        if (FailedStatus(t.out)) {
+            if (!failed_ || t.asw >= best_.asw) chosen = true;
+            failed_ = true;
+        }
+        if (chosen) {
+            best_ = t;
+            any_ = true;
+            bestAsw_ = t.asw;
+            bestV_ = std::fabs(t.vEd);
+        }
+        largestAslT = std::max(largestAslT, t.out.aslTorsion);
+    }
+    Trial governing() const { return any_ ? best_ : Trial{}; }
+    float largestAslT = 0.0f;
+
+private:
+    Trial best_;
+    bool any_ = false, failed_ = false;
+    float bestAsw_ = -999.0f, bestV_ = 0.0f;
+};
 
 void WriteHead(bool fallback)
 {
@@ -542,8 +656,6 @@ void ZELMQBEM()
     Steuerdaten& S = STEUERDATEN;
     const int64_t capacity = ShearTrialCapacity();
     const bool full = capacity >= 0 && capacity <= kShearFullEnumerationLimit;
-    std::vector<Trial> trials;
-    trials.reserve(full ? static_cast<std::size_t>(capacity) : 4);
 
     LIESFORMAT(kShearBlockFirst, kShearBlockLines);
     WriteHead(!full);
@@ -552,6 +664,7 @@ void ZELMQBEM()
     const CombinationTable situations[2] = {CombinationTable::of_situation(1), CombinationTable::of_situation(2)};
     // The arrangements of the ultimate and accidental combinations, walked at every point.
     PointArrangements walk(2);
+    PointDesigns designs(full ? static_cast<std::size_t>(capacity) : 4);
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
@@ -571,20 +684,20 @@ void ZELMQBEM()
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
 
             const PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
-            trials.clear();
+            GoverningChoice choice;
+            int64_t trials = 0;
+            designs.clear();
             if (full) {
                 walk.start(spanForces.of_arrangements(p));
                 for (;;) {
                     Trial t;
                     float M = 0, V = 0, T = 0;
-                    char text[ARRANGEMENT_LEN];
-                    if (!walk.next(M, V, T, t.combination, text)) break;
-                    if (static_cast<int64_t>(trials.size()) >= capacity)
-                        MELDSTOP("zuviel Kombinationen beim Schubnachweis");
+                    if (!walk.next(M, V, T, t.combination)) break;
+                    if (trials++ >= capacity) MELDSTOP("zuviel Kombinationen beim Schubnachweis");
                     t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
                     t.tEd = T;
-                    DesignTrial(t, point, M, V, text, WalkedForces{walk, spanForces});
-                    trials.push_back(t);
+                    DesignTrial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
+                    choice.take(t);
                 }
             } else {
                 for (int32_t situation = 1; situation <= 2; ++situation) {
@@ -603,34 +716,14 @@ void ZELMQBEM()
                         const float M = spanForces.moment(p, text, t.combination);
                         const float V = spanForces.shear(p, text, t.combination);
                         t.tEd = spanForces.torsion(p, text, t.combination);
-                        DesignTrial(t, point, M, V, text, TextForces{spanForces, text, t.combination});
-                        trials.push_back(t);
+                        DesignTrial(t, point, M, V, text, TextForces{spanForces, text, t.combination}, designs);
+                        choice.take(t);
                     }
                 }
             }
 
-            // Governing trial: the largest stirrups, a failure before everything.
-            int best = -1;
-            float bestAsw = -999.0f, bestV = 0.0f, largestAslT = 0.0f;
-            bool failed = false;
-            for (int i = 0; i < static_cast<int>(trials.size()); ++i) {
-                const Trial& t = trials[static_cast<std::size_t>(i)];
-                if (!failed && t.asw > bestAsw) {
-                    best = i;
-                } else if (CIRCA(t.asw, bestAsw) != kFalse && std::fabs(t.vEd) >= bestV) {
-                    best = i;
-                }
-                if (FailedStatus(t.out)) {
-                    if (!failed || t.asw >= trials[static_cast<std::size_t>(best)].asw) best = i;
-                    failed = true;
-                }
-                if (best == i) {
-                    bestAsw = t.asw;
-                    bestV = std::fabs(t.vEd);
-                }
-                largestAslT = std::max(largestAslT, t.out.aslTorsion);
-            }
-            Trial governing = best >= 0 ? trials[static_cast<std::size_t>(best)] : Trial{};
+            const Trial governing = choice.governing();
+            const float largestAslT = choice.largestAslT;
 
             bool shown = kenn[2] == '1' || (kenn[5] >= '1' && LASTDATEN.TORSLAST == 1);
             if (!point.noLoadAtEdge && kenn[8] == '2') shown = true;
