@@ -289,6 +289,10 @@ public:
     void read(int32_t s, int32_t i, PointLoadCaseForces& forces, Forces& out) const;
     // Starts the walk at a point; its forces must outlive the walk.
     void start(const Forces& at);
+    // Starts the walk at a point and has each arrangement's moment at momentAt and shear at
+    // shearAt and shearAt2 (each may be null) summed in the same pass: moment and shear
+    // then answer for them from these sums. Their forces must outlive the walk too.
+    void start(const Forces& at, const Forces* momentAt, const Forces* shearAt, const Forces* shearAt2);
     // The next arrangement: M, Q, T and its combination; false after the last one.
     bool next(float& M, float& Q, float& T, int32_t& c);
     // The text of the current arrangement: '1' where the upper factor acts, '0' elsewhere.
@@ -296,6 +300,11 @@ public:
     // KOMBMX and KOMBQX of the current arrangement at another point.
     float moment(const Forces& at) const;
     float shear(const Forces& at) const;
+    // KOMBMX, KOMBQX and KOMBMTX at a point for combination c with any text, from the
+    // point's forces when c is one of the situations walked.
+    float moment(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
+    float shear(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
+    float torsion(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
 
 private:
     struct Term {
@@ -306,13 +315,32 @@ private:
         int32_t c, terms;
         int64_t variants;
         std::size_t first;
+        // No load case named twice: each term's factor follows its own bit alone.
+        bool ownFactors;
     };
     enum Kind { kMoment, kShear };
     float sum(const Forces& at, Kind kind) const;
     std::vector<Combination> combinations_;
     std::vector<Term> terms_;
     std::vector<int32_t> loadCases_;
+    int32_t situation_ = 0;
     const Forces* at_ = nullptr;
+    // The further points of start, their sums after M, T and Q.
+    struct Further {
+        const Forces* at;
+        Kind kind;
+    };
+    Further further_[3] = {};
+    int32_t furtherCount_ = 0;
+    // The sums over the first t terms of the current arrangement (t = 0 .. terms), of the
+    // values M, T, Q and the further ones; valid_ terms of them hold. The next variant
+    // keeps the terms before its first changed bit and adds the rest, in term order as
+    // ever.
+    static constexpr int32_t kSums = 6;
+    const float* values_[kSums] = {};
+    int32_t sums_ = 3;
+    float partial_[MAX_TERMS + 1][kSums] = {};
+    int32_t valid_ = 0;
     std::size_t k_ = 0;
     int64_t variant_ = 0;
     char text_[ARRANGEMENT_LEN] = {};

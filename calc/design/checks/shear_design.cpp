@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -331,19 +332,6 @@ public:
             return *arrangementForces_[static_cast<std::size_t>(p)];
         return read_arrangement_forces(p);
     }
-    // KOMBMX, KOMBQX and KOMBMTX of point p.
-    float moment(int32_t p, const char* text, int32_t c)
-    {
-        return p >= 1 && p <= MAX_POINTS ? combination_moment(at(p), text, c) : KOMBMX(span_, p, text, c);
-    }
-    float shear(int32_t p, const char* text, int32_t c)
-    {
-        return p >= 1 && p <= MAX_POINTS ? combination_shear(at(p), text, c) : KOMBQX(span_, p, text, c);
-    }
-    float torsion(int32_t p, const char* text, int32_t c)
-    {
-        return p >= 1 && p <= MAX_POINTS ? combination_torsion(at(p), text, c) : KOMBMTX(span_, p, text, c);
-    }
 
 private:
     const PointArrangements::Forces& read_arrangement_forces(int32_t p)
@@ -376,11 +364,12 @@ struct WalkedForces {
     float shear(int32_t p) { return walk.shear(span.of_arrangements(p)); }
 };
 struct TextForces {
+    const PointArrangements& walk;
     SpanForces& span;
     const char* text;
     int32_t combination;
-    float moment(int32_t p) { return span.moment(p, text, combination); }
-    float shear(int32_t p) { return span.shear(p, text, combination); }
+    float moment(int32_t p) { return walk.moment(span.of_arrangements(p), text, combination); }
+    float shear(int32_t p) { return walk.shear(span.of_arrangements(p), text, combination); }
 };
 
 // What the kernel inputs of the trials at one point differ in; the rest of the input is
@@ -440,12 +429,12 @@ private:
         float vEd;
         std::size_t slot;
     };
+    // Of the words that differ most from trial to trial; the rest is compared on a match.
     static std::size_t hash(const TrialForces& forces)
     {
-        uint32_t words[sizeof(TrialForces) / 4];
-        std::memcpy(words, &forces, sizeof words);
         uint64_t h = 1469598103934665603ull;
-        for (const uint32_t w : words) h = (h ^ w) * 1099511628211ull;
+        for (const float w : {forces.vEd, forces.mEd, forces.vEdAuflager, forces.tEd})
+            h = (h ^ std::bit_cast<uint32_t>(w)) * 1099511628211ull;
         return std::size_t(h ^ (h >> 29));
     }
     std::vector<Entry> entries_;
@@ -539,7 +528,7 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
     if (std::fabs(v) < 0.0001f) v = 0.00001f;
 
     const TrialForces trial{v, vLoad, vFace, distance, M, t.tEd, gammaC, gammaS, psiTop, psiBottom, leftSide ? 1 : 0};
-    t.out = QBEM_ERGEBNIS{};
+    t.out = QBEM_ERGEBNIS{};  // the kernel writes into a cleared result
     t.vEd = designs.design(
         trial,
         [&] {
@@ -688,7 +677,23 @@ void ZELMQBEM()
             int64_t trials = 0;
             designs.clear();
             if (full) {
-                walk.start(spanForces.of_arrangements(p));
+                // The points whose moment or shear each trial asks for (see DesignTrial),
+                // summed with the arrangement.
+                const auto forcesAt = [&](int32_t q) { return q > 0 ? &spanForces.of_arrangements(q) : nullptr; };
+                const int32_t n = XWERTE.NXPKT[span];
+                int32_t momentPoint = 0, facePoint = 0, edgePoint = 0;
+                if (S.VARHOEHE == 1)
+                    momentPoint = j < n ? XWERTE.IXSORT[span][j + 1] : (j > 1 ? XWERTE.IXSORT[span][j - 1] : 0);
+                if (x <= f.xShearLeft + 0.001f)
+                    facePoint = f.pFaceLeft;
+                else if (x >= f.xShearRight - 0.001f)
+                    facePoint = f.pFaceRight;
+                if (point.noLoadAtEdge && x < f.xShearLeft)
+                    edgePoint = f.pShearLeft;
+                else if (point.noLoadAtEdge && x > f.xShearRight)
+                    edgePoint = f.pShearRight;
+                walk.start(spanForces.of_arrangements(p), forcesAt(momentPoint), forcesAt(facePoint),
+                           forcesAt(edgePoint));
                 for (;;) {
                     Trial t;
                     float M = 0, V = 0, T = 0;
@@ -713,10 +718,11 @@ void ZELMQBEM()
                         t.combination = e.combination;
                         char text[ARRANGEMENT_LEN];
                         std::memcpy(text, e.text, sizeof text);
-                        const float M = spanForces.moment(p, text, t.combination);
-                        const float V = spanForces.shear(p, text, t.combination);
-                        t.tEd = spanForces.torsion(p, text, t.combination);
-                        DesignTrial(t, point, M, V, text, TextForces{spanForces, text, t.combination}, designs);
+                        const PointArrangements::Forces& at = spanForces.of_arrangements(p);
+                        const float M = walk.moment(at, text, t.combination);
+                        const float V = walk.shear(at, text, t.combination);
+                        t.tEd = walk.torsion(at, text, t.combination);
+                        DesignTrial(t, point, M, V, text, TextForces{walk, spanForces, text, t.combination}, designs);
                         choice.take(t);
                     }
                 }

@@ -219,9 +219,11 @@ std::span<const Word> WordsOf(int32_t norm)
 bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm)
 {
     if ((norm == kNormDin1045_1 || norm == kNormEurocode2) && !std::isfinite(in.vEd)) return false;
-    for (Word w : WordsOf(norm))
-        if (!std::isfinite(out.*w)) return false;
-    return true;
+    // x - x is 0 for every finite x and not a number for an infinite one or not a number:
+    // the sum is finite exactly when every word is.
+    float sum = 0.0f;
+    for (Word w : WordsOf(norm)) sum += out.*w - out.*w;
+    return std::isfinite(sum);
 }
 
 void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
