@@ -271,6 +271,80 @@ float combination_torsion(PointLoadCaseForces& forces, const char text[ARRANGEME
 int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32_t situation, float& M, float& Q,
                                float& extra, float& T, int32_t& c, char text[ARRANGEMENT_LEN],
                                PointLoadCaseForces& forces);
+// The arrangements next_point_arrangement numbers (r = 0), walked one after the other:
+// the n-th call of next gives what next_point_arrangement gives for n, with the same sums
+// in the same order. The terms of the combinations are read once when it is made (make it
+// anew after the load tables change); the load-case forces of a point once by read.
+class PointArrangements {
+public:
+    // The load-case forces of one point for every load case the combinations name. Outside
+    // 1..MAX_POINTS nothing is read and the sums are asked of KOMBMX, KOMBQX and KOMBMTX.
+    struct Forces {
+        int32_t s = 0, i = 0;
+        bool inside = false;
+        std::array<float, MAX_LOAD_CASES + 1> moment{}, shear{}, torsion{};
+    };
+    explicit PointArrangements(int32_t situation);
+    // The forces of point i of span s (forces: that point's load-case forces).
+    void read(int32_t s, int32_t i, PointLoadCaseForces& forces, Forces& out) const;
+    // Starts the walk at a point; its forces must outlive the walk.
+    void start(const Forces& at);
+    // Starts the walk at a point and has each arrangement's moment at momentAt and shear at
+    // shearAt and shearAt2 (each may be null) summed in the same pass: moment and shear
+    // then answer for them from these sums. Their forces must outlive the walk too.
+    void start(const Forces& at, const Forces* momentAt, const Forces* shearAt, const Forces* shearAt2);
+    // The next arrangement: M, Q, T and its combination; false after the last one.
+    bool next(float& M, float& Q, float& T, int32_t& c);
+    // The text of the current arrangement: '1' where the upper factor acts, '0' elsewhere.
+    const char* text() const { return text_; }
+    // KOMBMX and KOMBQX of the current arrangement at another point.
+    float moment(const Forces& at) const;
+    float shear(const Forces& at) const;
+    // KOMBMX, KOMBQX and KOMBMTX at a point for combination c with any text, from the
+    // point's forces when c is one of the situations walked.
+    float moment(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
+    float shear(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
+    float torsion(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
+
+private:
+    struct Term {
+        int32_t lc;  // 0 for a load case outside the text
+        float gs, gi, psi;
+    };
+    struct Combination {
+        int32_t c, terms;
+        int64_t variants;
+        std::size_t first;
+        // No load case named twice: each term's factor follows its own bit alone.
+        bool ownFactors;
+    };
+    enum Kind { kMoment, kShear };
+    float sum(const Forces& at, Kind kind) const;
+    std::vector<Combination> combinations_;
+    std::vector<Term> terms_;
+    std::vector<int32_t> loadCases_;
+    int32_t situation_ = 0;
+    const Forces* at_ = nullptr;
+    // The further points of start, their sums after M, T and Q.
+    struct Further {
+        const Forces* at;
+        Kind kind;
+    };
+    Further further_[3] = {};
+    int32_t furtherCount_ = 0;
+    // The sums over the first t terms of the current arrangement (t = 0 .. terms), of the
+    // values M, T, Q and the further ones; valid_ terms of them hold. The next variant
+    // keeps the terms before its first changed bit and adds the rest, in term order as
+    // ever.
+    static constexpr int32_t kSums = 6;
+    const float* values_[kSums] = {};
+    int32_t sums_ = 3;
+    float partial_[MAX_TERMS + 1][kSums] = {};
+    int32_t valid_ = 0;
+    std::size_t k_ = 0;
+    int64_t variant_ = 0;
+    char text_[ARRANGEMENT_LEN] = {};
+};
 
 // ---- span moments, shears and fixed-end moments ---------------------------------------
 float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x);

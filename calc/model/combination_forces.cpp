@@ -1,7 +1,9 @@
 // Internal forces of one load combination: superposition of the per-load-case results
 // with the partial factor of each term chosen by the arrangement text, the extreme
 // searches over one design situation and the enumeration of all arrangements.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "analysis.h"
@@ -275,4 +277,182 @@ int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32
     extra = 0.0f;
     if (r == 1) M = RMAXABS(EXTREMWERTE.MXMAXU[s][i], EXTREMWERTE.MXMINU[s][i]);
     return 0;
+}
+
+PointArrangements::PointArrangements(int32_t situation)
+{
+    const Lastdaten& L = LASTDATEN;
+    bool named[MAX_LOAD_CASES + 1] = {};
+    situation_ = situation;
+    for (int32_t k = 1; k <= L.NKOMB && k <= MAX_COMBINATIONS; ++k) {
+        if (L.KOMBART[k] > situation) continue;
+        // Every load case of the situations is read at a point, also of a combination
+        // with too many terms to walk.
+        for (int32_t t = 1; t <= L.NKOMBLF[k] && t <= MAX_TERMS; ++t)
+            if (L.KOMBLF[t][k] >= 1 && L.KOMBLF[t][k] <= MAX_LOAD_CASES) named[L.KOMBLF[t][k]] = true;
+        const int64_t variants = CombinationVariantCount(L.NKOMBLF[k]);
+        if (variants <= 0) continue;
+        // Up to kMaxCombinationTerms terms, below MAX_TERMS: every term has its bit.
+        const int32_t m = std::min(L.NKOMBLF[k], MAX_TERMS);
+        Combination combination{k, m, variants, terms_.size(), true};
+        bool inCombination[ARRANGEMENT_LEN + 1] = {};
+        for (int32_t t = 1; t <= m; ++t) {
+            const int32_t lc = L.KOMBLF[t][k];
+            const bool inText = lc >= 1 && lc <= ARRANGEMENT_LEN;
+            terms_.push_back({inText ? lc : 0, L.KOMBGSUP[t][k], L.KOMBGINF[t][k], L.KOMBPSI[t][k]});
+            if (!inText) continue;
+            if (inCombination[lc]) combination.ownFactors = false;
+            inCombination[lc] = true;
+            if (lc <= MAX_LOAD_CASES) named[lc] = true;
+        }
+        combinations_.push_back(combination);
+    }
+    for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc)
+        if (named[lc]) loadCases_.push_back(lc);
+}
+
+void PointArrangements::read(int32_t s, int32_t i, PointLoadCaseForces& forces, Forces& out) const
+{
+    out.s = s;
+    out.i = i;
+    out.inside = s >= 1 && s <= MAX_SPANS && i >= 1 && i <= MAX_POINTS;
+    if (!out.inside) return;
+    for (const int32_t lc : loadCases_) {
+        const std::size_t a = std::size_t(lc);
+        out.moment[a] = forces.moment(lc);
+        out.shear[a] = forces.shear(lc);
+        out.torsion[a] = forces.torsion(lc);
+    }
+}
+
+void PointArrangements::start(const Forces& at) { start(at, nullptr, nullptr, nullptr); }
+
+void PointArrangements::start(const Forces& at, const Forces* momentAt, const Forces* shearAt, const Forces* shearAt2)
+{
+    at_ = &at;
+    values_[0] = at.moment.data();
+    values_[1] = at.torsion.data();
+    values_[2] = at.shear.data();
+    furtherCount_ = 0;
+    const auto add = [&](const Forces* other, Kind kind) {
+        if (other == nullptr || !other->inside) return;
+        values_[3 + furtherCount_] = (kind == kMoment ? other->moment : other->shear).data();
+        further_[furtherCount_++] = {other, kind};
+    };
+    add(momentAt, kMoment);
+    add(shearAt, kShear);
+    add(shearAt2, kShear);
+    sums_ = 3 + furtherCount_;
+    k_ = 0;
+    variant_ = 0;
+    valid_ = 0;
+    std::memset(text_, '0', ARRANGEMENT_LEN);
+}
+
+bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c)
+{
+    while (k_ < combinations_.size() && variant_ >= combinations_[k_].variants) {
+        // The next combination: its own load cases in the text, the others '0'.
+        const Term* terms = terms_.data() + combinations_[k_].first;
+        for (int32_t t = 0; t < combinations_[k_].terms; ++t)
+            if (terms[t].lc != 0) text_[terms[t].lc - 1] = '0';
+        ++k_;
+        variant_ = 0;
+        valid_ = 0;
+    }
+    if (k_ >= combinations_.size() || at_ == nullptr) return false;
+    const Combination& k = combinations_[k_];
+    // Variant v: the term t acts with its upper factor exactly when bit (terms - t) of
+    // v - 1 is 0, as FINDE_KOMB_I1 lays the variants out. From one variant to the next
+    // the bits from the highest changed one down change: the terms before it keep their
+    // factors (unless a load case named twice ties a term to a later one's bit).
+    const uint64_t index = uint64_t(variant_);
+    ++variant_;
+    int32_t from = 1;
+    if (index > 0 && k.ownFactors) from = k.terms - (63 - std::countl_zero((index - 1) ^ index));
+    from = std::min(from, valid_ + 1);
+    const Term* terms = terms_.data() + k.first;
+    for (int32_t t = from; t <= k.terms; ++t) {
+        const int32_t lc = terms[t - 1].lc;
+        if (lc != 0) text_[lc - 1] = ((index >> (k.terms - t)) & 1u) ? '0' : '1';
+    }
+    c = k.c;
+    if (!at_->inside) {
+        valid_ = 0;
+        M = KOMBMX(at_->s, at_->i, text_, c);
+        T = KOMBMTX(at_->s, at_->i, text_, c);
+        Q = KOMBQX(at_->s, at_->i, text_, c);
+        return true;
+    }
+    // The sums of combination_sum, all in one pass over the terms from `from` on.
+    for (int32_t t = from; t <= k.terms; ++t) {
+        const Term& term = terms[t - 1];
+        const float* before = partial_[t - 1];
+        float* sum = partial_[t];
+        if (term.lc == 0) {
+            std::copy(before, before + sums_, sum);
+            continue;
+        }
+        const float f = text_[term.lc - 1] == '1' ? term.gs : term.gi;
+        const std::size_t a = std::size_t(term.lc);
+        for (int32_t n = 0; n < sums_; ++n) sum[n] = before[n] + f * values_[n][a] * term.psi;
+    }
+    valid_ = k.terms;
+    M = partial_[k.terms][0];
+    T = partial_[k.terms][1];
+    Q = partial_[k.terms][2];
+    return true;
+}
+
+float PointArrangements::moment(const Forces& at) const
+{
+    for (int32_t e = 0; e < furtherCount_; ++e)
+        if (further_[e].at == &at && further_[e].kind == kMoment && valid_ > 0) return partial_[valid_][3 + e];
+    if (!at.inside) return KOMBMX(at.s, at.i, text_, combinations_[k_].c);
+    return sum(at, kMoment);
+}
+
+float PointArrangements::shear(const Forces& at) const
+{
+    for (int32_t e = 0; e < furtherCount_; ++e)
+        if (further_[e].at == &at && further_[e].kind == kShear && valid_ > 0) return partial_[valid_][3 + e];
+    if (!at.inside) return KOMBQX(at.s, at.i, text_, combinations_[k_].c);
+    return sum(at, kShear);
+}
+
+// combination_sum of the current combination and text over the moments or the shears.
+float PointArrangements::sum(const Forces& at, Kind kind) const
+{
+    const std::array<float, MAX_LOAD_CASES + 1>& value = kind == kMoment ? at.moment : at.shear;
+    const Combination& k = combinations_[k_];
+    const Term* terms = terms_.data() + k.first;
+    float sum = 0.0f;
+    for (int32_t t = 0; t < k.terms; ++t) {
+        const Term& term = terms[t];
+        if (term.lc == 0) continue;
+        const float f = text_[term.lc - 1] == '1' ? term.gs : term.gi;
+        sum += f * value[std::size_t(term.lc)] * term.psi;
+    }
+    return sum;
+}
+
+float PointArrangements::moment(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const
+{
+    if (!at.inside || c < 1 || c > MAX_COMBINATIONS || LASTDATEN.KOMBART[c] > situation_)
+        return KOMBMX(at.s, at.i, text, c);
+    return point_sum(c, text, [&at](int32_t a) { return at.moment[std::size_t(a)]; });
+}
+
+float PointArrangements::shear(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const
+{
+    if (!at.inside || c < 1 || c > MAX_COMBINATIONS || LASTDATEN.KOMBART[c] > situation_)
+        return KOMBQX(at.s, at.i, text, c);
+    return point_sum(c, text, [&at](int32_t a) { return at.shear[std::size_t(a)]; });
+}
+
+float PointArrangements::torsion(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const
+{
+    if (!at.inside || c < 1 || c > MAX_COMBINATIONS || LASTDATEN.KOMBART[c] > situation_)
+        return KOMBMTX(at.s, at.i, text, c);
+    return combination_sum(c, text, [&at](int32_t a) { return at.torsion[std::size_t(a)]; });
 }

@@ -5,8 +5,11 @@
 // for the four extreme shear forces; the governing trial goes into the point
 // record and the report.
 #include "shear_design.h"
+#include "shear_trials.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -146,36 +149,120 @@ struct LoadGroup {
     float x = 0.0f;
     float value = 0.0f;
 };
+struct LoadGroups {
+    std::array<LoadGroup, MAX_POINT_FORCES> group;
+    int32_t count = 0;
+};
 
-std::vector<LoadGroup> PointLoadGroups(int32_t span, int32_t combination, const char* flags, int32_t flagLength)
-{
-    const Lastdaten& L = LASTDATEN;
-    std::vector<LoadGroup> groups;
-    for (int32_t k = 1; k <= MAX_POINT_FORCES; ++k) {
-        const float x = L.EINZLAST[k][span][PSLOT_X];
-        const float P = L.EINZLAST[k][span][PSLOT_VALUE];
-        const int32_t lc = L.EINZLASTLF[k][span];
-        if (!(P > 0.001f) || lc >= 43 || lc < 1) continue;
-        bool known = false;
-        for (const LoadGroup& g : groups) known = known || CIRCA(g.x, x) != kFalse;
-        if (known) continue;
-        LoadGroup g;
-        g.x = x;
-        for (int32_t m = 1; m <= MAX_POINT_FORCES; ++m) {
-            const float xm = L.EINZLAST[m][span][PSLOT_X];
-            const float Pm = std::max(L.EINZLAST[m][span][PSLOT_VALUE], 0.0f);
-            const int32_t lcm = L.EINZLASTLF[m][span];
-            if (CIRCA(xm, x) == kFalse || !(Pm > 0.0001f) || lcm < 1 || lcm > MAX_LOAD_CASES) continue;
-            float psi = 0.0f, gsup = 1.0f, ginf = 1.0f;
-            FINDE_KSI(combination, lcm, psi);
-            FINDE_GAMMA(lcm, gsup, ginf);
-            const char active = (flags != nullptr && lcm <= flagLength) ? flags[lcm - 1] : '1';
-            if (active != '1' && active != '0') continue;
-            g.value += Pm * (active == '1' ? gsup : ginf) * psi;
+// The point loads of a span as the search for a load near a support reads them, in slot
+// order, read once for all points and trials of the span.
+class SpanPointLoads {
+public:
+    explicit SpanPointLoads(int32_t span)
+    {
+        const Lastdaten& L = LASTDATEN;
+        for (int32_t k = 1; k <= MAX_POINT_FORCES; ++k) {
+            const float x = L.EINZLAST[k][span][PSLOT_X];
+            const float P = L.EINZLAST[k][span][PSLOT_VALUE];
+            const int32_t lc = L.EINZLASTLF[k][span];
+            // A group is placed at a load of a real load case ...
+            if (P > 0.001f && lc < 43 && lc >= 1) places_.push_back(x);
+            // ... and takes every load of a load case there.
+            const float Pm = std::max(P, 0.0f);
+            if (!(Pm > 0.0001f) || lc < 1 || lc > MAX_LOAD_CASES) continue;
+            Load load;
+            load.x = x;
+            load.P = Pm;
+            load.lc = lc;
+            FINDE_GAMMA(lc, load.gsup, load.ginf);
+            loads_.push_back(load);
         }
-        groups.push_back(g);
     }
-    return groups;
+    bool empty() const { return places_.empty(); }
+    // The groups in a combination with its arrangement text.
+    void groups(int32_t combination, const char* flags, int32_t flagLength, LoadGroups& out) const
+    {
+        out.count = 0;
+        for (const float x : places_) {
+            bool known = false;
+            for (int32_t n = 0; n < out.count; ++n) known = known || CIRCA(out.group[std::size_t(n)].x, x) != kFalse;
+            if (known) continue;
+            LoadGroup g;
+            g.x = x;
+            for (const Load& m : loads_) {
+                if (CIRCA(m.x, x) == kFalse) continue;
+                float psi = 0.0f;
+                FINDE_KSI(combination, m.lc, psi);
+                const char active = (flags != nullptr && m.lc <= flagLength) ? flags[m.lc - 1] : '1';
+                if (active != '1' && active != '0') continue;
+                g.value += m.P * (active == '1' ? m.gsup : m.ginf) * psi;
+            }
+            out.group[std::size_t(out.count++)] = g;
+        }
+    }
+
+private:
+    struct Load {
+        float x = 0.0f, P = 0.0f;
+        int32_t lc = 0;
+        float gsup = 1.0f, ginf = 1.0f;
+    };
+    std::vector<float> places_;
+    std::vector<Load> loads_;
+};
+
+// SUCHE_EINZELLAST with the point loads of the span read.
+void SearchLoadNearSupport(const SpanPointLoads& loads, int32_t span, int32_t j, int32_t combination, const char* flags,
+                           int32_t flagLength, float xA, float xB, float& vLoad, float& distance)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    vLoad = distance = 0.0f;
+    // Without point loads no group: no load near a support.
+    if (loads.empty()) return;
+    if (span < 1 || span > S.NSPAN || j < 1 || j > XWERTE.NXPKT[span]) return;
+    const float x = XWERTE.XPKT[span][XWERTE.IXSORT[span][j]];
+    if (!(x <= xA || x >= xB) || combination < 1 || combination > MAX_COMBINATIONS) return;
+    const float L = SpanLength(span);
+    LoadGroups groups;
+    loads.groups(combination, flags, flagLength, groups);
+    float aLeft = 9999.9f, fLeft = 0.0f, aRight = -9999.9f, fRight = 0.0f;
+    for (int32_t n = 0; n < groups.count; ++n) {
+        const LoadGroup& g = groups.group[std::size_t(n)];
+        if (g.x < xA && g.x > x) {
+            if (CIRCA(g.x, aLeft) != kFalse)
+                fLeft += g.value;
+            else if (g.x < aLeft) {
+                aLeft = g.x;
+                fLeft = g.value;
+            }
+        }
+        if (g.x > xB && g.x < x) {
+            if (CIRCA(g.x, aRight) != kFalse)
+                fRight += g.value;
+            else if (g.x > aRight) {
+                aRight = g.x;
+                fRight = g.value;
+            }
+        }
+    }
+    float vLeft = 0.0f, dLeft = 0.0f, vRight = 0.0f, dRight = 0.0f;
+    if (std::fabs(aLeft) <= L && aLeft > x && L > 0.0f) {
+        vLeft = (L - aLeft) * fLeft / L;
+        dLeft = aLeft - S.HBL[span];
+    }
+    if (aRight > -9999.0f && aRight < x && L > 0.0f) {
+        vRight = aRight * fRight / L;
+        dRight = (L - aRight) - S.HBR[span];
+    }
+    if (S.AKL[span] == 3) vLeft = 0.0f;
+    if (S.AKR[span] == 3) vRight = 0.0f;
+    if (std::fabs(vRight) > std::fabs(vLeft)) {
+        vLoad = vRight;
+        distance = dRight;
+    } else {
+        vLoad = vLeft;
+        distance = dLeft;
+    }
 }
 
 QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool leftSide, float thetaValue)
@@ -231,7 +318,7 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
 // point, at the support faces and at its neighbours.
 class SpanForces {
 public:
-    explicit SpanForces(int32_t span) : span_(span), loads_(span), spare_(span, 0) {}
+    SpanForces(int32_t span, const PointArrangements& walk) : span_(span), walk_(walk), loads_(span), spare_(span, 0) {}
     PointLoadCaseForces& at(int32_t p)
     {
         if (p < 1 || p > MAX_POINTS) return spare_;
@@ -239,32 +326,93 @@ public:
         if (!slot) slot = std::make_unique<PointLoadCaseForces>(span_, p, &loads_);
         return *slot;
     }
-    // KOMBMX, KOMBQX and KOMBMTX of point p.
-    float moment(int32_t p, const char* text, int32_t c)
+    // The forces of point p for the load cases the arrangements name.
+    const PointArrangements::Forces& of_arrangements(int32_t p)
     {
-        return p >= 1 && p <= MAX_POINTS ? combination_moment(at(p), text, c) : KOMBMX(span_, p, text, c);
-    }
-    float shear(int32_t p, const char* text, int32_t c)
-    {
-        return p >= 1 && p <= MAX_POINTS ? combination_shear(at(p), text, c) : KOMBQX(span_, p, text, c);
-    }
-    float torsion(int32_t p, const char* text, int32_t c)
-    {
-        return p >= 1 && p <= MAX_POINTS ? combination_torsion(at(p), text, c) : KOMBMTX(span_, p, text, c);
+        if (p >= 1 && p <= MAX_POINTS && arrangementForces_[static_cast<std::size_t>(p)])
+            return *arrangementForces_[static_cast<std::size_t>(p)];
+        return read_arrangement_forces(p);
     }
 
 private:
+    const PointArrangements::Forces& read_arrangement_forces(int32_t p)
+    {
+        if (p < 1 || p > MAX_POINTS) {
+            walk_.read(span_, p, spare_, spareForces_);
+            return spareForces_;
+        }
+        auto& slot = arrangementForces_[static_cast<std::size_t>(p)];
+        slot = std::make_unique<PointArrangements::Forces>();
+        walk_.read(span_, p, at(p), *slot);
+        return *slot;
+    }
+
     int32_t span_;
+    const PointArrangements& walk_;
     SpanLoadCases loads_;
     PointLoadCaseForces spare_;
+    PointArrangements::Forces spareForces_;
     std::unique_ptr<PointLoadCaseForces> points_[MAX_POINTS + 1];
+    std::unique_ptr<PointArrangements::Forces> arrangementForces_[MAX_POINTS + 1];
 };
 
-void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UEBERGABESATZ& rec, const SpanFrame& f,
-                 const char* text, float thetaValue, SpanForces& forces)
+// The moment and the shear of a trial's arrangement at other points of the span: of
+// the arrangement being walked, or of a combination with its text.
+struct WalkedForces {
+    const PointArrangements& walk;
+    SpanForces& span;
+    float moment(int32_t p) { return walk.moment(span.of_arrangements(p)); }
+    float shear(int32_t p) { return walk.shear(span.of_arrangements(p)); }
+};
+struct TextForces {
+    const PointArrangements& walk;
+    SpanForces& span;
+    const char* text;
+    int32_t combination;
+    float moment(int32_t p) { return walk.moment(span.of_arrangements(p), text, combination); }
+    float shear(int32_t p) { return walk.shear(span.of_arrangements(p), text, combination); }
+};
+
+// What the trials at one point share: the point (the j-th in sorted order, number p),
+// its span, its record and the kernel input without the forces of a trial.
+struct PointSetup {
+    int32_t span = 0, j = 0, p = 0;
+    float x = 0.0f;
+    const SpanFrame* frame = nullptr;
+    const SpanPointLoads* pointLoads = nullptr;
+    // No point load between the support and the shear edge on the point's side.
+    bool noLoadAtEdge = false;
+    float psiTop = 0.0f, psiBottom = 0.0f;  // chord inclinations of a haunch (unsigned)
+    QBEM_EINGABE inLeft{}, inRight{};       // at the left and the right support section
+};
+
+PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const SpanFrame& f,
+                        const SpanPointLoads& pointLoads, float thetaValue)
+{
+    PointSetup s;
+    s.span = span;
+    s.j = j;
+    s.p = XWERTE.IXSORT[span][j];
+    s.x = XWERTE.XPKT[span][s.p];
+    s.frame = &f;
+    s.pointLoads = &pointLoads;
+    s.noLoadAtEdge = ICHECKOBEINZELLASTVORSCHUBRAND(span, s.x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 0;
+    if (STEUERDATEN.VARHOEHE == 1) QUER_NEIG(span, s.p, s.psiTop, s.psiBottom);
+    s.inLeft = KernelInput(rec, f, true, thetaValue);
+    s.inRight = KernelInput(rec, f, false, thetaValue);
+    return s;
+}
+
+// One trial at a point for its moment M and shear V there; forces gives the
+// arrangement's moment and shear at the other points of the span.
+template <typename Forces>
+void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char* text, Forces forces,
+                 PointDesigns& designs)
 {
     const Steuerdaten& S = STEUERDATEN;
-    const float x = XWERTE.XPKT[span][p];
+    const SpanFrame& f = *point.frame;
+    const int32_t span = point.span, j = point.j;
+    const float x = point.x;
     float gammaC = 1.5f, gammaS = 1.15f;
     int32_t c = t.combination;
     ERMITTLE_GAMMA(c, 2, gammaC, gammaS);
@@ -274,58 +422,97 @@ void DesignTrial(Trial& t, int32_t span, int32_t j, int32_t p, float M, const UE
     bool leftSide = false;
     if (x <= f.xShearLeft + 0.001f) {
         leftSide = true;
-        if (f.pFaceLeft > 0) vFace = forces.shear(f.pFaceLeft, text, t.combination);
+        if (f.pFaceLeft > 0) vFace = forces.shear(f.pFaceLeft);
     } else if (x >= f.xShearRight - 0.001f) {
-        if (f.pFaceRight > 0) vFace = forces.shear(f.pFaceRight, text, t.combination);
+        if (f.pFaceRight > 0) vFace = forces.shear(f.pFaceRight);
     }
 
     // Haunches: chord inclinations signed by the change of the moment.
     float psiTop = 0.0f, psiBottom = 0.0f;
     if (S.VARHOEHE == 1) {
-        QUER_NEIG(span, p, psiTop, psiBottom);
         const int32_t n = XWERTE.NXPKT[span];
         float dM = 0.0f;
         if (j < n)
-            dM = std::fabs(forces.moment(XWERTE.IXSORT[span][j + 1], text, t.combination)) - std::fabs(M);
+            dM = std::fabs(forces.moment(XWERTE.IXSORT[span][j + 1])) - std::fabs(M);
         else if (j > 1)
-            dM = std::fabs(M) - std::fabs(forces.moment(XWERTE.IXSORT[span][j - 1], text, t.combination));
+            dM = std::fabs(M) - std::fabs(forces.moment(XWERTE.IXSORT[span][j - 1]));
         auto signedAngle = [dM](float a) {
             const float v = (dM * a < 0.0f) ? -std::fabs(a) : std::fabs(a);
             return std::clamp(v, -18.4f, 18.4f);
         };
-        psiTop = signedAngle(psiTop);
-        psiBottom = signedAngle(psiBottom);
+        psiTop = signedAngle(point.psiTop);
+        psiBottom = signedAngle(point.psiBottom);
     }
 
     float vLoad = 0.0f, distance = 0.0f;
-    SUCHE_EINZELLAST(span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad, distance);
+    if (!point.pointLoads->empty())
+        SearchLoadNearSupport(*point.pointLoads, span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad,
+                              distance);
     if (S.AUFLNAHE == 0) vLoad = 0.0f;
 
-    float v = forces.shear(p, text, t.combination);
-    if (ICHECKOBEINZELLASTVORSCHUBRAND(span, x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 0) {
+    float v = V;
+    if (point.noLoadAtEdge) {
         if (x < f.xShearLeft && f.pShearLeft > 0)
-            v = std::fabs(forces.shear(f.pShearLeft, text, t.combination));
+            v = std::fabs(forces.shear(f.pShearLeft));
         else if (x > f.xShearRight && f.pShearRight > 0)
-            v = std::fabs(forces.shear(f.pShearRight, text, t.combination));
+            v = std::fabs(forces.shear(f.pShearRight));
     }
     if (std::fabs(v) < 0.0001f) v = 0.00001f;
 
-    QBEM_EINGABE in = KernelInput(rec, f, leftSide, thetaValue);
-    in.vEd = v;
-    in.vEdLast = vLoad;
-    in.vEdAuflager = vFace;
-    in.aLast = distance;
-    in.mEd = M;
-    in.tEd = t.tEd;
-    in.gammaC = gammaC;
-    in.gammaS = gammaS;
-    in.psi1 = psiTop;
-    in.psi2 = psiBottom;
-    t.out = QBEM_ERGEBNIS{};
-    BEMEQBEMX(&in, &t.out);
-    t.vEd = in.vEd;
+    const TrialForces trial{v, vLoad, vFace, distance, M, t.tEd, gammaC, gammaS, psiTop, psiBottom, leftSide ? 1 : 0};
+    t.out = QBEM_ERGEBNIS{};  // the kernel writes into a cleared result
+    t.vEd = designs.design(
+        trial,
+        [&] {
+            QBEM_EINGABE in = leftSide ? point.inLeft : point.inRight;
+            in.vEd = trial.vEd;
+            in.vEdLast = trial.vEdLast;
+            in.vEdAuflager = trial.vEdAuflager;
+            in.aLast = trial.aLast;
+            in.mEd = trial.mEd;
+            in.tEd = trial.tEd;
+            in.gammaC = trial.gammaC;
+            in.gammaS = trial.gammaS;
+            in.psi1 = trial.psi1;
+            in.psi2 = trial.psi2;
+            return in;
+        },
+        t.out);
     t.asw = std::max(t.out.aswErf, t.out.aswMin);
 }
+
+// The governing trial of a point, chosen as the trials come: the largest stirrups, a
+// failure before everything; and the largest longitudinal torsion reinforcement of all.
+class GoverningChoice {
+public:
+    void take(const Trial& t)
+    {
+        bool chosen = false;
+        if (!failed_ && t.asw > bestAsw_) {
+            chosen = true;
+        } else if (CIRCA(t.asw, bestAsw_) != kFalse && std::fabs(t.vEd) >= bestV_) {
+            chosen = true;
+        }
+        if (FailedStatus(t.out)) {
+            if (!failed_ || t.asw >= best_.asw) chosen = true;
+            failed_ = true;
+        }
+        if (chosen) {
+            best_ = t;
+            any_ = true;
+            bestAsw_ = t.asw;
+            bestV_ = std::fabs(t.vEd);
+        }
+        largestAslT = std::max(largestAslT, t.out.aslTorsion);
+    }
+    Trial governing() const { return any_ ? best_ : Trial{}; }
+    float largestAslT = 0.0f;
+
+private:
+    Trial best_;
+    bool any_ = false, failed_ = false;
+    float bestAsw_ = -999.0f, bestV_ = 0.0f;
+};
 
 void WriteHead(bool fallback)
 {
@@ -380,50 +567,9 @@ int32_t ICHECKOBEINZELLASTVORSCHUBRAND(int32_t span, float x, float /*xA*/, floa
 void SUCHE_EINZELLAST(int32_t span, int32_t j, int32_t combination, const char* flags, int32_t flagLength, float xA,
                       float xB, float& vLoad, float& distance)
 {
-    const Steuerdaten& S = STEUERDATEN;
     vLoad = distance = 0.0f;
-    if (span < 1 || span > S.NSPAN || j < 1 || j > XWERTE.NXPKT[span]) return;
-    const float x = XWERTE.XPKT[span][XWERTE.IXSORT[span][j]];
-    if (!(x <= xA || x >= xB) || combination < 1 || combination > MAX_COMBINATIONS) return;
-    const float L = SpanLength(span);
-    const std::vector<LoadGroup> groups = PointLoadGroups(span, combination, flags, flagLength);
-    float aLeft = 9999.9f, fLeft = 0.0f, aRight = -9999.9f, fRight = 0.0f;
-    for (const LoadGroup& g : groups) {
-        if (g.x < xA && g.x > x) {
-            if (CIRCA(g.x, aLeft) != kFalse)
-                fLeft += g.value;
-            else if (g.x < aLeft) {
-                aLeft = g.x;
-                fLeft = g.value;
-            }
-        }
-        if (g.x > xB && g.x < x) {
-            if (CIRCA(g.x, aRight) != kFalse)
-                fRight += g.value;
-            else if (g.x > aRight) {
-                aRight = g.x;
-                fRight = g.value;
-            }
-        }
-    }
-    float vLeft = 0.0f, dLeft = 0.0f, vRight = 0.0f, dRight = 0.0f;
-    if (std::fabs(aLeft) <= L && aLeft > x && L > 0.0f) {
-        vLeft = (L - aLeft) * fLeft / L;
-        dLeft = aLeft - S.HBL[span];
-    }
-    if (aRight > -9999.0f && aRight < x && L > 0.0f) {
-        vRight = aRight * fRight / L;
-        dRight = (L - aRight) - S.HBR[span];
-    }
-    if (S.AKL[span] == 3) vLeft = 0.0f;
-    if (S.AKR[span] == 3) vRight = 0.0f;
-    if (std::fabs(vRight) > std::fabs(vLeft)) {
-        vLoad = vRight;
-        distance = dRight;
-    } else {
-        vLoad = vLeft;
-        distance = dLeft;
-    }
+    if (span < 1 || span > STEUERDATEN.NSPAN) return;
+    SearchLoadNearSupport(SpanPointLoads(span), span, j, combination, flags, flagLength, xA, xB, vLoad, distance);
 }
 
 void ZELMQBEM()
@@ -431,18 +577,20 @@ void ZELMQBEM()
     Steuerdaten& S = STEUERDATEN;
     const int64_t capacity = ShearTrialCapacity();
     const bool full = capacity >= 0 && capacity <= kShearFullEnumerationLimit;
-    std::vector<Trial> trials;
-    trials.reserve(full ? static_cast<std::size_t>(capacity) : 4);
 
     LIESFORMAT(kShearBlockFirst, kShearBlockLines);
     WriteHead(!full);
     bool shearNoted = !CheckNoteIsBlank(kNoteShear);
     // The combinations of the two design situations, read once for all points.
     const CombinationTable situations[2] = {CombinationTable::of_situation(1), CombinationTable::of_situation(2)};
+    // The arrangements of the ultimate and accidental combinations, walked at every point.
+    PointArrangements walk(2);
+    PointDesigns designs(full ? static_cast<std::size_t>(capacity) : 4);
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
-        SpanForces spanForces(span);
+        SpanForces spanForces(span, walk);
+        const SpanPointLoads pointLoads(span);
         bool spanRowWritten = false;
         for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
             const int32_t p = XWERTE.IXSORT[span][j];
@@ -456,22 +604,37 @@ void ZELMQBEM()
             char kenn[XKENN_LEN];
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
 
-            trials.clear();
+            const PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
+            GoverningChoice choice;
+            int64_t trials = 0;
+            designs.clear();
             if (full) {
-                PointLoadCaseForces& forces = spanForces.at(p);
-                for (int64_t n = 1;; ++n) {
+                // The points whose moment or shear each trial asks for (see DesignTrial),
+                // summed with the arrangement.
+                const auto forcesAt = [&](int32_t q) { return q > 0 ? &spanForces.of_arrangements(q) : nullptr; };
+                const int32_t n = XWERTE.NXPKT[span];
+                int32_t momentPoint = 0, facePoint = 0, edgePoint = 0;
+                if (S.VARHOEHE == 1)
+                    momentPoint = j < n ? XWERTE.IXSORT[span][j + 1] : (j > 1 ? XWERTE.IXSORT[span][j - 1] : 0);
+                if (x <= f.xShearLeft + 0.001f)
+                    facePoint = f.pFaceLeft;
+                else if (x >= f.xShearRight - 0.001f)
+                    facePoint = f.pFaceRight;
+                if (point.noLoadAtEdge && x < f.xShearLeft)
+                    edgePoint = f.pShearLeft;
+                else if (point.noLoadAtEdge && x > f.xShearRight)
+                    edgePoint = f.pShearRight;
+                walk.start(spanForces.of_arrangements(p), forcesAt(momentPoint), forcesAt(facePoint),
+                           forcesAt(edgePoint));
+                for (;;) {
                     Trial t;
-                    float M = 0, V = 0, extra = 0, T = 0;
-                    char text[ARRANGEMENT_LEN];
-                    std::memset(text, '0', sizeof text);
-                    if (next_point_arrangement(n, span, p, 0, 2, M, V, extra, T, t.combination, text, forces) != 0)
-                        break;
-                    if (static_cast<int64_t>(trials.size()) >= capacity)
-                        MELDSTOP("zuviel Kombinationen beim Schubnachweis");
+                    float M = 0, V = 0, T = 0;
+                    if (!walk.next(M, V, T, t.combination)) break;
+                    if (trials++ >= capacity) MELDSTOP("zuviel Kombinationen beim Schubnachweis");
                     t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
                     t.tEd = T;
-                    DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
-                    trials.push_back(t);
+                    DesignTrial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
+                    choice.take(t);
                 }
             } else {
                 for (int32_t situation = 1; situation <= 2; ++situation) {
@@ -487,40 +650,21 @@ void ZELMQBEM()
                         t.combination = e.combination;
                         char text[ARRANGEMENT_LEN];
                         std::memcpy(text, e.text, sizeof text);
-                        const float M = spanForces.moment(p, text, t.combination);
-                        t.tEd = spanForces.torsion(p, text, t.combination);
-                        DesignTrial(t, span, j, p, M, rec, f, text, thetaValue, spanForces);
-                        trials.push_back(t);
+                        const PointArrangements::Forces& at = spanForces.of_arrangements(p);
+                        const float M = walk.moment(at, text, t.combination);
+                        const float V = walk.shear(at, text, t.combination);
+                        t.tEd = walk.torsion(at, text, t.combination);
+                        DesignTrial(t, point, M, V, text, TextForces{walk, spanForces, text, t.combination}, designs);
+                        choice.take(t);
                     }
                 }
             }
 
-            // Governing trial: the largest stirrups, a failure before everything.
-            int best = -1;
-            float bestAsw = -999.0f, bestV = 0.0f, largestAslT = 0.0f;
-            bool failed = false;
-            for (int i = 0; i < static_cast<int>(trials.size()); ++i) {
-                const Trial& t = trials[static_cast<std::size_t>(i)];
-                if (!failed && t.asw > bestAsw) {
-                    best = i;
-                } else if (CIRCA(t.asw, bestAsw) != kFalse && std::fabs(t.vEd) >= bestV) {
-                    best = i;
-                }
-                if (FailedStatus(t.out)) {
-                    if (!failed || t.asw >= trials[static_cast<std::size_t>(best)].asw) best = i;
-                    failed = true;
-                }
-                if (best == i) {
-                    bestAsw = t.asw;
-                    bestV = std::fabs(t.vEd);
-                }
-                largestAslT = std::max(largestAslT, t.out.aslTorsion);
-            }
-            Trial governing = best >= 0 ? trials[static_cast<std::size_t>(best)] : Trial{};
+            const Trial governing = choice.governing();
+            const float largestAslT = choice.largestAslT;
 
             bool shown = kenn[2] == '1' || (kenn[5] >= '1' && LASTDATEN.TORSLAST == 1);
-            if (ICHECKOBEINZELLASTVORSCHUBRAND(span, x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 1 && kenn[8] == '2')
-                shown = true;
+            if (!point.noLoadAtEdge && kenn[8] == '2') shown = true;
             if (S.PROTSCHUB != 0 && shown) {
                 const std::string spanText = spanRowWritten ? std::string("  ") : ftn::edit_integer(span, 2);
                 const int remark = RemarkLine(governing.out);

@@ -19,13 +19,11 @@ void SWAPINT(int32_t& i, int32_t& j)
     j = t;
 }
 
-Logical CIRCA1(const float& a, const float& b, const float& t)
+namespace {
+
+// a and b within the ratio band [lo, hi] (or near zero, see CIRCA1).
+Logical within_band(double da, double db, double lo, double hi)
 {
-    const double da = a;
-    const double db = b;
-    const double dt = t;
-    const double lo = std::min(dt, 1.0 / dt);
-    const double hi = std::max(dt, 1.0 / dt);
     if (da == 0.0 && db == 0.0) return kTrue;
     if (da == 0.0 || db == 0.0) {
         const double other = (da == 0.0) ? db : da;
@@ -35,10 +33,20 @@ Logical CIRCA1(const float& a, const float& b, const float& t)
     return (ratio >= lo && ratio <= hi) ? kTrue : kFalse;
 }
 
+}  // namespace
+
+Logical CIRCA1(const float& a, const float& b, const float& t)
+{
+    const double dt = t;
+    return within_band(a, b, std::min(dt, 1.0 / dt), std::max(dt, 1.0 / dt));
+}
+
 Logical CIRCA(const float& a, const float& b)
 {
-    const float t = 0.9999f;
-    return CIRCA1(a, b, t);
+    // The band of the tolerance 0.9999, computed once.
+    constexpr double t = double(0.9999f);
+    static constexpr double lo = std::min(t, 1.0 / t), hi = std::max(t, 1.0 / t);
+    return within_band(a, b, lo, hi);
 }
 
 Logical CIRCA2(const float& a, const float& b, const float& tol)

@@ -1,6 +1,10 @@
 // Working quantities and common steps of the shear design procedures
 // (internal to the kernels).
 #pragma once
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "design_kernels.h"
 
 namespace shear {
@@ -48,6 +52,42 @@ bool UsableMaterials(const QBEM_EINGABE& in, bool withConcrete);
 // finite reports an error instead: the words cleared, fehler 1.
 bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm);
 void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm);
+
+// std::pow(base, exponent) for an exponent fixed at the call site, with the last two bases
+// (known by their bits) and their powers kept: the trials of one point ask for the same
+// few powers again and again (the concrete strength, the reinforcement ratio of either
+// face). Keep one per call site and thread.
+class RepeatedPower {
+public:
+    explicit constexpr RepeatedPower(float exponent) : exponent_(exponent) {}
+    float operator()(float base)
+    {
+        const uint32_t bits = std::bit_cast<uint32_t>(base);
+        for (int n = 0; n < 2; ++n)
+            if (known_[n] && bits_[n] == bits) return value_[n];
+        const int n = next_;
+        next_ = 1 - next_;
+        bits_[n] = bits;
+        value_[n] = std::pow(base, exponent_);
+        known_[n] = true;
+        return value_[n];
+    }
+
+private:
+    float exponent_;
+    uint32_t bits_[2] = {};
+    float value_[2] = {};
+    bool known_[2] = {};
+    int next_ = 0;
+};
+
+// tan of an angle in degrees: std::tan(deg * kDegree), with the common angle 0 (no
+// haunch) answered without the call (the tangent of a signed zero is that zero).
+inline float TanOfDegrees(float deg)
+{
+    const float a = deg * kDegree;
+    return a == 0.0f ? a : std::tan(a);
+}
 
 // Whether an angle (degrees) leaves its tangent and cotangent finite.
 bool UsableStrutAngle(float thetaDeg);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <span>
 
 namespace shear {
@@ -125,7 +124,7 @@ void ChordComponents(const QBEM_EINGABE& in, float axial, Work& w)
     if (in.as1 > 0.0f) f1 += axial;
     float f2 = -100.0f * w.Ms / w.z;
     if (in.as2 > 0.0f) f2 += axial;
-    w.VEd = std::fabs(w.vEd - std::tan(in.psi1 * kDegree) * f1 + std::tan(in.psi2 * kDegree) * f2);
+    w.VEd = std::fabs(w.vEd - TanOfDegrees(in.psi1) * f1 + TanOfDegrees(in.psi2) * f2);
 }
 
 void NearSupportLoad(const QBEM_EINGABE& in, float spread, Work& w)
@@ -220,9 +219,11 @@ std::span<const Word> WordsOf(int32_t norm)
 bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm)
 {
     if ((norm == kNormDin1045_1 || norm == kNormEurocode2) && !std::isfinite(in.vEd)) return false;
-    for (Word w : WordsOf(norm))
-        if (!std::isfinite(out.*w)) return false;
-    return true;
+    // x - x is 0 for every finite x and not a number for an infinite one or not a number:
+    // the sum is finite exactly when every word is.
+    float sum = 0.0f;
+    for (Word w : WordsOf(norm)) sum += out.*w - out.*w;
+    return std::isfinite(sum);
 }
 
 void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
@@ -369,7 +370,8 @@ float StrutCotangentBound(float numerator, float denominator, float cotMin, floa
 float MeanTensileStrength(float fck)
 {
     if (fck > 50.0f) return 2.12f * std::log(1.0f + (fck + 8.0f) / 10.0f);
-    return 0.30f * std::pow(fck, 2.0f / 3.0f);
+    static constinit thread_local shear::RepeatedPower power(2.0f / 3.0f);
+    return 0.30f * power(fck);
 }
 
 // Strength reduction nu2 = 1.1 - fck / 500 of high-strength concrete, at
@@ -378,8 +380,8 @@ float HighStrengthReduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.
 
 // D4 / E7: a given strut angle or the search from cot0 down to 1.0.
 // Returns false when a given angle has no usable cotangent.
-bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& status,
-                const std::function<float(float cot, float tan)>& resistance, Strut& s)
+template <typename Resistance>
+bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& status, Resistance resistance, Strut& s)
 {
     if (in.theta > 0.01f) {
         if (!shear::UsableStrutAngle(in.theta)) return false;
@@ -488,14 +490,26 @@ Torsion TorsionDesign(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor,
     return t;
 }
 
+// (100 rho fck)^0.3333 of the concrete share and fck^0.33333 of the strut bound, as the
+// codes' formulas take them.
+float CubeRootOfRatio(float ratio)
+{
+    static constinit thread_local shear::RepeatedPower power(0.3333f);
+    return power(ratio);
+}
+float CubeRootOfStrength(float fck)
+{
+    static constinit thread_local shear::RepeatedPower power(0.33333f);
+    return power(fck);
+}
+
 // D2: resistance without shear reinforcement of DIN 1045-1 (0 for a flange
 // connection); sigma is the mean axial stress, tension positive.
 float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
     const float kappa = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
-    const float vct1 =
-        ((0.15f / in.gammaC) * kappa * eta1 * std::pow(100.0f * w.rho * in.fck, 0.3333f) - 0.12f * sigma) *
-        (0.01f * w.bw) * (0.01f * w.d);
+    const float vct1 = ((0.15f / in.gammaC) * kappa * eta1 * CubeRootOfRatio(100.0f * w.rho * in.fck) - 0.12f * sigma) *
+                       (0.01f * w.bw) * (0.01f * w.d);
     const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
     const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
     float vRdCt = 1000.0f * std::max(vct1, vct2);
@@ -508,7 +522,7 @@ float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float 
 float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
     const float vRdc =
-        0.24f * eta1 * std::pow(in.fck, 0.33333f) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+        0.24f * eta1 * CubeRootOfStrength(in.fck) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
     return (ve <= 0.001f || w.fcd <= 0.001f)
@@ -544,7 +558,7 @@ float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, f
     // Under large axial tension the resistance vanishes, it never turns negative.
     float vRdCt =
         1000.0f *
-        std::max({cRdc * k * std::pow(100.0f * w.rho * fck, 0.3333f) + k1 * sigmacp, vmin + k1 * sigmacp, 0.0f}) *
+        std::max({cRdc * k * CubeRootOfRatio(100.0f * w.rho * fck) + k1 * sigmacp, vmin + k1 * sigmacp, 0.0f}) *
         (0.01f * w.bw) * (0.01f * w.d);
     if (w.bauteil == 2) vRdCt = 0.4f * eta1 * 0.1f * fctd * in.masse[0] * in.masse[1];
     return vRdCt;
@@ -578,7 +592,7 @@ float StrutStartGermanAnnex(const QBEM_EINGABE& in, const Work& w)
 {
     const float sigmaP = -10.0f * in.nEd / w.Ac;
     const float vRdcc =
-        0.24f * std::pow(in.fck, 0.33333f) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+        0.24f * CubeRootOfStrength(in.fck) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     return (ve <= 0.001f || w.fcd <= 0.001f)
                ? 3.0f
@@ -774,7 +788,9 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     default:
         return 0;
     }
-    // No procedure hands back a result that is not a number.
-    if (!shear::FiniteResult(*in, *out, in->norm)) shear::ClearUnusableResult(*in, *out, in->norm);
+    // No procedure hands back a result that is not a number (procedures 3 and 6 check
+    // their own).
+    if (in->norm != kNormDin1045_1 && in->norm != kNormEurocode2 && !shear::FiniteResult(*in, *out, in->norm))
+        shear::ClearUnusableResult(*in, *out, in->norm);
     return 0;
 }

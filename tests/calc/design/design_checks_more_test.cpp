@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "design_run_fixture.h"
@@ -12,6 +13,7 @@
 #include "joint_shear.h"
 #include "model_tables.h"
 #include "shear_design.h"
+#include "shear_trials.h"
 #include "web_openings.h"
 
 namespace {
@@ -83,6 +85,74 @@ TEST(ShearTrials, CountsInSixtyFourBitsAndFallsBackAboveTheLimit)
     EXPECT_GT(ShearTrialCapacity(), kShearFullEnumerationLimit);
     LASTDATEN.NKOMBLF[2] = 63;
     EXPECT_EQ(ShearTrialCapacity(), -1);
+}
+
+// The designs kept for the trials of one point answer only for that point: after clear a
+// trial with the same forces at a point of another section is designed anew; without it
+// the kept design of the first point would come back (hence one clear per point).
+TEST(ShearTrials, KeptDesignsAreThoseOfThePointUntilCleared)
+{
+    const auto beam = [](float height) {
+        QBEM_EINGABE in{};
+        in.norm = kNormDin1045_1;
+        in.betonArt = 'N';
+        in.fck = 30.0f;
+        in.fyk = 500.0f;
+        in.form = 1;
+        in.masse[0] = 30.0f;
+        in.masse[1] = height;
+        in.randabstand1 = in.randabstand2 = 5.0f;
+        in.as1 = 8.0f;
+        in.buegel = 1;
+        in.alpha = 90.0f;
+        return in;
+    };
+    const TrialForces forces{250.0f, 0.0f, 0.0f, 0.0f, 120.0f, 0.0f, 1.5f, 1.15f, 0.0f, 0.0f, 0};
+    const auto input = [&forces](QBEM_EINGABE in) {
+        in.vEd = forces.vEd;
+        in.mEd = forces.mEd;
+        in.gammaC = forces.gammaC;
+        in.gammaS = forces.gammaS;
+        return in;
+    };
+    const auto direct = [&](float height) {
+        QBEM_EINGABE in = input(beam(height));
+        QBEM_ERGEBNIS out{};
+        BEMEQBEMX(&in, &out);
+        return out;
+    };
+    const QBEM_ERGEBNIS shallow = direct(40.0f), deep = direct(80.0f);
+    ASSERT_GT(shallow.aswErf, deep.aswErf);  // z = 0.9 d: more stirrups in the shallow beam
+
+    PointDesigns designs(130);
+    QBEM_ERGEBNIS out{};
+    designs.design(
+        forces, [&] { return input(beam(40.0f)); }, out);
+    EXPECT_FLOAT_EQ(out.aswErf, shallow.aswErf);
+    // The same forces again at the same point: the kept design, the input not even made.
+    out = QBEM_ERGEBNIS{};
+    designs.design(
+        forces, []() -> QBEM_EINGABE { throw std::logic_error("designed twice"); }, out);
+    EXPECT_FLOAT_EQ(out.aswErf, shallow.aswErf);
+    // The next point (another height): cleared, it is designed for its own section.
+    designs.clear();
+    out = QBEM_ERGEBNIS{};
+    designs.design(
+        forces, [&] { return input(beam(80.0f)); }, out);
+    EXPECT_FLOAT_EQ(out.aswErf, deep.aswErf);
+    // Other forces at the same point are never answered from the kept designs.
+    TrialForces larger = forces;
+    larger.vEd = 300.0f;
+    out = QBEM_ERGEBNIS{};
+    designs.design(
+        larger,
+        [&] {
+            QBEM_EINGABE in = input(beam(80.0f));
+            in.vEd = larger.vEd;
+            return in;
+        },
+        out);
+    EXPECT_GT(out.aswErf, deep.aswErf);
 }
 
 // ---- construction joints

@@ -172,6 +172,59 @@ TEST_F(TwoSpanBeam, ShearExtremesFromThePreparedCombinationsAndPointForces)
     EXPECT_EQ(std::string(maximum.text, 3), "110");
 }
 
+// The walk of the arrangements gives at every point what the numbered search gives for
+// n = 1, 2, ...: the same combinations, texts and bit-equal sums, also at another point for
+// the current arrangement; a characteristic combination is not walked, a load case named
+// twice takes the later term's factor in the text.
+TEST_F(TwoSpanBeam, ArrangementWalkGivesTheNumberedArrangements)
+{
+    build(true);
+    combination(2, 1, {{1, 1.35f, 1.0f, 1.0f}, {3, 1.5f, 0.0f, 0.7f}, {2, 1.5f, 0.0f, 1.0f}});
+    combination(3, 2, {{1, 1.0f, 1.0f, 1.0f}, {2, 1.0f, 0.0f, 0.5f}});
+    combination(4, 3, {{1, 1.0f, 1.0f, 1.0f}, {3, 1.0f, 0.0f, 1.0f}});
+    combination(5, 1, {{3, 1.5f, 0.0f, 0.7f}, {1, 1.35f, 1.0f, 1.0f}, {3, 1.5f, 0.0f, 1.0f}});
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    PointArrangements walk(2);
+    for (int32_t s = 1; s <= 2; ++s)
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i) {
+            SCOPED_TRACE(testing::Message() << "span " << s << " point " << i);
+            PointLoadCaseForces forces(s, i), neighbour(s, i % XWERTE.NXPKT[s] + 1);
+            PointArrangements::Forces at, other;
+            walk.read(s, i, forces, at);
+            walk.read(s, i % XWERTE.NXPKT[s] + 1, neighbour, other);
+            walk.start(at);
+            int64_t n = 1;
+            for (;; ++n) {
+                float M0 = 0, Q0 = 0, extra = 0, T0 = 0, M1 = 0, Q1 = 0, T1 = 0;
+                int32_t c0 = 0, c1 = 0;
+                char text[ARRANGEMENT_LEN];
+                std::memset(text, '0', ARRANGEMENT_LEN);
+                const bool numbered = next_point_arrangement(n, s, i, 0, 2, M0, Q0, extra, T0, c0, text, forces) == 0;
+                ASSERT_EQ(walk.next(M1, Q1, T1, c1), numbered) << n;
+                if (!numbered) break;
+                EXPECT_EQ(c1, c0);
+                EXPECT_EQ(std::string(walk.text(), ARRANGEMENT_LEN), std::string(text, ARRANGEMENT_LEN));
+                EXPECT_EQ(bits(M1), bits(M0));
+                EXPECT_EQ(bits(Q1), bits(Q0));
+                EXPECT_EQ(bits(T1), bits(T0));
+                EXPECT_EQ(bits(walk.moment(other)), bits(combination_moment(neighbour, text, c0)));
+                EXPECT_EQ(bits(walk.shear(other)), bits(combination_shear(neighbour, text, c0)));
+            }
+            EXPECT_GT(n, 16);  // combinations 2, 3 and 5 at least: 8 + 4 + 8 arrangements
+        }
+    // In combination 5 load case 3 stands twice: its last term's bit decides the text.
+    const PointArrangements::Forces nowhere;
+    walk.start(nowhere);
+    float M, Q, T;
+    int32_t c = 0;
+    while (walk.next(M, Q, T, c) && c != 5) {
+    }
+    ASSERT_EQ(c, 5);
+    EXPECT_EQ(std::string(walk.text(), 3), "101");
+    EXPECT_TRUE(walk.next(M, Q, T, c));
+    EXPECT_EQ(std::string(walk.text(), 3), "100");
+}
+
 // Deflections at the points: a simple span walked in ten segments gives 5 q L^4 / (384 EI)
 // at mid-span; the rare combination of the deflection range enters only the deflections.
 TEST_F(AnalysisTest, DeflectionsOfTheDeflectionCombinations)

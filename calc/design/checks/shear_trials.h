@@ -1,0 +1,81 @@
+// The trials of the shear design at one point: what their kernel inputs differ in, and
+// the kernel's designs kept by those inputs (internal to the shear design; here for its
+// tests).
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "design_kernels.h"
+
+// What the kernel inputs of the trials at one point differ in; the rest of the input is
+// the point's (PointSetup::inLeft or inRight, by the side).
+struct TrialForces {
+    float vEd, vEdLast, vEdAuflager, aLast, mEd, tEd, gammaC, gammaS, psi1, psi2;
+    int32_t leftSide;
+};
+static_assert(sizeof(TrialForces) == 11 * 4, "compared as bytes: no padding");
+
+// The kernel's designs of the trials at one point by their input: arrangements that give
+// the same forces give the same input, and the kernel (which reads nothing but its input)
+// then gives the same design, so it runs once for each different input. Made for one
+// point at a time: clear it before the next.
+class PointDesigns {
+public:
+    // Room for the trials of one point.
+    explicit PointDesigns(std::size_t trials)
+    {
+        std::size_t size = 16;
+        while (size < 2 * trials) size *= 2;
+        slots_.assign(size, -1);
+    }
+    void clear()
+    {
+        for (const Entry& e : entries_) slots_[e.slot] = -1;
+        entries_.clear();
+    }
+    // The design of the trial with these forces: the kernel's result and the design shear
+    // it leaves in the input. in makes the kernel input when the design is new.
+    template <typename Input>
+    float design(const TrialForces& forces, Input in, QBEM_ERGEBNIS& out)
+    {
+        std::size_t slot = hash(forces) & (slots_.size() - 1);
+        for (; slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+            const Entry& e = entries_[std::size_t(slots_[slot])];
+            if (std::memcmp(&e.forces, &forces, sizeof forces) == 0) {
+                out = e.out;
+                return e.vEd;
+            }
+        }
+        QBEM_EINGABE input = in();
+        BEMEQBEMX(&input, &out);
+        // Kept while the table is at most half full; a point with more trials designs the
+        // rest anew.
+        if (2 * (entries_.size() + 1) <= slots_.size()) {
+            slots_[slot] = int32_t(entries_.size());
+            entries_.push_back({forces, out, input.vEd, slot});
+        }
+        return input.vEd;
+    }
+
+private:
+    struct Entry {
+        TrialForces forces;
+        QBEM_ERGEBNIS out;
+        float vEd;
+        std::size_t slot;
+    };
+    // Of the words that differ most from trial to trial; the rest is compared on a match.
+    static std::size_t hash(const TrialForces& forces)
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (const float w : {forces.vEd, forces.mEd, forces.vEdAuflager, forces.tEd})
+            h = (h ^ std::bit_cast<uint32_t>(w)) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+    std::vector<Entry> entries_;
+    std::vector<int32_t> slots_;
+};
