@@ -10,6 +10,7 @@
 //   (fixed/sliding), 51/52 spring support, 53 to 58 spring and clamped as 3 to
 //   8, 102 horizontal restraint only, 9/10 upper column end hinged/clamped,
 //   11/12 lower column end hinged/clamped; 0 draws nothing.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -41,9 +42,11 @@ struct Box {
     }
     void Poly(std::initializer_list<std::pair<double, double>> pts) const
     {
-        std::vector<PlotPoint> q;
-        for (const auto& [u, v] : pts) q.push_back(At(u, v));
-        p.Polygon(q.data(), static_cast<int>(q.size()));
+        std::array<PlotPoint, 8> q;  // the symbols' polygons have three or four corners
+        int n = 0;
+        for (const auto& [u, v] : pts)
+            if (n < static_cast<int>(q.size())) q[n++] = At(u, v);
+        p.Polygon(q.data(), n);
     }
     // Ground line at v with hatching below (below = +1) or above (-1).
     void Ground(double u1, double u2, double v, int below = 1) const
