@@ -183,3 +183,6 @@ std::string TrimBlanks(const std::string& text);
 // settlement pictures. False when no symbol has that name.
 bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom);
 bool HasNamedSymbol(const std::string& name);
+// The support symbol of a code (the picture "BITMAP_AUFL<code>"); false when there is none.
+bool DrawSupportSymbol(C1Plot& plot, int code, int left, int top, int right, int bottom);
+bool HasSupportSymbol(int code);

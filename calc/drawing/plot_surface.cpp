@@ -428,6 +428,8 @@ int C1Plot::DrawBitmap(const std::string& name, int left, int top, int right, in
 
 int C1Plot::DrawSupportBitmap(int kind, int left, int top, int right, int bottom)
 {
+    // The symbol of the picture "BITMAP_AUFL<kind>", found by its code.
     if (kind < 1) return 0;
-    return DrawBitmap("BITMAP_AUFL" + std::to_string(kind), left, top, right, bottom);
+    if (!draw) return 1;
+    return DrawSupportSymbol(*this, kind, left, top, right, bottom) ? 1 : 0;
 }

@@ -171,18 +171,36 @@ bool KnownKind(int kind) { return kind == 0 || (kind >= 1 && kind <= 12) || (kin
 
 }  // namespace
 
+bool HasSupportSymbol(int code)
+{
+    return code >= 100 && code <= 299 && KnownKind(code < 200 ? code - 100 : code - 200);
+}
+
+bool DrawSupportSymbol(C1Plot& plot, int code, int left, int top, int right, int bottom)
+{
+    if (!HasSupportSymbol(code)) return false;
+    plot.SelectPen(1, 0, 0, 1);
+    plot.SelectBrush(-1, 0xFFFFFF, 0);
+    Box box{plot, left, top, right, bottom};
+    box.turned = code >= 200;
+    Support(box, code >= 200 ? code - 200 : code - 100);
+    plot.PopBrush();
+    plot.PopPen();
+    return true;
+}
+
 bool HasNamedSymbol(const std::string& name)
 {
     if (name == "BITMAP_GELE" || name == "BITMAP_NIVO_FEDER" || name == "BITMAP_SENKUNG" || name == "BITMAP_SCHNITTH")
         return true;
-    const int code = SupportCode(name);
-    if (code < 100 || code > 299) return false;
-    return KnownKind(code % 200 == code ? code - 100 : code - 200);
+    return HasSupportSymbol(SupportCode(name));
 }
 
 bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom)
 {
     if (!HasNamedSymbol(name)) return false;
+    if (name.compare(0, 11, "BITMAP_AUFL") == 0)
+        return DrawSupportSymbol(plot, SupportCode(name), left, top, right, bottom);
     plot.SelectPen(1, 0, 0, 1);
     plot.SelectBrush(-1, 0xFFFFFF, 0);
     Box box{plot, left, top, right, bottom};
@@ -197,10 +215,6 @@ bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, i
     } else if (name == "BITMAP_SCHNITTH") {
         box.Line(0.0, 0.3, 1.0, 0.1);
         box.Line(0.0, 0.9, 1.0, 0.7);
-    } else {
-        const int code = SupportCode(name);
-        box.turned = code >= 200;
-        Support(box, code >= 200 ? code - 200 : code - 100);
     }
     plot.PopBrush();
     plot.PopPen();

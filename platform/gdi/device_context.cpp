@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "emf_records.h"
 #include "gdi.h"
@@ -19,6 +20,8 @@ constexpr std::uint32_t kGraphicsCompatible = 1;
 // The reference device: 1920 by 1080 pixels at 96 per inch.
 constexpr emf::SizeL kDevicePixels{1920, 1080};
 constexpr emf::SizeL kDeviceMillimeters{508, 286};
+// The body's first size: the records of a usual picture fit.
+constexpr std::size_t kFirstBodyBytes = 64 * 1024;
 
 emf::RectL ToRectL(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -34,20 +37,27 @@ bool FitsShort(const Point& p)
 DeviceContext::DeviceContext()
     : objects_(1), pen_handle_(StockObject(BLACK_PEN)), brush_handle_(StockObject(WHITE_BRUSH))
 {
-    body_.reserve(1024 * 1024);
     // The defaults a new metafile context starts with.
     font_.height = 16;
 }
 
 unsigned char* DeviceContext::Append(std::uint32_t type, std::size_t size)
 {
-    // The body is reserved for the usual picture: a record goes in place,
-    // without a buffer of its own.
-    const std::size_t at = body_.size();
-    body_.resize(at + size);
+    // A record goes in place at the end of the body, without a buffer of its
+    // own; the body doubles when it is full.
+    const std::size_t at = used_;
+    if (at + size > capacity_) {
+        // Fresh bytes are not zeroed: every record writes all of its own.
+        const std::size_t capacity = std::max({2 * capacity_, at + size, kFirstBodyBytes});
+        auto grown = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+        if (used_ != 0) std::memcpy(grown.get(), body_.get(), used_);
+        body_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    used_ = at + size;
     ++records_;
     if (type < counts_.size()) ++counts_[type];
-    return body_.data() + at;
+    return body_.get() + at;
 }
 
 void DeviceContext::Add(const void* data, std::size_t size)
@@ -361,9 +371,9 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     head.options = 0;
     head.clip = {0, 0, -1, -1};
     head.dx_offset = static_cast<std::uint32_t>(sizeof head + text_bytes);
-    // The record's bytes start zeroed: the padding after the text stays 0.
     unsigned char* record = Append(head.type, head.size);
     std::memcpy(record, &head, sizeof head);
+    std::memset(record + sizeof head + 2 * n, 0, text_bytes - 2 * n);  // the padding after the text
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(text[i]));
         const char16_t w = u != 0 ? u : u'?';
@@ -388,7 +398,7 @@ std::vector<unsigned char> DeviceContext::Metafile() const
                static_cast<std::int32_t>(std::lround((b.bottom + 1) * per_unit))};
     h.signature = kSignature;
     h.version = 0x10000;
-    h.bytes = static_cast<std::uint32_t>(sizeof h + body_.size() + sizeof eof);
+    h.bytes = static_cast<std::uint32_t>(sizeof h + used_ + sizeof eof);
     h.records = static_cast<std::uint32_t>(records_ + 2);
     h.handles = static_cast<std::uint16_t>(std::min<std::size_t>(objects_.size(), 0xFFFF));
     h.device = kDevicePixels;
@@ -396,8 +406,8 @@ std::vector<unsigned char> DeviceContext::Metafile() const
     h.micrometers = {kDeviceMillimeters.cx * 1000, kDeviceMillimeters.cy * 1000};
     std::vector<unsigned char> out(h.bytes);
     std::memcpy(out.data(), &h, sizeof h);
-    if (!body_.empty()) std::memcpy(out.data() + sizeof h, body_.data(), body_.size());
-    std::memcpy(out.data() + sizeof h + body_.size(), &eof, sizeof eof);
+    if (used_ != 0) std::memcpy(out.data() + sizeof h, body_.get(), used_);
+    std::memcpy(out.data() + sizeof h + used_, &eof, sizeof eof);
     return out;
 }
 

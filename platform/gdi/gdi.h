@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,8 +160,8 @@ private:
         LogBrush brush;
         LogFont font;
     };
-    // A record of the given type and size appended to the body (zeroed); the
-    // caller writes its bytes.
+    // A record of the given type and size appended to the body; the caller
+    // writes all its bytes.
     unsigned char* Append(std::uint32_t type, std::size_t size);
     void Add(const void* data, std::size_t size);
     void Include(std::int32_t x, std::int32_t y)
@@ -179,7 +180,8 @@ private:
     void ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end);
     std::int32_t PenHalfWidth() const;
 
-    std::vector<unsigned char> body_;
+    std::unique_ptr<unsigned char[]> body_;  // the records in its first used_ of capacity_ bytes
+    std::size_t capacity_ = 0, used_ = 0;
     std::vector<Object> objects_;  // index 0 unused
     std::size_t records_ = 0;
     std::array<std::size_t, 128> counts_{};  // records by type (every type the context writes is below 128)
