@@ -20,8 +20,8 @@ constexpr std::uint32_t kGraphicsCompatible = 1;
 // The reference device: 1920 by 1080 pixels at 96 per inch.
 constexpr emf::SizeL kDevicePixels{1920, 1080};
 constexpr emf::SizeL kDeviceMillimeters{508, 286};
-// The body's first size: the records of a usual picture fit.
-constexpr std::size_t kFirstBodyBytes = 64 * 1024;
+// The body's first size (allocated, not touched): the records of the largest pictures fit.
+constexpr std::size_t kFirstBodyBytes = 1024 * 1024;
 
 emf::RectL ToRectL(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
