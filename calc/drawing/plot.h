@@ -18,12 +18,21 @@ constexpr int MAX_RECT = 100;
 // Alignment codes of the labels.
 enum : int { kAlignCentre = 0, kAlignLeft = 1, kAlignRight = 2 };
 
+// The drawing colours with their flags, as the settings "Farbe1" ... "Farbe16" give them.
+struct DrawingPalette {
+    int flags[16] = {};
+    gdi::Color colours[16] = {};
+};
+
 class C1Plot {
 public:
     // dc: the target context (borrowed); model sizes in model units, device
     // sizes in device units (either of a pair may be 0 and is then derived).
+    // colours: the palette of the drawing set-up (borrowed); without it the
+    // surface reads the settings when it is first opened.
     C1Plot(gdi::DeviceContext* dc, double modelWidth, double modelHeight, int deviceWidth, int deviceHeight,
-           double reserved, double textSize, double lineSize, int draw, int component, int sizeMode, int mapMode);
+           double reserved, double textSize, double lineSize, int draw, int component, int sizeMode, int mapMode,
+           const DrawingPalette* colours = nullptr);
     ~C1Plot();
     C1Plot(const C1Plot&) = delete;
     C1Plot& operator=(const C1Plot&) = delete;
@@ -158,6 +167,8 @@ private:
     int PlaceBox(int x1, int y1, int x2, int y2, int w, int h, int L, int level, int mode, int alignment, int along,
                  int gap, PlotPoint corners[4]);
 
+    const DrawingPalette* presetColours_ = nullptr;
+    std::vector<gdi::Point> polygonPoints_;  // scratch of Polygon
     int stackTop_[3] = {-1, -1, -1};
     std::vector<int> stacks_[3];
 };
@@ -172,3 +183,6 @@ std::string TrimBlanks(const std::string& text);
 // settlement pictures. False when no symbol has that name.
 bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom);
 bool HasNamedSymbol(const std::string& name);
+// The support symbol of a code (the picture "BITMAP_AUFL<code>"); false when there is none.
+bool DrawSupportSymbol(C1Plot& plot, int code, int left, int top, int right, int bottom);
+bool HasSupportSymbol(int code);

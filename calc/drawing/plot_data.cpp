@@ -166,7 +166,7 @@ void ReadDrawingColours(int flags[16], gdi::Color colours[16])
 C1PlotTraeger::C1PlotTraeger(int orient, int sizeMode, double text, double line)
     : traegerOrientation(orient), sizeModeSetting(sizeMode), textSize(text), lineSize(line)
 {
-    LiesFarben(paletteFlags, palette);
+    LiesFarben(palette.flags, palette.colours);
     orientation = set2.orientation = set3.orientation = orient;
 }
 
@@ -205,7 +205,7 @@ int C1PlotTraeger::PlotLeer(double width, double height, int blankOption, gdi::D
     if (dc == nullptr) return 0;
     if (height <= 0) height = width;
     C1Plot plot(dc, 10.0, 6.0, static_cast<int>(width), static_cast<int>(height), 100.0, textSize, lineSize, 1, 0, 0,
-                -1);
+                -1, &palette);
     plot.SelectStockPen2(gdi::NULL_PEN);
     plot.MoveTo(0, 0);
     plot.LineTo(1, 0);
@@ -229,7 +229,7 @@ int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, doubl
         f.plot = callerPlot;
     } else {
         f.own = std::make_unique<C1Plot>(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize,
-                                         lineSize, dc != nullptr ? 1 : 0, component, sizeModeSetting, -1);
+                                         lineSize, dc != nullptr ? 1 : 0, component, sizeModeSetting, -1, &palette);
         f.own->widthBoost = widthBoost;
         f.plot = f.own.get();
     }
@@ -262,7 +262,7 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
     const double mw = traegerOrientation == 2 ? 0.0 : d->length;
     const double mh = traegerOrientation == 2 ? d->length : 0.0;
     C1Plot plot(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize, lineSize, 1, component,
-                sizeModeSetting, -1);
+                sizeModeSetting, -1, &palette);
     plot.widthBoost = widthBoost;
     d->plot = &plot;
     const bool use1 = LineUsable(line1), use2 = LineUsable(line2);
@@ -312,7 +312,7 @@ int C1PlotTraeger::PlotQuer(int dataSet, const std::string&, double width, doubl
         f.plot = callerPlot;
     } else {
         f.own = std::make_unique<C1Plot>(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize,
-                                         lineSize, 1, component, 0, -1);
+                                         lineSize, 1, component, 0, -1, &palette);
         f.own->widthBoost = widthBoost;
         f.plot = f.own.get();
     }

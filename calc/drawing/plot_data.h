@@ -147,8 +147,7 @@ public:
     int traegerOrientation = 1;
     int sizeModeSetting = 0;
     double textSize = 0.0, lineSize = 0.0;
-    int paletteFlags[16] = {};
-    gdi::Color palette[16] = {};
+    DrawingPalette palette;  // read at the set-up; every picture of the set-up draws with it
     uint8_t widthBoost = 0;
 };
 

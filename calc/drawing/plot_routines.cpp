@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "drawing.h"
 #include "kvrrtfx_report.h"
@@ -205,8 +206,10 @@ void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int3
                    float pictureOption, int32_t switchOn, int32_t component, int32_t, int32_t element,
                    std::string_view title, std::string_view unit, int32_t defaultFlag)
 {
-    const CurveLine line1 = line1On != 0 ? g_curves[0] : CurveLine{};
-    const CurveLine line2 = line2On != 0 ? g_curves[1] : CurveLine{};
+    // The collected lines go on to the curve record (the drawing has its own
+    // copy in the drawing interface); the collection starts afresh below.
+    CurveLine line1 = line1On != 0 ? std::move(g_curves[0]) : CurveLine{};
+    CurveLine line2 = line2On != 0 ? std::move(g_curves[1]) : CurveLine{};
     const float w10 = width * 10.0f, h10 = height * 10.0f;
     const int32_t option = static_cast<int32_t>(pictureOption);
     // The lines are drawn into a file also when the picture stays out of the report.
@@ -220,6 +223,7 @@ void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int3
     if (switchOn > 0) InsertPicture(handle, file, w10, h10, option);
     PlotT_CloseEMF(handle);
     if (element > 0)
-        WriteCurveRecord(element, line1, line2, line2On != 0, std::string(title), std::string(unit), options[4] == 0);
+        WriteCurveRecord(element, std::move(line1), std::move(line2), line2On != 0, std::string(title),
+                         std::string(unit), options[4] == 0);
     IPT_INITZ();
 }

@@ -150,8 +150,10 @@ C1PlotRegion& C1PlotRegion::SetRect(int left, int top, int right, int bottom, in
 
 void C1PlotRegion::Clear()
 {
+    // Four equal corners: degenerate, with the empty box at the origin.
     for (auto& p : p_) p = {0, 0};
-    Update();
+    box_ = {0, 0, 0, 0};
+    degenerate_ = true;
 }
 
 int C1PlotRegion::IsDegenerate() const { return degenerate_ ? 1 : 0; }
@@ -209,7 +211,7 @@ void C1PlotRegionList::Reset()
 {
     capacity_ = 501;
     last_ = -1;
-    regions_.assign(capacity_, C1PlotRegion{});
+    regions_.clear();
 }
 
 int C1PlotRegionList::Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int restart)
@@ -218,18 +220,15 @@ int C1PlotRegionList::Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4
     region.SetPoints(x1, y1, x2, y2, x3, y3, x4, y4);
     if (restart != 0) {
         const int overlapped = last_ >= 0 ? regions_[0].Overlaps(region) : 0;
-        regions_[0] = region;
+        regions_.assign(1, region);
         last_ = 0;
         return overlapped;
     }
     for (int i = 0; i <= last_; ++i)
         if (!BoxesApart(regions_[i].Box(), region.Box()) && regions_[i].Overlaps(region)) return 1;
     ++last_;
-    if (last_ >= capacity_) {
-        capacity_ += 20;
-        regions_.resize(capacity_);
-    }
-    regions_[last_] = region;
+    if (last_ >= capacity_) capacity_ += 20;
+    regions_.push_back(region);
     return 0;
 }
 

@@ -89,7 +89,7 @@ private:
 class C1PlotRegionList {
 public:
     C1PlotRegionList() { Reset(); }
-    explicit C1PlotRegionList(int capacity) : capacity_(capacity), regions_(capacity) {}
+    explicit C1PlotRegionList(int capacity) : capacity_(capacity) {}
     void Reset();
     int Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int restart);
     int Capacity() const { return capacity_; }
@@ -98,7 +98,7 @@ public:
 private:
     int capacity_ = 501;
     int last_ = -1;
-    std::vector<C1PlotRegion> regions_;
+    std::vector<C1PlotRegion> regions_;  // the registered regions, last_ + 1 of them
 };
 
 // Symbol regions registered by the placement in levels, with their level.

@@ -17,10 +17,12 @@ enum { kPen = 0, kBrush = 1, kFont = 2 };
 
 C1Plot::C1Plot(gdi::DeviceContext* target, double modelWidth, double modelHeight, int deviceWidth, int deviceHeight,
                double reservedValue, double textSize, double lineSize, int drawFlag, int componentFlag, int mode,
-               int mapMode)
-    : cache(MAX_GDI)
+               int mapMode, const DrawingPalette* colours)
+    : presetColours_(colours)
 {
-    for (auto& s : stacks_) s.assign(MAX_GDI, -1);
+    // The cache and the stacks grow as objects are selected (up to MAX_GDI).
+    cache.reserve(64);
+    for (auto& s : stacks_) s.reserve(64);
     openCounter = -1;
     Reset(target, modelWidth, modelHeight, deviceWidth, deviceHeight, reservedValue, textSize, lineSize, drawFlag,
           componentFlag, mode, mapMode);
@@ -90,7 +92,10 @@ int C1Plot::Reset(gdi::DeviceContext* target, double modelWidth, double modelHei
 
 int C1Plot::Open()
 {
-    if (openCounter == 0) {
+    if (openCounter == 0 && presetColours_ != nullptr) {
+        std::copy(presetColours_->flags, presetColours_->flags + 16, paletteFlags.begin());
+        std::copy(presetColours_->colours, presetColours_->colours + 16, palette.begin());
+    } else if (openCounter == 0) {
         int flags[16];
         gdi::Color colours[16];
         ReadDrawingColours(flags, colours);
@@ -185,7 +190,10 @@ int C1Plot::Select(const CacheEntry& wanted, const char* operation, const char* 
     if (index < 0) {
         if (lastCache >= MAX_GDI - 1) Fail(cacheMessage, operation);
         index = ++lastCache;
-        cache[index] = wanted;
+        if (index == static_cast<int>(cache.size()))
+            cache.push_back(wanted);
+        else
+            cache[index] = wanted;
         CreateGdiObject(cache[index]);
     }
     const int stack = wanted.kind == 1 || wanted.kind == -1 ? kPen : wanted.kind == 3 ? kFont : kBrush;
@@ -194,7 +202,11 @@ int C1Plot::Select(const CacheEntry& wanted, const char* operation, const char* 
         static const char* const kFull[3] = {"iPenStack>=MAX_GDI", "iBrushStack>=MAX_GDI", "iFontStack>=MAX_GDI"};
         Fail(kFull[stack], operation);
     }
-    stacks_[stack][stackTop_[stack]] = index;
+    std::vector<int>& entries = stacks_[stack];
+    if (stackTop_[stack] == static_cast<int>(entries.size()))
+        entries.push_back(index);
+    else
+        entries[stackTop_[stack]] = index;
     return 1;
 }
 
@@ -305,9 +317,9 @@ int C1Plot::LineTo(int x, int y)
 int C1Plot::Polygon(const PlotPoint* points, int n)
 {
     if (!draw || n < 2) return 1;
-    std::vector<gdi::Point> p(n);
-    for (int i = 0; i < n; ++i) p[i] = {Dev(points[i].x), Dev(points[i].y)};
-    dc->Polygon(p.data(), p.size());
+    polygonPoints_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) polygonPoints_[i] = {Dev(points[i].x), Dev(points[i].y)};
+    dc->Polygon(polygonPoints_.data(), polygonPoints_.size());
     return 1;
 }
 
@@ -416,6 +428,8 @@ int C1Plot::DrawBitmap(const std::string& name, int left, int top, int right, in
 
 int C1Plot::DrawSupportBitmap(int kind, int left, int top, int right, int bottom)
 {
+    // The symbol of the picture "BITMAP_AUFL<kind>", found by its code.
     if (kind < 1) return 0;
-    return DrawBitmap("BITMAP_AUFL" + std::to_string(kind), left, top, right, bottom);
+    if (!draw) return 1;
+    return DrawSupportSymbol(*this, kind, left, top, right, bottom) ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 //   (fixed/sliding), 51/52 spring support, 53 to 58 spring and clamped as 3 to
 //   8, 102 horizontal restraint only, 9/10 upper column end hinged/clamped,
 //   11/12 lower column end hinged/clamped; 0 draws nothing.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -41,9 +42,11 @@ struct Box {
     }
     void Poly(std::initializer_list<std::pair<double, double>> pts) const
     {
-        std::vector<PlotPoint> q;
-        for (const auto& [u, v] : pts) q.push_back(At(u, v));
-        p.Polygon(q.data(), static_cast<int>(q.size()));
+        std::array<PlotPoint, 8> q;  // the symbols' polygons have three or four corners
+        int n = 0;
+        for (const auto& [u, v] : pts)
+            if (n < static_cast<int>(q.size())) q[n++] = At(u, v);
+        p.Polygon(q.data(), n);
     }
     // Ground line at v with hatching below (below = +1) or above (-1).
     void Ground(double u1, double u2, double v, int below = 1) const
@@ -168,18 +171,36 @@ bool KnownKind(int kind) { return kind == 0 || (kind >= 1 && kind <= 12) || (kin
 
 }  // namespace
 
+bool HasSupportSymbol(int code)
+{
+    return code >= 100 && code <= 299 && KnownKind(code < 200 ? code - 100 : code - 200);
+}
+
+bool DrawSupportSymbol(C1Plot& plot, int code, int left, int top, int right, int bottom)
+{
+    if (!HasSupportSymbol(code)) return false;
+    plot.SelectPen(1, 0, 0, 1);
+    plot.SelectBrush(-1, 0xFFFFFF, 0);
+    Box box{plot, left, top, right, bottom};
+    box.turned = code >= 200;
+    Support(box, code >= 200 ? code - 200 : code - 100);
+    plot.PopBrush();
+    plot.PopPen();
+    return true;
+}
+
 bool HasNamedSymbol(const std::string& name)
 {
     if (name == "BITMAP_GELE" || name == "BITMAP_NIVO_FEDER" || name == "BITMAP_SENKUNG" || name == "BITMAP_SCHNITTH")
         return true;
-    const int code = SupportCode(name);
-    if (code < 100 || code > 299) return false;
-    return KnownKind(code % 200 == code ? code - 100 : code - 200);
+    return HasSupportSymbol(SupportCode(name));
 }
 
 bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom)
 {
     if (!HasNamedSymbol(name)) return false;
+    if (name.compare(0, 11, "BITMAP_AUFL") == 0)
+        return DrawSupportSymbol(plot, SupportCode(name), left, top, right, bottom);
     plot.SelectPen(1, 0, 0, 1);
     plot.SelectBrush(-1, 0xFFFFFF, 0);
     Box box{plot, left, top, right, bottom};
@@ -194,10 +215,6 @@ bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, i
     } else if (name == "BITMAP_SCHNITTH") {
         box.Line(0.0, 0.3, 1.0, 0.1);
         box.Line(0.0, 0.9, 1.0, 0.7);
-    } else {
-        const int code = SupportCode(name);
-        box.turned = code >= 200;
-        Support(box, code >= 200 ? code - 200 : code - 100);
     }
     plot.PopBrush();
     plot.PopPen();

@@ -41,13 +41,19 @@ void CDelineo2D::Polygon(int count, const double* x, const double* y)
     Add(std::move(op));
 }
 
+Op& CDelineo2D::Record(OpKind kind)
+{
+    Op& op = m_ops.emplace_back(m_current);
+    op.kind = kind;
+    return op;
+}
+
 void CDelineo2D::Line(double x1, double y1, double x2, double y2)
 {
-    Op op = m_current;
-    op.kind = OpKind::Line;
+    Op& op = Record(OpKind::Line);
     op.x = {x1, x2};
     op.y = {y1, y2};
-    Add(std::move(op));
+    if (onChanged) onChanged();
 }
 
 void CDelineo2D::Text(double x, double y, double angle, double height, const char* text)

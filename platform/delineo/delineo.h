@@ -100,6 +100,8 @@ public:
 
 private:
     void Add(Op op);
+    // A new operation of the styles in force at the end of the list.
+    Op& Record(OpKind kind);
     std::vector<Op> m_ops;
     Op m_current;  // colour and styles in force
     double m_frame[4] = {0.0, 0.0, 0.0, 0.0};

@@ -82,11 +82,21 @@ void text_corners(const Op& op, double width, double xs[4], double ys[4])
 
 bool is_text(const Op& op) { return op.kind == OpKind::Text || op.kind == OpKind::LongText; }
 
+// std::lround without the library call for the usual coordinate: below 2^52
+// the fraction of a double is exact.
+std::int32_t rounded(double v)
+{
+    if (!(std::fabs(v) < 0x1p52)) return static_cast<std::int32_t>(std::lround(v));
+    const auto whole = static_cast<std::int64_t>(v);  // towards zero
+    const double rest = v - static_cast<double>(whole);
+    return static_cast<std::int32_t>(rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole);
+}
+
 // Maps drawing coordinates onto the surface: extents fitted into the window.
 struct Viewport {
     double x0 = 0.0, y1 = 0.0, scale = 1.0;
-    std::int32_t X(double x) const { return static_cast<std::int32_t>(std::lround((x - x0) * scale)); }
-    std::int32_t Y(double y) const { return static_cast<std::int32_t>(std::lround((y1 - y) * scale)); }
+    std::int32_t X(double x) const { return rounded((x - x0) * scale); }
+    std::int32_t Y(double y) const { return rounded((y1 - y) * scale); }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "emf_records.h"
 #include "gdi.h"
@@ -19,16 +20,16 @@ constexpr std::uint32_t kGraphicsCompatible = 1;
 // The reference device: 1920 by 1080 pixels at 96 per inch.
 constexpr emf::SizeL kDevicePixels{1920, 1080};
 constexpr emf::SizeL kDeviceMillimeters{508, 286};
+// The body's first size (allocated, not touched): the records of the largest pictures fit.
+constexpr std::size_t kFirstBodyBytes = 1024 * 1024;
 
 emf::RectL ToRectL(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-bool FitsShort(const Point* p, std::size_t n)
+bool FitsShort(const Point& p)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i].x < std::numeric_limits<std::int16_t>::min() || p[i].x > std::numeric_limits<std::int16_t>::max() ||
-            p[i].y < std::numeric_limits<std::int16_t>::min() || p[i].y > std::numeric_limits<std::int16_t>::max())
-            return false;
-    return true;
+    constexpr std::int32_t low = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int32_t high = std::numeric_limits<std::int16_t>::max();
+    return p.x >= low && p.x <= high && p.y >= low && p.y <= high;
 }
 
 }  // namespace
@@ -36,44 +37,37 @@ bool FitsShort(const Point* p, std::size_t n)
 DeviceContext::DeviceContext()
     : objects_(1), pen_handle_(StockObject(BLACK_PEN)), brush_handle_(StockObject(WHITE_BRUSH))
 {
-    body_.reserve(1024 * 1024);
     // The defaults a new metafile context starts with.
     font_.height = 16;
 }
 
+unsigned char* DeviceContext::Append(std::uint32_t type, std::size_t size)
+{
+    // A record goes in place at the end of the body, without a buffer of its
+    // own; the body doubles when it is full.
+    const std::size_t at = used_;
+    if (at + size > capacity_) {
+        // Fresh bytes are not zeroed: every record writes all of its own.
+        const std::size_t capacity = std::max({2 * capacity_, at + size, kFirstBodyBytes});
+        auto grown = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+        if (used_ != 0) std::memcpy(grown.get(), body_.get(), used_);
+        body_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    used_ = at + size;
+    ++records_;
+    if (type < counts_.size()) ++counts_[type];
+    return body_.get() + at;
+}
+
 void DeviceContext::Add(const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    body_.insert(body_.end(), bytes, bytes + size);
-    ++records_;
     std::uint32_t type = 0;
     std::memcpy(&type, data, sizeof type);
-    auto it = std::find_if(counts_.begin(), counts_.end(), [type](const auto& c) { return c.first == type; });
-    if (it == counts_.end())
-        counts_.emplace_back(type, 1);
-    else
-        ++it->second;
+    std::memcpy(Append(type, size), data, size);
 }
 
-std::size_t DeviceContext::RecordCount(RecordType type) const
-{
-    for (const auto& c : counts_)
-        if (c.first == type) return c.second;
-    return 0;
-}
-
-void DeviceContext::Include(std::int32_t x, std::int32_t y)
-{
-    if (!has_bounds_) {
-        bounds_ = {x, y, x, y};
-        has_bounds_ = true;
-        return;
-    }
-    bounds_.left = std::min(bounds_.left, x);
-    bounds_.top = std::min(bounds_.top, y);
-    bounds_.right = std::max(bounds_.right, x);
-    bounds_.bottom = std::max(bounds_.bottom, y);
-}
+std::size_t DeviceContext::RecordCount(RecordType type) const { return type < counts_.size() ? counts_[type] : 0; }
 
 std::int32_t DeviceContext::PenHalfWidth() const
 {
@@ -276,22 +270,24 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
 void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count)
 {
     if (points == nullptr || count == 0) return;
-    const bool small = FitsShort(points, count);
-    emf::PolyHead head{};
-    head.type = small ? type16 : type32;
-    head.size = static_cast<std::uint32_t>(sizeof head + count * (small ? 4 : 8));
+    // One pass for the record's bounds and whether 16-bit points hold it.
     Rect box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (std::size_t i = 1; i < count; ++i) {
+    bool small = true;
+    for (std::size_t i = 0; i < count; ++i) {
         box.left = std::min(box.left, points[i].x);
         box.top = std::min(box.top, points[i].y);
         box.right = std::max(box.right, points[i].x);
         box.bottom = std::max(box.bottom, points[i].y);
+        small = small && FitsShort(points[i]);
     }
+    emf::PolyHead head{};
+    head.type = small ? type16 : type32;
+    head.size = static_cast<std::uint32_t>(sizeof head + count * (small ? sizeof(emf::PointS) : sizeof(emf::PointL)));
     head.bounds = ToRectL(box);
     head.count = static_cast<std::uint32_t>(count);
-    std::vector<unsigned char> record(head.size);
-    std::memcpy(record.data(), &head, sizeof head);
-    unsigned char* at = record.data() + sizeof head;
+    unsigned char* at = Append(head.type, head.size);
+    std::memcpy(at, &head, sizeof head);
+    at += sizeof head;
     for (std::size_t i = 0; i < count; ++i) {
         if (small) {
             const emf::PointS p{static_cast<std::int16_t>(points[i].x), static_cast<std::int16_t>(points[i].y)};
@@ -303,7 +299,6 @@ void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const
             at += sizeof p;
         }
     }
-    Add(record.data(), record.size());
 }
 
 void DeviceContext::Polyline(const Point* points, std::size_t count)
@@ -344,9 +339,9 @@ TextSize DeviceContext::MeasureText(std::string_view text) const { return gdi::M
 void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view text)
 {
     if (text.empty()) return;
-    const std::vector<std::int32_t> advances = TextAdvances(font_, text);
-    std::int32_t width = 0;
-    for (std::int32_t a : advances) width += a;
+    const std::size_t n = text.size();
+    advances_.resize(n);
+    const std::int32_t width = TextAdvances(font_, text, advances_.data());
     const std::int32_t height = std::abs(font_.height);
     // The cell box turned about the reference point (top left) by the escapement.
     const double a = font_.escapement * kPi / 1800.0;
@@ -363,7 +358,6 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
         Include(px, py);
     }
 
-    const std::size_t n = text.size();
     const std::size_t text_bytes = (2 * n + 3) / 4 * 4;
     emf::ExtTextOutHead head{};
     head.type = EMR_EXTTEXTOUTW;
@@ -377,15 +371,15 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     head.options = 0;
     head.clip = {0, 0, -1, -1};
     head.dx_offset = static_cast<std::uint32_t>(sizeof head + text_bytes);
-    std::vector<unsigned char> record(head.size, 0);
-    std::memcpy(record.data(), &head, sizeof head);
+    unsigned char* record = Append(head.type, head.size);
+    std::memcpy(record, &head, sizeof head);
+    std::memset(record + sizeof head + 2 * n, 0, text_bytes - 2 * n);  // the padding after the text
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(text[i]));
         const char16_t w = u != 0 ? u : u'?';
-        std::memcpy(record.data() + sizeof head + 2 * i, &w, 2);
-        std::memcpy(record.data() + head.dx_offset + 4 * i, &advances[i], 4);
+        std::memcpy(record + sizeof head + 2 * i, &w, 2);
     }
-    Add(record.data(), record.size());
+    std::memcpy(record + head.dx_offset, advances_.data(), 4 * n);
 }
 
 std::vector<unsigned char> DeviceContext::Metafile() const
@@ -394,7 +388,7 @@ std::vector<unsigned char> DeviceContext::Metafile() const
     emf::Header h{};
     h.type = EMR_HEADER;
     h.size = sizeof h;
-    const Rect b = has_bounds_ ? bounds_ : Rect{0, 0, 0, 0};
+    const Rect b = Bounds();
     h.bounds = ToRectL(b);
     // Hundredths of a millimetre; the frame holds the right and bottom unit too.
     const double per_unit = 2540.0 / kUnitsPerInch;
@@ -404,7 +398,7 @@ std::vector<unsigned char> DeviceContext::Metafile() const
                static_cast<std::int32_t>(std::lround((b.bottom + 1) * per_unit))};
     h.signature = kSignature;
     h.version = 0x10000;
-    h.bytes = static_cast<std::uint32_t>(sizeof h + body_.size() + sizeof eof);
+    h.bytes = static_cast<std::uint32_t>(sizeof h + used_ + sizeof eof);
     h.records = static_cast<std::uint32_t>(records_ + 2);
     h.handles = static_cast<std::uint16_t>(std::min<std::size_t>(objects_.size(), 0xFFFF));
     h.device = kDevicePixels;
@@ -412,8 +406,8 @@ std::vector<unsigned char> DeviceContext::Metafile() const
     h.micrometers = {kDeviceMillimeters.cx * 1000, kDeviceMillimeters.cy * 1000};
     std::vector<unsigned char> out(h.bytes);
     std::memcpy(out.data(), &h, sizeof h);
-    if (!body_.empty()) std::memcpy(out.data() + sizeof h, body_.data(), body_.size());
-    std::memcpy(out.data() + sizeof h + body_.size(), &eof, sizeof eof);
+    if (used_ != 0) std::memcpy(out.data() + sizeof h, body_.get(), used_);
+    std::memcpy(out.data() + sizeof h + used_, &eof, sizeof eof);
     return out;
 }
 

@@ -10,8 +10,12 @@
 // reference device has 96 units per inch.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,8 +141,8 @@ public:
     // The text's size in the current font (unrotated).
     TextSize MeasureText(std::string_view text_cp1252) const;
 
-    bool HasBounds() const { return has_bounds_; }
-    Rect Bounds() const { return bounds_; }  // inclusive, logical units
+    bool HasBounds() const { return bounds_.left <= bounds_.right; }
+    Rect Bounds() const { return HasBounds() ? bounds_ : Rect{}; }  // inclusive, logical units
     const LogFont& CurrentFont() const { return font_; }
     Point CurrentPosition() const { return position_; }
     std::size_t RecordCount(RecordType type) const;
@@ -156,8 +160,17 @@ private:
         LogBrush brush;
         LogFont font;
     };
+    // A record of the given type and size appended to the body; the caller
+    // writes all its bytes.
+    unsigned char* Append(std::uint32_t type, std::size_t size);
     void Add(const void* data, std::size_t size);
-    void Include(std::int32_t x, std::int32_t y);
+    void Include(std::int32_t x, std::int32_t y)
+    {
+        bounds_.left = std::min(bounds_.left, x);
+        bounds_.top = std::min(bounds_.top, y);
+        bounds_.right = std::max(bounds_.right, x);
+        bounds_.bottom = std::max(bounds_.bottom, y);
+    }
     void IncludeBox(const Rect& box);
     void IncludeLine(const Point* points, std::size_t count, bool closed);
     void IncludeArc(const Rect& box, Point start, Point end, bool pie);
@@ -167,12 +180,15 @@ private:
     void ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end);
     std::int32_t PenHalfWidth() const;
 
-    std::vector<unsigned char> body_;
+    std::unique_ptr<unsigned char[]> body_;  // the records in its first used_ of capacity_ bytes
+    std::size_t capacity_ = 0, used_ = 0;
     std::vector<Object> objects_;  // index 0 unused
     std::size_t records_ = 0;
-    std::vector<std::pair<std::uint32_t, std::size_t>> counts_;
-    bool has_bounds_ = false;
-    Rect bounds_;
+    std::array<std::size_t, 128> counts_{};  // records by type (every type the context writes is below 128)
+    std::vector<std::int32_t> advances_;     // scratch of TextOut
+    // Empty (left past right) until the first thing drawn widens it.
+    Rect bounds_{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+                 std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
     LogPen pen_;
     LogBrush brush_;
     LogFont font_;

@@ -74,6 +74,15 @@ const Faces& TheFaces()
     return faces;
 }
 
+// std::lround of a running sum of advances (never negative) without the
+// library call: the fraction of such a double is exact.
+std::int32_t round_half_away(double sum)
+{
+    auto whole = static_cast<std::int64_t>(sum);
+    if (sum - static_cast<double>(whole) >= 0.5) ++whole;
+    return static_cast<std::int32_t>(whole);
+}
+
 }  // namespace
 
 char16_t Cp1252ToUnicode(unsigned char c)
@@ -84,9 +93,8 @@ char16_t Cp1252ToUnicode(unsigned char c)
 
 bool FontsAvailable() { return TheFaces().regular.loaded; }
 
-std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text)
+std::int32_t TextAdvances(const LogFont& font, std::string_view text, std::int32_t* advances)
 {
-    std::vector<std::int32_t> result(text.size(), 0);
     const Faces& faces = TheFaces();
     const Face& face = font.weight >= 600 ? faces.bold : faces.regular;
     const double height = std::abs(double(font.height));
@@ -96,17 +104,25 @@ std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view tex
         const auto c = static_cast<unsigned char>(text[i]);
         // Without the font files: an average sans-serif advance of half the cell.
         sum += face.loaded ? face.advance[c] * height / face.cell_units : 0.5 * height;
-        const auto upto = static_cast<std::int32_t>(std::lround(sum));
-        result[i] = upto - placed;
+        const std::int32_t upto = round_half_away(sum);
+        if (advances != nullptr) advances[i] = upto - placed;
         placed = upto;
     }
+    return placed;
+}
+
+std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text)
+{
+    std::vector<std::int32_t> result(text.size(), 0);
+    TextAdvances(font, text, result.data());
     return result;
 }
 
 TextSize MeasureText(const LogFont& font, std::string_view text)
 {
+    // The advances add up to the rounded running sum after the last character.
     TextSize size;
-    for (std::int32_t a : TextAdvances(font, text)) size.width += a;
+    size.width = TextAdvances(font, text, nullptr);
     size.height = std::abs(font.height);
     return size;
 }

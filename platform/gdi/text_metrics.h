@@ -16,5 +16,8 @@ char16_t Cp1252ToUnicode(unsigned char c);
 // The advance of each character of the text in logical units (rounded so
 // that their running sum is the rounded running sum of the exact widths).
 std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text_cp1252);
+// The same advances written to advances (text.size() of them; null: not
+// written); returns their sum, the text's width.
+std::int32_t TextAdvances(const LogFont& font, std::string_view text_cp1252, std::int32_t* advances);
 
 }  // namespace gdi

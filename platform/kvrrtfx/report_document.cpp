@@ -61,6 +61,14 @@ constexpr auto kPlain = [] {
 
 bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 
+// The two lower-case hex digits of every byte value.
+constexpr auto kHexPairs = [] {
+    constexpr char digits[] = "0123456789abcdef";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (size_t b = 0; b < 256; ++b) pairs[b] = {digits[b >> 4], digits[b & 15]};
+    return pairs;
+}();
+
 void AppendHexByte(std::string& out, unsigned char c)
 {
     static const char digits[] = "0123456789abcdef";
@@ -471,18 +479,17 @@ void Document::AppendPicture(const std::string& blip, long picw, long pich, doub
     body_ += "\\pard\\plain\\s0\\qc{\\pict\\" + blip + "\\picw" + std::to_string(picw) + "\\pich" +
              std::to_string(pich) + "\\picwgoal" + std::to_string(goal_w) + "\\pichgoal" + std::to_string(goal_h) +
              "\n";
-    // Two hex digits a byte, a line break after every 64 bytes.
-    static const char digits[] = "0123456789abcdef";
-    size_t at = body_.size();
-    body_.resize(at + 2 * size + size / 64);
-    char* out = body_.data();
-    for (size_t line = 0; line < size; line += 64) {
-        const size_t bytes = std::min<size_t>(64, size - line);
-        for (const unsigned char* b = data + line; b != data + line + bytes; ++b) {
-            out[at++] = digits[*b >> 4];
-            out[at++] = digits[*b & 15];
-        }
-        if (bytes == 64) out[at++] = '\n';
+    // Two hex digits a byte, a line break after every 64 bytes; each line is
+    // built from the table of digit pairs and appended whole.
+    constexpr std::size_t kLineBytes = 64;
+    char line[2 * kLineBytes + 1];
+    for (size_t first = 0; first < size; first += kLineBytes) {
+        const size_t bytes = std::min(kLineBytes, size - first);
+        char* out = line;
+        for (const unsigned char* b = data + first; b != data + first + bytes; ++b, out += 2)
+            std::memcpy(out, kHexPairs[*b].data(), 2);
+        if (bytes == kLineBytes) *out++ = '\n';
+        body_.append(line, static_cast<size_t>(out - line));
     }
     body_ += "}\\par\n";
 }

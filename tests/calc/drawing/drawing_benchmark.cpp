@@ -1,11 +1,19 @@
 // Drawing every picture of the largest beam the tables allow: 20 spans, 300
 // loads in 17 load cases, 20 cross-sections with openings, and the eight
-// internal-force pictures of 1000 calculation points each.
+// internal-force pictures of 1000 calculation points each; the seven curve
+// pictures as the report draws them (45 points a span, the shear jumping at
+// the supports); the reinforcement diagram of that beam drawn into the
+// diagram control and written as a metafile; and the nine pictures of the
+// report hex-encoded into it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "delineo.h"
+#include "kvrrtfx_report.h"
 #include "plot_interface.h"
 #include "system.h"
 
@@ -85,5 +93,115 @@ void BM_SystemAndLoadsPicture(benchmark::State& state)
     PlotT_Close();
 }
 BENCHMARK(BM_SystemAndLoadsPicture)->Unit(benchmark::kMillisecond);
+
+// The lines of a curve picture of the largest beam: 45 points a span, the
+// envelopes of the moment (hogging over the supports) or of the shear
+// (jumping at each support: two points at its x).
+void ReportLines(bool shear, int shift)
+{
+    constexpr int kPointsPerSpan = 45;
+    PlotT_InitZ();
+    for (int s = 0; s < kSpans; ++s)
+        for (int k = 0; k < kPointsPerSpan; ++k) {
+            const float u = static_cast<float>(k) / (kPointsPerSpan - 1);  // 0 .. 1 along the span
+            const float x = 5.0f * (static_cast<float>(s) + u);
+            const float scale = 1.0f + 0.1f * static_cast<float>((s + shift) % 4);
+            const float upper = shear ? scale * 60.0f * (0.5f - u) + 20.0f : scale * 40.0f * u * (1.0f - u) * 4.0f;
+            const float lower = shear ? scale * 60.0f * (0.5f - u) - 20.0f : upper - scale * 55.0f;
+            PlotT_SetZ(1, x, upper);
+            PlotT_SetZ(2, x, lower);
+        }
+}
+
+void BM_CurvePicturesOfTheLargestBeam(benchmark::State& state)
+{
+    sys::TempFolder folder;
+    const std::string file = folder.file("bild.emf");
+    LargestBeam();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (int picture = 0; picture < 7; ++picture) {
+            state.PauseTiming();
+            ReportLines(picture == 1, picture);
+            state.ResumeTiming();
+            const int32_t h = PlotT_ZLinie(1, 1, 1, 1, 1, 1, 2, 1, "", 160, 70, 0, file.c_str(), "", 0, "", "", 0);
+            bytes += PlotT_MetafileBytes(h) != nullptr ? PlotT_MetafileBytes(h)->size() : 0;
+            PlotT_CloseEMF(h);
+        }
+    }
+    state.counters["emf_bytes"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+    PlotT_Close();
+}
+BENCHMARK(BM_CurvePicturesOfTheLargestBeam)->Unit(benchmark::kMillisecond);
+
+// One reinforcement diagram of the largest beam: axes, the required curve of
+// 20 spans at 45 points (about 900 lines), the bars as rectangles with their
+// labels, and the metafile written from the list.
+void BM_ReinforcementDiagramMetafile(benchmark::State& state)
+{
+    delineo::CDelineo2D g;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        g.Clear();
+        g.SetStyle(delineo::Rgb(0, 0, 0), 1, 3, 0);
+        g.Line(0, 0, 110, 0);
+        g.Line(0, 0, 0, 30);
+        g.SetStyle(delineo::Rgb(236, 236, 236), 4, 0, 0);
+        for (int bar = 0; bar < 40; ++bar) g.Rectangle(2.5 * bar, 0, 2.5 * bar + 4.0, 5.0 + bar % 4);
+        g.SetStyle(delineo::Rgb(192, 64, 64), 1, 3, 0);
+        double lastX = 0.0, lastY = 0.0;
+        for (int i = 1; i < 900; ++i) {
+            const double x = 100.0 * i / 899, y = 20.0 * std::fabs(std::sin(x * 0.628));
+            g.Line(lastX, lastY, x, y);
+            lastX = x;
+            lastY = y;
+        }
+        g.SetStyle(delineo::Rgb(0, 0, 0), 0, 3, 0);
+        for (int bar = 0; bar < 40; ++bar) {
+            char label[32];
+            std::snprintf(label, sizeof label, "%d\xc3\x98%d", 2 + bar % 3, 12 + 2 * (bar % 4));
+            g.Text(2.5 * bar, 8.0 + bar % 4, 0.0, 1.5, label);
+        }
+        bytes += g.Metafile().size();
+    }
+    state.counters["emf_bytes"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(BM_ReinforcementDiagramMetafile)->Unit(benchmark::kMillisecond);
+
+// The nine pictures of the largest beam's report (the system and eight
+// curves) hex-encoded into a report, which is opened and written each time.
+void BM_NinePicturesIntoTheReport(benchmark::State& state)
+{
+    sys::TempFolder folder;
+    const std::string file = folder.file("bild.emf");
+    LargestBeam();
+    std::vector<std::vector<unsigned char>> pictures;
+    int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");
+    pictures.push_back(*PlotT_MetafileBytes(h));
+    PlotT_CloseEMF(h);
+    for (int picture = 0; picture < 8; ++picture) {
+        ReportLines(picture == 1, picture);
+        h = PlotT_ZLinie(1, 1, 1, 1, 1, 1, 2, 1, "", 160, 70, 0, file.c_str(), "", 0, "", "", 0);
+        pictures.push_back(*PlotT_MetafileBytes(h));
+        PlotT_CloseEMF(h);
+    }
+    PlotT_Close();
+    const std::string report = folder.file("pos.rtf");
+    KVRRTFX_SetReportFile(report.c_str());
+    const std::string props = std::string("Name=KV") + '\0' + "Version=V 1" + '\0';
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        KVRRTFX_OpenReport("", 0, 0, 1, props.data(), static_cast<int>(props.size()));
+        for (const auto& p : pictures) {
+            KvrMetafile metafile{p};
+            KVRRTFX_Metafile(&metafile, 16.0, 0.0);
+            bytes += p.size();
+        }
+        KVRRTFX_CloseReport(0);
+    }
+    KVRRTFX_SetReportFile(nullptr);
+    state.counters["picture_bytes"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(BM_NinePicturesIntoTheReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace

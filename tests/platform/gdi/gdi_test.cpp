@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "gdi.h"
 #include "metafile_check.h"
@@ -156,6 +157,37 @@ TEST(GdiMetafile, RecordsChainAndTheFrameFollowsTheBounds)
     // 96 units per inch: 96 units are 2540 hundredths of a millimetre.
     EXPECT_EQ(c.header.frame[0], 0);
     EXPECT_EQ(c.header.frame[3], (c.header.bounds[3] + 1) * 2540 / 96);
+}
+
+TEST(GdiMetafile, ALargePictureKeepsEveryRecordAndTextsArePaddedWithZeros)
+{
+    // Far more records than the body holds at first: it grows, and every
+    // record reaches the metafile in order.
+    gdi::DeviceContext dc;
+    constexpr int kLines = 20000;  // 16 bytes a record, twice: about 640 kB
+    for (int i = 0; i < kLines; ++i) {
+        dc.MoveTo(i % 1000, i / 1000);
+        dc.LineTo(i % 1000 + 5, i / 1000 + 5);
+    }
+    dc.TextOut(3, 4, "abc");  // three characters: two bytes of padding after the text
+    const auto bytes = dc.Metafile();
+    const auto c = metafile_check::Read(bytes);
+    ASSERT_TRUE(c.valid);
+    EXPECT_EQ(c.counts.at(gdi::EMR_MOVETOEX), kLines);
+    EXPECT_EQ(c.counts.at(gdi::EMR_LINETO), kLines);
+    EXPECT_EQ(c.texts.back(), u"abc");
+    EXPECT_EQ(dc.RecordCount(gdi::EMR_LINETO), static_cast<std::size_t>(kLines));
+    // The text record stands just before the end-of-file record (20 bytes):
+    // head of 76 bytes, 6 bytes of text, 2 bytes of padding, 3 advances.
+    const std::size_t text_record = bytes.size() - 20 - (76 + 8 + 12);
+    ASSERT_EQ(bytes[text_record], gdi::EMR_EXTTEXTOUTW);
+    EXPECT_EQ(bytes[text_record + 76 + 6], 0);
+    EXPECT_EQ(bytes[text_record + 76 + 7], 0);
+    // The last line: its end point is the last (x, y) pair before the text.
+    std::int32_t last[2];
+    std::memcpy(last, &bytes[text_record - 8], sizeof last);
+    EXPECT_EQ(last[0], (kLines - 1) % 1000 + 5);
+    EXPECT_EQ(last[1], (kLines - 1) / 1000 + 5);
 }
 
 TEST(GdiMetafile, AnIndependentReaderDrawsWhatWasRecorded)
