@@ -28,6 +28,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -178,22 +179,30 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
 
 // The file's text, written through a pointer: each element first makes room
 // for the longest form its start tag can take, and its pieces are then copied
-// without a check of the room per piece.
+// without a check of the room per piece.  The buffer is not cleared when it
+// grows, so only the bytes written are ever touched.
 class TextOut {
 public:
-    explicit TextOut(std::string& text) : text_(text) { text_.resize(std::max<size_t>(text_.capacity(), 1 << 16)); }
     // At least n writable bytes at the end of the text written so far.
     char* room(size_t n)
     {
-        if (text_.size() - used_ < n) text_.resize(std::max(2 * text_.size(), used_ + n));
-        return text_.data() + used_;
+        if (capacity_ - used_ < n) {
+            constexpr size_t first_capacity = size_t{1} << 16;
+            const size_t capacity = std::max({first_capacity, 2 * capacity_, used_ + n});
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (used_ > 0) std::memcpy(grown.get(), text_.get(), used_);
+            text_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return text_.get() + used_;
     }
     // The bytes up to end are written.
-    void wrote(char* end) { used_ = static_cast<size_t>(end - text_.data()); }
-    void finish() { text_.resize(used_); }
+    void wrote(char* end) { used_ = static_cast<size_t>(end - text_.get()); }
+    std::string_view text() const { return {text_.get(), used_}; }
 
 private:
-    std::string& text_;
+    std::unique_ptr<char[]> text_;
+    size_t capacity_ = 0;
     size_t used_ = 0;
 };
 
@@ -563,11 +572,9 @@ std::unique_ptr<Document> load_document(const std::string& path)
 
 bool save_element(const Element& element, const std::string& path)
 {
-    std::string text;
-    TextOut out(text);
+    TextOut out;
     put_element(out, element, 0);
-    out.finish();
-    return write_file_atomically(path, text);
+    return write_file_atomically(path, out.text());
 }
 
 }  // namespace kvdom_store
