@@ -1,5 +1,7 @@
 // Exports of the support values that other positions take over as loads:
 // per support the envelope and the values of every action, under "exports".
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "analysis.h"
@@ -30,9 +32,6 @@ void NameGroups()
     }
 }
 
-// Last piece of a variable name: "extr" for the envelope, the action number otherwise.
-std::string VariableSuffix(int32_t action) { return action == 0 ? "extr" : std::to_string(action); }
-
 struct ExportRow {
     const char* desc;
     const char* prefix;
@@ -52,6 +51,33 @@ const ExportRow kRows[15] = {
     {"Mx (min-g)", "mingM", "x", "kNm", 14},
 };
 
+// The variable name of a row: its prefix, the support's letter, its middle
+// and "extr" for the envelope or the action number otherwise, written into
+// name (room for every row's pieces and any int32 action number).
+struct VariableName {
+    char text[32];
+};
+
+VariableName VariableNameOf(const ExportRow& row, char letter, int32_t action)
+{
+    VariableName name;
+    char* end = name.text;
+    const auto put = [&end](const char* piece) {
+        const std::size_t n = std::strlen(piece);
+        std::memcpy(end, piece, n);
+        end += n;
+    };
+    put(row.prefix);
+    *end++ = letter;
+    put(row.middle);
+    if (action == 0)
+        put("extr");
+    else
+        end = std::to_chars(end, name.text + sizeof name.text - 1, action).ptr;
+    *end = '\0';
+    return name;
+}
+
 }  // namespace
 
 void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15])
@@ -61,15 +87,19 @@ void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float value
                               : action >= 1 && action <= MAX_INPUT_ACTIONS ? g_groups[action]
                                                                            : std::to_string(action);
     const std::string path = "Auflager " + std::string(1, letter) + "\\" + group + "\\";
-    const std::string suffix = VariableSuffix(action);
-    // Every action writes at least its extremes, so the folder is needed.
-    const int32_t folder = export_folder(exports, path);
+    // Every action writes at least its extremes, so the folder is needed. A new
+    // folder takes the rows without a search: their descriptions differ.
+    bool made = false;
+    const int32_t folder = export_folder(exports, path, &made);
     for (const ExportRow& row : kRows) {
         if (!envelope && !(row.value == 0 || row.value == 1 || row.value == 5 || row.value == 6 || row.value == 10 ||
                            row.value == 11))
             continue;
-        const std::string varName = std::string(row.prefix) + letter + row.middle + suffix;
-        write_export_value(folder, row.desc, varName, values[row.value], row.unit);
+        const VariableName varName = VariableNameOf(row, letter, action);
+        if (made)
+            add_export_value(folder, row.desc, varName.text, values[row.value], row.unit);
+        else
+            write_export_value(folder, row.desc, varName.text, values[row.value], row.unit);
     }
 }
 

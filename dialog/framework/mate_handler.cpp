@@ -17,24 +17,45 @@ CMateHandler& CMateHandler::Instance()
     return handler;
 }
 
+namespace {
+
+// The objects under type, category and norm, each at the index of its
+// "Prioritaet" (objects without one take the next free index).
+std::map<int, const kvmate::Object*> ByIndex(const std::vector<const kvmate::Object*>& objects)
+{
+    std::map<int, const kvmate::Object*> byIndex;
+    std::vector<const kvmate::Object*> unranked;
+    for (const kvmate::Object* o : objects) {
+        if (o->priority >= 0 && o->priority < 100000 && !byIndex.count(o->priority))
+            byIndex[o->priority] = o;
+        else
+            unranked.push_back(o);
+    }
+    int next = 0;
+    for (const kvmate::Object* o : unranked) {
+        while (byIndex.count(next)) ++next;
+        byIndex[next] = o;
+    }
+    return byIndex;
+}
+
+// The first object of that name.
+const kvmate::Object* Named(const std::vector<const kvmate::Object*>& objects, const std::string& name)
+{
+    for (const kvmate::Object* o : objects)
+        if (o->name == name) return o;
+    return nullptr;
+}
+
+}  // namespace
+
 int CMateHandler::GetObjects(const std::string& type, const std::string& category, const std::string& norm,
                              std::vector<std::string>& names) const
 {
     names.clear();
-    std::map<int, std::string> byIndex;
-    std::vector<std::string> unranked;
-    for (const kvmate::Object& o : kvmate::Objects(type, category, norm)) {
-        if (o.priority >= 0 && o.priority < 100000 && !byIndex.count(o.priority))
-            byIndex[o.priority] = o.name;
-        else
-            unranked.push_back(o.name);
-    }
-    int next = 0;
-    for (const std::string& name : unranked) {
-        while (byIndex.count(next)) ++next;
-        byIndex[next] = name;
-    }
-    for (const auto& [index, name] : byIndex) names.push_back(name);
+    kvmate::UseObjects(type, category, norm, [&names](const std::vector<const kvmate::Object*>& objects) {
+        for (const auto& [index, o] : ByIndex(objects)) names.push_back(o->name);
+    });
     return static_cast<int>(names.size());
 }
 
@@ -42,11 +63,21 @@ CMaterial CMateHandler::GetMaterial(const std::string& type, const std::string& 
                                     const std::string& name) const
 {
     CMaterial material;
-    for (const kvmate::Object& o : kvmate::Objects(type, category, norm))
-        if (o.name == name) {
-            material.m_sName = o.name;
-            material.m_properties = o.properties;
-            break;
-        }
+    kvmate::UseObjects(type, category, norm, [&](const std::vector<const kvmate::Object*>& objects) {
+        if (const kvmate::Object* o = Named(objects, name)) material = CMaterial{o->name, o->properties};
+    });
     return material;
+}
+
+int CMateHandler::GetMaterials(const std::string& type, const std::string& category, const std::string& norm,
+                               std::vector<CMaterial>& materials) const
+{
+    materials.clear();
+    kvmate::UseObjects(type, category, norm, [&materials](const std::vector<const kvmate::Object*>& objects) {
+        for (const auto& [index, o] : ByIndex(objects)) {
+            const kvmate::Object* first = Named(objects, o->name);
+            materials.push_back(CMaterial{first->name, first->properties});
+        }
+    });
+    return static_cast<int>(materials.size());
 }

@@ -23,4 +23,8 @@ public:
                    std::vector<std::string>& names) const;
     CMaterial GetMaterial(const std::string& type, const std::string& category, const std::string& norm,
                           const std::string& name) const;
+    // GetMaterial of every name GetObjects gives, in its order, from one
+    // lookup of the database; returns the count.
+    int GetMaterials(const std::string& type, const std::string& category, const std::string& norm,
+                     std::vector<CMaterial>& materials) const;
 };

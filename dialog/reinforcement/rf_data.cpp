@@ -176,25 +176,18 @@ RFData::RFData()
 void RFData::LoadBarTable()
 {
     BarTable.clear();
-    CMateHandler& mate = CMateHandler::Instance();
-    std::vector<std::string> names;
-    mate.GetObjects("Bewehrung", "Betonstahl", "DIN 488", names);
-    for (const std::string& name : names) {
-        const CMaterial m = mate.GetMaterial("Bewehrung", "Betonstahl", "DIN 488", name);
-        BarTable.push_back({name, std::atoi(m.GetValue("ds").c_str()), std::atof(m.GetValue("As").c_str()), 1});
-    }
+    std::vector<CMaterial> bars;
+    CMateHandler::Instance().GetMaterials("Bewehrung", "Betonstahl", "DIN 488", bars);
+    for (const CMaterial& m : bars)
+        BarTable.push_back({m.m_sName, std::atoi(m.GetValue("ds").c_str()), std::atof(m.GetValue("As").c_str()), 1});
 }
 
 void RFData::LoadMeshTable()
 {
     MeshTable.clear();
-    CMateHandler& mate = CMateHandler::Instance();
-    std::vector<std::string> names;
-    mate.GetObjects("Bewehrung", "Lagermatten", "DIN 488:2008", names);
-    for (const std::string& name : names) {
-        const CMaterial m = mate.GetMaterial("Bewehrung", "Lagermatten", "DIN 488:2008", name);
-        MeshTable.push_back({name, std::atof(m.GetValue("Asx").c_str())});
-    }
+    std::vector<CMaterial> meshes;
+    CMateHandler::Instance().GetMaterials("Bewehrung", "Lagermatten", "DIN 488:2008", meshes);
+    for (const CMaterial& m : meshes) MeshTable.push_back({m.m_sName, std::atof(m.GetValue("Asx").c_str())});
 }
 
 void RFData::Reset()

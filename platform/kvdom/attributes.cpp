@@ -101,9 +101,10 @@ T read_value(const Attribute* a)
 }
 
 // Full length of the text, or -1 when there is none; buffer gets the text
-// or "".
+// or "".  A text attribute is read in place; numbers are formatted.
 int32_t read_text(const Attribute* a, char* buffer, int32_t size)
 {
+    if (a && a->type == KVDOM_TYPE_STRING) return copy_out(a->bytes, buffer, size);
     std::string text;
     if (!a || !attribute_as_text(*a, text)) {
         copy_out("", buffer, size);
@@ -114,6 +115,7 @@ int32_t read_text(const Attribute* a, char* buffer, int32_t size)
 
 int32_t text_length(const Attribute* a)
 {
+    if (a && a->type == KVDOM_TYPE_STRING) return copy_out(a->bytes, nullptr, 0);
     std::string text;
     return a && attribute_as_text(*a, text) ? static_cast<int32_t>(text.size()) : 0;
 }

@@ -23,11 +23,11 @@ struct LastError {
     std::string text;
 };
 
-LastError& last_error()
-{
-    static LastError error;
-    return error;
-}
+// Kept at namespace scope, not in a function, so that the calls reach them
+// without the check of a first use.
+LastError the_last_error;
+
+LastError& last_error() { return the_last_error; }
 
 enum class Kind { document, element, attribute };
 
@@ -92,11 +92,10 @@ struct HandleTable {
     }
 };
 
-HandleTable& table()
-{
-    static HandleTable t;
-    return t;
-}
+// At namespace scope as the last error.
+HandleTable the_table;
+
+HandleTable& table() { return the_table; }
 
 // What a handle of the given kind stands for; nullptr for 0, a negative
 // handle, one not in use or one of another kind.
@@ -266,12 +265,15 @@ Element* add_child(Element& parent, std::string_view name)
     if (handle == 0) return nullptr;
     auto child = std::make_unique<Element>();
     child->handle = handle;
-    child->name = std::string(name);
+    child->name.assign(name);
     child->document = parent.document;
     child->parent = &parent;
     child->index = parent.children.size();
     child->depth = parent.depth + 1;
     Element* raw = child.get();
+    // Room for a few children at once spares the first reallocations.
+    constexpr size_t first_room = 4;
+    if (parent.children.capacity() == 0) parent.children.reserve(first_room);
     parent.children.push_back(std::move(child));
     register_element(raw);
     return raw;
@@ -338,7 +340,7 @@ Attribute* attribute_for_writing(Element& element, std::string_view name)
     if (element.attributes.capacity() == 0) element.attributes.reserve(first_room);
     Attribute& a = element.attributes.emplace_back();
     a.handle = handle;
-    a.name = std::string(name);
+    a.name.assign(name);
     register_attribute(handle, &element);
     if (!element.parent && header_rank(name) < static_cast<int>(std::size(header_names))) {
         order_root_attributes(element);
@@ -349,19 +351,22 @@ Attribute* attribute_for_writing(Element& element, std::string_view name)
 
 // ---- values -------------------------------------------------------------
 
-std::string format_double(double value)
+char* write_double(char* out, double value)
 {
     if (std::isnan(value)) {
-        uint64_t bits = bits_of(value);
-        if (bits == quiet_nan_bits) return "nan";
-        if (bits == (quiet_nan_bits | sign_bit)) return "-nan";
-        char text[32];
-        std::snprintf(text, sizeof text, "nan(0x%016" PRIx64 ")", bits);
-        return text;
+        const uint64_t bits = bits_of(value);
+        if (bits == quiet_nan_bits) return std::copy_n("nan", 3, out);
+        if (bits == (quiet_nan_bits | sign_bit)) return std::copy_n("-nan", 4, out);
+        const int n = std::snprintf(out, max_number_text, "nan(0x%016" PRIx64 ")", bits);
+        return out + n;
     }
-    char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return std::to_chars(out, out + max_number_text, value).ptr;
+}
+
+std::string format_double(double value)
+{
+    char text[max_number_text];
+    return std::string(text, write_double(text, value));
 }
 
 bool parse_double_exact(std::string_view text, double& value)

@@ -115,6 +115,11 @@ Attribute* attribute_for_writing(Element& element, std::string_view name);
 // Shortest decimal text that reads back to the same double; NaN keeps its
 // bit pattern ("nan", "-nan" or "nan(0x...)").
 std::string format_double(double value);
+// Room for the longest text of a number: a double in its shortest form, a NaN
+// with its bits, an int32.
+constexpr size_t max_number_text = 32;
+// format_double written at out (room for max_number_text bytes); returns the end.
+char* write_double(char* out, double value);
 // Exact inverse of format_double; false unless the whole text is a number.
 bool parse_double_exact(std::string_view text, double& value);
 // Lenient reading of a text as a number: leading blanks, an optional sign,

@@ -19,12 +19,16 @@
 #include <openssl/evp.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -48,31 +52,6 @@ bool has_type_prefix(std::string_view value)
 {
     return value.size() >= 2 && value[1] == ':' &&
            (value[0] == 'i' || value[0] == 'd' || value[0] == 's' || value[0] == 'b');
-}
-
-// Appends bytes in base64 (standard alphabet, "=" padding, no line breaks).
-void append_base64(std::string& out, std::string_view bytes)
-{
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t whole = bytes.size() / 3 * 3;
-    const size_t start = out.size();
-    out.resize(start + 4 * ((bytes.size() + 2) / 3));
-    char* q = out.data() + start;
-    for (size_t i = 0; i < whole; i += 3, q += 4) {
-        const uint32_t group = uint32_t{p[i]} << 16 | uint32_t{p[i + 1]} << 8 | p[i + 2];
-        q[0] = alphabet[group >> 18];
-        q[1] = alphabet[(group >> 12) & 63];
-        q[2] = alphabet[(group >> 6) & 63];
-        q[3] = alphabet[group & 63];
-    }
-    const size_t rest = bytes.size() - whole;
-    if (rest == 0) return;
-    const uint32_t group = uint32_t{p[whole]} << 16 | (rest == 2 ? uint32_t{p[whole + 1]} << 8 : 0);
-    q[0] = alphabet[group >> 18];
-    q[1] = alphabet[(group >> 12) & 63];
-    q[2] = rest == 2 ? alphabet[(group >> 6) & 63] : '=';
-    q[3] = '=';
 }
 
 bool base64_decode(std::string_view text, std::string& bytes)
@@ -100,70 +79,12 @@ bool base64_decode(std::string_view text, std::string& bytes)
     return true;
 }
 
-// Appends text as an attribute value: control characters become numeric
-// references of two digits, the quote, "&" and "<" entity references; every
-// other byte is written as it is.  A zero byte ends the text.
-void append_escaped(std::string& out, std::string_view text)
-{
-    size_t plain = 0;  // start of the bytes not yet written
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '&' && c != '<') continue;
-        out.append(text, plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-        case 0:
-            return;
-        case '"':
-            out += "&quot;"sv;
-            break;
-        case '&':
-            out += "&amp;"sv;
-            break;
-        case '<':
-            out += "&lt;"sv;
-            break;
-        default: {
-            const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
-            out.append(reference, sizeof reference);
-        }
-        }
-    }
-    out.append(text, plain, text.size() - plain);
-}
-
-// Appends the stored form of a's value (type prefix and value, escaped).
-void append_value(std::string& out, const Attribute& a, bool header)
-{
-    char digits[32];
-    switch (a.type) {
-    case KVDOM_TYPE_INT: {
-        out += "i:"sv;
-        auto r = std::to_chars(digits, digits + sizeof digits, a.int_value);
-        out.append(digits, r.ptr);
-        return;
-    }
-    case KVDOM_TYPE_DOUBLE:
-        out += "d:"sv;
-        out += format_double(a.double_value);
-        return;
-    case KVDOM_TYPE_STRING:
-        if (!header || has_type_prefix(a.bytes)) out += "s:"sv;
-        append_escaped(out, a.bytes);
-        return;
-    default:
-        out += "b:"sv;
-        append_base64(out, a.bytes);
-        return;
-    }
-}
-
 // Parses one stored value into a; false when the value is malformed.
 bool decode_value(std::string_view value, bool header, Attribute& a)
 {
     if (header && !has_type_prefix(value)) {
         a.type = KVDOM_TYPE_STRING;
-        a.bytes = std::string(value);
+        a.bytes.assign(value);
         return true;
     }
     if (!has_type_prefix(value)) return false;
@@ -186,7 +107,7 @@ bool decode_value(std::string_view value, bool header, Attribute& a)
     }
     case 's':
         a.type = KVDOM_TYPE_STRING;
-        a.bytes = std::string(body);
+        a.bytes.assign(body);
         return true;
     default:
         if (!base64_decode(body, a.bytes)) return false;
@@ -228,7 +149,7 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
                         "Attribut \"" + std::string(name) + "\" doppelt im Element \"" + target.name + "\": " + path);
         target.attributes.emplace_back();
         Attribute& a = target.attributes.back();
-        a.name = std::string(name);
+        a.name.assign(name);
         if (!decode_value(xa.value(), root && is_header_name(name), a)) {
             const std::string message =
                 "Ungültiger Wert des Attributs \"" + a.name + "\" im Element \"" + target.name + "\": " + path;
@@ -256,31 +177,198 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
     return true;
 }
 
-// Appends element and its subtree, one element a line, indented by two
+// The file's text, written through a pointer: each element first makes room
+// for the longest form its start tag can take, and its pieces are then copied
+// without a check of the room per piece.  The buffer is not cleared when it
+// grows, so only the bytes written are ever touched.
+class TextOut {
+public:
+    // At least n writable bytes at the end of the text written so far.
+    char* room(size_t n)
+    {
+        if (capacity_ - used_ < n) {
+            constexpr size_t first_capacity = size_t{1} << 16;
+            const size_t capacity = std::max({first_capacity, 2 * capacity_, used_ + n});
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (used_ > 0) std::memcpy(grown.get(), text_.get(), used_);
+            text_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return text_.get() + used_;
+    }
+    // The bytes up to end are written.
+    void wrote(char* end) { used_ = static_cast<size_t>(end - text_.get()); }
+    std::string_view text() const { return {text_.get(), used_}; }
+
+private:
+    std::unique_ptr<char[]> text_;
+    size_t capacity_ = 0;
+    size_t used_ = 0;
+};
+
+char* put(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Bytes of an attribute value that are written as references: control
+// characters, the quote, "&" and "<".
+constexpr std::array<bool, 256> escaped_bytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<size_t>(c)] = true;
+    table['"'] = table['&'] = table['<'] = true;
+    return table;
+}();
+
+// Longest stored form of a text of n bytes: every byte a reference of six.
+constexpr size_t escaped_room(size_t n) { return 6 * n; }
+
+// Writes text as an attribute value: control characters become numeric
+// references of two digits, the quote, "&" and "<" entity references; every
+// other byte is written as it is.  A zero byte ends the text.
+char* put_escaped(char* out, std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    for (;;) {
+        const auto* plain = p;
+        while (p != end && !escaped_bytes[*p]) ++p;
+        std::memcpy(out, plain, static_cast<size_t>(p - plain));
+        out += p - plain;
+        if (p == end) return out;
+        const unsigned char c = *p++;
+        switch (c) {
+        case 0:
+            return out;
+        case '"':
+            out = put(out, "&quot;"sv);
+            break;
+        case '&':
+            out = put(out, "&amp;"sv);
+            break;
+        case '<':
+            out = put(out, "&lt;"sv);
+            break;
+        default: {
+            const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+            out = put(out, std::string_view(reference, sizeof reference));
+        }
+        }
+    }
+}
+
+constexpr char base64_alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two base64 characters of every 12 bits, so that three bytes take two
+// lookups.
+constexpr std::array<std::array<char, 2>, 4096> base64_pairs = [] {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = {base64_alphabet[i >> 6], base64_alphabet[i & 63]};
+    return table;
+}();
+
+constexpr size_t base64_room(size_t n) { return 4 * ((n + 2) / 3); }
+
+// Writes bytes in base64 (standard alphabet, "=" padding, no line breaks).
+char* put_base64(char* out, std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t whole = bytes.size() / 3 * 3;
+    size_t i = 0;
+    // Six bytes at a time while eight can be read: one big-endian word, whose
+    // upper 48 bits give eight characters.
+    constexpr size_t word_size = sizeof(uint64_t);
+    for (; i + word_size <= bytes.size(); i += 6, out += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, word_size);
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        const uint64_t bits = word >> 16;
+        std::memcpy(out, base64_pairs[bits >> 36].data(), 2);
+        std::memcpy(out + 2, base64_pairs[(bits >> 24) & 4095].data(), 2);
+        std::memcpy(out + 4, base64_pairs[(bits >> 12) & 4095].data(), 2);
+        std::memcpy(out + 6, base64_pairs[bits & 4095].data(), 2);
+    }
+    for (; i < whole; i += 3, out += 4) {
+        const uint32_t group = uint32_t{p[i]} << 16 | uint32_t{p[i + 1]} << 8 | p[i + 2];
+        std::memcpy(out, base64_pairs[group >> 12].data(), 2);
+        std::memcpy(out + 2, base64_pairs[group & 4095].data(), 2);
+    }
+    const size_t rest = bytes.size() - whole;
+    if (rest == 0) return out;
+    const uint32_t group = uint32_t{p[whole]} << 16 | (rest == 2 ? uint32_t{p[whole + 1]} << 8 : 0);
+    out[0] = base64_alphabet[group >> 18];
+    out[1] = base64_alphabet[(group >> 12) & 63];
+    out[2] = rest == 2 ? base64_alphabet[(group >> 6) & 63] : '=';
+    out[3] = '=';
+    return out + 4;
+}
+
+// Longest stored form of a's value, type prefix included.
+size_t value_room(const Attribute& a)
+{
+    constexpr size_t prefix = 2;
+    switch (a.type) {
+    case KVDOM_TYPE_INT:
+    case KVDOM_TYPE_DOUBLE:
+        return prefix + max_number_text;
+    case KVDOM_TYPE_STRING:
+        return prefix + escaped_room(a.bytes.size());
+    default:
+        return prefix + base64_room(a.bytes.size());
+    }
+}
+
+// Writes the stored form of a's value (type prefix and value, escaped).
+char* put_value(char* out, const Attribute& a, bool header)
+{
+    switch (a.type) {
+    case KVDOM_TYPE_INT:
+        out = put(out, "i:"sv);
+        return std::to_chars(out, out + max_number_text, a.int_value).ptr;
+    case KVDOM_TYPE_DOUBLE:
+        out = put(out, "d:"sv);
+        return write_double(out, a.double_value);
+    case KVDOM_TYPE_STRING:
+        if (!header || has_type_prefix(a.bytes)) out = put(out, "s:"sv);
+        return put_escaped(out, a.bytes);
+    default:
+        out = put(out, "b:"sv);
+        return put_base64(out, a.bytes);
+    }
+}
+
+// Writes element and its subtree, one element a line, indented by two
 // blanks a level; an element without children is closed in its own tag.
-void append_element(std::string& out, const Element& element, size_t depth)
+void put_element(TextOut& text, const Element& element, size_t depth)
 {
     const bool root = element.parent == nullptr;
-    out.append(2 * depth, ' ');
-    out += '<';
-    out += element.name;
+    constexpr size_t tag_room = 8;        // "<", " />\n" or ">\n", "</" and ">\n"
+    constexpr size_t attribute_room = 4;  // blank, '="' and '"'
+    size_t room = 2 * depth + 2 * element.name.size() + tag_room;
+    for (const Attribute& a : element.attributes) room += attribute_room + a.name.size() + value_room(a);
+    char* out = text.room(room);
+    out = std::fill_n(out, 2 * depth, ' ');
+    *out++ = '<';
+    out = put(out, element.name);
     for (const Attribute& a : element.attributes) {
-        out += ' ';
-        out += a.name;
-        out += "=\""sv;
-        append_value(out, a, root && is_header_name(a.name));
-        out += '"';
+        *out++ = ' ';
+        out = put(out, a.name);
+        out = put(out, "=\""sv);
+        out = put_value(out, a, root && is_header_name(a.name));
+        *out++ = '"';
     }
     if (element.children.empty()) {
-        out += " />\n"sv;
+        text.wrote(put(out, " />\n"sv));
         return;
     }
-    out += ">\n"sv;
-    for (const auto& child : element.children) append_element(out, *child, depth + 1);
-    out.append(2 * depth, ' ');
-    out += "</"sv;
-    out += element.name;
-    out += ">\n"sv;
+    text.wrote(put(out, ">\n"sv));
+    for (const auto& child : element.children) put_element(text, *child, depth + 1);
+    out = text.room(2 * depth + element.name.size() + tag_room);
+    out = std::fill_n(out, 2 * depth, ' ');
+    out = put(out, "</"sv);
+    out = put(out, element.name);
+    text.wrote(put(out, ">\n"sv));
 }
 
 }  // namespace
@@ -484,10 +572,9 @@ std::unique_ptr<Document> load_document(const std::string& path)
 
 bool save_element(const Element& element, const std::string& path)
 {
-    std::string text;
-    text.reserve(size_t{1} << 16);
-    append_element(text, element, 0);
-    return write_file_atomically(path, text);
+    TextOut out;
+    put_element(out, element, 0);
+    return write_file_atomically(path, out.text());
 }
 
 }  // namespace kvdom_store

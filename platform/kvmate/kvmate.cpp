@@ -101,14 +101,15 @@ void ReadGroups(const std::string& file, std::map<GroupKey, std::vector<Object>>
 std::mutex cacheMutex;
 std::map<std::string, ReadDatabase> cache;
 
-void Collect(const std::string& file, const std::string& type, const std::string& category, const std::string& norm,
-             std::vector<Object>& out)
+// The kept objects of a group in file, read (again) where the file is new or
+// changed; nullptr when the file is missing or holds no such group.  The
+// caller holds cacheMutex.
+const std::vector<Object>* KeptGroup(const std::string& file, const GroupKey& key)
 {
     const FileIdentity identity = IdentityOf(file);
-    const std::lock_guard<std::mutex> lock(cacheMutex);
     if (!identity.exists) {
         cache.erase(file);
-        return;
+        return nullptr;
     }
     ReadDatabase& db = cache[file];
     if (!(db.identity == identity)) {
@@ -116,8 +117,8 @@ void Collect(const std::string& file, const std::string& type, const std::string
         ReadGroups(file, db.groups);
         db.identity = identity;
     }
-    const auto group = db.groups.find({type, category, norm});
-    if (group != db.groups.end()) out.insert(out.end(), group->second.begin(), group->second.end());
+    const auto group = db.groups.find(key);
+    return group != db.groups.end() ? &group->second : nullptr;
 }
 
 }  // namespace
@@ -126,11 +127,24 @@ std::string StandardDatabasePath() { return sys::InstallationFolder() + "/mate/K
 
 std::string UserDatabasePath() { return Folder(sys::SettingsPath()) + "/KVMateUser.kvx"; }
 
+void UseObjects(const std::string& type, const std::string& category, const std::string& norm,
+                const std::function<void(const std::vector<const Object*>&)>& use)
+{
+    const GroupKey key{type, category, norm};
+    std::vector<const Object*> objects;
+    const std::lock_guard<std::mutex> lock(cacheMutex);
+    for (const std::string& file : {StandardDatabasePath(), UserDatabasePath()})
+        if (const std::vector<Object>* group = KeptGroup(file, key))
+            for (const Object& object : *group) objects.push_back(&object);
+    use(objects);
+}
+
 std::vector<Object> Objects(const std::string& type, const std::string& category, const std::string& norm)
 {
     std::vector<Object> out;
-    Collect(StandardDatabasePath(), type, category, norm, out);
-    Collect(UserDatabasePath(), type, category, norm, out);
+    UseObjects(type, category, norm, [&out](const std::vector<const Object*>& objects) {
+        for (const Object* object : objects) out.push_back(*object);
+    });
     return out;
 }
 

@@ -6,6 +6,7 @@
 // 1045-I", "EC2"), and there the material objects with their properties.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,12 @@ std::string UserDatabasePath();
 // The objects under type, category and norm: those of the standard database
 // first, then the user's; empty when nothing matches or no database opens.
 std::vector<Object> Objects(const std::string& type, const std::string& category, const std::string& norm);
+
+// The same objects in the same order handed to use at once, straight from the
+// databases as they are kept (no copies) and valid during the call only; use
+// must not look up the database itself.
+void UseObjects(const std::string& type, const std::string& category, const std::string& norm,
+                const std::function<void(const std::vector<const Object*>&)>& use);
 
 // Writes the standard database to path (the generator of the build).
 bool WriteStandardDatabase(const std::string& path);

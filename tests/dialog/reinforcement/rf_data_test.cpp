@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kvdom.h"
+#include "mate_handler.h"
 #include "rf_data.h"
 
 namespace {
@@ -22,6 +23,32 @@ TEST(RFDataTables, BarAndMeshTablesComeFromTheMaterialDatabase)
     ASSERT_FALSE(RFData::MeshTable.empty());
     EXPECT_EQ(RFData::MeshTable.front().name, "Q188A");
     EXPECT_NEAR(RFData::MeshTable.front().Asx, 1.88, 1e-9);
+}
+
+// The tables are loaded in one lookup of each group; that gives the names in
+// the order of their priorities and for each the record a lookup by name finds.
+TEST(RFDataTables, MaterialsOfOneLookupAreThoseOfTheLookupsByName)
+{
+    const CMateHandler& mate = CMateHandler::Instance();
+    const char* const groups[][3] = {{"Bewehrung", "Betonstahl", "DIN 488"},
+                                     {"Bewehrung", "Lagermatten", "DIN 488:2008"},
+                                     {"Beton", "Normalbeton", "EC2"},
+                                     {"Beton", "Normalbeton", "unbekannt"}};
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g[2]);
+        std::vector<std::string> names;
+        std::vector<CMaterial> materials;
+        EXPECT_EQ(mate.GetMaterials(g[0], g[1], g[2], materials), mate.GetObjects(g[0], g[1], g[2], names));
+        ASSERT_EQ(materials.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            const CMaterial single = mate.GetMaterial(g[0], g[1], g[2], names[i]);
+            EXPECT_EQ(materials[i].m_sName, names[i]);
+            EXPECT_EQ(materials[i].m_properties, single.m_properties);
+            EXPECT_FALSE(single.m_properties.empty());
+        }
+    }
+    std::vector<std::string> bars;
+    EXPECT_EQ(mate.GetObjects("Bewehrung", "Betonstahl", "DIN 488", bars), 11);
 }
 
 TEST(RFDataDocument, DefaultsOfMissingAttributes)

@@ -256,6 +256,41 @@ TEST(KvdomFiles, SavedFileHasTheFixedLayout)
     KVDOM_CloseDoc(doc);
 }
 
+// Binary blocks of every remainder and texts that need more room than the
+// first buffer of the save come out byte for byte.
+TEST(KvdomFiles, LargeValuesAndEveryBase64RemainderAreWrittenWhole)
+{
+    TempFolder folder;
+    const std::string file = folder.file("large.kvx");
+    int32_t doc = new_position_doc();
+    int32_t root = KVDOM_GetRootElement(doc);
+    int32_t blocks = KVDOM_AddChildElement(root, "blocks");
+    KVDOM_SetBinData(blocks, "b1", 1, "M", 1);
+    KVDOM_SetBinData(blocks, "b2", 2, "Ma", 1);
+    KVDOM_SetBinData(blocks, "b3", 3, "Man", 1);
+    KVDOM_SetBinData(blocks, "b6", 6, "\xfb\xef\xbe\xff\xff\xff", 1);
+    KVDOM_SetBinData(blocks, "b0", 0, "", 1);
+    KVDOM_SetBinData(blocks, "b9", 9, "\xfb\xef\xbe\xff\xff\xffMan", 1);
+    KVDOM_SetBinData(blocks, "b14", 14, "0123456789:;<=", 1);
+    const std::string text(40000, '<');
+    KVDOM_SetString(blocks, "t", text.c_str());
+    const std::string bytes(90000, '\0');
+    KVDOM_SetBinData(blocks, "zero", static_cast<int32_t>(bytes.size()), bytes.data(), 1);
+    KVDOM_SetDouble(blocks, "nan", std::numeric_limits<double>::quiet_NaN());
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+
+    std::string escaped;
+    for (size_t i = 0; i < text.size(); ++i) escaped += "&lt;";
+    EXPECT_EQ(read_bytes(file),
+              "<root progname=\"LINT\" modulename=\"DINr\" version=\"5.20\">\n"
+              "  <blocks b1=\"b:TQ==\" b2=\"b:TWE=\" b3=\"b:TWFu\" b6=\"b:++++////\" b0=\"b:\" b9=\"b:++++////TWFu\" "
+              "b14=\"b:MDEyMzQ1Njc4OTo7PD0=\" t=\"s:" +
+                  escaped + "\" zero=\"b:" + std::string(120000, 'A') +
+                  "\" nan=\"d:nan\" />\n"
+                  "</root>\n");
+    KVDOM_CloseDoc(doc);
+}
+
 TEST(KvdomFiles, HandWrittenFileOpens)
 {
     TempFolder folder;

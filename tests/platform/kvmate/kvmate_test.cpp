@@ -107,6 +107,12 @@ TEST(KVMate, ChangedUserDatabaseIsReadAgain)
     steels = kvmate::Objects("Stahl", "Betonstahl", "Test");
     ASSERT_EQ(steels.size(), 1u);
     EXPECT_EQ(steels[0].name, "S2 neu");
+    // The kept objects handed out without copies are those of the file read again.
+    std::vector<std::string> used;
+    kvmate::UseObjects("Stahl", "Betonstahl", "Test", [&used](const std::vector<const kvmate::Object*>& objects) {
+        for (const kvmate::Object* o : objects) used.push_back(o->name);
+    });
+    EXPECT_EQ(used, std::vector<std::string>{"S2 neu"});
     std::filesystem::remove(user);
     EXPECT_TRUE(kvmate::Objects("Stahl", "Betonstahl", "Test").empty());
     // The standard database stays readable throughout.
