@@ -117,6 +117,10 @@ void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& max
 // tables: the combinations 1 to `last` that `accept` takes, in their order, each with its
 // terms of a valid load case in their order. It reads the tables when it is made: make
 // it anew after they change.
+namespace combination_terms {
+class TermProducts;
+}
+
 class CombinationTable {
 public:
     struct Term {
@@ -165,8 +169,11 @@ private:
 };
 class PointLoadCaseForces;
 // shear_extremes at the point the forces belong to over the combinations of one situation
-// (CombinationTable::of_situation), with the point's load-case shears kept.
-void shear_extremes(const CombinationTable& situation, PointLoadCaseForces& forces, SituationExtreme& maximum,
+// (CombinationTable::of_situation), with the point's load-case shears kept and the
+// combination sums formed through the terms the combinations share
+// (combination_terms::TermProducts of term_products.h, made once for the situation's
+// table): the same values, extremes and texts as the search at the place.
+void shear_extremes(combination_terms::TermProducts& situation, PointLoadCaseForces& forces, SituationExtreme& maximum,
                     SituationExtreme& minimum);
 // The n-th arrangement (from 1) over the combinations of situation <= `situation` at
 // point i of span s: 0 when it exists, 1 beyond the last one.

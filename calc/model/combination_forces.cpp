@@ -10,9 +10,13 @@
 #include "analysis_internal.h"
 #include "combination_enumeration.h"
 #include "model.h"
+#include "term_products.h"
 #include "textutil.h"
 
 namespace {
+
+using combination_terms::LoadCaseRow;
+using combination_terms::TermProducts;
 
 bool real_case(int32_t a) { return a >= 1 && a <= MAX_REAL_LOAD_CASES; }
 
@@ -46,16 +50,14 @@ float point_sum(int32_t c, const char text[ARRANGEMENT_LEN], Value value)
 }
 
 // Both extremes over the combinations of one situation in one pass: the maximum (mode 1)
-// and the minimum (mode 2). Each running value starts from the first combination that
-// qualifies; without any the value is 0.0 and the combination 0. value(lc) is asked once
-// for every load case the combinations name; the arrangement text is made once, for the
-// combination that governs in the end.
-template <typename Value>
-void situation_extremes(const CombinationTable& table, Value value, SituationExtreme& maximum,
-                        SituationExtreme& minimum)
+// and the minimum (mode 2), from the upper and the lower sum of each combination that
+// sums(n) gives for the table's combination n. Each running value starts from the first
+// combination that qualifies; without any the value is 0.0 and the combination 0. The
+// arrangement text is made once, for the combination that governs in the end.
+template <typename Sums>
+void extremes_of_sums(const CombinationTable& table, const LoadCaseRow& values, Sums sums, SituationExtreme& maximum,
+                      SituationExtreme& minimum)
 {
-    std::array<float, MAX_LOAD_CASES + 1> values{};
-    for (const int32_t lc : table.load_cases()) values[std::size_t(lc)] = value(lc);
     struct Running {
         bool any = false;
         float run = 0.0f;
@@ -70,14 +72,7 @@ void situation_extremes(const CombinationTable& table, Value value, SituationExt
         }
     } hi, lo;
     for (std::size_t n = 0; n < table.size(); ++n) {
-        // The upper and the lower sum of the combination, as combination_bounds forms them.
-        float smax = 0.0f, smin = 0.0f;
-        for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
-            const float v = values[std::size_t(t->lc)];
-            const bool positive = v >= 0.0f;
-            smax += (positive ? t->gs : t->gi) * v * t->psi;
-            smin += (positive ? t->gi : t->gs) * v * t->psi;
-        }
+        const auto [smax, smin] = sums(n);
         const int32_t k = table.combination(n);
         if (smax >= smin && (!hi.any || smax >= hi.run))
             hi.take(k, smax, true);
@@ -96,6 +91,37 @@ void situation_extremes(const CombinationTable& table, Value value, SituationExt
     };
     result(hi, maximum);
     result(lo, minimum);
+}
+
+// value(lc) of every load case the table's combinations name, 0 for the others.
+template <typename Value>
+LoadCaseRow named_values(const CombinationTable& table, Value value)
+{
+    LoadCaseRow values{};
+    for (const int32_t lc : table.load_cases()) values[std::size_t(lc)] = value(lc);
+    return values;
+}
+
+// The extremes with each combination summed over its terms, as combination_bounds forms
+// the upper and the lower sum.
+template <typename Value>
+void situation_extremes(const CombinationTable& table, Value value, SituationExtreme& maximum,
+                        SituationExtreme& minimum)
+{
+    const LoadCaseRow values = named_values(table, value);
+    extremes_of_sums(
+        table, values,
+        [&](std::size_t n) {
+            float smax = 0.0f, smin = 0.0f;
+            for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
+                const float v = values[std::size_t(t->lc)];
+                const bool positive = v >= 0.0f;
+                smax += (positive ? t->gs : t->gi) * v * t->psi;
+                smin += (positive ? t->gi : t->gs) * v * t->psi;
+            }
+            return std::pair{smax, smin};
+        },
+        maximum, minimum);
 }
 
 // One extreme (mode 1 maximum, 2 minimum); text is left as it is when no combination
@@ -179,11 +205,18 @@ void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& max
         minimum);
 }
 
-void shear_extremes(const CombinationTable& situation, PointLoadCaseForces& forces, SituationExtreme& maximum,
+void shear_extremes(TermProducts& situation, PointLoadCaseForces& forces, SituationExtreme& maximum,
                     SituationExtreme& minimum)
 {
-    situation_extremes(
-        situation, [&forces](int32_t a) { return forces.shear(a); }, maximum, minimum);
+    // The sums of the shared terms take the same sign rule as the plain loop (>= 0, no band).
+    const LoadCaseRow values = named_values(situation.table(), [&forces](int32_t a) { return forces.shear(a); });
+    situation.evaluate(values, values, false);
+    extremes_of_sums(
+        situation.table(), values,
+        [&situation](std::size_t n) {
+            return std::pair{situation.max(n, 0), situation.min(n, 0)};
+        },
+        maximum, minimum);
 }
 
 float PointLoadCaseForces::moment(int32_t lc) { return value(kMoment, lc); }

@@ -26,6 +26,7 @@
 #include "point_results.h"
 #include "report.h"
 #include "sections_common.h"
+#include "term_products.h"
 
 namespace {
 
@@ -583,6 +584,9 @@ void ZELMQBEM()
     bool shearNoted = !CheckNoteIsBlank(kNoteShear);
     // The combinations of the two design situations, read once for all points.
     const CombinationTable situations[2] = {CombinationTable::of_situation(1), CombinationTable::of_situation(2)};
+    // Their sums through the terms they share, for the extremes of many points.
+    combination_terms::TermProducts situationTerms[2] = {combination_terms::TermProducts(situations[0]),
+                                                         combination_terms::TermProducts(situations[1])};
     // The arrangements of the ultimate and accidental combinations, walked at every point.
     PointArrangements walk(2);
     PointDesigns designs(full ? static_cast<std::size_t>(capacity) : 4);
@@ -641,7 +645,7 @@ void ZELMQBEM()
                     // The largest and the smallest shear of the situation, found together.
                     SituationExtreme extremes[2];
                     if (p >= 1 && p <= MAX_POINTS)
-                        shear_extremes(situations[situation - 1], spanForces.at(p), extremes[0], extremes[1]);
+                        shear_extremes(situationTerms[situation - 1], spanForces.at(p), extremes[0], extremes[1]);
                     else
                         shear_extremes(span, x, situation, extremes[0], extremes[1]);
                     for (const SituationExtreme& e : extremes) {

@@ -6,6 +6,7 @@
 
 #include "analysis_fixture.h"
 #include "analysis_internal.h"
+#include "term_products.h"
 
 namespace analysistest {
 namespace {
@@ -133,10 +134,11 @@ TEST_F(TwoSpanBeam, EqualExtremesGoToTheLaterCombination)
     EXPECT_EQ(XWERTE.KMBLMIN[2], 2);
 }
 
-// The shear extremes of a situation from its combinations read once and the point's kept
-// load-case shears are those of the search at the place itself: values, combinations and
-// texts, for a situation with several combinations, one with a single combination and
-// one without any.
+// The shear extremes of a situation from its combinations read once, summed through their
+// shared terms (combinations 2 and 4 begin alike, the permanent term repeats), and the
+// point's kept load-case shears are those of the search at the place itself: bit-equal
+// values, combinations and texts, for a situation with several combinations, one with a
+// single combination and one without any.
 TEST_F(TwoSpanBeam, ShearExtremesFromThePreparedCombinationsAndPointForces)
 {
     build(true);
@@ -146,13 +148,14 @@ TEST_F(TwoSpanBeam, ShearExtremesFromThePreparedCombinationsAndPointForces)
     const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
     for (int32_t situation = 1; situation <= 3; ++situation) {
         const CombinationTable table = CombinationTable::of_situation(situation);
+        combination_terms::TermProducts terms(table);
         for (int32_t s = 1; s <= 2; ++s)
             for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i) {
                 SCOPED_TRACE(testing::Message() << "situation " << situation << " span " << s << " point " << i);
                 SituationExtreme max0, min0, max1, min1;
                 shear_extremes(s, XWERTE.XPKT[s][i], situation, max0, min0);
                 PointLoadCaseForces forces(s, i);
-                shear_extremes(table, forces, max1, min1);
+                shear_extremes(terms, forces, max1, min1);
                 for (const auto& [a, b] : {std::pair{&max0, &max1}, std::pair{&min0, &min1}}) {
                     EXPECT_EQ(bits(a->value), bits(b->value));
                     EXPECT_EQ(a->combination, b->combination);
@@ -166,7 +169,9 @@ TEST_F(TwoSpanBeam, ShearExtremesFromThePreparedCombinationsAndPointForces)
     // (q of span 2 relieves it and takes its lower factor 0); the later one keeps it
     SituationExtreme maximum, minimum;
     PointLoadCaseForces forces(1, 1);
-    shear_extremes(CombinationTable::of_situation(1), forces, maximum, minimum);
+    const CombinationTable first = CombinationTable::of_situation(1);
+    combination_terms::TermProducts firstTerms(first);
+    shear_extremes(firstTerms, forces, maximum, minimum);
     EXPECT_EQ(maximum.combination, 2);
     expect_near_rel(maximum.value, 1.35f * 18.75f + 1.5f * 10.9375f);
     EXPECT_EQ(std::string(maximum.text, 3), "110");
