@@ -20,28 +20,12 @@
 
 namespace {
 
+using generated_beam::ScratchFolder;
+
 using generated_beam::generated_position;
 using generated_beam::kLargestBeamDivisions;
 using generated_beam::kMaxActions;
 using generated_beam::kMaxSpans;
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char tmpl[] = "/tmp/calc_bench_XXXXXX";
-        if (mkdtemp(tmpl) != nullptr) path_ = tmpl;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One calculation as the host runs it: open, calculate, save, close.
 bool calculate(const std::string& input, const std::string& output)

@@ -23,6 +23,28 @@ constexpr int kMaxSpans = 20;
 // merged.
 constexpr int kLargestBeamDivisions = 40;
 
+// A private folder under /tmp for a measurement's positions and results, removed
+// with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        char tmpl[] = "/tmp/lintra_bench_XXXXXX";
+        if (mkdtemp(tmpl) != nullptr) path_ = tmpl;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 inline std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

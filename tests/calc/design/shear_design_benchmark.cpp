@@ -24,23 +24,7 @@
 
 namespace {
 
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char tmpl[] = "/tmp/shear_bench_XXXXXX";
-        if (mkdtemp(tmpl) != nullptr) path_ = tmpl;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using generated_beam::ScratchFolder;
 
 void BM_ShearDesignAlongBeam(benchmark::State& state)
 {
