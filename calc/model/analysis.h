@@ -113,14 +113,14 @@ struct SituationExtreme {
     SituationExtreme() { std::fill(text, text + ARRANGEMENT_LEN, '0'); }
 };
 void shear_extremes(int32_t s, float x, int32_t situation, SituationExtreme& maximum, SituationExtreme& minimum);
-// The terms of the combinations an extreme search runs over, read once from the load
-// tables: the combinations 1 to `last` that `accept` takes, in their order, each with its
-// terms of a valid load case in their order. It reads the tables when it is made: make
-// it anew after they change.
 namespace combination_terms {
 class TermProducts;
 }
 
+// The terms of the combinations an extreme search runs over, read once from the load
+// tables: the combinations 1 to `last` that `accept` takes, in their order, each with its
+// terms of a valid load case in their order. It reads the tables when it is made: make
+// it anew after they change.
 class CombinationTable {
 public:
     struct Term {
@@ -327,6 +327,7 @@ private:
     };
     enum Kind { kMoment, kShear };
     float sum(const Forces& at, Kind kind) const;
+    float further_or_sum(const Forces& at, Kind kind) const;
     std::vector<Combination> combinations_;
     std::vector<Term> terms_;
     std::vector<int32_t> loadCases_;

@@ -439,18 +439,23 @@ bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c)
 
 float PointArrangements::moment(const Forces& at) const
 {
-    for (int32_t e = 0; e < furtherCount_; ++e)
-        if (further_[e].at == &at && further_[e].kind == kMoment && valid_ > 0) return partial_[valid_][3 + e];
     if (!at.inside) return KOMBMX(at.s, at.i, text_, combinations_[k_].c);
-    return sum(at, kMoment);
+    return further_or_sum(at, kMoment);
 }
 
 float PointArrangements::shear(const Forces& at) const
 {
-    for (int32_t e = 0; e < furtherCount_; ++e)
-        if (further_[e].at == &at && further_[e].kind == kShear && valid_ > 0) return partial_[valid_][3 + e];
     if (!at.inside) return KOMBQX(at.s, at.i, text_, combinations_[k_].c);
-    return sum(at, kShear);
+    return further_or_sum(at, kShear);
+}
+
+// The sum of a further point of start when it was summed with the arrangement, else the
+// sum over the current combination's terms.
+float PointArrangements::further_or_sum(const Forces& at, Kind kind) const
+{
+    for (int32_t e = 0; e < furtherCount_; ++e)
+        if (further_[e].at == &at && further_[e].kind == kind && valid_ > 0) return partial_[valid_][3 + e];
+    return sum(at, kind);
 }
 
 // combination_sum of the current combination and text over the moments or the shears.

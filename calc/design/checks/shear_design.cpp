@@ -383,6 +383,13 @@ struct PointSetup {
     const SpanPointLoads* pointLoads = nullptr;
     // No point load between the support and the shear edge on the point's side.
     bool noLoadAtEdge = false;
+    // The support section's side and the other points of the span a trial reads (0 none):
+    // the support face (the shear there), the shear edge whose shear stands for the
+    // point's when no point load lies between, and under a haunch the neighbour in sorted
+    // order whose moment signs the chord inclinations (the next one, else the one before).
+    bool leftSide = false;
+    int32_t facePoint = 0, edgePoint = 0, momentPoint = 0;
+    bool momentPointAfter = false;
     float psiTop = 0.0f, psiBottom = 0.0f;  // chord inclinations of a haunch (unsigned)
     QBEM_EINGABE inLeft{}, inRight{};       // at the left and the right support section
 };
@@ -398,7 +405,27 @@ PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const
     s.frame = &f;
     s.pointLoads = &pointLoads;
     s.noLoadAtEdge = ICHECKOBEINZELLASTVORSCHUBRAND(span, s.x, f.xA, f.xB, f.xShearLeft, f.xShearRight) == 0;
-    if (STEUERDATEN.VARHOEHE == 1) QUER_NEIG(span, s.p, s.psiTop, s.psiBottom);
+    if (s.x <= f.xShearLeft + 0.001f) {
+        s.leftSide = true;
+        s.facePoint = std::max(f.pFaceLeft, 0);
+    } else if (s.x >= f.xShearRight - 0.001f) {
+        s.facePoint = std::max(f.pFaceRight, 0);
+    }
+    if (s.noLoadAtEdge) {
+        if (s.x < f.xShearLeft && f.pShearLeft > 0)
+            s.edgePoint = f.pShearLeft;
+        else if (s.x > f.xShearRight && f.pShearRight > 0)
+            s.edgePoint = f.pShearRight;
+    }
+    if (STEUERDATEN.VARHOEHE == 1) {
+        QUER_NEIG(span, s.p, s.psiTop, s.psiBottom);
+        const int32_t n = XWERTE.NXPKT[span];
+        s.momentPointAfter = j < n;
+        if (j < n)
+            s.momentPoint = XWERTE.IXSORT[span][j + 1];
+        else if (j > 1)
+            s.momentPoint = XWERTE.IXSORT[span][j - 1];
+    }
     s.inLeft = KernelInput(rec, f, true, thetaValue);
     s.inRight = KernelInput(rec, f, false, thetaValue);
     return s;
@@ -413,30 +440,21 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
     const Steuerdaten& S = STEUERDATEN;
     const SpanFrame& f = *point.frame;
     const int32_t span = point.span, j = point.j;
-    const float x = point.x;
     float gammaC = 1.5f, gammaS = 1.15f;
     int32_t c = t.combination;
     ERMITTLE_GAMMA(c, 2, gammaC, gammaS);
 
-    // Shear at the support face and the side of the support section.
-    float vFace = 0.0f;
-    bool leftSide = false;
-    if (x <= f.xShearLeft + 0.001f) {
-        leftSide = true;
-        if (f.pFaceLeft > 0) vFace = forces.shear(f.pFaceLeft);
-    } else if (x >= f.xShearRight - 0.001f) {
-        if (f.pFaceRight > 0) vFace = forces.shear(f.pFaceRight);
-    }
+    // Shear at the support face.
+    const float vFace = point.facePoint > 0 ? forces.shear(point.facePoint) : 0.0f;
 
     // Haunches: chord inclinations signed by the change of the moment.
     float psiTop = 0.0f, psiBottom = 0.0f;
     if (S.VARHOEHE == 1) {
-        const int32_t n = XWERTE.NXPKT[span];
         float dM = 0.0f;
-        if (j < n)
-            dM = std::fabs(forces.moment(XWERTE.IXSORT[span][j + 1])) - std::fabs(M);
-        else if (j > 1)
-            dM = std::fabs(M) - std::fabs(forces.moment(XWERTE.IXSORT[span][j - 1]));
+        if (point.momentPointAfter)
+            dM = std::fabs(forces.moment(point.momentPoint)) - std::fabs(M);
+        else if (point.momentPoint > 0)
+            dM = std::fabs(M) - std::fabs(forces.moment(point.momentPoint));
         auto signedAngle = [dM](float a) {
             const float v = (dM * a < 0.0f) ? -std::fabs(a) : std::fabs(a);
             return std::clamp(v, -18.4f, 18.4f);
@@ -451,21 +469,16 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
                               distance);
     if (S.AUFLNAHE == 0) vLoad = 0.0f;
 
-    float v = V;
-    if (point.noLoadAtEdge) {
-        if (x < f.xShearLeft && f.pShearLeft > 0)
-            v = std::fabs(forces.shear(f.pShearLeft));
-        else if (x > f.xShearRight && f.pShearRight > 0)
-            v = std::fabs(forces.shear(f.pShearRight));
-    }
+    float v = point.edgePoint > 0 ? std::fabs(forces.shear(point.edgePoint)) : V;
     if (std::fabs(v) < 0.0001f) v = 0.00001f;
 
-    const TrialForces trial{v, vLoad, vFace, distance, M, t.tEd, gammaC, gammaS, psiTop, psiBottom, leftSide ? 1 : 0};
+    const TrialForces trial{
+        v, vLoad, vFace, distance, M, t.tEd, gammaC, gammaS, psiTop, psiBottom, point.leftSide ? 1 : 0};
     t.out = QBEM_ERGEBNIS{};  // the kernel writes into a cleared result
     t.vEd = designs.design(
         trial,
         [&] {
-            QBEM_EINGABE in = leftSide ? point.inLeft : point.inRight;
+            QBEM_EINGABE in = point.leftSide ? point.inLeft : point.inRight;
             in.vEd = trial.vEd;
             in.vEdLast = trial.vEdLast;
             in.vEdAuflager = trial.vEdAuflager;
@@ -616,20 +629,8 @@ void ZELMQBEM()
                 // The points whose moment or shear each trial asks for (see DesignTrial),
                 // summed with the arrangement.
                 const auto forcesAt = [&](int32_t q) { return q > 0 ? &spanForces.of_arrangements(q) : nullptr; };
-                const int32_t n = XWERTE.NXPKT[span];
-                int32_t momentPoint = 0, facePoint = 0, edgePoint = 0;
-                if (S.VARHOEHE == 1)
-                    momentPoint = j < n ? XWERTE.IXSORT[span][j + 1] : (j > 1 ? XWERTE.IXSORT[span][j - 1] : 0);
-                if (x <= f.xShearLeft + 0.001f)
-                    facePoint = f.pFaceLeft;
-                else if (x >= f.xShearRight - 0.001f)
-                    facePoint = f.pFaceRight;
-                if (point.noLoadAtEdge && x < f.xShearLeft)
-                    edgePoint = f.pShearLeft;
-                else if (point.noLoadAtEdge && x > f.xShearRight)
-                    edgePoint = f.pShearRight;
-                walk.start(spanForces.of_arrangements(p), forcesAt(momentPoint), forcesAt(facePoint),
-                           forcesAt(edgePoint));
+                walk.start(spanForces.of_arrangements(p), forcesAt(point.momentPoint), forcesAt(point.facePoint),
+                           forcesAt(point.edgePoint));
                 for (;;) {
                     Trial t;
                     float M = 0, V = 0, T = 0;
