@@ -499,7 +499,9 @@ TEST(BendingParabolaRectangle, EccentricCompressionIsNeverAnEmptySuccess)
         // takes these over, works with its own concrete law, so its strains
         // are not checked against this one).
         const RectangleCapacity cap{30, 60, 5, 5, 1.133, 20000.0, 2.174};
-        if (r.status == 0) EXPECT_GE(cap.MomentAt(r.asOben, r.asUnten, 3000.0), m * 0.99) << m;
+        if (r.status == 0) {
+            EXPECT_GE(cap.MomentAt(r.asOben, r.asUnten, 3000.0), m * 0.99) << m;
+        }
     }
 }
 
