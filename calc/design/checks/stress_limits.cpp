@@ -113,8 +113,12 @@ int32_t ERMITTLE_SPANNUNGEN(int32_t span, int32_t point, int32_t kind, float phi
     char pattern[ARRANGEMENT_LEN];
     std::fill_n(pattern, ARRANGEMENT_LEN, ' ');
     int32_t c = 0;
-    mMax = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 1, pattern, c), c, pattern);
-    mMin = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 2, pattern, c), c, pattern);
+    // The extreme first, then its rounding with the combination the extreme
+    // set: in one call the order of the arguments' evaluation is open.
+    mMax = MX_LFK(span, x, situation, 1, pattern, c);
+    mMax = MB_AUSGERUNDET1(span, point, mMax, c, pattern);
+    mMin = MX_LFK(span, x, situation, 2, pattern, c);
+    mMin = MB_AUSGERUNDET1(span, point, mMin, c, pattern);
     SPANNUNG_II(span, point, mMax, phi, scMax, ssMax);
     SPANNUNG_II(span, point, mMin, phi, scMin, ssMin);
     scMax *= 10.0f;

@@ -197,3 +197,30 @@ TEST_F(DesignRun, QuasiPermanentSteelStressIsShown)
     }
     EXPECT_TRUE(qs);
 }
+
+// The support moment of the stress table is rounded over the support with
+// the reaction of the combination that gives the moment. Two spans of 6 m,
+// g = 25 kN/m, q = 15 kN/m on both spans (psi2 = 0.3), support width 30 cm:
+// rare: M_B = -(25 + 15) 6^2 / 8 = -180, R_B = 1.25 * 40 * 6 = 300 kN,
+// -180 + 300 * 0.30 / 8 = -168.75 kNm; quasi-permanent: g + 0.3 q = 29.5,
+// M_B = -132.75, R_B = 221.25 kN, -132.75 + 221.25 * 0.30 / 8 = -124.45 kNm.
+// (The rounding took the reaction of g alone, 187.5 kN: -172.97 and -125.72.)
+TEST_F(DesignRun, StressTableRoundsTheSupportMomentWithItsOwnCombination)
+{
+    Position("gebrauch_zweifeld");
+    Run(1);
+    const rtfcheck::Result r = Report();
+    int rows = 0;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze B"))) {
+        if (row->cells.size() < 7) continue;
+        const std::string kind = Trim(row->cells[1]);
+        if (kind == "selten") {
+            EXPECT_NEAR(std::stod(row->cells[2]), -168.75, 0.02);
+            ++rows;
+        } else if (kind == ftn::utf8_to_cp1252("quasi-ständig")) {
+            EXPECT_NEAR(std::stod(row->cells[2]), -124.45, 0.02);
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, 2);
+}
