@@ -52,6 +52,9 @@ constexpr int kKernelIterations = 20;
 // Longitudinal reinforcement table, block 320..323.
 constexpr int kAreaBlockFirst = 320;
 constexpr int kAreaBlockLines = 4;
+// Relative tolerance of the reinforcement zones' edges (a point at 0.75 L
+// may lie a rounding below it).
+constexpr float kZoneTolerance = 1.0e-4f;
 
 struct OneDesign {
     MBEM_ERGEBNIS result{};
@@ -127,7 +130,7 @@ std::string XText(float x, const char* kenn)
     float shown = x;
     const char c7 = kenn[6], c8 = kenn[7];
     if ((c7 >= '2' && c7 <= '5') || c8 == '2' || c8 == '3') shown = RUNDEN(x, 2);
-    return ftn::edit_fixed(shown, 6, 2);
+    return ReportNumber(shown, 6, 2);
 }
 
 // Report row of one design: line 12 when it succeeded, line 11 (with the
@@ -232,17 +235,25 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
     float carried = std::max(ext.bottomAtLargest, 0.0f);
     if (S.STAFFEL == 1) carried /= (slabAtFirst == 1 ? 2.0f : 4.0f);
 
+    // The bottom minimum holds in every span, the top minimum beside inner
+    // and restrained supports over a quarter of the span. Only the free end
+    // of a cantilever (an end without a support; a hinged end is not free)
+    // changes that: the cantilever has no bottom minimum and its top
+    // minimum, from the support, runs over its whole length.
     float zone1 = L / 4.0f, zone2 = 0.75f * L;
-    if (span == 1 && S.CMYCODE[S.KNANF[span]] == 0) {
+    if (span == 1 && S.AUFKENN[S.KNANF[span]] == 0) {
         ductBottom = 0.0f;
         zone1 = L;
         zone2 = 0.0f;
     }
-    if (span == S.NSPAN && S.CMYCODE[S.KNEND[span]] == 0) {
+    if (span == S.NSPAN && S.AUFKENN[S.KNEND[span]] == 0) {
         ductBottom = 0.0f;
         zone1 = L;
         zone2 = L;
     }
+    // Points on a zone's edge belong to the zone whatever rounding their x
+    // got from the division of the span.
+    const float edge = kZoneTolerance * std::max(L, 1.0f);
 
     // Restrained end supports: the end section designed for a quarter of the
     // span's largest moment.
@@ -271,10 +282,10 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
         ReadPointRecord(span, j, rec);
         rec.asDuktUnten = ductBottom;
         rec.asMindUnten = carried;
-        if (rec.x <= zone1) rec.asDuktOben = ductTopLeft;
-        if (rec.x >= zone2) rec.asDuktOben = ductTopRight;
-        if (leftRestrained && rec.x <= L / 4.0f) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
-        if (rightRestrained && rec.x >= 0.75f * L) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
+        if (rec.x <= zone1 + edge) rec.asDuktOben = ductTopLeft;
+        if (rec.x >= zone2 - edge) rec.asDuktOben = ductTopRight;
+        if (leftRestrained && rec.x <= L / 4.0f + edge) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
+        if (rightRestrained && rec.x >= 0.75f * L - edge) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
         WritePointRecord(span, j, rec);
     }
 }
