@@ -1,5 +1,6 @@
 // Input reader: the position's "input" element into the tables of the calculation model.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cfloat>
 #include <cmath>
@@ -457,9 +458,59 @@ void climate_actions()
     }
 }
 
+// Categories whose combination factors the position gives (index 1 up).
+std::array<bool, MAX_CATEGORIES + 1> g_factors_given{};
+
+// Categories the run's own factor table answers without the position.
+constexpr int32_t kCategoriesWithDefaults = 6;
+constexpr int32_t kWindCategory = 7;
+constexpr int32_t kSnowCategory = 8;
+
+struct CodeFactors {
+    float psi0, psi1, psi2;
+};
+
+// The code's combination factors of wind and snow (sites up to 1000 m above
+// sea level): DIN 1055-100 table A.2 for DIN 1045-1, EN 1990 table A1.1
+// (and its German annex) for Eurocode 2, SIA 260 table 2 for SIA 262.
+CodeFactors climate_code_factors(int32_t category)
+{
+    const int32_t norm = STEUERDATEN.NORM;
+    const bool eurocode = norm == 2 || norm == 5;
+    const bool sia = norm == 3;
+    if (category == kWindCategory) return eurocode ? CodeFactors{0.6f, 0.2f, 0.0f} : CodeFactors{0.6f, 0.5f, 0.0f};
+    return sia ? CodeFactors{0.6f, 0.5f, 0.0f} : CodeFactors{0.5f, 0.2f, 0.0f};
+}
+
+// Every variable action needs the factors of its category. The generated
+// wind and snow actions take the code's where the position gives none; any
+// other action without them stops with its name (it would have accompanied
+// nothing and been missing from the frequent combination).
+void check_action_factors()
+{
+    Beiwerte& B = BEIWERTE;
+    const Lastdaten& L = LASTDATEN;
+    for (int32_t e = 1; e <= MAX_ACTIONS; ++e) {
+        if (L.EWKAT[e] != 'Q') continue;
+        const int32_t k = std::clamp<int32_t>(L.EWGRP[e], 1, MAX_CATEGORIES);
+        if (k <= kCategoriesWithDefaults || g_factors_given[std::size_t(k)]) continue;
+        if (k == kWindCategory || k == kSnowCategory) {
+            const CodeFactors f = climate_code_factors(k);
+            B.PSI0[k] = f.psi0;
+            B.PSI1[k] = f.psi1;
+            B.PSI2[k] = f.psi2;
+            g_factors_given[std::size_t(k)] = true;
+            continue;
+        }
+        MELDSTOP(cp1252("Keine Kombinationsbeiwerte für die Kategorie ") + std::to_string(k) + " der Einwirkung " +
+                 std::to_string(e) + " (" + trim_text(text_of(L.EWTEXT[e])) + ")");
+    }
+}
+
 void read_factors(int32_t lu, int32_t version)
 {
     Beiwerte& B = BEIWERTE;
+    g_factors_given.fill(false);
     const int32_t sb = child(lu, "sicherheitsbeiwerte");
     if (sb <= 0) return;
     get(sb, "gamma_g_unguenstig", B.GAMMAGU);
@@ -478,6 +529,7 @@ void read_factors(int32_t lu, int32_t version)
             MELDSTOP(cp1252("zuviele Kategorien von Kombinationsbeiwerten (höchstens ") +
                      std::to_string(MAX_CATEGORIES) + ")");
         set_text(B.KATNAME[cat], get_text(kb, "name"));
+        g_factors_given[std::size_t(cat)] = true;
         get(kb, "psi0", B.PSI0[cat]);
         get(kb, "psi1", B.PSI1[cat]);
         get(kb, "psi2", B.PSI2[cat]);
@@ -516,6 +568,11 @@ void read_loads(int32_t input)
             MELDSTOP("Unbekannte Lastart " + std::to_string(art) + ": " + label);
         if (n < 0 || n > MAX_INPUT_ACTIONS)
             MELDSTOP(cp1252("Unzulässige Einwirkungs-Nr. ") + std::to_string(n) + ": " + label);
+        // A load belongs to an action of the position: one that names no
+        // defined action has no category and no combination factors (0 is
+        // the load of a position without actions).
+        if (n >= 1 && LASTDATEN.EWKAT[n] == ' ')
+            MELDSTOP(label + ": die Einwirkung " + std::to_string(n) + " ist nicht definiert");
         const int32_t l = next_load(label);
         L.LTYP[l] = types[art];
         L.LKOMP[l] = art == 6 || art == 7 || art == 9 ? 1 : 0;
@@ -987,6 +1044,7 @@ int32_t LIESXML()
     read_actions(lu, version);
     climate_actions();
     read_factors(lu, version);
+    check_action_factors();
     read_loads(input);
     taken_over_loads(document);
     default_expansion_coefficient();

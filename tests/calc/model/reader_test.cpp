@@ -295,6 +295,16 @@ TEST_F(ReaderTest, StopNamesTheLoadByNumberAndText)
     EXPECT_THAT(stop_message([this] { read(); }), HasSubstr("Last 3 (Wand) liegt auf keinem Feld (Feld 3)"));
 }
 
+// A load on an action the position does not define stops with the load and
+// the action named (it became a live action with psi 1.0 / 0.5 / 0.3); the
+// example defines action 1 only.
+TEST_F(ReaderTest, LoadOnAnUndefinedActionStops)
+{
+    open_position(example("zweifeld.kvx"));
+    ID_SETSTRING(add_load(0, 1, 0.0, 1.0, 5.0, 5.0, 4), "Text", "Nutzlast");
+    EXPECT_THAT(stop_message([this] { read(); }), HasSubstr("Last 3 (Nutzlast): die Einwirkung 4 ist nicht definiert"));
+}
+
 TEST_F(ReaderTest, InputThatTheTablesCannotTakeStops)
 {
     struct Case {
@@ -374,7 +384,8 @@ TEST_F(ReaderTest, ClimateActionsTakeFreeNumbers)
 TEST_F(ReaderTest, GeneratedActionsAvoidNumbersInUseAndStopWhenNoneIsFree)
 {
     open_position(example("zweifeld.kvx"));
-    add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 2);  // names action 2 without defining it
+    add_action(2, 1, 0, "Q");
+    add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 2);
     statics_inject_climate_kinds({1});
     ASSERT_EQ(read(), 1);
     EXPECT_EQ(LASTDATEN.WINDMAX, 3);
