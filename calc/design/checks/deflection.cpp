@@ -29,7 +29,7 @@ ServiceMaterials service_materials() { return {STEUERDATEN.ECM, STEUERDATEN.FCTM
 // padded to the width of its cell.
 std::string deflection_text(float f, bool computed, std::size_t width)
 {
-    return Padded(computed ? ftn::edit_fixed(1000.0 * f, 8, 2) : "   -", width);
+    return Padded(computed ? ReportNumber(1000.0 * f, 8, 2) : "   -", width);
 }
 
 // Ratio text L / |f| (integer part, left-aligned) or " -" below 1e-5 m.

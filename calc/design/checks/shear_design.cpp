@@ -143,7 +143,7 @@ int RemarkLine(const QBEM_ERGEBNIS& out)
     }
 }
 
-std::string ThetaText(float theta) { return theta < 0.01f ? std::string(" -  ") : ftn::edit_fixed(theta, 4, 1); }
+std::string ThetaText(float theta) { return theta < 0.01f ? std::string(" -  ") : ReportNumber(theta, 4, 1); }
 
 // Point-load groups of a span: position and design value in a combination.
 struct LoadGroup {

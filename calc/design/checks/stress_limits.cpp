@@ -46,7 +46,7 @@ void take_over(Governing& g, float scMax, float ssMax, float scMin, float ssMin,
     g.any = true;
 }
 
-std::string stress_cell(float v) { return Padded(ftn::edit_fixed(v, 7, 2), 9); }
+std::string stress_cell(float v) { return Padded(ReportNumber(v, 7, 2), 9); }
 const std::string kIrrelevant = "irrelevan";
 
 void mark(int line, int field) { ZEILENINFO[line - 1].fields[field].colour = kMarked; }

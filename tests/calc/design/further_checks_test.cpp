@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "design_run_fixture.h"
@@ -223,4 +224,33 @@ TEST_F(DesignRun, StressTableRoundsTheSupportMomentWithItsOwnCombination)
         }
     }
     EXPECT_EQ(rows, 2);
+}
+
+// A value too wide for its field prints with fewer decimals or in exponent
+// form, never as asterisks: g = 2e6 kN/m on both spans of 5 m gives the
+// support moment -2e6 * 5^2 / 8 = -6.25e6 kNm and the reaction of the middle
+// support 1.25 * 2e6 * 5 = 1.25e7 kN (wider than the eight columns of F8.2).
+TEST_F(DesignRun, ValuesTooWideForTheirFieldsPrintInExponentForm)
+{
+    Position("zweifeld", [](int32_t input) {
+        for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
+            ASSERT_EQ(KVDOM_SetDouble(l, "q1", 2.0e6), 1);
+            ASSERT_EQ(KVDOM_SetDouble(l, "q2", 2.0e6), 1);
+        }
+    });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    EXPECT_EQ(r.text.find("****"), std::string::npos);
+    bool moment = false, reaction = false;
+    for (const rtfcheck::Row& row : r.rows) {
+        for (const std::string& cell : row.cells) {
+            char* end = nullptr;
+            const double v = std::strtod(cell.c_str(), &end);
+            if (end == cell.c_str()) continue;
+            moment = moment || std::fabs(v + 6.25e6) < 0.002 * 6.25e6;
+            reaction = reaction || std::fabs(v - 1.25e7) < 0.002 * 1.25e7;
+        }
+    }
+    EXPECT_TRUE(moment);
+    EXPECT_TRUE(reaction);
 }
