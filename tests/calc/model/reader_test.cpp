@@ -359,6 +359,43 @@ TEST_F(ReaderTest, InputThatTheTablesCannotTakeStops)
     }
 }
 
+// Generated wind and snow actions (categories 7 and 8) take the code's
+// combination factors when the position gives factors for fewer categories
+// (the example gives one): DIN 1055-100 table A.2 (DIN 1045-1) wind
+// 0.6 / 0.5 / 0, snow up to 1000 m 0.5 / 0.2 / 0; EN 1990 table A1.1
+// (Eurocode 2) wind 0.6 / 0.2 / 0. They were 0, so snow and wind never
+// accompanied each other and were missing from the frequent combination. An
+// input action of a category without factors stops with its name.
+TEST_F(ReaderTest, ActionsWithoutFactorsTakeTheCodesOrStop)
+{
+    struct Case {
+        int code;  // document norm code: 1 DIN 1045-1, 0 Eurocode 2
+        float wind[3], snow[3];
+    } cases[] = {{1, {0.6f, 0.5f, 0.0f}, {0.5f, 0.2f, 0.0f}}, {0, {0.6f, 0.2f, 0.0f}, {0.5f, 0.2f, 0.0f}}};
+    for (const Case& c : cases) {
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        ID_SETINT(ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info"), "norm", c.code);
+        statics_inject_climate_kinds({1, 2, 3, 4});
+        ASSERT_EQ(read(), 1);
+        const Beiwerte& B = BEIWERTE;
+        EXPECT_FLOAT_EQ(B.PSI0[7], c.wind[0]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI1[7], c.wind[1]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI2[7], c.wind[2]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI0[8], c.snow[0]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI1[8], c.snow[1]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI2[8], c.snow[2]) << c.code;
+        ID_CLOSEDOC(document);
+        document = 0;
+        open_units();
+    }
+    INIT_WERTE();
+    open_position(example("zweifeld.kvx"));
+    add_action(2, 1, 0, "Kran", 0, 11);
+    EXPECT_THAT(stop_message([&] { read(); }),
+                HasSubstr("Keine Kombinationsbeiwerte für die Kategorie 12 der Einwirkung 2 (Kran)"));
+}
+
 TEST_F(ReaderTest, ClimateActionsTakeFreeNumbers)
 {
     open_position(example("zweifeld.kvx"));
