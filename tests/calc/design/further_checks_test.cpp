@@ -2,6 +2,7 @@
 // control and stress limits in whole runs of the calculation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -253,4 +254,39 @@ TEST_F(DesignRun, ValuesTooWideForTheirFieldsPrintInExponentForm)
     }
     EXPECT_TRUE(moment);
     EXPECT_TRUE(reaction);
+}
+
+// Every minimum area of the crack control that the required areas (the
+// curve the reinforcement proposal covers) do not reach is named in the
+// report. The T-beam in lightweight concrete: the top-flange minimum for
+// restraint at support B is larger than the top area the points beside B
+// require; the note gives both.
+TEST_F(DesignRun, CrackMinimumAboveTheRequiredAreaIsNamed)
+{
+    Position("leichtbeton_ec2", [](int32_t input) { SetInt(input, "ausg", "CalcBewehrung", 0); });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    const auto spans = Records();
+    ASSERT_GE(spans.size(), 2u);
+    // The top area required at the axis of support B (both sides).
+    const float atAxis = std::min(spans[0].points.back().asOben, spans[1].points.front().asOben);
+    double flange = -1.0;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze B"))) {
+        if (row->cells.size() < 8) continue;
+        const std::string kind = Trim(row->cells[1]);
+        if (kind == "selten" || kind == ftn::utf8_to_cp1252("quasi-ständig")) continue;
+        flange = std::atof(row->cells[6].c_str());  // M, sigma, ds, blank, web, top flange
+    }
+    ASSERT_GT(flange, atAxis + 0.01);
+    std::string text = r.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string head = ftn::utf8_to_cp1252("Stütze B: Mindestbewehrung Obergurt ") +
+                             ftn::edit_fixed(flange, 0, 2) +
+                             ftn::utf8_to_cp1252(" cm² > erforderliche Bewehrung oben ");
+    const std::size_t at = text.find(head);
+    ASSERT_NE(at, std::string::npos) << head;
+    const double named = std::atof(text.c_str() + at + head.size());
+    EXPECT_GT(named, 0.0);
+    EXPECT_LE(named, atAxis + 0.01);
+    EXPECT_NE(text.find(ftn::utf8_to_cp1252("nicht im Bewehrungsvorschlag enthalten"), at), std::string::npos);
 }
