@@ -217,7 +217,18 @@ double RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>
         CurveAddOver(remaining, -e.provided, ea + kRegionMargin, ee - kRegionMargin);
         clamp_negative(remaining);
     }
-    return uncovered_part(remaining);
+    // An entry's requirement reaches a margin beyond its ends, so it covers
+    // them: what no entry covers is what is left outside those bounds too.
+    AreaCurve left;
+    CurveCopy(left, required);
+    for (RFStirrup& e : list) {
+        CurveInsertPoint(left, e.xa.GetValue());
+        CurveInsertPoint(left, e.xe.GetValue());
+    }
+    for (RFStirrup& e : list)
+        CurveAddOver(left, -e.provided, e.xa.GetValue() - kRegionMargin, e.xe.GetValue() + kRegionMargin);
+    clamp_negative(left);
+    return uncovered_part(left);
 }
 
 void RFData::ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing)
