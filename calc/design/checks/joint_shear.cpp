@@ -76,6 +76,12 @@ void ZELMSCHUBFUGE()
 {
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTFUGENSCHUB == 0 || S.BETONART[0] != 'N') return;
+    if (!CheckHasProcedure(PositionDesignCode(), DesignCheck::JointShear)) {
+        LIESFORMAT(kJointBlockFirst, kJointBlockLines);
+        SectionWriteLine(kTitle);
+        WriteCheckCode(DesignCheck::JointShear);
+        return;
+    }
     const int32_t selector = CheckNormSelector();
     const JointSurface surface = JointSurfaceValues(S.FUGRAU, S.FUGZUG);
     const float eta1 = 1.0f;
@@ -166,6 +172,7 @@ void ZELMSCHUBFUGE()
 
     LIESFORMAT(kJointBlockFirst, kJointBlockLines);
     SectionWriteLine(kTitle);
+    WriteCheckCode(DesignCheck::JointShear);
     SectionWriteLine(kRoughness0 + std::clamp(S.FUGRAU, 0, 3));
     SectionWriteLine(kAngle, {angle});
     if (S.FUGZUG == 1) SectionWriteLine(kTension);
