@@ -10,6 +10,7 @@
 
 #include "design_code.h"
 #include "design_run_fixture.h"
+#include "flange_shear.h"
 
 namespace {
 
@@ -139,6 +140,104 @@ TEST_F(DesignRun, EurocodeReportNamesItsCodeAtTheChecks)
     EXPECT_NE(text.find("DIN EN 1992-1-1:2011-01 + NA(DE):2013-04, 6.1"), std::string::npos);
     EXPECT_NE(text.find("DIN EN 1992-1-1:2011-01 + NA(DE):2013-04, 6.2"), std::string::npos);
     EXPECT_EQ(text.find("DIN 1045-1"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Flange connection of the shipped T-beam (a Eurocode 2 position with the
+// recommended values), first top-flange interval of span 1: dM = 104.3 kNm
+// over a_v = 1.248 m, z = 0.9 d = 58.05 cm, dFd = 104.3 / 0.5805 = 179.7 kN,
+// flange share 150 / 360: dFd,flange = 74.9 kN, flange 18 cm thick.
+// EN 1992-1-1 6.2.4 (6): no transverse reinforcement while
+// vEd = 74.9 / (0.18 * 1.248) = 333 kN/m² <= k fctd = 0.4 * 0.7 * 2.896 / 1.5
+// = 541 kN/m², i.e. dFd,flange <= 0.4 fctd hf a_v = 121.4 kN.
+// Struts (6.2.4 (4)): VRd,max = nu fcd hf a_v sin(theta) cos(theta) with
+// nu = 0.6 (1 - 30 / 250) = 0.528 and the kernel's fcd = 0.85 * 30 / 1.5 = 17.0:
+// 0.528 * 17.0 * 0.18 * 1.248 * sin 39.8 cos 39.8 * 1000 = 991.7 kN.
+TEST_F(DesignRun, EurocodeFlangeConnectionMatchesTheHandCalculation)
+{
+    Position("dreifeld_plattenbalken", [](int32_t input) { SetInt(input, "ausg", "protFlanschSchub", 1); });
+    Run(1);
+    ASSERT_GT(FLANSCHWERTE.count, 0);
+    const FlanschWert& e = FLANSCHWERTE.entries[1];
+    EXPECT_NEAR(e.dM, 104.3f, 1.0f);
+    EXPECT_NEAR(e.dFdFlange, 74.9f, 0.01f * 74.9f);
+    EXPECT_NEAR(e.vRdMax, 991.7f, 0.01f * 991.7f);
+    EXPECT_EQ(e.asf, 0.0f);
+}
+
+// Construction joint of the same beam (smooth, under tension, 90 degrees, web
+// 20 cm), EN 1992-1-1 6.2.5 with the recommended values: mu = 0.6, c = 0 as the
+// joint is in tension (6.2.5 (1)), nu = 0.6 (1 - 30/250) = 0.528;
+// vRdi,max = 0.5 nu fcd b = 0.5 * 0.528 * 20.0 * 0.20 * 1000 = 1056 kN/m
+// (fcd = alpha_cc fck / gamma_c = 20.0 N/mm²); the steel term (6.25) has no
+// factor 1.2 (DIN 1045-1: 1.2 mu): asj = vEdj / ((mu sin 90 + cos 90) fyd).
+// Span 1 at x = 5.155 m: V = 134.26 kN, z = 58.0 cm, vEdj = 134.26 / 0.58 = 231.5 kN/m,
+// asj = 231.5 * 10 / (0.6 * 434.8) = 8.87 cm²/m (DIN 1045-1: 7.39), above the
+// stirrups of the shear design there.
+TEST_F(DesignRun, EurocodeJointMatchesTheHandCalculation)
+{
+    Position("dreifeld_plattenbalken");
+    Run(1);
+    const auto spans = Records();
+    ASSERT_EQ(spans.size(), 3u);
+    float largest = 0.0f;
+    for (const UEBERGABESATZ& r : spans[0].points)
+        if (std::fabs(r.x - 5.155f) < 0.01f) largest = std::max(largest, r.asw);
+    EXPECT_NEAR(largest, 8.87f, 0.01f * 8.87f);
+    const std::string text = Report().text;
+    EXPECT_NE(text.find("nach EN 1992-1-1:2004+AC:2010, empfohlene Werte, 6.2.5"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped example's report names the code its position is designed to
+// (in the materials and at each check) and no other design code. The SIA 262
+// position with construction joints names the DIN 1045-1 procedure of its
+// joint check as such.
+TEST_F(DesignRun, EveryShippedReportNamesItsOwnCodeOnly)
+{
+    const struct {
+        const char* example;
+        const char* own;
+        bool sharesTheJointProcedure;
+    } cases[] = {
+        {"zweifeld", "DIN 1045-1:2008-08", false},
+        {"zweifeld_bewehrung", "DIN 1045-1:2008-08", false},
+        {"lastuebernahme", "DIN 1045-1:2008-08", false},
+        {"pfette_schnee_wind", "DIN 1045-1:2008-08", false},
+        {"gebrauch_zweifeld", "DIN 1045-1:2008-08", false},
+        {"brand_ermuedung_kippen", "DIN 1045-1:2008-08", false},
+        {"schubfuge_din", "DIN 1045-1:2008-08", false},
+        {"einwirkungen_alle", "DIN 1045-1:2008-08", false},
+        {"kragarm_voute", "SIA 262:2003", true},
+        {"plattenbalken_sia", "SIA 262:2003", false},
+        {"dreifeld_plattenbalken", "EN 1992-1-1:2004+AC:2010, empfohlene Werte", false},
+        {"federn_einspannung", "BS EN 1992-1-1:2004 + NA(GB):2005", false},
+        {"leichtbeton_ec2", "BS EN 1992-1-1:2004 + NA(GB):2005", false},
+    };
+    const char* codes[] = {"DIN 1045-1", "SIA 262", "EN 1992-1-1"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.example);
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        doc = 0;
+        Position(c.example);
+        Run(1);
+        const std::string text = Report().text;
+        EXPECT_NE(text.find(std::string("Bemessung nach ") + c.own), std::string::npos);
+        for (const char* code : codes) {
+            if (std::string(c.own).find(code) != std::string::npos) continue;
+            std::size_t at = text.find(code);
+            if (c.sharesTheJointProcedure && at != std::string::npos &&
+                text.compare(at, 31, "DIN 1045-1:2008-08, 10.3.6 (SIA") == 0)
+                at = text.find(code, at + 1);
+            EXPECT_EQ(at, std::string::npos) << code;
+        }
+    }
 }
 
 }  // namespace
