@@ -152,8 +152,11 @@ std::string CodeName(const DesignCode& code)
 std::string CodeReference(const DesignCode& code, DesignCheck check)
 {
     std::string name = CodeName(code);
-    if (code.family == CodeFamily::Sia262 && check == DesignCheck::JointShear)
-        return CodeReference(DesignCodeOf(kNormDin, 0), check) + " (" + name + ": kein eigenes Verfahren)";
+    if (BorrowsTheDinProcedure(code, check)) {
+        const std::string din =
+            check == DesignCheck::Fire ? std::string("DIN 4102-22") : CodeReference(DesignCodeOf(kNormDin, 0), check);
+        return din + " (" + name + ": kein eigenes Verfahren)";
+    }
     if (code.family == CodeFamily::Sia262) return name;
     for (const Clause& c : kClauses) {
         if (c.check != check) continue;
@@ -165,15 +168,27 @@ std::string CodeReference(const DesignCode& code, DesignCheck check)
 
 std::string CodeReference(DesignCheck check) { return CodeReference(PositionDesignCode(), check); }
 
+bool BorrowsTheDinProcedure(const DesignCode& code, DesignCheck check)
+{
+    if (code.family != CodeFamily::Sia262) return false;
+    switch (check) {
+    case DesignCheck::JointShear:
+    case DesignCheck::CrackControl:
+    case DesignCheck::Fire:
+    case DesignCheck::Fatigue:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CheckHasProcedure(const DesignCode& code, DesignCheck check)
 {
-    if (code.family == CodeFamily::Din1045_1) return true;
+    if (code.family != CodeFamily::Eurocode2) return true;
     // The crack control (the tables of DIN 1045-1 11.2), the fire resistance
     // (the tables of DIN 4102-4 and -22) and the fatigue check (DIN 1045-1
-    // 10.8) are built for DIN 1045-1 only. The construction joints have the
-    // procedure of Eurocode 2 (6.2.5); SIA 262 positions keep the DIN 1045-1
-    // procedure, named as such (its stirrups are the only ones the SIA shear
-    // procedure's result may get where it asks for none).
+    // 10.8) are built for DIN 1045-1 only; the construction joints have the
+    // procedure of Eurocode 2 (6.2.5).
     switch (check) {
     case DesignCheck::CrackControl:
     case DesignCheck::Fire:

@@ -73,6 +73,12 @@ std::string CodeReference(DesignCheck check);
 // check: the check is not made, the report says so at the check (one line,
 // MissingProcedureText) and the run's result message lists it.
 bool CheckHasProcedure(const DesignCode& code, DesignCheck check);
+// SIA 262 positions keep the DIN 1045-1 procedures of the construction
+// joints, the crack control, the fire resistance (DIN 4102-22) and the
+// fatigue check, as the library always designed them (their reinforcement
+// stays in the required areas); the report names them as procedures of
+// DIN 1045-1 that SIA 262 has none of here.
+bool BorrowsTheDinProcedure(const DesignCode& code, DesignCheck check);
 std::string MissingProcedureText(const DesignCode& code, DesignCheck check);
 
 // Minimum ratio of the shear reinforcement rho_w,min (as a ratio):

@@ -211,6 +211,7 @@ void ZELMBRAND()
         return;
     }
     SectionWriteLine(1);
+    if (BorrowsTheDinProcedure(PositionDesignCode(), DesignCheck::Fire)) WriteCheckCode(DesignCheck::Fire);
     if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) SectionWriteLine(S.BRANDKL + 1);
     SectionWriteLine(7, {S.BRANDSEITEN});
     if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) SectionWriteLine(8, {S.PUTZD, Padded(TableText(S.PUTZNAME), 72)});

@@ -196,31 +196,30 @@ TEST_F(DesignRun, EurocodeJointMatchesTheHandCalculation)
 namespace {
 
 // Every shipped example's report names the code its position is designed to
-// (in the materials and at each check) and no other design code. The SIA 262
-// position with construction joints names the DIN 1045-1 procedure of its
-// joint check as such.
+// (in the materials and at each check) and no other design code, except where
+// a SIA 262 position takes a DIN 1045-1 procedure and the line says so.
 TEST_F(DesignRun, EveryShippedReportNamesItsOwnCodeOnly)
 {
     const struct {
         const char* example;
         const char* own;
-        bool sharesTheJointProcedure;
     } cases[] = {
-        {"zweifeld", "DIN 1045-1:2008-08", false},
-        {"zweifeld_bewehrung", "DIN 1045-1:2008-08", false},
-        {"lastuebernahme", "DIN 1045-1:2008-08", false},
-        {"pfette_schnee_wind", "DIN 1045-1:2008-08", false},
-        {"gebrauch_zweifeld", "DIN 1045-1:2008-08", false},
-        {"brand_ermuedung_kippen", "DIN 1045-1:2008-08", false},
-        {"schubfuge_din", "DIN 1045-1:2008-08", false},
-        {"einwirkungen_alle", "DIN 1045-1:2008-08", false},
-        {"kragarm_voute", "SIA 262:2003", true},
-        {"plattenbalken_sia", "SIA 262:2003", false},
-        {"dreifeld_plattenbalken", "EN 1992-1-1:2004+AC:2010, empfohlene Werte", false},
-        {"federn_einspannung", "BS EN 1992-1-1:2004 + NA(GB):2005", false},
-        {"leichtbeton_ec2", "BS EN 1992-1-1:2004 + NA(GB):2005", false},
+        {"zweifeld", "DIN 1045-1:2008-08"},
+        {"zweifeld_bewehrung", "DIN 1045-1:2008-08"},
+        {"lastuebernahme", "DIN 1045-1:2008-08"},
+        {"pfette_schnee_wind", "DIN 1045-1:2008-08"},
+        {"gebrauch_zweifeld", "DIN 1045-1:2008-08"},
+        {"brand_ermuedung_kippen", "DIN 1045-1:2008-08"},
+        {"schubfuge_din", "DIN 1045-1:2008-08"},
+        {"einwirkungen_alle", "DIN 1045-1:2008-08"},
+        {"kragarm_voute", "SIA 262:2003"},
+        {"plattenbalken_sia", "SIA 262:2003"},
+        {"dreifeld_plattenbalken", "EN 1992-1-1:2004+AC:2010, empfohlene Werte"},
+        {"federn_einspannung", "BS EN 1992-1-1:2004 + NA(GB):2005"},
+        {"leichtbeton_ec2", "BS EN 1992-1-1:2004 + NA(GB):2005"},
     };
-    const char* codes[] = {"DIN 1045-1", "SIA 262", "EN 1992-1-1"};
+    const char* codes[] = {"DIN 1045-1", "DIN 4102", "SIA 262", "EN 1992-1-1"};
+    const std::string borrowed = "(SIA 262:2003: kein eigenes Verfahren)";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.example);
         if (doc != 0) KVDOM_CloseDoc(doc);
@@ -229,13 +228,23 @@ TEST_F(DesignRun, EveryShippedReportNamesItsOwnCodeOnly)
         Run(1);
         const std::string text = Report().text;
         EXPECT_NE(text.find(std::string("Bemessung nach ") + c.own), std::string::npos);
+        // The lines that name a procedure of another code as such are left out.
+        std::string own;
+        std::size_t from = 0;
+        while (from < text.size()) {
+            std::size_t end = text.find('\n', from);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(from, end - from);
+            if (line.find(borrowed) == std::string::npos) own += line + "\n";
+            from = end + 1;
+        }
+        // DIN 4102-22 is the fire code of DIN 1045-1 (and of the procedure SIA 262
+        // positions take from it); Eurocode 2 positions must not name it.
+        const bool eurocode = std::string(c.own).find("EN 1992-1-1") != std::string::npos;
         for (const char* code : codes) {
             if (std::string(c.own).find(code) != std::string::npos) continue;
-            std::size_t at = text.find(code);
-            if (c.sharesTheJointProcedure && at != std::string::npos &&
-                text.compare(at, 31, "DIN 1045-1:2008-08, 10.3.6 (SIA") == 0)
-                at = text.find(code, at + 1);
-            EXPECT_EQ(at, std::string::npos) << code;
+            if (!eurocode && std::string(code) == "DIN 4102") continue;
+            EXPECT_EQ(own.find(code), std::string::npos) << code;
         }
     }
 }
