@@ -11,6 +11,7 @@
 #include "design_code.h"
 #include "design_run_fixture.h"
 #include "flange_shear.h"
+#include "ftnrt.h"
 
 namespace {
 
@@ -189,6 +190,32 @@ TEST_F(DesignRun, EurocodeJointMatchesTheHandCalculation)
     EXPECT_NEAR(largest, 8.87f, 0.01f * 8.87f);
     const std::string text = Report().text;
     EXPECT_NE(text.find("nach EN 1992-1-1:2004+AC:2010, empfohlene Werte, 6.2.5"), std::string::npos);
+}
+
+// Checks without a procedure of Eurocode 2 (the shipped T-beam switches on
+// fire, fatigue and crack control): one line each in the report, listed in the
+// result's message, and the run still ends normally.
+TEST_F(DesignRun, EurocodeGapsAreNamedInTheReportAndTheResult)
+{
+    Position("dreifeld_plattenbalken");
+    Run(1);
+    const int32_t result = sectionstest::Child(root, "result");
+    EXPECT_EQ(KVDOM_GetInt(result, "abbruch"), 0);
+    char note[512] = {};
+    ASSERT_GT(KVDOM_GetStringP(result, "hinweis", note, sizeof note), 0);
+    const std::string message = note;
+    EXPECT_NE(message.find("EN 1992-1-1:2004+AC:2010, empfohlene Werte"), std::string::npos) << message;
+    for (const char* check : {"Brandschutz", "Ermüdungsnachweis", "Beschränkung der Rissbreite"})
+        EXPECT_NE(message.find(check), std::string::npos) << check;
+    const std::string text = Report().text;
+    EXPECT_NE(text.find(ftn::utf8_to_cp1252("Ermüdungsnachweis: kein Verfahren nach EN 1992-1-1")), std::string::npos);
+    EXPECT_EQ(text.find("Statisch konstruktiver Brandschutz"), std::string::npos);
+    // A DIN 1045-1 position has every procedure: the message stays empty.
+    if (doc != 0) KVDOM_CloseDoc(doc);
+    doc = 0;
+    Position("brand_ermuedung_kippen");
+    Run(1);
+    EXPECT_EQ(KVDOM_GetStringLength(sectionstest::Child(root, "result"), "hinweis"), 0);
 }
 
 }  // namespace
