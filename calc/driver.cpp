@@ -12,6 +12,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "c1exception.h"
+#include "design_code.h"
 #include "drawing.h"
 #include "ftnrt.h"
 #include "kvrdom.h"
@@ -289,10 +290,16 @@ void finish_run()
     DeleteRunFile("KOMBGEN_KombRegeln.txt");
     DeleteRunFile("RFDataXX.tmp.rtf");
 
-    // The run ended normally.
+    // The run ended normally. Checks that the position's code has no
+    // procedure for are named in the result's message "hinweis".
     int32_t result = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "result");
     if (result <= 0) result = ID_ADDCHILDELEMENT(SITZUNG.rootElement, "result");
     ID_SETINT(result, "abbruch", 0);
+    const std::string& missing = MissingProcedureSummary();
+    ID_SETSTRING(result, "hinweis",
+                 missing.empty() ? std::string()
+                                 : ftn::utf8_to_cp1252("Nicht nachgewiesen, kein Verfahren nach " +
+                                                       CodeName(PositionDesignCode()) + ": " + missing));
 }
 
 void finish_stopped_run(const CalcStop& stop)
@@ -324,6 +331,7 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
         DeleteRunFile("Trace.log");
         SET_RUNTIMEEXCEPTION();
         ResetAnnotations();
+        ResetMissingProcedures();
         ResetTakeoverTexts();
         MELDBASIS.fatal = 560;
         MELDBASIS.progress = 530;

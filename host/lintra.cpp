@@ -110,6 +110,18 @@ void ReportWhereTheReportWent(const std::string& file)
     std::fflush(stdout);
 }
 
+// The run's message: checks that the position's code has no procedure for.
+void PrintResultNote(int32_t result)
+{
+    const int32_t length = KVDOM_GetStringLength(result, "hinweis");
+    if (length <= 0) return;
+    std::string note(static_cast<std::size_t>(length) + 1, '\0');
+    if (KVDOM_GetStringP(result, "hinweis", note.data(), length + 1) < 0) return;
+    note.resize(std::strlen(note.c_str()));
+    if (!note.empty()) std::printf("lintra: %s\n", note.c_str());
+    std::fflush(stdout);
+}
+
 int Calc(const std::string& file)
 {
     // An interrupt (SIGINT, SIGTERM) removes what the run has created and
@@ -151,6 +163,7 @@ int Calc(const std::string& file)
                             : ": calculation failed (no result)"));
     } else {
         ReportWhereTheReportWent(file);
+        PrintResultNote(result);
     }
     KVDOM_CloseDoc(doc);
     KVR_HostReset();

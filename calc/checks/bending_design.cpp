@@ -44,7 +44,6 @@ enum BendingLine : int {
 };
 constexpr int kBendingBlockFirst = 301;
 constexpr int kBendingBlockLines = 20;
-constexpr int kSiaTitleId = 300;
 constexpr int kBendingFootnoteField = 7;  // the "siehe" cell of a failed row
 constexpr int kFailureTextLength = 32;
 constexpr int kKernelIterations = 20;
@@ -157,14 +156,8 @@ void WriteHeader()
     if (S.PROTBIEGE == 0 && S.PROTSCHUB == 0) return;
     ANNOTATE_WRITE("BEWE", 1, 0);
     ANNOTATE_WRITE("TRAG", 0, 0);
-    if (S.NORM == 3) {
-        // SIA 262 title in place of line 1.
-        LIESFORMAT(kSiaTitleId, 1);
-        SectionWriteLine(1);
-        LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
-    } else {
-        SectionWriteLine(kTitle);
-    }
+    SectionWriteLine(kTitle);
+    WriteCheckCode(DesignCheck::Bending);
     SectionWriteLine(kConcrete, {std::string(S.BETON, 20), S.FCK});
     SectionWriteLine(kSteelBending, {std::string(S.STAHLB, 20), S.FYKB});
     SectionWriteLine(kSteelShear, {std::string(S.STAHLS, 20), S.FYKS});
@@ -214,6 +207,28 @@ float SectionModulus(const UEBERGABESATZ& rec, bool lower)
     return distance > 0.0f ? I / distance : 0.0f;
 }
 
+// Mean width of the tension zone in state I (cm): the area of the section on
+// the tension side of its centroid over the depth of that zone (the web of a
+// T-beam whose flange is in compression).
+float TensionZoneWidth(const UEBERGABESATZ& rec, bool lower)
+{
+    const float m = lower ? 1.0f : -1.0f;
+    const int32_t wholeSection = 0, bending = 1;
+    const int32_t shape = rec.sectionKind;
+    float act = 0, ht = 0, xi = 0;
+    ZUGFLAECHE_I_DIN1045_1(&shape, rec.dims, &m, &wholeSection, &bending, &act, &ht, &xi);
+    return ht > 0.0f ? act / ht : 0.0f;
+}
+
+// Minimum longitudinal reinforcement of the bottom (lower) or top face by the
+// position's code.
+float MinimumArea(const DesignCode& code, const UEBERGABESATZ& rec, bool lower)
+{
+    const float d = rec.depth - (lower ? rec.bwd1 : rec.bwd2);
+    return CodeMinimumLongitudinalArea(code, STEUERDATEN.FCTM, SectionModulus(rec, lower), d,
+                                       TensionZoneWidth(rec, lower), STEUERDATEN.FYKB);
+}
+
 // Reinforcement rules of one span after its points.
 void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t slabAtFirst)
 {
@@ -226,12 +241,10 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
     ReadPointRecord(span, n, last);
     ReadPointRecord(span, std::max(ext.largestPoint, 1), largest);
 
-    float ductBottom = DuctilityArea(S.FCTM, SectionModulus(largest, true), largest.depth - largest.bwd1, S.FYKB);
-    const float ductTopLeft =
-        first.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(first, false), first.depth - first.bwd2, S.FYKB)
-                            : 0.0f;
-    const float ductTopRight =
-        last.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(last, false), last.depth - last.bwd2, S.FYKB) : 0.0f;
+    const DesignCode code = PositionDesignCode();
+    float ductBottom = MinimumArea(code, largest, true);
+    const float ductTopLeft = first.mEdMin < 0.0f ? MinimumArea(code, first, false) : 0.0f;
+    const float ductTopRight = last.mEdMin < 0.0f ? MinimumArea(code, last, false) : 0.0f;
     float carried = std::max(ext.bottomAtLargest, 0.0f);
     if (S.STAFFEL == 1) carried /= (slabAtFirst == 1 ? 2.0f : 4.0f);
 
@@ -255,20 +268,20 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
     // got from the division of the span.
     const float edge = kZoneTolerance * std::max(L, 1.0f);
 
-    // Restrained end supports: the end section designed for a quarter of the
-    // span's largest moment.
+    // Restrained end supports: the end section designed for the code's share
+    // of the span's largest moment (a quarter in DIN 1045-1, beta1 of
+    // EN 1992-1-1 9.2.1.2 (1)).
     const bool leftRestrained = span == 1 && S.CMYCODE[S.KNANF[span]] != 0;
     const bool rightRestrained = span == S.NSPAN && S.CMYCODE[S.KNEND[span]] != 0;
     auto restraintArea = [&](const UEBERGABESATZ& end) {
         UEBERGABESATZ section = end;
         section.bwd1 = last.bwd1;
         section.bwd2 = last.bwd2;
-        const float moment = -std::max(ext.largestMmax, 0.0f) / 4.0f;
+        const float moment = -std::max(ext.largestMmax, 0.0f) * code.endRestraintShare;
         if (moment > -0.001f) return 0.0f;
         // The design yield strength fyd = fyk / gammaS, as for every ultimate
         // design: with fyk the area would be too small by gammaS.
         MBEM_EINGABE in = KernelInput(selector, moment, ext.fcdAtLargest, ext.fydAtLargest, section);
-        in.norm = kNormDin1045_1;
         in.xdGrenz = 0.0f;
         MBEM_ERGEBNIS out{};
         BEMEMBEMX(&in, &out);
@@ -295,6 +308,7 @@ void AreaTable()
     const Steuerdaten& S = STEUERDATEN;
     LIESFORMAT(kAreaBlockFirst, kAreaBlockLines);
     SectionWriteLine(1);
+    WriteCheckCode(DesignCheck::MinimumReinforcement);
     SectionWriteLine(2);
     SectionWriteLine(3);
     for (int32_t s = 1; s <= S.NSPAN; ++s) {

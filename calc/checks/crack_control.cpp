@@ -221,6 +221,7 @@ void ZELMRISS()
     const std::string defaultCell = SectionBlockText(14, 10);
     const bool loads = S.RISSLAST != 0;
     SectionWriteLine(1);
+    if (!WriteCheckCode(DesignCheck::CrackControl)) return;
     SectionWriteLine(2, {effective_tensile_strength()});
     SectionWriteLine(3, {S.DSGESCH});
     SectionWriteLine(5, {S.WK});

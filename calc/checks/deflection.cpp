@@ -10,6 +10,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "design_results.h"
+#include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "model_tables.h"
@@ -152,6 +153,7 @@ void ZELMDUBI()
     if (report) {
         LIESFORMAT(373, 20);
         SectionWriteLine(1);
+        WriteCheckCode(DesignCheck::Deflections);
         SectionWriteLine(S.VERFKOMB == 0 ? 8 : 9);
         for (int line : {2, 3, 4}) SectionWriteLine(line);
         RTF_ENDTABLE();

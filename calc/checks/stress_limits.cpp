@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis.h"
+#include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "model_tables.h"
@@ -136,6 +137,7 @@ void ZELMSPAN()
     const bool qs = S.SPKOMB == 2 || S.SPKOMB == 3;
     LIESFORMAT(411, 10);
     SectionWriteLine(1);
+    WriteCheckCode(DesignCheck::StressLimits);
     SectionWriteLine(3);
     SectionWriteLine(4);
     const Limits lim{S.FCK * S.FAKSELTEN, S.FCK * S.FAKQUASI, S.FYKB * S.FAKZUG, S.FYKB * kSteelFactorQuasiPermanent};

@@ -533,11 +533,13 @@ float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sig
 // E2 to E4: resistance without shear reinforcement of Eurocode 2, with the
 // mean axial stress compression positive: axial tension makes it negative
 // and lowers the resistance (EN 1992-1-1 6.2.2 (1)); a flange connection
-// takes 0.4 eta1 fctd over its section.
+// takes 0.4 eta1 fctd over its section (6.2.4 (6)), with fctd = alpha_ct
+// fctk,0.05 / gamma_c, fctk,0.05 = 0.7 fctm (table 3.1) and alpha_ct = 1.0
+// (3.1.6 (2)), 0.85 with the German annex.
 float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, float fctm, bool annex)
 {
     const float fck = in.fck;
-    const float fctd = fctm / in.gammaC;
+    const float fctd = (annex ? 0.85f : 1.0f) * 0.7f * fctm / in.gammaC;
     const float sigmacp = std::min(-10.0f * in.nEd / w.Ac, 0.2f * w.fcd);
     const float k = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
     const float k15 = k * std::sqrt(k);

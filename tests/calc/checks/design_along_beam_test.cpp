@@ -9,6 +9,7 @@
 #include "bending_design.h"
 #include "design_run_fixture.h"
 #include "ftnrt.h"
+#include "model_tables.h"
 #include "shear_design.h"
 
 namespace {
@@ -122,7 +123,8 @@ TEST_F(DesignRun, ReportShowsTheBendingAndShearTables)
     Run(1);
     const rtfcheck::Result r = Report();
     EXPECT_EQ(r.errors, std::vector<std::string>{});
-    for (const char* heading : {"Tragfähigkeit (DIN 1045-1)", "Biegebemessung", "Schubbemessung"})
+    for (const char* heading : {"Tragfähigkeit", "nach DIN 1045-1:2008-08, 10.2", "Biegebemessung", "Schubbemessung",
+                                "nach DIN 1045-1:2008-08, 10.3"})
         EXPECT_NE(r.text.find(ftn::utf8_to_cp1252(heading)), std::string::npos) << heading;
     bool bendingRow = false, shearRow = false;
     for (const rtfcheck::Row& row : r.rows) {
@@ -349,8 +351,14 @@ TEST(BendingDesign, DuctilityAreaNeverDividesByZero)
 
 TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit)
 {
+    const int32_t norm = STEUERDATEN.NORM;
+    STEUERDATEN.NORM = 1;
     EXPECT_NEAR(ShiftLength(49.5f, 45.0f), 24.75f, 0.05f);
     EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 3.0f, 1e-3f);
+    // Eurocode 2 with the recommended values: cot theta at most 2.5.
+    STEUERDATEN.NORM = 2;
+    EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 2.5f, 1e-3f);
+    STEUERDATEN.NORM = norm;
     EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
     EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
 }
