@@ -144,8 +144,9 @@ void check_takeover_records(int32_t input)
         for (const char* name : {"xa", "xl"}) check_present(lu, name, kAnyNumber);
         for (int32_t load : children(lu, "load")) {
             checked_int(load, "lc", ID_GETINT(load, "lc"), 1, MAX_INPUT_ACTIONS);
-            for (const char* name : {"val0", "val1", "val2", "val3", "val4", "val5", "ey", "ez"})
-                check_present(load, name, kAnyNumber);
+            for (const char* name : {"val0", "val1", "val2", "val3", "val4", "val5"})
+                check_present(load, name, kLoadValue);
+            for (const char* name : {"ey", "ez"}) check_present(load, name, kAnyNumber);
         }
     }
 }

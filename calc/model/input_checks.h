@@ -20,6 +20,9 @@ struct ValueRange {
 inline constexpr ValueRange kAnyNumber{};
 inline constexpr ValueRange kNotNegative{0.0, double(FLT_MAX), false};
 inline constexpr ValueRange kPositive{0.0, double(FLT_MAX), true};
+// Loads (kN, kN/m, kNm): beyond this their sums and moments would leave the
+// range of the calculation's single-precision numbers.
+inline constexpr ValueRange kLoadValue{-1.0e9, 1.0e9, false};
 
 // The element's place below the root for a message, "input\\feld[2]": each
 // name with its number among the siblings of that name when there are several.

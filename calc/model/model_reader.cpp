@@ -188,6 +188,11 @@ int32_t spring_code(float stiffness)
     return stiffness >= 0.1f ? 2 : 0;
 }
 
+// Span lengths (m): a length of 0 or less has a message of its own (the
+// system's set-up); longer than 10 km, the deflections leave the range of the
+// calculation's numbers.
+constexpr ValueRange kSpanLength{-double(FLT_MAX), 10000.0, false};
+
 void read_system(int32_t system)
 {
     Steuerdaten& S = STEUERDATEN;
@@ -200,7 +205,7 @@ void read_system(int32_t system)
         if (!first) {
             if (S.NSPAN + 1 > MAX_SPANS) MELDSTOP_RES(5, "zuviele Felder");
             const int32_t i = ++S.NSPAN;
-            S.FELDL[i] = float(get_double(field, "length"));
+            S.FELDL[i] = float(checked_value(field, "length", get_double(field, "length"), kSpanLength));
             S.FELDX[i] = x;
             x += S.FELDL[i];
             S.FELDNT[i] = int16_t(get_int(field, "nt"));
@@ -446,18 +451,21 @@ void climate_actions()
     }
 }
 
+// Partial factors of the actions and the combination factors (at most 1).
+constexpr ValueRange kLoadFactor{0.0, 10.0, false};
+constexpr ValueRange kCombinationFactor{0.0, 1.0, false};
+
 void read_factors(int32_t lu, int32_t version)
 {
     Beiwerte& B = BEIWERTE;
     const int32_t sb = child(lu, "sicherheitsbeiwerte");
     if (sb <= 0) return;
-    get(sb, "gamma_g_unguenstig", B.GAMMAGU);
-    get(sb, "gamma_g_guenstig", B.GAMMAGG);
-    get(sb, "gamma_q_unguenstig", B.GAMMAQU);
-    get(sb, "gamma_q_guenstig", B.GAMMAQG);
-    get(sb, "gamma_a", B.GAMMAA);
-    get(sb, "gamma_g_sup", B.GAMMAGSUP);
-    get(sb, "gamma_g_inf", B.GAMMAGINF);
+    for (const auto& [name, field] :
+         {std::pair{"gamma_g_unguenstig", &B.GAMMAGU}, std::pair{"gamma_g_guenstig", &B.GAMMAGG},
+          std::pair{"gamma_q_unguenstig", &B.GAMMAQU}, std::pair{"gamma_q_guenstig", &B.GAMMAQG},
+          std::pair{"gamma_a", &B.GAMMAA}, std::pair{"gamma_g_sup", &B.GAMMAGSUP},
+          std::pair{"gamma_g_inf", &B.GAMMAGINF}})
+        get(sb, name, *field, kLoadFactor);
     int32_t i = 0;
     for (int32_t kb : children(sb, "kombinationsbeiwerte")) {
         ++i;
@@ -467,9 +475,9 @@ void read_factors(int32_t lu, int32_t version)
             MELDSTOP(cp1252("zuviele Kategorien von Kombinationsbeiwerten (höchstens ") +
                      std::to_string(MAX_CATEGORIES) + ")");
         set_text(B.KATNAME[cat], get_text(kb, "name"));
-        get(kb, "psi0", B.PSI0[cat]);
-        get(kb, "psi1", B.PSI1[cat]);
-        get(kb, "psi2", B.PSI2[cat]);
+        get(kb, "psi0", B.PSI0[cat], kCombinationFactor);
+        get(kb, "psi1", B.PSI1[cat], kCombinationFactor);
+        get(kb, "psi2", B.PSI2[cat], kCombinationFactor);
         char translated[64];
         SD_LOCTRANLATECOMMON(translated, 64, trim_text(text_of(B.KATNAME[cat])));
         std::memcpy(B.KATNAME[cat], translated, 64);
@@ -516,8 +524,8 @@ void read_loads(int32_t input)
         L.LBB[l] = float(get_double(el, "b"));
         L.LCC[l] = float(get_double(el, "c"));
         set_text(L.LTEXT[l], text);
-        const float q1 = float(get_double(el, "q1"));
-        const float q2 = float(get_double(el, "q2"));
+        const float q1 = float(checked_value(el, "q1", get_double(el, "q1"), kLoadValue));
+        const float q2 = float(checked_value(el, "q2", get_double(el, "q2"), kLoadValue));
 
         if (L.LTYP[l] == 7) {
             // imposed deformation: "feld" names the support
@@ -587,12 +595,16 @@ void read_openings(int32_t input)
         if (L.NLOCH + 1 > MAX_OPENINGS) MELDSTOP(cp1252("zuviele Löcher sind eingegeben worden"));
         const int32_t k = ++L.NLOCH;
         L.LOART[k] = checked_int(o, "art", get_int(o, "art"), 0, 1) + 1;
-        const int32_t support = checked_int(o, "auflager", get_int(o, "auflager"), 0, S.NAUFL - 1) + 1;
+        const int32_t support = get_index(o, "auflager");
         L.LOAUF[k] = float(support);
-        // The opening lies on the beam: from its start to its end.
-        const double from = S.XKNOT[support];
-        L.LOXA[k] = float(
-            checked_value(o, "xa", get_double(o, "xa"), ValueRange{-from, double(S.XKNOT[S.NAUFL]) - from, false}));
+        // An opening at a support the beam does not have is refused by its
+        // design, in the report; at a support of the beam it lies between the
+        // beam's ends.
+        const ValueRange onTheBeam =
+            support >= 1 && support <= S.NAUFL
+                ? ValueRange{-double(S.XKNOT[support]), double(S.XKNOT[S.NAUFL] - S.XKNOT[support]), false}
+                : kAnyNumber;
+        L.LOXA[k] = float(checked_value(o, "xa", get_double(o, "xa"), onTheBeam));
         L.LOZ[k] = float(get_double(o, "z"));
         L.LOB[k] = float(get_double(o, "b"));
         L.LOH[k] = float(get_double(o, "h"));

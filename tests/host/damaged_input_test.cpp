@@ -215,4 +215,25 @@ TEST_F(DamagedInputTest, TakeoverNumbersAreCheckedLikeTheBeamsOwn)
     });
 }
 
+// Every shipped example with an impossible material or section value: each run
+// ends in time with the message naming the value, never with a report that
+// holds NaN or Infinity.
+TEST_F(DamagedInputTest, EveryExampleRefusesImpossibleMaterialAndSectionValues)
+{
+    const std::string steel = "input\\mate\\stahl_biegebewehrung\\Objekt\\Eigenschaft";
+    const std::string concrete = "input\\mate\\beton\\Objekt\\Eigenschaft";
+    const std::vector<std::pair<Damage, std::string>> damages = {
+        {{steel, "Wert01", 0.0, false, "Kurzname", "fyk"}, "(fyk; zulässig: 100 bis 2000)"},
+        {{concrete, "Wert01", 0.0, false, "Kurzname", "gamma_cg"}, "(gamma_cg; zulässig: 1 bis 10)"},
+        {{"input\\querschnitte\\quer", "value1", -60.0}, "Attribut \"value1\" (zulässig: 0 bis 10000)"},
+    };
+    for (const auto& entry : fs::directory_iterator(SourceDir() + "/examples")) {
+        if (entry.path().extension() != ".kvx") continue;
+        const std::string example = entry.path().filename();
+        std::vector<RefusedCase> cases;
+        for (const auto& [damage, message] : damages) cases.push_back({example.c_str(), example, {damage}, message});
+        ExpectRefused(cases);
+    }
+}
+
 }  // namespace

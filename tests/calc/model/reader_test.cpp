@@ -486,11 +486,22 @@ TEST_F(ReaderTest, NumbersTheTablesCannotHoldStopWithElementAndAttribute)
         document = 0;
         open_units();
     }
-    // The largest single-precision value itself still passes.
+    // The largest single-precision value itself still passes where no range
+    // is narrower (the distance hz of a section); a load is held to 1e9, so
+    // that its sums stay numbers.
     INIT_WERTE();
     open_position(example("zweifeld.kvx"));
-    add_load(0, 1, 0.0, 1.0, double(std::numeric_limits<float>::max()), 1.0, 1);
+    ID_SETDOUBLE(ID_FINDFIRSTCHILD(element("querschnitte"), "quer"), "value3",
+                 double(std::numeric_limits<float>::max()));
+    add_load(0, 1, 0.0, 1.0, 1e9, -1e9, 1);
     EXPECT_EQ(stop_message([&] { read(); }), "");
+    ID_CLOSEDOC(document);
+    document = 0;
+    open_units();
+    INIT_WERTE();
+    open_position(example("zweifeld.kvx"));
+    add_load(0, 1, 0.0, 1.0, 3e38, 1.0, 1);
+    EXPECT_THAT(stop_message([&] { read(); }), HasSubstr("Attribut \"q1\" (zulässig: -1e+09 bis 1e+09)"));
 }
 
 // Values that are numbers but cannot be meant stop the reading with the same
@@ -541,6 +552,9 @@ TEST_F(ReaderTest, ValuesOutsideTheirRangeStopWithTheValuesAllowed)
          "(fck; zulässig: 1 bis 200)"},
         {"fyk 500 passes", "zweifeld.kvx",
          [&](ReaderTest& t) { set(property(t, "stahl_biegebewehrung", "fyk"), "Wert01", 500); }, ""},
+        {"span 1e9 m", "dreifeld_plattenbalken.kvx",
+         [&](ReaderTest& t) { set(t.children(t.element("system"), "field")[1], "length", 1e9); },
+         "Attribut \"length\" (zulässig: höchstens 10000)"},
         // sections: sizes not negative, at most 100 m; hz has a sign
         {"negative width", "zweifeld.kvx",
          [&](ReaderTest& t) { set(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value0", -30); },
@@ -550,6 +564,12 @@ TEST_F(ReaderTest, ValuesOutsideTheirRangeStopWithTheValuesAllowed)
          "Attribut \"value2\""},
         {"negative hz passes", "zweifeld.kvx",
          [&](ReaderTest& t) { set(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value3", -5); }, ""},
+        {"combination factor 3e38", "leichtbeton_ec2.kvx",
+         [&](ReaderTest& t) {
+             set(ID_FINDFIRSTCHILD(t.element("lastUeberlagerung/sicherheitsbeiwerte"), "kombinationsbeiwerte"), "psi1",
+                 3e38);
+         },
+         "Attribut \"psi1\" (zulässig: 0 bis 1)"},
         // check inputs
         {"fire class 5", "brand_ermuedung_kippen.kvx",
          [&](ReaderTest& t) { set_int(t.element("brand"), "brandKlasse", 5); },
@@ -561,9 +581,8 @@ TEST_F(ReaderTest, ValuesOutsideTheirRangeStopWithTheValuesAllowed)
         {"opening 100 m beyond its support", "dreifeld_plattenbalken.kvx",
          [&](ReaderTest& t) { set(ID_FINDFIRSTCHILD(t.element("loecher"), "loch"), "xa", 100.0); },
          "Attribut \"xa\" (zulässig: "},
-        {"opening at a support that does not exist", "dreifeld_plattenbalken.kvx",
-         [&](ReaderTest& t) { set_int(ID_FINDFIRSTCHILD(t.element("loecher"), "loch"), "auflager", 7); },
-         "Attribut \"auflager\" (zulässig: 0 bis 3)"},
+        {"opening at a support that does not exist is left to its design", "dreifeld_plattenbalken.kvx",
+         [&](ReaderTest& t) { set_int(ID_FINDFIRSTCHILD(t.element("loecher"), "loch"), "auflager", 7); }, ""},
         {"negative creep coefficient", "gebrauch_zweifeld.kvx",
          [&](ReaderTest& t) { set(t.element("verformungen"), "phi", -2.5); }, "Attribut \"phi\" (zulässig: 0 bis 10)"},
         // climate block: every value, named

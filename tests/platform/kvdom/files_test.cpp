@@ -787,7 +787,17 @@ TEST(KvdomFiles, ElementWithVeryManyAttributesLoads)
     }
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     ASSERT_NE(doc, 0) << kvdom::GetLastErrorString();
-    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(doc, "input"), "a199999"), 199999);
+    const int32_t input = KVDOM_GetHandleByPath(doc, "input");
+    EXPECT_EQ(KVDOM_GetInt(input, "a199999"), 199999);
+    // Walked by handles as a dump walks them (each step finds its attribute in
+    // logarithmic time; a scan per step made the walk quadratic).
+    int64_t sum = 0, count = 0;
+    for (int32_t a = KVDOM_GetFirstAttrHandle(input); a != 0; a = KVDOM_GetNextAttrHandle(a), ++count) {
+        ASSERT_EQ(KVDOM_GetAttrTypeByHandle(a), KVDOM_TYPE_INT);
+        sum += KVDOM_GetIntByHandle(a);
+    }
+    EXPECT_EQ(count, 200000);
+    EXPECT_EQ(sum, int64_t(199999) * 200000 / 2);
     KVDOM_CloseDoc(doc);
     // A duplicate is still found.
     {
