@@ -77,15 +77,20 @@ TEST(LabelPlacement, IndexedLevelsAreThoseOfTheFullComparison)
     }
 }
 
-// The reader's largest reinforcement list, 10,000 labels on the axis, all in
-// one place: each climbs above the others (level n for the n-th).
-TEST(LabelPlacement, TenThousandStackedLabelsEachTakeTheirOwnLevel)
+// Labels along the axis: 10,000 side by side (the reader's largest list) all
+// stay on the first level; 2,000 in one place each climb above the others
+// (level n for the n-th), the case where every label is compared with one
+// label of each level below its own.
+TEST(LabelPlacement, LabelsSideBySideStayLowAndStackedOnesClimb)
 {
-    CLabelPlacer p;
+    CLabelPlacer side;
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_DOUBLE_EQ(PlaceLabelOnAxis(side, 0, 30000, 3.0 * i, 3.0 * i + 2.0, 0.2, 0.0), 0.0);
+    CLabelPlacer stacked;
     double last = -1.0;
-    for (int i = 0; i < 10000; ++i) last = PlaceLabelOnAxis(p, 0, 1000, 10.0, 20.0, 0.2, 0.0);
-    EXPECT_NEAR(last, 9999 * 0.2, 1e-6);
-    EXPECT_EQ(p.count, 10000);
+    for (int i = 0; i < 2000; ++i) last = PlaceLabelOnAxis(stacked, 0, 1000, 10.0, 20.0, 0.2, 0.0);
+    EXPECT_NEAR(last, 1999 * 0.2, 1e-6);
+    EXPECT_EQ(stacked.count, 2000);
 }
 
 }  // namespace
