@@ -144,7 +144,11 @@ int Calc(const std::string& file)
     KVR_HostSetPosition(kvdom::GetCompleteFileName(doc).c_str(), nullptr);
     {
         sys::RunTempScope runFolder;  // scratch files of the run go with it
+        // The report and the other files beside the document take their names
+        // once the document is saved: an interrupt before leaves none of them.
+        sys::DeferMovesBeside(true);
         calc(doc, 1);
+        sys::DeferMovesBeside(false);
     }
 
     // The run's verdict stands in the document.
@@ -155,12 +159,19 @@ int Calc(const std::string& file)
     // Saved in any case so that the result record can be read; the save is
     // atomic, so a failure leaves the previous file.
     int status = found && abbruch == 0 ? kSuccess : kFailure;
-    if (KVDOM_SaveDoc(doc) != 1) {
-        Error(file + ": the results cannot be saved (" + kvdom::GetLastErrorString() + ")");
+    const bool saved = KVDOM_SaveDoc(doc) == 1;
+    const std::string saveError = saved ? "" : kvdom::GetLastErrorString();
+    int moveError = 0;
+    const bool moved = sys::CommitDeferredMoves(&moveError);
+    if (!moved) Error(file + ": the report cannot be written (" + std::strerror(moveError) + ")");
+    if (!saved) {
+        Error(file + ": the results cannot be saved (" + saveError + ")");
         status = kFailure;
     } else if (status != kSuccess) {
         Error(file + (found ? ": calculation failed (abbruch " + std::to_string(abbruch) + ")"
                             : ": calculation failed (no result)"));
+    } else if (!moved) {
+        status = kFailure;
     } else {
         ReportWhereTheReportWent(file);
         PrintResultNote(result);
