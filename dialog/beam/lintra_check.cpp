@@ -154,17 +154,14 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         (r.richtung == 1 ? vertical : horizontal) = true;
         actions.push_back(r.einwirkung);
         if (!r.LastfallEG) {
-            // A load refers to an existing node; its start lies on its span
-            // (or, for the last node, at the end of the beam).
+            // A load refers to an existing node, and it starts and ends on the
+            // beam (its start may lie before its node: la < 0).
             const bool nodeExists = r.feld >= 1 && r.feld <= n;
             bool onBeam = nodeExists;
             if (nodeExists) {
-                const double node = fields[static_cast<std::size_t>(r.feld - 1)].xEnd;
-                const double span = r.feld < n ? fields[static_cast<std::size_t>(r.feld)].length.GetValue() : 0.0;
-                const double la = r.la.GetValue();
-                const double start = node + la;
+                const double start = fields[static_cast<std::size_t>(r.feld - 1)].xEnd + r.la.GetValue();
                 const double end = start + (r.ohneLaenge ? 0.0 : r.ll.GetValue());
-                onBeam = end <= totalLength + kLoadTolerance && la >= -kLoadTolerance && la <= span + kLoadTolerance;
+                onBeam = start >= -kLoadTolerance && end <= totalLength + kLoadTolerance;
             }
             if (!onBeam) messages.push_back(Message("Last nicht auf Träger"));
         }
@@ -227,7 +224,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
                 Message("Die Querschnitte %d und Querschnitte %d müssen bei einer Voute den "
                         "identischen Querschnittstyp besitzen",
                         number - 1, number));
-        previousEnd = x + s.l.GetValue();
+        previousEnd = SectionEnd(s);
         previousType = s.type;
         for (const MissingDimension& d : kMissingDimensions) {
             if (d.type != s.type) continue;

@@ -80,8 +80,9 @@ bool IsKnownNormText(const std::string& text)
 
 bool IsKnownDesignCode(int code)
 {
-    return code == kCodeEC2 || code == kCodeDIN1045_1 || code == kCodeDIN1045_1988 || code == kCodeSIA262 ||
-           code == kCodeEC2Annex;
+    // 29 is read as DIN 1045-1 (the combination rules of its later edition).
+    return code == kCodeEC2 || code == kCodeDIN1045_1 || code == 29 || code == kCodeDIN1045_1988 ||
+           code == kCodeSIA262 || code == kCodeEC2Annex;
 }
 
 bool IsTorsionLoad(int kind)

@@ -215,6 +215,9 @@ public:
     int GetSectionOutline(CValueList& section, std::vector<SectionDimension>& dimensions, std::vector<double>& xs,
                           std::vector<double>& ys, double& width, double& height, double& webWidth, double& topOffset,
                           bool mirrored);
+    // The end of a section along the beam; the open lengths -2000 (to the
+    // end of the beam) and -1000 (to the next support) resolved.
+    double SectionEnd(CValueList& section);
     void GetSectionAt(double x, double& bottomDepth, double& topOffset, double& width, double& webWidth);
     static void OutlineToFloats(const std::vector<double>& xs, const std::vector<double>& ys,
                                 std::vector<float>* floats);

@@ -3,6 +3,7 @@
 #include "lintra_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -227,6 +228,20 @@ int LintraData::GetSectionOutline(CValueList& section, std::vector<SectionDimens
     return static_cast<int>(xs.size());
 }
 
+double LintraData::SectionEnd(CValueList& section)
+{
+    constexpr double kToBeamEnd = -2000.0, kToNextSupport = -1000.0;
+    const double x = section.x.GetValue(), l = section.l.GetValue();
+    const double total = fields.empty() ? 0.0 : fields.back().xEnd;
+    if (std::fabs(l - kToBeamEnd) < 0.5) return total;
+    if (std::fabs(l - kToNextSupport) < 0.5) {
+        for (std::size_t i = 1; i < fields.size(); ++i)
+            if (fields[i - 1].xEnd <= x && x < fields[i].xEnd) return fields[i].xEnd;
+        return total;
+    }
+    return x + l;
+}
+
 void LintraData::GetSectionAt(double x, double& bottomDepth, double& topOffset, double& width, double& webWidth)
 {
     struct Keys {
@@ -258,10 +273,10 @@ void LintraData::GetSectionAt(double x, double& bottomDepth, double& topOffset, 
     }
     for (std::size_t i = 0; i < sections.size(); ++i) {
         CValueList& section = sections[i];
-        const double start = section.x.GetValue(), end = start + section.l.GetValue();
+        const double start = section.x.GetValue(), end = SectionEnd(section);
         if (i > 0) {
             CValueList& previous = sections[i - 1];
-            const double previousEnd = previous.x.GetValue() + previous.l.GetValue();
+            const double previousEnd = SectionEnd(previous);
             if (start - previousEnd > 0.001 && x >= previousEnd && x <= start) {
                 // A haunch between two sections.
                 const Keys a = keysOf(previous), b = keysOf(section);

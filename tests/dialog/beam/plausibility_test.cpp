@@ -94,9 +94,10 @@ TEST_F(Plausibility, LoadBeyondTheEndOfTheBeam)
     EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
 }
 
-// A load on a field that does not exist, or that starts outside its span,
-// is reported instead of being read past the fields.
-TEST_F(Plausibility, LoadOnAMissingFieldOrStartingOutsideItsSpan)
+// A load on a field that does not exist, or that starts before the beam,
+// is reported instead of being read past the fields. A start before its
+// node is allowed while it lies on the beam.
+TEST_F(Plausibility, LoadOnAMissingFieldOrStartingBeforeTheBeam)
 {
     MakeBeam(data, {4.0, 5.0});
     CLastRecord r;
@@ -106,14 +107,11 @@ TEST_F(Plausibility, LoadOnAMissingFieldOrStartingOutsideItsSpan)
         data.loads = {r};
         EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1) << feld;
     }
-    r.feld = 1;
-    r.la = -1.0;
+    r.feld = 2;
+    r.la = -4.5;  // 4 - 4.5 = -0.5: before the beam
     data.loads = {r};
     EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1);
-    r.la = 4.5;  // beyond span 1 (4 m)
-    data.loads = {r};
-    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1);
-    r.la = 4.0;  // at its end
+    r.la = -0.5;  // at x 3.5, in span 1
     data.loads = {r};
     EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
 }
