@@ -199,8 +199,9 @@ public:
 
     // Parts of the writer and the reader.
     void WriteField(int32_t input, std::size_t index);
-    void WriteLoad(int32_t input, std::size_t index);
-    void WriteOpening(int32_t input, std::size_t index);
+    // Each returns the element written.
+    int32_t WriteLoad(int32_t input, std::size_t index);
+    int32_t WriteOpening(int32_t input, std::size_t index);
     bool ReadLoad(int32_t last);
     bool ReadOldSection(int32_t querschnitt);
 

@@ -299,7 +299,7 @@ void LintraData::WriteField(int32_t input, std::size_t index)
     f.springCz.WriteToDoc(AddChild(support, "SDz"));
 }
 
-void LintraData::WriteLoad(int32_t input, std::size_t index)
+int32_t LintraData::WriteLoad(int32_t input, std::size_t index)
 {
     CLastRecord& r = loads.at(index);
     const int32_t last = AddChild(FindOrAdd(input, "lasten"), "last");
@@ -315,9 +315,10 @@ void LintraData::WriteLoad(int32_t input, std::size_t index)
     SetValue(last, "c", r.c);
     SetText(last, "Text", r.Text);
     SetInt(last, "LastfallEG", r.LastfallEG ? 1 : 0);
+    return last;
 }
 
-void LintraData::WriteOpening(int32_t input, std::size_t index)
+int32_t LintraData::WriteOpening(int32_t input, std::size_t index)
 {
     CLochRecord& o = loecher.at(index);
     const int32_t loch = AddChild(FindOrAdd(input, "loecher"), "loch");
@@ -334,6 +335,7 @@ void LintraData::WriteOpening(int32_t input, std::size_t index)
     SetValue(loch, "As1oMin", o.As1oMin);
     SetValue(loch, "As2oMin", o.As2oMin);
     SetInt(loch, "iModus", o.iModus);
+    return loch;
 }
 
 void LintraData::WriteMaterials(int32_t input)
@@ -466,8 +468,24 @@ void LintraData::WriteData(int32_t hDoc)
     SetInt(kipp, "Vorverformung", Vorverformung);
     SetValue(kipp, "Vorverdrehung", Vorverdrehung);
 
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (i == 0 || fields[i].length.GetValue() > 0.0) WriteField(input, i);
+    // Spans of length 0 after the first record are not written; the nodes
+    // that loads and openings refer to are numbered past them, so that each
+    // keeps its place on the beam.
+    std::vector<int> writtenNode(fields.size(), 0);
+    int written = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i == 0 || fields[i].length.GetValue() > 0.0) {
+            WriteField(input, i);
+            writtenNode[i] = written++;
+        } else {
+            writtenNode[i] = written - 1;
+        }
+    }
+    auto nodeAfterSkips = [&](int node) {
+        return node >= 0 && static_cast<std::size_t>(node) < writtenNode.size()
+                   ? writtenNode[static_cast<std::size_t>(node)]
+                   : node;
+    };
 
     if (!bewehrung.empty()) {
         const int32_t list = AddChild(input, "bewehrungsangaben");
@@ -484,8 +502,10 @@ void LintraData::WriteData(int32_t hDoc)
     }
     // Web openings are not designed under SIA 262: none is written.
     if (!sia)
-        for (std::size_t i = 0; i < loecher.size(); ++i) WriteOpening(input, i);
-    for (std::size_t i = 0; i < loads.size(); ++i) WriteLoad(input, i);
+        for (std::size_t i = 0; i < loecher.size(); ++i)
+            SetInt(WriteOpening(input, i), "auflager", nodeAfterSkips(loecher[i].auflager));
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        SetInt(WriteLoad(input, i), "feld", nodeAfterSkips(loads[i].feld - 1) + 1);
 
     const int32_t querschnitte = AddChild(input, "querschnitte");
     for (CValueList& s : sections) s.WriteData(AddChild(querschnitte, "quer"));

@@ -173,6 +173,25 @@ TEST_F(BeamDocument, ZeroLengthSpansAfterTheFirstAreNotWritten)
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
 }
 
+// A load behind a span of length 0 keeps its place: its node is numbered
+// past the span that is not written.
+TEST_F(BeamDocument, LoadsKeepTheirNodeWhenAZeroSpanIsLeftOut)
+{
+    LintraData data;
+    MakeBeam(data, {5.0, 0.0, 4.0});
+    data.loads[1].feld = 3;  // from the end of the zero span (x = 5): node 3, written as 2
+    data.loads[2].feld = 4;  // from x = 9: node 4, written as 3
+    data.loecher[0].auflager = 3;
+    Written w(data);
+    LintraData back;
+    back.ReadData(w.doc);
+    ASSERT_EQ(back.fields.size(), 3u);
+    EXPECT_EQ(back.loads[1].feld, 2);
+    EXPECT_EQ(back.loads[2].feld, 3);
+    EXPECT_DOUBLE_EQ(back.fields[1].xEnd, 5.0);
+    EXPECT_EQ(back.loecher[0].auflager, 2);
+}
+
 TEST_F(BeamDocument, FatigueActionsGoAsOneElementEach)
 {
     LintraData data;
