@@ -120,6 +120,26 @@ TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
     KVDOM_CloseDoc(doc);
 }
 
+// SilentCalc answers 1 only for a calculation that ran and ended with
+// "abbruch" 0: an implausible position is refused (nothing calculated, the
+// messages shown) and answers 0.
+TEST_F(HostInterface, SilentCalcAnswersWhatHappened)
+{
+    const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
+    const int32_t doc = Call("CreateEmptyDoc").Param("CWnd*", dialog).Run();
+    ASSERT_NE(doc, 0);
+    EXPECT_EQ(Call("SilentCalc").Param("int", doc).Run(), 0);
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), 0);
+    ASSERT_FALSE(responder.boxes.empty());
+    EXPECT_NE(responder.boxes.back().find("Es sind keine Lasten definiert worden"), std::string::npos);
+    // A result of "abbruch" 0 left from before does not make an implausible position succeed.
+    KVDOM_SetInt(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result"), "abbruch", 0);
+    EXPECT_EQ(Call("SilentCalc").Param("int", doc).Run(), 0);
+    EXPECT_EQ(Call("SilentCalc").Param("int", 0).Run(), 0);
+    host_objects::Release(dialog);
+    KVDOM_CloseDoc(doc);
+}
+
 // Five records, whatever the list held before; the second text is put in
 // upper case.
 TEST_F(HostInterface, CanExportToFillsFiveTargets)
