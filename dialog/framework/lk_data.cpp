@@ -689,16 +689,19 @@ bool CLKData::Generate(int)
             if (a.indexGruppeHHHH == 3) accidental = true;
         }
     } else {
+        // More load cases than the generation keeps: refused before anything
+        // changes, naming the limit.
+        int needed = 0;
+        for (const CEinwirkung& a : einwirkungen)
+            if (a.einw > 0 && a.indexGruppeHHHH >= 0) needed += a.indexGruppe == 0 ? 1 : 2;
+        if (needed > kMaxGeneratedLoadCases) {
+            DlgMessageBox(Format(Lk("Es können höchstens %d Lastfälle generiert werden").c_str(),
+                                 kMaxGeneratedLoadCases));
+            return false;
+        }
         std::vector<int> actionOf(1);  // by generated load-case number
         for (CEinwirkung& a : einwirkungen) {
             if (a.einw <= 0 || a.indexGruppeHHHH < 0) continue;
-            // More load cases than the generation keeps: the action gets none
-            // rather than numbers that would overrun the list.
-            const int needed = a.indexGruppe == 0 ? 1 : 2;
-            if (loadCases + needed > kMaxGeneratedLoadCases) {
-                a.lastfallMax = a.lastfallMin = 0;
-                continue;
-            }
             if (a.indexGruppe == 0) {
                 a.lastfallMax = ++loadCases;
                 a.lastfallMin = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,7 @@ private:
     // action at once, one of a type 2 action), then emits.
     void Choose(std::size_t i)
     {
+        if (m_s.combinations.size() >= kMaxCombinations) return;
         if (i == m_variable.size()) {
             Emit();
             return;
@@ -423,9 +425,7 @@ private:
             if (!c.rule.empty()) c.rule += " + ";
             c.rule += (m_s.noGammaPsi ? "" : FactorText(f) + "*") + "(" + std::to_string(lc) + ")";
         }
-        if (c.rule.empty()) return;
-        for (const Combination& other : m_s.combinations)
-            if (other.kind == c.kind && other.rule == c.rule) return;
+        if (c.rule.empty() || !m_seen.insert(c.rule).second) return;
         m_s.combinations.push_back(std::move(c));
     }
 
@@ -437,6 +437,7 @@ private:
     bool m_favourable = false;
     int m_accidentalCase = 0;
     std::vector<int> m_chosen;
+    std::set<std::string> m_seen;  // rules of this verification
 };
 
 Combination* FindCombination(int session, int index)

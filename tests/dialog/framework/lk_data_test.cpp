@@ -475,6 +475,21 @@ TEST(LKDataGenerate, ModeTwoLoadCasesAndUserRules)
 
     d.generateLocked = true;
     EXPECT_FALSE(d.Generate());
+
+    // 129 variable actions would need 258 load cases: refused, naming the
+    // limit, and the actions keep their load cases.
+    CLKData many;
+    many.SetNorm(0);
+    many.modus = 2;
+    for (int i = 1; i <= 129; ++i) many.einwirkungen.push_back(Action(i, 1, 0));
+    many.einwirkungen[0].lastfallMax = 7;
+    EXPECT_FALSE(many.Generate());
+    EXPECT_EQ(responder.boxes.back(), "Es können höchstens 256 Lastfälle generiert werden");
+    EXPECT_EQ(many.einwirkungen[0].lastfallMax, 7);
+    many.einwirkungen.pop_back();  // 128 actions, 256 load cases: generated
+    many.verificationSwitches.fill(false);
+    EXPECT_TRUE(many.Generate());
+    EXPECT_EQ(many.einwirkungen.back().lastfallMin, 256);
 }
 
 TEST(LKDataGenerate, RefusalsAndSessionVariables)
