@@ -695,8 +695,8 @@ bool CLKData::Generate(int)
         for (const CEinwirkung& a : einwirkungen)
             if (a.einw > 0 && a.indexGruppeHHHH >= 0) needed += a.indexGruppe == 0 ? 1 : 2;
         if (needed > kMaxGeneratedLoadCases) {
-            DlgMessageBox(Format(Lk("Es können höchstens %d Lastfälle generiert werden").c_str(),
-                                 kMaxGeneratedLoadCases));
+            DlgMessageBox(
+                Format(Lk("Es können höchstens %d Lastfälle generiert werden").c_str(), kMaxGeneratedLoadCases));
             return false;
         }
         std::vector<int> actionOf(1);  // by generated load-case number

@@ -47,8 +47,7 @@ bool Store(const char* baseKey, const char* subKey, const char* name, const std:
     const std::string path = KeyPath(baseKey, subKey);
     CRegistry registry;
     if (name && registry.Connect(CRegistry::HKEY_CURRENT_USER, nullptr) &&
-        (registry.Open(path.c_str(), 0) || registry.Create(path.c_str())) &&
-        registry.SetStringValue(name, text))
+        (registry.Open(path.c_str(), 0) || registry.Create(path.c_str())) && registry.SetStringValue(name, text))
         return true;
     const std::string format =
         TranslateInput("vektra_i_common", "RegSettings", "Fehler beim Anlegen des Registry-Schlüssels '%s' in '%s'");
@@ -63,14 +62,9 @@ bool Store(const char* baseKey, const char* subKey, const char* name, const std:
 
 bool CRegistry::Connect(PredefinedKey hive, const char* computer)
 {
-    static const char* const kNames[] = {"",
-                                         "HKEY_CURRENT_USER",
-                                         "HKEY_LOCAL_MACHINE",
-                                         "HKEY_CLASSES_ROOT",
-                                         "HKEY_USERS",
-                                         "HKEY_PERFORMANCE_DATA",
-                                         "HKEY_CURRENT_CONFIG",
-                                         "HKEY_DYN_DATA"};
+    static const char* const kNames[] = {
+        "",           "HKEY_CURRENT_USER",     "HKEY_LOCAL_MACHINE",  "HKEY_CLASSES_ROOT",
+        "HKEY_USERS", "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
     const bool remote = computer != nullptr && *computer != '\0';
     if ((hive == HKEY_CURRENT_USER || hive == HKEY_CLASSES_ROOT) && remote) {
         m_nError = kInvalidHandle;

@@ -277,8 +277,9 @@ TEST(CombinationBlock, WrittenBlockGivesTheReportOfTheHandWrittenOne)
     const std::string hand = folder.path() + "/hand/Pos.kvx", written = folder.path() + "/written/Pos.kvx";
     fs::copy_file(SourceDir() + "/examples/kombination_din.kvx", hand);
     fs::copy_file(hand, written);
-    {
-        const int32_t doc = KVDOM_OpenDoc(written.c_str());
+    // The block written by CLKData for the imposed load of a category.
+    auto write_block = [](const std::string& file, int category) {
+        const int32_t doc = KVDOM_OpenDoc(file.c_str());
         ASSERT_NE(doc, 0);
         const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
         KVDOM_DeleteElement(KVDOM_FindFirstChild(input, "lastUeberlagerung"));
@@ -290,19 +291,26 @@ TEST(CombinationBlock, WrittenBlockGivesTheReportOfTheHandWrittenOne)
         g.einw = 1;
         q.einw = 2;
         q.indexGruppe = q.indexGruppeHHHH = 1;
-        q.indexKategorie = 1;
+        q.indexKategorie = category;
         q.indexKLED = 2;
         lk.einwirkungen = {g, q};
         lk.BuildLoadCaseList();
         lk.WriteToDoc(input);
         ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
         KVDOM_CloseDoc(doc);
-    }
+    };
+    write_block(written, 1);  // category B, offices
+    // Category E (storage, psi2 = 0.8 in place of 0.3) changes the
+    // quasi-permanent deflections: the comparison sees the factors.
+    fs::create_directory(folder.path() + "/storage");
+    const std::string storage = folder.path() + "/storage/Pos.kvx";
+    fs::copy_file(hand, storage);
+    write_block(storage, 4);
     const std::string expected = CalculatedReport(hand);
     const std::string report = CalculatedReport(written);
     ASSERT_GT(expected.size(), 1000u);
-    EXPECT_NE(expected.find("Nutzlasten Kategorie B"), std::string::npos);
     EXPECT_TRUE(report == expected) << "the reports differ";
+    EXPECT_FALSE(CalculatedReport(storage) == expected);
     EXPECT_TRUE(responder.boxes.empty());
     unsetenv("LINTRA_SETTINGS");
     sys::ReloadSettings();
