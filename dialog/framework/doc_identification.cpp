@@ -35,7 +35,7 @@ std::string GetExtension(const std::string& fileName)
 {
     const std::size_t slash = fileName.find_last_of("/\\");
     const std::size_t point = fileName.rfind('.');
-    if (point == std::string::npos || (slash != std::string::npos && point < slash)) return {};
+    if (point == std::string::npos || point == 0 || (slash != std::string::npos && point < slash)) return {};
     return Lower(fileName.substr(point + 1));
 }
 

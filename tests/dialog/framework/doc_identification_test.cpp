@@ -81,6 +81,8 @@ TEST(DocHeader, RecordsForFiles)
     EXPECT_EQ(db.GetRecordForFile(folder.file("noext")), nullptr);
     EXPECT_EQ(db.GetRecordForFile(folder.file("point.")), nullptr);
     EXPECT_EQ(GetExtension("/a.b/c"), "");
+    EXPECT_EQ(GetExtension(".kvx"), "");
+    EXPECT_EQ(GetExtension("x.KvX"), "kvx");
 }
 
 // Listing never changes a file; an upgrade runs only when asked, and a split

@@ -1,11 +1,15 @@
 // Small utilities and the torsion constant of a rolled I-section.
+#include "log_writer.h"
 #include "profile_records.h"
+#include "system.h"
 #include "utilities.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <numbers>
 
 namespace {
@@ -88,4 +92,24 @@ TEST(TorsionConstant, WeldedAndRolledSections)
     sqs.kind = 1;
     CalcTorsionConstant(sqs, tqs, 18.0);
     EXPECT_EQ(tqs.It, 1.0);
+}
+
+// The stamp of 5 March 2007, 14:02:09.042 UTC.
+TEST(LogWriter, StampAndAppend)
+{
+    using namespace std::chrono;
+    const sys_days day = year{2007} / March / 5;
+    const auto when = system_clock::time_point(day) + hours{14} + minutes{2} + seconds{9} + milliseconds{42};
+    EXPECT_EQ(LogLine(when, "CRegSettings():29"), "[05.03.2007 / 14:02:09:0042] CRegSettings():29\n");
+    sys::TempFolder folder;
+    const std::string file = folder.path() + "/startup.log";
+    ASSERT_TRUE(WriteLog(file, "a"));
+    ASSERT_TRUE(WriteLog(file, "b"));
+    std::ifstream in(file);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first.substr(first.size() - 2), " a");
+    EXPECT_EQ(second.substr(second.size() - 2), " b");
+    EXPECT_FALSE(WriteLog(folder.path() + "/no/such/folder/x.log", "c"));
 }
