@@ -1,13 +1,17 @@
 #include "lk_data.h"
 
 #include "base_data.h"
+#include "dlg_services.h"
 #include "kombgen.h"
 #include "kvdom.h"
 #include "system.h"
 
-namespace {
+#include <algorithm>
+#include <cstdio>
 
-const char* const kNormNames[] = {"DIN 1055-100", "DIN 18800", "SIA 260:2003", "EC", "EC_NAD", "EC_NAF"};
+const char* const kLkNormNames[6] = {"DIN 1055-100", "DIN 18800", "SIA 260:2003", "EC", "EC_NAD", "EC_NAF"};
+
+namespace {
 
 const char* const kGammaKeys[] = {
     "gamma_g_guenstig", "gamma_g_unguenstig", "gamma_q_guenstig", "gamma_q_unguenstig", "gamma_g_sup",  "gamma_g_inf",
@@ -16,6 +20,33 @@ const char* const kGammaKeys[] = {
     "gamma_g_3",        "gamma_q_1",          "gamma_q_2",        "gamma_q_3",          "gamma_e0g_1",  "gamma_e0g_2",
     "gamma_e0g_3",
 };
+
+// Category conversion between the DIN-type lists (12 entries) and the
+// EN 1990 list (17 entries) of the session.
+constexpr int kToEC[12] = {1, 3, 4, 5, 6, 7, 8, 11, 10, 12, 15, 16};
+constexpr int kFromEC[17] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 8, 8, 7, 9, 11, 11, 10, 11};
+
+bool IsDinType(int norm) { return norm == 0 || norm == 4 || norm == 5; }
+
+std::string Lk(const char* text) { return TranslateInput("vektra_i_common", "LKDlg", text); }
+
+std::string Format(const char* format, int number)
+{
+    const int n = std::snprintf(nullptr, 0, format, number);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    std::snprintf(text.data(), text.size() + 1, format, number);
+    return text;
+}
+
+std::string Format(const char* format, int number, const std::string& a, const std::string* b = nullptr)
+{
+    const std::size_t size = a.size() + (b ? b->size() : 0) + 32;
+    std::string text(size, '\0');
+    const int n = b ? std::snprintf(text.data(), size, format, number, a.c_str(), b->c_str())
+                    : std::snprintf(text.data(), size, format, number, a.c_str());
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+}
 
 void SetGamma(std::vector<std::pair<std::string, double>>& list, const char* key, double value)
 {
@@ -27,7 +58,73 @@ void SetGamma(std::vector<std::pair<std::string, double>>& list, const char* key
     list.emplace_back(key, value);
 }
 
+int32_t FindOrAdd(int32_t parent, const char* name)
+{
+    const int32_t found = KVDOM_FindFirstChild(parent, name);
+    return found ? found : KVDOM_AddChildElement(parent, name);
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    if (what.empty()) return;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// Group and category numbering of blocks before version 1.
+int OldGroupToNew(int h)
+{
+    if (h <= 0) return 0;
+    if (h <= 5) return 1;
+    if (h <= 12) return 2;
+    if (h == 13) return 3;
+    if (h == 14) return 4;
+    return h;
+}
+
+int OldCategoryToNew(int k)
+{
+    static const int kMap[10] = {0, 0, 1, 2, 6, 7, 8, 9, 10, 11};
+    return k >= 1 && k <= 9 ? kMap[k] : k;
+}
+
+// Converts the group and category indexes of an action just read.
+void ConvertAction(CEinwirkung& a, int lknorm, bool mitAlternativLasten, int version)
+{
+    int h = a.indexGruppeHHHH;
+    if (h == 0 && a.indexGruppe > 0) h = a.indexGruppe;
+    if (version < 1) {
+        h = OldGroupToNew(h);
+        if (mitAlternativLasten) {
+            a.indexGruppe = h;
+        } else if (h == 0 || h == 1) {
+            a.indexGruppe = h;
+        } else if (h == 3 || h == 4) {
+            a.indexGruppe = h - 1;
+        } else if (h == 2) {
+            DlgMessageBox(
+                "Beim Konvertieren der Einwirkungen ist ein Fehler mit einer alternativen Einwirkung "
+                "aufgetreten");
+        }
+        if (lknorm == 1) {
+            a.indexKategorie = 0;
+        } else {
+            a.indexKategorie = OldCategoryToNew(a.indexKategorie);
+            if (h == 4) a.indexKategorie = 0;
+        }
+    }
+    if (h == 0) {
+        a.indexKategorie = 0;
+        a.alternativgruppe = 0;
+        a.indexKLED = 0;
+        a.einwNichtAufteilen = false;
+    }
+    a.indexGruppeHHHH = h;
+}
+
 }  // namespace
+
+// ---- the records ----------------------------------------------------------------------------
 
 void CEinwirkung::Read(int32_t e)
 {
@@ -58,107 +155,398 @@ void CEinwirkung::Write(int32_t e) const
     KVDOM_SetInt(e, "indexGruppeHHHH", indexGruppeHHHH);
     KVDOM_SetInt(e, "indexKategorie", indexKategorie);
     KVDOM_SetInt(e, "indexKLED", indexKLED);
-    KVDOM_SetInt(e, "einwNichtAufteilen", einwNichtAufteilen);
+    KVDOM_SetInt(e, "einwNichtAufteilen", einwNichtAufteilen ? 1 : 0);
     KVDOM_SetInt(e, "lastfallMax", lastfallMax);
     KVDOM_SetInt(e, "lastfallMin", lastfallMin);
     KVDOM_SetInt(e, "alternativgruppe", alternativgruppe);
     KVDOM_SetString(e, "desc", desc.c_str());
-    KVDOM_SetInt(e, "readonly", readonly);
+    KVDOM_SetInt(e, "readonly", readonly ? 1 : 0);
     KVDOM_SetInt(e, "maxmin", maxmin);
     KVDOM_SetInt(e, "indexLuda", indexLuda);
 }
+
+int CEinwirkung::CategoryToEC(int category) { return category >= 0 && category < 12 ? kToEC[category] : category; }
+
+int CEinwirkung::CategoryFromEC(int category) { return category >= 0 && category < 17 ? kFromEC[category] : category; }
+
+// ---- life and copies ------------------------------------------------------------------------
 
 CLKData::CLKData() : session(KOMBGEN_StartSession())
 {
     for (const char* key : kGammaKeys) sicherheitsbeiwerte.emplace_back(key, 0.0);
 }
 
-CLKData::~CLKData()
-{
-    KOMBGEN_CloseSession(session);
-    if (m_holder) KVDOM_CloseDoc(m_holder);
-}
+CLKData::~CLKData() { KOMBGEN_CloseSession(session); }
 
 CLKData& CLKData::operator=(const CLKData& other)
 {
     if (this == &other) return *this;
+    const int own = session;
+    CBaseData* const ownOwner = owner;
+    groupTexts = other.groupTexts;
+    variableValues = other.variableValues;
+    variableNames = other.variableNames;
     modus = other.modus;
     lknorm = other.lknorm;
     version = other.version;
     normSet = other.normSet;
+    showLoadCases = other.showLoadCases;
+    showKLED = other.showKLED;
+    showNichtAufteilen = other.showNichtAufteilen;
+    showKategorie = other.showKategorie;
     mitAlternativLasten = other.mitAlternativLasten;
     mitAlternativGruppen = other.mitAlternativGruppen;
+    alternativeGroupCount = other.alternativeGroupCount;
+    showGroupType5 = other.showGroupType5;
+    showGroupType6 = other.showGroupType6;
+    generateLocked = other.generateLocked;
+    showKombRegeln = other.showKombRegeln;
+    protocolUserKomb = other.protocolUserKomb;
+    protocolGammaPsi = other.protocolGammaPsi;
+    protocolKombRegeln = other.protocolKombRegeln;
+    showGammaInfOption = other.showGammaInfOption;
     nachweisMitGammaInf = other.nachweisMitGammaInf;
-    sicherheitsbeiwerte = other.sicherheitsbeiwerte;
+    verificationSwitches = other.verificationSwitches;
+    noGammaPsi = other.noGammaPsi;
+    readFactors = other.readFactors;
+    gammaPsiFile = other.gammaPsiFile;
+    kombRegelnFile = other.kombRegelnFile;
     schneeHoehe = other.schneeHoehe;
     GInfFactor = other.GInfFactor;
     psi2_kran = other.psi2_kran;
-    gammaPsiFile = other.gammaPsiFile;
-    kombRegelnFile = other.kombRegelnFile;
-    kombinationsbeiwerte = other.kombinationsbeiwerte;
+    loadCaseTexts = other.loadCaseTexts;
+    groupMap = other.groupMap;
     lastfaelle = other.lastfaelle;
     einwirkungen = other.einwirkungen;
     kombinationen = other.kombinationen;
-    if (m_holder) {
-        KVDOM_CloseDoc(m_holder);
-        m_holder = 0;
-    }
-    if (other.m_holder) {
-        m_holder = KVDOM_CreateDoc("lastUeberlagerung");
-        KVDOM_CloneElementTree(KVDOM_GetRootElement(other.m_holder), KVDOM_GetRootElement(m_holder));
-    }
-    m_bModified = true;
+    kombinationsbeiwerte = other.kombinationsbeiwerte;
+    sicherheitsbeiwerte = other.sicherheitsbeiwerte;
+    m_keepBlock = other.m_keepBlock;
+    session = own;
+    owner = ownOwner;
+    if (normSet && lknorm >= 0 && lknorm <= 5) KOMBGEN_SetNorm(session, kLkNormNames[lknorm]);
     return *this;
 }
 
-void CLKData::ReadFromDoc(int32_t inputElement)
+// ---- norm, mode and lists -------------------------------------------------------------------
+
+void CLKData::SetNorm(int lkNorm)
 {
-    const int32_t block = KVDOM_FindFirstChild(inputElement, "lastUeberlagerung");
-    if (m_holder) {
-        KVDOM_CloseDoc(m_holder);
-        m_holder = 0;
+    const int old = lknorm;
+    lknorm = lkNorm;
+    const bool toEC = IsDinType(old) && lkNorm == 3;
+    const bool fromEC = old == 3 && IsDinType(lkNorm);
+    if (toEC || fromEC)
+        for (CEinwirkung& a : einwirkungen) {
+            if (a.indexGruppe != 1 && a.indexGruppe != 2) continue;
+            if (toEC) a.indexKategorie = CEinwirkung::CategoryToEC(a.indexKategorie);
+            if (fromEC) a.indexKategorie = CEinwirkung::CategoryFromEC(a.indexKategorie);
+        }
+    normSet = true;
+    if (lkNorm >= 0 && lkNorm <= 5) KOMBGEN_SetNorm(session, kLkNormNames[lkNorm]);
+}
+
+void CLKData::SetModus(int mode)
+{
+    if (mode < 1 || mode > 3) DlgMessageBox(Lk("CLKData::SetModus unzulässiger Modus vorgegeben"));
+    modus = mode;
+}
+
+void CLKData::GetGroupList(std::vector<std::string>& out)
+{
+    out.clear();
+    groupMap.clear();
+    const int count = KOMBGEN_GetNumOfLastGruppen(session);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = KOMBGEN_GetLastGruppe(session, i);
+        const int type = KOMBGEN_GetLastGruppeType(session, i);
+        if (type == 2 && !mitAlternativLasten) continue;
+        if (type == 5 && !showGroupType5) continue;
+        if (type == 6 && !showGroupType6) continue;
+        if (modus == 1 && (type == 2 || type == 3 || type == 4)) continue;
+        if (name.empty()) continue;
+        out.push_back(name);
+        groupMap.push_back(i);
     }
-    einwirkungen.clear();
-    lastfaelle.clear();
-    kombinationsbeiwerte.clear();
-    m_bModified = false;
-    if (block == 0) return;
-    m_holder = KVDOM_CreateDoc("lastUeberlagerung");
-    KVDOM_CloneElementTree(block, KVDOM_GetRootElement(m_holder));
-    modus = KVDOM_GetIntWithDefault(block, "modus", modus, 1);
-    if (const int32_t list = KVDOM_FindFirstChild(block, "einwirkungen")) {
-        version = KVDOM_GetInt(list, "version");
-        for (int32_t e = KVDOM_FindFirstChild(list, "einwirkung"); e; e = KVDOM_FindNextChild(e, "einwirkung")) {
-            CEinwirkung action;
-            action.Read(e);
-            einwirkungen.push_back(action);
+}
+
+void CLKData::GetCategoryList(const std::string& group, std::vector<std::string>& out)
+{
+    out.clear();
+    KOMBGEN_SetLastGruppe(session, group.c_str());
+    const int count = KOMBGEN_GetNumOfLastKat(session);
+    for (int j = 0; j < count; ++j) out.emplace_back(KOMBGEN_GetLastKat(session, j));
+}
+
+void CLKData::GetDurationClassList(std::vector<std::string>& out)
+{
+    out = {"ständig", "lang", "mittel", "kurz", "sehr kurz"};
+}
+
+// The category text of an action as labels and descriptions show it: empty
+// outside the category list of its group, for category 0 of a label, and in
+// mode 1. `groups` is the offered group list.
+std::string CLKData::CategoryText(const CEinwirkung& action, std::vector<std::string>& groups, bool label)
+{
+    const bool inGroups = action.indexGruppe >= 0 && action.indexGruppe < static_cast<int>(groups.size());
+    const std::string group = inGroups ? groups[static_cast<std::size_t>(action.indexGruppe)] : std::string();
+    std::vector<std::string> categories;
+    GetCategoryList(group, categories);
+    std::string text;
+    if (action.indexKategorie >= 0 && action.indexKategorie < static_cast<int>(categories.size()))
+        text = categories[static_cast<std::size_t>(action.indexKategorie)];
+    if ((label && action.indexKategorie == 0) || action.indexKategorie < 0 || modus == 1) text.clear();
+    return text;
+}
+
+void CLKData::GetActionLabels(std::vector<std::string>& out)
+{
+    out.clear();
+    for (const CEinwirkung& a : einwirkungen) {
+        std::vector<std::string> groups;
+        GetGroupList(groups);
+        const bool inGroups = a.indexGruppe >= 0 && a.indexGruppe < static_cast<int>(groups.size());
+        const std::string group = inGroups ? groups[static_cast<std::size_t>(a.indexGruppe)] : std::string();
+        const std::string category = CategoryText(a, groups, true);
+        const std::string groupText = Lk(group.c_str());
+        if (category.empty()) {
+            out.push_back(Format("%d: %s", a.einw, groupText));
+        } else {
+            const std::string categoryText = Lk(category.c_str());
+            out.push_back(Format("%d: %s, %s", a.einw, groupText, &categoryText));
         }
     }
+}
+
+int CLKData::GetDefaultKLED(int group, int category)
+{
+    if (lknorm == 1 || category > KOMBGEN_GetNumOfLastKat(session) || group == 0) return 0;
+    if (group == 3) return 4;
+    if (group == 4) return 0;
+    if (lknorm == 0 || lknorm == 2 || lknorm == 4 || lknorm == 5) {
+        switch (category) {
+        case 2:
+            return 1;
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+            return 3;
+        default:
+            return 2;
+        }
+    }
+    if (lknorm == 3) return category == 8 || category == 11 ? 3 : 2;
+    return 2;
+}
+
+bool CLKData::IsSpecialCategory(int category)
+{
+    if (lknorm == 1 || category > KOMBGEN_GetNumOfLastKat(session)) return false;
+    if (lknorm == 3) return category == 8;
+    if (lknorm == 0 || lknorm == 2 || lknorm == 4) return category == 6;
+    return false;
+}
+
+int CLKData::GetGroupIndex(int position) const
+{
+    return position >= 0 && position < static_cast<int>(groupMap.size()) ? groupMap[static_cast<std::size_t>(position)]
+                                                                         : -1;
+}
+
+int CLKData::GetGroupPos(int normGroup) const
+{
+    if (normGroup < 0) return -1;
+    const auto it = std::find(groupMap.begin(), groupMap.end(), normGroup);
+    return it == groupMap.end() ? -1 : static_cast<int>(it - groupMap.begin());
+}
+
+std::string CLKData::GetLoadCaseText(int action) const
+{
+    return action >= 1 && action < static_cast<int>(loadCaseTexts.size())
+               ? loadCaseTexts[static_cast<std::size_t>(action)]
+               : std::string();
+}
+
+CEinwirkung CLKData::GetEinwirkung(int action) const
+{
+    for (const CEinwirkung& a : einwirkungen)
+        if (a.einw == action) return a;
+    return CEinwirkung{};
+}
+
+double CLKData::Gamma(const std::string& key) const
+{
+    for (const auto& [k, v] : sicherheitsbeiwerte)
+        if (k == key) return v;
+    return 0.0;
+}
+
+// ---- maintenance of the action list ---------------------------------------------------------
+
+bool CLKData::CheckDuplicateActions()
+{
+    for (std::size_t i = 0; i < einwirkungen.size(); ++i)
+        for (std::size_t j = i + 1; j < einwirkungen.size(); ++j)
+            if (einwirkungen[i].einw > 0 && einwirkungen[i].einw == einwirkungen[j].einw) {
+                DlgMessageBox(Format(Lk("Einwirkung %d ist mehrfach definiert worden").c_str(), einwirkungen[i].einw));
+                return false;
+            }
+    return true;
+}
+
+void CLKData::BuildLoadCaseList()
+{
+    loadCaseTexts.clear();
+    for (const CLastfall& l : lastfaelle) {
+        if (l.einw < 0) continue;
+        const auto index = static_cast<std::size_t>(l.einw);
+        if (loadCaseTexts.size() < index + 1) loadCaseTexts.resize(index + 1);
+        std::string& text = loadCaseTexts[index];
+        if (!text.empty()) text += ", ";
+        text += Format("%d ", l.lf);
+    }
+    for (std::size_t a = 1; a < loadCaseTexts.size(); ++a) {
+        const int number = static_cast<int>(a);
+        auto it = std::find_if(einwirkungen.begin(), einwirkungen.end(),
+                               [&](const CEinwirkung& e) { return e.einw == number; });
+        if (it != einwirkungen.end()) {
+            it->lastfaelle = loadCaseTexts[a];
+        } else {
+            CEinwirkung added;
+            added.einw = number;
+            added.lastfaelle = loadCaseTexts[a];
+            einwirkungen.push_back(added);
+        }
+    }
+    if (showLoadCases)
+        std::erase_if(einwirkungen, [&](const CEinwirkung& e) {
+            return std::none_of(lastfaelle.begin(), lastfaelle.end(),
+                                [&](const CLastfall& l) { return l.einw == e.einw; });
+        });
+}
+
+bool CLKData::CheckSimplifiedRules()
+{
+    if (modus != 1 && !einwirkungen.empty()) return false;
+    for (const CLastfall& l : lastfaelle)
+        if (l.einw >= 4) {
+            DlgMessageBox(
+                Lk("vereinfachte Kombinationsregeln können nicht generiert werden, da EinwirkungsNr. > 3 vorhanden"));
+            return false;
+        }
+    einwirkungen.clear();
+    auto add = [&](int number, int group, int category, int kled, bool whole) {
+        CEinwirkung a;
+        a.einw = number;
+        a.indexGruppe = a.indexGruppeHHHH = group;
+        a.indexKategorie = category;
+        a.indexKLED = kled;
+        a.einwNichtAufteilen = whole;
+        einwirkungen.push_back(a);
+    };
+    add(1, 0, 0, 0, false);
+    add(2, 1, 0, 2, false);
+    add(3, 1, lknorm == 7 ? 0 : 6, 3, true);
+    BuildLoadCaseList();
+    return true;
+}
+
+// ---- the document block ---------------------------------------------------------------------
+
+void CLKData::ReadFromDoc(int32_t inputElement)
+{
+    if (inputElement == 0) return;
+    lknorm = 1;
+    const int32_t block = KVDOM_FindFirstChild(inputElement, "lastUeberlagerung");
+    if (block == 0) return;
+    // Older documents carry the version on the action list.
+    const int32_t actions = KVDOM_FindFirstChild(block, "einwirkungen");
+    const int read = KVDOM_GetType(block, "version") != KVDOM_TYPE_NONE
+                         ? KVDOM_GetIntWithDefault(block, "version", 0, 0)
+                         : KVDOM_GetIntWithDefault(actions, "version", 0, 0);
+    m_keepBlock = read > kBlockVersion;
+    if (m_keepBlock) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Die Lastüberlagerung wurde mit einer neueren Programmversion gespeichert (Version %d, "
+                      "gelesen wird bis Version %d). Sie wird nicht übernommen und bleibt im Dokument unverändert.",
+                      read, kBlockVersion);
+        DlgMessageBox(text);
+        return;
+    }
+    modus = KVDOM_GetInt(block, "modus");
+    lknorm = KVDOM_GetIntWithDefault(block, "lknorm", 0, 0);
+    version = read;
+    nachweisMitGammaInf = KVDOM_GetIntWithDefault(block, "nachweisMitGammaInf", 1, 1) != 0;
+    mitAlternativLasten = KVDOM_GetIntWithDefault(block, "mitAlternativLasten", mitAlternativLasten, 1) != 0;
+    mitAlternativGruppen = KVDOM_GetIntWithDefault(block, "mitAlternativGruppen", mitAlternativGruppen, 1) != 0;
+    schneeHoehe = KVDOM_GetDouble(block, "schneeHoehe");
+    // Older builds never read the crane factor back; it is read now, with the
+    // default of the norm where it is absent.
+    psi2_kran = KVDOM_GetDoubleWithDefault(block, "psi2_kran", 0.77, 1);
+    GInfFactor = KVDOM_GetDoubleWithDefault(block, "GInfFactor", 1.0, 1);
+
     if (const int32_t factors = KVDOM_FindFirstChild(block, "sicherheitsbeiwerte")) {
-        for (auto& [key, value] : sicherheitsbeiwerte) value = KVDOM_GetDouble(factors, key.c_str());
+        kombinationsbeiwerte.clear();
         for (int32_t k = KVDOM_FindFirstChild(factors, "kombinationsbeiwerte"); k;
              k = KVDOM_FindNextChild(k, "kombinationsbeiwerte"))
             kombinationsbeiwerte.push_back({kvdom::GetString(k, "name"), KVDOM_GetDouble(k, "psi0"),
                                             KVDOM_GetDouble(k, "psi1"), KVDOM_GetDouble(k, "psi2")});
+        for (auto& [key, value] : sicherheitsbeiwerte) value = KVDOM_GetDouble(factors, key.c_str());
     }
+    lastfaelle.clear();
+    for (int32_t l = KVDOM_FindFirstChild(KVDOM_FindFirstChild(block, "lastfaelle"), "lastfall"); l;
+         l = KVDOM_FindNextChild(l, "lastfall"))
+        lastfaelle.push_back({KVDOM_GetInt(l, "lf"), KVDOM_GetInt(l, "einw"), l});
+    einwirkungen.clear();
+    for (int32_t e = KVDOM_FindFirstChild(actions, "einwirkung"); e; e = KVDOM_FindNextChild(e, "einwirkung")) {
+        CEinwirkung a;
+        a.Read(e);
+        ConvertAction(a, lknorm, mitAlternativLasten, version);
+        einwirkungen.push_back(a);
+    }
+    if (einwirkungen.empty()) CheckSimplifiedRules();
+    kombinationen.clear();
+    for (int32_t r = KVDOM_FindFirstChild(KVDOM_FindFirstChild(block, "results"), "result"); r;
+         r = KVDOM_FindNextChild(r, "result"))
+        kombinationen.push_back({kvdom::GetString(r, "art"),
+                                 kvdom::GetString(r, "regel"),
+                                 kvdom::GetString(r, "regelUser"),
+                                 kvdom::GetString(r, "desc"),
+                                 {}});
+}
+
+void CLKData::SendNormVariables()
+{
+    if (lknorm == 2) KOMBGEN_SetVariable(session, "h", schneeHoehe > 1.0 ? schneeHoehe : 1.0);
+    if (lknorm >= 3 && lknorm <= 5) KOMBGEN_SetVariable(session, "psi2_kran", psi2_kran);
 }
 
 void CLKData::WriteToDoc(int32_t inputElement)
 {
-    if (m_holder == 0 && !m_bModified) return;  // nothing read, nothing edited: the input keeps what it has
-    int32_t block = KVDOM_FindFirstChild(inputElement, "lastUeberlagerung");
-    if (block == 0) block = KVDOM_AddChildElement(inputElement, "lastUeberlagerung");
-    if (m_holder) KVDOM_CloneElementTree(KVDOM_GetRootElement(m_holder), block);
-    if (!m_bModified) return;
+    if (inputElement == 0 || !normSet || m_keepBlock) return;
+    for (int32_t old = KVDOM_FindFirstChild(inputElement, "lastUeberlagerung"); old;
+         old = KVDOM_FindFirstChild(inputElement, "lastUeberlagerung"))
+        KVDOM_DeleteElement(old);
+    const int32_t block = KVDOM_AddChildElement(inputElement, "lastUeberlagerung");
     KVDOM_SetInt(block, "modus", modus);
-    if (int32_t old = KVDOM_FindFirstChild(block, "einwirkungen")) KVDOM_DeleteElement(old);
-    const int32_t list = KVDOM_AddChildElement(block, "einwirkungen");
-    KVDOM_SetInt(list, "version", 1);
-    for (const CEinwirkung& action : einwirkungen)
-        if (action.einw > 0) action.Write(KVDOM_AddChildElement(list, "einwirkung"));
-    if (int32_t old = KVDOM_FindFirstChild(block, "sicherheitsbeiwerte")) KVDOM_DeleteElement(old);
-    const int32_t factors = KVDOM_AddChildElement(block, "sicherheitsbeiwerte");
-    for (const auto& [key, value] : sicherheitsbeiwerte) KVDOM_SetDouble(factors, key.c_str(), value);
+    KVDOM_SetInt(block, "lknorm", lknorm);
+    KVDOM_SetInt(block, "version", kBlockVersion);
+    KVDOM_SetInt(block, "nachweisMitGammaInf", nachweisMitGammaInf ? 1 : 0);
+    KVDOM_SetInt(block, "mitAlternativLasten", mitAlternativLasten ? 1 : 0);
+    KVDOM_SetInt(block, "mitAlternativGruppen", mitAlternativGruppen ? 1 : 0);
+    KVDOM_SetDouble(block, "schneeHoehe", schneeHoehe);
+    KVDOM_SetDouble(block, "psi2_kran", psi2_kran);
+    KVDOM_SetDouble(block, "GInfFactor", GInfFactor);
+
+    SendNormVariables();
+    std::vector<std::string> labels;
+    GetActionLabels(labels);
+    for (std::size_t i = 0; i < einwirkungen.size() && i < labels.size(); ++i) einwirkungen[i].title = labels[i];
+    ReadNormFactors();
+
+    const int32_t factors = FindOrAdd(block, "sicherheitsbeiwerte");
     for (const CKombBeiwert& k : kombinationsbeiwerte) {
         const int32_t e = KVDOM_AddChildElement(factors, "kombinationsbeiwerte");
         KVDOM_SetString(e, "name", k.name.c_str());
@@ -166,14 +554,56 @@ void CLKData::WriteToDoc(int32_t inputElement)
         KVDOM_SetDouble(e, "psi1", k.psi1);
         KVDOM_SetDouble(e, "psi2", k.psi2);
     }
+    for (const auto& [key, value] : sicherheitsbeiwerte) KVDOM_SetDouble(factors, key.c_str(), value);
+
+    std::vector<std::string> groups;
+    GetGroupList(groups);
+    for (CEinwirkung& a : einwirkungen) {
+        const std::string category = CategoryText(a, groups, false);
+        if (!category.empty()) {
+            a.desc = Format("%d: %s", a.einw, category);
+        } else {
+            const int h = a.indexGruppeHHHH;
+            const char* kind = h == 0 || h == 4   ? "ständig"
+                               : h == 1 || h == 2 ? "veränderlich"
+                               : h == 3           ? "außergewöhnlich"
+                                                  : nullptr;
+            a.desc = kind ? Format("%d: %s", a.einw, std::string(kind)) : Format("%d", a.einw);
+        }
+    }
+
+    if (std::any_of(lastfaelle.begin(), lastfaelle.end(), [](const CLastfall& l) { return l.lf > 0 && l.einw > 0; })) {
+        const int32_t list = KVDOM_AddChildElement(block, "lastfaelle");
+        for (const CLastfall& l : lastfaelle)
+            if (l.lf > 0 && l.einw > 0) {
+                const int32_t e = KVDOM_AddChildElement(list, "lastfall");
+                KVDOM_SetInt(e, "lf", l.lf);
+                KVDOM_SetInt(e, "einw", l.einw);
+            }
+    }
+    if (!einwirkungen.empty()) {
+        const int32_t list = KVDOM_AddChildElement(block, "einwirkungen");
+        // The calculation of earlier builds reads the version from here.
+        KVDOM_SetInt(list, "version", kBlockVersion);
+        for (CEinwirkung& a : einwirkungen) {
+            if (a.einw <= 0) continue;
+            if (a.alternativgruppe < 0) a.alternativgruppe = 0;
+            a.Write(KVDOM_AddChildElement(list, "einwirkung"));
+        }
+    }
+    if (!kombinationen.empty()) {
+        const int32_t list = KVDOM_AddChildElement(block, "results");
+        for (const CKombination& k : kombinationen) {
+            const int32_t e = KVDOM_AddChildElement(list, "result");
+            KVDOM_SetString(e, "art", k.art.c_str());
+            KVDOM_SetString(e, "regel", k.regel.c_str());
+            KVDOM_SetString(e, "regelUser", k.regelUser.c_str());
+            if (!k.desc.empty()) KVDOM_SetString(e, "desc", k.desc.c_str());
+        }
+    }
 }
 
-void CLKData::SetNorm(int lkNorm)
-{
-    lknorm = lkNorm;
-    normSet = true;
-    if (lkNorm >= 0 && lkNorm <= 5) KOMBGEN_SetNorm(session, kNormNames[lkNorm]);
-}
+// ---- the session ----------------------------------------------------------------------------
 
 void CLKData::ReadNormFactors()
 {
@@ -223,7 +653,136 @@ void CLKData::ReadNormFactors()
     SetGamma(sicherheitsbeiwerte, "gamma_e0g_1", 1.2);
     SetGamma(sicherheitsbeiwerte, "gamma_e0g_2", 1.1);
     SetGamma(sicherheitsbeiwerte, "gamma_e0g_3", 1.0);
-    m_bModified = true;
+}
+
+bool CLKData::Generate(int)
+{
+    if (generateLocked) return false;
+    std::vector<std::string> groups;
+    GetGroupList(groups);
+    KOMBGEN_ClearLFEW(session);
+    KOMBGEN_SetNoGammaPsi(session, noGammaPsi ? 1 : 0);
+    const int groupCount = KOMBGEN_GetNumOfLastGruppen(session);
+    bool accidental = false;
+    int loadCases = 0;
+    std::vector<std::string> generatedTexts(1);  // by generated load-case number, from 1
+    auto mapGroup = [&](CEinwirkung& a) {
+        if (a.indexGruppe >= 0 && a.indexGruppe < static_cast<int>(groupMap.size()))
+            a.indexGruppeHHHH = groupMap[static_cast<std::size_t>(a.indexGruppe)];
+    };
+    if (modus == 3) {
+        for (const CLastfall& l : lastfaelle)
+            if (l.einw != 0) {
+                KOMBGEN_SetLastfall(session, l.lf, l.einw);
+                ++loadCases;
+            }
+        for (CEinwirkung& a : einwirkungen) {
+            if (a.einw <= 0 || a.indexGruppeHHHH < 0) continue;
+            const bool flag = !(a.indexGruppeHHHH == 0 && !nachweisMitGammaInf);
+            if (groupCount > 0 && a.indexGruppeHHHH > groupCount - 1) a.indexGruppeHHHH = 0;
+            KOMBGEN_SetLastGruppe(session, KOMBGEN_GetLastGruppe(session, a.indexGruppeHHHH));
+            const int categories = KOMBGEN_GetNumOfLastKat(session);
+            if (categories > 0 && (a.indexKategorie < 0 || a.indexKategorie >= categories)) a.indexKategorie = 0;
+            KOMBGEN_DefEinw(session, a.einw, a.indexGruppeHHHH, a.indexKategorie, flag ? 1 : 0);
+            a.lastfallMax = a.lastfallMin = 0;
+            mapGroup(a);
+            if (a.indexGruppeHHHH == 3) accidental = true;
+        }
+    } else {
+        // More load cases than the generation keeps: refused before anything
+        // changes, naming the limit.
+        int needed = 0;
+        for (const CEinwirkung& a : einwirkungen)
+            if (a.einw > 0 && a.indexGruppeHHHH >= 0) needed += a.indexGruppe == 0 ? 1 : 2;
+        if (needed > kMaxGeneratedLoadCases) {
+            DlgMessageBox(
+                Format(Lk("Es können höchstens %d Lastfälle generiert werden").c_str(), kMaxGeneratedLoadCases));
+            return false;
+        }
+        std::vector<int> actionOf(1);  // by generated load-case number
+        for (CEinwirkung& a : einwirkungen) {
+            if (a.einw <= 0 || a.indexGruppeHHHH < 0) continue;
+            if (a.indexGruppe == 0) {
+                a.lastfallMax = ++loadCases;
+                a.lastfallMin = 0;
+                generatedTexts.push_back("(" + a.lastfaelle + ")");
+                actionOf.push_back(a.einw);
+            } else {
+                a.lastfallMax = ++loadCases;
+                generatedTexts.push_back("(max " + a.lastfaelle + ")");
+                actionOf.push_back(a.einw);
+                a.lastfallMin = ++loadCases;
+                generatedTexts.push_back("(min " + a.lastfaelle + ")");
+                actionOf.push_back(a.einw);
+            }
+            mapGroup(a);
+        }
+        for (int k = 1; k <= loadCases; ++k) KOMBGEN_SetLastfall(session, k, actionOf[static_cast<std::size_t>(k)]);
+        int position = 0;
+        for (const CEinwirkung& a : einwirkungen) {
+            ++position;
+            switch (a.indexGruppeHHHH) {
+            case 0:
+                KOMBGEN_DefEinw(session, position, 0, 0, nachweisMitGammaInf ? 1 : 0);
+                break;
+            case 1:
+            case 2:
+                KOMBGEN_DefEinw(session, position, 2, a.indexKategorie, 0);
+                break;
+            case 3:
+                KOMBGEN_DefEinw(session, position, 3, a.indexKategorie, 0);
+                accidental = true;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (loadCases == 0) return false;
+    if (einwirkungen.empty()) {
+        DlgMessageBox(Lk("Es ist keine Einwirkung definiert worden"));
+        return false;
+    }
+    if (!CheckDuplicateActions()) return false;
+    for (std::size_t i = 0; i < variableNames.size() && i < variableValues.size(); ++i)
+        KOMBGEN_SetVariable(session, variableNames[i].c_str(), variableValues[i]);
+    SendNormVariables();
+    KOMBGEN_SetVariable(session, "GInfFactor", GInfFactor);
+
+    const auto& s = verificationSwitches;
+    const bool A = (s[1] && accidental) || s[2];
+    // Switch index per verification number; -1 for A, -2 not switched.
+    std::vector<int> table;
+    if (IsDinType(lknorm))
+        table = {0, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 15};
+    else if (lknorm == 1)
+        table = {0, -1, 3, 14, 14, 15};
+    else if (lknorm == 2)
+        table = {0, -1, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 15};
+    else if (lknorm == 3)
+        table = {0, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 14, 15};
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        const bool on = table[n] == -1 ? A : s[static_cast<std::size_t>(table[n])];
+        KOMBGEN_EnableNachweis(session, static_cast<int>(n), on ? 1 : 0);
+    }
+    KOMBGEN_Calc(session);
+
+    kombinationen.clear();
+    const int count = KOMBGEN_GetNumOfKombi(session);
+    for (int i = 0; i < count; ++i) {
+        CKombination k;
+        k.art = KOMBGEN_GetKombiTypStr(session, i);
+        k.regel = k.regelUser = KOMBGEN_GetKombiStr(session, i);
+        if (readFactors) {
+            k.factors.assign(static_cast<std::size_t>(std::max(0, KOMBGEN_GetNumOfFaktoren(session))), 0.0);
+            if (!k.factors.empty()) KOMBGEN_GetKombi(session, i, k.factors.data());
+        }
+        if (modus != 3)
+            for (int lc = 1; lc < static_cast<int>(generatedTexts.size()); ++lc)
+                ReplaceAll(k.regelUser, Format("(%d)", lc), generatedTexts[static_cast<std::size_t>(lc)]);
+        kombinationen.push_back(std::move(k));
+    }
+    return true;
 }
 
 void CLKData::WriteProtocol()
@@ -232,11 +791,23 @@ void CLKData::WriteProtocol()
     const int32_t root = KVDOM_GetRootElement(owner->m_hDoc);
     if (root == 0) return;
     sys::TempFolder folder;  // private, removed with its files
-    int32_t rtf = KVDOM_FindFirstChild(root, "rtfFiles");
-    if (rtf == 0) rtf = KVDOM_AddChildElement(root, "rtfFiles");
-    const std::string factors = folder.file(gammaPsiFile), rules = folder.file(kombRegelnFile);
-    if (KOMBGEN_Protokoll(session, 1, 0, factors.c_str()))
-        KVDOM_StoreFileInAttr(rtf, "lastueberlagerung_gammaPsi", factors.c_str(), 1);
-    if (KOMBGEN_Protokoll(session, 0, 1, rules.c_str()))
-        KVDOM_StoreFileInAttr(rtf, "lastueberlagerung_kombRegeln", rules.c_str(), 1);
+    if (protocolGammaPsi) {
+        const std::string file = folder.file(gammaPsiFile);
+        if (KOMBGEN_Protokoll(session, 1, 0, file.c_str()))
+            KVDOM_StoreFileInAttr(FindOrAdd(root, "rtfFiles"), "lastueberlagerung_gammaPsi", file.c_str(), 1);
+        std::remove(file.c_str());
+    }
+    if (protocolKombRegeln) {
+        if (protocolUserKomb) {
+            KOMBGEN_SetNumOfKombi(session, static_cast<int>(kombinationen.size()));
+            for (std::size_t i = 0; i < kombinationen.size(); ++i) {
+                KOMBGEN_SetKombiStr(session, static_cast<int>(i), kombinationen[i].regel.c_str());
+                KOMBGEN_SetKombiTypStr(session, static_cast<int>(i), kombinationen[i].art.c_str());
+            }
+        }
+        const std::string file = folder.file(kombRegelnFile);
+        if (KOMBGEN_Protokoll(session, 0, 1, file.c_str()))
+            KVDOM_StoreFileInAttr(FindOrAdd(root, "rtfFiles"), "lastueberlagerung_kombRegeln", file.c_str(), 1);
+        std::remove(file.c_str());
+    }
 }

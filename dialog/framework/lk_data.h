@@ -1,8 +1,12 @@
 // Load-combination data of a position ("lastUeberlagerung") with its own
-// session of the load-combination library. The block is kept as read; the
-// action and combination records are written back only when they changed.
+// session of the load-combination library: the norm and mode, the actions
+// and load cases, the partial and combination factors of the norm, and the
+// combinations the session generates. The block is written whole on every
+// write once the norm is set (version 2); older blocks are converted on
+// reading.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +31,13 @@ struct CEinwirkung {
     int maxmin = 0;
     int indexLuda = 0;
 
+    // Plain reads and writes of every stored attribute (no conversion).
     void Read(int32_t e);
     void Write(int32_t e) const;
+    // Category index of the DIN-type lists (12) in the EN 1990 list (17) and
+    // back; an index outside the table is returned unchanged.
+    static int CategoryToEC(int category);
+    static int CategoryFromEC(int category);
 };
 
 struct CKombination {
@@ -54,16 +63,45 @@ public:
     // Copies the data, never the session.
     CLKData& operator=(const CLKData& other);
 
+    // The block "lastUeberlagerung" under the "input" element.
     void ReadFromDoc(int32_t inputElement);
     void WriteToDoc(int32_t inputElement);
+
+    // Norm (0 to 5 reach the session; see kLkNormNames) and mode (1 to 3).
     void SetNorm(int lkNorm);
+    void SetModus(int mode);
+
+    // Lists the action dialog shows.
+    void GetGroupList(std::vector<std::string>& out);
+    void GetCategoryList(const std::string& group, std::vector<std::string>& out);
+    static void GetDurationClassList(std::vector<std::string>& out);
+    void GetActionLabels(std::vector<std::string>& out);
+    int GetDefaultKLED(int group, int category);
+    bool IsSpecialCategory(int category);
+    int GetGroupIndex(int position) const;
+    int GetGroupPos(int normGroup) const;
+    std::string GetLoadCaseText(int action) const;
+    CEinwirkung GetEinwirkung(int action) const;
+
+    // Maintenance of the action list.
+    bool CheckDuplicateActions();
+    void BuildLoadCaseList();
+    bool CheckSimplifiedRules();
+
     // Reads the partial and combination factors of the norm from the session.
     void ReadNormFactors();
-    // Writes the two protocols into the run's private temporary folder and
-    // stores them in the root's "rtfFiles" element of the owner's document.
+    // Generates the combinations of the enabled verifications in the session;
+    // true when combinations were built. The argument is not used.
+    bool Generate(int unused = 0);
+    // Writes the two protocols into a private temporary folder and stores
+    // them in the root's "rtfFiles" element of the owner's document.
     void WriteProtocol();
-    // Marks the records as edited: the next write replaces the actions.
-    void SetModified() { m_bModified = true; }
+    // Kept for callers of the earlier interface: the block is written whole
+    // on every write now.
+    void SetModified() {}
+
+    // Value of a partial factor by its document key (0 for an unknown key).
+    double Gamma(const std::string& key) const;
 
     std::vector<std::string> groupTexts;
     std::vector<double> variableValues;
@@ -74,9 +112,25 @@ public:
     int lknorm = 1;
     int version = 0;
     bool normSet = false;
+    bool showLoadCases = true;
+    bool showKLED = true;
+    bool showNichtAufteilen = false;
+    bool showKategorie = true;
     bool mitAlternativLasten = false;
     bool mitAlternativGruppen = false;
+    int alternativeGroupCount = 9;
+    bool showGroupType5 = false;
+    bool showGroupType6 = false;
+    bool generateLocked = false;
+    bool showKombRegeln = true;
+    bool protocolUserKomb = false;
+    bool protocolGammaPsi = true;
+    bool protocolKombRegeln = true;
+    bool showGammaInfOption = false;
     bool nachweisMitGammaInf = true;
+    std::array<bool, 16> verificationSwitches = {true, true, false, true, true, true, true};
+    bool noGammaPsi = false;
+    bool readFactors = false;
     std::string gammaPsiFile = "KOMBGEN_GammaPsi.rtf";
     std::string kombRegelnFile = "KOMBGEN_KombRegeln.rtf";
     double schneeHoehe = 0.0, GInfFactor = 1.0, psi2_kran = 0.77;
@@ -86,10 +140,22 @@ public:
     std::vector<CEinwirkung> einwirkungen;
     std::vector<CKombination> kombinationen;
     std::vector<CKombBeiwert> kombinationsbeiwerte;
-    // The partial factors by their document keys.
+    // The 25 partial factors by their document keys, in the order written.
     std::vector<std::pair<std::string, double>> sicherheitsbeiwerte;
 
+    // Highest version of the block this build reads and writes.
+    static constexpr int kBlockVersion = 2;
+    // Generation keeps at most this many generated load cases (modes 1, 2).
+    static constexpr int kMaxGeneratedLoadCases = 256;
+
 private:
-    int32_t m_holder = 0;  // private document holding the block as read
-    bool m_bModified = false;
+    void SendNormVariables();
+    std::string CategoryText(const CEinwirkung& action, std::vector<std::string>& groups, bool translated);
+    // A block of a newer version than this build knows: it is reported once,
+    // nothing of it is taken over, and writes leave the document's block as
+    // it is.
+    bool m_keepBlock = false;
 };
+
+// Norm names handed to the session, by "lknorm".
+extern const char* const kLkNormNames[6];

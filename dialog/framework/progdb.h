@@ -24,7 +24,16 @@ public:
     void ReadFolder(const std::string& folder);
     void AddRecord(const ProgDBRecord& record);
     void RemoveRecord(const std::string& programCode, const std::string& moduleName);
+    // The record of a file from its extension and, for position documents,
+    // from its header (see doc_identification.h). Reading never changes the
+    // file: older documents are brought up to date only by an explicit
+    // DocUpgradeTable::Upgrade.
+    const ProgDBRecord* GetRecordForFile(const std::string& fileName) const;
+    // A record of program type 6: a plug-in that claims files by their
+    // extension (with the point, letter case ignored).
+    void AddPlugIn(const std::string& programCode, const std::string& extension);
 
 private:
     std::map<std::string, ProgDBRecord> m_records;
+    std::map<std::string, std::string> m_plugIns;  // program code -> extension
 };

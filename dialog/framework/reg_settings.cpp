@@ -1,8 +1,14 @@
 #include "reg_settings.h"
 
+#include "dlg_services.h"
+#include "kvrrtfx.h"
 #include "system.h"
 
+#include <cstdio>
+
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -24,40 +30,180 @@ bool ReadText(const std::string& key, const char* name, std::string& text)
 
 bool KeyExists(const std::string& key) { return !sys::SettingNames(key).empty(); }
 
+std::string gethostname_text(char* buffer, std::size_t size)
+{
+    return gethostname(buffer, size) == 0 ? std::string(buffer) : std::string();
+}
+
+std::string KeyPath(const char* baseKey, const char* subKey)
+{
+    std::string path = baseKey ? baseKey : CRegSettings::kProgramKey;
+    if (subKey && *subKey) path += std::string("\\") + subKey;
+    return path;
+}
+
+bool Store(const char* baseKey, const char* subKey, const char* name, const std::string& text)
+{
+    const std::string path = KeyPath(baseKey, subKey);
+    CRegistry registry;
+    if (name && registry.Connect(CRegistry::HKEY_CURRENT_USER, nullptr) &&
+        (registry.Open(path.c_str(), 0) || registry.Create(path.c_str())) && registry.SetStringValue(name, text))
+        return true;
+    const std::string format =
+        TranslateInput("vektra_i_common", "RegSettings", "Fehler beim Anlegen des Registry-Schlüssels '%s' in '%s'");
+    std::string message(format.size() + path.size() + (name ? std::strlen(name) : 0) + 8, '\0');
+    const int n = std::snprintf(message.data(), message.size(), format.c_str(), name ? name : "", path.c_str());
+    message.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    DlgMessageBox(message);
+    return false;
+}
+
 }  // namespace
 
 bool CRegistry::Connect(PredefinedKey hive, const char* computer)
 {
-    m_bConnected = hive == HKEY_CURRENT_USER && (computer == nullptr || *computer == '\0');
-    return m_bConnected;
+    static const char* const kNames[] = {
+        "",           "HKEY_CURRENT_USER",     "HKEY_LOCAL_MACHINE",  "HKEY_CLASSES_ROOT",
+        "HKEY_USERS", "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
+    const bool remote = computer != nullptr && *computer != '\0';
+    if ((hive == HKEY_CURRENT_USER || hive == HKEY_CLASSES_ROOT) && remote) {
+        m_nError = kInvalidHandle;
+        return false;
+    }
+    if (remote) {  // no remote registries here
+        m_nError = kFileNotFound;
+        return false;
+    }
+    m_bConnected = true;
+    m_bCurrentUser = hive == HKEY_CURRENT_USER;
+    m_sRegistryName = hive >= HKEY_CURRENT_USER && hive <= HKEY_DYN_DATA ? kNames[hive] : "Unknown";
+    char host[256] = {};
+    m_sComputerName = gethostname_text(host, sizeof host);
+    m_nError = kSuccess;
+    return true;
 }
 
 bool CRegistry::Open(const char* subkey, unsigned /*accessMask*/)
 {
     m_bOpen = false;
     m_sKey.clear();
-    if (!m_bConnected || subkey == nullptr || !KeyExists(subkey)) return false;
+    if (subkey == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    if (!m_bConnected || !m_bCurrentUser || !KeyExists(subkey)) {
+        m_nError = kFileNotFound;
+        return false;
+    }
     m_sKey = subkey;
     m_bOpen = true;
+    m_nError = kSuccess;
+    return true;
+}
+
+bool CRegistry::Create(const char* subkey)
+{
+    if (subkey == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    if (!m_bConnected || !m_bCurrentUser) {
+        m_nError = kFileNotFound;
+        return false;
+    }
+    // A key exists in the settings file once it holds a value: it is opened
+    // here and takes form with the first value written.
+    m_sKey = subkey;
+    m_bOpen = true;
+    m_nError = kSuccess;
     return true;
 }
 
 bool CRegistry::GetStringValue(const char* name, std::string& text)
 {
     text.clear();
-    if (!m_bOpen || !ReadText(m_sKey, name, text)) {
-        text.clear();
+    if (name == nullptr) {
+        m_nError = kInvalidParameter;
         return false;
     }
-    if (text.size() > 2047) text.resize(2047);
+    if (!m_bOpen || !ReadText(m_sKey, name, text)) {
+        text.clear();
+        m_nError = kFileNotFound;
+        return false;
+    }
+    if (text.size() > 2047) {  // beyond the read buffer
+        text.clear();
+        m_nError = kMoreData;
+        return false;
+    }
+    m_nError = kSuccess;
     return true;
+}
+
+std::string CRegistry::GetStringValueOrDefault(const char* name, const std::string& dflt)
+{
+    std::string text;
+    return GetStringValue(name, text) ? text : dflt;
+}
+
+bool CRegistry::GetDWordValue(const char* name, unsigned long& value)
+{
+    if (name == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    const auto read = m_bOpen ? sys::GetSettingDword(m_sKey, name) : std::nullopt;
+    if (!read) {
+        m_nError = kFileNotFound;
+        return false;
+    }
+    value = *read;
+    m_nError = kSuccess;
+    return true;
+}
+
+bool CRegistry::SetStringValue(const char* name, const std::string& text)
+{
+    if (name == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    const bool ok = m_bOpen && sys::SetSettingString(m_sKey, name, text);
+    m_nError = ok ? kSuccess : kFileNotFound;
+    return ok;
+}
+
+bool CRegistry::SetDWordValue(const char* name, unsigned long value)
+{
+    if (name == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    const bool ok = m_bOpen && sys::SetSettingDword(m_sKey, name, static_cast<std::uint32_t>(value));
+    m_nError = ok ? kSuccess : kFileNotFound;
+    return ok;
+}
+
+bool CRegistry::DeleteValue(const char* name)
+{
+    if (name == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    const bool ok = m_bOpen && sys::DeleteSetting(m_sKey, name);
+    m_nError = ok ? kSuccess : kFileNotFound;
+    return ok;
 }
 
 bool CRegistry::Close()
 {
     m_bOpen = false;
     m_bConnected = false;
+    m_bCurrentUser = false;
     m_sKey.clear();
+    m_sRegistryName.clear();
+    m_sComputerName.clear();
+    m_nError = kSuccess;
     return true;
 }
 
@@ -97,4 +243,72 @@ std::string CRegSettings::DefaultNorm()
     std::string text;
     ReadText(kVidorKey, "defaultNorm", text);
     return text;
+}
+
+void CRegSettings::GetString(const char* subKey, const char* name, std::string& value, const std::string& dflt,
+                             const char* baseKey)
+{
+    value = dflt;
+    std::string text;
+    if (name && ReadText(KeyPath(baseKey, subKey), name, text)) value = text;
+}
+
+bool CRegSettings::SetString(const char* subKey, const char* name, const std::string& value, const char* baseKey)
+{
+    return Store(baseKey, subKey, name, value);
+}
+
+bool CRegSettings::SetInt(const char* subKey, const char* name, long value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", value);
+    return Store(nullptr, subKey, name, text);
+}
+
+bool CRegSettings::SetDouble(const char* subKey, const char* name, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%lg", value);
+    return Store(nullptr, subKey, name, text);
+}
+
+void CRegSettings::ResolvePath(std::string& path)
+{
+    const std::size_t open = path.find("[$");
+    if (open == std::string::npos) return;
+    const std::size_t close = path.find(']', open + 2);
+    if (close == std::string::npos) return;
+    std::string reference = path.substr(open + 2, close - open - 2);
+    if (!reference.empty())
+        for (std::size_t at = path.find(reference); at != std::string::npos; at = path.find(reference, at))
+            path.erase(at, reference.size());
+    const bool machine = reference.find("HLM\\") != std::string::npos;
+    for (const char* mark : {"HLM\\", "HCU\\"})
+        for (std::size_t at = reference.find(mark); at != std::string::npos; at = reference.find(mark))
+            reference.erase(at, 4);
+    const std::size_t slash = reference.rfind('\\');
+    std::string text;
+    if (slash != std::string::npos) {
+        CRegistry registry;
+        if (registry.Connect(machine ? CRegistry::HKEY_LOCAL_MACHINE : CRegistry::HKEY_CURRENT_USER, nullptr) &&
+            registry.Open(reference.substr(0, slash).c_str(), 0))
+            registry.GetStringValue(reference.substr(slash + 1).c_str(), text);
+    }
+    for (std::size_t at = path.find("[$]"); at != std::string::npos; at = path.find("[$]", at + text.size()))
+        path.replace(at, 3, text);
+}
+
+std::string CRegSettings::GetDefaultNorm()
+{
+    const std::string norm = DefaultNorm();
+    return norm.empty() ? "DIN" : norm;
+}
+
+std::string CRegSettings::GetViewerPath()
+{
+    char buffer[256] = {};
+    if (KVR_Info("gets/Lister", buffer, 255) > 0) return buffer;
+    std::string viewer;
+    GetString("", "Viewer", viewer, "xdg-open");
+    return viewer.empty() ? "xdg-open" : viewer;
 }

@@ -7,26 +7,60 @@
 // Registry key wrapper over the settings file.
 class CRegistry {
 public:
-    enum PredefinedKey { HKEY_CURRENT_USER = 1 };
+    enum PredefinedKey {
+        HKEY_CURRENT_USER = 1,
+        HKEY_LOCAL_MACHINE,
+        HKEY_CLASSES_ROOT,
+        HKEY_USERS,
+        HKEY_PERFORMANCE_DATA,
+        HKEY_CURRENT_CONFIG,
+        HKEY_DYN_DATA
+    };
+    // Result codes kept as the error code of the last operation.
+    static constexpr long kSuccess = 0;
+    static constexpr long kFileNotFound = 2;
+    static constexpr long kInvalidHandle = 6;
+    static constexpr long kInvalidParameter = 87;
+    static constexpr long kMoreData = 234;
 
     CRegistry() = default;
     ~CRegistry() { Close(); }
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
 
-    // Only the current user's hive of the local computer is known.
+    // Only the current user's hive of the local computer holds values here;
+    // a computer name with HKEY_CURRENT_USER or HKEY_CLASSES_ROOT fails with
+    // kInvalidHandle, other hives connect but hold no keys.
     bool Connect(PredefinedKey hive, const char* computer);
     // True when the key exists (the access mask is accepted as given).
     bool Open(const char* subkey, unsigned accessMask);
-    // Reads a string value (a dword value as its decimal text), at most 2048
-    // bytes; empties text and returns false on any failure.
+    // Opens the key, creating it when it is missing.
+    bool Create(const char* subkey);
+    // Reads a string value (a dword value as its decimal text); a text of
+    // more than 2047 bytes cannot be read. Empties text and returns false on
+    // any failure.
     bool GetStringValue(const char* name, std::string& text);
+    std::string GetStringValueOrDefault(const char* name, const std::string& dflt);
+    // Reads a dword value; the number stays as it was on failure.
+    bool GetDWordValue(const char* name, unsigned long& value);
+    bool SetStringValue(const char* name, const std::string& text);
+    bool SetDWordValue(const char* name, unsigned long value);
+    bool DeleteValue(const char* name);
     bool Close();
+
+    long GetErrorCode() const { return m_nError; }
+    const std::string& GetKeyName() const { return m_sKey; }
+    const std::string& GetRegistryName() const { return m_sRegistryName; }
+    const std::string& GetComputerName() const { return m_sComputerName; }
 
 private:
     bool m_bConnected = false;
     bool m_bOpen = false;
+    bool m_bCurrentUser = false;
+    long m_nError = 0;
     std::string m_sKey;
+    std::string m_sRegistryName;
+    std::string m_sComputerName;
 };
 
 // The program's settings: software\KVR\Vektra2005 and the VidorUZU key.
@@ -45,4 +79,25 @@ public:
     static std::string GetTemplate();
     // "defaultNorm" under the VidorUZU key ("" when absent).
     static std::string DefaultNorm();
+
+    // Typed reads and writes under baseKey (the program key when null) +
+    // "\" + subKey (the base key itself for an empty subKey). Reads always
+    // leave a value: the default when the key, the value or its number is
+    // missing or of another type. Writes store text ("%ld", "%lg"); a key
+    // that can be neither opened nor created is reported and nothing is
+    // stored (false).
+    static void GetString(const char* subKey, const char* name, std::string& value, const std::string& dflt,
+                          const char* baseKey = nullptr);
+    static bool SetString(const char* subKey, const char* name, const std::string& value,
+                          const char* baseKey = nullptr);
+    static bool SetInt(const char* subKey, const char* name, long value);
+    static bool SetDouble(const char* subKey, const char* name, double value);
+    // Replaces the first registry reference "[$HCU\key\value]" (or "HLM\",
+    // or no mark) of a path by the stored text (nothing when it is missing).
+    static void ResolvePath(std::string& path);
+    // "defaultNorm" with "DIN" for a missing or empty value.
+    static std::string GetDefaultNorm();
+    // The report viewer: the host's "gets/Lister", else the setting "Viewer",
+    // else "xdg-open".
+    static std::string GetViewerPath();
 };

@@ -3,11 +3,13 @@
 #include "kvrrtfx_report.h"
 #include "system.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,10 +154,26 @@ const std::vector<Norm>& Norms()
     return norms;
 }
 
+struct Action {
+    int group = 0, category = 0;
+    bool withFavourable = false;
+};
+
+struct Combination {
+    std::string kind, rule;
+    std::vector<double> factors;  // by load-case number - 1
+};
+
 struct Session {
     const Norm* norm = &Norms()[0];
     int selectedGroup = -1;
     std::map<std::string, double> variables;
+    std::map<int, int> loadCases;   // load-case number -> action number
+    std::map<int, Action> actions;  // by action number
+    std::array<int, 16> verifications{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool noGammaPsi = false;
+    std::vector<Combination> combinations;
+    std::vector<Combination> handedBack;  // for the protocol of the rules
 };
 
 std::map<int, Session>& Sessions()
@@ -185,6 +203,248 @@ std::string Number(double v)
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", v);
     return text;
+}
+
+// ---- generation --------------------------------------------------------------------------------
+//
+// Combination rules (DIN 1055-100:2001-03 6.4.3 and 6.5.3, equations (14),
+// (15), (22) to (24); EN 1990:2002 6.4.3.2, 6.4.3.3 and 6.5.3, equations
+// (6.10), (6.11b), (6.14b) to (6.16b), with DIN EN 1990/NA:2010-12 for the
+// German annex):
+//   persistent      sum gamma_G*G + gamma_Q*Q_1 + sum gamma_Q*psi0*Q_i
+//   accidental      sum G + A_d + psi1*Q_1 + sum psi2*Q_i
+//   characteristic  sum G + Q_1 + sum psi0*Q_i
+//   frequent        sum G + psi1*Q_1 + sum psi2*Q_i
+//   quasi-permanent sum G + sum psi2*Q_i
+//   equilibrium     sum gamma_G,dst*G + gamma_Q*Q_1 + sum gamma_Q*psi0*Q_i,
+//                   favourable permanent actions with gamma_G,stb
+// Every variable action leads once. The load cases of a permanent action and
+// of a group of type 1 act together; those of a group of type 2 (and of an
+// accidental action) exclude each other, so each one forms combinations of
+// its own. A permanent action defined with its flag also acts with its
+// favourable factor (a combination of its own, all such actions together).
+
+enum class Verification { None, Persistent, Accidental, Characteristic, Frequent, QuasiPermanent, Equilibrium };
+
+// The verifications by number, the same for every norm of the table.
+constexpr std::array<Verification, 16> kVerifications = {
+    Verification::Persistent, Verification::Accidental,     Verification::Characteristic,
+    Verification::Frequent,   Verification::QuasiPermanent, Verification::Equilibrium,
+};
+
+const char* VerificationName(Verification v)
+{
+    switch (v) {
+    case Verification::Persistent:
+        return "Grundkombination";
+    case Verification::Accidental:
+        return "Außergewöhnliche Kombination";
+    case Verification::Characteristic:
+        return "Charakteristische Kombination";
+    case Verification::Frequent:
+        return "Häufige Kombination";
+    case Verification::QuasiPermanent:
+        return "Quasi-ständige Kombination";
+    case Verification::Equilibrium:
+        return "Lagesicherheit";
+    case Verification::None:
+        break;
+    }
+    return "";
+}
+
+// Upper bound of the combinations one calculation builds.
+constexpr std::size_t kMaxCombinations = 20000;
+
+struct ActionCases {
+    int number;
+    int type;
+    const Category* category;  // of a variable or accidental action
+    bool withFavourable;
+    std::vector<int> cases;  // its load cases, ascending
+};
+
+std::string FactorText(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+class Generator {
+public:
+    Generator(Session& s, Verification v) : m_s(s), m_v(v)
+    {
+        int highest = 0;
+        for (const auto& [lc, action] : s.loadCases) highest = std::max(highest, lc);
+        m_width = static_cast<std::size_t>(highest);
+        for (const auto& [number, a] : s.actions) {
+            if (a.group < 0 || a.group >= static_cast<int>(kGroups.size())) continue;
+            ActionCases ac{number, kGroups[static_cast<std::size_t>(a.group)].type, nullptr, a.withFavourable, {}};
+            if (a.category >= 0 && a.category < static_cast<int>(s.norm->categories.size()))
+                ac.category = &s.norm->categories[static_cast<std::size_t>(a.category)];
+            for (const auto& [lc, action] : s.loadCases)
+                if (action == number) ac.cases.push_back(lc);
+            if (ac.cases.empty()) continue;
+            if (ac.type == 0 || ac.type == 4)
+                m_permanent.push_back(ac);
+            else if (ac.type == 1 || ac.type == 2)
+                m_variable.push_back(ac);
+            else if (ac.type == 3)
+                m_accidental.push_back(ac);
+        }
+    }
+
+    void Run()
+    {
+        if (m_v == Verification::Accidental) {
+            for (const ActionCases& a : m_accidental)
+                for (int lc : a.cases) Leading(lc);
+            return;
+        }
+        if (m_v == Verification::QuasiPermanent) {
+            m_leading = nullptr;
+            Permanent();
+            return;
+        }
+        Leading(0);
+    }
+
+private:
+    // For each leading variable action (or none when there is none).
+    void Leading(int accidentalCase)
+    {
+        m_accidentalCase = accidentalCase;
+        if (m_variable.empty()) {
+            m_leading = nullptr;
+            Permanent();
+            return;
+        }
+        for (const ActionCases& lead : m_variable) {
+            m_leading = &lead;
+            Permanent();
+        }
+    }
+
+    void Permanent()
+    {
+        const bool anyFavourable =
+            std::any_of(m_permanent.begin(), m_permanent.end(), [](const ActionCases& a) { return a.withFavourable; });
+        m_favourable = false;
+        Choose(0);
+        if (anyFavourable && m_v != Verification::Accidental) {
+            m_favourable = true;
+            Choose(0);
+        }
+    }
+
+    // Chooses the load case of each variable action in turn (all of a type 1
+    // action at once, one of a type 2 action), then emits.
+    void Choose(std::size_t i)
+    {
+        if (m_s.combinations.size() >= kMaxCombinations) return;
+        if (i == m_variable.size()) {
+            Emit();
+            return;
+        }
+        const ActionCases& a = m_variable[i];
+        if (a.type == 1) {
+            m_chosen.push_back(0);
+            Choose(i + 1);
+            m_chosen.pop_back();
+            return;
+        }
+        for (int lc : a.cases) {
+            m_chosen.push_back(lc);
+            Choose(i + 1);
+            m_chosen.pop_back();
+        }
+    }
+
+    double PermanentFactor(const ActionCases& a) const
+    {
+        const bool favourable = m_favourable && a.withFavourable;
+        const Norm& n = *m_s.norm;
+        const double scale = Variable(m_s, "GInfFactor", 1.0);
+        switch (m_v) {
+        case Verification::Persistent:
+            return favourable ? n.permanent.favourable : n.permanent.unfavourable * scale;
+        case Verification::Equilibrium:
+            return favourable ? n.equPermanent.favourable : n.equPermanent.unfavourable * scale;
+        default:
+            return 1.0;
+        }
+    }
+
+    double VariableFactor(const ActionCases& a, bool leading) const
+    {
+        const Category none{"", 0.0, 0.0, 0.0};
+        const Category& c = a.category ? *a.category : none;
+        const Norm& n = *m_s.norm;
+        switch (m_v) {
+        case Verification::Persistent:
+            return n.variable.unfavourable * (leading ? 1.0 : c.psi0);
+        case Verification::Equilibrium:
+            return n.equVariable.unfavourable * (leading ? 1.0 : c.psi0);
+        case Verification::Characteristic:
+            return leading ? 1.0 : c.psi0;
+        case Verification::Accidental:
+        case Verification::Frequent:
+            return leading ? c.psi1 : c.psi2;
+        case Verification::QuasiPermanent:
+            return c.psi2;
+        case Verification::None:
+            break;
+        }
+        return 0.0;
+    }
+
+    void Emit()
+    {
+        if (m_s.combinations.size() >= kMaxCombinations) return;
+        Combination c;
+        c.kind = VerificationName(m_v);
+        c.factors.assign(m_width, 0.0);
+        auto set = [&](int lc, double f) {
+            if (lc >= 1 && static_cast<std::size_t>(lc) <= m_width) c.factors[static_cast<std::size_t>(lc - 1)] = f;
+        };
+        for (const ActionCases& a : m_permanent)
+            for (int lc : a.cases) set(lc, m_s.noGammaPsi ? 1.0 : PermanentFactor(a));
+        if (m_accidentalCase > 0) set(m_accidentalCase, 1.0);
+        for (std::size_t i = 0; i < m_variable.size(); ++i) {
+            const ActionCases& a = m_variable[i];
+            const double f = m_s.noGammaPsi ? 1.0 : VariableFactor(a, &a == m_leading);
+            if (a.type == 1)
+                for (int lc : a.cases) set(lc, f);
+            else
+                set(m_chosen[i], f);
+        }
+        for (std::size_t lc = 1; lc <= m_width; ++lc) {
+            const double f = c.factors[lc - 1];
+            if (f == 0.0) continue;
+            if (!c.rule.empty()) c.rule += " + ";
+            c.rule += (m_s.noGammaPsi ? "" : FactorText(f) + "*") + "(" + std::to_string(lc) + ")";
+        }
+        if (c.rule.empty() || !m_seen.insert(c.rule).second) return;
+        m_s.combinations.push_back(std::move(c));
+    }
+
+    Session& m_s;
+    Verification m_v;
+    std::size_t m_width = 0;
+    std::vector<ActionCases> m_permanent, m_variable, m_accidental;
+    const ActionCases* m_leading = nullptr;
+    bool m_favourable = false;
+    int m_accidentalCase = 0;
+    std::vector<int> m_chosen;
+    std::set<std::string> m_seen;  // rules of this verification
+};
+
+Combination* FindCombination(int session, int index)
+{
+    Session* s = Find(session);
+    if (!s || index < 0 || index >= static_cast<int>(s->combinations.size())) return nullptr;
+    return &s->combinations[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -346,6 +606,13 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
         paragraph("Seltene Kombination: sum(G_k,j) + Q_k,1 + sum(psi_0,i * Q_k,i)", false);
         paragraph("Häufige Kombination: sum(G_k,j) + psi_1,1 * Q_k,1 + sum(psi_2,i * Q_k,i)", false);
         paragraph("Quasi-ständige Kombination: sum(G_k,j) + sum(psi_2,i * Q_k,i)", false);
+        const std::vector<Combination>& list = s->handedBack.empty() ? s->combinations : s->handedBack;
+        if (!list.empty()) {
+            rtf += "\\pard\\par\n";
+            paragraph("Kombinationen:", false);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                row({std::to_string(i + 1) + ": " + list[i].kind, list[i].rule});
+        }
     }
     rtf += "}\n";
     const std::string part = std::string(file) + ".part";
@@ -360,6 +627,144 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
         }
     }
     return std::rename(part.c_str(), file) == 0 ? 1 : (std::remove(part.c_str()), 0);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+int KOMBGEN_GetVariable(int session, const char* name, double* value)
+{
+    const Session* s = Find(session);
+    if (!s || !name || !value) return 0;
+    const auto it = s->variables.find(name);
+    if (it == s->variables.end()) return 0;
+    *value = it->second;
+    return 1;
+}
+
+int KOMBGEN_ClearLFEW(int session)
+{
+    Session* s = Find(session);
+    if (!s) return 0;
+    s->loadCases.clear();
+    s->actions.clear();
+    s->combinations.clear();
+    return 1;
+}
+
+int KOMBGEN_SetNoGammaPsi(int session, int flag)
+{
+    Session* s = Find(session);
+    if (!s) return 0;
+    s->noGammaPsi = flag != 0;
+    return 1;
+}
+
+int KOMBGEN_SetLastfall(int session, int loadCase, int action)
+{
+    Session* s = Find(session);
+    if (!s || loadCase <= 0) return 0;
+    s->loadCases[loadCase] = action;
+    return 1;
+}
+
+int KOMBGEN_DefEinw(int session, int action, int group, int category, int flag)
+{
+    Session* s = Find(session);
+    if (!s || group < 0 || group >= static_cast<int>(kGroups.size())) return 0;
+    s->actions[action] = Action{group, category, flag != 0};
+    return 1;
+}
+
+int KOMBGEN_EnableNachweis(int session, int verification, int flag)
+{
+    Session* s = Find(session);
+    if (!s || verification < 0 || verification >= 16) return 0;
+    s->verifications[static_cast<std::size_t>(verification)] = flag != 0 ? 1 : 0;
+    return 1;
+}
+
+int KOMBGEN_GetNachweis(int session, int verification)
+{
+    const Session* s = Find(session);
+    if (!s || verification < 0 || verification >= 16) return -1;
+    return s->verifications[static_cast<std::size_t>(verification)];
+}
+
+const char* KOMBGEN_GetNachweisName(int session, int verification)
+{
+    if (!Find(session) || verification < 0 || verification >= 16) return "";
+    return VerificationName(kVerifications[static_cast<std::size_t>(verification)]);
+}
+
+int KOMBGEN_Calc(int session)
+{
+    Session* s = Find(session);
+    if (!s) return 0;
+    s->combinations.clear();
+    for (std::size_t n = 0; n < kVerifications.size(); ++n)
+        if (s->verifications[n] == 1 && kVerifications[n] != Verification::None) Generator(*s, kVerifications[n]).Run();
+    return static_cast<int>(s->combinations.size());
+}
+
+int KOMBGEN_GetNumOfKombi(int session)
+{
+    const Session* s = Find(session);
+    return s ? static_cast<int>(s->combinations.size()) : 0;
+}
+
+const char* KOMBGEN_GetKombiTypStr(int session, int combination)
+{
+    const Combination* c = FindCombination(session, combination);
+    return c ? c->kind.c_str() : "";
+}
+
+const char* KOMBGEN_GetKombiStr(int session, int combination)
+{
+    const Combination* c = FindCombination(session, combination);
+    return c ? c->rule.c_str() : "";
+}
+
+int KOMBGEN_GetNumOfFaktoren(int session)
+{
+    const Session* s = Find(session);
+    if (!s) return 0;
+    int highest = 0;
+    for (const auto& [lc, action] : s->loadCases) highest = std::max(highest, lc);
+    return highest;
+}
+
+int KOMBGEN_GetKombi(int session, int combination, double* factors)
+{
+    const Combination* c = FindCombination(session, combination);
+    if (!c || !factors) return 0;
+    std::copy(c->factors.begin(), c->factors.end(), factors);
+    return 1;
+}
+
+int KOMBGEN_SetNumOfKombi(int session, int count)
+{
+    Session* s = Find(session);
+    if (!s || count < 0 || static_cast<std::size_t>(count) > kMaxCombinations) return 0;
+    s->handedBack.assign(static_cast<std::size_t>(count), Combination{});
+    return 1;
+}
+
+int KOMBGEN_SetKombiStr(int session, int combination, const char* rule)
+{
+    Session* s = Find(session);
+    if (!s || !rule || combination < 0 || combination >= static_cast<int>(s->handedBack.size())) return 0;
+    s->handedBack[static_cast<std::size_t>(combination)].rule = rule;
+    return 1;
+}
+
+int KOMBGEN_SetKombiTypStr(int session, int combination, const char* kind)
+{
+    Session* s = Find(session);
+    if (!s || !kind || combination < 0 || combination >= static_cast<int>(s->handedBack.size())) return 0;
+    s->handedBack[static_cast<std::size_t>(combination)].kind = kind;
+    return 1;
 }
 
 }  // extern "C"

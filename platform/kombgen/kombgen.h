@@ -32,6 +32,39 @@ int KOMBGEN_SetVariable(int session, const char* name, double value);
 // Writes the protocol as an RTF file (factors when the first flag is set);
 // 0 when the file cannot be written.
 int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file);
+// Value of a session variable; 0 when it was never set.
+int KOMBGEN_GetVariable(int session, const char* name, double* value);
+
+// ---- generation of combinations ----
+// Actions and load cases of the session: KOMBGEN_ClearLFEW forgets them,
+// KOMBGEN_SetLastfall assigns a load case (number > 0) to an action,
+// KOMBGEN_DefEinw defines an action with its group index (into the group
+// list), its category and a flag: for a permanent action, combine it with its
+// favourable factor too; 0 for an unknown group.
+int KOMBGEN_ClearLFEW(int session);
+int KOMBGEN_SetNoGammaPsi(int session, int flag);
+int KOMBGEN_SetLastfall(int session, int loadCase, int action);
+int KOMBGEN_DefEinw(int session, int action, int group, int category, int flag);
+// Verifications 0 to 15 of the norm (see KOMBGEN_GetNachweisName): switched
+// on or off; KOMBGEN_GetNachweis answers 1, 0, or -1 when never switched.
+int KOMBGEN_EnableNachweis(int session, int verification, int flag);
+int KOMBGEN_GetNachweis(int session, int verification);
+const char* KOMBGEN_GetNachweisName(int session, int verification);  // "" when the norm has none there
+// Builds the combinations of the switched-on verifications; the number built.
+int KOMBGEN_Calc(int session);
+int KOMBGEN_GetNumOfKombi(int session);
+const char* KOMBGEN_GetKombiTypStr(int session, int combination);  // "" outside
+// The rule, load cases written "(n)", terms "factor*(n)" joined by " + ".
+const char* KOMBGEN_GetKombiStr(int session, int combination);  // "" outside
+// Length of a factor vector: the highest load-case number; entry n-1 is the
+// factor of load case n.
+int KOMBGEN_GetNumOfFaktoren(int session);
+int KOMBGEN_GetKombi(int session, int combination, double* factors);
+// Combinations handed back for the protocol of the rules (count, then each
+// rule and kind text); a count of 0 lets the protocol list the generated ones.
+int KOMBGEN_SetNumOfKombi(int session, int count);
+int KOMBGEN_SetKombiStr(int session, int combination, const char* rule);
+int KOMBGEN_SetKombiTypStr(int session, int combination, const char* kind);
 
 #ifdef __cplusplus
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -233,3 +234,84 @@ TEST(CalcDLL, EntriesAreFoundByNameNeverByAddress)
 }
 
 }  // namespace
+
+namespace {
+
+// Calculates the position in `file` with the calculation library and
+// returns its report.
+std::string CalculatedReport(const std::string& file)
+{
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    EXPECT_NE(doc, 0) << file;
+    KVR_HostReset();
+    KVR_HostSetPosition(file.c_str(), nullptr);
+    {
+        CCalcDLL calc("DlgLintra", "LINTRA_Calc");
+        EXPECT_TRUE(calc.Call(doc, 1));
+    }
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    EXPECT_EQ(KVDOM_GetIntWithDefault(result, "abbruch", -1, 1), 0) << file;
+    KVDOM_CloseDoc(doc);
+    KVR_HostReset();
+    std::ifstream in(fs::path(file).replace_extension(".rtf"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+// The block CLKData writes for a permanent and an imposed load (category B)
+// under DIN 1055-100 is the block written by hand in the shipped example
+// kombination_din: the calculation reads both alike and writes the same
+// report.
+TEST(CombinationBlock, WrittenBlockGivesTheReportOfTheHandWrittenOne)
+{
+    sys::TempFolder folder;
+    ui::ScriptedResponder responder;
+    const std::string settings = folder.path() + "/settings";
+    setenv("LINTRA_SETTINGS", settings.c_str(), 1);
+    sys::ReloadSettings();
+    fs::create_directory(folder.path() + "/hand");
+    fs::create_directory(folder.path() + "/written");
+    const std::string hand = folder.path() + "/hand/Pos.kvx", written = folder.path() + "/written/Pos.kvx";
+    fs::copy_file(SourceDir() + "/examples/kombination_din.kvx", hand);
+    fs::copy_file(hand, written);
+    // The block written by CLKData for the imposed load of a category.
+    auto write_block = [](const std::string& file, int category) {
+        const int32_t doc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(doc, 0);
+        const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+        KVDOM_DeleteElement(KVDOM_FindFirstChild(input, "lastUeberlagerung"));
+        ASSERT_EQ(KVDOM_FindFirstChild(input, "lastUeberlagerung"), 0);
+        CLKData lk;
+        lk.SetNorm(0);
+        lk.lastfaelle = {{1, 1, 0}, {2, 2, 0}};
+        CEinwirkung g, q;
+        g.einw = 1;
+        q.einw = 2;
+        q.indexGruppe = q.indexGruppeHHHH = 1;
+        q.indexKategorie = category;
+        q.indexKLED = 2;
+        lk.einwirkungen = {g, q};
+        lk.BuildLoadCaseList();
+        lk.WriteToDoc(input);
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVDOM_CloseDoc(doc);
+    };
+    write_block(written, 1);  // category B, offices
+    // Category E (storage, psi2 = 0.8 in place of 0.3) changes the
+    // quasi-permanent deflections: the comparison sees the factors.
+    fs::create_directory(folder.path() + "/storage");
+    const std::string storage = folder.path() + "/storage/Pos.kvx";
+    fs::copy_file(hand, storage);
+    write_block(storage, 4);
+    const std::string expected = CalculatedReport(hand);
+    const std::string report = CalculatedReport(written);
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_TRUE(report == expected) << "the reports differ";
+    EXPECT_FALSE(CalculatedReport(storage) == expected);
+    EXPECT_TRUE(responder.boxes.empty());
+    unsetenv("LINTRA_SETTINGS");
+    sys::ReloadSettings();
+}

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +121,147 @@ TEST(Kombgen, ProtocolIsRtf)
     EXPECT_NE(text.str().find("Aufenthaltsr\\'e4ume"), std::string::npos);
     std::remove(file.c_str());
     EXPECT_EQ(KOMBGEN_Protokoll(s.handle, 1, 0, "/nonexistent/x.rtf"), 0);
+    rmdir(dir);
+}
+
+// A beam with permanent load (load case 1), imposed load of category A (2),
+// snow at a site up to 1000 m (3) and wind (4); the combinations of the
+// persistent, characteristic, frequent and quasi-permanent verifications.
+struct Beam {
+    std::vector<std::string> kinds, rules;
+    std::vector<std::vector<double>> factors;
+};
+
+int CategoryIndex(int s, const char* part)
+{
+    KOMBGEN_SetLastGruppe(s, KOMBGEN_GetLastGruppe(s, 1));
+    for (int j = 0; j < KOMBGEN_GetNumOfLastKat(s); ++j)
+        if (std::string(KOMBGEN_GetLastKat(s, j)).find(part) != std::string::npos) return j;
+    ADD_FAILURE() << "no category " << part;
+    return 0;
+}
+
+Beam Generate(const char* norm, std::initializer_list<int> verifications, bool withFavourable = false)
+{
+    Session s(norm);
+    KOMBGEN_ClearLFEW(s.handle);
+    for (int lc = 1; lc <= 4; ++lc) KOMBGEN_SetLastfall(s.handle, lc, lc);
+    KOMBGEN_DefEinw(s.handle, 1, 0, 0, withFavourable ? 1 : 0);
+    KOMBGEN_DefEinw(s.handle, 2, 1, CategoryIndex(s.handle, "Kategorie A"), 0);
+    KOMBGEN_DefEinw(s.handle, 3, 1, CategoryIndex(s.handle, "bis NN + 1000"), 0);
+    KOMBGEN_DefEinw(s.handle, 4, 1, CategoryIndex(s.handle, "Wind"), 0);
+    for (int n : verifications) KOMBGEN_EnableNachweis(s.handle, n, 1);
+    const int count = KOMBGEN_Calc(s.handle);
+    EXPECT_EQ(count, KOMBGEN_GetNumOfKombi(s.handle));
+    EXPECT_EQ(KOMBGEN_GetNumOfFaktoren(s.handle), 4);
+    Beam b;
+    for (int i = 0; i < count; ++i) {
+        b.kinds.emplace_back(KOMBGEN_GetKombiTypStr(s.handle, i));
+        b.rules.emplace_back(KOMBGEN_GetKombiStr(s.handle, i));
+        std::vector<double> f(4, -1.0);
+        EXPECT_EQ(KOMBGEN_GetKombi(s.handle, i, f.data()), 1);
+        b.factors.push_back(f);
+    }
+    return b;
+}
+
+void ExpectFactors(const std::vector<double>& got, const std::vector<double>& want, const std::string& what)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << what << " load case " << i + 1;
+}
+
+// DIN 1055-100:2001-03, Table A.2: imposed A psi 0.7/0.5/0.3, snow up to
+// NN + 1000 m 0.5/0.2/0, wind 0.6/0.5/0; Table A.3: gamma_G 1.35, gamma_Q 1.5.
+// EN 1990 with DIN EN 1990/NA:2010-12, Table NA.A.1.1: the same except wind
+// psi1 0.2; Table NA.A.1.2(B): gamma_G 1.35, gamma_Q 1.5.
+//   persistent, imposed leading: 1.35 G + 1.5 Q + 1.5*0.5 S + 1.5*0.6 W = 1.35, 1.50, 0.75, 0.90
+//   persistent, snow leading:    1.35 G + 1.5*0.7 Q + 1.5 S + 0.90 W   = 1.35, 1.05, 1.50, 0.90
+//   persistent, wind leading:    1.35 G + 1.05 Q + 0.75 S + 1.5 W      = 1.35, 1.05, 0.75, 1.50
+//   characteristic: 1.0 G + leading 1.0 + psi0 of the others
+//   frequent:       1.0 G + psi1 of the leading + psi2 of the others
+//   quasi-permanent: 1.0 G + 0.3 Q (psi2 of snow and wind is 0)
+TEST(KombgenGeneration, PublishedFactorsOfBothNorms)
+{
+    for (const char* norm : {"DIN 1055-100", "EC_NAD"}) {
+        const double windPsi1 = std::string(norm) == "EC_NAD" ? 0.2 : 0.5;
+        const Beam p = Generate(norm, {0});
+        ASSERT_EQ(p.rules.size(), 3u) << norm;
+        EXPECT_EQ(p.kinds[0], "Grundkombination");
+        EXPECT_EQ(p.rules[0], "1.35*(1) + 1.50*(2) + 0.75*(3) + 0.90*(4)");
+        ExpectFactors(p.factors[0], {1.35, 1.5, 0.75, 0.9}, norm);
+        ExpectFactors(p.factors[1], {1.35, 1.05, 1.5, 0.9}, norm);
+        ExpectFactors(p.factors[2], {1.35, 1.05, 0.75, 1.5}, norm);
+
+        const Beam c = Generate(norm, {2});
+        ASSERT_EQ(c.rules.size(), 3u) << norm;
+        EXPECT_EQ(c.kinds[0], "Charakteristische Kombination");
+        ExpectFactors(c.factors[0], {1.0, 1.0, 0.5, 0.6}, norm);
+        ExpectFactors(c.factors[1], {1.0, 0.7, 1.0, 0.6}, norm);
+        ExpectFactors(c.factors[2], {1.0, 0.7, 0.5, 1.0}, norm);
+
+        const Beam f = Generate(norm, {3});
+        ASSERT_EQ(f.rules.size(), 3u) << norm;
+        ExpectFactors(f.factors[0], {1.0, 0.5, 0.0, 0.0}, norm);
+        ExpectFactors(f.factors[1], {1.0, 0.3, 0.2, 0.0}, norm);
+        ExpectFactors(f.factors[2], {1.0, 0.3, 0.0, windPsi1}, norm);
+
+        const Beam q = Generate(norm, {4});
+        ASSERT_EQ(q.rules.size(), 1u) << norm;
+        EXPECT_EQ(q.kinds[0], "Quasi-ständige Kombination");
+        EXPECT_EQ(q.rules[0], "1.00*(1) + 0.30*(2)");
+        ExpectFactors(q.factors[0], {1.0, 0.3, 0.0, 0.0}, norm);
+    }
+}
+
+TEST(KombgenGeneration, FavourablePermanentAccidentalAndExclusiveCases)
+{
+    // With the flag the permanent load also acts with gamma_G,inf = 1.0.
+    const Beam p = Generate("DIN 1055-100", {0}, true);
+    ASSERT_EQ(p.rules.size(), 6u);
+    ExpectFactors(p.factors[1], {1.0, 1.5, 0.75, 0.9}, "favourable");
+
+    Session s("DIN 1055-100");
+    // Accidental action 3 (load case 3), imposed load with two load cases
+    // that exclude each other (group of type 2): DIN 1055-100 equation (15),
+    // G + A + psi1 Q (0.5).
+    KOMBGEN_SetLastfall(s.handle, 1, 1);
+    KOMBGEN_SetLastfall(s.handle, 2, 2);
+    KOMBGEN_SetLastfall(s.handle, 4, 2);
+    KOMBGEN_SetLastfall(s.handle, 3, 3);
+    KOMBGEN_DefEinw(s.handle, 1, 0, 0, 0);
+    KOMBGEN_DefEinw(s.handle, 2, 2, 0, 0);
+    KOMBGEN_DefEinw(s.handle, 3, 3, 0, 0);
+    EXPECT_EQ(KOMBGEN_DefEinw(s.handle, 4, 9, 0, 0), 0);
+    KOMBGEN_EnableNachweis(s.handle, 1, 1);
+    ASSERT_EQ(KOMBGEN_Calc(s.handle), 2);
+    EXPECT_EQ(std::string(KOMBGEN_GetKombiTypStr(s.handle, 0)), "Außergewöhnliche Kombination");
+    EXPECT_EQ(std::string(KOMBGEN_GetKombiStr(s.handle, 0)), "1.00*(1) + 0.50*(2) + 1.00*(3)");
+    EXPECT_EQ(std::string(KOMBGEN_GetKombiStr(s.handle, 1)), "1.00*(1) + 1.00*(3) + 0.50*(4)");
+    EXPECT_STREQ(KOMBGEN_GetKombiStr(s.handle, 2), "");
+
+    // Without partial and combination factors.
+    KOMBGEN_SetNoGammaPsi(s.handle, 1);
+    KOMBGEN_EnableNachweis(s.handle, 1, 0);
+    KOMBGEN_EnableNachweis(s.handle, 0, 1);
+    ASSERT_EQ(KOMBGEN_Calc(s.handle), 2);
+    EXPECT_STREQ(KOMBGEN_GetKombiStr(s.handle, 0), "(1) + (2)");
+
+    // Rules handed back are what the protocol lists.
+    char dir[] = "/tmp/kombgenXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/kr.rtf";
+    ASSERT_EQ(KOMBGEN_SetNumOfKombi(s.handle, 1), 1);
+    KOMBGEN_SetKombiStr(s.handle, 0, "Benutzerregel");
+    KOMBGEN_SetKombiTypStr(s.handle, 0, "Eigene");
+    EXPECT_EQ(KOMBGEN_SetKombiStr(s.handle, 1, "x"), 0);
+    ASSERT_EQ(KOMBGEN_Protokoll(s.handle, 0, 1, file.c_str()), 1);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Benutzerregel"), std::string::npos);
+    EXPECT_EQ(text.str().find("(1) + (2)"), std::string::npos);
+    std::remove(file.c_str());
     rmdir(dir);
 }
 

@@ -1,0 +1,93 @@
+#include "dialog_base.h"
+
+#include "kvdom.h"
+#include "reg_settings.h"
+#include "system.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool CMainDlgBase::OnInitDialog()
+{
+    ui::CDialog::OnInitDialog();
+    return false;
+}
+
+void CMainDlgBase::SetInitialSize(int width, int height)
+{
+    m_nInitialWidth = width;
+    m_nInitialHeight = height;
+}
+
+void CMainDlgBase::SelectTab(int page, ui::CControl& tab)
+{
+    if (tab.GetCurSel() == page && page != 0) return;
+    tab.SetCurSel(page);
+    OnTabChanged();
+}
+
+void CCtrlLayout::Add(const void* window, int32_t px1, int32_t py1, int32_t px2, int32_t py2, int32_t dx1, int32_t dy1,
+                      int32_t dx2, int32_t dy2)
+{
+    m_windows.push_back(window);
+    m_dx1.push_back(dx1);
+    m_dy1.push_back(dy1);
+    m_dx2.push_back(dx2);
+    m_dy2.push_back(dy2);
+    m_px1.push_back(px1);
+    m_py1.push_back(py1);
+    m_px2.push_back(px2);
+    m_py2.push_back(py2);
+    m_placements.emplace_back();
+}
+
+namespace {
+
+// p % of an extent: the factor 0.01 in single precision (0.0099999998), the
+// product truncated toward zero, so that 100 % of 500 is 499.
+int32_t Share(int32_t percent, int32_t extent)
+{
+    const float factor = 0.01f;
+    return static_cast<int32_t>(static_cast<double>(percent) * extent * static_cast<double>(factor));
+}
+
+}  // namespace
+
+void CCtrlLayout::Apply(const Rect& client)
+{
+    const int32_t w = client.right - client.left, h = client.bottom - client.top;
+    if (w < 1 || h < 1 || m_windows.empty()) return;
+    for (std::size_t i = 0; i < m_windows.size(); ++i) {
+        Rect& r = m_placements[i];
+        r.left = m_dx1[i] + Share(m_px1[i], w);
+        r.top = m_dy1[i] + Share(m_py1[i], h);
+        r.right = m_dx2[i] + Share(m_px2[i], w);
+        r.bottom = m_dy2[i] + Share(m_py2[i], h);
+        if (m_mover) m_mover(m_windows[i], r);
+    }
+}
+
+std::string GetUserDataDir() { return sys::InstallationFolder(); }
+
+std::string GetTemplatePath(const std::string& programCode, const std::string& moduleCode)
+{
+    std::string folder = GetUserDataDir() + "/Vorlagen/KV-";
+    std::string configured;
+    CRegSettings::GetString("", "VorlagenDir", configured, "", "software\\KVR\\INI\\start");
+    if (!configured.empty()) folder = configured + "/KV-";
+    return folder + programCode + (moduleCode.empty() ? "" : "_" + moduleCode) + " Vorbelegung.kvx";
+}
+
+int32_t CreateDocFromTemplate(const std::string& programCode, const std::string& moduleCode,
+                              const std::string& destination)
+{
+    const std::string source = GetTemplatePath(programCode, moduleCode);
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) return 0;
+    if (!fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error)) return 0;
+    fs::last_write_time(destination, fs::last_write_time(source, error), error);
+    fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, error);
+    return KVDOM_OpenDoc(destination.c_str());
+}

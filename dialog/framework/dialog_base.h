@@ -1,0 +1,74 @@
+// Infrastructure the module's dialogs share: the base of the main input
+// dialog, the anchoring of controls to the client area, and the
+// default-document templates of new positions.
+#pragma once
+
+#include "ui.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Modeless main input dialog: Enter and Escape leave it open; one way to
+// select a tab page, so derived dialogs react to every change in one place.
+class CMainDlgBase : public ui::CDialog {
+public:
+    using ui::CDialog::CDialog;
+    const char* ClassName() const override { return "CMainDlgBase"; }
+    bool OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    // Selects the tab at index page of a tab control and calls OnTabChanged;
+    // nothing when page is already selected, except page 0, which always
+    // selects and calls.
+    void SelectTab(int page, ui::CControl& tab);
+    virtual void OnTabChanged() {}
+    // The outer size when the dialog was initialised (0 before); the front
+    // end reports it.
+    void SetInitialSize(int width, int height);
+    int m_nInitialWidth = 0;
+    int m_nInitialHeight = 0;
+};
+
+// Keeps each registered control's edges at percentages of the client area
+// plus pixel offsets.
+class CCtrlLayout {
+public:
+    struct Rect {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    // Moves one control (the front end's or a test's); without one the
+    // placements are only kept.
+    using Mover = std::function<void(const void* window, const Rect& placement)>;
+
+    virtual ~CCtrlLayout() = default;
+    void SetMover(Mover mover) { m_mover = std::move(mover); }
+    void Add(const void* window, int32_t px1, int32_t py1, int32_t px2, int32_t py2, int32_t dx1, int32_t dy1,
+             int32_t dx2, int32_t dy2);
+    // Places every control for a client area with origin (0, 0); an empty
+    // area moves nothing.
+    void Apply(const Rect& client);
+    std::size_t Count() const { return m_windows.size(); }
+    // The last placement of the control registered at index.
+    Rect Placement(std::size_t index) const { return m_placements.at(index); }
+
+private:
+    std::vector<const void*> m_windows;
+    std::vector<int32_t> m_dx1, m_dy1, m_dx2, m_dy2, m_px1, m_py1, m_px2, m_py2;
+    std::vector<Rect> m_placements;
+    Mover m_mover;
+};
+
+// The template of a module's new documents: the folder of the setting
+// "VorlagenDir" (software\KVR\INI\start) or the user data folder +
+// "/Vorlagen", then "KV-" + program code (+ "_" + module code) +
+// " Vorbelegung.kvx".
+std::string GetTemplatePath(const std::string& programCode, const std::string& moduleCode);
+// The folder of the shared user data: the installation folder here.
+std::string GetUserDataDir();
+// Copies the template to destination (overwriting it, with the template's
+// modification time), makes the copy writable and opens it. A missing
+// template is refused: 0, and an existing destination is left untouched.
+int32_t CreateDocFromTemplate(const std::string& programCode, const std::string& moduleCode,
+                              const std::string& destination);

@@ -1,0 +1,29 @@
+#include "log_writer.h"
+
+#include "system.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+std::string LogLine(std::chrono::system_clock::time_point when, const std::string& text)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "[%02d.%02d.%04d / %02d:%02d:%02d:%04d]", utc.tm_mday, utc.tm_mon + 1,
+                  utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    return std::string(stamp) + " " + text + "\n";
+}
+
+bool WriteLog(const std::string& logFile, const std::string& text)
+{
+    std::ofstream out(logFile, std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out << LogLine(std::chrono::system_clock::now(), text);
+    return static_cast<bool>(out);
+}
+
+std::string StartupLogPath() { return sys::InstallationFolder() + "/startup.log"; }

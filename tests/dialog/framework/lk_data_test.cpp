@@ -1,0 +1,615 @@
+// Load-combination data: norm and mode, the action list's maintenance, the
+// block "lastUeberlagerung" (order, conversion of old versions, bad input)
+// and the generation through the session.
+#include "kombgen.h"
+#include "kvdom.h"
+#include "lk_data.h"
+#include "ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CEinwirkung Action(int number, int group, int category = 0, int normGroup = -1)
+{
+    CEinwirkung a;
+    a.einw = number;
+    a.indexGruppe = group;
+    a.indexGruppeHHHH = normGroup < 0 ? group : normGroup;
+    a.indexKategorie = category;
+    return a;
+}
+
+// A document with an "input" element for the block.
+struct Doc {
+    Doc() : handle(KVDOM_CreateDoc("root")), input(KVDOM_AddChildElement(KVDOM_GetRootElement(handle), "input")) {}
+    ~Doc() { KVDOM_CloseDoc(handle); }
+    int32_t Block() const { return KVDOM_FindFirstChild(input, "lastUeberlagerung"); }
+    int32_t handle, input;
+};
+
+std::vector<std::string> AttributeNames(int32_t e)
+{
+    std::vector<std::string> names;
+    for (int32_t a = KVDOM_GetFirstAttrHandle(e); a; a = KVDOM_GetNextAttrHandle(a))
+        names.push_back(kvdom::GetAttrName(a));
+    return names;
+}
+
+std::vector<std::string> ChildNames(int32_t e)
+{
+    std::vector<std::string> names;
+    for (int32_t c = KVDOM_GetFirstChild(e); c; c = KVDOM_GetNextChild(c)) names.push_back(kvdom::GetElementName(c));
+    return names;
+}
+
+}  // namespace
+
+TEST(LKData, FreshObjectAndNormChange)
+{
+    CLKData d;
+    EXPECT_EQ(d.lknorm, 1);
+    EXPECT_EQ(d.modus, 3);
+    EXPECT_TRUE(d.einwirkungen.empty());
+    EXPECT_FALSE(d.normSet);
+    EXPECT_EQ(d.psi2_kran, 0.77);
+    EXPECT_EQ(d.verificationSwitches[6], true);
+    EXPECT_EQ(d.verificationSwitches[7], false);
+
+    // Category 6 of a variable action becomes 8 under EN 1990 and 6 again
+    // back under DIN 1055-100; a permanent action keeps its category.
+    d.SetNorm(0);
+    d.einwirkungen = {Action(1, 0, 6), Action(2, 1, 6), Action(3, 2, 11), Action(4, 1, 12)};
+    d.SetNorm(3);
+    EXPECT_EQ(d.einwirkungen[0].indexKategorie, 6);
+    EXPECT_EQ(d.einwirkungen[1].indexKategorie, 8);
+    EXPECT_EQ(d.einwirkungen[2].indexKategorie, 16);
+    EXPECT_EQ(d.einwirkungen[3].indexKategorie, 12);  // outside the 12-entry table
+    d.SetNorm(0);
+    EXPECT_EQ(d.einwirkungen[1].indexKategorie, 6);
+    EXPECT_EQ(d.einwirkungen[2].indexKategorie, 11);
+    EXPECT_EQ(d.einwirkungen[3].indexKategorie, 9);
+
+    // A norm outside the table is stored and never reaches the session: its
+    // category lists stay those of DIN 1055-100.
+    d.SetNorm(6);
+    EXPECT_EQ(d.lknorm, 6);
+    EXPECT_TRUE(d.normSet);
+    std::vector<std::string> groups, categories;
+    d.GetGroupList(groups);
+    d.GetCategoryList(groups.at(1), categories);
+    EXPECT_EQ(categories.size(), 12u);
+}
+
+TEST(LKData, ModeAndMessages)
+{
+    ui::ScriptedResponder responder;
+    CLKData d;
+    d.SetModus(4);
+    EXPECT_EQ(d.modus, 4);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "CLKData::SetModus unzulässiger Modus vorgegeben");
+
+    d.einwirkungen = {Action(0, 0), Action(0, 0), Action(2, 0), Action(3, 1), Action(2, 1)};
+    EXPECT_FALSE(d.CheckDuplicateActions());
+    EXPECT_EQ(responder.boxes.back(), "Einwirkung 2 ist mehrfach definiert worden");
+    d.einwirkungen = {Action(0, 0), Action(0, 0), Action(1, 0)};
+    EXPECT_TRUE(d.CheckDuplicateActions());
+}
+
+TEST(LKData, SimplifiedRulesAndLoadCaseTexts)
+{
+    ui::ScriptedResponder responder;
+    {
+        CLKData d;
+        d.modus = 1;
+        d.showLoadCases = false;
+        EXPECT_TRUE(d.CheckSimplifiedRules());
+        ASSERT_EQ(d.einwirkungen.size(), 3u);
+        EXPECT_EQ(d.einwirkungen[2].indexKategorie, 6);
+        EXPECT_TRUE(d.einwirkungen[2].einwNichtAufteilen);
+        EXPECT_EQ(d.einwirkungen[1].indexKLED, 2);
+        EXPECT_TRUE(d.loadCaseTexts.empty());
+        d.showLoadCases = true;
+        d.einwirkungen.clear();
+        EXPECT_TRUE(d.CheckSimplifiedRules());
+        EXPECT_TRUE(d.einwirkungen.empty());  // no load case belongs to the three
+    }
+    {
+        CLKData d;
+        d.modus = 1;
+        d.lastfaelle = {{1, 2, 0}, {2, 2, 0}};
+        EXPECT_TRUE(d.CheckSimplifiedRules());
+        ASSERT_EQ(d.einwirkungen.size(), 1u);
+        EXPECT_EQ(d.einwirkungen[0].einw, 2);
+        EXPECT_EQ(d.einwirkungen[0].lastfaelle, "1 , 2 ");
+        EXPECT_EQ(d.GetLoadCaseText(2), "1 , 2 ");
+        EXPECT_EQ(d.GetLoadCaseText(0), "");
+        EXPECT_EQ(d.GetLoadCaseText(7), "");
+    }
+    {
+        CLKData d;
+        d.modus = 1;
+        d.einwirkungen = {Action(1, 0)};
+        d.lastfaelle = {{1, 4, 0}};
+        EXPECT_FALSE(d.CheckSimplifiedRules());
+        EXPECT_EQ(responder.boxes.back(),
+                  "vereinfachte Kombinationsregeln können nicht generiert werden, da EinwirkungsNr. > 3 vorhanden");
+        ASSERT_EQ(d.einwirkungen.size(), 1u);  // kept
+    }
+    {
+        // Load cases 1, 2 and 5 of action 1; action 3 is added for load case 7.
+        CLKData d;
+        d.showLoadCases = false;
+        d.lastfaelle = {{1, 1, 0}, {2, 1, 0}, {5, 1, 0}, {7, 3, 0}};
+        d.BuildLoadCaseList();
+        EXPECT_EQ(d.GetLoadCaseText(1), "1 , 2 , 5 ");
+        ASSERT_EQ(d.einwirkungen.size(), 3u);
+        EXPECT_EQ(d.einwirkungen[1].einw, 2);
+        EXPECT_EQ(d.einwirkungen[1].lastfaelle, "");
+        EXPECT_EQ(d.GetEinwirkung(3).lastfaelle, "7 ");
+        EXPECT_EQ(d.GetEinwirkung(9).einw, 0);
+    }
+}
+
+TEST(LKData, ListsLabelsAndDefaults)
+{
+    CLKData d;
+    d.SetNorm(0);
+    std::vector<std::string> groups;
+    d.GetGroupList(groups);
+    // The alternative group (type 2) is offered only with alternative loads.
+    EXPECT_EQ(groups.size(), 4u);
+    EXPECT_EQ(d.GetGroupIndex(2), 3);
+    EXPECT_EQ(d.GetGroupPos(3), 2);
+    EXPECT_EQ(d.GetGroupPos(2), -1);
+    EXPECT_EQ(d.GetGroupPos(-1), -1);
+    EXPECT_EQ(d.GetGroupIndex(9), -1);
+    d.mitAlternativLasten = true;
+    d.GetGroupList(groups);
+    EXPECT_EQ(groups.size(), 5u);
+    d.modus = 1;
+    d.GetGroupList(groups);
+    EXPECT_EQ(groups.size(), 2u);
+    d.modus = 3;
+    d.mitAlternativLasten = false;
+
+    d.einwirkungen = {Action(1, 0), Action(2, 1, 0), Action(3, 1, 9), Action(4, 7)};
+    std::vector<std::string> labels;
+    d.GetActionLabels(labels);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0], "1: Ständige Einwirkungen");
+    EXPECT_EQ(labels[1], "2: Veränderliche Einwirkungen");  // category 0 is not named
+    EXPECT_EQ(labels[2], "3: Veränderliche Einwirkungen, Schnee- und Eislasten, Orte bis NN + 1000 m");
+    EXPECT_EQ(labels[3], "4: ");  // group outside the list
+
+    std::vector<std::string> kled;
+    CLKData::GetDurationClassList(kled);
+    EXPECT_EQ(kled, (std::vector<std::string>{"ständig", "lang", "mittel", "kurz", "sehr kurz"}));
+    KOMBGEN_SetLastGruppe(d.session, groups[1].c_str());
+    EXPECT_EQ(d.GetDefaultKLED(1, 2), 1);
+    EXPECT_EQ(d.GetDefaultKLED(1, 6), 3);
+    EXPECT_EQ(d.GetDefaultKLED(1, 9), 2);
+    EXPECT_EQ(d.GetDefaultKLED(3, 0), 4);
+    EXPECT_EQ(d.GetDefaultKLED(0, 5), 0);
+    EXPECT_EQ(d.GetDefaultKLED(1, 13), 0);  // beyond the category count
+    EXPECT_TRUE(d.IsSpecialCategory(6));
+    EXPECT_FALSE(d.IsSpecialCategory(8));
+    d.SetNorm(3);
+    KOMBGEN_SetLastGruppe(d.session, groups[1].c_str());
+    EXPECT_TRUE(d.IsSpecialCategory(8));
+    EXPECT_EQ(d.GetDefaultKLED(1, 11), 3);
+    EXPECT_EQ(d.GetDefaultKLED(1, 2), 2);
+    d.SetNorm(5);
+    EXPECT_FALSE(d.IsSpecialCategory(6));
+}
+
+TEST(LKDataBlock, NothingIsWrittenBeforeTheNormIsSet)
+{
+    Doc doc;
+    CLKData d;
+    d.einwirkungen = {Action(1, 0)};
+    d.WriteToDoc(doc.input);
+    EXPECT_EQ(doc.Block(), 0);
+    d.WriteToDoc(0);
+}
+
+// The block as written: attributes and children in their order, the 25
+// partial factors after the combination factors, only qualifying load cases
+// and actions, texts rewritten from group and category.
+TEST(LKDataBlock, GoldenOrder)
+{
+    Doc doc;
+    KVDOM_AddChildElement(doc.input, "lastUeberlagerung");
+    KVDOM_AddChildElement(doc.input, "lastUeberlagerung");
+    CLKData d;
+    d.SetNorm(0);
+    d.lastfaelle = {{1, 1, 0}, {2, 2, 0}, {3, 0, 0}, {4, 3, 0}, {5, 4, 0}};
+    CEinwirkung readonly = Action(2, 1, 0);
+    readonly.readonly = true;
+    readonly.alternativgruppe = -3;
+    CEinwirkung other = Action(4, 9, 0, 5);
+    d.einwirkungen = {Action(1, 0), readonly, Action(0, 0), Action(3, 1, 10), other};
+    d.kombinationen = {{"Grundkombination", "1.35*(1)", "1.35*(1)", "", {}}, {"a", "r", "u", "d", {}}};
+    d.WriteToDoc(doc.input);
+
+    EXPECT_EQ(ChildNames(doc.input), (std::vector<std::string>{"lastUeberlagerung"}));
+    const int32_t block = doc.Block();
+    EXPECT_EQ(AttributeNames(block),
+              (std::vector<std::string>{"modus", "lknorm", "version", "nachweisMitGammaInf", "mitAlternativLasten",
+                                        "mitAlternativGruppen", "schneeHoehe", "psi2_kran", "GInfFactor"}));
+    EXPECT_EQ(KVDOM_GetInt(block, "version"), 2);
+    EXPECT_EQ(ChildNames(block),
+              (std::vector<std::string>{"sicherheitsbeiwerte", "lastfaelle", "einwirkungen", "results"}));
+
+    const int32_t factors = KVDOM_FindFirstChild(block, "sicherheitsbeiwerte");
+    EXPECT_EQ(ChildNames(factors).size(), 12u);
+    const std::vector<std::string> gammas = AttributeNames(factors);
+    ASSERT_EQ(gammas.size(), 25u);
+    EXPECT_EQ(gammas.front(), "gamma_g_guenstig");
+    EXPECT_EQ(gammas[6], "gamma_a");
+    EXPECT_EQ(gammas.back(), "gamma_e0g_3");
+    // DIN 1055-100 Table A.3: gamma_G 1.35/1.00, gamma_Q 1.50, EQU 1.10/0.90.
+    EXPECT_EQ(KVDOM_GetDouble(factors, "gamma_g_unguenstig"), 1.35);
+    EXPECT_EQ(KVDOM_GetDouble(factors, "gamma_g_guenstig"), 1.0);
+    EXPECT_EQ(KVDOM_GetDouble(factors, "gamma_q_unguenstig"), 1.5);
+    EXPECT_EQ(KVDOM_GetDouble(factors, "gamma_g_sup"), 1.1);
+    EXPECT_EQ(KVDOM_GetDouble(factors, "gamma_g_inf"), 0.9);
+    EXPECT_EQ(KVDOM_GetDouble(factors, "gamma_e0g_1"), 1.2);
+
+    // Load case 3 (no action) is not written.
+    std::vector<int> cases;
+    for (int32_t l = KVDOM_FindFirstChild(KVDOM_FindFirstChild(block, "lastfaelle"), "lastfall"); l;
+         l = KVDOM_GetNextChild(l))
+        cases.push_back(KVDOM_GetInt(l, "lf"));
+    EXPECT_EQ(cases, (std::vector<int>{1, 2, 4, 5}));
+
+    const int32_t actions = KVDOM_FindFirstChild(block, "einwirkungen");
+    std::vector<int32_t> written;
+    for (int32_t e = KVDOM_FindFirstChild(actions, "einwirkung"); e; e = KVDOM_FindNextChild(e, "einwirkung"))
+        written.push_back(e);
+    ASSERT_EQ(written.size(), 4u);  // action 0 is not written
+    EXPECT_EQ(AttributeNames(written[0]),
+              (std::vector<std::string>{"einw", "title", "lastfaelle", "indexGruppe", "indexGruppeHHHH",
+                                        "indexKategorie", "indexKLED", "einwNichtAufteilen", "lastfallMax",
+                                        "lastfallMin", "alternativgruppe", "desc", "readonly", "maxmin", "indexLuda"}));
+    EXPECT_EQ(kvdom::GetString(written[0], "desc"), "1: ständig");
+    EXPECT_EQ(kvdom::GetString(written[0], "title"), "1: Ständige Einwirkungen");
+    EXPECT_EQ(kvdom::GetString(written[1], "desc"), "2: Nutzlasten Kategorie A - Wohn- und Aufenthaltsräume");
+    EXPECT_EQ(KVDOM_GetInt(written[1], "readonly"), 1);
+    EXPECT_EQ(KVDOM_GetInt(written[1], "alternativgruppe"), 0);
+    EXPECT_EQ(d.einwirkungen[1].alternativgruppe, 0);
+    EXPECT_EQ(kvdom::GetString(written[2], "desc"), "3: Windlasten");
+    EXPECT_EQ(kvdom::GetString(written[3], "desc"), "4");  // norm group 5, no category
+
+    std::vector<int32_t> results;
+    for (int32_t r = KVDOM_FindFirstChild(KVDOM_FindFirstChild(block, "results"), "result"); r;
+         r = KVDOM_GetNextChild(r))
+        results.push_back(r);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(KVDOM_GetType(results[0], "desc"), KVDOM_TYPE_NONE);
+    EXPECT_EQ(kvdom::GetString(results[1], "desc"), "d");
+
+    // Read back: the same records, readonly kept, load case 3 gone.
+    CLKData back;
+    back.ReadFromDoc(doc.input);
+    EXPECT_EQ(back.lknorm, 0);
+    EXPECT_EQ(back.version, 2);
+    ASSERT_EQ(back.einwirkungen.size(), 4u);
+    EXPECT_TRUE(back.einwirkungen[1].readonly);
+    EXPECT_EQ(back.einwirkungen[3].indexGruppeHHHH, 5);
+    EXPECT_EQ(back.lastfaelle.size(), 4u);
+    EXPECT_EQ(back.kombinationsbeiwerte.size(), 12u);
+    EXPECT_EQ(back.kombinationen.size(), 2u);
+    EXPECT_EQ(back.Gamma("gamma_g_unguenstig"), 1.35);
+}
+
+TEST(LKDataBlock, ModeOneWritesNoCategory)
+{
+    Doc doc;
+    CLKData d;
+    d.SetNorm(0);
+    d.modus = 1;
+    d.einwirkungen = {Action(1, 0), Action(2, 1, 6)};
+    d.WriteToDoc(doc.input);
+    EXPECT_EQ(d.einwirkungen[1].desc, "2: veränderlich");
+    EXPECT_EQ(d.einwirkungen[1].title, "2: Veränderliche Einwirkungen");
+}
+
+struct OldAction {
+    int version, lknorm, alternative, group, normGroup, category;
+    int wantNormGroup, wantGroup, wantCategory;
+    bool message;
+};
+
+TEST(LKDataBlock, ConversionOfOldVersions)
+{
+    const OldAction cases[] = {
+        // version 0: group 7 is an alternative variable action: message.
+        {0, 0, 0, 0, 7, 3, 2, 0, 2, true},   {0, 0, 0, 0, 13, 0, 3, 2, 0, false}, {0, 0, 0, 0, 14, 5, 4, 3, 0, false},
+        {0, 0, 0, 0, 3, 4, 1, 1, 6, false},  {0, 1, 0, 0, 3, 4, 1, 1, 0, false},  // DIN 18800: category 0
+        {0, 0, 1, 0, 9, 9, 2, 2, 11, false},                                      // with alternative loads
+        {0, 0, 0, 2, 0, 1, 1, 1, 0, false},                                       // group taken from indexGruppe
+        {2, 0, 0, 1, 1, 4, 1, 1, 4, false},                                       // current version: unchanged
+    };
+    for (const OldAction& c : cases) {
+        ui::ScriptedResponder responder;
+        Doc doc;
+        const int32_t block = KVDOM_AddChildElement(doc.input, "lastUeberlagerung");
+        KVDOM_SetInt(block, "version", c.version);
+        KVDOM_SetInt(block, "lknorm", c.lknorm);
+        KVDOM_SetInt(block, "mitAlternativLasten", c.alternative);
+        const int32_t e = KVDOM_AddChildElement(KVDOM_AddChildElement(block, "einwirkungen"), "einwirkung");
+        KVDOM_SetInt(e, "einw", 1);
+        KVDOM_SetInt(e, "indexGruppe", c.group);
+        KVDOM_SetInt(e, "indexGruppeHHHH", c.normGroup);
+        KVDOM_SetInt(e, "indexKategorie", c.category);
+        CLKData d;
+        d.ReadFromDoc(doc.input);
+        ASSERT_EQ(d.einwirkungen.size(), 1u);
+        const CEinwirkung& a = d.einwirkungen[0];
+        EXPECT_EQ(a.indexGruppeHHHH, c.wantNormGroup) << c.normGroup;
+        EXPECT_EQ(a.indexGruppe, c.wantGroup) << c.normGroup;
+        EXPECT_EQ(a.indexKategorie, c.wantCategory) << c.normGroup;
+        EXPECT_EQ(a.element, e);
+        EXPECT_EQ(responder.boxes.size(), c.message ? 1u : 0u) << c.normGroup;
+        if (c.message) {
+            EXPECT_EQ(
+                responder.boxes[0],
+                "Beim Konvertieren der Einwirkungen ist ein Fehler mit einer alternativen Einwirkung aufgetreten");
+        }
+    }
+}
+
+TEST(LKDataBlock, ReadingDefaultsAndPermanentActions)
+{
+    ui::ScriptedResponder responder;
+    Doc doc;
+    const int32_t block = KVDOM_AddChildElement(doc.input, "lastUeberlagerung");
+    KVDOM_SetInt(block, "version", 2);
+    KVDOM_SetDouble(block, "psi2_kran", 0.5);
+    const int32_t l = KVDOM_AddChildElement(KVDOM_AddChildElement(block, "lastfaelle"), "lastfall");
+    KVDOM_SetInt(l, "lf", 3);
+    const int32_t e = KVDOM_AddChildElement(KVDOM_AddChildElement(block, "einwirkungen"), "einwirkung");
+    KVDOM_SetInt(e, "einw", 1);
+    KVDOM_SetInt(e, "indexKategorie", 4);
+    KVDOM_SetInt(e, "alternativgruppe", 2);
+    KVDOM_SetInt(e, "indexKLED", 3);
+    KVDOM_SetInt(e, "einwNichtAufteilen", 5);
+    KVDOM_SetInt(e, "readonly", 7);
+    CLKData d;
+    d.mitAlternativGruppen = true;
+    d.kombinationsbeiwerte = {{"x", 1, 2, 3}};
+    d.ReadFromDoc(doc.input);
+    EXPECT_EQ(d.psi2_kran, 0.5);  // read back now
+    EXPECT_EQ(d.GInfFactor, 1.0);
+    EXPECT_TRUE(d.nachweisMitGammaInf);
+    EXPECT_TRUE(d.mitAlternativGruppen);  // absent: the current value
+    EXPECT_EQ(d.lknorm, 0);
+    ASSERT_EQ(d.lastfaelle.size(), 1u);  // kept although it has no action
+    EXPECT_EQ(d.lastfaelle[0].einw, 0);
+    ASSERT_EQ(d.einwirkungen.size(), 1u);
+    EXPECT_EQ(d.einwirkungen[0].indexKategorie, 0);
+    EXPECT_EQ(d.einwirkungen[0].alternativgruppe, 0);
+    EXPECT_EQ(d.einwirkungen[0].indexKLED, 0);
+    EXPECT_FALSE(d.einwirkungen[0].einwNichtAufteilen);
+    EXPECT_TRUE(d.einwirkungen[0].readonly);
+    EXPECT_EQ(d.kombinationsbeiwerte.size(), 1u);  // no "sicherheitsbeiwerte": kept
+
+    // A block without the crane factor reads the default.
+    KVDOM_DeleteAttr(block, "psi2_kran");
+    d.ReadFromDoc(doc.input);
+    EXPECT_EQ(d.psi2_kran, 0.77);
+
+    // Without actions: the three simplified actions, in any mode.
+    KVDOM_DeleteElement(KVDOM_FindFirstChild(block, "einwirkungen"));
+    KVDOM_DeleteElement(KVDOM_FindFirstChild(block, "lastfaelle"));
+    KVDOM_SetInt(block, "modus", 3);
+    CLKData simple;
+    simple.showLoadCases = false;
+    simple.ReadFromDoc(doc.input);
+    EXPECT_EQ(simple.einwirkungen.size(), 3u);
+    EXPECT_TRUE(responder.boxes.empty());
+}
+
+// A block of a newer version: a clear message, nothing taken over, and the
+// document's block is left as it is on the next write.
+TEST(LKDataBlock, FutureVersionIsKeptUntouched)
+{
+    ui::ScriptedResponder responder;
+    Doc doc;
+    const int32_t block = KVDOM_AddChildElement(doc.input, "lastUeberlagerung");
+    KVDOM_SetInt(block, "version", 3);
+    KVDOM_SetInt(block, "neu", 42);
+    KVDOM_SetInt(KVDOM_AddChildElement(KVDOM_AddChildElement(block, "einwirkungen"), "einwirkung"), "einw", 1);
+    CLKData d;
+    d.ReadFromDoc(doc.input);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("neueren Programmversion"), std::string::npos);
+    EXPECT_NE(responder.boxes[0].find("Version 3"), std::string::npos);
+    EXPECT_TRUE(d.einwirkungen.empty());
+    d.SetNorm(0);
+    d.WriteToDoc(doc.input);
+    EXPECT_EQ(doc.Block(), block);
+    EXPECT_EQ(KVDOM_GetInt(block, "neu"), 42);
+    EXPECT_EQ(KVDOM_GetInt(block, "version"), 3);
+}
+
+TEST(LKDataGenerate, ModeTwoLoadCasesAndUserRules)
+{
+    ui::ScriptedResponder responder;
+    CLKData d;
+    d.SetNorm(0);
+    d.modus = 2;
+    CEinwirkung g = Action(1, 0);
+    g.lastfaelle = "1 , 2 ";
+    CEinwirkung q = Action(2, 1, 0);
+    q.lastfaelle = "3 ";
+    d.einwirkungen = {g, q};
+    d.readFactors = true;
+    ASSERT_TRUE(d.Generate());
+    EXPECT_EQ(d.einwirkungen[0].lastfallMax, 1);
+    EXPECT_EQ(d.einwirkungen[0].lastfallMin, 0);
+    EXPECT_EQ(d.einwirkungen[1].lastfallMax, 2);
+    EXPECT_EQ(d.einwirkungen[1].lastfallMin, 3);
+    ASSERT_FALSE(d.kombinationen.empty());
+    // Persistent, imposed load leading with its maximum: 1.35 G + 1.50 Q
+    // (DIN 1055-100 equation (14), Table A.3); the user's rule names the
+    // generated load cases by their texts.
+    const CKombination& first = d.kombinationen[0];
+    EXPECT_EQ(first.art, "Grundkombination");
+    EXPECT_EQ(first.regel, "1.35*(1) + 1.50*(2)");
+    EXPECT_EQ(first.regelUser, "1.35*(1 , 2 ) + 1.50*(max 3 )");
+    ASSERT_EQ(first.factors.size(), 3u);
+    EXPECT_EQ(first.factors[0], 1.35);
+    EXPECT_EQ(first.factors[1], 1.5);
+    EXPECT_EQ(first.factors[2], 0.0);
+    EXPECT_TRUE(responder.boxes.empty());
+
+    d.readFactors = false;
+    ASSERT_TRUE(d.Generate());
+    for (const CKombination& k : d.kombinationen) EXPECT_TRUE(k.factors.empty());
+
+    d.generateLocked = true;
+    EXPECT_FALSE(d.Generate());
+
+    // 129 variable actions would need 258 load cases: refused, naming the
+    // limit, and the actions keep their load cases.
+    CLKData many;
+    many.SetNorm(0);
+    many.modus = 2;
+    for (int i = 1; i <= 129; ++i) many.einwirkungen.push_back(Action(i, 1, 0));
+    many.einwirkungen[0].lastfallMax = 7;
+    EXPECT_FALSE(many.Generate());
+    EXPECT_EQ(responder.boxes.back(), "Es können höchstens 256 Lastfälle generiert werden");
+    EXPECT_EQ(many.einwirkungen[0].lastfallMax, 7);
+    many.einwirkungen.pop_back();  // 128 actions, 256 load cases: generated
+    many.verificationSwitches.fill(false);
+    EXPECT_TRUE(many.Generate());
+    EXPECT_EQ(many.einwirkungen.back().lastfallMin, 256);
+}
+
+TEST(LKDataGenerate, RefusalsAndSessionVariables)
+{
+    ui::ScriptedResponder responder;
+    {
+        // Mode 3, load cases without action only: false without a message.
+        CLKData d;
+        d.SetNorm(0);
+        d.lastfaelle = {{1, 0, 0}, {2, 0, 0}};
+        d.einwirkungen = {Action(1, 0)};
+        d.kombinationen = {{"alt", "", "", "", {}}};
+        EXPECT_FALSE(d.Generate());
+        EXPECT_TRUE(responder.boxes.empty());
+        EXPECT_EQ(d.kombinationen.size(), 1u);  // the last ones stay
+    }
+    {
+        CLKData d;
+        d.SetNorm(0);
+        d.lastfaelle = {{1, 1, 0}, {2, 1, 0}};
+        d.einwirkungen = {Action(1, 0), Action(1, 0)};
+        EXPECT_FALSE(d.Generate());
+        EXPECT_EQ(responder.boxes.back(), "Einwirkung 1 ist mehrfach definiert worden");
+    }
+    // The snow-height rule of SIA 260: "h" is the altitude, at least 1.0.
+    for (const auto& [height, sent] : {std::pair{0.5, 1.0}, {1.0, 1.0}, {400.0, 400.0}}) {
+        CLKData d;
+        d.SetNorm(2);
+        d.schneeHoehe = height;
+        d.lastfaelle = {{1, 1, 0}};
+        d.einwirkungen = {Action(1, 0)};
+        d.variableNames = {"k"};
+        d.variableValues = {2.5};
+        ASSERT_TRUE(d.Generate());
+        double h = 0, k = 0;
+        ASSERT_EQ(KOMBGEN_GetVariable(d.session, "h", &h), 1);
+        EXPECT_EQ(h, sent) << height;
+        KOMBGEN_GetVariable(d.session, "k", &k);
+        EXPECT_EQ(k, 2.5);
+    }
+    {
+        CLKData d;
+        d.SetNorm(4);
+        d.psi2_kran = 0.6;
+        d.lastfaelle = {{1, 1, 0}};
+        d.einwirkungen = {Action(1, 0)};
+        ASSERT_TRUE(d.Generate());
+        double v = 0;
+        ASSERT_EQ(KOMBGEN_GetVariable(d.session, "psi2_kran", &v), 1);
+        EXPECT_EQ(v, 0.6);
+    }
+}
+
+// Which verification follows which switch, by norm.
+TEST(LKDataGenerate, VerificationTable)
+{
+    struct Case {
+        int norm;
+        std::vector<int> switches;  // per verification: the switch index, -1 accidental, -2 not switched
+    };
+    const Case cases[] = {
+        {0, {0, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 15}},
+        {1, {0, -1, 3, 14, 14, 15, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2}},
+        {2, {0, -1, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 15, -2}},
+        {3, {0, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 14, 15, -2}},
+    };
+    for (const Case& c : cases) {
+        // Each switch in turn alone: exactly the verifications it drives are on.
+        for (int on = 0; on < 16; ++on) {
+            CLKData d;
+            d.SetNorm(c.norm);
+            d.lastfaelle = {{1, 1, 0}};
+            d.einwirkungen = {Action(1, 0)};
+            d.verificationSwitches.fill(false);
+            d.verificationSwitches[static_cast<std::size_t>(on)] = true;
+            ASSERT_TRUE(d.Generate());
+            for (int n = 0; n < 16; ++n) {
+                const int s = c.switches[static_cast<std::size_t>(n)];
+                const int want = s == -2 ? -1 : (s == -1 ? (on == 2 ? 1 : 0) : (s == on ? 1 : 0));
+                EXPECT_EQ(KOMBGEN_GetNachweis(d.session, n), want)
+                    << "norm " << c.norm << " switch " << on << " n " << n;
+            }
+        }
+    }
+    // Switch 1 turns the accidental combinations on only with an accidental action.
+    CLKData d;
+    d.SetNorm(0);
+    d.lastfaelle = {{1, 1, 0}, {2, 2, 0}};
+    d.einwirkungen = {Action(1, 0), Action(2, 2, 0, 3)};
+    ASSERT_TRUE(d.Generate());
+    EXPECT_EQ(KOMBGEN_GetNachweis(d.session, 1), 1);
+    EXPECT_EQ(d.einwirkungen[1].indexGruppeHHHH, 3);
+    d.einwirkungen = {Action(1, 0)};
+    ASSERT_TRUE(d.Generate());
+    EXPECT_EQ(KOMBGEN_GetNachweis(d.session, 1), 0);
+}
+
+TEST(LKData, FactorsOfEveryNormAndAssignment)
+{
+    for (int norm = 0; norm <= 5; ++norm) {
+        CLKData d;
+        d.lknorm = norm;
+        d.ReadNormFactors();
+        EXPECT_TRUE(d.normSet);
+        EXPECT_FALSE(d.kombinationsbeiwerte.empty()) << norm;
+        EXPECT_EQ(d.Gamma("gamma_e0g_1"), 1.2);
+        EXPECT_EQ(d.Gamma("gamma_e0g_2"), 1.1);
+        EXPECT_EQ(d.Gamma("gamma_e0g_3"), 1.0);
+        EXPECT_EQ(d.Gamma("gamma_q_unguenstig"), 1.5) << norm;
+    }
+    CLKData a, b;
+    a.SetNorm(3);
+    a.verificationSwitches[9] = true;
+    a.showGroupType5 = true;
+    b = a;
+    EXPECT_NE(a.session, b.session);
+    EXPECT_TRUE(b.verificationSwitches[9]);
+    EXPECT_TRUE(b.showGroupType5);
+    std::vector<std::string> groups, categories;
+    b.GetGroupList(groups);
+    b.GetCategoryList(groups.at(1), categories);
+    EXPECT_EQ(categories.size(), 17u);  // the copy's own session has the norm too
+}
