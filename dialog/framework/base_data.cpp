@@ -18,7 +18,8 @@ CBaseData::CBaseData()
     m_varTable.m_pParent = &GlobalVariableTable();
     m_eTex.m_pOwner = this;
     m_lkData.owner = this;
-    m_luData.owner = this;
+    m_luData = CreateTakeoverList();
+    m_luData->SetOwner(this);
     m_varDef.m_pETex = &m_eTex;
 }
 
@@ -88,9 +89,9 @@ void CBaseData::ReadData(int32_t hDoc)
     if (input) {
         m_lkData.ReadFromDoc(input);
         m_lkData.SetNorm(m_info.m_nLkNorm);
-        m_luData.ReadData(input);
-        m_luData.owner = this;
-        m_luData.Regenerate();
+        m_luData->ReadData(input);
+        m_luData->SetOwner(this);
+        m_luData->Regenerate();
     }
     ReadResults(hDoc);
     if (input) ReadAnnotations(input);
@@ -143,7 +144,7 @@ void CBaseData::WriteData(int32_t hDoc)
     KVDOM_SetString(input, "posDesc", m_sPosDesc.c_str());
     KVDOM_SetInt(input, "dickeLinie", m_bDickeLinie ? 1 : 0);
     m_lkData.WriteToDoc(input);
-    m_luData.WriteData(input);
+    m_luData->WriteData(input);
     WriteAnnotations(input);
 }
 
