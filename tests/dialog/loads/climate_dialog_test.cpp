@@ -1,4 +1,5 @@
 // The zone lookup and the snow and wind load dialog on the UI layer.
+#include "action_dialog.h"
 #include "kvdom.h"
 #include "roof_loads.h"
 #include "snow_wind_dialog.h"
@@ -198,6 +199,57 @@ TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
     responder.modals.clear();
     dlg.GetDlgItem(CSchneeWindDlg::kSnowZoneButton)->Fire();
     EXPECT_TRUE(responder.modals.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
+{
+    ui::ScriptedResponder responder;
+    CLKData data;
+    data.SetNorm(1);
+    data.GInfFactor = 1.00005;  // within the tolerance: the box stands off, OK stores 1.0
+    data.einwirkungen.resize(2);
+    data.einwirkungen[0].einw = 1;
+    data.einwirkungen[1].einw = 2;
+    {
+        LKDlg dlg;
+        dlg.SetData(&data);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        EXPECT_EQ(dlg.GetDlgItem(LKDlg::kGammaSup)->GetCheck(), 0);
+        EXPECT_FALSE(dlg.GetDlgItem(LKDlg::kHeight)->IsWindowVisible());
+        dlg.OnOK();
+        EXPECT_EQ(dlg.Result(), ui::IDOK);
+        EXPECT_EQ(data.GInfFactor, 1.0);
+    }
+    {
+        LKDlg dlg;
+        dlg.SetData(&data);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        dlg.GetDlgItem(LKDlg::kGammaSup)->SetCheck(1);
+        dlg.UpdateData(true);
+        // edits in the data while the dialog is open, the norm changed too
+        data.einwirkungen[1].einw = 1;
+        data.SetNorm(3);
+        dlg.OnOK();  // duplicate numbers: message, the dialog stays open
+        EXPECT_FALSE(dlg.Ended());
+        ASSERT_EQ(responder.boxes.size(), 1u);
+        EXPECT_EQ(responder.boxes[0], "Einwirkung 1 ist mehrfach definiert worden");
+        dlg.OnCancel();
+        EXPECT_EQ(data.einwirkungen[1].einw, 2);
+        EXPECT_EQ(data.GInfFactor, 1.0);
+        EXPECT_EQ(data.lknorm, 1);
+    }
+    {
+        LKDlg dlg;
+        dlg.SetData(&data);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        dlg.GetDlgItem(LKDlg::kGammaSup)->SetCheck(1);
+        dlg.OnOK();
+        EXPECT_NEAR(data.GInfFactor, 1.5 / 1.35, 1e-15);
+    }
 }
 
 }  // namespace
