@@ -100,7 +100,8 @@ void KlimaLastData::SetDefaults()
 
 void KlimaLastData::ReadData(int32_t input)
 {
-    const int32_t block = child(child(input, "steu", false), "klimalast", false);
+    int32_t block = child(input, "klimalast", false);
+    if (block == 0) block = child(child(input, "steu", false), "klimalast", false);
     if (block == 0) return;
     for (const IntField& f : kInts) this->*f.field = KVDOM_GetIntWithDefault(block, f.key, this->*f.field, 1);
     for (const ValueField& f : kValues)
@@ -121,7 +122,8 @@ void KlimaLastData::ReadData(int32_t input)
 
 void KlimaLastData::WriteData(int32_t input)
 {
-    const int32_t block = child(child(input, "steu", true), "klimalast", true);
+    // where the calculation reads it
+    const int32_t block = child(input, "klimalast", true);
     if (block == 0) return;
     for (const IntField& f : kInts) KVDOM_SetInt(block, f.key, this->*f.field);
     for (const ValueField& f : kValues) CFormulaValue::WriteToDoc(block, f.key, this->*f.field);

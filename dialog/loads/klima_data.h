@@ -1,4 +1,5 @@
-// The position's climate-load block ("klimalast" under "input" > "steu"): norm,
+// The position's climate-load block ("klimalast" under "input", where the
+// calculation reads it; one under "input" > "steu" is read too): norm,
 // snow and wind parameters of the site, and the house geometry from which the
 // calculation derives snow and wind loads.
 #pragma once
@@ -21,7 +22,7 @@ struct HausData {
 struct KlimaLastData {
     KlimaLastData() { SetDefaults(); }
     void SetDefaults();
-    // Reads and writes the element "klimalast" under "input" > "steu" (created when missing).
+    // Reads and writes the element "klimalast" under "input" (created when missing).
     void ReadData(int32_t input);
     void WriteData(int32_t input);
     // Messages of the plausibility check: a snow load or velocity pressure that

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -250,6 +251,48 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
         dlg.OnOK();
         EXPECT_NEAR(data.GInfFactor, 1.5 / 1.35, 1e-15);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string source_dir()
+{
+    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
+    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
+}
+
+// The purlin example through the dialog: its block read from the document,
+// sk and q recomputed from zone, altitude and height, written back where the
+// calculation reads them.
+TEST(SnowWindPurlin, BlockOfTheExampleRecomputedAndStored)
+{
+    ui::ScriptedResponder responder;
+    const int32_t doc = KVDOM_OpenDoc((source_dir() + "/examples/pfette_schnee_wind.kvx").c_str());
+    ASSERT_NE(doc, 0);
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+    KlimaLastData block;
+    block.ReadData(input);
+    EXPECT_EQ(block.schneeZone, 2);
+    EXPECT_EQ(block.schneeGelaendeH.GetValue(), 300.0);
+    EXPECT_EQ(block.haus.al.GetValue(), 25.0);
+    CSchneeWindDlg dlg;
+    dlg.m_pSource = &block;
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.m_grid.RecalcSnowLoad();
+    dlg.m_grid.RecalcWindPressure();
+    dlg.OnOK();
+    // zone 2 at 300 m: 0.25 + 1.91 (440/760)^2 = 0.25 + 1.91 * 0.33518 = 0.890 kN/m² (above the 0.85 minimum)
+    EXPECT_NEAR(block.sk.GetValue(), 0.8902, 5e-4);
+    // wind zone 2, mixed inland profile, 8 m: 1.7 * 0.39 * 0.8^0.37 = 0.663 * 0.92065 = 0.6104 kN/m²
+    EXPECT_NEAR(block.q.GetValue(), 0.6104, 5e-4);
+    block.WriteData(input);
+    EXPECT_NEAR(KVDOM_GetDouble(KVDOM_FindFirstChild(input, "klimalast"), "sk"), 0.8902, 5e-4);
+    EXPECT_NEAR(KVDOM_GetDouble(KVDOM_FindFirstChild(input, "klimalast"), "q"), 0.6104, 5e-4);
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "steu"), "klimalast"), 0);
+    KVDOM_CloseDoc(doc);
+    EXPECT_TRUE(responder.boxes.empty());
 }
 
 }  // namespace
