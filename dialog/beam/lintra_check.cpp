@@ -169,7 +169,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
             messages.push_back(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"));
     }
     // 3. Any load at all.
-    if (loads.size() + static_cast<std::size_t>(m_luData.GetSize()) == 0)
+    if (loads.size() + static_cast<std::size_t>(m_luData->GetSize()) == 0)
         messages.push_back(Message("Es sind keine Lasten definiert worden"));
     // 4. Actions.
     for (int number : actions) {

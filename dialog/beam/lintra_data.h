@@ -7,6 +7,7 @@
 #include "base_data.h"
 #include "exposure_classes.h"
 #include "formula_value.h"
+#include "support_data.h"
 #include "mate_handler.h"
 #include "rf_data.h"
 #include "vardef.h"
@@ -33,24 +34,6 @@ int NormStringToCode(const std::string& text);
 bool IsKnownNormText(const std::string& text);
 // True for the design codes of the table (0, 1, 6, 12, 30).
 bool IsKnownDesignCode(int code);
-
-// Spring data of a support computed from the members above and below it.
-struct CSpringData {
-    int bDrehfeder = 1;
-    int bEnableOben = 1;
-    double oemod = 29900.0, ograd = 100.0, oh = 3.0, oqkd = 30.0, oqrb = 30.0, oqrd = 20.0;
-    int oqtyp = 0, olage = 0;
-    std::string oProfFamily = "HEA", oProfile = "HEA 120";
-    double oIy = 0.0;
-    int bEnableUnten = 1;
-    double uemod = 29900.0, ugrad = 100.0, uh = 3.0, uqkd = 30.0, uqrb = 30.0, uqrd = 20.0;
-    int uqtyp = 0, ulage = 0;
-    std::string uProfFamily = "HEA", uProfile = "HEA 120";
-    double uIy = 0.0;
-
-    void ReadFromDoc(int32_t element);
-    void WriteToDoc(int32_t element) const;
-};
 
 // One field: record 0 is the start support, record i >= 1 span i with the
 // support at its right end.

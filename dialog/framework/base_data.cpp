@@ -18,7 +18,8 @@ CBaseData::CBaseData()
     m_varTable.m_pParent = &GlobalVariableTable();
     m_eTex.m_pOwner = this;
     m_lkData.owner = this;
-    m_luData.owner = this;
+    m_luData = CreateTakeoverList();
+    m_luData->SetOwner(this);
     m_varDef.m_pETex = &m_eTex;
 }
 
@@ -88,9 +89,9 @@ void CBaseData::ReadData(int32_t hDoc)
     if (input) {
         m_lkData.ReadFromDoc(input);
         m_lkData.SetNorm(m_info.m_nLkNorm);
-        m_luData.ReadData(input);
-        m_luData.owner = this;
-        m_luData.Regenerate();
+        m_luData->ReadData(input);
+        m_luData->SetOwner(this);
+        m_luData->Regenerate();
     }
     ReadResults(hDoc);
     if (input) ReadAnnotations(input);
@@ -142,8 +143,11 @@ void CBaseData::WriteData(int32_t hDoc)
     KVDOM_SetString(input, "freeText", m_sFreeText.c_str());
     KVDOM_SetString(input, "posDesc", m_sPosDesc.c_str());
     KVDOM_SetInt(input, "dickeLinie", m_bDickeLinie ? 1 : 0);
+    // A model filled in code (a new position) has not chosen the norm of its
+    // combinations yet: the position's own is taken, so its actions are written.
+    if (!m_lkData.normSet) m_lkData.SetNorm(m_info.m_nLkNorm);
     m_lkData.WriteToDoc(input);
-    m_luData.WriteData(input);
+    m_luData->WriteData(input);
     WriteAnnotations(input);
 }
 

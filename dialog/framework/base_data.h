@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ public:
     SubData m_eTex;
     CVariableTable m_varTable;
     CLKData m_lkData;
-    LUDataArray m_luData;
+    std::unique_ptr<CTakeoverList> m_luData;  // the takeover list (dialog/loads)
     int m_bBusy = 0;
     int32_t m_hDoc = 0;
     std::string m_sMessage;

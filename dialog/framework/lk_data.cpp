@@ -176,7 +176,11 @@ CLKData::CLKData() : session(KOMBGEN_StartSession())
     for (const char* key : kGammaKeys) sicherheitsbeiwerte.emplace_back(key, 0.0);
 }
 
-CLKData::~CLKData() { KOMBGEN_CloseSession(session); }
+CLKData::~CLKData()
+{
+    KOMBGEN_CloseSession(session);
+    if (m_asRead) KVDOM_CloseDoc(m_asRead);
+}
 
 CLKData& CLKData::operator=(const CLKData& other)
 {
@@ -222,6 +226,13 @@ CLKData& CLKData::operator=(const CLKData& other)
     kombinationsbeiwerte = other.kombinationsbeiwerte;
     sicherheitsbeiwerte = other.sicherheitsbeiwerte;
     m_keepBlock = other.m_keepBlock;
+    m_modified = other.m_modified;
+    if (m_asRead) KVDOM_CloseDoc(m_asRead);
+    m_asRead = 0;
+    if (other.m_asRead) {
+        m_asRead = KVDOM_CreateDoc("lastUeberlagerung");
+        KVDOM_CloneElementTree(KVDOM_GetRootElement(other.m_asRead), KVDOM_GetRootElement(m_asRead));
+    }
     session = own;
     owner = ownOwner;
     if (normSet && lknorm >= 0 && lknorm <= 5) KOMBGEN_SetNorm(session, kLkNormNames[lknorm]);
@@ -458,6 +469,9 @@ void CLKData::ReadFromDoc(int32_t inputElement)
 {
     if (inputElement == 0) return;
     lknorm = 1;
+    if (m_asRead) KVDOM_CloseDoc(m_asRead);
+    m_asRead = 0;
+    m_modified = false;
     const int32_t block = KVDOM_FindFirstChild(inputElement, "lastUeberlagerung");
     if (block == 0) return;
     // Older documents carry the version on the action list.
@@ -475,6 +489,8 @@ void CLKData::ReadFromDoc(int32_t inputElement)
         DlgMessageBox(text);
         return;
     }
+    m_asRead = KVDOM_CreateDoc("lastUeberlagerung");
+    KVDOM_CloneElementTree(block, KVDOM_GetRootElement(m_asRead));
     modus = KVDOM_GetInt(block, "modus");
     lknorm = KVDOM_GetIntWithDefault(block, "lknorm", 0, 0);
     version = read;
@@ -530,6 +546,10 @@ void CLKData::WriteToDoc(int32_t inputElement)
          old = KVDOM_FindFirstChild(inputElement, "lastUeberlagerung"))
         KVDOM_DeleteElement(old);
     const int32_t block = KVDOM_AddChildElement(inputElement, "lastUeberlagerung");
+    if (m_asRead && !m_modified) {
+        KVDOM_CloneElementTree(KVDOM_GetRootElement(m_asRead), block);
+        return;
+    }
     KVDOM_SetInt(block, "modus", modus);
     KVDOM_SetInt(block, "lknorm", lknorm);
     KVDOM_SetInt(block, "version", kBlockVersion);

@@ -96,9 +96,10 @@ public:
     // Writes the two protocols into a private temporary folder and stores
     // them in the root's "rtfFiles" element of the owner's document.
     void WriteProtocol();
-    // Kept for callers of the earlier interface: the block is written whole
-    // on every write now.
-    void SetModified() {}
+    // Marks the data as edited: the next write writes the block whole. Until
+    // then a block read from the document is written back as it was read, so
+    // that opening and saving a position never changes its combinations.
+    void SetModified() { m_modified = true; }
 
     // Value of a partial factor by its document key (0 for an unknown key).
     double Gamma(const std::string& key) const;
@@ -155,6 +156,10 @@ private:
     // nothing of it is taken over, and writes leave the document's block as
     // it is.
     bool m_keepBlock = false;
+    // The block as read (a private document, 0 when none was read) and
+    // whether the data were edited since.
+    int32_t m_asRead = 0;
+    bool m_modified = false;
 };
 
 // Norm names handed to the session, by "lknorm".

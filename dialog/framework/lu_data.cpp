@@ -3,80 +3,82 @@
 #include "dlg_services.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
+#include "translated_format.h"
 
-#include <cstdio>
+namespace {
 
-LUReaction::LUReaction() = default;
-
-void LUReaction::Reset()
-{
-    values[0] = 0.0;
-    values[3] = 0.0;
-    values[4] = 0.0;
-    for (std::size_t i = 5; i < values.size(); ++i) values[i] = 0.0;
-}
-
-void LUData::Init()
-{
-    position.clear();
-    auflager.clear();
-    progModul.clear();
-    version = 1;
-    richtung = 0;
-    einwKatModus = 1;
-    einwModus = 0;
-    xa = 0.0;
-    xl = 0.0;
-    e = 1.0;
-    Faktor = 1.0;
-    aktiv = true;
-    eModByUser = false;
-    einzelLast = streckenLast = 0;
-    einwMod = 0;
-    EinwSrc2DestMax.clear();
-    EinwSrc2DestMin.clear();
-    reactions.clear();
-}
-
-LUDataArray::LUDataArray() = default;
-
-LUDataArray::~LUDataArray()
-{
-    if (m_holder) KVDOM_CloseDoc(m_holder);
-}
-
-void LUDataArray::ReadData(int32_t inputElement)
-{
-    m_records.clear();
-    if (m_holder) {
-        KVDOM_CloseDoc(m_holder);
+// The list kept as read: the framework's stand-in while no takeover engine is
+// installed.
+class KeptTakeoverList : public CTakeoverList {
+public:
+    ~KeptTakeoverList() override
+    {
+        if (m_holder) KVDOM_CloseDoc(m_holder);
+    }
+    void ReadData(int32_t input) override
+    {
+        if (m_holder) KVDOM_CloseDoc(m_holder);
         m_holder = 0;
+        m_count = 0;
+        const int32_t block = KVDOM_FindFirstChild(input, "lastUebernahme");
+        if (block == 0) return;
+        m_holder = KVDOM_CreateDoc("lastUebernahme");
+        KVDOM_CloneElementTree(block, KVDOM_GetRootElement(m_holder));
+        for (int32_t lu = KVDOM_FindFirstChild(block, "lu"); lu; lu = KVDOM_FindNextChild(lu, "lu")) ++m_count;
     }
-    const int32_t block = KVDOM_FindFirstChild(inputElement, "lastUebernahme");
-    if (block == 0) return;
-    m_holder = KVDOM_CreateDoc("lastUebernahme");
-    KVDOM_CloneElementTree(block, KVDOM_GetRootElement(m_holder));
-    for (int32_t lu = KVDOM_FindFirstChild(block, "lu"); lu; lu = KVDOM_FindNextChild(lu, "lu")) {
-        auto record = std::make_unique<LUData>();
-        record->position = kvdom::GetString(lu, "position");
-        record->auflager = kvdom::GetString(lu, "auflager");
-        record->progModul = kvdom::GetString(lu, "progModul");
-        record->aktiv = KVDOM_GetIntWithDefault(lu, "aktiv", 1, 1) != 0;
-        record->Faktor = KVDOM_GetDoubleWithDefault(lu, "Faktor", 1.0, 1);
-        m_records.push_back(std::move(record));
+    void WriteData(int32_t input) override
+    {
+        if (m_count == 0 || m_holder == 0 || input == 0) return;
+        while (int32_t old = KVDOM_FindFirstChild(input, "lastUebernahme")) KVDOM_DeleteElement(old);
+        KVDOM_CloneElementTree(KVDOM_GetRootElement(m_holder), KVDOM_AddChildElement(input, "lastUebernahme"));
     }
-}
+    void Regenerate() override {}
+    void SetOwner(CBaseData*) override {}
+    int GetSize() const override { return m_count; }
+    bool GetInfo(int, std::string& position, std::string& support, double& xa, double& xl, bool& x, bool& y,
+                 bool& z) const override
+    {
+        position.clear();
+        support.clear();
+        xa = xl = 0.0;
+        x = y = z = false;
+        return false;
+    }
+    const std::vector<std::string>& Messages() const override { return m_messages; }
 
-void LUDataArray::WriteData(int32_t inputElement)
+private:
+    int32_t m_holder = 0;
+    int m_count = 0;
+    std::vector<std::string> m_messages;
+};
+
+std::unique_ptr<CTakeoverList> create_kept_list() { return std::make_unique<KeptTakeoverList>(); }
+
+TakeoverListFactory g_factory = nullptr;
+
+}  // namespace
+
+void SetTakeoverListFactory(TakeoverListFactory factory) { g_factory = factory; }
+
+std::unique_ptr<CTakeoverList> CreateTakeoverList() { return g_factory ? g_factory() : create_kept_list(); }
+
+std::string ResolvePositionFile(const std::string& fileName)
 {
-    if (m_records.empty() || m_holder == 0) return;
-    int32_t block = KVDOM_FindFirstChild(inputElement, "lastUebernahme");
-    if (block == 0) block = KVDOM_AddChildElement(inputElement, "lastUebernahme");
-    KVDOM_CloneElementTree(KVDOM_GetRootElement(m_holder), block);
+    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find_first_of("/\\") != std::string::npos ||
+        fileName.find('\0') != std::string::npos)
+        return {};
+    char project[4096];
+    const int n = KVR_Info("projekt", project, sizeof project - 1);
+    if (n <= 0) return fileName;
+    project[n] = '\0';
+    std::string folder = project;
+    if (folder.back() != '/') folder += '/';
+    return folder + fileName;
 }
 
 ImportData& ImportData::operator=(const ImportData& other)
 {
+    if (this == &other) return *this;
     varPath = other.varPath;
     desc = other.desc;
     varName = other.varName;
@@ -103,56 +105,53 @@ void ImportData::WriteData(int32_t element) const
     KVDOM_SetString(element, "unit", unit.c_str());
 }
 
-void ImportData::Refresh()
+void ImportData::SplitPath(const std::string& path, std::string& file, std::vector<std::string>& components)
 {
-    message.clear();
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto slash = varPath.find('\\', start);
-        parts.push_back(varPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
+    file.clear();
+    components.clear();
+    std::string rest = path;
+    bool first = true;
+    while (!rest.empty()) {
+        const auto slash = rest.find('\\');
+        const std::string piece = rest.substr(0, slash);
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        if (first)
+            file = piece + ".kvx";
+        else
+            components.push_back(piece);
+        first = false;
     }
-    std::string file = parts.front();
-    if (!file.empty() && file[0] != '/') {
-        char project[4096];
-        const int n = KVR_Info("projekt", project, sizeof project - 1);
-        if (n > 0) {
-            project[n] = '\0';
-            std::string folder = project;
-            if (folder.back() != '/') folder += '/';
-            file = folder + file;
-        }
-    }
-    char text[2048];
-    const int32_t doc = file.empty() ? 0 : KVDOM_OpenDoc(file.c_str());
+}
+
+int ImportData::Refresh()
+{
+    static constexpr const char* kNoFileText = "Datei '%s' nicht gefunden (alter Wert %s=%.2lf %s).";
+    static constexpr const char* kNoValueText = "Datei '%s': Variable '%s' nicht gefunden (alter Wert:%.2lf %s).";
+    std::string file;
+    std::vector<std::string> components;
+    SplitPath(varPath, file, components);
+    statusText.clear();
+    if (file.empty()) return kRead;
+    const std::string path = ResolvePositionFile(file);
+    const int32_t doc = path.empty() ? 0 : KVDOM_OpenDoc(path.c_str());
     if (doc == 0) {
-        std::snprintf(
-            text, sizeof text,
-            TranslateInput("vektra_i_common", "ImportData", "Datei '%s' nicht gefunden (alter Wert %s=%.2lf %s).")
-                .c_str(),
-            parts.front().c_str(), varName.c_str(), value, unit.c_str());
-        message = text;
-        return;
+        statusText = format_translated(TranslateInput("vektra_i_common", "ImportData", kNoFileText), kNoFileText,
+                                       file.c_str(), varName.c_str(), value, unit.c_str());
+        return kNoDocument;
     }
     int32_t element = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "exports");
-    for (std::size_t i = 1; element && i < parts.size(); ++i) {
-        int32_t found = 0;
-        for (int32_t c = KVDOM_GetFirstChild(element); c && !found; c = KVDOM_GetNextChild(c))
-            if (kvdom::GetString(c, "desc") == parts[i]) found = c;
-        element = found;
-    }
-    if (element && parts.size() > 1) {
+    for (std::size_t i = 0; element && i < components.size(); ++i)
+        element = KVDOM_FindFirstChildWithAttr(element, "desc", components[i].c_str());
+    int status = kRead;
+    if (element) {
         value = KVDOM_GetDouble(element, "val");
         unit = kvdom::GetString(element, "unit");
     } else {
-        std::snprintf(text, sizeof text,
-                      TranslateInput("vektra_i_common", "ImportData",
-                                     "Datei '%s': Variable '%s' nicht gefunden (alter Wert:%.2lf %s).")
-                          .c_str(),
-                      parts.front().c_str(), varName.c_str(), value, unit.c_str());
-        message = text;
+        const std::string last = components.empty() ? std::string() : components.back();
+        statusText = format_translated(TranslateInput("vektra_i_common", "ImportData", kNoValueText), kNoValueText,
+                                       file.c_str(), last.c_str(), value, unit.c_str());
+        status = kNoValue;
     }
     KVDOM_CloseDoc(doc);
+    return status;
 }

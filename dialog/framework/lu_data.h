@@ -1,13 +1,13 @@
-// Load-takeover records ("lastUebernahme") and single values taken over from
-// other positions. The takeover subsystem is not built yet: the records are
-// kept as read and written back unchanged, and regenerating their loads does
-// nothing.
+// The position's load takeovers and the single values it takes over from other
+// positions.
+//
+// The takeover list and its engine live in the loads library (dialog/loads),
+// above this framework: the data model holds its list through the interface
+// `CTakeoverList`, created by the factory that library installs when the dialog
+// library is loaded. Without that library (the framework's own tests) a list
+// keeps the "lastUebernahme" block as read and writes it back unchanged.
 #pragma once
 
-#include "formula_value.h"
-#include "lk_data.h"
-
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,68 +15,58 @@
 
 class CBaseData;
 
-struct LUReaction {
-    LUReaction();
-    // The first, fourth and fifth values and the ten forces and moments
-    // become 0; the rest keeps its contents.
-    void Reset();
-    int i0 = 0, i1 = -1, i2 = 0;
-    std::string text;
-    std::vector<int> ints;
-    int loadType = 0;
-    std::string text2, text3;
-    std::array<CFormulaValue, 15> values;
-};
-
-struct LUData {
-    LUData() { Init(); }
-    void Init();
-    std::vector<LUReaction> reactions;
-    std::string position, auflager;
-    int richtung = 0, einwKatModus = 1, einwModus = 0, einzelLast = 0, streckenLast = 0;
-    CFormulaValue xa, xl;
-    int einwMod = 0;
-    double e = 1.0;
-    bool eModByUser = false, aktiv = true;
-    std::string progModul;
-    double Faktor = 1.0;
-    std::vector<int> EinwSrc2DestMax, EinwSrc2DestMin;
-    int version = 1;
-    LUReaction working;
-    CLKData lkData;  // the record's own combination data and session
-};
-
-class LUDataArray {
+class CTakeoverList {
 public:
-    LUDataArray();
-    ~LUDataArray();
-    LUDataArray(const LUDataArray&) = delete;
-    LUDataArray& operator=(const LUDataArray&) = delete;
-
-    void ReadData(int32_t inputElement);
-    void WriteData(int32_t inputElement);
-    void Regenerate() {}
-    int GetSize() const { return static_cast<int>(m_records.size()); }
-
-    CBaseData* owner = nullptr;
-
-private:
-    std::vector<std::unique_ptr<LUData>> m_records;
-    int32_t m_holder = 0;  // the element as read
+    virtual ~CTakeoverList() = default;
+    // Replaces the records by those stored under the position's "input".
+    virtual void ReadData(int32_t input) = 0;
+    // Stores the records under "input" (nothing without a record).
+    virtual void WriteData(int32_t input) = 0;
+    // Rebuilds the generated actions and loads of every active takeover.
+    virtual void Regenerate() = 0;
+    virtual void SetOwner(CBaseData* owner) = 0;
+    virtual int GetSize() const = 0;
+    // Summary of takeover `index` for the position's drawing: false for an
+    // index outside the list, an inactive record or one without loads.
+    virtual bool GetInfo(int index, std::string& position, std::string& support, double& xa, double& xl, bool& x,
+                         bool& y, bool& z) const = 0;
+    // The messages of the last regeneration (a source that could not be read,
+    // a cycle of takeovers), empty when every takeover was regenerated.
+    virtual const std::vector<std::string>& Messages() const = 0;
 };
+
+using TakeoverListFactory = std::unique_ptr<CTakeoverList> (*)();
+// Installed by the loads library; null restores the list kept as read.
+void SetTakeoverListFactory(TakeoverListFactory factory);
+std::unique_ptr<CTakeoverList> CreateTakeoverList();
 
 // One single value taken over from another position's exports.
 struct ImportData {
+    ImportData() = default;
+    ImportData(const ImportData& other) { *this = other; }
+    // Copies the five stored fields; the status text stays.
     ImportData& operator=(const ImportData& other);
     void ReadData(int32_t element);
     void WriteData(int32_t element) const;
-    // Opens the source document named by the first part of varPath (a path
-    // relative to the project folder of the host when not absolute) and
-    // takes the value named by the rest below its "exports".
-    void Refresh();
+
+    enum Status : int { kRead = 0, kNoDocument = 1, kNoValue = 2 };
+    // Opens the source document named by the first part of varPath, a plain
+    // position name resolved in the project folder, and takes the value named
+    // by the further parts below its "exports". Keeps value and unit and sets
+    // the status text when the source or the value is missing.
+    int Refresh();
+    // "A\B\C" gives the file "A.kvx" and the components B and C.
+    static void SplitPath(const std::string& path, std::string& file, std::vector<std::string>& components);
 
     std::string varPath, desc, varName;
     double value = 0.0;
     std::string unit;
-    std::string message;  // empty after a successful refresh
+    std::string statusText;  // empty after a successful refresh
 };
+
+// The file of a position named by a document (a takeover's source, an
+// import's path): a plain name reduced to its base name, with ".kvx", in the
+// project folder the host names ("projekt"), or in the current folder when
+// the host names none. Empty for a name that is empty, ".", ".." or holds a
+// path separator: such a name never opens a file elsewhere.
+std::string ResolvePositionFile(const std::string& fileName);

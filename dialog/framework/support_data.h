@@ -73,6 +73,8 @@ struct CNodeList {
 
 class CLoadRecord {
 public:
+    enum : int { kPointLoad = 10, kLineLoad = 13 };
+
     virtual ~CLoadRecord() = default;
 
     void SetContext(CVariableTable* table);

@@ -99,7 +99,7 @@ public:
     void Assign(const CVarDefEntry& other) override;
     void ReadData(int32_t element) override;
     void WriteData(int32_t element) override;
-    std::string GetImportError() const override { return record.message; }
+    std::string GetImportError() const override { return record.statusText; }
     // The name under which the value is known: the path up to its last
     // backslash followed by varName.
     std::string FullName() const;

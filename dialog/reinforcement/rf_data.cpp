@@ -124,15 +124,6 @@ std::vector<float> read_points(int32_t element, int width, int32_t& n)
 // ---------------------------------------------------------------------------
 // Entries
 
-void CNodeList::Parse()
-{
-    numbers.clear();
-    if (text.empty()) return;
-    std::stringstream items(text);
-    std::string item;
-    while (std::getline(items, item, ',')) numbers.push_back(static_cast<int>(std::strtol(item.c_str(), nullptr, 10)));
-}
-
 void RFRebar::ReadData(int32_t element, int valuesOnly)
 {
     xa = read_value(element, "xa", valuesOnly);

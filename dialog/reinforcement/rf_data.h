@@ -3,6 +3,7 @@
 // the area curves in the position document, and the curves themselves.
 #pragma once
 
+#include "support_data.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,13 +25,6 @@ double CurveMaxOver(const AreaCurve& curve, double a, double b);
 void CurveSetOver(AreaCurve& curve, double value, double a, double b);
 void CurveAddOver(AreaCurve& curve, double number, double a, double b);
 void CurveInsertPoint(AreaCurve& curve, double x);
-
-// Comma-separated integers and the integers parsed from them.
-struct CNodeList {
-    std::string text;
-    std::vector<int> numbers;
-    void Parse();
-};
 
 struct RFBarType {
     std::string name;

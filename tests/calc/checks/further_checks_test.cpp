@@ -260,10 +260,16 @@ TEST_F(DesignRun, ValuesTooWideForTheirFieldsPrintInExponentForm)
 // curve the reinforcement proposal covers) do not reach is named in the
 // report. The T-beam in lightweight concrete: the top-flange minimum for
 // restraint at support B is larger than the top area the points beside B
-// require; the note gives both.
+// require; the note gives both. Designed to DIN 1045-1 (a Eurocode 2
+// position has no crack control of its own).
 TEST_F(DesignRun, CrackMinimumAboveTheRequiredAreaIsNamed)
 {
-    Position("leichtbeton_ec2", [](int32_t input) { SetInt(input, "ausg", "CalcBewehrung", 0); });
+    Position("leichtbeton_ec2", [](int32_t input) {
+        SetInt(input, "ausg", "CalcBewehrung", 0);
+        const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
+        ASSERT_EQ(KVDOM_SetInt(info, "norm", 1), 1);
+        ASSERT_EQ(KVDOM_SetInt(info, "laendercode", 0), 1);
+    });
     Run(1);
     const rtfcheck::Result r = Report();
     const auto spans = Records();

@@ -121,7 +121,7 @@ TEST_F(BeamDocument, WrittenAndReadBackTheModelIsTheSame)
     data.loads[1].Text = "Nutzlast";
     data.loads[1].LastfallEG = true;
     data.fields[1].cmy = 5000.0;
-    data.fields[1].springCmy.oh = 3.5;
+    data.fields[1].springCmy.oben.h = 3.5;
     data.protVerformung = 1;
     data.phi.SetText("1+1");
     data.bewehrung[0].theta = 40.0;
@@ -135,7 +135,7 @@ TEST_F(BeamDocument, WrittenAndReadBackTheModelIsTheSame)
     EXPECT_EQ(back.fields[2].fieldNo, 3);
     EXPECT_DOUBLE_EQ(back.fields[2].xEnd, 10.0);
     EXPECT_EQ(back.fields[1].cmy, 5000.0);
-    EXPECT_EQ(back.fields[1].springCmy.oh, 3.5);
+    EXPECT_EQ(back.fields[1].springCmy.oben.h, 3.5);
     ASSERT_EQ(back.loads.size(), 2u);
     EXPECT_EQ(back.loads[1].q1.GetFormulaText(), "tl/2");
     EXPECT_DOUBLE_EQ(back.loads[1].q1.GetValue(), 5.0);

@@ -120,23 +120,7 @@ TEST(CombinationRecords, AssignmentCopiesDataNeverTheSession)
         EXPECT_EQ(b.kombinationsbeiwerte.size(), 12u);
         EXPECT_EQ(b.kombinationsbeiwerte[4].psi2, 0.8);
     }
-    {
-        std::vector<LUData> records(3);  // each with a session of its own
-        EXPECT_EQ(KOMBGEN_OpenSessions(), before + 3);
-    }
     EXPECT_EQ(KOMBGEN_OpenSessions(), before);
-}
-
-TEST(CombinationRecords, ReactionReset)
-{
-    LUReaction r;
-    EXPECT_EQ(r.i1, -1);
-    for (std::size_t i = 0; i < r.values.size(); ++i) r.values[i] = static_cast<double>(i + 1);
-    r.Reset();
-    EXPECT_EQ(r.values[0].m_dValue, 0.0);
-    EXPECT_EQ(r.values[1].m_dValue, 2.0);
-    EXPECT_EQ(r.values[2].m_dValue, 3.0);
-    for (std::size_t i = 3; i < r.values.size(); ++i) EXPECT_EQ(r.values[i].m_dValue, 0.0);
 }
 
 class Model : public CBaseData {

@@ -1,6 +1,7 @@
 // The variable definitions: evaluation row by row, document form, report.
 #include "base_data.h"
 #include "kvdom.h"
+#include "kvrrtfx.h"
 #include "system.h"
 #include "ui.h"
 #include "vardef.h"
@@ -197,14 +198,17 @@ TEST(VarDefImports, ValuesTakenOverFromAnotherPosition)
         ASSERT_EQ(KVDOM_SaveDocAs(doc, source.c_str()), 1);
         KVDOM_CloseDoc(doc);
     }
+    // Sources are named by plain position names, found in the project folder the host names.
+    KVR_HostReset();
+    KVR_HostSetPosition((folder.path() + "/Pos1.kvx").c_str(), nullptr);
     ui::ScriptedResponder responder;
     CVarDef list;
     list.SetSize(3);
     auto& imp = Row<CVarDefImport>(list, 0, CVarDefEntry::Import);
-    imp.record.varPath = source + "\\Auflager A\\max V";
+    imp.record.varPath = "Pos2\\Auflager A\\max V";
     imp.record.varName = "A";
     auto& lost = Row<CVarDefImport>(list, 1, CVarDefEntry::Import);
-    lost.record.varPath = folder.path() + "/fehlt.kvx\\x";
+    lost.record.varPath = "fehlt\\x";
     lost.record.varName = "F";
     lost.record.value = 3;
     auto& sum = Row<CVarDefValue>(list, 2, CVarDefEntry::Value);
@@ -221,6 +225,7 @@ TEST(VarDefImports, ValuesTakenOverFromAnotherPosition)
     double v = 0;
     ASSERT_TRUE(list.varTable.Evaluate("A*2", &v));
     EXPECT_EQ(v, 85.0);
+    KVR_HostReset();
 }
 
 TEST(VarDefReport, PreTextBecomesTheRichTextPage)

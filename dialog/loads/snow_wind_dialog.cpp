@@ -1,0 +1,379 @@
+#include "snow_wind_dialog.h"
+
+#include "dlg_services.h"
+#include "roof_loads.h"
+#include "zone_dialog.h"
+#include "zone_file.h"
+
+#include <strings.h>
+
+namespace {
+
+std::string tr(const char* text) { return TranslateInput("vektra_i_common", "KlimaLast", text); }
+
+using R = CSchneeWindGrid::Row;
+enum class Cell { Choice, Value, Check };
+
+struct RowSpec {
+    int row;
+    const char* category;
+    const char* caption;
+    const char* symbol;
+    Cell cell;
+    const char* format;
+};
+
+const RowSpec kRows[] = {
+    {R::kNorm, "Vorschrift", "Lastnorm", "", Cell::Choice, ""},
+    {R::kAnnex, "", "Nationales Dokument", "", Cell::Choice, ""},
+    {R::kSnowZone, "Schnee", "Zone", "", Cell::Choice, ""},
+    {R::kAltitude, "", "Geländehöhe", "", Cell::Value, "%.2lf m"},
+    {R::kSk, "", "Charakteristische Schneelast", "sk", Cell::Value, "%.2lf kN/m²"},
+    {R::kCe, "", "Umgebungskoeffizient Ce", "", Cell::Value, "%.2lf "},
+    {R::kCt, "", "Temperaturkoeffizient Ct", "", Cell::Value, "%.2lf "},
+    {R::kDriftLeft, "", "Höhe des Aufbaus bei Schneesack links", "", Cell::Value, "%.2lf m"},
+    {R::kDriftRight, "", "Höhe des Aufbaus bei Schneesack rechts", "", Cell::Value, "%.2lf m"},
+    {R::kGuardLeft, "", "Schneefanggitter links (Abstand xC)", "", Cell::Value, "%.2lf m"},
+    {R::kGuardRight, "", "Schneefanggitter rechts (Abstand xC)", "", Cell::Value, "%.2lf m"},
+    {R::kEavesFactor, "", "Faktor zur Abminderung der Traufen-Linienlasten", "", Cell::Value, "%.2lf"},
+    {R::kExceptional, "Zusatz", "Außergewöhnliche Verhältnisse", "", Cell::Check, ""},
+    {R::kCest, "", "Faktor für außergew. Verh. Cest", "", Cell::Value, "%.2lf"},
+    {R::kBuildingHeight, "Wind", "Gebäudehöhe", "", Cell::Value, "%.2lf m"},
+    {R::kLength, "", "Gebäudelänge", "", Cell::Value, "%.2lf m"},
+    {R::kWidth, "", "Gebäudebreite, wenn ungleich Sparrenlänge", "", Cell::Value, "%.2lf m"},
+    {R::kEavesDistance, "", "Abstand Traufe-Sparren (normalerweise=0)", "", Cell::Value, "%.2lf m"},
+    {R::kWindZone, "", "Windzone", "", Cell::Choice, ""},
+    {R::kTerrain, "", "Geländekategorie", "", Cell::Choice, ""},
+    {R::kCo, "", "Topographiebeiwert Co", "", Cell::Value, "%.2lf "},
+    {R::kQ, "", "Böengeschwindigkeitsdruck", "q", Cell::Value, "%.2lf kN/m²"},
+    {R::kWindLeft, "", "Wind von links  nicht erforderlich", "", Cell::Check, ""},
+    {R::kWindRight, "", "Wind von rechts nicht erforderlich", "", Cell::Check, ""},
+    {R::kWindGable, "", "Wind auf Giebel nicht erforderlich", "", Cell::Check, ""},
+    {R::kWindEdge, "", "Wind auf Randzone nicht erforderlich", "", Cell::Check, ""},
+    {R::kWindMiddle, "", "Wind auf Mittelzone nicht erforderlich", "", Cell::Check, ""},
+};
+
+CFormulaValue* value_of(CSchneeWindGrid& g, KlimaLastData& d, int row)
+{
+    switch (row) {
+    case R::kAltitude:
+        return &d.schneeGelaendeH;
+    case R::kSk:
+        return &d.sk;
+    case R::kCe:
+        return &d.schneeCe;
+    case R::kCt:
+        return &d.schneeCt;
+    case R::kDriftLeft:
+        return &d.schneeAnsammHL;
+    case R::kDriftRight:
+        return &d.schneeAnsammHR;
+    case R::kGuardLeft:
+        return &d.schneeGitterL;
+    case R::kGuardRight:
+        return &d.schneeGitterR;
+    case R::kEavesFactor:
+        return &d.schneeAbminTraufe;
+    case R::kCest:
+        return &d.schneeCest;
+    case R::kBuildingHeight:
+        return &d.windBauH;
+    case R::kLength:
+        return &g.m_length;
+    case R::kWidth:
+        return &g.m_width;
+    case R::kEavesDistance:
+        return &g.m_eavesDistance;
+    case R::kCo:
+        return &d.windCo;
+    case R::kQ:
+        return &d.q;
+    default:
+        return nullptr;
+    }
+}
+
+int32_t* int_of(KlimaLastData& d, int row)
+{
+    switch (row) {
+    case R::kNorm:
+        return &d.NormEC;
+    case R::kAnnex:
+        return &d.NormNAD;
+    case R::kSnowZone:
+        return &d.schneeZone;
+    case R::kWindZone:
+        return &d.iWindZone;
+    case R::kTerrain:
+        return &d.windGelKat;
+    case R::kExceptional:
+        return &d.schneeZusatzBetrachtung;
+    case R::kWindLeft:
+        return &d.windLNicht;
+    case R::kWindRight:
+        return &d.windRNicht;
+    case R::kWindGable:
+        return &d.windGNicht;
+    case R::kWindEdge:
+        return &d.windRandNicht;
+    case R::kWindMiddle:
+        return &d.windMitteNicht;
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void CSchneeWindGrid::BuildChoiceLists(int norm, int annex)
+{
+    const bool eurocodeWithoutAnnex = norm == 1 && annex != 1;
+    auto fill = [](CKlimaTableNode& list, std::initializer_list<const char*> texts) {
+        list.Clear();
+        for (const char* t : texts) list.Add(list.Count(), tr(t));
+    };
+    fill(m_norms, {"DIN 1055", "DIN EN 1991"});
+    fill(m_annexes, {"global", "Deutschland"});
+    fill(m_regions, {"alpine Region", "Zentral Ost", "Griechenland", "Spanische Halbinsel", "Mediterrane Region",
+                     "Zentral West", "Schweden, Finnland", "UK,Irland", "Norwegen", "Tschechien", "Island", "Polen"});
+    if (eurocodeWithoutAnnex)
+        fill(m_snowZones, {"Zone 1", "Zone 2", "Zone 3", "Zone 4", "Zone 5"});
+    else
+        fill(m_snowZones, {"Zone 1", "Zone 1a", "Zone 2", "Zone 2a", "Zone 3"});
+    fill(m_windZones, {"Windzone 1", "Windzone 2", "Windzone 3", "Windzone 4"});
+    if (eurocodeWithoutAnnex)
+        fill(m_terrains, {"Geländekategorie 0", "Geländekategorie I", "Geländekategorie II", "Geländekategorie III",
+                          "Geländekategorie IV"});
+    else
+        fill(m_terrains, {"Geländekategorie I", "Mischprofil Küste", "Geländekategorie II", "Mischprofil Binnenland",
+                          "Geländekategorie III", "Geländekategorie IV"});
+}
+
+void CSchneeWindGrid::FillGrid()
+{
+    BuildChoiceLists(m_pData ? m_pData->NormEC : 1, m_pData ? m_pData->NormNAD : 1);
+    Setup(kRowCount, 4, 1, 0);
+    const int widths[4] = {24, 58, 5, 33};
+    for (int c = 0; c < 4; ++c) SetColumnWidth(c, widths[c]);
+    for (const RowSpec& s : kRows) {
+        SetCellText(s.row, 0, tr(s.category));
+        SetCellText(s.row, 1, tr(s.caption));
+        SetCellText(s.row, 2, s.symbol);
+    }
+    SetStripCaption(0, tr("Schnee- & Windlast"));
+    SetCellTextCentered(0, 0, tr("Kategorie"));
+    SetCellTextCentered(0, 1, tr("Art"));
+    SetCellTextCentered(0, 3, "");
+    AdjustLayout();
+}
+
+void CSchneeWindGrid::InitRow(int row)
+{
+    if (row > 1) return;
+    for (const RowSpec& s : kRows) {
+        const int kind = s.cell == Cell::Choice ? kKindList : s.cell == Cell::Check ? kKindCheck : kKindValue;
+        SetCellKind(s.row, kValueColumn, kind, s.format);
+    }
+    for (int c = 0; c < 3; ++c) SetColumnReadOnly(c, true);
+    m_norms.FillGridCombo(*this, kNorm, kValueColumn, -1);
+    m_annexes.FillGridCombo(*this, kAnnex, kValueColumn, -1);
+    m_snowZones.FillGridCombo(*this, kSnowZone, kValueColumn, -1);
+    m_windZones.FillGridCombo(*this, kWindZone, kValueColumn, -1);
+    m_terrains.FillGridCombo(*this, kTerrain, kValueColumn, -1);
+    AddMenuEntry(CCellRange{kSnowZone, kValueColumn, kSnowZone, kValueColumn}, tr("Lastübernahme"), kTakeoverCommand,
+                 0);
+    AddMenuEntry(CCellRange{kCest, kValueColumn, kCest, kValueColumn}, tr("Lastübernahme"), kTakeoverCommand, 0);
+}
+
+static const CKlimaTableNode* list_of_row(CSchneeWindGrid& g, int row)
+{
+    switch (row) {
+    case R::kNorm:
+        return &g.m_norms;
+    case R::kAnnex:
+        return &g.m_annexes;
+    case R::kSnowZone:
+        return &g.m_snowZones;
+    case R::kWindZone:
+        return &g.m_windZones;
+    case R::kTerrain:
+        return &g.m_terrains;
+    default:
+        return nullptr;
+    }
+}
+
+void CSchneeWindGrid::UpdateData(bool save)
+{
+    if (!m_pData) return;
+    KlimaLastData& d = *m_pData;
+    if (!save) UpdateRowVisibility();
+    for (const RowSpec& s : kRows) {
+        if (s.cell == Cell::Choice) {
+            const CKlimaTableNode& list = *list_of_row(*this, s.row);
+            if (save)
+                list.ReadValueFromGrid(*this, s.row, kValueColumn, *int_of(d, s.row));
+            else
+                list.ShowValueInGrid(*this, s.row, kValueColumn, *int_of(d, s.row), " ");
+        } else if (s.cell == Cell::Value) {
+            CFormulaValue& v = *value_of(*this, d, s.row);
+            if (save)
+                GetCellValueIfEditable(s.row, kValueColumn, v, true);
+            else
+                SetCellValue(s.row, kValueColumn, v);
+        } else {
+            int32_t& flag = *int_of(d, s.row);
+            if (save) {
+                int v = flag;
+                GetCellCheckIfEditable(s.row, kValueColumn, v, true);
+                flag = v;
+            } else {
+                SetCellCheck(s.row, kValueColumn, flag);
+            }
+        }
+    }
+    Redraw(false);
+}
+
+void CSchneeWindGrid::UpdateRowVisibility()
+{
+    for (int row : {kDriftRight, kGuardRight, kLength, kWidth, kEavesDistance, kWindEdge, kWindMiddle})
+        ShowRow(row, false);
+    SetCellText(kDriftLeft, 1, tr("Höhe des Aufbaus bei Schneesack"));
+    SetCellText(kGuardLeft, 1, tr("Schneefanggitter (Abstand xC)"));
+    int32_t norm = m_pData ? m_pData->NormEC : 1;
+    m_norms.ReadValueFromGrid(*this, kNorm, kValueColumn, norm);
+    for (int row : {kAnnex, kCe, kCt, kCo}) ShowRow(row, norm == 1);
+}
+
+void CSchneeWindGrid::OnComboChanged(int row, int, int)
+{
+    if (!m_pData) return;
+    if (row == kNorm || row == kAnnex) {
+        m_norms.ReadValueFromGrid(*this, kNorm, kValueColumn, m_pData->NormEC);
+        m_annexes.ReadValueFromGrid(*this, kAnnex, kValueColumn, m_pData->NormNAD);
+        BuildChoiceLists(m_pData->NormEC, m_pData->NormNAD);
+        m_snowZones.FillGridCombo(*this, kSnowZone, kValueColumn, -1);
+        m_terrains.FillGridCombo(*this, kTerrain, kValueColumn, -1);
+        UpdateData(false);
+    } else if (row == kSnowZone) {
+        RecalcSnowLoad();
+    } else if (row == kWindZone || row == kTerrain) {
+        RecalcWindPressure();
+    }
+}
+
+void CSchneeWindGrid::OnCellChanged(int row, int col, int kind)
+{
+    if (kind == kKindList) {
+        OnComboChanged(row, col, GetCellChoice(row, col));
+        return;
+    }
+    if (row == kAltitude) RecalcSnowLoad();
+    if (row == kBuildingHeight || row == kCo) RecalcWindPressure();
+}
+
+// A value that cannot be computed keeps the number shown and is marked invalid.
+void CSchneeWindGrid::RecalcSnowLoad()
+{
+    if (!m_pData) return;
+    UpdateData(true);
+    KlimaLastData& d = *m_pData;
+    const auto sk = CalcSchneelastSK(d.schneeZone, d.schneeGelaendeH.GetValue(), d.NormEC, d.NormNAD, d.schneeKlima);
+    if (sk) d.sk = *sk;
+    d.skInvalid = sk ? 0 : 1;
+    UpdateData(false);
+}
+
+void CSchneeWindGrid::RecalcWindPressure()
+{
+    if (!m_pData) return;
+    UpdateData(true);
+    KlimaLastData& d = *m_pData;
+    const auto q =
+        CalcWindlastQ(d.iWindZone, d.windGelKat, d.windBauH.GetValue(), d.windCo.GetValue(), d.NormEC, d.NormNAD);
+    if (q) d.q = *q;
+    d.qInvalid = q ? 0 : 1;
+    UpdateData(false);
+}
+
+CSchneeWindDlg::CSchneeWindDlg() : ui::CDialog(IDD), m_snowZoneFile(SnowZoneFile()), m_windZoneFile(WindZoneFile())
+{
+    AddControl(kGrid, ui::ControlKind::Graphic);
+    AddControl(kSnowZoneButton, ui::ControlKind::Button).SetWindowText(tr("Schneelastzone wählen"));
+    GetDlgItem(kSnowZoneButton)->onEvent = [this] { OnSnowZone(); };
+    AddControl(kWindZoneButton, ui::ControlKind::Button).SetWindowText(tr("Windzone wählen"));
+    GetDlgItem(kWindZoneButton)->onEvent = [this] { OnWindZone(); };
+    AddControl(kTerrainButton, ui::ControlKind::Button).SetWindowText(tr("Geländekategorien"));
+    AddControl(kLeftSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
+    AddControl(kRightSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
+    GetDlgItem(kRightSuperstructure)->ShowWindow(false);
+    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
+    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+}
+
+bool CSchneeWindDlg::OnInitDialog()
+{
+    if (m_pSource) m_work = *m_pSource;
+    m_grid.m_pData = &m_work;
+    m_grid.m_pOwner = this;
+    m_grid.FillGrid();
+    m_grid.UpdateData(false);
+    m_superstructures.Clear();
+    m_superstructures.Add(0, tr("Aufbau traufseitig"));
+    m_superstructures.Add(1, tr("Aufbau firstseitig"));
+    m_superstructures.FillComboBox(GetDlgItem(kLeftSuperstructure), 0);
+    m_superstructures.FillComboBox(GetDlgItem(kRightSuperstructure), 0);
+    UpdateData(false);
+    return true;
+}
+
+void CSchneeWindDlg::DoDataExchange(ui::CDataExchange* dx)
+{
+    if (dx->m_bSaveAndValidate) {
+        ui::DDX_CBIndex(dx, *this, kLeftSuperstructure, m_left);
+        ui::DDX_CBIndex(dx, *this, kRightSuperstructure, m_right);
+        m_work.schneeAnsammSL = m_superstructures.ValueAt(m_left, -1);
+        m_work.schneeAnsammSR = m_superstructures.ValueAt(m_right, -1);
+        m_grid.UpdateData(true);
+    } else {
+        m_grid.m_pOwner = this;
+        m_left = m_superstructures.IndexOfValue(m_work.schneeAnsammSL, -1);
+        m_right = m_superstructures.IndexOfValue(m_work.schneeAnsammSR, -1);
+        ui::DDX_CBIndex(dx, *this, kLeftSuperstructure, m_left);
+        ui::DDX_CBIndex(dx, *this, kRightSuperstructure, m_right);
+        m_grid.UpdateData(false);
+    }
+}
+
+void CSchneeWindDlg::OnOK()
+{
+    UpdateData(true);
+    if (m_pSource) *m_pSource = m_work;
+    EndDialog(ui::IDOK);
+}
+
+void CSchneeWindDlg::OnSnowZone() { LookUpZone(true); }
+void CSchneeWindDlg::OnWindZone() { LookUpZone(false); }
+
+void CSchneeWindDlg::LookUpZone(bool snow)
+{
+    if (m_work.NormEC == 1 && m_work.NormNAD != 1) return;
+    CommonZonenDlg zones(snow ? m_snowZoneFile : m_windZoneFile);
+    zones.SetTexts(tr(snow ? "Schneelastzonen nach Verwaltungsgrenzen" : "Windzonen nach Verwaltungsgrenzen"),
+                   tr("Bundesland"), tr("Landkreis"), tr("Gemeinde"), tr(snow ? "Schneezone" : "Windzone"));
+    zones.SetSelection(m_work.txtbundesland, m_work.txtlandkreis, m_work.txtgemeinde);
+    if (zones.DoModal() != ui::IDOK) return;
+    UpdateData(true);
+    std::string zone;
+    zones.GetSelection(m_work.txtbundesland, m_work.txtlandkreis, m_work.txtgemeinde, zone);
+    static const char* const kSnow[] = {"1", "1a", "2", "2a", "3"};
+    static const char* const kWind[] = {"1", "2", "3", "4"};
+    const int count = snow ? 5 : 4;
+    for (int i = 0; i < count; ++i)
+        if (strcasecmp(zone.c_str(), snow ? kSnow[i] : kWind[i]) == 0)
+            (snow ? m_work.schneeZone : m_work.iWindZone) = i;
+    UpdateData(false);
+    m_grid.OnComboChanged(snow ? CSchneeWindGrid::kSnowZone : CSchneeWindGrid::kWindZone, CSchneeWindGrid::kValueColumn,
+                          0);
+}

@@ -1,0 +1,98 @@
+// The snow and wind load dialog (7119): the snow and wind parameters of the
+// climate-load block in a grid, sk and q recomputed through the roof-load
+// library whenever an input of theirs changes, zones looked up in the zone
+// files. Works on a copy of the block; OK writes it back, Cancel leaves it.
+#pragma once
+
+#include "input_grid.h"
+#include "klima_data.h"
+#include "klima_table.h"
+#include "ui.h"
+
+#include <functional>
+
+class CSchneeWindDlg;
+
+class CSchneeWindGrid : public CInputGrid {
+public:
+    enum Row : int {
+        kNorm = 1,
+        kAnnex,
+        kSnowZone,
+        kAltitude,
+        kSk,
+        kCe,
+        kCt,
+        kDriftLeft,
+        kDriftRight,
+        kGuardLeft,
+        kGuardRight,
+        kEavesFactor,
+        kExceptional,
+        kCest,
+        kBuildingHeight,
+        kLength,
+        kWidth,
+        kEavesDistance,
+        kWindZone,
+        kTerrain,
+        kCo,
+        kQ,
+        kWindLeft,
+        kWindRight,
+        kWindGable,
+        kWindEdge,
+        kWindMiddle,
+        kRowCount
+    };
+    static constexpr int kValueColumn = 3;
+    static constexpr unsigned kTakeoverCommand = 6;
+
+    void BuildChoiceLists(int norm, int annex);
+    void FillGrid() override;
+    void InitRow(int row) override;
+    void OnCellChanged(int row, int col, int kind) override;
+    void OnComboChanged(int row, int col, int index);
+    void UpdateData(bool save);
+    void UpdateRowVisibility();
+    void RecalcSnowLoad();
+    void RecalcWindPressure();
+
+    CKlimaTableNode m_norms, m_annexes, m_regions, m_snowZones, m_windZones, m_terrains;
+    CSchneeWindDlg* m_pOwner = nullptr;
+    KlimaLastData* m_pData = nullptr;
+    CFormulaValue m_length, m_width, m_eavesDistance;  // rows 16..18, kept only here
+};
+
+class CSchneeWindDlg : public ui::CDialog {
+public:
+    enum : int {
+        IDD = 7119,
+        kGrid = 24033,
+        kSnowZoneButton = 24121,
+        kWindZoneButton = 24131,
+        kTerrainButton = 24138,
+        kLeftSuperstructure = 24149,
+        kRightSuperstructure = 24150,
+    };
+
+    CSchneeWindDlg();
+    const char* ClassName() const override { return "CSchneeWindDlg"; }
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override { EndDialog(ui::IDCANCEL); }
+    void DoDataExchange(ui::CDataExchange* dx) override;
+    void OnSnowZone();
+    void OnWindZone();
+
+    KlimaLastData* m_pSource = nullptr;
+    KlimaLastData m_work;
+    CSchneeWindGrid m_grid;
+    CKlimaTableNode m_superstructures;
+    int m_left = -1, m_right = -1;
+    // The zone files; the installation folder's by default.
+    std::string m_snowZoneFile, m_windZoneFile;
+
+private:
+    void LookUpZone(bool snow);
+};

@@ -1,0 +1,202 @@
+// Load takeover: a position takes the support reactions that another position
+// of the project exports as loads and actions of its own.
+//
+// `LUData` is one takeover (its record, its document form "lu", the reading of
+// the source, the load generation and the action mapping); `LUDataArray` is a
+// position's list of takeovers, installed into the framework's data model as
+// its `CTakeoverList`.
+#pragma once
+
+#include "formula_value.h"
+#include "lk_data.h"
+#include "support_data.h"
+#include "lu_data.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBaseData;
+
+// Families of module codes, recognised by their leading characters.
+enum class ModuleFamily { Roof, Beam, Column, Wall, Slab, CraneRunway, Other };
+ModuleFamily FamilyOfModule(const std::string& code);
+// This module's own code ("progname" and "modulename" of its documents).
+constexpr const char* kOwnModuleCode = "lintradinrlintra";
+
+// One support reaction of one source action.
+struct LUReaction {
+    LUReaction() { Reset(); }
+    // Axis 0, no moment axis, action 0, every value 0.
+    void Reset();
+    // The ten values and the eccentricities become 0.
+    void ResetValues();
+    bool HasValueAbove(double limit);
+
+    enum Value : int { Amax, Amin, Ag, AmaxG, AminG, Mmax, Mmin, Mg, MmaxG, MminG };
+    int axis = 0;         // force axis 0 x, 1 y, 2 z
+    int momentAxis = -1;  // -1 none
+    int action = 0;       // source action; 0 extremal values, -1 not known
+    int loadType = 0;
+    CFormulaValue xa, xl;
+    std::string description;
+    CNodeList nodes;
+    CFormulaValue ey, ez;
+    std::string actionText;  // "EinwDesc"
+    std::array<CFormulaValue, 10> values;
+
+    double v(int i) { return values[static_cast<std::size_t>(i)].GetValue(); }
+};
+
+class LUData {
+public:
+    LUData();
+    LUData(const LUData& other);
+    LUData& operator=(const LUData& other);
+    ~LUData();
+
+    void Init();
+    bool ReadData(int32_t parent, bool first);
+    void ReadLoads();
+    void WriteData(int32_t parent);
+
+    // --- source positions and support values ---
+    static std::string GetSourceModule(int32_t root);
+    static int GetSourceKind(const std::string& code);
+    static bool HasLineReactions(const std::string& code);
+    // Whether the document named `fileName` (a plain name in the project
+    // folder) may be chosen as source for a takeover of `owner`.
+    static bool CanBeSource(const CBaseData* owner, const std::string& fileName);
+    // The support names a source offers ("desc" of the folders of "exports").
+    static void ListSupports(const std::string& fileName, std::vector<std::string>& list);
+    void OpenSource();
+    double ReadSourceSection();
+    bool FindSupportFolder(int32_t element) const;
+    void ReadSupportValues(int32_t folder);
+    void ReadAxisFolder(int32_t element);
+    void ReadActionFolder(int32_t element);
+    void ReadSupportValue(int32_t element);
+    int MapStageLoadCase(int n) const;
+
+    // --- load generation ---
+    // Recalculates the record; false (with a message in `m_lastMessage` when
+    // something is to be said) when it stopped and kept its previous loads.
+    bool Calc();
+    void PrepareReaction(LUReaction& reaction);
+    bool ApplyDirection(LUReaction& reaction);
+    void GetDirectionTexts(std::vector<std::string>& texts);
+    bool CanActAsPointLoad();
+    bool CanActAsLineLoad();
+    bool CanChooseLoadKind();
+    bool SetLoadKind(LUReaction& reaction);
+    bool IsLineLoad();
+    void SplitReactions();
+    void GenerateLoads(LUReaction& reaction);
+    void GenerateGroupLoads();
+    void SortLoads();
+    static void SetLoadValues(int loadType, int axis, int momentAxis, std::array<CFormulaValue, 6>& values, double A,
+                              double M);
+    static bool IsValidLoad(CLoadRecord& load);
+    std::string GetLoadDescription(int sourceAction) const;
+    void DumpActions(std::FILE* log, const char* title);
+    void DumpReactions(std::FILE* log, const char* title);
+
+    // --- action mapping ---
+    void CollectGroupExtremes();
+    void MapActions();
+    int GetActionMap(int sourceAction, int minimum) const;
+    void SetActionMap(int sourceAction, int minimum, int target);
+    int CreateTargetAction(int sourceAction, int groupType, int category, int group, int minimum);
+    int FindGroupTarget(int groupType, int category, int sourceAction, int group, int minimum) const;
+    void NeedsMaxMin(int groupType, int category, bool& needsMax, bool& needsMin);
+    std::vector<int> ListTargetActions(int groupType, int category) const;
+    int GetFreeGroupNumber() const;
+    void SetTargetGroup(int target, int group);
+    void ReleaseAltGroups();
+    const CEinwirkung* FindSourceAction(int number) const;
+
+    // --- stored fields ---
+    std::string position, auflager, progModul;
+    int version = 1;
+    int einwModus = 0, einwKatModus = 1, richtung = 0;
+    CFormulaValue xa, xl;
+    double e = 1.0, Faktor = 1.0;
+    bool eModByUser = false;
+    int einzelLast = 0, streckenLast = 0;
+    bool aktiv = true;
+    int einwMod = 0;
+    std::vector<int> EinwSrc2DestMax, EinwSrc2DestMin;
+    std::vector<CLoadRecord> m_load;  // the generated loads
+
+    // --- working state ---
+    CBaseData* m_pOwner = nullptr;
+    int m_nNumber = 0;
+    bool m_bEinwIsOK = false;  // the mapping in memory is the one to keep
+    std::string m_progModulDest;
+    int m_sourceKind = 0;
+    bool m_bLineReactions = false;
+    std::string m_lastOpened;
+    int32_t m_hSourceDoc = 0, m_hOwnerDoc = 0;
+    CLKData m_srcLK;  // the source's actions
+    std::vector<LUReaction> m_reactions;
+    LUReaction m_scratch;
+    // Per alternative group: the extremes force max/min and moment max/min on
+    // the axes x, y, z (index 4 * axis + 0..3), and the group flag.
+    std::array<std::vector<double>, 12> m_groupExtremes;
+    std::vector<int> m_groupFlags;
+    std::vector<int> m_assignedGroups;
+    bool m_bPointOffered = false, m_bLineOffered = false, m_bEitherOffered = false;
+    std::vector<std::string> m_directionTexts;
+    int m_nCalcCount = 0;
+    std::FILE* m_log = nullptr;
+    int32_t m_readCursor = 0;
+    std::string m_lastMessage;  // why the last calculation stopped
+
+private:
+    ModuleFamily SourceFamily() const { return FamilyOfModule(progModul); }
+    ModuleFamily TargetFamily() const { return FamilyOfModule(m_progModulDest); }
+    CLKData* OwnerActions() const;
+    void CloseSource();
+    void CloseLog();
+    std::FILE* OpenLog(const std::string& name);
+    int ActionForOwnFolder(const std::string& desc) const;
+};
+
+class LUDataArray : public CTakeoverList {
+public:
+    LUDataArray() = default;
+    LUDataArray(const LUDataArray& other);
+    LUDataArray& operator=(const LUDataArray& other);
+
+    void RemoveAll();
+    void ReadData(int32_t input) override;
+    void WriteData(int32_t input) override;
+    void Regenerate() override;
+    void SetOwner(CBaseData* owner) override { m_pOwner = owner; }
+    int GetSize() const override { return static_cast<int>(m_records.size()); }
+    bool GetInfo(int index, std::string& position, std::string& support, double& xa, double& xl, bool& x, bool& y,
+                 bool& z) const override;
+    const std::vector<std::string>& Messages() const override { return m_messages; }
+
+    LUData& operator[](int i) { return *m_records[static_cast<std::size_t>(i)]; }
+    void Add(const LUData& record) { m_records.push_back(std::make_unique<LUData>(record)); }
+    void RemoveAt(int i) { m_records.erase(m_records.begin() + i); }
+
+    CBaseData* m_pOwner = nullptr;
+    CVariableTable* m_pVarTable = nullptr;
+
+private:
+    // Whether taking loads from `position` would close a cycle of takeovers
+    // back to the owner's own document.
+    bool ClosesCycle(const std::string& position) const;
+
+    std::vector<std::unique_ptr<LUData>> m_records;
+    std::vector<std::string> m_messages;
+};
+
+// Installs `LUDataArray` as the takeover list of every data model created
+// from now on (done when the dialog library is loaded).
+void InstallTakeoverList();

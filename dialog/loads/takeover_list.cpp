@@ -1,0 +1,190 @@
+// The takeover list of a position: reading, writing, regeneration and the
+// summary the position's drawing shows.
+#include "base_data.h"
+#include "dlg_services.h"
+#include "kvdom.h"
+#include "takeover.h"
+#include "translated_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr int kGroupTableSize = 200;
+constexpr double kComponentLimit = 0.01;
+// How deep the takeovers of the sources are followed when looking for a cycle.
+constexpr int kMaxCycleDepth = 32;
+
+std::string file_base_name(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() > 4) {
+        std::string ext = name.substr(name.size() - 4);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".kvx") name.resize(name.size() - 4);
+    }
+    return name;
+}
+
+// The positions a stored position takes loads from (its active takeovers).
+std::vector<std::string> sources_of(const std::string& position)
+{
+    std::vector<std::string> names;
+    const std::string path = ResolvePositionFile(position + ".kvx");
+    const int32_t doc = path.empty() ? 0 : KVDOM_OpenDoc(path.c_str());
+    if (doc == 0) return names;
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+    const int32_t block = KVDOM_FindFirstChild(input, "lastUebernahme");
+    for (int32_t lu = KVDOM_FindFirstChild(block, "lu"); lu; lu = KVDOM_FindNextChild(lu, "lu"))
+        if (KVDOM_GetIntWithDefault(lu, "aktiv", 1, 1) != 0) names.push_back(kvdom::GetString(lu, "position"));
+    KVDOM_CloseDoc(doc);
+    return names;
+}
+
+std::unique_ptr<CTakeoverList> create_list() { return std::make_unique<LUDataArray>(); }
+
+}  // namespace
+
+void InstallTakeoverList() { SetTakeoverListFactory(&create_list); }
+
+LUDataArray::LUDataArray(const LUDataArray& other) : CTakeoverList() { *this = other; }
+
+LUDataArray& LUDataArray::operator=(const LUDataArray& other)
+{
+    if (this == &other) return *this;
+    m_pOwner = other.m_pOwner;
+    m_pVarTable = other.m_pVarTable;
+    m_records.clear();
+    for (const auto& r : other.m_records) m_records.push_back(std::make_unique<LUData>(*r));
+    m_messages = other.m_messages;
+    return *this;
+}
+
+void LUDataArray::RemoveAll()
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_pOwner = nullptr;
+    m_pVarTable = nullptr;
+}
+
+void LUDataArray::ReadData(int32_t input)
+{
+    if (input == 0) return;
+    m_records.clear();
+    const int32_t block = KVDOM_FindFirstChild(input, "lastUebernahme");
+    if (block == 0) return;
+    auto reader = std::make_unique<LUData>();
+    for (bool first = true;; first = false) {
+        LUData fresh;
+        fresh.m_readCursor = reader->m_readCursor;
+        if (!fresh.ReadData(block, first)) break;
+        reader->m_readCursor = fresh.m_readCursor;
+        m_records.push_back(std::make_unique<LUData>(fresh));
+    }
+}
+
+void LUDataArray::WriteData(int32_t input)
+{
+    if (input == 0 || m_records.empty()) return;
+    while (int32_t old = KVDOM_FindFirstChild(input, "lastUebernahme")) KVDOM_DeleteElement(old);
+    const int32_t block = KVDOM_AddChildElement(input, "lastUebernahme");
+    for (auto& record : m_records) record->WriteData(block);
+    if (m_pOwner) {
+        m_pOwner->m_lkData.SetModified();
+        m_pOwner->m_lkData.WriteToDoc(input);
+    }
+}
+
+bool LUDataArray::ClosesCycle(const std::string& position) const
+{
+    if (!m_pOwner || m_pOwner->m_hDoc == 0) return false;
+    const std::string own = file_base_name(kvdom::GetCompleteFileName(m_pOwner->m_hDoc));
+    if (own.empty()) return false;
+    std::set<std::string> seen;
+    std::vector<std::pair<std::string, int>> open{{position, 0}};
+    while (!open.empty()) {
+        const auto [name, depth] = open.back();
+        open.pop_back();
+        if (name == own) return true;
+        if (depth >= kMaxCycleDepth || !seen.insert(name).second) continue;
+        for (const std::string& next : sources_of(name)) open.emplace_back(next, depth + 1);
+    }
+    return false;
+}
+
+void LUDataArray::Regenerate()
+{
+    m_messages.clear();
+    if (!m_pOwner) return;
+    CLKData& lk = m_pOwner->m_lkData;
+    auto& actions = lk.einwirkungen;
+    const auto before = actions.size();
+    actions.erase(std::remove_if(actions.begin(), actions.end(), [](const CEinwirkung& a) { return a.indexLuda > 0; }),
+                  actions.end());
+    std::array<int, kGroupTableSize> count{};
+    for (const CEinwirkung& a : actions)
+        if (a.alternativgruppe > 0 && a.alternativgruppe < kGroupTableSize)
+            ++count[static_cast<std::size_t>(a.alternativgruppe)];
+    bool changed = actions.size() != before;
+    for (CEinwirkung& a : actions)
+        if (a.alternativgruppe > 0 && a.alternativgruppe < kGroupTableSize &&
+            count[static_cast<std::size_t>(a.alternativgruppe)] < 2) {
+            a.alternativgruppe = 0;
+            changed = true;
+        }
+    if (changed) lk.SetModified();
+
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        LUData& record = *m_records[i];
+        if (!record.aktiv) continue;
+        record.m_pOwner = m_pOwner;
+        record.m_bEinwIsOK = true;
+        record.m_nNumber = static_cast<int>(i) + 1;
+        if (record.position.empty() || record.auflager.empty()) continue;
+        if (ClosesCycle(record.position)) {
+            static constexpr const char* kCycle =
+                "Pos. %s übernimmt (über andere Positionen) Lasten von dieser Position: die Lastübernahme wird nicht "
+                "neu berechnet, die übernommenen Lasten bleiben unverändert.";
+            m_messages.push_back(
+                format_translated(TranslateInput("vektra_i_common", "LUDlg", kCycle), kCycle, record.position.c_str()));
+            continue;
+        }
+        if (!record.Calc() && !record.m_lastMessage.empty()) m_messages.push_back(record.m_lastMessage);
+    }
+    for (const std::string& message : m_messages) DlgMessageBox(message);
+}
+
+bool LUDataArray::GetInfo(int index, std::string& position, std::string& support, double& xa, double& xl, bool& x,
+                          bool& y, bool& z) const
+{
+    position.clear();
+    support.clear();
+    xa = xl = 0.0;
+    x = y = z = false;
+    if (index < 0 || index >= GetSize()) return false;
+    LUData& record = *m_records[static_cast<std::size_t>(index)];
+    position = record.position;
+    support = record.auflager;
+    xa = record.xa.m_dValue;
+    xl = record.xl.m_dValue;
+    for (CLoadRecord& load : record.m_load) {
+        auto above = [&load](int i) {
+            return std::fabs(load.val[static_cast<std::size_t>(i)].GetValue()) > kComponentLimit;
+        };
+        x = x || above(0) || above(3);
+        y = y || above(1) || above(4);
+        z = z || above(2) || above(5);
+    }
+    if (position.empty() || support.empty() || !record.aktiv) return false;
+    return x || y || z;
+}
+
+namespace {
+// The dialog library's data models take this list from the start.
+[[maybe_unused]] const bool g_takeoverListInstalled = (InstallTakeoverList(), true);
+}  // namespace

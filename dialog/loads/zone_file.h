@@ -1,0 +1,35 @@
+// The zone data files of the snow-load and wind zones ("schneelastzonen.dat",
+// "windzonen.dat" in the installation folder): towns by federal state and
+// district with their zone, and the lists the zone lookup shows.
+#pragma once
+
+#include "klima_table.h"
+
+#include <string>
+#include <vector>
+
+struct ZoneRecord {
+    std::string state, district, town, zone;
+};
+
+// Reads a zone file into `records` (UTF-8; a file that is not valid UTF-8 is
+// read as code page 1252). Words of any length. False with the reason in
+// `error` when the file cannot be opened.
+bool ReadZoneRecords(const std::string& fileName, std::vector<ZoneRecord>& records, std::string* error = nullptr);
+// The same grammar on a text in memory.
+std::vector<ZoneRecord> ParseZoneText(const std::string& text);
+
+// The fixed list of the federal states, with the placeholder in front.
+CKlimaTableNode ZoneStateList();
+// Districts of a state and towns of a district, in file order, each text once;
+// state, district and town compare without regard to case.
+CKlimaTableNode ZoneDistrictList(const std::vector<ZoneRecord>& records, const std::string& state);
+CKlimaTableNode ZoneTownList(const std::vector<ZoneRecord>& records, const std::string& state,
+                             const std::string& district);
+// The zone of the first matching record, "" when none matches.
+std::string FindZoneOf(const std::vector<ZoneRecord>& records, const std::string& state, const std::string& district,
+                       const std::string& town);
+
+// Full names of the two files in the installation folder.
+std::string SnowZoneFile();
+std::string WindZoneFile();

@@ -1,0 +1,298 @@
+// The zone lookup and the snow and wind load dialog on the UI layer.
+#include "action_dialog.h"
+#include "kvdom.h"
+#include "roof_loads.h"
+#include "snow_wind_dialog.h"
+#include "system.h"
+#include "zone_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class ZoneLookup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = folder.path() + "/zonen.dat";
+        std::ofstream(file) << "; test zones\n"
+                               "\"Bayern\" \"Kreis A\" \"-\" \"Ort A1\" \"2\"\n"
+                               "\"Bayern\" \"Kreis A\" \"-\" \"Ort A2\" \"3\"\n"
+                               "\"Bayern\" \"Kreis B\" \"-\" \"Ort B1\" \"1a\"\n"
+                               "\"Hessen\" \"Kreis H\" \"-\" \"Ort H\" \"1\"\n";
+    }
+    sys::TempFolder folder;
+    std::string file;
+    ui::ScriptedResponder responder;
+};
+
+TEST_F(ZoneLookup, TheFirstDistrictCanBeChosen)
+{
+    CommonZonenDlg dlg(file);
+    dlg.SetSelection("Bayern", "", "");
+    ASSERT_TRUE(dlg.OnInitDialog());
+    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kStateCombo)->GetCurSel(), 2);
+    // the first district stands selected and counts as chosen: its towns are offered, the zone shows
+    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kDistrictCombo)->GetCurSel(), 0);
+    EXPECT_TRUE(dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->IsWindowEnabled());
+    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->GetCount(), 2);
+    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kZoneEdit)->GetWindowText(), "2");
+    EXPECT_TRUE(dlg.GetDlgItem(ui::IDOK)->IsWindowEnabled());
+    dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->SetCurSel(1);
+    dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->Fire();
+    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kZoneEdit)->GetWindowText(), "3");
+    dlg.OnOK();
+    std::string state, district, town, zone;
+    dlg.GetSelection(state, district, town, zone);
+    EXPECT_EQ(town, "Ort A2");
+    EXPECT_EQ(zone, "3");
+    EXPECT_EQ(dlg.Result(), ui::IDOK);
+}
+
+TEST_F(ZoneLookup, PresetsCompareExactlyAndAMissingFileCancels)
+{
+    CommonZonenDlg dlg(file);
+    dlg.SetSelection("bayern", "Kreis B", "Ort B1");
+    ASSERT_TRUE(dlg.OnInitDialog());
+    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kStateCombo)->GetCurSel(), 0);  // the placeholder
+    EXPECT_FALSE(dlg.GetDlgItem(CommonZonenDlg::kDistrictCombo)->IsWindowEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(ui::IDOK)->IsWindowEnabled());
+
+    CommonZonenDlg preset(file);
+    preset.SetSelection("Bayern", "Kreis B", "Ort B1");
+    ASSERT_TRUE(preset.OnInitDialog());
+    EXPECT_EQ(preset.GetDlgItem(CommonZonenDlg::kZoneEdit)->GetWindowText(), "1a");
+
+    CommonZonenDlg missing(folder.path() + "/fehlt.dat");
+    EXPECT_FALSE(missing.OnInitDialog());
+    EXPECT_EQ(missing.Result(), ui::IDCANCEL);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("fehlt.dat\" konnte nicht geöffnet werden"), std::string::npos);
+}
+
+class SnowWind : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dlg.m_pSource = &source;
+        ASSERT_TRUE(dlg.OnInitDialog());
+    }
+    CSchneeWindGrid& grid() { return dlg.m_grid; }
+    void set_value(int row, double v)
+    {
+        grid().SetCellValue(row, CSchneeWindGrid::kValueColumn, CFormulaValue(v));
+        grid().OnCellChanged(row, CSchneeWindGrid::kValueColumn, kKindValue);
+    }
+    void choose(int row, int index)
+    {
+        grid().SetCellChoice(row, CSchneeWindGrid::kValueColumn, index);
+        grid().OnComboChanged(row, CSchneeWindGrid::kValueColumn, index);
+    }
+    ui::ScriptedResponder responder;
+    KlimaLastData source;
+    CSchneeWindDlg dlg;
+};
+
+TEST_F(SnowWind, InputsRecomputeSkAndQ)
+{
+    EXPECT_EQ(grid().GetCellChoice(CSchneeWindGrid::kSnowZone, 3), 0);
+    // zone 2 at 400 m: 0.25 + 1.91 (540/760)^2 = 1.214 kN/m²
+    choose(CSchneeWindGrid::kSnowZone, 2);
+    set_value(CSchneeWindGrid::kAltitude, 400.0);
+    EXPECT_NEAR(dlg.m_work.sk.GetValue(), 1.2143, 5e-4);
+    // wind zone 2, mixed inland profile, 20 m: 1.7 * 0.39 * 2^0.37 = 0.663 * 1.2923 = 0.8568 kN/m²
+    choose(CSchneeWindGrid::kWindZone, 1);
+    set_value(CSchneeWindGrid::kBuildingHeight, 20.0);
+    EXPECT_NEAR(dlg.m_work.q.GetValue(), 0.8568, 5e-4);
+    // a formula entered for sk is replaced by the number at the next recomputation
+    grid().SetCellValue(CSchneeWindGrid::kSk, 3, CFormulaValue("1+1"));
+    set_value(CSchneeWindGrid::kAltitude, 400.0);
+    EXPECT_TRUE(dlg.m_work.sk.IsNumber());
+    // Cancel: the block stays as it was
+    dlg.OnCancel();
+    EXPECT_EQ(source.sk.GetValue(), 0.65);
+    EXPECT_EQ(source.schneeZone, 0);
+    EXPECT_TRUE(responder.boxes.empty());
+}
+
+TEST_F(SnowWind, OkWritesTheBlockBack)
+{
+    choose(CSchneeWindGrid::kSnowZone, 4);
+    dlg.OnOK();
+    EXPECT_EQ(dlg.Result(), ui::IDOK);
+    EXPECT_EQ(source.schneeZone, 4);
+    // zone 3 at 100 m: 0.31 + 2.91 (240/760)^2 = 0.600 < 1.10
+    EXPECT_NEAR(source.sk.GetValue(), 1.10, 1e-9);
+    EXPECT_EQ(source.schneeAnsammSL, 0);
+}
+
+TEST_F(SnowWind, NormSwitchKeepsTheCodeNumber)
+{
+    choose(CSchneeWindGrid::kSnowZone, 1);  // "Zone 1a"
+    EXPECT_EQ(dlg.m_work.schneeZone, 1);
+    choose(CSchneeWindGrid::kAnnex, 0);  // DIN EN 1991, global
+    EXPECT_EQ(grid().m_snowZones.Count(), 5);
+    EXPECT_EQ(grid().m_snowZones.texts[1], "Zone 2");
+    EXPECT_EQ(grid().GetCellChoice(CSchneeWindGrid::kSnowZone, 3), 1);
+    EXPECT_TRUE(grid().IsRowShown(CSchneeWindGrid::kCe));
+    choose(CSchneeWindGrid::kNorm, 0);  // DIN 1055: the Eurocode rows go
+    EXPECT_FALSE(grid().IsRowShown(CSchneeWindGrid::kCe));
+    EXPECT_FALSE(grid().IsRowShown(CSchneeWindGrid::kAnnex));
+    EXPECT_EQ(dlg.m_work.schneeZone, 1);
+}
+
+class NoLibrary : public RoofLoadLibrary {
+public:
+    Outcome Snow(int, double, int, int, int, double&) override { return Outcome::NoLibrary; }
+    Outcome Wind(int, int, double, double, int, int, double&) override { return Outcome::NoLibrary; }
+};
+
+TEST_F(SnowWind, MissingLibraryKeepsTheValueAndMarksItInvalid)
+{
+    NoLibrary none;
+    RoofLoadLibrary* previous = SetRoofLoadLibrary(&none);
+    set_value(CSchneeWindGrid::kAltitude, 800.0);
+    set_value(CSchneeWindGrid::kBuildingHeight, 30.0);
+    SetRoofLoadLibrary(previous);
+    EXPECT_EQ(dlg.m_work.sk.GetValue(), 0.65);  // never 0
+    EXPECT_EQ(dlg.m_work.q.GetValue(), 0.6);
+    EXPECT_EQ(responder.boxes.size(), 2u);
+    dlg.OnOK();
+    std::vector<std::string> messages;
+    source.CheckPlausibility(messages);
+    EXPECT_EQ(messages.size(), 2u);
+    // stored with the block, so that the check holds after reopening
+    const int32_t doc = KVDOM_CreateDoc("k");
+    const int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    source.WriteData(input);
+    KlimaLastData back;
+    back.ReadData(input);
+    EXPECT_EQ(back.skInvalid, 1);
+    EXPECT_EQ(back.schneeGelaendeH.GetValue(), 800.0);
+    KVDOM_CloseDoc(doc);
+    // a later successful computation makes it valid again
+    set_value(CSchneeWindGrid::kAltitude, 100.0);
+    EXPECT_EQ(dlg.m_work.skInvalid, 0);
+}
+
+TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
+{
+    sys::TempFolder folder;
+    dlg.m_snowZoneFile = folder.path() + "/schnee.dat";
+    std::ofstream(dlg.m_snowZoneFile) << "\"Bayern\" \"Kreis A\" \"-\" \"Ort\" \"2A\"\n";
+    responder.modalScript = [](ui::CDialog& d) {
+        auto& zones = static_cast<CommonZonenDlg&>(d);
+        zones.GetDlgItem(CommonZonenDlg::kStateCombo)->SetCurSel(2);
+        zones.GetDlgItem(CommonZonenDlg::kStateCombo)->Fire();
+        zones.OnOK();
+        return zones.Result();
+    };
+    dlg.GetDlgItem(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    EXPECT_EQ(dlg.m_work.txtgemeinde, "Ort");
+    EXPECT_EQ(dlg.m_work.schneeZone, 3);  // "2A" is zone 2a, without regard to case
+    // zone 2a at 100 m: 1.25 (0.25 + 1.91 (240/760)^2) = 0.551 < 1.06
+    EXPECT_NEAR(dlg.m_work.sk.GetValue(), 1.06, 1e-9);
+    // Eurocode without the German annex: the lookup does nothing
+    choose(CSchneeWindGrid::kAnnex, 0);
+    responder.modals.clear();
+    dlg.GetDlgItem(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    EXPECT_TRUE(responder.modals.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
+{
+    ui::ScriptedResponder responder;
+    CLKData data;
+    data.SetNorm(1);
+    data.GInfFactor = 1.00005;  // within the tolerance: the box stands off, OK stores 1.0
+    data.einwirkungen.resize(2);
+    data.einwirkungen[0].einw = 1;
+    data.einwirkungen[1].einw = 2;
+    {
+        LKDlg dlg;
+        dlg.SetData(&data);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        EXPECT_EQ(dlg.GetDlgItem(LKDlg::kGammaSup)->GetCheck(), 0);
+        EXPECT_FALSE(dlg.GetDlgItem(LKDlg::kHeight)->IsWindowVisible());
+        dlg.OnOK();
+        EXPECT_EQ(dlg.Result(), ui::IDOK);
+        EXPECT_EQ(data.GInfFactor, 1.0);
+    }
+    {
+        LKDlg dlg;
+        dlg.SetData(&data);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        dlg.GetDlgItem(LKDlg::kGammaSup)->SetCheck(1);
+        dlg.UpdateData(true);
+        // edits in the data while the dialog is open, the norm changed too
+        data.einwirkungen[1].einw = 1;
+        data.SetNorm(3);
+        dlg.OnOK();  // duplicate numbers: message, the dialog stays open
+        EXPECT_FALSE(dlg.Ended());
+        ASSERT_EQ(responder.boxes.size(), 1u);
+        EXPECT_EQ(responder.boxes[0], "Einwirkung 1 ist mehrfach definiert worden");
+        dlg.OnCancel();
+        EXPECT_EQ(data.einwirkungen[1].einw, 2);
+        EXPECT_EQ(data.GInfFactor, 1.0);
+        EXPECT_EQ(data.lknorm, 1);
+    }
+    {
+        LKDlg dlg;
+        dlg.SetData(&data);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        dlg.GetDlgItem(LKDlg::kGammaSup)->SetCheck(1);
+        dlg.OnOK();
+        EXPECT_NEAR(data.GInfFactor, 1.5 / 1.35, 1e-15);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string source_dir()
+{
+    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
+    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
+}
+
+// The purlin example through the dialog: its block read from the document,
+// sk and q recomputed from zone, altitude and height, written back where the
+// calculation reads them.
+TEST(SnowWindPurlin, BlockOfTheExampleRecomputedAndStored)
+{
+    ui::ScriptedResponder responder;
+    const int32_t doc = KVDOM_OpenDoc((source_dir() + "/examples/pfette_schnee_wind.kvx").c_str());
+    ASSERT_NE(doc, 0);
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+    KlimaLastData block;
+    block.ReadData(input);
+    EXPECT_EQ(block.schneeZone, 2);
+    EXPECT_EQ(block.schneeGelaendeH.GetValue(), 300.0);
+    EXPECT_EQ(block.haus.al.GetValue(), 25.0);
+    CSchneeWindDlg dlg;
+    dlg.m_pSource = &block;
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.m_grid.RecalcSnowLoad();
+    dlg.m_grid.RecalcWindPressure();
+    dlg.OnOK();
+    // zone 2 at 300 m: 0.25 + 1.91 (440/760)^2 = 0.25 + 1.91 * 0.33518 = 0.890 kN/m² (above the 0.85 minimum)
+    EXPECT_NEAR(block.sk.GetValue(), 0.8902, 5e-4);
+    // wind zone 2, mixed inland profile, 8 m: 1.7 * 0.39 * 0.8^0.37 = 0.663 * 0.92065 = 0.6104 kN/m²
+    EXPECT_NEAR(block.q.GetValue(), 0.6104, 5e-4);
+    block.WriteData(input);
+    EXPECT_NEAR(KVDOM_GetDouble(KVDOM_FindFirstChild(input, "klimalast"), "sk"), 0.8902, 5e-4);
+    EXPECT_NEAR(KVDOM_GetDouble(KVDOM_FindFirstChild(input, "klimalast"), "q"), 0.6104, 5e-4);
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "steu"), "klimalast"), 0);
+    KVDOM_CloseDoc(doc);
+    EXPECT_TRUE(responder.boxes.empty());
+}
+
+}  // namespace

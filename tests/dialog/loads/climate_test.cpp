@@ -1,0 +1,174 @@
+// Zone files, the zone lists, the choice lists and the roof-load values as the
+// dialogs reach them.
+#include "input_grid.h"
+#include "klima_table.h"
+#include "roof_loads.h"
+#include "system.h"
+#include "ui.h"
+#include "zone_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+TEST(ZoneFile, GrammarOfWordsFieldsAndComments)
+{
+    const std::string text =
+        "ignored words before the first record\n"
+        "\"Bayern\" \"Landkreis A\" \"x\" \"Markt   Ober\tdorf\" \"2\"\n"
+        "; a comment in the middle of a line\n and on the next line\n"
+        "\"Bayern\" \"Landkreis\n B\" \"x\"\n\"Unter\ndorf\"\n \"1a\"\n"
+        "\"hessen\" ; comment \"Kreis C\" \"x\" \"Stadt\" \"3\"\n"
+        "\"Bayern\" \"Landkreis A\" \"x\" \"Markt Ober dorf\" \"1\"\n"
+        "\"Bayern\" \"Landkreis A\" \"x\" \"Zweiter Ort\" \"2a\" trailing words\" \"Sachsen\" \"K\" \"x\" \"T\" "
+        "\"open\n";
+    const auto records = ParseZoneText(text);
+    ASSERT_EQ(records.size(), 5u);
+    // runs of blanks, tabs and line ends inside a field become single blanks
+    EXPECT_EQ(records[0].town, "Markt Ober dorf");
+    EXPECT_EQ(records[0].zone, "2");
+    // the comment swallows up to the next quoted word, across lines: that word starts the next record
+    EXPECT_EQ(records[1].state, "Bayern");
+    EXPECT_EQ(records[1].district, "Landkreis B");
+    EXPECT_EQ(records[1].town, "Unter dorf");
+    EXPECT_EQ(records[1].zone, "1a");
+    EXPECT_EQ(records[2].state, "hessen");
+    EXPECT_EQ(records[2].district, "Kreis C");
+    // words after a complete record are no field of it; a fifth field without its closing quote is lost
+    EXPECT_EQ(records[4].zone, "2a");
+    EXPECT_EQ(records[4].town, "Zweiter Ort");
+}
+
+TEST(ZoneFile, WordsOfAnyLengthAreRead)
+{
+    // a word of 300 characters (the old reader took at most 99)
+    const std::string longTown(300, 'o');
+    const auto records = ParseZoneText("\"Bayern\" \"K\" \"x\" \"" + longTown + "\" \"3\"");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].town, longTown);
+    EXPECT_EQ(records[0].zone, "3");
+}
+
+TEST(ZoneFile, ListsAndLookup)
+{
+    const auto records = ParseZoneText(
+        "\"bayern\" \"Kreis A\" \"x\" \"Ort 1\" \"1\" \"Bayern\" \"Kreis B\" \"x\" \"Ort 2\" \"2\" "
+        "\"Bayern\" \"Kreis A\" \"x\" \"Ort 3\" \"2a\" \"Bayern\" \"Kreis A\" \"x\" \"Ort 1\" \"3\" "
+        "\"THÜRINGEN\" \"Kreis T\" \"x\" \"Ort T\" \"2\"");
+    const CKlimaTableNode districts = ZoneDistrictList(records, "Bayern");
+    ASSERT_EQ(districts.Count(), 2);
+    EXPECT_EQ(districts.texts[0], "Kreis A");  // listed once, at its first place
+    EXPECT_EQ(districts.texts[1], "Kreis B");
+    const CKlimaTableNode towns = ZoneTownList(records, "BAYERN", "kreis a");
+    ASSERT_EQ(towns.Count(), 2);
+    EXPECT_EQ(towns.texts[1], "Ort 3");
+    EXPECT_EQ(FindZoneOf(records, "Bayern", "Kreis A", "Ort 1"), "1");  // the first record wins
+    EXPECT_EQ(FindZoneOf(records, "Thüringen", "Kreis T", "Ort T"), "2");
+    EXPECT_EQ(FindZoneOf(records, "Bayern", "Kreis A", "Nirgendwo"), "");
+    const CKlimaTableNode states = ZoneStateList();
+    ASSERT_EQ(states.Count(), 17);
+    EXPECT_EQ(states.texts[4], "Bremen");
+    EXPECT_EQ(states.texts[5], "Berlin");
+    EXPECT_EQ(states.IndexOfText("bayern", -1), -1);  // exact comparison
+}
+
+TEST(ZoneFile, ShippedSampleFilesAreReadable)
+{
+    for (const std::string& file : {SnowZoneFile(), WindZoneFile()}) {
+        std::vector<ZoneRecord> records;
+        std::string error;
+        ASSERT_TRUE(ReadZoneRecords(file, records, &error)) << file << ": " << error;
+        EXPECT_GE(records.size(), 5u) << file;
+        for (const ZoneRecord& r : records) {
+            EXPECT_GT(ZoneStateList().IndexOfText(r.state, -1), 0) << r.state;
+            EXPECT_FALSE(r.zone.empty());
+        }
+    }
+    std::vector<ZoneRecord> none;
+    EXPECT_FALSE(ReadZoneRecords("/nonexistent/zones.dat", none));
+}
+
+TEST(KlimaTableNode, PositionsCodesAndTexts)
+{
+    CKlimaTableNode list;
+    list.Add(7, "sieben");
+    list.Add(3, "drei");
+    EXPECT_EQ(list.ValueAt(1, -1), 3);
+    EXPECT_EQ(list.ValueAt(-1, -1), -1);
+    EXPECT_EQ(list.ValueAt(2, 99), 99);
+    EXPECT_EQ(list.IndexOfValue(7, -1), 0);
+    EXPECT_EQ(list.IndexOfText("Drei", -1), -1);
+    list.Clear();
+    list.AddTexts({"a", "b"});
+    EXPECT_EQ(list.positions[0], 0);
+    EXPECT_EQ(list.values[1], 1);
+
+    ui::CControl combo(1, ui::ControlKind::ComboBox);
+    list.FillComboBox(&combo, -1);
+    EXPECT_EQ(combo.GetCount(), 2);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    list.FillComboBox(&combo, 1);
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    list.FillComboBox(nullptr, 1);
+}
+
+TEST(KlimaTableNode, ReadingAGridCellWithoutSelectionKeepsTheCode)
+{
+    CInputGrid grid;
+    grid.Setup(3, 2, 0, 0);
+    grid.SetCellKind(1, 1, kKindList, "");
+    CKlimaTableNode list;
+    list.AddTexts({"Zone 1", "Zone 2", "Zone 3"});
+    list.FillGridCombo(grid, 1, 1, -1);
+    int32_t code = 2;
+    EXPECT_FALSE(list.ReadValueFromGrid(grid, 1, 1, code));
+    EXPECT_EQ(code, 2);
+    grid.SetCellChoice(1, 1, 0);
+    EXPECT_TRUE(list.ReadValueFromGrid(grid, 1, 1, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(list.ReadValueFromGrid(grid, -1, 1, code));
+    list.ShowValueInGrid(grid, 1, 1, 2, "Zone 3");
+    EXPECT_EQ(grid.GetCellChoice(1, 1), 2);
+}
+
+// A missing library: a message and no value, never 0.
+class MissingLibrary : public RoofLoadLibrary {
+public:
+    Outcome Snow(int, double, int, int, int, double&) override { return Outcome::NoLibrary; }
+    Outcome Wind(int, int, double, double, int, int, double&) override { return Outcome::NoExport; }
+};
+
+TEST(RoofLoads, InstalledLibraryGivesTheDefaults)
+{
+    ui::ScriptedResponder responder;
+    const auto sk = CalcSchneelastSK(0, 100.0, 1, 1, 5);
+    ASSERT_TRUE(sk.has_value());
+    EXPECT_NEAR(*sk, 0.65, 1e-9);
+    const auto q = CalcWindlastQ(0, 3, 13.0, 1.0, 1, 1);
+    ASSERT_TRUE(q.has_value());
+    EXPECT_NEAR(*q, 0.60, 0.005);
+    EXPECT_TRUE(responder.boxes.empty());
+    // inputs outside the formulas: a message, no value
+    EXPECT_FALSE(CalcWindlastQ(0, 3, 500.0, 1.0, 1, 1).has_value());
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("LAST_CalcWindlastQ"), std::string::npos);
+}
+
+TEST(RoofLoads, MissingLibraryOrExportGivesAMessageAndNoValue)
+{
+    ui::ScriptedResponder responder;
+    MissingLibrary missing;
+    RoofLoadLibrary* previous = SetRoofLoadLibrary(&missing);
+    EXPECT_FALSE(CalcSchneelastSK(0, 100.0, 1, 1, 5).has_value());
+    EXPECT_FALSE(CalcWindlastQ(0, 3, 13.0, 1.0, 1, 1).has_value());
+    SetRoofLoadLibrary(previous);
+    ASSERT_EQ(responder.boxes.size(), 2u);
+    EXPECT_EQ(responder.boxes[0], "Die dll 'libroofcalc.so' wurde nicht gefunden!");
+    EXPECT_EQ(responder.boxes[1],
+              "Die Funktion 'LAST_CalcWindlastQ' in der dll 'libroofcalc.so' wurde nicht gefunden!");
+}
+
+}  // namespace

@@ -1,0 +1,722 @@
+// Load takeover: the record and its document form, reading a source's support
+// values, the direction table, the load generation, the action mapping, the
+// list with its regeneration, and two positions on disk with the real
+// calculation.
+#include "base_data.h"
+#include "kombgen.h"
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "system.h"
+#include "takeover.h"
+#include "ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Position : public CBaseData {
+public:
+    bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
+};
+
+LUDataArray& list_of(Position& p) { return static_cast<LUDataArray&>(*p.m_luData); }
+
+CEinwirkung action(int number, int groupType, int category = 0, int group = 0, const char* desc = "")
+{
+    CEinwirkung a;
+    a.einw = number;
+    a.indexGruppeHHHH = groupType;
+    a.indexKategorie = category;
+    a.alternativgruppe = group;
+    a.desc = desc;
+    return a;
+}
+
+// A record between a beam source and this beam, with an owner but no files.
+struct BeamPair {
+    BeamPair()
+    {
+        owner.m_lkData.SetNorm(1);
+        record.m_pOwner = &owner;
+        record.progModul = "lintrb1";
+        record.m_progModulDest = kOwnModuleCode;
+        record.m_sourceKind = 1;
+        record.m_nNumber = 1;
+    }
+    Position owner;
+    LUData record;
+};
+
+LUReaction reaction(int sourceAction, int axis, std::initializer_list<std::pair<int, double>> values)
+{
+    LUReaction r;
+    r.action = sourceAction;
+    r.axis = axis;
+    r.loadType = 10;
+    for (const auto& [i, v] : values) r.values[static_cast<std::size_t>(i)] = v;
+    return r;
+}
+
+// --- record and document --------------------------------------------------
+
+TEST(TakeoverRecord, DocumentFormAndItsCorrections)
+{
+    const int32_t doc = KVDOM_CreateDoc("t");
+    const int32_t block = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "lastUebernahme");
+    LUData empty;
+    EXPECT_FALSE(empty.ReadData(block, true));  // no "lu" yet
+
+    LUData rec;
+    rec.position = "Pos2";
+    rec.auflager = "Auflager B";
+    rec.aktiv = true;
+    rec.xa = 2.5;
+    rec.EinwSrc2DestMax = {0, 3, 4};
+    CLoadRecord load;
+    load.lc = 1;
+    load.ltype = 13;
+    load.length = 4.0;
+    load.val[2] = 62.5;
+    rec.m_load = {load};
+    rec.m_progModulDest = kOwnModuleCode;
+    rec.progModul = "lintrb1";  // beam on beam without line option: point loads
+    rec.WriteData(block);
+    rec.aktiv = false;
+    rec.EinwSrc2DestMax.clear();
+    rec.WriteData(block);
+
+    const int32_t lu = KVDOM_FindFirstChild(block, "lu");
+    const int32_t map = KVDOM_FindFirstChild(lu, "EinwSrc2DestMax");
+    ASSERT_NE(map, 0);
+    EXPECT_EQ(KVDOM_GetInt(map, "dataLength"), 3);
+    EXPECT_EQ(KVDOM_GetBinDataLength(map, "data"), 12);
+    EXPECT_EQ(KVDOM_FindFirstChild(lu, "EinwSrc2DestMin"), 0);
+    const int32_t written = KVDOM_FindFirstChild(lu, "load");
+    EXPECT_EQ(KVDOM_GetInt(written, "ltype"), 10);
+    EXPECT_EQ(KVDOM_GetDouble(written, "length"), 0.0);
+    const int32_t inactive = KVDOM_FindNextChild(lu, "lu");
+    EXPECT_EQ(KVDOM_FindFirstChild(inactive, "load"), 0);  // inactive: attributes but no loads
+    EXPECT_EQ(KVDOM_FindFirstChild(inactive, "EinwSrc2DestMax"), 0);
+
+    // stored spacing and factor corrections
+    struct Case {
+        double e, factor, eRead, factorRead;
+    } cases[] = {{0.0, 0.0, 1.0, 1.0}, {-2.0, -0.5, 1.0, -0.5}, {0.5, 2.0, 0.5, 2.0}, {NAN, NAN, 1.0, 1.0}};
+    for (const Case& c : cases) {
+        KVDOM_SetDouble(lu, "e", c.e);
+        KVDOM_SetDouble(lu, "Faktor", c.factor);
+        LUData back;
+        ASSERT_TRUE(back.ReadData(block, true));
+        EXPECT_EQ(back.e, c.eRead);
+        EXPECT_EQ(back.Faktor, c.factorRead);
+        EXPECT_EQ(back.EinwSrc2DestMax, (std::vector<int>{0, 3, 4}));
+        EXPECT_TRUE(back.EinwSrc2DestMin.empty());
+        EXPECT_EQ(back.m_load.size(), 1u);
+    }
+    // a factor stored as a text that is no number is no factor of 0
+    KVDOM_SetString(lu, "Faktor", "zwei");
+    LUData text;
+    ASSERT_TRUE(text.ReadData(block, true));
+    EXPECT_EQ(text.Faktor, 1.0);
+    LUData second;
+    ASSERT_TRUE(second.ReadData(block, true));
+    ASSERT_TRUE(second.ReadData(block, false));
+    EXPECT_FALSE(second.aktiv);
+    EXPECT_FALSE(second.ReadData(block, false));
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(TakeoverRecord, SessionsAndReactionReset)
+{
+    const int before = KOMBGEN_OpenSessions();
+    {
+        std::vector<LUData> records(3);  // each with a session of its own for the source's actions
+        EXPECT_EQ(KOMBGEN_OpenSessions(), before + 3);
+        LUData copy(records[0]);
+        EXPECT_EQ(KOMBGEN_OpenSessions(), before + 4);
+    }
+    EXPECT_EQ(KOMBGEN_OpenSessions(), before);
+    LUReaction r = reaction(4, 1, {{LUReaction::Amax, 3.0}, {LUReaction::MminG, 2.0}});
+    r.momentAxis = 2;
+    r.ResetValues();
+    EXPECT_EQ(r.action, 4);
+    EXPECT_EQ(r.v(LUReaction::Amax), 0.0);
+    EXPECT_EQ(r.v(LUReaction::MminG), 0.0);
+    r.Reset();
+    EXPECT_EQ(r.axis, 0);
+    EXPECT_EQ(r.momentAxis, -1);
+    EXPECT_EQ(r.action, 0);
+}
+
+// --- source positions -------------------------------------------------------
+
+TEST(TakeoverSource, ModuleCodesFamiliesAndKinds)
+{
+    const int32_t doc = KVDOM_CreateDoc("t");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "LintraDINr  ");
+    KVDOM_SetString(root, "modulename", "Lintra ");
+    EXPECT_EQ(LUData::GetSourceModule(root), kOwnModuleCode);
+    KVDOM_CloseDoc(doc);
+    EXPECT_EQ(LUData::GetSourceKind("lintrb2"), 1);
+    EXPECT_EQ(LUData::GetSourceKind("tormb3"), 1);
+    EXPECT_EQ(LUData::GetSourceKind("murabx"), 1);
+    EXPECT_EQ(LUData::GetSourceKind(kOwnModuleCode), 1);
+    EXPECT_EQ(LUData::GetSourceKind("plattenx"), 2);
+    EXPECT_EQ(LUData::GetSourceKind("gants1"), 3);
+    EXPECT_EQ(LUData::GetSourceKind("fremd"), 0);
+    EXPECT_TRUE(LUData::HasLineReactions("tormb3"));
+    EXPECT_FALSE(LUData::HasLineReactions("lintrb1"));
+    EXPECT_EQ(FamilyOfModule("dachx"), ModuleFamily::Roof);
+    EXPECT_EQ(FamilyOfModule("tormh1"), ModuleFamily::Column);
+}
+
+TEST(TakeoverSource, SupportFolderAxisActionAndValues)
+{
+    const int32_t doc = KVDOM_CreateDoc("t");
+    const int32_t exports = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "exports");
+    auto folder = [](int32_t parent, const char* desc) {
+        const int32_t f = KVDOM_AddChildElement(parent, "folder");
+        KVDOM_SetString(f, "desc", desc);
+        return f;
+    };
+    auto value = [](int32_t parent, const char* desc, double v, const char* unit) {
+        const int32_t e = KVDOM_AddChildElement(parent, "value");
+        KVDOM_SetString(e, "desc", desc);
+        KVDOM_SetDouble(e, "val", v);
+        KVDOM_SetString(e, "unit", unit);
+    };
+    const int32_t support = folder(exports, "A1");
+    const int32_t yy = folder(support, "y-y");
+    const int32_t act = folder(yy, "3: Nutzlast");
+    value(act, "max", 12.0, "kN");
+    value(act, "min", -2.0, "kN");
+    const int32_t extremal = folder(support, "Extremal");
+    value(extremal, "max", 4.0, "kNm/m");
+
+    LUData rec;
+    rec.auflager = "a1";
+    rec.progModul = "tormb1";
+    rec.m_sourceKind = 1;
+    ASSERT_TRUE(rec.FindSupportFolder(support));
+    EXPECT_FALSE(rec.FindSupportFolder(yy));
+    rec.ReadSupportValues(support);
+    ASSERT_EQ(rec.m_reactions.size(), 2u);
+    LUReaction& r = rec.m_reactions[0];
+    EXPECT_EQ(r.action, 3);
+    EXPECT_EQ(r.axis, 1);
+    EXPECT_EQ(r.actionText, "3: Nutzlast");
+    EXPECT_EQ(r.v(LUReaction::Amax), 12.0);
+    EXPECT_EQ(r.v(LUReaction::Amin), -2.0);
+    LUReaction& e = rec.m_reactions[1];
+    EXPECT_EQ(e.action, 0);  // "Extremal", any case
+    EXPECT_EQ(e.v(LUReaction::Mmax), 4.0);
+    EXPECT_EQ(e.loadType, 13);
+    KVDOM_CloseDoc(doc);
+}
+
+TEST(TakeoverSource, StageLoadCasesOfAColumnSource)
+{
+    LUData rec;
+    rec.progModul = "tormb3";
+    rec.m_bLineReactions = true;
+    rec.m_srcLK.einwirkungen = {action(1, 0), action(2, 1), action(3, 2), action(4, 1), action(5, 3)};
+    EXPECT_EQ(rec.MapStageLoadCase(1), 1);
+    EXPECT_EQ(rec.MapStageLoadCase(3), 4);
+    EXPECT_EQ(rec.MapStageLoadCase(7), 3);
+    EXPECT_EQ(rec.MapStageLoadCase(14), 5);
+    EXPECT_EQ(rec.MapStageLoadCase(15), -1);
+}
+
+// --- direction table ----------------------------------------------------------
+
+struct DirectionCase {
+    const char* source;
+    const char* target;
+    int axis, option;
+    std::size_t texts;
+    int forceAxis, momentAxis;
+    double Amax, Amin, Mmax;  // from Amax 4, Amin -1, Mmax 2
+};
+
+TEST(TakeoverDirection, EveryFamilyPairAxisAndOption)
+{
+    const DirectionCase cases[] = {
+        // roof -> column: Ah by the option on x/y, vertical stays z
+        {"dach1", "tormb1", 0, 0, 4, 0, -1, 4, -1, 2},
+        {"dach1", "tormb1", 0, 3, 4, 1, -1, 1, -4, 2},
+        {"dach1", "tormb1", 2, 1, 4, 2, -1, 4, -1, 2},
+        {"dach1", "tormb1", 1, 0, 4, 1, -1, 4, -1, 2},
+        // roof -> beam: two options
+        {"dach1", "lintrb1", 0, 1, 2, 1, -1, 1, -4, 2},
+        {"dach1", "lintrb1", 0, 2, 2, 0, -1, 4, -1, 2},  // no third option: unchanged
+        // beam -> column: forces and moments alike
+        {"lintrb2", "tormb1", 0, 2, 4, 0, 0, 1, -4, 0},  // moments reversed too: Mmax 2, Mmin 0 -> 0, -2
+        {"lintrb2", "tormb1", 1, 1, 4, 0, 0, 4, -1, 2},
+        {"lintrb2", "murab1", 2, 0, 4, 2, 2, 4, -1, 2},
+        // beam -> beam
+        {"lintrb2", "lintrb3", 0, 1, 4, 1, 1, 1, -4, 0},
+        {"lintrb2", "lintrb3", 1, 2, 4, 1, 1, 1, -4, 0},
+        {"lintrb2", "lintrb3", 2, 3, 4, 2, 2, 4, -1, 2},
+        {"lintrb2", "lintrb3", 2, 4, 4, 2, -1, 4, -1, 2},
+        // beam -> roof
+        {"lintrb2", "dach1", 1, 1, 2, 1, -1, 1, -4, 2},
+        {"lintrb2", "dach1", 0, 0, 2, 0, -1, 4, -1, 2},
+        // column -> beam: a column's moments keep their sign when the axes differ
+        {"tormb1", "lintrb1", 0, 2, 4, 0, 1, 1, -4, 2},
+        {"tormb1", "lintrb1", 1, 1, 4, 0, 1, 4, -1, 2},
+        {"tormb1", "lintrb1", 2, 0, 4, 2, 2, 4, -1, 2},
+        // column -> roof
+        {"tormb1", "dach1", 2, 0, 4, 0, -1, 4, -1, 2},
+        {"tormb1", "dach1", 0, 2, 4, 1, -1, 1, -4, 2},
+        // column -> column
+        {"tormb1", "murab1", 0, 1, 4, 1, 0, 4, -1, 2},
+        {"tormb1", "tormb2", 1, 3, 4, 0, 1, 1, -4, 2},
+        // other pairs: no options, nothing changes
+        {"lintrb1", "fremd", 0, 2, 0, 0, -1, 4, -1, 2},
+    };
+    for (const DirectionCase& c : cases) {
+        LUData rec;
+        rec.progModul = c.source;
+        rec.m_progModulDest = c.target;
+        rec.richtung = c.option;
+        rec.m_lastOpened = rec.position;  // no source to open
+        LUReaction r =
+            reaction(1, c.axis, {{LUReaction::Amax, 4.0}, {LUReaction::Amin, -1.0}, {LUReaction::Mmax, 2.0}});
+        ASSERT_TRUE(rec.ApplyDirection(r));
+        const std::string label =
+            std::string(c.source) + "->" + c.target + " a=" + std::to_string(c.axis) + " r=" + std::to_string(c.option);
+        EXPECT_EQ(rec.m_directionTexts.size(), c.texts) << label;
+        EXPECT_EQ(r.axis, c.forceAxis) << label;
+        EXPECT_EQ(r.momentAxis, c.momentAxis) << label;
+        EXPECT_EQ(r.v(LUReaction::Amax), c.Amax) << label;
+        EXPECT_EQ(r.v(LUReaction::Amin), c.Amin) << label;
+        EXPECT_EQ(r.v(LUReaction::Mmax), c.Mmax) << label;
+    }
+}
+
+TEST(TakeoverDirection, PointOrLineLoadsAndTheSpacing)
+{
+    struct Case {
+        const char* source;
+        int point, line;
+        double e;
+        int type;
+        double A;  // from 10
+        bool lineLoad;
+    } cases[] = {
+        {"dach1", 0, 0, 2.0, 13, 10.0, true},   // roof on beam: line reactions as they are
+        {"dach1", 1, 0, 2.0, 10, 20.0, false},  // point loads: times e
+        {"lintrb1", 0, 1, 2.0, 13, 5.0, true},  // beam on beam as line load: divided by e
+        {"lintrb1", 0, 1, 0.00001, 13, 10.0, true}, {"lintrb1", 0, 0, 2.0, 10, 10.0, false},
+        {"murab1", 0, 0, 2.0, 13, 10.0, true},  // wall on beam, option 0
+    };
+    for (const Case& c : cases) {
+        LUData rec;
+        rec.progModul = c.source;
+        rec.m_progModulDest = kOwnModuleCode;
+        rec.einzelLast = c.point;
+        rec.streckenLast = c.line;
+        rec.e = c.e;
+        LUReaction r = reaction(1, 2, {{LUReaction::Amax, 10.0}});
+        rec.SetLoadKind(r);
+        EXPECT_EQ(r.loadType, c.type) << c.source;
+        EXPECT_NEAR(r.v(LUReaction::Amax), c.A, 1e-12) << c.source;
+        EXPECT_EQ(rec.IsLineLoad(), c.lineLoad) << c.source;
+    }
+}
+
+// --- load generation and action mapping ---------------------------------------
+
+TEST(TakeoverLoads, ExtremalModeTakesThePermanentAndTheVariablePart)
+{
+    BeamPair p;
+    p.owner.m_lkData.einwirkungen = {action(1, 0), action(2, 1)};
+    p.record.m_srcLK.einwirkungen = {action(1, 0), action(3, 1)};
+    p.record.einwModus = 0;
+    // a reaction of action 3: no load in mode 0
+    LUReaction byAction = reaction(3, 2, {{LUReaction::Amax, 5.0}});
+    p.record.GenerateLoads(byAction);
+    EXPECT_TRUE(p.record.m_load.empty());
+    // Ag 10, Amax-g 0, Amax 12: the permanent part 10 only (Ag is not zero, so no fallback to Amax)
+    LUReaction extremal = reaction(0, 2, {{LUReaction::Ag, 10.0}, {LUReaction::Amax, 12.0}});
+    p.record.GenerateLoads(extremal);
+    ASSERT_EQ(p.record.m_load.size(), 1u);
+    EXPECT_EQ(p.record.m_load[0].lc, 1);
+    EXPECT_EQ(p.record.m_load[0].desc, "extremal");
+    EXPECT_EQ(p.record.m_load[0].val[2].GetValue(), 10.0);
+}
+
+TEST(TakeoverLoads, MaximumAndMinimumInOneAlternativeGroup)
+{
+    BeamPair p;
+    p.owner.m_lkData.einwirkungen = {action(1, 0)};
+    p.record.m_srcLK.einwirkungen = {action(1, 0), action(2, 1, 2, 0, "Nutzlast")};
+    p.record.einwModus = 2;
+    p.record.einwKatModus = 1;
+    LUReaction r = reaction(2, 2, {{LUReaction::Amax, 5.0}, {LUReaction::Amin, -3.0}});
+    p.record.GenerateLoads(r);
+    ASSERT_EQ(p.record.m_load.size(), 2u);
+    const auto& actions = p.owner.m_lkData.einwirkungen;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(p.record.m_load[0].lc, 2);
+    EXPECT_EQ(p.record.m_load[0].val[2].GetValue(), 5.0);
+    EXPECT_EQ(p.record.m_load[0].desc, "infolge Einw. Nutzlast");
+    EXPECT_EQ(p.record.m_load[1].lc, 3);
+    EXPECT_EQ(p.record.m_load[1].val[2].GetValue(), -3.0);
+    EXPECT_EQ(actions[1].maxmin, 0);
+    EXPECT_EQ(actions[2].maxmin, 1);
+    EXPECT_EQ(actions[1].alternativgruppe, 1);  // the free group, on both
+    EXPECT_EQ(actions[2].alternativgruppe, 1);
+    EXPECT_EQ(actions[1].indexLuda, 1);
+
+    // a minimum within 0.001 of the maximum counts as none
+    BeamPair q;
+    q.record.m_srcLK.einwirkungen = {action(2, 1, 2)};
+    q.record.einwModus = 2;
+    LUReaction close = reaction(2, 2, {{LUReaction::Amax, 5.0}, {LUReaction::Amin, 4.9995}});
+    q.record.GenerateLoads(close);
+    EXPECT_EQ(q.record.m_load.size(), 1u);
+}
+
+TEST(TakeoverActions, MappingByGroupTypeCategoryAndMode)
+{
+    {  // a permanent source action goes to the first permanent action of this position
+        BeamPair p;
+        p.owner.m_lkData.einwirkungen = {action(1, 1), action(4, 0), action(5, 0)};
+        p.record.m_srcLK.einwirkungen = {action(1, 0)};
+        p.record.m_reactions = {reaction(1, 2, {{LUReaction::Amax, 3.0}})};
+        p.record.MapActions();
+        EXPECT_EQ(p.record.GetActionMap(1, 0), 4);
+    }
+    {  // none there: a new permanent action with the next number
+        BeamPair p;
+        p.owner.m_lkData.einwirkungen = {action(2, 1)};
+        p.record.m_srcLK.einwirkungen = {action(1, 0)};
+        p.record.m_reactions = {reaction(1, 2, {{LUReaction::Amax, 3.0}})};
+        p.record.MapActions();
+        EXPECT_EQ(p.record.GetActionMap(1, 0), 3);
+        ASSERT_EQ(p.owner.m_lkData.einwirkungen.size(), 2u);
+        EXPECT_EQ(p.owner.m_lkData.einwirkungen[1].indexGruppeHHHH, 0);
+    }
+    {  // mode 1: a variable action of category 2 onto the owner's of the same category; no minimum
+        BeamPair p;
+        CEinwirkung target = action(7, 1, 2);
+        p.owner.m_lkData.einwirkungen = {action(1, 0), target};
+        p.record.m_srcLK.einwirkungen = {action(1, 1, 2)};
+        p.record.einwModus = 1;
+        p.record.einwKatModus = 0;
+        p.record.m_reactions = {reaction(1, 2, {{LUReaction::Amax, 3.0}, {LUReaction::Amin, -1.0}})};
+        p.record.MapActions();
+        EXPECT_EQ(p.record.GetActionMap(1, 0), 7);
+        EXPECT_EQ(p.record.GetActionMap(1, 1), -1);
+    }
+    {  // mode 3 without suitable actions: a maximum and a minimum action, each labelled with its number
+        BeamPair p;
+        p.owner.m_lkData.einwirkungen = {action(1, 0)};
+        p.record.m_srcLK.einwirkungen = {action(1, 1, 2)};
+        p.record.einwModus = 3;
+        p.record.einwKatModus = 2;
+        p.record.m_reactions = {reaction(1, 2, {{LUReaction::Amax, 3.0}})};
+        p.record.MapActions();
+        const auto& a = p.owner.m_lkData.einwirkungen;
+        ASSERT_EQ(a.size(), 3u);
+        EXPECT_EQ(a[1].maxmin, 0);
+        EXPECT_EQ(a[2].maxmin, 1);
+        EXPECT_EQ(a[1].title.rfind("2: ", 0), 0u) << a[1].title;
+        EXPECT_EQ(a[2].title.rfind("3: ", 0), 0u) << a[2].title;
+        EXPECT_EQ(a[1].title, a[1].desc);
+    }
+    {  // an accidental action: the group name of entry 1, "außergew. " before the category
+        BeamPair p;
+        const int n = p.record.CreateTargetAction(1, 3, 4, 0, 0);
+        const CEinwirkung& a = p.owner.m_lkData.einwirkungen.back();
+        KOMBGEN_SetLastGruppe(p.owner.m_lkData.session, KOMBGEN_GetLastGruppe(p.owner.m_lkData.session, 1));
+        const std::string category = KOMBGEN_GetLastKat(p.owner.m_lkData.session, 4);
+        EXPECT_EQ(a.title, std::to_string(n) + ": außergew. " + category);
+        EXPECT_EQ(a.indexKLED, 4);
+    }
+}
+
+TEST(TakeoverActions, FreeGroupNumberNeverMergesUnrelatedActions)
+{
+    BeamPair p;
+    p.owner.m_lkData.einwirkungen = {action(1, 1, 0, 1), action(2, 1, 0, 2), action(3, 1, 0, 4)};
+    EXPECT_EQ(p.record.GetFreeGroupNumber(), 3);
+    p.owner.m_lkData.einwirkungen.clear();
+    for (int g = 1; g <= 99; ++g) p.owner.m_lkData.einwirkungen.push_back(action(g, 1, 0, g));
+    EXPECT_EQ(p.record.GetFreeGroupNumber(), 0);  // no group rather than group 1 of another action
+}
+
+TEST(TakeoverActions, NeedsMaxMinFindsTheActionByItsNumber)
+{
+    BeamPair p;
+    // numbers with a gap: the reaction of action 5 belongs to the variable action, not to list place 5
+    p.record.m_srcLK.einwirkungen = {action(1, 0), action(5, 1, 2)};
+    p.record.m_reactions = {reaction(5, 2, {{LUReaction::Amin, -2.0}})};
+    bool needsMax = false, needsMin = false;
+    p.record.NeedsMaxMin(1, 2, needsMax, needsMin);
+    EXPECT_FALSE(needsMax);
+    EXPECT_TRUE(needsMin);
+}
+
+// --- the list -------------------------------------------------------------------
+
+TEST(TakeoverList, GetInfoFlagsAndResult)
+{
+    LUDataArray list;
+    LUData rec;
+    rec.position = "P";
+    rec.auflager = "A";
+    rec.xa = 1.5;
+    CLoadRecord load;
+    load.val[2] = 0.005;
+    load.val[5] = 0.02;
+    rec.m_load = {load};
+    list.Add(rec);
+    std::string position, support;
+    double xa = 0, xl = 0;
+    bool x = true, y = true, z = false;
+    EXPECT_TRUE(list.GetInfo(0, position, support, xa, xl, x, y, z));
+    EXPECT_FALSE(x);
+    EXPECT_TRUE(z);
+    EXPECT_EQ(xa, 1.5);
+    list[0].m_load[0].val[5] = 0.01;
+    EXPECT_FALSE(list.GetInfo(0, position, support, xa, xl, x, y, z));
+    EXPECT_FALSE(z);
+    list[0].m_load[0].val[5] = 0.5;
+    list[0].aktiv = false;
+    EXPECT_FALSE(list.GetInfo(0, position, support, xa, xl, x, y, z));
+    EXPECT_EQ(position, "P");
+    EXPECT_TRUE(z);
+    EXPECT_FALSE(list.GetInfo(1, position, support, xa, xl, x, y, z));
+    EXPECT_EQ(position, "");
+}
+
+TEST(TakeoverList, RegenerationNumbersAndDissolvesGroups)
+{
+    Position owner;
+    owner.m_hDoc = KVDOM_CreateDoc("owner");
+    owner.m_lkData.einwirkungen = {action(1, 0, 0, 4), action(2, 1, 0, 4), action(3, 1, 0, 5), action(4, 1, 0, 0)};
+    owner.m_lkData.einwirkungen[3].indexLuda = 2;  // made by an earlier takeover
+    LUDataArray list;
+    list.SetOwner(&owner);
+    for (int i = 0; i < 3; ++i) {
+        LUData rec;
+        rec.m_nNumber = 17;
+        rec.aktiv = i != 1;
+        list.Add(rec);
+    }
+    list.Regenerate();
+    EXPECT_EQ(list[0].m_nNumber, 1);
+    EXPECT_EQ(list[1].m_nNumber, 17);  // inactive: untouched
+    EXPECT_EQ(list[2].m_nNumber, 3);
+    const auto& a = owner.m_lkData.einwirkungen;
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].alternativgruppe, 4);
+    EXPECT_EQ(a[1].alternativgruppe, 4);
+    EXPECT_EQ(a[2].alternativgruppe, 0);
+    KVDOM_CloseDoc(owner.m_hDoc);
+}
+
+TEST(TakeoverList, ReadsTheFirstBlockAndWritesOne)
+{
+    const int32_t doc = KVDOM_CreateDoc("t");
+    const int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    for (const char* name : {"A", "B"}) {
+        const int32_t block = KVDOM_AddChildElement(input, "lastUebernahme");
+        const int32_t lu = KVDOM_AddChildElement(block, "lu");
+        KVDOM_SetString(lu, "position", name);
+    }
+    LUDataArray list;
+    list.ReadData(input);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list[0].position, "A");
+    list.WriteData(input);
+    int blocks = 0;
+    for (int32_t b = KVDOM_FindFirstChild(input, "lastUebernahme"); b; b = KVDOM_FindNextChild(b, "lastUebernahme"))
+        ++blocks;
+    EXPECT_EQ(blocks, 1);
+    LUDataArray empty;
+    empty.WriteData(input);  // nothing to write: the block stays
+    EXPECT_NE(KVDOM_FindFirstChild(input, "lastUebernahme"), 0);
+    KVDOM_CloseDoc(doc);
+}
+
+// --- two positions on disk -------------------------------------------------------
+
+std::string source_dir()
+{
+    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
+    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TwoPositions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+        sys::ReloadSettings();
+        KVR_HostReset();
+        fs::copy_file(source_dir() + "/examples/zweifeld.kvx", folder.path() + "/Quelle.kvx");
+        fs::copy_file(source_dir() + "/examples/lastuebernahme.kvx", folder.path() + "/Traeger.kvx");
+        // the carrying beam takes the middle support of "Quelle"
+        const int32_t doc = KVDOM_OpenDoc((folder.path() + "/Traeger.kvx").c_str());
+        const int32_t lu = KVDOM_GetHandleByPath(doc, "input\\lastUebernahme\\lu");
+        KVDOM_SetString(lu, "position", "Quelle");
+        KVDOM_SetString(lu, "auflager", "Auflager B");
+        KVDOM_SetDouble(KVDOM_FindFirstChild(lu, "load"), "val2", 1.0);  // stale: regeneration replaces it
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVDOM_CloseDoc(doc);
+    }
+    void TearDown() override
+    {
+        KVR_HostReset();
+        unsetenv("LINTRA_SETTINGS");
+        sys::ReloadSettings();
+    }
+    // Opens a position as the host does (its folder is the project) and
+    // calculates it with report; returns the message boxes shown.
+    void calculate(const std::string& name, double uniformLoad = 0.0)
+    {
+        const std::string file = folder.path() + "/" + name + ".kvx";
+        KVR_HostSetPosition(file.c_str(), nullptr);
+        Position pos;
+        pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(pos.m_hDoc, 0);
+        if (uniformLoad != 0.0)
+            for (int32_t l = KVDOM_FindFirstChild(KVDOM_GetHandleByPath(pos.m_hDoc, "input\\lasten"), "last"); l;
+                 l = KVDOM_FindNextChild(l, "last")) {
+                KVDOM_SetDouble(l, "q1", uniformLoad);
+                KVDOM_SetDouble(l, "q2", uniformLoad);
+            }
+        pos.ReadData(pos.m_hDoc);
+        pos.WriteData(pos.m_hDoc);
+        const RecalcStatus status = pos.Recalc(1, 0);
+        EXPECT_EQ(status.calcOk, 1) << name << ": " << pos.m_sMessage;
+        ASSERT_EQ(KVDOM_SaveDoc(pos.m_hDoc), 1);
+        KVDOM_CloseDoc(pos.m_hDoc);
+    }
+    // Opens the carrying beam (regenerating its takeovers) and reads its one takeover's loads.
+    std::vector<CLoadRecord> open_carrier()
+    {
+        const std::string file = folder.path() + "/Traeger.kvx";
+        KVR_HostSetPosition(file.c_str(), nullptr);
+        Position pos;
+        pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
+        pos.ReadData(pos.m_hDoc);
+        std::vector<CLoadRecord> loads = list_of(pos)[0].m_load;
+        KVDOM_CloseDoc(pos.m_hDoc);
+        return loads;
+    }
+    sys::TempFolder folder;
+    ui::ScriptedResponder responder;
+};
+
+TEST_F(TwoPositions, CarryingBeamFollowsItsSource)
+{
+    ASSERT_TRUE(fs::exists(source_dir() + "/examples/zweifeld.kvx"));
+    calculate("Quelle");
+    // Two spans of 5 m under g = 10 kN/m: middle support 1.25 g l = 1.25 * 10 * 5 = 62.5 kN.
+    std::vector<CLoadRecord> loads = open_carrier();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].lc, 1);
+    EXPECT_EQ(loads[0].ltype, 10);
+    EXPECT_EQ(loads[0].direction, 2);
+    EXPECT_NEAR(loads[0].val[2].GetValue(), 62.5, 0.01);
+    EXPECT_EQ(loads[0].offset.GetValue(), 2.5);
+
+    calculate("Traeger");
+    const std::string report = read_file(folder.path() + "/Traeger.rtf");
+    EXPECT_NE(report.find("Quelle"), std::string::npos);
+    EXPECT_NE(report.find("Auflager B"), std::string::npos);
+    EXPECT_NE(report.find("62.5"), std::string::npos);
+
+    // The source recalculated under g = 20 kN/m: 1.25 * 20 * 5 = 125 kN after regeneration.
+    calculate("Quelle", 20.0);
+    loads = open_carrier();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_NEAR(loads[0].val[2].GetValue(), 125.0, 0.01);
+    EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front();
+}
+
+TEST_F(TwoPositions, MissingDamagedForeignAndCyclicSourcesAreReportedAndKeepTheLoads)
+{
+    calculate("Quelle");
+    const std::vector<CLoadRecord> before = open_carrier();
+    ASSERT_EQ(before.size(), 1u);
+    // keep the regenerated loads in the carrier
+    {
+        const std::string file = folder.path() + "/Traeger.kvx";
+        KVR_HostSetPosition(file.c_str(), nullptr);
+        Position pos;
+        pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
+        pos.ReadData(pos.m_hDoc);
+        pos.WriteData(pos.m_hDoc);
+        ASSERT_EQ(KVDOM_SaveDoc(pos.m_hDoc), 1);
+        KVDOM_CloseDoc(pos.m_hDoc);
+    }
+    auto expect_kept = [&](const char* what) -> std::string {
+        responder.boxes.clear();
+        std::vector<CLoadRecord> after = open_carrier();
+        EXPECT_EQ(after.size(), 1u) << what;
+        if (!after.empty()) {
+            EXPECT_NEAR(after[0].val[2].GetValue(), 62.5, 0.01) << what;
+        }
+        EXPECT_EQ(responder.boxes.size(), 1u) << what;
+        if (responder.boxes.empty()) return {};
+        EXPECT_NE(responder.boxes[0].find("Quelle"), std::string::npos) << responder.boxes[0];
+        return responder.boxes[0];
+    };
+    // damaged source
+    const std::string good = read_file(folder.path() + "/Quelle.kvx");
+    std::ofstream(folder.path() + "/Quelle.kvx", std::ios::binary) << good.substr(0, good.size() / 2);
+    EXPECT_NE(expect_kept("damaged").find("kann nicht gelesen werden"), std::string::npos);
+    // missing source
+    fs::remove(folder.path() + "/Quelle.kvx");
+    expect_kept("missing");
+    // a source of another module
+    std::string foreign = good;
+    foreign.replace(foreign.find("progname=\"LintraDINr\""), 21, "progname=\"Fremd\"");
+    std::ofstream(folder.path() + "/Quelle.kvx", std::ios::binary) << foreign;
+    EXPECT_NE(expect_kept("foreign").find("liefert keine Auflagerwerte"), std::string::npos);
+    // a cycle: the source takes loads from the carrier
+    std::string cyclic = good;
+    const auto input = cyclic.find("</input>");
+    ASSERT_NE(input, std::string::npos);
+    cyclic.insert(
+        input, "<lastUebernahme><lu position=\"s:Traeger\" auflager=\"s:Auflager A\" aktiv=\"i:1\"/></lastUebernahme>");
+    std::ofstream(folder.path() + "/Quelle.kvx", std::ios::binary) << cyclic;
+    EXPECT_NE(expect_kept("cycle").find("übernimmt"), std::string::npos);
+}
+
+TEST_F(TwoPositions, FactorAndSortOfGeneratedLoads)
+{
+    calculate("Quelle");
+    const std::string file = folder.path() + "/Traeger.kvx";
+    KVR_HostSetPosition(file.c_str(), nullptr);
+    Position pos;
+    pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
+    pos.ReadData(pos.m_hDoc);
+    LUDataArray& list = list_of(pos);
+    list[0].Faktor = 2.0;
+    list.Regenerate();
+    ASSERT_EQ(list[0].m_load.size(), 1u);
+    EXPECT_NEAR(list[0].m_load[0].val[2].GetValue(), 125.0, 0.01);  // 2 * 62.5
+    KVDOM_CloseDoc(pos.m_hDoc);
+}
+
+}  // namespace
