@@ -172,6 +172,7 @@ class Parser {
 public:
     explicit Parser(std::vector<Token> t) : t_(std::move(t)) {}
     std::vector<std::shared_ptr<Procedure>> module();
+    std::vector<std::string> globals;
 
 private:
     std::vector<Token> t_;
@@ -238,10 +239,14 @@ std::vector<std::shared_ptr<Procedure>> Parser::module()
             continue;
         } else if (is_word("FUNCTION") || is_word("SUB")) {
             out.push_back(procedure());
-        } else if (is_word("DIM") || is_word("CONST")) {
-            // module-level declarations: names only
+        } else if (is_word("DIM")) {
+            // module-level variables: kept between calls
             ++p_;
-            while (cur().kind != Tok::Newline && cur().kind != Tok::End) ++p_;
+            for (;;) {
+                globals.push_back(name());
+                if (!is_op(",")) break;
+                ++p_;
+            }
         } else {
             check_name(cur());
             fail("Außerhalb einer Function oder Sub sind nur Deklarationen erlaubt");
@@ -679,6 +684,7 @@ void Interpreter::load(const std::string& text)
 {
     Parser parser(tokenize(text));
     for (auto& proc : parser.module()) procs_[upper(proc->name)] = std::move(proc);
+    for (const std::string& g : parser.globals) globals_.try_emplace(g, ScriptValue::of(0.0));
 }
 
 void Interpreter::clear()
