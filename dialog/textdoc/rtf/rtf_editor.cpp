@@ -127,6 +127,7 @@ void Editor::change_char_formats(bool default_format, Change change)
         return;
     }
     remember();
+    change(typing_);  // text typed over the selection takes the new format too
     for (size_t i = sel_start_; i < sel_end_; ++i) {
         CharFormat f = doc_.char_formats[static_cast<size_t>(doc_.elements[i].cf)];
         change(f);
