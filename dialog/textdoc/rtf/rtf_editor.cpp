@@ -252,6 +252,7 @@ void Editor::set_paragraph_style(int style)
 {
     style = std::clamp(style, 1, 10);
     change_para_formats([&](ParaFormat& p) { p.style = style - 1; });
+    typing_.bold = style >= 2;
     // headings are bold over their whole paragraphs, the standard style is not
     const size_t first = doc_.paragraph_start(sel_start_);
     const size_t last = doc_.paragraph_end(sel_end_);

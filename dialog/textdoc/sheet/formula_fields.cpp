@@ -247,8 +247,9 @@ void FindFormulaFields(const CRtfPages& pages, FormulaFieldList& fields, uint32_
         name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         name = trim(name);
-        if (name == "symbol" && symbolFont < 0) symbolFont = static_cast<int>(i);
-        if (name == "arial" && arialFont < 0) arialFont = static_cast<int>(i);
+        // the numbers that \f references use (equal to the index in the editor's own texts)
+        if (name == "symbol" && symbolFont < 0) symbolFont = fonts.numbers[i];
+        if (name == "arial" && arialFont < 0) arialFont = fonts.numbers[i];
         isSymbol[fonts.numbers[i]] = name == "symbol";
     }
     // font runs: a negative entry starts a run in the Symbol font
