@@ -14,7 +14,7 @@ namespace {
 const char* const kSheet =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\ftech\\fcharset2 Symbol;}}\r\n"
     "{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
-    "{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4\\uc1\\pard\\f0\\fs20 Breite \\cf2 b = 0,30\\cf0  m\\par\r\n"
+    "{\\*\\generator OtherEditor 5.41;}\\viewkind4\\uc1\\pard\\f0\\fs20 Breite \\cf2 b = 0,30\\cf0  m\\par\r\n"
     "\\b Fl\\'e4che\\b0  \\f1\\'c6\\f0  16\\par\r\n"
     "\\trowd\\trgaph70\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\r\n"
     "\\pard\\par\r\n}\r\n";
@@ -57,7 +57,7 @@ TEST(RtfModel, WritesItsOwnGeneratorAndReadsBackTheSame)
     ASSERT_TRUE(read_rtf(kSheet, d));
     const std::string once = write_rtf(d);
     EXPECT_NE(once.find("{\\*\\generator lintra-textdoc 1;}"), std::string::npos);
-    EXPECT_EQ(once.find("Msftedit"), std::string::npos);
+    EXPECT_EQ(once.find("OtherEditor"), std::string::npos);
     EXPECT_NE(once.find("\\cf2 b = 0,30\\cf0"), std::string::npos) << once;
     EXPECT_NE(once.find("\\f1\\'c6"), std::string::npos) << once;
     EXPECT_NE(once.find("\\trowd\\trgaph70\\cellx1000\\cellx2000\\pard\\intbl A\\cell"), std::string::npos) << once;

@@ -280,8 +280,8 @@ TEST(RtfScan, MergeIntoTheReportTemplate)
     EXPECT_EQ(std::count(merged.begin(), merged.end(), '}') + 1,
               std::count(sheet.begin() + static_cast<long>(sheet.find("{\\*\\generator")), sheet.end(), '}'));
     // an old sheet of the former control is cut at its generator too
-    const std::string old = "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4 a\\par}";
-    EXPECT_EQ(MergeRtfText(ReportHeaderTemplate(), old), "{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind1 a\\par");
+    const std::string old = "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\generator OtherEditor 5.41;}\\viewkind4 a\\par}";
+    EXPECT_EQ(MergeRtfText(ReportHeaderTemplate(), old), "{\\*\\generator OtherEditor 5.41;}\\viewkind1 a\\par");
 }
 
 TEST(RtfScan, CommandsAndTableRows)
