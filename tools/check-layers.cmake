@@ -1,63 +1,163 @@
-# Checks that the calculation folders depend one way: a source or header of a
-# folder may include headers of its own folder and of the folders it is allowed
-# to use (the folders below it), never one of a folder above it.
+# The layers of the calculation and dialog libraries and the order they depend
+# in: this file is the one statement of that order (the READMEs point here).
+# Every layer is one folder directly below calc/ or dialog/; the folder itself
+# (calc, dialog) is the top of its library. A layer may use only layers before
+# it in `layer_order`, and of those only the ones its `uses_` line names.
+#
+# The check prints the order and fails (non-zero exit) with one line per fault:
+#   - a source or header that includes a header of a layer it must not use;
+#   - a `uses_` line that names a layer after its own (the table contradicts the order);
+#   - a folder of sources below calc/ or dialog/ that is no layer, a layer inside
+#     another layer's folder, or a subfolder of sources in a calculation layer
+#     (one folder holds one layer).
 #   cmake -DLINTRA_ROOT=<source folder> -P tools/check-layers.cmake
-# Fails (non-zero exit) with one line per reverse include.
+# tools/check-links.sh reads the same `uses_` lines for the link check.
 if(NOT LINTRA_ROOT)
   get_filename_component(LINTRA_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 
-# Folder -> the folders it may use. Keep in step with the target links in
-# calc/*/CMakeLists.txt. "calc" is the top target (the driver).
+# Lowest first. Keep in step with the target links in calc/*/CMakeLists.txt and dialog/*/CMakeLists.txt.
+set(calc_layers calc/resources calc/frame calc/section calc/frameanalysis calc/statics calc/framemodel
+    calc/climate calc/kernels calc/model calc/report calc/checks calc/drawing calc)
+# dialog/textdoc, dialog/loads and dialog/beam are registered before their folders exist.
+set(dialog_layers dialog/geometry dialog/framework dialog/grid dialog/textdoc dialog/reinforcement dialog/loads
+    dialog/beam dialog/qtfrontend dialog)
+set(layer_order ${calc_layers} ${dialog_layers})
+
+# Layer -> the layers it may use (one line each; check-links.sh reads these lines).
 set(uses_calc/resources "")
 set(uses_calc/frame "calc/resources")
-set(uses_calc/statics "calc/frame;calc/resources;calc/frameanalysis")
-set(uses_calc/frameanalysis "")
-# The frame model over the solver keeps its results in the statics' state lines and combines with
-# the statics' load combinations; the climate loads of a roof beam build that frame model.
-set(uses_calc/frameanalysis/model "calc/frameanalysis;calc/statics;calc/frame;calc/resources")
-set(uses_calc/statics/climate "calc/frameanalysis/model;calc/frameanalysis;calc/statics;calc/frame;calc/resources")
 set(uses_calc/section "calc/frame;calc/resources")
-set(uses_calc/design "calc/section;calc/frame;calc/resources;calc/statics;calc/statics/climate;calc/frameanalysis/model")
-set(uses_calc/model "calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
-set(uses_calc/report "calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
-set(uses_calc/design/checks "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
-set(uses_calc/drawing "calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
-set(uses_calc "calc/frameanalysis;calc/drawing;calc/design/checks;calc/report;calc/model;calc/design;calc/section;calc/statics;calc/frame;calc/resources;calc/statics/climate;calc/frameanalysis/model")
-set(layered_folders calc calc/resources calc/frame calc/statics calc/section calc/design calc/model calc/report
-    calc/design/checks calc/drawing calc/frameanalysis
-    calc/frameanalysis/model calc/statics/climate)
+set(uses_calc/frameanalysis "")
+set(uses_calc/statics "calc/frame;calc/resources;calc/frameanalysis")
+set(uses_calc/framemodel "calc/frameanalysis;calc/statics;calc/frame;calc/resources")
+set(uses_calc/climate "calc/framemodel;calc/frameanalysis;calc/statics;calc/frame;calc/resources")
+set(uses_calc/kernels "calc/section;calc/frame;calc/resources;calc/statics;calc/climate;calc/framemodel")
+set(uses_calc/model "calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
+set(uses_calc/report "calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
+set(uses_calc/checks "calc/report;calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
+set(uses_calc/drawing "calc/report;calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
+set(uses_calc "calc/frameanalysis;calc/drawing;calc/checks;calc/report;calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
+set(uses_dialog/geometry "")
+set(uses_dialog/framework "dialog/geometry")
+set(uses_dialog/grid "dialog/framework;dialog/geometry")
+set(uses_dialog/textdoc "dialog/grid;dialog/framework;dialog/geometry")
+set(uses_dialog/reinforcement "dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
+set(uses_dialog/loads "dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
+set(uses_dialog/beam "dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
+set(uses_dialog/qtfrontend "dialog/beam;dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
+# The dialog library itself never needs the Qt front end.
+set(uses_dialog "dialog/beam;dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
 
-# The folder a file belongs to: the deepest layered folder that holds it
-# (calc/design/kernels belongs to calc/design).
-function(owning_folder path out)
+set(faults 0)
+macro(report_fault text)
+  message(SEND_ERROR "${text}")
+  math(EXPR faults "${faults} + 1")
+endmacro()
+
+# The order, as the check enforces it; a registered layer without a folder is marked.
+foreach(top calc dialog)
+  set(line "")
+  foreach(layer IN LISTS ${top}_layers)
+    if(layer STREQUAL top)
+      set(name "${top} (top)")
+    else()
+      string(REPLACE "${top}/" "" name "${layer}")
+    endif()
+    if(NOT IS_DIRECTORY "${LINTRA_ROOT}/${layer}")
+      string(APPEND name " (no folder yet)")
+    endif()
+    if(line STREQUAL "")
+      set(line "${name}")
+    else()
+      string(APPEND line " < ${name}")
+    endif()
+  endforeach()
+  message(STATUS "Layer order of ${top}/: ${line}")
+endforeach()
+
+# The table agrees with the order: a layer uses only layers before it.
+set(position 0)
+foreach(layer IN LISTS layer_order)
+  set("position_${layer}" ${position})
+  math(EXPR position "${position} + 1")
+endforeach()
+foreach(layer IN LISTS layer_order)
+  if(NOT DEFINED "uses_${layer}")
+    report_fault("tools/check-layers.cmake: layer ${layer} has no uses_ line")
+    continue()
+  endif()
+  foreach(used IN LISTS "uses_${layer}")
+    if(NOT DEFINED "position_${used}")
+      report_fault("tools/check-layers.cmake: ${layer} uses ${used}, which is no layer")
+    elseif(NOT position_${used} LESS position_${layer})
+      report_fault("tools/check-layers.cmake: ${layer} uses ${used}, which comes after it in the order")
+    endif()
+  endforeach()
+endforeach()
+
+# The layer a file belongs to: the layer whose folder holds it (the top when no
+# layer below the top does).
+function(owning_layer path out)
   set(best "")
-  foreach(folder IN LISTS layered_folders)
-    string(LENGTH "${folder}/" n)
+  foreach(layer IN LISTS layer_order)
+    string(LENGTH "${layer}/" n)
     string(SUBSTRING "${path}" 0 ${n} head)
-    if(head STREQUAL "${folder}/")
+    if(head STREQUAL "${layer}/")
       string(LENGTH "${best}" nb)
       if(n GREATER nb)
-        set(best "${folder}")
+        set(best "${layer}")
       endif()
     endif()
   endforeach()
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-# Every header of the calculation folders, by file name (includes name the file only).
-file(GLOB_RECURSE headers RELATIVE "${LINTRA_ROOT}" "${LINTRA_ROOT}/calc/*.h")
-foreach(h IN LISTS headers)
-  get_filename_component(name "${h}" NAME)
-  owning_folder("${h}" folder)
-  set("home_${name}" "${folder}")
+file(GLOB_RECURSE sources RELATIVE "${LINTRA_ROOT}" "${LINTRA_ROOT}/calc/*.cpp" "${LINTRA_ROOT}/calc/*.h"
+     "${LINTRA_ROOT}/calc/*.c" "${LINTRA_ROOT}/dialog/*.cpp" "${LINTRA_ROOT}/dialog/*.h" "${LINTRA_ROOT}/dialog/*.c")
+
+# One folder, one layer: every folder of sources directly below a top is a layer,
+# and no layer's folder lies inside another layer's folder.
+foreach(src IN LISTS sources)
+  string(REGEX MATCH "^(calc|dialog)/([^/]+)/" head "${src}")
+  if(head STREQUAL "")
+    continue()
+  endif()
+  string(REGEX REPLACE "/$" "" folder "${head}")
+  if(NOT DEFINED "position_${folder}" AND NOT DEFINED "reported_${folder}")
+    set("reported_${folder}" TRUE)
+    report_fault("${folder}: a folder of sources that is no layer (add it to tools/check-layers.cmake)")
+  endif()
+  # The calculation's layers are flat: a subfolder would be a second layer in disguise.
+  if(src MATCHES "^calc/[^/]+/[^/]+/")
+    get_filename_component(sub "${src}" DIRECTORY)
+    if(NOT DEFINED "reported_${sub}")
+      set("reported_${sub}" TRUE)
+      report_fault("${sub}: a subfolder of sources inside the layer ${folder} (calc's layers are flat)")
+    endif()
+  endif()
+endforeach()
+foreach(layer IN LISTS layer_order)
+  foreach(other IN LISTS layer_order)
+    string(FIND "${layer}" "${other}/" at)
+    if(at EQUAL 0 AND NOT (other STREQUAL "calc" OR other STREQUAL "dialog"))
+      report_fault("${layer}: a layer inside the folder of layer ${other}")
+    endif()
+  endforeach()
 endforeach()
 
-file(GLOB_RECURSE sources RELATIVE "${LINTRA_ROOT}" "${LINTRA_ROOT}/calc/*.cpp" "${LINTRA_ROOT}/calc/*.h")
-set(faults 0)
+# Every header of the layers, by file name (includes name the file only).
 foreach(src IN LISTS sources)
-  owning_folder("${src}" folder)
-  if(folder STREQUAL "")
+  if(src MATCHES "\\.h$")
+    get_filename_component(name "${src}" NAME)
+    owning_layer("${src}" layer)
+    set("home_${name}" "${layer}")
+  endif()
+endforeach()
+
+foreach(src IN LISTS sources)
+  owning_layer("${src}" layer)
+  if(layer STREQUAL "")
     continue()
   endif()
   file(STRINGS "${LINTRA_ROOT}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -68,16 +168,15 @@ foreach(src IN LISTS sources)
       continue()  # a platform header or a generated one
     endif()
     set(home "${home_${name}}")
-    if(home STREQUAL folder OR home STREQUAL "")
+    if(home STREQUAL layer OR home STREQUAL "")
       continue()
     endif()
-    list(FIND "uses_${folder}" "${home}" allowed)
+    list(FIND "uses_${layer}" "${home}" allowed)
     if(allowed EQUAL -1)
-      message(SEND_ERROR "${src}: includes ${name} of ${home}, which ${folder} must not use")
-      math(EXPR faults "${faults} + 1")
+      report_fault("${src}: includes ${name} of ${home}, which ${layer} must not use")
     endif()
   endforeach()
 endforeach()
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) against the folder order (see calc/CMakeLists.txt)")
+  message(FATAL_ERROR "${faults} fault(s) against the layer order (see tools/check-layers.cmake)")
 endif()

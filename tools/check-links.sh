@@ -1,10 +1,10 @@
 #!/bin/bash
-# Checks that the calculation folders also link one way: every symbol that a
+# Checks that the calculation and dialog layers also link one way: every symbol that a
 # folder's static library uses and does not define itself must be defined by a
 # folder it may use (the table in tools/check-layers.cmake), never by a folder
 # above it. The include check alone does not see a routine declared by hand in
 # a lower folder and defined in a higher one; the linker's view does.
-#   tools/check-links.sh <source folder> <folder holding calc/*/lib*.a>
+#   tools/check-links.sh <source folder> <folder holding calc/*/lib*.a and dialog/*/lib*.a>
 # Fails (exit 1) with one line per reverse use.
 set -euo pipefail
 src=$1
@@ -31,7 +31,7 @@ while IFS= read -r archive; do
     # Strong definitions only: inline functions and templates (weak) exist in many libraries.
     nm -g -P --defined-only "$archive" 2>/dev/null | awk -v f="$folder" 'NF >= 2 && $2 ~ /^[TDBRGS]$/ { print $1 "\t" f }' >>"$work/defined"
     nm -g -P -u "$archive" 2>/dev/null | awk -v f="$folder" 'NF >= 2 && $2 == "U" { print $1 "\t" f }' >>"$work/undefined"
-done < <(find "$bin/calc" -name 'lib*.a' | sort)
+done < <(for top in calc dialog; do [ -d "$bin/$top" ] && find "$bin/$top" -name 'lib*.a'; done | sort)
 
 awk -F'\t' '
     FILENAME == ARGV[1] { n = split($2, a, ";"); for (i = 1; i <= n; i++) allowed[$1, a[i]] = 1; next }
