@@ -102,6 +102,22 @@ void TableProp::WriteData(int32_t e) const
 
 SubData::SubData() : m_session(KVSCRIPT_StartSession()) {}
 
+namespace {
+// Every data model holds a sheet once this library is part of the program.
+const bool registered = [] {
+    CRichTextPart::RegisteredFactory() = [] { return std::unique_ptr<CRichTextPart>(std::make_unique<SubData>()); };
+    return true;
+}();
+}  // namespace
+
+bool SubData::CalculateAndExport(const char* fileName)
+{
+    const int colour = static_cast<int>(kFormulaColour);
+    const int result = Calculate(&m_pages, &colour, this, -1);
+    if (result < 0 || result > 9) return false;
+    return ExportRtf(fileName, result, m_nCurrentPage, nullptr, &m_pages);
+}
+
 SubData::~SubData() { KVSCRIPT_EndSession(m_session); }
 
 void SubData::Reset()

@@ -3,7 +3,7 @@
 // input values and the editor's remembered settings.
 #pragma once
 
-#include "rtf_pages.h"
+#include "rich_text_part.h"
 
 #include <cstdint>
 #include <map>
@@ -33,48 +33,43 @@ struct TableProp {
     void WriteData(int32_t element) const;
 };
 
-class SubData {
+class SubData : public CRichTextPart {
 public:
     // Whether the document's own scripts may run: the setting "nDocumentScripts"
     // of the section "eTEX" (0 never, 1 ask, 2 always; default 1).
     enum ScriptTrust { TrustNever = 0, TrustAsk = 1, TrustAlways = 2 };
 
     SubData();
-    virtual ~SubData();
+    ~SubData() override;
     SubData(const SubData&) = delete;
     SubData& operator=(const SubData&) = delete;
 
-    void Reset();
-    void ReadData(int32_t eTexElement);
-    void WriteData(int32_t eTexElement, int32_t exportsElement);
+    void Reset() override;
+    void ReadData(int32_t eTexElement) override;
+    void WriteData(int32_t eTexElement, int32_t exportsElement) override;
+    // Calculate with mode -1, then ExportRtf with the result, iPage and no version suffix.
+    bool CalculateAndExport(const char* fileName) override;
     int LoadMacros(bool quiet);
     static void GetMacroFileNames(std::string& standardFile, std::string& userFile);
     void RunScriptEvent(int event);
-    void UpdateVariables(int noRecalc);
+    void UpdateVariables(int noRecalc) override;
     void RefreshImports();
     // Evaluates the formula fields of the pages; answers the mode (-1 for 1).
     static int Calculate(CRtfPages* pages, const int* colour, SubData* document, int mode);
     // Writes the pages as an RTF report part; false when it could not be written.
     static bool ExportRtf(const char* fileName, int number, int firstPage, const char* versionSuffix, CRtfPages* pages);
 
-    int PageCount() const { return m_pages.GetCount(); }
     // True when this document's own scripts may run (asks the user once per
     // module text when the setting says so).
     bool DocumentScriptsTrusted();
 
-    CRtfPages m_pages;
     TableProp m_tableProp;
     std::string m_searchStr, m_replaceStr;
     int m_bWord = 0, m_bCase = 0, m_bDirection = 1;
     std::string m_lastPath, m_lastObj;
     std::map<std::string, int32_t> m_pathCheck;
-    int m_nCurrentPage = 1;  // number of the first page of the report part ("iPage")
     std::vector<ValueEntry> m_exportValues;
     std::vector<ValueEntry> m_inputValues;
-    bool m_bEmpty = true;
-    bool m_bChangedFromOutside = false;  // the owner has just turned its variable definitions into the text
-    void* m_pEditor = nullptr;           // the editor page showing the document, none when closed
-    CBaseData* m_pOwner = nullptr;
     int m_session = 0;
     std::string m_sVBScript;
     std::string m_sLibModul;

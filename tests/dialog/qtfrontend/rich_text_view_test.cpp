@@ -19,6 +19,7 @@ namespace {
 class Model : public CBaseData {
 public:
     bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
+    SubData& sheet() { return dynamic_cast<SubData&>(m_eTex); }
 };
 
 void type_formula(RichEditCtrl& c, const std::string& text)
@@ -57,7 +58,7 @@ TEST_F(QtTest, SheetWithFormulaTableAndDiameterCalculatedAndPrinted)
     editor.ReplaceSelection("\n");
 
     Model model;
-    SubData& sheet = model.m_eTex;
+    SubData& sheet = model.sheet();
     editor.StreamOut(sheet.m_pages, false);
     sheet.m_pages.m_pages[0].push_back('\0');  // stored with its terminating NUL, as the editor page does
     const int colour = 0x00FF0D07;

@@ -22,6 +22,7 @@ namespace {
 class Model : public CBaseData {
 public:
     bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
+    SubData& sheet() { return dynamic_cast<SubData&>(m_eTex); }
 };
 
 const char* const kPage =
@@ -86,7 +87,7 @@ TEST_F(Sheet, FormatRoundTripAndBoundedSizes)
     const int32_t ex = KVDOM_AddChildElement(KVDOM_AddChildElement(e, "exportValues"), "exportValue");
     KVDOM_SetString(ex, "desc", "Fläche");
     KVDOM_SetString(ex, "varName", "A");
-    SubData& d = model.m_eTex;
+    SubData& d = model.sheet();
     d.ReadData(e);
     EXPECT_EQ(d.m_nCurrentPage, 3);
     EXPECT_FALSE(d.m_bEmpty);
@@ -101,11 +102,11 @@ TEST_F(Sheet, FormatRoundTripAndBoundedSizes)
     const int32_t e2 = KVDOM_AddChildElement(KVDOM_GetRootElement(doc2), "eTEX");
     d.WriteData(e2, 0);
     Model other;
-    other.m_eTex.ReadData(e2);
-    EXPECT_EQ(other.m_eTex.m_pages.Text(0), kPage);
-    EXPECT_EQ(other.m_eTex.m_pathCheck, d.m_pathCheck);
-    EXPECT_EQ(other.m_eTex.m_tableProp.colWidths, d.m_tableProp.colWidths);
-    EXPECT_EQ(other.m_eTex.m_exportValues[0].desc, "Fläche");
+    other.sheet().ReadData(e2);
+    EXPECT_EQ(other.sheet().m_pages.Text(0), kPage);
+    EXPECT_EQ(other.sheet().m_pathCheck, d.m_pathCheck);
+    EXPECT_EQ(other.sheet().m_tableProp.colWidths, d.m_tableProp.colWidths);
+    EXPECT_EQ(other.sheet().m_exportValues[0].desc, "Fläche");
     KVDOM_CloseDoc(doc2);
 }
 
@@ -116,24 +117,24 @@ TEST_F(Sheet, ReadingWithoutTextOrScriptAndOldImports)
     const int32_t iv = KVDOM_AddChildElement(imports, "importValue");
     KVDOM_SetString(iv, "varPath", "Pos1\\A\\x");
     KVDOM_SetString(iv, "varName", "x");
-    model.m_eTex.m_sVBScript = "Function Kept()\nEnd Function\n";
+    model.sheet().m_sVBScript = "Function Kept()\nEnd Function\n";
     const int before = model.m_varDef.GetSize();
-    model.m_eTex.ReadData(e);
+    model.sheet().ReadData(e);
     // one page holding only the terminating NUL
-    ASSERT_EQ(model.m_eTex.PageCount(), 1);
-    EXPECT_EQ(model.m_eTex.m_pages.GetSize(0), 1);
+    ASSERT_EQ(model.sheet().PageCount(), 1);
+    EXPECT_EQ(model.sheet().m_pages.GetSize(0), 1);
     // an absent script block leaves the module text
-    EXPECT_EQ(model.m_eTex.m_sVBScript, "Function Kept()\nEnd Function\n");
+    EXPECT_EQ(model.sheet().m_sVBScript, "Function Kept()\nEnd Function\n");
     // the old import became an import entry of the variable definitions
     ASSERT_EQ(model.m_varDef.GetSize(), before + 1);
     EXPECT_EQ(model.m_varDef.GetAt(before)->type, CVarDefEntry::Import);
-    model.m_eTex.WriteData(e, 0);
+    model.sheet().WriteData(e, 0);
     EXPECT_EQ(KVDOM_FindFirstChild(e, "importValues"), 0);
 }
 
 TEST_F(Sheet, CalculationSetsVariablesAndDropsExportsOfUnknownNames)
 {
-    SubData& d = model.m_eTex;
+    SubData& d = model.sheet();
     d.m_pages.AddText(kPage);
     d.m_exportValues.push_back({"", "A", "m2", 0.0});
     d.m_exportValues.push_back({"Unbekannt", "nichtda * 2", "", 0.0});
@@ -169,12 +170,12 @@ TEST_F(Sheet, DocumentScriptsRunOnlyWhenTrusted)
     {
         // asked, and the default answer is No
         ui::ScriptedResponder responder;
-        model.m_eTex.ReadData(e);
+        model.sheet().ReadData(e);
         ASSERT_EQ(responder.boxes.size(), 1u);
         EXPECT_NE(responder.boxes[0].find("Skripte"), std::string::npos);
-        EXPECT_FALSE(KVSCRIPT_HasFunction(model.m_eTex.m_session, "Seen"));
-        SubData::Calculate(&model.m_eTex.m_pages, &colour, &model.m_eTex, 1);
-        model.m_eTex.LoadMacros(true);  // the answer is kept for the same module: no second question
+        EXPECT_FALSE(KVSCRIPT_HasFunction(model.sheet().m_session, "Seen"));
+        SubData::Calculate(&model.sheet().m_pages, &colour, &model.sheet(), 1);
+        model.sheet().LoadMacros(true);  // the answer is kept for the same module: no second question
         EXPECT_EQ(responder.boxes.size(), 1u);
     }
     {
@@ -182,20 +183,20 @@ TEST_F(Sheet, DocumentScriptsRunOnlyWhenTrusted)
         trusting.m_hDoc = doc;
         ui::ScriptedResponder responder;
         responder.boxAnswers = {ui::IDYES};
-        trusting.m_eTex.ReadData(e);
-        ASSERT_TRUE(KVSCRIPT_HasFunction(trusting.m_eTex.m_session, "Seen"));
-        SubData::Calculate(&trusting.m_eTex.m_pages, &colour, &trusting.m_eTex, 1);
-        KVSCRIPT_CallFunction(trusting.m_eTex.m_session, "Seen", {});
-        EXPECT_EQ(KVSCRIPT_GetStrResult(trusting.m_eTex.m_session), "Pos \"1\"|" + folder->path());
+        trusting.sheet().ReadData(e);
+        ASSERT_TRUE(KVSCRIPT_HasFunction(trusting.sheet().m_session, "Seen"));
+        SubData::Calculate(&trusting.sheet().m_pages, &colour, &trusting.sheet(), 1);
+        KVSCRIPT_CallFunction(trusting.sheet().m_session, "Seen", {});
+        EXPECT_EQ(KVSCRIPT_GetStrResult(trusting.sheet().m_session), "Pos \"1\"|" + folder->path());
     }
     {
         setting("nDocumentScripts", "0");
         Model never;
         ui::ScriptedResponder responder;
         responder.boxAnswers = {ui::IDYES};
-        never.m_eTex.ReadData(e);
+        never.sheet().ReadData(e);
         EXPECT_TRUE(responder.boxes.empty());
-        EXPECT_FALSE(KVSCRIPT_HasFunction(never.m_eTex.m_session, "Seen"));
+        EXPECT_FALSE(KVSCRIPT_HasFunction(never.sheet().m_session, "Seen"));
     }
 }
 
@@ -208,7 +209,7 @@ TEST_F(Sheet, MacroFilesServeFormulaCalls)
     SubData::GetMacroFileNames(standard, user);
     EXPECT_EQ(standard, macros);
     EXPECT_EQ(user.substr(user.size() - 16), "VBScriptUSER.bas");
-    SubData& d = model.m_eTex;
+    SubData& d = model.sheet();
     d.m_pages.AddText(std::string(kPage).replace(std::string(kPage).find("b*2"), 3, "@Twice(b)"));
     EXPECT_EQ(d.LoadMacros(false), 1);
     const int colour = 0x00FF0D07;
@@ -224,7 +225,7 @@ TEST_F(Sheet, MacroFilesServeFormulaCalls)
 
 TEST_F(Sheet, ExportWritesTheMergedPageAsAReportPart)
 {
-    SubData& d = model.m_eTex;
+    SubData& d = model.sheet();
     d.m_pages.AddText(std::string(kPage).insert(std::string(kPage).rfind('}'), "[Seitenumbruch]\\par\r\n"));
     const std::string file = folder->path() + "/pos1.tmp.rtf";
     ASSERT_TRUE(SubData::ExportRtf(file.c_str(), 1, 1, nullptr, &d.m_pages));
