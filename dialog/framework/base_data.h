@@ -5,7 +5,7 @@
 #include "lk_data.h"
 #include "lu_data.h"
 #include "result_curve.h"
-#include "subdata.h"
+#include "rich_text_part.h"
 #include "vardef.h"
 #include "variable_table.h"
 
@@ -91,7 +91,9 @@ public:
     std::vector<CResultCurve> m_results;
     int m_iCurResult = -1;
     CVarDef m_varDef;
-    SubData m_eTex;
+    // The rich-text sheet (created through CRichTextPart::Create) and the name callers use.
+    std::unique_ptr<CRichTextPart> m_pETexPart = CRichTextPart::Create();
+    CRichTextPart& m_eTex = *m_pETexPart;
     CVariableTable m_varTable;
     CLKData m_lkData;
     std::unique_ptr<CTakeoverList> m_luData;  // the takeover list (dialog/loads)

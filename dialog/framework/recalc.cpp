@@ -122,11 +122,9 @@ void CBaseData::StoreReport()
     try {
         if (beTEX && m_sProgName != kVariablesModule) {
             if (m_eTex.m_bEmpty || m_eTex.PageCount() != 1) return;
-            int colour = 0x00FF0D07;
-            const int page = m_eTex.Calculate(&m_eTex.m_pages, &colour, &m_eTex, 1);
             sys::TempFolder folder;
             const std::string file = folder.file("vardef.tmp.rtf");
-            if (m_eTex.ExportRtf(file.c_str(), page, m_eTex.m_nCurrentPage, 0, &m_eTex.m_pages)) store(file);
+            if (m_eTex.CalculateAndExport(file.c_str())) store(file);
         } else if (m_varDef.GetSize() > 0) {
             sys::TempFolder folder;
             const std::string file = folder.file("vardef.tmp.rtf");

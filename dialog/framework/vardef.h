@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class SubData;
+class CRichTextPart;
 
 class CVarDefEntry {
 public:
@@ -144,14 +144,14 @@ public:
     // Writes the rows as RTF (form 0 report, else pre-text); false when the
     // file could not be written.
     bool WriteRtf(const std::string& fileName, int form);
-    void ConvertToETex(SubData& eTex, const std::string& documentFileName);
+    void ConvertToETex(CRichTextPart& eTex, const std::string& documentFileName);
     static std::string FormatText(const std::string& text, int format, int height);
 
     std::vector<std::unique_ptr<CVarDefEntry>> entries;
     int bPageBreak = 0;
     int lostImportsShown = 0;
     CVariableTable varTable;
-    SubData* m_pETex = nullptr;
+    CRichTextPart* m_pETex = nullptr;
 
 private:
     void ReadOldForm(int32_t element);

@@ -4,7 +4,7 @@
 
 #include "kvdom.h"
 #include "kvrrtfx_report.h"
-#include "subdata.h"
+#include "rich_text_part.h"
 #include "system.h"
 
 #include <cstdio>
@@ -174,7 +174,7 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
     return KVRRTFX_CloseReport(0) > 0;
 }
 
-void CVarDef::ConvertToETex(SubData& eTex, const std::string& documentFileName)
+void CVarDef::ConvertToETex(CRichTextPart& eTex, const std::string& documentFileName)
 {
     sys::TempFolder temp;
     const std::string base = sys::SafeBaseName(documentFileName);

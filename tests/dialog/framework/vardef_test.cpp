@@ -5,7 +5,7 @@
 #include "system.h"
 #include "ui.h"
 #include "vardef.h"
-#include "subdata.h"
+#include "rich_text_part.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +235,7 @@ TEST(VarDefReport, PreTextBecomesTheRichTextPage)
     auto& v = Row<CVarDefVariable>(list, 0, CVarDefEntry::Variable);
     v.varName = "h";
     v.val = 0.6;
-    SubData eTex;
+    CRichTextPart eTex;
     list.ConvertToETex(eTex, "/p/Pos1.kvx");
     ASSERT_EQ(eTex.PageCount(), 1);
     EXPECT_FALSE(eTex.m_bEmpty);

@@ -1,0 +1,20 @@
+#include "rich_text_part.h"
+
+void CRichTextPart::Reset()
+{
+    m_pages.RemoveAll();
+    m_bEmpty = true;
+    m_nCurrentPage = 1;
+}
+
+CRichTextPart::Factory& CRichTextPart::RegisteredFactory()
+{
+    static Factory factory = nullptr;
+    return factory;
+}
+
+std::unique_ptr<CRichTextPart> CRichTextPart::Create()
+{
+    if (RegisteredFactory()) return RegisteredFactory()();
+    return std::make_unique<CRichTextPart>();
+}

@@ -1,0 +1,163 @@
+// The rich-text model: reading and writing the dialect, round trips over the
+// reports of the shipped examples, and the editing operations.
+#include "rtf_document.h"
+#include "rtf_editor.h"
+
+#include <gtest/gtest.h>
+
+using namespace rtf;
+
+namespace {
+
+// A sheet as the editor writes it: a formula in colour 2, a Symbol-font
+// diameter sign, a table row.
+const char* const kSheet =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\ftech\\fcharset2 Symbol;}}\r\n"
+    "{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
+    "{\\*\\generator OtherEditor 5.41;}\\viewkind4\\uc1\\pard\\f0\\fs20 Breite \\cf2 b = 0,30\\cf0  m\\par\r\n"
+    "\\b Fl\\'e4che\\b0  \\f1\\'c6\\f0  16\\par\r\n"
+    "\\trowd\\trgaph70\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\r\n"
+    "\\pard\\par\r\n}\r\n";
+
+}  // namespace
+
+TEST(RtfModel, ReadsTablesFormatsAndSymbolLetters)
+{
+    Document d;
+    ASSERT_TRUE(read_rtf(kSheet, d));
+    ASSERT_EQ(d.fonts.size(), 2u);
+    EXPECT_EQ(d.fonts[1].name, "Symbol");
+    EXPECT_EQ(d.fonts[1].charset, 2);
+    ASSERT_EQ(d.colours.size(), 3u);
+    EXPECT_EQ(d.colours[2].ref(), 0xFF0D07u);  // RGB(7, 13, 255)
+    const std::u32string text = d.text();
+    EXPECT_EQ(text.substr(0, 18), U"Breite b = 0,30 m\r");
+    // "b = 0,30" carries the formula colour
+    const size_t b = text.find(U"b = ");
+    EXPECT_EQ(d.format_at(b).colour, 2);
+    EXPECT_EQ(d.format_at(b + 8).colour, 0);
+    // Fläche in bold, the ä from \'e4
+    const size_t f = text.find(U"Fl\u00e4che");
+    ASSERT_NE(f, std::u32string::npos);
+    EXPECT_TRUE(d.format_at(f).bold);
+    // the diameter sign keeps its Symbol code 198
+    const size_t sign = text.find(char32_t{198});
+    ASSERT_NE(sign, std::u32string::npos);
+    EXPECT_EQ(d.fonts[static_cast<size_t>(d.format_at(sign).font)].name, "Symbol");
+    // one row with two cells
+    ASSERT_EQ(d.rows.size(), 1u);
+    EXPECT_EQ(d.rows[0].controls, "\\trgaph70");
+    ASSERT_EQ(d.rows[0].cells.size(), 2u);
+    EXPECT_EQ(d.rows[0].cells[1].edge, 2000);
+}
+
+TEST(RtfModel, WritesItsOwnGeneratorAndReadsBackTheSame)
+{
+    Document d;
+    ASSERT_TRUE(read_rtf(kSheet, d));
+    const std::string once = write_rtf(d);
+    EXPECT_NE(once.find("{\\*\\generator lintra-textdoc 1;}"), std::string::npos);
+    EXPECT_EQ(once.find("OtherEditor"), std::string::npos);
+    EXPECT_NE(once.find("\\cf2 b = 0,30\\cf0"), std::string::npos) << once;
+    EXPECT_NE(once.find("\\f1\\'c6"), std::string::npos) << once;
+    EXPECT_NE(once.find("\\trowd\\trgaph70\\cellx1000\\cellx2000\\pard\\intbl A\\cell"), std::string::npos) << once;
+    Document again;
+    ASSERT_TRUE(read_rtf(once, again));
+    EXPECT_EQ(again.text(), d.text());
+    EXPECT_EQ(write_rtf(again), once);
+}
+
+TEST(RtfModel, RefusesTextThatIsNoRtfAndSurvivesDamage)
+{
+    Document d;
+    std::string error;
+    EXPECT_FALSE(read_rtf("plain words", d, &error));
+    EXPECT_EQ(error, "Der Text ist kein RTF-Text.");
+    // unbalanced groups, a cut hex escape, a huge number, deep nesting
+    const std::string damaged = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\fs99999999999 a\\'4" + std::string(1000, '{') + "b";
+    ASSERT_TRUE(read_rtf(damaged, d));
+    EXPECT_EQ(d.text().substr(0, 1), U"a");
+    EXPECT_TRUE(read_rtf(write_rtf(d), d));
+}
+
+TEST(RtfModel, EscapesOutsideTextInOnePlace)
+{
+    EXPECT_EQ(escape_text("a\\b{c}"), "a\\\\b\\{c\\}");
+    EXPECT_EQ(escape_text("B\xc3\xa4ume\n"), "B\\'e4ume\\par ");
+    EXPECT_EQ(escape_text("\xe2\x82\xac"), "\\'80");       // the euro sign of code page 1252
+    EXPECT_EQ(escape_text("\xce\xb1"), "\\u945?");         // alpha lies outside it
+    EXPECT_EQ(escape_text(std::string("x\x01y")), "x y");  // control characters as blanks
+    // an injected group is text, not a command
+    Document d;
+    ASSERT_TRUE(read_rtf("{\\rtf1 " + escape_text("}{\\field{\\*\\fldinst x}}") + "\\par}", d));
+    EXPECT_EQ(d.utf8_text(), "}{\\field{\\*\\fldinst x}}\r");
+}
+
+TEST(RtfEditor, TypingFormatsAndUndo)
+{
+    Editor e;
+    ASSERT_TRUE(e.load_rtf(kSheet, false));
+    e.set_selection(0, 6);  // "Breite"
+    EXPECT_EQ(e.selected_text(), "Breite");
+    e.toggle_effect(kEffectBold);
+    EXPECT_TRUE(e.document().format_at(0).bold);
+    e.toggle_effect(kEffectBold);  // bold text becomes normal
+    EXPECT_FALSE(e.document().format_at(0).bold);
+    e.set_char_colour(0xFF0D07);
+    EXPECT_EQ(e.get_char_format().colour, 0xFF0D07u);
+    e.replace_selection("Höhe");
+    EXPECT_EQ(e.document().utf8_text().substr(0, 5), "Höhe");
+    long s = 0, t = 0;
+    EXPECT_FALSE(e.get_selection(s, t));
+    EXPECT_EQ(s, 4);
+    e.undo();
+    EXPECT_EQ(e.document().utf8_text().substr(0, 6), "Breite");
+    e.redo();
+    EXPECT_EQ(e.document().utf8_text().substr(0, 5), "Höhe");
+    e.set_selection(0, -1);
+    EXPECT_EQ(e.get_char_format().mask & kMaskBold, 0u);  // bold and normal text: bold is not stated
+}
+
+TEST(RtfEditor, FindSkipsTheSelectedHitAndReplaceAllEnds)
+{
+    Editor e;
+    e.replace_selection("ab ab xab ab");
+    e.set_selection(0, 0);
+    ASSERT_TRUE(e.find("ab", false, false, true));
+    long s = 0, t = 0;
+    e.get_selection(s, t);
+    EXPECT_EQ(s, 0);
+    ASSERT_TRUE(e.find("ab", false, false, true));  // not the same one again
+    e.get_selection(s, t);
+    EXPECT_EQ(s, 3);
+    ASSERT_TRUE(e.find("AB", false, true, true));  // whole words skip "xab"
+    e.get_selection(s, t);
+    EXPECT_EQ(s, 10);
+    EXPECT_FALSE(e.find("AB", true, false, true));   // case matched
+    ASSERT_TRUE(e.find("ab", false, false, false));  // upwards from the hit
+    e.get_selection(s, t);
+    EXPECT_EQ(s, 7);
+    e.set_selection(0, 0);
+    EXPECT_EQ(e.replace_all("ab", "abc", false, false), 4);  // the replacement holds the text: no endless loop
+    EXPECT_EQ(e.document().utf8_text(), "abc abc xabc abc");
+}
+
+TEST(RtfEditor, ParagraphStyleAndZoom)
+{
+    Editor e;
+    e.replace_selection("Kopf\nText");
+    e.set_selection(1, 2);
+    e.set_paragraph_style(2);  // heading 1: the whole paragraph bold
+    EXPECT_TRUE(e.document().format_at(0).bold);
+    EXPECT_TRUE(e.document().format_at(3).bold);
+    EXPECT_FALSE(e.document().format_at(6).bold);
+    e.set_paragraph_style(1);  // standard style removes bold from the whole paragraph
+    EXPECT_FALSE(e.document().format_at(0).bold);
+    EXPECT_EQ(e.zoom(), 100);  // no ratio: 100 %
+    e.set_zoom_ratio(0, 0);
+    EXPECT_EQ(e.zoom(), 100);
+    e.set_zoom(150);
+    EXPECT_EQ(e.zoom(), 150);
+    e.set_alignment(2);
+    EXPECT_EQ(e.get_para_format().align, 2);
+}

@@ -1,0 +1,150 @@
+// The script interpreter: the language subset, its refusals and its bounds.
+#include "kvscript.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class Script : public ::testing::Test {
+protected:
+    void SetUp() override { session = KVSCRIPT_StartSession(); }
+    void TearDown() override { KVSCRIPT_EndSession(session); }
+    std::string error()
+    {
+        int line = 0, column = 0;
+        return KVSCRIPT_GetLastError(session, &line, &column);
+    }
+    int session = 0;
+};
+
+}  // namespace
+
+TEST_F(Script, FunctionsVariablesConditionsLoopsAndBuiltIns)
+{
+    ASSERT_EQ(KVSCRIPT_AddMacro(
+                  session,
+                  "' area of bars\n"
+                  "Function Area(n, d)\n"
+                  "  Area = n * 3.1415927 * (d / 20) ^ 2\n"
+                  "End Function\n"
+                  "Function Fact(n)\n"
+                  "  If n <= 1 Then\n"
+                  "    Fact = 1\n"
+                  "  Else\n"
+                  "    Fact = n * Fact(n - 1)\n"
+                  "  End If\n"
+                  "End Function\n"
+                  "Function SumTo(n)\n"
+                  "  Dim i, s\n"
+                  "  For i = 1 To n : s = s + i : Next\n"
+                  "  Do While s > 100\n"
+                  "    s = s - 100\n"
+                  "  Loop\n"
+                  "  SumTo = s\n"
+                  "End Function\n"
+                  "Function Label(x)\n"
+                  "  ResultText = \"gew\xc3\xa4hlt: \" & UCase(Left(\"abc\", 2)) & \" \" & FormatNumber(Sqr(x), 1)\n"
+                  "  Label = Max(1, x, 3) Mod 4\n"
+                  "End Function\n"),
+              1)
+        << error();
+    // 4 bars of 16 mm: 4 * pi * 0.8^2 = 8.0425 cm2
+    EXPECT_NEAR(KVSCRIPT_CallFunction(session, "Area", {ScriptValue::of(4.0), ScriptValue::of(16.0)}), 8.04248, 1e-5);
+    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(session, "fact", {ScriptValue::of(5.0)}), 120.0);
+    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(session, "SumTo", {ScriptValue::of(20.0)}), 10.0);  // 210 - 200
+    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(session, "Label", {ScriptValue::of(9.0)}), 1.0);    // 9 mod 4
+    EXPECT_EQ(KVSCRIPT_GetStrResult(session), "gewählt: AB 3.0");
+    // values arrive as values: a text with quotes and parentheses is just text
+    ASSERT_EQ(KVSCRIPT_AddMacro(session, "Function Echo(t)\n Echo = t & \"!\"\nEnd Function\n"), 1);
+    KVSCRIPT_CallFunction(session, "Echo", {ScriptValue::of("a\") : Shell(\"x")});
+    EXPECT_EQ(KVSCRIPT_GetStrResult(session), "a\") : Shell(\"x!");
+}
+
+TEST_F(Script, ErrorsNameTheirLine)
+{
+    EXPECT_EQ(KVSCRIPT_AddMacro(session, "Function F()\n  F = (1 +\nEnd Function\n"), 0);
+    int line = 0, column = 0;
+    EXPECT_FALSE(KVSCRIPT_GetLastError(session, &line, &column).empty());
+    EXPECT_EQ(line, 2);
+    ASSERT_EQ(KVSCRIPT_AddMacro(session, "Function G(x)\n  G = 1 / x\nEnd Function\n"), 1);
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "G", {ScriptValue::of(0.0)}), 0.0);
+    EXPECT_NE(error().find("Division durch Null"), std::string::npos);
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Nothing", {}), 0.0);
+    EXPECT_NE(error().find("Unbekannte Funktion"), std::string::npos);
+}
+
+// Every way a script could reach files, processes, the network or code from
+// text is refused when the text is loaded, with a message naming it.
+TEST_F(Script, RefusesFilesProcessesNetworkAndObjects)
+{
+    const char* const attempts[] = {
+        "Function F()\n Set fso = CreateObject(\"Scripting.FileSystemObject\")\nEnd Function\n",
+        "Function F()\n x = CreateObject(\"WScript.Shell\")\nEnd Function\n",
+        "Function F()\n Shell \"rm -rf /\"\nEnd Function\n",
+        "Function F()\n x = GetObject(\"winmgmts:\")\nEnd Function\n",
+        "Function F()\n Execute \"x = 1\"\nEnd Function\n",
+        "Function F()\n F = Eval(\"1+1\")\nEnd Function\n",
+        "Function F()\n Open \"/etc/passwd\" For Input As 1\nEnd Function\n",
+        "Function F()\n Kill \"/tmp/x\"\nEnd Function\n",
+        "Function F()\n F = Environ(\"HOME\")\nEnd Function\n",
+        "Function F()\n F = Dir(\"/\")\nEnd Function\n",
+        "Function F()\n x = http.Open(\"GET\", \"http://example.org\")\nEnd Function\n",
+        "Function F()\n WScript.Quit\nEnd Function\n",
+        "Sub S()\n MkDir \"/tmp/y\"\nEnd Sub\n",
+    };
+    for (const char* text : attempts) {
+        SCOPED_TRACE(text);
+        KVSCRIPT_ClearSession(session);
+        EXPECT_EQ(KVSCRIPT_AddMacro(session, text), 0);
+        const std::string e = error();
+        EXPECT_TRUE(e.find("nicht erlaubt") != std::string::npos) << e;
+        EXPECT_FALSE(KVSCRIPT_HasFunction(session, "F"));
+    }
+}
+
+TEST_F(Script, LoopThatNeverEndsIsStopped)
+{
+    KVSCRIPT_SetTimeLimit(session, 200);
+    ASSERT_EQ(KVSCRIPT_AddMacro(session,
+                                "Function Spin()\n Do\n  x = x + 1\n Loop\nEnd Function\n"
+                                "Function Deep(n)\n Deep = Deep(n + 1)\nEnd Function\n"),
+              1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Spin", {}), 0.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_NE(error().find("abgebrochen"), std::string::npos) << error();
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Deep", {ScriptValue::of(1.0)}), 0.0);
+    EXPECT_NE(error().find("Rekursion"), std::string::npos) << error();
+    // a text that doubles itself is stopped at its size
+    ASSERT_EQ(KVSCRIPT_AddMacro(session, "Function Grow()\n s = \"x\"\n Do\n  s = s & s\n Loop\nEnd Function\n"), 1);
+    KVSCRIPT_CallFunction(session, "Grow", {});
+    EXPECT_NE(error().find("zu lang"), std::string::npos) << error();
+}
+
+TEST(ScriptSession, NullEngineAndMacroFiles)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("macros_" + std::to_string(::getpid()) + ".bas");
+    std::ofstream(file) << "Function Twice(x)\n Twice = 2 * x\nEnd Function\n";
+    const int s = KVSCRIPT_StartSession();
+    EXPECT_EQ(KVSCRIPT_LoadMacroFile(s, file.c_str()), 1);
+    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(s, "Twice", {ScriptValue::of(4.0)}), 8.0);
+    EXPECT_EQ(KVSCRIPT_LoadMacroFile(s, "/no/such/file.bas"), 1);  // a missing file holds no functions
+    KVSCRIPT_ClearSession(s);
+    EXPECT_FALSE(KVSCRIPT_HasFunction(s, "Twice"));
+    KVSCRIPT_EndSession(s);
+    KVSCRIPT_SetEnabled(false);
+    const int off = KVSCRIPT_StartSession();
+    KVSCRIPT_SetEnabled(true);
+    EXPECT_EQ(KVSCRIPT_LoadMacroFile(off, file.c_str()), 1);
+    EXPECT_FALSE(KVSCRIPT_HasFunction(off, "Twice"));
+    EXPECT_EQ(KVSCRIPT_CallFunction(off, "Twice", {ScriptValue::of(4.0)}), 0.0);
+    KVSCRIPT_EndSession(off);
+    EXPECT_EQ(KVSCRIPT_CallFunction(off, "Twice", {}), 0.0);  // an ended session answers nothing
+    std::filesystem::remove(file);
+}
