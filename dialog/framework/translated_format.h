@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-// The conversion specifications of a printf format ("%s", "%.2lf", ...),
+// The conversions of a printf format ("%s", "%.2lf", ...),
 // reduced to their length modifier and conversion letter, in order ("%%" is
 // none). A format that holds "%n", "*" widths or a "%" without a conversion
 // gives "?" so that it never matches.
