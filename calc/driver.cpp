@@ -12,6 +12,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "c1exception.h"
+#include "design_checks.h"
 #include "drawing.h"
 #include "ftnrt.h"
 #include "kvrdom.h"
@@ -24,19 +25,6 @@
 #include "textutil.h"
 #include "translate.h"
 #include "units.h"
-
-// ---- Design checks (calc/design/checks)
-void ZELMMBEM();
-void ZELMBRAND();
-void ZELMQBEM();
-void ZELMSCHUBFUGE();
-void ERMUEDUNG();
-bool ZELMFLAN();
-void ZELMKIPP();
-void ZELMDUBI();
-void ZELMRISS();
-void ZELMSPAN();
-void ZELMLOCH(int32_t flag);
 
 namespace {
 
@@ -119,6 +107,15 @@ void WriteStopIntoReport(const CalcStop& stop)
 
 // ---- Phases
 
+void reset_run_state()
+{
+    ResetAnnotations();
+    ResetTakeoverTexts();
+    MELDBASIS.fatal = 560;
+    MELDBASIS.progress = 530;
+    for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
+}
+
 bool read_input()
 {
     INIZELM();
@@ -126,7 +123,6 @@ bool read_input()
     INIT_WERTE();
     LASTDATEN.NLF = 36;
     ELEMSPEICHER.storageFlag = -1;  // member records in memory
-    for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
     if (LIESXML() == 0) {
         CLOSEDAT();
         return false;
@@ -323,10 +319,7 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
         if (MKVR_INIT(document, flag, instance) != 1) return;
         DeleteRunFile("Trace.log");
         SET_RUNTIMEEXCEPTION();
-        ResetAnnotations();
-        ResetTakeoverTexts();
-        MELDBASIS.fatal = 560;
-        MELDBASIS.progress = 530;
+        reset_run_state();
         try {
             if (!read_input()) return;
             build_model();
@@ -363,5 +356,5 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag)
     } catch (...) {
         sys::ShowMessage("Fehler in der Rechenroutine.", "", sys::MB_OK | sys::MB_ICONHAND);
     }
-    RESTORE_RUNTIMEEXCEPTION();
+    restore_runtime_exception();
 }
