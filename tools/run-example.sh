@@ -25,7 +25,9 @@ if [ ! -f "$example" ]; then
     exit 2
 fi
 build="$LINTRA_ROOT/build"
-lintra_setup "$build"
+# Only the host and the libraries it loads: the tests and benchmarks are
+# built by tools/run-tests.sh.
+LINTRA_BUILD_TARGETS="lintra" lintra_setup "$build"
 mkdir -p "$LINTRA_ROOT/out"
 work="$LINTRA_ROOT/out/$(basename "$example")"
 cp "$example" "$work"

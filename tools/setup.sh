@@ -1,6 +1,7 @@
 # Sourced by run-example.sh and run-tests.sh: installs what a fresh Debian 12
 # machine lacks, then configures and builds into the given folder.
 #   lintra_setup BUILD_DIR [extra cmake arguments...]
+# With LINTRA_BUILD_TARGETS set (words), only those targets are built.
 set -euo pipefail
 
 LINTRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,5 +28,7 @@ lintra_setup() {
     lintra_install_packages
     # Warnings are errors here (and in CI); a plain cmake build leaves them warnings.
     cmake -S "$LINTRA_ROOT" -B "$build_dir" -G Ninja -DLINTRA_WERROR=ON "$@" >/dev/null
-    cmake --build "$build_dir" -j "$(nproc)"
+    local targets=()
+    for t in ${LINTRA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+    cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
 }

@@ -34,10 +34,29 @@ std::string ClockNow()
     return buf;
 }
 
+constexpr const char* kUsageLine =
+    "Aufruf: lintra-section [EINGABEDATEI [AUSGABEDATEI]] | lintra-section -c STEUERDATEI\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "Aufruf: lintra-section [EINGABEDATEI [AUSGABEDATEI]] | lintra-section -c STEUERDATEI\n");
+    std::fputs(kUsageLine, stderr);
     return 2;
+}
+
+// The answer to --help: what the program does, on standard output.
+int Help()
+{
+    std::fputs(kUsageLine, stdout);
+    std::fputs(
+        "\n"
+        "Bemessung allgemeiner Querschnitte fuer zweiachsige Biegung mit Normalkraft.\n"
+        "  ohne Argumente   Eingabe im Dialog auf der Konsole\n"
+        "  EINGABEDATEI     Aufgaben aus der Datei (\"-\" = Standardeingabe)\n"
+        "  AUSGABEDATEI     Ergebnisliste in diese Datei statt auf den Bildschirm\n"
+        "  -c STEUERDATEI   Ein- und Ausgabe nach der Steuerdatei\n"
+        "  -h, --help       diesen Text ausgeben\n",
+        stdout);
+    return 0;
 }
 
 // Writes the notice of a task that has no result; true when the task
@@ -142,6 +161,7 @@ int main(int argc, char** argv)
     ConsoleUnits& c = Console();
     int outUnit = kScreen, inUnit = kScreen, saveFlag = 2;
     bool abort = false;
+    if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) return Help();
     SetListingUnit(kScreen, stdout);
 
     if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {

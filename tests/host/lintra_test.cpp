@@ -42,10 +42,11 @@ protected:
     {
     }
 
-    // Runs the built lintra with the arguments; its output goes to files.
-    Outcome Run(const std::vector<std::string>& args)
+    // Runs the built lintra (or another program of the installation) with the
+    // arguments; its output goes to files.
+    Outcome Run(const std::vector<std::string>& args, const std::string& program_name = "lintra")
     {
-        const std::string program = BinDir() + "/lintra";
+        const std::string program = BinDir() + "/" + program_name;
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -129,6 +130,28 @@ TEST_F(LintraTest, WrongArgumentsPrintUsage)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("lintra ", 0), 0u) << version.out;
     EXPECT_EQ(version.err, "");
+}
+
+// Every program of the installation answers --help as lintra does: its usage
+// on standard output and exit status 0; a wrong argument gives the usage on
+// standard error and exit status 2.
+TEST_F(LintraTest, OtherProgramsAnswerHelpAsLintraDoes)
+{
+    std::vector<std::string> programs{"lintra-section"};
+#ifdef LINTRA_HAS_DIALOG_DEMO
+    programs.emplace_back("lintra-dialog-demo");
+#endif
+    for (const auto& program : programs) {
+        for (const char* help : {"--help", "-h"}) {
+            const Outcome o = Run({help}, program);
+            EXPECT_EQ(o.status, 0) << program;
+            EXPECT_EQ(o.out.rfind("Aufruf: " + program, 0), 0u) << program << ": " << o.out;
+            EXPECT_EQ(o.err, "") << program;
+        }
+    }
+    const Outcome wrong = Run({"a", "b", "c"}, "lintra-section");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err.rfind("Aufruf: lintra-section", 0), 0u) << wrong.err;
 }
 
 // The error names what was wrong; an option is never taken for a file.

@@ -10,18 +10,35 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+constexpr const char* kUsageLine = "Aufruf: lintra-dialog-demo [--screenshot DATEI.png]\n";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     const char* screenshot = nullptr;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsageLine, stdout);
+            std::fputs(
+                "\n"
+                "Oeffnet das Eingabefenster des Demonstrationstraegers.\n"
+                "  --screenshot DATEI.png  speichert ein Bild des Fensters und endet\n"
+                "                          (ohne Bildschirm: QT_QPA_PLATFORM=offscreen)\n"
+                "  -h, --help              diesen Text ausgeben\n",
+                stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "Aufruf: lintra-dialog-demo [--screenshot DATEI.png]\n");
+            std::fputs(kUsageLine, stderr);
             return 2;
         }
     }
+    QApplication app(argc, argv);
     QtResponder responder;
     ui::Responder* previous = ui::SetResponder(&responder);
     int status = 0;
