@@ -13,6 +13,7 @@
 #include "annotations.h"
 #include "c1exception.h"
 #include "design_checks.h"
+#include "design_code.h"
 #include "drawing.h"
 #include "ftnrt.h"
 #include "kvrdom.h"
@@ -110,6 +111,7 @@ void WriteStopIntoReport(const CalcStop& stop)
 void reset_run_state()
 {
     ResetAnnotations();
+    ResetMissingProcedures();
     ResetTakeoverTexts();
     MELDBASIS.fatal = 560;
     MELDBASIS.progress = 530;
@@ -285,10 +287,16 @@ void finish_run()
     DeleteRunFile("KOMBGEN_KombRegeln.txt");
     DeleteRunFile("RFDataXX.tmp.rtf");
 
-    // The run ended normally.
+    // The run ended normally. Checks that the position's code has no
+    // procedure for are named in the result's message "hinweis".
     int32_t result = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "result");
     if (result <= 0) result = ID_ADDCHILDELEMENT(SITZUNG.rootElement, "result");
     ID_SETINT(result, "abbruch", 0);
+    const std::string& missing = MissingProcedureSummary();
+    ID_SETSTRING(result, "hinweis",
+                 missing.empty() ? std::string()
+                                 : ftn::utf8_to_cp1252("Nicht nachgewiesen, kein Verfahren nach " +
+                                                       CodeName(PositionDesignCode()) + ": " + missing));
 }
 
 void finish_stopped_run(const CalcStop& stop)

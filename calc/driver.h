@@ -16,7 +16,7 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag);
 
 // Reset the run state that outlives a run in this process, first of all: the
 // annotations and the texts of loads taken over (ANMERKUNGEN, UEBERNAHMETEXTE),
-// the message numbering (MELDBASIS) and the short-information notes
+// the list of missing design procedures, the message numbering (MELDBASIS) and the short-information notes
 // (KURZINFO_NOTIZEN). The model's tables are cleared and given their defaults
 // by read_input (INIT_WERTE), the report writer's state when the report opens.
 void reset_run_state();

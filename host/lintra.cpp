@@ -1,6 +1,11 @@
 // Command-line host: stands in for the suite's host application.
 //
 //   lintra calc POSITION.kvx            calculate the position, save the results
+//   lintra new POSITION.kvx             create a new position with default contents
+//   lintra check POSITION.kvx           print the plausibility messages of the input
+//   lintra silentcalc POSITION.kvx      calculate through the dialog library's command entry
+//   lintra export POSITION.kvx [TARGET NEWFILE.kvx]
+//                                       export to a sibling module (no target: list them)
 //   lintra dump POSITION.kvx [ELEMENT]  print the document tree
 //
 //   lintra --help | --version
@@ -19,11 +24,16 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "host_messages.h"
 #include "kvdom.h"
+#include "position_commands.h"
 #include "kvrrtfx.h"
 #include "system.h"
 
 namespace {
+
+using host::Error;
+using host::OpenPosition;
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
@@ -31,70 +41,36 @@ constexpr int kUsage = 2;
 
 const char* const kUsageText =
     "usage: lintra calc POSITION.kvx\n"
+    "       lintra new POSITION.kvx\n"
+    "       lintra check POSITION.kvx\n"
+    "       lintra silentcalc POSITION.kvx\n"
+    "       lintra export POSITION.kvx [TARGET NEWFILE.kvx]\n"
     "       lintra dump POSITION.kvx [ELEMENT]\n"
     "\n"
-    "  calc  calculates the position and saves the results into its document;\n"
-    "        exit status 0 only when the calculation succeeded\n"
-    "  dump  prints the document's elements and attributes with their types;\n"
-    "        ELEMENT is a path of element names below the root, such as input\\steu\n"
+    "  calc        calculates the position and saves the results into its document;\n"
+    "              exit status 0 only when the calculation succeeded\n"
+    "  new         creates a new position with the default contents (one section\n"
+    "              24/40 cm, DIN 1045-1, no spans and no loads); never overwrites a file\n"
+    "  check       prints the plausibility messages of the position's input;\n"
+    "              exit status 0 when there are none\n"
+    "  silentcalc  calculates the position as the suite's host does, through the\n"
+    "              dialog library (plausibility check, calculation by norm, exports);\n"
+    "              an implausible position is refused and left as it is\n"
+    "  export      writes the position as a position of a sibling module (LINTRB1,\n"
+    "              LINTRB2, LINTRB3, LINTRS1, LINTRS2) into NEWFILE; without a\n"
+    "              target the targets are listed. The position itself is not changed\n"
+    "  dump        prints the document's elements and attributes with their types;\n"
+    "              ELEMENT is a path of element names below the root, such as input\\steu\n"
     "\n"
     "  -h, --help     print this text\n"
     "  -V, --version  print the program's version\n"
     "  --             ends the options (for a file name starting with \"-\")\n"
     "\n"
-    "The report of calc goes beside the position (POSITION.rtf); errors and the\n"
-    "calculation's messages go to standard error.\n";
+    "The report of calc and silentcalc goes beside the position (POSITION.rtf);\n"
+    "errors and the calculation's messages go to standard error. The format of\n"
+    "the position's input is described in docs/input-format.md.\n";
 
 using CalcFunction = void (*)(int32_t document, int32_t flag);
-
-// Prints a host message. Control characters (a file name may hold them)
-// are shown as \xHH, so that no name can move the cursor, clear the
-// screen or fake a further line on the terminal.
-void Error(const std::string& text)
-{
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            shown += buf;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    std::fprintf(stderr, "lintra: %s\n", shown.c_str());
-}
-
-// Opens a position document; 0 and a message when it is missing, unreadable
-// or not a position document. Nothing is written to the file.
-int32_t OpenPosition(const std::string& file, bool needInput)
-{
-    struct stat st;
-    if (::stat(file.c_str(), &st) != 0) {
-        Error(file + ": " + std::strerror(errno));
-        return 0;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        Error(file + ": not a file");
-        return 0;
-    }
-    const int32_t doc = KVDOM_OpenDoc(file.c_str());
-    if (doc == 0) {
-        const int32_t code = KVDOM_GetLastError();
-        std::string why = kvdom::GetLastErrorString();
-        if (code == KVDOM_ERR_WRONG_DOC_TYPE || code == KVDOM_ERR_FILE_FORMAT)
-            Error(file + ": not a position document (" + why + ")");
-        else
-            Error(file + ": cannot be read (" + why + ")");
-        return 0;
-    }
-    if (needInput && KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input") == 0) {
-        Error(file + ": not a position document (it has no \"input\" element)");
-        KVDOM_CloseDoc(doc);
-        return 0;
-    }
-    return doc;
-}
 
 // ----- calc ---------------------------------------------------------------
 
@@ -107,6 +83,18 @@ void ReportWhereTheReportWent(const std::string& file)
         std::printf("lintra: %s calculated, report %s\n", file.c_str(), report.c_str());
     else
         std::printf("lintra: %s calculated (no report written)\n", file.c_str());
+    std::fflush(stdout);
+}
+
+// The run's message: checks that the position's code has no procedure for.
+void PrintResultNote(int32_t result)
+{
+    const int32_t length = KVDOM_GetStringLength(result, "hinweis");
+    if (length <= 0) return;
+    std::string note(static_cast<std::size_t>(length) + 1, '\0');
+    if (KVDOM_GetStringP(result, "hinweis", note.data(), length + 1) < 0) return;
+    note.resize(std::strlen(note.c_str()));
+    if (!note.empty()) std::printf("lintra: %s\n", note.c_str());
     std::fflush(stdout);
 }
 
@@ -132,7 +120,11 @@ int Calc(const std::string& file)
     KVR_HostSetPosition(kvdom::GetCompleteFileName(doc).c_str(), nullptr);
     {
         sys::RunTempScope runFolder;  // scratch files of the run go with it
+        // The report and the other files beside the document take their names
+        // once the document is saved: an interrupt before leaves none of them.
+        sys::DeferMovesBeside(true);
         calc(doc, 1);
+        sys::DeferMovesBeside(false);
     }
 
     // The run's verdict stands in the document.
@@ -143,14 +135,22 @@ int Calc(const std::string& file)
     // Saved in any case so that the result record can be read; the save is
     // atomic, so a failure leaves the previous file.
     int status = found && abbruch == 0 ? kSuccess : kFailure;
-    if (KVDOM_SaveDoc(doc) != 1) {
-        Error(file + ": the results cannot be saved (" + kvdom::GetLastErrorString() + ")");
+    const bool saved = KVDOM_SaveDoc(doc) == 1;
+    const std::string saveError = saved ? "" : kvdom::GetLastErrorString();
+    int moveError = 0;
+    const bool moved = sys::CommitDeferredMoves(&moveError);
+    if (!moved) Error(file + ": the report cannot be written (" + std::strerror(moveError) + ")");
+    if (!saved) {
+        Error(file + ": the results cannot be saved (" + saveError + ")");
         status = kFailure;
     } else if (status != kSuccess) {
         Error(file + (found ? ": calculation failed (abbruch " + std::to_string(abbruch) + ")"
                             : ": calculation failed (no result)"));
+    } else if (!moved) {
+        status = kFailure;
     } else {
         ReportWhereTheReportWent(file);
+        PrintResultNote(result);
     }
     KVDOM_CloseDoc(doc);
     KVR_HostReset();
@@ -263,7 +263,7 @@ int Dump(const std::string& file, const char* elementPath)
 
 // ----- arguments ----------------------------------------------------------
 
-enum class Action { Help, Version, Usage, Calc, Dump };
+enum class Action { Help, Version, Usage, Calc, Dump, New, Check, SilentCalc, Export };
 
 struct Arguments {
     Action action = Action::Usage;
@@ -301,7 +301,7 @@ Arguments ParseArguments(int argc, char** argv)
     }
     if (!args.problem.empty()) return args;
     if (words.empty()) {
-        args.problem = "no command given (calc or dump)";
+        args.problem = "no command given (calc, new, check, silentcalc, export or dump)";
         return args;
     }
     const std::string command = words.front();
@@ -313,6 +313,18 @@ Arguments ParseArguments(int argc, char** argv)
         else
             args.problem =
                 n == 0 ? "calc: no position file given" : "calc: one position file expected, got " + std::to_string(n);
+    } else if (command == "new" || command == "check" || command == "silentcalc") {
+        if (n == 1)
+            args.action = command == "new" ? Action::New : command == "check" ? Action::Check : Action::SilentCalc;
+        else
+            args.problem = n == 0 ? command + ": no position file given"
+                                  : command + ": one position file expected, got " + std::to_string(n);
+    } else if (command == "export") {
+        if (n == 1 || n == 3)
+            args.action = Action::Export;
+        else
+            args.problem = n == 0 ? "export: no position file given"
+                                  : "export: a position file, a target and the new file expected";
     } else if (command == "dump") {
         if (n == 1 || n == 2)
             args.action = Action::Dump;
@@ -344,7 +356,21 @@ int main(int argc, char** argv)
         return kUsage;
     }
     try {
-        if (args.action == Action::Calc) return Calc(args.operands[0]);
+        const std::vector<std::string>& op = args.operands;
+        switch (args.action) {
+        case Action::Calc:
+            return Calc(op[0]);
+        case Action::New:
+            return host::NewPosition(op[0]);
+        case Action::Check:
+            return host::CheckPosition(op[0]);
+        case Action::SilentCalc:
+            return host::SilentCalc(op[0]);
+        case Action::Export:
+            return host::ExportPosition(op[0], op.size() == 3 ? op[1] : "", op.size() == 3 ? op[2] : "");
+        default:
+            break;
+        }
         return Dump(args.operands[0], args.operands.size() == 2 ? args.operands[1].c_str() : nullptr);
     } catch (const std::exception& e) {
         Error(e.what());

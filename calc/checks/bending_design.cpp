@@ -44,7 +44,6 @@ enum BendingLine : int {
 };
 constexpr int kBendingBlockFirst = 301;
 constexpr int kBendingBlockLines = 20;
-constexpr int kSiaTitleId = 300;
 constexpr int kBendingFootnoteField = 7;  // the "siehe" cell of a failed row
 constexpr int kFailureTextLength = 32;
 constexpr int kKernelIterations = 20;
@@ -52,6 +51,9 @@ constexpr int kKernelIterations = 20;
 // Longitudinal reinforcement table, block 320..323.
 constexpr int kAreaBlockFirst = 320;
 constexpr int kAreaBlockLines = 4;
+// Relative tolerance of the reinforcement zones' edges (a point at 0.75 L
+// may lie a rounding below it).
+constexpr float kZoneTolerance = 1.0e-4f;
 
 struct OneDesign {
     MBEM_ERGEBNIS result{};
@@ -127,7 +129,7 @@ std::string XText(float x, const char* kenn)
     float shown = x;
     const char c7 = kenn[6], c8 = kenn[7];
     if ((c7 >= '2' && c7 <= '5') || c8 == '2' || c8 == '3') shown = RUNDEN(x, 2);
-    return ftn::edit_fixed(shown, 6, 2);
+    return ReportNumber(shown, 6, 2);
 }
 
 // Report row of one design: line 12 when it succeeded, line 11 (with the
@@ -154,14 +156,8 @@ void WriteHeader()
     if (S.PROTBIEGE == 0 && S.PROTSCHUB == 0) return;
     ANNOTATE_WRITE("BEWE", 1, 0);
     ANNOTATE_WRITE("TRAG", 0, 0);
-    if (S.NORM == 3) {
-        // SIA 262 title in place of line 1.
-        LIESFORMAT(kSiaTitleId, 1);
-        SectionWriteLine(1);
-        LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
-    } else {
-        SectionWriteLine(kTitle);
-    }
+    SectionWriteLine(kTitle);
+    WriteCheckCode(DesignCheck::Bending);
     SectionWriteLine(kConcrete, {std::string(S.BETON, 20), S.FCK});
     SectionWriteLine(kSteelBending, {std::string(S.STAHLB, 20), S.FYKB});
     SectionWriteLine(kSteelShear, {std::string(S.STAHLS, 20), S.FYKS});
@@ -211,6 +207,28 @@ float SectionModulus(const UEBERGABESATZ& rec, bool lower)
     return distance > 0.0f ? I / distance : 0.0f;
 }
 
+// Mean width of the tension zone in state I (cm): the area of the section on
+// the tension side of its centroid over the depth of that zone (the web of a
+// T-beam whose flange is in compression).
+float TensionZoneWidth(const UEBERGABESATZ& rec, bool lower)
+{
+    const float m = lower ? 1.0f : -1.0f;
+    const int32_t wholeSection = 0, bending = 1;
+    const int32_t shape = rec.sectionKind;
+    float act = 0, ht = 0, xi = 0;
+    ZUGFLAECHE_I_DIN1045_1(&shape, rec.dims, &m, &wholeSection, &bending, &act, &ht, &xi);
+    return ht > 0.0f ? act / ht : 0.0f;
+}
+
+// Minimum longitudinal reinforcement of the bottom (lower) or top face by the
+// position's code.
+float MinimumArea(const DesignCode& code, const UEBERGABESATZ& rec, bool lower)
+{
+    const float d = rec.depth - (lower ? rec.bwd1 : rec.bwd2);
+    return CodeMinimumLongitudinalArea(code, STEUERDATEN.FCTM, SectionModulus(rec, lower), d,
+                                       TensionZoneWidth(rec, lower), STEUERDATEN.FYKB);
+}
+
 // Reinforcement rules of one span after its points.
 void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t slabAtFirst)
 {
@@ -223,41 +241,47 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
     ReadPointRecord(span, n, last);
     ReadPointRecord(span, std::max(ext.largestPoint, 1), largest);
 
-    float ductBottom = DuctilityArea(S.FCTM, SectionModulus(largest, true), largest.depth - largest.bwd1, S.FYKB);
-    const float ductTopLeft =
-        first.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(first, false), first.depth - first.bwd2, S.FYKB)
-                            : 0.0f;
-    const float ductTopRight =
-        last.mEdMin < 0.0f ? DuctilityArea(S.FCTM, SectionModulus(last, false), last.depth - last.bwd2, S.FYKB) : 0.0f;
+    const DesignCode code = PositionDesignCode();
+    float ductBottom = MinimumArea(code, largest, true);
+    const float ductTopLeft = first.mEdMin < 0.0f ? MinimumArea(code, first, false) : 0.0f;
+    const float ductTopRight = last.mEdMin < 0.0f ? MinimumArea(code, last, false) : 0.0f;
     float carried = std::max(ext.bottomAtLargest, 0.0f);
     if (S.STAFFEL == 1) carried /= (slabAtFirst == 1 ? 2.0f : 4.0f);
 
+    // The bottom minimum holds in every span, the top minimum beside inner
+    // and restrained supports over a quarter of the span. Only the free end
+    // of a cantilever (an end without a support; a hinged end is not free)
+    // changes that: the cantilever has no bottom minimum and its top
+    // minimum, from the support, runs over its whole length.
     float zone1 = L / 4.0f, zone2 = 0.75f * L;
-    if (span == 1 && S.CMYCODE[S.KNANF[span]] == 0) {
+    if (span == 1 && S.AUFKENN[S.KNANF[span]] == 0) {
         ductBottom = 0.0f;
         zone1 = L;
         zone2 = 0.0f;
     }
-    if (span == S.NSPAN && S.CMYCODE[S.KNEND[span]] == 0) {
+    if (span == S.NSPAN && S.AUFKENN[S.KNEND[span]] == 0) {
         ductBottom = 0.0f;
         zone1 = L;
         zone2 = L;
     }
+    // Points on a zone's edge belong to the zone whatever rounding their x
+    // got from the division of the span.
+    const float edge = kZoneTolerance * std::max(L, 1.0f);
 
-    // Restrained end supports: the end section designed for a quarter of the
-    // span's largest moment.
+    // Restrained end supports: the end section designed for the code's share
+    // of the span's largest moment (a quarter in DIN 1045-1, beta1 of
+    // EN 1992-1-1 9.2.1.2 (1)).
     const bool leftRestrained = span == 1 && S.CMYCODE[S.KNANF[span]] != 0;
     const bool rightRestrained = span == S.NSPAN && S.CMYCODE[S.KNEND[span]] != 0;
     auto restraintArea = [&](const UEBERGABESATZ& end) {
         UEBERGABESATZ section = end;
         section.bwd1 = last.bwd1;
         section.bwd2 = last.bwd2;
-        const float moment = -std::max(ext.largestMmax, 0.0f) / 4.0f;
+        const float moment = -std::max(ext.largestMmax, 0.0f) * code.endRestraintShare;
         if (moment > -0.001f) return 0.0f;
         // The design yield strength fyd = fyk / gammaS, as for every ultimate
         // design: with fyk the area would be too small by gammaS.
         MBEM_EINGABE in = KernelInput(selector, moment, ext.fcdAtLargest, ext.fydAtLargest, section);
-        in.norm = kNormDin1045_1;
         in.xdGrenz = 0.0f;
         MBEM_ERGEBNIS out{};
         BEMEMBEMX(&in, &out);
@@ -271,10 +295,10 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
         ReadPointRecord(span, j, rec);
         rec.asDuktUnten = ductBottom;
         rec.asMindUnten = carried;
-        if (rec.x <= zone1) rec.asDuktOben = ductTopLeft;
-        if (rec.x >= zone2) rec.asDuktOben = ductTopRight;
-        if (leftRestrained && rec.x <= L / 4.0f) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
-        if (rightRestrained && rec.x >= 0.75f * L) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
+        if (rec.x <= zone1 + edge) rec.asDuktOben = ductTopLeft;
+        if (rec.x >= zone2 - edge) rec.asDuktOben = ductTopRight;
+        if (leftRestrained && rec.x <= L / 4.0f + edge) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
+        if (rightRestrained && rec.x >= 0.75f * L - edge) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
         WritePointRecord(span, j, rec);
     }
 }
@@ -284,6 +308,7 @@ void AreaTable()
     const Steuerdaten& S = STEUERDATEN;
     LIESFORMAT(kAreaBlockFirst, kAreaBlockLines);
     SectionWriteLine(1);
+    WriteCheckCode(DesignCheck::MinimumReinforcement);
     SectionWriteLine(2);
     SectionWriteLine(3);
     for (int32_t s = 1; s <= S.NSPAN; ++s) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "analysis.h"
 #include "design_kernels.h"
@@ -50,7 +51,7 @@ float x_limit()
 // Area cell: the area as F8.2 padded to ten characters, or the default text.
 std::string area_cell(float area, const std::string& defaultText)
 {
-    if (area > kShownArea) return Padded(ftn::edit_fixed(area, 8, 2), 10);
+    if (area > kShownArea) return Padded(ReportNumber(area, 8, 2), 10);
     return defaultText;
 }
 
@@ -66,6 +67,49 @@ std::string crack_kind_text(const char* part, int32_t kind, int32_t hydration)
     std::string text = translated(std::string(part) + (kind == 2 ? ": zentrischer Zwang" : ": Biegezwang"));
     if (hydration == 1) text += translated(" infolge Hydratation");
     return Padded(text, 64);
+}
+
+// Minimum areas of the table that the required areas of the points (the
+// curve the reinforcement proposal covers) do not reach: the report names
+// them, as they are left to the engineer.
+struct UncoveredMinimum {
+    std::string where;  // "Stütze B" or "Feld 1, x = 2.50 m"
+    const char* part;   // "Obergurt", "Untergurt"
+    float minimum, required;
+};
+
+constexpr float kCoverTolerance = 0.005f;  // cm², the printed rounding
+
+// The required top and bottom areas of a point's record.
+bool required_areas(int32_t span, int32_t point, float& top, float& bottom)
+{
+    PointRecord rec;
+    if (span <= 0 || point <= 0 || !read_point(span, IPTR_UM(span, point), rec)) return false;
+    const PointSection p = point_section(rec);
+    top = p.asOben;
+    bottom = p.asUnten;
+    return true;
+}
+
+void note_uncovered(std::vector<UncoveredMinimum>& notes, const std::string& where, float top, float bottom,
+                    float requiredTop, float requiredBottom)
+{
+    if (top > requiredTop + kCoverTolerance) notes.push_back({where, "Obergurt", top, requiredTop});
+    if (bottom > requiredBottom + kCoverTolerance) notes.push_back({where, "Untergurt", bottom, requiredBottom});
+}
+
+void write_uncovered(const std::vector<UncoveredMinimum>& notes, bool web)
+{
+    for (const UncoveredMinimum& n : notes) {
+        ReportNote(n.where + ": Mindestbewehrung " + n.part + " " + ftn::edit_fixed(n.minimum, 0, 2) +
+                   " cm² > erforderliche Bewehrung " + (n.part[0] == 'O' ? "oben " : "unten ") +
+                   ftn::edit_fixed(n.required, 0, 2) +
+                   " cm²: nicht im Bewehrungsvorschlag enthalten, vom Tragwerksplaner zu berücksichtigen");
+    }
+    if (web)
+        ReportNote(
+            "Die Mindestbewehrung des Stegs ist als Stegbewehrung einzulegen; sie ist nicht im "
+            "Bewehrungsvorschlag enthalten.");
 }
 
 }  // namespace
@@ -177,6 +221,7 @@ void ZELMRISS()
     const std::string defaultCell = SectionBlockText(14, 10);
     const bool loads = S.RISSLAST != 0;
     SectionWriteLine(1);
+    if (!WriteCheckCode(DesignCheck::CrackControl)) return;
     SectionWriteLine(2, {effective_tensile_strength()});
     SectionWriteLine(3, {S.DSGESCH});
     SectionWriteLine(5, {S.WK});
@@ -186,18 +231,22 @@ void ZELMRISS()
     for (int line : {6, 7, 8}) SectionWriteLine(line);
 
     // Without the crack width from loads the columns of the diameter stay blank.
-    auto moment_cell = [&](float v) { return loads ? ftn::edit_fixed(v, 9, 2) : std::string(9, ' '); };
-    auto stress_cell = [&](float v) { return loads ? ftn::edit_fixed(v, 8, 2) : std::string(8, ' '); };
+    auto moment_cell = [&](float v) { return loads ? ReportNumber(v, 9, 2) : std::string(9, ' '); };
+    auto stress_cell = [&](float v) { return loads ? ReportNumber(v, 8, 2) : std::string(8, ' '); };
     auto diameter_cell = [&](int32_t v, int width) {
         return loads ? ftn::edit_integer(v, width) : std::string(static_cast<size_t>(width), ' ');
     };
 
     const int32_t n = S.NSPAN;
+    constexpr float kNoRequirement = 1.0e9f;
+    std::vector<UncoveredMinimum> uncovered;
+    bool web = false;
     for (int32_t k = 1; k <= n + 1; ++k) {
         if ((k == 1 || k == n + 1) && S.CMYFEDER[k] < 0.01f) continue;
         float mEd = 999.0f, sigma = 0.0f;
         int32_t dsLim = 999;
         float areas[3] = {-99999.9f, -99999.9f, -99999.9f};
+        float requiredTop = kNoRequirement, requiredBottom = kNoRequirement;
         bool any = false;
         for (int32_t m = 1; m <= 4; ++m) {
             int32_t span = 0, point = 0;
@@ -215,9 +264,18 @@ void ZELMRISS()
             float a[3];
             ERMITTLE_MIN_AS(span, point, 2, a[0], a[1], a[2]);
             for (int i = 0; i < 3; ++i) areas[i] = std::max(areas[i], a[i]);
+            float top = 0.0f, bottom = 0.0f;
+            if (required_areas(span, point, top, bottom)) {
+                requiredTop = std::min(requiredTop, top);
+                requiredBottom = std::min(requiredBottom, bottom);
+            }
         }
         if (!any) continue;  // a support without points has nothing to show
         const char letter[2] = {AUFLNAME(k), 0};
+        if (requiredTop < kNoRequirement) {
+            note_uncovered(uncovered, std::string("Stütze ") + letter, areas[1], areas[2], requiredTop, requiredBottom);
+        }
+        web = web || areas[0] > kCoverTolerance;
         // The Stütze row: letter, moment, stress, diameter (I2), three areas.
         SectionWriteLine(
             9, {letter, moment_cell(mEd), stress_cell(sigma), diameter_cell(dsLim, 3), area_cell(areas[0], defaultCell),
@@ -230,11 +288,18 @@ void ZELMRISS()
             int32_t dsLim = 0;
             ERMITTLE_MIN_DS(s, i, 1, mEd, sigma, dsLim);
             ERMITTLE_MIN_AS(s, i, 1, a[0], a[1], a[2]);
+            float top = 0.0f, bottom = 0.0f;
+            if (required_areas(s, i, top, bottom)) {
+                note_uncovered(uncovered,
+                               "Feld " + std::to_string(s) + ", x = " + ftn::edit_fixed(XWERTE.XPKT[s][i], 0, 2) + " m",
+                               a[1], a[2], top, bottom);
+            }
+            web = web || a[0] > kCoverTolerance;
             SectionWriteLine(
                 10, {s, moment_cell(mEd), stress_cell(sigma), diameter_cell(dsLim, 2), area_cell(a[0], defaultCell),
                      area_cell(a[1], defaultCell), area_cell(a[2], defaultCell)});
         }
     }
     RTF_ENDTABLE();
-    return;
+    write_uncovered(uncovered, web);
 }

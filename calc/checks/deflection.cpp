@@ -10,6 +10,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "design_results.h"
+#include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "model_tables.h"
@@ -29,7 +30,7 @@ ServiceMaterials service_materials() { return {STEUERDATEN.ECM, STEUERDATEN.FCTM
 // padded to the width of its cell.
 std::string deflection_text(float f, bool computed, std::size_t width)
 {
-    return Padded(computed ? ftn::edit_fixed(1000.0 * f, 8, 2) : "   -", width);
+    return Padded(computed ? ReportNumber(1000.0 * f, 8, 2) : "   -", width);
 }
 
 // Ratio text L / |f| (integer part, left-aligned) or " -" below 1e-5 m.
@@ -152,6 +153,7 @@ void ZELMDUBI()
     if (report) {
         LIESFORMAT(373, 20);
         SectionWriteLine(1);
+        WriteCheckCode(DesignCheck::Deflections);
         SectionWriteLine(S.VERFKOMB == 0 ? 8 : 9);
         for (int line : {2, 3, 4}) SectionWriteLine(line);
         RTF_ENDTABLE();

@@ -6,13 +6,16 @@
 #include "run_switches.h"
 #include "model_tables.h"
 #include "report.h"
+#include "sections_common.h"
 
-int32_t CheckNormSelector() { return STEUERDATEN.NORM == 3 ? kNormSia262 : kNormDin1045_1; }
+int32_t CheckNormSelector() { return PositionDesignCode().kernelSelector; }
 
 int32_t CheckLightweightSwitch() { return STEUERDATEN.BETONART[0] == 'L' ? 1 : 0; }
 
 float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, float* gammaUsed)
 {
+    const DesignCode code = PositionDesignCode();
+    if (selector == code.kernelSelector) return CodeDesignStrength(code, fck, gammaC, lightweight == 1, gammaUsed);
     float gammaCopy = gammaC;
     float fcd = 0.0f;
     const float used = BEME_FCD(&selector, &fck, &gammaCopy, &lightweight, &fcd);
@@ -20,17 +23,18 @@ float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, f
     return fcd;
 }
 
-float MinimumShearRatio(float fck)
+float MinimumShearRatio(float fck) { return CodeMinimumShearRatio(PositionDesignCode(), fck, STEUERDATEN.FYKS); }
+
+bool WriteCheckCode(DesignCheck check)
 {
-    struct Step {
-        float upTo, ratio;
-    };
-    static constexpr Step kTable[] = {{12, 0.51f}, {16, 0.61f}, {20, 0.71f}, {25, 0.83f}, {30, 0.93f},
-                                      {35, 1.02f}, {40, 1.12f}, {45, 1.21f}, {50, 1.31f}, {55, 1.34f},
-                                      {60, 1.41f}, {70, 1.47f}, {80, 1.54f}};
-    for (const Step& s : kTable)
-        if (fck <= s.upTo) return s.ratio * 0.001f;
-    return 1.66f * 0.001f;
+    const DesignCode code = PositionDesignCode();
+    if (!CheckHasProcedure(code, check)) {
+        ReportNote(MissingProcedureText(code, check));
+        NoteMissingProcedure(check);
+        return false;
+    }
+    ReportNote("nach " + CodeReference(code, check));
+    return true;
 }
 
 void SetCheckNote(int note, std::string_view text)

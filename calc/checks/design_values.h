@@ -7,15 +7,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "design_code.h"
 #include "design_kernels.h"
 
-// Norm selector of the kernels: SIA 262 positions design to SIA 262, every
-// other position to DIN 1045-1.
+// Norm selector of the kernels: the procedure of the position's code
+// (DIN 1045-1, SIA 262 or Eurocode 2; design_code.h).
 int32_t CheckNormSelector();
 // Reduction switch of the design strength: 1 for lightweight concrete.
 int32_t CheckLightweightSwitch();
 
-// Design strength of concrete fcd = alpha fck / gammaC (N/mm²). The partial
+// Design strength of concrete fcd = alpha fck / gammaC (N/mm²); for the
+// selector of the position's code alpha is that code's (alpha_cc of
+// Eurocode 2 and its annex). The partial
 // factor is handed to the strength routine as a copy: a factor that it raises
 // for high-strength concrete never reaches the model's factor.
 // gammaUsed (when given) receives the factor the strength was formed with.
@@ -27,9 +30,15 @@ float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, f
 constexpr float kBendingKernelAlpha = 0.85f;
 inline float BendingKernelStrength(float fcd) { return fcd / kBendingKernelAlpha; }
 
-// Basic value of the minimum shear-reinforcement ratio by fck (DIN 1045-1,
-// table 29), as a ratio (not per mille).
+// Minimum shear-reinforcement ratio of the position's code for fck and the
+// stirrup steel, as a ratio (not per mille).
 float MinimumShearRatio(float fck);
+
+// The line under a check's title naming the code, annex and clause its values
+// come from. Where the position's code has no procedure for the check, the
+// line says so instead, the run's result notes it, and false is returned:
+// the check is then not made.
+bool WriteCheckCode(DesignCheck check);
 
 // Short-information notes of the checks (128 characters each).
 enum CheckNote : int {

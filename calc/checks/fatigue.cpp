@@ -9,6 +9,7 @@
 
 #include "analysis.h"
 #include "design_kernels.h"
+#include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "model_tables.h"
@@ -248,10 +249,7 @@ void ERMUEDUNG()
     if (S.PROTERMUEDUNG == 0) return;
     LIESFORMAT(811, 30);
     SectionWriteLine(1);
-    if (S.NORM == 1)
-        SectionWriteLine(2);
-    else if (S.NORM == 2)
-        SectionWriteLine(4);
+    if (!WriteCheckCode(DesignCheck::Fatigue)) return;
     std::string actions;
     for (int32_t k = 1; k <= S.NERMEINW && k <= MAX_FATIGUE_ACTIONS; ++k) {
         if (k > 1) actions += ",";

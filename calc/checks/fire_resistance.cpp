@@ -9,6 +9,7 @@
 
 #include "analysis.h"
 #include "design_kernels.h"
+#include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "model_tables.h"
@@ -203,7 +204,14 @@ void ZELMBRAND()
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTBRANDNACHWEIS == 0) return;
     LIESFORMAT(2201, 30);
+    if (!CheckHasProcedure(PositionDesignCode(), DesignCheck::Fire)) {
+        // The title names the fire code of DIN 1045-1 positions: one line
+        // says that the position's code has no procedure here.
+        WriteCheckCode(DesignCheck::Fire);
+        return;
+    }
     SectionWriteLine(1);
+    if (BorrowsTheDinProcedure(PositionDesignCode(), DesignCheck::Fire)) WriteCheckCode(DesignCheck::Fire);
     if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) SectionWriteLine(S.BRANDKL + 1);
     SectionWriteLine(7, {S.BRANDSEITEN});
     if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) SectionWriteLine(8, {S.PUTZD, Padded(TableText(S.PUTZNAME), 72)});

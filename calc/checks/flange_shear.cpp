@@ -215,7 +215,8 @@ void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_
         const bool compressionFlange = (kind == 1 && flange == 1) || (kind == 2 && flange == 2);
 
         QBEM_EINGABE in{};
-        in.norm = kNormDin1045_1;
+        in.norm = CheckNormSelector();
+        in.anhang = PositionDesignCode().shearAnnex;
         in.vEd = dFdFlange;
         in.zFaktor = 1.0f;
         in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
@@ -267,6 +268,7 @@ bool ZELMFLAN()
     if (S.PROTFLANSCHSCHUB == 1) {
         LIESFORMAT(kFlangeBlockFirst, kFlangeBlockLines);
         SectionWriteLine(kTitle);
+        WriteCheckCode(DesignCheck::FlangeShear);
         int32_t lastFlange = 0, lastKind = 0;
         for (int32_t i = 1; i <= count; ++i) {
             const FlanschWert& e = FLANSCHWERTE.entries[i];

@@ -63,11 +63,21 @@ float JointAngleUsed(float angleDegrees)
     return angleDegrees;
 }
 
-float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd)
+JointSurface CodeJointSurface(const DesignCode& code, int32_t roughness, int32_t tension, float fck)
+{
+    JointSurface s = JointSurfaceValues(roughness, tension);
+    if (code.family != CodeFamily::Eurocode2 || code.annex == NationalAnnex::Germany) return s;
+    if (std::clamp(roughness, 0, 3) == 0) s.c = 0.025f;
+    if (tension == 1) s.c = 0.0f;
+    s.nu = 0.6f * (1.0f - fck / 250.0f);
+    return s;
+}
+
+float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd, float steelFactor)
 {
     if (!(vEdj > vRdjCt)) return 0.0f;
     const float alpha = JointAngleUsed(angleDegrees) * 3.14f / 180.0f;
-    const float steel = 1.2f * mu * std::sin(alpha) + 1.0f / std::tan(alpha);
+    const float steel = steelFactor * mu * std::sin(alpha) + 1.0f / std::tan(alpha);
     if (!(steel > 0.0f) || !(fyd > 0.0f)) return 0.0f;
     return (vEdj - vRdjCt) * 10.0f / (steel * fyd);
 }
@@ -77,7 +87,10 @@ void ZELMSCHUBFUGE()
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTFUGENSCHUB == 0 || S.BETONART[0] != 'N') return;
     const int32_t selector = CheckNormSelector();
-    const JointSurface surface = JointSurfaceValues(S.FUGRAU, S.FUGZUG);
+    const DesignCode code = PositionDesignCode();
+    const JointSurface surface = CodeJointSurface(code, S.FUGRAU, S.FUGZUG, S.FCK);
+    const bool reducedFriction = code.family == CodeFamily::Eurocode2 && code.annex != NationalAnnex::Germany;
+    const float steelFactor = reducedFriction ? 1.0f : 1.2f;
     const float eta1 = 1.0f;
     const float angle = JointAngleUsed(S.FUGWINKEL);
 
@@ -132,7 +145,7 @@ void ZELMSCHUBFUGE()
                 if (zCm > 0.0f) {
                     e.vEdj = e.v / (zCm * 0.01f);
                     e.failed = e.vRdjMax < e.vEdj;
-                    e.asj = JointReinforcement(e.vEdj, e.vRdjCt, surface.mu, angle, fyd);
+                    e.asj = JointReinforcement(e.vEdj, e.vRdjCt, surface.mu, angle, fyd, steelFactor);
                 } else {
                     // No lever arm: the joint cannot be checked, which is a failure,
                     // never "no reinforcement needed".
@@ -166,6 +179,7 @@ void ZELMSCHUBFUGE()
 
     LIESFORMAT(kJointBlockFirst, kJointBlockLines);
     SectionWriteLine(kTitle);
+    WriteCheckCode(DesignCheck::JointShear);
     SectionWriteLine(kRoughness0 + std::clamp(S.FUGRAU, 0, 3));
     SectionWriteLine(kAngle, {angle});
     if (S.FUGZUG == 1) SectionWriteLine(kTension);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "design_code.h"
+
 void ZELMSCHUBFUGE();
 
 // Cohesion factor c, friction coefficient mu and strength reduction nu of a
@@ -21,6 +23,15 @@ constexpr float kJointAngleMin = 45.0f;
 constexpr float kJointAngleMax = 90.0f;
 float JointAngleUsed(float angleDegrees);
 
+// The values of a joint surface by the position's code: DIN 1045-1 and the
+// German annex as JointSurfaceValues; EN 1992-1-1 6.2.5 with the recommended
+// values (and the British and French annexes): c = 0.025 for a very smooth
+// surface, no cohesion under tension whatever the surface, and
+// nu = 0.6 (1 - fck / 250) (6.6N).
+JointSurface CodeJointSurface(const DesignCode& code, int32_t roughness, int32_t tension, float fck);
+
 // Reinforcement crossing the joint (cm²/m) for the shear flow vEdj and the
-// resistance without reinforcement vRdjCt (kN/m), fyd in N/mm².
-float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd);
+// resistance without reinforcement vRdjCt (kN/m), fyd in N/mm²; the friction
+// term of the steel is steelFactor mu sin(alpha) (1.2 in DIN 1045-1 and the
+// German annex, 1.0 in EN 1992-1-1 (6.25)).
+float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd, float steelFactor = 1.2f);

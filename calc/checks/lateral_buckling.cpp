@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design_kernels.h"
+#include "design_values.h"
 #include "ftnrt.h"
 #include "girder_tilt_bindings.h"
 #include "model.h"
@@ -39,6 +40,7 @@ void ZELMKIPP()
     if (S.PROTKIPPEN != 1) return;
     LIESFORMAT(451, 10);
     SectionWriteLine(1);
+    WriteCheckCode(DesignCheck::LateralBuckling);
     SectionWriteLine(2);
     // Without a pre-deformation there is nothing to analyse: the section says so and
     // the run goes on with the other checks.

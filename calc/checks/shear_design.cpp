@@ -50,7 +50,6 @@ constexpr int kShearBlockFirst = 331;
 constexpr int kShearBlockLines = 20;
 constexpr int kShearFootnoteField = 8;  // the asw cell of a row with a remark
 constexpr int kRemarkLength = 72;
-constexpr float kCotThetaLimit = 3.0f;
 // Shear reinforcement as stirrups: no input chooses bent bars.
 constexpr int32_t kStirrups = 1;
 
@@ -143,7 +142,7 @@ int RemarkLine(const QBEM_ERGEBNIS& out)
     }
 }
 
-std::string ThetaText(float theta) { return theta < 0.01f ? std::string(" -  ") : ftn::edit_fixed(theta, 4, 1); }
+std::string ThetaText(float theta) { return theta < 0.01f ? std::string(" -  ") : ReportNumber(theta, 4, 1); }
 
 // Point-load groups of a span: position and design value in a combination.
 struct LoadGroup {
@@ -271,6 +270,7 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
     const Steuerdaten& S = STEUERDATEN;
     QBEM_EINGABE in{};
     in.norm = CheckNormSelector();
+    in.anhang = PositionDesignCode().shearAnnex;
     in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
     if (in.norm == kNormSia262) in.tauCd = S.TAUC;
     in.rhoWMin = MinimumShearRatio(S.FCK);
@@ -532,6 +532,7 @@ void WriteHead(bool fallback)
 {
     if (STEUERDATEN.PROTSCHUB == 0) return;
     SectionWriteLine(kTitle);
+    WriteCheckCode(DesignCheck::Shear);
     if (fallback) SectionWriteLine(kFallbackNote);
     SectionWriteLine(kMinimumNote);
     SectionWriteLine(kHead1);
@@ -558,7 +559,8 @@ int64_t ShearTrialCapacity()
 float ShiftLength(float z, float thetaDegrees)
 {
     if (!(z > 0.0f)) return 0.0f;
-    if (!(thetaDegrees >= 0.01f)) return 0.5f * z * kCotThetaLimit;
+    // Without a strut angle: the largest cot theta of the position's code.
+    if (!(thetaDegrees >= 0.01f)) return 0.5f * z * PositionDesignCode().cotThetaMax;
     const float theta = thetaDegrees * 3.14f / 180.0f;
     return std::max(0.5f * z / std::tan(theta), 0.0f);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis.h"
+#include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
 #include "model_tables.h"
@@ -46,7 +47,7 @@ void take_over(Governing& g, float scMax, float ssMax, float scMin, float ssMin,
     g.any = true;
 }
 
-std::string stress_cell(float v) { return Padded(ftn::edit_fixed(v, 7, 2), 9); }
+std::string stress_cell(float v) { return Padded(ReportNumber(v, 7, 2), 9); }
 const std::string kIrrelevant = "irrelevan";
 
 void mark(int line, int field) { ZEILENINFO[line - 1].fields[field].colour = kMarked; }
@@ -113,8 +114,12 @@ int32_t ERMITTLE_SPANNUNGEN(int32_t span, int32_t point, int32_t kind, float phi
     char pattern[ARRANGEMENT_LEN];
     std::fill_n(pattern, ARRANGEMENT_LEN, ' ');
     int32_t c = 0;
-    mMax = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 1, pattern, c), c, pattern);
-    mMin = MB_AUSGERUNDET1(span, point, MX_LFK(span, x, situation, 2, pattern, c), c, pattern);
+    // The extreme first, then its rounding with the combination the extreme
+    // set: in one call the order of the arguments' evaluation is open.
+    mMax = MX_LFK(span, x, situation, 1, pattern, c);
+    mMax = MB_AUSGERUNDET1(span, point, mMax, c, pattern);
+    mMin = MX_LFK(span, x, situation, 2, pattern, c);
+    mMin = MB_AUSGERUNDET1(span, point, mMin, c, pattern);
     SPANNUNG_II(span, point, mMax, phi, scMax, ssMax);
     SPANNUNG_II(span, point, mMin, phi, scMin, ssMin);
     scMax *= 10.0f;
@@ -132,6 +137,7 @@ void ZELMSPAN()
     const bool qs = S.SPKOMB == 2 || S.SPKOMB == 3;
     LIESFORMAT(411, 10);
     SectionWriteLine(1);
+    WriteCheckCode(DesignCheck::StressLimits);
     SectionWriteLine(3);
     SectionWriteLine(4);
     const Limits lim{S.FCK * S.FAKSELTEN, S.FCK * S.FAKQUASI, S.FYKB * S.FAKZUG, S.FYKB * kSteelFactorQuasiPermanent};

@@ -256,7 +256,7 @@ void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float
         }
         QBEM_EINGABE in{};
         in.norm = selector;
-        in.anhang = S.LAND;
+        in.anhang = PositionDesignCode().shearAnnex;
         in.vEd = std::fabs(Vc);
         in.nEd = N;
         in.mEd = McEnd2;
@@ -349,6 +349,7 @@ void ZELMLOCH(int32_t /*flag*/)
             ANNOTATE_WRITE("LOCH", 1, 0);
             SectionBlankCall();
             SectionWriteLine(kTitle);
+            WriteCheckCode(DesignCheck::WebOpenings);
             if (mode == 1) SectionWriteLine(kReference);
         }
         RTF_ENDTABLE();

@@ -158,3 +158,15 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
 int PlotZPaar(ZustandsLinie& line, C1Plot& plot, int orientation, double t, PlotPoint start, PlotPoint end, double L,
               ZustandsLinie* second, int fill1, int fill2, int label1, int label2, int sign);
 bool LineUsable(const ZustandsLinie* line);
+
+// A length of the drawing as a coordinate: truncated toward zero, and held
+// within kLargestPlotCoordinate either way (a value that is not a number gives
+// 0), so that a section of absurd size still gives coordinates whose sums of a
+// few terms fit an int.
+inline constexpr double kLargestPlotCoordinate = 1.0e8;
+inline int PlotTrunc(double v)
+{
+    if (!(v == v)) return 0;
+    return static_cast<int>(v < -kLargestPlotCoordinate ? -kLargestPlotCoordinate
+                                                        : (v > kLargestPlotCoordinate ? kLargestPlotCoordinate : v));
+}

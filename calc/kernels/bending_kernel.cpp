@@ -107,6 +107,9 @@ namespace {
 constexpr float kParabolaExponent = 2.0f;
 constexpr float kSteelExponent = 1.0f;
 
+// Long-term and shape factor alpha of the concrete's design stress (0.85 fcd).
+constexpr float kLongTermFactor = 0.85f;
+
 // Bound of the equivalent-width loop of the k-h procedure, whatever
 // iteration limit the caller passes.
 constexpr int32_t kMaxWidthDesigns = 100;
@@ -120,7 +123,11 @@ void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
     par.SetInt(1, in.norm);
     par.SetInt(3, 1);
     par.SetReal(5, 1.001f);
-    par.SetReal(6, in.fc);
+    // The parabola-rectangle procedure takes fc = fck / gamma_c and applies
+    // the long-term factor itself; the general design takes the stress of
+    // the plateau as given, so it gets the reduced strength (the 1988
+    // procedure's beta_R is that stress already).
+    par.SetReal(6, in.norm == kNormDin1045_1988 ? in.fc : kLongTermFactor * in.fc);
     par.SetReal(7, -2.2f);
     par.SetReal(8, -epsCu);
     par.SetReal(9, 0.0f);
@@ -134,7 +141,10 @@ void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
     par.SetReal(43, in.mEd);
     par.SetReal(44, 0.0f);
     par.SetInt(45, in.form);
-    par.SetInt(46, in.symmetrisch == 2 ? 1 : 0);
+    // A compressed member is designed with bars at both faces: with bars at
+    // the tension face alone the design stops at its minimum ratio.
+    const bool bothFaces = in.symmetrisch == 2 || in.nEd < 0.0f;
+    par.SetInt(46, bothFaces ? 1 : 0);
     for (int i = 0; i < 9; ++i) par.SetReal(51 + i, in.abmessungen[i]);
     par.SetReal(60, in.d1Oben);
     par.SetReal(61, in.d1Unten);
@@ -155,8 +165,21 @@ void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
         status = 1;
     float as = res.Real(4);
     if (s == 6 && in.norm == kNormDin1045_1 && in.symmetrisch == 2) as = 0.15f * std::fabs(in.nEd) / (in.fy * 0.1f);
-    if (in.symmetrisch == 2) {
+    if (bothFaces) {
+        // The words of the failed procedure do not belong to this design:
+        // the areas, the edge strains (the most and the least compressed
+        // edge) and the lever arm are the general design's.
+        const float d = out.dStatisch;
+        out = MBEM_ERGEBNIS{};
+        out.dStatisch = d;
         out.asUnten = out.asOben = as / 2.0f;
+        const float compressedEdge = res.Real(16), otherEdge = res.Real(17), lever = res.Real(19);
+        if (std::isfinite(compressedEdge) && std::isfinite(otherEdge) && std::fabs(compressedEdge) < 1e6f &&
+            std::fabs(otherEdge) < 1e6f) {
+            (in.mEd >= 0.0f ? out.epsOben : out.epsUnten) = compressedEdge;
+            (in.mEd >= 0.0f ? out.epsUnten : out.epsOben) = otherEdge;
+        }
+        if (d > 0.0f && std::isfinite(lever) && lever > 0.0f) out.kz = lever / d;
     } else if (in.mEd >= 0.0f) {
         out.asUnten = as;
     } else {

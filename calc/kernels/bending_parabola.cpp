@@ -199,22 +199,72 @@ bool BalancedPlane(const Design& g, PlaneOf planeOf, float enough, float short_,
     return FindRoot(residual, done, enough, fEnough, short_, fShort, at);
 }
 
+// Block of the ultimate plane of the concrete alone with the compression
+// depth x (eps_c = eps_cu at the compressed edge).
+BlockResult EdgeLimitBlock(const Design& g, float x)
+{
+    Block b;
+    b.x = x;
+    b.xr = (g.epsCu - 2.0f) * x / g.epsCu;
+    b.xp = 2.0f * x / g.epsCu;
+    b.eps0 = 2.0f;
+    return CompressionBlock(g.layers, b, g.fcd);
+}
+
+BlockResult TurningBlock(const Design& g, float epsC, Block& b, float& eps1);
+
+// Whether the concrete alone carries the compression N at its eccentricity:
+// the ultimate plane whose concrete force is abs(N) (the compression depth
+// growing to h at eps_cu, then the plane turning about 3/7 h towards the
+// uniform 2 per mille) must have its resultant at or above the line of the
+// force. A plane on that line with a larger concrete force does not show it.
+bool ConcreteAloneCarries(const Design& g)
+{
+    const float n = std::fabs(g.N);
+    if (!(g.N < 0.0f)) return false;
+    const float target = g.ae - std::fabs(g.e);
+    const float full = kAlpha * g.fcd * g.Ac;
+    if (n > full) return false;
+    BlockResult res = EdgeLimitBlock(g, g.h);
+    float lo = 0.0f, hi = 0.0f;
+    if (n <= res.F) {
+        lo = 0.0f;
+        hi = g.h;
+        for (int32_t i = 0; i < 60; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (EdgeLimitBlock(g, mid).F < n ? lo : hi) = mid;
+        }
+        res = EdgeLimitBlock(g, 0.5f * (lo + hi));
+    } else {
+        Block b;
+        float eps1 = 0.0f;
+        lo = 2.0f;     // uniform: the largest force
+        hi = g.epsCu;  // x = h
+        for (int32_t i = 0; i < 60; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (TurningBlock(g, mid, b, eps1).F < n ? hi : lo) = mid;
+        }
+        res = TurningBlock(g, 0.5f * (lo + hi), b, eps1);
+    }
+    return res.a <= target + std::max(0.00001f, 1e-5f * g.h);
+}
+
 // Reinforcement of a compressed member: the steel takes what the concrete
 // does not, in equilibrium of force and moment about the gross centroid.
 // Returns false when one layer would have to carry tension (its area is
-// then 0: the plane does not suit the forces).
+// then 0: the plane does not suit the forces), and when the plane's concrete
+// alone would give more than the force: the concrete then either carries the
+// force alone (no reinforcement, true) or the plane is no design (false).
 bool CompressedMember(const Design& g, float F, float a, Outcome& o)
 {
     const float epsS = std::min(o.epsS, 2.0f);  // compression positive here
     const float epsS2 = std::min(o.epsS2, 2.0f);
     o.z = g.d;
     if (std::fabs(g.N) <= F) {
-        // The concrete of the plane alone carries the force at its
-        // eccentricity: no reinforcement.
         o.as1 = o.as2 = 0.0f;
         o.epsS = -epsS;
         o.epsS2 = -epsS2;
-        return true;
+        return ConcreteAloneCarries(g);
     }
     const float dN = std::fabs(g.N) - F;
     const float lever = g.zt + g.zc;
@@ -310,9 +360,16 @@ void TurningPlane(const Design& g, Outcome& o)
     o.epsS = (epsC - eps1) * g.ct / g.h + eps1;
     o.x = b.x;
     if (o.status == 6 || std::fabs(g.N) <= res.F) {
-        // Beyond reach (the general section design takes over), or the
-        // concrete alone carries the force on its line: no reinforcement.
-        CompressedMember(g, res.F, res.a, o);
+        // Beyond reach, or the plane's concrete alone gives more than the
+        // force: no reinforcement when the concrete alone carries the force
+        // at its eccentricity; otherwise the general section design takes
+        // over (status 6 or a failed search).
+        const bool carried = CompressedMember(g, res.F, res.a, o);
+        if (carried && std::fabs(g.N) <= res.F) {
+            o.status = 0;
+        } else if (!carried && o.status != 6) {
+            o.unconverged = true;
+        }
         return;
     }
     // Two admissible states carry the forces: the turning plane, its layers

@@ -378,8 +378,12 @@ float MeanTensileStrength(float fck)
 // most 1 (the German annex from C55/67 on).
 float HighStrengthReduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.0f); }
 
+// Every strut flatter than 18.44 degrees (cot 3) is taken at that angle.
+constexpr float kFlattestStrutCotangent = 10.0f;
+
 // D4 / E7: a given strut angle or the search from cot0 down to 1.0.
-// Returns false when a given angle has no usable cotangent.
+// Returns false when a given angle has no usable cotangent or the search has no
+// start (a cotangent that is not a number).
 template <typename Resistance>
 bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& status, Resistance resistance, Strut& s)
 {
@@ -395,6 +399,12 @@ bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& stat
     const float minAngle = (w.betonArt == 'L') ? 26.56f : 18.44f;
     const float minusOne = -1.0f;
     float c = CIRCA(in.theta, minusOne) ? 1.0f : cot0;
+    // A start that is not a number (a section or material value out of range
+    // before) has no search. A start above kFlattestStrutCotangent tries the
+    // flattest strut the code allows until it gets there, so the walk may
+    // begin there: it then has at most (kFlattestStrutCotangent - 1) / 0.02 steps.
+    if (!std::isfinite(c)) return false;
+    c = std::min(c, kFlattestStrutCotangent);
     for (;;) {
         s.theta = std::max(std::atan(1.0f / c) / shear::kDegree, minAngle);
         s.tan = std::tan(s.theta * shear::kDegree);
@@ -533,11 +543,13 @@ float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sig
 // E2 to E4: resistance without shear reinforcement of Eurocode 2, with the
 // mean axial stress compression positive: axial tension makes it negative
 // and lowers the resistance (EN 1992-1-1 6.2.2 (1)); a flange connection
-// takes 0.4 eta1 fctd over its section.
+// takes 0.4 eta1 fctd over its section (6.2.4 (6)), with fctd = alpha_ct
+// fctk,0.05 / gamma_c, fctk,0.05 = 0.7 fctm (table 3.1) and alpha_ct = 1.0
+// (3.1.6 (2)), 0.85 with the German annex.
 float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, float fctm, bool annex)
 {
     const float fck = in.fck;
-    const float fctd = fctm / in.gammaC;
+    const float fctd = (annex ? 0.85f : 1.0f) * 0.7f * fctm / in.gammaC;
     const float sigmacp = std::min(-10.0f * in.nEd / w.Ac, 0.2f * w.fcd);
     const float k = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
     const float k15 = k * std::sqrt(k);

@@ -1,5 +1,6 @@
 // Input reader: the position's "input" element into the tables of the calculation model.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cfloat>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ftnrt.h"
+#include "input_checks.h"
 #include "kvdom.h"
 #include "kvrdom.h"
 #include "messages.h"
@@ -24,43 +26,10 @@ namespace {
 
 // ---- reading helpers: an absent attribute keeps the field's current value -------------
 
-// The element's place below the root for a message, "input\\feld[2]": each
-// name with its number among the siblings of that name when there are several.
-std::string element_path(int32_t el)
-{
-    std::string path;
-    for (int32_t e = el; e > 0;) {
-        const int32_t parent = KVDOM_GetParentElement(e);
-        if (parent <= 0) break;  // the root is not named
-        std::string name = kvdom::GetElementName(e);
-        int32_t number = 0, count = 0;
-        for (int32_t c = ID_FINDFIRSTCHILD(parent, name); c > 0; c = ID_FINDNEXTCHILD(c, name)) {
-            ++count;
-            if (c == e) number = count;
-        }
-        if (count > 1) name += "[" + std::to_string(number) + "]";
-        path = path.empty() ? name : name + "\\" + path;
-        e = parent;
-    }
-    return path;
-}
-
-// The calculation's tables hold single-precision numbers: a value that is
-// not finite or lies beyond their range would run through the whole
-// calculation as NaN or infinity (a NaN load even counts as no load).
-double checked_value(int32_t el, std::string_view name, double value)
-{
-    if (std::isfinite(value) && std::fabs(value) <= double(FLT_MAX)) return value;
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    MELDSTOP("Unzulässiger Zahlenwert " + std::string(text) + " im Element \"" + element_path(el) + "\", Attribut \"" +
-             std::string(name) + "\"");
-}
-
 void get(int32_t el, std::string_view name, int32_t& field) { field = ID_GETINT(el, name, field); }
-void get(int32_t el, std::string_view name, float& field)
+void get(int32_t el, std::string_view name, float& field, const ValueRange& range = kAnyNumber)
 {
-    field = float(checked_value(el, name, DD_GETDOUBLE(el, name, double(field))));
+    if (ID_GETTYPE(el, name) != 0) field = float(checked_value(el, name, DD_GETDOUBLE(el, name, double(field)), range));
 }
 template <std::size_t N>
 void get(int32_t el, std::string_view name, char (&field)[N])
@@ -119,9 +88,16 @@ void read_norm(int32_t root)
 }
 
 // ---- materials ---------------------------------------------------------------------------
+// Ranges of the material values: strengths and factors a code of practice can
+// give (a partial factor below 1 would be on the unsafe side), moduli above 0.
+constexpr ValueRange kConcreteStrength{1.0, 200.0, false};  // N/mm²
+constexpr ValueRange kSteelStrength{100.0, 2000.0, false};  // N/mm²
+constexpr ValueRange kPartialFactor{1.0, 10.0, false};
+
 struct Key {
     const char* name;
     float* field;
+    const ValueRange& range = kAnyNumber;
 };
 
 void read_properties(int32_t object, const std::vector<Key>& keys, int16_t* ductility)
@@ -135,7 +111,8 @@ void read_properties(int32_t object, const std::vector<Key>& keys, int16_t* duct
         }
         for (const Key& k : keys)
             if (ICOMPARE(shortName, k.name)) {
-                *k.field = float(get_double(p, "Wert01", double(*k.field)));
+                if (ID_GETTYPE(p, "Wert01") != 0)
+                    *k.field = float(checked_value(p, "Wert01", DD_GETDOUBLE(p, "Wert01"), k.range, k.name));
                 break;
             }
     }
@@ -148,13 +125,13 @@ void read_steel(int32_t mate, std::string_view element, char (&name)[24], float&
     if (obj <= 0) return;
     get(obj, "Name", name);
     read_properties(obj,
-                    {{"fyk", &fyk},
-                     {"ftk", &ftk},
+                    {{"fyk", &fyk, kSteelStrength},
+                     {"ftk", &ftk, kNotNegative},
                      {"epsilon_yd", &epsyd},
                      {"epsilon_szul", &epszul},
-                     {"E", &es},
-                     {"gamma_sg", &gamma},
-                     {"gamma_sa", &gammaA}},
+                     {"E", &es, kPositive},
+                     {"gamma_sg", &gamma, kPartialFactor},
+                     {"gamma_sa", &gammaA, kPartialFactor}},
                     &duk);
 }
 
@@ -172,22 +149,22 @@ void read_materials(int32_t mate)
     if (obj > 0) {
         get(obj, "Name", S.BETON);
         read_properties(obj,
-                        {{"fck", &S.FCK},
-                         {"fctm", &S.FCTM},
-                         {"tau_cm", &S.TAUC},
-                         {"tau_cd", &S.TAUC},
+                        {{"fck", &S.FCK, kConcreteStrength},
+                         {"fctm", &S.FCTM, kNotNegative},
+                         {"tau_cm", &S.TAUC, kNotNegative},
+                         {"tau_cd", &S.TAUC, kNotNegative},
                          {"epsilon_c1", &S.EPSC1},
                          {"epsilon_c1u", &S.EPSC1U},
                          {"Ecm", &S.ECM},
-                         {"gamma_cg", &S.GAMMAC},
-                         {"gamma_ca", &S.GAMMACA},
-                         {"gamma_cgu", &S.GAMMACU},
-                         {"gamma_cau", &S.GAMMACAU},
+                         {"gamma_cg", &S.GAMMAC, kPartialFactor},
+                         {"gamma_ca", &S.GAMMACA, kPartialFactor},
+                         {"gamma_cgu", &S.GAMMACU, kPartialFactor},
+                         {"gamma_cau", &S.GAMMACAU, kPartialFactor},
                          {"alpha_t", &S.ALPHAT},
-                         {"rho", &S.RHOB},
-                         {"gamma", &S.WICHTE},
-                         {"gamma_cgf", &gammaCgf},
-                         {"gamma_caf", &gammaCaf}},
+                         {"rho", &S.RHOB, kNotNegative},
+                         {"gamma", &S.WICHTE, kNotNegative},
+                         {"gamma_cgf", &gammaCgf, kPartialFactor},
+                         {"gamma_caf", &gammaCaf, kPartialFactor}},
                         nullptr);
     }
     if (S.FERTIG == 1) {
@@ -212,6 +189,11 @@ int32_t spring_code(float stiffness)
     return stiffness >= 0.1f ? 2 : 0;
 }
 
+// Span lengths (m): a length of 0 or less has a message of its own (the
+// system's set-up); longer than 10 km, the deflections leave the range of the
+// calculation's numbers.
+constexpr ValueRange kSpanLength{-double(FLT_MAX), 10000.0, false};
+
 void read_system(int32_t system)
 {
     Steuerdaten& S = STEUERDATEN;
@@ -224,7 +206,7 @@ void read_system(int32_t system)
         if (!first) {
             if (S.NSPAN + 1 > MAX_SPANS) MELDSTOP_RES(5, "zuviele Felder");
             const int32_t i = ++S.NSPAN;
-            S.FELDL[i] = float(get_double(field, "length"));
+            S.FELDL[i] = float(checked_value(field, "length", get_double(field, "length"), kSpanLength));
             S.FELDX[i] = x;
             x += S.FELDL[i];
             S.FELDNT[i] = int16_t(get_int(field, "nt"));
@@ -276,13 +258,26 @@ void read_system(int32_t system)
 // ---- cross-sections ----------------------------------------------------------------------
 void put_pair(SectionRecord& r, int k, float v) { r.pair[k - 1].value = v; }
 
+// Widths and heights of a section (cm), the values of each type that are sizes
+// (the others are choices and the distance hz of the top edge, which has a sign).
+constexpr ValueRange kSectionSize{0.0, 10000.0, false};
+bool is_section_size(int32_t type, int k)
+{
+    static constexpr int kSizes[5] = {2, 5, 6, 8, 5};  // values 0 .. kSizes[type] - 1
+    return type >= 0 && type < 5 && k < kSizes[type];
+}
+
 void read_sections(int32_t querschnitte)
 {
     int32_t n = 0;
     for (int32_t q : children(querschnitte, "quer")) {
         const int32_t type = get_int(q, "type");
         float v[12];
-        for (int k = 0; k < 12; ++k) v[k] = float(get_double(q, "value" + std::to_string(k)));
+        for (int k = 0; k < 12; ++k) {
+            const std::string name = "value" + std::to_string(k);
+            v[k] = float(checked_value(q, name, DD_GETDOUBLE(q, name, 0.0),
+                                       is_section_size(type, k) ? kSectionSize : kAnyNumber));
+        }
         SectionRecord r = blank_section_record();
         put_pair(r, SEC_X, float(get_double(q, "x")));
         put_pair(r, SEC_LENGTH, float(get_double(q, "l")));
@@ -457,18 +452,71 @@ void climate_actions()
     }
 }
 
+// Categories whose combination factors the position gives (index 1 up).
+std::array<bool, MAX_CATEGORIES + 1> g_factors_given{};
+
+// Categories the run's own factor table answers without the position.
+constexpr int32_t kCategoriesWithDefaults = 6;
+constexpr int32_t kWindCategory = 7;
+constexpr int32_t kSnowCategory = 8;
+
+struct CodeFactors {
+    float psi0, psi1, psi2;
+};
+
+// The code's combination factors of wind and snow (sites up to 1000 m above
+// sea level): DIN 1055-100 table A.2 for DIN 1045-1, EN 1990 table A1.1
+// (and its German annex) for Eurocode 2, SIA 260 table 2 for SIA 262.
+CodeFactors climate_code_factors(int32_t category)
+{
+    const int32_t norm = STEUERDATEN.NORM;
+    const bool eurocode = norm == 2 || norm == 5;
+    const bool sia = norm == 3;
+    if (category == kWindCategory) return eurocode ? CodeFactors{0.6f, 0.2f, 0.0f} : CodeFactors{0.6f, 0.5f, 0.0f};
+    return sia ? CodeFactors{0.6f, 0.5f, 0.0f} : CodeFactors{0.5f, 0.2f, 0.0f};
+}
+
+// Every variable action needs the factors of its category. The generated
+// wind and snow actions take the code's where the position gives none; any
+// other action without them stops with its name (it would have accompanied
+// nothing and been missing from the frequent combination).
+void check_action_factors()
+{
+    Beiwerte& B = BEIWERTE;
+    const Lastdaten& L = LASTDATEN;
+    for (int32_t e = 1; e <= MAX_ACTIONS; ++e) {
+        if (L.EWKAT[e] != 'Q') continue;
+        const int32_t k = std::clamp<int32_t>(L.EWGRP[e], 1, MAX_CATEGORIES);
+        if (k <= kCategoriesWithDefaults || g_factors_given[std::size_t(k)]) continue;
+        if (k == kWindCategory || k == kSnowCategory) {
+            const CodeFactors f = climate_code_factors(k);
+            B.PSI0[k] = f.psi0;
+            B.PSI1[k] = f.psi1;
+            B.PSI2[k] = f.psi2;
+            g_factors_given[std::size_t(k)] = true;
+            continue;
+        }
+        MELDSTOP(cp1252("Keine Kombinationsbeiwerte für die Kategorie ") + std::to_string(k) + " der Einwirkung " +
+                 std::to_string(e) + " (" + trim_text(text_of(L.EWTEXT[e])) + ")");
+    }
+}
+
+// Partial factors of the actions and the combination factors (at most 1).
+constexpr ValueRange kLoadFactor{0.0, 10.0, false};
+constexpr ValueRange kCombinationFactor{0.0, 1.0, false};
+
 void read_factors(int32_t lu, int32_t version)
 {
     Beiwerte& B = BEIWERTE;
+    g_factors_given.fill(false);
     const int32_t sb = child(lu, "sicherheitsbeiwerte");
     if (sb <= 0) return;
-    get(sb, "gamma_g_unguenstig", B.GAMMAGU);
-    get(sb, "gamma_g_guenstig", B.GAMMAGG);
-    get(sb, "gamma_q_unguenstig", B.GAMMAQU);
-    get(sb, "gamma_q_guenstig", B.GAMMAQG);
-    get(sb, "gamma_a", B.GAMMAA);
-    get(sb, "gamma_g_sup", B.GAMMAGSUP);
-    get(sb, "gamma_g_inf", B.GAMMAGINF);
+    for (const auto& [name, field] :
+         {std::pair{"gamma_g_unguenstig", &B.GAMMAGU}, std::pair{"gamma_g_guenstig", &B.GAMMAGG},
+          std::pair{"gamma_q_unguenstig", &B.GAMMAQU}, std::pair{"gamma_q_guenstig", &B.GAMMAQG},
+          std::pair{"gamma_a", &B.GAMMAA}, std::pair{"gamma_g_sup", &B.GAMMAGSUP},
+          std::pair{"gamma_g_inf", &B.GAMMAGINF}})
+        get(sb, name, *field, kLoadFactor);
     int32_t i = 0;
     for (int32_t kb : children(sb, "kombinationsbeiwerte")) {
         ++i;
@@ -478,9 +526,10 @@ void read_factors(int32_t lu, int32_t version)
             MELDSTOP(cp1252("zuviele Kategorien von Kombinationsbeiwerten (höchstens ") +
                      std::to_string(MAX_CATEGORIES) + ")");
         set_text(B.KATNAME[cat], get_text(kb, "name"));
-        get(kb, "psi0", B.PSI0[cat]);
-        get(kb, "psi1", B.PSI1[cat]);
-        get(kb, "psi2", B.PSI2[cat]);
+        g_factors_given[std::size_t(cat)] = true;
+        get(kb, "psi0", B.PSI0[cat], kCombinationFactor);
+        get(kb, "psi1", B.PSI1[cat], kCombinationFactor);
+        get(kb, "psi2", B.PSI2[cat], kCombinationFactor);
         char translated[64];
         SD_LOCTRANLATECOMMON(translated, 64, trim_text(text_of(B.KATNAME[cat])));
         std::memcpy(B.KATNAME[cat], translated, 64);
@@ -516,6 +565,11 @@ void read_loads(int32_t input)
             MELDSTOP("Unbekannte Lastart " + std::to_string(art) + ": " + label);
         if (n < 0 || n > MAX_INPUT_ACTIONS)
             MELDSTOP(cp1252("Unzulässige Einwirkungs-Nr. ") + std::to_string(n) + ": " + label);
+        // A load belongs to an action of the position: one that names no
+        // defined action has no category and no combination factors (0 is
+        // the load of a position without actions).
+        if (n >= 1 && LASTDATEN.EWKAT[n] == ' ')
+            MELDSTOP(label + ": die Einwirkung " + std::to_string(n) + " ist nicht definiert");
         const int32_t l = next_load(label);
         L.LTYP[l] = types[art];
         L.LKOMP[l] = art == 6 || art == 7 || art == 9 ? 1 : 0;
@@ -527,8 +581,8 @@ void read_loads(int32_t input)
         L.LBB[l] = float(get_double(el, "b"));
         L.LCC[l] = float(get_double(el, "c"));
         set_text(L.LTEXT[l], text);
-        const float q1 = float(get_double(el, "q1"));
-        const float q2 = float(get_double(el, "q2"));
+        const float q1 = float(checked_value(el, "q1", get_double(el, "q1"), kLoadValue));
+        const float q2 = float(checked_value(el, "q2", get_double(el, "q2"), kLoadValue));
 
         if (L.LTYP[l] == 7) {
             // imposed deformation: "feld" names the support
@@ -592,13 +646,22 @@ void taken_over_loads(int32_t document)
 void read_openings(int32_t input)
 {
     Lastdaten& L = LASTDATEN;
+    const Steuerdaten& S = STEUERDATEN;
     L.NLOCH = 0;
     for (int32_t o : children(child(input, "loecher"), "loch")) {
         if (L.NLOCH + 1 > MAX_OPENINGS) MELDSTOP(cp1252("zuviele Löcher sind eingegeben worden"));
         const int32_t k = ++L.NLOCH;
-        L.LOART[k] = get_index(o, "art");
-        L.LOAUF[k] = float(get_index(o, "auflager"));
-        L.LOXA[k] = float(get_double(o, "xa"));
+        L.LOART[k] = checked_int(o, "art", get_int(o, "art"), 0, 1) + 1;
+        const int32_t support = get_index(o, "auflager");
+        L.LOAUF[k] = float(support);
+        // An opening at a support the beam does not have is refused by its
+        // design, in the report; at a support of the beam it lies between the
+        // beam's ends.
+        const ValueRange onTheBeam =
+            support >= 1 && support <= S.NAUFL
+                ? ValueRange{-double(S.XKNOT[support]), double(S.XKNOT[S.NAUFL] - S.XKNOT[support]), false}
+                : kAnyNumber;
+        L.LOXA[k] = float(checked_value(o, "xa", get_double(o, "xa"), onTheBeam));
         L.LOZ[k] = float(get_double(o, "z"));
         L.LOB[k] = float(get_double(o, "b"));
         L.LOH[k] = float(get_double(o, "h"));
@@ -630,6 +693,9 @@ void read_reinforcement(int32_t input)
         L.BWBER[k] = get_int(b, "bereiche");
     }
 }
+
+// Creep coefficients of the codes' tables lie between 0 and about 6.
+constexpr ValueRange kCreepCoefficient{0.0, 10.0, false};
 
 void read_design_switches(int32_t input)
 {
@@ -665,7 +731,7 @@ void read_design_switches(int32_t input)
     const int32_t vf = child(input, "verformungen");
     get(vf, "zustandI", S.ZUSTI);
     get(vf, "zustandII", S.ZUSTII);
-    get(vf, "phi", S.PHI);
+    get(vf, "phi", S.PHI, kCreepCoefficient);
     get(vf, "eps", S.EPSCS);
     get(vf, "lastkomb", S.VERFKOMB);
 
@@ -748,18 +814,24 @@ void read_output_switches(int32_t input)
         get(plot, s.name, *s.field);
 }
 
+constexpr int32_t kFireClasses = 5;   // F 30, F 60, F 90, F 120, F 180
+constexpr int32_t kPlasterKinds = 5;  // none and the four kinds of plaster
+
 void read_fire_fatigue_buckling(int32_t input)
 {
     Steuerdaten& S = STEUERDATEN;
     const int32_t br = child(input, "brand");
     if (br > 0) {
-        if (ID_GETTYPE(br, "brandKlasse") != 0) S.BRANDKL = get_index(br, "brandKlasse");
+        // Classes 0 to 4: F 30 to F 180 (another class would need no cover at all).
+        if (ID_GETTYPE(br, "brandKlasse") != 0)
+            S.BRANDKL = checked_int(br, "brandKlasse", get_int(br, "brandKlasse"), 0, kFireClasses - 1) + 1;
         if (ID_GETTYPE(br, "brandSeiten") != 0) {
             const int32_t sides = get_int(br, "brandSeiten");
             S.BRANDSEITEN = sides == 0 ? 3 : (sides == 1 ? 4 : sides);
         }
-        get(br, "indexPutz", S.PUTZIDX);
-        get(br, "dPutz", S.PUTZD);
+        if (ID_GETTYPE(br, "indexPutz") != 0)
+            S.PUTZIDX = checked_int(br, "indexPutz", get_int(br, "indexPutz"), 0, kPlasterKinds - 1);
+        get(br, "dPutz", S.PUTZD, kNotNegative);
         get(br, "putzname", S.PUTZNAME);
     }
     const int32_t em = child(input, "ermuedungsnachweis");
@@ -974,6 +1046,7 @@ int32_t LIESXML()
 
     // Snow and wind loads of a roof beam from its "klimalast" block: a frame analysis of the beam
     // on its supports with the concrete's modulus (the climate loads take it in kN/cm²).
+    check_climate_block(input);
     IKL_READHAUSGEOM(document);
     IKL_READHAUSLAST(document);
     IKL_READSYST(document);
@@ -987,13 +1060,16 @@ int32_t LIESXML()
     read_actions(lu, version);
     climate_actions();
     read_factors(lu, version);
+    check_action_factors();
     read_loads(input);
+    check_takeover_records(input);
     taken_over_loads(document);
     default_expansion_coefficient();
     read_openings(input);
     read_reinforcement(input);
     read_design_switches(input);
     read_output_switches(input);
+    if (S.CALCBEWEHRUNG == 1) check_reinforcement_proposal(input);
     read_fire_fatigue_buckling(input);
     read_exposure(input);
     if (S.PROTBRANDNACHWEIS == 1) fire_action();

@@ -68,7 +68,7 @@ void AUSGKOMB()
             if (type == 'G' || type == 'g')
                 psi = "  -  ";
             else if (type == 'Q' || type == 'A')
-                psi = ftn::edit_fixed(L.KOMBPSI[t][s], 5, 2);
+                psi = ReportNumber(L.KOMBPSI[t][s], 5, 2);
             if (listing)
                 ftn::write_line(EINHEITEN.listing, "AUSG_LASTKOMB-I,J,L,IEINW,ART:" + ftn::edit_integer(s, 3) +
                                                        ftn::edit_integer(t, 3) + ftn::edit_integer(lc, 3) +

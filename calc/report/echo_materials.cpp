@@ -3,6 +3,7 @@
 #include <string>
 
 #include "annotations.h"
+#include "design_code.h"
 #include "model.h"
 #include "report.h"
 #include "report_sections.h"
@@ -28,6 +29,8 @@ void AUSGMATE()
     if (S.PROTMATE != 1) return;
     ANNOTATE_WRITE("MATE", 1, 0);
     SectionWriteLine(1);
+    // The code, annex and edition the position is designed to.
+    ReportNote("Bemessung nach " + CodeName(PositionDesignCode()));
     if (S.FERTIG == 1) SectionWriteLine(2);
 
     SectionWriteLine(3);

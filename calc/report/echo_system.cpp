@@ -18,7 +18,7 @@ namespace {
 std::string SpringText(float value, const std::string& rigid)
 {
     std::string text;
-    if (value < RIGID_SPRING) text = ftn::edit_fixed(value, 10, 0);
+    if (value < RIGID_SPRING) text = ReportNumber(value, 10, 0);
     if (value >= RIGID_SPRING) text = rigid;
     if (value <= 0.001f) text = "  -    .  ";
     return Padded(text, 10);
@@ -38,7 +38,7 @@ void WRITEAUF(int32_t span, char side, std::string& letter, std::string& width, 
     if (kind < 0 || kind > 4) kind = 0;
 
     // The width is shown rounded to the one decimal the cell has room for.
-    width = Padded(ftn::edit_fixed(S.AUFBREITE[k], 6, 1), 6);
+    width = Padded(ReportNumber(S.AUFBREITE[k], 6, 1), 6);
     letter = std::string(1, AUFLNAME(k));
     if (kind == 0) {
         letter = " ";
@@ -50,7 +50,7 @@ void WRITEAUF(int32_t span, char side, std::string& letter, std::string& width, 
     spring = SpringText(S.CZFEDER[k], rigid);
     const float r = S.CMYFEDER[k];
     rotation = SpringText(r, rigid);
-    if (r < -1.01f) rotation = Padded(ftn::edit_fixed(-r, 5, 1) + " %", 10);
+    if (r < -1.01f) rotation = Padded(ReportNumber(-r, 5, 1) + " %", 10);
 }
 
 void AUSGFELD()

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "analysis.h"
@@ -72,6 +75,105 @@ void SectionBlankFields(int line, int firstField)
     }
 }
 
+// The shortest text of a number in `width` columns: fixed with up to
+// `decimals` decimals, else exponent form ("1.23E5"); empty when none fits.
+namespace {
+
+std::string fitted_number(double v, int width, int decimals)
+{
+    char text[64];
+    for (int d = std::max(decimals, 0); d >= 0; --d) {
+        const int n = std::snprintf(text, sizeof text, "%.*f", d, v);
+        if (n > 0 && n <= width) return text;
+    }
+    for (int p = 6; p >= 0; --p) {
+        std::snprintf(text, sizeof text, "%.*E", p, v);
+        std::string t(text);
+        const std::size_t e = t.find('E');
+        std::string mantissa = t.substr(0, e), exponent = t.substr(e + 1);
+        const bool negative = exponent[0] == '-';
+        exponent.erase(0, 1);
+        exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+        t = mantissa + "E" + (negative ? "-" : "") + exponent;
+        if (static_cast<int>(t.size()) <= width) return t;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ReportNumber(double value, int width, int decimals)
+{
+    std::string text = ftn::edit_fixed(value, width, decimals);
+    if (width <= 0 || text.find('*') == std::string::npos || !std::isfinite(value)) return text;
+    const std::string fitted = fitted_number(value, width, decimals);
+    if (fitted.empty()) return text;
+    return std::string(static_cast<std::size_t>(width) - fitted.size(), ' ') + fitted;
+}
+
+namespace {
+
+// Decimals of the line's field f from the line's format ("F9.2": 2): the
+// descriptors outside the quoted literals, in order.
+int field_decimals(int line, int f)
+{
+    const std::string_view format(ZEILENPUFFER[line - 1], kTemplateLen);
+    int index = -1;
+    bool quoted = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted) continue;
+        const bool starts =
+            (c == 'F' || c == 'I' || c == 'A') && i + 1 < format.size() && format[i + 1] >= '0' && format[i + 1] <= '9';
+        if (!starts) continue;
+        if (++index < f) continue;
+        if (c != 'F') return 0;
+        const std::size_t dot = format.find('.', i);
+        if (dot == std::string_view::npos || dot + 1 >= format.size()) return 0;
+        return std::max(0, std::atoi(std::string(format.substr(dot + 1, 2)).c_str()));
+    }
+    return 0;
+}
+
+// A number too wide for its field is never printed as asterisks: it is
+// written again with fewer decimals or in exponent form.
+void RefitOverflowedNumbers(int line, const std::vector<ftn::FormatArg>& args)
+{
+    const LineInfo& info = ZEILENINFO[line - 1];
+    for (int f = 0; f < info.nfields && f < kMaxFields && f < static_cast<int>(args.size()); ++f) {
+        const PlaceholderField& field = info.fields[f];
+        if ((field.kind != kFieldReal && field.kind != kFieldInteger) || field.first < 1 || field.last > kZeileLen)
+            continue;
+        bool stars = false, other = false;
+        for (int c = field.first; c <= field.last; ++c) {
+            stars = stars || ZEILE[c - 1] == '*';
+            other = other || (ZEILE[c - 1] != '*' && ZEILE[c - 1] != ' ');
+        }
+        if (!stars || other) continue;
+        const ftn::FormatArg& a = args[static_cast<std::size_t>(f)];
+        double v = 0.0;
+        if (a.kind() == ftn::FormatArg::Kind::Real)
+            v = a.real();
+        else if (a.kind() == ftn::FormatArg::Kind::Integer)
+            v = static_cast<double>(a.integer());
+        else
+            continue;
+        if (!std::isfinite(v)) continue;
+        const int width = field.last - field.first + 1;
+        const int decimals = field_decimals(line, f);
+        const std::string t = fitted_number(v, width, decimals);
+        if (t.empty()) continue;
+        std::memset(&ZEILE[field.first - 1], ' ', static_cast<std::size_t>(width));
+        std::memcpy(&ZEILE[field.last - static_cast<int>(t.size())], t.data(), t.size());
+    }
+}
+
+}  // namespace
+
 void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values)
 {
     std::memset(ZEILE, ' ', kZeileLen);
@@ -86,6 +188,7 @@ void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values)
         return;
     }
     (void)ftn::write_to_buffer(ZEILE, kZeileLen, format, args);
+    RefitOverflowedNumbers(line, args);
     DropSignOfPrintedZero(line);
 }
 

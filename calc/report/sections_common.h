@@ -19,6 +19,11 @@ struct UEBERGABESATZ;
 // its placeholder is converted (a real to an integer and back, a number to
 // its text), so that a line is never lost to a format error.
 void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values = {});
+
+// A number as Fw.d prints it, except that a value too wide for the field is
+// written with fewer decimals or in exponent form ("1.25E6"), never as
+// asterisks.
+std::string ReportNumber(double value, int width, int decimals);
 // The same into ZEILE only, without writing it.
 void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values = {});
 // Blanks the placeholders of line `line` in ZEILE from the 0-based field

@@ -36,7 +36,7 @@ std::string ShortName(const char* c)
     return kz;
 }
 
-std::string MomentText(float value) { return Padded(ftn::edit_fixed(value, 7, 1), 8); }
+std::string MomentText(float value) { return Padded(ReportNumber(value, 7, 1), 8); }
 
 }  // namespace
 

@@ -81,7 +81,7 @@ std::string PressureText(int32_t s)
     }
     // A bearing width of 0 has no pressure to show, like a section without a web face.
     if (a < 0.0f || t <= 0.0f || b <= 0.0f) return "   -    ";
-    return ftn::edit_fixed(10.0f * a / (b * t), 8, 3);
+    return ReportNumber(10.0f * a / (b * t), 8, 3);
 }
 
 void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::string pressure[31])
@@ -103,14 +103,14 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::str
             maxima[m] = minima[m] = 0.0f;
             AUFLMAXMINPROEINW(list[b + m], i, 1, maxima[m], minima[m]);
         }
-        for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(maxima[m], 8, 2) : std::string(8, ' ');
+        for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ReportNumber(maxima[m], 8, 2) : std::string(8, ' ');
         SectionWriteLine(5, {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                              texts[5], texts[6]});
         const char kind = ActionKind(i);
         const bool twoRows =
             i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || ActionHoldsSettlement(i);
         if (i <= 21 && !GeneratedAction(i) && twoRows) {
-            for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ftn::edit_fixed(minima[m], 8, 2) : std::string(8, ' ');
+            for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ReportNumber(minima[m], 8, 2) : std::string(8, ' ');
             SectionWriteLine(5, {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                                  texts[5], texts[6]});
         }

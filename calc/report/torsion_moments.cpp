@@ -19,7 +19,7 @@ void TorsionRows(const int32_t list[31], int32_t b, int32_t nc)
         std::string texts[7];
         for (int m = 0; m < 7; ++m) {
             texts[m] = std::string(8, ' ');
-            if (b + m <= nc) texts[m] = ftn::edit_fixed(LASTDATEN.MTAUF[list[b + m]][i], 8, 2);
+            if (b + m <= nc) texts[m] = ReportNumber(LASTDATEN.MTAUF[list[b + m]][i], 8, 2);
         }
         SectionWriteLine(5, {Padded(std::string(7, ' ') + ActionRowLabel(i, 10), 17), texts[0], texts[1], texts[2],
                              texts[3], texts[4], texts[5], texts[6]});

@@ -18,7 +18,7 @@ void ZELMNULL()
         for (int32_t kind = 1; kind <= 2; ++kind) {
             char xl[5], xr[5];
             MNULLPKT(s, kind, xl, xr);
-            SectionWriteLine(6, {ftn::edit_integer(s, 2), ftn::edit_fixed(double(span_length_of(s) - 0.001f), 5, 2),
+            SectionWriteLine(6, {ftn::edit_integer(s, 2), ReportNumber(double(span_length_of(s) - 0.001f), 5, 2),
                                  kind == 1 ? "max" : "min", std::string_view(xl, 5), std::string_view(xr, 5)});
         }
     RTF_ENDTABLE();

@@ -37,6 +37,29 @@ bool separated_by_edges(const CLabelBox& a, const CLabelBox& b)
     return false;
 }
 
+// Left and right edge of a box's bounds.
+std::pair<int64_t, int64_t> horizontal_bounds(const CLabelBox& box)
+{
+    int64_t left = box.corners[0].x, right = left;
+    for (const LabelPoint& p : box.corners) {
+        left = std::min<int64_t>(left, p.x);
+        right = std::max<int64_t>(right, p.x);
+    }
+    return {left, right};
+}
+
+// Whether the box covers a box of the level; boxes whose bounds lie apart
+// cannot (touching bounds are still compared).
+bool clashes_on_level(const CLabelPlacer& placer, int level, const CLabelBox& box)
+{
+    if (level < 1 || std::size_t(level) > placer.index.size()) return false;
+    const CLabelPlacer::Level& on = placer.index[std::size_t(level) - 1];
+    const auto [left, right] = horizontal_bounds(box);
+    for (auto it = on.byLeft.lower_bound(left - on.widest); it != on.byLeft.end() && it->first <= right; ++it)
+        if (box.Overlaps(placer.boxes[std::size_t(it->second)])) return true;
+    return false;
+}
+
 }  // namespace
 
 void CLabelBox::FromCoords(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
@@ -110,10 +133,7 @@ double PlaceLabelAlongLine(CLabelPlacer& placer, const double p1in[2], const dou
         int64_t c[8];
         CLabelBox::BoxAlongLine(q1, q2, offset, height, c);
         candidate.FromCoords(c[0], c[1], c[2], c[3], c[6], c[7], c[4], c[5]);
-        bool clash = false;
-        for (int i = 0; i < placer.count && !clash; ++i)
-            clash = placer.levels[std::size_t(i)] == level && candidate.Overlaps(placer.boxes[std::size_t(i)]);
-        if (!clash || level >= kMaxLevel) break;
+        if (!clashes_on_level(placer, level, candidate) || level >= kMaxLevel) break;
         ++level;
         offset += height;
     }
@@ -123,6 +143,11 @@ double PlaceLabelAlongLine(CLabelPlacer& placer, const double p1in[2], const dou
     }
     placer.boxes[std::size_t(placer.count)] = candidate;
     placer.levels[std::size_t(placer.count)] = level;
+    if (placer.index.size() < std::size_t(level)) placer.index.resize(std::size_t(level));
+    CLabelPlacer::Level& on = placer.index[std::size_t(level) - 1];
+    const auto [left, right] = horizontal_bounds(candidate);
+    on.byLeft.emplace(left, placer.count);
+    on.widest = std::max(on.widest, right - left);
     ++placer.count;
     return double(offset) * 0.0001;
 }

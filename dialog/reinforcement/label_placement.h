@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 struct LabelPoint {
@@ -26,6 +27,14 @@ struct CLabelPlacer {
     std::vector<CLabelBox> boxes;
     std::vector<int32_t> levels;
     int count = 0;
+    // The boxes of each level (level 1 first) by the left edge of their bounds,
+    // with the widest bounds of the level: a new label is compared only with
+    // the boxes of a level whose bounds reach across its own.
+    struct Level {
+        std::multimap<int64_t, int> byLeft;
+        int64_t widest = 0;
+    };
+    std::vector<Level> index;
 };
 
 double LineAngle(double x1, double y1, double x2, double y2);

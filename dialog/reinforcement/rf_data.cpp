@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "kvdom.h"
 #include "mate_handler.h"
 #include "reg_settings.h"
+#include "system.h"
 #include "variable_table.h"
 
 std::vector<RFBarType> RFData::BarTable;
@@ -85,6 +88,22 @@ int32_t element_by_path(int32_t document, const std::string& path)
         element = KVDOM_FindFirstChild(element, part.c_str());
     }
     return element;
+}
+
+// The provided-area curves of the proposal go below "result\Bewehrung", where
+// the calculation reads them back. A path of the document that leads anywhere
+// else (the position's own "input", other results) is not written: the path
+// is split into element names as the document library splits it.
+bool is_provided_curve_path(std::string_view path)
+{
+    std::vector<std::string_view> names;
+    while (!path.empty()) {
+        const std::size_t cut = path.find('\\');
+        const std::string_view name = path.substr(0, cut);
+        path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+        if (!name.empty()) names.push_back(name);
+    }
+    return names.size() >= 3 && names[0] == "result" && names[1] == "Bewehrung";
 }
 
 // The points of a curve element, n groups of `width` single-precision reals;
@@ -378,6 +397,14 @@ void RFData::WriteExistingCurve(int32_t document, const std::string& path, const
                                 const AreaCurve& curve)
 {
     if (curve.size() < 2) return;
+    if (!is_provided_curve_path(path)) {
+        sys::ShowMessage(("Der Pfad \"" + path +
+                          "\" der vorhandenen Bewehrung liegt nicht unter \"result\\Bewehrung\"; die Kurve \"" + title +
+                          "\" wird nicht in das Dokument geschrieben.")
+                             .c_str(),
+                         "", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+        return;
+    }
     const std::vector<float> data(curve.begin(), curve.end());
     const int32_t root = KVDOM_GetRootElement(document);
     KVDOM_SetStringByPath(root, path.c_str(), "title", title.c_str());

@@ -139,11 +139,15 @@ public:
     // Proposal and check.
     bool BendingListsProposed() const;
     void Propose();
-    static void ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
-                            const CNodeList& blacklist);
+    // Set by Propose when a requirement is left uncovered where no entry lies.
+    int uncoveredRegions = 0;
+    // Returns the largest part of the requirement that no entry covers (0
+    // when the entries cover it everywhere).
+    static double ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
+                              const CNodeList& blacklist);
     static void ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing);
-    static void ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
-                                const CNodeList& blacklist);
+    static double ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
+                                  const CNodeList& blacklist);
     static void ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing);
 
     // Diagrams: index 1 top, 2 bottom, 4 stirrups are drawn when their list

@@ -59,6 +59,14 @@ void existing_curve(const AreaCurve& required, std::vector<Entry>& list, AreaCur
     if (!any) existing.clear();
 }
 
+// The largest value of what is left of a requirement after the entries.
+double uncovered_part(const AreaCurve& remaining)
+{
+    double largest = 0.0;
+    for (std::size_t k = 1; k < remaining.size(); k += 2) largest = std::max(largest, remaining[k]);
+    return largest > kShortTolerance ? largest : 0.0;
+}
+
 }  // namespace
 
 double BarArea(double d, double n) { return d * (n * d) * kPiOver400; }
@@ -144,21 +152,24 @@ bool RFData::BendingListsProposed() const
 
 void RFData::Propose()
 {
+    uncoveredRegions = 0;
     if (BendingListsProposed()) {
-        ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist);
+        uncoveredRegions |= ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist) > 0.0;
         ExistingBarCurve(reqBot, bot, exBot);
-        ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist);
+        uncoveredRegions |= ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist) > 0.0;
         ExistingBarCurve(reqTop, top, exTop);
     }
-    if (!pathReqSymAS.empty()) ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist);
+    if (!pathReqSymAS.empty())
+        uncoveredRegions |= ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist) > 0.0;
     if (!pathReqShearAS.empty()) {
-        ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist);
+        uncoveredRegions |=
+            ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist) > 0.0;
         ExistingStirrupCurve(reqShear, stirrups, exShear);
     }
 }
 
-void RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
-                         const CNodeList& blacklist)
+double RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
+                           const CNodeList& blacklist)
 {
     apply_blacklist(blacklist);
     AreaCurve remaining;
@@ -181,6 +192,7 @@ void RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, 
         CurveAddOver(remaining, -e.provided, ea, ee);
         clamp_negative(remaining);
     }
+    return uncovered_part(remaining);
 }
 
 void RFData::ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing)
@@ -188,8 +200,8 @@ void RFData::ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& l
     existing_curve(required, list, existing, [](double sum, double area) { return sum + area; });
 }
 
-void RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
-                             const CNodeList& blacklist)
+double RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
+                               const CNodeList& blacklist)
 {
     apply_blacklist(blacklist);
     AreaCurve remaining;
@@ -205,6 +217,18 @@ void RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& 
         CurveAddOver(remaining, -e.provided, ea + kRegionMargin, ee - kRegionMargin);
         clamp_negative(remaining);
     }
+    // An entry's requirement reaches a margin beyond its ends, so it covers
+    // them: what no entry covers is what is left outside those bounds too.
+    AreaCurve left;
+    CurveCopy(left, required);
+    for (RFStirrup& e : list) {
+        CurveInsertPoint(left, e.xa.GetValue());
+        CurveInsertPoint(left, e.xe.GetValue());
+    }
+    for (RFStirrup& e : list)
+        CurveAddOver(left, -e.provided, e.xa.GetValue() - kRegionMargin, e.xe.GetValue() + kRegionMargin);
+    clamp_negative(left);
+    return uncovered_part(left);
 }
 
 void RFData::ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing)

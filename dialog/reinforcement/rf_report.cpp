@@ -84,6 +84,13 @@ std::string document_folder(int32_t document)
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+// The entry's remark, with the note that it does not cover its requirement.
+std::string remark(const std::string& desc, int isShort)
+{
+    if (!isShort) return desc;
+    return desc.empty() ? std::string("nicht abgedeckt!") : desc + " (nicht abgedeckt!)";
+}
+
 }  // namespace
 
 int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list)
@@ -106,7 +113,7 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list)
                               : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
+        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(remark(e.desc, e.bShort))), kCellRight);
         anyShort |= e.bShort;
     }
     return anyShort;
@@ -131,7 +138,7 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list)
                                       static_cast<long>(e.dia), e.dist.GetValue(), static_cast<long>(e.multiplicity)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(e.desc)), kCellRight);
+        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(remark(e.desc, e.bShort))), kCellRight);
         anyShort |= e.bShort;
     }
     return anyShort;
@@ -139,6 +146,7 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list)
 
 void RFData::BuildReportTables(CRtfTable tables[5], int& shortIndicator, int present[5])
 {
+    shortIndicator |= uncoveredRegions;
     if (BendingListsProposed()) {
         shortIndicator |= WriteRebarTable(tables[1], top);
         shortIndicator |= WriteRebarTable(tables[2], bot);

@@ -203,7 +203,16 @@ AttributeRef find_attribute(int32_t handle)
 {
     auto* owner = static_cast<Element*>(target_of(handle, Kind::attribute));
     if (!owner) return {};
-    for (Attribute& a : owner->attributes)
+    // Attributes are appended with ever larger handles, so an element's list is
+    // in handle order and a walk by handles (a dump) stays linear; the header
+    // attributes of the root, kept in their own order, are found by the scan.
+    auto& list = owner->attributes;
+    if (owner->parent) {
+        const auto at = std::lower_bound(list.begin(), list.end(), handle,
+                                         [](const Attribute& a, int32_t h) { return a.handle < h; });
+        if (at != list.end() && at->handle == handle) return {owner, &*at};
+    }
+    for (Attribute& a : list)
         if (a.handle == handle) return {owner, &a};
     return {};
 }

@@ -418,6 +418,80 @@ bool read_file_bytes(const std::string& path, std::string& bytes)
     return true;
 }
 
+namespace {
+
+// All bytes at the descriptor's current offset; the errno value, or 0.
+int write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+// The document written into its own file, for a file whose owner a new file
+// could not keep (a colleague's document the group may write), as editors do:
+// a copy of the old contents goes beside it first and reaches the disk, then
+// the file is emptied and written. A failure writes the old contents back;
+// the copy is removed once the file holds either version, and stays beside it
+// (".NAME.XXXXXX") only when even that failed or the process ended meanwhile.
+bool write_file_in_place(const std::string& path, const std::string& target, const struct stat& st,
+                         std::string_view bytes)
+{
+    auto cannot_write = [&](int e) {
+        return fail(KVDOM_ERR_FILE_WRITE,
+                    "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(e) + ")");
+    };
+    std::string old;
+    if (!read_file_bytes(target, old)) return false;
+    std::string backup;
+    int error = 0;
+    const int copy = sys::CreateFileBeside(target, backup, &error);
+    if (copy < 0) return cannot_write(error);
+    // An interrupt while the file is written must not take the copy with it;
+    // the copy is as readable as the file.
+    sys::ForgetCreatedFile(backup);
+    if (::fchmod(copy, st.st_mode & 0666) != 0) {
+    }
+    error = write_all(copy, old);
+    if (error == 0 && ::fsync(copy) != 0) error = errno;
+    if (::close(copy) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(backup.c_str());
+        return cannot_write(error);
+    }
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        // The file was replaced meanwhile: another one is not written over.
+        error = fd < 0 ? errno : EAGAIN;
+        if (fd >= 0) ::close(fd);
+        ::unlink(backup.c_str());
+        return cannot_write(error);
+    }
+    auto write_contents = [fd](std::string_view contents) {
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return errno;
+        const int e = write_all(fd, contents);
+        if (e != 0) return e;
+        return ::fsync(fd) == 0 ? 0 : errno;
+    };
+    error = write_contents(bytes);
+    const bool restored = error != 0 && write_contents(old) == 0;
+    ::close(fd);
+    if (error == 0 || restored) {
+        ::unlink(backup.c_str());
+        return error == 0 ? true : cannot_write(error);
+    }
+    return fail(KVDOM_ERR_FILE_WRITE, "Datei kann nicht geschrieben werden: " + path + " (" + system_error_text(error) +
+                                          "); der vorige Inhalt steht in " + backup);
+}
+
+}  // namespace
+
 bool write_file_atomically(const std::string& path, std::string_view bytes)
 {
     if (path.empty()) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
@@ -470,12 +544,10 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
     // (the owner first: a change of owner clears set-id bits).
     if (exists) {
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // A new file would change the document's owner: it is written in place.
             ::close(fd);
             sys::RemoveCreatedFile(temp);
-            return fail(
-                KVDOM_ERR_FILE_WRITE,
-                "Besitzer und Gruppe der Datei können nicht erhalten werden, das Dokument wird nicht gespeichert: " +
-                    path);
+            return write_file_in_place(path, target, st, bytes);
         }
         if (::fchmod(fd, st.st_mode & 07777) != 0) return give_up(errno);
     }

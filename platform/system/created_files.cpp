@@ -22,15 +22,17 @@
 
 namespace sys {
 
-// tempfolder.cpp: removes the run's temporary folder and keeps its lock, so
-// that no new one is made before the process ends.
-void EndRunTempFolderAndHold();
+// tempfolder.cpp: removes the run's and every other private temporary folder
+// and keeps their locks, so that no new one is made before the process ends.
+void EndTempFoldersAndHold();
 
 namespace {
 
 struct CreatedFiles {
     std::mutex mutex;
     std::vector<std::string> paths;
+    bool deferring = false;
+    std::vector<std::pair<std::string, std::string>> deferred;  // created name, target
 };
 
 CreatedFiles& Created()
@@ -83,7 +85,7 @@ extern "C" void OnInterrupt(int signal)
     created.mutex.lock();
     for (const std::string& path : created.paths) ::unlink(path.c_str());
     created.paths.clear();
-    EndRunTempFolderAndHold();
+    EndTempFoldersAndHold();
     ::_exit(128 + signal);
 }
 
@@ -138,10 +140,42 @@ void ForgetCreatedFile(const std::string& path)
     }
 }
 
-bool MoveCreatedFile(const std::string& path, const std::string& target, int* error)
+void DeferMovesBeside(bool defer)
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
+    created.deferring = defer;
+}
+
+bool CommitDeferredMoves(int* error)
+{
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    created.deferring = false;
+    int first = 0;
+    for (const auto& [path, target] : created.deferred) {
+        if (::rename(path.c_str(), target.c_str()) != 0) {
+            if (first == 0) first = errno;
+            ::unlink(path.c_str());
+        }
+        std::erase(created.paths, path);
+    }
+    created.deferred.clear();
+    if (error) *error = first;
+    return first == 0;
+}
+
+bool MoveCreatedFile(const std::string& path, const std::string& target, int* error)
+{
+    // A scratch file keeps its place in the run: it is read back by its name.
+    const bool scratch = IsInPrivateTempFolder(target);
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    if (created.deferring && !scratch) {
+        created.deferred.emplace_back(path, target);
+        if (error) *error = 0;
+        return true;
+    }
     const bool moved = ::rename(path.c_str(), target.c_str()) == 0;
     const int e = moved ? 0 : errno;
     if (!moved) ::unlink(path.c_str());
@@ -153,6 +187,31 @@ bool MoveCreatedFile(const std::string& path, const std::string& target, int* er
     }
     if (error) *error = e;
     return moved;
+}
+
+bool WriteFileBeside(const std::string& target, std::string_view bytes, int* error)
+{
+    std::string path;
+    int e = 0;
+    const int fd = CreateFileBeside(target, path, &e);
+    if (fd < 0) {
+        if (error) *error = e;
+        return false;
+    }
+    while (!bytes.empty() && e == 0) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno != EINTR) e = errno;
+        if (n == 0) e = EIO;
+        if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e != 0) {
+        RemoveCreatedFile(path);
+        if (error) *error = e;
+        return false;
+    }
+    return MoveCreatedFile(path, target, error);
 }
 
 void RemoveCreatedFile(const std::string& path)

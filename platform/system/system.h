@@ -228,6 +228,21 @@ int CreateFileBeside(const std::string& target, std::string& path, int* error = 
 // followed) and takes it off the list; on failure the created file is
 // removed and the errno value is in *error.
 bool MoveCreatedFile(const std::string& path, const std::string& target, int* error = nullptr);
+// A run's files beside a document take their final names after the document
+// is saved: while DeferMovesBeside(true) holds (the host, during a
+// calculation), MoveCreatedFile leaves a file whose target lies outside the
+// private temporary folders under its created name, still on the list an
+// interrupt clears, and answers true. DeferMovesBeside(false) moves files at
+// once again (the document's own save); CommitDeferredMoves() then makes the
+// moves put off, in their order. It returns false, with the errno value in
+// *error, when a move failed (the others are still made).
+void DeferMovesBeside(bool defer);
+bool CommitDeferredMoves(int* error = nullptr);
+// Writes a whole file as documents are saved: the bytes go into a file created
+// beside the target, reach the disk, and the file is then moved onto the
+// target's name. A failure (a full disk) leaves the target as it was and no
+// file beside it; false with the errno value in *error.
+bool WriteFileBeside(const std::string& target, std::string_view bytes, int* error = nullptr);
 // Removes a created file and takes it off the list.
 void RemoveCreatedFile(const std::string& path);
 // Takes a file off the list without touching it.
@@ -239,7 +254,8 @@ void RemoveCreatedFiles();
 // `why` (English, without the path); nothing ever blocks.
 bool ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why);
 // Makes SIGINT and SIGTERM end the process cleanly: the created files still
-// on the list and the run's temporary folder are removed, and the process
+// on the list, the run's temporary folder and every other private temporary
+// folder of the process (TempFolder) are removed, and the process
 // exits with 128 + the signal number (130, 143). For programs (the host);
 // returns false when the handlers could not be installed.
 bool InstallInterruptCleanup();

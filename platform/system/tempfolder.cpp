@@ -67,11 +67,12 @@ LiveFolders& Live()
 std::string MakeTempFolder()
 {
     std::string tmpl = TempBase() + "/lintra-XXXXXX";
+    // Made and listed under the lock, so an interrupt's clean-up sees every folder.
+    LiveFolders& live = Live();
+    std::lock_guard<std::mutex> lock(live.mutex);
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("Im Ordner " + TempBase() + " kann kein temporärer Ordner angelegt werden (" +
                                  std::strerror(errno) + ")");
-    LiveFolders& live = Live();
-    std::lock_guard<std::mutex> lock(live.mutex);
     live.paths.push_back(tmpl);
     return tmpl;
 }
@@ -116,12 +117,16 @@ void EndRunTempFolder()
     run.path.clear();
 }
 
-void EndRunTempFolderAndHold()
+void EndTempFoldersAndHold()
 {
     RunFolder& run = Run();
     run.mutex.lock();  // never unlocked: the process ends
+    LiveFolders& live = Live();
+    live.mutex.lock();  // nor this one: no folder is made any more
     RemoveTree(run.path);
     run.path.clear();
+    for (const std::string& folder : live.paths) RemoveTree(folder);
+    live.paths.clear();
 }
 
 bool IsInPrivateTempFolder(std::string_view path)

@@ -38,11 +38,20 @@ State& Global()
     return state;
 }
 
+// A language is a short code ("de", "en", "de-CH"); a longer setting names
+// none and is not taken (every translation would copy it).
+constexpr std::size_t kLongestLanguage = 35;
+
 void ReadSettingsOnce(State& s)
 {
     if (s.settingsRead) return;
     s.settingsRead = true;
     s.settingLanguage = sys::GetSettingString("software\\KVR", "LOC").value_or("");
+    if (s.settingLanguage.size() > kLongestLanguage) {
+        s.settingLanguage.clear();
+        sys::ShowMessage("Die Spracheinstellung (LOC) ist länger als 35 Zeichen und wird nicht beachtet.", "Textlator",
+                         sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    }
     s.settingDictionary = sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
 }
 
@@ -50,7 +59,7 @@ void ReadSettingsOnce(State& s)
 // only once per load.
 std::string CurrentLanguage(State& s)
 {
-    if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l) return l;
+    if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l && std::strlen(l) <= kLongestLanguage) return l;
     ReadSettingsOnce(s);
     return s.settingLanguage.empty() ? "de" : s.settingLanguage;
 }

@@ -1,14 +1,22 @@
 // lintra-dialog-demo: opens the input window of the demonstration beam.
 // With --screenshot FILE it saves a picture of the window as PNG and ends
-// (under xvfb-run or QT_QPA_PLATFORM=offscreen no display is needed).
+// (under xvfb-run or QT_QPA_PLATFORM=offscreen no display is needed). The
+// picture is written beside FILE and then takes its name, so a full disk
+// leaves the previous picture, never a truncated one.
 #include "demo_window.h"
 #include "dialog_view.h"
 
+#include "system.h"
+
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -48,8 +56,14 @@ int main(int argc, char** argv)
             // The picture is taken once the window has been laid out and painted.
             window.view->show();
             QTimer::singleShot(300, [&] {
-                if (!window.view->grab().save(QString::fromLocal8Bit(screenshot))) {
-                    std::fprintf(stderr, "Das Bild %s kann nicht geschrieben werden.\n", screenshot);
+                QByteArray png;
+                QBuffer buffer(&png);
+                int error = 0;
+                if (!buffer.open(QIODevice::WriteOnly) || !window.view->grab().save(&buffer, "PNG") ||
+                    !sys::WriteFileBeside(screenshot, std::string_view(png.constData(), std::size_t(png.size())),
+                                          &error)) {
+                    std::fprintf(stderr, "Das Bild %s kann nicht geschrieben werden (%s).\n", screenshot,
+                                 std::strerror(error != 0 ? error : EIO));
                     status = 1;
                 }
                 app.quit();

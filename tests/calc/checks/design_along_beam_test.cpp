@@ -9,6 +9,7 @@
 #include "bending_design.h"
 #include "design_run_fixture.h"
 #include "ftnrt.h"
+#include "model_tables.h"
 #include "shear_design.h"
 
 namespace {
@@ -122,7 +123,8 @@ TEST_F(DesignRun, ReportShowsTheBendingAndShearTables)
     Run(1);
     const rtfcheck::Result r = Report();
     EXPECT_EQ(r.errors, std::vector<std::string>{});
-    for (const char* heading : {"Tragfähigkeit (DIN 1045-1)", "Biegebemessung", "Schubbemessung"})
+    for (const char* heading : {"Tragfähigkeit", "nach DIN 1045-1:2008-08, 10.2", "Biegebemessung", "Schubbemessung",
+                                "nach DIN 1045-1:2008-08, 10.3"})
         EXPECT_NE(r.text.find(ftn::utf8_to_cp1252(heading)), std::string::npos) << heading;
     bool bendingRow = false, shearRow = false;
     for (const rtfcheck::Row& row : r.rows) {
@@ -150,15 +152,84 @@ TEST_F(DesignRun, ReinforcementRulesRaiseTheRecords)
     ASSERT_EQ(spans.size(), 2u);
     const UEBERGABESATZ* field = PointAt(spans[0], 1.875f);
     ASSERT_NE(field, nullptr);
-    // First span with a free outer end: no bottom ductility minimum.
-    EXPECT_NEAR(field->asDuktUnten, 0.0f, 1e-6f);
+    // Ductility minimum of the 30/60 rectangle, C30/37 (fctm = 2.9 N/mm²),
+    // BSt 500: W = 30 * 60² / 6 = 18000 cm³, d = 55 cm:
+    // As,min = 0.29 * 18000 / (55 * 0.9 * 50) = 2.11 cm². Both ends are
+    // hinged, not free: the bottom minimum holds in both spans at every
+    // point; the top minimum of the middle support over a quarter of each
+    // span beside it (x >= 3.75 m in span 1, x <= 1.25 m in span 2), none
+    // at the hinged ends (it was 0 at the bottom and the top minimum spread
+    // over both whole spans).
+    for (int s = 0; s < 2; ++s) {
+        for (const UEBERGABESATZ& r : spans[s].points) {
+            EXPECT_NEAR(r.asDuktUnten, 2.11f, 0.01f) << "span " << s + 1 << " x " << r.x;
+            const bool besideMiddle = s == 0 ? r.x >= 3.75f - 1e-4f : r.x <= 1.25f + 1e-4f;
+            EXPECT_NEAR(r.asDuktOben, besideMiddle ? 2.11f : 0.0f, 0.01f) << "span " << s + 1 << " x " << r.x;
+            EXPECT_GE(r.asUnten, 2.11f - 0.01f);
+        }
+    }
     const UEBERGABESATZ* support = PointAt(spans[0], 5.0f);
     ASSERT_NE(support, nullptr);
     EXPECT_NEAR(support->asDuktOben, 2.11f, 0.02f);
     EXPECT_GE(support->asEndOben, support->asDuktOben);
     EXPECT_FLOAT_EQ(support->asOben, support->asEndOben);
-    // g = 10 kN/m: M = 23.73 kNm needs 1.01 cm² at the bottom (parabola-rectangle).
-    EXPECT_NEAR(field->asUnten, 1.01f, 0.01f);
+    // g = 10 kN/m: M = 23.73 kNm would need 1.01 cm² at the bottom
+    // (parabola-rectangle); the minimum governs.
+    EXPECT_NEAR(field->asUnten, 2.11f, 0.01f);
+}
+
+// A cantilever's free end is the one end without a minimum: the span with
+// the cantilever gets no bottom minimum, and its top minimum from the support
+// runs over its whole length.
+TEST_F(DesignRun, CantileverFreeEndHasNoBottomMinimum)
+{
+    Position("kragarm_voute", [](int32_t input) { SetInt(input, "ausg", "CalcBewehrung", 0); });
+    Run(1);
+    const auto spans = Records();
+    ASSERT_GE(spans.size(), 2u);
+    const designtest::SpanRecords& last = spans.back();
+    ASSERT_FALSE(last.points.empty());
+    for (const UEBERGABESATZ& r : last.points) {
+        EXPECT_FLOAT_EQ(r.asDuktUnten, 0.0f) << r.x;
+        if (r.x < last.points.back().x - 1e-3f) {
+            EXPECT_GT(r.asDuktOben, 0.0f) << r.x;
+        }
+    }
+    for (const UEBERGABESATZ& r : spans.front().points) EXPECT_GT(r.asDuktUnten, 0.0f) << r.x;
+}
+
+// No output setting changes a required area: the T-beam example run with
+// every division of the shear and bending output gives, at every point the
+// runs share, the areas of the run with the example's own divisions.
+TEST_F(DesignRun, OutputDivisionsNeverChangeTheRequiredAreas)
+{
+    Position("dreifeld_plattenbalken");
+    Run(1);
+    const auto reference = Records();
+    ASSERT_FALSE(reference.empty());
+    for (const char* key : {"protSchub", "protBiege"}) {
+        for (int32_t division = -10; division <= 10; ++division) {
+            if (division == 0) continue;
+            Position("dreifeld_plattenbalken", [&](int32_t input) { SetInt(input, "ausg", key, division); });
+            Run(1);
+            const auto spans = Records();
+            ASSERT_EQ(spans.size(), reference.size());
+            int compared = 0;
+            for (std::size_t s = 0; s < spans.size(); ++s) {
+                for (const UEBERGABESATZ& r : spans[s].points) {
+                    const UEBERGABESATZ* ref = PointAt(reference[s], r.x);
+                    if (ref == nullptr) continue;
+                    ++compared;
+                    const float tol = 0.01f + 0.005f * std::max(ref->asOben, ref->asUnten);
+                    EXPECT_NEAR(r.asOben, ref->asOben, tol)
+                        << key << " " << division << " span " << s + 1 << " x " << r.x;
+                    EXPECT_NEAR(r.asUnten, ref->asUnten, tol)
+                        << key << " " << division << " span " << s + 1 << " x " << r.x;
+                }
+            }
+            EXPECT_GT(compared, 6) << key << " " << division;
+        }
+    }
 }
 
 // Thirteen spans under an imposed action split by span: 2^14 arrangements of
@@ -280,8 +351,14 @@ TEST(BendingDesign, DuctilityAreaNeverDividesByZero)
 
 TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit)
 {
+    const int32_t norm = STEUERDATEN.NORM;
+    STEUERDATEN.NORM = 1;
     EXPECT_NEAR(ShiftLength(49.5f, 45.0f), 24.75f, 0.05f);
     EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 3.0f, 1e-3f);
+    // Eurocode 2 with the recommended values: cot theta at most 2.5.
+    STEUERDATEN.NORM = 2;
+    EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 2.5f, 1e-3f);
+    STEUERDATEN.NORM = norm;
     EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
     EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
 }

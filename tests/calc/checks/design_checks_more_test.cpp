@@ -43,7 +43,14 @@ TEST(DesignValues, MinimumShearRatioTable)
     const struct {
         float fck, ratio;
     } cases[] = {{12, 0.51f}, {20, 0.71f}, {30, 0.93f}, {55, 1.34f}, {80, 1.54f}, {90, 1.66f}};
-    for (const auto& c : cases) EXPECT_NEAR(MinimumShearRatio(c.fck) * 1000.0f, c.ratio, 1e-4f) << c.fck;
+    const DesignCode din = DesignCodeOf(1, 0);
+    for (const auto& c : cases)
+        EXPECT_NEAR(CodeMinimumShearRatio(din, c.fck, 500.0f) * 1000.0f, c.ratio, 1e-4f) << c.fck;
+    // Eurocode 2, C30/37, fyk 500: 0.08 sqrt(30) / 500 = 0.876 per mille (9.5N);
+    // the German annex 0.16 fctm / fyk = 0.16 * 0.30 * 30^(2/3) / 500 = 0.927 per mille.
+    EXPECT_NEAR(CodeMinimumShearRatio(DesignCodeOf(2, 0), 30.0f, 500.0f) * 1000.0f, 0.876f, 0.001f);
+    EXPECT_NEAR(CodeMinimumShearRatio(DesignCodeOf(5, 3), 30.0f, 500.0f) * 1000.0f, 0.876f, 0.001f);
+    EXPECT_NEAR(CodeMinimumShearRatio(DesignCodeOf(5, 1), 30.0f, 500.0f) * 1000.0f, 0.927f, 0.001f);
 }
 
 // A high-strength position: the model keeps its partial factor after the
@@ -242,9 +249,14 @@ TEST_F(DesignRun, LightweightConcreteHasNoJointCheck)
 // (cot 1.2024, compression flange), fyd = 43.48 kN/cm².
 // For dM = 104.3 kNm over a_v = 1.248 m: dFd = 179.7 kN, 74.9 kN for the
 // flange, a_sf = 74.9 / (1.248 * 43.48 * 1.2024) = 1.15 cm²/m.
+// The example is a Eurocode 2 position; this hand calculation is the one of
+// DIN 1045-1, so the position is designed to DIN 1045-1 here.
 TEST_F(DesignRun, TBeamFlangeShearMatchesTheHandCalculation)
 {
-    Position("dreifeld_plattenbalken", [](int32_t input) { SetInt(input, "ausg", "protFlanschSchub", 1); });
+    Position("dreifeld_plattenbalken", [](int32_t input) {
+        ASSERT_EQ(KVDOM_SetInt(KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info"), "norm", 1), 1);
+        SetInt(input, "ausg", "protFlanschSchub", 1);
+    });
     Run(1);
     ASSERT_GT(FLANSCHWERTE.count, 0);
     const FlanschWert& e = FLANSCHWERTE.entries[1];

@@ -2,7 +2,9 @@
 // control and stress limits in whole runs of the calculation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "design_run_fixture.h"
@@ -196,4 +198,95 @@ TEST_F(DesignRun, QuasiPermanentSteelStressIsShown)
         EXPECT_EQ(Trim(row.cells[6]), "400.00");
     }
     EXPECT_TRUE(qs);
+}
+
+// The support moment of the stress table is rounded over the support with
+// the reaction of the combination that gives the moment. Two spans of 6 m,
+// g = 25 kN/m, q = 15 kN/m on both spans (psi2 = 0.3), support width 30 cm:
+// rare: M_B = -(25 + 15) 6^2 / 8 = -180, R_B = 1.25 * 40 * 6 = 300 kN,
+// -180 + 300 * 0.30 / 8 = -168.75 kNm; quasi-permanent: g + 0.3 q = 29.5,
+// M_B = -132.75, R_B = 221.25 kN, -132.75 + 221.25 * 0.30 / 8 = -124.45 kNm.
+// (The rounding took the reaction of g alone, 187.5 kN: -172.97 and -125.72.)
+TEST_F(DesignRun, StressTableRoundsTheSupportMomentWithItsOwnCombination)
+{
+    Position("gebrauch_zweifeld");
+    Run(1);
+    const rtfcheck::Result r = Report();
+    int rows = 0;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze B"))) {
+        if (row->cells.size() < 7) continue;
+        const std::string kind = Trim(row->cells[1]);
+        if (kind == "selten") {
+            EXPECT_NEAR(std::stod(row->cells[2]), -168.75, 0.02);
+            ++rows;
+        } else if (kind == ftn::utf8_to_cp1252("quasi-ständig")) {
+            EXPECT_NEAR(std::stod(row->cells[2]), -124.45, 0.02);
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, 2);
+}
+
+// A value too wide for its field prints with fewer decimals or in exponent
+// form, never as asterisks: g = 2e6 kN/m on both spans of 5 m gives the
+// support moment -2e6 * 5^2 / 8 = -6.25e6 kNm and the reaction of the middle
+// support 1.25 * 2e6 * 5 = 1.25e7 kN (wider than the eight columns of F8.2).
+TEST_F(DesignRun, ValuesTooWideForTheirFieldsPrintInExponentForm)
+{
+    Position("zweifeld", [](int32_t input) {
+        for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
+            ASSERT_EQ(KVDOM_SetDouble(l, "q1", 2.0e6), 1);
+            ASSERT_EQ(KVDOM_SetDouble(l, "q2", 2.0e6), 1);
+        }
+    });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    EXPECT_EQ(r.text.find("****"), std::string::npos);
+    bool moment = false, reaction = false;
+    for (const rtfcheck::Row& row : r.rows) {
+        for (const std::string& cell : row.cells) {
+            char* end = nullptr;
+            const double v = std::strtod(cell.c_str(), &end);
+            if (end == cell.c_str()) continue;
+            moment = moment || std::fabs(v + 6.25e6) < 0.002 * 6.25e6;
+            reaction = reaction || std::fabs(v - 1.25e7) < 0.002 * 1.25e7;
+        }
+    }
+    EXPECT_TRUE(moment);
+    EXPECT_TRUE(reaction);
+}
+
+// Every minimum area of the crack control that the required areas (the
+// curve the reinforcement proposal covers) do not reach is named in the
+// report. The T-beam in lightweight concrete: the top-flange minimum for
+// restraint at support B is larger than the top area the points beside B
+// require; the note gives both.
+TEST_F(DesignRun, CrackMinimumAboveTheRequiredAreaIsNamed)
+{
+    Position("leichtbeton_ec2", [](int32_t input) { SetInt(input, "ausg", "CalcBewehrung", 0); });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    const auto spans = Records();
+    ASSERT_GE(spans.size(), 2u);
+    // The top area required at the axis of support B (both sides).
+    const float atAxis = std::min(spans[0].points.back().asOben, spans[1].points.front().asOben);
+    double flange = -1.0;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze B"))) {
+        if (row->cells.size() < 8) continue;
+        const std::string kind = Trim(row->cells[1]);
+        if (kind == "selten" || kind == ftn::utf8_to_cp1252("quasi-ständig")) continue;
+        flange = std::atof(row->cells[6].c_str());  // M, sigma, ds, blank, web, top flange
+    }
+    ASSERT_GT(flange, atAxis + 0.01);
+    std::string text = r.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string head = ftn::utf8_to_cp1252("Stütze B: Mindestbewehrung Obergurt ") +
+                             ftn::edit_fixed(flange, 0, 2) +
+                             ftn::utf8_to_cp1252(" cm² > erforderliche Bewehrung oben ");
+    const std::size_t at = text.find(head);
+    ASSERT_NE(at, std::string::npos) << head;
+    const double named = std::atof(text.c_str() + at + head.size());
+    EXPECT_GT(named, 0.0);
+    EXPECT_LE(named, atAxis + 0.01);
+    EXPECT_NE(text.find(ftn::utf8_to_cp1252("nicht im Bewehrungsvorschlag enthalten"), at), std::string::npos);
 }

@@ -201,6 +201,29 @@ TEST_F(Pictures, SectionsAlongTheBeamWithAnOpeningAndTheirDetails)
     PlotT_CloseEMF(h);
 }
 
+// A T-beam of absurd size (1e9 cm) beside an ordinary rectangle: the picture
+// is still drawn, its coordinates held within the integer range (no sum of
+// coordinates overflows, which the sanitizer build checks).
+TEST_F(Pictures, SectionsOfAbsurdSizeGiveCoordinatesThatFit)
+{
+    Beam();
+    float values[79] = {};
+    values[1] = 30;
+    values[2] = 60;
+    char name1[] = "Rechteck";
+    PlotT_SetQuer(1, 0.0f, 6.0f, name1, 4, 1, 0, 1, values, 0, 5, 5, 0, 0);
+    float tee[79] = {};
+    tee[1] = 1e9f, tee[2] = 20, tee[3] = 1e9f, tee[4] = 1e9f, tee[5] = 1e9f;
+    char name2[] = "Riese";
+    PlotT_SetQuer(2, 6.0f, 10.0f, name2, 4, 2, 0, 1, tee, 0, 5, 5, 0, 0);
+    const std::string file = File("riese.emf");
+    const int32_t h = PlotT_QuerF(1, "Quer", 160, 0, 0, 3, 3, 1, file.c_str(), "");
+    ASSERT_NE(h, 0) << PlotT_LastError();
+    const auto bytes = Bytes(file);
+    ExpectSound(bytes, metafile_check::Read(bytes));
+    PlotT_CloseEMF(h);
+}
+
 TEST_F(Pictures, BlankPictureWhenThereIsNothingToDraw)
 {
     const std::string file = File("leer.emf");

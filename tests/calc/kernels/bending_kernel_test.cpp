@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include <functional>
 
@@ -409,6 +410,82 @@ TEST(BendingParabolaRectangle, CompressedMemberWithMomentIsInEquilibrium)
     EXPECT_NEAR(f.M, 100.0, 2.0);
 }
 
+// ---------------------------------------------------------------------------
+// Compressed members: whatever plane the kernel reports, the areas it
+// returns must carry the design forces. The check finds, for the returned
+// areas, the ultimate strain plane whose internal axial force equals N and
+// compares that plane's moment with M (the interaction diagram of the
+// section at N). The planes run (strains per mille, compression positive):
+// steel at -25 with the top from -25 to 3.5; top at 3.5 with the bottom
+// steel from -25 to 0 and on until the bottom edge reaches 0; then turning
+// about 3/7 h from top 3.5 / bottom 0 to 2 / 2. Concrete: parabola-rectangle
+// with 0.85 fcd; steel: bilinear with fyd = Es * eps_yd.
+
+struct RectangleCapacity {
+    double b, h, d1, d2, fc, Es, epsYd;  // cm, kN/cm2 (fc before 0.85), kN/cm2, per mille
+
+    // Internal forces (N compression positive, kN; M about mid-depth, kNm,
+    // positive with the top compressed) of the plane top/bottom strains.
+    std::pair<double, double> Forces(double asTop, double asBottom, double top, double bottom) const
+    {
+        const int n = 2000;
+        const double dy = h / n;
+        const double sigmaC = 0.85 * fc;
+        double N = 0, M = 0;
+        auto strain = [&](double y) { return top + (bottom - top) * y / h; };
+        for (int i = 0; i < n; ++i) {
+            const double y = (i + 0.5) * dy;
+            const double e = strain(y);
+            if (e <= 0) continue;
+            const double s = (e >= 2.0) ? sigmaC : sigmaC * (1.0 - (1.0 - e / 2.0) * (1.0 - e / 2.0));
+            N += s * b * dy;
+            M += s * b * dy * (h / 2 - y);
+        }
+        const double fyd = Es * epsYd / 1000.0;
+        for (auto [area, y] : {std::pair{asTop, d2}, std::pair{asBottom, h - d1}}) {
+            const double s = std::clamp(Es * strain(y) / 1000.0, -fyd, fyd);
+            N += area * s;
+            M += area * s * (h / 2 - y);
+        }
+        return {N, M / 100.0};
+    }
+
+    // Top and bottom strains of the ultimate plane t in [0, 4].
+    std::pair<double, double> Plane(double t) const
+    {
+        const double d = h - d1;
+        auto throughSteel = [&](double top, double steel) { return top + (steel - top) * h / d; };
+        if (t <= 1) return {-25.0 + 28.5 * t, throughSteel(-25.0 + 28.5 * t, -25.0)};
+        if (t <= 2) return {3.5, throughSteel(3.5, -25.0 * (2.0 - t))};
+        if (t <= 3) return {3.5, throughSteel(3.5, 0.0) * (3.0 - t)};
+        const double top = 3.5 - 1.5 * (t - 3.0);
+        return {top, (14.0 - 4.0 * top) / 3.0};
+    }
+
+    // The moment the areas carry together with the compression n (kN, > 0
+    // compression); -1 when n is outside the section's range.
+    double MomentAt(double asTop, double asBottom, double n) const
+    {
+        auto axial = [&](double t) {
+            const auto [top, bottom] = Plane(t);
+            return Forces(asTop, asBottom, top, bottom).first;
+        };
+        double lo = 0, hi = 4;
+        if (n < axial(lo) || n > axial(hi) * 1.001) return -1.0;
+        if (n >= axial(hi)) {
+            // The uniform plane, within the rounding of the areas.
+            const auto [top, bottom] = Plane(hi);
+            return Forces(asTop, asBottom, top, bottom).second;
+        }
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (axial(mid) < n ? lo : hi) = mid;
+        }
+        const auto [top, bottom] = Plane(0.5 * (lo + hi));
+        return Forces(asTop, asBottom, top, bottom).second;
+    }
+};
+
 TEST(BendingParabolaRectangle, EccentricCompressionIsNeverAnEmptySuccess)
 {
     // 3000 kN at 10 cm: compression steel but no tension force. The kernel
@@ -418,10 +495,12 @@ TEST(BendingParabolaRectangle, EccentricCompressionIsNeverAnEmptySuccess)
         const MBEM_EINGABE in = PrInput(rect, m, -3000.0f);
         const MBEM_ERGEBNIS r = Design(in);
         EXPECT_TRUE(r.status != 0 || r.asUnten + r.asOben > 0.0f) << m;
-        if (r.status == 0 && r.epsOben != 0.0f) {
-            const Internal f = InternalForces(rect, in, r);
-            EXPECT_NEAR(f.N, -3000.0, 15.0) << m;
-            EXPECT_NEAR(f.M, m, 3.0) << m;
+        // The areas carry the forces (the general section design, which
+        // takes these over, works with its own concrete law, so its strains
+        // are not checked against this one).
+        const RectangleCapacity cap{30, 60, 5, 5, 1.133, 20000.0, 2.174};
+        if (r.status == 0) {
+            EXPECT_GE(cap.MomentAt(r.asOben, r.asUnten, 3000.0), m * 0.99) << m;
         }
     }
 }
@@ -584,6 +663,58 @@ TEST(BendingKh, EquivalentWidthLoopThatRunsOutIsNotADesignOfTheFirstWidth)
     r = Design(in);
     EXPECT_EQ(r.status, 0);
     EXPECT_GT(r.asUnten, 33.6f);
+}
+
+TEST(BendingParabolaRectangle, CompressedRectangleCarriesTheMomentOverTheWholeRange)
+{
+    // 30/60, C30 (fcd = 20 N/mm2, 0.85 fcd = 1.7 kN/cm2), BSt 500 (fyd =
+    // 434.8 N/mm2), d1 = d2 = 5 cm. Squash load of the concrete alone:
+    // 1.7 * 30 * 60 = 3060 kN. The case of the report: N = -2448 kN,
+    // M = 154.3 kNm (e = 6.3 cm). The plane x = h with eps_c = 3.5 puts the
+    // concrete resultant at 0.416 h = 24.96 cm from the top, below the line
+    // of the force at 30 - 6.3 = 23.7 cm: the force is outside the reach of
+    // the fully compressed planes, and the bottom steel alone (3.60 cm2 with
+    // nothing at the top) carried only about 130 kNm of it.
+    const Shape rect = Shapes()[0];
+    const RectangleCapacity cap{30, 60, 5, 5, 2.0, 20000.0, 2.174};
+    auto design = [&](float m, float n) {
+        MBEM_EINGABE in = PrInput(rect, m, n);
+        in.fc = 20.0f;
+        return in;
+    };
+    {
+        const MBEM_EINGABE in = design(154.3f, -2448.0f);
+        const MBEM_ERGEBNIS r = Design(in);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_GE(cap.MomentAt(r.asOben, r.asUnten, 2448.0), 154.3 * 0.995) << r.asOben << " + " << r.asUnten;
+    }
+    // The sweep: N from 0 to the squash load of the concrete, M up to the
+    // moment the section carries with 4 percent of steel at that N. Every
+    // design reported as a success carries its forces; no area is negative.
+    const double squash = 1.7 * 30 * 60;
+    int designs = 0, failures = 0;
+    for (int i = 0; i <= 20; ++i) {
+        const double n = squash * i / 20.0;
+        const double reach = cap.MomentAt(36.0, 36.0, n);
+        for (int j = 1; j <= 20; ++j) {
+            const double m = reach * j / 20.0;
+            if (!(m > 0.5)) continue;
+            const MBEM_EINGABE in = design(static_cast<float>(m), static_cast<float>(-n));
+            const MBEM_ERGEBNIS r = Design(in);
+            EXPECT_GE(r.asUnten, 0.0f);
+            EXPECT_GE(r.asOben, 0.0f);
+            if (r.status != 0) {
+                ++failures;
+                continue;
+            }
+            ++designs;
+            const double carried = cap.MomentAt(r.asOben, r.asUnten, n);
+            EXPECT_GE(carried, m * 0.99 - 0.5)
+                << "N = " << -n << " M = " << m << ": " << r.asOben << " top + " << r.asUnten << " bottom";
+        }
+    }
+    EXPECT_GT(designs, 350);
+    EXPECT_LT(failures, 20);
 }
 
 }  // namespace

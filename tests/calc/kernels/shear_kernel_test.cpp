@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
 #include <cstring>
 #include <utility>
 
@@ -799,4 +803,50 @@ TEST(ShearUnusableInput, ZeroMaterialsAndAVanishingLeverArmAreErrorsForEveryProc
             }
         }
     }
+}
+
+// Every procedure returns on any single damaged number, with finite words: a
+// non-finite input or intermediate is an error, never an endless strut-angle
+// search (a cotangent that is not a number never reaches 1; one of 1e30 loses
+// its steps of 0.02). The calls run in a child process under an alarm, so a
+// call that does not return fails the test instead of stopping it.
+static void CallEveryProcedureWithDamagedNumbers()
+{
+    alarm(60);
+    std::vector<std::size_t> floats = {offsetof(QBEM_EINGABE, alpha), offsetof(QBEM_EINGABE, theta),
+                                       offsetof(QBEM_EINGABE, rohdichte)};
+    for (std::size_t o = offsetof(QBEM_EINGABE, vEd); o <= offsetof(QBEM_EINGABE, zFaktor); o += 4) floats.push_back(o);
+    for (std::size_t o = offsetof(QBEM_EINGABE, tauCd); o <= offsetof(QBEM_EINGABE, tau03); o += 4) floats.push_back(o);
+    for (std::size_t k = 0; k < 9; ++k) {
+        floats.push_back(offsetof(QBEM_EINGABE, masse) + 4 * k);
+        floats.push_back(offsetof(QBEM_EINGABE, masseAuflager) + 4 * k);
+    }
+    for (std::size_t o = offsetof(QBEM_EINGABE, randabstand1); o <= offsetof(QBEM_EINGABE, psi2); o += 4)
+        floats.push_back(o);
+    const float damaged[] = {std::nanf(""), HUGE_VALF, -HUGE_VALF, 3.4e38f, -3.4e38f, 1e-38f, -1e-38f, 1e30f};
+    int failures = 0;
+    for (int32_t norm = 1; norm <= 6; ++norm)
+        for (float theta : {0.0f, -1.0f, 35.0f})
+            for (std::size_t o : floats)
+                for (float v : damaged) {
+                    QBEM_EINGABE in = Beam(norm);
+                    in.tauCd = 0.5f;
+                    in.tau012 = 0.75f;
+                    in.tau02 = 1.8f;
+                    in.tau03 = 3.0f;
+                    in.theta = theta;
+                    std::memcpy(reinterpret_cast<char*>(&in) + o, &v, sizeof v);
+                    QBEM_ERGEBNIS r{};
+                    BEMEQBEMX(&in, &r);
+                    const float* w = reinterpret_cast<const float*>(&r);
+                    for (int i = 0; i < 25; ++i)
+                        if (!std::isfinite(w[i])) ++failures;
+                }
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+TEST(ShearUnusableInput, EveryProcedureReturnsOnDamagedNumbers)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CallEveryProcedureWithDamagedNumbers(), ::testing::ExitedWithCode(0), "");
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "kvdom.h"
 #include "model_fixture.h"
 
 namespace {
@@ -295,6 +296,16 @@ TEST_F(ReaderTest, StopNamesTheLoadByNumberAndText)
     EXPECT_THAT(stop_message([this] { read(); }), HasSubstr("Last 3 (Wand) liegt auf keinem Feld (Feld 3)"));
 }
 
+// A load on an action the position does not define stops with the load and
+// the action named (it became a live action with psi 1.0 / 0.5 / 0.3); the
+// example defines action 1 only.
+TEST_F(ReaderTest, LoadOnAnUndefinedActionStops)
+{
+    open_position(example("zweifeld.kvx"));
+    ID_SETSTRING(add_load(0, 1, 0.0, 1.0, 5.0, 5.0, 4), "Text", "Nutzlast");
+    EXPECT_THAT(stop_message([this] { read(); }), HasSubstr("Last 3 (Nutzlast): die Einwirkung 4 ist nicht definiert"));
+}
+
 TEST_F(ReaderTest, InputThatTheTablesCannotTakeStops)
 {
     struct Case {
@@ -349,6 +360,43 @@ TEST_F(ReaderTest, InputThatTheTablesCannotTakeStops)
     }
 }
 
+// Generated wind and snow actions (categories 7 and 8) take the code's
+// combination factors when the position gives factors for fewer categories
+// (the example gives one): DIN 1055-100 table A.2 (DIN 1045-1) wind
+// 0.6 / 0.5 / 0, snow up to 1000 m 0.5 / 0.2 / 0; EN 1990 table A1.1
+// (Eurocode 2) wind 0.6 / 0.2 / 0. They were 0, so snow and wind never
+// accompanied each other and were missing from the frequent combination. An
+// input action of a category without factors stops with its name.
+TEST_F(ReaderTest, ActionsWithoutFactorsTakeTheCodesOrStop)
+{
+    struct Case {
+        int code;  // document norm code: 1 DIN 1045-1, 0 Eurocode 2
+        float wind[3], snow[3];
+    } cases[] = {{1, {0.6f, 0.5f, 0.0f}, {0.5f, 0.2f, 0.0f}}, {0, {0.6f, 0.2f, 0.0f}, {0.5f, 0.2f, 0.0f}}};
+    for (const Case& c : cases) {
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        ID_SETINT(ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info"), "norm", c.code);
+        statics_inject_climate_kinds({1, 2, 3, 4});
+        ASSERT_EQ(read(), 1);
+        const Beiwerte& B = BEIWERTE;
+        EXPECT_FLOAT_EQ(B.PSI0[7], c.wind[0]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI1[7], c.wind[1]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI2[7], c.wind[2]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI0[8], c.snow[0]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI1[8], c.snow[1]) << c.code;
+        EXPECT_FLOAT_EQ(B.PSI2[8], c.snow[2]) << c.code;
+        ID_CLOSEDOC(document);
+        document = 0;
+        open_units();
+    }
+    INIT_WERTE();
+    open_position(example("zweifeld.kvx"));
+    add_action(2, 1, 0, "Kran", 0, 11);
+    EXPECT_THAT(stop_message([&] { read(); }),
+                HasSubstr("Keine Kombinationsbeiwerte für die Kategorie 12 der Einwirkung 2 (Kran)"));
+}
+
 TEST_F(ReaderTest, ClimateActionsTakeFreeNumbers)
 {
     open_position(example("zweifeld.kvx"));
@@ -374,7 +422,8 @@ TEST_F(ReaderTest, ClimateActionsTakeFreeNumbers)
 TEST_F(ReaderTest, GeneratedActionsAvoidNumbersInUseAndStopWhenNoneIsFree)
 {
     open_position(example("zweifeld.kvx"));
-    add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 2);  // names action 2 without defining it
+    add_action(2, 1, 0, "Q");
+    add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 2);
     statics_inject_climate_kinds({1});
     ASSERT_EQ(read(), 1);
     EXPECT_EQ(LASTDATEN.WINDMAX, 3);
@@ -485,9 +534,153 @@ TEST_F(ReaderTest, NumbersTheTablesCannotHoldStopWithElementAndAttribute)
         document = 0;
         open_units();
     }
-    // The largest single-precision value itself still passes.
+    // The largest single-precision value itself still passes where no range
+    // is narrower (the distance hz of a section); a load is held to 1e9, so
+    // that its sums stay numbers.
     INIT_WERTE();
     open_position(example("zweifeld.kvx"));
-    add_load(0, 1, 0.0, 1.0, double(std::numeric_limits<float>::max()), 1.0, 1);
+    ID_SETDOUBLE(ID_FINDFIRSTCHILD(element("querschnitte"), "quer"), "value3",
+                 double(std::numeric_limits<float>::max()));
+    add_load(0, 1, 0.0, 1.0, 1e9, -1e9, 1);
     EXPECT_EQ(stop_message([&] { read(); }), "");
+    ID_CLOSEDOC(document);
+    document = 0;
+    open_units();
+    INIT_WERTE();
+    open_position(example("zweifeld.kvx"));
+    add_load(0, 1, 0.0, 1.0, 3e38, 1.0, 1);
+    EXPECT_THAT(stop_message([&] { read(); }), HasSubstr("Attribut \"q1\" (zulässig: -1e+09 bis 1e+09)"));
+}
+
+// Values that are numbers but cannot be meant stop the reading with the same
+// message, naming element, attribute and the values allowed: materials and
+// section sizes outside their physical range, check inputs out of their
+// tables, the climate block, and the reinforcement values the engineer fixed.
+// Values at the edges of the ranges still pass.
+TEST_F(ReaderTest, ValuesOutsideTheirRangeStopWithTheValuesAllowed)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto property = [](ReaderTest& t, const char* material, const char* name) {
+        return KVDOM_FindFirstChildWithAttr(ID_FINDFIRSTCHILD(t.element(std::string("mate/") + material), "Objekt"),
+                                            "Kurzname", name);
+    };
+    auto set = [](int32_t el, const char* name, double v) {
+        ASSERT_GT(el, 0) << name;
+        ID_SETDOUBLE(el, name, v);
+    };
+    auto set_int = [](int32_t el, const char* name, int32_t v) {
+        ASSERT_GT(el, 0) << name;
+        ID_SETINT(el, name, v);
+    };
+    struct Case {
+        const char* what;
+        const char* example;
+        std::function<void(ReaderTest&)> change;
+        const char* message;  // "" when the value passes
+    };
+    const std::vector<Case> cases = {
+        // materials
+        {"fyk 0", "zweifeld.kvx", [&](ReaderTest& t) { set(property(t, "stahl_biegebewehrung", "fyk"), "Wert01", 0); },
+         "Zahlenwert 0 im Element \"input\\mate\\stahl_biegebewehrung\\Objekt\\Eigenschaft"},
+        {"fyk 1e-30", "zweifeld.kvx",
+         [&](ReaderTest& t) { set(property(t, "stahl_schubbewehrung", "fyk"), "Wert01", 1e-30); },
+         "Attribut \"Wert01\" (fyk; zulässig: 100 bis 2000)"},
+        {"gamma_s 3.4e38", "zweifeld.kvx",
+         [&](ReaderTest& t) {
+             const int32_t obj = ID_FINDFIRSTCHILD(t.element("mate/stahl_biegebewehrung"), "Objekt");
+             const int32_t p = ID_ADDCHILDELEMENT(obj, "Eigenschaft");
+             ID_SETSTRING(p, "Kurzname", "gamma_sg");
+             set(p, "Wert01", 3.4e38);
+         },
+         "(gamma_sg; zulässig: 1 bis 10)"},
+        {"gamma_c 0", "zweifeld.kvx", [&](ReaderTest& t) { set(property(t, "beton", "gamma_cg"), "Wert01", 0); },
+         "(gamma_cg; zulässig: 1 bis 10)"},
+        {"fck negative", "zweifeld.kvx", [&](ReaderTest& t) { set(property(t, "beton", "fck"), "Wert01", -30); },
+         "(fck; zulässig: 1 bis 200)"},
+        {"fyk 500 passes", "zweifeld.kvx",
+         [&](ReaderTest& t) { set(property(t, "stahl_biegebewehrung", "fyk"), "Wert01", 500); }, ""},
+        {"span 1e9 m", "dreifeld_plattenbalken.kvx",
+         [&](ReaderTest& t) { set(t.children(t.element("system"), "field")[1], "length", 1e9); },
+         "Attribut \"length\" (zulässig: höchstens 10000)"},
+        // sections: sizes not negative, at most 100 m; hz has a sign
+        {"negative width", "zweifeld.kvx",
+         [&](ReaderTest& t) { set(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value0", -30); },
+         "Attribut \"value0\" (zulässig: 0 bis 10000)"},
+        {"T-beam flange 1e9 cm", "dreifeld_plattenbalken.kvx",
+         [&](ReaderTest& t) { set(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value2", 1e9); },
+         "Attribut \"value2\""},
+        {"negative hz passes", "zweifeld.kvx",
+         [&](ReaderTest& t) { set(ID_FINDFIRSTCHILD(t.element("querschnitte"), "quer"), "value3", -5); }, ""},
+        {"combination factor 3e38", "leichtbeton_ec2.kvx",
+         [&](ReaderTest& t) {
+             set(ID_FINDFIRSTCHILD(t.element("lastUeberlagerung/sicherheitsbeiwerte"), "kombinationsbeiwerte"), "psi1",
+                 3e38);
+         },
+         "Attribut \"psi1\" (zulässig: 0 bis 1)"},
+        // check inputs
+        {"fire class 5", "brand_ermuedung_kippen.kvx",
+         [&](ReaderTest& t) { set_int(t.element("brand"), "brandKlasse", 5); },
+         "Attribut \"brandKlasse\" (zulässig: 0 bis 4)"},
+        {"fire class -1", "brand_ermuedung_kippen.kvx",
+         [&](ReaderTest& t) { set_int(t.element("brand"), "brandKlasse", -1); }, "Zahlenwert -1"},
+        {"fire class 4 passes", "brand_ermuedung_kippen.kvx",
+         [&](ReaderTest& t) { set_int(t.element("brand"), "brandKlasse", 4); }, ""},
+        {"opening 100 m beyond its support", "dreifeld_plattenbalken.kvx",
+         [&](ReaderTest& t) { set(ID_FINDFIRSTCHILD(t.element("loecher"), "loch"), "xa", 100.0); },
+         "Attribut \"xa\" (zulässig: "},
+        {"opening at a support that does not exist is left to its design", "dreifeld_plattenbalken.kvx",
+         [&](ReaderTest& t) { set_int(ID_FINDFIRSTCHILD(t.element("loecher"), "loch"), "auflager", 7); }, ""},
+        {"negative creep coefficient", "gebrauch_zweifeld.kvx",
+         [&](ReaderTest& t) { set(t.element("verformungen"), "phi", -2.5); }, "Attribut \"phi\" (zulässig: 0 bis 10)"},
+        // climate block: every value, named
+        {"house length inf", "pfette_schnee_wind.kvx",
+         [&](ReaderTest& t) { set(t.element("klimalast/haus"), "l", inf); },
+         "Zahlenwert inf im Element \"input\\klimalast\\haus\", Attribut \"l\""},
+        {"negative snow load", "pfette_schnee_wind.kvx",
+         [&](ReaderTest& t) { set(t.element("klimalast"), "sk", -0.85); }, "Attribut \"sk\" (zulässig: ab 0)"},
+        {"NaN velocity pressure", "pfette_schnee_wind.kvx",
+         [&](ReaderTest& t) { set(t.element("klimalast"), "q", nan); }, "Attribut \"q\""},
+        {"pitch 90", "pfette_schnee_wind.kvx", [&](ReaderTest& t) { set(t.element("klimalast/haus"), "al", 90); },
+         "Attribut \"al\" (zulässig: -75 bis 75)"},
+        {"beam spacing 0", "pfette_schnee_wind.kvx", [&](ReaderTest& t) { set(t.element("klimalast/haus"), "e", 0); },
+         "Attribut \"e\" (zulässig: größer 0)"},
+        {"trough roof passes", "pfette_schnee_wind.kvx",
+         [&](ReaderTest& t) { set(t.element("klimalast/haus"), "al", -25); }, ""},
+        // reinforcement values the engineer fixed
+        {"bar diameter 2^31-1", "zweifeld_bewehrung.kvx",
+         [&](ReaderTest& t) { set_int(ID_FINDFIRSTCHILD(t.element("rfData/rebarBot"), "rebar_0"), "dia", INT32_MAX); },
+         "Attribut \"dia\" (zulässig: 1 bis 100)"},
+        {"bar count 2^31-1", "zweifeld_bewehrung.kvx",
+         [&](ReaderTest& t) { set_int(ID_FINDFIRSTCHILD(t.element("rfData/rebarTop"), "rebar_0"), "num", INT32_MAX); },
+         "Attribut \"num\" (zulässig: 0 bis 1000)"},
+        {"leg count 2^31-1", "zweifeld_bewehrung.kvx",
+         [&](ReaderTest& t) {
+             set_int(ID_FINDFIRSTCHILD(t.element("rfData/stirrups"), "stirrup_0"), "multiplicity", INT32_MAX);
+         },
+         "Attribut \"multiplicity\" (zulässig: 1 bis 100)"},
+        {"stirrup spacing 1e-30", "zweifeld_bewehrung.kvx",
+         [&](ReaderTest& t) {
+             const int32_t s = ID_FINDFIRSTCHILD(t.element("rfData/stirrups"), "stirrup_0");
+             set_int(s, "bDist", 0);
+             set(s, "dist", 1e-30);
+         },
+         "Attribut \"dist\" (zulässig: 1 bis 10000)"},
+        {"a diameter the proposal chooses is not read", "zweifeld_bewehrung.kvx",
+         [&](ReaderTest& t) { set_int(ID_FINDFIRSTCHILD(t.element("rfData/rebarTop"), "rebar_0"), "dia", -1); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        INIT_WERTE();
+        open_position(example(c.example));
+        c.change(*this);
+        const std::string message = stop_message([&] { read(); });
+        if (*c.message == '\0')
+            EXPECT_EQ(message, "");
+        else
+            EXPECT_THAT(message, HasSubstr(c.message));
+        ID_CLOSEDOC(document);
+        document = 0;
+        open_units();
+    }
 }

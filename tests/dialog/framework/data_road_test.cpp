@@ -227,9 +227,9 @@ TEST(CalcDLL, EntriesAreFoundByNameNeverByAddress)
     CCalcDLL own("DlgLintra", "LINTRA_Calc");
     EXPECT_NE(own.m_hModule, nullptr);
     EXPECT_NE(own.m_pfnEntry, nullptr);
-    CCalcDLL wrongEntry("DlgLintra", "interfaceFunc");
+    CCalcDLL wrongEntry("DlgLintra", "NoSuchEntry");
     EXPECT_EQ(wrongEntry.m_pfnEntry, nullptr);
-    EXPECT_EQ(responder.boxes.back(), "Die Funktion 'interfaceFunc' in der dll 'DlgLintra' wurde nicht gefunden!");
+    EXPECT_EQ(responder.boxes.back(), "Die Funktion 'NoSuchEntry' in der dll 'DlgLintra' wurde nicht gefunden!");
 }
 
 }  // namespace

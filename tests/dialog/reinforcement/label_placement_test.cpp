@@ -3,6 +3,11 @@
 
 #include "label_placement.h"
 
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(LabelPlacement, LevelsOnTheAxis)
@@ -30,6 +35,62 @@ TEST(LabelPlacement, ManyLabelsGrowTheArrays)
     for (int i = 0; i < 250; ++i) PlaceLabelOnAxis(p, 0, 1000, i * 2.0, i * 2.0 + 1.0, 0.2, 0.0);
     EXPECT_EQ(p.count, 250);
     EXPECT_GE(p.boxes.size(), 250u);
+}
+
+// The levels found through the index of each level are those of comparing a
+// label with every label placed before (the walk the index replaces), for
+// labels along a sloped line in random order, many of them stacked.
+TEST(LabelPlacement, IndexedLevelsAreThoseOfTheFullComparison)
+{
+    const double p1[2] = {0.0, 0.0}, p2[2] = {400.0, 100.0};
+    const int64_t a1[2] = {0, 0}, a2[2] = {4000000, 1000000};
+    const double ratio = std::hypot(4000000.0, 1000000.0) / 400.0;
+    const double angle = LineAngle(0, 0, 4000000.0, 1000000.0);
+    const double height = 0.3;
+    std::mt19937 random(38);
+    std::uniform_real_distribution<double> start(0.0, 390.0), width(0.5, 12.0);
+    CLabelPlacer placer;
+    std::vector<std::pair<CLabelBox, int>> placed;  // the full comparison's boxes and levels
+    for (int n = 0; n < 3000; ++n) {
+        const double from = start(random), to = from + width(random);
+        const double offset = PlaceLabelAlongLine(placer, p1, p2, 400.0, from, to, height);
+        const int64_t q1[2] = {int64_t(a1[0] + from * ratio * std::cos(angle)),
+                               int64_t(a1[1] - from * ratio * std::sin(angle))};
+        const int64_t q2[2] = {int64_t(a1[0] + to * ratio * std::cos(angle)),
+                               int64_t(a1[1] - to * ratio * std::sin(angle))};
+        (void)a2;
+        int level = 1;
+        int64_t off = 0;
+        CLabelBox box;
+        for (;;) {
+            int64_t c[8];
+            CLabelBox::BoxAlongLine(q1, q2, off, int64_t(height * 10000), c);
+            box.FromCoords(c[0], c[1], c[2], c[3], c[6], c[7], c[4], c[5]);
+            bool clash = false;
+            for (const auto& [other, l] : placed) clash = clash || (l == level && box.Overlaps(other));
+            if (!clash) break;
+            ++level;
+            off += int64_t(height * 10000);
+        }
+        placed.emplace_back(box, level);
+        ASSERT_DOUBLE_EQ(offset, double(off) * 0.0001) << "label " << n;
+    }
+}
+
+// Labels along the axis: 10,000 side by side (the reader's largest list) all
+// stay on the first level; 2,000 in one place each climb above the others
+// (level n for the n-th), the case where every label is compared with one
+// label of each level below its own.
+TEST(LabelPlacement, LabelsSideBySideStayLowAndStackedOnesClimb)
+{
+    CLabelPlacer side;
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_DOUBLE_EQ(PlaceLabelOnAxis(side, 0, 30000, 3.0 * i, 3.0 * i + 2.0, 0.2, 0.0), 0.0);
+    CLabelPlacer stacked;
+    double last = -1.0;
+    for (int i = 0; i < 2000; ++i) last = PlaceLabelOnAxis(stacked, 0, 1000, 10.0, 20.0, 0.2, 0.0);
+    EXPECT_NEAR(last, 1999 * 0.2, 1e-6);
+    EXPECT_EQ(stacked.count, 2000);
 }
 
 }  // namespace

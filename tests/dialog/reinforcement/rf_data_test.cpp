@@ -4,6 +4,7 @@
 #include "kvdom.h"
 #include "mate_handler.h"
 #include "rf_data.h"
+#include "system.h"
 
 namespace {
 
@@ -192,6 +193,36 @@ TEST(AreaCurves, SeparatePathsWinAndExistingCurveForm)
     EXPECT_EQ(KVDOM_GetInt(e, "dataLength"), 2);
     EXPECT_EQ(KVDOM_GetBinDataLength(e, "data"), 16);
     KVDOM_CloseDoc(doc);
+}
+
+// Paths of the document write the provided curves only below "result\Bewehrung":
+// a path into the position's input (a section turned into a curve element) or
+// onto another result is refused with a message and changes nothing.
+TEST(AreaCurves, ExistingCurvesAreWrittenOnlyBelowTheirResultElement)
+{
+    for (const char* path : {"input\\querschnitte\\quer", "\\input\\\\querschnitte", "result\\Bewehrung", "result",
+                             "result\\Extremals\\Biegebewehrung", "Bewehrung\\result\\x"}) {
+        SCOPED_TRACE(path);
+        int32_t doc = 0;
+        new_rfdata(doc);
+        const int32_t root = KVDOM_GetRootElement(doc);
+        const int32_t quer =
+            KVDOM_AddChildElement(KVDOM_AddChildElement(KVDOM_FindFirstChild(root, "input"), "querschnitte"), "quer");
+        KVDOM_SetInt(quer, "type", 1);
+        RFData data;
+        data.pathReqTopAS = "x";
+        data.pathExTopAS = path;
+        data.titleExTopAS = "Oben";
+        data.exTop = {0.0, 2.5, 1.0, 2.5};
+        sys::MessageCapture capture;
+        data.WriteExistingCurves(doc);
+        ASSERT_EQ(capture.messages().size(), 1u);
+        EXPECT_NE(capture.messages()[0].text.find("result\\Bewehrung"), std::string::npos);
+        EXPECT_EQ(KVDOM_GetInt(quer, "type"), 1);
+        EXPECT_EQ(KVDOM_GetType(quer, "dataLength"), KVDOM_TYPE_NONE);
+        EXPECT_EQ(KVDOM_FindFirstChild(root, "result"), 0);
+        KVDOM_CloseDoc(doc);
+    }
 }
 
 }  // namespace

@@ -166,3 +166,20 @@ TEST(ProposeBars, HandCheckMiddleSupport)
 }
 
 }  // namespace
+
+namespace {
+
+// A requirement where no entry lies is left uncovered, and the proposal says
+// so: 5 cm2 over 0..10 m with one entry over 0..4 m leaves 5 cm2 over 4..10 m
+// (the entry itself, 5 x 12 mm = 5.65 cm2, is not short).
+TEST(ProposeBars, RequirementOutsideEveryEntryIsReportedUncovered)
+{
+    const AreaCurve required = {0.0, 5.0, 10.0, 5.0};
+    std::vector<RFRebar> list = {bar(0, 4, 12, 0, 0, 1)};
+    EXPECT_NEAR(RFData::ProposeBars(required, list, 0, 0, CNodeList{}), 5.0, 1e-9);
+    EXPECT_FALSE(list[0].bShort);
+    std::vector<RFRebar> whole = {bar(0, 10, 12, 0, 0, 1)};
+    EXPECT_EQ(RFData::ProposeBars(required, whole, 0, 0, CNodeList{}), 0.0);
+}
+
+}  // namespace

@@ -15,7 +15,9 @@
 #include <limits>
 #include <string>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -712,6 +714,63 @@ TEST(KvdomFiles, SaveKeepsLinksModeAndRefusesWhatItMustNotReplace)
     KVDOM_CloseDoc(doc);
 }
 
+// A colleague's document the group may write: a new file could not keep its
+// owner, so the document is written in place (inode, owner, group and mode
+// stay); a write that fails halfway puts the previous contents back. Run in a
+// child process that takes an ordinary user's identity (needs root to set up).
+TEST(KvdomFiles, GroupWritableDocumentOfAnotherOwnerIsSavedInPlace)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a document of another owner";
+    namespace fs = std::filesystem;
+    constexpr uid_t kOwner = 65533, kUser = 65534;
+    constexpr gid_t kGroup = 65534;
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string file = folder.file("colleague.kvx");
+    int32_t doc = new_position_doc();
+    KVDOM_SetInt(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input"), "n", 1);
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
+    KVDOM_CloseDoc(doc);
+    ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const gid_t groups[] = {kGroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(kGroup) != 0 || ::setuid(kUser) != 0) ::_exit(2);
+        const int32_t d = KVDOM_OpenDoc(file.c_str());
+        const int32_t input = KVDOM_GetHandleByPath(d, "input");
+        KVDOM_SetInt(input, "n", 2);
+        if (KVDOM_SaveDoc(d) != 1) ::_exit(3);
+        // Halfway through the next save the disk is full: the saved version stays.
+        std::vector<unsigned char> big(100000, 0x5A);
+        KVDOM_SetBinData(input, "big", static_cast<int32_t>(big.size()), big.data(), 1);
+        FileSizeLimit limit(4096);
+        if (KVDOM_SaveDoc(d) != 0 || KVDOM_GetLastError() != KVDOM_ERR_FILE_WRITE) ::_exit(4);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kOwner);
+    EXPECT_EQ(after.st_gid, kGroup);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    const int32_t reopened = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(reopened, 0) << kvdom::GetLastErrorString();
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(reopened, "input"), "n"), 2);
+    EXPECT_EQ(KVDOM_GetType(KVDOM_GetHandleByPath(reopened, "input"), "big"), KVDOM_TYPE_NONE);
+    KVDOM_CloseDoc(reopened);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 1) << "no copy or temporary file left beside it";
+}
+
 // Loading stays linear in the number of attributes of one element: 200,000
 // attributes load in well under the time a quadratic duplicate check took for
 // a tenth of them.
@@ -728,7 +787,17 @@ TEST(KvdomFiles, ElementWithVeryManyAttributesLoads)
     }
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     ASSERT_NE(doc, 0) << kvdom::GetLastErrorString();
-    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(doc, "input"), "a199999"), 199999);
+    const int32_t input = KVDOM_GetHandleByPath(doc, "input");
+    EXPECT_EQ(KVDOM_GetInt(input, "a199999"), 199999);
+    // Walked by handles as a dump walks them (each step finds its attribute in
+    // logarithmic time; a scan per step made the walk quadratic).
+    int64_t sum = 0, count = 0;
+    for (int32_t a = KVDOM_GetFirstAttrHandle(input); a != 0; a = KVDOM_GetNextAttrHandle(a), ++count) {
+        ASSERT_EQ(KVDOM_GetAttrTypeByHandle(a), KVDOM_TYPE_INT);
+        sum += KVDOM_GetIntByHandle(a);
+    }
+    EXPECT_EQ(count, 200000);
+    EXPECT_EQ(sum, int64_t(199999) * 200000 / 2);
     KVDOM_CloseDoc(doc);
     // A duplicate is still found.
     {

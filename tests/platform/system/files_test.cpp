@@ -2,11 +2,14 @@
 // process) and the bounded reading of plain files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +33,24 @@ std::string Read(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A folder that stands for the user's folder of a document: not one of the
+// process's private temporary folders (those go when a run is interrupted,
+// and files moved into them take their names at once).
+struct DocumentFolder {
+    DocumentFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "documents-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~DocumentFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
 
 TEST(CreatedFiles, PlantedLinkIsNeitherFollowedNorKept)
 {
@@ -106,12 +127,107 @@ TEST(Interrupts, RemoveWhatTheRunCreatedAndExitWithTheUsualStatus)
 {
     for (const auto& [signal, expected] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
         SCOPED_TRACE(signal);
-        sys::TempFolder dir;
+        DocumentFolder dir;
         std::ofstream(dir.file("pos.kvx")) << "document";
-        EXPECT_EQ(InterruptedChild(dir.path(), signal), expected);
-        EXPECT_EQ(Names(dir.path()), std::set<std::string>{"pos.kvx"});
+        EXPECT_EQ(InterruptedChild(dir.path, signal), expected);
+        EXPECT_EQ(Names(dir.path), std::set<std::string>{"pos.kvx"});
         EXPECT_EQ(Read(dir.file("pos.kvx")), "document");
     }
+}
+
+// An interrupt while a calculation's report waits for the document's save and
+// while a part of the run keeps scratch files in a folder of its own: neither
+// the report nor the folder is left.
+int InterruptedChildWithReportAndScratch(const std::string& folder, int signal)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        if (!sys::InstallInterruptCleanup()) ::_exit(3);
+        auto* scratch = new sys::TempFolder;  // still in use when the interrupt comes
+        std::ofstream(scratch->file("RFData.tmp.rtf")) << "scratch";
+        sys::DeferMovesBeside(true);
+        std::string path;
+        const int fd = sys::CreateFileBeside(folder + "/pos.rtf", path);
+        if (fd < 0 || ::write(fd, "{\\rtf1}", 7) != 7 || ::close(fd) != 0) ::_exit(4);
+        if (!sys::MoveCreatedFile(path, folder + "/pos.rtf") || fs::exists(folder + "/pos.rtf")) ::_exit(6);
+        ::kill(::getpid(), signal);
+        for (int i = 0; i < 500; ++i) ::usleep(10000);  // the watcher ends the process
+        ::_exit(5);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST(Interrupts, RemoveScratchFoldersAndReportsWaitingForTheDocument)
+{
+    for (const auto& [signal, expected] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        DocumentFolder dir;
+        std::ofstream(dir.file("pos.kvx")) << "document";
+        EXPECT_EQ(InterruptedChildWithReportAndScratch(dir.path, signal), expected);
+        EXPECT_EQ(Names(dir.path), std::set<std::string>{"pos.kvx"});
+    }
+}
+
+// Moves put off during a run are made when the host commits them, in their
+// order; a scratch file in a private folder takes its name at once, because
+// the run reads it back.
+TEST(CreatedFiles, MovesBesideTheDocumentWaitForTheCommit)
+{
+    DocumentFolder dir;
+    sys::TempFolder scratchFolder;
+    const std::string report = dir.file("pos.rtf");
+    std::ofstream(report) << "old report";
+    sys::DeferMovesBeside(true);
+    for (const char* text : {"first", "second"}) {
+        std::string path;
+        const int fd = sys::CreateFileBeside(report, path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
+        ::close(fd);
+        EXPECT_TRUE(sys::MoveCreatedFile(path, report));
+    }
+    std::string scratch;
+    const int fd = sys::CreateFileBeside(scratchFolder.file("part.rtf"), scratch);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(sys::MoveCreatedFile(scratch, scratchFolder.file("part.rtf")));
+    EXPECT_TRUE(fs::exists(scratchFolder.file("part.rtf")));
+    EXPECT_EQ(Read(report), "old report");
+    sys::DeferMovesBeside(false);
+    int error = -1;
+    EXPECT_TRUE(sys::CommitDeferredMoves(&error));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(Read(report), "second");
+    EXPECT_EQ(Names(dir.path), std::set<std::string>{"pos.rtf"});
+}
+
+// A whole file written beside its target and moved into place: a write the
+// file system refuses (here the process's file size limit stands for a full
+// disk) leaves the previous file and nothing beside it.
+TEST(CreatedFiles, AFileWrittenBesideKeepsThePreviousOneOnAFullDisk)
+{
+    sys::TempFolder dir;
+    const std::string picture = dir.file("demo.png");
+    std::ofstream(picture) << "old picture";
+    EXPECT_TRUE(sys::WriteFileBeside(picture, "new picture"));
+    EXPECT_EQ(Read(picture), "new picture");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        int error = 0;
+        const bool written = sys::WriteFileBeside(picture, std::string(4096, 'x'), &error);
+        ::_exit(!written && error == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read(picture), "new picture");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"demo.png"});
 }
 
 TEST(PlainFiles, OnlyAPlainFileOfBoundedSizeIsRead)

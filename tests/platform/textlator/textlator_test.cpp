@@ -152,6 +152,23 @@ TEST_F(TextlatorTest, LanguageAndDictionaryFromTheSettings)
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Appui");
 }
 
+// A language setting of megabytes names no language: it is not taken (every
+// translation would copy it), the message says so once, and the texts come in
+// the default language; so is a language from the environment of that size.
+TEST_F(TextlatorTest, OverlongLanguageSettingIsNotTaken)
+{
+    const std::string path = WriteDictionary(kDictionary);
+    const std::string huge(4u << 20, 'e');
+    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", huge));
+    ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Textlator", "Dictionary", path));
+    for (int i = 0; i < 1000; ++i) ASSERT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Auflager");
+    EXPECT_STREQ(LOC_Language(), "de");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_NE(messages_.messages()[0].text.find("Spracheinstellung"), std::string::npos);
+    ScopedEnv language("LINTRA_LANGUAGE", std::string(1000, 'e').c_str());
+    EXPECT_STREQ(LOC_Language(), "de");
+}
+
 TEST_F(TextlatorTest, BufferCarriesItsCapacity)
 {
     setenv("LINTRA_DICTIONARY", WriteDictionary(kDictionary).c_str(), 1);

@@ -1,0 +1,267 @@
+#include "design_code.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design_kernels.h"
+#include "model_tables.h"
+
+namespace {
+
+constexpr int32_t kNormDin = 1;
+constexpr int32_t kNormEurocode = 2;
+constexpr int32_t kNormSia = 3;
+constexpr int32_t kNormInputCode29 = 4;
+constexpr int32_t kNormEurocodeAnnex = 5;
+
+// Annex of an internal norm index 5 from STEUERDATEN.LAND (annex index + 1).
+NationalAnnex AnnexOfLand(int32_t land)
+{
+    switch (land) {
+    case 1:
+        return NationalAnnex::Germany;
+    case 2:
+        return NationalAnnex::France;
+    case 3:
+        return NationalAnnex::UnitedKingdom;
+    default:
+        return NationalAnnex::None;
+    }
+}
+
+// Clause of each check per code family; an empty clause names the code only.
+struct Clause {
+    DesignCheck check;
+    const char* din;
+    const char* eurocode;
+};
+constexpr Clause kClauses[] = {
+    {DesignCheck::Bending, "10.2", "6.1"},         {DesignCheck::MinimumReinforcement, "13.1.1", "9.2.1.1"},
+    {DesignCheck::Shear, "10.3", "6.2"},           {DesignCheck::JointShear, "10.3.6", "6.2.5"},
+    {DesignCheck::FlangeShear, "10.3.5", "6.2.4"}, {DesignCheck::WebOpenings, "10.2, 10.3", "6.1, 6.2"},
+    {DesignCheck::CrackControl, "11.2", "7.3"},    {DesignCheck::StressLimits, "11.1", "7.2"},
+    {DesignCheck::Deflections, "11.3", "7.4"},     {DesignCheck::Fire, "", ""},
+    {DesignCheck::Fatigue, "10.8", "6.8"},         {DesignCheck::LateralBuckling, "8.6.8", "5.9"},
+};
+
+const char* CheckName(DesignCheck check)
+{
+    switch (check) {
+    case DesignCheck::Bending:
+        return "Biegebemessung";
+    case DesignCheck::MinimumReinforcement:
+        return "Mindestbewehrung";
+    case DesignCheck::Shear:
+        return "Schubbemessung";
+    case DesignCheck::JointShear:
+        return "Schubfugen-Nachweis";
+    case DesignCheck::FlangeShear:
+        return "Flanschbemessung";
+    case DesignCheck::WebOpenings:
+        return "Bemessung der Aussparungen";
+    case DesignCheck::CrackControl:
+        return "Beschränkung der Rissbreite";
+    case DesignCheck::StressLimits:
+        return "Nachweis der Spannungen";
+    case DesignCheck::Deflections:
+        return "Durchbiegungen";
+    case DesignCheck::Fire:
+        return "Brandschutz";
+    case DesignCheck::Fatigue:
+        return "Ermüdungsnachweis";
+    case DesignCheck::LateralBuckling:
+        return "Kippnachweis";
+    }
+    return "";
+}
+
+std::string g_missing;  // the run's checks without a procedure of the position's code
+
+}  // namespace
+
+DesignCode DesignCodeOf(int32_t norm, int32_t land)
+{
+    DesignCode c;
+    switch (norm) {
+    case kNormSia:
+        c.family = CodeFamily::Sia262;
+        c.kernelSelector = kNormSia262;
+        break;
+    case kNormEurocode:
+    case kNormEurocodeAnnex:
+        c.family = CodeFamily::Eurocode2;
+        c.annex = norm == kNormEurocodeAnnex ? AnnexOfLand(land) : NationalAnnex::None;
+        c.kernelSelector = kNormEurocode2;
+        c.shearAnnex = c.annex == NationalAnnex::Germany ? 1 : 0;
+        // Recommended values: alpha_cc 1.0, alpha_lcc 0.85, cot theta <= 2.5,
+        // beta1 = 0.15, As,min = 0.26 fctm / fyk bt d. The German annex:
+        // alpha_cc 0.85, alpha_lcc 0.75, cot theta <= 3.0, beta1 = 0.25, As,min
+        // from the cracking moment. The British annex: alpha_cc 0.85 (flexure),
+        // beta1 = 0.25. The French annex keeps the recommended values here.
+        c.alphaCC = 1.0f;
+        c.alphaLCC = 0.85f;
+        c.cotThetaMax = 2.5f;
+        c.endRestraintShare = 0.15f;
+        c.minimumFromCrackingMoment = false;
+        if (c.annex == NationalAnnex::Germany) {
+            c.alphaCC = 0.85f;
+            c.alphaLCC = 0.75f;
+            c.cotThetaMax = 3.0f;
+            c.endRestraintShare = 0.25f;
+            c.minimumFromCrackingMoment = true;
+        } else if (c.annex == NationalAnnex::UnitedKingdom) {
+            c.alphaCC = 0.85f;
+            c.endRestraintShare = 0.25f;
+        }
+        break;
+    case kNormDin:
+    case kNormInputCode29:
+    default:
+        c.family = CodeFamily::Din1045_1;
+        c.kernelSelector = kNormDin1045_1;
+        break;
+    }
+    return c;
+}
+
+DesignCode PositionDesignCode() { return DesignCodeOf(STEUERDATEN.NORM, STEUERDATEN.LAND); }
+
+std::string CodeName(const DesignCode& code)
+{
+    switch (code.family) {
+    case CodeFamily::Din1045_1:
+        return "DIN 1045-1:2008-08";
+    case CodeFamily::Sia262:
+        return "SIA 262:2003";
+    case CodeFamily::Eurocode2:
+        break;
+    }
+    switch (code.annex) {
+    case NationalAnnex::Germany:
+        return "DIN EN 1992-1-1:2011-01 + NA(DE):2013-04";
+    case NationalAnnex::France:
+        return "NF EN 1992-1-1:2005 + NA(F):2007-03";
+    case NationalAnnex::UnitedKingdom:
+        return "BS EN 1992-1-1:2004 + NA(GB):2005";
+    case NationalAnnex::None:
+        break;
+    }
+    return "EN 1992-1-1:2004+AC:2010, empfohlene Werte";
+}
+
+std::string CodeReference(const DesignCode& code, DesignCheck check)
+{
+    std::string name = CodeName(code);
+    if (BorrowsTheDinProcedure(code, check)) {
+        const std::string din =
+            check == DesignCheck::Fire ? std::string("DIN 4102-22") : CodeReference(DesignCodeOf(kNormDin, 0), check);
+        return din + " (" + name + ": kein eigenes Verfahren)";
+    }
+    if (code.family == CodeFamily::Sia262) return name;
+    for (const Clause& c : kClauses) {
+        if (c.check != check) continue;
+        const char* clause = code.family == CodeFamily::Eurocode2 ? c.eurocode : c.din;
+        if (*clause != '\0') name += std::string(", ") + clause;
+    }
+    return name;
+}
+
+std::string CodeReference(DesignCheck check) { return CodeReference(PositionDesignCode(), check); }
+
+bool BorrowsTheDinProcedure(const DesignCode& code, DesignCheck check)
+{
+    if (code.family != CodeFamily::Sia262) return false;
+    switch (check) {
+    case DesignCheck::JointShear:
+    case DesignCheck::CrackControl:
+    case DesignCheck::Fire:
+    case DesignCheck::Fatigue:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CheckHasProcedure(const DesignCode& code, DesignCheck check)
+{
+    if (code.family != CodeFamily::Eurocode2) return true;
+    // The crack control (the tables of DIN 1045-1 11.2), the fire resistance
+    // (the tables of DIN 4102-4 and -22) and the fatigue check (DIN 1045-1
+    // 10.8) are built for DIN 1045-1 only; the construction joints have the
+    // procedure of Eurocode 2 (6.2.5).
+    switch (check) {
+    case DesignCheck::CrackControl:
+    case DesignCheck::Fire:
+    case DesignCheck::Fatigue:
+        return false;
+    default:
+        return true;
+    }
+}
+
+std::string MissingProcedureText(const DesignCode& code, DesignCheck check)
+{
+    return std::string(CheckName(check)) + ": kein Verfahren nach " + CodeName(code) +
+           " vorhanden, der Nachweis wird nicht geführt.";
+}
+
+float CodeMinimumShearRatio(const DesignCode& code, float fck, float fyk)
+{
+    if (code.family == CodeFamily::Eurocode2 && fyk > 0.0f && fck > 0.0f) {
+        if (code.annex == NationalAnnex::Germany) {
+            // fctm of EN 1992-1-1 table 3.1.
+            const float fctm =
+                fck > 50.0f ? 2.12f * std::log(1.0f + (fck + 8.0f) / 10.0f) : 0.30f * std::pow(fck, 2.0f / 3.0f);
+            return 0.16f * fctm / fyk;
+        }
+        return 0.08f * std::sqrt(fck) / fyk;
+    }
+    // DIN 1045-1 table 29 (also handed to the SIA 262 procedure, which keeps
+    // its own rule).
+    struct Step {
+        float upTo, ratio;
+    };
+    static constexpr Step kTable[] = {{12, 0.51f}, {16, 0.61f}, {20, 0.71f}, {25, 0.83f}, {30, 0.93f},
+                                      {35, 1.02f}, {40, 1.12f}, {45, 1.21f}, {50, 1.31f}, {55, 1.34f},
+                                      {60, 1.41f}, {70, 1.47f}, {80, 1.54f}};
+    for (const Step& s : kTable)
+        if (fck <= s.upTo) return s.ratio * 0.001f;
+    return 1.66f * 0.001f;
+}
+
+float CodeDesignStrength(const DesignCode& code, float fck, float gammaC, bool lightweight, float* gammaUsed)
+{
+    if (code.family == CodeFamily::Eurocode2) {
+        if (gammaUsed != nullptr) *gammaUsed = gammaC;
+        if (!(gammaC > 0.0f)) return 0.0f;
+        return (lightweight ? code.alphaLCC : code.alphaCC) * fck / gammaC;
+    }
+    const ConcreteDesignStrength r = concrete_design_strength(code.kernelSelector, fck, gammaC, lightweight ? 1 : 0);
+    if (gammaUsed != nullptr) *gammaUsed = r.gammaC;
+    return r.fcd;
+}
+
+float CodeMinimumLongitudinalArea(const DesignCode& code, float fctm, float sectionModulus, float effectiveDepth,
+                                  float tensionWidth, float fyk)
+{
+    if (!(fyk > 0.0f) || !(effectiveDepth > 0.0f)) return 0.0f;
+    if (code.minimumFromCrackingMoment) {
+        const float z = 0.9f * effectiveDepth;
+        if (!(sectionModulus > 0.0f)) return 0.0f;
+        return fctm * sectionModulus / (z * fyk);
+    }
+    if (!(tensionWidth > 0.0f)) return 0.0f;
+    return std::max(0.26f * fctm / fyk, 0.0013f) * tensionWidth * effectiveDepth;
+}
+
+void NoteMissingProcedure(DesignCheck check)
+{
+    const std::string name = CheckName(check);
+    if (g_missing.find(name) != std::string::npos) return;
+    if (!g_missing.empty()) g_missing += ", ";
+    g_missing += name;
+}
+
+const std::string& MissingProcedureSummary() { return g_missing; }
+
+void ResetMissingProcedures() { g_missing.clear(); }

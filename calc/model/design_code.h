@@ -1,0 +1,105 @@
+// The design code of the position: which code, national annex and edition
+// the beam is designed to, which procedure of the design kernels each check
+// uses, the values the checks take from that code, and the code reference
+// the report prints at every check. Every check asks here; nothing else in
+// the library decides by the internal norm index.
+//
+// Internal norm indices (STEUERDATEN.NORM): 1 DIN 1045-1, 2 Eurocode 2 with
+// the recommended values, 3 SIA 262, 4 the input code 29 (a DIN 1045-1
+// position: its materials come from the DIN 1045-1 tables and its
+// combinations from DIN 1055-100; only its steel factor of the accidental
+// situation differs), 5 Eurocode 2 with the national annex STEUERDATEN.LAND
+// (1 Germany, 2 France, 3 United Kingdom).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class CodeFamily { Din1045_1, Sia262, Eurocode2 };
+enum class NationalAnnex { None, Germany, France, UnitedKingdom };
+
+// The checks of the design phase, each with its clause in the table of
+// design_code.cpp.
+enum class DesignCheck {
+    Bending,
+    MinimumReinforcement,
+    Shear,
+    JointShear,
+    FlangeShear,
+    WebOpenings,
+    CrackControl,
+    StressLimits,
+    Deflections,
+    Fire,
+    Fatigue,
+    LateralBuckling,
+};
+
+struct DesignCode {
+    CodeFamily family = CodeFamily::Din1045_1;
+    NationalAnnex annex = NationalAnnex::None;
+    int32_t kernelSelector = 3;  // norm word of the kernels' input records
+    int32_t shearAnnex = 0;      // "anhang" word of the shear kernel: 1 German annex
+    // alpha_cc of the design strength fcd = alpha_cc fck / gamma_c (normal and
+    // lightweight concrete); EN 1992-1-1 3.1.6 (1) and 11.3.5 (1).
+    float alphaCC = 0.85f;
+    float alphaLCC = 0.75f;
+    // Largest cot theta of the shear design (EN 1992-1-1 6.2.3 (2): 2.5; the
+    // German annex and DIN 1045-1: 3.0).
+    float cotThetaMax = 3.0f;
+    // Least moment the restrained end support is designed for, as a share
+    // of the span's largest moment (EN 1992-1-1 9.2.1.2 (1) beta1).
+    float endRestraintShare = 0.25f;
+    // Minimum longitudinal reinforcement from the cracking moment,
+    // As = fctm W / (z fyk) (DIN 1045-1 13.1.1, German annex 9.2.1.1); else
+    // As = 0.26 fctm / fyk bt d >= 0.0013 bt d (EN 1992-1-1 9.2.1.1 (1)).
+    bool minimumFromCrackingMoment = true;
+};
+
+// The position's design code from STEUERDATEN.NORM and STEUERDATEN.LAND.
+DesignCode PositionDesignCode();
+DesignCode DesignCodeOf(int32_t norm, int32_t land);
+
+// The code, edition and national annex, as the report names them
+// ("DIN EN 1992-1-1:2011-01 + NA(DE):2013-04").
+std::string CodeName(const DesignCode& code);
+// The code and the clause of one check ("EN 1992-1-1:2004+AC:2010,
+// empfohlene Werte, 6.2").
+std::string CodeReference(const DesignCode& code, DesignCheck check);
+std::string CodeReference(DesignCheck check);
+
+// False where the library has no procedure of the position's code for the
+// check: the check is not made, the report says so at the check (one line,
+// MissingProcedureText) and the run's result message lists it.
+bool CheckHasProcedure(const DesignCode& code, DesignCheck check);
+// SIA 262 positions keep the DIN 1045-1 procedures of the construction
+// joints, the crack control, the fire resistance (DIN 4102-22) and the
+// fatigue check, as the library always designed them (their reinforcement
+// stays in the required areas); the report names them as procedures of
+// DIN 1045-1 that SIA 262 has none of here.
+bool BorrowsTheDinProcedure(const DesignCode& code, DesignCheck check);
+std::string MissingProcedureText(const DesignCode& code, DesignCheck check);
+
+// Minimum ratio of the shear reinforcement rho_w,min (as a ratio):
+// DIN 1045-1 table 29, EN 1992-1-1 (9.5N) 0.08 sqrt(fck) / fyk, the German
+// annex 0.16 fctm / fyk (beams).
+float CodeMinimumShearRatio(const DesignCode& code, float fck, float fyk);
+
+// Design strength of concrete for the bending design along the beam:
+// alpha_cc fck / gamma_c (Eurocode 2), or the kernels' strength routine for
+// DIN 1045-1 and SIA 262. gammaUsed receives the factor the strength was
+// formed with (raised for high-strength concrete by DIN 1045-1).
+float CodeDesignStrength(const DesignCode& code, float fck, float gammaC, bool lightweight, float* gammaUsed = nullptr);
+
+// Minimum longitudinal reinforcement of a tension face (cm²): fctm N/mm²,
+// W section modulus at the tension face cm³, d effective depth cm, bt mean
+// width of the tension zone cm, fyk N/mm².
+float CodeMinimumLongitudinalArea(const DesignCode& code, float fctm, float sectionModulus, float effectiveDepth,
+                                  float tensionWidth, float fyk);
+
+// Checks of the run that the position's code has no procedure for, in the
+// order they were met; cleared by every run.
+void NoteMissingProcedure(DesignCheck check);
+const std::string& MissingProcedureSummary();
+void ResetMissingProcedures();

@@ -1,0 +1,118 @@
+#include "calc_dispatch.h"
+
+#include "dlg_services.h"
+#include "kvdom.h"
+#include "lintra_data.h"
+#include "system.h"
+#include "textlator.h"
+
+#include <exception>
+
+namespace {
+
+using CalcEntry = void (*)(int32_t, int32_t);
+
+// The library names of the module family and the file of this installation
+// that calculates them. Eurocode 2 positions are designed by this system's
+// own calculation library; DIN 1045 (1988) has none here.
+struct InstalledLibrary {
+    const char* name;
+    const char* file;  // base name in the installation folder, null: not installed
+};
+constexpr InstalledLibrary kInstalled[] = {
+    {"lintraDINr", "lintraDINr"},
+    {"lintraEC2_2007r", "lintraDINr"},
+    {"lintraDINAltr", nullptr},
+};
+
+// The base name of the installed file that calculates a library name,
+// null when this installation has none.
+const char* InstalledFile(const std::string& libraryName)
+{
+    for (const InstalledLibrary& lib : kInstalled)
+        if (libraryName == lib.name) return lib.file;
+    return nullptr;
+}
+
+const char* Translate(const char* text) { return LOC_Translate("KVR Eingabe", "vektra_i_lintrb", "LintraDlg", text); }
+
+void MarkFailed(int32_t document, const std::string& text)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    if (root == 0) return;
+    int32_t result = KVDOM_FindFirstChild(root, "result");
+    if (result == 0) result = KVDOM_AddChildElement(root, "result");
+    KVDOM_SetInt(result, "abbruch", 1);
+    KVDOM_SetString(result, "message", text.c_str());
+}
+
+}  // namespace
+
+const char* CalcLibraryForCode(int code)
+{
+    switch (code) {
+    case kCodeDIN1045_1988:
+        return "lintraDINAltr";
+    case kCodeEC2:
+    case kCodeEC2Annex:
+        return "lintraEC2_2007r";
+    default:
+        return "lintraDINr";
+    }
+}
+
+std::string ResolveCalcLibrary(const std::string& libraryName, std::string* why)
+{
+    if (const char* file = InstalledFile(libraryName)) return sys::InstallationFolder() + "/lib" + file + ".so";
+    if (why)
+        *why = libraryName == "lintraDINAltr"
+                   ? Translate(
+                         "Positionen nach DIN 1045 (1988) können mit diesem Programm nicht berechnet werden. "
+                         "Bitte wählen Sie DIN 1045-1, Eurocode 2 oder SIA 262 als Norm.")
+                   : std::string("Die Rechenbibliothek '") + libraryName + "' ist nicht installiert.";
+    return {};
+}
+
+CalcOutcome CalcByNorm(int32_t document, int32_t flag)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    const int32_t input = root ? KVDOM_FindFirstChild(root, "input") : 0;
+    const int32_t steu = input ? KVDOM_FindFirstChild(input, "steu") : 0;
+    if (steu == 0) return kCalcNotStarted;
+
+    const int code = NormStringToCode(kvdom::GetString(steu, "norm"));
+    const char* libraryName = CalcLibraryForCode(code);
+    std::string why;
+    const std::string path = ResolveCalcLibrary(libraryName, &why);
+    if (path.empty()) {
+        DlgMessageBox(why);
+        MarkFailed(document, why);
+        return kCalcNotStarted;
+    }
+    void* library = nullptr;
+    CalcOutcome outcome = kCalcFailed;
+    try {
+        std::string error;
+        library = sys::LoadLibraryFromFolder(sys::InstallationFolder(), InstalledFile(libraryName), &error);
+        auto entry = reinterpret_cast<CalcEntry>(sys::FindSymbol(library, "LINTRA_Calc"));
+        if (entry == nullptr) {
+            const char* text = LOC_Translate("KVR Eingabe", "vektra_i_common", "CalcDLL",
+                                             "Fehler beim Aufruf der Berechnungsroutine.\n"
+                                             "Position kann nicht gerechnet werden!");
+            DlgMessageBox(text);
+            MarkFailed(document, text);
+            outcome = kCalcNotStarted;
+        } else {
+            entry(document, flag);
+            const int32_t result = KVDOM_FindFirstChild(root, "result");
+            int32_t abbruch = 1;
+            if (result && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0) outcome = kCalcSucceeded;
+        }
+    } catch (const std::exception&) {
+        MarkFailed(document, "Fehler in der Rechenroutine.");
+    } catch (...) {
+        MarkFailed(document, "Fehler in der Rechenroutine.");
+    }
+    sys::FreeLibrary(library);
+    return outcome;
+}

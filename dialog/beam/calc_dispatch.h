@@ -1,0 +1,22 @@
+// The calculation of a position by its design code: the library name of
+// the code, the installed library it is resolved to, the call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Result of a calculation through the dispatch.
+enum CalcOutcome : int32_t {
+    kCalcSucceeded = 0,   // the calculation ran and wrote "abbruch" 0
+    kCalcFailed = 1,      // it ran and stopped, or failed ("abbruch" not 0)
+    kCalcNotStarted = 2,  // no input or control values, or no library for the code
+};
+
+// The library name of a design code (as the module family names it).
+const char* CalcLibraryForCode(int code);
+// The library of this installation that calculates a library name: its
+// absolute path; empty with a reason when none of this system does.
+std::string ResolveCalcLibrary(const std::string& libraryName, std::string* why);
+// Reads the norm of the position, loads its calculation library by absolute
+// path, calls its entry and frees it again.
+CalcOutcome CalcByNorm(int32_t document, int32_t flag);

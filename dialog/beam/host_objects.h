@@ -1,0 +1,56 @@
+// Objects that travel between the host and the dialog library as 32-bit
+// values (windows, texts, export-target lists, the tip function). A value is
+// a token of a live object of a known kind, never an address: a token that
+// names no live object of the expected kind is refused, not dereferenced.
+#pragma once
+
+#include "lintra_data.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class HostObjectKind { Text, ExportTargets, InputDialog, TipFunction, Message };
+
+// One entry of the host's list of export targets: program and module code.
+struct ExportTargetRecord {
+    std::string programCode;
+    std::string moduleCode;
+};
+
+using ShowRtfTipFunction = void (*)(const char* tipFile);
+
+// The input dialog's data core: the model it owns for its whole life and
+// the selected tab (the windows bind to it).
+class CLintraDlg {
+public:
+    static constexpr int kSystemTab = 2;
+    LintraData m_data;
+    int m_nCurrentTab = -1;
+};
+
+namespace host_objects {
+
+// A new token for the object (owned by the table until Release).
+int32_t AddText(const std::string& text);
+int32_t AddExportTargets();
+int32_t AddInputDialog();
+int32_t AddTipFunction(ShowRtfTipFunction function);
+
+// The live object of the token when it is of that kind, else null.
+std::string* Text(int32_t token);
+std::vector<ExportTargetRecord>* ExportTargets(int32_t token);
+CLintraDlg* InputDialog(int32_t token);
+ShowRtfTipFunction TipFunction(int32_t token);
+bool IsKind(int32_t token, HostObjectKind kind);
+
+// Destroys the object; later uses of the token are refused.
+bool Release(int32_t token);
+
+}  // namespace host_objects
+
+// The host's RTF-tip callback (empty until the host registers one).
+ShowRtfTipFunction RegisteredTipFunction();
+void RegisterTipFunction(ShowRtfTipFunction function);
+void ShowRtfTip(const char* tipFile);

@@ -1,0 +1,296 @@
+// The host's command entry of the dialog library: one command with typed
+// parameters in a parameter document, one 32-bit result. Objects travel as
+// tokens (host_objects.h); the exports below let the host create and read
+// the texts and lists it passes.
+#include "calc_dispatch.h"
+#include "dlg_services.h"
+#include "host_objects.h"
+#include "kvdom.h"
+#include "sibling_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#define DLG_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct Parameter {
+    std::string type;
+    int32_t value = 0;
+};
+
+struct Command {
+    const char* action;
+    std::vector<const char*> types;
+    bool firstTypeOnly = false;
+};
+
+// The commands in the order they are compared, with their parameter types.
+const Command kCommands[] = {
+    {"PreTranslateMessage", {"MSG*"}},
+    {"CreateInputDlg", {"CWnd*"}},
+    {"CreatePreviewDlg", {"CWnd*", "CWnd*", "BOOL"}},
+    {"SetData", {"CWnd*", "int"}},
+    {"GetData", {"CWnd*", "int"}},
+    {"CreateEmptyDoc", {"CWnd*"}},
+    {"SilentCalc", {"int"}},
+    {"Annotation", {"CWnd*", "CString*", "BOOL"}},
+    {"PosAnnotation", {"CWnd*", "CString*", "BOOL"}},
+    {"RegisterShowRtfTip", {"TYPE_SHOWRTFTIP"}},
+    {"CanExportTo", {"vecExportToStruct*", "CString*"}, true},
+    {"Export", {"int", "CString*", "CString*", "CString*"}},
+    // The plausibility check of a position without a window (the
+    // command-line host's "check"): 1 when plausible, the messages one a line.
+    {"CheckPlausibility", {"int", "CString*"}},
+};
+
+Parameter ReadParameter(int32_t root, int index)
+{
+    Parameter p;
+    for (int32_t e = KVDOM_FindFirstChild(root, "param"); e; e = KVDOM_FindNextChild(e, "param")) {
+        int32_t num = -1;
+        if (KVDOM_GetIntP(e, "num", &num) != 1 || num != index) continue;
+        p.type = kvdom::GetString(e, "type");
+        p.value = KVDOM_GetInt(e, "value");
+        break;
+    }
+    return p;
+}
+
+int SetData(CLintraDlg& dlg, int32_t document)
+{
+    LintraData& data = dlg.m_data;
+    if (document != data.m_hDoc) {
+        data.m_hDoc = document;
+        if (document != 0) {
+            data.ReadData(document);
+            dlg.m_nCurrentTab = data.ReadJustLoaded(CLintraDlg::kSystemTab);
+        }
+    }
+    data.m_varDef.Update();
+    data.FillVarTable();
+    return 1;
+}
+
+int GetData(CLintraDlg& dlg, int32_t document)
+{
+    LintraData& data = dlg.m_data;
+    if (document == 0 || document != data.m_hDoc) return 1;
+    data.WriteData(document);
+    data.SetActiveTabForDoc(dlg.m_nCurrentTab);
+    return 1;
+}
+
+int CreateEmptyDoc(CLintraDlg& dlg)
+{
+    LintraData& data = dlg.m_data;
+    data.SetDefaults();
+    const int32_t document = KVDOM_CreateDoc("");
+    if (document == 0) return 0;
+    data.m_hDoc = document;
+    data.m_sProgName = "LintraDINr";
+    data.m_sModuleName = "Lintra";
+    data.WriteData(document);
+    return document;
+}
+
+// Calculates without any window. 1 only when the calculation ran (now or
+// before, with the input unchanged since) and ended with "abbruch" 0.
+int SilentCalc(int32_t document)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    if (root == 0 || KVDOM_FindFirstChild(root, "input") == 0) return 0;
+    auto data = std::make_unique<LintraData>();
+    data->m_hDoc = document;
+    data->ReadData(document);
+    std::vector<std::string> messages;
+    if (!data->CheckPlausibility(messages, 0)) {
+        std::string text;
+        for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
+        DlgMessageBox(text);
+        return 0;
+    }
+    data->CalcAndWriteExports();
+    const int32_t result = KVDOM_FindFirstChild(root, "result");
+    int32_t abbruch = 1;
+    return result && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0 ? 1 : 0;
+}
+
+int CheckPlausibility(int32_t document, std::string* text)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    if (root == 0 || KVDOM_FindFirstChild(root, "input") == 0 || text == nullptr) return 0;
+    auto data = std::make_unique<LintraData>();
+    data->ReadData(document);
+    std::vector<std::string> messages;
+    const bool ok = data->CheckPlausibility(messages, 0);
+    text->clear();
+    for (const std::string& m : messages) *text += (text->empty() ? "" : "\n") + m;
+    return ok ? 1 : 0;
+}
+
+int Annotation(CLintraDlg& dlg, std::string& text, bool set)
+{
+    const int tab = dlg.m_nCurrentTab;
+    if (tab < 0 || tab > 5) return 1;
+    if (set)
+        dlg.m_data.Annotation(tab) = text;
+    else
+        text = dlg.m_data.Annotation(tab);
+    return 1;
+}
+
+int CanExportTo(std::vector<ExportTargetRecord>& targets, std::string* unused)
+{
+    targets.clear();
+    if (unused)
+        for (char& c : *unused) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* id : kExportTargets) {
+        const std::string identifier = id;
+        targets.push_back({identifier.substr(0, identifier.size() - 2), identifier.substr(identifier.size() - 2)});
+    }
+    return 1;
+}
+
+int Run(const std::string& action, const std::vector<Parameter>& p)
+{
+    if (action == "PreTranslateMessage") return 0;  // no message loop of its own: nothing is translated
+    if (action == "CreateInputDlg") return host_objects::AddInputDialog();
+    if (action == "CreatePreviewDlg") return 0;  // the preview is not part of this build
+    if (action == "SilentCalc") return SilentCalc(p[0].value);
+    if (action == "RegisterShowRtfTip") {
+        if (ShowRtfTipFunction f = host_objects::TipFunction(p[0].value)) RegisterTipFunction(f);
+        return 1;
+    }
+    if (action == "CanExportTo") {
+        auto* targets = host_objects::ExportTargets(p[0].value);
+        return targets ? CanExportTo(*targets, host_objects::Text(p[1].value)) : 0;
+    }
+    if (action == "CheckPlausibility") return CheckPlausibility(p[0].value, host_objects::Text(p[1].value));
+    if (action == "Export") {
+        const std::string* program = host_objects::Text(p[1].value);
+        const std::string* module = host_objects::Text(p[2].value);
+        const std::string* file = host_objects::Text(p[3].value);
+        if (!program || !module || !file) return 0;
+        return ExportPosition(p[0].value, *program, *module, *file);
+    }
+    // The commands of the input dialog act only on an input dialog.
+    CLintraDlg* dlg = host_objects::InputDialog(p[0].value);
+    if (dlg == nullptr) return action == "CreateEmptyDoc" ? 0 : 1;
+    if (action == "SetData") return SetData(*dlg, p[1].value);
+    if (action == "GetData") return GetData(*dlg, p[1].value);
+    if (action == "CreateEmptyDoc") return CreateEmptyDoc(*dlg);
+    std::string* text = host_objects::Text(p[1].value);
+    if (text == nullptr) return 1;
+    if (action == "Annotation") return Annotation(*dlg, *text, p[2].value != 0);
+    if (p[2].value)
+        dlg->m_data.m_sPosAnnotation = *text;
+    else
+        *text = dlg->m_data.m_sPosAnnotation;
+    return 1;
+}
+
+int Dispatch(int32_t parameterDocument)
+{
+    const int32_t root = KVDOM_GetRootElement(parameterDocument);
+    const std::string action = root ? kvdom::GetString(root, "action") : std::string();
+    const int count = root ? KVDOM_GetInt(root, "numOfParams") : 0;
+    for (const Command& c : kCommands) {
+        if (action != c.action) continue;
+        if (count != static_cast<int>(c.types.size())) {
+            DlgMessageBox("Wrong number of parameters!");
+            return 0;
+        }
+        std::vector<Parameter> params;
+        for (int i = 0; i < count; ++i) params.push_back(ReadParameter(root, i));
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (c.firstTypeOnly && i > 0) break;
+            if (params[i].type != c.types[i]) {
+                DlgMessageBox("Type mismatch!");
+                return 0;
+            }
+        }
+        return Run(action, params);
+    }
+    if (root && KVDOM_GetInt(root, "NotImplementedWarning") != 0) {
+        const std::string text = "Funktion '" + action + "' nicht implementiert!";
+        DlgMessageBox(text);
+    }
+    return 0;
+}
+
+int32_t CopyOut(const std::string& text, char* buffer, int32_t size)
+{
+    if (buffer && size > 0) {
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int32_t>(text.size());
+}
+
+}  // namespace
+
+DLG_EXPORT int32_t interfaceFunc(int32_t parameterDocument)
+{
+    try {
+        return Dispatch(parameterDocument);
+    } catch (const std::exception& e) {
+        DlgMessageBox(std::string("interfaceFunc: ") + e.what());
+    } catch (...) {
+        DlgMessageBox("interfaceFunc: unexpected error");
+    }
+    return 0;
+}
+
+// ---- host objects ----------------------------------------------------------
+
+DLG_EXPORT int32_t LINTRA_CreateText(const char* text) { return host_objects::AddText(text ? text : ""); }
+
+// The text of a token into the buffer (cut to size - 1 bytes and ended by
+// zero); returns the whole length, -1 for a token that is no text.
+DLG_EXPORT int32_t LINTRA_GetText(int32_t token, char* buffer, int32_t size)
+{
+    const std::string* text = host_objects::Text(token);
+    return text ? CopyOut(*text, buffer, size) : -1;
+}
+
+DLG_EXPORT int32_t LINTRA_CreateExportTargets() { return host_objects::AddExportTargets(); }
+
+DLG_EXPORT int32_t LINTRA_GetExportTargetCount(int32_t token)
+{
+    const auto* targets = host_objects::ExportTargets(token);
+    return targets ? static_cast<int32_t>(targets->size()) : -1;
+}
+
+// Program and module code of one target; 0 for a token or index that names none.
+DLG_EXPORT int32_t LINTRA_GetExportTarget(int32_t token, int32_t index, char* program, int32_t programSize,
+                                          char* module, int32_t moduleSize)
+{
+    const auto* targets = host_objects::ExportTargets(token);
+    if (!targets || index < 0 || static_cast<std::size_t>(index) >= targets->size()) return 0;
+    CopyOut((*targets)[static_cast<std::size_t>(index)].programCode, program, programSize);
+    CopyOut((*targets)[static_cast<std::size_t>(index)].moduleCode, module, moduleSize);
+    return 1;
+}
+
+DLG_EXPORT int32_t LINTRA_CreateTipFunction(ShowRtfTipFunction function)
+{
+    return host_objects::AddTipFunction(function);
+}
+
+// Destroys an object the host created or received (an input dialog too).
+DLG_EXPORT int32_t LINTRA_ReleaseObject(int32_t token)
+{
+    try {
+        return host_objects::Release(token) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}

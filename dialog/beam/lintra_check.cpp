@@ -1,0 +1,265 @@
+// The beam's variables (span lengths "l1", "l2", ... and the total length
+// "tl"), the result read-back and the plausibility check of the input.
+#include "lintra_data.h"
+
+#include "textlator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+// ---- variables and results ---------------------------------------------------
+
+void LintraData::FillVarTable()
+{
+    CBaseData::FillVarTable();
+    for (CFieldRecord& f : fields) {
+        f.length.m_pVarTable = &m_varTable;
+        f.supportWidth.m_pVarTable = &m_varTable;
+    }
+    double x = 0.0;
+    for (CFieldRecord& f : fields) {
+        x += f.length.GetValue();
+        f.xEnd = x;
+    }
+    varTable.RemoveAll();
+    varTable.m_pParent = &m_varTable;
+    double total = 0.0;
+    for (std::size_t n = 1; n < fields.size(); ++n) {
+        const double length = fields[n].length.GetValue();
+        char path[64], description[64];
+        std::snprintf(path, sizeof path, "System\\l%ld", static_cast<long>(n));
+        std::snprintf(description, sizeof description, "Länge Feld %ld", static_cast<long>(n));
+        varTable.SetVariable(path, description, "m", length);
+        total += length;
+    }
+    varTable.SetVariable("System\\tl", "Trägerlänge", "m", total);
+
+    CVariableTable* own = &varTable;
+    for (CLastRecord& r : loads)
+        for (CFormulaValue* v : {&r.la, &r.ll, &r.q1, &r.q2, &r.a, &r.b, &r.c}) v->m_pVarTable = own;
+    for (CValueList& s : sections) {
+        s.x.m_pVarTable = own;
+        s.l.m_pVarTable = own;
+        for (CFormulaValue& v : s.values) v.m_pVarTable = own;
+    }
+    for (CBeweRecord& r : bewehrung)
+        for (CFormulaValue* v : {&r.l, &r.d1, &r.d2, &r.as1, &r.as2, &r.theta}) v->m_pVarTable = own;
+    for (CLochRecord& o : loecher)
+        for (CFormulaValue* v :
+             {&o.xa, &o.z, &o.b, &o.h, &o.d1o, &o.d2u, &o.As1uMin, &o.As2uMin, &o.As1oMin, &o.As2oMin})
+            v->m_pVarTable = own;
+    // The load takeovers keep their records to themselves; their positions
+    // are evaluated where the takeover list binds them.
+    for (CFormulaValue* v :
+         {&dGs, &maxUmlagerungFaktor, &FugenBreite, &FugenWinkel, &faktor_fcteff, &fcteff,
+          &faktorDruckspannungenQuasiStaendig, &faktorDruckspannungenSelten, &faktorZugspannungen, &eps, &phi})
+        v->m_pVarTable = own;
+    rfData.SetContext(varTable);
+}
+
+void LintraData::ReadResults(int32_t hDoc) { CBaseData::ReadResults(hDoc); }
+
+// ---- plausibility ------------------------------------------------------------
+
+namespace {
+
+// A spring value counts as a support when it is rigid (-1) or stiffer than this.
+constexpr double kSupportSpring = 0.01;
+// Tolerance of the load positions against the beam's ends (m).
+constexpr double kLoadTolerance = 0.02;
+
+bool IsSupport(double spring) { return spring == -1.0 || spring > kSupportSpring; }
+
+// A negative spring is only allowed as the code -1 (rigid).
+bool IsInvalidNegativeSpring(double spring) { return spring < -0.001 && std::fabs(spring + 1.0) > 0.001; }
+
+std::string Message(const char* text) { return LOC_Translate("KVR Eingabe", "vektra_i_lintrb", "LintraData", text); }
+
+std::string Message(const char* text, int number)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, Message(text).c_str(), number);
+    return buffer;
+}
+
+std::string Message(const char* text, const std::string& value)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, Message(text).c_str(), value.c_str());
+    return buffer;
+}
+
+std::string Message(const char* text, int first, int second)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, Message(text).c_str(), first, second);
+    return buffer;
+}
+
+struct MissingDimension {
+    int type;
+    std::size_t index;
+    const char* text;
+};
+
+const MissingDimension kMissingDimensions[] = {
+    {0, 0, "Beim Querschnitt %d fehlt die Breite"},
+    {0, 1, "Beim Querschnitt %d fehlt die Dicke "},
+    {1, 0, "Beim Querschnitt %d fehlt die Stegbreite"},
+    {1, 1, "Beim Querschnitt %d fehlt die Gesamthöhe"},
+    {1, 3, "Beim Querschnitt %d fehlt die Flanschhöhe  "},
+    {2, 0, "Beim Querschnitt %d fehlt die Stegbreite"},
+    {2, 1, "Beim Querschnitt %d fehlt die Gesamthöhe"},
+    {3, 0, "Beim Querschnitt %d fehlt die Gurtbreite oben "},
+    {3, 5, "Beim Querschnitt %d fehlt die Gurtbreite unten"},
+    {3, 1, "Beim Querschnitt %d fehlt die Gurthöhe oben   "},
+    {3, 6, "Beim Querschnitt %d fehlt die Gurthöhe unten  "},
+    {3, 3, "Beim Querschnitt %d fehlt die Stegbreite      "},
+    {3, 4, "Beim Querschnitt %d fehlt die Steghöhe        "},
+    {4, 0, "Beim Querschnitt %d fehlt die Breite oben, links  "},
+    {4, 1, "Beim Querschnitt %d fehlt die Breite oben, rechts "},
+    {4, 2, "Beim Querschnitt %d fehlt die Breite unten, links "},
+    {4, 3, "Beim Querschnitt %d fehlt die Breite unten, rechts"},
+    {4, 4, "Beim Querschnitt %d fehlt die Höhe"},
+};
+
+}  // namespace
+
+bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
+{
+    messages.clear();
+    const int n = static_cast<int>(fields.size());
+    const double totalLength = fields.empty() ? 0.0 : fields.back().xEnd;
+
+    // The norm: a text or code this program does not know is not taken for
+    // DIN 1045-1, and DIN 1045 (1988) has no calculation here.
+    if (!IsKnownNormText(m_sNormText))
+        messages.push_back(Message("Die Norm '%s' ist unbekannt", m_sNormText));
+    else if (!IsKnownDesignCode(DesignCode()))
+        messages.push_back(Message("Der Normcode %d ist unbekannt", DesignCode()));
+    else if (DesignCode() == kCodeDIN1045_1988)
+        messages.push_back(
+            Message("Positionen nach DIN 1045 (1988) können mit diesem Programm nicht berechnet "
+                    "werden"));
+
+    // 1. Concrete.
+    const CMaterial concrete = FindConcrete();
+    if (concrete.m_properties.empty()) messages.push_back(Message("Es ist kein Material definiert worden"));
+
+    // 2. Loads.
+    bool vertical = false, horizontal = false;
+    std::vector<int> actions;
+    for (CLastRecord& r : loads) {
+        (r.richtung == 1 ? vertical : horizontal) = true;
+        actions.push_back(r.einwirkung);
+        if (!r.LastfallEG) {
+            // A load refers to an existing node, and it starts and ends on the
+            // beam (its start may lie before its node: la < 0).
+            const bool nodeExists = r.feld >= 1 && r.feld <= n;
+            bool onBeam = nodeExists;
+            if (nodeExists) {
+                const double start = fields[static_cast<std::size_t>(r.feld - 1)].xEnd + r.la.GetValue();
+                const double end = start + (r.ohneLaenge ? 0.0 : r.ll.GetValue());
+                onBeam = start >= -kLoadTolerance && end <= totalLength + kLoadTolerance;
+            }
+            if (!onBeam) messages.push_back(Message("Last nicht auf Träger"));
+        }
+        if (DesignCode() == kCodeSIA262 && IsTorsionLoad(r.art))
+            messages.push_back(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"));
+    }
+    // 3. Any load at all.
+    if (loads.size() + static_cast<std::size_t>(m_luData.GetSize()) == 0)
+        messages.push_back(Message("Es sind keine Lasten definiert worden"));
+    // 4. Actions.
+    for (int number : actions) {
+        bool defined = false;
+        for (const CEinwirkung& e : m_lkData.einwirkungen) defined = defined || e.einw == number;
+        if (!defined)
+            messages.push_back(
+                Message("Die in den Lasten angegebene Einwirkungs-Nummer %d ist nicht definiert worden", number));
+    }
+    // 5. Supports.
+    int spans = 0, czCount = 0, cyCount = 0, cmyCount = 0, cmzCount = 0;
+    for (int i = 0; i < n; ++i) {
+        CFieldRecord& f = fields[static_cast<std::size_t>(i)];
+        if (f.length.GetValue() > 0.0) ++spans;
+        czCount += IsSupport(f.cz);
+        cyCount += IsSupport(f.cy);
+        cmyCount += IsSupport(f.cmy);
+        cmzCount += IsSupport(f.cmz);
+        for (double spring : {f.cz, f.cy, f.cmy, f.cmz})
+            if (IsInvalidNegativeSpring(spring))
+                messages.push_back(Message("negative Feder min Ausnahme von -1 ist ungültig"));
+        if (std::fabs(f.cz) > 0.1 && f.supportWidth.GetValue() <= 0.001)
+            messages.push_back(Message("Am Knoten %d fehlt die Auflagerbreite", i + 1));
+        if (i > 0 && i < n - 1 && std::fabs(f.cz) < 0.1)
+            messages.push_back(Message("Auflager %d besitzt keine Senkfeder", i + 1));
+    }
+    // 6. and 7. Spans and movability.
+    if (n == 0 || spans == 0) {
+        messages.push_back(Message("Das eingegebne System besitzt kein Feld"));
+    } else {
+        auto movable = [spans](int translational, int rotational) {
+            if (spans == 1) return translational + rotational < 2;
+            if (spans == 2) return translational < 2;
+            return spans - translational > 1;
+        };
+        if (vertical && movable(czCount, cmyCount))
+            messages.push_back(Message("Das eingegebene System ist in z-Richtung verschieblich"));
+        if (horizontal && movable(cyCount, cmzCount))
+            messages.push_back(Message("Das eingegebene System ist in y-Richtung verschieblich"));
+    }
+    // 8. Sections.
+    double previousEnd = 0.0;
+    int previousType = -1;
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        CValueList& s = sections[k];
+        const int number = static_cast<int>(k) + 1;
+        const double x = s.x.GetValue();
+        if (x + 0.001 < previousEnd)
+            messages.push_back(Message("Querschnitt %d überdeckt teilweise den vorhergehenden Querschnitt", number));
+        if (x - 0.001 > previousEnd && s.type != previousType)
+            messages.push_back(
+                Message("Die Querschnitte %d und Querschnitte %d müssen bei einer Voute den "
+                        "identischen Querschnittstyp besitzen",
+                        number - 1, number));
+        previousEnd = SectionEnd(s);
+        previousType = s.type;
+        for (const MissingDimension& d : kMissingDimensions) {
+            if (d.type != s.type) continue;
+            // A value the list does not hold counts as missing.
+            const double value = d.index < s.values.size() ? s.values[d.index].GetValue() : 0.0;
+            if (value <= 0.0) messages.push_back(Message(d.text, number));
+        }
+    }
+    // 9. Sections over the whole beam.
+    if (previousEnd * 1.01 < totalLength)
+        messages.push_back(Message("Die Querschnitte überdecken nicht die gesamte Trägerlänge"));
+    // 10. Joint angle.
+    if (protFugenSchub && (FugenWinkel.GetValue() < 45.0 || FugenWinkel.GetValue() > 90.0))
+        messages.push_back(
+            Message("Der Winkel der die Schubfuge kreuzenden Bewehrung muss zwischen 45 und 90 Grad liegen"));
+    // 11. Strut angle.
+    for (CBeweRecord& r : bewehrung) {
+        const double theta = r.theta.GetValue();
+        const bool wrong = DesignCode() == kCodeSIA262 ? (theta < 25.0 || theta > 45.0) : theta > 45.0;
+        if (wrong) messages.push_back(Message("Der Druckstrebenneigungswinkel muß zwischen 25 und 45 Grad liegen"));
+    }
+    // 12. Redistribution.
+    if (umlagerungEingeben == 0) {
+        if (std::atof(concrete.GetValue("fck").c_str()) > 51.0)
+            messages.push_back(Message("Bei hochfesten Betonen muß der Umlagerungsfaktor vorgegeben werden"));
+        if (DesignCode() == kCodeEC2Annex && AnnexIndex() != 0)
+            messages.push_back(Message("Der Momenten-Umlagerungsfaktor muß vorgegeben werden"));
+    }
+    // Web openings measured from a node that does not exist.
+    for (std::size_t k = 0; k < loecher.size(); ++k) {
+        const CLochRecord& o = loecher[k];
+        const bool unused = o.b.m_dValue <= 0.0 && o.h.m_dValue <= 0.0;
+        if (!unused && (o.auflager < 0 || o.auflager >= n))
+            messages.push_back(
+                Message("Die Öffnung %d liegt an einem Knoten, der nicht existiert", static_cast<int>(k) + 1));
+    }
+    return messages.empty();
+}

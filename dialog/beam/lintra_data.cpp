@@ -1,0 +1,341 @@
+// The beam model: construction, the defaults of a new position, the norm
+// names and the norm-dependent options.
+#include "lintra_data.h"
+
+#include "kvdom.h"
+#include "mate_handler.h"
+
+#include <cstdlib>
+#include <strings.h>
+
+namespace {
+
+struct NormName {
+    const char* text;
+    int code;
+};
+
+// Texts read back into design codes, in the order of comparison.
+constexpr NormName kNormTexts[] = {
+    {"EC2", kCodeEC2},
+    {"DIN1045_I", kCodeDIN1045_1},
+    {"DIN 1045-I", kCodeDIN1045_1},
+    {"DIN1045", kCodeDIN1045_1988},
+    {"DIN 1045", kCodeDIN1045_1988},
+    {"SIA 262:2003", kCodeSIA262},
+    {"EC2 NA (DE)", kCodeEC2Annex},
+    {"EC2 NA (F)", kCodeEC2Annex},
+    {"EC2 NA (GB)", kCodeEC2Annex},
+};
+
+// Concrete strength classes whose tensile strength sets fct,eff at least to
+// this value (MN/m²); for Eurocode 2 with a national annex the floor is lower.
+constexpr double kMinFctEff = 3.0;
+constexpr double kMinFctEffAnnex = 2.9;
+
+// The first object of a material class under a norm (its default object),
+// empty when the database has none.
+std::string DefaultObject(const std::string& category, const std::string& subCategory, const std::string& norm)
+{
+    std::vector<std::string> names;
+    CMateHandler::Instance().GetObjects(category, subCategory, norm, names);
+    return names.empty() ? std::string() : names.front();
+}
+
+}  // namespace
+
+std::string NormCodeToString(int code, int annex)
+{
+    switch (code) {
+    case kCodeEC2:
+        return "EC2";
+    case kCodeDIN1045_1988:
+        return "DIN 1045";
+    case kCodeSIA262:
+        return "SIA 262:2003";
+    case kCodeEC2Annex:
+        if (annex == 0) return "EC2 NA (DE)";
+        if (annex == 1) return "EC2 NA (F)";
+        if (annex == 2) return "EC2 NA (GB)";
+        return "DIN 1045-I";
+    default:
+        return "DIN 1045-I";
+    }
+}
+
+int NormStringToCode(const std::string& text)
+{
+    for (const NormName& n : kNormTexts)
+        if (strcasecmp(text.c_str(), n.text) == 0) return n.code;
+    return kCodeDIN1045_1;
+}
+
+bool IsKnownNormText(const std::string& text)
+{
+    if (text.empty()) return true;
+    for (const NormName& n : kNormTexts)
+        if (strcasecmp(text.c_str(), n.text) == 0) return true;
+    return false;
+}
+
+bool IsKnownDesignCode(int code)
+{
+    // 29 is read as DIN 1045-1 (the combination rules of its later edition).
+    return code == kCodeEC2 || code == kCodeDIN1045_1 || code == 29 || code == kCodeDIN1045_1988 ||
+           code == kCodeSIA262 || code == kCodeEC2Annex;
+}
+
+bool IsTorsionLoad(int kind)
+{
+    return kind == kLoadLineMoment || kind == kLoadTrapezoidalLineMoment || kind == kLoadPointMoment;
+}
+
+bool HasNoLength(int kind)
+{
+    return kind == kLoadImposedDeformation || kind == kLoadPointMoment || kind == kLoadPointOrMoment;
+}
+
+void HausData::ResetFlatRoof()
+{
+    flatRoofKind = 0;
+    AttikaHoehe = 0.0;
+    Ausrundungsradius = 0.0;
+    Abschraegungswinkel = 0.0;
+}
+
+void KlimaLastData::Reset()
+{
+    NormEC = 1;
+    NormNAD = 1;
+    schneeKlima = 5;
+    schneeCe = 1.0;
+    schneeCt = 1.0;
+    schneeCest = 2.3;
+    windCo = 1.0;
+    schneeZone = 0;
+    schneeGelaendeH = 100.0;
+    sk = 0.65;
+    schneeZusatzBetrachtung = 0;
+    schneeGitterL = 0.0;
+    schneeGitterR = 0.0;
+    schneeAnsammHL = 0.0;
+    schneeAnsammHR = 0.0;
+    schneeAnsammSL = 0;
+    schneeAnsammSR = 0;
+    schneeAbminTraufe = 0.0;
+    iWindZone = 0;
+    windGelKat = 3;
+    windBauH = 13.0;
+    q = 0.6;
+    windLNicht = windRNicht = windGNicht = windRandNicht = windMitteNicht = 0;
+    txtbundesland.clear();
+    txtlandkreis.clear();
+    txtgemeinde.clear();
+    schneeZoneDesc.clear();
+    windZoneDesc.clear();
+    windGelKatDesc.clear();
+}
+
+LintraData::LintraData()
+{
+    m_annotations.clear();
+    for (int i = 0; i < 6; ++i) m_annotations.push_back(CAnnotation{i, kAnnotationKeys[i], ""});
+    m_sProgName = "LintraDINr";
+    m_sModuleName = "Lintra";
+    SetDefaults();
+}
+
+LintraData::~LintraData()
+{
+    for (MaterialChoice* m : {&beton, &biegeStahl, &schubStahl})
+        if (m->storedObject) KVDOM_CloseDoc(m->storedObject);
+}
+
+void LintraData::SetDesignCode(int code, int annex)
+{
+    m_info.m_nNorm = code;
+    m_info.m_nLaenderCode = annex;
+}
+
+std::string LintraData::MaterialNorm() const
+{
+    return altesMaterial ? std::string("Nachrechnung") : NormCodeToString(DesignCode(), AnnexIndex());
+}
+
+CMaterial LintraData::FindConcrete() const
+{
+    // The object the document carried stands for the concrete it names.
+    if (beton.storedObject) {
+        const int32_t object = KVDOM_GetRootElement(beton.storedObject);
+        if (kvdom::GetString(object, "Name") == beton.name) {
+            CMaterial stored;
+            stored.m_sName = beton.name;
+            for (int32_t p = KVDOM_FindFirstChild(object, "Eigenschaft"); p;
+                 p = KVDOM_FindNextChild(p, "Eigenschaft")) {
+                const int32_t type = KVDOM_GetType(p, "Wert01");
+                const std::string value = type == KVDOM_TYPE_STRING ? kvdom::GetString(p, "Wert01")
+                                                                    : FormatNumber(KVDOM_GetDouble(p, "Wert01"));
+                stored.m_properties.emplace_back(kvdom::GetString(p, "Kurzname"), value);
+            }
+            return stored;
+        }
+    }
+    return CMateHandler::Instance().GetMaterial("Beton", beton.subCategory, MaterialNorm(), beton.name);
+}
+
+// The values a new position starts with that the defaults of the pages do
+// not cover: the climate block with the house, the reinforcement-proposal,
+// fatigue and hydration settings and the materials. A new position never
+// takes them over from the position the model held before.
+void LintraData::ResetClimateAndCarriedValues()
+{
+    klimaLast.Reset();
+    klimaLast.haus = HausData{};
+    protAuflDesign = 0;
+    CalcBewehrung = 0;
+    protErmuedung = 0;
+    StegHydratation = UntergurtHydratation = ObergurtHydratation = 0;
+    t0 = 0;
+    dGs = 0.0;
+    einwText.clear();
+    for (MaterialChoice* m : {&beton, &biegeStahl, &schubStahl}) {
+        if (m->storedObject) KVDOM_CloseDoc(m->storedObject);
+        m->storedObject = 0;
+    }
+    beton.subCategory = "Normalbeton";
+    biegeStahl.subCategory = schubStahl.subCategory = "Betonstahl";
+    const std::string norm = MaterialNorm();
+    beton.name = DefaultObject("Beton", beton.subCategory, norm);
+    biegeStahl.name = DefaultObject("Stahl", biegeStahl.subCategory, norm);
+    schubStahl.name = biegeStahl.name;
+}
+
+void LintraData::SetDefaults()
+{
+    CBaseData::SetDefaults();
+    m_dVersion = -1.0;
+    m_info.m_sComment.clear();
+    m_info.m_sOwner.clear();
+    m_info.m_sCreationDate.clear();
+    m_info.m_sLastUser.clear();
+    m_info.m_nMaterialGroup = 0;
+    SetDesignCode(kCodeDIN1045_1, 0);
+    fertigteil = altesMaterial = nachweis = 0;
+
+    fields.clear();
+    loads.clear();
+    sections.clear();
+    AddDefaultSection();
+
+    protSyst = protLast = protMate = protQuer = 1;
+    protKomb = 0;
+    protStuetzMomente = 0;
+    protSchnittgr = 1;
+    protMomentenNullPunkte = 0;
+    protAuflEinw = 0;
+    protAuflExtr = 1;
+    protBiege = protErfAs = protSchub = 1;
+    protFlanschSchub = protFugenSchub = 0;
+    protVerformung = protRisseNachweis = protSpannungsNachweis = protBrandNachweis = 0;
+    protKippen = 0;
+    plotSyst = plotQuer = 1;
+    plotMy = plotMx = plotQz = plotwz = 0;
+    plotBiege = plotSchub = plotFlanschSchub = 1;
+    zustandI = zustandII = 1;
+    phi = 1.66;
+    eps = 0.00032;
+    lastkomb = 0;
+    last = 1;
+    zwang = 0;
+    rissWeite = 1;
+    stabbuendel = 1;
+    stabdurchmesserGeschaetzt = 10;
+    fcteff = 3.0;
+    kcSteg = kcObergurt = kcUntergurt = 0;
+    faktor_fcteff = 0.0;
+    druckspannung = zugspannung = 1;
+    kombinationsArt = 2;
+    faktorDruckspannungenQuasiStaendig = 0.45;
+    faktorDruckspannungenSelten = 0.6;
+    faktorZugspannungen = 0.8;
+    umlagerung = 1;
+    umlagerungsArt = 0;
+    umlagerungEingeben = 0;
+    maxUmlagerungFaktor = 15.0;
+    mindestStuetzmoment = 1;
+    druckzonenBegrenzung = 0;
+    veraenderlicheHoehe = auflagernaheEinzellasten = feldbewehrungStaffeln = 1;
+    mindestQuerkraftBewehrung = 0;
+    iFugenRauhigkeit = 2;
+    FugenBreite = 0.0;
+    FugenWinkel = 90.0;
+    FugenZug = 0;
+    Vorverformung = 300;
+    Vorverdrehung = 0.0;
+
+    bewehrung.assign(1, CBeweRecord{});
+    loecher.assign(1, CLochRecord{});
+
+    expositionsKlassen.Clear();
+    brandKlasse = 1;
+    brandSeiten = 0;
+    indexPutz = 0;
+    dPutz = 0.0;
+    putzname.clear();
+    ResetClimateAndCarriedValues();
+
+    rfData.Reset();
+    varTable.RemoveAll();
+    varTable.m_pParent = &m_varTable;
+    for (CAnnotation& a : m_annotations) a.text.clear();
+    m_sPosAnnotation.clear();
+    m_sNormText.clear();
+}
+
+void LintraData::AddDefaultSection()
+{
+    if (!sections.empty()) return;
+    CValueList section;
+    section.type = 0;
+    section.x = 0.0;
+    section.l = CFormulaValue("tl");
+    section.l.m_pVarTable = &varTable;
+    section.values = {CFormulaValue(24.0), CFormulaValue(40.0), CFormulaValue(0.0)};
+    sections.push_back(section);
+}
+
+void LintraData::SetConcreteDefaults()
+{
+    const double fctm = std::atof(FindConcrete().GetValue("fctm").c_str());
+    fcteff = fctm > kMinFctEff ? fctm : kMinFctEff;
+    if (DesignCode() == kCodeEC2Annex) fcteff = fctm > kMinFctEffAnnex ? fctm : kMinFctEffAnnex;
+}
+
+void LintraData::ResetNormValues(int code)
+{
+    m_lkData.mitAlternativLasten = false;
+    m_lkData.mitAlternativGruppen = true;
+    int lknorm = m_info.m_nLkNorm;
+    switch (code) {
+    case kCodeDIN1045_1988:
+        m_lkData.modus = 1;
+        break;
+    case kCodeDIN1045_1:
+    case 29:
+        lknorm = 0;
+        break;
+    case kCodeEC2Annex:
+        lknorm = 4;
+        break;
+    case kCodeEC2:
+        lknorm = 3;
+        break;
+    case kCodeSIA262:
+        lknorm = 2;
+        break;
+    default:
+        break;
+    }
+    m_info.m_nLkNorm = lknorm;
+    m_lkData.SetNorm(lknorm);
+}

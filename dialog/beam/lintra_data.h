@@ -1,0 +1,289 @@
+// The data model of one continuous-beam position: control values, climate
+// block, report switches, check settings, spans with supports, loads,
+// sections, reinforcement data, web openings, materials and the
+// reinforcement-proposal data. It reads and writes the position's "input".
+#pragma once
+
+#include "base_data.h"
+#include "exposure_classes.h"
+#include "formula_value.h"
+#include "mate_handler.h"
+#include "rf_data.h"
+#include "vardef.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Design codes of the info block ("norm").
+enum DesignCode : int {
+    kCodeEC2 = 0,
+    kCodeDIN1045_1 = 1,
+    kCodeDIN1045_1988 = 6,
+    kCodeSIA262 = 12,
+    kCodeEC2Annex = 30,
+};
+
+// The norm name of a design code and national-annex index ("EC2",
+// "DIN 1045-I", "DIN 1045", "SIA 262:2003", "EC2 NA (DE)", ...).
+std::string NormCodeToString(int code, int annex);
+// The design code of a norm text (letter case ignored); unknown texts give 1.
+int NormStringToCode(const std::string& text);
+// True for the empty text and the texts NormStringToCode knows.
+bool IsKnownNormText(const std::string& text);
+// True for the design codes of the table (0, 1, 6, 12, 30).
+bool IsKnownDesignCode(int code);
+
+// Spring data of a support computed from the members above and below it.
+struct CSpringData {
+    int bDrehfeder = 1;
+    int bEnableOben = 1;
+    double oemod = 29900.0, ograd = 100.0, oh = 3.0, oqkd = 30.0, oqrb = 30.0, oqrd = 20.0;
+    int oqtyp = 0, olage = 0;
+    std::string oProfFamily = "HEA", oProfile = "HEA 120";
+    double oIy = 0.0;
+    int bEnableUnten = 1;
+    double uemod = 29900.0, ugrad = 100.0, uh = 3.0, uqkd = 30.0, uqrb = 30.0, uqrd = 20.0;
+    int uqtyp = 0, ulage = 0;
+    std::string uProfFamily = "HEA", uProfile = "HEA 120";
+    double uIy = 0.0;
+
+    void ReadFromDoc(int32_t element);
+    void WriteToDoc(int32_t element) const;
+};
+
+// One field: record 0 is the start support, record i >= 1 span i with the
+// support at its right end.
+struct CFieldRecord {
+    int tag = 0;
+    CFormulaValue length;
+    double xEnd = 0.0;
+    int fieldNo = 0;
+    int supportKind = 0;
+    CFormulaValue supportWidth;
+    double cx = 0.0, cy = 0.0, cz = 0.0, cmx = 0.0, cmy = 0.0, cmz = 0.0;
+    int czType = 0, cmyType = 0;
+    int flag = 0;
+    CSpringData springCz;
+    CSpringData springCmy;
+};
+
+// Load kinds of the load records.
+enum LoadKind : int {
+    kLoadUniform = 0,
+    kLoadTrapezoidal = 1,
+    kLoadTriangular = 2,
+    kLoadTrapezoidal2 = 3,
+    kLoadTemperature = 4,
+    kLoadImposedDeformation = 5,
+    kLoadLineMoment = 6,
+    kLoadTrapezoidalLineMoment = 7,
+    kLoadPoint = 8,
+    kLoadPointMoment = 9,
+    kLoadPointOrMoment = 10,
+    kLoadSelfWeight = 11,
+    kLoadArea = 12,
+    kLoadLineOrMoment = 13,
+};
+// Kinds 6, 7 and 9 are torsion loads.
+bool IsTorsionLoad(int kind);
+// Kinds whose loaded length does not count (5, 9, 10).
+bool HasNoLength(int kind);
+
+struct CLastRecord {
+    int art = 0;
+    int einwirkung = 1;
+    int richtung = 1;
+    int feld = 1;
+    CFormulaValue la, ll, q1, q2, a, b, c;
+    std::string Text;
+    bool ohneLaenge = false;
+    bool LastfallEG = false;
+};
+
+struct CBeweRecord {
+    CFormulaValue l;
+    CFormulaValue d1 = 3.5, d2 = 4.0;
+    CFormulaValue as1, as2;
+    int indexTheta = 0;
+    CFormulaValue theta;
+    int spare = 0;
+};
+
+struct CLochRecord {
+    int art = 0;
+    int auflager = 0;
+    CFormulaValue xa, z, b, h, d1o, d2u, As1uMin, As2uMin, As1oMin, As2oMin;
+    int iModus = 0;
+    int spare = 0;
+};
+
+// Building geometry of the climate-load block (element "haus").
+struct HausData {
+    int activate = 0;
+    CFormulaValue l, b, further, al, lkl, lkr, lku, lko;
+    int SattelDach = 0;
+    CFormulaValue xa, ya;
+    CFormulaValue e = 1.0;
+    int flatRoofKind = 0;
+    CFormulaValue AttikaHoehe, Ausrundungsradius, Abschraegungswinkel;
+
+    void ResetFlatRoof();
+    void WriteData(int32_t klimalast);
+    void ReadData(int32_t klimalast);
+};
+
+// Input of the snow and wind load generator (element "klimalast").
+struct KlimaLastData {
+    KlimaLastData() { Reset(); }
+    HausData haus;
+    int NormEC = 1, NormNAD = 1, schneeKlima = 5;
+    CFormulaValue schneeCe, schneeCt, schneeCest, windCo;
+    int schneeZone = 0;
+    CFormulaValue schneeGelaendeH, sk;
+    int schneeZusatzBetrachtung = 0;
+    CFormulaValue schneeGitterL, schneeGitterR, schneeAnsammHL, schneeAnsammHR;
+    int schneeAnsammSL = 0, schneeAnsammSR = 0;
+    CFormulaValue schneeAbminTraufe;
+    int iWindZone = 0, windGelKat = 3;
+    CFormulaValue windBauH, q;
+    int windLNicht = 0, windRNicht = 0, windGNicht = 0, windRandNicht = 0, windMitteNicht = 0;
+    std::string txtbundesland, txtlandkreis, txtgemeinde;
+    std::string schneeZoneDesc, windZoneDesc, windGelKatDesc;
+
+    // The defaults of every climate value; the house data keeps its values.
+    void Reset();
+    void WriteData(int32_t input);
+    void ReadData(int32_t input);
+};
+
+// One material of the position: sub-category, object name and the
+// material object as the document stored it (kept for a material that the
+// material database does not know, so that it is written back unchanged).
+struct MaterialChoice {
+    std::string category;  // "Beton" or "Stahl"
+    std::string subCategory;
+    std::string name;
+    int32_t storedObject = 0;  // private document holding the stored "Objekt", 0 none
+};
+
+class LintraData : public CBaseData {
+public:
+    // Indices of the six per-chapter annotations.
+    static constexpr const char* kAnnotationKeys[6] = {"var", "steu", "syst", "last", "quer", "resu"};
+
+    LintraData();
+    ~LintraData() override;
+    LintraData(const LintraData&) = delete;
+    LintraData& operator=(const LintraData&) = delete;
+
+    void FillVarTable() override;
+    void ReadResults(int32_t hDoc) override;
+    void ReadData(int32_t hDoc) override;
+    void WriteData(int32_t hDoc) override;
+    void SetDefaults() override;
+    bool CheckPlausibility(std::vector<std::string>& messages, int flag) override;
+
+    void AddDefaultSection();
+    void SetConcreteDefaults();
+    void ResetNormValues(int code);
+
+    int DesignCode() const { return m_info.m_nNorm; }
+    int AnnexIndex() const { return m_info.m_nLaenderCode; }
+    void SetDesignCode(int code, int annex = 0);
+    // The norm name of the material lookups: "Nachrechnung" for an old
+    // structure, else the norm name of the design code.
+    std::string MaterialNorm() const;
+    // The concrete's database record (no properties when unknown).
+    CMaterial FindConcrete() const;
+
+    // Parts of the writer and the reader.
+    void WriteField(int32_t input, std::size_t index);
+    // Each returns the element written.
+    int32_t WriteLoad(int32_t input, std::size_t index);
+    int32_t WriteOpening(int32_t input, std::size_t index);
+    bool ReadLoad(int32_t last);
+    bool ReadOldSection(int32_t querschnitt);
+
+    // Cross-section geometry (outline, dimensions, the section at x).
+    struct SectionDimension {
+        int valueIndex = 0;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        double dx = 0, dy = 0;
+        double textSize = 0;
+        std::string text;
+    };
+    int GetSectionOutline(CValueList& section, std::vector<SectionDimension>& dimensions, std::vector<double>& xs,
+                          std::vector<double>& ys, double& width, double& height, double& webWidth, double& topOffset,
+                          bool mirrored);
+    // The end of a section along the beam; the open lengths -2000 (to the
+    // end of the beam) and -1000 (to the next support) resolved.
+    double SectionEnd(CValueList& section);
+    void GetSectionAt(double x, double& bottomDepth, double& topOffset, double& width, double& webWidth);
+    static void OutlineToFloats(const std::vector<double>& xs, const std::vector<double>& ys,
+                                std::vector<float>* floats);
+
+    // The annotation texts of the chapters (0 .. 5) and of the position.
+    std::string& Annotation(int index) { return m_annotations.at(static_cast<std::size_t>(index)).text; }
+    std::string m_sPosAnnotation;
+
+    int nachweis = 0;
+    KlimaLastData klimaLast;
+    int protSyst = 1, protLast = 1, protMate = 1, protQuer = 1, protKomb = 0;
+    int protStuetzMomente = 0, protSchnittgr = 1, protMomentenNullPunkte = 0;
+    int protAuflEinw = 0, protAuflExtr = 1, protAuflDesign = 0;
+    int protBiege = 1, protErfAs = 1, protSchub = 1, protFlanschSchub = 0, protFugenSchub = 0;
+    int protVerformung = 0, protRisseNachweis = 0, protSpannungsNachweis = 0, protBrandNachweis = 0;
+    int CalcBewehrung = 0, protErmuedung = 0, protKippen = 0;
+    int plotSyst = 1, plotQuer = 1, plotMy = 0, plotMx = 0, plotQz = 0, plotwz = 0, plotBiege = 1, plotSchub = 1,
+        plotFlanschSchub = 1;
+    int zustandI = 1, zustandII = 1;
+    CFormulaValue phi = 1.66, eps = 0.00032;
+    int lastkomb = 0;
+    int last = 1, zwang = 0;
+    int rissWeite = 1, stabbuendel = 1, stabdurchmesserGeschaetzt = 10;
+    CFormulaValue fcteff = 3.0;
+    int kcSteg = 0, kcObergurt = 0, kcUntergurt = 0;
+    int StegHydratation = 0, UntergurtHydratation = 0, ObergurtHydratation = 0;
+    CFormulaValue faktor_fcteff;
+    int brandKlasse = 1, brandSeiten = 0, indexPutz = 0;
+    CFormulaValue dPutz;
+    std::string putzname;
+    int druckspannung = 1, zugspannung = 1, kombinationsArt = 2;
+    CFormulaValue faktorDruckspannungenQuasiStaendig = 0.45, faktorDruckspannungenSelten = 0.6,
+                  faktorZugspannungen = 0.8;
+    int umlagerung = 1, umlagerungsArt = 0, umlagerungEingeben = 0;
+    CFormulaValue maxUmlagerungFaktor = 15.0;
+    int mindestStuetzmoment = 1, druckzonenBegrenzung = 0;
+    int veraenderlicheHoehe = 1, auflagernaheEinzellasten = 1, feldbewehrungStaffeln = 1, mindestQuerkraftBewehrung = 0;
+    int iFugenRauhigkeit = 2;
+    CFormulaValue FugenBreite, FugenWinkel = 90.0;
+    int FugenZug = 0;
+    CFormulaValue dGs;
+    int t0 = 0;
+    std::string einwText;
+    int Vorverformung = 300;
+    CFormulaValue Vorverdrehung;
+    CExpositionsKlassen expositionsKlassen;
+    std::vector<CFieldRecord> fields;
+    std::vector<CLastRecord> loads;
+    std::vector<CValueList> sections;
+    std::vector<CBeweRecord> bewehrung;
+    std::vector<CLochRecord> loecher;
+    MaterialChoice beton{"Beton", "Normalbeton", "", 0};
+    MaterialChoice biegeStahl{"Stahl", "Betonstahl", "", 0};
+    MaterialChoice schubStahl{"Stahl", "Betonstahl", "", 0};
+    RFData rfData;
+    int fertigteil = 0;
+    int altesMaterial = 0;
+    CVariableTable varTable;
+
+    // What the last reading of the "steu" element found as the norm text.
+    std::string m_sNormText;
+
+private:
+    void ResetClimateAndCarriedValues();
+    void ReadMaterials(int32_t input);
+    void WriteMaterials(int32_t input);
+    void ReadSections(int32_t input);
+};

@@ -1,0 +1,879 @@
+// The position's "input" element: written from the beam model and read
+// back into it, with the climate-load block, the conversion of the old
+// section format and the materials.
+#include "lintra_data.h"
+
+#include "kvdom.h"
+#include "mate_handler.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The document version from which on sections are stored as value lists.
+constexpr double kLastOldSectionVersion = 13.06;
+// The version this module writes when the module database does not name one.
+constexpr double kModuleVersion = 2016.0;
+
+int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
+
+int32_t AddChild(int32_t parent, const char* name) { return KVDOM_AddChildElement(parent, name); }
+
+int32_t FindOrAdd(int32_t parent, const char* name)
+{
+    const int32_t found = Child(parent, name);
+    return found ? found : AddChild(parent, name);
+}
+
+int CountChildren(int32_t parent, const char* name)
+{
+    int n = 0;
+    for (int32_t c = Child(parent, name); c; c = KVDOM_FindNextChild(c, name)) ++n;
+    return n;
+}
+
+void SetInt(int32_t e, const char* key, int value) { KVDOM_SetInt(e, key, value); }
+void SetText(int32_t e, const char* key, const std::string& value) { KVDOM_SetString(e, key, value.c_str()); }
+void SetValue(int32_t e, const char* key, CFormulaValue& value) { value.WriteToDocElement(e, key); }
+void SetValue(int32_t e, const char* key, double value)
+{
+    CFormulaValue number(value);
+    number.WriteToDocElement(e, key);
+}
+
+void GetInt(int32_t e, const char* key, int& value) { value = KVDOM_GetInt(e, key); }
+void GetText(int32_t e, const char* key, std::string& value) { value = kvdom::GetString(e, key); }
+void GetValue(int32_t e, const char* key, CFormulaValue& value) { value.ReadFromDocElement(e, key); }
+
+// One integer key and the member it is stored from.
+struct IntKey {
+    const char* key;
+    int LintraData::*member;
+};
+struct ValueKey {
+    const char* key;
+    CFormulaValue LintraData::*member;
+};
+
+const IntKey kReportKeys[] = {
+    {"protSyst", &LintraData::protSyst},
+    {"protLast", &LintraData::protLast},
+    {"protMate", &LintraData::protMate},
+    {"protQuer", &LintraData::protQuer},
+    {"protKomb", &LintraData::protKomb},
+    {"protMomentenNullPunkte", &LintraData::protMomentenNullPunkte},
+    {"protStuetzMomente", &LintraData::protStuetzMomente},
+    {"protSchnittgr", &LintraData::protSchnittgr},
+    {"protAuflExtr", &LintraData::protAuflExtr},
+    {"protAuflEinw", &LintraData::protAuflEinw},
+    {"protAuflDesign", &LintraData::protAuflDesign},
+    {"protBiege", &LintraData::protBiege},
+    {"protErfAs", &LintraData::protErfAs},
+    {"protSchub", &LintraData::protSchub},
+    {"protFlanschSchub", &LintraData::protFlanschSchub},
+    {"protFugenSchub", &LintraData::protFugenSchub},
+    {"protVerformung", &LintraData::protVerformung},
+    {"protRisseNachweis", &LintraData::protRisseNachweis},
+    {"protSpannungsNachweis", &LintraData::protSpannungsNachweis},
+    {"protBrandNachweis", &LintraData::protBrandNachweis},
+    {"CalcBewehrung", &LintraData::CalcBewehrung},
+    {"protErmuedung", &LintraData::protErmuedung},
+    {"protKippen", &LintraData::protKippen},
+};
+
+const IntKey kPlotKeys[] = {
+    {"plotSyst", &LintraData::plotSyst},
+    {"plotQuer", &LintraData::plotQuer},
+    {"plotMy", &LintraData::plotMy},
+    {"plotMx", &LintraData::plotMx},
+    {"plotQz", &LintraData::plotQz},
+    {"plotwz", &LintraData::plotwz},
+    {"plotBiege", &LintraData::plotBiege},
+    {"plotSchub", &LintraData::plotSchub},
+    {"plotFlanschSchub", &LintraData::plotFlanschSchub},
+};
+
+// Under SIA 262 these checks are not offered: they are written switched off
+// (the model keeps what the user chose, for a later change of code).
+const char* const kSiaOffReport[] = {"protBrandNachweis", "protFugenSchub", "protRisseNachweis",
+                                     "protSpannungsNachweis", "protVerformung"};
+const char* const kSiaOffDesign[] = {"umlagerungsArt",           "mindestStuetzmoment",   "umlagerung",
+                                     "auflagernaheEinzellasten", "feldbewehrungStaffeln", "mindestQuerkraftBewehrung",
+                                     "veraenderlicheHoehe",      "maxUmlagerungFaktor"};
+
+bool Listed(const char* key, const char* const* list, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::string(list[i]) == key) return true;
+    return false;
+}
+
+template <std::size_t N>
+bool Listed(const char* key, const char* const (&list)[N])
+{
+    return Listed(key, list, N);
+}
+
+std::vector<int> SplitNumbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = text.find(',', at);
+        const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        char* end = nullptr;
+        const long n = std::strtol(part.c_str(), &end, 10);
+        if (end != part.c_str()) numbers.push_back(static_cast<int>(n));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return numbers;
+}
+
+const char* const kSnowZoneTexts[] = {"Zone 1", "Zone 1a", "Zone 2", "Zone 2a", "Zone 3"};
+const char* const kWindZoneTexts[] = {"Zone 1", "Zone 2", "Zone 3", "Zone 4"};
+const char* const kTerrainTexts[] = {"Geländekategorie I",     "Mischprofil Küste",    "Geländekategorie II",
+                                     "Mischprofil Binnenland", "Geländekategorie III", "Geländekategorie IV"};
+
+template <std::size_t N>
+void DeriveText(int index, const char* const (&texts)[N], std::string& text)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < N) text = texts[index];
+}
+
+}  // namespace
+
+// ---- climate-load block ------------------------------------------------------
+
+void HausData::WriteData(int32_t klimalast)
+{
+    const int32_t haus = FindOrAdd(klimalast, "haus");
+    const int32_t flat = FindOrAdd(haus, "flachdach");
+    SetInt(haus, "activate", activate);
+    SetValue(haus, "l", l);
+    SetValue(haus, "b", b);
+    SetValue(haus, "al", al);
+    SetValue(haus, "lkl", lkl);
+    SetValue(haus, "lkr", lkr);
+    SetValue(haus, "lku", lku);
+    SetValue(haus, "lko", lko);
+    SetValue(haus, "xa", xa);
+    SetValue(haus, "ya", ya);
+    SetValue(haus, "e", e);
+    SetInt(haus, "SattelDach", SattelDach);
+    SetInt(flat, "Art", flatRoofKind);
+    SetValue(flat, "AttikaHoehe", AttikaHoehe);
+    SetValue(flat, "Ausrundungsradius", Ausrundungsradius);
+    SetValue(flat, "Abschraegungswinkel", Abschraegungswinkel);
+}
+
+void HausData::ReadData(int32_t klimalast)
+{
+    *this = HausData{};
+    const int32_t haus = Child(klimalast, "haus");
+    if (haus == 0) return;
+    GetInt(haus, "activate", activate);
+    GetValue(haus, "l", l);
+    GetValue(haus, "b", b);
+    GetValue(haus, "al", al);
+    GetValue(haus, "lkl", lkl);
+    GetValue(haus, "lkr", lkr);
+    GetValue(haus, "lku", lku);
+    GetValue(haus, "lko", lko);
+    GetValue(haus, "xa", xa);
+    GetValue(haus, "ya", ya);
+    GetValue(haus, "e", e);
+    GetInt(haus, "SattelDach", SattelDach);
+    ResetFlatRoof();
+    if (const int32_t flat = Child(haus, "flachdach")) {
+        GetInt(flat, "Art", flatRoofKind);
+        GetValue(flat, "AttikaHoehe", AttikaHoehe);
+        GetValue(flat, "Ausrundungsradius", Ausrundungsradius);
+        GetValue(flat, "Abschraegungswinkel", Abschraegungswinkel);
+    }
+}
+
+void KlimaLastData::WriteData(int32_t input)
+{
+    const int32_t e = FindOrAdd(input, "klimalast");
+    haus.WriteData(e);
+    SetInt(e, "NormEC", NormEC);
+    SetInt(e, "NormNAD", NormNAD);
+    SetInt(e, "schneeKlima", schneeKlima);
+    SetValue(e, "schneeCest", schneeCest);
+    SetValue(e, "schneeCe", schneeCe);
+    SetValue(e, "schneeCt", schneeCt);
+    SetValue(e, "windCo", windCo);
+    SetInt(e, "schneeZone", schneeZone);
+    SetValue(e, "schneeGelaendeH", schneeGelaendeH);
+    SetValue(e, "sk", sk);
+    SetInt(e, "schneeZusatzBetrachtung", schneeZusatzBetrachtung);
+    SetValue(e, "schneeGitterL", schneeGitterL);
+    SetValue(e, "schneeGitterR", schneeGitterR);
+    SetValue(e, "schneeAnsammHL", schneeAnsammHL);
+    SetValue(e, "schneeAnsammHR", schneeAnsammHR);
+    SetInt(e, "schneeAnsammSL", schneeAnsammSL);
+    SetInt(e, "schneeAnsammSR", schneeAnsammSR);
+    SetValue(e, "schneeAbminTraufe", schneeAbminTraufe);
+    SetInt(e, "iWindZone", iWindZone);
+    SetInt(e, "windGelKat", windGelKat);
+    SetValue(e, "windBauH", windBauH);
+    SetValue(e, "q", q);
+    SetInt(e, "windLNicht", windLNicht);
+    SetInt(e, "windRNicht", windRNicht);
+    SetInt(e, "windGNicht", windGNicht);
+    SetInt(e, "windRandNicht", windRandNicht);
+    SetInt(e, "windMitteNicht", windMitteNicht);
+    SetText(e, "txtbundesland", txtbundesland);
+    SetText(e, "txtlandkreis", txtlandkreis);
+    SetText(e, "txtgemeinde", txtgemeinde);
+    DeriveText(schneeZone, kSnowZoneTexts, schneeZoneDesc);
+    DeriveText(iWindZone, kWindZoneTexts, windZoneDesc);
+    DeriveText(windGelKat, kTerrainTexts, windGelKatDesc);
+    SetText(e, "schneeZoneDesc", schneeZoneDesc);
+    SetText(e, "windZoneDesc", windZoneDesc);
+    SetText(e, "windGelKatDesc", windGelKatDesc);
+}
+
+void KlimaLastData::ReadData(int32_t input)
+{
+    Reset();
+    const int32_t e = Child(input, "klimalast");
+    if (e == 0) return;
+    haus.ReadData(e);
+    GetInt(e, "NormEC", NormEC);
+    GetInt(e, "NormNAD", NormNAD);
+    GetInt(e, "schneeKlima", schneeKlima);
+    GetValue(e, "schneeCest", schneeCest);
+    GetValue(e, "schneeCe", schneeCe);
+    GetValue(e, "schneeCt", schneeCt);
+    GetValue(e, "windCo", windCo);
+    GetInt(e, "schneeZone", schneeZone);
+    GetValue(e, "schneeGelaendeH", schneeGelaendeH);
+    GetValue(e, "sk", sk);
+    GetInt(e, "schneeZusatzBetrachtung", schneeZusatzBetrachtung);
+    GetValue(e, "schneeGitterL", schneeGitterL);
+    GetValue(e, "schneeGitterR", schneeGitterR);
+    GetValue(e, "schneeAnsammHL", schneeAnsammHL);
+    GetValue(e, "schneeAnsammHR", schneeAnsammHR);
+    GetInt(e, "schneeAnsammSL", schneeAnsammSL);
+    GetInt(e, "schneeAnsammSR", schneeAnsammSR);
+    schneeAbminTraufe = CFormulaValue::ReadFromDocDefault(e, "schneeAbminTraufe", CFormulaValue(1.0), true);
+    GetInt(e, "iWindZone", iWindZone);
+    GetInt(e, "windGelKat", windGelKat);
+    GetValue(e, "windBauH", windBauH);
+    GetValue(e, "q", q);
+    GetInt(e, "windLNicht", windLNicht);
+    GetInt(e, "windRNicht", windRNicht);
+    GetInt(e, "windGNicht", windGNicht);
+    GetInt(e, "windRandNicht", windRandNicht);
+    GetInt(e, "windMitteNicht", windMitteNicht);
+    GetText(e, "txtbundesland", txtbundesland);
+    GetText(e, "txtlandkreis", txtlandkreis);
+    GetText(e, "txtgemeinde", txtgemeinde);
+}
+
+// ---- writer ------------------------------------------------------------------
+
+void LintraData::WriteField(int32_t input, std::size_t index)
+{
+    CFieldRecord& f = fields.at(index);
+    const int32_t system = FindOrAdd(input, "system");
+    const int32_t field = AddChild(system, "field");
+    SetInt(field, "fieldNr", static_cast<int>(index));
+    SetValue(field, "length", f.length);
+    const int32_t support = AddChild(field, "support");
+    KVDOM_SetDouble(support, "cx", f.cx);
+    KVDOM_SetDouble(support, "cy", f.cy);
+    KVDOM_SetDouble(support, "cz", f.cz);
+    KVDOM_SetDouble(support, "cmx", f.cmx);
+    KVDOM_SetDouble(support, "cmy", f.cmy);
+    KVDOM_SetDouble(support, "cmz", f.cmz);
+    SetInt(support, "art", f.supportKind);
+    SetInt(support, "cmy_type", f.cmyType);
+    SetInt(support, "cz_type", f.czType);
+    SetValue(support, "breite", f.supportWidth);
+    f.springCmy.WriteToDoc(AddChild(support, "SDcmy"));
+    f.springCz.WriteToDoc(AddChild(support, "SDz"));
+}
+
+int32_t LintraData::WriteLoad(int32_t input, std::size_t index)
+{
+    CLastRecord& r = loads.at(index);
+    const int32_t last = AddChild(FindOrAdd(input, "lasten"), "last");
+    SetInt(last, "art", r.art);
+    SetInt(last, "feld", r.feld);
+    SetInt(last, "einwirkung", r.einwirkung);
+    SetValue(last, "la", r.la);
+    SetValue(last, "ll", r.ll);
+    SetValue(last, "q1", r.q1);
+    SetValue(last, "q2", r.q2);
+    SetValue(last, "a", r.a);
+    SetValue(last, "b", r.b);
+    SetValue(last, "c", r.c);
+    SetText(last, "Text", r.Text);
+    SetInt(last, "LastfallEG", r.LastfallEG ? 1 : 0);
+    return last;
+}
+
+int32_t LintraData::WriteOpening(int32_t input, std::size_t index)
+{
+    CLochRecord& o = loecher.at(index);
+    const int32_t loch = AddChild(FindOrAdd(input, "loecher"), "loch");
+    SetInt(loch, "art", o.art);
+    SetInt(loch, "auflager", o.auflager);
+    SetValue(loch, "xa", o.xa);
+    SetValue(loch, "z", o.z);
+    SetValue(loch, "b", o.b);
+    SetValue(loch, "h", o.h);
+    SetValue(loch, "d1o", o.d1o);
+    SetValue(loch, "d2u", o.d2u);
+    SetValue(loch, "As1uMin", o.As1uMin);
+    SetValue(loch, "As2uMin", o.As2uMin);
+    SetValue(loch, "As1oMin", o.As1oMin);
+    SetValue(loch, "As2oMin", o.As2oMin);
+    SetInt(loch, "iModus", o.iModus);
+    return loch;
+}
+
+void LintraData::WriteMaterials(int32_t input)
+{
+    const int32_t mate = AddChild(input, "mate");
+    const std::string norm = MaterialNorm();
+    const std::pair<const char*, MaterialChoice*> parts[] = {
+        {"beton", &beton}, {"stahl_biegebewehrung", &biegeStahl}, {"stahl_schubbewehrung", &schubStahl}};
+    for (const auto& [element, m] : parts) {
+        const int32_t e = AddChild(mate, element);
+        SetText(e, "unterkategorie", m->subCategory);
+        // The object the document carried goes back as it came while the
+        // material is the same; another material is taken from the database.
+        if (m->storedObject && kvdom::GetString(KVDOM_GetRootElement(m->storedObject), "Name") == m->name) {
+            KVDOM_CloneElementTree(KVDOM_GetRootElement(m->storedObject), AddChild(e, "Objekt"));
+            continue;
+        }
+        const CMaterial found = CMateHandler::Instance().GetMaterial(m->category, m->subCategory, norm, m->name);
+        if (found.m_sName.empty()) continue;
+        const int32_t object = AddChild(e, "Objekt");
+        SetText(object, "Name", found.m_sName);
+        for (const auto& [shortName, value] : found.m_properties) {
+            const int32_t p = AddChild(object, "Eigenschaft");
+            SetText(p, "Kurzname", shortName);
+            char* end = nullptr;
+            const double number = std::strtod(value.c_str(), &end);
+            if (end != value.c_str() && *end == '\0')
+                KVDOM_SetDouble(p, "Wert01", number);
+            else
+                SetText(p, "Wert01", value);
+        }
+    }
+}
+
+void LintraData::WriteData(int32_t hDoc)
+{
+    const int32_t root = KVDOM_GetRootElement(hDoc);
+    if (root == 0) return;
+    for (int32_t old; (old = Child(root, "input")) != 0;)
+        if (KVDOM_DeleteElement(old) != 1) break;
+    const int32_t input = AddChild(root, "input");
+    // Sections are written as value lists: the document is of a version
+    // that reads them so.
+    if (m_dVersion <= kLastOldSectionVersion) m_dVersion = kModuleVersion;
+    CBaseData::WriteData(hDoc);
+    // The annotations close the input (written below).
+    if (const int32_t early = Child(input, "annotations")) KVDOM_DeleteElement(early);
+
+    const bool sia = DesignCode() == kCodeSIA262;
+    const int32_t steu = AddChild(input, "steu");
+    SetText(steu, "norm", NormCodeToString(DesignCode(), AnnexIndex()));
+    SetInt(steu, "nachweis", nachweis);
+    SetInt(steu, "fertigteil", fertigteil);
+    SetInt(steu, "altesMaterial", altesMaterial);
+
+    klimaLast.WriteData(input);
+
+    const int32_t ausg = AddChild(input, "ausg");
+    for (const IntKey& k : kReportKeys) SetInt(ausg, k.key, sia && Listed(k.key, kSiaOffReport) ? 0 : this->*k.member);
+    const int32_t plot = AddChild(input, "plot");
+    for (const IntKey& k : kPlotKeys) SetInt(plot, k.key, this->*k.member);
+
+    auto designInt = [&](const char* key, int value) { return sia && Listed(key, kSiaOffDesign) ? 0 : value; };
+    const int32_t bb = AddChild(input, "biegebemessung");
+    SetInt(bb, "umlagerung", designInt("umlagerung", umlagerung));
+    SetInt(bb, "umlagerungsArt", designInt("umlagerungsArt", umlagerungsArt));
+    SetInt(bb, "umlagerungEingeben", umlagerungEingeben);
+    SetInt(bb, "mindestStuetzmoment", designInt("mindestStuetzmoment", mindestStuetzmoment));
+    SetInt(bb, "druckzonenBegrenzung", sia ? 1 : druckzonenBegrenzung);
+    if (sia)
+        SetValue(bb, "maxUmlagerungFaktor", 0.0);
+    else
+        SetValue(bb, "maxUmlagerungFaktor", maxUmlagerungFaktor);
+
+    const int32_t sb = AddChild(input, "schubbemessung");
+    SetInt(sb, "veraenderlicheHoehe", designInt("veraenderlicheHoehe", veraenderlicheHoehe));
+    SetInt(sb, "auflagernaheEinzellasten", designInt("auflagernaheEinzellasten", auflagernaheEinzellasten));
+    SetInt(sb, "feldbewehrungStaffeln", designInt("feldbewehrungStaffeln", feldbewehrungStaffeln));
+    SetInt(sb, "mindestQuerkraftBewehrung", designInt("mindestQuerkraftBewehrung", mindestQuerkraftBewehrung));
+    SetInt(sb, "iFugenRauhigkeit", iFugenRauhigkeit);
+    SetValue(sb, "FugenBreite", FugenBreite);
+    SetValue(sb, "FugenWinkel", FugenWinkel);
+    SetInt(sb, "FugenZug", FugenZug);
+
+    const int32_t fatigue = AddChild(input, "ermuedungsnachweis");
+    for (int number : SplitNumbers(einwText)) SetInt(AddChild(fatigue, "einw"), "einw", number);
+    SetInt(fatigue, "t0", t0);
+    SetValue(fatigue, "dGs", dGs);
+
+    const int32_t verf = AddChild(input, "verformungen");
+    SetInt(verf, "zustandI", zustandI);
+    SetInt(verf, "zustandII", zustandII);
+    SetValue(verf, "phi", phi);
+    SetValue(verf, "eps", eps);
+    SetInt(verf, "lastkomb", lastkomb);
+
+    const int32_t riss = AddChild(input, "rissenachweis");
+    SetInt(riss, "last", last);
+    SetInt(riss, "zwang", zwang);
+    SetInt(riss, "rissWeite", rissWeite);
+    SetInt(riss, "stabbuendel", stabbuendel);
+    SetInt(riss, "stabdurchmesserGeschaetzt", stabdurchmesserGeschaetzt);
+    SetValue(riss, "fcteff", fcteff);
+    SetInt(riss, "kcSteg", kcSteg);
+    SetInt(riss, "kcObergurt", kcObergurt);
+    SetInt(riss, "kcUntergurt", kcUntergurt);
+    SetInt(riss, "StegHydratation", StegHydratation);
+    SetInt(riss, "UntergurtHydratation", UntergurtHydratation);
+    SetInt(riss, "ObergurtHydratation", ObergurtHydratation);
+    SetValue(riss, "faktor_fcteff", faktor_fcteff);
+
+    const int32_t stress = AddChild(input, "spannungsNachweis");
+    SetInt(stress, "druckspannung", druckspannung);
+    SetInt(stress, "zugspannung", zugspannung);
+    SetInt(stress, "kombinationsArt", kombinationsArt);
+    SetValue(stress, "faktorDruckspannungenQuasiStaendig", faktorDruckspannungenQuasiStaendig);
+    SetValue(stress, "faktorDruckspannungenSelten", faktorDruckspannungenSelten);
+    SetValue(stress, "faktorZugspannungen", faktorZugspannungen);
+
+    expositionsKlassen.WriteData(DesignCode(), input);
+
+    const int32_t brand = AddChild(input, "brand");
+    SetInt(brand, "brandKlasse", brandKlasse);
+    SetInt(brand, "brandSeiten", brandSeiten);
+    SetInt(brand, "indexPutz", indexPutz);
+    SetValue(brand, "dPutz", dPutz);
+    SetText(brand, "putzname", putzname);
+
+    const int32_t kipp = AddChild(input, "kippnachweis");
+    SetInt(kipp, "Vorverformung", Vorverformung);
+    SetValue(kipp, "Vorverdrehung", Vorverdrehung);
+
+    // Spans of length 0 after the first record are not written; the nodes
+    // that loads and openings refer to are numbered past them, so that each
+    // keeps its place on the beam.
+    std::vector<int> writtenNode(fields.size(), 0);
+    int written = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i == 0 || fields[i].length.GetValue() > 0.0) {
+            WriteField(input, i);
+            writtenNode[i] = written++;
+        } else {
+            writtenNode[i] = written - 1;
+        }
+    }
+    auto nodeAfterSkips = [&](int node) {
+        return node >= 0 && static_cast<std::size_t>(node) < writtenNode.size()
+                   ? writtenNode[static_cast<std::size_t>(node)]
+                   : node;
+    };
+
+    if (!bewehrung.empty()) {
+        const int32_t list = AddChild(input, "bewehrungsangaben");
+        for (CBeweRecord& r : bewehrung) {
+            const int32_t e = AddChild(list, "bewe");
+            SetValue(e, "l", r.l);
+            SetValue(e, "d1", r.d1);
+            SetValue(e, "d2", r.d2);
+            SetValue(e, "as1", r.as1);
+            SetValue(e, "as2", r.as2);
+            SetValue(e, "theta", r.theta);
+            SetInt(e, "indexTheta", sia ? 2 : r.indexTheta);
+        }
+    }
+    // Web openings are not designed under SIA 262: none is written.
+    if (!sia)
+        for (std::size_t i = 0; i < loecher.size(); ++i)
+            SetInt(WriteOpening(input, i), "auflager", nodeAfterSkips(loecher[i].auflager));
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        SetInt(WriteLoad(input, i), "feld", nodeAfterSkips(loads[i].feld - 1) + 1);
+
+    const int32_t querschnitte = AddChild(input, "querschnitte");
+    for (CValueList& s : sections) s.WriteData(AddChild(querschnitte, "quer"));
+
+    WriteMaterials(input);
+    rfData.WriteData(AddChild(input, "rfData"));
+
+    const int32_t notes = AddChild(input, "annotations");
+    for (const CAnnotation& a : m_annotations) SetText(notes, a.key.c_str(), a.text);
+    if (!m_sPosAnnotation.empty()) SetText(notes, "position", m_sPosAnnotation);
+}
+
+// ---- reader ------------------------------------------------------------------
+
+bool LintraData::ReadLoad(int32_t e)
+{
+    if (e == 0) return false;
+    CLastRecord r;
+    GetInt(e, "art", r.art);
+    GetInt(e, "feld", r.feld);
+    GetInt(e, "einwirkung", r.einwirkung);
+    GetValue(e, "q1", r.q1);
+    GetValue(e, "q2", r.q2);
+    GetValue(e, "la", r.la);
+    GetValue(e, "ll", r.ll);
+    GetValue(e, "a", r.a);
+    GetValue(e, "b", r.b);
+    GetValue(e, "c", r.c);
+    GetText(e, "Text", r.Text);
+    r.LastfallEG = KVDOM_GetInt(e, "LastfallEG") != 0;
+    r.ohneLaenge = HasNoLength(r.art);
+    // A load never refers to a field beyond the last one.
+    const int count = static_cast<int>(fields.size());
+    if (r.feld > count) r.feld = count;
+    loads.push_back(r);
+    return true;
+}
+
+bool LintraData::ReadOldSection(int32_t q)
+{
+    if (q == 0) return false;
+    CValueList s;
+    s.x = 0.0;
+    s.l = CFormulaValue("tl");
+    const int art = KVDOM_GetInt(q, "art");
+    const int platte = KVDOM_GetInt(q, "platte");
+    const int flansch = KVDOM_GetInt(q, "flansch");
+    CFormulaValue b, d, bf, df, dv;
+    GetValue(q, "b", b);
+    GetValue(q, "d", d);
+    GetValue(q, "bf", bf);
+    GetValue(q, "df", df);
+    GetValue(q, "dv", dv);
+    char text[256];
+    if (art == 0) {
+        s.type = 0;
+        s.values = {b, d, CFormulaValue(static_cast<double>(platte))};
+        std::snprintf(text, sizeof text, "%s, b=%6.2lf, d=%6.2lf", platte ? "Platte" : "Balken", b.GetValue(),
+                      d.GetValue());
+    } else {
+        s.type = 1;
+        s.values = {b, d, bf, df, dv, CFormulaValue(static_cast<double>(flansch)), CFormulaValue(art == 2 ? 1.0 : 0.0)};
+        std::snprintf(text, sizeof text, "%s,  bm=%6.2lf,  h=%6.2lf",
+                      flansch ? "untenliegender Plattenbalken" : "obenliegender Plattenbalken", bf.GetValue(),
+                      d.GetValue());
+    }
+    s.desc = text;
+    sections.push_back(s);
+    return true;
+}
+
+void LintraData::ReadSections(int32_t input)
+{
+    sections.clear();
+    if (m_dVersion > kLastOldSectionVersion) {
+        if (CountChildren(input, "querschnitte") != 1) return;
+        for (int32_t q = KVDOM_GetFirstChild(Child(input, "querschnitte")); q; q = KVDOM_GetNextChild(q)) {
+            CValueList s;
+            s.ReadData(q);
+            sections.push_back(s);
+        }
+        return;
+    }
+    const int32_t quer = Child(input, "quer");
+    for (int32_t q = Child(quer, "querschnitt"); ReadOldSection(q); q = KVDOM_FindNextChild(q, "querschnitt")) {
+    }
+}
+
+// Materials are taken as the document names them. The stored object is kept
+// beside the name; nothing is asked and no material database is changed
+// while a document is read.
+void LintraData::ReadMaterials(int32_t input)
+{
+    if (CountChildren(input, "mate") != 1) return;
+    const int32_t mate = Child(input, "mate");
+    const std::pair<const char*, MaterialChoice*> parts[] = {
+        {"beton", &beton}, {"stahl_biegebewehrung", &biegeStahl}, {"stahl_schubbewehrung", &schubStahl}};
+    for (const auto& [element, m] : parts) {
+        const int32_t e = Child(mate, element);
+        if (e == 0) continue;
+        GetText(e, "unterkategorie", m->subCategory);
+        const int32_t object = Child(e, "Objekt");
+        if (object == 0) continue;
+        GetText(object, "Name", m->name);
+        if (m->storedObject) KVDOM_CloseDoc(m->storedObject);
+        m->storedObject = KVDOM_CreateDoc("Objekt");
+        KVDOM_CloneElementTree(object, KVDOM_GetRootElement(m->storedObject));
+    }
+}
+
+void LintraData::ReadData(int32_t hDoc)
+{
+    SetDefaults();
+    m_hDoc = hDoc;
+    CBaseData::ReadData(hDoc);
+    const int32_t root = KVDOM_GetRootElement(hDoc);
+    const int32_t input = Child(root, "input");
+    if (root == 0 || input == 0) return;
+
+    if (const int32_t steu = Child(input, "steu")) {
+        GetText(steu, "norm", m_sNormText);
+        GetInt(steu, "nachweis", nachweis);
+        GetInt(steu, "fertigteil", fertigteil);
+        GetInt(steu, "altesMaterial", altesMaterial);
+        // Control values without a norm text keep the design code of the
+        // info block (never the default code in its place).
+        const bool named = KVDOM_GetType(steu, "norm") != KVDOM_TYPE_NONE;
+        const int code = named ? NormStringToCode(m_sNormText) : DesignCode();
+        if (!named) m_sNormText = NormCodeToString(code, AnnexIndex());
+        m_info.m_nNorm = code;
+        ResetNormValues(code);
+        if (!(code == kCodeDIN1045_1 || (code == kCodeEC2Annex && AnnexIndex() == 0))) altesMaterial = 0;
+    }
+    klimaLast.ReadData(input);
+
+    if (const int32_t ausg = Child(input, "ausg"))
+        for (const IntKey& k : kReportKeys) GetInt(ausg, k.key, this->*k.member);
+    if (const int32_t plot = Child(input, "plot"))
+        for (const IntKey& k : kPlotKeys) GetInt(plot, k.key, this->*k.member);
+    if (const int32_t bb = Child(input, "biegebemessung")) {
+        GetInt(bb, "umlagerung", umlagerung);
+        GetInt(bb, "umlagerungsArt", umlagerungsArt);
+        GetInt(bb, "umlagerungEingeben", umlagerungEingeben);
+        GetInt(bb, "mindestStuetzmoment", mindestStuetzmoment);
+        GetInt(bb, "druckzonenBegrenzung", druckzonenBegrenzung);
+        GetValue(bb, "maxUmlagerungFaktor", maxUmlagerungFaktor);
+    }
+    if (const int32_t sb = Child(input, "schubbemessung")) {
+        GetInt(sb, "veraenderlicheHoehe", veraenderlicheHoehe);
+        GetInt(sb, "auflagernaheEinzellasten", auflagernaheEinzellasten);
+        GetInt(sb, "feldbewehrungStaffeln", feldbewehrungStaffeln);
+        GetInt(sb, "mindestQuerkraftBewehrung", mindestQuerkraftBewehrung);
+        GetInt(sb, "iFugenRauhigkeit", iFugenRauhigkeit);
+        GetValue(sb, "FugenBreite", FugenBreite);
+        GetValue(sb, "FugenWinkel", FugenWinkel);
+        GetInt(sb, "FugenZug", FugenZug);
+    }
+    if (const int32_t verf = Child(input, "verformungen")) {
+        GetInt(verf, "zustandI", zustandI);
+        GetInt(verf, "zustandII", zustandII);
+        GetValue(verf, "phi", phi);
+        GetValue(verf, "eps", eps);
+        GetInt(verf, "lastkomb", lastkomb);
+    }
+    if (const int32_t riss = Child(input, "rissenachweis")) {
+        GetInt(riss, "last", last);
+        GetInt(riss, "zwang", zwang);
+        GetInt(riss, "rissWeite", rissWeite);
+        GetInt(riss, "stabbuendel", stabbuendel);
+        GetInt(riss, "stabdurchmesserGeschaetzt", stabdurchmesserGeschaetzt);
+        GetValue(riss, "fcteff", fcteff);
+        GetInt(riss, "kcSteg", kcSteg);
+        GetInt(riss, "kcObergurt", kcObergurt);
+        GetInt(riss, "kcUntergurt", kcUntergurt);
+        GetInt(riss, "StegHydratation", StegHydratation);
+        GetInt(riss, "UntergurtHydratation", UntergurtHydratation);
+        GetInt(riss, "ObergurtHydratation", ObergurtHydratation);
+        GetValue(riss, "faktor_fcteff", faktor_fcteff);
+    }
+    if (const int32_t stress = Child(input, "spannungsNachweis")) {
+        GetInt(stress, "druckspannung", druckspannung);
+        GetInt(stress, "zugspannung", zugspannung);
+        GetInt(stress, "kombinationsArt", kombinationsArt);
+        GetValue(stress, "faktorDruckspannungenQuasiStaendig", faktorDruckspannungenQuasiStaendig);
+        GetValue(stress, "faktorDruckspannungenSelten", faktorDruckspannungenSelten);
+        GetValue(stress, "faktorZugspannungen", faktorZugspannungen);
+    }
+    if (const int32_t brand = Child(input, "brand")) {
+        GetInt(brand, "brandKlasse", brandKlasse);
+        GetInt(brand, "brandSeiten", brandSeiten);
+        GetInt(brand, "indexPutz", indexPutz);
+        GetValue(brand, "dPutz", dPutz);
+        GetText(brand, "putzname", putzname);
+    }
+    if (const int32_t kipp = Child(input, "kippnachweis")) {
+        GetInt(kipp, "Vorverformung", Vorverformung);
+        GetValue(kipp, "Vorverdrehung", Vorverdrehung);
+    }
+    if (const int32_t fatigue = Child(input, "ermuedungsnachweis")) {
+        einwText.clear();
+        for (int32_t e = Child(fatigue, "einw"); e; e = KVDOM_FindNextChild(e, "einw"))
+            einwText += (einwText.empty() ? "" : ",") + std::to_string(KVDOM_GetInt(e, "einw"));
+        GetInt(fatigue, "t0", t0);
+        GetValue(fatigue, "dGs", dGs);
+    }
+    if (faktor_fcteff.GetValue() < 0.001) faktor_fcteff = 0.5;
+    if (Vorverformung <= 1) Vorverformung = 300;
+
+    expositionsKlassen.ReadData(DesignCode(), input);
+
+    bewehrung.clear();
+    for (int32_t e = Child(Child(input, "bewehrungsangaben"), "bewe"); e; e = KVDOM_FindNextChild(e, "bewe")) {
+        CBeweRecord r;
+        GetValue(e, "l", r.l);
+        GetValue(e, "d1", r.d1);
+        GetValue(e, "d2", r.d2);
+        GetValue(e, "as1", r.as1);
+        GetValue(e, "as2", r.as2);
+        GetValue(e, "theta", r.theta);
+        GetInt(e, "indexTheta", r.indexTheta);
+        bewehrung.push_back(r);
+    }
+    loecher.clear();
+    for (int32_t e = Child(Child(input, "loecher"), "loch"); e; e = KVDOM_FindNextChild(e, "loch")) {
+        CLochRecord o;
+        GetInt(e, "art", o.art);
+        GetInt(e, "auflager", o.auflager);
+        GetValue(e, "xa", o.xa);
+        GetValue(e, "z", o.z);
+        GetValue(e, "b", o.b);
+        GetValue(e, "h", o.h);
+        GetValue(e, "d1o", o.d1o);
+        GetValue(e, "d2u", o.d2u);
+        GetValue(e, "As1uMin", o.As1uMin);
+        GetValue(e, "As2uMin", o.As2uMin);
+        GetValue(e, "As1oMin", o.As1oMin);
+        GetValue(e, "As2oMin", o.As2oMin);
+        GetInt(e, "iModus", o.iModus);
+        loecher.push_back(o);
+    }
+    fields.clear();
+    double x = 0.0;
+    for (int32_t e = Child(Child(input, "system"), "field"); e; e = KVDOM_FindNextChild(e, "field")) {
+        CFieldRecord f;
+        f.fieldNo = static_cast<int>(fields.size()) + 1;
+        GetValue(e, "length", f.length);
+        if (const int32_t support = Child(e, "support")) {
+            f.cx = KVDOM_GetDouble(support, "cx");
+            f.cy = KVDOM_GetDouble(support, "cy");
+            f.cz = KVDOM_GetDouble(support, "cz");
+            f.cmx = KVDOM_GetDouble(support, "cmx");
+            f.cmy = KVDOM_GetDouble(support, "cmy");
+            f.cmz = KVDOM_GetDouble(support, "cmz");
+            GetInt(support, "art", f.supportKind);
+            GetValue(support, "breite", f.supportWidth);
+            GetInt(support, "cmy_type", f.cmyType);
+            GetInt(support, "cz_type", f.czType);
+            f.springCmy.ReadFromDoc(Child(support, "SDcmy"));
+            f.springCz.ReadFromDoc(Child(support, "SDz"));
+        }
+        x += f.length.GetValue();
+        f.xEnd = x;
+        fields.push_back(f);
+    }
+    loads.clear();
+    for (int32_t e = Child(Child(input, "lasten"), "last"); ReadLoad(e); e = KVDOM_FindNextChild(e, "last")) {
+    }
+    ReadSections(input);
+
+    if (altesMaterial) m_sNormText = "Nachrechnung";
+    ReadMaterials(input);
+
+    if (const int32_t notes = Child(input, "annotations")) {
+        for (CAnnotation& a : m_annotations) GetText(notes, a.key.c_str(), a.text);
+        GetText(notes, "position", m_sPosAnnotation);
+    }
+
+    // A template takes the user's default design code.
+    if (ApplyDefaultNorm(kCodeDIN1045_1, kCodeEC2, kCodeSIA262, kCodeEC2Annex)) {
+        ResetNormValues(DesignCode());
+        const std::string norm = MaterialNorm();
+        for (MaterialChoice* m : {&beton, &biegeStahl, &schubStahl}) {
+            const CMaterial same = CMateHandler::Instance().GetMaterial(m->category, m->subCategory, norm, m->name);
+            if (same.m_sName.empty()) {
+                std::vector<std::string> names;
+                CMateHandler::Instance().GetObjects(m->category, m->subCategory, norm, names);
+                m->name = names.empty() ? std::string() : names.front();
+            }
+        }
+    }
+
+    rfData.ReadData(Child(input, "rfData"), 0);
+    rfData.pathReqTopBotAS = "result\\Extremals\\Biegebewehrung";
+    rfData.pathReqShearAS = "result\\Extremals\\Schubbewehrung";
+    rfData.pathExTopAS = "result\\Bewehrung\\Biegebewehrung_oben_vorhanden";
+    rfData.pathExBotAS = "result\\Bewehrung\\Biegebewehrung_unten_vorhanden";
+    rfData.pathExShearAS = "result\\Bewehrung\\Schubbewehrung_vorhanden";
+    rfData.titleExTopAS = "Biegebewehrung (Oben vorhanden)";
+    rfData.titleExBotAS = "Biegebewehrung (Unten vorhanden)";
+    rfData.titleExShearAS = "Schubbewehrung (Vorhanden)";
+
+    FillVarTable();
+}
+
+// ---- spring data -------------------------------------------------------------
+
+void CSpringData::WriteToDoc(int32_t e) const
+{
+    SetInt(e, "bDrehfeder", bDrehfeder);
+    SetInt(e, "bEnableOben", bEnableOben);
+    if (bEnableOben) {
+        KVDOM_SetDouble(e, "oemod", oemod);
+        KVDOM_SetDouble(e, "ograd", ograd);
+        KVDOM_SetDouble(e, "oh", oh);
+        KVDOM_SetDouble(e, "oqkd", oqkd);
+        KVDOM_SetDouble(e, "oqrb", oqrb);
+        KVDOM_SetDouble(e, "oqrd", oqrd);
+        SetInt(e, "oqtyp", oqtyp);
+        SetInt(e, "olage", olage);
+        SetText(e, "oProfFamily", oProfFamily);
+        SetText(e, "oProfile", oProfile);
+        KVDOM_SetDouble(e, "oIy", oIy);
+    }
+    SetInt(e, "bEnableUnten", bEnableUnten);
+    if (bEnableUnten) {
+        KVDOM_SetDouble(e, "uemod", uemod);
+        KVDOM_SetDouble(e, "ugrad", ugrad);
+        KVDOM_SetDouble(e, "uh", uh);
+        KVDOM_SetDouble(e, "uqkd", uqkd);
+        KVDOM_SetDouble(e, "uqrb", uqrb);
+        KVDOM_SetDouble(e, "uqrd", uqrd);
+        SetInt(e, "uqtyp", uqtyp);
+        SetInt(e, "ulage", ulage);
+        SetText(e, "uProfFamily", uProfFamily);
+        SetText(e, "uProfile", uProfile);
+        KVDOM_SetDouble(e, "uIy", uIy);
+    }
+}
+
+void CSpringData::ReadFromDoc(int32_t e)
+{
+    GetInt(e, "bDrehfeder", bDrehfeder);
+    GetInt(e, "bEnableOben", bEnableOben);
+    if (bEnableOben) {
+        oemod = KVDOM_GetDouble(e, "oemod");
+        ograd = KVDOM_GetDouble(e, "ograd");
+        oh = KVDOM_GetDouble(e, "oh");
+        oqkd = KVDOM_GetDouble(e, "oqkd");
+        oqrb = KVDOM_GetDouble(e, "oqrb");
+        oqrd = KVDOM_GetDouble(e, "oqrd");
+        GetInt(e, "oqtyp", oqtyp);
+        GetInt(e, "olage", olage);
+        GetText(e, "oProfFamily", oProfFamily);
+        GetText(e, "oProfile", oProfile);
+        oIy = KVDOM_GetDouble(e, "oIy");
+    }
+    GetInt(e, "bEnableUnten", bEnableUnten);
+    if (bEnableUnten) {
+        uemod = KVDOM_GetDouble(e, "uemod");
+        ugrad = KVDOM_GetDouble(e, "ugrad");
+        uh = KVDOM_GetDouble(e, "uh");
+        uqkd = KVDOM_GetDouble(e, "uqkd");
+        uqrb = KVDOM_GetDouble(e, "uqrb");
+        uqrd = KVDOM_GetDouble(e, "uqrd");
+        GetInt(e, "uqtyp", uqtyp);
+        GetInt(e, "ulage", ulage);
+        GetText(e, "uProfFamily", uProfFamily);
+        GetText(e, "uProfile", uProfile);
+        uIy = KVDOM_GetDouble(e, "uIy");
+    }
+}

@@ -1,0 +1,217 @@
+#include "sibling_export.h"
+
+#include "dlg_services.h"
+#include "kvdom.h"
+#include "lintra_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <strings.h>
+
+namespace {
+
+std::string Translate(const char* text) { return TranslateInput("vektra_i_lintrb", "LintraDlg", text); }
+
+int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
+
+int32_t FindOrAdd(int32_t parent, const char* name)
+{
+    const int32_t found = Child(parent, name);
+    return found ? found : KVDOM_AddChildElement(parent, name);
+}
+
+// Writes the model into a copy of the position and saves the copy under the
+// file name; the position's own document is not touched.
+int SaveConvertedCopy(LintraData& data, int32_t document, const std::string& fileName)
+{
+    const int32_t copy = KVDOM_CreateDoc("export");
+    if (copy == 0) return 0;
+    KVDOM_CloneElementTree(KVDOM_GetRootElement(document), KVDOM_GetRootElement(copy));
+    KVDOM_DeleteElement(Child(KVDOM_GetRootElement(copy), "result"));
+    data.WriteData(copy);
+    const int saved = KVDOM_SaveDocAs(copy, fileName.c_str()) == 1 ? 1 : 0;
+    KVDOM_CloseDoc(copy);
+    return saved;
+}
+
+// The input of a steel-beam module as its default document holds it: the
+// header and a system of two fields with their supports.
+int32_t CreateSteelTemplate(const std::string& programCode, const std::string& moduleCode)
+{
+    const int32_t doc = KVDOM_CreateDoc("export");
+    if (doc == 0) return 0;
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", programCode.c_str());
+    KVDOM_SetString(root, "modulename", moduleCode.c_str());
+    KVDOM_SetString(root, "version", "1.00");
+    KVDOM_AddChildElement(root, "info");
+    const int32_t system = KVDOM_AddChildElement(KVDOM_AddChildElement(root, "input"), "system");
+    for (int i = 0; i < 2; ++i) KVDOM_AddChildElement(KVDOM_AddChildElement(system, "field"), "support");
+    return doc;
+}
+
+// One exported load part.
+void AddLoadPart(int32_t impact, const CLastRecord& r, int node, const CFormulaValue& offset,
+                 const CFormulaValue& length, const CFormulaValue& val0, const CFormulaValue* val1, int ltype)
+{
+    const int32_t load = KVDOM_AddChildElement(impact, "load");
+    KVDOM_SetInt(load, "bHasDirection", 1);
+    KVDOM_SetInt(load, "node", node);
+    KVDOM_SetInt(load, "direction", 2);
+    KVDOM_SetInt(load, "lc", r.einwirkung);
+    KVDOM_SetString(load, "desc", r.Text.c_str());
+    CFormulaValue(offset).WriteToDocElement(load, "offset");
+    CFormulaValue(length).WriteToDocElement(load, "length");
+    CFormulaValue(val0).WriteToDocElement(load, "val0");
+    if (val1) CFormulaValue(*val1).WriteToDocElement(load, "val1");
+    if (ltype >= 0) KVDOM_SetInt(load, "ltype", ltype);
+}
+
+int ExportToSteel(LintraData& data, int32_t document, const std::string& target, const std::string& programCode,
+                  const std::string& moduleCode, const std::string& fileName)
+{
+    const int32_t doc = CreateSteelTemplate(programCode, moduleCode);
+    if (doc == 0) return 0;
+    const int32_t input = Child(KVDOM_GetRootElement(doc), "input");
+    const int32_t system = Child(input, "system");
+    const bool s2 = target == "LINTRS2";
+
+    // Spans of length 0 after the first are not written; the nodes of the
+    // loads are renumbered past them, and the count is that of the spans written.
+    std::vector<int> nodeOf(data.fields.size(), 0);
+    int written = 0;
+    int32_t spanOne = 0;
+    int32_t element = Child(system, "field");
+    for (std::size_t i = 0; i < data.fields.size(); ++i) {
+        CFieldRecord& f = data.fields[i];
+        if (i > 0 && !(f.length.GetValue() > 0.0)) {
+            nodeOf[i] = written > 0 ? written - 1 : 0;
+            continue;
+        }
+        nodeOf[i] = written;
+        int32_t field = 0;
+        if (written == 0) {
+            field = element;
+        } else if (written == 1) {
+            field = KVDOM_FindNextChild(element, "field");
+            spanOne = field;
+        } else {
+            field = KVDOM_AddChildElement(system, "field");
+            KVDOM_CloneElementTree(spanOne, field);
+        }
+        if (field == 0) break;
+        KVDOM_SetInt(field, "fieldNr", written);
+        f.length.WriteToDocElement(field, "length");
+        const int32_t support = FindOrAdd(field, "support");
+        KVDOM_SetDouble(support, "cx", f.cx);
+        KVDOM_SetDouble(support, "cy", s2 ? f.cz : -1.0);
+        KVDOM_SetDouble(support, "cz", f.cz);
+        KVDOM_SetDouble(support, "cmx", s2 && std::max(std::abs(f.cy), std::abs(f.cz)) < 0.1 ? 0.0 : -1.0);
+        KVDOM_SetDouble(support, "cmy", f.cmy);
+        KVDOM_SetDouble(support, "cmz", s2 ? f.cmy : f.cmz);
+        ++written;
+    }
+    // Template fields no span used are removed.
+    for (int32_t f = Child(system, "field"), k = 0; f;) {
+        const int32_t next = KVDOM_FindNextChild(f, "field");
+        if (k++ >= written) KVDOM_DeleteElement(f);
+        f = next;
+    }
+    KVDOM_SetInt(system, "numOfFields", written > 0 ? written - 1 : 0);
+
+    if (target == "LINTRS1") {
+        for (int32_t p; (p = Child(system, "profile")) != 0;)
+            if (KVDOM_DeleteElement(p) != 1) break;
+        const int32_t profile = KVDOM_AddChildElement(system, "profile");
+        KVDOM_SetString(profile, "strProfFamily", "HEA");
+        KVDOM_SetString(profile, "strProfile", "HEA 200");
+        const int32_t prof = KVDOM_AddChildElement(profile, "profData");
+        KVDOM_SetString(prof, "profName", "HEA 200");
+        KVDOM_SetInt(prof, "Ptyp", 0);
+    }
+
+    const int32_t impact = FindOrAdd(input, "impact");
+    for (const CLastRecord& r : data.loads) {
+        if (r.LastfallEG) continue;
+        CLastRecord load = r;
+        if (load.q1.GetValue() == 0.0 && load.q2.GetValue() == 0.0) continue;
+        const std::size_t from = static_cast<std::size_t>(std::clamp(load.feld, 1, static_cast<int>(nodeOf.size())));
+        const int node = nodeOf.empty() ? 0 : nodeOf[from - 1];
+        const CFormulaValue zero(0.0);
+        switch (load.art) {
+        case kLoadTriangular:
+            AddLoadPart(impact, load, node, load.la, load.a, zero, &load.q1, 1);
+            AddLoadPart(impact, load, node, CFormulaValue(load.la + load.a), load.c, load.q1, &zero, 1);
+            break;
+        case kLoadTrapezoidal2:
+            AddLoadPart(impact, load, node, load.la, load.a, zero, &load.q1, 1);
+            AddLoadPart(impact, load, node, CFormulaValue(load.la + load.a), load.b, load.q1, nullptr, 0);
+            AddLoadPart(impact, load, node, CFormulaValue(load.la + load.a + load.b.GetValue()), load.c, load.q1, &zero,
+                        1);
+            break;
+        case kLoadUniform:
+        case kLoadTrapezoidal:
+        case kLoadTemperature:
+        case kLoadImposedDeformation:
+        case kLoadPointOrMoment:
+            AddLoadPart(impact, load, node, load.la, load.ll, load.q1, &load.q2, load.art);
+            break;
+        default:
+            AddLoadPart(impact, load, node, load.la, load.ll, load.q1, &load.q2, -1);
+            break;
+        }
+    }
+
+    const int32_t sourceInput = Child(KVDOM_GetRootElement(document), "input");
+    if (const int32_t source = Child(sourceInput, "lastUeberlagerung")) {
+        for (int32_t old; (old = Child(input, "lastUeberlagerung")) != 0;)
+            if (KVDOM_DeleteElement(old) != 1) break;
+        const int32_t copy = KVDOM_AddChildElement(input, "lastUeberlagerung");
+        KVDOM_CloneElementTree(source, copy);
+        for (int32_t e = Child(Child(copy, "einwirkungen"), "einwirkung"); e; e = KVDOM_FindNextChild(e, "einwirkung"))
+            KVDOM_SetInt(e, "indexKategorie", 0);
+    }
+    CBaseData::CopyVardefAndETex(sourceInput, input);
+    const int saved = KVDOM_SaveDocAs(doc, fileName.c_str()) == 1 ? 1 : 0;
+    KVDOM_CloseDoc(doc);
+    return saved;
+}
+
+}  // namespace
+
+int ExportPosition(int32_t document, const std::string& programCode, const std::string& moduleCode,
+                   const std::string& fileName)
+{
+    if (KVDOM_GetRootElement(document) == 0 || fileName.empty()) return 0;
+    auto data = std::make_unique<LintraData>();
+    data->m_hDoc = document;
+    data->ReadData(document);
+
+    std::string target = programCode + moduleCode;
+    std::transform(target.begin(), target.end(), target.begin(), [](unsigned char c) { return std::toupper(c); });
+
+    // Torsion loads of a B3 position cannot be taken by the other modules:
+    // they are left out of the export.
+    if (strncasecmp(data->m_sModuleName.c_str(), "B3", 2) == 0 && target != "LINTRB3") {
+        const auto before = data->loads.size();
+        std::erase_if(data->loads, [](const CLastRecord& r) { return IsTorsionLoad(r.art); });
+        if (data->loads.size() != before)
+            DlgMessageBox(
+                Translate("Torsionsmomente werden gelöscht, da sie vom angegebenen Programm nicht "
+                          "verarbeitet werden können"));
+    }
+    if (target == "LINTRB1" || target == "LINTRB2" || target == "LINTRB3") {
+        if (target == "LINTRB1" && data->sections.size() > 1) {
+            DlgMessageBox(
+                Translate("Die Position besitzt mehr als 1 Querschnitt\nDas kann vom angegebenen Modul "
+                          "nicht verarbeitet werden"));
+            return 0;
+        }
+        data->m_sModuleName = target.substr(target.size() - 2);
+        return SaveConvertedCopy(*data, document, fileName);
+    }
+    if (target == "LINTRS1" || target == "LINTRS2")
+        return ExportToSteel(*data, document, target, programCode, moduleCode, fileName);
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "host_messages.h"
+
+#include "kvdom.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace host {
+
+// Prints a host message. Control characters (a file name may hold them)
+// are shown as \xHH, so that no name can move the cursor, clear the
+// screen or fake a further line on the terminal.
+void Error(const std::string& text)
+{
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            shown += buf;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    std::fprintf(stderr, "lintra: %s\n", shown.c_str());
+}
+
+int32_t OpenPosition(const std::string& file, bool needInput)
+{
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        Error(file + ": " + std::strerror(errno));
+        return 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Error(file + ": not a file");
+        return 0;
+    }
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    if (doc == 0) {
+        const int32_t code = KVDOM_GetLastError();
+        std::string why = kvdom::GetLastErrorString();
+        if (code == KVDOM_ERR_WRONG_DOC_TYPE || code == KVDOM_ERR_FILE_FORMAT)
+            Error(file + ": not a position document (" + why + ")");
+        else
+            Error(file + ": cannot be read (" + why + ")");
+        return 0;
+    }
+    if (needInput && KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input") == 0) {
+        Error(file + ": not a position document (it has no \"input\" element)");
+        KVDOM_CloseDoc(doc);
+        return 0;
+    }
+    return doc;
+}
+
+}  // namespace host

@@ -1,0 +1,320 @@
+#include "position_commands.h"
+
+#include "host_messages.h"
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "system.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <strings.h>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+
+// The entries of the dialog library the host uses.
+struct DialogLibrary {
+    using InterfaceFunc = int32_t (*)(int32_t);
+    using CreateText = int32_t (*)(const char*);
+    using GetText = int32_t (*)(int32_t, char*, int32_t);
+    using CreateList = int32_t (*)();
+    using ListCount = int32_t (*)(int32_t);
+    using ListEntry = int32_t (*)(int32_t, int32_t, char*, int32_t, char*, int32_t);
+    using Release = int32_t (*)(int32_t);
+
+    void* library = nullptr;
+    InterfaceFunc interfaceFunc = nullptr;
+    CreateText createText = nullptr;
+    GetText getText = nullptr;
+    CreateList createTargets = nullptr;
+    ListCount targetCount = nullptr;
+    ListEntry target = nullptr;
+    Release release = nullptr;
+
+    // Loads libDlgLintra.so from the host's own folder; false and a message
+    // when it or one of its entries is missing. The library stays loaded
+    // until the process ends.
+    bool Load()
+    {
+        std::string error;
+        library = sys::LoadLibraryFromFolder(sys::ExecutableFolder(), "DlgLintra", &error);
+        if (library == nullptr) {
+            Error("the dialog library cannot be loaded (" + error + ")");
+            return false;
+        }
+        interfaceFunc = reinterpret_cast<InterfaceFunc>(sys::FindSymbol(library, "interfaceFunc"));
+        createText = reinterpret_cast<CreateText>(sys::FindSymbol(library, "LINTRA_CreateText"));
+        getText = reinterpret_cast<GetText>(sys::FindSymbol(library, "LINTRA_GetText"));
+        createTargets = reinterpret_cast<CreateList>(sys::FindSymbol(library, "LINTRA_CreateExportTargets"));
+        targetCount = reinterpret_cast<ListCount>(sys::FindSymbol(library, "LINTRA_GetExportTargetCount"));
+        target = reinterpret_cast<ListEntry>(sys::FindSymbol(library, "LINTRA_GetExportTarget"));
+        release = reinterpret_cast<Release>(sys::FindSymbol(library, "LINTRA_ReleaseObject"));
+        if (!interfaceFunc || !createText || !getText || !createTargets || !targetCount || !target || !release) {
+            Error("the dialog library lacks the host's entries (interfaceFunc, LINTRA_...)");
+            return false;
+        }
+        return true;
+    }
+
+    std::string Text(int32_t token) const
+    {
+        const int32_t n = getText(token, nullptr, 0);
+        if (n < 0) return {};
+        std::string text(static_cast<std::size_t>(n) + 1, '\0');
+        getText(token, text.data(), n + 1);
+        text.resize(static_cast<std::size_t>(n));
+        return text;
+    }
+};
+
+// A parameter document of one command, built as the suite's host builds it.
+class Call {
+public:
+    explicit Call(const char* action) : m_doc(KVDOM_CreateDoc("dummy"))
+    {
+        KVDOM_SetString(Root(), "action", action);
+        KVDOM_SetInt(Root(), "NotImplementedWarning", 1);
+    }
+    ~Call() { KVDOM_CloseDoc(m_doc); }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    Call& Param(const char* type, int32_t value)
+    {
+        const int32_t p = KVDOM_AddChildElement(Root(), "param");
+        KVDOM_SetInt(p, "num", m_count);
+        KVDOM_SetString(p, "type", type);
+        KVDOM_SetInt(p, "value", value);
+        KVDOM_SetInt(Root(), "numOfParams", ++m_count);
+        return *this;
+    }
+    int32_t Run(const DialogLibrary& dlg) const { return dlg.interfaceFunc(m_doc); }
+
+private:
+    int32_t Root() const { return KVDOM_GetRootElement(m_doc); }
+    int32_t m_doc;
+    int32_t m_count = 0;
+};
+
+// Positions this module reads: its own and those of the concrete-beam
+// family it exports to.
+bool IsBeamPosition(int32_t doc, const std::string& file)
+{
+    const int32_t root = KVDOM_GetRootElement(doc);
+    const std::string program = kvdom::GetString(root, "progname");
+    const std::string module = kvdom::GetString(root, "modulename");
+    const bool ours = strcasecmp(program.c_str(), "LintraDINr") == 0 || strcasecmp(program.c_str(), "LINTR") == 0;
+    bool beamModule = false;
+    for (const char* m : {"Lintra", "B1", "B2", "B3"}) beamModule = beamModule || strcasecmp(module.c_str(), m) == 0;
+    if (ours && beamModule) return true;
+    Error(file + ": a position of the module " + program + "/" + module +
+          ", not of the reinforced-concrete continuous beam");
+    return false;
+}
+
+// Opens a position of this module for a command; 0 after a message.
+int32_t OpenBeamPosition(const std::string& file)
+{
+    const int32_t doc = OpenPosition(file, true);
+    if (doc != 0 && !IsBeamPosition(doc, file)) {
+        KVDOM_CloseDoc(doc);
+        return 0;
+    }
+    return doc;
+}
+
+bool Exists(const std::string& file)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+}
+
+// The plausibility messages of the position, through the dialog library.
+// Returns true when the position may be calculated.
+bool Plausible(const DialogLibrary& dlg, int32_t doc, std::string& messages)
+{
+    const int32_t text = dlg.createText("");
+    const int32_t ok = Call("CheckPlausibility").Param("int", doc).Param("CString*", text).Run(dlg);
+    messages = dlg.Text(text);
+    dlg.release(text);
+    return ok == 1;
+}
+
+void PrintMessages(const std::string& file, const std::string& messages)
+{
+    std::size_t at = 0;
+    while (at < messages.size()) {
+        const std::size_t end = messages.find('\n', at);
+        Error(file + ": " + messages.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+int NewPosition(const std::string& file)
+{
+    if (Exists(file)) {
+        Error(file + ": exists already (a new position is never written over a file)");
+        return kFailure;
+    }
+    DialogLibrary dlg;
+    if (!dlg.Load()) return kFailure;
+    const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run(dlg);
+    const int32_t doc = dialog ? Call("CreateEmptyDoc").Param("CWnd*", dialog).Run(dlg) : 0;
+    if (doc == 0) {
+        Error(file + ": no new position could be made");
+        if (dialog) dlg.release(dialog);
+        return kFailure;
+    }
+    int status = kSuccess;
+    if (KVDOM_SaveDocAs(doc, file.c_str()) != 1) {
+        Error(file + ": cannot be written (" + kvdom::GetLastErrorString() + ")");
+        status = kFailure;
+    } else {
+        std::printf("lintra: %s created\n", file.c_str());
+    }
+    KVDOM_CloseDoc(doc);
+    dlg.release(dialog);
+    return status;
+}
+
+int CheckPosition(const std::string& file)
+{
+    const int32_t doc = OpenBeamPosition(file);
+    if (doc == 0) return kFailure;
+    DialogLibrary dlg;
+    if (!dlg.Load()) {
+        KVDOM_CloseDoc(doc);
+        return kFailure;
+    }
+    std::string messages;
+    const bool ok = Plausible(dlg, doc, messages);
+    KVDOM_CloseDoc(doc);  // read only: never saved
+    if (ok) {
+        std::printf("lintra: %s: the input is plausible\n", file.c_str());
+        return kSuccess;
+    }
+    PrintMessages(file, messages.empty() ? "the input is not plausible" : messages);
+    return kFailure;
+}
+
+int SilentCalc(const std::string& file)
+{
+    sys::InstallInterruptCleanup();
+    const int32_t doc = OpenBeamPosition(file);
+    if (doc == 0) return kFailure;
+    DialogLibrary dlg;
+    if (!dlg.Load()) {
+        KVDOM_CloseDoc(doc);
+        return kFailure;
+    }
+    // An implausible input is refused before anything is calculated: the
+    // document stays as it is.
+    std::string messages;
+    if (!Plausible(dlg, doc, messages)) {
+        PrintMessages(file, messages);
+        KVDOM_CloseDoc(doc);
+        return kFailure;
+    }
+    KVR_HostReset();
+    KVR_HostSetPosition(kvdom::GetCompleteFileName(doc).c_str(), nullptr);
+    int32_t ok = 0;
+    {
+        sys::RunTempScope runFolder;
+        ok = Call("SilentCalc").Param("int", doc).Run(dlg);
+    }
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    int status = kFailure;
+    if (result == 0) {
+        Error(file + ": not calculated");
+        KVDOM_CloseDoc(doc);
+        KVR_HostReset();
+        return kFailure;
+    }
+    if (KVDOM_SaveDoc(doc) != 1) {
+        Error(file + ": the results cannot be saved (" + kvdom::GetLastErrorString() + ")");
+    } else if (ok != 1) {
+        Error(file + ": calculation failed (" + kvdom::GetString(result, "message") + ")");
+    } else {
+        status = kSuccess;
+        const auto report = std::filesystem::path(file).replace_extension(".rtf");
+        std::printf("lintra: %s calculated through the dialog library, report %s\n", file.c_str(), report.c_str());
+    }
+    KVDOM_CloseDoc(doc);
+    KVR_HostReset();
+    return status;
+}
+
+int ExportPosition(const std::string& file, const std::string& target, const std::string& newFile)
+{
+    const int32_t doc = OpenBeamPosition(file);
+    if (doc == 0) return kFailure;
+    DialogLibrary dlg;
+    if (!dlg.Load()) {
+        KVDOM_CloseDoc(doc);
+        return kFailure;
+    }
+    // The targets the dialog library offers.
+    const int32_t list = dlg.createTargets();
+    const int32_t unused = dlg.createText("");
+    Call("CanExportTo").Param("vecExportToStruct*", list).Param("CString*", unused).Run(dlg);
+    std::vector<std::pair<std::string, std::string>> targets;
+    for (int32_t i = 0; i < dlg.targetCount(list); ++i) {
+        char program[64], module[64];
+        if (dlg.target(list, i, program, sizeof program, module, sizeof module)) targets.emplace_back(program, module);
+    }
+    dlg.release(list);
+    dlg.release(unused);
+    const auto chosen = std::find_if(targets.begin(), targets.end(),
+                                     [&](const auto& t) { return Upper(t.first + t.second) == Upper(target); });
+    if (chosen == targets.end()) {
+        std::string names;
+        for (const auto& t : targets) names += " " + t.first + t.second;
+        if (!target.empty())
+            Error("export: unknown target '" + target + "'; the targets are:" + names);
+        else
+            std::printf("lintra: export targets:%s\n", names.c_str());
+        KVDOM_CloseDoc(doc);
+        return target.empty() ? kSuccess : kFailure;
+    }
+    if (Exists(newFile)) {
+        Error(newFile + ": exists already (an export is never written over a file)");
+        KVDOM_CloseDoc(doc);
+        return kFailure;
+    }
+    const int32_t program = dlg.createText(chosen->first.c_str());
+    const int32_t module = dlg.createText(chosen->second.c_str());
+    const int32_t name = dlg.createText(newFile.c_str());
+    const int32_t ok = Call("Export")
+                           .Param("int", doc)
+                           .Param("CString*", program)
+                           .Param("CString*", module)
+                           .Param("CString*", name)
+                           .Run(dlg);
+    for (int32_t token : {program, module, name}) dlg.release(token);
+    KVDOM_CloseDoc(doc);  // the position itself is not changed
+    if (ok != 1) {
+        Error(file + ": not exported to " + chosen->first + chosen->second);
+        return kFailure;
+    }
+    std::printf("lintra: %s exported to %s as %s\n", file.c_str(), (chosen->first + chosen->second).c_str(),
+                newFile.c_str());
+    return kSuccess;
+}
+
+}  // namespace host

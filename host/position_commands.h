@@ -1,0 +1,19 @@
+// The host's commands that go through the dialog library's command entry
+// (interfaceFunc of libDlgLintra.so), as the suite's host calls it: a new
+// position, the plausibility check, the calculation without a window and
+// the export to the sibling modules.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Each returns the exit status (0 success, 1 failure) and prints its
+// messages to standard error.
+int NewPosition(const std::string& file);
+int CheckPosition(const std::string& file);
+int SilentCalc(const std::string& file);
+// With an empty target the possible targets are listed.
+int ExportPosition(const std::string& file, const std::string& target, const std::string& newFile);
+
+}  // namespace host

@@ -1,0 +1,404 @@
+// The position's "input" element: the tree the writer builds, what the
+// reader does with each block, the corrections, the conversion of the old
+// section format and the climate-load block.
+#include "beam_fixture.h"
+
+#include <vector>
+
+namespace {
+
+using BeamDocument = BeamTest;
+
+std::vector<std::string> ChildNames(int32_t element)
+{
+    std::vector<std::string> names;
+    for (int32_t c = KVDOM_GetFirstChild(element); c; c = KVDOM_GetNextChild(c))
+        names.push_back(kvdom::GetElementName(c));
+    return names;
+}
+
+int32_t Input(int32_t doc) { return KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input"); }
+
+std::vector<std::string> AttributeNames(int32_t element)
+{
+    std::vector<std::string> names;
+    for (int32_t a = KVDOM_GetFirstAttrHandle(element); a; a = KVDOM_GetNextAttrHandle(a))
+        names.push_back(kvdom::GetAttrName(a));
+    return names;
+}
+
+// Writes the model into a new document and reads it into a second model.
+struct Written {
+    int32_t doc = 0;
+    Written(LintraData& data)
+    {
+        doc = KVDOM_CreateDoc("test");
+        data.WriteData(doc);
+    }
+    ~Written() { KVDOM_CloseDoc(doc); }
+    Written(const Written&) = delete;
+    Written& operator=(const Written&) = delete;
+};
+
+// The golden tree: the blocks of "input" in the order the writer builds them.
+TEST_F(BeamDocument, TheWriterBuildsTheInputTreeInItsOrder)
+{
+    LintraData data;
+    MakeBeam(data, {5.0, 5.0});
+    data.einwText = "1";
+    Written w(data);
+    const int32_t input = Input(w.doc);
+    ASSERT_NE(input, 0);
+    std::vector<std::string> names = ChildNames(input);
+    // The base part comes first (variable definitions, combination block).
+    const std::vector<std::string> own = {"steu",
+                                          "klimalast",
+                                          "ausg",
+                                          "plot",
+                                          "biegebemessung",
+                                          "schubbemessung",
+                                          "ermuedungsnachweis",
+                                          "verformungen",
+                                          "rissenachweis",
+                                          "spannungsNachweis",
+                                          "expositionsKlassen",
+                                          "brand",
+                                          "kippnachweis",
+                                          "system",
+                                          "bewehrungsangaben",
+                                          "loecher",
+                                          "lasten",
+                                          "querschnitte",
+                                          "mate",
+                                          "rfData",
+                                          "annotations"};
+    const auto first = std::find(names.begin(), names.end(), "steu");
+    ASSERT_NE(first, names.end());
+    EXPECT_EQ(std::vector<std::string>(first, names.end()), own);
+    EXPECT_NE(std::find(names.begin(), first, "lastUeberlagerung"), first);
+
+    const int32_t ausg = KVDOM_FindFirstChild(input, "ausg");
+    const std::vector<std::string> report = {"protSyst",
+                                             "protLast",
+                                             "protMate",
+                                             "protQuer",
+                                             "protKomb",
+                                             "protMomentenNullPunkte",
+                                             "protStuetzMomente",
+                                             "protSchnittgr",
+                                             "protAuflExtr",
+                                             "protAuflEinw",
+                                             "protAuflDesign",
+                                             "protBiege",
+                                             "protErfAs",
+                                             "protSchub",
+                                             "protFlanschSchub",
+                                             "protFugenSchub",
+                                             "protVerformung",
+                                             "protRisseNachweis",
+                                             "protSpannungsNachweis",
+                                             "protBrandNachweis",
+                                             "CalcBewehrung",
+                                             "protErmuedung",
+                                             "protKippen"};
+    EXPECT_EQ(AttributeNames(ausg), report);
+    EXPECT_EQ(kvdom::GetString(KVDOM_FindFirstChild(input, "steu"), "norm"), "DIN 1045-I");
+    EXPECT_EQ(ChildNames(KVDOM_FindFirstChild(input, "klimalast")), std::vector<std::string>{"haus"});
+    EXPECT_EQ(ChildNames(KVDOM_FindFirstChild(input, "mate")),
+              (std::vector<std::string>{"beton", "stahl_biegebewehrung", "stahl_schubbewehrung"}));
+    const int32_t support =
+        KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "system"), "field"), "support");
+    EXPECT_EQ(ChildNames(support), (std::vector<std::string>{"SDcmy", "SDz"}));
+    EXPECT_EQ(AttributeNames(KVDOM_FindFirstChild(input, "annotations")),
+              (std::vector<std::string>{"var", "steu", "syst", "last", "quer", "resu"}));
+}
+
+TEST_F(BeamDocument, WrittenAndReadBackTheModelIsTheSame)
+{
+    LintraData data;
+    MakeBeam(data, {4.0, 6.0});
+    data.loads[1].q1.SetText("tl/2");
+    data.loads[1].Text = "Nutzlast";
+    data.loads[1].LastfallEG = true;
+    data.fields[1].cmy = 5000.0;
+    data.fields[1].springCmy.oh = 3.5;
+    data.protVerformung = 1;
+    data.phi.SetText("1+1");
+    data.bewehrung[0].theta = 40.0;
+    data.bewehrung[0].indexTheta = 2;
+    data.Annotation(3) = "Lasten geprüft";
+    data.m_sPosAnnotation = "Position 1";
+    Written w(data);
+    LintraData back;
+    back.ReadData(w.doc);
+    ASSERT_EQ(back.fields.size(), 3u);
+    EXPECT_EQ(back.fields[2].fieldNo, 3);
+    EXPECT_DOUBLE_EQ(back.fields[2].xEnd, 10.0);
+    EXPECT_EQ(back.fields[1].cmy, 5000.0);
+    EXPECT_EQ(back.fields[1].springCmy.oh, 3.5);
+    ASSERT_EQ(back.loads.size(), 2u);
+    EXPECT_EQ(back.loads[1].q1.GetFormulaText(), "tl/2");
+    EXPECT_DOUBLE_EQ(back.loads[1].q1.GetValue(), 5.0);
+    EXPECT_EQ(back.loads[1].Text, "Nutzlast");
+    EXPECT_TRUE(back.loads[1].LastfallEG);
+    EXPECT_EQ(back.protVerformung, 1);
+    EXPECT_EQ(back.phi.GetFormulaText(), "1+1");
+    EXPECT_EQ(back.bewehrung[0].indexTheta, 2);
+    EXPECT_EQ(back.Annotation(3), "Lasten geprüft");
+    EXPECT_EQ(back.m_sPosAnnotation, "Position 1");
+    EXPECT_EQ(back.m_lkData.einwirkungen.size(), 1u);
+    EXPECT_EQ(back.beton.name, data.beton.name);
+}
+
+TEST_F(BeamDocument, Din1045_1988IsWrittenWithABlankAndReadBack)
+{
+    LintraData data;
+    data.SetDesignCode(kCodeDIN1045_1988);
+    Written w(data);
+    EXPECT_EQ(kvdom::GetString(KVDOM_FindFirstChild(Input(w.doc), "steu"), "norm"), "DIN 1045");
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_EQ(back.DesignCode(), kCodeDIN1045_1988);
+}
+
+TEST_F(BeamDocument, ZeroLengthSpansAfterTheFirstAreNotWritten)
+{
+    LintraData data;
+    MakeBeam(data, {5.0, 5.0, 0.0});
+    Written w(data);
+    const int32_t system = KVDOM_FindFirstChild(Input(w.doc), "system");
+    std::vector<int> numbers;
+    for (int32_t f = KVDOM_FindFirstChild(system, "field"); f; f = KVDOM_FindNextChild(f, "field"))
+        numbers.push_back(KVDOM_GetInt(f, "fieldNr"));
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
+}
+
+// A load behind a span of length 0 keeps its place: its node is numbered
+// past the span that is not written.
+TEST_F(BeamDocument, LoadsKeepTheirNodeWhenAZeroSpanIsLeftOut)
+{
+    LintraData data;
+    MakeBeam(data, {5.0, 0.0, 4.0});
+    data.loads[1].feld = 3;  // from the end of the zero span (x = 5): node 3, written as 2
+    data.loads[2].feld = 4;  // from x = 9: node 4, written as 3
+    data.loecher[0].auflager = 3;
+    Written w(data);
+    LintraData back;
+    back.ReadData(w.doc);
+    ASSERT_EQ(back.fields.size(), 3u);
+    EXPECT_EQ(back.loads[1].feld, 2);
+    EXPECT_EQ(back.loads[2].feld, 3);
+    EXPECT_DOUBLE_EQ(back.fields[1].xEnd, 5.0);
+    EXPECT_EQ(back.loecher[0].auflager, 2);
+}
+
+TEST_F(BeamDocument, FatigueActionsGoAsOneElementEach)
+{
+    LintraData data;
+    data.einwText = "1,3,4";
+    Written w(data);
+    std::vector<int> actions;
+    const int32_t fatigue = KVDOM_FindFirstChild(Input(w.doc), "ermuedungsnachweis");
+    for (int32_t e = KVDOM_FindFirstChild(fatigue, "einw"); e; e = KVDOM_FindNextChild(e, "einw"))
+        actions.push_back(KVDOM_GetInt(e, "einw"));
+    EXPECT_EQ(actions, (std::vector<int>{1, 3, 4}));
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_EQ(back.einwText, "1,3,4");
+}
+
+TEST_F(BeamDocument, MissingBlocksAndCorrections)
+{
+    LintraData data;
+    Written w(data);
+    const int32_t input = Input(w.doc);
+    KVDOM_DeleteElement(KVDOM_FindFirstChild(input, "bewehrungsangaben"));
+    KVDOM_DeleteElement(KVDOM_FindFirstChild(input, "loecher"));
+    KVDOM_SetDouble(KVDOM_FindFirstChild(input, "rissenachweis"), "faktor_fcteff", 0.0);
+    KVDOM_SetInt(KVDOM_FindFirstChild(input, "kippnachweis"), "Vorverformung", 0);
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_TRUE(back.bewehrung.empty());
+    EXPECT_TRUE(back.loecher.empty());
+    EXPECT_EQ(back.faktor_fcteff.m_dValue, 0.5);
+    EXPECT_EQ(back.Vorverformung, 300);
+}
+
+TEST_F(BeamDocument, TwoSectionListsOrTwoMaterialBlocksAreNotRead)
+{
+    LintraData data;
+    data.beton.name = "C35/45";
+    Written w(data);
+    const int32_t input = Input(w.doc);
+    KVDOM_AddChildElement(input, "querschnitte");
+    KVDOM_AddChildElement(input, "mate");
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_TRUE(back.sections.empty());
+    EXPECT_NE(back.beton.name, "C35/45");  // the default concrete stays
+}
+
+// Under SIA 262 the checks that the code does not offer are written off and
+// no web opening is written; the model keeps what the user chose.
+TEST_F(BeamDocument, SiaFiltersWhatIsWrittenAndLeavesTheModel)
+{
+    LintraData data;
+    data.SetDesignCode(kCodeSIA262);
+    data.protVerformung = 1;
+    data.umlagerung = 1;
+    data.loecher[0].b = 20.0;
+    Written w(data);
+    const int32_t input = Input(w.doc);
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_FindFirstChild(input, "ausg"), "protVerformung"), 0);
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_FindFirstChild(input, "biegebemessung"), "umlagerung"), 0);
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_FindFirstChild(input, "biegebemessung"), "druckzonenBegrenzung"), 1);
+    EXPECT_EQ(
+        KVDOM_GetInt(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "bewehrungsangaben"), "bewe"), "indexTheta"), 2);
+    EXPECT_EQ(KVDOM_FindFirstChild(input, "loecher"), 0);
+    EXPECT_EQ(data.protVerformung, 1);
+    EXPECT_EQ(data.umlagerung, 1);
+    ASSERT_EQ(data.loecher.size(), 1u);
+    EXPECT_EQ(data.loecher[0].b.m_dValue, 20.0);
+}
+
+// A load whose "feld" lies beyond the last field refers to the last one.
+TEST_F(BeamDocument, TheReaderClampsTheFieldOfALoad)
+{
+    LintraData data;
+    MakeBeam(data, {5.0});
+    data.loads[0].feld = 9;
+    Written w(data);
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_EQ(back.loads[0].feld, 2);
+}
+
+TEST_F(BeamDocument, OldSectionsAreConverted)
+{
+    const int32_t doc = KVDOM_CreateDoc("old");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "LintraDINr");
+    KVDOM_SetString(root, "modulename", "Lintra");
+    KVDOM_SetDouble(root, "version", 13.0);
+    KVDOM_AddChildElement(root, "info");
+    const int32_t quer = KVDOM_AddChildElement(KVDOM_AddChildElement(root, "input"), "quer");
+    const int32_t slab = KVDOM_AddChildElement(quer, "querschnitt");
+    KVDOM_SetInt(slab, "art", 0);
+    KVDOM_SetInt(slab, "platte", 1);
+    KVDOM_SetDouble(slab, "b", 100.0);
+    KVDOM_SetDouble(slab, "d", 20.0);
+    const int32_t tee = KVDOM_AddChildElement(quer, "querschnitt");
+    KVDOM_SetInt(tee, "art", 2);
+    KVDOM_SetInt(tee, "flansch", 0);
+    KVDOM_SetDouble(tee, "b", 30.0);
+    KVDOM_SetDouble(tee, "d", 60.0);
+    KVDOM_SetDouble(tee, "bf", 120.0);
+    KVDOM_SetDouble(tee, "df", 15.0);
+    LintraData data;
+    data.ReadData(doc);
+    ASSERT_EQ(data.sections.size(), 2u);
+    const CValueList& s = data.sections[0];
+    EXPECT_EQ(s.type, 0);
+    ASSERT_EQ(s.values.size(), 3u);
+    EXPECT_EQ(s.values[0].m_dValue, 100.0);
+    EXPECT_EQ(s.values[1].m_dValue, 20.0);
+    EXPECT_EQ(s.values[2].m_dValue, 1.0);
+    EXPECT_EQ(s.x.m_dValue, 0.0);
+    EXPECT_EQ(s.l.GetFormulaText(), "tl");
+    EXPECT_EQ(s.desc, "Platte, b=100.00, d= 20.00");
+    const CValueList& t = data.sections[1];
+    EXPECT_EQ(t.type, 1);
+    ASSERT_EQ(t.values.size(), 7u);
+    EXPECT_EQ(t.values[6].m_dValue, 1.0);  // one-sided flange for "art" 2
+    EXPECT_EQ(t.desc, "obenliegender Plattenbalken,  bm=120.00,  h= 60.00");
+    KVDOM_CloseDoc(doc);
+}
+
+TEST_F(BeamDocument, ClimateBlockDefaultsWithoutTheElement)
+{
+    LintraData data;
+    data.klimaLast.sk = 3.0;
+    Written w(data);
+    KVDOM_DeleteElement(KVDOM_FindFirstChild(Input(w.doc), "klimalast"));
+    LintraData back;
+    back.ReadData(w.doc);
+    const KlimaLastData& k = back.klimaLast;
+    EXPECT_EQ(k.NormEC, 1);
+    EXPECT_EQ(k.NormNAD, 1);
+    EXPECT_EQ(k.schneeKlima, 5);
+    EXPECT_EQ(k.schneeCest.m_dValue, 2.3);
+    EXPECT_EQ(k.schneeCe.m_dValue, 1.0);
+    EXPECT_EQ(k.schneeCt.m_dValue, 1.0);
+    EXPECT_EQ(k.windCo.m_dValue, 1.0);
+    EXPECT_EQ(k.schneeGelaendeH.m_dValue, 100.0);
+    EXPECT_EQ(k.sk.m_dValue, 0.65);
+    EXPECT_EQ(k.windGelKat, 3);
+    EXPECT_EQ(k.windBauH.m_dValue, 13.0);
+    EXPECT_EQ(k.q.m_dValue, 0.6);
+    EXPECT_EQ(k.haus.e.m_dValue, 1.0);
+}
+
+TEST_F(BeamDocument, ClimateBlockReductionFactorAndDisplayTexts)
+{
+    LintraData data;
+    data.klimaLast.windGelKat = 1;
+    data.klimaLast.schneeZone = 7;
+    data.klimaLast.schneeZoneDesc = "Zone vorher";
+    Written w(data);
+    const int32_t klima = KVDOM_FindFirstChild(Input(w.doc), "klimalast");
+    EXPECT_EQ(kvdom::GetString(klima, "windGelKatDesc"), "Mischprofil Küste");
+    EXPECT_EQ(kvdom::GetString(klima, "schneeZoneDesc"), "Zone vorher");
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_EQ(back.klimaLast.schneeAbminTraufe.m_dValue, 0.0);  // written as 0, read as 0
+    KVDOM_DeleteAttr(klima, "schneeAbminTraufe");
+    const int32_t haus = KVDOM_FindFirstChild(klima, "haus");
+    KVDOM_DeleteElement(KVDOM_FindFirstChild(haus, "flachdach"));
+    KVDOM_DeleteAttr(haus, "e");
+    back.ReadData(w.doc);
+    EXPECT_EQ(back.klimaLast.schneeAbminTraufe.m_dValue, 1.0);
+    EXPECT_EQ(back.klimaLast.haus.flatRoofKind, 0);
+    EXPECT_EQ(back.klimaLast.haus.AttikaHoehe.m_dValue, 0.0);
+    EXPECT_EQ(back.klimaLast.haus.e.m_dValue, 0.0);  // a present "haus" without "e"
+    KVDOM_DeleteElement(haus);
+    back.ReadData(w.doc);
+    EXPECT_EQ(back.klimaLast.haus.e.m_dValue, 1.0);
+}
+
+TEST_F(BeamDocument, TheReinforcementPathsAreSetAfterReading)
+{
+    LintraData data;
+    data.rfData.pathExTopAS = "somewhere\\else";
+    Written w(data);
+    KVDOM_SetString(KVDOM_FindFirstChild(Input(w.doc), "rfData"), "pathExTopAS", "somewhere\\else");
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_EQ(back.rfData.pathExTopAS, "result\\Bewehrung\\Biegebewehrung_oben_vorhanden");
+    EXPECT_EQ(back.rfData.titleExShearAS, "Schubbewehrung (Vorhanden)");
+}
+
+// Reading a document neither asks nor changes a material database.
+TEST_F(BeamDocument, ReadingAsksNothing)
+{
+    LintraData data;
+    data.beton.name = "Beton aus einer anderen Datenbank";
+    Written w(data);
+    const int32_t beton = KVDOM_FindFirstChild(KVDOM_FindFirstChild(Input(w.doc), "mate"), "beton");
+    const int32_t object = KVDOM_AddChildElement(beton, "Objekt");
+    KVDOM_SetString(object, "Name", "Beton aus einer anderen Datenbank");
+    const int32_t p = KVDOM_AddChildElement(object, "Eigenschaft");
+    KVDOM_SetString(p, "Kurzname", "fck");
+    KVDOM_SetDouble(p, "Wert01", 27.0);
+    LintraData back;
+    back.ReadData(w.doc);
+    EXPECT_TRUE(responder.boxes.empty());
+    EXPECT_EQ(back.beton.name, "Beton aus einer anderen Datenbank");
+    EXPECT_EQ(back.FindConcrete().GetValue("fck"), "27");
+    // Written back with the object it came with.
+    Written again(back);
+    const int32_t copied =
+        KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(Input(again.doc), "mate"), "beton"), "Objekt");
+    EXPECT_EQ(kvdom::GetString(copied, "Name"), "Beton aus einer anderen Datenbank");
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// The host's command entry: parameter checks, the input dialog's commands,
+// tokens in place of addresses, the export targets, the dispatch by norm
+// and the conversions of the export.
+#include "beam_fixture.h"
+
+#include "calc_dispatch.h"
+#include "host_objects.h"
+#include "sibling_export.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+extern "C" int32_t interfaceFunc(int32_t parameterDocument);
+
+namespace {
+
+// A parameter document as the host builds it.
+class Call {
+public:
+    explicit Call(const char* action, bool warn = false) : doc(KVDOM_CreateDoc("dummy"))
+    {
+        KVDOM_SetString(KVDOM_GetRootElement(doc), "action", action);
+        if (warn) KVDOM_SetInt(KVDOM_GetRootElement(doc), "NotImplementedWarning", 1);
+    }
+    ~Call() { KVDOM_CloseDoc(doc); }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    Call& Param(const char* type, int32_t value)
+    {
+        const int32_t root = KVDOM_GetRootElement(doc);
+        const int32_t p = KVDOM_AddChildElement(root, "param");
+        KVDOM_SetInt(p, "num", count);
+        KVDOM_SetString(p, "type", type);
+        KVDOM_SetInt(p, "value", value);
+        KVDOM_SetInt(root, "numOfParams", ++count);
+        return *this;
+    }
+    int32_t Run() { return interfaceFunc(doc); }
+    int32_t doc;
+    int32_t count = 0;
+};
+
+using HostInterface = BeamTest;
+
+TEST_F(HostInterface, ParameterCountTypesAndUnknownCommands)
+{
+    EXPECT_EQ(Call("SetData").Param("CWnd*", 0).Run(), 0);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Wrong number of parameters!");
+    EXPECT_EQ(Call("SetData").Param("int", 0).Param("int", 0).Run(), 0);
+    EXPECT_EQ(responder.boxes.back(), "Type mismatch!");
+    responder.boxes.clear();
+    EXPECT_EQ(Call("Frobnicate").Run(), 0);
+    EXPECT_TRUE(responder.boxes.empty());  // silent without the warning flag
+    EXPECT_EQ(Call("Frobnicate", true).Run(), 0);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Funktion 'Frobnicate' nicht implementiert!");
+    // Compared exactly: a command in other letter case is unknown.
+    EXPECT_EQ(Call("silentcalc").Param("int", 0).Run(), 0);
+    // A parameter document without a root: an empty command, silently 0.
+    EXPECT_EQ(interfaceFunc(0), 0);
+}
+
+// A value that names no live object of the expected kind is refused, never
+// dereferenced: a text token where a dialog is expected, a made-up number,
+// a released token.
+TEST_F(HostInterface, TokensOfLiveObjectsOnly)
+{
+    const int32_t text = host_objects::AddText("x");
+    EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", text).Run(), 0);
+    EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", 0x7fff1234).Run(), 0);
+    const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
+    ASSERT_NE(dialog, 0);
+    EXPECT_TRUE(host_objects::Release(dialog));
+    EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", dialog).Run(), 0);
+    EXPECT_FALSE(host_objects::Release(dialog));
+    EXPECT_EQ(Call("CanExportTo").Param("vecExportToStruct*", text).Param("CString*", text).Run(), 0);
+    host_objects::Release(text);
+}
+
+TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
+{
+    const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
+    CLintraDlg* dlg = host_objects::InputDialog(dialog);
+    ASSERT_NE(dlg, nullptr);
+    const int32_t doc = Call("CreateEmptyDoc").Param("CWnd*", dialog).Run();
+    ASSERT_NE(doc, 0);
+    EXPECT_EQ(dlg->m_data.m_hDoc, doc);
+    EXPECT_NE(KVDOM_GetHandleByPath(doc, "input\\querschnitte"), 0);
+    // Already bound: SetData reads nothing (the model keeps an edit).
+    dlg->m_data.protKippen = 1;
+    EXPECT_EQ(Call("SetData").Param("CWnd*", dialog).Param("int", doc).Run(), 1);
+    EXPECT_EQ(dlg->m_data.protKippen, 1);
+    // GetData of another document writes nothing and answers 1.
+    const int32_t other = KVDOM_CreateDoc("other");
+    EXPECT_EQ(Call("GetData").Param("CWnd*", dialog).Param("int", other).Run(), 1);
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_GetRootElement(other), "input"), 0);
+    EXPECT_EQ(Call("GetData").Param("CWnd*", dialog).Param("int", doc).Run(), 1);
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(doc, "input\\ausg"), "protKippen"), 1);
+    // Annotations of the current tab (the system tab after binding) and of the position.
+    dlg->m_nCurrentTab = 2;
+    const int32_t text = host_objects::AddText("Auflager geprüft");
+    EXPECT_EQ(Call("Annotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 1).Run(), 1);
+    EXPECT_EQ(dlg->m_data.Annotation(2), "Auflager geprüft");
+    *host_objects::Text(text) = "Position";
+    EXPECT_EQ(Call("PosAnnotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 1).Run(), 1);
+    *host_objects::Text(text) = "";
+    EXPECT_EQ(Call("Annotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 0).Run(), 1);
+    EXPECT_EQ(*host_objects::Text(text), "Auflager geprüft");
+    dlg->m_nCurrentTab = -1;  // no tab selected: nothing read
+    EXPECT_EQ(Call("Annotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 0).Run(), 1);
+    EXPECT_EQ(*host_objects::Text(text), "Auflager geprüft");
+    // SetData with 0 unbinds without reading.
+    EXPECT_EQ(Call("SetData").Param("CWnd*", dialog).Param("int", 0).Run(), 1);
+    EXPECT_EQ(dlg->m_data.m_hDoc, 0);
+    host_objects::Release(text);
+    host_objects::Release(dialog);
+    KVDOM_CloseDoc(other);
+    KVDOM_CloseDoc(doc);
+}
+
+// SilentCalc answers 1 only for a calculation that ran and ended with
+// "abbruch" 0: an implausible position is refused (nothing calculated, the
+// messages shown) and answers 0.
+TEST_F(HostInterface, SilentCalcAnswersWhatHappened)
+{
+    const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
+    const int32_t doc = Call("CreateEmptyDoc").Param("CWnd*", dialog).Run();
+    ASSERT_NE(doc, 0);
+    EXPECT_EQ(Call("SilentCalc").Param("int", doc).Run(), 0);
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), 0);
+    ASSERT_FALSE(responder.boxes.empty());
+    EXPECT_NE(responder.boxes.back().find("Es sind keine Lasten definiert worden"), std::string::npos);
+    // A result of "abbruch" 0 left from before does not make an implausible position succeed.
+    KVDOM_SetInt(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result"), "abbruch", 0);
+    EXPECT_EQ(Call("SilentCalc").Param("int", doc).Run(), 0);
+    EXPECT_EQ(Call("SilentCalc").Param("int", 0).Run(), 0);
+    host_objects::Release(dialog);
+    KVDOM_CloseDoc(doc);
+}
+
+// Five records, whatever the list held before; the second text is put in
+// upper case.
+TEST_F(HostInterface, CanExportToFillsFiveTargets)
+{
+    const int32_t list = host_objects::AddExportTargets();
+    host_objects::ExportTargets(list)->push_back({"OLD", "XX"});
+    const int32_t text = host_objects::AddText("lintrb1");
+    EXPECT_EQ(Call("CanExportTo").Param("vecExportToStruct*", list).Param("int", text).Run(), 1);
+    const std::vector<ExportTargetRecord>& targets = *host_objects::ExportTargets(list);
+    ASSERT_EQ(targets.size(), 5u);
+    const char* modules[] = {"B1", "B2", "B3", "S1", "S2"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(targets[i].programCode, "LINTR");
+        EXPECT_EQ(targets[i].moduleCode, modules[i]);
+    }
+    EXPECT_EQ(*host_objects::Text(text), "LINTRB1");
+    host_objects::Release(list);
+    host_objects::Release(text);
+}
+
+TEST_F(HostInterface, RegisteredTipFunctionIsCalledAndForgottenWithItsToken)
+{
+    static std::string shown;
+    shown.clear();
+    ShowRtfTip("nothing.rtf");  // no function: skipped
+    const int32_t tip = host_objects::AddTipFunction([](const char* file) { shown = file; });
+    EXPECT_EQ(Call("RegisterShowRtfTip").Param("TYPE_SHOWRTFTIP", tip).Run(), 1);
+    ShowRtfTip("tip_system.rtf");
+    EXPECT_EQ(shown, "tip_system.rtf");
+    host_objects::Release(tip);
+    EXPECT_EQ(RegisteredTipFunction(), nullptr);
+}
+
+TEST(CalcDispatch, LibraryOfEveryNormText)
+{
+    struct Case {
+        const char* norm;
+        const char* library;
+    } cases[] = {
+        {"EC2", "lintraEC2_2007r"},
+        {"ec2 na (gb)", "lintraEC2_2007r"},
+        {"EC2 NA (DE)", "lintraEC2_2007r"},
+        {"EC2 NA (F)", "lintraEC2_2007r"},
+        {"DIN 1045-I", "lintraDINr"},
+        {"DIN1045_I", "lintraDINr"},
+        {"DIN 1045", "lintraDINAltr"},
+        {"DIN1045", "lintraDINAltr"},
+        {"SIA 262:2003", "lintraDINr"},
+        {"SIA 262", "lintraDINr"},
+        {"", "lintraDINr"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(CalcLibraryForCode(NormStringToCode(c.norm)), c.library) << c.norm;
+}
+
+// Eurocode 2 resolves to this system's calculation library by absolute
+// path; DIN 1045 (1988) has none and says why.
+TEST(CalcDispatch, InstalledLibraries)
+{
+    std::string why;
+    const std::string ec2 = ResolveCalcLibrary("lintraEC2_2007r", &why);
+    EXPECT_EQ(ec2, sys::InstallationFolder() + "/liblintraDINr.so");
+    EXPECT_EQ(ec2.front(), '/');
+    EXPECT_EQ(ResolveCalcLibrary("lintraDINr", &why), ec2);
+    EXPECT_TRUE(ResolveCalcLibrary("lintraDINAltr", &why).empty());
+    EXPECT_NE(why.find("DIN 1045 (1988)"), std::string::npos);
+}
+
+TEST_F(HostInterface, DispatchWithoutControlValuesCalculatesNothing)
+{
+    const int32_t doc = KVDOM_CreateDoc("leer");
+    EXPECT_EQ(CalcByNorm(doc, 0), kCalcNotStarted);
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), 0);
+    KVDOM_AddChildElement(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input"), "steu");
+    KVDOM_SetString(KVDOM_GetHandleByPath(doc, "input\\steu"), "norm", "DIN 1045");
+    EXPECT_EQ(CalcByNorm(doc, 0), kCalcNotStarted);
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    EXPECT_EQ(KVDOM_GetInt(result, "abbruch"), 1);
+    ASSERT_FALSE(responder.boxes.empty());
+    EXPECT_NE(responder.boxes.back().find("DIN 1045 (1988)"), std::string::npos);
+    KVDOM_CloseDoc(doc);
+}
+
+class SiblingExport : public BeamTest {
+protected:
+    // A position document of two spans written from the model.
+    int32_t MakePosition(const char* module, std::function<void(LintraData&)> edit = {})
+    {
+        LintraData data;
+        MakeBeam(data, {4.0, 5.0});
+        data.m_sModuleName = module;
+        if (edit) edit(data);
+        const int32_t doc = KVDOM_CreateDoc("pos");
+        data.WriteData(doc);
+        return doc;
+    }
+    std::string file(const char* name) { return folder.path() + "/" + name; }
+};
+
+// A B3 position's torsion loads cannot go to B2: they are left out (with
+// the message once), not kept as loads of zero value; B3 keeps them.
+TEST_F(SiblingExport, TorsionLoadsOfAB3Position)
+{
+    const int32_t doc = MakePosition("B3", [](LintraData& d) {
+        CLastRecord t = d.loads[0];
+        t.art = kLoadLineMoment;
+        t.q1 = t.q2 = 2.0;
+        d.loads.push_back(t);
+        d.loads.push_back(t);
+    });
+    const std::string before = [&] {
+        const int32_t root = KVDOM_GetRootElement(doc);
+        return kvdom::GetString(root, "modulename");
+    }();
+    ASSERT_EQ(ExportPosition(doc, "LINTR", "B2", file("b2.kvx")), 1);
+    EXPECT_EQ(std::count(responder.boxes.begin(), responder.boxes.end(),
+                         "Torsionsmomente werden gelöscht, da sie vom angegebenen Programm nicht verarbeitet werden "
+                         "können"),
+              1);
+    LintraData b2;
+    const int32_t exported = KVDOM_OpenDoc(file("b2.kvx").c_str());
+    b2.ReadData(exported);
+    EXPECT_EQ(b2.m_sModuleName, "B2");
+    EXPECT_EQ(b2.loads.size(), 2u);
+    KVDOM_CloseDoc(exported);
+    // The source document is not touched by the export.
+    EXPECT_EQ(kvdom::GetString(KVDOM_GetRootElement(doc), "modulename"), before);
+
+    responder.boxes.clear();
+    ASSERT_EQ(ExportPosition(doc, "lintr", "b3", file("b3.kvx")), 1);
+    EXPECT_TRUE(responder.boxes.empty());
+    LintraData b3;
+    const int32_t kept = KVDOM_OpenDoc(file("b3.kvx").c_str());
+    b3.ReadData(kept);
+    EXPECT_EQ(b3.loads.size(), 4u);
+    KVDOM_CloseDoc(kept);
+    KVDOM_CloseDoc(doc);
+}
+
+TEST_F(SiblingExport, B1TakesOneSectionOnlyAndUnknownTargetsNothing)
+{
+    const int32_t doc = MakePosition("Lintra", [](LintraData& d) { d.sections.push_back(d.sections[0]); });
+    EXPECT_EQ(ExportPosition(doc, "LINTR", "B1", file("b1.kvx")), 0);
+    EXPECT_FALSE(std::filesystem::exists(file("b1.kvx")));
+    EXPECT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(ExportPosition(doc, "LINTR", "Z9", file("z9.kvx")), 0);
+    EXPECT_FALSE(std::filesystem::exists(file("z9.kvx")));
+    KVDOM_CloseDoc(doc);
+}
+
+std::vector<int32_t> Loads(int32_t doc)
+{
+    std::vector<int32_t> loads;
+    for (int32_t l = KVDOM_FindFirstChild(KVDOM_GetHandleByPath(doc, "input\\impact"), "load"); l;
+         l = KVDOM_FindNextChild(l, "load"))
+        loads.push_back(l);
+    return loads;
+}
+
+// A triangular load la 1, a 2, c 3, q1 5 becomes two parts: offset 1,
+// length 2, 0 -> 5, and offset 3, length 3, 5 -> 0. The self weight is not
+// exported; spans of length 0 are not written and not counted, and the
+// nodes after them are numbered past them.
+TEST_F(SiblingExport, SteelConversion)
+{
+    const int32_t doc = MakePosition("Lintra", [](LintraData& d) {
+        d.fields.insert(d.fields.begin() + 1, BeamTest::Field(0.0));  // a zero span after the start
+        d.loads.clear();
+        CLastRecord tri;
+        tri.art = kLoadTriangular;
+        tri.feld = 3;  // the node at the end of span 1 (4 m)
+        tri.la = 1.0;
+        tri.a = 2.0;
+        tri.c = 3.0;
+        tri.q1 = 5.0;
+        tri.einwirkung = 1;
+        tri.Text = "Dreieck";
+        CLastRecord self = tri;
+        self.art = kLoadSelfWeight;
+        self.LastfallEG = true;
+        d.loads = {tri, self};
+    });
+    ASSERT_EQ(ExportPosition(doc, "LINTR", "S2", file("s2.kvx")), 1);
+    const int32_t s2 = KVDOM_OpenDoc(file("s2.kvx").c_str());
+    ASSERT_NE(s2, 0);
+    const int32_t system = KVDOM_GetHandleByPath(s2, "input\\system");
+    EXPECT_EQ(KVDOM_GetInt(system, "numOfFields"), 2);
+    int fields = 0;
+    for (int32_t f = KVDOM_FindFirstChild(system, "field"); f; f = KVDOM_FindNextChild(f, "field")) ++fields;
+    EXPECT_EQ(fields, 3);
+    // LINTRS2: cy takes cz, cmz takes cmy.
+    const int32_t support = KVDOM_GetHandleByPath(s2, "input\\system\\field\\support");
+    EXPECT_EQ(KVDOM_GetDouble(support, "cy"), -1.0);
+    const std::vector<int32_t> loads = Loads(s2);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(KVDOM_GetInt(loads[0], "node"), 1);
+    EXPECT_EQ(KVDOM_GetDouble(loads[0], "offset"), 1.0);
+    EXPECT_EQ(KVDOM_GetDouble(loads[0], "length"), 2.0);
+    EXPECT_EQ(KVDOM_GetDouble(loads[0], "val0"), 0.0);
+    EXPECT_EQ(KVDOM_GetDouble(loads[0], "val1"), 5.0);
+    EXPECT_EQ(KVDOM_GetDouble(loads[1], "offset"), 3.0);
+    EXPECT_EQ(KVDOM_GetDouble(loads[1], "length"), 3.0);
+    EXPECT_EQ(KVDOM_GetDouble(loads[1], "val0"), 5.0);
+    EXPECT_EQ(KVDOM_GetDouble(loads[1], "val1"), 0.0);
+    EXPECT_EQ(KVDOM_GetInt(loads[1], "ltype"), 1);
+    EXPECT_EQ(kvdom::GetString(loads[1], "desc"), "Dreieck");
+    EXPECT_EQ(KVDOM_GetInt(loads[1], "direction"), 2);
+    // The actions come along with the category 0.
+    const int32_t action = KVDOM_GetHandleByPath(s2, "input\\lastUeberlagerung\\einwirkungen\\einwirkung");
+    ASSERT_NE(action, 0);
+    EXPECT_EQ(KVDOM_GetInt(action, "indexKategorie"), 0);
+    KVDOM_CloseDoc(s2);
+
+    ASSERT_EQ(ExportPosition(doc, "LINTR", "S1", file("s1.kvx")), 1);
+    const int32_t s1 = KVDOM_OpenDoc(file("s1.kvx").c_str());
+    EXPECT_EQ(kvdom::GetString(KVDOM_GetHandleByPath(s1, "input\\system\\profile"), "strProfile"), "HEA 200");
+    EXPECT_EQ(KVDOM_GetDouble(KVDOM_GetHandleByPath(s1, "input\\system\\field\\support"), "cmx"), -1.0);
+    KVDOM_CloseDoc(s1);
+    KVDOM_CloseDoc(doc);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The plausibility check of the beam input: each check with the cases that
+// decide it, and the faults of unchecked indexes and springs.
+#include "beam_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+class Plausibility : public BeamTest {
+protected:
+    std::vector<std::string> Check(LintraData& data)
+    {
+        data.FillVarTable();
+        std::vector<std::string> messages;
+        const bool ok = data.CheckPlausibility(messages, 0);
+        EXPECT_EQ(ok, messages.empty());
+        return messages;
+    }
+    static int Count(const std::vector<std::string>& messages, const std::string& text)
+    {
+        return static_cast<int>(std::count(messages.begin(), messages.end(), text));
+    }
+    LintraData data;
+};
+
+TEST_F(Plausibility, ATwoSpanBeamWithLoadsPasses)
+{
+    MakeBeam(data, {5.0, 5.0});
+    EXPECT_TRUE(Check(data).empty());
+}
+
+TEST_F(Plausibility, MovabilityOfOneSpan)
+{
+    MakeBeam(data, {6.0});
+    EXPECT_EQ(Count(Check(data), "Das eingegebene System ist in z-Richtung verschieblich"), 0);  // 2 cz
+    data.fields[1].cz = 0.0;
+    data.fields[0].cmy = -1.0;
+    EXPECT_EQ(Count(Check(data), "Das eingegebene System ist in z-Richtung verschieblich"), 0);  // 1 cz + 1 cmy
+    data.fields[0].cmy = 0.0;
+    EXPECT_EQ(Count(Check(data), "Das eingegebene System ist in z-Richtung verschieblich"), 1);
+}
+
+// Three spans, four records: cz at both ends only gives 3 - 2 = 1 (not
+// movable) but both inner supports lack a spring; cz at one end only gives
+// 3 - 1 = 2 (movable).
+TEST_F(Plausibility, MovabilityOfThreeSpansAndInnerSupportsWithoutSpring)
+{
+    MakeBeam(data, {4.0, 4.0, 4.0});
+    data.fields[1].cz = data.fields[2].cz = 0.0;
+    auto m = Check(data);
+    EXPECT_EQ(Count(m, "Das eingegebene System ist in z-Richtung verschieblich"), 0);
+    EXPECT_EQ(Count(m, "Auflager 2 besitzt keine Senkfeder"), 1);
+    EXPECT_EQ(Count(m, "Auflager 3 besitzt keine Senkfeder"), 1);
+    data.fields[3].cz = 0.0;
+    EXPECT_EQ(Count(Check(data), "Das eingegebene System ist in z-Richtung verschieblich"), 1);
+}
+
+TEST_F(Plausibility, NegativeSpringsOtherThanRigid)
+{
+    MakeBeam(data, {5.0});
+    const std::string text = "negative Feder min Ausnahme von -1 ist ungültig";
+    data.fields[0].cz = -0.5;
+    EXPECT_EQ(Count(Check(data), text), 1);
+    data.fields[0].cz = -1.0;
+    EXPECT_EQ(Count(Check(data), text), 0);
+    // A spring below -1 is no stiffness either.
+    data.fields[0].cmy = -5.0;
+    EXPECT_EQ(Count(Check(data), text), 1);
+}
+
+TEST_F(Plausibility, SupportWidthMissing)
+{
+    MakeBeam(data, {5.0});
+    data.fields[1].supportWidth = 0.0;
+    EXPECT_EQ(Count(Check(data), "Am Knoten 2 fehlt die Auflagerbreite"), 1);
+}
+
+// Spans 4 m and 5 m: a load from node 2 (x = 4) with la 4.5 and ll 1.0 ends
+// at 9.5 > 9.02; with ll 0.51 at 9.01, within the tolerance.
+TEST_F(Plausibility, LoadBeyondTheEndOfTheBeam)
+{
+    MakeBeam(data, {4.0, 5.0});
+    CLastRecord r;
+    r.feld = 2;
+    r.la = 4.5;
+    r.ll = 1.0;
+    r.q1 = r.q2 = 1.0;
+    data.loads = {r};
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1);
+    data.loads[0].ll = 0.51;
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
+    data.loads[0].LastfallEG = true;
+    data.loads[0].ll = 50.0;
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
+}
+
+// A load on a field that does not exist, or that starts before the beam,
+// is reported instead of being read past the fields. A start before its
+// node is allowed while it lies on the beam.
+TEST_F(Plausibility, LoadOnAMissingFieldOrStartingBeforeTheBeam)
+{
+    MakeBeam(data, {4.0, 5.0});
+    CLastRecord r;
+    r.q1 = r.q2 = 1.0;
+    for (int feld : {0, -3, 4}) {
+        r.feld = feld;
+        data.loads = {r};
+        EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1) << feld;
+    }
+    r.feld = 2;
+    r.la = -4.5;  // 4 - 4.5 = -0.5: before the beam
+    data.loads = {r};
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1);
+    r.la = -0.5;  // at x 3.5, in span 1
+    data.loads = {r};
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
+}
+
+TEST_F(Plausibility, UndefinedActionsOnceForEveryLoad)
+{
+    MakeBeam(data, {5.0, 5.0});
+    data.loads[0].einwirkung = data.loads[1].einwirkung = 7;
+    EXPECT_EQ(Count(Check(data), "Die in den Lasten angegebene Einwirkungs-Nummer 7 ist nicht definiert worden"), 2);
+}
+
+TEST_F(Plausibility, NoLoadsAndNoSpans)
+{
+    auto m = Check(data);
+    EXPECT_EQ(Count(m, "Es sind keine Lasten definiert worden"), 1);
+    EXPECT_EQ(Count(m, "Das eingegebne System besitzt kein Feld"), 1);
+}
+
+TEST_F(Plausibility, TorsionUnderSia)
+{
+    MakeBeam(data, {5.0});
+    data.loads[0].art = kLoadLineMoment;
+    EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), 0);
+    data.SetDesignCode(kCodeSIA262);
+    data.bewehrung[0].theta = 30.0;
+    EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), 1);
+}
+
+TEST_F(Plausibility, SectionsAndHaunches)
+{
+    MakeBeam(data, {9.0});
+    data.sections[0].x = 0.5;
+    data.sections[0].l = 8.5;
+    const std::string haunch =
+        "Die Querschnitte 0 und Querschnitte 1 müssen bei einer Voute den identischen Querschnittstyp besitzen";
+    EXPECT_EQ(Count(Check(data), haunch), 1);
+
+    // Ends at 9.0 on 9.05 m: 9.0 * 1.01 = 9.09 covers it; ending at 8.9 does not.
+    MakeBeam(data, {9.05});
+    data.sections[0].x = 0.0;
+    data.sections[0].l = 9.0;
+    EXPECT_EQ(Count(Check(data), "Die Querschnitte überdecken nicht die gesamte Trägerlänge"), 0);
+    data.sections[0].l = 8.9;
+    EXPECT_EQ(Count(Check(data), "Die Querschnitte überdecken nicht die gesamte Trägerlänge"), 1);
+
+    // A second section that overlaps the first.
+    data.sections[0].l = 9.05;
+    CValueList second = data.sections[0];
+    second.x = 5.0;
+    data.sections.push_back(second);
+    EXPECT_EQ(Count(Check(data), "Querschnitt 2 überdeckt teilweise den vorhergehenden Querschnitt"), 1);
+}
+
+// A section with fewer values than its type needs counts them as missing.
+TEST_F(Plausibility, MissingDimensionsTable)
+{
+    MakeBeam(data, {5.0});
+    data.sections[0].type = 3;
+    data.sections[0].values = {CFormulaValue(80.0), CFormulaValue(0.0)};
+    auto m = Check(data);
+    EXPECT_EQ(Count(m, "Beim Querschnitt 1 fehlt die Gurtbreite oben "), 0);
+    EXPECT_EQ(Count(m, "Beim Querschnitt 1 fehlt die Gurthöhe oben   "), 1);
+    EXPECT_EQ(Count(m, "Beim Querschnitt 1 fehlt die Gurtbreite unten"), 1);
+    EXPECT_EQ(Count(m, "Beim Querschnitt 1 fehlt die Stegbreite      "), 1);
+    data.sections[0].type = 0;
+    data.sections[0].values = {CFormulaValue(30.0)};
+    EXPECT_EQ(Count(Check(data), "Beim Querschnitt 1 fehlt die Dicke "), 1);
+}
+
+TEST_F(Plausibility, JointAngleStrutAngleAndRedistribution)
+{
+    MakeBeam(data, {5.0});
+    data.protFugenSchub = 1;
+    data.FugenWinkel = 30.0;
+    EXPECT_EQ(Count(Check(data),
+                    "Der Winkel der die Schubfuge kreuzenden Bewehrung muss zwischen 45 und 90 Grad "
+                    "liegen"),
+              1);
+    const std::string strut = "Der Druckstrebenneigungswinkel muß zwischen 25 und 45 Grad liegen";
+    EXPECT_EQ(Count(Check(data), strut), 0);  // theta 0 under DIN 1045-1
+    data.SetDesignCode(kCodeSIA262);
+    EXPECT_EQ(Count(Check(data), strut), 1);  // theta 0 under SIA 262
+    data.SetDesignCode(kCodeEC2Annex, 1);
+    EXPECT_EQ(Count(Check(data), "Der Momenten-Umlagerungsfaktor muß vorgegeben werden"), 1);
+    data.umlagerungEingeben = 1;
+    EXPECT_EQ(Count(Check(data), "Der Momenten-Umlagerungsfaktor muß vorgegeben werden"), 0);
+}
+
+TEST_F(Plausibility, MissingConcreteAndHighStrengthConcrete)
+{
+    MakeBeam(data, {5.0});
+    data.beton.name = "kein Beton";
+    EXPECT_EQ(Count(Check(data), "Es ist kein Material definiert worden"), 1);
+    data.beton.name = "C55/67";
+    EXPECT_EQ(Count(Check(data), "Bei hochfesten Betonen muß der Umlagerungsfaktor vorgegeben werden"), 1);
+}
+
+TEST_F(Plausibility, AnOpeningAtAMissingNode)
+{
+    MakeBeam(data, {5.0});
+    data.loecher[0].b = 20.0;
+    data.loecher[0].h = 20.0;
+    data.loecher[0].auflager = 5;
+    EXPECT_EQ(Count(Check(data), "Die Öffnung 1 liegt an einem Knoten, der nicht existiert"), 1);
+    data.loecher[0].auflager = 1;
+    EXPECT_TRUE(Check(data).empty());
+}
+
+}  // namespace

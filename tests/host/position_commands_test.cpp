@@ -1,0 +1,267 @@
+// The host's commands through the dialog library: a new position filled
+// through the beam model, checked, calculated without a window and
+// exported; and bad input to every command, which leaves the file as it was.
+#include "kvdom.h"
+#include "lintra_data.h"
+#include "system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class PositionCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("LINTRA_SETTINGS", (dir.path() + "/settings").c_str(), 1);
+        sys::ReloadSettings();
+    }
+    void TearDown() override
+    {
+        unsetenv("LINTRA_SETTINGS");
+        sys::ReloadSettings();
+    }
+
+    static std::string BinDir()
+    {
+        const char* dir = std::getenv("LINTRA_BIN_DIR");
+        return dir ? dir : LINTRA_BUILD_BIN_DIR;
+    }
+
+    Outcome Run(const std::vector<std::string>& args)
+    {
+        const std::string program = BinDir() + "/lintra";
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string outFile = dir.path() + "/stdout", errFile = dir.path() + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        Outcome o;
+        const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return o;
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        o.out = ReadFile(outFile);
+        o.err = ReadFile(errFile);
+        return o;
+    }
+
+    // Opens the position into the model, lets the caller change it and
+    // writes it back.
+    template <typename Edit>
+    void EditPosition(const std::string& file, Edit edit)
+    {
+        const int32_t doc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(doc, 0);
+        LintraData data;
+        data.m_hDoc = doc;
+        data.ReadData(doc);
+        edit(data);
+        data.FillVarTable();
+        data.WriteData(doc);
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVDOM_CloseDoc(doc);
+    }
+
+    // Two spans of 5 m on rigid supports 30 cm wide, a rectangle 30/60,
+    // C30/37, self weight and a live load.
+    static void FillTwoSpanBeam(LintraData& data)
+    {
+        data.fields.clear();
+        for (double length : {0.0, 5.0, 5.0}) {
+            CFieldRecord f;
+            f.length = length;
+            f.cz = -1.0;
+            f.supportWidth = 30.0;
+            data.fields.push_back(f);
+        }
+        data.sections[0].values = {CFormulaValue(30.0), CFormulaValue(60.0), CFormulaValue(0.0)};
+        data.beton.name = "C30/37";
+        CEinwirkung g, q;
+        g.einw = 1;
+        g.desc = "Ständige Lasten";
+        q.einw = 2;
+        q.desc = "Nutzlasten";
+        data.m_lkData.einwirkungen = {g, q};
+        data.m_lkData.SetModified();
+        data.loads.clear();
+        for (int span : {1, 2})
+            for (int action : {1, 2}) {
+                CLastRecord r;
+                r.feld = span;
+                r.einwirkung = action;
+                r.ll.SetText("l1");
+                r.q1 = r.q2 = action == 1 ? 10.0 : 5.0;
+                data.loads.push_back(r);
+            }
+    }
+
+    sys::TempFolder dir;
+};
+
+TEST_F(PositionCommands, NewCheckSilentCalcAndExport)
+{
+    const std::string file = dir.path() + "/Balken.kvx";
+    Outcome o = Run({"new", file});
+    ASSERT_EQ(o.status, 0) << o.err;
+    // A new position has no spans and no loads: the check says so.
+    o = Run({"check", file});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("Es sind keine Lasten definiert worden"), std::string::npos) << o.err;
+
+    EditPosition(file, FillTwoSpanBeam);
+    o = Run({"check", file});
+    EXPECT_EQ(o.status, 0) << o.err;
+
+    o = Run({"silentcalc", file});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(doc, 0);
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    EXPECT_EQ(KVDOM_GetIntWithDefault(result, "abbruch", -1, 1), 0);
+    KVDOM_CloseDoc(doc);
+    const std::string report = ReadFile(dir.path() + "/Balken.rtf");
+    EXPECT_EQ(report.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(report.find("C30/37"), std::string::npos);
+
+    const std::string before = ReadFile(file);
+    o = Run({"export", file, "lintrb2", dir.path() + "/B2.kvx"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    o = Run({"export", file, "LINTRS1", dir.path() + "/S1.kvx"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(ReadFile(file), before);  // the position itself is not changed
+    const int32_t s1 = KVDOM_OpenDoc((dir.path() + "/S1.kvx").c_str());
+    ASSERT_NE(s1, 0);
+    const int32_t impact = KVDOM_GetHandleByPath(s1, "input\\impact");
+    int loads = 0;
+    for (int32_t l = KVDOM_FindFirstChild(impact, "load"); l; l = KVDOM_FindNextChild(l, "load")) ++loads;
+    EXPECT_EQ(loads, 4);
+    KVDOM_CloseDoc(s1);
+}
+
+// Every command refuses bad input with a message and a non-zero exit, and
+// the file stays byte for byte as it was.
+TEST_F(PositionCommands, BadInputIsRefusedAndTheFileStays)
+{
+    const std::string good = dir.path() + "/Gut.kvx";
+    ASSERT_EQ(Run({"new", good}).status, 0);
+    EditPosition(good, FillTwoSpanBeam);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"damaged",
+         [](const std::string& f) {
+             std::ofstream(f) << "<root progname=\"LintraDINr\" modulename=\"Lintra\"><input><steu";
+         },
+         "not a position document"},
+        {"other_module",
+         [&](const std::string& f) {
+             fs::copy_file(good, f);
+             const int32_t d = KVDOM_OpenDoc(f.c_str());
+             KVDOM_SetString(KVDOM_GetRootElement(d), "progname", "VARI");
+             KVDOM_SaveDoc(d);
+             KVDOM_CloseDoc(d);
+         },
+         "a position of the module VARI"},
+        {"load_on_missing_span",
+         [&](const std::string& f) {
+             fs::copy_file(good, f);
+             const int32_t d = KVDOM_OpenDoc(f.c_str());
+             KVDOM_SetInt(KVDOM_GetHandleByPath(d, "input\\lasten\\last"), "feld", 0);
+             KVDOM_SaveDoc(d);
+             KVDOM_CloseDoc(d);
+         },
+         "Last nicht auf Träger"},
+        {"unknown_norm",
+         [&](const std::string& f) {
+             fs::copy_file(good, f);
+             const int32_t d = KVDOM_OpenDoc(f.c_str());
+             KVDOM_SetString(KVDOM_GetHandleByPath(d, "input\\steu"), "norm", "EC7");
+             KVDOM_SaveDoc(d);
+             KVDOM_CloseDoc(d);
+         },
+         "Die Norm 'EC7' ist unbekannt"},
+        {"din1045_1988",
+         [&](const std::string& f) {
+             fs::copy_file(good, f);
+             const int32_t d = KVDOM_OpenDoc(f.c_str());
+             KVDOM_SetString(KVDOM_GetHandleByPath(d, "input\\steu"), "norm", "DIN 1045");
+             KVDOM_SaveDoc(d);
+             KVDOM_CloseDoc(d);
+         },
+         "DIN 1045 (1988)"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.path() + "/" + c.name + ".kvx";
+        c.make(file);
+        const std::string before = ReadFile(file);
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"check", file}, {"silentcalc", file}, {"export", file, "LINTRB2", dir.path() + "/x.kvx"}}) {
+            if (args[0] == "export" && std::string(c.name) != "damaged" && std::string(c.name) != "other_module")
+                continue;  // an implausible position may still be exported
+            const Outcome o = Run(args);
+            EXPECT_NE(o.status, 0) << c.name << " " << args[0];
+            EXPECT_NE(o.err.find(c.message), std::string::npos) << c.name << " " << args[0] << ": " << o.err;
+            EXPECT_EQ(ReadFile(file), before) << c.name << " " << args[0];
+            EXPECT_FALSE(fs::exists(dir.path() + "/x.kvx"));
+        }
+    }
+    const std::string missing = dir.path() + "/fehlt.kvx";
+    for (const char* command : {"check", "silentcalc", "export"}) {
+        const Outcome o = Run({command, missing});
+        EXPECT_EQ(o.status, 1) << command;
+        EXPECT_NE(o.err.find("No such file"), std::string::npos) << o.err;
+    }
+    // A new position is never written over a file.
+    const std::string before = ReadFile(good);
+    EXPECT_EQ(Run({"new", good}).status, 1);
+    EXPECT_EQ(ReadFile(good), before);
+    EXPECT_EQ(Run({"export", good, "LINTRX9", dir.path() + "/x.kvx"}).status, 1);
+    EXPECT_EQ(Run({"new"}).status, 2);
+}
+
+TEST_F(PositionCommands, HelpListsTheCommands)
+{
+    const Outcome o = Run({"--help"});
+    EXPECT_EQ(o.status, 0);
+    for (const char* command : {"calc", "new", "check", "silentcalc", "export", "dump"})
+        EXPECT_NE(o.out.find(std::string("lintra ") + command), std::string::npos) << command;
+}
+
+}  // namespace
