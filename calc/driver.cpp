@@ -12,6 +12,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "c1exception.h"
+#include "design_checks.h"
 #include "design_code.h"
 #include "drawing.h"
 #include "ftnrt.h"
@@ -25,19 +26,6 @@
 #include "textutil.h"
 #include "translate.h"
 #include "units.h"
-
-// ---- Design checks (calc/design/checks)
-void ZELMMBEM();
-void ZELMBRAND();
-void ZELMQBEM();
-void ZELMSCHUBFUGE();
-void ERMUEDUNG();
-bool ZELMFLAN();
-void ZELMKIPP();
-void ZELMDUBI();
-void ZELMRISS();
-void ZELMSPAN();
-void ZELMLOCH(int32_t flag);
 
 namespace {
 
@@ -120,6 +108,16 @@ void WriteStopIntoReport(const CalcStop& stop)
 
 // ---- Phases
 
+void reset_run_state()
+{
+    ResetAnnotations();
+    ResetMissingProcedures();
+    ResetTakeoverTexts();
+    MELDBASIS.fatal = 560;
+    MELDBASIS.progress = 530;
+    for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
+}
+
 bool read_input()
 {
     INIZELM();
@@ -127,7 +125,6 @@ bool read_input()
     INIT_WERTE();
     LASTDATEN.NLF = 36;
     ELEMSPEICHER.storageFlag = -1;  // member records in memory
-    for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
     if (LIESXML() == 0) {
         CLOSEDAT();
         return false;
@@ -330,11 +327,7 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
         if (MKVR_INIT(document, flag, instance) != 1) return;
         DeleteRunFile("Trace.log");
         SET_RUNTIMEEXCEPTION();
-        ResetAnnotations();
-        ResetMissingProcedures();
-        ResetTakeoverTexts();
-        MELDBASIS.fatal = 560;
-        MELDBASIS.progress = 530;
+        reset_run_state();
         try {
             if (!read_input()) return;
             build_model();
@@ -371,5 +364,5 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag)
     } catch (...) {
         sys::ShowMessage("Fehler in der Rechenroutine.", "", sys::MB_OK | sys::MB_ICONHAND);
     }
-    RESTORE_RUNTIMEEXCEPTION();
+    restore_runtime_exception();
 }

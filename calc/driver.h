@@ -14,6 +14,12 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag);
 
 // ---- Phases of a run (after MKVR_INIT has bound the session to the document)
 
+// Reset the run state that outlives a run in this process, first of all: the
+// annotations and the texts of loads taken over (ANMERKUNGEN, UEBERNAHMETEXTE),
+// the list of missing design procedures, the message numbering (MELDBASIS) and the short-information notes
+// (KURZINFO_NOTIZEN). The model's tables are cleared and given their defaults
+// by read_input (INIT_WERTE), the report writer's state when the report opens.
+void reset_run_state();
 // Read input: run files and units (EINHEITEN), member table (RAVODIR), start
 // values of every table, then the position document into STEUERDATEN,
 // LASTDATEN, the sections and the combination rules. False when the reader

@@ -16,6 +16,7 @@ struct BarChoice {
     int32_t dsUnten = 0;
     int32_t dsOben = 0;
 };
+// Filled and read by design (bending design, calc/checks).
 extern BarChoice STABWAHL;
 
 // Chosen-bars text of seven characters for an area; side 1 bottom, 2 top.

@@ -28,6 +28,7 @@ struct FlanschWerte {
     int32_t count;
     FlanschWert entries[kFlangeEntries + 1];  // entries 1..count
 };
+// Filled and read by design (flange shear, calc/checks).
 extern FlanschWerte FLANSCHWERTE;
 
 // Writes the flange shear section; true when the beam has flanges, so that

@@ -14,14 +14,16 @@ const std::vector<std::string>& DrawingNotes();
 void ClearDrawingNotes();
 
 // IPT_SETLAST with its result: 0 when the load was skipped as negligible.
-int32_t IPT_SETLAST_CHECKED(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b,
-                            int32_t part, int32_t loadCase, std::string_view loadCaseName, std::string_view label);
+int32_t set_drawing_load_checked(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a,
+                                 float b, int32_t part, int32_t loadCase, std::string_view loadCaseName,
+                                 std::string_view label);
 // IPT_SETQUER with the whole array of 80 values and its normalisation: the
 // material group, section type, input kind, rotation flag and values are the
 // caller's and are changed as the drawing interface receives them.
-int32_t IPT_SETQUER_VALUES(int32_t number, float start, float end, std::string_view name, int32_t& materialGroup,
-                           int32_t& sectionType, int32_t& inputKind, int32_t& rotationFlag, float values[80],
-                           float offset, float topDistance, float bottomDistance, float further1, float further2);
+int32_t set_drawing_section_values(int32_t number, float start, float end, std::string_view name,
+                                   int32_t& materialGroup, int32_t& sectionType, int32_t& inputKind,
+                                   int32_t& rotationFlag, float values[80], float offset, float topDistance,
+                                   float bottomDistance, float further1, float further2);
 
 // ---- drawings
 // Drawings of the report, by the selector of PLOTAUSG1.

@@ -121,8 +121,9 @@ void IPT_SETAUFL(int32_t dataset, int32_t number, char letter, float x, int32_t 
                   lowerHeight, further1, further2, upperDegree, lowerDegree, spring, rotationalSpring);
 }
 
-int32_t IPT_SETLAST_CHECKED(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b,
-                            int32_t part, int32_t loadCase, std::string_view loadCaseName, std::string_view label)
+int32_t set_drawing_load_checked(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a,
+                                 float b, int32_t part, int32_t loadCase, std::string_view loadCaseName,
+                                 std::string_view label)
 {
     if (std::fabs(a) < 0.001f && std::fabs(b) < 0.001f) return 0;
     if (kind == 1 && length < 0.01f) return 0;
@@ -133,7 +134,7 @@ int32_t IPT_SETLAST_CHECKED(int32_t dataset, int32_t kind, int32_t span, float s
 void IPT_SETLAST(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a, float b, int32_t part,
                  int32_t loadCase, std::string_view loadCaseName, std::string_view label)
 {
-    IPT_SETLAST_CHECKED(dataset, kind, span, start, length, a, b, part, loadCase, loadCaseName, label);
+    set_drawing_load_checked(dataset, kind, span, start, length, a, b, part, loadCase, loadCaseName, label);
 }
 
 void IPT_LAST(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
@@ -143,9 +144,10 @@ void IPT_LAST(int32_t dataset, std::string_view caption, std::string_view pictur
                   switchOn, 0);
 }
 
-int32_t IPT_SETQUER_VALUES(int32_t number, float start, float end, std::string_view name, int32_t& materialGroup,
-                           int32_t& sectionType, int32_t& inputKind, int32_t& rotationFlag, float values[80],
-                           float offset, float topDistance, float bottomDistance, float further1, float further2)
+int32_t set_drawing_section_values(int32_t number, float start, float end, std::string_view name,
+                                   int32_t& materialGroup, int32_t& sectionType, int32_t& inputKind,
+                                   int32_t& rotationFlag, float values[80], float offset, float topDistance,
+                                   float bottomDistance, float further1, float further2)
 {
     if (materialGroup == 2 || materialGroup == 5) {
         if (sectionType == 1) {
@@ -170,8 +172,8 @@ void IPT_SETQUER(int32_t number, float start, float end, std::string_view name, 
 {
     float all[80] = {};
     std::copy(values, values + 9, all);
-    IPT_SETQUER_VALUES(number, start, end, name, four, kind, zero, one, all, leading, cover1, cover2,
-                       static_cast<float>(zero1), static_cast<float>(zero2));
+    set_drawing_section_values(number, start, end, name, four, kind, zero, one, all, leading, cover1, cover2,
+                               static_cast<float>(zero1), static_cast<float>(zero2));
 }
 
 void IPT_SETLOCH(int32_t number, int32_t type, float x, float value1, float value2, float height)

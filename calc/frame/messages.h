@@ -37,6 +37,7 @@ struct MeldBasis {
     int32_t fatal = 560;     // fatal message c = entry fatal + c
     int32_t progress = 530;  // progress message c = entry progress + c
 };
+// Set by the driver at the start of every run; read by calc/frame.
 extern MeldBasis MELDBASIS;
 
 [[noreturn]] void MELDSTOP(std::string_view text);

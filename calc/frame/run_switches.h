@@ -13,9 +13,11 @@ struct LaufSchalter {
     float sectionSlope = 0.0f;          // slope parameter of the section lookups
     int32_t reportPage = 0;             // first page number of the report
 };
+// Filled by build_model; read by calc/model, calc/report, calc/checks and the driver.
 extern LaufSchalter LAUFSCHALTER;
 
 // Short-information note lines, blanked by the driver, filled by the bending design.
+// Read by calc/report (short information).
 extern std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
 
 // Crack-width index from the permitted crack width (single precision, strict).

@@ -34,6 +34,8 @@ struct SitzungState {
     FixedText<10> optionText{};         // " /noform" under the developer switch
     FixedText<256> commandText{};       // start text of the host services
 };
+// Filled when the driver binds the run to its document (MKVR_INIT) and by the report's life cycle; read by
+// calc/frame and every layer above it.
 extern SitzungState SITZUNG;
 
 // Session set-up of a run; 1 when set up, 0 when not (a message was shown).

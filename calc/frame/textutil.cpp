@@ -12,13 +12,13 @@
 #include "system.h"
 
 namespace {
-unsigned char U(char c) { return static_cast<unsigned char>(c); }
+unsigned char as_unsigned(char c) { return static_cast<unsigned char>(c); }
 }  // namespace
 
 int32_t ICHAR_LEN(std::string_view text)
 {
     for (std::size_t i = text.size(); i > 0; --i) {
-        unsigned char c = U(text[i - 1]);
+        unsigned char c = as_unsigned(text[i - 1]);
         if (c >= 33 && c <= 128) return static_cast<int32_t>(i);
     }
     return 0;
@@ -28,9 +28,9 @@ int32_t LEN_TRIM1(std::string_view text)
 {
     // Compared with an all-blank text: blank, or first non-blank below 32, sorts at or before it.
     std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos || U(text[first]) < 32) return 0;
+    if (first == std::string_view::npos || as_unsigned(text[first]) < 32) return 0;
     for (std::size_t i = text.size(); i > 0; --i) {
-        unsigned char c = U(text[i - 1]);
+        unsigned char c = as_unsigned(text[i - 1]);
         if (c >= 33 && c <= 254) return static_cast<int32_t>(i);
     }
     return 0;
@@ -46,7 +46,7 @@ std::string CHAR_TRIM(std::string_view text)
 
 int32_t IBUCHSTABE(char c)
 {
-    unsigned char u = U(c);
+    unsigned char u = as_unsigned(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return 1;
     switch (u) {
     case 132:
@@ -65,7 +65,7 @@ int32_t ZIFFER(char c) { return (c >= '0' && c <= '9') ? -1 : 0; }
 
 int32_t IGROSS(char c)
 {
-    unsigned char u = U(c);
+    unsigned char u = as_unsigned(c);
     if (u >= 'a' && u <= 'z') return u - 32;
     switch (u) {
     case 132:
@@ -192,7 +192,7 @@ void SET_RUNTIMEEXCEPTION()
 #endif
 }
 
-void RESTORE_RUNTIMEEXCEPTION()
+void restore_runtime_exception()
 {
     if (g_saved) {
         std::fesetenv(&g_callerEnv);

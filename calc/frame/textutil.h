@@ -32,9 +32,9 @@ void DRUZLKOR(std::span<char> line);
 
 // Floating-point behaviour of a run: division by zero gives the IEEE result.
 // The caller's state is saved by the first call and put back by
-// RESTORE_RUNTIMEEXCEPTION on every way out of the run.
+// restore_runtime_exception on every way out of the run.
 void SET_RUNTIMEEXCEPTION();
-void RESTORE_RUNTIMEEXCEPTION();
+void restore_runtime_exception();
 
 // Environment variable: name converted to capitals in place, value in capitals,
 // blank-padded to value.size(); an unset variable gives blanks.

@@ -26,6 +26,8 @@ struct Einheiten {
     std::array<int16_t, 20> firstRecord{};  // first point record of each span
     std::array<int16_t, 20> endRecord{};    // one past the last point record (same in every entry)
 };
+// Filled by read_input (run files) and analyse (write_transfer_file); read by calc/frame, calc/model,
+// calc/report, calc/checks and the driver.
 extern Einheiten EINHEITEN;
 
 constexpr int32_t TRANSFER_UNIT = 352;
@@ -40,7 +42,7 @@ int OpenDirect(int unit, std::string_view name, int recl, ftn::Status status = f
 // One point record of the transfer file (176 bytes of a 256-byte record,
 // little-endian). The driver creates it with the section and envelope values
 // of the point; the design checks read it, change their own fields and write
-// it back whole (calc/design/checks/point_results.h).
+// it back whole (calc/checks/point_results.h).
 #pragma pack(push, 1)
 struct UEBERGABESATZ {
     int16_t span;         // 0: span number, from 1

@@ -41,6 +41,7 @@ struct Elemspeicher {
     MemberRecord member[MAX_SPANS + 1];  // members 1..20
     int32_t storageFlag = -1;            // bit 0: table held in memory
 };
+// Set up by read_input, filled by analyse (solve_frame); read by calc/model.
 extern Elemspeicher ELEMSPEICHER;
 
 // Output selection of the solver, set by ZELMUP.
@@ -49,6 +50,7 @@ struct RavoSchalter {
     int32_t supportReactions = 1;
     int32_t deflections = 0;
 };
+// Filled by analyse (solve_frame); read by calc/model.
 extern RavoSchalter RAVOSCHALTER;
 
 // Member record access; mode "R"/"r" reads member `member` into the arguments, "W"/"w"
@@ -83,6 +85,7 @@ void FELDMQ();
 float output_point_position(int32_t s, int32_t point);
 
 // ---- support values per action ---------------------------------------------------------
+// Filled by analyse (support reactions per action); read by calc/model.
 extern int32_t NEINWAUF;
 void ERMITTLE_AUF_EINW();
 void AUFLMAXMINPROEINW(int32_t support, int32_t action, int32_t kind, float& upper, float& lower);
@@ -385,6 +388,7 @@ struct ShearSectionShears {
     int32_t leftPoint = 0, rightPoint = 0;  // point numbers; 0 when span 1 has no such point
     float leftShear = 0.0f, rightShear = 0.0f;
 };
+// Filled by analyse (design moments at the first span); read by calc/model.
 extern ShearSectionShears QAUFL_SHEARS;
 int32_t QAUFL();
 

@@ -108,6 +108,7 @@ constexpr int CHAPTER_CODE_LEN = 4;
 struct ChapterCodes {
     char code[CHAPTER_CODE_COUNT + 1][CHAPTER_CODE_LEN];  // from 1; blank where the string ends
 };
+// Filled and read by calc/model (chapter codes of the report).
 extern ChapterCodes CHAPTER_CODES;
 void LIESKAP();
 // The cutting of LIESKAP on a given text (at most 72 characters are used).

@@ -438,11 +438,21 @@ enum SectionPairNo : int {
 // ---------------------------------------------------------------------------------------
 // The tables of the run
 // ---------------------------------------------------------------------------------------
+// Filled by read_input (the position) and build_model (system, regions); read by calc/model, calc/report,
+// calc/checks, calc/drawing and the driver.
 extern Steuerdaten STEUERDATEN;
+// Filled by read_input and build_model (prepared loads, combinations); read by calc/model, calc/report,
+// calc/checks, calc/drawing and the driver.
 extern Lastdaten LASTDATEN;
+// Filled by read_input (partial and combination factors); read by calc/model and calc/checks.
 extern Beiwerte BEIWERTE;
+// Points filled by build_model, internal forces per load case by analyse; read by calc/model, calc/report,
+// calc/checks, calc/drawing and the driver.
 extern Xwerte XWERTE;
+// Filled by analyse (envelopes and their extremes); read by calc/model, calc/report, calc/checks,
+// calc/drawing and the driver.
 extern Extremwerte EXTREMWERTE;
+// Filled by read_input (cleared) and build_model (member records); read by calc/model and the driver.
 extern Ravodir RAVODIR;
 
 // Clears every table above (numbers 0, texts blank) without setting defaults.

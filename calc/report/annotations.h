@@ -9,6 +9,7 @@ struct AnmerkungenStore {
     std::array<std::array<char, 4>, 50> key{};
     std::array<std::array<char, 8172>, 50> text{};
 };
+// Emptied by the driver at the start of every run, filled by write_input_echo; read by calc/report.
 extern AnmerkungenStore ANMERKUNGEN;
 void ResetAnnotations();  // empty store, at the start of every run
 
@@ -23,6 +24,8 @@ struct UebernahmeTexte {
     std::array<std::array<char, 256>, 100> lastuebernahme{};
     std::array<std::array<char, 256>, 100> tramo{};
 };
+// Blanked by the driver at the start of every run, filled and read by calc/report (footnotes of loads taken
+// over).
 extern UebernahmeTexte UEBERNAHMETEXTE;
 void ResetTakeoverTexts();
 

@@ -12,6 +12,7 @@ struct FlanschSchubBereich {
     int32_t flange;
     float xa, xe, area;
 };
+// Filled by design (flange shear, calc/checks); read by calc/report and calc/drawing.
 extern FlanschSchubBereich FLANSCHSCHUB[kFlangeShearEntries + 1];  // entries 1..200
 
 // Largest deflection in state I and in state II (mm), from the deflection check.
@@ -19,4 +20,5 @@ struct Durchbiegungen {
     float zustandI;
     float zustandII;
 };
+// Filled by design (deflections, calc/checks); read by calc/report (short information).
 extern Durchbiegungen DURCHBIEGUNG;

@@ -13,6 +13,7 @@ struct QuickiesState {
     std::array<std::array<std::array<char, 256>, 32>, 32> parameter{};
     std::array<char, 2056> optionText{};
 };
+// Filled and read by the quick mode (calc/report).
 extern QuickiesState QUICKIES;
 
 int32_t IQ_INIT();

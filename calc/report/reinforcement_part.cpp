@@ -91,14 +91,14 @@ void BEWEHRUNG(int32_t outputFlag)
 
     const std::string reportFile(ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION("rtf")));
     if (rfData > 0) {
-        if (libraryFlag == 1) RTF_SUSPEND();
+        if (libraryFlag == 1) suspend_report();
         try {
             Dll_CallRF_CreateRTF("dlgLintrB", rfData, libraryFlag);
         } catch (...) {
-            if (libraryFlag == 1) RTF_REOPEN(reportFile, 0, LAUFSCHALTER.reportPage);
+            if (libraryFlag == 1) reopen_report(reportFile, 0, LAUFSCHALTER.reportPage);
             throw;
         }
-        if (libraryFlag == 1) RTF_REOPEN(reportFile, 0, LAUFSCHALTER.reportPage);
+        if (libraryFlag == 1) reopen_report(reportFile, 0, LAUFSCHALTER.reportPage);
     }
 
     if (include) {

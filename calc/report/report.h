@@ -84,6 +84,8 @@ struct RtfSettings {
     char section[64];    // report section of the translation, blank until known
 };
 
+// Report writer state from here to RTFZUSTAND: set up when write_input_echo opens the report, changed by
+// every report call until the run closes it; read by calc/report, calc/checks, calc/drawing and the driver.
 extern char ZEILE[kZeileLen];
 extern char ZEILENPUFFER[kBlockLines][kTemplateLen];
 extern LineInfo ZEILENINFO[kBlockLines];
@@ -149,12 +151,12 @@ void F_RTFENDTABLE();
 // Each text reaches the library as its declared length of bytes plus a zero byte.
 int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties);
 int IR_CLOSE(int mode);
-int IR_SUSPEND();  // ends the report for a reopening that follows (kept, not written)
+int suspend_report_file();  // ends the report for a reopening that follows (kept, not written)
 int IR_WRITE(std::string_view text);
 int IR_ABSC(int style, std::string_view text);
 int IR_TDEF(int cells, const double* widths);
 int IR_TFRM(int style);
-int IR_THDR();  // the row being defined is a header row of its table
+int mark_header_row();  // the row being defined is a header row of its table
 int IR_TT(std::string_view text);
 int IR_TEND();
 int IR_EMF(const KvrMetafile* metafile, double width, double height);
@@ -183,13 +185,13 @@ void RTF_ENDTABLE();
 
 // The reinforcement part's pause: the report is ended as by RTF_CLOSE so that the
 // reinforcement library can write its own document, but kept by the report library
-// instead of being written, since RTF_REOPEN follows at once; the report's file is
+// instead of being written, since reopen_report follows at once; the report's file is
 // written once, at the close that ends the run. Does nothing when the no-output
 // flag is 1.
-void RTF_SUSPEND();
+void suspend_report();
 // Reopening by the reinforcement part: opens the closed report again (kind 1)
 // and marks it open; returns the library's result.
-int RTF_REOPEN(std::string_view report_file, int library_integer, int page);
+int reopen_report(std::string_view report_file, int library_integer, int page);
 
 // The no-output flag of the run as the report writer sees it.
 int ReportNoOutput();

@@ -50,9 +50,9 @@ int IR_CLOSE(int mode)
     return KVRRTFX_CloseReport(mode);
 }
 
-int IR_SUSPEND()
+int suspend_report_file()
 {
-    Record("IR_SUSPEND", 0);
+    Record("suspend_report_file", 0);
     return KVRRTFX_SuspendReport();
 }
 
@@ -80,9 +80,9 @@ int IR_TFRM(int style)
     return KVRRTFX_TableFrame(style);
 }
 
-int IR_THDR()
+int mark_header_row()
 {
-    Record("IR_THDR", 0);
+    Record("mark_header_row", 0);
     return KVRRTFX_TableHeaderRow();
 }
 

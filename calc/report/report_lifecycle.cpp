@@ -108,14 +108,14 @@ void RTF_CLOSE(int mode)
     }
 }
 
-void RTF_SUSPEND()
+void suspend_report()
 {
     if (ReportNoOutput()) return;
-    IR_SUSPEND();
+    suspend_report_file();
     RTFZUSTAND.open_status = 0;
 }
 
-int RTF_REOPEN(std::string_view report_file, int library_integer, int page)
+int reopen_report(std::string_view report_file, int library_integer, int page)
 {
     RTFZUSTAND.open_status = IR_OPEN(Trimmed(report_file), 1, library_integer, page, "");
     return RTFZUSTAND.open_status;

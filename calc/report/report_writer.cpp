@@ -152,7 +152,7 @@ void WriteTableRow(int line_number)
     RTF_SUCHETABSPALTEN(line_number, g_columns, g_end, g_starts);
     IR_TDEF(g_columns, g_widths);
     // Heading rows (directive 11) repeat at the top of every page the table runs on.
-    if (info.vertical == 11) IR_THDR();
+    if (info.vertical == 11) mark_header_row();
     IR_TFRM(info.args[0]);
     for (int c = 1; c <= g_columns; ++c) {
         F_RTFALIGN(g_align[c - 1]);

@@ -87,6 +87,7 @@ enum ResultIndex {
     ERG_MUE
 };
 
+// State of one general section design; filled and read by calc/section only.
 extern SectionModel BEMEMASQUEX;
 
 // Clears the whole model: no value of an earlier analysis survives.
@@ -169,6 +170,7 @@ constexpr int kTitleLength = 65;
 struct ListingTitles {
     char TITEL[2][kTitleLength];
 };
+// Filled and read by the console section design (calc/section).
 extern ListingTitles LISTING_TITLES;
 // Sets both page titles to blanks.
 void TITZEI();

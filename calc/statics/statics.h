@@ -1,6 +1,6 @@
 // Flat bindings of the statics class library as the beam model uses them: the load-takeover
 // records (ILU_) and the continuous-beam object of the torsion model (ITR_/DTR_). The climate
-// loads have their own bindings (calc/statics/climate/klimalasten.h). Every argument by value
+// loads have their own bindings (calc/climate/klimalasten.h). Every argument by value
 // or reference as the calculation code passes it; integer results are status values.
 #pragma once
 

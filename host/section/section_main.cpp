@@ -44,7 +44,7 @@ int Usage()
 }
 
 // The answer to --help: what the program does, on standard output.
-int Help()
+int print_help()
 {
     std::fputs(kUsageLine, stdout);
     std::fputs(
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     ConsoleUnits& c = Console();
     int outUnit = kScreen, inUnit = kScreen, saveFlag = 2;
     bool abort = false;
-    if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) return Help();
+    if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) return print_help();
     SetListingUnit(kScreen, stdout);
 
     if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {

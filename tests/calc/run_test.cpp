@@ -10,73 +10,10 @@
 
 #include "driver.h"
 #include "frame_test_support.h"
-#include "standin_log.h"
 
 using namespace frametest;
 
 namespace {
-
-// The driver's calls in their order; routines still served by stand-ins
-// record themselves, and those must come in this order.
-const std::vector<std::string> kSequence = {"LIESXML",
-                                            "ZELMSYST",
-                                            "ZELMLAST",
-                                            "SETSYSTEMANDLASTEN4TORSION",
-                                            "ERMITTLELASTKOMBINATIONEN",
-                                            "CALC_TORSIONAUFLAGERMOMENTE",
-                                            "ZELMUP",
-                                            "RTF_INIT2",
-                                            "RTF_OPEN_2005",
-                                            "AUSGANF",
-                                            "PLOTAUSG1 1",
-                                            "AUSGFELD",
-                                            "AUSGEISP",
-                                            "AUSGEXPO_DIN",
-                                            "AUSGQUER",
-                                            "AUSGMATE",
-                                            "PLOTAUSG1 2",
-                                            "AUSGLOCH",
-                                            "AUSGLAST",
-                                            "AUSGKOMB",
-                                            "RAVOTEST",
-                                            "RAMAIN",
-                                            "FELDMQ",
-                                            "MAXFELD",
-                                            "SORTX",
-                                            "QUERSPRUNG",
-                                            "ERMITTLE_AUF_EINW",
-                                            "MBAUSG",
-                                            "MFAUSG",
-                                            "PLOTAUSG1 3",
-                                            "PLOTAUSG1 4",
-                                            "PLOTAUSG1 9",
-                                            "AUFLAUSG",
-                                            "AUFLAUSGTORSION",
-                                            "ZELMMBEM",
-                                            "ZELMBRAND",
-                                            "BEREINIGEASLAGERMITTE",
-                                            "ZELMQBEM",
-                                            "ZELMSCHUBFUGE",
-                                            "ERMUEDUNG",
-                                            "PLOTAUSG1 6",
-                                            "PLOTAUSG1 7",
-                                            "PLOTAUFLAGER",
-                                            "PLOTXSTELLEN",
-                                            "ZELMFLAN",
-                                            "ZELMKIPP",
-                                            "BEWEHRUNG",
-                                            "ZELMDUBI",
-                                            "PLOTAUSG1 5",
-                                            "PLOTAUSG1 10",
-                                            "ZELMRISS",
-                                            "ZELMSPAN",
-                                            "ZELMLOCH",
-                                            "ZELMNULL",
-                                            "ZZ_WIN",
-                                            "KURZINFO",
-                                            "LUDAZELM",
-                                            "RTF_CLOSE",
-                                            "CLOSEDAT"};
 
 class FrameRun : public ::testing::Test {
 protected:
@@ -92,7 +29,6 @@ protected:
         fs::current_path(folder.path() / "cwd");
         sys::EndRunTempFolder();
         KVR_HostReset();
-        StandInCalls().clear();
     }
     void TearDown() override
     {
@@ -145,16 +81,6 @@ protected:
             if (!before.count(f) && f != Report()) left.push_back(f);
         return left;
     }
-    void ExpectDriverOrder() const
-    {
-        std::vector<std::string> recorded;
-        for (const std::string& c : StandInCalls())
-            if (std::find(kSequence.begin(), kSequence.end(), c) != kSequence.end()) recorded.push_back(c);
-        std::vector<std::string> expected;
-        for (const std::string& c : kSequence)
-            if (std::find(recorded.begin(), recorded.end(), c) != recorded.end()) expected.push_back(c);
-        EXPECT_EQ(recorded, expected);
-    }
 
     TestFolder folder;
     std::unique_ptr<ScopedSettings> settings;
@@ -174,7 +100,6 @@ TEST_F(FrameRun, WholeSequenceEndsCleanly)
     LINTRA_Calc(doc, 1);
     for (const sys::Message& m : capture.messages()) ADD_FAILURE() << m.text;
     EXPECT_EQ(Abbruch(), 0);
-    ExpectDriverOrder();
 
     // The report was opened and closed: a complete RTF document.
     std::string rtf = ReadFile(Report());
@@ -191,11 +116,8 @@ TEST_F(FrameRun, SecondRunInTheSameProcessGivesTheSame)
     Position();
     LINTRA_Calc(doc, 1);
     std::string first = ReadFile(Report());
-    std::vector<std::string> firstCalls = StandInCalls();
-    StandInCalls().clear();
     LINTRA_Calc(doc, 1);
     EXPECT_EQ(Abbruch(), 0);
-    EXPECT_EQ(StandInCalls(), firstCalls);
     EXPECT_EQ(ReadFile(Report()), first);
     EXPECT_EQ(LeftOver(), std::vector<std::string>{});
 }
@@ -206,7 +128,6 @@ TEST_F(FrameRun, WithoutReportEveryPhaseStillRuns)
     LINTRA_Calc(doc, 0);
     EXPECT_EQ(Abbruch(), 0);
     EXPECT_FALSE(fs::exists(Report()));
-    ExpectDriverOrder();
     EXPECT_EQ(LeftOver(), std::vector<std::string>{});
 }
 

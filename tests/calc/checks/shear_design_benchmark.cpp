@@ -46,7 +46,9 @@ void BM_ShearDesignAlongBeam(benchmark::State& state)
         sys::RunTempScope runFolder;
         TranslationRun translations;
         try {
-            if (MKVR_INIT(doc, 1, nullptr) != 1 || !read_input()) {
+            const bool bound = MKVR_INIT(doc, 1, nullptr) == 1;
+            if (bound) reset_run_state();
+            if (!bound || !read_input()) {
                 state.SkipWithError("run not started");
             } else {
                 build_model();

@@ -265,13 +265,13 @@ TEST_F(Pictures, InterfaceRulesForLoadsAndSections)
 
 TEST_F(Pictures, PlotRoutinesSkipNegligibleLoadsAndNormaliseSections)
 {
-    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 1, 0.0005f, -0.0009f, 0, 2, "EG", ""), 0);
-    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 1, 0.0005f, 0.001f, 0, 2, "EG", ""), 1);
-    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 1, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 0);
-    EXPECT_EQ(IPT_SETLAST_CHECKED(1, 2, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 1);
+    EXPECT_EQ(set_drawing_load_checked(1, 1, 1, 0, 1, 0.0005f, -0.0009f, 0, 2, "EG", ""), 0);
+    EXPECT_EQ(set_drawing_load_checked(1, 1, 1, 0, 1, 0.0005f, 0.001f, 0, 2, "EG", ""), 1);
+    EXPECT_EQ(set_drawing_load_checked(1, 1, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 0);
+    EXPECT_EQ(set_drawing_load_checked(1, 2, 1, 0, 0.005f, 1.0f, 1.0f, 0, 2, "EG", ""), 1);
     float values[80] = {20.0f, 30.0f};
     int32_t group = 2, type = 1, kind = 0, rotation = 0;
-    IPT_SETQUER_VALUES(1, 0, 1, "Profil", group, type, kind, rotation, values, 0, 0, 0, 0, 0);
+    set_drawing_section_values(1, 0, 1, "Profil", group, type, kind, rotation, values, 0, 0, 0, 0, 0);
     EXPECT_EQ(kind, 81);
     EXPECT_GE(rotation, 1);
     EXPECT_FLOAT_EQ(values[12], 300.0f);
@@ -284,7 +284,7 @@ TEST_F(Pictures, PlotRoutinesSkipNegligibleLoadsAndNormaliseSections)
     for (const auto& c : cases) {
         float v[80] = {};
         int32_t g = c.group, t = c.type, k = 0, r = 1;
-        IPT_SETQUER_VALUES(2, 0, 1, "", g, t, k, r, v, 0, 0, 0, 0, 0);
+        set_drawing_section_values(2, 0, 1, "", g, t, k, r, v, 0, 0, 0, 0, 0);
         EXPECT_EQ(t, c.expected) << c.group << "/" << c.type;
     }
 }

@@ -202,7 +202,7 @@ TEST(FrameFloatingPoint, DivisionByZeroGivesInfinityAndTheCallersStateComesBack)
     double q = one / zero;  // would raise SIGFPE with the caller's setting
     EXPECT_TRUE(std::isinf(q));
     EXPECT_EQ(fegetexcept() & FE_DIVBYZERO, 0);
-    RESTORE_RUNTIMEEXCEPTION();
+    restore_runtime_exception();
     EXPECT_NE(fegetexcept() & FE_DIVBYZERO, 0);
     fedisableexcept(FE_DIVBYZERO);
     feclearexcept(FE_ALL_EXCEPT);

@@ -161,7 +161,7 @@ TEST_F(LifecycleTest, ClosingEndsTheReportAndItsOpenState)
     RTF_CLOSE(0);
     EXPECT_EQ(Calls("IR_CLOSE").size(), 2u);
     // The reinforcement part's reopening marks the report open again.
-    EXPECT_EQ(RTF_REOPEN(folder + "/pos.rtf", 0, 1), 1);
+    EXPECT_EQ(reopen_report(folder + "/pos.rtf", 0, 1), 1);
     EXPECT_EQ(RTFZUSTAND.open_status, 1);
     RTF_CLOSE(0);
 }

@@ -257,7 +257,7 @@ TEST_F(SectionsReinforcement, PartIsIncludedThroughTheRunsOwnFile)
     EXPECT_NE(std::filesystem::path(included).parent_path(), std::filesystem::current_path());
     EXPECT_FALSE(std::filesystem::exists(included));
     EXPECT_EQ(frametest::ReadFile("RFDataXX.tmp.rtf"), "mine");
-    EXPECT_EQ(Count("IR_SUSPEND"), 1);
+    EXPECT_EQ(Count("suspend_report_file"), 1);
     EXPECT_EQ(Count("IR_OPEN"), 1);
     EXPECT_FLOAT_EQ(Aso(5), 2.0f);   // no curve point near x = 0
     EXPECT_FLOAT_EQ(Aso(6), 3.14f);  // 2.505 lies within 0.01 of 2.5
@@ -280,7 +280,7 @@ TEST_F(SectionsReinforcement, WithoutReportNoPartButTheProvidedAreas)
     SITZUNG.noOutput = 1;
     BEWEHRUNG(0);
     EXPECT_EQ(Child(SITZUNG.rootElement, "rtfFiles"), 0);
-    EXPECT_EQ(Count("IR_RTFINCEX") + Count("IR_CLOSE") + Count("IR_SUSPEND") + Count("IR_OPEN"), 0);
+    EXPECT_EQ(Count("IR_RTFINCEX") + Count("IR_CLOSE") + Count("suspend_report_file") + Count("IR_OPEN"), 0);
     EXPECT_FLOAT_EQ(Aso(6), 3.14f);
 }
 

@@ -1,0 +1,1 @@
+// A folder of sources that is no layer.

@@ -1,0 +1,1 @@
+// A layer's folder inside another layer's folder.
