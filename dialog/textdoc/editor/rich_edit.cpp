@@ -254,11 +254,13 @@ int ApplyLoadTakeoverCommands(const std::vector<std::string>& commands, CBaseDat
     if (!on) return 0;
     std::string list;
     for (const Take& t : takes) list += "\n" + t.path + " (" + t.name + ")";
-    const std::string question =
-        std::string(LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "SubDlg",
-                                  "Der Text enthält Befehle, die Werte anderer Positionen übernehmen:")) +
-        list + "\n\n" +
+    // Each translation is copied before the next one: the translator answers
+    // in one buffer that its next call overwrites.
+    const std::string intro = LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "SubDlg",
+                                            "Der Text enthält Befehle, die Werte anderer Positionen übernehmen:");
+    const std::string ask =
         LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "SubDlg", "Sollen diese Werte übernommen werden?");
+    const std::string question = intro + list + "\n\n" + ask;
     if (ui::MessageBox(question, kCaption, sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2) != ui::IDYES)
         return 0;
     int added = 0;

@@ -141,8 +141,8 @@ TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
     ui::Responder* previous = ui::SetResponder(&responder);
     BeamDialog dialog;
     // The user types a name and presses Return (the OK button is the default).
-    QTimer::singleShot(100, [] {
-        auto* view = qobject_cast<DialogView*>(QApplication::activeModalWidget());
+    WhenShown typeName(shown_modal, [](QWidget* shown) {
+        auto* view = qobject_cast<DialogView*>(shown);
         if (!view) return;
         auto* name = qobject_cast<QLineEdit*>(view->Widget(BeamDialog::kName));
         name->setFocus();
@@ -154,8 +154,8 @@ TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
     EXPECT_EQ(dialog.name, "Pos. 7");
 
     // A question answered with No from the keyboard.
-    QTimer::singleShot(100, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    WhenShown answerNo(shown_modal, [](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
         if (!box) return;
         QTest::keyClick(box->button(QMessageBox::No), Qt::Key_Space);
     });

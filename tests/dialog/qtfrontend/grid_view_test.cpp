@@ -272,11 +272,11 @@ TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
     // A right click on a fixed cell offers the entries for every cell.
     grid.AddGridMenuEntry("Spalte ausblenden", 9, 0);
     bool menuSeen = false;
-    QTimer::singleShot(100, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    WhenShown chooseFirst(shown_popup, [&](QWidget* shown) {
+        auto* menu = qobject_cast<QMenu*>(shown);
         if (!menu) return;
         menuSeen = true;
-        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().size(), 1);
         press(Qt::Key_Down);
         press(Qt::Key_Return);
     });
@@ -311,8 +311,8 @@ TEST_F(AllKindsFixture, ClicksSpaceAndContextMenu)
     // the variable replaces the text, and the cell is open for editing.
     type_into(view(), 1, 7, "l/2");
     bool menuSeen = false;
-    QTimer::singleShot(100, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    WhenShown chooseVariable(shown_popup, [&](QWidget* shown) {
+        auto* menu = qobject_cast<QMenu*>(shown);
         if (!menu) return;
         menuSeen = true;
         for (QAction* action : menu->actions())
@@ -326,12 +326,10 @@ TEST_F(AllKindsFixture, ClicksSpaceAndContextMenu)
     EXPECT_TRUE(grid.commands.empty());
 
     // A row command through the keyboard of the menu: the second entry.
-    QTimer::singleShot(100, [&] {
-        if (QApplication::activePopupWidget()) {
-            press(Qt::Key_Down);
-            press(Qt::Key_Down);
-            press(Qt::Key_Return);
-        }
+    WhenShown chooseSecond(shown_popup, [&](QWidget*) {
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
     });
     right_click(view(), 2, 0);
     EXPECT_EQ(grid.commands, std::vector<int>{202});
@@ -341,11 +339,9 @@ TEST_F(AllKindsFixture, ClicksSpaceAndContextMenu)
     press(Qt::Key_Escape);
     view().setCurrentIndex(view().model()->index(1, 0));
     view().setFocus();
-    QTimer::singleShot(100, [&] {
-        if (QApplication::activePopupWidget()) {
-            press(Qt::Key_Down);
-            press(Qt::Key_Return);
-        }
+    WhenShown chooseFirstByKey(shown_popup, [&](QWidget*) {
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
     });
     // The desktop platforms turn the menu key into a keyboard context menu
     // event for the focus widget; the offscreen platform does not, so the

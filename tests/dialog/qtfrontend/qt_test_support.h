@@ -5,8 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QMenu>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 inline QApplication& test_app()
 {
@@ -30,3 +37,45 @@ class QtTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { test_app(); }
 };
+
+// Acts on a popup menu or a modal window once it is shown and has the focus
+// (key presses go to the focus window). A test that opens one blocks in its
+// event loop until it is closed; a single timer shot could fire before the
+// window is up on a loaded machine and leave the test waiting for ever. So the
+// check repeats every 20 ms until the window is there; after 30 s whatever is
+// open is closed, so that the test ends with its own expectations failing
+// rather than hanging. Keep the object alive across the call that opens the
+// window.
+class WhenShown {
+public:
+    WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act)
+    {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this, find = std::move(find), act = std::move(act)] {
+            if (QWidget* shown = find()) {
+                timer_.stop();
+                act(shown);
+            } else if (clock_.elapsed() > kPatienceMs) {
+                timer_.stop();
+                if (QWidget* open = QApplication::activePopupWidget()) open->close();
+                if (QWidget* open = QApplication::activeModalWidget()) open->close();
+            }
+        });
+        timer_.start(kPollMs);
+    }
+
+private:
+    static constexpr int kPollMs = 20;
+    static constexpr int kPatienceMs = 30000;
+    QTimer timer_;
+    QElapsedTimer clock_;
+};
+
+// The widget if it is shown and its window has the focus.
+inline QWidget* focused(QWidget* widget)
+{
+    if (widget == nullptr || !widget->isVisible() || widget->windowHandle() == nullptr) return nullptr;
+    return QGuiApplication::focusWindow() == widget->windowHandle() ? widget : nullptr;
+}
+inline QWidget* shown_popup() { return focused(QApplication::activePopupWidget()); }
+inline QWidget* shown_modal() { return focused(QApplication::activeModalWidget()); }
