@@ -714,13 +714,23 @@ private:
         t.out.aswErf = ref.aswMin;
         t.out.status = 1;  // designed at the end if it governs
         int64_t taken = -1;
-        walk.scan_block(fixed, shear_, [&](int64_t offset, float shear) {
-            // DesignTrial's floor of a vanishing shear; the kernel hands back its size.
-            const float v = std::fabs(shear) < 0.0001f ? 0.00001f : std::fabs(shear);
-            if (v < choice.chosen_shear() && !(!choice.failed() && t.asw > choice.chosen_asw())) return;
-            t.vEd = v;
-            if (choice.take(t)) taken = offset;
-        });
+        // A trial is taken for stirrups above those chosen, or, when they compare equal,
+        // for a shear not below the chosen one.
+        const auto mayBeTaken = [&](float v) {
+            return v >= choice.chosen_shear() || (!choice.failed() && t.asw > choice.chosen_asw());
+        };
+        walk.scan_block(
+            fixed, shear_,
+            [&](int64_t offset, float shear) {
+                // DesignTrial's floor of a vanishing shear; the kernel hands back its size.
+                const float v = std::fabs(shear) < 0.0001f ? 0.00001f : std::fabs(shear);
+                if (!mayBeTaken(v)) return;
+                t.vEd = v;
+                if (choice.take(t)) taken = offset;
+            },
+            [&](float lo, float hi) {
+                return !mayBeTaken(std::max({std::fabs(lo), std::fabs(hi), 0.00001f}));
+            });
         if (taken < 0) return;
         chosen.pending = true;
         chosen.combination = combination;

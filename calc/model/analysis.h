@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -337,8 +338,10 @@ public:
     int64_t skip_block(int32_t fixed);
     // Sum n of each arrangement of that block in their order, the same float sums the
     // walk would form: visit(offset, sum) with the offset of the arrangement in the block.
-    template <typename Visit>
-    void scan_block(int32_t fixed, int32_t n, Visit visit) const;
+    // Before the arrangements that share their first terms, pass(lo, hi) is asked with
+    // the range of their sums (as block_range): true passes them over unvisited.
+    template <typename Visit, typename Pass>
+    void scan_block(int32_t fixed, int32_t n, Visit visit, Pass pass) const;
     // The text of the arrangement at offset in that block.
     void block_text(int32_t fixed, int64_t offset, char text[ARRANGEMENT_LEN]) const;
 
@@ -389,28 +392,40 @@ private:
     char text_[ARRANGEMENT_LEN] = {};
 };
 
-template <typename Visit>
-void PointArrangements::scan_block(int32_t fixed, int32_t n, Visit visit) const
+template <typename Visit, typename Pass>
+void PointArrangements::scan_block(int32_t fixed, int32_t n, Visit visit, Pass pass) const
 {
     const Combination& k = combinations_[k_];
     const Term* terms = terms_.data() + k.first;
     float sum[MAX_TERMS + 1];
     sum[fixed] = partial_[fixed][n];
     const uint64_t size = uint64_t{1} << (k.terms - fixed);
-    for (uint64_t offset = 0; offset < size; ++offset) {
+    uint64_t next = 0;
+    for (uint64_t offset = 0; offset < size; offset = next) {
         // As next: from one arrangement to the next the terms from the highest changed
         // bit on are added again.
         const int32_t from = offset == 0 ? fixed + 1 : k.terms - (63 - std::countl_zero((offset - 1) ^ offset));
-        for (int32_t t = from; t <= k.terms; ++t) {
+        next = offset + 1;
+        bool passed = false;
+        for (int32_t t = from; t <= k.terms && !passed; ++t) {
             const Term& term = terms[t - 1];
             if (term.lc == 0) {
                 sum[t] = sum[t - 1];
-                continue;
+            } else {
+                const float f = ((offset >> (k.terms - t)) & 1u) ? term.gi : term.gs;
+                sum[t] = sum[t - 1] + f * values_[n][std::size_t(term.lc)] * term.psi;
             }
-            const float f = ((offset >> (k.terms - t)) & 1u) ? term.gi : term.gs;
-            sum[t] = sum[t - 1] + f * values_[n][std::size_t(term.lc)] * term.psi;
+            if (t == k.terms) break;
+            // The arrangements from this one on that keep its first t terms.
+            const double before = sum[t];
+            const double margin =
+                double(k.terms - t + 2) * 0x1p-23 * (std::fabs(before) + restMagnitude_[t][n]) + 1.0e-30;
+            if (pass(float(before + restLow_[t][n] - margin), float(before + restHigh_[t][n] + margin))) {
+                next = offset + (uint64_t{1} << (k.terms - t));
+                passed = true;
+            }
         }
-        visit(int64_t(offset), sum[k.terms]);
+        if (!passed) visit(int64_t(offset), sum[k.terms]);
     }
 }
 
