@@ -499,7 +499,8 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
 // failure before everything; and the largest longitudinal torsion reinforcement of all.
 class GoverningChoice {
 public:
-    void take(const Trial& t)
+    // Whether the trial is chosen (for now).
+    bool take(const Trial& t)
     {
         bool chosen = false;
         if (!failed_ && t.asw > bestAsw_) {
@@ -518,14 +519,245 @@ public:
             bestV_ = std::fabs(t.vEd);
         }
         largestAslT = std::max(largestAslT, t.out.aslTorsion);
+        return chosen;
     }
     Trial governing() const { return any_ ? best_ : Trial{}; }
+    // What a trial must beat to be chosen: the stirrups and the shear of the choice so far
+    // (none before the first trial).
+    bool any() const { return any_; }
+    bool failed() const { return failed_; }
+    // The governing trial designed after it was chosen from its bounds (the same
+    // stirrups and shear, now with the kernel's whole result).
+    void replace_governing(const Trial& t) { best_ = t; }
+    float chosen_asw() const { return bestAsw_; }
+    float chosen_shear() const { return bestV_; }
     float largestAslT = 0.0f;
 
 private:
     Trial best_;
     bool any_ = false, failed_ = false;
     float bestAsw_ = -999.0f, bestV_ = 0.0f;
+};
+
+// A trial the choice took from its bounds, without its design: its arrangement.
+struct ChosenFromBounds {
+    bool pending = false;
+    int32_t combination = 0;
+    float asw = 0.0f;
+    char text[ARRANGEMENT_LEN] = {};
+};
+
+// The trials of a point that cannot be chosen, skipped in blocks without being designed.
+//
+// The kernel of DIN 1045-1 and Eurocode 2 (procedures 3 and 6) with vertical stirrups,
+// for a trial without chord inclinations (no haunch), without a load near the support
+// and without torsion, reads the forces of the trial only through: the sign of the
+// moment (which edge is in tension; there is no axial force), the partial factors of its
+// combination, the design shear V (which it hands back) and the shear at the support
+// face V0. Within one such class the concrete share VRd,ct, the minimum stirrups and the
+// lever arm z are the same for every trial, and the design is monotone in E = max(V, V0):
+// a larger E starts the strut-angle search at a smaller cotangent and stops it at a
+// smaller one. So a reference design of the class at a shear Er that does not fail
+// proves that no trial with E below Er fails, and that such a trial's strut cotangent is
+// at least the reference's less 0.05 (the search's step of 0.02, twice, and rounding):
+// its stirrups are at most 1000 V / (fyd z (cot - 0.05)), and exactly the minimum when V
+// does not exceed VRd,ct. A block of trials whose bound neither exceeds the stirrups
+// chosen so far (nor comes within the tolerance of their comparison) nor reaches their
+// shear would not be chosen, in the order the trials come: skipping it leaves the choice
+// as the full enumeration makes it. Every bound is widened far beyond float rounding.
+class TrialBlocks {
+public:
+    TrialBlocks(const PointSetup& point, const PointArrangements& walk, SpanForces& forces) : point_(point)
+    {
+        const QBEM_EINGABE& in = point.leftSide ? point.inLeft : point.inRight;
+        const float alpha = std::fabs(in.alpha) <= 0.001f ? 90.0f : in.alpha;
+        const bool vertical = alpha >= 89.999f && alpha <= 90.001f;
+        const bool procedure = in.norm == kNormDin1045_1 || in.norm == kNormEurocode2;
+        const bool noHaunch = point.psiTop == 0.0f && point.psiBottom == 0.0f;
+        const SpanFrame& f = *point.frame;
+        const bool noLoadNearSupport = point.pointLoads->empty() || !(point.x <= f.xA || point.x >= f.xB);
+        enabled_ = vertical && procedure && noHaunch && noLoadNearSupport && in.nEd == 0.0f;
+        shear_ = 2;
+        if (point.edgePoint > 0) shear_ = walk.further_sum(&forces.of_arrangements(point.edgePoint), false);
+        if (point.facePoint > 0) face_ = walk.further_sum(&forces.of_arrangements(point.facePoint), false);
+        if (shear_ < 0 || (point.facePoint > 0 && face_ < 0)) enabled_ = false;
+    }
+
+    // The number of trials skipped from the current arrangement of the walk on (it
+    // included), 0 when it must be designed. A skipped trial the choice takes (known
+    // from its bounds: the minimum stirrups of a shear within VRd,ct) is taken without
+    // its design, and its arrangement is kept in `chosen` to be designed at the end.
+    int64_t skip(PointArrangements& walk, int32_t combination, GoverningChoice& choice, ChosenFromBounds& chosen)
+    {
+        if (!enabled_) return 0;
+        const int32_t terms = walk.block_terms();
+        const int32_t first = walk.first_block_fixed();
+        if (terms < 0 || first < 0) return 0;
+        for (int32_t fixed = first; fixed <= terms; ++fixed) {
+            const Range r = range_of(walk, fixed);
+            if (r.torsion > 0.0099f) continue;
+            // The moment's sign class: below -0.001 the other edge is in tension.
+            const bool hogging = r.momentHigh < -0.0011f;
+            if (!hogging && r.momentLow < -0.0009f) continue;
+            const Reference& ref = reference(walk, combination, hogging, r.effective);
+            if (ref.failed) return 0;
+            if (!(double(r.effective) * (1.0 + 1.0e-4) <= double(ref.shear))) continue;
+            if (choice.any() && cannot_be_chosen(r, ref, choice)) return walk.skip_block(fixed);
+            if (r.shear <= ref.vRdCt || r.shear <= 0.001f) {
+                take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen);
+                return walk.skip_block(fixed);
+            }
+        }
+        return 0;
+    }
+
+private:
+    struct Range {
+        float momentLow = 0, momentHigh = 0;
+        float torsion = 0;    // largest magnitude
+        float shear = 0;      // largest design shear the kernel hands back
+        float effective = 0;  // largest max(V, V0)
+    };
+    struct Reference {
+        bool hogging = false;
+        uint32_t gammaC = 0, gammaS = 0;  // bits of the combination's partial factors
+        float shear = 0;                  // Er
+        bool failed = true;
+        float vRdCt = 0, aswMin = 0;
+        double stirrupsPerShear = 0;  // the bound of the stirrups per kN of shear above VRd,ct
+    };
+
+    static float magnitude(float lo, float hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
+
+    Range range_of(const PointArrangements& walk, int32_t fixed) const
+    {
+        Range r;
+        float lo = 0, hi = 0;
+        walk.block_range(fixed, 0, r.momentLow, r.momentHigh);
+        walk.block_range(fixed, 1, lo, hi);
+        r.torsion = magnitude(lo, hi);
+        walk.block_range(fixed, shear_, lo, hi);
+        // DesignTrial's floor of a vanishing shear.
+        r.shear = std::max(magnitude(lo, hi), 0.00001f);
+        r.effective = r.shear;
+        if (face_ >= 0) {
+            walk.block_range(fixed, face_, lo, hi);
+            r.effective = std::max(r.effective, magnitude(lo, hi));
+        }
+        return r;
+    }
+
+    const Reference& reference(const PointArrangements& walk, int32_t combination, bool hogging, float effective)
+    {
+        if (combination != combination_) {
+            // The partial factors of the combination, as DesignTrial takes them.
+            gammaC_ = 1.5f;
+            gammaS_ = 1.15f;
+            int32_t c = combination;
+            ERMITTLE_GAMMA(c, 2, gammaC_, gammaS_);
+            combination_ = combination;
+        }
+        const float gammaC = gammaC_, gammaS = gammaS_;
+        const uint32_t gc = std::bit_cast<uint32_t>(gammaC), gs = std::bit_cast<uint32_t>(gammaS);
+        const double needed = double(effective) * (1.0 + 1.0e-4);
+        const Reference* best = nullptr;
+        for (const Reference& ref : references_)
+            if (ref.hogging == hogging && ref.gammaC == gc && ref.gammaS == gs && ref.shear >= needed &&
+                (best == nullptr || ref.shear < best->shear))
+                best = &ref;
+        if (best != nullptr) return *best;
+        // Designed at the largest E of the whole combination (a little above), so that
+        // one reference serves its every block.
+        const Range whole = range_of(walk, 0);
+        Reference ref;
+        ref.hogging = hogging;
+        ref.gammaC = gc;
+        ref.gammaS = gs;
+        ref.shear = float(std::max(double(whole.effective), double(effective)) * 1.001 + 1.0e-6);
+        QBEM_EINGABE in = point_.leftSide ? point_.inLeft : point_.inRight;
+        in.vEd = ref.shear;
+        in.vEdLast = 0.0f;
+        in.vEdAuflager = ref.shear;
+        in.aLast = 0.0f;
+        in.mEd = hogging ? -1.0f : 1.0f;
+        in.tEd = 0.0f;
+        in.gammaC = gammaC;
+        in.gammaS = gammaS;
+        in.psi1 = in.psi2 = 0.0f;
+        QBEM_ERGEBNIS out{};
+        BEMEQBEMX(&in, &out);
+        ref.failed = FailedStatus(out) || !(out.z > 0.0f) || !(in.fyk > 0.0f);
+        ref.vRdCt = out.vRdCt;
+        ref.aswMin = out.aswMin;
+        const double cot = 1.0 / std::tan(double(out.theta) * 3.14159265358979323846 / 180.0);
+        // A search that ended below cot 1 (DIN 1045-1 with a small start) may end lower
+        // still for a smaller shear, never below the code's smallest 0.58.
+        const double lowest = cot >= 0.999 ? std::max(cot - 0.05, 0.999) : 0.57;
+        const double fyd = double(in.fyk) / double(gammaS);
+        ref.stirrupsPerShear = 1000.0 / (fyd * double(out.z) * lowest) * (1.0 + 1.0e-4);
+        if (!std::isfinite(ref.stirrupsPerShear)) ref.failed = true;
+        references_.push_back(ref);
+        return references_.back();
+    }
+
+    // Every trial of the block fails nowhere and has the minimum stirrups exactly (its
+    // shear within VRd,ct): the choice takes each trial it would take as it comes, from
+    // the trial's shear alone (the sums the walk would form), without a design.
+    void take_minimum_stirrups(const PointArrangements& walk, int32_t fixed, int32_t combination, const Reference& ref,
+                               GoverningChoice& choice, ChosenFromBounds& chosen) const
+    {
+        Trial t;
+        t.situation = LASTDATEN.KOMBART[combination] == 2 ? 2 : 1;
+        t.combination = combination;
+        t.asw = ref.aswMin;
+        t.out.aswMin = ref.aswMin;
+        t.out.aswErf = ref.aswMin;
+        t.out.status = 1;  // designed at the end if it governs
+        int64_t taken = -1;
+        // A trial is taken for stirrups above those chosen, or, when they compare equal,
+        // for a shear not below the chosen one.
+        const auto mayBeTaken = [&](float v) {
+            return v >= choice.chosen_shear() || (!choice.failed() && t.asw > choice.chosen_asw());
+        };
+        walk.scan_block(
+            fixed, shear_,
+            [&](int64_t offset, float shear) {
+                // DesignTrial's floor of a vanishing shear; the kernel hands back its size.
+                const float v = std::fabs(shear) < 0.0001f ? 0.00001f : std::fabs(shear);
+                if (!mayBeTaken(v)) return;
+                t.vEd = v;
+                if (choice.take(t)) taken = offset;
+            },
+            [&](float lo, float hi) {
+                return !mayBeTaken(std::max({std::fabs(lo), std::fabs(hi), 0.00001f}));
+            });
+        if (taken < 0) return;
+        chosen.pending = true;
+        chosen.combination = combination;
+        chosen.asw = t.asw;
+        walk.block_text(fixed, taken, chosen.text);
+    }
+
+    // No trial of the block, each failing nowhere (ref) and with stirrups at most the
+    // bound, would be chosen by the choice as it stands.
+    static bool cannot_be_chosen(const Range& r, const Reference& ref, const GoverningChoice& choice)
+    {
+        double bound = ref.aswMin;
+        if (!(r.shear <= ref.vRdCt || r.shear <= 0.001f))
+            bound = std::max(double(r.shear) * ref.stirrupsPerShear, double(ref.aswMin));
+        const double chosen = choice.chosen_asw();
+        // Below the chosen stirrups by more than the tolerance of their comparison.
+        if (chosen > 0.001 && bound < 0.9998 * chosen) return true;
+        // Not above them, and a smaller shear than the chosen one.
+        return bound <= chosen && r.shear < choice.chosen_shear();
+    }
+
+    const PointSetup& point_;
+    bool enabled_ = false;
+    int32_t shear_ = 2, face_ = -1;
+    int32_t combination_ = -1;
+    float gammaC_ = 1.5f, gammaS_ = 1.15f;
+    std::vector<Reference> references_;
 };
 
 void WriteHead(bool fallback)
@@ -588,7 +820,9 @@ void SUCHE_EINZELLAST(int32_t span, int32_t j, int32_t combination, const char* 
     SearchLoadNearSupport(SpanPointLoads(span), span, j, combination, flags, flagLength, xA, xB, vLoad, distance);
 }
 
-void ZELMQBEM()
+void ZELMQBEM() { design_shear_along_beam(ShearTrialSearch::SkipBlocks, nullptr); }
+
+void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoice>* choices)
 {
     Steuerdaten& S = STEUERDATEN;
     const int64_t capacity = ShearTrialCapacity();
@@ -625,6 +859,7 @@ void ZELMQBEM()
 
             const PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
             GoverningChoice choice;
+            char governingText[ARRANGEMENT_LEN] = {};
             int64_t trials = 0;
             designs.clear();
             if (full) {
@@ -633,15 +868,42 @@ void ZELMQBEM()
                 const auto forcesAt = [&](int32_t q) { return q > 0 ? &spanForces.of_arrangements(q) : nullptr; };
                 walk.start(spanForces.of_arrangements(p), forcesAt(point.momentPoint), forcesAt(point.facePoint),
                            forcesAt(point.edgePoint));
+                TrialBlocks blocks(point, walk, spanForces);
+                ChosenFromBounds chosen;
                 for (;;) {
                     Trial t;
                     float M = 0, V = 0, T = 0;
                     if (!walk.next(M, V, T, t.combination)) break;
                     if (trials++ >= capacity) MELDSTOP("zuviel Kombinationen beim Schubnachweis");
+                    if (search == ShearTrialSearch::SkipBlocks) {
+                        const int64_t skipped = blocks.skip(walk, t.combination, choice, chosen);
+                        if (skipped > 0) {
+                            trials += skipped - 1;
+                            continue;
+                        }
+                    }
                     t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
                     t.tEd = T;
                     DesignTrial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
-                    choice.take(t);
+                    if (choice.take(t)) {
+                        chosen.pending = false;
+                        std::memcpy(governingText, walk.text(), sizeof governingText);
+                    }
+                }
+                if (chosen.pending) {
+                    // The governing trial was taken from its bounds: designed now, from the
+                    // sums of its arrangement (those the walk formed).
+                    Trial t;
+                    t.combination = chosen.combination;
+                    t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
+                    const PointArrangements::Forces& at = spanForces.of_arrangements(p);
+                    const float M = walk.moment(at, chosen.text, t.combination);
+                    const float V = walk.shear(at, chosen.text, t.combination);
+                    t.tEd = walk.torsion(at, chosen.text, t.combination);
+                    DesignTrial(t, point, M, V, chosen.text, TextForces{walk, spanForces, chosen.text, t.combination},
+                                designs);
+                    choice.replace_governing(t);
+                    std::memcpy(governingText, chosen.text, sizeof governingText);
                 }
             } else {
                 for (int32_t situation = 1; situation <= 2; ++situation) {
@@ -662,13 +924,19 @@ void ZELMQBEM()
                         const float V = walk.shear(at, text, t.combination);
                         t.tEd = walk.torsion(at, text, t.combination);
                         DesignTrial(t, point, M, V, text, TextForces{walk, spanForces, text, t.combination}, designs);
-                        choice.take(t);
+                        if (choice.take(t)) std::memcpy(governingText, text, sizeof text);
                     }
                 }
             }
 
             const Trial governing = choice.governing();
             const float largestAslT = choice.largestAslT;
+            if (choices != nullptr) {
+                ShearTrialChoice c{span,          j,           governing.combination, governing.vEd,
+                                   governing.asw, largestAslT, governing.out,         {}};
+                std::memcpy(c.text.data(), governingText, sizeof governingText);
+                choices->push_back(c);
+            }
 
             bool shown = kenn[2] == '1' || (kenn[5] >= '1' && LASTDATEN.TORSLAST == 1);
             if (!point.noLoadAtEdge && kenn[8] == '2') shown = true;

@@ -3,9 +3,30 @@
 // line, and the shear table of the report.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
+
+#include "design_kernels.h"
+#include "model_tables.h"
 
 void ZELMQBEM();
+
+// How the trials of a point are searched for the governing one: every trial designed, or
+// blocks of trials that provably cannot govern skipped (ZELMQBEM; the same result).
+enum class ShearTrialSearch { Full, SkipBlocks };
+// The governing trial of a point as the design chose it: its combination and
+// arrangement text, the design shear and stirrups, the kernel's result, and the
+// largest longitudinal torsion reinforcement of all trials of the point.
+struct ShearTrialChoice {
+    int32_t span = 0, j = 0, combination = 0;
+    float vEd = 0.0f, asw = 0.0f, largestAslT = 0.0f;
+    QBEM_ERGEBNIS out{};
+    std::array<char, ARRANGEMENT_LEN> text{};
+};
+// The shear design along the beam; choices (may be null) gets the governing trial
+// of every point in the order they are designed.
+void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoice>* choices);
 
 // Point load near a support for span s, its j-th point (record order), a
 // combination with its arrangement text: shear part and distance from the

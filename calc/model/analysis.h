@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -316,6 +318,33 @@ public:
     float shear(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
     float torsion(const Forces& at, const char text[ARRANGEMENT_LEN], int32_t c) const;
 
+    // Blocks of arrangements, for a search that skips arrangements it can prove of no
+    // interest: the arrangements that keep the factors of the first `fixed` terms of the
+    // current one follow each other; when the current arrangement is the first of such a
+    // block, the block may be bounded and skipped. The terms of the current combination
+    // and the smallest `fixed` whose block begins with the current arrangement (the terms
+    // alone: only the arrangement itself); -1 when nothing can be bounded (a point outside
+    // the tables).
+    int32_t block_terms() const;
+    int32_t first_block_fixed() const;
+    // The range of sum n (0 M, 1 T, 2 Q, then the further points of start in the order
+    // further_sum tells) over the block keeping the first `fixed` terms, widened by the
+    // rounding of the float sums.
+    void block_range(int32_t fixed, int32_t n, float& lo, float& hi) const;
+    // The number of a further point's sum, -1 when it is not summed with the walk.
+    int32_t further_sum(const Forces* at, bool moment) const;
+    // Goes past the block keeping the first `fixed` terms (the current arrangement
+    // included); returns the number of arrangements passed.
+    int64_t skip_block(int32_t fixed);
+    // Sum n of each arrangement of that block in their order, the same float sums the
+    // walk would form: visit(offset, sum) with the offset of the arrangement in the block.
+    // Before the arrangements that share their first terms, pass(lo, hi) is asked with
+    // the range of their sums (as block_range): true passes them over unvisited.
+    template <typename Visit, typename Pass>
+    void scan_block(int32_t fixed, int32_t n, Visit visit, Pass pass) const;
+    // The text of the arrangement at offset in that block.
+    void block_text(int32_t fixed, int64_t offset, char text[ARRANGEMENT_LEN]) const;
+
 private:
     struct Term {
         int32_t lc;  // 0 for a load case outside the text
@@ -351,11 +380,54 @@ private:
     const float* values_[kSums] = {};
     int32_t sums_ = 3;
     float partial_[MAX_TERMS + 1][kSums] = {};
+    // The smallest and the largest sums of the terms after the first t of the current
+    // combination (each term with either factor), and the sums of their magnitudes:
+    // filled at its first arrangement.
+    double restLow_[MAX_TERMS + 1][kSums] = {}, restHigh_[MAX_TERMS + 1][kSums] = {};
+    double restMagnitude_[MAX_TERMS + 1][kSums] = {};
+    void fill_rest_ranges();
     int32_t valid_ = 0;
     std::size_t k_ = 0;
     int64_t variant_ = 0;
     char text_[ARRANGEMENT_LEN] = {};
 };
+
+template <typename Visit, typename Pass>
+void PointArrangements::scan_block(int32_t fixed, int32_t n, Visit visit, Pass pass) const
+{
+    const Combination& k = combinations_[k_];
+    const Term* terms = terms_.data() + k.first;
+    float sum[MAX_TERMS + 1];
+    sum[fixed] = partial_[fixed][n];
+    const uint64_t size = uint64_t{1} << (k.terms - fixed);
+    uint64_t next = 0;
+    for (uint64_t offset = 0; offset < size; offset = next) {
+        // As next: from one arrangement to the next the terms from the highest changed
+        // bit on are added again.
+        const int32_t from = offset == 0 ? fixed + 1 : k.terms - (63 - std::countl_zero((offset - 1) ^ offset));
+        next = offset + 1;
+        bool passed = false;
+        for (int32_t t = from; t <= k.terms && !passed; ++t) {
+            const Term& term = terms[t - 1];
+            if (term.lc == 0) {
+                sum[t] = sum[t - 1];
+            } else {
+                const float f = ((offset >> (k.terms - t)) & 1u) ? term.gi : term.gs;
+                sum[t] = sum[t - 1] + f * values_[n][std::size_t(term.lc)] * term.psi;
+            }
+            if (t == k.terms) break;
+            // The arrangements from this one on that keep its first t terms.
+            const double before = sum[t];
+            const double margin =
+                double(k.terms - t + 2) * 0x1p-23 * (std::fabs(before) + restMagnitude_[t][n]) + 1.0e-30;
+            if (pass(float(before + restLow_[t][n] - margin), float(before + restHigh_[t][n] + margin))) {
+                next = offset + (uint64_t{1} << (k.terms - t));
+                passed = true;
+            }
+        }
+        if (!passed) visit(int64_t(offset), sum[k.terms]);
+    }
+}
 
 // ---- span moments, shears and fixed-end moments ---------------------------------------
 float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "analysis.h"
@@ -431,10 +432,95 @@ bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c)
         for (int32_t n = 0; n < sums_; ++n) sum[n] = before[n] + f * values_[n][a] * term.psi;
     }
     valid_ = k.terms;
+    if (index == 0) fill_rest_ranges();
     M = partial_[k.terms][0];
     T = partial_[k.terms][1];
     Q = partial_[k.terms][2];
     return true;
+}
+
+void PointArrangements::fill_rest_ranges()
+{
+    const Combination& k = combinations_[k_];
+    const Term* terms = terms_.data() + k.first;
+    for (int32_t n = 0; n < sums_; ++n) restLow_[k.terms][n] = restHigh_[k.terms][n] = restMagnitude_[k.terms][n] = 0.0;
+    for (int32_t t = k.terms; t >= 1; --t) {
+        const Term& term = terms[t - 1];
+        for (int32_t n = 0; n < sums_; ++n) {
+            double low = 0.0, high = 0.0;
+            if (term.lc != 0) {
+                // Each factor's term as the walk forms it.
+                const std::size_t a = std::size_t(term.lc);
+                const float upper = term.gs * values_[n][a] * term.psi;
+                const float lower = term.gi * values_[n][a] * term.psi;
+                low = std::min(upper, lower);
+                high = std::max(upper, lower);
+            }
+            restLow_[t - 1][n] = restLow_[t][n] + low;
+            restHigh_[t - 1][n] = restHigh_[t][n] + high;
+            restMagnitude_[t - 1][n] = restMagnitude_[t][n] + std::max(std::fabs(low), std::fabs(high));
+        }
+    }
+}
+
+int32_t PointArrangements::block_terms() const
+{
+    if (k_ >= combinations_.size() || at_ == nullptr || !at_->inside || valid_ == 0) return -1;
+    return combinations_[k_].terms;
+}
+
+int32_t PointArrangements::first_block_fixed() const
+{
+    const int32_t terms = block_terms();
+    if (terms < 0) return -1;
+    // A load case named twice ties an earlier term's factor to a later one's bit: only
+    // the arrangement itself.
+    if (!combinations_[k_].ownFactors) return terms;
+    const uint64_t index = uint64_t(variant_ - 1);
+    const int32_t free = index == 0 ? terms : std::min<int32_t>(std::countr_zero(index), terms);
+    return terms - free;
+}
+
+void PointArrangements::block_range(int32_t fixed, int32_t n, float& lo, float& hi) const
+{
+    // The walk forms each term's product as here and adds the terms after the first
+    // `fixed` one by one in float: each addition rounds by at most 2^-24 of the sum's
+    // size, which never exceeds the magnitudes added. Two further steps of 2^-23 cover
+    // the rounding of the bounds themselves to float.
+    const double before = partial_[fixed][n];
+    const int32_t additions = combinations_[k_].terms - fixed;
+    const double margin = double(additions + 2) * 0x1p-23 * (std::fabs(before) + restMagnitude_[fixed][n]) + 1.0e-30;
+    lo = float(before + restLow_[fixed][n] - margin);
+    hi = float(before + restHigh_[fixed][n] + margin);
+}
+
+int32_t PointArrangements::further_sum(const Forces* at, bool moment) const
+{
+    for (int32_t e = 0; e < furtherCount_; ++e)
+        if (further_[e].at == at && (further_[e].kind == kMoment) == moment) return 3 + e;
+    return -1;
+}
+
+int64_t PointArrangements::skip_block(int32_t fixed)
+{
+    const int32_t terms = combinations_[k_].terms;
+    const uint64_t index = uint64_t(variant_ - 1);
+    const uint64_t size = uint64_t{1} << (terms - fixed);
+    // The next arrangement changes a bit of the first `fixed` terms: their sums stay.
+    variant_ = int64_t((index | (size - 1)) + 1);
+    valid_ = std::min(valid_, fixed);
+    return int64_t(size);
+}
+
+void PointArrangements::block_text(int32_t fixed, int64_t offset, char text[ARRANGEMENT_LEN]) const
+{
+    const Combination& k = combinations_[k_];
+    const Term* terms = terms_.data() + k.first;
+    std::memcpy(text, text_, ARRANGEMENT_LEN);
+    for (int32_t t = fixed + 1; t <= k.terms; ++t) {
+        const int32_t lc = terms[t - 1].lc;
+        if (lc != 0) text[lc - 1] = ((uint64_t(offset) >> (k.terms - t)) & 1u) ? '0' : '1';
+    }
 }
 
 float PointArrangements::moment(const Forces& at) const

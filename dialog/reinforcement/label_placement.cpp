@@ -126,8 +126,10 @@ double PlaceLabelAlongLine(CLabelPlacer& placer, const double p1in[2], const dou
     const double a = LineAngle(double(a1[0]), double(a1[1]), double(a2[0]), double(a2[1]));
     const int64_t q1[2] = {int64_t(a1[0] + from * ratio * std::cos(a)), int64_t(a1[1] - from * ratio * std::sin(a))};
     const int64_t q2[2] = {int64_t(a1[0] + to * ratio * std::cos(a)), int64_t(a1[1] - to * ratio * std::sin(a))};
-    int level = 1;
-    int64_t offset = 0;
+    const std::array<int64_t, 5> geometry = {q1[0], q1[1], q2[0], q2[1], height};
+    int& lastLevel = placer.lastLevelOfGeometry[geometry];
+    int level = std::max(lastLevel, 1);
+    int64_t offset = height * (level - 1);
     CLabelBox candidate;
     for (;;) {
         int64_t c[8];
@@ -141,6 +143,7 @@ double PlaceLabelAlongLine(CLabelPlacer& placer, const double p1in[2], const dou
         placer.boxes.resize(placer.boxes.size() + 100);
         placer.levels.resize(placer.levels.size() + 100);
     }
+    lastLevel = level;
     placer.boxes[std::size_t(placer.count)] = candidate;
     placer.levels[std::size_t(placer.count)] = level;
     if (placer.index.size() < std::size_t(level)) placer.index.resize(std::size_t(level));

@@ -2,6 +2,7 @@
 // band by band ("level"), until they cover no label placed before them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -35,6 +36,11 @@ struct CLabelPlacer {
         int64_t widest = 0;
     };
     std::vector<Level> index;
+    // The level of the last label placed on each band geometry (ends on the line and
+    // height): a label of the same geometry clashes on every level below it (labels are
+    // only ever added), so its search starts there and a stack in one place grows
+    // linearly.
+    std::map<std::array<int64_t, 5>, int> lastLevelOfGeometry;
 };
 
 double LineAngle(double x1, double y1, double x2, double y2);

@@ -187,7 +187,10 @@ public:
     char* room(size_t n)
     {
         if (capacity_ - used_ < n) {
-            constexpr size_t first_capacity = size_t{1} << 16;
+            // Room for the largest documents from the start (about 600 kB): growing
+            // copied the text into fresh memory each time, and the room's pages are only
+            // taken as they are written.
+            constexpr size_t first_capacity = size_t{2} << 20;
             const size_t capacity = std::max({first_capacity, 2 * capacity_, used_ + n});
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
             if (used_ > 0) std::memcpy(grown.get(), text_.get(), used_);

@@ -27,6 +27,9 @@ namespace kvrrtf {
 namespace {
 
 constexpr int kTwipsPerCm = 567;
+// The room a report's body is given when it opens: the largest beams' reports take
+// about 2 MB.
+constexpr std::size_t kBodyRoom = std::size_t{4} << 20;
 
 const char* const kStyleWords[] = {
     "\\pard\\plain\\s0\\f1\\fs20 ",                         // 0 plain text
@@ -284,11 +287,17 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
     if (kind == 0 && path == suspended_path_) WriteSuspended();  // so is one put aside
     if (::access(FolderOf(path).c_str(), W_OK) != 0) return 0;
     Reset();
+    // Room for the body of a large report from the start: growing it step by step
+    // copied it each time into fresh memory (the pages of the room are only taken
+    // as they are written).
+    if (body_.capacity() < kBodyRoom) body_.reserve(kBodyRoom);
     if (kind == 1 && !suspended_path_.empty() && path == suspended_path_) {
         // The report put aside by Suspend goes on where it stopped, as if it had
         // been written and read back.
-        head_ = std::move(suspended_text_);
-        suspended_text_.clear();
+        head_ = std::move(suspended_head_);
+        body_ = std::move(suspended_body_);
+        suspended_head_.clear();
+        suspended_body_.clear();
         suspended_path_.clear();
     } else if (kind == 1) {
         std::string old;
@@ -690,8 +699,8 @@ int Document::Suspend()
     FinishText();
     // What reopening the written report would read back: everything before the
     // brace that ends the document.
-    suspended_text_ = std::move(head_);
-    suspended_text_ += body_;
+    suspended_head_ = std::move(head_);
+    suspended_body_ = std::move(body_);
     suspended_path_ = path_;
     open_ = false;
     Reset();
@@ -702,8 +711,9 @@ bool Document::WriteSuspended()
 {
     if (suspended_path_.empty()) return true;
     const std::string end = "}\n";
-    const bool ok = WriteReport(suspended_path_, {&suspended_text_, &end});
-    suspended_text_.clear();
+    const bool ok = WriteReport(suspended_path_, {&suspended_head_, &suspended_body_, &end});
+    suspended_head_.clear();
+    suspended_body_.clear();
     suspended_path_.clear();
     return ok;
 }

@@ -62,9 +62,10 @@ private:
     std::string file_override_;
     std::string head_;  // RTF header (or the earlier content of a reopened report)
     std::string body_;
-    // The report put aside by Suspend: its file and its text up to the final brace.
+    // The report put aside by Suspend: its file and its text up to the final brace
+    // (head and body as they were, the body with the room it had grown to).
     std::string suspended_path_;
-    std::string suspended_text_;
+    std::string suspended_head_, suspended_body_;
     int depth_ = 0;  // groups opened by handed texts and not yet closed
     bool line_open_ = false;
     bool row_defined_ = false;

@@ -46,13 +46,13 @@ bool calculate(const std::string& input, const std::string& output)
     return ok;
 }
 
-void run(benchmark::State& state, int spans, int actions, int outputDivisions)
+void run(benchmark::State& state, int spans, int actions, int outputDivisions, bool everySpan = false)
 {
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
     const std::string input = (dir.path() / "beam.kvx").string();
     const std::string output = (dir.path() / "result.kvx").string();
-    std::ofstream(input, std::ios::binary) << generated_position(spans, actions, outputDivisions);
+    std::ofstream(input, std::ios::binary) << generated_position(spans, actions, outputDivisions, everySpan);
     for (auto _ : state)
         if (!calculate(input, output)) {
             state.SkipWithError("calculation failed");
@@ -69,6 +69,23 @@ BENCHMARK(BM_WholeCalculation)
     ->ArgNames({"spans", "actions"})
     ->ArgsProduct({{1, 5, 10, 20}, {1, 5, 10, 17}})
     ->Unit(benchmark::kMillisecond);
+
+// The shear design's cliff: with up to 9 actions on 20 spans (or 10 spans with a live
+// load split per span) every load arrangement of every combination is a trial of the
+// shear design at every point; with more, each point takes the four extreme shears.
+// The beams on either side of that limit, to show that no beam costs more than the same
+// beam with one action (or one span) more.
+void BM_ShearCliffBeam(benchmark::State& state) { run(state, int(state.range(0)), int(state.range(1)), 1); }
+BENCHMARK(BM_ShearCliffBeam)
+    ->ArgNames({"spans", "actions"})
+    ->ArgsProduct({{10, 20}, {5, 6, 7, 8, 9, 10}})
+    ->Unit(benchmark::kMillisecond);
+
+// An ordinary continuous beam: the permanent load and one live load on every span, the
+// live load split into one load case per span (8 to 11 spans: 10 is the last with every
+// arrangement tried, 11 the first with the extremes).
+void BM_SplitLiveLoadBeam(benchmark::State& state) { run(state, int(state.range(0)), 2, 1, true); }
+BENCHMARK(BM_SplitLiveLoadBeam)->ArgNames({"spans"})->DenseRange(8, 11)->Unit(benchmark::kMillisecond);
 
 // The largest beam the tables allow: 20 spans, 17 actions, the internal forces
 // output at 40 divisions per span (about 45 calculation points per span).

@@ -64,7 +64,11 @@ inline void replace_element(std::string& text, const std::string& tag, const std
 }
 
 // outputDivisions: the "protSchnittgr" switch, 1 as in the example.
-inline std::string generated_position(int spans, int actions, int outputDivisions = 1)
+// everySpan: every further action loads every span (5 kN/m) instead of one; a variable
+// action is split into one load case per span, so that a beam of n spans with one
+// variable action has n variable load cases (the "split live load" of an ordinary
+// continuous beam).
+inline std::string generated_position(int spans, int actions, int outputDivisions = 1, bool everySpan = false)
 {
     const char* src = std::getenv("LINTRA_SOURCE_DIR");
     std::string text = read_file(std::filesystem::path(src ? src : LINTRA_SOURCE_DIR) / "examples/zweifeld.kvx");
@@ -86,10 +90,12 @@ inline std::string generated_position(int spans, int actions, int outputDivision
                 "\" einwNichtAufteilen=\"i:0\" desc=\"s:Einwirkung " + std::to_string(e) +
                 "\" alternativgruppe=\"i:0\"/>\n";
         if (e == 1) continue;
-        const int span = (e - 2) % spans + 1;
-        loads += "<last art=\"i:0\" feld=\"i:" + std::to_string(span) +
-                 "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:5\" q2=\"d:5\" einwirkung=\"i:" +
-                 std::to_string(e) + "\" Text=\"s:q\"/>\n";
+        for (int span = 1; span <= spans; ++span) {
+            if (!everySpan && span != (e - 2) % spans + 1) continue;
+            loads += "<last art=\"i:0\" feld=\"i:" + std::to_string(span) +
+                     "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:5\" q2=\"d:5\" einwirkung=\"i:" +
+                     std::to_string(e) + "\" Text=\"s:q\"/>\n";
+        }
     }
     replace_element(text, "einwirkungen", einw + "</einwirkungen>");
     replace_element(text, "lasten", loads + "</lasten>");

@@ -1,8 +1,8 @@
-// The shear design along a generated beam (generated_beam.h) of 20 spans: with 5 actions
-// the combinations are few enough for every load arrangement of every combination to be
-// designed at every point (about 130 trials per point), with 17 actions each point takes
-// the four extreme shears. The run is taken through its phases up to the shear design
-// once; the benchmark repeats the shear design alone.
+// The shear design along a generated beam (generated_beam.h) of 20 spans: with up to 9
+// actions the combinations are few enough for every load arrangement of every
+// combination to be a trial at every point (the blocks of trials that cannot govern are
+// skipped), with more each point takes the four extreme shears. The run is taken through its phases up to the shear
+// design once; the benchmark repeats the shear design alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,14 +26,13 @@ namespace {
 
 using generated_beam::ScratchFolder;
 
-void BM_ShearDesignAlongBeam(benchmark::State& state)
+void design_along_beam(benchmark::State& state, int spans, int actions, bool everySpan, ShearTrialSearch search)
 {
-    const int spans = int(state.range(0)), actions = int(state.range(1));
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
     sys::ReloadSettings();
     const std::string position = (dir.path() / "beam.kvx").string();
-    std::ofstream(position, std::ios::binary) << generated_beam::generated_position(spans, actions);
+    std::ofstream(position, std::ios::binary) << generated_beam::generated_position(spans, actions, 1, everySpan);
     const int32_t doc = KVDOM_OpenDoc(position.c_str());
     if (doc <= 0) {
         state.SkipWithError("position not readable");
@@ -59,7 +58,7 @@ void BM_ShearDesignAlongBeam(benchmark::State& state)
                 BEREINIGEASLAGERMITTE();
                 // Each design reads the point records the bending design wrote and writes
                 // its own results over them: every repetition designs the same trials.
-                for (auto _ : state) ZELMQBEM();
+                for (auto _ : state) design_shear_along_beam(search, nullptr);
                 finish_run();
             }
         } catch (const CalcStop& stop) {
@@ -69,10 +68,30 @@ void BM_ShearDesignAlongBeam(benchmark::State& state)
     }
     KVDOM_CloseDoc(doc);
 }
+void BM_ShearDesignAlongBeam(benchmark::State& state)
+{
+    design_along_beam(state, int(state.range(0)), int(state.range(1)), false, ShearTrialSearch::SkipBlocks);
+}
 BENCHMARK(BM_ShearDesignAlongBeam)
     ->ArgNames({"spans", "actions"})
-    ->Args({20, 5})
-    ->Args({20, 17})
+    ->ArgsProduct({{20}, {5, 6, 7, 8, 9, 10, 17}})
     ->Unit(benchmark::kMillisecond);
+
+// Every trial designed, as before the blocks were skipped: the cost the search saves.
+void BM_ShearDesignEveryTrial(benchmark::State& state)
+{
+    design_along_beam(state, int(state.range(0)), int(state.range(1)), false, ShearTrialSearch::Full);
+}
+BENCHMARK(BM_ShearDesignEveryTrial)
+    ->ArgNames({"spans", "actions"})
+    ->ArgsProduct({{20}, {5, 8}})
+    ->Unit(benchmark::kMillisecond);
+
+// The 10-span beam with its live load split per span, both ways.
+void BM_ShearDesignSplitLiveLoad(benchmark::State& state)
+{
+    design_along_beam(state, 10, 2, true, state.range(0) != 0 ? ShearTrialSearch::SkipBlocks : ShearTrialSearch::Full);
+}
+BENCHMARK(BM_ShearDesignSplitLiveLoad)->ArgNames({"skipping"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,28 +37,19 @@ TEST(LabelPlacement, ManyLabelsGrowTheArrays)
     EXPECT_GE(p.boxes.size(), 250u);
 }
 
-// The levels found through the index of each level are those of comparing a
-// label with every label placed before (the walk the index replaces), for
-// labels along a sloped line in random order, many of them stacked.
-TEST(LabelPlacement, IndexedLevelsAreThoseOfTheFullComparison)
-{
-    const double p1[2] = {0.0, 0.0}, p2[2] = {400.0, 100.0};
-    const int64_t a1[2] = {0, 0}, a2[2] = {4000000, 1000000};
-    const double ratio = std::hypot(4000000.0, 1000000.0) / 400.0;
-    const double angle = LineAngle(0, 0, 4000000.0, 1000000.0);
-    const double height = 0.3;
-    std::mt19937 random(38);
-    std::uniform_real_distribution<double> start(0.0, 390.0), width(0.5, 12.0);
-    CLabelPlacer placer;
-    std::vector<std::pair<CLabelBox, int>> placed;  // the full comparison's boxes and levels
-    for (int n = 0; n < 3000; ++n) {
-        const double from = start(random), to = from + width(random);
-        const double offset = PlaceLabelAlongLine(placer, p1, p2, 400.0, from, to, height);
+// The offset of a label along the sloped line (400, 100) found by comparing it with
+// every label placed before (the walk the index and the per-geometry start replace).
+class FullComparison {
+public:
+    double place(double from, double to, double height)
+    {
+        const int64_t a1[2] = {0, 0};
+        const double ratio = std::hypot(4000000.0, 1000000.0) / 400.0;
+        const double angle = LineAngle(0, 0, 4000000.0, 1000000.0);
         const int64_t q1[2] = {int64_t(a1[0] + from * ratio * std::cos(angle)),
                                int64_t(a1[1] - from * ratio * std::sin(angle))};
         const int64_t q2[2] = {int64_t(a1[0] + to * ratio * std::cos(angle)),
                                int64_t(a1[1] - to * ratio * std::sin(angle))};
-        (void)a2;
         int level = 1;
         int64_t off = 0;
         CLabelBox box;
@@ -67,20 +58,60 @@ TEST(LabelPlacement, IndexedLevelsAreThoseOfTheFullComparison)
             CLabelBox::BoxAlongLine(q1, q2, off, int64_t(height * 10000), c);
             box.FromCoords(c[0], c[1], c[2], c[3], c[6], c[7], c[4], c[5]);
             bool clash = false;
-            for (const auto& [other, l] : placed) clash = clash || (l == level && box.Overlaps(other));
+            for (const auto& [other, l] : placed_) clash = clash || (l == level && box.Overlaps(other));
             if (!clash) break;
             ++level;
             off += int64_t(height * 10000);
         }
-        placed.emplace_back(box, level);
-        ASSERT_DOUBLE_EQ(offset, double(off) * 0.0001) << "label " << n;
+        placed_.emplace_back(box, level);
+        return double(off) * 0.0001;
+    }
+
+private:
+    std::vector<std::pair<CLabelBox, int>> placed_;
+};
+
+// The levels found through the index of each level are those of the full
+// comparison, for labels along a sloped line in random order, many of them stacked.
+TEST(LabelPlacement, IndexedLevelsAreThoseOfTheFullComparison)
+{
+    const double p1[2] = {0.0, 0.0}, p2[2] = {400.0, 100.0};
+    const double height = 0.3;
+    std::mt19937 random(38);
+    std::uniform_real_distribution<double> start(0.0, 390.0), width(0.5, 12.0);
+    CLabelPlacer placer;
+    FullComparison full;
+    for (int n = 0; n < 3000; ++n) {
+        const double from = start(random), to = from + width(random);
+        const double offset = PlaceLabelAlongLine(placer, p1, p2, 400.0, from, to, height);
+        ASSERT_DOUBLE_EQ(offset, full.place(from, to, height)) << "label " << n;
+    }
+}
+
+// Labels of a few geometries repeated in random order, overlapping each other and
+// of two heights: a label of a geometry placed before starts its search at that
+// label's level and still lands where the full comparison puts it.
+TEST(LabelPlacement, RepeatedGeometriesLandWhereTheFullComparisonPutsThem)
+{
+    const double p1[2] = {0.0, 0.0}, p2[2] = {400.0, 100.0};
+    const double froms[] = {10.0, 12.0, 30.0, 10.0, 21.0};
+    const double tos[] = {20.0, 25.0, 31.0, 20.0, 29.0};
+    const double heights[] = {0.3, 0.3, 0.3, 0.45, 0.3};
+    std::mt19937 random(39);
+    std::uniform_int_distribution<int> pick(0, 4);
+    CLabelPlacer placer;
+    FullComparison full;
+    for (int n = 0; n < 1500; ++n) {
+        const int g = pick(random);
+        const double offset = PlaceLabelAlongLine(placer, p1, p2, 400.0, froms[g], tos[g], heights[g]);
+        ASSERT_DOUBLE_EQ(offset, full.place(froms[g], tos[g], heights[g])) << "label " << n;
     }
 }
 
 // Labels along the axis: 10,000 side by side (the reader's largest list) all
-// stay on the first level; 2,000 in one place each climb above the others
-// (level n for the n-th), the case where every label is compared with one
-// label of each level below its own.
+// stay on the first level; 10,000 in one place each climb above the others
+// (level n for the n-th), each starting where the one before landed (the
+// benchmark BM_LabelsStackedInOnePlace shows the time growing linearly).
 TEST(LabelPlacement, LabelsSideBySideStayLowAndStackedOnesClimb)
 {
     CLabelPlacer side;
@@ -88,9 +119,11 @@ TEST(LabelPlacement, LabelsSideBySideStayLowAndStackedOnesClimb)
         ASSERT_DOUBLE_EQ(PlaceLabelOnAxis(side, 0, 30000, 3.0 * i, 3.0 * i + 2.0, 0.2, 0.0), 0.0);
     CLabelPlacer stacked;
     double last = -1.0;
-    for (int i = 0; i < 2000; ++i) last = PlaceLabelOnAxis(stacked, 0, 1000, 10.0, 20.0, 0.2, 0.0);
-    EXPECT_NEAR(last, 1999 * 0.2, 1e-6);
-    EXPECT_EQ(stacked.count, 2000);
+    for (int i = 0; i < 10000; ++i) {
+        last = PlaceLabelOnAxis(stacked, 0, 1000, 10.0, 20.0, 0.2, 0.0);
+        ASSERT_NEAR(last, i * 0.2, 1e-6) << "label " << i;
+    }
+    EXPECT_EQ(stacked.count, 10000);
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The shear design's search for the governing trial of a point: skipping the blocks of
+// trials that provably cannot govern chooses what designing every trial chooses. Each
+// position is calculated twice up to the shear design and designed once each way; the
+// governing trial of every point (its combination, its arrangement text, the design
+// shear, the stirrups and every word of the kernel's result, which hold every value the
+// shear table prints) and the point records the design leaves must be the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+#include "bending_design.h"
+#include "driver.h"
+#include "generated_beam.h"
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "point_results.h"
+#include "serviceability_checks.h"
+#include "session.h"
+#include "shear_design.h"
+#include "system.h"
+#include "translate.h"
+
+namespace {
+
+using generated_beam::ScratchFolder;
+
+struct Design {
+    bool ran = false;
+    std::vector<ShearTrialChoice> choices;
+    std::vector<UEBERGABESATZ> records;
+};
+
+// Calculates the position up to the shear design and designs the shear the given way.
+Design design(const std::string& position, ShearTrialSearch search)
+{
+    Design d;
+    const int32_t doc = KVDOM_OpenDoc(position.c_str());
+    if (doc <= 0) return d;
+    KVR_HostReset();
+    KVR_HostSetPosition(position.c_str(), nullptr);
+    sys::MessageCapture capture;
+    {
+        sys::RunTempScope runFolder;
+        TranslationRun translations;
+        try {
+            const bool bound = MKVR_INIT(doc, 1, nullptr) == 1;
+            if (bound) reset_run_state();
+            if (bound && read_input()) {
+                build_model();
+                write_input_echo(doc);
+                analyse();
+                ZELMMBEM();
+                ZELMBRAND();
+                BEREINIGEASLAGERMITTE();
+                design_shear_along_beam(search, &d.choices);
+                for (int32_t span = 1; span <= STEUERDATEN.NSPAN; ++span)
+                    for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+                        UEBERGABESATZ rec;
+                        ReadPointRecord(span, j, rec);
+                        d.records.push_back(rec);
+                    }
+                d.ran = true;
+                finish_run();
+            }
+        } catch (const CalcStop& stop) {
+            finish_stopped_run(stop);
+        }
+    }
+    KVDOM_CloseDoc(doc);
+    return d;
+}
+
+void expect_same_choices(const std::string& name, const std::string& text)
+{
+    ScratchFolder dir;
+    setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
+    sys::ReloadSettings();
+    const std::string position = (dir.path() / "beam.kvx").string();
+    std::ofstream(position, std::ios::binary) << text;
+    const Design full = design(position, ShearTrialSearch::Full);
+    const Design skipping = design(position, ShearTrialSearch::SkipBlocks);
+    ASSERT_TRUE(full.ran) << name;
+    ASSERT_TRUE(skipping.ran) << name;
+    ASSERT_EQ(full.choices.size(), skipping.choices.size()) << name;
+    ASSERT_FALSE(full.choices.empty()) << name;
+    for (std::size_t n = 0; n < full.choices.size(); ++n) {
+        const ShearTrialChoice& a = full.choices[n];
+        const ShearTrialChoice& b = skipping.choices[n];
+        const std::string at = name + " span " + std::to_string(a.span) + " point " + std::to_string(a.j);
+        ASSERT_EQ(a.span, b.span) << at;
+        ASSERT_EQ(a.j, b.j) << at;
+        EXPECT_EQ(a.combination, b.combination) << at;
+        EXPECT_EQ(std::string(a.text.data(), a.text.size()), std::string(b.text.data(), b.text.size())) << at;
+        EXPECT_EQ(std::memcmp(&a.vEd, &b.vEd, sizeof a.vEd), 0) << at << ": " << a.vEd << " " << b.vEd;
+        EXPECT_EQ(std::memcmp(&a.asw, &b.asw, sizeof a.asw), 0) << at << ": " << a.asw << " " << b.asw;
+        EXPECT_EQ(std::memcmp(&a.largestAslT, &b.largestAslT, sizeof a.largestAslT), 0) << at;
+        EXPECT_EQ(std::memcmp(&a.out, &b.out, sizeof a.out), 0) << at;
+    }
+    ASSERT_EQ(full.records.size(), skipping.records.size()) << name;
+    for (std::size_t n = 0; n < full.records.size(); ++n)
+        EXPECT_EQ(std::memcmp(&full.records[n], &skipping.records[n], sizeof(UEBERGABESATZ)), 0)
+            << name << " record " << n;
+}
+
+std::string source_dir()
+{
+    const char* src = std::getenv("LINTRA_SOURCE_DIR");
+    return src ? src : LINTRA_SOURCE_DIR;
+}
+
+// Generated beams with every trial of their combinations designed (the beams of the
+// benchmark's cliff): one action per span, and one variable action split per span.
+TEST(ShearTrialSearch, GeneratedBeamsGetTheGoverningTrialsOfTheFullSearch)
+{
+    struct Beam {
+        int spans, actions;
+        bool everySpan;
+    };
+    for (const Beam& b :
+         {Beam{2, 6, false}, Beam{5, 6, false}, Beam{5, 9, false}, Beam{10, 7, false}, Beam{20, 8, false},
+          Beam{3, 2, true}, Beam{5, 2, true}, Beam{8, 2, true}, Beam{10, 2, true}, Beam{4, 3, true}}) {
+        const std::string name = std::to_string(b.spans) + " spans, " + std::to_string(b.actions) + " actions" +
+                                 (b.everySpan ? ", every span loaded" : "");
+        expect_same_choices(name, generated_beam::generated_position(b.spans, b.actions, 1, b.everySpan));
+    }
+}
+
+// The shipped examples: haunches, point loads near supports, torsion, both codes, given
+// strut angles, lightweight concrete, slabs.
+TEST(ShearTrialSearch, ShippedExamplesGetTheGoverningTrialsOfTheFullSearch)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source_dir()) / "examples")) {
+        if (entry.path().extension() != ".kvx") continue;
+        expect_same_choices(entry.path().filename().string(), generated_beam::read_file(entry.path()));
+    }
+}
+
+}  // namespace
