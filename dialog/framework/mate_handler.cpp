@@ -87,7 +87,11 @@ CMaterial::CMaterial(int32_t element, int fromUserDatabase)
 std::string CMaterial::GetValue(const std::string& shortName) const
 {
     const auto it = m_values.find(shortName);
-    return it == m_values.end() ? std::string() : it->second;
+    if (it != m_values.end()) return it->second;
+    // A record filled from a position's own object carries its properties only.
+    for (const auto& [name, value] : m_properties)
+        if (name == shortName) return value;
+    return {};
 }
 
 void CMaterial::WriteProperties(int32_t target) const

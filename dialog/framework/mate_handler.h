@@ -26,7 +26,8 @@ public:
     // evaluated.
     CMaterial(int32_t element, int fromUserDatabase);
 
-    // The text of a property, empty when the record has none.
+    // The text of a property (from the values, else from the object's own
+    // properties), empty when the record has none.
     std::string GetValue(const std::string& shortName) const;
     // Copies each property element into a new "Eigenschaft" child of target.
     void WriteProperties(int32_t target) const;
