@@ -2,7 +2,7 @@
 
 #include "dlg_services.h"
 #include "kvdom.h"
-#include "processes.h"
+#include "file_services.h"
 #include "progdb.h"
 #include "reg_settings.h"
 #include "system.h"
@@ -127,7 +127,7 @@ void CBaseData::WriteData(int32_t hDoc)
     std::snprintf(version, sizeof version, "%.2lf", m_dVersion);
     KVDOM_SetString(root, "version", version);
     WriteInfoBlock(root);
-    if (record) KVDOM_SetString(KVDOM_FindFirstChild(root, "info"), "progDesc", record->progName.c_str());
+    if (record) KVDOM_SetString(KVDOM_FindFirstChild(root, "info"), "progDesc", record->progDesc.c_str());
     int32_t input = KVDOM_FindFirstChild(root, "input");
     if (input == 0) input = KVDOM_AddChildElement(root, "input");
     m_varDef.WriteData(input);
@@ -229,7 +229,7 @@ void CBaseData::ShowHelp(const char* helpFile, const char* topic)
     const std::string path = sys::ExecutableFolder() + "/" + sys::SafeBaseName(helpFile ? helpFile : "");
     std::string target = path;
     if (topic && *topic) target += "#" + std::string(topic);
-    ui::StartProcess({ui::ViewerProgram(), target});
+    StartProcess({find_system_program(CRegSettings::GetViewerPath()), target});
 }
 
 void CBaseData::OpenProgramFile(const char* relativePath)
@@ -243,7 +243,7 @@ void CBaseData::OpenProgramFile(const char* relativePath)
     std::string folder = sys::InstallationFolder();
     const auto slash = folder.rfind('/');
     if (slash != std::string::npos && slash > 0) folder = folder.substr(0, slash);
-    ui::StartProcess({ui::ViewerProgram(), folder + "/" + rel});
+    StartProcess({find_system_program(CRegSettings::GetViewerPath()), folder + "/" + rel});
 }
 
 bool CRtfView::LoadFile(const char* fileName)

@@ -6,7 +6,7 @@
 #include "calc_dll.h"
 #include "dlg_services.h"
 #include "kvdom.h"
-#include "processes.h"
+#include "file_services.h"
 #include "progdb.h"
 #include "reg_settings.h"
 #include "system.h"
@@ -246,7 +246,7 @@ void CBaseData::OpenOutputFile()
 {
     Recalc(1, 1);
     const std::string name = GetResultFileName();
-    if (FileExists(name)) ui::OpenInViewer(name);
+    if (FileExists(name)) OpenInViewer(name);
 }
 
 void CBaseData::OpenOutputFileForced()

@@ -224,13 +224,67 @@ std::string Number(double v)
 // its own. A permanent action defined with its flag also acts with its
 // favourable factor (a combination of its own, all such actions together).
 
-enum class Verification { None, Persistent, Accidental, Characteristic, Frequent, QuasiPermanent, Equilibrium };
-
-// The verifications by number, the same for every norm of the table.
-constexpr std::array<Verification, 16> kVerifications = {
-    Verification::Persistent, Verification::Accidental,     Verification::Characteristic,
-    Verification::Frequent,   Verification::QuasiPermanent, Verification::Equilibrium,
+enum class Verification {
+    None,
+    Persistent,
+    Accidental,
+    Characteristic,
+    Frequent,
+    QuasiPermanent,
+    Equilibrium,
+    Seismic,
+    Transient,
+    Persistent610a,
+    Persistent610b,
+    GeotechnicalSetC,
+    EquilibriumWithStrength
 };
+
+// The verifications by number, the same numbers for every norm; a norm that
+// has no such verification names none there (verification_of_norm).
+//   6  seismic: sum G + A_Ed + sum psi2*Q_i (EN 1990 6.4.3.4, equation (6.12b);
+//      DIN 1055-100 equation (16); SIA 260 equation (21)); A_Ed are the load
+//      cases of the accidental actions, one at a time
+//   7  transient: the persistent rule and factors (DIN 1055-100 Table A.3,
+//      EN 1990 Table A1.2(B) and SIA 260 Table 1 give the same for both)
+//   8  EN 1990 equation (6.10a): sum gamma_G*G + sum gamma_Q*psi0*Q_i
+//   9  EN 1990 equation (6.10b): sum xi*gamma_G*G + gamma_Q*Q_1 + sum gamma_Q*psi0*Q_i,
+//      xi = 0.85 (Table A1.2(B), recommended values only: the German and the
+//      French annex keep equation (6.10))
+//   10 geotechnical set C (EN 1990 Table A1.2(C): gamma_G 1.00, gamma_Q 1.30;
+//      SIA 260 Table 1, type 3, the same)
+//   11 equilibrium together with the resistance of members (EN 1990 Table
+//      A1.2(A), note 2: gamma_G,sup 1.35, gamma_G,inf 1.15, gamma_Q 1.50)
+//   12 to 15: none.
+constexpr std::array<Verification, 16> kVerifications = {
+    Verification::Persistent,     Verification::Accidental,       Verification::Characteristic,
+    Verification::Frequent,       Verification::QuasiPermanent,   Verification::Equilibrium,
+    Verification::Seismic,        Verification::Transient,        Verification::Persistent610a,
+    Verification::Persistent610b, Verification::GeotechnicalSetC, Verification::EquilibriumWithStrength,
+};
+
+constexpr double kXi = 0.85;                                        // EN 1990 Table A1.2(B)
+constexpr Gamma kSetCPermanent{1.0, 1.0}, kSetCVariable{0.0, 1.3};  // Table A1.2(C)
+constexpr Gamma kEquStrPermanent{1.15, 1.35};                       // Table A1.2(A), note 2
+
+bool is_eurocode(const Norm& n) { return std::strncmp(n.name, "EC", 2) == 0; }
+
+// The verification of a number under a norm (None where the norm has none).
+Verification verification_of_norm(const Norm& n, std::size_t number)
+{
+    const Verification v = number < kVerifications.size() ? kVerifications[number] : Verification::None;
+    switch (v) {
+    case Verification::Persistent610a:
+    case Verification::Persistent610b:
+        return std::strcmp(n.name, "EC") == 0 ? v : Verification::None;
+    case Verification::GeotechnicalSetC:
+        return is_eurocode(n) || std::strcmp(n.name, "SIA 260:2003") == 0 ? v : Verification::None;
+    case Verification::EquilibriumWithStrength:
+        return is_eurocode(n) ? v : Verification::None;
+    default:
+        return v;
+    }
+}
 
 const char* VerificationName(Verification v)
 {
@@ -247,6 +301,18 @@ const char* VerificationName(Verification v)
         return "Quasi-ständige Kombination";
     case Verification::Equilibrium:
         return "Lagesicherheit";
+    case Verification::Seismic:
+        return "Erdbebenkombination";
+    case Verification::Transient:
+        return "Vorübergehende Kombination";
+    case Verification::Persistent610a:
+        return "Grundkombination (6.10a)";
+    case Verification::Persistent610b:
+        return "Grundkombination (6.10b)";
+    case Verification::GeotechnicalSetC:
+        return "Geotechnik (Satz C)";
+    case Verification::EquilibriumWithStrength:
+        return "Lagesicherheit mit Tragfähigkeit";
     case Verification::None:
         break;
     }
@@ -302,7 +368,17 @@ public:
                 for (int lc : a.cases) Leading(lc);
             return;
         }
-        if (m_v == Verification::QuasiPermanent) {
+        if (m_v == Verification::Seismic) {
+            // No leading variable action: all with psi2.
+            m_leading = nullptr;
+            for (const ActionCases& a : m_accidental)
+                for (int lc : a.cases) {
+                    m_accidentalCase = lc;
+                    Permanent();
+                }
+            return;
+        }
+        if (m_v == Verification::QuasiPermanent || m_v == Verification::Persistent610a) {
             m_leading = nullptr;
             Permanent();
             return;
@@ -332,7 +408,7 @@ private:
             std::any_of(m_permanent.begin(), m_permanent.end(), [](const ActionCases& a) { return a.withFavourable; });
         m_favourable = false;
         Choose(0);
-        if (anyFavourable && m_v != Verification::Accidental) {
+        if (anyFavourable && m_v != Verification::Accidental && m_v != Verification::Seismic) {
             m_favourable = true;
             Choose(0);
         }
@@ -368,9 +444,17 @@ private:
         const double scale = Variable(m_s, "GInfFactor", 1.0);
         switch (m_v) {
         case Verification::Persistent:
+        case Verification::Transient:
+        case Verification::Persistent610a:
             return favourable ? n.permanent.favourable : n.permanent.unfavourable * scale;
+        case Verification::Persistent610b:
+            return favourable ? n.permanent.favourable : kXi * n.permanent.unfavourable * scale;
         case Verification::Equilibrium:
             return favourable ? n.equPermanent.favourable : n.equPermanent.unfavourable * scale;
+        case Verification::GeotechnicalSetC:
+            return favourable ? kSetCPermanent.favourable : kSetCPermanent.unfavourable * scale;
+        case Verification::EquilibriumWithStrength:
+            return favourable ? kEquStrPermanent.favourable : kEquStrPermanent.unfavourable * scale;
         default:
             return 1.0;
         }
@@ -383,7 +467,15 @@ private:
         const Norm& n = *m_s.norm;
         switch (m_v) {
         case Verification::Persistent:
+        case Verification::Transient:
+        case Verification::Persistent610a:
+        case Verification::Persistent610b:
+        case Verification::EquilibriumWithStrength:
             return n.variable.unfavourable * (leading ? 1.0 : c.psi0);
+        case Verification::GeotechnicalSetC:
+            return kSetCVariable.unfavourable * (leading ? 1.0 : c.psi0);
+        case Verification::Seismic:
+            return c.psi2;
         case Verification::Equilibrium:
             return n.equVariable.unfavourable * (leading ? 1.0 : c.psi0);
         case Verification::Characteristic:
@@ -694,8 +786,9 @@ int KOMBGEN_GetNachweis(int session, int verification)
 
 const char* KOMBGEN_GetNachweisName(int session, int verification)
 {
-    if (!Find(session) || verification < 0 || verification >= 16) return "";
-    return VerificationName(kVerifications[static_cast<std::size_t>(verification)]);
+    const Session* s = Find(session);
+    if (!s || verification < 0 || verification >= 16) return "";
+    return VerificationName(verification_of_norm(*s->norm, static_cast<std::size_t>(verification)));
 }
 
 int KOMBGEN_Calc(int session)
@@ -703,8 +796,10 @@ int KOMBGEN_Calc(int session)
     Session* s = Find(session);
     if (!s) return 0;
     s->combinations.clear();
-    for (std::size_t n = 0; n < kVerifications.size(); ++n)
-        if (s->verifications[n] == 1 && kVerifications[n] != Verification::None) Generator(*s, kVerifications[n]).Run();
+    for (std::size_t n = 0; n < kVerifications.size(); ++n) {
+        const Verification v = verification_of_norm(*s->norm, n);
+        if (s->verifications[n] == 1 && v != Verification::None) Generator(*s, v).Run();
+    }
     return static_cast<int>(s->combinations.size());
 }
 

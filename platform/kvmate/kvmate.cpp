@@ -76,22 +76,33 @@ void ReadObjects(int32_t norm, std::vector<Object>& out)
     }
 }
 
+// The children of a level that name something ("Kategorie", "Unterkategorie",
+// "Norm", older files' "Typ"): every child but the properties.
+template <class Visit>
+void for_named_children(int32_t parent, Visit visit)
+{
+    for (int32_t c = KVDOM_GetFirstChild(parent); c; c = KVDOM_GetNextChild(c))
+        if (kvdom::GetElementName(c) != "Eigenschaft") visit(c);
+}
+
 // Reads every group of the file. Where a name occurs twice on one level the
 // first one counts, as a search by name finds it.
 void ReadGroups(const std::string& file, std::map<GroupKey, std::vector<Object>>& groups)
 {
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     if (doc == 0) return;
-    for (int32_t t = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "Typ"); t; t = KVDOM_FindNextChild(t, "Typ")) {
+    for_named_children(KVDOM_GetRootElement(doc), [&](int32_t t) {
         const std::string type = kvdom::GetString(t, "Name");
-        for (int32_t c = KVDOM_FindFirstChild(t, "Kategorie"); c; c = KVDOM_FindNextChild(c, "Kategorie")) {
+        for_named_children(t, [&](int32_t c) {
             const std::string category = kvdom::GetString(c, "Name");
-            for (int32_t n = KVDOM_FindFirstChild(c, "Norm"); n; n = KVDOM_FindNextChild(n, "Norm")) {
-                const auto [group, added] = groups.try_emplace({type, category, kvdom::GetString(n, "Name")});
+            for_named_children(c, [&](int32_t n) {
+                std::string norm = kvdom::GetString(n, "Name");
+                NormalizeNormName(norm);
+                const auto [group, added] = groups.try_emplace({type, category, norm});
                 if (added) ReadObjects(n, group->second);
-            }
-        }
-    }
+            });
+        });
+    });
     KVDOM_CloseDoc(doc);
 }
 
@@ -127,10 +138,17 @@ std::string StandardDatabasePath() { return sys::InstallationFolder() + "/mate/K
 
 std::string UserDatabasePath() { return Folder(sys::SettingsPath()) + "/KVMateUser.kvx"; }
 
+void NormalizeNormName(std::string& norm)
+{
+    if (norm == "DIN 1045-I") norm = "DIN 1045-1";
+}
+
 void UseObjects(const std::string& type, const std::string& category, const std::string& norm,
                 const std::function<void(const std::vector<const Object*>&)>& use)
 {
-    const GroupKey key{type, category, norm};
+    std::string normName = norm;
+    NormalizeNormName(normName);
+    const GroupKey key{type, category, normName};
     std::vector<const Object*> objects;
     const std::lock_guard<std::mutex> lock(cacheMutex);
     for (const std::string& file : {StandardDatabasePath(), UserDatabasePath()})
@@ -149,3 +167,79 @@ std::vector<Object> Objects(const std::string& type, const std::string& category
 }
 
 }  // namespace kvmate
+
+// ---- the databases as element trees ------------------------------------------------------------
+
+namespace {
+
+// Open databases: root element -> document, and whether it still needs a
+// file (a user database that did not exist yet).
+struct OpenDatabase {
+    int32_t document = 0;
+    std::string newFile;
+};
+std::map<int32_t, OpenDatabase>& open_databases()
+{
+    static std::map<int32_t, OpenDatabase> open;
+    return open;
+}
+
+int32_t opened(int32_t document, const std::string& newFile)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    if (root == 0) {
+        KVDOM_CloseDoc(document);
+        return 0;
+    }
+    open_databases()[root] = {document, newFile};
+    return root;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t KVMATE_OpenStandard(void)
+{
+    const int32_t doc = KVDOM_OpenDoc(kvmate::StandardDatabasePath().c_str());
+    return doc ? opened(doc, {}) : 0;
+}
+
+int32_t KVMATE_OpenUser(void)
+{
+    const std::string path = kvmate::UserDatabasePath();
+    if (int32_t doc = KVDOM_OpenDoc(path.c_str())) return opened(doc, {});
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) return 0;  // there but unreadable: never replaced
+    const int32_t doc = KVDOM_CreateDoc("KVMateUser");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "KVMate");
+    KVDOM_SetString(root, "modulename", "User");
+    KVDOM_SetString(root, "version", "1.00");
+    return opened(doc, path);
+}
+
+int32_t KVMATE_Close(int32_t database)
+{
+    const auto it = open_databases().find(database);
+    if (it == open_databases().end()) return 0;
+    KVDOM_CloseDoc(it->second.document);
+    open_databases().erase(it);
+    return 1;
+}
+
+int32_t kvmate_save(int32_t element)
+{
+    const int32_t doc = KVDOM_GetDocument(element);
+    if (doc == 0) return 0;
+    for (auto& [root, db] : open_databases()) {
+        if (db.document != doc || db.newFile.empty()) continue;
+        const std::string file = db.newFile;
+        if (KVDOM_SaveDocAs(doc, file.c_str()) != 1) return 0;
+        db.newFile.clear();
+        return 1;
+    }
+    return KVDOM_SaveDoc(doc) == 1 ? 1 : 0;
+}
+
+}  // extern "C"

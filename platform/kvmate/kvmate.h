@@ -1,9 +1,11 @@
 // The material database: the standard database (a document in the
 // installation folder, "mate/KVMate.kvx") and the user's database
 // ("KVMateUser.kvx" beside the settings file in the user's configuration
-// folder). A database holds types ("Beton", "Stahl"), within them categories
-// ("Normalbeton", "Leichtbeton", "Betonstahl"), within them norms ("DIN
-// 1045-I", "EC2"), and there the material objects with their properties.
+// folder). A database holds categories ("Beton", "Stahl"), within them
+// sub-categories ("Normalbeton", "Leichtbeton", "Betonstahl"), within them
+// norms ("DIN 1045-1", "EC2"), and there the material objects with their
+// properties. Levels are found by their "Name" (older files call the first
+// two levels "Typ" and "Kategorie").
 #pragma once
 
 #include <functional>
@@ -20,6 +22,8 @@ struct Object {
 };
 
 std::string StandardDatabasePath();
+// "DIN 1045-I" (the whole text) becomes "DIN 1045-1"; other texts stay.
+void NormalizeNormName(std::string& norm);
 std::string UserDatabasePath();
 
 // The objects under type, category and norm: those of the standard database
@@ -36,3 +40,18 @@ void UseObjects(const std::string& type, const std::string& category, const std:
 bool WriteStandardDatabase(const std::string& path);
 
 }  // namespace kvmate
+
+// The databases as element trees of the document library, read and changed
+// with its element calls: the root element of the standard or the user
+// database, 0 when it cannot be opened. A missing user database opens empty
+// and gets its file at the first save; one that is there but cannot be read
+// gives 0 and is never replaced.
+extern "C" {
+int32_t KVMATE_OpenStandard(void);
+int32_t KVMATE_OpenUser(void);
+// Closes a database opened above (changes not saved are dropped); 0 for an
+// unknown handle.
+int32_t KVMATE_Close(int32_t database);
+// Saves the database that holds element; 1 on success.
+int32_t kvmate_save(int32_t element);
+}

@@ -14,7 +14,7 @@ namespace {
 
 // Normal-weight concrete, DIN 1045-1:2008-08 Table 9 (identical strength and
 // tensile values in EN 1992-1-1:2004 Table 3.1). Strains in per mille,
-// strengths and moduli in N/mm2. Ecm: DIN 1045-1 Table 9 for "DIN 1045-I",
+// strengths and moduli in N/mm2. Ecm: DIN 1045-1 Table 9 for "DIN 1045-1",
 // EN 1992-1-1 Table 3.1 (GPa, rounded there) for "EC2".
 struct Grade {
     const char* name;
@@ -158,9 +158,9 @@ bool WriteStandardDatabase(const std::string& path)
     KVDOM_SetString(root, "progname", "KVMate");
     KVDOM_SetString(root, "modulename", "Standard");
     KVDOM_SetString(root, "version", "1.00");
-    const int32_t concrete = Named(root, "Typ", "Beton");
-    const int32_t normal = Named(concrete, "Kategorie", "Normalbeton");
-    for (const char* norm : {"DIN 1045-I", "EC2"}) {
+    const int32_t concrete = Named(root, "Kategorie", "Beton");
+    const int32_t normal = Named(concrete, "Unterkategorie", "Normalbeton");
+    for (const char* norm : {"DIN 1045-1", "EC2"}) {
         const bool ec2 = std::string(norm) == "EC2";
         const int32_t n = Named(normal, "Norm", norm);
         int priority = 0;
@@ -187,10 +187,10 @@ bool WriteStandardDatabase(const std::string& path)
             Property(o, "gamma_c", 1.5);
         }
     }
-    const int32_t light = Named(concrete, "Kategorie", "Leichtbeton");
+    const int32_t light = Named(concrete, "Unterkategorie", "Leichtbeton");
     const double eta1 = 0.40 + 0.60 * kLightDensity / 2200.0;
     const double etaE = (kLightDensity / 2200.0) * (kLightDensity / 2200.0);
-    for (const char* norm : {"DIN 1045-I", "EC2"}) {
+    for (const char* norm : {"DIN 1045-1", "EC2"}) {
         const bool ec2 = std::string(norm) == "EC2";
         const int32_t n = Named(light, "Norm", norm);
         int priority = 0;
@@ -209,9 +209,9 @@ bool WriteStandardDatabase(const std::string& path)
             Property(o, "gamma_c", 1.5);
         }
     }
-    const int32_t steelType = Named(root, "Typ", "Stahl");
-    const int32_t rebar = Named(steelType, "Kategorie", "Betonstahl");
-    for (const char* norm : {"DIN 1045-I", "EC2"}) {
+    const int32_t steelType = Named(root, "Kategorie", "Stahl");
+    const int32_t rebar = Named(steelType, "Unterkategorie", "Betonstahl");
+    for (const char* norm : {"DIN 1045-1", "EC2"}) {
         const int32_t n = Named(rebar, "Norm", norm);
         int priority = 0;
         for (const Steel& s : kSteel) {
@@ -226,9 +226,9 @@ bool WriteStandardDatabase(const std::string& path)
     }
     // Reinforcing bars, DIN 488-2:2009 Table 1 (nominal cross-sections in cm2),
     // and the stock meshes of DIN 488-4:2009 (longitudinal areas in cm2/m).
-    const int32_t reinforcement = Named(root, "Typ", "Bewehrung");
+    const int32_t reinforcement = Named(root, "Kategorie", "Bewehrung");
     {
-        const int32_t n = Named(Named(reinforcement, "Kategorie", "Betonstahl"), "Norm", "DIN 488");
+        const int32_t n = Named(Named(reinforcement, "Unterkategorie", "Betonstahl"), "Norm", "DIN 488");
         int priority = 0;
         for (const Bar& b : kBars) {
             const int32_t o = Named(n, "Objekt", b.name);
@@ -238,7 +238,7 @@ bool WriteStandardDatabase(const std::string& path)
         }
     }
     {
-        const int32_t n = Named(Named(reinforcement, "Kategorie", "Lagermatten"), "Norm", "DIN 488:2008");
+        const int32_t n = Named(Named(reinforcement, "Unterkategorie", "Lagermatten"), "Norm", "DIN 488:2008");
         int priority = 0;
         for (const Mesh& m : kMeshes) {
             const int32_t o = Named(n, "Objekt", m.name);

@@ -93,11 +93,11 @@ std::string ExecutableFolder()
     return ParentFolder(buf);
 }
 
-void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error)
+std::string find_library_file(const std::string& folder, const char* name, std::string* error)
 {
     if (std::string why = RefuseName(name); !why.empty()) {
         if (error) *error = why;
-        return nullptr;
+        return {};
     }
     const std::vector<std::string> candidates = Candidates(name);
     std::string path;
@@ -122,14 +122,18 @@ void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::st
             ::closedir(dir);
         }
     }
-    if (path.empty()) {
-        if (error) {
-            *error = "library '" + std::string(name) + "' not found in " + folder + " (looked for";
-            for (std::size_t i = 0; i < candidates.size(); ++i) *error += (i ? ", " : " ") + candidates[i];
-            *error += ")";
-        }
-        return nullptr;
+    if (path.empty() && error) {
+        *error = "library '" + std::string(name) + "' not found in " + folder + " (looked for";
+        for (std::size_t i = 0; i < candidates.size(); ++i) *error += (i ? ", " : " ") + candidates[i];
+        *error += ")";
     }
+    return path;
+}
+
+void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error)
+{
+    const std::string path = find_library_file(folder, name, error);
+    if (path.empty()) return nullptr;
     void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib && error) {
         const char* why = ::dlerror();

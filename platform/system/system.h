@@ -153,6 +153,11 @@ void* LoadLibraryByName(const char* name, std::string* error = nullptr);
 // The same with an explicit folder (the library must lie in that folder).
 void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error = nullptr);
 
+// The absolute path of the file a library name stands for in folder (the
+// same rules as LoadLibraryFromFolder), empty with the reason in *error when
+// there is none or the name is refused. Nothing is loaded.
+std::string find_library_file(const std::string& folder, const char* name, std::string* error = nullptr);
+
 // The address of an exported function, null when it is absent.
 void* FindSymbol(void* library, const char* name);
 

@@ -6,6 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+struct VsxDrawingPoint;
+struct VsxGqs;
+struct VsxSqs;
+struct VsxTqs;
+struct VsxTqe;
 
 struct VsxSectionValues {
     double h = 0, b = 0, tw = 0, tf = 0, r = 0;  // cm
@@ -18,6 +26,17 @@ extern "C" {
 // opened twice gives the same handle.
 int32_t VSX_DB_Open(const char* path, int32_t mode);
 int32_t VSX_DB_Close(int32_t database);
+
+// The members of a folder ("" the root, "\HEA" a folder, "\A\B" nested):
+// first the sub-folders, then the profiles, in document order. Each call
+// gives one member: its name in the buffer (36 bytes) and -1 when there is
+// none left, 0 for a profile, 1 for a sub-folder. A member whose name does
+// not fit the buffer is passed over here (vsx_folder_members gives it whole).
+int32_t VSX_DB_GetFirstFolderMember(int32_t database, const char* folder, char* name);
+int32_t VSX_DB_GetNextFolderMember(int32_t database, char* name);
+// The database's file path into a buffer of 260 characters; its length, -1
+// for an unknown database or a path that does not fit.
+int32_t VSX_DB_GetFilePath(int32_t database, char* path);
 // A new, empty section object (handles from 1).
 int32_t VSX_PRO_Create();
 // Loads the profile "FOLDER\NAME" into the object: 0 on success, -1 for an
@@ -29,7 +48,31 @@ int32_t VSX_PRO_Calculate(int32_t object);
 // The computed values of an object; 0 when it was not calculated.
 int32_t VSX_PRO_GetValues(int32_t object, VsxSectionValues* values);
 int32_t VSX_PRO_Delete(int32_t object);
+
+// The records of a loaded (and calculated) object, lengths in mm. The outline
+// is given in the frame of the section's bounding box (y to the right from
+// the left edge, z down from the upper edge); code 1 starts the outline, 0
+// continues it. Without a buffer *count gets the number of points; with one
+// at most *count points are copied and *count set to the number copied.
+int32_t VSX_PRO_GetDrawingPoints(int32_t object, VsxDrawingPoint* points, int32_t* count);
+// 0, or -1 when the object holds no calculated profile.
+int32_t VSX_PRO_GetResultSqs(int32_t object, VsxSqs* sqs);
+int32_t VSX_PRO_GetResultGqs(int32_t object, VsxGqs* gqs);
+// Partial sections (1 for a rolled section) and their plate elements
+// (upper flange, web, lower flange; the web carries the fillet radius).
+int32_t VSX_PRO_GetnTqs(int32_t object);
+int32_t VSX_PRO_GetnTqe(int32_t object, int32_t partialSection);
+int32_t VSX_PRO_GetResultTqe(int32_t object, int32_t partialSection, int32_t element, VsxTqe* tqe);
+int32_t VSX_PRO_GetResultTqs(int32_t object, int32_t partialSection, VsxTqs* tqs);
 }
+
+// The members of a folder as VSX_DB_GetFirstFolderMember lists them, with
+// names of any length: (name, 0 profile / 1 sub-folder).
+std::vector<std::pair<std::string, int32_t>> vsx_folder_members(int32_t database, const std::string& folder);
+
+// The section values of a doubly symmetric I-section with four root fillets
+// from h, b, tw, tf and r (cm) in values.
+void vsx_i_section_values(VsxSectionValues& values);
 
 // The database shipped in the installation folder.
 std::string VSX_DefaultDatabase();

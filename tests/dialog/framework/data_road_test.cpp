@@ -3,7 +3,7 @@
 // Recalc with the real calculation library, results and report read back.
 #include "base_data.h"
 #include "calc_dll.h"
-#include "progdb.h"
+#include "progdb_fixture.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
 #include "system.h"
@@ -162,7 +162,7 @@ TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
         const int32_t result = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result");
         KVDOM_SetInt(result, "abbruch", 1);
     });
-    ProgDB::Instance().AddRecord({"TEST", "Fail", "Test", 1.0, "Vektra2005.exe", "FailingCalc", "", ""});
+    ProgDB::Instance().AddRecord(MakeRecord("TEST", "Fail", "Test", 1.0, "Vektra2005.exe", "FailingCalc"));
     data.m_sProgName = "TEST";
     data.m_sModuleName = "Fail";
     EXPECT_EQ(data.Recalc(0, 0).calcOk, 0);

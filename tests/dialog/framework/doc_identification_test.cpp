@@ -2,7 +2,7 @@
 // codes, plug-in extensions, and upgrades only on an explicit call.
 #include "doc_identification.h"
 #include "kvdom.h"
-#include "progdb.h"
+#include "progdb_fixture.h"
 #include "system.h"
 
 #include <gtest/gtest.h>
@@ -60,10 +60,10 @@ TEST(DocHeader, RecordsForFiles)
 {
     sys::TempFolder folder;
     ProgDB db;
-    db.AddRecord({"LintraDINr", "Lintra", "Durchlaufträger", 1.0, "DlgLintra", "LINTRA_Calc", "", ""});
-    db.AddRecord({"RAVO", "classic", "Altprogramm", 1.0, "", "", "", ""});
-    db.AddRecord({"RTFPOS", "", "Textposition", 1.0, "", "", "", ""});
-    db.AddRecord({"DXFIMP", "", "Zeichnung", 1.0, "", "", "", ""});
+    db.AddRecord(MakeRecord("LintraDINr", "Lintra", "Durchlaufträger", 1.0, "DlgLintra", "LINTRA_Calc"));
+    db.AddRecord(MakeRecord("RAVO", "classic", "Altprogramm", 1.0, "", ""));
+    db.AddRecord(MakeRecord("RTFPOS", "", "Textposition", 1.0, "", ""));
+    db.AddRecord(MakeRecord("DXFIMP", "", "Zeichnung", 1.0, "", ""));
     db.AddPlugIn("DXFIMP", ".DXF");
     const std::string header = "<root progname=\"LintraDINr\" modulename=\"Lintra\" version=\"1\">\n</root>\n";
     const ProgDBRecord* r = db.GetRecordForFile(Write(folder.file("POS.KVX"), header));
@@ -91,7 +91,7 @@ TEST(DocUpgrade, OnlyOnRequestAndDeleteAfterSave)
 {
     sys::TempFolder folder;
     ProgDB db;
-    db.AddRecord({"OLD", "A", "Alt", 1.0, "", "", "", ""});
+    db.AddRecord(MakeRecord("OLD", "A", "Alt", 1.0, "", ""));
     auto& table = DocUpgradeTable::Instance();
     table.Clear();
     table.Add("OLDA", std::make_unique<SetModuleNameHandler>("B", true));

@@ -266,3 +266,72 @@ TEST(KombgenGeneration, FavourablePermanentAccidentalAndExclusiveCases)
 }
 
 }  // namespace
+
+// The further verifications of the beam above (G 1, imposed A 2, snow up to
+// NN + 1000 m 3, wind 4), EN 1990 with the recommended values:
+//   (6.10a)  1.35 G + 1.5*0.7 Q + 1.5*0.5 S + 1.5*0.6 W       = 1.35, 1.05, 0.75, 0.90
+//   (6.10b)  0.85*1.35 G + 1.5 Q_1 + 1.5 psi0 Q_i            = 1.1475 with 1.50/1.05, 0.75/1.50, 0.90/1.50
+//   set C    1.00 G + 1.3 Q_1 + 1.3 psi0 Q_i, imposed leading = 1.00, 1.30, 0.65, 0.78
+//   EQU+STR  1.35 G (1.15 favourable) + 1.5 Q_1 + 1.5 psi0 Q_i
+//   transient: the persistent factors
+TEST(KombgenGeneration, FurtherVerificationsOfEn1990)
+{
+    const Beam a = Generate("EC", {8});
+    ASSERT_EQ(a.rules.size(), 1u);
+    EXPECT_EQ(a.kinds[0], "Grundkombination (6.10a)");
+    ExpectFactors(a.factors[0], {1.35, 1.05, 0.75, 0.9}, "6.10a");
+
+    const Beam b = Generate("EC", {9});
+    ASSERT_EQ(b.rules.size(), 3u);
+    ExpectFactors(b.factors[0], {0.85 * 1.35, 1.5, 0.75, 0.9}, "6.10b imposed");
+    ExpectFactors(b.factors[2], {0.85 * 1.35, 1.05, 0.75, 1.5}, "6.10b wind");
+
+    for (const char* norm : {"EC", "EC_NAD", "SIA 260:2003"}) {
+        Session s(norm);
+        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 10), "Geotechnik (Satz C)") << norm;
+    }
+    const Beam c = Generate("EC_NAD", {10});
+    ASSERT_EQ(c.rules.size(), 3u);
+    EXPECT_EQ(c.rules[0], "1.00*(1) + 1.30*(2) + 0.65*(3) + 0.78*(4)");
+    ExpectFactors(c.factors[1], {1.0, 1.3 * 0.7, 1.3, 1.3 * 0.6}, "set C snow");
+
+    const Beam e = Generate("EC_NAF", {11}, true);
+    ASSERT_EQ(e.rules.size(), 6u);
+    ExpectFactors(e.factors[0], {1.35, 1.5, 0.75, 0.9}, "EQU+STR");
+    ExpectFactors(e.factors[1], {1.15, 1.5, 0.75, 0.9}, "EQU+STR favourable");
+
+    const Beam t = Generate("DIN 1055-100", {7});
+    const Beam p = Generate("DIN 1055-100", {0});
+    ASSERT_EQ(t.rules.size(), 3u);
+    EXPECT_EQ(t.kinds[0], "Vorübergehende Kombination");
+    EXPECT_EQ(t.rules, p.rules);
+
+    // Equations (6.10a/b) belong to the recommended values only; DIN 1055-100
+    // has neither they nor set C; verifications 12 to 15 are none.
+    for (const char* norm : {"EC_NAD", "DIN 1055-100"}) {
+        EXPECT_TRUE(Generate(norm, {8, 9}).rules.empty()) << norm;
+        Session s(norm);
+        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 9), "") << norm;
+    }
+    EXPECT_TRUE(Generate("DIN 1055-100", {10, 11, 12, 13, 14, 15}).rules.empty());
+}
+
+// Seismic combination, DIN 1055-100 equation (16): G + A_Ed + psi2 Q with
+// imposed load A (psi2 0.3), snow (psi2 0) and the seismic action as an
+// accidental action (load case 5): 1.00*(1) + 0.30*(2) + 1.00*(5); without
+// an accidental action nothing is built.
+TEST(KombgenGeneration, SeismicCombination)
+{
+    EXPECT_TRUE(Generate("DIN 1055-100", {6}).rules.empty());
+    Session s("DIN 1055-100");
+    for (int lc = 1; lc <= 3; ++lc) KOMBGEN_SetLastfall(s.handle, lc, lc);
+    KOMBGEN_SetLastfall(s.handle, 5, 4);
+    KOMBGEN_DefEinw(s.handle, 1, 0, 0, 1);
+    KOMBGEN_DefEinw(s.handle, 2, 1, CategoryIndex(s.handle, "Kategorie A"), 0);
+    KOMBGEN_DefEinw(s.handle, 3, 1, CategoryIndex(s.handle, "bis NN + 1000"), 0);
+    KOMBGEN_DefEinw(s.handle, 4, 3, 0, 0);
+    KOMBGEN_EnableNachweis(s.handle, 6, 1);
+    ASSERT_EQ(KOMBGEN_Calc(s.handle), 1);
+    EXPECT_STREQ(KOMBGEN_GetKombiTypStr(s.handle, 0), "Erdbebenkombination");
+    EXPECT_STREQ(KOMBGEN_GetKombiStr(s.handle, 0), "1.00*(1) + 0.30*(2) + 1.00*(5)");
+}

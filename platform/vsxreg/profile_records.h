@@ -1,10 +1,13 @@
-// Records the section-profile database exchanges with the cross-section
-// library (doubles 64-bit, integers 32-bit, little-endian), and the torsion
-// constant of a rolled I-section with root fillets.
+// Records the cross-section library hands out (doubles 64-bit, integers
+// 32-bit, little-endian; lengths in the units of the database, mm), the
+// torsion constant of a rolled I-section with root fillets, and the whole
+// set of records of one profile as the profile catalogue keeps it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Drawing point of a profile outline.
 struct VsxDrawingPoint {
@@ -74,3 +77,35 @@ static_assert(sizeof(VsxRadii) == 32);
 // It replaces tqs.It only for such a section (both leading integers 0,
 // flange widths and thicknesses equal within 1e-5); otherwise tqs stays.
 void CalcTorsionConstant(const VsxSqs& sqs, VsxTqs& tqs, double r);
+
+// Everything the catalogue keeps of one profile, in the library's frame
+// (before the outline and the section points are moved to the centroid).
+struct VsxProfileRecords {
+    std::vector<VsxDrawingPoint> points;
+    VsxGqs gqs;
+    VsxSqs sqs;
+    std::vector<VsxRadii> radii;  // one per plate element of a single partial section
+};
+
+// The records of the profile loaded into a project: drawing points, the
+// calculation, Sqs (profile type -1 when it cannot be had), Gqs and, for a
+// single partial section, the plate radii with the torsion constant of the
+// fillet formula where it applies (Gqs.Ito then holds it). False, with the
+// project left as it was, when the profile has no drawing points.
+bool vsx_read_profile_records(int32_t project, VsxProfileRecords& records);
+
+// The cache document of a profile database: the database's path with its
+// last three characters replaced by "v2.vxb" ("" for a path shorter than
+// four characters). Under its root: "info", then per folder an element named
+// vsx_cache_folder_key(folder path), under it per profile an element named
+// vsx_cache_profile_key(name) with "profName" and the byte blocks
+// "drawingPoints", "Gqs", "Sqs" and "blechradien" (records as above, in the
+// library's frame).
+std::string vsx_cache_path(const std::string& databasePath);
+// The folder path without its "\" characters, made a valid element name.
+std::string vsx_cache_folder_key(const std::string& folderPath);
+// The last "\"-separated part of the name without "/", made a valid element name.
+std::string vsx_cache_profile_key(const std::string& profileName);
+// Writes the cache document of a database (the build step of the shipped
+// catalogue); false when the database cannot be opened or the file written.
+bool vsx_write_profile_cache(const std::string& databasePath, const std::string& cachePath);

@@ -1,0 +1,131 @@
+// File lists and names, programs started from argument vectors, the viewer
+// and print helpers, fingerprints and the rich-text box.
+#include "file_services.h"
+#include "kvdom.h"
+#include "system.h"
+#include "ui.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(FileList, MatchesInNameOrderWithTheFolderPart)
+{
+    sys::TempFolder folder;
+    for (const char* name : {"b.pi", "a.pi", "c.txt", ".hidden.pi"}) std::ofstream(folder.file(name)) << "x";
+    fs::create_directory(folder.path() + "/sub.pi");
+    const std::string base = folder.path() + "/";
+    EXPECT_EQ(CFileList::ListFiles(base + "*.pi"),
+              (std::vector<std::string>{base + "a.pi", base + "b.pi", base + "sub.pi"}));
+    // A filter of the read-only bit skips the folder (its attributes share no bit).
+    EXPECT_EQ(CFileList::ListFiles(base + "*.pi", 0x01), (std::vector<std::string>{base + "a.pi", base + "b.pi"}));
+    EXPECT_TRUE(CFileList::ListFiles(base + "*.kvx").empty());
+    EXPECT_TRUE(CFileList::ListFiles(base + "none/*.pi").empty());
+    EXPECT_TRUE(CFileList::FileExists(base + "c.txt"));
+    EXPECT_FALSE(CFileList::FileExists(base + "d.txt"));
+    std::time_t time = 0;
+    EXPECT_TRUE(GetFileModTime(base + "c.txt", time));
+    EXPECT_GT(time, 1600000000);
+    EXPECT_FALSE(GetFileModTime(base + "d.txt", time));
+}
+
+TEST(FileNames, DirectoryPartAndSorting)
+{
+    struct Case {
+        const char* path;
+        bool keepDrive;
+        const char* part;
+    };
+    for (const Case& c :
+         {Case{"C:\\Suite\\pi\\*.pi", true, "C:\\Suite\\pi\\"}, Case{"C:\\Suite\\pi\\*.pi", false, "\\Suite\\pi\\"},
+          Case{"/opt/pi/*.pi", true, "/opt/pi/"}, Case{"*.pi", true, ""}})
+        EXPECT_EQ(GetDirectoryPart(c.path, c.keepDrive), c.part) << c.path;
+    std::vector<std::string> list{"b", "A", "c"};
+    SortStringList(list, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"A", "b", "c"}));
+    list = {"b", "a", "C"};
+    SortStringList(list, true);
+    EXPECT_EQ(list, (std::vector<std::string>{"C", "a", "b"}));
+}
+
+// Arguments reach the program as they are (no shell reads them), a bare
+// program name is refused, and no open descriptor of ours is inherited.
+TEST(Processes, ArgumentVectorsOnly)
+{
+    ui::ScriptedResponder responder;
+    EXPECT_EQ(RunProcess({"/bin/true"}), 0);
+    EXPECT_EQ(RunProcess({"/bin/false"}), 1);
+    const std::string odd = "a b; touch /tmp/x $(id) \"'";
+    EXPECT_EQ(RunProcess({find_system_program("test"), odd, "=", odd}), 0);
+    EXPECT_TRUE(responder.boxes.empty());
+
+    EXPECT_EQ(RunProcess({"true"}), 0);
+    EXPECT_FALSE(StartProcess({"true"}));
+    EXPECT_FALSE(StartProcess({}));
+    ASSERT_EQ(responder.boxes.size(), 3u);
+
+    const int fd = ::open("/dev/null", O_RDONLY);  // no close-on-exec on purpose
+    ASSERT_GE(fd, 3);
+    EXPECT_EQ(RunProcess({find_system_program("test"), "-e", "/proc/self/fd/" + std::to_string(fd)}), 1);
+    ::close(fd);
+    EXPECT_TRUE(StartProcess({"/bin/true"}));
+
+    EXPECT_EQ(find_system_program("sh"), "/usr/bin/sh");
+    EXPECT_EQ(find_system_program("../sh"), "");
+    EXPECT_EQ(find_system_program("no-such-program-here"), "");
+}
+
+TEST(Viewer, MissingFilesAreReportedAndNothingStarts)
+{
+    ui::ScriptedResponder responder;
+    OpenInViewer("/nonexistent/report.rtf");
+    PrintFile("/nonexistent/report.rtf");
+    ASSERT_EQ(responder.boxes.size(), 2u);
+    EXPECT_EQ(responder.boxes[0], "Fehler beim Öffnen der Datei /nonexistent/report.rtf");
+    EXPECT_EQ(responder.boxes[1], "Datei '/nonexistent/report.rtf' nicht gefunden!");
+}
+
+TEST(FingerPrint, EqualContentsEqualWords)
+{
+    CFingerPrint none;
+    EXPECT_TRUE(none.is_none());
+    const int32_t a = KVDOM_CreateDoc("a"), b = KVDOM_CreateDoc("b");
+    KVDOM_SetInt(KVDOM_GetRootElement(a), "n", 1);
+    KVDOM_SetInt(KVDOM_GetRootElement(b), "n", 1);
+    CFingerPrint fa, fb;
+    EXPECT_TRUE(fa.from_element(KVDOM_GetRootElement(a)));
+    EXPECT_TRUE(fb.from_element(KVDOM_GetRootElement(b)));
+    EXPECT_FALSE(fa.is_none());
+    EXPECT_EQ(fa, fb);
+    KVDOM_SetInt(KVDOM_GetRootElement(b), "n", 2);
+    fb.from_element(KVDOM_GetRootElement(b));
+    EXPECT_NE(fa, fb);
+    KVDOM_CloseDoc(a);
+    KVDOM_CloseDoc(b);
+    EXPECT_FALSE(fa.from_file("/nonexistent/file"));
+    EXPECT_TRUE(fa.is_none());
+}
+
+TEST(RichTextBox, FileOrMessageWithTheCaretAtTheStart)
+{
+    sys::TempFolder folder;
+    std::ofstream(folder.file("r.rtf")) << "{\\rtf1 Bericht}";
+    CRichText box;
+    box.m_nSelStart = 5;
+    box.m_nSelLength = 2;
+    EXPECT_TRUE(box.ShowRtfFile(folder.file("r.rtf")));
+    EXPECT_EQ(box.m_text, "{\\rtf1 Bericht}");
+    EXPECT_TRUE(box.m_bIsRtf);
+    EXPECT_EQ(box.m_nSelStart, 0);
+    EXPECT_EQ(box.m_nSelLength, 0);
+    box.ShowText("Moment bitte...");
+    EXPECT_FALSE(box.m_bIsRtf);
+    EXPECT_EQ(box.m_text, "Moment bitte...");
+    EXPECT_FALSE(box.ShowRtfFile(folder.file("none.rtf")));
+    EXPECT_EQ(box.m_text, "");
+    EXPECT_EQ(box.m_nRepaints, 3);
+}

@@ -1,0 +1,126 @@
+// The cross-section library over the shipped catalogue: section values
+// against the published profile tables, the folder walk, the records it
+// hands out and the cache document written at build time.
+#include "kvdom.h"
+#include "profile_records.h"
+#include "system.h"
+#include "vsxreg.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Published {
+    const char* name;
+    double A, Iy, Wy, Iz, Wply, It, Avz;  // cm2, cm4, cm3, cm4, cm3, cm4, cm2
+};
+
+// Rolled sections after EN 10365 / DIN 1025 (dimensions) with the section
+// values of the common profile tables (e.g. the tables of Euronorm 53-62
+// reprinted in the engineering handbooks).
+constexpr Published kTable[] = {
+    {"HEB\\HEB 200", 78.1, 5696, 570, 2003, 642.5, 59.28, 24.83},
+    {"IPE\\IPE 300", 53.8, 8356, 557, 604, 628, 20.12, 25.68},
+    {"HEA\\HEA 400", 159.0, 45070, 2311, 8564, 2562, 189.0, 57.33},
+};
+
+}  // namespace
+
+TEST(VsxReg, SectionValuesAgreeWithThePublishedTables)
+{
+    const int32_t db = VSX_DB_Open(VSX_DefaultDatabase().c_str(), 0);
+    ASSERT_NE(db, -1);
+    for (const Published& p : kTable) {
+        const int32_t project = VSX_PRO_Create();
+        ASSERT_EQ(VSX_DB_GetProject(db, p.name, project), 0) << p.name;
+        ASSERT_EQ(VSX_PRO_Calculate(project), 1);
+        VsxSectionValues v;
+        ASSERT_EQ(VSX_PRO_GetValues(project, &v), 1);
+        EXPECT_NEAR(v.A, p.A, 0.005 * p.A) << p.name;
+        EXPECT_NEAR(v.Iy, p.Iy, 0.005 * p.Iy) << p.name;
+        EXPECT_NEAR(v.Wy, p.Wy, 0.005 * p.Wy) << p.name;
+        EXPECT_NEAR(v.Iz, p.Iz, 0.005 * p.Iz) << p.name;
+        EXPECT_NEAR(v.Wply, p.Wply, 0.005 * p.Wply) << p.name;
+        EXPECT_NEAR(v.Avz, p.Avz, 0.005 * p.Avz) << p.name;
+        // The torsion constant with the fillets (the records' formula), in mm4.
+        VsxProfileRecords records;
+        ASSERT_TRUE(vsx_read_profile_records(project, records));
+        EXPECT_NEAR(records.gqs.Ito / 1e4, p.It, 0.005 * p.It) << p.name;
+        EXPECT_NEAR(records.gqs.A / 100, p.A, 0.005 * p.A);
+        EXPECT_EQ(records.sqs.Ptyp, 0);
+        EXPECT_EQ(records.points.size(), 12u);
+        EXPECT_EQ(records.radii.size(), 3u);
+        VSX_PRO_Delete(project);
+    }
+    // The folder may be named with a leading "\" as the catalogue names it.
+    const int32_t project = VSX_PRO_Create();
+    EXPECT_EQ(VSX_DB_GetProject(db, "\\HEB\\HEB 200", project), 0);
+    EXPECT_EQ(VSX_DB_GetProject(db, "HEB 200", project), 0);
+    EXPECT_EQ(VSX_DB_GetProject(db, "\\IPE\\HEB 200", project), -1);
+    VSX_PRO_Delete(project);
+    VSX_DB_Close(db);
+}
+
+TEST(VsxReg, FolderWalkAndLongNames)
+{
+    sys::TempFolder folder;
+    const std::string long36(36, 'X');
+    std::ofstream(folder.file("user.vxw"))
+        << "<root progname=\"VsxReg\" modulename=\"Profile\" version=\"1\">\n"
+        << "<profil name=\"s:Eigen 1\" h=\"d:100\" b=\"d:50\" tw=\"d:5\" tf=\"d:6\" r=\"d:5\"/>\n"
+        << "<folder name=\"s:Aussen\"><folder name=\"s:Innen\">"
+        << "<profil name=\"s:" << long36 << "\" h=\"d:100\" b=\"d:50\" tw=\"d:5\" tf=\"d:6\" r=\"d:5\"/>"
+        << "<profil name=\"s:Kurz\" h=\"d:100\" b=\"d:50\" tw=\"d:5\" tf=\"d:6\" r=\"d:5\"/>"
+        << "</folder></folder></root>\n";
+    const int32_t db = VSX_DB_Open(folder.file("user.vxw").c_str(), 0);
+    ASSERT_NE(db, -1);
+    char name[36];
+    EXPECT_EQ(VSX_DB_GetFirstFolderMember(db, "", name), 1);
+    EXPECT_STREQ(name, "Aussen");
+    EXPECT_EQ(VSX_DB_GetNextFolderMember(db, name), 0);
+    EXPECT_STREQ(name, "Eigen 1");
+    EXPECT_EQ(VSX_DB_GetNextFolderMember(db, name), -1);
+    // A name that does not fit the buffer is passed over, never cut.
+    EXPECT_EQ(VSX_DB_GetFirstFolderMember(db, "\\Aussen\\Innen", name), 0);
+    EXPECT_STREQ(name, "Kurz");
+    EXPECT_EQ(VSX_DB_GetNextFolderMember(db, name), -1);
+    const auto members = vsx_folder_members(db, "\\Aussen\\Innen");
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].first, long36);
+    EXPECT_EQ(VSX_DB_GetFirstFolderMember(db, "\\Nirgends", name), -1);
+    char path[260];
+    EXPECT_EQ(VSX_DB_GetFilePath(db, path), static_cast<int32_t>(folder.file("user.vxw").size()));
+    EXPECT_EQ(std::string(path), folder.file("user.vxw"));
+    VSX_DB_Close(db);
+    EXPECT_EQ(VSX_DB_GetFilePath(db, path), -1);
+}
+
+// The shipped cache holds the records of every catalogue profile, keyed as
+// the catalogue looks them up.
+TEST(VsxReg, ShippedCacheDocument)
+{
+    const std::string cache = vsx_cache_path(VSX_DefaultDatabase());
+    EXPECT_EQ(cache.substr(cache.size() - 19), "stahlprofile.v2.vxb");
+    EXPECT_EQ(vsx_cache_path("abc"), "");
+    EXPECT_EQ(vsx_cache_folder_key("\\HEB"), "HEB");
+    EXPECT_EQ(vsx_cache_profile_key("HEB 200"), "HEB_200");
+    EXPECT_EQ(vsx_cache_profile_key("Rohr\\RO 88.9/4"), "RO_88.94");
+    const int32_t doc = KVDOM_OpenDoc(cache.c_str());
+    ASSERT_NE(doc, 0);
+    const int32_t heb = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "HEB");
+    const int32_t e = KVDOM_FindFirstChild(heb, "HEB_200");
+    ASSERT_NE(e, 0);
+    EXPECT_EQ(kvdom::GetString(e, "profName"), "HEB 200");
+    VsxGqs gqs;
+    ASSERT_EQ(KVDOM_GetBinData(e, "Gqs", &gqs, sizeof gqs), static_cast<int32_t>(sizeof gqs));
+    // It of the fillet formula: D = ((9/4 + 18) 9 + 33^2) / 51 = 24.9265,
+    // alpha = (0.1 * 18 / 15 + 0.145) 9 / 15 = 0.159,
+    // It = 2 (0.159 * 24.9265^4 + 200 * 15^3 / 3 (1 - 0.63 * 15 / 200)) + 170 * 9^3 / 3
+    //    = 592 811 mm4.
+    EXPECT_NEAR(gqs.Ito, 592811, 1);
+    EXPECT_NEAR(gqs.y0, 100, 1e-9);  // before the centroid shift
+    EXPECT_EQ(KVDOM_GetBinDataLength(e, "drawingPoints"), 12 * 24);
+    EXPECT_EQ(KVDOM_GetBinDataLength(e, "blechradien"), 3 * 32);
+    KVDOM_CloseDoc(doc);
+}
