@@ -328,8 +328,8 @@ Sketch2D project_sketch(const CDelineo3D& sketch, double yaw, double pitch)
         out.x0 = std::min(out.x0, x), out.x1 = std::max(out.x1, x);
         out.y0 = std::min(out.y0, y), out.y1 = std::max(out.y1, y);
     };
-    out.shapes.reserve(sketch.Items().size());
-    for (const Item3& item : sketch.Items()) {
+    out.shapes.reserve(sketch.items().size());
+    for (const Item3& item : sketch.items()) {
         if (item.points.empty()) continue;
         Sketch2D::Shape& shape = out.shapes.emplace_back();
         shape.kind = item.kind;

@@ -57,7 +57,7 @@ public:
     void Update();
 
     const std::vector<Call>& calls() const { return m_calls; }
-    const std::vector<Item3>& Items() const { return m_items; }
+    const std::vector<Item3>& items() const { return m_items; }
     std::uint32_t background() const { return m_background; }
     const std::string& title() const { return m_title; }
     // Whether the last ResetView asked for the camera to be reset.
