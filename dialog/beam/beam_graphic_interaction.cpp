@@ -49,6 +49,9 @@ void CBeamGraphic::OnGraphicDrag(delineo::CDelineo2D* control, int item, double 
     if (kind == kItemSupportXZ || kind == kItemSupportXY) {
         const int count = static_cast<int>(m_data.fields.size());
         if (index < 0 || index >= count || static_cast<int>(fieldSnapshot.size()) != count) return;
+        // The first entry is the beam's left end at x = 0 with no length of
+        // its own: its support stays where it is.
+        if (index == 0) return;
         const auto i = static_cast<std::size_t>(index);
         const bool last = index == count - 1;
         fieldSnapshot[i] += dx;

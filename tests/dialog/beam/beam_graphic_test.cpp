@@ -426,6 +426,13 @@ TEST_F(BeamGraphicTest, LastSupportChangesOnlyTheLastSpanAndOtherViewsNothing)
     // The YZ and cross-section view code changes nothing.
     graphic.OnGraphicDrag(&g, last, 1.0, 0, 0.0, 2);
     EXPECT_NEAR(data.fields[2].length.GetValue(), 3.5, 1e-12);
+    // The first support is the beam's left end: its entry keeps the length 0
+    // (a length there would shift the whole beam in the stored position).
+    const int first = graphic_item(0, kItemSupportXZ);
+    graphic.OnGraphicSelect(&g, first);
+    graphic.OnGraphicDrag(&g, first, 0.5, 0, 0.05, 0);
+    EXPECT_EQ(data.fields[0].length.GetValue(), 0.0);
+    EXPECT_NEAR(data.fields[1].length.GetValue(), 5.0, 1e-12);
 }
 
 TEST_F(BeamGraphicTest, LoadDragSnapsToSpanEndsMiddlesAndRaster)

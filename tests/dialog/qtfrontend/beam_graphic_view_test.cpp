@@ -97,6 +97,12 @@ TEST_F(BeamGraphicView, ExampleDrawnDraggedAndSketched)
     EXPECT_NEAR(data.fields[2].length.GetValue(), span2 - moved, 1e-9);
     save_screenshot(view, "beam_graphic_dragged.png");
 
+    // The system grid's current row highlights its support in the picture.
+    EXPECT_FALSE(shows(view.grab().toImage(), QColor(255, 90, 90)));
+    graphic.HighlightSupport(kItemSupportXZ, 1);
+    QTest::qWait(20);
+    EXPECT_TRUE(shows(view.grab().toImage(), QColor(255, 90, 90)));
+
     delineo::CDelineo3D sketch;
     graphic.controls3D = {&sketch};
     SketchView sketchView(sketch);
