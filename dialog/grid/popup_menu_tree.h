@@ -29,7 +29,7 @@ public:
     // Shows the menu at the screen point; the chosen command, 0 when cancelled.
     unsigned Track(int x, int y);
     void RemoveAll() { m_items.clear(); }
-    const std::vector<std::unique_ptr<CPopupMenuItem>>& Items() const { return m_items; }
+    const std::vector<std::unique_ptr<CPopupMenuItem>>& items() const { return m_items; }
 
 private:
     std::vector<std::unique_ptr<CPopupMenuItem>> m_items;

@@ -58,7 +58,15 @@ DrawingView::DrawingView(delineo::CDelineo2D& drawing, QWidget* parent) : QWidge
 
 DrawingView::~DrawingView() { m_drawing.onChanged = nullptr; }
 
-QTransform DrawingView::DrawingToWidget() const
+void DrawingView::setYAxisUp(bool up)
+{
+    m_yUp = up;
+    update();
+}
+
+QTransform DrawingView::DrawingToWidget() const { return m_pressed ? m_held : fitted(); }
+
+QTransform DrawingView::fitted() const
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!m_drawing.Bounds(x0, y0, x1, y1)) return {};
@@ -75,8 +83,9 @@ QTransform DrawingView::DrawingToWidget() const
         if (op.angle == 0.0) {
             x0 = std::min(x0, ax);
             x1 = std::max(x1, ax + length);
-            y0 = std::min(y0, ay - height);
-            y1 = std::max(y1, ay);
+            // Upwards from the baseline on the screen.
+            y0 = std::min(y0, m_yUp ? ay : ay - height);
+            y1 = std::max(y1, m_yUp ? ay + height : ay);
         } else {
             x0 = std::min(x0, ax - length);
             x1 = std::max(x1, ax + length);
@@ -98,7 +107,7 @@ QTransform DrawingView::DrawingToWidget() const
     // The drawing's centre goes to the widget's centre.
     QTransform t;
     t.translate(width() / 2.0, height() / 2.0);
-    t.scale(scale, scale);
+    t.scale(scale, m_yUp ? -scale : scale);
     t.translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
     return t;
 }
@@ -149,11 +158,49 @@ void DrawingView::paintEvent(QPaintEvent*)
             break;
         }
     }
+    paintSnapMarker(painter, toWidget);
+}
+
+void DrawingView::paintSnapMarker(QPainter& painter, const QTransform& toWidget) const
+{
+    // A cross on a raster point, a ring on a span end, a diamond on a span
+    // middle.
+    constexpr double kMarker = 6.0;
+    const int kind = m_drawing.snap_marker_kind();
+    if (kind == delineo::kSnapNone) return;
+    const QPointF at = toWidget.map(QPointF(m_drawing.snap_marker_x(), m_drawing.snap_marker_y()));
+    QPen pen(QColor(255, 90, 90));
+    pen.setWidthF(2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (kind == delineo::kSnapSpanEnd) {
+        painter.drawEllipse(at, kMarker, kMarker);
+    } else if (kind == delineo::kSnapSpanMiddle) {
+        painter.drawPolygon(QPolygonF({at + QPointF(0, -kMarker), at + QPointF(kMarker, 0), at + QPointF(0, kMarker),
+                                       at + QPointF(-kMarker, 0)}));
+    } else {
+        painter.drawLine(at + QPointF(-kMarker, -kMarker), at + QPointF(kMarker, kMarker));
+        painter.drawLine(at + QPointF(-kMarker, kMarker), at + QPointF(kMarker, -kMarker));
+    }
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QTransform toWidget = fitted();
+        const QPointF at = toWidget.inverted().map(event->position());
+        const double scale = std::fabs(toWidget.m11());
+        m_held = toWidget;
+        m_pressed = true;
+        m_drawing.pointer_press(at.x(), at.y(), scale > 0.0 ? kPickPixels / scale : 0.0);
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = ToDrawing(event->position());
+    if (m_pressed) m_drawing.pointer_move(at.x(), at.y());
     m_drawing.MouseMove(at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }
@@ -162,7 +209,11 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const QPointF at = ToDrawing(event->position());
+        const bool wasPressed = m_pressed;
+        m_pressed = false;
+        if (wasPressed) m_drawing.pointer_release();
         m_drawing.Click(at.x(), at.y());
+        update();
     }
     QWidget::mouseReleaseEvent(event);
 }

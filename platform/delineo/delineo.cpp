@@ -7,6 +7,8 @@ namespace delineo {
 
 void CDelineo2D::Add(Op op)
 {
+    op.object = m_object;
+    op.pickable = m_pickable;
     m_ops.push_back(std::move(op));
     if (onChanged) onChanged();
 }
@@ -15,6 +17,15 @@ void CDelineo2D::Clear()
 {
     m_ops.clear();
     m_current = Op{};
+    m_calls.clear();
+    m_object = 0;
+    m_pickable = false;
+    m_snapKind = 0;
+    m_flag = false;
+    m_axisX.clear();
+    m_axisY.clear();
+    m_baseMark = 0;
+    record_call("Clear", {});
     if (onChanged) onChanged();
 }
 
@@ -32,6 +43,11 @@ void CDelineo2D::SetColor(std::uint32_t color, int lineStyle, int fillStyle, int
 
 void CDelineo2D::Polygon(int count, const double* x, const double* y)
 {
+    record_call("Polygon", {static_cast<double>(count)});
+    if (count > 0 && x && y) {
+        m_calls.back().numbers.insert(m_calls.back().numbers.end(), x, x + count);
+        m_calls.back().numbers.insert(m_calls.back().numbers.end(), y, y + count);
+    }
     Op op = m_current;
     op.kind = OpKind::Polygon;
     if (count > 0 && x && y) {
@@ -45,6 +61,8 @@ Op& CDelineo2D::Record(OpKind kind)
 {
     Op& op = m_ops.emplace_back(m_current);
     op.kind = kind;
+    op.object = m_object;
+    op.pickable = m_pickable;
     return op;
 }
 
@@ -58,6 +76,7 @@ void CDelineo2D::Line(double x1, double y1, double x2, double y2)
 
 void CDelineo2D::Text(double x, double y, double angle, double height, const char* text)
 {
+    record_call("Text", {x, y, angle, height}, {text});
     Op op = m_current;
     op.kind = OpKind::Text;
     op.x = {x};

@@ -35,7 +35,22 @@ struct Op {
     double dx = 0.0, dy = 0.0;  // offsets of a long text from its anchor
     std::string text;           // UTF-8
     int width = 0;              // line width in pixels set by SetStyle (0: the thinnest)
+    int object = 0;             // identifier of the object it belongs to (0: none)
+    bool pickable = false;      // drawn in a pickable style
 };
+
+// One call of the object operations as the caller made it: its name, its
+// numbers and its texts in argument order (the recorder tests read these).
+struct Call {
+    std::string name;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    int object = 0;  // the object open at the call
+};
+
+// Kinds of the snap marker (SnapMarker): none, a raster point, a span end,
+// a span middle.
+enum SnapKind : int { kSnapNone = 0, kSnapRaster = 1, kSnapSpanEnd = 2, kSnapSpanMiddle = 3 };
 
 class CDelineo2D {
 public:
@@ -98,8 +113,93 @@ public:
     // A front end is told when the list changed.
     std::function<void()> onChanged;
 
+    // ---- objects, symbols and dimensions (delineo_objects.cpp) ----
+    // Opens the object `identifier` (0 closes the open one): what is drawn
+    // until the next BeginObject belongs to it. The pick kind is kept.
+    void BeginObject(int identifier, int pickKind);
+    // The style of the following drawing by codes: fill code 4 fills areas
+    // with the colour, 0 leaves them open; line code 3 draws thick lines, any
+    // other code thin ones; pickable marks what follows as pickable.
+    void set_style_codes(std::uint32_t color, int fillCode, int lineCode, bool pickable);
+    // Recolours everything drawn for an object; areas keep their fill.
+    void SetObjectStyle(int identifier, std::uint32_t color, int fillCode, int lineCode);
+    // Shifts everything drawn for an object.
+    void MoveObject(int identifier, double dx, double dy);
+    // The snap marker shown while dragging (kind 0: none).
+    void SnapMarker(double x, double y, int kind);
+    int snap_marker_kind() const { return m_snapKind; }
+    double snap_marker_x() const { return m_snapX; }
+    double snap_marker_y() const { return m_snapY; }
+    // The end of a drawing: front ends repaint.
+    void Refresh();
+    // A flag kept with the drawing (the beam graphic sets it when complete).
+    void SetFlag(bool flag);
+    bool is_flag_set() const { return m_flag; }
+    // Names of the two drawing axes (the BOOLs are kept in the recorder).
+    void SetAxes(bool showX, bool showY, const char* nameX, bool flipX, const char* nameY);
+    const std::string& axis_name_x() const { return m_axisX; }
+    const std::string& axis_name_y() const { return m_axisY; }
+    // Marks the end of the drawing's base (the body before its annotations).
+    void MarkBase();
+    std::size_t base_mark() const { return m_baseMark; }
+    // A dimension from (x1, y1) to (x2, y2) set off by (dx, dy): extension
+    // lines, the dimension line with ticks of `size` and the text, or the
+    // measured length ("%.2f") when the text is empty.
+    void DimensionAuto(double x1, double y1, double x2, double y2, double dx, double dy, short style, double size,
+                       const char* text, short textMode, bool fixed, short decimals);
+    // A force arrow at (x, y) pointing along (dx, dy), whose length sets the
+    // size of its head; it stands on the point's upper side (a downward arrow
+    // ends at the point, any other starts there). The text sits at its tail.
+    void Arrow(float x, float y, float dx, float dy, float length, const char* text);
+    // A line load on the base line (x1, y1)-(x2, y2): arrows along (dx, dy)
+    // under a trapezoid of the heights at its two ends, the texts above them.
+    void LineLoad(float x1, float y1, float x2, float y2, float dx, float dy, float height1, float height2,
+                  const char* text1, const char* text2);
+    // A circle (start equal to end) or an arc counter-clockwise from start
+    // to end around the centre.
+    void Arc(double cx, double cy, double sx, double sy, double ex, double ey);
+    // A moment symbol: three quarters of a circle with a head of the size of
+    // (dx, dy), and its text.
+    void Moment(double x, double y, double dx, double dy, double radius, const char* text);
+    // A support symbol below (x, y): restraint values 0 free, -1 rigid,
+    // others springs (vertical: triangle, horizontal -1: hatched ground,
+    // rotational -1: clamped block, springs: zigzag or coil).
+    void Support(double x, double y, double angle, double size, double vertical, double horizontal, double rotational,
+                 bool filled);
+    const std::vector<Call>& calls() const { return m_calls; }
+
+    // The pickable object nearest to (x, y) within the tolerance (drawing
+    // units); 0 when none.
+    int pick_object(double x, double y, double tolerance) const;
+    // The pointer protocol of a front end: a press picks an object (event
+    // "object picked" with its identifier, 0 for none), moves while pressed
+    // report their steps ("object dragged"), the release ends ("released").
+    void pointer_press(double x, double y, double tolerance);
+    void pointer_move(double x, double y);
+    void pointer_release();
+    std::function<void(int identifier, double x, double y)> onObjectPicked;
+    std::function<void(double dx, double dy)> onObjectDragged;
+    std::function<void()> onObjectReleased;
+
 private:
     void Add(Op op);
+    void record_call(const char* name, std::initializer_list<double> numbers,
+                     std::initializer_list<const char*> texts = {});
+    void add_polygon(std::vector<double> x, std::vector<double> y, bool filled);
+    void add_line(double x1, double y1, double x2, double y2);
+    void add_text(double x, double y, double height, const std::string& text);
+    void add_arc(double cx, double cy, double r, double a0, double a1, bool closed);
+    void arrow_head(double tipX, double tipY, double ux, double uy, double size);
+    std::vector<Call> m_calls;
+    int m_object = 0;
+    bool m_pickable = false;
+    int m_snapKind = 0;
+    double m_snapX = 0.0, m_snapY = 0.0;
+    bool m_flag = false;
+    std::string m_axisX, m_axisY;
+    std::size_t m_baseMark = 0;
+    bool m_pressed = false;
+    double m_pressX = 0.0, m_pressY = 0.0;
     // A new operation of the styles in force at the end of the list.
     Op& Record(OpKind kind);
     std::vector<Op> m_ops;

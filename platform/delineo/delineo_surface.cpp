@@ -115,9 +115,9 @@ void CDelineo2D::SetStyle(std::uint32_t color, int width, int mode, int flag)
 
 void CDelineo2D::Rectangle(double x1, double y1, double x2, double y2)
 {
-    const double x[] = {x1, x2, x2, x1};
-    const double y[] = {y1, y1, y2, y2};
-    Polygon(4, x, y);
+    record_call("Rectangle", {x1, y1, x2, y2});
+    add_polygon({x1, x2, x2, x1}, {y1, y1, y2, y2}, false);
+    if (onChanged) onChanged();
 }
 
 double CDelineo2D::TextWidth(double height, const char* text) const

@@ -101,7 +101,7 @@ TEST(PopupMenuTree, PathsMergeIntoSubmenus)
     tree.AddItem("A\\B", 7, 0, 0);
     tree.AddItem("Format\\Fett", 9, 0, 1);
     tree.AddItem("", 10, 0, 0);
-    std::unique_ptr<PopupMenu> menu = CPopupMenuTree::BuildMenu(tree.Items());
+    std::unique_ptr<PopupMenu> menu = CPopupMenuTree::BuildMenu(tree.items());
     ASSERT_EQ(menu->entries.size(), 4u);
     const auto& format = menu->entries[0];
     EXPECT_EQ(format.text, "Format");
