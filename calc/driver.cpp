@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,15 @@
 #include "c1exception.h"
 #include "design_checks.h"
 #include "design_code.h"
+#include "design_results.h"
 #include "drawing.h"
+#include "frame_analysis.h"
 #include "ftnrt.h"
+#include "girder_tilt_bindings.h"
+#include "klimalasten.h"
 #include "kvrdom.h"
 #include "model.h"
+#include "quickies.h"
 #include "report.h"
 #include "report_sections.h"
 #include "session.h"
@@ -110,12 +116,53 @@ void WriteStopIntoReport(const CalcStop& stop)
 
 void reset_run_state()
 {
-    ResetAnnotations();
-    ResetMissingProcedures();
-    ResetTakeoverTexts();
-    MELDBASIS.fatal = 560;
-    MELDBASIS.progress = 530;
+    // calc/frame: the run switches, the short-information notes (blank), the
+    // message numbering and the unit numbers (read_input numbers the units again
+    // and opens the run's files).
+    reset_to_start_value(LAUFSCHALTER);
     for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
+    reset_to_start_value(MELDBASIS);
+    reset_to_start_value(EINHEITEN);
+
+    // calc/frameanalysis: the record database, sinks, messages, eigenproblem.
+    reset_frame_solver();
+
+    // calc/statics, calc/climate: the objects a run that stopped left open.
+    ITR_CLOSE();
+    ILU_CLOSE();
+    IKIPT_CLOSE();
+    IKL_CLOSE();
+
+    // calc/model: the model tables (read_input gives them their defaults), the
+    // member records and their switches, the shear sections, the support and
+    // reader state, the chapter codes, the list of missing design procedures.
+    reset_model_tables();
+    reset_to_start_value(ELEMSPEICHER);
+    reset_to_start_value(RAVOSCHALTER);
+    reset_to_start_value(QAUFL_SHEARS);
+    NEINWAUF = 0;
+    reset_to_start_value(CHAPTER_CODES);
+    reset_reader_state();
+    reset_load_preparation();
+    ResetMissingProcedures();
+
+    // calc/report: the writer and its buffers, the annotations and the texts of
+    // loads taken over, the quick mode, the design results it prints, the
+    // export groups.
+    reset_report_state();
+    ResetAnnotations();
+    ResetTakeoverTexts();
+    reset_to_start_value(QUICKIES);
+    reset_to_start_value(DURCHBIEGUNG);
+    std::fill(std::begin(FLANSCHSCHUB), std::end(FLANSCHSCHUB), FlanschSchubBereich{});
+    reset_export_groups();
+
+    // calc/checks: the bar choice of the bending design, the flange-shear values.
+    reset_to_start_value(STABWAHL);
+    reset_to_start_value(FLANSCHWERTE);
+
+    // calc/drawing: the drawing object, curves, notes, options, picture numbers.
+    reset_drawing_state();
 }
 
 bool read_input()

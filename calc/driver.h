@@ -14,11 +14,39 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag);
 
 // ---- Phases of a run (after MKVR_INIT has bound the session to the document)
 
-// Reset the run state that outlives a run in this process, first of all: the
-// annotations and the texts of loads taken over (ANMERKUNGEN, UEBERNAHMETEXTE),
-// the list of missing design procedures, the message numbering (MELDBASIS) and the short-information notes
-// (KURZINFO_NOTIZEN). The model's tables are cleared and given their defaults
-// by read_input (INIT_WERTE), the report writer's state when the report opens.
+// Reset the run state, first of all: every file-scope object of the
+// calculation goes back to the value it has when the process starts, so that
+// a run gives the same report and results whatever ran before it in the
+// process. In this order:
+//   calc/frame          LAUFSCHALTER, KURZINFO_NOTIZEN (blank), MELDBASIS, EINHEITEN
+//   calc/frameanalysis  reset_frame_solver: record database (chapters), warning,
+//                       message and progress sinks, message state, eigenproblem,
+//                       last message
+//   calc/statics        the beam, load-takeover and girder-tilt objects (ITR_CLOSE,
+//                       ILU_CLOSE, IKIPT_CLOSE)
+//   calc/climate        the climate-load object and its records (IKL_CLOSE)
+//   calc/model          STEUERDATEN, LASTDATEN, BEIWERTE, XWERTE, EXTREMWERTE, RAVODIR
+//                       (reset_model_tables; read_input gives them their defaults by
+//                       INIT_WERTE), ELEMSPEICHER, RAVOSCHALTER, QAUFL_SHEARS, NEINWAUF,
+//                       CHAPTER_CODES, the reader's and the load preparation's state,
+//                       the list of missing design procedures
+//   calc/report         ZEILE, ZEILENPUFFER, ZEILENINFO, RTFZUSTAND, RTFEINSTELLUNGEN,
+//                       the table layout and the template block (reset_report_state),
+//                       ANMERKUNGEN, UEBERNAHMETEXTE, QUICKIES, DURCHBIEGUNG,
+//                       FLANSCHSCHUB, the export groups
+//   calc/checks         STABWAHL, FLANSCHWERTE
+//   calc/drawing        reset_drawing_state: drawing object, lines, metafiles, curves,
+//                       notes, picture numbers, curve options, the element set up for
+// Not reset here, on purpose: SITZUNG (bound to the document by MKVR_INIT just
+// before), the caller's floating-point environment (saved by SET_RUNTIMEEXCEPTION
+// and given back at the end), the translation settings of the run (held by
+// LINTRADIN's TranslationRun), the solver's change counter and the two caches
+// keyed by it (a cache is valid for one count only, and the count never goes
+// back), buffers that only hand a value back to the caller (the translation
+// buffers, the last text or number read from the document, the cells of the
+// beam results), the string table, and the section program's own state
+// (calc/section: its console, input and listings; the section exports, which the
+// bending kernel and the web openings call, reset the section model at every call).
 void reset_run_state();
 // Read input: run files and units (EINHEITEN), member table (RAVODIR), start
 // values of every table, then the position document into STEUERDATEN,

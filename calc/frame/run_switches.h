@@ -3,6 +3,17 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+
+// Puts a file-scope object of the run back to the value it has when the
+// process starts: value-initialised in place, without a temporary (some of the
+// tables are hundreds of kilobytes).
+template <typename T>
+void reset_to_start_value(T& object)
+{
+    std::destroy_at(&object);
+    std::construct_at(&object);
+}
 
 // Run switches that the driver computes and the later phases read.
 struct LaufSchalter {

@@ -446,3 +446,5 @@ int32_t ZELMLAST()
     listing();
     return 0;
 }
+
+void reset_load_preparation() { g_current_load = 0; }

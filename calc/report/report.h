@@ -93,12 +93,16 @@ extern RtfState RTFZUSTAND;
 extern RtfSettings RTFEINSTELLUNGEN;
 
 // ---------------------------------------------------------------- string table
-// LoadReportString, ReportUseStringTable and ForEachReportString: see string_table.h.
+// LoadReportString and ForEachReportString: see string_table.h.
 
 // ---------------------------------------------------------------- writer state and buffer
 void RTF_INIT2(int ignored1, int style, int ignored2, int separator, std::string_view program_code,
                const void* module_instance);
 void RTF_INIT(int ignored1, int style, int ignored2, int separator, std::string_view program_code);
+// The writer's file-scope state back to its start value (the run's reset): the
+// report closed, zeros and blank texts in ZEILE, ZEILENPUFFER, ZEILENINFO,
+// RTFZUSTAND and RTFEINSTELLUNGEN, no table layout, no template block loaded.
+void reset_report_state();
 void RTFWRITETABTEXT(const char* text, int length);
 void RTFJUSTTEXT(char* text, int& length);
 void RTF_SCHREIBRAUS(int kind, int style);

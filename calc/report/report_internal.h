@@ -7,6 +7,8 @@
 
 // The table layout of the line writer starts empty with every run.
 void ResetTableLayout();
+// The raw lines of the template block loaded last, blank, as before the first load.
+void reset_loaded_block();
 
 // Reads a number field of a template tail: blanks ignored, optional sign and
 // digits; a field of blanks is 0. False when the field holds anything else.
