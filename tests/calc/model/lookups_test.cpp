@@ -1,7 +1,7 @@
 // Load-case and action lookups and the load tools.
 #include "model_fixture.h"
 #include "model_internal.h"
-#include "string_table.h"
+#include "string_table_stand_in.h"
 
 #include <fstream>
 
@@ -312,9 +312,9 @@ TEST(ChapterCodes, StringFiveCutIntoCodesOfFourCharacters)
 {
     const std::string text = "EINGSYSTQUERLASTKOMBSCHNBEMEQBEMRISSDURCSPANNULLKIPPLOCHFLANFUGEBRANERMUXTRA";
     const ReportString table[] = {{5, text.c_str()}};
-    ReportUseStringTable(table, 1);
+    stringtest::use_string_table(table, 1);
     LIESKAP();
-    ReportUseStringTable(nullptr, 0);
+    stringtest::use_string_table(nullptr, 0);
     EXPECT_EQ(std::string(CHAPTER_CODES.code[1], 4), "EING");
     EXPECT_EQ(std::string(CHAPTER_CODES.code[18], 4), "ERMU");  // "XTRA" lies beyond 72 characters
 
