@@ -167,18 +167,6 @@ int IR_EMF(const KvrMetafile* metafile, double width, double height);
 int IR_TP(std::string_view file_name, int kind, double width, double height);
 int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b);
 
-// Tests observe the calls that reach the report library: operation name
-// ("IR_ABSC", "IR_TDEF", ...), its integer (style, kind, cell count or mode),
-// its text (first text argument, as the library receives it) and the widths
-// of a row. nullptr stops the recording.
-struct ReportLibraryCall {
-    std::string op;
-    int value = 0;
-    std::string text;
-    std::vector<double> widths;
-};
-void ReportRecordLibraryCalls(std::vector<ReportLibraryCall>* sink);
-
 // ---------------------------------------------------------------- report lifecycle
 void RTF_OPEN_2005(int document, int page, std::string_view free_text, int library_integer,
                    std::string_view report_name, std::string_view report_file, std::string_view vardef_file,

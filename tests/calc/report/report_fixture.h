@@ -10,6 +10,7 @@
 
 #include "frame_stub.h"
 #include "messages.h"
+#include "library_calls_stand_in.h"
 #include "report.h"
 #include "session.h"
 #include "string_table_stand_in.h"
@@ -25,11 +26,11 @@ protected:
         std::memcpy(RTFEINSTELLUNGEN.section, "vektra_o_LintrB", 15);
         RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
         std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
-        ReportRecordLibraryCalls(&calls);
+        record_library_calls(&calls);
     }
     void TearDown() override
     {
-        ReportRecordLibraryCalls(nullptr);
+        record_library_calls(nullptr);
         stringtest::use_string_table(nullptr, 0);
     }
 

@@ -14,6 +14,7 @@
 #include "ftnrt.h"
 #include "kvdom.h"
 #include "model.h"
+#include "library_calls_stand_in.h"
 #include "report.h"
 #include "session.h"
 #include "units.h"
@@ -27,11 +28,11 @@ protected:
         reset_model_tables();
         SITZUNG.noOutput = 0;
         RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
-        ReportRecordLibraryCalls(&calls);
+        record_library_calls(&calls);
     }
     void TearDown() override
     {
-        ReportRecordLibraryCalls(nullptr);
+        record_library_calls(nullptr);
         ftn::close_unit(kTransferUnit);
         ftn::close_unit(kSectionUnit);
         if (doc != 0) KVDOM_CloseDoc(doc);
