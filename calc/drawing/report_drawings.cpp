@@ -357,7 +357,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
             const float x = static_cast<float>(k - 1) * total / 200.0f;
             float lower = 0.0f, upper = 0.0f;
             for (int e = 1; e <= kFlangeShearEntries; ++e) {
-                const FlanschSchubBereich& f = FLANSCHSCHUB[e];
+                const FlanschSchubBereich& f = flange_shear_regions[e];
                 if (!(f.xa <= x && x <= f.xe)) continue;
                 if (f.flange == 2) lower = std::max(lower, f.area);
                 if (f.flange == 1) upper = std::max(upper, f.area);

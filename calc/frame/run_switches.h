@@ -25,11 +25,11 @@ struct LaufSchalter {
     int32_t reportPage = 0;             // first page number of the report
 };
 // Filled by build_model; read by calc/model, calc/report, calc/checks and the driver.
-extern LaufSchalter LAUFSCHALTER;
+extern LaufSchalter run_switches;
 
 // Short-information note lines, blanked by the driver, filled by the bending design.
 // Read by calc/report (short information).
-extern std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
+extern std::array<std::array<char, 128>, 10> short_info_notes;
 
 // Crack-width index from the permitted crack width (single precision, strict).
 int32_t RissklasseFromWk(float wk);

@@ -114,7 +114,7 @@ struct ChapterCodes {
     char code[CHAPTER_CODE_COUNT + 1][CHAPTER_CODE_LEN];  // from 1; blank where the string ends
 };
 // Filled and read by calc/model (chapter codes of the report).
-extern ChapterCodes CHAPTER_CODES;
+extern ChapterCodes chapter_codes;
 void LIESKAP();
 // The cutting of LIESKAP on a given text (at most 72 characters are used).
 void cut_chapter_codes(std::string_view text, ChapterCodes& codes);

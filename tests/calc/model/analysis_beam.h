@@ -97,7 +97,7 @@ public:
     void beam(const std::vector<float>& lengths, float inertia = kI)
     {
         Steuerdaten& S = STEUERDATEN;
-        Ravodir& R = RAVODIR;
+        Ravodir& R = solver_record_directory;
         const int32_t n = int32_t(lengths.size());
         spans_on_rigid_supports(lengths);
         S.EMODUL = kE;
@@ -138,7 +138,7 @@ public:
     static bool section(int32_t k, float inertia, float area = kA, float h = kH)
     {
         const SolverSectionRecord section{inertia, area, h, 30.0f};
-        return record_of(section).write(EINHEITEN.ng7, RAVODIR.MQUE + k) == 0;
+        return record_of(section).write(EINHEITEN.ng7, solver_record_directory.MQUE + k) == 0;
     }
 
     // Uniform line load q (kN/m, downward) on the whole span s for load case lc of kind
@@ -156,7 +156,7 @@ public:
         L.STRLASTLF[j][s] = lc;
         L.LFKENN[lc] = kind;
         L.LFEINW[lc] = e;
-        if (lc > RAVODIR.NOL) RAVODIR.NOL = lc;
+        if (lc > solver_record_directory.NOL) solver_record_directory.NOL = lc;
     }
 
     void point_load(int32_t s, int32_t lc, float x, float P, char kind)
@@ -168,7 +168,7 @@ public:
         L.EINZLAST[j][s][PSLOT_VALUE] = P;
         L.EINZLASTLF[j][s] = lc;
         L.LFKENN[lc] = kind;
-        if (lc > RAVODIR.NOL) RAVODIR.NOL = lc;
+        if (lc > solver_record_directory.NOL) solver_record_directory.NOL = lc;
     }
 
     // The prepared-load file: one block per span closed by a blank line.
