@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,15 @@
 #include "c1exception.h"
 #include "design_checks.h"
 #include "design_code.h"
+#include "design_results.h"
 #include "drawing.h"
+#include "frame_analysis.h"
 #include "ftnrt.h"
+#include "girder_tilt_bindings.h"
+#include "klimalasten.h"
 #include "kvrdom.h"
 #include "model.h"
+#include "quickies.h"
 #include "report.h"
 #include "report_sections.h"
 #include "session.h"
@@ -110,12 +116,53 @@ void WriteStopIntoReport(const CalcStop& stop)
 
 void reset_run_state()
 {
-    ResetAnnotations();
+    // calc/frame: the run switches, the short-information notes (blank), the
+    // message numbering and the unit numbers (read_input numbers the units again
+    // and opens the run's files).
+    reset_to_start_value(run_switches);
+    for (auto& line : short_info_notes) line.fill(' ');
+    reset_to_start_value(message_number_base);
+    reset_to_start_value(EINHEITEN);
+
+    // calc/frameanalysis: the record database, sinks, messages, eigenproblem.
+    reset_frame_solver();
+
+    // calc/statics, calc/climate: the objects a run that stopped left open.
+    ITR_CLOSE();
+    ILU_CLOSE();
+    IKIPT_CLOSE();
+    IKL_CLOSE();
+
+    // calc/model: the model tables (read_input gives them their defaults), the
+    // member records and their switches, the shear sections, the support and
+    // reader state, the chapter codes, the list of missing design procedures.
+    reset_model_tables();
+    reset_to_start_value(ELEMSPEICHER);
+    reset_to_start_value(solver_result_switches);
+    reset_to_start_value(support_section_shears);
+    NEINWAUF = 0;
+    reset_to_start_value(chapter_codes);
+    reset_reader_state();
+    reset_load_preparation();
     ResetMissingProcedures();
+
+    // calc/report: the writer and its buffers, the annotations and the texts of
+    // loads taken over, the quick mode, the design results it prints, the
+    // export groups.
+    reset_report_state();
+    ResetAnnotations();
     ResetTakeoverTexts();
-    MELDBASIS.fatal = 560;
-    MELDBASIS.progress = 530;
-    for (auto& line : KURZINFO_NOTIZEN) line.fill(' ');
+    reset_to_start_value(QUICKIES);
+    reset_to_start_value(largest_deflections);
+    std::fill(std::begin(flange_shear_regions), std::end(flange_shear_regions), FlanschSchubBereich{});
+    reset_export_groups();
+
+    // calc/checks: the bar choice of the bending design, the flange-shear values.
+    reset_to_start_value(bar_choice);
+    reset_to_start_value(FLANSCHWERTE);
+
+    // calc/drawing: the drawing object, curves, notes, options, picture numbers.
+    reset_drawing_state();
 }
 
 bool read_input()
@@ -135,11 +182,11 @@ bool read_input()
 void build_model()
 {
     // Run switches.
-    LAUFSCHALTER.sectionSlope = 0.0f;
-    LAUFSCHALTER.redistributionExtra1 = 0;
-    LAUFSCHALTER.redistributionExtra2 = 0;
-    LAUFSCHALTER.minimumSupportMoments = STEUERDATEN.MINSTM < 0 ? 0 : STEUERDATEN.MINSTM;
-    LAUFSCHALTER.redistribution = std::max(STEUERDATEN.UMLPROZ1, STEUERDATEN.UMLPROZ2) > 0 ? 1 : 0;
+    run_switches.sectionSlope = 0.0f;
+    run_switches.redistributionExtra1 = 0;
+    run_switches.redistributionExtra2 = 0;
+    run_switches.minimumSupportMoments = STEUERDATEN.MINSTM < 0 ? 0 : STEUERDATEN.MINSTM;
+    run_switches.redistribution = std::max(STEUERDATEN.UMLPROZ1, STEUERDATEN.UMLPROZ2) > 0 ? 1 : 0;
     STEUERDATEN.SCHUBWINKEL = 90.0f;
     STEUERDATEN.RISSKLASSE = RissklasseFromWk(STEUERDATEN.WK);
 
@@ -151,26 +198,26 @@ void build_model()
     CALC_TORSIONAUFLAGERMOMENTE();
     ZELMUP(0, 0);
     if (STEUERDATEN.NSPAN == 1) {
-        LAUFSCHALTER.minimumSupportMoments = 0;
+        run_switches.minimumSupportMoments = 0;
         STEUERDATEN.MINSTM = 0;
     }
-    if (STEUERDATEN.NSPAN == 1 || RAVODIR.NOL == 1) {
+    if (STEUERDATEN.NSPAN == 1 || solver_record_directory.NOL == 1) {
         STEUERDATEN.UMLPROZ1 = 0;
         STEUERDATEN.UMLPROZ2 = 0;
-        LAUFSCHALTER.redistributionExtra1 = 0;
-        LAUFSCHALTER.redistributionExtra2 = 0;
-        LAUFSCHALTER.redistribution = 0;
+        run_switches.redistributionExtra1 = 0;
+        run_switches.redistributionExtra2 = 0;
+        run_switches.redistribution = 0;
     }
 }
 
 void write_input_echo(int32_t document)
 {
     ftn::write_line(EINHEITEN.listing, "vor rtf_init");
-    LAUFSCHALTER.reportPage = STEUERDATEN.NPAGE;
+    run_switches.reportPage = STEUERDATEN.NPAGE;
     RTF_INIT2(-1, 0, 1, 1, "Lintr5", SITZUNG.instance);
     std::string reportFile(ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION("rtf")));
     std::string vardefFile(SITZUNG.vardefFile.trimmed());
-    RTF_OPEN_2005(document, LAUFSCHALTER.reportPage,
+    RTF_OPEN_2005(document, run_switches.reportPage,
                   std::string_view(STEUERDATEN.FREITEXT, sizeof STEUERDATEN.FREITEXT), 0, "Lintrdw", reportFile,
                   vardefFile, SITZUNG.noOutput);
     AUSGANF();
@@ -205,7 +252,7 @@ void compute_envelopes()
 {
     FELDMQ();
     MAXFELD();
-    if (LAUFSCHALTER.minimumSupportMoments == 1) MINDESTM();
+    if (run_switches.minimumSupportMoments == 1) MINDESTM();
     SORTX();
 }
 
@@ -218,7 +265,7 @@ void write_transfer_file()
 
 void redistribute_and_react()
 {
-    if (LAUFSCHALTER.redistribution == 1) UMLAGERN();
+    if (run_switches.redistribution == 1) UMLAGERN();
     ERMITTLE_AUF_EINW();
 }
 

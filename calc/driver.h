@@ -14,21 +14,49 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag);
 
 // ---- Phases of a run (after MKVR_INIT has bound the session to the document)
 
-// Reset the run state that outlives a run in this process, first of all: the
-// annotations and the texts of loads taken over (ANMERKUNGEN, UEBERNAHMETEXTE),
-// the list of missing design procedures, the message numbering (MELDBASIS) and the short-information notes
-// (KURZINFO_NOTIZEN). The model's tables are cleared and given their defaults
-// by read_input (INIT_WERTE), the report writer's state when the report opens.
+// Reset the run state, first of all: every file-scope object of the
+// calculation goes back to the value it has when the process starts, so that
+// a run gives the same report and results whatever ran before it in the
+// process. In this order:
+//   calc/frame          run_switches, short_info_notes (blank), message_number_base, EINHEITEN
+//   calc/frameanalysis  reset_frame_solver: record database (chapters), warning,
+//                       message and progress sinks, message state, eigenproblem,
+//                       last message
+//   calc/statics        the beam, load-takeover and girder-tilt objects (ITR_CLOSE,
+//                       ILU_CLOSE, IKIPT_CLOSE)
+//   calc/climate        the climate-load object and its records (IKL_CLOSE)
+//   calc/model          STEUERDATEN, LASTDATEN, BEIWERTE, XWERTE, EXTREMWERTE, solver_record_directory
+//                       (reset_model_tables; read_input gives them their defaults by
+//                       INIT_WERTE), ELEMSPEICHER, solver_result_switches, support_section_shears, NEINWAUF,
+//                       chapter_codes, the reader's and the load preparation's state,
+//                       the list of missing design procedures
+//   calc/report         ZEILE, ZEILENPUFFER, ZEILENINFO, RTFZUSTAND, RTFEINSTELLUNGEN,
+//                       the table layout and the template block (reset_report_state),
+//                       ANMERKUNGEN, UEBERNAHMETEXTE, QUICKIES, largest_deflections,
+//                       flange_shear_regions, the export groups
+//   calc/checks         bar_choice, FLANSCHWERTE
+//   calc/drawing        reset_drawing_state: drawing object, lines, metafiles, curves,
+//                       notes, picture numbers, curve options, the element set up for
+// Not reset here, on purpose: SITZUNG (bound to the document by MKVR_INIT just
+// before), the caller's floating-point environment (saved by SET_RUNTIMEEXCEPTION
+// and given back at the end), the translation settings of the run (held by
+// LINTRADIN's TranslationRun), the solver's change counter and the two caches
+// keyed by it (a cache is valid for one count only, and the count never goes
+// back), buffers that only hand a value back to the caller (the translation
+// buffers, the last text or number read from the document, the cells of the
+// beam results), the string table, and the section program's own state
+// (calc/section: its console, input and listings; the section exports, which the
+// bending kernel and the web openings call, reset the section model at every call).
 void reset_run_state();
-// Read input: run files and units (EINHEITEN), member table (RAVODIR), start
+// Read input: run files and units (EINHEITEN), member table (solver_record_directory), start
 // values of every table, then the position document into STEUERDATEN,
 // LASTDATEN, the sections and the combination rules. False when the reader
 // declined the position (the files are closed then).
 bool read_input();
-// Build the model: run switches (LAUFSCHALTER), the structural system and the
+// Build the model: run switches (run_switches), the structural system and the
 // regions (STEUERDATEN), the prepared loads (ZELMLAST file, LASTDATEN), torsion
 // system and loads, the load combinations (LASTDATEN.NKOMB and the combination
-// tables), torsion support moments and the member records (RAVODIR, scratch
+// tables), torsion support moments and the member records (solver_record_directory, scratch
 // files); then the switches that one span or one load case rule out.
 void build_model();
 // Echo: opens the report (RTFZUSTAND) and writes the title block and the input

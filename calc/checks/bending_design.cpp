@@ -186,8 +186,8 @@ void WriteTableHead()
 {
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTBIEGE == 0) return;
-    const bool redistributed = LAUFSCHALTER.redistribution > 0 || LAUFSCHALTER.redistributionExtra1 > 0 ||
-                               LAUFSCHALTER.redistributionExtra2 > 0 || S.UMLEINGABE > 0;
+    const bool redistributed = run_switches.redistribution > 0 || run_switches.redistributionExtra1 > 0 ||
+                               run_switches.redistributionExtra2 > 0 || S.UMLEINGABE > 0;
     if (redistributed)
         SectionWriteLine(kRedistributed, {MaximumRedistributionPercent()});
     else
@@ -340,14 +340,14 @@ float DuctilityArea(float fctm, float sectionModulus, float effectiveDepth, floa
     return fctm * sectionModulus / (z * fyk);
 }
 
-BarChoice STABWAHL;
+BarChoice bar_choice;
 
 void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length)
 {
     if (text == nullptr || length <= 0) return;
     std::memset(text, ' ', static_cast<std::size_t>(length));
-    if (STABWAHL.stabwahl != 1) return;
-    const float ds = static_cast<float>(side == 1 ? STABWAHL.dsUnten : STABWAHL.dsOben);
+    if (bar_choice.stabwahl != 1) return;
+    const float ds = static_cast<float>(side == 1 ? bar_choice.dsUnten : bar_choice.dsOben);
     const float bar = ds * 0.01f * ds * 3.1415f * 0.25f;
     if (!(bar > 0.01f && as > 0.01f)) return;
     const int32_t count = static_cast<int32_t>(as / bar) + 1;

@@ -17,7 +17,7 @@ struct BarChoice {
     int32_t dsOben = 0;
 };
 // Filled and read by design (bending design, calc/checks).
-extern BarChoice STABWAHL;
+extern BarChoice bar_choice;
 
 // Chosen-bars text of seven characters for an area; side 1 bottom, 2 top.
 void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length);

@@ -162,8 +162,8 @@ void ZELMDUBI()
     }
     BeamSections sections;
     if (S.ZUSTII > 0) sections.load();
-    DURCHBIEGUNG.zustandI = 0.0f;
-    DURCHBIEGUNG.zustandII = 0.0f;
+    largest_deflections.zustandI = 0.0f;
+    largest_deflections.zustandII = 0.0f;
     for (int32_t s = 1; s <= S.NSPAN; ++s) {
         const float length = span_length(s);
         int32_t governing = 1;
@@ -187,8 +187,8 @@ void ZELMDUBI()
                     ratio_text(length, fII), deflection_text(fIIg, stateII, 8), deflection_text(fDelta, stateII, 9),
                     ratio_text(length, fDelta)});
         }
-        DURCHBIEGUNG.zustandI = std::max(std::fabs(DURCHBIEGUNG.zustandI), 1000.0f * std::fabs(fI));
-        DURCHBIEGUNG.zustandII = std::max(std::fabs(DURCHBIEGUNG.zustandII), 1000.0f * std::fabs(fII));
+        largest_deflections.zustandI = std::max(std::fabs(largest_deflections.zustandI), 1000.0f * std::fabs(fI));
+        largest_deflections.zustandII = std::max(std::fabs(largest_deflections.zustandII), 1000.0f * std::fabs(fII));
     }
     if (report) RTF_ENDTABLE();
     return;

@@ -39,16 +39,16 @@ bool WriteCheckCode(DesignCheck check)
 
 void SetCheckNote(int note, std::string_view text)
 {
-    if (note < 1 || note > static_cast<int>(KURZINFO_NOTIZEN.size())) return;
-    auto& line = KURZINFO_NOTIZEN[static_cast<std::size_t>(note - 1)];
+    if (note < 1 || note > static_cast<int>(short_info_notes.size())) return;
+    auto& line = short_info_notes[static_cast<std::size_t>(note - 1)];
     line.fill(' ');
     std::memcpy(line.data(), text.data(), std::min(text.size(), line.size()));
 }
 
 bool CheckNoteIsBlank(int note)
 {
-    if (note < 1 || note > static_cast<int>(KURZINFO_NOTIZEN.size())) return true;
-    const auto& line = KURZINFO_NOTIZEN[static_cast<std::size_t>(note - 1)];
+    if (note < 1 || note > static_cast<int>(short_info_notes.size())) return true;
+    const auto& line = short_info_notes[static_cast<std::size_t>(note - 1)];
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 

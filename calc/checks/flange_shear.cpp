@@ -241,7 +241,7 @@ void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_
         FlanschWert& e = FLANSCHWERTE.entries[count];
         e = FlanschWert{number,    flange, kind, xa,        xe,         av,        dM,        zd,         dFd,
                         dFdFlange, dim1,   dim2, out.vRdCt, out.vRdMax, out.vRdSy, out.theta, out.aswErf, out.status};
-        FLANSCHSCHUB[count] = FlanschSchubBereich{flange, xa, xe, out.aswErf};
+        flange_shear_regions[count] = FlanschSchubBereich{flange, xa, xe, out.aswErf};
     }
 }
 
@@ -249,7 +249,7 @@ bool ZELMFLAN()
 {
     const Steuerdaten& S = STEUERDATEN;
     std::memset(&FLANSCHWERTE, 0, sizeof FLANSCHWERTE);
-    std::memset(FLANSCHSCHUB, 0, sizeof FLANSCHSCHUB);
+    std::memset(flange_shear_regions, 0, sizeof flange_shear_regions);
     if (!BeamHasFlanges()) return false;
 
     int32_t count = 0;

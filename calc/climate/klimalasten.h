@@ -42,14 +42,9 @@ int32_t IKL_SETEMODUL(float e);
 int32_t IKL_READSYST(int32_t document);
 int32_t IKL_READQUER(int32_t document);
 // 1 when results of kind k exist (1 largest wind, 2 smallest wind, 3 largest snow,
-// 4 smallest snow), else 0.
+// 4 smallest snow), else 0. In a source of its own (climate_kinds.cpp), so that a test
+// of the reader may link its own answer instead.
 int32_t IKL_KLIMALASTVORHANDEN(int32_t k);
 int32_t IKL_GETNLASTEN();
 int32_t IKL_GETLAST(int32_t i, int32_t& kind, int32_t& code, int32_t& iArt, float& xa, float& xl, float& q, float& P);
 float DKL_GETZ(int32_t type, int32_t component, float x);
-
-// ---- test hooks ----
-// Kinds 1..4 that IKL_KLIMALASTVORHANDEN answers with 1 whatever was calculated.
-void statics_inject_climate_kinds(const std::vector<int32_t>& kinds);
-// Drops every injected value.
-void statics_clear_injections();

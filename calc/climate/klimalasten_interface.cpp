@@ -26,7 +26,6 @@ struct KlimaZustand {
     bool hausAngehaengt = false, parameterAngehaengt = false, systemAngehaengt = false, querAngehaengt = false;
 };
 KlimaZustand g_klima;
-std::vector<int32_t> g_injizierteArten;
 
 int32_t child(int32_t parent, const char* name) { return parent > 0 ? KVDOM_FindFirstChild(parent, name) : 0; }
 int32_t input_child(int32_t document, const char* name)
@@ -278,11 +277,6 @@ int32_t IKL_READHAUSLAST(int32_t document) { return KlimaLasten_ReadHausLast(doc
 int32_t IKL_SETEMODUL(float e) { return KlimaLasten_SetEModul(static_cast<double>(e)); }
 int32_t IKL_READSYST(int32_t document) { return KlimaLasten_ReadSyst(document); }
 int32_t IKL_READQUER(int32_t document) { return KlimaLasten_ReadQuer(document); }
-int32_t IKL_KLIMALASTVORHANDEN(int32_t k)
-{
-    if (std::find(g_injizierteArten.begin(), g_injizierteArten.end(), k) != g_injizierteArten.end()) return 1;
-    return KlimaLasten_Vorhanden(k);
-}
 int32_t IKL_GETNLASTEN() { return KlimaLasten_GetnLasten(); }
 int32_t IKL_GETLAST(int32_t i, int32_t& kind, int32_t& code, int32_t& iArt, float& xa, float& xl, float& q, float& P)
 {
@@ -292,6 +286,3 @@ float DKL_GETZ(int32_t type, int32_t component, float x)
 {
     return static_cast<float>(KlimaLasten_GetZ(type, component, static_cast<double>(x)));
 }
-
-void statics_inject_climate_kinds(const std::vector<int32_t>& kinds) { g_injizierteArten = kinds; }
-void statics_clear_injections() { g_injizierteArten.clear(); }

@@ -13,6 +13,12 @@
 const std::vector<std::string>& DrawingNotes();
 void ClearDrawingNotes();
 
+// The drawing's file-scope state back to its start value: the drawing object,
+// its lines and metafiles, the curves, the notes, the picture numbering, the
+// options of the curve drawings and the "result" element the drawing was set
+// up for (a later document may reuse the handle of an earlier run's element).
+void reset_drawing_state();
+
 // IPT_SETLAST with its result: 0 when the load was skipped as negligible.
 int32_t set_drawing_load_checked(int32_t dataset, int32_t kind, int32_t span, float start, float length, float a,
                                  float b, int32_t part, int32_t loadCase, std::string_view loadCaseName,

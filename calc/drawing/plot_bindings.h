@@ -21,6 +21,8 @@ void IPT_SETLOCH(int32_t number, int32_t type, float x, float value1, float valu
 void IPT_QUER(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
               int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn);
 void IPT_INITZ();
+// The curves, the notes and the picture numbering back to their start value.
+void reset_plot_routines();
 void IPT_SETZ(int32_t line, float x, float value);
 void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int32_t options[5],
                    std::string_view caption, std::string_view pictureFile, float width, float height, float value,

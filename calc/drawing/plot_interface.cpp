@@ -335,3 +335,5 @@ int32_t PlotT_ZLinie(int32_t dataSet, int32_t line1Switch, int32_t line2Switch, 
     });
     return handle;
 }
+
+void reset_plot_interface() { State() = InterfaceState{}; }

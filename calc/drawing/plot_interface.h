@@ -19,6 +19,9 @@ int32_t PlotT_Init(int32_t orientation, float textSize, float lineSize, int32_t 
 int32_t PlotT_InitZ();
 int32_t PlotT_CloseEMF(int32_t handle);
 int32_t PlotT_Close();
+// The interface back to its start value: no drawing object, no lines, no
+// metafiles, handles counted from the start, no error.
+void reset_plot_interface();
 
 int32_t PlotT_SetAufl(int32_t dataSet, int32_t number, const char* text, float position, int32_t verticalKind,
                       int32_t rotationalKind, int32_t horizontalKind, float value1, float upperStub, float lowerStub,

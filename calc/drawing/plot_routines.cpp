@@ -229,3 +229,11 @@ void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int3
                          std::string(unit), options[4] == 0);
     IPT_INITZ();
 }
+
+void reset_plot_routines()
+{
+    g_curves[0] = CurveLine{};
+    g_curves[1] = CurveLine{};
+    g_notes.clear();
+    g_pictureNumber = 0;
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "analysis.h"
@@ -12,6 +13,7 @@
 #include "kvrdom.h"
 #include "model.h"
 #include "plot_bindings.h"
+#include "plot_interface.h"
 #include "report.h"
 #include "report_sections.h"
 #include "report_templates.h"
@@ -26,6 +28,7 @@ namespace {
 // Drawing state of the run: the "result" element the drawing was set up for,
 // the options of the curve drawings and the picture file (blank: temporary).
 int32_t g_setUpFor = 0;
+constexpr int32_t kCurveOptions[5] = {1, 1, 1, 2, 1};  // as a drawing is set up
 int32_t g_options[5] = {1, 1, 1, 2, 1};
 const std::string kPictureFile(256, ' ');
 
@@ -354,7 +357,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
             const float x = static_cast<float>(k - 1) * total / 200.0f;
             float lower = 0.0f, upper = 0.0f;
             for (int e = 1; e <= kFlangeShearEntries; ++e) {
-                const FlanschSchubBereich& f = FLANSCHSCHUB[e];
+                const FlanschSchubBereich& f = flange_shear_regions[e];
                 if (!(f.xa <= x && x <= f.xe)) continue;
                 if (f.flange == 2) lower = std::max(lower, f.area);
                 if (f.flange == 1) upper = std::max(upper, f.area);
@@ -424,8 +427,7 @@ void PLOTAUSG1(int32_t selector)
     // A new run has a new "result": the drawing and its supports are set up again.
     if (result != g_setUpFor || g_setUpFor == 0) {
         g_setUpFor = result;
-        const int32_t options[5] = {1, 1, 1, 2, 1};
-        std::copy(options, options + 5, g_options);
+        std::copy(std::begin(kCurveOptions), std::end(kCurveOptions), g_options);
         SetUpSupports();
     }
 
@@ -442,4 +444,12 @@ void PLOTAUSG1(int32_t selector)
         DrawSections();
     else
         DrawCurve(selector, element, switchOn);
+}
+
+void reset_drawing_state()
+{
+    reset_plot_interface();
+    reset_plot_routines();
+    g_setUpFor = 0;
+    std::copy(std::begin(kCurveOptions), std::end(kCurveOptions), g_options);
 }

@@ -11,7 +11,7 @@
 #include "string_table.h"
 #include "system.h"
 
-MeldBasis MELDBASIS;
+MeldBasis message_number_base;
 
 namespace {
 
@@ -83,7 +83,7 @@ std::string_view MessageTableEntry(int32_t id)
 std::string MessageForCode(int32_t code, std::string_view callerText)
 {
     if (code > 0) {
-        std::optional<TableEntry> e = FindEntry(MELDBASIS.fatal + code);
+        std::optional<TableEntry> e = FindEntry(message_number_base.fatal + code);
         if (e) return e->callerText ? Cut(callerText, kMessageLength) : e->text;
     }
     return Cut(callerText, kMessageLength);

@@ -38,7 +38,7 @@ struct MeldBasis {
     int32_t progress = 530;  // progress message c = entry progress + c
 };
 // Set by the driver at the start of every run; read by calc/frame.
-extern MeldBasis MELDBASIS;
+extern MeldBasis message_number_base;
 
 [[noreturn]] void MELDSTOP(std::string_view text);
 [[noreturn]] void MELDSTOP_RES(int32_t code, std::string_view text);

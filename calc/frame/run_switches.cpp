@@ -1,8 +1,8 @@
 // Run switches of one calculation.
 #include "run_switches.h"
 
-LaufSchalter LAUFSCHALTER;
-std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
+LaufSchalter run_switches;
+std::array<std::array<char, 128>, 10> short_info_notes;
 
 int32_t RissklasseFromWk(float wk)
 {

@@ -3,6 +3,17 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+
+// Puts a file-scope object of the run back to the value it has when the
+// process starts: value-initialised in place, without a temporary (some of the
+// tables are hundreds of kilobytes).
+template <typename T>
+void reset_to_start_value(T& object)
+{
+    std::destroy_at(&object);
+    std::construct_at(&object);
+}
 
 // Run switches that the driver computes and the later phases read.
 struct LaufSchalter {
@@ -14,11 +25,11 @@ struct LaufSchalter {
     int32_t reportPage = 0;             // first page number of the report
 };
 // Filled by build_model; read by calc/model, calc/report, calc/checks and the driver.
-extern LaufSchalter LAUFSCHALTER;
+extern LaufSchalter run_switches;
 
 // Short-information note lines, blanked by the driver, filled by the bending design.
 // Read by calc/report (short information).
-extern std::array<std::array<char, 128>, 10> KURZINFO_NOTIZEN;
+extern std::array<std::array<char, 128>, 10> short_info_notes;
 
 // Crack-width index from the permitted crack width (single precision, strict).
 int32_t RissklasseFromWk(float wk);

@@ -677,6 +677,15 @@ bool any_results() { return dbm_nrec(KAP_EVLB) + dbm_nrec(KAP_EVN1) + dbm_nrec(K
 
 const std::string& ravo_letzte_meldung() { return last_message; }
 
+void reset_frame_solver()
+{
+    dbm_close();
+    ravo_set_warn_sink(nullptr);
+    reset_solver_messages();
+    ravo_eigen(-1, 0, 0, nullptr);
+    last_message.clear();
+}
+
 bool ravo_plaus()
 {
     last_message.clear();

@@ -21,6 +21,13 @@
 int32_t ravo_calc(int32_t code);
 int32_t ravo_dispatch(int32_t code);
 
+// The solver's file-scope state back to its start value, as when the process
+// starts: the record database closed (chapter table), the warning, message and
+// progress sinks dropped, the message state, the eigenproblem released and the
+// last message cleared. The change counter (dbm_generation) goes on counting,
+// so the caches keyed by it never take old records for new ones.
+void reset_frame_solver();
+
 // Model preparation as the analyses run it (opt 0: a single band-width pass);
 // a fatal fault throws RavoAbbruch (solver_messages.h).
 void ravo_plaus(int32_t opt);

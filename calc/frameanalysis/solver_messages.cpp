@@ -50,6 +50,13 @@ void cancel_path()
 void ravo_set_message_sink(RavoMessageSink sink) { message_sink = std::move(sink); }
 void ravo_set_progress_sink(RavoProgressSink sink) { progress_sink = std::move(sink); }
 
+void reset_solver_messages()
+{
+    hooks = HookState{};
+    message_sink = nullptr;
+    progress_sink = nullptr;
+}
+
 int32_t ravo_msg(char mode, const std::string& text)
 {
     switch (mode) {

@@ -32,6 +32,10 @@ struct RavoFortschritt {
 using RavoProgressSink = std::function<void(const RavoFortschritt&)>;
 void ravo_set_progress_sink(RavoProgressSink sink);
 
+// Both sinks dropped and the message state (caption, boxes, progress display,
+// cancellation) back to its start value.
+void reset_solver_messages();
+
 // Ends a running analysis: code -1 after a fatal message, -2 after a cancel.
 struct RavoAbbruch {
     int32_t code;

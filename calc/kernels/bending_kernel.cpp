@@ -1,5 +1,7 @@
 // Bending design kernel: dispatch, fallback on the general section design,
-// and the k-h procedure with global safety factor 1.75 (norm 1).
+// and the k-h procedure with global safety factor 1.75 (norm 1, DIN 1045
+// (1988) 17.2: the parabola-rectangle line of the concrete and the safety
+// factor 1.75 from 3 per mille of steel strain on, 17.2.2).
 #include "bememasque.h"
 #include "bending_common.h"
 #include "numeric_helpers.h"

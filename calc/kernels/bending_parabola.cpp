@@ -1,6 +1,12 @@
 // Bending design kernel, parabola-rectangle procedure (norms 2, 3, 5, 6):
 // the strain plane whose concrete block balances the moment about the
-// tension reinforcement.
+// tension reinforcement. The design under bending with axial force of
+// DIN 1045-1 10.2 and EN 1992-1-1 6.1: plane sections, no concrete tension,
+// the parabola-rectangle line of the concrete (DIN 1045-1 9.1.6; EN 1992-1-1
+// 3.1.7 (1), Eq. (3.17) and (3.18)), the steel bilinear up to its limit strain
+// (DIN 1045-1 9.2.4; EN 1992-1-1 3.2.7 (2)); the strain limits of the possible
+// strain distributions (DIN 1045-1 10.2; EN 1992-1-1 6.1 (5) and (6),
+// Fig. 6.1); SIA 262 likewise.
 //
 // Inside: forces kN, moments kNcm, lengths cm, stresses kN/cm2, strains per
 // mille with compression positive for the concrete and tension positive for

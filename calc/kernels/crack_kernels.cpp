@@ -1,6 +1,10 @@
 // Part areas, steel stress, limiting bar diameters and tension zones for
 // crack control to DIN 1045-1. Heights z are measured downward from the top
-// edge of the section.
+// edge of the section. The minimum reinforcement As = kc k fct,eff Act / sigma_s
+// of each part takes its tension zone Act and the factor kc of the stress
+// distribution (DIN 1045-1 11.2.2 (5)); the limiting bar diameters by the
+// steel stress and the crack class (DIN 1045-1 11.2.3, table 20), for
+// restraint as well (11.2.2 (6)).
 #include "design_kernels.h"
 #include "section_values.h"
 

@@ -1,7 +1,13 @@
+// Design strength of concrete and the factor eta1 of lightweight concrete.
 #include "design_kernels.h"
 
 #include <cmath>
 
+// fcd = alpha fck / gamma_c with alpha 0.85 (0.75 reduced): DIN 1045-1 9.1.6 (2),
+// the partial factor of high-strength concrete from C55/67 on raised by
+// 1 / (1.1 - fck / 500) (DIN 1045-1 5.3.3 (9)); EN 1992-1-1 3.1.6 (1),
+// Eq. (3.15). SIA 262: fcd = eta_fc fck / gamma_c with eta_fc = (30 / fck)^(1/3)
+// at most 1 (SIA 262 4.2.1.2).
 ConcreteDesignStrength concrete_design_strength(int32_t norm, float fck, float gammaC, int32_t reduction)
 {
     ConcreteDesignStrength r{fck, gammaC};
@@ -50,6 +56,8 @@ float BEME_FCD(const int32_t* norm, const float* fck, const float* gammaC, const
     return r.gammaC;
 }
 
+// eta1 = 0.40 + 0.60 rho / 2200 of lightweight concrete of oven-dry density
+// rho (kg/m3) (DIN 1045-1 9.1.7; EN 1992-1-1 11.3.1 (11.1)); 1 for normal concrete.
 extern "C" float BEME_ETA1(const int32_t* lightweight, float* density)
 {
     if (lightweight == nullptr || density == nullptr) return 1.0f;

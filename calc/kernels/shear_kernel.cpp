@@ -281,7 +281,10 @@ void WriteCleared(QBEM_ERGEBNIS& out, bool withParts)
 }
 
 // The steps C1 to C9 for procedures 3 and 6. Returns false (results
-// written, status -1) when the section or its lever arm is unusable.
+// written, status -1) when the section or its lever arm is unusable. The
+// lever arm z = 0.9 d, limited by the cover of the compression reinforcement
+// to d - 2 cv and d - cv - 3 cm (DIN 1045-1 10.3.4 (2); the German annex to
+// EN 1992-1-1 6.2.3 (1) takes the same limits).
 bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules& rules, int32_t& status,
                  int32_t& fehler)
 {
@@ -327,6 +330,8 @@ bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules&
     return true;
 }
 
+// kappa1 of the concrete share of lightweight and normal concrete in the
+// resistance without shear reinforcement (DIN 1045-1 10.3.3 (1), Eq. (70)).
 float Kappa1(float d)
 {
     if (d <= 60.0f) return 0.0525f;
@@ -334,6 +339,9 @@ float Kappa1(float d)
     return 0.0525f - 0.00075f * (d - 60.0f);
 }
 
+// Minimum ratio rho_w of the stirrups by the strength class (DIN 1045-1
+// 13.2.3 (5), table 29, the values for members without a ductility class of
+// their own; rho above C100/115 from the table's last line).
 float MinimumRatioDin(float fck)
 {
     static constexpr float kBound[] = {12, 16, 20, 25, 30, 35, 40, 45, 50, 55, 60, 70, 80};
@@ -349,8 +357,9 @@ struct Strut {
     float theta = 0, cot = 0, tan = 0, vRdMax = 0;
 };
 
-// Smallest cotangent of the strut angle the codes allow: 0.58 in DIN 1045-1,
-// 1.0 in Eurocode 2 with the German annex.
+// Smallest cotangent of the strut angle the codes allow: 0.58 in DIN 1045-1
+// (10.3.4 (3), Eq. (73)), 1.0 in Eurocode 2 with the German annex (EN 1992-1-1
+// 6.2.3 (2), Eq. (6.7aDE)).
 constexpr float kCotMinDin = 0.58f;
 constexpr float kCotMinEurocode = 1.0f;
 
@@ -366,7 +375,7 @@ float StrutCotangentBound(float numerator, float denominator, float cotMin, floa
     return std::clamp(numerator / denominator, cotMin, cotMax);
 }
 
-// Mean tensile strength of concrete (EN 1992-1-1 table 3.1).
+// Mean tensile strength of concrete (EN 1992-1-1 table 3.1; DIN 1045-1 table 9).
 float MeanTensileStrength(float fck)
 {
     if (fck > 50.0f) return 2.12f * std::log(1.0f + (fck + 8.0f) / 10.0f);
@@ -375,13 +384,15 @@ float MeanTensileStrength(float fck)
 }
 
 // Strength reduction nu2 = 1.1 - fck / 500 of high-strength concrete, at
-// most 1 (the German annex from C55/67 on).
+// most 1 (the German annex to EN 1992-1-1, 6.2.3 (3) with 3.1.6 (1)).
 float HighStrengthReduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.0f); }
 
 // Every strut flatter than 18.44 degrees (cot 3) is taken at that angle.
 constexpr float kFlattestStrutCotangent = 10.0f;
 
-// D4 / E7: a given strut angle or the search from cot0 down to 1.0.
+// D4 / E7: a given strut angle or the search from cot0 down to 1.0, the
+// struts' resistance VRd,max = bw z alpha_c fcd / (cot theta + tan theta)
+// (DIN 1045-1 10.3.4 (6), Eq. (76); EN 1992-1-1 6.2.3 (3), Eq. (6.9)).
 // Returns false when a given angle has no usable cotangent or the search has no
 // start (a cotangent that is not a number).
 template <typename Resistance>
@@ -424,6 +435,13 @@ bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& stat
 }
 
 // D6 to D9: stirrups, minimum, their resistance and the shift rule.
+// Stirrups from VRd,sy = Asw / s fyd z cot theta, inclined ones with
+// (cot theta + cot alpha) sin alpha (DIN 1045-1 10.3.4 (4), Eq. (75);
+// EN 1992-1-1 6.2.3 (3) and (4), Eq. (6.8) and (6.13)); the minimum
+// rho_w bw sin alpha of a beam (DIN 1045-1 13.2.3 (5); EN 1992-1-1 9.2.2 (5),
+// Eq. (9.4)); the additional tensile force 0.5 VEd (cot theta -
+// cot alpha) and the shift a_l = 0.5 z (cot theta - cot alpha) (DIN 1045-1
+// 10.3.4 (7) and 13.2.2 (3); EN 1992-1-1 6.2.3 (7), Eq. (6.18), and 9.2.1.3 (2)).
 void Stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt, float rhoWMin, float& asw,
               float& aswMin, QBEM_ERGEBNIS& out)
 {
@@ -445,7 +463,8 @@ void Stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt
 }
 
 // D10: spacings by the utilisation of the struts; bent-up bars take
-// 0.5 h (1 + cot alpha) as their longitudinal spacing.
+// 0.5 h (1 + cot alpha) as their longitudinal spacing (DIN 1045-1 13.2.3 (4),
+// table 31).
 void SpacingsDin(const QBEM_EINGABE& in, const Work& w, float vRdMax, QBEM_ERGEBNIS& out)
 {
     out.sLaengsMax = out.sQuerMax = 0.0f;
@@ -475,7 +494,10 @@ struct Torsion {
     float asw = 0, asl = 0, uk = 0, ak = 0;
 };
 
-// D12 / E12: torsion with a strut angle of 45 degrees.
+// D12 / E12: torsion with a strut angle of 45 degrees: the thin-walled
+// closed section, the stirrups and longitudinal bars of the torsion and the
+// strut limit combined with the shear (DIN 1045-1 10.4.2 and 10.4.3;
+// EN 1992-1-1 6.3.2, Eq. (6.26) to (6.29)).
 Torsion TorsionDesign(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor, float vRdMax, bool squares,
                       int32_t& status)
 {
@@ -514,7 +536,8 @@ float CubeRootOfStrength(float fck)
 }
 
 // D2: resistance without shear reinforcement of DIN 1045-1 (0 for a flange
-// connection); sigma is the mean axial stress, tension positive.
+// connection); sigma is the mean axial stress, tension positive (DIN 1045-1
+// 10.3.3 (1), Eq. (70)).
 float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
     const float kappa = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
@@ -528,7 +551,8 @@ float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float 
 }
 
 // D3, D4.1: start of the strut-angle search of DIN 1045-1, the upper bound
-// of the cotangent from the concrete share VRd,c.
+// of the cotangent from the concrete share VRd,c (DIN 1045-1 10.3.4 (3),
+// Eq. (73) and (74)).
 float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
     const float vRdc =
@@ -542,7 +566,9 @@ float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sig
 
 // E2 to E4: resistance without shear reinforcement of Eurocode 2, with the
 // mean axial stress compression positive: axial tension makes it negative
-// and lowers the resistance (EN 1992-1-1 6.2.2 (1)); a flange connection
+// and lowers the resistance (EN 1992-1-1 6.2.2 (1), Eq. (6.2a) with the
+// lower bound vmin of Eq. (6.2b) and (6.3N); lightweight concrete 11.6.1 (1),
+// Eq. (11.6.2)); a flange connection
 // takes 0.4 eta1 fctd over its section (6.2.4 (6)), with fctd = alpha_ct
 // fctk,0.05 / gamma_c, fctk,0.05 = 0.7 fctm (table 3.1) and alpha_ct = 1.0
 // (3.1.6 (2)), 0.85 with the German annex.
@@ -576,8 +602,10 @@ float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, f
     return vRdCt;
 }
 
-// E5: efficiency factors of Eurocode 2: nu for the support limit, nuT for
-// torsion, nu1 for the struts.
+// E5: efficiency factors of Eurocode 2: nu for the support limit
+// (EN 1992-1-1 6.2.2 (6), Eq. (6.6N); lightweight concrete section 11.6), nuT for torsion
+// (6.3.2 (4)), nu1 for the struts (6.2.3 (3), Eq. (6.9)); with the German annex
+// 0.675, 0.525 and 0.75 times nu2.
 struct Efficiency {
     float nu, nuT, nu1;
 };
@@ -598,8 +626,9 @@ Efficiency EfficiencyEurocode(float fck, float eta1, char betonArt, bool annex)
 }
 
 // E7.1 with the German annex: the upper bound of the strut cotangent, the
-// axial stress compression positive and tension negative (6.7aDE), so that
-// tension lowers the bound.
+// axial stress compression positive and tension negative (EN 1992-1-1 with
+// the German annex, 6.2.3 (2), Eq. (6.7aDE) and (6.7bDE)), so that tension
+// lowers the bound.
 float StrutStartGermanAnnex(const QBEM_EINGABE& in, const Work& w)
 {
     const float sigmaP = -10.0f * in.nEd / w.Ac;
@@ -611,8 +640,10 @@ float StrutStartGermanAnnex(const QBEM_EINGABE& in, const Work& w)
                : StrutCotangentBound(1.2f + 1.4f * sigmaP / w.fcd, 1.0f - vRdcc / ve, kCotMinEurocode, 3.0f);
 }
 
-// E10: spacings of Eurocode 2; with the German annex by the utilisation of
-// the struts and the strength class.
+// E10: spacings of Eurocode 2, 0.75 d (1 + cot alpha) along and 0.75 d
+// across, at most 60 cm (EN 1992-1-1 9.2.2 (6) and (8), Eq. (9.6N) and
+// (9.8N)); with the German annex by the utilisation of the struts and the
+// strength class (its tables NA.9.1 and NA.9.2).
 void SpacingsEurocode(const QBEM_EINGABE& in, const Work& w, bool annex, float vRdMax, float vRdCt, QBEM_ERGEBNIS& out)
 {
     out.sLaengsMax = 0.75f * w.d * (1.0f + w.cota);

@@ -52,7 +52,10 @@ void TensionEdge(const QBEM_EINGABE& in, Work& w, float coverWithout)
     }
 }
 
-// Frame of procedures 4 and 5; table selects procedure 4.
+// Frame of procedures 4 and 5; table selects procedure 4. The resistance of
+// the stirrups with the strut angle alpha and of the web's struts (SIA 262
+// 4.3.3); the table procedure takes the concrete's shear stress from the
+// caller's table.
 void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
 {
     Work w;
@@ -138,7 +141,9 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
 }
 
 // ---------------------------------------------------------------------------
-// ENV 1992-1-1
+// ENV 1992-1-1 with the German application document: VRd1 without computed
+// shear reinforcement (4.3.2.3), the standard method (4.3.2.4.3) and the
+// method with a free strut inclination (4.3.2.4.4).
 
 bool EnvDimensionsValid(const QBEM_EINGABE& in)
 {
@@ -425,7 +430,9 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 }
 
 // ---------------------------------------------------------------------------
-// DIN 1045 (1988)
+// DIN 1045 (1988): the shear stress tau0 against the limits tau011, tau012,
+// tau02 and tau03 of the shear ranges 1 to 3 and the reduced design shear
+// stress of ranges 1 and 2 (DIN 1045 (1988) 17.5.5, table 13).
 
 void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {

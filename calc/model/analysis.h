@@ -53,7 +53,7 @@ struct RavoSchalter {
     int32_t deflections = 0;
 };
 // Filled by analyse (solve_frame); read by calc/model.
-extern RavoSchalter RAVOSCHALTER;
+extern RavoSchalter solver_result_switches;
 
 // Member record access; mode "R"/"r" reads member `member` into the arguments, "W"/"w"
 // stores them. Arrays: segSection/segLength NE entries, load arrays NL entries,
@@ -455,13 +455,13 @@ void BEREINIGEASLAGERMITTE();
 // The shear sections at both ends of span 1: the first point from each end, in sorted
 // order, whose kind text marks a shear section, and the larger-in-magnitude shear of
 // that point and its inward neighbour (the point alone when it has none). Kept in
-// QAUFL_SHEARS only; 0 always.
+// support_section_shears only; 0 always.
 struct ShearSectionShears {
     int32_t leftPoint = 0, rightPoint = 0;  // point numbers; 0 when span 1 has no such point
     float leftShear = 0.0f, rightShear = 0.0f;
 };
 // Filled by analyse (design moments at the first span); read by calc/model.
-extern ShearSectionShears QAUFL_SHEARS;
+extern ShearSectionShears support_section_shears;
 int32_t QAUFL();
 
 // ---- moment zero points ----------------------------------------------------------------

@@ -37,7 +37,7 @@ struct BandRow {
     double coef[6] = {0, 0, 0, 0, 0, 0};
 };
 
-int32_t load_cases() { return RAVODIR.NOL; }
+int32_t load_cases() { return solver_record_directory.NOL; }
 
 void write_row(int32_t eq, const BandRow& row)
 {
@@ -151,7 +151,7 @@ struct MemberModel {
 
 MemberModel load_member(int32_t m)
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     MemberModel mm;
     mm.rec = &ELEMSPEICHER.member[m];
     const MemberRecord& r = *mm.rec;
@@ -338,7 +338,7 @@ struct Band {
 
 Band RABAND()
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     const int32_t noj = R.NOJ;
     const int32_t nol = load_cases();
     if (nol > kMaxBandLoadCases) MELDSTOP("zuviele Lastfälle für die Stabwerksberechnung");
@@ -372,7 +372,7 @@ Band RABAND()
 
 void RAAUFL(Band& band)
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     for (int32_t i = 1; i <= R.NAUF; ++i) {
         const auto input = record_as<SpringInputRecord>(model_record(R.MAUF + i));
         auto capped = [](double c) { return c < 0.0 || c > 1.0e10 ? 1.0e10 : c; };
@@ -396,12 +396,12 @@ void RAAUFL(Band& band)
 int32_t joint_of_support(int32_t support)
 {
     if (support < 1 || support > MAX_SUPPORTS) return 0;
-    return RAVODIR.KNOTNR[support];
+    return solver_record_directory.KNOTNR[support];
 }
 
 void RAKNLA(Band& band)
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     for (int32_t k = 1; k <= R.NKNL; ++k) {
         const auto rec = record_as<NodalLoadRecord>(model_record(R.MKNL + k));
         const int32_t j = joint_of_support(rec.support);
@@ -418,7 +418,7 @@ void RAKNLA(Band& band)
 
 void RAAUVE(Band& band)
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     for (int32_t k = 1; k <= R.NAUV; ++k) {
         const auto rec = record_as<ImposedDisplacementRecord>(model_record(R.MAUV + k));
         const int32_t support = rec.support, lc = rec.loadCase;
@@ -444,7 +444,7 @@ void RAAUVE(Band& band)
 
 void RASTAB(Band& band)
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     for (int32_t m = 1; m <= R.NOM && m <= MAX_SPANS; ++m) {
         MemberModel mm = load_member(m);
         std::vector<Vec6> endForces;
@@ -506,7 +506,7 @@ void RASTAB(Band& band)
 // right-hand sides) are written to the band file.
 void RAGLOE(Band& band)
 {
-    const int32_t n = 3 * RAVODIR.NOJ;
+    const int32_t n = 3 * solver_record_directory.NOJ;
     const int32_t nol = load_cases();
     // Forward elimination.
     for (int32_t i = 1; i <= n; ++i) {
@@ -562,9 +562,9 @@ std::vector<std::array<double, 3>> joint_displacements(const Band& band, int32_t
 
 void RAAUSG(int32_t member, int32_t lc, int32_t point, const Vec6& z)
 {
-    if (RAVOSCHALTER.memberForces != 0)
+    if (solver_result_switches.memberForces != 0)
         ARRAY(member, lc, point, 1, float(z[3]), float(z[4]), float(z[5]), 0.0f, 0.0f, 0.0f);
-    if (RAVOSCHALTER.deflections != 0) ARRAY(member, lc, point, 2, 0.0f, 0.0f, 0.0f, float(z[1]), 0.0f, 0.0f);
+    if (solver_result_switches.deflections != 0) ARRAY(member, lc, point, 2, 0.0f, 0.0f, 0.0f, float(z[1]), 0.0f, 0.0f);
 }
 
 // Walks member m with the start states of every load case and hands the output points on.
@@ -621,8 +621,8 @@ void MELAUS(const MemberModel& mm, int32_t member, std::vector<Vec6>& states)
 
 void RAESTA(const Band& band)
 {
-    const Ravodir& R = RAVODIR;
-    if (RAVOSCHALTER.memberForces == 0 && RAVOSCHALTER.deflections == 0) return;
+    const Ravodir& R = solver_record_directory;
+    if (solver_result_switches.memberForces == 0 && solver_result_switches.deflections == 0) return;
     const int32_t nol = load_cases();
     for (int32_t m = 1; m <= R.NOM && m <= MAX_SPANS; ++m) {
         const MemberRecord& r = ELEMSPEICHER.member[m];
@@ -658,8 +658,8 @@ void RAESTA(const Band& band)
 
 void RAEAUF(const Band& band)
 {
-    const Ravodir& R = RAVODIR;
-    if (RAVOSCHALTER.supportReactions == 0) return;
+    const Ravodir& R = solver_record_directory;
+    if (solver_result_switches.supportReactions == 0) return;
     const int32_t nol = load_cases();
     for (int32_t j = 1; j <= R.NOJ; ++j) {
         const auto joint = record_as<JointRecord>(model_record(j));
@@ -704,7 +704,7 @@ void check_vertical_support()
 
 void RAMAIN()
 {
-    if (RAVODIR.NOJ < 2 || RAVODIR.NOM < 1) inadmissible_system();
+    if (solver_record_directory.NOJ < 2 || solver_record_directory.NOM < 1) inadmissible_system();
     check_vertical_support();
     Band band = RABAND();
     RAAUFL(band);

@@ -15,7 +15,7 @@ std::string fx(double v, int w, int d) { return ftn::edit_fixed(v, w, d); }
 
 std::string record_line(int32_t r, const ftn::Record& rec)
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     std::string line = i4(r);
     if (r <= R.MMAT) {
         const auto joint = record_as<JointRecord>(rec);
@@ -51,7 +51,7 @@ std::string record_line(int32_t r, const ftn::Record& rec)
 
 void RAVOTEST()
 {
-    const Ravodir& R = RAVODIR;
+    const Ravodir& R = solver_record_directory;
     EINHEITEN.listing = 10;
     // Nothing to format when the listing goes to the null device.
     if (ftn::unit_discards(EINHEITEN.listing)) return;

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool redistribution_on() { return LAUFSCHALTER.redistribution == 1; }
+bool redistribution_on() { return run_switches.redistribution == 1; }
 
 // Internal norm index of the calculation: 3 stands for the norm without rounding over
 // the support width.
@@ -235,7 +235,7 @@ void BEREINIGEASLAGERMITTE()
     }
 }
 
-ShearSectionShears QAUFL_SHEARS;
+ShearSectionShears support_section_shears;
 
 namespace {
 
@@ -274,10 +274,10 @@ bool shear_section_from(int32_t s, int32_t from, int32_t step, int32_t& point, f
 
 int32_t QAUFL()
 {
-    QAUFL_SHEARS = ShearSectionShears{};
+    support_section_shears = ShearSectionShears{};
     if (STEUERDATEN.NSPAN < 1) return 0;
     const int32_t n = std::min<int32_t>(XWERTE.NXPKT[1], MAX_POINTS);
-    shear_section_from(1, 1, +1, QAUFL_SHEARS.leftPoint, QAUFL_SHEARS.leftShear);
-    shear_section_from(1, n, -1, QAUFL_SHEARS.rightPoint, QAUFL_SHEARS.rightShear);
+    shear_section_from(1, 1, +1, support_section_shears.leftPoint, support_section_shears.leftShear);
+    shear_section_from(1, n, -1, support_section_shears.rightPoint, support_section_shears.rightShear);
     return 0;
 }

@@ -14,7 +14,7 @@
 #include "solver_records.h"
 
 Elemspeicher ELEMSPEICHER;
-RavoSchalter RAVOSCHALTER;
+RavoSchalter solver_result_switches;
 
 namespace {
 
@@ -178,7 +178,7 @@ std::string spaces(int n) { return std::string(std::size_t(n), ' '); }
 // Reads the member loads of the prepared-load file into the members.
 void read_member_loads()
 {
-    Ravodir& R = RAVODIR;
+    Ravodir& R = solver_record_directory;
     const int unit = EINHEITEN.zelmlast;
     (void)ftn::flush_unit(unit);
     if (ftn::rewind_unit(unit) != ftn::kOk) return;
@@ -221,13 +221,13 @@ void ZELMUP(int32_t first, int32_t second)
 {
     const Steuerdaten& S = STEUERDATEN;
     const Xwerte& X = XWERTE;
-    Ravodir& R = RAVODIR;
+    Ravodir& R = solver_record_directory;
     const int32_t n = S.NSPAN;
 
     // 1. output selection
-    RAVOSCHALTER.memberForces = 1;
-    RAVOSCHALTER.supportReactions = 1;
-    RAVOSCHALTER.deflections = (std::max(S.ZUSTI, S.ZUSTII) == 1 || (first == 1 && second > 0)) ? 1 : 0;
+    solver_result_switches.memberForces = 1;
+    solver_result_switches.supportReactions = 1;
+    solver_result_switches.deflections = (std::max(S.ZUSTI, S.ZUSTII) == 1 || (first == 1 && second > 0)) ? 1 : 0;
 
     // 2. support springs
     for (int32_t i = 1; i <= n + 1; ++i) {

@@ -18,6 +18,9 @@
 int32_t LIESXML();
 // Effective flange width of T-beams: rewrites section records 1..count; count in and out.
 void CHECK_PLATTENBALKEN(int32_t& count, float totalLength);
+// The reader's own state back to its start value: the actions named by the loads and the
+// categories whose factors the position gives.
+void reset_reader_state();
 // 1 when a and b without trailing blanks are the same text, else 0.
 int32_t ICOMPARE(std::string_view a, std::string_view b);
 // Appends one load record (loads taken over from other positions).
@@ -70,6 +73,8 @@ void QUERSPRUNG();
 
 // ---- loads per span and load case ------------------------------------------------------
 int32_t ZELMLAST();
+// The load being placed (named by the stops of the slot limits) back to none.
+void reset_load_preparation();
 
 // ---- load-case and action lookups, load tools -----------------------------------------
 int32_t SUCHE_LF(char kind, int32_t p, int32_t& e);
@@ -109,7 +114,7 @@ struct ChapterCodes {
     char code[CHAPTER_CODE_COUNT + 1][CHAPTER_CODE_LEN];  // from 1; blank where the string ends
 };
 // Filled and read by calc/model (chapter codes of the report).
-extern ChapterCodes CHAPTER_CODES;
+extern ChapterCodes chapter_codes;
 void LIESKAP();
 // The cutting of LIESKAP on a given text (at most 72 characters are used).
 void cut_chapter_codes(std::string_view text, ChapterCodes& codes);

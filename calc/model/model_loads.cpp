@@ -241,7 +241,7 @@ std::string load_line(int32_t lc, int32_t kind, float x, float length, float v1,
 
 void nodal_record(int32_t support, int32_t lc, float fz, float m)
 {
-    Ravodir& R = RAVODIR;
+    Ravodir& R = solver_record_directory;
     ++R.NKNL;
     const NodalLoadRecord load{support, lc, 0.0f, fz, m, 0.0f};
     write_model_record(R.MKNL + R.NKNL, record_of(load));
@@ -295,14 +295,14 @@ void write_span_blocks()
         }
         write_prepared_load_line(std::string(30, ' '));
     }
-    RAVODIR.MAUV = RAVODIR.MKNL + RAVODIR.NKNL;
+    solver_record_directory.MAUV = solver_record_directory.MKNL + solver_record_directory.NKNL;
 }
 
 void settlements(int32_t& count)
 {
     const Steuerdaten& S = STEUERDATEN;
     Lastdaten& L = LASTDATEN;
-    Ravodir& R = RAVODIR;
+    Ravodir& R = solver_record_directory;
     for (int32_t i = 1; i <= L.NLAST; ++i) {
         if (L.LTYP[i] != 7) continue;
         const int32_t k = L.LFELD[i];
@@ -434,15 +434,17 @@ int32_t ZELMLAST()
     write_span_blocks();
 
     // 9. settlements; the count covers every load case handed out
-    int32_t count = std::max(RAVODIR.NOL, L.NLF);
+    int32_t count = std::max(solver_record_directory.NOL, L.NLF);
     settlements(count);
 
     // 10. closing
-    RAVODIR.MNEU = RAVODIR.MAUV + RAVODIR.NAUV;
-    RAVODIR.NOL = count;
+    solver_record_directory.MNEU = solver_record_directory.MAUV + solver_record_directory.NAUV;
+    solver_record_directory.NOL = count;
     L.NLF = count;
 
     // 11. listing
     listing();
     return 0;
 }
+
+void reset_load_preparation() { g_current_load = 0; }

@@ -321,7 +321,7 @@ void SUCHPL(int32_t unit, float position, int32_t edge, float (&g)[2], float (&q
 
 // ---- chapter codes -------------------------------------------------------------------
 
-ChapterCodes CHAPTER_CODES;
+ChapterCodes chapter_codes;
 
 void cut_chapter_codes(std::string_view text, ChapterCodes& codes)
 {
@@ -338,5 +338,5 @@ void LIESKAP()
 {
     char buf[CHAPTER_CODE_COUNT * CHAPTER_CODE_LEN + 1];
     const int n = LoadReportString(5, buf, static_cast<int>(sizeof buf));
-    cut_chapter_codes(std::string_view(buf, n > 0 ? static_cast<std::size_t>(n) : 0), CHAPTER_CODES);
+    cut_chapter_codes(std::string_view(buf, n > 0 ? static_cast<std::size_t>(n) : 0), chapter_codes);
 }

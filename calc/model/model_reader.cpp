@@ -1075,3 +1075,9 @@ int32_t LIESXML()
     if (S.PROTBRANDNACHWEIS == 1) fire_action();
     return 1;
 }
+
+void reset_reader_state()
+{
+    g_named_by_loads.clear();
+    g_factors_given.fill(false);
+}

@@ -462,7 +462,7 @@ void section_values_at(float x, float& inertia, float& area, float& h, float& bw
 void write_solver_section(int32_t number, float inertia, float area, float h, float bw)
 {
     const SolverSectionRecord section{inertia * 1.0e-8f, area * 1.0e-4f, h / 100.0f, bw};
-    write_model_record(RAVODIR.MQUE + number, record_of(section));
+    write_model_record(solver_record_directory.MQUE + number, record_of(section));
 }
 
 // Frame-solver sections; returns the length-weighted mean second moment (m^4) per span.
@@ -509,7 +509,7 @@ std::vector<float> solver_sections()
         const float covered = X.NXPKT[i] > 1 ? X.XPKT[i][X.NXPKT[i]] - X.XPKT[i][1] : 0.0f;
         meanI[size_t(i)] = covered > 0.0f ? float(weighted / covered) : 0.0f;
     }
-    RAVODIR.NQUE = count;
+    solver_record_directory.NQUE = count;
     return meanI;
 }
 
@@ -589,7 +589,7 @@ void support_point_tables()
 int32_t ZELMSYST(int32_t a, int32_t b, int32_t c, int32_t flag)
 {
     Steuerdaten& S = STEUERDATEN;
-    Ravodir& R = RAVODIR;
+    Ravodir& R = solver_record_directory;
     listing_line(ftn::format("(' ZELMSYST',4I4)", a, b, c, flag));
 
     // 1. division counts

@@ -9,7 +9,7 @@ Lastdaten LASTDATEN;
 Beiwerte BEIWERTE;
 Xwerte XWERTE;
 Extremwerte EXTREMWERTE;
-Ravodir RAVODIR;
+Ravodir solver_record_directory;
 
 namespace {
 
@@ -37,7 +37,7 @@ void reset_model_tables()
     std::memset(&BEIWERTE, 0, sizeof BEIWERTE);
     std::memset(&XWERTE, 0, sizeof XWERTE);
     std::memset(&EXTREMWERTE, 0, sizeof EXTREMWERTE);
-    std::memset(&RAVODIR, 0, sizeof RAVODIR);
+    std::memset(&solver_record_directory, 0, sizeof solver_record_directory);
 
     Steuerdaten& S = STEUERDATEN;
     blank(S.FREITEXT);

@@ -453,7 +453,7 @@ extern Xwerte XWERTE;
 // calc/drawing and the driver.
 extern Extremwerte EXTREMWERTE;
 // Filled by read_input (cleared) and build_model (member records); read by calc/model and the driver.
-extern Ravodir RAVODIR;
+extern Ravodir solver_record_directory;
 
 // Clears every table above (numbers 0, texts blank) without setting defaults.
 void reset_model_tables();

@@ -1,6 +1,6 @@
 // Records of the frame solver's scratch files, declared once for the writers
 // (system, loads, member records), the solver, the check dump and the tests.
-// The model file holds 32-byte records in groups (RAVODIR: joints from 1,
+// The model file holds 32-byte records in groups (solver_record_directory: joints from 1,
 // material from MMAT, springs from MAUF, sections from MQUE, hinges from MGEL,
 // nodal loads from MKNL, imposed displacements from MAUV); the band matrix
 // file holds one row per equation.

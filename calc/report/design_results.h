@@ -13,7 +13,7 @@ struct FlanschSchubBereich {
     float xa, xe, area;
 };
 // Filled by design (flange shear, calc/checks); read by calc/report and calc/drawing.
-extern FlanschSchubBereich FLANSCHSCHUB[kFlangeShearEntries + 1];  // entries 1..200
+extern FlanschSchubBereich flange_shear_regions[kFlangeShearEntries + 1];  // entries 1..200
 
 // Largest deflection in state I and in state II (mm), from the deflection check.
 struct Durchbiegungen {
@@ -21,4 +21,4 @@ struct Durchbiegungen {
     float zustandII;
 };
 // Filled by design (deflections, calc/checks); read by calc/report (short information).
-extern Durchbiegungen DURCHBIEGUNG;
+extern Durchbiegungen largest_deflections;

@@ -95,10 +95,10 @@ void BEWEHRUNG(int32_t outputFlag)
         try {
             Dll_CallRF_CreateRTF("dlgLintrB", rfData, libraryFlag);
         } catch (...) {
-            if (libraryFlag == 1) reopen_report(reportFile, 0, LAUFSCHALTER.reportPage);
+            if (libraryFlag == 1) reopen_report(reportFile, 0, run_switches.reportPage);
             throw;
         }
-        if (libraryFlag == 1) reopen_report(reportFile, 0, LAUFSCHALTER.reportPage);
+        if (libraryFlag == 1) reopen_report(reportFile, 0, run_switches.reportPage);
     }
 
     if (include) {

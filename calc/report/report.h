@@ -93,12 +93,16 @@ extern RtfState RTFZUSTAND;
 extern RtfSettings RTFEINSTELLUNGEN;
 
 // ---------------------------------------------------------------- string table
-// LoadReportString, ReportUseStringTable and ForEachReportString: see string_table.h.
+// LoadReportString and ForEachReportString: see string_table.h.
 
 // ---------------------------------------------------------------- writer state and buffer
 void RTF_INIT2(int ignored1, int style, int ignored2, int separator, std::string_view program_code,
                const void* module_instance);
 void RTF_INIT(int ignored1, int style, int ignored2, int separator, std::string_view program_code);
+// The writer's file-scope state back to its start value (the run's reset): the
+// report closed, zeros and blank texts in ZEILE, ZEILENPUFFER, ZEILENINFO,
+// RTFZUSTAND and RTFEINSTELLUNGEN, no table layout, no template block loaded.
+void reset_report_state();
 void RTFWRITETABTEXT(const char* text, int length);
 void RTFJUSTTEXT(char* text, int& length);
 void RTF_SCHREIBRAUS(int kind, int style);
@@ -162,18 +166,6 @@ int IR_TEND();
 int IR_EMF(const KvrMetafile* metafile, double width, double height);
 int IR_TP(std::string_view file_name, int kind, double width, double height);
 int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b);
-
-// Tests observe the calls that reach the report library: operation name
-// ("IR_ABSC", "IR_TDEF", ...), its integer (style, kind, cell count or mode),
-// its text (first text argument, as the library receives it) and the widths
-// of a row. nullptr stops the recording.
-struct ReportLibraryCall {
-    std::string op;
-    int value = 0;
-    std::string text;
-    std::vector<double> widths;
-};
-void ReportRecordLibraryCalls(std::vector<ReportLibraryCall>* sink);
 
 // ---------------------------------------------------------------- report lifecycle
 void RTF_OPEN_2005(int document, int page, std::string_view free_text, int library_integer,

@@ -1,15 +1,12 @@
 // Bindings of the calculation code to the report library: each text of
 // declared length L reaches the library as those L bytes and a zero byte.
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "kvrrtfx_report.h"
 #include "report.h"
+#include "report_internal.h"
 
 namespace {
-
-std::vector<ReportLibraryCall>* g_recorder = nullptr;
 
 std::string Terminated(std::string_view text) { return std::string(text); }
 
@@ -24,18 +21,10 @@ const char* TerminatedInPlace(std::string_view text)
 
 void Record(const char* op, int value, std::string_view text = {}, const double* widths = nullptr, int n = 0)
 {
-    if (g_recorder == nullptr) return;
-    ReportLibraryCall call;
-    call.op = op;
-    call.value = value;
-    call.text = std::string(text);
-    if (widths != nullptr && n > 0) call.widths.assign(widths, widths + n);
-    g_recorder->push_back(std::move(call));
+    note_library_call(op, value, text, widths, n);
 }
 
 }  // namespace
-
-void ReportRecordLibraryCalls(std::vector<ReportLibraryCall>* sink) { g_recorder = sink; }
 
 int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties)
 {

@@ -333,3 +333,9 @@ void LIESFORMAT(int first_id, int count)
     }
     for (int k = 1; k <= count; ++k) BuildFormat(k, first_id);
 }
+
+void reset_loaded_block()
+{
+    std::memset(g_raw, 0, sizeof g_raw);
+    std::memset(g_raw_len, 0, sizeof g_raw_len);
+}

@@ -63,3 +63,5 @@ std::string KurzinfoMessage();
 int32_t SHORTTXT();
 void LUDAZELM();
 void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15]);
+// The group names of the actions (named by LUDAZELM, read by EXPORTWERTE) back to none.
+void reset_export_groups();

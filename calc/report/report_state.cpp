@@ -1,5 +1,7 @@
 // Writer state and output buffer of the report writer.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "messages.h"
 #include "report.h"
@@ -12,18 +14,25 @@ LineInfo ZEILENINFO[kBlockLines];
 RtfState RTFZUSTAND;
 RtfSettings RTFEINSTELLUNGEN;
 
-namespace {
-
-// Blank texts before the first run, so that nothing reads uninitialised text.
-const bool kBlankAtLoad = [] {
+void reset_report_state()
+{
+    RTFZUSTAND = RtfState{};
+    RTFEINSTELLUNGEN = RtfSettings{};
+    std::fill(std::begin(ZEILENINFO), std::end(ZEILENINFO), LineInfo{});
     std::memset(ZEILE, ' ', sizeof ZEILE);
     std::memset(ZEILENPUFFER, ' ', sizeof ZEILENPUFFER);
     std::memset(RTFZUSTAND.footnotes, ' ', sizeof RTFZUSTAND.footnotes);
     std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
     std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
     std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
-    return true;
-}();
+    ResetTableLayout();
+    reset_loaded_block();
+}
+
+namespace {
+
+// The start value before the first run, so that nothing reads uninitialised text.
+const bool kBlankAtLoad = (reset_report_state(), true);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -184,6 +185,9 @@ void ResetTableLayout()
 {
     g_columns = 0;
     g_end = 0;
+    std::fill(std::begin(g_widths), std::end(g_widths), 0.0);
+    std::fill(std::begin(g_align), std::end(g_align), 0);
+    std::fill(std::begin(g_starts), std::end(g_starts), 0);
 }
 
 int RTF_SUCHECE(int line_number, int entry)

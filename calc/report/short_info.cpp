@@ -32,7 +32,7 @@ std::string Caption(std::string_view text) { return Padded(InputCaption(text, 48
 
 std::string Remark(int k)
 {
-    const auto& note = KURZINFO_NOTIZEN[static_cast<std::size_t>(k - 1)];
+    const auto& note = short_info_notes[static_cast<std::size_t>(k - 1)];
     return std::string(note.data(), note.size());
 }
 
@@ -67,8 +67,8 @@ std::string KurzinfoMessage()
     lines[4] = Caption(chosen ? "gew. max Biegebewehrung oben" : "erf. max Biegebewehrung oben") +
                ftn::edit_fixed(asTop, 10, 2) + " cm\xb2, " + Padded(Remark(2), 48);
     lines[5] = Caption("erf. Schubbewehrung") + ftn::edit_fixed(asShear, 10, 2) + " cm\xb2/m, " + Padded(Remark(3), 48);
-    lines[6] = Caption("Verformungen im Zustand I, II") + ftn::edit_fixed(DURCHBIEGUNG.zustandI, 7, 2) + " mm, " +
-               ftn::edit_fixed(DURCHBIEGUNG.zustandII, 7, 2) + " mm";
+    lines[6] = Caption("Verformungen im Zustand I, II") + ftn::edit_fixed(largest_deflections.zustandI, 7, 2) +
+               " mm, " + ftn::edit_fixed(largest_deflections.zustandII, 7, 2) + " mm";
 
     std::string message;
     for (int i = 0; i < 7; ++i) {

@@ -45,8 +45,8 @@ void MFAUSG()
     const Steuerdaten& S = STEUERDATEN;
     const Extremwerte& E = EXTREMWERTE;
     if (S.PROTSCHNITTGR == 0) return;
-    const bool minimum = LAUFSCHALTER.minimumSupportMoments == 1;
-    const bool redistribution = LAUFSCHALTER.redistribution == 1;
+    const bool minimum = run_switches.minimumSupportMoments == 1;
+    const bool redistribution = run_switches.redistribution == 1;
     const int header = minimum ? (redistribution ? 7 : 12) : (redistribution ? 17 : 22);
     const int row = header + 3;
 

@@ -144,3 +144,8 @@ void LUDAZELM()
         }
     }
 }
+
+void reset_export_groups()
+{
+    for (std::string& name : g_groups) name.clear();
+}

@@ -2,18 +2,24 @@
 // texts by id, code page 1252. Generated at build time from report_strings.txt.
 #pragma once
 
-// Line templates and texts of the calculation library, by id. Returns the
-// number of bytes placed in buf (at most capacity - 1, zero-terminated), 0
-// when the id has no string.
-int LoadReportString(int id, char* buf, int capacity);
-
-// Tests replace the library's string table with their own (ids ascending);
-// nullptr restores the library's table.
+// One string of a table; a table's ids ascend.
 struct ReportString {
     int id;
     const char* text;  // code page 1252, zero-terminated
 };
-void ReportUseStringTable(const ReportString* table, int count);
+
+// The library's own table (generated from report_strings.txt).
+extern const ReportString kLibraryStrings[];
+extern const int kLibraryStringCount;
+
+// Line templates and texts of the calculation library, by id. Returns the
+// number of bytes placed in buf (at most capacity - 1, zero-terminated), 0
+// when the id has no string. In string_table.cpp, alone with
+// ForEachReportString: a test links its own table in their place.
+int LoadReportString(int id, char* buf, int capacity);
 
 // Every string of the table in use, ids ascending.
 void ForEachReportString(void (*visit)(int id, const char* text));
+
+// The lookup of LoadReportString in the given table (string_lookup.cpp).
+int find_report_string(const ReportString* table, int count, int id, char* buf, int capacity);

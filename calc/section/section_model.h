@@ -171,7 +171,7 @@ struct ListingTitles {
     char TITEL[2][kTitleLength];
 };
 // Filled and read by the console section design (calc/section).
-extern ListingTitles LISTING_TITLES;
+extern ListingTitles listing_titles;
 // Sets both page titles to blanks.
 void TITZEI();
 

@@ -173,9 +173,9 @@ void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, doub
     r[ERG_MUE] = MUE;
 }
 
-ListingTitles LISTING_TITLES;
+ListingTitles listing_titles;
 
 void TITZEI()
 {
-    for (char* title : LISTING_TITLES.TITEL) std::memset(title, ' ', kTitleLength);
+    for (char* title : listing_titles.TITEL) std::memset(title, ' ', kTitleLength);
 }

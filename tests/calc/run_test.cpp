@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver.h"
@@ -72,6 +73,46 @@ protected:
         return value;
     }
     std::string Report() const { return (folder.path() / "pos" / "zweifeld.rtf").string(); }
+
+    // What one calculation of a shipped example leaves: its report and its
+    // saved document, as bytes, and the run's "abbruch".
+    struct Outcome {
+        std::string report;
+        std::string document;
+        int32_t abbruch = -1;
+    };
+    // A fresh copy of the example, calculated (flag 1: with its report) and
+    // saved as the host does it; the host names the position in `hostFolder`
+    // (the copy's folder when empty).
+    Outcome CalculateExample(const std::string& name, const fs::path& hostFolder = {}, int32_t flag = 1)
+    {
+        const char* source = std::getenv("LINTRA_SOURCE_DIR");
+        if (source == nullptr) {
+            ADD_FAILURE() << "LINTRA_SOURCE_DIR not set";
+            return {};
+        }
+        const fs::path position = folder.path() / "pos" / (name + ".kvx");
+        fs::copy_file(fs::path(source) / "examples" / (name + ".kvx"), position, fs::copy_options::overwrite_existing);
+        fs::remove(fs::path(position).replace_extension(".rtf"));
+        const int32_t document = KVDOM_OpenDoc(position.c_str());
+        if (document <= 0) {
+            ADD_FAILURE() << name << ": " << kvdom::GetLastErrorString();
+            return {};
+        }
+        const fs::path named = hostFolder.empty() ? position : hostFolder / position.filename();
+        KVR_HostReset();
+        KVR_HostSetPosition(named.c_str(), nullptr);
+        LINTRA_Calc(document, flag);
+        Outcome outcome;
+        KVDOM_GetIntP(KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result"), "abbruch", &outcome.abbruch);
+        EXPECT_EQ(KVDOM_SaveDoc(document), 1) << name;
+        KVDOM_CloseDoc(document);
+        KVR_HostReset();
+        const fs::path report = fs::path(position).replace_extension(".rtf");
+        if (fs::exists(report)) outcome.report = ReadFile(report.string());
+        outcome.document = ReadFile(position.string());
+        return outcome;
+    }
     std::string Transfer() const { return (folder.path() / "pos" / "zweifeld.kvc").string(); }
     // Files that the run left behind, apart from the report.
     std::vector<std::string> LeftOver() const
@@ -120,6 +161,50 @@ TEST_F(FrameRun, SecondRunInTheSameProcessGivesTheSame)
     EXPECT_EQ(Abbruch(), 0);
     EXPECT_EQ(ReadFile(Report()), first);
     EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+}
+
+// Every run starts from the state a new process has: a position calculated
+// again after another one in the same process gives the same report and the
+// same saved document, byte for byte. The pairs differ much: fire, fatigue and
+// buckling checks with moment redistribution against a plain two-span beam; a
+// Eurocode 2 T-beam against a DIN purlin with generated snow and wind; an SIA
+// T-beam against loads taken over from other positions; a haunched cantilever
+// against springs and restraints.
+TEST_F(FrameRun, AnotherPositionInBetweenChangesNeitherReportNorDocument)
+{
+    const std::pair<const char*, const char*> pairs[] = {{"zweifeld", "brand_ermuedung_kippen"},
+                                                         {"dreifeld_plattenbalken", "pfette_schnee_wind"},
+                                                         {"plattenbalken_sia", "lastuebernahme"},
+                                                         {"kragarm_voute", "federn_einspannung"}};
+    for (const auto& [a, b] : pairs) {
+        const Outcome first = CalculateExample(a);
+        const Outcome between = CalculateExample(b);
+        const Outcome again = CalculateExample(a);
+        EXPECT_EQ(first.abbruch, 0) << a;
+        EXPECT_EQ(between.abbruch, 0) << b;
+        ASSERT_FALSE(first.report.empty()) << a;
+        EXPECT_FALSE(between.report == first.report) << a << " and " << b << " should differ";
+        // Compared whole, without printing megabytes on a failure.
+        EXPECT_TRUE(again.report == first.report) << a << ": report changed after " << b;
+        EXPECT_TRUE(again.document == first.document) << a << ": saved document changed after " << b;
+    }
+}
+
+// A run that stops midway (the transfer file cannot be opened: after the model
+// and its climate loads are built and the frame is analysed) leaves nothing
+// that the next run sees.
+TEST_F(FrameRun, AStoppedRunInBetweenChangesNeitherReportNorDocument)
+{
+    const Outcome first = CalculateExample("pfette_schnee_wind");
+    sys::MessageCapture capture;
+    const Outcome stopped = CalculateExample("brand_ermuedung_kippen", folder.path() / "fehlt", 0);
+    EXPECT_EQ(stopped.abbruch, 1);
+    ASSERT_EQ(capture.messages().size(), 1u);
+    EXPECT_EQ(capture.messages()[0].text, "Fehler beim öffnen der Übergabedatei");
+    const Outcome again = CalculateExample("pfette_schnee_wind");
+    EXPECT_EQ(again.abbruch, 0);
+    EXPECT_TRUE(again.report == first.report) << "report changed after a stopped run";
+    EXPECT_TRUE(again.document == first.document) << "saved document changed after a stopped run";
 }
 
 TEST_F(FrameRun, WithoutReportEveryPhaseStillRuns)

@@ -330,16 +330,16 @@ TEST(BendingDesign, StatusAboveThreeCountsAsOne)
 TEST(BendingDesign, ChosenBarsOnlyWithTheBarChoice)
 {
     char text[8] = {};
-    STABWAHL = BarChoice{};
+    bar_choice = BarChoice{};
     GEWAEHLT_AS(12.0f, 1, text, 7);
     EXPECT_EQ(std::string(text, 7), "       ");
     // 16 mm bars: 2.01 cm² each; 12 cm² need 12 / 2.01 + 1 = 6 bars.
-    STABWAHL = BarChoice{1, 16, 20};
+    bar_choice = BarChoice{1, 16, 20};
     GEWAEHLT_AS(12.0f, 1, text, 7);
     EXPECT_EQ(std::string(text, 7), " 6 d 16");
     GEWAEHLT_AS(0.0f, 2, text, 7);
     EXPECT_EQ(std::string(text, 7), "       ");
-    STABWAHL = BarChoice{};
+    bar_choice = BarChoice{};
 }
 
 TEST(BendingDesign, DuctilityAreaNeverDividesByZero)

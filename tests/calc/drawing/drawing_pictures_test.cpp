@@ -12,6 +12,7 @@
 #include "c1exception.h"
 #include "drawing.h"
 #include "kvrrtfx_report.h"
+#include "library_calls_stand_in.h"
 #include "metafile_check.h"
 #include "plot_data.h"
 #include "plot_bindings.h"
@@ -340,7 +341,7 @@ TEST_F(Pictures, LongTextsAreNeverCutIntoABuffer)
 TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote)
 {
     std::vector<ReportLibraryCall> calls;
-    ReportRecordLibraryCalls(&calls);
+    record_library_calls(&calls);
     IPT_INIT(1, 0, 0);
     IPT_SETAUFL(1, 1, 'A', 0.0f, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
     IPT_SETAUFL(1, 2, 'B', 6.0f, 1, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -363,7 +364,7 @@ TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote)
     EXPECT_EQ(calls.back().op, "IR_ABSC");
     EXPECT_NE(calls.back().text.find("Zeichnung nicht erstellt"), std::string::npos);
     EXPECT_EQ(DrawingNotes().size(), 1u);
-    ReportRecordLibraryCalls(nullptr);
+    record_library_calls(nullptr);
     sys::EndRunTempFolder();
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));

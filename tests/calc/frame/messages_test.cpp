@@ -38,7 +38,7 @@ std::pair<sys::Message, std::string> RunStop(F stop)
 
 TEST(FrameMessageTable, CodeGivesTableTextOrCallersText)
 {
-    MELDBASIS.fatal = 560;
+    message_number_base.fatal = 560;
     struct Case {
         int code;
         const char* caller;

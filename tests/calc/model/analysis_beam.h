@@ -52,6 +52,35 @@ inline void close_analysis_units()
     EINHEITEN.ng1 = 20;
 }
 
+// The system of the hand-built beam as the system phase leaves it: spans of the
+// given lengths on rigid supports 30 cm wide, haunches of 15 cm, nodes and span
+// ends. BeamBuilder and the report sections' tests start from it.
+inline void spans_on_rigid_supports(const std::vector<float>& lengths)
+{
+    Steuerdaten& S = STEUERDATEN;
+    const int32_t n = int32_t(lengths.size());
+    S.NSPAN = n;
+    S.NAUFL = n + 1;
+    S.XKNOT[1] = 0.0f;
+    for (int32_t k = 1; k <= n + 1; ++k) {
+        S.KNFLAG[k] = 1;
+        S.AUFKENN[k] = 1;
+        S.AUFART[k] = 1;
+        S.AUFBREITE[k] = 30.0f;
+        S.CZFEDER[k] = RIGID_SPRING;
+        S.CZCODE[k] = 1;
+        S.CMYFEDER[k] = 0.0f;
+    }
+    for (int32_t s = 1; s <= n; ++s) {
+        S.KNANF[s] = s;
+        S.KNEND[s] = s + 1;
+        S.FELDL[s] = lengths[std::size_t(s - 1)];
+        S.XKNOT[s + 1] = S.XKNOT[s] + S.FELDL[s];
+        S.HBL[s] = S.HBR[s] = 0.15f;
+        S.AKL[s] = S.AKR[s] = 1;
+    }
+}
+
 class BeamBuilder {
 public:
     std::vector<std::string> loadLines[MAX_SPANS + 1];
@@ -68,28 +97,13 @@ public:
     void beam(const std::vector<float>& lengths, float inertia = kI)
     {
         Steuerdaten& S = STEUERDATEN;
-        Ravodir& R = RAVODIR;
+        Ravodir& R = solver_record_directory;
         const int32_t n = int32_t(lengths.size());
-        S.NSPAN = n;
-        S.NAUFL = n + 1;
+        spans_on_rigid_supports(lengths);
         S.EMODUL = kE;
         S.ECM = kE;
         S.QKONST = 1;
-        S.XKNOT[1] = 0.0f;
-        for (int32_t k = 1; k <= n + 1; ++k) {
-            S.KNFLAG[k] = 1;
-            S.AUFART[k] = 1;
-            S.AUFBREITE[k] = 30.0f;
-            S.CZFEDER[k] = RIGID_SPRING;
-            S.CMYFEDER[k] = 0.0f;
-            S.AUFKENN[k] = 1;
-        }
         for (int32_t s = 1; s <= n; ++s) {
-            S.KNANF[s] = s;
-            S.KNEND[s] = s + 1;
-            S.XKNOT[s + 1] = S.XKNOT[s] + lengths[std::size_t(s - 1)];
-            S.HBL[s] = S.HBR[s] = 0.15f;
-            S.AKL[s] = S.AKR[s] = 1;
             const float L = lengths[std::size_t(s - 1)];
             XWERTE.NXPKT[s] = 11;
             for (int32_t i = 1; i <= 11; ++i) {
@@ -124,7 +138,7 @@ public:
     static bool section(int32_t k, float inertia, float area = kA, float h = kH)
     {
         const SolverSectionRecord section{inertia, area, h, 30.0f};
-        return record_of(section).write(EINHEITEN.ng7, RAVODIR.MQUE + k) == 0;
+        return record_of(section).write(EINHEITEN.ng7, solver_record_directory.MQUE + k) == 0;
     }
 
     // Uniform line load q (kN/m, downward) on the whole span s for load case lc of kind
@@ -142,7 +156,7 @@ public:
         L.STRLASTLF[j][s] = lc;
         L.LFKENN[lc] = kind;
         L.LFEINW[lc] = e;
-        if (lc > RAVODIR.NOL) RAVODIR.NOL = lc;
+        if (lc > solver_record_directory.NOL) solver_record_directory.NOL = lc;
     }
 
     void point_load(int32_t s, int32_t lc, float x, float P, char kind)
@@ -154,7 +168,7 @@ public:
         L.EINZLAST[j][s][PSLOT_VALUE] = P;
         L.EINZLASTLF[j][s] = lc;
         L.LFKENN[lc] = kind;
-        if (lc > RAVODIR.NOL) RAVODIR.NOL = lc;
+        if (lc > solver_record_directory.NOL) solver_record_directory.NOL = lc;
     }
 
     // The prepared-load file: one block per span closed by a blank line.

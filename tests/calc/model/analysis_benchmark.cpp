@@ -34,8 +34,8 @@ void build(BeamBuilder& b)
     STEUERDATEN.UMLPROZ1 = 0;
     STEUERDATEN.UMLPROZ2 = 15;
     STEUERDATEN.UMLEINGABE = 1;
-    LAUFSCHALTER.minimumSupportMoments = 1;
-    LAUFSCHALTER.redistribution = 1;
+    run_switches.minimumSupportMoments = 1;
+    run_switches.redistribution = 1;
     b.write_load_file();
 }
 

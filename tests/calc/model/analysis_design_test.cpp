@@ -305,10 +305,10 @@ TEST_F(AnalysisTest, ShearSectionsOfTheFirstSpan)
         EXTREMWERTE.QXMIN[1][p] = points[p - 1].vmin;
     }
     EXPECT_EQ(QAUFL(), 0);
-    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 1);
-    EXPECT_FLOAT_EQ(QAUFL_SHEARS.leftShear, 60.0f);  // the neighbour's 60 beats the point's 40
-    EXPECT_EQ(QAUFL_SHEARS.rightPoint, 2);
-    EXPECT_FLOAT_EQ(QAUFL_SHEARS.rightShear, -90.0f);  // inward neighbour 5 has only 60
+    EXPECT_EQ(support_section_shears.leftPoint, 1);
+    EXPECT_FLOAT_EQ(support_section_shears.leftShear, 60.0f);  // the neighbour's 60 beats the point's 40
+    EXPECT_EQ(support_section_shears.rightPoint, 2);
+    EXPECT_FLOAT_EQ(support_section_shears.rightShear, -90.0f);  // inward neighbour 5 has only 60
 
     // A shear section at the end of the sorted list has no inward neighbour there: the
     // point alone. A span without any shear section leaves nothing behind.
@@ -318,20 +318,20 @@ TEST_F(AnalysisTest, ShearSectionsOfTheFirstSpan)
     std::memcpy(EXTREMWERTE.XKENN[1][1], "0000000020", XKENN_LEN);
     std::memcpy(EXTREMWERTE.XKENN[1][4], "0000000030", XKENN_LEN);
     QAUFL();
-    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 4);
-    EXPECT_FLOAT_EQ(QAUFL_SHEARS.leftShear, 150.0f);
-    EXPECT_EQ(QAUFL_SHEARS.rightPoint, 4);
-    EXPECT_FLOAT_EQ(QAUFL_SHEARS.rightShear, 150.0f);  // inward neighbour 1 holds 40
+    EXPECT_EQ(support_section_shears.leftPoint, 4);
+    EXPECT_FLOAT_EQ(support_section_shears.leftShear, 150.0f);
+    EXPECT_EQ(support_section_shears.rightPoint, 4);
+    EXPECT_FLOAT_EQ(support_section_shears.rightShear, 150.0f);  // inward neighbour 1 holds 40
 
     std::memcpy(EXTREMWERTE.XKENN[1][4], "0000000000", XKENN_LEN);
     QAUFL();
-    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 0);
-    EXPECT_EQ(QAUFL_SHEARS.rightPoint, 0);
-    EXPECT_FLOAT_EQ(QAUFL_SHEARS.leftShear, 0.0f);
+    EXPECT_EQ(support_section_shears.leftPoint, 0);
+    EXPECT_EQ(support_section_shears.rightPoint, 0);
+    EXPECT_FLOAT_EQ(support_section_shears.leftShear, 0.0f);
 
     STEUERDATEN.NSPAN = 0;  // no beam: nothing to look at
     EXPECT_EQ(QAUFL(), 0);
-    EXPECT_EQ(QAUFL_SHEARS.leftPoint, 0);
+    EXPECT_EQ(support_section_shears.leftPoint, 0);
 }
 
 }  // namespace

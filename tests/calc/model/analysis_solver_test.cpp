@@ -119,9 +119,10 @@ TEST_F(Solver, SteppedMemberHasTheStiffnessOfTheExactFlexibility)
     XWERTE.XPKT[1][3] = 6.0f;
     XWERTE.QNRPKT[1][1] = 1;
     XWERTE.QNRPKT[1][2] = 2;
-    RAVODIR.NQUE = 2;
-    RAVODIR.MGEL = RAVODIR.MQUE + 3;
-    RAVODIR.MKNL = RAVODIR.MAUV = RAVODIR.MNEU = RAVODIR.MGEL;
+    solver_record_directory.NQUE = 2;
+    solver_record_directory.MGEL = solver_record_directory.MQUE + 3;
+    solver_record_directory.MKNL = solver_record_directory.MAUV = solver_record_directory.MNEU =
+        solver_record_directory.MGEL;
     section(1, I1);
     section(2, I2);
     line_load(1, 1, 10.0f, 'G');
@@ -153,7 +154,7 @@ TEST_F(Solver, SteppedMemberHasTheStiffnessOfTheExactFlexibility)
 TEST_F(Solver, ImposedSettlementOfTheMiddleSupport)
 {
     beam({5.0f, 5.0f});
-    Ravodir& R = RAVODIR;
+    Ravodir& R = solver_record_directory;
     R.NAUV = 1;
     R.MNEU = R.MAUV + 1;
     ImposedDisplacementRecord settlement{};
@@ -174,7 +175,7 @@ TEST_F(Solver, ImposedSettlementOfTheMiddleSupport)
 TEST_F(Solver, NodalLoadOnTheMiddleSupport)
 {
     beam({5.0f, 5.0f});
-    Ravodir& R = RAVODIR;
+    Ravodir& R = solver_record_directory;
     R.NKNL = 1;
     R.MAUV = R.MKNL + 1;
     R.MNEU = R.MAUV;

@@ -54,7 +54,7 @@ TEST_F(LoadTest, PermanentLoadsOfTheTwoSpanBeam)
     }
     EXPECT_EQ(L.EINWNLF[1], 1);
     EXPECT_EQ(L.LFKENN[1], 'G');
-    EXPECT_EQ(RAVODIR.NOL, 3);
+    EXPECT_EQ(solver_record_directory.NOL, 3);
 }
 
 TEST_F(LoadTest, WithoutActionNumbersVariableLoadsGetOneLoadCasePerSpan)
@@ -92,15 +92,15 @@ TEST_F(LoadTest, PointLoadOnAnInnerSupportBecomesANodalLoad)
 {
     add_load(10, 2, 0.0, 0.0, 20.0, 0.0, 1);
     prepare();
-    EXPECT_EQ(RAVODIR.NKNL, 1);
+    EXPECT_EQ(solver_record_directory.NKNL, 1);
     ftn::Record rec(32);
-    ASSERT_EQ(rec.read(EINHEITEN.ng7, RAVODIR.MKNL + 1), 0);
+    ASSERT_EQ(rec.read(EINHEITEN.ng7, solver_record_directory.MKNL + 1), 0);
     const auto load = record_as<NodalLoadRecord>(rec);
     EXPECT_EQ(load.support, 2);
     EXPECT_EQ(load.loadCase, 1);
     EXPECT_FLOAT_EQ(load.pz, 20.0f);
     EXPECT_EQ(lines_of_span(2).size(), 1u);  // the unit load only: no span entry for the force
-    EXPECT_EQ(RAVODIR.MAUV, RAVODIR.MKNL + 1);
+    EXPECT_EQ(solver_record_directory.MAUV, solver_record_directory.MKNL + 1);
 }
 
 TEST_F(LoadTest, PointMomentAndTemperatureAndThreeSegmentLoad)
@@ -208,15 +208,15 @@ TEST_F(LoadTest, SettlementRecord)
     add_action(3, 1, 0, "Setzung");
     add_load(5, 2, 0.0, 0.0, 1.5, 0.0, 3);
     prepare();
-    ASSERT_EQ(RAVODIR.NAUV, 1);
+    ASSERT_EQ(solver_record_directory.NAUV, 1);
     ftn::Record rec(32);
-    ASSERT_EQ(rec.read(EINHEITEN.ng7, RAVODIR.MAUV + 1), 0);
+    ASSERT_EQ(rec.read(EINHEITEN.ng7, solver_record_directory.MAUV + 1), 0);
     const auto settlement = record_as<ImposedDisplacementRecord>(rec);
     EXPECT_EQ(settlement.support, 2);
     EXPECT_NEAR(settlement.dz, 0.015f, 1e-7);
     EXPECT_EQ(settlement.spring, 2);
-    EXPECT_EQ(RAVODIR.MNEU, RAVODIR.MAUV + 1);
-    EXPECT_GE(RAVODIR.NOL, settlement.loadCase);
+    EXPECT_EQ(solver_record_directory.MNEU, solver_record_directory.MAUV + 1);
+    EXPECT_GE(solver_record_directory.NOL, settlement.loadCase);
 }
 
 TEST_F(LoadTest, UnitLoadOfALeftCantilever)

@@ -1,7 +1,7 @@
 // Load-case and action lookups and the load tools.
 #include "model_fixture.h"
 #include "model_internal.h"
-#include "string_table.h"
+#include "string_table_stand_in.h"
 
 #include <fstream>
 
@@ -312,15 +312,15 @@ TEST(ChapterCodes, StringFiveCutIntoCodesOfFourCharacters)
 {
     const std::string text = "EINGSYSTQUERLASTKOMBSCHNBEMEQBEMRISSDURCSPANNULLKIPPLOCHFLANFUGEBRANERMUXTRA";
     const ReportString table[] = {{5, text.c_str()}};
-    ReportUseStringTable(table, 1);
+    stringtest::use_string_table(table, 1);
     LIESKAP();
-    ReportUseStringTable(nullptr, 0);
-    EXPECT_EQ(std::string(CHAPTER_CODES.code[1], 4), "EING");
-    EXPECT_EQ(std::string(CHAPTER_CODES.code[18], 4), "ERMU");  // "XTRA" lies beyond 72 characters
+    stringtest::use_string_table(nullptr, 0);
+    EXPECT_EQ(std::string(chapter_codes.code[1], 4), "EING");
+    EXPECT_EQ(std::string(chapter_codes.code[18], 4), "ERMU");  // "XTRA" lies beyond 72 characters
 
     // The library's table has no string 5: every code is blank.
     LIESKAP();
-    for (int k = 1; k <= CHAPTER_CODE_COUNT; ++k) EXPECT_EQ(std::string(CHAPTER_CODES.code[k], 4), "    ") << k;
+    for (int k = 1; k <= CHAPTER_CODE_COUNT; ++k) EXPECT_EQ(std::string(chapter_codes.code[k], 4), "    ") << k;
 
     // A short string leaves the codes behind its end blank, the cut one padded.
     ChapterCodes codes;

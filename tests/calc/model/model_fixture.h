@@ -19,7 +19,7 @@
 #include "messages.h"
 #include "model.h"
 #include "session.h"
-#include "klimalasten.h"
+#include "climate_kinds_stand_in.h"
 #include "statics.h"
 #include "system.h"
 #include "units.h"
@@ -36,7 +36,7 @@ public:
         dir = tmpl;
         open_units();
         INIT_WERTE();
-        statics_clear_injections();
+        climatetest::clear_climate_kinds();
     }
 
     void TearDown() override

@@ -377,7 +377,7 @@ TEST_F(ReaderTest, ActionsWithoutFactorsTakeTheCodesOrStop)
         INIT_WERTE();
         open_position(example("zweifeld.kvx"));
         ID_SETINT(ID_FINDFIRSTCHILD(SITZUNG.rootElement, "info"), "norm", c.code);
-        statics_inject_climate_kinds({1, 2, 3, 4});
+        climatetest::inject_climate_kinds({1, 2, 3, 4});
         ASSERT_EQ(read(), 1);
         const Beiwerte& B = BEIWERTE;
         EXPECT_FLOAT_EQ(B.PSI0[7], c.wind[0]) << c.code;
@@ -401,7 +401,7 @@ TEST_F(ReaderTest, ClimateActionsTakeFreeNumbers)
 {
     open_position(example("zweifeld.kvx"));
     for (int n = 2; n <= 5; ++n) add_action(n, 1, 0, "Q" + std::to_string(n));
-    statics_inject_climate_kinds({1, 2, 3, 4});
+    climatetest::inject_climate_kinds({1, 2, 3, 4});
     ASSERT_EQ(read(), 1);
     const Lastdaten& L = LASTDATEN;
     EXPECT_EQ(L.WINDMAX, 6);
@@ -424,7 +424,7 @@ TEST_F(ReaderTest, GeneratedActionsAvoidNumbersInUseAndStopWhenNoneIsFree)
     open_position(example("zweifeld.kvx"));
     add_action(2, 1, 0, "Q");
     add_load(0, 1, 0.0, 1.0, 1.0, 1.0, 2);
-    statics_inject_climate_kinds({1});
+    climatetest::inject_climate_kinds({1});
     ASSERT_EQ(read(), 1);
     EXPECT_EQ(LASTDATEN.WINDMAX, 3);
 

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         ReportTest::SetUp();
-        ReportRecordLibraryCalls(nullptr);
+        record_library_calls(nullptr);
         char pattern[] = "/tmp/report_document_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;

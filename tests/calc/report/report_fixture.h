@@ -10,33 +10,35 @@
 
 #include "frame_stub.h"
 #include "messages.h"
+#include "library_calls_stand_in.h"
 #include "report.h"
 #include "session.h"
+#include "string_table_stand_in.h"
 
 class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         stub::Reset();
-        ReportUseStringTable(nullptr, 0);
+        stringtest::use_string_table(nullptr, 0);
         SITZUNG.noOutput = 0;
         std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
         std::memcpy(RTFEINSTELLUNGEN.section, "vektra_o_LintrB", 15);
         RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
         std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
-        ReportRecordLibraryCalls(&calls);
+        record_library_calls(&calls);
     }
     void TearDown() override
     {
-        ReportRecordLibraryCalls(nullptr);
-        ReportUseStringTable(nullptr, 0);
+        record_library_calls(nullptr);
+        stringtest::use_string_table(nullptr, 0);
     }
 
     // Uses the given strings (ids ascending) as the string table.
     void UseStrings(std::vector<ReportString> strings)
     {
         table = std::move(strings);
-        ReportUseStringTable(table.data(), static_cast<int>(table.size()));
+        stringtest::use_string_table(table.data(), static_cast<int>(table.size()));
     }
 
     // ZEILENPUFFER entry k as a format text: "(" list ")" without the padding.

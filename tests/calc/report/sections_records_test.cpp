@@ -174,9 +174,9 @@ TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord)
     TransferFile(
         {{Point(10, -20, 80, -50, 1, 2, 3), Point(12, -5, 10, -10, 0, 0, 0)},
          {Point(5, -2, 10, -120, 0, 0, 0), Point(3, -1, 5, -5, 0, 0, 0), Point(44.5f, -3, 5, -5, 4.5f, 6.25f, 7.5f)}});
-    for (auto& note : KURZINFO_NOTIZEN) note.fill(' ');
+    for (auto& note : short_info_notes) note.fill(' ');
     const std::string remark = "Schubfugennachweis unzul\xe4ssig";
-    std::memcpy(KURZINFO_NOTIZEN[5].data(), remark.data(), remark.size());
+    std::memcpy(short_info_notes[5].data(), remark.data(), remark.size());
     const std::string m = KurzinfoMessage();
     const std::string expected =
         "max Bemessungsmoment                 44.50 kNm\n"
@@ -191,7 +191,7 @@ TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord)
 
     STEUERDATEN.CALCBEWEHRUNG = 1;
     EXPECT_NE(KurzinfoMessage().find("gew. max Biegebewehrung unten"), std::string::npos);
-    for (auto& note : KURZINFO_NOTIZEN) note.fill(' ');
+    for (auto& note : short_info_notes) note.fill(' ');
 }
 
 // The reinforcement part: the library's part is included through a file of

@@ -269,8 +269,8 @@ TEST_F(SectionsTables, SignificantPointsRows)
 {
     Beam(1, 8.0f);
     STEUERDATEN.PROTSCHNITTGR = 1;
-    LAUFSCHALTER.minimumSupportMoments = 0;
-    LAUFSCHALTER.redistribution = 0;
+    run_switches.minimumSupportMoments = 0;
+    run_switches.redistribution = 0;
     XWERTE.NXPKT[1] = 4;
     const char* codes[4] = {"1       2 ", "1     2   ", "1    1    ", "0    1    "};
     const float xs[4] = {0.0f, 4.126f, 4.126f, 6.0f};
@@ -389,11 +389,11 @@ TEST_F(SectionsTables, DrawingsWithoutSwitchesStillWriteTheCurves)
         EXTREMWERTE.MXMAX[1][p] = m[p - 1];
         EXTREMWERTE.MXMIN[1][p] = 0.5f * m[p - 1];
     }
-    FLANSCHSCHUB[1] = {2, 1.0f, 4.0f, 2.5f};
+    flange_shear_regions[1] = {2, 1.0f, 4.0f, 2.5f};
     for (int selector : {0, 11}) PLOTAUSG1(selector);
     EXPECT_EQ(Child(SITZUNG.rootElement, "result"), 0);
     for (int selector = 1; selector <= 10; ++selector) PLOTAUSG1(selector);
-    FLANSCHSCHUB[1] = {};
+    flange_shear_regions[1] = {};
     EXPECT_TRUE(calls.empty());
 
     const int32_t extremals = Child(Child(SITZUNG.rootElement, "result"), "Extremals");

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis_beam.h"
 #include "frame_test_support.h"
 #include "ftnrt.h"
 #include "kvdom.h"
 #include "model.h"
+#include "library_calls_stand_in.h"
 #include "report.h"
 #include "session.h"
 #include "units.h"
@@ -26,11 +28,11 @@ protected:
         reset_model_tables();
         SITZUNG.noOutput = 0;
         RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
-        ReportRecordLibraryCalls(&calls);
+        record_library_calls(&calls);
     }
     void TearDown() override
     {
-        ReportRecordLibraryCalls(nullptr);
+        record_library_calls(nullptr);
         ftn::close_unit(kTransferUnit);
         ftn::close_unit(kSectionUnit);
         if (doc != 0) KVDOM_CloseDoc(doc);
@@ -39,28 +41,9 @@ protected:
         reset_model_tables();
     }
 
-    // n spans of length l on masonry supports 30 cm wide, rigid vertically.
-    static void Beam(int n, float l)
-    {
-        Steuerdaten& S = STEUERDATEN;
-        S.NSPAN = n;
-        S.NAUFL = n + 1;
-        for (int k = 1; k <= n + 1; ++k) {
-            S.XKNOT[k] = static_cast<float>(k - 1) * l;
-            S.AUFKENN[k] = 1;
-            S.AUFART[k] = 1;
-            S.AUFBREITE[k] = 30.0f;
-            S.CZFEDER[k] = RIGID_SPRING;
-            S.CZCODE[k] = 1;
-        }
-        for (int i = 1; i <= n; ++i) {
-            S.KNANF[i] = i;
-            S.KNEND[i] = i + 1;
-            S.FELDL[i] = l;
-            S.AKL[i] = S.AKR[i] = 1;
-            S.HBL[i] = S.HBR[i] = 0.15f;
-        }
-    }
+    // n spans of length l on masonry supports 30 cm wide, rigid vertically:
+    // the hand-built beam of the model tests.
+    static void Beam(int n, float l) { analysistest::spans_on_rigid_supports(std::vector<float>(std::size_t(n), l)); }
 
     // A document with "input" whose root the session uses.
     void Document()

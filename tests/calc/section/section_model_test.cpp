@@ -267,9 +267,9 @@ TEST(SectionModel, MeasuresOfTheSection)
 
 TEST(SectionModel, PageTitlesBlanked)
 {
-    for (auto& title : LISTING_TITLES.TITEL) std::memset(title, 'x', kTitleLength);
+    for (auto& title : listing_titles.TITEL) std::memset(title, 'x', kTitleLength);
     TITZEI();
-    for (const auto& title : LISTING_TITLES.TITEL) EXPECT_EQ(std::string(title, kTitleLength), std::string(65, ' '));
+    for (const auto& title : listing_titles.TITEL) EXPECT_EQ(std::string(title, kTitleLength), std::string(65, ' '));
 }
 
 }  // namespace
