@@ -26,6 +26,7 @@
 
 #include "host_messages.h"
 #include "kvdom.h"
+#include "lintra_version.h"
 #include "position_commands.h"
 #include "kvrrtfx.h"
 #include "system.h"

@@ -21,7 +21,9 @@
 namespace {
 
 constexpr int32_t kQuasiPermanent = 5;
-constexpr float kShownArea = 0.01f;  // cm2: smaller areas show the default text
+constexpr float kShownArea = 0.01f;           // cm2: smaller areas show the default text
+constexpr float kNoCrackWidth = 0.01f;        // mm: below this no crack width was given
+constexpr float kStrictestCrackWidth = 0.2f;  // mm: the width the check uses then
 
 // Column of the diameter table for the crack width asked for.
 int32_t crack_class()
@@ -224,7 +226,11 @@ void ZELMRISS()
     if (!WriteCheckCode(DesignCheck::CrackControl)) return;
     SectionWriteLine(2, {effective_tensile_strength()});
     SectionWriteLine(3, {S.DSGESCH});
-    SectionWriteLine(5, {S.WK});
+    // Without a crack width the check works with the strictest one (0.2 mm):
+    // the report says so instead of showing 0.0 mm.
+    const bool widthGiven = S.WK > kNoCrackWidth;
+    SectionWriteLine(5, {widthGiven ? S.WK : kStrictestCrackWidth});
+    if (!widthGiven) SectionWriteLine(11);
     SectionWriteLine(4, {crack_kind_text("Steg", S.KCI_STEG, S.HYDSTEG)});
     SectionWriteLine(4, {crack_kind_text("Obergurt", S.KCI_OG, S.HYDOG)});
     SectionWriteLine(4, {crack_kind_text("Untergurt", S.KCI_UG, S.HYDUG)});

@@ -256,6 +256,12 @@ void ERMUEDUNG()
         actions += ftn::edit_integer(S.ERMEINW[k], 2);
     }
     SectionWriteLine(6, {Padded(actions, 61)});
+    if (S.NERMEINW <= 0) {
+        // Without a leading action there is no stress range to check: the
+        // tables would show rows of zeros marked as failed.
+        SectionWriteLine(10);
+        return;
+    }
     SectionWriteLine(7, {S.ERMT0});
     SectionWriteLine(8, {S.ERMDGS});
     bool ageValid = false;

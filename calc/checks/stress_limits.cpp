@@ -48,7 +48,8 @@ void take_over(Governing& g, float scMax, float ssMax, float scMin, float ssMin,
 }
 
 std::string stress_cell(float v) { return Padded(ReportNumber(v, 7, 2), 9); }
-const std::string kIrrelevant = "irrelevan";
+// A cell without a check reads the whole word; the template's fields hold ten characters.
+const std::string kIrrelevant = "irrelevant";
 
 void mark(int line, int field) { ZEILENINFO[line - 1].fields[field].colour = kMarked; }
 

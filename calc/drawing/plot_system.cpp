@@ -59,8 +59,8 @@ int C1PlotDaten::PlotSystem(double fraction1, double fraction2, int t, int w, Pl
             const AuflagerSatz& s1 = aufl[i];
             const PlotPoint P = pointOf(s1.x);
             std::string label1, label2;
-            if (s1.artV == 2 && s1.federV > 0.1) label1 = Printf("CZ=%d", static_cast<int>(s1.federV));
-            if (s1.artM == 2 && s1.drehWert > 0.1) label2 = Printf("CM=%d", static_cast<int>(s1.drehWert));
+            if (s1.artV == 2 && s1.federV > 0.1) label1 = Printf("CZ=%d kN/m", static_cast<int>(s1.federV));
+            if (s1.artM == 2 && s1.drehWert > 0.1) label2 = Printf("CM=%d kNm/rad", static_cast<int>(s1.drehWert));
             if (s1.artM == 3 && s1.drehWert > 1.1) label2 = Printf("Einspanngrad=%d %%", static_cast<int>(s1.drehWert));
             const int ax = static_cast<int>(P.x + 0.02 * W), ay = static_cast<int>(P.y + 0.01 * W + t);
             int x2 = ax;

@@ -80,6 +80,9 @@ int32_t SwitchOf(int32_t selector)
 
 float SpanStart(int32_t s) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]]; }
 
+// Rotational restraint code of a support given as a degree of restraint in percent.
+constexpr int32_t kDegreeOfRestraint = 3;
+
 void SetUpSupports()
 {
     const Steuerdaten& S = STEUERDATEN;
@@ -95,8 +98,11 @@ void SetUpSupports()
             first = 1;
             firstFound = true;
         }
+        // A degree of restraint is labelled with the degree the engineer gave,
+        // not with the stiffness the system derives from it.
+        const float rotational = S.CMYCODE[k] == kDegreeOfRestraint ? S.CMY[k] : S.CMYFEDER[k];
         IPT_SETAUFL(1, k, AUFLNAME(k), x, vertical, S.CMYCODE[k], first, S.AUFBREITE[k], S.OH[k], S.UH[k], 0.0f, 0.0f,
-                    S.OGRAD[k], S.UGRAD[k], S.CZFEDER[k], S.CMYFEDER[k]);
+                    S.OGRAD[k], S.UGRAD[k], S.CZFEDER[k], rotational);
     }
 }
 
@@ -255,23 +261,33 @@ float TransferField(const UEBERGABESATZ& rec, std::size_t offset)
     return v;
 }
 
+// Below this magnitude a curve has nothing to draw (all its values print as 0).
+constexpr float kNothingToDraw = 0.005f;
+
+// Feeds one point of both lines and keeps the largest magnitude fed.
+void feed_point(float x, float v1, float v2, float& largest)
+{
+    IPT_SETZ(1, x, v1);
+    IPT_SETZ(2, x, v2);
+    largest = std::max({largest, std::fabs(v1), std::fabs(v2)});
+}
+
 // Feeds both lines from the calculation points of every span.
 template <typename PointValues>
-void PointLines(PointValues values)
+void PointLines(PointValues values, float& largest)
 {
     for (int32_t s = 1; s <= SpanCount(); ++s)
         for (int32_t k = 1; k <= TransferPointCount(s); ++k) {
             float v1 = 0, v2 = 0;
             const float x = SpanStart(s) + XWERTE.XPKT[s][k];
             if (!values(s, k, v1, v2)) continue;
-            IPT_SETZ(1, x, v1);
-            IPT_SETZ(2, x, v2);
+            feed_point(x, v1, v2, largest);
         }
 }
 
 // Feeds both lines from the transfer file's point records.
 template <typename RecordValues>
-void RecordLines(RecordValues values)
+void RecordLines(RecordValues values, float& largest)
 {
     for (int32_t s = 1; s <= SpanCount(); ++s)
         for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
@@ -279,9 +295,7 @@ void RecordLines(RecordValues values)
             if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, rec)) continue;
             float v1 = 0, v2 = 0;
             values(rec, v1, v2);
-            const float x = SpanStart(s) + rec.x;
-            IPT_SETZ(1, x, v1);
-            IPT_SETZ(2, x, v2);
+            feed_point(SpanStart(s) + rec.x, v1, v2, largest);
         }
 }
 
@@ -289,63 +303,76 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
 {
     const CurveSpec& spec = kCurves[selector - 3];
     int32_t line2On = 1;
+    float largest = 0.0f;
     switch (selector) {
     case 3:
-        PointLines([](int32_t s, int32_t k, float& a, float& b) {
-            a = EXTREMWERTE.MXMAX[s][k];
-            b = EXTREMWERTE.MXMIN[s][k];
-            return true;
-        });
+        PointLines(
+            [](int32_t s, int32_t k, float& a, float& b) {
+                a = EXTREMWERTE.MXMAX[s][k];
+                b = EXTREMWERTE.MXMIN[s][k];
+                return true;
+            },
+            largest);
         break;
     case 4:
-        PointLines([](int32_t s, int32_t k, float& a, float& b) {
-            a = EXTREMWERTE.QXMAX[s][k];
-            b = EXTREMWERTE.QXMIN[s][k];
-            return true;
-        });
+        PointLines(
+            [](int32_t s, int32_t k, float& a, float& b) {
+                a = EXTREMWERTE.QXMAX[s][k];
+                b = EXTREMWERTE.QXMIN[s][k];
+                return true;
+            },
+            largest);
         break;
     case 9:
-        PointLines([](int32_t s, int32_t k, float& a, float& b) {
-            // Without torsion loads the torsion line is zero: no combination to search.
-            if (LASTDATEN.TORSLAST != 1) {
-                a = b = 0.0f;
+        PointLines(
+            [](int32_t s, int32_t k, float& a, float& b) {
+                // Without torsion loads the torsion line is zero: no combination to search.
+                if (LASTDATEN.TORSLAST != 1) {
+                    a = b = 0.0f;
+                    return true;
+                }
+                char text[ARRANGEMENT_LEN];
+                std::memset(text, ' ', sizeof text);
+                int32_t m = 0;
+                const float x = XWERTE.XPKT[s][k];
+                const float A = std::max(MTX_LFK(s, x, 1, 1, text, m), MTX_LFK(s, x, 2, 1, text, m));
+                const float B = std::min(MTX_LFK(s, x, 1, 2, text, m), MTX_LFK(s, x, 2, 2, text, m));
+                a = std::max(A, B);
+                b = std::min(A, B);
                 return true;
-            }
-            char text[ARRANGEMENT_LEN];
-            std::memset(text, ' ', sizeof text);
-            int32_t m = 0;
-            const float x = XWERTE.XPKT[s][k];
-            const float A = std::max(MTX_LFK(s, x, 1, 1, text, m), MTX_LFK(s, x, 2, 1, text, m));
-            const float B = std::min(MTX_LFK(s, x, 1, 2, text, m), MTX_LFK(s, x, 2, 2, text, m));
-            a = std::max(A, B);
-            b = std::min(A, B);
-            return true;
-        });
+            },
+            largest);
         break;
     case 5:
-        PointLines([](int32_t s, int32_t k, float& a, float& b) {
-            const float w1 = XWERTE.WMAX[s][k] * 1000.0f, w2 = XWERTE.WMIN[s][k] * 1000.0f;
-            a = std::max(w1, w2);
-            b = std::min(w1, w2);
-            return true;
-        });
+        PointLines(
+            [](int32_t s, int32_t k, float& a, float& b) {
+                const float w1 = XWERTE.WMAX[s][k] * 1000.0f, w2 = XWERTE.WMIN[s][k] * 1000.0f;
+                a = std::max(w1, w2);
+                b = std::min(w1, w2);
+                return true;
+            },
+            largest);
         break;
     case 6:
         IPT_INITZ();
         g_options[4] = 0;
-        RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-            a = std::fabs(r.asUnten);
-            b = -std::fabs(r.asOben);
-        });
+        RecordLines(
+            [](const UEBERGABESATZ& r, float& a, float& b) {
+                a = std::fabs(r.asUnten);
+                b = -std::fabs(r.asOben);
+            },
+            largest);
         break;
     case 7: {
         const int32_t options[5] = {1, 0, 1, 0, 0};
         std::copy(options, options + 5, g_options);
         line2On = 0;
-        RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-            a = r.asw;
-            b = 0.0f;
-        });
+        RecordLines(
+            [](const UEBERGABESATZ& r, float& a, float& b) {
+                a = r.asw;
+                b = 0.0f;
+            },
+            largest);
         break;
     }
     case 8: {
@@ -362,24 +389,30 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
                 if (f.flange == 2) lower = std::max(lower, f.area);
                 if (f.flange == 1) upper = std::max(upper, f.area);
             }
-            IPT_SETZ(1, x, lower);
-            IPT_SETZ(2, x, -upper);
+            feed_point(x, lower, -upper, largest);
         }
         break;
     }
     case 10:
         g_options[4] = 0;
-        RecordLines([](const UEBERGABESATZ& r, float& a, float& b) {
-            a = TransferField(r, 172);
-            b = -TransferField(r, 168);
-        });
+        RecordLines(
+            [](const UEBERGABESATZ& r, float& a, float& b) {
+                a = TransferField(r, 172);
+                b = -TransferField(r, 168);
+            },
+            largest);
         break;
     default:
         return;
     }
     const std::string title = InputCaption(spec.caption);
-    IPT_ZLINIEXML(1, 1, line2On, g_options, "", kPictureFile, 16, spec.height, 0.0f, switchOn, 0, 0, element, title,
-                  spec.unit, 0);
+    // A curve that is zero everywhere (no torsion load, deflection not
+    // computed) is stored but not drawn: its picture would show only the
+    // supports, stretched over an empty axis.
+    const bool nothingToDraw = largest < kNothingToDraw;
+    if (switchOn == 1 && nothingToDraw) ReportNote("alle Werte 0: keine Zeichnung");
+    IPT_ZLINIEXML(1, 1, line2On, g_options, "", kPictureFile, 16, spec.height, 0.0f, nothingToDraw ? 0 : switchOn, 0, 0,
+                  element, title, spec.unit, 0);
     if (selector == 8) IPT_INITZ();
 }
 

@@ -110,8 +110,8 @@ void AUSGLAST()
     for (int32_t l = 1; l <= loads; ++l) {
         if (L.LFELD[l] <= 0 || L.LEINWG[l] == -1) continue;
         const int32_t span = L.LFELD[l];
-        const std::string ag(1, ActionCharacter(L.LEINWG[l]));
-        const std::string aq(1, ActionCharacter(L.LEINWQ[l]));
+        const std::string ag = action_number_text(L.LEINWG[l]);
+        const std::string aq = action_number_text(L.LEINWQ[l]);
         const std::string text = Trimmed(TableText(L.LTEXT[l]));
         const bool torsion = L.LKOMP[l] == 1;
         switch (L.LTYP[l]) {
@@ -158,7 +158,7 @@ void AUSGLAST()
         const std::string text = ClimateText(kind);
         int32_t action = L.SCHNEEMAX;
         if (kind > 10) action = std::min(v1, v2) < 0.0f ? L.WINDMIN : L.WINDMAX;
-        const std::string aq(1, ActionCharacter(action));
+        const std::string aq = action_number_text(action);
         if (form == 1)
             SectionWriteLine(6, {1, 0.0f, none, v1, aq, x, length, text});
         else

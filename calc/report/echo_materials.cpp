@@ -1,4 +1,5 @@
 // Input echo: exposure classes, materials and web openings.
+#include <cmath>
 #include <algorithm>
 #include <string>
 
@@ -34,7 +35,9 @@ void AUSGMATE()
     if (S.FERTIG == 1) SectionWriteLine(2);
 
     SectionWriteLine(3);
-    SectionWriteLine(4, {TableText(S.BETON), S.FCK, S.FCTM, S.ECM, S.EPSC1U, S.GAMMAC, S.GAMMACA});
+    // The ultimate strain is a shortening: shown negative whichever sign the
+    // material record carries (the design uses its magnitude).
+    SectionWriteLine(4, {TableText(S.BETON), S.FCK, S.FCTM, S.ECM, -std::fabs(S.EPSC1U), S.GAMMAC, S.GAMMACA});
     RTF_ENDTABLE();
     RTF_NEWPARAGRAPH(1);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kvrdom.h"
+#include "lintra_version.h"
 #include "messages.h"
 #include "report.h"
 #include "report_internal.h"
@@ -13,6 +14,11 @@
 #include "textutil.h"
 
 namespace {
+
+// The report's properties block, and the length of the free text in it that
+// readers of the block count on.
+constexpr size_t kPropertiesLen = 1024;
+constexpr size_t kFreeTextLen = 72;
 
 std::string Trimmed(std::string_view text)
 {
@@ -44,7 +50,9 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
     SITZUNG.noOutput = no_output;
     int root = ID_GETROOTELEMENT(document);
     std::string name = SD_GETSTRING(root, "progname");
-    std::string version = SD_GETSTRING(root, "version");
+    // The title block names the version of the program that calculated, not
+    // the version of the program that last wrote the document.
+    std::string version = LINTRA_VERSION;
     std::string title = SD_GETSTRING(ID_FINDFIRSTCHILD(root, "info"), "progDesc");
     int name_len = ICHAR_LEN(name);
     int version_len = ICHAR_LEN(version);
@@ -65,10 +73,14 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
     properties += "Name=KV-" + name.substr(0, static_cast<size_t>(name_len)) + '\0';
     properties += "Version=V " + version.substr(0, static_cast<size_t>(version_len)) + '\0';
     properties += "Titel=" + title.substr(0, static_cast<size_t>(title_len)) + '\0';
-    std::string free(free_text.substr(0, 72));
-    free.resize(72, ' ');
+    // The free text is kept whole as far as the properties block has room; a
+    // short one is filled to the 72 characters readers of the block expect.
+    const size_t used = properties.size() + std::strlen("@T=") + 1;
+    const size_t room = used < kPropertiesLen ? kPropertiesLen - used : 0;
+    std::string free(free_text.substr(0, room));
+    if (free.size() < kFreeTextLen) free.resize(kFreeTextLen, ' ');
     properties += "@T=" + free + '\0';
-    if (properties.size() < 1024) properties.resize(1024, ' ');
+    if (properties.size() < kPropertiesLen) properties.resize(kPropertiesLen, ' ');
 
     if (name_len > 31) MELDSTOP("rtf_open_2005: Name zu lang (max=31)");
     if (version_len > 31) MELDSTOP("rtf_open_2005: Version zu lang (max=31)");

@@ -399,10 +399,10 @@ std::string ActionRowLabel(int32_t slot, std::size_t width)
     return Padded(label, width);
 }
 
-char ActionCharacter(int32_t action)
+std::string action_number_text(int32_t action)
 {
-    if (action <= 0) return '-';
-    return static_cast<char>('0' + std::min(action, 79));
+    if (action <= 0) return "-";
+    return std::to_string(action);
 }
 
 // ---- transfer file

@@ -84,8 +84,8 @@ char ActionKind(int32_t slot);
 // Row label of the result tables: I2 + " G  " / " Q  " / " A  ", " max  ",
 // " min  ", " g    " for the summary slots; blank-padded to width.
 std::string ActionRowLabel(int32_t slot, std::size_t width);
-// Action column character: "-" for none, else the character "0" + number.
-char ActionCharacter(int32_t action);
+// Action column of the load echo: "-" for none, else the action's number.
+std::string action_number_text(int32_t action);
 
 // ---- transfer file
 // Reads point record `record` of the transfer file; false when it cannot be read.

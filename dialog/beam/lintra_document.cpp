@@ -4,18 +4,21 @@
 #include "lintra_data.h"
 
 #include "kvdom.h"
+#include "lintra_version.h"
 #include "mate_handler.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The document version from which on sections are stored as value lists.
 constexpr double kLastOldSectionVersion = 13.06;
 // The version this module writes when the module database does not name one.
-constexpr double kModuleVersion = 2016.0;
+constexpr double kModuleVersion = LINTRA_VERSION_NUMBER;
 
 int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
 
@@ -51,10 +54,6 @@ void GetValue(int32_t e, const char* key, CFormulaValue& value) { value.ReadFrom
 struct IntKey {
     const char* key;
     int LintraData::*member;
-};
-struct ValueKey {
-    const char* key;
-    CFormulaValue LintraData::*member;
 };
 
 const IntKey kReportKeys[] = {
@@ -114,6 +113,101 @@ template <std::size_t N>
 bool Listed(const char* key, const char* const (&list)[N])
 {
     return Listed(key, list, N);
+}
+
+// One setting of an input element: an integer or a value (number or formula)
+// member of the model, in the order the writer writes them.
+struct SettingKey {
+    const char* key;
+    int LintraData::*number;
+    CFormulaValue LintraData::*value;
+};
+constexpr SettingKey int_key(const char* key, int LintraData::*member) { return {key, member, nullptr}; }
+constexpr SettingKey value_key(const char* key, CFormulaValue LintraData::*member) { return {key, nullptr, member}; }
+
+const SettingKey kBendingKeys[] = {
+    int_key("umlagerung", &LintraData::umlagerung),
+    int_key("umlagerungsArt", &LintraData::umlagerungsArt),
+    int_key("umlagerungEingeben", &LintraData::umlagerungEingeben),
+    int_key("mindestStuetzmoment", &LintraData::mindestStuetzmoment),
+    int_key("druckzonenBegrenzung", &LintraData::druckzonenBegrenzung),
+    value_key("maxUmlagerungFaktor", &LintraData::maxUmlagerungFaktor),
+};
+const SettingKey kShearKeys[] = {
+    int_key("veraenderlicheHoehe", &LintraData::veraenderlicheHoehe),
+    int_key("auflagernaheEinzellasten", &LintraData::auflagernaheEinzellasten),
+    int_key("feldbewehrungStaffeln", &LintraData::feldbewehrungStaffeln),
+    int_key("mindestQuerkraftBewehrung", &LintraData::mindestQuerkraftBewehrung),
+    int_key("iFugenRauhigkeit", &LintraData::iFugenRauhigkeit),
+    value_key("FugenBreite", &LintraData::FugenBreite),
+    value_key("FugenWinkel", &LintraData::FugenWinkel),
+    int_key("FugenZug", &LintraData::FugenZug),
+};
+const SettingKey kDeflectionKeys[] = {
+    int_key("zustandI", &LintraData::zustandI), int_key("zustandII", &LintraData::zustandII),
+    value_key("phi", &LintraData::phi),         value_key("eps", &LintraData::eps),
+    int_key("lastkomb", &LintraData::lastkomb),
+};
+const SettingKey kCrackKeys[] = {
+    int_key("last", &LintraData::last),
+    int_key("zwang", &LintraData::zwang),
+    int_key("rissWeite", &LintraData::rissWeite),
+    int_key("stabbuendel", &LintraData::stabbuendel),
+    int_key("stabdurchmesserGeschaetzt", &LintraData::stabdurchmesserGeschaetzt),
+    value_key("fcteff", &LintraData::fcteff),
+    int_key("kcSteg", &LintraData::kcSteg),
+    int_key("kcObergurt", &LintraData::kcObergurt),
+    int_key("kcUntergurt", &LintraData::kcUntergurt),
+    int_key("StegHydratation", &LintraData::StegHydratation),
+    int_key("UntergurtHydratation", &LintraData::UntergurtHydratation),
+    int_key("ObergurtHydratation", &LintraData::ObergurtHydratation),
+    value_key("faktor_fcteff", &LintraData::faktor_fcteff),
+};
+const SettingKey kStressKeys[] = {
+    int_key("druckspannung", &LintraData::druckspannung),
+    int_key("zugspannung", &LintraData::zugspannung),
+    int_key("kombinationsArt", &LintraData::kombinationsArt),
+    value_key("faktorDruckspannungenQuasiStaendig", &LintraData::faktorDruckspannungenQuasiStaendig),
+    value_key("faktorDruckspannungenSelten", &LintraData::faktorDruckspannungenSelten),
+    value_key("faktorZugspannungen", &LintraData::faktorZugspannungen),
+};
+const SettingKey kFireKeys[] = {
+    int_key("brandKlasse", &LintraData::brandKlasse),
+    int_key("brandSeiten", &LintraData::brandSeiten),
+    int_key("indexPutz", &LintraData::indexPutz),
+    value_key("dPutz", &LintraData::dPutz),
+};
+const SettingKey kBucklingKeys[] = {
+    int_key("Vorverformung", &LintraData::Vorverformung),
+    value_key("Vorverdrehung", &LintraData::Vorverdrehung),
+};
+
+// Under SIA 262 the compression-zone limit is always written switched on.
+const char* const kSiaOnDesign[] = {"druckzonenBegrenzung"};
+
+// Writes the settings of one element; under SIA 262 the design settings the
+// code does not offer are written switched off (or on, where it asks for them).
+void write_settings(int32_t element, LintraData& data, std::span<const SettingKey> keys, bool sia)
+{
+    for (const SettingKey& k : keys) {
+        const bool off = sia && Listed(k.key, kSiaOffDesign);
+        if (k.number != nullptr)
+            SetInt(element, k.key, off ? 0 : (sia && Listed(k.key, kSiaOnDesign) ? 1 : data.*k.number));
+        else if (off)
+            SetValue(element, k.key, 0.0);
+        else
+            SetValue(element, k.key, data.*k.value);
+    }
+}
+
+void read_settings(int32_t element, LintraData& data, std::span<const SettingKey> keys)
+{
+    for (const SettingKey& k : keys) {
+        if (k.number != nullptr)
+            GetInt(element, k.key, data.*k.number);
+        else
+            GetValue(element, k.key, data.*k.value);
+    }
 }
 
 std::vector<int> SplitNumbers(const std::string& text)
@@ -398,75 +492,25 @@ void LintraData::WriteData(int32_t hDoc)
     const int32_t plot = AddChild(input, "plot");
     for (const IntKey& k : kPlotKeys) SetInt(plot, k.key, this->*k.member);
 
-    auto designInt = [&](const char* key, int value) { return sia && Listed(key, kSiaOffDesign) ? 0 : value; };
-    const int32_t bb = AddChild(input, "biegebemessung");
-    SetInt(bb, "umlagerung", designInt("umlagerung", umlagerung));
-    SetInt(bb, "umlagerungsArt", designInt("umlagerungsArt", umlagerungsArt));
-    SetInt(bb, "umlagerungEingeben", umlagerungEingeben);
-    SetInt(bb, "mindestStuetzmoment", designInt("mindestStuetzmoment", mindestStuetzmoment));
-    SetInt(bb, "druckzonenBegrenzung", sia ? 1 : druckzonenBegrenzung);
-    if (sia)
-        SetValue(bb, "maxUmlagerungFaktor", 0.0);
-    else
-        SetValue(bb, "maxUmlagerungFaktor", maxUmlagerungFaktor);
-
-    const int32_t sb = AddChild(input, "schubbemessung");
-    SetInt(sb, "veraenderlicheHoehe", designInt("veraenderlicheHoehe", veraenderlicheHoehe));
-    SetInt(sb, "auflagernaheEinzellasten", designInt("auflagernaheEinzellasten", auflagernaheEinzellasten));
-    SetInt(sb, "feldbewehrungStaffeln", designInt("feldbewehrungStaffeln", feldbewehrungStaffeln));
-    SetInt(sb, "mindestQuerkraftBewehrung", designInt("mindestQuerkraftBewehrung", mindestQuerkraftBewehrung));
-    SetInt(sb, "iFugenRauhigkeit", iFugenRauhigkeit);
-    SetValue(sb, "FugenBreite", FugenBreite);
-    SetValue(sb, "FugenWinkel", FugenWinkel);
-    SetInt(sb, "FugenZug", FugenZug);
+    write_settings(AddChild(input, "biegebemessung"), *this, kBendingKeys, sia);
+    write_settings(AddChild(input, "schubbemessung"), *this, kShearKeys, sia);
 
     const int32_t fatigue = AddChild(input, "ermuedungsnachweis");
     for (int number : SplitNumbers(einwText)) SetInt(AddChild(fatigue, "einw"), "einw", number);
     SetInt(fatigue, "t0", t0);
     SetValue(fatigue, "dGs", dGs);
 
-    const int32_t verf = AddChild(input, "verformungen");
-    SetInt(verf, "zustandI", zustandI);
-    SetInt(verf, "zustandII", zustandII);
-    SetValue(verf, "phi", phi);
-    SetValue(verf, "eps", eps);
-    SetInt(verf, "lastkomb", lastkomb);
-
-    const int32_t riss = AddChild(input, "rissenachweis");
-    SetInt(riss, "last", last);
-    SetInt(riss, "zwang", zwang);
-    SetInt(riss, "rissWeite", rissWeite);
-    SetInt(riss, "stabbuendel", stabbuendel);
-    SetInt(riss, "stabdurchmesserGeschaetzt", stabdurchmesserGeschaetzt);
-    SetValue(riss, "fcteff", fcteff);
-    SetInt(riss, "kcSteg", kcSteg);
-    SetInt(riss, "kcObergurt", kcObergurt);
-    SetInt(riss, "kcUntergurt", kcUntergurt);
-    SetInt(riss, "StegHydratation", StegHydratation);
-    SetInt(riss, "UntergurtHydratation", UntergurtHydratation);
-    SetInt(riss, "ObergurtHydratation", ObergurtHydratation);
-    SetValue(riss, "faktor_fcteff", faktor_fcteff);
-
-    const int32_t stress = AddChild(input, "spannungsNachweis");
-    SetInt(stress, "druckspannung", druckspannung);
-    SetInt(stress, "zugspannung", zugspannung);
-    SetInt(stress, "kombinationsArt", kombinationsArt);
-    SetValue(stress, "faktorDruckspannungenQuasiStaendig", faktorDruckspannungenQuasiStaendig);
-    SetValue(stress, "faktorDruckspannungenSelten", faktorDruckspannungenSelten);
-    SetValue(stress, "faktorZugspannungen", faktorZugspannungen);
+    write_settings(AddChild(input, "verformungen"), *this, kDeflectionKeys, sia);
+    write_settings(AddChild(input, "rissenachweis"), *this, kCrackKeys, sia);
+    write_settings(AddChild(input, "spannungsNachweis"), *this, kStressKeys, sia);
 
     expositionsKlassen.WriteData(DesignCode(), input);
 
     const int32_t brand = AddChild(input, "brand");
-    SetInt(brand, "brandKlasse", brandKlasse);
-    SetInt(brand, "brandSeiten", brandSeiten);
-    SetInt(brand, "indexPutz", indexPutz);
-    SetValue(brand, "dPutz", dPutz);
+    write_settings(brand, *this, kFireKeys, sia);
     SetText(brand, "putzname", putzname);
 
-    const int32_t kipp = AddChild(input, "kippnachweis");
-    SetInt(kipp, "Vorverformung", Vorverformung);
-    SetValue(kipp, "Vorverdrehung", Vorverdrehung);
+    write_settings(AddChild(input, "kippnachweis"), *this, kBucklingKeys, sia);
 
     // Spans of length 0 after the first record are not written; the nodes
     // that loads and openings refer to are numbered past them, so that each
@@ -645,65 +689,13 @@ void LintraData::ReadData(int32_t hDoc)
         for (const IntKey& k : kReportKeys) GetInt(ausg, k.key, this->*k.member);
     if (const int32_t plot = Child(input, "plot"))
         for (const IntKey& k : kPlotKeys) GetInt(plot, k.key, this->*k.member);
-    if (const int32_t bb = Child(input, "biegebemessung")) {
-        GetInt(bb, "umlagerung", umlagerung);
-        GetInt(bb, "umlagerungsArt", umlagerungsArt);
-        GetInt(bb, "umlagerungEingeben", umlagerungEingeben);
-        GetInt(bb, "mindestStuetzmoment", mindestStuetzmoment);
-        GetInt(bb, "druckzonenBegrenzung", druckzonenBegrenzung);
-        GetValue(bb, "maxUmlagerungFaktor", maxUmlagerungFaktor);
-    }
-    if (const int32_t sb = Child(input, "schubbemessung")) {
-        GetInt(sb, "veraenderlicheHoehe", veraenderlicheHoehe);
-        GetInt(sb, "auflagernaheEinzellasten", auflagernaheEinzellasten);
-        GetInt(sb, "feldbewehrungStaffeln", feldbewehrungStaffeln);
-        GetInt(sb, "mindestQuerkraftBewehrung", mindestQuerkraftBewehrung);
-        GetInt(sb, "iFugenRauhigkeit", iFugenRauhigkeit);
-        GetValue(sb, "FugenBreite", FugenBreite);
-        GetValue(sb, "FugenWinkel", FugenWinkel);
-        GetInt(sb, "FugenZug", FugenZug);
-    }
-    if (const int32_t verf = Child(input, "verformungen")) {
-        GetInt(verf, "zustandI", zustandI);
-        GetInt(verf, "zustandII", zustandII);
-        GetValue(verf, "phi", phi);
-        GetValue(verf, "eps", eps);
-        GetInt(verf, "lastkomb", lastkomb);
-    }
-    if (const int32_t riss = Child(input, "rissenachweis")) {
-        GetInt(riss, "last", last);
-        GetInt(riss, "zwang", zwang);
-        GetInt(riss, "rissWeite", rissWeite);
-        GetInt(riss, "stabbuendel", stabbuendel);
-        GetInt(riss, "stabdurchmesserGeschaetzt", stabdurchmesserGeschaetzt);
-        GetValue(riss, "fcteff", fcteff);
-        GetInt(riss, "kcSteg", kcSteg);
-        GetInt(riss, "kcObergurt", kcObergurt);
-        GetInt(riss, "kcUntergurt", kcUntergurt);
-        GetInt(riss, "StegHydratation", StegHydratation);
-        GetInt(riss, "UntergurtHydratation", UntergurtHydratation);
-        GetInt(riss, "ObergurtHydratation", ObergurtHydratation);
-        GetValue(riss, "faktor_fcteff", faktor_fcteff);
-    }
-    if (const int32_t stress = Child(input, "spannungsNachweis")) {
-        GetInt(stress, "druckspannung", druckspannung);
-        GetInt(stress, "zugspannung", zugspannung);
-        GetInt(stress, "kombinationsArt", kombinationsArt);
-        GetValue(stress, "faktorDruckspannungenQuasiStaendig", faktorDruckspannungenQuasiStaendig);
-        GetValue(stress, "faktorDruckspannungenSelten", faktorDruckspannungenSelten);
-        GetValue(stress, "faktorZugspannungen", faktorZugspannungen);
-    }
-    if (const int32_t brand = Child(input, "brand")) {
-        GetInt(brand, "brandKlasse", brandKlasse);
-        GetInt(brand, "brandSeiten", brandSeiten);
-        GetInt(brand, "indexPutz", indexPutz);
-        GetValue(brand, "dPutz", dPutz);
-        GetText(brand, "putzname", putzname);
-    }
-    if (const int32_t kipp = Child(input, "kippnachweis")) {
-        GetInt(kipp, "Vorverformung", Vorverformung);
-        GetValue(kipp, "Vorverdrehung", Vorverdrehung);
-    }
+    const std::pair<const char*, std::span<const SettingKey>> settings[] = {
+        {"biegebemessung", kBendingKeys}, {"schubbemessung", kShearKeys},     {"verformungen", kDeflectionKeys},
+        {"rissenachweis", kCrackKeys},    {"spannungsNachweis", kStressKeys}, {"brand", kFireKeys},
+        {"kippnachweis", kBucklingKeys}};
+    for (const auto& [name, keys] : settings)
+        if (const int32_t element = Child(input, name)) read_settings(element, *this, keys);
+    if (const int32_t brand = Child(input, "brand")) GetText(brand, "putzname", putzname);
     if (const int32_t fatigue = Child(input, "ermuedungsnachweis")) {
         einwText.clear();
         for (int32_t e = Child(fatigue, "einw"); e; e = KVDOM_FindNextChild(e, "einw"))

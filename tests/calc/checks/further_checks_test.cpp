@@ -194,7 +194,7 @@ TEST_F(DesignRun, QuasiPermanentSteelStressIsShown)
     for (const rtfcheck::Row& row : r.rows) {
         if (row.cells.size() < 7 || Trim(row.cells[1]) != ftn::utf8_to_cp1252("quasi-ständig")) continue;
         qs = true;
-        EXPECT_NE(Trim(row.cells[5]), "irrelevan");
+        EXPECT_NE(Trim(row.cells[5]), "irrelevant");
         EXPECT_EQ(Trim(row.cells[6]), "400.00");
     }
     EXPECT_TRUE(qs);

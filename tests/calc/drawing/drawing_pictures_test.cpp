@@ -76,7 +76,8 @@ TEST_F(Pictures, SystemAndLoadsWithSupportsChainAndValues)
     ASSERT_EQ(bytes, *PlotT_MetafileBytes(h));
     const Contents c = metafile_check::Read(bytes);
     ExpectSound(bytes, c);
-    for (const char* text : {"A", "B", "C", "CZ=5000", "5.00", "10.00", "10.0", "50.0", "4.00", "Einw g", "Einw q"})
+    for (const char* text :
+         {"A", "B", "C", "CZ=5000 kN/m", "5.00", "10.00", "10.0", "50.0", "4.00", "Einw g", "Einw q"})
         EXPECT_TRUE(HasText(c, text)) << text;
     EXPECT_GE(c.counts.at(gdi::EMR_POLYGON16), 6);  // symbols, arrows, supports
     EXPECT_EQ(c.counts.count(gdi::EMR_ARC), 1u);    // the moment

@@ -53,27 +53,6 @@ int Wait(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The metafiles embedded in a report, decoded from their hexadecimal text.
-std::vector<std::vector<unsigned char>> Pictures(const std::string& rtf)
-{
-    std::vector<std::vector<unsigned char>> out;
-    for (size_t at = rtf.find("\\emfblip"); at != std::string::npos; at = rtf.find("\\emfblip", at + 1)) {
-        size_t p = rtf.find('\n', at) + 1;
-        std::vector<unsigned char> bytes;
-        auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-        while (p + 1 < rtf.size() && rtf[p] != '}') {
-            if (rtf[p] == '\n') {
-                ++p;
-                continue;
-            }
-            bytes.push_back(static_cast<unsigned char>(hex(rtf[p]) * 16 + hex(rtf[p + 1])));
-            p += 2;
-        }
-        out.push_back(std::move(bytes));
-    }
-    return out;
-}
-
 TEST(DrawingRun, EveryExampleReportHoldsItsPicturesAndNoPictureFileOutlivesTheRun)
 {
     const char* bin = std::getenv("LINTRA_BIN_DIR");
@@ -102,7 +81,7 @@ TEST(DrawingRun, EveryExampleReportHoldsItsPicturesAndNoPictureFileOutlivesTheRu
         const rtfcheck::Result r = rtfcheck::Check(rtf);
         for (const auto& e : r.errors) ADD_FAILURE() << names[i] << ": " << e;
         EXPECT_EQ(r.text.find("Zeichnung nicht erstellt"), std::string::npos) << names[i];
-        const auto pictures = Pictures(rtf);
+        const auto pictures = rtfcheck::Pictures(rtf);
         EXPECT_GE(pictures.size(), 5u) << names[i];  // system, sections, moments, shears, reinforcement
         for (const auto& p : pictures) {
             const auto c = metafile_check::Read(p);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "kvrrtfx_report.h"
+#include "lintra_version.h"
 #include "report_fixture.h"
 #include "rtf_check.h"
 
@@ -68,8 +69,9 @@ TEST_F(LifecycleTest, OpeningHandsThePropertiesAndTranslatesTheStringTable)
     auto open = Calls("IR_OPEN");
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].value, 0);
-    std::string expected = std::string("Name=KV-LINTR") + '\0' + "Version=V 5.0" + '\0' + "Titel=Durchlauftr\xe4ger" +
-                           '\0' + "@T=freier Text" + std::string(61, ' ') + '\0';
+    // The version is the calculating program's, whatever version wrote the document.
+    std::string expected = std::string("Name=KV-LINTR") + '\0' + "Version=V " LINTRA_VERSION + '\0' +
+                           "Titel=Durchlauftr\xe4ger" + '\0' + "@T=freier Text" + std::string(61, ' ') + '\0';
     expected.resize(1024, ' ');
     EXPECT_EQ(open[0].text, expected);
     // The title once, then every string of the table outside 61440..61888.
@@ -78,6 +80,28 @@ TEST_F(LifecycleTest, OpeningHandsThePropertiesAndTranslatesTheStringTable)
     EXPECT_EQ(t[0], "KVR Ausgabe|vektra_o_LintrB|rtf|Durchlauftr\xe4ger");
     EXPECT_EQ(t[1], "KVR Ausgabe|vektra_o_LintrB|rtf|Text eins    #Z 1 #V1  000");
     EXPECT_EQ(t[2], "KVR Ausgabe|vektra_o_LintrB|rtf|Text zwei");
+}
+
+// The free text reaches the title block whole (a short one filled to 72
+// characters); only a text longer than the properties block has room for is cut,
+// and the block stays 1024 characters.
+TEST_F(LifecycleTest, FreeTextIsKeptWholeAsFarAsTheBlockHasRoom)
+{
+    const std::string long_text =
+        "Decke über EG, Achse 3 bis 7, Unterzug unter der Trennwand im " + std::string(60, 'x');
+    RTF_OPEN_2005(1, 1, long_text, 0, "Lintrdw", "pos.rtf", "", 0);
+    auto open = Calls("IR_OPEN");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_NE(open[0].text.find("@T=" + long_text + '\0'), std::string::npos);
+    EXPECT_EQ(open[0].text.size(), 1024u);
+    RTF_CLOSE(0);
+
+    calls.clear();
+    RTF_OPEN_2005(1, 1, std::string(5000, 'y'), 0, "Lintrdw", "pos.rtf", "", 0);
+    open = Calls("IR_OPEN");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].text.size(), 1024u);
+    EXPECT_EQ(open[0].text.back(), '\0');  // the cut text still ends its item
 }
 
 TEST_F(LifecycleTest, TitleIsMeasuredWithoutTrailingUmlautsAfterTranslation)
@@ -96,9 +120,10 @@ struct LimitCase {
 TEST_F(LifecycleTest, HeaderLimitsEndTheRunBeforeTheReportExists)
 {
     const LimitCase cases[] = {
-        {"progname", 31, ""},      {"progname", 32, "rtf_open_2005: Name zu lang (max=31)"},
-        {"version", 31, ""},       {"version", 32, "rtf_open_2005: Version zu lang (max=31)"},
-        {"info/progDesc", 63, ""}, {"info/progDesc", 64, "rtf_open_2005: Titel zu lang (max=63)"},
+        {"progname", 31, ""},
+        {"progname", 32, "rtf_open_2005: Name zu lang (max=31)"},
+        {"info/progDesc", 63, ""},
+        {"info/progDesc", 64, "rtf_open_2005: Titel zu lang (max=63)"},
     };
     for (const auto& c : cases) {
         stub::header()["progname"] = "LINTR";

@@ -166,4 +166,24 @@ Result Check(const std::string& rtf)
     return r;
 }
 
+std::vector<std::vector<unsigned char>> Pictures(const std::string& rtf)
+{
+    std::vector<std::vector<unsigned char>> out;
+    auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (size_t at = rtf.find("\\emfblip"); at != std::string::npos; at = rtf.find("\\emfblip", at + 1)) {
+        size_t p = rtf.find('\n', at) + 1;
+        std::vector<unsigned char> bytes;
+        while (p + 1 < rtf.size() && rtf[p] != '}') {
+            if (rtf[p] == '\n') {
+                ++p;
+                continue;
+            }
+            bytes.push_back(static_cast<unsigned char>(hex(rtf[p]) * 16 + hex(rtf[p + 1])));
+            p += 2;
+        }
+        out.push_back(std::move(bytes));
+    }
+    return out;
+}
+
 }  // namespace rtfcheck

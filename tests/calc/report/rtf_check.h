@@ -26,4 +26,7 @@ Result Check(const std::string& rtf);
 // The file's bytes.
 std::string ReadFile(const std::string& path);
 
+// The metafiles embedded in a report ("\\emfblip"), decoded from their hexadecimal text.
+std::vector<std::vector<unsigned char>> Pictures(const std::string& rtf);
+
 }  // namespace rtfcheck

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "ftnrt.h"
+#include "lintra_version.h"
+#include "metafile_check.h"
 #include "sections_run_fixture.h"
 
 using namespace sectionstest;
@@ -159,24 +161,70 @@ TEST_F(SectionsTwoSpanRun, WithoutReportTheSameResults)
 }
 
 // Every example position gives a complete, well-formed report with the input
-// echo and the result sections.
+// echo, the result sections and the design tables; no check the example
+// switches on prints a failure for want of its input; the title block names the
+// version of the program that calculated.
 TEST_F(SectionsRun, EveryExampleWritesACompleteReport)
 {
-    for (const char* name :
-         {"zweifeld", "dreifeld_plattenbalken", "einwirkungen_alle", "federn_einspannung", "kragarm_voute"}) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(std::getenv("LINTRA_SOURCE_DIR")) / "examples"))
+        if (e.path().extension() == ".kvx") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 13u);
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         if (doc != 0) KVDOM_CloseDoc(doc);
         Position(name);
         Run(1);
         const rtfcheck::Result r = Report();
         EXPECT_EQ(r.errors, std::vector<std::string>{});
-        for (const char* heading : {"Felder und Auflager", "Materialien", "Schnittgrößen", "Auflagerkräfte"})
+        for (const char* heading : {"Felder und Auflager", "Materialien", "Schnittgrößen", "Auflagerkräfte",
+                                    "Biegebemessung", "Schubbemessung"})
             EXPECT_NE(r.text.find(ftn::utf8_to_cp1252(heading)), std::string::npos) << heading;
+        for (const char* unclean : {"wk = 0.0 mm", "Keine Leiteinwirkung angegeben"})
+            EXPECT_EQ(r.text.find(unclean), std::string::npos) << unclean;
+        EXPECT_NE(rtfcheck::ReadFile(report).find("  V " LINTRA_VERSION "\\tab"), std::string::npos);
         // A line's format text ("('...',A4)") must never reach the report in place of the line.
         EXPECT_EQ(r.text.find("('"), std::string::npos);
         EXPECT_GT(Child(root, "exports"), 0);
         EXPECT_FALSE(String(Child(root, "result"), "message").empty());
     }
+}
+
+// A check switched on without its input says so in one line instead of
+// printing failures: fatigue without a leading action is left out, the crack
+// check without a crack width works with the strictest one and says which.
+TEST_F(SectionsRun, ChecksWithoutTheirInputSayWhy)
+{
+    Position("einwirkungen_alle", [](int32_t input) {
+        KVDOM_SetInt(Child(input, "ausg"), "protErmuedung", 1);
+        for (const char* name : {"ermuedungsnachweis", "rissenachweis"})
+            if (const int32_t e = Child(input, name)) KVDOM_DeleteElement(e);
+    });
+    Run(1);
+    const std::string text = Report().text;
+    EXPECT_NE(text.find(ftn::utf8_to_cp1252("Keine Leiteinwirkung angegeben: der Ermüdungsnachweis entfällt")),
+              std::string::npos);
+    EXPECT_EQ(text.find(ftn::utf8_to_cp1252("Nachweis der Ermüdung infolge")), std::string::npos);
+    EXPECT_NE(text.find("wk = 0.2 mm"), std::string::npos);
+    EXPECT_NE(text.find("Rissbreite nicht angegeben: wk = 0.2 mm angenommen"), std::string::npos);
+}
+
+// The system picture labels a degree of restraint with the degree given (the
+// table's 50 %), not with the stiffness derived from it, and springs with units.
+TEST_F(SectionsRun, SystemPictureLabelsRestraintAsGiven)
+{
+    Position("federn_einspannung");
+    Run(1);
+    std::vector<std::u16string> texts;
+    for (const auto& bytes : rtfcheck::Pictures(rtfcheck::ReadFile(report))) {
+        const auto c = metafile_check::Read(bytes);
+        texts.insert(texts.end(), c.texts.begin(), c.texts.end());
+    }
+    auto drawn = [&](const std::u16string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    EXPECT_TRUE(drawn(u"Einspanngrad=50 %"));
+    EXPECT_TRUE(drawn(u"CM=20000 kNm/rad"));
+    EXPECT_TRUE(drawn(u"CZ=50000 kN/m"));
 }
 
 }  // namespace
