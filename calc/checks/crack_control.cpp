@@ -230,7 +230,7 @@ void ZELMRISS()
     // the report says so instead of showing 0.0 mm.
     const bool widthGiven = S.WK > kNoCrackWidth;
     SectionWriteLine(5, {widthGiven ? S.WK : kStrictestCrackWidth});
-    if (!widthGiven) SectionWriteLine(11);
+    if (!widthGiven) ReportNote("Rissbreite nicht angegeben: wk = 0.2 mm angenommen");
     SectionWriteLine(4, {crack_kind_text("Steg", S.KCI_STEG, S.HYDSTEG)});
     SectionWriteLine(4, {crack_kind_text("Obergurt", S.KCI_OG, S.HYDOG)});
     SectionWriteLine(4, {crack_kind_text("Untergurt", S.KCI_UG, S.HYDUG)});

@@ -6,6 +6,7 @@
 
 #include "kvrrtfx_report.h"
 #include "report_fixture.h"
+#include "lintra_version.h"
 #include "rtf_check.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST_F(DocumentTest, EmptyCalculationWritesAValidReportWithItsTitleBlock)
 {
     rtfcheck::Result r = CloseAndRead();
     EXPECT_NE(r.text.find("Stahlbetontr\xe4ger\n"), std::string::npos);
-    EXPECT_NE(r.text.find("KV-LINTR  V 5.0\n"), std::string::npos);
+    // The title block names the calculating program's version, not the document's.
+    EXPECT_NE(r.text.find("KV-LINTR  V " LINTRA_VERSION "\n"), std::string::npos);
     EXPECT_NE(r.text.find("Pos. 7 {Dach}\n"), std::string::npos);
 }
 

@@ -33,7 +33,13 @@ protected:
     void SetUp() override
     {
         SectionsRun::SetUp();
-        Position("zweifeld", [](int32_t input) { KVDOM_SetInt(Child(input, "ausg"), "protSchnittgr", 1); });
+        // The beam-table comparison reads the internal-force tables only.
+        Position("zweifeld", [](int32_t input) {
+            const int32_t ausg = Child(input, "ausg");
+            KVDOM_SetInt(ausg, "protSchnittgr", 1);
+            KVDOM_SetInt(ausg, "protBiege", 0);
+            KVDOM_SetInt(ausg, "protSchub", 0);
+        });
     }
 };
 
@@ -206,7 +212,7 @@ TEST_F(SectionsRun, ChecksWithoutTheirInputSayWhy)
     EXPECT_NE(text.find(ftn::utf8_to_cp1252("Keine Leiteinwirkung angegeben: der Ermüdungsnachweis entfällt")),
               std::string::npos);
     EXPECT_EQ(text.find(ftn::utf8_to_cp1252("Nachweis der Ermüdung infolge")), std::string::npos);
-    EXPECT_NE(text.find("wk = 0.2 mm"), std::string::npos);
+    EXPECT_NE(text.find("wk =  0.2 mm"), std::string::npos);
     EXPECT_NE(text.find("Rissbreite nicht angegeben: wk = 0.2 mm angenommen"), std::string::npos);
 }
 

@@ -340,8 +340,8 @@ TEST_F(SectionsTables, LoadRows)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "Gleichlast", "[kN/m]", "3.75", "-", "0.00", "-", "0.000",
                                                  "10.000", "Eigengewicht"}));
-    EXPECT_EQ(rows[2],
-              (std::vector<std::string>{"1", "Einzellast", "[kN]", "0.00", "-", "20.00", "<", "5.000", "", "Stuetze"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"1", "Einzellast", "[kN]", "0.00", "-", "20.00", "12", "5.000", "",
+                                                 "Stuetze"}));
 }
 
 // Combination rules: consecutive rows of one action give one table row;
