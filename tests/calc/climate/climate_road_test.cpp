@@ -121,7 +121,9 @@ void remove_block(int32_t input) { KVDOM_DeleteElement(KVDOM_FindFirstChild(inpu
 // (wind from the right, cp,10 at 25° = -0.9 + 0.1 · 10/15 = -0.833, gives only 1.083 · 36 / 8 =
 // 4.88 kNm), the row of the smallest wind. Its end reaction: span 1 carries 2.123 · 0.8 at 5.6 m
 // from B, 1.213 · 3.2 at 3.6 m and 0.997 · 2.0 at 1.0 m, 25.479 kNm about B:
-// -25.479 / 6 + 4.894 / 6 = -3.43 kN (the reaction table printed 0.00 there).
+// -25.479 / 6 + 4.894 / 6 = -3.43 kN (the reaction table printed 0.00 there). Wind on the far
+// gable puts the same zones on the other end of the two equal spans, so the last support lifts
+// by the same -3.43 kN (only the gable at the start was loaded: -2.44 kN there).
 // Design moment at B, rounded over the support width t = 0.30 m with the reaction of its own
 // combination (1.35 g + 1.5 snow + 1.5 · 0.6 wind pressing):
 // M = 1.35 · -9.0 + 1.5 · -6.12 + 0.9 · -1.95 = -23.085 kNm, F = 1.35 · 15.0 + 1.5 · 10.2 + 0.9 · 3.25
@@ -150,6 +152,7 @@ TEST_F(ClimateRoad, PurlinCalculatesWithItsSnowAndWindAgainstHandValues)
     near(XWERTE.AUFZ[windMax][2], 3.25f);
     near(XWERTE.MBL[windMin][2], 4.894f);
     near(XWERTE.AUFZ[windMin][1], -3.43f);
+    near(XWERTE.AUFZ[windMin][3], -3.43f);
     near(MB_AUSGERUNDET(-23.085f, 2), -21.64f);
     EXPECT_NE(ReportText().find("-3.43"), std::string::npos) << "the smallest wind's reaction row";
     // The climate frame is of the position's concrete (C30/37, Ecm = 31900 MN/m²), not of steel.
