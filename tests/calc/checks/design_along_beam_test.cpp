@@ -15,31 +15,8 @@
 namespace {
 
 using designtest::DesignRun;
+using designtest::PointAt;
 using designtest::SetInt;
-
-// Two spans of 5 m, rectangle 30/60, d1 = d2 = 5 cm, C30/37, BSt 500 S; the
-// example's permanent load raised to g = 60 kN/m on both spans (one action,
-// gamma_G = 1.35: q = 81 kN/m). The reinforcement rules and the example's
-// reinforcement proposal are off, so the records hold the areas of the
-// designs themselves (provided bars would replace them).
-void HeavyTwoSpan(int32_t input)
-{
-    for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
-        ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
-        ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
-    }
-    SetInt(input, "ausg", "protBiege", 1);
-    SetInt(input, "ausg", "protSchub", 1);
-    SetInt(input, "ausg", "protErfAs", 0);
-    SetInt(input, "ausg", "CalcBewehrung", 0);
-}
-
-const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x)
-{
-    for (const UEBERGABESATZ& r : span.points)
-        if (std::fabs(r.x - x) < 0.0005f) return &r;
-    return nullptr;
-}
 
 // Hand calculation (DIN 1045-1, parabola-rectangle diagram, no compression
 // reinforcement needed):
@@ -59,7 +36,7 @@ const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x)
 // be 6.4 and 11.1 cm², outside the 1 % band.
 TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation)
 {
-    Position("zweifeld", HeavyTwoSpan);
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input); });
     Run(1);
     const auto spans = Records();
     ASSERT_EQ(spans.size(), 2u);
@@ -99,7 +76,7 @@ TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation)
 //   (the record takes z = 0.9 (h - d) = 49.5 cm: 53.1 cm).
 TEST_F(DesignRun, TwoSpanStirrupsAtTheMiddleSupportMatchTheHandCalculation)
 {
-    Position("zweifeld", HeavyTwoSpan);
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input); });
     Run(1);
     const auto spans = Records();
     ASSERT_EQ(spans.size(), 2u);
@@ -119,7 +96,7 @@ TEST_F(DesignRun, TwoSpanStirrupsAtTheMiddleSupportMatchTheHandCalculation)
 // The report shows the bending and the shear section with their tables.
 TEST_F(DesignRun, ReportShowsTheBendingAndShearTables)
 {
-    Position("zweifeld", HeavyTwoSpan);
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input); });
     Run(1);
     const rtfcheck::Result r = Report();
     EXPECT_EQ(r.errors, std::vector<std::string>{});
