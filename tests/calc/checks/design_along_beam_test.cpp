@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -338,6 +341,33 @@ TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit)
     STEUERDATEN.NORM = norm;
     EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
     EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Under the developer switch the bending design lists its moments and sections
+// and, with the reinforcement rules on, every area of every point, in the run's
+// listing beside the document ("X.X"). The heavy two-span beam: at the middle
+// support the rounded moment -253.13 + 506.3 * 0.30 / 8 = -234.14 kNm, width
+// 30 cm, h = 60 cm, depths h - d2 = h - d1 = 55 cm.
+TEST_F(DesignRun, DeveloperListingOfTheBendingDesign)
+{
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input, -1, 0, 1); });
+    Run(1);
+    std::ifstream in(std::filesystem::path(path).parent_path() / "X.X");
+    ASSERT_TRUE(in.good());
+    const std::string listing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(listing.find("  Biegebemessung - Momente & Querschnitte "), std::string::npos);
+    EXPECT_NE(listing.find(" I    x        Mo      Mu      bo      do      bu      du      HO      HU      D "),
+              std::string::npos);
+    EXPECT_NE(listing.find("-234.1"), std::string::npos);
+    EXPECT_NE(listing.find("   30.00   60.00"), std::string::npos);
+    EXPECT_NE(listing.find("   55.00   55.00   60.00"), std::string::npos);
+    EXPECT_NE(listing.find("  alle Bewehrungen "), std::string::npos);
+    EXPECT_NE(listing.find(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu"),
+              std::string::npos);
 }
 
 }  // namespace
