@@ -75,34 +75,34 @@ struct SpanExtremes {
 std::string SpanText(int32_t span) { return ftn::edit_integer(span, 2); }
 
 // ---- the developer's listing of the design (the run's diagnostic unit) ----
-void ListingLine(const std::string& line)
+void listing_line(const std::string& line)
 {
     if (!ftn::unit_discards(EINHEITEN.listing)) (void)ftn::write_line(EINHEITEN.listing, line);
 }
 
-void ListDesignHead()
+void list_design_head()
 {
-    ListingLine("  Biegebemessung - Momente & Querschnitte ");
-    ListingLine(" I    x        Mo      Mu      bo      do      bu      du      HO      HU      D ");
+    listing_line("  Biegebemessung - Momente & Querschnitte ");
+    listing_line(" I    x        Mo      Mu      bo      do      bu      du      HO      HU      D ");
 }
 
 // One point: the moments, the first four dimensions and the depths of both faces.
-void ListDesignPoint(int32_t span, const UEBERGABESATZ& rec, float Mmin, float Mmax, float h, float d2, float d1)
+void list_design_point(int32_t span, const UEBERGABESATZ& rec, float Mmin, float Mmax, float h, float d2, float d1)
 {
-    ListingLine(ftn::format("(I2,F7.3,9F8.2)", span, rec.x, Mmin, Mmax, rec.dims[0], rec.dims[1], rec.dims[2],
-                            rec.dims[3], h - d2, h - d1, h));
+    listing_line(ftn::format("(I2,F7.3,9F8.2)", span, rec.x, Mmin, Mmax, rec.dims[0], rec.dims[1], rec.dims[2],
+                             rec.dims[3], h - d2, h - d1, h));
 }
 
 // Every area the reinforcement rules left at the points of a span.
-void ListSpanAreas(int32_t span)
+void list_span_areas(int32_t span)
 {
-    ListingLine("  alle Bewehrungen ");
-    ListingLine(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu");
+    listing_line("  alle Bewehrungen ");
+    listing_line(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu");
     for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
         UEBERGABESATZ rec;
         ReadPointRecord(span, j, rec);
-        ListingLine(ftn::format("(I2,F7.3,8F8.2)", span, rec.x, rec.bwas2, rec.bwas1, rec.asDuktOben, rec.asDuktUnten,
-                                rec.asOben, rec.asUnten, rec.asMindOben, rec.asMindUnten));
+        listing_line(ftn::format("(I2,F7.3,8F8.2)", span, rec.x, rec.bwas2, rec.bwas1, rec.asDuktOben, rec.asDuktUnten,
+                                 rec.asOben, rec.asUnten, rec.asMindOben, rec.asMindUnten));
     }
 }
 
@@ -396,7 +396,7 @@ void ZELMMBEM()
     LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
     WriteHeader();
     WriteTableHead();
-    ListDesignHead();
+    list_design_head();
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         SpanExtremes ext;
@@ -418,7 +418,7 @@ void ZELMMBEM()
             UEBERGABESATZ rec;
             ReadPointRecord(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
-            ListDesignPoint(span, rec, Mmin, Mmax, h, d2, d1);
+            list_design_point(span, rec, Mmin, Mmax, h, d2, d1);
             if (j == 1) slabAtFirst = PointSlabIndicator(rec);
             const float assemblyTop = PartialAssembly(asTopInput, rec.area);
             const float assemblyBottom = PartialAssembly(asBottomInput, rec.area);
@@ -524,7 +524,7 @@ void ZELMMBEM()
         }
         if (S.PROTERFAS != 0) {
             SpanRules(span, ext, selector, slabAtFirst);
-            ListSpanAreas(span);
+            list_span_areas(span);
         }
     }
     RTF_ENDTABLE();

@@ -336,7 +336,7 @@ void RFData::ReadRequiredCurves(int32_t document)
     ReadRequiredCurve(document, pathReqShearAS, reqShear);
 }
 
-void RFData::ReadFaceWidths(int32_t document)
+void RFData::read_face_widths(int32_t document)
 {
     faceWidths.clear();
     edgeTop = edgeBottom = 0.0;

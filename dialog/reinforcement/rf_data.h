@@ -55,7 +55,7 @@ struct RFFaceWidth {
 // (cm) whose outer bars' centres keep the distance edge (cm) from the sides:
 // clear spacing at least the diameter and at least 20 mm (DIN 1045-1 12.2,
 // EN 1992-1-1 8.2).
-bool BarsFitInOneLayer(int num, int dia, double width, double edge);
+bool bars_fit_in_one_layer(int num, int dia, double width, double edge);
 double StirrupArea(double d, double s, double m);
 
 class RFRebar {
@@ -163,9 +163,9 @@ public:
     // from the faces (cm), read from the position; empty when it has none.
     std::vector<RFFaceWidth> faceWidths;
     double edgeTop = 0.0, edgeBottom = 0.0;
-    void ReadFaceWidths(int32_t document);
+    void read_face_widths(int32_t document);
     // Marks the bar entries whose bars do not lie in one layer.
-    void CheckBarLayers(std::vector<RFRebar>& list, bool topFace) const;
+    void check_bar_layers(std::vector<RFRebar>& list, bool topFace) const;
     // Returns the largest part of the requirement that no entry covers (0
     // when the entries cover it everywhere); stretches receives where.
     static double ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,

@@ -102,14 +102,14 @@ constexpr double kLeastClearSpacing = 20.0;  // mm
 
 double BarArea(double d, double n) { return d * (n * d) * kPiOver400; }
 
-bool BarsFitInOneLayer(int num, int dia, double width, double edge)
+bool bars_fit_in_one_layer(int num, int dia, double width, double edge)
 {
     if (num <= 1 || dia <= 0 || !(width > 0.0)) return true;
     const double pitch = dia + std::max(static_cast<double>(dia), kLeastClearSpacing);  // mm
     return 10.0 * (width - 2.0 * edge) + 1e-9 >= (num - 1) * pitch;
 }
 
-void RFData::CheckBarLayers(std::vector<RFRebar>& list, bool topFace) const
+void RFData::check_bar_layers(std::vector<RFRebar>& list, bool topFace) const
 {
     for (RFRebar& e : list) {
         e.bNotOneLayer = 0;
@@ -121,7 +121,7 @@ void RFData::CheckBarLayers(std::vector<RFRebar>& list, bool topFace) const
             const double b = topFace ? w.top : w.bottom;
             if (b > 0.0 && (width <= 0.0 || b < width)) width = b;
         }
-        if (!BarsFitInOneLayer(e.num, e.dia, width, topFace ? edgeTop : edgeBottom)) {
+        if (!bars_fit_in_one_layer(e.num, e.dia, width, topFace ? edgeTop : edgeBottom)) {
             e.bNotOneLayer = 1;
             e.faceWidth = width;
         }
@@ -216,12 +216,12 @@ void RFData::Propose()
         ExistingBarCurve(reqBot, bot, exBot);
         uncoveredRegions |= ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[1]) > 0.0;
         ExistingBarCurve(reqTop, top, exTop);
-        CheckBarLayers(top, true);
-        CheckBarLayers(bot, false);
+        check_bar_layers(top, true);
+        check_bar_layers(bot, false);
     }
     if (!pathReqSymAS.empty()) {
         uncoveredRegions |= ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[3]) > 0.0;
-        CheckBarLayers(sym, false);
+        check_bar_layers(sym, false);
     }
     if (!pathReqShearAS.empty()) {
         uncoveredRegions |= ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist,

@@ -194,7 +194,7 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
     RFData data;
     data.ReadData(element, 1);
     data.ReadRequiredCurves(document);
-    data.ReadFaceWidths(document);
+    data.read_face_widths(document);
     data.Propose();
     data.WriteExistingCurves(document);
     if (flag == 0) return;

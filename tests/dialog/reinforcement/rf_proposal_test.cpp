@@ -215,7 +215,7 @@ TEST(BarLayers, ClearSpacingOfOneLayer)
     } cases[] = {{8, 32, 25.0, 5.0, false}, {3, 12, 30.0, 5.0, true}, {4, 25, 25.0, 5.0, true},
                  {5, 25, 25.0, 5.0, false}, {1, 40, 10.0, 5.0, true}, {8, 32, 0.0, 5.0, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(BarsFitInOneLayer(c.num, c.dia, c.width, c.edge), c.fits)
+        EXPECT_EQ(bars_fit_in_one_layer(c.num, c.dia, c.width, c.edge), c.fits)
             << c.num << "x" << c.dia << " in " << c.width;
 }
 
@@ -244,7 +244,7 @@ TEST(BarLayers, EntriesAreCheckedAgainstTheNarrowestSectionBelowThem)
     KVDOM_SetDouble(bewe, "d2", 5.0);
 
     RFData data;
-    data.ReadFaceWidths(doc);
+    data.read_face_widths(doc);
     KVDOM_CloseDoc(doc);
     ASSERT_EQ(data.faceWidths.size(), 2u);
     EXPECT_DOUBLE_EQ(data.faceWidths[0].xe, 6.0);
@@ -252,17 +252,17 @@ TEST(BarLayers, EntriesAreCheckedAgainstTheNarrowestSectionBelowThem)
     EXPECT_DOUBLE_EQ(data.faceWidths[1].bottom, 25.0);
 
     std::vector<RFRebar> bottom = {bar(0, 5, 12, 3, 0, 0), bar(7, 12, 32, 8, 0, 0)};
-    data.CheckBarLayers(bottom, false);
+    data.check_bar_layers(bottom, false);
     EXPECT_FALSE(bottom[0].bNotOneLayer);
     EXPECT_TRUE(bottom[1].bNotOneLayer);
     EXPECT_DOUBLE_EQ(bottom[1].faceWidth, 25.0);
     std::vector<RFRebar> top = {bar(7, 12, 32, 8, 0, 0)};
-    data.CheckBarLayers(top, true);
+    data.check_bar_layers(top, true);
     EXPECT_FALSE(top[0].bNotOneLayer);
     // An entry over both sections takes the narrower, 25 cm: 5 x 25 mm need
     // 4 x 50 = 200 mm > 150 mm.
     std::vector<RFRebar> across = {bar(4, 8, 25, 5, 0, 0)};
-    data.CheckBarLayers(across, false);
+    data.check_bar_layers(across, false);
     EXPECT_TRUE(across[0].bNotOneLayer);
 }
 
