@@ -74,6 +74,38 @@ struct SpanExtremes {
 
 std::string SpanText(int32_t span) { return ftn::edit_integer(span, 2); }
 
+// ---- the developer's listing of the design (the run's diagnostic unit) ----
+void listing_line(const std::string& line)
+{
+    if (!ftn::unit_discards(EINHEITEN.listing)) (void)ftn::write_line(EINHEITEN.listing, line);
+}
+
+void list_design_head()
+{
+    listing_line("  Biegebemessung - Momente & Querschnitte ");
+    listing_line(" I    x        Mo      Mu      bo      do      bu      du      HO      HU      D ");
+}
+
+// One point: the moments, the first four dimensions and the depths of both faces.
+void list_design_point(int32_t span, const UEBERGABESATZ& rec, float Mmin, float Mmax, float h, float d2, float d1)
+{
+    listing_line(ftn::format("(I2,F7.3,9F8.2)", span, rec.x, Mmin, Mmax, rec.dims[0], rec.dims[1], rec.dims[2],
+                             rec.dims[3], h - d2, h - d1, h));
+}
+
+// Every area the reinforcement rules left at the points of a span.
+void list_span_areas(int32_t span)
+{
+    listing_line("  alle Bewehrungen ");
+    listing_line(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu");
+    for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+        UEBERGABESATZ rec;
+        ReadPointRecord(span, j, rec);
+        listing_line(ftn::format("(I2,F7.3,8F8.2)", span, rec.x, rec.bwas2, rec.bwas1, rec.asDuktOben, rec.asDuktUnten,
+                                 rec.asOben, rec.asUnten, rec.asMindOben, rec.asMindUnten));
+    }
+}
+
 std::string FailureText(int32_t status)
 {
     const int line = kFailureText1 + std::clamp(status, 1, 3) - 1;
@@ -364,6 +396,7 @@ void ZELMMBEM()
     LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
     WriteHeader();
     WriteTableHead();
+    list_design_head();
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         SpanExtremes ext;
@@ -385,6 +418,7 @@ void ZELMMBEM()
             UEBERGABESATZ rec;
             ReadPointRecord(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
+            list_design_point(span, rec, Mmin, Mmax, h, d2, d1);
             if (j == 1) slabAtFirst = PointSlabIndicator(rec);
             const float assemblyTop = PartialAssembly(asTopInput, rec.area);
             const float assemblyBottom = PartialAssembly(asBottomInput, rec.area);
@@ -488,7 +522,10 @@ void ZELMMBEM()
                 spanRowWritten = true;
             }
         }
-        if (S.PROTERFAS != 0) SpanRules(span, ext, selector, slabAtFirst);
+        if (S.PROTERFAS != 0) {
+            SpanRules(span, ext, selector, slabAtFirst);
+            list_span_areas(span);
+        }
     }
     RTF_ENDTABLE();
     BEREINIGEASLAGERMITTE();

@@ -286,6 +286,13 @@ void ERMUEDUNG()
         for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i)
             if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) >= '1')
                 write_bending_row(8, ftn::edit_integer(s, 2), fatigue_bending_at(s, i, ageValid, beta), raised);
+    // The stress range does not end at the listed points: every other point of
+    // the spans is checked with its own forces and keeps the area its fatigue
+    // asks for, so a raise holds over the region that needs it.
+    for (int32_t s = 1; s <= n; ++s)
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i)
+            if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) < '1')
+                raised = fatigue_bending_at(s, i, ageValid, beta).r.raised || raised;
     RTF_ENDTABLE();
     if (raised) SectionWriteLine(11);
 

@@ -53,7 +53,9 @@ double C1Dach::CalcE(int32_t bauteil, double xVon, double xBis, std::vector<Last
 void C1Dach::CalcZonenBreiten(int32_t richtung, int32_t klasse, double& E, double& start, double& breite) const
 {
     const HausGeometrie& h = Haus();
-    const bool giebel = richtung == 3;
+    // Wind on a gable: 3 on the gable at the beam's start, 4 on the far gable (the same bands,
+    // counted from the other end of the house).
+    const bool giebel = richtung == 3 || richtung == 4;
     const double d = giebel ? h.b : h.l;
     E = std::min(d, 2.0 * Parameter().windBauH);
     const double m = giebel ? E * 0.1 : E * 0.25;
@@ -71,6 +73,7 @@ void C1Dach::CalcZonenBreiten(int32_t richtung, int32_t klasse, double& E, doubl
         start = o;
         breite = (giebel ? h.l : d) - o;
     }
+    if (richtung == 4) start = std::max(h.l - start - breite, 0.0);
     if (h.xa > 0.01) {
         const double s = start - h.xa;
         const double ende = s + breite;
@@ -112,7 +115,7 @@ void C1Dach::CalcWindZone(int32_t bauteil, int32_t, int32_t richtung, int32_t kl
             else
                 add('F', klasse, xe - 0.1 * E, xe, E / 4);
             add('H', klasse, xs, xe - 0.1 * E, l);
-        } else if (richtung == 3) {
+        } else if (richtung == 3 || richtung == 4) {
             if (klasse == 1) {
                 add('F', 1, xs, xs + E / 4, E / 10);
                 add('G', klasse, xs + E / 4, xe - E / 4, E / 10);

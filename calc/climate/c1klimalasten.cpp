@@ -39,6 +39,9 @@ std::array<C1KlimaLasten::Einwirkung, C1KlimaLasten::kEinwirkungen + 1> C1KlimaL
         e[12 + i] = {schnee && p.aussergewoehnlicherSchnee, 'a', S, K, 1, false, kSchneeA[i]};
     }
     for (int32_t i = 0; i < 6; ++i) e[6 + i] = {wind, 's', W, 4, 2, p.windWeitererSchalter, kWind[i]};
+    // Wind on the far gable: actions of their own after the exceptional snow.
+    static const char* const kWindHinten[2] = {"Wind Giebel hinten, max", "Wind Giebel hinten, min"};
+    for (int32_t i = 0; i < 2; ++i) e[15 + i] = {wind, 's', W, 4, 2, p.windWeitererSchalter, kWindHinten[i]};
     return e;
 }
 
@@ -96,7 +99,7 @@ int32_t C1KlimaLasten::Calc(bool bLoadsOnly)
     if (p.schneeAnsammHL > 0.01) BuildLastS(4, 1, 2);
     const struct {
         int32_t einw, richtung, sogDruck;
-    } wind[6] = {{6, 1, 1}, {7, 1, 2}, {8, 2, 1}, {9, 2, 2}, {10, 3, 1}, {11, 3, 2}};
+    } wind[8] = {{6, 1, 1}, {7, 1, 2}, {8, 2, 1}, {9, 2, 2}, {10, 3, 1}, {11, 3, 2}, {15, 4, 1}, {16, 4, 2}};
     for (const auto& w : wind)
         for (int32_t klasse = 1; klasse <= 3; ++klasse) BuildLastW(w.einw, 1, w.richtung, klasse, w.sogDruck, true);
     if (p.aussergewoehnlicherSchnee) {

@@ -45,7 +45,7 @@ public:
         bool flag = false;
         const char* text = "";
     };
-    static constexpr int32_t kEinwirkungen = 14;
+    static constexpr int32_t kEinwirkungen = 16;
     static constexpr int32_t kKomponenten = 8;
     using Liniensatz = std::array<ZustandsLinie, kKomponenten>;
 

@@ -113,8 +113,9 @@ void C1KlimaLasten::BuildLastW(int32_t iEinw, int32_t seite, int32_t richtung, i
 {
     const KlimaParameter& p = Parameter();
     const HausGeometrie& h = Haus();
-    if ((p.windLNicht && richtung == 1) || (p.windRNicht && richtung == 2) || (p.windGNicht && richtung == 3) ||
-        (p.windRandNicht && klasse == 1) || (p.windMitteNicht && klasse == 2)) {
+    if ((p.windLNicht && richtung == 1) || (p.windRNicht && richtung == 2) ||
+        (p.windGNicht && (richtung == 3 || richtung == 4)) || (p.windRandNicht && klasse == 1) ||
+        (p.windMitteNicht && klasse == 2)) {
         SetEinwirkungFlag(iEinw, 0);
         return;
     }
@@ -126,17 +127,19 @@ void C1KlimaLasten::BuildLastW(int32_t iEinw, int32_t seite, int32_t richtung, i
     std::vector<Zone> zonen;
     CalcWindZone(1, seite, richtung, klasse, sogDruck, zonen);
     const double A = useCp10 ? kFlaecheCp10 : kFlaecheCp1;
+    // The far gable takes the coefficients of wind on a gable.
+    const int32_t tabelle = richtung == 4 ? 3 : richtung;
 
     bool erzeugt = false;
     for (Zone& z : zonen) {
         if (!((z.xBis - z.xVon) * z.tiefe > 0.0)) continue;
         double cp = 0.0;
         if (p.satteldach)
-            cp = C1LastTool::CalcWindCPSatteldach(richtung, sogDruck, z.Bereich, h.al, A);
+            cp = C1LastTool::CalcWindCPSatteldach(tabelle, sogDruck, z.Bereich, h.al, A);
         else if (h.al > 4.99)
-            cp = C1LastTool::CalcWindCPultdach(richtung, sogDruck, z.Bereich, h.al, A, z.iNr);
+            cp = C1LastTool::CalcWindCPultdach(tabelle, sogDruck, z.Bereich, h.al, A, z.iNr);
         else
-            cp = C1LastTool::CalcWindCPFlachdach(richtung, sogDruck, z.Bereich, h.al, A, p.windBauH, p.attikaHoehe,
+            cp = C1LastTool::CalcWindCPFlachdach(tabelle, sogDruck, z.Bereich, h.al, A, p.windBauH, p.attikaHoehe,
                                                  p.ausrundungsRadius, p.mansardWinkel);
         const double w = cp * qeff;
         const double xa = TransformX(1, z.xVon, 1);

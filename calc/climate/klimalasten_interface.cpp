@@ -251,9 +251,17 @@ int32_t KlimaLasten_GetLast(int32_t i, int32_t& kind, int32_t& code, int32_t& iA
     static const struct {
         const char* text;
         int32_t code;
-    } codes[] = {{"Schnee a", 1},          {"Schnee b", 2},          {"Schnee c", 3},
-                 {"Wind links, max", 11},  {"Wind links, min", 12},  {"Wind rechts, max", 13},
-                 {"Wind rechts, min", 14}, {"Wind Giebel, max", 15}, {"Wind Giebel, min", 16}};
+    } codes[] = {{"Schnee a", 1},
+                 {"Schnee b", 2},
+                 {"Schnee c", 3},
+                 {"Wind links, max", 11},
+                 {"Wind links, min", 12},
+                 {"Wind rechts, max", 13},
+                 {"Wind rechts, min", 14},
+                 {"Wind Giebel, max", 15},
+                 {"Wind Giebel, min", 16},
+                 {"Wind Giebel hinten, max", 17},
+                 {"Wind Giebel hinten, min", 18}};
     code = 0;
     for (const auto& c : codes)
         if (l.Einwirkung.find(c.text) != std::string::npos) code = c.code;

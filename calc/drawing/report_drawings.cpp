@@ -187,10 +187,11 @@ void DrawSystem()
             float x = 0, length = 0, v1 = 0, v2 = 0;
             if (IKL_GETLAST(i, code, kind, form, x, length, v1, v2) == 0) continue;
             static const char* const kSnow[3] = {"Schneelast a", "Schneelast b", "Schneelast c"};
-            static const char* const kWind[6] = {"Wind links,max",  "Wind links,min",  "Wind rechts,max",
-                                                 "Wind rechts,min", "Wind Giebel,max", "Wind Giebel,min"};
+            static const char* const kWind[8] = {"Wind links,max",         "Wind links,min",        "Wind rechts,max",
+                                                 "Wind rechts,min",        "Wind Giebel,max",       "Wind Giebel,min",
+                                                 "Wind Giebel hinten,max", "Wind Giebel hinten,min"};
             const char* name = kind >= 1 && kind <= 3     ? kSnow[kind - 1]
-                               : kind >= 11 && kind <= 16 ? kWind[kind - 11]
+                               : kind >= 11 && kind <= 18 ? kWind[kind - 11]
                                                           : "";
             IPT_SETLAST(1, form, 1, x, length, form == 1 ? v1 : v2, form == 1 ? v1 : 0.0f, 1, kind, name, "");
         }

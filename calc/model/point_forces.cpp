@@ -200,6 +200,12 @@ void ARRAY(int32_t s, int32_t q, int32_t point, int32_t kind, float N, float Q, 
         if (kind == 1 || kind == 2) {
             const float x = S.XKNOT[S.KNANF[s]] + output_point_position(s, point);
             M = DKL_GETZ(set, 4, x);
+            // The largest (smallest) values of a generated action belong to the
+            // load state with the largest (smallest) span moments and reactions;
+            // that state hogs the supports, so its support moment is the other
+            // line's value there (sets 1/2 wind max/min, 3/4 snow max/min).
+            if (kind == 1 && (point == 1 || point == last_output_point(s)))
+                M = DKL_GETZ(set % 2 == 1 ? set + 1 : set - 1, 4, x);
             Q = DKL_GETZ(set, 2, x);
             N = DKL_GETZ(set, 0, x);
             w = DKL_GETZ(set, 7, x);

@@ -78,6 +78,10 @@ std::string ClimateText(int32_t kind)
         return "Wind Giebel,max";
     case 16:
         return "Wind Giebel,min";
+    case 17:
+        return "Wind Giebel hinten,max";
+    case 18:
+        return "Wind Giebel hinten,min";
     default:
         return "";
     }

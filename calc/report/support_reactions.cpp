@@ -103,6 +103,10 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::str
             maxima[m] = minima[m] = 0.0f;
             AUFLMAXMINPROEINW(list[b + m], i, 1, maxima[m], minima[m]);
         }
+        // A generated action is one load state and has one row: its reaction
+        // of either sign (an uplift lies in the minimum, not in the maximum).
+        if (GeneratedAction(i))
+            for (int m = 0; m < 7; ++m) maxima[m] += minima[m];
         for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ReportNumber(maxima[m], 8, 2) : std::string(8, ' ');
         SectionWriteLine(5, {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                              texts[5], texts[6]});

@@ -246,8 +246,9 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         const bool wrong = DesignCode() == kCodeSIA262 ? (theta < 25.0 || theta > 45.0) : theta > 45.0;
         if (wrong) messages.push_back(Message("Der Druckstrebenneigungswinkel muß zwischen 25 und 45 Grad liegen"));
     }
-    // 12. Redistribution.
-    if (umlagerungEingeben == 0) {
+    // 12. Redistribution: the factor is asked for only where moments are
+    // redistributed; with redistribution off no factor is used.
+    if (umlagerung != 0 && umlagerungEingeben == 0) {
         if (std::atof(concrete.GetValue("fck").c_str()) > 51.0)
             messages.push_back(Message("Bei hochfesten Betonen muß der Umlagerungsfaktor vorgegeben werden"));
         if (DesignCode() == kCodeEC2Annex && AnnexIndex() != 0)

@@ -336,6 +336,52 @@ void RFData::ReadRequiredCurves(int32_t document)
     ReadRequiredCurve(document, pathReqShearAS, reqShear);
 }
 
+void RFData::read_face_widths(int32_t document)
+{
+    faceWidths.clear();
+    edgeTop = edgeBottom = 0.0;
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "input");
+    if (input <= 0) return;
+    // Outer bars lie at the distance of the reinforcement's centroid from
+    // the face (the largest the position gives).
+    const int32_t regions = KVDOM_FindFirstChild(input, "bewehrungsangaben");
+    for (int32_t b = regions > 0 ? KVDOM_FindFirstChild(regions, "bewe") : 0; b > 0;
+         b = KVDOM_FindNextChild(b, "bewe")) {
+        edgeBottom = std::max(edgeBottom, KVDOM_GetDouble(b, "d1"));
+        edgeTop = std::max(edgeTop, KVDOM_GetDouble(b, "d2"));
+    }
+    const int32_t sections = KVDOM_FindFirstChild(input, "querschnitte");
+    for (int32_t q = sections > 0 ? KVDOM_FindFirstChild(sections, "quer") : 0; q > 0;
+         q = KVDOM_FindNextChild(q, "quer")) {
+        auto value = [q](int i) { return KVDOM_GetDouble(q, ("value" + std::to_string(i)).c_str()); };
+        const double web = value(0);
+        RFFaceWidth w;
+        w.xa = KVDOM_GetDouble(q, "x");
+        const double length = KVDOM_GetDouble(q, "l");
+        // A negative length runs to the next section (or to the end).
+        w.xe = length > 0.0 ? w.xa + length : 1.0e9;
+        switch (KVDOM_GetInt(q, "type")) {
+        case 1:  // T-beam: top bars may lie in the flange
+            w.top = std::max(web, value(2));
+            w.bottom = web;
+            break;
+        case 3:  // I-beam: the flanges, else the web
+            w.top = value(0) > 0.0 ? value(0) : value(3);
+            w.bottom = value(5) > 0.0 ? value(5) : value(3);
+            break;
+        case 4:  // trapezoid: the widths at the top and at the bottom
+            w.top = value(0) + value(1);
+            w.bottom = value(2) + value(3);
+            break;
+        default:
+            w.top = w.bottom = web;
+            break;
+        }
+        if (!faceWidths.empty() && faceWidths.back().xe > w.xa) faceWidths.back().xe = w.xa;
+        faceWidths.push_back(w);
+    }
+}
+
 void RFData::ReadRequiredCurve(int32_t document, const std::string& path, AreaCurve& curve)
 {
     const int32_t element = element_by_path(document, path);

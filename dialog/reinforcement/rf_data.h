@@ -39,6 +39,23 @@ struct RFMeshType {
 };
 
 double BarArea(double d, double n);
+
+// A stretch of the beam where a requirement is left that no entry covers.
+struct RFUncovered {
+    double xa = 0.0, xe = 0.0, required = 0.0;
+};
+
+// The width the bars of the top and of the bottom face have over a stretch
+// of the beam (cm), from the position's sections.
+struct RFFaceWidth {
+    double xa = 0.0, xe = 0.0, top = 0.0, bottom = 0.0;
+};
+
+// Whether num bars of diameter dia (mm) lie in one layer of a face width
+// (cm) whose outer bars' centres keep the distance edge (cm) from the sides:
+// clear spacing at least the diameter and at least 20 mm (DIN 1045-1 12.2,
+// EN 1992-1-1 8.2).
+bool bars_fit_in_one_layer(int num, int dia, double width, double edge);
 double StirrupArea(double d, double s, double m);
 
 class RFRebar {
@@ -50,6 +67,10 @@ public:
     std::string desc;
     double greatest = 0.0, requirement = 0.0, provided = 0.0;
     int bShort = 0;
+    // Set by the proposal when the bars do not lie in one layer of the
+    // narrowest face width (cm) under the entry.
+    int bNotOneLayer = 0;
+    double faceWidth = 0.0;
 
     void ReadData(int32_t element, int valuesOnly);
     void WriteData(int32_t element);
@@ -135,13 +156,23 @@ public:
     void Propose();
     // Set by Propose when a requirement is left uncovered where no entry lies.
     int uncoveredRegions = 0;
+    // The stretches each table leaves uncovered (index 1 top, 2 bottom, 3
+    // symmetric, 4 stirrups); the report gives each a row of its own.
+    std::vector<RFUncovered> uncovered[5];
+    // Face widths along the beam and the distance of the outer bars' centres
+    // from the faces (cm), read from the position; empty when it has none.
+    std::vector<RFFaceWidth> faceWidths;
+    double edgeTop = 0.0, edgeBottom = 0.0;
+    void read_face_widths(int32_t document);
+    // Marks the bar entries whose bars do not lie in one layer.
+    void check_bar_layers(std::vector<RFRebar>& list, bool topFace) const;
     // Returns the largest part of the requirement that no entry covers (0
-    // when the entries cover it everywhere).
+    // when the entries cover it everywhere); stretches receives where.
     static double ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
-                              const CNodeList& blacklist);
+                              const CNodeList& blacklist, std::vector<RFUncovered>* stretches = nullptr);
     static void ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing);
     static double ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
-                                  const CNodeList& blacklist);
+                                  const CNodeList& blacklist, std::vector<RFUncovered>* stretches = nullptr);
     static void ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing);
 
     // Diagrams: index 1 top, 2 bottom, 4 stirrups are drawn when their list
@@ -157,6 +188,7 @@ public:
 
     // Report tables (index 1 top, 2 bottom, 3 symmetric, 4 stirrups).
     void BuildReportTables(CRtfTable tables[5], int& shortIndicator, int present[5]);
-    static int WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list);
-    static int WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list);
+    static int WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const std::vector<RFUncovered>& left = {});
+    static int WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list,
+                                 const std::vector<RFUncovered>& left = {});
 };

@@ -59,17 +59,74 @@ void existing_curve(const AreaCurve& required, std::vector<Entry>& list, AreaCur
     if (!any) existing.clear();
 }
 
-// The largest value of what is left of a requirement after the entries.
-double uncovered_part(const AreaCurve& remaining)
+// The largest value of what is left of a requirement after the entries;
+// stretches (when given) receives where it is left.
+double uncovered_part(const AreaCurve& remaining, std::vector<RFUncovered>* stretches)
 {
     double largest = 0.0;
     for (std::size_t k = 1; k < remaining.size(); k += 2) largest = std::max(largest, remaining[k]);
+    if (stretches) {
+        stretches->clear();
+        // A segment between two points is uncovered where either end is.
+        const std::size_t n = remaining.size() / 2;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const double x0 = remaining[2 * i], x1 = remaining[2 * i + 2];
+            const double v = std::max(remaining[2 * i + 1], remaining[2 * i + 3]);
+            if (!(v > kShortTolerance) || x1 - x0 < kCurveTolerance) continue;
+            if (!stretches->empty() && std::fabs(stretches->back().xe - x0) < kCurveTolerance) {
+                stretches->back().xe = x1;
+                stretches->back().required = std::max(stretches->back().required, v);
+            } else {
+                stretches->push_back({x0, x1, v});
+            }
+        }
+    }
     return largest > kShortTolerance ? largest : 0.0;
 }
+
+template <class Entry>
+void drop_stretches_of_short_entries(std::vector<RFUncovered>& stretches, std::vector<Entry>& list)
+{
+    std::erase_if(stretches, [&](const RFUncovered& u) {
+        for (Entry& e : list)
+            if (e.bShort && e.xa.GetValue() - kCurveTolerance <= u.xa && u.xe <= e.xe.GetValue() + kCurveTolerance)
+                return true;
+        return false;
+    });
+}
+
+// Clear spacing of bars in one layer: at least the diameter and 20 mm.
+constexpr double kLeastClearSpacing = 20.0;  // mm
 
 }  // namespace
 
 double BarArea(double d, double n) { return d * (n * d) * kPiOver400; }
+
+bool bars_fit_in_one_layer(int num, int dia, double width, double edge)
+{
+    if (num <= 1 || dia <= 0 || !(width > 0.0)) return true;
+    const double pitch = dia + std::max(static_cast<double>(dia), kLeastClearSpacing);  // mm
+    return 10.0 * (width - 2.0 * edge) + 1e-9 >= (num - 1) * pitch;
+}
+
+void RFData::check_bar_layers(std::vector<RFRebar>& list, bool topFace) const
+{
+    for (RFRebar& e : list) {
+        e.bNotOneLayer = 0;
+        e.faceWidth = 0.0;
+        if (e.bMatte || e.num <= 1) continue;
+        double width = 0.0;
+        for (const RFFaceWidth& w : faceWidths) {
+            if (w.xe <= e.xa.GetValue() + kCurveTolerance || w.xa >= e.xe.GetValue() - kCurveTolerance) continue;
+            const double b = topFace ? w.top : w.bottom;
+            if (b > 0.0 && (width <= 0.0 || b < width)) width = b;
+        }
+        if (!bars_fit_in_one_layer(e.num, e.dia, width, topFace ? edgeTop : edgeBottom)) {
+            e.bNotOneLayer = 1;
+            e.faceWidth = width;
+        }
+    }
+}
 
 double StirrupArea(double d, double s, double m) { return d * (100.0 / s * m * d) * kPiOver400; }
 
@@ -153,23 +210,33 @@ bool RFData::BendingListsProposed() const
 void RFData::Propose()
 {
     uncoveredRegions = 0;
+    for (std::vector<RFUncovered>& u : uncovered) u.clear();
     if (BendingListsProposed()) {
-        uncoveredRegions |= ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist) > 0.0;
+        uncoveredRegions |= ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[2]) > 0.0;
         ExistingBarCurve(reqBot, bot, exBot);
-        uncoveredRegions |= ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist) > 0.0;
+        uncoveredRegions |= ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[1]) > 0.0;
         ExistingBarCurve(reqTop, top, exTop);
+        check_bar_layers(top, true);
+        check_bar_layers(bot, false);
     }
-    if (!pathReqSymAS.empty())
-        uncoveredRegions |= ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist) > 0.0;
+    if (!pathReqSymAS.empty()) {
+        uncoveredRegions |= ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[3]) > 0.0;
+        check_bar_layers(sym, false);
+    }
     if (!pathReqShearAS.empty()) {
-        uncoveredRegions |=
-            ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist) > 0.0;
+        uncoveredRegions |= ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist,
+                                            &uncovered[4]) > 0.0;
         ExistingStirrupCurve(reqShear, stirrups, exShear);
     }
+    // A stretch that lies under one short entry is named at that entry.
+    drop_stretches_of_short_entries(uncovered[1], top);
+    drop_stretches_of_short_entries(uncovered[2], bot);
+    drop_stretches_of_short_entries(uncovered[3], sym);
+    drop_stretches_of_short_entries(uncovered[4], stirrups);
 }
 
 double RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
-                           const CNodeList& blacklist)
+                           const CNodeList& blacklist, std::vector<RFUncovered>* stretches)
 {
     apply_blacklist(blacklist);
     AreaCurve remaining;
@@ -192,7 +259,7 @@ double RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list
         CurveAddOver(remaining, -e.provided, ea, ee);
         clamp_negative(remaining);
     }
-    return uncovered_part(remaining);
+    return uncovered_part(remaining, stretches);
 }
 
 void RFData::ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing)
@@ -201,7 +268,7 @@ void RFData::ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& l
 }
 
 double RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
-                               const CNodeList& blacklist)
+                               const CNodeList& blacklist, std::vector<RFUncovered>* stretches)
 {
     apply_blacklist(blacklist);
     AreaCurve remaining;
@@ -228,7 +295,7 @@ double RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>
     for (RFStirrup& e : list)
         CurveAddOver(left, -e.provided, e.xa.GetValue() - kRegionMargin, e.xe.GetValue() + kRegionMargin);
     clamp_negative(left);
-    return uncovered_part(left);
+    return uncovered_part(left, stretches);
 }
 
 void RFData::ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing)

@@ -91,12 +91,35 @@ std::string remark(const std::string& desc, int isShort)
     return desc.empty() ? std::string("nicht abgedeckt!") : desc + " (nicht abgedeckt!)";
 }
 
+// A bar entry's remark, with the note that its bars do not lie in one layer.
+std::string bar_remark(const RFRebar& e)
+{
+    std::string text = remark(e.desc, e.bShort);
+    if (!e.bNotOneLayer) return text;
+    const std::string note = format_text("nicht in einer Lage (b = %.0f cm)!", e.faceWidth);
+    return text.empty() ? note : text + " (" + note + ")";
+}
+
+// The rows of the stretches no entry covers: where, the requirement, no bars.
+void uncovered_rows(CRtfTable& table, int firstRow, const std::vector<RFUncovered>& left)
+{
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        const int row = firstRow + static_cast<int>(k);
+        table.AddNumberCell(row, 0, left[k].xa, "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 1, left[k].xe, "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 2, left[k].required, "", 0, 2, kCellRight);
+        table.AddTextCell(row, 3, "-", kCellRight | kCellBold);
+        table.AddNumberCell(row, 4, 0.0, "", 0, 2, kCellRight);
+        table.AddTextCell(row, 5, "keine Bewehrung, nicht abgedeckt!", kCellRight);
+    }
+}
+
 }  // namespace
 
-int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list)
+int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const std::vector<RFUncovered>& left)
 {
     const int n = static_cast<int>(list.size());
-    table.Init(n + 2, 6, 16.0);
+    table.Init(n + 2 + static_cast<int>(left.size()), 6, 16.0);
     table_header(table, "cm\xb2");
     const int widths[] = {10, 10, 10, 10, 10, 20};
     for (int c = 0; c < 6; ++c) table.SetColumnWidth(c, widths[c]);
@@ -113,16 +136,17 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list)
                               : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(remark(e.desc, e.bShort))), kCellRight);
+        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(bar_remark(e))), kCellRight);
         anyShort |= e.bShort;
     }
-    return anyShort;
+    uncovered_rows(table, n + 2, left);
+    return anyShort || !left.empty();
 }
 
-int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list)
+int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list, const std::vector<RFUncovered>& left)
 {
     const int n = static_cast<int>(list.size());
-    table.Init(n + 2, 6, 16.0);
+    table.Init(n + 2 + static_cast<int>(left.size()), 6, 16.0);
     table_header(table, "cm\xb2/m");
     const int widths[] = {10, 10, 10, 30, 10, 20};
     for (int c = 0; c < 6; ++c) table.SetColumnWidth(c, widths[c]);
@@ -141,25 +165,26 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list)
         table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(remark(e.desc, e.bShort))), kCellRight);
         anyShort |= e.bShort;
     }
-    return anyShort;
+    uncovered_rows(table, n + 2, left);
+    return anyShort || !left.empty();
 }
 
 void RFData::BuildReportTables(CRtfTable tables[5], int& shortIndicator, int present[5])
 {
     shortIndicator |= uncoveredRegions;
     if (BendingListsProposed()) {
-        shortIndicator |= WriteRebarTable(tables[1], top);
-        shortIndicator |= WriteRebarTable(tables[2], bot);
-        present[1] = !top.empty();
-        present[2] = !bot.empty();
+        shortIndicator |= WriteRebarTable(tables[1], top, uncovered[1]);
+        shortIndicator |= WriteRebarTable(tables[2], bot, uncovered[2]);
+        present[1] = !top.empty() || !uncovered[1].empty();
+        present[2] = !bot.empty() || !uncovered[2].empty();
     }
     if (!pathReqSymAS.empty()) {
-        shortIndicator |= WriteRebarTable(tables[3], sym);
-        present[3] = !sym.empty();
+        shortIndicator |= WriteRebarTable(tables[3], sym, uncovered[3]);
+        present[3] = !sym.empty() || !uncovered[3].empty();
     }
     if (!pathReqShearAS.empty()) {
-        shortIndicator |= WriteStirrupTable(tables[4], stirrups);
-        present[4] = !stirrups.empty();
+        shortIndicator |= WriteStirrupTable(tables[4], stirrups, uncovered[4]);
+        present[4] = !stirrups.empty() || !uncovered[4].empty();
     }
 }
 
@@ -169,6 +194,7 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
     RFData data;
     data.ReadData(element, 1);
     data.ReadRequiredCurves(document);
+    data.read_face_widths(document);
     data.Propose();
     data.WriteExistingCurves(document);
     if (flag == 0) return;

@@ -265,3 +265,27 @@ TEST_F(PositionCommands, HelpListsTheCommands)
 }
 
 }  // namespace
+
+namespace {
+
+// Every shipped example is a plausible position: the check passes each one
+// (the British-annex example with springs has no redistribution, so needs no
+// factor; the SIA cantilever gives its strut angle, 45°, as SIA 262 asks for
+// one between 25° and 45°). The check reads a copy.
+TEST_F(PositionCommands, EveryShippedExamplePassesTheCheck)
+{
+    const char* source = std::getenv("LINTRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int examples = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(source) / "examples")) {
+        if (entry.path().extension() != ".kvx") continue;
+        ++examples;
+        const std::string copy = dir.path() + "/" + entry.path().filename().string();
+        fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+        const Outcome o = Run({"check", copy});
+        EXPECT_EQ(o.status, 0) << entry.path().filename() << ": " << o.err;
+    }
+    EXPECT_GE(examples, 14);
+}
+
+}  // namespace

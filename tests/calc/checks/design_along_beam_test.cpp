@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -15,31 +18,8 @@
 namespace {
 
 using designtest::DesignRun;
+using designtest::PointAt;
 using designtest::SetInt;
-
-// Two spans of 5 m, rectangle 30/60, d1 = d2 = 5 cm, C30/37, BSt 500 S; the
-// example's permanent load raised to g = 60 kN/m on both spans (one action,
-// gamma_G = 1.35: q = 81 kN/m). The reinforcement rules and the example's
-// reinforcement proposal are off, so the records hold the areas of the
-// designs themselves (provided bars would replace them).
-void HeavyTwoSpan(int32_t input)
-{
-    for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
-        ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
-        ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
-    }
-    SetInt(input, "ausg", "protBiege", 1);
-    SetInt(input, "ausg", "protSchub", 1);
-    SetInt(input, "ausg", "protErfAs", 0);
-    SetInt(input, "ausg", "CalcBewehrung", 0);
-}
-
-const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x)
-{
-    for (const UEBERGABESATZ& r : span.points)
-        if (std::fabs(r.x - x) < 0.0005f) return &r;
-    return nullptr;
-}
 
 // Hand calculation (DIN 1045-1, parabola-rectangle diagram, no compression
 // reinforcement needed):
@@ -59,7 +39,7 @@ const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x)
 // be 6.4 and 11.1 cm², outside the 1 % band.
 TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation)
 {
-    Position("zweifeld", HeavyTwoSpan);
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input); });
     Run(1);
     const auto spans = Records();
     ASSERT_EQ(spans.size(), 2u);
@@ -99,7 +79,7 @@ TEST_F(DesignRun, TwoSpanBendingAreasMatchTheHandCalculation)
 //   (the record takes z = 0.9 (h - d) = 49.5 cm: 53.1 cm).
 TEST_F(DesignRun, TwoSpanStirrupsAtTheMiddleSupportMatchTheHandCalculation)
 {
-    Position("zweifeld", HeavyTwoSpan);
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input); });
     Run(1);
     const auto spans = Records();
     ASSERT_EQ(spans.size(), 2u);
@@ -119,7 +99,7 @@ TEST_F(DesignRun, TwoSpanStirrupsAtTheMiddleSupportMatchTheHandCalculation)
 // The report shows the bending and the shear section with their tables.
 TEST_F(DesignRun, ReportShowsTheBendingAndShearTables)
 {
-    Position("zweifeld", HeavyTwoSpan);
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input); });
     Run(1);
     const rtfcheck::Result r = Report();
     EXPECT_EQ(r.errors, std::vector<std::string>{});
@@ -361,6 +341,33 @@ TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit)
     STEUERDATEN.NORM = norm;
     EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
     EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Under the developer switch the bending design lists its moments and sections
+// and, with the reinforcement rules on, every area of every point, in the run's
+// listing beside the document ("X.X"). The heavy two-span beam: at the middle
+// support the rounded moment -253.13 + 506.3 * 0.30 / 8 = -234.14 kNm, width
+// 30 cm, h = 60 cm, depths h - d2 = h - d1 = 55 cm.
+TEST_F(DesignRun, DeveloperListingOfTheBendingDesign)
+{
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input, -1, 0, 1); });
+    Run(1);
+    std::ifstream in(std::filesystem::path(path).parent_path() / "X.X");
+    ASSERT_TRUE(in.good());
+    const std::string listing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(listing.find("  Biegebemessung - Momente & Querschnitte "), std::string::npos);
+    EXPECT_NE(listing.find(" I    x        Mo      Mu      bo      do      bu      du      HO      HU      D "),
+              std::string::npos);
+    EXPECT_NE(listing.find("-234.1"), std::string::npos);
+    EXPECT_NE(listing.find("   30.00   60.00"), std::string::npos);
+    EXPECT_NE(listing.find("   55.00   55.00   60.00"), std::string::npos);
+    EXPECT_NE(listing.find("  alle Bewehrungen "), std::string::npos);
+    EXPECT_NE(listing.find(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -53,6 +53,23 @@ TEST(DesignValues, MinimumShearRatioTable)
     EXPECT_NEAR(CodeMinimumShearRatio(DesignCodeOf(5, 1), 30.0f, 500.0f) * 1000.0f, 0.927f, 0.001f);
 }
 
+// Minimum longitudinal reinforcement, EN 1992-1-1 9.2.1.1 (1): 0.26 fctm / fyk bt d,
+// not less than 0.0013 bt d. bt = 30 cm, d = 55 cm, fyk = 500:
+//   C30/37, fctm 2.9: 0.26 * 2.9 / 500 = 1.508 per mille > 1.3: 0.001508 * 1650 = 2.488 cm2;
+//   C12/15, fctm 1.6: 0.26 * 1.6 / 500 = 0.832 per mille < 1.3: the floor, 0.0013 * 1650 = 2.145 cm2.
+// The German annex and DIN 1045-1 13.1.1 take the cracking moment: fctm W / (0.9 d fyk) with
+// W = 30 * 60^2 / 6 = 18000 cm3: 2.9 * 18000 / (0.9 * 55 * 500) = 2.109 cm2 (the British and
+// French annexes keep the recommended rule).
+TEST(DesignValues, MinimumLongitudinalAreaByCode)
+{
+    for (const DesignCode& code : {DesignCodeOf(2, 0), DesignCodeOf(5, 2), DesignCodeOf(5, 3)}) {
+        EXPECT_NEAR(CodeMinimumLongitudinalArea(code, 2.9f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.488f, 0.002f);
+        EXPECT_NEAR(CodeMinimumLongitudinalArea(code, 1.6f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.145f, 0.001f);
+    }
+    for (const DesignCode& code : {DesignCodeOf(1, 0), DesignCodeOf(5, 1)})
+        EXPECT_NEAR(CodeMinimumLongitudinalArea(code, 2.9f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.109f, 0.001f);
+}
+
 // A high-strength position: the model keeps its partial factor after the
 // whole design (a raised factor would make every later check use it).
 TEST_F(DesignRun, HighStrengthConcreteLeavesTheModelsPartialFactor)

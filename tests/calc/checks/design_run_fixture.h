@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -64,6 +65,40 @@ inline void SetDouble(int32_t input, const char* child, const char* name, double
     const int32_t e = KVDOM_FindFirstChild(input, child);
     ASSERT_GT(e, 0) << child;
     ASSERT_EQ(KVDOM_SetDouble(e, name, value), 1);
+}
+
+// The beam of the design hand calculations: the example "zweifeld" (two spans
+// of 5 m, rectangle 30/60, d1 = d2 = 5 cm, C30/37, BSt 500 S, supports 30 cm
+// wide, hinged ends) with its permanent load raised to g = 60 kN/m on both
+// spans (one action, gamma_G = 1.35: q = 81 kN/m); the bending and shear
+// tables on, the reinforcement proposal off, so the records hold the areas of
+// the designs themselves (provided bars would replace them). A norm of 0 or
+// more makes it a position of that code ("norm", "laendercode" annex); the
+// table of required areas is shown when asked for.
+inline void HeavyTwoSpan(int32_t input, int32_t norm = -1, int32_t annex = 0, int32_t requiredAreas = 0)
+{
+    if (norm >= 0) {
+        const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
+        ASSERT_GT(info, 0);
+        ASSERT_EQ(KVDOM_SetInt(info, "norm", norm), 1);
+        ASSERT_EQ(KVDOM_SetInt(info, "laendercode", annex), 1);
+    }
+    for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
+        ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
+        ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
+    }
+    SetInt(input, "ausg", "protBiege", 1);
+    SetInt(input, "ausg", "protSchub", 1);
+    SetInt(input, "ausg", "protErfAs", requiredAreas);
+    SetInt(input, "ausg", "CalcBewehrung", 0);
+}
+
+// The point record of a span at x (m from its left support), or none.
+inline const UEBERGABESATZ* PointAt(const SpanRecords& span, float x)
+{
+    for (const UEBERGABESATZ& r : span.points)
+        if (std::fabs(r.x - x) < 0.0005f) return &r;
+    return nullptr;
 }
 
 // The transfer file is deleted at the end of a run unless the developer

@@ -16,36 +16,14 @@
 namespace {
 
 using designtest::DesignRun;
+using designtest::PointAt;
 using designtest::SetInt;
 
-// The beam of the hand calculations: the example "zweifeld" (two spans of
-// 5 m, rectangle 30/60, d1 = d2 = 5 cm, C30/37 with fctm = 2.9 N/mm²,
-// BSt 500 S, supports 30 cm wide, hinged ends) with g = 60 kN/m on both spans
-// (gamma_G = 1.35: 81 kN/m), designed as a Eurocode 2 position ("norm" 0: the
-// recommended values; "norm" 30 with "laendercode" 0: the German annex).
-// The minimum-reinforcement rules are on, the reinforcement proposal is off.
-void HeavyTwoSpanTo(int32_t input, int32_t norm, int32_t annex)
-{
-    const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
-    ASSERT_GT(info, 0);
-    ASSERT_EQ(KVDOM_SetInt(info, "norm", norm), 1);
-    ASSERT_EQ(KVDOM_SetInt(info, "laendercode", annex), 1);
-    for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l)) {
-        ASSERT_EQ(KVDOM_SetDouble(l, "q1", 60.0), 1);
-        ASSERT_EQ(KVDOM_SetDouble(l, "q2", 60.0), 1);
-    }
-    SetInt(input, "ausg", "protBiege", 1);
-    SetInt(input, "ausg", "protSchub", 1);
-    SetInt(input, "ausg", "protErfAs", 1);
-    SetInt(input, "ausg", "CalcBewehrung", 0);
-}
-
-const UEBERGABESATZ* PointAt(const designtest::SpanRecords& span, float x)
-{
-    for (const UEBERGABESATZ& r : span.points)
-        if (std::fabs(r.x - x) < 0.0005f) return &r;
-    return nullptr;
-}
+// The beam of the hand calculations (designtest::HeavyTwoSpan) as a Eurocode 2
+// position ("norm" 0: the recommended values; "norm" 30 with "laendercode" 0:
+// the German annex), with the table of required areas and the minimum-
+// reinforcement rules on.
+void HeavyTwoSpanTo(int32_t input, int32_t norm, int32_t annex) { designtest::HeavyTwoSpan(input, norm, annex, 1); }
 
 // Internal forces (as for the DIN 1045-1 hand calculation of the same beam):
 //   M_B = -81 * 2 * 5² / 16 = -253.13 kNm, R_A = 81 * 5 / 2 - 253.13 / 5 = 151.88 kN;

@@ -296,3 +296,46 @@ TEST_F(DesignRun, CrackMinimumAboveTheRequiredAreaIsNamed)
     EXPECT_LE(named, atAxis + 0.01);
     EXPECT_NE(text.find(ftn::utf8_to_cp1252("nicht im Bewehrungsvorschlag enthalten"), at), std::string::npos);
 }
+
+// The fatigue raise holds over the region that needs it, not only at the listed
+// span maximum. In the SIA T-beam (span 1, 6 m, uniform loads) the frequent
+// moments near the maximum follow a parabola: at a distance δ from it the range
+// ΔM is ΔM_max (1 - δ² / a²) with a ≈ 2.5 m to the zero point, so within
+// δ = 1.0 m it is at least 0.84 ΔM_max; the steel range asks for As ∝ ΔM / z
+// (z the same there), so the required bottom area within 1.0 m of the span's
+// largest keeps at least about 0.84 of it (0.8 allows for the 1 % steps of the
+// raise). Before, the point next to the maximum kept its bending area (5.02
+// against 8.87 cm²).
+TEST_F(DesignRun, FatigueRaiseHoldsAroundTheSpanMaximum)
+{
+    Position("plattenbalken_sia");
+    Run(1);
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    const int32_t curve = KVDOM_FindFirstChild(KVDOM_FindFirstChild(result, "Extremals"), "Biegebewehrung");
+    ASSERT_GT(curve, 0);
+    const int32_t type = KVDOM_GetInt(curve, "type");
+    const int width = type == 2 ? 3 : 2;
+    const int32_t n = std::min(KVDOM_GetInt(curve, "dataLength"), KVDOM_GetBinDataLength(curve, "data") / (4 * width));
+    ASSERT_GT(n, 0);
+    std::vector<float> data(static_cast<std::size_t>(n * width));
+    KVDOM_GetBinData(curve, "data", data.data(), static_cast<int32_t>(data.size() * 4));
+    // (x, bottom area) of span 1 (0 .. 6 m, away from the supports).
+    std::vector<std::pair<float, float>> bottom;
+    for (int32_t i = 0; i < n; ++i) {
+        const float x = data[static_cast<std::size_t>(i * width)];
+        const float v = type == 2 ? std::fabs(data[static_cast<std::size_t>(i * width + 2)])
+                                  : std::max(data[static_cast<std::size_t>(i * width + 1)], 0.0f);
+        if (x > 1.0f && x < 5.0f) bottom.emplace_back(x, v);
+    }
+    ASSERT_FALSE(bottom.empty());
+    const auto top = *std::max_element(bottom.begin(), bottom.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_GT(top.second, 8.0f);
+    int near = 0;
+    for (const auto& [x, v] : bottom) {
+        if (std::fabs(x - top.first) >= 1.0f) continue;
+        ++near;
+        EXPECT_GE(v, 0.8f * top.second) << "x = " << x;
+    }
+    EXPECT_GE(near, 2);
+}

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis.h"
 #include "c1klimalasten.h"
 #include "driver.h"
 #include "frame_test_support.h"
@@ -108,14 +109,26 @@ void remove_block(int32_t input) { KVDOM_DeleteElement(KVDOM_FindFirstChild(inpu
 // to b; a whole span loaded gives -qL²/16, both -qL²/8; end reaction 3/8 qL, middle 10/8 qL.
 //
 // Snow: sk = 0.85 kN/m², μ1 = 0.8 (α ≤ 30°): 1.36 kN/m. The snow lines take the largest and the
-// smallest value over "snow or no snow": largest reactions 3.06 and 10.2 kN, smallest support
-// moment -6.12 kNm.
-// Wind, smallest support moment: wind from the left presses on zone H, cp,10 = 0.2 + 0.2 · 10/15 =
-// 0.333, w = 0.217 kN/m², 0.433 kN/m: -1.95 kNm.
-// Wind, largest support moment: wind on the gable sucks on zone G (0 .. 0.8 m, cp,10 -1.633),
+// smallest value over "snow or no snow": largest reactions 3.06 and 10.2 kN, and the same load
+// state (snow) hogs the middle support with -1.36 · 36 / 8 = -6.12 kNm: the row of the largest
+// snow holds -6.12, that of the smallest 0.
+// Wind, the pressing state: wind from the left presses on zone H, cp,10 = 0.2 + 0.2 · 10/15 =
+// 0.333, w = 0.217 kN/m², 0.433 kN/m: -1.95 kNm, the row of the largest wind, with its middle
+// reaction 10/8 · 0.433 · 6 = 3.25 kN.
+// Wind, the lifting state: wind on the gable sucks on zone G (0 .. 0.8 m, cp,10 -1.633),
 // H (0.8 .. 4 m, -0.933) and I (4 .. 12 m, -0.767): -2.123, -1.213, -0.997 kN/m, giving
 // (2.123 · 11.418 + 1.213 · 212.58 + 0.997 · 100) / 144 + 0.997 · 36 / 16 = 2.652 + 2.243 = 4.894 kNm
-// (wind from the right, cp,10 = -0.8, gives only 1.04 · 36 / 8 = 4.68 kNm).
+// (wind from the right, cp,10 at 25° = -0.9 + 0.1 · 10/15 = -0.833, gives only 1.083 · 36 / 8 =
+// 4.88 kNm), the row of the smallest wind. Its end reaction: span 1 carries 2.123 · 0.8 at 5.6 m
+// from B, 1.213 · 3.2 at 3.6 m and 0.997 · 2.0 at 1.0 m, 25.479 kNm about B:
+// -25.479 / 6 + 4.894 / 6 = -3.43 kN (the reaction table printed 0.00 there). Wind on the far
+// gable puts the same zones on the other end of the two equal spans, so the last support lifts
+// by the same -3.43 kN (only the gable at the start was loaded: -2.44 kN there).
+// Design moment at B, rounded over the support width t = 0.30 m with the reaction of its own
+// combination (1.35 g + 1.5 snow + 1.5 · 0.6 wind pressing):
+// M = 1.35 · -9.0 + 1.5 · -6.12 + 0.9 · -1.95 = -23.085 kNm, F = 1.35 · 15.0 + 1.5 · 10.2 + 0.9 · 3.25
+// = 38.475 kN, M' = -23.085 + 38.475 · 0.30 / 8 = -21.64 kNm (with the rows of the other state the
+// rounding took the uplift's reaction and no snow: -22.59).
 TEST_F(ClimateRoad, PurlinCalculatesWithItsSnowAndWindAgainstHandValues)
 {
     Position("pfette");
@@ -132,10 +145,16 @@ TEST_F(ClimateRoad, PurlinCalculatesWithItsSnowAndWindAgainstHandValues)
     auto near = [](float actual, float expected) { EXPECT_NEAR(actual, expected, 0.005f * std::fabs(expected)); };
     near(XWERTE.AUFZ[snowMax][1], 3.06f);
     near(XWERTE.AUFZ[snowMax][2], 10.2f);
-    near(XWERTE.MBL[snowMin][2], -6.12f);
-    near(XWERTE.MBR[snowMin][2], -6.12f);
-    near(XWERTE.MBL[windMin][2], -1.95f);
-    near(XWERTE.MBL[windMax][2], 4.894f);
+    near(XWERTE.MBL[snowMax][2], -6.12f);
+    near(XWERTE.MBR[snowMax][2], -6.12f);
+    EXPECT_NEAR(XWERTE.MBL[snowMin][2], 0.0f, 1e-4f);
+    near(XWERTE.MBL[windMax][2], -1.95f);
+    near(XWERTE.AUFZ[windMax][2], 3.25f);
+    near(XWERTE.MBL[windMin][2], 4.894f);
+    near(XWERTE.AUFZ[windMin][1], -3.43f);
+    near(XWERTE.AUFZ[windMin][3], -3.43f);
+    near(MB_AUSGERUNDET(-23.085f, 2), -21.64f);
+    EXPECT_NE(ReportText().find("-3.43"), std::string::npos) << "the smallest wind's reaction row";
     // The climate frame is of the position's concrete (C30/37, Ecm = 31900 MN/m²), not of steel.
     ASSERT_NE(KlimaLasten_Objekt(), nullptr);
     EXPECT_NEAR(KlimaLasten_Objekt()->m_EModul * 10.0, 31900.0, 1.0);

@@ -116,6 +116,19 @@ TEST_F(Roof, ZoneBandsAlongTheHouse)
     k.CalcZonenBreiten(3, 3, E, s, w);
     EXPECT_NEAR(s, 5.0, 1e-12);
     EXPECT_NEAR(w, 7.0, 1e-12);
+
+    // Wind on the far gable: the same bands from the other end of the 12 m house (e = 10 m):
+    // F/G over the last e/10 = 1 m (11 .. 12 m), H over 7 .. 11 m, I over 0 .. 7 m.
+    const struct {
+        int klass;
+        double start, width;
+    } far[] = {{1, 11.0, 1.0}, {2, 7.0, 4.0}, {3, 0.0, 7.0}};
+    for (const auto& c : far) {
+        k.CalcZonenBreiten(4, c.klass, E, s, w);
+        EXPECT_EQ(E, 10.0);
+        EXPECT_NEAR(s, c.start, 1e-12) << c.klass;
+        EXPECT_NEAR(w, c.width, 1e-12) << c.klass;
+    }
 }
 
 TEST_F(Roof, WindZonesOfPitchedAndFlatRoofs)
@@ -373,8 +386,10 @@ TEST_F(Roof, LoadCasesInTheirOrder)
     std::vector<int> actions;
     for (const auto& l : k.lasten)
         if (actions.empty() || actions.back() != l.iEinw) actions.push_back(l.iEinw);
-    // Pressure on the gable has no coefficient: action 10 stays without load.
-    EXPECT_EQ(actions, (std::vector<int>{3, 6, 7, 8, 9, 11}));
+    // Pressure on the gable has no coefficient: actions 10 and 15 stay without load; suction on
+    // the gable at the start (11) and on the far gable (16).
+    EXPECT_EQ(actions, (std::vector<int>{3, 6, 7, 8, 9, 11, 16}));
+    EXPECT_EQ(std::string(k.Einwirkungen()[16].text), "Wind Giebel hinten, min");
     const auto e = k.Einwirkungen();
     EXPECT_TRUE(e[3].definiert);
     EXPECT_FALSE(e[12].definiert);

@@ -200,6 +200,30 @@ TEST_F(Plausibility, JointAngleStrutAngleAndRedistribution)
     EXPECT_EQ(Count(Check(data), "Der Momenten-Umlagerungsfaktor muß vorgegeben werden"), 0);
 }
 
+// Without redistribution no factor is used, so none is asked for (the
+// British-annex example with springs has redistribution off); with it on,
+// an annex whose limits the program does not hold still needs the factor.
+TEST_F(Plausibility, RedistributionFactorOnlyWhereMomentsAreRedistributed)
+{
+    MakeBeam(data, {5.0});
+    const std::string highStrength = "Bei hochfesten Betonen muß der Umlagerungsfaktor vorgegeben werden";
+    data.beton.name = "C55/67";
+    data.umlagerung = 0;
+    EXPECT_EQ(Count(Check(data), highStrength), 0);
+    data.umlagerung = 1;
+    EXPECT_EQ(Count(Check(data), highStrength), 1);
+
+    MakeBeam(data, {5.0});
+    const std::string factor = "Der Momenten-Umlagerungsfaktor muß vorgegeben werden";
+    for (int annex : {1, 2}) {
+        data.SetDesignCode(kCodeEC2Annex, annex);
+        data.umlagerung = 0;
+        EXPECT_EQ(Count(Check(data), factor), 0) << annex;
+        data.umlagerung = 1;
+        EXPECT_EQ(Count(Check(data), factor), 1) << annex;
+    }
+}
+
 TEST_F(Plausibility, MissingConcreteAndHighStrengthConcrete)
 {
     MakeBeam(data, {5.0});

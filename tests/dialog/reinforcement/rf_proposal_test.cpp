@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kvdom.h"
 #include "rf_data.h"
 
 namespace {
@@ -180,6 +181,89 @@ TEST(ProposeBars, RequirementOutsideEveryEntryIsReportedUncovered)
     EXPECT_FALSE(list[0].bShort);
     std::vector<RFRebar> whole = {bar(0, 10, 12, 0, 0, 1)};
     EXPECT_EQ(RFData::ProposeBars(required, whole, 0, 0, CNodeList{}), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The stretch a requirement is left on: 5 cm2 over 0..10 m and one entry over
+// 0..4 m leave 4..10 m with 5 cm2; the report gives it a row of its own.
+TEST(ProposeBars, TheUncoveredStretchIsWhereNoEntryLies)
+{
+    const AreaCurve required = {0.0, 5.0, 10.0, 5.0};
+    std::vector<RFRebar> list = {bar(0, 4, 12, 0, 0, 1)};
+    std::vector<RFUncovered> left;
+    RFData::ProposeBars(required, list, 0, 0, CNodeList{}, &left);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(left[0].xa, 4.0, 1e-9);
+    EXPECT_NEAR(left[0].xe, 10.0, 1e-9);
+    EXPECT_NEAR(left[0].required, 5.0, 1e-9);
+}
+
+// One layer of bars between the outer bars' centres, which keep the
+// distance d1 from the sides: (n - 1) (ds + max(ds, 20 mm)) <= b - 2 d1.
+// 8 x 32 mm in a 25 cm web, d1 = 5 cm: 7 x 64 = 448 mm > 150 mm, no;
+// 3 x 12 mm in 30 cm: 2 x 32 = 64 mm <= 200 mm, yes; 4 x 25 mm in 25 cm:
+// 3 x 50 = 150 mm <= 150 mm, just; 5 x 25 mm: 200 mm > 150 mm, no.
+TEST(BarLayers, ClearSpacingOfOneLayer)
+{
+    const struct {
+        int num, dia;
+        double width, edge;
+        bool fits;
+    } cases[] = {{8, 32, 25.0, 5.0, false}, {3, 12, 30.0, 5.0, true}, {4, 25, 25.0, 5.0, true},
+                 {5, 25, 25.0, 5.0, false}, {1, 40, 10.0, 5.0, true}, {8, 32, 0.0, 5.0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(bars_fit_in_one_layer(c.num, c.dia, c.width, c.edge), c.fits)
+            << c.num << "x" << c.dia << " in " << c.width;
+}
+
+// The face widths come from the position's sections (a 30/60 rectangle up to
+// 6 m, then a T-beam with a 25 cm web and a 120 cm flange); a bottom entry of
+// 8 x 32 mm over the T-beam's web does not lie in one layer, the same bars
+// at the top (in the flange) do.
+TEST(BarLayers, EntriesAreCheckedAgainstTheNarrowestSectionBelowThem)
+{
+    const int32_t doc = KVDOM_CreateDoc("t");
+    const int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    const int32_t sections = KVDOM_AddChildElement(input, "querschnitte");
+    const int32_t rect = KVDOM_AddChildElement(sections, "quer");
+    KVDOM_SetInt(rect, "type", 0);
+    KVDOM_SetDouble(rect, "x", 0.0);
+    KVDOM_SetDouble(rect, "l", 6.0);
+    KVDOM_SetDouble(rect, "value0", 30.0);
+    const int32_t tee = KVDOM_AddChildElement(sections, "quer");
+    KVDOM_SetInt(tee, "type", 1);
+    KVDOM_SetDouble(tee, "x", 6.0);
+    KVDOM_SetDouble(tee, "l", -2000.0);
+    KVDOM_SetDouble(tee, "value0", 25.0);
+    KVDOM_SetDouble(tee, "value2", 120.0);
+    const int32_t bewe = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "bewehrungsangaben"), "bewe");
+    KVDOM_SetDouble(bewe, "d1", 5.0);
+    KVDOM_SetDouble(bewe, "d2", 5.0);
+
+    RFData data;
+    data.read_face_widths(doc);
+    KVDOM_CloseDoc(doc);
+    ASSERT_EQ(data.faceWidths.size(), 2u);
+    EXPECT_DOUBLE_EQ(data.faceWidths[0].xe, 6.0);
+    EXPECT_DOUBLE_EQ(data.faceWidths[1].top, 120.0);
+    EXPECT_DOUBLE_EQ(data.faceWidths[1].bottom, 25.0);
+
+    std::vector<RFRebar> bottom = {bar(0, 5, 12, 3, 0, 0), bar(7, 12, 32, 8, 0, 0)};
+    data.check_bar_layers(bottom, false);
+    EXPECT_FALSE(bottom[0].bNotOneLayer);
+    EXPECT_TRUE(bottom[1].bNotOneLayer);
+    EXPECT_DOUBLE_EQ(bottom[1].faceWidth, 25.0);
+    std::vector<RFRebar> top = {bar(7, 12, 32, 8, 0, 0)};
+    data.check_bar_layers(top, true);
+    EXPECT_FALSE(top[0].bNotOneLayer);
+    // An entry over both sections takes the narrower, 25 cm: 5 x 25 mm need
+    // 4 x 50 = 200 mm > 150 mm.
+    std::vector<RFRebar> across = {bar(4, 8, 25, 5, 0, 0)};
+    data.check_bar_layers(across, false);
+    EXPECT_TRUE(across[0].bNotOneLayer);
 }
 
 }  // namespace
