@@ -78,7 +78,7 @@ KlimaLast::KlimaLast() : ui::CDialog(IDD)
 {
     AddControl(kGrid, ui::ControlKind::Graphic);
     AddControl(kClimateLoads, ui::ControlKind::Button).SetWindowText(tr("Klima-Lasten eingeben"));
-    GetDlgItem(kClimateLoads)->onEvent = [this] { OnClimateLoads(); };
+    GetDlgItem(kClimateLoads)->onEvent = [this] { on_climate_loads(); };
     AddControl(kExplanations, ui::ControlKind::Button).SetWindowText(tr("Erläuterungen"));
     GetDlgItem(kExplanations)->onEvent = [] {
         CBaseData::OpenProgramFile(tr("help\\Klimalasten-Generator-Hilfe.pdf").c_str());
@@ -133,7 +133,7 @@ bool KlimaLast::OnInitDialog()
 
 // The snow and wind dialog writes its copy, house values included, into the
 // block on its OK; pending edits of this grid are not saved first.
-void KlimaLast::OnClimateLoads()
+void KlimaLast::on_climate_loads()
 {
     if (!m_pBlock) return;
     CSchneeWindDlg loads;

@@ -57,7 +57,7 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
-    void OnClimateLoads();
+    void on_climate_loads();
 
     KlimaLastData* m_pBlock = nullptr;
     KlimaLastData m_backup;

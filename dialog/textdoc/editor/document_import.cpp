@@ -33,7 +33,7 @@ bool read_text(const std::string& path, CRtfPages& pages, int32_t* docOut = null
 {
     const int32_t doc = KVDOM_OpenDoc(path.c_str());
     if (doc == 0) return false;
-    const int32_t element = FindTextElement(KVDOM_GetRootElement(doc));
+    const int32_t element = find_text_element(KVDOM_GetRootElement(doc));
     const int32_t length = element ? KVDOM_GetBinDataLength(element, "rtfData") : 0;
     if (length <= 0) {
         KVDOM_CloseDoc(doc);
@@ -52,7 +52,7 @@ bool read_text(const std::string& path, CRtfPages& pages, int32_t* docOut = null
 
 }  // namespace
 
-int32_t FindTextElement(int32_t root)
+int32_t find_text_element(int32_t root)
 {
     if (root == 0) return 0;
     const int32_t input = KVDOM_FindFirstChild(root, "input");
@@ -67,7 +67,7 @@ CeTEXDlgImportDoc::CeTEXDlgImportDoc() : ui::CDialog(0)
     AddControl(kPreview, ui::ControlKind::RichText);
     AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(tr("DlgImportDoc", "Importieren"));
     AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("DlgImportDoc", "Abbrechen"));
-    GetDlgItem(kFileName)->onEvent = [this] { OnFileChanged(GetDlgItem(kFileName)->GetWindowText()); };
+    GetDlgItem(kFileName)->onEvent = [this] { on_file_changed(GetDlgItem(kFileName)->GetWindowText()); };
 }
 
 bool CeTEXDlgImportDoc::OnInitDialog()
@@ -77,7 +77,7 @@ bool CeTEXDlgImportDoc::OnInitDialog()
     return true;
 }
 
-void CeTEXDlgImportDoc::OnFileChanged(const std::string& path)
+void CeTEXDlgImportDoc::on_file_changed(const std::string& path)
 {
     m_path = path;
     m_preview.NewDocument();
@@ -114,7 +114,7 @@ void CeTEXDlgImportDoc::OnOK()
     EndDialog(ui::IDOK);
 }
 
-std::string ImportFolder(int folderIndex)
+std::string import_folder(int folderIndex)
 {
     switch (folderIndex) {
     case 1:
@@ -133,7 +133,7 @@ bool InsertDocument(OleRichEditCtrl& editor, int folderIndex, const std::functio
     std::error_code ec;
     const auto current = std::filesystem::current_path(ec);
     CeTEXDlgImportDoc dlg;
-    dlg.m_initialFolder = ImportFolder(folderIndex);
+    dlg.m_initialFolder = import_folder(folderIndex);
     dlg.m_editInputValues = editInputValues;
     const bool taken = dlg.DoModal() == ui::IDOK && !dlg.m_imported.empty();
     if (taken) {
@@ -145,7 +145,7 @@ bool InsertDocument(OleRichEditCtrl& editor, int folderIndex, const std::functio
     return taken;
 }
 
-std::string TextModuleSkeleton() { return GetUserDataDir() + "/Vorlagen/KV-eTEX Vorbelegung.kvx"; }
+std::string text_module_skeleton() { return GetUserDataDir() + "/Vorlagen/KV-eTEX Vorbelegung.kvx"; }
 
 bool SaveAsTextModule(OleRichEditCtrl& editor, const std::string& skeleton)
 {

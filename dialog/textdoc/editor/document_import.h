@@ -16,7 +16,7 @@ class SubData;
 // The element holding a position file's sheet text ("rtfData"): root >
 // "input" > "eTEX", or "input" itself in files of the sheet program older
 // than version 2.099. 0 when there is none.
-int32_t FindTextElement(int32_t root);
+int32_t find_text_element(int32_t root);
 
 // The file dialog of an import with its read-only preview of the chosen file.
 class CeTEXDlgImportDoc : public ui::CDialog {
@@ -27,7 +27,7 @@ public:
     const char* ClassName() const override { return "CeTEXDlgImportDoc"; }
     bool OnInitDialog() override;
     // The selected file changed: the preview shows its text, at page width.
-    void OnFileChanged(const std::string& path);
+    void on_file_changed(const std::string& path);
     // Takes the preview's selection (the whole text with the module's input
     // values typed when nothing is selected); a file without text is refused
     // with a message and the dialog stays open.
@@ -45,7 +45,7 @@ public:
 
 // The three folders an import starts in: 0 the current project, 1 the user's
 // templates, 2 the sheet libraries.
-std::string ImportFolder(int folderIndex);
+std::string import_folder(int folderIndex);
 
 // Runs the import dialog and inserts its text at the editor's caret. True
 // when text was inserted.
@@ -54,8 +54,8 @@ bool InsertDocument(OleRichEditCtrl& editor, int folderIndex,
 
 // The skeleton of new text modules: "Vorlagen/KV-eTEX Vorbelegung.kvx" of
 // the user data folder.
-std::string TextModuleSkeleton();
+std::string text_module_skeleton();
 
 // Saves the editor's selection as a text module built on the skeleton (the
 // skeleton file itself is not written). True when saved.
-bool SaveAsTextModule(OleRichEditCtrl& editor, const std::string& skeleton = TextModuleSkeleton());
+bool SaveAsTextModule(OleRichEditCtrl& editor, const std::string& skeleton = text_module_skeleton());

@@ -53,10 +53,10 @@ GridDlg::GridDlg() : ui::CDialog(IDD), m_templateFolder(GetUserDataDir() + "/vor
         const char* text;
         void (GridDlg::*handler)();
     } buttons[] = {
-        {kChangeWidth, "Gesamtbreite jetzt ändern", &GridDlg::OnChangeTotalWidth},
-        {kApplyCounts, "Jetzt ändern", &GridDlg::OnApplyCounts},
-        {kLoadTemplate, "Tabellenvorlage laden", &GridDlg::OnLoadTemplate},
-        {kSaveTemplate, "Als Vorlage speichern", &GridDlg::OnSaveTemplate},
+        {kChangeWidth, "Gesamtbreite jetzt ändern", &GridDlg::on_change_total_width},
+        {kApplyCounts, "Jetzt ändern", &GridDlg::on_apply_counts},
+        {kLoadTemplate, "Tabellenvorlage laden", &GridDlg::on_load_template},
+        {kSaveTemplate, "Als Vorlage speichern", &GridDlg::on_save_template},
     };
     for (const auto& b : buttons) {
         AddControl(b.id, ui::ControlKind::Button).SetWindowText(tr(b.text));
@@ -72,7 +72,7 @@ bool GridDlg::OnInitDialog()
 {
     UpdateData(false);
     m_selected = 0;
-    DrawSketch();
+    draw_sketch();
     return true;
 }
 
@@ -96,35 +96,35 @@ void GridDlg::DoDataExchange(ui::CDataExchange* dx)
     }
 }
 
-int GridDlg::ActiveRows() const
+int GridDlg::active_rows() const
 {
     int r = 0;
     while (r < static_cast<int>(m_rows.size()) && !m_rows[static_cast<std::size_t>(r)].deleted) ++r;
     return r;
 }
 
-int GridDlg::ColumnCount() const { return m_rows.empty() ? 0 : static_cast<int>(m_rows[0].cellBounds.size()); }
+int GridDlg::column_count() const { return m_rows.empty() ? 0 : static_cast<int>(m_rows[0].cellBounds.size()); }
 
-void GridDlg::DrawSketch()
+void GridDlg::draw_sketch()
 {
     if (m_rows.empty()) return;
     UpdateData(true);
     const double widthCm = m_rows[0].cellBounds.empty() ? 0.0 : m_rows[0].cellBounds.back() / kTwipsPerCm;
     m_widthLabel = width_label(widthCm);
-    m_rowCount = ActiveRows();
-    m_columns = ColumnCount();
+    m_rowCount = active_rows();
+    m_columns = column_count();
     UpdateData(false);
 }
 
 // Every row is checked before any is changed, so that a column too narrow in
 // a later row leaves the whole table as it was. "Alle gleichmäßig" on a
 // table without width gives every column the same share.
-void GridDlg::OnChangeTotalWidth()
+void GridDlg::on_change_total_width()
 {
     UpdateData(true);
     if (m_rows.empty() || m_rows[0].cellBounds.empty()) return;
     if (m_newWidth < 0.1) {
-        DrawSketch();
+        draw_sketch();
         return;
     }
     const int32_t target = cm_to_twips(m_newWidth);
@@ -163,10 +163,10 @@ void GridDlg::OnChangeTotalWidth()
             }
         }
     }
-    DrawSketch();
+    draw_sketch();
 }
 
-void GridDlg::OnApplyCounts()
+void GridDlg::on_apply_counts()
 {
     UpdateData(true);
     if (m_rows.empty()) return;
@@ -181,7 +181,7 @@ void GridDlg::OnApplyCounts()
         for (std::size_t r = 0; r < m_rows.size(); ++r) m_rows[r].deleted = static_cast<int>(r) >= wantedRows;
     }
     const int wantedColumns = m_columns;
-    if (wantedColumns != 0 && wantedColumns != ColumnCount()) {
+    if (wantedColumns != 0 && wantedColumns != column_count()) {
         for (RtfTableRow& row : m_rows) {
             const int32_t last = row.cellBounds.empty() ? 0 : row.cellBounds.back();
             for (int j = 1; static_cast<int>(row.cellBounds.size()) < wantedColumns; ++j) {
@@ -193,15 +193,15 @@ void GridDlg::OnApplyCounts()
             row.columnCount = wantedColumns;
         }
     }
-    DrawSketch();
+    draw_sketch();
 }
 
-void GridDlg::OnElementClicked(int element)
+void GridDlg::on_element_clicked(int element)
 {
     m_selected = element;
-    DrawSketch();
+    draw_sketch();
     m_menu.clear();
-    const int n = ColumnCount();
+    const int n = column_count();
     if (element >= 1 && element <= n) {
         m_menu.push_back({tr("Spalte löschen"), kDeleteColumn + element});
         m_menu.push_back({tr("Spalte einfügen LINKS"), kInsertLeft + element});
@@ -210,9 +210,9 @@ void GridDlg::OnElementClicked(int element)
 }
 
 // Only an inner border moves, and only as far as its neighbours in the first row.
-void GridDlg::OnElementMoved(double dxCm)
+void GridDlg::on_element_moved(double dxCm)
 {
-    const int n = ColumnCount();
+    const int n = column_count();
     if (m_rows.empty() || m_selected <= n || m_selected >= 2 * n) return;
     const auto k = static_cast<std::size_t>(m_selected - n);
     const int32_t d = static_cast<int32_t>(std::lround(dxCm * kTwipsPerCm));
@@ -222,10 +222,10 @@ void GridDlg::OnElementMoved(double dxCm)
     if (moved < left || moved > first[k]) return;
     for (RtfTableRow& row : m_rows)
         if (row.cellBounds.size() > k) row.cellBounds[k - 1] += d;
-    DrawSketch();
+    draw_sketch();
 }
 
-void GridDlg::OnSketchCommand(int command)
+void GridDlg::on_sketch_command(int command)
 {
     const int k = command % 1000;
     const int kind = command - k;
@@ -254,10 +254,10 @@ void GridDlg::OnSketchCommand(int command)
             ++row.columnCount;
         }
     }
-    DrawSketch();
+    draw_sketch();
 }
 
-void GridDlg::OnLoadTemplate()
+void GridDlg::on_load_template()
 {
     ui::FileDialogRequest request;
     request.open = true;
@@ -289,13 +289,13 @@ void GridDlg::OnLoadTemplate()
     }
     UpdateData(false);
     const int rows = m_rowCount;
-    DrawSketch();
+    draw_sketch();
     m_rowCount = rows;  // shown only; "Jetzt ändern" applies it
     m_columns = props.nCol;
     UpdateData(false);
 }
 
-void GridDlg::OnSaveTemplate()
+void GridDlg::on_save_template()
 {
     UpdateData(true);
     TableProp props;

@@ -43,18 +43,18 @@ public:
     void DoDataExchange(ui::CDataExchange* dx) override;
 
     // "Gesamtbreite jetzt ändern": every row or none is changed.
-    void OnChangeTotalWidth();
+    void on_change_total_width();
     // "Jetzt ändern": rows and columns to the counts.
-    void OnApplyCounts();
+    void on_apply_counts();
     // A click on a sketch element, a horizontal move of it (cm), a command
     // of the sketch's context menu.
-    void OnElementClicked(int element);
-    void OnElementMoved(double dxCm);
-    void OnSketchCommand(int command);
-    void OnLoadTemplate();
-    void OnSaveTemplate();
+    void on_element_clicked(int element);
+    void on_element_moved(double dxCm);
+    void on_sketch_command(int command);
+    void on_load_template();
+    void on_save_template();
     // Recomputes what the sketch and the counts show from the rows.
-    void DrawSketch();
+    void draw_sketch();
 
     // The context-menu entries offered for the selected column.
     struct MenuEntry {
@@ -73,6 +73,6 @@ public:
     std::string m_templateFolder;
 
 private:
-    int ActiveRows() const;
-    int ColumnCount() const;
+    int active_rows() const;
+    int column_count() const;
 };

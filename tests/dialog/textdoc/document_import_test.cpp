@@ -43,7 +43,7 @@ protected:
     {
         responder.modalScript = [path, selStart, selEnd](ui::CDialog& d) {
             auto& dlg = dynamic_cast<CeTEXDlgImportDoc&>(d);
-            dlg.OnFileChanged(path);
+            dlg.on_file_changed(path);
             dlg.m_preview.SetSelection(selStart, selEnd);
             dlg.OnOK();
             if (!dlg.Ended()) dlg.OnCancel();
@@ -69,7 +69,7 @@ TEST(DocumentText, OldFilesOfTheSheetProgramKeepTheTextInInput)
         const int32_t doc = KVDOM_OpenDoc(path.c_str());
         const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
         const int32_t expected = c.oldLayout ? input : KVDOM_FindFirstChild(input, "eTEX");
-        EXPECT_EQ(FindTextElement(KVDOM_GetRootElement(doc)), expected) << c.progname << " " << c.version;
+        EXPECT_EQ(find_text_element(KVDOM_GetRootElement(doc)), expected) << c.progname << " " << c.version;
         KVDOM_CloseDoc(doc);
     }
 }
@@ -117,7 +117,7 @@ TEST_F(DocumentImport, TextModuleHoldsTheSelectionOnTheSkeleton)
     responder.fileAnswers = {module};
     ASSERT_TRUE(SaveAsTextModule(editor, skeleton));
     const int32_t doc = KVDOM_OpenDoc(module.c_str());
-    const int32_t element = FindTextElement(KVDOM_GetRootElement(doc));
+    const int32_t element = find_text_element(KVDOM_GetRootElement(doc));
     EXPECT_EQ(kvdom::GetString(element, "marke"), "Vorlage");
     SubData back;
     back.ReadData(element);
@@ -126,7 +126,7 @@ TEST_F(DocumentImport, TextModuleHoldsTheSelectionOnTheSkeleton)
     EXPECT_EQ(back.m_pages.Text(0).find("Vorher"), std::string::npos);
     // the skeleton stays as it was
     const int32_t original = KVDOM_OpenDoc(skeleton.c_str());
-    EXPECT_EQ(KVDOM_GetBinDataLength(FindTextElement(KVDOM_GetRootElement(original)), "rtfData"), 3);
+    EXPECT_EQ(KVDOM_GetBinDataLength(find_text_element(KVDOM_GetRootElement(original)), "rtfData"), 3);
     KVDOM_CloseDoc(original);
 
     // a missing skeleton is said, nothing is written

@@ -108,23 +108,23 @@ TEST_F(TableEditor, ColumnCommands)
 {
     // inserting left of a column 2000 wide at boundary 5000 gives 4000 before it
     open({row_of({3000, 5000, 8000})});
-    dlg.OnElementClicked(2);
+    dlg.on_element_clicked(2);
     ASSERT_EQ(dlg.m_menu.size(), 3u);
     EXPECT_EQ(dlg.m_menu[1].text, "Spalte einfügen LINKS");
-    dlg.OnSketchCommand(dlg.m_menu[1].command);
+    dlg.on_sketch_command(dlg.m_menu[1].command);
     EXPECT_EQ(bounds(), (std::vector<int32_t>{3000, 4000, 5000, 8000}));
     EXPECT_EQ(dlg.m_rows[0].cellTexts[1], " ");
     EXPECT_EQ(dlg.GetDlgItem(GridDlg::kColumns)->GetWindowText(), "4");
     // inserting right moves the boundary to 4000 and puts the copy 5000 after it
     dlg.m_rows = {row_of({3000, 5000, 8000})};
-    dlg.OnSketchCommand(GridDlg::kInsertRight + 2);
+    dlg.on_sketch_command(GridDlg::kInsertRight + 2);
     EXPECT_EQ(bounds(), (std::vector<int32_t>{3000, 4000, 5000, 8000}));
     EXPECT_EQ(dlg.m_rows[0].cellTexts[2], "");
     // deleting an inner column keeps the width, deleting the last narrows it
     dlg.m_rows = {row_of({3000, 5000, 8000})};
-    dlg.OnSketchCommand(GridDlg::kDeleteColumn + 2);
+    dlg.on_sketch_command(GridDlg::kDeleteColumn + 2);
     EXPECT_EQ(bounds(), (std::vector<int32_t>{3000, 8000}));
-    dlg.OnSketchCommand(GridDlg::kDeleteColumn + 2);
+    dlg.on_sketch_command(GridDlg::kDeleteColumn + 2);
     EXPECT_EQ(bounds(), (std::vector<int32_t>{3000}));
     EXPECT_EQ(dlg.m_rows[0].columnCount, 1);
 }
@@ -132,13 +132,13 @@ TEST_F(TableEditor, ColumnCommands)
 TEST_F(TableEditor, BordersMoveOnlyBetweenTheirNeighbours)
 {
     open({row_of({2000, 4000, 6000}), row_of({2000, 4000, 6000})});
-    dlg.OnElementClicked(3 + 1);  // the border after column 1
-    dlg.OnElementMoved(-4.0);     // left of 0: nothing
+    dlg.on_element_clicked(3 + 1);  // the border after column 1
+    dlg.on_element_moved(-4.0);     // left of 0: nothing
     EXPECT_EQ(bounds(), (std::vector<int32_t>{2000, 4000, 6000}));
-    dlg.OnElementMoved(1.0);  // 567 twips in every row
+    dlg.on_element_moved(1.0);  // 567 twips in every row
     EXPECT_EQ(bounds(1), (std::vector<int32_t>{2567, 4000, 6000}));
-    dlg.OnElementClicked(2);  // a column box does not move
-    dlg.OnElementMoved(1.0);
+    dlg.on_element_clicked(2);  // a column box does not move
+    dlg.on_element_moved(1.0);
     EXPECT_EQ(bounds(), (std::vector<int32_t>{2567, 4000, 6000}));
 }
 
