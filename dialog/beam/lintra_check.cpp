@@ -262,5 +262,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
             messages.push_back(
                 Message("Die Öffnung %d liegt an einem Knoten, der nicht existiert", static_cast<int>(k) + 1));
     }
+    // A snow load or velocity pressure the roof-load library could not give.
+    klimaLast.CheckPlausibility(messages);
     return messages.empty();
 }

@@ -95,47 +95,6 @@ bool HasNoLength(int kind)
     return kind == kLoadImposedDeformation || kind == kLoadPointMoment || kind == kLoadPointOrMoment;
 }
 
-void HausData::ResetFlatRoof()
-{
-    flatRoofKind = 0;
-    AttikaHoehe = 0.0;
-    Ausrundungsradius = 0.0;
-    Abschraegungswinkel = 0.0;
-}
-
-void KlimaLastData::Reset()
-{
-    NormEC = 1;
-    NormNAD = 1;
-    schneeKlima = 5;
-    schneeCe = 1.0;
-    schneeCt = 1.0;
-    schneeCest = 2.3;
-    windCo = 1.0;
-    schneeZone = 0;
-    schneeGelaendeH = 100.0;
-    sk = 0.65;
-    schneeZusatzBetrachtung = 0;
-    schneeGitterL = 0.0;
-    schneeGitterR = 0.0;
-    schneeAnsammHL = 0.0;
-    schneeAnsammHR = 0.0;
-    schneeAnsammSL = 0;
-    schneeAnsammSR = 0;
-    schneeAbminTraufe = 0.0;
-    iWindZone = 0;
-    windGelKat = 3;
-    windBauH = 13.0;
-    q = 0.6;
-    windLNicht = windRNicht = windGNicht = windRandNicht = windMitteNicht = 0;
-    txtbundesland.clear();
-    txtlandkreis.clear();
-    txtgemeinde.clear();
-    schneeZoneDesc.clear();
-    windZoneDesc.clear();
-    windGelKatDesc.clear();
-}
-
 LintraData::LintraData()
 {
     m_annotations.clear();

@@ -7,6 +7,7 @@
 #include "base_data.h"
 #include "exposure_classes.h"
 #include "formula_value.h"
+#include "klima_data.h"
 #include "support_data.h"
 #include "mate_handler.h"
 #include "rf_data.h"
@@ -99,45 +100,6 @@ struct CLochRecord {
     CFormulaValue xa, z, b, h, d1o, d2u, As1uMin, As2uMin, As1oMin, As2oMin;
     int iModus = 0;
     int spare = 0;
-};
-
-// Building geometry of the climate-load block (element "haus").
-struct HausData {
-    int activate = 0;
-    CFormulaValue l, b, further, al, lkl, lkr, lku, lko;
-    int SattelDach = 0;
-    CFormulaValue xa, ya;
-    CFormulaValue e = 1.0;
-    int flatRoofKind = 0;
-    CFormulaValue AttikaHoehe, Ausrundungsradius, Abschraegungswinkel;
-
-    void ResetFlatRoof();
-    void WriteData(int32_t klimalast);
-    void ReadData(int32_t klimalast);
-};
-
-// Input of the snow and wind load generator (element "klimalast").
-struct KlimaLastData {
-    KlimaLastData() { Reset(); }
-    HausData haus;
-    int NormEC = 1, NormNAD = 1, schneeKlima = 5;
-    CFormulaValue schneeCe, schneeCt, schneeCest, windCo;
-    int schneeZone = 0;
-    CFormulaValue schneeGelaendeH, sk;
-    int schneeZusatzBetrachtung = 0;
-    CFormulaValue schneeGitterL, schneeGitterR, schneeAnsammHL, schneeAnsammHR;
-    int schneeAnsammSL = 0, schneeAnsammSR = 0;
-    CFormulaValue schneeAbminTraufe;
-    int iWindZone = 0, windGelKat = 3;
-    CFormulaValue windBauH, q;
-    int windLNicht = 0, windRNicht = 0, windGNicht = 0, windRandNicht = 0, windMitteNicht = 0;
-    std::string txtbundesland, txtlandkreis, txtgemeinde;
-    std::string schneeZoneDesc, windZoneDesc, windGelKatDesc;
-
-    // The defaults of every climate value; the house data keeps its values.
-    void Reset();
-    void WriteData(int32_t input);
-    void ReadData(int32_t input);
 };
 
 // One material of the position: sub-category, object name and the

@@ -3,76 +3,164 @@
 #include "dlg_services.h"
 #include "kvdom.h"
 
-namespace loads {
-
 namespace {
 
-struct IntField {
+int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
+
+int32_t FindOrAdd(int32_t parent, const char* name)
+{
+    const int32_t found = Child(parent, name);
+    return found || parent == 0 ? found : KVDOM_AddChildElement(parent, name);
+}
+
+struct IntKey {
     const char* key;
-    int32_t KlimaLastData::*field;
+    int KlimaLastData::*member;
 };
-struct ValueField {
+struct ValueKey {
     const char* key;
-    CFormulaValue KlimaLastData::*field;
+    CFormulaValue KlimaLastData::*member;
+};
+struct TextKey {
+    const char* key;
+    std::string KlimaLastData::*member;
+};
+struct HausValueKey {
+    const char* key;
+    CFormulaValue HausData::*member;
 };
 
-const IntField kInts[] = {
+// The block's keys in the order they are written; "schneeAbminTraufe" is read
+// on its own (a block without it reads 1.0).
+const IntKey kHeadInts[] = {
     {"NormEC", &KlimaLastData::NormEC},
     {"NormNAD", &KlimaLastData::NormNAD},
     {"schneeKlima", &KlimaLastData::schneeKlima},
-    {"schneeZone", &KlimaLastData::schneeZone},
-    {"schneeZusatzBetrachtung", &KlimaLastData::schneeZusatzBetrachtung},
-    {"schneeAnsammSL", &KlimaLastData::schneeAnsammSL},
-    {"schneeAnsammSR", &KlimaLastData::schneeAnsammSR},
-    {"iWindZone", &KlimaLastData::iWindZone},
-    {"windGelKat", &KlimaLastData::windGelKat},
-    {"windLNicht", &KlimaLastData::windLNicht},
-    {"windRNicht", &KlimaLastData::windRNicht},
-    {"windGNicht", &KlimaLastData::windGNicht},
-    {"windRandNicht", &KlimaLastData::windRandNicht},
-    {"windMitteNicht", &KlimaLastData::windMitteNicht},
-    {"skUngueltig", &KlimaLastData::skInvalid},
-    {"qUngueltig", &KlimaLastData::qInvalid},
 };
-
-const ValueField kValues[] = {
+const ValueKey kCoefficients[] = {
+    {"schneeCest", &KlimaLastData::schneeCest},
     {"schneeCe", &KlimaLastData::schneeCe},
     {"schneeCt", &KlimaLastData::schneeCt},
-    {"schneeCest", &KlimaLastData::schneeCest},
     {"windCo", &KlimaLastData::windCo},
+};
+const IntKey kSnowZone[] = {{"schneeZone", &KlimaLastData::schneeZone}};
+const ValueKey kSnowGround[] = {
     {"schneeGelaendeH", &KlimaLastData::schneeGelaendeH},
     {"sk", &KlimaLastData::sk},
+};
+const IntKey kSnowExceptional[] = {{"schneeZusatzBetrachtung", &KlimaLastData::schneeZusatzBetrachtung}};
+const ValueKey kSnowDrift[] = {
     {"schneeGitterL", &KlimaLastData::schneeGitterL},
     {"schneeGitterR", &KlimaLastData::schneeGitterR},
     {"schneeAnsammHL", &KlimaLastData::schneeAnsammHL},
     {"schneeAnsammHR", &KlimaLastData::schneeAnsammHR},
-    {"schneeAbminTraufe", &KlimaLastData::schneeAbminTraufe},
+};
+const IntKey kSnowDriftSides[] = {
+    {"schneeAnsammSL", &KlimaLastData::schneeAnsammSL},
+    {"schneeAnsammSR", &KlimaLastData::schneeAnsammSR},
+};
+const IntKey kWindCodes[] = {
+    {"iWindZone", &KlimaLastData::iWindZone},
+    {"windGelKat", &KlimaLastData::windGelKat},
+};
+const ValueKey kWindValues[] = {
     {"windBauH", &KlimaLastData::windBauH},
     {"q", &KlimaLastData::q},
 };
-
-struct HausValue {
-    const char* key;
-    CFormulaValue HausData::*field;
+const IntKey kWindSwitches[] = {
+    {"windLNicht", &KlimaLastData::windLNicht},         {"windRNicht", &KlimaLastData::windRNicht},
+    {"windGNicht", &KlimaLastData::windGNicht},         {"windRandNicht", &KlimaLastData::windRandNicht},
+    {"windMitteNicht", &KlimaLastData::windMitteNicht},
 };
-const HausValue kHausValues[] = {
+const TextKey kSiteTexts[] = {
+    {"txtbundesland", &KlimaLastData::txtbundesland},
+    {"txtlandkreis", &KlimaLastData::txtlandkreis},
+    {"txtgemeinde", &KlimaLastData::txtgemeinde},
+};
+// Marks of a value that could not be computed; absent in older documents.
+const IntKey kInvalidMarks[] = {
+    {"skUngueltig", &KlimaLastData::skInvalid},
+    {"qUngueltig", &KlimaLastData::qInvalid},
+};
+const HausValueKey kHausValues[] = {
     {"l", &HausData::l},     {"b", &HausData::b},     {"al", &HausData::al},   {"lkl", &HausData::lkl},
     {"lkr", &HausData::lkr}, {"lku", &HausData::lku}, {"lko", &HausData::lko}, {"xa", &HausData::xa},
     {"ya", &HausData::ya},   {"e", &HausData::e},
 };
-const HausValue kFlatRoofValues[] = {{"AttikaHoehe", &HausData::AttikaHoehe},
-                                     {"Ausrundungsradius", &HausData::Ausrundungsradius},
-                                     {"Abschraegungswinkel", &HausData::Abschraegungswinkel}};
+const HausValueKey kFlatRoofValues[] = {{"AttikaHoehe", &HausData::AttikaHoehe},
+                                        {"Ausrundungsradius", &HausData::Ausrundungsradius},
+                                        {"Abschraegungswinkel", &HausData::Abschraegungswinkel}};
 
-int32_t child(int32_t parent, const char* name, bool create)
+// Display texts written beside the codes for the report.
+const char* const kSnowZoneTexts[] = {"Zone 1", "Zone 1a", "Zone 2", "Zone 2a", "Zone 3"};
+const char* const kWindZoneTexts[] = {"Zone 1", "Zone 2", "Zone 3", "Zone 4"};
+const char* const kTerrainTexts[] = {"Geländekategorie I",     "Mischprofil Küste",    "Geländekategorie II",
+                                     "Mischprofil Binnenland", "Geländekategorie III", "Geländekategorie IV"};
+
+template <std::size_t N>
+void derive_text(int index, const char* const (&texts)[N], std::string& text)
 {
-    const int32_t found = KVDOM_FindFirstChild(parent, name);
-    return found || !create || parent == 0 ? found : KVDOM_AddChildElement(parent, name);
+    if (index >= 0 && static_cast<std::size_t>(index) < N) text = texts[index];
+}
+
+template <typename Key, std::size_t N>
+void write_ints(int32_t e, const Key (&keys)[N], const KlimaLastData& d)
+{
+    for (const Key& k : keys) KVDOM_SetInt(e, k.key, d.*k.member);
+}
+template <typename Key, std::size_t N>
+void read_ints(int32_t e, const Key (&keys)[N], KlimaLastData& d)
+{
+    for (const Key& k : keys) d.*k.member = KVDOM_GetInt(e, k.key);
+}
+template <std::size_t N>
+void write_values(int32_t e, const ValueKey (&keys)[N], KlimaLastData& d)
+{
+    for (const ValueKey& k : keys) (d.*k.member).WriteToDocElement(e, k.key);
+}
+template <std::size_t N>
+void read_values(int32_t e, const ValueKey (&keys)[N], KlimaLastData& d)
+{
+    for (const ValueKey& k : keys) (d.*k.member).ReadFromDocElement(e, k.key);
 }
 
 }  // namespace
 
-void KlimaLastData::SetDefaults()
+void HausData::ResetFlatRoof()
+{
+    flatRoofKind = 0;
+    AttikaHoehe = 0.0;
+    Ausrundungsradius = 0.0;
+    Abschraegungswinkel = 0.0;
+}
+
+void HausData::WriteData(int32_t klimalast)
+{
+    const int32_t haus = FindOrAdd(klimalast, "haus");
+    const int32_t flat = FindOrAdd(haus, "flachdach");
+    KVDOM_SetInt(haus, "activate", activate);
+    for (const HausValueKey& k : kHausValues) (this->*k.member).WriteToDocElement(haus, k.key);
+    KVDOM_SetInt(haus, "SattelDach", SattelDach);
+    KVDOM_SetInt(flat, "Art", flatRoofKind);
+    for (const HausValueKey& k : kFlatRoofValues) (this->*k.member).WriteToDocElement(flat, k.key);
+}
+
+void HausData::ReadData(int32_t klimalast)
+{
+    *this = HausData{};
+    const int32_t haus = Child(klimalast, "haus");
+    if (haus == 0) return;
+    activate = KVDOM_GetInt(haus, "activate");
+    for (const HausValueKey& k : kHausValues) (this->*k.member).ReadFromDocElement(haus, k.key);
+    SattelDach = KVDOM_GetInt(haus, "SattelDach");
+    ResetFlatRoof();
+    if (const int32_t flat = Child(haus, "flachdach")) {
+        flatRoofKind = KVDOM_GetInt(flat, "Art");
+        for (const HausValueKey& k : kFlatRoofValues) (this->*k.member).ReadFromDocElement(flat, k.key);
+    }
+}
+
+void KlimaLastData::Reset()
 {
     NormEC = 1;
     NormNAD = 1;
@@ -93,52 +181,58 @@ void KlimaLastData::SetDefaults()
     windBauH = 13.0;
     q = 0.6;
     windLNicht = windRNicht = windGNicht = windRandNicht = windMitteNicht = 0;
-    txtbundesland.clear();
-    txtlandkreis.clear();
-    txtgemeinde.clear();
-    haus = HausData{};
+    for (std::string* t :
+         {&txtbundesland, &txtlandkreis, &txtgemeinde, &schneeZoneDesc, &windZoneDesc, &windGelKatDesc})
+        t->clear();
     skInvalid = qInvalid = 0;
-}
-
-void KlimaLastData::ReadData(int32_t input)
-{
-    int32_t block = child(input, "klimalast", false);
-    if (block == 0) block = child(child(input, "steu", false), "klimalast", false);
-    if (block == 0) return;
-    for (const IntField& f : kInts) this->*f.field = KVDOM_GetIntWithDefault(block, f.key, this->*f.field, 1);
-    for (const ValueField& f : kValues)
-        if (KVDOM_GetType(block, f.key) != KVDOM_TYPE_NONE) (this->*f.field).ReadFromDocElement(block, f.key);
-    txtbundesland = kvdom::GetString(block, "txtbundesland");
-    txtlandkreis = kvdom::GetString(block, "txtlandkreis");
-    txtgemeinde = kvdom::GetString(block, "txtgemeinde");
-    if (const int32_t h = KVDOM_FindFirstChild(block, "haus")) {
-        haus.activate = KVDOM_GetInt(h, "activate");
-        haus.SattelDach = KVDOM_GetInt(h, "SattelDach");
-        for (const HausValue& v : kHausValues) (haus.*v.field).ReadFromDocElement(h, v.key);
-        if (const int32_t flat = KVDOM_FindFirstChild(h, "flachdach")) {
-            haus.Art = KVDOM_GetInt(flat, "Art");
-            for (const HausValue& v : kFlatRoofValues) (haus.*v.field).ReadFromDocElement(flat, v.key);
-        }
-    }
 }
 
 void KlimaLastData::WriteData(int32_t input)
 {
-    // where the calculation reads it
-    const int32_t block = child(input, "klimalast", true);
-    if (block == 0) return;
-    for (const IntField& f : kInts) KVDOM_SetInt(block, f.key, this->*f.field);
-    for (const ValueField& f : kValues) CFormulaValue::WriteToDoc(block, f.key, this->*f.field);
-    KVDOM_SetString(block, "txtbundesland", txtbundesland.c_str());
-    KVDOM_SetString(block, "txtlandkreis", txtlandkreis.c_str());
-    KVDOM_SetString(block, "txtgemeinde", txtgemeinde.c_str());
-    const int32_t h = child(block, "haus", true);
-    KVDOM_SetInt(h, "activate", haus.activate);
-    KVDOM_SetInt(h, "SattelDach", haus.SattelDach);
-    for (const HausValue& v : kHausValues) CFormulaValue::WriteToDoc(h, v.key, haus.*v.field);
-    const int32_t flat = child(h, "flachdach", true);
-    KVDOM_SetInt(flat, "Art", haus.Art);
-    for (const HausValue& v : kFlatRoofValues) CFormulaValue::WriteToDoc(flat, v.key, haus.*v.field);
+    const int32_t e = FindOrAdd(input, "klimalast");
+    if (e == 0) return;
+    haus.WriteData(e);
+    write_ints(e, kHeadInts, *this);
+    write_values(e, kCoefficients, *this);
+    write_ints(e, kSnowZone, *this);
+    write_values(e, kSnowGround, *this);
+    write_ints(e, kSnowExceptional, *this);
+    write_values(e, kSnowDrift, *this);
+    write_ints(e, kSnowDriftSides, *this);
+    schneeAbminTraufe.WriteToDocElement(e, "schneeAbminTraufe");
+    write_ints(e, kWindCodes, *this);
+    write_values(e, kWindValues, *this);
+    write_ints(e, kWindSwitches, *this);
+    for (const TextKey& k : kSiteTexts) KVDOM_SetString(e, k.key, (this->*k.member).c_str());
+    derive_text(schneeZone, kSnowZoneTexts, schneeZoneDesc);
+    derive_text(iWindZone, kWindZoneTexts, windZoneDesc);
+    derive_text(windGelKat, kTerrainTexts, windGelKatDesc);
+    KVDOM_SetString(e, "schneeZoneDesc", schneeZoneDesc.c_str());
+    KVDOM_SetString(e, "windZoneDesc", windZoneDesc.c_str());
+    KVDOM_SetString(e, "windGelKatDesc", windGelKatDesc.c_str());
+    write_ints(e, kInvalidMarks, *this);
+}
+
+void KlimaLastData::ReadData(int32_t input)
+{
+    Reset();
+    int32_t e = Child(input, "klimalast");
+    if (e == 0) e = Child(Child(input, "steu"), "klimalast");
+    if (e == 0) return;
+    haus.ReadData(e);
+    read_ints(e, kHeadInts, *this);
+    read_values(e, kCoefficients, *this);
+    read_ints(e, kSnowZone, *this);
+    read_values(e, kSnowGround, *this);
+    read_ints(e, kSnowExceptional, *this);
+    read_values(e, kSnowDrift, *this);
+    read_ints(e, kSnowDriftSides, *this);
+    schneeAbminTraufe = CFormulaValue::ReadFromDocDefault(e, "schneeAbminTraufe", CFormulaValue(1.0), true);
+    read_ints(e, kWindCodes, *this);
+    read_values(e, kWindValues, *this);
+    read_ints(e, kWindSwitches, *this);
+    for (const TextKey& k : kSiteTexts) this->*k.member = kvdom::GetString(e, k.key);
+    read_ints(e, kInvalidMarks, *this);
 }
 
 void KlimaLastData::CheckPlausibility(std::vector<std::string>& messages) const
@@ -152,5 +246,3 @@ void KlimaLastData::CheckPlausibility(std::vector<std::string>& messages) const
                                           "Der Böengeschwindigkeitsdruck q konnte für die Eingaben nicht ermittelt "
                                           "werden; der angezeigte Wert ist ungültig."));
 }
-
-}  // namespace loads

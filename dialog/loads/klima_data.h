@@ -1,7 +1,9 @@
-// The position's climate-load block ("klimalast" under "input", where the
-// calculation reads it; one under "input" > "steu" is read too): norm,
-// snow and wind parameters of the site, and the house geometry from which the
-// calculation derives snow and wind loads.
+// The position's climate-load block: norm, snow and wind parameters of the
+// site and the house geometry from which the calculation derives snow and
+// wind loads. It is stored as the element "klimalast" under "input", where
+// the calculation reads it; a block found only under "input" > "steu" is read
+// too. The beam model holds one, and the climate-load dialogs edit working
+// copies of it.
 #pragma once
 
 #include "formula_value.h"
@@ -10,49 +12,49 @@
 #include <string>
 #include <vector>
 
-// Until the beam model and the climate dialogs share one block (the beam model
-// holds its own copy of these records), the dialogs' copy lives in a namespace
-// of its own.
-namespace loads {
-
+// Building geometry of the climate-load block (element "haus").
 struct HausData {
-    int32_t activate = 0;
-    CFormulaValue l, b, al, lkl, lkr, lku, lko, xa, ya, e;
-    int32_t SattelDach = 0;
-    int32_t Art = 0;  // flat-roof form 0..3 ("flachdach")
+    int activate = 0;
+    CFormulaValue l, b, further, al, lkl, lkr, lku, lko;
+    int SattelDach = 0;
+    CFormulaValue xa, ya;
+    CFormulaValue e = 1.0;
+    int flatRoofKind = 0;  // flat-roof form 0..3 ("flachdach" > "Art")
     CFormulaValue AttikaHoehe, Ausrundungsradius, Abschraegungswinkel;
-    CFormulaValue extra;  // the further value without a document key
+
+    void ResetFlatRoof();
+    void WriteData(int32_t klimalast);
+    void ReadData(int32_t klimalast);
 };
 
+// Input of the snow and wind load generator (element "klimalast").
 struct KlimaLastData {
-    KlimaLastData() { SetDefaults(); }
-    void SetDefaults();
-    // Reads and writes the element "klimalast" under "input" (created when missing).
-    void ReadData(int32_t input);
+    KlimaLastData() { Reset(); }
+    HausData haus;
+    int NormEC = 1, NormNAD = 1, schneeKlima = 5;
+    CFormulaValue schneeCe, schneeCt, schneeCest, windCo;
+    int schneeZone = 0;
+    CFormulaValue schneeGelaendeH, sk;
+    int schneeZusatzBetrachtung = 0;
+    CFormulaValue schneeGitterL, schneeGitterR, schneeAnsammHL, schneeAnsammHR;
+    int schneeAnsammSL = 0, schneeAnsammSR = 0;
+    CFormulaValue schneeAbminTraufe;
+    int iWindZone = 0, windGelKat = 3;
+    CFormulaValue windBauH, q;
+    int windLNicht = 0, windRNicht = 0, windGNicht = 0, windRandNicht = 0, windMitteNicht = 0;
+    std::string txtbundesland, txtlandkreis, txtgemeinde;
+    std::string schneeZoneDesc, windZoneDesc, windGelKatDesc;
+    // sk or q could not be computed for the current inputs: the value shown is
+    // the last valid one and may not be used ("skUngueltig", "qUngueltig").
+    int skInvalid = 0, qInvalid = 0;
+
+    // The defaults of every climate value; the house data keeps its values.
+    void Reset();
+    // Writes the element "klimalast" under "input" (created when missing).
     void WriteData(int32_t input);
+    // Reads it back; without the element every value takes its default.
+    void ReadData(int32_t input);
     // Messages of the plausibility check: a snow load or velocity pressure that
     // could not be computed stands invalid and stops the calculation.
     void CheckPlausibility(std::vector<std::string>& messages) const;
-
-    int32_t NormEC = 1, NormNAD = 1, schneeKlima = 5;
-    CFormulaValue schneeCe, schneeCt, schneeCest, windCo;
-    int32_t schneeZone = 0;
-    CFormulaValue schneeGelaendeH, sk;
-    int32_t schneeZusatzBetrachtung = 0;
-    CFormulaValue schneeGitterL, schneeGitterR, schneeAnsammHL, schneeAnsammHR;
-    int32_t schneeAnsammSL = 0, schneeAnsammSR = 0;
-    CFormulaValue schneeAbminTraufe;
-    int32_t iWindZone = 0, windGelKat = 3;
-    CFormulaValue windBauH, q;
-    int32_t windLNicht = 0, windRNicht = 0, windGNicht = 0, windRandNicht = 0, windMitteNicht = 0;
-    std::string txtbundesland, txtlandkreis, txtgemeinde;
-    HausData haus;
-    // sk or q could not be computed for the current inputs: the value shown is
-    // the last valid one and may not be used ("skUngueltig", "qUngueltig").
-    int32_t skInvalid = 0, qInvalid = 0;
 };
-
-}  // namespace loads
-
-using loads::HausData;
-using loads::KlimaLastData;

@@ -41,7 +41,8 @@ bool plain_position_name(const std::string& name)
 
 }  // namespace
 
-std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts)
+std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts,
+                          bool textsAreRtf)
 {
     std::string out = kTableHeader;
     for (int r = 0; r < rows; ++r) {
@@ -54,7 +55,8 @@ std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths,
         out += "\\pard\\intbl";
         for (int c = 0; c < columns; ++c) {
             const size_t i = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
-            if (i < texts.size() && !texts[i].empty()) out += " " + rtf::escape_text(texts[i]);
+            if (i < texts.size() && !texts[i].empty())
+                out += " " + (textsAreRtf ? texts[i] : rtf::escape_text(texts[i]));
             out += "\\cell";
         }
         out += "\\row";
@@ -138,9 +140,9 @@ void OleRichEditCtrl::Replace(const std::string& text, const std::string& replac
 }
 
 void OleRichEditCtrl::InsertRtfTable(int rows, int columns, const std::vector<int>& widths,
-                                     const std::vector<std::string>& texts)
+                                     const std::vector<std::string>& texts, bool textsAreRtf)
 {
-    m_editor.load_rtf(BuildRtfTable(rows, columns, widths, texts), true);
+    m_editor.load_rtf(BuildRtfTable(rows, columns, widths, texts, textsAreRtf), true);
 }
 
 bool OleRichEditCtrl::PreTranslateKey(int key)

@@ -22,8 +22,10 @@ inline constexpr int kCtrlF = 6, kCtrlK = 11, kCtrlU = 21;
 
 // An RTF document holding one table: rows x columns cells with the column
 // widths (twips) and the cell texts (row-major; missing or empty texts give
-// empty cells).
-std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts);
+// empty cells). The texts are plain text, escaped here, unless `textsAreRtf`
+// says they are RTF already (whose outside parts the caller escaped).
+std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts,
+                          bool textsAreRtf = false);
 
 class OleRichEditCtrl {
 public:
@@ -60,7 +62,8 @@ public:
     int GetZoom() const { return m_editor.zoom(); }
     void SetZoom(int percent) { m_editor.set_zoom(percent); }
 
-    void InsertRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts);
+    void InsertRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts,
+                        bool textsAreRtf = false);
 
     // The keys of the control: true when the key was taken.
     bool PreTranslateKey(int key);

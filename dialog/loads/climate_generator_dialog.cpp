@@ -1,0 +1,155 @@
+#include "climate_generator_dialog.h"
+
+#include "base_data.h"
+#include "dlg_services.h"
+#include "snow_wind_dialog.h"
+
+namespace {
+
+std::string tr(const char* text) { return TranslateInput("vektra_i_common", "KlimaLast", text); }
+
+// The edge-detail row each flat-roof form shows below the roof-form row.
+int shown_detail_row(int roofForm)
+{
+    switch (roofForm) {
+    case CKlimaHausGrid::kParapet:
+        return CKlimaHausGrid::kParapetHeight;
+    case CKlimaHausGrid::kRoundedEaves:
+        return CKlimaHausGrid::kRoundingRadius;
+    case CKlimaHausGrid::kBevelledEaves:
+        return CKlimaHausGrid::kBevelAngle;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+void CKlimaHausGrid::FillGrid()
+{
+    m_roofForms = {tr("Flachdach mit scharfkantiger Traufe"), tr("Flachdach mit Attika"),
+                   tr("Flachdach mit abgerundetem Traufenbereich"), tr("Flachdach mit abgeschrägtem Traufenbereich")};
+    m_sTitle = tr("Gebäudegeometrie und Lage des Trägers");
+    m_captions.clear();
+    m_fields.clear();
+    m_kinds.clear();
+    m_printFormats.clear();
+    m_unitFactors.clear();
+    m_choices.clear();
+    static HausData none;
+    HausData& h = m_pHaus ? *m_pHaus : none;
+    AddCheckRow(tr("Klimalast-Generator aktivieren)"), &h.activate);
+    AddValueRow(tr("Dachneigung quer zumTräger"), &h.al, "%6.2lf °");
+    AddValueRow(tr("Dachlänge"), &h.l, "%6.2lf m");
+    AddValueRow(tr("Dachtiefe"), &h.b, "%6.2lf m");
+    AddValueRow(tr("Abstand Träger - Traufenrand"), &h.ya, "%6.2lf m");
+    AddValueRow(tr("Abstand Träger - linke Giebelseite"), &h.xa, "%6.2lf m");
+    AddValueRow(tr("Kragarmlänge an Traufe"), &h.lku, "%6.2lf m");
+    AddValueRow(tr("Kragarmlänge am First"), &h.lko, "%6.2lf m");
+    AddValueRow(tr("Lasteinzugsbreite"), &h.e, "%6.2lf m");
+    AddCheckRow(tr("Gebäude hat Satteldachform (Windlasten)"), &h.SattelDach);
+    AddListRow(tr("Flachdachform (Dachneigung < 5%"), &h.flatRoofKind, m_roofForms);
+    AddValueRow(tr("Attikahöhe"), &h.AttikaHoehe, "%5.2lf m");
+    AddValueRow(tr("Ausrundungsradius"), &h.Ausrundungsradius, "%5.2lf m");
+    AddValueRow(tr("Abschrägungswinkel"), &h.Abschraegungswinkel, "%5.2lf °");
+    COptionGrid::FillGrid();
+    SetColumnWidth(0, 50);
+    SetColumnWidth(1, 50);
+    AdjustLayout();
+    m_roofFormRow = kRoofForm;
+    for (int row = kParapetHeight; row <= kBevelAngle; ++row) ShowRow(row, row == shown_detail_row(h.flatRoofKind));
+}
+
+void CKlimaHausGrid::OnCellChanged(int row, int col, int kind)
+{
+    if (kind == kKindList) OnComboChanged(row, col, GetCellChoice(row, col));
+}
+
+// Hidden rows keep their values; an unknown form leaves the rows as they are.
+void CKlimaHausGrid::OnComboChanged(int row, int col, int index)
+{
+    if (row != m_roofFormRow || col != 1) return;
+    if (index < kSharpEaves || index > kBevelledEaves) return;
+    for (int r = kParapetHeight; r <= kBevelAngle; ++r) ShowRow(r, r == shown_detail_row(index));
+    Redraw(false);
+}
+
+KlimaLast::KlimaLast() : ui::CDialog(IDD)
+{
+    AddControl(kGrid, ui::ControlKind::Graphic);
+    AddControl(kClimateLoads, ui::ControlKind::Button).SetWindowText(tr("Klima-Lasten eingeben"));
+    GetDlgItem(kClimateLoads)->onEvent = [this] { on_climate_loads(); };
+    AddControl(kExplanations, ui::ControlKind::Button).SetWindowText(tr("Erläuterungen"));
+    GetDlgItem(kExplanations)->onEvent = [] {
+        CBaseData::OpenProgramFile(tr("help\\Klimalasten-Generator-Hilfe.pdf").c_str());
+    };
+    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
+    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+}
+
+void KlimaLast::SetVarTable(CVariableTable* table)
+{
+    if (!m_pBlock) return;
+    HausData& h = m_pBlock->haus;
+    KlimaLastData& k = *m_pBlock;
+    for (CFormulaValue* v : {&h.l,
+                             &h.b,
+                             &h.further,
+                             &h.al,
+                             &h.lkl,
+                             &h.lkr,
+                             &h.lku,
+                             &h.lko,
+                             &h.xa,
+                             &h.ya,
+                             &h.e,
+                             &h.AttikaHoehe,
+                             &h.Ausrundungsradius,
+                             &h.Abschraegungswinkel,
+                             &k.schneeCe,
+                             &k.schneeCt,
+                             &k.schneeCest,
+                             &k.windCo,
+                             &k.schneeGelaendeH,
+                             &k.sk,
+                             &k.schneeGitterL,
+                             &k.schneeGitterR,
+                             &k.schneeAnsammHL,
+                             &k.schneeAnsammHR,
+                             &k.schneeAbminTraufe,
+                             &k.windBauH,
+                             &k.q})
+        v->m_pVarTable = table;
+}
+
+bool KlimaLast::OnInitDialog()
+{
+    if (m_pBlock) m_backup = *m_pBlock;
+    m_grid.m_pHaus = m_pBlock ? &m_pBlock->haus : nullptr;
+    m_grid.FillGrid();
+    m_grid.UpdateData(false);
+    return true;
+}
+
+// The snow and wind dialog writes its copy, house values included, into the
+// block on its OK; pending edits of this grid are not saved first.
+void KlimaLast::on_climate_loads()
+{
+    if (!m_pBlock) return;
+    CSchneeWindDlg loads;
+    loads.m_pSource = m_pBlock;
+    loads.DoModal();
+}
+
+void KlimaLast::OnOK()
+{
+    m_grid.UpdateData(true);
+    UpdateData(true);
+    EndDialog(ui::IDOK);
+}
+
+void KlimaLast::OnCancel()
+{
+    if (m_pBlock) *m_pBlock = m_backup;
+    EndDialog(ui::IDCANCEL);
+}

@@ -1,0 +1,78 @@
+// The table editor (11503, "Tabelle"): the rows of one RTF table with their
+// cell boundaries, changed as a whole (total width by three modes, counts of
+// rows and columns), column by column (delete, insert left or right, move a
+// border) and through table templates ("*.ttp"). Lengths are twips in the
+// model and centimetres in the dialog.
+#pragma once
+
+#include "rtf_scan.h"
+#include "ui.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GridDlg : public ui::CDialog {
+public:
+    enum : int {
+        IDD = 11503,
+        kWidthLabel = 1016,
+        kNewWidth = 1017,
+        kWidthMode = 1018,
+        kChangeWidth = 1019,
+        kApplyCounts = 1021,
+        kHelp = 1022,
+        kSketch = 11522,
+        kColumns = 11549,
+        kRows = 11550,
+        kSaveTemplate = 11555,
+        kLoadTemplate = 11556,
+    };
+    enum WidthMode : int { kAllEqual = 0, kFirstColumn = 1, kLastColumn = 2 };
+    // Commands of the sketch's context menu, plus the column number.
+    enum : int { kDeleteColumn = 1000, kInsertLeft = 2000, kInsertRight = 3000 };
+    static constexpr double kTwipsPerCm = 1440.0 / 2.54;
+    // No column may become narrower than this through a width change.
+    static constexpr int32_t kMinColumnTwips = 50;
+
+    static int32_t cm_to_twips(double cm);
+
+    GridDlg();
+    const char* ClassName() const override { return "GridDlg"; }
+    bool OnInitDialog() override;
+    void DoDataExchange(ui::CDataExchange* dx) override;
+
+    // "Gesamtbreite jetzt ändern": every row or none is changed.
+    void on_change_total_width();
+    // "Jetzt ändern": rows and columns to the counts.
+    void on_apply_counts();
+    // A click on a sketch element, a horizontal move of it (cm), a command
+    // of the sketch's context menu.
+    void on_element_clicked(int element);
+    void on_element_moved(double dxCm);
+    void on_sketch_command(int command);
+    void on_load_template();
+    void on_save_template();
+    // Recomputes what the sketch and the counts show from the rows.
+    void draw_sketch();
+
+    // The context-menu entries offered for the selected column.
+    struct MenuEntry {
+        std::string text;
+        int command;
+    };
+    std::vector<MenuEntry> m_menu;
+
+    std::vector<RtfTableRow> m_rows;
+    double m_newWidth = 16.0;
+    int m_widthMode = kAllEqual;
+    int m_columns = 0, m_rowCount = 0;
+    int m_selected = 0;
+    std::string m_widthLabel;
+    // The folder of the templates; the user data folder's by default.
+    std::string m_templateFolder;
+
+private:
+    int active_rows() const;
+    int column_count() const;
+};

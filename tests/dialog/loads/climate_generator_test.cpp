@@ -1,0 +1,116 @@
+// The climate-load generator dialog on the UI layer: the house rows, the
+// roof-form rule, Cancel restoring the whole block and formulas evaluated in
+// the position's variable table.
+#include "climate_generator_dialog.h"
+#include "snow_wind_dialog.h"
+#include "variable_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Generator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        block.haus.al = 25.0;
+        block.haus.flatRoofKind = CKlimaHausGrid::kParapet;
+        block.haus.AttikaHoehe = 0.8;
+        dlg.m_pBlock = &block;
+        ASSERT_TRUE(dlg.OnInitDialog());
+    }
+    CKlimaHausGrid& grid() { return dlg.m_grid; }
+    void choose_roof_form(int index)
+    {
+        grid().SetCellChoice(CKlimaHausGrid::kRoofForm, 1, index);
+        grid().OnCellChanged(CKlimaHausGrid::kRoofForm, 1, kKindList);
+    }
+    std::vector<bool> detail_rows_shown()
+    {
+        return {grid().IsRowShown(CKlimaHausGrid::kParapetHeight), grid().IsRowShown(CKlimaHausGrid::kRoundingRadius),
+                grid().IsRowShown(CKlimaHausGrid::kBevelAngle)};
+    }
+    ui::ScriptedResponder responder;
+    KlimaLastData block;
+    KlimaLast dlg;
+};
+
+TEST_F(Generator, RowsShowTheHouseOfTheBlock)
+{
+    ASSERT_EQ(grid().GetRowCount(), CKlimaHausGrid::kRowCount);
+    EXPECT_EQ(grid().GetItemText(CKlimaHausGrid::kCatchmentWidth, 0), "Lasteinzugsbreite");
+    EXPECT_EQ(grid().GetCellValue(CKlimaHausGrid::kPitch, 1).GetValue(), 25.0);
+    EXPECT_EQ(grid().GetCellChoice(CKlimaHausGrid::kRoofForm, 1), CKlimaHausGrid::kParapet);
+    EXPECT_EQ(detail_rows_shown(), (std::vector<bool>{true, false, false}));
+}
+
+// Each flat-roof form shows its own edge detail; hidden rows keep their values.
+TEST_F(Generator, RoofFormShowsItsDetailRowOnly)
+{
+    const struct {
+        int form;
+        std::vector<bool> shown;
+    } cases[] = {
+        {CKlimaHausGrid::kSharpEaves, {false, false, false}},
+        {CKlimaHausGrid::kRoundedEaves, {false, true, false}},
+        {CKlimaHausGrid::kBevelledEaves, {false, false, true}},
+        {CKlimaHausGrid::kParapet, {true, false, false}},
+    };
+    for (const auto& c : cases) {
+        choose_roof_form(c.form);
+        EXPECT_EQ(detail_rows_shown(), c.shown) << "form " << c.form;
+    }
+    grid().OnComboChanged(CKlimaHausGrid::kRoofForm, 1, 7);  // unknown: rows stay
+    EXPECT_EQ(detail_rows_shown(), (std::vector<bool>{true, false, false}));
+    choose_roof_form(CKlimaHausGrid::kSharpEaves);
+    dlg.OnOK();
+    EXPECT_EQ(block.haus.flatRoofKind, CKlimaHausGrid::kSharpEaves);
+    EXPECT_EQ(block.haus.AttikaHoehe.GetValue(), 0.8);
+    EXPECT_EQ(dlg.Result(), ui::IDOK);
+}
+
+TEST_F(Generator, ClearingActivateKeepsTheOtherValues)
+{
+    block.haus.activate = 1;
+    grid().UpdateData(false);
+    grid().SetCellCheck(CKlimaHausGrid::kActivate, 1, 0);
+    dlg.OnOK();
+    EXPECT_EQ(block.haus.activate, 0);
+    EXPECT_EQ(block.haus.al.GetValue(), 25.0);
+    EXPECT_EQ(block.sk.GetValue(), 0.65);
+}
+
+// The snow and wind dialog changes the norm with OK; Cancel of the generator
+// puts the old norm and house back.
+TEST_F(Generator, CancelRestoresTheNormChangedInTheSnowAndWindDialog)
+{
+    responder.modalScript = [](ui::CDialog& d) {
+        auto& sw = dynamic_cast<CSchneeWindDlg&>(d);
+        sw.m_grid.SetCellChoice(CSchneeWindGrid::kNorm, CSchneeWindGrid::kValueColumn, 0);
+        sw.m_grid.OnComboChanged(CSchneeWindGrid::kNorm, CSchneeWindGrid::kValueColumn, 0);
+        sw.OnOK();
+        return sw.Result();
+    };
+    dlg.GetDlgItem(KlimaLast::kClimateLoads)->Fire();
+    ASSERT_EQ(responder.modals, std::vector<std::string>{"CSchneeWindDlg"});
+    EXPECT_EQ(block.NormEC, 0);
+    grid().SetCellValue(CKlimaHausGrid::kPitch, 1, CFormulaValue(40.0));
+    dlg.OnCancel();
+    EXPECT_EQ(dlg.Result(), ui::IDCANCEL);
+    EXPECT_EQ(block.NormEC, 1);
+    EXPECT_EQ(block.haus.al.GetValue(), 25.0);
+}
+
+TEST_F(Generator, FormulasEvaluateInThePositionsVariables)
+{
+    CVariableTable table;
+    table.SetVariable("dn", "Dachneigung", "°", 35.0);
+    table.SetVariable("hg", "Gebäudehöhe", "m", 9.5);
+    dlg.SetVarTable(&table);
+    ASSERT_TRUE(block.haus.al.SetText("dn"));
+    ASSERT_TRUE(block.windCo.SetText("hg/9.5"));
+    EXPECT_EQ(block.haus.al.GetValue(), 35.0);
+    EXPECT_EQ(block.windCo.GetValue(), 1.0);
+}
+
+}  // namespace

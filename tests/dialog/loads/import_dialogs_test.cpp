@@ -1,0 +1,149 @@
+// Single values taken over from other positions: the candidates of a
+// position's exports, generated names, the variable definitions after OK,
+// one registered value, and the list of lost imports.
+#include "base_data.h"
+#include "import_dialogs.h"
+#include "kvdom.h"
+#include "system.h"
+#include "vardef.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Model : public CBaseData {
+public:
+    bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
+};
+
+ImportData record(const char* path, const char* name, double value = 1.0)
+{
+    ImportData d;
+    d.varPath = path;
+    d.varName = name;
+    d.value = value;
+    d.unit = "kN";
+    return d;
+}
+
+std::vector<std::string> kinds_and_paths(const CVarDef& v)
+{
+    std::vector<std::string> out;
+    for (const auto& e : v.entries) {
+        if (e->type == CVarDefEntry::Import)
+            out.push_back("I " + static_cast<CVarDefImport&>(*e).record.varPath);
+        else if (e->type == CVarDefEntry::Title)
+            out.push_back("T " + static_cast<CVarDefTitle&>(*e).title);
+        else
+            out.push_back("V");
+    }
+    return out;
+}
+
+TEST(ImportNames, GeneratedFromPositionAndSourceName)
+{
+    const struct {
+        const char* file;
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"12 OG.kvx", "A max", "P_12_OG_A_max"},
+        {"3a.kvx", "M-Feld", "P_3a_M_Feld"},
+        {"/projekt/Decke.KVX", "Az", "Decke_Az"},
+        {"Träger.kvx", "q", "Tr__ger_q"},  // the two bytes of "ä" count as such characters
+    };
+    for (const auto& c : cases) EXPECT_EQ(generated_variable_name(c.file, c.source), c.expected) << c.file;
+}
+
+TEST(ImportCandidatesOfAFile, ValuesBeforeFoldersAndMissingExports)
+{
+    sys::TempFolder folder;
+    const std::string file = folder.path() + "/Decke.kvx";
+    const int32_t doc = KVDOM_CreateDoc("d");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "progname", "LintraDINr");
+    KVDOM_SetString(root, "modulename", "Lintra");
+    const int32_t exports = KVDOM_AddChildElement(root, "exports");
+    const int32_t support = KVDOM_AddChildElement(exports, "folder");
+    KVDOM_SetString(support, "desc", "Auflager A");
+    const int32_t v = KVDOM_AddChildElement(support, "value");
+    KVDOM_SetString(v, "desc", "max Az");
+    KVDOM_SetString(v, "varName", "maxA_z_extr");
+    KVDOM_SetString(v, "unit", "kN");
+    KVDOM_SetDouble(v, "val", 62.5);
+    const int32_t top = KVDOM_AddChildElement(exports, "value");
+    KVDOM_SetString(top, "desc", "Länge");
+    KVDOM_SetDouble(top, "val", 10.0);
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1);
+    KVDOM_CloseDoc(doc);
+    const ImportCandidates c = read_import_candidates(file);
+    ASSERT_EQ(c.values.size(), 2u);
+    EXPECT_EQ(c.values[0].varPath, "Decke\\Länge");
+    EXPECT_EQ(c.values[1].varPath, "Decke\\Auflager A\\max Az");
+    EXPECT_EQ(c.texts[1], "Decke\\Auflager A\\max Az [kN] =  62.50");
+
+    EXPECT_TRUE(read_import_candidates(folder.path() + "/fehlt.kvx").texts.empty());
+    const int32_t bare = KVDOM_CreateDoc("d");
+    KVDOM_SetString(KVDOM_GetRootElement(bare), "progname", "LintraDINr");
+    KVDOM_SetString(KVDOM_GetRootElement(bare), "modulename", "Lintra");
+    KVDOM_SaveDocAs(bare, (folder.path() + "/Leer.kvx").c_str());
+    KVDOM_CloseDoc(bare);
+    EXPECT_EQ(read_import_candidates(folder.path() + "/Leer.kvx").texts,
+              std::vector<std::string>{"Die Datei 'Leer.kvx' exportiert keine Ergebnisse!"});
+}
+
+TEST(ImportWriteBack, TitleOnlyBeforeTheFirstImportOfOtherVariables)
+{
+    Model m;
+    m.m_varDef.entries.push_back(CVarDefEntry::Create(CVarDefEntry::Variable));
+    DlgImportVal::write_back(m.m_varDef, {record("Decke\\A", "a")});
+    EXPECT_EQ(kinds_and_paths(m.m_varDef), (std::vector<std::string>{"V", "T Lastübernahmen", "I Decke\\A"}));
+
+    Model empty;
+    DlgImportVal::write_back(empty.m_varDef, {record("Decke\\A", "a")});
+    EXPECT_EQ(kinds_and_paths(empty.m_varDef), std::vector<std::string>{"I Decke\\A"});
+}
+
+TEST(ImportWriteBack, KeepsOrderRemovesReleasedAndInsertsBehindTheLastImport)
+{
+    Model m;
+    DlgImportVal::write_back(m.m_varDef, {record("P\\A", "a"), record("P\\B", "b")});
+    m.m_varDef.entries.push_back(CVarDefEntry::Create(CVarDefEntry::Variable));
+    // B released, A renamed (path differs in case only: the same import), C new
+    ImportData renamed = record("p\\a", "neu", 2.0);
+    DlgImportVal::write_back(m.m_varDef, {renamed, record("P\\C", "c")});
+    EXPECT_EQ(kinds_and_paths(m.m_varDef), (std::vector<std::string>{"I p\\a", "I P\\C", "V"}));
+    EXPECT_EQ(static_cast<CVarDefImport&>(*m.m_varDef.entries[0]).record.varName, "neu");
+    // an empty taken list removes every import and keeps the rest
+    DlgImportVal::write_back(m.m_varDef, {});
+    EXPECT_EQ(kinds_and_paths(m.m_varDef), std::vector<std::string>{"V"});
+}
+
+TEST(ImportSimple, RegistersOnceAndReplacesBySamePath)
+{
+    Model m;
+    m.m_varDef.entries.push_back(CVarDefEntry::Create(CVarDefEntry::Variable));
+    DlgSimpleImportVal::ApplyImport(m, record("P\\A", "a", 1.0));
+    DlgSimpleImportVal::ApplyImport(m, record("P\\a", "a", 5.0));
+    EXPECT_EQ(kinds_and_paths(m.m_varDef), (std::vector<std::string>{"V", "T Lastübernahmen", "I P\\a"}));
+    EXPECT_EQ(static_cast<CVarDefImport&>(*m.m_varDef.entries[2]).record.value, 5.0);
+}
+
+TEST(ImportLost, RemovingAPositionNodeEmptiesAllItsValues)
+{
+    CImportLostDlg dlg;
+    dlg.m_texts = {"Decke\\Auflager A\\max Az [kN] = 62.50", "Decke\\Auflager B\\max Az [kN] = 80.00",
+                   "Wand\\Kopf\\N [kN] = 12.00"};
+    ASSERT_TRUE(dlg.OnInitDialog());
+    const auto& items = dlg.GetDlgItem(CImportLostDlg::kTree)->TreeItems();
+    ASSERT_EQ(items.size(), 8u);  // Decke, A, value, B, value, Wand, Kopf, value
+    EXPECT_EQ(items[0].text, "Decke");
+    dlg.on_remove_item(items[0].id);
+    EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"", "", "Wand\\Kopf\\N [kN] = 12.00"}));
+    EXPECT_EQ(dlg.GetDlgItem(CImportLostDlg::kTree)->TreeItems().size(), 3u);
+    dlg.GetDlgItem(CImportLostDlg::kRemoveAll)->Fire();
+    EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(dlg.Result(), ui::IDOK);
+}
+
+}  // namespace
