@@ -73,7 +73,7 @@ int SetData(CLintraDlg& dlg, int32_t document)
             dlg.m_nCurrentTab = data.ReadJustLoaded(CLintraDlg::kSystemTab);
         }
         // A dialog on screen shows the position just bound.
-        dlg.LoadAllPages();
+        dlg.load_all_pages();
     }
     data.m_varDef.Update();
     data.FillVarTable();
@@ -84,7 +84,7 @@ int GetData(CLintraDlg& dlg, int32_t document)
 {
     LintraData& data = dlg.m_data;
     if (document == 0 || document != data.m_hDoc) return 1;
-    dlg.StoreAllPages();
+    dlg.store_all_pages();
     data.WriteData(document);
     data.SetActiveTabForDoc(dlg.m_nCurrentTab);
     return 1;

@@ -78,7 +78,7 @@ bool differs(CFormulaValue a, CFormulaValue b) { return std::fabs(a - b) >= kCha
 
 }  // namespace
 
-double ConcreteUnitWeight(const CMaterial& concrete)
+double concrete_unit_weight(const CMaterial& concrete)
 {
     std::string text = concrete.GetValue("gamma");
     if (text.empty()) text = concrete.GetValue("rohdichte");
@@ -97,7 +97,7 @@ LoadGrid::LoadGrid()
             col == 0 || col >= kColValue0 ? captions[col] : load_text(captions[col]);
 }
 
-std::array<std::string, 7> LoadGrid::CaptionsOf(int kind, bool one, int direction)
+std::array<std::string, 7> LoadGrid::captions_of(int kind, bool one, int direction)
 {
     auto t = [](const char* text) { return std::string(text) == kNone ? std::string(kNone) : load_text(text); };
     std::array<const char*, 7> c{"Länge", kNone, kNone, kNone, kNone, kNone, kNone};
@@ -167,7 +167,7 @@ std::array<std::string, 7> LoadGrid::CaptionsOf(int kind, bool one, int directio
     return out;
 }
 
-bool LoadGrid::IsEditable(int kind, bool one, int col)
+bool LoadGrid::is_editable(int kind, bool one, int col)
 {
     if (kind < 0 || kind >= kKinds) return false;
     for (const auto& [from, to] : one ? kEditable[kind].one : kEditable[kind].all)
@@ -175,7 +175,7 @@ bool LoadGrid::IsEditable(int kind, bool one, int col)
     return false;
 }
 
-std::vector<std::string> LoadGrid::KindChoices() const
+std::vector<std::string> LoadGrid::kind_choices() const
 {
     std::vector<std::string> names;
     for (int k = 0; k < kKinds; ++k)
@@ -183,7 +183,7 @@ std::vector<std::string> LoadGrid::KindChoices() const
     return names;
 }
 
-int LoadGrid::KindToIndex(int kind) const
+int LoadGrid::kind_to_index(int kind) const
 {
     if (kind < 0 || kind >= kKinds) return -1;
     int index = kind;
@@ -192,14 +192,14 @@ int LoadGrid::KindToIndex(int kind) const
     return index;
 }
 
-int LoadGrid::IndexToKind(int index) const
+int LoadGrid::index_to_kind(int index) const
 {
     for (int k = 0; k < kKinds; ++k)
         if (kindOffered[static_cast<std::size_t>(k)] && index-- == 0) return k;
     return -1;
 }
 
-int LoadGrid::DirectionToIndex(int direction) const
+int LoadGrid::direction_to_index(int direction) const
 {
     if (direction < 0 || direction >= kDirections) return -1;
     int index = direction;
@@ -208,14 +208,14 @@ int LoadGrid::DirectionToIndex(int direction) const
     return index;
 }
 
-int LoadGrid::IndexToDirection(int index) const
+int LoadGrid::index_to_direction(int index) const
 {
     for (int d = 0; d < kDirections; ++d)
         if (directionOffered[static_cast<std::size_t>(d)] && index-- == 0) return d;
     return -1;
 }
 
-std::vector<std::string> LoadGrid::NodeChoices() const
+std::vector<std::string> LoadGrid::node_choices() const
 {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < nodeX.size(); ++i) {
@@ -257,12 +257,12 @@ void LoadGrid::SetRowCellKinds(int row)
     SetCellKind(row, kColEy, kKindValue, "%.1lf cm");
     SetCellKind(row, kColEz, kKindValue, "%.1lf cm");
     for (int i = 0; i < kValues; ++i) SetCellType(row, kColValue0 + i, kKindValue);
-    SetCellChoices(row, kColKind, KindChoices());
+    SetCellChoices(row, kColKind, kind_choices());
     std::vector<std::string> directions;
     for (int d = 0; d < kDirections; ++d)
         if (directionOffered[static_cast<std::size_t>(d)]) directions.push_back(GetLoadDirectionText(d));
     SetCellChoices(row, kColDirection, directions);
-    SetCellChoices(row, kColNode, NodeChoices());
+    SetCellChoices(row, kColNode, node_choices());
     SetKindChoices(row);
 }
 
@@ -283,13 +283,13 @@ void LoadGrid::FillRow(int row)
         SetCellChoice(row, kColAction, r.lc - 1);
     SetCellText(row, kColLoadCases, r.loadCases.text);
     SetCellText(row, kColText, r.desc);
-    SetCellChoice(row, kColKind, KindToIndex(r.ltype));
+    SetCellChoice(row, kColKind, kind_to_index(r.ltype));
     SetCellChoice(row, kColNode, r.node);
     SetCellValue(row, kColOffset, r.offset);
     SetCellValue(row, kColLength, r.length);
     SetCellValue(row, kColEy, r.ey);
     SetCellValue(row, kColEz, r.ez);
-    SetCellChoice(row, kColDirection, DirectionToIndex(r.direction));
+    SetCellChoice(row, kColDirection, direction_to_index(r.direction));
     const bool one = r.bHasDirection != 0;
     for (int i = 0; i < kValues; ++i) {
         const std::string format = GetValueFormat(r.ltype, i, print_format(r.ltype, one, i));
@@ -297,7 +297,7 @@ void LoadGrid::FillRow(int row)
         SetCellValue(row, kColValue0 + i, r.val[static_cast<std::size_t>(i)]);
     }
     for (int col = 1; col < kColumns; ++col) {
-        const bool editable = IsEditable(r.ltype, one, col);
+        const bool editable = is_editable(r.ltype, one, col);
         EnableCell(row, col, editable);
         if (!editable) SetItemText(row, col, "");
     }
@@ -314,7 +314,7 @@ void LoadGrid::SetHeaderForRecord(int index)
         kind = r.ltype, one = r.bHasDirection != 0, direction = r.direction;
     }
     if (kind >= 0 && kind < kKinds && GetRowCount() > 0) {
-        const std::array<std::string, 7> c = CaptionsOf(kind, one, direction);
+        const std::array<std::string, 7> c = captions_of(kind, one, direction);
         SetHeaderCell(0, kColLength, c[0]);
         for (int i = 0; i < kValues; ++i) SetHeaderCell(0, kColValue0 + i, c[static_cast<std::size_t>(i) + 1]);
     }
@@ -341,7 +341,7 @@ void LoadGrid::SetNodeList(const std::string& format, const std::vector<double>&
 {
     nodeX = x;
     nodeFormat = format;
-    const std::vector<std::string> names = NodeChoices();
+    const std::vector<std::string> names = node_choices();
     for (int row = 1; row <= RecordCount() + 1 && row < GetRowCount(); ++row) SetCellChoices(row, kColNode, names);
 }
 
@@ -398,7 +398,7 @@ void LoadGrid::UpdateData(bool toData)
         break;
     }
     case kColKind: {
-        const int kind = IndexToKind(GetCellChoice(row, col));
+        const int kind = index_to_kind(GetCellChoice(row, col));
         if (kind >= 0 && kind != r.ltype && kind == kSelfWeight) {
             r.val[0] = selfWeightValue;
             if (!(selfWeightValue > 0.0)) {
@@ -416,7 +416,7 @@ void LoadGrid::UpdateData(bool toData)
         set_int(r.node, std::max(GetCellChoice(row, col), 0));
         break;
     case kColDirection:
-        set_int(r.direction, std::max(IndexToDirection(GetCellChoice(row, col)), 0));
+        set_int(r.direction, std::max(index_to_direction(GetCellChoice(row, col)), 0));
         break;
     case kColOffset:
         set_value(r.offset, GetCellValue(row, col));
@@ -538,7 +538,7 @@ void CLintraLoadGrid::FillGrid()
     AdjustLayout();
 }
 
-void CLintraLoadGrid::OfferKindsByNorm()
+void CLintraLoadGrid::offer_kinds_by_norm()
 {
     const bool torsion = !m_pData || m_pData->DesignCode() != kCodeSIA262;
     for (int k : {6, 7, 9}) kindOffered[static_cast<std::size_t>(k)] = torsion ? 1 : 0;
@@ -576,7 +576,7 @@ void CLintraLoadGrid::InitRecord(int index)
     if (m_pData) r.SetContext(&m_pData->varTable);
 }
 
-void CLintraLoadGrid::LoadToRecord(const CLastRecord& load, CLoadRecord& r)
+void CLintraLoadGrid::load_to_record(const CLastRecord& load, CLoadRecord& r)
 {
     r.ltype = load.art;
     r.lc = load.einwirkung;
@@ -612,7 +612,7 @@ void CLintraLoadGrid::LoadToRecord(const CLastRecord& load, CLoadRecord& r)
     }
 }
 
-void CLintraLoadGrid::RecordToLoad(const CLoadRecord& r, CLastRecord& load)
+void CLintraLoadGrid::record_to_load(const CLoadRecord& r, CLastRecord& load)
 {
     load.art = r.ltype;
     load.einwirkung = r.lc;
@@ -659,10 +659,10 @@ void CLintraLoadGrid::UpdateData(bool toData)
     if (toData) {
         LoadGrid::UpdateData(true);
         m_pData->loads.resize(records.size());
-        for (std::size_t i = 0; i < records.size(); ++i) RecordToLoad(records[i], m_pData->loads[i]);
+        for (std::size_t i = 0; i < records.size(); ++i) record_to_load(records[i], m_pData->loads[i]);
         return;
     }
-    OfferKindsByNorm();
+    offer_kinds_by_norm();
     std::vector<double> x;
     for (const CFieldRecord& f : m_pData->fields) x.push_back(f.xEnd);
     SetNodeList("%d (x=%.2lf m)", x);
@@ -670,7 +670,7 @@ void CLintraLoadGrid::UpdateData(bool toData)
     m_pData->m_lkData.GetActionLabels(labels);
     SetEinwList(labels);
     // The self weight follows the concrete of the position.
-    selfWeightValue = ConcreteUnitWeight(m_pData->FindConcrete());
+    selfWeightValue = concrete_unit_weight(m_pData->FindConcrete());
     m_bFilling = true;
     records.clear();
     SetLoadArraySize(static_cast<int>(m_pData->loads.size()));
@@ -688,7 +688,7 @@ void CLintraLoadGrid::UpdateData(bool toData)
         }
         CLoadRecord& r = records[i];
         const int direction = r.direction;
-        LoadToRecord(load, r);
+        load_to_record(load, r);
         r.direction = direction;
         r.SetContext(&m_pData->varTable);
     }
@@ -788,7 +788,7 @@ bool LastDlg::OnInitDialog()
 bool LastDlg::UpdateData(bool bSave)
 {
     if (!m_pData) return false;
-    EndGridEditing(Grids());
+    end_grid_editing(grids());
     m_grid.UpdateData(bSave);
     GetDlgItem(kActions)->ShowWindow(m_pData->m_lkData.modus != 1);
     return ui::CDialog::UpdateData(bSave);

@@ -22,7 +22,7 @@ struct CLastRecord;
 
 // The unit weight of a concrete in kN/m³ ("gamma", else the database's
 // "rohdichte"); 0 when the material has neither.
-double ConcreteUnitWeight(const CMaterial& concrete);
+double concrete_unit_weight(const CMaterial& concrete);
 
 class LoadGrid : public CInputGrid {
 public:
@@ -73,14 +73,14 @@ public:
     void BuildMenu();
 
     // Captions of col 7 and cols 11 to 16 and the cells a kind edits.
-    static std::array<std::string, 7> CaptionsOf(int kind, bool oneDirection, int direction);
-    static bool IsEditable(int kind, bool oneDirection, int col);
+    static std::array<std::string, 7> captions_of(int kind, bool oneDirection, int direction);
+    static bool is_editable(int kind, bool oneDirection, int col);
     // The names of the kinds offered, in kind order.
-    std::vector<std::string> KindChoices() const;
-    int KindToIndex(int kind) const;
-    int IndexToKind(int index) const;
-    int DirectionToIndex(int direction) const;
-    int IndexToDirection(int index) const;
+    std::vector<std::string> kind_choices() const;
+    int kind_to_index(int kind) const;
+    int index_to_kind(int index) const;
+    int direction_to_index(int direction) const;
+    int index_to_direction(int index) const;
     int RecordCount() const { return static_cast<int>(records.size()); }
 
     std::vector<CLoadRecord> records;
@@ -100,7 +100,7 @@ public:
     std::string m_sLastWarning;
 
 protected:
-    std::vector<std::string> NodeChoices() const;
+    std::vector<std::string> node_choices() const;
     bool m_bFilling = false;
 };
 
@@ -118,8 +118,8 @@ public:
     void UpdateData(bool toData) override;
 
     // A load of the data model into a grid record and back.
-    static void LoadToRecord(const CLastRecord& load, CLoadRecord& record);
-    static void RecordToLoad(const CLoadRecord& record, CLastRecord& load);
+    static void load_to_record(const CLastRecord& load, CLoadRecord& record);
+    static void record_to_load(const CLoadRecord& record, CLastRecord& load);
 
     LintraData* m_pData = nullptr;
     // The load the graphic highlights (-1 none).
@@ -127,7 +127,7 @@ public:
     std::function<void()> onRedraw;
 
 private:
-    void OfferKindsByNorm();
+    void offer_kinds_by_norm();
 };
 
 class LastDlg : public CLintraPage {
@@ -144,8 +144,8 @@ public:
     void SetData(LintraData* data) override;
     bool OnInitDialog() override;
     bool UpdateData(bool bSave) override;
-    std::vector<CInputGrid*> Grids() override { return {&m_grid}; }
-    CInputGrid* FocusGrid() override { return &m_grid; }
+    std::vector<CInputGrid*> grids() override { return {&m_grid}; }
+    CInputGrid* focus_grid() override { return &m_grid; }
     void Layout(int width, int height) override;
 
     CLintraLoadGrid m_grid;

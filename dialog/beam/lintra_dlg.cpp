@@ -32,7 +32,7 @@ std::string dlg_text(const char* text) { return TranslateInput("vektra_i_lintrb"
 
 }  // namespace
 
-void DrawBeamGraphicSeam(LintraData&, delineo::CDelineo2D& drawing) { drawing.Clear(); }
+void draw_beam_graphic_seam(LintraData&, delineo::CDelineo2D& drawing) { drawing.Clear(); }
 
 ResultsPagePlaceholder::ResultsPagePlaceholder() : CLintraPage(kTemplate)
 {
@@ -59,15 +59,18 @@ CLintraDlg::CLintraDlg()
         if (m_querPage.m_bCreated) m_querPage.m_mateGrid.UpdateData(false);
     };
     m_querPage.m_mateGrid.m_pLoadGrid = &m_lastPage.m_grid;
-    auto redraw = [this] { RedrawGraphic(0); };
+    auto redraw = [this] { redraw_graphic(0); };
     m_systPage.m_grid.onRedraw = redraw;
     m_querPage.m_querGrid.onRedraw = redraw;
     m_lastPage.m_grid.onRedraw = redraw;
 }
 
-const char* CLintraDlg::TipFile(int tab) { return tab >= 0 && tab < kTabCount ? kTabs[tab].tipFile : nullptr; }
+const char* CLintraDlg::tip_file(int tab) { return tab >= 0 && tab < kTabCount ? kTabs[tab].tipFile : nullptr; }
 
-const char* CLintraDlg::HelpTopic(int tab) { return tab >= 0 && tab < kTabCount ? kTabs[tab].helpTopic : "Inhalt.htm"; }
+const char* CLintraDlg::help_topic(int tab)
+{
+    return tab >= 0 && tab < kTabCount ? kTabs[tab].helpTopic : "Inhalt.htm";
+}
 
 bool CLintraDlg::OnInitDialog()
 {
@@ -92,14 +95,14 @@ void CLintraDlg::OnTabChanged()
     const int current = m_tab.GetCurSel();
     if (current < 0 || current >= kTabCount) return;
     m_nCurrentTab = current;
-    for (int tab = 0; tab < kTabCount; ++tab) Page(tab).m_bVisible = tab == current;
+    for (int tab = 0; tab < kTabCount; ++tab) page(tab).m_bVisible = tab == current;
     for (int tab : kStoreOrder)
-        if (tab != current && Page(tab).m_bCreated) Page(tab).UpdateData(true);
-    if (current != kResultsTab) Page(current).UpdateData(false);
-    if (RegisteredTipFunction()) ShowRtfTip(TipFile(current));
+        if (tab != current && page(tab).m_bCreated) page(tab).UpdateData(true);
+    if (current != kResultsTab) page(current).UpdateData(false);
+    if (RegisteredTipFunction()) ShowRtfTip(tip_file(current));
     if (current != kResultsTab) {
         if (m_querPage.m_bCreated && current == kSectionTab) m_querPage.RefreshAfterLoad();
-        RedrawGraphic(0);
+        redraw_graphic(0);
     } else {
         std::vector<std::string> messages;
         const bool plausible = m_data.CheckPlausibility(messages, 0);
@@ -116,31 +119,31 @@ void CLintraDlg::OnTabChanged()
     m_data.DrawSystem(1);
 }
 
-void CLintraDlg::ChooseTab(int tab)
+void CLintraDlg::choose_tab(int tab)
 {
     if (tab < 0 || tab >= kTabCount) return;
     m_tab.SetCurSel(tab);
     m_tab.Fire();
 }
 
-void CLintraDlg::StoreAllPages()
+void CLintraDlg::store_all_pages()
 {
     for (int tab : kStoreOrder)
-        if (Page(tab).m_bCreated) Page(tab).UpdateData(true);
+        if (page(tab).m_bCreated) page(tab).UpdateData(true);
 }
 
-void CLintraDlg::LoadAllPages()
+void CLintraDlg::load_all_pages()
 {
     for (int tab : kStoreOrder)
-        if (Page(tab).m_bCreated) Page(tab).UpdateData(false);
+        if (page(tab).m_bCreated) page(tab).UpdateData(false);
     if (m_querPage.m_bCreated) m_querPage.RefreshAfterLoad();
-    RedrawGraphic(0);
+    redraw_graphic(0);
 }
 
-void CLintraDlg::RedrawGraphic(int mode)
+void CLintraDlg::redraw_graphic(int mode)
 {
     m_data.DrawGraphic(mode);
-    DrawBeamGraphicSeam(m_data, m_graphic);
+    draw_beam_graphic_seam(m_data, m_graphic);
     if (onGraphicChanged) onGraphicChanged();
 }
 
@@ -178,7 +181,7 @@ int CLintraDlg::PreTranslateMessage(unsigned message, unsigned key)
 
 std::string CLintraDlg::OnHelp()
 {
-    const std::string topic = HelpTopic(m_tab.GetCurSel());
+    const std::string topic = help_topic(m_tab.GetCurSel());
     CBaseData::ShowHelp(kHelpFile, topic.c_str());
     return topic;
 }
@@ -195,7 +198,7 @@ void CLintraDlg::GetTabAnnotation(std::string& text) const
     if (tab >= 0 && tab < kTabCount) text = const_cast<LintraData&>(m_data).Annotation(tab);
 }
 
-CPlauMessages CLintraDlg::PlausibilityMessages(const std::vector<std::string>& texts)
+CPlauMessages CLintraDlg::plausibility_messages(const std::vector<std::string>& texts)
 {
     // Words of the check's messages and the page whose input they concern.
     static const struct {

@@ -43,7 +43,7 @@ constexpr unsigned kVkNext = 0x22;
 
 // The beam graphic of the dialog. The drawing is made by the beam graphic
 // of the data model once it is connected; until then the drawing is empty.
-void DrawBeamGraphicSeam(LintraData& data, delineo::CDelineo2D& drawing);
+void draw_beam_graphic_seam(LintraData& data, delineo::CDelineo2D& drawing);
 
 class CLintraDlg : public CMainDlgBase {
 public:
@@ -72,25 +72,25 @@ public:
     void GetTabAnnotation(std::string& text) const;
 
     // Selects a tab as a click on it does.
-    void ChooseTab(int tab);
-    int CurrentTab() const { return m_tab.GetCurSel(); }
-    CLintraPage& Page(int tab) { return *m_pages.at(static_cast<std::size_t>(tab)); }
+    void choose_tab(int tab);
+    int current_tab() const { return m_tab.GetCurSel(); }
+    CLintraPage& page(int tab) { return *m_pages.at(static_cast<std::size_t>(tab)); }
     // Every page stores its controls into the data model (the host's
     // "GetData" and a calculation start from there).
-    void StoreAllPages();
+    void store_all_pages();
     // Every page takes its values from the data model (after "SetData").
-    void LoadAllPages();
+    void load_all_pages();
     // Redraws the beam graphic (the model's, then the dialog's drawing).
-    void RedrawGraphic(int mode);
+    void redraw_graphic(int mode);
 
     // The messages of the beam's check with the page and the cell each one
     // concerns, for the plausibility dialog's jump.
-    CPlauMessages PlausibilityMessages(const std::vector<std::string>& texts);
+    CPlauMessages plausibility_messages(const std::vector<std::string>& texts);
     // Goes to the field of a message.
     void JumpToField(const PlauMessage& message);
 
-    static const char* TipFile(int tab);
-    static const char* HelpTopic(int tab);
+    static const char* tip_file(int tab);
+    static const char* help_topic(int tab);
 
     LintraData m_data;
     // The selected tab as the host's commands remember it (-1 before).

@@ -4,13 +4,13 @@
 
 bool CLintraPage::UpdateData(bool bSave)
 {
-    EndGridEditing(Grids());
+    end_grid_editing(grids());
     return ui::CDialog::UpdateData(bSave);
 }
 
 void CLintraPage::Layout(int width, int height) { m_layout.Apply({0, 0, width, height}); }
 
-void EndGridEditing(const std::vector<CInputGrid*>& grids)
+void end_grid_editing(const std::vector<CInputGrid*>& grids)
 {
     for (CInputGrid* grid : grids)
         if (grid && grid->IsEditing()) grid->EndEditing();

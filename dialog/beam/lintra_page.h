@@ -19,16 +19,16 @@ public:
 
     // The data model's address; set before the page is initialised.
     virtual void SetData(LintraData* data) { m_pData = data; }
-    LintraData* Data() const { return m_pData; }
+    LintraData* data() const { return m_pData; }
 
     // The page transfer: bSave true moves the page's controls and grids into
     // the data model, false fills them from it. An edit still open in a grid
     // is taken into its cell first, so that a refresh never loses what was typed.
     virtual bool UpdateData(bool bSave);
     // The page's grids in the order a front end places them.
-    virtual std::vector<CInputGrid*> Grids() { return {}; }
+    virtual std::vector<CInputGrid*> grids() { return {}; }
     // The grid that receives the keyboard focus when the page is chosen.
-    virtual CInputGrid* FocusGrid() { return nullptr; }
+    virtual CInputGrid* focus_grid() { return nullptr; }
     // Places the page's controls in a client area of this size.
     virtual void Layout(int width, int height);
 
@@ -42,4 +42,4 @@ protected:
 };
 
 // Ends the open edit of every grid (the editor's text goes into its cell).
-void EndGridEditing(const std::vector<CInputGrid*>& grids);
+void end_grid_editing(const std::vector<CInputGrid*>& grids);

@@ -12,7 +12,7 @@ constexpr std::size_t kCopyBlock = 65536;
 
 }  // namespace
 
-int CKVRTabCtrl::AddPage(int page, const std::string& text)
+int CKVRTabCtrl::add_page(int page, const std::string& text)
 {
     const int tab = m_tabs.AddString(text);
     m_records.push_back({tab, page, text, 0});

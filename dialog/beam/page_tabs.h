@@ -19,7 +19,7 @@ public:
     };
     explicit CKVRTabCtrl(ui::CControl& tabs) : m_tabs(tabs) {}
     // Adds a tab with its caption and page id; returns its index.
-    int AddPage(int page, const std::string& text);
+    int add_page(int page, const std::string& text);
     int FindPageById(int page) const;
     int FindPageByTab(int tab) const;
     int GetCurrentPage() const;

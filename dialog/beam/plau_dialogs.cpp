@@ -98,13 +98,13 @@ bool CPlauMsgDlg::OnInitDialog()
 PlauCtrlV2::PlauCtrlV2() : ui::CDialog(kTemplate)
 {
     AddControl(kHeading, ui::ControlKind::Static).SetWindowText(plau_text("Meldung(en)"));
-    AddControl(kTree, ui::ControlKind::Tree).onEvent = [this] { OnSelectionChanged(); };
+    AddControl(kTree, ui::ControlKind::Tree).onEvent = [this] { on_selection_changed(); };
     AddControl(kErrorsLabel, ui::ControlKind::Static).SetWindowText(plau_text("Fehler"));
     AddControl(kErrors, ui::ControlKind::Static);
     AddControl(kWarningsLabel, ui::ControlKind::Static).SetWindowText(plau_text("Warnung(en)"));
     AddControl(kWarnings, ui::ControlKind::Static);
     AddControl(kJump, ui::ControlKind::Button).SetWindowText(plau_text("Zum Eingabefeld springen"));
-    GetDlgItem(kJump)->onEvent = [this] { OnJump(); };
+    GetDlgItem(kJump)->onEvent = [this] { on_jump(); };
     AddControl(kCancel, ui::ControlKind::Button).SetWindowText(plau_text("Abbrechen"));
     GetDlgItem(kCancel)->onEvent = [this] { EndDialog(kResultCancelled); };
     AddControl(kCalculate, ui::ControlKind::Button).SetWindowText(plau_text("Berechnung starten"));
@@ -128,35 +128,35 @@ bool PlauCtrlV2::OnInitDialog()
     GetDlgItem(kWarnings)->SetWindowText(std::to_string(m_pMessages ? m_pMessages->CountWarnings() : 0));
     GetDlgItem(kCancel)->ShowWindow(errors > 0);
     GetDlgItem(kCalculate)->ShowWindow(errors == 0);
-    OnSelectionChanged();
+    on_selection_changed();
     return true;
 }
 
-int PlauCtrlV2::MessageOfItem(int item) const
+int PlauCtrlV2::message_of_item(int item) const
 {
     for (std::size_t i = 0; i < m_itemOfMessage.size(); ++i)
         if (m_itemOfMessage[i] == item && item != 0) return static_cast<int>(i);
     return -1;
 }
 
-void PlauCtrlV2::OnSelectionChanged()
+void PlauCtrlV2::on_selection_changed()
 {
-    const int message = MessageOfItem(GetDlgItem(kTree)->selected_tree_item());
-    GetDlgItem(kJump)->EnableWindow(message >= 0 && m_pMessages->GetAt(message).HasJumpTarget());
+    const int message = message_of_item(GetDlgItem(kTree)->selected_tree_item());
+    GetDlgItem(kJump)->EnableWindow(message >= 0 && m_pMessages->GetAt(message).has_jump_target());
 }
 
-void PlauCtrlV2::OnJump()
+void PlauCtrlV2::on_jump()
 {
     const int item = GetDlgItem(kTree)->selected_tree_item();
     if (item == 0) return;
-    const int message = MessageOfItem(item);
+    const int message = message_of_item(item);
     if (message >= 0) m_selected = m_pMessages->GetAt(message);
     EndDialog(kResultJump);
 }
 
 void PlauCtrlV2::JumpToField(const PlauMessage& message, CMainDlgBase* dialog, ui::CControl* tabs)
 {
-    if (!message.HasJumpTarget() || !dialog || !tabs) return;
+    if (!message.has_jump_target() || !dialog || !tabs) return;
     if (message.page >= 0) dialog->SelectTab(message.page, *tabs);
     if (message.grid) {
         message.grid->SetFocusCell(message.row, message.column);

@@ -31,7 +31,7 @@ struct PlauMessage {
     int column = -1;
     ui::CControl* control = nullptr;
     bool press = false;
-    bool HasJumpTarget() const { return page >= 0 || grid != nullptr || column >= 0 || row >= 0; }
+    bool has_jump_target() const { return page >= 0 || grid != nullptr || column >= 0 || row >= 0; }
 };
 
 class CPlauMessages {
@@ -80,15 +80,15 @@ public:
     void SetMessages(const CPlauMessages* messages) { m_pMessages = messages; }
     bool OnInitDialog() override;
     // The selection changed: the jump button follows the selected message.
-    void OnSelectionChanged();
+    void on_selection_changed();
     // OK, the jump button or a double click: ends with 1 when a message is selected.
-    void OnJump();
+    void on_jump();
     PlauMessage GetSelectedMessage() const { return m_selected; }
     // Selects the page of the message's target and moves the grid's focus to its cell.
     static void JumpToField(const PlauMessage& message, CMainDlgBase* dialog, ui::CControl* tabs);
 
 private:
-    int MessageOfItem(int item) const;
+    int message_of_item(int item) const;
     const CPlauMessages* m_pMessages = nullptr;
     PlauMessage m_selected;
     std::vector<int> m_itemOfMessage;

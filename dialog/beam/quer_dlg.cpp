@@ -84,7 +84,7 @@ void CQuerGrid::SetMenuEntries()
 void CQuerGrid::UpdateData(bool toData)
 {
     if (!sections) return;
-    const int count = SectionCount();
+    const int count = section_count();
     if (!toData) {
         SetRowCount(1);
         SetRowCount(count + 2);
@@ -113,7 +113,7 @@ void CQuerGrid::OnComboSelChanged(int row, int col, int index)
 {
     // The choice was made in that cell.
     SetFocusCell(row, col);
-    if (col == kColType && row >= 1 && row <= SectionCount()) {
+    if (col == kColType && row >= 1 && row <= section_count()) {
         CValueList& s = (*sections)[static_cast<std::size_t>(row - 1)];
         if (index != s.type) {
             s.desc.clear();
@@ -167,7 +167,7 @@ void CQuerGrid::OnCellChanged(int row, int col, int)
 
 void CQuerGrid::OnMenuCommand(int row, int, unsigned command)
 {
-    if (!sections || row < 1 || row > SectionCount()) return;
+    if (!sections || row < 1 || row > section_count()) return;
     UpdateData(true);
     const auto index = static_cast<std::size_t>(row - 1);
     if (command == kDeleteSection) sections->erase(sections->begin() + static_cast<std::ptrdiff_t>(index));
@@ -178,7 +178,7 @@ void CQuerGrid::OnMenuCommand(int row, int, unsigned command)
 
 void CQuerGrid::OnButtonClicked(int row, int col)
 {
-    if (col != kColEdit || row < 1 || row > SectionCount()) return;
+    if (col != kColEdit || row < 1 || row > section_count()) return;
     CValueList& s = (*sections)[static_cast<std::size_t>(row - 1)];
     std::unique_ptr<CQuerEditDlg> dialog = CreateEditDialog();
     dialog->SetSection(&s);
@@ -192,8 +192,8 @@ void CQuerGrid::OnButtonClicked(int row, int col)
 
 CLintraQuerGrid::CLintraQuerGrid()
 {
-    parameterLists = BeamSectionParameters();
-    typeNames = BeamSectionTypeNames();
+    parameterLists = beam_section_parameters();
+    typeNames = beam_section_type_names();
 }
 
 void CLintraQuerGrid::Redraw()
@@ -246,7 +246,7 @@ void MateDlg::FillGrid()
     RefreshShearSteels();
 }
 
-void MateDlg::SetChoices(int row, const std::vector<std::string>& names, int index)
+void MateDlg::set_choices(int row, const std::vector<std::string>& names, int index)
 {
     *m_choices[static_cast<std::size_t>(row)] = names;
     if (row < GetRowCount()) {
@@ -269,21 +269,21 @@ void MateDlg::RefreshCategories()
     categoryTexts.clear();
     for (const std::string& name : categoryNames) categoryTexts.push_back(mate_text(name.c_str()));
     categoryIndex = 0;
-    SetChoices(kRowCategory, categoryTexts, categoryIndex);
+    set_choices(kRowCategory, categoryTexts, categoryIndex);
 }
 
-void MateDlg::RefreshSteels(int row, const MaterialChoice& choice, std::vector<std::string>& names, int& index)
+void MateDlg::refresh_steels(int row, const MaterialChoice& choice, std::vector<std::string>& names, int& index)
 {
     normName = m_pData->MaterialNorm();
     CMateHandler::Instance().GetObjects("Stahl", choice.subCategory, normName, names);
     index = index_of(names, choice.name);
-    SetChoices(row, names, index);
+    set_choices(row, names, index);
 }
 
 void MateDlg::RefreshFlexuralSteels()
 {
     if (!m_pData) return;
-    RefreshSteels(kRowFlexural, m_pData->biegeStahl, flexuralSteelNames, flexuralSteelIndex);
+    refresh_steels(kRowFlexural, m_pData->biegeStahl, flexuralSteelNames, flexuralSteelIndex);
     SelectFlexuralSteel(flexuralSteelIndex);
     Redraw(true);
 }
@@ -291,7 +291,7 @@ void MateDlg::RefreshFlexuralSteels()
 void MateDlg::RefreshShearSteels()
 {
     if (!m_pData) return;
-    RefreshSteels(kRowShear, m_pData->schubStahl, shearSteelNames, shearSteelIndex);
+    refresh_steels(kRowShear, m_pData->schubStahl, shearSteelNames, shearSteelIndex);
     SelectShearSteel(shearSteelIndex);
     Redraw(true);
 }
@@ -307,7 +307,7 @@ void MateDlg::SelectCategory(int index)
     CMateHandler::Instance().GetObjects("Beton", m_pData->beton.subCategory, normName, concreteNames);
     concreteIndex = index_of(concreteNames, m_pData->beton.name);
     SelectConcrete(concreteIndex);
-    SetChoices(kRowConcrete, concreteNames, concreteIndex);
+    set_choices(kRowConcrete, concreteNames, concreteIndex);
     Redraw(true);
 }
 
@@ -369,7 +369,7 @@ bool MateDlg::UpdateData(bool toData)
         if (m_pData && m_pLoadGrid) {
             const CMaterial material = CMateHandler::Instance().GetMaterial("Beton", m_pData->beton.subCategory,
                                                                             normName, m_pData->beton.name);
-            m_pLoadGrid->selfWeightValue = ConcreteUnitWeight(material);
+            m_pLoadGrid->selfWeightValue = concrete_unit_weight(material);
         }
         return true;
     }
@@ -429,7 +429,7 @@ bool QuerDlg::UpdateData(bool bSave)
     if (!m_pData) return false;
     const int code = m_pData->DesignCode();
     GetDlgItem(kOpenings)->ShowWindow(code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex);
-    EndGridEditing(Grids());
+    end_grid_editing(grids());
     m_querGrid.UpdateData(bSave);
     m_mateGrid.UpdateData(bSave);
     return ui::CDialog::UpdateData(bSave);

@@ -44,7 +44,7 @@ public:
     std::vector<std::string> typeNames;
 
 private:
-    int SectionCount() const { return sections ? static_cast<int>(sections->size()) : 0; }
+    int section_count() const { return sections ? static_cast<int>(sections->size()) : 0; }
 };
 
 class CLintraQuerGrid : public CQuerGrid {
@@ -93,8 +93,8 @@ public:
     std::function<void(const std::string& category, const std::string& norm, const std::string& name)> onRunEditor;
 
 private:
-    void RefreshSteels(int row, const MaterialChoice& choice, std::vector<std::string>& names, int& index);
-    void SetChoices(int row, const std::vector<std::string>& names, int index);
+    void refresh_steels(int row, const MaterialChoice& choice, std::vector<std::string>& names, int& index);
+    void set_choices(int row, const std::vector<std::string>& names, int index);
 };
 
 class QuerDlg : public CLintraPage {
@@ -111,8 +111,8 @@ public:
     bool OnInitDialog() override;
     bool UpdateData(bool bSave) override;
     void RefreshAfterLoad();
-    std::vector<CInputGrid*> Grids() override { return {&m_mateGrid, &m_querGrid}; }
-    CInputGrid* FocusGrid() override { return &m_querGrid; }
+    std::vector<CInputGrid*> grids() override { return {&m_mateGrid, &m_querGrid}; }
+    CInputGrid* focus_grid() override { return &m_querGrid; }
     void Layout(int width, int height) override;
 
     MateDlg m_mateGrid;

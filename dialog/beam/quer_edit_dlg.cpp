@@ -38,7 +38,7 @@ double distance_to_segment(double px, double py, double x1, double y1, double x2
 
 }  // namespace
 
-const std::vector<SectionParameterList>& BeamSectionParameters()
+const std::vector<SectionParameterList>& beam_section_parameters()
 {
     static const std::vector<SectionParameterList> lists = {
         {value("Breite b"), value("Dicke  h"), choice("Rechtecktyp", {"Balken", "Platte"}), value("Abstand hz")},
@@ -56,7 +56,7 @@ const std::vector<SectionParameterList>& BeamSectionParameters()
     return lists;
 }
 
-const std::vector<std::string>& BeamSectionTypeNames()
+const std::vector<std::string>& beam_section_type_names()
 {
     static const std::vector<std::string> names = {quer_text("Rechteck"), quer_text("Plattenbalken"),
                                                    quer_text("unsymmetrischer Konsolgurt"), quer_text("I-Profil"),
@@ -64,7 +64,7 @@ const std::vector<std::string>& BeamSectionTypeNames()
     return names;
 }
 
-bool DescribeBeamSection(CValueList& section)
+bool describe_beam_section(CValueList& section)
 {
     auto p = [&section](std::size_t i) { return i < section.values.size() ? section.values[i].GetValue() : 0.0; };
     char text[256];
@@ -230,7 +230,7 @@ void CLintraQuerEditDlg::Draw(int, int, CValueList& record)
 {
     m_dimensions.clear();
     if (!m_pData) return;
-    drawing.onClick = [this](double x, double y) { OnDrawingClick(PickDimension(x, y), x, y); };
+    drawing.onClick = [this](double x, double y) { OnDrawingClick(pick_dimension(x, y), x, y); };
     std::vector<LintraData::SectionDimension> dimensions;
     std::vector<double> xs, ys;
     double width = 0, height = 0, web = 0, top = 0;
@@ -268,7 +268,7 @@ void CLintraQuerEditDlg::Draw(int, int, CValueList& record)
     if (drawing.onChanged) drawing.onChanged();
 }
 
-int CLintraQuerEditDlg::PickDimension(double x, double y) const
+int CLintraQuerEditDlg::pick_dimension(double x, double y) const
 {
     int best = -1;
     double nearest = std::numeric_limits<double>::max();
@@ -281,5 +281,5 @@ int CLintraQuerEditDlg::PickDimension(double x, double y) const
 
 void CLintraQuerEditDlg::Describe()
 {
-    if (section) DescribeBeamSection(*section);
+    if (section) describe_beam_section(*section);
 }

@@ -23,11 +23,11 @@ struct SectionParameter {
 using SectionParameterList = std::vector<SectionParameter>;
 
 // The five section types of the beam and their names.
-const std::vector<SectionParameterList>& BeamSectionParameters();
-const std::vector<std::string>& BeamSectionTypeNames();
+const std::vector<SectionParameterList>& beam_section_parameters();
+const std::vector<std::string>& beam_section_type_names();
 // The description of a section from its values; false for an unknown type
 // (the description stays).
-bool DescribeBeamSection(CValueList& section);
+bool describe_beam_section(CValueList& section);
 
 class CQuerEditDlg;
 
@@ -87,7 +87,7 @@ public:
     };
     std::vector<DrawnDimension> m_dimensions;
     // The object number of the dimension nearest to a point (-1 none near).
-    int PickDimension(double x, double y) const;
+    int pick_dimension(double x, double y) const;
 
 private:
     LintraData* m_pData;

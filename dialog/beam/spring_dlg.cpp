@@ -69,7 +69,7 @@ DlgFeder::DlgFeder() : ui::CDialog(kTemplate)
     }
 }
 
-void DlgFeder::ToTexts(const CSpringData::Member& m, bool enabled, ColumnTexts& t)
+void DlgFeder::to_texts(const CSpringData::Member& m, bool enabled, ColumnTexts& t)
 {
     t.enabled = enabled ? 1 : 0;
     t.kind = m.qtyp;
@@ -85,7 +85,7 @@ void DlgFeder::ToTexts(const CSpringData::Member& m, bool enabled, ColumnTexts& 
     t.inertia = m.Iy;
 }
 
-void DlgFeder::FromTexts(const ColumnTexts& t, CSpringData::Member& m)
+void DlgFeder::from_texts(const ColumnTexts& t, CSpringData::Member& m)
 {
     m.qtyp = t.kind;
     m.lage = t.axis;
@@ -102,15 +102,15 @@ void DlgFeder::FromTexts(const ColumnTexts& t, CSpringData::Member& m)
 
 void DlgFeder::SetData(const CSpringData& data)
 {
-    ToTexts(data.unten, data.bEnableUnten, m_lower);
-    ToTexts(data.oben, data.bEnableOben && data.bDrehfeder, m_upper);
+    to_texts(data.unten, data.bEnableUnten, m_lower);
+    to_texts(data.oben, data.bEnableOben && data.bDrehfeder, m_upper);
     rotational = data.bDrehfeder;
 }
 
 void DlgFeder::GetData(CSpringData& data)
 {
-    FromTexts(m_lower, data.unten);
-    FromTexts(m_upper, data.oben);
+    from_texts(m_lower, data.unten);
+    from_texts(m_upper, data.oben);
     data.bEnableUnten = m_lower.enabled != 0;
     data.bEnableOben = m_upper.enabled != 0;
     data.bDrehfeder = rotational;
@@ -123,7 +123,7 @@ bool DlgFeder::OnInitDialog()
     return true;
 }
 
-void DlgFeder::Exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts& t)
+void DlgFeder::exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts& t)
 {
     ui::DDX_Check(dx, *this, ids.enable, t.enabled);
     const int radios[3] = {ids.radioRect, ids.radioCircle, ids.radioProfile};
@@ -145,8 +145,8 @@ void DlgFeder::Exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts
 
 void DlgFeder::DoDataExchange(ui::CDataExchange* dx)
 {
-    Exchange(dx, kLower, m_lower);
-    Exchange(dx, kUpper, m_upper);
+    exchange(dx, kLower, m_lower);
+    exchange(dx, kUpper, m_upper);
 }
 
 void DlgFeder::EnableControls()
@@ -326,7 +326,7 @@ void SpringValGrid::OnButtonClicked(int row, int col)
         DlgFeder columns;
         columns.SetData(support.GetSpringDataByIdx(i));
         columns.rotational = i > 2;
-        if (m_pDialog && m_pDialog->RunColumnDialog(columns) == ui::IDOK) {
+        if (m_pDialog && m_pDialog->run_column_dialog(columns) == ui::IDOK) {
             support.SetValueByIdx(i, CFormulaValue(columns.result), 2);
             CSpringData data = support.GetSpringDataByIdx(i);
             columns.GetData(data);
@@ -406,7 +406,7 @@ void SpringValDlg::ApplyPreset(int index)
     UpdateData(0);
 }
 
-int SpringValDlg::RunColumnDialog(DlgFeder& dialog) { return dialog.DoModal(); }
+int SpringValDlg::run_column_dialog(DlgFeder& dialog) { return dialog.DoModal(); }
 
 void SpringValDlg::OnOK()
 {

@@ -54,9 +54,9 @@ private:
         std::string family, profile;
         double inertia = 0.0;
     };
-    void Exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts& texts);
-    static void ToTexts(const CSpringData::Member& member, bool enabled, ColumnTexts& texts);
-    static void FromTexts(const ColumnTexts& texts, CSpringData::Member& member);
+    void exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts& texts);
+    static void to_texts(const CSpringData::Member& member, bool enabled, ColumnTexts& texts);
+    static void from_texts(const ColumnTexts& texts, CSpringData::Member& member);
     ColumnTexts m_lower, m_upper;
 };
 
@@ -109,7 +109,7 @@ public:
     void UpdateData(int bSave);
     void ApplyPreset(int index);
     // The column dialog of one direction, answered by the responder.
-    int RunColumnDialog(DlgFeder& dialog);
+    int run_column_dialog(DlgFeder& dialog);
 
     int presetIndex = 0;
     bool endSupport = false;

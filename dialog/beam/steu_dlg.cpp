@@ -70,8 +70,8 @@ SteuDlg::SteuDlg() : CLintraPage(kTemplate)
     ui::CControl& annex = *GetDlgItem(kAnnexList);
     for (const char* country : {"Deutschland", "Frankreich", "Großbritannien"}) annex.AddString(steu_text(country));
 
-    for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->onEvent = [this, i] { OnNormClicked(i); };
-    annex.onEvent = [this] { OnAnnexChanged(); };
+    for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->onEvent = [this, i] { on_norm_clicked(i); };
+    annex.onEvent = [this] { on_annex_changed(); };
     for (int id : {kExposure, kUltimate, kServiceability, kFire, kGeneral, kNumericOutput, kGraphicOutput})
         GetDlgItem(id)->onEvent = [this, id] {
             if (onOpenDialog) onOpenDialog(id);
@@ -83,7 +83,7 @@ bool SteuDlg::OnInitDialog()
     m_bCreated = true;
     // The controls show the model before the norm refresh stores them.
     UpdateData(false);
-    RefreshNorm();
+    refresh_norm();
     UpdateData(false);
     return true;
 }
@@ -121,7 +121,7 @@ bool SteuDlg::UpdateData(bool bSave)
     if (!bSave) {
         m_nSimplifiedRules = m_pData->m_lkData.modus == 1 ? 1 : 0;
         const bool ok = CLintraPage::UpdateData(false);
-        EnableByNorm(m_pData->DesignCode());
+        enable_by_norm(m_pData->DesignCode());
         return ok;
     }
     const bool ok = CLintraPage::UpdateData(true);
@@ -135,7 +135,7 @@ bool SteuDlg::UpdateData(bool bSave)
     return ok;
 }
 
-void SteuDlg::RefreshNorm()
+void SteuDlg::refresh_norm()
 {
     if (!m_pData) return;
     ui::CDialog::UpdateData(true);
@@ -151,7 +151,7 @@ void SteuDlg::RefreshNorm()
         GetDlgItem(id)->ShowWindow(id == shown);
 }
 
-void SteuDlg::EnableByNorm(int code)
+void SteuDlg::enable_by_norm(int code)
 {
     const bool checks = code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex;
     for (int id : {kExposure, kUltimate, kServiceability, kFire}) GetDlgItem(id)->EnableWindow(checks);
@@ -160,16 +160,16 @@ void SteuDlg::EnableByNorm(int code)
         ->EnableWindow(m_pData && allows_old_materials(m_pData->DesignCode(), m_pData->AnnexIndex()));
 }
 
-void SteuDlg::OnNormClicked(int index)
+void SteuDlg::on_norm_clicked(int index)
 {
     if (!m_pData) return;
     // The radio buttons form one group.
     for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->SetCheck(i == index ? 1 : 0);
-    RefreshNorm();
+    refresh_norm();
     const int code = m_pData->DesignCode();
     if (!allows_old_materials(code, m_pData->AnnexIndex())) m_pData->altesMaterial = 0;
     UpdateData(false);
-    EnableByNorm(code);
+    enable_by_norm(code);
     m_pData->ResetNormValues(code);
     if (onMaterialsChanged) onMaterialsChanged();
     const std::string norm = m_pData->MaterialNorm();
@@ -178,13 +178,13 @@ void SteuDlg::OnNormClicked(int index)
     m_pData->SetConcreteDefaults();
 }
 
-void SteuDlg::OnAnnexChanged()
+void SteuDlg::on_annex_changed()
 {
     ui::CControl& list = *GetDlgItem(kAnnexList);
     if (list.GetCurSel() != 0) {
         ui::MessageBox(steu_text("Das gewählt nationale Anwendungsdokument ist in Vorbereiung"));
         list.SetCurSel(0);
     }
-    RefreshNorm();
-    if (m_pData) EnableByNorm(m_pData->DesignCode());
+    refresh_norm();
+    if (m_pData) enable_by_norm(m_pData->DesignCode());
 }

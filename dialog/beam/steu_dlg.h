@@ -43,11 +43,11 @@ public:
     bool UpdateData(bool bSave) override;
 
     // Stores the controls, then shows the picture of the chosen code.
-    void RefreshNorm();
-    void EnableByNorm(int code);
+    void refresh_norm();
+    void enable_by_norm(int code);
     // A click on the radio button of that index (0 to 3).
-    void OnNormClicked(int index);
-    void OnAnnexChanged();
+    void on_norm_clicked(int index);
+    void on_annex_changed();
 
     int m_nSimplifiedRules = 0;
     // The material lists of the cross-section page follow a change of code.

@@ -471,7 +471,7 @@ bool SystDlg::OnInitDialog()
 
 bool SystDlg::UpdateData(bool bSave)
 {
-    EndGridEditing(Grids());
+    end_grid_editing(grids());
     m_grid.UpdateData(bSave);
     return ui::CDialog::UpdateData(bSave);
 }

@@ -106,8 +106,8 @@ public:
     void SetData(LintraData* data) override;
     bool OnInitDialog() override;
     bool UpdateData(bool bSave) override;
-    std::vector<CInputGrid*> Grids() override { return {&m_grid}; }
-    CInputGrid* FocusGrid() override { return &m_grid; }
+    std::vector<CInputGrid*> grids() override { return {&m_grid}; }
+    CInputGrid* focus_grid() override { return &m_grid; }
     void Layout(int width, int height) override;
 
     CLintraSysGrid m_grid;

@@ -23,7 +23,7 @@ constexpr int kGraphicHeight = 220;
 
 }  // namespace
 
-void InstallBeamDialogDecorators()
+void install_beam_dialog_decorators()
 {
     static bool installed = false;
     if (installed) return;
@@ -44,7 +44,7 @@ void InstallBeamDialogDecorators()
 
 BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(parent), m_dialog(dialog)
 {
-    InstallBeamDialogDecorators();
+    install_beam_dialog_decorators();
     if (!m_dialog.m_steuPage.m_bCreated) m_dialog.OnInitDialog();
 
     auto* layout = new QVBoxLayout(this);
@@ -67,10 +67,10 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
 
     for (int tab = 0; tab < CLintraDlg::kTabCount; ++tab) {
         m_tabs->addTab(QString::fromStdString(m_dialog.m_tab.GetItem(tab)));
-        CLintraPage& page = m_dialog.Page(tab);
+        CLintraPage& page = m_dialog.page(tab);
         auto* view = new DialogView(page, m_stack, DialogView::Embedded::Yes);
         m_pages[static_cast<std::size_t>(tab)] = view;
-        const std::vector<CInputGrid*> grids = page.Grids();
+        const std::vector<CInputGrid*> grids = page.grids();
         for (std::size_t i = 0; i < grids.size() && i < 2; ++i)
             m_panels[static_cast<std::size_t>(tab)][i] = &view->AddGrid(*grids[i]);
         if (tab == CLintraDlg::kVariablesTab || tab == CLintraDlg::kResultsTab) {
@@ -84,7 +84,7 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
     }
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (m_syncing) return;
-        m_dialog.ChooseTab(index);
+        m_dialog.choose_tab(index);
         Refresh();
     });
     m_dialog.onGraphicChanged = [this] { m_graphic->update(); };
@@ -98,7 +98,7 @@ BeamDialogView::~BeamDialogView()
     m_dialog.onGraphicChanged = nullptr;
 }
 
-InputGridPanel* BeamDialogView::GridPanel(int tab, int index)
+InputGridPanel* BeamDialogView::grid_panel(int tab, int index)
 {
     if (tab < 0 || tab >= CLintraDlg::kTabCount || index < 0 || index > 1) return nullptr;
     return m_panels[static_cast<std::size_t>(tab)][static_cast<std::size_t>(index)];
@@ -107,7 +107,7 @@ InputGridPanel* BeamDialogView::GridPanel(int tab, int index)
 void BeamDialogView::Refresh()
 {
     m_syncing = true;
-    const int tab = m_dialog.CurrentTab();
+    const int tab = m_dialog.current_tab();
     if (tab >= 0) {
         m_tabs->setCurrentIndex(tab);
         m_stack->setCurrentIndex(tab);

@@ -23,11 +23,11 @@ public:
     explicit BeamDialogView(CLintraDlg& dialog, QWidget* parent = nullptr);
     ~BeamDialogView() override;
 
-    QTabBar& Tabs() { return *m_tabs; }
-    DialogView& PageView(int tab) { return *m_pages[static_cast<std::size_t>(tab)]; }
-    DrawingView& Graphic() { return *m_graphic; }
+    QTabBar& tabs() { return *m_tabs; }
+    DialogView& page_view(int tab) { return *m_pages[static_cast<std::size_t>(tab)]; }
+    DrawingView& graphic() { return *m_graphic; }
     // The panel of a page's grid (index in the page's order), null without one.
-    InputGridPanel* GridPanel(int tab, int index = 0);
+    InputGridPanel* grid_panel(int tab, int index = 0);
     // Shows the dialog's current tab and every grid as the model holds them.
     void Refresh();
 
@@ -49,4 +49,4 @@ private:
 
 // Registers the views of the beam's sub-dialogs with the Qt responder
 // (once per process).
-void InstallBeamDialogDecorators();
+void install_beam_dialog_decorators();

@@ -25,17 +25,18 @@ const char* const kFilter = "Positionen (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*||";
 
 LintraGuiWindow::LintraGuiWindow()
 {
-    m_dialogToken = Command("CreateInputDlg", {{"CWnd*", 0}});
-    m_view = new BeamDialogView(Dialog(), this);
+    m_dialogToken = command("CreateInputDlg", {{"CWnd*", 0}});
+    m_view = new BeamDialogView(dialog(), this);
     setCentralWidget(m_view);
 
     QMenu* file = menuBar()->addMenu("&Datei");
     file->addAction("&Neu", QKeySequence::New, this, [this] {
-        if (MayClose()) NewPosition();
+        if (may_close()) NewPosition();
     });
-    file->addAction(QString::fromUtf8("Ö&ffnen …"), QKeySequence::Open, this, [this] { OpenDialogFile(); });
-    file->addAction("&Speichern", QKeySequence::Save, this, [this] { Save(); });
-    file->addAction(QString::fromUtf8("Speichern &unter …"), QKeySequence::SaveAs, this, [this] { SaveDialogFile(); });
+    file->addAction(QString::fromUtf8("Ö&ffnen …"), QKeySequence::Open, this, [this] { open_dialog_file(); });
+    file->addAction("&Speichern", QKeySequence::Save, this, [this] { save(); });
+    file->addAction(QString::fromUtf8("Speichern &unter …"), QKeySequence::SaveAs, this,
+                    [this] { save_dialog_file(); });
     file->addSeparator();
     file->addAction("&Beenden", QKeySequence::Quit, this, [this] { close(); });
     QMenu* position = menuBar()->addMenu("&Position");
@@ -52,9 +53,9 @@ LintraGuiWindow::~LintraGuiWindow()
     if (m_document) KVDOM_CloseDoc(m_document);
 }
 
-CLintraDlg& LintraGuiWindow::Dialog() { return *host_objects::InputDialog(m_dialogToken); }
+CLintraDlg& LintraGuiWindow::dialog() { return *host_objects::InputDialog(m_dialogToken); }
 
-int32_t LintraGuiWindow::Command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
+int32_t LintraGuiWindow::command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
 {
     const int32_t doc = KVDOM_CreateDoc("parameter");
     const int32_t root = KVDOM_GetRootElement(doc);
@@ -71,44 +72,44 @@ int32_t LintraGuiWindow::Command(const char* action, const std::vector<std::pair
     return result;
 }
 
-void LintraGuiWindow::Bind(int32_t document, const QString& path)
+void LintraGuiWindow::bind(int32_t document, const QString& path)
 {
     const int32_t previous = m_document;
     m_document = document;
     m_path = path;
     m_report.clear();
-    Command("SetData", {{"CWnd*", m_dialogToken}, {"int", document}});
+    command("SetData", {{"CWnd*", m_dialogToken}, {"int", document}});
     if (previous && previous != document) KVDOM_CloseDoc(previous);
-    Dialog().ChooseTab(Dialog().m_nCurrentTab >= 0 ? Dialog().m_nCurrentTab : CLintraDlg::kSystemTab);
+    dialog().choose_tab(dialog().m_nCurrentTab >= 0 ? dialog().m_nCurrentTab : CLintraDlg::kSystemTab);
     m_view->Refresh();
-    m_savedPrint = InputPrint();
-    UpdateTitle();
+    m_savedPrint = input_print();
+    update_title();
 }
 
-void LintraGuiWindow::StoreDialog() { Command("GetData", {{"CWnd*", m_dialogToken}, {"int", m_document}}); }
+void LintraGuiWindow::store_dialog() { command("GetData", {{"CWnd*", m_dialogToken}, {"int", m_document}}); }
 
-std::array<unsigned char, 16> LintraGuiWindow::InputPrint()
+std::array<unsigned char, 16> LintraGuiWindow::input_print()
 {
     std::array<unsigned char, 16> print{};
     if (!m_document) return print;
-    StoreDialog();
+    store_dialog();
     KVDOM_GetFingerPrint(KVDOM_FindFirstChild(KVDOM_GetRootElement(m_document), "input"), print.data());
     return print;
 }
 
-bool LintraGuiWindow::IsModified() { return m_document && InputPrint() != m_savedPrint; }
+bool LintraGuiWindow::is_modified() { return m_document && input_print() != m_savedPrint; }
 
 bool LintraGuiWindow::NewPosition()
 {
-    const int32_t document = Command("CreateEmptyDoc", {{"CWnd*", m_dialogToken}});
+    const int32_t document = command("CreateEmptyDoc", {{"CWnd*", m_dialogToken}});
     if (document == 0) {
         ui::MessageBox("Es konnte keine neue Position angelegt werden.");
         return false;
     }
     // CreateEmptyDoc bound the new document already; binding it again lets
     // the pages follow it.
-    Dialog().m_data.m_hDoc = 0;
-    Bind(document, QString());
+    dialog().m_data.m_hDoc = 0;
+    bind(document, QString());
     return true;
 }
 
@@ -122,22 +123,22 @@ bool LintraGuiWindow::OpenPosition(const QString& path)
         ui::MessageBox("Die Datei " + file + " ist keine Position eines Durchlaufträgers.");
         return false;
     }
-    Bind(document, QFileInfo(path).absoluteFilePath());
+    bind(document, QFileInfo(path).absoluteFilePath());
     return true;
 }
 
-bool LintraGuiWindow::Save()
+bool LintraGuiWindow::save()
 {
     if (m_path.isEmpty()) {
-        SaveDialogFile();
-        return !m_path.isEmpty() && !IsModified();
+        save_dialog_file();
+        return !m_path.isEmpty() && !is_modified();
     }
-    return SaveAs(m_path);
+    return save_as(m_path);
 }
 
-bool LintraGuiWindow::SaveAs(const QString& path)
+bool LintraGuiWindow::save_as(const QString& path)
 {
-    StoreDialog();
+    store_dialog();
     const std::string file = path.toStdString();
     // The document library writes a temporary file and renames it: a failed
     // save leaves the old file as it was.
@@ -146,16 +147,16 @@ bool LintraGuiWindow::SaveAs(const QString& path)
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
-    m_savedPrint = InputPrint();
-    UpdateTitle();
+    m_savedPrint = input_print();
+    update_title();
     return true;
 }
 
 bool LintraGuiWindow::CheckPlausibility()
 {
-    StoreDialog();
+    store_dialog();
     const int32_t text = host_objects::AddText("");
-    const bool plausible = Command("CheckPlausibility", {{"int", m_document}, {"CString*", text}}) == 1;
+    const bool plausible = command("CheckPlausibility", {{"int", m_document}, {"CString*", text}}) == 1;
     std::vector<std::string> lines;
     std::string all = *host_objects::Text(text);
     host_objects::Release(text);
@@ -169,11 +170,11 @@ bool LintraGuiWindow::CheckPlausibility()
         statusBar()->showMessage(QString::fromUtf8("Die Eingabe ist plausibel."), 5000);
         return true;
     }
-    const CPlauMessages messages = Dialog().PlausibilityMessages(lines);
-    PlauCtrlV2 dialog;
-    dialog.SetMessages(&messages);
-    if (dialog.DoModal() == PlauCtrlV2::kResultJump) {
-        Dialog().JumpToField(dialog.GetSelectedMessage());
+    const CPlauMessages messages = dialog().plausibility_messages(lines);
+    PlauCtrlV2 plau;
+    plau.SetMessages(&messages);
+    if (plau.DoModal() == PlauCtrlV2::kResultJump) {
+        dialog().JumpToField(plau.GetSelectedMessage());
         m_view->Refresh();
     }
     return false;
@@ -184,12 +185,12 @@ bool LintraGuiWindow::Calculate(bool openReport)
     if (!CheckPlausibility()) return false;
     if (m_path.isEmpty()) {
         ui::MessageBox("Bitte speichern Sie die Position vor der Berechnung: der Bericht liegt neben ihr.");
-        if (!Save()) return false;
+        if (!save()) return false;
     } else {
-        StoreDialog();
+        store_dialog();
     }
-    const bool ok = Command("SilentCalc", {{"int", m_document}}) == 1;
-    m_report = Dialog().m_data.GetResultFileName();
+    const bool ok = command("SilentCalc", {{"int", m_document}}) == 1;
+    m_report = dialog().m_data.GetResultFileName();
     if (!ok) {
         ui::MessageBox("Die Berechnung ist nicht gelungen.");
         return false;
@@ -199,33 +200,33 @@ bool LintraGuiWindow::Calculate(bool openReport)
     return true;
 }
 
-bool LintraGuiWindow::MayClose()
+bool LintraGuiWindow::may_close()
 {
-    if (!IsModified()) return true;
+    if (!is_modified()) return true;
     const int answer = ui::MessageBox("Die Position wurde geändert. Änderungen speichern?", "lintra",
                                       sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION);
     if (answer == ui::IDCANCEL) return false;
-    if (answer == ui::IDYES) return Save();
+    if (answer == ui::IDYES) return save();
     return true;
 }
 
 void LintraGuiWindow::closeEvent(QCloseEvent* event)
 {
-    if (MayClose())
+    if (may_close())
         event->accept();
     else
         event->ignore();
 }
 
-void LintraGuiWindow::UpdateTitle()
+void LintraGuiWindow::update_title()
 {
     setWindowTitle((m_path.isEmpty() ? QString::fromUtf8("Neue Position") : QFileInfo(m_path).fileName()) +
                    " – lintra");
 }
 
-void LintraGuiWindow::OpenDialogFile()
+void LintraGuiWindow::open_dialog_file()
 {
-    if (!MayClose()) return;
+    if (!may_close()) return;
     ui::FileDialogRequest request;
     request.open = true;
     request.title = "Position öffnen";
@@ -233,7 +234,7 @@ void LintraGuiWindow::OpenDialogFile()
     if (ui::CurrentResponder().FileDialog(request)) OpenPosition(QString::fromStdString(request.fileName));
 }
 
-void LintraGuiWindow::SaveDialogFile()
+void LintraGuiWindow::save_dialog_file()
 {
     ui::FileDialogRequest request;
     request.open = false;
@@ -241,5 +242,5 @@ void LintraGuiWindow::SaveDialogFile()
     request.filter = kFilter;
     request.defaultExtension = "kvx";
     request.fileName = m_path.toStdString();
-    if (ui::CurrentResponder().FileDialog(request)) SaveAs(QString::fromStdString(request.fileName));
+    if (ui::CurrentResponder().FileDialog(request)) save_as(QString::fromStdString(request.fileName));
 }

@@ -26,35 +26,35 @@ public:
     // Each answers false after telling the user why.
     bool NewPosition();
     bool OpenPosition(const QString& path);
-    bool Save();
-    bool SaveAs(const QString& path);
+    bool save();
+    bool save_as(const QString& path);
     // The check with its messages; true when the position can be calculated.
     bool CheckPlausibility();
     // Check, calculate and open the report; true when the calculation ran.
     bool Calculate(bool openReport = true);
     // True when the input differs from what was last opened or saved.
-    bool IsModified();
+    bool is_modified();
     // Asks about unsaved changes: true when the position may be closed.
-    bool MayClose();
+    bool may_close();
 
-    CLintraDlg& Dialog();
+    CLintraDlg& dialog();
     BeamDialogView& View() { return *m_view; }
-    int32_t Document() const { return m_document; }
-    const QString& Path() const { return m_path; }
+    int32_t document() const { return m_document; }
+    const QString& path() const { return m_path; }
     // The report of the last calculation (empty before one).
-    const std::string& ReportFile() const { return m_report; }
+    const std::string& report_file() const { return m_report; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    int32_t Command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params);
-    void Bind(int32_t document, const QString& path);
-    void StoreDialog();
-    std::array<unsigned char, 16> InputPrint();
-    void UpdateTitle();
-    void OpenDialogFile();
-    void SaveDialogFile();
+    int32_t command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params);
+    void bind(int32_t document, const QString& path);
+    void store_dialog();
+    std::array<unsigned char, 16> input_print();
+    void update_title();
+    void open_dialog_file();
+    void save_dialog_file();
 
     int32_t m_dialogToken = 0;
     int32_t m_document = 0;

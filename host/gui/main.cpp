@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         if (!options.position.empty() && !window.OpenPosition(QString::fromStdString(options.position))) status = 1;
         if (!options.screenshot.empty()) {
             if (status == 0) {
-                window.Dialog().ChooseTab(options.page);
+                window.dialog().choose_tab(options.page);
                 window.View().Refresh();
                 window.resize(1200, 820);
                 window.show();

@@ -131,8 +131,8 @@ protected:
     }
     GridView& Grid(LintraGuiWindow& window, int tab, int index = 0)
     {
-        window.View().Tabs().setCurrentIndex(tab);
-        return window.View().GridPanel(tab, index)->View();
+        window.View().tabs().setCurrentIndex(tab);
+        return window.View().grid_panel(tab, index)->View();
     }
 
     sys::TempFolder folder;
@@ -175,7 +175,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
 {
     LintraGuiWindow window;
     Show(window);
-    CLintraDlg& dlg = window.Dialog();
+    CLintraDlg& dlg = window.dialog();
 
     // System: two spans of 5 m on supports 30 cm wide.
     GridView& system = Grid(window, CLintraDlg::kSystemTab);
@@ -237,15 +237,15 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     EXPECT_DOUBLE_EQ(CFormulaValue(dlg.m_data.loads[1].q1).GetValue(), 10.0);
 
     for (int tab = 0; tab < CLintraDlg::kTabCount - 1; ++tab) {
-        window.View().Tabs().setCurrentIndex(tab);
+        window.View().tabs().setCurrentIndex(tab);
         app().processEvents();
         save_screenshot(window, "lintra_gui_page" + std::to_string(tab) + ".png");
     }
 
     // OK: the dialog's input into the document, saved; then the calculation.
     const std::string entered = folder.path() + "/entered.kvx";
-    ASSERT_TRUE(window.SaveAs(QString::fromStdString(entered)));
-    EXPECT_FALSE(window.IsModified());
+    ASSERT_TRUE(window.save_as(QString::fromStdString(entered)));
+    EXPECT_FALSE(window.is_modified());
     std::string messages;
     answers.modalScript = [&messages](ui::CDialog& dialog) {
         for (const auto& item : dialog.GetDlgItem(PlauCtrlV2::kTree)->TreeItems()) messages += item.text + "; ";
@@ -253,7 +253,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     };
     ASSERT_TRUE(window.CheckPlausibility()) << messages;
     ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
-    EXPECT_TRUE(fs::exists(window.ReportFile()));
+    EXPECT_TRUE(fs::exists(window.report_file()));
 
     const std::string shipped = folder.path() + "/zweifeld.kvx";
     fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", shipped);
@@ -276,7 +276,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     // The shipped position reports more (its report switches ask for the
     // design values too); every record of the entered one is among its records.
     const std::vector<std::vector<float>> expected = SupportReactionsOf(reference);
-    const std::vector<std::vector<float>> got = SupportReactionsOf(window.Document());
+    const std::vector<std::vector<float>> got = SupportReactionsOf(window.document());
     ASSERT_FALSE(got.empty());
     bool middle = false;
     for (const std::vector<float>& block : got) {
@@ -294,15 +294,15 @@ TEST_F(LintraGui, PageKeysSwitchTabsAndTheResultsTabWithoutSpansEndsOnTheSystem)
     ui::ScriptedResponder answers;
     LintraGuiWindow window;
     Show(window);
-    window.View().Tabs().setCurrentIndex(1);
+    window.View().tabs().setCurrentIndex(1);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageDown);
-    EXPECT_EQ(window.Dialog().CurrentTab(), 2);
+    EXPECT_EQ(window.dialog().current_tab(), 2);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
-    EXPECT_EQ(window.Dialog().CurrentTab(), 0);
-    window.View().Tabs().setCurrentIndex(CLintraDlg::kResultsTab);
-    EXPECT_EQ(window.Dialog().CurrentTab(), CLintraDlg::kSystemTab);
-    EXPECT_EQ(window.View().Tabs().currentIndex(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.dialog().current_tab(), 0);
+    window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
+    EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
 }
 
 TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)
@@ -310,16 +310,16 @@ TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)
     ui::ScriptedResponder answers;
     LintraGuiWindow window;
     Show(window);
-    EXPECT_FALSE(window.IsModified());
+    EXPECT_FALSE(window.is_modified());
     type_into(Grid(window, CLintraDlg::kSystemTab), 2, StabSysGrid::kColLength, "4");
-    EXPECT_TRUE(window.IsModified());
+    EXPECT_TRUE(window.is_modified());
     answers.boxAnswers = {ui::IDCANCEL};
-    EXPECT_FALSE(window.MayClose());
+    EXPECT_FALSE(window.may_close());
     answers.boxAnswers = {ui::IDYES};
     answers.fileAnswers = {folder.path() + "/saved.kvx"};
-    EXPECT_TRUE(window.MayClose());
+    EXPECT_TRUE(window.may_close());
     EXPECT_TRUE(fs::exists(folder.path() + "/saved.kvx"));
-    EXPECT_FALSE(window.IsModified());
+    EXPECT_FALSE(window.is_modified());
 }
 
 TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
@@ -332,15 +332,15 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
         ui::CControl& tree = *plau.GetDlgItem(PlauCtrlV2::kTree);
         for (const auto& item : tree.TreeItems())
             if (item.text.find("kein Feld") != std::string::npos) tree.select_tree_item(item.id);
-        plau.OnSelectionChanged();
+        plau.on_selection_changed();
         EXPECT_TRUE(plau.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
-        plau.OnJump();
+        plau.on_jump();
         return plau.Result();
     };
-    window.View().Tabs().setCurrentIndex(CLintraDlg::kLoadTab);
+    window.View().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
     EXPECT_FALSE(window.CheckPlausibility());
-    EXPECT_EQ(window.Dialog().CurrentTab(), CLintraDlg::kSystemTab);
-    EXPECT_EQ(window.View().Tabs().currentIndex(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
 }
 
 TEST_F(LintraGui, TheCommandLineTakesAPictureOfAPage)

@@ -30,7 +30,7 @@ TEST_F(ControlPage, SiaDisablesTheChecksAndTheAnnexAndClearsOldMaterials)
     EXPECT_TRUE(Enabled(SteuDlg::kOldMaterials));
     EXPECT_TRUE(page.GetDlgItem(SteuDlg::kPictureEc2Annex0)->IsWindowVisible());
 
-    page.OnNormClicked(1);
+    page.on_norm_clicked(1);
     EXPECT_EQ(data.DesignCode(), kCodeSIA262);
     EXPECT_EQ(data.altesMaterial, 0);
     for (int id : {SteuDlg::kExposure, SteuDlg::kUltimate, SteuDlg::kServiceability, SteuDlg::kFire,

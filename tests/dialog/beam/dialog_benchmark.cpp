@@ -45,7 +45,7 @@ void BM_OpenDialogModel(benchmark::State& state)
         CLintraDlg dlg;
         FillLargestBeam(dlg.m_data);
         dlg.OnInitDialog();
-        dlg.ChooseTab(CLintraDlg::kLoadTab);
+        dlg.choose_tab(CLintraDlg::kLoadTab);
         benchmark::DoNotOptimize(dlg.m_lastPage.m_grid.GetRowCount());
     }
 }
@@ -57,7 +57,7 @@ void BM_EditSpanAndRedraw(benchmark::State& state)
     CLintraDlg dlg;
     FillLargestBeam(dlg.m_data);
     dlg.OnInitDialog();
-    dlg.ChooseTab(CLintraDlg::kSystemTab);
+    dlg.choose_tab(CLintraDlg::kSystemTab);
     CLintraSysGrid& grid = dlg.m_systPage.m_grid;
     int n = 0;
     for (auto _ : state) {

@@ -37,7 +37,7 @@ class LoadCaptions : public ::testing::TestWithParam<CaptionCase> {};
 TEST_P(LoadCaptions, FollowTheKind)
 {
     const CaptionCase& c = GetParam();
-    const auto captions = LoadGrid::CaptionsOf(c.kind, c.oneDirection, 2);
+    const auto captions = LoadGrid::captions_of(c.kind, c.oneDirection, 2);
     for (std::size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(captions[i], c.captions[i]) << i;
 }
 
@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadEditableCells, FollowTheKind)
 {
     // Self weight: action, load cases, text and kind only.
-    for (int col = 1; col < LoadGrid::kColumns; ++col) EXPECT_EQ(LoadGrid::IsEditable(11, true, col), col <= 4) << col;
+    for (int col = 1; col < LoadGrid::kColumns; ++col) EXPECT_EQ(LoadGrid::is_editable(11, true, col), col <= 4) << col;
     // A point load with one direction: 1-6 and 8-11 (no length).
-    EXPECT_FALSE(LoadGrid::IsEditable(8, true, LoadGrid::kColLength));
-    EXPECT_TRUE(LoadGrid::IsEditable(8, true, LoadGrid::kColValue0));
-    EXPECT_FALSE(LoadGrid::IsEditable(8, true, LoadGrid::kColValue0 + 1));
-    EXPECT_TRUE(LoadGrid::IsEditable(13, false, 16));
+    EXPECT_FALSE(LoadGrid::is_editable(8, true, LoadGrid::kColLength));
+    EXPECT_TRUE(LoadGrid::is_editable(8, true, LoadGrid::kColValue0));
+    EXPECT_FALSE(LoadGrid::is_editable(8, true, LoadGrid::kColValue0 + 1));
+    EXPECT_TRUE(LoadGrid::is_editable(13, false, 16));
 }
 
 TEST_F(LoadPage, ANewRowWithOnlyATextTakesTheDefaults)
@@ -88,7 +88,7 @@ TEST_F(LoadPage, SelfWeightTakesTheUnitWeightOfTheConcreteAndLocksTheValues)
     // Normal-weight reinforced concrete: 25 kN/m³ (EN 1991-1-1, table A.1).
     EXPECT_DOUBLE_EQ(Grid().selfWeightValue, 25.0);
     Grid().SetFocusCell(1, LoadGrid::kColKind);
-    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().KindToIndex(LoadGrid::kSelfWeight));
+    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
     EXPECT_EQ(data.loads[0].art, kLoadSelfWeight);
     EXPECT_TRUE(data.loads[0].LastfallEG);
     EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 25.0);
@@ -106,7 +106,7 @@ TEST_F(LoadPage, SelfWeightWithoutAUnitWeightIsZeroWithAWarning)
     Open();
     EXPECT_DOUBLE_EQ(Grid().selfWeightValue, 0.0);
     Grid().SetFocusCell(1, LoadGrid::kColKind);
-    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().KindToIndex(LoadGrid::kSelfWeight));
+    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
     EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 0.0) << "never a made-up value";
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_NE(responder.boxes[0].find("Wichte"), std::string::npos);
@@ -116,7 +116,7 @@ TEST_F(LoadPage, ATriangularLoadIsStoredWithItsLengths)
 {
     Open();
     Grid().SetFocusCell(1, LoadGrid::kColKind);
-    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().KindToIndex(kLoadTriangular));
+    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(kLoadTriangular));
     Grid().OnFocusCellChanged(1, LoadGrid::kColLength);
     EXPECT_EQ(Header(LoadGrid::kColLength), "L(links)");
     EXPECT_EQ(Header(LoadGrid::kColValue0), "L(rechts)");

@@ -48,7 +48,7 @@ TEST_F(MainDialog, ANewPositionOpensOnTheControlValuesTabOneWithDefinitionsOnThe
     CLintraDlg fresh;
     fresh.m_data.SetDefaults();
     fresh.OnInitDialog();
-    EXPECT_EQ(fresh.CurrentTab(), CLintraDlg::kControlTab);
+    EXPECT_EQ(fresh.current_tab(), CLintraDlg::kControlTab);
     ASSERT_EQ(fresh.m_tab.GetCount(), 6);
     EXPECT_EQ(fresh.m_tab.GetItem(1), "Steuerwerte");
     EXPECT_EQ(fresh.m_tab.GetItem(5), "Ergebnisse");
@@ -58,23 +58,23 @@ TEST_F(MainDialog, ANewPositionOpensOnTheControlValuesTabOneWithDefinitionsOnThe
     withDefinitions.m_data.SetDefaults();
     withDefinitions.m_data.m_varDef.SetSize(1);
     withDefinitions.OnInitDialog();
-    EXPECT_EQ(withDefinitions.CurrentTab(), CLintraDlg::kVariablesTab);
+    EXPECT_EQ(withDefinitions.current_tab(), CLintraDlg::kVariablesTab);
 }
 
 TEST_F(MainDialog, PageKeysGoRoundTheEndsOnReleaseOnly)
 {
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
-    dlg.ChooseTab(0);
+    dlg.choose_tab(0);
     constexpr unsigned kWmKeyDown = 0x0100;
     EXPECT_EQ(dlg.PreTranslateMessage(kWmKeyDown, kVkPrior), 0);
-    EXPECT_EQ(dlg.CurrentTab(), 0) << "a key press alone switches nothing";
+    EXPECT_EQ(dlg.current_tab(), 0) << "a key press alone switches nothing";
     EXPECT_EQ(dlg.PreTranslateMessage(kWmKeyUp, kVkPrior), 0) << "the key is never consumed";
-    EXPECT_EQ(dlg.CurrentTab(), 5);
+    EXPECT_EQ(dlg.current_tab(), 5);
     dlg.PreTranslateMessage(kWmKeyUp, kVkNext);
-    EXPECT_EQ(dlg.CurrentTab(), 0);
+    EXPECT_EQ(dlg.current_tab(), 0);
     dlg.PreTranslateMessage(kWmKeyUp, kVkNext);
-    EXPECT_EQ(dlg.CurrentTab(), 1);
+    EXPECT_EQ(dlg.current_tab(), 1);
 }
 
 TEST_F(MainDialog, TipsAndHelpTopicsFollowTheTab)
@@ -82,15 +82,15 @@ TEST_F(MainDialog, TipsAndHelpTopicsFollowTheTab)
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
     g_tips.clear();
-    dlg.ChooseTab(0);
-    dlg.ChooseTab(1);
-    dlg.ChooseTab(3);
+    dlg.choose_tab(0);
+    dlg.choose_tab(1);
+    dlg.choose_tab(3);
     EXPECT_EQ(g_tips,
               (std::vector<std::string>{"Lintra_Steuerwerte.rtf", "Lintra_Steuerwerte.rtf", "Lintra_Belastung.rtf"}));
     // (OnHelp shows this topic of "lintrb.chm" in the viewer.)
-    EXPECT_STREQ(CLintraDlg::HelpTopic(dlg.CurrentTab()), "LNTB_Belastung.htm");
-    EXPECT_STREQ(CLintraDlg::HelpTopic(0), "Vortexttabellen.htm");
-    EXPECT_STREQ(CLintraDlg::HelpTopic(-1), "Inhalt.htm");
+    EXPECT_STREQ(CLintraDlg::help_topic(dlg.current_tab()), "LNTB_Belastung.htm");
+    EXPECT_STREQ(CLintraDlg::help_topic(0), "Vortexttabellen.htm");
+    EXPECT_STREQ(CLintraDlg::help_topic(-1), "Inhalt.htm");
 }
 
 TEST_F(MainDialog, TheResultsTabWithImplausibleInputEndsOnTheSystemTabLoadedFromTheModel)
@@ -98,8 +98,8 @@ TEST_F(MainDialog, TheResultsTabWithImplausibleInputEndsOnTheSystemTabLoadedFrom
     CLintraDlg dlg;
     dlg.m_data.SetDefaults();
     dlg.OnInitDialog();
-    dlg.ChooseTab(CLintraDlg::kResultsTab);
-    EXPECT_EQ(dlg.CurrentTab(), CLintraDlg::kSystemTab);
+    dlg.choose_tab(CLintraDlg::kResultsTab);
+    EXPECT_EQ(dlg.current_tab(), CLintraDlg::kSystemTab);
     EXPECT_TRUE(dlg.m_systPage.m_bVisible);
     EXPECT_FALSE(dlg.m_resultsPage.m_bVisible);
     EXPECT_EQ(dlg.m_systPage.m_grid.GetRowCount(), 3) << "header, support 0 and the empty row";
@@ -109,13 +109,13 @@ TEST_F(MainDialog, SwitchingTabsStoresEveryOtherPageAndLoadsTheChosenOne)
 {
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
-    dlg.ChooseTab(CLintraDlg::kSystemTab);
+    dlg.choose_tab(CLintraDlg::kSystemTab);
     // An edit still open in the grid is not lost by the switch.
     CLintraSysGrid& grid = dlg.m_systPage.m_grid;
     grid.OnEditCell(3, StabSysGrid::kColLength, -1, -1, 0);
     ASSERT_TRUE(grid.IsEditing());
     grid.EditorText() = "6";
-    dlg.ChooseTab(CLintraDlg::kLoadTab);
+    dlg.choose_tab(CLintraDlg::kLoadTab);
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
     EXPECT_DOUBLE_EQ(dlg.m_data.fields[2].length.GetValue(), 6.0);
     EXPECT_DOUBLE_EQ(dlg.m_data.fields[2].xEnd, 11.0);
@@ -125,11 +125,11 @@ TEST_F(MainDialog, TabAnnotationsBelongToTheCurrentTab)
 {
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
-    dlg.ChooseTab(3);
+    dlg.choose_tab(3);
     dlg.SetTabAnnotation("Lasten nach Statik");
     EXPECT_EQ(dlg.m_data.Annotation(3), "Lasten nach Statik");
     std::string text;
-    dlg.ChooseTab(2);
+    dlg.choose_tab(2);
     dlg.GetTabAnnotation(text);
     EXPECT_EQ(text, "");
 }
@@ -154,7 +154,7 @@ TEST_F(MainDialog, PageKeysReachTheDialogThroughTheHostCommand)
     const int32_t token = host_objects::AddInputDialog();
     CLintraDlg& dlg = *host_objects::InputDialog(token);
     OpenTwoSpans(dlg);
-    dlg.ChooseTab(2);
+    dlg.choose_tab(2);
     const int32_t message = host_objects::add_message({token, kWmKeyUp, kVkNext});
     const int32_t doc = KVDOM_CreateDoc("param");
     const int32_t root = KVDOM_GetRootElement(doc);
@@ -165,7 +165,7 @@ TEST_F(MainDialog, PageKeysReachTheDialogThroughTheHostCommand)
     KVDOM_SetString(p, "type", "MSG*");
     KVDOM_SetInt(p, "value", message);
     EXPECT_EQ(interfaceFunc(doc), 0);
-    EXPECT_EQ(dlg.CurrentTab(), 3);
+    EXPECT_EQ(dlg.current_tab(), 3);
     KVDOM_CloseDoc(doc);
     host_objects::Release(message);
     host_objects::Release(token);
@@ -237,8 +237,8 @@ TEST_F(MainDialog, EveryShippedExampleOkdWithoutEditsWritesTheSameInput)
         dlg.m_data.ReadData(again);
         KVDOM_CloseDoc(again);
         dlg.OnInitDialog();
-        for (int tab : {2, 3, 4, 1}) dlg.ChooseTab(tab);
-        dlg.StoreAllPages();
+        for (int tab : {2, 3, 4, 1}) dlg.choose_tab(tab);
+        dlg.store_all_pages();
         const std::string through = InputText(dlg.m_data, copy, folder.path() + "/dialog.kvx");
         EXPECT_TRUE(through == expected) << FirstDifference(expected, through);
     }
@@ -260,8 +260,8 @@ TEST_F(MainDialog, LongListsSurviveThePageTransfers)
     for (int i = 0; i < 400; ++i) dlg.m_data.loads.push_back(dlg.m_data.loads[static_cast<std::size_t>(i % 25)]);
     dlg.m_data.sections.assign(30, dlg.m_data.sections.front());
     dlg.OnInitDialog();
-    for (int tab : {2, 3, 4, 1}) dlg.ChooseTab(tab);
-    dlg.StoreAllPages();
+    for (int tab : {2, 3, 4, 1}) dlg.choose_tab(tab);
+    dlg.store_all_pages();
     EXPECT_EQ(dlg.m_data.fields.size(), 26u);
     EXPECT_EQ(dlg.m_data.loads.size(), 425u);
     EXPECT_EQ(dlg.m_data.sections.size(), 30u);

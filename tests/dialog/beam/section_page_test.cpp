@@ -105,7 +105,7 @@ TEST_P(SectionDescriptions, AreBuiltFromTheValues)
     CValueList s;
     s.type = GetParam().type;
     for (double v : GetParam().values) s.values.push_back(v);
-    ASSERT_TRUE(DescribeBeamSection(s));
+    ASSERT_TRUE(describe_beam_section(s));
     EXPECT_EQ(s.desc, GetParam().text);
 }
 
@@ -154,7 +154,7 @@ TEST_F(SectionPage, FocusOfARowHighlightsItsDimension)
     data.sections[0].values = {30.0, 60.0, 0.0, 0.0};
     CLintraQuerEditDlg edit(&data);
     edit.SetSection(&data.sections[0]);
-    edit.parameters = &BeamSectionParameters()[0];
+    edit.parameters = &beam_section_parameters()[0];
     edit.OnInitDialog();
     edit.grid.SetFocusCell(1, 1);
     edit.grid.OnFocusCellChanged(1, 1);

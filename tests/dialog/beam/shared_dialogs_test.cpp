@@ -65,9 +65,9 @@ TEST_F(PlausibilityDialog, ErrorsOfferCancelWarningsOnlyTheCalculation)
     ui::CControl& tree = *withError.GetDlgItem(PlauCtrlV2::kTree);
     EXPECT_EQ(tree.TreeItems().size(), 3u) << "one node for the shared part, two leaves";
     tree.select_tree_item(tree.TreeItems().back().id);
-    withError.OnSelectionChanged();
+    withError.on_selection_changed();
     EXPECT_TRUE(withError.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
-    withError.OnJump();
+    withError.on_jump();
     EXPECT_EQ(withError.Result(), PlauCtrlV2::kResultJump);
     EXPECT_EQ(withError.GetSelectedMessage().page, 2);
 }
@@ -76,8 +76,8 @@ TEST(PageTabs, PagesAreFoundByIdWhateverTheirTab)
 {
     ui::CControl tabs(1, ui::ControlKind::Tab);
     CKVRTabCtrl pages(tabs);
-    pages.AddPage(509, "Vortext");
-    pages.AddPage(8026, "Steuerwerte");
+    pages.add_page(509, "Vortext");
+    pages.add_page(8026, "Steuerwerte");
     tabs.SetCurSel(0);
     EXPECT_EQ(pages.GetCurrentPage(), 509);
     EXPECT_EQ(pages.SelectPage(8026), 509);
