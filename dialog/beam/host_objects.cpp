@@ -6,7 +6,7 @@
 namespace {
 
 using Object = std::variant<std::unique_ptr<std::string>, std::unique_ptr<std::vector<ExportTargetRecord>>,
-                            std::unique_ptr<CLintraDlg>, ShowRtfTipFunction>;
+                            std::unique_ptr<CLintraDlg>, ShowRtfTipFunction, std::unique_ptr<HostMessage>>;
 
 struct Table {
     std::map<int32_t, Object> objects;
@@ -55,10 +55,12 @@ int32_t AddText(const std::string& text) { return Objects().Add(std::make_unique
 int32_t AddExportTargets() { return Objects().Add(std::make_unique<std::vector<ExportTargetRecord>>()); }
 int32_t AddInputDialog() { return Objects().Add(std::make_unique<CLintraDlg>()); }
 int32_t AddTipFunction(ShowRtfTipFunction function) { return function ? Objects().Add(function) : 0; }
+int32_t add_message(const HostMessage& message) { return Objects().Add(std::make_unique<HostMessage>(message)); }
 
 std::string* Text(int32_t token) { return Get<std::string>(token); }
 std::vector<ExportTargetRecord>* ExportTargets(int32_t token) { return Get<std::vector<ExportTargetRecord>>(token); }
 CLintraDlg* InputDialog(int32_t token) { return Get<CLintraDlg>(token); }
+HostMessage* Message(int32_t token) { return Get<HostMessage>(token); }
 
 ShowRtfTipFunction TipFunction(int32_t token)
 {
@@ -79,7 +81,7 @@ bool IsKind(int32_t token, HostObjectKind kind)
     case HostObjectKind::TipFunction:
         return TipFunction(token) != nullptr;
     case HostObjectKind::Message:
-        return false;
+        return Message(token) != nullptr;
     }
     return false;
 }

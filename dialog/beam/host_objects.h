@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lintra_data.h"
+#include "lintra_dlg.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,13 +22,12 @@ struct ExportTargetRecord {
 
 using ShowRtfTipFunction = void (*)(const char* tipFile);
 
-// The input dialog's data core: the model it owns for its whole life and
-// the selected tab (the windows bind to it).
-class CLintraDlg {
-public:
-    static constexpr int kSystemTab = 2;
-    LintraData m_data;
-    int m_nCurrentTab = -1;
+// A window message the host hands over before its own handling: the input
+// dialog's token, the message and its key.
+struct HostMessage {
+    int32_t window = 0;
+    uint32_t message = 0;
+    uint32_t key = 0;
 };
 
 namespace host_objects {
@@ -37,12 +37,14 @@ int32_t AddText(const std::string& text);
 int32_t AddExportTargets();
 int32_t AddInputDialog();
 int32_t AddTipFunction(ShowRtfTipFunction function);
+int32_t add_message(const HostMessage& message);
 
 // The live object of the token when it is of that kind, else null.
 std::string* Text(int32_t token);
 std::vector<ExportTargetRecord>* ExportTargets(int32_t token);
 CLintraDlg* InputDialog(int32_t token);
 ShowRtfTipFunction TipFunction(int32_t token);
+HostMessage* Message(int32_t token);
 bool IsKind(int32_t token, HostObjectKind kind);
 
 // Destroys the object; later uses of the token are refused.

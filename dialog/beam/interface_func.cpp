@@ -72,6 +72,8 @@ int SetData(CLintraDlg& dlg, int32_t document)
             data.ReadData(document);
             dlg.m_nCurrentTab = data.ReadJustLoaded(CLintraDlg::kSystemTab);
         }
+        // A dialog on screen shows the position just bound.
+        dlg.load_all_pages();
     }
     data.m_varDef.Update();
     data.FillVarTable();
@@ -82,6 +84,7 @@ int GetData(CLintraDlg& dlg, int32_t document)
 {
     LintraData& data = dlg.m_data;
     if (document == 0 || document != data.m_hDoc) return 1;
+    dlg.store_all_pages();
     data.WriteData(document);
     data.SetActiveTabForDoc(dlg.m_nCurrentTab);
     return 1;
@@ -160,7 +163,13 @@ int CanExportTo(std::vector<ExportTargetRecord>& targets, std::string* unused)
 
 int Run(const std::string& action, const std::vector<Parameter>& p)
 {
-    if (action == "PreTranslateMessage") return 0;  // no message loop of its own: nothing is translated
+    if (action == "PreTranslateMessage") {
+        // The page keys of the input dialog; the message is never consumed.
+        const HostMessage* message = host_objects::Message(p[0].value);
+        CLintraDlg* dlg = message ? host_objects::InputDialog(message->window) : nullptr;
+        if (dlg) dlg->PreTranslateMessage(message->message, message->key);
+        return 0;
+    }
     if (action == "CreateInputDlg") return host_objects::AddInputDialog();
     if (action == "CreatePreviewDlg") return 0;  // the preview is not part of this build
     if (action == "SilentCalc") return SilentCalc(p[0].value);
@@ -278,6 +287,13 @@ DLG_EXPORT int32_t LINTRA_GetExportTarget(int32_t token, int32_t index, char* pr
     CopyOut((*targets)[static_cast<std::size_t>(index)].programCode, program, programSize);
     CopyOut((*targets)[static_cast<std::size_t>(index)].moduleCode, module, moduleSize);
     return 1;
+}
+
+// A window message for "PreTranslateMessage": the input dialog's token, the
+// message and its key.
+DLG_EXPORT int32_t lintra_create_message(int32_t window, uint32_t message, uint32_t key)
+{
+    return host_objects::add_message({window, message, key});
 }
 
 DLG_EXPORT int32_t LINTRA_CreateTipFunction(ShowRtfTipFunction function)

@@ -272,6 +272,16 @@ void LintraData::SetConcreteDefaults()
 
 void LintraData::ResetNormValues(int code)
 {
+    // What the action dialog shows and allows for a beam: no load-case and
+    // load-duration columns, the "do not split" column, two alternative
+    // groups, no combination rules, and no generation of combinations (the
+    // calculation combines the actions itself).
+    m_lkData.showLoadCases = false;
+    m_lkData.showKLED = false;
+    m_lkData.showNichtAufteilen = true;
+    m_lkData.alternativeGroupCount = 2;
+    m_lkData.generateLocked = true;
+    m_lkData.showKombRegeln = false;
     m_lkData.mitAlternativLasten = false;
     m_lkData.mitAlternativGruppen = true;
     int lknorm = m_info.m_nLkNorm;

@@ -1,5 +1,6 @@
 #include "sibling_export.h"
 
+#include "dialog_base.h"
 #include "dlg_services.h"
 #include "kvdom.h"
 #include "lintra_data.h"
@@ -71,10 +72,13 @@ void AddLoadPart(int32_t impact, const CLastRecord& r, int node, const CFormulaV
 int ExportToSteel(LintraData& data, int32_t document, const std::string& target, const std::string& programCode,
                   const std::string& moduleCode, const std::string& fileName)
 {
-    const int32_t doc = CreateSteelTemplate(programCode, moduleCode);
+    // The target module's default document when one is installed, else the
+    // skeleton of it; either way with the "input" and "system" it needs.
+    int32_t doc = CreateDocFromTemplate(programCode, moduleCode, fileName);
+    if (doc == 0) doc = CreateSteelTemplate(programCode, moduleCode);
     if (doc == 0) return 0;
-    const int32_t input = Child(KVDOM_GetRootElement(doc), "input");
-    const int32_t system = Child(input, "system");
+    const int32_t input = FindOrAdd(KVDOM_GetRootElement(doc), "input");
+    const int32_t system = FindOrAdd(input, "system");
     const bool s2 = target == "LINTRS2";
 
     // Spans of length 0 after the first are not written; the nodes of the

@@ -1,5 +1,5 @@
-// Dialog bases of the modules: tooltips of controls from string resources,
-// and the base of every module's main dialog.
+// The dialog base with tooltips of controls from string resources (the base
+// of the module's main dialog is CMainDlgBase in dialog_base.h).
 #pragma once
 
 #include "ui.h"
@@ -24,12 +24,4 @@ public:
     bool OnToolTipNeedText(unsigned id, ToolTipRequest* request, long* result);
 
     std::vector<std::pair<int, int>> m_tooltips;
-};
-
-class CMainDlgBase : public ui::CDialog {
-public:
-    using ui::CDialog::CDialog;
-    const char* ClassName() const override { return "CMainDlgBase"; }
-    virtual void OnDestroy() {}
-    virtual void OnShowWindow(bool, unsigned) {}
 };

@@ -80,16 +80,28 @@ QString PlainTextOfRtf(const std::string& rtf)
     return text.trimmed();
 }
 
-DialogView::DialogView(ui::CDialog& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog)
+DialogView::DialogView(ui::CDialog& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog) { build_view(true); }
+
+DialogView::DialogView(ui::CDialog& dialog, QWidget* parent, Embedded) : QDialog(parent), m_dialog(dialog)
 {
+    setWindowFlags(Qt::Widget);
+    build_view(false);
+}
+
+void DialogView::build_view(bool withButtons)
+{
+    ui::CDialog& dialog = m_dialog;
     setWindowTitle(dialog.ClassName());
     auto* outer = new QVBoxLayout(this);
     m_layout = new QGridLayout;
     outer->addLayout(m_layout);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    outer->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DialogView::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DialogView::reject);
+    QDialogButtonBox* buttons = nullptr;
+    if (withButtons) {
+        buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        outer->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, &DialogView::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &DialogView::reject);
+    }
 
     // A static text followed by another control labels it on the same line.
     QWidget* pendingLabel = nullptr;
@@ -113,10 +125,12 @@ DialogView::DialogView(ui::CDialog& dialog, QWidget* parent) : QDialog(parent), 
     if (pendingLabel) AddRow(pendingLabel, nullptr);
     // The texts a grid sees are those of the moment the focus last moved.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshTabStops(); });
+    if (!buttons) return;
     m_tabWidgets.push_back(buttons->button(QDialogButtonBox::Ok));
     m_tabGrids.push_back(nullptr);
     m_tabWidgets.push_back(buttons->button(QDialogButtonBox::Cancel));
     m_tabGrids.push_back(nullptr);
+    m_nButtons = 2;
 }
 
 DialogView::~DialogView()
@@ -222,6 +236,12 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
         connect(tree, &QTreeWidget::itemActivated, this, [this, &control] {
             if (!m_showing) control.Fire();
         });
+        // The chosen item is the control's selection.
+        connect(tree, &QTreeWidget::currentItemChanged, this, [this, &control](QTreeWidgetItem* item) {
+            if (m_showing || !item) return;
+            control.select_tree_item(item->data(0, Qt::UserRole).toInt());
+            control.Fire();
+        });
         return tree;
     }
     case ControlKind::RichText: {
@@ -276,9 +296,12 @@ void DialogView::ShowControl(const ui::CControl& control)
             auto parent = items.find(item.parent);
             auto* node = parent == items.end() ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(parent->second);
             node->setText(0, qt_text(item.text));
+            node->setData(0, Qt::UserRole, item.id);
             items[item.id] = node;
         }
         tree->expandAll();
+        const auto selected = items.find(control.selected_tree_item());
+        if (selected != items.end()) tree->setCurrentItem(selected->second);
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
         rich->setPlainText(PlainTextOfRtf(control.GetWindowText()));
     }
@@ -294,7 +317,7 @@ InputGridPanel& DialogView::AddGrid(CInputGrid& grid, const QString& caption)
     if (!caption.isEmpty()) AddRow(new QLabel(caption, this), nullptr);
     AddRow(panel, nullptr);
     // The grid goes before the dialog's own OK and Cancel buttons.
-    const auto at = m_tabWidgets.end() - 2;
+    const auto at = m_tabWidgets.end() - m_nButtons;
     const auto index = at - m_tabWidgets.begin();
     m_tabWidgets.insert(at, &panel->View());
     m_tabGrids.insert(m_tabGrids.begin() + index, &grid);
@@ -408,10 +431,23 @@ bool QtResponder::FileDialog(ui::FileDialogRequest& request)
     return true;
 }
 
+namespace {
+
+std::vector<DialogDecorator>& decorators()
+{
+    static std::vector<DialogDecorator> list;
+    return list;
+}
+
+}  // namespace
+
+void add_dialog_decorator(DialogDecorator decorator) { decorators().push_back(std::move(decorator)); }
+
 int QtResponder::DoModal(ui::CDialog& dialog)
 {
     dialog.OnInitDialog();
     DialogView view(dialog);
+    for (const DialogDecorator& decorate : decorators()) decorate(dialog, view);
     view.exec();
     return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
 }

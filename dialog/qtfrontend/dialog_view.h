@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // Builds the widgets from the dialog's controls as they are now; the
     // dialog must outlive the view.
     explicit DialogView(ui::CDialog& dialog, QWidget* parent = nullptr);
+    // Without OK and Cancel: a dialog shown inside another window (a tab page).
+    enum class Embedded { Yes };
+    DialogView(ui::CDialog& dialog, QWidget* parent, Embedded);
     ~DialogView() override;
 
     // The widget that shows a control, null for an unknown id.
@@ -45,6 +49,7 @@ public:
     void reject() override;
 
 private:
+    void build_view(bool withButtons);
     QWidget* MakeWidget(ui::CControl& control);
     void ShowControl(const ui::CControl& control);
     void AddRow(QWidget* label, QWidget* widget);
@@ -64,7 +69,13 @@ private:
     bool m_showing = false;
     QMetaObject::Connection m_focusWatch;
     int m_nextRow = 0;
+    int m_nButtons = 0;  // OK and Cancel at the end of the tab order
 };
+
+// Adds what the generic view cannot know of a dialog (its grids, its
+// drawing) before a modal dialog is shown; every decorator sees every dialog.
+using DialogDecorator = std::function<void(ui::CDialog& dialog, DialogView& view)>;
+void add_dialog_decorator(DialogDecorator decorator);
 
 // Message boxes, file dialogs and modal dialogs as Qt windows.
 class QtResponder : public ui::Responder {

@@ -90,6 +90,16 @@ int ScriptedResponder::DoModal(CDialog& dialog)
     return dialog.Result();
 }
 
+bool CControl::select_tree_item(int id)
+{
+    bool known = id == 0;
+    for (const TreeItem& item : m_tree) known = known || item.id == id;
+    if (!known) return false;
+    m_selectedItem = id;
+    Changed();
+    return true;
+}
+
 CControl& CDialog::AddControl(int id, ControlKind kind)
 {
     auto& slot = m_controls[id];

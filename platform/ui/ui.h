@@ -75,6 +75,15 @@ public:
         std::string text;
     };
     const std::vector<TreeItem>& TreeItems() const { return m_tree; }
+    // The selected tree item (0 none); an id that names no item is refused.
+    bool select_tree_item(int id);
+    int selected_tree_item() const { return m_selectedItem; }
+    void delete_all_items()
+    {
+        m_tree.clear();
+        m_selectedItem = 0;
+        Changed();
+    }
 
     // A front end learns of every change through this observer.
     std::function<void(const CControl&)> onChanged;
@@ -99,6 +108,7 @@ private:
     std::vector<std::string> m_items;
     int m_selection = -1;
     std::vector<TreeItem> m_tree;
+    int m_selectedItem = 0;
 };
 
 class CDialog;

@@ -1,39 +1,24 @@
 // The command-line host, driven as a user drives it: arguments, exit status,
 // what it prints, and what it leaves in the document.
+#include "child_process.h"
 #include "kvdom.h"
 #include "system.h"
 #include "test_env.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <csignal>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using child_process::Outcome;
+using child_process::ReadFile;
 
 class LintraTest : public ::testing::Test {
 protected:
@@ -46,27 +31,7 @@ protected:
     // arguments; its output goes to files.
     Outcome Run(const std::vector<std::string>& args, const std::string& program_name = "lintra")
     {
-        const std::string program = BinDir() + "/" + program_name;
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string outFile = dir_.path() + "/stdout";
-        const std::string errFile = dir_.path() + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        Outcome o;
-        const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return o;
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        o.out = ReadFile(outFile);
-        o.err = ReadFile(errFile);
-        return o;
+        return child_process::Run(BinDir() + "/" + program_name, args, dir_.path());
     }
 
     // A small position document written through the document library.

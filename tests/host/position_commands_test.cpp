@@ -1,6 +1,7 @@
 // The host's commands through the dialog library: a new position filled
 // through the beam model, checked, calculated without a window and
 // exported; and bad input to every command, which leaves the file as it was.
+#include "child_process.h"
 #include "kvdom.h"
 #include "lintra_data.h"
 #include "system.h"
@@ -9,31 +10,16 @@
 
 #include <cstdlib>
 #include <functional>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using child_process::Outcome;
+using child_process::ReadFile;
 
 class PositionCommands : public ::testing::Test {
 protected:
@@ -56,26 +42,7 @@ protected:
 
     Outcome Run(const std::vector<std::string>& args)
     {
-        const std::string program = BinDir() + "/lintra";
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string outFile = dir.path() + "/stdout", errFile = dir.path() + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        Outcome o;
-        const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return o;
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        o.out = ReadFile(outFile);
-        o.err = ReadFile(errFile);
-        return o;
+        return child_process::Run(BinDir() + "/lintra", args, dir.path());
     }
 
     // Opens the position into the model, lets the caller change it and

@@ -2,6 +2,7 @@
 // tokens in place of addresses, the export targets, the dispatch by norm
 // and the conversions of the export.
 #include "beam_fixture.h"
+#include "reg_settings.h"
 
 #include "calc_dispatch.h"
 #include "host_objects.h"
@@ -302,6 +303,34 @@ std::vector<int32_t> Loads(int32_t doc)
 // length 2, 0 -> 5, and offset 3, length 3, 5 -> 0. The self weight is not
 // exported; spans of length 0 are not written and not counted, and the
 // nodes after them are numbered past them.
+// An installed default document of the steel module is the export's start:
+// what it holds beyond the values the export writes is kept.
+TEST_F(SiblingExport, SteelExportStartsFromTheModulesDefaultDocument)
+{
+    const std::string templates = folder.path() + "/Vorlagen";
+    std::filesystem::create_directories(templates);
+    ASSERT_TRUE(CRegSettings::SetString("", "VorlagenDir", templates, "software\\KVR\\INI\\start"));
+    const int32_t model = KVDOM_CreateDoc("steel");
+    const int32_t root = KVDOM_GetRootElement(model);
+    KVDOM_SetString(root, "progname", "LINTR");
+    KVDOM_SetString(root, "modulename", "S1");
+    KVDOM_SetString(root, "version", "1.00");
+    const int32_t system = KVDOM_AddChildElement(KVDOM_AddChildElement(root, "input"), "system");
+    KVDOM_SetString(system, "profil", "IPE 300");
+    for (int i = 0; i < 2; ++i) KVDOM_AddChildElement(KVDOM_AddChildElement(system, "field"), "support");
+    ASSERT_EQ(KVDOM_SaveDocAs(model, (templates + "/KV-LINTR_S1 Vorbelegung.kvx").c_str()), 1);
+    KVDOM_CloseDoc(model);
+
+    const int32_t doc = MakePosition("Lintra");
+    ASSERT_EQ(ExportPosition(doc, "LINTR", "S1", file("s1.kvx")), 1);
+    const int32_t s1 = KVDOM_OpenDoc(file("s1.kvx").c_str());
+    ASSERT_NE(s1, 0);
+    EXPECT_EQ(kvdom::GetString(KVDOM_GetHandleByPath(s1, "input\\system"), "profil"), "IPE 300");
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(s1, "input\\system"), "numOfFields"), 2);
+    KVDOM_CloseDoc(s1);
+    KVDOM_CloseDoc(doc);
+}
+
 TEST_F(SiblingExport, SteelConversion)
 {
     const int32_t doc = MakePosition("Lintra", [](LintraData& d) {

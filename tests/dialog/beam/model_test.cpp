@@ -136,6 +136,14 @@ TEST_F(BeamModel, ResetNormValuesSetsTheCombinationNorm)
     EXPECT_EQ(data.m_info.m_nLkNorm, 0);
     EXPECT_TRUE(data.m_lkData.mitAlternativGruppen);
     EXPECT_FALSE(data.m_lkData.mitAlternativLasten);
+    // What the action dialog shows and allows for a beam.
+    EXPECT_FALSE(data.m_lkData.showLoadCases);
+    EXPECT_FALSE(data.m_lkData.showKLED);
+    EXPECT_TRUE(data.m_lkData.showNichtAufteilen);
+    EXPECT_EQ(data.m_lkData.alternativeGroupCount, 2);
+    EXPECT_TRUE(data.m_lkData.generateLocked);
+    EXPECT_FALSE(data.m_lkData.Generate()) << "the calculation combines; generation is refused";
+    EXPECT_FALSE(data.m_lkData.showKombRegeln);
 }
 
 // Records 0 (length 0), 1 (5.0) and 2 (7.5): l1 5.0, l2 7.5, tl 12.5.

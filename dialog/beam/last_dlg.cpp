@@ -1,0 +1,807 @@
+#include "last_dlg.h"
+
+#include "dlg_services.h"
+#include "lintra_data.h"
+#include "mate_handler.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+constexpr double kChangeTolerance = 0.0001;
+constexpr int kDirectionZ = 2;
+constexpr const char* kNone = "---";
+
+std::string load_text(const char* text) { return TranslateInput("vektra_i_common", "LoadGrid", text); }
+std::string page_text(const char* text) { return TranslateInput("vektra_i_lintrb", "LastDlg", text); }
+
+using Ranges = std::initializer_list<std::pair<int, int>>;
+
+// The editable cells of a kind, one direction and all directions.
+struct Editable {
+    Ranges one, all;
+};
+const Editable kEditable[LoadGrid::kKinds] = {
+    {{{1, 11}}, {{1, 13}}},
+    {{{1, 12}}, {{1, 16}}},
+    {{{1, 12}}, {{1, 14}}},
+    {{{1, 13}}, {{1, 15}}},
+    {{{1, 7}, {10, 12}}, {{1, 12}}},
+    {{{1, 5}, {10, 11}}, {{1, 5}, {11, 11}}},
+    {{{1, 7}, {11, 11}}, {{1, 7}, {11, 13}}},
+    {{{1, 7}, {11, 12}}, {{1, 7}, {11, 16}}},
+    {{{1, 6}, {8, 11}}, {{1, 6}, {8, 13}}},
+    {{{1, 6}, {8, 8}, {10, 11}}, {{1, 6}, {10, 13}}},
+    {{{1, 6}, {8, 12}}, {{1, 6}, {8, 16}}},
+    {{{1, 4}}, {{1, 4}}},
+    {{{1, 7}, {10, 11}}, {{1, 7}, {10, 11}}},
+    {{{1, 16}}, {{1, 16}}},
+};
+
+// Print formats of the six values by kind.
+struct Formats {
+    std::initializer_list<const char*> one, all;
+};
+const Formats kFormats[LoadGrid::kKinds] = {
+    {{"%.2lf kN/m"}, {"%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m"}},
+    {{"%.2lf kN/m", "%.2lf kN/m"},
+     {"%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m"}},
+    {{"%.2lf m", "%.2lf kN/m"}, {"%.2lf m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m"}},
+    {{"%.2lf m", "%.2lf m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m"},
+     {"%.2lf m", "%.2lf m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m"}},
+    {{"%.2lf °K", "%.2lf °K"}, {"%.2lf °K", "%.2lf °K"}},
+    {{"%.1lf cm"}, {"%.1lf cm"}},
+    {{"%.2lf kNm/m"}, {"%.2lf kNm/m"}},
+    {{"%.2lf kNm/m", "%.2lf kNm/m"}, {"%.2lf kNm/m", "%.2lf kNm/m"}},
+    {{"%.2lf kN"}, {"%.2lf kN", "%.2lf kN", "%.2lf kN"}},
+    {{"%.2lf kNm"}, {"%.2lf kNm", "%.2lf kNm", "%.2lf kNm"}},
+    {{"%.2lf kN", "%.2lf kNm"}, {"%.2lf kN", "%.2lf kN", "%.2lf kN", "%.2lf kNm", "%.2lf kNm", "%.2lf kNm"}},
+    {{}, {}},
+    {{"%.2lf kN/m²"}, {"%.2lf kN/m²"}},
+    {{"%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kNm/m", "%.2lf kNm/m", "%.2lf kNm/m"},
+     {"%.2lf kN/m", "%.2lf kN/m", "%.2lf kN/m", "%.2lf kNm/m", "%.2lf kNm/m", "%.2lf kNm/m"}},
+};
+
+std::string print_format(int kind, bool oneDirection, int index)
+{
+    if (kind < 0 || kind >= LoadGrid::kKinds) return {};
+    const auto& list = oneDirection ? kFormats[kind].one : kFormats[kind].all;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
+    return *(list.begin() + index);
+}
+
+bool differs(CFormulaValue a, CFormulaValue b) { return std::fabs(a - b) >= kChangeTolerance; }
+
+}  // namespace
+
+double concrete_unit_weight(const CMaterial& concrete)
+{
+    std::string text = concrete.GetValue("gamma");
+    if (text.empty()) text = concrete.GetValue("rohdichte");
+    return std::atof(text.c_str());
+}
+
+// ---- the general load grid -----------------------------------------------------
+
+LoadGrid::LoadGrid()
+{
+    m_bMarkRow = 1;
+    const char* captions[kColumns] = {"",   "Einwirkung", "Lastfälle", "Lasttext", "Typ", "Knoten", "dx", "Länge", "eY",
+                                      "eZ", "Richtung",   "",          "",         "",    "",       "",   ""};
+    for (int col = 0; col < kColumns; ++col)
+        headers[static_cast<std::size_t>(col)] =
+            col == 0 || col >= kColValue0 ? captions[col] : load_text(captions[col]);
+}
+
+std::array<std::string, 7> LoadGrid::captions_of(int kind, bool one, int direction)
+{
+    auto t = [](const char* text) { return std::string(text) == kNone ? std::string(kNone) : load_text(text); };
+    std::array<const char*, 7> c{"Länge", kNone, kNone, kNone, kNone, kNone, kNone};
+    const char* xyz[3] = {"X", "Y", "Z"};
+    (void)xyz;
+    switch (kind) {
+    case 0:
+        c = one ? std::array<const char*, 7>{"Länge", "P", kNone, kNone, kNone, kNone, kNone}
+                : std::array<const char*, 7>{"Länge", "Px", "Py", "Pz", kNone, kNone, kNone};
+        break;
+    case 1:
+        c = one ? std::array<const char*, 7>{"Länge", "P1", "P2", kNone, kNone, kNone, kNone}
+                : std::array<const char*, 7>{"Länge", "Px1", "Py1", "Pz1", "Px2", "Py2", "Pz2"};
+        break;
+    case 2:
+        c = one ? std::array<const char*, 7>{"L(links)", "L(rechts)", "P", kNone, kNone, kNone, kNone}
+                : std::array<const char*, 7>{"L(links)", "L(rechts)", "Px", "Py", "Pz", kNone, kNone};
+        break;
+    case 3:
+        c = one ? std::array<const char*, 7>{"L(links)", "L(mitte)", "L(rechts)", "P", kNone, kNone, kNone}
+                : std::array<const char*, 7>{"L(links)", "L(mitte)", "L(rechts)", "Px", "Py", "Pz", kNone};
+        break;
+    case 4: {
+        const char* temps[3][2] = {{"T(-X)", "T(+X)"}, {"T(-Y)", "T(+Y)"}, {"T(-Z)", "T(+Z)"}};
+        const int d = direction >= 0 && direction < 3 ? direction : kDirectionZ;
+        c = {"Länge", temps[d][0], temps[d][1], kNone, kNone, kNone, kNone};
+        break;
+    }
+    case 5:
+        c = {kNone, "ds", kNone, kNone, kNone, kNone, kNone};
+        break;
+    case 6:
+        c = {"Länge", "Mx", kNone, kNone, kNone, kNone, kNone};
+        break;
+    case 7:
+        c = {"Länge", "Mx1", "Mx2", kNone, kNone, kNone, kNone};
+        break;
+    case 8:
+        c = one ? std::array<const char*, 7>{kNone, "P", kNone, kNone, kNone, kNone, kNone}
+                : std::array<const char*, 7>{kNone, "Px", "Py", "Pz", kNone, kNone, kNone};
+        break;
+    case 9:
+        c = one ? std::array<const char*, 7>{kNone, "M", kNone, kNone, kNone, kNone, kNone}
+                : std::array<const char*, 7>{kNone, "Mx", "My", "Mz", kNone, kNone, kNone};
+        break;
+    case 10: {
+        const char* pairs[3][2] = {{"Px", "Mx"}, {"Py", "Mz"}, {"Pz", "My"}};
+        const int d = direction >= 0 && direction < 3 ? direction : kDirectionZ;
+        c = one ? std::array<const char*, 7>{kNone, pairs[d][0], pairs[d][1], kNone, kNone, kNone, kNone}
+                : std::array<const char*, 7>{kNone, "Px", "Py", "Pz", "Mx", "My", "Mz"};
+        break;
+    }
+    case 11:
+        c = {kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+        break;
+    case 12:
+        c = {"Länge", "F", kNone, kNone, kNone, kNone, kNone};
+        break;
+    case 13:
+        c = {"Länge", "Px", "Py", "Pz", "Mx", "My", "Mz"};
+        break;
+    default:
+        break;
+    }
+    std::array<std::string, 7> out;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = t(c[i]);
+    return out;
+}
+
+bool LoadGrid::is_editable(int kind, bool one, int col)
+{
+    if (kind < 0 || kind >= kKinds) return false;
+    for (const auto& [from, to] : one ? kEditable[kind].one : kEditable[kind].all)
+        if (col >= from && col <= to) return true;
+    return false;
+}
+
+std::vector<std::string> LoadGrid::kind_choices() const
+{
+    std::vector<std::string> names;
+    for (int k = 0; k < kKinds; ++k)
+        if (kindOffered[static_cast<std::size_t>(k)]) names.push_back(GetLoadTypeText(k));
+    return names;
+}
+
+int LoadGrid::kind_to_index(int kind) const
+{
+    if (kind < 0 || kind >= kKinds) return -1;
+    int index = kind;
+    for (int k = 0; k < kind; ++k)
+        if (!kindOffered[static_cast<std::size_t>(k)]) --index;
+    return index;
+}
+
+int LoadGrid::index_to_kind(int index) const
+{
+    for (int k = 0; k < kKinds; ++k)
+        if (kindOffered[static_cast<std::size_t>(k)] && index-- == 0) return k;
+    return -1;
+}
+
+int LoadGrid::direction_to_index(int direction) const
+{
+    if (direction < 0 || direction >= kDirections) return -1;
+    int index = direction;
+    for (int d = 0; d < direction; ++d)
+        if (!directionOffered[static_cast<std::size_t>(d)]) --index;
+    return index;
+}
+
+int LoadGrid::index_to_direction(int index) const
+{
+    for (int d = 0; d < kDirections; ++d)
+        if (directionOffered[static_cast<std::size_t>(d)] && index-- == 0) return d;
+    return -1;
+}
+
+std::vector<std::string> LoadGrid::node_choices() const
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < nodeX.size(); ++i) {
+        char text[128];
+        std::snprintf(text, sizeof text, nodeFormat.c_str(), static_cast<int>(i) + 1, nodeX[i]);
+        names.push_back(text);
+    }
+    return names;
+}
+
+void LoadGrid::InitColumns()
+{
+    Setup(2, kColumns, 1, 1);
+    const int widths[kColumns] = {5, numericActions ? 5 : 15, 10, 15, 15, 15, 10, 10, 10, 10, 15, 10, 10, 10, 10, 10,
+                                  10};
+    for (int col = 0; col < kColumns; ++col) {
+        SetColumnWidth(col, widths[col]);
+        SetHeaderCell(0, col, headers[static_cast<std::size_t>(col)]);
+    }
+    SetHeaderForRecord(0);
+}
+
+void LoadGrid::InitRow(int row)
+{
+    SetRowCellKinds(row);
+    AdjustLayout();
+}
+
+void LoadGrid::SetRowCellKinds(int row)
+{
+    if (row < 1) return;
+    SetCellType(row, kColAction, numericActions ? kKindInt : kKindList);
+    if (!numericActions) SetCellChoices(row, kColAction, actionNames);
+    SetCellType(row, kColLoadCases, kKindText);
+    SetCellType(row, kColText, kKindText);
+    for (int col : {kColKind, kColNode, kColDirection}) SetCellType(row, col, kKindList);
+    SetCellKind(row, kColOffset, kKindValue, "%.2lf m");
+    SetCellKind(row, kColLength, kKindValue, "%.2lf m");
+    SetCellKind(row, kColEy, kKindValue, "%.1lf cm");
+    SetCellKind(row, kColEz, kKindValue, "%.1lf cm");
+    for (int i = 0; i < kValues; ++i) SetCellType(row, kColValue0 + i, kKindValue);
+    SetCellChoices(row, kColKind, kind_choices());
+    std::vector<std::string> directions;
+    for (int d = 0; d < kDirections; ++d)
+        if (directionOffered[static_cast<std::size_t>(d)]) directions.push_back(GetLoadDirectionText(d));
+    SetCellChoices(row, kColDirection, directions);
+    SetCellChoices(row, kColNode, node_choices());
+    SetKindChoices(row);
+}
+
+std::string LoadGrid::GetValueFormat(int, int, const std::string& format) { return format; }
+
+void LoadGrid::FillRow(int row)
+{
+    const int n = RecordCount();
+    if (row < 1 || row > n + 1) return;
+    if (row == n + 1) {
+        for (int col = 1; col < kColumns; ++col) SetItemText(row, col, "");
+        return;
+    }
+    CLoadRecord& r = records[static_cast<std::size_t>(row - 1)];
+    if (numericActions)
+        SetCellInt(row, kColAction, r.lc);
+    else
+        SetCellChoice(row, kColAction, r.lc - 1);
+    SetCellText(row, kColLoadCases, r.loadCases.text);
+    SetCellText(row, kColText, r.desc);
+    SetCellChoice(row, kColKind, kind_to_index(r.ltype));
+    SetCellChoice(row, kColNode, r.node);
+    SetCellValue(row, kColOffset, r.offset);
+    SetCellValue(row, kColLength, r.length);
+    SetCellValue(row, kColEy, r.ey);
+    SetCellValue(row, kColEz, r.ez);
+    SetCellChoice(row, kColDirection, direction_to_index(r.direction));
+    const bool one = r.bHasDirection != 0;
+    for (int i = 0; i < kValues; ++i) {
+        const std::string format = GetValueFormat(r.ltype, i, print_format(r.ltype, one, i));
+        if (!format.empty()) SetCellNumberFormat(row, kColValue0 + i, "%lf", format, 1.0);
+        SetCellValue(row, kColValue0 + i, r.val[static_cast<std::size_t>(i)]);
+    }
+    for (int col = 1; col < kColumns; ++col) {
+        const bool editable = is_editable(r.ltype, one, col);
+        EnableCell(row, col, editable);
+        if (!editable) SetItemText(row, col, "");
+    }
+    if (!editLoadCases) EnableCell(row, kColLoadCases, false);
+}
+
+void LoadGrid::SetHeaderForRecord(int index)
+{
+    int kind = 0;
+    bool one = false;
+    int direction = kDirectionZ;
+    if (index >= 0 && index < RecordCount()) {
+        const CLoadRecord& r = records[static_cast<std::size_t>(index)];
+        kind = r.ltype, one = r.bHasDirection != 0, direction = r.direction;
+    }
+    if (kind >= 0 && kind < kKinds && GetRowCount() > 0) {
+        const std::array<std::string, 7> c = captions_of(kind, one, direction);
+        SetHeaderCell(0, kColLength, c[0]);
+        for (int i = 0; i < kValues; ++i) SetHeaderCell(0, kColValue0 + i, c[static_cast<std::size_t>(i) + 1]);
+    }
+    Redraw(true);
+}
+
+void LoadGrid::SetLoadArraySize(int n)
+{
+    const int old = RecordCount();
+    records.resize(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = old; i < n; ++i) InitRecord(i);
+    SetRowCount(n + 2);
+    BuildMenu();
+}
+
+void LoadGrid::SetEinwList(const std::vector<std::string>& names)
+{
+    actionNames = names;
+    if (numericActions) return;
+    for (int row = 1; row < GetRowCount(); ++row) SetCellChoices(row, kColAction, actionNames);
+}
+
+void LoadGrid::SetNodeList(const std::string& format, const std::vector<double>& x)
+{
+    nodeX = x;
+    nodeFormat = format;
+    const std::vector<std::string> names = node_choices();
+    for (int row = 1; row <= RecordCount() + 1 && row < GetRowCount(); ++row) SetCellChoices(row, kColNode, names);
+}
+
+void LoadGrid::BuildMenu()
+{
+    ClearMenuEntries();
+    const int n = RecordCount();
+    if (n < 1) return;
+    AddMenuEntry({1, 0, n, 17}, load_text("Last löschen"), kDeleteLoad, 0);
+    AddMenuEntry({1, 0, n, 17}, load_text("Last kopieren"), kCopyLoad, 0);
+}
+
+void LoadGrid::UpdateData(bool toData)
+{
+    if (!toData) {
+        m_bFilling = true;
+        SetRowCount(RecordCount() + 2);
+        for (int row = 1; row <= RecordCount() + 1; ++row) FillRow(row);
+        InitRow(RecordCount() + 1);
+        m_bFilling = false;
+        BuildMenu();
+        return;
+    }
+    int row = -1, col = -1;
+    if (!GetFocusCell(row, col) || row < 1 || row > RecordCount() || col < 1 || col >= kColumns) {
+        BuildMenu();
+        return;
+    }
+    CLoadRecord& r = records[static_cast<std::size_t>(row - 1)];
+    bool changed = false;
+    auto set_int = [&changed](int& target, int value) {
+        changed = changed || target != value;
+        target = value;
+    };
+    auto set_value = [&changed](CFormulaValue& target, const CFormulaValue& value) {
+        changed = changed || differs(value, target);
+        target = value;
+    };
+    switch (col) {
+    case kColAction:
+        set_int(r.lc, numericActions ? GetCellInt(row, col) : GetCellChoice(row, col) + 1);
+        break;
+    case kColLoadCases: {
+        const std::string text = GetCellText(row, col);
+        changed = text != r.loadCases.text;
+        r.loadCases.text = text;
+        r.loadCases.Parse();
+        break;
+    }
+    case kColText: {
+        const std::string text = GetCellText(row, col);
+        changed = text != r.desc;
+        r.desc = text;
+        break;
+    }
+    case kColKind: {
+        const int kind = index_to_kind(GetCellChoice(row, col));
+        if (kind >= 0 && kind != r.ltype && kind == kSelfWeight) {
+            r.val[0] = selfWeightValue;
+            if (!(selfWeightValue > 0.0)) {
+                // Without the concrete's unit weight the self weight starts at 0.
+                m_sLastWarning = page_text(
+                    "Die Wichte des Betons ist nicht bekannt: das Eigengewicht wird mit 0 "
+                    "angesetzt.");
+                ui::MessageBox(m_sLastWarning);
+            }
+        }
+        if (kind >= 0) set_int(r.ltype, kind);
+        break;
+    }
+    case kColNode:
+        set_int(r.node, std::max(GetCellChoice(row, col), 0));
+        break;
+    case kColDirection:
+        set_int(r.direction, std::max(index_to_direction(GetCellChoice(row, col)), 0));
+        break;
+    case kColOffset:
+        set_value(r.offset, GetCellValue(row, col));
+        break;
+    case kColLength:
+        set_value(r.length, GetCellValue(row, col));
+        break;
+    case kColEy:
+        set_value(r.ey, GetCellValue(row, col));
+        break;
+    case kColEz:
+        set_value(r.ez, GetCellValue(row, col));
+        break;
+    default:
+        set_value(r.val[static_cast<std::size_t>(col - kColValue0)], GetCellValue(row, col));
+        break;
+    }
+    if (changed) OnLoadsChanged();
+    SetFocusCell(row, col);
+    BuildMenu();
+}
+
+void LoadGrid::OnCellChanged(int row, int col, int kind)
+{
+    if (m_bFilling) return;
+    const int last = GetRowCount() - 1;
+    if (row == last && col >= 1 && col < kColumns) {
+        bool entry = false;
+        int chosen = -1;
+        std::string text;
+        CFormulaValue value(0.0);
+        if (col == kColAction && numericActions) {
+            chosen = GetCellInt(row, col);
+            entry = chosen != 0;
+        } else if (col == kColAction || col == kColKind || col == kColNode || col == kColDirection) {
+            chosen = GetCellChoice(row, col);
+            entry = chosen >= 0;
+        } else if (col == kColLoadCases || col == kColText) {
+            text = GetCellText(row, col);
+            entry = !text.empty();
+        } else {
+            value = GetCellValue(row, col);
+            entry = value.GetValue() != 0.0;
+        }
+        if (entry) {
+            AppendRow();
+            SetLoadArraySize(RecordCount() + 1);
+            m_bFilling = true;
+            FillRow(row);
+            m_bFilling = false;
+            if (col == kColAction && numericActions)
+                SetCellInt(row, col, chosen);
+            else if (chosen >= 0)
+                SetCellChoice(row, col, chosen);
+            else if (col == kColLoadCases || col == kColText)
+                SetCellText(row, col, text);
+            else
+                SetCellValue(row, col, value);
+            SetFocusCell(row, col);
+            LoadGrid::UpdateData(true);
+            OnLoadsChanged();
+        }
+    }
+    (void)kind;
+    LoadGrid::UpdateData(true);
+}
+
+void LoadGrid::OnComboSelChanged(int row, int col, int)
+{
+    if (m_bFilling) return;
+    if (row == GetRowCount() - 1) {
+        OnCellChanged(row, col, kKindList);
+        if (row > RecordCount()) return;
+    }
+    SetFocusCell(row, col);
+    LoadGrid::UpdateData(true);
+    FillRow(row);
+    Redraw(true);
+}
+
+void LoadGrid::OnFocusCellChanged(int row, int col)
+{
+    CInputGrid::OnFocusCellChanged(row, col);
+    if (row < 1 || row > RecordCount()) return;
+    SetHeaderForRecord(row - 1);
+    SetRowCellKinds(row);
+    HighlightRow(row);
+}
+
+void LoadGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (row < 1 || row > RecordCount()) return;
+    SetFocusCell(row, kColText);
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (command == kDeleteLoad) {
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+    } else if (command == kCopyLoad) {
+        records.insert(records.begin() + static_cast<std::ptrdiff_t>(index) + 1, CLoadRecord(records[index]));
+    } else {
+        return;
+    }
+    LoadGrid::UpdateData(false);
+    OnLoadsChanged();
+}
+
+// ---- the beam's load grid ----------------------------------------------------------
+
+void CLintraLoadGrid::FillGrid()
+{
+    kindOffered.fill(0);
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 9, 10, 11}) kindOffered[static_cast<std::size_t>(k)] = 1;
+    directionOffered = {0, 0, 1};
+    m_bHeaderStrip = 0;
+    InitColumns();
+    for (int col : {int(kColHeader), int(kColLoadCases), int(kColEy), int(kColEz), int(kColDirection), kColValue0 + 3,
+                    kColValue0 + 4, kColValue0 + 5})
+        ShowColumn(col, false, false);
+    SetHeaderCell(0, kColAction, page_text("Einw"));
+    AdjustLayout();
+}
+
+void CLintraLoadGrid::offer_kinds_by_norm()
+{
+    const bool torsion = !m_pData || m_pData->DesignCode() != kCodeSIA262;
+    for (int k : {6, 7, 9}) kindOffered[static_cast<std::size_t>(k)] = torsion ? 1 : 0;
+}
+
+void CLintraLoadGrid::SetKindChoices(int row)
+{
+    std::vector<std::string> names;
+    for (int k = 0; k < kKinds; ++k) {
+        if (!kindOffered[static_cast<std::size_t>(k)]) continue;
+        if (k == 6)
+            names.push_back(page_text("Linientorsionsmoment"));
+        else if (k == 7)
+            names.push_back(page_text("Linientrapeztorsionsmoment"));
+        else if (k == 9)
+            names.push_back(page_text("Einzeltorsionsmoment"));
+        else
+            names.push_back(GetLoadTypeText(k));
+    }
+    SetCellChoices(row, kColKind, names);
+}
+
+void CLintraLoadGrid::InitRecord(int index)
+{
+    CLoadRecord& r = records[static_cast<std::size_t>(index)];
+    r.direction = kDirectionZ;
+    r.bHasDirection = 1;
+    const CLoadRecord* before = index > 0 ? &records[static_cast<std::size_t>(index - 1)] : nullptr;
+    r.lc = before ? before->lc : 1;
+    r.length = CFormulaValue("tl");
+    r.ltype = 0;
+    r.node = 0;
+    r.offset = 0.0;
+    r.val[0] = before ? before->val[0] : CFormulaValue(0.0);
+    if (m_pData) r.SetContext(&m_pData->varTable);
+}
+
+void CLintraLoadGrid::load_to_record(const CLastRecord& load, CLoadRecord& r)
+{
+    r.ltype = load.art;
+    r.lc = load.einwirkung;
+    r.node = load.feld - 1;
+    r.offset = load.la;
+    r.length = load.ll;
+    r.desc = load.Text;
+    r.bHasDirection = 1;
+    r.ey = 0.0;
+    r.ez = 0.0;
+    switch (load.art) {
+    case 0:
+    case 6:
+    case 5:
+    case 9:
+        r.val[0] = load.q1;
+        break;
+    case 1:
+    case 7:
+    case 4:
+    case 10:
+    case 11:
+        r.val[0] = load.q1, r.val[1] = load.q2;
+        break;
+    case 2:
+        r.length = load.a, r.val[0] = load.c, r.val[1] = load.q1;
+        break;
+    case 3:
+        r.length = load.a, r.val[0] = load.b, r.val[1] = load.c, r.val[2] = load.q1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CLintraLoadGrid::record_to_load(const CLoadRecord& r, CLastRecord& load)
+{
+    load.art = r.ltype;
+    load.einwirkung = r.lc;
+    load.feld = r.node + 1;
+    load.la = r.offset;
+    load.ll = r.length;
+    load.Text = r.desc;
+    load.ohneLaenge = false;
+    load.LastfallEG = false;
+    switch (r.ltype) {
+    case 0:
+    case 6:
+        load.q1 = r.val[0], load.q2 = r.val[0];
+        break;
+    case 1:
+    case 7:
+    case 4:
+        load.q1 = r.val[0], load.q2 = r.val[1];
+        break;
+    case 2:
+        load.a = r.length, load.c = r.val[0], load.q1 = r.val[1], load.b = 0.0;
+        break;
+    case 3:
+        load.a = r.length, load.b = r.val[0], load.c = r.val[1], load.q1 = r.val[2];
+        break;
+    case 5:
+    case 9:
+        load.q1 = r.val[0], load.ohneLaenge = true;
+        break;
+    case 10:
+        load.q1 = r.val[0], load.q2 = r.val[1], load.ohneLaenge = true;
+        break;
+    case 11:
+        load.q1 = r.val[0], load.q2 = r.val[1], load.LastfallEG = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void CLintraLoadGrid::UpdateData(bool toData)
+{
+    if (!m_pData) return;
+    if (toData) {
+        LoadGrid::UpdateData(true);
+        m_pData->loads.resize(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) record_to_load(records[i], m_pData->loads[i]);
+        return;
+    }
+    offer_kinds_by_norm();
+    std::vector<double> x;
+    for (const CFieldRecord& f : m_pData->fields) x.push_back(f.xEnd);
+    SetNodeList("%d (x=%.2lf m)", x);
+    std::vector<std::string> labels;
+    m_pData->m_lkData.GetActionLabels(labels);
+    SetEinwList(labels);
+    // The self weight follows the concrete of the position.
+    selfWeightValue = concrete_unit_weight(m_pData->FindConcrete());
+    m_bFilling = true;
+    records.clear();
+    SetLoadArraySize(static_cast<int>(m_pData->loads.size()));
+    bool told = false;
+    for (std::size_t i = 0; i < m_pData->loads.size(); ++i) {
+        CLastRecord& load = m_pData->loads[i];
+        if (IsTorsionLoad(load.art) && !kindOffered[static_cast<std::size_t>(load.art)]) {
+            load.art = 0;
+            load.la = 0.0, load.ll = 0.0, load.q1 = 0.0, load.q2 = 0.0;
+            if (!told)
+                ui::MessageBox(
+                    page_text("Torsionslasten sind bei dem aktuellen Modul nicht möglich und werden "
+                              "gelöscht"));
+            told = true;
+        }
+        CLoadRecord& r = records[i];
+        const int direction = r.direction;
+        load_to_record(load, r);
+        r.direction = direction;
+        r.SetContext(&m_pData->varTable);
+    }
+    m_bFilling = false;
+    LoadGrid::UpdateData(false);
+    for (int row = 1; row <= RecordCount(); ++row)
+        if (records[static_cast<std::size_t>(row - 1)].ltype == 9) {
+            for (int col : {kColValue0 + 1, kColValue0 + 2}) {
+                EnableCell(row, col, false);
+                SetItemText(row, col, "");
+            }
+        }
+    Redraw(true);
+}
+
+void CLintraLoadGrid::OnComboSelChanged(int row, int col, int index)
+{
+    LoadGrid::OnComboSelChanged(row, col, index);
+    if (row >= 1 && row <= RecordCount() && records[static_cast<std::size_t>(row - 1)].ltype == 9)
+        for (int c : {kColValue0 + 1, kColValue0 + 2}) {
+            EnableCell(row, c, false);
+            SetItemText(row, c, "");
+        }
+}
+
+void CLintraLoadGrid::SetHeaderForRecord(int index)
+{
+    LoadGrid::SetHeaderForRecord(index);
+    if (index >= 0 && index < RecordCount() && records[static_cast<std::size_t>(index)].ltype == 9) {
+        SetHeaderCell(0, kColValue0 + 1, "");
+        SetHeaderCell(0, kColValue0 + 2, "");
+    }
+    Redraw(true);
+}
+
+void CLintraLoadGrid::OnFocusCellChanged(int row, int col)
+{
+    LoadGrid::OnFocusCellChanged(row, col);
+    if (row >= 1) m_nHighlightedLoad = row <= RecordCount() ? row - 1 : -1;
+    SetHeaderCell(0, kColAction, page_text("Einw"));
+}
+
+void CLintraLoadGrid::OnLoadsChanged()
+{
+    UpdateData(true);
+    if (!m_pData) return;
+    m_pData->DrawGraphic(0);
+    m_pData->DrawSystem(1);
+    if (onRedraw) onRedraw();
+}
+
+void CLintraLoadGrid::OnTakeover()
+{
+    UpdateData(true);
+    UpdateData(false);
+}
+
+// ---- the page ----------------------------------------------------------------------
+
+LastDlg::LastDlg() : CLintraPage(kTemplate)
+{
+    const std::pair<int, const char*> buttons[] = {{kActions, "Einwirkungen definieren"},
+                                                   {kTakeoverValues, "Lastübernahme - Einzelwerte"},
+                                                   {kTakeoverPositions, "Lastübernahme - Gesamtposition"},
+                                                   {kClimateLoads, "Klima-Last - Generator"}};
+    for (const auto& [id, caption] : buttons) {
+        ui::CControl& button = AddControl(id, ui::ControlKind::Button);
+        button.SetWindowText(page_text(caption));
+        button.onEvent = [this, id = id] {
+            if (id == kTakeoverValues) UpdateData(true);
+            if (id == kActions && m_pData) m_pData->m_lkData.CheckSimplifiedRules();
+            if (onOpenDialog) onOpenDialog(id);
+            if (id == kActions) m_grid.UpdateData(false);
+            if (m_pData) {
+                m_pData->DrawGraphic(0);
+                m_pData->DrawSystem(1);
+            }
+        };
+    }
+}
+
+void LastDlg::SetData(LintraData* data)
+{
+    CLintraPage::SetData(data);
+    m_grid.m_pData = data;
+    m_grid.takeoverModel = data;
+}
+
+bool LastDlg::OnInitDialog()
+{
+    m_bCreated = true;
+    m_grid.FillGrid();
+    m_grid.UpdateData(false);
+    return false;
+}
+
+bool LastDlg::UpdateData(bool bSave)
+{
+    if (!m_pData) return false;
+    end_grid_editing(grids());
+    m_grid.UpdateData(bSave);
+    GetDlgItem(kActions)->ShowWindow(m_pData->m_lkData.modus != 1);
+    return ui::CDialog::UpdateData(bSave);
+}
+
+void LastDlg::Layout(int width, int height)
+{
+    if (!m_bCreated) return;
+    if (m_layout.Count() == 0) {
+        m_layout.Add(&m_grid, 0, 0, 82, 100, 5, 5, -5, -5);
+        const int ids[4] = {kActions, kTakeoverValues, kTakeoverPositions, kClimateLoads};
+        for (int i = 0; i < 4; ++i) m_layout.Add(GetDlgItem(ids[i]), 82, 13 * i, 100, 13 * (i + 1), 5, 5, -5, -5);
+    }
+    m_layout.Apply({0, 0, width, height});
+    m_grid.AdjustLayout();
+}

@@ -1,0 +1,155 @@
+// The load page: the beam's loads in one grid, one row per load, whose
+// captions, formats and editable cells follow the load kind, and the buttons
+// of the actions, the load takeovers and the snow and wind generator.
+// LoadGrid is the load grid of the module family over general load records;
+// CLintraLoadGrid restricts it to the loads of a continuous beam and copies
+// its records to and from the beam's data model.
+#pragma once
+
+#include "input_grid.h"
+#include "lintra_page.h"
+#include "support_data.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CBaseData;
+class CMaterial;
+class LintraData;
+struct CLastRecord;
+
+// The unit weight of a concrete in kN/m³ ("gamma", else the database's
+// "rohdichte"); 0 when the material has neither.
+double concrete_unit_weight(const CMaterial& concrete);
+
+class LoadGrid : public CInputGrid {
+public:
+    static constexpr int kKinds = 14;
+    static constexpr int kDirections = 3;
+    static constexpr int kValues = 6;
+    enum Column : int {
+        kColHeader = 0,
+        kColAction,
+        kColLoadCases,
+        kColText,
+        kColKind,
+        kColNode,
+        kColOffset,
+        kColLength,
+        kColEy,
+        kColEz,
+        kColDirection,
+        kColValue0,
+        kColumns = kColValue0 + kValues
+    };
+    enum MenuCommand : unsigned { kDeleteLoad = 1, kCopyLoad = 2, kTakeover = 3 };
+    static constexpr int kSelfWeight = 11;
+
+    LoadGrid();
+
+    void FillGrid() override { InitColumns(); }
+    void InitColumns();
+    void OnComboSelChanged(int row, int col, int index) override;
+    void OnFocusCellChanged(int row, int col) override;
+    void OnCellChanged(int row, int col, int kind) override;
+    void InitRow(int row) override;
+    void OnMenuCommand(int row, int col, unsigned command) override;
+
+    virtual void OnTakeover() {}
+    virtual std::string GetValueFormat(int kind, int index, const std::string& format);
+    virtual void OnLoadsChanged() {}
+    virtual void InitRecord(int) {}
+    virtual void SetHeaderForRecord(int index);
+    virtual void SetKindChoices(int) {}
+    virtual void SetRowCellKinds(int row);
+    virtual void UpdateData(bool toData);
+
+    void SetLoadArraySize(int n);
+    void SetEinwList(const std::vector<std::string>& names);
+    void SetNodeList(const std::string& format, const std::vector<double>& x);
+    void FillRow(int row);
+    void BuildMenu();
+
+    // Captions of col 7 and cols 11 to 16 and the cells a kind edits.
+    static std::array<std::string, 7> captions_of(int kind, bool oneDirection, int direction);
+    static bool is_editable(int kind, bool oneDirection, int col);
+    // The names of the kinds offered, in kind order.
+    std::vector<std::string> kind_choices() const;
+    int kind_to_index(int kind) const;
+    int index_to_kind(int index) const;
+    int direction_to_index(int direction) const;
+    int index_to_direction(int index) const;
+    int RecordCount() const { return static_cast<int>(records.size()); }
+
+    std::vector<CLoadRecord> records;
+    std::array<int, kKinds> kindOffered{};
+    std::array<int, kDirections> directionOffered{1, 1, 1};
+    std::vector<double> nodeX;
+    std::string nodeFormat;
+    int numericActions = 0;
+    int editLoadCases = 0;
+    std::vector<std::string> actionNames;
+    std::array<std::string, kColumns> headers;
+    CBaseData* takeoverModel = nullptr;
+    // The first value of a load whose kind becomes self weight: the unit
+    // weight of the concrete (kN/m³).
+    double selfWeightValue = 0.0;
+    // Warnings of the grid (the last one shown), for tests.
+    std::string m_sLastWarning;
+
+protected:
+    std::vector<std::string> node_choices() const;
+    bool m_bFilling = false;
+};
+
+class CLintraLoadGrid : public LoadGrid {
+public:
+    void FillGrid() override;
+    void OnComboSelChanged(int row, int col, int index) override;
+    void OnFocusCellChanged(int row, int col) override;
+    void OnCellClicked(int, int) override {}
+    void OnTakeover() override;
+    void OnLoadsChanged() override;
+    void InitRecord(int index) override;
+    void SetHeaderForRecord(int index) override;
+    void SetKindChoices(int row) override;
+    void UpdateData(bool toData) override;
+
+    // A load of the data model into a grid record and back.
+    static void load_to_record(const CLastRecord& load, CLoadRecord& record);
+    static void record_to_load(const CLoadRecord& record, CLastRecord& load);
+
+    LintraData* m_pData = nullptr;
+    // The load the graphic highlights (-1 none).
+    int m_nHighlightedLoad = -1;
+    std::function<void()> onRedraw;
+
+private:
+    void offer_kinds_by_norm();
+};
+
+class LastDlg : public CLintraPage {
+public:
+    static constexpr int kTemplate = 8010;
+    static constexpr int kGrid = 25006;
+    static constexpr int kActions = 25047;
+    static constexpr int kTakeoverValues = 16050;
+    static constexpr int kTakeoverPositions = 16051;
+    static constexpr int kClimateLoads = 16052;
+
+    LastDlg();
+    const char* ClassName() const override { return "LastDlg"; }
+    void SetData(LintraData* data) override;
+    bool OnInitDialog() override;
+    bool UpdateData(bool bSave) override;
+    std::vector<CInputGrid*> grids() override { return {&m_grid}; }
+    CInputGrid* focus_grid() override { return &m_grid; }
+    void Layout(int width, int height) override;
+
+    CLintraLoadGrid m_grid;
+    // The dialogs of the buttons (set by whoever provides them); the grid
+    // is reloaded from the data model afterwards.
+    std::function<void(int button)> onOpenDialog;
+};

@@ -1,0 +1,117 @@
+// The input dialog of a beam position: six tab pages over one data model.
+// Switching tabs moves the values between the pages and the model, shows
+// the tab's tip through the host, redraws the beam graphic and, on the last
+// tab, calculates the position.
+#pragma once
+
+#include "delineo.h"
+#include "last_dlg.h"
+#include "lintra_data.h"
+#include "lintra_page.h"
+#include "plau_dialogs.h"
+#include "quer_dlg.h"
+#include "steu_dlg.h"
+#include "syst_dlg.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+// Stand-in of the variable-definition page (tab 0) until its own page is
+// built: it keeps the definitions in the data model as they are.
+class VariablesPagePlaceholder : public CLintraPage {
+public:
+    VariablesPagePlaceholder() : CLintraPage(kTemplate) {}
+    static constexpr int kTemplate = 509;
+    const char* ClassName() const override { return "VariablesPagePlaceholder"; }
+};
+
+// Stand-in of the results page (tab 5): shows the calculation's message.
+class ResultsPagePlaceholder : public CLintraPage {
+public:
+    static constexpr int kTemplate = 501;
+    static constexpr int kMessage = 20001;
+    ResultsPagePlaceholder();
+    const char* ClassName() const override { return "ResultsPagePlaceholder"; }
+    bool UpdateData(bool bSave) override;
+};
+
+// Keys of the page keys (released).
+constexpr unsigned kWmKeyUp = 0x0101;
+constexpr unsigned kVkPrior = 0x21;
+constexpr unsigned kVkNext = 0x22;
+
+// The beam graphic of the dialog. The drawing is made by the beam graphic
+// of the data model once it is connected; until then the drawing is empty.
+void draw_beam_graphic_seam(LintraData& data, delineo::CDelineo2D& drawing);
+
+class CLintraDlg : public CMainDlgBase {
+public:
+    static constexpr int kTemplate = 8000;
+    static constexpr int kTabControl = 25009;
+    static constexpr int kPageFrame = 25027;
+    static constexpr int kTabCount = 6;
+    static constexpr int kVariablesTab = 0, kControlTab = 1, kSystemTab = 2, kLoadTab = 3, kSectionTab = 4,
+                         kResultsTab = 5;
+    static constexpr const char* kHelpFile = "lintrb.chm";
+
+    CLintraDlg();
+    const char* ClassName() const override { return "CLintraDlg"; }
+
+    bool OnInitDialog() override;
+    void OnTabChanged() override;
+    // Places the tab control and the page frame in a client area of this
+    // size and moves the pages onto the frame; nothing before the pages exist.
+    void Layout(int width, int height);
+    // Page Up and Page Down (on release) select the previous and the next
+    // tab, round the ends. The key is never consumed: 0.
+    int PreTranslateMessage(unsigned message, unsigned key);
+    // The help topic of the current tab ("Inhalt.htm" without one); shows it.
+    std::string OnHelp();
+    void SetTabAnnotation(const std::string& text);
+    void GetTabAnnotation(std::string& text) const;
+
+    // Selects a tab as a click on it does.
+    void choose_tab(int tab);
+    int current_tab() const { return m_tab.GetCurSel(); }
+    CLintraPage& page(int tab) { return *m_pages.at(static_cast<std::size_t>(tab)); }
+    // Every page stores its controls into the data model (the host's
+    // "GetData" and a calculation start from there).
+    void store_all_pages();
+    // Every page takes its values from the data model (after "SetData").
+    void load_all_pages();
+    // Redraws the beam graphic (the model's, then the dialog's drawing).
+    void redraw_graphic(int mode);
+
+    // The messages of the beam's check with the page and the cell each one
+    // concerns, for the plausibility dialog's jump.
+    CPlauMessages plausibility_messages(const std::vector<std::string>& texts);
+    // Goes to the field of a message.
+    void JumpToField(const PlauMessage& message);
+
+    static const char* tip_file(int tab);
+    static const char* help_topic(int tab);
+
+    LintraData m_data;
+    // The selected tab as the host's commands remember it (-1 before).
+    int m_nCurrentTab = -1;
+    VariablesPagePlaceholder m_varPage;
+    SteuDlg m_steuPage;
+    QuerDlg m_querPage;
+    SystDlg m_systPage;
+    LastDlg m_lastPage;
+    ResultsPagePlaceholder m_resultsPage;
+    CCtrlLayout m_layout;
+    ui::CControl& m_tab;
+    ui::CControl& m_pageFrame;
+    delineo::CDelineo2D m_graphic;
+    // Called after every redraw of the graphic (a front end repaints).
+    std::function<void()> onGraphicChanged;
+    // The page area as the last layout placed it.
+    CCtrlLayout::Rect m_pageRect;
+
+private:
+    std::array<CLintraPage*, kTabCount> m_pages;
+    int m_nTabMargin = 7;
+    int m_nFrameTop = 24;
+};

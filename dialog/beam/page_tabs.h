@@ -1,0 +1,38 @@
+// A tab control whose tabs carry page ids, so that a page is selected by id
+// whatever its tab position, and the buffered file copy of positions made
+// from a template.
+#pragma once
+
+#include "ui.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CKVRTabCtrl {
+public:
+    struct PageRecord {
+        int tab = 0;
+        int page = 0;
+        std::string text;
+        int32_t extra = 0;
+    };
+    explicit CKVRTabCtrl(ui::CControl& tabs) : m_tabs(tabs) {}
+    // Adds a tab with its caption and page id; returns its index.
+    int add_page(int page, const std::string& text);
+    int FindPageById(int page) const;
+    int FindPageByTab(int tab) const;
+    int GetCurrentPage() const;
+    // Selects the tab of the page (no change notification); the page id of
+    // the tab selected before, -1 for an unknown page or a tab without a record.
+    int SelectPage(int page);
+    const PageRecord& Record(int index) const { return m_records.at(static_cast<std::size_t>(index)); }
+
+private:
+    ui::CControl& m_tabs;
+    std::vector<PageRecord> m_records;
+};
+
+// Copies source to destination in blocks of 64 KiB with the source's times
+// and permissions; false (nothing copied) when either cannot be opened.
+bool CopyFileBuffered(const std::string& destination, const std::string& source);

@@ -1,0 +1,95 @@
+// The messages of a failed input check as a tree: the plain dialog of a list
+// of texts, the dialog of a message store with levels and jump targets, and
+// the tree-path functions both use.
+#pragma once
+
+#include "dialog_base.h"
+#include "ui.h"
+
+#include <string>
+#include <vector>
+
+class CInputGrid;
+
+// Tree paths: item texts from the top down, joined with "\".
+bool GetTreeItemPath(int item, const ui::CControl* tree, std::string& path);
+bool FindTreeItemByPath(int parent, const std::string& path, const ui::CControl* tree, bool ignoreCase, int& item);
+// Finds or inserts the item of a path (missing parents are inserted too, each
+// behind the items of its level); false for an empty path.
+bool InsertTreeItemByPath(const std::string& path, ui::CControl* tree, bool ignoreCase, int& item);
+bool SelectTreeItemByPath(const std::string& path, ui::CControl* tree, bool ignoreCase, int& item);
+
+struct PlauMessage {
+    static constexpr int kError = 0x2000;
+    static constexpr int kWarning = 0x3000;
+    int kind = 0;
+    int level = kError;
+    std::string text;
+    int page = -1;
+    CInputGrid* grid = nullptr;
+    int row = -1;
+    int column = -1;
+    ui::CControl* control = nullptr;
+    bool press = false;
+    bool has_jump_target() const { return page >= 0 || grid != nullptr || column >= 0 || row >= 0; }
+};
+
+class CPlauMessages {
+public:
+    void Add(const PlauMessage& message) { m_messages.push_back(message); }
+    int GetCount() const { return static_cast<int>(m_messages.size()); }
+    const PlauMessage& GetAt(int index) const { return m_messages.at(static_cast<std::size_t>(index)); }
+    int CountLevel(int level) const;
+    int CountErrors() const { return CountLevel(PlauMessage::kError); }
+    int CountWarnings() const { return CountLevel(PlauMessage::kWarning); }
+
+private:
+    std::vector<PlauMessage> m_messages;
+};
+
+// The plain dialog of a list of texts (each an error).
+class CPlauMsgDlg : public ui::CDialog {
+public:
+    static constexpr int kTemplate = 518, kTree = 10098, kJump = 11116;
+    CPlauMsgDlg();
+    const char* ClassName() const override { return "CPlauMsgDlg"; }
+    void SetMessages(const std::vector<std::string>& texts);
+    bool OnInitDialog() override;
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+class PlauCtrlV2 : public ui::CDialog {
+public:
+    enum : int {
+        kTemplate = 518,
+        kTree = 10098,
+        kJump = 11116,
+        kCancel = 2,
+        kCalculate = 3,
+        kErrors = 11117,
+        kWarnings = 11118,
+        kErrorsLabel = 11119,
+        kWarningsLabel = 11120,
+        kHeading = 11137
+    };
+    enum Answer : int { kResultJump = 1, kResultCancelled = 2, kResultCalculate = 3 };
+    PlauCtrlV2();
+    const char* ClassName() const override { return "PlauCtrlV2"; }
+    void SetMessages(const CPlauMessages* messages) { m_pMessages = messages; }
+    bool OnInitDialog() override;
+    // The selection changed: the jump button follows the selected message.
+    void on_selection_changed();
+    // OK, the jump button or a double click: ends with 1 when a message is selected.
+    void on_jump();
+    PlauMessage GetSelectedMessage() const { return m_selected; }
+    // Selects the page of the message's target and moves the grid's focus to its cell.
+    static void JumpToField(const PlauMessage& message, CMainDlgBase* dialog, ui::CControl* tabs);
+
+private:
+    int message_of_item(int item) const;
+    const CPlauMessages* m_pMessages = nullptr;
+    PlauMessage m_selected;
+    std::vector<int> m_itemOfMessage;
+};

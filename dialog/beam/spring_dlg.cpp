@@ -1,0 +1,416 @@
+#include "spring_dlg.h"
+
+#include "dlg_services.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kCmToM = 0.01;
+constexpr double kRadiusFromDiameterCm = 0.005;
+constexpr double kOneTwelfth = 1.0 / 12.0;
+constexpr double kPi = 3.141592653589793;
+constexpr double kCm4ToM4 = 1.0e-8;
+constexpr double kCm2ToM2 = 1.0e-4;
+constexpr double kMNtoKN = 1000.0;
+constexpr double kFarEndBase = 3.0;  // (3 + p/100) E I / h
+constexpr int kRectangle = 0, kCircle = 1, kProfile = 2;
+
+std::string common_text(const char* key, const char* text) { return TranslateInput("vektra_i_common", key, text); }
+
+std::string format(const char* pattern, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+// A leading number of a text, the decimal comma accepted; 0 without one.
+double leading_number(std::string text)
+{
+    for (char& c : text)
+        if (c == ',') c = '.';
+    return std::atof(text.c_str());
+}
+
+}  // namespace
+
+// ---- stiffness from the columns ---------------------------------------------
+
+DlgFeder::DlgFeder() : ui::CDialog(kTemplate)
+{
+    for (const ColumnIds* ids : {&kLower, &kUpper}) {
+        AddControl(ids->enable, ui::ControlKind::CheckBox)
+            .SetWindowText(common_text("DlgFeder", ids == &kLower ? "Bauteil unten" : "Bauteil oben"));
+        AddControl(ids->radioRect, ui::ControlKind::Radio).SetWindowText(common_text("DlgFeder", "Rechteck"));
+        AddControl(ids->radioCircle, ui::ControlKind::Radio).SetWindowText(common_text("DlgFeder", "Kreis"));
+        AddControl(ids->radioProfile, ui::ControlKind::Radio).SetWindowText(common_text("DlgFeder", "Profildatenbank"));
+        for (int id : {ids->b, ids->d, ids->diameter, ids->h, ids->restraint}) AddControl(id, ui::ControlKind::Edit);
+        AddControl(ids->family, ui::ControlKind::ComboBox);
+        AddControl(ids->profile, ui::ControlKind::ComboBox);
+        ui::CControl& axis = AddControl(ids->axis, ui::ControlKind::ComboBox);
+        axis.AddString("Y-Y");
+        axis.AddString("Z-Z");
+        ui::CControl& emod = AddControl(ids->emod, ui::ControlKind::Edit);
+        (void)emod;
+        const int radios[3] = {ids->radioRect, ids->radioCircle, ids->radioProfile};
+        for (int k = 0; k < 3; ++k)
+            GetDlgItem(radios[k])->onEvent = [this, radios, k] {
+                for (int j = 0; j < 3; ++j) GetDlgItem(radios[j])->SetCheck(j == k ? 1 : 0);
+                ui::CDialog::UpdateData(true);
+                EnableControls();
+            };
+        GetDlgItem(ids->enable)->onEvent = [this] {
+            ui::CDialog::UpdateData(true);
+            EnableControls();
+        };
+    }
+}
+
+void DlgFeder::to_texts(const CSpringData::Member& m, bool enabled, ColumnTexts& t)
+{
+    t.enabled = enabled ? 1 : 0;
+    t.kind = m.qtyp;
+    t.axis = m.lage;
+    t.emod = format("%.0f", m.emod);
+    t.restraint = format("%.1lf", m.grad);
+    t.b = format("%.1lf", m.qrb);
+    t.d = format("%.1lf", m.qrd);
+    t.diameter = format("%.1lf", m.qkd);
+    t.h = format("%.2lf", m.h);
+    t.family = m.profFamily;
+    t.profile = m.profile;
+    t.inertia = m.Iy;
+}
+
+void DlgFeder::from_texts(const ColumnTexts& t, CSpringData::Member& m)
+{
+    m.qtyp = t.kind;
+    m.lage = t.axis;
+    m.emod = leading_number(t.emod);
+    m.grad = leading_number(t.restraint);
+    m.qrb = leading_number(t.b);
+    m.qrd = leading_number(t.d);
+    m.qkd = leading_number(t.diameter);
+    m.h = leading_number(t.h);
+    m.profFamily = t.family;
+    m.profile = t.profile;
+    m.Iy = t.inertia;
+}
+
+void DlgFeder::SetData(const CSpringData& data)
+{
+    to_texts(data.unten, data.bEnableUnten, m_lower);
+    to_texts(data.oben, data.bEnableOben && data.bDrehfeder, m_upper);
+    rotational = data.bDrehfeder;
+}
+
+void DlgFeder::GetData(CSpringData& data)
+{
+    from_texts(m_lower, data.unten);
+    from_texts(m_upper, data.oben);
+    data.bEnableUnten = m_lower.enabled != 0;
+    data.bEnableOben = m_upper.enabled != 0;
+    data.bDrehfeder = rotational;
+}
+
+bool DlgFeder::OnInitDialog()
+{
+    ui::CDialog::UpdateData(false);
+    EnableControls();
+    return true;
+}
+
+void DlgFeder::exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts& t)
+{
+    ui::DDX_Check(dx, *this, ids.enable, t.enabled);
+    const int radios[3] = {ids.radioRect, ids.radioCircle, ids.radioProfile};
+    if (dx->m_bSaveAndValidate) {
+        for (int k = 0; k < 3; ++k)
+            if (GetDlgItem(radios[k])->GetCheck()) t.kind = k;
+    } else {
+        for (int k = 0; k < 3; ++k) GetDlgItem(radios[k])->SetCheck(k == t.kind ? 1 : 0);
+    }
+    for (auto [id, text] :
+         {std::pair{ids.b, &t.b}, std::pair{ids.d, &t.d}, std::pair{ids.diameter, &t.diameter},
+          std::pair{ids.emod, &t.emod}, std::pair{ids.h, &t.h}, std::pair{ids.restraint, &t.restraint}}) {
+        ui::DDX_Text(dx, *this, id, *text);
+        for (char& c : *text)
+            if (c == ',') c = '.';
+    }
+    ui::DDX_CBIndex(dx, *this, ids.axis, t.axis);
+}
+
+void DlgFeder::DoDataExchange(ui::CDataExchange* dx)
+{
+    exchange(dx, kLower, m_lower);
+    exchange(dx, kUpper, m_upper);
+}
+
+void DlgFeder::EnableControls()
+{
+    GetDlgItem(kUpper.enable)->EnableWindow(rotational);
+    for (const auto& [ids, texts] : {std::pair{&kLower, &m_lower}, std::pair{&kUpper, &m_upper}}) {
+        const bool on = texts->enabled != 0 && (ids == &kLower || rotational);
+        for (int id : {ids->radioRect, ids->radioCircle, ids->radioProfile, ids->emod, ids->h})
+            GetDlgItem(id)->EnableWindow(on);
+        GetDlgItem(ids->restraint)->EnableWindow(on && rotational);
+        GetDlgItem(ids->b)->EnableWindow(on && texts->kind == kRectangle);
+        GetDlgItem(ids->d)->EnableWindow(on && texts->kind == kRectangle);
+        GetDlgItem(ids->diameter)->EnableWindow(on && texts->kind == kCircle);
+        for (int id : {ids->family, ids->profile, ids->axis})
+            GetDlgItem(id)->EnableWindow(on && texts->kind == kProfile);
+    }
+}
+
+void DlgFeder::SectionValues(const CSpringData::Member& c, double& area, double& inertia) const
+{
+    area = 0.0;
+    if (c.qtyp == kRectangle) {
+        const double d = c.qrd * kCmToM, b = c.qrb * kCmToM;
+        area = b * d;
+        inertia = b * d * d * d * kOneTwelfth;
+    } else if (c.qtyp == kCircle) {
+        const double r = c.qkd * kRadiusFromDiameterCm;
+        area = kPi * r * r;
+        inertia = r * r * r * r * kPi / 4.0;
+    }
+    // A profile needs the profile database, which this installation does not
+    // have: no area, and the stored second moment stays.
+}
+
+void DlgFeder::OnOK()
+{
+    ui::CDialog::UpdateData(true);
+    CSpringData data;
+    GetData(data);
+    // A column that enters the stiffness needs a height: the stiffness divides by it.
+    const bool upperCounts = rotational && data.bEnableOben;
+    const bool lowerCounts = !rotational || data.bEnableUnten;
+    if ((lowerCounts && !(data.unten.h > 0.0)) || (upperCounts && !(data.oben.h > 0.0))) {
+        m_sError = common_text("DlgFeder", "Die Höhe h der Stütze muss größer als 0 sein.");
+        ui::MessageBox(m_sError);
+        return;
+    }
+    m_sError.clear();
+    double area = 0.0;
+    if (!rotational) {
+        double inertia = data.unten.Iy;
+        SectionValues(data.unten, area, inertia);
+        result = area * data.unten.emod * kMNtoKN / data.unten.h;
+    } else {
+        result = 0.0;
+        for (auto [member, on, texts] : {std::tuple{&data.unten, data.bEnableUnten, &m_lower},
+                                         std::tuple{&data.oben, data.bEnableOben, &m_upper}}) {
+            double inertia = member->Iy;
+            SectionValues(*member, area, inertia);
+            texts->inertia = inertia;
+            if (on) result += (member->grad * 0.01 + kFarEndBase) * member->emod * inertia * kMNtoKN / member->h;
+        }
+    }
+    EndDialog(ui::IDOK);
+}
+
+// ---- spring values ----------------------------------------------------------
+
+void SpringValGrid::FillGrid()
+{
+    int offered = 0;
+    for (int i = 0; i < CSupport::kValues; ++i) rowOfComponent[i] = (componentMask >> i & 1) ? ++offered : 0;
+    Setup(offered + 1, kColumns, 1, 1);
+    const char* headers[kColumns] = {"", "Bezeichnung", "Einspanngrad", "Federwert", "Stützeinspannung", ""};
+    const int weights[kColumns] = {0, 20, 10, 10, 10, 10};
+    for (int col = 0; col < kColumns; ++col) {
+        SetColumnWidth(col, weights[col]);
+        SetHeaderCell(0, col, common_text("SpringValGrid", headers[col]));
+    }
+    ShowColumn(kColHidden, false, false);
+    ShowColumn(kColFixity, endSupport, false);
+    for (int row = 1; row <= offered; ++row) {
+        SetCellType(row, kColLabel, kKindText);
+        SetCellType(row, kColFixity, kKindCheck);
+        SetCellType(row, kColValue, kKindValue);
+        SetCellType(row, kColColumns, kKindCheck);
+        SetCellType(row, kColButton, kKindButton);
+    }
+    AdjustLayout();
+}
+
+void SpringValGrid::ConfigureRows()
+{
+    for (int i = 0; i < CSupport::kValues; ++i) {
+        const int r = rowOfComponent[i];
+        if (r == 0) continue;
+        SetCellReadOnly(r, kColLabel, true);
+        const int kind = support.valueKinds[i];
+        const std::string unit = i < 3 ? "%.4g kN/m" : "%.4g kNm/rad";
+        if (kind == 1) {
+            SetCellNumberFormat(r, kColValue, "%lf", "%.1lf %%", 1.0);
+            SetCellReadOnly(r, kColValue, false);
+            SetCellReadOnly(r, kColColumns, true);
+            SetCellReadOnly(r, kColFixity, false);
+        } else {
+            SetCellNumberFormat(r, kColValue, "%lf", unit, 1.0);
+            SetCellReadOnly(r, kColValue, kind == 2);
+            SetCellReadOnly(r, kColColumns, false);
+            SetCellReadOnly(r, kColFixity, kind == 2 || i < 3);
+        }
+        SetCellButtonText(r, kColButton, kind == 2 ? common_text("SpringValGrid", "Berechnen") : "---------");
+    }
+    Redraw(true);
+}
+
+void SpringValGrid::UpdateData(bool toData)
+{
+    if (!toData) {
+        ConfigureRows();
+        for (int i = 0; i < CSupport::kValues; ++i) {
+            const int r = rowOfComponent[i];
+            if (r == 0) continue;
+            SetCellText(r, kColLabel, common_text("SpringValGrid", SpringValueName(i)));
+            CFormulaValue v = support.springValues[i];
+            if (support.valueKinds[i] == 1 && (v.GetValue() < 0.0 || v.GetValue() >= 100.0)) v = 50.0;
+            SetCellValue(r, kColValue, v);
+            SetCellCheck(r, kColColumns, support.valueKinds[i] == 2);
+            SetCellCheck(r, kColFixity, support.valueKinds[i] == 1);
+        }
+        return;
+    }
+    for (int i = 0; i < CSupport::kValues; ++i) {
+        const int r = rowOfComponent[i];
+        if (r == 0) continue;
+        const CFormulaValue v = GetCellValue(r, kColValue);
+        const bool columns = GetCellCheck(r, kColColumns) != 0;
+        const bool fixity = i >= 3 && GetCellCheck(r, kColFixity) != 0;
+        support.SetValueByIdx(i, v, columns ? 2 : fixity ? 1 : 0);
+    }
+}
+
+void SpringValGrid::OnCellChanged(int, int, int)
+{
+    UpdateData(true);
+    if (m_pDialog) {
+        m_pDialog->ApplyPreset(-1);
+        m_pDialog->UpdateData(0);
+    }
+}
+
+void SpringValGrid::OnCellToggled(int row, int col)
+{
+    int index = -1;
+    for (int i = 0; i < CSupport::kValues; ++i)
+        if (rowOfComponent[i] == row) index = i;
+    if (index >= 0 && col == kColFixity) {
+        Remembered& before = m_beforeFixity[static_cast<std::size_t>(index)];
+        if (GetCellCheck(row, col)) {
+            // Checked: the value and kind before become the way back.
+            before = {true, support.valueKinds[index], support.springValues[index]};
+        } else if (before.kept && support.valueKinds[index] == 1) {
+            // Unchecked again: the direction returns to what it was (a rigid
+            // support stays rigid instead of becoming a spring of 50).
+            support.SetValueByIdx(index, before.value, before.kind);
+            before.kept = false;
+            UpdateData(false);
+        }
+    }
+    OnCellChanged(row, col, kKindCheck);
+}
+
+void SpringValGrid::OnButtonClicked(int row, int col)
+{
+    if (col != kColButton) return;
+    for (int i = 0; i < CSupport::kValues; ++i) {
+        if (rowOfComponent[i] != row || support.valueKinds[i] != 2) continue;
+        DlgFeder columns;
+        columns.SetData(support.GetSpringDataByIdx(i));
+        columns.rotational = i > 2;
+        if (m_pDialog && m_pDialog->run_column_dialog(columns) == ui::IDOK) {
+            support.SetValueByIdx(i, CFormulaValue(columns.result), 2);
+            CSpringData data = support.GetSpringDataByIdx(i);
+            columns.GetData(data);
+            support.SetSpringDataByIdx(i, data);
+            UpdateData(false);
+        }
+    }
+    if (m_pDialog) {
+        m_pDialog->ApplyPreset(-1);
+        m_pDialog->UpdateData(0);
+    }
+}
+
+SpringValDlg::SpringValDlg() : ui::CDialog(kTemplate)
+{
+    AddControl(kPresetLabel, ui::ControlKind::Static).SetWindowText(common_text("SpringValDlg", "Vorbelegung:"));
+    AddControl(kPresetList, ui::ControlKind::ComboBox).onEvent = [this] {
+        ApplyPreset(GetDlgItem(kPresetList)->GetCurSel());
+    };
+    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(common_text("SpringValDlg", "Hilfe"));
+    m_grid.m_pDialog = this;
+}
+
+bool SpringValDlg::OnInitDialog()
+{
+    m_grid.endSupport = endSupport;
+    m_grid.FillGrid();
+    m_grid.ShowColumn(SpringValGrid::kColFixity, allowDegreeOfFixity && endSupport, false);
+    m_grid.ShowColumn(SpringValGrid::kColColumns, allowColumnRestraint != 0, false);
+    m_grid.ShowColumn(SpringValGrid::kColButton, allowColumnRestraint != 0, false);
+    m_grid.AdjustLayout();
+    ui::CControl& list = *GetDlgItem(kPresetList);
+    list.ResetContent();
+    for (const char* text : kPresetTexts) list.AddString(common_text("SpringValDlg", text));
+    ApplyPreset(-1);
+    list.ShowWindow(showPresets);
+    GetDlgItem(kPresetLabel)->ShowWindow(showPresets);
+    UpdateData(0);
+    return true;
+}
+
+void SpringValDlg::DoDataExchange(ui::CDataExchange* dx) { ui::DDX_CBIndex(dx, *this, kPresetList, presetIndex); }
+
+void SpringValDlg::UpdateData(int bSave)
+{
+    if (bSave == 0) {
+        m_grid.UpdateData(false);
+        ui::CDialog::UpdateData(false);
+    } else {
+        ui::CDialog::UpdateData(true);
+        m_grid.UpdateData(true);
+    }
+}
+
+void SpringValDlg::ApplyPreset(int index)
+{
+    static constexpr double kPresets[kPresetCount][CSupport::kValues] = {
+        {0, 0, 0, 0, 0, 0, 0},     {0, 0, 0, 0, 0, 0, 0},      {-1, -1, -1, 0, 0, 0, 0},
+        {-1, -1, -1, -1, 0, 0, 0}, {-1, -1, -1, -1, 0, 0, -1}, {-1, -1, -1, -1, -1, -1, -1}};
+    CSupport copy = m_grid.support;
+    if (index < 0) {
+        double v[CSupport::kValues];
+        for (int i = 0; i < CSupport::kValues; ++i) v[i] = copy.springValues[i].GetValue();
+        index = 0;
+        for (int p = 1; p < kPresetCount; ++p) {
+            bool all = true;
+            for (int i = 0; i < CSupport::kValues; ++i) all = all && v[i] == kPresets[p][i];
+            if (all) index = p;
+        }
+    }
+    if (index >= kPresetCount) index = 0;
+    presetIndex = index;
+    copy.presetIndex = index;
+    if (index >= 1)
+        for (int i = 0; i < CSupport::kValues; ++i) copy.springValues[i] = kPresets[index][i];
+    m_grid.support = copy;
+    UpdateData(0);
+}
+
+int SpringValDlg::run_column_dialog(DlgFeder& dialog) { return dialog.DoModal(); }
+
+void SpringValDlg::OnOK()
+{
+    UpdateData(1);
+    m_grid.support.presetIndex = presetIndex;
+    EndDialog(ui::IDOK);
+}

@@ -1,0 +1,190 @@
+#include "steu_dlg.h"
+
+#include "dlg_services.h"
+#include "lintra_data.h"
+#include "mate_handler.h"
+
+namespace {
+
+// Norm codes by radio index, and the radio index of a code (-1 none).
+constexpr int kCodeOfRadio[4] = {kCodeDIN1045_1, kCodeSIA262, kCodeEC2, kCodeEC2Annex};
+
+int radio_of_code(int code)
+{
+    for (int i = 0; i < 4; ++i)
+        if (kCodeOfRadio[i] == code) return i;
+    return -1;
+}
+
+bool allows_old_materials(int code, int annex)
+{
+    return code == kCodeDIN1045_1 || (code == kCodeEC2Annex && annex == 0);
+}
+
+std::string steu_text(const char* text) { return TranslateInput("vektra_i_lintrb", "SteuDlg", text); }
+
+// A name the database does not hold under the norm is replaced by the norm's
+// first object of that category.
+void keep_or_fall_back(MaterialChoice& choice, const std::string& norm)
+{
+    std::vector<std::string> names;
+    CMateHandler::Instance().GetObjects(choice.category, choice.subCategory, norm, names);
+    for (const std::string& n : names)
+        if (n == choice.name) return;
+    if (!names.empty()) choice.name = names.front();
+}
+
+}  // namespace
+
+SteuDlg::SteuDlg() : CLintraPage(kTemplate)
+{
+    const struct {
+        int id;
+        ui::ControlKind kind;
+        const char* caption;
+    } controls[] = {
+        {kRadioDin, ui::ControlKind::Radio, "DIN 1045-1"},
+        {kRadioSia, ui::ControlKind::Radio, "SIA 262"},
+        {kRadioEc2, ui::ControlKind::Radio, "DIN EN 1992"},
+        {kRadioEc2Annex, ui::ControlKind::Radio, "DIN EN 1992/NA"},
+        {kAnnexList, ui::ControlKind::ComboBox, ""},
+        {kExposure, ui::ControlKind::Button, "Expositionsklassen"},
+        {kUltimate, ui::ControlKind::Button, "Tragfähigkeitsnachweise"},
+        {kServiceability, ui::ControlKind::Button, "Gebrauchstauglichkeitsnachweise"},
+        {kFire, ui::ControlKind::Button, "Brandschutz"},
+        {kGeneral, ui::ControlKind::Button, "Allgemeines"},
+        {kNumericOutput, ui::ControlKind::Button, "Numerische Ausgabe"},
+        {kGraphicOutput, ui::ControlKind::Button, "Grafische Ausgabe"},
+        {kSimplifiedRules, ui::ControlKind::CheckBox, "vereinfachte Kombinationsregeln"},
+        {kPrecast, ui::ControlKind::CheckBox, "Fertigteil"},
+        {kOldMaterials, ui::ControlKind::CheckBox, "Materialien für Bestandsbauten"},
+    };
+    for (const auto& c : controls) AddControl(c.id, c.kind).SetWindowText(steu_text(c.caption));
+    for (int id : {kPictureEc2Annex1, kPictureEc2, kPictureDin, kPictureSia, kPictureEc2Annex0})
+        AddControl(id, ui::ControlKind::Static).ShowWindow(false);
+    GetDlgItem(kPictureEc2Annex1)->SetWindowText("DIN EN 1992/NA (F)");
+    GetDlgItem(kPictureEc2)->SetWindowText("DIN EN 1992");
+    GetDlgItem(kPictureDin)->SetWindowText("DIN 1045-1");
+    GetDlgItem(kPictureSia)->SetWindowText("SIA 262");
+    GetDlgItem(kPictureEc2Annex0)->SetWindowText("DIN EN 1992/NA (D)");
+    ui::CControl& annex = *GetDlgItem(kAnnexList);
+    for (const char* country : {"Deutschland", "Frankreich", "Großbritannien"}) annex.AddString(steu_text(country));
+
+    for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->onEvent = [this, i] { on_norm_clicked(i); };
+    annex.onEvent = [this] { on_annex_changed(); };
+    for (int id : {kExposure, kUltimate, kServiceability, kFire, kGeneral, kNumericOutput, kGraphicOutput})
+        GetDlgItem(id)->onEvent = [this, id] {
+            if (onOpenDialog) onOpenDialog(id);
+        };
+}
+
+bool SteuDlg::OnInitDialog()
+{
+    m_bCreated = true;
+    // The controls show the model before the norm refresh stores them.
+    UpdateData(false);
+    refresh_norm();
+    UpdateData(false);
+    return true;
+}
+
+void SteuDlg::DoDataExchange(ui::CDataExchange* dx)
+{
+    if (!m_pData) return;
+    if (!dx->m_bSaveAndValidate) {
+        m_nRadio = radio_of_code(m_pData->DesignCode());
+        m_nAnnex = m_pData->AnnexIndex();
+        m_nPrecast = m_pData->fertigteil;
+        m_nOldMaterials = m_pData->altesMaterial;
+        for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->SetCheck(i == m_nRadio ? 1 : 0);
+    } else {
+        m_nRadio = -1;
+        for (int i = 0; i < 4; ++i)
+            if (GetDlgItem(kRadios[i])->GetCheck()) m_nRadio = i;
+    }
+    ui::DDX_Check(dx, *this, kSimplifiedRules, m_nSimplifiedRules);
+    ui::DDX_CBIndex(dx, *this, kAnnexList, m_nAnnex);
+    ui::DDX_Check(dx, *this, kPrecast, m_nPrecast);
+    ui::DDX_Check(dx, *this, kOldMaterials, m_nOldMaterials);
+    if (dx->m_bSaveAndValidate) {
+        // Without a checked radio button (a position of another code) the code stays.
+        const int code = m_nRadio >= 0 ? kCodeOfRadio[m_nRadio] : m_pData->DesignCode();
+        m_pData->SetDesignCode(code, m_nAnnex < 0 ? 0 : m_nAnnex);
+        m_pData->fertigteil = m_nPrecast;
+        m_pData->altesMaterial = m_nOldMaterials;
+    }
+}
+
+bool SteuDlg::UpdateData(bool bSave)
+{
+    if (!m_pData) return false;
+    if (!bSave) {
+        m_nSimplifiedRules = m_pData->m_lkData.modus == 1 ? 1 : 0;
+        const bool ok = CLintraPage::UpdateData(false);
+        enable_by_norm(m_pData->DesignCode());
+        return ok;
+    }
+    const bool ok = CLintraPage::UpdateData(true);
+    if (m_nSimplifiedRules) {
+        m_pData->m_lkData.SetModus(1);
+        m_pData->m_lkData.einwirkungen.clear();
+        m_pData->m_lkData.CheckSimplifiedRules();
+    } else {
+        m_pData->m_lkData.SetModus(2);
+    }
+    return ok;
+}
+
+void SteuDlg::refresh_norm()
+{
+    if (!m_pData) return;
+    ui::CDialog::UpdateData(true);
+    const int code = m_pData->DesignCode();
+    const int annex = m_pData->AnnexIndex();
+    int shown = 0;
+    if (code == kCodeEC2) shown = kPictureEc2;
+    if (code == kCodeDIN1045_1) shown = kPictureDin;
+    if (code == kCodeSIA262) shown = kPictureSia;
+    if (code == kCodeEC2Annex && annex == 0) shown = kPictureEc2Annex0;
+    if (code == kCodeEC2Annex && annex == 1) shown = kPictureEc2Annex1;
+    for (int id : {kPictureEc2Annex1, kPictureEc2, kPictureDin, kPictureSia, kPictureEc2Annex0})
+        GetDlgItem(id)->ShowWindow(id == shown);
+}
+
+void SteuDlg::enable_by_norm(int code)
+{
+    const bool checks = code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex;
+    for (int id : {kExposure, kUltimate, kServiceability, kFire}) GetDlgItem(id)->EnableWindow(checks);
+    GetDlgItem(kAnnexList)->EnableWindow(code == kCodeEC2Annex);
+    GetDlgItem(kOldMaterials)
+        ->EnableWindow(m_pData && allows_old_materials(m_pData->DesignCode(), m_pData->AnnexIndex()));
+}
+
+void SteuDlg::on_norm_clicked(int index)
+{
+    if (!m_pData) return;
+    // The radio buttons form one group.
+    for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->SetCheck(i == index ? 1 : 0);
+    refresh_norm();
+    const int code = m_pData->DesignCode();
+    if (!allows_old_materials(code, m_pData->AnnexIndex())) m_pData->altesMaterial = 0;
+    UpdateData(false);
+    enable_by_norm(code);
+    m_pData->ResetNormValues(code);
+    if (onMaterialsChanged) onMaterialsChanged();
+    const std::string norm = m_pData->MaterialNorm();
+    for (MaterialChoice* choice : {&m_pData->beton, &m_pData->biegeStahl, &m_pData->schubStahl})
+        keep_or_fall_back(*choice, norm);
+    m_pData->SetConcreteDefaults();
+}
+
+void SteuDlg::on_annex_changed()
+{
+    ui::CControl& list = *GetDlgItem(kAnnexList);
+    if (list.GetCurSel() != 0) {
+        ui::MessageBox(steu_text("Das gewählt nationale Anwendungsdokument ist in Vorbereiung"));
+        list.SetCurSel(0);
+    }
+    refresh_norm();
+    if (m_pData) enable_by_norm(m_pData->DesignCode());
+}

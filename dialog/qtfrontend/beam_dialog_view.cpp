@@ -1,0 +1,140 @@
+#include "beam_dialog_view.h"
+
+#include "dialog_view.h"
+#include "drawing_view.h"
+#include "grid_panel.h"
+#include "grid_view.h"
+#include "lintra_dlg.h"
+#include "quer_edit_dlg.h"
+#include "spring_dlg.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGraphicHeight = 220;
+
+}  // namespace
+
+void install_beam_dialog_decorators()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    add_dialog_decorator([](ui::CDialog& dialog, DialogView& view) {
+        if (auto* springs = dynamic_cast<SpringValDlg*>(&dialog)) {
+            view.AddGrid(springs->m_grid, QString::fromUtf8("Federwerte"));
+            view.resize(620, 260);
+        } else if (auto* section = dynamic_cast<CQuerEditDlg*>(&dialog)) {
+            view.AddGrid(section->grid);
+            DrawingView& drawing = view.AttachDrawing(CQuerEditDlg::kDrawing, section->drawing);
+            drawing.setMinimumSize(320, 260);
+            section->drawing.onChanged = [&drawing] { drawing.update(); };
+            view.resize(700, 520);
+        }
+    });
+}
+
+BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(parent), m_dialog(dialog)
+{
+    install_beam_dialog_decorators();
+    if (!m_dialog.m_steuPage.m_bCreated) m_dialog.OnInitDialog();
+
+    auto* layout = new QVBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    layout->addWidget(splitter);
+    m_graphic = new DrawingView(m_dialog.m_graphic, splitter);
+    m_graphic->setMinimumHeight(kGraphicHeight / 2);
+    splitter->addWidget(m_graphic);
+
+    auto* lower = new QWidget(splitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabBar(lower);
+    m_stack = new QStackedWidget(lower);
+    lowerLayout->addWidget(m_tabs);
+    lowerLayout->addWidget(m_stack, 1);
+    splitter->addWidget(lower);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 3);
+
+    for (int tab = 0; tab < CLintraDlg::kTabCount; ++tab) {
+        m_tabs->addTab(QString::fromStdString(m_dialog.m_tab.GetItem(tab)));
+        CLintraPage& page = m_dialog.page(tab);
+        auto* view = new DialogView(page, m_stack, DialogView::Embedded::Yes);
+        m_pages[static_cast<std::size_t>(tab)] = view;
+        const std::vector<CInputGrid*> grids = page.grids();
+        for (std::size_t i = 0; i < grids.size() && i < 2; ++i)
+            m_panels[static_cast<std::size_t>(tab)][i] = &view->AddGrid(*grids[i]);
+        if (tab == CLintraDlg::kVariablesTab || tab == CLintraDlg::kResultsTab) {
+            // These pages come with the second part of the dialog.
+            auto* note = new QLabel(
+                QString::fromUtf8(tab == 0 ? "Vortexttabelle: in Vorbereitung" : "Ergebnisse: siehe Ausgabe"), view);
+            note->setObjectName("placeholder");
+            view->layout()->addWidget(note);
+        }
+        m_stack->addWidget(view);
+    }
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_syncing) return;
+        m_dialog.choose_tab(index);
+        Refresh();
+    });
+    m_dialog.onGraphicChanged = [this] { m_graphic->update(); };
+    qApp->installEventFilter(this);
+    Refresh();
+}
+
+BeamDialogView::~BeamDialogView()
+{
+    qApp->removeEventFilter(this);
+    m_dialog.onGraphicChanged = nullptr;
+}
+
+InputGridPanel* BeamDialogView::grid_panel(int tab, int index)
+{
+    if (tab < 0 || tab >= CLintraDlg::kTabCount || index < 0 || index > 1) return nullptr;
+    return m_panels[static_cast<std::size_t>(tab)][static_cast<std::size_t>(index)];
+}
+
+void BeamDialogView::Refresh()
+{
+    m_syncing = true;
+    const int tab = m_dialog.current_tab();
+    if (tab >= 0) {
+        m_tabs->setCurrentIndex(tab);
+        m_stack->setCurrentIndex(tab);
+    }
+    m_syncing = false;
+    for (auto& panels : m_panels)
+        for (InputGridPanel* panel : panels)
+            if (panel) panel->View().Model().Refresh();
+    m_graphic->update();
+}
+
+bool BeamDialogView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool mine = widget && (widget == this || isAncestorOf(widget));
+        if (mine && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !key->isAutoRepeat()) {
+            m_dialog.PreTranslateMessage(kWmKeyUp, key->key() == Qt::Key_PageUp ? kVkPrior : kVkNext);
+            Refresh();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BeamDialogView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_dialog.Layout(width(), height());
+}

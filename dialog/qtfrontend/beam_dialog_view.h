@@ -1,0 +1,52 @@
+// The beam's input dialog on screen: the beam graphic above six tab pages,
+// each page's controls and grids shown through DialogView, Page Up and Page
+// Down handed to the dialog, and the sub-dialogs of the pages (springs,
+// column stiffness, cross-section) with their grids and drawing.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class CLintraDlg;
+class DialogView;
+class DrawingView;
+class InputGridPanel;
+class QTabBar;
+class QStackedWidget;
+
+class BeamDialogView : public QWidget {
+    Q_OBJECT
+public:
+    // Initialises the dialog (its pages and tabs) and shows it; the dialog
+    // must outlive the view.
+    explicit BeamDialogView(CLintraDlg& dialog, QWidget* parent = nullptr);
+    ~BeamDialogView() override;
+
+    QTabBar& tabs() { return *m_tabs; }
+    DialogView& page_view(int tab) { return *m_pages[static_cast<std::size_t>(tab)]; }
+    DrawingView& graphic() { return *m_graphic; }
+    // The panel of a page's grid (index in the page's order), null without one.
+    InputGridPanel* grid_panel(int tab, int index = 0);
+    // Shows the dialog's current tab and every grid as the model holds them.
+    void Refresh();
+
+    QSize sizeHint() const override { return {1100, 760}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CLintraDlg& m_dialog;
+    QTabBar* m_tabs;
+    QStackedWidget* m_stack;
+    DrawingView* m_graphic;
+    std::array<DialogView*, 6> m_pages{};
+    std::array<std::array<InputGridPanel*, 2>, 6> m_panels{};
+    bool m_syncing = false;
+};
+
+// Registers the views of the beam's sub-dialogs with the Qt responder
+// (once per process).
+void install_beam_dialog_decorators();

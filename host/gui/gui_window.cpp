@@ -1,0 +1,246 @@
+#include "gui_window.h"
+
+#include "beam_dialog_view.h"
+#include "dialog_view.h"
+#include "host_objects.h"
+#include "kvdom.h"
+#include "lintra_dlg.h"
+#include "processes.h"
+#include "system.h"
+#include "ui.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStatusBar>
+
+extern "C" int32_t interfaceFunc(int32_t parameterDocument);
+
+namespace {
+
+const char* const kFilter = "Positionen (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*||";
+
+}  // namespace
+
+LintraGuiWindow::LintraGuiWindow()
+{
+    m_dialogToken = command("CreateInputDlg", {{"CWnd*", 0}});
+    m_view = new BeamDialogView(dialog(), this);
+    setCentralWidget(m_view);
+
+    QMenu* file = menuBar()->addMenu("&Datei");
+    file->addAction("&Neu", QKeySequence::New, this, [this] {
+        if (may_close()) NewPosition();
+    });
+    file->addAction(QString::fromUtf8("Ö&ffnen …"), QKeySequence::Open, this, [this] { open_dialog_file(); });
+    file->addAction("&Speichern", QKeySequence::Save, this, [this] { save(); });
+    file->addAction(QString::fromUtf8("Speichern &unter …"), QKeySequence::SaveAs, this,
+                    [this] { save_dialog_file(); });
+    file->addSeparator();
+    file->addAction("&Beenden", QKeySequence::Quit, this, [this] { close(); });
+    QMenu* position = menuBar()->addMenu("&Position");
+    position->addAction(QString::fromUtf8("&Plausibilität prüfen"), this, [this] { CheckPlausibility(); });
+    position->addAction("&Berechnen", QKeySequence(Qt::Key_F9), this, [this] { Calculate(); });
+    NewPosition();
+}
+
+LintraGuiWindow::~LintraGuiWindow()
+{
+    delete m_view;
+    m_view = nullptr;
+    host_objects::Release(m_dialogToken);
+    if (m_document) KVDOM_CloseDoc(m_document);
+}
+
+CLintraDlg& LintraGuiWindow::dialog() { return *host_objects::InputDialog(m_dialogToken); }
+
+int32_t LintraGuiWindow::command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
+{
+    const int32_t doc = KVDOM_CreateDoc("parameter");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_SetString(root, "action", action);
+    KVDOM_SetInt(root, "numOfParams", static_cast<int32_t>(params.size()));
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int32_t p = KVDOM_AddChildElement(root, "param");
+        KVDOM_SetInt(p, "num", static_cast<int32_t>(i));
+        KVDOM_SetString(p, "type", params[i].first);
+        KVDOM_SetInt(p, "value", params[i].second);
+    }
+    const int32_t result = interfaceFunc(doc);
+    KVDOM_CloseDoc(doc);
+    return result;
+}
+
+void LintraGuiWindow::bind(int32_t document, const QString& path)
+{
+    const int32_t previous = m_document;
+    m_document = document;
+    m_path = path;
+    m_report.clear();
+    command("SetData", {{"CWnd*", m_dialogToken}, {"int", document}});
+    if (previous && previous != document) KVDOM_CloseDoc(previous);
+    dialog().choose_tab(dialog().m_nCurrentTab >= 0 ? dialog().m_nCurrentTab : CLintraDlg::kSystemTab);
+    m_view->Refresh();
+    m_savedPrint = input_print();
+    update_title();
+}
+
+void LintraGuiWindow::store_dialog() { command("GetData", {{"CWnd*", m_dialogToken}, {"int", m_document}}); }
+
+std::array<unsigned char, 16> LintraGuiWindow::input_print()
+{
+    std::array<unsigned char, 16> print{};
+    if (!m_document) return print;
+    store_dialog();
+    KVDOM_GetFingerPrint(KVDOM_FindFirstChild(KVDOM_GetRootElement(m_document), "input"), print.data());
+    return print;
+}
+
+bool LintraGuiWindow::is_modified() { return m_document && input_print() != m_savedPrint; }
+
+bool LintraGuiWindow::NewPosition()
+{
+    const int32_t document = command("CreateEmptyDoc", {{"CWnd*", m_dialogToken}});
+    if (document == 0) {
+        ui::MessageBox("Es konnte keine neue Position angelegt werden.");
+        return false;
+    }
+    // CreateEmptyDoc bound the new document already; binding it again lets
+    // the pages follow it.
+    dialog().m_data.m_hDoc = 0;
+    bind(document, QString());
+    return true;
+}
+
+bool LintraGuiWindow::OpenPosition(const QString& path)
+{
+    const std::string file = path.toStdString();
+    const int32_t document = KVDOM_OpenDoc(file.c_str());
+    const int32_t root = document ? KVDOM_GetRootElement(document) : 0;
+    if (root == 0 || KVDOM_FindFirstChild(root, "input") == 0) {
+        if (document) KVDOM_CloseDoc(document);
+        ui::MessageBox("Die Datei " + file + " ist keine Position eines Durchlaufträgers.");
+        return false;
+    }
+    bind(document, QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+bool LintraGuiWindow::save()
+{
+    if (m_path.isEmpty()) {
+        save_dialog_file();
+        return !m_path.isEmpty() && !is_modified();
+    }
+    return save_as(m_path);
+}
+
+bool LintraGuiWindow::save_as(const QString& path)
+{
+    store_dialog();
+    const std::string file = path.toStdString();
+    // The document library writes a temporary file and renames it: a failed
+    // save leaves the old file as it was.
+    if (KVDOM_SaveDocAs(m_document, file.c_str()) != 1) {
+        ui::MessageBox("Die Position konnte nicht unter " + file + " gespeichert werden.");
+        return false;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    m_savedPrint = input_print();
+    update_title();
+    return true;
+}
+
+bool LintraGuiWindow::CheckPlausibility()
+{
+    store_dialog();
+    const int32_t text = host_objects::AddText("");
+    const bool plausible = command("CheckPlausibility", {{"int", m_document}, {"CString*", text}}) == 1;
+    std::vector<std::string> lines;
+    std::string all = *host_objects::Text(text);
+    host_objects::Release(text);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = all.find('\n', start);
+        lines.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (plausible) {
+        statusBar()->showMessage(QString::fromUtf8("Die Eingabe ist plausibel."), 5000);
+        return true;
+    }
+    const CPlauMessages messages = dialog().plausibility_messages(lines);
+    PlauCtrlV2 plau;
+    plau.SetMessages(&messages);
+    if (plau.DoModal() == PlauCtrlV2::kResultJump) {
+        dialog().JumpToField(plau.GetSelectedMessage());
+        m_view->Refresh();
+    }
+    return false;
+}
+
+bool LintraGuiWindow::Calculate(bool openReport)
+{
+    if (!CheckPlausibility()) return false;
+    if (m_path.isEmpty()) {
+        ui::MessageBox("Bitte speichern Sie die Position vor der Berechnung: der Bericht liegt neben ihr.");
+        if (!save()) return false;
+    } else {
+        store_dialog();
+    }
+    const bool ok = command("SilentCalc", {{"int", m_document}}) == 1;
+    m_report = dialog().m_data.GetResultFileName();
+    if (!ok) {
+        ui::MessageBox("Die Berechnung ist nicht gelungen.");
+        return false;
+    }
+    statusBar()->showMessage(QString::fromUtf8("Berechnet: ") + QString::fromStdString(m_report), 5000);
+    if (openReport) ui::OpenInViewer(m_report);
+    return true;
+}
+
+bool LintraGuiWindow::may_close()
+{
+    if (!is_modified()) return true;
+    const int answer = ui::MessageBox("Die Position wurde geändert. Änderungen speichern?", "lintra",
+                                      sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION);
+    if (answer == ui::IDCANCEL) return false;
+    if (answer == ui::IDYES) return save();
+    return true;
+}
+
+void LintraGuiWindow::closeEvent(QCloseEvent* event)
+{
+    if (may_close())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void LintraGuiWindow::update_title()
+{
+    setWindowTitle((m_path.isEmpty() ? QString::fromUtf8("Neue Position") : QFileInfo(m_path).fileName()) +
+                   " – lintra");
+}
+
+void LintraGuiWindow::open_dialog_file()
+{
+    if (!may_close()) return;
+    ui::FileDialogRequest request;
+    request.open = true;
+    request.title = "Position öffnen";
+    request.filter = kFilter;
+    if (ui::CurrentResponder().FileDialog(request)) OpenPosition(QString::fromStdString(request.fileName));
+}
+
+void LintraGuiWindow::save_dialog_file()
+{
+    ui::FileDialogRequest request;
+    request.open = false;
+    request.title = "Position speichern unter";
+    request.filter = kFilter;
+    request.defaultExtension = "kvx";
+    request.fileName = m_path.toStdString();
+    if (ui::CurrentResponder().FileDialog(request)) save_as(QString::fromStdString(request.fileName));
+}

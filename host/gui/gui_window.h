@@ -1,0 +1,65 @@
+// The main window of lintra-gui: one beam position at a time, edited in the
+// beam's input dialog through the dialog library's command entry
+// ("CreateInputDlg", "SetData", "GetData", "CreateEmptyDoc",
+// "CheckPlausibility", "SilentCalc"), saved atomically, checked with a jump
+// to the field of a message, calculated, and its report opened in the
+// desktop's viewer.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BeamDialogView;
+class CLintraDlg;
+
+class LintraGuiWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    LintraGuiWindow();
+    ~LintraGuiWindow() override;
+
+    // Each answers false after telling the user why.
+    bool NewPosition();
+    bool OpenPosition(const QString& path);
+    bool save();
+    bool save_as(const QString& path);
+    // The check with its messages; true when the position can be calculated.
+    bool CheckPlausibility();
+    // Check, calculate and open the report; true when the calculation ran.
+    bool Calculate(bool openReport = true);
+    // True when the input differs from what was last opened or saved.
+    bool is_modified();
+    // Asks about unsaved changes: true when the position may be closed.
+    bool may_close();
+
+    CLintraDlg& dialog();
+    BeamDialogView& View() { return *m_view; }
+    int32_t document() const { return m_document; }
+    const QString& path() const { return m_path; }
+    // The report of the last calculation (empty before one).
+    const std::string& report_file() const { return m_report; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int32_t command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params);
+    void bind(int32_t document, const QString& path);
+    void store_dialog();
+    std::array<unsigned char, 16> input_print();
+    void update_title();
+    void open_dialog_file();
+    void save_dialog_file();
+
+    int32_t m_dialogToken = 0;
+    int32_t m_document = 0;
+    QString m_path;
+    std::string m_report;
+    std::array<unsigned char, 16> m_savedPrint{};
+    BeamDialogView* m_view = nullptr;
+};

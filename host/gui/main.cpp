@@ -1,0 +1,94 @@
+// lintra-gui: the desktop application of the beam positions.
+//   lintra-gui [POSITION.kvx]
+//   lintra-gui --screenshot FILE.png [--page N] POSITION.kvx
+// The second form opens the position, shows tab N of the input dialog
+// (0 to 5, default 2 "System") and saves a picture of the window without
+// showing it on a screen.
+#include "beam_dialog_view.h"
+#include "dialog_view.h"
+#include "gui_window.h"
+#include "lintra_dlg.h"
+#include "ui.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Options {
+    std::string screenshot;
+    int page = CLintraDlg::kSystemTab;
+    std::string position;
+    bool valid = true;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--screenshot" && i + 1 < argc) {
+            o.screenshot = argv[++i];
+        } else if (arg == "--page" && i + 1 < argc) {
+            char* end = nullptr;
+            const long page = std::strtol(argv[++i], &end, 10);
+            o.valid = o.valid && *end == '\0' && page >= 0 && page < CLintraDlg::kTabCount;
+            o.page = static_cast<int>(page);
+        } else if (!arg.empty() && arg[0] != '-' && o.position.empty()) {
+            o.position = arg;
+        } else {
+            o.valid = false;
+        }
+    }
+    if (!o.screenshot.empty() && o.position.empty()) o.valid = false;
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    if (!options.valid) {
+        std::fprintf(stderr,
+                     "usage: lintra-gui [POSITION.kvx]\n"
+                     "       lintra-gui --screenshot FILE.png [--page N] POSITION.kvx\n");
+        return 2;
+    }
+    // A picture needs no screen.
+    if (!options.screenshot.empty() && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // A picture is taken without anybody to answer: message boxes then go to
+    // the message sink (standard error) with their default answer.
+    QtResponder responder;
+    if (options.screenshot.empty()) ui::SetResponder(&responder);
+    int status = 0;
+    {
+        LintraGuiWindow window;
+        if (!options.position.empty() && !window.OpenPosition(QString::fromStdString(options.position))) status = 1;
+        if (!options.screenshot.empty()) {
+            if (status == 0) {
+                window.dialog().choose_tab(options.page);
+                window.View().Refresh();
+                window.resize(1200, 820);
+                window.show();
+                app.processEvents();
+                if (!window.grab().save(QString::fromStdString(options.screenshot), "PNG")) {
+                    std::fprintf(stderr, "lintra-gui: cannot write %s\n", options.screenshot.c_str());
+                    status = 1;
+                }
+            }
+        } else {
+            window.resize(1200, 820);
+            window.show();
+            status = app.exec();
+        }
+    }
+    ui::SetResponder(nullptr);
+    return status;
+}

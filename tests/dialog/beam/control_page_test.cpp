@@ -1,0 +1,93 @@
+// The control-values page on the UI layer: the design code's radio buttons
+// and what they enable, the national annex, the materials of existing
+// buildings and the simplified combination rules.
+#include "beam_fixture.h"
+
+#include "steu_dlg.h"
+
+namespace {
+
+class ControlPage : public BeamTest {
+protected:
+    void SetUp() override
+    {
+        BeamTest::SetUp();
+        data.SetDefaults();
+        page.SetData(&data);
+    }
+    bool Enabled(int id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
+    LintraData data;
+    SteuDlg page;
+};
+
+TEST_F(ControlPage, SiaDisablesTheChecksAndTheAnnexAndClearsOldMaterials)
+{
+    data.SetDesignCode(kCodeEC2Annex, 0);
+    data.altesMaterial = 1;
+    page.OnInitDialog();
+    EXPECT_EQ(page.GetDlgItem(SteuDlg::kRadioEc2Annex)->GetCheck(), 1);
+    EXPECT_TRUE(Enabled(SteuDlg::kAnnexList));
+    EXPECT_TRUE(Enabled(SteuDlg::kOldMaterials));
+    EXPECT_TRUE(page.GetDlgItem(SteuDlg::kPictureEc2Annex0)->IsWindowVisible());
+
+    page.on_norm_clicked(1);
+    EXPECT_EQ(data.DesignCode(), kCodeSIA262);
+    EXPECT_EQ(data.altesMaterial, 0);
+    for (int id : {SteuDlg::kExposure, SteuDlg::kUltimate, SteuDlg::kServiceability, SteuDlg::kFire,
+                   SteuDlg::kAnnexList, SteuDlg::kOldMaterials})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(page.GetDlgItem(SteuDlg::kPictureSia)->IsWindowVisible());
+    EXPECT_FALSE(page.GetDlgItem(SteuDlg::kPictureEc2Annex0)->IsWindowVisible());
+    EXPECT_EQ(data.m_info.m_nLkNorm, 2) << "the combination norm of SIA 262";
+}
+
+TEST_F(ControlPage, AnotherAnnexIsRefusedWithAMessage)
+{
+    data.SetDesignCode(kCodeEC2Annex, 0);
+    page.OnInitDialog();
+    page.GetDlgItem(SteuDlg::kAnnexList)->SetCurSel(1);
+    page.GetDlgItem(SteuDlg::kAnnexList)->Fire();
+    EXPECT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(page.GetDlgItem(SteuDlg::kAnnexList)->GetCurSel(), 0);
+    EXPECT_EQ(data.DesignCode(), kCodeEC2Annex);
+    EXPECT_EQ(data.AnnexIndex(), 0);
+}
+
+TEST_F(ControlPage, ACodeWithoutARadioButtonIsKeptAndLocksTheChecks)
+{
+    data.SetDesignCode(kCodeDIN1045_1988);
+    page.OnInitDialog();
+    for (int id : SteuDlg::kRadios) EXPECT_EQ(page.GetDlgItem(id)->GetCheck(), 0);
+    page.UpdateData(true);
+    EXPECT_EQ(data.DesignCode(), kCodeDIN1045_1988);
+    EXPECT_FALSE(Enabled(SteuDlg::kUltimate));
+}
+
+TEST_F(ControlPage, SimplifiedRulesReplaceTheActionsEveryTime)
+{
+    page.OnInitDialog();
+    CEinwirkung own;
+    own.einw = 1;
+    own.desc = "eigene";
+    data.m_lkData.einwirkungen = {own};
+    page.GetDlgItem(SteuDlg::kSimplifiedRules)->SetCheck(1);
+    page.UpdateData(true);
+    EXPECT_EQ(data.m_lkData.modus, 1);
+    for (const CEinwirkung& action : data.m_lkData.einwirkungen) EXPECT_NE(action.desc, "eigene");
+
+    data.m_lkData.einwirkungen = {own};
+    page.GetDlgItem(SteuDlg::kSimplifiedRules)->SetCheck(0);
+    page.UpdateData(true);
+    EXPECT_EQ(data.m_lkData.modus, 2);
+    ASSERT_EQ(data.m_lkData.einwirkungen.size(), 1u);
+    EXPECT_EQ(data.m_lkData.einwirkungen[0].desc, "eigene");
+}
+
+TEST_F(ControlPage, OldMaterialsLookTheMaterialsUpUnderTheirOwnNorm)
+{
+    data.SetDesignCode(kCodeDIN1045_1);
+    data.altesMaterial = 1;
+    EXPECT_EQ(data.MaterialNorm(), "Nachrechnung");
+}
+
+}  // namespace

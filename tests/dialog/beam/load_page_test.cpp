@@ -1,0 +1,185 @@
+// The load page on the UI layer: captions and editable cells by kind, the
+// defaults of a new row, self weight, the mapping to the model's loads, and
+// torsion loads under SIA 262.
+#include "beam_fixture.h"
+
+#include "last_dlg.h"
+
+namespace {
+
+class LoadPage : public BeamTest {
+protected:
+    void SetUp() override
+    {
+        BeamTest::SetUp();
+        data.SetDefaults();
+        MakeBeam(data, {5.0, 5.0});
+    }
+    void Open()
+    {
+        page.SetData(&data);
+        page.OnInitDialog();
+    }
+    CLintraLoadGrid& Grid() { return page.m_grid; }
+    std::string Header(int col) { return Grid().GetItemText(0, col); }
+    LintraData data;
+    LastDlg page;
+};
+
+struct CaptionCase {
+    int kind;
+    bool oneDirection;
+    std::array<const char*, 7> captions;
+};
+
+class LoadCaptions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(LoadCaptions, FollowTheKind)
+{
+    const CaptionCase& c = GetParam();
+    const auto captions = LoadGrid::captions_of(c.kind, c.oneDirection, 2);
+    for (std::size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(captions[i], c.captions[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LoadCaptions,
+    ::testing::Values(CaptionCase{0, true, {"Länge", "P", "---", "---", "---", "---", "---"}},
+                      CaptionCase{0, false, {"Länge", "Px", "Py", "Pz", "---", "---", "---"}},
+                      CaptionCase{2, true, {"L(links)", "L(rechts)", "P", "---", "---", "---", "---"}},
+                      CaptionCase{3, true, {"L(links)", "L(mitte)", "L(rechts)", "P", "---", "---", "---"}},
+                      CaptionCase{4, true, {"Länge", "T(-Z)", "T(+Z)", "---", "---", "---", "---"}},
+                      CaptionCase{10, true, {"---", "Pz", "My", "---", "---", "---", "---"}},
+                      CaptionCase{11, true, {"---", "---", "---", "---", "---", "---", "---"}}));
+
+TEST(LoadEditableCells, FollowTheKind)
+{
+    // Self weight: action, load cases, text and kind only.
+    for (int col = 1; col < LoadGrid::kColumns; ++col) EXPECT_EQ(LoadGrid::is_editable(11, true, col), col <= 4) << col;
+    // A point load with one direction: 1-6 and 8-11 (no length).
+    EXPECT_FALSE(LoadGrid::is_editable(8, true, LoadGrid::kColLength));
+    EXPECT_TRUE(LoadGrid::is_editable(8, true, LoadGrid::kColValue0));
+    EXPECT_FALSE(LoadGrid::is_editable(8, true, LoadGrid::kColValue0 + 1));
+    EXPECT_TRUE(LoadGrid::is_editable(13, false, 16));
+}
+
+TEST_F(LoadPage, ANewRowWithOnlyATextTakesTheDefaults)
+{
+    Open();
+    const int append = Grid().GetRowCount() - 1;
+    ASSERT_EQ(append, 3);
+    Grid().TypeIntoCell(append, LoadGrid::kColText, "Ausbaulast");
+    ASSERT_EQ(data.loads.size(), 3u);
+    const CLastRecord& added = data.loads[2];
+    EXPECT_EQ(added.Text, "Ausbaulast");
+    EXPECT_EQ(added.einwirkung, data.loads[1].einwirkung) << "the previous row's action";
+    EXPECT_EQ(added.art, kLoadUniform);
+    EXPECT_EQ(added.feld, 1);
+    EXPECT_DOUBLE_EQ(CFormulaValue(added.la).GetValue(), 0.0);
+    EXPECT_EQ(CFormulaValue(added.ll).GetFormulaText(), "tl");
+    EXPECT_DOUBLE_EQ(CFormulaValue(added.ll).GetValue(), 10.0);
+    EXPECT_DOUBLE_EQ(CFormulaValue(added.q1).GetValue(), 10.0) << "the previous row's first value";
+    EXPECT_DOUBLE_EQ(CFormulaValue(added.q2).GetValue(), 10.0) << "a uniform load is stored with q2 = q1";
+    EXPECT_EQ(Grid().GetRowCount(), 5);
+}
+
+TEST_F(LoadPage, SelfWeightTakesTheUnitWeightOfTheConcreteAndLocksTheValues)
+{
+    Open();
+    // Normal-weight reinforced concrete: 25 kN/m³ (EN 1991-1-1, table A.1).
+    EXPECT_DOUBLE_EQ(Grid().selfWeightValue, 25.0);
+    Grid().SetFocusCell(1, LoadGrid::kColKind);
+    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
+    EXPECT_EQ(data.loads[0].art, kLoadSelfWeight);
+    EXPECT_TRUE(data.loads[0].LastfallEG);
+    EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 25.0);
+    for (int col = 1; col < LoadGrid::kColumns; ++col) {
+        if (!Grid().IsColumnShown(col)) continue;
+        const bool expected = col == LoadGrid::kColAction || col == LoadGrid::kColText || col == LoadGrid::kColKind;
+        EXPECT_EQ(Grid().IsCellEditable(1, col), expected) << col;
+    }
+    EXPECT_TRUE(responder.boxes.empty());
+}
+
+TEST_F(LoadPage, SelfWeightWithoutAUnitWeightIsZeroWithAWarning)
+{
+    data.beton.name = "unbekannt";
+    Open();
+    EXPECT_DOUBLE_EQ(Grid().selfWeightValue, 0.0);
+    Grid().SetFocusCell(1, LoadGrid::kColKind);
+    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
+    EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 0.0) << "never a made-up value";
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("Wichte"), std::string::npos);
+}
+
+TEST_F(LoadPage, ATriangularLoadIsStoredWithItsLengths)
+{
+    Open();
+    Grid().SetFocusCell(1, LoadGrid::kColKind);
+    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(kLoadTriangular));
+    Grid().OnFocusCellChanged(1, LoadGrid::kColLength);
+    EXPECT_EQ(Header(LoadGrid::kColLength), "L(links)");
+    EXPECT_EQ(Header(LoadGrid::kColValue0), "L(rechts)");
+    EXPECT_EQ(Header(LoadGrid::kColValue0 + 1), "P");
+    Grid().TypeIntoCell(1, LoadGrid::kColLength, "2");
+    Grid().TypeIntoCell(1, LoadGrid::kColValue0, "3");
+    Grid().TypeIntoCell(1, LoadGrid::kColValue0 + 1, "7.5");
+    const CLastRecord& load = data.loads[0];
+    EXPECT_DOUBLE_EQ(CFormulaValue(load.a).GetValue(), 2.0);
+    EXPECT_DOUBLE_EQ(CFormulaValue(load.ll).GetValue(), 2.0);
+    EXPECT_DOUBLE_EQ(CFormulaValue(load.c).GetValue(), 3.0);
+    EXPECT_DOUBLE_EQ(CFormulaValue(load.q1).GetValue(), 7.5);
+    EXPECT_DOUBLE_EQ(CFormulaValue(load.b).GetValue(), 0.0);
+}
+
+TEST_F(LoadPage, TorsionLoadsUnderSiaBecomeEmptyUniformLoadsWithOneMessage)
+{
+    data.SetDesignCode(kCodeSIA262);
+    data.loads[0].art = 6;
+    data.loads[1].art = 9;
+    Open();
+    EXPECT_EQ(data.loads[0].art, kLoadUniform);
+    EXPECT_EQ(data.loads[1].art, kLoadUniform);
+    EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[1].q1).GetValue(), 0.0);
+    EXPECT_EQ(responder.boxes.size(), 1u);
+}
+
+TEST_F(LoadPage, APointTorsionMomentHasNoSecondAndThirdValue)
+{
+    data.loads[0].art = 9;
+    Open();
+    EXPECT_FALSE(Grid().IsCellEditable(1, LoadGrid::kColValue0 + 1));
+    EXPECT_EQ(Grid().GetItemText(1, LoadGrid::kColValue0 + 2), "");
+    Grid().OnFocusCellChanged(1, LoadGrid::kColText);
+    EXPECT_EQ(Header(LoadGrid::kColValue0 + 1), "");
+}
+
+TEST_F(LoadPage, SmallValueChangesStayInTheGridUntilTheNextTransfer)
+{
+    Open();
+    Grid().SetFocusCell(1, LoadGrid::kColValue0);
+    Grid().TypeIntoCell(1, LoadGrid::kColValue0, "10.00005");
+    EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 10.0);
+    page.UpdateData(true);
+    EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 10.00005);
+}
+
+TEST_F(LoadPage, CopyAndDeleteOfLoads)
+{
+    Open();
+    Grid().OnMenuCommand(1, 3, LoadGrid::kCopyLoad);
+    EXPECT_EQ(data.loads.size(), 3u);
+    Grid().OnMenuCommand(3, 3, LoadGrid::kDeleteLoad);
+    Grid().OnMenuCommand(3, 3, LoadGrid::kDeleteLoad);
+    EXPECT_EQ(data.loads.size(), 2u);
+}
+
+TEST_F(LoadPage, TheActionsButtonHidesUnderTheSimplifiedRules)
+{
+    Open();
+    data.m_lkData.modus = 1;
+    page.UpdateData(false);
+    EXPECT_FALSE(page.GetDlgItem(LastDlg::kActions)->IsWindowVisible());
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The system page on the UI layer: spans typed, removed, copied and
+// deleted; support fixities and springs; tips; highlighting; and the spring
+// values and column stiffness dialogs.
+#include "beam_fixture.h"
+
+#include "spring_dlg.h"
+#include "syst_dlg.h"
+
+#include <cmath>
+
+namespace {
+
+// A data model that counts its redraws.
+struct CountingData : LintraData {
+    void DrawGraphic(int) override { ++graphics; }
+    void DrawSystem(int) override { ++sketches; }
+    int graphics = 0, sketches = 0;
+};
+
+class SystemPage : public BeamTest {
+protected:
+    void SetUp() override
+    {
+        BeamTest::SetUp();
+        data.SetDefaults();
+    }
+    void Open()
+    {
+        page.SetData(&data);
+        page.OnInitDialog();
+    }
+    void Spans(std::initializer_list<double> spans)
+    {
+        MakeBeam(data, spans);
+        Open();
+    }
+    CLintraSysGrid& Grid() { return page.m_grid; }
+
+    CountingData data;
+    SystDlg page;
+};
+
+TEST_F(SystemPage, TypingFiveIntoAnEmptyGridCreatesTheFirstSpan)
+{
+    Open();
+    ASSERT_EQ(Grid().GetRowCount(), 3) << "header, support 0 and the empty row";
+    EXPECT_FALSE(Grid().IsCellEditable(1, StabSysGrid::kColLength));
+    EXPECT_FALSE(Grid().IsCellEditable(1, StabSysGrid::kColSum));
+    EXPECT_FALSE(Grid().IsCellEditable(1, StabSysGrid::kColField));
+
+    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "5");
+    EXPECT_EQ(Grid().GetRowCount(), 4);
+    EXPECT_EQ(Grid().GetItemText(2, StabSysGrid::kColLength), "5.00 m");
+    EXPECT_EQ(Grid().GetItemText(2, StabSysGrid::kColSum), "5.00 m");
+    EXPECT_EQ(Grid().GetCellCheck(2, StabSysGrid::kColCz), 1);
+    EXPECT_EQ(Grid().GetItemText(2, StabSysGrid::kColWidth), "17.5 cm");
+    EXPECT_EQ(Grid().GetItemText(2, StabSysGrid::kColKind), "Mauerwerk");
+    ASSERT_EQ(data.fields.size(), 2u);
+    EXPECT_DOUBLE_EQ(data.fields[0].cz, -1.0) << "the first support is a new support too";
+    EXPECT_DOUBLE_EQ(data.fields[0].supportWidth.GetValue(), 17.5);
+    EXPECT_DOUBLE_EQ(data.fields[1].length.GetValue(), 5.0);
+    EXPECT_DOUBLE_EQ(data.fields[1].xEnd, 5.0);
+    EXPECT_DOUBLE_EQ(data.fields[1].cz, -1.0);
+    EXPECT_DOUBLE_EQ(data.fields[1].supportWidth.GetValue(), 17.5);
+    EXPECT_EQ(data.fields[1].supportKind, 0);
+}
+
+TEST_F(SystemPage, ZeroInTheLastSpanRemovesItWhileTwoSpansRemain)
+{
+    Spans({4.0, 5.0, 6.0});
+    Grid().TypeIntoCell(4, StabSysGrid::kColLength, "0");
+    EXPECT_EQ(Grid().spanCount, 2);
+    EXPECT_EQ(data.fields.size(), 3u);
+    EXPECT_EQ(Grid().GetRowCount(), 5);
+
+    SystDlg single;
+    CountingData one;
+    MakeBeam(one, {5.0});
+    single.SetData(&one);
+    single.OnInitDialog();
+    single.m_grid.TypeIntoCell(2, StabSysGrid::kColLength, "0");
+    EXPECT_EQ(single.m_grid.spanCount, 1);
+    EXPECT_DOUBLE_EQ(one.fields[1].length.GetValue(), 0.0);
+}
+
+TEST_F(SystemPage, CopyAndDeleteOfSpans)
+{
+    Spans({4.0, 5.0, 6.0});
+    Grid().supports[2].springValues[4] = 2500.0;  // CMy of support 2, the end of span 2
+    Grid().OnMenuCommand(3, 2, StabSysGrid::kCopyField);
+    ASSERT_EQ(Grid().spanCount, 4);
+    EXPECT_DOUBLE_EQ(Grid().lengths[2].GetValue(), 5.0) << "span 3 is the copy of span 2";
+    EXPECT_DOUBLE_EQ(CFormulaValue(Grid().supports[3].springValues[4]).GetValue(), 2500.0)
+        << "support 3 is the copy of support 2";
+    EXPECT_DOUBLE_EQ(data.fields[3].cmy, 2500.0);
+    EXPECT_DOUBLE_EQ(data.fields[4].xEnd, 20.0);
+
+    Grid().OnMenuCommand(2, 2, StabSysGrid::kDeleteField);
+    ASSERT_EQ(Grid().spanCount, 3);
+    EXPECT_DOUBLE_EQ(data.fields[1].length.GetValue(), 5.0);
+    EXPECT_DOUBLE_EQ(data.fields[1].cmy, 2500.0) << "support 1 went with span 1";
+    Grid().OnMenuCommand(Grid().GetRowCount() - 1, 2, StabSysGrid::kDeleteField);
+    EXPECT_EQ(Grid().spanCount, 3) << "the empty row has no span to delete";
+}
+
+TEST_F(SystemPage, SmallLengthChangesAreStoredWithoutARedraw)
+{
+    Spans({5.0, 5.0});
+    data.graphics = data.sketches = 0;
+    Grid().SetFocusCell(2, StabSysGrid::kColLength);
+    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "5.00005");
+    EXPECT_EQ(data.graphics, 0);
+    EXPECT_NEAR(Grid().GetCellDouble(3, StabSysGrid::kColSum), 10.00005, 1e-9);
+    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "5.001");
+    EXPECT_EQ(data.graphics, 1);
+    EXPECT_EQ(data.sketches, 1);
+    EXPECT_DOUBLE_EQ(data.fields[1].length.GetValue(), 5.001);
+    EXPECT_EQ(Grid().GetItemText(3, StabSysGrid::kColSum), "10.00 m");
+}
+
+TEST_F(SystemPage, ASpringShowsAsAReadOnlyCheckWithItsTipARigidSupportDoesNot)
+{
+    MakeBeam(data, {5.0, 5.0});
+    data.fields[1].cmy = 2500.0;
+    data.fields[2].cmy = -1.0;
+    Open();
+    EXPECT_EQ(Grid().GetCellCheck(2, StabSysGrid::kColCMy), 1);
+    EXPECT_FALSE(Grid().IsCellEditable(2, StabSysGrid::kColCMy));
+    EXPECT_EQ(Grid().GetItemText(2, StabSysGrid::kColSprings), "-> Federwerte <-");
+    EXPECT_EQ(Grid().GetCellTipText(2, StabSysGrid::kColCMy), "2.5000e+03 kN/rad");
+    EXPECT_EQ(Grid().m_sLastTipFile, "common_stabSysGrid_cmy.rtf");
+
+    EXPECT_EQ(Grid().GetCellCheck(3, StabSysGrid::kColCMy), 1);
+    EXPECT_TRUE(Grid().IsCellEditable(3, StabSysGrid::kColCMy));
+    EXPECT_EQ(Grid().GetItemText(3, StabSysGrid::kColSprings), "Federwerte");
+    EXPECT_EQ(Grid().GetCellTipText(3, StabSysGrid::kColCMy), "");
+
+    // Clicking elsewhere keeps the spring (a read-only check is not read back).
+    Grid().SetFocusCell(2, StabSysGrid::kColCMy);
+    Grid().UpdateData(true);
+    EXPECT_DOUBLE_EQ(data.fields[1].cmy, 2500.0);
+}
+
+TEST_F(SystemPage, FocusHighlightsTheSpanOrTheSupport)
+{
+    Spans({5.0, 5.0});
+    Grid().SetFocusCell(3, StabSysGrid::kColLength);
+    Grid().OnFocusCellChanged(3, StabSysGrid::kColLength);
+    EXPECT_EQ(Grid().m_nHighlightedField, 2);
+    Grid().OnFocusCellChanged(1, StabSysGrid::kColCz);
+    EXPECT_EQ(Grid().m_nHighlightedField, -1);
+    EXPECT_EQ(Grid().m_nHighlightedSupport, 0);
+    EXPECT_EQ(Grid().m_nHighlightedSupportView, 1);
+}
+
+TEST_F(SystemPage, TheSpringDialogOffersCzAndCMyAndItsOkReachesTheModel)
+{
+    Spans({5.0, 5.0});
+    responder.modalScript = [](ui::CDialog& dialog) {
+        auto& springs = dynamic_cast<SpringValDlg&>(dialog);
+        EXPECT_EQ(springs.m_grid.GetRowCount(), 3) << "Cz and CMy";
+        EXPECT_TRUE(springs.m_grid.IsColumnShown(SpringValGrid::kColFixity)) << "the first support";
+        springs.m_grid.TypeIntoCell(springs.m_grid.rowOfComponent[4], SpringValGrid::kColValue, "5000");
+        springs.OnOK();
+        return ui::IDOK;
+    };
+    Grid().OnButtonClicked(1, StabSysGrid::kColSprings);
+    EXPECT_DOUBLE_EQ(data.fields[0].cmy, 5000.0);
+    EXPECT_EQ(Grid().GetItemText(1, StabSysGrid::kColSprings), "-> Federwerte <-");
+}
+
+// ---- the spring values dialog ----------------------------------------------------
+
+class SpringValues : public BeamTest {
+protected:
+    void Open(std::array<double, 7> values, bool end = true)
+    {
+        for (int i = 0; i < 7; ++i) dlg.m_grid.support.springValues[static_cast<std::size_t>(i)] = values[i];
+        dlg.m_grid.componentMask = 0x7F;
+        dlg.endSupport = end;
+        dlg.OnInitDialog();
+    }
+    double Value(int i)
+    {
+        return CFormulaValue(dlg.m_grid.support.springValues[static_cast<std::size_t>(i)]).GetValue();
+    }
+    SpringValDlg dlg;
+};
+
+TEST_F(SpringValues, PresetsFollowTheValuesAndSetThemAll)
+{
+    Open({-1, -1, -1, 0, 0, 0, 0});
+    EXPECT_EQ(dlg.presetIndex, 2) << "Gelenkig";
+    dlg.GetDlgItem(SpringValDlg::kPresetList)->SetCurSel(5);
+    dlg.GetDlgItem(SpringValDlg::kPresetList)->Fire();
+    for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(Value(i), -1.0) << i;
+    EXPECT_EQ(dlg.m_grid.GetItemText(1, SpringValGrid::kColValue), "-1 kN/m");
+
+    SpringValDlg other;
+    other.m_grid.support.springValues[2] = 5000.0;
+    other.OnInitDialog();
+    EXPECT_EQ(other.presetIndex, 0);
+    other.ApplyPreset(0);
+    EXPECT_DOUBLE_EQ(CFormulaValue(other.m_grid.support.springValues[2]).GetValue(), 5000.0);
+}
+
+TEST_F(SpringValues, UncheckingTheDegreeOfFixityGivesTheRigidSupportBack)
+{
+    Open({-1, -1, -1, -1, -1, -1, -1});
+    const int row = dlg.m_grid.rowOfComponent[4];
+    dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
+    EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 1);
+    EXPECT_EQ(dlg.m_grid.GetItemText(row, SpringValGrid::kColValue), "50.0 %")
+        << "a degree of fixity outside 0..100 shows as 50 %";
+    dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
+    EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 0);
+    EXPECT_DOUBLE_EQ(Value(4), -1.0) << "rigid again, not a spring of 50 kNm/rad";
+    EXPECT_EQ(dlg.m_grid.GetItemText(row, SpringValGrid::kColValue), "-1 kNm/rad");
+
+    // Checked and confirmed: 50 % is stored.
+    dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
+    dlg.OnOK();
+    EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 1);
+    EXPECT_DOUBLE_EQ(Value(4), 50.0);
+}
+
+TEST_F(SpringValues, ColumnRestraintTakesTheStiffnessOfTheColumnDialog)
+{
+    Open({0, 0, -1, 0, -1, 0, 0});
+    const int row = dlg.m_grid.rowOfComponent[4];
+    dlg.m_grid.PressSpace(row, SpringValGrid::kColColumns);
+    EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 2);
+    EXPECT_FALSE(dlg.m_grid.IsCellEditable(row, SpringValGrid::kColValue));
+    responder.modalScript = [](ui::CDialog& dialog) {
+        auto& columns = dynamic_cast<DlgFeder&>(dialog);
+        columns.GetDlgItem(DlgFeder::kLower.enable)->SetCheck(1);
+        columns.GetDlgItem(DlgFeder::kLower.radioRect)->SetCheck(1);
+        columns.GetDlgItem(DlgFeder::kLower.radioCircle)->SetCheck(0);
+        columns.GetDlgItem(DlgFeder::kLower.b)->SetWindowText("30");
+        columns.GetDlgItem(DlgFeder::kLower.d)->SetWindowText("30");
+        columns.GetDlgItem(DlgFeder::kLower.h)->SetWindowText("3,0");
+        columns.GetDlgItem(DlgFeder::kLower.emod)->SetWindowText("30000");
+        columns.GetDlgItem(DlgFeder::kLower.restraint)->SetWindowText("0");
+        columns.GetDlgItem(DlgFeder::kUpper.enable)->SetCheck(0);
+        columns.OnOK();
+        return columns.Result();
+    };
+    dlg.m_grid.OnButtonClicked(row, SpringValGrid::kColButton);
+    // 3 * 30000 MN/m² * (0.3 * 0.3³ / 12) m⁴ * 1000 / 3.0 m = 20250 kNm/rad
+    EXPECT_NEAR(Value(4), 20250.0, 1e-6);
+    EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 2);
+}
+
+// ---- stiffness from the columns ----------------------------------------------------
+
+struct ColumnCase {
+    const char* name;
+    bool rotational;
+    int kind;          // 0 rectangle, 1 circle
+    double restraint;  // %
+    bool upper;        // the same column above
+    double expected;   // kN/m or kNm/rad
+};
+
+class ColumnStiffness : public BeamTest, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(ColumnStiffness, MatchesTheHandCalculation)
+{
+    const ColumnCase& c = GetParam();
+    CSpringData data;
+    for (CSpringData::Member* m : {&data.unten, &data.oben}) {
+        m->qtyp = c.kind, m->qrb = 30.0, m->qrd = 30.0, m->qkd = 30.0, m->h = 3.0, m->emod = 30000.0;
+        m->grad = c.restraint;
+    }
+    data.bEnableUnten = true;
+    data.bEnableOben = c.upper;
+    data.bDrehfeder = c.rotational;
+    DlgFeder dlg;
+    dlg.SetData(data);
+    dlg.rotational = c.rotational;
+    dlg.OnInitDialog();
+    dlg.OnOK();
+    ASSERT_EQ(dlg.Result(), ui::IDOK) << dlg.m_sError;
+    EXPECT_NEAR(dlg.result, c.expected, c.expected * 1e-9);
+}
+
+// I = 0.3 * 0.3³ / 12 = 6.75e-4 m⁴; (3 + p/100) E I 1000 / h with E 30000 MN/m², h 3 m.
+// Circle d 30 cm: A = π 0.15² = 0.0706858 m²; E A 1000 / h = 706858 kN/m.
+INSTANTIATE_TEST_SUITE_P(HandCalculations, ColumnStiffness,
+                         ::testing::Values(ColumnCase{"HingedFarEnd", true, 0, 0.0, false, 20250.0},
+                                           ColumnCase{"FixedFarEnd", true, 0, 100.0, false, 27000.0},
+                                           ColumnCase{"FixedBothColumns", true, 0, 100.0, true, 54000.0},
+                                           ColumnCase{"AxialCircle", false, 1, 0.0, false,
+                                                      M_PI * 0.15 * 0.15 * 30000.0 * 1000.0 / 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ColumnStiffness, AZeroHeightIsRefusedWithAMessage)
+{
+    CSpringData data;
+    data.unten.h = 0.0;
+    DlgFeder dlg;
+    dlg.SetData(data);
+    dlg.rotational = true;
+    dlg.OnInitDialog();
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.Ended());
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("Höhe"), std::string::npos);
+}
+
+TEST_F(ColumnStiffness, TheUpperColumnIsOnlyForRotationalSpringsAndACommaIsADecimalPoint)
+{
+    DlgFeder dlg;
+    CSpringData data;
+    data.bDrehfeder = false;
+    dlg.SetData(data);
+    dlg.rotational = false;
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.GetDlgItem(DlgFeder::kUpper.enable)->IsWindowEnabled());
+    dlg.GetDlgItem(DlgFeder::kLower.emod)->SetWindowText("25,5");
+    dlg.UpdateData(true);
+    CSpringData back;
+    dlg.GetData(back);
+    EXPECT_DOUBLE_EQ(back.unten.emod, 25.5);
+}
+
+}  // namespace

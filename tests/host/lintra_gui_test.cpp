@@ -1,0 +1,358 @@
+// The desktop application offscreen: the two-span example entered from
+// nothing with key presses and clicks, saved, checked and calculated to the
+// results of the shipped example; screenshots of every page; the questions
+// on close; and the picture the command line takes.
+#include "beam_dialog_view.h"
+#include "dialog_view.h"
+#include "drawing_view.h"
+#include "grid_panel.h"
+#include "grid_view.h"
+#include "gui_window.h"
+#include "kvdom.h"
+#include "lintra_dlg.h"
+#include "system.h"
+#include "ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern "C" int32_t interfaceFunc(int32_t parameterDocument);
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "lintra_gui_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *instance;
+}
+
+void save_screenshot(QWidget& widget, const std::string& name)
+{
+    const QString path = QString(LINTRA_SCREENSHOT_DIR) + "/" + QString::fromStdString(name);
+    ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+void press(Qt::Key key)
+{
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(QGuiApplication::focusWindow(), key);
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+}
+
+// The view's window is the active one again (after a modal dialog).
+void activate(QWidget& view)
+{
+    QWidget* window = view.window();
+    if (QGuiApplication::focusWindow()) return;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// A click into the cell, the edit key, the text typed and Return.
+void type_into(GridView& view, int row, int col, const QString& text)
+{
+    activate(view);
+    view.setFocus();
+    const QRect cell = view.visualRect(view.model()->index(row, col));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    view.setCurrentIndex(view.model()->index(row, col));
+    press(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "row " << row << " col " << col;
+    editor->selectAll();
+    type(text);
+    press(Qt::Key_Return);
+}
+
+// The drop-down of a cell opened with the edit key and an entry chosen with
+// the arrow keys.
+void choose_in(GridView& view, int row, int col, int index)
+{
+    activate(view);
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(row, col));
+    press(Qt::Key_F2);
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr) << "row " << row << " col " << col;
+    press(Qt::Key_Home);
+    for (int i = 0; i < index; ++i) press(Qt::Key_Down);
+    press(Qt::Key_Return);
+}
+
+class LintraGui : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app(); }
+    void SetUp() override
+    {
+        settings = folder.path() + "/settings";
+        setenv("LINTRA_SETTINGS", settings.c_str(), 1);
+        sys::ReloadSettings();
+        ui::SetResponder(&qtAnswers);
+    }
+    void TearDown() override
+    {
+        ui::SetResponder(nullptr);
+        unsetenv("LINTRA_SETTINGS");
+        sys::ReloadSettings();
+    }
+    static std::string SourceDir() { return LINTRA_TEST_SOURCE_DIR; }
+    void Show(LintraGuiWindow& window)
+    {
+        window.resize(1200, 820);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    GridView& Grid(LintraGuiWindow& window, int tab, int index = 0)
+    {
+        window.View().tabs().setCurrentIndex(tab);
+        return window.View().grid_panel(tab, index)->View();
+    }
+
+    sys::TempFolder folder;
+    std::string settings;
+    QtResponder qtAnswers;
+};
+
+// The support reactions of a calculated document (per action and extremal,
+// Az and My): the data block of each record, in document order.
+void SupportReactions(int32_t element, std::vector<std::vector<float>>& blocks)
+{
+    for (int32_t e = KVDOM_GetFirstChild(element); e; e = KVDOM_GetNextChild(e)) {
+        const int32_t bytes = KVDOM_GetBinDataLength(e, "data");
+        if (bytes > 0) {
+            std::vector<float> block(static_cast<std::size_t>(bytes) / sizeof(float));
+            KVDOM_GetBinData(e, "data", block.data(), bytes);
+            blocks.push_back(block);
+        }
+        SupportReactions(e, blocks);
+    }
+}
+
+std::vector<std::vector<float>> SupportReactionsOf(int32_t document)
+{
+    std::vector<std::vector<float>> blocks;
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result");
+    SupportReactions(KVDOM_FindFirstChild(result, "Auflager"), blocks);
+    return blocks;
+}
+
+bool SameNumbers(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-3f) return false;
+    return true;
+}
+
+TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
+{
+    LintraGuiWindow window;
+    Show(window);
+    CLintraDlg& dlg = window.dialog();
+
+    // System: two spans of 5 m on supports 30 cm wide.
+    GridView& system = Grid(window, CLintraDlg::kSystemTab);
+    type_into(system, 2, StabSysGrid::kColLength, "5");
+    type_into(system, 3, StabSysGrid::kColLength, "5");
+    for (int row = 1; row <= 3; ++row) type_into(system, row, StabSysGrid::kColWidth, "30");
+    ASSERT_EQ(dlg.m_data.fields.size(), 3u);
+    EXPECT_DOUBLE_EQ(dlg.m_data.fields[2].xEnd, 10.0);
+
+    // Section: a rectangle 30/60 over the whole beam, in the section dialog.
+    GridView& sections = Grid(window, CLintraDlg::kSectionTab, 1);
+    QTimer::singleShot(0, [] {
+        auto* modal = qobject_cast<DialogView*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        auto* grid = modal->findChild<GridView*>();
+        ASSERT_NE(grid, nullptr);
+        type_into(*grid, 0, 1, "30");
+        type_into(*grid, 1, 1, "60");
+        save_screenshot(*modal, "lintra_gui_section_dialog.png");
+        modal->accept();
+    });
+    const QRect button = sections.visualRect(sections.model()->index(1, CQuerGrid::kColEdit));
+    QTest::mouseClick(sections.viewport(), Qt::LeftButton, {}, button.center());
+    ASSERT_FALSE(dlg.m_data.sections.empty());
+    EXPECT_DOUBLE_EQ(dlg.m_data.sections[0].values[0].GetValue(), 30.0);
+    EXPECT_DOUBLE_EQ(dlg.m_data.sections[0].values[1].GetValue(), 60.0);
+
+    // The rest answers its message boxes from a script (offscreen, nobody clicks them).
+    ui::ScriptedResponder answers;
+
+    // Concrete C30/37 from the material grid.
+    GridView& materials = Grid(window, CLintraDlg::kSectionTab, 0);
+    MateDlg& mate = dlg.m_querPage.m_mateGrid;
+    int c30 = -1;
+    for (std::size_t i = 0; i < mate.concreteNames.size(); ++i)
+        if (mate.concreteNames[i] == "C30/37") c30 = static_cast<int>(i);
+    ASSERT_GE(c30, 0);
+    choose_in(materials, MateDlg::kRowConcrete, 1, c30);
+    EXPECT_EQ(dlg.m_data.beton.name, "C30/37");
+
+    // The action of the loads, as the action dialog defines it (that dialog
+    // is not part of this window yet): 1 "Ständige Lasten".
+    CEinwirkung permanent;
+    permanent.einw = 1;
+    permanent.desc = "Ständige Lasten";
+    dlg.m_data.m_lkData.einwirkungen = {permanent};
+    dlg.m_data.m_lkData.SetModified();
+
+    // Loads: 10 kN/m on each span.
+    GridView& loads = Grid(window, CLintraDlg::kLoadTab);
+    type_into(loads, 1, LoadGrid::kColText, "g Feld 1");
+    type_into(loads, 1, LoadGrid::kColLength, "5");
+    type_into(loads, 1, LoadGrid::kColValue0, "10");
+    type_into(loads, 2, LoadGrid::kColText, "g Feld 2");
+    choose_in(loads, 2, LoadGrid::kColNode, 1);
+    type_into(loads, 2, LoadGrid::kColLength, "5");
+    ASSERT_EQ(dlg.m_data.loads.size(), 2u);
+    EXPECT_EQ(dlg.m_data.loads[1].feld, 2);
+    EXPECT_DOUBLE_EQ(CFormulaValue(dlg.m_data.loads[1].q1).GetValue(), 10.0);
+
+    for (int tab = 0; tab < CLintraDlg::kTabCount - 1; ++tab) {
+        window.View().tabs().setCurrentIndex(tab);
+        app().processEvents();
+        save_screenshot(window, "lintra_gui_page" + std::to_string(tab) + ".png");
+    }
+
+    // OK: the dialog's input into the document, saved; then the calculation.
+    const std::string entered = folder.path() + "/entered.kvx";
+    ASSERT_TRUE(window.save_as(QString::fromStdString(entered)));
+    EXPECT_FALSE(window.is_modified());
+    std::string messages;
+    answers.modalScript = [&messages](ui::CDialog& dialog) {
+        for (const auto& item : dialog.GetDlgItem(PlauCtrlV2::kTree)->TreeItems()) messages += item.text + "; ";
+        return ui::IDCANCEL;
+    };
+    ASSERT_TRUE(window.CheckPlausibility()) << messages;
+    ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
+    EXPECT_TRUE(fs::exists(window.report_file()));
+
+    const std::string shipped = folder.path() + "/zweifeld.kvx";
+    fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", shipped);
+    const int32_t reference = KVDOM_OpenDoc(shipped.c_str());
+    ASSERT_NE(reference, 0);
+    {
+        const int32_t param = KVDOM_CreateDoc("parameter");
+        const int32_t root = KVDOM_GetRootElement(param);
+        KVDOM_SetString(root, "action", "SilentCalc");
+        KVDOM_SetInt(root, "numOfParams", 1);
+        const int32_t p = KVDOM_AddChildElement(root, "param");
+        KVDOM_SetInt(p, "num", 0);
+        KVDOM_SetString(p, "type", "int");
+        KVDOM_SetInt(p, "value", reference);
+        ASSERT_EQ(interfaceFunc(param), 1);
+        KVDOM_CloseDoc(param);
+    }
+    // Rigid supports, 2 x 5 m, g = 10 kN/m: A = C = 3/8 g l = 18.75 kN, B = 10/8 g l = 62.5 kN
+    // and M_B = -g l^2 / 8 = -31.25 kNm; both positions give the same numbers.
+    // The shipped position reports more (its report switches ask for the
+    // design values too); every record of the entered one is among its records.
+    const std::vector<std::vector<float>> expected = SupportReactionsOf(reference);
+    const std::vector<std::vector<float>> got = SupportReactionsOf(window.document());
+    ASSERT_FALSE(got.empty());
+    bool middle = false;
+    for (const std::vector<float>& block : got) {
+        bool found = false;
+        for (const std::vector<float>& other : expected) found = found || SameNumbers(block, other);
+        EXPECT_TRUE(found) << ::testing::PrintToString(block);
+        for (float v : block) middle = middle || std::fabs(v - 62.5f) < 0.01f;
+    }
+    EXPECT_TRUE(middle) << "the middle support carries 62.5 kN";
+    KVDOM_CloseDoc(reference);
+}
+
+TEST_F(LintraGui, PageKeysSwitchTabsAndTheResultsTabWithoutSpansEndsOnTheSystem)
+{
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    Show(window);
+    window.View().tabs().setCurrentIndex(1);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageDown);
+    EXPECT_EQ(window.dialog().current_tab(), 2);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
+    EXPECT_EQ(window.dialog().current_tab(), 0);
+    window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
+    EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
+}
+
+TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)
+{
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    Show(window);
+    EXPECT_FALSE(window.is_modified());
+    type_into(Grid(window, CLintraDlg::kSystemTab), 2, StabSysGrid::kColLength, "4");
+    EXPECT_TRUE(window.is_modified());
+    answers.boxAnswers = {ui::IDCANCEL};
+    EXPECT_FALSE(window.may_close());
+    answers.boxAnswers = {ui::IDYES};
+    answers.fileAnswers = {folder.path() + "/saved.kvx"};
+    EXPECT_TRUE(window.may_close());
+    EXPECT_TRUE(fs::exists(folder.path() + "/saved.kvx"));
+    EXPECT_FALSE(window.is_modified());
+}
+
+TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
+{
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    Show(window);
+    answers.modalScript = [](ui::CDialog& dialog) {
+        auto& plau = dynamic_cast<PlauCtrlV2&>(dialog);
+        ui::CControl& tree = *plau.GetDlgItem(PlauCtrlV2::kTree);
+        for (const auto& item : tree.TreeItems())
+            if (item.text.find("kein Feld") != std::string::npos) tree.select_tree_item(item.id);
+        plau.on_selection_changed();
+        EXPECT_TRUE(plau.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
+        plau.on_jump();
+        return plau.Result();
+    };
+    window.View().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
+    EXPECT_FALSE(window.CheckPlausibility());
+    EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
+}
+
+TEST_F(LintraGui, TheCommandLineTakesAPictureOfAPage)
+{
+    const std::string picture = folder.path() + "/page.png";
+    const std::string command = std::string(LINTRA_BUILD_BIN_DIR) + "/lintra-gui --screenshot " + picture +
+                                " --page 3 " + SourceDir() + "/examples/zweifeld.kvx";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_GT(fs::file_size(picture), 1000u);
+    const std::string bad = std::string(LINTRA_BUILD_BIN_DIR) + "/lintra-gui --screenshot " + picture + " " +
+                            SourceDir() + "/README.md > /dev/null 2>&1";
+    EXPECT_NE(std::system(bad.c_str()), 0) << "a file that is no position is refused";
+}
+
+}  // namespace
