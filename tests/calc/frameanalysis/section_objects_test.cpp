@@ -238,6 +238,41 @@ TEST(HaunchedBeam, DeflectionOfTheSimplySupportedBeam)
     for (int32_t o : objects) EXPECT_GT(o, 0);
 }
 
+// Output stations of a haunched member (eleven objects: twenty intervals of
+// 0.3 m) by station filter: 2 gives the section stations and no division
+// points in a segment with objects, 4 the division points and no section
+// stations; filter 2 becomes 4 when a division (L/n) is shorter than a tenth
+// of the segment (0.6 m).
+TEST(HaunchedBeam, StationsByFilter)
+{
+    FrameTestModel model;
+    haunched_section(2, haunch(11, 60, 30));
+    model.node(1, 0, 0, 3);
+    model.node(2, 6, 0, 2);
+    model.member(1, 1, 2, 2);
+    model.load_case(1);
+    model.member_load(1, 1, 15, 10, 10);
+    ASSERT_EQ(ravo_calc(11), 0) << ravo_letzte_meldung();
+    const auto stations = [](int32_t filter, int32_t divisions) {
+        std::vector<double> xs;
+        ravo_erg_stab(1, 3, 1, 0, filter, divisions, 0,
+                      [&](int32_t, int32_t, int32_t, int32_t, const int32_t*, const double*, double x, int32_t,
+                          const RavoQuer&, const RavoMate&) {
+                          xs.push_back(x);
+                          return 1;
+                      });
+        return xs;
+    };
+    const std::vector<double> by_sections = stations(2, 4);
+    ASSERT_EQ(by_sections.size(), 21u);
+    EXPECT_NEAR(by_sections[1], 0.3, 1e-9);
+    EXPECT_NEAR(by_sections[10], 3.0, 1e-9);
+    const std::vector<double> by_divisions = stations(4, 4);
+    ASSERT_EQ(by_divisions.size(), 5u);
+    EXPECT_NEAR(by_divisions[1], 1.5, 1e-9);
+    EXPECT_EQ(stations(2, 12).size(), 13u);  // 6 / 12 = 0.5 < 0.6: the divisions
+}
+
 // A beam of the rolled profile HEB 200 from the shipped database, simply
 // supported over 5 m under q = 10 kN/m. One object: the section record holds
 // the profile's values, the object goes with the results. With Iy = 5696 cm4
