@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "design_results.h"
 #include "drawing.h"
 #include "driver.h"
 #include "kvrrtfx_report.h"
@@ -102,6 +103,7 @@ UEBERGABESATZ Point(float mmax, float mmin, float qmax, float qmin, float asTop,
 TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord)
 {
     Beam(2, 5.0f);
+    largest_deflections = {};  // no deflection check in this beam (a whole run before may have left one)
     TransferFile(
         {{Point(10, -20, 80, -50, 1, 2, 3), Point(12, -5, 10, -10, 0, 0, 0)},
          {Point(5, -2, 10, -120, 0, 0, 0), Point(3, -1, 5, -5, 0, 0, 0), Point(44.5f, -3, 5, -5, 4.5f, 6.25f, 7.5f)}});
