@@ -64,6 +64,33 @@ std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths,
     return out + "\\par}";
 }
 
+EditorClipboard& editor_clipboard()
+{
+    static std::string held;
+    static EditorClipboard clipboard{[](const std::string& rtf) { held = rtf; }, [] { return held; }};
+    return clipboard;
+}
+
+void OleRichEditCtrl::Copy() const
+{
+    long s = 0, e = 0;
+    if (m_editor.get_selection(s, e) && editor_clipboard().store) editor_clipboard().store(m_editor.save_rtf(true));
+}
+
+void OleRichEditCtrl::Cut()
+{
+    long s = 0, e = 0;
+    if (!m_editor.get_selection(s, e)) return;
+    Copy();
+    m_editor.replace_selection("");
+}
+
+void OleRichEditCtrl::Paste()
+{
+    const std::string rtf = editor_clipboard().fetch ? editor_clipboard().fetch() : std::string();
+    if (!rtf.empty()) m_editor.replace_selection(rtf);
+}
+
 void OleRichEditCtrl::StreamOut(CRtfPages& pages, bool selectionOnly) const
 {
     pages.RemoveAll();
