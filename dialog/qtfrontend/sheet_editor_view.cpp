@@ -148,13 +148,13 @@ void SheetTextView::keyPressEvent(QKeyEvent* event)
                             : key == Qt::Key_V ? SubDlg::kPaste
                             : key == Qt::Key_Z ? SubDlg::kUndo
                                                : SubDlg::kRedo;
-        m_page.OnCommand(command);
+        m_page.on_command(command);
     } else if (ctrl && !alt && (key == Qt::Key_F || key == Qt::Key_K || key == Qt::Key_U)) {
         control.PreTranslateKey(key == Qt::Key_F ? kCtrlF : key == Qt::Key_K ? kCtrlK : kCtrlU);
     } else if (key == Qt::Key_Tab && !ctrl && !alt) {
         control.PreTranslateKey(kKeyTab);
     } else if (const int vk = virtual_key(key); vk && (ctrl || alt || (key >= Qt::Key_F1 && key <= Qt::Key_F12)) &&
-                                                m_page.TranslateAccelerator(vk, shift, ctrl, alt)) {
+                                                m_page.translate_accelerator(vk, shift, ctrl, alt)) {
         // an accelerator of the page
     } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         long s = 0, e = 0;
@@ -178,7 +178,7 @@ void SheetTextView::keyPressEvent(QKeyEvent* event)
     } else {
         refresh();
     }
-    m_page.UpdateFormatState();
+    m_page.update_format_state();
     emit changed();
 }
 
@@ -209,7 +209,7 @@ void SheetTextView::wheelEvent(QWheelEvent* event)
     }
     const int zoom = m_page.m_editor.GetZoom() + (event->angleDelta().y() > 0 ? kZoomStep : -kZoomStep);
     m_page.m_editor.SetZoom(std::clamp(zoom, 10, 500));
-    m_page.OnControlZoomed();
+    m_page.on_control_zoomed();
     refresh();
     emit changed();
 }
@@ -218,7 +218,7 @@ void SheetTextView::mouseReleaseEvent(QMouseEvent* event)
 {
     RichTextView::mouseReleaseEvent(event);
     take_selection();
-    m_page.UpdateFormatState();
+    m_page.update_format_state();
     emit changed();
 }
 
@@ -340,7 +340,7 @@ SheetEditorView::SheetEditorView(SubDlg& page, QWidget* parent) : QWidget(parent
     });
     page.UpdateDocument(false);
     m_text->refresh();
-    page.UpdateFormatState();
+    page.update_format_state();
     sync();
 }
 
@@ -366,9 +366,9 @@ void SheetEditorView::run(int command)
     const QPoint mouse = QCursor::pos();
     m_page.m_menuX = mouse.x();
     m_page.m_menuY = mouse.y();
-    m_page.OnCommand(command);
+    m_page.on_command(command);
     m_text->refresh();
-    m_page.UpdateFormatState();
+    m_page.update_format_state();
     sync();
     show_palette_if_wanted();
     m_text->setFocus();
@@ -403,7 +403,7 @@ void SheetEditorView::show_palette_if_wanted()
             sync();
         });
     }
-    m_palette->setVisible(palette.Visible());
+    m_palette->setVisible(palette.visible());
 }
 
 // ---- the editor's dialogs ----------------------------------------------------------

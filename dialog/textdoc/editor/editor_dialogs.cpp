@@ -183,7 +183,7 @@ std::vector<unsigned char> symbol_palette_codes()
 
 std::string SymbolButton::caption() const { return rtf::to_utf8(std::u32string(1, static_cast<char32_t>(code))); }
 
-void SymbolButton::OnClicked()
+void SymbolButton::on_clicked()
 {
     if (!editor) return;
     const int size = editor->GetCharFormat(false).height;
@@ -241,7 +241,7 @@ bool DlgSymbol::OnInitDialog()
         ui::CControl* control = GetDlgItem(b.id);
         if (!control) control = &AddControl(b.id, ui::ControlKind::Button);
         control->SetWindowText(b.caption());
-        control->onEvent = [this, i] { m_buttons[i].OnClicked(); };
+        control->onEvent = [this, i] { m_buttons[i].on_clicked(); };
     }
     m_x = setting("symbolDlgPosX", 300);
     m_y = setting("symbolDlgPosY", 200);

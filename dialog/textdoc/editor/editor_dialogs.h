@@ -96,7 +96,7 @@ public:
     std::string caption() const;
     // Inserts the character in "Symbol", the size raised by the palette's
     // increase, and goes on behind it in "Arial" at the size before.
-    void OnClicked();
+    void on_clicked();
 };
 
 // "  Sonderzeichen einfügen" (11513), modeless: Greek letters and special
@@ -128,8 +128,8 @@ public:
     }
 
     bool Created() const { return m_created; }
-    bool Visible() const { return m_visible; }
-    void Show(bool show) { m_visible = show; }
+    bool visible() const { return m_visible; }
+    void show(bool on) { m_visible = on; }
 
     std::vector<SymbolButton> m_buttons;
     int m_sizeIncrease = 2;

@@ -264,7 +264,7 @@ void MatDlg::OnOK()
     EndDialog(ui::IDOK);
 }
 
-bool RunDatabaseImport(OleRichEditCtrl& editor, SubData& document)
+bool run_database_import(OleRichEditCtrl& editor, SubData& document)
 {
     MatDlg dlg;
     dlg.m_document = &document;

@@ -62,4 +62,4 @@ private:
 
 // Runs the dialog on the document and inserts the active values as a table
 // at the editor's selection; false when cancelled or nothing was active.
-bool RunDatabaseImport(OleRichEditCtrl& editor, SubData& document);
+bool run_database_import(OleRichEditCtrl& editor, SubData& document);

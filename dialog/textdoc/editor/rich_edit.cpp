@@ -71,21 +71,21 @@ EditorClipboard& editor_clipboard()
     return clipboard;
 }
 
-void OleRichEditCtrl::Copy() const
+void OleRichEditCtrl::copy_selection() const
 {
     long s = 0, e = 0;
     if (m_editor.get_selection(s, e) && editor_clipboard().store) editor_clipboard().store(m_editor.save_rtf(true));
 }
 
-void OleRichEditCtrl::Cut()
+void OleRichEditCtrl::cut_selection()
 {
     long s = 0, e = 0;
     if (!m_editor.get_selection(s, e)) return;
-    Copy();
+    copy_selection();
     m_editor.replace_selection("");
 }
 
-void OleRichEditCtrl::Paste()
+void OleRichEditCtrl::paste_clipboard()
 {
     const std::string rtf = editor_clipboard().fetch ? editor_clipboard().fetch() : std::string();
     if (!rtf.empty()) m_editor.replace_selection(rtf);

@@ -51,9 +51,9 @@ public:
     void ReplaceSelection(const std::string& text) { m_editor.replace_selection(text); }
     void NewDocument();
     void Undo() { m_editor.undo(); }
-    void Copy() const;
-    void Cut();
-    void Paste();
+    void copy_selection() const;
+    void cut_selection();
+    void paste_clipboard();
     void Redo() { m_editor.redo(); }
 
     bool Find(const std::string& text, bool matchCase, bool wholeWords, bool downwards, bool quiet);

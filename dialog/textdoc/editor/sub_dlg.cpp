@@ -108,14 +108,14 @@ SubDlg::SubDlg() : ui::CDialog(IDD)
     for (const ToolButton& b : kToolButtons) {
         ui::CControl& c = AddControl(b.id, is_check_button(b.id) ? ui::ControlKind::CheckBox : ui::ControlKind::Button);
         c.SetWindowText(tr(b.tip));
-        c.onEvent = [this, id = b.id] { OnCommand(id); };
+        c.onEvent = [this, id = b.id] { on_command(id); };
     }
     auto& style = AddControl(kStyleBox, ui::ControlKind::ComboBox);
-    style.onEvent = [this] { OnCommand(kStyleBox); };
+    style.onEvent = [this] { on_command(kStyleBox); };
     auto& size = AddControl(kSizeBox, ui::ControlKind::ComboBox);
-    size.onEvent = [this] { OnCommand(kSizeBox); };
+    size.onEvent = [this] { on_command(kSizeBox); };
     auto& zoom = AddControl(kZoomBox, ui::ControlKind::ComboBox);
-    zoom.onEvent = [this] { OnCommand(kZoomBox); };
+    zoom.onEvent = [this] { on_command(kZoomBox); };
     m_symbolDlg.set_owner(&m_editor, &m_symbolShown);
 }
 
@@ -124,7 +124,7 @@ SubDlg::~SubDlg()
     if (m_pDoc && m_pDoc->m_pEditor == this) m_pDoc->m_pEditor = nullptr;
 }
 
-void SubDlg::SetDocument(SubData* document)
+void SubDlg::set_document(SubData* document)
 {
     m_pDoc = document;
     if (m_pDoc) m_pDoc->m_pEditor = this;
@@ -150,7 +150,7 @@ bool SubDlg::OnInitDialog()
     if (zoom.GetCurSel() < 0) zoom.SetCurSel(kDefaultZoomEntry);
     GetDlgItem(kCalculateAndOpen)->EnableWindow(false);
     GetDlgItem(kCloseButton)->ShowWindow(false);
-    UpdateFormatState();
+    update_format_state();
     return true;
 }
 
@@ -182,7 +182,7 @@ bool SubDlg::UpdateDocument(bool store)
     }
     m_pDoc->RefreshImports();
     Calculate(1);
-    ApplyZoom();
+    apply_zoom();
     GetDlgItem(kEditor)->EnableWindow(true);
     UpdateData(false);
     return true;
@@ -208,7 +208,7 @@ void SubDlg::Calculate(int mode)
     progress.StepIt();
     progress.DestroyWindow();
     m_editor.SetSelection(start, end);
-    ApplyZoom();
+    apply_zoom();
     UpdateDocument(true);
     if (CBaseData* data = owner()) ApplyLoadTakeoverCommands(m_editor.m_commands, *data);
 }
@@ -226,7 +226,7 @@ int SubDlg::check(int id)
     return c ? c->GetCheck() : 0;
 }
 
-void SubDlg::UpdateFormatState()
+void SubDlg::update_format_state()
 {
     const rtf::CharFormatInfo f = m_editor.GetCharFormat(false);
     const struct {
@@ -269,7 +269,7 @@ void SubDlg::UpdateFormatState()
 
 // ---- zoom -----------------------------------------------------------------------
 
-void SubDlg::ApplyZoom()
+void SubDlg::apply_zoom()
 {
     const ui::CControl& box = *GetDlgItem(kZoomBox);
     const int entry = box.GetCurSel();
@@ -282,7 +282,7 @@ void SubDlg::ApplyZoom()
     if (percent >= kMinZoom && percent <= kMaxZoom) m_editor.SetZoom(percent);
 }
 
-void SubDlg::OnControlZoomed()
+void SubDlg::on_control_zoomed()
 {
     char text[32];
     std::snprintf(text, sizeof text, "%ld %%", static_cast<long>(m_editor.GetZoom()));
@@ -325,7 +325,7 @@ void SubDlg::run_check_command(int command)
 void SubDlg::apply_paragraph_style(int style)
 {
     m_editor.SetParagraphStyle(style);
-    UpdateFormatState();
+    update_format_state();
 }
 
 void SubDlg::apply_size_entry(int entry)
@@ -334,7 +334,7 @@ void SubDlg::apply_size_entry(int entry)
     m_editor.SetFontSize(kFontSizes[static_cast<std::size_t>(entry)] * kTwipsPerPoint, false);
 }
 
-bool SubDlg::OnCommand(int command)
+bool SubDlg::on_command(int command)
 {
     if (command >= 40036 && command <= 40041) {
         apply_paragraph_style(command - 40036 + 1);
@@ -346,13 +346,13 @@ bool SubDlg::OnCommand(int command)
     }
     switch (command) {
     case kCut:
-        m_editor.Cut();
+        m_editor.cut_selection();
         break;
     case kCopy:
-        m_editor.Copy();
+        m_editor.copy_selection();
         break;
     case kPaste:
-        m_editor.Paste();
+        m_editor.paste_clipboard();
         break;
     case kUndo:
         m_editor.Undo();
@@ -388,7 +388,7 @@ bool SubDlg::OnCommand(int command)
         Calculate(-1);
         break;
     case kInputParameters:
-        EditInputParameters();
+        edit_input_parameters();
         break;
     case kFormulaKey:
         set_check(kFormula, !check(kFormula));
@@ -431,14 +431,14 @@ bool SubDlg::OnCommand(int command)
         // the control's alignments: left 1, right 2, centred 3, justified 4
         const int alignment = command == kAlignLeft ? 1 : command == kAlignRight ? 2 : command == kAlignCentre ? 3 : 4;
         m_editor.SetAlignment(alignment);
-        UpdateFormatState();
+        update_format_state();
         break;
     }
     case kLineSpacingMenu: {
         CPopupMenuTree menu;
         const char* entries[] = {"1 - facher Zeilenabstand", "1.5 - facher Zeilenabstand", "2 - facher Zeilenabstand"};
         for (int k = 0; k < 3; ++k) menu.AddItem(tr(entries[k]), static_cast<unsigned>(k + 1), 0, m_lineSpacing == k);
-        if (const unsigned k = menu.Track(m_menuX, m_menuY)) SetLineSpacing(static_cast<int>(k));
+        if (const unsigned k = menu.Track(m_menuX, m_menuY)) set_line_spacing_entry(static_cast<int>(k));
         break;
     }
     case kNumberingMenu: {
@@ -447,23 +447,23 @@ bool SubDlg::OnCommand(int command)
                                  "(A, B, C, D, ...)", "(i, ii, iii, iv, ...)", "(I, II, III, IV, ...)"};
         for (int k = 1; k <= 6; ++k)
             menu.AddItem(tr(entries[k - 1]), static_cast<unsigned>(k), 0, k == 1 ? m_numbering < 2 : m_numbering == k);
-        if (const unsigned k = menu.Track(m_menuX, m_menuY)) SetNumbering(static_cast<int>(k));
+        if (const unsigned k = menu.Track(m_menuX, m_menuY)) set_numbering_entry(static_cast<int>(k));
         break;
     }
     case kBullets:
-        SetBullets();
+        set_bullets();
         break;
     case kIndent:
     case kOutdent: {
         UpdateDocument(true);
-        UpdateFormatState();
+        update_format_state();
         const int left = command == kIndent ? m_leftIndent + kTwipsPerCm : std::max(0, m_leftIndent - kTwipsPerCm);
         m_editor.SetIndents(left, std::max(0, m_hangingIndent));
-        UpdateFormatState();
+        update_format_state();
         break;
     }
     case kZoomBox:
-        ApplyZoom();
+        apply_zoom();
         break;
     case kScript:
         EditScript();
@@ -477,13 +477,13 @@ bool SubDlg::OnCommand(int command)
     case kCalculateAndOpen:
         break;
     case kDatabase:
-        if (m_pDoc) RunDatabaseImport(m_editor, *m_pDoc);
+        if (m_pDoc) run_database_import(m_editor, *m_pDoc);
         break;
     case kSymbols:
-        ShowSymbolDialog();
+        show_symbol_dialog();
         break;
     case kPageBreak:
-        InsertPageBreak();
+        insert_page_break();
         break;
     default:
         return false;
@@ -491,7 +491,7 @@ bool SubDlg::OnCommand(int command)
     return true;
 }
 
-bool SubDlg::TranslateAccelerator(int key, bool shift, bool ctrl, bool alt)
+bool SubDlg::translate_accelerator(int key, bool shift, bool ctrl, bool alt)
 {
     int command = 0;
     if (key == kKeyF5 && !alt && !ctrl) command = shift ? kInputParameters : kCalculate;
@@ -504,40 +504,40 @@ bool SubDlg::TranslateAccelerator(int key, bool shift, bool ctrl, bool alt)
     if (alt && !ctrl && key == 'S') command = kSymbols;
     if (!command) return false;
     if (command == kFormulaKey) {
-        OnCommand(kFormulaKey);
+        on_command(kFormulaKey);
         return true;
     }
-    OnCommand(command);
+    on_command(command);
     return true;
 }
 
 // ---- paragraphs ---------------------------------------------------------------------
 
-void SubDlg::SetBullets()
+void SubDlg::set_bullets()
 {
     m_numbering = m_numbering == 1 ? 0 : 1;
     m_editor.SetNumbering(m_numbering, kBulletTab);
     m_editor.SetIndents(0, m_numbering ? kBulletTab : 0);
-    UpdateFormatState();
+    update_format_state();
 }
 
-void SubDlg::SetNumbering(int entry)
+void SubDlg::set_numbering_entry(int entry)
 {
     if (entry < 1 || entry > 6) return;
     m_numbering = entry == 1 ? 0 : entry;
     m_editor.SetNumbering(m_numbering, kNumberTab);
     m_editor.SetIndents(0, m_numbering ? kNumberTab : 0);
-    UpdateFormatState();
+    update_format_state();
 }
 
-void SubDlg::SetLineSpacing(int entry)
+void SubDlg::set_line_spacing_entry(int entry)
 {
     if (entry < 1 || entry > 3) return;
     m_lineSpacing = entry - 1;
     m_editor.SetLineSpacing(m_lineSpacing);
 }
 
-void SubDlg::InsertPageBreak()
+void SubDlg::insert_page_break()
 {
     m_editor.ReplaceSelection(LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "RichEditCtrl", "[Seitenumbruch]"));
 }
@@ -604,7 +604,7 @@ void SubDlg::OnContextMenu(int x, int y)
 {
     m_menuX = x;
     m_menuY = y;
-    UpdateFormatState();
+    update_format_state();
     CPopupMenuTree menu;
     std::vector<std::string> variables;
     build_context_menu(menu, variables);
@@ -621,7 +621,7 @@ void SubDlg::run_menu_command(unsigned command, const std::vector<std::string>& 
     }
     if (c >= kMenuSize && c < kMenuSize + static_cast<int>(kFontSizes.size())) {
         GetDlgItem(kSizeBox)->SetCurSel(c - kMenuSize);
-        OnCommand(kSizeBox);
+        on_command(kSizeBox);
         return;
     }
     if (c >= kMenuVariable && c < kMenuVariable + static_cast<int>(variables.size())) {
@@ -647,18 +647,18 @@ void SubDlg::run_menu_command(unsigned command, const std::vector<std::string>& 
     }
     const int alignButtons[] = {kAlignLeft, kAlignCentre, kAlignRight, kJustify};
     if (c >= kMenuAlign && c < kMenuAlign + 4) {
-        OnCommand(alignButtons[c - kMenuAlign]);
+        on_command(alignButtons[c - kMenuAlign]);
         return;
     }
     switch (c) {
     case kMenuCopy:
-        m_editor.Copy();
+        m_editor.copy_selection();
         break;
     case kMenuPaste:
-        m_editor.Paste();
+        m_editor.paste_clipboard();
         break;
     case kMenuCut:
-        m_editor.Cut();
+        m_editor.cut_selection();
         break;
     case kMenuSaveModule:
         UpdateDocument(true);
@@ -673,7 +673,7 @@ void SubDlg::run_menu_command(unsigned command, const std::vector<std::string>& 
             m_editor.NewDocument();
         break;
     case kMenuFormula:
-        OnCommand(kFormulaKey);
+        on_command(kFormulaKey);
         break;
     case kMenuSumRange:
         m_editor.MarkSumRange();
@@ -685,19 +685,19 @@ void SubDlg::run_menu_command(unsigned command, const std::vector<std::string>& 
         EditMarkedTable();
         break;
     case kMenuSymbols:
-        ShowSymbolDialog();
+        show_symbol_dialog();
         break;
     case kMenuTable:
         InsertNewTable();
         break;
     case kMenuDatabase:
-        OnCommand(kDatabase);
+        on_command(kDatabase);
         break;
     case kMenuProtocol:
-        InsertLoadTakeoverProtocol();
+        insert_takeover_protocol();
         break;
     case kMenuPageBreak:
-        InsertPageBreak();
+        insert_page_break();
         break;
     case kMenuSingleValue: {
         std::string variable;
@@ -711,7 +711,7 @@ void SubDlg::run_menu_command(unsigned command, const std::vector<std::string>& 
 
 // ---- the load-takeover protocol ---------------------------------------------------
 
-void SubDlg::InsertLoadTakeoverProtocol()
+void SubDlg::insert_takeover_protocol()
 {
     std::vector<ImportData> imports;
     if (CBaseData* data = owner()) data->m_varDef.GetImports(imports);
@@ -903,7 +903,7 @@ void SubDlg::EditScript()
     }
 }
 
-void SubDlg::EditInputParameters()
+void SubDlg::edit_input_parameters()
 {
     if (!m_pDoc) return;
     UpdateDocument(true);
@@ -913,19 +913,19 @@ void SubDlg::EditInputParameters()
     Calculate(-1);
 }
 
-void SubDlg::ShowSymbolDialog()
+void SubDlg::show_symbol_dialog()
 {
     if (!m_symbolCreated) {
         m_symbolDlg.set_owner(&m_editor, &m_symbolShown);
         m_symbolCreated = m_symbolDlg.Create();
     }
     m_symbolShown = true;
-    m_symbolDlg.Show(true);
+    m_symbolDlg.show(true);
 }
 
-void SubDlg::OnShowPage(bool show)
+void SubDlg::on_show_page(bool show)
 {
     GetDlgItem(kEditor)->ShowWindow(show);
     if (!m_symbolCreated) return;
-    m_symbolDlg.Show(show && m_symbolShown);
+    m_symbolDlg.show(show && m_symbolShown);
 }

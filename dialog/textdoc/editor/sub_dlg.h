@@ -5,7 +5,7 @@
 // the formula overview, the input parameters, the document import, search
 // and replace, settings and scripts. The page shows the document (`SubData`)
 // and stores it back; a front end shows the controls and hands the user's
-// commands to `OnCommand`.
+// commands to `on_command`.
 #pragma once
 
 #include "editor_dialogs.h"
@@ -109,8 +109,8 @@ public:
     const char* ClassName() const override { return "SubDlg"; }
 
     // The document shown; it learns its editor page.
-    void SetDocument(SubData* document);
-    SubData* Document() const { return m_pDoc; }
+    void set_document(SubData* document);
+    SubData* document() const { return m_pDoc; }
 
     bool OnInitDialog() override;
     // Enter and Escape never close the page.
@@ -123,36 +123,36 @@ public:
     void Calculate(int mode);
 
     // A command of a toolbar, an accelerator or a menu; false when unknown.
-    bool OnCommand(int command);
+    bool on_command(int command);
     // An accelerator key: its command is run (true), or the key is not one.
-    bool TranslateAccelerator(int key, bool shift, bool ctrl, bool alt);
+    bool translate_accelerator(int key, bool shift, bool ctrl, bool alt);
     // The selection's formats into the mirrors, the check buttons and the boxes.
-    void UpdateFormatState();
+    void update_format_state();
     // The zoom of the zoom box's entry.
-    void ApplyZoom();
+    void apply_zoom();
     // The control zoomed itself (Ctrl + wheel): its zoom into the box's text.
-    void OnControlZoomed();
+    void on_control_zoomed();
     // The page is shown or hidden: the palette follows.
-    void OnShowPage(bool show);
+    void on_show_page(bool show);
     // The right mouse button was released at (x, y).
     void OnContextMenu(int x, int y);
 
     // The commands of their own.
     void InsertNewTable();
     void EditMarkedTable();
-    void InsertLoadTakeoverProtocol();
-    void InsertPageBreak();
+    void insert_takeover_protocol();
+    void insert_page_break();
     void ShowSearchDialog();
     void FindNext();
     void ShowReplaceDialog();
     void ReplaceNext();
     void EditSettings();
     void EditScript();
-    void EditInputParameters();
-    void ShowSymbolDialog();
-    void SetBullets();
-    void SetNumbering(int entry);    // 1 none, 2..6 the five kinds
-    void SetLineSpacing(int entry);  // 1..3
+    void edit_input_parameters();
+    void show_symbol_dialog();
+    void set_bullets();
+    void set_numbering_entry(int entry);     // 1 none, 2..6 the five kinds
+    void set_line_spacing_entry(int entry);  // 1..3
 
     RichEditCtrl m_editor;
     DlgSymbol m_symbolDlg;

@@ -48,7 +48,7 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
 
     Model model;
     SubDlg page;
-    page.SetDocument(&model.sheet());
+    page.set_document(&model.sheet());
     SheetEditorView view(page);
     view.resize(980, 560);
     view.show();

@@ -40,7 +40,7 @@ protected:
         const std::string settings = folder->path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
         sys::ReloadSettings();
-        page.SetDocument(&model.sheet());
+        page.set_document(&model.sheet());
         page.OnInitDialog();
     }
     void TearDown() override
@@ -92,18 +92,18 @@ TEST_F(Dialogs, SearchAndReplaceKeepTheirOptions)
         d.OnOK();
         return d.Result();
     };
-    page.OnCommand(SubDlg::kSearch);
+    page.on_command(SubDlg::kSearch);
     EXPECT_EQ(caret(), 0);
     EXPECT_EQ(model.sheet().m_bDirection, 1);
     EXPECT_EQ(model.sheet().m_bWord, 1);
     EXPECT_EQ(model.sheet().m_searchStr, "abc");
-    page.TranslateAccelerator(SubDlg::kKeyF3, false, false, false);
+    page.translate_accelerator(SubDlg::kKeyF3, false, false, false);
     EXPECT_EQ(caret(), 9);  // "xabc" is no whole word
 
     model.sheet().m_replaceStr = "Z";
     page.m_editor.SetSelection(0, 0);
     responder.boxAnswers = {ui::IDYES};
-    page.TranslateAccelerator(SubDlg::kKeyF3, false, false, true);
+    page.translate_accelerator(SubDlg::kKeyF3, false, false, true);
     EXPECT_EQ(responder.boxes.back(), "Diesen Text ersetzen?");
     EXPECT_EQ(page.m_editor.editor().document().utf8_text(), "Z xabc abc\r");
 
@@ -117,7 +117,7 @@ TEST_F(Dialogs, SearchAndReplaceKeepTheirOptions)
         return d.Result();
     };
     const std::size_t boxes = responder.boxes.size();
-    page.OnCommand(SubDlg::kReplace);
+    page.on_command(SubDlg::kReplace);
     EXPECT_EQ(page.m_editor.editor().document().utf8_text(), "Z xQ Q\r");
     EXPECT_EQ(model.sheet().m_replaceStr, "Q");
     EXPECT_EQ(responder.boxes.size(), boxes);
@@ -148,7 +148,7 @@ TEST_F(Dialogs, Settings)
         d.OnOK();
         return d.Result();
     };
-    page.OnCommand(SubDlg::kSettings);
+    page.on_command(SubDlg::kSettings);
     EXPECT_EQ(responder.boxes.back(), "Bitte geben Sie eine ganze Zahl ein.");
     EXPECT_EQ(model.sheet().m_nCurrentPage, 7);
     EXPECT_EQ(setting("bGenErrors", 1), 0);
@@ -165,10 +165,10 @@ TEST_F(Dialogs, SymbolPalette)
     show("ab\\par ");
     page.m_editor.SetSelection(1, 1);
     page.m_editor.SetFontSize(200, false);
-    page.TranslateAccelerator('S', false, false, true);
+    page.translate_accelerator('S', false, false, true);
     DlgSymbol& palette = page.m_symbolDlg;
     ASSERT_TRUE(palette.Created());
-    EXPECT_TRUE(palette.Visible());
+    EXPECT_TRUE(palette.visible());
     EXPECT_EQ(palette.m_buttons.size(), 145u);
     EXPECT_EQ(palette.m_x, 300);
     EXPECT_EQ(palette.m_y, 200);
@@ -215,7 +215,7 @@ TEST_F(Dialogs, FormulaOverview)
         EXPECT_FALSE(g.IsCellEditable(2, FormulaGrid::kExport));  // expression = value
         return ui::IDCANCEL;
     };
-    page.OnCommand(SubDlg::kFormulaOverview);
+    page.on_command(SubDlg::kFormulaOverview);
     EXPECT_EQ(sheet.m_exportValues.size(), 1u);
     EXPECT_EQ(page.m_editor.editor().document().utf8_text(), "b = 0,30 [m]\rb*2 = 0.00\r");  // text unchanged
 
@@ -228,7 +228,7 @@ TEST_F(Dialogs, FormulaOverview)
         d.OnOK();
         return d.Result();
     };
-    page.OnCommand(SubDlg::kFormulaOverview);
+    page.on_command(SubDlg::kFormulaOverview);
     EXPECT_TRUE(sheet.m_exportValues.empty());
     EXPECT_TRUE(sheet.m_inputValues.empty());
 }

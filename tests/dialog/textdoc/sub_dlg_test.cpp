@@ -57,7 +57,7 @@ protected:
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
         sys::ReloadSettings();
         model.sheet().m_pages.AddText(kSheet);
-        page.SetDocument(&model.sheet());
+        page.set_document(&model.sheet());
         ASSERT_TRUE(page.OnInitDialog());
     }
     void TearDown() override
@@ -155,7 +155,7 @@ TEST_F(Page, Zoom)
         EXPECT_EQ(page.m_editor.GetZoom(), c.zoom) << c.entry << " " << c.width;
     }
     page.m_editor.SetZoom(130);
-    page.OnControlZoomed();
+    page.on_control_zoomed();
     EXPECT_EQ(box.GetWindowText(), "130 %");
     EXPECT_EQ(box.GetCurSel(), 18);
 }
@@ -194,24 +194,24 @@ TEST_F(Page, AcceleratorsAndFormatState)
 {
     page.UpdateDocument(false);
     page.m_editor.SetSelection(0, 6);  // "Breite"
-    EXPECT_TRUE(page.TranslateAccelerator(SubDlg::kKeyF9, false, false, false));
+    EXPECT_TRUE(page.translate_accelerator(SubDlg::kKeyF9, false, false, false));
     EXPECT_EQ(page.GetDlgItem(SubDlg::kFormula)->GetCheck(), 1);
-    page.UpdateFormatState();
+    page.update_format_state();
     EXPECT_EQ(page.m_formulaMode, 1);
-    EXPECT_TRUE(page.TranslateAccelerator('3', false, false, true));
+    EXPECT_TRUE(page.translate_accelerator('3', false, false, true));
     EXPECT_EQ(page.m_styleIndex, 3);
     EXPECT_EQ(page.GetDlgItem(SubDlg::kStyleBox)->GetCurSel(), 3);
-    EXPECT_TRUE(page.TranslateAccelerator('0', false, false, true));
+    EXPECT_TRUE(page.translate_accelerator('0', false, false, true));
     EXPECT_EQ(page.m_styleIndex, 0);
     page.m_editor.SetSelection(0, 0);
-    EXPECT_TRUE(page.TranslateAccelerator(SubDlg::kKeyReturn, false, true, false));
+    EXPECT_TRUE(page.translate_accelerator(SubDlg::kKeyReturn, false, true, false));
     EXPECT_EQ(text().rfind("[Seitenumbruch]", 0), 0u);
-    EXPECT_FALSE(page.TranslateAccelerator('Q', false, false, true));
+    EXPECT_FALSE(page.translate_accelerator('Q', false, false, true));
     // the size box names the selection's size in points
     page.m_editor.SetSelection(20, 21);
     page.GetDlgItem(SubDlg::kSizeBox)->SetCurSel(7);
     page.GetDlgItem(SubDlg::kSizeBox)->Fire();
-    page.UpdateFormatState();
+    page.update_format_state();
     EXPECT_EQ(page.GetDlgItem(SubDlg::kSizeBox)->GetWindowText(), "14");
 }
 
@@ -248,17 +248,17 @@ TEST_F(Page, LoadTakeoverProtocol)
     page.UpdateDocument(false);
     page.m_editor.SetSelection(0, 0);
     choose("Übernahmeprotokoll");
-    page.OnCommand(SubDlg::kInsertMenu);
+    page.on_command(SubDlg::kInsertMenu);
     EXPECT_EQ(responder.boxes.back(), "Es sind keine Lastübernahmen in der aktuellen Position vorhanden!");
 
     add_import("Pos 1\\A", "A", "kN");
-    page.OnCommand(SubDlg::kInsertMenu);
+    page.on_command(SubDlg::kInsertMenu);
     EXPECT_NE(text().find("Pos 1 - A\tA\t==\t#.##\t[kN]"), std::string::npos) << text();
     EXPECT_EQ(text().find("$C_LT"), std::string::npos);
 
     setting("ltCmd", "1");
     page.m_editor.SetSelection(0, -1);
-    page.OnCommand(SubDlg::kInsertMenu);
+    page.on_command(SubDlg::kInsertMenu);
     const std::string withCommand = text();
     const std::size_t at = withCommand.find("$C_LT(\"Pos 1\\A\",\"A\")");
     ASSERT_NE(at, std::string::npos) << withCommand;
@@ -268,7 +268,7 @@ TEST_F(Page, LoadTakeoverProtocol)
 
     setting("ltHide", "1");
     page.m_editor.SetSelection(0, -1);
-    page.OnCommand(SubDlg::kInsertMenu);
+    page.on_command(SubDlg::kInsertMenu);
     const std::string hidden = text();
     EXPECT_EQ(hidden.rfind("/*", 0), 0u) << hidden;
     EXPECT_NE(hidden.find("*/"), std::string::npos);
@@ -285,7 +285,7 @@ TEST_F(Page, CalculationAppliesTakeoverCommandsAfterConsent)
     page.m_editor.SetSelection(0, -1);
     page.m_editor.ReplaceSelection("$C_LT(\"Pos2\\B\",\"q\") $C_lt(\"Pos3\\C\",\"r\") $C_LT(\"x\") ");
     responder.boxAnswers = {ui::IDYES};
-    page.OnCommand(SubDlg::kCalculate);
+    page.on_command(SubDlg::kCalculate);
     std::vector<ImportData> imports;
     model.m_varDef.GetImports(imports);
     ASSERT_EQ(imports.size(), 2u);
