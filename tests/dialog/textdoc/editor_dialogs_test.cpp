@@ -8,6 +8,7 @@
 #include "mat_dlg.h"
 #include "mate_handler.h"
 #include "reg_settings.h"
+#include "script_dialog.h"
 #include "std_profile.h"
 #include "sub_dlg.h"
 #include "subdata.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -394,4 +396,44 @@ TEST_F(Dialogs, TableSketch)
     EXPECT_EQ(dlg.m_rows[1].cellBounds[0], 2567);
     dlg.on_element_moved(-5.0);  // left of 0: nothing moves
     EXPECT_EQ(dlg.m_rows[0].cellBounds[0], 2567);
+}
+
+// OK stores both macro files' names; a user file that fails to load opens in
+// the script editor with its error, then the script dialog opens again until
+// the user cancels. The palette is hidden with the page and shown again with it.
+TEST_F(Dialogs, ScriptFilesReloadUntilTheyLoadAndThePaletteFollowsThePage)
+{
+    const std::string user = folder->path() + "/user.bas";
+    {
+        std::ofstream out(user);
+        out << "Function f(x)\n  f = Shell(x)\nEnd Function\n";
+    }
+    int rounds = 0;
+    responder.modalScript = [&](ui::CDialog& d) -> int {
+        if (std::string(d.ClassName()) == "DlgVBS" && rounds++ == 0) {
+            d.GetDlgItem(DlgVBS::kUserFile)->SetWindowText(user);
+            d.OnOK();
+            return d.Result();
+        }
+        if (std::string(d.ClassName()) == "CMacroEditDlg") {
+            EXPECT_NE(d.GetDlgItem(CMacroEditDlg::kError)->GetWindowText().find("user.bas"), std::string::npos);
+            EXPECT_NE(d.GetDlgItem(CMacroEditDlg::kText)->GetWindowText().find("Shell"), std::string::npos);
+        }
+        return ui::IDCANCEL;
+    };
+    page.on_command(SubDlg::kScript);
+    EXPECT_EQ(responder.modals, (std::vector<std::string>{"DlgVBS", "CMacroEditDlg", "DlgVBS"}));
+    std::string stored;
+    CRegSettings::GetString("eTEX", "userMacroFile", stored, "");
+    EXPECT_EQ(stored, user);
+
+    page.show_symbol_dialog();
+    page.on_show_page(false);
+    EXPECT_FALSE(page.m_symbolDlg.visible());
+    page.on_show_page(true);
+    EXPECT_TRUE(page.m_symbolDlg.visible());
+    page.m_symbolDlg.OnCancel();
+    page.on_show_page(false);
+    page.on_show_page(true);
+    EXPECT_FALSE(page.m_symbolDlg.visible());
 }
