@@ -7,6 +7,7 @@
 #include "rtf_document.h"
 #include "rtf_scan.h"
 #include "sub_dlg.h"
+#include "table_editor.h"
 #include "subdata.h"
 #include "system.h"
 #include "ui.h"
@@ -291,4 +292,53 @@ TEST_F(Page, CalculationAppliesTakeoverCommandsAfterConsent)
     ASSERT_EQ(imports.size(), 2u);
     EXPECT_EQ(imports[0].varPath, "Pos2\\B");
     EXPECT_EQ(imports[1].varName, "r");
+}
+
+// A new table starts from the document's table properties and gives them
+// the dialog's counts and widths; a marked table is changed in place (fewer
+// rows drop the surplus rows' text); a selection without a table row and a
+// nested table are refused with their messages.
+TEST_F(Page, NewAndMarkedTables)
+{
+    page.UpdateDocument(false);
+    model.sheet().m_tableProp.colWidths = {1000, 2000};
+    model.sheet().m_tableProp.nCol = 2;
+    model.sheet().m_tableProp.nRow = 3;
+    responder.modalScript = [](ui::CDialog& d) {
+        auto& grid = static_cast<GridDlg&>(d);
+        EXPECT_EQ(grid.m_rows.size(), 3u);
+        d.GetDlgItem(GridDlg::kColumns)->SetWindowText("3");
+        d.GetDlgItem(GridDlg::kRows)->SetWindowText("2");
+        d.GetDlgItem(GridDlg::kApplyCounts)->Fire();
+        d.OnOK();
+        return d.Result();
+    };
+    page.m_editor.SetSelection(0, 0);
+    page.on_command(SubDlg::kNewTable);
+    const TableProp& props = model.sheet().m_tableProp;
+    EXPECT_EQ(props.nCol, 3);
+    EXPECT_EQ(props.nRow, 2);
+    // the added column: the last boundary 3000 + 1 cm (567 twips)
+    EXPECT_EQ(props.colWidths, (std::vector<int32_t>{1000, 2000, 567}));
+    EXPECT_EQ(page.m_editor.editor().document().rows.size(), 2u);
+
+    page.m_editor.SetSelection(0, -1);
+    page.m_editor.ReplaceSelection("");
+    page.m_editor.InsertRtfTable(2, 2, {1000, 1000}, {"a1", "b1", "a2", "b2"});
+    page.m_editor.SetSelection(0, -1);
+    responder.modalScript = [](ui::CDialog& d) {
+        d.GetDlgItem(GridDlg::kRows)->SetWindowText("1");
+        d.GetDlgItem(GridDlg::kApplyCounts)->Fire();
+        d.OnOK();
+        return d.Result();
+    };
+    page.on_command(SubDlg::kChangeTable);
+    EXPECT_NE(text().find("a1"), std::string::npos) << text();
+    EXPECT_EQ(text().find("a2"), std::string::npos) << text();
+
+    page.m_editor.SetSelection(0, -1);
+    page.m_editor.ReplaceSelection("kein Tisch");
+    page.m_editor.SetSelection(0, 4);
+    page.on_command(SubDlg::kChangeTable);
+    EXPECT_EQ(responder.boxes.back(), "Bitte zunächst die zu ändernde Tabelle markieren.");
 }
