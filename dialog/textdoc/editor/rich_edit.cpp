@@ -265,6 +265,17 @@ int ApplyLoadTakeoverCommands(const std::vector<std::string>& commands, CBaseDat
         std::string path, name;
     };
     std::vector<Take> takes;
+    // a value the definitions take over already is not asked for again, so
+    // that every calculation of the same text does not register it once more
+    std::vector<ImportData> existing;
+    owner.m_varDef.GetImports(existing);
+    const auto known = [&existing, &takes](const std::string& path, const std::string& name) {
+        for (const ImportData& d : existing)
+            if (d.varPath == path && d.varName == name) return true;
+        for (const Take& t : takes)
+            if (t.path == path && t.name == name) return true;
+        return false;
+    };
     for (const std::string& command : commands) {
         std::vector<std::string> parts;
         std::stringstream s(command);
@@ -275,6 +286,7 @@ int ApplyLoadTakeoverCommands(const std::vector<std::string>& commands, CBaseDat
         if (parts.size() != 3 || kind != "LT") continue;
         const std::string position = parts[1].substr(0, parts[1].find('\\'));
         if (!plain_position_name(position) || parts[2].empty()) continue;  // no path of any folder
+        if (known(parts[1], parts[2])) continue;
         takes.push_back({parts[1], parts[2]});
     }
     if (takes.empty()) return 0;

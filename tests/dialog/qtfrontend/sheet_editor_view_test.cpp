@@ -97,6 +97,7 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     save_screenshot(view, "sheet_page.png");
 
     ui::SetResponder(before);
+    page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
     unsetenv("LINTRA_SETTINGS");
     sys::ReloadSettings();
 }

@@ -47,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
         unsetenv("LINTRA_SETTINGS");
         sys::ReloadSettings();
     }

@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         SetMenuTracker(nullptr);
+        page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
         unsetenv("LINTRA_SETTINGS");
         sys::ReloadSettings();
     }
@@ -279,7 +280,8 @@ TEST_F(Page, LoadTakeoverProtocol)
 }
 
 // A calculation applies the commands of the text only with the switch on and
-// after the user's Yes (lt|a|b like LT|a|b; LT|a and LT|a|b|c are skipped).
+// after the user's Yes (lt|a|b like LT|a|b; LT|a and LT|a|b|c are skipped);
+// commands already applied are not applied again.
 TEST_F(Page, CalculationAppliesTakeoverCommandsAfterConsent)
 {
     setting("bLTCommands", "1");
@@ -292,6 +294,13 @@ TEST_F(Page, CalculationAppliesTakeoverCommandsAfterConsent)
     ASSERT_EQ(imports.size(), 2u);
     EXPECT_EQ(imports[0].varPath, "Pos2\\B");
     EXPECT_EQ(imports[1].varName, "r");
+    // the next calculation neither asks again nor registers them twice
+    const std::size_t asked = responder.boxes.size();
+    page.on_command(SubDlg::kCalculate);
+    imports.clear();
+    model.m_varDef.GetImports(imports);
+    EXPECT_EQ(imports.size(), 2u);
+    EXPECT_EQ(responder.boxes.size(), asked);
 }
 
 // A new table starts from the document's table properties and gives them
