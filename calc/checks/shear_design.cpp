@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "analysis.h"
-#include "combination_enumeration.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -520,7 +519,6 @@ public:
             bestV_ = std::fabs(t.vEd);
         }
         largestAslT = std::max(largestAslT, t.out.aslTorsion);
-        if (failed_ || t.asw >= threshold_) thresholdReached_ = true;
         return chosen;
     }
     Trial governing() const { return any_ ? best_ : Trial{}; }
@@ -535,31 +533,10 @@ public:
     float chosen_shear() const { return bestV_; }
     float largestAslT = 0.0f;
 
-    // The stirrups of a trial known to come among the point's trials (a probe designed
-    // before the walk). Until the first trial with at least these stirrups (or a failed
-    // one) comes, the trials before it do not matter: that trial is chosen whatever was
-    // chosen before it (its stirrups are above all of theirs, and nothing failed), and
-    // the choice goes on from it alone. So, before it, a block whose trials all fail
-    // nowhere and have fewer stirrups may be skipped.
-    void expect_stirrups(float asw)
-    {
-        threshold_ = asw;
-        thresholdReached_ = failed_ || threshold_ <= bestAsw_;
-    }
-    // Whether no trial of the block, failing nowhere and with stirrups at most the
-    // bound, comes before the first trial with the expected stirrups, or would matter
-    // there.
-    bool below_expected(double bound) const
-    {
-        return !thresholdReached_ && bound < double(threshold_) * (1.0 - 1.0e-4);
-    }
-
 private:
     Trial best_;
     bool any_ = false, failed_ = false;
     float bestAsw_ = -999.0f, bestV_ = 0.0f;
-    float threshold_ = 1.0e30f;
-    bool thresholdReached_ = true;
 };
 
 // A trial the choice took from its bounds, without its design: its arrangement.
@@ -606,9 +583,6 @@ public:
         if (shear_ < 0 || (point.facePoint > 0 && face_ < 0)) enabled_ = false;
     }
 
-    // Whether blocks may be bounded at this point at all.
-    bool enabled() const { return enabled_; }
-
     // The number of trials skipped from the current arrangement of the walk on (it
     // included), 0 when it must be designed. A skipped trial the choice takes (known
     // from its bounds: the minimum stirrups of a shear within VRd,ct) is taken without
@@ -628,7 +602,6 @@ public:
             const Reference& ref = reference(walk, combination, hogging, r.effective);
             if (ref.failed) return 0;
             if (!(double(r.effective) * (1.0 + 1.0e-4) <= double(ref.shear))) continue;
-            if (choice.below_expected(stirrup_bound(r, ref))) return walk.skip_block(fixed);
             if (choice.any() && cannot_be_chosen(r, ref, choice)) return walk.skip_block(fixed);
             if (r.shear <= ref.vRdCt || r.shear <= 0.001f) {
                 take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen);
@@ -765,18 +738,13 @@ private:
         walk.block_text(fixed, taken, chosen.text);
     }
 
-    // The largest stirrups of a trial of the block that fails nowhere (ref).
-    static double stirrup_bound(const Range& r, const Reference& ref)
-    {
-        if (r.shear <= ref.vRdCt || r.shear <= 0.001f) return ref.aswMin;
-        return std::max(double(r.shear) * ref.stirrupsPerShear, double(ref.aswMin));
-    }
-
     // No trial of the block, each failing nowhere (ref) and with stirrups at most the
     // bound, would be chosen by the choice as it stands.
     static bool cannot_be_chosen(const Range& r, const Reference& ref, const GoverningChoice& choice)
     {
-        const double bound = stirrup_bound(r, ref);
+        double bound = ref.aswMin;
+        if (!(r.shear <= ref.vRdCt || r.shear <= 0.001f))
+            bound = std::max(double(r.shear) * ref.stirrupsPerShear, double(ref.aswMin));
         const double chosen = choice.chosen_asw();
         // Below the chosen stirrups by more than the tolerance of their comparison.
         if (chosen > 0.001 && bound < 0.9998 * chosen) return true;
@@ -791,57 +759,6 @@ private:
     float gammaC_ = 1.5f, gammaS_ = 1.15f;
     std::vector<Reference> references_;
 };
-
-// Whether every arrangement text of combination c's load cases is one of the walk's
-// arrangements: each term names a load case of its own within the text.
-bool ArrangedByText(int32_t c)
-{
-    const Lastdaten& L = LASTDATEN;
-    if (c < 1 || c > MAX_COMBINATIONS || L.NKOMBLF[c] < 1 || L.NKOMBLF[c] > MAX_TERMS) return false;
-    if (CombinationVariantCount(L.NKOMBLF[c]) <= 0) return false;
-    bool named[ARRANGEMENT_LEN + 1] = {};
-    for (int32_t t = 1; t <= L.NKOMBLF[c]; ++t) {
-        const int32_t lc = L.KOMBLF[t][c];
-        if (lc < 1 || lc > ARRANGEMENT_LEN || named[lc]) return false;
-        named[lc] = true;
-    }
-    return true;
-}
-
-// The largest stirrups of the trials of the largest and the smallest shear of each design
-// situation (those a point with many trials is designed for): trials of the walk, each
-// designed as the walk designs it (through the designs kept, so the walk finds them
-// there). 0 when there is none, or when one fails.
-float ProbeStirrups(const PointSetup& point, combination_terms::TermProducts (&situationTerms)[2],
-                    SpanForces& spanForces, const PointArrangements& walk, PointDesigns& designs)
-{
-    float largest = 0.0f;
-    for (int32_t situation = 1; situation <= 2; ++situation) {
-        SituationExtreme extremes[2];
-        shear_extremes(situationTerms[situation - 1], spanForces.at(point.p), extremes[0], extremes[1]);
-        for (const SituationExtreme& e : extremes) {
-            if (!e.found || !ArrangedByText(e.combination)) continue;
-            Trial t;
-            t.situation = situation;
-            t.combination = e.combination;
-            // The text as the walk writes it: '0' for the load cases of other combinations.
-            char text[ARRANGEMENT_LEN];
-            std::memset(text, '0', sizeof text);
-            for (int32_t n = 1; n <= LASTDATEN.NKOMBLF[t.combination]; ++n) {
-                const int32_t lc = LASTDATEN.KOMBLF[n][t.combination];
-                text[lc - 1] = e.text[lc - 1] == '1' ? '1' : '0';
-            }
-            const PointArrangements::Forces& at = spanForces.of_arrangements(point.p);
-            const float M = walk.moment(at, text, t.combination);
-            const float V = walk.shear(at, text, t.combination);
-            t.tEd = walk.torsion(at, text, t.combination);
-            DesignTrial(t, point, M, V, text, TextForces{walk, spanForces, text, t.combination}, designs);
-            if (FailedStatus(t.out)) return 0.0f;
-            largest = std::max(largest, t.asw);
-        }
-    }
-    return largest;
-}
 
 void WriteHead(bool fallback)
 {
@@ -953,10 +870,6 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                            forcesAt(point.edgePoint));
                 TrialBlocks blocks(point, walk, spanForces);
                 ChosenFromBounds chosen;
-                if (search == ShearTrialSearch::SkipBlocks && blocks.enabled() && p >= 1 && p <= MAX_POINTS) {
-                    const float expected = ProbeStirrups(point, situationTerms, spanForces, walk, designs);
-                    if (expected > 0.0f) choice.expect_stirrups(expected);
-                }
                 for (;;) {
                     Trial t;
                     float M = 0, V = 0, T = 0;
