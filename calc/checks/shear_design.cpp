@@ -596,14 +596,21 @@ public:
         for (int32_t fixed = first; fixed <= terms; ++fixed) {
             const Range r = range_of(walk, fixed);
             if (r.torsion > 0.0099f) continue;
-            // The moment's sign class: below -0.001 the other edge is in tension.
+            // The moment's sign class: below -0.001 the other edge is in tension. A block
+            // with moments of either sign has each trial in one of the two classes and
+            // takes the bounds that hold in both.
             const bool hogging = r.momentHigh < -0.0011f;
-            if (!hogging && r.momentLow < -0.0009f) continue;
-            const Reference& ref = reference(walk, combination, hogging, r.effective);
+            const bool eitherSign = !hogging && r.momentLow < -0.0009f;
+            Reference ref = reference(walk, combination, hogging, r.effective);
+            if (eitherSign) {
+                if (ref.failed) continue;
+                ref = of_either_sign(ref, reference(walk, combination, true, r.effective));
+                if (ref.failed) continue;
+            }
             if (ref.failed) return 0;
             if (!(double(r.effective) * (1.0 + 1.0e-4) <= double(ref.shear))) continue;
             if (choice.any() && cannot_be_chosen(r, ref, choice)) return walk.skip_block(fixed);
-            if (r.shear <= ref.vRdCt || r.shear <= 0.001f) {
+            if ((r.shear <= ref.vRdCt || r.shear <= 0.001f) && ref.exactMinimum) {
                 take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen);
                 return walk.skip_block(fixed);
             }
@@ -625,7 +632,26 @@ private:
         bool failed = true;
         float vRdCt = 0, aswMin = 0;
         double stirrupsPerShear = 0;  // the bound of the stirrups per kN of shear above VRd,ct
+        // The minimum stirrups are those of every trial of the class within VRd,ct (for
+        // both classes: the same float in each), not only a bound of them.
+        bool exactMinimum = true;
     };
+
+    // The bounds that hold for the trials of both moment-sign classes (each reference of
+    // the same combination): the smaller concrete share and reference shear, the larger
+    // stirrups; the minimum exact only when both classes have the same.
+    static Reference of_either_sign(const Reference& sagging, const Reference& hogging)
+    {
+        Reference both = sagging;
+        both.failed = sagging.failed || hogging.failed;
+        both.shear = std::min(sagging.shear, hogging.shear);
+        both.vRdCt = std::min(sagging.vRdCt, hogging.vRdCt);
+        both.aswMin = std::max(sagging.aswMin, hogging.aswMin);
+        both.stirrupsPerShear = std::max(sagging.stirrupsPerShear, hogging.stirrupsPerShear);
+        both.exactMinimum = sagging.exactMinimum && hogging.exactMinimum &&
+                            std::bit_cast<uint32_t>(sagging.aswMin) == std::bit_cast<uint32_t>(hogging.aswMin);
+        return both;
+    }
 
     static float magnitude(float lo, float hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
 
