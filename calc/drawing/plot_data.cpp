@@ -272,7 +272,9 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
     const double min2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmin : 0.0;
     double fraction1 = std::max(max1, max2), fraction2 = std::min(min1, min2);
     if (traegerOrientation == 2) fraction1 = fraction2 = 0.5;
-    d->drawMode = 1;
+    // The axis first without its supports; they are drawn after the lines,
+    // over an area that reaches a support (a spring's settlement, a shear).
+    d->drawMode = -1;
     PlotPoint start, end;
     const int t = plot.textUnit;
     d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
@@ -291,7 +293,7 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
     }
     plot.PopBrush();
     plot.PopPen();
-    d->drawMode = 0;
+    d->drawMode = 1;
     d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
     return 1;
 }

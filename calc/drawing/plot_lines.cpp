@@ -77,9 +77,14 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
     if (fill == 0) plot.PopBrush();
 
     std::vector<int> kinds;
-    if (labelMode == 1 || labelMode == 3) kinds.push_back(1);
+    if (labelMode == 1 || labelMode == 3 || labelMode == kLabelPositivePeaks || labelMode == kLabelNegativePeaks)
+        kinds.push_back(1);
     if (labelMode == 2 || labelMode == 3) kinds.push_back(2);
     if (labelMode == 4) kinds.push_back(4);
+    // A peak on the other side of the axis belongs to the other line of the envelope.
+    auto wrongSide = [labelMode](double z) {
+        return (labelMode == kLabelPositivePeaks && !(z > 0)) || (labelMode == kLabelNegativePeaks && !(z < 0));
+    };
     std::vector<LabelRecord> records;
     for (int kind : kinds) {
         int lastIndex = -1;
@@ -87,6 +92,7 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
         std::size_t firstOfKind = records.size();
         for (int i = find_label_peak(line, -1, kind, 1); i >= 0; i = find_label_peak(line, i, kind, 1)) {
             const double z = line.GetZ(i);
+            if (wrongSide(z)) continue;
             const double scaled = static_cast<int>(z * ordinate);
             if (kind != 4 && i > 0) {
                 const int from = records.size() > firstOfKind ? records.back().index + 1 : 0;

@@ -454,6 +454,28 @@ TEST_F(SectionsTables, DrawingsWithoutSwitchesStillWriteTheCurves)
     EXPECT_GT(Child(Child(Child(SITZUNG.rootElement, "result"), "Bewehrung"), "Versatzmasz"), 0);
 }
 
+// The deflection line leaves out the point added at the largest span moment:
+// it was added after the deflections were taken and holds none, so drawn as 0
+// it cut a gap into the line (federn_einspannung had three).
+TEST_F(SectionsTables, DeflectionLineHasNoGapAtTheAddedSpanMaximum)
+{
+    Beam(1, 8.0f);
+    Document();
+    XWERTE.NXPKT[1] = 4;
+    const float xs[4] = {0.0f, 4.0f, 8.0f, 3.5f}, w[4] = {0.0f, 0.010f, 0.0f, 0.0f};
+    for (int p = 1; p <= 4; ++p) {
+        XWERTE.XPKT[1][p] = xs[p - 1];
+        XWERTE.WMAX[1][p] = w[p - 1];
+        XWERTE.WMIN[1][p] = 0.8f * w[p - 1];
+        std::memcpy(EXTREMWERTE.XKENN[1][p], p == 4 ? "1100010000" : "1000000000", XKENN_LEN);
+    }
+    PLOTAUSG1(5);
+    const int32_t wz = Child(Child(Child(SITZUNG.rootElement, "result"), "Extremals"), "wz");
+    EXPECT_EQ(KVDOM_GetInt(wz, "bAbsolut"), 1);
+    // x, lower line, upper line, in mm.
+    EXPECT_EQ(Floats(wz), (std::vector<float>{0, 0, 0, 4, 8, 10, 8, 0, 0}));
+}
+
 // Values of the model out of their ranges (span numbers, opening spans,
 // load cases, actions, point indices) are passed over or shown as they are:
 // every section runs to its end.
