@@ -97,7 +97,10 @@ TEST_F(DesignRun, BucklingRowOfASpan)
 // checked, and the run ends well.
 TEST_F(DesignRun, HaunchedSpanGetsItsOwnMessage)
 {
-    Position("kragarm_voute", [](int32_t input) { SetKipp(input, 300); });
+    Position("kragarm_voute", [](int32_t input) {
+        SetKipp(input, 300);
+        SetInt(input, "ausg", "protKippen", 1);
+    });
     Run(1);
     const rtfcheck::Result r = Report();
     EXPECT_TRUE(Contains(r, "Feld  1: Kippnachweis nur bei feldweise-konstantem Querschnitt"));
