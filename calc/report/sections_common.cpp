@@ -64,7 +64,7 @@ void DropSignOfPrintedZero(int line)
 
 }  // namespace
 
-void SectionKeepCells(int line, int cells)
+void keep_table_cells(int line, int cells)
 {
     if (line < 1 || line > kBlockLines || cells < 1) return;
     const LineInfo& info = ZEILENINFO[line - 1];
@@ -90,10 +90,10 @@ void SectionKeepCells(int line, int cells)
     }
 }
 
-void SectionWriteCells(int line, int cells, std::initializer_list<ftn::FormatArg> values)
+void write_table_cells(int line, int cells, std::initializer_list<ftn::FormatArg> values)
 {
     SectionFillLine(line, values);
-    SectionKeepCells(line, cells);
+    keep_table_cells(line, cells);
     WRILIN74(1);
 }
 
@@ -353,7 +353,7 @@ std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t co
     return std::string(1, AUFLNAME(s));
 }
 
-int SupportBlockCells(int32_t columns, int32_t b) { return 1 + std::clamp<int32_t>(columns - b + 1, 0, 7); }
+int support_block_cells(int32_t columns, int32_t b) { return 1 + std::clamp<int32_t>(columns - b + 1, 0, 7); }
 
 void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
                            const std::function<void(int32_t b, int cells)>& rows)
@@ -369,8 +369,8 @@ void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
         }
         std::string letters[7];
         for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
-        const int cells = SupportBlockCells(nc, b);
-        SectionWriteCells(3, cells,
+        const int cells = support_block_cells(nc, b);
+        write_table_cells(3, cells,
                           {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
         rows(b, cells);
         RTF_ENDTABLE();

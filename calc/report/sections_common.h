@@ -29,9 +29,9 @@ void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values = {}
 // Leaves the cells of table line `line` in ZEILE past the first `cells` out
 // of the line (the columns of supports a beam does not have): the table row,
 // and with its header row the whole table, ends after the last cell kept.
-void SectionKeepCells(int line, int cells);
-// SectionFillLine, SectionKeepCells and WRILIN74 in one.
-void SectionWriteCells(int line, int cells, std::initializer_list<ftn::FormatArg> values = {});
+void keep_table_cells(int line, int cells);
+// SectionFillLine, keep_table_cells and WRILIN74 in one.
+void write_table_cells(int line, int cells, std::initializer_list<ftn::FormatArg> values = {});
 // Whether action e holds a support settlement (which acts only where unfavourable),
 // and whether any action does.
 bool ActionHoldsSettlement(int32_t e);
@@ -74,7 +74,7 @@ int32_t SupportReactionColumns();
 std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t columns);
 // Cells of a table of seven support columns from column b on when the beam
 // has `columns` of them: the label cell and the supports that exist.
-int SupportBlockCells(int32_t columns, int32_t b);
+int support_block_cells(int32_t columns, int32_t b);
 // The support reaction tables of the loaded block, seven support columns
 // each (list positions 1-7, 8-14, 15-21, as many as the nc columns need):
 // the title `titleLine` and line 2 above the first, the support letters

@@ -24,7 +24,7 @@ int32_t MomentTableColumns()
 
 // Columns of the fixed-end table from support `first` on: the supports up
 // to the last real one.
-int32_t FixedEndColumns(int32_t first)
+int32_t fixed_end_columns(int32_t first)
 {
     const int32_t last = SupportType(SpanCount() + 1) != 0 ? SpanCount() + 1 : SpanCount();
     return std::max<int32_t>(last - first + 1, 0);
@@ -43,10 +43,10 @@ void MomentRows(const int32_t list[31], int32_t b, bool twoRows, int cells)
             right[m] = L.EINW_MBR[i][s];
         }
         if (!twoRows) {
-            SectionWriteCells(5, cells, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+            write_table_cells(5, cells, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
         } else {
-            SectionWriteCells(6, cells, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
-            SectionWriteCells(7, cells, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
+            write_table_cells(6, cells, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+            write_table_cells(7, cells, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
         }
     }
 }
@@ -72,9 +72,9 @@ void FixedEndRows(int32_t b, bool byColumns, int cells)
                 above[m] = moment;
             }
         }
-        SectionWriteCells(5, cells, {label, above[0], above[1], above[2], above[3], above[4], above[5], above[6]});
+        write_table_cells(5, cells, {label, above[0], above[1], above[2], above[3], above[4], above[5], above[6]});
         if (byColumns)
-            SectionWriteCells(6, cells, {label, below[0], below[1], below[2], below[3], below[4], below[5], below[6]});
+            write_table_cells(6, cells, {label, below[0], below[1], below[2], below[3], below[4], below[5], below[6]});
     }
 }
 
@@ -110,8 +110,8 @@ void MBAUSG()
             SectionWriteLine(1);
             SectionWriteLine(2);
         }
-        const int cells = SupportBlockCells(MomentTableColumns(), b);
-        SectionWriteCells(kMomentHeaders[block], cells);
+        const int cells = support_block_cells(MomentTableColumns(), b);
+        write_table_cells(kMomentHeaders[block], cells);
         MomentRows(list, b, stiffness, cells);
         RTF_ENDTABLE();
     }
@@ -133,8 +133,8 @@ void MBAUSG()
         } else {
             RTF_NEWPARAGRAPH(1);
         }
-        const int cells = SupportBlockCells(FixedEndColumns(first), 1 + 7 * block);
-        SectionWriteCells(kMomentHeaders[block], cells);
+        const int cells = support_block_cells(fixed_end_columns(first), 1 + 7 * block);
+        write_table_cells(kMomentHeaders[block], cells);
         FixedEndRows(b, byColumns, cells);
         RTF_ENDTABLE();
     }

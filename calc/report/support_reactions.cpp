@@ -95,7 +95,7 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, int cells, con
         std::string texts[7];
         if (i == 22) {
             for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? pressure[b + m] : std::string(8, ' ');
-            SectionWriteCells(6, cells, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
+            write_table_cells(6, cells, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
             continue;
         }
         float maxima[7], minima[7];
@@ -108,7 +108,7 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, int cells, con
         if (GeneratedAction(i))
             for (int m = 0; m < 7; ++m) maxima[m] += minima[m];
         for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ReportNumber(maxima[m], 8, 2) : std::string(8, ' ');
-        SectionWriteCells(5, cells,
+        write_table_cells(5, cells,
                           {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                            texts[5], texts[6]});
         const char kind = ActionKind(i);
@@ -116,7 +116,7 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, int cells, con
             i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || ActionHoldsSettlement(i);
         if (i <= 21 && !GeneratedAction(i) && twoRows) {
             for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ReportNumber(minima[m], 8, 2) : std::string(8, ' ');
-            SectionWriteCells(5, cells,
+            write_table_cells(5, cells,
                               {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                                texts[5], texts[6]});
         }
@@ -132,7 +132,7 @@ void RestraintMomentRows(const int32_t list[31], int32_t b, int cells)
         if (!ActionSlotInUse(i)) continue;
         float v[7];
         for (int m = 0; m < 7; ++m) v[m] = LASTDATEN.EINW_AUFM[i][list[b + m]];
-        SectionWriteCells(5, cells, {Padded(MomentLabel(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+        write_table_cells(5, cells, {Padded(MomentLabel(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
     }
 }
 
@@ -173,21 +173,21 @@ void AUFLAUSG()
     SectionBlankCall();
     SectionWriteLine(1);
     SectionWriteLine(2);
-    SectionWriteCells(3, SupportBlockCells(supports, 1));
-    RestraintMomentRows(list, 1, SupportBlockCells(supports, 1));
+    write_table_cells(3, support_block_cells(supports, 1));
+    RestraintMomentRows(list, 1, support_block_cells(supports, 1));
     RTF_ENDTABLE();
     if (nm > 6) {
         RTF_NEWPARAGRAPH(1);
         SectionBlankCall();
-        SectionWriteCells(8, SupportBlockCells(supports, 8));
-        RestraintMomentRows(list, 8, SupportBlockCells(supports, 8));
+        write_table_cells(8, support_block_cells(supports, 8));
+        RestraintMomentRows(list, 8, support_block_cells(supports, 8));
     }
     RTF_ENDTABLE();
     if (nm > 13) {
         RTF_NEWPARAGRAPH(1);
         SectionBlankCall();
-        SectionWriteCells(9, SupportBlockCells(supports, 15));
-        RestraintMomentRows(list, 15, SupportBlockCells(supports, 15));
+        write_table_cells(9, support_block_cells(supports, 15));
+        RestraintMomentRows(list, 15, support_block_cells(supports, 15));
     }
     RTF_ENDTABLE();
 }

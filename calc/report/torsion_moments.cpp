@@ -21,7 +21,7 @@ void TorsionRows(const int32_t list[31], int32_t b, int32_t nc, int cells)
             texts[m] = std::string(8, ' ');
             if (b + m <= nc) texts[m] = ReportNumber(LASTDATEN.MTAUF[list[b + m]][i], 8, 2);
         }
-        SectionWriteCells(5, cells,
+        write_table_cells(5, cells,
                           {Padded(std::string(7, ' ') + ActionRowLabel(i, 10), 17), texts[0], texts[1], texts[2],
                            texts[3], texts[4], texts[5], texts[6]});
     }
