@@ -297,7 +297,9 @@ void C1PlotTraeger::draw_state_lines(C1PlotDaten& data, ZustandsLinie* line1, Zu
     const double min2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmin : 0.0;
     double fraction1 = std::max(max1, max2), fraction2 = std::min(min1, min2);
     if (traegerOrientation == 2) fraction1 = fraction2 = 0.5;
-    d->drawMode = 1;
+    // The axis first without its supports; they are drawn after the lines,
+    // over an area that reaches a support (a spring's settlement, a shear).
+    d->drawMode = -1;
     PlotPoint start, end;
     const int t = plot.textUnit;
     d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
@@ -316,7 +318,7 @@ void C1PlotTraeger::draw_state_lines(C1PlotDaten& data, ZustandsLinie* line1, Zu
     }
     plot.PopBrush();
     plot.PopPen();
-    d->drawMode = 0;
+    d->drawMode = 1;
     d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
 }
 

@@ -416,6 +416,10 @@ void MAXFELD();
 int32_t MBEMESS(int32_t s, int32_t i, float& Mmax, float& Mmin, int32_t sw, int32_t& kmax, int32_t& kmin);
 float MB_AUSGERUNDET(float M, int32_t k);
 float MB_AUSGERUNDET1(int32_t s, int32_t i, float M, int32_t c, const char text[ARRANGEMENT_LEN]);
+// The support over whose width MBEMESS rounds the moment of point i of span
+// s (a support-axis point of a masonry or direct support of some width, in a
+// norm that rounds), 0 for a point whose moment is not rounded.
+int32_t rounding_support(int32_t s, int32_t i);
 int32_t FINDE_KSI(int32_t c, int32_t a, float& psi);
 int32_t FINDE_GAMMA(int32_t a, float& gsup, float& ginf);
 void SORTX();
