@@ -217,11 +217,10 @@ void write_input_echo(int32_t document)
     RTF_INIT2(-1, 0, 1, 1, "Lintr5", SITZUNG.instance);
     std::string reportFile(ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION("rtf")));
     std::string vardefFile(SITZUNG.vardefFile.trimmed());
-    // The title block carries the document's free text whole; the control
-    // table keeps only its first characters.
-    const std::string freeText = SD_GETSTRING(ID_FINDFIRSTCHILD(ID_GETROOTELEMENT(document), "input"), "freeText",
-                                              std::string_view(STEUERDATEN.FREITEXT, sizeof STEUERDATEN.FREITEXT));
-    RTF_OPEN_2005(document, run_switches.reportPage, freeText, 0, "Lintrdw", reportFile, vardefFile, SITZUNG.noOutput);
+    // The title block carries the document's free text whole, as the input
+    // reader kept it; the control table keeps only its first characters.
+    RTF_OPEN_2005(document, run_switches.reportPage, position_free_text, 0, "Lintrdw", reportFile, vardefFile,
+                  SITZUNG.noOutput);
     AUSGANF();
     Annotation("var");
     Annotation("steu");

@@ -25,8 +25,8 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag);
 //   calc/statics        the beam, load-takeover and girder-tilt objects (ITR_CLOSE,
 //                       ILU_CLOSE, IKIPT_CLOSE)
 //   calc/climate        the climate-load object and its records (IKL_CLOSE)
-//   calc/model          STEUERDATEN, LASTDATEN, BEIWERTE, XWERTE, EXTREMWERTE, solver_record_directory
-//                       (reset_model_tables; read_input gives them their defaults by
+//   calc/model          STEUERDATEN, LASTDATEN, BEIWERTE, XWERTE, EXTREMWERTE, solver_record_directory,
+//                       position_free_text (reset_model_tables; read_input gives them their defaults by
 //                       INIT_WERTE), ELEMSPEICHER, solver_result_switches, support_section_shears, NEINWAUF,
 //                       chapter_codes, the reader's and the load preparation's state,
 //                       the list of missing design procedures

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "annotations.h"
+#include "check_listing.h"
 #include "design_values.h"
 #include "run_switches.h"
 #include "ftnrt.h"
@@ -75,11 +76,6 @@ struct SpanExtremes {
 std::string SpanText(int32_t span) { return ftn::edit_integer(span, 2); }
 
 // ---- the developer's listing of the design (the run's diagnostic unit) ----
-void listing_line(const std::string& line)
-{
-    if (!ftn::unit_discards(EINHEITEN.listing)) (void)ftn::write_line(EINHEITEN.listing, line);
-}
-
 void list_design_head()
 {
     listing_line("  Biegebemessung - Momente & Querschnitte ");
@@ -89,20 +85,21 @@ void list_design_head()
 // One point: the moments, the first four dimensions and the depths of both faces.
 void list_design_point(int32_t span, const UEBERGABESATZ& rec, float Mmin, float Mmax, float h, float d2, float d1)
 {
-    listing_line(ftn::format("(I2,F7.3,9F8.2)", span, rec.x, Mmin, Mmax, rec.dims[0], rec.dims[1], rec.dims[2],
-                             rec.dims[3], h - d2, h - d1, h));
+    listing_format("(I2,F7.3,9F8.2)", span, rec.x, Mmin, Mmax, rec.dims[0], rec.dims[1], rec.dims[2], rec.dims[3],
+                   h - d2, h - d1, h);
 }
 
 // Every area the reinforcement rules left at the points of a span.
 void list_span_areas(int32_t span)
 {
+    if (!listing_on()) return;
     listing_line("  alle Bewehrungen ");
     listing_line(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu");
     for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
         UEBERGABESATZ rec;
         ReadPointRecord(span, j, rec);
-        listing_line(ftn::format("(I2,F7.3,8F8.2)", span, rec.x, rec.bwas2, rec.bwas1, rec.asDuktOben, rec.asDuktUnten,
-                                 rec.asOben, rec.asUnten, rec.asMindOben, rec.asMindUnten));
+        listing_format("(I2,F7.3,8F8.2)", span, rec.x, rec.bwas2, rec.bwas1, rec.asDuktOben, rec.asDuktUnten,
+                       rec.asOben, rec.asUnten, rec.asMindOben, rec.asMindUnten);
     }
 }
 

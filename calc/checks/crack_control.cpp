@@ -3,6 +3,7 @@
 // the flanges, at the inner supports and the marked span points.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -226,11 +227,15 @@ void ZELMRISS()
     if (!WriteCheckCode(DesignCheck::CrackControl)) return;
     SectionWriteLine(2, {effective_tensile_strength()});
     SectionWriteLine(3, {S.DSGESCH});
-    // Without a crack width the check works with the strictest one (0.2 mm):
-    // the report says so instead of showing 0.0 mm.
+    // Without a crack width the check works with the strictest one: the report
+    // says so instead of showing 0.0 mm.
     const bool widthGiven = S.WK > kNoCrackWidth;
     SectionWriteLine(5, {widthGiven ? S.WK : kStrictestCrackWidth});
-    if (!widthGiven) ReportNote("Rissbreite nicht angegeben: wk = 0.2 mm angenommen");
+    if (!widthGiven) {
+        char width[16];
+        std::snprintf(width, sizeof width, "%.1f", double(kStrictestCrackWidth));
+        ReportNote(std::string("Rissbreite nicht angegeben: wk = ") + width + " mm angenommen");
+    }
     SectionWriteLine(4, {crack_kind_text("Steg", S.KCI_STEG, S.HYDSTEG)});
     SectionWriteLine(4, {crack_kind_text("Obergurt", S.KCI_OG, S.HYDOG)});
     SectionWriteLine(4, {crack_kind_text("Untergurt", S.KCI_UG, S.HYDUG)});

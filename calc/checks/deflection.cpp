@@ -9,6 +9,7 @@
 
 #include "analysis.h"
 #include "annotations.h"
+#include "check_listing.h"
 #include "design_results.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -50,6 +51,40 @@ float unit_load_position(int32_t s)
     return 0.5f * span_length(s);
 }
 
+// The developer's listing of the state-II deflection of a span.
+void list_deflection_head(int32_t u, int32_t i, const char* pattern)
+{
+    if (!listing_on()) return;
+    const int32_t stored = u >= 1 && u <= MAX_SPANS && i >= 1 && i <= MAX_POINTS ? XWERTE.KWMAX[u][i] : 0;
+    listing_line(ftn::format("(A,I2)", "DURCHBIEGUNGEN - ZUSTAND II   / I=", u));
+    listing_line(ftn::format("(A,I3,A,A)", "iKomb = ", stored, " KOMB =", std::string(pattern, 22)));
+}
+
+void list_combination_head(int32_t k)
+{
+    if (!listing_on()) return;
+    listing_line(ftn::format("(A,I3)", "  KombNr LFK ", k));
+    listing_line("  I  J         X        AS        MM        M1   1000+KM  1000*KSM    1000*K       MMG   1000*KG");
+}
+
+// One point of a combination: position, tension reinforcement, moment, unit-load
+// moment, the curvatures from moment, shrinkage and both (1/m times 1000), the
+// permanent moment and its curvature.
+void list_deflection_point(int32_t span, int32_t j, float x, const Curvature& c, float m, float mbar, float mg,
+                           float kappaG)
+{
+    if (!listing_on()) return;
+    listing_line(
+        ftn::format("(2I3)", span, j) +
+        listing_numbers({x, c.as, m, mbar, 1000.0 * c.kappaM, 1000.0 * c.kappaS, 1000.0 * c.kappa, mg, 1000.0 * kappaG},
+                        10, 3));
+}
+
+void list_deflections(const char* caption, float fk, float fIIg)
+{
+    listing_line(caption + listing_numbers({1000.0 * fk, 1000.0 * fIIg}, 10, 3));
+}
+
 }  // namespace
 
 Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t j, float m, float& epsSh, float phi)
@@ -57,7 +92,12 @@ Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t
     epsSh = std::fabs(epsSh);
     const PointSection* p = sections.find(span, j);
     if (p == nullptr || j <= 0) return {};
-    return point_curvature(*p, m, epsSh, phi, service_materials());
+    const Curvature c = point_curvature(*p, m, epsSh, phi, service_materials());
+    if (listing_on())
+        listing_line("Dubi:" +
+                     listing_numbers(
+                         {m, c.w, c.inertiaI, c.kappaI, c.x, c.kappaII, c.mcr, c.zeta, c.kappaSI, c.kappaSII}, 10, 6));
+    return c;
 }
 
 float BERECHNE_MOMENT_1(int32_t u, int32_t span, float x)
@@ -83,9 +123,12 @@ void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float ep
     // curvatures under the characteristic permanent actions, once per point.
     struct PointTerms {
         int32_t point;
-        float xg, mbar, kappaG;
+        float xg, mbar, mg, kappaG;
     };
     std::vector<std::vector<PointTerms>> terms(static_cast<size_t>(n) + 1);
+    // The permanent deflection summed up to the end of each span (for the listing).
+    std::vector<float> fIIgToSpan(static_cast<size_t>(n) + 1, 0.0f);
+    list_deflection_head(u, i, pattern);
     fIIg = 0.0f;
     for (int32_t s = 1; s <= n; ++s) {
         const int32_t count = span_point_count(s);
@@ -94,14 +137,16 @@ void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float ep
             const int32_t p = point_of_record(s, j);
             const float x = XWERTE.XPKT[s][p];
             float none = 0.0f;
-            const float kappaG = BERECHNE_KRUEMMUNG(sections, s, j, KOMBMG(s, p) / gammaG, none, 0.0f).kappa;
-            terms[s].push_back({p, xLeft + x, BERECHNE_MOMENT_1(u, s, x), kappaG});
+            const float mg = KOMBMG(s, p) / gammaG;
+            const float kappaG = BERECHNE_KRUEMMUNG(sections, s, j, mg, none, 0.0f).kappa;
+            terms[s].push_back({p, xLeft + x, BERECHNE_MOMENT_1(u, s, x), mg, kappaG});
         }
         for (size_t j = 1; j < terms[s].size(); ++j) {
             const PointTerms& a = terms[s][j - 1];
             const PointTerms& b = terms[s][j];
             fIIg += virtual_work_piece(b.xg - a.xg, a.kappaG, b.kappaG, a.mbar, b.mbar);
         }
+        fIIgToSpan[static_cast<size_t>(s)] = fIIg;
     }
     // Rotational springs at the two ends of the beam.
     struct EndSpring {
@@ -116,27 +161,33 @@ void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float ep
         fIIg += 0.999f * KOMBMG(e.span, p) / gammaG * BERECHNE_MOMENT_1(u, e.span, e.x) / e.c;
     }
 
+    const bool listing = listing_on();
     for (int32_t k = LASTDATEN.KDUBANF; k >= 1 && k <= LASTDATEN.KDUBEND; ++k) {
         float fk = 0.0f;
+        list_combination_head(k);
         for (int32_t s = 1; s <= n; ++s) {
             float ka = 0.0f;
             for (size_t j = 0; j < terms[s].size(); ++j) {
                 const PointTerms& t = terms[s][j];
                 float e = epsSh;
-                const float kappa =
-                    BERECHNE_KRUEMMUNG(sections, s, static_cast<int32_t>(j) + 1, KOMBMX(s, t.point, pattern, k), e, phi)
-                        .kappa;
+                const int32_t record = static_cast<int32_t>(j) + 1;
+                const float m = KOMBMX(s, t.point, pattern, k);
+                const Curvature c = BERECHNE_KRUEMMUNG(sections, s, record, m, e, phi);
+                const float kappa = c.kappa;
+                if (listing) list_deflection_point(s, record, t.xg, c, m, t.mbar, t.mg, t.kappaG);
                 if (j > 0) {
                     const PointTerms& a = terms[s][j - 1];
                     fk += virtual_work_piece(t.xg - a.xg, ka, kappa, a.mbar, t.mbar);
                 }
                 ka = kappa;
             }
+            if (listing) list_deflections("F2, F2G [mm]", fk, fIIgToSpan[static_cast<size_t>(s)]);
         }
         for (const EndSpring& e : ends) {
             if (e.c <= kSpringFloor || e.j < 1) continue;
             const int32_t p = point_of_record(e.span, e.j);
             fk += 0.999f * KOMBMX(e.span, p, pattern, k) * BERECHNE_MOMENT_1(u, e.span, e.x) / e.c;
+            if (listing) list_deflections("Endeinspannung: F2, F2G [mm]", fk, fIIg);
         }
         if (std::fabs(fII) <= std::fabs(fk)) fII = fk;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis.h"
+#include "check_listing.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -97,6 +98,28 @@ struct PointResult {
     float value[3] = {}, limit[3] = {};
     Reduced reduced;
 };
+
+// The developer's listing: per point the results of the six evaluations (bottom
+// side u, top side o) and their values, with the areas after the raises.
+void list_fire_head()
+{
+    listing_line("Brandschutz");
+    listing_line(std::string(60, '-'));
+    listing_line(
+        "  I  J      x DuDoAuAoZuZo     Mfi,u     Mfi,o   critT,u   critT,o    uMin,u    uMin,o"
+        "      bMin      hMin      tMin      dMin   ue*fc,u   ue*fc,o     zul,u     zul,o       Asu       Aso");
+}
+
+void list_fire_point(int32_t span, int32_t point, const PointRecord& rec, const PointResult& r)
+{
+    if (!listing_on()) return;
+    listing_line(ftn::format("(2I3,F7.3,6I2)", span, point, rec.x, r.dims[kBottom], r.dims[kTop], r.axis[kBottom],
+                             r.axis[kTop], r.zone[kBottom], r.zone[kTop]) +
+                 listing_numbers({r.mfi[kBottom], r.mfi[kTop], r.critT[kBottom], r.critT[kTop], r.uMin[kBottom],
+                                  r.uMin[kTop], r.reduced.b, r.reduced.h, r.reduced.t, r.reduced.d, r.value[kBottom],
+                                  r.value[kTop], r.limit[kBottom], r.limit[kTop], rec.asUnten, rec.asOben},
+                                 10, 3));
+}
 
 }  // namespace
 
@@ -210,6 +233,7 @@ void ZELMBRAND()
         WriteCheckCode(DesignCheck::Fire);
         return;
     }
+    list_fire_head();
     SectionWriteLine(1);
     if (BorrowsTheDinProcedure(PositionDesignCode(), DesignCheck::Fire)) WriteCheckCode(DesignCheck::Fire);
     if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) SectionWriteLine(S.BRANDKL + 1);
@@ -236,6 +260,7 @@ void ZELMBRAND()
                 zoneFailed = zoneFailed || res.zone[side] == 2;
             }
             write_point(s, j, rec);
+            list_fire_point(s, p, rec, res);
             if (rec.ortsKennung[1] != '1') continue;
             int32_t side = kBottom;
             if (res.axis[kTop] > res.axis[kBottom])

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis.h"
+#include "check_listing.h"
 #include "design_kernels.h"
 #include "design_results.h"
 #include "design_values.h"
@@ -64,6 +65,24 @@ bool BeamHasFlanges()
         if (type == 2 || type == 3 || type == 5 || type == 6) return true;
     }
     return false;
+}
+
+// The developer's listing: every entry with the values the table leaves out.
+void list_flange_entries(int32_t count)
+{
+    if (!listing_on()) return;
+    listing_line("  Flanschbemessung");
+    listing_line(
+        " Nr F A      xa      xe      av        dM       z/d       dFd  dFdFlan.        b1        b2"
+        "    VRd,ct   VRd,max    VRd,sy     theta       asf St");
+    for (int32_t i = 1; i <= count; ++i) {
+        const FlanschWert& e = FLANSCHWERTE.entries[i];
+        listing_line(
+            ftn::format("(I3,2I2,3F8.3)", e.region, e.flange, e.kind, e.xa, e.xe, e.av) +
+            listing_numbers(
+                {e.dM, e.zd, e.dFd, e.dFdFlange, e.dim1, e.dim2, e.vRdCt, e.vRdMax, e.vRdSy, e.theta, e.asf}, 10, 3) +
+            ftn::format("(I3)", e.status));
+    }
 }
 
 bool FailedKernel(int32_t status) { return !(status == 0 || status == 1 || status == 3); }
@@ -294,5 +313,6 @@ bool ZELMFLAN()
         }
         RTF_ENDTABLE();
     }
+    list_flange_entries(count);
     return true;
 }

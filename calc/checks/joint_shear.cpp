@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "check_listing.h"
 #include "design_values.h"
 #include "ftnrt.h"
 #include "messages.h"
@@ -39,6 +40,20 @@ struct JointEntry {
     bool failed = false;
     bool print = false;
 };
+
+// The developer's listing: one line per entry, every value of it.
+void list_joint_head()
+{
+    listing_line("  Schubfuge");
+    listing_line(" I  J K      x         V         b         z      vEdj   vRdj,ct  vRdj,max       asj");
+}
+
+void list_joint_entry(const JointEntry& e)
+{
+    if (!listing_on()) return;
+    listing_line(ftn::format("(I2,I3,I2,F7.3)", e.span, e.point, e.k, e.x) +
+                 listing_numbers({e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax, e.asj}, 10, 2));
+}
 
 float JointWidth(const UEBERGABESATZ& rec)
 {
@@ -96,6 +111,7 @@ void ZELMSCHUBFUGE()
 
     std::vector<JointEntry> entries;
     int keptIndex = -1;
+    list_joint_head();
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         int32_t s1 = 0, p1 = 0;
         float xL = 0.0f;
@@ -152,6 +168,7 @@ void ZELMSCHUBFUGE()
                     e.failed = true;
                 }
                 entries.push_back(e);
+                list_joint_entry(e);
                 const int idx = static_cast<int>(entries.size()) - 1;
                 if (pointBest < 0 || e.asj >= entries[static_cast<std::size_t>(pointBest)].asj) pointBest = idx;
                 // The run's kept entry: the largest asj, or the largest vEdj while no

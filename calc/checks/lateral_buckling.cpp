@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "check_listing.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -31,6 +33,35 @@ struct SpanFailure {
     int32_t span;
     std::string text;
 };
+
+// The developer's listing of one span: its input and every result the library
+// gives, one caption and value a line.
+void list_span(int32_t span, float my, float asBottom, float asTop)
+{
+    if (!listing_on()) return;
+    const std::pair<const char*, double> values[] = {
+        {"maxMy =", my},
+        {"As1   =", asBottom},
+        {"As2   =", asTop},
+        {"eps1B =", DKIPT_GETEPS1B()},
+        {"eps2B =", DKIPT_GETEPS2B()},
+        {"z0    =", DKIPT_GETZ0()},
+        {"Wt    =", DKIPT_GETWT()},
+        {"It    =", DKIPT_GETIT()},
+        {"EIz   =", DKIPT_GETEIZ()},
+        {"Ecmd  =", DKIPT_GETECMD()},
+        {"Mzrd  =", DKIPT_GETMZRD()},
+        {"theta1=", DKIPT_GETTHETA1()},
+        {"theta2=", DKIPT_GETTHETA2()},
+        {"theta =", DKIPT_GETTHETA()},
+        {"vm    =", DKIPT_GETVM()},
+        {"Mta   =", DKIPT_GETMTA()},
+        {"Mtr   =", DKIPT_GETMTR()},
+        {"utl   =", DKIPT_GETUTL()},
+    };
+    listing_line(ftn::format("(A,I5)", "Feld  =", span));
+    for (const auto& [caption, value] : values) listing_line(caption + listing_number(value, 16, 6));
+}
 
 }  // namespace
 
@@ -113,6 +144,7 @@ void ZELMKIPP()
         }
         SectionWriteLine(7, {s, my, DKIPT_GETMZRD(), DKIPT_GETMTR(), DKIPT_GETTHETA(), DKIPT_GETVM(), DKIPT_GETMTA(),
                              DKIPT_GETUTL()});
+        list_span(s, my, asBottom, asTop);
         IKIPT_CLOSE();
     }
     RTF_ENDTABLE();

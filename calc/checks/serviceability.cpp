@@ -176,6 +176,15 @@ Curvature point_curvature(const PointSection& p, float m, float epsSh, float phi
     c.kappaS = (1.0f - zeta) * kappaSI + zeta * kappaSII;
     c.kappa = c.kappaM + c.kappaS;
     c.as = as * 10000.0f;
+    c.w = w;
+    c.inertiaI = iI;
+    c.kappaI = kappaI;
+    c.x = x;
+    c.kappaII = kappaII;
+    c.mcr = mcr;
+    c.zeta = zeta;
+    c.kappaSI = kappaSI;
+    c.kappaSII = kappaSII;
     return c;
 }
 
@@ -228,7 +237,7 @@ RestraintResult restraint_min_area(const RestraintPart& part, float fct, float f
 }
 
 void cracked_stresses(const PointSection& p, float m, float phi, const ServiceMaterials& mat, float& sigmaC,
-                      float& sigmaS)
+                      float& sigmaS, CrackedSection* steps)
 {
     sigmaC = sigmaS = 0.0f;
     if (std::fabs(m) <= 0.0001f) return;
@@ -251,4 +260,5 @@ void cracked_stresses(const PointSection& p, float m, float phi, const ServiceMa
     const float cst = 2.0f * m / (xc * b * zc);
     sigmaS = std::fabs(0.0001f * s);
     sigmaC = -std::fabs(0.0001f * cst);
+    if (steps != nullptr) *steps = {b, d, es / ecEff, as, xs, zsLever};
 }

@@ -52,6 +52,12 @@ struct Curvature {
     float kappaM = 0.0f;  // curvature from the moment (1/m)
     float kappaS = 0.0f;  // curvature from shrinkage (1/m)
     float kappa = 0.0f;   // total
+    // The steps on the way, for the developer's listing: section modulus (m3),
+    // second moment of the uncracked section (m4), its curvature, depth of the
+    // cracked compression zone (m), the cracked curvature, cracking moment (kNm),
+    // distribution coefficient, shrinkage curvatures uncracked and cracked.
+    float w = 0.0f, inertiaI = 0.0f, kappaI = 0.0f, x = 0.0f, kappaII = 0.0f;
+    float mcr = 0.0f, zeta = 0.0f, kappaSI = 0.0f, kappaSII = 0.0f;
 };
 // Curvature at a point under M (kNm) with the shrinkage strain epsSh (its absolute
 // value is used) and the creep coefficient phi. All zero for |M| <= 0.0001.
@@ -94,5 +100,11 @@ RestraintResult restraint_min_area(const RestraintPart& part, float fct, float f
 // Stresses of the cracked section under M (kNm): the steel stress with the creep
 // coefficient phi, the concrete stress without it; kN/cm2, sigmaC <= 0, sigmaS >= 0.
 // A tension reinforcement below 1 cm2 counts as 1 cm2. Both zero for |M| <= 0.0001.
+// steps (when given) receives the values on the way, for the developer's listing.
+struct CrackedSection {
+    float b = 0.0f, d = 0.0f;        // compression width, effective depth (m)
+    float alphaE = 0.0f, as = 0.0f;  // modular ratio with creep, tension reinforcement (m2)
+    float x = 0.0f, z = 0.0f;        // depth of the compression zone, lever arm (m), with creep
+};
 void cracked_stresses(const PointSection& p, float m, float phi, const ServiceMaterials& mat, float& sigmaC,
-                      float& sigmaS);
+                      float& sigmaS, CrackedSection* steps = nullptr);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "check_listing.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -493,6 +494,7 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
         },
         t.out);
     t.asw = std::max(t.out.aswErf, t.out.aswMin);
+    list_shear_trial(span, point.x, t.combination, t.vEd, t.asw);
 }
 
 // The governing trial of a point, chosen as the trials come: the largest stirrups, a

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis.h"
+#include "check_listing.h"
 #include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
@@ -100,7 +101,14 @@ int32_t SPANNUNG_II(int32_t span, int32_t point, float m, float phi, float& sigm
     if (point <= 0) return 0;
     PointRecord rec;
     if (!read_point(span, IPTR_UM(span, point), rec)) return 0;
-    cracked_stresses(point_section(rec), m, phi, {STEUERDATEN.ECM, STEUERDATEN.FCTM, STEUERDATEN.ESB}, sigmaC, sigmaS);
+    CrackedSection steps;
+    cracked_stresses(point_section(rec), m, phi, {STEUERDATEN.ECM, STEUERDATEN.FCTM, STEUERDATEN.ESB}, sigmaC, sigmaS,
+                     &steps);
+    if (listing_on())
+        listing_line(
+            ftn::format("(A,2I3)", "Spannung: I,J,MM,B,D,AL,AS,XII,ZII,GC,GS", span, point) +
+            listing_numbers({m, steps.b, steps.d, steps.alphaE, 10000.0 * steps.as, steps.x, steps.z, sigmaC, sigmaS},
+                            10, 3));
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "bememasque.h"
+#include "check_listing.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -149,6 +150,41 @@ ChordBending DesignChordEnd(int32_t selector, const LochSchnitt& section, float 
     return r;
 }
 
+// The developer's listing of an opening: its data, the chord forces of the four
+// cases, every chord design and the hanger reinforcement.
+void list_opening(int32_t n, int32_t mode, float X, float z, float b, float d, float d1o, float d2u)
+{
+    if (!listing_on()) return;
+    listing_line(ftn::format("(A,I3,A,I2)", "  Loch", n, "  Modus", mode));
+    listing_line("         X         z         b         d       d1o       d2u");
+    listing_line(listing_numbers({X, z, b, d, d1o, d2u}, 10, 3));
+}
+
+void list_opening_forces(int32_t span, int32_t j, float x, const LochKraefte& f)
+{
+    if (!listing_on()) return;
+    listing_line(ftn::format("(A,I3,A,I3,A,F8.3)", "  Stelle: Feld", span, "  J", j, "  x =", x) +
+                 "  b, ho, hu =" + listing_numbers({f.b, f.ho, f.hu}, 10, 3));
+    listing_line("  Fall         M         V         z");
+    for (int k = 0; k < 4; ++k)
+        listing_line(ftn::format("(I6)", k + 1) + listing_numbers({f.M[k], f.V[k], f.z[k]}, 10, 3));
+}
+
+void list_chord_end(int32_t chord, int32_t k, int32_t end, float Mc, float N, const ChordBending& c)
+{
+    if (!listing_on()) return;
+    listing_line(ftn::format("(A,I2,A,I2,A,I2)", "  Gurt", chord, " Fall", k, " Ende", end) + "  Mc, N, As1, As2 =" +
+                 listing_numbers({Mc, N, c.as1, c.as2}, 10, 3) + ftn::format("(A,I3)", "  Status", c.status));
+}
+
+void list_chord_shear(int32_t chord, int32_t k, float Vc, const QBEM_ERGEBNIS& out)
+{
+    if (!listing_on()) return;
+    listing_line(ftn::format("(A,I2,A,I2)", "  Gurt", chord, " Fall", k) +
+                 "  Vc, asw, aswMin, VRd,max =" + listing_numbers({Vc, out.aswErf, out.aswMin, out.vRdMax}, 10, 3) +
+                 ftn::format("(A,I3,I3)", "  Status", out.status, out.fehler));
+}
+
 }  // namespace
 
 int32_t OpeningGeometryFault(int32_t i, float sectionHeight)
@@ -237,6 +273,7 @@ void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float
             ChordBending c = DesignChordEnd(selector, section, d1, d2, Mc, N, fcd, fyd);
             c.as2 = std::max(c.as2, minAs2);
             c.as1 = std::max(c.as1, minAs1);
+            list_chord_end(chord, k + 1, end, Mc, N, c);
             if (c.as1 > result.as1) {
                 result.as1 = c.as1;
                 result.mAs1 = Mc;
@@ -279,6 +316,7 @@ void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float
         in.theta = kChordStrutAngle;
         QBEM_ERGEBNIS out{};
         BEMEQBEMX(&in, &out);
+        list_chord_shear(chord, k + 1, Vc, out);
         const float asw = std::max(out.aswMin, out.aswErf);
         if (asw > result.asw) {
             result.asw = asw;
@@ -357,6 +395,7 @@ void ZELMLOCH(int32_t /*flag*/)
             SectionBlankCall();
             RTF_NEWPARAGRAPH(1);
         }
+        list_opening(n, mode, X, z, b, d, L.LOD1O[i], L.LOD2U[i]);
         SectionWriteLine(kDataHead, {n});
         SectionWriteLine(kDataRow,
                          {X, z, SectionBlockText(shape == 1 ? kRectangle : kCircle, 8), b, d, L.LOD1O[i], L.LOD2U[i]});
@@ -444,6 +483,7 @@ void ZELMLOCH(int32_t /*flag*/)
             // chord axes, the smaller one, takes its place.
             if (zk > 0.0f) f.z[c] = zk;
         }
+        list_opening_forces(chosenSpan, chosenJ, x, f);
         const float bw = WebWidth(rec.sectionKind, rec.dims);
         const float Io = bw * f.ho * f.ho * f.ho / 12.0f * 1e-8f;
         const float Iu = bw * f.hu * f.hu * f.hu / 12.0f * 1e-8f;
@@ -460,6 +500,9 @@ void ZELMLOCH(int32_t /*flag*/)
                      L.LOAS2U[i], lower);
         const float spanL = S.XKNOT[S.KNEND[chosenSpan]] - S.XKNOT[S.KNANF[chosenSpan]];
         const Aufhaengebewehrung hang = CALCAUFHAENGEBEWEHRUNG(mode, f.V, shareLower, x, spanL, fyd);
+        if (listing_on())
+            listing_line("  Aufhaengebewehrung Q1, Q2, Asw1, Asw2 =" +
+                         listing_numbers({hang.q1, hang.q2, hang.asw1, hang.asw2}, 10, 3));
 
         auto chordRows = [](const LochgurtErgebnis& r) {
             SectionWriteLine(kAs1, {r.as1, r.mAs1, r.nAs1});

@@ -15,6 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "ftnrt.h"
+#include "units.h"
 
 namespace {
 
@@ -106,6 +110,7 @@ struct Outcome {
     float x = 0, z = 0;
     int32_t status = 0;
     bool unconverged = false;  // a search ended without its plane
+    float shallowX = 0;        // depth of a compression zone above the compression steel (status 2), cm
 };
 
 // Block of the plane with eps_c at the compressed edge and eps_s at the
@@ -403,7 +408,10 @@ bool DoublyReinforced(const Design& g, float epsS, Outcome& o)
         const PlaneState s = Plane(g, epsC, epsS);
         const float x = s.block.x;
         if (g.h - x < g.ct) o.status = 1;
-        if (x < g.cc) o.status = 2;
+        if (x < g.cc) {
+            o.status = 2;
+            o.shallowX = x;
+        }
         const float epsS2 = (1.0f - g.cc / g.d) * (epsC + epsS) - epsS;  // compression positive
         float Fs2 = (s.Fr - s.res.F) * s.z / (g.d - g.cc);
         if (Fs2 <= 0.0f) Fs2 = 0.0f;
@@ -510,6 +518,25 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
     SinglyReinforced(g, s, g.epsCu, at, o);
 }
 
+// The two failures of a design that the run's diagnostic listing names (it is
+// the null device unless the developer switch is on): a compression zone
+// shallower than the cover of the compression reinforcement, and a total area
+// above the largest ratio of the gross area.
+void list_status(const Design& g, const Outcome& o)
+{
+    if (o.shallowX <= 0.0f && o.status != 3) return;
+    if (!ftn::unit_is_open(EINHEITEN.listing) || ftn::unit_discards(EINHEITEN.listing)) return;
+    if (o.shallowX > 0.0f)
+        (void)ftn::write_line(EINHEITEN.listing,
+                              ftn::format("(A,F10.3,A,F10.3,A)", " Biegebemessung: Druckzone x =", o.shallowX,
+                                          " cm kleiner als Randabstand der Druckbewehrung d2 =", g.cc, " cm"));
+    if (o.status != 3) return;
+    const std::string line = ftn::format("(A,F10.2,A,F10.2,A,F7.2,A)",
+                                         " Biegebemessung: Hoechstbewehrung ueberschritten, As1 + As2 =", o.as1 + o.as2,
+                                         " cm2, Ac =", g.Ac, " cm2, rho =", (o.as1 + o.as2) * 100.0f / g.Ac, " %");
+    (void)ftn::write_line(EINHEITEN.listing, line);
+}
+
 // Total area against the maximum of 8 percent of the gross area.
 void BIEGE_EC_AS_MIN_MAX3(float as1, float as2, float Ac, int32_t& status)
 {
@@ -608,4 +635,5 @@ void BEMEMBEM3(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
     out.kz = o.z / g.d;
     out.xd = xd;
     out.status = o.status;
+    list_status(g, o);
 }

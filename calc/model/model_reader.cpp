@@ -1019,7 +1019,10 @@ int32_t LIESXML()
     // the input in order
     get(root, "version", S.DOKVERSION);
     get(input, "nPage", S.NPAGE);
-    get(input, "freeText", S.FREITEXT);
+    // The free text is read once: whole for the report's title block, its
+    // beginning for the control table.
+    position_free_text = SD_GETSTRING(input, "freeText", std::string_view(S.FREITEXT, sizeof S.FREITEXT));
+    set_text(S.FREITEXT, trim_text(position_free_text));
     read_norm(root);
     get(child(input, "steu"), "fertigteil", S.FERTIG);
 

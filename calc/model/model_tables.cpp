@@ -10,6 +10,7 @@ Beiwerte BEIWERTE;
 Xwerte XWERTE;
 Extremwerte EXTREMWERTE;
 Ravodir solver_record_directory;
+std::string position_free_text;
 
 namespace {
 
@@ -38,6 +39,7 @@ void reset_model_tables()
     std::memset(&XWERTE, 0, sizeof XWERTE);
     std::memset(&EXTREMWERTE, 0, sizeof EXTREMWERTE);
     std::memset(&solver_record_directory, 0, sizeof solver_record_directory);
+    position_free_text.clear();
 
     Steuerdaten& S = STEUERDATEN;
     blank(S.FREITEXT);

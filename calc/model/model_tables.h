@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---------------------------------------------------------------------------------------
 // Capacities
@@ -454,8 +455,12 @@ extern Xwerte XWERTE;
 extern Extremwerte EXTREMWERTE;
 // Filled by read_input (cleared) and build_model (member records); read by calc/model and the driver.
 extern Ravodir solver_record_directory;
+// The position's free text whole (code page 1252, up to 256 characters, blank-padded as the
+// document binding gives texts); STEUERDATEN.FREITEXT keeps its first 72 characters. Filled by
+// read_input; read by the driver for the report's title block.
+extern std::string position_free_text;
 
-// Clears every table above (numbers 0, texts blank) without setting defaults.
+// Clears every table above (numbers 0, texts blank, the free text empty) without setting defaults.
 void reset_model_tables();
 
 // Clears the tables and sets the defaults of a run (materials, switches, factors).

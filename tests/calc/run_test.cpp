@@ -272,6 +272,49 @@ TEST_F(FrameRun, DeveloperSwitchKeepsTheTransferFileAndListingBesideTheDocument)
     EXPECT_TRUE(fs::is_empty(folder.path() / "tmp"));
 }
 
+// The developer's listings only write: with the switch on, the examples whose
+// checks list the most (fire, fatigue, buckling; deflections and stresses;
+// flanges and web openings; joints) give the same report as without it.
+TEST_F(FrameRun, DeveloperListingsChangeNoReport)
+{
+    for (const char* name :
+         {"brand_ermuedung_kippen", "gebrauch_zweifeld", "dreifeld_plattenbalken", "schubfuge_din"}) {
+        const Outcome plain = CalculateExample(name);
+        Outcome listed;
+        {
+            ScopedEnv dev("KvrUser", "entwi");
+            listed = CalculateExample(name);
+        }
+        EXPECT_EQ(plain.abbruch, 0) << name;
+        EXPECT_EQ(listed.abbruch, 0) << name;
+        EXPECT_FALSE(plain.report.empty()) << name;
+        EXPECT_TRUE(plain.report == listed.report) << name;
+        EXPECT_TRUE(fs::exists(folder.path() / "pos" / "X.X")) << name;
+        fs::remove(folder.path() / "pos" / "X.X");
+    }
+}
+
+// The free text is read once, by the input reader, and reaches the report's
+// title block whole: 150 characters, more than the 72 the control table keeps.
+TEST_F(FrameRun, FreeTextReachesTheTitleBlockWhole)
+{
+    Position();
+    std::string text;
+    for (int i = 0; i < 15; ++i) text += "Textprobe" + std::to_string(i % 10);
+    ASSERT_EQ(text.size(), 150u);
+    KVDOM_SetString(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input"), "freeText", text.c_str());
+    LINTRA_Calc(doc, 1);
+    EXPECT_EQ(Abbruch(), 0);
+    const std::string rtf = ReadFile(Report());
+    EXPECT_NE(rtf.find(text), std::string::npos);
+    // A position without a free text has none in its title block.
+    KVDOM_DeleteAttr(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input"), "freeText");
+    LINTRA_Calc(doc, 1);
+    EXPECT_EQ(Abbruch(), 0);
+    const std::string second = ReadFile(Report());
+    EXPECT_EQ(second.find("Textprobe"), std::string::npos);
+}
+
 TEST_F(FrameRun, BadDocumentHandleIsAMessageNotACrash)
 {
     sys::MessageCapture capture;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -121,6 +122,14 @@ protected:
     {
         std::string kvc = path.substr(0, path.size() - 3) + "kvc";
         return ReadTransferFile(kvc);
+    }
+    // The developer's listing of the last run ("X.X" beside the document), line by line.
+    std::vector<std::string> Listing() const
+    {
+        std::ifstream in(std::filesystem::path(path).parent_path() / "X.X");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "design_kernels.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <algorithm>
@@ -8,7 +9,14 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+
+#include "ftnrt.h"
+#include "units.h"
 
 namespace {
 
@@ -718,3 +726,69 @@ TEST(BendingParabolaRectangle, CompressedRectangleCarriesTheMomentOverTheWholeRa
 }
 
 }  // namespace
+
+namespace {
+
+// The lines the kernel wrote to the run's diagnostic unit while it was open on
+// a file of the test.
+class KernelListing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = std::filesystem::temp_directory_path() /
+               ("kernel_listing_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+        ASSERT_EQ(ftn::open_unit(EINHEITEN.listing, file.string(), {}), ftn::kOk);
+    }
+    void TearDown() override
+    {
+        ftn::close_unit(EINHEITEN.listing, ftn::CloseStatus::Delete);
+        std::filesystem::remove(file);
+    }
+    std::string Lines()
+    {
+        ftn::flush_unit(EINHEITEN.listing);
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::path file;
+};
+
+}  // namespace
+
+// Status 3 of a compressed member, by hand: rectangle 30/60, fcd = 11.33 N/mm2,
+// the concrete alone carries 0.85 * 1.133 * 1800 = 1733.5 kN; N = -5000 kN leaves
+// 3266.5 kN for the steel at 2 per mille (40 kN/cm2): As1 + As2 = 81.66 cm2, above
+// 4 % of Ac = 72 cm2. The listing names the total area, Ac and the ratio
+// 81.66 / 1800 = 4.54 % (the general section design then takes the design over,
+// its steel at the yield stress).
+TEST_F(KernelListing, CompressedMemberAboveTheLargestRatioIsListed)
+{
+    const Shape rect = Shapes()[0];
+    Design(PrInput(rect, 0.0f, -5000.0f));
+    const std::string text = Lines();
+    EXPECT_NE(text.find("Hoechstbewehrung ueberschritten, As1 + As2 =     81.6"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ac =   1800.00 cm2, rho =   4.5"), std::string::npos) << text;
+}
+
+// Status 2, by hand: M = 250 kNm is more than the rectangle carries with the
+// steel at 25 per mille (x = 3.5 / 28.5 * 55 = 6.75 cm, about 82 kNm), so the
+// design needs compression reinforcement; with the compression zone limited to
+// x/d = 0.05 the double reinforcement starts from x = 0.05 * 55 = 2.75 cm, less
+// than the cover of the compression reinforcement d2 = 5 cm. A design without a
+// failure lists nothing.
+TEST_F(KernelListing, CompressionZoneAboveTheCompressionSteelIsListed)
+{
+    const Shape rect = Shapes()[0];
+    MBEM_EINGABE in = PrInput(rect, 250.0f);
+    in.xdGrenz = 0.05f;
+    Design(in);
+    const std::string text = Lines();
+    EXPECT_NE(text.find("Druckzone x =     2.750 cm kleiner als Randabstand der Druckbewehrung d2 =     5.000 cm"),
+              std::string::npos)
+        << text;
+
+    const std::size_t before = Lines().size();
+    EXPECT_EQ(Design(PrInput(rect, 60.0f)).status, 0);
+    EXPECT_EQ(Lines().size(), before);
+}
