@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -108,6 +109,51 @@ TEST(Processes, ArgumentsAreNeverParsedByAShell)
     EXPECT_EQ(ui::StartProcess({"/nonexistent/program"}, &error), -1);
     EXPECT_FALSE(error.empty());
     std::remove(out.c_str());
+    rmdir(dir);
+}
+
+// A program planted in a folder of PATH (or the working folder) must never be
+// the one that starts: only absolute paths and the system's program folders.
+TEST(Processes, ProgramsAreNeverLookedUpInPathOrTheWorkingFolder)
+{
+    char dir[] = "/tmp/uipathXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string marker = std::string(dir) + "/ran";
+    const std::string planted = std::string(dir) + "/lintra-planted-probe";
+    {
+        std::ofstream script(planted);
+        script << "#!/bin/sh\n: > " << marker << "\n";
+    }
+    ASSERT_EQ(chmod(planted.c_str(), 0755), 0);
+    const char* oldPath = getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", dir, 1);
+    char oldCwd[4096];
+    ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+
+    std::string error;
+    EXPECT_EQ(ui::StartProcess({"lintra-planted-probe"}, &error), -1);
+    EXPECT_NE(error.find("lintra-planted-probe"), std::string::npos);
+    EXPECT_EQ(ui::RunProcess({"./lintra-planted-probe"}), -1);
+    EXPECT_EQ(ui::find_program("lintra-planted-probe"), "");
+    EXPECT_EQ(ui::find_program("./lintra-planted-probe"), "");
+    EXPECT_EQ(ui::find_program("../bin/sh"), "");
+    EXPECT_EQ(ui::find_program("."), "");
+    EXPECT_EQ(ui::find_program(dir), "");  // a folder is no program
+    EXPECT_NE(access(marker.c_str(), F_OK), 0);
+    // The system's own programs are found in their folders although PATH
+    // names none of them, and an absolute path runs as it is.
+    const std::string sh = ui::find_program("sh");
+    EXPECT_TRUE(sh == "/usr/local/bin/sh" || sh == "/usr/bin/sh" || sh == "/bin/sh") << sh;
+    EXPECT_EQ(ui::RunProcess({"true"}), 0);
+    EXPECT_EQ(ui::RunProcess({planted}), 0);
+    EXPECT_EQ(access(marker.c_str(), F_OK), 0);
+
+    ASSERT_EQ(chdir(oldCwd), 0);
+    setenv("PATH", savedPath.c_str(), 1);
+    std::remove(marker.c_str());
+    std::remove(planted.c_str());
     rmdir(dir);
 }
 
