@@ -166,3 +166,41 @@ TEST(Processes, OpenInViewerReportsAMissingFile)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Pictures, XpmIsReadAndDamagedTextRefused)
+{
+    const std::string good = "static const char* const p[] = {\"3 2 3 1\", \"a c #FF0000\", \"b c None\", "
+                             "\". c #0000FF\", \"ab.\", \"..a\"};";
+    const auto picture = ui::parse_xpm(good);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 3);
+    EXPECT_EQ(picture->At(0, 0), ui::RGB(255, 0, 0));
+    EXPECT_EQ(picture->At(1, 0), ui::RGB(0, 255, 0));  // None: the transparent colour
+    EXPECT_EQ(picture->At(2, 1), ui::RGB(255, 0, 0));
+    EXPECT_EQ(picture->At(0, 1), ui::RGB(0, 0, 255));
+    for (const char* bad : {"", "\"3 2 1 1\"", "\"3 2 1 1\", \"a c #FF0000\", \"aaa\", \"aa\"",
+                            "\"3 2 1 1\", \"a c red\", \"aaa\", \"aaa\"", "\"3 1 1 1\", \"a c #FF0000\", \"aab\"",
+                            "\"100000 1 1 1\", \"a c #FF0000\", \"a\"", "\"-3 1 1 1\", \"a c #FF0000\", \"a\""})
+        EXPECT_FALSE(ui::parse_xpm(bad)) << bad;
+}
+
+TEST(Dialogs, TabOrderSkipsDisabledHiddenAndStaticControls)
+{
+    ui::CDialog dialog;
+    dialog.AddControl(1, ui::ControlKind::Button);
+    dialog.AddControl(2, ui::ControlKind::Static);
+    dialog.AddControl(3, ui::ControlKind::Edit).EnableWindow(false);
+    dialog.AddControl(4, ui::ControlKind::Edit).ShowWindow(false);
+    dialog.AddControl(5, ui::ControlKind::CheckBox);
+    EXPECT_EQ(dialog.GetNextDlgTabItem(1), 5);
+    EXPECT_EQ(dialog.GetNextDlgTabItem(5), 1);  // wraps round
+    dialog.SetFocusTo(99);
+    EXPECT_EQ(dialog.FocusedId(), 0);
+    ui::CDialog lone;
+    lone.AddControl(7, ui::ControlKind::Button);
+    EXPECT_EQ(lone.GetNextDlgTabItem(7), 0);
+}
+
+}  // namespace
