@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -61,6 +62,13 @@ public:
         Changed();
     }
     const LogFont* GetFont() const { return m_font; }
+    // The picture of a static control (STM_SETIMAGE; null: its text).
+    void SetBitmap(std::shared_ptr<const Bitmap> picture)
+    {
+        m_bitmap = std::move(picture);
+        Changed();
+    }
+    const std::shared_ptr<const Bitmap>& GetBitmap() const { return m_bitmap; }
 
     // Lists of combo boxes, list boxes and tab controls (tab captions).
     int AddString(const std::string& item);
@@ -115,6 +123,7 @@ private:
     bool m_enabled = true, m_visible = true;
     int m_checked = 0;
     const LogFont* m_font = nullptr;
+    std::shared_ptr<const Bitmap> m_bitmap;
     std::vector<std::string> m_items;
     int m_selection = -1;
     std::vector<TreeItem> m_tree;
