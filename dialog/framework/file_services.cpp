@@ -155,10 +155,7 @@ bool StartProcess(const std::vector<std::string>& arguments, int /*showCommand*/
     return true;
 }
 
-std::string find_system_program(const std::string& name)
-{
-    return ui::find_program(name);
-}
+std::string find_system_program(const std::string& name) { return ui::find_program(name); }
 
 void OpenInViewer(const std::string& fileName)
 {

@@ -26,7 +26,7 @@ bool usable_bitmap(const ui::Bitmap& b)
 
 CFlatButton::CFlatButton() { SetDefaultColors(false); }
 
-void CFlatButton::Subclass(ui::CDialog& dialog, int id, unsigned style)
+void CFlatButton::subclass(ui::CDialog& dialog, int id, unsigned style)
 {
     m_dialog = &dialog;
     m_control = dialog.GetDlgItem(id);
@@ -38,7 +38,7 @@ void CFlatButton::Subclass(ui::CDialog& dialog, int id, unsigned style)
 int CFlatButton::SetBitmaps(int activeId, ui::Colour activeTransparent, int restId, ui::Colour restTransparent)
 {
     auto copy = [](int id) -> std::shared_ptr<ui::Bitmap> {
-        const auto picture = id != 0 ? LoadResourceBitmap(id) : nullptr;
+        const auto picture = id != 0 ? load_resource_bitmap(id) : nullptr;
         return picture ? std::make_shared<ui::Bitmap>(*picture) : nullptr;
     };
     return SetBitmapHandles(copy(activeId), activeTransparent, copy(restId), restTransparent);
@@ -47,33 +47,33 @@ int CFlatButton::SetBitmaps(int activeId, ui::Colour activeTransparent, int rest
 int CFlatButton::SetBitmapHandles(std::shared_ptr<ui::Bitmap> active, ui::Colour activeTransparent,
                                   std::shared_ptr<ui::Bitmap> rest, ui::Colour restTransparent)
 {
-    FreeBitmaps();
+    free_bitmaps();
     if (!active) {
-        Repaint();
+        repaint();
         return 0;
     }
     // A picture without a size cannot be drawn (the size could not be had).
     if (!usable_bitmap(*active) || (rest && !usable_bitmap(*rest))) {
-        FreeBitmaps();
+        free_bitmaps();
         return 1;
     }
     m_bitmaps[0] = {std::move(active), activeTransparent};
     if (rest) m_bitmaps[1] = {std::move(rest), restTransparent};
-    Repaint();
+    repaint();
     return 0;
 }
 
 int CFlatButton::SetFlat(bool flat, bool repaint)
 {
     m_flat = flat;
-    Repaint(repaint);
+    repaint(repaint);
     return 0;
 }
 
 int CFlatButton::SetDrawBorder(bool draw, bool repaint)
 {
     m_drawBorder = draw;
-    Repaint(repaint);
+    repaint(repaint);
     return 0;
 }
 
@@ -81,7 +81,7 @@ int CFlatButton::SetColor(int index, ui::Colour colour, bool repaint)
 {
     if (index < 0 || index >= BTNST_MAX_COLORS) return 3;
     m_colours[static_cast<std::size_t>(index)] = colour;
-    Repaint(repaint);
+    repaint(repaint);
     return 0;
 }
 
@@ -90,7 +90,7 @@ int CFlatButton::SetDefaultColors(bool repaint)
     const ui::Colour face = ui::GetSysColor(ui::SysColour::BtnFace);
     const ui::Colour text = ui::GetSysColor(ui::SysColour::BtnText);
     m_colours = {face, text, face, text, face, text};
-    Repaint(repaint);
+    repaint(repaint);
     return 0;
 }
 
@@ -105,7 +105,7 @@ int CFlatButton::SetLinkStyle(bool link, bool repaint)
         SetColor(BTNST_COLOR_FG_IN, kLinkColour, true);
         SetDrawBorder(false, true);
     }
-    Repaint(repaint);
+    repaint(repaint);
     return 0;
 }
 
@@ -139,10 +139,10 @@ void CFlatButton::DrawTransparent(bool repaint)
 {
     m_transparent = true;
     m_hasParentCopy = false;  // the next paint copies the parent again
-    Repaint(repaint);
+    repaint(repaint);
 }
 
-unsigned CFlatButton::OnSetStyle(unsigned style)
+unsigned CFlatButton::on_set_style(unsigned style)
 {
     const unsigned type = style & BS_TYPEMASK;
     if (type == BS_DEFPUSHBUTTON) m_isDefault = true;
@@ -151,10 +151,10 @@ unsigned CFlatButton::OnSetStyle(unsigned style)
     return m_style;
 }
 
-void CFlatButton::OnClicked()
+void CFlatButton::on_clicked()
 {
     if (!m_control || !m_control->IsWindowEnabled()) return;
-    if (m_dialog) m_dialog->SetFocusTo(m_control->GetDlgCtrlID());
+    if (m_dialog) m_dialog->set_focus_to(m_control->GetDlgCtrlID());
     m_control->Fire();
 }
 
@@ -169,22 +169,22 @@ void CFlatButton::OnMouseMove(bool leftButtonHeld, bool overThis)
     }
     if (m_hovering) return;
     m_hovering = true;
-    Repaint();
+    repaint();
 }
 
 void CFlatButton::CancelHover()
 {
     if (!m_flat || !m_hovering) return;
     m_hovering = false;
-    Repaint();
+    repaint();
 }
 
 void CFlatButton::OnEnable(bool enable)
 {
     if (m_control) m_control->EnableWindow(enable);
     if (enable) return;
-    if (m_dialog && m_control && m_dialog->FocusedId() == m_control->GetDlgCtrlID())
-        m_dialog->SetFocusTo(m_dialog->GetNextDlgTabItem(m_control->GetDlgCtrlID()));
+    if (m_dialog && m_control && m_dialog->focused_id() == m_control->GetDlgCtrlID())
+        m_dialog->set_focus_to(m_dialog->GetNextDlgTabItem(m_control->GetDlgCtrlID()));
     CancelHover();
 }
 
@@ -194,9 +194,9 @@ void CFlatButton::OnSysColorChange()
     SetDefaultColors(true);
 }
 
-ui::PaintList CFlatButton::Paint(const ui::Rect& item, bool selected)
+ui::PaintList CFlatButton::paint(const ui::Rect& item, bool selected)
 {
-    const bool focus = m_dialog && m_control && m_dialog->FocusedId() == m_control->GetDlgCtrlID();
+    const bool focus = m_dialog && m_control && m_dialog->focused_id() == m_control->GetDlgCtrlID();
     const bool disabled = m_control && !m_control->IsWindowEnabled();
     return DrawItem(item, selected, focus, disabled);
 }
@@ -210,7 +210,7 @@ ui::PaintList CFlatButton::DrawItem(const ui::Rect& item, bool selected, bool fo
     ui::Rect work = item;
     if (!m_flat && (m_focused || m_isDefault)) {
         out.push_back({PaintStep::Kind::Frame, work, ui::RGB(0, 0, 0)});
-        work.Deflate(1);
+        work.deflate(1);
     }
     if (m_transparent) {
         m_hasParentCopy = true;  // taken once, reused until dropped
@@ -247,7 +247,7 @@ ui::PaintList CFlatButton::DrawItem(const ui::Rect& item, bool selected, bool fo
     if (!caption.empty()) DrawCaption(out, caption, item, captionRect, m_pressed, m_disabled);
     if (!m_flat && m_focused) {
         ui::Rect f = work;
-        f.Deflate(kFocusInset);
+        f.deflate(kFocusInset);
         out.push_back({PaintStep::Kind::FocusFrame, f});
     }
     return out;
@@ -277,9 +277,9 @@ ui::Rect CFlatButton::PlaceImage(bool hasCaption, const ui::Rect& item, ui::Rect
         image.left = item.left + kImageMargin;
         caption.left += kImageMargin + layoutWidth;
     } else {
-        image.left = item.left + (item.Width() - layoutWidth) / 2;
+        image.left = item.left + (item.width() - layoutWidth) / 2;
     }
-    image.top = item.top + (item.Height() - height) / 2;
+    image.top = item.top + (item.height() - height) / 2;
     image.right = image.left + width;
     image.bottom = image.top + height;
     if (pressed) image.Offset(kPressedOffset, kPressedOffset);
@@ -304,15 +304,16 @@ void CFlatButton::DrawCaption(ui::PaintList& out, const std::string& text, const
     (void)item;
     if (pressed) caption.Offset(kPressedOffset, kPressedOffset);
     const ui::TextMetrics metrics;
-    const int textHeight = metrics.wrapped_height(text, caption.Width());
+    const int textHeight = metrics.wrapped_height(text, caption.width());
     ui::Rect at = caption;
-    at.Offset(0, (caption.Height() - textHeight) / 2);
+    at.Offset(0, (caption.height() - textHeight) / 2);
     const ui::LogFont* font = current_font();
     const bool underline = font && font->underline;
     if (disabled) {
         ui::Rect engraved = at;
         engraved.Offset(1, 1);
-        out.push_back({PaintStep::Kind::Text, engraved, ui::GetSysColor(ui::SysColour::BtnHilight), 0, text, underline});
+        out.push_back(
+            {PaintStep::Kind::Text, engraved, ui::GetSysColor(ui::SysColour::BtnHilight), 0, text, underline});
         out.push_back({PaintStep::Kind::Text, at, ui::GetSysColor(ui::SysColour::BtnShadow), 0, text, underline});
         return;
     }

@@ -28,7 +28,7 @@ public:
         BTNST_COLOR_FG_FOCUS = 5,
         BTNST_MAX_COLORS = 6
     };
-    static constexpr int kImageMargin = 3;   // image from the left edge when there is a caption
+    static constexpr int kImageMargin = 3;    // image from the left edge when there is a caption
     static constexpr int kPressedOffset = 1;  // right and down, image and caption of a pressed button
     static constexpr ui::Colour kLinkColour = ui::RGB(0, 0, 255);
 
@@ -39,11 +39,11 @@ public:
 
     // DDX_Control: takes over the push button `id` of the dialog, whose
     // style (BS_PUSHBUTTON or BS_DEFPUSHBUTTON) is given (PreSubclassWindow).
-    void Subclass(ui::CDialog& dialog, int id, unsigned style = BS_PUSHBUTTON);
-    ui::CControl* Control() const { return m_control; }
-    unsigned Style() const { return m_style; }
+    void subclass(ui::CDialog& dialog, int id, unsigned style = BS_PUSHBUTTON);
+    ui::CControl* control() const { return m_control; }
+    unsigned style() const { return m_style; }
 
-    // Bitmaps by resource number (LoadResourceBitmap); 0 as rest: none.
+    // Bitmaps by resource number (load_resource_bitmap); 0 as rest: none.
     int SetBitmaps(int activeId, ui::Colour activeTransparent, int restId = 0, ui::Colour restTransparent = 0);
     // The button keeps the bitmaps; a null active bitmap clears them.
     int SetBitmapHandles(std::shared_ptr<ui::Bitmap> active, ui::Colour activeTransparent,
@@ -57,19 +57,19 @@ public:
     void DrawTransparent(bool repaint = false);
 
     // Messages. BM_SETSTYLE: the style the control keeps (owner-drawn).
-    unsigned OnSetStyle(unsigned style);
+    unsigned on_set_style(unsigned style);
     // WM_GETDLGCODE: true when the button answers as the default push button.
-    bool IsDefaultPushButton() const { return m_isDefault; }
+    bool is_default_push_button() const { return m_isDefault; }
     // A click (BN_CLICKED reflected): the button takes the focus, the
     // dialog's handler runs (the control's event).
-    void OnClicked();
+    void on_clicked();
     // WM_LBUTTONDBLCLK counts as a second click.
-    void OnDoubleClick() { OnClicked(); }
+    void on_double_click() { on_clicked(); }
     // WM_MOUSEMOVE: overThis = the window under the cursor is this button.
     void OnMouseMove(bool leftButtonHeld, bool overThis);
     void OnMouseLeave() { CancelHover(); }
     void OnKillFocus() { CancelHover(); }
-    void OnActivateInactive() { CancelHover(); }
+    void on_deactivate() { CancelHover(); }
     void OnCancelMode() { CancelHover(); }
     // WM_ENABLE: a disabled button hands the focus on (next tab stop, or the
     // dialog itself) and stops hovering.
@@ -81,7 +81,7 @@ public:
     // Owner draw of the item rectangle with the control's state.
     ui::PaintList DrawItem(const ui::Rect& item, bool selected, bool focus, bool disabled);
     // The same with the state the control and its dialog hold.
-    ui::PaintList Paint(const ui::Rect& item, bool selected);
+    ui::PaintList paint(const ui::Rect& item, bool selected);
 
     // Where the image goes (caption rectangle's left edge moved right when
     // there is a caption).
@@ -126,11 +126,11 @@ private:
         ui::Colour transparent = 0;
     };
     void CancelHover();
-    void Repaint(bool repaint = true)
+    void repaint(bool repaint = true)
     {
         if (repaint) ++m_repaints;
     }
-    void FreeBitmaps() { m_bitmaps = {}; }
+    void free_bitmaps() { m_bitmaps = {}; }
 
     ui::CDialog* m_dialog = nullptr;
     ui::CControl* m_control = nullptr;

@@ -23,7 +23,7 @@ public:
         bool transparent;
         ui::Colour text;
     };
-    StaticLook OnCtlColorStatic() const { return {true, staticTextColour}; }
+    StaticLook on_ctl_color_static() const { return {true, staticTextColour}; }
 
     // Band 0: the whole client area; 1: a strip at the top; 2: a strip at the bottom.
     std::array<bool, 3> bandOn{false, false, false};

@@ -247,7 +247,9 @@ bool CRegistry::QueryValue(const char* name, unsigned long& type, unsigned long&
         m_nError = kFileNotFound;
         return false;
     }
-    type = value->type == sys::SettingType::String ? REG_SZ : value->type == sys::SettingType::Dword ? REG_DWORD : REG_BINARY;
+    type = value->type == sys::SettingType::String  ? REG_SZ
+           : value->type == sys::SettingType::Dword ? REG_DWORD
+                                                    : REG_BINARY;
     size = static_cast<unsigned long>(value_bytes(*value).size());
     m_nError = kSuccess;
     return true;

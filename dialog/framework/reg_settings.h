@@ -69,8 +69,8 @@ public:
     bool SetValue(const char* name, unsigned long type, const void* data, unsigned long size);
 
     unsigned long GetNumberOfValues() const { return m_nValues; }
-    unsigned long GetLongestValueData() const { return m_nLongestData; }
-    unsigned long GetLongestValueName() const { return m_nLongestName; }
+    unsigned long longest_value_data() const { return m_nLongestData; }
+    unsigned long longest_value_name() const { return m_nLongestName; }
 
     long GetErrorCode() const { return m_nError; }
     const std::string& GetKeyName() const { return m_sKey; }

@@ -17,7 +17,7 @@ std::map<int, std::shared_ptr<const ui::Bitmap>>& loaded()
 
 }  // namespace
 
-std::shared_ptr<const ui::Bitmap> LoadResourceBitmap(int id)
+std::shared_ptr<const ui::Bitmap> load_resource_bitmap(int id)
 {
     auto& pictures = loaded();
     if (const auto it = pictures.find(id); it != pictures.end()) return it->second;

@@ -9,6 +9,6 @@
 #include <vector>
 
 // The picture of a resource number, null when the library has none.
-std::shared_ptr<const ui::Bitmap> LoadResourceBitmap(int id);
+std::shared_ptr<const ui::Bitmap> load_resource_bitmap(int id);
 // Every resource number the library holds a picture for, ascending.
 std::vector<int> resource_bitmap_ids();

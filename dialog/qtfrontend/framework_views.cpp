@@ -28,14 +28,14 @@ FlatButtonView::FlatButtonView(CFlatButton& button, QWidget* parent) : QAbstract
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    if (ui::CControl* control = button.Control()) {
+    if (ui::CControl* control = button.control()) {
         setText(QString::fromStdString(control->GetWindowText()));
         setEnabled(control->IsWindowEnabled());
     }
     if (!button.tooltip().text.empty() && button.tooltip().active)
         setToolTip(QString::fromStdString(button.tooltip().text));
     connect(this, &QAbstractButton::clicked, this, [this] {
-        m_button.OnClicked();
+        m_button.on_clicked();
         update();
     });
 }
@@ -58,7 +58,7 @@ void FlatButtonView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const ui::Rect item{0, 0, width(), height()};
-    paint_steps(painter, m_button.Paint(item, isDown()), button_font(m_button));
+    paint_steps(painter, m_button.paint(item, isDown()), button_font(m_button));
 }
 
 void FlatButtonView::enterEvent(QEnterEvent* event)
@@ -112,15 +112,15 @@ GradientDialogView::GradientDialogView(CGradientDialog& dialog, QWidget* parent)
             label->setAutoFillBackground(false);
             label->setAttribute(Qt::WA_TranslucentBackground);
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, qt_colour(dialog.OnCtlColorStatic().text));
+            palette.setColor(QPalette::WindowText, qt_colour(dialog.on_ctl_color_static().text));
             label->setPalette(palette);
         }
     }
 }
 
-FlatButtonView& GradientDialogView::UseFlatButton(CFlatButton& button)
+FlatButtonView& GradientDialogView::use_flat_button(CFlatButton& button)
 {
-    QWidget* plain = Widget(button.Control()->GetDlgCtrlID());
+    QWidget* plain = Widget(button.control()->GetDlgCtrlID());
     auto* view = new FlatButtonView(button, this);
     if (plain && plain->parentWidget() && plain->parentWidget()->layout()) {
         QLayout* layout = plain->parentWidget()->layout();

@@ -39,7 +39,7 @@ class GradientDialogView : public DialogView {
 public:
     explicit GradientDialogView(CGradientDialog& dialog, QWidget* parent = nullptr);
     // Shows the flat button in the place of its control's push button.
-    FlatButtonView& UseFlatButton(CFlatButton& button);
+    FlatButtonView& use_flat_button(CFlatButton& button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

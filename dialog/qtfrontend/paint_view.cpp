@@ -32,7 +32,7 @@ QFont qt_font(const ui::LogFont& font)
 
 namespace {
 
-QRect qt_rect(const ui::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect qt_rect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 // The embossed grey of a disabled picture: the picture's shape in shadow,
 // with its highlight one pixel down and right.

@@ -84,7 +84,8 @@ std::optional<Bitmap> parse_xpm(const std::string& text, Colour transparentAs)
         const std::string& row = strings[static_cast<std::size_t>(1 + colours + y)];
         if (row.size() != static_cast<std::size_t>(width * perPixel)) return std::nullopt;
         for (int x = 0; x < width; ++x) {
-            const auto it = table.find(row.substr(static_cast<std::size_t>(x * perPixel), static_cast<std::size_t>(perPixel)));
+            const auto it =
+                table.find(row.substr(static_cast<std::size_t>(x * perPixel), static_cast<std::size_t>(perPixel)));
             if (it == table.end()) return std::nullopt;
             bitmap.pixels.push_back(it->second);
         }

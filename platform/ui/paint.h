@@ -27,8 +27,8 @@ Colour GetSysColor(SysColour which);
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
     void Offset(int dx, int dy)
     {
         left += dx;
@@ -36,7 +36,7 @@ struct Rect {
         top += dy;
         bottom += dy;
     }
-    void Deflate(int d)
+    void deflate(int d)
     {
         left += d;
         top += d;
@@ -70,15 +70,15 @@ std::optional<Bitmap> parse_xpm(const std::string& text, Colour transparentAs = 
 // One step of painting, in the order given.
 struct PaintStep {
     enum class Kind {
-        Fill,         // rect filled with colour
-        Gradient,     // rect running from colour at the left to colour2 at the right
-        Frame,        // one-pixel frame inside rect in colour
-        Line,         // from (rect.left, rect.top) to (rect.right, rect.bottom), end point excluded
-        Edge,         // raised (raised) or sunken frame: colour top-left, colour2 bottom-right
-        Picture,      // the bitmap at rect's corner; pixels of transparent colour left out; disabled: embossed grey
-        Text,         // text left-aligned, word-wrapped in rect, in colour (underlined when underline)
-        FocusFrame,   // the dotted focus frame
-        ParentCopy,   // the parent's pixels under the control
+        Fill,        // rect filled with colour
+        Gradient,    // rect running from colour at the left to colour2 at the right
+        Frame,       // one-pixel frame inside rect in colour
+        Line,        // from (rect.left, rect.top) to (rect.right, rect.bottom), end point excluded
+        Edge,        // raised (raised) or sunken frame: colour top-left, colour2 bottom-right
+        Picture,     // the bitmap at rect's corner; pixels of transparent colour left out; disabled: embossed grey
+        Text,        // text left-aligned, word-wrapped in rect, in colour (underlined when underline)
+        FocusFrame,  // the dotted focus frame
+        ParentCopy,  // the parent's pixels under the control
     };
     PaintStep(Kind k, const Rect& r, Colour c = 0, Colour c2 = 0, std::string t = {}, bool underlined = false)
         : kind(k), rect(r), colour(c), colour2(c2), text(std::move(t)), underline(underlined)

@@ -115,7 +115,9 @@ CControl* CDialog::GetDlgItem(int id)
 
 int CDialog::GetNextDlgTabItem(int id) const
 {
-    auto usable = [](const CControl& c) { return c.IsWindowEnabled() && c.IsWindowVisible() && c.Kind() != ControlKind::Static; };
+    auto usable = [](const CControl& c) {
+        return c.IsWindowEnabled() && c.IsWindowVisible() && c.Kind() != ControlKind::Static;
+    };
     auto it = m_controls.upper_bound(id);
     for (std::size_t n = 0; n < m_controls.size(); ++n, ++it) {
         if (it == m_controls.end()) it = m_controls.begin();

@@ -205,8 +205,8 @@ public:
     CControl* GetDlgItem(int id);
 
     // Keyboard focus: the id of the control that has it (0 the dialog itself).
-    void SetFocusTo(int id) { m_focus = GetDlgItem(id) ? id : 0; }
-    int FocusedId() const { return m_focus; }
+    void set_focus_to(int id) { m_focus = GetDlgItem(id) ? id : 0; }
+    int focused_id() const { return m_focus; }
     // The next enabled, visible control after id in tab order (the order of
     // the ids), wrapping round; 0 when there is none but id itself.
     int GetNextDlgTabItem(int id) const;

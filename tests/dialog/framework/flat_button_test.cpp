@@ -34,7 +34,7 @@ struct ButtonFixture : ::testing::Test {
         dialog.AddControl(10, ui::ControlKind::Edit);
         dialog.AddControl(kId, ui::ControlKind::Button);
         dialog.AddControl(11060, ui::ControlKind::Button);
-        button.Subclass(dialog, kId);
+        button.subclass(dialog, kId);
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(ButtonFixture, FlatButtonShowsItsBorderOnlyWhileHoveredOrPressed)
     EXPECT_EQ(steps_of(pressed, Kind::Picture)[0]->rect, (ui::Rect{13, 5, 29, 21}));
 
     // Leaving, losing the focus, deactivating or cancel mode end hovering.
-    for (auto leave : {&CFlatButton::OnMouseLeave, &CFlatButton::OnKillFocus, &CFlatButton::OnActivateInactive,
+    for (auto leave : {&CFlatButton::OnMouseLeave, &CFlatButton::OnKillFocus, &CFlatButton::on_deactivate,
                        &CFlatButton::OnCancelMode}) {
         button.OnMouseMove(false, true);
         (button.*leave)();
@@ -82,7 +82,7 @@ TEST_F(ButtonFixture, HoveringDoesNotStartWhileTheMouseIsDraggedIn)
     EXPECT_TRUE(button.hovering());
     // The classic look never hovers.
     CFlatButton classic;
-    classic.Subclass(dialog, 11060);
+    classic.subclass(dialog, 11060);
     classic.SetFlat(false);
     classic.OnMouseMove(false, true);
     EXPECT_FALSE(classic.hovering());
@@ -97,9 +97,9 @@ TEST_F(ButtonFixture, ClassicButtonPlacesImageAndCaption)
 {
     dialog.GetDlgItem(kId)->SetWindowText("drucken");
     CFlatButton classic;
-    classic.Subclass(dialog, kId, BS_DEFPUSHBUTTON);
-    EXPECT_TRUE(classic.IsDefaultPushButton());
-    EXPECT_EQ(classic.Style() & BS_TYPEMASK, BS_OWNERDRAW);
+    classic.subclass(dialog, kId, BS_DEFPUSHBUTTON);
+    EXPECT_TRUE(classic.is_default_push_button());
+    EXPECT_EQ(classic.style() & BS_TYPEMASK, BS_OWNERDRAW);
     classic.SetFlat(false);
     ASSERT_EQ(classic.SetBitmapHandles(solid(16, 16, 0), ui::RGB(0, 255, 0)), 0);
     const ui::Rect item{0, 0, 100, 24};
@@ -125,10 +125,10 @@ TEST_F(ButtonFixture, ClassicButtonPlacesImageAndCaption)
     EXPECT_EQ(steps_of(down, Kind::FocusFrame)[0]->rect, (ui::Rect{4, 4, 96, 20}));
 
     // BM_SETSTYLE keeps the button owner-drawn and follows the default flag.
-    EXPECT_EQ(classic.OnSetStyle(0x04) & BS_TYPEMASK, BS_OWNERDRAW);
-    EXPECT_TRUE(classic.IsDefaultPushButton());  // another type leaves the flag
-    EXPECT_EQ(classic.OnSetStyle(BS_PUSHBUTTON) & BS_TYPEMASK, BS_OWNERDRAW);
-    EXPECT_FALSE(classic.IsDefaultPushButton());
+    EXPECT_EQ(classic.on_set_style(0x04) & BS_TYPEMASK, BS_OWNERDRAW);
+    EXPECT_TRUE(classic.is_default_push_button());  // another type leaves the flag
+    EXPECT_EQ(classic.on_set_style(BS_PUSHBUTTON) & BS_TYPEMASK, BS_OWNERDRAW);
+    EXPECT_FALSE(classic.is_default_push_button());
 }
 
 TEST_F(ButtonFixture, TwoBitmapsAlternateAndDisabledIsEmbossed)
@@ -190,23 +190,23 @@ TEST_F(ButtonFixture, ClicksFocusAndDisabling)
 {
     int clicks = 0;
     dialog.GetDlgItem(kId)->onEvent = [&] { ++clicks; };
-    button.OnDoubleClick();  // a double click counts as the second click
-    button.OnClicked();
+    button.on_double_click();  // a double click counts as the second click
+    button.on_clicked();
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(dialog.FocusedId(), kId);
+    EXPECT_EQ(dialog.focused_id(), kId);
     // Disabling the focused button moves the focus to the next tab stop.
     button.OnEnable(false);
-    EXPECT_EQ(dialog.FocusedId(), 11060);
-    button.OnClicked();
+    EXPECT_EQ(dialog.focused_id(), 11060);
+    button.on_clicked();
     EXPECT_EQ(clicks, 2);
     // With no other tab stop, the dialog itself.
     ui::CDialog lone;
     lone.AddControl(5, ui::ControlKind::Button);
     CFlatButton only;
-    only.Subclass(lone, 5);
-    only.OnClicked();
+    only.subclass(lone, 5);
+    only.on_clicked();
     only.OnEnable(false);
-    EXPECT_EQ(lone.FocusedId(), 0);
+    EXPECT_EQ(lone.focused_id(), 0);
 }
 
 TEST_F(ButtonFixture, ColoursTooltipAndTransparentBackground)
@@ -246,8 +246,8 @@ TEST(GradientDialog, BandsAndStaticTexts)
     EXPECT_FALSE(dialog.OnEraseBkgnd(client, out));
     EXPECT_TRUE(out.empty());
     dialog.staticTextColour = ui::RGB(255, 255, 255);
-    EXPECT_TRUE(dialog.OnCtlColorStatic().transparent);
-    EXPECT_EQ(dialog.OnCtlColorStatic().text, ui::RGB(255, 255, 255));
+    EXPECT_TRUE(dialog.on_ctl_color_static().transparent);
+    EXPECT_EQ(dialog.on_ctl_color_static().text, ui::RGB(255, 255, 255));
 
     dialog.bandOn = {true, true, true};
     dialog.startColour = {ui::RGB(0, 0, 128), ui::RGB(10, 10, 10), ui::RGB(20, 20, 20)};
@@ -294,23 +294,23 @@ TEST(FontCache, SameValuesGiveTheSameFontAndBoldIsCached)
 // the buttons' transparent colour marks the background of the button pictures.
 TEST(ResourceBitmaps, EveryPictureTheDialogsNameIsThere)
 {
-    const std::vector<int> wanted = {101, 104, 105, 106, 107, 163, 165, 169, 174, 180, 181,
-                                     519, 520, 521, 530, 543, 544, 545, 546, 547};
+    const std::vector<int> wanted = {101, 104, 105, 106, 107, 163, 165, 169, 174, 180,
+                                     181, 519, 520, 521, 530, 543, 544, 545, 546, 547};
     const std::vector<int> ids = resource_bitmap_ids();
     for (int id : wanted) {
         EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), id)) << id;
-        const auto picture = LoadResourceBitmap(id);
+        const auto picture = load_resource_bitmap(id);
         ASSERT_NE(picture, nullptr) << id;
-        EXPECT_EQ(LoadResourceBitmap(id), picture);  // read once
+        EXPECT_EQ(load_resource_bitmap(id), picture);  // read once
     }
     for (int id : {543, 544, 545, 546, 547}) {
-        EXPECT_EQ(LoadResourceBitmap(id)->width, 64) << id;
-        EXPECT_EQ(LoadResourceBitmap(id)->height, 40) << id;
+        EXPECT_EQ(load_resource_bitmap(id)->width, 64) << id;
+        EXPECT_EQ(load_resource_bitmap(id)->height, 40) << id;
     }
-    const auto edit = LoadResourceBitmap(180);
+    const auto edit = load_resource_bitmap(180);
     EXPECT_EQ(edit->width, 16);
     EXPECT_EQ(edit->At(0, 0), ui::RGB(0, 255, 0));
-    EXPECT_EQ(LoadResourceBitmap(12345), nullptr);
+    EXPECT_EQ(load_resource_bitmap(12345), nullptr);
 
     CFlatButton button;
     EXPECT_EQ(button.SetBitmaps(181, ui::RGB(0, 255, 0)), 0);

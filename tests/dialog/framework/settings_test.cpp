@@ -153,8 +153,8 @@ TEST_F(Settings, StringArraysBinaryValuesAndQueryInfo)
 
     ASSERT_TRUE(r.QueryInfo());
     EXPECT_EQ(r.GetNumberOfValues(), 3u);
-    EXPECT_EQ(r.GetLongestValueData(), 12u);  // "DIN\0EC\0SIA\0\0"
-    EXPECT_EQ(r.GetLongestValueName(), 6u);
+    EXPECT_EQ(r.longest_value_data(), 12u);  // "DIN\0EC\0SIA\0\0"
+    EXPECT_EQ(r.longest_value_name(), 6u);
     ASSERT_TRUE(r.GetStringArrayValue("normen", list));
     EXPECT_EQ(list, (std::vector<std::string>{"DIN", "EC", "SIA"}));
     std::vector<std::uint8_t> bytes;

@@ -35,18 +35,18 @@ public:
         AddControl(kText, ui::ControlKind::Static).SetWindowText("Die Eingabe wurde geprüft.");
         const int pictures[] = {546, 547, 544, 543, 545};
         for (int i = 0; i < 5; ++i) {
-            AddControl(kFirstPicture + i, ui::ControlKind::Static).SetBitmap(LoadResourceBitmap(pictures[i]));
+            AddControl(kFirstPicture + i, ui::ControlKind::Static).SetBitmap(load_resource_bitmap(pictures[i]));
         }
         AddControl(kEdit, ui::ControlKind::Button).SetWindowText("bearbeiten");
         AddControl(kPrint, ui::ControlKind::Button).SetWindowText("drucken");
         AddControl(kLink, ui::ControlKind::Button).SetWindowText("Position wählen");
-        edit.Subclass(*this, kEdit);
+        edit.subclass(*this, kEdit);
         edit.SetBitmaps(180, ui::RGB(0, 255, 0));
         edit.SetFlat(false);
-        print.Subclass(*this, kPrint, BS_DEFPUSHBUTTON);
+        print.subclass(*this, kPrint, BS_DEFPUSHBUTTON);
         print.SetBitmaps(181, ui::RGB(0, 255, 0));
         print.SetFlat(false);
-        link.Subclass(*this, kLink);
+        link.subclass(*this, kLink);
         link.SetLinkStyle(true);
         link.DrawTransparent();
         link.SetTooltipText("Lasten aus einer anderen Position übernehmen");
@@ -64,9 +64,9 @@ TEST_F(FrameworkViews, GradientDialogWithPicturesAndFlatButtons)
 {
     SampleDialog dialog;
     GradientDialogView view(dialog);
-    FlatButtonView& edit = view.UseFlatButton(dialog.edit);
-    FlatButtonView& print = view.UseFlatButton(dialog.print);
-    FlatButtonView& link = view.UseFlatButton(dialog.link);
+    FlatButtonView& edit = view.use_flat_button(dialog.edit);
+    FlatButtonView& print = view.use_flat_button(dialog.print);
+    FlatButtonView& link = view.use_flat_button(dialog.link);
     view.resize(520, 620);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -120,7 +120,7 @@ TEST_F(FrameworkViews, GradientDialogWithPicturesAndFlatButtons)
     QTest::mouseDClick(&print, Qt::LeftButton);
     QTest::mouseRelease(&print, Qt::LeftButton);
     EXPECT_EQ(clicks, 3);
-    EXPECT_EQ(dialog.FocusedId(), SampleDialog::kPrint);
+    EXPECT_EQ(dialog.focused_id(), SampleDialog::kPrint);
 
     // F1 asks the dialog for its help.
     QTest::keyClick(&view, Qt::Key_F1);
@@ -135,7 +135,7 @@ TEST_F(FrameworkViews, PictureSheet)
     auto* layout = new QGridLayout(&sheet);
     int i = 0;
     for (int id : resource_bitmap_ids()) {
-        const QImage image = qt_image(*LoadResourceBitmap(id));
+        const QImage image = qt_image(*load_resource_bitmap(id));
         auto* label = new QLabel(&sheet);
         label->setPixmap(QPixmap::fromImage(image.scaled(image.size() * 4)));
         auto* caption = new QLabel(QString::number(id), &sheet);

@@ -171,8 +171,9 @@ namespace {
 
 TEST(Pictures, XpmIsReadAndDamagedTextRefused)
 {
-    const std::string good = "static const char* const p[] = {\"3 2 3 1\", \"a c #FF0000\", \"b c None\", "
-                             "\". c #0000FF\", \"ab.\", \"..a\"};";
+    const std::string good =
+        "static const char* const p[] = {\"3 2 3 1\", \"a c #FF0000\", \"b c None\", "
+        "\". c #0000FF\", \"ab.\", \"..a\"};";
     const auto picture = ui::parse_xpm(good);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 3);
@@ -196,8 +197,8 @@ TEST(Dialogs, TabOrderSkipsDisabledHiddenAndStaticControls)
     dialog.AddControl(5, ui::ControlKind::CheckBox);
     EXPECT_EQ(dialog.GetNextDlgTabItem(1), 5);
     EXPECT_EQ(dialog.GetNextDlgTabItem(5), 1);  // wraps round
-    dialog.SetFocusTo(99);
-    EXPECT_EQ(dialog.FocusedId(), 0);
+    dialog.set_focus_to(99);
+    EXPECT_EQ(dialog.focused_id(), 0);
     ui::CDialog lone;
     lone.AddControl(7, ui::ControlKind::Button);
     EXPECT_EQ(lone.GetNextDlgTabItem(7), 0);
