@@ -49,7 +49,7 @@ int CFlatButton::SetBitmapHandles(std::shared_ptr<ui::Bitmap> active, ui::Colour
 {
     free_bitmaps();
     if (!active) {
-        repaint();
+        request_repaint();
         return 0;
     }
     // A picture without a size cannot be drawn (the size could not be had).
@@ -59,21 +59,21 @@ int CFlatButton::SetBitmapHandles(std::shared_ptr<ui::Bitmap> active, ui::Colour
     }
     m_bitmaps[0] = {std::move(active), activeTransparent};
     if (rest) m_bitmaps[1] = {std::move(rest), restTransparent};
-    repaint();
+    request_repaint();
     return 0;
 }
 
 int CFlatButton::SetFlat(bool flat, bool repaint)
 {
     m_flat = flat;
-    repaint(repaint);
+    request_repaint(repaint);
     return 0;
 }
 
 int CFlatButton::SetDrawBorder(bool draw, bool repaint)
 {
     m_drawBorder = draw;
-    repaint(repaint);
+    request_repaint(repaint);
     return 0;
 }
 
@@ -81,7 +81,7 @@ int CFlatButton::SetColor(int index, ui::Colour colour, bool repaint)
 {
     if (index < 0 || index >= BTNST_MAX_COLORS) return 3;
     m_colours[static_cast<std::size_t>(index)] = colour;
-    repaint(repaint);
+    request_repaint(repaint);
     return 0;
 }
 
@@ -90,7 +90,7 @@ int CFlatButton::SetDefaultColors(bool repaint)
     const ui::Colour face = ui::GetSysColor(ui::SysColour::BtnFace);
     const ui::Colour text = ui::GetSysColor(ui::SysColour::BtnText);
     m_colours = {face, text, face, text, face, text};
-    repaint(repaint);
+    request_repaint(repaint);
     return 0;
 }
 
@@ -105,7 +105,7 @@ int CFlatButton::SetLinkStyle(bool link, bool repaint)
         SetColor(BTNST_COLOR_FG_IN, kLinkColour, true);
         SetDrawBorder(false, true);
     }
-    repaint(repaint);
+    request_repaint(repaint);
     return 0;
 }
 
@@ -139,7 +139,7 @@ void CFlatButton::DrawTransparent(bool repaint)
 {
     m_transparent = true;
     m_hasParentCopy = false;  // the next paint copies the parent again
-    repaint(repaint);
+    request_repaint(repaint);
 }
 
 unsigned CFlatButton::on_set_style(unsigned style)
@@ -169,14 +169,14 @@ void CFlatButton::OnMouseMove(bool leftButtonHeld, bool overThis)
     }
     if (m_hovering) return;
     m_hovering = true;
-    repaint();
+    request_repaint();
 }
 
 void CFlatButton::CancelHover()
 {
     if (!m_flat || !m_hovering) return;
     m_hovering = false;
-    repaint();
+    request_repaint();
 }
 
 void CFlatButton::OnEnable(bool enable)

@@ -126,7 +126,7 @@ private:
         ui::Colour transparent = 0;
     };
     void CancelHover();
-    void repaint(bool repaint = true)
+    void request_repaint(bool repaint = true)
     {
         if (repaint) ++m_repaints;
     }
