@@ -398,6 +398,7 @@ void ZELMMBEM()
     WriteTableHead();
     list_design_head();
 
+    std::string roundedSupports;  // letters of the supports whose axis moment a row shows rounded
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         SpanExtremes ext;
         bool spanRowWritten = false;
@@ -504,6 +505,10 @@ void ZELMMBEM()
             WritePointRecord(span, j, rec);
 
             if (S.PROTBIEGE != 0 && rec.xkenn[1] == '1') {
+                const int32_t roundedAt = rounding_support(span, p);
+                if (roundedAt > 0 && dMin.made && dMin.moment < 0.0f &&
+                    roundedSupports.find(AUFLNAME(roundedAt)) == std::string::npos)
+                    roundedSupports += std::string(roundedSupports.empty() ? "" : ", ") + AUFLNAME(roundedAt);
                 const std::string firstSpan = spanRowWritten ? std::string("  ") : spanText;
                 if (kase == 1) {
                     WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop);
@@ -528,6 +533,9 @@ void ZELMMBEM()
         }
     }
     RTF_ENDTABLE();
+    if (!roundedSupports.empty())
+        ReportNote("Stützmoment an der Auflagerachse über die Auflagerbreite ausgerundet (M + F·b/8): Auflager " +
+                   roundedSupports);
     BEREINIGEASLAGERMITTE();
 
     if (S.PROTERFAS > 0) {

@@ -41,6 +41,15 @@ std::string ratio_text(float length, float f)
     return Padded(std::to_string(static_cast<long long>(length / std::fabs(f))), kWidth);
 }
 
+// Where the state-II deflection of span s is taken: at the span's unit load
+// (its middle, the free end of a cantilever), m from the span's start.
+float unit_load_position(int32_t s)
+{
+    const int32_t record = LASTDATEN.NLAST + s;
+    if (record >= 1 && record <= MAX_LOAD_RECORDS && LASTDATEN.LFELD[record] == s) return LASTDATEN.LA[record];
+    return 0.5f * span_length(s);
+}
+
 }  // namespace
 
 Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t j, float m, float& epsSh, float phi)
@@ -150,6 +159,14 @@ void ZELMDUBI()
     }
     if (S.ZUSTII == 0 && S.PROTVERFORMUNG == 0 && S.ZUSTI == 0) return;
     const bool report = S.PROTVERFORMUNG == 1;
+    if (report && S.ZUSTI <= 0 && S.ZUSTII <= 0) {
+        // Switched on without a state to compute: one line says so, no table of dashes.
+        largest_deflections.zustandI = largest_deflections.zustandII = 0.0f;
+        LIESFORMAT(373, 20);
+        SectionWriteLine(1);
+        ReportNote("Weder Zustand I noch Zustand II gewählt: keine Durchbiegungen berechnet");
+        return;
+    }
     if (report) {
         LIESFORMAT(373, 20);
         SectionWriteLine(1);
@@ -182,10 +199,13 @@ void ZELMDUBI()
         }
         const bool stateI = S.ZUSTI > 0, stateII = S.ZUSTII > 0;
         if (report) {
+            // The state-II deflection is taken at the span's unit load, which
+            // its own column shows beside the point of the state-I maximum.
+            const std::string placeII = stateII ? ReportNumber(unit_load_position(s), 7, 3) : Padded("   -", 7);
             SectionWriteLine(
-                7, {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8), deflection_text(fII, stateII, 8),
-                    ratio_text(length, fII), deflection_text(fIIg, stateII, 8), deflection_text(fDelta, stateII, 9),
-                    ratio_text(length, fDelta)});
+                7, {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8), placeII,
+                    deflection_text(fII, stateII, 8), ratio_text(length, fII), deflection_text(fIIg, stateII, 8),
+                    deflection_text(fDelta, stateII, 9), ratio_text(length, fDelta)});
         }
         largest_deflections.zustandI = std::max(std::fabs(largest_deflections.zustandI), 1000.0f * std::fabs(fI));
         largest_deflections.zustandII = std::max(std::fabs(largest_deflections.zustandII), 1000.0f * std::fabs(fII));

@@ -15,6 +15,7 @@ struct LabelRecord {
 };
 
 constexpr int kMaxLabels = 200;
+constexpr double kSidedLabelFloor = 0.05;  // of the largest magnitude in the picture
 
 std::string ExtremeText(double v)
 {
@@ -77,9 +78,19 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
     if (fill == 0) plot.PopBrush();
 
     std::vector<int> kinds;
-    if (labelMode == 1 || labelMode == 3) kinds.push_back(1);
+    if (labelMode == 1 || labelMode == 3 || labelMode == kLabelPositivePeaks || labelMode == kLabelNegativePeaks)
+        kinds.push_back(1);
     if (labelMode == 2 || labelMode == 3) kinds.push_back(2);
     if (labelMode == 4) kinds.push_back(4);
+    // A peak on the other side of the axis belongs to the other line of the
+    // envelope; one below a twentieth of the picture's largest value is no
+    // extreme worth a label (a span lifting by a hundredth of a millimetre).
+    const double sidedFloor = kSidedLabelFloor * std::max(std::fabs(upper), std::fabs(lower));
+    auto wrongSide = [labelMode, sidedFloor](double z) {
+        const bool sided = labelMode == kLabelPositivePeaks || labelMode == kLabelNegativePeaks;
+        return sided && ((labelMode == kLabelPositivePeaks && !(z > 0)) ||
+                         (labelMode == kLabelNegativePeaks && !(z < 0)) || std::fabs(z) < sidedFloor);
+    };
     std::vector<LabelRecord> records;
     for (int kind : kinds) {
         int lastIndex = -1;
@@ -87,6 +98,7 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
         std::size_t firstOfKind = records.size();
         for (int i = find_label_peak(line, -1, kind, 1); i >= 0; i = find_label_peak(line, i, kind, 1)) {
             const double z = line.GetZ(i);
+            if (wrongSide(z)) continue;
             const double scaled = static_cast<int>(z * ordinate);
             if (kind != 4 && i > 0) {
                 const int from = records.size() > firstOfKind ? records.back().index + 1 : 0;

@@ -121,3 +121,10 @@ struct C1PlotLevelList {
 // signed values within windows and serves the tables; the labels of the
 // pictures keep this search.
 int find_label_peak(const ZustandsLinie& line, int start, int kind, int direction);
+
+// Label modes of a line (the first two drawing options of a curve picture):
+// 0 none, 1 its maxima, 2 its minima, 3 both, 4 its jumps (as the kinds
+// above), and the maxima of one sign only: the peaks of the positive values
+// (the upper line of an envelope) or of the negative values (the lower line).
+constexpr int kLabelPositivePeaks = 5;
+constexpr int kLabelNegativePeaks = 6;

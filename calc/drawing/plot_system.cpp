@@ -170,6 +170,8 @@ SupportSymbol C1PlotDaten::AuflagerSymbol(int i, int x, int y, int width, int he
         } else if (V >= 1) {
             code = Hk >= 1 ? 1 : Hk == 0 ? 2 : 0;
             if (R == 1) code = first ? 3 : last ? 4 : code;
+            // A spring support shows its spring (51 to 54 as 1 to 4).
+            if (V == 2 && code != 0) code += 50;
             sym.beddingLine = code == 0;
         } else {
             sym.beddingLine = true;

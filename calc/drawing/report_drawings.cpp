@@ -14,6 +14,7 @@
 #include "model.h"
 #include "plot_bindings.h"
 #include "plot_interface.h"
+#include "plot_support.h"
 #include "report.h"
 #include "report_sections.h"
 #include "report_templates.h"
@@ -344,9 +345,19 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
             },
             largest);
         break;
-    case 5:
+    case 5: {
+        // Options of its own, whichever drawing came before: the upper line
+        // labelled at its downward peaks, the lower at its upward ones (the
+        // two extremes of the envelope), the area of the upper line filled;
+        // the labels are magnitudes ("bAbsolut").
+        const int32_t options[5] = {kLabelPositivePeaks, kLabelNegativePeaks, 1, 0, 0};
+        std::copy(options, options + 5, g_options);
         PointLines(
             [](int32_t s, int32_t k, float& a, float& b) {
+                // The point added at the largest span moment has no deflection
+                // of its own (it was added after the deflections were taken):
+                // drawn as 0 it would cut a gap into the line.
+                if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][k][XKENN_SPAN_MAXIMUM]) >= '1') return false;
                 const float w1 = XWERTE.WMAX[s][k] * 1000.0f, w2 = XWERTE.WMIN[s][k] * 1000.0f;
                 a = std::max(w1, w2);
                 b = std::min(w1, w2);
@@ -354,6 +365,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
             },
             largest);
         break;
+    }
     case 6:
         IPT_INITZ();
         g_options[4] = 0;

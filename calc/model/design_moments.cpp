@@ -122,6 +122,16 @@ float MB_AUSGERUNDET(float M, int32_t k)
     return rounded(M, k, F);
 }
 
+int32_t rounding_support(int32_t s, int32_t i)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    if (norm_without_rounding() || s < 1 || s > S.NSPAN || i < 1 || i > MAX_POINTS) return 0;
+    if (EXTREMWERTE.XKENN[s][i][XKENN_SUPPORT_MARK] != '2') return 0;
+    const int32_t k = XWERTE.XPKT[s][i] >= 0.5f * span_length_of(s) ? s + 1 : s;
+    const int32_t type = S.AUFART[k];
+    return (type == 1 || type == 2) && support_width_m(k) > 0.0f ? k : 0;
+}
+
 float MB_AUSGERUNDET1(int32_t s, int32_t i, float M, int32_t c, const char text[ARRANGEMENT_LEN])
 {
     const Steuerdaten& S = STEUERDATEN;

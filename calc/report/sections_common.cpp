@@ -64,15 +64,37 @@ void DropSignOfPrintedZero(int line)
 
 }  // namespace
 
-void SectionBlankFields(int line, int firstField)
+void keep_table_cells(int line, int cells)
 {
-    if (line < 1 || line > kBlockLines) return;
+    if (line < 1 || line > kBlockLines || cells < 1) return;
     const LineInfo& info = ZEILENINFO[line - 1];
-    for (int f = std::max(firstField, 0); f < info.nfields && f < kMaxFields; ++f) {
+    if (info.vertical < 11 || info.vertical > 14) return;  // only table lines have cells
+    // The text part ends before the line's own "#Z", the last one of the line.
+    int tail = 0;
+    for (int c = kZeileLen - 1; c >= 1 && tail == 0; --c)
+        if (ZEILE[c - 1] == '#' && ZEILE[c] == 'Z') tail = c;
+    if (tail == 0) return;
+    // A bar inside a value or after "{" separates no cells (as the line writer counts them).
+    bool inField[kZeileLen] = {};
+    for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
         const PlaceholderField& field = info.fields[f];
-        if (field.first < 1 || field.last > kZeileLen || field.last < field.first) continue;
-        std::memset(ZEILE + field.first - 1, ' ', static_cast<std::size_t>(field.last - field.first + 1));
+        for (int c = std::max<int>(field.first, 1); c <= field.last && c <= kZeileLen; ++c) inField[c - 1] = true;
     }
+    int bars = 0;
+    for (int c = 1; c < tail; ++c) {
+        if (ZEILE[c - 1] != '|' || inField[c - 1] || (c > 1 && ZEILE[c - 2] == '{')) continue;
+        if (++bars == cells) {
+            std::memset(ZEILE + c - 1, ' ', static_cast<std::size_t>(tail - c));
+            return;
+        }
+    }
+}
+
+void write_table_cells(int line, int cells, std::initializer_list<ftn::FormatArg> values)
+{
+    SectionFillLine(line, values);
+    keep_table_cells(line, cells);
+    WRILIN74(1);
 }
 
 // The shortest text of a number in `width` columns: fixed with up to
@@ -331,12 +353,14 @@ std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t co
     return std::string(1, AUFLNAME(s));
 }
 
+int support_block_cells(int32_t columns, int32_t b) { return 1 + std::clamp<int32_t>(columns - b + 1, 0, 7); }
+
 void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
-                           const std::function<void(int32_t b)>& rows)
+                           const std::function<void(int32_t b, int cells)>& rows)
 {
+    // A further block only for supports left over: seven columns hold seven supports.
     for (int32_t b = 1; b <= 15; b += 7) {
-        if (b == 8 && nc <= 6) break;
-        if (b == 15 && nc <= 13) break;
+        if (b > 1 && b > nc) break;
         if (b > 1) RTF_NEWPARAGRAPH(1);
         SectionBlankCall();
         if (b == 1) {
@@ -345,8 +369,10 @@ void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
         }
         std::string letters[7];
         for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
-        SectionWriteLine(3, {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
-        rows(b);
+        const int cells = support_block_cells(nc, b);
+        write_table_cells(3, cells,
+                          {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
+        rows(b, cells);
         RTF_ENDTABLE();
     }
 }

@@ -26,9 +26,12 @@ void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values = {
 std::string ReportNumber(double value, int width, int decimals);
 // The same into ZEILE only, without writing it.
 void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values = {});
-// Blanks the placeholders of line `line` in ZEILE from the 0-based field
-// firstField on (the columns of supports a beam does not have).
-void SectionBlankFields(int line, int firstField);
+// Leaves the cells of table line `line` in ZEILE past the first `cells` out
+// of the line (the columns of supports a beam does not have): the table row,
+// and with its header row the whole table, ends after the last cell kept.
+void keep_table_cells(int line, int cells);
+// SectionFillLine, keep_table_cells and WRILIN74 in one.
+void write_table_cells(int line, int cells, std::initializer_list<ftn::FormatArg> values = {});
 // Whether action e holds a support settlement (which acts only where unfavourable),
 // and whether any action does.
 bool ActionHoldsSettlement(int32_t e);
@@ -69,12 +72,16 @@ int32_t SupportReactionColumns();
 // Text of a support letter for list position `position`: blank beyond the
 // last real support.
 std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t columns);
+// Cells of a table of seven support columns from column b on when the beam
+// has `columns` of them: the label cell and the supports that exist.
+int support_block_cells(int32_t columns, int32_t b);
 // The support reaction tables of the loaded block, seven support columns
 // each (list positions 1-7, 8-14, 15-21, as many as the nc columns need):
 // the title `titleLine` and line 2 above the first, the support letters
-// (line 3) above each, then rows(b) for the table from list position b.
+// (line 3) above each, then rows(b, cells) for the table from list position
+// b, whose lines keep `cells` cells.
 void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
-                           const std::function<void(int32_t b)>& rows);
+                           const std::function<void(int32_t b, int cells)>& rows);
 // x of support point k along the beam.
 float SupportX(int32_t support);
 

@@ -14,24 +14,23 @@ namespace {
 // Header lines of the column blocks: supports A-G, H-N, O-U.
 constexpr int kMomentHeaders[3] = {3, 8, 9};
 
-// Number of support columns the moment table fills; the further columns of a
-// block of seven stay blank.
+// Number of support columns of the moment table; a table of seven columns
+// ends after the last of them.
 int32_t MomentTableColumns()
 {
     if (SpanCount() == 1 && IsCantilever(1)) return 1;
     return SupportMomentColumns() + 1;
 }
 
-// Writes one row; the cells of supports the beam does not have stay blank.
-void MomentRow(int line, int32_t b, std::initializer_list<ftn::FormatArg> values)
+// Columns of the fixed-end table from support `first` on: the supports up
+// to the last real one.
+int32_t fixed_end_columns(int32_t first)
 {
-    SectionFillLine(line, values);
-    const int32_t shown = std::clamp<int32_t>(MomentTableColumns() - b + 1, 0, 7);
-    SectionBlankFields(line, 1 + shown);
-    WRILIN74(1);
+    const int32_t last = SupportType(SpanCount() + 1) != 0 ? SpanCount() + 1 : SpanCount();
+    return std::max<int32_t>(last - first + 1, 0);
 }
 
-void MomentRows(const int32_t list[31], int32_t b, bool twoRows)
+void MomentRows(const int32_t list[31], int32_t b, bool twoRows, int cells)
 {
     const Lastdaten& L = LASTDATEN;
     for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
@@ -44,15 +43,15 @@ void MomentRows(const int32_t list[31], int32_t b, bool twoRows)
             right[m] = L.EINW_MBR[i][s];
         }
         if (!twoRows) {
-            MomentRow(5, b, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+            write_table_cells(5, cells, {label, right[0], left[1], left[2], left[3], left[4], left[5], left[6]});
         } else {
-            MomentRow(6, b, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
-            MomentRow(7, b, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
+            write_table_cells(6, cells, {label, left[0], left[1], left[2], left[3], left[4], left[5], left[6]});
+            write_table_cells(7, cells, {label, right[0], right[1], right[2], right[3], right[4], right[5], right[6]});
         }
     }
 }
 
-void FixedEndRows(int32_t b, bool byColumns)
+void FixedEndRows(int32_t b, bool byColumns, int cells)
 {
     const Steuerdaten& S = STEUERDATEN;
     const Lastdaten& L = LASTDATEN;
@@ -73,9 +72,9 @@ void FixedEndRows(int32_t b, bool byColumns)
                 above[m] = moment;
             }
         }
-        SectionWriteLine(5, {label, above[0], above[1], above[2], above[3], above[4], above[5], above[6]});
+        write_table_cells(5, cells, {label, above[0], above[1], above[2], above[3], above[4], above[5], above[6]});
         if (byColumns)
-            SectionWriteLine(6, {label, below[0], below[1], below[2], below[3], below[4], below[5], below[6]});
+            write_table_cells(6, cells, {label, below[0], below[1], below[2], below[3], below[4], below[5], below[6]});
     }
 }
 
@@ -111,8 +110,9 @@ void MBAUSG()
             SectionWriteLine(1);
             SectionWriteLine(2);
         }
-        SectionWriteLine(kMomentHeaders[block]);
-        MomentRows(list, b, stiffness);
+        const int cells = support_block_cells(MomentTableColumns(), b);
+        write_table_cells(kMomentHeaders[block], cells);
+        MomentRows(list, b, stiffness, cells);
         RTF_ENDTABLE();
     }
     if (BeamHasSettlement())
@@ -133,8 +133,9 @@ void MBAUSG()
         } else {
             RTF_NEWPARAGRAPH(1);
         }
-        SectionWriteLine(kMomentHeaders[block]);
-        FixedEndRows(b, byColumns);
+        const int cells = support_block_cells(fixed_end_columns(first), 1 + 7 * block);
+        write_table_cells(kMomentHeaders[block], cells);
+        FixedEndRows(b, byColumns, cells);
         RTF_ENDTABLE();
     }
 }

@@ -84,7 +84,7 @@ std::string PressureText(int32_t s)
     return ReportNumber(10.0f * a / (b * t), 8, 3);
 }
 
-void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::string pressure[31])
+void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, int cells, const std::string pressure[31])
 {
     const Steuerdaten& S = STEUERDATEN;
     const int32_t i0 = S.PROTAUFLEINW != 0 ? 1 : 18;
@@ -95,7 +95,7 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::str
         std::string texts[7];
         if (i == 22) {
             for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? pressure[b + m] : std::string(8, ' ');
-            SectionWriteLine(6, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
+            write_table_cells(6, cells, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
             continue;
         }
         float maxima[7], minima[7];
@@ -108,20 +108,22 @@ void ReactionBlock(const int32_t list[31], int32_t b, int32_t nc, const std::str
         if (GeneratedAction(i))
             for (int m = 0; m < 7; ++m) maxima[m] += minima[m];
         for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ReportNumber(maxima[m], 8, 2) : std::string(8, ' ');
-        SectionWriteLine(5, {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
-                             texts[5], texts[6]});
+        write_table_cells(5, cells,
+                          {Padded(ReactionLabel(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
+                           texts[5], texts[6]});
         const char kind = ActionKind(i);
         const bool twoRows =
             i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || ActionHoldsSettlement(i);
         if (i <= 21 && !GeneratedAction(i) && twoRows) {
             for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? ReportNumber(minima[m], 8, 2) : std::string(8, ' ');
-            SectionWriteLine(5, {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
-                                 texts[5], texts[6]});
+            write_table_cells(5, cells,
+                              {Padded(ReactionLabel(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
+                               texts[5], texts[6]});
         }
     }
 }
 
-void RestraintMomentRows(const int32_t list[31], int32_t b)
+void RestraintMomentRows(const int32_t list[31], int32_t b, int cells)
 {
     const Steuerdaten& S = STEUERDATEN;
     const int32_t i0 = S.PROTAUFLEINW != 0 ? 1 : 18;
@@ -130,7 +132,7 @@ void RestraintMomentRows(const int32_t list[31], int32_t b)
         if (!ActionSlotInUse(i)) continue;
         float v[7];
         for (int m = 0; m < 7; ++m) v[m] = LASTDATEN.EINW_AUFM[i][list[b + m]];
-        SectionWriteLine(5, {Padded(MomentLabel(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+        write_table_cells(5, cells, {Padded(MomentLabel(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
     }
 }
 
@@ -151,7 +153,7 @@ void AUFLAUSG()
     const int32_t nc = SupportReactionColumns();
 
     LIESFORMAT(kSupportReactionTemplate);
-    SupportReactionTables(list, nc, 1, [&](int32_t b) { ReactionBlock(list, b, nc, pressure); });
+    SupportReactionTables(list, nc, 1, [&](int32_t b, int cells) { ReactionBlock(list, b, nc, cells, pressure); });
     if (BeamHasSettlement())
         ReportNote(
             "Stützensenkungen wirken als Zwang nur ungünstig (Teilsicherheitsbeiwert 1,0, günstig 0): "
@@ -161,28 +163,31 @@ void AUFLAUSG()
     for (int32_t s = 1; s <= n + 1; ++s) restrained = restrained || (S.CMYCODE[s] >= 1 && S.CMYCODE[s] <= 4);
     if (!restrained) return;
     LIESFORMAT(kRestraintMomentTemplate);
-    SectionBlankCall();
-    SectionWriteLine(1);
-    SectionWriteLine(2);
-    SectionWriteLine(3);
-    RestraintMomentRows(list, 1);
-    RTF_ENDTABLE();
     int32_t nm = n;
     if (IsCantilever(1)) --nm;
     if (n > 1 && IsCantilever(n)) --nm;
     if (n == 1 && IsCantilever(1)) nm = 0;
+    // The columns are the real supports (NM + 1 of them); a further block of
+    // seven for the supports left over.
+    const int32_t supports = nm + 1;
+    SectionBlankCall();
+    SectionWriteLine(1);
+    SectionWriteLine(2);
+    write_table_cells(3, support_block_cells(supports, 1));
+    RestraintMomentRows(list, 1, support_block_cells(supports, 1));
+    RTF_ENDTABLE();
     if (nm > 6) {
         RTF_NEWPARAGRAPH(1);
         SectionBlankCall();
-        SectionWriteLine(8);
-        RestraintMomentRows(list, 8);
+        write_table_cells(8, support_block_cells(supports, 8));
+        RestraintMomentRows(list, 8, support_block_cells(supports, 8));
     }
     RTF_ENDTABLE();
     if (nm > 13) {
         RTF_NEWPARAGRAPH(1);
         SectionBlankCall();
-        SectionWriteLine(9);
-        RestraintMomentRows(list, 15);
+        write_table_cells(9, support_block_cells(supports, 15));
+        RestraintMomentRows(list, 15, support_block_cells(supports, 15));
     }
     RTF_ENDTABLE();
 }

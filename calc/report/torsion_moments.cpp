@@ -9,7 +9,7 @@
 
 namespace {
 
-void TorsionRows(const int32_t list[31], int32_t b, int32_t nc)
+void TorsionRows(const int32_t list[31], int32_t b, int32_t nc, int cells)
 {
     const Steuerdaten& S = STEUERDATEN;
     const int32_t i0 = S.PROTAUFLEINW != 0 ? 1 : 18;
@@ -21,8 +21,9 @@ void TorsionRows(const int32_t list[31], int32_t b, int32_t nc)
             texts[m] = std::string(8, ' ');
             if (b + m <= nc) texts[m] = ReportNumber(LASTDATEN.MTAUF[list[b + m]][i], 8, 2);
         }
-        SectionWriteLine(5, {Padded(std::string(7, ' ') + ActionRowLabel(i, 10), 17), texts[0], texts[1], texts[2],
-                             texts[3], texts[4], texts[5], texts[6]});
+        write_table_cells(5, cells,
+                          {Padded(std::string(7, ' ') + ActionRowLabel(i, 10), 17), texts[0], texts[1], texts[2],
+                           texts[3], texts[4], texts[5], texts[6]});
     }
 }
 
@@ -36,5 +37,5 @@ void AUFLAUSGTORSION()
     BuildSupportColumnList(list);
     const int32_t nc = SupportReactionColumns();
     LIESFORMAT(kTorsionMomentTemplate);
-    SupportReactionTables(list, nc, 22, [&](int32_t b) { TorsionRows(list, b, nc); });
+    SupportReactionTables(list, nc, 22, [&](int32_t b, int cells) { TorsionRows(list, b, nc, cells); });
 }

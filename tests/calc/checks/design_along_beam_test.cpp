@@ -117,6 +117,30 @@ TEST_F(DesignRun, ReportShowsTheBendingAndShearTables)
     EXPECT_TRUE(shearRow);
 }
 
+// The bending table shows the support moment rounded over the support width
+// (above: -253.13 + 506.3 * 0.30 / 8 = -234.14 kNm at B) and says so under
+// the table; SIA 262 rounds nothing and has no such note.
+TEST_F(DesignRun, RoundedSupportMomentIsNamedUnderTheBendingTable)
+{
+    const std::string note = ftn::utf8_to_cp1252(
+        "Stützmoment an der Auflagerachse über die Auflagerbreite ausgerundet (M + F·b/8): Auflager B");
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input); });
+    Run(1);
+    rtfcheck::Result r = Report();
+    bool rounded = false;
+    for (const rtfcheck::Row& row : r.rows)
+        rounded = rounded || (row.cells.size() >= 9 && row.cells[1] == "5.00" && row.cells[2] == "-234.14");
+    EXPECT_TRUE(rounded);
+    std::string text = r.text;  // the note is broken into lines at blanks
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find(note), std::string::npos);
+
+    Position("zweifeld", [](int32_t input) { designtest::HeavyTwoSpan(input, 12); });
+    Run(1);
+    r = Report();
+    EXPECT_EQ(r.text.find("ausgerundet"), std::string::npos);
+}
+
 // With the reinforcement rules on, the records carry the minimum for ductile
 // behaviour: As,min = fctm W / (0.9 d fyk) = 2.9 * 18000 / (0.9 * 55 * 500)
 // = 2.11 cm² (W = 30 * 60² / 6 = 18000 cm³), and the resulting areas (the

@@ -158,7 +158,8 @@ TEST_F(DesignRun, EurocodeFlangeConnectionMatchesTheHandCalculation)
 // stirrups of the shear design there.
 TEST_F(DesignRun, EurocodeJointMatchesTheHandCalculation)
 {
-    Position("dreifeld_plattenbalken");
+    // The shipped T-beam is monolithic and has the joint check off.
+    Position("dreifeld_plattenbalken", [](int32_t input) { SetInt(input, "ausg", "protFugenSchub", 1); });
     Run(1);
     const auto spans = Records();
     ASSERT_EQ(spans.size(), 3u);

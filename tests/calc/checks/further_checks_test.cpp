@@ -97,7 +97,10 @@ TEST_F(DesignRun, BucklingRowOfASpan)
 // checked, and the run ends well.
 TEST_F(DesignRun, HaunchedSpanGetsItsOwnMessage)
 {
-    Position("kragarm_voute", [](int32_t input) { SetKipp(input, 300); });
+    Position("kragarm_voute", [](int32_t input) {
+        SetKipp(input, 300);
+        SetInt(input, "ausg", "protKippen", 1);
+    });
     Run(1);
     const rtfcheck::Result r = Report();
     EXPECT_TRUE(Contains(r, "Feld  1: Kippnachweis nur bei feldweise-konstantem Querschnitt"));
@@ -167,20 +170,48 @@ TEST_F(DesignRun, CrackRowsWithoutLoadsAreBlank)
 }
 
 // Deflections: state II off shows dashes; the maxima reach the short information.
+// The state-II deflection is taken at the unit load of the span, its middle
+// (two spans of 6 m: x = 3.000), and shown there, beside the point of the
+// state-I maximum (0.4 l = 2.400 in an end span); without either state the
+// check says so in one line and writes no table.
 TEST_F(DesignRun, DeflectionColumnsFollowTheStates)
 {
     Position("gebrauch_zweifeld", [](int32_t input) { SetInt(input, "verformungen", "zustandII", 0); });
     Run(1);
-    const rtfcheck::Result r = Report();
+    rtfcheck::Result r = Report();
     bool row = false;
     for (const rtfcheck::Row* rr : RowsStartingWith(r, "1")) {
-        if (rr->cells.size() < 8 || Trim(rr->cells[1]) != "2.400") continue;
+        if (rr->cells.size() < 9 || Trim(rr->cells[1]) != "2.400") continue;
         row = true;
         EXPECT_EQ(Trim(rr->cells[2]), "1.32");
         EXPECT_EQ(Trim(rr->cells[3]), "-");
-        EXPECT_EQ(Trim(rr->cells[4]), "= l/ -");
+        EXPECT_EQ(Trim(rr->cells[4]), "-");
+        EXPECT_EQ(Trim(rr->cells[5]), "= l/ -");
     }
     EXPECT_TRUE(row);
+
+    Position("gebrauch_zweifeld");
+    Run(1);
+    r = Report();
+    int rows = 0;
+    for (const rtfcheck::Row* rr : RowsStartingWith(r, "")) {
+        if (rr->cells.size() < 9 || Trim(rr->cells[5]).rfind("= l/", 0) != 0) continue;
+        ++rows;
+        EXPECT_EQ(Trim(rr->cells[1]), rows == 1 ? "2.400" : "3.600");
+        EXPECT_EQ(Trim(rr->cells[3]), "3.000");
+        EXPECT_NE(Trim(rr->cells[4]), "-");
+    }
+    EXPECT_EQ(rows, 2);
+
+    Position("gebrauch_zweifeld", [](int32_t input) {
+        SetInt(input, "verformungen", "zustandI", 0);
+        SetInt(input, "verformungen", "zustandII", 0);
+    });
+    Run(1);
+    r = Report();
+    EXPECT_TRUE(Contains(r, "Weder Zustand I noch Zustand II gewählt: keine Durchbiegungen berechnet"));
+    for (const rtfcheck::Row& rr : r.rows)
+        for (const std::string& cell : rr.cells) EXPECT_EQ(Trim(cell).rfind("= l/", 0), std::string::npos);
 }
 
 // Stresses of a marked span point are its own; an exceeded quasi-permanent steel

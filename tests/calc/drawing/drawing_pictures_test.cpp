@@ -178,6 +178,53 @@ TEST_F(Pictures, StateLinesWithTheirExtremeLabels)
     PlotT_CloseEMF(h);
 }
 
+// A deflection line over a spring support that settles: the upper line is
+// labelled at its downward peak, the lower at its upward one and nowhere else
+// (label modes 5 and 6); the support symbols are drawn after the area, so the
+// area of a settling spring does not hide its symbol.
+TEST_F(Pictures, DeflectionLineLabelsItsExtremesAndKeepsTheSupportsVisible)
+{
+    Beam();  // B is a spring support at 5 m
+    for (int i = 0; i <= 20; ++i) {
+        const float x = 0.5f * i;
+        // Both lines 1.5 mm at B; the upper one sags to 4.0 mm in span 1, the
+        // lower one lifts to -0.8 mm in span 2 and sags to 2.5 mm in span 1.
+        const float upper = x <= 5 ? 1.5f * x / 5 + 10.0f * (x / 5) * (1 - x / 5) : 1.5f * (10 - x) / 5;
+        const float lower = x <= 5 ? 1.5f * x / 5 + 4.0f * (x / 5) * (1 - x / 5)
+                                   : 1.5f * (10 - x) / 5 - 9.2f * ((x - 5) / 5) * (1 - (x - 5) / 5);
+        PlotT_SetZ(1, x, upper);
+        PlotT_SetZ(2, x, lower);
+    }
+    const std::string file = File("wz.emf");
+    const int32_t h = PlotT_ZLinie(1, 1, 1, kLabelPositivePeaks, kLabelNegativePeaks, 1, 0, 0, "wz", 160, 70, 0,
+                                   file.c_str(), "", 0, "wz", "mm", 0);
+    ASSERT_NE(h, 0) << PlotT_LastError();
+    const auto bytes = Bytes(file);
+    const Contents c = metafile_check::Read(bytes);
+    ExpectSound(bytes, c);
+    // At the points (every 0.5 m): the upper line 0.3·x + 10·(x/5)(1 − x/5)
+    // peaks at x = 3 with 0.9 + 2.4 = 3.30 mm; the lower line lifts most at
+    // x = 8: 1.5·2/5 − 9.2·0.6·0.4 = −1.608, written as a magnitude.
+    EXPECT_TRUE(HasText(c, "3.30"));
+    EXPECT_TRUE(HasText(c, "1.61"));
+    // The lower line's downward peak (1.05 + 4·0.7·0.3 = 1.89 at 3.5) is no
+    // extreme of the envelope, nor is the upper line's 1.50 over the spring.
+    EXPECT_FALSE(HasText(c, "1.89"));
+    EXPECT_FALSE(HasText(c, "1.50"));
+    // The area is the first large polygon; the pin at A (a triangle) comes after it.
+    const std::vector<DrawnBox> boxes = TextAndPolygonBoxes(bytes);
+    int area = -1, lastSymbol = -1;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        const DrawnBox& d = boxes[i];
+        if (!d.text.empty()) continue;
+        if (area < 0 && d.right - d.left > 500) area = i;
+        if (d.right - d.left < 100) lastSymbol = i;
+    }
+    ASSERT_GE(area, 0);
+    EXPECT_GT(lastSymbol, area) << "the support symbols lie under the area";
+    PlotT_CloseEMF(h);
+}
+
 TEST_F(Pictures, SectionsAlongTheBeamWithAnOpeningAndTheirDetails)
 {
     Beam();
@@ -465,6 +512,18 @@ TEST(DrawingSupports, SymbolCodesFollowTheSupportKinds)
     for (const auto& row : table) {
         set(2, row.V, row.R, row.H);
         EXPECT_EQ(t.AuflagerSymbol(2, 0, 0, 100, 100).code, row.code) << row.V << row.R << row.H;
+        EXPECT_TRUE(HasNamedSymbol("BITMAP_AUFL" + std::to_string(row.code)));
+    }
+    // Under a curve (mode 1) the symbols are simpler, but a spring support
+    // still shows its spring; a clamped end stays a wall, sprung or not.
+    t.drawMode = 1;
+    const struct {
+        int i, V, R, H, code;
+    } curve[] = {{2, 1, 0, 0, 102}, {2, 2, 0, 0, 152}, {2, 2, 0, 1, 151}, {2, 2, 2, 0, 152},
+                 {1, 1, 1, 0, 103}, {1, 2, 1, 0, 153}, {3, 2, 1, 0, 154}};
+    for (const auto& row : curve) {
+        set(row.i, row.V, row.R, row.H);
+        EXPECT_EQ(t.AuflagerSymbol(row.i, 0, 0, 100, 100).code, row.code) << row.i << row.V << row.R << row.H;
         EXPECT_TRUE(HasNamedSymbol("BITMAP_AUFL" + std::to_string(row.code)));
     }
 }

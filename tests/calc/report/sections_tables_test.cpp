@@ -73,8 +73,8 @@ TEST_F(SectionsTables, SupportMomentsOfEverySupport)
     EXPECT_EQ(actionRows, 3);
 }
 
-// Two spans: one block; the columns beyond support C stay blank, and a
-// moment that prints as zero has no sign.
+// Two spans: one block that ends with support C (no cells for supports the
+// beam does not have), and a moment that prints as zero has no sign.
 TEST_F(SectionsTables, SupportMomentsOfATwoSpanBeamInOneBlock)
 {
     Beam(2, 5.0f);
@@ -86,7 +86,8 @@ TEST_F(SectionsTables, SupportMomentsOfATwoSpanBeamInOneBlock)
     std::vector<std::string> row;
     for (const auto& r : Rows())
         if (!r.empty() && r[0] == "1 G") row = r;
-    EXPECT_EQ(row, (std::vector<std::string>{"1 G", "0.00", "-31.25", "0.00", "", "", "", ""}));
+    EXPECT_EQ(row, (std::vector<std::string>{"1 G", "0.00", "-31.25", "0.00"}));
+    EXPECT_FALSE(AnyCell("MsD"));
     EXPECT_FALSE(AnyCell("MsH"));
 }
 
@@ -161,8 +162,8 @@ void SetText(char* field, std::size_t size, const std::string& text)
 }
 
 // Reactions of a permanent and a variable action on three spans: one row for
-// the permanent action, two for the variable one, the columns past support D
-// blank; no cross-section at a support gives no pressure.
+// the permanent action, two for the variable one, the table ending with
+// support D; no cross-section at a support gives no pressure.
 TEST_F(SectionsTables, SupportReactionRowsAndBlankColumns)
 {
     Beam(3, 5.0f);
@@ -190,12 +191,11 @@ TEST_F(SectionsTables, SupportReactionRowsAndBlankColumns)
             if (!r.empty() && r[0] == label) return r;
         return std::vector<std::string>{};
     };
-    EXPECT_EQ(find("Einwirkung"), (std::vector<std::string>{"Einwirkung", "A", "B", "C", "D", "", "", ""}));
-    EXPECT_EQ(find("1 G"), (std::vector<std::string>{"1 G", "10.00", "20.00", "30.00", "40.00", "", "", ""}));
-    EXPECT_EQ(find("2 Q max"), (std::vector<std::string>{"2 Q max", "0.00", "6.00", "6.00", "6.00", "", "", ""}));
-    EXPECT_EQ(find("2 Q min"), (std::vector<std::string>{"2 Q min", "-4.00", "0.00", "0.00", "0.00", "", "", ""}));
-    EXPECT_EQ(find("Pressung (charakt)"),
-              (std::vector<std::string>{"Pressung (charakt)", "-", "-", "-", "-", "", "", ""}));
+    EXPECT_EQ(find("Einwirkung"), (std::vector<std::string>{"Einwirkung", "A", "B", "C", "D"}));
+    EXPECT_EQ(find("1 G"), (std::vector<std::string>{"1 G", "10.00", "20.00", "30.00", "40.00"}));
+    EXPECT_EQ(find("2 Q max"), (std::vector<std::string>{"2 Q max", "0.00", "6.00", "6.00", "6.00"}));
+    EXPECT_EQ(find("2 Q min"), (std::vector<std::string>{"2 Q min", "-4.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(find("Pressung (charakt)"), (std::vector<std::string>{"Pressung (charakt)", "-", "-", "-", "-"}));
     EXPECT_FALSE(find("max (design)").empty());
     // No rotational restraint: no support-moment table.
     int headers = 0;
@@ -230,8 +230,8 @@ TEST_F(SectionsTables, PermanentActionWithSettlementHasUpperAndLowerRows)
         if (!r.empty() && r[0] == "1 G max") upper = r;
         if (!r.empty() && r[0] == "1 G min") lower = r;
     }
-    EXPECT_EQ(upper, (std::vector<std::string>{"1 G max", "116.75", "62.50", "116.75", "", "", "", ""}));
-    EXPECT_EQ(lower, (std::vector<std::string>{"1 G min", "18.75", "-133.50", "18.75", "", "", "", ""}));
+    EXPECT_EQ(upper, (std::vector<std::string>{"1 G max", "116.75", "62.50", "116.75"}));
+    EXPECT_EQ(lower, (std::vector<std::string>{"1 G min", "18.75", "-133.50", "18.75"}));
     bool note = false;
     for (const ReportLibraryCall& c : calls)
         note = note || c.text.find("Stützensenkungen") != std::string::npos ||
@@ -257,10 +257,51 @@ TEST_F(SectionsTables, TorsionMomentsInTablesOfSevenSupports)
     }
     ASSERT_EQ(letters.size(), 2u);
     EXPECT_EQ(letters[0], (std::vector<std::string>{"Einwirkung", "A", "B", "C", "D", "E", "F", "G"}));
-    EXPECT_EQ(letters[1], (std::vector<std::string>{"Einwirkung", "H", "I", "", "", "", "", ""}));
+    EXPECT_EQ(letters[1], (std::vector<std::string>{"Einwirkung", "H", "I"}));
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0], (std::vector<std::string>{"1 G", "1.50", "3.00", "4.50", "6.00", "7.50", "9.00", "10.50"}));
-    EXPECT_EQ(actions[1], (std::vector<std::string>{"1 G", "12.00", "13.50", "", "", "", "", ""}));
+    EXPECT_EQ(actions[1], (std::vector<std::string>{"1 G", "12.00", "13.50"}));
+}
+
+// Every table over the supports ends with the last support the beam has: six
+// spans fill one block of seven exactly (no second block of labels alone),
+// and a right cantilever, whose free end is no support, has no column in the
+// support-moment, fixed-end and restraint-moment tables.
+TEST_F(SectionsTables, SupportTablesEndWithTheLastSupport)
+{
+    {
+        Beam(6, 4.0f);
+        STEUERDATEN.PROTAUFLEINW = 1;
+        LASTDATEN.TORSLAST = 1;
+        LASTDATEN.EWKAT[1] = 'G';
+        AUFLAUSGTORSION();
+        std::vector<std::vector<std::string>> letters;
+        for (const auto& r : Rows())
+            if (!r.empty() && r[0] == "Einwirkung") letters.push_back(r);
+        ASSERT_EQ(letters.size(), 1u);
+        EXPECT_EQ(letters[0], (std::vector<std::string>{"Einwirkung", "A", "B", "C", "D", "E", "F", "G"}));
+    }
+    calls.clear();
+    Beam(3, 4.0f);
+    Steuerdaten& S = STEUERDATEN;
+    S.AUFKENN[4] = 0;  // span 3 is a cantilever: supports A, B, C
+    S.PROTSTUETZMOMENTE = S.PROTAUFLEINW = 1;
+    S.CMYCODE[3] = 2;  // a rotational spring at C: two rows and the fixed-end table
+    S.CMYFEDER[3] = 5000.0f;
+    LASTDATEN.EWKAT[1] = 'G';
+    LASTDATEN.EINW_AUFM[1][3] = 7.5f;
+    MBAUSG();
+    AUFLAUSG();
+    std::vector<std::vector<std::string>> headers;
+    for (const auto& r : Rows())
+        if (!r.empty() && (r[0] == "Einwirkung" || r[0] == "Einw.  Ort")) headers.push_back(r);
+    ASSERT_EQ(headers.size(), 4u);
+    EXPECT_EQ(headers[0], (std::vector<std::string>{"Einwirkung", "MsA", "MsB", "MsC"}));
+    EXPECT_EQ(headers[1], (std::vector<std::string>{"Einw.  Ort", "MsA", "MsB", "MsC"}));
+    EXPECT_EQ(headers[2], (std::vector<std::string>{"Einwirkung", "A", "B", "C"}));
+    EXPECT_EQ(headers[3], (std::vector<std::string>{"Einwirkung", "MA", "MB", "MC"}));
+    for (const auto& r : Rows()) EXPECT_LE(r.size(), 4u) << r[0];
+    EXPECT_TRUE(AnyCell("7.50"));
 }
 
 // Significant points: short names, rounding of the places at shear and
@@ -411,6 +452,28 @@ TEST_F(SectionsTables, DrawingsWithoutSwitchesStillWriteTheCurves)
     EXPECT_FLOAT_EQ(f[398], 199.0f * 8.0f / 200.0f);
     EXPECT_EQ(f[2 * 25 + 1], 2.5f);  // x = 1.0
     EXPECT_GT(Child(Child(Child(SITZUNG.rootElement, "result"), "Bewehrung"), "Versatzmasz"), 0);
+}
+
+// The deflection line leaves out the point added at the largest span moment:
+// it was added after the deflections were taken and holds none, so drawn as 0
+// it cut a gap into the line (federn_einspannung had three).
+TEST_F(SectionsTables, DeflectionLineHasNoGapAtTheAddedSpanMaximum)
+{
+    Beam(1, 8.0f);
+    Document();
+    XWERTE.NXPKT[1] = 4;
+    const float xs[4] = {0.0f, 4.0f, 8.0f, 3.5f}, w[4] = {0.0f, 0.010f, 0.0f, 0.0f};
+    for (int p = 1; p <= 4; ++p) {
+        XWERTE.XPKT[1][p] = xs[p - 1];
+        XWERTE.WMAX[1][p] = w[p - 1];
+        XWERTE.WMIN[1][p] = 0.8f * w[p - 1];
+        std::memcpy(EXTREMWERTE.XKENN[1][p], p == 4 ? "1100010000" : "1000000000", XKENN_LEN);
+    }
+    PLOTAUSG1(5);
+    const int32_t wz = Child(Child(Child(SITZUNG.rootElement, "result"), "Extremals"), "wz");
+    EXPECT_EQ(KVDOM_GetInt(wz, "bAbsolut"), 1);
+    // x, lower line, upper line, in mm.
+    EXPECT_EQ(Floats(wz), (std::vector<float>{0, 0, 0, 4, 8, 10, 8, 0, 0}));
 }
 
 // Values of the model out of their ranges (span numbers, opening spans,
