@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
 
 CBaseData::CBaseData()
 {
@@ -224,26 +225,67 @@ void CBaseData::WriteAnnotations(int32_t input)
     for (const CAnnotation& a : m_annotations) KVDOM_SetString(element, a.key.c_str(), a.text.c_str());
 }
 
-void CBaseData::ShowHelp(const char* helpFile, const char* topic)
+namespace {
+
+constexpr const char* kHelpStartPage = "Inhalt.htm";
+
+bool is_regular_file(const std::string& path)
 {
-    const std::string path = sys::ExecutableFolder() + "/" + sys::SafeBaseName(helpFile ? helpFile : "");
-    std::string target = path;
-    if (topic && *topic) target += "#" + std::string(topic);
-    StartProcess({find_system_program(CRegSettings::GetViewerPath()), target});
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void CBaseData::OpenProgramFile(const char* relativePath)
+// A help file's name without its folder and without ".chm".
+std::string help_folder_name(const char* helpFile)
+{
+    std::string name = sys::SafeBaseName(helpFile ? helpFile : "");
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".chm") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+}  // namespace
+
+std::string CBaseData::help_page(const char* helpFile, const char* topic)
+{
+    const std::string name = help_folder_name(helpFile);
+    if (name.empty() || name == "." || name == "..") return {};
+    const std::string folder = sys::ExecutableFolder() + "/help/" + name + "/";
+    // The topic is a page name inside the help, never a path out of it.
+    const std::string page = sys::SafeBaseName(topic ? topic : "");
+    if (!page.empty() && page != "." && page != ".." && is_regular_file(folder + page)) return folder + page;
+    if (is_regular_file(folder + kHelpStartPage)) return folder + kHelpStartPage;
+    return {};
+}
+
+std::string CBaseData::ShowHelp(const char* helpFile, const char* topic)
+{
+    const std::string page = help_page(helpFile, topic);
+    if (page.empty()) {
+        DlgMessageBox("Die Hilfe '" + std::string(helpFile ? helpFile : "") + "' ist nicht installiert.");
+        return {};
+    }
+    StartProcess({find_system_program(CRegSettings::GetViewerPath()), page});
+    return page;
+}
+
+bool CBaseData::OpenProgramFile(const char* relativePath)
 {
     // The installation folder's parent holds the program files; the path is
     // taken below it, with "\" as a folder separator and no way out of it.
     std::string rel = relativePath ? relativePath : "";
     for (char& c : rel)
         if (c == '\\') c = '/';
-    if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos) return;
+    if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos) return false;
     std::string folder = sys::InstallationFolder();
     const auto slash = folder.rfind('/');
     if (slash != std::string::npos && slash > 0) folder = folder.substr(0, slash);
-    StartProcess({find_system_program(CRegSettings::GetViewerPath()), folder + "/" + rel});
+    const std::string path = folder + "/" + rel;
+    if (!is_regular_file(path)) {
+        DlgMessageBox("Fehler beim Öffnen der Datei " + path);
+        return false;
+    }
+    StartProcess({find_system_program(CRegSettings::GetViewerPath()), path});
+    return true;
 }
 
 bool CRtfView::LoadFile(const char* fileName)

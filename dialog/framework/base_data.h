@@ -71,8 +71,18 @@ public:
     bool ApplyDefaultNorm(int valueDIN, int valueEC, int valueSIA, int valueECNA);
     void ReadAnnotations(int32_t input);
     void WriteAnnotations(int32_t input);
-    static void ShowHelp(const char* helpFile, const char* topic);
-    static void OpenProgramFile(const char* relativePath);
+    // The help of a help file ("lintrb.chm") and topic ("LNTB_System.htm"):
+    // an HTML page of the installation's help folder, help/<name without
+    // ".chm">/<topic>, opened in the viewer; a topic that is missing (or none)
+    // gives the folder's start page "Inhalt.htm". Returns the page opened, ""
+    // after the message that the help is not installed.
+    static std::string ShowHelp(const char* helpFile, const char* topic);
+    // The page ShowHelp opens, without opening it ("" when there is none).
+    static std::string help_page(const char* helpFile, const char* topic);
+    // A file below the installation folder's parent (with "\" as a folder
+    // separator), opened in the viewer; false when the path leaves that
+    // folder or the file is missing (with the viewer's message).
+    static bool OpenProgramFile(const char* relativePath);
 
     // The report beside the document: the document's file name with its
     // last extension replaced by ".rtf" (letter case kept).

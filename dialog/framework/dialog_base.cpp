@@ -69,7 +69,16 @@ void CCtrlLayout::Apply(const Rect& client)
     }
 }
 
-std::string GetUserDataDir() { return sys::InstallationFolder(); }
+std::string GetUserDataDir()
+{
+    // The shared data folder's "kvr" folder when there is one, else the
+    // installation folder.
+    const std::string common = GetCommonAppDataDir();
+    constexpr std::size_t kShortestSharedFolder = 5;
+    std::error_code error;
+    if (common.size() >= kShortestSharedFolder && fs::is_directory(common + "/kvr", error)) return common + "/kvr";
+    return sys::InstallationFolder();
+}
 
 std::string GetTemplatePath(const std::string& programCode, const std::string& moduleCode)
 {

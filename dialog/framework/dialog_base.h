@@ -65,7 +65,8 @@ private:
 // "/Vorlagen", then "KV-" + program code (+ "_" + module code) +
 // " Vorbelegung.kvx".
 std::string GetTemplatePath(const std::string& programCode, const std::string& moduleCode);
-// The folder of the shared user data: the installation folder here.
+// The folder of the shared user data: GetCommonAppDataDir() + "/kvr" when it
+// exists, else the installation folder.
 std::string GetUserDataDir();
 // Copies the template to destination (overwriting it, with the template's
 // modification time), makes the copy writable and opens it. A missing

@@ -2,6 +2,7 @@
 
 #include "dlg_services.h"
 #include "kvdom.h"
+#include "processes.h"
 #include "reg_settings.h"
 #include "system.h"
 #include "ui.h"
@@ -154,17 +155,7 @@ bool StartProcess(const std::vector<std::string>& arguments, int /*showCommand*/
     return true;
 }
 
-std::string find_system_program(const std::string& name)
-{
-    if (name.empty()) return {};
-    if (name[0] == '/') return CFileList::FileExists(name) ? name : std::string();
-    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return {};
-    for (const char* folder : {"/usr/local/bin/", "/usr/bin/", "/bin/"}) {
-        const std::string path = folder + name;
-        if (::access(path.c_str(), X_OK) == 0) return path;
-    }
-    return {};
-}
+std::string find_system_program(const std::string& name) { return ui::find_program(name); }
 
 void OpenInViewer(const std::string& fileName)
 {

@@ -306,6 +306,16 @@ CMaterial CMateHandler::GetMaterial(const std::string& category, const std::stri
     return m_cache;
 }
 
+bool CMateHandler::FindMaterialWithFallback(const std::string& norm, const std::string& category,
+                                            const std::string& subCategory, std::string& name) const
+{
+    if (!GetMaterial(category, subCategory, norm, name).m_values.empty()) return false;
+    std::vector<std::string> objects;
+    if (GetObjects(category, subCategory, norm, objects) == 0) return false;
+    name = GetDefaultObject(category, subCategory, norm);
+    return true;
+}
+
 CMaterial CMateHandler::GetMaterial(const std::string& category, const std::string& subCategory,
                                     const std::string& norm, const std::string& name) const
 {

@@ -110,6 +110,13 @@ public:
     // The editor's program file.
     static std::string material_editor_path();
 
+    // A material name under another norm: false when the handler holds the
+    // material (name mapped to the current steel grade name); true when it
+    // does not and name became the norm's default object; false when the
+    // norm has no objects at all (name as mapped).
+    bool FindMaterialWithFallback(const std::string& norm, const std::string& category, const std::string& subCategory,
+                                  std::string& name) const;
+
 private:
     template <class Visit>
     void for_each_norm(const std::string& category, const std::string& subCategory, const std::string& norm,

@@ -4,6 +4,7 @@
 #include "kvrrtfx.h"
 #include "system.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cstdlib>
@@ -195,6 +196,148 @@ bool CRegistry::DeleteValue(const char* name)
     return ok;
 }
 
+namespace {
+
+// The bytes of a stored value, as the wrapper hands them out: a text with its
+// terminating zero, a dword as four little-endian bytes.
+std::vector<std::uint8_t> value_bytes(const sys::SettingValue& value)
+{
+    switch (value.type) {
+    case sys::SettingType::String: {
+        std::vector<std::uint8_t> bytes(value.text.begin(), value.text.end());
+        bytes.push_back(0);
+        return bytes;
+    }
+    case sys::SettingType::Dword:
+        return {static_cast<std::uint8_t>(value.dword), static_cast<std::uint8_t>(value.dword >> 8),
+                static_cast<std::uint8_t>(value.dword >> 16), static_cast<std::uint8_t>(value.dword >> 24)};
+    case sys::SettingType::Binary:
+        return value.bytes;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool CRegistry::QueryInfo()
+{
+    if (!m_bOpen) {
+        m_nError = kInvalidHandle;
+        return false;
+    }
+    m_nValues = m_nLongestName = m_nLongestData = 0;
+    for (const std::string& name : sys::SettingNames(m_sKey)) {
+        ++m_nValues;
+        m_nLongestName = std::max<unsigned long>(m_nLongestName, name.size());
+        if (const auto value = sys::GetSetting(m_sKey, name))
+            m_nLongestData = std::max<unsigned long>(m_nLongestData, value_bytes(*value).size());
+    }
+    m_nError = kSuccess;
+    return true;
+}
+
+bool CRegistry::QueryValue(const char* name, unsigned long& type, unsigned long& size)
+{
+    if (name == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    const auto value = m_bOpen ? sys::GetSetting(m_sKey, name) : std::nullopt;
+    if (!value) {
+        m_nError = kFileNotFound;
+        return false;
+    }
+    type = value->type == sys::SettingType::String  ? REG_SZ
+           : value->type == sys::SettingType::Dword ? REG_DWORD
+                                                    : REG_BINARY;
+    size = static_cast<unsigned long>(value_bytes(*value).size());
+    m_nError = kSuccess;
+    return true;
+}
+
+bool CRegistry::GetBinaryValue(const char* name, std::vector<std::uint8_t>& bytes)
+{
+    if (name == nullptr) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    const auto value = m_bOpen ? sys::GetSetting(m_sKey, name) : std::nullopt;
+    if (!value) {
+        m_nError = kFileNotFound;
+        return false;
+    }
+    std::vector<std::uint8_t> read = value_bytes(*value);
+    if (read.size() > m_nLongestData) {  // beyond the buffer the last QueryInfo sized
+        m_nError = kMoreData;
+        return false;
+    }
+    bytes = std::move(read);
+    m_nError = kSuccess;
+    return true;
+}
+
+bool CRegistry::GetStringArrayValue(const char* name, std::vector<std::string>& strings)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!GetBinaryValue(name, bytes)) return false;
+    strings.clear();
+    std::string current;
+    for (std::uint8_t b : bytes) {
+        if (b != 0) {
+            current.push_back(static_cast<char>(b));
+            continue;
+        }
+        if (current.empty()) break;  // the empty string ends the list
+        strings.push_back(current);
+        current.clear();
+    }
+    if (!current.empty()) strings.push_back(current);  // a last string without its zero
+    return true;
+}
+
+bool CRegistry::SetValue(const char* name, unsigned long type, const void* data, unsigned long size)
+{
+    if (name == nullptr || (data == nullptr && size != 0)) {
+        m_nError = kInvalidParameter;
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    bool ok = m_bOpen;
+    if (ok && type == REG_SZ) {
+        std::string text(reinterpret_cast<const char*>(bytes), size);
+        if (const auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+        ok = sys::SetSettingString(m_sKey, name, text);
+    } else if (ok && type == REG_DWORD) {
+        ok = size == 4 && sys::SetSettingDword(m_sKey, name,
+                                               static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                                                          static_cast<std::uint32_t>(bytes[3]) << 24));
+        if (size != 4) {
+            m_nError = kInvalidParameter;
+            return false;
+        }
+    } else if (ok) {
+        ok = sys::SetSettingBinary(m_sKey, name, std::vector<std::uint8_t>(bytes, bytes + size));
+    }
+    m_nError = ok ? kSuccess : kFileNotFound;
+    return ok;
+}
+
+bool CRegistry::SetBinaryValue(const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    return SetValue(name, REG_BINARY, bytes.data(), static_cast<unsigned long>(bytes.size()));
+}
+
+bool CRegistry::SetStringArrayValue(const char* name, const std::vector<std::string>& strings)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& s : strings) {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        bytes.push_back(0);
+    }
+    bytes.push_back(0);
+    return SetValue(name, REG_MULTI_SZ, bytes.data(), static_cast<unsigned long>(bytes.size()));
+}
+
 bool CRegistry::Close()
 {
     m_bOpen = false;
@@ -312,3 +455,32 @@ std::string CRegSettings::GetViewerPath()
     GetString("", "Viewer", viewer, "xdg-open");
     return viewer.empty() ? "xdg-open" : viewer;
 }
+
+std::string GetExeDir() { return sys::ExecutableFolder(); }
+
+std::string GetProgramDir()
+{
+    const std::string exe = GetExeDir();
+    const auto slash = exe.rfind('/');
+    return slash == std::string::npos || slash == 0 ? exe : exe.substr(0, slash);
+}
+
+std::string GetCommonAppDataDir()
+{
+    const char* shared = std::getenv("LINTRA_SHARED_DATA");
+    if (shared) return shared;
+    return "/var/lib";
+}
+
+std::string GetCurrentDirString()
+{
+    char folder[4096];
+    if (::getcwd(folder, sizeof folder) == nullptr) return "/";
+    std::string text = folder;
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+std::string GetCurrentDir() { return GetCurrentDirString(); }
+
+bool SetCurrentDir(const std::string& folder) { return !folder.empty() && ::chdir(folder.c_str()) == 0; }

@@ -2,7 +2,9 @@
 // stands in for the registry) as the framework reads them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Registry key wrapper over the settings file.
 class CRegistry {
@@ -48,6 +50,28 @@ public:
     bool DeleteValue(const char* name);
     bool Close();
 
+    // Value types as QueryValue reports them.
+    enum : unsigned long { REG_SZ = 1, REG_BINARY = 3, REG_DWORD = 4, REG_MULTI_SZ = 7 };
+    // The open key's counts and longest name and data (bytes, a text with
+    // its terminating zero) into the members below.
+    bool QueryInfo();
+    // The stored type and size of a value (a text counts its zero).
+    bool QueryValue(const char* name, unsigned long& type, unsigned long& size);
+    // Lists and byte blocks are read into a buffer as long as the longest
+    // value data of the last QueryInfo: a longer value (or a read without a
+    // QueryInfo) fails.
+    bool GetStringArrayValue(const char* name, std::vector<std::string>& strings);
+    bool GetBinaryValue(const char* name, std::vector<std::uint8_t>& bytes);
+    // A list is stored as its strings, each with its zero, and one more zero.
+    bool SetStringArrayValue(const char* name, const std::vector<std::string>& strings);
+    bool SetBinaryValue(const char* name, const std::vector<std::uint8_t>& bytes);
+    // Stores size bytes of data as a value of the type.
+    bool SetValue(const char* name, unsigned long type, const void* data, unsigned long size);
+
+    unsigned long GetNumberOfValues() const { return m_nValues; }
+    unsigned long longest_value_data() const { return m_nLongestData; }
+    unsigned long longest_value_name() const { return m_nLongestName; }
+
     long GetErrorCode() const { return m_nError; }
     const std::string& GetKeyName() const { return m_sKey; }
     const std::string& GetRegistryName() const { return m_sRegistryName; }
@@ -61,7 +85,22 @@ private:
     std::string m_sKey;
     std::string m_sRegistryName;
     std::string m_sComputerName;
+    unsigned long m_nValues = 0, m_nLongestName = 0, m_nLongestData = 0;
 };
+
+// The program's folders. The installation folder is the parent of the host
+// program's folder (host in /opt/suite/bin: /opt/suite).
+std::string GetProgramDir();
+// The host program's folder.
+std::string GetExeDir();
+// The shared data folder of all users ("" when there is none):
+// $LINTRA_SHARED_DATA, else /var/lib.
+std::string GetCommonAppDataDir();
+// The current folder without a trailing "/" ("/" for the root; "/" also when
+// it cannot be read); GetCurrentDir gives the same.
+std::string GetCurrentDirString();
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& folder);
 
 // The program's settings: software\KVR\Vektra2005 and the VidorUZU key.
 class CRegSettings {

@@ -1,5 +1,7 @@
 #include "dialog_view.h"
 
+#include "paint_view.h"
+
 #include "drawing_view.h"
 #include "grid_panel.h"
 #include "grid_view.h"
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -265,8 +268,12 @@ void DialogView::ShowControl(const ui::CControl& control)
     if (!widget) return;
     m_showing = true;
     const QString text = qt_text(control.GetWindowText());
+    if (control.GetFont()) widget->setFont(qt_font(*control.GetFont()));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(text);
+        if (control.GetBitmap())
+            label->setPixmap(QPixmap::fromImage(qt_image(*control.GetBitmap())));
+        else
+            label->setText(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         if (line->text() != text) line->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -373,6 +380,17 @@ void DialogView::accept()
 {
     m_dialog.OnOK();
     if (m_dialog.Ended()) done(m_dialog.Result());
+}
+
+void DialogView::keyPressEvent(QKeyEvent* event)
+{
+    // F1 asks the dialog for its help; a dialog without help leaves the key
+    // to the window around it.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && m_dialog.OnHelpInfo()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DialogView::reject()

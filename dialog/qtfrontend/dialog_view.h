@@ -48,6 +48,9 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void build_view(bool withButtons);
     QWidget* MakeWidget(ui::CControl& control);

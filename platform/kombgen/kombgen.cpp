@@ -237,7 +237,9 @@ enum class Verification {
     Persistent610a,
     Persistent610b,
     GeotechnicalSetC,
-    EquilibriumWithStrength
+    EquilibriumWithStrength,
+    Fire,
+    Fatigue
 };
 
 // The verifications by number, the same numbers for every norm; a norm that
@@ -255,12 +257,21 @@ enum class Verification {
 //      SIA 260 Table 1, type 3, the same)
 //   11 equilibrium together with the resistance of members (EN 1990 Table
 //      A1.2(A), note 2: gamma_G,sup 1.35, gamma_G,inf 1.15, gamma_Q 1.50)
-//   12 to 15: none.
+//   12 fire: sum G + psi1*Q_1 + sum psi2*Q_i (EN 1990 6.4.3.3, equation
+//      (6.11b) with the fire acting on the resistance, A_d = 0; DIN 1055-100
+//      equation (15)). EN 1991-1-2 4.3.1 leaves psi1,1 or psi2,1 to the annex;
+//      the larger psi1 is taken for every norm (SIA 260 takes psi2: safe side)
+//   13 fatigue, the combination of the non-cyclic actions beside the cyclic
+//      one: sum G + psi1*Q_1 + sum psi2*Q_i (EN 1992-1-1 6.8.3, equation
+//      (6.69); DIN 1045-1 10.8.3); the cyclic action is checked by the module
+//   14 and 15: none. The codes these norms follow give no further
+//      combination rule, and no factors are made up for them.
 constexpr std::array<Verification, 16> kVerifications = {
     Verification::Persistent,     Verification::Accidental,       Verification::Characteristic,
     Verification::Frequent,       Verification::QuasiPermanent,   Verification::Equilibrium,
     Verification::Seismic,        Verification::Transient,        Verification::Persistent610a,
     Verification::Persistent610b, Verification::GeotechnicalSetC, Verification::EquilibriumWithStrength,
+    Verification::Fire,           Verification::Fatigue,
 };
 
 constexpr double kXi = 0.85;                                        // EN 1990 Table A1.2(B)
@@ -313,6 +324,10 @@ const char* VerificationName(Verification v)
         return "Geotechnik (Satz C)";
     case Verification::EquilibriumWithStrength:
         return "Lagesicherheit mit Tragfähigkeit";
+    case Verification::Fire:
+        return "Brandfall";
+    case Verification::Fatigue:
+        return "Ermüdung";
     case Verification::None:
         break;
     }
@@ -482,6 +497,8 @@ private:
             return leading ? 1.0 : c.psi0;
         case Verification::Accidental:
         case Verification::Frequent:
+        case Verification::Fire:
+        case Verification::Fatigue:
             return leading ? c.psi1 : c.psi2;
         case Verification::QuasiPermanent:
             return c.psi2;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,17 +15,45 @@ extern char** environ;
 
 namespace ui {
 
+namespace {
+
+bool is_executable_file(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::string find_program(const std::string& name)
+{
+    if (name.empty()) return {};
+    if (name[0] == '/') return is_executable_file(name) ? name : std::string();
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return {};
+    for (const char* folder : kSystemProgramFolders) {
+        const std::string path = folder + name;
+        if (is_executable_file(path)) return path;
+    }
+    return {};
+}
+
 int StartProcess(const std::vector<std::string>& argv, std::string* error)
 {
     if (argv.empty() || argv[0].empty()) {
         if (error) *error = "no program";
         return -1;
     }
+    const std::string program = find_program(argv[0]);
+    if (program.empty()) {
+        if (error) *error = "program not found: " + argv[0];
+        return -1;
+    }
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(const_cast<char*>(program.c_str()));
+    for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    const int rc = ::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) {
         if (error) *error = std::strerror(rc);
         return -1;

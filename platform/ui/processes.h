@@ -1,7 +1,9 @@
 // Host services that start other programs: the viewer of a file, a help
 // topic, a program file opened with its registered program. Processes start
-// from an argument vector (posix_spawnp), never through a shell, so a path
-// or name from a document is one argument whatever characters it holds.
+// from an argument vector (posix_spawn), never through a shell, so a path or
+// name from a document is one argument whatever characters it holds. The
+// program itself is never looked up in PATH: it is an absolute path, or a
+// bare name found in the system's own program folders.
 #pragma once
 
 #include <string>
@@ -9,8 +11,17 @@
 
 namespace ui {
 
-// Starts argv[0] (looked up in PATH when it holds no slash) with the
-// arguments; returns the process id, or -1 with the reason in *error.
+// The program folders a bare program name is looked up in, in this order.
+inline constexpr const char* kSystemProgramFolders[] = {"/usr/local/bin/", "/usr/bin/", "/bin/"};
+
+// The absolute path of a program: an absolute path naming an executable
+// file as it is; a bare name (no slash) the first executable file of that
+// name in kSystemProgramFolders; "" for anything else (a relative path, a
+// missing or non-executable file, "." or "..").
+std::string find_program(const std::string& name);
+
+// Starts argv[0] (resolved by find_program) with the arguments; returns the
+// process id, or -1 with the reason in *error.
 int StartProcess(const std::vector<std::string>& argv, std::string* error = nullptr);
 // Starts and waits; returns the exit status, -1 when it could not start.
 int RunProcess(const std::vector<std::string>& argv, std::string* error = nullptr);

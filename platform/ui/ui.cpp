@@ -113,6 +113,19 @@ CControl* CDialog::GetDlgItem(int id)
     return it == m_controls.end() ? nullptr : it->second.get();
 }
 
+int CDialog::GetNextDlgTabItem(int id) const
+{
+    auto usable = [](const CControl& c) {
+        return c.IsWindowEnabled() && c.IsWindowVisible() && c.Kind() != ControlKind::Static;
+    };
+    auto it = m_controls.upper_bound(id);
+    for (std::size_t n = 0; n < m_controls.size(); ++n, ++it) {
+        if (it == m_controls.end()) it = m_controls.begin();
+        if (it->first != id && usable(*it->second)) return it->first;
+    }
+    return 0;
+}
+
 bool CDialog::UpdateData(bool save)
 {
     CDataExchange dx(save);

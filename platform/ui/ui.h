@@ -6,11 +6,14 @@
 // the toolkit.
 #pragma once
 
+#include "paint.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -52,6 +55,20 @@ public:
         Changed();
     }
     int GetCheck() const { return m_checked; }
+    // The control's font (null: the dialog's font); WM_SETFONT and WM_GETFONT.
+    void SetFont(const LogFont* font)
+    {
+        m_font = font;
+        Changed();
+    }
+    const LogFont* GetFont() const { return m_font; }
+    // The picture of a static control (STM_SETIMAGE; null: its text).
+    void SetBitmap(std::shared_ptr<const Bitmap> picture)
+    {
+        m_bitmap = std::move(picture);
+        Changed();
+    }
+    const std::shared_ptr<const Bitmap>& GetBitmap() const { return m_bitmap; }
 
     // Lists of combo boxes, list boxes and tab controls (tab captions).
     int AddString(const std::string& item);
@@ -105,6 +122,8 @@ private:
     std::string m_text;
     bool m_enabled = true, m_visible = true;
     int m_checked = 0;
+    const LogFont* m_font = nullptr;
+    std::shared_ptr<const Bitmap> m_bitmap;
     std::vector<std::string> m_items;
     int m_selection = -1;
     std::vector<TreeItem> m_tree;
@@ -184,6 +203,15 @@ public:
 
     CControl& AddControl(int id, ControlKind kind);
     CControl* GetDlgItem(int id);
+
+    // Keyboard focus: the id of the control that has it (0 the dialog itself).
+    void set_focus_to(int id) { m_focus = GetDlgItem(id) ? id : 0; }
+    int focused_id() const { return m_focus; }
+    // The next enabled, visible control after id in tab order (the order of
+    // the ids), wrapping round; 0 when there is none but id itself.
+    int GetNextDlgTabItem(int id) const;
+    // F1 in the dialog (WM_HELPINFO): true when the dialog showed its help.
+    virtual bool OnHelpInfo() { return false; }
     const std::map<int, std::unique_ptr<CControl>>& Controls() const { return m_controls; }
 
     virtual bool OnInitDialog()
@@ -212,6 +240,7 @@ public:
 
 private:
     std::map<int, std::unique_ptr<CControl>> m_controls;
+    int m_focus = 0;
     int m_nResult = 0;
     bool m_bEnded = false;
 };

@@ -5,6 +5,7 @@
 #include "system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,12 @@ TEST(Templates, PathAndRefusalWithoutTemplate)
     setenv("LINTRA_SETTINGS", settings.c_str(), 1);
     sys::ReloadSettings();
     EXPECT_EQ(GetTemplatePath("LintraDINr", ""), GetUserDataDir() + "/Vorlagen/KV-LintraDINr Vorbelegung.kvx");
+    // The shared "kvr" folder when it exists, else the installation folder.
+    setenv("LINTRA_SHARED_DATA", folder.path().c_str(), 1);
+    EXPECT_EQ(GetUserDataDir(), sys::InstallationFolder());
+    ASSERT_EQ(::mkdir((folder.path() + "/kvr").c_str(), 0700), 0);
+    EXPECT_EQ(GetUserDataDir(), folder.path() + "/kvr");
+    unsetenv("LINTRA_SHARED_DATA");
     ASSERT_TRUE(CRegSettings::SetString("", "VorlagenDir", folder.path(), "software\\KVR\\INI\\start"));
     EXPECT_EQ(GetTemplatePath("LintraDINr", "Lintra"), folder.path() + "/KV-LintraDINr_Lintra Vorbelegung.kvx");
 

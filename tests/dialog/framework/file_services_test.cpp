@@ -1,5 +1,6 @@
 // File lists and names, programs started from argument vectors, the viewer
 // and print helpers, fingerprints and the rich-text box.
+#include "base_data.h"
 #include "file_services.h"
 #include "kvdom.h"
 #include "system.h"
@@ -129,3 +130,42 @@ TEST(RichTextBox, FileOrMessageWithTheCaretAtTheStart)
     EXPECT_EQ(box.m_text, "");
     EXPECT_EQ(box.m_nRepaints, 3);
 }
+
+namespace {
+
+// The help pages are the installation's (bin/help, beside this test): a
+// topic opens its page, a missing topic the start page, a topic or help file
+// naming a path stays inside the help folder, and a help that is not
+// installed says so and starts nothing.
+TEST(Help, TopicsOpenTheirPagesInsideTheHelpFolder)
+{
+    const std::string folder = sys::ExecutableFolder() + "/help/lintrb/";
+    EXPECT_EQ(CBaseData::help_page("lintrb.chm", "LNTB_System.htm"), folder + "LNTB_System.htm");
+    EXPECT_EQ(CBaseData::help_page("LINTRB.CHM", "LNTB_System.htm"), "");  // file names keep their case
+    EXPECT_EQ(CBaseData::help_page("lintrb.chm", "Gibt_es_nicht.htm"), folder + "Inhalt.htm");
+    EXPECT_EQ(CBaseData::help_page("lintrb.chm", nullptr), folder + "Inhalt.htm");
+    EXPECT_EQ(CBaseData::help_page("lintrb.chm", "../../pi/lintra.pi"), folder + "Inhalt.htm");
+    EXPECT_EQ(CBaseData::help_page("../lintrb.chm", "LNTB_System.htm"), folder + "LNTB_System.htm");
+    EXPECT_EQ(CBaseData::help_page("..", "Inhalt.htm"), "");
+    EXPECT_EQ(CBaseData::help_page("", "Inhalt.htm"), "");
+    // Every topic the beam dialog and its sub-dialogs name has its page.
+    for (const char* topic : {"Vortexttabellen.htm", "LNTB_Steuerwerte.htm", "LNTB_System.htm", "LNTB_Belastung.htm",
+                              "LNTB_Querschnitt.htm", "LNTB_Ergebnisse.htm", "Inhalt.htm"})
+        EXPECT_EQ(CBaseData::help_page("lintrb.chm", topic), folder + topic);
+    for (const auto& [file, topic] : {std::pair{"lintra.chm", "LNTB_Querschnitt.htm"},
+                                      {"lintra.chm", "LNTB_Steuerwerte.htm"},
+                                      {"torm_sb.chm", "LNTB_Brandschutz.htm"}})
+        EXPECT_NE(CBaseData::help_page(file, topic).find(topic), std::string::npos) << file;
+
+    ui::ScriptedResponder responder;
+    EXPECT_EQ(CBaseData::ShowHelp("nicht_da.chm", "Inhalt.htm"), "");
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Die Hilfe 'nicht_da.chm' ist nicht installiert.");
+    EXPECT_FALSE(CBaseData::OpenProgramFile("help\\Dialoge Federwerte.pdf"));
+    ASSERT_EQ(responder.boxes.size(), 2u);
+    EXPECT_EQ(responder.boxes[1].rfind("Fehler beim Öffnen der Datei ", 0), 0u);
+    EXPECT_FALSE(CBaseData::OpenProgramFile("..\\etc\\passwd"));
+    EXPECT_EQ(responder.boxes.size(), 2u);
+}
+
+}  // namespace

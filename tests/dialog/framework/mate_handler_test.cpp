@@ -92,6 +92,19 @@ TEST(MateHandler, PriorityListsAndObjectOrder)
     EXPECT_EQ(mate.GetDefaultObject("Beton", "Normalbeton", "EC2"), "C20/25");
     KVDOM_SetInt(KVDOM_FindFirstChildWithAttr(norm, "Name", "C16/20"), "default", 1);
     EXPECT_EQ(mate.GetDefaultObject("Beton", "Normalbeton", "EC2"), "C16/20");
+
+    // A name the norm holds stays; an unknown one becomes the norm's
+    // default; a norm without objects leaves the name alone.
+    Database::Property(KVDOM_FindFirstChildWithAttr(norm, "Name", "C25/30"), "fck", "25");
+    std::string name = "C25/30";
+    EXPECT_FALSE(mate.FindMaterialWithFallback("EC2", "Beton", "Normalbeton", name));
+    EXPECT_EQ(name, "C25/30");
+    name = "C99/115";
+    EXPECT_TRUE(mate.FindMaterialWithFallback("EC2", "Beton", "Normalbeton", name));
+    EXPECT_EQ(name, "C16/20");
+    name = "C99/115";
+    EXPECT_FALSE(mate.FindMaterialWithFallback("DIN 1045-1", "Beton", "Normalbeton", name));
+    EXPECT_EQ(name, "C99/115");
 }
 
 TEST(MateHandler, NormNamesSteelGradesAndFormulas)

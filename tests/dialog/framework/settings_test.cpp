@@ -135,3 +135,79 @@ TEST_F(Settings, ResolvePath)
     CRegSettings::ResolvePath(path);
     EXPECT_EQ(path, "/pi");
 }
+
+// Lists and byte blocks: read into a buffer sized by the last QueryInfo, so a
+// read before it (or of a value that grew since) fails; a list ends at its
+// empty string.
+TEST_F(Settings, StringArraysBinaryValuesAndQueryInfo)
+{
+    CRegistry r;
+    ASSERT_TRUE(r.Connect(CRegistry::HKEY_CURRENT_USER, nullptr));
+    ASSERT_TRUE(r.Create("software\\KVR\\Listen"));
+    ASSERT_TRUE(r.SetStringArrayValue("normen", {"DIN", "EC", "SIA"}));
+    ASSERT_TRUE(r.SetBinaryValue("block", {1, 0, 2, 255}));
+    ASSERT_TRUE(r.SetStringValue("text", "abc"));
+    std::vector<std::string> list;
+    EXPECT_FALSE(r.GetStringArrayValue("normen", list));  // Create runs no QueryInfo
+    EXPECT_EQ(r.GetErrorCode(), CRegistry::kMoreData);
+
+    ASSERT_TRUE(r.QueryInfo());
+    EXPECT_EQ(r.GetNumberOfValues(), 3u);
+    EXPECT_EQ(r.longest_value_data(), 12u);  // "DIN\0EC\0SIA\0\0"
+    EXPECT_EQ(r.longest_value_name(), 6u);
+    ASSERT_TRUE(r.GetStringArrayValue("normen", list));
+    EXPECT_EQ(list, (std::vector<std::string>{"DIN", "EC", "SIA"}));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(r.GetBinaryValue("block", bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 0, 2, 255}));
+    unsigned long type = 0, size = 0;
+    ASSERT_TRUE(r.QueryValue("text", type, size));
+    EXPECT_EQ(type, CRegistry::REG_SZ);
+    EXPECT_EQ(size, 4u);  // with its zero
+    EXPECT_FALSE(r.QueryValue("fehlt", type, size));
+    EXPECT_FALSE(r.QueryValue(nullptr, type, size));
+    EXPECT_EQ(r.GetErrorCode(), 87);
+
+    // A value longer than the buffer of the last QueryInfo cannot be read.
+    ASSERT_TRUE(r.SetBinaryValue("block", std::vector<std::uint8_t>(40, 7)));
+    EXPECT_FALSE(r.GetBinaryValue("block", bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 0, 2, 255}));  // untouched
+    ASSERT_TRUE(r.QueryInfo());
+    EXPECT_TRUE(r.GetBinaryValue("block", bytes));
+
+    // A list stops at its first empty string; a dword through SetValue is four bytes.
+    ASSERT_TRUE(r.SetStringArrayValue("kurz", {"A", "", "B"}));
+    ASSERT_TRUE(r.QueryInfo());
+    ASSERT_TRUE(r.GetStringArrayValue("kurz", list));
+    EXPECT_EQ(list, (std::vector<std::string>{"A"}));
+    const std::uint8_t four[] = {0x10, 0x27, 0, 0};
+    ASSERT_TRUE(r.SetValue("zahl", CRegistry::REG_DWORD, four, 4));
+    unsigned long d = 0;
+    ASSERT_TRUE(r.GetDWordValue("zahl", d));
+    EXPECT_EQ(d, 10000u);
+    EXPECT_FALSE(r.SetValue("zahl", CRegistry::REG_DWORD, four, 3));
+    EXPECT_FALSE(r.SetValue(nullptr, CRegistry::REG_SZ, "x", 2));
+}
+
+// The folders: the installation folder is the parent of the program's own,
+// the shared data folder comes from LINTRA_SHARED_DATA, the current folder
+// has no trailing slash.
+TEST_F(Settings, ProgramFolders)
+{
+    const std::string exe = GetExeDir();
+    EXPECT_EQ(exe, sys::ExecutableFolder());
+    EXPECT_EQ(GetProgramDir() + exe.substr(exe.rfind('/')), exe);
+    setenv("LINTRA_SHARED_DATA", folder.path().c_str(), 1);
+    EXPECT_EQ(GetCommonAppDataDir(), folder.path());
+    unsetenv("LINTRA_SHARED_DATA");
+
+    const std::string before = GetCurrentDirString();
+    EXPECT_TRUE(SetCurrentDir(folder.path() + "/"));
+    char real[4096];
+    ASSERT_NE(::realpath(folder.path().c_str(), real), nullptr);
+    EXPECT_EQ(GetCurrentDir(), std::string(real));
+    EXPECT_FALSE(SetCurrentDir(folder.path() + "/fehlt"));
+    EXPECT_TRUE(SetCurrentDir("/"));
+    EXPECT_EQ(GetCurrentDirString(), "/");
+    EXPECT_TRUE(SetCurrentDir(before));
+}

@@ -307,13 +307,46 @@ TEST(KombgenGeneration, FurtherVerificationsOfEn1990)
     EXPECT_EQ(t.rules, p.rules);
 
     // Equations (6.10a/b) belong to the recommended values only; DIN 1055-100
-    // has neither they nor set C; verifications 12 to 15 are none.
+    // has neither they nor set C; verifications 14 and 15 are none.
     for (const char* norm : {"EC_NAD", "DIN 1055-100"}) {
         EXPECT_TRUE(Generate(norm, {8, 9}).rules.empty()) << norm;
         Session s(norm);
         EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 9), "") << norm;
+        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 14), "") << norm;
     }
-    EXPECT_TRUE(Generate("DIN 1055-100", {10, 11, 12, 13, 14, 15}).rules.empty());
+    EXPECT_TRUE(Generate("DIN 1055-100", {10, 11, 14, 15}).rules.empty());
+}
+
+// Fire (12) and fatigue (13) of the beam above take the frequent rule, each
+// variable action leading once, for every norm:
+//   DIN 1055-100 (imposed A psi1 0.5 / psi2 0.3, snow 0.2 / 0.0, wind 0.5 / 0.0)
+//     imposed leading 1.00 G + 0.50 A                    -> 1.00*(1) + 0.50*(2)
+//     snow leading    1.00 G + 0.30 A + 0.20 S           -> 1.00*(1) + 0.30*(2) + 0.20*(3)
+//     wind leading    1.00 G + 0.30 A + 0.50 W           -> 1.00*(1) + 0.30*(2) + 0.50*(4)
+//   EN 1990 with the German annex: wind psi1 0.2         -> 1.00*(1) + 0.30*(2) + 0.20*(4)
+TEST(KombgenGeneration, FireAndFatigueTakeTheFrequentRule)
+{
+    const std::vector<std::string> din = {"1.00*(1) + 0.50*(2)", "1.00*(1) + 0.30*(2) + 0.20*(3)",
+                                          "1.00*(1) + 0.30*(2) + 0.50*(4)"};
+    const Beam fire = Generate("DIN 1055-100", {12});
+    EXPECT_EQ(fire.rules, din);
+    ASSERT_FALSE(fire.kinds.empty());
+    EXPECT_EQ(fire.kinds[0], "Brandfall");
+    const Beam fatigue = Generate("DIN 1055-100", {13});
+    EXPECT_EQ(fatigue.rules, din);
+    ASSERT_FALSE(fatigue.kinds.empty());
+    EXPECT_EQ(fatigue.kinds[0], "Ermüdung");
+    EXPECT_EQ(Generate("DIN 1055-100", {3}).rules, din);
+
+    const Beam ec = Generate("EC_NAD", {12});
+    ASSERT_EQ(ec.rules.size(), 3u);
+    EXPECT_EQ(ec.rules[2], "1.00*(1) + 0.30*(2) + 0.20*(4)");
+    for (const char* norm : {"SIA 260:2003", "EC", "EC_NAF", "DIN 18800"}) {
+        Session s(norm);
+        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 12), "Brandfall") << norm;
+        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 13), "Ermüdung") << norm;
+        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 15), "") << norm;
+    }
 }
 
 // Seismic combination, DIN 1055-100 equation (16): G + A_Ed + psi2 Q with

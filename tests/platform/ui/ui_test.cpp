@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -111,12 +112,96 @@ TEST(Processes, ArgumentsAreNeverParsedByAShell)
     rmdir(dir);
 }
 
+// A program planted in a folder of PATH (or the working folder) must never be
+// the one that starts: only absolute paths and the system's program folders.
+TEST(Processes, ProgramsAreNeverLookedUpInPathOrTheWorkingFolder)
+{
+    char dir[] = "/tmp/uipathXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string marker = std::string(dir) + "/ran";
+    const std::string planted = std::string(dir) + "/lintra-planted-probe";
+    {
+        std::ofstream script(planted);
+        script << "#!/bin/sh\n: > " << marker << "\n";
+    }
+    ASSERT_EQ(chmod(planted.c_str(), 0755), 0);
+    const char* oldPath = getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", dir, 1);
+    char oldCwd[4096];
+    ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+
+    std::string error;
+    EXPECT_EQ(ui::StartProcess({"lintra-planted-probe"}, &error), -1);
+    EXPECT_NE(error.find("lintra-planted-probe"), std::string::npos);
+    EXPECT_EQ(ui::RunProcess({"./lintra-planted-probe"}), -1);
+    EXPECT_EQ(ui::find_program("lintra-planted-probe"), "");
+    EXPECT_EQ(ui::find_program("./lintra-planted-probe"), "");
+    EXPECT_EQ(ui::find_program("../bin/sh"), "");
+    EXPECT_EQ(ui::find_program("."), "");
+    EXPECT_EQ(ui::find_program(dir), "");  // a folder is no program
+    EXPECT_NE(access(marker.c_str(), F_OK), 0);
+    // The system's own programs are found in their folders although PATH
+    // names none of them, and an absolute path runs as it is.
+    const std::string sh = ui::find_program("sh");
+    EXPECT_TRUE(sh == "/usr/local/bin/sh" || sh == "/usr/bin/sh" || sh == "/bin/sh") << sh;
+    EXPECT_EQ(ui::RunProcess({"true"}), 0);
+    EXPECT_EQ(ui::RunProcess({planted}), 0);
+    EXPECT_EQ(access(marker.c_str(), F_OK), 0);
+
+    ASSERT_EQ(chdir(oldCwd), 0);
+    setenv("PATH", savedPath.c_str(), 1);
+    std::remove(marker.c_str());
+    std::remove(planted.c_str());
+    rmdir(dir);
+}
+
 TEST(Processes, OpenInViewerReportsAMissingFile)
 {
     ui::ScriptedResponder responder;
     EXPECT_FALSE(ui::OpenInViewer("/nonexistent/report.rtf"));
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Fehler beim Öffnen der Datei /nonexistent/report.rtf");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pictures, XpmIsReadAndDamagedTextRefused)
+{
+    const std::string good =
+        "static const char* const p[] = {\"3 2 3 1\", \"a c #FF0000\", \"b c None\", "
+        "\". c #0000FF\", \"ab.\", \"..a\"};";
+    const auto picture = ui::parse_xpm(good);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 3);
+    EXPECT_EQ(picture->At(0, 0), ui::RGB(255, 0, 0));
+    EXPECT_EQ(picture->At(1, 0), ui::RGB(0, 255, 0));  // None: the transparent colour
+    EXPECT_EQ(picture->At(2, 1), ui::RGB(255, 0, 0));
+    EXPECT_EQ(picture->At(0, 1), ui::RGB(0, 0, 255));
+    for (const char* bad : {"", "\"3 2 1 1\"", "\"3 2 1 1\", \"a c #FF0000\", \"aaa\", \"aa\"",
+                            "\"3 2 1 1\", \"a c red\", \"aaa\", \"aaa\"", "\"3 1 1 1\", \"a c #FF0000\", \"aab\"",
+                            "\"100000 1 1 1\", \"a c #FF0000\", \"a\"", "\"-3 1 1 1\", \"a c #FF0000\", \"a\""})
+        EXPECT_FALSE(ui::parse_xpm(bad)) << bad;
+}
+
+TEST(Dialogs, TabOrderSkipsDisabledHiddenAndStaticControls)
+{
+    ui::CDialog dialog;
+    dialog.AddControl(1, ui::ControlKind::Button);
+    dialog.AddControl(2, ui::ControlKind::Static);
+    dialog.AddControl(3, ui::ControlKind::Edit).EnableWindow(false);
+    dialog.AddControl(4, ui::ControlKind::Edit).ShowWindow(false);
+    dialog.AddControl(5, ui::ControlKind::CheckBox);
+    EXPECT_EQ(dialog.GetNextDlgTabItem(1), 5);
+    EXPECT_EQ(dialog.GetNextDlgTabItem(5), 1);  // wraps round
+    dialog.set_focus_to(99);
+    EXPECT_EQ(dialog.focused_id(), 0);
+    ui::CDialog lone;
+    lone.AddControl(7, ui::ControlKind::Button);
+    EXPECT_EQ(lone.GetNextDlgTabItem(7), 0);
 }
 
 }  // namespace
