@@ -96,7 +96,7 @@ void CLKGrid::menu_entries()
 void CLKGrid::fill_row(int row, const CEinwirkung& a)
 {
     m_bFilling = true;
-    OnGroupChosen(row, a.indexGruppe);
+    on_group_chosen(row, a.indexGruppe);
     m_bFilling = false;
     SetCellInt(row, kColNumber, a.einw);
     SetCellText(row, kColLoadCases, a.lastfaelle);
@@ -124,8 +124,7 @@ void CLKGrid::UpdateData(bool toData)
         SetCellText(empty, kColLoadCases, "");
         for (int col : {kColGroup, kColCategory, kColDuration, kColAltGroup}) SetCellChoice(empty, col, -1);
         SetCellCheck(empty, kColNotSplit, 0);
-        for (int col = kColNumber; col <= kColAltGroup; ++col)
-            SetCellReadOnly(empty, col, col == kColLoadCases);
+        for (int col = kColNumber; col <= kColAltGroup; ++col) SetCellReadOnly(empty, col, col == kColLoadCases);
         menu_entries();
         Redraw(true);
         return;
@@ -149,7 +148,7 @@ void CLKGrid::UpdateData(bool toData)
     m_pData->SetModified();
 }
 
-void CLKGrid::OnGroupChosen(int row, int index)
+void CLKGrid::on_group_chosen(int row, int index)
 {
     if (!m_pData) return;
     std::vector<std::string> groups, categories;
@@ -168,7 +167,7 @@ void CLKGrid::OnGroupChosen(int row, int index)
     }
 }
 
-void CLKGrid::OnCategoryChosen(int row, int index)
+void CLKGrid::on_category_chosen(int row, int index)
 {
     if (!m_pData) return;
     const int g = m_pData->GetGroupIndex(GetCellChoice(row, kColGroup));
@@ -178,8 +177,8 @@ void CLKGrid::OnCategoryChosen(int row, int index)
 
 void CLKGrid::OnComboSelChanged(int row, int col, int index)
 {
-    if (col == kColGroup) OnGroupChosen(row, index);
-    if (col == kColCategory) OnCategoryChosen(row, index);
+    if (col == kColGroup) on_group_chosen(row, index);
+    if (col == kColCategory) on_category_chosen(row, index);
     OnCellChanged(row, col, kKindList);
 }
 

@@ -39,8 +39,8 @@ public:
     // true: the rows into the actions; false: the actions into the rows.
     void UpdateData(bool toData);
     // A load group chosen (position in the group list) / a category chosen.
-    void OnGroupChosen(int row, int index);
-    void OnCategoryChosen(int row, int index);
+    void on_group_chosen(int row, int index);
+    void on_category_chosen(int row, int index);
 
     CLKData* m_pData = nullptr;
     bool m_bFilling = false;

@@ -303,7 +303,8 @@ DlgImportVal::DlgImportVal() : CImportPicker(IDD)
     const std::pair<int, const char*> buttons[] = {{kTake, "Markierte Werte übernehmen"},
                                                    {kRelease, "Markierte Werte nicht mehr übernehmen"},
                                                    {kReleaseAll, "Alle Werte nicht mehr übernehmen"}};
-    for (const auto& [id, tip] : buttons) AddControl(id, ui::ControlKind::Button).SetWindowText(tr("DlgImportVal", tip));
+    for (const auto& [id, tip] : buttons)
+        AddControl(id, ui::ControlKind::Button).SetWindowText(tr("DlgImportVal", tip));
     GetDlgItem(kTake)->onEvent = [this] { on_take(); };
     GetDlgItem(kRelease)->onEvent = [this] { on_release(); };
     GetDlgItem(kReleaseAll)->onEvent = [this] { on_release_all(); };
@@ -350,7 +351,7 @@ bool DlgImportVal::UpdateData(bool save)
 
 void DlgImportVal::mark_taken()
 {
-    ui::CControl& tree = Values();
+    ui::CControl& tree = values();
     for (const ImportData& r : m_taken) {
         const auto it = m_pathItem.find(r.varPath);
         if (it == m_pathItem.end()) continue;
@@ -371,12 +372,12 @@ void DlgImportVal::take(int item)
     if (item == 0) return;
     const int candidate = candidate_of(item);
     if (candidate < 0) {
-        for (const auto& child : Values().TreeItems())
+        for (const auto& child : values().TreeItems())
             if (child.parent == item) take(child.id);
         return;
     }
-    if (Values().tree_item_bold(item)) return;
-    Values().set_tree_item_bold(item, true);
+    if (values().tree_item_bold(item)) return;
+    values().set_tree_item_bold(item, true);
     m_grid.add_or_replace(named_copy(candidate));
 }
 
@@ -385,24 +386,24 @@ void DlgImportVal::release(int item)
     if (item == 0) return;
     const int candidate = candidate_of(item);
     if (candidate < 0) {
-        for (const auto& child : Values().TreeItems())
+        for (const auto& child : values().TreeItems())
             if (child.parent == item) release(child.id);
         return;
     }
-    if (!Values().tree_item_bold(item)) return;
-    Values().set_tree_item_bold(item, false);
+    if (!values().tree_item_bold(item)) return;
+    values().set_tree_item_bold(item, false);
     m_grid.remove(m_candidates[static_cast<std::size_t>(candidate)].varPath);
 }
 
 void DlgImportVal::on_take()
 {
-    take(Values().selected_tree_item());
+    take(values().selected_tree_item());
     UpdateData(true);
 }
 
 void DlgImportVal::on_release()
 {
-    release(Values().selected_tree_item());
+    release(values().selected_tree_item());
     UpdateData(true);
 }
 
@@ -410,7 +411,7 @@ void DlgImportVal::on_release()
 // and its generated name.
 void DlgImportVal::on_tree_double_click()
 {
-    const int item = Values().selected_tree_item();
+    const int item = values().selected_tree_item();
     release(item);
     take(item);
     UpdateData(true);
@@ -433,7 +434,10 @@ void DlgImportVal::on_delete_row(int row)
     if (show_selected_values()) mark_taken();
 }
 
-void DlgImportVal::on_help() { CBaseData::OpenProgramFile(tr("DlgImportVal", "help\\Lastübernahme Einzelwerte.pdf").c_str()); }
+void DlgImportVal::on_help()
+{
+    CBaseData::OpenProgramFile(tr("DlgImportVal", "help\\Lastübernahme Einzelwerte.pdf").c_str());
+}
 
 void DlgImportVal::OnOK()
 {

@@ -66,7 +66,7 @@ public:
     explicit CImportPicker(int resourceId);
 
     // The positions listed (a front end shows their program texts).
-    const std::vector<ProjectPosition>& Positions() const { return m_positions; }
+    const std::vector<ProjectPosition>& positions() const { return m_positions; }
     // The candidate a tree item stands for (-1 for a folder item).
     int candidate_of(int item) const;
 
@@ -118,7 +118,7 @@ public:
     ImportValGrid m_grid;
 
 private:
-    ui::CControl& Values() { return *GetDlgItem(kValues); }
+    ui::CControl& values() { return *GetDlgItem(kValues); }
     void take(int item);
     void release(int item);
     void mark_taken();

@@ -250,7 +250,7 @@ void CLUEinwGrid::SetReadOnly(bool readOnly)
     Redraw(true);
 }
 
-void CLUEinwGrid::BuildLists()
+void CLUEinwGrid::build_lists()
 {
     m_sourceTexts.clear();
     m_sourceNumbers.clear();
@@ -282,7 +282,7 @@ void CLUEinwGrid::FillGrid()
         m_pRecord->DumpActions(log, "LUDataObj_start");
         std::fclose(log);
     }
-    BuildLists();
+    build_lists();
     Setup(2, kColumns, 1, 1);
     const char* headers[kColumns] = {"", "Einwirk. Quellpos.", "Einwirk. Zielpos. (max)", "Einwirk. Zielpos. (min)"};
     const int widths[kColumns] = {0, 10, 10, 10};
@@ -369,9 +369,9 @@ CLUEditDlg::CLUEditDlg() : ui::CDialog(IDD)
     AddControl(kDistance, ui::ControlKind::Edit);
     AddControl(kFactorLabel, ui::ControlKind::Static).SetWindowText(tr("allgemeiner Lastfaktor"));
     AddControl(kFactor, ui::ControlKind::Edit);
-    const std::pair<int, const char*> pictures[] = {{kPicture600, "Dach -> Stütze"},   {kPicture599, "Dach -> Träger"},
-                                                    {kPicture595, "Träger -> Stütze"}, {kPicture579, "Träger -> Träger"},
-                                                    {kPicture601, "Stütze -> Stütze"}, {kPicture596, "Stütze -> Träger"}};
+    const std::pair<int, const char*> pictures[] = {
+        {kPicture600, "Dach -> Stütze"},   {kPicture599, "Dach -> Träger"},   {kPicture595, "Träger -> Stütze"},
+        {kPicture579, "Träger -> Träger"}, {kPicture601, "Stütze -> Stütze"}, {kPicture596, "Stütze -> Träger"}};
     for (const auto& [id, text] : pictures) AddControl(id, ui::ControlKind::Graphic).SetWindowText(text);
     AddControl(kWarning, ui::ControlKind::Static);
     AddControl(kShowLoads, ui::ControlKind::Button).SetWindowText(tr("Übernommene Lasten anzeigen"));
@@ -512,9 +512,9 @@ void CLUEditDlg::show_sketch()
         F source, target;
         int control;
     };
-    static constexpr Pair kPairs[] = {{F::Beam, F::Beam, kPicture579},     {F::Beam, F::Column, kPicture595},
-                                      {F::Column, F::Beam, kPicture596},   {F::Column, F::Column, kPicture601},
-                                      {F::Roof, F::Beam, kPicture599},     {F::Roof, F::Column, kPicture600}};
+    static constexpr Pair kPairs[] = {{F::Beam, F::Beam, kPicture579},   {F::Beam, F::Column, kPicture595},
+                                      {F::Column, F::Beam, kPicture596}, {F::Column, F::Column, kPicture601},
+                                      {F::Roof, F::Beam, kPicture599},   {F::Roof, F::Column, kPicture600}};
     if (m_pRecord->position.empty()) return;
     for (const Pair& p : kPairs)
         if (p.source == source && p.target == target) GetDlgItem(p.control)->ShowWindow(true);
@@ -558,7 +558,7 @@ void CLUEditDlg::reset_mapping()
 void CLUEditDlg::refresh_mapping(bool regenerated)
 {
     if (!regenerated) return;
-    m_grid.BuildLists();
+    m_grid.build_lists();
     m_grid.FillGrid();
     m_grid.SetReadOnly(m_pRecord->einwMod == 0);
 }
@@ -681,8 +681,8 @@ void CLUEditDlg::OnCancel()
 void CLULoadsGrid::FillGrid()
 {
     Setup(2, kColumns, 1, 1);
-    const char* headers[kColumns] = {"",  "Einw", "Lastfälle", "Lasttext", "Typ", "Knoten", "dx", "Länge", "eY",
-                                     "eZ", "Richtung", "",     "",         "",    "",       "",   ""};
+    const char* headers[kColumns] = {"",   "Einw",     "Lastfälle", "Lasttext", "Typ", "Knoten", "dx", "Länge", "eY",
+                                     "eZ", "Richtung", "",          "",         "",    "",       "",   ""};
     const int widths[kColumns] = {5, 5, 20, 20, 15, 15, 8, 8, 8, 8, 15, 8, 8, 8, 8, 8, 8};
     for (int col = 0; col < kColumns; ++col) {
         SetColumnWidth(col, widths[col]);

@@ -74,7 +74,7 @@ public:
     void FillGrid() override;
     void InitRow(int row) override;
     // The three text lists: source actions, and the target choices.
-    void BuildLists();
+    void build_lists();
     void UpdateData(bool toData);
 
     CBaseData* m_pData = nullptr;
@@ -137,7 +137,7 @@ public:
 
     // The window title after opening ("Lastübernahme von Position: '%s'").
     std::string m_title;
-    const std::vector<ProjectPosition>& Positions() const { return m_positions; }
+    const std::vector<ProjectPosition>& positions() const { return m_positions; }
 
     CBaseData* m_pData = nullptr;
     LUData* m_pRecord = nullptr;
