@@ -138,8 +138,9 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
         *guard = false;
     };
     auto previous = control->onChanged;
-    control->onChanged = [previous, refill](const ui::CControl& c) {
+    control->onChanged = [previous, refill, list](const ui::CControl& c) {
         if (previous) previous(c);
+        list->hide();  // the generic view shows the control again on every change
         refill(c);
     };
     QObject::connect(table, &QTreeWidget::currentItemChanged, table, [table, control, guard](QTreeWidgetItem* item) {

@@ -371,7 +371,29 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
     EXPECT_EQ(list()[0].auflager, supports.GetItem(0));
     EXPECT_NEAR(taken_load(), 2.0 * 18.75, 0.01);
 
+    // both load kinds off: the beam distance 1.0; a module of two alternative groups is warned of
+    dialog.GetDlgItem(CLUEditDlg::kPointLoad)->SetCheck(0);
+    dialog.GetDlgItem(CLUEditDlg::kLineLoad)->SetCheck(0);
+    carrier.m_sModuleName = "lintrb2";
+    dialog.Recalculate(false);
+    EXPECT_EQ(list()[0].e, 1.0);
+    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kWarning)->GetWindowText(),
+              "Achtung, bei dieser Positon sind lediglich 2 Alternativgruppen möglich");
+
+    // another source: its supports, the first mapping mode again
+    dialog.GetDlgItem(CLUEditDlg::kMode0 + 3)->SetCheck(1);
+    dialog.on_mode(3);
+    EXPECT_EQ(list()[0].einwModus, 3);
+    ui::CControl& positions = *dialog.GetDlgItem(CLUEditDlg::kPositions);
+    positions.SetCurSel(find_position_row(dialog.positions(), "Leer", true));
+    positions.Fire();
+    EXPECT_EQ(list()[0].position, "Leer");
+    EXPECT_EQ(list()[0].einwModus, 0);
+    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kMode0)->GetCheck(), 1);
+    EXPECT_EQ(supports.GetCount(), 0);  // "Leer" exports nothing
+
     dialog.OnCancel();
+    EXPECT_EQ(list()[0].position, "Quelle");
     EXPECT_EQ(list()[0].auflager, "Auflager B");
     EXPECT_EQ(list()[0].Faktor, 1.0);
     EXPECT_NEAR(taken_load(), 62.5, 0.01);

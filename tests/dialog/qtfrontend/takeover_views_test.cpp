@@ -43,6 +43,13 @@ void show(QWidget& widget)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 }
 
+// The grids redraw from their models when the events are handled.
+void screenshot(QWidget& widget, const char* name)
+{
+    QCoreApplication::processEvents();
+    save_screenshot(widget, name);
+}
+
 // The table of positions a view shows in place of the list control.
 QTreeWidget* position_table(DialogView& view)
 {
@@ -113,7 +120,7 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
         shown.push_back(dialog.ClassName());
         show(view);
         if (auto* overview = dynamic_cast<LUDlg*>(&dialog)) {
-            save_screenshot(view, "takeover_overview.png");
+            screenshot(view, "takeover_overview.png");
             EXPECT_EQ(overview->m_grid.GetCellText(1, CLUGrid::kColDesc), "Pos. Quelle, Auflager B");
             overview->m_grid.OnButtonClicked(1, CLUGrid::kColEdit);
             view.accept();
@@ -125,12 +132,12 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
             EXPECT_EQ(find_item(*table, "Traeger"), nullptr);  // the position itself is no source
             EXPECT_EQ(table->currentItem(), find_item(*table, "Quelle"));
             EXPECT_TRUE(view.Widget(CLUEditDlg::kPicture579)->isVisible());
-            save_screenshot(view, "takeover_edit.png");
+            screenshot(view, "takeover_edit.png");
             edit->GetDlgItem(CLUEditDlg::kShowLoads)->Fire();
             view.accept();
         } else if (auto* loads = dynamic_cast<CLULoadsDlg*>(&dialog)) {
             EXPECT_EQ(loads->m_grid.GetItemText(1, CLULoadsGrid::kColValue0 + 2), "\\ql \\b 62.50 kN");
-            save_screenshot(view, "takeover_loads.png");
+            screenshot(view, "takeover_loads.png");
             view.accept();
         }
     };
@@ -165,10 +172,10 @@ TEST_F(TakeoverViews, ImportWindowTakesAValueWithADoubleClick)
             ASSERT_NE(taken, nullptr);
             EXPECT_TRUE(taken->font(0).bold());
             EXPECT_EQ(import->m_grid.m_records.size(), 1u);
-            save_screenshot(view, "import_values.png");
+            screenshot(view, "import_values.png");
         } else {
             EXPECT_TRUE(dialog.Ended());
-            save_screenshot(view, "import_one_value.png");
+            screenshot(view, "import_one_value.png");
         }
         view.accept();
     };
@@ -193,14 +200,17 @@ TEST_F(TakeoverViews, ActionWindowAndItsCombinations)
         show(view);
         if (auto* actions = dynamic_cast<LKDlg*>(&dialog)) {
             EXPECT_EQ(actions->m_grid.GetRowCount(), static_cast<int>(carrier.m_lkData.einwirkungen.size()) + 2);
-            save_screenshot(view, "actions.png");
+            screenshot(view, "actions.png");
             actions->GetDlgItem(LKDlg::kViewRules)->Fire();
             view.accept();
         } else {
-            save_screenshot(view, "combinations.png");
+            screenshot(view, "combinations.png");
             view.accept();
         }
     };
+    // one load case per action, so that the combinations can be generated
+    for (const CEinwirkung& a : carrier.m_lkData.einwirkungen)
+        carrier.m_lkData.lastfaelle.push_back({a.einw, a.einw, 0});
     LKDlg dialog;
     dialog.SetData(&carrier.m_lkData);
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
