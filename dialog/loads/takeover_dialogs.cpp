@@ -682,8 +682,8 @@ void CLULoadsGrid::FillGrid()
 {
     Setup(2, kColumns, 1, 1);
     const char* headers[kColumns] = {"",   "Einw",     "Lastfälle", "Lasttext", "Typ", "Knoten", "dx", "Länge", "eY",
-                                     "eZ", "Richtung", "",          "",         "",    "",       "",   ""};
-    const int widths[kColumns] = {5, 5, 20, 20, 15, 15, 8, 8, 8, 8, 15, 8, 8, 8, 8, 8, 8};
+                                     "eZ", "Richtung", "Px",        "Py",       "Pz",  "Mx",     "My", "Mz"};
+    const int widths[kColumns] = {5, 20, 20, 20, 15, 15, 8, 8, 8, 8, 15, 8, 8, 8, 8, 8, 8};
     for (int col = 0; col < kColumns; ++col) {
         SetColumnWidth(col, widths[col]);
         SetHeaderCell(0, col, col == kColAction || col >= kColValue0 ? std::string(headers[col]) : tr(headers[col]));
