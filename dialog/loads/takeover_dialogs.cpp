@@ -384,6 +384,9 @@ CLUEditDlg::CLUEditDlg() : ui::CDialog(IDD)
     GetDlgItem(kPointLoad)->onEvent = [this] { on_load_kind(kPointLoad); };
     GetDlgItem(kLineLoad)->onEvent = [this] { on_load_kind(kLineLoad); };
     GetDlgItem(kDistance)->onEvent = [this] { on_distance_edited(); };
+    // A new factor regenerates at once, like every other change: the loads
+    // kept after OK are always those of the factor shown.
+    GetDlgItem(kFactor)->onEvent = [this] { Recalculate(false); };
     GetDlgItem(kManualMapping)->onEvent = [this] { on_manual_mapping(); };
     GetDlgItem(kShowLoads)->onEvent = [this] { on_show_loads(); };
     GetDlgItem(kHelp)->onEvent = [this] { on_help(); };
@@ -657,7 +660,10 @@ void CLUEditDlg::OnOK()
 {
     UpdateData(true);
     m_grid.UpdateData(true);
+    const double distance = m_pRecord->e, factor = m_pRecord->Faktor;
     store_distance_and_factor();
+    // A text typed but not yet regenerated: the loads follow it before the dialog closes.
+    if (m_pRecord->e != distance || m_pRecord->Faktor != factor) Recalculate(false);
     if (std::FILE* log = open_takeover_log("LUDataObj_end.log")) {
         m_pRecord->DumpActions(log, "LUDataObj_end");
         std::fclose(log);

@@ -394,9 +394,24 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
 
     dialog.OnCancel();
     EXPECT_EQ(list()[0].position, "Quelle");
+    EXPECT_EQ(list()[0].einwModus, 0);
     EXPECT_EQ(list()[0].auflager, "Auflager B");
     EXPECT_EQ(list()[0].Faktor, 1.0);
     EXPECT_NEAR(taken_load(), 62.5, 0.01);
+}
+
+// A factor typed and the dialog left with OK at once: the loads kept are
+// those of the new factor, 3 * 62.5 = 187.5 kN, not those of the old one.
+TEST_F(Takeover, EditorOkKeepsTheLoadsOfTheFactorShown)
+{
+    CLUEditDlg dialog;
+    dialog.SetData(&carrier, &list()[0], &list());
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.GetDlgItem(CLUEditDlg::kFactor)->SetWindowText("3");
+    dialog.OnOK();
+    ASSERT_TRUE(dialog.Ended());
+    EXPECT_EQ(list()[0].Faktor, 3.0);
+    EXPECT_NEAR(taken_load(), 187.5, 0.01);
 }
 
 TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
