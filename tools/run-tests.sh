@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Set up, build and run every test.  --sanitize: in a separate build folder
-# under AddressSanitizer and UndefinedBehaviorSanitizer.  --release: in a
-# separate build folder as an optimised Release build.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (line tables only as
+# debug information: enough for the sanitizers' stack traces, a third less
+# compile time).  --release: in a separate build folder as an optimised
+# Release build.  --release-programs: the libraries and programs alone as an
+# optimised Release build, each shipped example calculated by it (what CI
+# builds in Release; the tests run in the sanitizer build).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
@@ -9,12 +13,18 @@ build="$LINTRA_ROOT/build"
 args=()
 if [ "${1:-}" = "--sanitize" ]; then
     build="$LINTRA_ROOT/build-asan"
-    args=(-DLINTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLINTRA_BENCHMARKS=OFF)
+    args=(-DLINTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLINTRA_BENCHMARKS=OFF
+          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
 elif [ "${1:-}" = "--release" ]; then
     build="$LINTRA_ROOT/build-release"
     args=(-DCMAKE_BUILD_TYPE=Release)
+elif [ "${1:-}" = "--release-programs" ]; then
+    build="$LINTRA_ROOT/build-release-programs"
+    lintra_setup "$build" -DCMAKE_BUILD_TYPE=Release -DLINTRA_TESTS=OFF
+    lintra_calculate_examples "$build"
+    exit 0
 elif [ -n "${1:-}" ]; then
-    echo "usage: tools/run-tests.sh [--sanitize | --release]" >&2
+    echo "usage: tools/run-tests.sh [--sanitize | --release | --release-programs]" >&2
     exit 2
 fi
 lintra_setup "$build" "${args[@]}"

@@ -32,3 +32,28 @@ lintra_setup() {
     for t in ${LINTRA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
     cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
 }
+
+# Calculates every shipped example with the given build's host in a scratch
+# folder; stops at the first example that fails or writes no report.
+#   lintra_calculate_examples BUILD_DIR
+lintra_calculate_examples() {
+    local build_dir="$1"
+    local scratch
+    scratch="$(mktemp -d)"
+    trap 'rm -rf "$scratch"' RETURN
+    local example name
+    for example in "$LINTRA_ROOT"/examples/*.kvx; do
+        name="$(basename "$example" .kvx)"
+        cp "$example" "$scratch/$name.kvx"
+        if ! "$build_dir/bin/lintra" calc -- "$scratch/$name.kvx" >"$scratch/$name.log" 2>&1; then
+            echo "calculation of $name failed:" >&2
+            cat "$scratch/$name.log" >&2
+            return 1
+        fi
+        if [ ! -s "$scratch/$name.rtf" ]; then
+            echo "calculation of $name wrote no report" >&2
+            return 1
+        fi
+        echo "calculated $name"
+    done
+}

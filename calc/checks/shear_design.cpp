@@ -596,15 +596,22 @@ public:
         for (int32_t fixed = first; fixed <= terms; ++fixed) {
             const Range r = range_of(walk, fixed);
             if (r.torsion > 0.0099f) continue;
-            // The moment's sign class: below -0.001 the other edge is in tension.
+            // The moment's sign class: below -0.001 the other edge is in tension. A block
+            // with moments of either sign has each trial in one of the two classes and
+            // takes the bounds that hold in both.
             const bool hogging = r.momentHigh < -0.0011f;
-            if (!hogging && r.momentLow < -0.0009f) continue;
-            const Reference& ref = reference(walk, combination, hogging, r.effective);
+            const bool eitherSign = !hogging && r.momentLow < -0.0009f;
+            Reference ref = reference(walk, combination, hogging, r.effective);
+            if (eitherSign) {
+                if (ref.failed) continue;
+                ref = of_either_sign(ref, reference(walk, combination, true, r.effective));
+                if (ref.failed) continue;
+            }
             if (ref.failed) return 0;
             if (!(double(r.effective) * (1.0 + 1.0e-4) <= double(ref.shear))) continue;
             if (choice.any() && cannot_be_chosen(r, ref, choice)) return walk.skip_block(fixed);
-            if (r.shear <= ref.vRdCt || r.shear <= 0.001f) {
-                take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen);
+            if ((r.shear <= ref.vRdCt || r.shear <= 0.001f) && ref.exactMinimum) {
+                if (!take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen)) return 0;
                 return walk.skip_block(fixed);
             }
         }
@@ -625,7 +632,26 @@ private:
         bool failed = true;
         float vRdCt = 0, aswMin = 0;
         double stirrupsPerShear = 0;  // the bound of the stirrups per kN of shear above VRd,ct
+        // The minimum stirrups are those of every trial of the class within VRd,ct (for
+        // both classes: the same float in each), not only a bound of them.
+        bool exactMinimum = true;
     };
+
+    // The bounds that hold for the trials of both moment-sign classes (each reference of
+    // the same combination): the smaller concrete share and reference shear, the larger
+    // stirrups; the minimum exact only when both classes have the same.
+    static Reference of_either_sign(const Reference& sagging, const Reference& hogging)
+    {
+        Reference both = sagging;
+        both.failed = sagging.failed || hogging.failed;
+        both.shear = std::min(sagging.shear, hogging.shear);
+        both.vRdCt = std::min(sagging.vRdCt, hogging.vRdCt);
+        both.aswMin = std::max(sagging.aswMin, hogging.aswMin);
+        both.stirrupsPerShear = std::max(sagging.stirrupsPerShear, hogging.stirrupsPerShear);
+        both.exactMinimum = sagging.exactMinimum && hogging.exactMinimum &&
+                            std::bit_cast<uint32_t>(sagging.aswMin) == std::bit_cast<uint32_t>(hogging.aswMin);
+        return both;
+    }
 
     static float magnitude(float lo, float hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
 
@@ -701,11 +727,18 @@ private:
     }
 
     // Every trial of the block fails nowhere and has the minimum stirrups exactly (its
-    // shear within VRd,ct): the choice takes each trial it would take as it comes, from
-    // the trial's shear alone (the sums the walk would form), without a design.
-    void take_minimum_stirrups(const PointArrangements& walk, int32_t fixed, int32_t combination, const Reference& ref,
+    // shear within VRd,ct): the choice, taking each trial as it comes, takes a trial of
+    // the block exactly when it would take the one of the largest shear, and ends with
+    // the last trial of the largest shear. So that one is taken, found from the exact
+    // extremes of the shears the walk would form, without a design. False when the
+    // shears are not numbers (the block is then designed).
+    bool take_minimum_stirrups(const PointArrangements& walk, int32_t fixed, int32_t combination, const Reference& ref,
                                GoverningChoice& choice, ChosenFromBounds& chosen) const
     {
+        float lo = 0, hi = 0;
+        walk.block_extremes(fixed, shear_, lo, hi);
+        if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+        const float largest = std::max(std::fabs(lo), std::fabs(hi));
         Trial t;
         t.situation = LASTDATEN.KOMBART[combination] == 2 ? 2 : 1;
         t.combination = combination;
@@ -713,29 +746,18 @@ private:
         t.out.aswMin = ref.aswMin;
         t.out.aswErf = ref.aswMin;
         t.out.status = 1;  // designed at the end if it governs
-        int64_t taken = -1;
-        // A trial is taken for stirrups above those chosen, or, when they compare equal,
-        // for a shear not below the chosen one.
-        const auto mayBeTaken = [&](float v) {
-            return v >= choice.chosen_shear() || (!choice.failed() && t.asw > choice.chosen_asw());
-        };
-        walk.scan_block(
-            fixed, shear_,
-            [&](int64_t offset, float shear) {
-                // DesignTrial's floor of a vanishing shear; the kernel hands back its size.
-                const float v = std::fabs(shear) < 0.0001f ? 0.00001f : std::fabs(shear);
-                if (!mayBeTaken(v)) return;
-                t.vEd = v;
-                if (choice.take(t)) taken = offset;
-            },
-            [&](float lo, float hi) {
-                return !mayBeTaken(std::max({std::fabs(lo), std::fabs(hi), 0.00001f}));
-            });
-        if (taken < 0) return;
+        // DesignTrial's floor of a vanishing shear, the same for every shear below it;
+        // the kernel hands back its size.
+        const bool floor = largest < 0.0001f;
+        t.vEd = floor ? 0.00001f : largest;
+        if (!choice.take(t)) return true;
+        const int64_t offset = walk.last_in_block(fixed, shear_, lo, hi, !floor && std::fabs(lo) == largest,
+                                                  !floor && std::fabs(hi) == largest);
         chosen.pending = true;
         chosen.combination = combination;
         chosen.asw = t.asw;
-        walk.block_text(fixed, taken, chosen.text);
+        walk.block_text(fixed, offset, chosen.text);
+        return true;
     }
 
     // No trial of the block, each failing nowhere (ref) and with stirrups at most the

@@ -7,6 +7,14 @@
 #include <string_view>
 
 void IPT_INIT(int32_t dataset, int32_t a, int32_t b);
+// The optional drawing component (it has no function here: 1) and the end of
+// the drawing data (the report's plot section keeps them from run to run).
+int32_t IPT_INITOLE();
+int32_t IPT_CLOSE();
+// A hinge, and an elastic bedding (skipped with 0 when its value is below
+// 0.001 in magnitude), of a data set.
+int32_t IPT_SETGELE(int32_t dataset, float position);
+int32_t IPT_SETBETTUNG(int32_t dataset, float start, float length, float value);
 void IPT_SETAUFL(int32_t dataset, int32_t number, char letter, float x, int32_t verticalKind, int32_t rotationalKind,
                  int32_t firstSupport, float value, float upperHeight, float lowerHeight, float further1,
                  float further2, int32_t upperDegree, int32_t lowerDegree, float spring, float rotationalSpring);
@@ -24,7 +32,14 @@ void IPT_INITZ();
 // The curves, the notes and the picture numbering back to their start value.
 void reset_plot_routines();
 void IPT_SETZ(int32_t line, float x, float value);
+// The collected lines drawn, the picture into the report when switchOn > 0,
+// and the lines written into `element` (the curve record) whatever the switch.
 void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int32_t options[5],
                    std::string_view caption, std::string_view pictureFile, float width, float height, float value,
                    int32_t switchOn, int32_t component, int32_t unused, int32_t element, std::string_view title,
                    std::string_view unit, int32_t defaultFlag);
+// The collected lines drawn without export: a file only when switchOn > 0;
+// the metafile handle (0 when no file was drawn), released after insertion.
+int32_t IPT_ZLINIE(int32_t dataset, int32_t line1On, int32_t line2On, const int32_t options[5],
+                   std::string_view caption, std::string_view pictureFile, float width, float height, float value,
+                   int32_t switchOn, int32_t component, int32_t unused);

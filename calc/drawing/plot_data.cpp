@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "plot_data.h"
+
+#include "plot_export.h"
 #include "system.h"
 
 // ---- data set -----------------------------------------------------------------------------
@@ -250,7 +252,8 @@ bool LineUsable(const ZustandsLinie* line)
 
 int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2, int label1,
                               int label2, int sign, const std::string&, double width, double height, int blankOption,
-                              gdi::DeviceContext* dc, int component, int, const std::string&, const std::string&, int)
+                              gdi::DeviceContext* dc, int component, int element, const std::string& lineTitle,
+                              const std::string& unit, int defaultFlag)
 {
     if (height == 0) height = width;
     C1PlotDaten* d = DataSet(dataSet);
@@ -259,6 +262,28 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
         PlotLeer(width, height, blankOption, dc, component);
         return 0;
     }
+    // The lines go into the document as they were collected (the drawing
+    // compresses them); the record is written also when the drawing fails.
+    CurveLine export1 = element > 0 ? curve_of(line1) : CurveLine{};
+    CurveLine export2 = element > 0 ? curve_of(line2) : CurveLine{};
+    const auto writeRecord = [&] {
+        write_curve_record(element, std::move(export1), std::move(export2), lineTitle, unit, sign == 0, defaultFlag);
+    };
+    try {
+        draw_state_lines(*d, line1, line2, fill1, fill2, label1, label2, sign, width, height, dc, component);
+    } catch (...) {
+        writeRecord();
+        throw;
+    }
+    writeRecord();
+    return 1;
+}
+
+void C1PlotTraeger::draw_state_lines(C1PlotDaten& data, ZustandsLinie* line1, ZustandsLinie* line2, int fill1,
+                                     int fill2, int label1, int label2, int sign, double width, double height,
+                                     gdi::DeviceContext* dc, int component)
+{
+    C1PlotDaten* d = &data;
     const double mw = traegerOrientation == 2 ? 0.0 : d->length;
     const double mh = traegerOrientation == 2 ? d->length : 0.0;
     C1Plot plot(dc, mw, mh, static_cast<int>(width), static_cast<int>(height), 100.0, textSize, lineSize, 1, component,
@@ -293,7 +318,6 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
     plot.PopPen();
     d->drawMode = 0;
     d->PlotSystem(fraction1, fraction2, t, plot.lineUnit, start, end);
-    return 1;
 }
 
 int C1PlotTraeger::PlotQuer(int dataSet, const std::string&, double width, double height, int blankOption, int kind,

@@ -140,6 +140,10 @@ public:
                    const std::string& unit, int defaultFlag);
     int PlotQuer(int dataSet, const std::string& title, double width, double height, int blankOption, int kind,
                  int option1, int option2, gdi::DeviceContext* dc, int component, C1Plot* callerPlot = nullptr);
+    // The state lines over the system of a data set (PlotZLinie without the export).
+    void draw_state_lines(C1PlotDaten& data, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2,
+                          int label1, int label2, int sign, double width, double height, gdi::DeviceContext* dc,
+                          int component);
     int PlotLeer(double width, double height, int blankOption, gdi::DeviceContext* dc, int component);
     static int LiesFarben(int flags[16], gdi::Color colours[16]);
 

@@ -5,9 +5,9 @@
 // Every picture is drawn into its own metafile in the run's private
 // temporary folder (removed with the folder at the end of the run). A picture
 // that could not be drawn is left out of the report with a note, and the run
-// goes on. The curve records of the internal-force lines are written into the
-// document by the report's record writer, whether or not the picture goes into
-// the report.
+// goes on. The internal-force lines are written into the document element a
+// caller names by the drawing itself (IPT_ZLINIEXML), whether or not the
+// picture goes into the report.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::size_t kTextBuffer = 256;  // texts handed on are cut to 255 characters
 
-CurveLine g_curves[2];
 std::vector<std::string> g_notes;
 std::atomic<int> g_pictureNumber{0};
 
@@ -100,7 +99,41 @@ int32_t DrawAndInsert(Picture picture, int32_t dataSet, std::string_view caption
     return handle;
 }
 
+// The state-line picture of IPT_ZLINIE and IPT_ZLINIEXML; `alwaysFile` draws
+// into a file also when the picture stays out of the report (the export).
+int32_t draw_lines(int32_t dataset, int32_t line1On, int32_t line2On, const int32_t options[5],
+                   std::string_view caption, std::string_view pictureFile, float width, float height,
+                   float pictureOption, int32_t insert, int32_t component, int32_t element, std::string_view title,
+                   std::string_view unit, int32_t defaultFlag, bool alwaysFile)
+{
+    const float w10 = width * 10.0f, h10 = height * 10.0f;
+    const int32_t option = static_cast<int32_t>(pictureOption);
+    std::string file = PictureFile(pictureFile);
+    if (insert <= 0 && !alwaysFile) file.clear();
+    const std::string componentName =
+        Trimmed(pictureFile).empty() || component <= 0 ? std::string() : Cut(Trimmed(pictureFile));
+    const std::string captionText = Cut(Trimmed(caption)), titleText = Cut(Trimmed(title)), unitText = Trimmed(unit);
+    const int32_t handle = PlotT_ZLinie(
+        dataset, line1On, line2On, options[0], options[1], options[2], options[3], options[4], captionText.c_str(), w10,
+        h10, option, file.c_str(), componentName.c_str(), element, titleText.c_str(), unitText.c_str(), defaultFlag);
+    if (insert > 0) InsertPicture(handle, file, w10, h10, option);
+    if (insert > 0 || alwaysFile) PlotT_CloseEMF(handle);
+    return handle;
+}
+
 }  // namespace
+
+int32_t IPT_INITOLE() { return PlotT_InitOle(2); }
+
+int32_t IPT_CLOSE() { return PlotT_Close(); }
+
+int32_t IPT_SETGELE(int32_t dataset, float position) { return PlotT_SetGele(dataset, position); }
+
+int32_t IPT_SETBETTUNG(int32_t dataset, float start, float length, float value)
+{
+    if (std::fabs(value) < 0.001f) return 0;
+    return PlotT_SetBettung(dataset, start, length, value);
+}
 
 const std::vector<std::string>& DrawingNotes() { return g_notes; }
 void ClearDrawingNotes() { g_notes.clear(); }
@@ -188,18 +221,11 @@ void IPT_QUER(int32_t dataset, std::string_view caption, std::string_view pictur
                   switchOn, 0);
 }
 
-void IPT_INITZ()
-{
-    g_curves[0] = CurveLine{};
-    g_curves[1] = CurveLine{};
-    PlotT_InitZ();
-}
+void IPT_INITZ() { PlotT_InitZ(); }
 
 void IPT_SETZ(int32_t line, float x, float value)
 {
     if (line != 1 && line != 2) return;
-    g_curves[line - 1].x.push_back(x);
-    g_curves[line - 1].value.push_back(value);
     PlotT_SetZ(line, x, value);
 }
 
@@ -208,32 +234,21 @@ void IPT_ZLINIEXML(int32_t dataset, int32_t line1On, int32_t line2On, const int3
                    float pictureOption, int32_t switchOn, int32_t component, int32_t, int32_t element,
                    std::string_view title, std::string_view unit, int32_t defaultFlag)
 {
-    // The collected lines go on to the curve record (the drawing has its own
-    // copy in the drawing interface); the collection starts afresh below.
-    CurveLine line1 = line1On != 0 ? std::move(g_curves[0]) : CurveLine{};
-    CurveLine line2 = line2On != 0 ? std::move(g_curves[1]) : CurveLine{};
-    const float w10 = width * 10.0f, h10 = height * 10.0f;
-    const int32_t option = static_cast<int32_t>(pictureOption);
-    // The lines are drawn into a file also when the picture stays out of the report.
-    const std::string file = PictureFile(pictureFile);
-    const std::string componentName =
-        Trimmed(pictureFile).empty() || component <= 0 ? std::string() : Cut(Trimmed(pictureFile));
-    const std::string captionText = Cut(Trimmed(caption)), titleText = Cut(Trimmed(title)), unitText = Trimmed(unit);
-    const int32_t handle = PlotT_ZLinie(dataset, line1On, line2On, options[0], options[1], options[2], options[3],
-                                        options[4], captionText.c_str(), w10, h10, option, file.c_str(),
-                                        componentName.c_str(), 0, titleText.c_str(), unitText.c_str(), defaultFlag);
-    if (switchOn > 0) InsertPicture(handle, file, w10, h10, option);
-    PlotT_CloseEMF(handle);
-    if (element > 0)
-        WriteCurveRecord(element, std::move(line1), std::move(line2), line2On != 0, std::string(title),
-                         std::string(unit), options[4] == 0);
+    draw_lines(dataset, line1On, line2On, options, caption, pictureFile, width, height, pictureOption, switchOn,
+               component, element, title, unit, defaultFlag, true);
     IPT_INITZ();
+}
+
+int32_t IPT_ZLINIE(int32_t dataset, int32_t line1On, int32_t line2On, const int32_t options[5],
+                   std::string_view caption, std::string_view pictureFile, float width, float height,
+                   float pictureOption, int32_t switchOn, int32_t component, int32_t)
+{
+    return draw_lines(dataset, line1On, line2On, options, caption, pictureFile, width, height, pictureOption, switchOn,
+                      component, 0, "", "", 0, false);
 }
 
 void reset_plot_routines()
 {
-    g_curves[0] = CurveLine{};
-    g_curves[1] = CurveLine{};
     g_notes.clear();
     g_pictureNumber = 0;
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "profile_records.h"
 #include "record_database.h"
+#include "vsxreg.h"
 
 namespace {
 
@@ -31,7 +33,59 @@ void add_turned(StateColumn& z, StateColumn r, const Matrix3& t)
     for (int i = 0; i < 12; ++i) z[i] += r[i];
 }
 
+constexpr int32_t max_objects = static_cast<int32_t>(sizeof(RavoQuer::handles) / sizeof(int32_t));
+// The first and the last object stand for half an interval next to the
+// segment end; their values are blended with the neighbour's.
+constexpr double own_share = 0.88, neighbour_share = 0.12;
+constexpr double min_library_torsion = 0.0001;
+
+// The values the solver takes from a library object (cm, cm2, cm4, rad).
+struct LibraryValues {
+    double a = 0, it = 0, iy = 0, iz = 0, alpha = 0, b = 0, h = 0;
+};
+
+bool library_values(const RavoQuer& q, int32_t i, LibraryValues& out)
+{
+    VsxTqs t;
+    if (VSX_PRO_GetResultTqs(q.handles[i], 0, &t) != 0) return false;
+    out.a = t.A;
+    out.it = (t.It < min_library_torsion ? q.it : t.It) + t.ItClosed;
+    out.iy = t.Iy;
+    out.iz = t.Iz;
+    out.alpha = t.alpha;
+    out.b = t.ymax - t.ymin;
+    out.h = t.zmax - t.zmin;
+    return true;
+}
+
+// The record's values, or those of library object i (blended at the ends).
+LibraryValues section_values(const RavoQuer& q, int32_t i)
+{
+    LibraryValues v{q.a, q.it, q.iy, q.iz, q.alpha, q.b, q.h};
+    const int32_t n = ravo_quer_objekte(q);
+    if (n < 2) return v;
+    i = std::clamp(i, 0, n - 1);
+    LibraryValues own;
+    if (!library_values(q, i, own)) return v;
+    LibraryValues next;
+    if ((i == 0 || i == n - 1) && library_values(q, i == 0 ? 1 : n - 2, next)) {
+        own.a = own_share * own.a + neighbour_share * next.a;
+        own.iy = own_share * own.iy + neighbour_share * next.iy;
+        own.iz = own_share * own.iz + neighbour_share * next.iz;
+    }
+    return own;
+}
+
+// Area of object i without blending (self-weight), the record's when it has none.
+double object_area(const RavoQuer& q, int32_t i)
+{
+    LibraryValues v;
+    return library_values(q, i, v) ? v.a : q.a;
+}
+
 }  // namespace
+
+int32_t ravo_quer_objekte(const RavoQuer& q) { return std::clamp(q.nobj, 0, max_objects); }
 
 Matrix3 ravo_drehmatrix(double ax, double ay, double az)
 {
@@ -109,31 +163,32 @@ void ravo_trans_matrix(double* m, int32_t n, const Matrix3& t, int32_t richtung)
         }
 }
 
-Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, const RavoMate& m, bool bemessung)
+Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, int32_t objekt, const RavoMate& m, bool bemessung)
 {
     Querwerte w;
-    double iy = q.iy;
-    const double iz = q.iz;
+    const LibraryValues v = section_values(q, objekt);
+    double iy = v.iy;
+    const double iz = v.iz;
     const double ay = q.ay * s.ischub, az = q.az * s.ischub;
     double e = m.emod, g = m.gmod;
     if (bemessung && m.gammam > 0) {
         e /= m.gammam;
         g /= m.gammam;
     }
-    if (std::fabs(q.alpha) > principal_axis_limit) {
+    if (std::fabs(v.alpha) > principal_axis_limit) {
         if (s.styp == 3) {
-            const double c = std::cos(q.alpha), sn = std::sin(q.alpha);
+            const double c = std::cos(v.alpha), sn = std::sin(v.alpha);
             w.hauptachsen = {1, 0, 0, 0, c, -sn, 0, sn, c};
         } else {
-            const double t2 = std::tan(2 * q.alpha);
+            const double t2 = std::tan(2 * v.alpha);
             iy = (iy + iz) / 2 + (iy - iz) / 2 / std::sqrt(t2 * t2 + 1);
         }
     }
-    w.f = {flexibility(10, e * q.a),   flexibility(10, g * ay),  flexibility(10, g * az),
-           flexibility(1e5, g * q.it), flexibility(1e5, e * iy), flexibility(1e5, e * iz)};
+    w.f = {flexibility(10, e * v.a),   flexibility(10, g * ay),  flexibility(10, g * az),
+           flexibility(1e5, g * v.it), flexibility(1e5, e * iy), flexibility(1e5, e * iz)};
     if (s.styp == 1) w.f[3] = 1.0;
-    w.b = q.b;
-    w.h = q.h;
+    w.b = v.b;
+    w.h = v.h;
     w.alphat = m.alphat;
     return w;
 }
@@ -403,20 +458,42 @@ bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersat
         seg.xe = x;
         out.segmente.push_back(seg);
         if (s.lfeigen > 0 && g > 0) {
-            // Self-weight: A (cm2) times the weight density, along gravity, in member axes.
-            const double q = seg.quer.a * seg.mate.gamma * 0.0001;
+            // Self-weight: A (cm2) times the weight density, along gravity, in
+            // member axes; linear between the first and the last library object.
+            const int32_t n = ravo_quer_objekte(seg.quer);
+            const double qa = (n >= 2 ? object_area(seg.quer, 0) : seg.quer.a) * seg.mate.gamma * 0.0001;
+            const double qe = (n >= 2 ? object_area(seg.quer, n - 1) : seg.quer.a) * seg.mate.gamma * 0.0001;
+            const double slope = seg.xe > seg.xa ? (qe - qa) / (seg.xe - seg.xa) : 0.0;
+            const double intercept = qa - slope * seg.xa;
             StabLast l;
             l.ilf = s.lfeigen;
             l.ltyp = 13;
             l.xa = seg.xa;
             l.xe = seg.xe;
-            const double v[3] = {q * s.grav[0] / g, q * s.grav[1] / g, q * s.grav[2] / g};
-            for (int i = 0; i < 3; ++i) l.werte[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+            const double unit[3] = {s.grav[0] / g, s.grav[1] / g, s.grav[2] / g};
+            for (int i = 0; i < 3; ++i) {
+                const double along = r[i] * unit[0] + r[3 + i] * unit[1] + r[6 + i] * unit[2];
+                l.werte[i] = intercept * along;
+                l.werte[3 + i] = slope * along;
+            }
             out.lasten.push_back(l);
         }
     }
     if (out.segmente.empty()) return false;
     out.segmente.back().xe = laenge;
+    for (size_t w = 0; w < out.segmente.size(); ++w) {
+        const StabSegment& seg = out.segmente[w];
+        const int32_t n = ravo_quer_objekte(seg.quer);
+        if (n < 2) {
+            out.stationen.push_back({static_cast<int32_t>(w), -1, seg.xe});
+            continue;
+        }
+        const int32_t intervals = 2 * n - 2;
+        for (int32_t k = 0; k < intervals; ++k)
+            out.stationen.push_back({static_cast<int32_t>(w), std::max(0, (k + 1) / 2),
+                                     k + 1 == intervals ? seg.xe : seg.xa + (k + 1) * (seg.xe - seg.xa) / intervals});
+    }
+    if (out.stationen.size() > static_cast<size_t>(ravo_max_stations)) return false;
     for (int32_t i = 0; i < stab.nlast; ++i) {
         RavoLast rec{};
         if (dbm_get(KAP_LAST, stab.ilast + i, &rec) == 0 || rec.ltyp < 7) continue;
@@ -504,20 +581,23 @@ int32_t ravo_stab_matrix_art(const RavoStab& stab, const Matrix3& r, int32_t spa
         ravo_feld_anwenden(ravo_gelenkmatrix(gelenk.nachg), z);
 
     double x = 0;
-    size_t seg_index = segmente.size();
+    const auto& stationen = daten.stationen;
+    size_t station_index = stationen.size();
     Querwerte qw;
     Th2Funktionen fy{}, fz{};
     while (laenge - x >= min_interval) {
         size_t next = 0;
-        while (next + 1 < segmente.size() && segmente[next].xe <= x + 1e-12) ++next;
-        double xn = std::min(laenge, segmente[next].xe);
+        while (next + 1 < stationen.size() && stationen[next].xe <= x + 1e-12) ++next;
+        double xn = std::min(laenge, stationen[next].xe);
         for (const StabLast& l : daten.lasten) {
             if (l.xa > x && l.xa < xn) xn = l.xa;
             if (l.xe > x && l.xe < xn) xn = l.xe;
         }
-        if (next != seg_index) {
-            seg_index = next;
-            qw = ravo_querwerte(s, segmente[next].quer, segmente[next].mate, bemessung);
+        if (station_index == stationen.size() || stationen[next].segment != stationen[station_index].segment ||
+            stationen[next].objekt != stationen[station_index].objekt) {
+            station_index = next;
+            const StabSegment& seg = segmente[static_cast<size_t>(stationen[next].segment)];
+            qw = ravo_querwerte(s, seg.quer, stationen[next].objekt, seg.mate, bemessung);
         }
         const double d = xn - x;
         if (d >= min_interval) {

@@ -44,7 +44,18 @@ struct Querwerte {
     double b = 0, h = 0;
     double alphat = 0;
 };
-Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, const RavoMate& m, bool bemessung);
+// Section values of a segment. A section with two or more objects of the
+// cross-section library takes A, It, Iy, Iz, the principal-axis angle and the
+// extents from object `objekt` (its values in cm); the first and the last
+// object are blended with their neighbour (0.88 and 0.12) for the half
+// interval they stand for. Shear areas always come from the record.
+Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, int32_t objekt, const RavoMate& m, bool bemessung);
+inline Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, const RavoMate& m, bool bemessung)
+{
+    return ravo_querwerte(s, q, 0, m, bemessung);
+}
+// The number of library objects of a section (0 or 1: the record's values apply).
+int32_t ravo_quer_objekte(const RavoQuer& q);
 
 using Th2Funktionen = std::array<double, 7>;
 int32_t ravo_th2_funktionen(double n, double d, double f, bool th2, Th2Funktionen& out);
@@ -93,11 +104,24 @@ struct StabLast {
     double xa = 0, xe = 0;
     double werte[6] = {};
 };
+// Station table: where the section values change along the member. A plain
+// segment has one station at its end (objekt -1); a segment whose section
+// holds n >= 2 library objects has 2n - 2 equal intervals, station k at
+// segment start + (k + 1) length / (2n - 2) with object (k + 1) div 2, so
+// that object j stands for the stretch around its place j / (n - 1).
+constexpr int32_t ravo_max_stations = 800;
+struct StabStation {
+    int32_t segment = 0;
+    int32_t objekt = -1;  // -1: the plain values of the record
+    double xe = 0;        // end of the station's interval
+};
 struct StabDaten {
     std::vector<StabSegment> segmente;
+    std::vector<StabStation> stationen;
     std::vector<StabLast> lasten;
 };
-// Returns false when a section or material of the member is missing.
+// Returns false when a section or material of the member is missing, or the
+// member would need more than ravo_max_stations stations.
 bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersatz& s, StabDaten& out);
 
 // Applies a load to one state column over an interval; n is the member's

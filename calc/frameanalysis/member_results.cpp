@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "element.h"
+#include "profile_records.h"
 #include "record_database.h"
+#include "vsxreg.h"
 
 namespace {
 
@@ -42,18 +44,72 @@ struct Case {
     std::vector<double> load_factor;
 };
 
-bool passes(int32_t filter, int32_t flags)
+// Whether a station is output; `plain` tells whether the interval ending
+// there lies in a segment without library objects.
+bool passes(int32_t filter, int32_t flags, bool plain)
 {
     switch (filter) {
     case 0:
         return flags & (flag_end | flag_division);
     case 1:
         return flags & (flag_end | flag_division | flag_load);
+    case 2:  // division points of plain segments only
+        return flags & (flag_end | flag_load | flag_section | (plain ? flag_division : 0));
     case 3:
         return flags & flag_position;
-    default:  // 2 and 4: every segment is plain
-        return flags & (flag_end | flag_division | flag_load | flag_section);
+    default:  // 4: section stations of plain segments only
+        return flags & (flag_end | flag_load | flag_division | (plain ? flag_section : 0));
     }
+}
+
+constexpr double object_station_tolerance = 0.0001;
+constexpr double centroid_tolerance = 0.01;
+
+// The library object at x of a member with these segments (ravo_vsx_quer).
+int32_t object_at(const std::vector<StabSegment>& segmente, double x, int32_t& erzeugt)
+{
+    erzeugt = 0;
+    if (segmente.empty()) return -1;
+    size_t w = 0;
+    while (w + 1 < segmente.size() && segmente[w].xe < x) ++w;
+    const RavoQuer& q = segmente[w].quer;
+    const int32_t n = ravo_quer_objekte(q);
+    if (n == 0) return -1;
+    if (n == 1) return q.handles[0];
+    const double length = segmente[w].xe - segmente[w].xa;
+    const double t = length > 0 ? (x - segmente[w].xe) / length + 1 : 0.0;
+    for (int32_t k = 0; k < n; ++k)
+        if (std::fabs(static_cast<double>(k) / (n - 1) - t) * length < object_station_tolerance) return q.handles[k];
+    const int32_t o0 = q.handles[0], o1 = q.handles[n - 1];
+    if (o0 == o1) return o0;
+    const int32_t lines = VSX_PRO_GetnWLine(o0);
+    if (lines <= 0 || lines != VSX_PRO_GetnWLine(o1)) return -1;
+    const int32_t objekt = VSX_PRO_Create();
+    erzeugt = 1;
+    VSX_PRO_Init(objekt, VSX_PRO_GetType(o0));
+    double p1[VSX_CALC_PARAMETERS] = {}, p2[VSX_CALC_PARAMETERS] = {};
+    const int32_t calc_type = VSX_PRO_GetCalcType(o0, p1, p2);
+    if (calc_type >= 0) VSX_PRO_SetCalcType(objekt, calc_type, p1, p2);
+    for (int32_t j = 0; j < lines; ++j) {
+        VsxWLine a, b;
+        VSX_PRO_GetWLine(o0, j, &a);
+        VSX_PRO_GetWLine(o1, j, &b);
+        b.y1 = a.y1 + t * (b.y1 - a.y1);
+        b.z1 = a.z1 + t * (b.z1 - a.z1);
+        b.y2 = a.y2 + t * (b.y2 - a.y2);
+        b.z2 = a.z2 + t * (b.z2 - a.z2);
+        VSX_PRO_AddWLine(objekt, &b);
+        const int32_t group = VSX_PRO_GetWLineGroup(o0, j);
+        if (group >= 0) VSX_PRO_SetWLineGroup(objekt, j, group);
+    }
+    VSX_PRO_Calculate(objekt);
+    VsxTqs result;
+    if (VSX_PRO_GetResultTqs(objekt, 0, &result) == 0 &&
+        (std::fabs(result.y0) > centroid_tolerance || std::fabs(result.z0) > centroid_tolerance)) {
+        VSX_PRO_Move(objekt, -result.y0, -result.z0);
+        VSX_PRO_Calculate(objekt);
+    }
+    return objekt;
 }
 
 // What a walk along a member needs besides its result records: segments,
@@ -67,7 +123,8 @@ struct PreparedMember {
     Matrix3 r{};
     bool vollstaendig = false;  // every section and material was found
     StabDaten daten;
-    std::array<std::vector<Querwerte>, 2> querwerte;  // per segment; [1] with the design factors
+    std::array<std::vector<Querwerte>, 2> querwerte;  // per station; [1] with the design factors
+    double longest_object_segment = 0;                // the longest segment with library objects
     bool gelenk_anfang = false;
     Matrix12 gelenk{};
     std::array<std::optional<std::vector<EvRecord>>, 5> ergebnisse;  // the member's result records by kind
@@ -91,10 +148,16 @@ PreparedMember& prepared_member(const RavoStab& stab)
     dbm_get(KAP_RAVO, 1, &p.s);
     p.r = ravo_drehmatrix(stab.winkel[0], stab.winkel[1], stab.winkel[2]);
     p.vollstaendig = ravo_stab_daten(stab, p.r, p.s, p.daten);
-    if (p.vollstaendig)
-        for (const StabSegment& seg : p.daten.segmente)
+    if (p.vollstaendig) {
+        for (const StabStation& st : p.daten.stationen) {
+            const StabSegment& seg = p.daten.segmente[static_cast<size_t>(st.segment)];
             for (int bemessung = 0; bemessung < 2; ++bemessung)
-                p.querwerte[bemessung].push_back(ravo_querwerte(p.s, seg.quer, seg.mate, bemessung == 1));
+                p.querwerte[bemessung].push_back(ravo_querwerte(p.s, seg.quer, st.objekt, seg.mate, bemessung == 1));
+        }
+        for (const StabSegment& seg : p.daten.segmente)
+            if (ravo_quer_objekte(seg.quer) >= 2)
+                p.longest_object_segment = std::max(p.longest_object_segment, seg.xe - seg.xa);
+    }
     RavoGele g{};
     p.gelenk_anfang = stab.gelenka > 0 && dbm_get(KAP_GELE, stab.gelenka, &g);
     if (p.gelenk_anfang) p.gelenk = ravo_gelenkmatrix(g.nachg);
@@ -138,9 +201,18 @@ int32_t ravo_result_slot(int32_t art) { return art == 2 ? 2 : art == 3 ? 3 : art
 int32_t ravo_vsx_quer(const RavoStab& stab, double x, int32_t& erzeugt)
 {
     erzeugt = 0;
-    (void)stab;
-    (void)x;
-    return -1;
+    std::vector<StabSegment> segmente;
+    double start = 0;
+    const int32_t count = std::clamp(stab.nabs, 1, ravo_max_segments);
+    for (int32_t w = 0; w < count; ++w) {
+        StabSegment seg;
+        if (dbm_get(KAP_QUER, stab.iquer[w], &seg.quer) == 0) return -1;
+        seg.xa = start;
+        start = stab.nabs <= 1 || w + 1 == count ? stab.laenge : start + stab.labs[w];
+        seg.xe = start;
+        segmente.push_back(seg);
+    }
+    return object_at(segmente, x, erzeugt);
 }
 
 int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teilungen, int32_t filter, double xpos,
@@ -221,6 +293,9 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
     size_t seg_prev = daten.segmente.size();
     Querwerte qw;
     const int32_t n = std::max(teilungen, 1);
+    if (filter == 2 && laenge / n < 0.1 * prepared.longest_object_segment) filter = 4;
+    const auto& stationen = daten.stationen;
+    size_t station_prev = stationen.size();
     std::vector<int32_t> ids;
     std::vector<double> werte;
     std::vector<StateColumn> z;  // the cases' states while they are transferred together
@@ -244,15 +319,20 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
         const int32_t i_div = static_cast<int32_t>(std::floor(x * n / laenge + 1e-9)) + 1;
         if (i_div <= n) consider(i_div * laenge / n, flag_division);
         if (filter == 3) consider(xpos, flag_position);
-        size_t seg = 0;
-        while (seg + 1 < daten.segmente.size() && daten.segmente[seg].xe <= x + 1e-12) ++seg;
-        consider(daten.segmente[seg].xe, flag_section);
+        size_t station = 0;
+        while (station + 1 < stationen.size() && stationen[station].xe <= x + 1e-12) ++station;
+        consider(stationen[station].xe, flag_section);
+        const size_t seg = static_cast<size_t>(stationen[station].segment);
         if (seg != seg_prev) {
             xn = x + segment_offset;
             flags = flag_section | flag_division;
             seg_prev = seg;
-            qw = prepared.querwerte[bemessung ? 1 : 0][seg];
         }
+        if (station != station_prev) {
+            station_prev = station;
+            qw = prepared.querwerte[bemessung ? 1 : 0][station];
+        }
+        const bool plain = stationen[station].objekt < 0;
         if (laenge - xn < min_interval) xn = laenge;
         if (x == 0 || xn == laenge) flags |= flag_end;
         const double d = xn - x;
@@ -293,7 +373,7 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
                 ravo_last_anwenden(c.z, l, f, iv, c.n, combination_factor(c, load), laenge);
             }
         }
-        if (passes(filter, flags)) {
+        if (passes(filter, flags, plain)) {
             werte.clear();
             for (const Case& c : cases) {
                 double v[6];
@@ -329,9 +409,10 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
                 werte.insert(werte.end(), v, v + 6);
             }
             int32_t erzeugt = 0;
-            const int32_t objekt = ravo_vsx_quer(stab, xn, erzeugt);
+            const int32_t objekt = object_at(daten.segmente, xn, erzeugt);
             result = fn(art, modus, stab.nr, static_cast<int32_t>(cases.size()), ids.data(), werte.data(), xn, objekt,
                         daten.segmente[seg].quer, daten.segmente[seg].mate);
+            if (erzeugt) VSX_PRO_Delete(objekt);
             output = true;
             if (result < 0) return result;
             if (filter == 3) return result;
@@ -356,8 +437,11 @@ double ravo_knicklast(const RavoStab& stab)
     std::vector<Interval> intervals;
     double fmax = 0;
     Matrix3 hauptachsen{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (const StabSegment& seg : daten.segmente) {
-        Interval iv{seg.xe - seg.xa, ravo_querwerte(s, seg.quer, seg.mate, false)};
+    double start = 0;
+    for (const StabStation& st : daten.stationen) {
+        const StabSegment& seg = daten.segmente[static_cast<size_t>(st.segment)];
+        Interval iv{st.xe - start, ravo_querwerte(s, seg.quer, st.objekt, seg.mate, false)};
+        start = st.xe;
         for (double f : {iv.q.f[4], iv.q.f[5]})
             if (f > fmax) {
                 fmax = f;

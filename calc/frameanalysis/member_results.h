@@ -16,8 +16,9 @@
 // 3 internal forces N Vy Vz Mx My Mz in member axes.
 // The callback receives, at one station, the values of every case (six
 // each, case after case), the position x from the member start, the section
-// object at x (always -1: no outside section library is connected) and the
-// section and material of the segment. A negative result stops the walk.
+// object at x (-1 when the segment has none; an object interpolated for the
+// station lives only during the call) and the section and material of the
+// segment. A negative result stops the walk.
 using RavoStabCallback =
     std::function<int32_t(int32_t art, int32_t modus, int32_t stab, int32_t anzahl, const int32_t* faelle,
                           const double* werte, double x, int32_t objekt, const RavoQuer& quer, const RavoMate& mate)>;
@@ -32,8 +33,10 @@ int32_t ravo_result_slot(int32_t art);
 int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teilungen, int32_t filter, double x,
                           const RavoStab& stab, const RavoStabCallback& fn);
 
-// The section object at x of a member; -1 when the segment has none (the
-// outside section library is not connected, so there never is one).
+// The section object at x of a member: -1 when the segment has none or its
+// first and last objects differ in their number of wall lines; the object
+// at a station (within 0.0001 m); else a new object interpolated wall line
+// by wall line, with `erzeugt` 1: the caller deletes it (VSX_PRO_Delete).
 int32_t ravo_vsx_quer(const RavoStab& stab, double x, int32_t& erzeugt);
 
 // Critical axial force of a member clamped at both ends (negative, kN);

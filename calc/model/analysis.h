@@ -336,12 +336,16 @@ public:
     // Goes past the block keeping the first `fixed` terms (the current arrangement
     // included); returns the number of arrangements passed.
     int64_t skip_block(int32_t fixed);
-    // Sum n of each arrangement of that block in their order, the same float sums the
-    // walk would form: visit(offset, sum) with the offset of the arrangement in the block.
-    // Before the arrangements that share their first terms, pass(lo, hi) is asked with
-    // the range of their sums (as block_range): true passes them over unvisited.
-    template <typename Visit, typename Pass>
-    void scan_block(int32_t fixed, int32_t n, Visit visit, Pass pass) const;
+    // The smallest and the largest sum n over the arrangements of that block, exactly the
+    // float sums the walk forms: it adds the terms in their order, and a rounded float
+    // addition never decreases when either addend grows, so the smallest (largest) sum
+    // takes each further term with its smaller (larger) product. Not a number when a
+    // value is not.
+    void block_extremes(int32_t fixed, int32_t n, float& lo, float& hi) const;
+    // The offset in that block of the last arrangement whose sum n is exactly lo (when
+    // wantLow) or exactly hi (when wantHigh), lo and hi being that block's extremes; with
+    // neither wanted, the block's last arrangement.
+    int64_t last_in_block(int32_t fixed, int32_t n, float lo, float hi, bool wantLow, bool wantHigh) const;
     // The text of the arrangement at offset in that block.
     void block_text(int32_t fixed, int64_t offset, char text[ARRANGEMENT_LEN]) const;
 
@@ -386,48 +390,13 @@ private:
     double restLow_[MAX_TERMS + 1][kSums] = {}, restHigh_[MAX_TERMS + 1][kSums] = {};
     double restMagnitude_[MAX_TERMS + 1][kSums] = {};
     void fill_rest_ranges();
+    // The extremes of sum n from the sum s after term `after` of the current combination on.
+    void extremes_after(int32_t after, int32_t n, float s, float& lo, float& hi) const;
     int32_t valid_ = 0;
     std::size_t k_ = 0;
     int64_t variant_ = 0;
     char text_[ARRANGEMENT_LEN] = {};
 };
-
-template <typename Visit, typename Pass>
-void PointArrangements::scan_block(int32_t fixed, int32_t n, Visit visit, Pass pass) const
-{
-    const Combination& k = combinations_[k_];
-    const Term* terms = terms_.data() + k.first;
-    float sum[MAX_TERMS + 1];
-    sum[fixed] = partial_[fixed][n];
-    const uint64_t size = uint64_t{1} << (k.terms - fixed);
-    uint64_t next = 0;
-    for (uint64_t offset = 0; offset < size; offset = next) {
-        // As next: from one arrangement to the next the terms from the highest changed
-        // bit on are added again.
-        const int32_t from = offset == 0 ? fixed + 1 : k.terms - (63 - std::countl_zero((offset - 1) ^ offset));
-        next = offset + 1;
-        bool passed = false;
-        for (int32_t t = from; t <= k.terms && !passed; ++t) {
-            const Term& term = terms[t - 1];
-            if (term.lc == 0) {
-                sum[t] = sum[t - 1];
-            } else {
-                const float f = ((offset >> (k.terms - t)) & 1u) ? term.gi : term.gs;
-                sum[t] = sum[t - 1] + f * values_[n][std::size_t(term.lc)] * term.psi;
-            }
-            if (t == k.terms) break;
-            // The arrangements from this one on that keep its first t terms.
-            const double before = sum[t];
-            const double margin =
-                double(k.terms - t + 2) * 0x1p-23 * (std::fabs(before) + restMagnitude_[t][n]) + 1.0e-30;
-            if (pass(float(before + restLow_[t][n] - margin), float(before + restHigh_[t][n] + margin))) {
-                next = offset + (uint64_t{1} << (k.terms - t));
-                passed = true;
-            }
-        }
-        if (!passed) visit(int64_t(offset), sum[k.terms]);
-    }
-}
 
 // ---- span moments, shears and fixed-end moments ---------------------------------------
 float FELDMX(int32_t s, int32_t a, float ML, float MR, float L, float x);

@@ -512,6 +512,60 @@ int64_t PointArrangements::skip_block(int32_t fixed)
     return int64_t(size);
 }
 
+void PointArrangements::extremes_after(int32_t after, int32_t n, float s, float& lo, float& hi) const
+{
+    const Combination& k = combinations_[k_];
+    const Term* terms = terms_.data() + k.first;
+    lo = hi = s;
+    for (int32_t t = after + 1; t <= k.terms; ++t) {
+        const Term& term = terms[t - 1];
+        if (term.lc == 0) continue;
+        // Each factor's term as the walk forms it.
+        const std::size_t a = std::size_t(term.lc);
+        const float upper = term.gs * values_[n][a] * term.psi;
+        const float lower = term.gi * values_[n][a] * term.psi;
+        lo = lo + std::min(upper, lower);
+        hi = hi + std::max(upper, lower);
+    }
+}
+
+void PointArrangements::block_extremes(int32_t fixed, int32_t n, float& lo, float& hi) const
+{
+    extremes_after(fixed, n, partial_[fixed][n], lo, hi);
+}
+
+int64_t PointArrangements::last_in_block(int32_t fixed, int32_t n, float lo, float hi, bool wantLow,
+                                         bool wantHigh) const
+{
+    const Combination& k = combinations_[k_];
+    const Term* terms = terms_.data() + k.first;
+    float s = partial_[fixed][n];
+    uint64_t offset = 0;
+    // From the first free term on, the later half of the block (the term's lower factor)
+    // when it holds a sum sought, else the earlier half, which then does.
+    for (int32_t t = fixed + 1; t <= k.terms; ++t) {
+        const Term& term = terms[t - 1];
+        offset <<= 1;
+        if (term.lc == 0) {
+            offset |= 1;
+            continue;
+        }
+        const std::size_t a = std::size_t(term.lc);
+        const float upper = term.gs * values_[n][a] * term.psi;
+        const float lower = term.gi * values_[n][a] * term.psi;
+        float laterLow = 0, laterHigh = 0;
+        extremes_after(t, n, s + lower, laterLow, laterHigh);
+        const bool later = (!wantLow && !wantHigh) || (wantLow && laterLow == lo) || (wantHigh && laterHigh == hi);
+        if (later) {
+            offset |= 1;
+            s = s + lower;
+        } else {
+            s = s + upper;
+        }
+    }
+    return int64_t(offset);
+}
+
 void PointArrangements::block_text(int32_t fixed, int64_t offset, char text[ARRANGEMENT_LEN]) const
 {
     const Combination& k = combinations_[k_];

@@ -36,19 +36,6 @@ void AUFLAUSGTORSION();
 // ---- result records
 void PLOTAUFLAGER();
 void PLOTXSTELLEN();
-// One collected line of a curve drawing: points (x, value) in the order added.
-struct CurveLine {
-    std::vector<float> x, value;
-};
-// A line carries values when it has a point and its larger magnitude is at least 0.01.
-bool CurveLineCarriesValues(const CurveLine& line);
-// Sorts and tidies a line that carries values (the rule of the curve records).
-void TidyCurveLine(CurveLine& line);
-// Writes the curve record of two lines into element: "bAbsolut" (when absolute),
-// "type", "dataLength", "unit", "title", "data". Nothing when neither line carries
-// values or the beam's length is not above 0.0001.
-void WriteCurveRecord(int32_t element, CurveLine line1, CurveLine line2, bool line2On, const std::string& title,
-                      const std::string& unit, bool absolute);
 
 // ---- end of the run
 void BEWEHRUNG(int32_t outputFlag);

@@ -1,6 +1,6 @@
-// Result records under the document's "result": the curve records of the
-// drawings, the support reactions per action ("Auflager") and the support
-// positions ("signifikante_x").
+// Result records under the document's "result": the support reactions per
+// action ("Auflager") and the support positions ("signifikante_x"). The curve
+// records are written by the drawings (calc/drawing, plot_export.h).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,37 +15,6 @@
 #include "session.h"
 
 namespace {
-
-// a and b count as equal when a lies within 0.1 % of b (so 0 equals only 0).
-bool NearlyEqual(float a, float b)
-{
-    const float lo = std::min(0.999f * b, 1.001f * b);
-    const float hi = std::max(0.999f * b, 1.001f * b);
-    return a >= lo && a <= hi;
-}
-
-// Value of a tidied line at x (below its first x its first value, above its
-// last x its last value, else the first enclosing segment).
-float ValueAt(const CurveLine& line, float x)
-{
-    const std::size_t n = line.x.size();
-    if (n == 0) return 0.0f;
-    if (x < line.x.front()) return line.value.front();
-    if (x > line.x.back()) return line.value.back();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const float x1 = line.x[i], x2 = line.x[i + 1];
-        if (x < x1 || x > x2) continue;
-        if (x1 == x2) return line.value[i];
-        return line.value[i] + (line.value[i + 1] - line.value[i]) * (x - x1) / (x2 - x1);
-    }
-    return line.value.back();
-}
-
-float BeamLength()
-{
-    const int32_t n = SpanCount();
-    return n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
-}
 
 // Support points that carry a support, in ascending order.
 std::vector<int32_t> RealSupports()
@@ -70,77 +39,6 @@ int32_t FreshChild(int32_t result, std::string_view name)
 }
 
 }  // namespace
-
-bool CurveLineCarriesValues(const CurveLine& line)
-{
-    if (line.x.empty()) return false;
-    const auto [lo, hi] = std::minmax_element(line.value.begin(), line.value.end());
-    return std::max(std::fabs(*lo), std::fabs(*hi)) >= 0.01f;
-}
-
-void TidyCurveLine(CurveLine& line)
-{
-    const std::size_t n = std::min(line.x.size(), line.value.size());
-    std::vector<std::pair<float, float>> points(n);
-    for (std::size_t i = 0; i < n; ++i) points[i] = {line.x[i], line.value[i]};
-    std::sort(points.begin(), points.end());
-
-    std::vector<std::pair<float, float>> kept;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0 && NearlyEqual(points[i - 1].first, points[i].first) &&
-            NearlyEqual(points[i - 1].second, points[i].second))
-            continue;
-        kept.push_back(points[i]);
-    }
-    if (kept.size() >= 2) {
-        if (NearlyEqual(kept[0].first, kept[1].first) && std::fabs(kept[0].second) < 0.001f) kept.erase(kept.begin());
-        const std::size_t m = kept.size();
-        if (m >= 2 && NearlyEqual(kept[m - 1].first, kept[m - 2].first) && std::fabs(kept[m - 1].second) < 0.001f)
-            kept.pop_back();
-    }
-    line.x.clear();
-    line.value.clear();
-    for (const auto& p : kept) {
-        line.x.push_back(p.first);
-        line.value.push_back(p.second);
-    }
-}
-
-void WriteCurveRecord(int32_t element, CurveLine line1, CurveLine line2, bool line2On, const std::string& title,
-                      const std::string& unit, bool absolute)
-{
-    if (element <= 0 || !(BeamLength() > 0.0001f)) return;
-    const bool has1 = CurveLineCarriesValues(line1);
-    const bool has2 = line2On && CurveLineCarriesValues(line2);
-    if (!has1 && !has2) return;
-    if (has1) TidyCurveLine(line1);
-    if (has2) TidyCurveLine(line2);
-
-    std::vector<float> data;
-    int32_t type = 0, count = 0;
-    if (has1 && has2) {
-        type = 2;
-        count = static_cast<int32_t>(line1.x.size());
-        for (std::size_t i = 0; i < line1.x.size(); ++i) {
-            data.push_back(line1.x[i]);
-            data.push_back(ValueAt(line2, line1.x[i]));
-            data.push_back(line1.value[i]);
-        }
-    } else {
-        const CurveLine& only = has1 ? line1 : line2;
-        count = static_cast<int32_t>(only.x.size());
-        for (std::size_t i = 0; i < only.x.size(); ++i) {
-            data.push_back(only.x[i]);
-            data.push_back(only.value[i]);
-        }
-    }
-    if (absolute) ID_SETINT(element, "bAbsolut", 1);
-    ID_SETINT(element, "type", type);
-    ID_SETINT(element, "dataLength", count);
-    ID_SETSTRING(element, "unit", unit);
-    ID_SETSTRING(element, "title", Trimmed(Padded(title, 64)));
-    SetFloats(element, data);
-}
 
 void PLOTAUFLAGER()
 {

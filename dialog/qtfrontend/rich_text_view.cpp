@@ -12,20 +12,7 @@
 
 namespace {
 
-// Symbol-font codes as Unicode: the Greek letters and the diameter sign.
-char32_t symbol_to_unicode(char32_t c)
-{
-    static const char32_t upper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
-                                       0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
-                                       0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
-    static const char32_t lower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3B3, 0x3B7, 0x3B9,
-                                       0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
-                                       0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
-    if (c >= U'A' && c <= U'Z') return upper[c - U'A'];
-    if (c >= U'a' && c <= U'z') return lower[c - U'a'];
-    if (c == rtf::kSymbolDiameter) return 0x2300;
-    return c;
-}
+char32_t symbol_to_unicode(char32_t c) { return rtf::symbol_to_unicode(c); }
 
 QTextCharFormat char_format(const rtf::Document& d, const rtf::CharFormat& f, int zoom)
 {
@@ -63,10 +50,15 @@ QTextBlockFormat block_format(const rtf::ParaFormat& p)
     return b;
 }
 
-// Lays the document out into the cursor's document.
-void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom)
+// Lays the document out into the cursor's document; positions (when given)
+// receive the view's position of every element and of the end.
+void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom, std::vector<int>* positions)
 {
     const auto& e = d.elements;
+    if (positions) positions->assign(e.size() + 1, 0);
+    const auto mark = [positions](size_t k, const QTextCursor& at) {
+        if (positions) (*positions)[k] = at.position();
+    };
     size_t i = 0;
     cursor.setBlockFormat(block_format(d.para_at(0)));
     while (i < e.size()) {
@@ -109,7 +101,9 @@ void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom)
             for (size_t r = 0; r < rows.size(); ++r) {
                 for (size_t c = 0; c < rows[r].size(); ++c) {
                     QTextCursor cc = table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
-                    for (size_t k = rows[r][c].first; k < rows[r][c].second; ++k) {
+                    for (size_t k = rows[r][c].first; k <= rows[r][c].second; ++k) {
+                        mark(k, cc);
+                        if (k == rows[r][c].second) break;
                         const rtf::CharFormat& f = d.char_formats[static_cast<size_t>(e[k].cf)];
                         char32_t ch = e[k].ch;
                         if (ch == rtf::kParagraphMark) {
@@ -122,9 +116,14 @@ void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom)
                 }
             }
             cursor.movePosition(QTextCursor::End);
+            // a row mark stands at the end of its last cell
+            if (positions)
+                for (size_t k = i + 1; k < j && k < e.size(); ++k)
+                    if (e[k].ch == rtf::kRowMark) (*positions)[k] = (*positions)[k - 1];
             i = j;
             continue;
         }
+        mark(i, cursor);
         const rtf::CharFormat& f = d.char_formats[static_cast<size_t>(e[i].cf)];
         char32_t ch = e[i].ch;
         if (ch == rtf::kParagraphMark) {
@@ -143,6 +142,7 @@ void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom)
         }
         ++i;
     }
+    if (positions) (*positions)[e.size()] = cursor.position();
 }
 
 }  // namespace
@@ -154,6 +154,8 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
     setLineWrapColumnOrWidth(9086 / 15);  // the printed line: 9086 twips at 96 dpi
 }
 
+RichTextView::~RichTextView() = default;
+
 bool RichTextView::setRtf(const std::string& rtfText)
 {
     rtf::Document d;
@@ -161,15 +163,36 @@ bool RichTextView::setRtf(const std::string& rtfText)
         clear();
         return false;
     }
-    m_rtf = rtfText;
+    setDocument(d);
+    return true;
+}
+
+void RichTextView::setDocument(const rtf::Document& d)
+{
+    m_doc = std::make_unique<rtf::Document>(d);
     document()->clear();
     QTextCursor cursor(document());
-    lay_out(d, cursor, m_zoom);
-    return true;
+    lay_out(*m_doc, cursor, m_zoom, &m_positions);
 }
 
 void RichTextView::setZoomPercent(int percent)
 {
     m_zoom = std::clamp(percent, 10, 500);
-    if (!m_rtf.empty()) setRtf(std::string(m_rtf));
+    if (m_doc) setDocument(rtf::Document(*m_doc));
+}
+
+int RichTextView::viewPosition(long element) const
+{
+    if (m_positions.empty()) return 0;
+    const size_t k = std::min(static_cast<size_t>(std::max(0L, element)), m_positions.size() - 1);
+    return m_positions[k];
+}
+
+long RichTextView::elementAt(int position) const
+{
+    // the first element laid out at or behind the position: a caret before
+    // hidden text, and before the final paragraph mark at the end
+    for (size_t k = 0; k < m_positions.size(); ++k)
+        if (m_positions[k] >= position) return static_cast<long>(k);
+    return m_positions.empty() ? 0 : static_cast<long>(m_positions.size()) - 1;
 }

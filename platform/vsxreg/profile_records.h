@@ -50,12 +50,23 @@ static_assert(offsetof(VsxSqs, tu) == 144);
 // Callers receive the first 152 bytes.
 constexpr std::size_t kSqsBytesHandedOut = 152;
 
-// Partial section: its torsion constant at byte 88.
+// Partial section: its section values in the units of the object's
+// coordinates (a database profile in mm, a wall-line object in the units its
+// lines were given in): area, the torsion term of closed cells (0: cells are
+// not recognised), centroid, principal second moments (Iy about the axis
+// nearer to y) with the principal-axis angle in radians, the extents of the
+// section, and at byte 88 the torsion constant of the open walls.
 struct VsxTqs {
-    double reserved[11] = {};
+    double A = 0;
+    double ItClosed = 0;
+    double y0 = 0, z0 = 0;
+    double Iy = 0, Iz = 0;
+    double alpha = 0;
+    double ymin = 0, ymax = 0, zmin = 0, zmax = 0;
     double It = 0;
 };
-static_assert(offsetof(VsxTqs, It) == 88);
+static_assert(sizeof(VsxTqs) == 96 && offsetof(VsxTqs, It) == 88 && offsetof(VsxTqs, y0) == 16);
+static_assert(offsetof(VsxTqs, Iy) == 32 && offsetof(VsxTqs, alpha) == 48 && offsetof(VsxTqs, ymin) == 56);
 
 // Plate element: its four radii at bytes 160 to 184.
 struct VsxTqe {

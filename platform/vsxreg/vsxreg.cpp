@@ -1,5 +1,6 @@
 #include "vsxreg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -17,9 +18,17 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMmToCm = 0.1;
 
 struct Object {
+    int32_t type = 0;  // 0 empty, VSX_TYPE_PROFILE, VSX_TYPE_WALLS
     bool loaded = false, calculated = false;
     VsxSectionValues v;
     double h = 0, b = 0, tw = 0, tf = 0, r = 0;  // as the database gives them (mm)
+    // A section of wall lines: the lines, their groups, the calculation type
+    // and, once calculated, its values.
+    std::vector<VsxWLine> lines;
+    std::vector<int32_t> groups;
+    int32_t calcType = -1;
+    double calcParameters[2][VSX_CALC_PARAMETERS] = {};
+    VsxTqs walls;
 };
 
 using Members = std::vector<std::pair<std::string, int32_t>>;
@@ -100,6 +109,87 @@ Object* object(int32_t handle)
 {
     if (handle < 1 || handle > static_cast<int32_t>(g_objects.size())) return nullptr;
     return &g_objects[static_cast<size_t>(handle - 1)];
+}
+
+// A profile's values as the partial-section record gives them, in the frame
+// of its bounding box and in mm.
+VsxTqs profile_tqs(const Object& o)
+{
+    constexpr double kCm2 = 1e2, kCm4 = 1e4;  // cm^2 -> mm^2, cm^4 -> mm^4
+    VsxTqs t;
+    t.A = o.v.A * kCm2;
+    t.y0 = o.b / 2;
+    t.z0 = o.h / 2;
+    t.Iy = o.v.Iy * kCm4;
+    t.Iz = o.v.Iz * kCm4;
+    t.ymax = o.b;
+    t.zmax = o.h;
+    t.It = o.v.It * kCm4;  // thin-walled value
+    return t;
+}
+
+// Thin walls: each wall a rectangle l x t along its line. About its own
+// centroid a wall has l^3 t / 12 along the line and l t^3 / 12 across it;
+// the centroidal values follow with the parallel axes, the principal axes
+// from tan 2 alpha = 2 Iyz / (Iz - Iy) (alpha 0 for Iyz 0, so that Iy stays
+// the value about the axis nearer to y).
+bool wall_values(const std::vector<VsxWLine>& lines, VsxTqs& t)
+{
+    t = VsxTqs{};
+    double sy = 0, sz = 0;
+    struct Wall {
+        double a, yc, zc, cy, cz, l, thickness;
+    };
+    std::vector<Wall> walls;
+    bool first = true;
+    for (const VsxWLine& w : lines) {
+        const double dy = w.y2 - w.y1, dz = w.z2 - w.z1, l = std::hypot(dy, dz);
+        if (!(l > 0) || !(w.t > 0) || !std::isfinite(l + w.t)) continue;
+        const Wall wall{l * w.t, (w.y1 + w.y2) / 2, (w.z1 + w.z2) / 2, dy / l, dz / l, l, w.t};
+        walls.push_back(wall);
+        t.A += wall.a;
+        sy += wall.a * wall.yc;
+        sz += wall.a * wall.zc;
+        t.It += l * w.t * w.t * w.t / 3;
+        // Extents: the corners of the wall's rectangle.
+        const double ny = -wall.cz * w.t / 2, nz = wall.cy * w.t / 2;
+        for (const auto& [y, z] : {std::pair{w.y1, w.z1}, std::pair{w.y2, w.z2}})
+            for (double side : {-1.0, 1.0}) {
+                const double py = y + side * ny, pz = z + side * nz;
+                if (first) {
+                    t.ymin = t.ymax = py;
+                    t.zmin = t.zmax = pz;
+                    first = false;
+                }
+                t.ymin = std::min(t.ymin, py);
+                t.ymax = std::max(t.ymax, py);
+                t.zmin = std::min(t.zmin, pz);
+                t.zmax = std::max(t.zmax, pz);
+            }
+    }
+    if (!(t.A > 0)) return false;
+    t.y0 = sy / t.A;
+    t.z0 = sz / t.A;
+    double iy = 0, iz = 0, iyz = 0;  // iy = integral of (z - z0)^2, iz of (y - y0)^2
+    for (const Wall& w : walls) {
+        const double along = w.thickness * w.l * w.l * w.l / 12,
+                     across = w.l * w.thickness * w.thickness * w.thickness / 12;
+        const double dy = w.yc - t.y0, dz = w.zc - t.z0;
+        iy += along * w.cz * w.cz + across * w.cy * w.cy + w.a * dz * dz;
+        iz += along * w.cy * w.cy + across * w.cz * w.cz + w.a * dy * dy;
+        iyz += (along - across) * w.cy * w.cz + w.a * dy * dz;
+    }
+    const double scale = std::max(iy, iz);
+    if (std::fabs(iyz) <= 1e-12 * scale)
+        t.alpha = 0;
+    else if (std::fabs(iz - iy) <= 1e-12 * scale)
+        t.alpha = iyz > 0 ? kPi / 4 : -kPi / 4;
+    else
+        t.alpha = 0.5 * std::atan(2 * iyz / (iz - iy));
+    const double c = std::cos(t.alpha), s = std::sin(t.alpha), s2 = std::sin(2 * t.alpha);
+    t.Iy = iy * c * c + iz * s * s - iyz * s2;
+    t.Iz = iy * s * s + iz * c * c + iyz * s2;
+    return true;
 }
 
 }  // namespace
@@ -196,6 +286,7 @@ int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t handle)
     }
     if (p == 0) return -1;
     Object loaded;
+    loaded.type = VSX_TYPE_PROFILE;
     loaded.loaded = true;
     loaded.h = KVDOM_GetDouble(p, "h");
     loaded.b = KVDOM_GetDouble(p, "b");
@@ -214,6 +305,18 @@ int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t handle)
 int32_t VSX_PRO_Calculate(int32_t handle)
 {
     Object* o = object(handle);
+    if (o && o->type == VSX_TYPE_WALLS) {
+        o->calculated = wall_values(o->lines, o->walls);
+        if (!o->calculated) return 0;
+        o->v = VsxSectionValues{};
+        o->v.A = o->walls.A;
+        o->v.Iy = o->walls.Iy;
+        o->v.Iz = o->walls.Iz;
+        o->v.It = o->walls.It;
+        o->v.b = o->walls.ymax - o->walls.ymin;
+        o->v.h = o->walls.zmax - o->walls.zmin;
+        return 1;
+    }
     if (!o || !o->loaded) return 0;
     const VsxSectionValues& v = o->v;
     const bool usable = v.h > 0 && v.b > 0 && v.tw > 0 && v.tf > 0 && v.r >= 0 && 2 * v.tf < v.h && v.tw < v.b &&
@@ -304,7 +407,7 @@ int32_t VSX_PRO_GetDrawingPoints(int32_t handle, VsxDrawingPoint* points, int32_
 int32_t VSX_PRO_GetResultSqs(int32_t handle, VsxSqs* sqs)
 {
     Object* o = object(handle);
-    if (!o || !o->calculated || !sqs) return -1;
+    if (!o || !o->calculated || !o->loaded || !sqs) return -1;
     *sqs = VsxSqs{};
     sqs->kind = 0;
     sqs->Ptyp = 0;  // rolled I-section with equal flanges
@@ -326,7 +429,7 @@ int32_t VSX_PRO_GetResultSqs(int32_t handle, VsxSqs* sqs)
 int32_t VSX_PRO_GetResultGqs(int32_t handle, VsxGqs* gqs)
 {
     Object* o = object(handle);
-    if (!o || !o->calculated || !gqs) return -1;
+    if (!o || !o->calculated || !o->loaded || !gqs) return -1;
     constexpr double kCm2 = 1e2, kCm4 = 1e4;  // cm^2 -> mm^2, cm^4 -> mm^4
     const VsxSectionValues& v = o->v;
     *gqs = VsxGqs{};
@@ -351,7 +454,8 @@ int32_t VSX_PRO_GetnTqs(int32_t handle)
 
 int32_t VSX_PRO_GetnTqe(int32_t handle, int32_t partialSection)
 {
-    return VSX_PRO_GetnTqs(handle) == 1 && partialSection == 0 ? 3 : 0;
+    const Object* o = object(handle);
+    return o && o->loaded && VSX_PRO_GetnTqs(handle) == 1 && partialSection == 0 ? 3 : 0;
 }
 
 int32_t VSX_PRO_GetResultTqe(int32_t handle, int32_t partialSection, int32_t element, VsxTqe* tqe)
@@ -366,7 +470,96 @@ int32_t VSX_PRO_GetResultTqe(int32_t handle, int32_t partialSection, int32_t ele
 int32_t VSX_PRO_GetResultTqs(int32_t handle, int32_t partialSection, VsxTqs* tqs)
 {
     if (!tqs || VSX_PRO_GetnTqs(handle) != 1 || partialSection != 0) return -1;
-    *tqs = VsxTqs{};
-    tqs->It = object(handle)->v.It * 1e4;  // thin-walled value, mm^4
+    const Object& o = *object(handle);
+    *tqs = o.type == VSX_TYPE_WALLS ? o.walls : profile_tqs(o);
     return 0;
+}
+
+int32_t VSX_PRO_Init(int32_t handle, int32_t type)
+{
+    Object* o = object(handle);
+    if (!o || (type != VSX_TYPE_PROFILE && type != VSX_TYPE_WALLS)) return 0;
+    *o = Object{};
+    o->type = type;
+    return 1;
+}
+
+int32_t VSX_PRO_GetType(int32_t handle)
+{
+    const Object* o = object(handle);
+    return o ? o->type : -1;
+}
+
+int32_t VSX_PRO_GetnWLine(int32_t handle)
+{
+    const Object* o = object(handle);
+    return o ? static_cast<int32_t>(o->lines.size()) : 0;
+}
+
+int32_t VSX_PRO_GetWLine(int32_t handle, int32_t line, VsxWLine* wline)
+{
+    const Object* o = object(handle);
+    if (!o || !wline || line < 0 || line >= static_cast<int32_t>(o->lines.size())) return -1;
+    *wline = o->lines[static_cast<size_t>(line)];
+    return 0;
+}
+
+int32_t VSX_PRO_AddWLine(int32_t handle, const VsxWLine* wline)
+{
+    Object* o = object(handle);
+    if (!o || !wline || o->type != VSX_TYPE_WALLS) return -1;
+    o->lines.push_back(*wline);
+    o->groups.push_back(-1);
+    o->calculated = false;
+    return static_cast<int32_t>(o->lines.size()) - 1;
+}
+
+int32_t VSX_PRO_GetWLineGroup(int32_t handle, int32_t line)
+{
+    const Object* o = object(handle);
+    if (!o || line < 0 || line >= static_cast<int32_t>(o->groups.size())) return -1;
+    return o->groups[static_cast<size_t>(line)];
+}
+
+int32_t VSX_PRO_SetWLineGroup(int32_t handle, int32_t line, int32_t group)
+{
+    Object* o = object(handle);
+    if (!o || line < 0 || line >= static_cast<int32_t>(o->groups.size())) return 0;
+    o->groups[static_cast<size_t>(line)] = group;
+    return 1;
+}
+
+int32_t VSX_PRO_GetCalcType(int32_t handle, double* parameters1, double* parameters2)
+{
+    const Object* o = object(handle);
+    if (!o || o->calcType < 0) return -1;
+    if (parameters1) std::copy(o->calcParameters[0], o->calcParameters[0] + VSX_CALC_PARAMETERS, parameters1);
+    if (parameters2) std::copy(o->calcParameters[1], o->calcParameters[1] + VSX_CALC_PARAMETERS, parameters2);
+    return o->calcType;
+}
+
+int32_t VSX_PRO_SetCalcType(int32_t handle, int32_t calcType, const double* parameters1, const double* parameters2)
+{
+    Object* o = object(handle);
+    if (!o) return 0;
+    o->calcType = calcType;
+    for (int k = 0; k < VSX_CALC_PARAMETERS; ++k) {
+        o->calcParameters[0][k] = parameters1 ? parameters1[k] : 0.0;
+        o->calcParameters[1][k] = parameters2 ? parameters2[k] : 0.0;
+    }
+    return 1;
+}
+
+int32_t VSX_PRO_Move(int32_t handle, double dy, double dz)
+{
+    Object* o = object(handle);
+    if (!o || o->type != VSX_TYPE_WALLS) return 0;
+    for (VsxWLine& w : o->lines) {
+        w.y1 += dy;
+        w.y2 += dy;
+        w.z1 += dz;
+        w.z2 += dz;
+    }
+    o->calculated = false;
+    return 1;
 }

@@ -15,6 +15,22 @@ struct VsxSqs;
 struct VsxTqs;
 struct VsxTqe;
 
+// A wall of a thin-walled section object: a straight wall from (y1, z1) to
+// (y2, z2) with thickness t (lengths in the object's own unit), and a
+// material number of the caller's.
+struct VsxWLine {
+    double y1 = 0, z1 = 0, y2 = 0, z2 = 0;
+    double t = 0;
+    int32_t material = 0;
+    int32_t flags = 0;
+};
+
+// Object types: a profile loaded from a database, or a section of wall lines.
+constexpr int32_t VSX_TYPE_PROFILE = 1;
+constexpr int32_t VSX_TYPE_WALLS = 2;
+// The two parameter blocks of an object's calculation type.
+constexpr int VSX_CALC_PARAMETERS = 8;
+
 struct VsxSectionValues {
     double h = 0, b = 0, tw = 0, tf = 0, r = 0;  // cm
     double A = 0, Iy = 0, Iz = 0, Wy = 0, Wz = 0, It = 0;
@@ -43,7 +59,9 @@ int32_t VSX_PRO_Create();
 // unknown database, object or name.
 int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t object);
 // Computes the section values of a loaded object: 1, or 0 when it holds no
-// usable profile.
+// usable profile. A wall-line object is computed as thin walls: each wall a
+// rectangle of its length and thickness (walls meeting at a corner overlap
+// there); the torsion constant of the open walls is the sum of l t^3 / 3.
 int32_t VSX_PRO_Calculate(int32_t object);
 // The computed values of an object; 0 when it was not calculated.
 int32_t VSX_PRO_GetValues(int32_t object, VsxSectionValues* values);
@@ -64,6 +82,26 @@ int32_t VSX_PRO_GetnTqs(int32_t object);
 int32_t VSX_PRO_GetnTqe(int32_t object, int32_t partialSection);
 int32_t VSX_PRO_GetResultTqe(int32_t object, int32_t partialSection, int32_t element, VsxTqe* tqe);
 int32_t VSX_PRO_GetResultTqs(int32_t object, int32_t partialSection, VsxTqs* tqs);
+
+// Sections of wall lines. VSX_PRO_Init empties an object and gives it a type
+// (1 on success, 0 for an unknown object or type); VSX_PRO_GetType answers
+// the type, 0 for an empty object and -1 for an unknown one.
+int32_t VSX_PRO_Init(int32_t object, int32_t type);
+int32_t VSX_PRO_GetType(int32_t object);
+// The wall lines of an object: their number (0 for a database profile), line
+// j (0 or -1), a new line (its index, -1 when the object holds no walls).
+int32_t VSX_PRO_GetnWLine(int32_t object);
+int32_t VSX_PRO_GetWLine(int32_t object, int32_t line, VsxWLine* wline);
+int32_t VSX_PRO_AddWLine(int32_t object, const VsxWLine* wline);
+// The group of a wall line: -1 for none (and for an unknown line).
+int32_t VSX_PRO_GetWLineGroup(int32_t object, int32_t line);
+int32_t VSX_PRO_SetWLineGroup(int32_t object, int32_t line, int32_t group);
+// The calculation type with its two parameter blocks (VSX_CALC_PARAMETERS
+// doubles each): the type, -1 when none is set; SetCalcType gives 1 or 0.
+int32_t VSX_PRO_GetCalcType(int32_t object, double* parameters1, double* parameters2);
+int32_t VSX_PRO_SetCalcType(int32_t object, int32_t calcType, const double* parameters1, const double* parameters2);
+// Moves every wall line by (dy, dz); the object must be calculated again.
+int32_t VSX_PRO_Move(int32_t object, double dy, double dz);
 }
 
 // The members of a folder as VSX_DB_GetFirstFolderMember lists them, with

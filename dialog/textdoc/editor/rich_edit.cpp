@@ -64,6 +64,33 @@ std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths,
     return out + "\\par}";
 }
 
+EditorClipboard& editor_clipboard()
+{
+    static std::string held;
+    static EditorClipboard clipboard{[](const std::string& rtf) { held = rtf; }, [] { return held; }};
+    return clipboard;
+}
+
+void OleRichEditCtrl::copy_selection() const
+{
+    long s = 0, e = 0;
+    if (m_editor.get_selection(s, e) && editor_clipboard().store) editor_clipboard().store(m_editor.save_rtf(true));
+}
+
+void OleRichEditCtrl::cut_selection()
+{
+    long s = 0, e = 0;
+    if (!m_editor.get_selection(s, e)) return;
+    copy_selection();
+    m_editor.replace_selection("");
+}
+
+void OleRichEditCtrl::paste_clipboard()
+{
+    const std::string rtf = editor_clipboard().fetch ? editor_clipboard().fetch() : std::string();
+    if (!rtf.empty()) m_editor.replace_selection(rtf);
+}
+
 void OleRichEditCtrl::StreamOut(CRtfPages& pages, bool selectionOnly) const
 {
     pages.RemoveAll();
@@ -238,6 +265,17 @@ int ApplyLoadTakeoverCommands(const std::vector<std::string>& commands, CBaseDat
         std::string path, name;
     };
     std::vector<Take> takes;
+    // a value the definitions take over already is not asked for again, so
+    // that every calculation of the same text does not register it once more
+    std::vector<ImportData> existing;
+    owner.m_varDef.GetImports(existing);
+    const auto known = [&existing, &takes](const std::string& path, const std::string& name) {
+        for (const ImportData& d : existing)
+            if (d.varPath == path && d.varName == name) return true;
+        for (const Take& t : takes)
+            if (t.path == path && t.name == name) return true;
+        return false;
+    };
     for (const std::string& command : commands) {
         std::vector<std::string> parts;
         std::stringstream s(command);
@@ -248,6 +286,7 @@ int ApplyLoadTakeoverCommands(const std::vector<std::string>& commands, CBaseDat
         if (parts.size() != 3 || kind != "LT") continue;
         const std::string position = parts[1].substr(0, parts[1].find('\\'));
         if (!plain_position_name(position) || parts[2].empty()) continue;  // no path of any folder
+        if (known(parts[1], parts[2])) continue;
         takes.push_back({parts[1], parts[2]});
     }
     if (takes.empty()) return 0;

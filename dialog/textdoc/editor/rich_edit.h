@@ -11,6 +11,7 @@
 #include "rtf_pages.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ inline constexpr int kCtrlF = 6, kCtrlK = 11, kCtrlU = 21;
 std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts,
                           bool textsAreRtf = false);
 
+// The clipboard of the editors' Cut, Copy and Paste (RTF): held in the
+// process unless a front end installs the system's.
+struct EditorClipboard {
+    std::function<void(const std::string& rtf)> store;
+    std::function<std::string()> fetch;
+};
+EditorClipboard& editor_clipboard();
+
 class OleRichEditCtrl {
 public:
     OleRichEditCtrl() = default;
@@ -42,6 +51,9 @@ public:
     void ReplaceSelection(const std::string& text) { m_editor.replace_selection(text); }
     void NewDocument();
     void Undo() { m_editor.undo(); }
+    void copy_selection() const;
+    void cut_selection();
+    void paste_clipboard();
     void Redo() { m_editor.redo(); }
 
     bool Find(const std::string& text, bool matchCase, bool wholeWords, bool downwards, bool quiet);
@@ -56,6 +68,7 @@ public:
     void SetAlignment(int alignment) { m_editor.set_alignment(alignment); }
     void SetIndents(int left, int hanging) { m_editor.set_indents(left, hanging); }
     void SetLineSpacing(int rule) { m_editor.set_line_spacing(rule); }
+    void SetNumbering(int kind, int tab) { m_editor.set_numbering(kind, tab); }
     void SetParagraphStyle(int style) { m_editor.set_paragraph_style(style); }
     rtf::ParaFormat GetParaFormat() const { return m_editor.get_para_format(); }
 

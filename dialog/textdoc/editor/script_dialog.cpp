@@ -1,5 +1,6 @@
 #include "script_dialog.h"
 
+#include "base_data.h"
 #include "dlg_services.h"
 #include "system.h"
 
@@ -12,8 +13,9 @@ namespace {
 
 std::string tr(const char* text) { return TranslateInput("vektra_i_eTEX", "DlgVBS", text); }
 
-// Runs the script editor on a text; false when the user cancelled.
-bool edit_text(std::string& text, const std::string& error, int line, int column)
+}  // namespace
+
+bool edit_script_text(std::string& text, const std::string& error, int line, int column)
 {
     CMacroEditDlg editor;
     editor.m_text = text;
@@ -24,6 +26,8 @@ bool edit_text(std::string& text, const std::string& error, int line, int column
     text = editor.m_text;
     return true;
 }
+
+namespace {
 
 // Writes the whole file through a temporary file beside it, so that a failed
 // write leaves the old file as it was.
@@ -80,7 +84,11 @@ DlgVBS::DlgVBS() : ui::CDialog(IDD)
         AddControl(id, ui::ControlKind::Button).SetWindowText(tr("Bearbeiten"));
     GetDlgItem(kEditStandard)->onEvent = [this] { EditMacroFile(m_session, m_heldStandard, "", -1, -1); };
     GetDlgItem(kEditUser)->onEvent = [this] { EditMacroFile(m_session, m_heldUser, "", -1, -1); };
-    GetDlgItem(kEditDocument)->onEvent = [this] { edit_text(m_script, "", -1, -1); };
+    GetDlgItem(kEditDocument)->onEvent = [this] { edit_script_text(m_script, "", -1, -1); };
+    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
+    GetDlgItem(kHelp)->onEvent = [] { CBaseData::ShowHelp("kv-etex.chm", "/Visual_Basic_Script.htm"); };
+    AddControl(kScriptHelp, ui::ControlKind::Button).SetWindowText(tr("Visual Basic Script Hilfe"));
+    GetDlgItem(kScriptHelp)->onEvent = [] { CBaseData::ShowHelp("script56.chm", "/html/vsgrpfeatures.htm"); };
     AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
     AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
 }
@@ -117,7 +125,7 @@ bool DlgVBS::EditMacroFile(int, const std::string& path, const std::string& erro
     std::string text;
     if (std::ifstream in{path, std::ios::binary}) text.assign(std::istreambuf_iterator<char>(in), {});
     const std::string before = text;
-    if (!edit_text(text, error, line, column) || text == before) return false;
+    if (!edit_script_text(text, error, line, column) || text == before) return false;
     if (write_atomically(path, text)) return true;
     ui::MessageBox(tr("Die Makrodatei konnte nicht geschrieben werden: ") + path);
     return false;

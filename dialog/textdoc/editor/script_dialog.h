@@ -22,6 +22,10 @@ public:
     int m_errorLine = -1, m_errorColumn = -1;
 };
 
+// Runs the script editor on a text with an error text above it; false when
+// the user cancelled (the text is then unchanged).
+bool edit_script_text(std::string& text, const std::string& error, int line, int column);
+
 class DlgVBS : public ui::CDialog {
 public:
     enum : int {
@@ -32,6 +36,8 @@ public:
         kEditUser = 1012,
         kEditDocument = 1013,
         kChooseUser = 1014,
+        kHelp = 1015,
+        kScriptHelp = 1016,
     };
     DlgVBS();
     const char* ClassName() const override { return "DlgVBS"; }

@@ -64,6 +64,8 @@ GridDlg::GridDlg() : ui::CDialog(IDD), m_templateFolder(GetUserDataDir() + "/vor
     }
     AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
     GetDlgItem(kHelp)->ShowWindow(false);
+    m_sketch.onObjectPicked = [this](int element, double, double) { on_element_clicked(element); };
+    m_sketch.onObjectDragged = [this](double dx, double) { on_element_moved(dx); };
     AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(tr("Einfügen"));
     AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
 }
@@ -107,13 +109,67 @@ int GridDlg::column_count() const { return m_rows.empty() ? 0 : static_cast<int>
 
 void GridDlg::draw_sketch()
 {
+    m_sketch.Clear();
     if (m_rows.empty()) return;
     UpdateData(true);
-    const double widthCm = m_rows[0].cellBounds.empty() ? 0.0 : m_rows[0].cellBounds.back() / kTwipsPerCm;
-    m_widthLabel = width_label(widthCm);
-    m_rowCount = active_rows();
-    m_columns = column_count();
+    const int rows = active_rows();
+    const int n = column_count();
+    std::vector<double> x{0.0};
+    for (int32_t b : m_rows[0].cellBounds) x.push_back(b / kTwipsPerCm);
+    const double width = x.back() - x.front();
+    const double bottom = -rows * kRowHeightCm;
+    constexpr double kMarkHeight = 0.6, kArrow = 0.15, kDimension = 0.8, kTotalDimension = 1.4;
+    delineo::CDelineo2D& d = m_sketch;
+    // inner row and column lines
+    d.BeginObject(2 * n + 4, 0);
+    d.set_style_codes(kInnerLineColour, 0, 1, false);
+    for (int r = 1; r < rows; ++r) d.Line(x.front(), -r * kRowHeightCm, x.back(), -r * kRowHeightCm);
+    for (int k = 1; k < n; ++k) d.Line(x[static_cast<std::size_t>(k)], 0.0, x[static_cast<std::size_t>(k)], bottom);
+    // the four outer edges
+    const double edges[4][4] = {{x.front(), 0.0, x.back(), 0.0},
+                                {x.back(), 0.0, x.back(), bottom},
+                                {x.back(), bottom, x.front(), bottom},
+                                {x.front(), bottom, x.front(), 0.0}};
+    for (int e = 0; e < 4; ++e) {
+        d.BeginObject(2 * n + e, 0);
+        d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 3, false);
+        d.Line(edges[e][0], edges[e][1], edges[e][2], edges[e][3]);
+    }
+    // the column boxes, picked to delete or insert a column
+    for (int k = 1; k <= n; ++k) {
+        d.BeginObject(k, 1);
+        d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 1, true);
+        d.Rectangle(x[static_cast<std::size_t>(k - 1)], 0.0, x[static_cast<std::size_t>(k)], bottom);
+    }
+    // the inner borders: a mark with arrowheads above the table, dragged sideways
+    for (int k = 1; k < n; ++k) {
+        const double xk = x[static_cast<std::size_t>(k)];
+        d.BeginObject(n + k, 3);
+        d.set_style_codes(delineo::Rgb(0, 0, 160), 0, 3, true);
+        d.Line(xk, kMarkHeight, xk, bottom);
+        d.Line(xk - 2 * kArrow, kMarkHeight / 2, xk + 2 * kArrow, kMarkHeight / 2);
+        for (double s : {-1.0, 1.0}) {
+            d.Line(xk + s * 2 * kArrow, kMarkHeight / 2, xk + s * kArrow, kMarkHeight / 2 + kArrow / 2);
+            d.Line(xk + s * 2 * kArrow, kMarkHeight / 2, xk + s * kArrow, kMarkHeight / 2 - kArrow / 2);
+        }
+    }
+    // dimensions over each column and over the whole width, with their measured lengths
+    d.BeginObject(0, 0);
+    d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 1, false);
+    for (int k = 1; k <= n; ++k)
+        d.DimensionAuto(x[static_cast<std::size_t>(k - 1)], 0.0, x[static_cast<std::size_t>(k)], 0.0, 0.0, kDimension,
+                        2, 0.1, "", 0, false, 2);
+    d.DimensionAuto(x.front(), 0.0, x.back(), 0.0, 0.0, kTotalDimension, 2, 0.1, "", 0, false, 2);
+    d.Update();
+    m_widthLabel = width_label(width);
+    m_rowCount = rows;
+    m_columns = n;
     UpdateData(false);
+}
+
+void GridDlg::mark_selected()
+{
+    if (m_selected != 0) m_sketch.SetObjectStyle(m_selected, kSelectedColour, 1, 1);
 }
 
 // Every row is checked before any is changed, so that a column too narrow in
@@ -200,6 +256,7 @@ void GridDlg::on_element_clicked(int element)
 {
     m_selected = element;
     draw_sketch();
+    mark_selected();
     m_menu.clear();
     const int n = column_count();
     if (element >= 1 && element <= n) {
@@ -223,6 +280,7 @@ void GridDlg::on_element_moved(double dxCm)
     for (RtfTableRow& row : m_rows)
         if (row.cellBounds.size() > k) row.cellBounds[k - 1] += d;
     draw_sketch();
+    mark_selected();
 }
 
 void GridDlg::on_sketch_command(int command)

@@ -5,6 +5,7 @@
 // model and centimetres in the dialog.
 #pragma once
 
+#include "delineo.h"
 #include "rtf_scan.h"
 #include "ui.h"
 
@@ -53,8 +54,20 @@ public:
     void on_sketch_command(int command);
     void on_load_template();
     void on_save_template();
-    // Recomputes what the sketch and the counts show from the rows.
+    // Draws the sketch from the rows and updates the width label and the
+    // counts. Elements: 1..n the column boxes, n+1..2n-1 the inner borders
+    // (movable), 2n..2n+3 the outer edges, 2n+4 the inner lines, 0 the
+    // dimensions; lengths in cm, y downwards from the table's top edge.
     void draw_sketch();
+    // Recolours the selected element as selected.
+    void mark_selected();
+
+    static constexpr uint32_t kInnerLineColour = delineo::Rgb(192, 192, 192);
+    static constexpr uint32_t kSelectedColour = delineo::Rgb(192, 64, 64);
+    static constexpr double kRowHeightCm = 0.5;
+    // The sketch (the drawing control of the dialog): a click picks an
+    // element, a drag moves it, the front end shows m_menu for a column.
+    delineo::CDelineo2D m_sketch;
 
     // The context-menu entries offered for the selected column.
     struct MenuEntry {

@@ -69,6 +69,9 @@ struct ParaFormat {
     int align = 0;  // 0 left, 1 centred, 2 right, 3 justified
     int left = 0, right = 0, first = 0, before = 0, after = 0, line = 0, line_mult = 0;
     bool in_table = false;
+    // Numbering: 0 none, 1 bullets, 2 1 2 3, 3 a b c, 4 A B C, 5 i ii iii,
+    // 6 I II III; the distance of the text from its number (twips).
+    int numbering = 0, numbering_tab = 0;
     std::string extra;  // other paragraph control words, as written (\keepn, tabs, ...)
     bool operator==(const ParaFormat&) const = default;
 };
@@ -145,6 +148,10 @@ std::string write_rtf(const Document& doc, size_t start, size_t end);
 // control characters as blanks, characters outside ASCII as \'hh (code page
 // 1252) or \uN. The one place where outside text becomes RTF.
 std::string escape_text(const std::string& utf8);
+
+// A character of the font "Symbol" as Unicode (the Greek letters, the
+// diameter sign, the mathematical signs); other codes stay.
+char32_t symbol_to_unicode(char32_t code);
 
 // Code page 1252 <-> Unicode and UTF-8 helpers.
 char32_t from_cp1252(unsigned char c);

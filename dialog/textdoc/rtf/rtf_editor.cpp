@@ -239,6 +239,15 @@ void Editor::set_indents(int left, int hanging)
     });
 }
 
+void Editor::set_numbering(int kind, int tab)
+{
+    kind = std::clamp(kind, 0, 6);
+    change_para_formats([&](ParaFormat& p) {
+        p.numbering = kind;
+        p.numbering_tab = kind ? tab : 0;
+    });
+}
+
 void Editor::set_line_spacing(int rule)
 {
     rule = std::clamp(rule, 0, 2);

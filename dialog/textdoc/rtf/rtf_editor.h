@@ -60,8 +60,9 @@ public:
     CharFormatInfo get_char_format(bool default_format = false) const;
     void set_alignment(int alignment);  // left 1, right 2, centred 3, justified 4
     void set_indents(int left, int hanging);
-    void set_line_spacing(int rule);      // 0 single, 1 one and a half, 2 double
-    void set_paragraph_style(int style);  // 1 standard, 2..10 headings 1..9
+    void set_line_spacing(int rule);        // 0 single, 1 one and a half, 2 double
+    void set_numbering(int kind, int tab);  // ParaFormat::numbering, tab in twips
+    void set_paragraph_style(int style);    // 1 standard, 2..10 headings 1..9
     ParaFormat get_para_format() const;
     void toggle_effect(uint32_t effect);  // the keys of bold, italic, underline
 

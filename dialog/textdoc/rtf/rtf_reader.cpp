@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace rtf {
@@ -222,6 +223,22 @@ bool Reader::destination(const Word& w, size_t open)
         } else {
             doc_.header_groups.push_back(s_.substr(open, end - open));
         }
+    } else if (w.name == "pn") {
+        // the numbering of the paragraph the group stands in
+        ParaFormat& pf = stack_.empty() ? st_.pf : stack_.back().pf;
+        const std::string body = s_.substr(p_, body_end() - p_);
+        static const char* const kKinds[] = {"\\pnlvlblt", "\\pndec", "\\pnlcltr", "\\pnucltr", "\\pnlcrm", "\\pnucrm"};
+        for (int k = 0; k < 6; ++k) {
+            const size_t at = body.find(kKinds[k]);
+            if (at != std::string::npos &&
+                !std::isalpha(static_cast<unsigned char>(
+                    at + std::strlen(kKinds[k]) < body.size() ? body[at + std::strlen(kKinds[k])] : ' ')))
+                pf.numbering = k + 1;
+        }
+        const size_t indent = body.find("\\pnindent");
+        if (indent != std::string::npos) pf.numbering_tab = std::atoi(body.c_str() + indent + 9);
+    } else if (w.name == "pntext") {
+        // the number as text, made again from the numbering
     } else if (w.name == "pict" || w.name == "field" || w.name == "object") {
         doc_.objects.push_back(s_.substr(open, end - open));
         append_mark(kObjectMark, static_cast<int>(doc_.objects.size()) - 1);

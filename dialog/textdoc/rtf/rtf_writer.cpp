@@ -22,6 +22,17 @@ std::string para_words(const ParaFormat& p)
     if (p.before) out += number_word("\\sb", p.before);
     if (p.after) out += number_word("\\sa", p.after);
     if (p.line) out += number_word("\\sl", p.line) + number_word("\\slmult", p.line_mult);
+    if (p.numbering > 0 && p.numbering <= 6) {
+        static const char* const kKind[] = {"",
+                                            "\\pnlvlblt",
+                                            "\\pnlvlbody\\pndec",
+                                            "\\pnlvlbody\\pnlcltr",
+                                            "\\pnlvlbody\\pnucltr",
+                                            "\\pnlvlbody\\pnlcrm",
+                                            "\\pnlvlbody\\pnucrm"};
+        out += std::string("{\\*\\pn") + kKind[p.numbering] + number_word("\\pnindent", p.numbering_tab) +
+               (p.numbering == 1 ? "{\\pntxtb\\'b7}}" : "\\pnstart1{\\pntxta .}}");
+    }
     out += p.extra;
     return out;
 }

@@ -1,5 +1,7 @@
 #include "subdata.h"
 
+#include "script_dialog.h"
+
 #include "base_data.h"
 #include "export_tree.h"
 #include "formula_fields.h"
@@ -247,23 +249,29 @@ int SubData::LoadMacros(bool quiet)
     KVSCRIPT_ClearSession(m_session);
     std::string standardFile, userFile;
     GetMacroFileNames(standardFile, userFile);
-    auto failed = [&](const std::string& what) {
+    // The first error is shown in the script editor on the failing file or
+    // module, for correction; the caller loads again.
+    int line = 0, column = 0;
+    std::string error;
+    auto failed = [&] {
         if (quiet) return false;
-        int line = 0, column = 0;
-        const std::string error = KVSCRIPT_GetLastError(m_session, &line, &column);
-        if (error.empty()) return false;
-        const std::string text = what + "\n" + error + " (Zeile " + std::to_string(line) + ")";
-        sys::ShowMessage(text.c_str(), "KV-eTEX", sys::MB_OK | sys::MB_ICONHAND);
-        return true;
+        error = KVSCRIPT_GetLastError(m_session, &line, &column);
+        return !error.empty();
     };
-    KVSCRIPT_LoadMacroFile(m_session, standardFile.c_str());
-    if (failed(standardFile)) return 0;
-    KVSCRIPT_LoadMacroFile(m_session, userFile.c_str());
-    if (failed(userFile)) return 0;
+    for (const std::string* file : {&standardFile, &userFile}) {
+        KVSCRIPT_LoadMacroFile(m_session, file->c_str());
+        if (failed()) {
+            DlgVBS::EditMacroFile(m_session, *file, *file + ": " + error, line, column);
+            return 0;
+        }
+    }
     // the document's own module only when the user trusts the document
     if (DocumentScriptsTrusted()) {
         KVSCRIPT_AddMacro(m_session, m_sVBScript.c_str());
-        if (failed("VBScript")) return 0;
+        if (failed()) {
+            edit_script_text(m_sVBScript, error, line, column);
+            return 0;
+        }
     }
     return 1;
 }

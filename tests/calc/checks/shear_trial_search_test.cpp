@@ -115,16 +115,19 @@ std::string source_dir()
 }
 
 // Generated beams with every trial of their combinations designed (the beams of the
-// benchmark's cliff): one action per span, and one variable action split per span.
+// benchmark's cliff): one action per span, and one variable action split per span. Their
+// shears stay within the concrete share, and the moments of most points take either sign
+// over the arrangements: the blocks are taken from their exact shear extremes, with both
+// sign classes' bounds.
 TEST(ShearTrialSearch, GeneratedBeamsGetTheGoverningTrialsOfTheFullSearch)
 {
     struct Beam {
         int spans, actions;
         bool everySpan;
     };
-    for (const Beam& b :
-         {Beam{2, 6, false}, Beam{5, 6, false}, Beam{5, 9, false}, Beam{10, 7, false}, Beam{20, 8, false},
-          Beam{3, 2, true}, Beam{5, 2, true}, Beam{8, 2, true}, Beam{10, 2, true}, Beam{4, 3, true}}) {
+    for (const Beam& b : {Beam{2, 6, false}, Beam{5, 6, false}, Beam{5, 9, false}, Beam{10, 7, false},
+                          Beam{10, 8, false}, Beam{20, 8, false}, Beam{3, 2, true}, Beam{5, 2, true}, Beam{8, 2, true},
+                          Beam{10, 2, true}, Beam{4, 3, true}}) {
         const std::string name = std::to_string(b.spans) + " spans, " + std::to_string(b.actions) + " actions" +
                                  (b.everySpan ? ", every span loaded" : "");
         expect_same_choices(name, generated_beam::generated_position(b.spans, b.actions, 1, b.everySpan));

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "delineo.h"
+#include "kvdom.h"
 #include "kvrrtfx_report.h"
+#include "plot_export.h"
 #include "plot_interface.h"
 #include "system.h"
 
@@ -58,6 +60,26 @@ void Lines(int shift)
         PlotT_SetZ(2, x, m - 15.0f);
     }
 }
+
+// The curve record of a state-line picture (200 and 2000 points a line).
+void BM_CurveRecord(benchmark::State& state)
+{
+    const int32_t doc = KVDOM_CreateDoc("position");
+    const int32_t element = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "My");
+    CurveLine l1, l2;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        const float x = 100.0f * static_cast<float>(i % (n / 2)) / static_cast<float>(n / 2);
+        l1.x.push_back(x);
+        l1.value.push_back(50.0f * std::sin(x));
+        l2.x.push_back(x);
+        l2.value.push_back(-30.0f * std::cos(x));
+    }
+    for (auto _ : state) write_curve_record(element, l1, l2, "My", "kNm", false, 0);
+    KVDOM_CloseDoc(doc);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CurveRecord)->Arg(200)->Arg(2000);
 
 void BM_AllPicturesOfTheLargestBeam(benchmark::State& state)
 {

@@ -45,26 +45,6 @@ void Beam20()
     LASTDATEN.EWKAT[20] = '2';
 }
 
-void BM_CurveRecord(benchmark::State& state)
-{
-    Beam20();
-    const int32_t doc = KVDOM_CreateDoc("position");
-    const int32_t element = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "My");
-    CurveLine l1, l2;
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) {
-        const float x = 100.0f * static_cast<float>(i % (n / 2)) / static_cast<float>(n / 2);
-        l1.x.push_back(x);
-        l1.value.push_back(50.0f * std::sin(x));
-        l2.x.push_back(x);
-        l2.value.push_back(-30.0f * std::cos(x));
-    }
-    for (auto _ : state) WriteCurveRecord(element, l1, l2, true, "My", "kNm", false);
-    KVDOM_CloseDoc(doc);
-    state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(BM_CurveRecord)->Arg(200)->Arg(2000);
-
 void BM_SupportTablesWithoutReport(benchmark::State& state)
 {
     Beam20();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "design_results.h"
 #include "drawing.h"
 #include "driver.h"
 #include "kvrrtfx_report.h"
@@ -17,75 +18,6 @@ using namespace sectionstest;
 namespace {
 
 using SectionsRecords = SectionsUnit;
-
-CurveLine Line(std::vector<std::pair<float, float>> points)
-{
-    CurveLine l;
-    for (auto [x, v] : points) {
-        l.x.push_back(x);
-        l.value.push_back(v);
-    }
-    return l;
-}
-
-std::vector<std::pair<float, float>> Points(const CurveLine& l)
-{
-    std::vector<std::pair<float, float>> p;
-    for (std::size_t i = 0; i < l.x.size(); ++i) p.emplace_back(l.x[i], l.value[i]);
-    return p;
-}
-
-TEST(SectionsCurves, TidyingSortsAndDropsRepeatedAndZeroEnds)
-{
-    struct Case {
-        const char* what;
-        std::vector<std::pair<float, float>> in, out;
-    } cases[] = {
-        {"sorted by x, then value", {{2, 1}, {0, 3}, {2, -1}}, {{0, 3}, {2, -1}, {2, 1}}},
-        {"repeat within 0.1 % dropped", {{1, 5.0f}, {1, 5.004f}, {3, 2}}, {{1, 5.0f}, {3, 2}}},
-        {"shear jump keeps both values",
-         {{0, 10}, {5, -30}, {5, 30}, {10, -10}},
-         {{0, 10}, {5, -30}, {5, 30}, {10, -10}}},
-        {"zero first point at the same x", {{0, 0}, {0, 12}, {4, 3}}, {{0, 12}, {4, 3}}},
-        {"zero last point at the same x", {{0, 5}, {4, -3}, {4, 0.0005f}}, {{0, 5}, {4, -3}}},
-    };
-    for (const Case& c : cases) {
-        CurveLine l = Line(c.in);
-        TidyCurveLine(l);
-        EXPECT_EQ(Points(l), c.out) << c.what;
-    }
-    // Values 0 and 0.0001 are not equal (0 equals only 0); the near-zero last one goes.
-    CurveLine l = Line({{0, 5}, {4, 3}, {4.0f, 0.0f}, {6, 0}, {6, 0.0001f}});
-    TidyCurveLine(l);
-    EXPECT_EQ(Points(l).back(), (std::pair<float, float>{6, 0}));
-}
-
-TEST_F(SectionsRecords, CurveRecordTypesAndData)
-{
-    Beam(1, 10.0f);
-    Document();
-    const int32_t e = KVDOM_AddChildElement(SITZUNG.rootElement, "My");
-    // Both lines: triples (x, line 2 at x, line 1); line 2 read between its points.
-    WriteCurveRecord(e, Line({{0, 1}, {5, 20}, {10, 1}}), Line({{0, -2}, {10, -6}}), true, "My", "kNm", false);
-    EXPECT_EQ(KVDOM_GetInt(e, "type"), 2);
-    EXPECT_EQ(KVDOM_GetInt(e, "dataLength"), 3);
-    EXPECT_EQ(Floats(e), (std::vector<float>{0, -2, 1, 5, -4, 20, 10, -6, 1}));
-    int32_t absent = 7;
-    EXPECT_EQ(KVDOM_GetIntP(e, "bAbsolut", &absent), 0);
-
-    // One line below 0.01 everywhere: type 0 with the other line, absolute.
-    const int32_t s = KVDOM_AddChildElement(SITZUNG.rootElement, "Schub");
-    WriteCurveRecord(s, Line({{0, 0.004f}, {10, 0.0f}}), Line({{0, -3}, {10, -3}}), true, "t", "cm\xb2/m", true);
-    EXPECT_EQ(KVDOM_GetInt(s, "type"), 0);
-    EXPECT_EQ(KVDOM_GetInt(s, "bAbsolut"), 1);
-    EXPECT_EQ(Floats(s), (std::vector<float>{0, -3, 10, -3}));
-    EXPECT_EQ(String(s, "unit"), "cm²/m");
-
-    // Nothing that carries values: the element stays without attributes.
-    const int32_t t = KVDOM_AddChildElement(SITZUNG.rootElement, "Mx");
-    WriteCurveRecord(t, Line({{0, 0.001f}}), Line({}), true, "Mx", "kNm", false);
-    EXPECT_EQ(KVDOM_GetFirstAttrHandle(t), 0);
-}
 
 TEST(SectionsLabels, TorsionLabelsTakeTheFieldOfTheLargerValue)
 {
@@ -171,6 +103,7 @@ UEBERGABESATZ Point(float mmax, float mmin, float qmax, float qmin, float asTop,
 TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord)
 {
     Beam(2, 5.0f);
+    largest_deflections = {};  // no deflection check in this beam (a whole run before may have left one)
     TransferFile(
         {{Point(10, -20, 80, -50, 1, 2, 3), Point(12, -5, 10, -10, 0, 0, 0)},
          {Point(5, -2, 10, -120, 0, 0, 0), Point(3, -1, 5, -5, 0, 0, 0), Point(44.5f, -3, 5, -5, 4.5f, 6.25f, 7.5f)}});

@@ -215,11 +215,11 @@ TEST_F(Sheet, MacroFilesServeFormulaCalls)
     const int colour = 0x00FF0D07;
     SubData::Calculate(&d.m_pages, &colour, &d, 1);
     EXPECT_NE(d.m_pages.Text(0).find("= 0.600"), std::string::npos) << d.m_pages.Text(0);
-    // a macro file with an error is reported when not quiet
+    // a macro file with an error opens in the script editor when not quiet
     std::ofstream(macros) << "Function Bad(\n";
-    sys::MessageCapture capture;
+    ui::ScriptedResponder responder;
     EXPECT_EQ(d.LoadMacros(false), 0);
-    ASSERT_EQ(capture.messages().size(), 1u);
+    EXPECT_EQ(responder.modals, std::vector<std::string>{"CMacroEditDlg"});
     EXPECT_EQ(d.LoadMacros(true), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "system.h"
 #include "vsxreg.h"
 
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -123,4 +124,84 @@ TEST(VsxReg, ShippedCacheDocument)
     EXPECT_EQ(KVDOM_GetBinDataLength(e, "drawingPoints"), 12 * 24);
     EXPECT_EQ(KVDOM_GetBinDataLength(e, "blechradien"), 3 * 32);
     KVDOM_CloseDoc(doc);
+}
+
+// A welded I-section of thin walls (cm): flanges 20 x 1 at z = -15 and +15,
+// web 30 x 0.6 between them. By hand (each wall a rectangle l x t):
+//   A  = 20 + 20 + 18 = 58 cm2
+//   Iy = 2 (20 1^3 / 12 + 20 15^2) + 0.6 30^3 / 12 = 2 (1.667 + 4500) + 1350 = 10353.33 cm4
+//   Iz = 2 (1 20^3 / 12) + 30 0.6^3 / 12 = 1333.33 + 0.54 = 1333.87 cm4
+//   It = (20 1^3 + 20 1^3 + 30 0.6^3) / 3 = 15.493 cm4
+// extents 20 x 31 cm.
+TEST(VsxReg, WallLineSectionValues)
+{
+    const int32_t o = VSX_PRO_Create();
+    EXPECT_EQ(VSX_PRO_GetType(o), 0);
+    EXPECT_EQ(VSX_PRO_AddWLine(o, nullptr), -1);
+    ASSERT_EQ(VSX_PRO_Init(o, VSX_TYPE_WALLS), 1);
+    EXPECT_EQ(VSX_PRO_GetType(o), VSX_TYPE_WALLS);
+    EXPECT_EQ(VSX_PRO_Calculate(o), 0);  // no walls
+    const VsxWLine walls[3] = {
+        {-10, -15, 10, -15, 1.0, 0, 0}, {-10, 15, 10, 15, 1.0, 0, 0}, {0, -15, 0, 15, 0.6, 0, 0}};
+    for (const VsxWLine& w : walls) VSX_PRO_AddWLine(o, &w);
+    EXPECT_EQ(VSX_PRO_GetnWLine(o), 3);
+    ASSERT_EQ(VSX_PRO_Calculate(o), 1);
+    VsxTqs t;
+    ASSERT_EQ(VSX_PRO_GetResultTqs(o, 0, &t), 0);
+    EXPECT_NEAR(t.A, 58, 1e-9);
+    EXPECT_NEAR(t.Iy, 10353.333, 1e-3);
+    EXPECT_NEAR(t.Iz, 1333.873, 1e-3);
+    EXPECT_NEAR(t.It, 15.4933, 1e-4);
+    EXPECT_EQ(t.ItClosed, 0.0);
+    EXPECT_EQ(t.alpha, 0.0);
+    EXPECT_NEAR(t.ymax - t.ymin, 20, 1e-9);
+    EXPECT_NEAR(t.zmax - t.zmin, 31, 1e-9);
+    EXPECT_NEAR(t.y0, 0, 1e-12);
+    // Moved: the centroid moves, the values stay; the records of a database
+    // profile are not there for such an object.
+    ASSERT_EQ(VSX_PRO_Move(o, 5, 2), 1);
+    ASSERT_EQ(VSX_PRO_Calculate(o), 1);
+    ASSERT_EQ(VSX_PRO_GetResultTqs(o, 0, &t), 0);
+    EXPECT_NEAR(t.y0, 5, 1e-12);
+    EXPECT_NEAR(t.z0, 2, 1e-12);
+    EXPECT_NEAR(t.Iy, 10353.333, 1e-3);
+    VsxSqs sqs;
+    EXPECT_EQ(VSX_PRO_GetResultSqs(o, &sqs), -1);
+    EXPECT_EQ(VSX_PRO_GetnTqe(o, 0), 0);
+    // Groups and the calculation type.
+    EXPECT_EQ(VSX_PRO_GetWLineGroup(o, 1), -1);
+    EXPECT_EQ(VSX_PRO_SetWLineGroup(o, 1, 4), 1);
+    EXPECT_EQ(VSX_PRO_GetWLineGroup(o, 1), 4);
+    EXPECT_EQ(VSX_PRO_SetWLineGroup(o, 3, 4), 0);
+    double p1[VSX_CALC_PARAMETERS] = {1, 2}, p2[VSX_CALC_PARAMETERS] = {3};
+    EXPECT_EQ(VSX_PRO_GetCalcType(o, nullptr, nullptr), -1);
+    EXPECT_EQ(VSX_PRO_SetCalcType(o, 2, p1, p2), 1);
+    double q1[VSX_CALC_PARAMETERS] = {}, q2[VSX_CALC_PARAMETERS] = {};
+    EXPECT_EQ(VSX_PRO_GetCalcType(o, q1, q2), 2);
+    EXPECT_EQ(q1[1], 2.0);
+    EXPECT_EQ(q2[0], 3.0);
+    VsxWLine back;
+    EXPECT_EQ(VSX_PRO_GetWLine(o, 2, &back), 0);
+    EXPECT_EQ(back.t, 0.6);
+    EXPECT_EQ(VSX_PRO_GetWLine(o, 3, &back), -1);
+    VSX_PRO_Delete(o);
+    EXPECT_EQ(VSX_PRO_GetType(o), 0);
+}
+
+// One wall at 45 degrees, l = sqrt(200), t = 1: about the y and z axes Iy = Iz,
+// so the principal axes lie at 45 degrees with l t^3 / 12 = 1.1785 across the
+// wall and t l^3 / 12 = 235.70 along it.
+TEST(VsxReg, PrincipalAxesOfAnInclinedWall)
+{
+    const int32_t o = VSX_PRO_Create();
+    VSX_PRO_Init(o, VSX_TYPE_WALLS);
+    const VsxWLine w{0, 0, 10, 10, 1.0, 0, 0};
+    VSX_PRO_AddWLine(o, &w);
+    ASSERT_EQ(VSX_PRO_Calculate(o), 1);
+    VsxTqs t;
+    ASSERT_EQ(VSX_PRO_GetResultTqs(o, 0, &t), 0);
+    EXPECT_NEAR(t.alpha, std::atan(1.0), 1e-12);
+    EXPECT_NEAR(t.Iy, std::sqrt(200.0) / 12, 1e-9);
+    EXPECT_NEAR(t.Iz, std::pow(std::sqrt(200.0), 3) / 12, 1e-9);
+    VSX_PRO_Delete(o);
 }

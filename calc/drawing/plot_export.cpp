@@ -1,0 +1,136 @@
+// The curve record of a state-line picture. The record keeps the layout the
+// stored documents and their readers rely on: for two lines the triple
+// (x, value of line 2 at x, value of line 1), taken from the lines as the
+// calculation collected them and tidied by the record's own rule.
+#include "plot_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "kvrdom.h"
+#include "zustands_linie.h"
+
+namespace {
+
+constexpr float kCarriesValues = 0.01f;
+constexpr float kZeroEnd = 0.001f;
+constexpr std::size_t kTitleLength = 64;
+
+// a and b count as equal when a lies within 0.1 % of b (so 0 equals only 0).
+bool nearly_equal(float a, float b)
+{
+    const float lo = std::min(0.999f * b, 1.001f * b);
+    const float hi = std::max(0.999f * b, 1.001f * b);
+    return a >= lo && a <= hi;
+}
+
+// Value of a tidied line at x (below its first x its first value, above its
+// last x its last value, else the first enclosing segment).
+float value_at(const CurveLine& line, float x)
+{
+    const std::size_t n = line.x.size();
+    if (n == 0) return 0.0f;
+    if (x < line.x.front()) return line.value.front();
+    if (x > line.x.back()) return line.value.back();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const float x1 = line.x[i], x2 = line.x[i + 1];
+        if (x < x1 || x > x2) continue;
+        if (x1 == x2) return line.value[i];
+        return line.value[i] + (line.value[i + 1] - line.value[i]) * (x - x1) / (x2 - x1);
+    }
+    return line.value.back();
+}
+
+std::string record_title(const std::string& title)
+{
+    std::string t = title.substr(0, std::min(title.size(), kTitleLength));
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+    return t;
+}
+
+}  // namespace
+
+CurveLine curve_of(const ZustandsLinie* line)
+{
+    CurveLine c;
+    if (line == nullptr) return c;
+    for (int32_t i = 0; i < line->Count(); ++i) {
+        c.x.push_back(static_cast<float>(line->GetX(i)));
+        c.value.push_back(static_cast<float>(line->GetZ(i)));
+    }
+    return c;
+}
+
+bool curve_line_carries_values(const CurveLine& line)
+{
+    if (line.x.empty()) return false;
+    const auto [lo, hi] = std::minmax_element(line.value.begin(), line.value.end());
+    return std::max(std::fabs(*lo), std::fabs(*hi)) >= kCarriesValues;
+}
+
+void tidy_curve_line(CurveLine& line)
+{
+    const std::size_t n = std::min(line.x.size(), line.value.size());
+    std::vector<std::pair<float, float>> points(n);
+    for (std::size_t i = 0; i < n; ++i) points[i] = {line.x[i], line.value[i]};
+    std::sort(points.begin(), points.end());
+
+    std::vector<std::pair<float, float>> kept;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && nearly_equal(points[i - 1].first, points[i].first) &&
+            nearly_equal(points[i - 1].second, points[i].second))
+            continue;
+        kept.push_back(points[i]);
+    }
+    if (kept.size() >= 2) {
+        if (nearly_equal(kept[0].first, kept[1].first) && std::fabs(kept[0].second) < kZeroEnd)
+            kept.erase(kept.begin());
+        const std::size_t m = kept.size();
+        if (m >= 2 && nearly_equal(kept[m - 1].first, kept[m - 2].first) && std::fabs(kept[m - 1].second) < kZeroEnd)
+            kept.pop_back();
+    }
+    line.x.clear();
+    line.value.clear();
+    for (const auto& p : kept) {
+        line.x.push_back(p.first);
+        line.value.push_back(p.second);
+    }
+}
+
+void write_curve_record(int32_t element, CurveLine line1, CurveLine line2, const std::string& title,
+                        const std::string& unit, bool absolute, int32_t defaultFlag)
+{
+    if (element <= 0) return;
+    const bool has1 = curve_line_carries_values(line1);
+    const bool has2 = curve_line_carries_values(line2);
+    if (!has1 && !has2) return;
+    if (has1) tidy_curve_line(line1);
+    if (has2) tidy_curve_line(line2);
+
+    std::vector<float> data;
+    int32_t type = 0, count = 0;
+    if (has1 && has2) {
+        type = 2;
+        count = static_cast<int32_t>(line1.x.size());
+        for (std::size_t i = 0; i < line1.x.size(); ++i) {
+            data.push_back(line1.x[i]);
+            data.push_back(value_at(line2, line1.x[i]));
+            data.push_back(line1.value[i]);
+        }
+    } else {
+        const CurveLine& only = has1 ? line1 : line2;
+        count = static_cast<int32_t>(only.x.size());
+        for (std::size_t i = 0; i < only.x.size(); ++i) {
+            data.push_back(only.x[i]);
+            data.push_back(only.value[i]);
+        }
+    }
+    if (absolute) ID_SETINT(element, "bAbsolut", 1);
+    ID_SETINT(element, "type", type);
+    ID_SETINT(element, "dataLength", count);
+    ID_SETSTRING(element, "unit", unit);
+    ID_SETSTRING(element, "title", record_title(title));
+    ID_SETBINDATA(element, "data", static_cast<int32_t>(data.size() * sizeof(float)), data.data(), 1);
+    if (defaultFlag == 1) ID_SETINT(element, "default", 1);
+}

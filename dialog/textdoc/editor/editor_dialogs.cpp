@@ -1,0 +1,278 @@
+#include "editor_dialogs.h"
+
+#include "dlg_services.h"
+#include "reg_settings.h"
+#include "rtf_document.h"
+#include "rtf_editor.h"
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kSection = "eTEX";
+
+std::string tr(const char* key, const char* text) { return TranslateInput("vektra_i_eTEX", key, text); }
+
+int setting(const char* name, int dflt)
+{
+    int value = dflt;
+    CRegSettings::GetInt(kSection, name, &value, dflt);
+    return value;
+}
+
+void add_check(ui::CDialog& dialog, int id, const std::string& text)
+{
+    dialog.AddControl(id, ui::ControlKind::CheckBox).SetWindowText(text);
+}
+
+constexpr int kTwipsPerPoint = 20;
+
+}  // namespace
+
+// ---- search and replace ---------------------------------------------------
+
+DlgSearch::DlgSearch(int resourceId, const char* key) : ui::CDialog(resourceId), m_key(key)
+{
+    AddControl(kText, ui::ControlKind::Edit);
+    add_check(*this, kMatchCase, tr(key, "Groß/Kleinschreibung"));
+    add_check(*this, kWholeWords, tr(key, "Nur ganze Wörter"));
+    AddControl(kUpwards, ui::ControlKind::Radio).SetWindowText(tr(key, "Aufwärts"));
+    AddControl(kDownwards, ui::ControlKind::Radio).SetWindowText(tr(key, "Abwärts"));
+    add_check(*this, kWholeText, tr(key, "Gesamter Text"));
+    GetDlgItem(kWholeText)->onEvent = [this] { update_direction_enabling(); };
+    AddControl(kNote, ui::ControlKind::Static).SetWindowText(tr(key, "Hinweis: 'Weitersuchen' mit der Taste F3."));
+    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(tr(key, "Suchen"));
+    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr(key, "Abbrechen"));
+}
+
+bool DlgSearch::OnInitDialog()
+{
+    UpdateData(false);
+    update_direction_enabling();
+    return true;
+}
+
+void DlgSearch::DoDataExchange(ui::CDataExchange* dx)
+{
+    ui::DDX_Text(dx, *this, kText, m_text);
+    ui::DDX_Check(dx, *this, kMatchCase, m_matchCase);
+    ui::DDX_Check(dx, *this, kWholeWords, m_wholeWords);
+    ui::DDX_Check(dx, *this, kWholeText, m_wholeText);
+    if (dx->m_bSaveAndValidate) {
+        m_direction = GetDlgItem(kUpwards)->GetCheck() ? 0 : 1;
+    } else {
+        GetDlgItem(kUpwards)->SetCheck(m_direction == 0);
+        GetDlgItem(kDownwards)->SetCheck(m_direction != 0);
+    }
+}
+
+void DlgSearch::update_direction_enabling()
+{
+    const bool whole = GetDlgItem(kWholeText)->GetCheck() != 0;
+    GetDlgItem(kUpwards)->EnableWindow(!whole);
+    GetDlgItem(kDownwards)->EnableWindow(!whole);
+}
+
+DlgReplace::DlgReplace() : DlgSearch(IDD, "DlgReplace")
+{
+    AddControl(kReplacement, ui::ControlKind::Edit);
+    add_check(*this, kAsk, tr(m_key, "Nachfragen"));
+    add_check(*this, kAll, tr(m_key, "Alle ersetzen"));
+    GetDlgItem(kNote)->SetWindowText(tr(m_key, "Hinweis: 'Nochmal Ersetzen' mit der Taste Alt-F3."));
+}
+
+void DlgReplace::DoDataExchange(ui::CDataExchange* dx)
+{
+    DlgSearch::DoDataExchange(dx);
+    ui::DDX_Text(dx, *this, kReplacement, m_replacement);
+    ui::DDX_Check(dx, *this, kAsk, m_ask);
+    ui::DDX_Check(dx, *this, kAll, m_all);
+}
+
+// ---- settings -------------------------------------------------------------
+
+DlgSettings::DlgSettings() : ui::CDialog(IDD)
+{
+    const char* key = "DlgSettings";
+    add_check(*this, kGenErrors, tr(key, "Fehlermeldungen im Dokument eintragen"));
+    GetDlgItem(kGenErrors)->onEvent = [this] { update_enabling(); };
+    add_check(*this, kVariableOverwritten, tr(key, "Vorhandene Variable wird mit einem neuen Wert überschrieben"));
+    add_check(*this, kUnknownVar, tr(key, "Nicht definierte Variable wird benutzt"));
+    add_check(*this, kLtCmd,
+              tr(key,
+                 "Lastübernahmeprotokoll über die Zwischenablage kopierbar. Übernahmen werden im Zieldokument "
+                 "automatisch eingefügt."));
+    add_check(*this, kLtHide, tr(key, "Lastübernahmeprotokoll in der Ausgabe ausblenden"));
+    add_check(*this, kLtCommands, tr(key, "Übernahmebefehle in eingefügten Texten nach Rückfrage ausführen"));
+    auto& scripts = AddControl(kDocumentScripts, ui::ControlKind::ComboBox);
+    for (const char* t : {"Skripte der Dokumente nie ausführen", "Vor dem Ausführen der Skripte eines Dokuments fragen",
+                          "Skripte der Dokumente immer ausführen"})
+        scripts.AddString(tr(key, t));
+    AddControl(kFirstPage, ui::ControlKind::Edit);
+    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
+    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr(key, "Abbrechen"));
+}
+
+bool DlgSettings::OnInitDialog()
+{
+    m_genErrors = setting("bGenErrors", 1);
+    m_variableOverwritten = setting("bVariableOverwritten", 1);
+    m_unknownVar = setting("bUnknownVar", 1);
+    m_ltCmd = setting("ltCmd", 0);
+    m_ltHide = setting("ltHide", 0);
+    m_ltCommands = setting("bLTCommands", 0);
+    m_documentScripts = setting("nDocumentScripts", 1);
+    UpdateData(false);
+    update_enabling();
+    return true;
+}
+
+void DlgSettings::DoDataExchange(ui::CDataExchange* dx)
+{
+    ui::DDX_Check(dx, *this, kGenErrors, m_genErrors);
+    ui::DDX_Check(dx, *this, kVariableOverwritten, m_variableOverwritten);
+    ui::DDX_Check(dx, *this, kUnknownVar, m_unknownVar);
+    ui::DDX_Check(dx, *this, kLtCmd, m_ltCmd);
+    ui::DDX_Check(dx, *this, kLtHide, m_ltHide);
+    ui::DDX_Check(dx, *this, kLtCommands, m_ltCommands);
+    ui::DDX_CBIndex(dx, *this, kDocumentScripts, m_documentScripts);
+    std::string page = std::to_string(m_firstPage);
+    ui::DDX_Text(dx, *this, kFirstPage, page);
+    if (dx->m_bSaveAndValidate) m_firstPage = std::atoi(page.c_str());
+}
+
+void DlgSettings::OnOK()
+{
+    const std::string page = GetDlgItem(kFirstPage)->GetWindowText();
+    char* end = nullptr;
+    const long value = std::strtol(page.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (page.empty() || end == page.c_str() || *end != '\0' || value < -2147483647L || value > 2147483647L) {
+        ui::MessageBox(tr("DlgSettings", "Bitte geben Sie eine ganze Zahl ein."));
+        return;
+    }
+    UpdateData(true);
+    CRegSettings::SetInt(kSection, "bGenErrors", m_genErrors);
+    CRegSettings::SetInt(kSection, "bVariableOverwritten", m_variableOverwritten);
+    CRegSettings::SetInt(kSection, "bUnknownVar", m_unknownVar);
+    CRegSettings::SetInt(kSection, "ltCmd", m_ltCmd);
+    CRegSettings::SetInt(kSection, "ltHide", m_ltHide);
+    CRegSettings::SetInt(kSection, "bLTCommands", m_ltCommands);
+    CRegSettings::SetInt(kSection, "nDocumentScripts", m_documentScripts < 0 ? 1 : m_documentScripts);
+    EndDialog(ui::IDOK);
+}
+
+void DlgSettings::update_enabling()
+{
+    const bool on = GetDlgItem(kGenErrors)->GetCheck() != 0;
+    GetDlgItem(kVariableOverwritten)->EnableWindow(on);
+    GetDlgItem(kUnknownVar)->EnableWindow(on);
+}
+
+// ---- the symbol palette ---------------------------------------------------
+
+std::vector<unsigned char> symbol_palette_codes()
+{
+    std::vector<unsigned char> codes;
+    for (int c = 'a'; c <= 'z'; ++c) codes.push_back(static_cast<unsigned char>(c));
+    for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(static_cast<unsigned char>(c));
+    for (int c = 0xA1; c <= 0xFC; ++c) codes.push_back(static_cast<unsigned char>(c));
+    codes.push_back(0x5E);
+    return codes;
+}
+
+std::string SymbolButton::caption() const { return rtf::to_utf8(std::u32string(1, static_cast<char32_t>(code))); }
+
+void SymbolButton::on_clicked()
+{
+    if (!editor) return;
+    const int size = editor->GetCharFormat(false).height;
+    int increase = 0;
+    if (palette) {
+        palette->UpdateData(true);
+        increase = palette->m_sizeIncrease;
+    }
+    long s = 0, e = 0;
+    editor->GetSelection(s, e);
+    editor->ReplaceSelection(caption());
+    editor->SetSelection(s, s + 1);
+    editor->SetFontFace("Symbol", false);
+    editor->SetFontSize(size + increase * kTwipsPerPoint, false);
+    editor->SetSelection(s + 1, s + 1);
+    editor->SetFontFace("Arial", false);
+    editor->SetFontSize(size, false);
+}
+
+DlgSymbol::DlgSymbol() : ui::CDialog(IDD)
+{
+    AddControl(kSizeIncrease, ui::ControlKind::Edit);
+    AddControl(kSpin, ui::ControlKind::Static);
+}
+
+DlgSymbol::~DlgSymbol()
+{
+    if (m_created) DestroyWindow();
+}
+
+void DlgSymbol::set_owner(OleRichEditCtrl* editor, bool* shownFlag)
+{
+    m_editor = editor;
+    m_shownFlag = shownFlag;
+}
+
+bool DlgSymbol::Create()
+{
+    if (m_created) return true;
+    m_created = OnInitDialog();
+    return m_created;
+}
+
+bool DlgSymbol::OnInitDialog()
+{
+    const std::vector<unsigned char> codes = symbol_palette_codes();
+    m_buttons.clear();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        SymbolButton b;
+        b.id = kFirstButton + static_cast<int>(i);
+        b.code = codes[i];
+        b.editor = m_editor;
+        b.palette = this;
+        m_buttons.push_back(b);
+        ui::CControl* control = GetDlgItem(b.id);
+        if (!control) control = &AddControl(b.id, ui::ControlKind::Button);
+        control->SetWindowText(b.caption());
+        control->onEvent = [this, i] { m_buttons[i].on_clicked(); };
+    }
+    m_x = setting("symbolDlgPosX", 300);
+    m_y = setting("symbolDlgPosY", 200);
+    m_sizeIncrease = setting("symbolH", 2);
+    UpdateData(false);
+    return true;
+}
+
+void DlgSymbol::DoDataExchange(ui::CDataExchange* dx)
+{
+    std::string increase = std::to_string(m_sizeIncrease);
+    ui::DDX_Text(dx, *this, kSizeIncrease, increase);
+    if (dx->m_bSaveAndValidate) {
+        const int v = std::atoi(increase.c_str());
+        m_sizeIncrease = v < 0 ? 0 : (v > kMaxIncrease ? kMaxIncrease : v);
+    }
+}
+
+void DlgSymbol::OnCancel()
+{
+    if (m_shownFlag) *m_shownFlag = false;
+    m_visible = false;
+}
+
+void DlgSymbol::DestroyWindow()
+{
+    if (!m_created) return;
+    UpdateData(true);
+    CRegSettings::SetInt(kSection, "symbolDlgPosX", m_x);
+    CRegSettings::SetInt(kSection, "symbolDlgPosY", m_y);
+    CRegSettings::SetInt(kSection, "symbolH", m_sizeIncrease);
+    m_created = false;
+    m_visible = false;
+}

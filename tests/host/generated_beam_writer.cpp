@@ -1,0 +1,39 @@
+// Writes a generated beam (generated_beam.h) to a position file, so that whole
+// `lintra calc` runs of the beams the benchmarks measure can be counted (callgrind,
+// perf stat) and their reports and documents compared between two builds
+// (compare_outputs.sh).
+//   generated_beam_writer FILE SPANS ACTIONS [DIVISIONS [split]]
+// DIVISIONS: the output divisions per span (1 as in the example); "split": every further
+// action loads every span, one load case per span (the split live load).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "generated_beam.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr, "usage: generated_beam_writer FILE SPANS ACTIONS [DIVISIONS [split]]\n");
+        return 2;
+    }
+    const int spans = std::atoi(argv[2]);
+    const int actions = std::atoi(argv[3]);
+    const int divisions = argc > 4 ? std::atoi(argv[4]) : 1;
+    const bool split = argc > 5 && std::string(argv[5]) == "split";
+    if (spans < 1 || spans > generated_beam::kMaxSpans || actions < 1 || actions > generated_beam::kMaxActions ||
+        divisions < 1) {
+        std::fprintf(stderr, "generated_beam_writer: spans 1..%d, actions 1..%d, divisions 1 or more\n",
+                     generated_beam::kMaxSpans, generated_beam::kMaxActions);
+        return 2;
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    out << generated_beam::generated_position(spans, actions, divisions, split);
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "generated_beam_writer: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
