@@ -3,6 +3,7 @@
 #include "dlg_services.h"
 #include "translated_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,309 @@ namespace {
 std::string tr(const char* text) { return TranslateInput("vektra_i_common", "LKDlg", text); }
 
 constexpr double kFactorTolerance = 0.0001;
+constexpr int kBuildRows = 15;
+
+std::vector<std::string> translated(const std::vector<std::string>& list)
+{
+    std::vector<std::string> out;
+    for (const std::string& t : list) out.push_back(tr(t.c_str()));
+    return out;
+}
 
 }  // namespace
+
+// ---- the action grid -------------------------------------------------------------------
+
+void CLKGrid::FillGrid()
+{
+    Setup(kBuildRows, kColumns, 1, 1);
+    const char* headers[kColumns] = {"",
+                                     "Einw",
+                                     "Lastfälle",
+                                     "Lastgruppe",
+                                     "Lastkategorie",
+                                     "KLED",
+                                     "Last nicht feldweise aufteilen",
+                                     "Alternativgruppe",
+                                     "Beiwerte"};
+    const int widths[kColumns] = {0, 5, 10, 15, 15, 15, 22, 17, 15};
+    for (int col = 0; col < kColumns; ++col) {
+        SetColumnWidth(col, widths[col]);
+        SetHeaderCell(0, col, col == 0 ? std::string() : tr(headers[col]));
+    }
+    if (m_pData) {
+        ShowColumn(kColLoadCases, m_pData->showLoadCases, false);
+        ShowColumn(kColDuration, m_pData->showKLED, false);
+        ShowColumn(kColNotSplit, m_pData->showNichtAufteilen, false);
+        ShowColumn(kColCategory, m_pData->showKategorie, false);
+        ShowColumn(kColAltGroup, m_pData->mitAlternativGruppen, false);
+    }
+    ShowColumn(kColFactors, false, false);
+    AdjustLayout();
+    UpdateData(false);
+}
+
+void CLKGrid::InitRow(int row)
+{
+    if (row < 1 || !m_pData) return;
+    std::vector<std::string> list;
+    m_pData->GetGroupList(list);
+    m_groups = translated(list);
+    std::vector<std::string> categories;
+    if (!list.empty()) m_pData->GetCategoryList(list.front(), categories);
+    CLKData::GetDurationClassList(list);
+    m_durations = translated(list);
+    m_altGroups.assign(1, tr("keine"));
+    for (int g = 1; g <= std::min(m_pData->alternativeGroupCount, 9); ++g)
+        m_altGroups.push_back(tr(("Alternativgruppe " + std::to_string(g)).c_str()));
+    SetCellType(row, kColNumber, kKindInt);
+    SetCellType(row, kColLoadCases, kKindText);
+    SetCellReadOnly(row, kColLoadCases, true);
+    SetCellType(row, kColGroup, kKindList);
+    SetCellChoices(row, kColGroup, m_groups);
+    SetCellType(row, kColCategory, kKindList);
+    SetCellChoices(row, kColCategory, translated(categories));
+    SetCellType(row, kColDuration, kKindList);
+    SetCellChoices(row, kColDuration, m_durations);
+    SetCellType(row, kColNotSplit, kKindCheck);
+    SetCellType(row, kColAltGroup, kKindList);
+    SetCellChoices(row, kColAltGroup, m_altGroups);
+    SetCellType(row, kColFactors, kKindButton);
+    SetCellButtonText(row, kColFactors, tr("ansehen"));
+    menu_entries();
+}
+
+void CLKGrid::menu_entries()
+{
+    ClearMenuEntries();
+    if (m_pData && !m_pData->einwirkungen.empty())
+        AddMenuEntry(CCellRange{1, 0, static_cast<int>(m_pData->einwirkungen.size()), kColumns - 1},
+                     tr("Einwirkung löschen"), kDeleteAction, 0);
+}
+
+void CLKGrid::fill_row(int row, const CEinwirkung& a)
+{
+    m_bFilling = true;
+    on_group_chosen(row, a.indexGruppe);
+    m_bFilling = false;
+    SetCellInt(row, kColNumber, a.einw);
+    SetCellText(row, kColLoadCases, a.lastfaelle);
+    SetCellChoice(row, kColGroup, a.indexGruppe);
+    SetCellChoice(row, kColCategory, a.indexKategorie);
+    SetCellChoice(row, kColDuration, a.indexKLED);
+    SetCellCheck(row, kColNotSplit, a.einwNichtAufteilen ? 1 : 0);
+    SetCellChoice(row, kColAltGroup, a.alternativgruppe);
+    for (int col = kColNumber; col <= kColGroup; ++col) SetCellReadOnly(row, col, a.readonly);
+    for (int col = kColCategory; col <= kColAltGroup; ++col)
+        SetCellReadOnly(row, col, a.readonly || a.indexGruppeHHHH == 0);
+}
+
+void CLKGrid::UpdateData(bool toData)
+{
+    if (!m_pData) return;
+    auto& actions = m_pData->einwirkungen;
+    if (!toData) {
+        if (m_pData->showLoadCases) m_pData->BuildLoadCaseList();
+        const int rows = static_cast<int>(actions.size()) + 2;
+        SetRowCount(rows);
+        for (std::size_t i = 0; i < actions.size(); ++i) fill_row(static_cast<int>(i) + 1, actions[i]);
+        const int empty = rows - 1;
+        SetCellText(empty, kColNumber, "");
+        SetCellText(empty, kColLoadCases, "");
+        for (int col : {kColGroup, kColCategory, kColDuration, kColAltGroup}) SetCellChoice(empty, col, -1);
+        SetCellCheck(empty, kColNotSplit, 0);
+        for (int col = kColNumber; col <= kColAltGroup; ++col) SetCellReadOnly(empty, col, col == kColLoadCases);
+        menu_entries();
+        Redraw(true);
+        return;
+    }
+    std::vector<CEinwirkung> rebuilt;
+    for (int row = 1; row < GetRowCount(); ++row) {
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        CEinwirkung a = index < actions.size() ? actions[index] : CEinwirkung();
+        a.einw = GetCellInt(row, kColNumber);
+        if (a.einw <= 0) continue;
+        a.lastfaelle = GetCellText(row, kColLoadCases);
+        a.indexGruppe = std::max(GetCellChoice(row, kColGroup), 0);
+        a.indexKategorie = std::max(GetCellChoice(row, kColCategory), 0);
+        a.indexKLED = std::max(GetCellChoice(row, kColDuration), 0);
+        a.einwNichtAufteilen = GetCellCheck(row, kColNotSplit) != 0;
+        a.alternativgruppe = std::max(GetCellChoice(row, kColAltGroup), 0);
+        a.indexGruppeHHHH = m_pData->GetGroupIndex(a.indexGruppe);
+        rebuilt.push_back(a);
+    }
+    actions = rebuilt;
+    m_pData->SetModified();
+}
+
+void CLKGrid::on_group_chosen(int row, int index)
+{
+    if (!m_pData) return;
+    std::vector<std::string> groups, categories;
+    m_pData->GetGroupList(groups);
+    const int g = m_pData->GetGroupIndex(index);
+    if (index >= 0 && index < static_cast<int>(groups.size()))
+        m_pData->GetCategoryList(groups[static_cast<std::size_t>(index)], categories);
+    SetCellChoices(row, kColCategory, translated(categories));
+    for (int col = kColCategory; col <= kColAltGroup; ++col) SetCellReadOnly(row, col, g == 0);
+    if (g != 1 && g != 2) {
+        SetCellChoice(row, kColCategory, 0);
+        SetCellChoice(row, kColDuration, m_pData->GetDefaultKLED(g, 0));
+    } else if (!m_bFilling) {
+        if (GetCellChoice(row, kColCategory) < 0) SetCellChoice(row, kColCategory, 0);
+        SetCellChoice(row, kColDuration, m_pData->GetDefaultKLED(g, 1));
+    }
+}
+
+void CLKGrid::on_category_chosen(int row, int index)
+{
+    if (!m_pData) return;
+    const int g = m_pData->GetGroupIndex(GetCellChoice(row, kColGroup));
+    SetCellChoice(row, kColDuration, m_pData->GetDefaultKLED(g, index));
+    SetCellCheck(row, kColNotSplit, m_pData->IsSpecialCategory(index) ? 1 : 0);
+}
+
+void CLKGrid::OnComboSelChanged(int row, int col, int index)
+{
+    if (col == kColGroup) on_group_chosen(row, index);
+    if (col == kColCategory) on_category_chosen(row, index);
+    OnCellChanged(row, col, kKindList);
+}
+
+void CLKGrid::OnCellChanged(int row, int col, int)
+{
+    if (!m_pData) return;
+    if (col == kColNumber && GetCellInt(row, kColNumber) == 0) SetCellInt(row, kColNumber, 1);
+    if (row == GetRowCount() - 1) {
+        const bool content = (col == kColNumber && GetCellInt(row, kColNumber) != 0) ||
+                             (col == kColLoadCases && !GetCellText(row, col).empty()) ||
+                             (col >= kColGroup && col <= kColDuration && GetCellChoice(row, col) >= 0) ||
+                             col == kColNotSplit || (col == kColAltGroup && GetCellChoice(row, col) > 0);
+        if (content) {
+            AppendRow();
+            m_pData->einwirkungen.emplace_back();
+        }
+    }
+    const int number = GetCellInt(row, kColNumber);
+    if (col == kColNumber && number != 0) {
+        UpdateData(true);
+        for (CEinwirkung& a : m_pData->einwirkungen)
+            if (a.einw == number) a.lastfaelle = m_pData->GetLoadCaseText(number);
+        UpdateData(false);
+    }
+    UpdateData(true);
+}
+
+void CLKGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (command != kDeleteAction || !m_pData || GetCellInt(row, kColNumber) < 1) return;
+    UpdateData(true);
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (index < m_pData->einwirkungen.size())
+        m_pData->einwirkungen.erase(m_pData->einwirkungen.begin() + static_cast<std::ptrdiff_t>(index));
+    UpdateData(false);
+}
+
+// ---- the generated combinations -----------------------------------------------------------
+
+void CLKKollektivGrid::FillGrid()
+{
+    const int count = m_pData ? static_cast<int>(m_pData->kombinationen.size()) : 0;
+    Setup(count + 1, kColumns, 1, 1);
+    const char* headers[kColumns] = {"", "Kollektiv", "Nachweis", "Bildungsvorschrift"};
+    const int widths[kColumns] = {0, 10, 15, 60};
+    for (int col = 0; col < kColumns; ++col) {
+        SetColumnWidth(col, widths[col]);
+        SetHeaderCell(0, col, col == 0 ? std::string() : tr(headers[col]));
+    }
+    AdjustLayout();
+    UpdateData(false);
+}
+
+void CLKKollektivGrid::InitRow(int row)
+{
+    if (row < 1) return;
+    SetCellType(row, kColNumber, kKindInt);
+    SetCellType(row, kColKind, kKindText);
+    SetCellType(row, kColRule, kKindText);
+    for (int col = kColNumber; col <= kColRule; ++col) SetCellReadOnly(row, col, !m_bEditable);
+    if (!m_bEditable) return;
+    ClearMenuEntries();
+    const CCellRange rows{1, 0, std::max(GetRowCount() - 1, 1), kColumns - 1};
+    AddMenuEntry(rows, tr("Einwirkung löschen"), kDeleteCombination, 0);
+    AddMenuEntry(rows, tr("Einwirkung kopieren"), kCopyCombination, 0);
+}
+
+void CLKKollektivGrid::UpdateData(bool toData)
+{
+    if (!m_pData) return;
+    auto& list = m_pData->kombinationen;
+    if (!toData) {
+        SetRowCount(static_cast<int>(list.size()) + (m_bEditable ? 2 : 1));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            SetCellInt(row, kColNumber, row);
+            SetCellText(row, kColKind, list[i].art);
+            SetCellText(row, kColRule, list[i].regelUser);
+        }
+        Redraw(true);
+        return;
+    }
+    if (!m_bEditable) return;
+    std::vector<CKombination> rebuilt;
+    for (int row = 1; row < GetRowCount(); ++row) {
+        if (GetCellText(row, kColKind).empty()) continue;
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        CKombination k = index < list.size() ? list[index] : CKombination();
+        k.art = GetCellText(row, kColKind);
+        k.regel = k.regelUser = GetCellText(row, kColRule);
+        rebuilt.push_back(k);
+    }
+    list = rebuilt;
+}
+
+void CLKKollektivGrid::OnCellChanged(int row, int col, int)
+{
+    if (!m_bEditable || !m_pData || row != GetRowCount() - 1) return;
+    if ((col == kColNumber && GetCellInt(row, col) != 0) || (col != kColNumber && !GetCellText(row, col).empty())) {
+        AppendRow();
+        m_pData->kombinationen.emplace_back();
+    }
+}
+
+void CLKKollektivGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (!m_bEditable || !m_pData) return;
+    UpdateData(true);
+    auto& list = m_pData->kombinationen;
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (index >= list.size()) return;
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(index);
+    if (command == kDeleteCombination) list.erase(at);
+    if (command == kCopyCombination) list.insert(at + 1, list[index]);
+    UpdateData(false);
+}
+
+CLKKollektivDlg::CLKKollektivDlg() : ui::CDialog(IDD)
+{
+    AddControl(kGrid, ui::ControlKind::Graphic);
+    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
+    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+}
+
+bool CLKKollektivDlg::OnInitDialog()
+{
+    m_grid.FillGrid();
+    return true;
+}
+
+void CLKKollektivDlg::OnOK()
+{
+    m_grid.UpdateData(true);
+    EndDialog(ui::IDOK);
+}
+
+// ---- the dialog -----------------------------------------------------------------------------
 
 LKDlg::LKDlg() : ui::CDialog(IDD)
 {
@@ -27,6 +329,8 @@ LKDlg::LKDlg() : ui::CDialog(IDD)
     AddControl(kMakeRules, ui::ControlKind::Button).SetWindowText(tr("Kombinationsregeln erzeugen"));
     AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
     AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    AddControl(kGrid, ui::ControlKind::Graphic);
+    GetDlgItem(kViewRules)->onEvent = [this] { on_view_rules(); };
 }
 
 void LKDlg::SetData(CLKData* data)
@@ -48,6 +352,11 @@ bool LKDlg::OnInitDialog()
     GetDlgItem(kHeight)->ShowWindow(heightShown);
     GetDlgItem(kHeightLabel)->ShowWindow(heightShown);
     GetDlgItem(kMakeRules)->ShowWindow(false);
+    GetDlgItem(kGammaInf)->ShowWindow(m_pData->showGammaInfOption);
+    GetDlgItem(kViewRules)->ShowWindow(m_pData->showKombRegeln);
+    m_bGenerated = false;
+    m_grid.m_pData = m_pData;
+    m_grid.FillGrid();
     return true;
 }
 
@@ -69,6 +378,7 @@ void LKDlg::StoreSettings()
 void LKDlg::OnOK()
 {
     if (!m_pData || !UpdateData(true)) return;
+    m_grid.UpdateData(true);
     StoreSettings();
     for (std::size_t i = 0; i < m_pData->einwirkungen.size(); ++i)
         for (std::size_t j = i + 1; j < m_pData->einwirkungen.size(); ++j) {
@@ -79,7 +389,20 @@ void LKDlg::OnOK()
                 return;  // the dialog stays open
             }
         }
+    if (!m_bGenerated) m_pData->Generate(1);
     EndDialog(ui::IDOK);
+}
+
+void LKDlg::on_view_rules()
+{
+    if (!m_pData || !UpdateData(true)) return;
+    m_grid.UpdateData(true);
+    StoreSettings();
+    if (!m_pData->Generate(1)) return;
+    m_bGenerated = true;
+    CLKKollektivDlg view;
+    view.SetData(m_pData);
+    view.DoModal();
 }
 
 // The copy goes back whole: the actions, the settings and the norm of the

@@ -1,12 +1,84 @@
-// The action dialog (510, "Einwirkungen definieren"): the combination settings
-// of the position's actions. Works on the position's data with a copy taken
-// before the run; Cancel puts the copy back, its norm included.
+// The action dialog (510, "Einwirkungen definieren"): the position's actions
+// in the grid `CLKGrid` and the settings of their combinations, and the
+// generated combinations in `CLKKollektivDlg`. Works on the position's data
+// with a copy taken before the run; Cancel puts the copy back, its norm
+// included.
 #pragma once
 
+#include "input_grid.h"
 #include "lk_data.h"
 #include "ui.h"
 
 #include <string>
+#include <vector>
+
+// The actions: number, load cases, load group, category, load-duration
+// class, not split per span, alternative group; one empty row at the end.
+class CLKGrid : public CInputGrid {
+public:
+    enum Column : int {
+        kColHeader = 0,
+        kColNumber,
+        kColLoadCases,
+        kColGroup,
+        kColCategory,
+        kColDuration,
+        kColNotSplit,
+        kColAltGroup,
+        kColFactors,
+        kColumns
+    };
+    enum MenuCommand : unsigned { kDeleteAction = 1 };
+
+    void FillGrid() override;
+    void InitRow(int row) override;
+    void OnComboSelChanged(int row, int col, int index) override;
+    void OnCellToggled(int row, int col) override { OnCellChanged(row, col, kKindCheck); }
+    void OnCellChanged(int row, int col, int kind) override;
+    void OnMenuCommand(int row, int col, unsigned command) override;
+    // true: the rows into the actions; false: the actions into the rows.
+    void UpdateData(bool toData);
+    // A load group chosen (position in the group list) / a category chosen.
+    void on_group_chosen(int row, int index);
+    void on_category_chosen(int row, int index);
+
+    CLKData* m_pData = nullptr;
+    bool m_bFilling = false;
+    std::vector<std::string> m_groups, m_durations, m_altGroups;
+
+private:
+    void menu_entries();
+    void fill_row(int row, const CEinwirkung& action);
+};
+
+// The generated combinations: number, kind, rule; read-only unless editing
+// is allowed.
+class CLKKollektivGrid : public CInputGrid {
+public:
+    enum Column : int { kColHeader = 0, kColNumber, kColKind, kColRule, kColumns };
+    enum MenuCommand : unsigned { kDeleteCombination = 1, kCopyCombination = 2 };
+
+    void FillGrid() override;
+    void InitRow(int row) override;
+    void OnCellChanged(int row, int col, int kind) override;
+    void OnMenuCommand(int row, int col, unsigned command) override;
+    void UpdateData(bool toData);
+
+    CLKData* m_pData = nullptr;
+    bool m_bEditable = false;
+};
+
+class CLKKollektivDlg : public ui::CDialog {
+public:
+    enum : int { IDD = 511, kGrid = 11057 };
+    CLKKollektivDlg();
+    const char* ClassName() const override { return "CLKKollektivDlg"; }
+    void SetData(CLKData* data) { m_grid.m_pData = data; }
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    CLKKollektivGrid m_grid;
+};
 
 class LKDlg : public ui::CDialog {
 public:
@@ -18,6 +90,7 @@ public:
         kHeightLabel = 11130,
         kViewRules = 11054,
         kMakeRules = 11055,
+        kGrid = 25058,
     };
     // gamma_G,sup = 1.5 instead of 1.35 (DIN EN 12811)
     static constexpr double kScaffoldFactor = 1.5 / 1.35;
@@ -30,11 +103,15 @@ public:
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnOK() override;
     void OnCancel() override;
+    // "Kombinationsregeln ansehen": generates the combinations and shows them.
+    void on_view_rules();
 
     CLKData* m_pData = nullptr;
     CLKData m_copy;
     int m_bGammaInf = 1, m_bGammaSup = 0;
     std::string m_height;
+    bool m_bGenerated = false;  // generated for viewing: OK does not generate again
+    CLKGrid m_grid;
 
 private:
     void StoreSettings();

@@ -5,6 +5,7 @@
 #include "kvdom.h"
 #include "vardef.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <strings.h>
@@ -159,6 +160,349 @@ void DlgSimpleImportVal::ApplyImport(CBaseData& data, const ImportData& record)
     if (found) return;
     append_title_if_needed(data.m_varDef, "DlgSimpleImportVal");
     data.m_varDef.entries.push_back(import_entry(record));
+}
+
+// ---- the grid of taken values -------------------------------------------------------
+
+void ImportValGrid::FillGrid()
+{
+    Setup(static_cast<int>(m_records.size()) + 1, kColumns, 1, 0);
+    const char* headers[kColumns] = {"Beschreibung", "Variable", "Wert/Einheit"};
+    const int widths[kColumns] = {60, 20, 20};
+    for (int col = 0; col < kColumns; ++col) {
+        SetColumnWidth(col, widths[col]);
+        SetHeaderCell(0, col, tr("ImportValGrid", headers[col]));
+    }
+    AdjustLayout();
+}
+
+void ImportValGrid::InitRow(int row)
+{
+    if (row < 1) return;
+    for (int col = 0; col < kColumns; ++col) SetCellType(row, col, kKindText);
+    SetCellReadOnly(row, kColPath, true);
+    SetCellReadOnly(row, kColValue, true);
+}
+
+void ImportValGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (command == kDeleteValue && row >= 1 && row <= static_cast<int>(m_records.size()) && onDeleteRow)
+        onDeleteRow(row);
+}
+
+void ImportValGrid::UpdateData(bool toData)
+{
+    if (m_nCols != kColumns) FillGrid();
+    if (toData) {
+        for (std::size_t i = 0; i < m_records.size(); ++i)
+            m_records[i].varName = GetCellText(static_cast<int>(i) + 1, kColName);
+        return;
+    }
+    SetRowCount(static_cast<int>(m_records.size()) + 1);
+    ClearMenuEntries();
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const ImportData& r = m_records[i];
+        SetCellText(row, kColPath, r.varPath);
+        SetCellText(row, kColName, r.varName);
+        char value[64];
+        std::snprintf(value, sizeof value, "%.2lf ", r.value);
+        SetCellText(row, kColValue, value + r.unit);
+        AddMenuEntry(CCellRange{row, 0, row, kColumns - 1}, tr("ImportValGrid", "Wert löschen"), kDeleteValue, 0);
+    }
+    Redraw(true);
+}
+
+void ImportValGrid::add_or_replace(const ImportData& record)
+{
+    for (ImportData& r : m_records)
+        if (r.varPath == record.varPath) {
+            r = record;
+            return;
+        }
+    m_records.push_back(record);
+    UpdateData(false);
+}
+
+void ImportValGrid::remove(const std::string& varPath)
+{
+    std::erase_if(m_records, [&varPath](const ImportData& r) { return r.varPath == varPath; });
+    UpdateData(false);
+}
+
+// ---- the picking dialogs' common part ------------------------------------------------
+
+CImportPicker::CImportPicker(int resourceId) : ui::CDialog(resourceId)
+{
+    AddControl(kHelp, ui::ControlKind::Button);
+    AddControl(kPositions, ui::ControlKind::ListBox);
+    AddControl(kValues, ui::ControlKind::Tree);
+    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
+    AddControl(ui::IDCANCEL, ui::ControlKind::Button);
+}
+
+int CImportPicker::candidate_of(int item) const
+{
+    const auto it = m_itemCandidate.find(item);
+    return it == m_itemCandidate.end() ? -1 : it->second - 1;
+}
+
+void CImportPicker::fill_positions()
+{
+    m_positions = list_project_positions();
+    fill_position_list(*GetDlgItem(kPositions), m_positions);
+}
+
+bool CImportPicker::show_selected_values()
+{
+    const int row = GetDlgItem(kPositions)->GetCurSel();
+    if (row < 0 || row >= static_cast<int>(m_positions.size())) return false;
+    show_values(m_positions[static_cast<std::size_t>(row)].name + ".kvx");
+    return true;
+}
+
+void CImportPicker::show_values(const std::string& file)
+{
+    ui::CControl& tree = *GetDlgItem(kValues);
+    tree.delete_all_items();
+    m_candidates.clear();
+    m_itemCandidate.clear();
+    m_pathItem.clear();
+    const std::string path = ResolvePositionFile(file);
+    if (!path.empty()) {
+        ImportCandidates found = read_import_candidates(path);
+        if (found.values.empty() && found.texts.size() == 1) {
+            tree.InsertItem(found.texts.front());
+        } else {
+            m_candidates = std::move(found.values);
+            for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+                const std::string& text = found.texts[i];
+                const auto slash = text.find('\\');
+                const int item = insert_tree_path(tree, slash == std::string::npos ? text : text.substr(slash + 1));
+                m_itemCandidate[item] = static_cast<int>(i) + 1;
+                m_pathItem[m_candidates[i].varPath] = item;
+            }
+        }
+    }
+    m_fileShown = file;
+}
+
+ImportData CImportPicker::named_copy(int candidate) const
+{
+    ImportData copy = m_candidates[static_cast<std::size_t>(candidate)];
+    copy.varName = generated_variable_name(m_fileShown, copy.varName);
+    return copy;
+}
+
+// ---- DlgImportVal -------------------------------------------------------------------
+
+DlgImportVal::DlgImportVal() : CImportPicker(IDD)
+{
+    GetDlgItem(kHelp)->SetWindowText(tr("DlgImportVal", "Hilfe"));
+    GetDlgItem(ui::IDCANCEL)->SetWindowText(tr("DlgImportVal", "Abbrechen"));
+    const std::pair<int, const char*> buttons[] = {{kTake, "Markierte Werte übernehmen"},
+                                                   {kRelease, "Markierte Werte nicht mehr übernehmen"},
+                                                   {kReleaseAll, "Alle Werte nicht mehr übernehmen"}};
+    for (const auto& [id, tip] : buttons)
+        AddControl(id, ui::ControlKind::Button).SetWindowText(tr("DlgImportVal", tip));
+    GetDlgItem(kTake)->onEvent = [this] { on_take(); };
+    GetDlgItem(kRelease)->onEvent = [this] { on_release(); };
+    GetDlgItem(kReleaseAll)->onEvent = [this] { on_release_all(); };
+    GetDlgItem(kPositions)->onEvent = [this] { on_position_selected(); };
+    GetDlgItem(kValues)->onEvent = [this] { on_tree_double_click(); };
+    GetDlgItem(kHelp)->onEvent = [this] { on_help(); };
+    m_grid.onDeleteRow = [this](int row) { on_delete_row(row); };
+}
+
+bool DlgImportVal::OnInitDialog()
+{
+    if (!m_pData) return false;
+    m_taken.clear();
+    for (const auto& e : m_pData->m_varDef.entries)
+        if (e->type == CVarDefEntry::Import && !static_cast<CVarDefImport&>(*e).record.varPath.empty())
+            m_taken.push_back(static_cast<CVarDefImport&>(*e).record);
+    m_grid.m_records.clear();
+    m_grid.FillGrid();
+    fill_positions();
+    if (!m_taken.empty()) {
+        const std::string& path = m_taken.back().varPath;
+        const int row = find_position_row(m_positions, path.substr(0, path.find('\\')), true);
+        if (row >= 0) {
+            GetDlgItem(kPositions)->SetCurSel(row);
+            show_selected_values();
+        }
+    }
+    UpdateData(false);
+    mark_taken();
+    return true;
+}
+
+bool DlgImportVal::UpdateData(bool save)
+{
+    if (save) {
+        m_grid.UpdateData(true);
+        m_grid.copy_out(m_taken);
+    } else {
+        for (const ImportData& r : m_taken) m_grid.add_or_replace(r);
+        m_grid.UpdateData(false);
+    }
+    return ui::CDialog::UpdateData(save);
+}
+
+void DlgImportVal::mark_taken()
+{
+    ui::CControl& tree = values();
+    for (const ImportData& r : m_taken) {
+        const auto it = m_pathItem.find(r.varPath);
+        if (it == m_pathItem.end()) continue;
+        tree.set_tree_item_bold(it->second, true);
+        tree.select_tree_item(it->second);
+    }
+}
+
+void DlgImportVal::on_position_selected()
+{
+    if (!show_selected_values()) return;
+    UpdateData(true);
+    mark_taken();
+}
+
+void DlgImportVal::take(int item)
+{
+    if (item == 0) return;
+    const int candidate = candidate_of(item);
+    if (candidate < 0) {
+        for (const auto& child : values().TreeItems())
+            if (child.parent == item) take(child.id);
+        return;
+    }
+    if (values().tree_item_bold(item)) return;
+    values().set_tree_item_bold(item, true);
+    m_grid.add_or_replace(named_copy(candidate));
+}
+
+void DlgImportVal::release(int item)
+{
+    if (item == 0) return;
+    const int candidate = candidate_of(item);
+    if (candidate < 0) {
+        for (const auto& child : values().TreeItems())
+            if (child.parent == item) release(child.id);
+        return;
+    }
+    if (!values().tree_item_bold(item)) return;
+    values().set_tree_item_bold(item, false);
+    m_grid.remove(m_candidates[static_cast<std::size_t>(candidate)].varPath);
+}
+
+void DlgImportVal::on_take()
+{
+    take(values().selected_tree_item());
+    UpdateData(true);
+}
+
+void DlgImportVal::on_release()
+{
+    release(values().selected_tree_item());
+    UpdateData(true);
+}
+
+// Released and taken again: a taken value comes back with its current value
+// and its generated name.
+void DlgImportVal::on_tree_double_click()
+{
+    const int item = values().selected_tree_item();
+    release(item);
+    take(item);
+    UpdateData(true);
+}
+
+void DlgImportVal::on_release_all()
+{
+    m_grid.m_records.clear();
+    m_grid.UpdateData(false);
+    UpdateData(true);
+    show_selected_values();
+}
+
+void DlgImportVal::on_delete_row(int row)
+{
+    m_grid.UpdateData(true);
+    m_grid.m_records.erase(m_grid.m_records.begin() + (row - 1));
+    m_grid.UpdateData(false);
+    UpdateData(true);
+    if (show_selected_values()) mark_taken();
+}
+
+void DlgImportVal::on_help()
+{
+    CBaseData::OpenProgramFile(tr("DlgImportVal", "help\\Lastübernahme Einzelwerte.pdf").c_str());
+}
+
+void DlgImportVal::OnOK()
+{
+    if (!m_pData) return;
+    UpdateData(true);
+    write_back(m_pData->m_varDef, m_taken);
+    m_pData->FillVarTable();
+    EndDialog(ui::IDOK);
+}
+
+// ---- DlgSimpleImportVal -------------------------------------------------------------
+
+std::string DlgSimpleImportVal::s_lastPosition;
+std::string DlgSimpleImportVal::s_lastTreePath;
+
+DlgSimpleImportVal::DlgSimpleImportVal() : CImportPicker(IDD)
+{
+    GetDlgItem(kHelp)->SetWindowText(tr("DlgSimpleImportVal", "Hilfe"));
+    GetDlgItem(ui::IDCANCEL)->SetWindowText(tr("DlgSimpleImportVal", "Abbrechen"));
+    GetDlgItem(kPositions)->onEvent = [this] { on_position_selected(); };
+    GetDlgItem(kValues)->onEvent = [this] { on_tree_double_click(); };
+    GetDlgItem(kHelp)->onEvent = [this] { on_help(); };
+}
+
+bool DlgSimpleImportVal::OnInitDialog()
+{
+    fill_positions();
+    const int row = find_position_row(m_positions, s_lastPosition, false);
+    if (row >= 0) GetDlgItem(kPositions)->SetCurSel(row);
+    show_selected_values();
+    if (!s_lastTreePath.empty()) select_tree_path(*GetDlgItem(kValues), s_lastTreePath, true);
+    return true;
+}
+
+void DlgSimpleImportVal::on_position_selected()
+{
+    const int row = GetDlgItem(kPositions)->GetCurSel();
+    if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
+    s_lastPosition = m_positions[static_cast<std::size_t>(row)].name;
+    show_selected_values();
+}
+
+void DlgSimpleImportVal::on_tree_double_click()
+{
+    UpdateData(true);
+    OnOK();
+}
+
+void DlgSimpleImportVal::OnOK()
+{
+    ui::CControl& tree = *GetDlgItem(kValues);
+    const int candidate = candidate_of(tree.selected_tree_item());
+    if (candidate < 0 || candidate >= static_cast<int>(m_candidates.size())) return;  // stays open
+    s_lastTreePath = tree_item_path(tree, tree.selected_tree_item());
+    m_chosen = named_copy(candidate);
+    m_chosenPath = m_chosen.varPath;
+    EndDialog(ui::IDOK);
+}
+
+void DlgSimpleImportVal::on_help() { CBaseData::ShowHelp("Grundlagen.chm", "Last_bernahme.htm"); }
+
+void DlgSimpleImportVal::ApplyToData(CBaseData& data)
+{
+    ApplyImport(data, m_chosen);
+    data.FillVarTable();
 }
 
 CImportLostDlg::CImportLostDlg() : ui::CDialog(IDD)

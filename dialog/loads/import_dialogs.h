@@ -1,12 +1,17 @@
 // Single values of other positions kept as variables of this one: the
-// candidates a position exports, the generated variable names, the writing
-// of the taken set back into the variable definitions (the OK of
-// `DlgImportVal`), the registration of one value (`DlgSimpleImportVal`) and
-// the list of lost imports (`CImportLostDlg`).
+// candidates a position exports, the generated variable names, the dialog
+// of a position's whole set of imports (`DlgImportVal` with its grid), the
+// picking of one value (`DlgSimpleImportVal`) and the list of lost imports
+// (`CImportLostDlg`).
 #pragma once
 
+#include "input_grid.h"
 #include "lu_data.h"
+#include "position_list.h"
 #include "ui.h"
+
+#include <functional>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -29,19 +34,120 @@ ImportCandidates read_import_candidates(const std::string& file);
 // source's name; every character but 0-9, A-Z, a-z and "_" becomes "_".
 std::string generated_variable_name(const std::string& fileShown, const std::string& sourceVarName);
 
-class DlgImportVal {
+// The grid of the values taken over in `DlgImportVal`: its own records, one
+// row each under the header ("Beschreibung", "Variable", "Wert/Einheit");
+// only the variable name is edited.
+class ImportValGrid : public CInputGrid {
 public:
+    enum Column : int { kColPath = 0, kColName, kColValue, kColumns };
+    enum MenuCommand : unsigned { kDeleteValue = 1 };
+
+    void FillGrid() override;
+    void InitRow(int row) override;
+    void OnMenuCommand(int row, int col, unsigned command) override;
+    // true: column 1 into the records' names; false: the records into the rows.
+    void UpdateData(bool toData);
+    // A record of the same path (exact) is overwritten, else appended.
+    void add_or_replace(const ImportData& record);
+    // Removes every record of that path (exact).
+    void remove(const std::string& varPath);
+    void copy_out(std::vector<ImportData>& list) const { list = m_records; }
+
+    std::vector<ImportData> m_records;
+    // "Wert löschen" on a row (set by the dialog).
+    std::function<void(int row)> onDeleteRow;
+};
+
+// What the two picking dialogs share: the position list of the project and
+// the tree of the values the selected position exports.
+class CImportPicker : public ui::CDialog {
+public:
+    enum : int { kPositions = 11076, kValues = 11077, kHelp = 9 };
+    explicit CImportPicker(int resourceId);
+
+    // The positions listed (a front end shows their program texts).
+    const std::vector<ProjectPosition>& positions() const { return m_positions; }
+    // The candidate a tree item stands for (-1 for a folder item).
+    int candidate_of(int item) const;
+
+    std::vector<ImportData> m_candidates;
+    std::string m_fileShown;  // the position shown in the tree, with ".kvx"
+
+protected:
+    void fill_positions();
+    // Shows the values of the selected row when exactly one row is selected.
+    bool show_selected_values();
+    void show_values(const std::string& file);
+    // The generated name of a candidate of the position shown.
+    ImportData named_copy(int candidate) const;
+
+    std::vector<ProjectPosition> m_positions;
+    std::map<int, int> m_itemCandidate;  // tree item -> candidate + 1
+    std::map<std::string, int> m_pathItem;
+};
+
+// "Wertübernahme" (522): the whole set of a position's imports.
+class DlgImportVal : public CImportPicker {
+public:
+    enum : int { IDD = 522, kGrid = 11079, kTake = 11080, kRelease = 11081, kReleaseAll = 11082 };
+
+    DlgImportVal();
+    const char* ClassName() const override { return "DlgImportVal"; }
+    void SetData(CBaseData* data) { m_pData = data; }
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // true: the grid into the taken list; false: the taken list into the grid.
+    virtual bool UpdateData(bool save);
+
+    void on_position_selected();
+    void on_tree_double_click();
+    void on_take();
+    void on_release();
+    void on_release_all();
+    void on_delete_row(int row);
+    void on_help();
+
     // Makes the variable definitions hold exactly the taken imports: entries
     // of imports no longer taken are removed, kept ones overwritten, new ones
     // inserted behind the last import (a title "Lastübernahmen" first when
     // the definitions held no import and do not begin with a title).
     static void write_back(CVarDef& varDef, const std::vector<ImportData>& taken);
+
+    CBaseData* m_pData = nullptr;
+    std::vector<ImportData> m_taken;
+    ImportValGrid m_grid;
+
+private:
+    ui::CControl& values() { return *GetDlgItem(kValues); }
+    void take(int item);
+    void release(int item);
+    void mark_taken();
 };
 
-class DlgSimpleImportVal {
+// "Wertübernahme" (536): picks one value and names it.
+class DlgSimpleImportVal : public CImportPicker {
 public:
+    enum : int { IDD = 536 };
+
+    DlgSimpleImportVal();
+    const char* ClassName() const override { return "DlgSimpleImportVal"; }
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void on_position_selected();
+    void on_tree_double_click();
+    void on_help();
+
+    // Registers the chosen record and refills the variable table.
+    void ApplyToData(CBaseData& data);
     // Registers one record in the data model's variable definitions.
     static void ApplyImport(CBaseData& data, const ImportData& record);
+
+    ImportData m_chosen;
+    std::string m_chosenPath;
+    // The position last selected and the tree path last chosen, kept for the
+    // next time the dialog opens.
+    static std::string s_lastPosition;
+    static std::string s_lastTreePath;
 };
 
 // The imports whose source is gone: the caller fills the texts; on OK the

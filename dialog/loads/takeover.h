@@ -197,6 +197,11 @@ private:
     std::vector<std::string> m_messages;
 };
 
+// A diagnostic log of the takeovers (the diagnostic users only, null for
+// everyone else), in the log folder ($LINTRA_LOG_DIR or a private temporary
+// folder), never in the working folder.
+std::FILE* open_takeover_log(const std::string& name);
+
 // Installs `LUDataArray` as the takeover list of every data model created
 // from now on (done when the dialog library is loaded).
 void InstallTakeoverList();

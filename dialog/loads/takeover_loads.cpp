@@ -150,12 +150,14 @@ bool is_developer_user()
 
 }  // namespace
 
-std::FILE* LUData::OpenLog(const std::string& name)
+std::FILE* open_takeover_log(const std::string& name)
 {
     if (!is_developer_user()) return nullptr;
     const std::string folder = log_folder();
     return folder.empty() ? nullptr : std::fopen((folder + "/" + name).c_str(), "w");
 }
+
+std::FILE* LUData::OpenLog(const std::string& name) { return open_takeover_log(name); }
 
 void LUData::CloseLog()
 {

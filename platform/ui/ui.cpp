@@ -24,7 +24,7 @@ int CControl::SetCurSel(int index)
 int CControl::InsertItem(const std::string& text, int parent)
 {
     const int id = static_cast<int>(m_tree.size()) + 1;
-    m_tree.push_back({id, parent, text});
+    m_tree.push_back({id, parent, text, false});
     Changed();
     return id;
 }
@@ -98,6 +98,24 @@ bool CControl::select_tree_item(int id)
     m_selectedItem = id;
     Changed();
     return true;
+}
+
+bool CControl::set_tree_item_bold(int id, bool bold)
+{
+    for (TreeItem& item : m_tree)
+        if (item.id == id) {
+            item.bold = bold;
+            Changed();
+            return true;
+        }
+    return false;
+}
+
+bool CControl::tree_item_bold(int id) const
+{
+    for (const TreeItem& item : m_tree)
+        if (item.id == id) return item.bold;
+    return false;
 }
 
 CControl& CDialog::AddControl(int id, ControlKind kind)

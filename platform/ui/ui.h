@@ -90,11 +90,15 @@ public:
         int id;
         int parent;
         std::string text;
+        bool bold = false;  // drawn in bold (a mark the dialog code reads back)
     };
     const std::vector<TreeItem>& TreeItems() const { return m_tree; }
     // The selected tree item (0 none); an id that names no item is refused.
     bool select_tree_item(int id);
     int selected_tree_item() const { return m_selectedItem; }
+    // Draws an item in bold or plain; an id that names no item is refused.
+    bool set_tree_item_bold(int id, bool bold);
+    bool tree_item_bold(int id) const;
     void delete_all_items()
     {
         m_tree.clear();

@@ -212,6 +212,8 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
     CLKData data;
     data.SetNorm(1);
     data.GInfFactor = 1.00005;  // within the tolerance: the box stands off, OK stores 1.0
+    // without load cases: the load-case column is off, so that the actions stay listed
+    data.showLoadCases = false;
     data.einwirkungen.resize(2);
     data.einwirkungen[0].einw = 1;
     data.einwirkungen[1].einw = 2;
@@ -231,8 +233,8 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
         ASSERT_TRUE(dlg.OnInitDialog());
         dlg.GetDlgItem(LKDlg::kGammaSup)->SetCheck(1);
         dlg.UpdateData(true);
-        // edits in the data while the dialog is open, the norm changed too
-        data.einwirkungen[1].einw = 1;
+        // a number edited in the grid, the norm changed while the dialog is open
+        dlg.m_grid.SetCellInt(2, CLKGrid::kColNumber, 1);
         data.SetNorm(3);
         dlg.OnOK();  // duplicate numbers: message, the dialog stays open
         EXPECT_FALSE(dlg.Ended());

@@ -1,0 +1,114 @@
+#include "position_list.h"
+
+#include "file_services.h"
+#include "lu_data.h"
+#include "progdb.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kExtension = ".kvx";
+
+std::string program_text(const ProgDBRecord& record)
+{
+    std::string text = "KV-" + (record.progCode == "PRAM" ? std::string("VEKTRA") : record.progCode);
+    if (!record.moduleName.empty()) text += "/" + record.moduleName;
+    return text;
+}
+
+}  // namespace
+
+std::string project_folder()
+{
+    // The folder of a plain name resolved as the takeovers resolve it.
+    const std::string probe = ResolvePositionFile("x");
+    const auto slash = probe.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : probe.substr(0, slash);
+}
+
+std::vector<ProjectPosition> list_project_positions(const std::function<bool(const std::string&)>& accept)
+{
+    std::vector<std::string> files = CFileList::ListFiles(project_folder() + "/*" + kExtension);
+    for (std::string& f : files) f = f.substr(f.find_last_of('/') + 1);
+    SortStringList(files, false);
+    std::vector<ProjectPosition> out;
+    ProgDB& db = ProgDB::Instance();
+    for (const std::string& file : files) {
+        const ProgDBRecord* record = db.GetRecordForFile(project_folder() + "/" + file);
+        if (record == nullptr || (accept && !accept(file))) continue;
+        ProjectPosition p;
+        p.name = file.substr(0, file.size() - 4);
+        p.program = program_text(*record);
+        p.icon = db.GetIconIndex(record->icon);
+        out.push_back(p);
+    }
+    return out;
+}
+
+void fill_position_list(ui::CControl& list, const std::vector<ProjectPosition>& positions)
+{
+    list.ResetContent();
+    for (const ProjectPosition& p : positions) list.AddString(p.name);
+}
+
+int find_position_row(const std::vector<ProjectPosition>& positions, const std::string& name, bool exactCase)
+{
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (exactCase ? positions[i].name == name : strcasecmp(positions[i].name.c_str(), name.c_str()) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int insert_tree_path(ui::CControl& tree, const std::string& path, int parent)
+{
+    if (path.empty()) return parent;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = path.find('\\', start);
+        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int found = 0;
+        for (const auto& item : tree.TreeItems())
+            if (item.parent == parent && item.text == part) {
+                found = item.id;
+                break;
+            }
+        parent = found ? found : tree.InsertItem(part, parent);
+        if (end == std::string::npos) return parent;
+        start = end + 1;
+    }
+}
+
+std::string tree_item_path(const ui::CControl& tree, int item)
+{
+    std::string path;
+    const auto& items = tree.TreeItems();
+    while (item > 0 && item <= static_cast<int>(items.size())) {
+        const auto& node = items[static_cast<std::size_t>(item - 1)];
+        path = path.empty() ? node.text : node.text + "\\" + path;
+        item = node.parent;
+    }
+    return path;
+}
+
+bool select_tree_path(ui::CControl& tree, const std::string& path, bool ignoreCase)
+{
+    for (const auto& item : tree.TreeItems()) {
+        const std::string p = tree_item_path(tree, item.id);
+        if (ignoreCase ? strcasecmp(p.c_str(), path.c_str()) == 0 : p == path) {
+            tree.select_tree_item(item.id);
+            return true;
+        }
+    }
+    if (!tree.TreeItems().empty()) tree.select_tree_item(tree.TreeItems().front().id);
+    return false;
+}
+
+std::vector<int> tree_items_below(const ui::CControl& tree, int item)
+{
+    std::vector<int> out{item};
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (const auto& i : tree.TreeItems())
+            if (i.parent == out[k]) out.push_back(i.id);
+    return out;
+}

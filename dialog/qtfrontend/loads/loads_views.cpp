@@ -1,0 +1,333 @@
+#include "loads_views.h"
+
+#include "action_dialog.h"
+#include "climate_generator_dialog.h"
+#include "grid_panel.h"
+#include "import_dialogs.h"
+#include "snow_wind_dialog.h"
+#include "takeover_dialogs.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QString from_utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+
+// The view has OK and Cancel of its own, and the grid takes the place of the
+// dialog's grid control.
+void hide_doubles(DialogView& view, int gridId)
+{
+    for (int id : {static_cast<int>(ui::IDOK), static_cast<int>(ui::IDCANCEL), gridId})
+        if (QWidget* w = view.Widget(id)) w->hide();
+}
+
+// One captioned group of controls (and grids) at a place of the window's
+// grid; a label followed by another control shares its line.
+struct Group {
+    const char* title;
+    std::vector<int> ids;
+    int row, col, rowSpan = 1, colSpan = 1;
+    std::vector<QWidget*> extra = {};
+};
+
+void arrange(DialogView& view, const std::vector<Group>& groups)
+{
+    auto* outer = qobject_cast<QVBoxLayout*>(view.layout());
+    auto* generic = qobject_cast<QGridLayout*>(outer->itemAt(0)->layout());
+    auto* composed = new QGridLayout;
+    for (const Group& g : groups) {
+        auto* box = new QGroupBox(from_utf8(g.title), &view);
+        auto* column = new QVBoxLayout(box);
+        QLabel* pending = nullptr;
+        auto place = [&](QWidget* w) {
+            generic->removeWidget(w);
+            if (auto* label = qobject_cast<QLabel*>(w); label && !pending) {
+                pending = label;
+                return;
+            }
+            if (pending) {
+                auto* line = new QHBoxLayout;
+                line->addWidget(pending);
+                line->addWidget(w, 1);
+                column->addLayout(line);
+                pending = nullptr;
+            } else {
+                column->addWidget(w);
+            }
+        };
+        for (int id : g.ids)
+            if (QWidget* w = view.Widget(id)) place(w);
+        for (QWidget* w : g.extra) place(w);
+        if (pending) column->addWidget(pending);
+        composed->addWidget(box, g.row, g.col, g.rowSpan, g.colSpan);
+    }
+    outer->insertLayout(0, composed, 1);
+}
+
+// Taken values are drawn bold; selecting an item is no double-click (only
+// activating it raises the tree's event).
+void bind_value_tree(DialogView& view, ui::CDialog& dialog, int id)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(view.Widget(id));
+    ui::CControl* control = dialog.GetDlgItem(id);
+    if (!tree || !control) return;
+    QObject::disconnect(tree, &QTreeWidget::currentItemChanged, nullptr, nullptr);
+    auto guard = std::make_shared<bool>(false);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [control, guard](QTreeWidgetItem* item) {
+        if (*guard || !item) return;
+        *guard = true;
+        control->select_tree_item(item->data(0, Qt::UserRole).toInt());
+        *guard = false;
+    });
+    auto paint_bold = [tree](const ui::CControl& c) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QFont font = (*it)->font(0);
+            font.setBold(c.tree_item_bold((*it)->data(0, Qt::UserRole).toInt()));
+            (*it)->setFont(0, font);
+        }
+    };
+    auto previous = control->onChanged;
+    control->onChanged = [previous, paint_bold, guard](const ui::CControl& c) {
+        const bool wasGuarded = *guard;
+        *guard = true;
+        if (previous) previous(c);
+        paint_bold(c);
+        *guard = wasGuarded;
+    };
+    paint_bold(*control);
+}
+
+// A position list as a table of two columns, "Position" and "Programm".
+void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
+                         std::function<const std::vector<ProjectPosition>&()> positions, const char* title, int row,
+                         int col, std::vector<Group>& groups)
+{
+    QWidget* list = view.Widget(id);
+    ui::CControl* control = dialog.GetDlgItem(id);
+    if (!list || !control) return;
+    list->hide();
+    auto* table = new QTreeWidget(&view);
+    table->setColumnCount(2);
+    table->setHeaderLabels({QString::fromUtf8("Position"), QString::fromUtf8("Programm")});
+    table->setRootIsDecorated(false);
+    table->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    auto guard = std::make_shared<bool>(false);
+    auto refill = [table, positions, guard](const ui::CControl& c) {
+        *guard = true;
+        // Rebuilt only when the positions changed: a selection keeps the rows.
+        const std::vector<ProjectPosition>& list = positions();
+        bool same = table->topLevelItemCount() == static_cast<int>(list.size());
+        for (int i = 0; same && i < table->topLevelItemCount(); ++i)
+            same = table->topLevelItem(i)->text(0) == from_utf8(list[static_cast<std::size_t>(i)].name);
+        if (!same) {
+            table->clear();
+            for (const ProjectPosition& p : list) new QTreeWidgetItem(table, {from_utf8(p.name), from_utf8(p.program)});
+        }
+        if (c.GetCurSel() >= 0 && c.GetCurSel() < table->topLevelItemCount())
+            table->setCurrentItem(table->topLevelItem(c.GetCurSel()));
+        *guard = false;
+    };
+    auto previous = control->onChanged;
+    control->onChanged = [previous, refill, list](const ui::CControl& c) {
+        if (previous) previous(c);
+        list->hide();  // the generic view shows the control again on every change
+        refill(c);
+    };
+    QObject::connect(table, &QTreeWidget::currentItemChanged, table, [table, control, guard](QTreeWidgetItem* item) {
+        if (*guard || !item) return;
+        control->SetCurSel(table->indexOfTopLevelItem(item));
+        control->Fire();
+    });
+    refill(*control);
+    groups.push_back({title, {}, row, col, 1, 1, {table}});
+}
+
+}  // namespace
+
+std::unique_ptr<DialogView> make_snow_wind_view(CSchneeWindDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Schnee- und Windlasten"));
+    view->AddGrid(dialog.m_grid);
+    hide_doubles(*view, CSchneeWindDlg::kGrid);
+    view->resize(760, 720);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_climate_generator_view(KlimaLast& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Klima-Lasten-Generator"));
+    view->AddGrid(dialog.m_grid, from_utf8(dialog.m_grid.m_sTitle));
+    hide_doubles(*view, KlimaLast::kGrid);
+    view->resize(560, 420);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_import_view(DlgImportVal& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Wertübernahme"));
+    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
+    hide_doubles(*view, DlgImportVal::kGrid);
+    std::vector<Group> groups;
+    bind_position_table(
+        *view, dialog, CImportPicker::kPositions, [&dialog]() -> const auto& { return dialog.positions(); },
+        "Bitte wählen Sie eine Position", 0, 0, groups);
+    groups.push_back({"Werte durch 'Doppelklick' auswählen / entfernen",
+                      {CImportPicker::kValues, DlgImportVal::kTake, DlgImportVal::kRelease, DlgImportVal::kReleaseAll},
+                      0,
+                      1});
+    groups.push_back({"Übernommene Werte", {CImportPicker::kHelp}, 1, 0, 1, 2, {&grid}});
+    arrange(*view, groups);
+    bind_value_tree(*view, dialog, CImportPicker::kValues);
+    view->resize(900, 640);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_simple_import_view(DlgSimpleImportVal& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Wertübernahme"));
+    hide_doubles(*view, 0);
+    std::vector<Group> groups;
+    bind_position_table(
+        *view, dialog, CImportPicker::kPositions, [&dialog]() -> const auto& { return dialog.positions(); },
+        "Bitte wählen Sie eine Position", 0, 0, groups);
+    groups.push_back({"Bitte wählen Sie den gewünschten Wert", {CImportPicker::kValues, CImportPicker::kHelp}, 0, 1});
+    arrange(*view, groups);
+    bind_value_tree(*view, dialog, CImportPicker::kValues);
+    view->resize(760, 480);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_takeover_view(LUDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Lastübernahmen"));
+    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
+    hide_doubles(*view, LUDlg::kGrid);
+    arrange(*view, {{"Lastübernahmen", {LUDlg::kHelp}, 0, 0, 1, 1, {&grid}}});
+    view->resize(720, 360);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8(dialog.m_title));
+    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
+    hide_doubles(*view, CLUEditDlg::kGrid);
+    // The direction sketches: the pair of modules in a frame.
+    for (int id = CLUEditDlg::kPicture600; id <= CLUEditDlg::kPicture596; ++id)
+        if (auto* frame = qobject_cast<QFrame*>(view->Widget(id))) {
+            auto* text = new QLabel(from_utf8(dialog.GetDlgItem(id)->GetWindowText()), frame);
+            text->setAlignment(Qt::AlignCenter);
+            (new QVBoxLayout(frame))->addWidget(text);
+            frame->setMinimumSize(160, 60);
+        }
+    std::vector<Group> groups;
+    bind_position_table(
+        *view, dialog, CLUEditDlg::kPositions, [&dialog]() -> const auto& { return dialog.positions(); }, "Postion", 0,
+        0, groups);
+    groups.push_back({"Auflager", {CLUEditDlg::kSupports}, 0, 1});
+    groups.push_back({"Einwirkungen zuordnen",
+                      {CLUEditDlg::kMode0, CLUEditDlg::kMode0 + 1, CLUEditDlg::kMode0 + 2, CLUEditDlg::kMode3,
+                       CLUEditDlg::kManualMapping},
+                      1,
+                      0,
+                      1,
+                      2,
+                      {&grid}});
+    groups.push_back(
+        {"Lastrichtungen festlegen",
+         {CLUEditDlg::kDirections, CLUEditDlg::kPicture600, CLUEditDlg::kPicture599, CLUEditDlg::kPicture595,
+          CLUEditDlg::kPicture579, CLUEditDlg::kPicture601, CLUEditDlg::kPicture596, CLUEditDlg::kPointLoad,
+          CLUEditDlg::kLineLoad, CLUEditDlg::kDistanceLabel, CLUEditDlg::kDistance, CLUEditDlg::kFactorLabel,
+          CLUEditDlg::kFactor, CLUEditDlg::kWarning, CLUEditDlg::kShowLoads, CLUEditDlg::kHelp},
+         0,
+         2,
+         2,
+         1});
+    arrange(*view, groups);
+    view->resize(1100, 720);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_takeover_loads_view(CLULoadsDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Übernommene Lasten"));
+    view->AddGrid(dialog.m_grid);
+    hide_doubles(*view, CLULoadsDlg::kGrid);
+    view->resize(860, 300);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_action_view(LKDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Einwirkungen definieren"));
+    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
+    hide_doubles(*view, LKDlg::kGrid);
+    arrange(*view, {{"Einwirkungen", {}, 0, 0, 1, 1, {&grid}},
+                    {"",
+                     {LKDlg::kGammaInf, LKDlg::kGammaSup, LKDlg::kHeightLabel, LKDlg::kHeight, LKDlg::kViewRules,
+                      LKDlg::kMakeRules},
+                     1,
+                     0}});
+    view->resize(980, 520);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_combinations_view(CLKKollektivDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("erzeugte Lastkollektive"));
+    view->AddGrid(dialog.m_grid);
+    hide_doubles(*view, CLKKollektivDlg::kGrid);
+    view->resize(860, 520);
+    return view;
+}
+
+namespace {
+
+// The view of a load dialog, initialised first; null for any other dialog.
+template <typename Dialog>
+bool make_if(ui::CDialog& dialog, std::unique_ptr<DialogView> (*make)(Dialog&, QWidget*),
+             std::unique_ptr<DialogView>& view)
+{
+    auto* d = dynamic_cast<Dialog*>(&dialog);
+    if (!d || view) return false;
+    d->OnInitDialog();
+    view = make(*d, nullptr);
+    return true;
+}
+
+}  // namespace
+
+int LoadsResponder::DoModal(ui::CDialog& dialog)
+{
+    std::unique_ptr<DialogView> view;
+    make_if(dialog, make_snow_wind_view, view) || make_if(dialog, make_climate_generator_view, view) ||
+        make_if(dialog, make_import_view, view) || make_if(dialog, make_simple_import_view, view) ||
+        make_if(dialog, make_takeover_view, view) || make_if(dialog, make_takeover_edit_view, view) ||
+        make_if(dialog, make_takeover_loads_view, view) || make_if(dialog, make_action_view, view) ||
+        make_if(dialog, make_combinations_view, view);
+    if (!view) return QtResponder::DoModal(dialog);
+    if (onShown)
+        onShown(dialog, *view);
+    else
+        view->exec();
+    return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
+}

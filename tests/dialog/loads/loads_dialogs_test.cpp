@@ -1,0 +1,574 @@
+// The windows of the load takeover, the single-value import and the actions
+// on the UI layer: positions of a project folder on disk, the tree of a
+// position's exports, the takeover overview and editing with a real source
+// position, the loads of one takeover, and the action grid.
+#include "action_dialog.h"
+#include "base_data.h"
+#include "import_dialogs.h"
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "system.h"
+#include "takeover_dialogs.h"
+#include "vardef.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Position : public CBaseData {
+public:
+    bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
+};
+
+std::string source_dir()
+{
+    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
+    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
+}
+
+void add_value(int32_t parent, const char* desc, const char* varName, double value, const char* unit)
+{
+    const int32_t v = KVDOM_AddChildElement(parent, "value");
+    KVDOM_SetString(v, "desc", desc);
+    KVDOM_SetString(v, "varName", varName);
+    KVDOM_SetString(v, "unit", unit);
+    KVDOM_SetDouble(v, "val", value);
+}
+
+// A project folder the host names, with a position of this module that
+// exports "Länge" and, in the folder "Auflager A", "max Az" and "min Az",
+// and one that exports nothing.
+class Project : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+        sys::ReloadSettings();
+        KVR_HostReset();
+        write_position("12 OG", true, 62.5);
+        write_position("Leer", false, 0.0);
+        KVR_HostSetPosition((folder.path() + "/Eigene.kvx").c_str(), nullptr);
+        DlgSimpleImportVal::s_lastPosition.clear();
+        DlgSimpleImportVal::s_lastTreePath.clear();
+    }
+    void TearDown() override
+    {
+        KVR_HostReset();
+        unsetenv("LINTRA_SETTINGS");
+        sys::ReloadSettings();
+    }
+    void write_position(const std::string& name, bool withExports, double az)
+    {
+        fs::copy_file(source_dir() + "/examples/zweifeld.kvx", folder.path() + "/" + name + ".kvx",
+                      fs::copy_options::overwrite_existing);
+        const int32_t doc = KVDOM_OpenDoc((folder.path() + "/" + name + ".kvx").c_str());
+        const int32_t root = KVDOM_GetRootElement(doc);
+        for (int32_t e = KVDOM_FindFirstChild(root, "exports"); e; e = KVDOM_FindFirstChild(root, "exports"))
+            KVDOM_DeleteElement(e);
+        if (withExports) {
+            const int32_t exports = KVDOM_AddChildElement(root, "exports");
+            add_value(exports, "Länge", "L", 10.0, "m");
+            const int32_t support = KVDOM_AddChildElement(exports, "folder");
+            KVDOM_SetString(support, "desc", "Auflager A");
+            add_value(support, "max Az", "A max", az, "kN");
+            add_value(support, "min Az", "A min", -3.0, "kN");
+        }
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVDOM_CloseDoc(doc);
+    }
+    int row_of(const CImportPicker& dialog, const std::string& name)
+    {
+        return find_position_row(dialog.positions(), name, true);
+    }
+    static int item_of(ui::CControl& tree, const std::string& path)
+    {
+        return select_tree_path(tree, path, false) ? tree.selected_tree_item() : 0;
+    }
+    sys::TempFolder folder;
+    ui::ScriptedResponder responder;
+};
+
+// ---- DlgImportVal ------------------------------------------------------------------------
+
+TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
+{
+    Position data;
+    auto variable = std::make_unique<CVarDefVariable>();
+    variable->varName = "a";
+    data.m_varDef.entries.push_back(std::move(variable));
+    DlgImportVal dialog;
+    dialog.SetData(&data);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    // only documents the module database knows, sorted
+    ASSERT_EQ(dialog.positions().size(), 2u);
+    EXPECT_EQ(dialog.positions()[0].name, "12 OG");
+    EXPECT_EQ(dialog.positions()[1].name, "Leer");
+    EXPECT_EQ(dialog.positions()[0].program.rfind("KV-", 0), 0u) << dialog.positions()[0].program;
+
+    ui::CControl& list = *dialog.GetDlgItem(CImportPicker::kPositions);
+    ui::CControl& tree = *dialog.GetDlgItem(CImportPicker::kValues);
+    list.SetCurSel(row_of(dialog, "Leer"));
+    list.Fire();
+    ASSERT_EQ(tree.TreeItems().size(), 1u);
+    EXPECT_EQ(tree.TreeItems()[0].text, "Die Datei 'Leer.kvx' exportiert keine Ergebnisse!");
+
+    list.SetCurSel(row_of(dialog, "12 OG"));
+    list.Fire();
+    // values of an element before its sub-folders; the position's name is not a node
+    ASSERT_EQ(tree.TreeItems().size(), 4u);
+    EXPECT_EQ(tree.TreeItems()[0].text, "Länge [m] =  10.00");
+    EXPECT_EQ(tree_item_path(tree, 4), "Auflager A\\min Az [kN] =  -3.00");
+
+    // a double-click on the folder takes every value below it
+    tree.select_tree_item(item_of(tree, "Auflager A"));
+    tree.Fire();
+    ASSERT_EQ(dialog.m_taken.size(), 2u);
+    EXPECT_EQ(dialog.m_taken[0].varPath, "12 OG\\Auflager A\\max Az");
+    EXPECT_EQ(dialog.m_taken[0].varName, "P_12_OG_A_max");
+    EXPECT_TRUE(tree.tree_item_bold(item_of(tree, "Auflager A\\max Az [kN] =  62.50")));
+    EXPECT_FALSE(tree.tree_item_bold(item_of(tree, "Länge [m] =  10.00")));
+
+    // a name typed in the grid is taken as typed
+    dialog.m_grid.SetCellText(1, ImportValGrid::kColName, "Amax");
+    dialog.OnOK();
+    ASSERT_TRUE(dialog.Ended());
+    const auto& entries = data.m_varDef.entries;
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[1]->type, CVarDefEntry::Title);
+    EXPECT_EQ(static_cast<CVarDefImport&>(*entries[2]).record.varName, "Amax");
+    EXPECT_EQ(static_cast<CVarDefImport&>(*entries[3]).record.value, -3.0);
+}
+
+TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
+{
+    Position data;
+    ImportData old;
+    old.varPath = "12 OG\\Auflager A\\max Az";
+    old.varName = "eigenerName";
+    old.value = 1.0;
+    DlgSimpleImportVal::ApplyImport(data, old);
+    DlgImportVal dialog;
+    dialog.SetData(&data);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    // the position of the last import is shown, its value bold and selected
+    ui::CControl& tree = *dialog.GetDlgItem(CImportPicker::kValues);
+    const int maxAz = item_of(tree, "Auflager A\\max Az [kN] =  62.50");
+    ASSERT_NE(maxAz, 0);
+    EXPECT_TRUE(tree.tree_item_bold(maxAz));
+    ASSERT_EQ(dialog.m_grid.m_records.size(), 1u);
+    EXPECT_EQ(dialog.m_grid.GetCellText(1, ImportValGrid::kColValue), "1.00 ");
+
+    // double-clicked again: still taken, current value, generated name back
+    tree.select_tree_item(maxAz);
+    tree.Fire();
+    ASSERT_EQ(dialog.m_taken.size(), 1u);
+    EXPECT_EQ(dialog.m_taken[0].value, 62.5);
+    EXPECT_EQ(dialog.m_taken[0].varName, "P_12_OG_A_max");
+    EXPECT_EQ(dialog.m_grid.GetCellText(1, ImportValGrid::kColValue), "62.50 kN");
+
+    // taking the folder adds only what is not taken; releasing it releases all
+    tree.select_tree_item(item_of(tree, "Auflager A"));
+    dialog.GetDlgItem(DlgImportVal::kTake)->Fire();
+    EXPECT_EQ(dialog.m_taken.size(), 2u);
+    dialog.GetDlgItem(DlgImportVal::kRelease)->Fire();
+    EXPECT_TRUE(dialog.m_taken.empty());
+    EXPECT_FALSE(tree.tree_item_bold(maxAz));
+
+    // Cancel leaves the variable definitions as they were
+    dialog.OnCancel();
+    ASSERT_EQ(data.m_varDef.entries.size(), 1u);
+    EXPECT_EQ(static_cast<CVarDefImport&>(*data.m_varDef.entries[0]).record.varName, "eigenerName");
+
+    // "Wert löschen" and "Alle Werte nicht mehr übernehmen"
+    DlgImportVal again;
+    again.SetData(&data);
+    again.OnInitDialog();
+    again.m_grid.OnMenuCommand(1, 0, ImportValGrid::kDeleteValue);
+    EXPECT_TRUE(again.m_taken.empty());
+    EXPECT_FALSE(again.GetDlgItem(CImportPicker::kValues)->tree_item_bold(maxAz));
+    tree.select_tree_item(0);
+    again.GetDlgItem(DlgImportVal::kReleaseAll)->Fire();
+    again.OnOK();
+    EXPECT_TRUE(data.m_varDef.entries.empty());
+}
+
+// ---- DlgSimpleImportVal ------------------------------------------------------------------
+
+TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
+{
+    {
+        DlgSimpleImportVal dialog;
+        ASSERT_TRUE(dialog.OnInitDialog());
+        ui::CControl& list = *dialog.GetDlgItem(CImportPicker::kPositions);
+        ui::CControl& tree = *dialog.GetDlgItem(CImportPicker::kValues);
+        list.SetCurSel(row_of(dialog, "12 OG"));
+        list.Fire();
+        tree.select_tree_item(item_of(tree, "Auflager A"));
+        dialog.OnOK();
+        EXPECT_FALSE(dialog.Ended());  // a folder is no value
+        tree.select_tree_item(item_of(tree, "Auflager A\\min Az [kN] =  -3.00"));
+        tree.Fire();  // a double-click chooses
+        ASSERT_TRUE(dialog.Ended());
+        EXPECT_EQ(dialog.m_chosen.varName, "P_12_OG_A_min");
+        EXPECT_EQ(dialog.m_chosen.value, -3.0);
+        Position data;
+        dialog.ApplyToData(data);
+        ASSERT_EQ(data.m_varDef.entries.size(), 1u);
+    }
+    // the next time the position and the value are selected again
+    DlgSimpleImportVal next;
+    ASSERT_TRUE(next.OnInitDialog());
+    ui::CControl& tree = *next.GetDlgItem(CImportPicker::kValues);
+    EXPECT_EQ(next.GetDlgItem(CImportPicker::kPositions)->GetCurSel(), row_of(next, "12 OG"));
+    EXPECT_EQ(tree_item_path(tree, tree.selected_tree_item()), "Auflager A\\min Az [kN] =  -3.00");
+}
+
+// ---- the takeover dialogs -------------------------------------------------------------------
+
+// "Quelle" (two spans of 5 m under g = 10 kN/m, calculated) and "Traeger",
+// which takes the middle support of "Quelle".
+class Takeover : public Project {
+protected:
+    void SetUp() override
+    {
+        Project::SetUp();
+        fs::copy_file(source_dir() + "/examples/zweifeld.kvx", folder.path() + "/Quelle.kvx");
+        fs::copy_file(source_dir() + "/examples/lastuebernahme.kvx", folder.path() + "/Traeger.kvx");
+        const int32_t doc = KVDOM_OpenDoc((folder.path() + "/Traeger.kvx").c_str());
+        const int32_t lu = KVDOM_GetHandleByPath(doc, "input\\lastUebernahme\\lu");
+        KVDOM_SetString(lu, "position", "Quelle");
+        KVDOM_SetString(lu, "auflager", "Auflager B");
+        ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+        KVDOM_CloseDoc(doc);
+        calculate("Quelle");
+        open("Traeger");
+    }
+    void TearDown() override
+    {
+        if (carrier.m_hDoc) KVDOM_CloseDoc(carrier.m_hDoc);
+        Project::TearDown();
+    }
+    void calculate(const std::string& name)
+    {
+        const std::string file = folder.path() + "/" + name + ".kvx";
+        KVR_HostSetPosition(file.c_str(), nullptr);
+        Position pos;
+        pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(pos.m_hDoc, 0);
+        pos.ReadData(pos.m_hDoc);
+        pos.WriteData(pos.m_hDoc);
+        EXPECT_EQ(pos.Recalc(1, 0).calcOk, 1) << pos.m_sMessage;
+        ASSERT_EQ(KVDOM_SaveDoc(pos.m_hDoc), 1);
+        KVDOM_CloseDoc(pos.m_hDoc);
+    }
+    void open(const std::string& name)
+    {
+        const std::string file = folder.path() + "/" + name + ".kvx";
+        KVR_HostSetPosition(file.c_str(), nullptr);
+        carrier.m_hDoc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(carrier.m_hDoc, 0);
+        carrier.ReadData(carrier.m_hDoc);
+    }
+    LUDataArray& list() { return *takeover_list_of(carrier); }
+    double taken_load() { return list()[0].m_load.empty() ? 0.0 : list()[0].m_load[0].val[2].GetValue(); }
+    Position carrier;
+};
+
+std::string fingerprint(int32_t element)
+{
+    unsigned char digest[KVDOM_FINGERPRINT_SIZE] = {};
+    KVDOM_GetFingerPrint(element, digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
+// Opening the overview writes nothing into the document; Cancel restores.
+TEST_F(Takeover, OverviewShowsTheTakeoversAndCancelPutsBackListAndActions)
+{
+    const std::size_t actions = carrier.m_lkData.einwirkungen.size();
+    const std::string document = fingerprint(KVDOM_GetRootElement(carrier.m_hDoc));
+    LUDlg dialog;
+    dialog.SetData(&carrier);
+    dialog.SetVarTable(&carrier.m_varTable);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    CLUGrid& grid = dialog.m_grid;
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.GetCellText(1, CLUGrid::kColDesc), "Pos. Quelle, Auflager B");
+    EXPECT_EQ(grid.GetCellCheck(1, CLUGrid::kColActive), 1);
+    // a point load: the length is not edited
+    EXPECT_FALSE(grid.IsCellEditable(1, CLUGrid::kColLength));
+
+    grid.SetCellCheck(1, CLUGrid::kColActive, 0);
+    grid.OnCellToggled(1, CLUGrid::kColActive);
+    EXPECT_FALSE(list()[0].aktiv);
+    carrier.m_lkData.einwirkungen.clear();
+    dialog.OnCancel();
+    EXPECT_TRUE(list()[0].aktiv);
+    EXPECT_EQ(carrier.m_lkData.einwirkungen.size(), actions);
+    EXPECT_EQ(fingerprint(KVDOM_GetRootElement(carrier.m_hDoc)), document);
+}
+
+TEST_F(Takeover, EmptyListCallsTheEditorForTakeoverOneAndKeepsRowsWithoutSource)
+{
+    list().RemoveAll();
+    LUDlg dialog;
+    dialog.SetData(&carrier);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    CLUGrid& grid = dialog.m_grid;
+    EXPECT_EQ(grid.GetRowCount(), 2);
+    std::vector<std::string> offered;
+    responder.modalScript = [&offered](ui::CDialog& d) {
+        auto& edit = dynamic_cast<CLUEditDlg&>(d);
+        for (const ProjectPosition& p : edit.positions()) offered.push_back(p.name);
+        edit.OnOK();
+        return ui::IDOK;
+    };
+    grid.OnButtonClicked(1, CLUGrid::kColEdit);
+    ASSERT_EQ(list().GetSize(), 1);
+    EXPECT_EQ(list()[0].m_nNumber, 1);
+    // the carrier itself is no source
+    EXPECT_EQ(offered, (std::vector<std::string>{"12 OG", "Leer", "Quelle"}));
+    // a row without source position is not deleted
+    grid.OnMenuCommand(1, 1, CLUGrid::kDeleteTakeover);
+    EXPECT_EQ(list().GetSize(), 1);
+}
+
+TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
+{
+    // middle support of two spans of 5 m under g = 10 kN/m: 1.25 * 10 * 5 = 62.5 kN
+    ASSERT_NEAR(taken_load(), 62.5, 0.01);
+    CLUEditDlg dialog;
+    dialog.SetData(&carrier, &list()[0], &list());
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_EQ(dialog.m_title, "Lastübernahme von Position: 'Quelle'");
+    ui::CControl& supports = *dialog.GetDlgItem(CLUEditDlg::kSupports);
+    ASSERT_GE(supports.GetCount(), 3);
+    EXPECT_EQ(supports.GetItem(supports.GetCurSel()), "Auflager B");
+    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kFactor)->GetWindowText(), "1.00");
+    EXPECT_GT(dialog.GetDlgItem(CLUEditDlg::kDirections)->GetCount(), 0);
+    // beam on beam: the sketch of that pair alone
+    EXPECT_TRUE(dialog.GetDlgItem(CLUEditDlg::kPicture579)->IsWindowVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(CLUEditDlg::kPicture596)->IsWindowVisible());
+    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kWarning)->GetWindowText(), "");
+    EXPECT_GE(dialog.m_grid.GetRowCount(), 2);
+
+    // a factor of 2: 2 * 62.5 = 125 kN at once
+    dialog.GetDlgItem(CLUEditDlg::kFactor)->SetWindowText("2,0");
+    EXPECT_TRUE(dialog.Recalculate(false));
+    EXPECT_NEAR(taken_load(), 125.0, 0.01);
+    // a factor that is no number keeps the factor held (never zeroes the loads)
+    dialog.GetDlgItem(CLUEditDlg::kFactor)->SetWindowText("zwei");
+    dialog.Recalculate(false);
+    EXPECT_NEAR(taken_load(), 125.0, 0.01);
+
+    // the outer support: 0.375 * 10 * 5 = 18.75 kN
+    supports.SetCurSel(0);
+    supports.Fire();
+    EXPECT_EQ(list()[0].auflager, supports.GetItem(0));
+    EXPECT_NEAR(taken_load(), 2.0 * 18.75, 0.01);
+
+    // both load kinds off: the beam distance 1.0; a module of two alternative groups is warned of
+    dialog.GetDlgItem(CLUEditDlg::kPointLoad)->SetCheck(0);
+    dialog.GetDlgItem(CLUEditDlg::kLineLoad)->SetCheck(0);
+    carrier.m_sModuleName = "lintrb2";
+    dialog.Recalculate(false);
+    EXPECT_EQ(list()[0].e, 1.0);
+    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kWarning)->GetWindowText(),
+              "Achtung, bei dieser Positon sind lediglich 2 Alternativgruppen möglich");
+
+    // another source: its supports, the first mapping mode again
+    dialog.GetDlgItem(CLUEditDlg::kMode0 + 3)->SetCheck(1);
+    dialog.on_mode(3);
+    EXPECT_EQ(list()[0].einwModus, 3);
+    ui::CControl& positions = *dialog.GetDlgItem(CLUEditDlg::kPositions);
+    positions.SetCurSel(find_position_row(dialog.positions(), "Leer", true));
+    positions.Fire();
+    EXPECT_EQ(list()[0].position, "Leer");
+    EXPECT_EQ(list()[0].einwModus, 0);
+    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kMode0)->GetCheck(), 1);
+    EXPECT_EQ(supports.GetCount(), 0);  // "Leer" exports nothing
+
+    dialog.OnCancel();
+    EXPECT_EQ(list()[0].position, "Quelle");
+    EXPECT_EQ(list()[0].einwModus, 0);
+    EXPECT_EQ(list()[0].auflager, "Auflager B");
+    EXPECT_EQ(list()[0].Faktor, 1.0);
+    EXPECT_NEAR(taken_load(), 62.5, 0.01);
+}
+
+// A factor typed and the dialog left with OK at once: the loads kept are
+// those of the new factor, 3 * 62.5 = 187.5 kN, not those of the old one.
+TEST_F(Takeover, EditorOkKeepsTheLoadsOfTheFactorShown)
+{
+    CLUEditDlg dialog;
+    dialog.SetData(&carrier, &list()[0], &list());
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.GetDlgItem(CLUEditDlg::kFactor)->SetWindowText("3");
+    dialog.OnOK();
+    ASSERT_TRUE(dialog.Ended());
+    EXPECT_EQ(list()[0].Faktor, 3.0);
+    EXPECT_NEAR(taken_load(), 187.5, 0.01);
+}
+
+TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
+{
+    CLULoadsDlg dialog;
+    dialog.SetData(&carrier, &list()[0]);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    CLULoadsGrid& grid = dialog.m_grid;
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.GetItemText(1, CLULoadsGrid::kColValue0 + 2), "\\ql \\b 62.50 kN");
+    EXPECT_EQ(grid.GetItemText(1, CLULoadsGrid::kColValue0), "");
+    EXPECT_FALSE(grid.IsCellEditable(1, CLULoadsGrid::kColAction));
+    EXPECT_FALSE(grid.IsColumnShown(CLULoadsGrid::kColOffset));
+
+    // a line load of 2, 0, 0, 0, 0, 0: column 11 alone, per metre
+    CLoadRecord line;
+    line.ltype = CLoadRecord::kLineLoad;
+    line.lc = carrier.m_lkData.einwirkungen.front().einw;
+    line.val[0] = 2.0;
+    list()[0].m_load.assign(1, line);
+    grid.UpdateData(false);
+    EXPECT_EQ(grid.GetItemText(1, CLULoadsGrid::kColValue0), "\\ql \\b 2.00 kN/m");
+    for (int col = CLULoadsGrid::kColValue0 + 1; col < CLULoadsGrid::kColumns; ++col)
+        EXPECT_EQ(grid.GetItemText(1, col), "") << col;
+    // "Last kopieren" and OK write the two loads back with their action number
+    grid.OnMenuCommand(1, 1, CLULoadsGrid::kCopyLoad);
+    dialog.OnOK();
+    ASSERT_EQ(list()[0].m_load.size(), 2u);
+    EXPECT_EQ(list()[0].m_load[1].lc, line.lc);
+
+    // without loads: one placeholder row, never written back
+    list()[0].m_load.clear();
+    CLULoadsDlg empty;
+    empty.SetData(&carrier, &list()[0]);
+    empty.OnInitDialog();
+    EXPECT_EQ(empty.m_grid.GetRowCount(), 2);
+    empty.OnOK();
+    EXPECT_TRUE(list()[0].m_load.empty());
+}
+
+// ---- the action grid --------------------------------------------------------------------------
+
+CEinwirkung action(int number, int group)
+{
+    CEinwirkung a;
+    a.einw = number;
+    a.indexGruppe = group;
+    return a;
+}
+
+struct Actions : public ::testing::Test {
+    void SetUp() override
+    {
+        data.SetNorm(2);
+        std::vector<std::string> groups;
+        data.GetGroupList(groups);
+        ASSERT_GT(groups.size(), 2u);
+        for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+            if (data.GetGroupIndex(g) == 0 && permanent < 0) permanent = g;
+            if (data.GetGroupIndex(g) == 1 && variable < 0) variable = g;
+        }
+        ASSERT_GE(permanent, 0);
+        ASSERT_GE(variable, 0);
+        // load case n in action n; the load-case column is not shown, so
+        // that actions without load cases stay in the list
+        data.showLoadCases = false;
+        data.lastfaelle = {{1, 1, 0}, {2, 2, 0}};
+        data.einwirkungen = {action(1, permanent), action(2, variable)};
+        for (CEinwirkung& a : data.einwirkungen) a.indexGruppeHHHH = data.GetGroupIndex(a.indexGruppe);
+        dialog.SetData(&data);
+        ASSERT_TRUE(dialog.OnInitDialog());
+    }
+    CLKData data;
+    LKDlg dialog;
+    int permanent = -1, variable = -1;
+    ui::ScriptedResponder responder;
+};
+
+TEST_F(Actions, GridRowsGroupsCategoriesAndTheEmptyRow)
+{
+    CLKGrid& grid = dialog.m_grid;
+    ASSERT_EQ(grid.GetRowCount(), 4);  // header, two actions, one empty row
+    EXPECT_EQ(grid.GetCellInt(1, CLKGrid::kColNumber), 1);
+    // a permanent action (norm group 0) gets no category, class, mark or group
+    EXPECT_FALSE(grid.IsCellEditable(1, CLKGrid::kColCategory));
+    EXPECT_FALSE(grid.IsCellEditable(1, CLKGrid::kColAltGroup));
+    EXPECT_TRUE(grid.IsCellEditable(2, CLKGrid::kColCategory));
+
+    // the norm's special category ticks "Last nicht feldweise aufteilen"
+    grid.on_category_chosen(2, 6);
+    EXPECT_EQ(grid.GetCellCheck(2, CLKGrid::kColNotSplit), 1);
+    grid.on_category_chosen(2, 1);
+    EXPECT_EQ(grid.GetCellCheck(2, CLKGrid::kColNotSplit), 0);
+
+    // a number typed into the empty row adds a row and an action
+    grid.SetCellInt(3, CLKGrid::kColNumber, 7);
+    grid.OnCellChanged(3, CLKGrid::kColNumber, kKindInt);
+    EXPECT_EQ(grid.GetRowCount(), 5);
+    ASSERT_EQ(data.einwirkungen.size(), 3u);
+    EXPECT_EQ(data.einwirkungen[2].einw, 7);
+    // a number cleared to nothing becomes 1
+    grid.SetCellText(2, CLKGrid::kColNumber, "");
+    grid.OnCellChanged(2, CLKGrid::kColNumber, kKindInt);
+    EXPECT_EQ(data.einwirkungen[1].einw, 1);
+
+    // duplicate numbers keep the dialog open with the message
+    dialog.OnOK();
+    EXPECT_FALSE(dialog.Ended());
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Einwirkung 1 ist mehrfach definiert worden");
+
+    // "Einwirkung löschen" on the second row
+    grid.OnMenuCommand(2, 1, CLKGrid::kDeleteAction);
+    ASSERT_EQ(data.einwirkungen.size(), 2u);
+    EXPECT_EQ(data.einwirkungen[1].einw, 7);
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.Ended());
+}
+
+TEST_F(Actions, SettingsTheHeightAndCancel)
+{
+    data.GInfFactor = 1.00005;
+    data.schneeHoehe = 350.0;
+    data.SetNorm(1);
+    LKDlg second;
+    second.SetData(&data);
+    ASSERT_TRUE(second.OnInitDialog());
+    EXPECT_EQ(second.GetDlgItem(LKDlg::kGammaSup)->GetCheck(), 0);
+    EXPECT_FALSE(second.GetDlgItem(LKDlg::kHeight)->IsWindowVisible());
+    second.OnOK();
+    EXPECT_EQ(data.GInfFactor, 1.0);
+    EXPECT_EQ(data.schneeHoehe, 350.0);  // hidden, written back unchanged
+
+    LKDlg third;
+    third.SetData(&data);
+    third.OnInitDialog();
+    third.m_grid.OnMenuCommand(1, 1, CLKGrid::kDeleteAction);
+    EXPECT_EQ(data.einwirkungen.size(), 1u);
+    third.OnCancel();
+    EXPECT_EQ(data.einwirkungen.size(), 2u);
+}
+
+TEST_F(Actions, ViewedCombinationsAreListedAndNotGeneratedAgain)
+{
+    responder.modalScript = [](ui::CDialog& d) {
+        auto& view = dynamic_cast<CLKKollektivDlg&>(d);
+        EXPECT_EQ(view.m_grid.GetRowCount(), static_cast<int>(view.m_grid.m_pData->kombinationen.size()) + 1);
+        EXPECT_FALSE(view.m_grid.IsCellEditable(1, CLKKollektivGrid::kColRule));
+        view.OnOK();
+        return ui::IDOK;
+    };
+    dialog.on_view_rules();
+    ASSERT_EQ(responder.modals, std::vector<std::string>{"CLKKollektivDlg"});
+    ASSERT_FALSE(data.kombinationen.empty());
+    data.kombinationen.resize(1);  // OK keeps the combinations generated for viewing
+    dialog.OnOK();
+    EXPECT_EQ(data.kombinationen.size(), 1u);
+}
+
+}  // namespace
