@@ -820,23 +820,35 @@ void SubDlg::EditMarkedTable()
 
 // ---- search, settings, scripts, input parameters, symbols ------------------------------
 
+namespace {
+
+// Shows a search or replace dialog with the document's last search settings and
+// takes them back on OK; "Gesamter Text" searches downwards from the start.
+bool run_search_dialog(DlgSearch& dlg, SubData& doc, RichEditCtrl& editor)
+{
+    dlg.m_text = doc.m_searchStr;
+    dlg.m_matchCase = doc.m_bCase;
+    dlg.m_wholeWords = doc.m_bWord;
+    dlg.m_direction = doc.m_bDirection;
+    if (dlg.DoModal() != ui::IDOK) return false;
+    if (dlg.m_wholeText) {
+        dlg.m_direction = 1;
+        editor.SetSelection(0, 0);
+    }
+    doc.m_bCase = dlg.m_matchCase;
+    doc.m_bWord = dlg.m_wholeWords;
+    doc.m_bDirection = dlg.m_direction;
+    doc.m_searchStr = dlg.m_text;
+    return true;
+}
+
+}  // namespace
+
 void SubDlg::ShowSearchDialog()
 {
     if (!m_pDoc) return;
     DlgSearch dlg;
-    dlg.m_text = m_pDoc->m_searchStr;
-    dlg.m_matchCase = m_pDoc->m_bCase;
-    dlg.m_wholeWords = m_pDoc->m_bWord;
-    dlg.m_direction = m_pDoc->m_bDirection;
-    if (dlg.DoModal() != ui::IDOK) return;
-    if (dlg.m_wholeText) {
-        dlg.m_direction = 1;
-        m_editor.SetSelection(0, 0);
-    }
-    m_pDoc->m_bCase = dlg.m_matchCase;
-    m_pDoc->m_bWord = dlg.m_wholeWords;
-    m_pDoc->m_bDirection = dlg.m_direction;
-    m_pDoc->m_searchStr = dlg.m_text;
+    if (!run_search_dialog(dlg, *m_pDoc, m_editor)) return;
     m_editor.Find(dlg.m_text, dlg.m_matchCase != 0, dlg.m_wholeWords != 0, dlg.m_direction != 0, false);
 }
 
@@ -850,20 +862,8 @@ void SubDlg::ShowReplaceDialog()
 {
     if (!m_pDoc) return;
     DlgReplace dlg;
-    dlg.m_text = m_pDoc->m_searchStr;
     dlg.m_replacement = m_pDoc->m_replaceStr;
-    dlg.m_matchCase = m_pDoc->m_bCase;
-    dlg.m_wholeWords = m_pDoc->m_bWord;
-    dlg.m_direction = m_pDoc->m_bDirection;
-    if (dlg.DoModal() != ui::IDOK) return;
-    if (dlg.m_wholeText) {
-        dlg.m_direction = 1;
-        m_editor.SetSelection(0, 0);
-    }
-    m_pDoc->m_bCase = dlg.m_matchCase;
-    m_pDoc->m_bWord = dlg.m_wholeWords;
-    m_pDoc->m_bDirection = dlg.m_direction;
-    m_pDoc->m_searchStr = dlg.m_text;
+    if (!run_search_dialog(dlg, *m_pDoc, m_editor)) return;
     m_pDoc->m_replaceStr = dlg.m_replacement;
     m_editor.Replace(dlg.m_text, dlg.m_replacement, dlg.m_matchCase != 0, dlg.m_wholeWords != 0, dlg.m_direction != 0,
                      dlg.m_ask != 0, dlg.m_all != 0);
