@@ -6,6 +6,7 @@
 #include "grid_panel.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
+#include "loads_view_fixture.h"
 #include "loads_views.h"
 #include "qt_test_support.h"
 #include "snow_wind_dialog.h"
@@ -24,22 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string source_dir()
-{
-    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
-    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
-}
-
-class Position : public CBaseData {
-public:
-    bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
-};
-
-void show(QWidget& widget)
-{
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-}
+using loads_view_fixture::Position;
+using loads_view_fixture::show;
+using loads_view_fixture::source_dir;
 
 // OK and Cancel are the view's own buttons; other buttons are the dialog's controls.
 void click(DialogView& view, int id)

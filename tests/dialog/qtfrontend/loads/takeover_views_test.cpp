@@ -7,6 +7,7 @@
 #include "import_dialogs.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
+#include "loads_view_fixture.h"
 #include "loads_views.h"
 #include "qt_test_support.h"
 #include "system.h"
@@ -26,22 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string source_dir()
-{
-    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
-    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
-}
-
-class Position : public CBaseData {
-public:
-    bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
-};
-
-void show(QWidget& widget)
-{
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-}
+using loads_view_fixture::Position;
+using loads_view_fixture::show;
+using loads_view_fixture::source_dir;
 
 // The grids redraw from their models when the events are handled.
 void screenshot(QWidget& widget, const char* name)
