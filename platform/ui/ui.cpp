@@ -21,12 +21,49 @@ int CControl::SetCurSel(int index)
     return index;
 }
 
-int CControl::InsertItem(const std::string& text, int parent)
+int CControl::InsertItem(const std::string& text, int parent, bool sorted)
 {
-    const int id = static_cast<int>(m_tree.size()) + 1;
-    m_tree.push_back({id, parent, text});
+    const int id = m_nextItem++;
+    auto at = m_tree.end();
+    if (sorted)
+        at = std::find_if(m_tree.begin(), m_tree.end(),
+                          [&](const TreeItem& item) { return item.parent == parent && item.text > text; });
+    m_tree.insert(at, {id, parent, text, 0});
     Changed();
     return id;
+}
+
+void CControl::DeleteAllItems()
+{
+    m_tree.clear();
+    m_selectedItem = 0;
+    Changed();
+}
+
+int CControl::FindChildItem(int parent, const std::string& text) const
+{
+    for (const TreeItem& item : m_tree)
+        if (item.parent == parent && item.text == text) return item.id;
+    return 0;
+}
+
+void CControl::SetItemData(int id, long data)
+{
+    for (TreeItem& item : m_tree)
+        if (item.id == id) item.data = data;
+}
+
+long CControl::GetItemData(int id) const
+{
+    for (const TreeItem& item : m_tree)
+        if (item.id == id) return item.data;
+    return 0;
+}
+
+void CControl::SelectItem(int id)
+{
+    m_selectedItem = id;
+    Changed();
 }
 
 namespace {

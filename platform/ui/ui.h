@@ -67,14 +67,25 @@ public:
     int SetCurSel(int index);
     int GetCurSel() const { return m_selection; }
 
-    // Trees: items with a parent (0 = root); ids count from 1.
-    int InsertItem(const std::string& text, int parent = 0);
+    // Trees: items with a parent (0 = root); ids count from 1. The items are
+    // listed parents first, siblings in the order shown; a sorted insertion
+    // goes before the first sibling whose text is greater.
+    int InsertItem(const std::string& text, int parent = 0, bool sorted = false);
     struct TreeItem {
         int id;
         int parent;
         std::string text;
+        long data = 0;
     };
     const std::vector<TreeItem>& TreeItems() const { return m_tree; }
+    void DeleteAllItems();
+    // The child of parent with that text, 0 when none.
+    int FindChildItem(int parent, const std::string& text) const;
+    void SetItemData(int id, long data);
+    long GetItemData(int id) const;
+    // Selects an item (0: none) and makes it visible.
+    void SelectItem(int id);
+    int GetSelectedItem() const { return m_selectedItem; }
 
     // A front end learns of every change through this observer.
     std::function<void(const CControl&)> onChanged;
@@ -99,6 +110,8 @@ private:
     std::vector<std::string> m_items;
     int m_selection = -1;
     std::vector<TreeItem> m_tree;
+    int m_selectedItem = 0;
+    int m_nextItem = 1;
 };
 
 class CDialog;
