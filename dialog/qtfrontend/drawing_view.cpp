@@ -111,9 +111,13 @@ void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QTransform toWidget = DrawingToWidget();
+    PaintDrawing(painter, m_drawing, DrawingToWidget());
+}
+
+void PaintDrawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget)
+{
     const double scale = toWidget.m11();
-    for (const delineo::Op& op : m_drawing.Operations()) {
+    for (const delineo::Op& op : drawing.Operations()) {
         switch (op.kind) {
         case delineo::OpKind::Polygon: {
             QPolygonF polygon;
