@@ -23,7 +23,7 @@ std::vector<std::string> translated(const char* key, std::initializer_list<const
 
 }  // namespace
 
-void OptionGridDialog::BuildGrid(COptionGrid& grid, int captionWidth, int valueWidth)
+void OptionGridDialog::build_grid(COptionGrid& grid, int captionWidth, int valueWidth)
 {
     grid.FillGrid();
     grid.SetColumnWidth(0, captionWidth);
@@ -31,7 +31,7 @@ void OptionGridDialog::BuildGrid(COptionGrid& grid, int captionWidth, int valueW
     grid.AdjustLayout();
 }
 
-void OptionGridDialog::Transfer(int direction)
+void OptionGridDialog::transfer(int direction)
 {
     for (COptionGrid* grid : m_grids) grid->UpdateData(direction != 0);
     UpdateData(direction != 0);
@@ -39,7 +39,7 @@ void OptionGridDialog::Transfer(int direction)
 
 void OptionGridDialog::OnOK()
 {
-    Transfer(1);
+    transfer(1);
     EndDialog(ui::IDOK);
 }
 
@@ -82,12 +82,12 @@ bool AusgDlg::OnInitDialog()
     m_grid.AddCheckRow(tr("Brandschutznachweis"), field(&LintraData::protBrandNachweis));
     m_grid.AddCheckRow(tr("Ermüdungsnachweis"), field(&LintraData::protErmuedung));
     m_grid.AddCheckRow(tr("Kippnachweis"), field(&LintraData::protKippen));
-    BuildGrid(m_grid, 13, 5);
-    Transfer(0);
+    build_grid(m_grid, 13, 5);
+    transfer(0);
     return false;
 }
 
-void AusgDlg::Transfer(int direction)
+void AusgDlg::transfer(int direction)
 {
     if (direction == 0 && m_pData) {
         const int code = m_pData->DesignCode();
@@ -105,7 +105,7 @@ void AusgDlg::Transfer(int direction)
                 m_nProposal = 2;
         }
     }
-    OptionGridDialog::Transfer(direction);
+    OptionGridDialog::transfer(direction);
     if (direction == 1 && m_pData) {
         const int choice = std::clamp(m_nProposal, 0, 3);
         m_pData->CalcBewehrung = choice != 0;
@@ -132,8 +132,8 @@ bool PlotDlg::OnInitDialog()
     m_grid.AddCheckRow(tr("erf As  (Biegebemessung)"), field(&LintraData::plotBiege));
     m_grid.AddCheckRow(tr("erf asw (Schubbemessung)"), field(&LintraData::plotSchub));
     m_grid.AddCheckRow(tr("erf asw (Flansch-Schub) "), field(&LintraData::plotFlanschSchub));
-    BuildGrid(m_grid, 7, 3);
-    Transfer(0);
+    build_grid(m_grid, 7, 3);
+    transfer(0);
     return false;
 }
 
@@ -151,7 +151,7 @@ void DependentOptionGrid::OnComboSelChanged(int row, int col, int index)
     if (col == 1 && onChoice) onChoice(row, index);
 }
 
-void DependentOptionGrid::Lock(int row, bool locked)
+void DependentOptionGrid::lock_row(int row, bool locked)
 {
     SetCellReadOnly(row, 1, locked);
     Redraw(true);
@@ -163,19 +163,19 @@ TragDlg::TragDlg() : OptionGridDialog(IDD)
 {
     m_grids = {&m_bending, &m_shear, &m_buckling, &m_fatigue};
     m_bending.onToggled = [this](int row) {
-        if (row == 0) RedistributionRule();
-        if (row == 2) FactorRule();
+        if (row == 0) redistribution_rule();
+        if (row == 2) factor_rule();
     };
 }
 
-void TragDlg::RedistributionRule()
+void TragDlg::redistribution_rule()
 {
     const bool on = m_bending.GetCellCheck(0, 1) != 0;
-    for (int row = 1; row <= 3; ++row) m_bending.Lock(row, !on);
-    FactorRule();
+    for (int row = 1; row <= 3; ++row) m_bending.lock_row(row, !on);
+    factor_rule();
 }
 
-void TragDlg::FactorRule() { m_bending.Lock(3, !(m_bending.GetCellCheck(0, 1) && m_bending.GetCellCheck(2, 1))); }
+void TragDlg::factor_rule() { m_bending.lock_row(3, !(m_bending.GetCellCheck(0, 1) && m_bending.GetCellCheck(2, 1))); }
 
 bool TragDlg::OnInitDialog()
 {
@@ -210,10 +210,10 @@ bool TragDlg::OnInitDialog()
 
     if (!m_pData)  // nothing to bind: the rows show the defaults and store nowhere
         for (COptionGrid* g : m_grids) std::fill(g->m_fields.begin(), g->m_fields.end(), nullptr);
-    for (COptionGrid* g : m_grids) BuildGrid(*g, 70, 30);
-    if (m_pData) Transfer(0);
-    RedistributionRule();
-    FactorRule();
+    for (COptionGrid* g : m_grids) build_grid(*g, 70, 30);
+    if (m_pData) transfer(0);
+    redistribution_rule();
+    factor_rule();
     return false;
 }
 
@@ -225,33 +225,33 @@ GebrDlg::GebrDlg() : OptionGridDialog(IDD)
 {
     m_grids = {&m_deflection, &m_cracks, &m_stresses};
     m_cracks.onToggled = [this](int row) {
-        if (row == 3) RestraintRule();
+        if (row == 3) restraint_rule();
     };
-    m_cracks.onChoice = [this](int row, int index) { RestraintKindRule(row, index); };
+    m_cracks.onChoice = [this](int row, int index) { restraint_kind_rule(row, index); };
     m_stresses.onToggled = [this](int row) {
-        if (row == 0) CompressionRule();
-        if (row == 4) TensionRule();
+        if (row == 0) compression_rule();
+        if (row == 4) tension_rule();
     };
 }
 
-void GebrDlg::RestraintRule()
+void GebrDlg::restraint_rule()
 {
     const bool on = m_cracks.GetCellCheck(3, 1) != 0;
-    for (int row = 4; row <= 12; ++row) m_cracks.Lock(row, !on);
+    for (int row = 4; row <= 12; ++row) m_cracks.lock_row(row, !on);
 }
 
-void GebrDlg::RestraintKindRule(int row, int index)
+void GebrDlg::restraint_kind_rule(int row, int index)
 {
-    if (row == 6 || row == 8 || row == 10) m_cracks.Lock(row + 1, index == 0);
+    if (row == 6 || row == 8 || row == 10) m_cracks.lock_row(row + 1, index == 0);
 }
 
-void GebrDlg::CompressionRule()
+void GebrDlg::compression_rule()
 {
     const bool on = m_stresses.GetCellCheck(0, 1) != 0;
-    for (int row = 1; row <= 3; ++row) m_stresses.Lock(row, !on);
+    for (int row = 1; row <= 3; ++row) m_stresses.lock_row(row, !on);
 }
 
-void GebrDlg::TensionRule() { m_stresses.Lock(5, m_stresses.GetCellCheck(4, 1) == 0); }
+void GebrDlg::tension_rule() { m_stresses.lock_row(5, m_stresses.GetCellCheck(4, 1) == 0); }
 
 bool GebrDlg::OnInitDialog()
 {
@@ -298,16 +298,16 @@ bool GebrDlg::OnInitDialog()
 
     if (!m_pData)
         for (COptionGrid* g : m_grids) std::fill(g->m_fields.begin(), g->m_fields.end(), nullptr);
-    for (COptionGrid* g : m_grids) BuildGrid(*g, 70, 30);
-    if (m_pData) Transfer(0);
+    for (COptionGrid* g : m_grids) build_grid(*g, 70, 30);
+    if (m_pData) transfer(0);
     // The choice rules after the restraint rule: a centric restraint unlocks
     // its hydration row even while the restraint check is off.
-    RestraintRule();
-    RestraintKindRule(6, d.kcSteg);
-    RestraintKindRule(8, d.kcObergurt);
-    RestraintKindRule(10, d.kcUntergurt);
-    CompressionRule();
-    TensionRule();
+    restraint_rule();
+    restraint_kind_rule(6, d.kcSteg);
+    restraint_kind_rule(8, d.kcObergurt);
+    restraint_kind_rule(10, d.kcUntergurt);
+    compression_rule();
+    tension_rule();
     return false;
 }
 
@@ -329,15 +329,15 @@ bool BrandDlg::OnInitDialog()
     m_grid.AddListRow(tr("Putz"), &d.indexPutz, m_plasters);
     m_grid.AddValueRow(tr("Putzdicke"), &d.dPutz, "%6.2lf mm");
     if (!m_pData) std::fill(m_grid.m_fields.begin(), m_grid.m_fields.end(), nullptr);
-    BuildGrid(m_grid, 50, 50);
+    build_grid(m_grid, 50, 50);
     const bool din = d.DesignCode() == kCodeDIN1045_1;
     m_grid.ShowRow(2, din);
     m_grid.ShowRow(3, din);
-    if (m_pData) Transfer(0);
+    if (m_pData) transfer(0);
     return false;
 }
 
-void BrandDlg::Transfer(int direction)
+void BrandDlg::transfer(int direction)
 {
     for (COptionGrid* grid : m_grids) grid->UpdateData(direction != 0);
     if (direction == 1 && m_pData) {
@@ -378,17 +378,17 @@ bool ExpoDlg::OnInitDialog()
         m_grid.AddListRow(TranslateInput(kCommonSection, "ExpoDlg", caption.c_str()), m_pData ? g.field : nullptr,
                           texts);
     }
-    BuildGrid(m_grid, 50, 50);
+    build_grid(m_grid, 50, 50);
     // A group without classes for this code (no caption, no list) is not shown.
     for (int row = 0; row < static_cast<int>(m_grid.m_captions.size()); ++row)
         if (m_grid.m_choices[static_cast<std::size_t>(row)]->empty()) m_grid.ShowRow(row, false);
-    if (m_pData) Transfer(0);
+    if (m_pData) transfer(0);
     return false;
 }
 
 void ExpoDlg::OnOK()
 {
-    Transfer(1);
+    transfer(1);
     if (m_pData) {
         LintraData& d = *m_pData;
         const int code = d.DesignCode();
@@ -423,7 +423,7 @@ dlgAllg::dlgAllg() : ui::CDialog(IDD)
     AddControl(kPageBreak, ui::ControlKind::CheckBox).SetWindowText(tr("Seitenumbruch nach Vortexttabellen einfügen"));
     AddControl(kThickLines, ui::ControlKind::CheckBox).SetWindowText(tr("Höhere Strichstärke bei Grafiken"));
     AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
-    GetDlgItem(kSpin)->onEvent = [this] { OnSpin(1); };
+    GetDlgItem(kSpin)->onEvent = [this] { on_spin(1); };
     GetDlgItem(kHelp)->onEvent = [this] { OnHelp(); };
 }
 
@@ -452,7 +452,7 @@ void dlgAllg::DoDataExchange(ui::CDataExchange* dx)
     ui::DDX_Check(dx, *this, kThickLines, m_bThickLines);
 }
 
-void dlgAllg::OnSpin(int delta)
+void dlgAllg::on_spin(int delta)
 {
     UpdateData(true);
     m_nFirstPage = std::clamp(m_nFirstPage + delta, 0, kLastPage);

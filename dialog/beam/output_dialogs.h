@@ -22,18 +22,18 @@ class OptionGridDialog : public ui::CDialog {
 public:
     using ui::CDialog::CDialog;
     void SetData(LintraData* data) { m_pData = data; }
-    LintraData* Data() const { return m_pData; }
+    LintraData* data_model() const { return m_pData; }
     // The grids in the order the dialog shows them, with their controls' ids.
-    const std::vector<COptionGrid*>& Grids() const { return m_grids; }
+    const std::vector<COptionGrid*>& grids() const { return m_grids; }
     // Direction 0: fields into the grids; 1: grids into the fields.
-    virtual void Transfer(int direction);
+    virtual void transfer(int direction);
     void OnOK() override;
     // The help topic of the dialog (help file, topic).
     virtual void OnHelp() {}
 
 protected:
     // Builds a grid's layout with two columns of the given relative widths.
-    static void BuildGrid(COptionGrid& grid, int captionWidth, int valueWidth);
+    static void build_grid(COptionGrid& grid, int captionWidth, int valueWidth);
     LintraData* m_pData = nullptr;
     std::vector<COptionGrid*> m_grids;
 };
@@ -46,7 +46,7 @@ public:
     AusgDlg() : OptionGridDialog(IDD) { m_grids = {&m_grid}; }
     const char* ClassName() const override { return "AusgDlg"; }
     bool OnInitDialog() override;
-    void Transfer(int direction) override;
+    void transfer(int direction) override;
     void OnHelp() override;
 
     COptionGrid m_grid;
@@ -73,8 +73,8 @@ public:
     void OnCellToggled(int row, int col) override;
     void OnComboSelChanged(int row, int col, int index) override;
     // Locks (read-only) or unlocks the value cell of a row.
-    void Lock(int row, bool locked);
-    bool IsLocked(int row) const { return !IsCellEditable(row, 1); }
+    void lock_row(int row, bool locked);
+    bool is_locked(int row) const { return !IsCellEditable(row, 1); }
 
     std::function<void(int row)> onToggled;
     std::function<void(int row, int index)> onChoice;
@@ -90,8 +90,8 @@ public:
     void OnHelp() override;
 
     // The two rules of "Biegebemessung" (redistribution on, factor given).
-    void RedistributionRule();
-    void FactorRule();
+    void redistribution_rule();
+    void factor_rule();
 
     DependentOptionGrid m_bending;
     COptionGrid m_shear, m_buckling, m_fatigue;
@@ -107,11 +107,11 @@ public:
     void OnHelp() override;
 
     // "Rissenachweis infolge Zwang" (row 3) locks rows 4 to 12.
-    void RestraintRule();
+    void restraint_rule();
     // A restraint kind in row 6, 8 or 10 locks or unlocks the row below.
-    void RestraintKindRule(int row, int index);
-    void CompressionRule();
-    void TensionRule();
+    void restraint_kind_rule(int row, int index);
+    void compression_rule();
+    void tension_rule();
 
     COptionGrid m_deflection;
     DependentOptionGrid m_cracks, m_stresses;
@@ -124,7 +124,7 @@ public:
     BrandDlg() : OptionGridDialog(IDD) { m_grids = {&m_grid}; }
     const char* ClassName() const override { return "BrandDlg"; }
     bool OnInitDialog() override;
-    void Transfer(int direction) override;
+    void transfer(int direction) override;
     void OnHelp() override;
 
     COptionGrid m_grid;
@@ -164,7 +164,7 @@ public:
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnOK() override;
     // The page-number arrows: one page up (+1) or down (-1), within 0 .. 16960.
-    void OnSpin(int delta);
+    void on_spin(int delta);
     void OnHelp();
 
     int m_nFirstPage = 0;

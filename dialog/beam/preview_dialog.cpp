@@ -26,7 +26,7 @@ CPreviewDlg::CPreviewDlg() : ui::CDialog(IDD)
     print.onEvent = [this] { OnPrint(); };
     ui::CControl& edit = AddControl(kEdit, ui::ControlKind::Button);
     edit.SetWindowText(tr("bearbeiten"));
-    edit.onEvent = [this] { OnEdit(); };
+    edit.onEvent = [this] { on_edit_report(); };
     AddControl(kTabs, ui::ControlKind::Tab).onEvent = [this] { ShowView(); };
     for (int id : {kSection, kXY, kXZ, kYZ, k3D}) AddControl(id, ui::ControlKind::Graphic);
     AddControl(kRasterLabel, ui::ControlKind::Static).SetWindowText(tr("Raster (cm):"));
@@ -40,7 +40,7 @@ CPreviewDlg::~CPreviewDlg()
     if (m_pResults && m_pResults->preview == this) m_pResults->preview = nullptr;
 }
 
-void CPreviewDlg::Bind(CBaseData* data, ui::CDialog* inputDialog, ResultsDlg* resultsPage)
+void CPreviewDlg::bind(CBaseData* data, ui::CDialog* inputDialog, ResultsDlg* resultsPage)
 {
     m_pData = data;
     m_pInputDlg = inputDialog;
@@ -83,7 +83,7 @@ void CPreviewDlg::FillTabs()
     if (tabs.GetCount() > 1) tabs.SetCurSel(1);
 }
 
-int CPreviewDlg::SelectedView() const
+int CPreviewDlg::selected_view() const
 {
     ui::CControl* tabs = const_cast<CPreviewDlg*>(this)->GetDlgItem(kTabs);
     const int tab = tabs ? tabs->GetCurSel() : -1;
@@ -98,7 +98,7 @@ void CPreviewDlg::SelectTab(int index)
 
 void CPreviewDlg::ShowView()
 {
-    const int v = SelectedView();
+    const int v = selected_view();
     if (v < 0) return;
     const bool section = (m_nViewFlags & kFlagSection) != 0;
     GetDlgItem(kEdit)->ShowWindow(v == kViewReport);
@@ -159,7 +159,7 @@ void CPreviewDlg::ShowView()
 
 void CPreviewDlg::ReturnToGraphic()
 {
-    if (SelectedView() != kViewReport || m_nLastGraphicView < 0) return;
+    if (selected_view() != kViewReport || m_nLastGraphicView < 0) return;
     for (std::size_t tab = 0; tab < m_tabViews.size(); ++tab)
         if (m_tabViews[tab] == m_nLastGraphicView) {
             SelectTab(static_cast<int>(tab));
@@ -167,7 +167,7 @@ void CPreviewDlg::ReturnToGraphic()
         }
 }
 
-void CPreviewDlg::OnObjectPicked(int control, int identifier)
+void CPreviewDlg::on_object_picked(int control, int identifier)
 {
     UpdateData(true);
     m_bPickedAgain = identifier == m_nPickedItem;
@@ -175,19 +175,19 @@ void CPreviewDlg::OnObjectPicked(int control, int identifier)
     if (onGraphicSelect) onGraphicSelect(control, identifier);
 }
 
-void CPreviewDlg::OnObjectDragged(int control, double dx, double dy)
+void CPreviewDlg::on_object_dragged(int control, double dx, double dy)
 {
     if (m_nPickedItem == 0 || !m_bPickedAgain) return;
     const int viewCode = control == kXZ ? 0 : control == kXY ? 1 : 2;
     if (onGraphicDrag) onGraphicDrag(control, m_nPickedItem, dx, dy, m_raster * 0.01, viewCode);
 }
 
-void CPreviewDlg::OnObjectReleased()
+void CPreviewDlg::on_object_released()
 {
     if (m_nPickedItem != 0 && onGraphicRelease) onGraphicRelease(m_nPickedItem);
 }
 
-void CPreviewDlg::OnEdit()
+void CPreviewDlg::on_edit_report()
 {
     if (m_pData) ui::OpenInViewer(m_pData->GetResultFileName());
 }

@@ -40,7 +40,7 @@ public:
 
     // The data model and the input dialog it belongs to; the results page of
     // that dialog, which remembers the preview while it exists.
-    void Bind(CBaseData* data, ui::CDialog* inputDialog, ResultsDlg* resultsPage = nullptr);
+    void bind(CBaseData* data, ui::CDialog* inputDialog, ResultsDlg* resultsPage = nullptr);
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     void FillTabs();
@@ -50,15 +50,15 @@ public:
     void ReturnToGraphic();
     // Selects a tab as the user would.
     void SelectTab(int index);
-    int SelectedView() const;
+    int selected_view() const;
 
     // Drawing-control events of the 2D views: an item picked, dragged by
     // (dx, dy), released.
-    void OnObjectPicked(int control, int identifier);
-    void OnObjectDragged(int control, double dx, double dy);
-    void OnObjectReleased();
+    void on_object_picked(int control, int identifier);
+    void on_object_dragged(int control, double dx, double dy);
+    void on_object_released();
 
-    void OnEdit();
+    void on_edit_report();
     void OnPrint();
 
     CBaseData* m_pData = nullptr;

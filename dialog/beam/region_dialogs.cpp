@@ -61,7 +61,7 @@ void CBeweGrid::InitRow(int row)
     AddMenuEntry(rows, tr("BeweDlg", "Bewehrungsangabe kopieren"), kCopy, 0);
 }
 
-void CBeweGrid::ApplyStrutChoice(int row, int index)
+void CBeweGrid::apply_strut_choice(int row, int index)
 {
     SetCellReadOnly(row, kTheta, index != 2);
     Redraw(true);
@@ -69,7 +69,7 @@ void CBeweGrid::ApplyStrutChoice(int row, int index)
 
 void CBeweGrid::OnComboSelChanged(int row, int col, int index)
 {
-    if (col == kStrut) ApplyStrutChoice(row, index);
+    if (col == kStrut) apply_strut_choice(row, index);
 }
 
 void CBeweGrid::UpdateData(int toData)
@@ -92,7 +92,7 @@ void CBeweGrid::UpdateData(int toData)
             show_value(*this, row, kMinTop, r.as2);
             show_value(*this, row, kTheta, r.theta);
             SetCellChoice(row, kStrut, r.indexTheta);
-            ApplyStrutChoice(row, r.indexTheta);
+            apply_strut_choice(row, r.indexTheta);
         }
         for (int row = 1; row < GetRowCount(); ++row) {
             if (code == kCodeEC2) {
@@ -210,7 +210,7 @@ void CLochGrid::BuildMenu()
     AddMenuEntry(rows, tr("LochDlg", "Aussparung kopieren"), kCopy, 0);
 }
 
-void CLochGrid::ApplyShape(int row, int index)
+void CLochGrid::apply_shape(int row, int index)
 {
     SetCellReadOnly(row, kHeight, index != 0);
     Redraw(true);
@@ -218,7 +218,7 @@ void CLochGrid::ApplyShape(int row, int index)
 
 void CLochGrid::OnComboSelChanged(int row, int col, int index)
 {
-    if (col == kShape) ApplyShape(row, index);
+    if (col == kShape) apply_shape(row, index);
 }
 
 void CLochGrid::UpdateData(bool toData)
@@ -279,7 +279,7 @@ void CLochGrid::UpdateData(bool toData)
             show_value(*this, row, kAs2u, o.As2uMin);
             // A method the list does not hold shows no choice (stored as the first).
             SetCellChoice(row, kMethod, o.iModus >= 0 && o.iModus < 2 ? o.iModus : -1);
-            ApplyShape(row, o.art);
+            apply_shape(row, o.art);
         }
     }
     Redraw(true);

@@ -32,7 +32,7 @@ public:
     LintraData* m_pData = nullptr;
 
 private:
-    void ApplyStrutChoice(int row, int index);
+    void apply_strut_choice(int row, int index);
 };
 
 class BeweDlg : public ui::CDialog {
@@ -85,7 +85,7 @@ public:
     LintraData* m_pData = nullptr;
 
 private:
-    void ApplyShape(int row, int index);
+    void apply_shape(int row, int index);
 };
 
 class LochDlg : public ui::CDialog {

@@ -114,7 +114,7 @@ std::string ResultsDlg::TranslateTitle(const std::string& path) const
 void ResultsDlg::FillResultTree()
 {
     ui::CControl& tree = *GetDlgItem(kTree);
-    tree.DeleteAllItems();
+    tree.delete_all_items();
     int defaultItem = 0;
     if (dataModel) {
         for (std::size_t i = 0; i < dataModel->m_results.size(); ++i) {
@@ -123,15 +123,15 @@ void ResultsDlg::FillResultTree()
             SplitString(translateTitles ? TranslateTitle(record.fullTitle) : record.fullTitle, '\\', parts);
             int item = 0;
             for (const std::string& part : parts) {
-                const int found = tree.FindChildItem(item, part);
+                const int found = tree.find_child_item(item, part);
                 item = found ? found : tree.InsertItem(part, item, true);
             }
             if (item == 0) continue;
-            tree.SetItemData(item, static_cast<long>(i) + 1);
+            tree.set_item_data(item, static_cast<long>(i) + 1);
             if (record.defaultValue) defaultItem = item;
         }
     }
-    if (defaultItem) tree.SelectItem(defaultItem);
+    if (defaultItem) tree.select_item(defaultItem);
     messageText = dataModel ? dataModel->m_sMessage : std::string();
     replace_all(messageText, "\r\n", "\n");
     replace_all(messageText, "\n", "\r\n");
@@ -143,9 +143,9 @@ void ResultsDlg::OnResultSelected()
 {
     if (!dataModel) return;
     ui::CControl& tree = *GetDlgItem(kTree);
-    const int item = tree.GetSelectedItem();
+    const int item = tree.selected_item();
     if (item == 0) return;
-    const long index = tree.GetItemData(item) - 1;
+    const long index = tree.item_data(item) - 1;
     if (index < 0 || index >= static_cast<long>(dataModel->m_results.size())) return;
     if (index != dataModel->m_iCurResult) {
         dataModel->m_iCurResult = static_cast<int>(index);
@@ -155,7 +155,7 @@ void ResultsDlg::OnResultSelected()
     }
     if (preview && preview->GetDlgItem(CPreviewDlg::kTabs)) {
         ui::CControl& tabs = *preview->GetDlgItem(CPreviewDlg::kTabs);
-        const bool deflection = KindOf(dataModel->m_results[static_cast<std::size_t>(index)]) == kDeflectionKind;
+        const bool deflection = kind_of(dataModel->m_results[static_cast<std::size_t>(index)]) == kDeflectionKind;
         const int current = tabs.GetCurSel();
         int wanted = current;
         if (deflection && current != 0) wanted = 0;
@@ -164,9 +164,9 @@ void ResultsDlg::OnResultSelected()
     }
 }
 
-double ResultsDlg::FactorOf(int pos) { return std::floor(std::pow(10.0, pos * 0.1)); }
+double ResultsDlg::factor_of(int pos) { return std::floor(std::pow(10.0, pos * 0.1)); }
 
-double ResultsDlg::DisplayScale(int record) const
+double ResultsDlg::display_scale(int record) const
 {
     const auto found = displayScales.find(record);
     return found == displayScales.end() ? 1.0 : found->second;
@@ -174,11 +174,11 @@ double ResultsDlg::DisplayScale(int record) const
 
 void ResultsDlg::ApplyDeformationFactor()
 {
-    const double factor = FactorOf(sliderPos);
+    const double factor = factor_of(sliderPos);
     if (dataModel) {
         const int shown = dataModel->m_iCurResult;
         if (shown >= 0 && shown < static_cast<int>(dataModel->m_results.size()) &&
-            KindOf(dataModel->m_results[static_cast<std::size_t>(shown)]) == kDeflectionKind)
+            kind_of(dataModel->m_results[static_cast<std::size_t>(shown)]) == kDeflectionKind)
             displayScales[shown] = factor;
         dataModel->DrawSystem(0);
     }

@@ -56,11 +56,11 @@ public:
     void OnReinforcement();
 
     // The factor of the slider position: 10^(pos/10) cut to an integer.
-    static double FactorOf(int sliderPos);
+    static double factor_of(int sliderPos);
     // The display scale given to a record (1 until the slider set one).
-    double DisplayScale(int record) const;
+    double display_scale(int record) const;
     // The record's kind (the document's "resType").
-    static int KindOf(const CResultCurve& record) { return record.resType; }
+    static int kind_of(const CResultCurve& record) { return record.resType; }
 
     int outputLevel = 2;
     std::string messageText;

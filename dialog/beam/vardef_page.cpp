@@ -76,7 +76,7 @@ SharedFields shared_of(const CVarDefEntry& e)
 
 }  // namespace
 
-const std::vector<std::string>& VarDefGrid::Units()
+const std::vector<std::string>& VarDefGrid::units()
 {
     static const std::vector<std::string> units = {"m",      "cm",   "mm",    "m²",    "m³",  "kN",
                                                    "kN/cm²", "kN/m", "kN/m²", "kN/m³", "kNm", "°"};
@@ -90,7 +90,7 @@ VarDefGrid::VarDefGrid()
         m_typeNames.push_back(tr(name));
 }
 
-void VarDefGrid::CarryOver(const CVarDefEntry& from, CVarDefEntry& to)
+void VarDefGrid::carry_over(const CVarDefEntry& from, CVarDefEntry& to)
 {
     const SharedFields f = shared_of(from);
     to.format = from.format;
@@ -140,16 +140,16 @@ void VarDefGrid::InitRow(int row)
     BuildMenu();
 }
 
-int VarDefGrid::EntryType(int row) const
+int VarDefGrid::entry_type(int row) const
 {
-    const CVarDef* def = VarDef();
+    const CVarDef* def = var_def();
     const CVarDefEntry* e = def ? def->GetAt(row - 1) : nullptr;
     return e ? e->type : 0;
 }
 
 void VarDefGrid::SetHeaderForEntry(int index)
 {
-    const CVarDef* def = VarDef();
+    const CVarDef* def = var_def();
     const CVarDefEntry* e = def ? def->GetAt(index) : nullptr;
     const int type = e ? e->type : 0;
     const char* dash = "-";
@@ -174,7 +174,7 @@ void VarDefGrid::SetHeaderForEntry(int index)
 void VarDefGrid::SetRowCellKinds(int row)
 {
     if (row < 1 || row >= GetRowCount()) return;
-    const int type = EntryType(row);
+    const int type = entry_type(row);
     SetCellType(row, kType, kKindList);
     SetCellChoices(row, kType, m_typeNames);
     SetCellFont(row, kText, "Arial", false, false, 0, type == CVarDefEntry::Title ? kTitleWeight : kNormalWeight);
@@ -195,9 +195,9 @@ void VarDefGrid::SetRowCellKinds(int row)
         SetCellKind(row, col, kKindDouble, format ? format : "");
         SetCellReadOnly(row, col, readOnly);
     };
-    auto units = [&](int col) {
+    auto unit_choice = [&](int col) {
         SetCellType(row, col, kKindCombo);
-        SetCellChoices(row, col, Units());
+        SetCellChoices(row, col, units());
         EnableCell(row, col, true);
     };
     switch (type) {
@@ -206,7 +206,7 @@ void VarDefGrid::SetRowCellKinds(int row)
         text(kText, true, false);
         text(kName, true, false);
         value(kValue, true);
-        units(kUnit);
+        unit_choice(kUnit);
         SetCellType(row, kExport, kKindCheck);
         SetCellReadOnly(row, kExport, false);
         break;
@@ -222,7 +222,7 @@ void VarDefGrid::SetRowCellKinds(int row)
         text(kText, true, false);
         text(kName, false, false);
         value(kValue, true);
-        units(kUnit);
+        unit_choice(kUnit);
         text(kExport, true, true);
         break;
     case CVarDefEntry::Picture:
@@ -246,7 +246,7 @@ void VarDefGrid::SetRowCellKinds(int row)
         text(kText, true, false);
         text(kName, true, false);
         number(kValue, nullptr, true);
-        units(kUnit);
+        unit_choice(kUnit);
         SetCellType(row, kExport, kKindCheck);
         SetCellReadOnly(row, kExport, false);
         break;
@@ -257,7 +257,7 @@ void VarDefGrid::SetRowCellKinds(int row)
 void VarDefGrid::OnFocusCellChanged(int row, int col)
 {
     CInputGrid::OnFocusCellChanged(row, col);
-    const CVarDef* def = VarDef();
+    const CVarDef* def = var_def();
     if (def && row >= 1 && row <= def->GetSize()) {
         SetHeaderForEntry(row - 1);
         SetRowCellKinds(row);
@@ -266,7 +266,7 @@ void VarDefGrid::OnFocusCellChanged(int row, int col)
 
 void VarDefGrid::UpdateData(bool toData)
 {
-    CVarDef* def = VarDef();
+    CVarDef* def = var_def();
     if (!def) return;
     if (!toData) {
         const int n = def->GetSize();
@@ -330,7 +330,7 @@ void VarDefGrid::UpdateData(bool toData)
         auto& slot = def->entries[static_cast<std::size_t>(row - 1)];
         if (!slot || slot->type != type) {
             auto replacement = CVarDefEntry::Create(type < 0 ? 0 : type);
-            if (slot && replacement) CarryOver(*slot, *replacement);
+            if (slot && replacement) carry_over(*slot, *replacement);
             slot = std::move(replacement);
         }
         CVarDefEntry* e = slot.get();
@@ -369,7 +369,7 @@ void VarDefGrid::UpdateData(bool toData)
 
 void VarDefGrid::RefreshValues()
 {
-    CVarDef* def = VarDef();
+    CVarDef* def = var_def();
     if (!def) return;
     for (int i = 0; i < def->GetSize() && i + 1 < GetRowCount(); ++i) {
         CVarDefEntry* e = def->GetAt(i);
@@ -397,7 +397,7 @@ void VarDefGrid::Commit()
 
 void VarDefGrid::OnCellChanged(int row, int col, int)
 {
-    CVarDef* def = VarDef();
+    CVarDef* def = var_def();
     if (!def) return;
     const int chosen = GetCellChoice(row, kType);
     const int n = def->GetSize();
@@ -453,7 +453,7 @@ void VarDefGrid::OnComboSelChanged(int row, int col, int)
     SetFocusCell(row, kType);
 }
 
-void VarDefGrid::ReadPicture(int row)
+void VarDefGrid::read_picture(int row)
 {
     static std::string folder;
     if (folder.empty()) folder = sys::ExecutableFolder() + "/Abbildungen";
@@ -463,7 +463,7 @@ void VarDefGrid::ReadPicture(int row)
     request.filter = tr("emf Dateien (*.emf)|*.emf|Bitmap Dateien (*.bmp)|*.bmp|Alle Dateien (*.*)|*.*||");
     request.fileName = folder + "/";
     if (!ui::CurrentResponder().FileDialog(request)) return;
-    auto* picture = dynamic_cast<CVarDefPicture*>(VarDef()->GetAt(row - 1));
+    auto* picture = dynamic_cast<CVarDefPicture*>(var_def()->GetAt(row - 1));
     std::vector<unsigned char> buffer;
     if (!picture || !read_file(request.fileName, buffer)) return;  // the entry stays as it was
     picture->fileName = std::filesystem::path(request.fileName).filename().string();
@@ -472,12 +472,12 @@ void VarDefGrid::ReadPicture(int row)
     Commit();
 }
 
-void VarDefGrid::RunSketch(int row)
+void VarDefGrid::run_sketch(int row)
 {
     // The sketch program writes "xxxx.emf" into its working folder: it runs in
     // a private folder of its own, so that no file of that name beside the
     // position is read, overwritten or deleted.
-    auto* sketch = dynamic_cast<CVarDefMetafile*>(VarDef()->GetAt(row - 1));
+    auto* sketch = dynamic_cast<CVarDefMetafile*>(var_def()->GetAt(row - 1));
     if (!sketch || sketchProgram.empty()) return;
     sys::TempFolder scratch;
     std::error_code error;
@@ -494,12 +494,12 @@ void VarDefGrid::RunSketch(int row)
 
 void VarDefGrid::OnButtonClicked(int row, int col)
 {
-    CVarDef* def = VarDef();
+    CVarDef* def = var_def();
     if (!def || !m_pData) return;
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (row == def->GetSize() + 1) AppendRow();
-    const int type = EntryType(row);
+    const int type = entry_type(row);
     if (col == kExport && type == CVarDefEntry::Import) {
         if (runImportDialog && runImportDialog(*m_pData)) {
             UpdateData(false);
@@ -507,16 +507,16 @@ void VarDefGrid::OnButtonClicked(int row, int col)
             UpdateData(false);
         }
     } else if (col == kName && type == CVarDefEntry::Picture) {
-        ReadPicture(row);
+        read_picture(row);
     } else if (col == kName && type == CVarDefEntry::Metafile) {
-        RunSketch(row);
+        run_sketch(row);
     }
     if (!folder.empty()) std::filesystem::current_path(folder, error);
 }
 
 void VarDefGrid::OnMenuCommand(int row, int, unsigned command)
 {
-    CVarDef* def = VarDef();
+    CVarDef* def = var_def();
     if (!def) return;
     const int n = def->GetSize();
     const int i = row - 1;
@@ -558,7 +558,7 @@ void VarDefGrid::OnMenuCommand(int row, int, unsigned command)
 void VarDefGrid::BuildMenu()
 {
     ClearMenuEntries();
-    const CVarDef* def = VarDef();
+    const CVarDef* def = var_def();
     const int n = def ? def->GetSize() : 0;
     if (n == 0) return;
     AddMenuEntry({1, 0, n, 6}, tr("Zeile löschen"), kDelete, 0);
@@ -611,7 +611,7 @@ void DlgVarDef::SetData(CBaseData* data)
     if (data) data->m_eTex.m_pEditor = GetDlgItem(kEditor);
 }
 
-bool DlgVarDef::SheetInUse()
+bool DlgVarDef::sheet_in_use()
 {
     int sheet = 0;
     CRegSettings::GetInt("", "beTEX", &sheet, 0);
@@ -626,7 +626,7 @@ bool DlgVarDef::OnInitDialog()
 
 void DlgVarDef::UpdatePage(bool bSave)
 {
-    const bool sheet = SheetInUse();
+    const bool sheet = sheet_in_use();
     if (sheet) {
         if (editorTransfer) editorTransfer(bSave);
     } else {
@@ -641,5 +641,5 @@ void DlgVarDef::UpdatePage(bool bSave)
 
 void DlgVarDef::OnShowWindow(bool show)
 {
-    if (SheetInUse()) GetDlgItem(kEditor)->ShowWindow(show);
+    if (sheet_in_use()) GetDlgItem(kEditor)->ShowWindow(show);
 }

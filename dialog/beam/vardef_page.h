@@ -33,7 +33,7 @@ public:
 
     VarDefGrid();
     void SetData(CBaseData* data) { m_pData = data; }
-    CVarDef* VarDef() const { return m_pData ? &m_pData->m_varDef : nullptr; }
+    CVarDef* var_def() const { return m_pData ? &m_pData->m_varDef : nullptr; }
 
     void FillGrid() override;
     void InitRow(int row) override;
@@ -52,11 +52,11 @@ public:
     // Takes over into an entry of another type what the two types share
     // (description or title or text, name, value, unit, export flag, picture
     // size, formats), so that a changed type loses no typed content.
-    static void CarryOver(const CVarDefEntry& from, CVarDefEntry& to);
+    static void carry_over(const CVarDefEntry& from, CVarDefEntry& to);
 
     CBaseData* m_pData = nullptr;
     std::vector<std::string> m_typeNames;
-    static const std::vector<std::string>& Units();
+    static const std::vector<std::string>& units();
 
     // Wired by the owner: the single-value takeover dialog on the position
     // (true on OK), and the program that draws a sketch into "xxxx.emf" of
@@ -67,9 +67,9 @@ public:
     std::function<void()> onCommitted;
 
 private:
-    int EntryType(int row) const;
-    void ReadPicture(int row);
-    void RunSketch(int row);
+    int entry_type(int row) const;
+    void read_picture(int row);
+    void run_sketch(int row);
 };
 
 class DlgVarDef : public ui::CDialog {
@@ -83,7 +83,7 @@ public:
     void UpdatePage(bool bSave);
     void OnShowWindow(bool show);
     // The sheet is shown in place of the grid ("beTEX").
-    static bool SheetInUse();
+    static bool sheet_in_use();
 
     VarDefGrid m_grid;
     CBaseData* m_pData = nullptr;

@@ -227,7 +227,7 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
         // A new current item is the control's selection and raises its event.
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, &control](QTreeWidgetItem* item) {
             if (m_showing || !item) return;
-            control.SelectItem(item->data(0, Qt::UserRole).toInt());
+            control.select_item(item->data(0, Qt::UserRole).toInt());
             control.Fire();
         });
         return tree;
@@ -286,7 +286,7 @@ void DialogView::ShowControl(const ui::CControl& control)
             items[item.id] = node;
         }
         tree->expandAll();
-        const auto selected = items.find(control.GetSelectedItem());
+        const auto selected = items.find(control.selected_item());
         if (selected != items.end()) {
             tree->setCurrentItem(selected->second);
             tree->scrollToItem(selected->second);

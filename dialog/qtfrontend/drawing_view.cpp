@@ -111,10 +111,10 @@ void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintDrawing(painter, m_drawing, DrawingToWidget());
+    paint_drawing(painter, m_drawing, DrawingToWidget());
 }
 
-void PaintDrawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget)
+void paint_drawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget)
 {
     const double scale = toWidget.m11();
     for (const delineo::Op& op : drawing.Operations()) {

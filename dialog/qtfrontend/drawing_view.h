@@ -16,7 +16,7 @@ class QPainter;
 
 // Paints a drawing's display list with the painter, drawing coordinates
 // mapped by toWidget (texts in the report face, lines cosmetic).
-void PaintDrawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget);
+void paint_drawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget);
 
 class DrawingView : public QWidget {
     Q_OBJECT

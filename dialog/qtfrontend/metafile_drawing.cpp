@@ -115,8 +115,8 @@ void arc_points(const gdi::emf::RectL& box, const gdi::emf::PointL& start, const
 
 }  // namespace
 
-bool ReadMetafileDrawing(const unsigned char* data, std::size_t size, delineo::CDelineo2D& g, double& x0, double& y0,
-                         double& x1, double& y1)
+bool read_metafile_drawing(const unsigned char* data, std::size_t size, delineo::CDelineo2D& g, double& x0, double& y0,
+                           double& x1, double& y1)
 {
     namespace emf = gdi::emf;
     emf::Header header{};
@@ -276,11 +276,11 @@ bool ReadMetafileDrawing(const unsigned char* data, std::size_t size, delineo::C
     return true;
 }
 
-QImage RenderMetafile(const unsigned char* data, std::size_t size, int width, int height)
+QImage render_metafile(const unsigned char* data, std::size_t size, int width, int height)
 {
     delineo::CDelineo2D drawing;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (width <= 0 || height <= 0 || !ReadMetafileDrawing(data, size, drawing, x0, y0, x1, y1)) return {};
+    if (width <= 0 || height <= 0 || !read_metafile_drawing(data, size, drawing, x0, y0, x1, y1)) return {};
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -289,11 +289,11 @@ QImage RenderMetafile(const unsigned char* data, std::size_t size, int width, in
     const double spanX = std::max(1.0, x1 - x0 + 1), spanY = std::max(1.0, y1 - y0 + 1);
     toImage.scale(width / spanX, height / spanY);
     toImage.translate(-x0, -y0);
-    PaintDrawing(painter, drawing, toImage);
+    paint_drawing(painter, drawing, toImage);
     return image;
 }
 
-QImage RenderRtfPicture(const std::string& group, int zoom)
+QImage render_rtf_picture(const std::string& group, int zoom)
 {
     if (group.find("\\emfblip") == std::string::npos) return {};
     auto number = [&](const char* word) {
@@ -322,5 +322,5 @@ QImage RenderRtfPicture(const std::string& group, int zoom)
     }
     const int width = static_cast<int>(std::lround(goalW / kTwipsPerPixel * zoom / 100.0));
     const int height = static_cast<int>(std::lround(goalH / kTwipsPerPixel * zoom / 100.0));
-    return RenderMetafile(bytes.data(), bytes.size(), width, height);
+    return render_metafile(bytes.data(), bytes.size(), width, height);
 }

@@ -140,7 +140,7 @@ void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom)
             if (object.rfind("{\\pict", 0) == 0) {
                 // The report's drawings are the system's own metafiles: drawn
                 // with the painter of the drawings; other pictures keep a mark.
-                const QImage picture = RenderRtfPicture(object, zoom);
+                const QImage picture = render_rtf_picture(object, zoom);
                 if (picture.isNull()) {
                     cursor.insertText(QString::fromUtf8("\u25a1"), char_format(d, f, zoom));
                 } else {

@@ -97,7 +97,7 @@ void DlgRFSettings::OnBrowseTemplate()
 
 // ---------------------------------------------------------------- RFGridBase
 
-void RFGridBase::ValueCell(int row, int col, const char* format)
+void RFGridBase::value_cell(int row, int col, const char* format)
 {
     SetCellKind(row, col, kKindValue, format);
     CFormulaValue empty;
@@ -106,13 +106,13 @@ void RFGridBase::ValueCell(int row, int col, const char* format)
     SetItemText(row, col, "");
 }
 
-void RFGridBase::AreaCell(int row, int col)
+void RFGridBase::area_cell(int row, int col)
 {
     SetCellKind(row, col, kKindDouble, "%.2lf cm²");
     SetCellReadOnly(row, col, true);
 }
 
-void RFGridBase::PairedChecks(int row, int col, int firstBox, int secondBox)
+void RFGridBase::paired_checks(int row, int col, int firstBox, int secondBox)
 {
     if (col != firstBox && col != secondBox) return;
     const int other = col == firstBox ? secondBox : firstBox;
@@ -123,23 +123,23 @@ void RFGridBase::PairedChecks(int row, int col, int firstBox, int secondBox)
     SetCellReadOnly(row, col + 1, GetCellCheck(row, col) != 0);
 }
 
-void RFGridBase::AddRowCommands(const char* key)
+void RFGridBase::add_row_commands(const char* key)
 {
     ClearMenuEntries();
-    if (EntryRows() == 0) return;
-    const CCellRange rows{1, 0, EntryRows(), GetColumnCount() - 1};
+    if (entry_rows() == 0) return;
+    const CCellRange rows{1, 0, entry_rows(), GetColumnCount() - 1};
     AddMenuEntry(rows, tr(key, "Zeile löschen"), kDeleteRow, 0);
     AddMenuEntry(rows, tr(key, "Zeile kopieren"), kCopyRow, 0);
 }
 
-std::vector<std::string> RFGridBase::BarNames() const
+std::vector<std::string> RFGridBase::bar_names() const
 {
     std::vector<std::string> names;
     for (const RFBarType& t : RFData::BarTable) names.push_back(t.name);
     return names;
 }
 
-int RFGridBase::BarIndexOf(int dia)
+int RFGridBase::bar_index_of(int dia)
 {
     int found = 0;
     for (std::size_t i = 0; i < RFData::BarTable.size(); ++i)
@@ -147,7 +147,7 @@ int RFGridBase::BarIndexOf(int dia)
     return found;
 }
 
-int RFGridBase::DiameterOf(int index)
+int RFGridBase::diameter_of(int index)
 {
     if (RFData::BarTable.empty()) return 0;
     if (index < 0 || index >= static_cast<int>(RFData::BarTable.size())) index = 0;
@@ -161,7 +161,7 @@ void RFRebarGrid::InitGrid()
     m_types = {tr("RFRebarGrid", "Stabstahl"), tr("RFRebarGrid", "Matten")};
     m_meshNames.clear();
     for (const RFMeshType& m : RFData::MeshTable) m_meshNames.push_back(m.name);
-    m_barNames = BarNames();
+    m_barNames = bar_names();
     Setup(2, 11, 1, 0);
     const char* headers[11] = {"Typ", "Von", "Bis", "as erf.", "Matte",    "Anz?",
                                "Anz", "d?",  "d",   "as vorh", "Anmerkung"};
@@ -178,9 +178,9 @@ void RFRebarGrid::InitRow(int row)
     if (row < 1) return;
     SetCellType(row, kType, kKindList);
     SetCellChoices(row, kType, m_types);
-    ValueCell(row, kFrom, "%.2lf m");
-    ValueCell(row, kTo, "%.2lf m");
-    AreaCell(row, kRequired);
+    value_cell(row, kFrom, "%.2lf m");
+    value_cell(row, kTo, "%.2lf m");
+    area_cell(row, kRequired);
     SetCellType(row, kMesh, kKindList);
     SetCellChoices(row, kMesh, m_meshNames);
     SetCellType(row, kFixCount, kKindCheck);
@@ -188,15 +188,15 @@ void RFRebarGrid::InitRow(int row)
     SetCellType(row, kFixDia, kKindCheck);
     SetCellType(row, kDia, kKindList);
     SetCellChoices(row, kDia, m_barNames);
-    AreaCell(row, kProvided);
+    area_cell(row, kProvided);
     SetCellType(row, kRemark, kKindText);
 }
 
 void RFRebarGrid::UpdateCellStates(int row, int col)
 {
-    if (!IsEntryRow(row) || !m_pList) return;
+    if (!is_entry_row(row) || !m_pList) return;
     if ((*m_pList)[static_cast<std::size_t>(row - 1)].bMatte) return;
-    PairedChecks(row, col, kFixCount, kFixDia);
+    paired_checks(row, col, kFixCount, kFixDia);
 }
 
 void RFRebarGrid::Exchange(int store)
@@ -204,8 +204,8 @@ void RFRebarGrid::Exchange(int store)
     if (!m_pList || !m_pData) return;
     std::vector<RFRebar>& list = *m_pList;
     if (store) {
-        list.resize(static_cast<std::size_t>(EntryRows()));
-        for (int row = 1; row <= EntryRows(); ++row) {
+        list.resize(static_cast<std::size_t>(entry_rows()));
+        for (int row = 1; row <= entry_rows(); ++row) {
             RFRebar& r = list[static_cast<std::size_t>(row - 1)];
             r.bMatte = GetCellChoice(row, kType) == 1;
             r.xa = GetCellValue(row, kFrom);
@@ -216,7 +216,7 @@ void RFRebarGrid::Exchange(int store)
                     r.sMatte = RFData::MeshTable[static_cast<std::size_t>(mesh)].name;
             } else {
                 r.bDia = GetCellCheck(row, kFixDia);
-                r.dia = DiameterOf(GetCellChoice(row, kDia));
+                r.dia = diameter_of(GetCellChoice(row, kDia));
                 r.bNum = GetCellCheck(row, kFixCount);
                 r.num = GetCellInt(row, kCount);
             }
@@ -250,7 +250,7 @@ void RFRebarGrid::Exchange(int store)
             SetCellChoice(row, kMesh, chosen);
         } else {
             SetCellCheck(row, kFixDia, r.bDia);
-            SetCellChoice(row, kDia, BarIndexOf(r.dia));
+            SetCellChoice(row, kDia, bar_index_of(r.dia));
             SetCellCheck(row, kFixCount, r.bNum);
             SetCellInt(row, kCount, r.num);
         }
@@ -259,14 +259,14 @@ void RFRebarGrid::Exchange(int store)
         SetCellText(row, kRemark, r.desc);
     }
     Redraw(true);
-    for (int row = 1; row <= EntryRows(); ++row) {
+    for (int row = 1; row <= entry_rows(); ++row) {
         UpdateCellStates(row, kFixCount);
         UpdateCellStates(row, kFixDia);
     }
-    AddRowCommands("RFRebarGrid");
+    add_row_commands("RFRebarGrid");
 }
 
-void RFRebarGrid::AddEntryFromTrailingRow(int row, int type)
+void RFRebarGrid::add_entry_from_trailing_row(int row, int type)
 {
     CFormulaValue from = GetCellValue(row, kFrom), to = GetCellValue(row, kTo);
     Exchange(1);
@@ -284,11 +284,11 @@ void RFRebarGrid::AddEntryFromTrailingRow(int row, int type)
 void RFRebarGrid::OnCellEdited(int row, int col)
 {
     if (!m_pList) return;
-    if (IsTrailingRow(row)) {
-        if (col == kTo && GetCellValue(row, kTo).GetValue() != 0.0) AddEntryFromTrailingRow(row, -1);
+    if (is_trailing_row(row)) {
+        if (col == kTo && GetCellValue(row, kTo).GetValue() != 0.0) add_entry_from_trailing_row(row, -1);
         return;
     }
-    if (!IsEntryRow(row)) return;
+    if (!is_entry_row(row)) return;
     RFRebar& r = (*m_pList)[static_cast<std::size_t>(row - 1)];
     const bool moved = std::fabs(GetCellValue(row, kFrom).GetValue() - r.xa.GetValue()) > kPositionTolerance ||
                        std::fabs(GetCellValue(row, kTo).GetValue() - r.xe.GetValue()) > kPositionTolerance;
@@ -301,18 +301,18 @@ void RFRebarGrid::OnCellEdited(int row, int col)
 void RFRebarGrid::OnChoiceChanged(int row, int col, int index)
 {
     if (!m_pList) return;
-    if (IsTrailingRow(row)) {
-        if (col == kType) AddEntryFromTrailingRow(row, index);
+    if (is_trailing_row(row)) {
+        if (col == kType) add_entry_from_trailing_row(row, index);
         return;
     }
-    if (!IsEntryRow(row)) return;
+    if (!is_entry_row(row)) return;
     Exchange(1);
     Exchange(0);
 }
 
 void RFRebarGrid::OnCheckChanged(int row, int col)
 {
-    if (!IsEntryRow(row)) return;
+    if (!is_entry_row(row)) return;
     UpdateCellStates(row, col);
     Exchange(1);
     Exchange(0);
@@ -320,7 +320,7 @@ void RFRebarGrid::OnCheckChanged(int row, int col)
 
 void RFRebarGrid::OnMenuCommand(int row, int, unsigned command)
 {
-    if (!m_pList || !IsEntryRow(row)) return;
+    if (!m_pList || !is_entry_row(row)) return;
     Exchange(1);  // edits of other columns are kept
     std::vector<RFRebar>& list = *m_pList;
     const auto at = list.begin() + (row - 1);
@@ -333,7 +333,7 @@ void RFRebarGrid::OnMenuCommand(int row, int, unsigned command)
 
 void RFStirrupGrid::InitGrid()
 {
-    m_barNames = BarNames();
+    m_barNames = bar_names();
     Setup(2, 10, 1, 0);
     const char* headers[10] = {"Von", "Bis", "as erf.", "Abst?", "Abst", "d?", "d", "Schn.", "as vorh", "Anmerkung"};
     const int widths[10] = {10, 10, 10, 5, 10, 5, 5, 5, 10, 15};
@@ -347,22 +347,22 @@ void RFStirrupGrid::InitGrid()
 void RFStirrupGrid::InitRow(int row)
 {
     if (row < 1) return;
-    ValueCell(row, kFrom, "%.2lf m");
-    ValueCell(row, kTo, "%.2lf m");
-    AreaCell(row, kRequired);
+    value_cell(row, kFrom, "%.2lf m");
+    value_cell(row, kTo, "%.2lf m");
+    area_cell(row, kRequired);
     SetCellType(row, kFixDist, kKindCheck);
-    ValueCell(row, kDist, "%.1lf cm");
+    value_cell(row, kDist, "%.1lf cm");
     SetCellType(row, kFixDia, kKindCheck);
     SetCellType(row, kDia, kKindList);
     SetCellChoices(row, kDia, m_barNames);
     SetCellKind(row, kLegs, kKindInt, "");
-    AreaCell(row, kProvided);
+    area_cell(row, kProvided);
     SetCellType(row, kRemark, kKindText);
 }
 
 void RFStirrupGrid::UpdateCellStates(int row, int col)
 {
-    if (IsEntryRow(row)) PairedChecks(row, col, kFixDist, kFixDia);
+    if (is_entry_row(row)) paired_checks(row, col, kFixDist, kFixDia);
 }
 
 void RFStirrupGrid::Exchange(int store)
@@ -370,13 +370,13 @@ void RFStirrupGrid::Exchange(int store)
     if (!m_pList || !m_pData) return;
     std::vector<RFStirrup>& list = *m_pList;
     if (store) {
-        list.resize(static_cast<std::size_t>(EntryRows()));
-        for (int row = 1; row <= EntryRows(); ++row) {
+        list.resize(static_cast<std::size_t>(entry_rows()));
+        for (int row = 1; row <= entry_rows(); ++row) {
             RFStirrup& s = list[static_cast<std::size_t>(row - 1)];
             s.xa = GetCellValue(row, kFrom);
             s.xe = GetCellValue(row, kTo);
             s.bDia = GetCellCheck(row, kFixDia);
-            s.dia = DiameterOf(GetCellChoice(row, kDia));
+            s.dia = diameter_of(GetCellChoice(row, kDia));
             s.bDist = GetCellCheck(row, kFixDist);
             s.dist = GetCellValue(row, kDist);
             if (s.dist.GetValue() == 0.0) {
@@ -405,7 +405,7 @@ void RFStirrupGrid::Exchange(int store)
         SetCellValue(row, kFrom, s.xa);
         SetCellValue(row, kTo, s.xe);
         SetCellCheck(row, kFixDia, s.bDia);
-        SetCellChoice(row, kDia, BarIndexOf(s.dia));
+        SetCellChoice(row, kDia, bar_index_of(s.dia));
         SetCellCheck(row, kFixDist, s.bDist);
         SetCellValue(row, kDist, s.dist);
         SetCellInt(row, kLegs, s.multiplicity);
@@ -414,17 +414,17 @@ void RFStirrupGrid::Exchange(int store)
         SetCellText(row, kRemark, s.desc);
     }
     Redraw(true);
-    for (int row = 1; row <= EntryRows(); ++row) {
+    for (int row = 1; row <= entry_rows(); ++row) {
         UpdateCellStates(row, kFixDist);
         UpdateCellStates(row, kFixDia);
     }
-    AddRowCommands("RFStirrupGrid");
+    add_row_commands("RFStirrupGrid");
 }
 
 void RFStirrupGrid::OnCellEdited(int row, int col)
 {
     if (!m_pList) return;
-    if (IsTrailingRow(row)) {
+    if (is_trailing_row(row)) {
         if (col != kTo || GetCellValue(row, kTo).GetValue() == 0.0) return;
         CFormulaValue from = GetCellValue(row, kFrom), to = GetCellValue(row, kTo);
         Exchange(1);
@@ -435,7 +435,7 @@ void RFStirrupGrid::OnCellEdited(int row, int col)
         Exchange(0);
         return;
     }
-    if (!IsEntryRow(row)) return;
+    if (!is_entry_row(row)) return;
     RFStirrup& s = (*m_pList)[static_cast<std::size_t>(row - 1)];
     auto differs = [&](int c, CFormulaValue& v) {
         return std::fabs(GetCellValue(row, c).GetValue() - v.GetValue()) > kPositionTolerance;
@@ -449,14 +449,14 @@ void RFStirrupGrid::OnCellEdited(int row, int col)
 
 void RFStirrupGrid::OnChoiceChanged(int row, int, int)
 {
-    if (!IsEntryRow(row)) return;
+    if (!is_entry_row(row)) return;
     Exchange(1);
     Exchange(0);
 }
 
 void RFStirrupGrid::OnCheckChanged(int row, int col)
 {
-    if (!IsEntryRow(row)) return;
+    if (!is_entry_row(row)) return;
     UpdateCellStates(row, col);
     Exchange(1);
     Exchange(0);
@@ -464,7 +464,7 @@ void RFStirrupGrid::OnCheckChanged(int row, int col)
 
 void RFStirrupGrid::OnMenuCommand(int row, int, unsigned command)
 {
-    if (!m_pList || !IsEntryRow(row)) return;
+    if (!m_pList || !is_entry_row(row)) return;
     Exchange(1);
     std::vector<RFStirrup>& list = *m_pList;
     const auto at = list.begin() + (row - 1);
@@ -493,9 +493,9 @@ DlgHRF::DlgHRF() : ui::CDialog(IDD)
     help.onEvent = [this] { OnHelp(); };
 }
 
-DlgHRF::~DlgHRF() { Detach(); }
+DlgHRF::~DlgHRF() { detach(); }
 
-void DlgHRF::Detach()
+void DlgHRF::detach()
 {
     if (m_pData && m_pData->m_pDelineo == &m_diagram) m_pData->m_pDelineo = nullptr;
 }
@@ -507,8 +507,8 @@ bool DlgHRF::OnInitDialog()
     m_rebarGrid.SetData(m_pData);
     m_stirrupGrid.SetData(m_pData);
     if (m_pData) {
-        m_stirrupGrid.SetList(&m_pData->stirrups);
-        m_stirrupGrid.SetCurves(&m_pData->reqShear, &m_pData->exShear);
+        m_stirrupGrid.set_list(&m_pData->stirrups);
+        m_stirrupGrid.set_curves(&m_pData->reqShear, &m_pData->exShear);
         m_pData->m_pDelineo = &m_diagram;
     }
     m_rebarGrid.InitGrid();
@@ -525,7 +525,7 @@ bool DlgHRF::OnInitDialog()
     return true;
 }
 
-void DlgHRF::StoreGrids()
+void DlgHRF::store_grids()
 {
     m_rebarGrid.Exchange(1);
     m_stirrupGrid.Exchange(1);
@@ -536,15 +536,15 @@ void DlgHRF::OnTabChanged()
 {
     const int tab = GetDlgItem(kTabs)->GetCurSel();
     if (tab == m_nTab || tab < 0 || !m_pData) return;
-    if (m_nTab != -1) StoreGrids();
+    if (m_nTab != -1) store_grids();
     if (tab == kBottomTab) {
-        m_rebarGrid.SetList(&m_pData->bot);
-        m_rebarGrid.SetCurves(&m_pData->reqBot, &m_pData->exBot);
+        m_rebarGrid.set_list(&m_pData->bot);
+        m_rebarGrid.set_curves(&m_pData->reqBot, &m_pData->exBot);
         m_rebarGrid.m_nKind = kDiagramBottom;
         m_stirrupGrid.m_nKind = 0;
     } else if (tab == kTopTab) {
-        m_rebarGrid.SetList(&m_pData->top);
-        m_rebarGrid.SetCurves(&m_pData->reqTop, &m_pData->exTop);
+        m_rebarGrid.set_list(&m_pData->top);
+        m_rebarGrid.set_curves(&m_pData->reqTop, &m_pData->exTop);
         m_rebarGrid.m_nKind = kDiagramTop;
         m_stirrupGrid.m_nKind = 0;
     } else {
@@ -569,7 +569,7 @@ void DlgHRF::UpdateReportButton() { GetDlgItem(kReport)->EnableWindow(m_pData &&
 void DlgHRF::OnSettings()
 {
     if (!m_pData) return;
-    StoreGrids();
+    store_grids();
     RFData& d = *m_pData;
     DlgRFSettings settings;
     settings.m_maxStirrupDist = format_number("%.1lf", d.maxStirrupDist);
@@ -614,7 +614,7 @@ void DlgHRF::WriteData()
     if (input == 0) return;
     if (const int32_t old = KVDOM_FindFirstChild(input, "rfData")) KVDOM_DeleteElement(old);
     const int32_t element = KVDOM_AddChildElement(input, "rfData");
-    StoreGrids();
+    store_grids();
     m_pData->WriteData(element);
     try {
         CreateReinforcementReport(element, 1);
@@ -625,14 +625,14 @@ void DlgHRF::WriteData()
 
 void DlgHRF::OnOK()
 {
-    StoreGrids();
-    Detach();
+    store_grids();
+    detach();
     EndDialog(ui::IDOK);
 }
 
 void DlgHRF::OnCancel()
 {
-    Detach();
+    detach();
     EndDialog(ui::IDCANCEL);
 }
 

@@ -53,7 +53,7 @@ class RFGridBase : public CInputGrid {
 public:
     enum Command : unsigned { kCopyRow = 1, kDeleteRow = 2 };
     void SetData(RFData* data) { m_pData = data; }
-    void SetCurves(AreaCurve* required, AreaCurve* existing)
+    void set_curves(AreaCurve* required, AreaCurve* existing)
     {
         m_pRequired = required;
         m_pExisting = existing;
@@ -63,25 +63,25 @@ public:
     AreaCurve* m_pRequired = nullptr;
     AreaCurve* m_pExisting = nullptr;
     // The number of entry rows (header and trailing row excluded).
-    int EntryRows() const { return std::max(0, GetRowCount() - 2); }
-    bool IsEntryRow(int row) const { return row >= 1 && row <= EntryRows(); }
-    bool IsTrailingRow(int row) const { return row == GetRowCount() - 1 && row >= 1; }
+    int entry_rows() const { return std::max(0, GetRowCount() - 2); }
+    bool is_entry_row(int row) const { return row >= 1 && row <= entry_rows(); }
+    bool is_trailing_row(int row) const { return row == GetRowCount() - 1 && row >= 1; }
 
 protected:
-    void ValueCell(int row, int col, const char* format);
-    void AreaCell(int row, int col);
+    void value_cell(int row, int col, const char* format);
+    void area_cell(int row, int col);
     // A checked box locks the cell to its right; the two boxes exclude each other.
-    void PairedChecks(int row, int col, int firstBox, int secondBox);
-    void AddRowCommands(const char* key);
-    std::vector<std::string> BarNames() const;
-    static int BarIndexOf(int dia);
-    static int DiameterOf(int index);
+    void paired_checks(int row, int col, int firstBox, int secondBox);
+    void add_row_commands(const char* key);
+    std::vector<std::string> bar_names() const;
+    static int bar_index_of(int dia);
+    static int diameter_of(int index);
 };
 
 class RFRebarGrid : public RFGridBase {
 public:
     enum Column : int { kType, kFrom, kTo, kRequired, kMesh, kFixCount, kCount, kFixDia, kDia, kProvided, kRemark };
-    void SetList(std::vector<RFRebar>* list) { m_pList = list; }
+    void set_list(std::vector<RFRebar>* list) { m_pList = list; }
     void InitGrid();
     void InitRow(int row) override;
     void Exchange(int store);
@@ -100,14 +100,14 @@ public:
     std::vector<std::string> m_types, m_meshNames, m_barNames;
 
 private:
-    void AddEntryFromTrailingRow(int row, int type);
+    void add_entry_from_trailing_row(int row, int type);
 };
 
 class RFStirrupGrid : public RFGridBase {
 public:
     enum Column : int { kFrom, kTo, kRequired, kFixDist, kDist, kFixDia, kDia, kLegs, kProvided, kRemark };
     static constexpr double kDefaultSpacing = 10.0;  // cm, for a spacing of 0
-    void SetList(std::vector<RFStirrup>* list) { m_pList = list; }
+    void set_list(std::vector<RFStirrup>* list) { m_pList = list; }
     void InitGrid();
     void InitRow(int row) override;
     void Exchange(int store);
@@ -160,6 +160,6 @@ public:
     RFStirrupGrid m_stirrupGrid;
 
 private:
-    void StoreGrids();
-    void Detach();
+    void store_grids();
+    void detach();
 };

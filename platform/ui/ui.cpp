@@ -33,34 +33,34 @@ int CControl::InsertItem(const std::string& text, int parent, bool sorted)
     return id;
 }
 
-void CControl::DeleteAllItems()
+void CControl::delete_all_items()
 {
     m_tree.clear();
     m_selectedItem = 0;
     Changed();
 }
 
-int CControl::FindChildItem(int parent, const std::string& text) const
+int CControl::find_child_item(int parent, const std::string& text) const
 {
     for (const TreeItem& item : m_tree)
         if (item.parent == parent && item.text == text) return item.id;
     return 0;
 }
 
-void CControl::SetItemData(int id, long data)
+void CControl::set_item_data(int id, long data)
 {
     for (TreeItem& item : m_tree)
         if (item.id == id) item.data = data;
 }
 
-long CControl::GetItemData(int id) const
+long CControl::item_data(int id) const
 {
     for (const TreeItem& item : m_tree)
         if (item.id == id) return item.data;
     return 0;
 }
 
-void CControl::SelectItem(int id)
+void CControl::select_item(int id)
 {
     m_selectedItem = id;
     Changed();

@@ -78,14 +78,14 @@ public:
         long data = 0;
     };
     const std::vector<TreeItem>& TreeItems() const { return m_tree; }
-    void DeleteAllItems();
+    void delete_all_items();
     // The child of parent with that text, 0 when none.
-    int FindChildItem(int parent, const std::string& text) const;
-    void SetItemData(int id, long data);
-    long GetItemData(int id) const;
+    int find_child_item(int parent, const std::string& text) const;
+    void set_item_data(int id, long data);
+    long item_data(int id) const;
     // Selects an item (0: none) and makes it visible.
-    void SelectItem(int id);
-    int GetSelectedItem() const { return m_selectedItem; }
+    void select_item(int id);
+    int selected_item() const { return m_selectedItem; }
 
     // A front end learns of every change through this observer.
     std::function<void(const CControl&)> onChanged;

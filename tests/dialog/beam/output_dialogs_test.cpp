@@ -98,15 +98,15 @@ TEST_F(OutputDialogs, RedistributionRowsLockInTheirOrder)
     dlg.SetData(&data);
     dlg.OnInitDialog();
     DependentOptionGrid& g = dlg.m_bending;
-    EXPECT_TRUE(g.IsLocked(1) && g.IsLocked(2) && g.IsLocked(3));
-    EXPECT_FALSE(g.IsLocked(0) || g.IsLocked(4));
+    EXPECT_TRUE(g.is_locked(1) && g.is_locked(2) && g.is_locked(3));
+    EXPECT_FALSE(g.is_locked(0) || g.is_locked(4));
     g.PressSpace(0, 1);  // redistribution on: the factor follows row 2, which is checked
-    EXPECT_FALSE(g.IsLocked(1) || g.IsLocked(2) || g.IsLocked(3));
+    EXPECT_FALSE(g.is_locked(1) || g.is_locked(2) || g.is_locked(3));
     g.PressSpace(2, 1);  // factor not given: only the factor locks
-    EXPECT_FALSE(g.IsLocked(1) || g.IsLocked(2));
-    EXPECT_TRUE(g.IsLocked(3));
+    EXPECT_FALSE(g.is_locked(1) || g.is_locked(2));
+    EXPECT_TRUE(g.is_locked(3));
     g.PressSpace(0, 1);
-    EXPECT_TRUE(g.IsLocked(1) && g.IsLocked(2) && g.IsLocked(3));
+    EXPECT_TRUE(g.is_locked(1) && g.is_locked(2) && g.is_locked(3));
     g.PressSpace(2, 1);  // a locked row does not toggle
     EXPECT_EQ(g.GetCellCheck(2, 1), 0);
     dlg.OnOK();
@@ -127,20 +127,20 @@ TEST_F(OutputDialogs, CentricRestraintUnlocksItsHydrationRowAfterTheRestraintRul
     dlg.SetData(&data);
     dlg.OnInitDialog();
     DependentOptionGrid& c = dlg.m_cracks;
-    for (int row = 4; row <= 12; ++row) EXPECT_EQ(c.IsLocked(row), row != 9) << row;
+    for (int row = 4; row <= 12; ++row) EXPECT_EQ(c.is_locked(row), row != 9) << row;
     c.ChooseComboEntry(10, 1, 1);  // locked: no choice
-    EXPECT_TRUE(c.IsLocked(11));
+    EXPECT_TRUE(c.is_locked(11));
     c.PressSpace(3, 1);
-    for (int row = 4; row <= 12; ++row) EXPECT_FALSE(c.IsLocked(row)) << row;
+    for (int row = 4; row <= 12; ++row) EXPECT_FALSE(c.is_locked(row)) << row;
     c.ChooseComboEntry(10, 1, 1);
-    EXPECT_FALSE(c.IsLocked(11));
+    EXPECT_FALSE(c.is_locked(11));
     c.ChooseComboEntry(6, 1, 0);  // bending restraint: its hydration row locks
-    EXPECT_TRUE(c.IsLocked(7));
+    EXPECT_TRUE(c.is_locked(7));
     DependentOptionGrid& s = dlg.m_stresses;
-    EXPECT_TRUE(s.IsLocked(1) && s.IsLocked(2) && s.IsLocked(3));
-    EXPECT_FALSE(s.IsLocked(5));
+    EXPECT_TRUE(s.is_locked(1) && s.is_locked(2) && s.is_locked(3));
+    EXPECT_FALSE(s.is_locked(5));
     s.PressSpace(4, 1);
-    EXPECT_TRUE(s.IsLocked(5));
+    EXPECT_TRUE(s.is_locked(5));
     dlg.OnOK();
     EXPECT_EQ(data.zwang, 1);
     EXPECT_EQ(data.ObergurtHydratation, 1);  // locked or not, the value is stored
@@ -228,8 +228,8 @@ TEST_F(OutputDialogs, GeneralSettingsOfferThickLinesOnlyWhenAsked)
     dlg.GetDlgItem(dlgAllg::kThickLines)->SetCheck(1);
     dlg.GetDlgItem(dlgAllg::kPageBreak)->SetCheck(1);
     dlg.GetDlgItem(dlgAllg::kFirstPage)->SetWindowText("16959");
-    dlg.OnSpin(1);
-    dlg.OnSpin(1);  // the arrows stop at 16960
+    dlg.on_spin(1);
+    dlg.on_spin(1);  // the arrows stop at 16960
     EXPECT_EQ(dlg.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "16960");
     dlg.OnOK();
     EXPECT_EQ(data.m_nPage, 16960);

@@ -46,7 +46,7 @@ protected:
     void Select(const std::string& top, const std::string& leaf)
     {
         ui::CControl& tree = *page.GetDlgItem(ResultsDlg::kTree);
-        tree.SelectItem(tree.FindChildItem(tree.FindChildItem(0, top), leaf));
+        tree.select_item(tree.find_child_item(tree.find_child_item(0, top), leaf));
         tree.Fire();
     }
     CountingData data;
@@ -68,16 +68,16 @@ TEST_F(ResultsPage, TreeNestsSortsSelectsTheDefaultAndShowsTheMessage)
     for (const auto& item : tree.TreeItems())
         if (item.parent == 0) roots.push_back(item.text);
     EXPECT_EQ(roots, (std::vector<std::string>{"EW 12", "Extremals", "LK   7"}));
-    const int extremals = tree.FindChildItem(0, "Extremals");
-    const int bending = tree.FindChildItem(extremals, "Biegebewehrung");
-    EXPECT_EQ(tree.GetSelectedItem(), bending);
-    EXPECT_EQ(tree.GetItemData(bending), 4);
-    EXPECT_EQ(tree.GetItemData(tree.FindChildItem(extremals, "My")), 1);
+    const int extremals = tree.find_child_item(0, "Extremals");
+    const int bending = tree.find_child_item(extremals, "Biegebewehrung");
+    EXPECT_EQ(tree.selected_item(), bending);
+    EXPECT_EQ(tree.item_data(bending), 4);
+    EXPECT_EQ(tree.item_data(tree.find_child_item(extremals, "My")), 1);
     EXPECT_EQ(page.GetDlgItem(ResultsDlg::kMessage)->GetWindowText(), "Berechnung beendet\r\nkeine Fehler\r\nEnde");
     data.m_results.clear();  // no records: an empty tree, nothing selected
     page.FillResultTree();
     EXPECT_TRUE(tree.TreeItems().empty());
-    EXPECT_EQ(tree.GetSelectedItem(), 0);
+    EXPECT_EQ(tree.selected_item(), 0);
 }
 
 TEST_F(ResultsPage, SliderFactors)
@@ -85,7 +85,7 @@ TEST_F(ResultsPage, SliderFactors)
     const int positions[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20};
     const double factors[] = {1, 1, 1, 2, 3, 3, 5, 6, 7, 10, 100};
     for (std::size_t i = 0; i < std::size(positions); ++i)
-        EXPECT_EQ(ResultsDlg::FactorOf(positions[i]), factors[i]) << positions[i];
+        EXPECT_EQ(ResultsDlg::factor_of(positions[i]), factors[i]) << positions[i];
 }
 
 TEST_F(ResultsPage, OnlyADeflectionRecordTakesTheFactor)
@@ -101,25 +101,25 @@ TEST_F(ResultsPage, OnlyADeflectionRecordTakesTheFactor)
     EXPECT_EQ(data.m_iCurResult, 1);
     page.GetDlgItem(ResultsDlg::kSlider)->SetCurSel(9);
     page.GetDlgItem(ResultsDlg::kSlider)->Fire();
-    EXPECT_EQ(page.DisplayScale(1), 10.0);
-    EXPECT_EQ(page.DisplayScale(0), 1.0);
+    EXPECT_EQ(page.display_scale(1), 10.0);
+    EXPECT_EQ(page.display_scale(0), 1.0);
 }
 
 TEST_F(ResultsPage, SelectingTheShownRecordAgainDoesNotRedrawButTurnsThePreview)
 {
     CPreviewDlg preview;
-    preview.Bind(&data, &page, &page);
+    preview.bind(&data, &page, &page);
     preview.OnInitDialog();
     page.FillResultTree();
     Select("LK   7", "Verformung");
-    EXPECT_EQ(preview.SelectedView(), CPreviewDlg::kView3D);  // a deflection turns to the 3D tab
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);  // a deflection turns to the 3D tab
     preview.SelectTab(1);
     const int drawn = data.graphics;
     Select("LK   7", "Verformung");
     EXPECT_EQ(data.graphics, drawn + 1);  // only the preview's own redraw of its new tab
-    EXPECT_EQ(preview.SelectedView(), CPreviewDlg::kView3D);
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);
     Select("Extremals", "My");  // any other record turns from the first tab to the second
-    EXPECT_EQ(preview.SelectedView(), CPreviewDlg::kViewXZ);
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kViewXZ);
 }
 
 // The animation on the manual clock: from position 10 the step is 1; the
@@ -141,7 +141,7 @@ TEST_F(ResultsPage, AnimationRunsUpAndDownOnTheTimer)
     }
     const std::vector<int> expected = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
     EXPECT_EQ(positions, expected);
-    EXPECT_EQ(page.DisplayScale(1), ResultsDlg::FactorOf(2));
+    EXPECT_EQ(page.display_scale(1), ResultsDlg::factor_of(2));
     page.OnAnimation();
     EXPECT_FALSE(ui::CTimerClock::Instance().HasTimer(ResultsDlg::kTimerId));
     ui::CTimerClock::Instance().Advance(1000);
@@ -174,7 +174,7 @@ protected:
 TEST_F(Preview, HostPreviewShowsThreeTabsAndStartsOnTheElevation)
 {
     CPreviewDlg preview;
-    preview.Bind(&data, &inputDialog);
+    preview.bind(&data, &inputDialog);
     preview.m_nViewFlags &= ~(CPreviewDlg::kFlagXY | CPreviewDlg::kFlagYZ | CPreviewDlg::kFlagSection);
     preview.OnInitDialog();
     ui::CControl& tabs = *preview.GetDlgItem(CPreviewDlg::kTabs);
@@ -182,7 +182,7 @@ TEST_F(Preview, HostPreviewShowsThreeTabsAndStartsOnTheElevation)
     EXPECT_EQ(tabs.GetItem(0), "3D - Ansicht");
     EXPECT_EQ(tabs.GetItem(1), "XZ - Ansicht");
     EXPECT_EQ(tabs.GetItem(2), "Vorschau Ausgabe");
-    EXPECT_EQ(preview.SelectedView(), CPreviewDlg::kViewXZ);
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kViewXZ);
     EXPECT_TRUE(preview.GetDlgItem(CPreviewDlg::kXZ)->IsWindowVisible());
     EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kSection)->IsWindowVisible());
     EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kPrint)->IsWindowVisible());
@@ -192,7 +192,7 @@ TEST_F(Preview, HostPreviewShowsThreeTabsAndStartsOnTheElevation)
 TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
 {
     CPreviewDlg preview;
-    preview.Bind(&data, &inputDialog);
+    preview.bind(&data, &inputDialog);
     preview.OnInitDialog();
     int stored = 0;
     preview.storeInputDialog = [&] { ++stored; };
@@ -205,15 +205,15 @@ TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
     EXPECT_NE(preview.GetDlgItem(CPreviewDlg::kReport)->GetWindowText().find("Ausgabedatei nicht vorhanden!"),
               std::string::npos);
     preview.ReturnToGraphic();
-    EXPECT_EQ(preview.SelectedView(), CPreviewDlg::kView3D);
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);
     preview.ReturnToGraphic();  // not on the report: nothing
-    EXPECT_EQ(preview.SelectedView(), CPreviewDlg::kView3D);
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);
 }
 
 TEST_F(Preview, ReportWithoutInputDialogSaysSoAndKeepsTheView)
 {
     CPreviewDlg preview;
-    preview.Bind(&data, nullptr);
+    preview.bind(&data, nullptr);
     preview.OnInitDialog();
     preview.SelectTab(4);
     ASSERT_EQ(responder.boxes.size(), 1u);
@@ -224,17 +224,17 @@ TEST_F(Preview, ReportWithoutInputDialogSaysSoAndKeepsTheView)
 TEST_F(Preview, DragStartsOnTheSecondPickWithTheRasterOfThatPick)
 {
     CPreviewDlg preview;
-    preview.Bind(&data, &inputDialog);
+    preview.bind(&data, &inputDialog);
     preview.OnInitDialog();
     std::vector<double> rasters;
     preview.onGraphicDrag = [&](int, int, double, double, double raster, int) { rasters.push_back(raster); };
     const int support = 2 * 65536 + 1;
-    preview.OnObjectPicked(CPreviewDlg::kXZ, support);
-    preview.OnObjectDragged(CPreviewDlg::kXZ, 0.1, 0.0);
+    preview.on_object_picked(CPreviewDlg::kXZ, support);
+    preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
     EXPECT_TRUE(rasters.empty());
     preview.GetDlgItem(CPreviewDlg::kRaster)->SetWindowText("0");
-    preview.OnObjectPicked(CPreviewDlg::kXZ, support);
-    preview.OnObjectDragged(CPreviewDlg::kXZ, 0.1, 0.0);
+    preview.on_object_picked(CPreviewDlg::kXZ, support);
+    preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
     EXPECT_EQ(rasters, std::vector<double>{0.0});  // a raster of 0: no snapping
 }
 
@@ -244,7 +244,7 @@ TEST_F(Preview, DestroyingThePreviewClearsTheResultsPageLink)
     page.SetData(&data, nullptr);
     {
         CPreviewDlg preview;
-        preview.Bind(&data, &inputDialog, &page);
+        preview.bind(&data, &inputDialog, &page);
         EXPECT_EQ(page.preview, &preview);
     }
     EXPECT_EQ(page.preview, nullptr);

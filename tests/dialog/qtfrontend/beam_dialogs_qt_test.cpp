@@ -109,7 +109,7 @@ protected:
     static void save_dialog(OptionGridDialog& dialog, const char* name)
     {
         DialogView view(dialog);
-        for (COptionGrid* grid : dialog.Grids()) view.AddGrid(*grid, QString::fromStdString(grid->m_sTitle));
+        for (COptionGrid* grid : dialog.grids()) view.AddGrid(*grid, QString::fromStdString(grid->m_sTitle));
         view.resize(640, 200 + 24 * 24);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -204,21 +204,21 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     };
     const int loadCase = record_item("Ständige Lasten\\My");
     ASSERT_NE(loadCase, 0);
-    tree.SelectItem(loadCase);
+    tree.select_item(loadCase);
     tree.Fire();
-    EXPECT_EQ(data.m_iCurResult, tree.GetItemData(loadCase) - 1);
+    EXPECT_EQ(data.m_iCurResult, tree.item_data(loadCase) - 1);
     EXPECT_FALSE(data.curve.Operations().empty());  // the record's values are drawn
     const int deflection = record_item("(extremal)\\wz");
     ASSERT_NE(deflection, 0);
-    tree.SelectItem(deflection);
+    tree.select_item(deflection);
     tree.Fire();
-    EXPECT_EQ(data.m_iCurResult, tree.GetItemData(deflection) - 1);
+    EXPECT_EQ(data.m_iCurResult, tree.item_data(deflection) - 1);
     // The deflection animated on the manual clock.
     page.sliderPos = 20;
     page.OnAnimation();
     for (int tick = 0; tick < 15; ++tick) ui::CTimerClock::Instance().Advance(ResultsDlg::kTimerPeriod);
     EXPECT_EQ(page.sliderPos, 16);
-    EXPECT_EQ(page.deformationFactor, ResultsDlg::FactorOf(16));
+    EXPECT_EQ(page.deformationFactor, ResultsDlg::factor_of(16));
     page.OnAnimation();
     QTest::qWait(20);
     save_screenshot(view, "beam_results.png");
@@ -226,7 +226,7 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     // The preview: the report with its drawings.
     CPreviewDlg preview;
     ui::CDialog input;
-    preview.Bind(&data, &input, &page);
+    preview.bind(&data, &input, &page);
     preview.OnInitDialog();
     preview.SelectTab(static_cast<int>(preview.m_tabViews.size()) - 1);
     DialogView previewView(preview);
