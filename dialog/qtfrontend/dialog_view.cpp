@@ -1,5 +1,7 @@
 #include "dialog_view.h"
 
+#include "rich_text_view.h"
+
 #include "drawing_view.h"
 #include "grid_panel.h"
 #include "grid_view.h"
@@ -236,19 +238,17 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
         connect(tree, &QTreeWidget::itemActivated, this, [this, &control] {
             if (!m_showing) control.Fire();
         });
-        // The chosen item is the control's selection.
+        // A new current item is the control's selection and raises its event.
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, &control](QTreeWidgetItem* item) {
             if (m_showing || !item) return;
-            control.select_tree_item(item->data(0, Qt::UserRole).toInt());
+            control.select_item(item->data(0, Qt::UserRole).toInt());
             control.Fire();
         });
         return tree;
     }
-    case ControlKind::RichText: {
-        auto* text = new QTextEdit(this);
-        text->setReadOnly(true);
-        return text;
-    }
+    case ControlKind::RichText:
+        // RTF (a report, a sheet) is laid out with its formats and pictures.
+        return new RichTextView(this);
     case ControlKind::Graphic:
     default: {
         auto* frame = new QFrame(this);
@@ -300,8 +300,14 @@ void DialogView::ShowControl(const ui::CControl& control)
             items[item.id] = node;
         }
         tree->expandAll();
-        const auto selected = items.find(control.selected_tree_item());
-        if (selected != items.end()) tree->setCurrentItem(selected->second);
+        const auto selected = items.find(control.selected_item());
+        if (selected != items.end()) {
+            tree->setCurrentItem(selected->second);
+            tree->scrollToItem(selected->second);
+        }
+    } else if (auto* report = qobject_cast<RichTextView*>(widget)) {
+        const std::string& rtf = control.GetWindowText();
+        if (rtf.rfind("{\\rtf", 0) != 0 || !report->setRtf(rtf)) report->setPlainText(PlainTextOfRtf(rtf));
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
         rich->setPlainText(PlainTextOfRtf(control.GetWindowText()));
     }

@@ -120,9 +120,13 @@ void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QTransform toWidget = DrawingToWidget();
+    paint_drawing(painter, m_drawing, DrawingToWidget());
+}
+
+void paint_drawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget)
+{
     const double scale = toWidget.m11();
-    for (const delineo::Op& op : m_drawing.Operations()) {
+    for (const delineo::Op& op : drawing.Operations()) {
         switch (op.kind) {
         case delineo::OpKind::Polygon: {
             QPolygonF polygon;

@@ -331,7 +331,7 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
         auto& plau = dynamic_cast<PlauCtrlV2&>(dialog);
         ui::CControl& tree = *plau.GetDlgItem(PlauCtrlV2::kTree);
         for (const auto& item : tree.TreeItems())
-            if (item.text.find("kein Feld") != std::string::npos) tree.select_tree_item(item.id);
+            if (item.text.find("kein Feld") != std::string::npos) tree.select_item(item.id);
         plau.on_selection_changed();
         EXPECT_TRUE(plau.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
         plau.on_jump();
