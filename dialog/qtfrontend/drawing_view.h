@@ -49,7 +49,6 @@ protected:
 
 private:
     QTransform fitted() const;
-    void paintSnapMarker(QPainter& painter, const QTransform& toWidget) const;
     delineo::CDelineo2D& m_drawing;
     bool m_yUp = false;
     bool m_pressed = false;
