@@ -1,6 +1,7 @@
 #include "results_page.h"
 
 #include "dlg_services.h"
+#include "lintra_data.h"
 #include "preview_dialog.h"
 #include "rf_dialog.h"
 #include "utilities.h"
@@ -24,7 +25,7 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 
 }  // namespace
 
-ResultsDlg::ResultsDlg() : ui::CDialog(IDD)
+ResultsDlg::ResultsDlg() : CLintraPage(IDD)
 {
     AddControl(kTree, ui::ControlKind::Tree).onEvent = [this] { OnResultSelected(); };
     AddControl(kMessage, ui::ControlKind::Edit);
@@ -64,6 +65,12 @@ void ResultsDlg::SetData(CBaseData* data, RFData* reinforcement)
 {
     dataModel = data;
     rfData = reinforcement;
+}
+
+void ResultsDlg::SetData(LintraData* data)
+{
+    CLintraPage::SetData(data);
+    SetData(data, data ? &data->rfData : nullptr);
 }
 
 bool ResultsDlg::OnInitDialog()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base_data.h"
+#include "lintra_page.h"
 #include "rf_data.h"
 #include "ui.h"
 
@@ -14,7 +15,7 @@
 
 class CPreviewDlg;
 
-class ResultsDlg : public ui::CDialog {
+class ResultsDlg : public CLintraPage {
 public:
     enum : int {
         IDD = 501,
@@ -42,6 +43,8 @@ public:
     const char* ClassName() const override { return "ResultsDlg"; }
     // The data model and its reinforcement data (the button is offered only with them).
     void SetData(CBaseData* data, RFData* rfData);
+    // As a page of the input dialog: the beam's model and its reinforcement data.
+    void SetData(LintraData* data) override;
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
 

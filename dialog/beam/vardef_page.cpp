@@ -1,6 +1,7 @@
 #include "vardef_page.h"
 
 #include "dlg_services.h"
+#include "lintra_data.h"
 #include "processes.h"
 #include "reg_settings.h"
 #include "system.h"
@@ -598,7 +599,7 @@ void VarDefGrid::BuildMenu()
 
 // ------------------------------------------------------------------ DlgVarDef
 
-DlgVarDef::DlgVarDef() : ui::CDialog(IDD)
+DlgVarDef::DlgVarDef() : CLintraPage(IDD)
 {
     AddControl(kGrid, ui::ControlKind::Static);
     AddControl(kEditor, ui::ControlKind::RichText).ShowWindow(false);
@@ -609,6 +610,12 @@ void DlgVarDef::SetData(CBaseData* data)
     m_pData = data;
     m_grid.SetData(data);
     if (data) data->m_eTex.m_pEditor = GetDlgItem(kEditor);
+}
+
+void DlgVarDef::SetData(LintraData* data)
+{
+    CLintraPage::SetData(data);
+    SetData(static_cast<CBaseData*>(data));
 }
 
 bool DlgVarDef::sheet_in_use()
@@ -626,6 +633,8 @@ bool DlgVarDef::OnInitDialog()
 
 void DlgVarDef::UpdatePage(bool bSave)
 {
+    // A cell still being edited is taken into the grid before the grid is stored.
+    if (bSave) end_grid_editing(grids());
     const bool sheet = sheet_in_use();
     if (sheet) {
         if (editorTransfer) editorTransfer(bSave);
@@ -636,7 +645,7 @@ void DlgVarDef::UpdatePage(bool bSave)
         GetDlgItem(kEditor)->ShowWindow(sheet);
         GetDlgItem(kGrid)->ShowWindow(!sheet);
     }
-    UpdateData(bSave);
+    CLintraPage::UpdateData(bSave);
 }
 
 void DlgVarDef::OnShowWindow(bool show)

@@ -7,6 +7,7 @@
 
 #include "base_data.h"
 #include "input_grid.h"
+#include "lintra_page.h"
 #include "ui.h"
 
 #include <functional>
@@ -72,15 +73,24 @@ private:
     void run_sketch(int row);
 };
 
-class DlgVarDef : public ui::CDialog {
+class DlgVarDef : public CLintraPage {
 public:
     enum : int { IDD = 509, kGrid = 11050, kEditor = 11623 };
     DlgVarDef();
     const char* ClassName() const override { return "DlgVarDef"; }
     void SetData(CBaseData* data);
+    // As a page of the input dialog.
+    void SetData(LintraData* data) override;
     bool OnInitDialog() override;
     // The page transfer: true stores the page into the data model.
     void UpdatePage(bool bSave);
+    bool UpdateData(bool bSave) override
+    {
+        UpdatePage(bSave);
+        return true;
+    }
+    std::vector<CInputGrid*> grids() override { return {&m_grid}; }
+    CInputGrid* focus_grid() override { return &m_grid; }
     void OnShowWindow(bool show);
     // The sheet is shown in place of the grid ("beTEX").
     static bool sheet_in_use();

@@ -334,16 +334,24 @@ InputGridPanel& DialogView::AddGrid(CInputGrid& grid, const QString& caption)
 DrawingView& DialogView::AttachDrawing(int id, delineo::CDelineo2D& drawing)
 {
     auto* view = new DrawingView(drawing, this);
+    attach_widget(id, view);
+    return *view;
+}
+
+QWidget& DialogView::attach_widget(int id, QWidget* widget)
+{
+    widget->setParent(this);
     QWidget* place = Widget(id);
     if (place && qobject_cast<QFrame*>(place) && !qobject_cast<QLabel*>(place)) {
         // The layout hands back the item that held the placeholder.
-        delete m_layout->replaceWidget(place, view);
+        delete m_layout->replaceWidget(place, widget);
         place->deleteLater();
-        m_widgets[id] = view;
+        m_widgets[id] = widget;
+        if (const ui::CControl* control = m_dialog.GetDlgItem(id)) widget->setVisible(control->IsWindowVisible());
     } else {
-        AddRow(view, nullptr);
+        AddRow(widget, nullptr);
     }
-    return *view;
+    return *widget;
 }
 
 void DialogView::UpdateTabOrder()
