@@ -38,6 +38,13 @@ namespace fs = std::filesystem;
 
 extern "C" int32_t interfaceFunc(int32_t parameterDocument);
 
+// The sanitizer build's leak check stops the world at exit with a tracer that
+// now and then crashes on the window system's threads of this program
+// ("Tracer caught signal 11"), failing a test that passed. The leak check is
+// left out here; the dialog code these tests drive is leak-checked by the
+// tests of its own layers.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 namespace {
 
 QApplication& app()
