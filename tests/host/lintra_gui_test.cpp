@@ -353,7 +353,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     tree.select_item(moment);
     tree.Fire();
     EXPECT_EQ(dlg.m_data.m_iCurResult, tree.item_data(moment) - 1);
-    EXPECT_GT(dlg.m_graphic.Operations().size(), before);  // the curve drawn over the beam
+    EXPECT_NE(dlg.m_graphic.Operations().size(), before);  // the curve drawn in place of the loads
     app().processEvents();
     save_screenshot(window, "lintra_gui_results.png");
 

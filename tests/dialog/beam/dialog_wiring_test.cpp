@@ -119,7 +119,7 @@ TEST_F(DialogWiring, DraggingASupportInTheDialogsDrawingMovesItOnTheRasterAndRel
     dlg.m_graphic.onObjectReleased();
     EXPECT_NEAR(dlg.m_data.fields[1].length.GetValue(), 5.40, 1e-9);
     EXPECT_NEAR(dlg.m_data.fields[2].length.GetValue(), 4.60, 1e-9);
-    EXPECT_EQ(dlg.m_systPage.m_grid.GetCellText(2, StabSysGrid::kColLength).find("5.4"), 0u);
+    EXPECT_EQ(dlg.m_systPage.m_grid.GetItemText(2, StabSysGrid::kColLength), "5.40 m");
 }
 
 // Each button of a page opens its dialog on the dialog's own model.
@@ -181,8 +181,13 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
 {
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
+    // DIN 1045-1 chosen on its page: the elevation shows openings (Eurocode 2 does not).
+    dlg.choose_tab(CLintraDlg::kControlTab);
+    dlg.m_steuPage.on_norm_clicked(0);
+    ASSERT_EQ(dlg.m_data.DesignCode(), 1);
     dlg.choose_tab(CLintraDlg::kSectionTab);
     dlg.m_data.loecher.clear();
+    dlg.redraw_graphic(0);
     const std::size_t drawnBefore = dlg.m_graphic.Operations().size();
     ui::ScriptedResponder answers;
     answers.modalScript = [](ui::CDialog& shown) {
