@@ -60,7 +60,6 @@ long CControl::item_data(int id) const
     return 0;
 }
 
-
 namespace {
 
 class DefaultResponder : public Responder {
