@@ -1,12 +1,15 @@
 #include "host_objects.h"
 
+#include "beam_preview.h"
+
 #include <map>
 #include <variant>
 
 namespace {
 
 using Object = std::variant<std::unique_ptr<std::string>, std::unique_ptr<std::vector<ExportTargetRecord>>,
-                            std::unique_ptr<CLintraDlg>, ShowRtfTipFunction, std::unique_ptr<HostMessage>>;
+                            std::unique_ptr<CLintraDlg>, ShowRtfTipFunction, std::unique_ptr<HostMessage>,
+                            std::unique_ptr<BeamPreview>>;
 
 struct Table {
     std::map<int32_t, Object> objects;
@@ -56,11 +59,13 @@ int32_t AddExportTargets() { return Objects().Add(std::make_unique<std::vector<E
 int32_t AddInputDialog() { return Objects().Add(std::make_unique<CLintraDlg>()); }
 int32_t AddTipFunction(ShowRtfTipFunction function) { return function ? Objects().Add(function) : 0; }
 int32_t add_message(const HostMessage& message) { return Objects().Add(std::make_unique<HostMessage>(message)); }
+int32_t add_preview(CLintraDlg& input) { return Objects().Add(std::make_unique<BeamPreview>(input)); }
 
 std::string* Text(int32_t token) { return Get<std::string>(token); }
 std::vector<ExportTargetRecord>* ExportTargets(int32_t token) { return Get<std::vector<ExportTargetRecord>>(token); }
 CLintraDlg* InputDialog(int32_t token) { return Get<CLintraDlg>(token); }
 HostMessage* Message(int32_t token) { return Get<HostMessage>(token); }
+BeamPreview* preview(int32_t token) { return Get<BeamPreview>(token); }
 
 ShowRtfTipFunction TipFunction(int32_t token)
 {
@@ -82,6 +87,8 @@ bool IsKind(int32_t token, HostObjectKind kind)
         return TipFunction(token) != nullptr;
     case HostObjectKind::Message:
         return Message(token) != nullptr;
+    case HostObjectKind::Preview:
+        return preview(token) != nullptr;
     }
     return false;
 }
@@ -91,6 +98,14 @@ bool Release(int32_t token)
     Object* object = Objects().Find(token);
     if (object == nullptr) return false;
     if (auto* f = std::get_if<ShowRtfTipFunction>(object); f && TipSlot() == *f) TipSlot() = nullptr;
+    if (CLintraDlg* dialog = InputDialog(token)) {
+        // A preview never outlives the dialog it shows.
+        auto& objects = Objects().objects;
+        for (auto it = objects.begin(); it != objects.end();) {
+            auto* preview = std::get_if<std::unique_ptr<BeamPreview>>(&it->second);
+            it = preview && &(*preview)->input() == dialog ? objects.erase(it) : std::next(it);
+        }
+    }
     Objects().objects.erase(token);
     return true;
 }

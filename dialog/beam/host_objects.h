@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-enum class HostObjectKind { Text, ExportTargets, InputDialog, TipFunction, Message };
+class BeamPreview;
+
+enum class HostObjectKind { Text, ExportTargets, InputDialog, TipFunction, Message, Preview };
 
 // One entry of the host's list of export targets: program and module code.
 struct ExportTargetRecord {
@@ -38,6 +40,8 @@ int32_t AddExportTargets();
 int32_t AddInputDialog();
 int32_t AddTipFunction(ShowRtfTipFunction function);
 int32_t add_message(const HostMessage& message);
+// A preview bound to a live input dialog.
+int32_t add_preview(CLintraDlg& input);
 
 // The live object of the token when it is of that kind, else null.
 std::string* Text(int32_t token);
@@ -45,9 +49,11 @@ std::vector<ExportTargetRecord>* ExportTargets(int32_t token);
 CLintraDlg* InputDialog(int32_t token);
 ShowRtfTipFunction TipFunction(int32_t token);
 HostMessage* Message(int32_t token);
+BeamPreview* preview(int32_t token);
 bool IsKind(int32_t token, HostObjectKind kind);
 
-// Destroys the object; later uses of the token are refused.
+// Destroys the object; later uses of the token are refused. An input
+// dialog's previews go with it (before it).
 bool Release(int32_t token);
 
 }  // namespace host_objects

@@ -171,7 +171,11 @@ int Run(const std::string& action, const std::vector<Parameter>& p)
         return 0;
     }
     if (action == "CreateInputDlg") return host_objects::AddInputDialog();
-    if (action == "CreatePreviewDlg") return 0;  // the preview is not part of this build
+    if (action == "CreatePreviewDlg") {
+        // The third parameter is checked for its type only.
+        CLintraDlg* input = host_objects::InputDialog(p[1].value);
+        return input ? host_objects::add_preview(*input) : 0;
+    }
     if (action == "SilentCalc") return SilentCalc(p[0].value);
     if (action == "RegisterShowRtfTip") {
         if (ShowRtfTipFunction f = host_objects::TipFunction(p[0].value)) RegisterTipFunction(f);

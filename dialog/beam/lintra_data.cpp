@@ -2,6 +2,8 @@
 // names and the norm-dependent options.
 #include "lintra_data.h"
 
+#include "beam_graphic.h"
+
 #include "kvdom.h"
 #include "mate_handler.h"
 
@@ -108,6 +110,24 @@ LintraData::~LintraData()
 {
     for (MaterialChoice* m : {&beton, &biegeStahl, &schubStahl})
         if (m->storedObject) KVDOM_CloseDoc(m->storedObject);
+}
+
+CBeamGraphic& LintraData::graphic()
+{
+    if (!m_pGraphic) m_pGraphic = std::make_unique<CBeamGraphic>(*this);
+    return *m_pGraphic;
+}
+
+void LintraData::DrawGraphic(int flag)
+{
+    if (m_pGraphic) m_pGraphic->DrawGraphic(flag);
+    for (CBeamGraphic* linked : linkedGraphics) linked->DrawGraphic(flag);
+}
+
+void LintraData::DrawSystem(int flag)
+{
+    if (m_pGraphic) m_pGraphic->DrawSystem(flag);
+    for (CBeamGraphic* linked : linkedGraphics) linked->DrawSystem(flag);
 }
 
 void LintraData::SetDesignCode(int code, int annex)

@@ -14,6 +14,7 @@
 #include "vardef.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ struct MaterialChoice {
     int32_t storedObject = 0;  // private document holding the stored "Objekt", 0 none
 };
 
+class CBeamGraphic;
+
 class LintraData : public CBaseData {
 public:
     // Indices of the six per-chapter annotations.
@@ -128,6 +131,15 @@ public:
     void WriteData(int32_t hDoc) override;
     void SetDefaults() override;
     bool CheckPlausibility(std::vector<std::string>& messages, int flag) override;
+    // The beam graphic and the 3-D sketch of the model, drawn into the
+    // controls attached to its graphic; nothing before a graphic was made.
+    void DrawGraphic(int flag) override;
+    void DrawSystem(int flag) override;
+    // The model's beam graphic, made on first use.
+    CBeamGraphic& graphic();
+    bool has_graphic() const { return m_pGraphic != nullptr; }
+    // Further graphics of the model (a preview's) drawn with the model's own.
+    std::vector<CBeamGraphic*> linkedGraphics;
 
     void AddDefaultSection();
     void SetConcreteDefaults();
@@ -227,6 +239,7 @@ public:
     std::string m_sNormText;
 
 private:
+    std::unique_ptr<CBeamGraphic> m_pGraphic;
     void ResetClimateAndCarriedValues();
     void ReadMaterials(int32_t input);
     void WriteMaterials(int32_t input);

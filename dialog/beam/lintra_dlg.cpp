@@ -1,7 +1,13 @@
 #include "lintra_dlg.h"
 
+#include "action_dialog.h"
+#include "beam_graphic.h"
+#include "climate_generator_dialog.h"
 #include "dlg_services.h"
 #include "host_objects.h"
+#include "mate_handler.h"
+#include "output_dialogs.h"
+#include "region_dialogs.h"
 
 #include <cstdio>
 #include <vector>
@@ -32,19 +38,6 @@ std::string dlg_text(const char* text) { return TranslateInput("vektra_i_lintrb"
 
 }  // namespace
 
-void draw_beam_graphic_seam(LintraData&, delineo::CDelineo2D& drawing) { drawing.Clear(); }
-
-ResultsPagePlaceholder::ResultsPagePlaceholder() : CLintraPage(kTemplate)
-{
-    AddControl(kMessage, ui::ControlKind::Static);
-}
-
-bool ResultsPagePlaceholder::UpdateData(bool bSave)
-{
-    if (!bSave && m_pData) GetDlgItem(kMessage)->SetWindowText(m_pData->m_sMessage);
-    return true;
-}
-
 CLintraDlg::CLintraDlg()
     : CMainDlgBase(kTemplate),
       m_tab(AddControl(kTabControl, ui::ControlKind::Tab)),
@@ -63,6 +56,159 @@ CLintraDlg::CLintraDlg()
     m_systPage.m_grid.onRedraw = redraw;
     m_querPage.m_querGrid.onRedraw = redraw;
     m_lastPage.m_grid.onRedraw = redraw;
+    m_varPage.m_grid.onCommitted = redraw;
+    m_resultsPage.onResultSelected = [this] {
+        if (onGraphicChanged) onGraphicChanged();
+    };
+    wire_graphic();
+    wire_sub_dialogs();
+}
+
+CLintraDlg::~CLintraDlg()
+{
+    // The session hooks the dialog's drawing; it goes before the drawing does.
+    m_dragSession.reset();
+    CBeamGraphic& graphic = m_data.graphic();
+    graphic.controls2D.clear();
+    graphic.onGridReload = nullptr;
+    graphic.onFocusCell = nullptr;
+}
+
+void CLintraDlg::wire_graphic()
+{
+    CBeamGraphic& graphic = m_data.graphic();
+    graphic.controls2D = {&m_graphic};
+    graphic.onGridReload = [this](BeamGrid grid) {
+        if (grid == BeamGrid::System && m_systPage.m_bCreated) m_systPage.m_grid.UpdateData(false);
+        if (grid == BeamGrid::Load && m_lastPage.m_bCreated) m_lastPage.m_grid.UpdateData(false);
+        if (grid == BeamGrid::Section && m_querPage.m_bCreated) m_querPage.m_querGrid.UpdateData(false);
+    };
+    graphic.onFocusCell = [this](BeamGrid grid, int row, int column) {
+        const int tab = grid == BeamGrid::System ? kSystemTab : grid == BeamGrid::Load ? kLoadTab : kSectionTab;
+        if (current_tab() != tab) choose_tab(tab);
+        CInputGrid& cells = grid == BeamGrid::System ? static_cast<CInputGrid&>(m_systPage.m_grid)
+                            : grid == BeamGrid::Load ? static_cast<CInputGrid&>(m_lastPage.m_grid)
+                                                     : static_cast<CInputGrid&>(m_querPage.m_querGrid);
+        cells.SetFocusCell(row, column);
+    };
+    m_dragSession = std::make_unique<GraphicDragSession>(graphic, m_graphic, 0);
+}
+
+void CLintraDlg::wire_sub_dialogs()
+{
+    m_steuPage.onOpenDialog = [this](int button) { open_control_dialog(button); };
+    m_querPage.onOpenDialog = [this](int button) { open_section_dialog(button); };
+    m_lastPage.onOpenDialog = [this](int button) { open_load_dialog(button); };
+    m_querPage.m_mateGrid.onRunEditor = [this](const std::string&, const std::string& norm, const std::string& name) {
+        run_material_editor(m_data.beton.subCategory, norm, name);
+    };
+}
+
+int CLintraDlg::open_control_dialog(int button)
+{
+    // The dialogs store into the data model themselves on OK.
+    auto run = [this](auto& dialog) {
+        dialog.SetData(&m_data);
+        return dialog.DoModal();
+    };
+    int result = ui::IDCANCEL;
+    switch (button) {
+    case SteuDlg::kGeneral: {
+        dlgAllg dialog;
+        dialog.m_pData = &m_data;
+        result = dialog.DoModal();
+        break;
+    }
+    case SteuDlg::kNumericOutput: {
+        AusgDlg dialog;
+        result = run(dialog);
+        break;
+    }
+    case SteuDlg::kGraphicOutput: {
+        PlotDlg dialog;
+        result = run(dialog);
+        break;
+    }
+    case SteuDlg::kUltimate: {
+        TragDlg dialog;
+        result = run(dialog);
+        break;
+    }
+    case SteuDlg::kServiceability: {
+        GebrDlg dialog;
+        result = run(dialog);
+        break;
+    }
+    case SteuDlg::kExposure: {
+        ExpoDlg dialog;
+        result = run(dialog);
+        break;
+    }
+    case SteuDlg::kFire: {
+        BrandDlg dialog;
+        result = run(dialog);
+        break;
+    }
+    default:
+        return ui::IDCANCEL;
+    }
+    if (result == ui::IDOK) reload_input_pages();
+    return result;
+}
+
+int CLintraDlg::open_section_dialog(int button)
+{
+    // The page redraws the model's graphic after the openings.
+    int result = ui::IDCANCEL;
+    if (button == QuerDlg::kReinforcement) {
+        BeweDlg dialog;
+        dialog.SetData(&m_data);
+        result = dialog.DoModal();
+    } else if (button == QuerDlg::kOpenings) {
+        LochDlg dialog;
+        dialog.SetData(&m_data);
+        result = dialog.DoModal();
+        if (onGraphicChanged) onGraphicChanged();
+    }
+    return result;
+}
+
+int CLintraDlg::open_load_dialog(int button)
+{
+    // The page checks the simplified rules before the actions dialog, reloads
+    // its grid after it and redraws the model's graphic after every button.
+    int result = ui::IDCANCEL;
+    if (button == LastDlg::kActions) {
+        // The dialog edits the actions in place and puts its copy back on Cancel.
+        LKDlg dialog;
+        dialog.SetData(&m_data.m_lkData);
+        result = dialog.DoModal();
+    } else if (button == LastDlg::kClimateLoads) {
+        // The dialog edits the climate block in place and restores it on Cancel.
+        KlimaLast dialog;
+        dialog.m_pBlock = &m_data.klimaLast;
+        dialog.SetVarTable(&m_data.varTable);
+        result = dialog.DoModal();
+    } else {
+        // The takeovers of single values and of whole positions have no
+        // window of their own yet.
+        ui::MessageBox(dlg_text("Die Lastübernahme ist in dieser Fassung nicht verfügbar."));
+    }
+    if (onGraphicChanged) onGraphicChanged();
+    return result;
+}
+
+void CLintraDlg::run_material_editor(const std::string& subCategory, const std::string& norm, const std::string& name)
+{
+    std::string object = name;
+    CMateHandler::Instance().RunMaterialEditor("Beton", subCategory, norm, object, false);
+}
+
+void CLintraDlg::reload_input_pages()
+{
+    for (int tab : kStoreOrder)
+        if (page(tab).m_bCreated && tab == current_tab()) page(tab).UpdateData(false);
+    redraw_graphic(0);
 }
 
 const char* CLintraDlg::tip_file(int tab) { return tab >= 0 && tab < kTabCount ? kTabs[tab].tipFile : nullptr; }
@@ -102,20 +248,19 @@ void CLintraDlg::OnTabChanged()
     if (RegisteredTipFunction()) ShowRtfTip(tip_file(current));
     if (current != kResultsTab) {
         if (m_querPage.m_bCreated && current == kSectionTab) m_querPage.RefreshAfterLoad();
-        redraw_graphic(0);
     } else {
         std::vector<std::string> messages;
         const bool plausible = m_data.CheckPlausibility(messages, 0);
         m_data.Recalc(1, 1);
         if (plausible) {
-            m_resultsPage.UpdateData(false);
+            m_resultsPage.FillResultTree();
         } else {
             m_tab.SetCurSel(kSystemTab);
             OnTabChanged();
             return;
         }
     }
-    m_data.DrawGraphic(0);
+    redraw_graphic(0);
     m_data.DrawSystem(1);
 }
 
@@ -143,7 +288,18 @@ void CLintraDlg::load_all_pages()
 void CLintraDlg::redraw_graphic(int mode)
 {
     m_data.DrawGraphic(mode);
-    draw_beam_graphic_seam(m_data, m_graphic);
+    CBeamGraphic& graphic = m_data.graphic();
+    // Drawn anew, nothing is highlighted; the grids' current rows are again.
+    graphic.spanRow = graphic.supportRow = graphic.sectionRow = graphic.loadRow = -1;
+    if (current_tab() == kSystemTab) {
+        const CLintraSysGrid& grid = m_systPage.m_grid;
+        if (grid.m_nHighlightedField >= 0) graphic.HighlightField(grid.m_nHighlightedField);
+        if (grid.m_nHighlightedSupport >= 0)
+            graphic.HighlightSupport(grid.m_nHighlightedSupportView == 2 ? kItemSupportXY : kItemSupportXZ,
+                                     grid.m_nHighlightedSupport);
+    } else if (current_tab() == kLoadTab && m_lastPage.m_grid.m_nHighlightedLoad >= 0) {
+        graphic.HighlightLoad(kItemLoad, m_lastPage.m_grid.m_nHighlightedLoad);
+    }
     if (onGraphicChanged) onGraphicChanged();
 }
 

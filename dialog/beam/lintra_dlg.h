@@ -10,40 +10,22 @@
 #include "lintra_page.h"
 #include "plau_dialogs.h"
 #include "quer_dlg.h"
+#include "results_page.h"
 #include "steu_dlg.h"
 #include "syst_dlg.h"
+#include "vardef_page.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
-
-// Stand-in of the variable-definition page (tab 0) until its own page is
-// built: it keeps the definitions in the data model as they are.
-class VariablesPagePlaceholder : public CLintraPage {
-public:
-    VariablesPagePlaceholder() : CLintraPage(kTemplate) {}
-    static constexpr int kTemplate = 509;
-    const char* ClassName() const override { return "VariablesPagePlaceholder"; }
-};
-
-// Stand-in of the results page (tab 5): shows the calculation's message.
-class ResultsPagePlaceholder : public CLintraPage {
-public:
-    static constexpr int kTemplate = 501;
-    static constexpr int kMessage = 20001;
-    ResultsPagePlaceholder();
-    const char* ClassName() const override { return "ResultsPagePlaceholder"; }
-    bool UpdateData(bool bSave) override;
-};
 
 // Keys of the page keys (released).
 constexpr unsigned kWmKeyUp = 0x0101;
 constexpr unsigned kVkPrior = 0x21;
 constexpr unsigned kVkNext = 0x22;
 
-// The beam graphic of the dialog. The drawing is made by the beam graphic
-// of the data model once it is connected; until then the drawing is empty.
-void draw_beam_graphic_seam(LintraData& data, delineo::CDelineo2D& drawing);
+class GraphicDragSession;
 
 class CLintraDlg : public CMainDlgBase {
 public:
@@ -56,6 +38,7 @@ public:
     static constexpr const char* kHelpFile = "lintrb.chm";
 
     CLintraDlg();
+    ~CLintraDlg() override;
     const char* ClassName() const override { return "CLintraDlg"; }
 
     bool OnInitDialog() override;
@@ -80,8 +63,18 @@ public:
     void store_all_pages();
     // Every page takes its values from the data model (after "SetData").
     void load_all_pages();
-    // Redraws the beam graphic (the model's, then the dialog's drawing).
+    // Redraws the beam graphic of the data model into the dialog's drawing
+    // and shows what the grids' current rows highlight.
     void redraw_graphic(int mode);
+
+    // The modal dialogs of the pages' buttons, each on this dialog's data
+    // model; the pages and the graphic follow what an OK changed. Each
+    // answers the dialog's result (IDCANCEL when the button has none).
+    int open_control_dialog(int button);
+    int open_section_dialog(int button);
+    int open_load_dialog(int button);
+    // The material editor (a program of its own) on the concrete shown.
+    void run_material_editor(const std::string& subCategory, const std::string& norm, const std::string& name);
 
     // The messages of the beam's check with the page and the cell each one
     // concerns, for the plausibility dialog's jump.
@@ -95,12 +88,12 @@ public:
     LintraData m_data;
     // The selected tab as the host's commands remember it (-1 before).
     int m_nCurrentTab = -1;
-    VariablesPagePlaceholder m_varPage;
+    DlgVarDef m_varPage;
     SteuDlg m_steuPage;
     QuerDlg m_querPage;
     SystDlg m_systPage;
     LastDlg m_lastPage;
-    ResultsPagePlaceholder m_resultsPage;
+    ResultsDlg m_resultsPage;
     CCtrlLayout m_layout;
     ui::CControl& m_tab;
     ui::CControl& m_pageFrame;
@@ -111,7 +104,15 @@ public:
     CCtrlLayout::Rect m_pageRect;
 
 private:
+    void wire_graphic();
+    void wire_sub_dialogs();
+    // Every page but the results page takes its values from the data model
+    // again, then the graphic is redrawn (after a sub-dialog changed the model).
+    void reload_input_pages();
+
     std::array<CLintraPage*, kTabCount> m_pages;
+    // Picks and drags in the dialog's drawing go to the model's graphic.
+    std::unique_ptr<GraphicDragSession> m_dragSession;
     int m_nTabMargin = 7;
     int m_nFrameTop = 24;
 };

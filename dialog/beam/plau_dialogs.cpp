@@ -65,7 +65,7 @@ bool SelectTreeItemByPath(const std::string& path, ui::CControl* tree, bool igno
 {
     if (!tree) return false;
     const bool found = FindTreeItemByPath(0, path, tree, ignoreCase, item);
-    tree->select_tree_item(found ? item : (tree->TreeItems().empty() ? 0 : tree->TreeItems().front().id));
+    tree->select_item(found ? item : (tree->TreeItems().empty() ? 0 : tree->TreeItems().front().id));
     return found;
 }
 
@@ -122,7 +122,7 @@ bool PlauCtrlV2::OnInitDialog()
         InsertTreeItemByPath(m_pMessages->GetAt(i).text, &tree, true, item);
         m_itemOfMessage.push_back(item);
     }
-    if (!tree.TreeItems().empty()) tree.select_tree_item(tree.TreeItems().front().id);
+    if (!tree.TreeItems().empty()) tree.select_item(tree.TreeItems().front().id);
     const int errors = m_pMessages ? m_pMessages->CountErrors() : 0;
     GetDlgItem(kErrors)->SetWindowText(std::to_string(errors));
     GetDlgItem(kWarnings)->SetWindowText(std::to_string(m_pMessages ? m_pMessages->CountWarnings() : 0));
@@ -141,13 +141,13 @@ int PlauCtrlV2::message_of_item(int item) const
 
 void PlauCtrlV2::on_selection_changed()
 {
-    const int message = message_of_item(GetDlgItem(kTree)->selected_tree_item());
+    const int message = message_of_item(GetDlgItem(kTree)->selected_item());
     GetDlgItem(kJump)->EnableWindow(message >= 0 && m_pMessages->GetAt(message).has_jump_target());
 }
 
 void PlauCtrlV2::on_jump()
 {
-    const int item = GetDlgItem(kTree)->selected_tree_item();
+    const int item = GetDlgItem(kTree)->selected_item();
     if (item == 0) return;
     const int message = message_of_item(item);
     if (message >= 0) m_selected = m_pMessages->GetAt(message);

@@ -356,7 +356,7 @@ void DlgImportVal::mark_taken()
         const auto it = m_pathItem.find(r.varPath);
         if (it == m_pathItem.end()) continue;
         tree.set_tree_item_bold(it->second, true);
-        tree.select_tree_item(it->second);
+        tree.select_item(it->second);
     }
 }
 
@@ -397,13 +397,13 @@ void DlgImportVal::release(int item)
 
 void DlgImportVal::on_take()
 {
-    take(values().selected_tree_item());
+    take(values().selected_item());
     UpdateData(true);
 }
 
 void DlgImportVal::on_release()
 {
-    release(values().selected_tree_item());
+    release(values().selected_item());
     UpdateData(true);
 }
 
@@ -411,7 +411,7 @@ void DlgImportVal::on_release()
 // and its generated name.
 void DlgImportVal::on_tree_double_click()
 {
-    const int item = values().selected_tree_item();
+    const int item = values().selected_item();
     release(item);
     take(item);
     UpdateData(true);
@@ -489,9 +489,9 @@ void DlgSimpleImportVal::on_tree_double_click()
 void DlgSimpleImportVal::OnOK()
 {
     ui::CControl& tree = *GetDlgItem(kValues);
-    const int candidate = candidate_of(tree.selected_tree_item());
+    const int candidate = candidate_of(tree.selected_item());
     if (candidate < 0 || candidate >= static_cast<int>(m_candidates.size())) return;  // stays open
-    s_lastTreePath = tree_item_path(tree, tree.selected_tree_item());
+    s_lastTreePath = tree_item_path(tree, tree.selected_item());
     m_chosen = named_copy(candidate);
     m_chosenPath = m_chosen.varPath;
     EndDialog(ui::IDOK);

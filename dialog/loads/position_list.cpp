@@ -96,11 +96,11 @@ bool select_tree_path(ui::CControl& tree, const std::string& path, bool ignoreCa
     for (const auto& item : tree.TreeItems()) {
         const std::string p = tree_item_path(tree, item.id);
         if (ignoreCase ? strcasecmp(p.c_str(), path.c_str()) == 0 : p == path) {
-            tree.select_tree_item(item.id);
+            tree.select_item(item.id);
             return true;
         }
     }
-    if (!tree.TreeItems().empty()) tree.select_tree_item(tree.TreeItems().front().id);
+    if (!tree.TreeItems().empty()) tree.select_item(tree.TreeItems().front().id);
     return false;
 }
 

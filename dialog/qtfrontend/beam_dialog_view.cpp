@@ -5,17 +5,21 @@
 #include "grid_panel.h"
 #include "grid_view.h"
 #include "lintra_dlg.h"
+#include "output_dialogs.h"
 #include "quer_edit_dlg.h"
+#include "region_dialogs.h"
+#include "rf_dialog.h"
 #include "spring_dlg.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +42,24 @@ void install_beam_dialog_decorators()
             drawing.setMinimumSize(320, 260);
             section->drawing.onChanged = [&drawing] { drawing.update(); };
             view.resize(700, 520);
+        } else if (auto* options = dynamic_cast<OptionGridDialog*>(&dialog)) {
+            int rows = 0;
+            for (COptionGrid* grid : options->grids()) {
+                view.AddGrid(*grid, QString::fromStdString(grid->m_sTitle));
+                rows += grid->GetRowCount() + 2;
+            }
+            view.resize(680, std::min(900, 160 + 24 * rows));
+        } else if (auto* regions = dynamic_cast<BeweDlg*>(&dialog)) {
+            view.AddGrid(regions->m_grid, QString::fromUtf8("Bewehrungsangaben"));
+            view.resize(900, 420);
+        } else if (auto* openings = dynamic_cast<LochDlg*>(&dialog)) {
+            view.AddGrid(openings->m_grid, QString::fromUtf8("Löcher im Steg"));
+            view.resize(1000, 480);
+        } else if (auto* bars = dynamic_cast<DlgHRF*>(&dialog)) {
+            view.AttachDrawing(DlgHRF::kDiagram, bars->m_diagram).setMinimumHeight(260);
+            view.AddGrid(bars->m_rebarGrid, QString::fromUtf8("Längsbewehrung"));
+            view.AddGrid(bars->m_stirrupGrid, QString::fromUtf8("Bügel"));
+            view.resize(1000, 760);
         }
     });
 }
@@ -51,6 +73,7 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
     auto* splitter = new QSplitter(Qt::Vertical, this);
     layout->addWidget(splitter);
     m_graphic = new DrawingView(m_dialog.m_graphic, splitter);
+    m_graphic->setYAxisUp(true);
     m_graphic->setMinimumHeight(kGraphicHeight / 2);
     splitter->addWidget(m_graphic);
 
@@ -73,13 +96,6 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
         const std::vector<CInputGrid*> grids = page.grids();
         for (std::size_t i = 0; i < grids.size() && i < 2; ++i)
             m_panels[static_cast<std::size_t>(tab)][i] = &view->AddGrid(*grids[i]);
-        if (tab == CLintraDlg::kVariablesTab || tab == CLintraDlg::kResultsTab) {
-            // These pages come with the second part of the dialog.
-            auto* note = new QLabel(
-                QString::fromUtf8(tab == 0 ? "Vortexttabelle: in Vorbereitung" : "Ergebnisse: siehe Ausgabe"), view);
-            note->setObjectName("placeholder");
-            view->layout()->addWidget(note);
-        }
         m_stack->addWidget(view);
     }
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {

@@ -1,6 +1,7 @@
 #include "dialog_view.h"
 
 #include "paint_view.h"
+#include "rich_text_view.h"
 
 #include "drawing_view.h"
 #include "grid_panel.h"
@@ -239,19 +240,17 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
         connect(tree, &QTreeWidget::itemActivated, this, [this, &control] {
             if (!m_showing) control.Fire();
         });
-        // The chosen item is the control's selection.
+        // A new current item is the control's selection and raises its event.
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, &control](QTreeWidgetItem* item) {
             if (m_showing || !item) return;
-            control.select_tree_item(item->data(0, Qt::UserRole).toInt());
+            control.select_item(item->data(0, Qt::UserRole).toInt());
             control.Fire();
         });
         return tree;
     }
-    case ControlKind::RichText: {
-        auto* text = new QTextEdit(this);
-        text->setReadOnly(true);
-        return text;
-    }
+    case ControlKind::RichText:
+        // RTF (a report, a sheet) is laid out with its formats and pictures.
+        return new RichTextView(this);
     case ControlKind::Graphic:
     default: {
         auto* frame = new QFrame(this);
@@ -307,8 +306,14 @@ void DialogView::ShowControl(const ui::CControl& control)
             items[item.id] = node;
         }
         tree->expandAll();
-        const auto selected = items.find(control.selected_tree_item());
-        if (selected != items.end()) tree->setCurrentItem(selected->second);
+        const auto selected = items.find(control.selected_item());
+        if (selected != items.end()) {
+            tree->setCurrentItem(selected->second);
+            tree->scrollToItem(selected->second);
+        }
+    } else if (auto* report = qobject_cast<RichTextView*>(widget)) {
+        const std::string& rtf = control.GetWindowText();
+        if (rtf.rfind("{\\rtf", 0) != 0 || !report->setRtf(rtf)) report->setPlainText(PlainTextOfRtf(rtf));
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
         rich->setPlainText(PlainTextOfRtf(control.GetWindowText()));
     }
@@ -335,16 +340,24 @@ InputGridPanel& DialogView::AddGrid(CInputGrid& grid, const QString& caption)
 DrawingView& DialogView::AttachDrawing(int id, delineo::CDelineo2D& drawing)
 {
     auto* view = new DrawingView(drawing, this);
+    attach_widget(id, view);
+    return *view;
+}
+
+QWidget& DialogView::attach_widget(int id, QWidget* widget)
+{
+    widget->setParent(this);
     QWidget* place = Widget(id);
     if (place && qobject_cast<QFrame*>(place) && !qobject_cast<QLabel*>(place)) {
         // The layout hands back the item that held the placeholder.
-        delete m_layout->replaceWidget(place, view);
+        delete m_layout->replaceWidget(place, widget);
         place->deleteLater();
-        m_widgets[id] = view;
+        m_widgets[id] = widget;
+        if (const ui::CControl* control = m_dialog.GetDlgItem(id)) widget->setVisible(control->IsWindowVisible());
     } else {
-        AddRow(view, nullptr);
+        AddRow(widget, nullptr);
     }
-    return *view;
+    return *widget;
 }
 
 void DialogView::UpdateTabOrder()

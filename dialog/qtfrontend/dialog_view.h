@@ -44,6 +44,9 @@ public:
     // Shows a drawing in the place of a graphic control (or after the
     // controls when there is none with that id).
     DrawingView& AttachDrawing(int id, delineo::CDelineo2D& drawing);
+    // Shows any widget in the place of a graphic control (or after the
+    // controls); the view takes the widget and shows or hides it with the control.
+    QWidget& attach_widget(int id, QWidget* widget);
 
     void accept() override;
     void reject() override;

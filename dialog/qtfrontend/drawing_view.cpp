@@ -120,9 +120,36 @@ void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QTransform toWidget = DrawingToWidget();
+    paint_drawing(painter, m_drawing, DrawingToWidget());
+}
+
+// The snap marker of a drawing being dragged: a cross on a raster point, a
+// ring on a span end, a diamond on a span middle.
+static void paint_snap_marker(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget)
+{
+    constexpr double kMarker = 6.0;
+    const int kind = drawing.snap_marker_kind();
+    if (kind == delineo::kSnapNone) return;
+    const QPointF at = toWidget.map(QPointF(drawing.snap_marker_x(), drawing.snap_marker_y()));
+    QPen pen(QColor(255, 90, 90));
+    pen.setWidthF(2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (kind == delineo::kSnapSpanEnd) {
+        painter.drawEllipse(at, kMarker, kMarker);
+    } else if (kind == delineo::kSnapSpanMiddle) {
+        painter.drawPolygon(QPolygonF({at + QPointF(0, -kMarker), at + QPointF(kMarker, 0), at + QPointF(0, kMarker),
+                                       at + QPointF(-kMarker, 0)}));
+    } else {
+        painter.drawLine(at + QPointF(-kMarker, -kMarker), at + QPointF(kMarker, kMarker));
+        painter.drawLine(at + QPointF(-kMarker, kMarker), at + QPointF(kMarker, -kMarker));
+    }
+}
+
+void paint_drawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget)
+{
     const double scale = toWidget.m11();
-    for (const delineo::Op& op : m_drawing.Operations()) {
+    for (const delineo::Op& op : drawing.Operations()) {
         switch (op.kind) {
         case delineo::OpKind::Polygon: {
             QPolygonF polygon;
@@ -158,30 +185,7 @@ void DrawingView::paintEvent(QPaintEvent*)
             break;
         }
     }
-    paintSnapMarker(painter, toWidget);
-}
-
-void DrawingView::paintSnapMarker(QPainter& painter, const QTransform& toWidget) const
-{
-    // A cross on a raster point, a ring on a span end, a diamond on a span
-    // middle.
-    constexpr double kMarker = 6.0;
-    const int kind = m_drawing.snap_marker_kind();
-    if (kind == delineo::kSnapNone) return;
-    const QPointF at = toWidget.map(QPointF(m_drawing.snap_marker_x(), m_drawing.snap_marker_y()));
-    QPen pen(QColor(255, 90, 90));
-    pen.setWidthF(2.0);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    if (kind == delineo::kSnapSpanEnd) {
-        painter.drawEllipse(at, kMarker, kMarker);
-    } else if (kind == delineo::kSnapSpanMiddle) {
-        painter.drawPolygon(QPolygonF({at + QPointF(0, -kMarker), at + QPointF(kMarker, 0), at + QPointF(0, kMarker),
-                                       at + QPointF(-kMarker, 0)}));
-    } else {
-        painter.drawLine(at + QPointF(-kMarker, -kMarker), at + QPointF(kMarker, kMarker));
-        painter.drawLine(at + QPointF(-kMarker, kMarker), at + QPointF(kMarker, -kMarker));
-    }
+    paint_snap_marker(painter, drawing, toWidget);
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* event)

@@ -16,6 +16,12 @@ namespace delineo {
 class CDelineo2D;
 }
 
+class QPainter;
+
+// Paints a drawing's display list with the painter, drawing coordinates
+// mapped by toWidget (texts in the report face, lines cosmetic).
+void paint_drawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget);
+
 class DrawingView : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +49,6 @@ protected:
 
 private:
     QTransform fitted() const;
-    void paintSnapMarker(QPainter& painter, const QTransform& toWidget) const;
     delineo::CDelineo2D& m_drawing;
     bool m_yUp = false;
     bool m_pressed = false;

@@ -1,8 +1,12 @@
 #include "rich_text_view.h"
 
+#include "metafile_drawing.h"
 #include "rtf_document.h"
 
 #include <QTextBlockFormat>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextTable>
@@ -132,8 +136,22 @@ void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom, std::vector<
             }
         } else if (ch == rtf::kObjectMark) {
             const std::string& object = e[i].extra >= 0 ? d.objects[static_cast<size_t>(e[i].extra)] : std::string();
-            if (object.rfind("{\\pict", 0) == 0)
-                cursor.insertText(QString::fromUtf8("\u25a1"), char_format(d, f, zoom));
+            if (object.rfind("{\\pict", 0) == 0) {
+                // The report's drawings are the system's own metafiles: drawn
+                // with the painter of the drawings; other pictures keep a mark.
+                const QImage picture = render_rtf_picture(object, zoom);
+                if (picture.isNull()) {
+                    cursor.insertText(QString::fromUtf8("\u25a1"), char_format(d, f, zoom));
+                } else {
+                    const QString name = QStringLiteral("pict%1").arg(i);
+                    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+                    QTextImageFormat image;
+                    image.setName(name);
+                    image.setWidth(picture.width());
+                    image.setHeight(picture.height());
+                    cursor.insertImage(image);
+                }
+            }
         } else if (ch == rtf::kPageBreak || ch == rtf::kLineBreak) {
             cursor.insertText(QString(QChar::LineSeparator));
         } else if (!f.hidden) {

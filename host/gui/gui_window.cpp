@@ -1,9 +1,12 @@
 #include "gui_window.h"
 
 #include "beam_dialog_view.h"
+#include "beam_preview.h"
+#include "beam_preview_view.h"
 #include "dialog_view.h"
 #include "host_objects.h"
 #include "kvdom.h"
+#include "kvrrtfx.h"
 #include "lintra_dlg.h"
 #include "processes.h"
 #include "system.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -42,11 +46,16 @@ LintraGuiWindow::LintraGuiWindow()
     QMenu* position = menuBar()->addMenu("&Position");
     position->addAction(QString::fromUtf8("&Plausibilität prüfen"), this, [this] { CheckPlausibility(); });
     position->addAction("&Berechnen", QKeySequence(Qt::Key_F9), this, [this] { Calculate(); });
+    position->addAction("&Vorschau", QKeySequence(Qt::Key_F11), this, [this] { show_preview(CPreviewDlg::kViewXZ); });
     NewPosition();
 }
 
 LintraGuiWindow::~LintraGuiWindow()
 {
+    // The preview goes before the dialog it shows.
+    delete m_previewDock;
+    m_previewView = nullptr;
+    if (m_previewToken) host_objects::Release(m_previewToken);
     delete m_view;
     m_view = nullptr;
     host_objects::Release(m_dialogToken);
@@ -78,12 +87,21 @@ void LintraGuiWindow::bind(int32_t document, const QString& path)
     m_document = document;
     m_path = path;
     m_report.clear();
+    tell_host_position();
     command("SetData", {{"CWnd*", m_dialogToken}, {"int", document}});
     if (previous && previous != document) KVDOM_CloseDoc(previous);
     dialog().choose_tab(dialog().m_nCurrentTab >= 0 ? dialog().m_nCurrentTab : CLintraDlg::kSystemTab);
     m_view->Refresh();
     m_savedPrint = input_print();
     update_title();
+}
+
+void LintraGuiWindow::tell_host_position()
+{
+    // The report of a calculation is written beside the position the host
+    // names: the one open now, never one opened before it in this session.
+    KVR_HostReset();
+    if (!m_path.isEmpty()) KVR_HostSetPosition(m_path.toStdString().c_str(), nullptr);
 }
 
 void LintraGuiWindow::store_dialog() { command("GetData", {{"CWnd*", m_dialogToken}, {"int", m_document}}); }
@@ -147,6 +165,7 @@ bool LintraGuiWindow::save_as(const QString& path)
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
+    tell_host_position();
     m_savedPrint = input_print();
     update_title();
     return true;
@@ -196,8 +215,27 @@ bool LintraGuiWindow::Calculate(bool openReport)
         return false;
     }
     statusBar()->showMessage(QString::fromUtf8("Berechnet: ") + QString::fromStdString(m_report), 5000);
-    if (openReport) ui::OpenInViewer(m_report);
+    if (openReport) show_preview(CPreviewDlg::kViewReport);
     return true;
+}
+
+BeamPreview* LintraGuiWindow::preview() { return host_objects::preview(m_previewToken); }
+
+BeamPreview& LintraGuiWindow::show_preview(int view)
+{
+    if (!preview()) {
+        m_previewToken = command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", m_dialogToken}, {"BOOL", 1}});
+        m_previewDock = new QDockWidget(QString::fromUtf8("Vorschau"), this);
+        m_previewView = make_beam_preview_view(*preview(), m_previewDock).release();
+        m_previewDock->setWidget(m_previewView);
+        addDockWidget(Qt::RightDockWidgetArea, m_previewDock);
+    }
+    BeamPreview& shown = *preview();
+    for (std::size_t tab = 0; tab < shown.dialog.m_tabViews.size(); ++tab)
+        if (shown.dialog.m_tabViews[tab] == view) shown.dialog.SelectTab(static_cast<int>(tab));
+    m_previewDock->show();
+    m_previewDock->raise();
+    return shown;
 }
 
 bool LintraGuiWindow::may_close()

@@ -3,7 +3,8 @@
 // ("CreateInputDlg", "SetData", "GetData", "CreateEmptyDoc",
 // "CheckPlausibility", "SilentCalc"), saved atomically, checked with a jump
 // to the field of a message, calculated, and its report opened in the
-// desktop's viewer.
+// preview beside the dialog (the beam's elevation and 3-D sketch, the report
+// with its pictures), made by the command "CreatePreviewDlg".
 #pragma once
 
 #include <QMainWindow>
@@ -15,7 +16,10 @@
 #include <vector>
 
 class BeamDialogView;
+class BeamPreview;
 class CLintraDlg;
+class DialogView;
+class QDockWidget;
 
 class LintraGuiWindow : public QMainWindow {
     Q_OBJECT
@@ -30,8 +34,14 @@ public:
     bool save_as(const QString& path);
     // The check with its messages; true when the position can be calculated.
     bool CheckPlausibility();
-    // Check, calculate and open the report; true when the calculation ran.
+    // Check, calculate and show the report in the preview; true when the
+    // calculation ran.
     bool Calculate(bool openReport = true);
+    // Shows the preview (made on first use) on the tab of that view.
+    BeamPreview& show_preview(int view);
+    // The preview, null before it was first shown.
+    BeamPreview* preview();
+    DialogView* preview_view() { return m_previewView; }
     // True when the input differs from what was last opened or saved.
     bool is_modified();
     // Asks about unsaved changes: true when the position may be closed.
@@ -51,12 +61,17 @@ private:
     int32_t command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params);
     void bind(int32_t document, const QString& path);
     void store_dialog();
+    // Names the open position to the host services (the report's place).
+    void tell_host_position();
     std::array<unsigned char, 16> input_print();
     void update_title();
     void open_dialog_file();
     void save_dialog_file();
 
     int32_t m_dialogToken = 0;
+    int32_t m_previewToken = 0;
+    DialogView* m_previewView = nullptr;  // owned by the dock
+    QDockWidget* m_previewDock = nullptr;
     int32_t m_document = 0;
     QString m_path;
     std::string m_report;

@@ -8,6 +8,7 @@
 #include "dialog_view.h"
 #include "gui_window.h"
 #include "lintra_dlg.h"
+#include "loads_views.h"
 #include "ui.h"
 
 #include <QApplication>
@@ -65,7 +66,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A picture is taken without anybody to answer: message boxes then go to
     // the message sink (standard error) with their default answer.
-    QtResponder responder;
+    // Qt windows for every dialog; the climate-load dialogs with their grids.
+    LoadsResponder responder;
     if (options.screenshot.empty()) ui::SetResponder(&responder);
     int status = 0;
     {

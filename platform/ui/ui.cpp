@@ -21,12 +21,43 @@ int CControl::SetCurSel(int index)
     return index;
 }
 
-int CControl::InsertItem(const std::string& text, int parent)
+int CControl::InsertItem(const std::string& text, int parent, bool sorted)
 {
-    const int id = static_cast<int>(m_tree.size()) + 1;
-    m_tree.push_back({id, parent, text, false});
+    const int id = m_nextItem++;
+    auto at = m_tree.end();
+    if (sorted)
+        at = std::find_if(m_tree.begin(), m_tree.end(),
+                          [&](const TreeItem& item) { return item.parent == parent && item.text > text; });
+    m_tree.insert(at, {id, parent, text, false, 0});
     Changed();
     return id;
+}
+
+void CControl::delete_all_items()
+{
+    m_tree.clear();
+    m_selectedItem = 0;
+    Changed();
+}
+
+int CControl::find_child_item(int parent, const std::string& text) const
+{
+    for (const TreeItem& item : m_tree)
+        if (item.parent == parent && item.text == text) return item.id;
+    return 0;
+}
+
+void CControl::set_item_data(int id, long data)
+{
+    for (TreeItem& item : m_tree)
+        if (item.id == id) item.data = data;
+}
+
+long CControl::item_data(int id) const
+{
+    for (const TreeItem& item : m_tree)
+        if (item.id == id) return item.data;
+    return 0;
 }
 
 namespace {
@@ -90,7 +121,7 @@ int ScriptedResponder::DoModal(CDialog& dialog)
     return dialog.Result();
 }
 
-bool CControl::select_tree_item(int id)
+bool CControl::select_item(int id)
 {
     bool known = id == 0;
     for (const TreeItem& item : m_tree) known = known || item.id == id;

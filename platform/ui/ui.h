@@ -84,27 +84,29 @@ public:
     int SetCurSel(int index);
     int GetCurSel() const { return m_selection; }
 
-    // Trees: items with a parent (0 = root); ids count from 1.
-    int InsertItem(const std::string& text, int parent = 0);
+    // Trees: items with a parent (0 = root); ids count from 1. The items are
+    // listed parents first, siblings in the order shown; a sorted insertion
+    // goes before the first sibling whose text is greater.
+    int InsertItem(const std::string& text, int parent = 0, bool sorted = false);
     struct TreeItem {
         int id;
         int parent;
         std::string text;
         bool bold = false;  // drawn in bold (a mark the dialog code reads back)
+        long data = 0;
     };
     const std::vector<TreeItem>& TreeItems() const { return m_tree; }
-    // The selected tree item (0 none); an id that names no item is refused.
-    bool select_tree_item(int id);
-    int selected_tree_item() const { return m_selectedItem; }
+    void delete_all_items();
+    // The child of parent with that text, 0 when none.
+    int find_child_item(int parent, const std::string& text) const;
+    void set_item_data(int id, long data);
+    long item_data(int id) const;
+    // Selects an item (0: none) and makes it visible; an id that names no item is refused.
+    bool select_item(int id);
+    int selected_item() const { return m_selectedItem; }
     // Draws an item in bold or plain; an id that names no item is refused.
     bool set_tree_item_bold(int id, bool bold);
     bool tree_item_bold(int id) const;
-    void delete_all_items()
-    {
-        m_tree.clear();
-        m_selectedItem = 0;
-        Changed();
-    }
 
     // A front end learns of every change through this observer.
     std::function<void(const CControl&)> onChanged;
@@ -132,6 +134,7 @@ private:
     int m_selection = -1;
     std::vector<TreeItem> m_tree;
     int m_selectedItem = 0;
+    int m_nextItem = 1;
 };
 
 class CDialog;

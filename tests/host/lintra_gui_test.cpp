@@ -1,8 +1,10 @@
 // The desktop application offscreen: the two-span example entered from
 // nothing with key presses and clicks, saved, checked and calculated to the
 // results of the shipped example; screenshots of every page; the questions
-// on close; and the picture the command line takes.
+// on close; the picture the command line takes; a shipped example through
+// the results page, a check dialog opened from its button and the preview.
 #include "beam_dialog_view.h"
+#include "beam_preview.h"
 #include "dialog_view.h"
 #include "drawing_view.h"
 #include "grid_panel.h"
@@ -10,6 +12,7 @@
 #include "gui_window.h"
 #include "kvdom.h"
 #include "lintra_dlg.h"
+#include "rich_text_view.h"
 #include "system.h"
 #include "ui.h"
 
@@ -21,6 +24,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cmath>
@@ -296,6 +301,89 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     KVDOM_CloseDoc(reference);
 }
 
+TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePreview)
+{
+    const std::string position = folder.path() + "/zweifeld_bewehrung.kvx";
+    fs::copy_file(SourceDir() + "/examples/zweifeld_bewehrung.kvx", position);
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    Show(window);
+    CLintraDlg& dlg = window.dialog();
+    // The beam graphic of the dialog shows the position.
+    EXPECT_FALSE(dlg.m_graphic.Operations().empty());
+
+    // "Tragfähigkeitsnachweise" opens its dialog with its grids; OK keeps the settings.
+    window.View().tabs().setCurrentIndex(CLintraDlg::kControlTab);
+    auto* button =
+        qobject_cast<QPushButton*>(window.View().page_view(CLintraDlg::kControlTab).Widget(SteuDlg::kUltimate));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* modal = qobject_cast<DialogView*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        EXPECT_GE(modal->findChildren<GridView*>().size(), 4);  // bending, shear, buckling, fatigue
+        save_screenshot(*modal, "lintra_gui_trag_dialog.png");
+        shown = true;
+        modal->accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+
+    ui::ScriptedResponder answers;
+    window.View().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
+    app().processEvents();
+    save_screenshot(window, "lintra_gui_variables.png");
+
+    // The results tab calculates and lists the records; a record chosen in
+    // the tree is drawn as the curve of the graphic.
+    ASSERT_TRUE(window.save());
+    window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
+    app().processEvents();
+    ASSERT_EQ(dlg.current_tab(), CLintraDlg::kResultsTab) << ::testing::PrintToString(answers.boxes);
+    ui::CControl& tree = *dlg.m_resultsPage.GetDlgItem(ResultsDlg::kTree);
+    ASSERT_FALSE(dlg.m_data.m_results.empty());
+    int moment = 0;
+    for (const auto& item : tree.TreeItems())
+        if (item.data > 0 &&
+            dlg.m_data.m_results[static_cast<std::size_t>(item.data - 1)].fullTitle.find("\\My") != std::string::npos)
+            moment = item.id;
+    ASSERT_NE(moment, 0);
+    const std::size_t before = dlg.m_graphic.Operations().size();
+    tree.select_item(moment);
+    tree.Fire();
+    EXPECT_EQ(dlg.m_data.m_iCurResult, tree.item_data(moment) - 1);
+    EXPECT_NE(dlg.m_graphic.Operations().size(), before);  // the curve drawn in place of the loads
+    app().processEvents();
+    save_screenshot(window, "lintra_gui_results.png");
+
+    // The calculation shows its report in the preview, with its pictures.
+    ASSERT_TRUE(window.Calculate(true)) << ::testing::PrintToString(answers.boxes);
+    ASSERT_NE(window.preview(), nullptr);
+    ASSERT_NE(window.preview_view(), nullptr);
+    EXPECT_EQ(window.preview()->dialog.selected_view(), CPreviewDlg::kViewReport);
+    auto* report = qobject_cast<RichTextView*>(window.preview_view()->Widget(CPreviewDlg::kReport));
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report->toPlainText().indexOf(QString::fromUtf8("Auflagerkräfte")), -1);
+    int pictures = 0;
+    for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) ++pictures;
+    EXPECT_GT(pictures, 0);
+    app().processEvents();
+    save_screenshot(window, "lintra_gui_preview_report.png");
+
+    // Back to the elevation and the 3-D sketch of the preview.
+    window.show_preview(CPreviewDlg::kViewXZ);
+    EXPECT_FALSE(window.preview()->elevation.Operations().empty());
+    app().processEvents();
+    save_screenshot(window, "lintra_gui_preview_xz.png");
+    window.show_preview(CPreviewDlg::kView3D);
+    EXPECT_FALSE(window.preview()->sketch.items().empty());
+    app().processEvents();
+    save_screenshot(*window.preview_view(), "lintra_gui_preview_3d.png");
+}
+
 TEST_F(LintraGui, PageKeysSwitchTabsAndTheResultsTabWithoutSpansEndsOnTheSystem)
 {
     ui::ScriptedResponder answers;
@@ -338,7 +426,7 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
         auto& plau = dynamic_cast<PlauCtrlV2&>(dialog);
         ui::CControl& tree = *plau.GetDlgItem(PlauCtrlV2::kTree);
         for (const auto& item : tree.TreeItems())
-            if (item.text.find("kein Feld") != std::string::npos) tree.select_tree_item(item.id);
+            if (item.text.find("kein Feld") != std::string::npos) tree.select_item(item.id);
         plau.on_selection_changed();
         EXPECT_TRUE(plau.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
         plau.on_jump();

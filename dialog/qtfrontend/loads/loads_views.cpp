@@ -86,7 +86,7 @@ void bind_value_tree(DialogView& view, ui::CDialog& dialog, int id)
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [control, guard](QTreeWidgetItem* item) {
         if (*guard || !item) return;
         *guard = true;
-        control->select_tree_item(item->data(0, Qt::UserRole).toInt());
+        control->select_item(item->data(0, Qt::UserRole).toInt());
         *guard = false;
     });
     auto paint_bold = [tree](const ui::CControl& c) {

@@ -82,7 +82,7 @@ void MatGrid::read_active_flags()
 MatDlg::MatDlg() : ui::CDialog(IDD)
 {
     AddControl(kTree, ui::ControlKind::Tree);
-    GetDlgItem(kTree)->onEvent = [this] { on_select(GetDlgItem(kTree)->selected_tree_item()); };
+    GetDlgItem(kTree)->onEvent = [this] { on_select(GetDlgItem(kTree)->selected_item()); };
     AddControl(kHint, ui::ControlKind::Static)
         .SetWindowText(tr("MatDlg",
                           "Für den links gewählten Datenbankeintrag können auf der rechten Seite die "
@@ -162,7 +162,7 @@ bool MatDlg::OnInitDialog()
     }
     if (m_document) {
         const int item = find_path(m_document->m_lastPath + "\\" + m_document->m_lastObj);
-        if (item && GetDlgItem(kTree)->select_tree_item(item)) on_select(item);
+        if (item && GetDlgItem(kTree)->select_item(item)) on_select(item);
     }
     return true;
 }

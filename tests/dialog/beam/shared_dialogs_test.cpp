@@ -64,7 +64,7 @@ TEST_F(PlausibilityDialog, ErrorsOfferCancelWarningsOnlyTheCalculation)
     EXPECT_FALSE(withError.GetDlgItem(PlauCtrlV2::kCalculate)->IsWindowVisible());
     ui::CControl& tree = *withError.GetDlgItem(PlauCtrlV2::kTree);
     EXPECT_EQ(tree.TreeItems().size(), 3u) << "one node for the shared part, two leaves";
-    tree.select_tree_item(tree.TreeItems().back().id);
+    tree.select_item(tree.TreeItems().back().id);
     withError.on_selection_changed();
     EXPECT_TRUE(withError.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
     withError.on_jump();

@@ -87,7 +87,7 @@ protected:
     }
     static int item_of(ui::CControl& tree, const std::string& path)
     {
-        return select_tree_path(tree, path, false) ? tree.selected_tree_item() : 0;
+        return select_tree_path(tree, path, false) ? tree.selected_item() : 0;
     }
     sys::TempFolder folder;
     ui::ScriptedResponder responder;
@@ -125,7 +125,7 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
     EXPECT_EQ(tree_item_path(tree, 4), "Auflager A\\min Az [kN] =  -3.00");
 
     // a double-click on the folder takes every value below it
-    tree.select_tree_item(item_of(tree, "Auflager A"));
+    tree.select_item(item_of(tree, "Auflager A"));
     tree.Fire();
     ASSERT_EQ(dialog.m_taken.size(), 2u);
     EXPECT_EQ(dialog.m_taken[0].varPath, "12 OG\\Auflager A\\max Az");
@@ -164,7 +164,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     EXPECT_EQ(dialog.m_grid.GetCellText(1, ImportValGrid::kColValue), "1.00 ");
 
     // double-clicked again: still taken, current value, generated name back
-    tree.select_tree_item(maxAz);
+    tree.select_item(maxAz);
     tree.Fire();
     ASSERT_EQ(dialog.m_taken.size(), 1u);
     EXPECT_EQ(dialog.m_taken[0].value, 62.5);
@@ -172,7 +172,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     EXPECT_EQ(dialog.m_grid.GetCellText(1, ImportValGrid::kColValue), "62.50 kN");
 
     // taking the folder adds only what is not taken; releasing it releases all
-    tree.select_tree_item(item_of(tree, "Auflager A"));
+    tree.select_item(item_of(tree, "Auflager A"));
     dialog.GetDlgItem(DlgImportVal::kTake)->Fire();
     EXPECT_EQ(dialog.m_taken.size(), 2u);
     dialog.GetDlgItem(DlgImportVal::kRelease)->Fire();
@@ -191,7 +191,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     again.m_grid.OnMenuCommand(1, 0, ImportValGrid::kDeleteValue);
     EXPECT_TRUE(again.m_taken.empty());
     EXPECT_FALSE(again.GetDlgItem(CImportPicker::kValues)->tree_item_bold(maxAz));
-    tree.select_tree_item(0);
+    tree.select_item(0);
     again.GetDlgItem(DlgImportVal::kReleaseAll)->Fire();
     again.OnOK();
     EXPECT_TRUE(data.m_varDef.entries.empty());
@@ -208,10 +208,10 @@ TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
         ui::CControl& tree = *dialog.GetDlgItem(CImportPicker::kValues);
         list.SetCurSel(row_of(dialog, "12 OG"));
         list.Fire();
-        tree.select_tree_item(item_of(tree, "Auflager A"));
+        tree.select_item(item_of(tree, "Auflager A"));
         dialog.OnOK();
         EXPECT_FALSE(dialog.Ended());  // a folder is no value
-        tree.select_tree_item(item_of(tree, "Auflager A\\min Az [kN] =  -3.00"));
+        tree.select_item(item_of(tree, "Auflager A\\min Az [kN] =  -3.00"));
         tree.Fire();  // a double-click chooses
         ASSERT_TRUE(dialog.Ended());
         EXPECT_EQ(dialog.m_chosen.varName, "P_12_OG_A_min");
@@ -225,7 +225,7 @@ TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
     ASSERT_TRUE(next.OnInitDialog());
     ui::CControl& tree = *next.GetDlgItem(CImportPicker::kValues);
     EXPECT_EQ(next.GetDlgItem(CImportPicker::kPositions)->GetCurSel(), row_of(next, "12 OG"));
-    EXPECT_EQ(tree_item_path(tree, tree.selected_tree_item()), "Auflager A\\min Az [kN] =  -3.00");
+    EXPECT_EQ(tree_item_path(tree, tree.selected_item()), "Auflager A\\min Az [kN] =  -3.00");
 }
 
 // ---- the takeover dialogs -------------------------------------------------------------------

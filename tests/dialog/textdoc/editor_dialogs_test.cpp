@@ -311,7 +311,7 @@ TEST_F(Dialogs, DatabaseImportRemembersTheEntryAndItsFlags)
         int object = 0;
         for (const auto& item : tree.TreeItems())
             if (item.text == "C30/37") object = item.id;
-        EXPECT_TRUE(tree.select_tree_item(object));
+        EXPECT_TRUE(tree.select_item(object));
         tree.Fire();
         EXPECT_EQ(d.m_grid.GetRowCount(), 41);
         EXPECT_EQ(d.m_objectName, "Normalbeton - EC2 - C30/37");
@@ -323,7 +323,7 @@ TEST_F(Dialogs, DatabaseImportRemembersTheEntryAndItsFlags)
     EXPECT_EQ(model.sheet().m_lastPath, "Beton\\Normalbeton\\EC2");
     EXPECT_EQ(model.sheet().m_lastObj, "C30/37");
     const auto [result, records] = run([](MatDlg& d) {
-        EXPECT_EQ(d.GetDlgItem(MatDlg::kTree)->selected_tree_item(), d.m_current);
+        EXPECT_EQ(d.GetDlgItem(MatDlg::kTree)->selected_item(), d.m_current);
         d.OnOK();
         return d.Result();
     });

@@ -1,0 +1,199 @@
+#include "preview_dialog.h"
+
+#include "dlg_services.h"
+#include "processes.h"
+#include "results_page.h"
+#include "utilities.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kSection = "vektra_i_common";
+
+std::string tr(const char* text) { return TranslateInput(kSection, "PreviewDlg", text); }
+
+constexpr const char* kTabTexts[6] = {"3D - Ansicht", "XZ - Ansicht", "XY - Ansicht",
+                                      "YZ - Ansicht", "Querschnitt",  "Vorschau Ausgabe"};
+
+}  // namespace
+
+CPreviewDlg::CPreviewDlg() : ui::CDialog(IDD)
+{
+    ui::CControl& print = AddControl(kPrint, ui::ControlKind::Button);
+    print.SetWindowText(tr("drucken"));
+    print.onEvent = [this] { OnPrint(); };
+    ui::CControl& edit = AddControl(kEdit, ui::ControlKind::Button);
+    edit.SetWindowText(tr("bearbeiten"));
+    edit.onEvent = [this] { on_edit_report(); };
+    AddControl(kTabs, ui::ControlKind::Tab).onEvent = [this] { ShowView(); };
+    for (int id : {kSection, kXY, kXZ, kYZ, k3D}) AddControl(id, ui::ControlKind::Graphic);
+    AddControl(kRasterLabel, ui::ControlKind::Static).SetWindowText(tr("Raster (cm):"));
+    AddControl(kRaster, ui::ControlKind::Edit);
+    AddControl(kReport, ui::ControlKind::RichText);
+}
+
+CPreviewDlg::~CPreviewDlg()
+{
+    // Neither the results page nor anything else may reach the preview once it is gone.
+    if (m_pResults && m_pResults->preview == this) m_pResults->preview = nullptr;
+}
+
+void CPreviewDlg::bind(CBaseData* data, ui::CDialog* inputDialog, ResultsDlg* resultsPage)
+{
+    m_pData = data;
+    m_pInputDlg = inputDialog;
+    m_pResults = resultsPage;
+    if (resultsPage) resultsPage->preview = this;
+}
+
+bool CPreviewDlg::OnInitDialog()
+{
+    UpdateData(false);
+    FillTabs();
+    ShowView();
+    m_reportView.SetText(tr("Moment bitte...").c_str());
+    GetDlgItem(kReport)->SetWindowText(m_reportView.m_text);
+    return true;
+}
+
+void CPreviewDlg::DoDataExchange(ui::CDataExchange* dx)
+{
+    ui::CControl& raster = *GetDlgItem(kRaster);
+    if (dx->m_bSaveAndValidate) {
+        m_raster = std::atof(raster.GetWindowText().c_str());
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", m_raster);
+        raster.SetWindowText(text);
+    }
+}
+
+void CPreviewDlg::FillTabs()
+{
+    ui::CControl& tabs = *GetDlgItem(kTabs);
+    tabs.ResetContent();
+    m_tabViews.clear();
+    for (int view : {kView3D, kViewXZ, kViewXY, kViewYZ, kViewReport}) {
+        if (!(m_nViewFlags & (1 << view))) continue;
+        tabs.AddString(tr(kTabTexts[view]));
+        m_tabViews.push_back(view);
+    }
+    if (tabs.GetCount() > 1) tabs.SetCurSel(1);
+}
+
+int CPreviewDlg::selected_view() const
+{
+    ui::CControl* tabs = const_cast<CPreviewDlg*>(this)->GetDlgItem(kTabs);
+    const int tab = tabs ? tabs->GetCurSel() : -1;
+    return tab >= 0 && tab < static_cast<int>(m_tabViews.size()) ? m_tabViews[static_cast<std::size_t>(tab)] : -1;
+}
+
+void CPreviewDlg::SelectTab(int index)
+{
+    GetDlgItem(kTabs)->SetCurSel(index);
+    ShowView();
+}
+
+void CPreviewDlg::ShowView()
+{
+    const int v = selected_view();
+    if (v < 0) return;
+    const bool section = (m_nViewFlags & kFlagSection) != 0;
+    GetDlgItem(kEdit)->ShowWindow(v == kViewReport);
+    GetDlgItem(kPrint)->ShowWindow(v == kViewReport);
+    const bool raster = m_bRasterShown && v != kViewReport;
+    GetDlgItem(kRaster)->ShowWindow(raster);
+    GetDlgItem(kRasterLabel)->ShowWindow(raster);
+    GetDlgItem(kXZ)->ShowWindow(v == kViewXZ);
+    GetDlgItem(kXY)->ShowWindow(v == kViewXY);
+    GetDlgItem(kYZ)->ShowWindow(v == kViewYZ);
+    GetDlgItem(kSection)->ShowWindow(section && v >= kViewXZ && v < kViewSection);
+    GetDlgItem(k3D)->ShowWindow(v == kView3D);
+    GetDlgItem(kReport)->ShowWindow(v == kViewReport);
+    GetDlgItem(kReport)->EnableWindow(v == kViewReport);
+    if (v != kViewReport) m_nLastGraphicView = v;
+    m_attached2D.clear();
+    m_attached3D.clear();
+    auto attach2D = [&](int control, int kind) {
+        m_attached2D.push_back(control);
+        if (section) m_attached2D.push_back(kSection);
+        if (showTip) showTip("common_Preview2D.rtf");
+        m_nViewKind2D = kind;
+    };
+    switch (v) {
+    case kView3D:
+        m_attached3D.push_back(k3D);
+        if (showTip) showTip("common_Preview3D.rtf");
+        m_nViewKind2D = 1;
+        break;
+    case kViewXZ:
+        attach2D(kXZ, 0);
+        break;
+    case kViewXY:
+        attach2D(kXY, 1);
+        break;
+    case kViewYZ:
+        attach2D(kYZ, 2);
+        break;
+    case kViewSection:
+        break;
+    case kViewReport:
+        if (m_pData && m_pInputDlg) {
+            if (storeInputDialog) storeInputDialog();
+            m_pData->ShowOutput(m_reportView);
+            GetDlgItem(kReport)->SetWindowText(m_reportView.m_text);
+        } else {
+            ui::MessageBox("Fehler: CPreviewDlg::m_pInputDlg nicht gesetzt!!");
+        }
+        return;
+    default:
+        return;
+    }
+    if (m_pData) {
+        m_pData->DrawGraphic(1);
+        m_pData->DrawSystem(1);
+    }
+}
+
+void CPreviewDlg::ReturnToGraphic()
+{
+    if (selected_view() != kViewReport || m_nLastGraphicView < 0) return;
+    for (std::size_t tab = 0; tab < m_tabViews.size(); ++tab)
+        if (m_tabViews[tab] == m_nLastGraphicView) {
+            SelectTab(static_cast<int>(tab));
+            return;
+        }
+}
+
+void CPreviewDlg::on_object_picked(int control, int identifier)
+{
+    UpdateData(true);
+    m_bPickedAgain = identifier == m_nPickedItem;
+    m_nPickedItem = identifier;
+    if (onGraphicSelect) onGraphicSelect(control, identifier);
+}
+
+void CPreviewDlg::on_object_dragged(int control, double dx, double dy)
+{
+    if (m_nPickedItem == 0 || !m_bPickedAgain) return;
+    const int viewCode = control == kXZ ? 0 : control == kXY ? 1 : 2;
+    if (onGraphicDrag) onGraphicDrag(control, m_nPickedItem, dx, dy, m_raster * 0.01, viewCode);
+}
+
+void CPreviewDlg::on_object_released()
+{
+    if (m_nPickedItem != 0 && onGraphicRelease) onGraphicRelease(m_nPickedItem);
+}
+
+void CPreviewDlg::on_edit_report()
+{
+    if (m_pData) ui::OpenInViewer(m_pData->GetResultFileName());
+}
+
+void CPreviewDlg::OnPrint()
+{
+    // The report goes to the system's print spooler as one argument.
+    if (m_pData && FileExists(m_pData->GetResultFileName())) ui::StartProcess({"lp", m_pData->GetResultFileName()});
+}

@@ -1,0 +1,314 @@
+#include "region_dialogs.h"
+
+#include "dlg_services.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSection = "vektra_i_lintrb";
+
+std::string tr(const char* key, const char* text) { return TranslateInput(kSection, key, text); }
+
+// A value cell of a list grid: its print format, scanned with "%lf" at factor 1.
+void value_cell(CInputGrid& grid, int row, int col, const char* format, CVariableTable* table)
+{
+    grid.SetCellKind(row, col, kKindValue, format);
+    CFormulaValue empty;
+    if (table) empty.m_pVarTable = table;
+    grid.SetCellValue(row, col, empty);
+    grid.SetItemText(row, col, "");
+}
+
+void show_value(CInputGrid& grid, int row, int col, const CFormulaValue& value) { grid.SetCellValue(row, col, value); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- CBeweGrid
+
+CBeweGrid::CBeweGrid()
+{
+    m_strutChoices = {tr("BeweDlg", "minimale Schubbewehrung"), tr("BeweDlg", "minimales Versatzmaß"),
+                      tr("BeweDlg", "theta vorgeben")};
+}
+
+void CBeweGrid::FillGrid()
+{
+    Setup(kMinDataRows + 1, 8, 1, 1);
+    const int widths[8] = {0, 10, 10, 10, 10, 10, 25, 10};
+    for (int col = 0; col < 8; ++col) SetColumnWidth(col, widths[col]);
+    const char* headings[8] = {"", "l", "d1", "d2", "min As1", "min As2", "Druckstrebenneigung", "theta"};
+    for (int col = 1; col < 8; ++col) SetItemText(0, col, tr("BeweDlg", headings[col]));
+    AdjustLayout();
+}
+
+void CBeweGrid::InitRow(int row)
+{
+    if (row < 1) return;
+    CVariableTable* table = m_pData ? &m_pData->varTable : nullptr;
+    value_cell(*this, row, kLength, "%7.2lf m", table);
+    value_cell(*this, row, kBottom, "%7.2lf cm", table);
+    value_cell(*this, row, kTop, "%7.2lf cm", table);
+    value_cell(*this, row, kMinBottom, "%7.2lf cm²", table);
+    value_cell(*this, row, kMinTop, "%7.2lf cm²", table);
+    value_cell(*this, row, kTheta, "%7.2lf °", table);
+    SetCellType(row, kStrut, kKindList);
+    SetCellChoices(row, kStrut, m_strutChoices);
+    ClearMenuEntries();
+    const CCellRange rows{1, 0, GetRowCount() - 1, 7};
+    AddMenuEntry(rows, tr("BeweDlg", "Bewehrungsangabe löschen"), kDelete, 0);
+    AddMenuEntry(rows, tr("BeweDlg", "Bewehrungsangabe kopieren"), kCopy, 0);
+}
+
+void CBeweGrid::apply_strut_choice(int row, int index)
+{
+    SetCellReadOnly(row, kTheta, index != 2);
+    Redraw(true);
+}
+
+void CBeweGrid::OnComboSelChanged(int row, int col, int index)
+{
+    if (col == kStrut) apply_strut_choice(row, index);
+}
+
+void CBeweGrid::UpdateData(int toData)
+{
+    if (!m_pData) return;
+    std::vector<CBeweRecord>& list = m_pData->bewehrung;
+    const int code = m_pData->DesignCode();
+    if (toData == 0) {
+        const int dataRows = std::max(kMinDataRows, static_cast<int>(list.size()) + 1);
+        SetRowCount(1);
+        SetRowCount(dataRows + 1);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            CBeweRecord& r = list[i];
+            const int row = static_cast<int>(i) + 1;
+            if (code == kCodeSIA262) r.indexTheta = 2;
+            show_value(*this, row, kLength, r.l);
+            show_value(*this, row, kBottom, r.d1);
+            show_value(*this, row, kTop, r.d2);
+            show_value(*this, row, kMinBottom, r.as1);
+            show_value(*this, row, kMinTop, r.as2);
+            show_value(*this, row, kTheta, r.theta);
+            SetCellChoice(row, kStrut, r.indexTheta);
+            apply_strut_choice(row, r.indexTheta);
+        }
+        for (int row = 1; row < GetRowCount(); ++row) {
+            if (code == kCodeEC2) {
+                SetCellReadOnly(row, kStrut, true);
+                SetCellReadOnly(row, kTheta, true);
+            } else if (code == kCodeSIA262) {
+                SetCellReadOnly(row, kStrut, true);
+                SetCellReadOnly(row, kTheta, false);
+            }
+        }
+    } else {
+        list.clear();
+        for (int row = 1; row < GetRowCount(); ++row) {
+            CBeweRecord r;
+            r.l = GetCellValue(row, kLength);
+            r.d1 = GetCellValue(row, kBottom);
+            r.d2 = GetCellValue(row, kTop);
+            r.as1 = GetCellValue(row, kMinBottom);
+            r.as2 = GetCellValue(row, kMinTop);
+            r.theta = GetCellValue(row, kTheta);
+            r.indexTheta = std::max(0, GetCellChoice(row, kStrut));
+            const bool entered = r.l.GetValue() > 0 || r.d1.GetValue() > 0 || r.d2.GetValue() > 0 ||
+                                 r.as1.GetValue() > 0 || r.as2.GetValue() > 0 || r.theta.GetValue() > 0;
+            if (entered) list.push_back(r);
+        }
+    }
+    Redraw(true);
+}
+
+void CBeweGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (!m_pData) return;
+    UpdateData(1);
+    std::vector<CBeweRecord>& list = m_pData->bewehrung;
+    const int index = row - 1;
+    if (index >= 0 && index < static_cast<int>(list.size())) {
+        const auto at = list.begin() + index;
+        if (command == kDelete) list.erase(at);
+        if (command == kCopy) list.insert(at + 1, CBeweRecord(*at));
+    }
+    UpdateData(0);
+}
+
+bool BeweDlg::OnInitDialog()
+{
+    m_grid.SetData(m_pData);
+    m_grid.FillGrid();
+    m_grid.UpdateData(0);
+    return false;
+}
+
+void BeweDlg::OnOK()
+{
+    m_grid.UpdateData(1);
+    UpdateData(true);
+    EndDialog(ui::IDOK);
+}
+
+void BeweDlg::OnHelp() { CBaseData::ShowHelp("lintra.chm", "LNTB_Querschnitt.htm"); }
+
+// ---------------------------------------------------------------- CLochGrid
+
+CLochGrid::CLochGrid()
+{
+    m_shapes = {tr("LochDlg", "Rechteck"), tr("LochDlg", "Kreis")};
+    m_methods = {"nach Professor Vidovurerer", "nach FH München FB 02, Stahlbetonbau Teil I B3-16, 1992"};
+}
+
+void CLochGrid::BuildNodeList()
+{
+    m_nodes.clear();
+    if (!m_pData) return;
+    for (std::size_t i = 0; i < m_pData->fields.size(); ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d (x=%6.2lf m)", static_cast<int>(i) + 1, m_pData->fields[i].xEnd);
+        m_nodes.push_back(text);
+    }
+}
+
+void CLochGrid::FillGrid()
+{
+    Setup(11, 14, 1, 1);
+    const int widths[14] = {0, 15, 15, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 15};
+    const char* captions[14] = {"",    "Art", "Knoten",     "dx",         "z",          "b",          "h",
+                                "d1o", "d2u", "min As1-OG", "min As2-OG", "min As1-UG", "min As2-UG", "Verfahren"};
+    for (int col = 0; col < 14; ++col) {
+        SetColumnWidth(col, widths[col]);
+        if (col > 0) SetItemText(0, col, tr("LochDlg", captions[col]));
+    }
+    AdjustLayout();
+}
+
+void CLochGrid::InitRow(int row)
+{
+    if (row < 1) return;
+    if (row == 1 || m_nodes.empty()) BuildNodeList();
+    SetCellType(row, kShape, kKindList);
+    SetCellChoices(row, kShape, m_shapes);
+    SetCellType(row, kNode, kKindList);
+    SetCellChoices(row, kNode, m_nodes);
+    SetCellType(row, kMethod, kKindList);
+    SetCellChoices(row, kMethod, m_methods);
+    CVariableTable* table = m_pData ? &m_pData->varTable : nullptr;
+    value_cell(*this, row, kDx, "%7.2lf m", table);
+    for (int col = kZ; col <= kD2u; ++col) value_cell(*this, row, col, "%7.2lf cm", table);
+    for (int col = kAs1o; col <= kAs2u; ++col) value_cell(*this, row, col, "%7.2lf cm²", table);
+    BuildMenu();
+}
+
+void CLochGrid::BuildMenu()
+{
+    ClearMenuEntries();
+    const CCellRange rows{1, 0, GetRowCount() - 1, 12};
+    AddMenuEntry(rows, tr("LochDlg", "Aussparung löschen"), kDelete, 0);
+    AddMenuEntry(rows, tr("LochDlg", "Aussparung kopieren"), kCopy, 0);
+}
+
+void CLochGrid::apply_shape(int row, int index)
+{
+    SetCellReadOnly(row, kHeight, index != 0);
+    Redraw(true);
+}
+
+void CLochGrid::OnComboSelChanged(int row, int col, int index)
+{
+    if (col == kShape) apply_shape(row, index);
+}
+
+void CLochGrid::UpdateData(bool toData)
+{
+    if (!m_pData) return;
+    std::vector<CLochRecord>& list = m_pData->loecher;
+    // The node of an opening is a field record's index: a node outside the
+    // records (none chosen, or beyond the last) is taken to the nearest one.
+    const int lastNode = std::max(0, static_cast<int>(m_pData->fields.size()) - 1);
+    if (toData) {
+        list.clear();
+        for (int row = 1; row < GetRowCount(); ++row) {
+            CLochRecord o;
+            o.art = GetCellChoice(row, kShape);
+            o.auflager = GetCellChoice(row, kNode);
+            o.xa = GetCellValue(row, kDx);
+            o.z = GetCellValue(row, kZ);
+            o.b = GetCellValue(row, kWidth);
+            o.h = GetCellValue(row, kHeight);
+            o.d1o = GetCellValue(row, kD1o);
+            o.d2u = GetCellValue(row, kD2u);
+            o.As1oMin = GetCellValue(row, kAs1o);
+            o.As2oMin = GetCellValue(row, kAs2o);
+            o.As1uMin = GetCellValue(row, kAs1u);
+            o.As2uMin = GetCellValue(row, kAs2u);
+            o.iModus = std::max(0, GetCellChoice(row, kMethod));
+            const bool chosen = o.art > -1 || o.auflager > -1;
+            const bool sized = o.b.GetValue() > 0 || o.h.GetValue() > 0 || o.z.GetValue() > 0 || o.xa.GetValue() > 0;
+            if (!chosen && !sized) continue;
+            // An entered row without a shape is a rectangle, without a node it
+            // lies at the first node (the calculation knows no shape or node -1).
+            o.art = std::max(0, o.art);
+            o.auflager = std::clamp(o.auflager, 0, lastNode);
+            list.push_back(o);
+        }
+    } else {
+        BuildNodeList();
+        const int inputRows = std::max(kMinInputRows, static_cast<int>(list.size()) + 1);
+        SetRowCount(1);
+        SetRowCount(inputRows + 1);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            CLochRecord& o = list[i];
+            const int row = static_cast<int>(i) + 1;
+            SetCellChoices(row, kNode, m_nodes);
+            o.auflager = std::clamp(o.auflager, 0, lastNode);
+            o.art = std::clamp(o.art, 0, 1);
+            SetCellChoice(row, kShape, o.art);
+            SetCellChoice(row, kNode, o.auflager);
+            show_value(*this, row, kDx, o.xa);
+            show_value(*this, row, kZ, o.z);
+            show_value(*this, row, kWidth, o.b);
+            show_value(*this, row, kHeight, o.h);
+            show_value(*this, row, kD1o, o.d1o);
+            show_value(*this, row, kD2u, o.d2u);
+            show_value(*this, row, kAs1o, o.As1oMin);
+            show_value(*this, row, kAs2o, o.As2oMin);
+            show_value(*this, row, kAs1u, o.As1uMin);
+            show_value(*this, row, kAs2u, o.As2uMin);
+            // A method the list does not hold shows no choice (stored as the first).
+            SetCellChoice(row, kMethod, o.iModus >= 0 && o.iModus < 2 ? o.iModus : -1);
+            apply_shape(row, o.art);
+        }
+    }
+    Redraw(true);
+}
+
+void CLochGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (!m_pData) return;
+    UpdateData(true);
+    std::vector<CLochRecord>& list = m_pData->loecher;
+    const int index = row - 1;
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    const auto at = list.begin() + index;
+    if (command == kDelete) list.erase(at);
+    if (command == kCopy) list.insert(at + 1, CLochRecord(*at));
+    UpdateData(false);
+}
+
+bool LochDlg::OnInitDialog()
+{
+    m_grid.SetData(m_pData);
+    m_grid.FillGrid();
+    m_grid.UpdateData(false);
+    return false;
+}
+
+void LochDlg::OnOK()
+{
+    m_grid.UpdateData(true);
+    UpdateData(true);
+    EndDialog(ui::IDOK);
+}

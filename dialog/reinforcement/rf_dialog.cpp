@@ -1,0 +1,639 @@
+#include "rf_dialog.h"
+
+#include "base_data.h"
+#include "dlg_services.h"
+#include "kvdom.h"
+#include "reg_settings.h"
+#include "rf_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kSection = "vektra_i_common";
+constexpr double kPositionTolerance = 0.0001;
+// The full-page scale of a picture on an A4 portrait page: its width times this.
+constexpr double kFullPageScaleFactor = 6.25;
+
+std::string tr(const char* key, const char* text) { return TranslateInput(kSection, key, text); }
+
+std::string format_number(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+double number_of(const std::string& text) { return std::atof(text.c_str()); }
+
+}  // namespace
+
+// ------------------------------------------------------------ DlgRFSettings
+
+DlgRFSettings::DlgRFSettings() : ui::CDialog(IDD)
+{
+    auto t = [](const char* text) { return tr("DlgRFSettings", text); };
+    for (int id :
+         {kMaxStirrupDist, kRebarBlacklist, kRoundStirrupDist, kStirrupBlacklist, kCorrection, kTemplate, kTextFactor})
+        AddControl(id, ui::ControlKind::Edit);
+    AddControl(kEven, ui::ControlKind::CheckBox).SetWindowText(t("Nur gerade Anzahl erzeugen"));
+    AddControl(kMin2, ui::ControlKind::CheckBox).SetWindowText(t("Min. 2 Eisen erzeugen"));
+    AddControl(kSeparateFile, ui::ControlKind::CheckBox).SetWindowText(t("Ausgabe in separate Datei (*.bew.rtf)"));
+    ui::CControl& scale = AddControl(kScale, ui::ControlKind::ComboBox);
+    for (const char* s : {"Variabel", "1:10", "1:20", "1:25", "1:50", "1:100", "1:200", "1:400", "1:500"})
+        scale.AddString(t(s));
+    AddControl(kBrowse, ui::ControlKind::Button).SetWindowText("...");
+    GetDlgItem(kBrowse)->onEvent = [this] { OnBrowseTemplate(); };
+    AddControl(kGraphicGroup, ui::ControlKind::Static);
+}
+
+bool DlgRFSettings::OnInitDialog()
+{
+    UpdateData(false);
+    char caption[160];
+    std::snprintf(caption, sizeof caption,
+                  tr("DlgRFSettings", "Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:%.0lf)").c_str(),
+                  m_variableScale);
+    GetDlgItem(kGraphicGroup)->SetWindowText(caption);
+    return true;
+}
+
+void DlgRFSettings::DoDataExchange(ui::CDataExchange* dx)
+{
+    ui::DDX_Text(dx, *this, kMaxStirrupDist, m_maxStirrupDist);
+    ui::DDX_Text(dx, *this, kRebarBlacklist, m_rebarBlacklist);
+    ui::DDX_Check(dx, *this, kEven, m_bEven);
+    ui::DDX_Check(dx, *this, kMin2, m_bMin2);
+    ui::DDX_Text(dx, *this, kRoundStirrupDist, m_roundStirrupDist);
+    ui::DDX_Text(dx, *this, kStirrupBlacklist, m_stirrupBlacklist);
+    ui::DDX_Text(dx, *this, kCorrection, m_correction);
+    ui::DDX_CBIndex(dx, *this, kScale, m_nScale);
+    ui::DDX_Check(dx, *this, kSeparateFile, m_bSeparateFile);
+    ui::DDX_Text(dx, *this, kTemplate, m_template);
+    ui::DDX_Text(dx, *this, kTextFactor, m_textFactor);
+}
+
+void DlgRFSettings::OnBrowseTemplate()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    UpdateData(true);
+    ui::FileDialogRequest request;
+    request.open = true;
+    request.defaultExtension = "*.rtf";
+    request.fileName = m_template;
+    request.filter = tr("DlgRFSettings", "RTF-Dateien (*.rtf)|*.rtf||");
+    if (ui::CurrentResponder().FileDialog(request)) {
+        m_template = request.fileName;
+        UpdateData(false);
+    }
+    if (!folder.empty()) std::filesystem::current_path(folder, error);
+}
+
+// ---------------------------------------------------------------- RFGridBase
+
+void RFGridBase::value_cell(int row, int col, const char* format)
+{
+    SetCellKind(row, col, kKindValue, format);
+    CFormulaValue empty;
+    if (m_pData && m_pData->m_pVarTable) empty.m_pVarTable = m_pData->m_pVarTable;
+    SetCellValue(row, col, empty);
+    SetItemText(row, col, "");
+}
+
+void RFGridBase::area_cell(int row, int col)
+{
+    SetCellKind(row, col, kKindDouble, "%.2lf cm²");
+    SetCellReadOnly(row, col, true);
+}
+
+void RFGridBase::paired_checks(int row, int col, int firstBox, int secondBox)
+{
+    if (col != firstBox && col != secondBox) return;
+    const int other = col == firstBox ? secondBox : firstBox;
+    if (GetCellCheck(row, col) && GetCellCheck(row, other)) {
+        SetCellCheck(row, other, 0);
+        SetCellReadOnly(row, other + 1, false);
+    }
+    SetCellReadOnly(row, col + 1, GetCellCheck(row, col) != 0);
+}
+
+void RFGridBase::add_row_commands(const char* key)
+{
+    ClearMenuEntries();
+    if (entry_rows() == 0) return;
+    const CCellRange rows{1, 0, entry_rows(), GetColumnCount() - 1};
+    AddMenuEntry(rows, tr(key, "Zeile löschen"), kDeleteRow, 0);
+    AddMenuEntry(rows, tr(key, "Zeile kopieren"), kCopyRow, 0);
+}
+
+std::vector<std::string> RFGridBase::bar_names() const
+{
+    std::vector<std::string> names;
+    for (const RFBarType& t : RFData::BarTable) names.push_back(t.name);
+    return names;
+}
+
+int RFGridBase::bar_index_of(int dia)
+{
+    int found = 0;
+    for (std::size_t i = 0; i < RFData::BarTable.size(); ++i)
+        if (RFData::BarTable[i].ds == dia) found = static_cast<int>(i);
+    return found;
+}
+
+int RFGridBase::diameter_of(int index)
+{
+    if (RFData::BarTable.empty()) return 0;
+    if (index < 0 || index >= static_cast<int>(RFData::BarTable.size())) index = 0;
+    return RFData::BarTable[static_cast<std::size_t>(index)].ds;
+}
+
+// --------------------------------------------------------------- RFRebarGrid
+
+void RFRebarGrid::InitGrid()
+{
+    m_types = {tr("RFRebarGrid", "Stabstahl"), tr("RFRebarGrid", "Matten")};
+    m_meshNames.clear();
+    for (const RFMeshType& m : RFData::MeshTable) m_meshNames.push_back(m.name);
+    m_barNames = bar_names();
+    Setup(2, 11, 1, 0);
+    const char* headers[11] = {"Typ", "Von", "Bis", "as erf.", "Matte",    "Anz?",
+                               "Anz", "d?",  "d",   "as vorh", "Anmerkung"};
+    const int widths[11] = {10, 10, 10, 10, 10, 5, 5, 5, 7, 10, 15};
+    for (int col = 0; col < 11; ++col) {
+        SetColumnWidth(col, widths[col]);
+        SetItemText(0, col, tr("RFRebarGrid", headers[col]));
+    }
+    AdjustLayout();
+}
+
+void RFRebarGrid::InitRow(int row)
+{
+    if (row < 1) return;
+    SetCellType(row, kType, kKindList);
+    SetCellChoices(row, kType, m_types);
+    value_cell(row, kFrom, "%.2lf m");
+    value_cell(row, kTo, "%.2lf m");
+    area_cell(row, kRequired);
+    SetCellType(row, kMesh, kKindList);
+    SetCellChoices(row, kMesh, m_meshNames);
+    SetCellType(row, kFixCount, kKindCheck);
+    SetCellKind(row, kCount, kKindInt, "");
+    SetCellType(row, kFixDia, kKindCheck);
+    SetCellType(row, kDia, kKindList);
+    SetCellChoices(row, kDia, m_barNames);
+    area_cell(row, kProvided);
+    SetCellType(row, kRemark, kKindText);
+}
+
+void RFRebarGrid::UpdateCellStates(int row, int col)
+{
+    if (!is_entry_row(row) || !m_pList) return;
+    if ((*m_pList)[static_cast<std::size_t>(row - 1)].bMatte) return;
+    paired_checks(row, col, kFixCount, kFixDia);
+}
+
+void RFRebarGrid::Exchange(int store)
+{
+    if (!m_pList || !m_pData) return;
+    std::vector<RFRebar>& list = *m_pList;
+    if (store) {
+        list.resize(static_cast<std::size_t>(entry_rows()));
+        for (int row = 1; row <= entry_rows(); ++row) {
+            RFRebar& r = list[static_cast<std::size_t>(row - 1)];
+            r.bMatte = GetCellChoice(row, kType) == 1;
+            r.xa = GetCellValue(row, kFrom);
+            r.xe = GetCellValue(row, kTo);
+            if (r.bMatte) {
+                const int mesh = std::max(0, GetCellChoice(row, kMesh));
+                if (mesh < static_cast<int>(RFData::MeshTable.size()))
+                    r.sMatte = RFData::MeshTable[static_cast<std::size_t>(mesh)].name;
+            } else {
+                r.bDia = GetCellCheck(row, kFixDia);
+                r.dia = diameter_of(GetCellChoice(row, kDia));
+                r.bNum = GetCellCheck(row, kFixCount);
+                r.num = GetCellInt(row, kCount);
+            }
+            r.desc = GetCellText(row, kRemark);
+        }
+        return;
+    }
+    if (m_pRequired) {
+        RFData::ProposeBars(*m_pRequired, list, m_pData->bRebarEven, m_pData->bRebarMin2, m_pData->rebarBlacklist);
+        if (m_pExisting) RFData::ExistingBarCurve(*m_pRequired, list, *m_pExisting);
+    }
+    m_pData->DrawDiagram(m_nKind);
+    int focusRow = -1, focusCol = -1;
+    const bool focused = GetFocusCell(focusRow, focusCol);
+    SetRowCount(1);
+    SetRowCount(static_cast<int>(list.size()) + 2);
+    if (focused && IsValid(focusRow, focusCol)) SetFocusCell(focusRow, focusCol);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        RFRebar& r = list[i];
+        const int row = static_cast<int>(i) + 1;
+        const bool mesh = r.bMatte != 0;
+        EnableCellAndClear(row, kMesh, mesh, !mesh);
+        for (int col : {kFixCount, kCount, kFixDia, kDia}) EnableCellAndClear(row, col, !mesh, mesh);
+        SetCellChoice(row, kType, mesh ? 1 : 0);
+        SetCellValue(row, kFrom, r.xa);
+        SetCellValue(row, kTo, r.xe);
+        if (mesh) {
+            int chosen = 0;
+            for (std::size_t m = 0; m < RFData::MeshTable.size(); ++m)
+                if (RFData::MeshTable[m].name == r.sMatte) chosen = static_cast<int>(m);
+            SetCellChoice(row, kMesh, chosen);
+        } else {
+            SetCellCheck(row, kFixDia, r.bDia);
+            SetCellChoice(row, kDia, bar_index_of(r.dia));
+            SetCellCheck(row, kFixCount, r.bNum);
+            SetCellInt(row, kCount, r.num);
+        }
+        SetCellDouble(row, kRequired, r.greatest);
+        SetCellDouble(row, kProvided, r.provided);
+        SetCellText(row, kRemark, r.desc);
+    }
+    Redraw(true);
+    for (int row = 1; row <= entry_rows(); ++row) {
+        UpdateCellStates(row, kFixCount);
+        UpdateCellStates(row, kFixDia);
+    }
+    add_row_commands("RFRebarGrid");
+}
+
+void RFRebarGrid::add_entry_from_trailing_row(int row, int type)
+{
+    CFormulaValue from = GetCellValue(row, kFrom), to = GetCellValue(row, kTo);
+    Exchange(1);
+    std::vector<RFRebar>& list = *m_pList;
+    RFRebar entry = list.empty() ? RFRebar{} : list.back();
+    if (list.empty() || type < 0) {
+        entry.xa = from;
+        entry.xe = to;
+    }
+    if (type >= 0) entry.bMatte = type == 1;
+    list.push_back(entry);
+    Exchange(0);
+}
+
+void RFRebarGrid::OnCellEdited(int row, int col)
+{
+    if (!m_pList) return;
+    if (is_trailing_row(row)) {
+        if (col == kTo && GetCellValue(row, kTo).GetValue() != 0.0) add_entry_from_trailing_row(row, -1);
+        return;
+    }
+    if (!is_entry_row(row)) return;
+    RFRebar& r = (*m_pList)[static_cast<std::size_t>(row - 1)];
+    const bool moved = std::fabs(GetCellValue(row, kFrom).GetValue() - r.xa.GetValue()) > kPositionTolerance ||
+                       std::fabs(GetCellValue(row, kTo).GetValue() - r.xe.GetValue()) > kPositionTolerance;
+    if (moved || (col == kCount && GetCellInt(row, kCount) != r.num)) {
+        Exchange(1);
+        Exchange(0);
+    }
+}
+
+void RFRebarGrid::OnChoiceChanged(int row, int col, int index)
+{
+    if (!m_pList) return;
+    if (is_trailing_row(row)) {
+        if (col == kType) add_entry_from_trailing_row(row, index);
+        return;
+    }
+    if (!is_entry_row(row)) return;
+    Exchange(1);
+    Exchange(0);
+}
+
+void RFRebarGrid::OnCheckChanged(int row, int col)
+{
+    if (!is_entry_row(row)) return;
+    UpdateCellStates(row, col);
+    Exchange(1);
+    Exchange(0);
+}
+
+void RFRebarGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (!m_pList || !is_entry_row(row)) return;
+    Exchange(1);  // edits of other columns are kept
+    std::vector<RFRebar>& list = *m_pList;
+    const auto at = list.begin() + (row - 1);
+    if (command == kCopyRow) list.insert(at, RFRebar(*at));
+    if (command == kDeleteRow) list.erase(at);
+    Exchange(0);
+}
+
+// ------------------------------------------------------------- RFStirrupGrid
+
+void RFStirrupGrid::InitGrid()
+{
+    m_barNames = bar_names();
+    Setup(2, 10, 1, 0);
+    const char* headers[10] = {"Von", "Bis", "as erf.", "Abst?", "Abst", "d?", "d", "Schn.", "as vorh", "Anmerkung"};
+    const int widths[10] = {10, 10, 10, 5, 10, 5, 5, 5, 10, 15};
+    for (int col = 0; col < 10; ++col) {
+        SetColumnWidth(col, widths[col]);
+        SetItemText(0, col, tr("RFStirrupGrid", headers[col]));
+    }
+    AdjustLayout();
+}
+
+void RFStirrupGrid::InitRow(int row)
+{
+    if (row < 1) return;
+    value_cell(row, kFrom, "%.2lf m");
+    value_cell(row, kTo, "%.2lf m");
+    area_cell(row, kRequired);
+    SetCellType(row, kFixDist, kKindCheck);
+    value_cell(row, kDist, "%.1lf cm");
+    SetCellType(row, kFixDia, kKindCheck);
+    SetCellType(row, kDia, kKindList);
+    SetCellChoices(row, kDia, m_barNames);
+    SetCellKind(row, kLegs, kKindInt, "");
+    area_cell(row, kProvided);
+    SetCellType(row, kRemark, kKindText);
+}
+
+void RFStirrupGrid::UpdateCellStates(int row, int col)
+{
+    if (is_entry_row(row)) paired_checks(row, col, kFixDist, kFixDia);
+}
+
+void RFStirrupGrid::Exchange(int store)
+{
+    if (!m_pList || !m_pData) return;
+    std::vector<RFStirrup>& list = *m_pList;
+    if (store) {
+        list.resize(static_cast<std::size_t>(entry_rows()));
+        for (int row = 1; row <= entry_rows(); ++row) {
+            RFStirrup& s = list[static_cast<std::size_t>(row - 1)];
+            s.xa = GetCellValue(row, kFrom);
+            s.xe = GetCellValue(row, kTo);
+            s.bDia = GetCellCheck(row, kFixDia);
+            s.dia = diameter_of(GetCellChoice(row, kDia));
+            s.bDist = GetCellCheck(row, kFixDist);
+            s.dist = GetCellValue(row, kDist);
+            if (s.dist.GetValue() == 0.0) {
+                s.dist = kDefaultSpacing;
+                SetCellValue(row, kDist, s.dist);
+            }
+            s.multiplicity = GetCellInt(row, kLegs);
+            s.desc = GetCellText(row, kRemark);
+        }
+        return;
+    }
+    if (m_pRequired) {
+        RFData::ProposeStirrups(*m_pRequired, list, m_pData->roundStirrupDist, m_pData->maxStirrupDist,
+                                m_pData->stirrupBlacklist);
+        if (m_pExisting) RFData::ExistingStirrupCurve(*m_pRequired, list, *m_pExisting);
+    }
+    m_pData->DrawDiagram(m_nKind);
+    int focusRow = -1, focusCol = -1;
+    const bool focused = GetFocusCell(focusRow, focusCol);
+    SetRowCount(1);
+    SetRowCount(static_cast<int>(list.size()) + 2);
+    if (focused && IsValid(focusRow, focusCol)) SetFocusCell(focusRow, focusCol);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        RFStirrup& s = list[i];
+        const int row = static_cast<int>(i) + 1;
+        SetCellValue(row, kFrom, s.xa);
+        SetCellValue(row, kTo, s.xe);
+        SetCellCheck(row, kFixDia, s.bDia);
+        SetCellChoice(row, kDia, bar_index_of(s.dia));
+        SetCellCheck(row, kFixDist, s.bDist);
+        SetCellValue(row, kDist, s.dist);
+        SetCellInt(row, kLegs, s.multiplicity);
+        SetCellDouble(row, kRequired, s.requirement);
+        SetCellDouble(row, kProvided, s.provided);
+        SetCellText(row, kRemark, s.desc);
+    }
+    Redraw(true);
+    for (int row = 1; row <= entry_rows(); ++row) {
+        UpdateCellStates(row, kFixDist);
+        UpdateCellStates(row, kFixDia);
+    }
+    add_row_commands("RFStirrupGrid");
+}
+
+void RFStirrupGrid::OnCellEdited(int row, int col)
+{
+    if (!m_pList) return;
+    if (is_trailing_row(row)) {
+        if (col != kTo || GetCellValue(row, kTo).GetValue() == 0.0) return;
+        CFormulaValue from = GetCellValue(row, kFrom), to = GetCellValue(row, kTo);
+        Exchange(1);
+        RFStirrup entry = m_pList->empty() ? RFStirrup{} : m_pList->back();
+        entry.xa = from;
+        entry.xe = to;
+        m_pList->push_back(entry);
+        Exchange(0);
+        return;
+    }
+    if (!is_entry_row(row)) return;
+    RFStirrup& s = (*m_pList)[static_cast<std::size_t>(row - 1)];
+    auto differs = [&](int c, CFormulaValue& v) {
+        return std::fabs(GetCellValue(row, c).GetValue() - v.GetValue()) > kPositionTolerance;
+    };
+    if (differs(kFrom, s.xa) || differs(kTo, s.xe) || differs(kDist, s.dist) ||
+        (col == kLegs && GetCellInt(row, kLegs) != s.multiplicity)) {
+        Exchange(1);
+        Exchange(0);
+    }
+}
+
+void RFStirrupGrid::OnChoiceChanged(int row, int, int)
+{
+    if (!is_entry_row(row)) return;
+    Exchange(1);
+    Exchange(0);
+}
+
+void RFStirrupGrid::OnCheckChanged(int row, int col)
+{
+    if (!is_entry_row(row)) return;
+    UpdateCellStates(row, col);
+    Exchange(1);
+    Exchange(0);
+}
+
+void RFStirrupGrid::OnMenuCommand(int row, int, unsigned command)
+{
+    if (!m_pList || !is_entry_row(row)) return;
+    Exchange(1);
+    std::vector<RFStirrup>& list = *m_pList;
+    const auto at = list.begin() + (row - 1);
+    if (command == kCopyRow) list.insert(at, RFStirrup(*at));
+    if (command == kDeleteRow) list.erase(at);
+    Exchange(0);
+}
+
+// -------------------------------------------------------------------- DlgHRF
+
+DlgHRF::DlgHRF() : ui::CDialog(IDD)
+{
+    auto t = [](const char* text) { return tr("DlgHRF", text); };
+    AddControl(kTabs, ui::ControlKind::Tab).onEvent = [this] { OnTabChanged(); };
+    AddControl(kDiagram, ui::ControlKind::Graphic);
+    AddControl(kRebarGrid, ui::ControlKind::Static);
+    AddControl(kStirrupGrid, ui::ControlKind::Static);
+    ui::CControl& settings = AddControl(kSettings, ui::ControlKind::Button);
+    settings.SetWindowText(t("Einstellungen"));
+    settings.onEvent = [this] { OnSettings(); };
+    ui::CControl& report = AddControl(kReport, ui::ControlKind::Button);
+    report.SetWindowText(t("rtf-Ausgabe erstellen"));
+    report.onEvent = [this] { WriteData(); };
+    ui::CControl& help = AddControl(kHelp, ui::ControlKind::Button);
+    help.SetWindowText(t("Hilfe"));
+    help.onEvent = [this] { OnHelp(); };
+}
+
+DlgHRF::~DlgHRF() { detach(); }
+
+void DlgHRF::detach()
+{
+    if (m_pData && m_pData->m_pDelineo == &m_diagram) m_pData->m_pDelineo = nullptr;
+}
+
+bool DlgHRF::OnInitDialog()
+{
+    if (RFData::BarTable.empty()) RFData::LoadBarTable();
+    if (RFData::MeshTable.empty()) RFData::LoadMeshTable();
+    m_rebarGrid.SetData(m_pData);
+    m_stirrupGrid.SetData(m_pData);
+    if (m_pData) {
+        m_stirrupGrid.set_list(&m_pData->stirrups);
+        m_stirrupGrid.set_curves(&m_pData->reqShear, &m_pData->exShear);
+        m_pData->m_pDelineo = &m_diagram;
+    }
+    m_rebarGrid.InitGrid();
+    m_stirrupGrid.InitGrid();
+    m_diagram.Clear();
+    ui::CControl& tabs = *GetDlgItem(kTabs);
+    tabs.ResetContent();
+    for (const char* text : {"Untere Biegebewehrung", "Obere Biegebewehrung", "Schubbewehrung"})
+        tabs.AddString(tr("DlgHRF", text));
+    tabs.SetCurSel(0);
+    m_nTab = -1;
+    UpdateReportButton();
+    OnTabChanged();
+    return true;
+}
+
+void DlgHRF::store_grids()
+{
+    m_rebarGrid.Exchange(1);
+    m_stirrupGrid.Exchange(1);
+    UpdateData(true);
+}
+
+void DlgHRF::OnTabChanged()
+{
+    const int tab = GetDlgItem(kTabs)->GetCurSel();
+    if (tab == m_nTab || tab < 0 || !m_pData) return;
+    if (m_nTab != -1) store_grids();
+    if (tab == kBottomTab) {
+        m_rebarGrid.set_list(&m_pData->bot);
+        m_rebarGrid.set_curves(&m_pData->reqBot, &m_pData->exBot);
+        m_rebarGrid.m_nKind = kDiagramBottom;
+        m_stirrupGrid.m_nKind = 0;
+    } else if (tab == kTopTab) {
+        m_rebarGrid.set_list(&m_pData->top);
+        m_rebarGrid.set_curves(&m_pData->reqTop, &m_pData->exTop);
+        m_rebarGrid.m_nKind = kDiagramTop;
+        m_stirrupGrid.m_nKind = 0;
+    } else {
+        m_stirrupGrid.m_nKind = kDiagramShear;
+        m_rebarGrid.m_nKind = 0;
+    }
+    GetDlgItem(kRebarGrid)->ShowWindow(tab != kStirrupTab);
+    GetDlgItem(kStirrupGrid)->ShowWindow(tab == kStirrupTab);
+    m_rebarGrid.Exchange(0);
+    m_stirrupGrid.Exchange(0);
+    m_nTab = tab;
+}
+
+void DlgHRF::SelectTab(int tab)
+{
+    GetDlgItem(kTabs)->SetCurSel(tab);
+    OnTabChanged();
+}
+
+void DlgHRF::UpdateReportButton() { GetDlgItem(kReport)->EnableWindow(m_pData && m_pData->bSeparateFile != 0); }
+
+void DlgHRF::OnSettings()
+{
+    if (!m_pData) return;
+    store_grids();
+    RFData& d = *m_pData;
+    DlgRFSettings settings;
+    settings.m_maxStirrupDist = format_number("%.1lf", d.maxStirrupDist);
+    settings.m_roundStirrupDist = format_number("%.1lf", d.roundStirrupDist);
+    settings.m_bEven = d.bRebarEven;
+    settings.m_bMin2 = d.bRebarMin2;
+    settings.m_rebarBlacklist = d.rebarBlacklist.text;
+    settings.m_stirrupBlacklist = d.stirrupBlacklist.text;
+    settings.m_nScale = d.iScale;
+    settings.m_bSeparateFile = d.bSeparateFile;
+    settings.m_template = d.sTemplate;
+    double correction = 1.0;
+    CRegSettings::GetDouble("", "graficFactor", &correction, 1.0);
+    settings.m_correction = format_number("%lg", correction);
+    settings.m_textFactor = format_number("%.2lf", d.tFactor);
+    settings.m_variableScale = d.pictureWidth * kFullPageScaleFactor;
+    if (settings.DoModal() != ui::IDOK) return;
+    d.maxStirrupDist = number_of(settings.m_maxStirrupDist);
+    d.roundStirrupDist = number_of(settings.m_roundStirrupDist);
+    d.iScale = settings.m_nScale;
+    d.bRebarEven = settings.m_bEven;
+    d.bRebarMin2 = settings.m_bMin2;
+    d.rebarBlacklist.text = settings.m_rebarBlacklist;
+    d.rebarBlacklist.Parse();
+    d.stirrupBlacklist.text = settings.m_stirrupBlacklist;
+    d.stirrupBlacklist.Parse();
+    d.bSeparateFile = settings.m_bSeparateFile;
+    d.sTemplate = settings.m_template;
+    CRegSettings::SetDouble("", "graficFactor", number_of(settings.m_correction));
+    d.tFactor = number_of(settings.m_textFactor);
+    d.Propose();
+    m_rebarGrid.Exchange(0);
+    m_stirrupGrid.Exchange(0);
+    UpdateData(false);
+    UpdateReportButton();
+}
+
+void DlgHRF::WriteData()
+{
+    if (!m_pData || m_pData->m_hDoc == 0) return;
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_pData->m_hDoc), "input");
+    if (input == 0) return;
+    if (const int32_t old = KVDOM_FindFirstChild(input, "rfData")) KVDOM_DeleteElement(old);
+    const int32_t element = KVDOM_AddChildElement(input, "rfData");
+    store_grids();
+    m_pData->WriteData(element);
+    try {
+        CreateReinforcementReport(element, 1);
+    } catch (const std::exception&) {
+        ui::MessageBox(tr("DlgHRF", "Die Bewehrungsausgabe konnte nicht erstellt werden."));
+    }
+}
+
+void DlgHRF::OnOK()
+{
+    store_grids();
+    detach();
+    EndDialog(ui::IDOK);
+}
+
+void DlgHRF::OnCancel()
+{
+    detach();
+    EndDialog(ui::IDCANCEL);
+}
+
+void DlgHRF::OnHelp() { CBaseData::ShowHelp("grundlagen.chm", "Statisch_erforderliche_Bewe.htm"); }

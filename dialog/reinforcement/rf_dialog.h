@@ -1,0 +1,165 @@
+// The reinforcement dialog (`DlgHRF`, "Bewehrungsangaben"): the diagram of
+// the required and the provided areas above a tab control with the bottom
+// and top bar lists (`RFRebarGrid`) and the stirrup list (`RFStirrupGrid`).
+// Every accepted edit stores the list, proposes it again, redraws the diagram
+// and refills the rows. Beside it the settings dialog of the proposal
+// (`DlgRFSettings`, "Bewehrung - Einstellungen").
+#pragma once
+
+#include "delineo.h"
+#include "input_grid.h"
+#include "rf_data.h"
+#include "ui.h"
+
+#include <string>
+#include <vector>
+
+// "Bewehrung - Einstellungen": the options of the proposal and its report.
+class DlgRFSettings : public ui::CDialog {
+public:
+    enum : int {
+        IDD = 570,
+        kMaxStirrupDist = 11178,
+        kRebarBlacklist = 11180,
+        kEven = 11207,
+        kMin2 = 11208,
+        kRoundStirrupDist = 11206,
+        kStirrupBlacklist = 11179,
+        kCorrection = 11211,
+        kScale = 11212,
+        kSeparateFile = 11210,
+        kTemplate = 11213,
+        kBrowse = 11214,
+        kTextFactor = 11215,
+        kGraphicGroup = 11216,
+    };
+    DlgRFSettings();
+    const char* ClassName() const override { return "DlgRFSettings"; }
+    bool OnInitDialog() override;
+    void DoDataExchange(ui::CDataExchange* dx) override;
+    void OnBrowseTemplate();
+
+    std::string m_maxStirrupDist, m_rebarBlacklist;
+    int m_bEven = 0, m_bMin2 = 0;
+    std::string m_roundStirrupDist, m_stirrupBlacklist, m_correction;
+    int m_nScale = -1;
+    int m_bSeparateFile = 0;
+    std::string m_template, m_textFactor;
+    double m_variableScale = 0.0;
+};
+
+// The grids' common part: the list's curves, the data and the diagram kind.
+class RFGridBase : public CInputGrid {
+public:
+    enum Command : unsigned { kCopyRow = 1, kDeleteRow = 2 };
+    void SetData(RFData* data) { m_pData = data; }
+    void set_curves(AreaCurve* required, AreaCurve* existing)
+    {
+        m_pRequired = required;
+        m_pExisting = existing;
+    }
+    int m_nKind = 0;  // diagram drawn by a reload (0 none)
+    RFData* m_pData = nullptr;
+    AreaCurve* m_pRequired = nullptr;
+    AreaCurve* m_pExisting = nullptr;
+    // The number of entry rows (header and trailing row excluded).
+    int entry_rows() const { return std::max(0, GetRowCount() - 2); }
+    bool is_entry_row(int row) const { return row >= 1 && row <= entry_rows(); }
+    bool is_trailing_row(int row) const { return row == GetRowCount() - 1 && row >= 1; }
+
+protected:
+    void value_cell(int row, int col, const char* format);
+    void area_cell(int row, int col);
+    // A checked box locks the cell to its right; the two boxes exclude each other.
+    void paired_checks(int row, int col, int firstBox, int secondBox);
+    void add_row_commands(const char* key);
+    std::vector<std::string> bar_names() const;
+    static int bar_index_of(int dia);
+    static int diameter_of(int index);
+};
+
+class RFRebarGrid : public RFGridBase {
+public:
+    enum Column : int { kType, kFrom, kTo, kRequired, kMesh, kFixCount, kCount, kFixDia, kDia, kProvided, kRemark };
+    void set_list(std::vector<RFRebar>* list) { m_pList = list; }
+    void InitGrid();
+    void InitRow(int row) override;
+    void Exchange(int store);
+    void UpdateCellStates(int row, int col);
+    void OnCellEdited(int row, int col);
+    void OnChoiceChanged(int row, int col, int index);
+    void OnCheckChanged(int row, int col);
+    void OnMenuCommand(int row, int col, unsigned command) override;
+
+    // Grid-control hooks leading to the ones above.
+    void OnCellChanged(int row, int col, int) override { OnCellEdited(row, col); }
+    void OnComboSelChanged(int row, int col, int index) override { OnChoiceChanged(row, col, index); }
+    void OnCellToggled(int row, int col) override { OnCheckChanged(row, col); }
+
+    std::vector<RFRebar>* m_pList = nullptr;
+    std::vector<std::string> m_types, m_meshNames, m_barNames;
+
+private:
+    void add_entry_from_trailing_row(int row, int type);
+};
+
+class RFStirrupGrid : public RFGridBase {
+public:
+    enum Column : int { kFrom, kTo, kRequired, kFixDist, kDist, kFixDia, kDia, kLegs, kProvided, kRemark };
+    static constexpr double kDefaultSpacing = 10.0;  // cm, for a spacing of 0
+    void set_list(std::vector<RFStirrup>* list) { m_pList = list; }
+    void InitGrid();
+    void InitRow(int row) override;
+    void Exchange(int store);
+    void UpdateCellStates(int row, int col);
+    void OnCellEdited(int row, int col);
+    void OnChoiceChanged(int row, int col, int index);
+    void OnCheckChanged(int row, int col);
+    void OnMenuCommand(int row, int col, unsigned command) override;
+
+    void OnCellChanged(int row, int col, int) override { OnCellEdited(row, col); }
+    void OnComboSelChanged(int row, int col, int index) override { OnChoiceChanged(row, col, index); }
+    void OnCellToggled(int row, int col) override { OnCheckChanged(row, col); }
+
+    std::vector<RFStirrup>* m_pList = nullptr;
+    std::vector<std::string> m_barNames;
+};
+
+class DlgHRF : public ui::CDialog {
+public:
+    enum : int {
+        IDD = 563,
+        kTabs = 11167,
+        kDiagram = 11165,
+        kRebarGrid = 11166,
+        kStirrupGrid = 11168,
+        kSettings = 11169,
+        kReport = 11170,
+        kHelp = 9,
+    };
+    enum Tab : int { kBottomTab, kTopTab, kStirrupTab };
+    DlgHRF();
+    ~DlgHRF() override;
+    const char* ClassName() const override { return "DlgHRF"; }
+    void SetData(RFData* data) { m_pData = data; }
+    bool OnInitDialog() override;
+    void OnTabChanged();
+    // Selects a tab as the user would and shows it.
+    void SelectTab(int tab);
+    void OnSettings();
+    void WriteData();
+    void OnOK() override;
+    void OnCancel() override;
+    void OnHelp();
+    void UpdateReportButton();
+
+    RFData* m_pData = nullptr;
+    int m_nTab = -1;
+    delineo::CDelineo2D m_diagram;
+    RFRebarGrid m_rebarGrid;
+    RFStirrupGrid m_stirrupGrid;
+
+private:
+    void store_grids();
+    void detach();
+};

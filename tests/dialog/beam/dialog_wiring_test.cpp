@@ -1,0 +1,267 @@
+// The input dialog wired to its parts on the UI layer: the variables and
+// results pages in their tabs, the beam graphic drawn into the dialog's
+// drawing and following edits and drags, the pages' buttons opening their
+// dialogs on the dialog's model, and the host's preview.
+#include "beam_fixture.h"
+
+#include "beam_graphic.h"
+#include "beam_preview.h"
+#include "host_objects.h"
+#include "lintra_dlg.h"
+#include "output_dialogs.h"
+#include "region_dialogs.h"
+
+#include <string>
+#include <vector>
+
+extern "C" int32_t interfaceFunc(int32_t parameterDocument);
+
+namespace {
+
+class DialogWiring : public BeamTest {
+protected:
+    void OpenTwoSpans(CLintraDlg& dlg)
+    {
+        dlg.m_data.SetDefaults();
+        MakeBeam(dlg.m_data, {5.0, 5.0});
+        dlg.OnInitDialog();
+    }
+    // The x extent of what the dialog's drawing shows.
+    static double DrawnWidth(const delineo::CDelineo2D& drawing)
+    {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        return drawing.Bounds(x0, y0, x1, y1) ? x1 - x0 : 0.0;
+    }
+    // Runs a host command with (type, value) parameters.
+    static int32_t Command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
+    {
+        const int32_t doc = KVDOM_CreateDoc("parameter");
+        const int32_t root = KVDOM_GetRootElement(doc);
+        KVDOM_SetString(root, "action", action);
+        KVDOM_SetInt(root, "numOfParams", static_cast<int32_t>(params.size()));
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int32_t p = KVDOM_AddChildElement(root, "param");
+            KVDOM_SetInt(p, "num", static_cast<int32_t>(i));
+            KVDOM_SetString(p, "type", params[i].first);
+            KVDOM_SetInt(p, "value", params[i].second);
+        }
+        const int32_t result = interfaceFunc(doc);
+        KVDOM_CloseDoc(doc);
+        return result;
+    }
+};
+
+TEST_F(DialogWiring, TheFirstAndTheLastTabAreTheVariablesAndTheResultsPages)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    EXPECT_STREQ(dlg.page(CLintraDlg::kVariablesTab).ClassName(), "DlgVarDef");
+    EXPECT_STREQ(dlg.page(CLintraDlg::kResultsTab).ClassName(), "ResultsDlg");
+    // Both work on the dialog's model; the results page offers the
+    // reinforcement dialog on the model's reinforcement data.
+    EXPECT_EQ(dlg.m_varPage.m_grid.var_def(), &dlg.m_data.m_varDef);
+    EXPECT_EQ(dlg.m_resultsPage.dataModel, &dlg.m_data);
+    EXPECT_EQ(dlg.m_resultsPage.rfData, &dlg.m_data.rfData);
+    EXPECT_TRUE(dlg.m_resultsPage.GetDlgItem(ResultsDlg::kReinforcement)->IsWindowVisible());
+    EXPECT_EQ(dlg.page(CLintraDlg::kVariablesTab).focus_grid(), &dlg.m_varPage.m_grid);
+}
+
+TEST_F(DialogWiring, AVariableTypedOnTheFirstTabIsInTheModelAfterATabChange)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    dlg.choose_tab(CLintraDlg::kVariablesTab);
+    VarDefGrid& grid = dlg.m_varPage.m_grid;
+    const int row = dlg.m_data.m_varDef.GetSize() + 1;
+    grid.ChooseComboEntry(row, VarDefGrid::kType, CVarDefEntry::Variable);
+    grid.TypeIntoCell(row, VarDefGrid::kText, "Ausbaulast");
+    grid.TypeIntoCell(row, VarDefGrid::kName, "ga");
+    grid.TypeIntoCell(row, VarDefGrid::kValue, "1.5*2");
+    dlg.choose_tab(CLintraDlg::kSystemTab);
+    ASSERT_EQ(dlg.m_data.m_varDef.GetSize(), row);
+    auto* variable = dynamic_cast<CVarDefVariable*>(dlg.m_data.m_varDef.GetAt(row - 1));
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->varName, "ga");
+    EXPECT_DOUBLE_EQ(variable->val.GetValue(), 3.0);  // 1.5 * 2
+    // The system page's formulas see it: the first span typed as "ga + 2" is 5 m.
+    dlg.m_systPage.m_grid.TypeIntoCell(2, StabSysGrid::kColLength, "ga + 2");
+    EXPECT_DOUBLE_EQ(dlg.m_data.fields[1].length.GetValue(), 5.0);
+}
+
+TEST_F(DialogWiring, TheBeamGraphicIsDrawnIntoTheDialogAndFollowsAnEdit)
+{
+    CLintraDlg dlg;
+    int repaints = 0;
+    dlg.onGraphicChanged = [&repaints] { ++repaints; };
+    OpenTwoSpans(dlg);
+    ASSERT_FALSE(dlg.m_graphic.Operations().empty());
+    EXPECT_GT(repaints, 0);
+    EXPECT_EQ(dlg.m_data.graphic().controls2D, std::vector<delineo::CDelineo2D*>{&dlg.m_graphic});
+    const double before = DrawnWidth(dlg.m_graphic);
+    // The second span typed from 5 m to 8 m: the elevation grows by 3 m.
+    dlg.choose_tab(CLintraDlg::kSystemTab);
+    dlg.m_systPage.m_grid.TypeIntoCell(3, StabSysGrid::kColLength, "8");
+    EXPECT_DOUBLE_EQ(dlg.m_data.fields[2].length.GetValue(), 8.0);
+    EXPECT_NEAR(DrawnWidth(dlg.m_graphic) - before, 3.0, 0.5);
+}
+
+TEST_F(DialogWiring, DraggingASupportInTheDialogsDrawingMovesItOnTheRasterAndReloadsTheSystemGrid)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    dlg.choose_tab(CLintraDlg::kSystemTab);
+    // The middle support picked twice, then dragged 0.42 m: on the 5 cm
+    // raster the first span becomes 5.40 m and the second 4.60 m.
+    const int support = graphic_item(1, kItemSupportXZ);
+    dlg.m_graphic.onObjectPicked(support, 5.0, 0.0);
+    dlg.m_graphic.onObjectPicked(support, 5.0, 0.0);
+    dlg.m_graphic.onObjectDragged(0.42, 0.0);
+    dlg.m_graphic.onObjectReleased();
+    EXPECT_NEAR(dlg.m_data.fields[1].length.GetValue(), 5.40, 1e-9);
+    EXPECT_NEAR(dlg.m_data.fields[2].length.GetValue(), 4.60, 1e-9);
+    EXPECT_EQ(dlg.m_systPage.m_grid.GetItemText(2, StabSysGrid::kColLength), "5.40 m");
+}
+
+// Each button of a page opens its dialog on the dialog's own model.
+TEST_F(DialogWiring, EveryButtonOpensItsDialog)
+{
+    struct Case {
+        int tab;
+        int button;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {CLintraDlg::kControlTab, SteuDlg::kGeneral, "dlgAllg"},
+        {CLintraDlg::kControlTab, SteuDlg::kNumericOutput, "AusgDlg"},
+        {CLintraDlg::kControlTab, SteuDlg::kGraphicOutput, "PlotDlg"},
+        {CLintraDlg::kControlTab, SteuDlg::kUltimate, "TragDlg"},
+        {CLintraDlg::kControlTab, SteuDlg::kServiceability, "GebrDlg"},
+        {CLintraDlg::kControlTab, SteuDlg::kExposure, "ExpoDlg"},
+        {CLintraDlg::kControlTab, SteuDlg::kFire, "BrandDlg"},
+        {CLintraDlg::kSectionTab, QuerDlg::kReinforcement, "BeweDlg"},
+        {CLintraDlg::kSectionTab, QuerDlg::kOpenings, "LochDlg"},
+        {CLintraDlg::kLoadTab, LastDlg::kActions, "LKDlg"},
+        {CLintraDlg::kLoadTab, LastDlg::kClimateLoads, "KlimaLast"},
+    };
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ui::ScriptedResponder answers;
+        dlg.choose_tab(c.tab);
+        dlg.page(c.tab).GetDlgItem(c.button)->Fire();
+        ASSERT_EQ(answers.modals.size(), 1u);
+        EXPECT_EQ(answers.modals[0], c.dialog);
+    }
+}
+
+TEST_F(DialogWiring, AnOkOfAnOutputDialogReachesTheModelACancelDoesNot)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    dlg.choose_tab(CLintraDlg::kControlTab);
+    const int before = dlg.m_data.plotMy;
+    for (int answer : {ui::IDCANCEL, ui::IDOK}) {
+        ui::ScriptedResponder answers;
+        answers.modalScript = [answer](ui::CDialog& shown) {
+            auto& plot = dynamic_cast<PlotDlg&>(shown);
+            plot.m_grid.PressSpace(2, 1);  // "My"
+            if (answer == ui::IDOK)
+                plot.OnOK();
+            else
+                plot.OnCancel();
+            return plot.Result();
+        };
+        EXPECT_EQ(dlg.open_control_dialog(SteuDlg::kGraphicOutput), answer);
+        EXPECT_EQ(dlg.m_data.plotMy, answer == ui::IDOK ? !before : before);
+    }
+}
+
+TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    // DIN 1045-1 chosen on its page: the elevation shows openings (Eurocode 2 does not).
+    dlg.choose_tab(CLintraDlg::kControlTab);
+    dlg.m_steuPage.on_norm_clicked(0);
+    ASSERT_EQ(dlg.m_data.DesignCode(), 1);
+    dlg.choose_tab(CLintraDlg::kSectionTab);
+    dlg.m_data.loecher.clear();
+    dlg.redraw_graphic(0);
+    const std::size_t drawnBefore = dlg.m_graphic.Operations().size();
+    ui::ScriptedResponder answers;
+    answers.modalScript = [](ui::CDialog& shown) {
+        auto& openings = dynamic_cast<LochDlg&>(shown);
+        openings.m_grid.TypeIntoCell(1, CLochGrid::kDx, "1.5");
+        openings.m_grid.TypeIntoCell(1, CLochGrid::kWidth, "30");
+        openings.m_grid.TypeIntoCell(1, CLochGrid::kHeight, "20");
+        openings.OnOK();
+        return openings.Result();
+    };
+    dlg.m_querPage.GetDlgItem(QuerDlg::kOpenings)->Fire();
+    ASSERT_EQ(dlg.m_data.loecher.size(), 1u);
+    EXPECT_EQ(dlg.m_data.loecher[0].b.GetValue(), 30.0);
+    EXPECT_GT(dlg.m_graphic.Operations().size(), drawnBefore);
+}
+
+TEST_F(DialogWiring, TheTakeoverButtonsSayTheyAreNotAvailable)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    dlg.choose_tab(CLintraDlg::kLoadTab);
+    for (int button : {LastDlg::kTakeoverValues, LastDlg::kTakeoverPositions}) {
+        ui::ScriptedResponder answers;
+        dlg.m_lastPage.GetDlgItem(button)->Fire();
+        EXPECT_TRUE(answers.modals.empty());
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        EXPECT_NE(answers.boxes[0].find("nicht verfügbar"), std::string::npos);
+    }
+}
+
+TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
+{
+    const int32_t dialogToken = Command("CreateInputDlg", {{"CWnd*", 0}});
+    CLintraDlg& dlg = *host_objects::InputDialog(dialogToken);
+    OpenTwoSpans(dlg);
+    // A token that is no input dialog makes no preview.
+    EXPECT_EQ(Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", 999999}, {"BOOL", 0}}), 0);
+    const int32_t token = Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", dialogToken}, {"BOOL", 1}});
+    BeamPreview* preview = host_objects::preview(token);
+    ASSERT_NE(preview, nullptr);
+    ui::CControl& tabs = *preview->dialog.GetDlgItem(CPreviewDlg::kTabs);
+    ASSERT_EQ(tabs.GetCount(), 3);
+    EXPECT_EQ(tabs.GetItem(0), "3D - Ansicht");
+    EXPECT_EQ(tabs.GetItem(1), "XZ - Ansicht");
+    EXPECT_EQ(tabs.GetItem(2), "Vorschau Ausgabe");
+    EXPECT_EQ(preview->dialog.selected_view(), CPreviewDlg::kViewXZ);
+    EXPECT_EQ(dlg.m_resultsPage.preview, &preview->dialog);
+    // The elevation of the preview is drawn with the dialog's and follows an edit.
+    EXPECT_FALSE(preview->elevation.Operations().empty());
+    dlg.choose_tab(CLintraDlg::kSystemTab);
+    dlg.m_systPage.m_grid.TypeIntoCell(3, StabSysGrid::kColLength, "8");
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(preview->elevation.Bounds(x0, y0, x1, y1));
+    EXPECT_GT(x1 - x0, 12.5);
+    preview->dialog.SelectTab(0);
+    EXPECT_FALSE(preview->sketch.items().empty());
+    // Destroying the dialog takes its preview with it; nothing points to it.
+    EXPECT_TRUE(host_objects::Release(dialogToken));
+    EXPECT_EQ(host_objects::preview(token), nullptr);
+}
+
+TEST_F(DialogWiring, ThePreviewIsReleasedBeforeItsDialogAndUnlinksItself)
+{
+    const int32_t dialogToken = Command("CreateInputDlg", {{"CWnd*", 0}});
+    CLintraDlg& dlg = *host_objects::InputDialog(dialogToken);
+    OpenTwoSpans(dlg);
+    const int32_t token = Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", dialogToken}, {"BOOL", 0}});
+    ASSERT_NE(host_objects::preview(token), nullptr);
+    EXPECT_EQ(dlg.m_data.linkedGraphics.size(), 1u);
+    EXPECT_TRUE(host_objects::Release(token));
+    EXPECT_TRUE(dlg.m_data.linkedGraphics.empty());
+    EXPECT_EQ(dlg.m_resultsPage.preview, nullptr);
+    dlg.redraw_graphic(0);  // draws without the preview
+    EXPECT_TRUE(host_objects::Release(dialogToken));
+}
+
+}  // namespace

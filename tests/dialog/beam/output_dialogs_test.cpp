@@ -1,0 +1,248 @@
+// The dialogs of the control-values page on the UI layer: the report
+// switches with the proposal choice, the lock rules of the check dialogs,
+// fire protection, the exposure-class take-over and the general settings.
+#include "beam_fixture.h"
+#include "output_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputDialogs : public BeamTest {
+protected:
+    void SetUp() override
+    {
+        BeamTest::SetUp();
+        data.SetDefaults();
+        MakeBeam(data, {5.0, 6.0});
+    }
+    LintraData data;
+};
+
+// Row 14 of the numeric report dialog stands for three fields.
+TEST_F(OutputDialogs, ProposalChoiceMapsTheThreeFieldsBothWays)
+{
+    const struct {
+        int calc, table, graphic, choice;
+    } cases[] = {
+        {0, 1, 1, 0},  // not calculated: none, whatever the switches say
+        {1, 1, 0, 1}, {1, 0, 1, 2},
+        {1, 1, 1, 3}, {1, 0, 0, 0},  // calculated but nothing printed opens as "nicht ermitteln"
+    };
+    for (const auto& c : cases) {
+        data.CalcBewehrung = c.calc;
+        data.rfData.bOutputTable = c.table;
+        data.rfData.bOutputGraphic = c.graphic;
+        AusgDlg dlg;
+        dlg.SetData(&data);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.m_grid.GetCellChoice(AusgDlg::kRowProposal, 1), c.choice) << c.calc << c.table << c.graphic;
+        dlg.OnOK();
+        // Stored back by the table: the choice decides all three.
+        EXPECT_EQ(data.CalcBewehrung, c.choice != 0);
+        EXPECT_EQ(data.rfData.bOutputTable, c.choice == 1 || c.choice == 3);
+        EXPECT_EQ(data.rfData.bOutputGraphic, c.choice >= 2);
+    }
+    AusgDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    dlg.m_grid.ChooseComboEntry(AusgDlg::kRowProposal, 1, 2);
+    dlg.OnOK();
+    EXPECT_EQ(data.CalcBewehrung, 1);
+    EXPECT_EQ(data.rfData.bOutputTable, 0);
+    EXPECT_EQ(data.rfData.bOutputGraphic, 1);
+}
+
+TEST_F(OutputDialogs, SiaHidesTheSixCheckRowsAndTheirFieldsKeepTheirValues)
+{
+    data.SetDesignCode(kCodeSIA262);
+    data.protFugenSchub = 2;
+    data.protErmuedung = 1;
+    AusgDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    for (int row = 0; row < 23; ++row) EXPECT_EQ(dlg.m_grid.IsRowShown(row), row < 16 || row > 21) << row;
+    dlg.OnOK();
+    EXPECT_EQ(data.protFugenSchub, 2);
+    EXPECT_EQ(data.protErmuedung, 1);
+}
+
+TEST_F(OutputDialogs, CancelLeavesEveryFieldAndOkStoresTheGrid)
+{
+    data.protSyst = 1;
+    data.plotMy = 0;
+    {
+        AusgDlg dlg;
+        dlg.SetData(&data);
+        dlg.OnInitDialog();
+        dlg.m_grid.SetCellCheck(0, 1, 0);
+        dlg.m_grid.SetCellInt(6, 1, 20);
+        dlg.OnCancel();
+    }
+    EXPECT_EQ(data.protSyst, 1);
+    EXPECT_EQ(data.protSchnittgr, 1);
+    PlotDlg plot;
+    plot.SetData(&data);
+    plot.OnInitDialog();
+    ASSERT_EQ(plot.m_grid.GetRowCount(), 9);
+    plot.m_grid.SetCellCheck(2, 1, 1);
+    plot.OnOK();
+    EXPECT_EQ(data.plotMy, 1);
+}
+
+TEST_F(OutputDialogs, RedistributionRowsLockInTheirOrder)
+{
+    data.umlagerung = 0;
+    data.umlagerungEingeben = 1;
+    TragDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    DependentOptionGrid& g = dlg.m_bending;
+    EXPECT_TRUE(g.is_locked(1) && g.is_locked(2) && g.is_locked(3));
+    EXPECT_FALSE(g.is_locked(0) || g.is_locked(4));
+    g.PressSpace(0, 1);  // redistribution on: the factor follows row 2, which is checked
+    EXPECT_FALSE(g.is_locked(1) || g.is_locked(2) || g.is_locked(3));
+    g.PressSpace(2, 1);  // factor not given: only the factor locks
+    EXPECT_FALSE(g.is_locked(1) || g.is_locked(2));
+    EXPECT_TRUE(g.is_locked(3));
+    g.PressSpace(0, 1);
+    EXPECT_TRUE(g.is_locked(1) && g.is_locked(2) && g.is_locked(3));
+    g.PressSpace(2, 1);  // a locked row does not toggle
+    EXPECT_EQ(g.GetCellCheck(2, 1), 0);
+    dlg.OnOK();
+    EXPECT_EQ(data.umlagerung, 0);
+    EXPECT_EQ(data.umlagerungEingeben, 0);
+}
+
+TEST_F(OutputDialogs, CentricRestraintUnlocksItsHydrationRowAfterTheRestraintRule)
+{
+    data.zwang = 0;
+    data.kcSteg = 0;
+    data.kcObergurt = 1;
+    data.kcUntergurt = 0;
+    data.ObergurtHydratation = 1;
+    data.druckspannung = 0;
+    data.zugspannung = 1;
+    GebrDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    DependentOptionGrid& c = dlg.m_cracks;
+    for (int row = 4; row <= 12; ++row) EXPECT_EQ(c.is_locked(row), row != 9) << row;
+    c.ChooseComboEntry(10, 1, 1);  // locked: no choice
+    EXPECT_TRUE(c.is_locked(11));
+    c.PressSpace(3, 1);
+    for (int row = 4; row <= 12; ++row) EXPECT_FALSE(c.is_locked(row)) << row;
+    c.ChooseComboEntry(10, 1, 1);
+    EXPECT_FALSE(c.is_locked(11));
+    c.ChooseComboEntry(6, 1, 0);  // bending restraint: its hydration row locks
+    EXPECT_TRUE(c.is_locked(7));
+    DependentOptionGrid& s = dlg.m_stresses;
+    EXPECT_TRUE(s.is_locked(1) && s.is_locked(2) && s.is_locked(3));
+    EXPECT_FALSE(s.is_locked(5));
+    s.PressSpace(4, 1);
+    EXPECT_TRUE(s.is_locked(5));
+    dlg.OnOK();
+    EXPECT_EQ(data.zwang, 1);
+    EXPECT_EQ(data.ObergurtHydratation, 1);  // locked or not, the value is stored
+    EXPECT_EQ(data.zugspannung, 0);
+}
+
+TEST_F(OutputDialogs, FireDialogShowsPlasterOnlyForDin)
+{
+    data.SetDesignCode(kCodeEC2);
+    data.indexPutz = 2;
+    {
+        BrandDlg dlg;
+        dlg.SetData(&data);
+        dlg.OnInitDialog();
+        EXPECT_TRUE(dlg.m_grid.IsRowShown(0) && dlg.m_grid.IsRowShown(1));
+        EXPECT_FALSE(dlg.m_grid.IsRowShown(2) || dlg.m_grid.IsRowShown(3));
+        dlg.OnOK();
+        EXPECT_EQ(data.indexPutz, 2);
+    }
+    data.SetDesignCode(kCodeDIN1045_1);
+    BrandDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    EXPECT_TRUE(dlg.m_grid.IsRowShown(2));
+    dlg.m_grid.ChooseComboEntry(2, 1, 1);
+    dlg.OnOK();
+    EXPECT_EQ(data.indexPutz, 1);
+    EXPECT_EQ(data.putzname, "Putzmörtel der Gruppe P II und P IVc");
+}
+
+// Exposure XC3 with an estimated bar of 16 mm: c_min = max(c_min,dur 20,
+// c_min,b = d 16) = 20 mm, c_nom = 20 + Δc 15 = 35 mm; axis distance
+// d1 = d2 = c_nom + d/2 = 35 + 8 = 43 mm = 4.3 cm. XC3 asks for crack width
+// class 1 (0.3 mm) and the rare combination (1) in the stress check.
+TEST_F(OutputDialogs, ExposureTakeOverSetsTheAxisDistancesOfEveryRecord)
+{
+    data.SetDesignCode(kCodeDIN1045_1);
+    data.stabdurchmesserGeschaetzt = 16;
+    data.bewehrung.assign(2, CBeweRecord{});
+    data.rissWeite = 0;
+    data.kombinationsArt = 0;
+    ExpoDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    ASSERT_EQ(dlg.m_grid.GetRowCount(), 8);
+    dlg.m_grid.ChooseComboEntry(1, 1, 3);  // XC3
+    dlg.OnOK();
+    EXPECT_EQ(data.expositionsKlassen.m_nXC, 3);
+    for (CBeweRecord& r : data.bewehrung) {
+        EXPECT_NEAR(r.d1.GetValue(), 4.3, 1e-12);
+        EXPECT_NEAR(r.d2.GetValue(), 4.3, 1e-12);
+    }
+    EXPECT_EQ(data.rissWeite, 1);
+    EXPECT_EQ(data.kombinationsArt, 1);
+}
+
+TEST_F(OutputDialogs, ExposureWithoutRecordsOrGradeChangesOnlyTheRest)
+{
+    data.bewehrung.clear();
+    // A concrete category the database does not know has no grade that
+    // satisfies the classes: the concrete stays as it was.
+    data.beton.subCategory = "unbekannt";
+    data.beton.name = "C99/99";
+    data.kombinationsArt = 0;
+    ExpoDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    dlg.m_grid.ChooseComboEntry(2, 1, 1);  // XD1: chlorides, both combinations in the stress check
+    dlg.OnOK();
+    EXPECT_TRUE(data.bewehrung.empty());
+    EXPECT_EQ(data.kombinationsArt, 2);
+    EXPECT_EQ(data.beton.name, "C99/99");
+}
+
+TEST_F(OutputDialogs, GeneralSettingsOfferThickLinesOnlyWhenAsked)
+{
+    data.m_nPage = 3;
+    data.m_sFreeText = "Bauvorhaben";
+    data.m_bDickeLinie = true;
+    dlgAllg dlg;
+    dlg.m_pData = &data;
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.GetDlgItem(dlgAllg::kThickLines)->IsWindowVisible());
+    EXPECT_EQ(dlg.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "3");
+    dlg.GetDlgItem(dlgAllg::kThickLines)->SetCheck(1);
+    dlg.GetDlgItem(dlgAllg::kPageBreak)->SetCheck(1);
+    dlg.GetDlgItem(dlgAllg::kFirstPage)->SetWindowText("16959");
+    dlg.on_spin(1);
+    dlg.on_spin(1);  // the arrows stop at 16960
+    EXPECT_EQ(dlg.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "16960");
+    dlg.OnOK();
+    EXPECT_EQ(data.m_nPage, 16960);
+    EXPECT_EQ(data.m_varDef.bPageBreak, 1);
+    EXPECT_FALSE(data.m_bDickeLinie);  // not offered: always stored off
+    EXPECT_EQ(data.m_sFreeText, "Bauvorhaben");
+
+    dlgAllg empty;  // without a data model: empty, page 0, OK changes nothing
+    empty.OnInitDialog();
+    EXPECT_EQ(empty.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "0");
+    EXPECT_EQ(empty.GetDlgItem(dlgAllg::kPageBreak)->GetCheck(), 0);
+    empty.OnOK();
+    EXPECT_EQ(empty.Result(), ui::IDOK);
+}
+
+}  // namespace

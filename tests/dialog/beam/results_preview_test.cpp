@@ -1,0 +1,253 @@
+// The results page and the preview on the UI layer: result titles and tree,
+// the deflection factor of the slider and its animation on the manual timer,
+// the preview's tabs, its return to the graphic and its links.
+#include "beam_fixture.h"
+#include "preview_dialog.h"
+#include "results_page.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A beam model that counts its redraws.
+class CountingData : public LintraData {
+public:
+    void DrawGraphic(int) override { ++graphics; }
+    void DrawSystem(int) override { ++systems; }
+    int graphics = 0, systems = 0;
+};
+
+CResultCurve Record(const std::string& path, int kind = 0, int isDefault = 0)
+{
+    CResultCurve c;
+    c.fullTitle = path;
+    c.resType = kind;
+    c.defaultValue = isDefault;
+    return c;
+}
+
+class ResultsPage : public BeamTest {
+protected:
+    void SetUp() override
+    {
+        BeamTest::SetUp();
+        data.m_results = {Record("Extremals\\My"), Record("LK 7\\Verformung", 1), Record("EW 12\\Qz"),
+                          Record("Extremals\\Biegebewehrung", 0, 1)};
+        data.m_sMessage = "Berechnung beendet\nkeine Fehler{\\par \\pard}Ende";
+        page.SetData(&data, &data.rfData);
+        page.OnInitDialog();
+    }
+    std::string Text(int item) const
+    {
+        for (const auto& i : const_cast<ResultsDlg&>(page).GetDlgItem(ResultsDlg::kTree)->TreeItems())
+            if (i.id == item) return i.text;
+        return {};
+    }
+    void Select(const std::string& top, const std::string& leaf)
+    {
+        ui::CControl& tree = *page.GetDlgItem(ResultsDlg::kTree);
+        tree.select_item(tree.find_child_item(tree.find_child_item(0, top), leaf));
+        tree.Fire();
+    }
+    CountingData data;
+    ResultsDlg page;
+};
+
+TEST_F(ResultsPage, TitlesOfLoadCasesAndActionsAndOtherParts)
+{
+    EXPECT_EQ(page.TranslateTitle("LK 7\\Verformung"), "LK   7\\Verformung");
+    EXPECT_EQ(page.TranslateTitle("EW 12"), "EW 12");
+    EXPECT_EQ(page.TranslateTitle("Extremals"), "Extremals");
+}
+
+TEST_F(ResultsPage, TreeNestsSortsSelectsTheDefaultAndShowsTheMessage)
+{
+    page.FillResultTree();
+    ui::CControl& tree = *page.GetDlgItem(ResultsDlg::kTree);
+    std::vector<std::string> roots;
+    for (const auto& item : tree.TreeItems())
+        if (item.parent == 0) roots.push_back(item.text);
+    EXPECT_EQ(roots, (std::vector<std::string>{"EW 12", "Extremals", "LK   7"}));
+    const int extremals = tree.find_child_item(0, "Extremals");
+    const int bending = tree.find_child_item(extremals, "Biegebewehrung");
+    EXPECT_EQ(tree.selected_item(), bending);
+    EXPECT_EQ(tree.item_data(bending), 4);
+    EXPECT_EQ(tree.item_data(tree.find_child_item(extremals, "My")), 1);
+    EXPECT_EQ(page.GetDlgItem(ResultsDlg::kMessage)->GetWindowText(), "Berechnung beendet\r\nkeine Fehler\r\nEnde");
+    data.m_results.clear();  // no records: an empty tree, nothing selected
+    page.FillResultTree();
+    EXPECT_TRUE(tree.TreeItems().empty());
+    EXPECT_EQ(tree.selected_item(), 0);
+}
+
+TEST_F(ResultsPage, SliderFactors)
+{
+    const int positions[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20};
+    const double factors[] = {1, 1, 1, 2, 3, 3, 5, 6, 7, 10, 100};
+    for (std::size_t i = 0; i < std::size(positions); ++i)
+        EXPECT_EQ(ResultsDlg::factor_of(positions[i]), factors[i]) << positions[i];
+}
+
+TEST_F(ResultsPage, OnlyADeflectionRecordTakesTheFactor)
+{
+    page.FillResultTree();
+    Select("Extremals", "My");
+    EXPECT_EQ(data.m_iCurResult, 0);
+    page.GetDlgItem(ResultsDlg::kSlider)->SetCurSel(19);
+    page.GetDlgItem(ResultsDlg::kSlider)->Fire();
+    EXPECT_TRUE(page.displayScales.empty());
+    EXPECT_EQ(page.GetDlgItem(ResultsDlg::kFactor)->GetWindowText(), "100");
+    Select("LK   7", "Verformung");
+    EXPECT_EQ(data.m_iCurResult, 1);
+    page.GetDlgItem(ResultsDlg::kSlider)->SetCurSel(9);
+    page.GetDlgItem(ResultsDlg::kSlider)->Fire();
+    EXPECT_EQ(page.display_scale(1), 10.0);
+    EXPECT_EQ(page.display_scale(0), 1.0);
+}
+
+TEST_F(ResultsPage, SelectingTheShownRecordAgainDoesNotRedrawButTurnsThePreview)
+{
+    CPreviewDlg preview;
+    preview.bind(&data, &page, &page);
+    preview.OnInitDialog();
+    page.FillResultTree();
+    Select("LK   7", "Verformung");
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);  // a deflection turns to the 3D tab
+    preview.SelectTab(1);
+    const int drawn = data.graphics;
+    Select("LK   7", "Verformung");
+    EXPECT_EQ(data.graphics, drawn + 1);  // only the preview's own redraw of its new tab
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);
+    Select("Extremals", "My");  // any other record turns from the first tab to the second
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kViewXZ);
+}
+
+// The animation on the manual clock: from position 10 the step is 1; the
+// position runs 1, 2, ... 11, where the step turns, then down to 0, where it
+// turns again.
+TEST_F(ResultsPage, AnimationRunsUpAndDownOnTheTimer)
+{
+    page.FillResultTree();
+    Select("LK   7", "Verformung");
+    page.sliderPos = 10;
+    page.OnAnimation();
+    EXPECT_EQ(page.sliderPos, 1);
+    EXPECT_EQ(page.animationStep, 1);
+    EXPECT_TRUE(ui::CTimerClock::Instance().HasTimer(ResultsDlg::kTimerId));
+    std::vector<int> positions;
+    for (int tick = 0; tick < 23; ++tick) {
+        ui::CTimerClock::Instance().Advance(ResultsDlg::kTimerPeriod);
+        positions.push_back(page.sliderPos);
+    }
+    const std::vector<int> expected = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
+    EXPECT_EQ(positions, expected);
+    EXPECT_EQ(page.display_scale(1), ResultsDlg::factor_of(2));
+    page.OnAnimation();
+    EXPECT_FALSE(ui::CTimerClock::Instance().HasTimer(ResultsDlg::kTimerId));
+    ui::CTimerClock::Instance().Advance(1000);
+    EXPECT_EQ(page.sliderPos, 2);
+}
+
+TEST_F(ResultsPage, ReinforcementButtonOnlyWithReinforcementData)
+{
+    EXPECT_TRUE(page.GetDlgItem(ResultsDlg::kReinforcement)->IsWindowVisible());
+    ResultsDlg bare;
+    bare.SetData(&data, nullptr);
+    bare.OnInitDialog();
+    EXPECT_FALSE(bare.GetDlgItem(ResultsDlg::kReinforcement)->IsWindowVisible());
+    // A cancelled reinforcement dialog recalculates nothing and rebuilds nothing.
+    int runs = 0;
+    page.runReinforcementDialog = [&](RFData&) {
+        ++runs;
+        return false;
+    };
+    page.GetDlgItem(ResultsDlg::kReinforcement)->Fire();
+    EXPECT_EQ(runs, 1);
+}
+
+class Preview : public BeamTest {
+protected:
+    CountingData data;
+    ui::CDialog inputDialog;
+};
+
+TEST_F(Preview, HostPreviewShowsThreeTabsAndStartsOnTheElevation)
+{
+    CPreviewDlg preview;
+    preview.bind(&data, &inputDialog);
+    preview.m_nViewFlags &= ~(CPreviewDlg::kFlagXY | CPreviewDlg::kFlagYZ | CPreviewDlg::kFlagSection);
+    preview.OnInitDialog();
+    ui::CControl& tabs = *preview.GetDlgItem(CPreviewDlg::kTabs);
+    ASSERT_EQ(tabs.GetCount(), 3);
+    EXPECT_EQ(tabs.GetItem(0), "3D - Ansicht");
+    EXPECT_EQ(tabs.GetItem(1), "XZ - Ansicht");
+    EXPECT_EQ(tabs.GetItem(2), "Vorschau Ausgabe");
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kViewXZ);
+    EXPECT_TRUE(preview.GetDlgItem(CPreviewDlg::kXZ)->IsWindowVisible());
+    EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kSection)->IsWindowVisible());
+    EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kPrint)->IsWindowVisible());
+    EXPECT_EQ(preview.m_attached2D, std::vector<int>{CPreviewDlg::kXZ});
+}
+
+TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
+{
+    CPreviewDlg preview;
+    preview.bind(&data, &inputDialog);
+    preview.OnInitDialog();
+    int stored = 0;
+    preview.storeInputDialog = [&] { ++stored; };
+    preview.SelectTab(0);
+    preview.SelectTab(4);  // the report
+    EXPECT_EQ(stored, 1);
+    EXPECT_TRUE(preview.GetDlgItem(CPreviewDlg::kPrint)->IsWindowVisible());
+    EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kRaster)->IsWindowVisible());
+    // No document: nothing calculated, the notice in place of the report.
+    EXPECT_NE(preview.GetDlgItem(CPreviewDlg::kReport)->GetWindowText().find("Ausgabedatei nicht vorhanden!"),
+              std::string::npos);
+    preview.ReturnToGraphic();
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);
+    preview.ReturnToGraphic();  // not on the report: nothing
+    EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);
+}
+
+TEST_F(Preview, ReportWithoutInputDialogSaysSoAndKeepsTheView)
+{
+    CPreviewDlg preview;
+    preview.bind(&data, nullptr);
+    preview.OnInitDialog();
+    preview.SelectTab(4);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Fehler: CPreviewDlg::m_pInputDlg nicht gesetzt!!");
+    EXPECT_EQ(preview.GetDlgItem(CPreviewDlg::kReport)->GetWindowText(), "Moment bitte...");
+}
+
+TEST_F(Preview, DragStartsOnTheSecondPickWithTheRasterOfThatPick)
+{
+    CPreviewDlg preview;
+    preview.bind(&data, &inputDialog);
+    preview.OnInitDialog();
+    std::vector<double> rasters;
+    preview.onGraphicDrag = [&](int, int, double, double, double raster, int) { rasters.push_back(raster); };
+    const int support = 2 * 65536 + 1;
+    preview.on_object_picked(CPreviewDlg::kXZ, support);
+    preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
+    EXPECT_TRUE(rasters.empty());
+    preview.GetDlgItem(CPreviewDlg::kRaster)->SetWindowText("0");
+    preview.on_object_picked(CPreviewDlg::kXZ, support);
+    preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
+    EXPECT_EQ(rasters, std::vector<double>{0.0});  // a raster of 0: no snapping
+}
+
+TEST_F(Preview, DestroyingThePreviewClearsTheResultsPageLink)
+{
+    ResultsDlg page;
+    page.SetData(&data, nullptr);
+    {
+        CPreviewDlg preview;
+        preview.bind(&data, &inputDialog, &page);
+        EXPECT_EQ(page.preview, &preview);
+    }
+    EXPECT_EQ(page.preview, nullptr);
+}
+
+}  // namespace

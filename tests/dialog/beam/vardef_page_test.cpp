@@ -1,0 +1,232 @@
+// The variable-definition page on the UI layer: entries made through the
+// append row, commits only on real changes, the cells of each type, the menu
+// commands, a type change that keeps what the two types share, and the
+// sketch program run in a private folder.
+#include "beam_fixture.h"
+#include "reg_settings.h"
+#include "vardef_page.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VarDefPage : public BeamTest {
+protected:
+    void SetUp() override
+    {
+        BeamTest::SetUp();
+        data.SetDefaults();
+        page.SetData(&data);
+        page.OnInitDialog();
+        grid().onCommitted = [this] { ++commits; };
+    }
+    VarDefGrid& grid() { return page.m_grid; }
+    CVarDef& def() { return data.m_varDef; }
+    // A variable entry typed in through the append row.
+    void AddVariable(const std::string& desc, const std::string& name, const std::string& value)
+    {
+        const int row = def().GetSize() + 1;
+        grid().ChooseComboEntry(row, VarDefGrid::kType, CVarDefEntry::Variable);
+        grid().TypeIntoCell(row, VarDefGrid::kText, desc);
+        grid().TypeIntoCell(row, VarDefGrid::kName, name);
+        grid().TypeIntoCell(row, VarDefGrid::kValue, value);
+    }
+    LintraData data;
+    DlgVarDef page;
+    int commits = 0;
+};
+
+TEST_F(VarDefPage, TypeInTheAppendRowCreatesTheEntryAtOnce)
+{
+    page.UpdatePage(false);
+    ASSERT_EQ(grid().GetRowCount(), 2);
+    grid().ChooseComboEntry(1, VarDefGrid::kType, CVarDefEntry::Title);
+    EXPECT_EQ(commits, 1);
+    ASSERT_EQ(def().GetSize(), 1);
+    EXPECT_EQ(def().GetAt(0)->type, CVarDefEntry::Title);
+    EXPECT_EQ(grid().GetRowCount(), 3);  // a new append row
+    int row = -1, col = -1;
+    ASSERT_TRUE(grid().GetFocusCell(row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, VarDefGrid::kType);
+    // A title row: bold description, the other cells empty and disabled.
+    EXPECT_EQ(grid().GetCell(1, VarDefGrid::kText)->font.weight, 700);
+    for (int c = VarDefGrid::kName; c <= VarDefGrid::kUnit; ++c) {
+        EXPECT_EQ(grid().GetItemText(1, c), "") << c;
+        EXPECT_FALSE(grid().IsCellEditable(1, c)) << c;
+    }
+    EXPECT_EQ(grid().GetItemText(0, VarDefGrid::kText), "Überschrift (Rechte Maustaste für Formatierungen)");
+}
+
+TEST_F(VarDefPage, CommittedValuesReachTheFormulasAtOnce)
+{
+    page.UpdatePage(false);
+    AddVariable("Spannweite", "a", "2");
+    grid().ChooseComboEntry(2, VarDefGrid::kType, CVarDefEntry::Expression);
+    grid().TypeIntoCell(2, VarDefGrid::kValue, "a*3");
+    auto* expression = dynamic_cast<CVarDefExpression*>(def().GetAt(1));
+    ASSERT_NE(expression, nullptr);
+    EXPECT_EQ(expression->val.GetValue(), 6.0);
+    grid().TypeIntoCell(1, VarDefGrid::kValue, "4");
+    EXPECT_EQ(dynamic_cast<CVarDefExpression*>(def().GetAt(1))->val.GetValue(), 12.0);
+}
+
+TEST_F(VarDefPage, OnlyRealChangesCommitAndTheExportBoxWaitsForTheNext)
+{
+    page.UpdatePage(false);
+    AddVariable("Länge", "l0", "5");
+    const int before = commits;
+    grid().TypeIntoCell(1, VarDefGrid::kText, "Länge");  // the same description
+    grid().TypeIntoCell(1, VarDefGrid::kValue, "5.0");   // the same number
+    EXPECT_EQ(commits, before);
+    grid().PressSpace(1, VarDefGrid::kExport);
+    EXPECT_EQ(commits, before);
+    auto* variable = dynamic_cast<CVarDefVariable*>(def().GetAt(0));
+    EXPECT_EQ(variable->bExported, 0);
+    grid().TypeIntoCell(1, VarDefGrid::kText, "Stützweite");
+    EXPECT_EQ(commits, before + 1);
+    EXPECT_EQ(dynamic_cast<CVarDefVariable*>(def().GetAt(0))->bExported, 1);
+}
+
+// A changed type used to replace the entry by an empty one: what the two
+// types share is now kept.
+TEST_F(VarDefPage, ChangedTypeKeepsWhatBothTypesShare)
+{
+    page.UpdatePage(false);
+    AddVariable("Auflast", "g", "2.5");
+    grid().SetCellComboText(1, VarDefGrid::kUnit, "kN/m");
+    grid().TypeIntoCell(1, VarDefGrid::kText, "Auflast g");
+    grid().ChooseComboEntry(1, VarDefGrid::kType, CVarDefEntry::Expression);
+    auto* expression = dynamic_cast<CVarDefExpression*>(def().GetAt(0));
+    ASSERT_NE(expression, nullptr);
+    EXPECT_EQ(expression->desc, "Auflast g");
+    EXPECT_EQ(expression->val.GetValue(), 2.5);
+    EXPECT_EQ(expression->unit, "kN/m");
+    grid().ChooseComboEntry(1, VarDefGrid::kType, CVarDefEntry::Title);
+    auto* title = dynamic_cast<CVarDefTitle*>(def().GetAt(0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->title, "Auflast g");
+    EXPECT_EQ(grid().GetItemText(1, VarDefGrid::kText), "Auflast g");
+}
+
+TEST_F(VarDefPage, MenuCommandsMoveCopyAndFormat)
+{
+    page.UpdatePage(false);
+    for (const char* name : {"a", "b", "c"}) AddVariable(name, name, "1");
+    auto names = [&] {
+        std::string s;
+        for (int i = 0; i < def().GetSize(); ++i) s += dynamic_cast<CVarDefVariable*>(def().GetAt(i))->varName;
+        return s;
+    };
+    grid().OnMenuCommand(1, 1, VarDefGrid::kUp);  // the first cannot go up
+    EXPECT_EQ(names(), "abc");
+    grid().OnMenuCommand(3, 1, VarDefGrid::kDown);  // nor the last down
+    EXPECT_EQ(names(), "abc");
+    grid().OnMenuCommand(3, 1, VarDefGrid::kToFirst);
+    EXPECT_EQ(names(), "cab");
+    grid().OnMenuCommand(1, 1, VarDefGrid::kToLast);
+    EXPECT_EQ(names(), "abc");
+    grid().OnMenuCommand(2, 1, VarDefGrid::kDown);
+    EXPECT_EQ(names(), "acb");
+    grid().OnMenuCommand(1, 1, VarDefGrid::kCopy);
+    EXPECT_EQ(names(), "aacb");
+    grid().OnMenuCommand(2, 1, VarDefGrid::kDelete);
+    EXPECT_EQ(names(), "acb");
+    grid().OnMenuCommand(5, 1, VarDefGrid::kDelete);  // the append row: nothing
+    EXPECT_EQ(def().GetSize(), 3);
+
+    grid().OnMenuCommand(1, 1, VarDefGrid::kBold + 1);  // "Format\Kursiv": bit 2
+    EXPECT_EQ(def().GetAt(0)->format, 2);
+    grid().OnMenuCommand(1, 1, VarDefGrid::kBold + 1);
+    EXPECT_EQ(def().GetAt(0)->format, 0);
+    grid().OnMenuCommand(1, 1, VarDefGrid::kStandardHeight + 14);  // "Schriftgrad\14"
+    EXPECT_EQ(def().GetAt(0)->textHeight, 14);
+    grid().OnMenuCommand(1, 3, VarDefGrid::kNoDigits + 3);
+    EXPECT_EQ(def().GetAt(0)->digits, 3);
+    bool checked14 = false, checked3 = false;
+    for (const CGridMenuEntry& e : grid().m_menuEntries) {
+        if (e.range.Contains(1, 1) && e.text == "Schriftgrad\\14") checked14 = e.checked != 0;
+        if (e.range.Contains(1, 3) && e.text == "Nachkommastellen\\3") checked3 = e.checked != 0;
+    }
+    EXPECT_TRUE(checked14);
+    EXPECT_TRUE(checked3);
+}
+
+TEST_F(VarDefPage, CellsOfPictureImportAndSumRows)
+{
+    def().SetSize(3);
+    def().SetEntryType(0, CVarDefEntry::Picture);
+    def().SetEntryType(1, CVarDefEntry::Import);
+    def().SetEntryType(2, CVarDefEntry::Value);
+    dynamic_cast<CVarDefImport*>(def().GetAt(1))->record.varPath = "Pos1\\Auflager\\A";
+    page.UpdatePage(false);
+    EXPECT_FALSE(grid().IsCellEditable(1, VarDefGrid::kText));
+    EXPECT_EQ(grid().GetCellKind(1, VarDefGrid::kName), kKindButton);
+    EXPECT_EQ(grid().GetItemText(2, VarDefGrid::kText), "Pos1 - Auflager - A");
+    EXPECT_EQ(grid().GetCellKind(2, VarDefGrid::kExport), kKindButton);
+    EXPECT_FALSE(grid().IsCellEditable(2, VarDefGrid::kName));
+    EXPECT_FALSE(grid().IsCellEditable(3, VarDefGrid::kValue));
+    EXPECT_TRUE(grid().IsCellEditable(3, VarDefGrid::kName));
+}
+
+TEST_F(VarDefPage, PictureFileReadAndACancelledChoiceChangesNothing)
+{
+    def().SetSize(1);
+    def().SetEntryType(0, CVarDefEntry::Picture);
+    page.UpdatePage(false);
+    const std::string file = folder.path() + "/bild.emf";
+    std::ofstream(file, std::ios::binary) << "EMFDATA";
+    responder.fileAnswers = {"", folder.path() + "/fehlt.emf", file};
+    for (int i = 0; i < 2; ++i) grid().OnButtonClicked(1, VarDefGrid::kName);
+    auto* picture = dynamic_cast<CVarDefPicture*>(def().GetAt(0));
+    EXPECT_TRUE(picture->buffer.empty());
+    EXPECT_EQ(commits, 0);
+    grid().OnButtonClicked(1, VarDefGrid::kName);
+    EXPECT_EQ(picture->fileName, "bild.emf");
+    EXPECT_EQ(std::string(picture->buffer.begin(), picture->buffer.end()), "EMFDATA");
+    EXPECT_EQ(commits, 1);
+}
+
+// The sketch program leaves "xxxx.emf" in its working folder: it works in a
+// private folder; a file of that name in the current folder is neither read
+// nor deleted.
+TEST_F(VarDefPage, SketchRunsInAPrivateFolder)
+{
+    def().SetSize(1);
+    def().SetEntryType(0, CVarDefEntry::Metafile);
+    page.UpdatePage(false);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    std::ofstream("xxxx.emf") << "FREMD";
+    grid().sketchProgram = {"sh", "-c", "printf SKIZZE > xxxx.emf"};
+    grid().OnButtonClicked(1, VarDefGrid::kName);
+    auto* sketch = dynamic_cast<CVarDefMetafile*>(def().GetAt(0));
+    EXPECT_EQ(std::string(sketch->buffer.begin(), sketch->buffer.end()), "SKIZZE");
+    std::ifstream in(folder.path() + "/xxxx.emf");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "FREMD");
+    EXPECT_EQ(fs::current_path(), fs::path(folder.path()));
+    fs::current_path(before);
+}
+
+TEST_F(VarDefPage, SheetSettingShowsTheEditorAndLeavesTheGrid)
+{
+    int transfers = 0;
+    page.editorTransfer = [&](bool) { ++transfers; };
+    ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
+    def().SetSize(1);
+    def().SetEntryType(0, CVarDefEntry::Text);
+    page.UpdatePage(false);
+    EXPECT_EQ(transfers, 1);
+    EXPECT_TRUE(page.GetDlgItem(DlgVarDef::kEditor)->IsWindowVisible());
+    EXPECT_FALSE(page.GetDlgItem(DlgVarDef::kGrid)->IsWindowVisible());
+    EXPECT_EQ(grid().GetRowCount(), 2);  // not filled from the entries
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The reinforcement dialog on the UI layer: the trailing row, the cell states
+// of the bar and stirrup grids, the proposal after every accepted change, the
+// tabs, the settings and the report of the edited bars.
+#include "kvdom.h"
+#include "rf_dialog.h"
+#include "system.h"
+#include "ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class ReinforcementDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+        sys::ReloadSettings();
+        RFData::LoadBarTable();
+        RFData::LoadMeshTable();
+        ASSERT_FALSE(RFData::BarTable.empty());
+        // Required bottom area 4.0 cm² from 0 to 10 m, top 2.0 cm², stirrups 3.0 cm²/m.
+        data.reqBot = {0.0, 4.0, 10.0, 4.0};
+        data.reqTop = {0.0, 2.0, 10.0, 2.0};
+        data.reqShear = {0.0, 3.0, 10.0, 3.0};
+        data.pathReqShearAS = "x";
+    }
+    void TearDown() override
+    {
+        unsetenv("LINTRA_SETTINGS");
+        sys::ReloadSettings();
+    }
+    int BarIndex(int ds) const
+    {
+        for (std::size_t i = 0; i < RFData::BarTable.size(); ++i)
+            if (RFData::BarTable[i].ds == ds) return static_cast<int>(i);
+        return -1;
+    }
+    sys::TempFolder folder;
+    ui::ScriptedResponder responder;
+    RFData data;
+};
+
+TEST_F(ReinforcementDialog, TrailingRowAddsTheFirstEntryOnlyWithANonZeroEnd)
+{
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    RFRebarGrid& g = dlg.m_rebarGrid;
+    ASSERT_EQ(g.GetRowCount(), 2);  // header and the trailing row
+    g.TypeIntoCell(1, RFRebarGrid::kFrom, "0");
+    EXPECT_EQ(g.GetRowCount(), 2);
+    EXPECT_TRUE(data.bot.empty());
+    g.TypeIntoCell(1, RFRebarGrid::kTo, "10");
+    ASSERT_EQ(data.bot.size(), 1u);
+    EXPECT_EQ(g.GetRowCount(), 3);
+    // The proposal ran: the requirement and a provided area that covers it.
+    EXPECT_NEAR(g.GetCellDouble(1, RFRebarGrid::kRequired), 4.0, 1e-9);
+    EXPECT_FALSE(dlg.m_diagram.Operations().empty());  // the bottom diagram was drawn
+}
+
+TEST_F(ReinforcementDialog, MeshFromTheTrailingRowAndCopiesOfTheEntryAbove)
+{
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    RFRebarGrid& g = dlg.m_rebarGrid;
+    g.ChooseComboEntry(1, RFRebarGrid::kType, 1);  // "Matten"
+    ASSERT_EQ(data.bot.size(), 1u);
+    EXPECT_EQ(data.bot[0].bMatte, 1);
+    for (int col : {RFRebarGrid::kFixCount, RFRebarGrid::kCount, RFRebarGrid::kFixDia, RFRebarGrid::kDia}) {
+        EXPECT_FALSE(g.IsCellEditable(1, col)) << col;
+        EXPECT_EQ(g.GetItemText(1, col), "") << col;
+    }
+    EXPECT_TRUE(g.IsCellEditable(1, RFRebarGrid::kMesh));
+
+    g.ChooseComboEntry(1, RFRebarGrid::kType, 0);  // back to bars
+    data.bot[0].desc = "Feld 1";
+    data.bot[0].bDia = 0;
+    data.bot[0].dia = 16;
+    data.bot[0].bNum = 0;
+    data.bot[0].num = 3;
+    g.Exchange(0);
+    g.TypeIntoCell(2, RFRebarGrid::kFrom, "4");
+    g.TypeIntoCell(2, RFRebarGrid::kTo, "6");
+    ASSERT_EQ(data.bot.size(), 2u);
+    const RFRebar& copy = data.bot[1];
+    EXPECT_EQ(copy.bMatte, 0);
+    EXPECT_EQ(copy.dia, 16);
+    EXPECT_EQ(copy.num, 3);
+    EXPECT_EQ(copy.desc, "Feld 1");
+    EXPECT_NEAR(copy.xa.m_dValue, 4.0, 1e-12);
+    EXPECT_NEAR(copy.xe.m_dValue, 6.0, 1e-12);
+}
+
+TEST_F(ReinforcementDialog, CountAndDiameterBoxesExcludeEachOther)
+{
+    RFRebar r;
+    r.xa = 0.0;
+    r.xe = 10.0;
+    r.bNum = 1;
+    r.bDia = 0;
+    r.dia = 12;
+    data.bot = {r};
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    RFRebarGrid& g = dlg.m_rebarGrid;
+    EXPECT_FALSE(g.IsCellEditable(1, RFRebarGrid::kCount));  // the proposal counts
+    EXPECT_TRUE(g.IsCellEditable(1, RFRebarGrid::kDia));
+    g.PressSpace(1, RFRebarGrid::kFixDia);
+    EXPECT_EQ(g.GetCellCheck(1, RFRebarGrid::kFixCount), 0);
+    EXPECT_TRUE(g.IsCellEditable(1, RFRebarGrid::kCount));
+    EXPECT_FALSE(g.IsCellEditable(1, RFRebarGrid::kDia));
+    EXPECT_EQ(data.bot[0].bNum, 0);
+    EXPECT_EQ(data.bot[0].bDia, 1);
+}
+
+TEST_F(ReinforcementDialog, UnknownDiameterShowsTheFirstTypeAndIsStoredWithIt)
+{
+    RFRebar r;
+    r.xa = 0.0;
+    r.xe = 10.0;
+    r.dia = 13;  // no such bar
+    r.num = 5;
+    data.bot = {r};
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_rebarGrid.GetCellChoice(1, RFRebarGrid::kDia), 0);
+    dlg.OnOK();
+    EXPECT_EQ(data.bot[0].dia, RFData::BarTable[0].ds);
+}
+
+TEST_F(ReinforcementDialog, StirrupSpacingZeroBecomesTenAndRowCommandsMoveRows)
+{
+    RFStirrup s;
+    s.xa = 0.0;
+    s.xe = 5.0;
+    s.bDist = 0;
+    s.bDia = 0;
+    s.dia = 8;
+    s.dist = 15.0;
+    data.stirrups = {s};
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    dlg.SelectTab(DlgHRF::kStirrupTab);
+    EXPECT_TRUE(dlg.GetDlgItem(DlgHRF::kStirrupGrid)->IsWindowVisible());
+    EXPECT_FALSE(dlg.GetDlgItem(DlgHRF::kRebarGrid)->IsWindowVisible());
+    RFStirrupGrid& g = dlg.m_stirrupGrid;
+    g.TypeIntoCell(1, RFStirrupGrid::kDist, "0");
+    EXPECT_EQ(data.stirrups[0].dist.GetValue(), RFStirrupGrid::kDefaultSpacing);
+    EXPECT_EQ(g.GetCellValue(1, RFStirrupGrid::kDist).GetValue(), 10.0);
+    // 2 legs of 8 mm at 10 cm: 2 · 0.503 · 100 / 10 = 10.05 cm²/m.
+    EXPECT_NEAR(g.GetCellDouble(1, RFStirrupGrid::kProvided), 10.05, 0.01);
+    g.OnMenuCommand(1, 0, RFGridBase::kCopyRow);
+    EXPECT_EQ(data.stirrups.size(), 2u);
+    EXPECT_EQ(g.GetRowCount(), 4);
+    g.OnMenuCommand(3, 0, RFGridBase::kDeleteRow);  // the trailing row: nothing
+    g.OnMenuCommand(2, 0, RFGridBase::kDeleteRow);
+    EXPECT_EQ(data.stirrups.size(), 1u);
+}
+
+TEST_F(ReinforcementDialog, SwitchingTabsStoresTheBottomListFirst)
+{
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    dlg.m_rebarGrid.TypeIntoCell(1, RFRebarGrid::kTo, "10");
+    dlg.m_rebarGrid.TypeIntoCell(1, RFRebarGrid::kRemark, "unten");  // taken at the next store
+    dlg.SelectTab(DlgHRF::kTopTab);
+    ASSERT_EQ(data.bot.size(), 1u);
+    EXPECT_EQ(data.bot[0].desc, "unten");
+    EXPECT_EQ(dlg.m_rebarGrid.GetRowCount(), 2);
+    dlg.m_rebarGrid.TypeIntoCell(1, RFRebarGrid::kTo, "3");
+    dlg.SelectTab(DlgHRF::kBottomTab);
+    EXPECT_EQ(data.top.size(), 1u);
+    EXPECT_EQ(data.bot.size(), 1u);
+    dlg.OnCancel();  // what earlier edits stored stays
+    EXPECT_EQ(data.top.size(), 1u);
+    EXPECT_EQ(data.m_pDelineo, nullptr);
+}
+
+TEST_F(ReinforcementDialog, SettingsEnableTheReportButtonAtOnce)
+{
+    data.pictureWidth = 37.4 / 6.25;
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.GetDlgItem(DlgHRF::kReport)->IsWindowEnabled());
+    std::string caption;
+    responder.modalScript = [&](ui::CDialog& d) {
+        caption = d.GetDlgItem(DlgRFSettings::kGraphicGroup)->GetWindowText();
+        d.GetDlgItem(DlgRFSettings::kSeparateFile)->SetCheck(1);
+        d.GetDlgItem(DlgRFSettings::kRebarBlacklist)->SetWindowText("6, 14");
+        d.GetDlgItem(DlgRFSettings::kMaxStirrupDist)->SetWindowText("25");
+        d.OnOK();
+        return d.Result();
+    };
+    dlg.OnSettings();
+    // The full-page scale: the drawn diagram's width times 6.25, without decimals.
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "= 1:%.0lf)", data.pictureWidth * 6.25);
+    EXPECT_NE(caption.find(scale), std::string::npos) << caption;
+    EXPECT_TRUE(dlg.GetDlgItem(DlgHRF::kReport)->IsWindowEnabled());
+    EXPECT_EQ(data.bSeparateFile, 1);
+    EXPECT_EQ(data.maxStirrupDist, 25.0);
+    ASSERT_EQ(data.rebarBlacklist.numbers.size(), 2u);
+    EXPECT_EQ(data.rebarBlacklist.numbers[1], 14);
+}
+
+TEST_F(ReinforcementDialog, CancelledTemplateBrowseKeepsTextAndFolder)
+{
+    DlgRFSettings dlg;
+    dlg.m_template = "vorlage.rtf";
+    dlg.m_variableScale = 37.4;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.GetDlgItem(DlgRFSettings::kGraphicGroup)->GetWindowText(),
+              "Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:37)");
+    const std::string before = std::filesystem::current_path().string();
+    responder.fileAnswers = {""};
+    dlg.GetDlgItem(DlgRFSettings::kBrowse)->Fire();
+    EXPECT_EQ(dlg.GetDlgItem(DlgRFSettings::kTemplate)->GetWindowText(), "vorlage.rtf");
+    EXPECT_EQ(std::filesystem::current_path().string(), before);
+    responder.fileAnswers = {"/tmp/neu.rtf"};
+    dlg.GetDlgItem(DlgRFSettings::kBrowse)->Fire();
+    EXPECT_EQ(dlg.m_template, "/tmp/neu.rtf");
+}
+
+// The bars chosen in the dialog reach the report: 3 bars of 16 mm fixed by
+// hand (As = 3 · π · 1.6² / 4 = 6.03 cm² ≥ 4.0 required).
+TEST_F(ReinforcementDialog, ReportShowsTheEditedBars)
+{
+    const int32_t doc = KVDOM_CreateDoc("t");
+    const int32_t root = KVDOM_GetRootElement(doc);
+    KVDOM_AddChildElement(KVDOM_AddChildElement(root, "input"), "rfData");
+    // The calculation's required curve: 4.0 cm² at the bottom from 0 to 10 m.
+    KVDOM_SetStringByPath(root, "result\\Extremals\\Biegebewehrung", "title", "x");
+    const int32_t curve = KVDOM_GetHandleByPath(root, "result\\Extremals\\Biegebewehrung");
+    const float values[] = {0.0f, 0.0f, 4.0f, 10.0f, 0.0f, 4.0f};
+    KVDOM_SetInt(curve, "type", 2);
+    KVDOM_SetInt(curve, "dataLength", 2);
+    KVDOM_SetBinData(curve, "data", sizeof values, values, 1);
+    data.pathReqTopBotAS = "result\\Extremals\\Biegebewehrung";
+    data.pathExBotAS = "result\\Bewehrung\\Biegebewehrung_unten_vorhanden";
+    data.m_hDoc = doc;
+    data.bOutputTable = 1;
+    RFRebar r;
+    r.xa = 0.0;
+    r.xe = 10.0;
+    r.num = 2;
+    r.dia = 10;
+    data.bot = {r};
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    RFRebarGrid& g = dlg.m_rebarGrid;
+    g.ChooseComboEntry(1, RFRebarGrid::kDia, BarIndex(16));
+    g.TypeIntoCell(1, RFRebarGrid::kCount, "3");
+    EXPECT_EQ(data.bot[0].dia, 16);
+    EXPECT_EQ(data.bot[0].num, 3);
+    EXPECT_NEAR(g.GetCellDouble(1, RFRebarGrid::kProvided), 6.03, 0.005);
+    dlg.WriteData();
+    const int32_t files = KVDOM_GetHandleByPath(root, "rtfFiles");
+    ASSERT_GT(files, 0);
+    const int32_t n = KVDOM_GetBinDataLength(files, "RFData");
+    std::string part(static_cast<std::size_t>(n), '\0');
+    KVDOM_GetBinData(files, "RFData", part.data(), n);
+    EXPECT_NE(part.find("3\\'d816"), std::string::npos) << part;  // 3 bars of 16 mm
+    EXPECT_EQ(part.find("2\\'d810"), std::string::npos);
+    dlg.OnOK();
+    KVDOM_CloseDoc(doc);
+}
+
+}  // namespace
