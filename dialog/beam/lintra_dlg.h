@@ -51,6 +51,12 @@ public:
     int PreTranslateMessage(unsigned message, unsigned key);
     // The help topic of the current tab ("Inhalt.htm" without one); shows it.
     std::string OnHelp();
+    // F1 shows the current tab's help topic.
+    bool OnHelpInfo() override
+    {
+        OnHelp();
+        return true;
+    }
     void SetTabAnnotation(const std::string& text);
     void GetTabAnnotation(std::string& text) const;
 

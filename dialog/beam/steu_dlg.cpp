@@ -3,6 +3,9 @@
 #include "dlg_services.h"
 #include "lintra_data.h"
 #include "mate_handler.h"
+#include "resource_bitmaps.h"
+
+#include <utility>
 
 namespace {
 
@@ -67,6 +70,10 @@ SteuDlg::SteuDlg() : CLintraPage(kTemplate)
     GetDlgItem(kPictureDin)->SetWindowText("DIN 1045-1");
     GetDlgItem(kPictureSia)->SetWindowText("SIA 262");
     GetDlgItem(kPictureEc2Annex0)->SetWindowText("DIN EN 1992/NA (D)");
+    // Each code's picture: its flag and name.
+    const std::pair<int, int> pictures[] = {
+        {kPictureEc2Annex1, 546}, {kPictureEc2, 547}, {kPictureDin, 544}, {kPictureSia, 543}, {kPictureEc2Annex0, 545}};
+    for (const auto& [control, bitmap] : pictures) GetDlgItem(control)->SetBitmap(load_resource_bitmap(bitmap));
     ui::CControl& annex = *GetDlgItem(kAnnexList);
     for (const char* country : {"Deutschland", "Frankreich", "Großbritannien"}) annex.AddString(steu_text(country));
 
