@@ -5,7 +5,6 @@
 #include "climate_generator_dialog.h"
 #include "dlg_services.h"
 #include "host_objects.h"
-#include "load_page_dialogs.h"
 #include "mate_handler.h"
 #include "output_dialogs.h"
 #include "region_dialogs.h"
@@ -190,10 +189,10 @@ int CLintraDlg::open_load_dialog(int button)
         dialog.m_pBlock = &m_data.klimaLast;
         dialog.SetVarTable(&m_data.varTable);
         result = dialog.DoModal();
-    } else if (button == LastDlg::kTakeoverValues) {
-        result = run_import_dialog(m_data) ? ui::IDOK : ui::IDCANCEL;
-    } else if (button == LastDlg::kTakeoverPositions) {
-        result = run_takeover_dialog(m_data) ? ui::IDOK : ui::IDCANCEL;
+    } else {
+        // The takeovers of single values and of whole positions have no
+        // window of their own yet.
+        ui::MessageBox(dlg_text("Die Lastübernahme ist in dieser Fassung nicht verfügbar."));
     }
     if (onGraphicChanged) onGraphicChanged();
     return result;

@@ -142,8 +142,6 @@ TEST_F(DialogWiring, EveryButtonOpensItsDialog)
         {CLintraDlg::kSectionTab, QuerDlg::kOpenings, "LochDlg"},
         {CLintraDlg::kLoadTab, LastDlg::kActions, "LKDlg"},
         {CLintraDlg::kLoadTab, LastDlg::kClimateLoads, "KlimaLast"},
-        {CLintraDlg::kLoadTab, LastDlg::kTakeoverValues, "DlgImportVal"},
-        {CLintraDlg::kLoadTab, LastDlg::kTakeoverPositions, "LUDlg"},
     };
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
@@ -204,6 +202,20 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     ASSERT_EQ(dlg.m_data.loecher.size(), 1u);
     EXPECT_EQ(dlg.m_data.loecher[0].b.GetValue(), 30.0);
     EXPECT_GT(dlg.m_graphic.Operations().size(), drawnBefore);
+}
+
+TEST_F(DialogWiring, TheTakeoverButtonsSayTheyAreNotAvailable)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    dlg.choose_tab(CLintraDlg::kLoadTab);
+    for (int button : {LastDlg::kTakeoverValues, LastDlg::kTakeoverPositions}) {
+        ui::ScriptedResponder answers;
+        dlg.m_lastPage.GetDlgItem(button)->Fire();
+        EXPECT_TRUE(answers.modals.empty());
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        EXPECT_NE(answers.boxes[0].find("nicht verfügbar"), std::string::npos);
+    }
 }
 
 TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
