@@ -4,6 +4,7 @@
 #include "lu_data.h"
 #include "progdb.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -81,12 +82,15 @@ int insert_tree_path(ui::CControl& tree, const std::string& path, int parent)
 
 std::string tree_item_path(const ui::CControl& tree, int item)
 {
+    // Items are found by id (sorted inserts do not keep ids in order); a walk
+    // longer than the tree ends, whatever the parents say.
     std::string path;
     const auto& items = tree.TreeItems();
-    while (item > 0 && item <= static_cast<int>(items.size())) {
-        const auto& node = items[static_cast<std::size_t>(item - 1)];
-        path = path.empty() ? node.text : node.text + "\\" + path;
-        item = node.parent;
+    for (std::size_t steps = 0; item > 0 && steps < items.size(); ++steps) {
+        const auto node = std::find_if(items.begin(), items.end(), [item](const auto& i) { return i.id == item; });
+        if (node == items.end()) break;
+        path = path.empty() ? node->text : node->text + "\\" + path;
+        item = node->parent;
     }
     return path;
 }

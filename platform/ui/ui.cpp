@@ -36,6 +36,7 @@ int CControl::InsertItem(const std::string& text, int parent, bool sorted)
 void CControl::delete_all_items()
 {
     m_tree.clear();
+    m_nextItem = 1;
     m_selectedItem = 0;
     Changed();
 }
