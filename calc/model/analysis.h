@@ -417,8 +417,9 @@ private:
     struct TermRange {
         double low[kSums], high[kSums], magnitude[kSums];
     };
-    std::vector<int32_t> sameTerm_;  // for each term, its first equal term
-    std::vector<TermRange> termRanges_;
+    std::vector<int32_t> sameTerm_;        // for each term, the number of its kind
+    std::vector<int32_t> differentTerms_;  // the first term of each kind
+    std::vector<TermRange> termRanges_;    // by kind
     bool termRangesFormed_ = false;
     void form_term_ranges();
     // The extremes of sum n from the sum s after term `after` of the current combination on.

@@ -353,15 +353,18 @@ PointArrangements::PointArrangements(int32_t situation)
     sameTerm_.resize(terms_.size());
     for (std::size_t t = 0; t < terms_.size(); ++t) {
         std::vector<int32_t>& known = ofCase[std::size_t(terms_[t].lc)];
-        sameTerm_[t] = int32_t(t);
-        for (const int32_t u : known)
-            if (same(terms_[std::size_t(u)], terms_[t])) {
-                sameTerm_[t] = u;
+        sameTerm_[t] = -1;
+        for (const int32_t d : known)
+            if (same(terms_[std::size_t(differentTerms_[std::size_t(d)])], terms_[t])) {
+                sameTerm_[t] = d;
                 break;
             }
-        if (sameTerm_[t] == int32_t(t)) known.push_back(int32_t(t));
+        if (sameTerm_[t] >= 0) continue;
+        sameTerm_[t] = int32_t(differentTerms_.size());
+        known.push_back(sameTerm_[t]);
+        differentTerms_.push_back(int32_t(t));
     }
-    termRanges_.resize(terms_.size());
+    termRanges_.resize(differentTerms_.size());
 }
 
 void PointArrangements::read(int32_t s, int32_t i, PointLoadCaseForces& forces, Forces& out) const
@@ -504,10 +507,9 @@ void PointArrangements::prepare_block(int32_t fixed)
 
 void PointArrangements::form_term_ranges()
 {
-    for (std::size_t u = 0; u < terms_.size(); ++u) {
-        if (sameTerm_[u] != int32_t(u)) continue;
-        const Term& term = terms_[u];
-        TermRange& range = termRanges_[u];
+    for (std::size_t d = 0; d < differentTerms_.size(); ++d) {
+        const Term& term = terms_[std::size_t(differentTerms_[d])];
+        TermRange& range = termRanges_[d];
         for (int32_t e = 0; e < formedCount_; ++e) {
             const int32_t n = formed_[e];
             double termLow = 0.0, termHigh = 0.0;
