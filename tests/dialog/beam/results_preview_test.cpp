@@ -95,7 +95,7 @@ TEST_F(ResultsPage, OnlyADeflectionRecordTakesTheFactor)
     EXPECT_EQ(data.m_iCurResult, 0);
     page.GetDlgItem(ResultsDlg::kSlider)->SetCurSel(19);
     page.GetDlgItem(ResultsDlg::kSlider)->Fire();
-    EXPECT_TRUE(page.displayScales.empty());
+    for (const CResultCurve& record : data.m_results) EXPECT_EQ(record.displayScale, 1.0f);
     EXPECT_EQ(page.GetDlgItem(ResultsDlg::kFactor)->GetWindowText(), "100");
     Select("LK   7", "Verformung");
     EXPECT_EQ(data.m_iCurResult, 1);
