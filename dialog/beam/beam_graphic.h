@@ -122,6 +122,10 @@ private:
     double load_scale(int direction);
     void draw_result_curve(delineo::CDelineo2D& g, double total);
     void sketch_body(delineo::CDelineo3D& g, double total);
+    // The section's outline (mirrored) as a profile of the control; its
+    // floats are left in `floats`.
+    int sketch_profile(delineo::CDelineo3D& g, CValueList& section, std::vector<float>& floats);
+    void sketch_deflection(delineo::CDelineo3D& g, const CResultCurve& record);
     void sketch_loads(delineo::CDelineo3D& g, double total, double top, double width, double supportWidth);
     void recolour(int identifier, std::uint32_t color, int fill, int line, bool allControls);
 

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 
-BeamPreview::BeamPreview(CLintraDlg& input) : m_input(input), m_graphic(std::make_unique<CBeamGraphic>(input.m_data))
+BeamPreview::BeamPreview(CLintraDlg& input, int viewFlags)
+    : m_input(input), m_graphic(std::make_unique<CBeamGraphic>(input.m_data))
 {
     LintraData& data = input.m_data;
-    m_graphic->controls2D = {&elevation};
-    m_graphic->controls3D = {&sketch};
     // Drags in the preview move the same grids' cells as drags in the dialog.
     m_graphic->onGridReload = [this](BeamGrid grid) {
         if (m_input.m_data.graphic().onGridReload) m_input.m_data.graphic().onGridReload(grid);
@@ -21,14 +20,29 @@ BeamPreview::BeamPreview(CLintraDlg& input) : m_input(input), m_graphic(std::mak
     // The model's own graphic has calculated already when a result curve is shown.
     m_graphic->recalc = nullptr;
     data.linkedGraphics.push_back(m_graphic.get());
-    m_dragSession = std::make_unique<GraphicDragSession>(*m_graphic, elevation, 0);
-    m_dragSession->rasterCm = [this] {
-        dialog.UpdateData(true);
-        return dialog.m_raster;
+    // Picks and drags in each 2D view, with the view's code (0 XZ, 1 XY, 2 YZ
+    // and cross-section) and the raster of the preview's field.
+    const std::pair<delineo::CDelineo2D*, int> views[] = {{&elevation, 0}, {&plan, 1}, {&crossView, 2}, {&section, 2}};
+    for (const auto& [drawing, viewCode] : views) {
+        auto& session =
+            *m_dragSessions.emplace_back(std::make_unique<GraphicDragSession>(*m_graphic, *drawing, viewCode));
+        session.rasterCm = [this] {
+            dialog.UpdateData(true);
+            return dialog.m_raster;
+        };
+    }
+    // The graphic draws into the drawings of the controls the shown view attached.
+    dialog.onAttached = [this] {
+        m_graphic->controls2D.clear();
+        for (int id : dialog.m_attached2D)
+            if (delineo::CDelineo2D* drawing = drawing_of(id)) m_graphic->controls2D.push_back(drawing);
+        m_graphic->controls3D.clear();
+        if (!dialog.m_attached3D.empty()) m_graphic->controls3D.push_back(&sketch);
+        m_graphic->viewKind = dialog.m_nViewKind2D;
     };
 
     dialog.bind(&data, &input, &input.m_resultsPage);
-    dialog.m_nViewFlags = kHostViewFlags;
+    dialog.m_nViewFlags = viewFlags;
     // The report tab calculates the document as the dialog shows it.
     dialog.storeInputDialog = [this] {
         LintraData& model = m_input.m_data;
@@ -40,7 +54,23 @@ BeamPreview::BeamPreview(CLintraDlg& input) : m_input(input), m_graphic(std::mak
 
 BeamPreview::~BeamPreview()
 {
-    m_dragSession.reset();
+    m_dragSessions.clear();
     auto& linked = m_input.m_data.linkedGraphics;
     linked.erase(std::remove(linked.begin(), linked.end(), m_graphic.get()), linked.end());
+}
+
+delineo::CDelineo2D* BeamPreview::drawing_of(int control)
+{
+    switch (control) {
+    case CPreviewDlg::kXZ:
+        return &elevation;
+    case CPreviewDlg::kXY:
+        return &plan;
+    case CPreviewDlg::kYZ:
+        return &crossView;
+    case CPreviewDlg::kSection:
+        return &section;
+    default:
+        return nullptr;
+    }
 }

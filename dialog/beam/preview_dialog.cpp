@@ -53,6 +53,7 @@ bool CPreviewDlg::OnInitDialog()
     UpdateData(false);
     FillTabs();
     ShowView();
+    Layout(kTemplateWidth, kTemplateHeight);
     m_reportView.SetText(tr("Moment bitte...").c_str());
     GetDlgItem(kReport)->SetWindowText(m_reportView.m_text);
     return true;
@@ -75,6 +76,7 @@ void CPreviewDlg::FillTabs()
     ui::CControl& tabs = *GetDlgItem(kTabs);
     tabs.ResetContent();
     m_tabViews.clear();
+    m_layout = CCtrlLayout();
     for (int view : {kView3D, kViewXZ, kViewXY, kViewYZ, kViewReport}) {
         if (!(m_nViewFlags & (1 << view))) continue;
         tabs.AddString(tr(kTabTexts[view]));
@@ -140,6 +142,7 @@ void CPreviewDlg::ShowView()
     case kViewSection:
         break;
     case kViewReport:
+        if (onAttached) onAttached();
         if (m_pData && m_pInputDlg) {
             if (storeInputDialog) storeInputDialog();
             m_pData->ShowOutput(m_reportView);
@@ -151,10 +154,61 @@ void CPreviewDlg::ShowView()
     default:
         return;
     }
+    if (onAttached) onAttached();
     if (m_pData) {
         m_pData->DrawGraphic(1);
         m_pData->DrawSystem(1);
     }
+}
+
+CCtrlLayout::Rect CPreviewDlg::template_rect(int id)
+{
+    const int i = kMargin, w = kTemplateWidth, h = kTemplateHeight;
+    const int views = i + kTabRowHeight + kStripHeight;
+    const int strip = i + kTabRowHeight + (kStripHeight - kFieldHeight) / 2;
+    constexpr int kLabelWidth = 84, kFieldWidth = 64, kButtonWidth = 110, kGap = 4;
+    switch (id) {
+    case kTabs:
+        return {i, i, w - i, h - i};
+    case k3D:
+    case kXZ:
+    case kXY:
+    case kYZ:
+    case kReport:
+        return {2 * i, views, w - 2 * i, h - 2 * i};
+    case kSection:
+        return {w * (100 - kSectionPercent) / 100, views, w - 2 * i, h - 2 * i};
+    case kRasterLabel:
+        return {2 * i, strip, 2 * i + kLabelWidth, strip + kFieldHeight};
+    case kRaster:
+        return {2 * i + kLabelWidth + kGap, strip, 2 * i + kLabelWidth + kGap + kFieldWidth, strip + kFieldHeight};
+    case kEdit:
+        return {2 * i, strip, 2 * i + kButtonWidth, strip + kFieldHeight};
+    case kPrint:
+        return {2 * i + kButtonWidth + kGap, strip, 2 * i + 2 * kButtonWidth + kGap, strip + kFieldHeight};
+    default:
+        return {};
+    }
+}
+
+void CPreviewDlg::Layout(int width, int height)
+{
+    if (m_layout.Count() == 0) {
+        // i: the 3D control's distance from the tab control across, t: its
+        // top below the tabs and the strip.
+        const CCtrlLayout::Rect tabs = template_rect(kTabs), view = template_rect(k3D);
+        const int i = view.left - tabs.left;
+        const int t = i + view.top - tabs.top;
+        const bool section = (m_nViewFlags & kFlagSection) != 0;
+        const int p = section ? 100 - kSectionPercent : 100;
+        m_layout.Add(GetDlgItem(k3D), 0, 0, 100, 100, 2 * i, t, -2 * i, -2 * i);
+        m_layout.Add(GetDlgItem(kReport), 0, 0, 100, 100, 2 * i, t, -2 * i, -2 * i);
+        for (int id : {kXZ, kXY, kYZ}) m_layout.Add(GetDlgItem(id), 0, 0, p, 100, 2 * i, t, -i, -2 * i);
+        if (section) m_layout.Add(GetDlgItem(kSection), p, 0, 100, 100, 0, t, -2 * i, -2 * i);
+        m_layout.Add(GetDlgItem(kTabs), 0, 0, 100, 100, i, i, -i, -i);
+    }
+    m_layout.SetMover(placeControl);
+    m_layout.Apply({0, 0, width, height});
 }
 
 void CPreviewDlg::ReturnToGraphic()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base_data.h"
+#include "dialog_base.h"
 #include "ui.h"
 
 #include <functional>
@@ -31,6 +32,16 @@ public:
         kReport = 10002,
     };
     enum View : int { kView3D, kViewXZ, kViewXY, kViewYZ, kViewSection, kViewReport };
+    // The window's template (pixels): the tab control with a margin all
+    // round, its row of tabs, below it a strip with the raster field (its
+    // label beside it) or the report's two buttons, then the views.
+    static constexpr int kMargin = 6;
+    static constexpr int kTabRowHeight = 28;
+    static constexpr int kStripHeight = 32;
+    static constexpr int kFieldHeight = 24;
+    static constexpr int kTemplateWidth = 640, kTemplateHeight = 480;
+    // Percent of the width the 2D views leave to the cross-section beside them.
+    static constexpr int kSectionPercent = 20;
     enum Flag : int { kFlag3D = 1, kFlagXZ = 2, kFlagXY = 4, kFlagYZ = 8, kFlagSection = 16, kFlagReport = 32 };
     static constexpr int kAllViews = 63;
 
@@ -48,6 +59,11 @@ public:
     // Called by the drawings of the data model: back from the report to the
     // graphic view last shown.
     void ReturnToGraphic();
+    // Places the controls in a client area of this size; the first call
+    // registers them with the control layout (again after FillTabs).
+    void Layout(int width, int height);
+    // A control's rectangle as the template places it (empty for an unknown id).
+    static CCtrlLayout::Rect template_rect(int id);
     // Selects a tab as the user would.
     void SelectTab(int index);
     int selected_view() const;
@@ -86,6 +102,13 @@ public:
     std::function<void(int control, int item, double dx, double dy, double raster, int viewCode)> onGraphicDrag;
     std::function<void(int item)> onGraphicRelease;
     std::function<void(const char* tipFile)> showTip;
+    // The owner attaches its drawings to the controls the view attached
+    // (m_attached2D, m_attached3D, m_nViewKind2D), before anything is drawn.
+    std::function<void()> onAttached;
+
+    // The control layout and what moves a control (the front end's).
+    CCtrlLayout m_layout;
+    CCtrlLayout::Mover placeControl;
 
     // The report shown (RTF text, or the notice when there is none).
     CRtfView m_reportView;

@@ -175,8 +175,8 @@ double ResultsDlg::factor_of(int pos) { return std::floor(std::pow(10.0, pos * 0
 
 double ResultsDlg::display_scale(int record) const
 {
-    const auto found = displayScales.find(record);
-    return found == displayScales.end() ? 1.0 : found->second;
+    if (!dataModel || record < 0 || record >= static_cast<int>(dataModel->m_results.size())) return 1.0;
+    return dataModel->m_results[static_cast<std::size_t>(record)].displayScale;
 }
 
 void ResultsDlg::ApplyDeformationFactor()
@@ -186,7 +186,7 @@ void ResultsDlg::ApplyDeformationFactor()
         const int shown = dataModel->m_iCurResult;
         if (shown >= 0 && shown < static_cast<int>(dataModel->m_results.size()) &&
             kind_of(dataModel->m_results[static_cast<std::size_t>(shown)]) == kDeflectionKind)
-            displayScales[shown] = factor;
+            dataModel->m_results[static_cast<std::size_t>(shown)].displayScale = static_cast<float>(factor);
         dataModel->DrawSystem(0);
     }
     deformationFactor = factor;

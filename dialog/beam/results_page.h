@@ -10,7 +10,6 @@
 #include "ui.h"
 
 #include <functional>
-#include <map>
 #include <string>
 
 class CPreviewDlg;
@@ -60,7 +59,7 @@ public:
 
     // The factor of the slider position: 10^(pos/10) cut to an integer.
     static double factor_of(int sliderPos);
-    // The display scale given to a record (1 until the slider set one).
+    // The display scale of a record of the data model (1 until the slider set one).
     double display_scale(int record) const;
     // The record's kind (the document's "resType").
     static int kind_of(const CResultCurve& record) { return record.resType; }
@@ -76,7 +75,6 @@ public:
     int animationStep = 0;
     int animating = 0;
     int translateTitles = 1;
-    std::map<int, double> displayScales;
 
     // The data model's hook after a new record was chosen (the graphics
     // follow it), wired by the owner.

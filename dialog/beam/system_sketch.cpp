@@ -1,7 +1,8 @@
 // The three-dimensional system sketch: the body extruded from the section
 // outlines (haunches as tapered extrusions), web openings, span dimensions,
 // supports with their six restraints, the title, and the loads stacked on
-// label levels like the 2-D graphic's.
+// label levels like the 2-D graphic's. With a deflection record shown, the
+// beam is drawn deflected instead, by the record's display scale.
 #include "beam_graphic.h"
 
 #include "delineo3d.h"
@@ -33,10 +34,20 @@ constexpr double kHorizontalLoadOffset = 0.8;  // times the section width at the
 constexpr double kOpeningClearance = 0.02;     // m beyond the web on each side
 constexpr double kGapTolerance = 0.01, kNoValue = 0.001, kLevelGap = 0.01, kEqualLabels = 0.01;
 constexpr double kCmToM = 0.01;
-constexpr int kCurveWithoutBody = 1;
+// The kind of result record that is a deflection (the document's "resType"),
+// drawn as the deflected beam in place of the body and the loads.
+constexpr int kDeflectionKind = 1;
 
 // Whether the first 3-D drawing of the process has set the camera.
 bool s_viewInitialised = false;
+
+// Metres per unit of a record's values ("mm", "cm"; anything else counts as m).
+double metres_per_unit(const std::string& unit)
+{
+    if (unit == "mm") return 0.001;
+    if (unit == "cm") return 0.01;
+    return 1.0;
+}
 
 std::string number(double value)
 {
@@ -56,9 +67,11 @@ void CBeamGraphic::DrawSystem(int)
 {
     const double total = total_length();
     const float text = static_cast<float>(total * kTextPerLength);
-    const bool curveWithoutBody =
-        m_data.m_iCurResult >= 0 && m_data.m_iCurResult < static_cast<int>(m_data.m_results.size()) &&
-        m_data.m_results[static_cast<std::size_t>(m_data.m_iCurResult)].type == kCurveWithoutBody;
+    const CResultCurve* deflection = nullptr;
+    if (m_data.m_iCurResult >= 0 && m_data.m_iCurResult < static_cast<int>(m_data.m_results.size())) {
+        const CResultCurve& shown = m_data.m_results[static_cast<std::size_t>(m_data.m_iCurResult)];
+        if (shown.resType == kDeflectionKind) deflection = &shown;
+    }
     for (delineo::CDelineo3D* control : controls3D) {
         delineo::CDelineo3D& g = *control;
         g.ResetView(!s_viewInitialised, true, true);
@@ -71,7 +84,7 @@ void CBeamGraphic::DrawSystem(int)
         m_data.AddDefaultSection();
         g.SetMaterial(kGrey, true, kFont, kFontSize, text);
         g.SetLineStyle(kGrey, true, 2, 1.0f);
-        if (!curveWithoutBody) sketch_body(g, total);
+        if (!deflection) sketch_body(g, total);
 
         // Openings (not under Eurocode 2).
         g.SetMaterial(kWhite, true, kFont, kFontSize, text);
@@ -133,7 +146,8 @@ void CBeamGraphic::DrawSystem(int)
             g.Support(point(x, 0, bottom), point(0, f.cy, f.cz), point(f.cmx, f.cmy, f.cmz),
                       static_cast<float>(kSupportPerLength * total), true);
         }
-        if (curveWithoutBody) {
+        if (deflection) {
+            sketch_deflection(g, *deflection);
             g.Update();
             return;
         }
@@ -145,19 +159,12 @@ void CBeamGraphic::DrawSystem(int)
 
 void CBeamGraphic::sketch_body(delineo::CDelineo3D& g, double total)
 {
-    std::vector<LintraData::SectionDimension> dims;
-    std::vector<double> xs, ys;
     std::vector<float> floats, previousFloats;
-    double width = 0, h = 0, web = 0, hz = 0;
     double previousEnd = 0.0;
     int profile = 0;
     bool first = true;
     for (CValueList& section : m_data.sections) {
-        dims.clear();
-        m_data.GetSectionOutline(section, dims, xs, ys, width, h, web, hz, true);
-        LintraData::OutlineToFloats(xs, ys, &floats);
-        const int n = static_cast<int>(floats.size() / 2);
-        const int current = g.CreateProfile(n, floats.data());
+        const int current = sketch_profile(g, section, floats);
         const double start = section.x.GetValue();
         const double end = std::min(m_data.SectionEnd(section), total);
         if (!first && start - previousEnd > kGapTolerance) {
@@ -174,6 +181,51 @@ void CBeamGraphic::sketch_body(delineo::CDelineo3D& g, double total)
     if (!first && total - previousEnd > kGapTolerance) {
         g.SetMaterial(kLightGrey, true, kFont, kFontSize, static_cast<float>(total * kTextPerLength));
         g.Extrude(point(previousEnd, 0, 0), point(total, 0, 0), profile, profile, 0.0f);
+    }
+}
+
+int CBeamGraphic::sketch_profile(delineo::CDelineo3D& g, CValueList& section, std::vector<float>& floats)
+{
+    std::vector<LintraData::SectionDimension> dims;
+    std::vector<double> xs, ys;
+    double width = 0, h = 0, web = 0, hz = 0;
+    m_data.GetSectionOutline(section, dims, xs, ys, width, h, web, hz, true);
+    LintraData::OutlineToFloats(xs, ys, &floats);
+    return g.CreateProfile(static_cast<int>(floats.size() / 2), floats.data());
+}
+
+void CBeamGraphic::sketch_deflection(delineo::CDelineo3D& g, const CResultCurve& record)
+{
+    const int size = CResultCurve::ElementSize(record.type);
+    const int points = record.PointCount();
+    if (size < 2 || points < 2) return;
+    // Each section's outline, from its start on.
+    struct Stretch {
+        double start;
+        int profile;
+    };
+    std::vector<Stretch> stretches;
+    std::vector<float> floats;
+    for (CValueList& section : m_data.sections)
+        stretches.push_back({section.x.GetValue(), sketch_profile(g, section, floats)});
+    if (stretches.empty()) return;
+    auto profile_at = [&stretches](double x) {
+        int profile = stretches.front().profile;
+        for (const Stretch& s : stretches)
+            if (s.start <= x + kGapTolerance) profile = s.profile;
+        return profile;
+    };
+    // The drawn offset: the value (downwards positive, as z) in m times the
+    // record's display scale.
+    const double scale = static_cast<double>(record.displayScale) * metres_per_unit(record.unit);
+    const auto value = [&record, size](int point, int k) {
+        return static_cast<double>(record.values[static_cast<std::size_t>(point * size + k)]);
+    };
+    for (int i = 0; i + 1 < points; ++i) {
+        const double xa = value(i, 0), xb = value(i + 1, 0);
+        if (!(xb > xa)) continue;  // two values at one x: nothing between them
+        const int profile = profile_at((xa + xb) / 2);
+        g.Extrude(point(xa, 0, value(i, 1) * scale), point(xb, 0, value(i + 1, 1) * scale), profile, profile, 0.0f);
     }
 }
 

@@ -55,6 +55,7 @@ CResultCurve& CResultCurve::operator=(const CResultCurve& other)
     unit = other.unit;
     lkNr = other.lkNr;
     resType = other.resType;
+    displayScale = other.displayScale;
     nDigits = other.nDigits;
     tickCount = other.tickCount;
     return *this;

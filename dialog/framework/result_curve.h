@@ -44,6 +44,9 @@ public:
     int type = 0, defaultValue = 0;
     std::string title, fullTitle, unit;
     int lkNr = -1, resType = -1;
+    // The record's display scale: the factor by which the 3-D sketch draws a
+    // deflection (the results page's slider sets it; 1 until then).
+    float displayScale = 1.0f;
     float textUnit = 0.0f;
     int nDigits = 3;
     int tickCount = 5;

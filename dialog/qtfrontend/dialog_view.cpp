@@ -351,6 +351,9 @@ QWidget& DialogView::attach_widget(int id, QWidget* widget)
     if (place && qobject_cast<QFrame*>(place) && !qobject_cast<QLabel*>(place)) {
         // The layout hands back the item that held the placeholder.
         delete m_layout->replaceWidget(place, widget);
+        // Out of the layout the placeholder would show at the top left until
+        // it is deleted.
+        place->hide();
         place->deleteLater();
         m_widgets[id] = widget;
         if (const ui::CControl* control = m_dialog.GetDlgItem(id)) widget->setVisible(control->IsWindowVisible());

@@ -123,6 +123,26 @@ void RFGridBase::paired_checks(int row, int col, int firstBox, int secondBox)
     SetCellReadOnly(row, col + 1, GetCellCheck(row, col) != 0);
 }
 
+void RFGridBase::redraw_and_size_rows(std::size_t entries)
+{
+    m_pData->DrawDiagram(m_nKind);
+    int focusRow = -1, focusCol = -1;
+    const bool focused = GetFocusCell(focusRow, focusCol);
+    SetRowCount(1);
+    SetRowCount(static_cast<int>(entries) + 2);
+    if (focused && IsValid(focusRow, focusCol)) SetFocusCell(focusRow, focusCol);
+}
+
+void RFGridBase::finish_refill(int firstBox, int secondBox, const char* key)
+{
+    Redraw(true);
+    for (int row = 1; row <= entry_rows(); ++row) {
+        UpdateCellStates(row, firstBox);
+        UpdateCellStates(row, secondBox);
+    }
+    add_row_commands(key);
+}
+
 void RFGridBase::add_row_commands(const char* key)
 {
     ClearMenuEntries();
@@ -228,12 +248,7 @@ void RFRebarGrid::Exchange(int store)
         RFData::ProposeBars(*m_pRequired, list, m_pData->bRebarEven, m_pData->bRebarMin2, m_pData->rebarBlacklist);
         if (m_pExisting) RFData::ExistingBarCurve(*m_pRequired, list, *m_pExisting);
     }
-    m_pData->DrawDiagram(m_nKind);
-    int focusRow = -1, focusCol = -1;
-    const bool focused = GetFocusCell(focusRow, focusCol);
-    SetRowCount(1);
-    SetRowCount(static_cast<int>(list.size()) + 2);
-    if (focused && IsValid(focusRow, focusCol)) SetFocusCell(focusRow, focusCol);
+    redraw_and_size_rows(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         RFRebar& r = list[i];
         const int row = static_cast<int>(i) + 1;
@@ -258,12 +273,7 @@ void RFRebarGrid::Exchange(int store)
         SetCellDouble(row, kProvided, r.provided);
         SetCellText(row, kRemark, r.desc);
     }
-    Redraw(true);
-    for (int row = 1; row <= entry_rows(); ++row) {
-        UpdateCellStates(row, kFixCount);
-        UpdateCellStates(row, kFixDia);
-    }
-    add_row_commands("RFRebarGrid");
+    finish_refill(kFixCount, kFixDia, "RFRebarGrid");
 }
 
 void RFRebarGrid::add_entry_from_trailing_row(int row, int type)
@@ -393,12 +403,7 @@ void RFStirrupGrid::Exchange(int store)
                                 m_pData->stirrupBlacklist);
         if (m_pExisting) RFData::ExistingStirrupCurve(*m_pRequired, list, *m_pExisting);
     }
-    m_pData->DrawDiagram(m_nKind);
-    int focusRow = -1, focusCol = -1;
-    const bool focused = GetFocusCell(focusRow, focusCol);
-    SetRowCount(1);
-    SetRowCount(static_cast<int>(list.size()) + 2);
-    if (focused && IsValid(focusRow, focusCol)) SetFocusCell(focusRow, focusCol);
+    redraw_and_size_rows(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         RFStirrup& s = list[i];
         const int row = static_cast<int>(i) + 1;
@@ -413,12 +418,7 @@ void RFStirrupGrid::Exchange(int store)
         SetCellDouble(row, kProvided, s.provided);
         SetCellText(row, kRemark, s.desc);
     }
-    Redraw(true);
-    for (int row = 1; row <= entry_rows(); ++row) {
-        UpdateCellStates(row, kFixDist);
-        UpdateCellStates(row, kFixDia);
-    }
-    add_row_commands("RFStirrupGrid");
+    finish_refill(kFixDist, kFixDia, "RFStirrupGrid");
 }
 
 void RFStirrupGrid::OnCellEdited(int row, int col)

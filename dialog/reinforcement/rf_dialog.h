@@ -67,12 +67,28 @@ public:
     bool is_entry_row(int row) const { return row >= 1 && row <= entry_rows(); }
     bool is_trailing_row(int row) const { return row == GetRowCount() - 1 && row >= 1; }
 
+    // What each list grid does with its cells.
+    virtual void UpdateCellStates(int row, int col) = 0;
+    virtual void OnCellEdited(int row, int col) = 0;
+    virtual void OnChoiceChanged(int row, int col, int index) = 0;
+    virtual void OnCheckChanged(int row, int col) = 0;
+    // Grid-control hooks leading to the ones above.
+    void OnCellChanged(int row, int col, int) override { OnCellEdited(row, col); }
+    void OnComboSelChanged(int row, int col, int index) override { OnChoiceChanged(row, col, index); }
+    void OnCellToggled(int row, int col) override { OnCheckChanged(row, col); }
+
 protected:
     void value_cell(int row, int col, const char* format);
     void area_cell(int row, int col);
     // A checked box locks the cell to its right; the two boxes exclude each other.
     void paired_checks(int row, int col, int firstBox, int secondBox);
     void add_row_commands(const char* key);
+    // Before a list's rows are filled again: the diagram redrawn, one row per
+    // entry and the trailing row, the focus cell kept where it still exists.
+    void redraw_and_size_rows(std::size_t entries);
+    // After they are filled: the cells' states below the two check boxes and
+    // the row commands of the grid's key.
+    void finish_refill(int firstBox, int secondBox, const char* key);
     std::vector<std::string> bar_names() const;
     static int bar_index_of(int dia);
     static int diameter_of(int index);
@@ -85,16 +101,11 @@ public:
     void InitGrid();
     void InitRow(int row) override;
     void Exchange(int store);
-    void UpdateCellStates(int row, int col);
-    void OnCellEdited(int row, int col);
-    void OnChoiceChanged(int row, int col, int index);
-    void OnCheckChanged(int row, int col);
+    void UpdateCellStates(int row, int col) override;
+    void OnCellEdited(int row, int col) override;
+    void OnChoiceChanged(int row, int col, int index) override;
+    void OnCheckChanged(int row, int col) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
-
-    // Grid-control hooks leading to the ones above.
-    void OnCellChanged(int row, int col, int) override { OnCellEdited(row, col); }
-    void OnComboSelChanged(int row, int col, int index) override { OnChoiceChanged(row, col, index); }
-    void OnCellToggled(int row, int col) override { OnCheckChanged(row, col); }
 
     std::vector<RFRebar>* m_pList = nullptr;
     std::vector<std::string> m_types, m_meshNames, m_barNames;
@@ -111,15 +122,11 @@ public:
     void InitGrid();
     void InitRow(int row) override;
     void Exchange(int store);
-    void UpdateCellStates(int row, int col);
-    void OnCellEdited(int row, int col);
-    void OnChoiceChanged(int row, int col, int index);
-    void OnCheckChanged(int row, int col);
+    void UpdateCellStates(int row, int col) override;
+    void OnCellEdited(int row, int col) override;
+    void OnChoiceChanged(int row, int col, int index) override;
+    void OnCheckChanged(int row, int col) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
-
-    void OnCellChanged(int row, int col, int) override { OnCellEdited(row, col); }
-    void OnComboSelChanged(int row, int col, int index) override { OnChoiceChanged(row, col, index); }
-    void OnCellToggled(int row, int col) override { OnCheckChanged(row, col); }
 
     std::vector<RFStirrup>* m_pList = nullptr;
     std::vector<std::string> m_barNames;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,25 @@ void hide_doubles(DialogView& view, int gridId)
 {
     for (int id : {static_cast<int>(ui::IDOK), static_cast<int>(ui::IDCANCEL), gridId})
         if (QWidget* w = view.Widget(id)) w->hide();
+}
+
+// A load window around its input grid: the title, the grid (captioned when
+// the caption is not empty) in the place of the grid control, the window's
+// own OK and Cancel, the window's size; with the grid's panel for arranging it.
+struct GridWindow {
+    std::unique_ptr<DialogView> view;
+    InputGridPanel* grid;
+};
+
+GridWindow grid_window(ui::CDialog& dialog, CInputGrid& grid, int gridId, const std::string& title, QSize size,
+                       QWidget* parent, const QString& caption = {})
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8(title));
+    view->resize(size);
+    InputGridPanel& panel = view->AddGrid(grid, caption);
+    hide_doubles(*view, gridId);
+    return {std::move(view), &panel};
 }
 
 // One captioned group of controls (and grids) at a place of the window's
@@ -156,30 +176,19 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
 
 std::unique_ptr<DialogView> make_snow_wind_view(CSchneeWindDlg& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8("Schnee- und Windlasten"));
-    view->AddGrid(dialog.m_grid);
-    hide_doubles(*view, CSchneeWindDlg::kGrid);
-    view->resize(760, 720);
-    return view;
+    return grid_window(dialog, dialog.m_grid, CSchneeWindDlg::kGrid, "Schnee- und Windlasten", {760, 720}, parent).view;
 }
 
 std::unique_ptr<DialogView> make_climate_generator_view(KlimaLast& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8("Klima-Lasten-Generator"));
-    view->AddGrid(dialog.m_grid, from_utf8(dialog.m_grid.m_sTitle));
-    hide_doubles(*view, KlimaLast::kGrid);
-    view->resize(560, 420);
-    return view;
+    return grid_window(dialog, dialog.m_grid, KlimaLast::kGrid, "Klima-Lasten-Generator", {560, 420}, parent,
+                       from_utf8(dialog.m_grid.m_sTitle))
+        .view;
 }
 
 std::unique_ptr<DialogView> make_import_view(DlgImportVal& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8("Wertübernahme"));
-    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
-    hide_doubles(*view, DlgImportVal::kGrid);
+    auto [view, grid] = grid_window(dialog, dialog.m_grid, DlgImportVal::kGrid, "Wertübernahme", {900, 640}, parent);
     std::vector<Group> groups;
     bind_position_table(
         *view, dialog, CImportPicker::kPositions, [&dialog]() -> const auto& { return dialog.positions(); },
@@ -188,11 +197,10 @@ std::unique_ptr<DialogView> make_import_view(DlgImportVal& dialog, QWidget* pare
                       {CImportPicker::kValues, DlgImportVal::kTake, DlgImportVal::kRelease, DlgImportVal::kReleaseAll},
                       0,
                       1});
-    groups.push_back({"Übernommene Werte", {CImportPicker::kHelp}, 1, 0, 1, 2, {&grid}});
+    groups.push_back({"Übernommene Werte", {CImportPicker::kHelp}, 1, 0, 1, 2, {grid}});
     arrange(*view, groups);
     bind_value_tree(*view, dialog, CImportPicker::kValues);
-    view->resize(900, 640);
-    return view;
+    return std::move(view);  // a structured binding is not moved on its own
 }
 
 std::unique_ptr<DialogView> make_simple_import_view(DlgSimpleImportVal& dialog, QWidget* parent)
@@ -213,21 +221,14 @@ std::unique_ptr<DialogView> make_simple_import_view(DlgSimpleImportVal& dialog, 
 
 std::unique_ptr<DialogView> make_takeover_view(LUDlg& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8("Lastübernahmen"));
-    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
-    hide_doubles(*view, LUDlg::kGrid);
-    arrange(*view, {{"Lastübernahmen", {LUDlg::kHelp}, 0, 0, 1, 1, {&grid}}});
-    view->resize(720, 360);
-    return view;
+    auto [view, grid] = grid_window(dialog, dialog.m_grid, LUDlg::kGrid, "Lastübernahmen", {720, 360}, parent);
+    arrange(*view, {{"Lastübernahmen", {LUDlg::kHelp}, 0, 0, 1, 1, {grid}}});
+    return std::move(view);
 }
 
 std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8(dialog.m_title));
-    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
-    hide_doubles(*view, CLUEditDlg::kGrid);
+    auto [view, grid] = grid_window(dialog, dialog.m_grid, CLUEditDlg::kGrid, dialog.m_title, {1100, 720}, parent);
     // The direction sketches: the pair of modules in a frame.
     for (int id = CLUEditDlg::kPicture600; id <= CLUEditDlg::kPicture596; ++id)
         if (auto* frame = qobject_cast<QFrame*>(view->Widget(id))) {
@@ -248,7 +249,7 @@ std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget*
                       0,
                       1,
                       2,
-                      {&grid}});
+                      {grid}});
     groups.push_back(
         {"Lastrichtungen festlegen",
          {CLUEditDlg::kDirections, CLUEditDlg::kPicture600, CLUEditDlg::kPicture599, CLUEditDlg::kPicture595,
@@ -260,44 +261,30 @@ std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget*
          2,
          1});
     arrange(*view, groups);
-    view->resize(1100, 720);
-    return view;
+    return std::move(view);
 }
 
 std::unique_ptr<DialogView> make_takeover_loads_view(CLULoadsDlg& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8("Übernommene Lasten"));
-    view->AddGrid(dialog.m_grid);
-    hide_doubles(*view, CLULoadsDlg::kGrid);
-    view->resize(860, 300);
-    return view;
+    return grid_window(dialog, dialog.m_grid, CLULoadsDlg::kGrid, "Übernommene Lasten", {860, 300}, parent).view;
 }
 
 std::unique_ptr<DialogView> make_action_view(LKDlg& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8("Einwirkungen definieren"));
-    InputGridPanel& grid = view->AddGrid(dialog.m_grid);
-    hide_doubles(*view, LKDlg::kGrid);
-    arrange(*view, {{"Einwirkungen", {}, 0, 0, 1, 1, {&grid}},
+    auto [view, grid] = grid_window(dialog, dialog.m_grid, LKDlg::kGrid, "Einwirkungen definieren", {980, 520}, parent);
+    arrange(*view, {{"Einwirkungen", {}, 0, 0, 1, 1, {grid}},
                     {"",
                      {LKDlg::kGammaInf, LKDlg::kGammaSup, LKDlg::kHeightLabel, LKDlg::kHeight, LKDlg::kViewRules,
                       LKDlg::kMakeRules},
                      1,
                      0}});
-    view->resize(980, 520);
-    return view;
+    return std::move(view);
 }
 
 std::unique_ptr<DialogView> make_combinations_view(CLKKollektivDlg& dialog, QWidget* parent)
 {
-    auto view = std::make_unique<DialogView>(dialog, parent);
-    view->setWindowTitle(from_utf8("erzeugte Lastkollektive"));
-    view->AddGrid(dialog.m_grid);
-    hide_doubles(*view, CLKKollektivDlg::kGrid);
-    view->resize(860, 520);
-    return view;
+    return grid_window(dialog, dialog.m_grid, CLKKollektivDlg::kGrid, "erzeugte Lastkollektive", {860, 520}, parent)
+        .view;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "beam_graphic.h"
 #include "delineo.h"
 #include "delineo3d.h"
+#include "results_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -610,7 +611,7 @@ TEST_F(BeamGraphicTest, SketchEdgeCases)
 
     // A picked curve of kind 1: supports, spans, title, no body, no loads.
     CResultCurve curve;
-    curve.type = 1;
+    curve.resType = 1;
     data.m_results = {curve};
     data.m_iCurResult = 0;
     graphic.DrawSystem(0);
@@ -626,6 +627,66 @@ TEST_F(BeamGraphicTest, SketchEdgeCases)
     graphic.DrawSystem(0);
     EXPECT_EQ(call_names(sketch.calls()), (std::vector<std::string>{"ResetView", "SetBackground", "Update"}));
     EXPECT_TRUE(third.calls().empty());
+}
+
+// The results page's slider scales the deflection the sketch draws. The
+// record (kind 1, in mm) has 4.0 mm at x = 4.5 m and 0 at both ends; the
+// drawn offset is 4.0 mm * 0.001 m/mm * factor, the factor 10^(pos/10) cut
+// to an integer:
+//   pos  1: 10^0.1 = 1.26  ->   1 -> 0.004 m
+//   pos  5: 10^0.5 = 3.16  ->   3 -> 0.012 m
+//   pos 10: 10^1.0         ->  10 -> 0.040 m
+//   pos 13: 10^1.3 = 19.95 ->  19 -> 0.076 m
+//   pos 20: 10^2.0         -> 100 -> 0.400 m
+TEST_F(BeamGraphicTest, TheSlidersFactorScalesTheDrawnDeflection)
+{
+    CResultCurve moment;
+    moment.fullTitle = "Extremals\\My";
+    moment.resType = 0;
+    moment.values = {0.0f, 0.0f, 9.0f, 0.0f};
+    CResultCurve deflection;
+    deflection.fullTitle = "LK 1\\Verformung";
+    deflection.resType = 1;
+    deflection.unit = "mm";
+    deflection.values = {0.0f, 0.0f, 4.5f, 4.0f, 9.0f, 0.0f};
+    data.m_results = {moment, deflection};
+    delineo::CDelineo3D sketch;
+    data.graphic().controls3D = {&sketch};
+    ResultsDlg page;
+    page.SetData(&data, nullptr);
+    page.OnInitDialog();
+    data.m_iCurResult = 1;
+
+    const struct {
+        int slider;
+        double offset;
+    } cases[] = {{1, 0.004}, {5, 0.012}, {10, 0.040}, {13, 0.076}, {20, 0.400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slider);
+        page.sliderPos = c.slider;
+        page.ApplyDeformationFactor();
+        // Two stretches of the section along the deflected axis, no body.
+        const auto extrusions = calls_named(sketch.calls(), "Extrude");
+        ASSERT_EQ(extrusions.size(), 2u);
+        EXPECT_NEAR(extrusions[0].numbers[0], 0.0, 1e-6);
+        EXPECT_NEAR(extrusions[0].numbers[2], 0.0, 1e-6);
+        EXPECT_NEAR(extrusions[0].numbers[3], 4.5, 1e-6);
+        EXPECT_NEAR(extrusions[0].numbers[5], c.offset, 1e-6);
+        EXPECT_NEAR(extrusions[1].numbers[2], c.offset, 1e-6);
+        EXPECT_NEAR(extrusions[1].numbers[5], 0.0, 1e-6);
+        EXPECT_TRUE(calls_named(sketch.calls(), "LineLoad").empty());
+    }
+
+    // Another record shown: the slider leaves its scale alone and the
+    // sketch shows the body undeflected again.
+    data.m_iCurResult = 0;
+    page.sliderPos = 10;
+    page.ApplyDeformationFactor();
+    EXPECT_EQ(data.m_results[0].displayScale, 1.0f);
+    EXPECT_EQ(data.m_results[1].displayScale, 100.0f);
+    const auto body = calls_named(sketch.calls(), "Extrude");
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0].numbers, (std::vector<double>{0, 0, 0, 9, 0, 0, 1, 1, 0}));
 }
 
 TEST(LabelLevels, LowestFreeLevelPerInterval)

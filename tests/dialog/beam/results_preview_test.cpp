@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 // A beam model that counts its redraws.
@@ -95,7 +97,7 @@ TEST_F(ResultsPage, OnlyADeflectionRecordTakesTheFactor)
     EXPECT_EQ(data.m_iCurResult, 0);
     page.GetDlgItem(ResultsDlg::kSlider)->SetCurSel(19);
     page.GetDlgItem(ResultsDlg::kSlider)->Fire();
-    EXPECT_TRUE(page.displayScales.empty());
+    for (const CResultCurve& record : data.m_results) EXPECT_EQ(record.displayScale, 1.0f);
     EXPECT_EQ(page.GetDlgItem(ResultsDlg::kFactor)->GetWindowText(), "100");
     Select("LK   7", "Verformung");
     EXPECT_EQ(data.m_iCurResult, 1);
@@ -236,6 +238,62 @@ TEST_F(Preview, DragStartsOnTheSecondPickWithTheRasterOfThatPick)
     preview.on_object_picked(CPreviewDlg::kXZ, support);
     preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
     EXPECT_EQ(rasters, std::vector<double>{0.0});  // a raster of 0: no snapping
+}
+
+// The template: margin i = 6, tabs 28 high, the strip 32 high, so the 3D
+// control lies 6 across and 60 down from the tab control: t = 6 + 60 = 66.
+// A percentage p of an extent e gives trunc(p * e * 0.0099999998): 100 % of
+// 800 is 799, 80 % of 800 is 639, 100 % of 600 is 599. In 800 x 600:
+//   tabs      (0,0,100,100; 6, 6, -6, -6)      -> 6, 6, 793, 593
+//   3D/report (0,0,100,100; 12, 66, -12, -12)  -> 12, 66, 787, 587
+//   XZ/XY/YZ  (0,0,p,100; 12, 66, -6, -12)     -> right 793 (p 100) or 633 (p 80)
+//   section   (80,0,100,100; 0, 66, -12, -12)  -> 639, 66, 787, 587
+TEST_F(Preview, LayoutPlacesTheViewsInsideTheTabsBelowTheStrip)
+{
+    using Rect = CCtrlLayout::Rect;
+    auto placements = [](CPreviewDlg& preview, int flags) {
+        std::map<int, Rect> placed;
+        preview.m_nViewFlags = flags;
+        preview.FillTabs();
+        preview.placeControl = [&preview, &placed](const void* window, const Rect& r) {
+            for (int id : {CPreviewDlg::kTabs, CPreviewDlg::k3D, CPreviewDlg::kReport, CPreviewDlg::kXZ,
+                           CPreviewDlg::kXY, CPreviewDlg::kYZ, CPreviewDlg::kSection})
+                if (preview.GetDlgItem(id) == window) placed[id] = r;
+        };
+        preview.Layout(800, 600);
+        return placed;
+    };
+    auto same = [](const Rect& a, const Rect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    CPreviewDlg preview;
+    preview.bind(&data, &inputDialog);
+    preview.OnInitDialog();
+
+    std::map<int, Rect> placed = placements(preview, CPreviewDlg::kAllViews);
+    ASSERT_EQ(placed.size(), 7u);
+    EXPECT_TRUE(same(placed[CPreviewDlg::kTabs], {6, 6, 793, 593}));
+    EXPECT_TRUE(same(placed[CPreviewDlg::k3D], {12, 66, 787, 587}));
+    EXPECT_TRUE(same(placed[CPreviewDlg::kReport], {12, 66, 787, 587}));
+    for (int id : {CPreviewDlg::kXZ, CPreviewDlg::kXY, CPreviewDlg::kYZ})
+        EXPECT_TRUE(same(placed[id], {12, 66, 633, 587})) << id;
+    EXPECT_TRUE(same(placed[CPreviewDlg::kSection], {639, 66, 787, 587}));
+
+    // Without the cross-section the 2D views take the whole width; the
+    // layout is registered anew after the tabs are filled again.
+    placed = placements(preview, CPreviewDlg::kAllViews & ~CPreviewDlg::kFlagSection);
+    EXPECT_EQ(placed.count(CPreviewDlg::kSection), 0u);
+    EXPECT_TRUE(same(placed[CPreviewDlg::kXZ], {12, 66, 793, 587}));
+
+    // The strip: the raster field right beside its label, both between the
+    // tabs and the views; the report's buttons in the same place.
+    const Rect label = CPreviewDlg::template_rect(CPreviewDlg::kRasterLabel);
+    const Rect field = CPreviewDlg::template_rect(CPreviewDlg::kRaster);
+    EXPECT_EQ(field.left - label.right, 4);
+    EXPECT_EQ(field.top, label.top);
+    EXPECT_GE(label.top, 6 + CPreviewDlg::kTabRowHeight);
+    EXPECT_LE(label.bottom, 66);
+    EXPECT_EQ(CPreviewDlg::template_rect(CPreviewDlg::kEdit).top, label.top);
 }
 
 TEST_F(Preview, DestroyingThePreviewClearsTheResultsPageLink)

@@ -4,12 +4,17 @@
 // shows the records, a load case is chosen and the deflection animated on the
 // manual clock, and the preview shows the report pages with their drawings.
 // Screenshots: beam_ausg.png, beam_gebr.png, beam_trag.png, beam_loch.png,
-// beam_vardef.png, beam_results.png, beam_preview.png, beam_rf.png.
+// beam_vardef.png, beam_results.png, beam_preview.png, beam_rf.png; the
+// preview's views of a shipped example: preview_3d.png, preview_xz.png,
+// preview_xy.png, preview_yz.png.
+#include "beam_preview.h"
+#include "beam_preview_view.h"
 #include "dialog_view.h"
 #include "drawing_view.h"
 #include "grid_panel.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
+#include "lintra_dlg.h"
 #include "output_dialogs.h"
 #include "preview_dialog.h"
 #include "qt_test_support.h"
@@ -23,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTest>
 #include <QTextDocument>
@@ -30,6 +36,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -229,7 +236,8 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     preview.bind(&data, &input, &page);
     preview.OnInitDialog();
     preview.SelectTab(static_cast<int>(preview.m_tabViews.size()) - 1);
-    DialogView previewView(preview);
+    std::unique_ptr<DialogView> shownPreview = make_preview_view(preview, {});
+    DialogView& previewView = *shownPreview;
     previewView.resize(900, 900);
     previewView.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&previewView));
@@ -244,6 +252,66 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     report->verticalScrollBar()->setValue(report->verticalScrollBar()->maximum() / 3);
     QTest::qWait(20);
     save_screenshot(previewView, "beam_preview.png");
+    KVDOM_CloseDoc(doc);
+}
+
+// The preview with every view on a shipped example (a three-span T-beam):
+// each tab chosen as a user would shows its view alone, the 2D views with
+// the cross-section beside them, and draws the beam into it.
+TEST_F(BeamWindows, PreviewShowsEachViewOfAShippedExample)
+{
+    const std::string file = folder.path() + "/dreifeld_plattenbalken.kvx";
+    fs::copy_file(Example("dreifeld_plattenbalken"), file, fs::copy_options::overwrite_existing);
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(doc, 0);
+    CLintraDlg dlg;
+    dlg.m_data.m_hDoc = doc;
+    dlg.m_data.ReadData(doc);
+    dlg.m_data.FillVarTable();
+    dlg.OnInitDialog();
+    {
+        BeamPreview preview(dlg, CPreviewDlg::kAllViews);
+        std::unique_ptr<DialogView> view = make_beam_preview_view(preview);
+        view->resize(900, 520);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        auto* tabs = qobject_cast<QTabBar*>(view->Widget(CPreviewDlg::kTabs));
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->count(), 5);
+        const struct {
+            int view, control;
+            delineo::CDelineo2D* drawing;
+            const char* picture;
+        } views2D[] = {
+            {CPreviewDlg::kViewXZ, CPreviewDlg::kXZ, &preview.elevation, "preview_xz.png"},
+            {CPreviewDlg::kViewXY, CPreviewDlg::kXY, &preview.plan, "preview_xy.png"},
+            {CPreviewDlg::kViewYZ, CPreviewDlg::kYZ, &preview.crossView, "preview_yz.png"},
+        };
+        for (const auto& v : views2D) {
+            SCOPED_TRACE(v.picture);
+            tabs->setCurrentIndex(v.view);  // tabs in view order: 3D, XZ, XY, YZ, report
+            QTest::qWait(20);
+            EXPECT_EQ(preview.dialog.selected_view(), v.view);
+            for (int control : {CPreviewDlg::kXZ, CPreviewDlg::kXY, CPreviewDlg::kYZ, CPreviewDlg::k3D})
+                EXPECT_EQ(view->Widget(control)->isVisible(), control == v.control) << control;
+            EXPECT_TRUE(view->Widget(CPreviewDlg::kSection)->isVisible());
+            EXPECT_TRUE(view->Widget(CPreviewDlg::kRaster)->isVisible());
+            EXPECT_FALSE(view->Widget(CPreviewDlg::kPrint)->isVisible());
+            // The beam is drawn in elevation and plan; the cross view only
+            // names its axes.
+            EXPECT_EQ(v.drawing->Operations().empty(), v.view == CPreviewDlg::kViewYZ);
+            // The view lies inside the tabs' frame, left of the cross-section.
+            const QRect shown = view->Widget(v.control)->geometry();
+            EXPECT_LT(shown.right(), view->Widget(CPreviewDlg::kSection)->geometry().left());
+            EXPECT_GT(shown.top(), tabs->geometry().bottom());
+            save_screenshot(*view, v.picture);
+        }
+        tabs->setCurrentIndex(CPreviewDlg::kView3D);
+        QTest::qWait(20);
+        EXPECT_TRUE(view->Widget(CPreviewDlg::k3D)->isVisible());
+        EXPECT_FALSE(preview.sketch.items().empty());
+        save_screenshot(*view, "preview_3d.png");
+    }
     KVDOM_CloseDoc(doc);
 }
 
