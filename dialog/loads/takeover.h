@@ -198,9 +198,9 @@ private:
     bool ClosesCycle(const std::string& position) const;
 
     // Whether the records written into `block` differ from those read.
-    bool ChangedSinceRead(int32_t block) const;
+    bool changed_since_read(int32_t block) const;
     // Marks the owner's actions edited and writes them again under `input`.
-    void StoreOwnerActions(int32_t input);
+    void store_owner_actions(int32_t input);
 
     std::vector<std::unique_ptr<LUData>> m_records;
     std::vector<std::string> m_messages;

@@ -129,12 +129,12 @@ void LUDataArray::ReadData(int32_t input)
     m_asRead = std::move(asRead);
 }
 
-bool LUDataArray::ChangedSinceRead(int32_t block) const
+bool LUDataArray::changed_since_read(int32_t block) const
 {
     return !m_asRead || fingerprint_of(block) != m_asRead->written;
 }
 
-void LUDataArray::StoreOwnerActions(int32_t input)
+void LUDataArray::store_owner_actions(int32_t input)
 {
     if (!m_pOwner) return;
     m_pOwner->m_lkData.SetModified();
@@ -148,15 +148,15 @@ void LUDataArray::WriteData(int32_t input)
         // Every takeover read was removed: none is left in the document.
         if (m_asRead) {
             delete_blocks(input);
-            StoreOwnerActions(input);
+            store_owner_actions(input);
         }
         return;
     }
     delete_blocks(input);
     const int32_t block = KVDOM_AddChildElement(input, "lastUebernahme");
     for (auto& record : m_records) record->WriteData(block);
-    if (ChangedSinceRead(block)) {
-        StoreOwnerActions(input);
+    if (changed_since_read(block)) {
+        store_owner_actions(input);
         return;
     }
     KVDOM_CloneElementTree(KVDOM_GetRootElement(m_asRead->document), block);
