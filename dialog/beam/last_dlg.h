@@ -8,6 +8,7 @@
 
 #include "input_grid.h"
 #include "lintra_page.h"
+#include "load_grid_columns.h"
 #include "support_data.h"
 
 #include <array>
@@ -28,22 +29,9 @@ class LoadGrid : public CInputGrid {
 public:
     static constexpr int kKinds = 14;
     static constexpr int kDirections = 3;
-    static constexpr int kValues = 6;
-    enum Column : int {
-        kColHeader = 0,
-        kColAction,
-        kColLoadCases,
-        kColText,
-        kColKind,
-        kColNode,
-        kColOffset,
-        kColLength,
-        kColEy,
-        kColEz,
-        kColDirection,
-        kColValue0,
-        kColumns = kColValue0 + kValues
-    };
+    static constexpr int kValues = LoadGridColumns::kValues;
+    using Column = LoadGridColumns::Column;
+    using enum LoadGridColumns::Column;
     enum MenuCommand : unsigned { kDeleteLoad = 1, kCopyLoad = 2, kTakeover = 3 };
     static constexpr int kSelfWeight = 11;
 

@@ -5,6 +5,7 @@
 #include "climate_generator_dialog.h"
 #include "dlg_services.h"
 #include "host_objects.h"
+#include "load_page_dialogs.h"
 #include "mate_handler.h"
 #include "output_dialogs.h"
 #include "region_dialogs.h"
@@ -189,10 +190,19 @@ int CLintraDlg::open_load_dialog(int button)
         dialog.m_pBlock = &m_data.klimaLast;
         dialog.SetVarTable(&m_data.varTable);
         result = dialog.DoModal();
-    } else {
-        // The takeovers of single values and of whole positions have no
-        // window of their own yet.
-        ui::MessageBox(dlg_text("Die Lastübernahme ist in dieser Fassung nicht verfügbar."));
+    } else if (button == LastDlg::kTakeoverValues) {
+        result = run_import_dialog(m_data) ? ui::IDOK : ui::IDCANCEL;
+        if (result == ui::IDOK) {
+            // The imports are variables: their page shows and stores them
+            // before the pages that use them reload.
+            if (m_varPage.m_bCreated) {
+                m_varPage.UpdatePage(false);
+                m_varPage.UpdatePage(true);
+            }
+            reload_input_pages();
+        }
+    } else if (button == LastDlg::kTakeoverPositions) {
+        result = run_takeover_dialog(m_data) ? ui::IDOK : ui::IDCANCEL;
     }
     if (onGraphicChanged) onGraphicChanged();
     return result;

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr double kPickFraction = 0.05;  // of the section's size around a dimension line
+constexpr double kTextFraction = 0.05;  // text height of a dimension, of the section's height
+constexpr double kTextGap = 0.25;       // between a dimension line and its text, of the text's height
 constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080, kBlack = 0;
 
 std::string quer_text(const char* text) { return TranslateInput("vektra_i_lintrb", "QuerDlg", text); }
@@ -37,6 +39,27 @@ double distance_to_segment(double px, double py, double x1, double y1, double x2
 }
 
 }  // namespace
+
+DimensionTextPlacement dimension_text_placement(double x1, double y1, double x2, double y2, double width, double height)
+{
+    // Read from below or from the right: a line pointing leftwards or
+    // downwards is read from its other end.
+    double ux = x2 - x1, uy = y2 - y1;
+    if (ux < 0.0 || (ux == 0.0 && uy < 0.0)) ux = -ux, uy = -uy;
+    const double length = std::hypot(ux, uy);
+    DimensionTextPlacement placement;
+    placement.x = (x1 + x2) / 2;
+    placement.y = (y1 + y2) / 2;
+    if (length <= 0.0) return placement;
+    ux /= length, uy /= length;
+    placement.angle = std::atan2(uy, ux) * 180.0 / M_PI;
+    // The letters stand to the left of the reading direction.
+    const double nx = -uy, ny = ux;
+    const double gap = kTextGap * height;
+    placement.x += nx * gap - ux * width / 2;
+    placement.y += ny * gap - uy * width / 2;
+    return placement;
+}
 
 const std::vector<SectionParameterList>& beam_section_parameters()
 {
@@ -260,8 +283,10 @@ void CLintraQuerEditDlg::Draw(int, int, CValueList& record)
         drawing.Line(d.x1, d.y1, x1, y1);
         drawing.Line(d.x2, d.y2, x2, y2);
         drawing.Line(x1, y1, x2, y2);
-        const double angle = std::atan2(y2 - y1, x2 - x1) * 180.0 / M_PI;
-        drawing.Text((x1 + x2) / 2, (y1 + y2) / 2, angle, d.textSize > 0 ? d.textSize : 0.05 * height, d.text.c_str());
+        const double size = d.textSize > 0 ? d.textSize : kTextFraction * height;
+        const DimensionTextPlacement text =
+            dimension_text_placement(x1, y1, x2, y2, drawing.TextWidth(size, d.text.c_str()), size);
+        drawing.Text(text.x, text.y, text.angle, size, d.text.c_str());
         m_dimensions.push_back({d.valueIndex, x1, y1, x2, y2});
     }
     drawing.Update();

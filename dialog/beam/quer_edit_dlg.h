@@ -29,6 +29,18 @@ const std::vector<std::string>& beam_section_type_names();
 // (the description stays).
 bool describe_beam_section(CValueList& section);
 
+// Where the text of a dimension line from (x1, y1) to (x2, y2) goes, in
+// drawing units with y upwards: centred on the line, set off from it on the
+// side its letters stand on, turned along the line but never upside down
+// (the angle lies in (-90, 90] degrees: a vertical dimension reads from
+// bottom to top). `width` and `height` are the text's own.
+struct DimensionTextPlacement {
+    double x = 0.0, y = 0.0;  // the start of the text's baseline
+    double angle = 0.0;       // degrees, counter-clockwise
+};
+DimensionTextPlacement dimension_text_placement(double x1, double y1, double x2, double y2, double width,
+                                                double height);
+
 class CQuerEditDlg;
 
 class CQuerEditGrid : public COptionGrid {

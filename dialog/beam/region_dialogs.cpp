@@ -23,6 +23,37 @@ void value_cell(CInputGrid& grid, int row, int col, const char* format, CVariabl
 
 void show_value(CInputGrid& grid, int row, int col, const CFormulaValue& value) { grid.SetCellValue(row, col, value); }
 
+// The context menu of a list grid's rows 1 … n up to `lastColumn`: delete and
+// copy the row's record (texts translated with the dialog's key).
+template <class Grid>
+void add_row_commands(Grid& grid, int lastColumn, const char* key, const char* deleteText, const char* copyText)
+{
+    grid.ClearMenuEntries();
+    const CCellRange rows{1, 0, grid.GetRowCount() - 1, lastColumn};
+    grid.AddMenuEntry(rows, tr(key, deleteText), Grid::kDelete, 0);
+    grid.AddMenuEntry(rows, tr(key, copyText), Grid::kCopy, 0);
+}
+
+// A row command on the list behind a grid: the record of row `row` deleted,
+// or a copy of it put behind it. False for a row without a record.
+template <class Grid, class Record>
+bool run_row_command(std::vector<Record>& list, int row, unsigned command)
+{
+    const int index = row - 1;
+    if (index < 0 || index >= static_cast<int>(list.size())) return false;
+    const auto at = list.begin() + index;
+    if (command == Grid::kDelete) list.erase(at);
+    if (command == Grid::kCopy) list.insert(at + 1, Record(*at));
+    return true;
+}
+
+// A cell editable only while the row's choice is `editableChoice`.
+void edit_only_with_choice(CInputGrid& grid, int row, int col, int choice, int editableChoice)
+{
+    grid.SetCellReadOnly(row, col, choice != editableChoice);
+    grid.Redraw(true);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CBeweGrid
@@ -55,17 +86,11 @@ void CBeweGrid::InitRow(int row)
     value_cell(*this, row, kTheta, "%7.2lf °", table);
     SetCellType(row, kStrut, kKindList);
     SetCellChoices(row, kStrut, m_strutChoices);
-    ClearMenuEntries();
-    const CCellRange rows{1, 0, GetRowCount() - 1, 7};
-    AddMenuEntry(rows, tr("BeweDlg", "Bewehrungsangabe löschen"), kDelete, 0);
-    AddMenuEntry(rows, tr("BeweDlg", "Bewehrungsangabe kopieren"), kCopy, 0);
+    add_row_commands(*this, 7, "BeweDlg", "Bewehrungsangabe löschen", "Bewehrungsangabe kopieren");
 }
 
-void CBeweGrid::apply_strut_choice(int row, int index)
-{
-    SetCellReadOnly(row, kTheta, index != 2);
-    Redraw(true);
-}
+// The strut angle is entered only with "theta vorgeben".
+void CBeweGrid::apply_strut_choice(int row, int index) { edit_only_with_choice(*this, row, kTheta, index, 2); }
 
 void CBeweGrid::OnComboSelChanged(int row, int col, int index)
 {
@@ -126,13 +151,7 @@ void CBeweGrid::OnMenuCommand(int row, int, unsigned command)
 {
     if (!m_pData) return;
     UpdateData(1);
-    std::vector<CBeweRecord>& list = m_pData->bewehrung;
-    const int index = row - 1;
-    if (index >= 0 && index < static_cast<int>(list.size())) {
-        const auto at = list.begin() + index;
-        if (command == kDelete) list.erase(at);
-        if (command == kCopy) list.insert(at + 1, CBeweRecord(*at));
-    }
+    run_row_command<CBeweGrid>(m_pData->bewehrung, row, command);
     UpdateData(0);
 }
 
@@ -202,19 +221,10 @@ void CLochGrid::InitRow(int row)
     BuildMenu();
 }
 
-void CLochGrid::BuildMenu()
-{
-    ClearMenuEntries();
-    const CCellRange rows{1, 0, GetRowCount() - 1, 12};
-    AddMenuEntry(rows, tr("LochDlg", "Aussparung löschen"), kDelete, 0);
-    AddMenuEntry(rows, tr("LochDlg", "Aussparung kopieren"), kCopy, 0);
-}
+void CLochGrid::BuildMenu() { add_row_commands(*this, 12, "LochDlg", "Aussparung löschen", "Aussparung kopieren"); }
 
-void CLochGrid::apply_shape(int row, int index)
-{
-    SetCellReadOnly(row, kHeight, index != 0);
-    Redraw(true);
-}
+// Only a rectangle has a height of its own.
+void CLochGrid::apply_shape(int row, int index) { edit_only_with_choice(*this, row, kHeight, index, 0); }
 
 void CLochGrid::OnComboSelChanged(int row, int col, int index)
 {
@@ -289,13 +299,7 @@ void CLochGrid::OnMenuCommand(int row, int, unsigned command)
 {
     if (!m_pData) return;
     UpdateData(true);
-    std::vector<CLochRecord>& list = m_pData->loecher;
-    const int index = row - 1;
-    if (index < 0 || index >= static_cast<int>(list.size())) return;
-    const auto at = list.begin() + index;
-    if (command == kDelete) list.erase(at);
-    if (command == kCopy) list.insert(at + 1, CLochRecord(*at));
-    UpdateData(false);
+    if (run_row_command<CLochGrid>(m_pData->loecher, row, command)) UpdateData(false);
 }
 
 bool LochDlg::OnInitDialog()

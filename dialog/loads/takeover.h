@@ -173,6 +173,10 @@ public:
 
     void RemoveAll();
     void ReadData(int32_t input) override;
+    // Unchanged records are written back as read and leave the owner's
+    // actions as they are; changed ones (added, edited, removed or
+    // regenerated from their sources) mark the actions edited and write them
+    // again, so that the actions the takeovers made are stored with them.
     void WriteData(int32_t input) override;
     void Regenerate() override;
     void SetOwner(CBaseData* owner) override { m_pOwner = owner; }
@@ -193,8 +197,17 @@ private:
     // back to the owner's own document.
     bool ClosesCycle(const std::string& position) const;
 
+    // Whether the records written into `block` differ from those read.
+    bool changed_since_read(int32_t block) const;
+    // Marks the owner's actions edited and writes them again under `input`.
+    void store_owner_actions(int32_t input);
+
     std::vector<std::unique_ptr<LUData>> m_records;
     std::vector<std::string> m_messages;
+    // The block as read and the records as this build writes them; shared
+    // by copies and never changed; none when no record was read.
+    struct AsRead;
+    std::shared_ptr<const AsRead> m_asRead;
 };
 
 // A diagnostic log of the takeovers (the diagnostic users only, null for

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "input_grid.h"
+#include "load_grid_columns.h"
 #include "position_list.h"
 #include "takeover.h"
 #include "ui.h"
@@ -167,21 +168,8 @@ private:
 class CLULoadsGrid : public CInputGrid {
 public:
     // The columns of the position's load grid.
-    enum Column : int {
-        kColHeader = 0,
-        kColAction,
-        kColLoadCases,
-        kColText,
-        kColKind,
-        kColNode,
-        kColOffset,
-        kColLength,
-        kColEy,
-        kColEz,
-        kColDirection,
-        kColValue0,
-        kColumns = kColValue0 + 6
-    };
+    using Column = LoadGridColumns::Column;
+    using enum LoadGridColumns::Column;
     enum MenuCommand : unsigned { kDeleteLoad = 1, kCopyLoad = 2 };
 
     void FillGrid() override;

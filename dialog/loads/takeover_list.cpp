@@ -61,6 +61,7 @@ LUDataArray& LUDataArray::operator=(const LUDataArray& other)
     m_records.clear();
     for (const auto& r : other.m_records) m_records.push_back(std::make_unique<LUData>(*r));
     m_messages = other.m_messages;
+    m_asRead = other.m_asRead;
     return *this;
 }
 
@@ -72,10 +73,41 @@ void LUDataArray::RemoveAll()
     m_pVarTable = nullptr;
 }
 
+struct LUDataArray::AsRead {
+    AsRead(const AsRead&) = delete;
+    AsRead& operator=(const AsRead&) = delete;
+    explicit AsRead(int32_t block) : document(KVDOM_CreateDoc("lastUebernahme"))
+    {
+        KVDOM_CloneElementTree(block, KVDOM_GetRootElement(document));
+    }
+    ~AsRead() { KVDOM_CloseDoc(document); }
+
+    int32_t document;
+    std::array<unsigned char, KVDOM_FINGERPRINT_SIZE> written{};
+};
+
+namespace {
+
+std::array<unsigned char, KVDOM_FINGERPRINT_SIZE> fingerprint_of(int32_t element)
+{
+    std::array<unsigned char, KVDOM_FINGERPRINT_SIZE> print{};
+    KVDOM_GetFingerPrint(element, print.data());
+    return print;
+}
+
+void delete_blocks(int32_t input)
+{
+    while (int32_t old = KVDOM_FindFirstChild(input, "lastUebernahme"))
+        if (KVDOM_DeleteElement(old) != 1) break;
+}
+
+}  // namespace
+
 void LUDataArray::ReadData(int32_t input)
 {
     if (input == 0) return;
     m_records.clear();
+    m_asRead.reset();
     const int32_t block = KVDOM_FindFirstChild(input, "lastUebernahme");
     if (block == 0) return;
     auto reader = std::make_unique<LUData>();
@@ -86,18 +118,48 @@ void LUDataArray::ReadData(int32_t input)
         reader->m_readCursor = fresh.m_readCursor;
         m_records.push_back(std::make_unique<LUData>(fresh));
     }
+    if (m_records.empty()) return;
+    // The records as this build writes them: what a later write compares.
+    auto asRead = std::make_shared<AsRead>(block);
+    const int32_t scratch = KVDOM_CreateDoc("input");
+    const int32_t written = KVDOM_AddChildElement(KVDOM_GetRootElement(scratch), "lastUebernahme");
+    for (auto& record : m_records) record->WriteData(written);
+    asRead->written = fingerprint_of(written);
+    KVDOM_CloseDoc(scratch);
+    m_asRead = std::move(asRead);
+}
+
+bool LUDataArray::changed_since_read(int32_t block) const
+{
+    return !m_asRead || fingerprint_of(block) != m_asRead->written;
+}
+
+void LUDataArray::store_owner_actions(int32_t input)
+{
+    if (!m_pOwner) return;
+    m_pOwner->m_lkData.SetModified();
+    m_pOwner->m_lkData.WriteToDoc(input);
 }
 
 void LUDataArray::WriteData(int32_t input)
 {
-    if (input == 0 || m_records.empty()) return;
-    while (int32_t old = KVDOM_FindFirstChild(input, "lastUebernahme")) KVDOM_DeleteElement(old);
+    if (input == 0) return;
+    if (m_records.empty()) {
+        // Every takeover read was removed: none is left in the document.
+        if (m_asRead) {
+            delete_blocks(input);
+            store_owner_actions(input);
+        }
+        return;
+    }
+    delete_blocks(input);
     const int32_t block = KVDOM_AddChildElement(input, "lastUebernahme");
     for (auto& record : m_records) record->WriteData(block);
-    if (m_pOwner) {
-        m_pOwner->m_lkData.SetModified();
-        m_pOwner->m_lkData.WriteToDoc(input);
+    if (changed_since_read(block)) {
+        store_owner_actions(input);
+        return;
     }
+    KVDOM_CloneElementTree(KVDOM_GetRootElement(m_asRead->document), block);
 }
 
 bool LUDataArray::ClosesCycle(const std::string& position) const

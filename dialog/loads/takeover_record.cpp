@@ -201,10 +201,16 @@ void LUData::WriteData(int32_t parent)
     write_map(lu, "EinwSrc2DestMax", EinwSrc2DestMax);
     write_map(lu, "EinwSrc2DestMin", EinwSrc2DestMin);
     if (!aktiv) return;
-    const bool line = IsLineLoad();
+    // The kind of the loads follows the takeover once the record knows this
+    // position's module (it was calculated); a record whose source could not
+    // be read keeps its loads as read, a point load stays a point load.
+    const bool known = !m_progModulDest.empty();
+    const bool line = known && IsLineLoad();
     for (CLoadRecord& load : m_load) {
-        load.ltype = line ? CLoadRecord::kLineLoad : CLoadRecord::kPointLoad;
-        if (!line) load.length = 0.0;
+        if (known) {
+            load.ltype = line ? CLoadRecord::kLineLoad : CLoadRecord::kPointLoad;
+            if (!line) load.length = 0.0;
+        }
         load.WriteToDoc(KVDOM_AddChildElement(lu, "load"));
     }
 }

@@ -40,6 +40,8 @@ void install_beam_dialog_decorators()
             view.AddGrid(section->grid);
             DrawingView& drawing = view.AttachDrawing(CQuerEditDlg::kDrawing, section->drawing);
             drawing.setMinimumSize(320, 260);
+            // The section is drawn with y upwards (its top edge at y = 0).
+            drawing.setYAxisUp(true);
             section->drawing.onChanged = [&drawing] { drawing.update(); };
             view.resize(700, 520);
         } else if (auto* options = dynamic_cast<OptionGridDialog*>(&dialog)) {

@@ -2,7 +2,8 @@
 // nothing with key presses and clicks, saved, checked and calculated to the
 // results of the shipped example; screenshots of every page; the questions
 // on close; the picture the command line takes; a shipped example through
-// the results page, a check dialog opened from its button and the preview.
+// the results page, a check dialog opened from its button and the preview;
+// a T-beam in the section dialog the right way up.
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "dialog_view.h"
@@ -12,6 +13,7 @@
 #include "gui_window.h"
 #include "kvdom.h"
 #include "lintra_dlg.h"
+#include "quer_edit_dlg.h"
 #include "rich_text_view.h"
 #include "system.h"
 #include "ui.h"
@@ -382,6 +384,51 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     EXPECT_FALSE(window.preview()->sketch.items().empty());
     app().processEvents();
     save_screenshot(*window.preview_view(), "lintra_gui_preview_3d.png");
+}
+
+// The section dialog draws with y upwards: a T-beam shows its flange on
+// top, and its dimension texts read from below or from the right.
+TEST_F(LintraGui, TheSectionDialogShowsATBeamTheRightWayUp)
+{
+    LintraGuiWindow window;
+    Show(window);
+    CValueList tbeam;
+    tbeam.type = 1;  // web 30, height 60, flange 120 x 15, flange on top
+    for (double v : {30.0, 60.0, 120.0, 15.0, 0.0, 0.0, 0.0, 0.0}) tbeam.values.push_back(v);
+    CLintraQuerEditDlg edit(&window.dialog().m_data);
+    edit.SetSection(&tbeam);
+    edit.parameters = &beam_section_parameters()[1];
+    QImage picture;
+    QTimer::singleShot(0, [&picture] {
+        auto* modal = qobject_cast<DialogView*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        auto* drawing = modal->findChild<DrawingView*>();
+        ASSERT_NE(drawing, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+        QTest::qWait(20);  // laid out at its size
+        picture = drawing->grab().toImage();
+        save_screenshot(*modal, "lintra_gui_section_tbeam.png");
+        modal->reject();
+    });
+    edit.DoModal();
+    ASSERT_FALSE(picture.isNull());
+    // The grey body's width in its top and its bottom row of pixels: the
+    // longest run of rows with grey in them (a thin line may look grey too).
+    const QColor grey(0x80, 0x80, 0x80);
+    std::vector<int> widths, run;
+    for (int y = 0; y <= picture.height(); ++y) {
+        int count = 0;
+        for (int x = 0; y < picture.height() && x < picture.width(); ++x)
+            count += picture.pixelColor(x, y) == grey ? 1 : 0;
+        if (count > 0) {
+            run.push_back(count);
+        } else {
+            if (run.size() > widths.size()) widths = run;
+            run.clear();
+        }
+    }
+    ASSERT_GE(widths.size(), 10u);
+    EXPECT_GT(widths.front(), 3 * widths.back()) << "the flange (120 cm) above the web (30 cm)";
 }
 
 TEST_F(LintraGui, PageKeysSwitchTabsAndTheResultsTabWithoutSpansEndsOnTheSystem)

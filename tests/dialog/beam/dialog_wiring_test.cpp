@@ -10,7 +10,9 @@
 #include "lintra_dlg.h"
 #include "output_dialogs.h"
 #include "region_dialogs.h"
+#include "vardef.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,8 @@ TEST_F(DialogWiring, EveryButtonOpensItsDialog)
         {CLintraDlg::kSectionTab, QuerDlg::kOpenings, "LochDlg"},
         {CLintraDlg::kLoadTab, LastDlg::kActions, "LKDlg"},
         {CLintraDlg::kLoadTab, LastDlg::kClimateLoads, "KlimaLast"},
+        {CLintraDlg::kLoadTab, LastDlg::kTakeoverValues, "DlgImportVal"},
+        {CLintraDlg::kLoadTab, LastDlg::kTakeoverPositions, "LUDlg"},
     };
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
@@ -153,6 +157,35 @@ TEST_F(DialogWiring, EveryButtonOpensItsDialog)
         ASSERT_EQ(answers.modals.size(), 1u);
         EXPECT_EQ(answers.modals[0], c.dialog);
     }
+}
+
+// A value taken over from another position is a variable of the position:
+// after the import's OK the variables page holds it, so that the dialog's
+// own OK (which stores that page first) keeps it.
+TEST_F(DialogWiring, AValueImportedThroughTheLoadPageSurvivesTheDialogsOk)
+{
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    dlg.choose_tab(CLintraDlg::kLoadTab);
+    ui::ScriptedResponder answers;
+    answers.modalScript = [&dlg](ui::CDialog& dialog) {
+        if (std::string(dialog.ClassName()) != "DlgImportVal") return ui::IDCANCEL;
+        // What the import window's OK does with one value taken.
+        auto import = std::make_unique<CVarDefImport>();
+        import->record.varPath = "Decke\\Auflager B\\A";
+        import->record.varName = "A";
+        import->record.value = 42.0;
+        dlg.m_data.m_varDef.entries.push_back(std::move(import));
+        dlg.m_data.FillVarTable();
+        return ui::IDOK;
+    };
+    dlg.m_lastPage.GetDlgItem(LastDlg::kTakeoverValues)->Fire();
+    ASSERT_EQ(answers.modals, std::vector<std::string>{"DlgImportVal"});
+    dlg.store_all_pages();
+    ASSERT_EQ(dlg.m_data.m_varDef.GetSize(), 1);
+    const auto* kept = dynamic_cast<const CVarDefImport*>(dlg.m_data.m_varDef.GetAt(0));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->record.varName, "A");
 }
 
 TEST_F(DialogWiring, AnOkOfAnOutputDialogReachesTheModelACancelDoesNot)
@@ -202,20 +235,6 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     ASSERT_EQ(dlg.m_data.loecher.size(), 1u);
     EXPECT_EQ(dlg.m_data.loecher[0].b.GetValue(), 30.0);
     EXPECT_GT(dlg.m_graphic.Operations().size(), drawnBefore);
-}
-
-TEST_F(DialogWiring, TheTakeoverButtonsSayTheyAreNotAvailable)
-{
-    CLintraDlg dlg;
-    OpenTwoSpans(dlg);
-    dlg.choose_tab(CLintraDlg::kLoadTab);
-    for (int button : {LastDlg::kTakeoverValues, LastDlg::kTakeoverPositions}) {
-        ui::ScriptedResponder answers;
-        dlg.m_lastPage.GetDlgItem(button)->Fire();
-        EXPECT_TRUE(answers.modals.empty());
-        ASSERT_EQ(answers.boxes.size(), 1u);
-        EXPECT_NE(answers.boxes[0].find("nicht verfügbar"), std::string::npos);
-    }
 }
 
 TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)

@@ -1,11 +1,14 @@
 // The cross-section page on the UI layer: the section grid with its
 // automatic dx and length, type changes, copy and delete, the opening
-// button by design code, the section descriptions, the cross-section dialog,
-// and the material grid.
+// button by design code, the section descriptions, the cross-section dialog
+// with its readable dimension texts, and the material grid.
 #include "beam_fixture.h"
 
 #include "last_dlg.h"
 #include "quer_dlg.h"
+#include "quer_edit_dlg.h"
+
+#include <cmath>
 
 namespace {
 
@@ -166,6 +169,79 @@ TEST_F(SectionPage, FocusOfARowHighlightsItsDimension)
     const auto& width = edit.m_dimensions.front();
     edit.drawing.Click((width.x1 + width.x2) / 2, (width.y1 + width.y2) / 2);
     EXPECT_EQ(edit.grid.GetFocusRow(), width.index);
+}
+
+// Dimension texts are never upside down: whichever way a dimension line
+// runs, its text is turned into (-90, 90] degrees, centred on the line and
+// set off from it by a quarter of its height on the side its letters stand.
+TEST(SectionDimensionTexts, ReadFromBelowOrFromTheRightInEveryDirection)
+{
+    struct Case {
+        const char* direction;
+        double dx, dy;
+        double angle;
+    } cases[] = {
+        {"rightwards", 1, 0, 0},     {"leftwards", -1, 0, 0},        {"upwards", 0, 1, 90},
+        {"downwards", 0, -1, 90},    {"up and right", 1, 1, 45},     {"down and left", -1, -1, 45},
+        {"up and left", -1, 1, -45}, {"down and right", 1, -1, -45}, {"steeply down", 1, -3, -71.565051},
+    };
+    const double width = 0.2, height = 0.04, x1 = 1.0, y1 = 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        const DimensionTextPlacement p = dimension_text_placement(x1, y1, x1 + c.dx, y1 + c.dy, width, height);
+        EXPECT_NEAR(p.angle, c.angle, 1e-6);
+        EXPECT_GT(p.angle, -90.0);
+        EXPECT_LE(p.angle, 90.0);
+        // The baseline's middle lies a quarter of the height beside the line's
+        // middle, on the side of the letters (left of the reading direction).
+        const double a = p.angle * M_PI / 180.0;
+        const double mx = p.x + std::cos(a) * width / 2, my = p.y + std::sin(a) * width / 2;
+        EXPECT_NEAR(mx, x1 + c.dx / 2 - std::sin(a) * 0.25 * height, 1e-9);
+        EXPECT_NEAR(my, y1 + c.dy / 2 + std::cos(a) * 0.25 * height, 1e-9);
+    }
+}
+
+TEST_F(SectionPage, EveryDimensionTextOfEverySectionTypeIsDrawnReadable)
+{
+    const std::vector<std::vector<double>> values = {{30, 60, 0, 0},
+                                                     {30, 60, 120, 15, 5, 0, 0, 0},
+                                                     {20, 60, 30, 10, 40, 10, 0},
+                                                     {40, 10, 5, 20, 50, 30, 10, 5, 0},
+                                                     {20, 25, 10, 15, 60, 0}};
+    int vertical = 0;
+    for (int type = 0; type < static_cast<int>(values.size()); ++type) {
+        SCOPED_TRACE(beam_section_type_names()[static_cast<std::size_t>(type)]);
+        data.sections[0].type = type;
+        data.sections[0].values.assign(values[static_cast<std::size_t>(type)].begin(),
+                                       values[static_cast<std::size_t>(type)].end());
+        CLintraQuerEditDlg edit(&data);
+        edit.SetSection(&data.sections[0]);
+        edit.parameters = &beam_section_parameters()[static_cast<std::size_t>(type)];
+        edit.OnInitDialog();
+        // Each dimension is drawn as two extension lines, its line and its text.
+        const std::vector<delineo::Op>& ops = edit.drawing.Operations();
+        int texts = 0;
+        for (std::size_t i = 1; i < ops.size(); ++i) {
+            if (ops[i].kind != delineo::OpKind::Text) continue;
+            ++texts;
+            ASSERT_EQ(ops[i - 1].kind, delineo::OpKind::Line);
+            const delineo::Op& line = ops[i - 1];
+            const DimensionTextPlacement expected =
+                dimension_text_placement(line.x[0], line.y[0], line.x[1], line.y[1],
+                                         edit.drawing.TextWidth(ops[i].height, ops[i].text.c_str()), ops[i].height);
+            EXPECT_GT(ops[i].angle, -90.0) << ops[i].text;
+            EXPECT_LE(ops[i].angle, 90.0) << ops[i].text;
+            EXPECT_DOUBLE_EQ(ops[i].angle, expected.angle) << ops[i].text;
+            EXPECT_DOUBLE_EQ(ops[i].x[0], expected.x) << ops[i].text;
+            EXPECT_DOUBLE_EQ(ops[i].y[0], expected.y) << ops[i].text;
+            if (line.x[0] == line.x[1]) {
+                ++vertical;
+                EXPECT_EQ(ops[i].angle, 90.0) << ops[i].text;
+            }
+        }
+        EXPECT_EQ(texts, static_cast<int>(edit.m_dimensions.size()));
+    }
+    EXPECT_GT(vertical, 5);  // every type has its height and more drawn upright
 }
 
 // ---- the material grid ----------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -716,6 +717,89 @@ TEST_F(TwoPositions, FactorAndSortOfGeneratedLoads)
     list.Regenerate();
     ASSERT_EQ(list[0].m_load.size(), 1u);
     EXPECT_NEAR(list[0].m_load[0].val[2].GetValue(), 125.0, 0.01);  // 2 * 62.5
+    KVDOM_CloseDoc(pos.m_hDoc);
+}
+
+// The control page sets the combination mode on every OK; the combination
+// block is written whole (and the mode with it) only when something it
+// depends on changed. The takeovers of the shipped example read from a
+// project without their source stay as read unless they are edited.
+TEST(TakeoverList, TheActionsAreWrittenAgainOnlyWhenTheTakeoversChanged)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(LUDataArray& list);
+        bool actionsWritten;
+        int takeovers;
+    } cases[] = {
+        {"unchanged", [](LUDataArray&) {}, false, 1},
+        {"edited", [](LUDataArray& list) { list[0].xa = 3.0; }, true, 1},
+        {"added",
+         [](LUDataArray& list) {
+             LUData more;
+             more.position = "Dach";
+             list.Add(more);
+         },
+         true, 2},
+        {"removed", [](LUDataArray& list) { list.RemoveAt(0); }, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sys::TempFolder folder;
+        const std::string file = folder.path() + "/Traeger.kvx";
+        fs::copy_file(source_dir() + "/examples/lastuebernahme.kvx", file);
+        KVR_HostSetPosition(file.c_str(), nullptr);  // the source is not in this project
+        ui::ScriptedResponder responder;
+        Position pos;
+        pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(pos.m_hDoc, 0);
+        const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(pos.m_hDoc), "input");
+        unsigned char asStored[KVDOM_FINGERPRINT_SIZE];
+        KVDOM_GetFingerPrint(KVDOM_FindFirstChild(input, "lastUebernahme"), asStored);
+        pos.ReadData(pos.m_hDoc);
+        ASSERT_EQ(list_of(pos).GetSize(), 1);
+        pos.m_lkData.SetModus(2);
+        c.edit(list_of(pos));
+        pos.WriteData(pos.m_hDoc);
+
+        const int32_t actions = KVDOM_FindFirstChild(input, "lastUeberlagerung");
+        // The stored block carries no mode; written whole it carries the one set.
+        EXPECT_EQ(KVDOM_GetType(actions, "modus") != KVDOM_TYPE_NONE, c.actionsWritten);
+        const int32_t block = KVDOM_FindFirstChild(input, "lastUebernahme");
+        int written = 0;
+        for (int32_t lu = KVDOM_FindFirstChild(block, "lu"); lu; lu = KVDOM_FindNextChild(lu, "lu")) ++written;
+        EXPECT_EQ(written, c.takeovers);
+        if (c.takeovers == 0) {
+            EXPECT_EQ(block, 0);
+        }
+        if (!c.actionsWritten) {
+            unsigned char after[KVDOM_FINGERPRINT_SIZE];
+            KVDOM_GetFingerPrint(block, after);
+            EXPECT_TRUE(std::equal(after, after + KVDOM_FINGERPRINT_SIZE, asStored));
+        }
+        // A takeover whose source was not read keeps its point load (10) and
+        // does not become a line load (13) of no length.
+        if (written > 0) {
+            EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(pos.m_hDoc, "input\\lastUebernahme\\lu\\load"), "ltype"), 10);
+        }
+        KVDOM_CloseDoc(pos.m_hDoc);
+        KVR_HostReset();
+    }
+}
+
+// A takeover regenerated from a source that changed since the last save is a
+// change: the combination block is written again with it.
+TEST_F(TwoPositions, ATakeoverRegeneratedOnOpeningWritesTheActionsAgain)
+{
+    calculate("Quelle");
+    const std::string file = folder.path() + "/Traeger.kvx";
+    KVR_HostSetPosition(file.c_str(), nullptr);
+    Position pos;
+    pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
+    pos.ReadData(pos.m_hDoc);  // the stale 1.0 kN becomes 62.5 kN
+    pos.m_lkData.SetModus(2);
+    pos.WriteData(pos.m_hDoc);
+    EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(pos.m_hDoc, "input\\lastUeberlagerung"), "modus"), 2);
     KVDOM_CloseDoc(pos.m_hDoc);
 }
 
