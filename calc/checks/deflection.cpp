@@ -52,10 +52,9 @@ float unit_load_position(int32_t s)
 }
 
 // The developer's listing of the state-II deflection of a span.
-void list_deflection_head(int32_t u, int32_t i, const char* pattern)
+void list_deflection_head(int32_t u, int32_t stored, const char* pattern)
 {
     if (!listing_on()) return;
-    const int32_t stored = u >= 1 && u <= MAX_SPANS && i >= 1 && i <= MAX_POINTS ? XWERTE.KWMAX[u][i] : 0;
     listing_line(ftn::format("(A,I2)", "DURCHBIEGUNGEN - ZUSTAND II   / I=", u));
     listing_line(ftn::format("(A,I3,A,A)", "iKomb = ", stored, " KOMB =", std::string(pattern, 22)));
 }
@@ -85,6 +84,81 @@ void list_deflections(const char* caption, float fk, float fIIg)
     listing_line(caption + listing_numbers({1000.0 * fk, 1000.0 * fIIg}, 10, 3));
 }
 
+// The largest deflection of span s by magnitude over both envelopes of the
+// deflection combinations, in the points' stored order; the first of equal
+// magnitudes wins, the largest envelope before the smallest at the same point.
+struct GoverningDeflection {
+    int32_t point = 1;
+    float w = 0.0f;  // signed, m (downward positive)
+    DeflectionEnvelope envelope = DeflectionEnvelope::Largest;
+};
+
+GoverningDeflection governing_deflection(int32_t s)
+{
+    GoverningDeflection g;
+    float largest = -99999.9f;
+    for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
+        for (const DeflectionEnvelope e : {DeflectionEnvelope::Largest, DeflectionEnvelope::Smallest}) {
+            const float w = e == DeflectionEnvelope::Largest ? XWERTE.WMAX[s][i] : XWERTE.WMIN[s][i];
+            if (std::fabs(w) > largest) {
+                largest = std::fabs(w);
+                g = {i, w, e};
+            }
+        }
+    }
+    if (largest < 0.0f) g.w = XWERTE.WMAX[s][1];
+    return g;
+}
+
+// A support of the beam with the calculation point that lies on it.
+struct SupportPoint {
+    int32_t node = 0, span = 0, point = 0;
+};
+
+// The supports whose displacement (a settlement, a spring) moves the beam: every
+// node that carries a support, with the point of an adjacent span at its axis.
+std::vector<SupportPoint> displaced_supports()
+{
+    constexpr float kOnAxis = 0.0005f;  // m
+    std::vector<SupportPoint> out;
+    const Steuerdaten& S = STEUERDATEN;
+    for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s) {
+        const int32_t count = span_point_count(s);
+        if (count < 1) continue;
+        const int32_t first = point_of_record(s, 1), last = point_of_record(s, count);
+        const SupportPoint ends[2] = {{S.KNANF[s], s, first}, {S.KNEND[s], s, last}};
+        const float at[2] = {0.0f, span_length(s)};
+        for (int side = 0; side < 2; ++side) {
+            const SupportPoint& p = ends[side];
+            if (p.node < 1 || p.node > MAX_SUPPORTS || S.AUFKENN[p.node] == 0) continue;
+            if (std::fabs(XWERTE.XPKT[s][p.point] - at[side]) > kOnAxis) continue;
+            const bool seen =
+                std::any_of(out.begin(), out.end(), [&](const SupportPoint& o) { return o.node == p.node; });
+            if (!seen) out.push_back(p);
+        }
+    }
+    return out;
+}
+
+// Support reaction (upward on the beam, kN) at node k of the unit load of span u:
+// the end shears of the spans meeting there, each from its end moments of the
+// unit-load case and, in span u, the load's own share.
+float unit_load_reaction(int32_t u, int32_t k)
+{
+    const int32_t row = UNIT_LOAD_CASE_BASE + u - MAX_REAL_LOAD_CASES;
+    if (row < 1 || row > MAX_LOAD_CASES - MAX_REAL_LOAD_CASES) return 0.0f;
+    const float a = unit_load_position(u);
+    float r = 0.0f;
+    for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s) {
+        const float length = span_length(s);
+        if (length <= 0.0f) continue;
+        const float chord = (XWERTE.MBLE[row][s + 1] - XWERTE.MBRE[row][s]) / length;
+        if (STEUERDATEN.KNANF[s] == k) r += (s == u ? (length - a) / length : 0.0f) + chord;
+        if (STEUERDATEN.KNEND[s] == k) r += (s == u ? a / length : 0.0f) - chord;
+    }
+    return r;
+}
+
 }  // namespace
 
 Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t j, float m, float& epsSh, float phi)
@@ -110,12 +184,15 @@ float BERECHNE_MOMENT_1(int32_t u, int32_t span, float x)
     return FELDMX(span, unitCase, left, right, span_length(span), x);
 }
 
-void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float epsSh, float phi, float& fII, float& fIIg)
+void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, DeflectionEnvelope envelope, float epsSh,
+                    float phi, float& fII, float& fIIg)
 {
     fII = 0.0f;
     fIIg = 0.0f;
+    if (u < 1 || u > MAX_SPANS || i < 1 || i > MAX_POINTS) return;
+    const bool smallest = envelope == DeflectionEnvelope::Smallest;
     char pattern[ARRANGEMENT_LEN];
-    std::copy_n(XWERTE.AWMAX[u][i], ARRANGEMENT_LEN, pattern);
+    std::copy_n(smallest ? XWERTE.AWMIN[u][i] : XWERTE.AWMAX[u][i], ARRANGEMENT_LEN, pattern);
     const int32_t n = STEUERDATEN.NSPAN;
     const float gammaG = BEIWERTE.GAMMAGU > 0.0f ? BEIWERTE.GAMMAGU : 1.0f;
 
@@ -128,7 +205,7 @@ void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float ep
     std::vector<std::vector<PointTerms>> terms(static_cast<size_t>(n) + 1);
     // The permanent deflection summed up to the end of each span (for the listing).
     std::vector<float> fIIgToSpan(static_cast<size_t>(n) + 1, 0.0f);
-    list_deflection_head(u, i, pattern);
+    list_deflection_head(u, smallest ? XWERTE.KWMIN[u][i] : XWERTE.KWMAX[u][i], pattern);
     fIIg = 0.0f;
     for (int32_t s = 1; s <= n; ++s) {
         const int32_t count = span_point_count(s);
@@ -160,6 +237,19 @@ void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float ep
         const int32_t p = point_of_record(e.span, e.j);
         fIIg += 0.999f * KOMBMG(e.span, p) / gammaG * BERECHNE_MOMENT_1(u, e.span, e.x) / e.c;
     }
+    // Displaced supports: the unit load's reactions do work on the settlements and
+    // the spring compressions the state-I deflections contain, which no curvature
+    // of the beam holds.
+    struct Displaced {
+        SupportPoint at;
+        float reaction;
+    };
+    std::vector<Displaced> displaced;
+    for (const SupportPoint& p : displaced_supports()) {
+        const float r = unit_load_reaction(u, p.node);
+        if (r != 0.0f) displaced.push_back({p, r});
+    }
+    for (const Displaced& d : displaced) fIIg += d.reaction * permanent_displacement(d.at.span, d.at.point);
 
     const bool listing = listing_on();
     for (int32_t k = LASTDATEN.KDUBANF; k >= 1 && k <= LASTDATEN.KDUBEND; ++k) {
@@ -188,6 +278,13 @@ void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float ep
             const int32_t p = point_of_record(e.span, e.j);
             fk += 0.999f * KOMBMX(e.span, p, pattern, k) * BERECHNE_MOMENT_1(u, e.span, e.x) / e.c;
             if (listing) list_deflections("Endeinspannung: F2, F2G [mm]", fk, fIIg);
+        }
+        float supports = 0.0f;
+        for (const Displaced& d : displaced)
+            supports += d.reaction * combined_displacement(d.at.span, d.at.point, pattern, k);
+        if (supports != 0.0f) {
+            fk += supports;
+            if (listing) list_deflections("Auflagerverschiebung: F2, F2G [mm]", fk, fIIg);
         }
         if (std::fabs(fII) <= std::fabs(fk)) fII = fk;
     }
@@ -234,18 +331,12 @@ void ZELMDUBI()
     largest_deflections.zustandII = 0.0f;
     for (int32_t s = 1; s <= S.NSPAN; ++s) {
         const float length = span_length(s);
-        int32_t governing = 1;
-        float largest = -99999.9f;
-        for (int32_t i = 1; i <= XWERTE.NXPKT[s] && i <= MAX_POINTS; ++i) {
-            if (std::fabs(XWERTE.WMAX[s][i]) > largest) {
-                largest = std::fabs(XWERTE.WMAX[s][i]);
-                governing = i;
-            }
-        }
-        const float fI = XWERTE.WMAX[s][governing];
+        const GoverningDeflection g = governing_deflection(s);
+        const int32_t governing = g.point;
+        const float fI = g.w;
         float fII = 0.0f, fIIg = 0.0f, fDelta = 0.0f;
         if (S.ZUSTII > 0) {
-            BERECHNE_DUBII(sections, s, governing, epsSh, phi, fII, fIIg);
+            BERECHNE_DUBII(sections, s, governing, g.envelope, epsSh, phi, fII, fIIg);
             fDelta = std::fabs(fII - fIIg);
         }
         const bool stateI = S.ZUSTI > 0, stateII = S.ZUSTII > 0;

@@ -61,6 +61,18 @@ float JointWidth(const UEBERGABESATZ& rec)
     return web_width(rec.sectionKind, rec.dims);
 }
 
+// The joint check is built for normal-weight concrete only: a position of another
+// concrete that asks for it gets the section's title and one line saying why it is
+// not done (never a silent gap in the report).
+void report_joint_check_left_out()
+{
+    LIESFORMAT(kJointBlockFirst, kJointBlockLines);
+    SectionWriteLine(kTitle);
+    const bool lightweight = STEUERDATEN.BETONART[0] == 'L';
+    ReportNote(std::string(lightweight ? "Für Leichtbeton nicht vorgesehen" : "Nur für Normalbeton vorgesehen") +
+               ", der Nachweis wird nicht geführt.");
+}
+
 }  // namespace
 
 JointSurface JointSurfaceValues(int32_t roughness, int32_t tension)
@@ -100,7 +112,11 @@ float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees,
 void ZELMSCHUBFUGE()
 {
     const Steuerdaten& S = STEUERDATEN;
-    if (S.PROTFUGENSCHUB == 0 || S.BETONART[0] != 'N') return;
+    if (S.PROTFUGENSCHUB == 0) return;
+    if (S.BETONART[0] != 'N') {
+        report_joint_check_left_out();
+        return;
+    }
     const int32_t selector = CheckNormSelector();
     const DesignCode code = PositionDesignCode();
     const JointSurface surface = CodeJointSurface(code, S.FUGRAU, S.FUGZUG, S.FCK);

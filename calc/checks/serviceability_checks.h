@@ -10,8 +10,12 @@
 void ZELMDUBI();
 Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t j, float m, float& epsSh, float phi);
 float BERECHNE_MOMENT_1(int32_t u, int32_t span, float x);
-void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, float epsSh, float phi, float& fII,
-                    float& fIIg);
+// The envelope of the state-I deflections that governs a span: the largest value
+// (a span sagging) or the smallest (a cantilever lifting).
+enum class DeflectionEnvelope { Largest, Smallest };
+// fII takes the arrangement of the governing state-I deflection at point i of span u.
+void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, DeflectionEnvelope envelope, float epsSh,
+                    float phi, float& fII, float& fIIg);
 
 // Crack control.
 void ZELMRISS();

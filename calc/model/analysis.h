@@ -103,6 +103,10 @@ float KOMBAUFM(int32_t k, const char text[ARRANGEMENT_LEN], int32_t c);
 float KOMBMX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c);
 float KOMBQX(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c);
 float KOMBMG(int32_t s, int32_t i);
+// Displacement (m, downward) at point i of span s: of combination c with the arrangement
+// text (as KOMBMX), and the characteristic one of the permanent load cases.
+float combined_displacement(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c);
+float permanent_displacement(int32_t s, int32_t i);
 // Extreme moment (shear) at x over the combinations of one design situation; mode 1
 // maximum, 2 minimum. c and text receive the governing combination; a situation without
 // any combination gives 0.0 with c = 0 ("none") and text unchanged.

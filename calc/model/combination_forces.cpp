@@ -189,6 +189,21 @@ float KOMBMG(int32_t s, int32_t i)
     return sum;
 }
 
+float combined_displacement(int32_t s, int32_t i, const char text[ARRANGEMENT_LEN], int32_t c)
+{
+    if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
+    return point_sum(c, text, [s, i](int32_t a) { return real_case(a) ? XWERTE.WPKT[a][s][i] : 0.0f; });
+}
+
+float permanent_displacement(int32_t s, int32_t i)
+{
+    if (s < 1 || s > MAX_SPANS || i < 1 || i > MAX_POINTS) return 0.0f;
+    float sum = 0.0f;
+    for (int32_t a = 1; a <= MAX_REAL_LOAD_CASES; ++a)
+        if (LASTDATEN.LFKENN[a] == 'G') sum += XWERTE.WPKT[a][s][i];
+    return sum;
+}
+
 float MX_LFK(int32_t s, float x, int32_t situation, int32_t mode, char text[ARRANGEMENT_LEN], int32_t& c)
 {
     return situation_extreme(situation, mode, text, c, [s, x](int32_t a) { return load_case_moment(s, a, x); });

@@ -95,6 +95,7 @@ void reset_model_tables()
     blank(XWERTE.AMBLMIN);
     blank(XWERTE.AMBRMIN);
     blank(XWERTE.AWMAX);
+    blank(XWERTE.AWMIN);
 
     Extremwerte& E = EXTREMWERTE;
     blank(E.AMXMAX);

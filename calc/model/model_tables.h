@@ -373,6 +373,9 @@ struct Xwerte {
     float WMAX[MAX_SPANS + 1][MAX_POINTS + 1], WMIN[MAX_SPANS + 1][MAX_POINTS + 1];
     int32_t KWMAX[MAX_SPANS + 1][MAX_POINTS + 1];
     char AWMAX[MAX_SPANS + 1][MAX_POINTS + 1][ARRANGEMENT_LEN];
+    // The combination and arrangement text of WMIN (a cantilever's lift governs there).
+    int32_t KWMIN[MAX_SPANS + 1][MAX_POINTS + 1];
+    char AWMIN[MAX_SPANS + 1][MAX_POINTS + 1][ARRANGEMENT_LEN];
 };
 
 // ---------------------------------------------------------------------------------------

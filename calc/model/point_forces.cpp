@@ -323,6 +323,8 @@ void FELDMQ()
             X.WMIN[s][i] = w.min;
             X.KWMAX[s][i] = w.kmax;
             std::memcpy(X.AWMAX[s][i], w.amax, ARRANGEMENT_LEN);
+            X.KWMIN[s][i] = w.kmin;
+            std::memcpy(X.AWMIN[s][i], w.amin, ARRANGEMENT_LEN);
         }
 
     // 6. diagnostic listing (nothing to format when it goes to the null device)

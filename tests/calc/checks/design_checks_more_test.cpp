@@ -245,15 +245,38 @@ TEST_F(DesignRun, JointReinforcementRaisesTheStirrups)
     EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("Oberflächenbeschaffenheit ist rau")), std::string::npos);
 }
 
-TEST_F(DesignRun, LightweightConcreteHasNoJointCheck)
+// The joint check has no procedure for lightweight concrete: switched on, it is
+// left out with its title and one line saying why, no table, and the stirrups
+// stay those of the shear design (the same as with the check switched off).
+TEST_F(DesignRun, LightweightConcreteSaysWhyItHasNoJointCheck)
 {
-    Position("zweifeld", [](int32_t input) {
-        const int32_t beton = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton");
-        ASSERT_EQ(KVDOM_SetString(beton, "unterkategorie", "Leichtbeton"), 1);
-        SetInt(input, "ausg", "protFugenSchub", 1);
-    });
+    auto lightweight = [](int32_t check) {
+        return [check](int32_t input) {
+            const int32_t beton = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton");
+            ASSERT_EQ(KVDOM_SetString(beton, "unterkategorie", "Leichtbeton"), 1);
+            SetInt(input, "ausg", "protFugenSchub", check);
+        };
+    };
+    Position("zweifeld", lightweight(0));
     Run(1);
     EXPECT_EQ(Report().text.find("Schubfugen-Nachweis"), std::string::npos);
+    const auto without = Records();
+
+    Position("zweifeld", lightweight(1));
+    Run(1);
+    const rtfcheck::Result r = Report();
+    const std::string why = ftn::utf8_to_cp1252("Für Leichtbeton nicht vorgesehen, der Nachweis wird nicht geführt.");
+    const std::size_t title = r.text.find("Schubfugen-Nachweis");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_NE(r.text.find(why, title), std::string::npos);
+    EXPECT_EQ(r.text.find(ftn::utf8_to_cp1252("Oberflächenbeschaffenheit")), std::string::npos);
+    const auto with = Records();
+    ASSERT_EQ(with.size(), without.size());
+    for (std::size_t s = 0; s < with.size(); ++s) {
+        ASSERT_EQ(with[s].points.size(), without[s].points.size());
+        for (std::size_t j = 0; j < with[s].points.size(); ++j)
+            EXPECT_EQ(with[s].points[j].asw, without[s].points[j].asw) << "span " << s + 1 << " point " << j + 1;
+    }
 }
 
 // ---- flange shear

@@ -49,6 +49,39 @@ void SetKipp(int32_t input, int32_t denominator)
     ASSERT_EQ(KVDOM_SetInt(k, "Vorverformung", denominator), 1);
 }
 
+// One row of the deflection table (values in mm, places in m).
+struct DeflectionRow {
+    int span = 0;
+    double xI = 0, fI = 0, xII = 0, fII = 0, fIIg = 0;
+};
+
+std::vector<DeflectionRow> DeflectionRows(const rtfcheck::Result& r)
+{
+    std::vector<DeflectionRow> out;
+    for (const rtfcheck::Row& row : r.rows) {
+        if (row.cells.size() < 9 || Trim(row.cells[5]).rfind("= l/", 0) != 0) continue;
+        auto value = [&](std::size_t i) { return std::atof(row.cells[i].c_str()); };
+        out.push_back({std::atoi(row.cells[0].c_str()), value(1), value(2), value(3), value(4), value(6)});
+    }
+    return out;
+}
+
+// Sets a property of the concrete ("fctm", "Ecm", ...).
+void SetConcrete(int32_t input, const char* name, double value)
+{
+    const int32_t objekt =
+        KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "mate"), "beton"), "Objekt");
+    ASSERT_GT(objekt, 0);
+    for (int32_t e = KVDOM_GetFirstChild(objekt); e > 0; e = KVDOM_GetNextChild(e)) {
+        char kurz[64] = {};
+        if (KVDOM_GetStringP(e, "Kurzname", kurz, sizeof kurz) > 0 && std::string(kurz) == name) {
+            ASSERT_EQ(KVDOM_SetDouble(e, "Wert01", value), 1);
+            return;
+        }
+    }
+    FAIL() << name;
+}
+
 }  // namespace
 
 // The two examples of these checks write every section.
@@ -212,6 +245,98 @@ TEST_F(DesignRun, DeflectionColumnsFollowTheStates)
     EXPECT_TRUE(Contains(r, "Weder Zustand I noch Zustand II gewählt: keine Durchbiegungen berechnet"));
     for (const rtfcheck::Row& rr : r.rows)
         for (const std::string& cell : rr.cells) EXPECT_EQ(Trim(cell).rfind("= l/", 0), std::string::npos);
+}
+
+// A cantilever's tip deflection is taken from both envelopes of the deflection
+// combinations: here the tip lifts, and the lift is larger than the least lift
+// of the other envelope (-1.02 mm, the value the table showed before).
+// kragarm_voute: span 1 of 6 m (30/50 up to x = 3.5 m, haunch to 30/80 at 5.0 m,
+// 30/80 to 6.0 m), cantilever of 2 m (trapezoid 30/20, h = 60: I = 60^3 (30^2 +
+// 4 * 30 * 20 + 20^2) / (36 * 50) = 444000 cm4), Ecm = 30500 MN/m2; g = 20 kN/m on
+// both, q = 10 kN/m per span, 25 kN and -10 kNm at the tip (q and the tip load
+// variable, psi2 = 0.3). The most lift: G + 0.3 q on span 1 alone (23 kN/m there,
+// 20 kN/m on the cantilever): M_B = -20 * 2^2 / 2 = -40 kNm, R_A = 23 * 6 / 2 - 40 / 6
+// = 62.33 kN, M(x) = 62.33 x - 11.5 x^2. Unit load at the tip: M1 = -x / 3 in span 1,
+// -(2 - xi) on the cantilever. w = integral of M M1 / EI:
+//   cantilever: integral of 10 (2 - xi)^3 / EI = 40 / (3.05e7 * 4.44e-3) = +0.295 mm;
+//   span 1, 0..3.5 m (EI = 95312 kNm2): -(62.33 * 3.5^4 / 4 - 11.5 * 3.5^5 / 5) / 3 / EI
+//     = -(2338.8 - 1207.8) / 3 / 95312 = -1.607 mm;
+//   haunch 3.5..5.0 m (h linear 50 to 80 cm; Simpson over 3.5, 4.25, 5.0 m: M x / 3
+//     = 90.17, 81.03, 40.28 kNm2, EI = 95312, 209402, 390400 kNm2): -0.649 mm
+//     (-0.647 integrated finely);
+//   5.0..6.0 m (EI = 390400 kNm2, M x / 3 changes sign at 5.42 m): +0.033 mm;
+//   w = 0.295 - 1.607 - 0.647 + 0.033 = -1.926 mm (upwards).
+// State II takes the same arrangement: without creep, shrinkage and cracking
+// (phi = 0, eps = 0, fctm raised so that no section cracks) it is the state-I lift
+// made a little smaller by the reinforcement's stiffness (no more than 15 %), never
+// the -1.02 mm arrangement.
+TEST_F(DesignRun, CantileverTipLiftGovernsBothStates)
+{
+    constexpr double kLift = -1.926;
+    Position("kragarm_voute");
+    Run(1);
+    auto rows = DeflectionRows(Report());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NEAR(rows[1].xI, 1.999, 0.0005);
+    EXPECT_NEAR(rows[1].fI, kLift, 0.01);
+    EXPECT_LT(rows[1].fII, 3.0 * kLift);  // creep (phi = 2.5) and cracking
+
+    Position("kragarm_voute", [](int32_t input) {
+        SetDouble(input, "verformungen", "phi", 0.0);
+        SetDouble(input, "verformungen", "eps", 0.0);
+        SetConcrete(input, "fctm", 10.0);  // Mcr of 30/50 = 0.0125 * 10000 = 125 kNm > 84.5 kNm
+    });
+    Run(1);
+    rows = DeflectionRows(Report());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NEAR(rows[1].fI, kLift, 0.01);
+    EXPECT_NEAR(rows[1].xII, 1.999, 0.0005);
+    EXPECT_LE(rows[1].fII, 0.85 * kLift);
+    EXPECT_GE(rows[1].fII, kLift - 0.01);
+}
+
+// A support settlement reaches the state-II deflection as it reaches the state-I
+// one. Single span of 14 m, 25/110 (I = 0.25 * 1.1^3 / 12 = 0.027729 m4), Ecm =
+// 31900 MN/m2, quasi-permanent 20 + 0.3 * 12 = 23.6 kN/m: w(x) = 5 q L^4 / (384 E I)
+// * 16/5 (xi - 2 xi^3 + xi^4) with 5 q L^4 / (384 E I) = 13.35 mm. Support A settles
+// s = 1 cm (permanent action): the beam turns about B as a rigid body (statically
+// determinate, no moment), w(x) += s (1 - x / 14).
+//   state I: at x = 5.6 m (xi = 0.4) 13.35 * 0.9523 + 6.00 = 18.71 mm, the largest
+//   (7.0 m: 13.35 + 5.00 = 18.35 mm);
+//   state II at mid-span: the unit load's reaction at A (1/2) times s adds 5.00 mm
+//   to the curvature integral, which the settlement leaves as it was.
+TEST_F(DesignRun, SupportSettlementEntersBothStates)
+{
+    auto deflections = [](bool settles) {
+        return [settles](int32_t input) {
+            SetInt(input, "verformungen", "zustandI", 1);
+            SetInt(input, "verformungen", "zustandII", 1);
+            SetInt(input, "ausg", "protVerformung", 1);
+            if (!settles) return;
+            const int32_t l = KVDOM_AddChildElement(KVDOM_FindFirstChild(input, "lasten"), "last");
+            ASSERT_GT(l, 0);
+            ASSERT_EQ(KVDOM_SetInt(l, "art", 5), 1);
+            ASSERT_EQ(KVDOM_SetInt(l, "feld", 1), 1);
+            for (const char* name : {"la", "ll", "a", "b", "c", "q2"}) ASSERT_EQ(KVDOM_SetDouble(l, name, 0.0), 1);
+            ASSERT_EQ(KVDOM_SetDouble(l, "q1", 1.0), 1);
+            ASSERT_EQ(KVDOM_SetInt(l, "einwirkung", 1), 1);
+            ASSERT_EQ(KVDOM_SetString(l, "Text", "Setzung A"), 1);
+        };
+    };
+    Position("brand_ermuedung_kippen", deflections(false));
+    Run(1);
+    const auto fixed = DeflectionRows(Report());
+    ASSERT_EQ(fixed.size(), 1u);
+    EXPECT_NEAR(fixed[0].fI, 13.35, 0.02);
+
+    Position("brand_ermuedung_kippen", deflections(true));
+    Run(1);
+    const auto settled = DeflectionRows(Report());
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NEAR(settled[0].xI, 5.6, 0.0005);
+    EXPECT_NEAR(settled[0].fI, 18.71, 0.02);
+    EXPECT_NEAR(settled[0].xII, 7.0, 0.0005);
+    EXPECT_NEAR(settled[0].fII - fixed[0].fII, 5.00, 0.015);
 }
 
 // Stresses of a marked span point are its own; an exceeded quasi-permanent steel
