@@ -577,7 +577,8 @@ bool IsHeaderGroup(const std::string& word)
 }
 
 // The body of an RTF file: the content of its outer group without the header
-// destinations. False when the file is not a well-formed RTF document.
+// destinations, appended to body. False when the file is not a well-formed RTF
+// document (body then holds a part of it after what it held before).
 bool ExtractBody(const std::string& rtf, std::string& body)
 {
     size_t start = rtf.find_first_not_of(" \r\n\t");
@@ -587,7 +588,6 @@ bool ExtractBody(const std::string& rtf, std::string& body)
     int depth = 1;
     size_t skip_from = std::string::npos;
     int skip_depth = 0;
-    body.clear();
     auto ordinary = [](char ch) {
         return ch != '\\' && ch != '{' && ch != '}' && static_cast<unsigned char>(ch) < 0x80;
     };
@@ -661,16 +661,30 @@ bool ExtractBody(const std::string& rtf, std::string& body)
 int Document::IncludeRtf(const char* file_name)
 {
     if (!open_ || file_name == nullptr) return 0;
-    std::string rtf, body;
+    std::string rtf;
     EndLine();
     LeaveTable();
-    if (!ReadFile(file_name, rtf, 64u << 20) || !ExtractBody(rtf, body)) {
-        body_ += std::string(kStyleWords[0]) + "Die RTF-Datei " + EscapeText(BaseName(file_name)) +
-                 " konnte nicht eingef\\'fcgt werden.\\par\n";
-        return 0;
+    // The body goes straight into the report between its group's words, in room
+    // made once for the longest body the file can give (each byte from 128 up
+    // as \'hh): no copy of the body and no growing of the report step by step.
+    static constexpr std::string_view kIncludeStart = "{\\pard\\plain ";
+    static constexpr std::string_view kIncludeEnd = "\\par}\n\\pard\\plain\n";
+    const size_t mark = body_.size();
+    if (ReadFile(file_name, rtf, 64u << 20)) {
+        const size_t high = static_cast<size_t>(
+            std::count_if(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+        const size_t needed = mark + kIncludeStart.size() + rtf.size() + 3 * high + kIncludeEnd.size();
+        if (body_.capacity() < needed) body_.reserve(std::max(needed, 2 * body_.capacity()));
+        body_ += kIncludeStart;
+        if (ExtractBody(rtf, body_)) {
+            body_ += kIncludeEnd;
+            return 1;
+        }
+        body_.resize(mark);
     }
-    body_ += "{\\pard\\plain " + body + "\\par}\n\\pard\\plain\n";
-    return 1;
+    body_ += kStyleWords[0];
+    body_ += "Die RTF-Datei " + EscapeText(BaseName(file_name)) + " konnte nicht eingef\\'fcgt werden.\\par\n";
+    return 0;
 }
 
 // Ends the open line, table and groups of the text handed so far.

@@ -30,7 +30,8 @@ protected:
         if (KVRRTFX_ReportIsOpen()) KVRRTFX_CloseReport(0);
         KVRRTFX_SetReportFile(nullptr);
         std::string cmd = folder;
-        for (const char* f : {"/pos1.rtf", "/inc.rtf", "/bad.rtf", "/pic.png", "/pos1.rtf.part", "/victim"})
+        for (const char* f :
+             {"/pos1.rtf", "/inc.rtf", "/bad.rtf", "/large.rtf", "/pic.png", "/pos1.rtf.part", "/victim"})
             std::remove((folder + f).c_str());
         ::rmdir(folder.c_str());
     }
@@ -305,6 +306,30 @@ TEST_F(ReportLibraryTest, IncludedRtfKeepsItsBodyWithoutItsHeader)
     EXPECT_EQ(rtf.find("Times"), std::string::npos);
     EXPECT_EQ(rtf.find("Editor"), std::string::npos);
     EXPECT_NE(r.text.find("Die RTF-Datei bad.rtf konnte nicht eingef\xfcgt werden."), std::string::npos);
+    // Nothing of the file that could not be included stays in the report.
+    EXPECT_EQ(rtf.find("offen"), std::string::npos);
+    EXPECT_EQ(rtf.find("nie zu"), std::string::npos);
+}
+
+// An included body larger than the room the report opens with, every byte of it
+// from 128 up (each becomes \'hh, four times its size), between ordinary text.
+TEST_F(ReportLibraryTest, LargeIncludedRtfArrivesWhole)
+{
+    const std::string umlauts(1500000, '\xe4');  // 6 MB once written as \'e4
+    std::ofstream(folder + "/large.rtf") << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\pard Anfang " << umlauts
+                                         << " Ende\\par}";
+    ASSERT_EQ(Open(), 1);
+    KVRRTFX_WriteParagraph(0, "davor");
+    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/large.rtf").c_str(), "", 10, 0), 1);
+    KVRRTFX_WriteParagraph(0, "danach");
+    rtfcheck::Result r = CloseAndCheck();
+    std::string escaped;
+    for (size_t i = 0; i < umlauts.size(); ++i) escaped += "\\'e4";
+    EXPECT_NE(rtf.find("{\\pard\\plain \\ansi\\pard Anfang " + escaped + " Ende\\par\\par}\n\\pard\\plain\n"),
+              std::string::npos);
+    EXPECT_NE(r.text.find("Anfang " + umlauts + " Ende"), std::string::npos);
+    EXPECT_LT(r.text.find("davor"), r.text.find("Anfang"));
+    EXPECT_GT(r.text.find("danach"), r.text.find("Ende"));
 }
 
 TEST_F(ReportLibraryTest, PicturesFromMetafilesAndFiles)
