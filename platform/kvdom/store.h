@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,6 +137,9 @@ std::unique_ptr<Document> load_document(const std::string& path);
 bool save_element(const Element& element, const std::string& path);
 bool read_file_bytes(const std::string& path, std::string& bytes);
 bool write_file_atomically(const std::string& path, std::string_view bytes);
+// Writes a file's contents to the descriptor; 0, or the errno value of the failure.
+using ContentsWriter = std::function<int(int fd)>;
+bool write_file_atomically(const std::string& path, const ContentsWriter& write_contents);
 std::string absolute_path(const std::string& path);
 
 // ---- fingerprints (fingerprint.cpp) -------------------------------------

@@ -177,36 +177,64 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
     return true;
 }
 
+// All bytes at the descriptor's current offset; the errno value, or 0.
+int write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
 // The file's text, written through a pointer: each element first makes room
 // for the longest form its start tag can take, and its pieces are then copied
-// without a check of the room per piece.  The buffer is not cleared when it
-// grows, so only the bytes written are ever touched.
+// without a check of the room per piece.  Whenever the room runs out, the text
+// so far goes to the file and the one buffer is used again from its start: a
+// document of any size is written through a few pages, not held whole.
 class TextOut {
 public:
-    // At least n writable bytes at the end of the text written so far.
+    explicit TextOut(int fd) : fd_(fd) {}
+
+    // At least n writable bytes at the end of the text not yet written.
     char* room(size_t n)
     {
-        if (capacity_ - used_ < n) {
-            // Room for the largest documents from the start (about 600 kB): growing
-            // copied the text into fresh memory each time, and the room's pages are only
-            // taken as they are written.
-            constexpr size_t first_capacity = size_t{2} << 20;
-            const size_t capacity = std::max({first_capacity, 2 * capacity_, used_ + n});
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            if (used_ > 0) std::memcpy(grown.get(), text_.get(), used_);
-            text_ = std::move(grown);
-            capacity_ = capacity;
+        if (capacity_ - used_ < n) flush();
+        if (capacity_ < n) {
+            // Only a very long element (a large binary block) needs more than one chunk.
+            capacity_ = std::max(chunk, n);
+            text_ = std::make_unique_for_overwrite<char[]>(capacity_);
         }
         return text_.get() + used_;
     }
     // The bytes up to end are written.
     void wrote(char* end) { used_ = static_cast<size_t>(end - text_.get()); }
-    std::string_view text() const { return {text_.get(), used_}; }
+    // Writes what is left: 0, or the error of the first write that failed (nothing
+    // is written after it).
+    int finish()
+    {
+        flush();
+        return error_;
+    }
 
 private:
+    // Large enough that each write carries many elements.
+    static constexpr size_t chunk = size_t{64} << 10;
+
+    void flush()
+    {
+        if (error_ == 0 && used_ > 0) error_ = write_all(fd_, std::string_view(text_.get(), used_));
+        used_ = 0;
+    }
+
+    int fd_;
     std::unique_ptr<char[]> text_;
     size_t capacity_ = 0;
     size_t used_ = 0;
+    int error_ = 0;
 };
 
 char* put(char* out, std::string_view text)
@@ -423,19 +451,6 @@ bool read_file_bytes(const std::string& path, std::string& bytes)
 
 namespace {
 
-// All bytes at the descriptor's current offset; the errno value, or 0.
-int write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
 // The document written into its own file, for a file whose owner a new file
 // could not keep (a colleague's document the group may write), as editors do:
 // a copy of the old contents goes beside it first and reaches the disk, then
@@ -443,7 +458,7 @@ int write_all(int fd, std::string_view bytes)
 // the copy is removed once the file holds either version, and stays beside it
 // (".NAME.XXXXXX") only when even that failed or the process ended meanwhile.
 bool write_file_in_place(const std::string& path, const std::string& target, const struct stat& st,
-                         std::string_view bytes)
+                         const ContentsWriter& write_new)
 {
     auto cannot_write = [&](int e) {
         return fail(KVDOM_ERR_FILE_WRITE,
@@ -476,14 +491,14 @@ bool write_file_in_place(const std::string& path, const std::string& target, con
         ::unlink(backup.c_str());
         return cannot_write(error);
     }
-    auto write_contents = [fd](std::string_view contents) {
+    auto write_contents = [fd](const ContentsWriter& write) {
         if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return errno;
-        const int e = write_all(fd, contents);
+        const int e = write(fd);
         if (e != 0) return e;
         return ::fsync(fd) == 0 ? 0 : errno;
     };
-    error = write_contents(bytes);
-    const bool restored = error != 0 && write_contents(old) == 0;
+    error = write_contents(write_new);
+    const bool restored = error != 0 && write_contents([&old](int to) { return write_all(to, old); }) == 0;
     ::close(fd);
     if (error == 0 || restored) {
         ::unlink(backup.c_str());
@@ -496,6 +511,11 @@ bool write_file_in_place(const std::string& path, const std::string& target, con
 }  // namespace
 
 bool write_file_atomically(const std::string& path, std::string_view bytes)
+{
+    return write_file_atomically(path, [bytes](int fd) { return write_all(fd, bytes); });
+}
+
+bool write_file_atomically(const std::string& path, const ContentsWriter& write_contents)
 {
     if (path.empty()) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
     auto cannot_write = [&](int e) {
@@ -550,21 +570,11 @@ bool write_file_atomically(const std::string& path, std::string_view bytes)
             // A new file would change the document's owner: it is written in place.
             ::close(fd);
             sys::RemoveCreatedFile(temp);
-            return write_file_in_place(path, target, st, bytes);
+            return write_file_in_place(path, target, st, write_contents);
         }
         if (::fchmod(fd, st.st_mode & 07777) != 0) return give_up(errno);
     }
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return give_up(errno);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    if (const int e = write_contents(fd); e != 0) return give_up(e);
     // A scratch file in a private temporary folder goes with its folder; every
     // other file is on the disk before it replaces the old one.
     const bool durable = !sys::IsInPrivateTempFolder(target);
@@ -647,9 +657,12 @@ std::unique_ptr<Document> load_document(const std::string& path)
 
 bool save_element(const Element& element, const std::string& path)
 {
-    TextOut out;
-    put_element(out, element, 0);
-    return write_file_atomically(path, out.text());
+    // The text goes to the file as it is made, through one small buffer.
+    return write_file_atomically(path, [&element](int fd) {
+        TextOut out(fd);
+        put_element(out, element, 0);
+        return out.finish();
+    });
 }
 
 }  // namespace kvdom_store

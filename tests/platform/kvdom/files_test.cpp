@@ -293,6 +293,37 @@ TEST(KvdomFiles, LargeValuesAndEveryBase64RemainderAreWrittenWhole)
     KVDOM_CloseDoc(doc);
 }
 
+// A document many times the size of the buffer it is written through: the
+// pieces meet without a byte lost or doubled where the buffer went to the file,
+// nested closing tags included.
+TEST(KvdomFiles, DocumentLargerThanTheWriteBufferIsWrittenWhole)
+{
+    TempFolder folder;
+    const std::string file = folder.file("many.kvx");
+    int32_t doc = new_position_doc();
+    int32_t root = KVDOM_GetRootElement(doc);
+    std::string expected = "<root progname=\"LINT\" modulename=\"DINr\" version=\"5.20\">\n";
+    constexpr int kGroups = 300, kRows = 40;  // about 800 kB
+    for (int g = 0; g < kGroups; ++g) {
+        int32_t group = KVDOM_AddChildElement(root, "group");
+        KVDOM_SetInt(group, "g", g);
+        expected += "  <group g=\"i:" + std::to_string(g) + "\">\n";
+        for (int r = 0; r < kRows; ++r) {
+            int32_t row = KVDOM_AddChildElement(group, "row");
+            const std::string text = "Zeile " + std::to_string(r) + " <" + std::string(static_cast<size_t>(r), 'x');
+            KVDOM_SetString(row, "t", text.c_str());
+            expected += "    <row t=\"s:Zeile " + std::to_string(r) + " &lt;" +
+                        std::string(static_cast<size_t>(r), 'x') + "\" />\n";
+        }
+        expected += "  </group>\n";
+    }
+    expected += "</root>\n";
+    ASSERT_GT(expected.size(), size_t{600} << 10);
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+    EXPECT_EQ(read_bytes(file), expected);
+    KVDOM_CloseDoc(doc);
+}
+
 TEST(KvdomFiles, HandWrittenFileOpens)
 {
     TempFolder folder;
