@@ -204,7 +204,7 @@ public:
     {
         if (capacity_ - used_ < n) flush();
         if (capacity_ < n) {
-            // Only a very long element (a large binary block) needs more than one chunk.
+            // Only an element of very many attributes needs more than one chunk.
             capacity_ = std::max(chunk, n);
             text_ = std::make_unique_for_overwrite<char[]>(capacity_);
         }
@@ -369,6 +369,34 @@ char* put_value(char* out, const Attribute& a, bool header)
     }
 }
 
+// A value whose longest stored form is larger than this (a large binary block,
+// a long text) goes to the file in pieces of about this size: no buffer the size
+// of the block is made.
+constexpr size_t large_value_room = size_t{16} << 10;
+
+// Writes the stored form of a large text or binary value piece by piece.
+char* put_large_value(TextOut& text, char* out, const Attribute& a, bool header)
+{
+    const bool binary = a.type != KVDOM_TYPE_STRING;
+    std::string_view bytes = a.bytes;
+    if (binary) {
+        out = put(out, "b:"sv);
+    } else {
+        if (!header || has_type_prefix(a.bytes)) out = put(out, "s:"sv);
+        bytes = bytes.substr(0, bytes.find('\0'));  // a zero byte ends the text
+    }
+    // Whole groups of three bytes a piece, so that the pieces' base64 meets
+    // without padding between them.
+    const size_t step = binary ? large_value_room / 4 * 3 : large_value_room / 6;
+    for (size_t at = 0; at < bytes.size(); at += step) {
+        const std::string_view piece = bytes.substr(at, step);
+        text.wrote(out);
+        out = text.room(large_value_room);
+        out = binary ? put_base64(out, piece) : put_escaped(out, piece);
+    }
+    return out;
+}
+
 // Writes element and its subtree, one element a line, indented by two
 // blanks a level; an element without children is closed in its own tag.
 void put_element(TextOut& text, const Element& element, size_t depth)
@@ -377,7 +405,10 @@ void put_element(TextOut& text, const Element& element, size_t depth)
     constexpr size_t tag_room = 8;        // "<", " />\n" or ">\n", "</" and ">\n"
     constexpr size_t attribute_room = 4;  // blank, '="' and '"'
     size_t room = 2 * depth + 2 * element.name.size() + tag_room;
-    for (const Attribute& a : element.attributes) room += attribute_room + a.name.size() + value_room(a);
+    for (const Attribute& a : element.attributes) {
+        const size_t value = value_room(a);
+        room += attribute_room + a.name.size() + (value > large_value_room ? 0 : value);
+    }
     char* out = text.room(room);
     out = std::fill_n(out, 2 * depth, ' ');
     *out++ = '<';
@@ -386,7 +417,15 @@ void put_element(TextOut& text, const Element& element, size_t depth)
         *out++ = ' ';
         out = put(out, a.name);
         out = put(out, "=\""sv);
-        out = put_value(out, a, root && is_header_name(a.name));
+        const bool header = root && is_header_name(a.name);
+        if (value_room(a) > large_value_room) {
+            out = put_large_value(text, out, a, header);
+            // The rest of the element fits in the room first asked for.
+            text.wrote(out);
+            out = text.room(room);
+        } else {
+            out = put_value(out, a, header);
+        }
         *out++ = '"';
     }
     if (element.children.empty()) {

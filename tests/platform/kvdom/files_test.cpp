@@ -321,6 +321,33 @@ TEST(KvdomFiles, DocumentLargerThanTheWriteBufferIsWrittenWhole)
     ASSERT_GT(expected.size(), size_t{600} << 10);
     ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
     EXPECT_EQ(read_bytes(file), expected);
+
+    // Large blocks of every remainder of three go out in pieces and come back
+    // byte for byte, the attributes after them in their place.
+    int32_t blocks = KVDOM_AddChildElement(root, "blocks");
+    for (size_t size : {size_t{200000}, size_t{200001}, size_t{200002}}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+        const std::string name = "b" + std::to_string(size % 3);
+        KVDOM_SetBinData(blocks, name.c_str(), static_cast<int32_t>(size), bytes.data(), 1);
+    }
+    KVDOM_SetInt(blocks, "after", 5);
+    ASSERT_EQ(KVDOM_SaveDoc(doc), 1) << kvdom::GetLastErrorString();
+    int32_t reopened = KVDOM_OpenDoc(file.c_str());
+    ASSERT_GT(reopened, 0) << kvdom::GetLastErrorString();
+    int32_t read_blocks = KVDOM_GetHandleByPath(reopened, "blocks");
+    for (size_t size : {size_t{200000}, size_t{200001}, size_t{200002}}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+        std::string back(size + 1, '\0');
+        const std::string name = "b" + std::to_string(size % 3);
+        EXPECT_EQ(KVDOM_GetBinData(read_blocks, name.c_str(), back.data(), static_cast<int32_t>(back.size())),
+                  static_cast<int32_t>(size));
+        back.resize(size);
+        EXPECT_EQ(back, bytes) << name;
+    }
+    EXPECT_EQ(KVDOM_GetInt(read_blocks, "after"), 5);
+    KVDOM_CloseDoc(reopened);
     KVDOM_CloseDoc(doc);
 }
 
