@@ -258,7 +258,8 @@ constexpr size_t escaped_room(size_t n) { return 6 * n; }
 // Writes text as an attribute value: control characters become numeric
 // references of two digits, the quote, "&" and "<" entity references; every
 // other byte is written as it is.  A zero byte ends the text.
-char* put_escaped(char* out, std::string_view text)
+// Kept inline at both its callers: every attribute of a save passes here.
+[[gnu::always_inline]] inline char* put_escaped(char* out, std::string_view text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
@@ -302,7 +303,7 @@ constexpr std::array<std::array<char, 2>, 4096> base64_pairs = [] {
 constexpr size_t base64_room(size_t n) { return 4 * ((n + 2) / 3); }
 
 // Writes bytes in base64 (standard alphabet, "=" padding, no line breaks).
-char* put_base64(char* out, std::string_view bytes)
+[[gnu::always_inline]] inline char* put_base64(char* out, std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t whole = bytes.size() / 3 * 3;
@@ -405,9 +406,12 @@ void put_element(TextOut& text, const Element& element, size_t depth)
     constexpr size_t tag_room = 8;        // "<", " />\n" or ">\n", "</" and ">\n"
     constexpr size_t attribute_room = 4;  // blank, '="' and '"'
     size_t room = 2 * depth + 2 * element.name.size() + tag_room;
+    bool large_values = false;
     for (const Attribute& a : element.attributes) {
         const size_t value = value_room(a);
-        room += attribute_room + a.name.size() + (value > large_value_room ? 0 : value);
+        const bool large = value > large_value_room;
+        large_values |= large;
+        room += attribute_room + a.name.size() + (large ? 0 : value);
     }
     char* out = text.room(room);
     out = std::fill_n(out, 2 * depth, ' ');
@@ -418,7 +422,7 @@ void put_element(TextOut& text, const Element& element, size_t depth)
         out = put(out, a.name);
         out = put(out, "=\""sv);
         const bool header = root && is_header_name(a.name);
-        if (value_room(a) > large_value_room) {
+        if (large_values && value_room(a) > large_value_room) {
             out = put_large_value(text, out, a, header);
             // The rest of the element fits in the room first asked for.
             text.wrote(out);

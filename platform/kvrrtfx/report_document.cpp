@@ -665,15 +665,14 @@ int Document::IncludeRtf(const char* file_name)
     EndLine();
     LeaveTable();
     // The body goes straight into the report between its group's words, in room
-    // made once for the longest body the file can give (each byte from 128 up
-    // as \'hh): no copy of the body and no growing of the report step by step.
+    // made once for a body as long as the file (only bytes from 128 up, each
+    // written as \'hh, make it longer): no copy of the body and no growing of the
+    // report step by step.
     static constexpr std::string_view kIncludeStart = "{\\pard\\plain ";
     static constexpr std::string_view kIncludeEnd = "\\par}\n\\pard\\plain\n";
     const size_t mark = body_.size();
     if (ReadFile(file_name, rtf, 64u << 20)) {
-        const size_t high = static_cast<size_t>(
-            std::count_if(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
-        const size_t needed = mark + kIncludeStart.size() + rtf.size() + 3 * high + kIncludeEnd.size();
+        const size_t needed = mark + kIncludeStart.size() + rtf.size() + kIncludeEnd.size();
         if (body_.capacity() < needed) body_.reserve(std::max(needed, 2 * body_.capacity()));
         body_ += kIncludeStart;
         if (ExtractBody(rtf, body_)) {
