@@ -2,8 +2,10 @@
 
 #include "dlg_services.h"
 #include "lintra_data.h"
+#include "load_page_dialogs.h"
 #include "processes.h"
 #include "reg_settings.h"
+#include "subdata.h"
 #include "system.h"
 
 #include <algorithm>
@@ -602,14 +604,24 @@ void VarDefGrid::BuildMenu()
 DlgVarDef::DlgVarDef() : CLintraPage(IDD)
 {
     AddControl(kGrid, ui::ControlKind::Static);
-    AddControl(kEditor, ui::ControlKind::RichText).ShowWindow(false);
+    AddControl(kEditor, ui::ControlKind::Graphic).ShowWindow(false);
+    // The single-value takeover of an import row and the editor's two value
+    // takeovers: the load takeover's dialogs on the position.
+    m_grid.runImportDialog = run_import_dialog;
+    m_editor.m_importValues = run_import_dialog;
+    m_editor.m_takeSingleValue = [](CBaseData& data, std::string& variable) {
+        variable = run_single_value_import(data);
+        return !variable.empty();
+    };
 }
 
 void DlgVarDef::SetData(CBaseData* data)
 {
     m_pData = data;
     m_grid.SetData(data);
-    if (data) data->m_eTex.m_pEditor = GetDlgItem(kEditor);
+    m_shown = Shown::Nothing;
+    // The data model's sheet is the sheet of this library once it is linked.
+    m_editor.set_document(data ? dynamic_cast<SubData*>(&data->m_eTex) : nullptr);
 }
 
 void DlgVarDef::SetData(LintraData* data)
@@ -628,6 +640,7 @@ bool DlgVarDef::sheet_in_use()
 bool DlgVarDef::OnInitDialog()
 {
     m_grid.FillGrid();
+    m_editor.OnInitDialog();
     return true;
 }
 
@@ -635,13 +648,18 @@ void DlgVarDef::UpdatePage(bool bSave)
 {
     // A cell still being edited is taken into the grid before the grid is stored.
     if (bSave) end_grid_editing(grids());
-    const bool sheet = sheet_in_use();
-    if (sheet) {
-        if (editorTransfer) editorTransfer(bSave);
+    if (bSave) {
+        if (m_shown == Shown::Sheet)
+            m_editor.UpdateDocument(true);
+        else if (m_shown == Shown::Grid)
+            m_grid.UpdateData(true);
     } else {
-        m_grid.UpdateData(bSave);
-    }
-    if (!bSave) {
+        const bool sheet = sheet_in_use() && m_editor.document();
+        if (sheet)
+            m_editor.UpdateDocument(false);
+        else
+            m_grid.UpdateData(false);
+        m_shown = sheet ? Shown::Sheet : Shown::Grid;
         GetDlgItem(kEditor)->ShowWindow(sheet);
         GetDlgItem(kGrid)->ShowWindow(!sheet);
     }
@@ -650,5 +668,7 @@ void DlgVarDef::UpdatePage(bool bSave)
 
 void DlgVarDef::OnShowWindow(bool show)
 {
-    if (sheet_in_use()) GetDlgItem(kEditor)->ShowWindow(show);
+    if (m_shown != Shown::Sheet) return;
+    GetDlgItem(kEditor)->ShowWindow(show);
+    m_editor.on_show_page(show);
 }

@@ -262,7 +262,7 @@ void SubDlg::update_format_state()
     for (int a = 0; a < 4; ++a) set_check(alignButtons[a], m_alignment == a);
     m_styleIndex = std::clamp(p.style, 0, 9);
     GetDlgItem(kStyleBox)->SetCurSel(m_styleIndex);
-    m_leftIndent = p.left;
+    m_leftIndent = p.left + p.first;
     m_hangingIndent = -p.first;
     m_lineSpacing = p.line == 0 ? 0 : (p.line * 2 / 240) - 2;
 }
