@@ -2,7 +2,7 @@
 
 #include "dlg_services.h"
 #include "lintra_data.h"
-#include "load_page_dialogs.h"
+#include "import_dialogs.h"
 #include "processes.h"
 #include "reg_settings.h"
 #include "subdata.h"
@@ -606,11 +606,20 @@ DlgVarDef::DlgVarDef() : CLintraPage(IDD)
     AddControl(kGrid, ui::ControlKind::Static);
     AddControl(kEditor, ui::ControlKind::Graphic).ShowWindow(false);
     // The single-value takeover of an import row and the editor's two value
-    // takeovers: the load takeover's dialogs on the position.
-    m_grid.runImportDialog = run_import_dialog;
-    m_editor.m_importValues = run_import_dialog;
+    // takeovers: the import dialogs of the load takeover on the position
+    // (only these: the page needs none of the takeover windows).
+    const auto import_values = [](CBaseData& data) {
+        DlgImportVal dialog;
+        dialog.SetData(&data);
+        return dialog.DoModal() == ui::IDOK;
+    };
+    m_grid.runImportDialog = import_values;
+    m_editor.m_importValues = import_values;
     m_editor.m_takeSingleValue = [](CBaseData& data, std::string& variable) {
-        variable = run_single_value_import(data);
+        DlgSimpleImportVal dialog;
+        if (dialog.DoModal() != ui::IDOK) return false;
+        dialog.ApplyToData(data);
+        variable = dialog.m_chosen.varName;
         return !variable.empty();
     };
 }
