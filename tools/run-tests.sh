@@ -2,7 +2,9 @@
 # Set up, build and run every test.  --sanitize: in a separate build folder
 # under AddressSanitizer and UndefinedBehaviorSanitizer (line tables only as
 # debug information: enough for the sanitizers' stack traces, a third less
-# compile time).  --release: in a separate build folder as an optimised
+# compile time; each test program run as two processes that share its cases,
+# not one process a case: a sanitizer process start costs more than most
+# cases).  --release: in a separate build folder as an optimised
 # Release build.  --release-programs: the libraries and programs alone as an
 # optimised Release build, each shipped example calculated by it (what CI
 # builds in Release; the tests run in the sanitizer build).
@@ -14,7 +16,7 @@ args=()
 if [ "${1:-}" = "--sanitize" ]; then
     build="$LINTRA_ROOT/build-asan"
     args=(-DLINTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLINTRA_BENCHMARKS=OFF
-          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DLINTRA_TEST_SHARDS=2)
 elif [ "${1:-}" = "--release" ]; then
     build="$LINTRA_ROOT/build-release"
     args=(-DCMAKE_BUILD_TYPE=Release)

@@ -596,6 +596,7 @@ public:
         const int32_t first = walk.first_block_fixed();
         if (terms < 0 || first < 0) return 0;
         for (int32_t fixed = first; fixed <= terms; ++fixed) {
+            walk.prepare_block(fixed);
             const Range r = range_of(walk, fixed);
             if (r.torsion > 0.0099f) continue;
             // The moment's sign class: below -0.001 the other edge is in tension. A block
@@ -897,7 +898,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                 for (;;) {
                     Trial t;
                     float M = 0, V = 0, T = 0;
-                    if (!walk.next(M, V, T, t.combination)) break;
+                    if (!walk.advance(t.combination)) break;
                     if (trials++ >= capacity) MELDSTOP("zuviel Kombinationen beim Schubnachweis");
                     if (search == ShearTrialSearch::SkipBlocks) {
                         const int64_t skipped = blocks.skip(walk, t.combination, choice, chosen);
@@ -906,6 +907,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                             continue;
                         }
                     }
+                    walk.sums(M, V, T);
                     t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
                     t.tEd = T;
                     DesignTrial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);

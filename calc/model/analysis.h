@@ -294,6 +294,9 @@ public:
     struct Forces {
         int32_t s = 0, i = 0;
         bool inside = false;
+        // Every torsion read is zero: the torsion of every arrangement is +0 (float sums
+        // from +0 of products of ±0), and the walk does not form it.
+        bool noTorsion = false;
         std::array<float, MAX_LOAD_CASES + 1> moment{}, shear{}, torsion{};
     };
     explicit PointArrangements(int32_t situation);
@@ -307,6 +310,12 @@ public:
     void start(const Forces& at, const Forces* momentAt, const Forces* shearAt, const Forces* shearAt2);
     // The next arrangement: M, Q, T and its combination; false after the last one.
     bool next(float& M, float& Q, float& T, int32_t& c);
+    // The next arrangement's text and combination alone; false after the last one. Its
+    // sums are formed when asked for (sums, or a block's range), so that a block passed
+    // over as a whole never forms them.
+    bool advance(int32_t& c);
+    // M, Q and T of the arrangement advance went to, the same sums next forms.
+    void sums(float& M, float& Q, float& T);
     // The text of the current arrangement: '1' where the upper factor acts, '0' elsewhere.
     const char* text() const { return text_; }
     // KOMBMX and KOMBQX of the current arrangement at another point.
@@ -327,6 +336,10 @@ public:
     // the tables).
     int32_t block_terms() const;
     int32_t first_block_fixed() const;
+    // Forms what the bounds of the block keeping the first `fixed` terms read: the sums of
+    // those terms and the ranges of the rest. Call it before block_range, block_extremes,
+    // last_in_block and block_text of that block.
+    void prepare_block(int32_t fixed);
     // The range of sum n (0 M, 1 T, 2 Q, then the further points of start in the order
     // further_sum tells) over the block keeping the first `fixed` terms, widened by the
     // rounding of the float sums.
@@ -383,13 +396,32 @@ private:
     static constexpr int32_t kSums = 6;
     const float* values_[kSums] = {};
     int32_t sums_ = 3;
+    // The sums formed (the torsion left out at a point without any), in order.
+    int32_t formed_[kSums] = {};
+    int32_t formedCount_ = 0;
     float partial_[MAX_TERMS + 1][kSums] = {};
+    // Forms the sums of the first `upto` terms of the current arrangement.
+    void form_sums(int32_t upto);
     // The smallest and the largest sums of the terms after the first t of the current
     // combination (each term with either factor), and the sums of their magnitudes:
-    // filled at its first arrangement.
+    // filled when a block of the combination is first bounded, for t = 0 alone (the
+    // whole combination) or for every t.
     double restLow_[MAX_TERMS + 1][kSums] = {}, restHigh_[MAX_TERMS + 1][kSums] = {};
     double restMagnitude_[MAX_TERMS + 1][kSums] = {};
-    void fill_rest_ranges();
+    enum RestRows { kRestNone, kRestWhole, kRestEvery };
+    RestRows restRows_ = kRestNone;
+    void fill_rest_ranges(bool every);
+    // The terms of all combinations that are the same (load case and factors) share one
+    // range of their two products at a point, formed once per point when first asked
+    // (by the place of the sum in formed_).
+    struct TermRange {
+        double low[kSums], high[kSums], magnitude[kSums];
+    };
+    std::vector<int32_t> sameTerm_;        // for each term, the number of its kind
+    std::vector<int32_t> differentTerms_;  // the first term of each kind
+    std::vector<TermRange> termRanges_;    // by kind
+    bool termRangesFormed_ = false;
+    void form_term_ranges();
     // The extremes of sum n from the sum s after term `after` of the current combination on.
     void extremes_after(int32_t after, int32_t n, float s, float& lo, float& hi) const;
     int32_t valid_ = 0;

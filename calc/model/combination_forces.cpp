@@ -343,6 +343,28 @@ PointArrangements::PointArrangements(int32_t situation)
     }
     for (int32_t lc = 1; lc <= MAX_LOAD_CASES; ++lc)
         if (named[lc]) loadCases_.push_back(lc);
+    const auto same = [](const Term& a, const Term& b) {
+        return a.lc == b.lc && std::bit_cast<uint32_t>(a.gs) == std::bit_cast<uint32_t>(b.gs) &&
+               std::bit_cast<uint32_t>(a.gi) == std::bit_cast<uint32_t>(b.gi) &&
+               std::bit_cast<uint32_t>(a.psi) == std::bit_cast<uint32_t>(b.psi);
+    };
+    // The different terms of each load case, searched among those of its own case.
+    std::vector<std::vector<int32_t>> ofCase(ARRANGEMENT_LEN + 1);
+    sameTerm_.resize(terms_.size());
+    for (std::size_t t = 0; t < terms_.size(); ++t) {
+        std::vector<int32_t>& known = ofCase[std::size_t(terms_[t].lc)];
+        sameTerm_[t] = -1;
+        for (const int32_t d : known)
+            if (same(terms_[std::size_t(differentTerms_[std::size_t(d)])], terms_[t])) {
+                sameTerm_[t] = d;
+                break;
+            }
+        if (sameTerm_[t] >= 0) continue;
+        sameTerm_[t] = int32_t(differentTerms_.size());
+        known.push_back(sameTerm_[t]);
+        differentTerms_.push_back(int32_t(t));
+    }
+    termRanges_.resize(differentTerms_.size());
 }
 
 void PointArrangements::read(int32_t s, int32_t i, PointLoadCaseForces& forces, Forces& out) const
@@ -350,13 +372,17 @@ void PointArrangements::read(int32_t s, int32_t i, PointLoadCaseForces& forces, 
     out.s = s;
     out.i = i;
     out.inside = s >= 1 && s <= MAX_SPANS && i >= 1 && i <= MAX_POINTS;
+    out.noTorsion = false;
     if (!out.inside) return;
+    bool noTorsion = true;
     for (const int32_t lc : loadCases_) {
         const std::size_t a = std::size_t(lc);
         out.moment[a] = forces.moment(lc);
         out.shear[a] = forces.shear(lc);
         out.torsion[a] = forces.torsion(lc);
+        noTorsion = noTorsion && out.torsion[a] == 0.0f;
     }
+    out.noTorsion = noTorsion;
 }
 
 void PointArrangements::start(const Forces& at) { start(at, nullptr, nullptr, nullptr); }
@@ -377,13 +403,30 @@ void PointArrangements::start(const Forces& at, const Forces* momentAt, const Fo
     add(shearAt, kShear);
     add(shearAt2, kShear);
     sums_ = 3 + furtherCount_;
+    formedCount_ = 0;
+    for (int32_t n = 0; n < sums_; ++n)
+        if (n != 1 || !at.noTorsion) formed_[formedCount_++] = n;
+    if (at.noTorsion) {
+        // Every arrangement's torsion is +0, as its sums from +0 would give.
+        for (int32_t t = 0; t <= MAX_TERMS; ++t)
+            partial_[t][1] = 0.0f, restLow_[t][1] = restHigh_[t][1] = restMagnitude_[t][1] = 0.0;
+    }
     k_ = 0;
     variant_ = 0;
     valid_ = 0;
+    restRows_ = kRestNone;
+    termRangesFormed_ = false;
     std::memset(text_, '0', ARRANGEMENT_LEN);
 }
 
 bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c)
+{
+    if (!advance(c)) return false;
+    sums(M, Q, T);
+    return true;
+}
+
+bool PointArrangements::advance(int32_t& c)
 {
     while (k_ < combinations_.size() && variant_ >= combinations_[k_].variants) {
         // The next combination: its own load cases in the text, the others '0'.
@@ -399,7 +442,8 @@ bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c)
     // Variant v: the term t acts with its upper factor exactly when bit (terms - t) of
     // v - 1 is 0, as FINDE_KOMB_I1 lays the variants out. From one variant to the next
     // the bits from the highest changed one down change: the terms before it keep their
-    // factors (unless a load case named twice ties a term to a later one's bit).
+    // factors (unless a load case named twice ties a term to a later one's bit), and so
+    // their sums.
     const uint64_t index = uint64_t(variant_);
     ++variant_;
     int32_t from = 1;
@@ -411,62 +455,122 @@ bool PointArrangements::next(float& M, float& Q, float& T, int32_t& c)
         if (lc != 0) text_[lc - 1] = ((index >> (k.terms - t)) & 1u) ? '0' : '1';
     }
     c = k.c;
+    valid_ = at_->inside ? from - 1 : 0;
+    if (index == 0) restRows_ = kRestNone;
+    return true;
+}
+
+void PointArrangements::sums(float& M, float& Q, float& T)
+{
+    const Combination& k = combinations_[k_];
     if (!at_->inside) {
-        valid_ = 0;
-        M = KOMBMX(at_->s, at_->i, text_, c);
-        T = KOMBMTX(at_->s, at_->i, text_, c);
-        Q = KOMBQX(at_->s, at_->i, text_, c);
-        return true;
+        M = KOMBMX(at_->s, at_->i, text_, k.c);
+        T = KOMBMTX(at_->s, at_->i, text_, k.c);
+        Q = KOMBQX(at_->s, at_->i, text_, k.c);
+        return;
     }
-    // The sums of combination_sum, all in one pass over the terms from `from` on.
-    for (int32_t t = from; t <= k.terms; ++t) {
+    form_sums(k.terms);
+    M = partial_[k.terms][0];
+    T = partial_[k.terms][1];
+    Q = partial_[k.terms][2];
+}
+
+// The sums of combination_sum, all in one pass over the terms not yet summed.
+void PointArrangements::form_sums(int32_t upto)
+{
+    const Term* terms = terms_.data() + combinations_[k_].first;
+    for (int32_t t = valid_ + 1; t <= upto; ++t) {
         const Term& term = terms[t - 1];
         const float* before = partial_[t - 1];
         float* sum = partial_[t];
         if (term.lc == 0) {
-            std::copy(before, before + sums_, sum);
+            for (int32_t e = 0; e < formedCount_; ++e) sum[formed_[e]] = before[formed_[e]];
             continue;
         }
         const float f = text_[term.lc - 1] == '1' ? term.gs : term.gi;
         const std::size_t a = std::size_t(term.lc);
-        for (int32_t n = 0; n < sums_; ++n) sum[n] = before[n] + f * values_[n][a] * term.psi;
+        for (int32_t e = 0; e < formedCount_; ++e) {
+            const int32_t n = formed_[e];
+            sum[n] = before[n] + f * values_[n][a] * term.psi;
+        }
     }
-    valid_ = k.terms;
-    if (index == 0) fill_rest_ranges();
-    M = partial_[k.terms][0];
-    T = partial_[k.terms][1];
-    Q = partial_[k.terms][2];
-    return true;
+    valid_ = std::max(valid_, upto);
 }
 
-void PointArrangements::fill_rest_ranges()
+void PointArrangements::prepare_block(int32_t fixed)
 {
-    const Combination& k = combinations_[k_];
-    const Term* terms = terms_.data() + k.first;
-    for (int32_t n = 0; n < sums_; ++n) restLow_[k.terms][n] = restHigh_[k.terms][n] = restMagnitude_[k.terms][n] = 0.0;
-    for (int32_t t = k.terms; t >= 1; --t) {
-        const Term& term = terms[t - 1];
-        for (int32_t n = 0; n < sums_; ++n) {
-            double low = 0.0, high = 0.0;
+    if (block_terms() < 0) return;
+    form_sums(fixed);
+    if (restRows_ == kRestEvery || (fixed == 0 && restRows_ == kRestWhole)) return;
+    fill_rest_ranges(fixed > 0);
+}
+
+void PointArrangements::form_term_ranges()
+{
+    for (std::size_t d = 0; d < differentTerms_.size(); ++d) {
+        const Term& term = terms_[std::size_t(differentTerms_[d])];
+        TermRange& range = termRanges_[d];
+        for (int32_t e = 0; e < formedCount_; ++e) {
+            const int32_t n = formed_[e];
+            double termLow = 0.0, termHigh = 0.0;
             if (term.lc != 0) {
                 // Each factor's term as the walk forms it.
                 const std::size_t a = std::size_t(term.lc);
                 const float upper = term.gs * values_[n][a] * term.psi;
                 const float lower = term.gi * values_[n][a] * term.psi;
-                low = std::min(upper, lower);
-                high = std::max(upper, lower);
+                termLow = std::min(upper, lower);
+                termHigh = std::max(upper, lower);
             }
-            restLow_[t - 1][n] = restLow_[t][n] + low;
-            restHigh_[t - 1][n] = restHigh_[t][n] + high;
-            restMagnitude_[t - 1][n] = restMagnitude_[t][n] + std::max(std::fabs(low), std::fabs(high));
+            range.low[e] = termLow;
+            range.high[e] = termHigh;
+            range.magnitude[e] = std::max(std::fabs(termLow), std::fabs(termHigh));
         }
     }
+    termRangesFormed_ = true;
+}
+
+void PointArrangements::fill_rest_ranges(bool every)
+{
+    if (!termRangesFormed_) form_term_ranges();
+    const Combination& k = combinations_[k_];
+    const int32_t* same = sameTerm_.data() + k.first;
+    // The sums by the place of the sum in formed_, added from the last term back.
+    double low[kSums] = {}, high[kSums] = {}, magnitude[kSums] = {};
+    const int32_t count = formedCount_;
+    const auto add = [&](int32_t t) {
+        const TermRange& range = termRanges_[std::size_t(same[t - 1])];
+        for (int32_t e = 0; e < count; ++e) {
+            low[e] = low[e] + range.low[e];
+            high[e] = high[e] + range.high[e];
+            magnitude[e] = magnitude[e] + range.magnitude[e];
+        }
+    };
+    const auto keep = [&](int32_t t) {
+        for (int32_t e = 0; e < count; ++e) {
+            const int32_t n = formed_[e];
+            restLow_[t][n] = low[e];
+            restHigh_[t][n] = high[e];
+            restMagnitude_[t][n] = magnitude[e];
+        }
+    };
+    if (every) {
+        keep(k.terms);
+        for (int32_t t = k.terms; t >= 1; --t) {
+            add(t);
+            keep(t - 1);
+        }
+    } else {
+        for (int32_t t = k.terms; t >= 1; --t) add(t);
+        keep(0);
+    }
+    restRows_ = every ? kRestEvery : kRestWhole;
 }
 
 int32_t PointArrangements::block_terms() const
 {
-    if (k_ >= combinations_.size() || at_ == nullptr || !at_->inside || valid_ == 0) return -1;
-    return combinations_[k_].terms;
+    if (k_ >= combinations_.size() || at_ == nullptr || !at_->inside || variant_ == 0) return -1;
+    const int32_t terms = combinations_[k_].terms;
+    return terms > 0 ? terms : -1;
 }
 
 int32_t PointArrangements::first_block_fixed() const
@@ -539,29 +643,51 @@ int64_t PointArrangements::last_in_block(int32_t fixed, int32_t n, float lo, flo
 {
     const Combination& k = combinations_[k_];
     const Term* terms = terms_.data() + k.first;
+    // Each free term's products, as the walk forms them.
+    float upper[MAX_TERMS + 1] = {}, lower[MAX_TERMS + 1] = {};
+    for (int32_t t = fixed + 1; t <= k.terms; ++t) {
+        const Term& term = terms[t - 1];
+        if (term.lc == 0) continue;
+        const std::size_t a = std::size_t(term.lc);
+        upper[t] = term.gs * values_[n][a] * term.psi;
+        lower[t] = term.gi * values_[n][a] * term.psi;
+    }
+    // The smallest or the largest sum of the block's part from sum s after term `after`,
+    // as extremes_after forms it.
+    const auto extreme_after = [&](int32_t after, float s, bool largest) {
+        for (int32_t t = after + 1; t <= k.terms; ++t) {
+            if (terms[t - 1].lc == 0) continue;
+            s = s + (largest ? std::max(upper[t], lower[t]) : std::min(upper[t], lower[t]));
+        }
+        return s;
+    };
     float s = partial_[fixed][n];
     uint64_t offset = 0;
+    // Whether s is the sum of the first terms along the smallest (largest) sum's own
+    // choice of products: the later half then holds that sum exactly when its product
+    // is that choice's, without adding the rest.
+    bool onLow = true, onHigh = true;
     // From the first free term on, the later half of the block (the term's lower factor)
     // when it holds a sum sought, else the earlier half, which then does.
     for (int32_t t = fixed + 1; t <= k.terms; ++t) {
-        const Term& term = terms[t - 1];
         offset <<= 1;
-        if (term.lc == 0) {
+        if (terms[t - 1].lc == 0) {
             offset |= 1;
             continue;
         }
-        const std::size_t a = std::size_t(term.lc);
-        const float upper = term.gs * values_[n][a] * term.psi;
-        const float lower = term.gi * values_[n][a] * term.psi;
-        float laterLow = 0, laterHigh = 0;
-        extremes_after(t, n, s + lower, laterLow, laterHigh);
-        const bool later = (!wantLow && !wantHigh) || (wantLow && laterLow == lo) || (wantHigh && laterHigh == hi);
-        if (later) {
-            offset |= 1;
-            s = s + lower;
-        } else {
-            s = s + upper;
-        }
+        const float up = upper[t], down = lower[t];
+        bool later = !wantLow && !wantHigh;
+        if (!later && wantLow && onLow && down <= up) later = true;
+        if (!later && wantHigh && onHigh && down >= up) later = true;
+        if (!later)
+            later = (wantLow && extreme_after(t, s + down, false) == lo) ||
+                    (wantHigh && extreme_after(t, s + down, true) == hi);
+        const float taken = later ? down : up;
+        const float other = later ? up : down;
+        onLow = onLow && taken <= other;
+        onHigh = onHigh && taken >= other;
+        s = s + taken;
+        if (later) offset |= 1;
     }
     return int64_t(offset);
 }
@@ -594,7 +720,8 @@ float PointArrangements::shear(const Forces& at) const
 float PointArrangements::further_or_sum(const Forces& at, Kind kind) const
 {
     for (int32_t e = 0; e < furtherCount_; ++e)
-        if (further_[e].at == &at && further_[e].kind == kind && valid_ > 0) return partial_[valid_][3 + e];
+        if (further_[e].at == &at && further_[e].kind == kind && valid_ > 0 && valid_ == combinations_[k_].terms)
+            return partial_[valid_][3 + e];
     return sum(at, kind);
 }
 

@@ -1,7 +1,12 @@
 // Input echo: the combination rules, one table row per action of every
 // design situation with its partial and combination factors.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "annotations.h"
 #include "model.h"
@@ -40,6 +45,38 @@ private:
     std::string labels_[MAX_ACTIONS + 1];
 };
 
+// The rows' lines as the template fills them, kept by their values: an action's row
+// repeats with the same factors in many combinations, and the filled line depends on
+// the values alone (the template block stays loaded while the table is written).
+class FilledRows {
+public:
+    // Fills ZEILE with row line `line` of these values.
+    void fill(int line, const std::string& lk, const std::string& label, float gsup, float ginf, const std::string& psi,
+              const std::string& relevant)
+    {
+        key_.clear();
+        const uint32_t factors[2] = {std::bit_cast<uint32_t>(gsup), std::bit_cast<uint32_t>(ginf)};
+        key_.append(reinterpret_cast<const char*>(factors), sizeof factors);
+        for (const std::string* text : {&lk, &label, &psi, &relevant}) {
+            const uint32_t length = uint32_t(text->size());
+            key_.append(reinterpret_cast<const char*>(&length), sizeof length);
+            key_.append(*text);
+        }
+        const auto known = lines_.find(key_);
+        if (known != lines_.end()) {
+            std::memcpy(ZEILE, known->second.data(), kZeileLen);
+            return;
+        }
+        SectionFillLine(line, {lk, label, gsup, ginf, psi, relevant});
+        std::array<char, kZeileLen>& kept = lines_[key_];
+        std::memcpy(kept.data(), ZEILE, kZeileLen);
+    }
+
+private:
+    std::string key_;
+    std::unordered_map<std::string, std::array<char, kZeileLen>> lines_;
+};
+
 }  // namespace
 
 void AUSGKOMB()
@@ -51,6 +88,7 @@ void AUSGKOMB()
     for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
 
     ActionLabels labels;
+    FilledRows filled;
     const bool listing = !ftn::unit_discards(EINHEITEN.listing);
     const int32_t situations = std::clamp<int32_t>(L.NKOMB, 0, MAX_COMBINATIONS);
     for (int32_t s = 1; s <= situations; ++s) {
@@ -75,7 +113,8 @@ void AUSGKOMB()
                                                        ftn::edit_integer(action, 3) + " " + std::string(1, type) + " ");
             if (action > 0 && action <= MAX_ACTIONS && action != lastAction) {
                 const std::string& label = labels.of(action);
-                SectionWriteLine(5, {lk, label, L.KOMBGSUP[t][s], L.KOMBGINF[t][s], psi, relevant});
+                filled.fill(5, lk, label, L.KOMBGSUP[t][s], L.KOMBGINF[t][s], psi, relevant);
+                WRILIN74(1);
                 lk = "   ";
                 lastAction = action;
             }

@@ -40,8 +40,7 @@ void MarkFailed(int32_t document, const std::string& text)
 {
     const int32_t root = KVDOM_GetRootElement(document);
     if (root == 0) return;
-    int32_t result = KVDOM_FindFirstChild(root, "result");
-    if (result == 0) result = KVDOM_AddChildElement(root, "result");
+    const int32_t result = kvdom::find_or_add_child(root, "result");
     KVDOM_SetInt(result, "abbruch", 1);
     KVDOM_SetString(result, "message", text.c_str());
 }

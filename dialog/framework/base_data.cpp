@@ -100,8 +100,7 @@ void CBaseData::ReadData(int32_t hDoc)
 
 void CBaseData::WriteInfoBlock(int32_t root)
 {
-    int32_t info = KVDOM_FindFirstChild(root, "info");
-    if (info == 0) info = KVDOM_AddChildElement(root, "info");
+    const int32_t info = kvdom::find_or_add_child(root, "info");
     KVDOM_SetString(info, "comment", m_info.m_sComment.c_str());
     KVDOM_SetString(info, "owner", m_info.m_sOwner.c_str());
     KVDOM_SetString(info, "creationdate", m_info.m_sCreationDate.c_str());
@@ -129,17 +128,9 @@ void CBaseData::WriteData(int32_t hDoc)
     KVDOM_SetString(root, "version", version);
     WriteInfoBlock(root);
     if (record) KVDOM_SetString(KVDOM_FindFirstChild(root, "info"), "progDesc", record->progDesc.c_str());
-    int32_t input = KVDOM_FindFirstChild(root, "input");
-    if (input == 0) input = KVDOM_AddChildElement(root, "input");
+    const int32_t input = kvdom::find_or_add_child(root, "input");
     m_varDef.WriteData(input);
-    int32_t exports = KVDOM_FindFirstChild(root, "exports");
-    if (exports == 0) exports = KVDOM_AddChildElement(root, "exports");
-    m_varDef.WriteExports(exports);
-    if (m_eTex.PageCount() == 1) {
-        int32_t eTex = KVDOM_FindFirstChild(input, "eTEX");
-        if (eTex == 0) eTex = KVDOM_AddChildElement(input, "eTEX");
-        m_eTex.WriteData(eTex, exports);
-    }
+    write_exports_of(root, input);
     KVDOM_SetInt(input, "nPage", m_nPage);
     KVDOM_SetString(input, "freeText", m_sFreeText.c_str());
     KVDOM_SetString(input, "posDesc", m_sPosDesc.c_str());
@@ -220,8 +211,7 @@ void CBaseData::ReadAnnotations(int32_t input)
 void CBaseData::WriteAnnotations(int32_t input)
 {
     if (m_annotations.empty()) return;
-    int32_t element = KVDOM_FindFirstChild(input, "annotations");
-    if (element == 0) element = KVDOM_AddChildElement(input, "annotations");
+    const int32_t element = kvdom::find_or_add_child(input, "annotations");
     for (const CAnnotation& a : m_annotations) KVDOM_SetString(element, a.key.c_str(), a.text.c_str());
 }
 

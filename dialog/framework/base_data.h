@@ -64,6 +64,9 @@ public:
     virtual bool CheckPlausibility(std::vector<std::string>& messages, int) = 0;
 
     void WriteInfoBlock(int32_t root);
+    // The variables' exports below the root and, for a one-page sheet, the
+    // sheet below the input with its own exports.
+    void write_exports_of(int32_t root, int32_t input);
     void SetActiveTabForDoc(int tab) { m_tabMemory[m_hDoc] = tab; }
     int ReadJustLoaded(int defaultTab);
     std::string GetETexTabTexts() const;

@@ -103,8 +103,7 @@ bool SetModuleNameHandler::Upgrade(const std::string& fileName)
     const int32_t root = KVDOM_GetRootElement(doc);
     KVDOM_SetString(root, "modulename", m_module.c_str());
     if (m_modular) {
-        int32_t info = KVDOM_FindFirstChild(root, "info");
-        if (info == 0) info = KVDOM_AddChildElement(root, "info");
+        const int32_t info = kvdom::find_or_add_child(root, "info");
         KVDOM_SetInt(info, "bModularisieren", 1);
     }
     const bool saved = KVDOM_SaveDoc(doc) == 1;

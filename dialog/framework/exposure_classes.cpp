@@ -94,8 +94,7 @@ std::string CExpositionsKlassen::GetGroupTexts(int normCode, const std::string& 
 
 void CExpositionsKlassen::WriteData(int normCode, int32_t parent) const
 {
-    int32_t e = KVDOM_FindFirstChild(parent, "expositionsKlassen");
-    if (e == 0) e = KVDOM_AddChildElement(parent, "expositionsKlassen");
+    const int32_t e = kvdom::find_or_add_child(parent, "expositionsKlassen");
     const struct {
         const char* key;
         const char* group;

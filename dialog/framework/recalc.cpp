@@ -115,8 +115,7 @@ void CBaseData::StoreReport()
     // The temporary RTF lies in a private folder of its own, never beside
     // the document.
     auto store = [&](const std::string& file) {
-        int32_t rtf = KVDOM_FindFirstChild(root, "rtfFiles");
-        if (rtf == 0) rtf = KVDOM_AddChildElement(root, "rtfFiles");
+        const int32_t rtf = kvdom::find_or_add_child(root, "rtfFiles");
         KVDOM_StoreFileInAttr(rtf, "vardef", file.c_str(), 1);
     };
     try {
@@ -223,14 +222,14 @@ void CBaseData::CalcAndWriteExports()
     const int32_t root = KVDOM_GetRootElement(m_hDoc);
     const int32_t input = KVDOM_FindFirstChild(root, "input");
     if (root == 0 || input == 0) return;
-    int32_t exports = KVDOM_FindFirstChild(root, "exports");
-    if (exports == 0) exports = KVDOM_AddChildElement(root, "exports");
+    write_exports_of(root, input);
+}
+
+void CBaseData::write_exports_of(int32_t root, int32_t input)
+{
+    const int32_t exports = kvdom::find_or_add_child(root, "exports");
     m_varDef.WriteExports(exports);
-    if (m_eTex.PageCount() == 1) {
-        int32_t eTex = KVDOM_FindFirstChild(input, "eTEX");
-        if (eTex == 0) eTex = KVDOM_AddChildElement(input, "eTEX");
-        m_eTex.WriteData(eTex, exports);
-    }
+    if (m_eTex.PageCount() == 1) m_eTex.WriteData(kvdom::find_or_add_child(input, "eTEX"), exports);
 }
 
 void CBaseData::ShowOutput(CRtfView& view)

@@ -120,6 +120,26 @@ bool CRegistry::Create(const char* subkey)
     return true;
 }
 
+bool CRegistry::named(const char* name)
+{
+    if (name == nullptr) m_nError = kInvalidParameter;
+    return name != nullptr;
+}
+
+bool CRegistry::written(bool ok)
+{
+    m_nError = ok ? kSuccess : kFileNotFound;
+    return ok;
+}
+
+std::optional<sys::SettingValue> CRegistry::read_value(const char* name)
+{
+    if (!named(name)) return std::nullopt;
+    auto value = m_bOpen ? sys::GetSetting(m_sKey, name) : std::nullopt;
+    if (!value) m_nError = kFileNotFound;
+    return value;
+}
+
 bool CRegistry::GetStringValue(const char* name, std::string& text)
 {
     text.clear();
@@ -149,10 +169,7 @@ std::string CRegistry::GetStringValueOrDefault(const char* name, const std::stri
 
 bool CRegistry::GetDWordValue(const char* name, unsigned long& value)
 {
-    if (name == nullptr) {
-        m_nError = kInvalidParameter;
-        return false;
-    }
+    if (!named(name)) return false;
     const auto read = m_bOpen ? sys::GetSettingDword(m_sKey, name) : std::nullopt;
     if (!read) {
         m_nError = kFileNotFound;
@@ -165,35 +182,17 @@ bool CRegistry::GetDWordValue(const char* name, unsigned long& value)
 
 bool CRegistry::SetStringValue(const char* name, const std::string& text)
 {
-    if (name == nullptr) {
-        m_nError = kInvalidParameter;
-        return false;
-    }
-    const bool ok = m_bOpen && sys::SetSettingString(m_sKey, name, text);
-    m_nError = ok ? kSuccess : kFileNotFound;
-    return ok;
+    return named(name) && written(m_bOpen && sys::SetSettingString(m_sKey, name, text));
 }
 
 bool CRegistry::SetDWordValue(const char* name, unsigned long value)
 {
-    if (name == nullptr) {
-        m_nError = kInvalidParameter;
-        return false;
-    }
-    const bool ok = m_bOpen && sys::SetSettingDword(m_sKey, name, static_cast<std::uint32_t>(value));
-    m_nError = ok ? kSuccess : kFileNotFound;
-    return ok;
+    return named(name) && written(m_bOpen && sys::SetSettingDword(m_sKey, name, static_cast<std::uint32_t>(value)));
 }
 
 bool CRegistry::DeleteValue(const char* name)
 {
-    if (name == nullptr) {
-        m_nError = kInvalidParameter;
-        return false;
-    }
-    const bool ok = m_bOpen && sys::DeleteSetting(m_sKey, name);
-    m_nError = ok ? kSuccess : kFileNotFound;
-    return ok;
+    return named(name) && written(m_bOpen && sys::DeleteSetting(m_sKey, name));
 }
 
 namespace {
@@ -238,15 +237,8 @@ bool CRegistry::QueryInfo()
 
 bool CRegistry::QueryValue(const char* name, unsigned long& type, unsigned long& size)
 {
-    if (name == nullptr) {
-        m_nError = kInvalidParameter;
-        return false;
-    }
-    const auto value = m_bOpen ? sys::GetSetting(m_sKey, name) : std::nullopt;
-    if (!value) {
-        m_nError = kFileNotFound;
-        return false;
-    }
+    const auto value = read_value(name);
+    if (!value) return false;
     type = value->type == sys::SettingType::String  ? REG_SZ
            : value->type == sys::SettingType::Dword ? REG_DWORD
                                                     : REG_BINARY;
@@ -257,15 +249,8 @@ bool CRegistry::QueryValue(const char* name, unsigned long& type, unsigned long&
 
 bool CRegistry::GetBinaryValue(const char* name, std::vector<std::uint8_t>& bytes)
 {
-    if (name == nullptr) {
-        m_nError = kInvalidParameter;
-        return false;
-    }
-    const auto value = m_bOpen ? sys::GetSetting(m_sKey, name) : std::nullopt;
-    if (!value) {
-        m_nError = kFileNotFound;
-        return false;
-    }
+    const auto value = read_value(name);
+    if (!value) return false;
     std::vector<std::uint8_t> read = value_bytes(*value);
     if (read.size() > m_nLongestData) {  // beyond the buffer the last QueryInfo sized
         m_nError = kMoreData;
@@ -318,8 +303,7 @@ bool CRegistry::SetValue(const char* name, unsigned long type, const void* data,
     } else if (ok) {
         ok = sys::SetSettingBinary(m_sKey, name, std::vector<std::uint8_t>(bytes, bytes + size));
     }
-    m_nError = ok ? kSuccess : kFileNotFound;
-    return ok;
+    return written(ok);
 }
 
 bool CRegistry::SetBinaryValue(const char* name, const std::vector<std::uint8_t>& bytes)

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace sys {
+struct SettingValue;
+}
 
 // Registry key wrapper over the settings file.
 class CRegistry {
@@ -78,6 +83,15 @@ public:
     const std::string& GetComputerName() const { return m_sComputerName; }
 
 private:
+    // A call that names no value fails with kInvalidParameter.
+    bool named(const char* name);
+    // The outcome of a write: kSuccess, or kFileNotFound for a closed key or a
+    // settings file that refused it.
+    bool written(bool ok);
+    // The named value of the open key; kInvalidParameter or kFileNotFound
+    // when there is none.
+    std::optional<sys::SettingValue> read_value(const char* name);
+
     bool m_bConnected = false;
     bool m_bOpen = false;
     bool m_bCurrentUser = false;

@@ -260,6 +260,13 @@ inline std::string GetString(int32_t element, const char* name)
                      [&](char* buffer, int32_t size) { return KVDOM_GetStringP(element, name, buffer, size); });
 }
 
+// The first child element of that name, added when there is none.
+inline int32_t find_or_add_child(int32_t parent, const char* name)
+{
+    const int32_t child = KVDOM_FindFirstChild(parent, name);
+    return child != 0 ? child : KVDOM_AddChildElement(parent, name);
+}
+
 inline std::string GetElementName(int32_t element)
 {
     return WholeText([&] { return KVDOM_GetElementNameLength(element); },

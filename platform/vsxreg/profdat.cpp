@@ -36,8 +36,7 @@ extern "C" __attribute__((visibility("default"))) int32_t Profdat(int32_t docume
     v.r = r * kMmToCm;
     if (!(v.h > 0 && v.b > 0 && v.tw > 0 && v.tf > 0)) return 0;
     vsx_i_section_values(v);
-    int32_t result = KVDOM_FindFirstChild(root, "result");
-    if (result == 0) result = KVDOM_AddChildElement(root, "result");
+    const int32_t result = kvdom::find_or_add_child(root, "result");
     const double shear = kFy / std::sqrt(3.0);
     const std::pair<const char*, double> values[] = {
         {"A", v.A},

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "analysis_fixture.h"
 #include "analysis_internal.h"
@@ -228,6 +230,81 @@ TEST_F(TwoSpanBeam, ArrangementWalkGivesTheNumberedArrangements)
     EXPECT_EQ(std::string(walk.text(), 3), "101");
     EXPECT_TRUE(walk.next(M, Q, T, c));
     EXPECT_EQ(std::string(walk.text(), 3), "100");
+}
+
+// The bounds of a block of arrangements against walking its arrangements one by one:
+// the smallest and largest moment and shear are exactly the walk's extremes, and the
+// arrangement last_in_block finds is the last one of the block with that sum (its text
+// too). Load case 4 has no load: its products tie, and with a leading term of a
+// favourable factor 0 the extremes are reached by many arrangements.
+TEST_F(TwoSpanBeam, BlockExtremesAndTheirLastArrangementAreTheWalks)
+{
+    build(true);
+    combination(2, 1, {{1, 1.35f, 1.0f, 1.0f}, {3, 1.5f, 0.0f, 0.7f}, {4, 1.5f, 0.0f, 1.0f}, {2, 1.5f, 0.0f, 1.0f}});
+    combination(3, 2, {{2, 1.0f, 0.0f, 0.5f}, {1, 1.0f, 1.0f, 1.0f}, {3, 1.0f, -0.5f, 0.3f}});
+    PointArrangements walk(2);
+    int64_t blocks = 0;
+    for (int32_t s = 1; s <= 2; ++s)
+        for (int32_t i = 1; i <= XWERTE.NXPKT[s]; ++i) {
+            SCOPED_TRACE(testing::Message() << "span " << s << " point " << i);
+            PointLoadCaseForces forces(s, i);
+            PointArrangements::Forces at;
+            walk.read(s, i, forces, at);
+            walk.start(at);
+            int32_t c = 0;
+            while (walk.advance(c)) {
+                const int32_t terms = walk.block_terms();
+                ASSERT_GE(terms, 1);
+                for (int32_t fixed = walk.first_block_fixed(); fixed <= terms; ++fixed) {
+                    walk.prepare_block(fixed);
+                    for (const int32_t n : {0, 2}) {
+                        float lo = 0, hi = 0;
+                        walk.block_extremes(fixed, n, lo, hi);
+                        // The block walked arrangement by arrangement, on a copy.
+                        PointArrangements scan = walk;
+                        const int64_t size = int64_t{1} << (terms - fixed);
+                        float low = 0, high = 0;
+                        int64_t lastLow = -1, lastHigh = -1;
+                        std::vector<std::string> texts;
+                        for (int64_t k = 0; k < size; ++k) {
+                            float M = 0, Q = 0, T = 0;
+                            int32_t ck = 0;
+                            if (k > 0) {
+                                ASSERT_TRUE(scan.advance(ck));
+                            }
+                            scan.sums(M, Q, T);
+                            const float v = n == 0 ? M : Q;
+                            if (k == 0 || v < low) low = v;
+                            if (k == 0 || v > high) high = v;
+                            texts.emplace_back(scan.text(), ARRANGEMENT_LEN);
+                        }
+                        scan = walk;
+                        for (int64_t k = 0; k < size; ++k) {
+                            float M = 0, Q = 0, T = 0;
+                            int32_t ck = 0;
+                            if (k > 0) {
+                                ASSERT_TRUE(scan.advance(ck));
+                            }
+                            scan.sums(M, Q, T);
+                            const float v = n == 0 ? M : Q;
+                            if (v == low) lastLow = k;
+                            if (v == high) lastHigh = k;
+                        }
+                        EXPECT_EQ(lo, low);
+                        EXPECT_EQ(hi, high);
+                        EXPECT_EQ(walk.last_in_block(fixed, n, lo, hi, true, false), lastLow);
+                        EXPECT_EQ(walk.last_in_block(fixed, n, lo, hi, false, true), lastHigh);
+                        EXPECT_EQ(walk.last_in_block(fixed, n, lo, hi, true, true), std::max(lastLow, lastHigh));
+                        EXPECT_EQ(walk.last_in_block(fixed, n, lo, hi, false, false), size - 1);
+                        char text[ARRANGEMENT_LEN];
+                        walk.block_text(fixed, lastHigh, text);
+                        EXPECT_EQ(std::string(text, ARRANGEMENT_LEN), texts[std::size_t(lastHigh)]);
+                        ++blocks;
+                    }
+                }
+            }
+        }
+    EXPECT_GT(blocks, 100);
 }
 
 // Deflections at the points: a simple span walked in ten segments gives 5 q L^4 / (384 EI)

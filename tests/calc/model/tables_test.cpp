@@ -1,4 +1,7 @@
 // Defaults of the model tables and their reset between runs.
+#include <algorithm>
+#include <cstring>
+
 #include "model_fixture.h"
 
 namespace {
@@ -39,6 +42,31 @@ TEST(ModelTables, DefaultsOfARun)
     EXPECT_FLOAT_EQ(BEIWERTE.GAMMAGU, 1.35f);
     EXPECT_FLOAT_EQ(BEIWERTE.GAMMAGINF, 0.9f);
     EXPECT_FLOAT_EQ(BEIWERTE.PSI0[7], 0.0f);
+}
+
+// The large tables are reset by handing their whole pages back to the system: no byte a
+// previous run wrote survives anywhere in them (at their ends, in the pieces beside the
+// pages, inside), in a process whose tables were written all over.
+TEST(ModelTables, ResetLeavesNothingOfAPreviousRun)
+{
+    static constexpr unsigned char kDirt = 0x5A;
+    const auto dirty = [](auto& table) { std::memset(&table, kDirt, sizeof table); };
+    const auto survivors = [](const auto& table) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&table);
+        return std::count(bytes, bytes + sizeof table, kDirt);
+    };
+    for (int run = 0; run < 2; ++run) {
+        dirty(LASTDATEN);
+        dirty(XWERTE);
+        dirty(EXTREMWERTE);
+        reset_model_tables();
+        EXPECT_EQ(survivors(LASTDATEN), 0);
+        EXPECT_EQ(survivors(XWERTE), 0);
+        EXPECT_EQ(survivors(EXTREMWERTE), 0);
+        EXPECT_EQ(LASTDATEN.NKOMBLF[1], 0);
+        EXPECT_EQ(XWERTE.NXPKT[MAX_SPANS], 0);
+        EXPECT_EQ(EXTREMWERTE.XKENN[1][1][0], ' ');
+    }
 }
 
 TEST(ModelTables, CombinationFactorsOfTheFirstSixCategories)
