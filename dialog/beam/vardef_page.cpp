@@ -2,8 +2,10 @@
 
 #include "dlg_services.h"
 #include "lintra_data.h"
+#include "import_dialogs.h"
 #include "processes.h"
 #include "reg_settings.h"
+#include "subdata.h"
 #include "system.h"
 
 #include <algorithm>
@@ -602,14 +604,33 @@ void VarDefGrid::BuildMenu()
 DlgVarDef::DlgVarDef() : CLintraPage(IDD)
 {
     AddControl(kGrid, ui::ControlKind::Static);
-    AddControl(kEditor, ui::ControlKind::RichText).ShowWindow(false);
+    AddControl(kEditor, ui::ControlKind::Graphic).ShowWindow(false);
+    // The single-value takeover of an import row and the editor's two value
+    // takeovers: the import dialogs of the load takeover on the position
+    // (only these: the page needs none of the takeover windows).
+    const auto import_values = [](CBaseData& data) {
+        DlgImportVal dialog;
+        dialog.SetData(&data);
+        return dialog.DoModal() == ui::IDOK;
+    };
+    m_grid.runImportDialog = import_values;
+    m_editor.m_importValues = import_values;
+    m_editor.m_takeSingleValue = [](CBaseData& data, std::string& variable) {
+        DlgSimpleImportVal dialog;
+        if (dialog.DoModal() != ui::IDOK) return false;
+        dialog.ApplyToData(data);
+        variable = dialog.m_chosen.varName;
+        return !variable.empty();
+    };
 }
 
 void DlgVarDef::SetData(CBaseData* data)
 {
     m_pData = data;
     m_grid.SetData(data);
-    if (data) data->m_eTex.m_pEditor = GetDlgItem(kEditor);
+    m_shown = Shown::Nothing;
+    // The data model's sheet is the sheet of this library once it is linked.
+    m_editor.set_document(data ? dynamic_cast<SubData*>(&data->m_eTex) : nullptr);
 }
 
 void DlgVarDef::SetData(LintraData* data)
@@ -628,6 +649,7 @@ bool DlgVarDef::sheet_in_use()
 bool DlgVarDef::OnInitDialog()
 {
     m_grid.FillGrid();
+    m_editor.OnInitDialog();
     return true;
 }
 
@@ -635,13 +657,18 @@ void DlgVarDef::UpdatePage(bool bSave)
 {
     // A cell still being edited is taken into the grid before the grid is stored.
     if (bSave) end_grid_editing(grids());
-    const bool sheet = sheet_in_use();
-    if (sheet) {
-        if (editorTransfer) editorTransfer(bSave);
+    if (bSave) {
+        if (m_shown == Shown::Sheet)
+            m_editor.UpdateDocument(true);
+        else if (m_shown == Shown::Grid)
+            m_grid.UpdateData(true);
     } else {
-        m_grid.UpdateData(bSave);
-    }
-    if (!bSave) {
+        const bool sheet = sheet_in_use() && m_editor.document();
+        if (sheet)
+            m_editor.UpdateDocument(false);
+        else
+            m_grid.UpdateData(false);
+        m_shown = sheet ? Shown::Sheet : Shown::Grid;
         GetDlgItem(kEditor)->ShowWindow(sheet);
         GetDlgItem(kGrid)->ShowWindow(!sheet);
     }
@@ -650,5 +677,7 @@ void DlgVarDef::UpdatePage(bool bSave)
 
 void DlgVarDef::OnShowWindow(bool show)
 {
-    if (sheet_in_use()) GetDlgItem(kEditor)->ShowWindow(show);
+    if (m_shown != Shown::Sheet) return;
+    GetDlgItem(kEditor)->ShowWindow(show);
+    m_editor.on_show_page(show);
 }

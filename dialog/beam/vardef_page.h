@@ -8,6 +8,7 @@
 #include "base_data.h"
 #include "input_grid.h"
 #include "lintra_page.h"
+#include "sub_dlg.h"
 #include "ui.h"
 
 #include <functional>
@@ -75,14 +76,21 @@ private:
 
 class DlgVarDef : public CLintraPage {
 public:
+    // kEditor is the window of the sheet editor page (`m_editor`).
     enum : int { IDD = 509, kGrid = 11050, kEditor = 11623 };
     DlgVarDef();
     const char* ClassName() const override { return "DlgVarDef"; }
+    // The grid edits the data model's variable definitions, the editor its
+    // sheet, which learns this page's editor.
     void SetData(CBaseData* data);
     // As a page of the input dialog.
     void SetData(LintraData* data) override;
+    // Fills the grid and creates the editor page.
     bool OnInitDialog() override;
-    // The page transfer: true stores the page into the data model.
+    // The page transfer: true stores the page into the data model. The part
+    // stored is the one last shown (the sheet or the grid), so that a
+    // setting changed in between never stores a part that did not show the
+    // position: nothing is stored before the page showed it once.
     void UpdatePage(bool bSave);
     bool UpdateData(bool bSave) override
     {
@@ -91,12 +99,18 @@ public:
     }
     std::vector<CInputGrid*> grids() override { return {&m_grid}; }
     CInputGrid* focus_grid() override { return &m_grid; }
+    // Shown or hidden with its tab: the editor (and its palette) follow.
     void OnShowWindow(bool show);
     // The sheet is shown in place of the grid ("beTEX").
     static bool sheet_in_use();
 
     VarDefGrid m_grid;
+    // The sheet editor page of the position's calculation sheet; its value
+    // takeovers open the load takeover's dialogs on the position.
+    SubDlg m_editor;
     CBaseData* m_pData = nullptr;
-    // The sheet editor's transfer, wired by the owner of the editor.
-    std::function<void(bool save)> editorTransfer;
+
+private:
+    enum class Shown { Nothing, Grid, Sheet };
+    Shown m_shown = Shown::Nothing;
 };

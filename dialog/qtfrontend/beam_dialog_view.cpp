@@ -9,7 +9,9 @@
 #include "quer_edit_dlg.h"
 #include "region_dialogs.h"
 #include "rf_dialog.h"
+#include "sheet_editor_view.h"
 #include "spring_dlg.h"
+#include "vardef_page.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -98,8 +100,14 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
         const std::vector<CInputGrid*> grids = page.grids();
         for (std::size_t i = 0; i < grids.size() && i < 2; ++i)
             m_panels[static_cast<std::size_t>(tab)][i] = &view->AddGrid(*grids[i]);
+        // The variables page shows the calculation sheet in its editor's place.
+        if (auto* variables = dynamic_cast<DlgVarDef*>(&page)) {
+            m_sheet = new SheetEditorView(variables->m_editor, view, SheetEditorView::Hosted::Yes);
+            view->attach_widget(DlgVarDef::kEditor, m_sheet);
+        }
         m_stack->addWidget(view);
     }
+    install_textdoc_dialog_decorators();
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (m_syncing) return;
         m_dialog.choose_tab(index);
@@ -134,6 +142,12 @@ void BeamDialogView::Refresh()
     for (auto& panels : m_panels)
         for (InputGridPanel* panel : panels)
             if (panel) panel->View().Model().Refresh();
+    // The variables page shows either its grid or the sheet.
+    DlgVarDef& variables = m_dialog.m_varPage;
+    variables.OnShowWindow(tab == CLintraDlg::kVariablesTab);
+    if (InputGridPanel* grid = m_panels[CLintraDlg::kVariablesTab][0])
+        grid->setVisible(variables.GetDlgItem(DlgVarDef::kGrid)->IsWindowVisible());
+    if (m_sheet) m_sheet->refresh();
     m_graphic->update();
 }
 

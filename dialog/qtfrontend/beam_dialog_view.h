@@ -14,6 +14,7 @@ class DrawingView;
 class InputGridPanel;
 class QTabBar;
 class QStackedWidget;
+class SheetEditorView;
 
 class BeamDialogView : public QWidget {
     Q_OBJECT
@@ -28,7 +29,9 @@ public:
     DrawingView& graphic() { return *m_graphic; }
     // The panel of a page's grid (index in the page's order), null without one.
     InputGridPanel* grid_panel(int tab, int index = 0);
-    // Shows the dialog's current tab and every grid as the model holds them.
+    // The calculation sheet's editor on the variables page.
+    SheetEditorView& sheet_view() { return *m_sheet; }
+    // Shows the dialog's current tab and every grid (and the sheet) as the model holds them.
     void Refresh();
 
     QSize sizeHint() const override { return {1100, 760}; }
@@ -44,6 +47,7 @@ private:
     DrawingView* m_graphic;
     std::array<DialogView*, 6> m_pages{};
     std::array<std::array<InputGridPanel*, 2>, 6> m_panels{};
+    SheetEditorView* m_sheet = nullptr;  // owned by the variables page's view
     bool m_syncing = false;
 };
 

@@ -133,6 +133,20 @@ void SheetTextView::take_selection()
     if (s != std::min(a, p) || e != std::max(a, p)) m_page.m_editor.SetSelection(std::min(a, p), std::max(a, p));
 }
 
+bool SheetTextView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers m = key->modifiers();
+        if (SubDlg::accelerator_command(virtual_key(key->key()), m & Qt::ShiftModifier, m & Qt::ControlModifier,
+                                        m & Qt::AltModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    return RichTextView::event(event);
+}
+
 void SheetTextView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers m = event->modifiers();
@@ -281,9 +295,9 @@ void SymbolPaletteView::reject()
 
 // ---- the page -------------------------------------------------------------------
 
-SheetEditorView::SheetEditorView(SubDlg& page, QWidget* parent) : QWidget(parent), m_page(page)
+SheetEditorView::SheetEditorView(SubDlg& page, QWidget* parent, Hosted hosted) : QWidget(parent), m_page(page)
 {
-    page.OnInitDialog();
+    if (hosted == Hosted::No) page.OnInitDialog();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(2);
@@ -338,13 +352,19 @@ SheetEditorView::SheetEditorView(SubDlg& page, QWidget* parent) : QWidget(parent
         sync();
         show_palette_if_wanted();
     });
-    page.UpdateDocument(false);
-    m_text->refresh();
-    page.update_format_state();
-    sync();
+    if (hosted == Hosted::No) page.UpdateDocument(false);
+    refresh();
 }
 
 SheetEditorView::~SheetEditorView() = default;
+
+void SheetEditorView::refresh()
+{
+    m_text->refresh();
+    m_page.update_format_state();
+    sync();
+    show_palette_if_wanted();
+}
 
 QAction* SheetEditorView::action(int command) const
 {

@@ -31,6 +31,9 @@ signals:
     void changed();
 
 protected:
+    // The page's accelerators (F9 formula, F5 calculate, ...) go to the page
+    // before any shortcut of the window around it.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -64,10 +67,17 @@ private:
 class SheetEditorView : public QWidget {
     Q_OBJECT
 public:
-    // Shows the page; the page must outlive the view. The page is initialised
-    // here (`OnInitDialog`) and shows its document.
-    explicit SheetEditorView(SubDlg& page, QWidget* parent = nullptr);
+    // Shows the page; the page must outlive the view. A page of its own is
+    // initialised here (`OnInitDialog`) and shows its document; a page another
+    // page hosts (the variables page) was initialised by its host, which also
+    // shows the document in it: the view shows what the page holds.
+    enum class Hosted { No, Yes };
+    explicit SheetEditorView(SubDlg& page, QWidget* parent = nullptr, Hosted hosted = Hosted::No);
     ~SheetEditorView() override;
+
+    // The text, the buttons and the boxes again as the page holds them (after
+    // its host showed another document in it).
+    void refresh();
 
     SheetTextView& text() { return *m_text; }
     QToolBar& formatBar() { return *m_formatBar; }

@@ -9,7 +9,9 @@
 #include "kvrrtfx.h"
 #include "lintra_dlg.h"
 #include "processes.h"
+#include "reg_settings.h"
 #include "system.h"
+#include "vardef_page.h"
 #include "ui.h"
 
 #include <QAction>
@@ -47,7 +49,21 @@ LintraGuiWindow::LintraGuiWindow()
     position->addAction(QString::fromUtf8("&Plausibilität prüfen"), this, [this] { CheckPlausibility(); });
     position->addAction("&Berechnen", QKeySequence(Qt::Key_F9), this, [this] { Calculate(); });
     position->addAction("&Vorschau", QKeySequence(Qt::Key_F11), this, [this] { show_preview(CPreviewDlg::kViewXZ); });
+    QMenu* view = menuBar()->addMenu("&Ansicht");
+    QAction* sheet = view->addAction("&Rechenblatt statt Variablentabelle");
+    sheet->setCheckable(true);
+    sheet->setChecked(DlgVarDef::sheet_in_use());
+    connect(sheet, &QAction::toggled, this, [this](bool on) { use_sheet(on); });
     NewPosition();
+}
+
+void LintraGuiWindow::use_sheet(bool on)
+{
+    DlgVarDef& page = dialog().m_varPage;
+    page.UpdatePage(true);
+    CRegSettings::SetInt("", "beTEX", on ? 1 : 0);
+    page.UpdatePage(false);
+    m_view->Refresh();
 }
 
 LintraGuiWindow::~LintraGuiWindow()

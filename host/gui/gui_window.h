@@ -42,6 +42,9 @@ public:
     // The preview, null before it was first shown.
     BeamPreview* preview();
     DialogView* preview_view() { return m_previewView; }
+    // The variables page shows the calculation sheet ("beTEX" on) or the
+    // variable grid; what the page shows is stored first.
+    void use_sheet(bool on);
     // True when the input differs from what was last opened or saved.
     bool is_modified();
     // Asks about unsaved changes: true when the position may be closed.

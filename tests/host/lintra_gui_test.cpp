@@ -14,7 +14,10 @@
 #include "kvdom.h"
 #include "lintra_dlg.h"
 #include "quer_edit_dlg.h"
+#include "reg_settings.h"
 #include "rich_text_view.h"
+#include "rtf_document.h"
+#include "sheet_editor_view.h"
 #include "system.h"
 #include "ui.h"
 
@@ -495,6 +498,64 @@ TEST_F(LintraGui, TheCommandLineTakesAPictureOfAPage)
     const std::string bad = std::string(LINTRA_BUILD_BIN_DIR) + "/lintra-gui --screenshot " + picture + " " +
                             SourceDir() + "/README.md > /dev/null 2>&1";
     EXPECT_NE(std::system(bad.c_str()), 0) << "a file that is no position is refused";
+}
+
+// The calculation sheet on the variables page ("beTEX", Ansicht > Rechenblatt
+// statt Variablentabelle): the sheet editor stands in the grid's place, text
+// and a formula typed with the keys are calculated with F5, saving writes the
+// sheet into the position, and text typed after that is not in the file
+// unless saved again. Switched off, the page shows its grid and the sheet
+// stays in the position.
+TEST_F(LintraGui, TheVariablesPageShowsTheSheetAndSavesWhatWasTyped)
+{
+    ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
+    LintraGuiWindow window;
+    Show(window);
+    window.View().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
+    SheetEditorView& sheet = window.View().sheet_view();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_FALSE(window.View().grid_panel(CLintraDlg::kVariablesTab)->isVisible());
+    sheet.text().setFocus();
+    type("Breite ");
+    press(Qt::Key_F9);  // formula mode
+    type("b = 0.30");
+    press(Qt::Key_F9);
+    type(" m");
+    press(Qt::Key_Return);
+    type("Doppelt ");
+    press(Qt::Key_F9);
+    type("d = 2*b = 0.00");
+    press(Qt::Key_F9);
+    press(Qt::Key_F5);  // calculate
+    const SubDlg& page = window.dialog().m_varPage.m_editor;
+    const std::string shown = page.m_editor.editor().document().utf8_text();
+    EXPECT_NE(shown.find("Breite b = 0.30 m\rDoppelt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("d = 2*b = 0.60"), std::string::npos) << shown;
+    save_screenshot(window, "lintra_gui_sheet.png");
+
+    const std::string path = folder.path() + "/blatt.kvx";
+    ASSERT_TRUE(window.save_as(QString::fromStdString(path)));
+    const auto saved_text = [&path] {
+        const int32_t document = KVDOM_OpenDoc(path.c_str());
+        LintraData data;
+        data.ReadData(document);
+        KVDOM_CloseDoc(document);
+        rtf::Document sheet;
+        if (data.m_eTex.m_pages.GetCount() != 1 || !rtf::read_rtf(data.m_eTex.m_pages.Text(0), sheet))
+            return std::string();
+        return sheet.utf8_text();
+    };
+    EXPECT_NE(saved_text().find("d = 2*b = 0.60"), std::string::npos) << saved_text();
+    EXPECT_FALSE(window.is_modified());
+    type(" Nachtrag");
+    EXPECT_TRUE(window.is_modified());
+    EXPECT_EQ(saved_text().find("Nachtrag"), std::string::npos);
+
+    window.use_sheet(false);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_TRUE(window.View().grid_panel(CLintraDlg::kVariablesTab)->isVisible());
+    ASSERT_TRUE(window.save());
+    EXPECT_NE(saved_text().find("Nachtrag"), std::string::npos) << "the sheet stays in the position";
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ void SubDlg::update_format_state()
     for (int a = 0; a < 4; ++a) set_check(alignButtons[a], m_alignment == a);
     m_styleIndex = std::clamp(p.style, 0, 9);
     GetDlgItem(kStyleBox)->SetCurSel(m_styleIndex);
-    m_leftIndent = p.left;
+    m_leftIndent = p.left + p.first;
     m_hangingIndent = -p.first;
     m_lineSpacing = p.line == 0 ? 0 : (p.line * 2 / 240) - 2;
 }
@@ -491,7 +491,7 @@ bool SubDlg::on_command(int command)
     return true;
 }
 
-bool SubDlg::translate_accelerator(int key, bool shift, bool ctrl, bool alt)
+int SubDlg::accelerator_command(int key, bool shift, bool ctrl, bool alt)
 {
     int command = 0;
     if (key == kKeyF5 && !alt && !ctrl) command = shift ? kInputParameters : kCalculate;
@@ -502,11 +502,13 @@ bool SubDlg::translate_accelerator(int key, bool shift, bool ctrl, bool alt)
     if (alt && !ctrl && key >= '0' && key <= '9') command = key <= '5' ? 40036 + (key - '0') : 40045 + (key - '6');
     if (alt && !ctrl && key == 'M') command = kDatabase;
     if (alt && !ctrl && key == 'S') command = kSymbols;
+    return command;
+}
+
+bool SubDlg::translate_accelerator(int key, bool shift, bool ctrl, bool alt)
+{
+    const int command = accelerator_command(key, shift, ctrl, alt);
     if (!command) return false;
-    if (command == kFormulaKey) {
-        on_command(kFormulaKey);
-        return true;
-    }
     on_command(command);
     return true;
 }

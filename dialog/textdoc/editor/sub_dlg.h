@@ -126,6 +126,8 @@ public:
     bool on_command(int command);
     // An accelerator key: its command is run (true), or the key is not one.
     bool translate_accelerator(int key, bool shift, bool ctrl, bool alt);
+    // The command of an accelerator key, 0 when the key is none.
+    static int accelerator_command(int key, bool shift, bool ctrl, bool alt);
     // The selection's formats into the mirrors, the check buttons and the boxes.
     void update_format_state();
     // The zoom of the zoom box's entry.

@@ -233,8 +233,11 @@ void Editor::set_alignment(int alignment)
 
 void Editor::set_indents(int left, int hanging)
 {
+    // left is where the first line starts (a number stands there), hanging
+    // how far the further lines (and the text after a number) stand in from
+    // it: in RTF the paragraph's indent is that of the further lines.
     change_para_formats([&](ParaFormat& p) {
-        p.left = left;
+        p.left = left + hanging;
         p.first = -hanging;
     });
 }

@@ -237,7 +237,7 @@ bool Reader::destination(const Word& w, size_t open)
         }
         const size_t indent = body.find("\\pnindent");
         if (indent != std::string::npos) pf.numbering_tab = std::atoi(body.c_str() + indent + 9);
-    } else if (w.name == "pntext") {
+    } else if (w.name == "pntext" || w.name == "listtext") {
         // the number as text, made again from the numbering
     } else if (w.name == "pict" || w.name == "field" || w.name == "object") {
         doc_.objects.push_back(s_.substr(open, end - open));

@@ -1,7 +1,18 @@
 // RTF writer: the header tables, then the text with format changes written
 // as differences to the running format, paragraphs ending in "\par" and a
 // line end, table rows as \trowd ... \row.
+//
+// Numbered paragraphs are written twice over: the paragraph's own numbering
+// group ({\*\pn ...}, what rich-edit controls and this reader take) and a
+// list of the list table (\lsN), which word processors number by; each block
+// of consecutive paragraphs of one numbering kind is a list of its own, so
+// that a later block starts again at 1 (a, i, ...). The \ls word follows the
+// {\*\pn} group: a reader that knows both lets the later one win. The list
+// tables follow the generator group, so that a report part cut there from
+// its sheet keeps them.
 #include "rtf_document.h"
+
+#include <map>
 
 namespace rtf {
 
@@ -9,7 +20,67 @@ namespace {
 
 std::string number_word(const char* word, int v) { return std::string(word) + std::to_string(v); }
 
-std::string para_words(const ParaFormat& p)
+bool numbered(const ParaFormat& p) { return p.numbering > 0 && p.numbering <= 6; }
+
+// The list level of a numbering kind: its number format (\levelnfc: 23
+// bullet, 0 1 2 3, 4 a b c, 3 A B C, 2 i ii iii, 1 I II III) and its text
+// (a bullet, or the number followed by a period).
+std::string list_level(int kind, int tab)
+{
+    static const int kFormat[] = {0, 23, 0, 4, 3, 2, 1};
+    const int format = kFormat[kind];
+    std::string level = number_word("{\\listlevel\\levelnfc", format) + number_word("\\levelnfcn", format) +
+                        "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
+    level +=
+        kind == 1 ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}" : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
+    if (tab > 0) level += number_word("\\fi-", tab) + number_word("\\li", tab);
+    return level + "}";
+}
+
+// The lists of the numbered blocks of [start, end): the kind and tab of each
+// list (list N is \lsN), and the list of each numbered paragraph's start.
+struct ListPlan {
+    std::vector<const ParaFormat*> lists;
+    std::map<size_t, int> list_at;
+
+    ListPlan(const Document& d, size_t start, size_t end)
+    {
+        const ParaFormat* previous = nullptr;
+        bool at_start = true;
+        for (size_t i = start; i < end; ++i) {
+            const char32_t c = d.elements[i].ch;
+            if (c == kRowMark) {
+                at_start = true;
+                continue;
+            }
+            if (at_start) {
+                const ParaFormat& p = d.para_at(i);
+                const ParaFormat* kind = numbered(p) ? &p : nullptr;
+                if (kind && (!previous || previous->numbering != kind->numbering)) lists.push_back(kind);
+                if (kind) list_at[i] = static_cast<int>(lists.size());
+                previous = kind;
+                at_start = false;
+            }
+            if (c == kParagraphMark || c == kCellMark) at_start = true;
+        }
+    }
+
+    std::string tables() const
+    {
+        if (lists.empty()) return {};
+        std::string table = "{\\*\\listtable", overrides = "{\\*\\listoverridetable";
+        for (size_t n = 1; n <= lists.size(); ++n) {
+            const int id = static_cast<int>(n);
+            table += number_word("{\\list\\listtemplateid", id) + "\\listsimple1" +
+                     list_level(lists[n - 1]->numbering, lists[n - 1]->numbering_tab) +
+                     number_word("{\\listname ;}\\listid", id) + "}";
+            overrides += number_word("{\\listoverride\\listid", id) + number_word("\\listoverridecount0\\ls", id) + "}";
+        }
+        return table + "}\r\n" + overrides + "}\r\n";
+    }
+};
+
+std::string para_words(const ParaFormat& p, int list)
 {
     std::string out = "\\pard";
     if (p.in_table) out += "\\intbl";
@@ -22,7 +93,7 @@ std::string para_words(const ParaFormat& p)
     if (p.before) out += number_word("\\sb", p.before);
     if (p.after) out += number_word("\\sa", p.after);
     if (p.line) out += number_word("\\sl", p.line) + number_word("\\slmult", p.line_mult);
-    if (p.numbering > 0 && p.numbering <= 6) {
+    if (numbered(p)) {
         static const char* const kKind[] = {"",
                                             "\\pnlvlblt",
                                             "\\pnlvlbody\\pndec",
@@ -32,6 +103,7 @@ std::string para_words(const ParaFormat& p)
                                             "\\pnlvlbody\\pnucrm"};
         out += std::string("{\\*\\pn") + kKind[p.numbering] + number_word("\\pnindent", p.numbering_tab) +
                (p.numbering == 1 ? "{\\pntxtb\\'b7}}" : "\\pnstart1{\\pntxta .}}");
+        if (list > 0) out += number_word("\\ls", list) + "\\ilvl0";
     }
     out += p.extra;
     return out;
@@ -136,6 +208,10 @@ std::string Writer::run(size_t start, size_t end)
     out_ += "}\r\n";
     if (!d_.stylesheet.empty()) out_ += d_.stylesheet + "\r\n";
     out_ += std::string(kGeneratorGroupStart) + kGeneratorTag + ";}";
+    // after the generator group, where a report part is cut from its sheet
+    end = std::min(end, d_.elements.size());
+    const ListPlan lists(d_, start, end);
+    out_ += lists.tables();
     out_ += d_.doc_controls;
     for (const std::string& g : d_.header_groups) out_ += g + "\r\n";
     out_ += "\\viewkind4\\uc1";
@@ -144,7 +220,6 @@ std::string Writer::run(size_t start, size_t end)
     cur_ = CharFormat{};
     cur_.font = 0;
     words(number_word("\\f", d_.fonts.empty() ? 0 : d_.fonts[0].number) + "\\fs24");
-    end = std::min(end, d_.elements.size());
     bool at_paragraph_start = true;
     bool row_open = false;
     for (size_t i = start; i < end; ++i) {
@@ -165,7 +240,8 @@ std::string Writer::run(size_t start, size_t end)
                 row_definition(i, d_.elements.size());
                 row_open = true;
             }
-            words(para_words(p));
+            const auto list = lists.list_at.find(i);
+            words(para_words(p, list == lists.list_at.end() ? 0 : list->second));
             at_paragraph_start = false;
         }
         switch_format(f);

@@ -3,7 +3,11 @@
 // commands, a type change that keeps what the two types share, and the
 // sketch program run in a private folder.
 #include "beam_fixture.h"
+#include "grid_ctrl.h"
+#include "import_dialogs.h"
 #include "reg_settings.h"
+#include "rtf_document.h"
+#include "subdata.h"
 #include "vardef_page.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +31,38 @@ protected:
     }
     VarDefGrid& grid() { return page.m_grid; }
     CVarDef& def() { return data.m_varDef; }
+    SubData& sheet() { return dynamic_cast<SubData&>(data.m_eTex); }
+    // Typed at the start of the sheet's text.
+    void type(const std::string& text)
+    {
+        page.m_editor.m_editor.SetSelection(0, 0);
+        page.m_editor.m_editor.ReplaceSelection(text);
+    }
+    std::string text_shown() { return page.m_editor.m_editor.editor().document().utf8_text(); }
+    // The text of the sheet the data model holds.
+    std::string rtf_text()
+    {
+        rtf::Document d;
+        if (sheet().m_pages.GetCount() != 1 || !rtf::read_rtf(sheet().m_pages.Text(0), d)) return "-";
+        return d.utf8_text();
+    }
+    // The text of the sheet written into a position document.
+    static std::string stored_text(int32_t document)
+    {
+        LintraData stored;
+        stored.ReadData(document);
+        rtf::Document d;
+        if (stored.m_eTex.m_pages.GetCount() != 1 || !rtf::read_rtf(stored.m_eTex.m_pages.Text(0), d)) return "-";
+        return d.utf8_text();
+    }
+    void AddEntriesAndSheet()
+    {
+        def().SetSize(2);
+        def().SetEntryType(0, CVarDefEntry::Title);
+        def().SetEntryType(1, CVarDefEntry::Text);
+        sheet().m_pages.RemoveAll();
+        sheet().m_pages.AddText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Lagerbreite\\par}");
+    }
     // A variable entry typed in through the append row.
     void AddVariable(const std::string& desc, const std::string& name, const std::string& value)
     {
@@ -215,18 +251,130 @@ TEST_F(VarDefPage, SketchRunsInAPrivateFolder)
     fs::current_path(before);
 }
 
-TEST_F(VarDefPage, SheetSettingShowsTheEditorAndLeavesTheGrid)
+// With "beTEX" the page shows the position's sheet in its editor page in the
+// grid's place and leaves the grid alone; the sheet knows its editor.
+TEST_F(VarDefPage, SheetSettingShowsTheSheetInTheEditorAndLeavesTheGrid)
 {
-    int transfers = 0;
-    page.editorTransfer = [&](bool) { ++transfers; };
     ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
     def().SetSize(1);
     def().SetEntryType(0, CVarDefEntry::Text);
+    sheet().m_pages.RemoveAll();
+    sheet().m_pages.AddText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Lagerbreite\\par}");
     page.UpdatePage(false);
-    EXPECT_EQ(transfers, 1);
+    EXPECT_EQ(page.m_editor.document(), &sheet());
+    EXPECT_EQ(sheet().m_pEditor, &page.m_editor);
+    EXPECT_EQ(text_shown(), "Lagerbreite\r");
     EXPECT_TRUE(page.GetDlgItem(DlgVarDef::kEditor)->IsWindowVisible());
     EXPECT_FALSE(page.GetDlgItem(DlgVarDef::kGrid)->IsWindowVisible());
     EXPECT_EQ(grid().GetRowCount(), 2);  // not filled from the entries
+    // hidden with its tab, shown again with it
+    page.OnShowWindow(false);
+    EXPECT_FALSE(page.GetDlgItem(DlgVarDef::kEditor)->IsWindowVisible());
+    page.OnShowWindow(true);
+    EXPECT_TRUE(page.GetDlgItem(DlgVarDef::kEditor)->IsWindowVisible());
+}
+
+// The host's OK stores the pages and writes the position ("GetData"): what was
+// typed into the sheet is in the position's "eTEX" then, and a position read
+// from the document shows it again. Without OK (Cancel) the document keeps
+// what it held, whatever was typed.
+TEST_F(VarDefPage, TypedSheetReachesThePositionOnOkAndCancelLeavesIt)
+{
+    ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
+    const int32_t document = KVDOM_CreateDoc("");
+    ASSERT_NE(document, 0);
+    page.UpdatePage(false);
+    type("Breite b = 0,30 m");
+    page.UpdatePage(true);  // OK
+    data.WriteData(document);
+    EXPECT_EQ(stored_text(document), "Breite b = 0,30 m\r");
+
+    page.UpdatePage(false);
+    type(" und mehr");  // then Cancel: nothing is stored or written
+    EXPECT_EQ(stored_text(document), "Breite b = 0,30 m\r");
+
+    LintraData reopened;
+    reopened.ReadData(document);
+    DlgVarDef other;
+    other.SetData(&reopened);
+    other.OnInitDialog();
+    other.UpdatePage(false);
+    rtf::Document shown = other.m_editor.m_editor.editor().document();
+    EXPECT_EQ(shown.utf8_text(), "Breite b = 0,30 m\r");
+    KVDOM_CloseDoc(document);
+}
+
+// The setting changed between showing and storing: the part that showed the
+// position is stored, never one that did not (an empty grid would have
+// deleted every definition, an editor that never showed the sheet would have
+// emptied it). Before the page showed anything it stores nothing.
+TEST_F(VarDefPage, ASettingChangedAfterShowingStoresWhatWasShown)
+{
+    AddEntriesAndSheet();
+    page.UpdatePage(true);  // never shown
+    EXPECT_EQ(def().GetSize(), 2);
+    EXPECT_EQ(rtf_text(), "Lagerbreite\r");
+
+    page.UpdatePage(false);  // the grid
+    ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
+    page.UpdatePage(true);
+    EXPECT_EQ(def().GetSize(), 2);
+    EXPECT_EQ(rtf_text(), "Lagerbreite\r");
+
+    page.UpdatePage(false);  // the sheet
+    type("Auflager ");
+    ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 0));
+    page.UpdatePage(true);
+    EXPECT_EQ(def().GetSize(), 2);
+    EXPECT_EQ(rtf_text(), "Auflager Lagerbreite\r");
+}
+
+// The sheet's two value takeovers open the load takeover's dialogs on the
+// position: "Lastübernahme" the single-value imports, after OK recalculated;
+// "Einzelwert direkt übernehmen" one value, whose name replaces the selection
+// and which is registered as an import of the position. The import row's
+// "Auswahl" opens the same import dialog.
+TEST_F(VarDefPage, SheetTakeoversOpenTheImportDialogsOnThePosition)
+{
+    ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
+    page.UpdatePage(false);
+    ui::ScriptedResponder responder;
+    responder.modalScript = [](ui::CDialog& dialog) {
+        if (auto* single = dynamic_cast<DlgSimpleImportVal*>(&dialog)) {
+            single->m_chosen.varPath = "Pos 1\\A_1";
+            single->m_chosen.varName = "A_1";
+            single->m_chosen.value = 42.5;
+            single->m_chosen.unit = "kN";
+            return ui::IDOK;
+        }
+        return ui::IDCANCEL;
+    };
+    ASSERT_TRUE(page.m_editor.on_command(SubDlg::kTakeover));
+    ASSERT_EQ(responder.modals.size(), 1u);
+    EXPECT_EQ(responder.modals[0], "DlgImportVal");
+
+    type("q = ");
+    page.m_editor.m_editor.SetSelection(4, 4);
+    SetMenuTracker([](const PopupMenu& menu, int, int) -> unsigned {
+        for (const PopupMenu::Entry& e : menu.entries)
+            if (e.submenu)
+                for (const PopupMenu::Entry& s : e.submenu->entries)
+                    if (s.text == "Einzelwert direkt übernehmen") return s.id;
+        return 0;
+    });
+    page.m_editor.OnContextMenu(0, 0);
+    SetMenuTracker(nullptr);
+    EXPECT_EQ(responder.modals.back(), "DlgSimpleImportVal");
+    EXPECT_EQ(text_shown().substr(0, 7), "q = A_1");
+    bool registered = false;
+    for (int i = 0; i < def().GetSize(); ++i)
+        if (auto* import = dynamic_cast<CVarDefImport*>(def().GetAt(i)))
+            registered = registered || (import->record.varName == "A_1" && import->record.value == 42.5);
+    EXPECT_TRUE(registered);
+
+    ASSERT_TRUE(grid().runImportDialog);
+    EXPECT_FALSE(grid().runImportDialog(data));  // cancelled
+    EXPECT_EQ(responder.modals.back(), "DlgImportVal");
 }
 
 }  // namespace

@@ -161,3 +161,67 @@ TEST(RtfEditor, ParagraphStyleAndZoom)
     e.set_alignment(2);
     EXPECT_EQ(e.get_para_format().align, 2);
 }
+
+// Numbered paragraphs carry the paragraph's numbering group for rich-edit
+// readers and a list of the list table for word processors, which number by
+// the list only: letters and roman numerals by their \levelnfc (4 a b c,
+// 1 I II III, 23 bullet), each block of one kind a list of its own so that a
+// later block starts at "a." again, and the \ls word after the numbering group
+// (a reader that knows both takes the later one). Reading the text back
+// gives the same numbering and no number texts; a second round is the same.
+TEST(RtfModel, NumberedBlocksBecomeListsOfTheListTable)
+{
+    Editor e;
+    e.replace_selection("eins\nzwei\nText\ndrei\nvier\nfünf\nPunkt\n");
+    const auto number = [&](long from, long to, int kind) {
+        e.set_selection(from, to);
+        e.set_numbering(kind, 567);
+        e.set_indents(0, 567);
+    };
+    number(0, 9, 3);    // "eins", "zwei": a, b
+    number(15, 24, 6);  // "drei", "vier": I, II
+    number(25, 29, 3);  // "fünf": a again
+    number(30, 35, 1);  // "Punkt": a bullet
+    const std::string rtf = e.save_rtf(false);
+
+    EXPECT_NE(rtf.find("{\\*\\listtable{\\list\\listtemplateid1\\listsimple1{\\listlevel\\levelnfc4\\levelnfcn4"),
+              std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("{\\list\\listtemplateid2\\listsimple1{\\listlevel\\levelnfc1\\levelnfcn1"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\list\\listtemplateid3\\listsimple1{\\listlevel\\levelnfc4\\levelnfcn4"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\listlevel\\levelnfc23\\levelnfcn23"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-567\\li567}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\listoverride\\listid3\\listoverridecount0\\ls3}"), std::string::npos);
+    // the list table stands before the text, after the generator group where
+    // a report part is cut from its sheet
+    EXPECT_LT(rtf.find("\\listtable"), rtf.find("\\viewkind4"));
+    EXPECT_LT(rtf.find(kGeneratorGroupStart), rtf.find("\\listtable"));
+    // the paragraphs: numbering group, then list; the indent puts the number at 0
+    EXPECT_NE(
+        rtf.find(
+            "\\pard\\li567\\fi-567{\\*\\pn\\pnlvlbody\\pnlcltr\\pnindent567\\pnstart1{\\pntxta .}}\\ls1\\ilvl0 eins"),
+        std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("\\pnucrm\\pnindent567\\pnstart1{\\pntxta .}}\\ls2\\ilvl0 drei"), std::string::npos);
+    EXPECT_NE(rtf.find("\\ls2\\ilvl0 vier"), std::string::npos);
+    EXPECT_NE(rtf.find("\\ls3\\ilvl0 f"), std::string::npos);
+    EXPECT_NE(rtf.find("\\ls4\\ilvl0 Punkt"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\ls5"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\ls", rtf.find(" Text")), rtf.find("\\ls2\\ilvl0 drei"));  // the plain paragraph has none
+
+    Document again;
+    ASSERT_TRUE(read_rtf(rtf, again));
+    EXPECT_EQ(again.text(), e.document().text());
+    const int kinds[] = {3, 3, 0, 6, 6, 3, 1};
+    for (std::size_t p = 0, at = 0; p < std::size(kinds); ++p, at = again.paragraph_end(at) + 1) {
+        EXPECT_EQ(again.para_at(at).numbering, kinds[p]) << p;
+        EXPECT_EQ(again.para_at(at).numbering_tab, kinds[p] ? 567 : 0) << p;
+    }
+    EXPECT_EQ(write_rtf(again), rtf);
+
+    // a word processor's number texts are not taken as text
+    Document listed;
+    ASSERT_TRUE(read_rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\listtext\\pard\\plain a.\\tab}\\pard\\ls1 eins\\par}",
+                         listed));
+    EXPECT_EQ(listed.utf8_text(), "eins\r");
+}

@@ -6,6 +6,7 @@
 #include "kvdom.h"
 #include "kvrrtfx_report.h"
 #include "kvscript.h"
+#include "rtf_editor.h"
 #include "rtf_scan.h"
 #include "subdata.h"
 #include "system.h"
@@ -283,6 +284,25 @@ TEST(RtfScan, MergeIntoTheReportTemplate)
     // an old sheet of the former control is cut at its generator too
     const std::string old = "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\generator OtherEditor 5.41;}\\viewkind4 a\\par}";
     EXPECT_EQ(MergeRtfText(ReportHeaderTemplate(), old), "{\\*\\generator OtherEditor 5.41;}\\viewkind1 a\\par");
+}
+
+// A numbered sheet merged into the report keeps its list table (it follows
+// the generator group where the part is cut) and the paragraphs' lists, so
+// that the report numbers "a.", "I." as the sheet does.
+TEST(RtfScan, MergedNumberedSheetKeepsItsLists)
+{
+    rtf::Editor e;
+    e.replace_selection("eins\nzwei\n");
+    e.set_selection(0, 9);
+    e.set_numbering(3, 567);
+    e.set_indents(0, 567);
+    const std::string merged = MergeRtfText(ReportHeaderTemplate(), e.save_rtf(false));
+    EXPECT_NE(merged.find("{\\*\\listtable{\\list\\listtemplateid1\\listsimple1{\\listlevel\\levelnfc4"),
+              std::string::npos)
+        << merged;
+    EXPECT_NE(merged.find("{\\listoverride\\listid1\\listoverridecount0\\ls1}"), std::string::npos);
+    EXPECT_NE(merged.find("\\ls1\\ilvl0 zwei"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("\\fi-567\\li567}"), std::string::npos) << "the level's indents are no font words";
 }
 
 TEST(RtfScan, CommandsAndTableRows)
