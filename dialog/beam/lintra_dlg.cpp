@@ -252,6 +252,8 @@ void CLintraDlg::OnTabChanged()
     if (current < 0 || current >= kTabCount) return;
     m_nCurrentTab = current;
     for (int tab = 0; tab < kTabCount; ++tab) page(tab).m_bVisible = tab == current;
+    // The sheet on the variables page shows and hides with its tab.
+    if (m_varPage.m_bCreated) m_varPage.OnShowWindow(current == kVariablesTab);
     for (int tab : kStoreOrder)
         if (tab != current && page(tab).m_bCreated) page(tab).UpdateData(true);
     if (current != kResultsTab) page(current).UpdateData(false);

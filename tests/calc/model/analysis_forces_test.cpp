@@ -1,5 +1,6 @@
 // Internal forces per combination, extremes at the points and supports, the largest span
 // moment and the support values per action, against hand calculations.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -263,8 +264,7 @@ TEST_F(TwoSpanBeam, BlockExtremesAndTheirLastArrangementAreTheWalks)
                         // The block walked arrangement by arrangement, on a copy.
                         PointArrangements scan = walk;
                         const int64_t size = int64_t{1} << (terms - fixed);
-                        float low = 0, high = 0;
-                        int64_t lastLow = -1, lastHigh = -1;
+                        std::vector<float> values;
                         std::vector<std::string> texts;
                         for (int64_t k = 0; k < size; ++k) {
                             float M = 0, Q = 0, T = 0;
@@ -273,22 +273,15 @@ TEST_F(TwoSpanBeam, BlockExtremesAndTheirLastArrangementAreTheWalks)
                                 ASSERT_TRUE(scan.advance(ck));
                             }
                             scan.sums(M, Q, T);
-                            const float v = n == 0 ? M : Q;
-                            if (k == 0 || v < low) low = v;
-                            if (k == 0 || v > high) high = v;
+                            values.push_back(n == 0 ? M : Q);
                             texts.emplace_back(scan.text(), ARRANGEMENT_LEN);
                         }
-                        scan = walk;
+                        const float low = *std::min_element(values.begin(), values.end());
+                        const float high = *std::max_element(values.begin(), values.end());
+                        int64_t lastLow = -1, lastHigh = -1;
                         for (int64_t k = 0; k < size; ++k) {
-                            float M = 0, Q = 0, T = 0;
-                            int32_t ck = 0;
-                            if (k > 0) {
-                                ASSERT_TRUE(scan.advance(ck));
-                            }
-                            scan.sums(M, Q, T);
-                            const float v = n == 0 ? M : Q;
-                            if (v == low) lastLow = k;
-                            if (v == high) lastHigh = k;
+                            if (values[static_cast<size_t>(k)] == low) lastLow = k;
+                            if (values[static_cast<size_t>(k)] == high) lastHigh = k;
                         }
                         EXPECT_EQ(lo, low);
                         EXPECT_EQ(hi, high);

@@ -9,6 +9,7 @@
 #include "host_objects.h"
 #include "lintra_dlg.h"
 #include "output_dialogs.h"
+#include "reg_settings.h"
 #include "region_dialogs.h"
 #include "vardef.h"
 
@@ -66,6 +67,22 @@ TEST_F(DialogWiring, TheFirstAndTheLastTabAreTheVariablesAndTheResultsPages)
     EXPECT_EQ(dlg.m_resultsPage.rfData, &dlg.m_data.rfData);
     EXPECT_TRUE(dlg.m_resultsPage.GetDlgItem(ResultsDlg::kReinforcement)->IsWindowVisible());
     EXPECT_EQ(dlg.page(CLintraDlg::kVariablesTab).focus_grid(), &dlg.m_varPage.m_grid);
+}
+
+// With the sheet in place of the variables table, the sheet's window shows
+// with the variables tab and hides when another tab is chosen.
+TEST_F(DialogWiring, TheSheetShowsAndHidesWithTheVariablesTab)
+{
+    ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
+    CLintraDlg dlg;
+    OpenTwoSpans(dlg);
+    dlg.choose_tab(CLintraDlg::kVariablesTab);
+    ui::CControl* sheet = dlg.m_varPage.GetDlgItem(DlgVarDef::kEditor);
+    EXPECT_TRUE(sheet->IsWindowVisible());
+    dlg.choose_tab(CLintraDlg::kSystemTab);
+    EXPECT_FALSE(sheet->IsWindowVisible());
+    dlg.choose_tab(CLintraDlg::kVariablesTab);
+    EXPECT_TRUE(sheet->IsWindowVisible());
 }
 
 TEST_F(DialogWiring, AVariableTypedOnTheFirstTabIsInTheModelAfterATabChange)
