@@ -9,6 +9,7 @@
 #include "kvrrtfx.h"
 #include "lintra_dlg.h"
 #include "processes.h"
+#include "progdb.h"
 #include "reg_settings.h"
 #include "system.h"
 #include "vardef_page.h"
@@ -82,16 +83,8 @@ CLintraDlg& LintraGuiWindow::dialog() { return *host_objects::InputDialog(m_dial
 
 int32_t LintraGuiWindow::command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
 {
-    const int32_t doc = KVDOM_CreateDoc("parameter");
-    const int32_t root = KVDOM_GetRootElement(doc);
-    KVDOM_SetString(root, "action", action);
-    KVDOM_SetInt(root, "numOfParams", static_cast<int32_t>(params.size()));
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const int32_t p = KVDOM_AddChildElement(root, "param");
-        KVDOM_SetInt(p, "num", static_cast<int32_t>(i));
-        KVDOM_SetString(p, "type", params[i].first);
-        KVDOM_SetInt(p, "value", params[i].second);
-    }
+    const int32_t doc = ModuleCall_Create(action, 0);
+    for (const auto& [type, value] : params) ModuleCall_AddParam(doc, type, value);
     const int32_t result = interfaceFunc(doc);
     KVDOM_CloseDoc(doc);
     return result;
