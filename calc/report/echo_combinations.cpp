@@ -11,6 +11,7 @@
 #include "annotations.h"
 #include "model.h"
 #include "report.h"
+#include "report_internal.h"
 #include "report_sections.h"
 #include "report_templates.h"
 #include "sections_common.h"
@@ -45,14 +46,16 @@ private:
     std::string labels_[MAX_ACTIONS + 1];
 };
 
-// The rows' lines as the template fills them, kept by their values: an action's row
-// repeats with the same factors in many combinations, and the filled line depends on
-// the values alone (the template block stays loaded while the table is written).
+// The rows as the template fills them and as the line writer hands them to the
+// report library, kept by their values: an action's row repeats with the same
+// factors in many combinations, and the filled line depends on the values alone
+// (the template block stays loaded while the table is written). A repeat goes
+// to the report library with the calls the row made the first time.
 class FilledRows {
 public:
-    // Fills ZEILE with row line `line` of these values.
-    void fill(int line, const std::string& lk, const std::string& label, float gsup, float ginf, const std::string& psi,
-              const std::string& relevant)
+    // Writes row line `line` of these values.
+    void write(int line, const std::string& lk, const std::string& label, float gsup, float ginf,
+               const std::string& psi, const std::string& relevant)
     {
         key_.clear();
         const uint32_t factors[2] = {std::bit_cast<uint32_t>(gsup), std::bit_cast<uint32_t>(ginf)};
@@ -62,19 +65,26 @@ public:
             key_.append(reinterpret_cast<const char*>(&length), sizeof length);
             key_.append(*text);
         }
-        const auto known = lines_.find(key_);
-        if (known != lines_.end()) {
-            std::memcpy(ZEILE, known->second.data(), kZeileLen);
+        const auto known = rows_.find(key_);
+        if (known != rows_.end()) {
+            if (repeat_kept_row(known->second.kept)) return;
+            std::memcpy(ZEILE, known->second.line.data(), kZeileLen);
+            write_line_keeping_row(1, known->second.kept);
             return;
         }
         SectionFillLine(line, {lk, label, gsup, ginf, psi, relevant});
-        std::array<char, kZeileLen>& kept = lines_[key_];
-        std::memcpy(kept.data(), ZEILE, kZeileLen);
+        Row& row = rows_[key_];
+        std::memcpy(row.line.data(), ZEILE, kZeileLen);
+        write_line_keeping_row(1, row.kept);
     }
 
 private:
+    struct Row {
+        std::array<char, kZeileLen> line;
+        KeptTableRow kept;
+    };
     std::string key_;
-    std::unordered_map<std::string, std::array<char, kZeileLen>> lines_;
+    std::unordered_map<std::string, Row> rows_;
 };
 
 }  // namespace
@@ -113,8 +123,7 @@ void AUSGKOMB()
                                                        ftn::edit_integer(action, 3) + " " + std::string(1, type) + " ");
             if (action > 0 && action <= MAX_ACTIONS && action != lastAction) {
                 const std::string& label = labels.of(action);
-                filled.fill(5, lk, label, L.KOMBGSUP[t][s], L.KOMBGINF[t][s], psi, relevant);
-                WRILIN74(1);
+                filled.write(5, lk, label, L.KOMBGSUP[t][s], L.KOMBGINF[t][s], psi, relevant);
                 lk = "   ";
                 lastAction = action;
             }

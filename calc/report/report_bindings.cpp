@@ -19,12 +19,37 @@ const char* TerminatedInPlace(std::string_view text)
     return buffer.c_str();
 }
 
+// The row whose calls are being kept (keep_library_calls), or nullptr.
+KeptTableRow* g_kept = nullptr;
+
 void Record(const char* op, int value, std::string_view text = {}, const double* widths = nullptr, int n = 0)
 {
     note_library_call(op, value, text, widths, n);
+    if (g_kept != nullptr) g_kept->spoiled = true;  // not a call of a table row
+}
+
+// The calls of a table row: recorded, and kept when asked.
+void RecordRowCall(char kept_op, const char* op, int value, std::string_view text = {}, const double* widths = nullptr,
+                   int n = 0)
+{
+    note_library_call(op, value, text, widths, n);
+    if (g_kept == nullptr) return;
+    KeptTableRow::Call call{kept_op, value, 0, 0};
+    if (kept_op == 'C') {
+        call.from = static_cast<uint32_t>(g_kept->texts.size());
+        g_kept->texts.append(text);
+        call.to = static_cast<uint32_t>(g_kept->texts.size());
+    } else if (kept_op == 'D') {
+        call.from = static_cast<uint32_t>(g_kept->widths.size());
+        if (n > 0) g_kept->widths.insert(g_kept->widths.end(), widths, widths + n);
+        call.to = static_cast<uint32_t>(g_kept->widths.size());
+    }
+    g_kept->calls.push_back(call);
 }
 
 }  // namespace
+
+void keep_library_calls(KeptTableRow* row) { g_kept = row; }
 
 int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties)
 {
@@ -59,25 +84,25 @@ int IR_ABSC(int style, std::string_view text)
 
 int IR_TDEF(int cells, const double* widths)
 {
-    Record("IR_TDEF", cells, {}, widths, cells);
+    RecordRowCall('D', "IR_TDEF", cells, {}, widths, cells);
     return KVRRTFX_TableRow(cells, widths);
 }
 
 int IR_TFRM(int style)
 {
-    Record("IR_TFRM", style);
+    RecordRowCall('F', "IR_TFRM", style);
     return KVRRTFX_TableFrame(style);
 }
 
 int mark_header_row()
 {
-    Record("mark_header_row", 0);
+    RecordRowCall('H', "mark_header_row", 0);
     return KVRRTFX_TableHeaderRow();
 }
 
 int IR_TT(std::string_view text)
 {
-    Record("IR_TT", 0, text);
+    RecordRowCall('C', "IR_TT", 0, text);
     // The cell's text goes over with its length: no terminated copy is needed.
     return KVRRTFX_TableCellText(text.data(), static_cast<int>(text.size()));
 }

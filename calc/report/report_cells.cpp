@@ -244,6 +244,8 @@ void AppendWithFields(int line_number, const char* text, int n, int first_column
     RTFWRITETABTEXT(out, used);
 }
 
+uint32_t g_marked_pieces = 0;  // marked_pieces_written
+
 // True when the footnote of field f (0-based) holds text. Nearly all are blank:
 // one comparison with a blank line answers those.
 bool FootnoteSet(int f)
@@ -255,6 +257,24 @@ bool FootnoteSet(int f)
 }
 
 }  // namespace
+
+uint32_t marked_pieces_written() { return g_marked_pieces; }
+
+bool line_has_marks(int line_number)
+{
+    if (line_number < 1 || line_number > kBlockLines) return false;
+    const LineInfo& info = ZEILENINFO[line_number - 1];
+    const int fields = std::min<int>(info.nfields, kMaxFields);
+    for (int f = 0; f < fields; ++f)
+        if (info.fields[f].colour > 0) return true;
+    // The footnotes of the line's fields lie side by side: nearly always all blank.
+    static const std::string blank(std::size_t(kMaxFields) * kFootnoteLen, ' ');
+    if (fields == 0 || std::memcmp(RTFZUSTAND.footnotes[0], blank.data(), std::size_t(fields) * kFootnoteLen) == 0)
+        return false;
+    for (int f = 0; f < fields; ++f)
+        if (FootnoteSet(f)) return true;
+    return false;
+}
 
 void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column)
 {
@@ -278,6 +298,7 @@ void WriteLinePiece(int line_number, int from, int to, const char* text, int len
             field.colour = 0;
         }
     }
+    if (nfoot > 0 || nmark > 0) ++g_marked_pieces;
     // The value and then its footnotes. (Cutting the text at to - from, as the
     // column arithmetic would, puts the mark before the last character of a
     // value that fills its cell.)

@@ -1,7 +1,10 @@
 // Helpers shared by the report writer's source files; not for other folders.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "textutil.h"  // TrimmedLength
 
@@ -26,3 +29,48 @@ bool ReadTailNumber(const char* field, int length, int& value);
 // is the column of text[0]. Characters that lie in a placeholder field are
 // user values and are escaped, so that they show as written.
 void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column);
+
+// ---------------------------------------------------------------- rows written again
+// A table row as the line writer handed it to the report library: its calls in
+// order (row definition, heading mark, frame, cells), kept so that a table whose
+// rows repeat (the combination echo) writes a repeat with the same calls without
+// making its cells again. Empty when the row cannot be repeated.
+struct KeptTableRow {
+    struct Call {
+        char op;  // 'D' row definition, 'H' heading mark, 'F' frame, 'C' cell
+        int value;
+        uint32_t from, to;  // the cell's text in `texts`, the definition's widths in `widths`
+    };
+    std::vector<Call> calls;
+    std::string texts;
+    std::vector<double> widths;
+    int line = 0;          // the template line written
+    int first_id = 0;      // of the template block it belongs to
+    uint32_t layout = 0;   // the table layout the row left (its generation)
+    int text_end = 0;      // last non-blank column of its text part
+    bool spoiled = false;  // another call of the library came while keeping
+    bool usable() const { return !calls.empty() && !spoiled; }
+};
+
+// WRILIN74(paragraphs) keeping the row's library calls in `row` (empty when
+// the line is no table row, carried a footnote or colour mark, or made any
+// other call of the library).
+void write_line_keeping_row(int paragraphs, KeptTableRow& row);
+// For a ZEILE equal to the one `row` was kept from: the effect of
+// WRILIN74(paragraphs) through the kept calls. False, with nothing written and
+// ZEILE as it was, when they do not hold any more (another block or table
+// layout, a footnote or colour mark waiting on the line, text left in the cell
+// buffer); the line is then written with WRILIN74.
+bool repeat_kept_row(const KeptTableRow& row);
+
+// The table layout's generation: changes whenever a line sets the layout or
+// lowers its column count, and with every reset.
+uint32_t table_layout_generation();
+// Lines written so far that carried a footnote or a colour mark.
+uint32_t marked_pieces_written();
+// True when a field of template line `line_number` has a colour mark or a
+// footnote waiting.
+bool line_has_marks(int line_number);
+// The calls of the report library from here on are kept in `row` (nullptr:
+// no longer); any call other than a table row's spoils it.
+void keep_library_calls(KeptTableRow* row);

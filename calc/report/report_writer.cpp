@@ -21,6 +21,8 @@ double g_widths[kMaxColumns];
 int g_align[kMaxColumns];      // 10 left, 11 default
 int g_starts[kMaxFields + 1];  // start column of each cell of the current line
 int g_end = 0;                 // last non-blank column of the text part being written
+uint32_t g_layout = 0;         // generation of the layout (table_layout_generation)
+int g_line = 0;                // template line written last
 
 int LastNonBlank(const char* text, int length) { return TrimmedLength(text, length); }
 
@@ -129,7 +131,10 @@ void RTF_SUCHETABSPALTEN(int line_number, int& columns, int end, int* starts)
         }
         starts[cells++] = c;
     }
-    if (cells < columns) columns = cells;
+    if (cells < columns) {
+        columns = cells;
+        ++g_layout;
+    }
 }
 
 void WriteTableRow(int line_number)
@@ -146,6 +151,7 @@ void WriteTableRow(int line_number)
         ++given;
     }
     if (given > 0) {
+        ++g_layout;
         g_columns = given;
         std::memcpy(g_widths, widths, sizeof(double) * static_cast<size_t>(given));
         std::memcpy(g_align, align, sizeof(int) * static_cast<size_t>(given));
@@ -183,6 +189,7 @@ void WriteTableRow(int line_number)
 
 void ResetTableLayout()
 {
+    ++g_layout;
     g_columns = 0;
     g_end = 0;
     std::fill(std::begin(g_widths), std::end(g_widths), 0.0);
@@ -252,6 +259,69 @@ void WRILIN74(int paragraphs, int, int)
     std::memset(ZEILE, ' ', sizeof ZEILE);
 }
 
+uint32_t table_layout_generation() { return g_layout; }
+
+void write_line_keeping_row(int paragraphs, KeptTableRow& row)
+{
+    row = KeptTableRow{};
+    // Text left in the cell buffer would become part of the first cell.
+    if (ReportNoOutput() || RTFZUSTAND.used != 0) {
+        WRILIN74(paragraphs);
+        return;
+    }
+    const uint32_t marks = marked_pieces_written();
+    g_line = 0;
+    keep_library_calls(&row);
+    try {
+        WRILIN74(paragraphs);
+    } catch (...) {
+        keep_library_calls(nullptr);
+        throw;
+    }
+    keep_library_calls(nullptr);
+    const bool table_row = g_line >= 1 && g_line <= kBlockLines && ZEILENINFO[g_line - 1].vertical >= 11 &&
+                           ZEILENINFO[g_line - 1].vertical <= 14;
+    if (!row.usable() || !table_row || marked_pieces_written() != marks || RTFZUSTAND.used != 0) {
+        row = KeptTableRow{};
+        return;
+    }
+    row.line = g_line;
+    row.first_id = RTFEINSTELLUNGEN.first_id;
+    row.layout = g_layout;
+    row.text_end = g_end;
+}
+
+bool repeat_kept_row(const KeptTableRow& row)
+{
+    if (!row.usable() || row.first_id != RTFEINSTELLUNGEN.first_id || row.layout != g_layout || RTFZUSTAND.used != 0 ||
+        line_has_marks(row.line))
+        return false;
+    if (ReportNoOutput()) return true;  // as WRILIN74: nothing written, nothing changed
+    for (const KeptTableRow::Call& call : row.calls) {
+        switch (call.op) {
+        case 'D':
+            IR_TDEF(call.value, row.widths.data() + call.from);
+            break;
+        case 'H':
+            mark_header_row();
+            break;
+        case 'F':
+            IR_TFRM(call.value);
+            break;
+        default:
+            IR_TT(std::string_view(row.texts).substr(call.from, call.to - call.from));
+            break;
+        }
+    }
+    // The writer's state as the line leaves it.
+    g_line = row.line;
+    g_end = row.text_end;
+    RTFZUSTAND.open_groups = 0;
+    std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
+    std::memset(ZEILE, ' ', sizeof ZEILE);
+    return true;
+}
+
 void WRILIN75(int paragraphs, int line_number, int /*mode*/)
 {
     if (ReportNoOutput()) return;
@@ -267,6 +337,7 @@ void WriteTemplateLine(int paragraphs, int line_number, int text_length)
         std::snprintf(message, sizeof message, " Fehler in Wrilin75 in Zeile %d", line_number);
         F_RTFSTOP(message);
     }
+    g_line = line_number;
     g_end = LastNonBlank(RTFZUSTAND.text, text_length);
     // Nothing past the last non-blank can need a leading zero.
     DRUZLKOR(std::span<char>(RTFZUSTAND.text, static_cast<size_t>(g_end)));

@@ -1,6 +1,7 @@
 // Template line writer: paragraphs, table rows, table end, header and
 // footer delimiters, plain lines, and values that must stay values.
 #include "report_fixture.h"
+#include "report_internal.h"
 
 namespace {
 
@@ -268,6 +269,118 @@ TEST_F(WriterTest, HostileValuesStayLiteralInParagraphsAndPlainLines)
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].op, "IR_WRITE");
     EXPECT_EQ(calls[0].text, "Freitext \\{\\\\b\\} \\\\par");
+}
+
+// A table row kept as the library saw it (the combination echo's repeats) goes
+// out again with the very calls of its first writing, values escaped as then;
+// whatever would make the line writer write it differently now refuses the
+// repeat and leaves everything as it was.
+class KeptRowTest : public WriterTest {
+protected:
+    void SetUp() override
+    {
+        WriterTest::SetUp();
+        UseStrings({{900, "Last | Beschreibung          #Z 1 #V11 001 10-40"},
+                    {901, "@I   |@AAAAAAAAAAAAAAAAAAAA   #Z 2 #V13 000"},
+                    {902, "Text @AAAA   #Z 3 #V1  000"}});
+        Load(900, 3);
+        SetZeile("Last | Beschreibung          #Z 1 ");
+        WRILIN74(1);
+        std::string value = "a|b{\\b x}\xe4";
+        value.resize(21, ' ');
+        row_line = " 1   |" + value + "   #Z 2 ";
+        SetZeile(row_line);
+        calls.clear();
+        write_line_keeping_row(1, kept);
+        first = calls;
+        calls.clear();
+        SetZeile(row_line);
+    }
+    static bool SameCalls(const std::vector<ReportLibraryCall>& a, const std::vector<ReportLibraryCall>& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].op != b[i].op || a[i].value != b[i].value || a[i].text != b[i].text || a[i].widths != b[i].widths)
+                return false;
+        return true;
+    }
+    // The repeat is refused: nothing written, ZEILE as it was.
+    void ExpectRefused()
+    {
+        EXPECT_FALSE(repeat_kept_row(kept));
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(std::string(ZEILE, row_line.size()), row_line);
+    }
+    std::string row_line;
+    KeptTableRow kept;
+    std::vector<ReportLibraryCall> first;
+};
+
+TEST_F(KeptRowTest, RepeatMakesTheCallsOfTheFirstWriting)
+{
+    ASSERT_TRUE(kept.usable());
+    ASSERT_EQ(first.size(), 4u);  // definition, frame, two cells
+    EXPECT_EQ(first[3].text, "\\ql a|b\\{\\\\b x\\}\xe4");
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        ASSERT_TRUE(repeat_kept_row(kept));
+        EXPECT_TRUE(SameCalls(calls, first));
+        EXPECT_EQ(std::string(ZEILE, kZeileLen), std::string(kZeileLen, ' '));
+        calls.clear();
+        SetZeile(row_line);
+    }
+}
+
+TEST_F(KeptRowTest, RepeatIsRefusedWhenTheLineWouldComeOutDifferently)
+{
+    const struct Case {
+        const char* name;
+        void (*change)();
+    } cases[] = {
+        {"footnote waiting on a field", [] { std::memcpy(RTFZUSTAND.footnotes[1], "Fussnote", 8); }},
+        {"colour mark waiting on a field", [] { ZEILENINFO[1].fields[0].colour = 2; }},
+        {"text left in the cell buffer", [] { RTFWRITETABTEXT("x", 1); }},
+        {"table layout set again",
+         [] {
+             SetZeile("Last | Beschreibung          #Z 1 ");
+             WRILIN74(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        calls.clear();
+        SetZeile(row_line);
+        ExpectRefused();
+        // Written the ordinary way, the line takes what was waiting; written once more, it is kept again.
+        write_line_keeping_row(1, kept);
+        EXPECT_FALSE(calls.empty());
+        SetZeile(row_line);
+        write_line_keeping_row(1, kept);
+        ASSERT_TRUE(kept.usable());
+        calls.clear();
+        SetZeile(row_line);
+    }
+}
+
+TEST_F(KeptRowTest, RowWithAFootnoteOrAParagraphIsNotKept)
+{
+    std::memcpy(RTFZUSTAND.footnotes[1], "Fussnote", 8);
+    write_line_keeping_row(1, kept);
+    EXPECT_FALSE(kept.usable());
+    EXPECT_FALSE(Calls("IR_TT").empty());
+    SetZeile("Text abc    #Z 3 ");
+    write_line_keeping_row(1, kept);
+    EXPECT_FALSE(kept.usable());
+    EXPECT_FALSE(Calls("IR_ABSC").empty());
+    EXPECT_FALSE(repeat_kept_row(kept));
+}
+
+TEST_F(KeptRowTest, NoOutputRepeatsNothing)
+{
+    SITZUNG.noOutput = 1;
+    EXPECT_TRUE(repeat_kept_row(kept));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(std::string(ZEILE, row_line.size()), row_line);  // as WRILIN74 leaves it
 }
 
 }  // namespace

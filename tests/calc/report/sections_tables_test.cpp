@@ -417,6 +417,51 @@ TEST_F(SectionsTables, CombinationRows)
                                                  "Tragf\xe4higkeit"}));
 }
 
+// Rows that repeat in later combinations (the same action with the same
+// factors) come out as their first writing, special characters of the name
+// escaped as there; only the combination's number differs.
+TEST_F(SectionsTables, RepeatedCombinationRowsAreWrittenAsTheFirst)
+{
+    Lastdaten& L = LASTDATEN;
+    STEUERDATEN.PROTKOMB = 1;
+    L.NKOMB = 3;
+    for (int s = 1; s <= 3; ++s) {
+        L.KOMBART[s] = 1;
+        L.NKOMBLF[s] = 2;
+        for (int t = 1; t <= 2; ++t) {
+            L.KOMBLF[t][s] = t;
+            L.KOMBGSUP[t][s] = t == 1 ? 1.35f : 1.5f;
+            L.KOMBGINF[t][s] = t == 1 ? 1.0f : 0.0f;
+            L.KOMBPSI[t][s] = 0.7f;
+        }
+    }
+    L.LFKENN[1] = 'G';
+    L.LFEINW[1] = 1;
+    L.LFKENN[2] = 'Q';
+    L.LFEINW[2] = 2;
+    SetText(L.EWTEXT[1], sizeof L.EWTEXT[1], "Eigenlast");
+    SetText(L.EWTEXT[2], sizeof L.EWTEXT[2], "Last {a}\\b");
+    AUSGKOMB();
+    // The cells' texts as the library receives them, row by row.
+    std::vector<std::vector<std::string>> rows;
+    for (const ReportLibraryCall& c : calls) {
+        if (c.op == "IR_TDEF") rows.emplace_back();
+        if (c.op == "IR_TT" && !rows.empty()) rows.back().push_back(c.text);
+    }
+    ASSERT_EQ(rows.size(), 7u);
+    const std::vector<std::string> permanent{"\\ql 1", "\\ql 1: Eigenlast",    "    1.35", "    1.00", "    -",
+                                             "     ",  "\\ql Tragf\xe4higkeit"};
+    const std::vector<std::string> variable{"\\ql  ", "\\ql 2: Last \\{a\\}\\\\b", "    1.50", "    0.00", "    0.70",
+                                            "     ",  "\\ql Tragf\xe4higkeit"};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        std::vector<std::string> first = permanent;
+        first[0] = "\\ql " + std::to_string(s + 1);
+        EXPECT_EQ(rows[std::size_t(1 + 2 * s)], first);
+        EXPECT_EQ(rows[std::size_t(2 + 2 * s)], variable);
+    }
+}
+
 // Drawings: with every switch off nothing reaches the report, the curve
 // records are written all the same; the flange-shear curve has 200 points.
 TEST_F(SectionsTables, DrawingsWithoutSwitchesStillWriteTheCurves)
