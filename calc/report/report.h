@@ -163,6 +163,10 @@ int IR_TFRM(int style);
 int mark_header_row();  // the row being defined is a header row of its table
 int IR_TT(std::string_view text);
 int IR_TEND();
+// Tables whose rows repeat: the row written last kept by the library (its number,
+// 0 when it cannot be kept) and a kept row written again (0 when refused).
+int keep_last_table_row();
+int repeat_table_row(int number);
 int IR_EMF(const KvrMetafile* metafile, double width, double height);
 int IR_TP(std::string_view file_name, int kind, double width, double height);
 int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b);

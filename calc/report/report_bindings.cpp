@@ -29,8 +29,8 @@ void Record(const char* op, int value, std::string_view text = {}, const double*
 }
 
 // The calls of a table row: recorded, and kept when asked.
-void RecordRowCall(char kept_op, const char* op, int value, std::string_view text = {}, const double* widths = nullptr,
-                   int n = 0)
+void record_row_call(char kept_op, const char* op, int value, std::string_view text = {},
+                     const double* widths = nullptr, int n = 0)
 {
     note_library_call(op, value, text, widths, n);
     if (g_kept == nullptr) return;
@@ -84,27 +84,39 @@ int IR_ABSC(int style, std::string_view text)
 
 int IR_TDEF(int cells, const double* widths)
 {
-    RecordRowCall('D', "IR_TDEF", cells, {}, widths, cells);
+    record_row_call('D', "IR_TDEF", cells, {}, widths, cells);
     return KVRRTFX_TableRow(cells, widths);
 }
 
 int IR_TFRM(int style)
 {
-    RecordRowCall('F', "IR_TFRM", style);
+    record_row_call('F', "IR_TFRM", style);
     return KVRRTFX_TableFrame(style);
 }
 
 int mark_header_row()
 {
-    RecordRowCall('H', "mark_header_row", 0);
+    record_row_call('H', "mark_header_row", 0);
     return KVRRTFX_TableHeaderRow();
 }
 
 int IR_TT(std::string_view text)
 {
-    RecordRowCall('C', "IR_TT", 0, text);
+    record_row_call('C', "IR_TT", 0, text);
     // The cell's text goes over with its length: no terminated copy is needed.
     return KVRRTFX_TableCellText(text.data(), static_cast<int>(text.size()));
+}
+
+int keep_last_table_row()
+{
+    Record("keep_last_table_row", 0);
+    return kvrrtfx_keep_last_table_row();
+}
+
+int repeat_table_row(int number)
+{
+    Record("repeat_table_row", number);
+    return kvrrtfx_repeat_table_row(number);
 }
 
 int IR_TEND()

@@ -48,16 +48,18 @@ struct KeptTableRow {
     int first_id = 0;      // of the template block it belongs to
     uint32_t layout = 0;   // the table layout the row left (its generation)
     int text_end = 0;      // last non-blank column of its text part
+    int library_row = 0;   // the library's number of the row's text, 0 when it keeps none
     bool spoiled = false;  // another call of the library came while keeping
     bool usable() const { return !calls.empty() && !spoiled; }
 };
 
 // WRILIN74(paragraphs) keeping the row's library calls in `row` (empty when
 // the line is no table row, carried a footnote or colour mark, or made any
-// other call of the library).
+// other call of the library); the library keeps the row's text as well.
 void write_line_keeping_row(int paragraphs, KeptTableRow& row);
 // For a ZEILE equal to the one `row` was kept from: the effect of
-// WRILIN74(paragraphs) through the kept calls. False, with nothing written and
+// WRILIN74(paragraphs): the library writes the kept text again, or, when it
+// refuses (another report), the kept calls are made again. False, with nothing written and
 // ZEILE as it was, when they do not hold any more (another block or table
 // layout, a footnote or colour mark waiting on the line, text left in the cell
 // buffer); the line is then written with WRILIN74.

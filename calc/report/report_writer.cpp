@@ -289,6 +289,7 @@ void write_line_keeping_row(int paragraphs, KeptTableRow& row)
     row.first_id = RTFEINSTELLUNGEN.first_id;
     row.layout = g_layout;
     row.text_end = g_end;
+    row.library_row = keep_last_table_row();
 }
 
 bool repeat_kept_row(const KeptTableRow& row)
@@ -297,7 +298,8 @@ bool repeat_kept_row(const KeptTableRow& row)
         line_has_marks(row.line))
         return false;
     if (ReportNoOutput()) return true;  // as WRILIN74: nothing written, nothing changed
-    for (const KeptTableRow::Call& call : row.calls) {
+    const bool repeated = row.library_row > 0 && repeat_table_row(row.library_row) > 0;
+    for (const KeptTableRow::Call& call : repeated ? std::span<const KeptTableRow::Call>() : row.calls) {
         switch (call.op) {
         case 'D':
             IR_TDEF(call.value, row.widths.data() + call.from);

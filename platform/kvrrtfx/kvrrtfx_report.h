@@ -52,6 +52,15 @@ int KVRRTFX_TableCell(const char* text);  // ordinal 18
 // earlier), so that a writer need not terminate the text of a cell.
 int KVRRTFX_TableCellText(const char* text, int length);
 int KVRRTFX_TableEnd();  // ordinal 14
+// Rows written again, for tables whose rows repeat. kvrrtfx_keep_last_table_row
+// keeps the table row completed last by its cells (KVRRTFX_TableRow, the frame
+// and every cell), provided nothing was written after it, and returns its
+// number (> 0); 0 otherwise. kvrrtfx_repeat_table_row writes a kept row of the
+// open report again, exactly as the same calls would write it (ending an open
+// line or an incomplete row first); 0, with nothing written, for a number this
+// report did not keep (numbers of earlier reports are never taken again).
+int kvrrtfx_keep_last_table_row();
+int kvrrtfx_repeat_table_row(int number);
 // Inserts a picture (EMF, PNG or JPEG bytes) with its size in cm; a size of 0
 // for one side keeps the picture's aspect ratio, 0 for both its natural size.
 int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height);         // ordinal 6

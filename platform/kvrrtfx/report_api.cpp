@@ -39,6 +39,10 @@ int KVRRTFX_TableCellText(const char* text, int length)
 
 int KVRRTFX_TableEnd() { return Document::Instance().TableEnd(); }
 
+int kvrrtfx_keep_last_table_row() { return Document::Instance().keep_last_table_row(); }
+
+int kvrrtfx_repeat_table_row(int number) { return Document::Instance().repeat_table_row(number); }
+
 int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height)
 {
     if (metafile == nullptr) return 0;

@@ -30,6 +30,8 @@ constexpr int kTwipsPerCm = 567;
 // The room a report's body is given when it opens: the largest beams' reports take
 // about 2 MB.
 constexpr std::size_t kBodyRoom = std::size_t{4} << 20;
+// The most characters one character of a handed text becomes ("\tab " for a tab).
+constexpr std::size_t kMostPerCharacter = 5;
 
 const char* const kStyleWords[] = {
     "\\pard\\plain\\s0\\f1\\fs20 ",                         // 0 plain text
@@ -151,17 +153,14 @@ Document& Document::Instance()
     return document;
 }
 
-void Document::Process(std::string& out, std::string_view handed, int floor)
+char* Document::process_into(char* out, std::string_view handed, int floor)
 {
     const char* const text = handed.data();
     const size_t n = handed.size();
     for (size_t i = 0; i < n;) {
-        // A run of characters that stand for themselves goes over at once.
-        size_t plain = i;
-        while (plain < n && IsPlain(text[plain])) ++plain;
-        if (plain > i) {
-            out.append(text + i, plain - i);
-            i = plain;
+        // Characters that stand for themselves go over as they come.
+        if (IsPlain(text[i])) {
+            *out++ = text[i++];
             continue;
         }
         char c = text[i];
@@ -169,17 +168,17 @@ void Document::Process(std::string& out, std::string_view handed, int floor)
         if (c == '\\') {
             char next = i + 1 < n ? text[i + 1] : '\0';
             if (next == '\\' || next == '{' || next == '}') {
-                out += c;
-                out += next;
+                *out++ = c;
+                *out++ = next;
                 i += 2;
             } else if (next == '\'' && i + 3 < n && IsHex(text[i + 2]) && IsHex(text[i + 3])) {
-                out.append(text + i, 4);
+                out = std::copy_n(text + i, 4, out);
                 i += 4;
             } else if (next == 'r' && i + 3 < n && text[i + 2] == '\\' && text[i + 3] == 'n' &&
                        !(i + 4 < n && IsLetter(text[i + 4]))) {
                 // The writer's line break "\r\n" (written as four characters): a
                 // new line of the RTF source, which readers ignore.
-                out += '\n';
+                *out++ = '\n';
                 i += 4;
             } else if (IsLetter(next)) {
                 size_t j = i + 1;
@@ -187,50 +186,62 @@ void Document::Process(std::string& out, std::string_view handed, int floor)
                 if (j < n && text[j] == '-') ++j;
                 while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
                 if (j < n && text[j] == ' ') ++j;
-                if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 && !IsLetter(text[i + 4])) {
-                    out += "\\\\";  // raw binary data has no place in a handed text: the word stays text
-                    out.append(text + i + 1, j - i - 1);
+                if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 && (i + 4 == n || !IsLetter(text[i + 4]))) {
+                    // raw binary data has no place in a handed text: the word stays text
+                    *out++ = '\\';
+                    *out++ = '\\';
+                    out = std::copy(text + i + 1, text + j, out);
                 } else {
-                    out.append(text + i, j - i);
+                    out = std::copy(text + i, text + j, out);
                 }
                 i = j;
             } else if (next != '\0' && static_cast<unsigned char>(next) < 0x80 && next >= 0x20) {
-                out += c;  // control symbol such as \~ \- \* \|
-                out += next;
+                *out++ = c;  // control symbol such as \~ \- \* \|
+                *out++ = next;
                 i += 2;
             } else {
-                out += "\\\\";  // a lone backslash stands for itself
+                *out++ = '\\';  // a lone backslash stands for itself
+                *out++ = '\\';
                 ++i;
             }
         } else if (c == '{') {
             ++depth_;
-            out += c;
+            *out++ = c;
             ++i;
         } else if (c == '}') {
             if (depth_ > floor) {
                 --depth_;
-                out += c;
+                *out++ = c;
             } else {
-                out += "\\}";  // would close a group this text did not open
+                *out++ = '\\';  // would close a group this text did not open
+                *out++ = '}';
             }
             ++i;
         } else if (u >= 0x80) {
-            AppendHexByte(out, u);
+            *out++ = '\\';
+            *out++ = '\'';
+            out = std::copy_n(kHexPairs[u].data(), 2, out);
             ++i;
         } else if (c == '\t') {
-            out += "\\tab ";
+            out = std::copy_n("\\tab ", 5, out);
             ++i;
         } else if (c == '\n' || c == '\r') {
-            out += c;
-            ++i;
-        } else if (u < 0x20 || u == 0x7F) {
-            out += ' ';
+            *out++ = c;
             ++i;
         } else {
-            out += c;
+            *out++ = ' ';  // the other control characters
             ++i;
         }
     }
+    return out;
+}
+
+void Document::Process(std::string& out, std::string_view handed, int floor)
+{
+    const size_t at = out.size();
+    out.resize(at + kMostPerCharacter * handed.size());
+    char* const end = process_into(out.data() + at, handed, floor);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 std::string Document::ReportPath(const char* file_name, int kind) const
@@ -408,6 +419,7 @@ int Document::TableRow(int cells, const double* widths)
     if (!open_ || cells <= 0 || widths == nullptr) return 0;
     EndLine();
     FinishRow();
+    row_start_ = body_.size();
     if (cells > 64) cells = 64;
     widths_.assign(widths, widths + cells);
     for (double& w : widths_)
@@ -438,36 +450,64 @@ int Document::TableFrame(int style)
 int Document::TableCell(std::string_view text)
 {
     if (!open_ || !row_defined_) return 0;
-    EmitRowHeader();
-    int floor = depth_;
+    if (!row_header_written_) EmitRowHeader();
+    const int floor = depth_;
     // Cells are centred unless their text asks otherwise; the blanks in front
     // of a cell's text are layout of the template, not text. Table text is one
     // size below running text (8 pt), so that the template's column widths hold
     // their numbers on one line.
     static constexpr std::string_view kCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
     static constexpr std::string_view kCellEnd = "\\cell\n";
+    static constexpr std::string_view kRowEnd = "\\row\n";
     const char* first = text.data();
     const char* end = first + text.size();
     while (first != end && *first == ' ') ++first;
-    // Most cells are plain text (numbers, names): they go over as they stand.
-    const char* plain = first;
-    while (plain != end && IsPlain(*plain)) ++plain;
-    body_ += kCellStart;
-    if (plain == end) {
-        if (first != end) body_.append(first, static_cast<size_t>(end - first));
-    } else {
-        // The text ends at its first zero byte, as a handed C string would.
-        if (const void* zero = std::memchr(plain, '\0', static_cast<size_t>(end - plain)))
-            end = static_cast<const char*>(zero);
-        Process(body_, std::string_view(first, static_cast<size_t>(end - first)), floor);
-        for (; depth_ > floor; --depth_) body_ += '}';  // a cell keeps its groups to itself
-    }
-    body_ += kCellEnd;
-    if (++cells_written_ >= static_cast<int>(widths_.size())) {
-        body_ += "\\row\n";
+    // The text ends at its first zero byte, as a handed C string would.
+    if (const void* zero = std::memchr(first, '\0', static_cast<size_t>(end - first)))
+        end = static_cast<const char*>(zero);
+    // The cell is written in one piece into room made for its longest form: each
+    // character becomes at most kMostPerCharacter, a group it opens included.
+    const size_t at = body_.size();
+    const size_t length = static_cast<size_t>(end - first);
+    body_.resize(at + kCellStart.size() + kMostPerCharacter * length + kCellEnd.size() + kRowEnd.size());
+    char* out = std::copy(kCellStart.begin(), kCellStart.end(), body_.data() + at);
+    out = process_into(out, std::string_view(first, length), floor);
+    for (; depth_ > floor; --depth_) *out++ = '}';  // a cell keeps its groups to itself
+    out = std::copy(kCellEnd.begin(), kCellEnd.end(), out);
+    const bool last = ++cells_written_ >= static_cast<int>(widths_.size());
+    if (last) out = std::copy(kRowEnd.begin(), kRowEnd.end(), out);
+    body_.resize(static_cast<size_t>(out - body_.data()));
+    if (last) {
         row_defined_ = false;
         in_table_ = true;
+        last_row_start_ = row_start_;
+        last_row_end_ = body_.size();
+        last_row_by_cells_ = true;
     }
+    return 1;
+}
+
+int Document::keep_last_table_row()
+{
+    if (!open_ || !last_row_by_cells_ || row_defined_ || body_.size() != last_row_end_) return 0;
+    kept_rows_.push_back({last_row_start_, last_row_end_});
+    return first_kept_ + static_cast<int>(kept_rows_.size()) - 1;
+}
+
+int Document::repeat_table_row(int number)
+{
+    if (!open_ || number < first_kept_ || number - first_kept_ >= static_cast<int>(kept_rows_.size())) return 0;
+    const KeptRow row = kept_rows_[static_cast<size_t>(number - first_kept_)];
+    // What the row's definition ends first, then the row.
+    EndLine();
+    FinishRow();
+    const size_t at = body_.size();
+    body_.resize(at + (row.to - row.from));
+    std::memcpy(body_.data() + at, body_.data() + row.from, row.to - row.from);
+    in_table_ = true;
+    last_row_start_ = at;
+    last_row_end_ = body_.size();
+    last_row_by_cells_ = true;
     return 1;
 }
 
@@ -778,6 +818,10 @@ void Document::Reset()
     frame_ = 0;
     cells_written_ = 0;
     row_header_.clear();
+    row_start_ = last_row_start_ = last_row_end_ = 0;
+    last_row_by_cells_ = false;
+    first_kept_ += static_cast<int>(kept_rows_.size());
+    kept_rows_.clear();
 }
 
 }  // namespace kvrrtf

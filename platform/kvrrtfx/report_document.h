@@ -33,6 +33,11 @@ public:
     int TableHeaderRow();
     int TableCell(std::string_view text);  // up to its first zero byte
     int TableEnd();
+    // Rows written again: the row completed last by its cells, kept by its place
+    // in the body (a number > 0, or 0 when anything was written after it), and
+    // a kept row's text appended again as its calls would append it.
+    int keep_last_table_row();
+    int repeat_table_row(int number);
     int Picture(const unsigned char* data, size_t size, double width, double height);
     int PictureFile(const char* file_name, double width, double height);
     int IncludeRtf(const char* file_name);
@@ -44,6 +49,9 @@ private:
     // Appends a handed text as it goes into the file: control words and groups
     // as they stand, bytes from 128 up as \'hh, a closing brace below `floor` escaped.
     void Process(std::string& out, std::string_view text, int floor);
+    // The same written from `out` on, into room for five characters a character;
+    // returns the end of what it wrote.
+    char* process_into(char* out, std::string_view text, int floor);
     std::string ReportPath(const char* file_name, int kind) const;
     void WriteTitleBlock(const char* properties, int length, int page);
     void EndLine();
@@ -80,6 +88,18 @@ private:
     std::vector<double> header_widths_;
     int header_frame_ = 0;
     bool header_heading_ = false;
+    // The row being defined starts at row_start_; the row completed last by its
+    // cells lies in [last_row_start_, last_row_end_).
+    std::size_t row_start_ = 0;
+    std::size_t last_row_start_ = 0, last_row_end_ = 0;
+    bool last_row_by_cells_ = false;
+    // Kept rows of this report: number first_kept_ + i is kept_rows_[i]. Numbers
+    // go on from report to report, so that one of an earlier report is refused.
+    struct KeptRow {
+        std::size_t from, to;
+    };
+    std::vector<KeptRow> kept_rows_;
+    int first_kept_ = 1;
 };
 
 }  // namespace kvrrtf

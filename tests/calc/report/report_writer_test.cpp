@@ -292,9 +292,18 @@ protected:
         SetZeile(row_line);
         calls.clear();
         write_line_keeping_row(1, kept);
-        first = calls;
+        first = TableCalls();
         calls.clear();
         SetZeile(row_line);
+    }
+    // The calls of the table row, without the library's keeping and repeating
+    // of its text (refused here: no report is open).
+    std::vector<ReportLibraryCall> TableCalls() const
+    {
+        std::vector<ReportLibraryCall> out;
+        for (const ReportLibraryCall& c : calls)
+            if (c.op != "keep_last_table_row" && c.op != "repeat_table_row") out.push_back(c);
+        return out;
     }
     static bool SameCalls(const std::vector<ReportLibraryCall>& a, const std::vector<ReportLibraryCall>& b)
     {
@@ -323,7 +332,7 @@ TEST_F(KeptRowTest, RepeatMakesTheCallsOfTheFirstWriting)
     EXPECT_EQ(first[3].text, "\\ql a|b\\{\\\\b x\\}\xe4");
     for (int repeat = 0; repeat < 2; ++repeat) {
         ASSERT_TRUE(repeat_kept_row(kept));
-        EXPECT_TRUE(SameCalls(calls, first));
+        EXPECT_TRUE(SameCalls(TableCalls(), first));
         EXPECT_EQ(std::string(ZEILE, kZeileLen), std::string(kZeileLen, ' '));
         calls.clear();
         SetZeile(row_line);

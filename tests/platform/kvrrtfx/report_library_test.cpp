@@ -129,6 +129,92 @@ TEST_F(ReportLibraryTest, CellTextWithItsLengthEndsAtItsLengthOrItsZeroByte)
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"1.35", "ab", "", ""}));
 }
 
+// A cell is written in one piece into room for its longest form: cells of
+// nothing but the characters that grow most (a tab becomes five, a byte from
+// 128 up four) and a long cell of every kind arrive whole and as the rules say.
+TEST_F(ReportLibraryTest, CellsOfEveryKindArriveWhole)
+{
+    ASSERT_EQ(Open(), 1);
+    const std::string tabs(300, '\t'), high(300, '\xe4');
+    std::string mixed, mixed_rtf;
+    for (int i = 0; i < 40; ++i) {
+        mixed += "a{\\b x}\t\xfc\\ \\'e4\x01}";
+        mixed_rtf += "a{\\b x}\\tab \\'fc\\ \\'e4 \\}";  // a brace it did not open is text
+    }
+    mixed += "{\\i offen";  // a group left open is closed with the cell
+    mixed_rtf += "{\\i offen}";
+    const std::string bin = "\\binxyz";  // handed as its first four characters: "\bin" at the end
+    const double widths[4] = {2.0, 2.0, 2.0, 2.0};
+    KVRRTFX_TableRow(4, widths);
+    KVRRTFX_TableFrame(0);
+    KVRRTFX_TableCellText(tabs.data(), static_cast<int>(tabs.size()));
+    KVRRTFX_TableCellText(high.data(), static_cast<int>(high.size()));
+    KVRRTFX_TableCellText(mixed.data(), static_cast<int>(mixed.size()));
+    KVRRTFX_TableCellText(bin.data(), 4);
+    KVRRTFX_TableEnd();
+    CloseAndCheck();
+    std::string tabs_rtf, high_rtf;
+    for (int i = 0; i < 300; ++i) {
+        tabs_rtf += "\\tab ";
+        high_rtf += "\\'e4";
+    }
+    const std::string start = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ", end = "\\cell\n";
+    EXPECT_NE(rtf.find(start + tabs_rtf + end + start + high_rtf + end + start + mixed_rtf + end + start + "\\\\bin" +
+                       end + "\\row\n"),
+              std::string::npos);
+}
+
+// A kept row written again gives the very text its calls give: after a line
+// left open, after a row left incomplete, and as often as asked.
+TEST_F(ReportLibraryTest, RepeatedRowIsWrittenAsItsCallsWouldWriteIt)
+{
+    const double widths[3] = {1.0, 2.5, 3.0};
+    auto row = [&] {
+        KVRRTFX_TableRow(3, widths);
+        KVRRTFX_TableHeaderRow();
+        KVRRTFX_TableFrame(1);
+        KVRRTFX_TableCell("\\ql 1");
+        KVRRTFX_TableCell("    Tragf\xe4higkeit {\\b x");
+        KVRRTFX_TableCell("    1.35");
+    };
+    auto incomplete = [&] {
+        KVRRTFX_TableRow(3, widths);
+        KVRRTFX_TableCell("nur eine");
+    };
+    // By the calls.
+    ASSERT_EQ(Open(), 1);
+    row();
+    KVRRTFX_WriteText("Zeile");
+    row();
+    incomplete();
+    row();
+    row();
+    KVRRTFX_TableEnd();
+    CloseAndCheck();
+    const std::string by_calls = rtf;
+    // By a kept row.
+    ASSERT_EQ(Open(), 1);
+    row();
+    const int kept = kvrrtfx_keep_last_table_row();
+    ASSERT_GT(kept, 0);
+    KVRRTFX_WriteText("Zeile");
+    EXPECT_EQ(kvrrtfx_keep_last_table_row(), 0);  // something came after the row
+    EXPECT_EQ(kvrrtfx_repeat_table_row(kept), 1);
+    incomplete();
+    EXPECT_EQ(kvrrtfx_keep_last_table_row(), 0);  // not completed by its cells
+    EXPECT_EQ(kvrrtfx_repeat_table_row(kept), 1);
+    EXPECT_EQ(kvrrtfx_repeat_table_row(kept), 1);
+    EXPECT_EQ(kvrrtfx_repeat_table_row(kept + 1), 0);
+    KVRRTFX_TableEnd();
+    CloseAndCheck();
+    EXPECT_EQ(rtf, by_calls);
+    // A number of an earlier report is refused.
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(kvrrtfx_repeat_table_row(kept), 0);
+    row();
+    EXPECT_GT(kvrrtfx_keep_last_table_row(), kept);
+}
+
 TEST_F(ReportLibraryTest, EveryRowHeaderFollowsItsOwnRow)
 {
     // Rows that repeat the row before share its header; a change of widths,
