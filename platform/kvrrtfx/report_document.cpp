@@ -4,11 +4,13 @@
 // report is never left half-written on disk.
 #include "report_document.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 #include <cerrno>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,6 +32,9 @@ constexpr int kTwipsPerCm = 567;
 // The room a report's body is given when it opens: the largest beams' reports take
 // about 2 MB.
 constexpr std::size_t kBodyRoom = std::size_t{4} << 20;
+// The body's pages are made ready ahead of the writing, this much at a time: one
+// system call for the pages instead of a fault for each page touched first.
+constexpr std::size_t kReadyAhead = std::size_t{64} << 10;
 // The most characters one character of a handed text becomes ("\tab " for a tab).
 constexpr std::size_t kMostPerCharacter = 5;
 
@@ -244,6 +249,28 @@ void Document::Process(std::string& out, std::string_view handed, int floor)
     out.resize(static_cast<size_t>(end - out.data()));
 }
 
+void Document::ready_pages_ahead(std::size_t coming)
+{
+    if (!prefault_works_) return;
+    const char* const base = body_.data();
+    if (base != ready_base_) {  // fresh room (the body grew elsewhere): nothing of it is ready
+        ready_base_ = base;
+        ready_end_ = 0;
+    }
+    const std::size_t size = body_.size();
+    if (size + coming + kReadyAhead / 4 <= ready_end_) return;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(base) + std::max(size, ready_end_);
+    const std::uintptr_t last =
+        reinterpret_cast<std::uintptr_t>(base) + std::min(size + coming + kReadyAhead, body_.capacity());
+    const std::uintptr_t from = (first + page - 1) / page * page, to = last / page * page;
+    // Only whole pages of the body's own room; a system without the request
+    // (before Linux 5.14) simply takes the faults.
+    if (to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+        prefault_works_ = false;
+    ready_end_ = std::max(ready_end_, static_cast<std::size_t>(last - reinterpret_cast<std::uintptr_t>(base)));
+}
+
 std::string Document::ReportPath(const char* file_name, int kind) const
 {
     if (file_name != nullptr && file_name[0] != '\0') return file_name;
@@ -384,6 +411,7 @@ void Document::LeaveTable()
 int Document::WriteText(const char* text)
 {
     if (!open_) return 0;
+    ready_pages_ahead(0);
     if (row_defined_) FinishRow();
     if (!line_open_) {
         body_ += kStyleWords[0];
@@ -396,6 +424,7 @@ int Document::WriteText(const char* text)
 int Document::WriteParagraph(int style, const char* text)
 {
     if (!open_) return 0;
+    ready_pages_ahead(0);
     if (row_defined_) FinishRow();
     if (line_open_ && style == 0 && text != nullptr && std::strcmp(text, " ") == 0) {
         EndLine();  // the break after a line of plain text
@@ -417,6 +446,7 @@ int Document::WriteParagraph(int style, const char* text)
 int Document::TableRow(int cells, const double* widths)
 {
     if (!open_ || cells <= 0 || widths == nullptr) return 0;
+    ready_pages_ahead(0);
     EndLine();
     FinishRow();
     row_start_ = body_.size();
@@ -498,6 +528,7 @@ int Document::repeat_table_row(int number)
 {
     if (!open_ || number < first_kept_ || number - first_kept_ >= static_cast<int>(kept_rows_.size())) return 0;
     const KeptRow row = kept_rows_[static_cast<size_t>(number - first_kept_)];
+    ready_pages_ahead(row.to - row.from);
     // What the row's definition ends first, then the row.
     EndLine();
     FinishRow();
@@ -714,6 +745,7 @@ int Document::IncludeRtf(const char* file_name)
     if (ReadFile(file_name, rtf, 64u << 20)) {
         const size_t needed = mark + kIncludeStart.size() + rtf.size() + kIncludeEnd.size();
         if (body_.capacity() < needed) body_.reserve(std::max(needed, 2 * body_.capacity()));
+        ready_pages_ahead(needed - mark);
         body_ += kIncludeStart;
         if (ExtractBody(rtf, body_)) {
             body_ += kIncludeEnd;

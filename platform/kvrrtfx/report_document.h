@@ -53,6 +53,9 @@ private:
     // returns the end of what it wrote.
     char* process_into(char* out, std::string_view text, int floor);
     std::string ReportPath(const char* file_name, int kind) const;
+    // Makes the pages of the body's room ready for the `coming` characters and
+    // some way beyond, ahead of their writing.
+    void ready_pages_ahead(std::size_t coming);
     void WriteTitleBlock(const char* properties, int length, int page);
     void EndLine();
     void EmitRowHeader();
@@ -100,6 +103,10 @@ private:
     };
     std::vector<KeptRow> kept_rows_;
     int first_kept_ = 1;
+    // The body's room whose pages are ready: [0, ready_end_) of the room at ready_base_.
+    const char* ready_base_ = nullptr;
+    std::size_t ready_end_ = 0;
+    bool prefault_works_ = true;
 };
 
 }  // namespace kvrrtf
