@@ -288,14 +288,14 @@ bool IsValidUtf8(std::string_view text);
 // is left alone. For zero-initialised static storage and anonymous mappings
 // only (never for initialised data, whose untouched pages read as the file's
 // bytes). Writes everything when the page map cannot be read.
-void ZeroTouchedPages(void* memory, std::size_t size);
+void zero_touched_pages(void* memory, std::size_t size);
 // How many whole pages of the range are touched; the page map's view, for
 // tests (-1 when it cannot be read).
-long TouchedPages(const void* memory, std::size_t size);
+long touched_pages(const void* memory, std::size_t size);
 
 // Lets the heap of a program grow in large steps backed by 2 MB pages, so
 // that it takes one fault for 512 small pages. For a program's main, before it
 // does its work; does nothing where the system offers no large pages.
-void UseLargePagesForHeap();
+void use_large_pages_for_heap();
 
 }  // namespace sys
