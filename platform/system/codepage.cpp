@@ -14,7 +14,7 @@ constexpr char32_t kNoCharacter = 0xFFFF'FFFF;
 
 // The characters of the bytes 0x80 to 0x9F; the other bytes stand for the
 // code point of their own value (0x00-0x7F ASCII, 0xA0-0xFF Latin-1).
-constexpr std::array<char32_t, 32> kHighControls = {
+constexpr std::array<char32_t, 32> kCharactersOf80To9F = {
     0x20AC,       kNoCharacter, 0x201A, 0x0192, 0x201E, 0x2026,       0x2020, 0x2021,        // 0x80-0x87
     0x02C6,       0x2030,       0x0160, 0x2039, 0x0152, kNoCharacter, 0x017D, kNoCharacter,  // 0x88-0x8F
     kNoCharacter, 0x2018,       0x2019, 0x201C, 0x201D, 0x2022,       0x2013, 0x2014,        // 0x90-0x97
@@ -23,15 +23,15 @@ constexpr std::array<char32_t, 32> kHighControls = {
 
 constexpr char32_t character_of(unsigned char byte)
 {
-    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t{byte};
+    return byte >= 0x80 && byte < 0xA0 ? kCharactersOf80To9F[byte - 0x80] : char32_t{byte};
 }
 
 // The code of a character, or -1 when code page 1252 has none.
 int code_of(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == c) return static_cast<int>(0x80 + i);
+    for (std::size_t i = 0; i < kCharactersOf80To9F.size(); ++i)
+        if (kCharactersOf80To9F[i] == c) return static_cast<int>(0x80 + i);
     return -1;
 }
 
@@ -56,9 +56,25 @@ void append_utf8(std::string& out, char32_t c)
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// How many bytes a UTF-8 lead byte announces, the old five- and six-byte
+// forms included; 0 for a byte that leads nothing.
+constexpr std::size_t announced_length(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF7) return 4;
+    if (lead >= 0xF8 && lead <= 0xFB) return 5;
+    if (lead >= 0xFC && lead <= 0xFD) return 6;
+    return 0;
+}
+
+constexpr unsigned char kLastLead = 0xF4;  // the lead byte of U+10FFFF
+
 // The UTF-8 sequence at the start of a text.
 struct Utf8Sequence {
-    // A lead byte with all the continuation bytes it announces: their count, else 0.
+    // A lead byte (up to 0xF4) with all the continuation bytes it announces:
+    // their count, else 0.
     std::size_t length = 0;
     // True when the sequence is a character: not an overlong form, not a
     // surrogate, not past U+10FFFF.
@@ -71,27 +87,10 @@ Utf8Sequence read_utf8(std::string_view s)
     Utf8Sequence seq;
     if (s.empty()) return seq;
     const auto lead = static_cast<unsigned char>(s[0]);
-    std::size_t n = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        seq.length = 1;
-        seq.valid = true;
-        seq.character = lead;
-        return seq;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-        c = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        c = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        c = lead & 0x07u;
-    } else {
-        return seq;
-    }
-    if (s.size() < n) return seq;
+    const std::size_t n = announced_length(lead);
+    if (n == 0 || lead > kLastLead || s.size() < n) return seq;
+    // The lead byte's bits of the character: 7 of an ASCII byte, 5, 4 or 3 of a lead.
+    char32_t c = n == 1 ? lead : lead & (0x7Fu >> n);
     for (std::size_t i = 1; i < n; ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (!is_continuation(b)) return seq;
@@ -104,23 +103,11 @@ Utf8Sequence read_utf8(std::string_view s)
 }
 
 // True when the text is the beginning of a sequence that the end of the text
-// cuts off: a lead byte, of the old forms up to six bytes too, followed only by
-// continuation bytes, fewer than it announces.
+// cuts off: a lead byte followed only by continuation bytes, fewer than it
+// announces.
 bool is_cut_sequence(std::string_view s)
 {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    std::size_t n = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        n = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        n = 3;
-    else if (lead >= 0xF0 && lead <= 0xF7)
-        n = 4;
-    else if (lead >= 0xF8 && lead <= 0xFB)
-        n = 5;
-    else if (lead >= 0xFC && lead <= 0xFD)
-        n = 6;
-    if (s.size() >= n) return false;
+    if (s.size() >= announced_length(static_cast<unsigned char>(s[0]))) return false;
     for (std::size_t i = 1; i < s.size(); ++i)
         if (!is_continuation(static_cast<unsigned char>(s[i]))) return false;
     return true;
