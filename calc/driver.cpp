@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <dlfcn.h>
 
@@ -152,7 +153,9 @@ void reset_run_state()
     reset_report_state();
     ResetAnnotations();
     ResetTakeoverTexts();
-    reset_to_start_value(QUICKIES);
+    // The quick mode's tables start as zero bytes (280 kB, mostly unused).
+    static_assert(std::is_trivially_copyable_v<QuickiesState>);
+    sys::ZeroTouchedPages(&QUICKIES, sizeof QUICKIES);
     reset_to_start_value(largest_deflections);
     std::fill(std::begin(flange_shear_regions), std::end(flange_shear_regions), FlanschSchubBereich{});
     reset_export_groups();

@@ -356,6 +356,7 @@ int main(int argc, char** argv)
         std::fputs(kUsageText, stderr);
         return kUsage;
     }
+    sys::UseLargePagesForHeap();
     try {
         const std::vector<std::string>& op = args.operands;
         switch (args.action) {

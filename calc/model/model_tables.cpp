@@ -1,12 +1,11 @@
 // The static tables of the calculation model and their defaults.
 #include "model_tables.h"
 
+#include "system.h"
+
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 Steuerdaten STEUERDATEN;
 Lastdaten LASTDATEN;
@@ -33,29 +32,17 @@ void set_text(char (&field)[N], const char* value)
     std::memcpy(field, value, n < N ? n : N);
 }
 
-// Sets a large table to zero. The whole memory pages inside it are handed back to the
-// system instead of written: the table has no initial values (it lies in the zero-filled
-// part of the library's data, which is private anonymous memory past the page where the
-// initialised data ends), so the system gives those pages back as zeros when they are
-// next used. In a fresh process they were never used: a run then touches only the
-// pages it writes. The pieces before the first and after the last whole page are
-// written as ever, and everything is when the system refuses.
+// Sets a large table to zero, writing only the memory pages a run has used:
+// the table has no initial values (it lies in the zero-filled part of the
+// library's data), so in a fresh process its untouched pages read as zero and a
+// run touches only the pages it writes; a later run in the same process finds
+// them in memory and sets them to zero without a fault.
 template <typename T>
 void zero_large_table(T& table)
 {
     static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>,
                   "no initial values: the table lies in the zero-filled data");
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    char* const begin = reinterpret_cast<char*>(&table);
-    char* const end = begin + sizeof table;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) / page * page;
-    const uintptr_t last = reinterpret_cast<uintptr_t>(end) / page * page;
-    if (page == 0 || last <= first || madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
-        std::memset(begin, 0, sizeof table);
-        return;
-    }
-    std::memset(begin, 0, std::size_t(reinterpret_cast<char*>(first) - begin));
-    std::memset(reinterpret_cast<char*>(last), 0, std::size_t(end - reinterpret_cast<char*>(last)));
+    sys::ZeroTouchedPages(&table, sizeof table);
 }
 
 }  // namespace

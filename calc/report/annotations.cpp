@@ -64,11 +64,18 @@ void Blank(std::array<char, N>& field)
 
 }  // namespace
 
+// Only the entries a run used are blanked: an entry is blanked again when it
+// is taken (ANNOTATE_READ), and nothing reads past the count, so the 400 kB of
+// the store that a run does not use are never touched.
 void ResetAnnotations()
 {
+    const auto used =
+        static_cast<std::size_t>(std::clamp<int32_t>(ANMERKUNGEN.count, 0, int32_t(ANMERKUNGEN.key.size())));
+    for (std::size_t i = 0; i < used; ++i) {
+        Blank(ANMERKUNGEN.key[i]);
+        Blank(ANMERKUNGEN.text[i]);
+    }
     ANMERKUNGEN.count = 0;
-    for (auto& k : ANMERKUNGEN.key) Blank(k);
-    for (auto& t : ANMERKUNGEN.text) Blank(t);
 }
 
 void ANNOTATE_WRITE_2005(int32_t inputElement, std::string_view key, int32_t before, int32_t after)

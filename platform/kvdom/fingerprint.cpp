@@ -5,34 +5,20 @@
 #include "store.h"
 
 #include "kvdom.h"
-
-#include <openssl/evp.h>
+#include "md5.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace kvdom_store {
 
 namespace {
 
+// The serialisation's pieces fed to the digest.
 struct Md5 {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
-    bool ok = context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) == 1;
+    Md5Digest digest;
 
-    // Small pieces are gathered and handed to the digest in larger runs.
-    std::string pending;
-
-    void flush()
-    {
-        if (ok && !pending.empty()) ok = EVP_DigestUpdate(context.get(), pending.data(), pending.size()) == 1;
-        pending.clear();
-    }
-    void add(const void* data, size_t size)
-    {
-        pending.append(static_cast<const char*>(data), size);
-        if (pending.size() >= 65536) flush();
-    }
+    void add(const void* data, size_t size) { digest.add(data, size); }
     void add_u32(uint32_t value)
     {
         unsigned char le[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
@@ -49,14 +35,10 @@ struct Md5 {
         add_u64(text.size());
         add(text.data(), text.size());
     }
-    bool finish(unsigned char out[16])
+    void finish(unsigned char out[16])
     {
-        unsigned int length = 0;
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        flush();
-        if (!ok || EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 16) return false;
-        std::memcpy(out, digest, 16);
-        return true;
+        const std::array<unsigned char, 16> result = digest.finish();
+        std::memcpy(out, result.data(), result.size());
     }
 };
 
@@ -92,7 +74,7 @@ bool fingerprint_of_element(const Element& element, unsigned char out[16])
 {
     Md5 md5;
     add_element(md5, element);
-    if (!md5.finish(out)) return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
+    md5.finish(out);
     return true;
 }
 
@@ -100,7 +82,7 @@ bool fingerprint_of_bytes(std::string_view bytes, unsigned char out[16])
 {
     Md5 md5;
     md5.add(bytes.data(), bytes.size());
-    if (!md5.finish(out)) return fail(KVDOM_ERR_LIMIT, "MD5 nicht verfügbar");
+    md5.finish(out);
     return true;
 }
 

@@ -16,7 +16,6 @@
 #include "kvdom.h"
 #include "system.h"
 
-#include <openssl/evp.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -54,6 +53,18 @@ bool has_type_prefix(std::string_view value)
            (value[0] == 'i' || value[0] == 'd' || value[0] == 's' || value[0] == 'b');
 }
 
+// The six bits of a base64 character; -1 for any other character.
+constexpr std::array<int8_t, 256> base64_values = [] {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (size_t i = 0; i < alphabet.size(); ++i)
+        table[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+    return table;
+}();
+
+// Only the stored form passes: the standard alphabet, "=" padding at the end
+// only, no blanks or line breaks.
 bool base64_decode(std::string_view text, std::string& bytes)
 {
     if (text.size() % 4 != 0) return false;
@@ -63,18 +74,25 @@ bool base64_decode(std::string_view text, std::string& bytes)
     }
     size_t padding = 0;
     if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-    // EVP_DecodeBlock skips blanks and accepts "=" anywhere near the end;
-    // the stored form has neither, so only the canonical alphabet passes.
-    for (size_t i = 0; i < text.size() - padding; ++i) {
-        char c = text[i];
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-        if (!ok) return false;
-    }
     std::string out(text.size() / 4 * 3, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0 || static_cast<size_t>(n) < padding) return false;
-    out.resize(static_cast<size_t>(n) - padding);
+    size_t written = 0;
+    uint32_t bits = 0;
+    const size_t characters = text.size() - padding;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int value = 0;
+        if (i < characters) {
+            value = base64_values[static_cast<unsigned char>(text[i])];
+            if (value < 0) return false;
+        }
+        bits = bits << 6 | static_cast<uint32_t>(value);
+        if (i % 4 == 3) {
+            out[written++] = static_cast<char>(bits >> 16);
+            out[written++] = static_cast<char>(bits >> 8);
+            out[written++] = static_cast<char>(bits);
+            bits = 0;
+        }
+    }
+    out.resize(written - padding);
     bytes = std::move(out);
     return true;
 }

@@ -285,4 +285,27 @@ std::string Utf8ToCp1252(std::string_view text, char replacement = '?', Utf8Refu
 // True when the bytes form valid UTF-8 (plain ASCII included).
 bool IsValidUtf8(std::string_view text);
 
+// ---------------------------------------------------------------------------
+// Memory of a process
+//
+// A fresh page costs the system a fault when it is first touched (a dear one
+// on virtual machines); a run should touch only the memory it uses.
+// ---------------------------------------------------------------------------
+
+// Sets `size` bytes at `memory` to zero, writing only the memory pages that
+// have been touched since the process started: a page never written (neither
+// in memory nor in swap, as /proc/self/pagemap tells) still reads as zero and
+// is left alone. For zero-initialised static storage and anonymous mappings
+// only (never for initialised data, whose untouched pages read as the file's
+// bytes). Writes everything when the page map cannot be read.
+void ZeroTouchedPages(void* memory, std::size_t size);
+// How many whole pages of the range are touched; the page map's view, for
+// tests (-1 when it cannot be read).
+long TouchedPages(const void* memory, std::size_t size);
+
+// Lets the heap of a program grow in large steps backed by 2 MB pages, so
+// that it takes one fault for 512 small pages. For a program's main, before it
+// does its work; does nothing where the system offers no large pages.
+void UseLargePagesForHeap();
+
 }  // namespace sys

@@ -403,6 +403,9 @@ TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
         header + "<input>free text</input></root>",
         header + "<bad:name/></root>",
         header + "</root><root progname=\"A\" modulename=\"B\"/>",
+        with_attr + "b:AA=A\"/></root>",
+        with_attr + "b:A===\"/></root>",
+        with_attr + "b:AA A\"/></root>",
     };
     const BadFile cases[] = {
         {"missing", nullptr, KVDOM_ERR_FILE_READ},
@@ -426,6 +429,9 @@ TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
         {"text content", value_of[11].c_str(), KVDOM_ERR_FILE_FORMAT},
         {"bad element name", value_of[12].c_str(), KVDOM_ERR_FILE_FORMAT},
         {"two roots", value_of[13].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"base64 padding inside", value_of[14].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"base64 padding of three", value_of[15].c_str(), KVDOM_ERR_FILE_FORMAT},
+        {"blank in base64", value_of[16].c_str(), KVDOM_ERR_FILE_FORMAT},
     };
     TempFolder folder;
     for (const BadFile& c : cases) {
@@ -567,17 +573,43 @@ TEST(KvdomFiles, CompleteFileNameIsTheAbsolutePath)
     KVDOM_CloseDoc(doc);
 }
 
-// Known MD5 values: RFC 1321, appendix A.5.
+// Known MD5 values: RFC 1321, appendix A.5, and messages that end just
+// before, on and after the 56 bytes where the length no longer fits into the
+// last block (byte i is (7·i + 3) mod 256; values from an independent MD5).
 TEST(KvdomFingerprints, FileFingerprintIsTheMd5OfItsBytes)
 {
+    auto pattern = [](size_t size) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((7 * i + 3) % 256);
+        return bytes;
+    };
+    struct Known {
+        std::string bytes;
+        const char* md5;
+    };
+    const Known cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {pattern(55), "52c0e574e1198de5fe3f8f11440dcb1b"},
+        {pattern(56), "46c9907fc908ee68b1e7b8e71286a518"},
+        {pattern(63), "a62f6d59e837867693f042f5b8f5a236"},
+        {pattern(64), "7160b8fb5e9e4023d549c3971fbaeead"},
+        {pattern(65), "70bd662e7aefbda85a0f7244167b7897"},
+        {pattern(1000), "10046f077f2082ac19676b8079f1cb1a"},
+    };
     TempFolder folder;
-    write_bytes(folder.file("abc"), "abc");
-    write_bytes(folder.file("empty"), "");
-    write_bytes(folder.file("digits"),
-                "12345678901234567890123456789012345678901234567890123456789012345678901234567890");
-    EXPECT_EQ(file_fingerprint(folder.file("abc")), from_hex("900150983cd24fb0d6963f7d28e17f72"));
-    EXPECT_EQ(file_fingerprint(folder.file("empty")), from_hex("d41d8cd98f00b204e9800998ecf8427e"));
-    EXPECT_EQ(file_fingerprint(folder.file("digits")), from_hex("57edf4a22be3c955ac49da2e2107b67a"));
+    for (const Known& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        const std::string file = folder.file("message");
+        write_bytes(file, c.bytes);
+        EXPECT_EQ(file_fingerprint(file), from_hex(c.md5));
+    }
 
     Fingerprint fp(16, 0xAA);
     EXPECT_EQ(KVDOM_GetFingerPrintOfFile(folder.file("missing").c_str(), fp.data()), 0);

@@ -1,0 +1,151 @@
+// Memory of a process: zeroing static tables without touching the pages a
+// process never used, and a heap that grows in large pages.
+#include "system.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+// One entry of /proc/self/pagemap per page: bit 63 "present in memory",
+// bit 62 "in swap". A page with neither was never written (or was handed
+// back) and reads as zero.
+constexpr uint64_t kPagePresent = uint64_t(1) << 63;
+constexpr uint64_t kPageSwapped = uint64_t(1) << 62;
+constexpr size_t kEntriesPerRead = 512;
+
+uintptr_t page_size()
+{
+    static const uintptr_t size = uintptr_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+class PageMap {
+public:
+    PageMap() : fd_(open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
+    ~PageMap()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    PageMap(const PageMap&) = delete;
+    PageMap& operator=(const PageMap&) = delete;
+
+    // Calls touched(first, count) for each run of touched pages among the
+    // `pages` pages from address `first`; false when the map cannot be read.
+    template <typename Touched>
+    bool for_touched_runs(uintptr_t first, size_t pages, Touched touched) const
+    {
+        if (fd_ < 0) return false;
+        std::array<uint64_t, kEntriesPerRead> entries;
+        size_t run_start = 0, run_length = 0;
+        for (size_t done = 0; done < pages;) {
+            const size_t count = std::min(kEntriesPerRead, pages - done);
+            const off_t offset = off_t((first / page_size() + done) * sizeof(uint64_t));
+            const ssize_t got = pread(fd_, entries.data(), count * sizeof(uint64_t), offset);
+            if (got != ssize_t(count * sizeof(uint64_t))) return false;
+            for (size_t i = 0; i < count; ++i) {
+                const bool is_touched = (entries[i] & (kPagePresent | kPageSwapped)) != 0;
+                if (is_touched && run_length > 0 && run_start + run_length == done + i) {
+                    ++run_length;
+                } else if (is_touched) {
+                    if (run_length > 0) touched(run_start, run_length);
+                    run_start = done + i;
+                    run_length = 1;
+                }
+            }
+            done += count;
+        }
+        if (run_length > 0) touched(run_start, run_length);
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+// The whole pages inside [begin, begin + size).
+struct WholePages {
+    uintptr_t first = 0;
+    size_t count = 0;
+};
+
+WholePages whole_pages(const void* memory, size_t size)
+{
+    const uintptr_t page = page_size();
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t first = (begin + page - 1) / page * page;
+    const uintptr_t last = (begin + size) / page * page;
+    if (page == 0 || last <= first) return {};
+    return {first, size_t((last - first) / page)};
+}
+
+}  // namespace
+
+void ZeroTouchedPages(void* memory, size_t size)
+{
+    char* const begin = static_cast<char*>(memory);
+    const WholePages pages = whole_pages(memory, size);
+    if (pages.count == 0) {
+        std::memset(begin, 0, size);
+        return;
+    }
+    char* const first = reinterpret_cast<char*>(pages.first);
+    char* const last = first + pages.count * page_size();
+    const bool mapped = PageMap().for_touched_runs(pages.first, pages.count, [&](size_t start, size_t count) {
+        std::memset(first + start * page_size(), 0, count * page_size());
+    });
+    if (!mapped) std::memset(first, 0, size_t(last - first));
+    std::memset(begin, 0, size_t(first - begin));
+    std::memset(last, 0, size_t(begin + size - last));
+}
+
+long TouchedPages(const void* memory, size_t size)
+{
+    const WholePages pages = whole_pages(memory, size);
+    long touched = 0;
+    const bool mapped =
+        PageMap().for_touched_runs(pages.first, pages.count, [&](size_t, size_t count) { touched += long(count); });
+    return mapped ? touched : -1;
+}
+
+void UseLargePagesForHeap()
+{
+    // The heap is taken from the system 32 MB at a time and never handed back
+    // in the middle of a run; blocks of up to 32 MB come from it rather than
+    // from mappings of their own, which would take their pages one by one.
+    constexpr int kHeapStep = 32 << 20;
+    constexpr int kLargeBlock = 32 << 20;
+    constexpr uintptr_t kLargePage = 2 << 20;
+    mallopt(M_TOP_PAD, kHeapStep);
+    mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    // Grow the heap by one step now and mark the 2 MB pieces of the new part
+    // as preferring large pages. The piece of the heap below the first large
+    // page is taken for good by one block that is never written, so that the
+    // run's blocks land in large pages. Where the heap did not grow so
+    // (another allocator), nothing is marked.
+    constexpr size_t kFirstBlock = 256 << 10;
+    const uintptr_t old_end = reinterpret_cast<uintptr_t>(sbrk(0));
+    void* first_block = malloc(kFirstBlock);  // written, so that it is really taken
+    if (first_block) *static_cast<volatile char*>(first_block) = 0;
+    const uintptr_t new_end = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t top = reinterpret_cast<uintptr_t>(first_block);
+    const bool grown = first_block != nullptr && new_end >= old_end + uintptr_t(kHeapStep);
+    free(first_block);  // back into the top of the heap, where it was taken from
+    if (!grown) return;
+    const uintptr_t first = (top + kLargePage - 1) / kLargePage * kLargePage;
+    constexpr size_t kBlockOverhead = 64;
+    static void* heap_head = nullptr;  // kept for the life of the process
+    if (heap_head == nullptr && first - top > kBlockOverhead) heap_head = malloc(first - top - kBlockOverhead);
+    if (new_end > first) madvise(reinterpret_cast<void*>(first), new_end - first, MADV_HUGEPAGE);
+}
+
+}  // namespace sys

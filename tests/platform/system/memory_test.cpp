@@ -1,0 +1,111 @@
+// Zeroing memory without touching the pages a process never used, and the
+// heap in large pages.
+#include "system.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+const size_t kPage = size_t(sysconf(_SC_PAGESIZE));
+
+// A fresh private anonymous mapping of `pages` pages, none of them touched.
+class FreshMemory {
+public:
+    explicit FreshMemory(size_t pages) : size_(pages * kPage)
+    {
+        void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        bytes_ = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    }
+    ~FreshMemory()
+    {
+        if (bytes_) munmap(bytes_, size_);
+    }
+    FreshMemory(const FreshMemory&) = delete;
+    FreshMemory& operator=(const FreshMemory&) = delete;
+    unsigned char* page(size_t i) const { return bytes_ + i * kPage; }
+    size_t size() const { return size_; }
+    bool ok() const { return bytes_ != nullptr; }
+
+private:
+    size_t size_;
+    unsigned char* bytes_ = nullptr;
+};
+
+bool all_zero(const unsigned char* begin, size_t size)
+{
+    return std::all_of(begin, begin + size, [](unsigned char b) { return b == 0; });
+}
+
+TEST(ZeroTouchedPages, WritesOnlyThePagesARunUsed)
+{
+    FreshMemory memory(64);
+    ASSERT_TRUE(memory.ok());
+    if (sys::TouchedPages(memory.page(0), memory.size()) < 0) GTEST_SKIP() << "no page map here";
+    ASSERT_EQ(sys::TouchedPages(memory.page(0), memory.size()), 0);
+    // pages 3, 4 and 40 used by a run
+    std::fill_n(memory.page(3), 2 * kPage, 0x5a);
+    memory.page(40)[17] = 1;
+    EXPECT_EQ(sys::TouchedPages(memory.page(0), memory.size()), 3);
+
+    sys::ZeroTouchedPages(memory.page(0), memory.size());
+    EXPECT_EQ(sys::TouchedPages(memory.page(0), memory.size()), 3) << "the unused pages stay untouched";
+    EXPECT_TRUE(all_zero(memory.page(0), memory.size()));
+}
+
+TEST(ZeroTouchedPages, RangeEdgesInsidePagesAreWrittenAndNothingBeyondThem)
+{
+    FreshMemory memory(8);
+    ASSERT_TRUE(memory.ok());
+    std::fill_n(memory.page(0), memory.size(), 0xff);
+    struct Case {
+        size_t begin;
+        size_t size;
+    };
+    // an unaligned range over several pages, one inside a page, one across a
+    // single page boundary, an empty one
+    const Case cases[] = {{100, 5 * kPage}, {kPage + 7, 30}, {3 * kPage - 10, 20}, {2 * kPage + 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.begin);
+        std::fill_n(memory.page(0), memory.size(), 0xff);
+        sys::ZeroTouchedPages(memory.page(0) + c.begin, c.size);
+        EXPECT_TRUE(all_zero(memory.page(0) + c.begin, c.size));
+        EXPECT_EQ(std::count(memory.page(0), memory.page(0) + memory.size(), 0xff), long(memory.size() - c.size));
+    }
+}
+
+// Zero-initialised static storage: in this process the table was never
+// written before the test, so zeroing it touches nothing.
+struct LargeTable {
+    unsigned char bytes[40 * 4096 + 123];
+};
+LargeTable g_table;
+
+TEST(ZeroTouchedPages, StaticTableOfAFreshProcessStaysUntouched)
+{
+    const long before = sys::TouchedPages(&g_table, sizeof g_table);
+    if (before < 0) GTEST_SKIP() << "no page map here";
+    g_table.bytes[20 * 4096] = 9;
+    sys::ZeroTouchedPages(&g_table, sizeof g_table);
+    EXPECT_LE(sys::TouchedPages(&g_table, sizeof g_table), before + 1);
+    EXPECT_TRUE(all_zero(g_table.bytes, sizeof g_table.bytes));
+}
+
+TEST(LargePagesForHeap, TheHeapStillServesEveryBlock)
+{
+    sys::UseLargePagesForHeap();
+    sys::UseLargePagesForHeap();  // a second call changes nothing
+    void* small = std::malloc(100);
+    void* large = std::malloc(40 << 20);  // above the heap's step: a mapping of its own
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    std::fill_n(static_cast<char*>(large), 40 << 20, 'x');
+    std::free(large);
+    std::free(small);
+}
+
+}  // namespace
