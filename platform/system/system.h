@@ -269,9 +269,19 @@ bool InstallInterruptCleanup();
 // Code page 1252 <-> UTF-8
 // ---------------------------------------------------------------------------
 
-std::string Cp1252ToUtf8(std::string_view text);
-// Characters without a code-page-1252 code become `replacement`.
-std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
+// Bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) become `undefined`.
+std::string Cp1252ToUtf8(std::string_view text, std::string_view undefined = "\xEF\xBF\xBD");
+// What one replacement stands for when UTF-8 is converted to code page 1252.
+enum class Utf8Refusal {
+    // A character without a code; else a single byte.
+    ByCharacter,
+    // A lead byte with the continuation bytes it announces, whether or not they
+    // form a character; else a single byte; a sequence cut off by the end of the
+    // text, the whole rest.
+    BySequence,
+};
+// Characters without a code-page-1252 code and malformed UTF-8 become `replacement`.
+std::string Utf8ToCp1252(std::string_view text, char replacement = '?', Utf8Refusal refusal = Utf8Refusal::ByCharacter);
 // True when the bytes form valid UTF-8 (plain ASCII included).
 bool IsValidUtf8(std::string_view text);
 
