@@ -155,7 +155,7 @@ void reset_run_state()
     ResetTakeoverTexts();
     // The quick mode's tables start as zero bytes (280 kB, mostly unused).
     static_assert(std::is_trivially_copyable_v<QuickiesState>);
-    sys::ZeroTouchedPages(&QUICKIES, sizeof QUICKIES);
+    sys::zero_touched_pages(&QUICKIES, sizeof QUICKIES);
     reset_to_start_value(largest_deflections);
     std::fill(std::begin(flange_shear_regions), std::end(flange_shear_regions), FlanschSchubBereich{});
     reset_export_groups();

@@ -356,7 +356,7 @@ int main(int argc, char** argv)
         std::fputs(kUsageText, stderr);
         return kUsage;
     }
-    sys::UseLargePagesForHeap();
+    sys::use_large_pages_for_heap();
     try {
         const std::vector<std::string>& op = args.operands;
         switch (args.action) {

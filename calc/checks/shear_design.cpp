@@ -599,18 +599,15 @@ public:
             walk.prepare_block(fixed);
             const Range r = range_of(walk, fixed);
             if (r.torsion > 0.0099f) continue;
-            // The moment's sign class: below -0.001 the other edge is in tension. A block
-            // with moments of either sign has each trial in one of the two classes and
-            // takes the bounds that hold in both.
-            const bool hogging = r.momentHigh < -0.0011f;
-            const bool eitherSign = !hogging && r.momentLow < -0.0009f;
-            Reference ref = reference(walk, combination, hogging, r.effective);
-            if (eitherSign) {
-                if (ref.failed) continue;
-                ref = of_either_sign(ref, reference(walk, combination, true, r.effective));
-                if (ref.failed) continue;
+            // The reference of the block's moment-sign class; one not kept is designed at
+            // the largest E of the whole combination, so that it serves every block of it.
+            const Reference ref =
+                reference_of(combination, r, [&] { return std::max(range_of(walk, 0).effective, r.effective); });
+            if (ref.failed) {
+                // A smaller block may keep to one sign.
+                if (either_sign(r)) continue;
+                return 0;
             }
-            if (ref.failed) return 0;
             if (!(double(r.effective) * (1.0 + 1.0e-4) <= double(ref.shear))) continue;
             if (choice.any() && cannot_be_chosen(r, ref, choice)) return walk.skip_block(fixed);
             if ((r.shear <= ref.vRdCt || r.shear <= 0.001f) && ref.exactMinimum) {
@@ -621,12 +618,66 @@ public:
         return 0;
     }
 
+    // Every trial of the point within VRd,ct, none failing and each with the same minimum
+    // stirrups: the choice, taking each trial as it comes, then ends with the last trial of
+    // the largest design shear, whatever came before. That trial is taken from the exact
+    // extremes of each combination taken whole, without walking any arrangement, and its
+    // arrangement is kept in `chosen` to be designed at the end. False, with nothing taken,
+    // where the bounds do not show this (the walk then searches the point's blocks).
+    bool choose_within_concrete_share(const PointArrangements& walk, GoverningChoice& choice, ChosenFromBounds& chosen)
+    {
+        if (!enabled_ || walk.combination_count() == 0) return false;
+        // Every combination's range, and the largest E of the point: the references are
+        // designed there, one for each class, so that one serves every combination of it.
+        std::vector<Range> ranges;
+        ranges.reserve(walk.combination_count());
+        float largestEffective = 0.0f;
+        for (std::size_t k = 0; k < walk.combination_count(); ++k) {
+            if (!walk.bounded_whole(k)) return false;
+            const Range r =
+                range_from([&](int32_t n, float& lo, float& hi) { walk.combination_extremes(k, n, lo, hi); });
+            if (!r.finite || r.torsion > 0.0099f) return false;
+            largestEffective = std::max(largestEffective, r.effective);
+            ranges.push_back(r);
+        }
+        LargestShear best;
+        std::size_t bestAt = 0;
+        for (std::size_t k = 0; k < ranges.size(); ++k) {
+            const Range& r = ranges[k];
+            const int32_t combination = walk.combination_number(k);
+            const Reference ref = reference_of(combination, r, [&] { return largestEffective; });
+            const bool sameMinimum =
+                k == 0 || std::bit_cast<uint32_t>(ref.aswMin) == std::bit_cast<uint32_t>(best.trial.asw);
+            if (ref.failed || !ref.exactMinimum || !(r.shear <= ref.vRdCt || r.shear <= 0.001f) || !sameMinimum) {
+                // The walk designs its references for its blocks.
+                references_.clear();
+                return false;
+            }
+            const LargestShear l = largest_shear(combination, ref.aswMin, r.shearLow, r.shearHigh);
+            if (k == 0 || l.trial.vEd >= best.trial.vEd) {
+                best = l;
+                bestAt = k;
+            }
+        }
+        choice.take(best.trial);
+        const Range& r = ranges[bestAt];
+        const int64_t variant =
+            walk.last_in_combination(bestAt, shear_, r.shearLow, r.shearHigh, best.atLow, best.atHigh);
+        chosen.pending = true;
+        chosen.combination = best.trial.combination;
+        chosen.asw = best.trial.asw;
+        walk.combination_text(bestAt, variant, chosen.text);
+        return true;
+    }
+
 private:
     struct Range {
         float momentLow = 0, momentHigh = 0;
-        float torsion = 0;    // largest magnitude
-        float shear = 0;      // largest design shear the kernel hands back
-        float effective = 0;  // largest max(V, V0)
+        float torsion = 0;                  // largest magnitude
+        float shearLow = 0, shearHigh = 0;  // of the design shear's sum
+        float shear = 0;                    // largest design shear the kernel hands back
+        float effective = 0;                // largest max(V, V0)
+        bool finite = true;                 // every bound a number
     };
     struct Reference {
         bool hogging = false;
@@ -658,51 +709,92 @@ private:
 
     static float magnitude(float lo, float hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
 
-    Range range_of(const PointArrangements& walk, int32_t fixed) const
+    // The range of a block from extremes(n, lo, hi), the bounds of its sum n.
+    template <typename Extremes>
+    Range range_from(Extremes extremes) const
     {
         Range r;
         float lo = 0, hi = 0;
-        walk.block_range(fixed, 0, r.momentLow, r.momentHigh);
-        walk.block_range(fixed, 1, lo, hi);
+        const auto finite = [&r](float a, float b) { r.finite = r.finite && std::isfinite(a) && std::isfinite(b); };
+        extremes(0, r.momentLow, r.momentHigh);
+        finite(r.momentLow, r.momentHigh);
+        extremes(1, lo, hi);
+        finite(lo, hi);
         r.torsion = magnitude(lo, hi);
-        walk.block_range(fixed, shear_, lo, hi);
+        extremes(shear_, r.shearLow, r.shearHigh);
+        finite(r.shearLow, r.shearHigh);
         // DesignTrial's floor of a vanishing shear.
-        r.shear = std::max(magnitude(lo, hi), 0.00001f);
+        r.shear = std::max(magnitude(r.shearLow, r.shearHigh), 0.00001f);
         r.effective = r.shear;
         if (face_ >= 0) {
-            walk.block_range(fixed, face_, lo, hi);
+            extremes(face_, lo, hi);
+            finite(lo, hi);
             r.effective = std::max(r.effective, magnitude(lo, hi));
         }
         return r;
     }
 
-    const Reference& reference(const PointArrangements& walk, int32_t combination, bool hogging, float effective)
+    Range range_of(const PointArrangements& walk, int32_t fixed) const
     {
-        if (combination != combination_) {
-            // The partial factors of the combination, as DesignTrial takes them.
-            gammaC_ = 1.5f;
-            gammaS_ = 1.15f;
-            int32_t c = combination;
-            ERMITTLE_GAMMA(c, 2, gammaC_, gammaS_);
-            combination_ = combination;
-        }
-        const float gammaC = gammaC_, gammaS = gammaS_;
-        const uint32_t gc = std::bit_cast<uint32_t>(gammaC), gs = std::bit_cast<uint32_t>(gammaS);
+        return range_from([&](int32_t n, float& lo, float& hi) { walk.block_range(fixed, n, lo, hi); });
+    }
+
+    // The moment-sign class of a range: below -0.001 the other edge is in tension. A range
+    // with moments of either sign has each trial in one of the two classes and takes the
+    // bounds that hold in both.
+    static bool hogging(const Range& r) { return r.momentHigh < -0.0011f; }
+    static bool either_sign(const Range& r) { return !hogging(r) && r.momentLow < -0.0009f; }
+
+    // The reference of the range's class (of both classes for moments of either sign),
+    // each a kept one that covers the range's E, else one designed at E = designAt().
+    template <typename DesignAt>
+    Reference reference_of(int32_t combination, const Range& r, DesignAt designAt)
+    {
+        const auto of_class = [&](bool hog) -> Reference {
+            if (const Reference* kept = kept_reference(combination, hog, r.effective)) return *kept;
+            return design_reference(combination, hog, designAt());
+        };
+        Reference ref = of_class(hogging(r));
+        if (either_sign(r) && !ref.failed) ref = of_either_sign(ref, of_class(true));
+        return ref;
+    }
+
+    // The partial factors of a combination, as DesignTrial takes them.
+    void factors_of(int32_t combination)
+    {
+        if (combination == combination_) return;
+        gammaC_ = 1.5f;
+        gammaS_ = 1.15f;
+        int32_t c = combination;
+        ERMITTLE_GAMMA(c, 2, gammaC_, gammaS_);
+        combination_ = combination;
+    }
+
+    // The kept reference of the class (the moment's sign and the combination's partial
+    // factors) with the smallest shear that covers E = effective; null when none does.
+    const Reference* kept_reference(int32_t combination, bool hogging, float effective)
+    {
+        factors_of(combination);
+        const uint32_t gc = std::bit_cast<uint32_t>(gammaC_), gs = std::bit_cast<uint32_t>(gammaS_);
         const double needed = double(effective) * (1.0 + 1.0e-4);
         const Reference* best = nullptr;
         for (const Reference& ref : references_)
             if (ref.hogging == hogging && ref.gammaC == gc && ref.gammaS == gs && ref.shear >= needed &&
                 (best == nullptr || ref.shear < best->shear))
                 best = &ref;
-        if (best != nullptr) return *best;
-        // Designed at the largest E of the whole combination (a little above), so that
-        // one reference serves its every block.
-        const Range whole = range_of(walk, 0);
+        return best;
+    }
+
+    // A reference of the class designed a little above E = at, and kept.
+    const Reference& design_reference(int32_t combination, bool hogging, float at)
+    {
+        factors_of(combination);
+        const float gammaC = gammaC_, gammaS = gammaS_;
         Reference ref;
         ref.hogging = hogging;
-        ref.gammaC = gc;
-        ref.gammaS = gs;
-        ref.shear = float(std::max(double(whole.effective), double(effective)) * 1.001 + 1.0e-6);
+        ref.gammaC = std::bit_cast<uint32_t>(gammaC);
+        ref.gammaS = std::bit_cast<uint32_t>(gammaS);
+        ref.shear = float(double(at) * 1.001 + 1.0e-6);
         QBEM_EINGABE in = point_.leftSide ? point_.inLeft : point_.inRight;
         in.vEd = ref.shear;
         in.vEdLast = 0.0f;
@@ -729,6 +821,33 @@ private:
         return references_.back();
     }
 
+    // The trial of the largest design shear of trials within VRd,ct (each exactly the
+    // minimum stirrups, none failing) whose shears the walk forms between lo and hi, as
+    // the choice sees it: designed at the end if it governs. Which of lo and hi it has
+    // (neither when the shear is below DesignTrial's floor of a vanishing shear, the same
+    // for every shear below it; the kernel hands back its size).
+    struct LargestShear {
+        Trial trial;
+        bool atLow = false, atHigh = false;
+    };
+    static LargestShear largest_shear(int32_t combination, float aswMin, float lo, float hi)
+    {
+        LargestShear l;
+        const float largest = std::max(std::fabs(lo), std::fabs(hi));
+        Trial& t = l.trial;
+        t.situation = LASTDATEN.KOMBART[combination] == 2 ? 2 : 1;
+        t.combination = combination;
+        t.asw = aswMin;
+        t.out.aswMin = aswMin;
+        t.out.aswErf = aswMin;
+        t.out.status = 1;
+        const bool floor = largest < 0.0001f;
+        t.vEd = floor ? 0.00001f : largest;
+        l.atLow = !floor && std::fabs(lo) == largest;
+        l.atHigh = !floor && std::fabs(hi) == largest;
+        return l;
+    }
+
     // Every trial of the block fails nowhere and has the minimum stirrups exactly (its
     // shear within VRd,ct): the choice, taking each trial as it comes, takes a trial of
     // the block exactly when it would take the one of the largest shear, and ends with
@@ -741,24 +860,12 @@ private:
         float lo = 0, hi = 0;
         walk.block_extremes(fixed, shear_, lo, hi);
         if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
-        const float largest = std::max(std::fabs(lo), std::fabs(hi));
-        Trial t;
-        t.situation = LASTDATEN.KOMBART[combination] == 2 ? 2 : 1;
-        t.combination = combination;
-        t.asw = ref.aswMin;
-        t.out.aswMin = ref.aswMin;
-        t.out.aswErf = ref.aswMin;
-        t.out.status = 1;  // designed at the end if it governs
-        // DesignTrial's floor of a vanishing shear, the same for every shear below it;
-        // the kernel hands back its size.
-        const bool floor = largest < 0.0001f;
-        t.vEd = floor ? 0.00001f : largest;
-        if (!choice.take(t)) return true;
-        const int64_t offset = walk.last_in_block(fixed, shear_, lo, hi, !floor && std::fabs(lo) == largest,
-                                                  !floor && std::fabs(hi) == largest);
+        const LargestShear l = largest_shear(combination, ref.aswMin, lo, hi);
+        if (!choice.take(l.trial)) return true;
+        const int64_t offset = walk.last_in_block(fixed, shear_, lo, hi, l.atLow, l.atHigh);
         chosen.pending = true;
         chosen.combination = combination;
-        chosen.asw = t.asw;
+        chosen.asw = l.trial.asw;
         walk.block_text(fixed, offset, chosen.text);
         return true;
     }
@@ -886,6 +993,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             GoverningChoice choice;
             char governingText[ARRANGEMENT_LEN] = {};
             int64_t trials = 0;
+            bool walked = true;
             designs.clear();
             if (full) {
                 // The points whose moment or shear each trial asks for (see DesignTrial),
@@ -895,7 +1003,11 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                            forcesAt(point.edgePoint));
                 TrialBlocks blocks(point, walk, spanForces);
                 ChosenFromBounds chosen;
-                for (;;) {
+                // Where every trial is within the concrete share, the governing one follows
+                // from the combinations' extremes alone; elsewhere the walk.
+                walked = search != ShearTrialSearch::SkipBlocks ||
+                         !blocks.choose_within_concrete_share(walk, choice, chosen);
+                while (walked) {
                     Trial t;
                     float M = 0, V = 0, T = 0;
                     if (!walk.advance(t.combination)) break;
@@ -961,6 +1073,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                 ShearTrialChoice c{span,          j,           governing.combination, governing.vEd,
                                    governing.asw, largestAslT, governing.out,         {}};
                 std::memcpy(c.text.data(), governingText, sizeof governingText);
+                c.walked = walked;
                 choices->push_back(c);
             }
 

@@ -23,6 +23,9 @@ struct ShearTrialChoice {
     float vEd = 0.0f, asw = 0.0f, largestAslT = 0.0f;
     QBEM_ERGEBNIS out{};
     std::array<char, ARRANGEMENT_LEN> text{};
+    // Whether the point's arrangements were walked; not where the governing trial followed
+    // from the extremes of its combinations taken whole.
+    bool walked = true;
 };
 // The shear design along the beam; choices (may be null) gets the governing trial
 // of every point in the order they are designed.

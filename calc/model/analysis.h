@@ -366,6 +366,26 @@ public:
     // The text of the arrangement at offset in that block.
     void block_text(int32_t fixed, int64_t offset, char text[ARRANGEMENT_LEN]) const;
 
+    // Each combination taken whole, for a search that bounds every one of them before the
+    // walk (or instead of it). The combinations are numbered by their place in the walk,
+    // 0 .. combination_count() - 1.
+    std::size_t combination_count() const { return combinations_.size(); }
+    // The number c of the combination at place k.
+    int32_t combination_number(std::size_t k) const { return combinations_[k].c; }
+    // Whether the arrangements of combination k are exactly the 2^terms choices of each
+    // term's factor (at a point inside the tables, terms to choose, no load case named
+    // twice): what combination_extremes and last_in_combination need.
+    bool bounded_whole(std::size_t k) const;
+    // The smallest and the largest sum n over every arrangement of combination k at the
+    // walk's point, exactly the float sums the walk forms (block_extremes of the whole
+    // combination).
+    void combination_extremes(std::size_t k, int32_t n, float& lo, float& hi) const;
+    // last_in_block over the whole combination k: the variant (from 0, the walk's order)
+    // of its last arrangement whose sum n is exactly lo (wantLow) or hi (wantHigh).
+    int64_t last_in_combination(std::size_t k, int32_t n, float lo, float hi, bool wantLow, bool wantHigh) const;
+    // The text of variant `index` (from 0) of combination k, as the walk makes it.
+    void combination_text(std::size_t k, int64_t index, char text[ARRANGEMENT_LEN]) const;
+
 private:
     struct Term {
         int32_t lc;  // 0 for a load case outside the text
@@ -426,8 +446,12 @@ private:
     std::vector<TermRange> termRanges_;    // by kind
     bool termRangesFormed_ = false;
     void form_term_ranges();
-    // The extremes of sum n from the sum s after term `after` of the current combination on.
-    void extremes_after(int32_t after, int32_t n, float s, float& lo, float& hi) const;
+    // The extremes of sum n from the sum s after term `after` of combination k on.
+    void extremes_after(const Combination& k, int32_t after, int32_t n, float s, float& lo, float& hi) const;
+    // The offset of the last arrangement with sum n exactly lo or hi in the block of
+    // combination k keeping its first `fixed` terms, whose sum of those is s.
+    int64_t last_after(const Combination& k, int32_t fixed, float s, int32_t n, float lo, float hi, bool wantLow,
+                       bool wantHigh) const;
     int32_t valid_ = 0;
     std::size_t k_ = 0;
     int64_t variant_ = 0;

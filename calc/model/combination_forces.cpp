@@ -631,9 +631,9 @@ int64_t PointArrangements::skip_block(int32_t fixed)
     return int64_t(size);
 }
 
-void PointArrangements::extremes_after(int32_t after, int32_t n, float s, float& lo, float& hi) const
+void PointArrangements::extremes_after(const Combination& k, int32_t after, int32_t n, float s, float& lo,
+                                       float& hi) const
 {
-    const Combination& k = combinations_[k_];
     const Term* terms = terms_.data() + k.first;
     lo = hi = s;
     for (int32_t t = after + 1; t <= k.terms; ++t) {
@@ -650,13 +650,18 @@ void PointArrangements::extremes_after(int32_t after, int32_t n, float s, float&
 
 void PointArrangements::block_extremes(int32_t fixed, int32_t n, float& lo, float& hi) const
 {
-    extremes_after(fixed, n, partial_[fixed][n], lo, hi);
+    extremes_after(combinations_[k_], fixed, n, partial_[fixed][n], lo, hi);
 }
 
 int64_t PointArrangements::last_in_block(int32_t fixed, int32_t n, float lo, float hi, bool wantLow,
                                          bool wantHigh) const
 {
-    const Combination& k = combinations_[k_];
+    return last_after(combinations_[k_], fixed, partial_[fixed][n], n, lo, hi, wantLow, wantHigh);
+}
+
+int64_t PointArrangements::last_after(const Combination& k, int32_t fixed, float s, int32_t n, float lo, float hi,
+                                      bool wantLow, bool wantHigh) const
+{
     const Term* terms = terms_.data() + k.first;
     // Each free term's products, as the walk forms them.
     float upper[MAX_TERMS + 1] = {}, lower[MAX_TERMS + 1] = {};
@@ -676,7 +681,6 @@ int64_t PointArrangements::last_in_block(int32_t fixed, int32_t n, float lo, flo
         }
         return s;
     };
-    float s = partial_[fixed][n];
     uint64_t offset = 0;
     // Whether s is the sum of the first terms along the smallest (largest) sum's own
     // choice of products: the later half then holds that sum exactly when its product
@@ -715,6 +719,42 @@ void PointArrangements::block_text(int32_t fixed, int64_t offset, char text[ARRA
     for (int32_t t = fixed + 1; t <= k.terms; ++t) {
         const int32_t lc = terms[t - 1].lc;
         if (lc != 0) text[lc - 1] = ((uint64_t(offset) >> (k.terms - t)) & 1u) ? '0' : '1';
+    }
+}
+
+bool PointArrangements::bounded_whole(std::size_t k) const
+{
+    if (at_ == nullptr || !at_->inside || k >= combinations_.size()) return false;
+    const Combination& c = combinations_[k];
+    return c.terms > 0 && c.ownFactors && c.variants == (int64_t{1} << c.terms);
+}
+
+void PointArrangements::combination_extremes(std::size_t k, int32_t n, float& lo, float& hi) const
+{
+    // The walk forms no torsion at a point without any: +0 for every arrangement.
+    if (n == 1 && at_->noTorsion) {
+        lo = hi = 0.0f;
+        return;
+    }
+    // From the walk's sum of no terms, +0.
+    extremes_after(combinations_[k], 0, n, 0.0f, lo, hi);
+}
+
+int64_t PointArrangements::last_in_combination(std::size_t k, int32_t n, float lo, float hi, bool wantLow,
+                                               bool wantHigh) const
+{
+    return last_after(combinations_[k], 0, 0.0f, n, lo, hi, wantLow, wantHigh);
+}
+
+void PointArrangements::combination_text(std::size_t k, int64_t index, char text[ARRANGEMENT_LEN]) const
+{
+    // The load cases of other combinations '0', this one's as advance sets them.
+    const Combination& c = combinations_[k];
+    const Term* terms = terms_.data() + c.first;
+    std::memset(text, '0', ARRANGEMENT_LEN);
+    for (int32_t t = 1; t <= c.terms; ++t) {
+        const int32_t lc = terms[t - 1].lc;
+        if (lc != 0) text[lc - 1] = ((uint64_t(index) >> (c.terms - t)) & 1u) ? '0' : '1';
     }
 }
 

@@ -42,7 +42,7 @@ void zero_large_table(T& table)
 {
     static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>,
                   "no initial values: the table lies in the zero-filled data");
-    sys::ZeroTouchedPages(&table, sizeof table);
+    sys::zero_touched_pages(&table, sizeof table);
 }
 
 }  // namespace

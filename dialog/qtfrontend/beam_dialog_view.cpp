@@ -107,6 +107,9 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
         }
         m_stack->addWidget(view);
     }
+    // A hidden tab bar does not tell its layout that its tabs changed its
+    // height: the layout would keep the height it had without tabs, none.
+    m_tabs->updateGeometry();
     install_textdoc_dialog_decorators();
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (m_syncing) return;

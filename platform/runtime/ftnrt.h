@@ -436,8 +436,10 @@ bool operator==(const FixedText<N>& a, const char* b)
 }
 
 // ---------------------------------------------------------------------------
-// Code page 1252 <-> UTF-8 (iconv). Characters that the target cannot hold,
-// bytes that code page 1252 leaves undefined and malformed UTF-8 become '?'.
+// Code page 1252 <-> UTF-8. Characters that the target cannot hold, bytes that
+// code page 1252 leaves undefined and malformed UTF-8 become '?'; one '?' stands
+// for a UTF-8 lead byte with its continuation bytes, and for the whole of a
+// sequence cut off by the end of the text.
 std::string cp1252_to_utf8(std::string_view text);
 std::string utf8_to_cp1252(std::string_view text);
 

@@ -1,86 +1,116 @@
 // Conversion between code page 1252 (the calculation code's texts) and UTF-8,
-// through iconv. Bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) and
-// characters without a code become a replacement instead of failing.
-#include "system.h"
+// by the code page's own table. Bytes without a character (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) and characters without a code become a replacement instead of
+// failing.
+#include <array>
+#include <cstdint>
 
-#include <algorithm>
-#include <cerrno>
-#include <iconv.h>
-#include <stdexcept>
+#include "system.h"
 
 namespace sys {
 namespace {
 
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
-    {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("no code-page conversion from ") + from + " to " + to);
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+constexpr char32_t kNoCharacter = 0xFFFF'FFFF;
 
-    // Converts as much as possible; returns the bytes consumed. Stops at an
-    // input sequence the converter refuses.
-    std::size_t Convert(std::string_view in, std::string& out)
-    {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char buf[512];
-        while (srcLeft > 0) {
-            char* dst = buf;
-            std::size_t dstLeft = sizeof buf;
-            // A window of the input at a time: the cost of one iconv call
-            // grows with the input it is given, and a text full of refused
-            // characters comes here once per character.
-            const std::size_t window = std::min(srcLeft, sizeof buf / 4);
-            std::size_t windowLeft = window;
-            const std::size_t rc = iconv(cd_, &src, &windowLeft, &dst, &dstLeft);
-            srcLeft -= window - windowLeft;
-            out.append(buf, static_cast<std::size_t>(dst - buf));
-            if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-            if (errno == EINVAL && srcLeft > windowLeft) continue;  // a sequence cut by the window's end
-            break;
-        }
-        return in.size() - srcLeft;
-    }
-
-private:
-    iconv_t cd_;
+// The characters of the bytes 0x80 to 0x9F; the other bytes stand for the
+// code point of their own value (0x00-0x7F ASCII, 0xA0-0xFF Latin-1).
+constexpr std::array<char32_t, 32> kCharactersOf80To9F = {
+    0x20AC,       kNoCharacter, 0x201A, 0x0192, 0x201E, 0x2026,       0x2020, 0x2021,        // 0x80-0x87
+    0x02C6,       0x2030,       0x0160, 0x2039, 0x0152, kNoCharacter, 0x017D, kNoCharacter,  // 0x88-0x8F
+    kNoCharacter, 0x2018,       0x2019, 0x201C, 0x201D, 0x2022,       0x2013, 0x2014,        // 0x90-0x97
+    0x02DC,       0x2122,       0x0161, 0x203A, 0x0153, kNoCharacter, 0x017E, 0x0178,        // 0x98-0x9F
 };
 
-// Length of the valid UTF-8 character at the start of s, 0 when there is none.
-std::size_t Utf8CharLength(std::string_view s)
+constexpr char32_t character_of(unsigned char byte)
 {
-    if (s.empty()) return 0;
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(0);
-    std::size_t n;
-    unsigned cp;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        cp = c & 0x1Fu;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        cp = c & 0x0Fu;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        cp = c & 0x07u;
+    return byte >= 0x80 && byte < 0xA0 ? kCharactersOf80To9F[byte - 0x80] : char32_t{byte};
+}
+
+// The code of a character, or -1 when code page 1252 has none.
+int code_of(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (std::size_t i = 0; i < kCharactersOf80To9F.size(); ++i)
+        if (kCharactersOf80To9F[i] == c) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+// The tag characters U+E0000-U+E007F mark the language of a text and have
+// no form of their own: a code page text leaves them out.
+constexpr bool is_language_tag(char32_t c) { return c >= 0xE0000 && c <= 0xE007F; }
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        return 0;
+        // Every character of the code page lies below U+10000.
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    if (s.size() < n) return 0;
+}
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// How many bytes a UTF-8 lead byte announces, the old five- and six-byte
+// forms included; 0 for a byte that leads nothing.
+constexpr std::size_t announced_length(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF7) return 4;
+    if (lead >= 0xF8 && lead <= 0xFB) return 5;
+    if (lead >= 0xFC && lead <= 0xFD) return 6;
+    return 0;
+}
+
+constexpr unsigned char kLastLead = 0xF4;  // the lead byte of U+10FFFF
+
+// The UTF-8 sequence at the start of a text.
+struct Utf8Sequence {
+    // A lead byte (up to 0xF4) with all the continuation bytes it announces:
+    // their count, else 0.
+    std::size_t length = 0;
+    // True when the sequence is a character: not an overlong form, not a
+    // surrogate, not past U+10FFFF.
+    bool valid = false;
+    char32_t character = 0;
+};
+
+Utf8Sequence read_utf8(std::string_view s)
+{
+    Utf8Sequence seq;
+    if (s.empty()) return seq;
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const std::size_t n = announced_length(lead);
+    if (n == 0 || lead > kLastLead || s.size() < n) return seq;
+    // The lead byte's bits of the character: 7 of an ASCII byte, 5, 4 or 3 of a lead.
+    char32_t c = n == 1 ? lead : lead & (0x7Fu >> n);
     for (std::size_t i = 1; i < n; ++i) {
-        if ((b(i) & 0xC0u) != 0x80u) return 0;
-        cp = (cp << 6) | (b(i) & 0x3Fu);
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (!is_continuation(b)) return seq;
+        c = (c << 6) | (b & 0x3Fu);
     }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
+    seq.length = n;
+    seq.character = c;
+    seq.valid = !((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF));
+    return seq;
+}
+
+// True when the text is the beginning of a sequence that the end of the text
+// cuts off: a lead byte followed only by continuation bytes, fewer than it
+// announces.
+bool is_cut_sequence(std::string_view s)
+{
+    if (s.size() >= announced_length(static_cast<unsigned char>(s[0]))) return false;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (!is_continuation(static_cast<unsigned char>(s[i]))) return false;
+    return true;
 }
 
 }  // namespace
@@ -88,40 +118,47 @@ std::size_t Utf8CharLength(std::string_view s)
 bool IsValidUtf8(std::string_view text)
 {
     while (!text.empty()) {
-        const std::size_t n = Utf8CharLength(text);
-        if (n == 0) return false;
-        text.remove_prefix(n);
+        const Utf8Sequence seq = read_utf8(text);
+        if (!seq.valid) return false;
+        text.remove_prefix(seq.length);
     }
     return true;
 }
 
-std::string Cp1252ToUtf8(std::string_view text)
+std::string Cp1252ToUtf8(std::string_view text, std::string_view undefined)
 {
-    thread_local Converter conv("UTF-8", "CP1252");
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    while (!text.empty()) {
-        text.remove_prefix(conv.Convert(text, out));
-        if (!text.empty()) {
-            out += "\xEF\xBF\xBD";  // U+FFFD for a byte without a character
-            text.remove_prefix(1);
-        }
+    for (char byte : text) {
+        const char32_t c = character_of(static_cast<unsigned char>(byte));
+        if (c == kNoCharacter)
+            out += undefined;
+        else
+            append_utf8(out, c);
     }
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view text, char replacement)
+std::string Utf8ToCp1252(std::string_view text, char replacement, Utf8Refusal refusal)
 {
-    thread_local Converter conv("CP1252", "UTF-8");
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        text.remove_prefix(conv.Convert(text, out));
-        if (!text.empty()) {
-            const std::size_t n = Utf8CharLength(text);
-            out += replacement;
-            text.remove_prefix(n == 0 ? 1 : n);
+        const Utf8Sequence seq = read_utf8(text);
+        if (seq.valid && is_language_tag(seq.character)) {
+            text.remove_prefix(seq.length);
+            continue;
         }
+        const int code = seq.valid ? code_of(seq.character) : -1;
+        if (code >= 0) {
+            out += static_cast<char>(code);
+            text.remove_prefix(seq.length);
+            continue;
+        }
+        out += replacement;
+        if (refusal == Utf8Refusal::BySequence && is_cut_sequence(text)) break;
+        const std::size_t n = refusal == Utf8Refusal::ByCharacter ? (seq.valid ? seq.length : 0) : seq.length;
+        text.remove_prefix(n == 0 ? 1 : n);
     }
     return out;
 }

@@ -89,7 +89,7 @@ WholePages whole_pages(const void* memory, size_t size)
 
 }  // namespace
 
-void ZeroTouchedPages(void* memory, size_t size)
+void zero_touched_pages(void* memory, size_t size)
 {
     char* const begin = static_cast<char*>(memory);
     const WholePages pages = whole_pages(memory, size);
@@ -107,7 +107,7 @@ void ZeroTouchedPages(void* memory, size_t size)
     std::memset(last, 0, size_t(begin + size - last));
 }
 
-long TouchedPages(const void* memory, size_t size)
+long touched_pages(const void* memory, size_t size)
 {
     const WholePages pages = whole_pages(memory, size);
     long touched = 0;
@@ -116,7 +116,7 @@ long TouchedPages(const void* memory, size_t size)
     return mapped ? touched : -1;
 }
 
-void UseLargePagesForHeap()
+void use_large_pages_for_heap()
 {
     // The heap is taken from the system 32 MB at a time and never handed back
     // in the middle of a run; blocks of up to 32 MB come from it rather than

@@ -269,9 +269,19 @@ bool InstallInterruptCleanup();
 // Code page 1252 <-> UTF-8
 // ---------------------------------------------------------------------------
 
-std::string Cp1252ToUtf8(std::string_view text);
-// Characters without a code-page-1252 code become `replacement`.
-std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
+// Bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) become `undefined`.
+std::string Cp1252ToUtf8(std::string_view text, std::string_view undefined = "\xEF\xBF\xBD");
+// What one replacement stands for when UTF-8 is converted to code page 1252.
+enum class Utf8Refusal {
+    // A character without a code; else a single byte.
+    ByCharacter,
+    // A lead byte with the continuation bytes it announces, whether or not they
+    // form a character; else a single byte; a sequence cut off by the end of the
+    // text, the whole rest.
+    BySequence,
+};
+// Characters without a code-page-1252 code and malformed UTF-8 become `replacement`.
+std::string Utf8ToCp1252(std::string_view text, char replacement = '?', Utf8Refusal refusal = Utf8Refusal::ByCharacter);
 // True when the bytes form valid UTF-8 (plain ASCII included).
 bool IsValidUtf8(std::string_view text);
 
@@ -288,14 +298,14 @@ bool IsValidUtf8(std::string_view text);
 // is left alone. For zero-initialised static storage and anonymous mappings
 // only (never for initialised data, whose untouched pages read as the file's
 // bytes). Writes everything when the page map cannot be read.
-void ZeroTouchedPages(void* memory, std::size_t size);
+void zero_touched_pages(void* memory, std::size_t size);
 // How many whole pages of the range are touched; the page map's view, for
 // tests (-1 when it cannot be read).
-long TouchedPages(const void* memory, std::size_t size);
+long touched_pages(const void* memory, std::size_t size);
 
 // Lets the heap of a program grow in large steps backed by 2 MB pages, so
 // that it takes one fault for 512 small pages. For a program's main, before it
 // does its work; does nothing where the system offers no large pages.
-void UseLargePagesForHeap();
+void use_large_pages_for_heap();
 
 }  // namespace sys

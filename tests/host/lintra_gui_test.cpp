@@ -434,11 +434,19 @@ TEST_F(LintraGui, TheSectionDialogShowsATBeamTheRightWayUp)
     EXPECT_GT(widths.front(), 3 * widths.back()) << "the flange (120 cm) above the web (30 cm)";
 }
 
-TEST_F(LintraGui, PageKeysSwitchTabsAndTheResultsTabWithoutSpansEndsOnTheSystem)
+TEST_F(LintraGui, TabsAndPageKeysSwitchPagesAndTheResultsTabWithoutSpansEndsOnTheSystem)
 {
     ui::ScriptedResponder answers;
     LintraGuiWindow window;
     Show(window);
+    // The tab strip stands between the graphic and the page, as high as its
+    // tabs, and a click on a tab chooses it.
+    QTabBar& tabs = window.View().tabs();
+    ASSERT_EQ(tabs.count(), CLintraDlg::kTabCount);
+    EXPECT_GE(tabs.height(), tabs.sizeHint().height());
+    EXPECT_TRUE(tabs.isVisible());
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(CLintraDlg::kLoadTab).center());
+    EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kLoadTab);
     window.View().tabs().setCurrentIndex(1);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageDown);
     EXPECT_EQ(window.dialog().current_tab(), 2);

@@ -76,7 +76,8 @@ Design design(const std::string& position, ShearTrialSearch search)
     return d;
 }
 
-void expect_same_choices(const std::string& name, const std::string& text)
+// The choices of the skipping search, after checking them against the full search's.
+std::vector<ShearTrialChoice> expect_same_choices(const std::string& name, const std::string& text)
 {
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
@@ -85,16 +86,17 @@ void expect_same_choices(const std::string& name, const std::string& text)
     std::ofstream(position, std::ios::binary) << text;
     const Design full = design(position, ShearTrialSearch::Full);
     const Design skipping = design(position, ShearTrialSearch::SkipBlocks);
-    ASSERT_TRUE(full.ran) << name;
-    ASSERT_TRUE(skipping.ran) << name;
-    ASSERT_EQ(full.choices.size(), skipping.choices.size()) << name;
-    ASSERT_FALSE(full.choices.empty()) << name;
+    EXPECT_TRUE(full.ran) << name;
+    EXPECT_TRUE(skipping.ran) << name;
+    EXPECT_EQ(full.choices.size(), skipping.choices.size()) << name;
+    EXPECT_FALSE(full.choices.empty()) << name;
+    if (full.choices.empty() || full.choices.size() != skipping.choices.size()) return {};
     for (std::size_t n = 0; n < full.choices.size(); ++n) {
         const ShearTrialChoice& a = full.choices[n];
         const ShearTrialChoice& b = skipping.choices[n];
         const std::string at = name + " span " + std::to_string(a.span) + " point " + std::to_string(a.j);
-        ASSERT_EQ(a.span, b.span) << at;
-        ASSERT_EQ(a.j, b.j) << at;
+        EXPECT_EQ(a.span, b.span) << at;
+        EXPECT_EQ(a.j, b.j) << at;
         EXPECT_EQ(a.combination, b.combination) << at;
         EXPECT_EQ(std::string(a.text.data(), a.text.size()), std::string(b.text.data(), b.text.size())) << at;
         EXPECT_EQ(std::memcmp(&a.vEd, &b.vEd, sizeof a.vEd), 0) << at << ": " << a.vEd << " " << b.vEd;
@@ -102,10 +104,29 @@ void expect_same_choices(const std::string& name, const std::string& text)
         EXPECT_EQ(std::memcmp(&a.largestAslT, &b.largestAslT, sizeof a.largestAslT), 0) << at;
         EXPECT_EQ(std::memcmp(&a.out, &b.out, sizeof a.out), 0) << at;
     }
-    ASSERT_EQ(full.records.size(), skipping.records.size()) << name;
-    for (std::size_t n = 0; n < full.records.size(); ++n)
+    EXPECT_EQ(full.records.size(), skipping.records.size()) << name;
+    for (std::size_t n = 0; n < full.records.size() && n < skipping.records.size(); ++n)
         EXPECT_EQ(std::memcmp(&full.records[n], &skipping.records[n], sizeof(UEBERGABESATZ)), 0)
             << name << " record " << n;
+    return skipping.choices;
+}
+
+// The points whose governing trial followed from the combinations taken whole.
+std::size_t chosen_without_walk(const std::vector<ShearTrialChoice>& choices)
+{
+    std::size_t n = 0;
+    for (const ShearTrialChoice& c : choices) n += c.walked ? 0 : 1;
+    return n;
+}
+
+// Every variable load of a generated beam (5 kN/m) set to q kN/m.
+std::string with_variable_load(std::string text, int q)
+{
+    const std::string from = "q1=\"d:5\" q2=\"d:5\"";
+    const std::string to = "q1=\"d:" + std::to_string(q) + "\" q2=\"d:" + std::to_string(q) + "\"";
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 std::string source_dir()
@@ -132,6 +153,34 @@ TEST(ShearTrialSearch, GeneratedBeamsGetTheGoverningTrialsOfTheFullSearch)
                                  (b.everySpan ? ", every span loaded" : "");
         expect_same_choices(name, generated_beam::generated_position(b.spans, b.actions, 1, b.everySpan));
     }
+}
+
+// Where every trial of a point is within the concrete share, the governing trial follows
+// from each combination's extremes and no arrangement is walked; where some trial may take
+// more than the minimum stirrups, the point is walked. By hand (30/60, d = 55 cm, C30/37,
+// spans of 5 m, shear edge about 0.7 m from the support axis): VRd,ct is at least
+// 0.0525 / 1.5 x sqrt(k^3 fck) bw d with k = 1 + sqrt(200 / 550) = 1.60, that is
+// 0.39 N/mm2 x 300 x 550 = 64 kN. With 5 kN/m of variable load the largest design shear is
+// about 0.6 x (1.35 x 10 + 1.5 x 5) x 5 - 21 x 0.7 = 48 kN, within it everywhere; with
+// 40 kN/m it is about 0.6 x 73.5 x 5 - 73.5 x 0.7 = 169 kN near the supports and falls to
+// 64 kN about (220 - 64) / 73.5 = 2.1 m from the support axis: only the middle of the
+// spans stays within.
+TEST(ShearTrialSearch, PointsWithinTheConcreteShareAreChosenWithoutTheWalk)
+{
+    const std::vector<ShearTrialChoice> light =
+        expect_same_choices("10 spans, 8 actions", generated_beam::generated_position(10, 8));
+    ASSERT_FALSE(light.empty());
+    EXPECT_EQ(chosen_without_walk(light), light.size());
+
+    const std::vector<ShearTrialChoice> heavy = expect_same_choices(
+        "10 spans, 8 actions of 40 kN/m", with_variable_load(generated_beam::generated_position(10, 8), 40));
+    ASSERT_FALSE(heavy.empty());
+    EXPECT_GT(chosen_without_walk(heavy), 0u);
+    EXPECT_LT(chosen_without_walk(heavy), heavy.size());
+    std::size_t aboveMinimum = 0;
+    for (const ShearTrialChoice& c : heavy)
+        if (c.walked) aboveMinimum += c.asw > c.out.aswMin ? 1 : 0;
+    EXPECT_GT(aboveMinimum, 0u);
 }
 
 // The shipped examples: haunches, point loads near supports, torsion, both codes, given

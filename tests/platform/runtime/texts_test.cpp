@@ -113,6 +113,11 @@ TEST(RuntimeCodePage, WhatCannotBeConvertedBecomesAQuestionMark)
     // Malformed UTF-8: a lone continuation byte, a truncated sequence at the end.
     EXPECT_EQ(ftn::utf8_to_cp1252("x\x80y"), "x?y");
     EXPECT_EQ(ftn::utf8_to_cp1252("x\xE2\x82"), "x?");
+    // One '?' for a lead byte with its continuation bytes, even when they
+    // form no character: a surrogate, an overlong form.
+    EXPECT_EQ(ftn::utf8_to_cp1252("\xED\xA0\x80z"), "?z");
+    EXPECT_EQ(ftn::utf8_to_cp1252("\xE0\x80\xAFz"), "?z");
+    EXPECT_EQ(ftn::utf8_to_cp1252("x\xE2\x82y"), "x??y");
     // A long text that grows while it is converted.
     const std::string many(5000, '\x80');
     EXPECT_EQ(ftn::cp1252_to_utf8(many).size(), 15000u);

@@ -45,15 +45,15 @@ TEST(ZeroTouchedPages, WritesOnlyThePagesARunUsed)
 {
     FreshMemory memory(64);
     ASSERT_TRUE(memory.ok());
-    if (sys::TouchedPages(memory.page(0), memory.size()) < 0) GTEST_SKIP() << "no page map here";
-    ASSERT_EQ(sys::TouchedPages(memory.page(0), memory.size()), 0);
+    if (sys::touched_pages(memory.page(0), memory.size()) < 0) GTEST_SKIP() << "no page map here";
+    ASSERT_EQ(sys::touched_pages(memory.page(0), memory.size()), 0);
     // pages 3, 4 and 40 used by a run
     std::fill_n(memory.page(3), 2 * kPage, 0x5a);
     memory.page(40)[17] = 1;
-    EXPECT_EQ(sys::TouchedPages(memory.page(0), memory.size()), 3);
+    EXPECT_EQ(sys::touched_pages(memory.page(0), memory.size()), 3);
 
-    sys::ZeroTouchedPages(memory.page(0), memory.size());
-    EXPECT_EQ(sys::TouchedPages(memory.page(0), memory.size()), 3) << "the unused pages stay untouched";
+    sys::zero_touched_pages(memory.page(0), memory.size());
+    EXPECT_EQ(sys::touched_pages(memory.page(0), memory.size()), 3) << "the unused pages stay untouched";
     EXPECT_TRUE(all_zero(memory.page(0), memory.size()));
 }
 
@@ -72,7 +72,7 @@ TEST(ZeroTouchedPages, RangeEdgesInsidePagesAreWrittenAndNothingBeyondThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.begin);
         std::fill_n(memory.page(0), memory.size(), 0xff);
-        sys::ZeroTouchedPages(memory.page(0) + c.begin, c.size);
+        sys::zero_touched_pages(memory.page(0) + c.begin, c.size);
         EXPECT_TRUE(all_zero(memory.page(0) + c.begin, c.size));
         EXPECT_EQ(std::count(memory.page(0), memory.page(0) + memory.size(), 0xff), long(memory.size() - c.size));
     }
@@ -87,18 +87,18 @@ LargeTable g_table;
 
 TEST(ZeroTouchedPages, StaticTableOfAFreshProcessStaysUntouched)
 {
-    const long before = sys::TouchedPages(&g_table, sizeof g_table);
+    const long before = sys::touched_pages(&g_table, sizeof g_table);
     if (before < 0) GTEST_SKIP() << "no page map here";
     g_table.bytes[20 * 4096] = 9;
-    sys::ZeroTouchedPages(&g_table, sizeof g_table);
-    EXPECT_LE(sys::TouchedPages(&g_table, sizeof g_table), before + 1);
+    sys::zero_touched_pages(&g_table, sizeof g_table);
+    EXPECT_LE(sys::touched_pages(&g_table, sizeof g_table), before + 1);
     EXPECT_TRUE(all_zero(g_table.bytes, sizeof g_table.bytes));
 }
 
 TEST(LargePagesForHeap, TheHeapStillServesEveryBlock)
 {
-    sys::UseLargePagesForHeap();
-    sys::UseLargePagesForHeap();  // a second call changes nothing
+    sys::use_large_pages_for_heap();
+    sys::use_large_pages_for_heap();  // a second call changes nothing
     void* small = std::malloc(100);
     void* large = std::malloc(40 << 20);  // above the heap's step: a mapping of its own
     ASSERT_NE(small, nullptr);
