@@ -492,9 +492,11 @@ int Document::TableCell(std::string_view text)
     const char* first = text.data();
     const char* end = first + text.size();
     while (first != end && *first == ' ') ++first;
-    // The text ends at its first zero byte, as a handed C string would.
-    if (const void* zero = std::memchr(first, '\0', static_cast<size_t>(end - first)))
-        end = static_cast<const char*>(zero);
+    // The text ends at its first zero byte, as a handed C string would (an
+    // empty cell may come without any text at all).
+    if (first != end)
+        if (const void* zero = std::memchr(first, '\0', static_cast<size_t>(end - first)))
+            end = static_cast<const char*>(zero);
     // The cell is written in one piece into room made for its longest form: each
     // character becomes at most kMostPerCharacter, a group it opens included.
     const size_t at = body_.size();
