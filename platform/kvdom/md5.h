@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace kvdom_store {
 
@@ -13,7 +12,6 @@ class Md5Digest {
 public:
     Md5Digest();
     void add(const void* data, size_t size);
-    void add(std::string_view bytes) { add(bytes.data(), bytes.size()); }
     // The digest of everything added; the object is spent afterwards.
     std::array<unsigned char, 16> finish();
 
