@@ -305,7 +305,7 @@ long touched_pages(const void* memory, std::size_t size);
 
 // Lets the heap of a program grow in large steps backed by 2 MB pages, so
 // that it takes one fault for 512 small pages. For a program's main, before it
-// does its work; does nothing where the system offers no large pages.
+// does its work; where the system offers no large pages only the steps change.
 void use_large_pages_for_heap();
 
 }  // namespace sys
