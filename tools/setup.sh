@@ -1,7 +1,8 @@
 # Sourced by run-example.sh and run-tests.sh: installs what a fresh Debian 12
 # machine lacks, then configures and builds into the given folder.
 #   lintra_setup BUILD_DIR [extra cmake arguments...]
-# With LINTRA_BUILD_TARGETS set (words), only those targets are built.
+# With LINTRA_BUILD_TARGETS set (words), only those targets are built; LINTRA_JOBS
+# sets the number of parallel jobs (default: one a core).
 set -euo pipefail
 
 LINTRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,7 +31,7 @@ lintra_setup() {
     cmake -S "$LINTRA_ROOT" -B "$build_dir" -G Ninja -DLINTRA_WERROR=ON "$@" >/dev/null
     local targets=()
     for t in ${LINTRA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-    cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
+    cmake --build "$build_dir" -j "${LINTRA_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # Calculates every shipped example with the given build's host in a scratch
