@@ -18,7 +18,7 @@ std::string Padded(std::string_view text, std::size_t length)
     return out;
 }
 
-std::string RightAligned(long value, std::size_t width)
+std::string right_aligned(long value, std::size_t width)
 {
     std::string s = std::to_string(value);
     if (s.size() > width) return std::string(width, '*');
@@ -26,7 +26,7 @@ std::string RightAligned(long value, std::size_t width)
 }
 
 // The host's answer to a key, blank-padded to 256; blank when there is none.
-std::string HostValue(std::string_view key, int32_t& result)
+std::string host_value(std::string_view key, int32_t& result)
 {
     char answer[256];
     result = IKV_INFO(key, std::span<char>(answer));
@@ -42,16 +42,16 @@ struct DataFile {
     std::string_view name;
 };
 
-std::string DataFileName(const DataFile& file)
+std::string data_file_name(const DataFile& file)
 {
     int32_t result = 0;
-    HostValue("Option/alt", result);
+    host_value("Option/alt", result);
     if (result == 1) return GETKVRPATH(file.name);
-    return HostValue(file.key, result);
+    return host_value(file.key, result);
 }
 
-int32_t OpenDataFile(int32_t& unit, std::string_view name, std::string (*pathSource)(), const ftn::OpenOptions& mode,
-                     std::string_view fatal)
+int32_t open_data_file(int32_t& unit, std::string_view name, std::string (*pathSource)(), const ftn::OpenOptions& mode,
+                       std::string_view fatal)
 {
     if (unit == 0) unit = IFREIERKANAL();
     ftn::close_unit(unit);
@@ -77,18 +77,18 @@ std::string DeveloperFilePath(std::string_view name)
 
 namespace {
 
-std::string DeveloperPath(std::string_view name) { return DeveloperFilePath(name); }
+std::string developer_path(std::string_view name) { return DeveloperFilePath(name); }
 
-bool OpenListing(int32_t unit, std::string_view name)
+bool open_listing(int32_t unit, std::string_view name)
 {
     ftn::close_unit(unit, ftn::CloseStatus::Delete);
     ftn::OpenOptions options;
     options.status = ftn::Status::Replace;
     options.action = ftn::Action::Write;
-    if (ftn::open_unit(unit, DeveloperPath(name), options) != ftn::kOk) return false;
+    if (ftn::open_unit(unit, developer_path(name), options) != ftn::kOk) return false;
     char datum[64];
     GETDATUMZEIT(std::span<char>(datum));
-    std::string header = "Datei " + Padded(ftn::trimmed(name), 12) + "Kanal " + RightAligned(unit, 5) +
+    std::string header = "Datei " + Padded(ftn::trimmed(name), 12) + "Kanal " + right_aligned(unit, 5) +
                          "    erstellt am: " + std::string(datum, sizeof datum);
     ftn::write_line(unit, ftn::trimmed(header));
     return true;
@@ -110,7 +110,7 @@ int32_t IFREIERKANAL() { return FREIERKANAL(); }
 std::string GETKVRPATH(std::string_view name)
 {
     int32_t result = 0;
-    std::string folder = HostValue("Common", result);
+    std::string folder = host_value("Common", result);
     std::size_t n = result > 0 ? std::min<std::size_t>(static_cast<std::size_t>(result), 256) : 0;
     std::string path = folder.substr(0, n);
     // The folder gets exactly one separator; a backslash of a host answer counts as one.
@@ -119,11 +119,11 @@ std::string GETKVRPATH(std::string_view name)
     return Padded(path + std::string(ftn::trimmed(name)), 256);
 }
 
-std::string GETMATEFILENAME() { return DataFileName({"gets/Material", "Mate.Kvr"}); }
-std::string GETPROFILFILENAME() { return DataFileName({"gets/Profil", "Profil.Kvr"}); }
-std::string GETNAGELFILENAME() { return DataFileName({"gets/Nagel", "Nagel.Kvr"}); }
-std::string GETDUEBELFILENAME() { return DataFileName({"gets/Duebel", "Duebel.Kvr"}); }
-std::string GETBSTFILENAME() { return DataFileName({"gets/Bst", "Bst.Kvr"}); }
+std::string GETMATEFILENAME() { return data_file_name({"gets/Material", "Mate.Kvr"}); }
+std::string GETPROFILFILENAME() { return data_file_name({"gets/Profil", "Profil.Kvr"}); }
+std::string GETNAGELFILENAME() { return data_file_name({"gets/Nagel", "Nagel.Kvr"}); }
+std::string GETDUEBELFILENAME() { return data_file_name({"gets/Duebel", "Duebel.Kvr"}); }
+std::string GETBSTFILENAME() { return data_file_name({"gets/Bst", "Bst.Kvr"}); }
 
 int32_t IOPENPROFILFILE(int32_t& unit, std::string_view name)
 {
@@ -131,7 +131,7 @@ int32_t IOPENPROFILFILE(int32_t& unit, std::string_view name)
     mode.access = ftn::Access::Stream;
     mode.status = ftn::Status::Old;
     mode.action = ftn::Action::Read;
-    return OpenDataFile(unit, name, GETPROFILFILENAME, mode, "Fehler in OpenProfilFile");
+    return open_data_file(unit, name, GETPROFILFILENAME, mode, "Fehler in OpenProfilFile");
 }
 
 int32_t IOPENNAGELFILE(int32_t& unit, std::string_view name)
@@ -139,7 +139,7 @@ int32_t IOPENNAGELFILE(int32_t& unit, std::string_view name)
     ftn::OpenOptions mode;
     mode.status = ftn::Status::Old;
     mode.action = ftn::Action::Read;
-    return OpenDataFile(unit, name, GETNAGELFILENAME, mode, "Fehler in OpenNagelFile");
+    return open_data_file(unit, name, GETNAGELFILENAME, mode, "Fehler in OpenNagelFile");
 }
 
 int32_t IOPENDUEBELFILE(int32_t& unit, std::string_view name)
@@ -147,7 +147,7 @@ int32_t IOPENDUEBELFILE(int32_t& unit, std::string_view name)
     ftn::OpenOptions mode;
     mode.status = ftn::Status::Old;
     mode.action = ftn::Action::Read;
-    return OpenDataFile(unit, name, GETDUEBELFILENAME, mode, "Fehler in OpenDuebelFile");
+    return open_data_file(unit, name, GETDUEBELFILENAME, mode, "Fehler in OpenDuebelFile");
 }
 
 int32_t IOPENXXXFILE(int32_t& unit, std::string_view name)
@@ -155,31 +155,31 @@ int32_t IOPENXXXFILE(int32_t& unit, std::string_view name)
     char datum[64];
     GETDATUMZEIT(std::span<char>(datum));
     if (unit > 0 && ftn::unit_is_open(unit)) return 0;
-    if (!ftn::trimmed(name).empty() && ftn::unit_of_file(DeveloperPath(name)) >= 0) return 0;
+    if (!ftn::trimmed(name).empty() && ftn::unit_of_file(developer_path(name)) >= 0) return 0;
     if (unit == 0) unit = IFREIERKANAL();
     if (!DeveloperSwitchOn()) {
         ftn::open_unit(unit, ftn::kNullDevice);
         return -1;
     }
-    if (!ftn::trimmed(name).empty() && OpenListing(unit, name)) return 1;
-    if (OpenListing(unit, "X.X")) return 2;
+    if (!ftn::trimmed(name).empty() && open_listing(unit, name)) return 1;
+    if (open_listing(unit, "X.X")) return 2;
     ftn::OpenOptions options;
     options.status = ftn::Status::Replace;
-    int status = ftn::open_unit(unit, DeveloperPath("X.X"), options);
-    MELDSTOP("Fehler in OpenXXXFile,   iostat=" + RightAligned(status, 5));
+    int status = ftn::open_unit(unit, developer_path("X.X"), options);
+    MELDSTOP("Fehler in OpenXXXFile,   iostat=" + right_aligned(status, 5));
 }
 
-std::string FormatDatumZeit(int day, int month, int year, int hour, int minute, int second, int millisecond)
+std::string format_date_time(int day, int month, int year, int hour, int minute, int second, int millisecond)
 {
-    return RightAligned(day, 2) + "." + RightAligned(month, 2) + "." + RightAligned(year, 4) + " um " +
-           RightAligned(hour, 2) + "." + RightAligned(minute, 2) + "." + RightAligned(second, 2) + ":" +
-           RightAligned(millisecond, 4);
+    return right_aligned(day, 2) + "." + right_aligned(month, 2) + "." + right_aligned(year, 4) + " um " +
+           right_aligned(hour, 2) + "." + right_aligned(minute, 2) + "." + right_aligned(second, 2) + ":" +
+           right_aligned(millisecond, 4);
 }
 
 int32_t GETDATUMZEIT(std::span<char> text)
 {
     ftn::DateTime t = ftn::now_local();
-    ftn::text_assign(text, FormatDatumZeit(t.day, t.month, t.year, t.hour, t.minute, t.second, t.millisecond));
+    ftn::text_assign(text, format_date_time(t.day, t.month, t.year, t.hour, t.minute, t.second, t.millisecond));
     return 0;
 }
 

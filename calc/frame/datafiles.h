@@ -20,7 +20,7 @@ int32_t IOPENXXXFILE(int32_t& unit, std::string_view name);
 int32_t GETDATUMZEIT(std::span<char> text);
 int32_t WRITEDATUMZEIT(int32_t unit, std::string_view text);
 // The 27-character date-and-time text for the given local time parts.
-std::string FormatDatumZeit(int day, int month, int year, int hour, int minute, int second, int millisecond);
+std::string format_date_time(int day, int month, int year, int hour, int minute, int second, int millisecond);
 // Where a diagnostic file of the developer switch lies: a relative name in the
 // document's folder (the run's temporary folder when the session has none),
 // never in the working folder.

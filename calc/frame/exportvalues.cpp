@@ -70,7 +70,7 @@ void SetValue(int32_t v, const char* desc, const char* varName, double value, co
 }
 
 // The value of that description in folder, made where missing.
-void WriteValue(int32_t folder, const char* description, const char* varName, double value, const char* unit)
+void write_value(int32_t folder, const char* description, const char* varName, double value, const char* unit)
 {
     const char* desc = description != nullptr ? description : "";
     int32_t v = KVDOM_FindFirstChildWithAttr(folder, "desc", desc);
@@ -94,8 +94,8 @@ int32_t export_folder(int32_t element, std::string_view path, bool* made)
 void write_export_value(int32_t folder, std::string_view description, std::string_view varName, float value,
                         std::string_view unit)
 {
-    WriteValue(folder, ExportText(description).c_str(), ExportText(varName).c_str(), static_cast<double>(value),
-               ExportText(unit).c_str());
+    write_value(folder, ExportText(description).c_str(), ExportText(varName).c_str(), static_cast<double>(value),
+                ExportText(unit).c_str());
 }
 
 void add_export_value(int32_t folder, std::string_view description, std::string_view varName, float value,
@@ -114,5 +114,5 @@ void ExportValue_WriteF(int32_t element, const char* path, const char* descripti
 void ExportValue_Write(int32_t element, const char* path, const char* description, const char* varName, double value,
                        const char* unit)
 {
-    WriteValue(FolderOf(element, path, nullptr), description, varName, value, unit);
+    write_value(FolderOf(element, path, nullptr), description, varName, value, unit);
 }

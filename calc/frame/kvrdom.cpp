@@ -44,7 +44,7 @@ int32_t ReadText(Read read, int32_t length, std::string& out)
     return static_cast<int32_t>(out.size());
 }
 
-std::string Padded256(std::string_view text)
+std::string padded256(std::string_view text)
 {
     std::string out(256, ' ');
     std::string_view t = ftn::trimmed(text.substr(0, std::min<std::size_t>(text.size(), 256)));
@@ -237,11 +237,11 @@ std::string SD_GETSTRING(int32_t element, std::string_view name)
     static char kept[256];
     int32_t n = ID_GETSTRING(element, name, std::span<char>(kept));
     int32_t m = n < 0 ? 0 : n;
-    return Padded256(std::string_view(kept, static_cast<std::size_t>(m)));
+    return padded256(std::string_view(kept, static_cast<std::size_t>(m)));
 }
 std::string SD_GETSTRING(int32_t element, std::string_view name, std::string_view absent)
 {
-    if (ID_GETTYPE(element, name) == KVDOM_TYPE_NONE) return Padded256(absent);
+    if (ID_GETTYPE(element, name) == KVDOM_TYPE_NONE) return padded256(absent);
     return SD_GETSTRING(element, name);
 }
 int32_t ID_GETSTRINGLENGTH(int32_t element, std::string_view name)

@@ -23,7 +23,7 @@ struct TableEntry {
     bool callerText = false;
 };
 
-std::optional<TableEntry> FindEntry(int32_t id)
+std::optional<TableEntry> find_entry(int32_t id)
 {
     char buf[512];
     int n = LoadReportString(id, buf, static_cast<int>(sizeof buf));
@@ -51,18 +51,18 @@ std::string MessageAsCp1252(std::string_view text)
 
 namespace {
 
-std::string AsCp1252(std::string_view text) { return MessageAsCp1252(text); }
+std::string as_cp1252(std::string_view text) { return MessageAsCp1252(text); }
 
 std::string Cut(std::string_view text, std::size_t length)
 {
-    std::string t = AsCp1252(text);
+    std::string t = as_cp1252(text);
     return t.substr(0, std::min(t.size(), length));
 }
 
 std::string Number(int32_t value) { return std::to_string(value); }
 
 // Right-aligned in width characters; asterisks when it does not fit.
-std::string RightAligned(int32_t value, std::size_t width)
+std::string right_aligned(int32_t value, std::size_t width)
 {
     std::string s = std::to_string(value);
     if (s.size() > width) return std::string(width, '*');
@@ -71,19 +71,19 @@ std::string RightAligned(int32_t value, std::size_t width)
 
 }  // namespace
 
-std::string_view MessageTableEntry(int32_t id)
+std::string_view message_table_entry(int32_t id)
 {
     static std::string converted;
-    std::optional<TableEntry> e = FindEntry(id);
+    std::optional<TableEntry> e = find_entry(id);
     if (!e) return {};
     converted = e->text;
     return converted;
 }
 
-std::string MessageForCode(int32_t code, std::string_view callerText)
+std::string message_for_code(int32_t code, std::string_view callerText)
 {
     if (code > 0) {
-        std::optional<TableEntry> e = FindEntry(message_number_base.fatal + code);
+        std::optional<TableEntry> e = find_entry(message_number_base.fatal + code);
         if (e) return e->callerText ? Cut(callerText, kMessageLength) : e->text;
     }
     return Cut(callerText, kMessageLength);
@@ -99,7 +99,7 @@ void MELDSTOP(std::string_view text) { throw StopWithMessage(text); }
 namespace {
 // A stop that leads with a paragraph of its own and then hands prefix +
 // message to IC_ERR, that is to the common end.
-[[noreturn]] void StopWithLead(StopLead lead, const std::string& message, std::string_view prefix)
+[[noreturn]] void stop_with_lead(StopLead lead, const std::string& message, std::string_view prefix)
 {
     CalcStop stop = StopWithMessage(std::string(prefix) + std::string(ftn::trimmed(message)));
     stop.lead = lead;
@@ -110,48 +110,48 @@ namespace {
 
 void MELDSTOP_RES(int32_t code, std::string_view text)
 {
-    StopWithLead(StopLead::ItalicReset, MessageForCode(code, text), "W ");
+    stop_with_lead(StopLead::ItalicReset, message_for_code(code, text), "W ");
 }
 
 void MELDWARN(int32_t code, std::string_view text)
 {
-    StopWithLead(StopLead::ItalicUnchecked, MessageForCode(code, text), "W ");
+    stop_with_lead(StopLead::ItalicUnchecked, message_for_code(code, text), "W ");
 }
 
 void MELDSTOP2(std::string_view text)
 {
-    StopWithLead(StopLead::Underlined,
-                 Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength), "W ");
+    stop_with_lead(StopLead::Underlined,
+                   Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength), "W ");
 }
 
 void MELDSTOP3(std::string_view text, int32_t value)
 {
-    StopWithLead(StopLead::Underlined,
-                 Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + AsCp1252(ftn::trimmed(text)) +
-                         "   " + Number(value),
-                     kMessageLength),
-                 "W ");
+    stop_with_lead(StopLead::Underlined,
+                   Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + as_cp1252(ftn::trimmed(text)) +
+                           "   " + Number(value),
+                       kMessageLength),
+                   "W ");
 }
 
 void MELDSTOP4(std::string_view text, int32_t value)
 {
-    StopWithLead(StopLead::Underlined,
-                 Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + AsCp1252(ftn::trimmed(text)) + "   " +
-                         Number(value),
-                     kMessageLength),
-                 "W ");
+    stop_with_lead(StopLead::Underlined,
+                   Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + as_cp1252(ftn::trimmed(text)) + "   " +
+                           Number(value),
+                       kMessageLength),
+                   "W ");
 }
 
-void STOP1(std::string_view text) { IC_ERR("F " + std::string(ftn::trimmed(AsCp1252(text)))); }
+void STOP1(std::string_view text) { IC_ERR("F " + std::string(ftn::trimmed(as_cp1252(text)))); }
 
 void F_RTFSTOP(std::string_view text) { STOP1(text); }
 
 void F_RTFSTOP1(std::string_view text, int32_t line, int32_t column)
 {
-    std::string message(ftn::trimmed(AsCp1252(text)));
-    if (line > 0) message += " / in Zeile " + RightAligned(line, 2) + "   Anf = " + RightAligned(column, 4);
+    std::string message(ftn::trimmed(as_cp1252(text)));
+    if (line > 0) message += " / in Zeile " + right_aligned(line, 2) + "   Anf = " + right_aligned(column, 4);
     message = Cut(message, 100);
-    CalcStop stop = StopWithMessage("F " + std::string(ftn::trimmed(AsCp1252(message))));
+    CalcStop stop = StopWithMessage("F " + std::string(ftn::trimmed(as_cp1252(message))));
     stop.lead = StopLead::CloseReport;
     throw stop;
 }
@@ -166,7 +166,7 @@ void MELDLAUF(int32_t code, std::string_view text, int32_t step, int32_t count)
 
 void MELDBOX(std::string_view text)
 {
-    std::string t(ftn::trimmed(AsCp1252(text)));
+    std::string t(ftn::trimmed(as_cp1252(text)));
     sys::ShowMessage1252(t.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
 }
 

@@ -19,10 +19,10 @@ namespace {
 constexpr std::string_view kSettingsKey = "software\\KVR\\Vektra2005";
 constexpr std::string_view kDeveloperValue = "DeveloperUser";
 
-std::string ZeroTerminated(std::string_view text) { return std::string(text); }
+std::string zero_terminated(std::string_view text) { return std::string(text); }
 
 // The host's whole answer to a key: true and the answer, false when the host has none.
-bool HostAnswer(std::string_view key, std::string& answer)
+bool host_answer(std::string_view key, std::string& answer)
 {
     std::string k(ftn::trimmed(key));
     std::vector<char> buffer(4096);
@@ -38,7 +38,7 @@ bool HostAnswer(std::string_view key, std::string& answer)
 }
 
 // Removes a trailing zero and what follows (host answers are zero-terminated).
-std::string_view BeforeZero(std::string_view text)
+std::string_view before_zero(std::string_view text)
 {
     std::size_t zero = text.find('\0');
     return zero == std::string_view::npos ? text : text.substr(0, zero);
@@ -47,7 +47,7 @@ std::string_view BeforeZero(std::string_view text)
 // Puts the path into the command text between double quotes: a double quote
 // or a backslash inside it is escaped with a backslash, so that no path can
 // end the quoted name early or add options.
-std::string QuotedPath(std::string_view path)
+std::string quoted_path(std::string_view path)
 {
     std::string out = "\"";
     for (char c : path) {
@@ -58,13 +58,13 @@ std::string QuotedPath(std::string_view path)
     return out;
 }
 
-bool HasControlCharacter(std::string_view text)
+bool has_control_character(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 // Marks the run as not ended normally: a fresh "result" with "abbruch" 1.
-void MarkResultAborted(int32_t root)
+void mark_result_aborted(int32_t root)
 {
     if (root <= 0) return;
     for (int32_t r = ID_FINDFIRSTCHILD(root, "result"); r > 0; r = ID_FINDFIRSTCHILD(root, "result"))
@@ -75,14 +75,14 @@ void MarkResultAborted(int32_t root)
 
 int32_t Fail(std::string_view message, int32_t root)
 {
-    MarkResultAborted(root);
+    mark_result_aborted(root);
     MKVR_MESSAGEBOX(message);
     return 0;
 }
 
 }  // namespace
 
-std::string DeveloperUserName()
+std::string developer_user_name()
 {
     std::string name = sys::GetSettingString(kSettingsKey, kDeveloperValue).value_or("");
     for (char& c : name) c = static_cast<char>(IGROSS(c));
@@ -91,7 +91,7 @@ std::string DeveloperUserName()
 
 bool DeveloperSwitchOn()
 {
-    std::string user = DeveloperUserName();
+    std::string user = developer_user_name();
     if (user.size() < 5) return false;
     char name[8] = {'K', 'v', 'r', 'U', 's', 'e', 'r', '\0'};
     char value[256];
@@ -135,7 +135,7 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
     if (length < 0) return Fail("mKVRInit: PositionsName ist zu lang", root);
     std::string_view fileName = ftn::trimmed(std::string_view(nameBuffer, static_cast<std::size_t>(length)));
     if (fileName.empty()) return Fail("mKVRInit: PostionsName ist leer", root);
-    if (HasControlCharacter(fileName)) return Fail("mKVRInit: PositionsName ist ungültig", root);
+    if (has_control_character(fileName)) return Fail("mKVRInit: PositionsName ist ungültig", root);
     SITZUNG.documentName = fileName;
 
     // 4. Developer switch.
@@ -144,7 +144,7 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
     // 5. Command text: program, ".dll ", the quoted document name, the option text.
     std::string command(SITZUNG.programName.trimmed());
     command += ".dll ";
-    command += QuotedPath(fileName);
+    command += quoted_path(fileName);
     command += SITZUNG.optionText.trimmed();
     if (command.size() > FixedText<256>::size()) return Fail("mKVRInit: PositionsName ist zu lang", root);
     SITZUNG.commandText = command;
@@ -165,7 +165,7 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
     if (SITZUNG.inputElement <= 0) return Fail("mKVRInit: ihInput = 0", root);
 
     // 10. A fresh "result". It says "abbruch" 1 until the run ends normally.
-    MarkResultAborted(root);
+    mark_result_aborted(root);
 
     // 11. Paths from the host. The names of the report and of the transfer
     // file are built from "file/f" and "file/dpf": those must be answered
@@ -182,8 +182,8 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
                             {"projekt", &SITZUNG.project, false}};
     for (const PathKey& k : keys) {
         std::string answer;
-        bool answered = HostAnswer(k.key, answer);
-        std::string_view value = ftn::trimmed(BeforeZero(answer));
+        bool answered = host_answer(k.key, answer);
+        std::string_view value = ftn::trimmed(before_zero(answer));
         if (value.size() > FixedText<256>::size())
             return Fail("mKVRInit: Pfad \"" + std::string(k.key) + "\" ist zu lang", root);
         if (k.required && (!answered || value.empty()))
@@ -208,7 +208,7 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
 
 int32_t IKV_INITEX(std::string_view commandText)
 {
-    std::string text = ZeroTerminated(commandText);
+    std::string text = zero_terminated(commandText);
     return KVR_InitEx(text.c_str());
 }
 
@@ -221,7 +221,7 @@ int32_t IKV_INFO(std::string_view key, std::span<char> answer)
 
 int32_t IKV_LAUF(int32_t a, int32_t b, std::string_view text)
 {
-    std::string t = ZeroTerminated(text);
+    std::string t = zero_terminated(text);
     return KVR_Progress(a, b, t.c_str());
 }
 

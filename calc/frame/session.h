@@ -63,4 +63,4 @@ int32_t IKV_LOAD(std::string_view a, std::string_view b, std::string_view c, std
 // the configured five-character developer user name.
 bool DeveloperSwitchOn();
 // The configured developer user name (capitals).
-std::string DeveloperUserName();
+std::string developer_user_name();

@@ -11,7 +11,7 @@
 namespace {
 
 // Leading blanks of a text reduced to one.
-void ReduceLeadingBlanks(char* text, int length)
+void reduce_leading_blanks(char* text, int length)
 {
     int first = 0;
     while (first < length && text[first] == ' ') ++first;
@@ -25,7 +25,7 @@ using Translator = int32_t (*)(const char*, const char*, const char*, const char
 int Translate(Translator translator, std::string_view context, std::string_view section, std::string_view key,
               char* text, int text_len, char* out)
 {
-    ReduceLeadingBlanks(text, text_len);
+    reduce_leading_blanks(text, text_len);
     std::string c = TrimmedString(context.data(), static_cast<int>(context.size()));
     std::string s = TrimmedString(section.data(), static_cast<int>(section.size()));
     std::string k = TrimmedString(key.data(), static_cast<int>(key.size()));
@@ -33,8 +33,8 @@ int Translate(Translator translator, std::string_view context, std::string_view 
     return translator(c.c_str(), s.c_str(), k.c_str(), t.c_str(), out, kTranslationLength);
 }
 
-void TextFunction(char* result, int result_len, const char* context, std::string_view section, std::string_view text,
-                  char* buffer)
+void text_function(char* result, int result_len, const char* context, std::string_view section, std::string_view text,
+                   char* buffer)
 {
     std::string work = TrimmedString(text.data(), static_cast<int>(text.size()));
     int n = ID_LOCTRANSLATE(context, section, "rtf", work.data(), static_cast<int>(work.size()), buffer);
@@ -62,17 +62,17 @@ int ID_LOCTRANSLATEX(std::string_view context, std::string_view section, std::st
 
 void SD_LOCTRANLATE(char* result, int result_len, std::string_view section, std::string_view text)
 {
-    TextFunction(result, result_len, "KVR Ausgabe", section, text, g_buffer_output);
+    text_function(result, result_len, "KVR Ausgabe", section, text, g_buffer_output);
 }
 
 void SD_LOCTRANLATEINPUT(char* result, int result_len, std::string_view section, std::string_view text)
 {
-    TextFunction(result, result_len, "KVR Eingabe", section, text, g_buffer_input);
+    text_function(result, result_len, "KVR Eingabe", section, text, g_buffer_input);
 }
 
 void SD_LOCTRANLATECOMMON(char* result, int result_len, std::string_view text)
 {
-    TextFunction(result, result_len, "KVR Ausgabe", "vektra_o_common", text, g_buffer_common);
+    text_function(result, result_len, "KVR Ausgabe", "vektra_o_common", text, g_buffer_common);
 }
 
 void SD_LOCTRANLATEEINW(char* result, int result_len, std::string_view text)
@@ -83,5 +83,5 @@ void SD_LOCTRANLATEEINW(char* result, int result_len, std::string_view text)
     // dropped: the first letter of a plain name is part of the name.
     size_t from = colon != std::string_view::npos ? colon + 2 : (!text.empty() && text[0] == ' ' ? 1 : 0);
     std::string_view name = from < text.size() ? text.substr(from) : std::string_view();
-    TextFunction(result, result_len, "KVR Ausgabe", "vektra_o_common", name, g_buffer_action);
+    text_function(result, result_len, "KVR Ausgabe", "vektra_o_common", name, g_buffer_action);
 }

@@ -154,7 +154,7 @@ namespace {
 // Puts the leading zero before every decimal point that follows the prefix (" " or " -")
 // and precedes a digit: " .5" becomes "0.5", " -.5" becomes "-0.5". The lines are mostly
 // blanks, so the points are looked for, not the prefix.
-void InsertZero(std::span<char> line, std::string_view prefix, std::string_view replacement)
+void insert_zero(std::span<char> line, std::string_view prefix, std::string_view replacement)
 {
     const std::size_t n = line.size();
     const std::size_t k = prefix.size();
@@ -171,8 +171,8 @@ void InsertZero(std::span<char> line, std::string_view prefix, std::string_view 
 
 void DRUZLKOR(std::span<char> line)
 {
-    InsertZero(line, " ", "0");
-    InsertZero(line, " -", "-0");
+    insert_zero(line, " ", "0");
+    insert_zero(line, " -", "-0");
 }
 
 namespace {

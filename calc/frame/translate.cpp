@@ -26,7 +26,7 @@ std::string Upper(std::string s)
     return s;
 }
 
-int32_t CopyInto(const char* text, char* buffer, int32_t length)
+int32_t copy_into(const char* text, char* buffer, int32_t length)
 {
     if (buffer == nullptr || length <= 0) return 0;
     std::size_t n = std::min<std::size_t>(std::strlen(text), static_cast<std::size_t>(length));
@@ -43,11 +43,11 @@ namespace {
 std::atomic<int> g_runs{0};
 std::atomic<int32_t> g_runDeveloperMode{0};
 
-int32_t ReadDeveloperMode()
+int32_t read_developer_mode()
 {
     const char* value = std::getenv("KvrUser");
     if (value == nullptr) return 0;
-    std::string name = DeveloperUserName();
+    std::string name = developer_user_name();
     if (name.empty()) return 0;
     std::string v = value;
     return (v == Upper(name) || v == Lower(name)) ? 1 : 0;
@@ -55,18 +55,18 @@ int32_t ReadDeveloperMode()
 
 }  // namespace
 
-int32_t IsDeveloperMode() { return g_runs > 0 ? g_runDeveloperMode.load() : ReadDeveloperMode(); }
+int32_t IsDeveloperMode() { return g_runs > 0 ? g_runDeveloperMode.load() : read_developer_mode(); }
 
 TranslationRun::TranslationRun()
 {
-    if (g_runs == 0) g_runDeveloperMode = ReadDeveloperMode();
+    if (g_runs == 0) g_runDeveloperMode = read_developer_mode();
     ++g_runs;
-    LOC_BeginRun();
+    loc_begin_run();
 }
 
 TranslationRun::~TranslationRun()
 {
-    LOC_EndRun();
+    loc_end_run();
     --g_runs;
 }
 
@@ -81,7 +81,7 @@ std::string_view Translation(const char* context, const char* section, const cha
     return translated != nullptr ? translated : source;
 }
 
-std::string_view TrimmedView(std::string_view s)
+std::string_view trimmed_view(std::string_view s)
 {
     const std::size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string_view::npos) return {};
@@ -95,7 +95,7 @@ int32_t TranslateText(const char* context, const char* section, const char* key,
 {
     const char* source = text != nullptr ? text : "";
     if (*source == '\0') return 0;
-    return CopyInto(Translation(context, section, key, source).data(), buffer, length);
+    return copy_into(Translation(context, section, key, source).data(), buffer, length);
 }
 
 std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* section, const char* key,
@@ -122,7 +122,7 @@ std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* s
         if (!cell.empty()) {
             if (!first) out += " | ";
             first = false;
-            piece.assign(TrimmedView(cell));
+            piece.assign(trimmed_view(cell));
             const std::string_view translated =
                 piece.empty() ? std::string_view() : Translation(context, section, key, piece.c_str());
             if (translated.empty())
@@ -148,5 +148,5 @@ int32_t TranslateTemplateLineTo(const char* context, const char* section, const 
 {
     if (line == nullptr || *line == '\0') return 0;
     std::unique_ptr<char[]> translated = TranslateTemplateLine(context, section, key, line);
-    return CopyInto(translated.get(), buffer, length);
+    return copy_into(translated.get(), buffer, length);
 }

@@ -357,7 +357,7 @@ double C1Ravo::CalcStab(int32_t stab, int32_t lastfall, double x, int32_t k, int
         const auto evaluate = [&](int32_t modus, double* out) {
             double position = start;
             for (int32_t i = 0; i < evaluation_attempts; ++i) {
-                if (ravo_erg_stab(AnalysisType(), modus, stab, n, STATION_SINGLE_POSITION, 0, position,
+                if (ravo_erg_stab(analysis_type(), modus, stab, n, STATION_SINGLE_POSITION, 0, position,
                                   keep_member_values(out)) == 1)
                     return;
                 position *= i % 2 == 1 ? 1 + i * 0.001 : 1 - i * 0.001;
@@ -381,7 +381,7 @@ double C1Ravo::CalcKnot(int32_t knoten, int32_t lastfall, int32_t k, int32_t, in
     RavoKnot node{};
     if (!dbm_get(KAP_KNOT, knoten, &node)) throw C1Exception("allgemeiner Fehler", "C1Ravo::CalcKnot");
     double v[6];
-    if (ravo_erg_knot(AnalysisType(), k <= 6 ? NODE_DISPLACEMENTS : NODE_REACTIONS, knoten, n, keep_node_values(v)) !=
+    if (ravo_erg_knot(analysis_type(), k <= 6 ? NODE_DISPLACEMENTS : NODE_REACTIONS, knoten, n, keep_node_values(v)) !=
         1)
         throw C1Exception("Fehler in ravo_erg_knot", "C1Ravo::CalcKnot");
     if (k <= 6) return v[k - 1];
@@ -396,7 +396,7 @@ double C1Ravo::CalcKnot(int32_t knoten, int32_t lastfall, int32_t k, int32_t, in
     return v[k - 7];
 }
 
-int32_t C1Ravo::AnalysisType() const
+int32_t C1Ravo::analysis_type() const
 {
     if (bDyn) return 3;
     return iArt == 1 ? 1 : 2;

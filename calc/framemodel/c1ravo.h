@@ -87,7 +87,7 @@ public:
     double CalcStab(int32_t stab, int32_t lastfall, double x, int32_t k, int32_t key, int32_t art);
     double CalcKnot(int32_t knoten, int32_t lastfall, int32_t k, int32_t unused, int32_t global);
 
-    void ClearCache() { ergCache.clear(); }
+    void clear_cache() { ergCache.clear(); }
 
     double KeinWert = kKeinWert;
     int32_t nCalcStab = 0;
@@ -114,7 +114,7 @@ protected:
 
     int32_t WriteLoad(int32_t ltyp, int32_t lf, int32_t stab, double a, double b, double p1, double p2, double p3);
     // The result kind the queries read: 1 linear, 2 nonlinear, 3 dynamic.
-    int32_t AnalysisType() const;
+    int32_t analysis_type() const;
 
     std::unordered_map<ErgKey, ErgWert, ErgKeyHash> ergCache;
     std::string diagnoseBasis;

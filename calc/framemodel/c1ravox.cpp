@@ -75,7 +75,7 @@ C1RavoX::~C1RavoX()
     if (fDump) std::fclose(fDump);
 }
 
-std::FILE* C1RavoX::DumpDatei()
+std::FILE* C1RavoX::dump_file()
 {
     if (!fDumpTried) {
         fDumpTried = true;
@@ -86,9 +86,9 @@ std::FILE* C1RavoX::DumpDatei()
 }
 
 double C1RavoX::ErgebnisHook(int32_t, double wert, int32_t, double, int32_t, int32_t) { return wert; }
-bool C1RavoX::FlagHook(int32_t, const std::string&) { return bFlagHook; }
-bool C1RavoX::AuflagerMarkeHook(int32_t, int32_t) { return false; }
-double C1RavoX::EinheitHook(int32_t, int32_t) { return 1.0; }
+bool C1RavoX::flag_hook(int32_t, const std::string&) { return bFlagHook; }
+bool C1RavoX::support_mark_hook(int32_t, int32_t) { return false; }
+double C1RavoX::unit_hook(int32_t, int32_t) { return 1.0; }
 
 void C1RavoX::SetKnot(int32_t iNr, double x, double y, double z, int32_t lager, int32_t kosy)
 {

@@ -90,10 +90,10 @@ public:
     // Result filters: hooks 10..18 and 22..24 filter the components of the
     // evaluations; every hook returns the value unchanged here.
     virtual double ErgebnisHook(int32_t nummer, double wert, int32_t nr, double x, int32_t s1, int32_t s2);
-    virtual bool FlagHook(int32_t komb, const std::string& muster);
-    virtual bool AuflagerMarkeHook(int32_t knoten, int32_t richtung);
-    virtual double NullHook(int32_t, int32_t, int32_t) { return 0.0; }
-    virtual double EinheitHook(int32_t kled, int32_t lastfall);
+    virtual bool flag_hook(int32_t komb, const std::string& muster);
+    virtual bool support_mark_hook(int32_t knoten, int32_t richtung);
+    virtual double null_hook(int32_t, int32_t, int32_t) { return 0.0; }
+    virtual double unit_hook(int32_t kled, int32_t lastfall);
     // The governing combination states of a member station (m_ZustandsArray);
     // answers the record count.
     virtual int32_t CalcZustandsArray(int32_t iStab, double x, int32_t s1, int32_t s2, const C1BemeDaten& beme);
@@ -168,14 +168,14 @@ public:
                         int32_t component, const int32_t* ausschluss);
     bool IsDublette(int32_t iKomb, const std::string& muster, int32_t iStab, double x);
     // Design weights of a member station for the design search (six values).
-    void SetBemessungsGewichte(int32_t iStab, double x, const std::array<double, 6>& weights);
+    void set_design_weights(int32_t iStab, double x, const std::array<double, 6>& weights);
 
     // ---- timber deformation factors ----
     double CalcVerformungsfaktor(int32_t lf, int32_t kombArt);
     double CalcAnteilStaendig(char axis);
     // The timber product kind of the member material (0 for every material
     // of this system: the last row of the creep tables).
-    virtual int32_t ProduktArt() const { return 0; }
+    virtual int32_t product_kind() const { return 0; }
 
     // ---- member-chain and support queries ----
     int32_t Stabzug2Stab(int32_t iStabzug, double x, int32_t& iStab, double& xLokal) const;
@@ -190,7 +190,7 @@ public:
     const C1Komb& Komb() const { return komb; }
     // The model's diagnostic file (developer switch and a diagnostic base
     // only), opened on first use; null otherwise.
-    std::FILE* DumpDatei();
+    std::FILE* dump_file();
 
     std::vector<KnotEintrag> Knot = std::vector<KnotEintrag>(MAXKNOT);
     std::vector<StabEintrag> Stab = std::vector<StabEintrag>(MAXFELD);
@@ -222,12 +222,12 @@ public:
     std::FILE* fKombDump = nullptr;
 
 protected:
-    // Whether a load case acts in a combination (see SearchGoverning).
+    // Whether a load case acts in a combination (see search_governing).
     enum LoadCaseUse : int { kActs = 0, kLeftOut = 1, kEndsCombination = 2 };
     using LoadCaseFilter = std::function<int(int32_t loadCase, double lowerFactor)>;
-    bool SearchGoverning(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
-                         int32_t component, int32_t s1, int32_t s2, const LoadCaseFilter& acting, double& best,
-                         int32_t& iKomb, std::string& muster);
+    bool search_governing(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
+                          int32_t component, int32_t s1, int32_t s2, const LoadCaseFilter& acting, double& best,
+                          int32_t& iKomb, std::string& muster);
 
     struct ExtremKey {
         std::array<int32_t, 8> ints{};  // mode, kind filter, member, x, component, s1, s2, duplicate index
@@ -275,24 +275,24 @@ protected:
     };
 
     // Group (1..4) of an action through the pseudo actions; 0 for none.
-    int32_t GruppeVonEinwirkung(int32_t iEinw) const;
+    int32_t group_of_action(int32_t iEinw) const;
     // The twelve components of one load case at a station, filtered.
-    void KomponentenLastfall(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2,
+    void component_load_case(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2,
                              bool filterComponent12, double out[12]);
-    int32_t AddPseudoActions();
+    int32_t add_pseudo_actions();
     // One component of a load case at a station: hooks, no-value, and the
     // deformation factor of the combination kind for components 1..6.
-    double LastfallWert(bool isStab, int32_t iStab, int32_t lf, double x, int32_t component, int32_t s1, int32_t s2,
-                        int32_t kombArt);
-    void LastfallWerte(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2, int32_t kombArt,
-                       double out[12]);
+    double load_case_value(bool isStab, int32_t iStab, int32_t lf, double x, int32_t component, int32_t s1, int32_t s2,
+                           int32_t kombArt);
+    void load_case_values(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2, int32_t kombArt,
+                          double out[12]);
     // Span search of the chain queries: start and end node and their springs.
     struct Feld {
         int32_t start = 0, end = 0;
         double springStart = 0, springEnd = 0, length = 0;
     };
-    Feld SucheFeld(int32_t iStabzug, double x, int32_t type, const char* notFound);
-    double FederInRichtung(int32_t iKnot, int32_t type);
+    Feld find_span(int32_t iStabzug, double x, int32_t type, const char* notFound);
+    double spring_in_direction(int32_t iKnot, int32_t type);
 
     C1Komb komb;
     std::unordered_map<ExtremKey, ExtremWert, ExtremKeyHash> ErgXZ;

@@ -120,7 +120,7 @@ int32_t C1RavoX::SetQuerschnitte2Ravo(int32_t iStabzug, int32_t)
     return 1;
 }
 
-int32_t C1RavoX::AddPseudoActions()
+int32_t C1RavoX::add_pseudo_actions()
 {
     if (iEinwSchneeMax || iEinwSchneeMin || iEinwWindMax || iEinwWindMin) return 0;
     std::vector<int32_t> found;
@@ -156,10 +156,10 @@ int32_t C1RavoX::AddPseudoActions()
 int32_t C1RavoX::Calc(int32_t build, int32_t check, int32_t dump)
 {
     if (build) {
-        AddPseudoActions();
+        add_pseudo_actions();
         komb.Calc(build, maxStab);
         komb.Dump(fKombDump);
-        for (int32_t lf = 1; lf <= komb.GetLfAnz(); ++lf)
+        for (int32_t lf = 1; lf <= komb.get_load_case_count(); ++lf)
             lf == 1 ? SetLastfall(lf, 1, 1, 1, 1, "") : SetLastfall(lf, 1, 2, 2, 2, "");
         for (int32_t i = 1; i <= komb.GetEinwAnz(); ++i) {
             const C1Komb::Einwirkung* e = komb.GetEinwirkungPtr(i);

@@ -89,7 +89,7 @@ int32_t C1RavoX::GetAuflagerArt(int32_t iKnot, int32_t richtung)
 {
     if (iKnot < 0 || iKnot >= MAXKNOT || !Knot[static_cast<size_t>(iKnot)].use) return 0;
     if (std::fabs(GetAuflFeder(iKnot, richtung)) < fixed_spring) return 0;
-    return AuflagerMarkeHook(iKnot, richtung) ? 2 : 1;
+    return support_mark_hook(iKnot, richtung) ? 2 : 1;
 }
 
 bool C1RavoX::IsAuflagerKnoten(int32_t iKnot)
@@ -99,7 +99,7 @@ bool C1RavoX::IsAuflagerKnoten(int32_t iKnot)
     return false;
 }
 
-double C1RavoX::FederInRichtung(int32_t iKnot, int32_t type)
+double C1RavoX::spring_in_direction(int32_t iKnot, int32_t type)
 {
     if (iKnot < 0 || iKnot >= MAXKNOT) return 0.0;
     if (type == 1) return GetAuflFeder(iKnot, 2);
@@ -107,7 +107,7 @@ double C1RavoX::FederInRichtung(int32_t iKnot, int32_t type)
     return 0.0;
 }
 
-C1RavoX::Feld C1RavoX::SucheFeld(int32_t iStabzug, double x, int32_t type, const char* notFound)
+C1RavoX::Feld C1RavoX::find_span(int32_t iStabzug, double x, int32_t type, const char* notFound)
 {
     int32_t m = 0;
     double local = 0;
@@ -120,7 +120,7 @@ C1RavoX::Feld C1RavoX::SucheFeld(int32_t iStabzug, double x, int32_t type, const
             if (previous < 0) break;
             node = previous;
         }
-        f.springStart = FederInRichtung(node, type);
+        f.springStart = spring_in_direction(node, type);
         if (std::fabs(f.springStart) >= supported_spring) break;
     }
     f.start = node;
@@ -128,7 +128,7 @@ C1RavoX::Feld C1RavoX::SucheFeld(int32_t iStabzug, double x, int32_t type, const
         const int32_t next = NextKnotInStabzug(iStabzug, node, NEXT);
         if (next < 0) break;
         node = next;
-        f.springEnd = FederInRichtung(node, type);
+        f.springEnd = spring_in_direction(node, type);
         if (std::fabs(f.springEnd) >= supported_spring) break;
     }
     f.end = node;
@@ -142,7 +142,7 @@ double C1RavoX::CalcZulF(int32_t iStabzug, double x, int32_t type, double diviso
                          bool branchesSupport)
 {
     if (iStabzug < 0 || iStabzug >= MAXSTABZUG) throw C1Exception("C1RavoX::CalcZulF, unzul. Parameter iStabzug");
-    Feld f = SucheFeld(iStabzug, x, type, "C1RavoX::CalcZulF, StabZug2Stab");
+    Feld f = find_span(iStabzug, x, type, "C1RavoX::CalcZulF, StabZug2Stab");
     if (branchesSupport) {
         if (AnzStaebeAmKnoten(f.start) > 1) f.springStart = 1.0;
         if (AnzStaebeAmKnoten(f.end) > 1) f.springEnd = 1.0;
@@ -155,7 +155,7 @@ double C1RavoX::CalcFeldL(int32_t iStabzug, double x, int32_t type)
     if (iStabzug < 0 || iStabzug >= MAXSTABZUG) throw C1Exception("C1RavoX::CalcFeldL, unzul. Parameter iStabzug");
     const FeldKey key{iStabzug, Runde(x * 10000), type};
     if (const auto hit = FeldLCache.find(key); hit != FeldLCache.end()) return hit->second;
-    const double length = SucheFeld(iStabzug, x, type, "C1RavoX::CalcFELDL, StabZug2Stab").length;
+    const double length = find_span(iStabzug, x, type, "C1RavoX::CalcFELDL, StabZug2Stab").length;
     FeldLCache.emplace(key, length);
     return length;
 }
@@ -164,7 +164,7 @@ double C1RavoX::CalcSkTraeger(int32_t iStabzug, double x, int32_t type)
 {
     if (iStabzug < 0 || iStabzug >= MAXSTABZUG)
         throw C1Exception("unzul. Parameter iStabzug in C1RavoX::CalcSkTraeger");
-    const Feld f = SucheFeld(iStabzug, x, type, "StabZug2Stab in C1RavoX::CalcSkTraeger");
+    const Feld f = find_span(iStabzug, x, type, "StabZug2Stab in C1RavoX::CalcSkTraeger");
     return f.springStart != 0.0 && f.springEnd != 0.0 ? f.length : 2 * f.length;
 }
 
@@ -176,7 +176,7 @@ int32_t C1RavoX::CalcFeldTyp(int32_t iStabzug, double x, int32_t type)
     double local = 0;
     if (!Stabzug2Stab(iStabzug, x, m, local)) throw C1Exception("C1RavoX::CalcFeldTyp, StabZug2Stab");
     const StabEintrag& s = Stab[static_cast<size_t>(m)];
-    const double s1 = std::fabs(FederInRichtung(s.ika, type)), s2 = std::fabs(FederInRichtung(s.ike, type));
+    const double s1 = std::fabs(spring_in_direction(s.ika, type)), s2 = std::fabs(spring_in_direction(s.ike, type));
     const bool before = NextKnotInStabzug(iStabzug, s.ika, PREVIOUS) >= 1;
     const bool after = NextKnotInStabzug(iStabzug, s.ike, NEXT) >= 1;
     int32_t typ = 0;

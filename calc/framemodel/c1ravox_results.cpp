@@ -36,11 +36,11 @@ size_t C1RavoX::KombTextKeyHash::operator()(const KombTextKey& k) const
 
 void C1RavoX::ClearErgebnisse()
 {
-    ClearCache();
+    clear_cache();
     ErgXZ.clear();
 }
 
-int32_t C1RavoX::GruppeVonEinwirkung(int32_t iEinw) const
+int32_t C1RavoX::group_of_action(int32_t iEinw) const
 {
     if (iEinw <= 0) return 0;
     if (iEinw == iEinwSchneeMax) return 1;
@@ -53,7 +53,7 @@ int32_t C1RavoX::GruppeVonEinwirkung(int32_t iEinw) const
 double C1RavoX::CalcStab(int32_t iStab, int32_t lf, double x, int32_t kind, int32_t s1, int32_t s2)
 {
     if (iStab < 1 || lf < 1 || kind < 1 || kind > 12) throw C1Exception("C1RavoX::CalcStab, unzulässiger Parameter");
-    const int32_t g = GruppeVonEinwirkung(komb.GetLastfallEinw(lf));
+    const int32_t g = group_of_action(komb.GetLastfallEinw(lf));
     if (!g) return C1Ravo::CalcStab(iStab, lf, x, kind, s1, s2);
     const double xa = iStab < MAXFELD ? Stab[static_cast<size_t>(iStab)].xa : 0.0;
     for (int32_t k = 1; k <= 12; ++k) {
@@ -70,14 +70,14 @@ double C1RavoX::CalcStab(int32_t iStab, int32_t lf, double x, int32_t kind, int3
 double C1RavoX::CalcKnot(int32_t iKnot, int32_t lf, int32_t kind, int32_t s1, int32_t s2)
 {
     if (iKnot < 1 || lf < 1 || kind < 1 || kind > 12) throw C1Exception("C1RavoX::CalcKnot, unzulässiger Parameter");
-    const int32_t g = GruppeVonEinwirkung(komb.GetLastfallEinw(lf));
+    const int32_t g = group_of_action(komb.GetLastfallEinw(lf));
     if (!g) return C1Ravo::CalcKnot(iKnot, lf, kind, s1, s2);
     const int32_t c = group_column(kind);
     ZustandsLinie* line = c == no_column ? nullptr : GrpLinie[static_cast<size_t>(4 + g - 1)][static_cast<size_t>(c)];
     return line ? line->GetZx(iKnot) : 0.0;
 }
 
-void C1RavoX::KomponentenLastfall(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2,
+void C1RavoX::component_load_case(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2,
                                   bool filterComponent12, double out[12])
 {
     if (isStab) {
@@ -119,7 +119,7 @@ int32_t C1RavoX::CalcXGrpExtremale(int32_t grp, const std::string& mode, const s
             if (lf < 1) continue;
             any = true;
             double v[12];
-            KomponentenLastfall(isStab, iStab, lf, x, s1, s2, true, v);
+            component_load_case(isStab, iStab, lf, x, s1, s2, true, v);
             for (int k = 0; k < 12; ++k) sum[k] += v[k];
         }
         for (int k = 0; k < 12; ++k) {
@@ -147,7 +147,7 @@ int32_t C1RavoX::CalcXEinw(int32_t iEinw, const std::string& mode, const std::st
         const int32_t lf = e.Lf[static_cast<size_t>(i)];
         if (lf < 1) continue;
         double v[12];
-        KomponentenLastfall(isStab, iStab, lf, x, s1, s2, false, v);
+        component_load_case(isStab, iStab, lf, x, s1, s2, false, v);
         if (pattern) {
             if (static_cast<size_t>(i) < mode.size() && mode[static_cast<size_t>(i)] == '1')
                 for (int k = 0; k < 12; ++k) r[k] += v[k];

@@ -126,7 +126,7 @@ int32_t C1RavoX::CalcZustandsArray(int32_t iStab, double x, int32_t s1, int32_t 
             double out[12];
             if (NextSchnittgrKomb(lfd, iStab, x, s1, s2, iKomb, muster, out) == 1) break;
             if (iKomb == 0) continue;
-            const C1Komb::Kombination* c = komb.GetKombination(iKomb);
+            const C1Komb::Kombination* c = komb.get_combination(iKomb);
             C1Zustand z;
             z.N = out[0], z.Qy = out[1], z.Qz = out[2], z.Mx = out[3], z.My = out[4], z.Mz = out[5];
             z.wy = out[7], z.wz = out[8];
@@ -135,7 +135,7 @@ int32_t C1RavoX::CalcZustandsArray(int32_t iStab, double x, int32_t s1, int32_t 
             z.KombArt = c ? c->Art : 0;
             z.KLED = komb.GetKombKLED(iKomb, muster);
             z.IndexDubi = indexDubi;
-            const int32_t cls = FlagHook(iKomb, muster) ? 2 : 1;
+            const int32_t cls = flag_hook(iKomb, muster) ? 2 : 1;
             if (z.KombArt == 0) continue;
             const int32_t b = z.KombArt <= kinds ? block[static_cast<size_t>(z.KombArt)][static_cast<size_t>(cls)] : -1;
             C1Exception_ThrowIfNot(b >= 0, "index<0", "C1RavoX::CalcZustandsArray");

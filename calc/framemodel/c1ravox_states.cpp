@@ -43,8 +43,8 @@ int64_t variants_of(int32_t n, int64_t times)
 
 }  // namespace
 
-double C1RavoX::LastfallWert(bool isStab, int32_t iStab, int32_t lf, double x, int32_t component, int32_t s1,
-                             int32_t s2, int32_t kombArt)
+double C1RavoX::load_case_value(bool isStab, int32_t iStab, int32_t lf, double x, int32_t component, int32_t s1,
+                                int32_t s2, int32_t kombArt)
 {
     double v = isStab ? CalcStab(iStab, lf, x, component, s1, s2) : CalcKnot(iStab, lf, component, s1, s2);
     int32_t hook = 0;
@@ -60,10 +60,10 @@ double C1RavoX::LastfallWert(bool isStab, int32_t iStab, int32_t lf, double x, i
     return v;
 }
 
-void C1RavoX::LastfallWerte(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2, int32_t kombArt,
-                            double out[12])
+void C1RavoX::load_case_values(bool isStab, int32_t iStab, int32_t lf, double x, int32_t s1, int32_t s2,
+                               int32_t kombArt, double out[12])
 {
-    KomponentenLastfall(isStab, iStab, lf, x, s1, s2, true, out);
+    component_load_case(isStab, iStab, lf, x, s1, s2, true, out);
     const double f = CalcVerformungsfaktor(lf, kombArt);
     for (int k = 0; k < 6; ++k) out[k] *= f;
 }
@@ -76,14 +76,14 @@ int32_t C1RavoX::CalcXKomb(int32_t iKomb, const std::string& muster, const std::
     if (iKomb <= 0 || muster.empty()) return 0;
     const bool isMax = equals(muster, "max"), isMin = equals(muster, "min"), isExtrem = equals(muster, "extrem");
     const bool isStab = equals(art, "STAB");
-    const C1Komb::Kombination* c = komb.GetKombination(iKomb);
+    const C1Komb::Kombination* c = komb.get_combination(iKomb);
     double sum[12] = {}, low[12] = {};
     for (int32_t j = 1; c && j <= c->Anz; ++j) {
         const size_t e = static_cast<size_t>(j);
         const int32_t lf = c->Lf[e];
         const double u = c->ga_o[e] * c->ksi[e], l = c->ga_u[e] * c->ksi[e];
         double v[12];
-        LastfallWerte(isStab, iStab, lf, x, s1, s2, c->Art, v);
+        load_case_values(isStab, iStab, lf, x, s1, s2, c->Art, v);
         const char p = pattern_at(muster, lf);
         for (int k = 0; k < 12; ++k) {
             if (isMax) {
@@ -108,21 +108,21 @@ int32_t C1RavoX::CalcXKomb(int32_t iKomb, const std::string& muster, const std::
 // smallest, otherwise the largest in magnitude; `acting` (may be empty) says
 // whether a load case acts in the combination. True when a combination was
 // taken; best, iKomb and muster then describe it.
-bool C1RavoX::SearchGoverning(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
-                              int32_t component, int32_t s1, int32_t s2, const LoadCaseFilter& acting, double& best,
-                              int32_t& iKomb, std::string& muster)
+bool C1RavoX::search_governing(int32_t mode, int32_t kindFilter, const std::string& art, int32_t iStab, double x,
+                               int32_t component, int32_t s1, int32_t s2, const LoadCaseFilter& acting, double& best,
+                               int32_t& iKomb, std::string& muster)
 {
     best = mode == 1 ? -search_start : mode == 2 ? search_start : 0.0;
     const bool isStab = equals(art, "STAB");
-    int32_t first = 1, last = komb.GetKombAnz(), kind = kindFilter;
+    int32_t first = 1, last = komb.get_combination_count(), kind = kindFilter;
     if (kindFilter < 0) {
         first = last = -kindFilter;
-        const C1Komb::Kombination* single = komb.GetKombination(first);
+        const C1Komb::Kombination* single = komb.get_combination(first);
         kind = single ? single->Art : 0;
     }
     bool taken = false;
     for (int32_t k = first; k <= last; ++k) {
-        const C1Komb::Kombination* c = komb.GetKombination(k);
+        const C1Komb::Kombination* c = komb.get_combination(k);
         if (!c) continue;
         if (kind == 6 ? !komb.KombHatSonderEinwirkung(k) : (kind > 0 && c->Art != kind)) continue;
         double plus = 0, minus = 0;
@@ -137,7 +137,7 @@ bool C1RavoX::SearchGoverning(int32_t mode, int32_t kindFilter, const std::strin
                 set_pattern(pPlus, lf, '0'), set_pattern(pMinus, lf, '0');
                 continue;
             }
-            const double v = LastfallWert(isStab, iStab, lf, x, component, s1, s2, c->Art);
+            const double v = load_case_value(isStab, iStab, lf, x, component, s1, s2, c->Art);
             if (v > 0) {
                 plus += u * v, minus += l * v;
                 set_pattern(pPlus, lf, '1'), set_pattern(pMinus, lf, '0');
@@ -177,9 +177,9 @@ double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, const std::string& art,
     }
     double best = 0.0;
     iKomb = 0;
-    if (komb.GetKombAnz() == 0) return 0.0;
+    if (komb.get_combination_count() == 0) return 0.0;
     const bool taken =
-        SearchGoverning(mode, kindFilter, art, iStab, x, component, s1, s2, nullptr, best, iKomb, muster);
+        search_governing(mode, kindFilter, art, iStab, x, component, s1, s2, nullptr, best, iKomb, muster);
     if (!taken) best = 0.0;
     ErgXZ[key] = {best, iKomb, muster};
     return best;
@@ -191,7 +191,7 @@ double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, int32_t kled, const std
     if (iStab < 0 || iStab >= MAXFELD) throw C1Exception("C1RavoX::CalcXZ, unzul. Parameter iStab");
     double best = 0.0;
     iKomb = 0;
-    if (komb.GetKombAnz() == 0) return 0.0;
+    if (komb.get_combination_count() == 0) return 0.0;
     const int32_t code = pBeme[0] ? pBeme[0]->kind : 0;
     const bool timber = code == 3 || code == 9 || code == 23;
     const bool noWindForLongLoads = code == 3 && pBeme[0] && pBeme[0]->iBiegeModus == 1;
@@ -203,14 +203,15 @@ double C1RavoX::CalcXZ(int32_t mode, int32_t kindFilter, int32_t kled, const std
         if (!acts || (noWindForLongLoads && kled == 4 && komb.IsWind(lf))) return kLeftOut;
         return kActs;
     };
-    const bool taken = SearchGoverning(mode, kindFilter, art, iStab, x, component, s1, s2, acting, best, iKomb, muster);
+    const bool taken =
+        search_governing(mode, kindFilter, art, iStab, x, component, s1, s2, acting, best, iKomb, muster);
     if (!taken) return 0.0;
     double values[12];
     const int32_t ok = CalcXKomb(iKomb, muster, art, iStab, x, s1, s2, values);
     return component >= 1 && component <= 12 ? values[component - 1] : ok;
 }
 
-void C1RavoX::SetBemessungsGewichte(int32_t iStab, double x, const std::array<double, 6>& weights)
+void C1RavoX::set_design_weights(int32_t iStab, double x, const std::array<double, 6>& weights)
 {
     ErgPaar[{iStab, Runde(x * 10000)}] = weights;
 }
@@ -243,16 +244,16 @@ double C1RavoX::CalcXZ(int32_t kindFilter, int32_t iStab, int32_t kled, double x
         return w[1] * std::fabs(f[1]) + w[2] * std::fabs(f[2]) + w[3] * std::fabs(f[3]);
     };
     const auto rating = [&](const double f[6]) { return mode == 2 ? rating_shear(f) : rating_normal(f); };
-    int32_t first = 1, last = komb.GetKombAnz(), kind = kindFilter;
+    int32_t first = 1, last = komb.get_combination_count(), kind = kindFilter;
     if (kindFilter < 0) {
         first = last = -kindFilter;
-        const C1Komb::Kombination* single = komb.GetKombination(first);
+        const C1Komb::Kombination* single = komb.get_combination(first);
         kind = single ? single->Art : 0;
     }
     double best = -search_start;
     bool taken = false;
     for (int32_t k = first; k <= last; ++k) {
-        const C1Komb::Kombination* c = komb.GetKombination(k);
+        const C1Komb::Kombination* c = komb.get_combination(k);
         if (!c || deformation_kind(c->Art)) continue;
         if (kind == 6 ? !komb.KombHatSonderEinwirkung(k) : (kind > 0 && c->Art != kind)) continue;
         double state[6] = {};
@@ -260,10 +261,10 @@ double C1RavoX::CalcXZ(int32_t kindFilter, int32_t iStab, int32_t kled, double x
         for (int32_t j = 1; j <= c->Anz; ++j) {
             const size_t e = static_cast<size_t>(j);
             const int32_t lf = c->Lf[e];
-            const double unit = EinheitHook(kled, lf);
+            const double unit = unit_hook(kled, lf);
             const double u = c->ga_o[e] * c->ksi[e] / unit, l = c->ga_u[e] * c->ksi[e] / unit;
             double v[12];
-            LastfallWerte(true, iStab, lf, x, s1, s2, c->Art, v);
+            load_case_values(true, iStab, lf, x, s1, s2, c->Art, v);
             double upper[6], lower[6];
             for (int i = 0; i < 6; ++i) upper[i] = state[i] + u * v[6 + i], lower[i] = state[i] + l * v[6 + i];
             const bool takeUpper = rating(upper) >= rating(lower);
@@ -290,8 +291,8 @@ int32_t C1RavoX::NextSchnittgrKomb(int64_t lfd, int32_t iStab, double x, int32_t
     iKomb = 0;
     muster.clear();
     int64_t before = 0;
-    for (int32_t k = 1; k <= komb.GetKombAnz(); ++k) {
-        const C1Komb::Kombination* c = komb.GetKombination(k);
+    for (int32_t k = 1; k <= komb.get_combination_count(); ++k) {
+        const C1Komb::Kombination* c = komb.get_combination(k);
         if (!c || c->Art == 0) continue;
         const int32_t n = c->Anz;
         const int64_t per = variants_of(n, 1);
@@ -358,7 +359,7 @@ double C1RavoX::CalcKnotEinw(int32_t iEinw, const std::string& mode, int32_t iKn
     }
     double permanent = 0, largest = 0, smallest = 0;
     std::vector<bool> seen(C1Komb::MAXLF, false);
-    for (int32_t lf = 1; lf <= komb.GetLfAnz(); ++lf) {
+    for (int32_t lf = 1; lf <= komb.get_load_case_count(); ++lf) {
         const int32_t e = komb.GetLastfallEinw(lf);
         if (left_out(e)) continue;
         const C1Komb::Einwirkung* a = komb.GetEinwirkungPtr(e);
@@ -395,7 +396,7 @@ double C1RavoX::CalcKnotEinw(int32_t iEinw, const std::string& mode, int32_t iKn
 bool C1RavoX::IsDublette(int32_t iKomb, const std::string& muster, int32_t iStab, double x)
 {
     if (!bDublettenLog) return false;
-    const C1Komb::Kombination* c = komb.GetKombination(iKomb);
+    const C1Komb::Kombination* c = komb.get_combination(iKomb);
     KombTextKey key;
     std::string text;
     for (int32_t j = 1; c && j <= c->Anz; ++j) {
@@ -412,7 +413,7 @@ bool C1RavoX::IsDublette(int32_t iKomb, const std::string& muster, int32_t iStab
     key.ints[4] = kled, key.ints[5] = indexDubi;
     const auto hit = KombTexte.find(key);
     const bool old = hit != KombTexte.end();
-    if (std::FILE* f = DumpDatei())
+    if (std::FILE* f = dump_file())
         std::fprintf(f,
                      "%s: iKomb=%2d, KombStr=%15.15s, KombArt=%d,  iStab=%2d,  xl=%9d,  KLED=%d,  indexDubi=%d : %s\n",
                      old ? "Alt" : "Neu", iKomb, muster.c_str(), key.ints[2], iStab, key.ints[1], kled, indexDubi,
@@ -434,8 +435,8 @@ double C1RavoX::CalcVerformungsfaktor(int32_t lf, int32_t kombArt)
     const int32_t kled = komb.GetLastfallKLED(lf);
     const auto code = [this](int32_t c) { return iMateArt == c || iMateArt2 == c; };
     double f = 1.0;
-    if (code(3)) f = 1 + C1BemessungEC5::Calc_kDef(iNutzungsklasse, kled, ProduktArt()) * psi;
-    if (code(9)) f = 1 + C1BemessungDIN1052_1::Calc_kDef(iNutzungsklasse, kled, ProduktArt()) * psi;
+    if (code(3)) f = 1 + C1BemessungEC5::Calc_kDef(iNutzungsklasse, kled, product_kind()) * psi;
+    if (code(9)) f = 1 + C1BemessungDIN1052_1::Calc_kDef(iNutzungsklasse, kled, product_kind()) * psi;
     if (iMateArt == 23) f = 1 + C1BemessungSCHolz::Calc_kDef(iNutzungsklasse, kled) * psi;
     if (code(6) && permanent) {
         const double eta = std::min(CalcAnteilStaendig('z'), 1.0);

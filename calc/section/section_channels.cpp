@@ -26,7 +26,7 @@ void Say(const std::string& line)
     std::fflush(f);
 }
 
-bool AskLine(std::string& line)
+bool ask_line(std::string& line)
 {
     ConsoleUnits& c = Console();
     line.clear();
@@ -50,7 +50,7 @@ bool AskLine(std::string& line)
 
 namespace {
 
-bool ParseInt(const std::string& text, long& value)
+bool parse_int(const std::string& text, long& value)
 {
     if (text.empty()) return false;
     errno = 0;
@@ -80,11 +80,11 @@ std::string Trim(const std::string& s)
 
 }  // namespace
 
-bool AskColumns(int width, int& value, bool& valid)
+bool ask_columns(int width, int& value, bool& valid)
 {
     std::string line;
     valid = false;
-    if (!AskLine(line)) return false;
+    if (!ask_line(line)) return false;
     std::string digits;
     for (char ch : line.substr(0, static_cast<size_t>(width)))
         if (ch != ' ' && ch != '\t') digits.push_back(ch);
@@ -92,18 +92,18 @@ bool AskColumns(int width, int& value, bool& valid)
     if (digits.empty()) {
         value = 0;  // a blank field reads as zero
         valid = true;
-    } else if (ParseInt(digits, v)) {
+    } else if (parse_int(digits, v)) {
         value = static_cast<int>(v);
         valid = true;
     }
     return true;
 }
 
-bool AskNumber(double& value, bool& valid)
+bool ask_number(double& value, bool& valid)
 {
     std::string line;
     valid = false;
-    if (!AskLine(line)) return false;
+    if (!ask_line(line)) return false;
     for (char& ch : line)
         if (ch == ',') ch = ' ';
     const std::string t = Trim(line);
@@ -112,7 +112,7 @@ bool AskNumber(double& value, bool& valid)
     return true;
 }
 
-bool ReadItems(std::FILE* f, int count, std::vector<double>& items, const std::vector<bool>& integers)
+bool read_items(std::FILE* f, int count, std::vector<double>& items, const std::vector<bool>& integers)
 {
     items.clear();
     if (f == nullptr) return false;
@@ -139,7 +139,7 @@ bool ReadItems(std::FILE* f, int count, std::vector<double>& items, const std::v
             const size_t k = items.size();
             if (k < integers.size() && integers[k]) {
                 long v;
-                if (!ParseInt(token, v)) return false;
+                if (!parse_int(token, v)) return false;
                 items.push_back(static_cast<double>(v));
             } else {
                 double v;
@@ -151,7 +151,7 @@ bool ReadItems(std::FILE* f, int count, std::vector<double>& items, const std::v
     return true;
 }
 
-bool MatchesKeyword(const std::string& answer, const char* keyword)
+bool matches_keyword(const std::string& answer, const char* keyword)
 {
     std::string a = answer;
     while (!a.empty() && a.back() == ' ') a.pop_back();
@@ -172,26 +172,26 @@ std::string Rule(int n, char c) { return kIndent + std::string(static_cast<size_
 
 // Asks until the answer (first `width` characters) matches one of the two
 // keywords; returns 0 or 1, or -1 at end of input.
-int AskChoice(const std::vector<std::string>& prompt, int width, const char* first, const char* second)
+int ask_choice(const std::vector<std::string>& prompt, int width, const char* first, const char* second)
 {
     for (;;) {
         for (const std::string& p : prompt) Say(p);
         std::string line;
-        if (!AskLine(line)) return -1;
+        if (!ask_line(line)) return -1;
         const std::string answer = line.substr(0, static_cast<size_t>(width));
-        if (MatchesKeyword(answer, first)) return 0;
-        if (MatchesKeyword(answer, second)) return 1;
+        if (matches_keyword(answer, first)) return 0;
+        if (matches_keyword(answer, second)) return 1;
     }
 }
 
 // A file name of up to 12 characters; false at end of input.
-bool AskName(const std::string& prompt, int rule, std::string& name)
+bool ask_name(const std::string& prompt, int rule, std::string& name)
 {
     for (;;) {
         Say(kIndent + prompt);
         Say(Rule(rule, '='));
         std::string line;
-        if (!AskLine(line)) return false;
+        if (!ask_line(line)) return false;
         name = Trim(line.substr(0, 12));
         if (!name.empty()) return true;
     }
@@ -199,10 +199,10 @@ bool AskName(const std::string& prompt, int rule, std::string& name)
 
 // Opens a new file by name; an existing one only after the user agrees.
 // Returns nullptr at end of input.
-std::FILE* OpenNewAsking(const std::string& prompt, int rule, std::string& name)
+std::FILE* open_new_asking(const std::string& prompt, int rule, std::string& name)
 {
     for (;;) {
-        if (!AskName(prompt, rule, name)) return nullptr;
+        if (!ask_name(prompt, rule, name)) return nullptr;
         if (std::FILE* f = std::fopen(name.c_str(), "wx")) return f;
         if (errno != EEXIST) {
             Say(kIndent + "Die Datei \"" + name + "\" kann nicht angelegt werden!");
@@ -210,7 +210,7 @@ std::FILE* OpenNewAsking(const std::string& prompt, int rule, std::string& name)
         }
         char padded[16];
         std::snprintf(padded, sizeof padded, "%-12s", name.c_str());
-        const int c = AskChoice(
+        const int c = ask_choice(
             {kIndent + "Die Datei \"" + padded + "\" existiert bereits!  Überschreiben (JA/NEIN) ?", Rule(71, '=')}, 2,
             "JA", "NEIN");
         if (c < 0) return nullptr;
@@ -221,7 +221,7 @@ std::FILE* OpenNewAsking(const std::string& prompt, int rule, std::string& name)
     }
 }
 
-std::string ClockText(const std::tm& t)
+std::string clock_text(const std::tm& t)
 {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%2d:%2d:%2d", t.tm_hour, t.tm_min, t.tm_sec);
@@ -243,10 +243,10 @@ void CloseUnit(std::FILE*& f)
 }
 
 // The save question (step 2). False at end of input.
-bool AskSaving(int& saveFlag)
+bool ask_saving(int& saveFlag)
 {
     ConsoleUnits& c = Console();
-    const int answer = AskChoice({kIndent + "Sicherung der Eingabedaten (JA/NEIN) ?", Rule(38, '=')}, 4, "JA", "NEIN");
+    const int answer = ask_choice({kIndent + "Sicherung der Eingabedaten (JA/NEIN) ?", Rule(38, '=')}, 4, "JA", "NEIN");
     if (answer < 0) return false;
     if (answer == 1) {
         saveFlag = 2;
@@ -254,7 +254,7 @@ bool AskSaving(int& saveFlag)
     }
     saveFlag = 1;
     std::string name;
-    c.save = OpenNewAsking("Name.Erw der Sicherungsdatei (<= 8.3 Zeichen):", 46, name);
+    c.save = open_new_asking("Name.Erw der Sicherungsdatei (<= 8.3 Zeichen):", 46, name);
     return c.save != nullptr;
 }
 
@@ -272,7 +272,7 @@ void ask_after_input_error(ConsoleUnits& c, int& inUnit, int& saveFlag, bool& ab
         Say(kIndent + "1 = Eingabe im Dialog (Bildschirm)");
         Say(kIndent + "2 = Programmabbruch");
         bool valid = false;
-        if (!AskColumns(2, answer, valid)) {
+        if (!ask_columns(2, answer, valid)) {
             abortFlag = true;
             return;
         }
@@ -285,7 +285,7 @@ void ask_after_input_error(ConsoleUnits& c, int& inUnit, int& saveFlag, bool& ab
     CloseUnit(c.input);
     inUnit = 1;
     c.inName = "TTY";
-    if (!AskSaving(saveFlag)) abortFlag = true;
+    if (!ask_saving(saveFlag)) abortFlag = true;
 }
 
 // End of the run: files closed, date, times and file names in the listing.
@@ -302,11 +302,11 @@ void sign_off(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveFlag)
     ListLine(outUnit, "");
     ListLine(outUnit, std::string(9, ' ') + std::string(65, '-'));
     ListLine(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime +
-                          " Uhr     Ende: " + ClockText(t) + " Uhr");
+                          " Uhr     Ende: " + clock_text(t) + " Uhr");
     ListLine(outUnit, std::string(9, ' ') + names);
     if (outUnit != 1) {
         CloseUnit(c.output);
-        SetListingUnit(4, nullptr);
+        set_listing_unit(4, nullptr);
     }
     Say("");
     Say("");
@@ -340,9 +340,9 @@ void open_files_from_control_file(ConsoleUnits& c, int& outUnit, int& inUnit, bo
     c.thirdName = names[2];
     c.output = std::fopen(names[1].c_str(), "w");
     if (c.output == nullptr) return fail();
-    SetListingUnit(4, c.output);
+    set_listing_unit(4, c.output);
     CloseUnit(c.control);
-    c.startTime = ClockText(Now());
+    c.startTime = clock_text(Now());
 }
 
 // The dialogue that chooses input and output.
@@ -356,9 +356,9 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
         Say(Rule(70, '-'));
         Say("");
         const int in =
-            AskChoice({kIndent + "Wahl der Eingabeart:", Rule(20, '='), kIndent + "Eingabe im Dialog (BILDschirm)",
-                       kIndent + "Eingabe von einer Eingabedatei (DATEI)"},
-                      5, "BILD", "DATEI");
+            ask_choice({kIndent + "Wahl der Eingabeart:", Rule(20, '='), kIndent + "Eingabe im Dialog (BILDschirm)",
+                        kIndent + "Eingabe von einer Eingabedatei (DATEI)"},
+                       5, "BILD", "DATEI");
         if (in < 0) {
             abortFlag = true;
             return;
@@ -366,7 +366,7 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
         if (in == 0) {
             inUnit = 1;
             c.inName = "TTY";
-            if (!AskSaving(saveFlag)) {
+            if (!ask_saving(saveFlag)) {
                 abortFlag = true;
                 return;
             }
@@ -374,7 +374,7 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
             inUnit = 3;
             for (;;) {
                 std::string name;
-                if (!AskName("Name.Erw der Eingabedatei (<= 8.3 Zeichen):", 43, name)) {
+                if (!ask_name("Name.Erw der Eingabedatei (<= 8.3 Zeichen):", 43, name)) {
                     abortFlag = true;
                     return;
                 }
@@ -387,7 +387,7 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
                 Say(Rule(42, '*'));
             }
         }
-        const int out = AskChoice(
+        const int out = ask_choice(
             {kIndent + "Wahl der Ausgabeart:", Rule(20, '='), kIndent + "Ausgabe auf den Bildschirm (BILDschirm)",
              kIndent + "Ausgabe in eine Ausgabedatei (DATEI)"},
             5, "BILD", "DATEI");
@@ -400,23 +400,23 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
             c.outName = "TTY";
         } else {
             std::string name;
-            c.output = OpenNewAsking("Name.Erw der Ausgabedatei (<= 8.3 Zeichen):", 43, name);
+            c.output = open_new_asking("Name.Erw der Ausgabedatei (<= 8.3 Zeichen):", 43, name);
             if (c.output == nullptr) {
                 abortFlag = true;
                 return;
             }
             outUnit = 4;
             c.outName = name;
-            SetListingUnit(4, c.output);
+            set_listing_unit(4, c.output);
         }
-        const int ok = AskChoice({kIndent + "Dialog zur Ein- und Ausgabesteuerung korrekt (JA/NEIN) ?", Rule(56, '=')},
-                                 4, "JA", "NEIN");
+        const int ok = ask_choice({kIndent + "Dialog zur Ein- und Ausgabesteuerung korrekt (JA/NEIN) ?", Rule(56, '=')},
+                                  4, "JA", "NEIN");
         if (ok < 0) {
             abortFlag = true;
             return;
         }
         if (ok == 0) {
-            c.startTime = ClockText(Now());
+            c.startTime = clock_text(Now());
             Say("");
             Say("");
             Say(Rule(70, '-'));
@@ -429,7 +429,7 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
         if (inUnit == 1 && saveFlag == 1) CloseUnit(c.save);
         if (outUnit != 1) {
             CloseUnit(c.output);
-            SetListingUnit(4, nullptr);
+            set_listing_unit(4, nullptr);
         }
     }
 }

@@ -25,22 +25,22 @@ ConsoleUnits& Console();
 void Say(const std::string& line);
 // One line of the keyboard; false at end of input (which also marks the
 // keyboard as ended).
-bool AskLine(std::string& line);
+bool ask_line(std::string& line);
 // An integer from the first `width` columns of an answer, blanks ignored;
 // false at end of input. `valid` tells whether the answer could be read.
-bool AskColumns(int width, int& value, bool& valid);
+bool ask_columns(int width, int& value, bool& valid);
 // A number anywhere on the answer line; false at end of input.
-bool AskNumber(double& value, bool& valid);
+bool ask_number(double& value, bool& valid);
 
 // One free-form read of `count` numbers from a file: starts on a new line,
 // may continue over several lines; numbers separated by blanks or commas.
 // Rest of the last line is dropped. False at end of file or on an item that
 // is not a number (or not a whole number where `integers` says so).
-bool ReadItems(std::FILE* f, int count, std::vector<double>& items, const std::vector<bool>& integers = {});
+bool read_items(std::FILE* f, int count, std::vector<double>& items, const std::vector<bool>& integers = {});
 
 // Matches an answer against a keyword: the first n characters, n the smaller
 // of the two lengths (answer without trailing blanks), at least 1.
-bool MatchesKeyword(const std::string& answer, const char* keyword);
+bool matches_keyword(const std::string& answer, const char* keyword);
 
 // Modes of EINAUS.
 constexpr int kChannelsDialogue = 1;         // the dialogue that chooses input and output

@@ -112,34 +112,34 @@ void Blank(int n)
 
 // Asks a menu or count answer from the first `width` columns until it lies
 // in lo..hi. False at end of input.
-bool AskMenu(const std::vector<std::string>& prompt, int width, int lo, int hi, int& value, int blanks = 1)
+bool ask_menu(const std::vector<std::string>& prompt, int width, int lo, int hi, int& value, int blanks = 1)
 {
     for (;;) {
         Blank(blanks);
         for (const std::string& p : prompt) Say(kIndent + p);
         bool valid = false;
-        if (!AskColumns(width, value, valid)) return false;
+        if (!ask_columns(width, value, valid)) return false;
         if (valid && value >= lo && value <= hi) return true;
     }
 }
 
-bool AskReal(const std::vector<std::string>& prompt, double& value, int blanks = 1)
+bool ask_real(const std::vector<std::string>& prompt, double& value, int blanks = 1)
 {
     for (;;) {
         Blank(blanks);
         for (const std::string& p : prompt) Say(kIndent + p);
         bool valid = false;
-        if (!AskNumber(value, valid)) return false;
+        if (!ask_number(value, valid)) return false;
         if (valid) return true;
     }
 }
 
 // A whole number anywhere on the answer line, at least lo (and at most hi).
-bool AskWhole(const std::vector<std::string>& prompt, int lo, int hi, int& value, int blanks = 1)
+bool ask_whole(const std::vector<std::string>& prompt, int lo, int hi, int& value, int blanks = 1)
 {
     for (;;) {
         double v = 0;
-        if (!AskReal(prompt, v, blanks)) return false;
+        if (!ask_real(prompt, v, blanks)) return false;
         if (v == std::trunc(v) && v >= lo && v <= hi) {
             value = static_cast<int>(v);
             return true;
@@ -147,14 +147,14 @@ bool AskWhole(const std::vector<std::string>& prompt, int lo, int hi, int& value
     }
 }
 
-void SayPieces(const Pieces& pieces)
+void say_pieces(const Pieces& pieces)
 {
     for (const auto& p : pieces) Say(Placed(p));
 }
 
 // ---- laws ----
 
-Outcome LawsFromDialogue(int saveFlag)
+Outcome laws_from_dialogue(int saveFlag)
 {
     SectionModel& m = BEMEMASQUEX;
     Blank(2);
@@ -162,9 +162,9 @@ Outcome LawsFromDialogue(int saveFlag)
     Say(kIndent + "Eingabe der Spannungsdehnungslinien (mit Erlaeuterungen)");
     Say(kIndent + Rule(70, '-'));
     Say("");
-    SayPieces(kExplanation);
+    say_pieces(kExplanation);
     int n = 0;
-    if (!AskMenu({"Anzahl verschiedener Spannungsdehnungslinien ? (<=10)"}, 3, 1, kMaxLines, n, 2))
+    if (!ask_menu({"Anzahl verschiedener Spannungsdehnungslinien ? (<=10)"}, 3, 1, kMaxLines, n, 2))
         return Outcome::Abort;
     m.NSDL = n;
     gInput.echoL.assign(1, Int3(n));
@@ -186,13 +186,13 @@ Outcome LawsFromDialogue(int saveFlag)
                 std::vector<std::string> prompt = {kPrompts[c][0]};
                 if (kPrompts[c][1] != nullptr) prompt.emplace_back(kPrompts[c][1]);
                 double v = 0;
-                if (!AskReal(prompt, v)) return Outcome::Abort;
+                if (!ask_real(prompt, v)) return Outcome::Abort;
                 m.SDL[k][c + 1] = c == 0 ? std::fabs(v) : v;
             }
             int ok = 0;
-            if (!AskMenu({"Eingabe der Daten fuer Linie " + Int2(k) + " korrekt ?", Rule(41, '='),
-                          "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
-                         2, 1, 2, ok))
+            if (!ask_menu({"Eingabe der Daten fuer Linie " + Int2(k) + " korrekt ?", Rule(41, '='),
+                           "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
+                          2, 1, 2, ok))
                 return Outcome::Abort;
             if (ok == 1) break;
         }
@@ -206,19 +206,19 @@ Outcome LawsFromDialogue(int saveFlag)
     return Outcome::Done;
 }
 
-Outcome LawsFromFile()
+Outcome laws_from_file()
 {
     SectionModel& m = BEMEMASQUEX;
     std::FILE* in = Console().input;
     std::vector<double> v;
-    if (!ReadItems(in, 1, v, {true}) || v[0] < 1 || v[0] > kMaxLines) return Outcome::ReadError;
+    if (!read_items(in, 1, v, {true}) || v[0] < 1 || v[0] > kMaxLines) return Outcome::ReadError;
     m.NSDL = static_cast<int>(v[0]);
     for (int k = 1; k <= m.NSDL; ++k) {
-        if (!ReadItems(in, 6, v)) return Outcome::ReadError;
+        if (!read_items(in, 6, v)) return Outcome::ReadError;
         for (int c = 0; c < 6; ++c) m.SDL[k][c + 1] = v[c];
         m.LTAB[k] = false;
         if (m.SDL[k][6] == 99.0) {
-            if (!ReadItems(in, 6, v)) return Outcome::ReadError;
+            if (!read_items(in, 6, v)) return Outcome::ReadError;
             for (int c = 0; c < 6; ++c) m.SDLTAB[k][c + 1] = v[c];
             m.LTAB[k] = true;
             m.SDL[k][6] = 2.0;
@@ -228,19 +228,19 @@ Outcome LawsFromFile()
     return Outcome::Done;
 }
 
-Outcome ReadLaws(int inUnit, int saveFlag)
+Outcome read_laws(int inUnit, int saveFlag)
 {
     SectionModel& m = BEMEMASQUEX;
     for (int k = 1; k <= kMaxLines; ++k) m.LX[k] = false;
-    const Outcome o = inUnit == 1 ? LawsFromDialogue(saveFlag) : LawsFromFile();
+    const Outcome o = inUnit == 1 ? laws_from_dialogue(saveFlag) : laws_from_file();
     if (o != Outcome::Done) return o;
-    if (!ClassifyLines()) {
+    if (!classify_lines()) {
         Say("");
         Say(kIndent + "*** Eingabefehler: Grenzdehnung der Faser (1) bzw. (2) fehlt!!! ***");
         Say(kIndent + Rule(67, '*'));
         if (inUnit != 1) return Outcome::ReadError;
         int choice = 0;
-        if (!AskMenu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice)) return Outcome::Abort;
+        if (!ask_menu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice)) return Outcome::Abort;
         return choice == 1 ? Outcome::RestartAll : Outcome::Abort;
     }
     if (inUnit == 1 && saveFlag == 1 && Console().save != nullptr) {
@@ -260,20 +260,20 @@ struct GroupInput {
     std::vector<std::vector<double>> points;  // y, z, A (mode 2: yc, zc, A, r, n)
 };
 
-Outcome GroupFromDialogue(int g, int first, GroupInput& gi)
+Outcome group_from_dialogue(int g, int first, GroupInput& gi)
 {
     for (;;) {
         gi = GroupInput{};
         Blank(2);
         Say(kIndent + "Querschnittsgruppe " + Int2(g) + ":");
         Say(kIndent + Rule(22, '='));
-        if (!AskWhole({"Anzahl einzugebender Koordinatenpunkte in Gruppe" + Int3(g) + " ?"}, 1, 1000000, gi.npg))
+        if (!ask_whole({"Anzahl einzugebender Koordinatenpunkte in Gruppe" + Int3(g) + " ?"}, 1, 1000000, gi.npg))
             return Outcome::Abort;
-        if (!AskWhole({"Index der zur Gruppe " + Int2(g) + " gehoerenden Spannungsdehnungslinie ? (1-" +
-                       Int2(BEMEMASQUEX.NSDL) + ")"},
-                      1, BEMEMASQUEX.NSDL, gi.line))
+        if (!ask_whole({"Index der zur Gruppe " + Int2(g) + " gehoerenden Spannungsdehnungslinie ? (1-" +
+                        Int2(BEMEMASQUEX.NSDL) + ")"},
+                       1, BEMEMASQUEX.NSDL, gi.line))
             return Outcome::Abort;
-        if (!AskMenu(
+        if (!ask_menu(
                 {"Koordinatenermittlung in Gruppe " + Int2(g) + ":", "1 = Koordinatenpunkte werden einzeln eingegeben",
                  "2 = Koordinatengenerierung fuer Kreisflaeche/-ring", "3 = Koordinatenpunkte um die z-Achse spiegeln",
                  "4 = Koordinatenpunkte um die y-Achse spiegeln",
@@ -291,48 +291,49 @@ Outcome GroupFromDialogue(int g, int first, GroupInput& gi)
             std::vector<double> p(gi.mode == 2 ? 5 : 3);
             const int blanks = j == first ? 2 : 1;
             if (gi.mode == 2) {
-                if (!AskReal({"y-Koordinate des Kreismittelpunktes [m] ?"}, p[0], blanks) ||
-                    !AskReal({"z-Koordinate des Kreismittelpunktes [m] ?"}, p[1]) ||
-                    !AskReal({"Einzelflaeche A [m2] im Ersatzeckpunkt ? (=0: Eckpunkt einer Kreisflaeche)"}, p[2]) ||
-                    !AskReal({"Radius der Kreisflaeche / des Kreisringes r [m] ?"}, p[3]))
+                if (!ask_real({"y-Koordinate des Kreismittelpunktes [m] ?"}, p[0], blanks) ||
+                    !ask_real({"z-Koordinate des Kreismittelpunktes [m] ?"}, p[1]) ||
+                    !ask_real({"Einzelflaeche A [m2] im Ersatzeckpunkt ? (=0: Eckpunkt einer Kreisflaeche)"}, p[2]) ||
+                    !ask_real({"Radius der Kreisflaeche / des Kreisringes r [m] ?"}, p[3]))
                     return Outcome::Abort;
                 // At least one substitute corner per quarter.
                 int n = 0;
-                if (!AskWhole({"Anzahl der Ersatzeckpunkte der Kreisflaeche / des Kreisringes ?",
-                               "(ganzzahlig teilbar durch 4)"},
-                              4, 4 * kMaxPoints, n))
+                if (!ask_whole({"Anzahl der Ersatzeckpunkte der Kreisflaeche / des Kreisringes ?",
+                                "(ganzzahlig teilbar durch 4)"},
+                               4, 4 * kMaxPoints, n))
                     return Outcome::Abort;
                 while (n % 4 != 0) {
-                    if (!AskWhole({"Anzahl der Ersatzeckpunkte der Kreisflaeche / des Kreisringes ?",
-                                   "(ganzzahlig teilbar durch 4)"},
-                                  4, 4 * kMaxPoints, n))
+                    if (!ask_whole({"Anzahl der Ersatzeckpunkte der Kreisflaeche / des Kreisringes ?",
+                                    "(ganzzahlig teilbar durch 4)"},
+                                   4, 4 * kMaxPoints, n))
                         return Outcome::Abort;
                 }
                 p[4] = n;
             } else {
-                if (!AskReal({"y-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[0], blanks) ||
-                    !AskReal({"z-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[1]) ||
-                    !AskReal({"Einzelflaeche A [m2] im Punkt" + Int3(j) + " ? (=0: Eckpunkt einer umrandeten Flaeche)"},
-                             p[2]))
+                if (!ask_real({"y-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[0], blanks) ||
+                    !ask_real({"z-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[1]) ||
+                    !ask_real(
+                        {"Einzelflaeche A [m2] im Punkt" + Int3(j) + " ? (=0: Eckpunkt einer umrandeten Flaeche)"},
+                        p[2]))
                     return Outcome::Abort;
             }
             gi.points.push_back(p);
         }
         int ok = 0;
-        if (!AskMenu({"Eingabe der Querschnittsdaten fuer Gruppe " + Int2(g) + " korrekt ?", Rule(54, '='),
-                      "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
-                     2, 1, 2, ok))
+        if (!ask_menu({"Eingabe der Querschnittsdaten fuer Gruppe " + Int2(g) + " korrekt ?", Rule(54, '='),
+                       "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
+                      2, 1, 2, ok))
             return Outcome::Abort;
         if (ok == 1) return Outcome::Done;
     }
 }
 
-Outcome GroupFromFile(int first, GroupInput& gi)
+Outcome group_from_file(int first, GroupInput& gi)
 {
     std::FILE* in = Console().input;
     std::vector<double> v;
     gi = GroupInput{};
-    if (!ReadItems(in, 3, v, {true, true, true})) return Outcome::ReadError;
+    if (!read_items(in, 3, v, {true, true, true})) return Outcome::ReadError;
     gi.npg = static_cast<int>(v[0]);
     gi.line = static_cast<int>(v[1]);
     gi.mode = static_cast<int>(v[2]);
@@ -347,10 +348,10 @@ Outcome GroupFromFile(int first, GroupInput& gi)
     if (gi.npg > kMaxPoints || first + gi.npg - 1 > kMaxPoints) return Outcome::TooManyPoints;
     for (int j = 0; j < gi.npg; ++j) {
         if (gi.mode == 2) {
-            if (!ReadItems(in, 5, v, {false, false, false, false, true})) return Outcome::ReadError;
+            if (!read_items(in, 5, v, {false, false, false, false, true})) return Outcome::ReadError;
             // Fewer than four substitute corners generate no point at all.
             if (v[4] < 4 || v[4] > 4 * kMaxPoints) return Outcome::ReadError;
-        } else if (!ReadItems(in, 3, v)) {
+        } else if (!read_items(in, 3, v)) {
             return Outcome::ReadError;
         }
         gi.points.push_back(v);
@@ -360,7 +361,7 @@ Outcome GroupFromFile(int first, GroupInput& gi)
 
 // Stores the entered points of group g and completes the group. `last` is
 // the last point of the previous group on entry and of this group on return.
-Outcome CompleteInputGroup(int g, const GroupInput& gi, int& last, double& zmin, double& zmax)
+Outcome complete_input_group(int g, const GroupInput& gi, int& last, double& zmin, double& zmax)
 {
     SectionModel& m = BEMEMASQUEX;
     const int first = last + 1;
@@ -391,19 +392,19 @@ Outcome CompleteInputGroup(int g, const GroupInput& gi, int& last, double& zmin,
     }
     const bool mz = gi.mode == 3 || gi.mode == 5 || gi.mode == 2;
     const bool my = gi.mode == 4 || gi.mode == 5 || gi.mode == 2;
-    if (!CompleteGroup(g, first, end, mz, my, static_cast<double>(1.0e-9f))) return Outcome::TooManyPoints;
+    if (!complete_group(g, first, end, mz, my, static_cast<double>(1.0e-9f))) return Outcome::TooManyPoints;
     if (gi.mode == 2) {
         for (int k = first; k <= end; ++k) {
             m.Y[k] += yc;
             m.Z[k] += zc;
         }
     }
-    MeasureGroup(g, first, end, zmin, zmax);
+    measure_group(g, first, end, zmin, zmax);
     last = end;
     return Outcome::Done;
 }
 
-Outcome ReadSectionData(int inUnit, int saveFlag)
+Outcome read_section_data(int inUnit, int saveFlag)
 {
     SectionModel& m = BEMEMASQUEX;
     m.AGR[0] = 0;
@@ -416,17 +417,17 @@ Outcome ReadSectionData(int inUnit, int saveFlag)
         Say(kIndent + Rule(70, '-'));
         Say(kIndent + "Eingabe der Querschnittsdaten");
         Say(kIndent + Rule(70, '-'));
-        if (!AskMenu({"Anzahl verschiedener Querschnittsgruppen ? (<=10)"}, 3, 1, kMaxGroups, m.NGR, 2) ||
-            !AskMenu({"Bezugspunkt der Schnittgroessen:", "1 = Betonschwerpunkt", "2 = ideeller Schwerpunkt",
-                      "3 = Nullpunkt"},
-                     2, 1, 3, m.BEZUG) ||
-            !AskMenu({"Ausgabe eines Querschnittsbildes ? (0 = nein, 1 = ja)",
-                      "(erfolgt nur bei geoeffneter Ausgabedatei!)"},
-                     2, 0, 1, gInput.ibild))
+        if (!ask_menu({"Anzahl verschiedener Querschnittsgruppen ? (<=10)"}, 3, 1, kMaxGroups, m.NGR, 2) ||
+            !ask_menu({"Bezugspunkt der Schnittgroessen:", "1 = Betonschwerpunkt", "2 = ideeller Schwerpunkt",
+                       "3 = Nullpunkt"},
+                      2, 1, 3, m.BEZUG) ||
+            !ask_menu({"Ausgabe eines Querschnittsbildes ? (0 = nein, 1 = ja)",
+                       "(erfolgt nur bei geoeffneter Ausgabedatei!)"},
+                      2, 0, 1, gInput.ibild))
             return Outcome::Abort;
     } else {
         std::vector<double> v;
-        if (!ReadItems(Console().input, 3, v, {true, true, true})) return Outcome::ReadError;
+        if (!read_items(Console().input, 3, v, {true, true, true})) return Outcome::ReadError;
         if (v[2] < 0 || v[2] > 1 || v[1] < 1 || v[1] > 3 || v[0] < 1 || v[0] > kMaxGroups) return Outcome::ReadError;
         m.NGR = static_cast<int>(v[0]);
         m.BEZUG = static_cast<int>(v[1]);
@@ -436,7 +437,7 @@ Outcome ReadSectionData(int inUnit, int saveFlag)
     int last = 0;
     for (int g = 1; g <= m.NGR; ++g) {
         GroupInput gi;
-        const Outcome o = dialogue ? GroupFromDialogue(g, last + 1, gi) : GroupFromFile(last + 1, gi);
+        const Outcome o = dialogue ? group_from_dialogue(g, last + 1, gi) : group_from_file(last + 1, gi);
         if (o != Outcome::Done) return o;
         if (dialogue && saveFlag == 1) {
             gInput.echoQ.push_back(Int3(gi.npg) + Int3(gi.line) + Int3(gi.mode));
@@ -446,7 +447,7 @@ Outcome ReadSectionData(int inUnit, int saveFlag)
                 gInput.echoQ.push_back(rec);
             }
         }
-        const Outcome c = CompleteInputGroup(g, gi, last, zmin, zmax);
+        const Outcome c = complete_input_group(g, gi, last, zmin, zmax);
         if (c != Outcome::Done) return c;
     }
     m.HQ = std::fabs(zmax - zmin);
@@ -466,10 +467,10 @@ std::string Field(double v, int width)
 {
     int d = NDEZIM(v);
     if (d < 2) d = 0;
-    return FormatFixed(v, width, d);
+    return format_fixed(v, width, d);
 }
 
-void InputListing(int out)
+void input_listing(int out)
 {
     SectionModel& m = BEMEMASQUEX;
     ListLine(out, "");
@@ -498,7 +499,7 @@ void InputListing(int out)
             const double eps = i * m.SDL[k][3] / 100.0;
             double sig;
             SPANG(k, eps, sig);
-            ListLine(out, std::string(9, ' ') + FormatFixed(eps, 16, 2) + "  " + FormatFixed(sig, 16, 2));
+            ListLine(out, std::string(9, ' ') + format_fixed(eps, 16, 2) + "  " + format_fixed(sig, 16, 2));
         }
     }
     ListLine(out, "");
@@ -536,15 +537,15 @@ void InputListing(int out)
                 row = std::string(8, ' ');
             else
                 row += bars ? " " : std::string(10, ' ');
-            row += Int3(j) + FormatFixed(m.Y[j], 10, 4) + FormatFixed(m.Z[j], 10, 4);
-            if (bars) row += FormatFixed(m.A[j] * 10000.0, 9, 3);
+            row += Int3(j) + format_fixed(m.Y[j], 10, 4) + format_fixed(m.Z[j], 10, 4);
+            if (bars) row += format_fixed(m.A[j] * 10000.0, 9, 3);
             if (second || j == last) ListLine(out, row);
         }
         if (bars) {
-            ListLine(out, std::string(9, ' ') + "Summe:" + FormatFixed(m.AGR[g] * 10000.0, 25, 3));
+            ListLine(out, std::string(9, ' ') + "Summe:" + format_fixed(m.AGR[g] * 10000.0, 25, 3));
             if (picture) QUBILD(pic, m.Y, m.Z, first, last, 3, ' ', s, yoff, zoff);
         } else {
-            ListLine(out, std::string(9, ' ') + "Flaeche:" + FormatFixed(m.AGR[g], 26, 6));
+            ListLine(out, std::string(9, ' ') + "Flaeche:" + format_fixed(m.AGR[g], 26, 6));
             if (picture) QUBILD(pic, m.Y, m.Z, first, last, 2, '*', s, yoff, zoff);
         }
         first = last + 1;
@@ -559,9 +560,9 @@ void InputListing(int out)
         for (const auto& line : pic) ListLine(out, std::string(9, ' ') + line);
     }
     char ref[96];
-    if (ReferencePointIsFinite()) {
+    if (reference_point_is_finite()) {
         std::snprintf(ref, sizeof ref, "%sySP =%s      zSP =%s", std::string(9, ' ').c_str(),
-                      FormatFixed(m.YSP, 8, 4).c_str(), FormatFixed(m.ZSP, 8, 4).c_str());
+                      format_fixed(m.YSP, 8, 4).c_str(), format_fixed(m.ZSP, 8, 4).c_str());
     } else {
         std::snprintf(ref, sizeof ref, "%sySP, zSP: keine Zahl", std::string(9, ' ').c_str());
     }
@@ -602,11 +603,11 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
     for (;;) {
         Outcome o = Outcome::Done;
         if (!lawsComplete) {
-            o = ReadLaws(inUnit, saveFlag);
+            o = read_laws(inUnit, saveFlag);
             if (o == Outcome::Done) lawsComplete = true;
         }
         if (lawsComplete && o == Outcome::Done) {
-            o = ReadSectionData(inUnit, saveFlag);
+            o = read_section_data(inUnit, saveFlag);
             if (o == Outcome::TooManyPoints) {
                 Say("");
                 Say(kIndent + "*** Eingabefehler: Gesamtanzahl der Querschnittspunkte > 100!!! ***");
@@ -615,7 +616,7 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
                     o = Outcome::ReadError;
                 } else {
                     int choice = 0;
-                    if (!AskMenu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice))
+                    if (!ask_menu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice))
                         o = Outcome::Abort;
                     else
                         o = choice == 1 ? Outcome::RestartSection : Outcome::Abort;
@@ -624,10 +625,10 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
         }
         switch (o) {
         case Outcome::Done:
-            FixReferencePoint(outUnit);
-            if (outUnit != 1) InputListing(outUnit);
+            fix_reference_point(outUnit);
+            if (outUnit != 1) input_listing(outUnit);
             m.BEZUG = 0;
-            if (!ReferencePointIsFinite()) {
+            if (!reference_point_is_finite()) {
                 // No task can be referred to a point that is not a number.
                 const std::string text = "*** Bezugspunkt der Schnittgroessen ist keine Zahl, Programmabbruch ***";
                 ListLine(outUnit, "");

@@ -51,14 +51,14 @@ void SPANG(int K, double EPS, double& SIG)
     SIG = EPS >= 0.0 ? sig : -sig;
 }
 
-double LawStress(double eps, double n)
+double law_stress(double eps, double n)
 {
     const SectionModel& m = BEMEMASQUEX;
     if (eps < 0.0) return -m.FC * (1.0 - std::pow(1.0 - std::min(eps / m.EPSC, 1.0), n));
     return m.FT * (1.0 - std::pow(1.0 - std::min(eps / m.EPST, 1.0), n));
 }
 
-double TensileValue(int k, double epsV)
+double tensile_value(int k, double epsV)
 {
     const SectionModel& m = BEMEMASQUEX;
     const double f = m.SDL[k][1];

@@ -12,7 +12,7 @@
 
 SectionModel BEMEMASQUEX;
 
-void ResetSectionModel()
+void reset_section_model()
 {
     std::memset(&BEMEMASQUEX, 0, sizeof BEMEMASQUEX);
     BEMEMASQUEX.BEZUG = 1;
@@ -31,7 +31,7 @@ bool SETZAS(int J, double y, double z, double a)
     return true;
 }
 
-int FirstPoint(int g)
+int first_point(int g)
 {
     int first = 1;
     for (int k = 1; k < g; ++k) first += BEMEMASQUEX.NPG[k];
@@ -42,7 +42,7 @@ namespace {
 
 // Appends the mirror images of first..last, walking backwards. alongZ: the
 // mirror axis is the z axis (y changes sign), else the y axis.
-bool MirrorPoints(int first, int& last, bool aboutZAxis)
+bool mirror_points(int first, int& last, bool aboutZAxis)
 {
     SectionModel& m = BEMEMASQUEX;
     auto offAxis = [&](int j) { return aboutZAxis ? m.Y[j] : m.Z[j]; };
@@ -60,19 +60,19 @@ bool MirrorPoints(int first, int& last, bool aboutZAxis)
 
 }  // namespace
 
-bool CompleteGroup(int g, int first, int& last, bool mirrorZ, bool mirrorY, double closeTol)
+bool complete_group(int g, int first, int& last, bool mirrorZ, bool mirrorY, double closeTol)
 {
     SectionModel& m = BEMEMASQUEX;
     if (last >= first) m.LFL[g] = std::fabs(m.A[first]) == 0.0;
-    if (last >= first && mirrorZ && !MirrorPoints(first, last, true)) return false;
-    if (last >= first && mirrorY && !MirrorPoints(first, last, false)) return false;
+    if (last >= first && mirrorZ && !mirror_points(first, last, true)) return false;
+    if (last >= first && mirrorY && !mirror_points(first, last, false)) return false;
     if (last > first && std::fabs(m.Y[last] - m.Y[first]) <= closeTol && std::fabs(m.Z[last] - m.Z[first]) <= closeTol)
         --last;
     m.NPG[g] = std::max(0, last - first + 1);
     return true;
 }
 
-void MeasureGroup(int g, int first, int last, double& zmin, double& zmax)
+void measure_group(int g, int first, int last, double& zmin, double& zmax)
 {
     SectionModel& m = BEMEMASQUEX;
     double area = 0.0;
@@ -99,7 +99,7 @@ void MeasureGroup(int g, int first, int last, double& zmin, double& zmax)
     }
 }
 
-bool ClassifyLines()
+bool classify_lines()
 {
     SectionModel& m = BEMEMASQUEX;
     bool haveConcrete = false, haveSteel = false;
@@ -130,7 +130,7 @@ struct Bar {
 
 // Copies record line `rec` (1..6) into SDL row k; strength and strains may
 // come from different record lines (five-group form).
-void LineFromRecord(const MASQPAR& par, int k, int strengthRec, int strainRec)
+void line_from_record(const MASQPAR& par, int k, int strengthRec, int strainRec)
 {
     SectionModel& m = BEMEMASQUEX;
     const int s = MASQPAR_LINE1 + 6 * (strengthRec - 1);
@@ -144,8 +144,8 @@ void LineFromRecord(const MASQPAR& par, int k, int strengthRec, int strainRec)
 }
 
 // Corner points of the standard shapes before mirroring, with h and bs.
-bool ShapeCorners(int type, const double p[9], std::vector<std::pair<double, double>>& pts, bool& mirror, double& h,
-                  double& bs)
+bool shape_corners(int type, const double p[9], std::vector<std::pair<double, double>>& pts, bool& mirror, double& h,
+                   double& bs)
 {
     mirror = false;
     h = 0.0;
@@ -213,7 +213,7 @@ bool ShapeCorners(int type, const double p[9], std::vector<std::pair<double, dou
 
 }  // namespace
 
-int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
+int build_section_from_record(MASQPAR& par, MASQERG& erg)
 {
     SectionModel& m = BEMEMASQUEX;
 
@@ -226,17 +226,17 @@ int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
     const bool fiveGroups = par.Int(MASQPAR_GROUPFORM) == 1;
     if (fiveGroups) {
         m.NSDL = 5;
-        LineFromRecord(par, 1, 1, 1);
-        LineFromRecord(par, 2, 3, 3);
-        LineFromRecord(par, 3, 5, 5);
-        LineFromRecord(par, 4, 3, 4);
-        LineFromRecord(par, 5, 3, 6);
+        line_from_record(par, 1, 1, 1);
+        line_from_record(par, 2, 3, 3);
+        line_from_record(par, 3, 5, 5);
+        line_from_record(par, 4, 3, 4);
+        line_from_record(par, 5, 3, 6);
     } else {
         m.NSDL = 2;
-        LineFromRecord(par, 1, 1, 1);
-        LineFromRecord(par, 2, 2, 2);
+        line_from_record(par, 1, 1, 1);
+        line_from_record(par, 2, 2, 2);
     }
-    if (!ClassifyLines()) return kStatusIncomplete;
+    if (!classify_lines()) return kStatusIncomplete;
 
     m.NGR = m.NSDL;
     m.IQTYP = par.Int(MASQPAR_TYPE);
@@ -244,8 +244,8 @@ int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
     double zmin = 1e9, zmax = -1e9;
 
     auto finishGroup = [&](int g, int first, int last, bool mz, bool my) -> int {
-        if (!CompleteGroup(g, first, last, mz, my, 1e-9)) return kStatusTooManyPoints;
-        MeasureGroup(g, first, last, zmin, zmax);
+        if (!complete_group(g, first, last, mz, my, 1e-9)) return kStatusTooManyPoints;
+        measure_group(g, first, last, zmin, zmax);
         return 0;
     };
 
@@ -278,7 +278,7 @@ int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
         std::vector<std::pair<double, double>> corners;
         bool mirror = false;
         double h = 0, bs = 0;
-        if (!ShapeCorners(m.IQTYP, p, corners, mirror, h, bs)) return kStatusIncomplete;
+        if (!shape_corners(m.IQTYP, p, corners, mirror, h, bs)) return kStatusIncomplete;
         m.ISDL[1] = 1;
         int next = 1;
         for (const auto& [y, z] : corners) {
@@ -381,7 +381,7 @@ int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg)
 namespace {
 // The rule of LX, applied to the line itself so that the measure does not depend
 // on the classification having run.
-bool LineIsConcreteLike(int k) { return std::fabs(BEMEMASQUEX.SDL[k][2]) > BEMEMASQUEX.SDL[k][5]; }
+bool line_is_concrete_like(int k) { return std::fabs(BEMEMASQUEX.SDL[k][2]) > BEMEMASQUEX.SDL[k][5]; }
 }  // namespace
 
 int QUERMAX(double& H, double& DO, double& DU, double& EPSUB, double& EPSTB, double& EPSUS, double& EPSTS)
@@ -391,7 +391,7 @@ int QUERMAX(double& H, double& DO, double& DU, double& EPSUB, double& EPSTB, dou
 
     bool haveConcrete = false, haveSteel = false;
     for (int k = 1; k <= std::min(m.NSDL, kMaxLines); ++k) {
-        const bool concreteLike = LineIsConcreteLike(k);
+        const bool concreteLike = line_is_concrete_like(k);
         if (concreteLike && !haveConcrete) {
             haveConcrete = true;
             EPSUB = m.SDL[k][3];
@@ -423,7 +423,7 @@ int QUERMAX(double& H, double& DO, double& DU, double& EPSUB, double& EPSTB, dou
     for (int g = 1, first = 1; g <= groups; first += std::max(m.NPG[g], 0), ++g) {
         const int line = m.ISDL[g];
         if (line < 1 || line > std::min(m.NSDL, kMaxLines)) continue;
-        if (LineIsConcreteLike(line)) continue;
+        if (line_is_concrete_like(line)) continue;
         for (int j = first; j < first + m.NPG[g] && j <= kMaxPoints; ++j) {
             DO = haveBars ? std::min(DO, zHigh - m.Z[j]) : zHigh - m.Z[j];
             DU = haveBars ? std::min(DU, m.Z[j] - zLow) : m.Z[j] - zLow;

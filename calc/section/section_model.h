@@ -91,7 +91,7 @@ enum ResultIndex {
 extern SectionModel BEMEMASQUEX;
 
 // Clears the whole model: no value of an earlier analysis survives.
-void ResetSectionModel();
+void reset_section_model();
 
 // ---- section model (section_model.cpp) ----
 // Stores point J; false when J lies beyond the point table.
@@ -99,14 +99,14 @@ bool SETZAS(int J, double y, double z, double a);
 // Completion of group g whose points are first..last (last may grow by
 // mirroring). mirrorZ/mirrorY select the mirrorings. Returns false when the
 // point table overflows. closeTol is the closing tolerance.
-bool CompleteGroup(int g, int first, int& last, bool mirrorZ, bool mirrorY, double closeTol);
+bool complete_group(int g, int first, int& last, bool mirrorZ, bool mirrorY, double closeTol);
 // Group area, total concrete area, extents; zmin/zmax collect the polygon z range.
-void MeasureGroup(int g, int first, int last, double& zmin, double& zmax);
+void measure_group(int g, int first, int last, double& zmin, double& zmax);
 // LX, EPSBU, EPSBC, EPSSU from the lines 1..NSDL. Returns false when a
 // concrete-like or a steel-like line is missing.
-bool ClassifyLines();
+bool classify_lines();
 // First point index of group g.
-int FirstPoint(int g);
+int first_point(int g);
 // Measures the section as it stands: H the height between its lowest and highest
 // point, DO and DU the least distances of the points of the reinforcement-like
 // groups (whose line is not concrete-like) from the top and from the bottom edge,
@@ -124,9 +124,9 @@ int QUERMAX(double& H, double& DO, double& DU, double& EPSUB, double& EPSTB, dou
 void ALFAKA(double& ALF, double& KA, double X, double EXPO, int K);
 void SPANG(int K, double EPS, double& SIG);
 // Law of rule 1 with the working copies FC, FT, EPSC, EPST and exponent n.
-double LawStress(double eps, double n);
+double law_stress(double eps, double n);
 // Tensile value of line k for the current EPS2S and the prestrain epsV.
-double TensileValue(int k, double epsV);
+double tensile_value(int k, double epsV);
 
 // ---- resultants (section_resultants.cpp) ----
 void SPAREQ(int IOUT, int MODE, double ALPHA, double DKZ, double& N, double& MY, double& MZ);
@@ -138,7 +138,7 @@ double TAUSCH(double A, double& B);
 
 // ---- search, safety factor, design (section_search.cpp) ----
 double ARCTAN(double Y, double X);
-double WrapAngle(double x);
+double wrap_angle(double x);
 void TRANOR(double& N, double& MY, double& MZ, double& PHI, double& PSI, double& R);
 void DIFFER(int IOUT, double ALF, double DKZ, double PHI0, double PSI0, double& R, double& DPHI, double& DPSI,
             double& DIST, double& N, double& MY, double& MZ);
@@ -154,12 +154,12 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
 
 // ---- results and listing (section_results.cpp) ----
 // Listing channels by unit number; a unit without a stream is the null device.
-void SetListingUnit(int unit, std::FILE* stream);
-std::FILE* ListingUnit(int unit);
+void set_listing_unit(int unit, std::FILE* stream);
+std::FILE* listing_unit(int unit);
 void ListLine(int IOUT, const std::string& line);
 int NDEZIM(double x);
 // A value right-aligned in width with d decimals; asterisks when it does not fit.
-std::string FormatFixed(double value, int width, int decimals);
+std::string format_fixed(double value, int width, int decimals);
 void INFORM(int IOUT, const char* label1, const char* label2, const char* label3, const char* sep, double value1,
             double value2, double value3);
 void SIGEPS(int IOUT, int screen, double eps0, double epsmax, double dy, double dz);

@@ -9,18 +9,18 @@ namespace {
 
 // Truncation toward zero of a picture coordinate; values far outside the
 // picture are clamped before the conversion so that it stays defined.
-int TruncClamped(double v)
+int trunc_clamped(double v)
 {
     if (!(v > -1e6)) return -1000000;
     if (v > 1e6) return 1000000;
     return static_cast<int>(std::trunc(v));
 }
 
-int LineOf(double z, double s, double zoff) { return TruncClamped((z - zoff) * s + 0.5) + 1; }
+int line_of(double z, double s, double zoff) { return trunc_clamped((z - zoff) * s + 0.5) + 1; }
 
-int ColumnOf(double y, double s, double yoff)
+int column_of(double y, double s, double yoff)
 {
-    return TruncClamped(((-y - yoff) * s) / static_cast<double>(0.6f) + 0.5) + 1;
+    return trunc_clamped(((-y - yoff) * s) / static_cast<double>(0.6f) + 0.5) + 1;
 }
 
 void Put(PictureLines& pic, int line, int col, char c) { MAQUBI(pic, line, col, col, c); }
@@ -43,8 +43,8 @@ void QUBILD(PictureLines& picture, const double* y, const double* z, int first, 
     if (mode == 2) {
         for (int a = first; a <= last; ++a) {
             const int b = a < last ? a + 1 : first;
-            const int La = LineOf(z[a], s, zoff), Lb = LineOf(z[b], s, zoff);
-            const int Ca = ColumnOf(y[a], s, yoff), Cb = ColumnOf(y[b], s, yoff);
+            const int La = line_of(z[a], s, zoff), Lb = line_of(z[b], s, zoff);
+            const int Ca = column_of(y[a], s, yoff), Cb = column_of(y[b], s, yoff);
             int d = 2 * (Lb - La);
             if (d == 0) d = 1;
             const double h = static_cast<double>(Cb - Ca) / std::abs(d);
@@ -52,11 +52,11 @@ void QUBILD(PictureLines& picture, const double* y, const double* z, int first, 
             double x = Ca - 1;
             constexpr double f = static_cast<double>(0.99f);
             for (int line = La, guard = 0; guard < 200; line += step, ++guard) {
-                const int C = TruncClamped(x + 0.5) + 1;
+                const int C = trunc_clamped(x + 0.5) + 1;
                 const int base = C - 1;
                 int left = C, right = C;
-                if (line != La && std::fabs(h) > 0.5) left = C + TruncClamped(x - f * h - base);
-                if (std::fabs(h) > 0.5) right = line != Lb ? C + TruncClamped(x + f * h - base) : Cb;
+                if (line != La && std::fabs(h) > 0.5) left = C + trunc_clamped(x - f * h - base);
+                if (std::fabs(h) > 0.5) right = line != Lb ? C + trunc_clamped(x + f * h - base) : Cb;
                 MAQUBI(picture, line, left < right ? left : right, left < right ? right : left, marker);
                 if (line == Lb) break;
                 x += 2 * h;
@@ -66,14 +66,14 @@ void QUBILD(PictureLines& picture, const double* y, const double* z, int first, 
     }
     if (mode == 3) {
         if (marker == 'S') {
-            const int L = LineOf(z[first], s, zoff), C = ColumnOf(y[first], s, yoff);
+            const int L = line_of(z[first], s, zoff), C = column_of(y[first], s, yoff);
             MAQUBI(picture, L, C - 2, C + 2, '-');
             for (int l = L - 1; l <= L + 1; ++l) Put(picture, l, C, '!');
             Put(picture, L, C, 'S');
             return;
         }
         for (int i = first; i <= last; ++i) {
-            const int L = LineOf(z[i], s, zoff), C = ColumnOf(y[i], s, yoff);
+            const int L = line_of(z[i], s, zoff), C = column_of(y[i], s, yoff);
             Put(picture, L, C, static_cast<char>('0' + i % 10));
             if (i >= 10 && i <= 99) Put(picture, L, C - 1, static_cast<char>('0' + i / 10));
             if (i == 100) {
@@ -104,11 +104,11 @@ void QUBILD(PictureLines& picture, const double* y, const double* z, int first, 
     s = 2.3622047901153564 / (p * mm / 2.0);
     yoff = 0.5 * (ymaxn + yminn) - static_cast<double>(19.2f) / s;
     zoff = 0.5 * (zmax + zmin) - 20.0 / s;
-    int L0 = TruncClamped(-zoff * s + 0.5) + 1;
+    int L0 = trunc_clamped(-zoff * s + 0.5) + 1;
     L0 = L0 < 2 ? 2 : L0 > 39 ? 39 : L0;
     MAQUBI(picture, L0, 2, 64, '-');
     Put(picture, L0, 1, 'y');
-    int C0 = TruncClamped((-yoff * s) / static_cast<double>(0.6f) + 0.5) + 1;
+    int C0 = trunc_clamped((-yoff * s) / static_cast<double>(0.6f) + 0.5) + 1;
     C0 = C0 < 2 ? 2 : C0 > 64 ? 64 : C0;
     for (int l = 2; l <= 39; ++l) Put(picture, l, C0, '!');
     Put(picture, 40, C0, 'z');

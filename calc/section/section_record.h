@@ -17,4 +17,4 @@ constexpr int kStatusTooManyPoints = 99;
 // Fills the section model from the record (lines, groups, points, areas,
 // extents). Writes word 2 of the result as bars are placed and caps eps.u of
 // record lines 2..6 at 5.0. Returns 0, kStatusIncomplete or kStatusTooManyPoints.
-int BuildSectionFromRecord(MASQPAR& par, MASQERG& erg);
+int build_section_from_record(MASQPAR& par, MASQERG& erg);

@@ -20,7 +20,7 @@ double SectionStrain(double y, double z)
 }
 
 // One force part dF with its moment dFz about z = 0 at the horizontal position y.
-void AddPartMoment(double dF, double dFz, double y)
+void add_part_moment(double dF, double dFz, double y)
 {
     SectionModel& m = BEMEMASQUEX;
     if (dF < 0.0) {
@@ -34,11 +34,11 @@ void AddPartMoment(double dF, double dFz, double y)
     }
 }
 
-void AddPart(double dF, double zr, double y) { AddPartMoment(dF, zr * dF, y); }
+void add_part(double dF, double zr, double y) { add_part_moment(dF, zr * dF, y); }
 
 // Stress of the working line at a material strain, every range by its own
 // constants (the zero strain of a line without tensile strength gives 0).
-double StressOfStrain(double eps, double n)
+double stress_of_strain(double eps, double n)
 {
     const SectionModel& m = BEMEMASQUEX;
     if (eps < 0.0) {
@@ -55,7 +55,7 @@ double StressOfStrain(double eps, double n)
 // the law changes its range. The inner line may cross the zero-strain line
 // (a plane whose zero line runs nearly along z): each piece is integrated
 // with the law of its own range.
-void InnerLine(double ya, double za, double n, int NI, double& F, double& Fz)
+void inner_line(double ya, double za, double n, int NI, double& F, double& Fz)
 {
     const SectionModel& m = BEMEMASQUEX;
     F = Fz = 0.0;
@@ -81,7 +81,7 @@ void InnerLine(double ya, double za, double n, int NI, double& F, double& Fz)
         const double t0 = cuts[p] * za, t1 = cuts[p + 1] * za, len = t1 - t0;
         for (int b = NI / 3; b <= NI; ++b) {
             const double zb = t0 + len * GAUSSP[b];
-            const double w = GAUSSW[b] * len * StressOfStrain(SectionStrain(ya, zb) + m.EPSV, n);
+            const double w = GAUSSW[b] * len * stress_of_strain(SectionStrain(ya, zb) + m.EPSV, n);
             F += w;
             Fz += w * zb;
         }
@@ -207,7 +207,7 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
                     NG += dF;
                     MYG += zr * dF;
                     MZG -= ya * dF;
-                    AddPart(dF, zr, ya);
+                    add_part(dF, zr, ya);
                 }
             } else {
                 // The inner lines start at z = 0; where the strain there changes
@@ -232,13 +232,13 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
                         const double ya = ys + dyq * GAUSSP[a];
                         const double za = zs + dzq * GAUSSP[a];
                         double F, Fz;
-                        InnerLine(ya, za, n, NI, F, Fz);
+                        inner_line(ya, za, n, NI, F, Fz);
                         const double dF = s * GAUSSW[a] * F * dyq;
                         const double dFz = s * GAUSSW[a] * Fz * dyq;
                         NG += dF;
                         MYG += dFz;
                         MZG -= ya * dF;
-                        AddPartMoment(dF, dFz, ya);
+                        add_part_moment(dF, dFz, ya);
                     }
                 }
             }
@@ -261,12 +261,12 @@ void SPAREP(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
         if (m.LTAB[K])
             SPANG(K, e, sig);
         else
-            sig = LawStress(e, n);
+            sig = law_stress(e, n);
         const double dF = sig * m.A[j] * AF;
         NG += dF;
         MYG += m.Z[j] * dF;
         MZG -= m.Y[j] * dF;
-        AddPart(dF, m.Z[j], m.Y[j]);
+        add_part(dF, m.Z[j], m.Y[j]);
     }
 }
 
@@ -286,7 +286,7 @@ void SPAREQ(int IOUT, int /*MODE*/, double /*ALPHA*/, double DKZ, double& N, dou
         m.EPSC = m.SDL[k][2];
         m.EPST = m.SDL[k][5];
         m.EPSV = reference ? 0.0 : m.SDL[k][4];
-        m.FT = TensileValue(k, m.EPSV);
+        m.FT = tensile_value(k, m.EPSV);
         double NG = 0.0, MYG = 0.0, MZG = 0.0;
         if (!(m.BEZUG == 1 && !m.LX[k]) && I2 >= I1) {
             if (m.LFL[g])

@@ -12,16 +12,16 @@ namespace {
 std::FILE* gUnits[100] = {};
 }
 
-void SetListingUnit(int unit, std::FILE* stream)
+void set_listing_unit(int unit, std::FILE* stream)
 {
     if (unit >= 0 && unit < 100) gUnits[unit] = stream;
 }
 
-std::FILE* ListingUnit(int unit) { return unit >= 0 && unit < 100 ? gUnits[unit] : nullptr; }
+std::FILE* listing_unit(int unit) { return unit >= 0 && unit < 100 ? gUnits[unit] : nullptr; }
 
 void ListLine(int IOUT, const std::string& line)
 {
-    std::FILE* f = ListingUnit(IOUT);
+    std::FILE* f = listing_unit(IOUT);
     if (f == nullptr) return;
     std::fputs(line.c_str(), f);
     std::fputc('\n', f);
@@ -36,7 +36,7 @@ int NDEZIM(double x)
     return static_cast<int>(std::clamp(d, 0.0, 4.0));
 }
 
-std::string FormatFixed(double value, int width, int decimals)
+std::string format_fixed(double value, int width, int decimals)
 {
     char buf[64];
     const int len = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
@@ -47,9 +47,9 @@ std::string FormatFixed(double value, int width, int decimals)
 void INFORM(int IOUT, const char* label1, const char* label2, const char* label3, const char* sep, double value1,
             double value2, double value3)
 {
-    if (ListingUnit(IOUT) == nullptr) return;
+    if (listing_unit(IOUT) == nullptr) return;
     const std::string s = std::string(" ") + sep;
-    auto val = [](double v) { return FormatFixed(v, 9, NDEZIM(v)); };
+    auto val = [](double v) { return format_fixed(v, 9, NDEZIM(v)); };
     const bool has2 = value2 < 1e9, has3 = value3 < 1e9;
     const std::string x9(9, ' ');
     std::string line;
@@ -74,11 +74,11 @@ void INFORM(int IOUT, const char* label1, const char* label2, const char* label3
 void SIGEPS(int IOUT, int /*screen*/, double eps0, double epsmax, double dy, double dz)
 {
     SectionModel& m = BEMEMASQUEX;
-    if (ListingUnit(IOUT) == nullptr) return;
+    if (listing_unit(IOUT) == nullptr) return;
     ListLine(IOUT, "");
     ListLine(IOUT, "         Materialdehnungen und zugehoerige Spannungen:");
     ListLine(IOUT, "         " + std::string(45, '-'));
-    auto num = [](double v, int w) { return FormatFixed(v, w, NDEZIM(v)); };
+    auto num = [](double v, int w) { return format_fixed(v, w, NDEZIM(v)); };
     int j = 1;
     for (int g = 1; g <= m.NGR; ++g) {
         const int k = m.ISDL[g];
@@ -87,7 +87,7 @@ void SIGEPS(int IOUT, int /*screen*/, double eps0, double epsmax, double dy, dou
         const double keepEPS2S = m.EPS2S;
         m.EPS2S = epsmax;
         m.FC = m.SDL[k][1];
-        m.FT = TensileValue(k, epsV);
+        m.FT = tensile_value(k, epsV);
         m.EPS2S = keepEPS2S;
         const double epsc = m.SDL[k][2], epst = m.SDL[k][5];
         m.EPSC = epsc < 0.0 ? -std::fmax(-epsc, 1e-9) : std::fmax(epsc, 1e-9);
@@ -100,7 +100,7 @@ void SIGEPS(int IOUT, int /*screen*/, double eps0, double epsmax, double dy, dou
         std::string row;
         for (int i = 0; i < m.NPG[g]; ++i, ++j) {
             const double e = eps0 + epsV + m.Y[j] * dy + m.Z[j] * dz;
-            const double sig = LawStress(e, m.SDL[k][6]);
+            const double sig = law_stress(e, m.SDL[k][6]);
             char nr[16];
             std::snprintf(nr, sizeof nr, "%4d", j);
             row += std::string(6, ' ') + nr + num(e, 10) + num(sig, 12);
@@ -141,7 +141,7 @@ void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, doub
     const double alfM = ARCTAN(MZ, MY) * toDeg;
     const double alfKRad = ARCTAN(m.DEPSDZ, m.DEPSDY);
     const double alfK = alfKRad * toDeg;
-    const double alf0 = WrapAngle(alfKRad - kHalfPi) * toDeg;
+    const double alf0 = wrap_angle(alfKRad - kHalfPi) * toDeg;
     const char* lab1 = mode == 2 ? "dM/dk  " : mode == 3 ? "R.u/R  " : "gamma  ";
     INFORM(IOUT, lab1, "alf.M  ", "alf.k  ", "=", mode == 2 ? DMDK : GAMMA, alfM, alfK);
     // Intercepts that are not computed are absent from the listing and 0 in

@@ -15,7 +15,7 @@ namespace {
 constexpr int kLibraryUnit = 10;
 }  // namespace
 
-void FixReferencePoint(int unit)
+void fix_reference_point(int unit)
 {
     SectionModel& m = BEMEMASQUEX;
     if (m.BEZUG == 3) {
@@ -38,7 +38,7 @@ void FixReferencePoint(int unit)
 namespace {
 
 // Whether the state a task prints and returns is made of numbers.
-bool FiniteState(const SectionTask& t)
+bool finite_state(const SectionTask& t)
 {
     const SectionModel& m = BEMEMASQUEX;
     for (double v : {t.n, t.my, t.mz, t.gamma, t.mue, t.dmdk, m.EPS0, m.DEPSDY, m.DEPSDZ, m.EPS1B, m.EPS2B, m.EPS2S})
@@ -48,13 +48,13 @@ bool FiniteState(const SectionTask& t)
 
 }  // namespace
 
-bool ReferencePointIsFinite()
+bool reference_point_is_finite()
 {
     const SectionModel& m = BEMEMASQUEX;
     return std::isfinite(m.YSP) && std::isfinite(m.ZSP);
 }
 
-int RunSectionTask(int unit, SectionTask& t)
+int run_section_task(int unit, SectionTask& t)
 {
     SectionModel& m = BEMEMASQUEX;
     // Nothing of an earlier task on the same section carries over.
@@ -87,7 +87,7 @@ int RunSectionTask(int unit, SectionTask& t)
             status = kStatusAboveMaxRatio;
         }
         // A state that is not a number is not listed as a result.
-        if (status == kStatusDone && !FiniteState(t)) status = kStatusNotANumber;
+        if (status == kStatusDone && !finite_state(t)) status = kStatusNotANumber;
         if (t.failed == 0 && status != kStatusNotANumber)
             AUSERG(unit, 0, 4, -2, t.n, t.my, t.mz, t.dmdk, t.gamma, t.mue);
         return status;
@@ -96,14 +96,14 @@ int RunSectionTask(int unit, SectionTask& t)
         if (barArea <= 0.0) return kStatusNoBars;
         AUSERG(unit, 0, 2, 1, t.n, t.my, t.mz, 0.0, t.gamma, 0.0);
         DEHNZU(unit, 0, t.n, t.my, t.mz, -0.3, 0.0, 0.0, t.dmdk, t.failed);
-        if (t.failed == 0 && !FiniteState(t)) return kStatusNotANumber;
+        if (t.failed == 0 && !finite_state(t)) return kStatusNotANumber;
         if (t.failed == 0) AUSERG(unit, 0, 2, -2, t.n, t.my, t.mz, t.dmdk, t.gamma, 0.0);
         return kStatusDone;
     case 3:
         if (barArea <= 0.0) return kStatusNoBars;
         AUSERG(unit, 0, 3, 1, t.n, t.my, t.mz, 0.0, t.gamma, 0.0);
         SICHER(unit, 0.0, 99.0, t.n, t.my, t.mz, t.gamma, t.failed);
-        if (t.failed == 0 && !FiniteState(t)) return kStatusNotANumber;
+        if (t.failed == 0 && !finite_state(t)) return kStatusNotANumber;
         if (t.failed == 0) AUSERG(unit, 0, 3, -2, t.n, t.my, t.mz, t.dmdk, t.gamma, 0.0);
         return kStatusDone;
     default:
@@ -113,10 +113,10 @@ int RunSectionTask(int unit, SectionTask& t)
 
 namespace {
 
-void RunRecord(MASQPAR& par, MASQERG& erg)
+void run_record(MASQPAR& par, MASQERG& erg)
 {
     SectionModel& m = BEMEMASQUEX;
-    ResetSectionModel();
+    reset_section_model();
     m.IKONV = par.Int(MASQPAR_IKONV);
     const int task = par.Int(MASQPAR_TASK);
     SectionTask t;
@@ -128,16 +128,16 @@ void RunRecord(MASQPAR& par, MASQERG& erg)
     t.mueMin = par.Real(MASQPAR_MUEMIN);
     t.mueMax = par.Real(MASQPAR_MUEMAX);
 
-    int status = BuildSectionFromRecord(par, erg);
+    int status = build_section_from_record(par, erg);
     if (status != kStatusDone) {
         erg.SetInt(MASQERG_STATUS, status);
         return;
     }
     m.BEZUG = 1;
-    FixReferencePoint(kLibraryUnit);
+    fix_reference_point(kLibraryUnit);
     m.BEZUG = 0;
 
-    status = RunSectionTask(kLibraryUnit, t);
+    status = run_section_task(kLibraryUnit, t);
     if (status == kStatusNoBars) {
         erg.SetInt(MASQERG_STATUS, status);
         return;
@@ -174,7 +174,7 @@ extern "C" void BEMEMASQUE(const std::int32_t* /*unit*/, const std::int32_t* /*p
 {
     if (param == nullptr || result == nullptr) return;
     try {
-        RunRecord(*param, *result);
+        run_record(*param, *result);
     } catch (...) {
         // Nothing leaves the export; the record reports an unfinished analysis.
         result->SetInt(MASQERG_STATUS, kStatusNotConverged);

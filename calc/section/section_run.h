@@ -13,13 +13,13 @@ struct SectionTask {
 
 // Reference point of the forces for BEZUG 1 (concrete centroid), 2 (ideal
 // centroid) or 3 (origin). The caller sets BEZUG to 0 afterwards.
-void FixReferencePoint(int unit);
+void fix_reference_point(int unit);
 
 // Whether the reference point fixed for the section is a point (both
 // coordinates finite).
-bool ReferencePointIsFinite();
+bool reference_point_is_finite();
 
 // Runs the task on the model (BEZUG 0) and fills the result block on
 // success. Returns the status of the task: 0, 2 (no bars), 3 or 7 (a state
 // that is not a number, which is then not listed).
-int RunSectionTask(int unit, SectionTask& task);
+int run_section_task(int unit, SectionTask& task);

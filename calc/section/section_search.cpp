@@ -15,7 +15,7 @@ double ARCTAN(double Y, double X)
     return std::atan2(Y, X);
 }
 
-double WrapAngle(double x)
+double wrap_angle(double x)
 {
     const double t = x / kTwoPi + 5.5;
     return (t - std::trunc(t)) * kTwoPi - kPi;
@@ -41,8 +41,8 @@ void DIFFER(int IOUT, double ALF, double DKZ, double PHI0, double PSI0, double& 
     SPAREG(IOUT, ALF, DKZ, N, MY, MZ);
     double phi, psi;
     TRANOR(N, MY, MZ, phi, psi, R);
-    DPHI = WrapAngle(phi - PHI0);
-    DPSI = WrapAngle(psi - PSI0);
+    DPHI = wrap_angle(phi - PHI0);
+    DPSI = wrap_angle(psi - PSI0);
     DIST = std::sqrt(DPHI * DPHI + DPSI * DPSI);
 }
 
@@ -66,7 +66,7 @@ void ITERAT(int K, double& X1, double& X2, double& X3, double& F1, double& F2, d
 namespace {
 
 // Magnitude raised to at least 1e-9, sign taken at single precision.
-double FloorSigned(double v)
+double floor_signed(double v)
 {
     const double mag = std::fmax(std::fabs(v), 1e-9);
     return static_cast<float>(v) < 0.0f ? -mag : mag;
@@ -124,7 +124,7 @@ void SICHER(int IOUT, double ALF0, double DKZ0, double& N, double& MY, double& M
 
     double alf;
     if (!biaxial) {
-        alf = WrapAngle(phi + kHalfPi);
+        alf = wrap_angle(phi + kHalfPi);
     } else if (DKZ0 > 33.0) {
         const double den = az * by - ay * bz;
         const double c = (az * my - ay * mz) / den;
@@ -157,10 +157,10 @@ void SICHER(int IOUT, double ALF0, double DKZ0, double& N, double& MY, double& M
         }
         double dDkz, dAlf;
         if (!biaxial) {
-            dDkz = -cur.dpsi / FloorSigned(Kpsi);
+            dDkz = -cur.dpsi / floor_signed(Kpsi);
             dAlf = 0.0;
         } else {
-            const double D = FloorSigned(Aphi * Kpsi - Apsi * Kphi);
+            const double D = floor_signed(Aphi * Kpsi - Apsi * Kphi);
             dDkz = (Apsi * cur.dphi - Aphi * cur.dpsi) / D;
             dAlf = (Kphi * cur.dpsi - Kpsi * cur.dphi) / D;
         }
@@ -176,7 +176,7 @@ void SICHER(int IOUT, double ALF0, double DKZ0, double& N, double& MY, double& M
                 dAlfL = (dDkzL / dDkz) * dAlf;
         }
         dkz += dDkzL;
-        alf = WrapAngle(alf + dAlfL);
+        alf = wrap_angle(alf + dAlfL);
         cur = Evaluate(IOUT, alf, dkz, phi, psi);
         ++sinceUpdate;
         if (steps >= 250) {

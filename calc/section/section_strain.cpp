@@ -21,7 +21,7 @@ double DETERM(int K, const double AMAT[5][5])
 
 namespace {
 
-void SetPlane(const double p[4])
+void set_plane(const double p[4])
 {
     BEMEMASQUEX.EPS0 = p[1];
     BEMEMASQUEX.DEPSDY = p[2];
@@ -78,7 +78,7 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
         p[2] = KYS;
         p[3] = KZS;
         for (;;) {
-            SetPlane(p);
+            set_plane(p);
             Forces(IOUT, F);
             if (m.EPS1B < 2.0 * m.EPSBU || m.EPS2S > 2.0 * m.EPSSU) {
                 if (!restarted) {
@@ -100,12 +100,12 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
                     if (p[j] < 0.0) hj = -hj;
                     double q[4] = {0, p[1], p[2], p[3]};
                     q[j] += hj;
-                    SetPlane(q);
+                    set_plane(q);
                     double Fh[4];
                     Forces(IOUT, Fh);
                     for (int i = 1; i <= 3; ++i) AMAT[j][i] = (Fh[i] - F[i]) / hj;
                 }
-                SetPlane(p);
+                set_plane(p);
                 det = DETERM(0, AMAT);
                 det = (static_cast<float>(det) < 0.0f ? -1.0 : 1.0) * std::fmax(std::fabs(det), 1e-9);
                 ++iter;
@@ -147,7 +147,7 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
         return;
     }
 
-    SetPlane(p);
+    set_plane(p);
     Forces(IOUT, F);
     N = F[1];
     MZ = F[2];

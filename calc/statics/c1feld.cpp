@@ -249,7 +249,7 @@ int32_t C1Feld::SetE(double e)
     return e > 0 ? 1 : 0;
 }
 
-void C1Feld::RequireLength(const char* message, bool strict) const
+void C1Feld::require_length(const char* message, bool strict) const
 {
     // strict: the length must exceed the limit; otherwise it may equal it.
     if (strict ? !(L_ > kShortestSpan) : !(L_ >= kShortestSpan)) throw C1Exception(message);
@@ -271,31 +271,31 @@ int32_t C1Feld::Store(std::vector<std::array<double, 2>>& values, int32_t lf, in
 
 int32_t C1Feld::SetMB(int32_t lf, int32_t end, double moment)
 {
-    RequireLength("C1Feld::SetMB,  Feldlänge <= 0", false);
+    require_length("C1Feld::SetMB,  Feldlänge <= 0", false);
     return Store(mb_, lf, end, moment);
 }
 
 double C1Feld::GetMB(int32_t lf, int32_t end) const
 {
-    RequireLength("C1Feld::GetMB, FeldLänge <= 0", true);
+    require_length("C1Feld::GetMB, FeldLänge <= 0", true);
     if (lf < 1 || lf > highestLf_ || (end != 1 && end != 2)) return 0.0;
     return mb_[static_cast<size_t>(lf)][static_cast<size_t>(end - 1)];
 }
 
 int32_t C1Feld::SetQ0(int32_t lf, int32_t end, double shear)
 {
-    RequireLength("C1Feld::SetQ0, FeldLänge <= 0", true);
+    require_length("C1Feld::SetQ0, FeldLänge <= 0", true);
     return Store(q0_, lf, end, shear);
 }
 
 double C1Feld::GetQ0(int32_t lf, int32_t end) const
 {
-    RequireLength("C1Feld::GetQ0,  Feldlänge <= 0", false);
+    require_length("C1Feld::GetQ0,  Feldlänge <= 0", false);
     if (lf < 1 || lf > highestLf_ || (end != 1 && end != 2)) return 0.0;
     return q0_[static_cast<size_t>(lf)][static_cast<size_t>(end - 1)];
 }
 
-std::vector<C1Feld::LineLoad> C1Feld::LineLoads(int32_t lf) const
+std::vector<C1Feld::LineLoad> C1Feld::line_loads(int32_t lf) const
 {
     std::vector<LineLoad> out;
     for (const C1Last& r : lists_[kLastLinie]) {
@@ -323,13 +323,13 @@ Linear linear_of(double xa, double xe, double va, double ve)
 
 int32_t C1Feld::Q0(int32_t lf, double& left, double& right) const
 {
-    RequireLength("C1Feld::Q0,  Feldlänge <= 0", false);
+    require_length("C1Feld::Q0,  Feldlänge <= 0", false);
     double A = 0, B = 0;
     auto add = [&](double force, double at) {
         B += force * at / L_;
         A += force * (L_ - at) / L_;
     };
-    for (const LineLoad& q : LineLoads(lf)) {
+    for (const LineLoad& q : line_loads(lf)) {
         const double d = q.xe - q.xa;
         if (q.ve >= q.va) {
             add(q.va * d, q.xa + d / 2);
@@ -347,9 +347,9 @@ int32_t C1Feld::Q0(int32_t lf, double& left, double& right) const
 
 double C1Feld::Mx(int32_t lf, double ml, double mr, double x) const
 {
-    RequireLength("C1Feld::Mx,  Feldlänge <= 0", false);
+    require_length("C1Feld::Mx,  Feldlänge <= 0", false);
     double m = ml + (mr - ml) * x / L_;
-    for (const LineLoad& q : LineLoads(lf)) {
+    for (const LineLoad& q : line_loads(lf)) {
         if (q.xe == q.xa) continue;
         const Linear f = linear_of(q.xa, q.xe, q.va, q.ve);
         const double split = std::clamp(x, q.xa, q.xe);
@@ -369,9 +369,9 @@ double C1Feld::Mx(int32_t lf, double ml, double mr, double x) const
 
 double C1Feld::qx(int32_t lf, double ql, double, double x) const
 {
-    RequireLength("C1Feld::qx,  Feldlänge <= 0", false);
+    require_length("C1Feld::qx,  Feldlänge <= 0", false);
     double q = ql;
-    for (const LineLoad& l : LineLoads(lf)) {
+    for (const LineLoad& l : line_loads(lf)) {
         if (x <= l.xa) continue;
         if (x <= l.xe) {
             const double d = x - l.xa;
@@ -387,7 +387,7 @@ double C1Feld::qx(int32_t lf, double ql, double, double x) const
 
 double C1Feld::Nx(int32_t lf, double x) const
 {
-    RequireLength("C1Feld::Nx,  Feldlänge <= 0", false);
+    require_length("C1Feld::Nx,  Feldlänge <= 0", false);
     double n = 0.0;
     for (const C1Last& r : lists_[kLastNormalkraft]) {
         if (r.lastfall != lf || !passes(kLastNormalkraft, r)) continue;
@@ -400,11 +400,11 @@ double C1Feld::Nx(int32_t lf, double x) const
 
 int32_t C1Feld::Lastglieder(int32_t lf, int32_t leftCode, int32_t rightCode, double& lt, double& rt) const
 {
-    RequireLength("C1Feld::Lastglieder,  Feldlänge <= 0", false);
+    require_length("C1Feld::Lastglieder,  Feldlänge <= 0", false);
     const bool left = leftCode == 1, right = rightCode == 1;
     double Lt = 0, Rt = 0;
     const double L2 = L_ * L_;
-    for (const LineLoad& q : LineLoads(lf)) {
+    for (const LineLoad& q : line_loads(lf)) {
         if (q.xe <= q.xa) continue;
         // Right term in s = x, left term in s = L - x.
         const Linear from_left = linear_of(q.xa, q.xe, q.va, q.ve);
@@ -448,7 +448,7 @@ int32_t C1Feld::Lastglieder(int32_t lf, int32_t leftCode, int32_t rightCode, dou
 
 int32_t C1Feld::EinspM(int32_t lf, int32_t leftCode, int32_t rightCode, double& left, double& right) const
 {
-    RequireLength("C1Feld::EinspM,  Feldlänge <= 0", false);
+    require_length("C1Feld::EinspM,  Feldlänge <= 0", false);
     double lt = 0, rt = 0;
     Lastglieder(lf, leftCode, rightCode, lt, rt);
     left = right = 0;
@@ -467,7 +467,7 @@ double C1Feld::KragMoment(int32_t lf, int32_t side) const
 {
     if (side != 1 && side != 2) return 0.0;
     double m = 0;
-    for (const LineLoad& q : LineLoads(lf)) {
+    for (const LineLoad& q : line_loads(lf)) {
         if (q.xe <= q.xa) continue;
         const Linear f = linear_of(q.xa, q.xe, q.va, q.ve);
         m -= side == 1 ? L_ * f.force(q.xa, q.xe) - f.moment(q.xa, q.xe) : f.moment(q.xa, q.xe);

@@ -82,7 +82,7 @@ public:
     int32_t SetIy(double iy);
     double GetIy() const { return Iy_ > 0.001 ? Iy_ : 1.0; }
     int32_t SetE(double e);
-    double GetE() const { return E_; }
+    double get_e() const { return E_; }
     void SetAufl_l(int32_t code, double value) { leftCode_ = code, leftValue_ = value; }
     void SetAufl_r(int32_t code, double value) { rightCode_ = code, rightValue_ = value; }
     void GetAufl_l(int32_t& code, double& value) const { code = leftCode_, value = leftValue_; }
@@ -107,9 +107,9 @@ private:
         double xa, xe, va, ve;
     };
     // Line loads and point values of load case lf that pass their value test.
-    std::vector<LineLoad> LineLoads(int32_t lf) const;
+    std::vector<LineLoad> line_loads(int32_t lf) const;
     std::vector<std::pair<double, double>> Points(int32_t kind, int32_t lf) const;
-    void RequireLength(const char* message, bool strict) const;
+    void require_length(const char* message, bool strict) const;
     int32_t Store(std::vector<std::array<double, 2>>& values, int32_t lf, int32_t end, double value);
 
     std::vector<std::array<double, 2>> mb_, q0_;

@@ -175,7 +175,7 @@ int32_t C1Komb::GetLastfallNr(int32_t i, int32_t a)
 
 bool C1Komb::Defined(int32_t i) const { return i >= 1 && i < MAXEINW && einw[i].use && einw[i].cArt != ' '; }
 
-int32_t C1Komb::GroupOf(int32_t i) const { return i >= 1 && i < MAXEINW ? einw[i].AltGrp : 0; }
+int32_t C1Komb::group_of(int32_t i) const { return i >= 1 && i < MAXEINW ? einw[i].AltGrp : 0; }
 
 double C1Komb::Psi(int32_t row, int32_t which) const
 {
@@ -266,7 +266,7 @@ void C1Komb::AddAction(int32_t k, int32_t kind, int32_t i, int32_t leading)
     SetLastKomb(k, i, ksi, ga_o, ga_u);
 }
 
-int32_t C1Komb::NeueKombinationMitG(int32_t kind)
+int32_t C1Komb::new_combination_with_g(int32_t kind)
 {
     const int32_t k = nKomb + 1;
     if (k >= MAXKOMB) throw C1Exception("C1Komb::SetLastKomb, zu viele Lastkombinationen");
@@ -276,7 +276,7 @@ int32_t C1Komb::NeueKombinationMitG(int32_t kind)
     return k;
 }
 
-void C1Komb::FillAllLoadCases(int32_t k, int32_t kind, double factor)
+void C1Komb::fill_all_load_cases(int32_t k, int32_t kind, double factor)
 {
     Kombination& c = (*komb)[static_cast<size_t>(k)];
     c.Art = kind;
@@ -292,14 +292,14 @@ void C1Komb::FillAllLoadCases(int32_t k, int32_t kind, double factor)
 int32_t C1Komb::BildeAusschlussMatrix(int32_t L, int32_t b)
 {
     for (auto& row : ausschluss) row.fill(0);
-    const int32_t gb = b < 1 ? 0 : GroupOf(b);
+    const int32_t gb = b < 1 ? 0 : group_of(b);
     std::array<int32_t, MAXEINW> length{};
     for (int32_t q : listeQ) {
-        const int32_t g = GroupOf(q);
+        const int32_t g = group_of(q);
         if (g <= 0 || g >= MAXEINW || g == gb || !einw[q].use) continue;
         if (length[g] < MAXEINW - 1) ausschluss[g][++length[g]] = q;
     }
-    const int32_t gl = GroupOf(L);
+    const int32_t gl = group_of(L);
     if (L >= 1 && gl > 0 && gl < MAXEINW) {
         ausschluss[gl].fill(0);
         ausschluss[gl][1] = L;
@@ -313,7 +313,7 @@ int32_t C1Komb::BildeAusschlussMatrix(int32_t L, int32_t b)
 
 bool C1Komb::IstGewaehlt(int64_t s, int32_t L, int32_t q) const
 {
-    if (GroupOf(q) <= 0) return true;
+    if (group_of(q) <= 0) return true;
     const int32_t rows = std::min(MaxAusschlussGruppe, MAXEINW - 1);
     int32_t columns = 0;
     for (int32_t g = 1; g <= rows; ++g)
@@ -325,14 +325,14 @@ bool C1Komb::IstGewaehlt(int64_t s, int32_t L, int32_t q) const
     std::array<int32_t, MAXEINW> choice{};
     NaechsteAuswahl(s, rows, std::max(columns, 1), m, choice.data());
     IntMatrixFrei(rows, m);
-    return SucheInt(choice.data(), MAXEINW, q) >= 0 && GroupOf(q) != GroupOf(L);
+    return SucheInt(choice.data(), MAXEINW, q) >= 0 && group_of(q) != group_of(L);
 }
 
 int32_t C1Komb::BildeAuswahlKombinationen(int32_t kind)
 {
     const int32_t n = BildeAusschlussMatrix(0, 0);
     for (int32_t s = 0; s < n; ++s) {
-        const int32_t k = NeueKombinationMitG(kind);
+        const int32_t k = new_combination_with_g(kind);
         for (int32_t q : listeQ)
             if (IstGewaehlt(s, 0, q)) AddAction(k, kind, q, 0);
     }
@@ -343,32 +343,32 @@ int32_t C1Komb::BildeKombinationen(int32_t kind, int32_t b)
 {
     if (kind < 1 || kind > 6) return 0;
     if (kind == 5) {
-        if (UsesGroups()) return BildeAuswahlKombinationen(5);
-        const int32_t k = NeueKombinationMitG(5);
+        if (uses_groups()) return BildeAuswahlKombinationen(5);
+        const int32_t k = new_combination_with_g(5);
         for (int32_t q : listeQ) AddAction(k, 5, q, 0);
-        NeueKombinationMitG(5);
+        new_combination_with_g(5);
         return 1;
     }
     if (listeQ.empty()) {
-        NeueKombinationMitG(kind);
+        new_combination_with_g(kind);
         return 1;
     }
-    if (!UsesGroups()) {
+    if (!uses_groups()) {
         for (int32_t L : listeQ) {
-            const int32_t k = NeueKombinationMitG(kind);
+            const int32_t k = new_combination_with_g(kind);
             AddAction(k, kind, L, 1);
             for (int32_t q : listeQ)
-                if (q != L && !(GroupOf(L) > 0 && GroupOf(q) == GroupOf(L))) AddAction(k, kind, q, 0);
+                if (q != L && !(group_of(L) > 0 && group_of(q) == group_of(L))) AddAction(k, kind, q, 0);
         }
         return 1;
     }
-    const int32_t gb = b < 1 ? 0 : GroupOf(b);
+    const int32_t gb = b < 1 ? 0 : group_of(b);
     for (int32_t L : listeQ) {
         if (!einw[L].use) continue;
         const int32_t n = BildeAusschlussMatrix(L, b);
         for (int32_t s = 0; s < n; ++s) {
-            const int32_t k = NeueKombinationMitG(kind);
-            if (!(GroupOf(L) > 0 && GroupOf(L) == gb)) AddAction(k, kind, L, 1);
+            const int32_t k = new_combination_with_g(kind);
+            if (!(group_of(L) > 0 && group_of(L) == gb)) AddAction(k, kind, L, 1);
             for (int32_t q : listeQ)
                 if (q != L && IstGewaehlt(s, L, q)) AddAction(k, kind, q, 0);
         }
@@ -379,8 +379,8 @@ int32_t C1Komb::BildeKombinationen(int32_t kind, int32_t b)
 int32_t C1Komb::BildeKombinationenVereinfacht(int32_t kind, int32_t b)
 {
     if (kind < 1 || kind > 6) return 0;
-    if (!UsesGroups()) {
-        const int32_t k = NeueKombinationMitG(kind);
+    if (!uses_groups()) {
+        const int32_t k = new_combination_with_g(kind);
         const double simplified = kind == 5 && listeQ.size() <= 1 ? 1.0 : 0.9;
         for (int32_t q : listeQ) {
             double ksi = 0, ga_o = 0, ga_u = 0;
@@ -391,10 +391,10 @@ int32_t C1Komb::BildeKombinationenVereinfacht(int32_t kind, int32_t b)
         BildeAuswahlKombinationen(kind);
     }
     if (kind == 1) {
-        const int32_t gb = b < 1 ? 0 : GroupOf(b);
+        const int32_t gb = b < 1 ? 0 : group_of(b);
         for (int32_t L : listeQ) {
-            const int32_t k = NeueKombinationMitG(1);
-            if (GroupOf(L) > 0 && GroupOf(L) == gb) continue;
+            const int32_t k = new_combination_with_g(1);
+            if (group_of(L) > 0 && group_of(L) == gb) continue;
             double ksi = 0, ga_o = 0, ga_u = 0;
             GetKsiGamma(1, L, 1, ksi, ga_o, ga_u);
             SetLastKomb(k, L, 1.0, ga_o, ga_u);
@@ -426,9 +426,9 @@ int32_t C1Komb::Calc(int32_t artKomb1, int32_t)
     };
     switch (artKomb1) {
     case 1:
-        if (!UsesGroups()) {
-            FillAllLoadCases(1, 1, 1.0);
-            FillAllLoadCases(2, 5, 1.0);
+        if (!uses_groups()) {
+            fill_all_load_cases(1, 1, 1.0);
+            fill_all_load_cases(2, 5, 1.0);
             nKomb = 2;
         } else {
             BildeAuswahlKombinationen(1);
@@ -450,9 +450,9 @@ int32_t C1Komb::Calc(int32_t artKomb1, int32_t)
         BildeKombinationenVereinfacht(5, 0);
         break;
     case 11:
-        if (!UsesGroups()) {
-            FillAllLoadCases(1, 1, 2.0);
-            FillAllLoadCases(2, 1, 3.0);
+        if (!uses_groups()) {
+            fill_all_load_cases(1, 1, 2.0);
+            fill_all_load_cases(2, 1, 3.0);
             nKomb = 1;
         } else {
             BildeAuswahlKombinationen(1);
@@ -465,7 +465,7 @@ int32_t C1Komb::Calc(int32_t artKomb1, int32_t)
     return 1;
 }
 
-std::string C1Komb::KombKey(const Kombination& c) const
+std::string C1Komb::combination_key(const Kombination& c) const
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d%d%d", c.Art, c.Anz, c.KLED);
@@ -500,7 +500,7 @@ void C1Komb::NachbearbeiteKombinationen()
     std::vector<std::string> kept;
     for (int32_t k = 1; k <= nKomb; ++k) {
         Kombination& c = (*komb)[static_cast<size_t>(k)];
-        const std::string key = KombKey(c);
+        const std::string key = combination_key(c);
         if (std::find(kept.begin(), kept.end(), key) != kept.end()) {
             c.Art = c.Anz = c.KLED = 0;
         } else {
@@ -528,7 +528,7 @@ void C1Komb::CalcKLEDTabelle()
 
 // ---- queries ----------------------------------------------------------------
 
-const C1Komb::Kombination* C1Komb::GetKombination(int32_t k) const
+const C1Komb::Kombination* C1Komb::get_combination(int32_t k) const
 {
     return k >= 1 && k <= nKomb && k < MAXKOMB ? &(*komb)[static_cast<size_t>(k)] : nullptr;
 }
@@ -577,7 +577,7 @@ bool C1Komb::HatEinwirkungA() const
 
 bool C1Komb::KombHatSonderEinwirkung(int32_t k) const
 {
-    const Kombination* c = GetKombination(k);
+    const Kombination* c = get_combination(k);
     if (!c) return false;
     for (int32_t j = 1; j <= c->Anz; ++j) {
         const int32_t e = GetLastfallEinw(c->Lf[j]);

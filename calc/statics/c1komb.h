@@ -104,13 +104,13 @@ public:
     int32_t BildeTeilmengen(int32_t n, int64_t k, int32_t* out) const;
     int32_t Dump(std::FILE* file) const;
 
-    // Combination k (1..GetKombAnz()); null outside.
-    const Kombination* GetKombination(int32_t k) const;
-    int32_t GetKombAnz() const { return nKomb; }
+    // Combination k (1..get_combination_count()); null outside.
+    const Kombination* get_combination(int32_t k) const;
+    int32_t get_combination_count() const { return nKomb; }
     int32_t GetEinwAnz() const { return mEinwAnz; }
-    int32_t GetLfAnz() const { return mLfAnz; }
-    int32_t GetArtKomb1() const { return ArtKomb1; }
-    void SetKLEDModus(const std::string& mode) { kledModus = mode; }
+    int32_t get_load_case_count() const { return mLfAnz; }
+    int32_t get_combination_kind1() const { return ArtKomb1; }
+    void set_kled_mode(const std::string& mode) { kledModus = mode; }
 
     // Coefficient rows and partial factors: defaults set by the constructor,
     // open to the owner.
@@ -122,16 +122,16 @@ public:
     int32_t MaxAusschlussGruppe = 0;
 
 private:
-    bool UsesGroups() const { return VorhandeneAusschlussEinwirkungen >= 2; }
+    bool uses_groups() const { return VorhandeneAusschlussEinwirkungen >= 2; }
     bool Defined(int32_t i) const;
-    int32_t GroupOf(int32_t i) const;
+    int32_t group_of(int32_t i) const;
     double Psi(int32_t row, int32_t which) const;
     // A new combination after the last one: all permanent actions with the
     // factors of the kind; returns its number.
-    int32_t NeueKombinationMitG(int32_t kind);
+    int32_t new_combination_with_g(int32_t kind);
     void AddAction(int32_t k, int32_t kind, int32_t i, int32_t leading);
-    void FillAllLoadCases(int32_t k, int32_t kind, double factor);
-    std::string KombKey(const Kombination& c) const;
+    void fill_all_load_cases(int32_t k, int32_t kind, double factor);
+    std::string combination_key(const Kombination& c) const;
 
     int32_t ArtKomb1 = 0;
     int32_t nKomb = 0;

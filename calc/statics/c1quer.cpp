@@ -111,7 +111,7 @@ int32_t C1Quer::AbgleichProfilwerte()
     return 1;
 }
 
-double C1Quer::HeightUnrotated() const
+double C1Quer::height_unrotated() const
 {
     if (group == 0 || IsConcreteGroup(group)) {
         switch (type) {
@@ -138,7 +138,7 @@ double C1Quer::HeightUnrotated() const
     return 0;
 }
 
-double C1Quer::WidthUnrotated() const
+double C1Quer::width_unrotated() const
 {
     if (group == 0 || IsConcreteGroup(group)) {
         switch (type) {
@@ -166,8 +166,8 @@ double C1Quer::WidthUnrotated() const
     return 0;
 }
 
-double C1Quer::GetH() const { return orientation == 2 ? WidthUnrotated() : HeightUnrotated(); }
-double C1Quer::GetB() const { return orientation == 2 ? HeightUnrotated() : WidthUnrotated(); }
+double C1Quer::GetH() const { return orientation == 2 ? width_unrotated() : height_unrotated(); }
+double C1Quer::GetB() const { return orientation == 2 ? height_unrotated() : width_unrotated(); }
 
 double C1Quer::GetZs() const
 {
@@ -259,7 +259,7 @@ int32_t C1Beme::GetEigenQuer(C1Quer& q) const
     return 1;
 }
 
-int32_t C1Beme::CalculateForKind()
+int32_t C1Beme::calculate_for_kind()
 {
     if (IsConcreteGroup(kind)) return GetQuerText();
     if (IsTimberGroup(kind)) return GetHolzQuerText();
@@ -273,7 +273,7 @@ int32_t C1Beme::SetQuer(C1Quer& q)
     quer = q;
     int32_t result = 0;
     try {
-        result = CalculateForKind();
+        result = calculate_for_kind();
     } catch (...) {
         quer = saved;
         throw;
@@ -283,7 +283,7 @@ int32_t C1Beme::SetQuer(C1Quer& q)
     return result;
 }
 
-int32_t C1Beme::CalcEigenQuer() { return CalculateForKind(); }
+int32_t C1Beme::CalcEigenQuer() { return calculate_for_kind(); }
 
 int32_t C1Beme::GetQuerText()
 {

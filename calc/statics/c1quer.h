@@ -78,8 +78,8 @@ public:
     std::array<double, 6> extraValues{};
 
 private:
-    double HeightUnrotated() const;
-    double WidthUnrotated() const;
+    double height_unrotated() const;
+    double width_unrotated() const;
 };
 
 // Concrete and reinforcement records handed to the frame model.
@@ -100,9 +100,9 @@ class C1BemeBasis {
 public:
     virtual ~C1BemeBasis() = default;
     virtual void Dump(std::FILE*, const char*) const {}
-    virtual void Hook1() {}
-    virtual void Hook2() {}
-    virtual void Hook3() {}
+    virtual void hook1() {}
+    virtual void hook2() {}
+    virtual void hook3() {}
 
     int32_t kind = 0;
     int32_t nValues = 0;
@@ -163,7 +163,7 @@ public:
     bool beforeBiegeModus = false;
 
 protected:
-    int32_t CalculateForKind();
+    int32_t calculate_for_kind();
 };
 
 class C1BemeX : public C1Beme {

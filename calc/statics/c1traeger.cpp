@@ -211,7 +211,7 @@ double C1Traeger::CalcEinspanngradFromCM(bool first, double cm) const
     return cm > kSpringZero ? 3 * ei / cm : kRigidSpanLength;
 }
 
-void C1Traeger::ExtendBySprings(double le1, double len, bool springAtFirst, bool springAtLast)
+void C1Traeger::extend_by_springs(double le1, double len, bool springAtFirst, bool springAtLast)
 {
     const int32_t own = n_;
     const double iyFirst = Feld(1).GetIy(), iyLast = Feld(own).GetIy();
@@ -238,7 +238,7 @@ void C1Traeger::ExtendBySprings(double le1, double len, bool springAtFirst, bool
 }
 
 // Gauss-Seidel sweeps over the three-moment equations of the unknown supports.
-int32_t C1Traeger::SolveThreeMoments(int32_t lf, std::vector<double>& m) const
+int32_t C1Traeger::solve_three_moments(int32_t lf, std::vector<double>& m) const
 {
     const int32_t n = n_;
     m.assign(static_cast<size_t>(n) + 2, 0.0);
@@ -279,15 +279,15 @@ int32_t C1Traeger::CalcStuetzmomente(int32_t lf)
         try {
             const double le1 = CalcEinspanngradFromCM(true, springFirst);
             const double len = CalcEinspanngradFromCM(false, springLast);
-            ExtendBySprings(le1, len, springAtFirst, springAtLast);
-            result = SolveThreeMoments(lf, m);
+            extend_by_springs(le1, len, springAtFirst, springAtLast);
+            result = solve_three_moments(lf, m);
         } catch (...) {
             *this = original;
             throw;
         }
         *this = original;
     } else {
-        result = SolveThreeMoments(lf, m);
+        result = solve_three_moments(lf, m);
     }
     if (result != 1) return -1;
     const int32_t o = springAtFirst ? 1 : 0;
@@ -322,7 +322,7 @@ int32_t C1Traeger::GetMaxLastfall() const
     return m;
 }
 
-bool C1Traeger::Locate(int32_t lf, double x, int32_t& span, double& local) const
+bool C1Traeger::locate(int32_t lf, double x, int32_t& span, double& local) const
 {
     if (lf < 1 || lf > GetMaxLastfall()) return false;
     return FindFeldX(x, span, local) == 1;
@@ -332,7 +332,7 @@ double C1Traeger::CalcMx(int32_t lf, double x) const
 {
     int32_t j;
     double lx;
-    if (!Locate(lf, x, j, lx)) return 0.0;
+    if (!locate(lf, x, j, lx)) return 0.0;
     const C1Feld& f = Feld(j);
     return f.Mx(lf, f.GetMB(lf, 1), f.GetMB(lf, 2), lx);
 }
@@ -341,7 +341,7 @@ double C1Traeger::CalcQx(int32_t lf, double x) const
 {
     int32_t j;
     double lx;
-    if (!Locate(lf, x, j, lx)) return 0.0;
+    if (!locate(lf, x, j, lx)) return 0.0;
     const C1Feld& f = Feld(j);
     return f.qx(lf, f.GetQ0(lf, 1), f.GetQ0(lf, 2), lx);
 }
@@ -350,7 +350,7 @@ double C1Traeger::CalcNx(int32_t lf, double x) const
 {
     int32_t j;
     double lx;
-    if (!Locate(lf, x, j, lx)) return 0.0;
+    if (!locate(lf, x, j, lx)) return 0.0;
     return Feld(j).Nx(lf, lx);
 }
 

@@ -47,9 +47,9 @@ public:
 
 private:
     // Where a query at x along the beam falls, and whether the load case may be read.
-    bool Locate(int32_t lf, double x, int32_t& span, double& local) const;
-    void ExtendBySprings(double le1, double len, bool springAtFirst, bool springAtLast);
-    int32_t SolveThreeMoments(int32_t lf, std::vector<double>& m) const;
+    bool locate(int32_t lf, double x, int32_t& span, double& local) const;
+    void extend_by_springs(double le1, double len, bool springAtFirst, bool springAtLast);
+    int32_t solve_three_moments(int32_t lf, std::vector<double>& m) const;
 
     std::vector<C1Feld> spans_;
     C1LastListen loads_;

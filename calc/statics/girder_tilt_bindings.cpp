@@ -112,7 +112,7 @@ int32_t KIPT_Calc()
     }
     return with_current([&](CalcGirderTilt::C1GirderTilt& g) {
         const int ok = g.Calc();
-        lastError = g.GetError();
+        lastError = g.get_error();
         return ok == 1 ? 1 : 0;
     });
 }

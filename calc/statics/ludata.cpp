@@ -194,7 +194,7 @@ void C1LUData::WriteRTF() const
 
 int32_t LUData_Init(int32_t document)
 {
-    return CallDroppingFailures("LUData_Init", [document] {
+    return call_dropping_failures("LUData_Init", [document] {
         g_ludata = std::make_unique<C1LUData>(document);
         return 1;
     });
@@ -202,7 +202,7 @@ int32_t LUData_Init(int32_t document)
 
 int32_t LUData_Close()
 {
-    return CallDroppingFailures("LUData_Close", [] {
+    return call_dropping_failures("LUData_Close", [] {
         g_ludata.reset();
         return 1;
     });
@@ -232,7 +232,7 @@ int32_t LUData_SetMzLFunzt() { return set_processed(11); }
 int32_t LUData_GetAnzLasten()
 {
     if (!g_ludata) return 0;
-    return CallDroppingFailures("LUData_GetAnzLasten", [] { return g_ludata->GetAnzLasten(); });
+    return call_dropping_failures("LUData_GetAnzLasten", [] { return g_ludata->GetAnzLasten(); });
 }
 
 int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& lc, float& xa, float& xl, float& v0,
@@ -240,7 +240,7 @@ int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& l
 {
     xa = xl = v0 = v1 = v2 = v3 = v4 = v5 = 0.0f;
     if (!g_ludata) return 1;
-    return CallDroppingFailures("LUData_GetLast", [&] {
+    return call_dropping_failures("LUData_GetLast", [&] {
         double dxa = 0, dxl = 0;
         std::array<double, 6> val{};
         if (!g_ludata->GetLast(i, ltype, direction, lc, dxa, dxl, val)) return 1;
@@ -254,7 +254,7 @@ int32_t LUData_GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& l
 int32_t LUData_WriteRTF()
 {
     if (!g_ludata) return 1;
-    return CallDroppingFailures("LUData_WriteRTF", [] {
+    return call_dropping_failures("LUData_WriteRTF", [] {
         g_ludata->WriteRTF();
         return 1;
     });

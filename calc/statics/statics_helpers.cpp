@@ -90,7 +90,7 @@ int32_t IsEntwickler()
     const char* user = std::getenv("KvrUser");
     if (!user) user = std::getenv("KVRUSER");
     if (!user) return 0;
-    std::string upper = DeveloperUserName(), lower = upper;
+    std::string upper = developer_user_name(), lower = upper;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (upper.empty()) return 0;
@@ -168,7 +168,7 @@ int32_t NaechsteAuswahl(int64_t k, int32_t rows, int32_t columns, const IntMatri
     return k < 0 ? 0 : 1;
 }
 
-int32_t DropFailure(const char* name)
+int32_t drop_failure(const char* name)
 {
     const C1Exception dropped(std::string("Fehler in ") + name);
     (void)dropped;

@@ -50,13 +50,13 @@ int32_t NaechsteAuswahl(int64_t k, int32_t rows, int32_t columns, const IntMatri
 // Runs f at the boundary of a flat interface: a failure of the classes becomes
 // result 0; the exception naming the function ("Fehler in NAME") is built and
 // dropped, nothing is shown.
-int32_t DropFailure(const char* name);
+int32_t drop_failure(const char* name);
 template <typename F>
-int32_t CallDroppingFailures(const char* name, F&& f)
+int32_t call_dropping_failures(const char* name, F&& f)
 {
     try {
         return f();
     } catch (...) {
-        return DropFailure(name);
+        return drop_failure(name);
     }
 }

@@ -77,7 +77,7 @@ int32_t C1Beme::LiesStahlprofil(int32_t)
             const int32_t object = VSX_PRO_Create();
             loaded = VSX_DB_GetProject(database, name.c_str(), object) >= 0 && VSX_PRO_Calculate(object) > 0;
             profile = PRF_iStart(object, steel.grade.c_str(), steel.kind, steel.p1, steel.p2, steel.p3, 0, 0, "");
-            Hook1();
+            hook1();
         }
         if (profile == 0)
             throw C1Exception("Profil " + name + " konnte in Datenbank " + key.database + " nicht geöffnet werden");

@@ -22,7 +22,7 @@ int32_t query(const char* name, float& out, Query&& q)
 {
     out = 0.0f;
     if (!g_beam) return 0;
-    return CallDroppingFailures(name, [&] {
+    return call_dropping_failures(name, [&] {
         out = static_cast<float>(q(*g_beam));
         return 1;
     });
@@ -32,7 +32,7 @@ int32_t query(const char* name, float& out, Query&& q)
 
 int32_t Traeger_Init()
 {
-    return CallDroppingFailures("Traeger_Init", [] {
+    return call_dropping_failures("Traeger_Init", [] {
         g_beam = std::make_unique<C1Traeger>();
         return 1;
     });
@@ -40,7 +40,7 @@ int32_t Traeger_Init()
 
 int32_t Traeger_Close()
 {
-    return CallDroppingFailures("Traeger_Close", [] {
+    return call_dropping_failures("Traeger_Close", [] {
         g_beam.reset();
         return 1;
     });
@@ -48,7 +48,7 @@ int32_t Traeger_Close()
 
 int32_t Traeger_SetnFeld(int32_t n)
 {
-    return CallDroppingFailures("Traeger_SetnFeld", [n] {
+    return call_dropping_failures("Traeger_SetnFeld", [n] {
         if (g_beam) g_beam->SetnFeld(n);
         return 1;
     });
@@ -62,7 +62,7 @@ int32_t Traeger_SetEModul(float e)
 
 int32_t Traeger_SetFeldL(int32_t i, float length)
 {
-    return CallDroppingFailures("Traeger_SetFeldL", [=] {
+    return call_dropping_failures("Traeger_SetFeldL", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetL(length);
         return 1;
     });
@@ -70,7 +70,7 @@ int32_t Traeger_SetFeldL(int32_t i, float length)
 
 int32_t Traeger_SetIy(int32_t i, float iy)
 {
-    return CallDroppingFailures("Traeger_SetIy", [=] {
+    return call_dropping_failures("Traeger_SetIy", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetIy(iy);
         return 1;
     });
@@ -78,7 +78,7 @@ int32_t Traeger_SetIy(int32_t i, float iy)
 
 int32_t Traeger_SetAufl_l(int32_t i, int32_t code)
 {
-    return CallDroppingFailures("Traeger_SetAufl_l", [=] {
+    return call_dropping_failures("Traeger_SetAufl_l", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetAufl_l(code, 0.0);
         return 1;
     });
@@ -86,7 +86,7 @@ int32_t Traeger_SetAufl_l(int32_t i, int32_t code)
 
 int32_t Traeger_SetAufl_r(int32_t i, int32_t code)
 {
-    return CallDroppingFailures("Traeger_SetAufl_r", [=] {
+    return call_dropping_failures("Traeger_SetAufl_r", [=] {
         if (valid_span(i)) g_beam->Feld(i).SetAufl_r(code, 0.0);
         return 1;
     });
@@ -113,7 +113,7 @@ int32_t Traeger_SetAlleLagerEingespannt(int32_t flag)
 int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1, float q2, int32_t lf)
 {
     if (!g_beam) return 0;
-    return CallDroppingFailures("Traeger_SetLast", [=] {
+    return call_dropping_failures("Traeger_SetLast", [=] {
         if (std::fabs(q1) <= kNegligibleLoad && std::fabs(q2) <= kNegligibleLoad) return 0;
         C1LastListen& loads = g_beam->Lasten();
         switch (kind) {
@@ -148,7 +148,7 @@ int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1,
 int32_t Traeger_Calc()
 {
     if (!g_beam) return 1;
-    return CallDroppingFailures("Traeger_Calc", [] {
+    return call_dropping_failures("Traeger_Calc", [] {
         if (g_beam->Calc() != 1) return 0;
         return g_beam->Unconverged().empty() ? 1 : 0;
     });

@@ -72,7 +72,7 @@ int32_t ZustandsLinie::FindX(double x, double tol) const
 double ZustandsLinie::GetX(int32_t i) const { return IsIndex(i) ? x_[static_cast<size_t>(i)] : 0.0; }
 double ZustandsLinie::GetZ(int32_t i) const { return IsIndex(i) ? z_[static_cast<size_t>(i)] : 0.0; }
 
-void ZustandsLinie::RecomputeExtremes()
+void ZustandsLinie::recompute_extremes()
 {
     Zmax = kSortZmax, Zmin = kSortZmin;
     for (int32_t j = 0; j < n_; ++j) {
@@ -106,7 +106,7 @@ int32_t ZustandsLinie::Sort()
         x_.swap(xs);
         z_.swap(zs);
     }
-    RecomputeExtremes();
+    recompute_extremes();
     return 1;
 }
 
@@ -169,17 +169,17 @@ int32_t ZustandsLinie::Komprimiere()
     n_ = m;
     std::fill(x_.begin() + m, x_.end(), 0.0);
     std::fill(z_.begin() + m, z_.end(), 0.0);
-    RecomputeExtremes();
+    recompute_extremes();
     return n_;
 }
 
 int32_t ZustandsLinie::SucheExtremwert(int32_t a, int32_t type, int32_t direction, int32_t kind)
 {
-    if (type == 4) return JumpSearch(a, direction);
-    return ExtremeInWindows(a, type, direction, kind);
+    if (type == 4) return jump_search(a, direction);
+    return extreme_in_windows(a, type, direction, kind);
 }
 
-int32_t ZustandsLinie::ExtremeInWindows(int32_t a, int32_t type, int32_t direction, int32_t kind)
+int32_t ZustandsLinie::extreme_in_windows(int32_t a, int32_t type, int32_t direction, int32_t kind)
 {
     Sort();
     const int32_t s = direction == 2 ? -1 : 1;
@@ -220,7 +220,7 @@ int32_t ZustandsLinie::ExtremeInWindows(int32_t a, int32_t type, int32_t directi
     return -1;
 }
 
-int32_t ZustandsLinie::JumpSearch(int32_t a, int32_t direction)
+int32_t ZustandsLinie::jump_search(int32_t a, int32_t direction)
 {
     Sort();
     const int32_t s = direction == 2 ? -1 : 1;
@@ -247,7 +247,7 @@ int32_t ZustandsLinie::Dump(std::FILE* file, const char* name) const
     return 1;
 }
 
-int CompareExtremeMarks(const void* a, const void* b)
+int compare_extreme_marks(const void* a, const void* b)
 {
     const double xa = static_cast<const ExtremeMark*>(a)->x, xb = static_cast<const ExtremeMark*>(b)->x;
     return xa < xb ? -1 : xa > xb ? 1 : 0;

@@ -31,9 +31,9 @@ public:
     int32_t iZmax, iZmin;
 
 private:
-    void RecomputeExtremes();
-    int32_t ExtremeInWindows(int32_t a, int32_t type, int32_t direction, int32_t kind);
-    int32_t JumpSearch(int32_t a, int32_t direction);
+    void recompute_extremes();
+    int32_t extreme_in_windows(int32_t a, int32_t type, int32_t direction, int32_t kind);
+    int32_t jump_search(int32_t a, int32_t direction);
 
     int32_t n_ = 0;
     int32_t capacity_ = 0;
@@ -45,4 +45,4 @@ struct ExtremeMark {
     int32_t index;
     double x;
 };
-int CompareExtremeMarks(const void* a, const void* b);
+int compare_extreme_marks(const void* a, const void* b);

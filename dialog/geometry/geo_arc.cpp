@@ -26,7 +26,7 @@ CGeoArc& CGeoArc::operator=(const CGeoArc& o)
     return *this;
 }
 
-int CGeoArc::IsDegenerate() const { return PlacementIsDegenerate() || radius <= kGeoTolerance ? 1 : 0; }
+int CGeoArc::IsDegenerate() const { return placement_is_degenerate() || radius <= kGeoTolerance ? 1 : 0; }
 
 void CGeoArc::CopyFrom(const CGeoArc& o)
 {
@@ -68,7 +68,7 @@ void CGeoArc::SetThroughPoints(const CGeoPlacement& p, const CGeoPoint& p1, cons
             ToGlobal(local, *q);
         }
     }
-    if (PlacementIsDegenerate()) return;
+    if (placement_is_degenerate()) return;
     CGeoLine bisector12, bisector13;
     CGeoPoint centre;
     if (!CGeoLine(q1, q2).PerpendicularAt(bisector12, 0.5, 1, *this) ||
@@ -172,7 +172,7 @@ int CGeoArc::IntersectArc(const CGeoArc& other, CGeoPoint& p1, CGeoPoint& p2) co
     return IntersectLine(CGeoLine(a, b), p1, p2);
 }
 
-int CGeoArc::ChooseNearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, int near_start, CGeoPoint& point) const
+int CGeoArc::choose_nearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, int near_start, CGeoPoint& point) const
 {
     if (count <= 0) return 0;
     const CGeoPoint candidates[2] = {p1, count == 2 ? p2 : p1};
@@ -200,13 +200,13 @@ int CGeoArc::ChooseNearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, 
 int CGeoArc::NearestIntersection(const CGeoLine& line, int near_start, CGeoPoint& point) const
 {
     CGeoPoint p1, p2;
-    return ChooseNearest(IntersectLine(line, p1, p2), p1, p2, near_start, point);
+    return choose_nearest(IntersectLine(line, p1, p2), p1, p2, near_start, point);
 }
 
 int CGeoArc::NearestIntersection(const CGeoArc& arc, int near_start, CGeoPoint& point) const
 {
     CGeoPoint p1, p2;
-    return ChooseNearest(IntersectArc(arc, p1, p2), p1, p2, near_start, point);
+    return choose_nearest(IntersectArc(arc, p1, p2), p1, p2, near_start, point);
 }
 
 int CGeoArc::ExtendTo(const CGeoLine& line, int at_end, CGeoLine& out) const

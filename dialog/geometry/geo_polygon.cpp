@@ -70,10 +70,10 @@ CGeoPoint CGeoPolygon::GlobalPoint(int i) const
     return p;
 }
 
-CGeoLine CGeoPolygon::LocalEdge(int k) const { return CGeoLine(LocalPoint(k), LocalPoint(k + 1)); }
-CGeoLine CGeoPolygon::GlobalEdge(int k) const { return CGeoLine(GlobalPoint(k), GlobalPoint(k + 1)); }
+CGeoLine CGeoPolygon::local_edge(int k) const { return CGeoLine(LocalPoint(k), LocalPoint(k + 1)); }
+CGeoLine CGeoPolygon::global_edge(int k) const { return CGeoLine(GlobalPoint(k), GlobalPoint(k + 1)); }
 
-void CGeoPolygon::RemovePoint(int i)
+void CGeoPolygon::remove_point(int i)
 {
     const auto at = coordinates.begin() + 2 * static_cast<std::ptrdiff_t>(i);
     coordinates.erase(at, at + 2);
@@ -92,10 +92,10 @@ double CGeoPolygon::SignedArea() const
 int CGeoPolygon::Validate()
 {
     valid = 0;
-    if (PlacementIsDegenerate() || PointCount() < 3) return 0;
+    if (placement_is_degenerate() || PointCount() < 3) return 0;
     for (int i = 0; i < PointCount();) {
         if (LocalPoint(i) == LocalPoint(i + 1)) {
-            RemovePoint(i);
+            remove_point(i);
             if (PointCount() < 3) return 0;
         } else {
             ++i;
@@ -160,7 +160,7 @@ int CGeoPolygon::ContainsLocal(double lx, double ly) const
     const CGeoPoint p(lx, ly, 0);
     double t;
     for (int k = 0; k < PointCount(); ++k)
-        if (LocalEdge(k).ParameterOf(p, t, 1)) return 1;
+        if (local_edge(k).ParameterOf(p, t, 1)) return 1;
     auto quadrant = [&](const CGeoPoint& v) {
         if (v.y <= ly) return v.x <= lx ? 0 : 1;
         return v.x > lx ? 2 : 3;
@@ -192,7 +192,7 @@ int CGeoPolygon::IntersectLine(const CGeoLine& line, std::vector<CGeoPoint>& poi
     if (!valid || line.IsDegenerate()) return 0;
     points.clear();
     for (int k = 0; k < PointCount(); ++k) {
-        const CGeoLine edge = GlobalEdge(k);
+        const CGeoLine edge = global_edge(k);
         CGeoPoint meet;
         double t;
         if (edge.Intersect(line, meet) && edge.ParameterOf(meet, t, 1)) points.push_back(meet);
@@ -212,7 +212,7 @@ int CGeoPolygon::ParameterOf(const CGeoPoint& p, double& t, int) const
     if (!valid || !PlaneCoordinates(p, u, v)) return 0;
     for (int k = 0; k < PointCount(); ++k) {
         double s;
-        if (GlobalEdge(k).ParameterOf(p, s, 1)) {
+        if (global_edge(k).ParameterOf(p, s, 1)) {
             t = s;
             return 1;
         }

@@ -21,7 +21,7 @@ CGeoPolyline& CGeoPolyline::operator=(const CGeoPolyline& o)
 
 CGeoLine CGeoPolyline::Chord(int i) const { return CGeoLine(vertices[i], vertices[i + 1]); }
 
-CGeoLine CGeoPolyline::GlobalChord(int i) const
+CGeoLine CGeoPolyline::global_chord(int i) const
 {
     CGeoPoint a = vertices[i], b = vertices[i + 1];
     ToGlobal(a);
@@ -31,7 +31,7 @@ CGeoLine CGeoPolyline::GlobalChord(int i) const
 
 int CGeoPolyline::SegmentType(int i) const
 {
-    if (!IsSegment(i) || Chord(i).IsDegenerate()) return 0;
+    if (!is_segment(i) || Chord(i).IsDegenerate()) return 0;
     return std::fabs(vertices[i].w) <= kGeoTolerance ? kTypeLine : kTypeArc;
 }
 
@@ -68,7 +68,7 @@ int CGeoPolyline::GetSegmentArc(int i, CGeoArc& arc) const
 
 int CGeoPolyline::SetSegmentRadius(int i, double r)
 {
-    if (!IsSegment(i) || std::fabs(r) <= kGeoTolerance || Chord(i).IsDegenerate()) return 0;
+    if (!is_segment(i) || std::fabs(r) <= kGeoTolerance || Chord(i).IsDegenerate()) return 0;
     const double half_chord = Chord(i).Length() / 2;
     const double ar = std::fabs(r);
     const double h = ar > half_chord ? std::sqrt(r * r - half_chord * half_chord) : 0.0;
@@ -93,7 +93,7 @@ double CGeoPolyline::SegmentLength(int i) const
 
 int CGeoPolyline::PointOnSegment(int i, double t, CGeoPoint& point) const
 {
-    if (!IsSegment(i)) return 0;
+    if (!is_segment(i)) return 0;
     CGeoArc arc;
     if (SegmentType(i) == kTypeArc && GetSegmentArc(i, arc)) {
         CGeoPoint start_vertex = vertices[i];
@@ -102,7 +102,7 @@ int CGeoPolyline::PointOnSegment(int i, double t, CGeoPoint& point) const
         point = arc.PointAtAngle(t * arc.sweep);
         return 1;
     }
-    point = GlobalChord(i).PointAt(t);
+    point = global_chord(i).PointAt(t);
     return 1;
 }
 
@@ -118,7 +118,7 @@ int CGeoPolyline::ShortestExtension(const CGeoLine& line, int at_end, CGeoLine& 
         if (SegmentType(i) == kTypeArc)
             ok = GetSegmentArc(i, arc) && arc.ExtendTo(line, at_end, extension);
         else if (SegmentType(i) == kTypeLine)
-            ok = GlobalChord(i).ExtendTo(line, at_end, extension, 1);
+            ok = global_chord(i).ExtendTo(line, at_end, extension, 1);
         if (ok && (!found || extension.Length() < best.Length())) found = true, best = extension;
     }
     if (!found) return 0;
@@ -133,7 +133,7 @@ int CGeoPolyline::NearestStraightSegment(const CGeoPoint& p, CGeoLine& out) cons
     CGeoLine best;
     for (int i = 0; i < SegmentCount(); ++i) {
         if (SegmentType(i) != kTypeLine) continue;
-        const CGeoLine segment = GlobalChord(i);
+        const CGeoLine segment = global_chord(i);
         CGeoPoint foot;
         double distance = 0, t = 0;
         if (!segment.ClosestPoint(p, foot, &distance) || !segment.ParameterOf(foot, t, 1)) continue;

@@ -132,30 +132,30 @@ int CGeoLine::Read(GeoInput& in)
     return 1;
 }
 
-int CGeoPlacement::WritePlacement(GeoOutput& out) const
+int CGeoPlacement::write_placement(GeoOutput& out) const
 {
     return put_point(out, O) && put_point(out, X) && put_point(out, Y) ? 1 : 0;
 }
 
-int CGeoPlacement::ReadPlacement(GeoInput& in, CGeoVector& o, CGeoVector& xd, CGeoVector& yd) const
+int CGeoPlacement::read_placement(GeoInput& in, CGeoVector& o, CGeoVector& xd, CGeoVector& yd) const
 {
     return get_point(in, o) && get_point(in, xd) && get_point(in, yd) ? 1 : 0;
 }
 
-int CGeoPlacement::Write(GeoOutput& out) const { return WritePlacement(out); }
+int CGeoPlacement::Write(GeoOutput& out) const { return write_placement(out); }
 
 // Curves and polygons share this form: only the frame is stored.
 int CGeoPlacement::Read(GeoInput& in)
 {
     CGeoVector o, xd, yd;
-    if (!ReadPlacement(in, o, xd, yd)) return 0;
+    if (!read_placement(in, o, xd, yd)) return 0;
     SetFromVectors(o, xd, yd);
     return 1;
 }
 
 int CGeoPolyline::Write(GeoOutput& out) const
 {
-    if (!WritePlacement(out)) return 0;
+    if (!write_placement(out)) return 0;
     if (vertices.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return 0;
     if (!out.put_int32(static_cast<int32_t>(vertices.size()))) return 0;
     for (const CGeoPointValue& v : vertices)
@@ -167,7 +167,7 @@ int CGeoPolyline::Read(GeoInput& in)
 {
     CGeoVector o, xd, yd;
     int32_t count = 0;
-    if (!ReadPlacement(in, o, xd, yd) || !in.get_int32(count)) return 0;
+    if (!read_placement(in, o, xd, yd) || !in.get_int32(count)) return 0;
     // A negative count, or one that the rest of the stream cannot hold, is not
     // a polyline of this form.
     if (count < 0) return 0;
@@ -188,14 +188,14 @@ int CGeoPolyline::Read(GeoInput& in)
 
 int CGeoArc::Write(GeoOutput& out) const
 {
-    return WritePlacement(out) && out.put_double(radius) && out.put_double(start) && out.put_double(sweep) ? 1 : 0;
+    return write_placement(out) && out.put_double(radius) && out.put_double(start) && out.put_double(sweep) ? 1 : 0;
 }
 
 int CGeoArc::Read(GeoInput& in)
 {
     CGeoVector o, xd, yd;
     double r, s, w;
-    if (!ReadPlacement(in, o, xd, yd) || !in.get_double(r) || !in.get_double(s) || !in.get_double(w)) return 0;
+    if (!read_placement(in, o, xd, yd) || !in.get_double(r) || !in.get_double(s) || !in.get_double(w)) return 0;
     SetFromVectors(o, xd, yd);
     radius = r, start = s, sweep = w;
     return 1;
@@ -231,14 +231,14 @@ int CGeoMatrix::Read(std::FILE* f)
     return Read(in);
 }
 
-std::vector<unsigned char> ToBytes(const CGeoObject& object)
+std::vector<unsigned char> to_bytes(const CGeoObject& object)
 {
     MemoryOutput out;
     object.Write(out);
     return out.bytes();
 }
 
-std::vector<unsigned char> ToBytes(const CGeoMatrix& matrix)
+std::vector<unsigned char> to_bytes(const CGeoMatrix& matrix)
 {
     MemoryOutput out;
     matrix.Write(out);
@@ -261,7 +261,7 @@ int read_whole(T& object, std::span<const unsigned char> bytes)
 
 }  // namespace
 
-int FromBytes(CGeoObject& object, std::span<const unsigned char> bytes)
+int from_bytes(CGeoObject& object, std::span<const unsigned char> bytes)
 {
     // Read into the object itself only after a trial read of the same class
     // has used every byte.
@@ -291,6 +291,6 @@ int FromBytes(CGeoObject& object, std::span<const unsigned char> bytes)
     }
 }
 
-int FromBytes(CGeoMatrix& matrix, std::span<const unsigned char> bytes) { return read_whole(matrix, bytes); }
+int from_bytes(CGeoMatrix& matrix, std::span<const unsigned char> bytes) { return read_whole(matrix, bytes); }
 
 }  // namespace geo

@@ -365,8 +365,8 @@ public:
 
 protected:
     explicit CGeoPlacement(int32_t type_id) : CGeoObject(type_id) {}
-    int ReadPlacement(GeoInput& in, CGeoVector& o, CGeoVector& xd, CGeoVector& yd) const;
-    int WritePlacement(GeoOutput& out) const;
+    int read_placement(GeoInput& in, CGeoVector& o, CGeoVector& xd, CGeoVector& yd) const;
+    int write_placement(GeoOutput& out) const;
 };
 
 class CGeoPolyline : public CGeoPlacement {
@@ -406,9 +406,9 @@ public:
     using CGeoObject::Write;
 
 private:
-    bool IsSegment(int i) const { return i >= 0 && i < SegmentCount(); }
+    bool is_segment(int i) const { return i >= 0 && i < SegmentCount(); }
     CGeoLine Chord(int i) const;  // local coordinates
-    CGeoLine GlobalChord(int i) const;
+    CGeoLine global_chord(int i) const;
 };
 
 class CGeoCurve : public CGeoPlacement {
@@ -429,7 +429,7 @@ public:
 
 protected:
     explicit CGeoCurve(int32_t type_id) : CGeoPlacement(type_id) {}
-    int PlacementIsDegenerate() const { return CGeoPlacement::IsDegenerate(); }
+    int placement_is_degenerate() const { return CGeoPlacement::IsDegenerate(); }
 };
 
 class CGeoArc : public CGeoCurve {
@@ -486,7 +486,7 @@ public:
     using CGeoObject::Write;
 
 private:
-    int ChooseNearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, int near_start, CGeoPoint& point) const;
+    int choose_nearest(int count, const CGeoPoint& p1, const CGeoPoint& p2, int near_start, CGeoPoint& point) const;
 };
 
 class CGeoPolygon : public CGeoCurve {
@@ -533,9 +533,9 @@ public:
     virtual int ContainsLocal(double lx, double ly) const;
 
 private:
-    CGeoLine GlobalEdge(int k) const;
-    CGeoLine LocalEdge(int k) const;
-    void RemovePoint(int i);
+    CGeoLine global_edge(int k) const;
+    CGeoLine local_edge(int k) const;
+    void remove_point(int i);
 };
 
 // Numeric and angle helpers.
@@ -571,9 +571,9 @@ const CGeoPoint& WorldOrigin();
 const CGeoLine& NullLine();
 
 // Whole-buffer helpers: the object's bytes, and a read that must use all of them.
-std::vector<unsigned char> ToBytes(const CGeoObject& object);
-std::vector<unsigned char> ToBytes(const CGeoMatrix& matrix);
-int FromBytes(CGeoObject& object, std::span<const unsigned char> bytes);
-int FromBytes(CGeoMatrix& matrix, std::span<const unsigned char> bytes);
+std::vector<unsigned char> to_bytes(const CGeoObject& object);
+std::vector<unsigned char> to_bytes(const CGeoMatrix& matrix);
+int from_bytes(CGeoObject& object, std::span<const unsigned char> bytes);
+int from_bytes(CGeoMatrix& matrix, std::span<const unsigned char> bytes);
 
 }  // namespace geo

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kScreen = 1;
 
-std::string ClockNow()
+std::string clock_now()
 {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -61,7 +61,7 @@ int print_help()
 
 // Writes the notice of a task that has no result; true when the task
 // failed (the program then ends with exit status 3).
-bool TaskStatus(int out, int status, const SectionTask& t)
+bool task_status(int out, int status, const SectionTask& t)
 {
     const char* text = nullptr;
     if (t.failed == 1) text = "*** Die Iteration ist nicht konvergiert ***";
@@ -88,11 +88,11 @@ bool TaskStatus(int out, int status, const SectionTask& t)
 
 // One task from the input file: false at its end or on a task 0; `bad` on a
 // record that cannot be read.
-bool TaskFromFile(SectionTask& t, bool& bad)
+bool task_from_file(SectionTask& t, bool& bad)
 {
     std::vector<double> v;
     bad = false;
-    if (!ReadItems(Console().input, 4, v, {true, false, false, false})) {
+    if (!read_items(Console().input, 4, v, {true, false, false, false})) {
         bad = !std::feof(Console().input);
         return false;
     }
@@ -108,7 +108,7 @@ bool TaskFromFile(SectionTask& t, bool& bad)
     t.mz = v[3];
     t.gamma = 1.0;
     if (t.mode == 4) {
-        if (!ReadItems(Console().input, 3, v)) {
+        if (!read_items(Console().input, 3, v)) {
             bad = true;
             return false;
         }
@@ -119,18 +119,18 @@ bool TaskFromFile(SectionTask& t, bool& bad)
     return true;
 }
 
-bool AskValue(const char* prompt, double& v)
+bool ask_value(const char* prompt, double& v)
 {
     for (;;) {
         Say("");
         Say(std::string("  ") + prompt);
         bool valid = false;
-        if (!AskNumber(v, valid)) return false;
+        if (!ask_number(v, valid)) return false;
         if (valid) return true;
     }
 }
 
-bool TaskFromDialogue(SectionTask& t)
+bool task_from_dialogue(SectionTask& t)
 {
     int task = 0;
     for (;;) {
@@ -138,18 +138,18 @@ bool TaskFromDialogue(SectionTask& t)
         Say("  Berechnungsart ?");
         Say("  1 = Bemessung, 2 = Dehnungszustand, 3 = Sicherheit, 0 = Ende");
         bool valid = false;
-        if (!AskColumns(2, task, valid)) return false;
+        if (!ask_columns(2, task, valid)) return false;
         if (valid && task >= 0 && task <= 3) break;
     }
     if (task == 0) return false;
     t = SectionTask{};
     t.mode = task == 1 ? 4 : task == 2 ? 2 : 3;
     t.gamma = 1.0;
-    if (!AskValue("Normalkraft N [kN] ? (Zug positiv)", t.n) || !AskValue("Biegemoment M.y [kNm] ?", t.my) ||
-        !AskValue("Biegemoment M.z [kNm] ?", t.mz))
+    if (!ask_value("Normalkraft N [kN] ? (Zug positiv)", t.n) || !ask_value("Biegemoment M.y [kNm] ?", t.my) ||
+        !ask_value("Biegemoment M.z [kNm] ?", t.mz))
         return false;
-    if (t.mode == 4 && (!AskValue("Erforderliche Sicherheit gamma ? (0 = dehnungsabhaengig)", t.gamma) ||
-                        !AskValue("min.mue [%] ?", t.mueMin) || !AskValue("max.mue [%] ?", t.mueMax)))
+    if (t.mode == 4 && (!ask_value("Erforderliche Sicherheit gamma ? (0 = dehnungsabhaengig)", t.gamma) ||
+                        !ask_value("min.mue [%] ?", t.mueMin) || !ask_value("max.mue [%] ?", t.mueMax)))
         return false;
     return true;
 }
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     int outUnit = kScreen, inUnit = kScreen, saveFlag = 2;
     bool abort = false;
     if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) return print_help();
-    SetListingUnit(kScreen, stdout);
+    set_listing_unit(kScreen, stdout);
 
     if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {
         if (argc != 3) return Usage();
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
             }
             c.outName = argv[2];
             outUnit = 4;
-            SetListingUnit(4, c.output);
+            set_listing_unit(4, c.output);
         }
     } else {
         EINAUS(outUnit, inUnit, saveFlag, 1, abort);
@@ -210,8 +210,8 @@ int main(int argc, char** argv)
         }
     }
 
-    if (c.startTime.empty()) c.startTime = ClockNow();
-    ResetSectionModel();
+    if (c.startTime.empty()) c.startTime = clock_now();
+    reset_section_model();
     QUESDL(outUnit, inUnit, saveFlag, abort);
     if (abort) {
         EINAUS(outUnit, inUnit, saveFlag, 3, abort);
@@ -222,10 +222,10 @@ int main(int argc, char** argv)
     int failedTasks = 0;
     for (;;) {
         SectionTask t;
-        const bool more = inUnit == kScreen ? TaskFromDialogue(t) : TaskFromFile(t, bad);
+        const bool more = inUnit == kScreen ? task_from_dialogue(t) : task_from_file(t, bad);
         if (!more) break;
-        const int status = RunSectionTask(outUnit, t);
-        if (TaskStatus(outUnit, status, t)) ++failedTasks;
+        const int status = run_section_task(outUnit, t);
+        if (task_status(outUnit, status, t)) ++failedTasks;
     }
     if (bad) {
         ListLine(outUnit, "");

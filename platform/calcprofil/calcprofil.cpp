@@ -43,7 +43,7 @@ int32_t PRF_iStart(int32_t sectionObject, const char* grade, int32_t, double, do
                    const char*)
 {
     Profile p;
-    if (!VSX_PRO_GetValues(sectionObject, &p.v)) return 0;
+    if (!vsx_pro_get_values(sectionObject, &p.v)) return 0;
     p.fy = yield_strength(grade);
     if (p.fy <= 0) return 0;
     g_profiles.push_back(p);
@@ -52,7 +52,7 @@ int32_t PRF_iStart(int32_t sectionObject, const char* grade, int32_t, double, do
 
 int32_t PRF_iGetProfTypQiv(int32_t profile) { return find(profile) ? 1 : 0; }
 
-double PRF_dGetFy(int32_t profile)
+double prf_d_get_fy(int32_t profile)
 {
     const Profile* p = find(profile);
     return p ? p->fy : 0.0;

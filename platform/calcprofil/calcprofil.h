@@ -26,5 +26,5 @@ int32_t PRF_iGetPlasticValues(int32_t profile, double strength, double* P);
 int32_t PRF_iGetDimensions(int32_t profile, double* D);
 int32_t PRF_iGetTqsValues(int32_t profile, double* T);
 // Yield strength of the profile's grade (kN/cm²), 0 for an unknown profile.
-double PRF_dGetFy(int32_t profile);
+double prf_d_get_fy(int32_t profile);
 }

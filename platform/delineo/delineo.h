@@ -82,12 +82,12 @@ public:
 
     // Size of the window (or off-screen image) in pixels: a metafile shows
     // the drawing fitted into it, one pixel to one metafile unit.
-    void SetWindowSize(int width, int height);
-    int WindowWidth() const { return m_windowWidth; }
-    int WindowHeight() const { return m_windowHeight; }
+    void set_window_size(int width, int height);
+    int window_width() const { return m_windowWidth; }
+    int window_height() const { return m_windowHeight; }
     // Paints the list onto a metafile drawing surface, the extents fitted
     // into the window (y upwards in the drawing, downwards on the surface).
-    void RenderTo(gdi::DeviceContext& dc) const;
+    void render_to(gdi::DeviceContext& dc) const;
     // The drawing as an enhanced metafile, and written to a file; false when
     // the file cannot be written.
     std::vector<unsigned char> Metafile() const;

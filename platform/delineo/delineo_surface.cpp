@@ -52,7 +52,7 @@ std::string to_cp1252(std::string_view text)
             byte = static_cast<char>(code);
         } else {
             for (int b = 0x80; b <= 0xFF; ++b)
-                if (gdi::Cp1252ToUnicode(static_cast<unsigned char>(b)) == code) {
+                if (gdi::cp1252_to_unicode(static_cast<unsigned char>(b)) == code) {
                     byte = static_cast<char>(b);
                     break;
                 }
@@ -175,13 +175,13 @@ void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) cons
     y1 += m_frame[3];
 }
 
-void CDelineo2D::SetWindowSize(int width, int height)
+void CDelineo2D::set_window_size(int width, int height)
 {
     m_windowWidth = std::max(1, width);
     m_windowHeight = std::max(1, height);
 }
 
-void CDelineo2D::RenderTo(gdi::DeviceContext& dc) const
+void CDelineo2D::render_to(gdi::DeviceContext& dc) const
 {
     double x0, y0, x1, y1;
     GetExtents(x0, y0, x1, y1);
@@ -279,7 +279,7 @@ void CDelineo2D::RenderTo(gdi::DeviceContext& dc) const
 std::vector<unsigned char> CDelineo2D::Metafile() const
 {
     gdi::DeviceContext dc;
-    RenderTo(dc);
+    render_to(dc);
     return dc.Metafile();
 }
 

@@ -25,7 +25,7 @@ std::int32_t Pictor_Create2D(int width, int height, int /*kind*/)
 {
     Images& all = images();
     auto control = std::make_unique<delineo::CDelineo2D>();
-    control->SetWindowSize(width, height);
+    control->set_window_size(width, height);
     const std::int32_t number = ++all.last;
     all.controls[number] = std::move(control);
     return number;

@@ -23,9 +23,9 @@ constexpr emf::SizeL kDeviceMillimeters{508, 286};
 // The body's first size (allocated, not touched): the records of the largest pictures fit.
 constexpr std::size_t kFirstBodyBytes = 1024 * 1024;
 
-emf::RectL ToRectL(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+emf::RectL to_rect_l(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-bool FitsShort(const Point& p)
+bool fits_short(const Point& p)
 {
     constexpr std::int32_t low = std::numeric_limits<std::int16_t>::min();
     constexpr std::int32_t high = std::numeric_limits<std::int16_t>::max();
@@ -69,29 +69,29 @@ void DeviceContext::Add(const void* data, std::size_t size)
 
 std::size_t DeviceContext::RecordCount(RecordType type) const { return type < counts_.size() ? counts_[type] : 0; }
 
-std::int32_t DeviceContext::PenHalfWidth() const
+std::int32_t DeviceContext::pen_half_width() const
 {
     if (pen_.style == PS_NULL) return 0;
     return std::max(0, pen_.width) / 2;
 }
 
-void DeviceContext::IncludeBox(const Rect& box)
+void DeviceContext::include_box(const Rect& box)
 {
-    const std::int32_t h = PenHalfWidth();
+    const std::int32_t h = pen_half_width();
     Include(std::min(box.left, box.right) - h, std::min(box.top, box.bottom) - h);
     Include(std::max(box.left, box.right) + h, std::max(box.top, box.bottom) + h);
 }
 
-void DeviceContext::IncludeLine(const Point* points, std::size_t count, bool)
+void DeviceContext::include_line(const Point* points, std::size_t count, bool)
 {
-    const std::int32_t h = PenHalfWidth();
+    const std::int32_t h = pen_half_width();
     for (std::size_t i = 0; i < count; ++i) {
         Include(points[i].x - h, points[i].y - h);
         Include(points[i].x + h, points[i].y + h);
     }
 }
 
-void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie)
+void DeviceContext::include_arc(const Rect& box, Point start, Point end, bool pie)
 {
     // The curve runs counter-clockwise (as seen on the picture) from the ray
     // through start to the ray through end; the bounds are those of 257 points
@@ -102,7 +102,7 @@ void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie
     double a1 = std::atan2(-(end.y - cy), end.x - cx);
     while (a1 <= a0) a1 += 2 * kPi;
     const int steps = 256;
-    const std::int32_t h = PenHalfWidth();
+    const std::int32_t h = pen_half_width();
     auto include_sample = [&](int i) {
         const double a = a0 + (a1 - a0) * i / steps;
         const auto x = static_cast<std::int32_t>(std::lround(cx + rx * std::cos(a)));
@@ -127,7 +127,7 @@ void DeviceContext::IncludeArc(const Rect& box, Point start, Point end, bool pie
     if (pie) Include(static_cast<std::int32_t>(std::lround(cx)), static_cast<std::int32_t>(std::lround(cy)));
 }
 
-std::uint32_t DeviceContext::Allocate()
+std::uint32_t DeviceContext::allocate()
 {
     for (std::uint32_t i = 1; i < objects_.size(); ++i)
         if (objects_[i].kind == 0) return i;
@@ -137,7 +137,7 @@ std::uint32_t DeviceContext::Allocate()
 
 Handle DeviceContext::CreatePen(const LogPen& pen)
 {
-    const std::uint32_t h = Allocate();
+    const std::uint32_t h = allocate();
     objects_[h].kind = 1;
     objects_[h].pen = pen;
     const emf::CreatePen r{EMR_CREATEPEN, sizeof(emf::CreatePen), h, pen.style, {pen.width, 0}, pen.color};
@@ -147,7 +147,7 @@ Handle DeviceContext::CreatePen(const LogPen& pen)
 
 Handle DeviceContext::CreateBrush(const LogBrush& brush)
 {
-    const std::uint32_t h = Allocate();
+    const std::uint32_t h = allocate();
     objects_[h].kind = 2;
     objects_[h].brush = brush;
     const emf::CreateBrush r{EMR_CREATEBRUSHINDIRECT, sizeof(emf::CreateBrush), h, brush.style, brush.color, 0};
@@ -157,7 +157,7 @@ Handle DeviceContext::CreateBrush(const LogBrush& brush)
 
 Handle DeviceContext::CreateFont(const LogFont& font)
 {
-    const std::uint32_t h = Allocate();
+    const std::uint32_t h = allocate();
     objects_[h].kind = 3;
     objects_[h].font = font;
     emf::CreateFont r{};
@@ -172,7 +172,7 @@ Handle DeviceContext::CreateFont(const LogFont& font)
     r.font.underline = font.underline ? 1 : 0;
     r.font.char_set = 0;  // ANSI
     for (std::size_t i = 0; i < font.face.size() && i < 31; ++i)
-        r.font.face[i] = Cp1252ToUnicode(static_cast<unsigned char>(font.face[i]));
+        r.font.face[i] = cp1252_to_unicode(static_cast<unsigned char>(font.face[i]));
     Add(&r, sizeof r);
     return h;
 }
@@ -261,13 +261,13 @@ void DeviceContext::MoveTo(std::int32_t x, std::int32_t y)
 void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
 {
     const Point line[2] = {position_, {x, y}};
-    IncludeLine(line, 2, false);
+    include_line(line, 2, false);
     const emf::Position r{EMR_LINETO, sizeof(emf::Position), {x, y}};
     Add(&r, sizeof r);
     position_ = {x, y};
 }
 
-void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count)
+void DeviceContext::poly_record(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count)
 {
     if (points == nullptr || count == 0) return;
     // One pass for the record's bounds and whether 16-bit points hold it.
@@ -278,12 +278,12 @@ void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const
         box.top = std::min(box.top, points[i].y);
         box.right = std::max(box.right, points[i].x);
         box.bottom = std::max(box.bottom, points[i].y);
-        small = small && FitsShort(points[i]);
+        small = small && fits_short(points[i]);
     }
     emf::PolyHead head{};
     head.type = small ? type16 : type32;
     head.size = static_cast<std::uint32_t>(sizeof head + count * (small ? sizeof(emf::PointS) : sizeof(emf::PointL)));
-    head.bounds = ToRectL(box);
+    head.bounds = to_rect_l(box);
     head.count = static_cast<std::uint32_t>(count);
     unsigned char* at = Append(head.type, head.size);
     std::memcpy(at, &head, sizeof head);
@@ -304,33 +304,33 @@ void DeviceContext::PolyRecord(std::uint32_t type16, std::uint32_t type32, const
 void DeviceContext::Polyline(const Point* points, std::size_t count)
 {
     if (count < 2) return;
-    IncludeLine(points, count, false);
-    PolyRecord(EMR_POLYLINE16, EMR_POLYLINE, points, count);
+    include_line(points, count, false);
+    poly_record(EMR_POLYLINE16, EMR_POLYLINE, points, count);
 }
 
 void DeviceContext::Polygon(const Point* points, std::size_t count)
 {
     if (count < 2) return;
-    IncludeLine(points, count, true);
-    PolyRecord(EMR_POLYGON16, EMR_POLYGON, points, count);
+    include_line(points, count, true);
+    poly_record(EMR_POLYGON16, EMR_POLYGON, points, count);
 }
 
-void DeviceContext::BoxRecord(std::uint32_t type, const Rect& box)
+void DeviceContext::box_record(std::uint32_t type, const Rect& box)
 {
-    IncludeBox(box);
-    const emf::Box r{type, sizeof(emf::Box), ToRectL(box)};
+    include_box(box);
+    const emf::Box r{type, sizeof(emf::Box), to_rect_l(box)};
     Add(&r, sizeof r);
 }
 
 void DeviceContext::ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end)
 {
-    IncludeArc(box, start, end, type == EMR_PIE);
-    const emf::ArcRecord r{type, sizeof(emf::ArcRecord), ToRectL(box), {start.x, start.y}, {end.x, end.y}};
+    include_arc(box, start, end, type == EMR_PIE);
+    const emf::ArcRecord r{type, sizeof(emf::ArcRecord), to_rect_l(box), {start.x, start.y}, {end.x, end.y}};
     Add(&r, sizeof r);
 }
 
-void DeviceContext::Ellipse(const Rect& box) { BoxRecord(EMR_ELLIPSE, box); }
-void DeviceContext::Rectangle(const Rect& box) { BoxRecord(EMR_RECTANGLE, box); }
+void DeviceContext::Ellipse(const Rect& box) { box_record(EMR_ELLIPSE, box); }
+void DeviceContext::Rectangle(const Rect& box) { box_record(EMR_RECTANGLE, box); }
 void DeviceContext::Arc(const Rect& box, Point start, Point end) { ArcRecord(EMR_ARC, box, start, end); }
 void DeviceContext::Pie(const Rect& box, Point start, Point end) { ArcRecord(EMR_PIE, box, start, end); }
 
@@ -341,7 +341,7 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     if (text.empty()) return;
     const std::size_t n = text.size();
     advances_.resize(n);
-    const std::int32_t width = TextAdvances(font_, text, advances_.data());
+    const std::int32_t width = text_advances(font_, text, advances_.data());
     const std::int32_t height = std::abs(font_.height);
     // The cell box turned about the reference point (top left) by the escapement.
     const double a = font_.escapement * kPi / 1800.0;
@@ -362,7 +362,7 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     emf::ExtTextOutHead head{};
     head.type = EMR_EXTTEXTOUTW;
     head.size = static_cast<std::uint32_t>(sizeof head + text_bytes + 4 * n);
-    head.bounds = ToRectL(box);
+    head.bounds = to_rect_l(box);
     head.graphics_mode = kGraphicsCompatible;
     head.x_scale = head.y_scale = 0.0f;
     head.reference = {x, y};
@@ -375,7 +375,7 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     std::memcpy(record, &head, sizeof head);
     std::memset(record + sizeof head + 2 * n, 0, text_bytes - 2 * n);  // the padding after the text
     for (std::size_t i = 0; i < n; ++i) {
-        const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(text[i]));
+        const char16_t u = cp1252_to_unicode(static_cast<unsigned char>(text[i]));
         const char16_t w = u != 0 ? u : u'?';
         std::memcpy(record + sizeof head + 2 * i, &w, 2);
     }
@@ -389,7 +389,7 @@ std::vector<unsigned char> DeviceContext::Metafile() const
     h.type = EMR_HEADER;
     h.size = sizeof h;
     const Rect b = Bounds();
-    h.bounds = ToRectL(b);
+    h.bounds = to_rect_l(b);
     // Hundredths of a millimetre; the frame holds the right and bottom unit too.
     const double per_unit = 2540.0 / kUnitsPerInch;
     h.frame = {static_cast<std::int32_t>(std::lround(b.left * per_unit)),

@@ -79,7 +79,7 @@ struct TextSize {
 };
 TextSize MeasureText(const LogFont& font, std::string_view text_cp1252);
 // True when the FreeType faces were found (otherwise widths are estimates).
-bool FontsAvailable();
+bool fonts_available();
 
 // Kinds of records the context has written, for inspection.
 enum RecordType : std::uint32_t {
@@ -141,10 +141,10 @@ public:
     // The text's size in the current font (unrotated).
     TextSize MeasureText(std::string_view text_cp1252) const;
 
-    bool HasBounds() const { return bounds_.left <= bounds_.right; }
-    Rect Bounds() const { return HasBounds() ? bounds_ : Rect{}; }  // inclusive, logical units
+    bool has_bounds() const { return bounds_.left <= bounds_.right; }
+    Rect Bounds() const { return has_bounds() ? bounds_ : Rect{}; }  // inclusive, logical units
     const LogFont& CurrentFont() const { return font_; }
-    Point CurrentPosition() const { return position_; }
+    Point current_position() const { return position_; }
     std::size_t RecordCount(RecordType type) const;
     std::size_t RecordCount() const { return records_; }
 
@@ -171,14 +171,14 @@ private:
         bounds_.right = std::max(bounds_.right, x);
         bounds_.bottom = std::max(bounds_.bottom, y);
     }
-    void IncludeBox(const Rect& box);
-    void IncludeLine(const Point* points, std::size_t count, bool closed);
-    void IncludeArc(const Rect& box, Point start, Point end, bool pie);
-    std::uint32_t Allocate();
-    void PolyRecord(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count);
-    void BoxRecord(std::uint32_t type, const Rect& box);
+    void include_box(const Rect& box);
+    void include_line(const Point* points, std::size_t count, bool closed);
+    void include_arc(const Rect& box, Point start, Point end, bool pie);
+    std::uint32_t allocate();
+    void poly_record(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count);
+    void box_record(std::uint32_t type, const Rect& box);
     void ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end);
-    std::int32_t PenHalfWidth() const;
+    std::int32_t pen_half_width() const;
 
     std::unique_ptr<unsigned char[]> body_;  // the records in its first used_ of capacity_ bytes
     std::size_t capacity_ = 0, used_ = 0;

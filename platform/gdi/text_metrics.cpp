@@ -32,7 +32,7 @@ struct Faces {
     Face regular, bold;
 };
 
-bool LoadFace(FT_Library library, const std::string& path, Face& face)
+bool load_face(FT_Library library, const std::string& path, Face& face)
 {
     FT_Face f = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &f) != 0) return false;
@@ -42,7 +42,7 @@ bool LoadFace(FT_Library library, const std::string& path, Face& face)
     // The unscaled advances come straight from the horizontal metrics; no
     // outline needs to be loaded for them.
     for (int c = 0; c < 256; ++c) {
-        const char16_t u = Cp1252ToUnicode(static_cast<unsigned char>(c));
+        const char16_t u = cp1252_to_unicode(static_cast<unsigned char>(c));
         const FT_UInt glyph = FT_Get_Char_Index(f, u != 0 ? u : u'?');
         FT_Fixed advance = 0;
         if (FT_Get_Advance(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) == 0)
@@ -53,7 +53,7 @@ bool LoadFace(FT_Library library, const std::string& path, Face& face)
     return face.loaded;
 }
 
-const Faces& TheFaces()
+const Faces& the_faces()
 {
     static Faces faces;
     static std::once_flag once;
@@ -65,8 +65,8 @@ const Faces& TheFaces()
         folders.push_back("/usr/share/fonts/truetype/liberation2");
         folders.push_back("/usr/share/fonts/truetype/liberation");
         for (const std::string& folder : folders)
-            if (LoadFace(library, folder + "/LiberationSans-Regular.ttf", faces.regular)) {
-                if (!LoadFace(library, folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
+            if (load_face(library, folder + "/LiberationSans-Regular.ttf", faces.regular)) {
+                if (!load_face(library, folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
                 break;
             }
         FT_Done_FreeType(library);
@@ -85,17 +85,17 @@ std::int32_t round_half_away(double sum)
 
 }  // namespace
 
-char16_t Cp1252ToUnicode(unsigned char c)
+char16_t cp1252_to_unicode(unsigned char c)
 {
     if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
     return c;
 }
 
-bool FontsAvailable() { return TheFaces().regular.loaded; }
+bool fonts_available() { return the_faces().regular.loaded; }
 
-std::int32_t TextAdvances(const LogFont& font, std::string_view text, std::int32_t* advances)
+std::int32_t text_advances(const LogFont& font, std::string_view text, std::int32_t* advances)
 {
-    const Faces& faces = TheFaces();
+    const Faces& faces = the_faces();
     const Face& face = font.weight >= 600 ? faces.bold : faces.regular;
     const double height = std::abs(double(font.height));
     double sum = 0.0;
@@ -111,10 +111,10 @@ std::int32_t TextAdvances(const LogFont& font, std::string_view text, std::int32
     return placed;
 }
 
-std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text)
+std::vector<std::int32_t> text_advances(const LogFont& font, std::string_view text)
 {
     std::vector<std::int32_t> result(text.size(), 0);
-    TextAdvances(font, text, result.data());
+    text_advances(font, text, result.data());
     return result;
 }
 
@@ -122,7 +122,7 @@ TextSize MeasureText(const LogFont& font, std::string_view text)
 {
     // The advances add up to the rounded running sum after the last character.
     TextSize size;
-    size.width = TextAdvances(font, text, nullptr);
+    size.width = text_advances(font, text, nullptr);
     size.height = std::abs(font.height);
     return size;
 }

@@ -11,13 +11,13 @@
 namespace gdi {
 
 // Unicode code point of a code page 1252 byte.
-char16_t Cp1252ToUnicode(unsigned char c);
+char16_t cp1252_to_unicode(unsigned char c);
 
 // The advance of each character of the text in logical units (rounded so
 // that their running sum is the rounded running sum of the exact widths).
-std::vector<std::int32_t> TextAdvances(const LogFont& font, std::string_view text_cp1252);
+std::vector<std::int32_t> text_advances(const LogFont& font, std::string_view text_cp1252);
 // The same advances written to advances (text.size() of them; null: not
 // written); returns their sum, the text's width.
-std::int32_t TextAdvances(const LogFont& font, std::string_view text_cp1252, std::int32_t* advances);
+std::int32_t text_advances(const LogFont& font, std::string_view text_cp1252, std::int32_t* advances);
 
 }  // namespace gdi

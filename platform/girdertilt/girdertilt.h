@@ -67,12 +67,12 @@ public:
     int SetAs(double asBottom, double asTop, double d1, double d2);
 
     // Runs the analysis: 1 when it succeeded, 0 when the input is not usable or the
-    // girder is unstable (My at or above the critical moment); GetError tells why.
+    // girder is unstable (My at or above the critical moment); get_error tells why.
     int Calc();
     // Copies the results of the last successful Calc (all zero otherwise); 1.
     int GetResult(SResult* result) const;
     // German text of the last failure, empty after a success.
-    const char* GetError() const { return error_; }
+    const char* get_error() const { return error_; }
 
     double m_dMaxMy = 0.0;        // largest design moment My (kNm)
     double m_dLength = 0.0;       // girder length between the fork supports (m)

@@ -143,7 +143,7 @@ bool CGridCtrl::SetItemFormat(int row, int col, unsigned format)
     return true;
 }
 
-unsigned CGridCtrl::GetItemFormat(int row, int col) const
+unsigned CGridCtrl::get_item_format(int row, int col) const
 {
     const CGridCell* cell = GetCell(row, col);
     return cell ? cell->format : 0;

@@ -172,7 +172,7 @@ public:
     bool SetItemText(int row, int col, const std::string& text);
     std::string GetItemText(int row, int col) const;
     bool SetItemFormat(int row, int col, unsigned format);
-    unsigned GetItemFormat(int row, int col) const;
+    unsigned get_item_format(int row, int col) const;
     bool SetItemState(int row, int col, unsigned state);
     unsigned GetItemState(int row, int col) const;
     bool SetItemBkColour(int row, int col, COLORREF colour);
@@ -218,7 +218,7 @@ public:
     void SetTabHandling(bool b) { m_bTabHandling = b; }
     bool GetTabHandling() const { return m_bTabHandling; }
     void SetSingleClickEdit(bool b) { m_bSingleClickEdit = b; }
-    bool GetSingleClickEdit() const { return m_bSingleClickEdit; }
+    bool get_single_click_edit() const { return m_bSingleClickEdit; }
 
     // Hooks.
     virtual void OnCellToggled(int, int) {}

@@ -68,7 +68,7 @@ const std::vector<Category> kDin1055 = {
 // EN 1990:2002 + A1:2005, Table A1.1 (recommended values of psi) and Table
 // A1.2(A)/(B) (EQU gamma_G,sup 1.10, gamma_G,inf 0.90, gamma_Q 1.50; STR/GEO
 // gamma_G,sup 1.35, gamma_G,inf 1.00, gamma_Q 1.50).
-std::vector<Category> Ec1990(double windPsi0, double windPsi1)
+std::vector<Category> ec1990(double windPsi0, double windPsi1)
 {
     return {
         {"Kategorie A - Wohnflächen (Decken)", 0.7, 0.5, 0.3},
@@ -126,7 +126,7 @@ const std::vector<Norm>& Norms()
         {"SIA 260:2003", "SIA 260:2003", kSia260, {0.8, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
         {"EC",
          "EN 1990:2002 (empfohlene Werte)",
-         Ec1990(0.6, 0.2),
+         ec1990(0.6, 0.2),
          {1.0, 1.35},
          {0.0, 1.5},
          {1.0, 1.0},
@@ -135,7 +135,7 @@ const std::vector<Norm>& Norms()
         // DIN EN 1990/NA:2010-12, Table NA.A.1.1 and NA.A.1.2(A)/(B).
         {"EC_NAD",
          "DIN EN 1990 mit Nationalem Anhang Deutschland",
-         Ec1990(0.6, 0.2),
+         ec1990(0.6, 0.2),
          {1.0, 1.35},
          {0.0, 1.5},
          {1.0, 1.0},
@@ -144,7 +144,7 @@ const std::vector<Norm>& Norms()
         // NF EN 1990/NA:2011-12: the recommended psi and partial factors.
         {"EC_NAF",
          "NF EN 1990 mit Nationalem Anhang Frankreich",
-         Ec1990(0.6, 0.2),
+         ec1990(0.6, 0.2),
          {1.0, 1.35},
          {0.0, 1.5},
          {1.0, 1.0},
@@ -297,7 +297,7 @@ Verification verification_of_norm(const Norm& n, std::size_t number)
     }
 }
 
-const char* VerificationName(Verification v)
+const char* verification_name(Verification v)
 {
     switch (v) {
     case Verification::Persistent:
@@ -345,7 +345,7 @@ struct ActionCases {
     std::vector<int> cases;  // its load cases, ascending
 };
 
-std::string FactorText(double v)
+std::string factor_text(double v)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", v);
@@ -512,7 +512,7 @@ private:
     {
         if (m_s.combinations.size() >= kMaxCombinations) return;
         Combination c;
-        c.kind = VerificationName(m_v);
+        c.kind = verification_name(m_v);
         c.factors.assign(m_width, 0.0);
         auto set = [&](int lc, double f) {
             if (lc >= 1 && static_cast<std::size_t>(lc) <= m_width) c.factors[static_cast<std::size_t>(lc - 1)] = f;
@@ -532,7 +532,7 @@ private:
             const double f = c.factors[lc - 1];
             if (f == 0.0) continue;
             if (!c.rule.empty()) c.rule += " + ";
-            c.rule += (m_s.noGammaPsi ? "" : FactorText(f) + "*") + "(" + std::to_string(lc) + ")";
+            c.rule += (m_s.noGammaPsi ? "" : factor_text(f) + "*") + "(" + std::to_string(lc) + ")";
         }
         if (c.rule.empty() || !m_seen.insert(c.rule).second) return;
         m_s.combinations.push_back(std::move(c));
@@ -549,7 +549,7 @@ private:
     std::set<std::string> m_seen;  // rules of this verification
 };
 
-Combination* FindCombination(int session, int index)
+Combination* find_combination(int session, int index)
 {
     Session* s = Find(session);
     if (!s || index < 0 || index >= static_cast<int>(s->combinations.size())) return nullptr;
@@ -801,11 +801,11 @@ int KOMBGEN_GetNachweis(int session, int verification)
     return s->verifications[static_cast<std::size_t>(verification)];
 }
 
-const char* KOMBGEN_GetNachweisName(int session, int verification)
+const char* kombgen_get_check_name(int session, int verification)
 {
     const Session* s = Find(session);
     if (!s || verification < 0 || verification >= 16) return "";
-    return VerificationName(verification_of_norm(*s->norm, static_cast<std::size_t>(verification)));
+    return verification_name(verification_of_norm(*s->norm, static_cast<std::size_t>(verification)));
 }
 
 int KOMBGEN_Calc(int session)
@@ -828,13 +828,13 @@ int KOMBGEN_GetNumOfKombi(int session)
 
 const char* KOMBGEN_GetKombiTypStr(int session, int combination)
 {
-    const Combination* c = FindCombination(session, combination);
+    const Combination* c = find_combination(session, combination);
     return c ? c->kind.c_str() : "";
 }
 
 const char* KOMBGEN_GetKombiStr(int session, int combination)
 {
-    const Combination* c = FindCombination(session, combination);
+    const Combination* c = find_combination(session, combination);
     return c ? c->rule.c_str() : "";
 }
 
@@ -849,7 +849,7 @@ int KOMBGEN_GetNumOfFaktoren(int session)
 
 int KOMBGEN_GetKombi(int session, int combination, double* factors)
 {
-    const Combination* c = FindCombination(session, combination);
+    const Combination* c = find_combination(session, combination);
     if (!c || !factors) return 0;
     std::copy(c->factors.begin(), c->factors.end(), factors);
     return 1;

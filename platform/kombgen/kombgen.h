@@ -45,11 +45,11 @@ int KOMBGEN_ClearLFEW(int session);
 int KOMBGEN_SetNoGammaPsi(int session, int flag);
 int KOMBGEN_SetLastfall(int session, int loadCase, int action);
 int KOMBGEN_DefEinw(int session, int action, int group, int category, int flag);
-// Verifications 0 to 15 of the norm (see KOMBGEN_GetNachweisName): switched
+// Verifications 0 to 15 of the norm (see kombgen_get_check_name): switched
 // on or off; KOMBGEN_GetNachweis answers 1, 0, or -1 when never switched.
 int KOMBGEN_EnableNachweis(int session, int verification, int flag);
 int KOMBGEN_GetNachweis(int session, int verification);
-const char* KOMBGEN_GetNachweisName(int session, int verification);  // "" when the norm has none there
+const char* kombgen_get_check_name(int session, int verification);  // "" when the norm has none there
 // Builds the combinations of the switched-on verifications; the number built.
 int KOMBGEN_Calc(int session);
 int KOMBGEN_GetNumOfKombi(int session);

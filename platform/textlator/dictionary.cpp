@@ -19,7 +19,7 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-bool Unescape(std::string_view in, std::string& out)
+bool unescape(std::string_view in, std::string& out)
 {
     out.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -47,7 +47,7 @@ bool Unescape(std::string_view in, std::string& out)
 
 }  // namespace
 
-bool Dictionary::ParseLine(std::string_view line, std::string& source, Entry& entry)
+bool Dictionary::parse_line(std::string_view line, std::string& source, Entry& entry)
 {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::vector<std::string_view> fields;
@@ -61,7 +61,7 @@ bool Dictionary::ParseLine(std::string_view line, std::string& source, Entry& en
     if (fields.size() != 6 || fields[0].empty() || fields[1].empty() || fields[2].empty() || fields[3].empty() ||
         fields[4].empty())
         return false;
-    if (!Unescape(fields[4], source) || !Unescape(fields[5], entry.translation)) return false;
+    if (!unescape(fields[4], source) || !unescape(fields[5], entry.translation)) return false;
     if (!sys::IsValidUtf8(line)) return false;
     entry.language = Lower(fields[0]);
     entry.context = fields[1];
@@ -95,7 +95,7 @@ void Dictionary::Load(const std::string& path)
         if (view.empty() || view == "\r" || view[0] == '#') continue;
         std::string source;
         Entry e;
-        if (!ParseLine(view, source, e)) {
+        if (!parse_line(view, source, e)) {
             bad.push_back(lineNo);
             continue;
         }

@@ -36,7 +36,7 @@ public:
     const std::vector<std::string>& faults() const { return faults_; }
 
     // Reads one line; false when it is not an entry.
-    static bool ParseLine(std::string_view line, std::string& source, Entry& entry);
+    static bool parse_line(std::string_view line, std::string& source, Entry& entry);
 
 private:
     std::unordered_map<std::string, std::vector<Entry>> bySource_;

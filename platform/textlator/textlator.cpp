@@ -24,7 +24,7 @@ struct State {
     bool settingsRead = false;
     std::string settingLanguage;
     std::string settingDictionary;
-    // Within a run (LOC_BeginRun .. LOC_EndRun) the language and the dictionary
+    // Within a run (loc_begin_run .. loc_end_run) the language and the dictionary
     // are those in force when the run began: the environment is not asked for
     // every text. `runs` counts nested runs.
     int runs = 0;
@@ -42,7 +42,7 @@ State& Global()
 // none and is not taken (every translation would copy it).
 constexpr std::size_t kLongestLanguage = 35;
 
-void ReadSettingsOnce(State& s)
+void read_settings_once(State& s)
 {
     if (s.settingsRead) return;
     s.settingsRead = true;
@@ -57,37 +57,37 @@ void ReadSettingsOnce(State& s)
 
 // The environment is asked each time (a look-up without a copy); the settings
 // only once per load.
-std::string CurrentLanguage(State& s)
+std::string current_language(State& s)
 {
     if (const char* l = std::getenv("LINTRA_LANGUAGE"); l && *l && std::strlen(l) <= kLongestLanguage) return l;
-    ReadSettingsOnce(s);
+    read_settings_once(s);
     return s.settingLanguage.empty() ? "de" : s.settingLanguage;
 }
 
-const std::string& CurrentDictionary(State& s, std::string& fromEnvironment)
+const std::string& current_dictionary(State& s, std::string& fromEnvironment)
 {
     if (const char* d = std::getenv("LINTRA_DICTIONARY"); d && *d) {
         fromEnvironment = d;
         return fromEnvironment;
     }
-    ReadSettingsOnce(s);
+    read_settings_once(s);
     return s.settingDictionary;
 }
 
 // Within a run those in force when it began, outside a run those of now.
-std::string ConfiguredLanguage(State& s) { return s.runs > 0 ? s.runLanguage : CurrentLanguage(s); }
+std::string configured_language(State& s) { return s.runs > 0 ? s.runLanguage : current_language(s); }
 
-const std::string& ConfiguredDictionary(State& s, std::string& fromEnvironment)
+const std::string& configured_dictionary(State& s, std::string& fromEnvironment)
 {
-    return s.runs > 0 ? s.runDictionary : CurrentDictionary(s, fromEnvironment);
+    return s.runs > 0 ? s.runDictionary : current_dictionary(s, fromEnvironment);
 }
 
 // Reads the dictionary when its path changed; reports faults once per read.
 void Refresh(State& s)
 {
-    s.language = ConfiguredLanguage(s);
+    s.language = configured_language(s);
     std::string fromEnvironment;
-    const std::string& path = ConfiguredDictionary(s, fromEnvironment);
+    const std::string& path = configured_dictionary(s, fromEnvironment);
     if (s.loaded && path == s.path) return;
     s.loaded = true;
     s.path = path;
@@ -129,8 +129,8 @@ const char* LOC_Translate(const char* context, const char* section, const char* 
     return s.answer.c_str();
 }
 
-int LOC_TranslateTo(const char* context, const char* section, const char* key, const char* text, char* buffer,
-                    int capacity)
+int loc_translate_to(const char* context, const char* section, const char* key, const char* text, char* buffer,
+                     int capacity)
 {
     if (!buffer || capacity < 1) return 0;
     State& s = Global();
@@ -146,34 +146,34 @@ int LOC_TranslateTo(const char* context, const char* section, const char* key, c
     return static_cast<int>(n);
 }
 
-const char* LOC_Language(void)
+const char* loc_language(void)
 {
     State& s = Global();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.language = ConfiguredLanguage(s);
+    s.language = configured_language(s);
     return s.language.c_str();
 }
 
-void LOC_BeginRun(void)
+void loc_begin_run(void)
 {
     State& s = Global();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.runs++ > 0) return;
     // A new run sees the environment and the settings as they are now.
     s.settingsRead = false;
-    s.runLanguage = CurrentLanguage(s);
+    s.runLanguage = current_language(s);
     std::string fromEnvironment;
-    s.runDictionary = CurrentDictionary(s, fromEnvironment);
+    s.runDictionary = current_dictionary(s, fromEnvironment);
 }
 
-void LOC_EndRun(void)
+void loc_end_run(void)
 {
     State& s = Global();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.runs > 0) --s.runs;
 }
 
-void LOC_Reload(void)
+void loc_reload(void)
 {
     State& s = Global();
     std::lock_guard<std::mutex> lock(s.mutex);

@@ -23,21 +23,21 @@ const char* LOC_Translate(const char* context, const char* section, const char* 
 // The same into the caller's buffer of `capacity` bytes: at most capacity - 1
 // bytes are copied and a terminating zero follows. Returns the number of bytes
 // copied (0 for a null buffer or a capacity below 1).
-int LOC_TranslateTo(const char* context, const char* section, const char* key, const char* text, char* buffer,
-                    int capacity);
+int loc_translate_to(const char* context, const char* section, const char* key, const char* text, char* buffer,
+                     int capacity);
 
 // The language now in force ("de" when none is configured).
-const char* LOC_Language(void);
+const char* loc_language(void);
 
 // Forgets the loaded dictionary so that the next call reads it again.
-void LOC_Reload(void);
+void loc_reload(void);
 
-// A run of many translations: from LOC_BeginRun to the matching LOC_EndRun
+// A run of many translations: from loc_begin_run to the matching loc_end_run
 // the language and the dictionary are those in force (environment and
 // settings) when the outermost run began; outside a run every call asks the
 // environment again. Runs may nest.
-void LOC_BeginRun(void);
-void LOC_EndRun(void);
+void loc_begin_run(void);
+void loc_end_run(void);
 
 #ifdef __cplusplus
 }

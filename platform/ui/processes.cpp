@@ -72,7 +72,7 @@ int RunProcess(const std::vector<std::string>& argv, std::string* error)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ViewerProgram()
+std::string viewer_program()
 {
     const auto viewer = sys::GetSettingString("software\\KVR\\Vektra2005", "Viewer");
     return viewer && !viewer->empty() ? *viewer : "xdg-open";
@@ -83,7 +83,7 @@ bool OpenInViewer(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = fd >= 0;
     if (fd >= 0) ::close(fd);
-    if (ok) ok = StartProcess({ViewerProgram(), path}) > 0;
+    if (ok) ok = StartProcess({viewer_program(), path}) > 0;
     if (!ok) MessageBox("Fehler beim Öffnen der Datei " + path);
     return ok;
 }

@@ -28,7 +28,7 @@ int RunProcess(const std::vector<std::string>& argv, std::string* error = nullpt
 
 // The program that opens files for viewing: the setting "Viewer" under
 // software\KVR\Vektra2005 when set, else "xdg-open".
-std::string ViewerProgram();
+std::string viewer_program();
 
 // Opens a file in the viewer: false with the message "Fehler beim Öffnen der
 // Datei " + path when the file cannot be read or the viewer cannot start.

@@ -327,7 +327,7 @@ int32_t VSX_PRO_Calculate(int32_t handle)
     return 1;
 }
 
-int32_t VSX_PRO_GetValues(int32_t handle, VsxSectionValues* values)
+int32_t vsx_pro_get_values(int32_t handle, VsxSectionValues* values)
 {
     Object* o = object(handle);
     if (!o || !o->calculated || !values) return 0;

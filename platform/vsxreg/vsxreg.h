@@ -64,7 +64,7 @@ int32_t VSX_DB_GetProject(int32_t database, const char* name, int32_t object);
 // there); the torsion constant of the open walls is the sum of l t^3 / 3.
 int32_t VSX_PRO_Calculate(int32_t object);
 // The computed values of an object; 0 when it was not calculated.
-int32_t VSX_PRO_GetValues(int32_t object, VsxSectionValues* values);
+int32_t vsx_pro_get_values(int32_t object, VsxSectionValues* values);
 int32_t VSX_PRO_Delete(int32_t object);
 
 // The records of a loaded (and calculated) object, lengths in mm. The outline

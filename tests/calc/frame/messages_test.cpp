@@ -54,12 +54,12 @@ TEST(FrameMessageTable, CodeGivesTableTextOrCallersText)
         {1, "", "Fehler beim Öffnen der Übergabedatei"},
     };
     for (const Case& c : cases) {
-        std::string shown = ftn::cp1252_to_utf8(MessageForCode(c.code, ftn::utf8_to_cp1252(c.caller)));
+        std::string shown = ftn::cp1252_to_utf8(message_for_code(c.code, ftn::utf8_to_cp1252(c.caller)));
         EXPECT_EQ(shown, c.shown) << c.code;
     }
-    EXPECT_EQ(ftn::cp1252_to_utf8(MessageTableEntry(537)), "2 extremale Schnittgrößen");
+    EXPECT_EQ(ftn::cp1252_to_utf8(message_table_entry(537)), "2 extremale Schnittgrößen");
     // Id 535 is no progress message: the construction-joint check's text line.
-    EXPECT_EQ(ftn::cp1252_to_utf8(MessageTableEntry(535)).rfind("Fuge steht", 0), 0u);
+    EXPECT_EQ(ftn::cp1252_to_utf8(message_table_entry(535)).rfind("Fuge steht", 0), 0u);
 }
 
 TEST(FrameStops, BoxTextsOfTheStopFamily)

@@ -354,9 +354,9 @@ TEST(FrameUnits, FreeUnitAndDiagnosticListing)
 
 TEST(FrameDates, DateAndTimeTextRightAlignedWithBlanks)
 {
-    EXPECT_EQ(FormatDatumZeit(5, 3, 2026, 7, 4, 9, 12), " 5. 3.2026 um  7. 4. 9:  12");
-    EXPECT_EQ(FormatDatumZeit(24, 12, 2026, 23, 59, 58, 999), "24.12.2026 um 23.59.58: 999");
-    EXPECT_EQ(FormatDatumZeit(1, 1, 2026, 0, 0, 0, 0).size(), 27u);
+    EXPECT_EQ(format_date_time(5, 3, 2026, 7, 4, 9, 12), " 5. 3.2026 um  7. 4. 9:  12");
+    EXPECT_EQ(format_date_time(24, 12, 2026, 23, 59, 58, 999), "24.12.2026 um 23.59.58: 999");
+    EXPECT_EQ(format_date_time(1, 1, 2026, 0, 0, 0, 0).size(), 27u);
     char text[30];
     EXPECT_EQ(GETDATUMZEIT(std::span<char>(text)), 0);
     EXPECT_EQ(std::string(text + 27, 3), "   ");

@@ -286,7 +286,7 @@ TEST(RolledProfile, SimplySupportedBeamOfAProfileFromTheDatabase)
     ASSERT_EQ(VSX_DB_GetProject(db, "\\HEB\\HEB 200", profile), 0);
     ASSERT_EQ(VSX_PRO_Calculate(profile), 1);
     VsxSectionValues v;
-    ASSERT_EQ(VSX_PRO_GetValues(profile, &v), 1);
+    ASSERT_EQ(vsx_pro_get_values(profile, &v), 1);
 
     FrameTestModel model;
     RavoQuer q;

@@ -232,7 +232,7 @@ TEST_F(ContinuousBeam, LoadCasesRunningOutAreReported)
     Build(80);
     m->SetEinwirkung(1, 'Q', 1, 1, "Nutzlast", 0, 0, 0);
     for (int32_t s = 1; s <= 78; ++s) ASSERT_GT(m->SetLastStrecke(1, -s, 0.0, L, 1.0, 1.0, "SGZ"), 0) << s;
-    EXPECT_EQ(m->Komb().GetLfAnz(), 79);
+    EXPECT_EQ(m->Komb().get_load_case_count(), 79);
     EXPECT_THROW(m->SetLastStrecke(1, -79, 0.0, L, 1.0, 1.0, "SGZ"), C1Exception);
     // An undefined action writes nothing.
     EXPECT_EQ(m->SetLastStrecke(9, -1, 0.0, L, 1.0, 1.0, "SGZ"), 0);
@@ -251,7 +251,7 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
         m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
         m->SetLastStrecke(1, 1, 0.0, -2000.0, 5.0, 5.0, "SGZ");
         m->Calc(1, 1, 1);
-        m->DumpDatei();
+        m->dump_file();
         m->SchreibeAbbild(".Klimalasten.rav");
         m.reset();
     };

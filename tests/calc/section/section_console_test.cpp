@@ -414,7 +414,8 @@ TEST(SectionAnswers, KeywordsMatchByTheirLeadingLetters)
     } cases[] = {{"j", "JA", true},        {"Ja", "JA", true},     {"JA   ", "JA", true},   {"jax", "JA", true},
                  {"datei", "DATEI", true}, {"DAT", "DATEI", true}, {"x", "DATEI", false},   {"", "JA", false},
                  {"nein", "JA", false},    {"b", "BILD", true},    {"bilder", "BILD", true}};
-    for (const Case& c : cases) EXPECT_EQ(MatchesKeyword(c.answer, c.keyword), c.match) << c.answer << " " << c.keyword;
+    for (const Case& c : cases)
+        EXPECT_EQ(matches_keyword(c.answer, c.keyword), c.match) << c.answer << " " << c.keyword;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 // Sets line 1 and makes it the working line of the point evaluation.
 void UseLine(double f, double epsc, double epst, double n, double maxEps)
 {
-    ResetSectionModel();
+    reset_section_model();
     SectionModel& m = BEMEMASQUEX;
     m.NSDL = 2;
     m.SDL[1][1] = f;
@@ -20,12 +20,12 @@ void UseLine(double f, double epsc, double epst, double n, double maxEps)
     m.SDL[1][6] = n;
     m.SDL[2][2] = -2.0;
     m.SDL[2][5] = 2.0;
-    ClassifyLines();
+    classify_lines();
     m.EPS2S = maxEps;
     m.FC = f;
     m.EPSC = epsc;
     m.EPST = epst;
-    m.FT = TensileValue(1, 0.0);
+    m.FT = tensile_value(1, 0.0);
 }
 
 struct LawCase {
@@ -38,7 +38,7 @@ TEST_P(LawTable, StressFollowsTheParabolaAndItsTensileBranch)
 {
     const LawCase c = GetParam();
     UseLine(c.f, c.epsc, c.epst, c.n, c.maxEps);
-    EXPECT_NEAR(LawStress(c.eps, c.n), c.sigma, 1e-6 * c.f) << "eps " << c.eps;
+    EXPECT_NEAR(law_stress(c.eps, c.n), c.sigma, 1e-6 * c.f) << "eps " << c.eps;
 }
 
 // Concrete 20000 kN/m2 with eps.c = -2, eps.t = 0.1 (ft = 20000 * 0.1 / 2 = 1000),
@@ -84,7 +84,7 @@ TEST(SectionLaws, NormalisedLineMeanAndResultantPosition)
 
 TEST(SectionLaws, TabulatedLineJoinsItsPiecesAndIsOdd)
 {
-    ResetSectionModel();
+    reset_section_model();
     // e1 = 1, s1 = 100, E0 = 100, e2 = 3, s2 = 300, E2 = 0: linear, cubic, constant.
     double* t = BEMEMASQUEX.SDLTAB[1];
     t[1] = 1;
@@ -115,7 +115,7 @@ TEST(SectionLaws, TabulatedLineJoinsItsPiecesAndIsOdd)
 // A 0.3 x 0.5 rectangle centred on the origin and two bars.
 void RectangleAndBars(bool reversed)
 {
-    ResetSectionModel();
+    reset_section_model();
     SectionModel& m = BEMEMASQUEX;
     m.NSDL = 2;
     m.SDL[1][1] = 20000;
@@ -127,7 +127,7 @@ void RectangleAndBars(bool reversed)
     m.SDL[2][3] = 5;
     m.SDL[2][5] = 2;
     m.SDL[2][6] = 1;
-    ClassifyLines();
+    classify_lines();
     m.NGR = 2;
     m.ISDL[1] = 1;
     m.ISDL[2] = 2;
@@ -229,9 +229,9 @@ TEST(SectionSearch, HelpersOfTheRootFinderAndAngles)
     EXPECT_EQ(ARCTAN(0.0, 0.0), static_cast<double>(1.5707963268f));
     EXPECT_NEAR(ARCTAN(0.0, -1.0), M_PI, 1e-15);
     EXPECT_NEAR(ARCTAN(-1.0, 0.0), -M_PI / 2, 1e-15);
-    EXPECT_NEAR(WrapAngle(1.5 * kPi), -0.5 * kPi, 1e-9);
-    EXPECT_NEAR(WrapAngle(kPi), -kPi, 1e-9);  // [-pi, pi)
-    EXPECT_NEAR(WrapAngle(-0.25), -0.25, 1e-9);
+    EXPECT_NEAR(wrap_angle(1.5 * kPi), -0.5 * kPi, 1e-9);
+    EXPECT_NEAR(wrap_angle(kPi), -kPi, 1e-9);  // [-pi, pi)
+    EXPECT_NEAR(wrap_angle(-0.25), -0.25, 1e-9);
 }
 
 TEST(SectionListing, DecimalsAndFieldOverflow)
@@ -243,8 +243,8 @@ TEST(SectionListing, DecimalsAndFieldOverflow)
     EXPECT_EQ(NDEZIM(123456), 0);
     EXPECT_EQ(NDEZIM(NAN), 0);  // no cast of a logarithm that is not a number
     EXPECT_EQ(NDEZIM(INFINITY), 0);
-    EXPECT_EQ(FormatFixed(-1e9, 9, NDEZIM(-1e9)), "*********");
-    EXPECT_EQ(FormatFixed(12.5, 9, 4), "  12.5000");
+    EXPECT_EQ(format_fixed(-1e9, 9, NDEZIM(-1e9)), "*********");
+    EXPECT_EQ(format_fixed(12.5, 9, 4), "  12.5000");
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST(SectionModel, MeasuresOfTheSection)
     EXPECT_DOUBLE_EQ(epsuS, 0.0);
 
     // An empty model: nothing to measure, every value 0.
-    ResetSectionModel();
+    reset_section_model();
     BEMEMASQUEX.NSDL = 2;
     BEMEMASQUEX.SDL[1][2] = -2.0;
     BEMEMASQUEX.SDL[1][3] = -3.5;

@@ -14,7 +14,7 @@ namespace {
 
 std::string Entries(const C1Komb& k, int32_t nr)
 {
-    const C1Komb::Kombination* c = k.GetKombination(nr);
+    const C1Komb::Kombination* c = k.get_combination(nr);
     std::string s;
     for (int32_t j = 1; c && j <= c->Anz; ++j) s += std::to_string(c->Lf[static_cast<size_t>(j)]) + " ";
     return s;
@@ -32,11 +32,11 @@ TEST(C1Komb, FrameModeCombinesOneMemberOfEveryExclusionGroup)
     k->SetEinwirkung(5, 'S', 7, 4, "Wind min", 2, 0, 0, 0);
     for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(k->GetLastfallNr(i, 1), i);
     ASSERT_EQ(k->Calc(1, 0), 1);
-    ASSERT_EQ(k->GetKombAnz(), 8);
+    ASSERT_EQ(k->get_combination_count(), 8);
     const char* expected[4] = {"1 2 4 ", "1 3 4 ", "1 2 5 ", "1 3 5 "};
     for (int32_t c = 1; c <= 8; ++c) {
         EXPECT_EQ(Entries(*k, c), expected[(c - 1) % 4]) << c;
-        const C1Komb::Kombination& comb = *k->GetKombination(c);
+        const C1Komb::Kombination& comb = *k->get_combination(c);
         EXPECT_EQ(comb.Art, c <= 4 ? 1 : 5);
         for (int32_t j = 1; j <= comb.Anz; ++j) {
             EXPECT_EQ(comb.ksi[static_cast<size_t>(j)], 1.0);
@@ -72,12 +72,12 @@ TEST(C1Komb, FrameModeWithoutGroupsTakesEveryLoadCase)
     k->GetLastfallNr(2, 1);
     k->GetLastfallNr(2, 2);
     ASSERT_EQ(k->Calc(1), 1);
-    EXPECT_EQ(k->GetKombAnz(), 2);
+    EXPECT_EQ(k->get_combination_count(), 2);
     EXPECT_EQ(Entries(*k, 1), "1 2 3 ");
-    EXPECT_EQ(k->GetKombination(1)->Art, 1);
-    EXPECT_EQ(k->GetKombination(2)->Art, 5);
-    EXPECT_EQ(k->GetKombination(1)->ga_u[1], 1.0);
-    EXPECT_EQ(k->GetKombination(1)->ga_u[2], 0.0);
+    EXPECT_EQ(k->get_combination(1)->Art, 1);
+    EXPECT_EQ(k->get_combination(2)->Art, 5);
+    EXPECT_EQ(k->get_combination(1)->ga_u[1], 1.0);
+    EXPECT_EQ(k->get_combination(1)->ga_u[2], 0.0);
 }
 
 TEST(C1Komb, DefinitionAndNumbering)
@@ -102,19 +102,19 @@ TEST(C1Komb, DefinitionAndNumbering)
     EXPECT_EQ(k->GetLastfallNr(1, 8), 4);
     EXPECT_EQ(k->GetEinwirkungPtr(1)->AnzLf, 2);
     EXPECT_EQ(k->GetLastfallNr(9, 0), 0);  // not defined
-    EXPECT_EQ(k->GetLfAnz(), 4);
+    EXPECT_EQ(k->get_load_case_count(), 4);
     EXPECT_EQ(k->GetLastfallBuchstabe(4), 'Q');
     EXPECT_EQ(k->GetLastfallBuchstabe(80), ' ');
 
     // Every load case taken: a new one gets 0 and nothing is recorded.
     for (int32_t a = 9; a < 200; ++a) k->GetLastfallNr(1, a);
-    EXPECT_EQ(k->GetLfAnz(), 79);
+    EXPECT_EQ(k->get_load_case_count(), 79);
     EXPECT_EQ(k->GetLastfallNr(1, 500), 0);
     EXPECT_LE(k->GetEinwirkungPtr(1)->AnzLf, 79);
 
     EXPECT_THROW(k->Calc(7), C1Exception);
-    EXPECT_EQ(k->GetArtKomb1(), 0);
-    EXPECT_EQ(k->GetKombAnz(), 0);
+    EXPECT_EQ(k->get_combination_kind1(), 0);
+    EXPECT_EQ(k->get_combination_count(), 0);
 }
 
 // The design mode: one combination per leading variable action with the
@@ -130,7 +130,7 @@ TEST(C1Komb, DesignModeFactorsAndPostProcessing)
     ASSERT_EQ(k->Calc(2), 1);
     // Kind 1: three combinations, each G 1.35/1.0 and the three winds at 1.5
     // with ksi 1.0 (the leading one's, shared by its category).
-    const C1Komb::Kombination& c1 = *k->GetKombination(1);
+    const C1Komb::Kombination& c1 = *k->get_combination(1);
     EXPECT_EQ(c1.Art, 1);
     EXPECT_EQ(c1.Anz, 4);
     EXPECT_EQ(c1.ga_o[1], 1.35);
@@ -141,11 +141,11 @@ TEST(C1Komb, DesignModeFactorsAndPostProcessing)
     }
     // Kind 5 (quasi-permanent): wind has psi2 = 0, so only G stays; the second
     // kind-5 combination (G only) is the same and is emptied.
-    ASSERT_EQ(k->GetKombAnz(), 5);
-    EXPECT_EQ(k->GetKombination(4)->Art, 5);
+    ASSERT_EQ(k->get_combination_count(), 5);
+    EXPECT_EQ(k->get_combination(4)->Art, 5);
     EXPECT_EQ(Entries(*k, 4), "1 ");
-    EXPECT_EQ(k->GetKombination(5)->Art, 0);
-    EXPECT_EQ(k->GetKombination(5)->Anz, 0);
+    EXPECT_EQ(k->get_combination(5)->Art, 0);
+    EXPECT_EQ(k->get_combination(5)->Anz, 0);
     EXPECT_TRUE(k->IsWind(2));
     EXPECT_FALSE(k->IsWind(1));
 

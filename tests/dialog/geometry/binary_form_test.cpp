@@ -12,28 +12,28 @@ namespace {
 template <typename T>
 void ExpectRoundTripsBitExactly(const T& original, size_t expected_size)
 {
-    const std::vector<unsigned char> bytes = ToBytes(original);
+    const std::vector<unsigned char> bytes = to_bytes(original);
     ASSERT_EQ(bytes.size(), expected_size);
     T copy;
-    ASSERT_EQ(FromBytes(copy, bytes), 1);
-    EXPECT_EQ(ToBytes(copy), bytes);
+    ASSERT_EQ(from_bytes(copy, bytes), 1);
+    EXPECT_EQ(to_bytes(copy), bytes);
 }
 
 // Every prefix of the bytes is refused and leaves the reader as it was.
 template <typename T>
 void ExpectTruncationsRefused(const T& original)
 {
-    const std::vector<unsigned char> bytes = ToBytes(original);
+    const std::vector<unsigned char> bytes = to_bytes(original);
     for (size_t n = 0; n < bytes.size(); ++n) {
         T reader;
-        const std::vector<unsigned char> before = ToBytes(reader);
-        EXPECT_EQ(FromBytes(reader, std::span(bytes.data(), n)), 0) << n;
-        EXPECT_EQ(ToBytes(reader), before) << n;
+        const std::vector<unsigned char> before = to_bytes(reader);
+        EXPECT_EQ(from_bytes(reader, std::span(bytes.data(), n)), 0) << n;
+        EXPECT_EQ(to_bytes(reader), before) << n;
     }
     std::vector<unsigned char> longer = bytes;
     longer.push_back(0);
     T reader;
-    EXPECT_EQ(FromBytes(reader, longer), 0);
+    EXPECT_EQ(from_bytes(reader, longer), 0);
 }
 
 const double kOdd = std::nextafter(0.1, 1.0);
@@ -62,14 +62,14 @@ TEST(GeoBinaryForm, EveryObjectRoundTripsBitExactly)
 
 TEST(GeoBinaryForm, LayoutIsLittleEndianInFieldOrder)
 {
-    const std::vector<unsigned char> bytes = ToBytes(CGeoPointValue(1, 2, 3, 4));
+    const std::vector<unsigned char> bytes = to_bytes(CGeoPointValue(1, 2, 3, 4));
     double fields[4];
     std::memcpy(fields, bytes.data(), sizeof fields);
     EXPECT_EQ(fields[0], 1);
     EXPECT_EQ(fields[3], 4);
     CGeoPolyline pl(WorldXY());
     pl.vertices.resize(2);
-    const std::vector<unsigned char> pb = ToBytes(pl);
+    const std::vector<unsigned char> pb = to_bytes(pl);
     int32_t count;
     std::memcpy(&count, pb.data() + 72, 4);
     EXPECT_EQ(count, 2);
@@ -92,11 +92,11 @@ TEST(GeoBinaryForm, TruncatedDataIsRefused)
 
 TEST(GeoBinaryForm, ForeignVertexCountsAreRefused)
 {
-    std::vector<unsigned char> bytes = ToBytes(CGeoPolyline(WorldXY()));
+    std::vector<unsigned char> bytes = to_bytes(CGeoPolyline(WorldXY()));
     for (int32_t count : {-1, 1, 1 << 30, std::numeric_limits<int32_t>::max()}) {
         std::memcpy(bytes.data() + 72, &count, 4);
         CGeoPolyline reader;
-        EXPECT_EQ(FromBytes(reader, bytes), 0) << count;
+        EXPECT_EQ(from_bytes(reader, bytes), 0) << count;
         EXPECT_TRUE(reader.vertices.empty());
     }
 }
@@ -105,7 +105,7 @@ TEST(GeoBinaryForm, PlacementsDeriveTheirMatricesOnReading)
 {
     const CGeoPlacement p(CGeoPoint(1, 1, 1), CGeoPoint(3, 1, 1), CGeoPoint(1, 1, 4));
     CGeoPlacement q;
-    ASSERT_EQ(FromBytes(q, ToBytes(p)), 1);
+    ASSERT_EQ(from_bytes(q, to_bytes(p)), 1);
     EXPECT_TRUE(q.O == p.O && q.X == p.X && q.Y == p.Y);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(q.ToGlobalMatrix.m[r][c], p.ToGlobalMatrix.m[r][c], 1e-12);
@@ -113,7 +113,7 @@ TEST(GeoBinaryForm, PlacementsDeriveTheirMatricesOnReading)
     // A default placement has identity matrices that were never derived; read
     // back, its matrices come from its zero vectors.
     CGeoPlacement d;
-    ASSERT_EQ(FromBytes(d, ToBytes(CGeoPlacement())), 1);
+    ASSERT_EQ(from_bytes(d, to_bytes(CGeoPlacement())), 1);
     EXPECT_EQ(d.ToGlobalMatrix.m[0][0], 0.0);
 }
 
@@ -124,9 +124,9 @@ TEST(GeoBinaryForm, PolygonKeepsItsPointsOverARead)
     ASSERT_EQ(reader.valid, 1);
     const CGeoPolygon other(CGeoPlacement(CGeoVector(0, 0, 5), CGeoVector(1, 0, 0), CGeoVector(0, 1, 0)),
                             std::vector<CGeoPoint>{});
-    const std::vector<unsigned char> bytes = ToBytes(other);
+    const std::vector<unsigned char> bytes = to_bytes(other);
     EXPECT_EQ(bytes.size(), 72u);
-    ASSERT_EQ(FromBytes(reader, bytes), 1);
+    ASSERT_EQ(from_bytes(reader, bytes), 1);
     EXPECT_EQ(reader.O.z, 5);
     EXPECT_EQ(reader.PointCount(), 3);
     EXPECT_EQ(reader.valid, 1);
@@ -141,7 +141,7 @@ TEST(GeoBinaryForm, FileStreamsGiveTheSameBytes)
     std::rewind(f);
     std::vector<unsigned char> bytes(200);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    EXPECT_EQ(bytes, ToBytes(arc));
+    EXPECT_EQ(bytes, to_bytes(arc));
     std::rewind(f);
     CGeoArc back;
     ASSERT_EQ(back.Read(f), 1);

@@ -92,9 +92,9 @@ TEST(GeoProperties, BinaryFormRoundTripsRandomPolylines)
     for (int i = 0; i < 50; ++i) {
         CGeoPolyline pl(r.placement());
         for (int k = 0; k < i; ++k) pl.vertices.emplace_back(r.point(), r.uniform(-2, 2));
-        const std::vector<unsigned char> bytes = ToBytes(pl);
+        const std::vector<unsigned char> bytes = to_bytes(pl);
         CGeoPolyline back;
-        ASSERT_EQ(FromBytes(back, bytes), 1);
-        EXPECT_EQ(ToBytes(back), bytes);
+        ASSERT_EQ(from_bytes(back, bytes), 1);
+        EXPECT_EQ(to_bytes(back), bytes);
     }
 }

@@ -121,7 +121,7 @@ TEST(Delineo, ExtentsHoldWholeTextBoxesAndTheFrame)
 TEST(Delineo, MetafileFitsTheWindowAndReadsBack)
 {
     delineo::CDelineo2D g;
-    g.SetWindowSize(800, 500);
+    g.set_window_size(800, 500);
     draw_sample(g);
     const std::vector<unsigned char> bytes = g.Metafile();
     const metafile_check::Contents c = metafile_check::Read(bytes);
@@ -143,7 +143,7 @@ TEST(Delineo, TextsKeepTheirPlaceOnTheSurface)
     // y upwards in the drawing, downwards on the surface: a text above the
     // line lies above it in the metafile too, its foot on the anchor.
     delineo::CDelineo2D g;
-    g.SetWindowSize(1001, 1001);
+    g.set_window_size(1001, 1001);
     g.Line(0, 0, 10, 0);
     g.Line(0, 10, 0, 0);
     g.Text(5, 1, 0, 1, "M");
@@ -187,8 +187,8 @@ TEST(Pictor, ImagesOwnTheirControlOfTheirSize)
     ASSERT_NE(a, b);
     delineo::CDelineo2D* g = Pictor_GetDelineo2DPtr(a);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->WindowWidth(), 800);
-    EXPECT_EQ(g->WindowHeight(), 500);
+    EXPECT_EQ(g->window_width(), 800);
+    EXPECT_EQ(g->window_height(), 500);
     EXPECT_NE(Pictor_GetDelineo2DPtr(b), g);
     Pictor_Destroy(a);
     EXPECT_EQ(Pictor_GetDelineo2DPtr(a), nullptr);

@@ -21,7 +21,7 @@ TEST(GdiContext, LineBoundsIncludeHalfThePenWidth)
     dc.SelectObject(pen);
     dc.MoveTo(10, 20);
     dc.LineTo(110, 20);
-    ASSERT_TRUE(dc.HasBounds());
+    ASSERT_TRUE(dc.has_bounds());
     EXPECT_EQ(dc.Bounds().left, 8);
     EXPECT_EQ(dc.Bounds().top, 18);
     EXPECT_EQ(dc.Bounds().right, 112);
@@ -29,7 +29,7 @@ TEST(GdiContext, LineBoundsIncludeHalfThePenWidth)
     // A move alone covers nothing; the null pen still widens the bounds by its point.
     gdi::DeviceContext empty;
     empty.MoveTo(500, 500);
-    EXPECT_FALSE(empty.HasBounds());
+    EXPECT_FALSE(empty.has_bounds());
     empty.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_PEN));
     empty.MoveTo(-5, 7);
     empty.LineTo(-4, 8);
@@ -87,7 +87,7 @@ TEST(GdiContext, ArcBoundsAreThoseOfEveryPointSampledAlongTheCurve)
                         else
                             dc.Arc(box, start, end);
                         const gdi::Rect want = SampledArcBounds(box, start, end, pie, pen);
-                        ASSERT_TRUE(dc.HasBounds());
+                        ASSERT_TRUE(dc.has_bounds());
                         const gdi::Rect got = dc.Bounds();
                         ASSERT_EQ(got.left, want.left) << cases;
                         ASSERT_EQ(got.top, want.top) << cases;
@@ -117,7 +117,7 @@ TEST(GdiContext, TurnedTextCoversItsTurnedBox)
 
 TEST(GdiMetrics, WidthsAreThoseOfTheFaceArial)
 {
-    ASSERT_TRUE(gdi::FontsAvailable());
+    ASSERT_TRUE(gdi::fonts_available());
     // Cell height = the face's Windows ascent + descent in font units, so the
     // widths come out in font units: "H" 1479, "i" 455, digits 1139 (regular and bold alike for digits).
     gdi::LogFont font;

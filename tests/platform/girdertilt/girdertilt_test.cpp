@@ -41,7 +41,7 @@ TEST(GirderTilt, CrackedStiffnessesOfARectangleFollowTheHandCalculation)
 {
     C1GirderTilt g = rectangle(30.0, 60.0, 10.0, 5.0, 100.0, 10.0);
     g.m_dPreforming1 = 1000.0 / 300.0;
-    ASSERT_EQ(g.Calc(), 1) << g.GetError();
+    ASSERT_EQ(g.Calc(), 1) << g.get_error();
     SResult r{};
     g.GetResult(&r);
     EXPECT_NEAR(r.ecmd, 25000.0, 1e-9);
@@ -167,7 +167,7 @@ TEST(GirderTilt, TSectionCompressionFlangeStiffensTheGirder)
     t.m_dMaxMy = 400.0;
     t.m_dLength = 15.0;
     t.m_dPreforming1 = 5.0;
-    ASSERT_EQ(t.Calc(), 1) << t.GetError();
+    ASSERT_EQ(t.Calc(), 1) << t.get_error();
     SResult r{};
     t.GetResult(&r);
     // The compression zone lies in the flange: x < 15 cm, EIz at least the
@@ -197,7 +197,7 @@ TEST(GirderTilt, FailuresAreReportedAndLeaveNoResults)
         g.m_dLength = c.length;
         g.m_dPreforming1 = 1.0;
         EXPECT_EQ(g.Calc(), 0);
-        EXPECT_STRNE(g.GetError(), "");
+        EXPECT_STRNE(g.get_error(), "");
         SResult r{};
         g.GetResult(&r);
         EXPECT_EQ(r.vm, 0.0);

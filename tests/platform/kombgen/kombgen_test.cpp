@@ -288,7 +288,7 @@ TEST(KombgenGeneration, FurtherVerificationsOfEn1990)
 
     for (const char* norm : {"EC", "EC_NAD", "SIA 260:2003"}) {
         Session s(norm);
-        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 10), "Geotechnik (Satz C)") << norm;
+        EXPECT_STREQ(kombgen_get_check_name(s.handle, 10), "Geotechnik (Satz C)") << norm;
     }
     const Beam c = Generate("EC_NAD", {10});
     ASSERT_EQ(c.rules.size(), 3u);
@@ -311,8 +311,8 @@ TEST(KombgenGeneration, FurtherVerificationsOfEn1990)
     for (const char* norm : {"EC_NAD", "DIN 1055-100"}) {
         EXPECT_TRUE(Generate(norm, {8, 9}).rules.empty()) << norm;
         Session s(norm);
-        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 9), "") << norm;
-        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 14), "") << norm;
+        EXPECT_STREQ(kombgen_get_check_name(s.handle, 9), "") << norm;
+        EXPECT_STREQ(kombgen_get_check_name(s.handle, 14), "") << norm;
     }
     EXPECT_TRUE(Generate("DIN 1055-100", {10, 11, 14, 15}).rules.empty());
 }
@@ -343,9 +343,9 @@ TEST(KombgenGeneration, FireAndFatigueTakeTheFrequentRule)
     EXPECT_EQ(ec.rules[2], "1.00*(1) + 0.30*(2) + 0.20*(4)");
     for (const char* norm : {"SIA 260:2003", "EC", "EC_NAF", "DIN 18800"}) {
         Session s(norm);
-        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 12), "Brandfall") << norm;
-        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 13), "Ermüdung") << norm;
-        EXPECT_STREQ(KOMBGEN_GetNachweisName(s.handle, 15), "") << norm;
+        EXPECT_STREQ(kombgen_get_check_name(s.handle, 12), "Brandfall") << norm;
+        EXPECT_STREQ(kombgen_get_check_name(s.handle, 13), "Ermüdung") << norm;
+        EXPECT_STREQ(kombgen_get_check_name(s.handle, 15), "") << norm;
     }
 }
 

@@ -25,13 +25,13 @@ void Translate(benchmark::State& state, bool withDictionary)
     } else {
         unsetenv("LINTRA_DICTIONARY");
     }
-    LOC_Reload();
+    loc_reload();
     int i = 0;
     for (auto _ : state) {
         const std::string text = "Text " + std::to_string(i++ % 6000);  // some without entry
         benchmark::DoNotOptimize(LOC_Translate("KVR Ausgabe", "vektra_o_LintrB", "rtf", text.c_str()));
     }
-    LOC_Reload();
+    loc_reload();
 }
 
 void BM_TranslateWithoutDictionary(benchmark::State& state) { Translate(state, false); }

@@ -24,19 +24,19 @@ protected:
           languageEnv_("LINTRA_LANGUAGE", nullptr)
     {
         sys::ReloadSettings();
-        LOC_Reload();
+        loc_reload();
     }
     ~TextlatorTest() override
     {
         sys::ReloadSettings();
-        LOC_Reload();
+        loc_reload();
     }
 
     std::string WriteDictionary(const std::string& text)
     {
         const std::string path = dir_.path() + "/dictionary.txt";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-        LOC_Reload();
+        loc_reload();
         return path;
     }
 
@@ -62,7 +62,7 @@ const char* kDictionary =
 
 TEST_F(TextlatorTest, WithoutDictionaryTheSourceTextComesBack)
 {
-    EXPECT_STREQ(LOC_Language(), "de");
+    EXPECT_STREQ(loc_language(), "de");
     EXPECT_STREQ(LOC_Translate(kOut, "vektra_o_LintrB", "rtf", "Feldl\xE4nge"), "Feldl\xE4nge");
     EXPECT_STREQ(LOC_Translate(kIn, "vektra_i_lintrb", "PreviewDlg", "Vorschau"), "Vorschau");
     EXPECT_STREQ(LOC_Translate(nullptr, nullptr, nullptr, nullptr), "");
@@ -123,23 +123,23 @@ TEST_F(TextlatorTest, RunKeepsTheLanguageItBeganWithAndTheNextRunSeesChanges)
 {
     setenv("LINTRA_DICTIONARY", WriteDictionary(kDictionary).c_str(), 1);
     setenv("LINTRA_LANGUAGE", "en", 1);
-    LOC_BeginRun();
+    loc_begin_run();
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Support (later)");
     setenv("LINTRA_LANGUAGE", "fr", 1);
     unsetenv("LINTRA_DICTIONARY");
-    LOC_BeginRun();  // a nested run keeps what the outer one read
+    loc_begin_run();  // a nested run keeps what the outer one read
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Support (later)");
-    LOC_EndRun();
-    EXPECT_STREQ(LOC_Language(), "en");
-    LOC_EndRun();
+    loc_end_run();
+    EXPECT_STREQ(loc_language(), "en");
+    loc_end_run();
     // Outside a run and in the next run: the environment as it is now.
-    EXPECT_STREQ(LOC_Language(), "fr");
+    EXPECT_STREQ(loc_language(), "fr");
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Auflager");  // no dictionary named
     setenv("LINTRA_DICTIONARY", WriteDictionary(kDictionary).c_str(), 1);
-    LOC_BeginRun();
+    loc_begin_run();
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Appui");
-    LOC_EndRun();
-    LOC_EndRun();  // one end too many does no harm
+    loc_end_run();
+    loc_end_run();  // one end too many does no harm
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Appui");
 }
 
@@ -148,7 +148,7 @@ TEST_F(TextlatorTest, LanguageAndDictionaryFromTheSettings)
     const std::string path = WriteDictionary(kDictionary);
     ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", "fr"));
     ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Textlator", "Dictionary", path));
-    EXPECT_STREQ(LOC_Language(), "fr");
+    EXPECT_STREQ(loc_language(), "fr");
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Appui");
 }
 
@@ -162,11 +162,11 @@ TEST_F(TextlatorTest, OverlongLanguageSettingIsNotTaken)
     ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", huge));
     ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Textlator", "Dictionary", path));
     for (int i = 0; i < 1000; ++i) ASSERT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Auflager");
-    EXPECT_STREQ(LOC_Language(), "de");
+    EXPECT_STREQ(loc_language(), "de");
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_NE(messages_.messages()[0].text.find("Spracheinstellung"), std::string::npos);
     ScopedEnv language("LINTRA_LANGUAGE", std::string(1000, 'e').c_str());
-    EXPECT_STREQ(LOC_Language(), "de");
+    EXPECT_STREQ(loc_language(), "de");
 }
 
 TEST_F(TextlatorTest, BufferCarriesItsCapacity)
@@ -175,22 +175,22 @@ TEST_F(TextlatorTest, BufferCarriesItsCapacity)
     setenv("LINTRA_LANGUAGE", "en", 1);
     char buf[8];
     std::memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", buf, 5), 4);
+    EXPECT_EQ(loc_translate_to(kOut, "s", "rtf", "Auflager", buf, 5), 4);
     EXPECT_STREQ(buf, "Supp");
     EXPECT_EQ(buf[5], 'x');  // nothing written past the capacity
-    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", buf, 1), 0);
+    EXPECT_EQ(loc_translate_to(kOut, "s", "rtf", "Auflager", buf, 1), 0);
     EXPECT_STREQ(buf, "");
-    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", buf, 0), 0);
-    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", nullptr, 8), 0);
+    EXPECT_EQ(loc_translate_to(kOut, "s", "rtf", "Auflager", buf, 0), 0);
+    EXPECT_EQ(loc_translate_to(kOut, "s", "rtf", "Auflager", nullptr, 8), 0);
     // A UTF-8 answer is cut between characters: "Size " + 3-byte arrow does not fit.
-    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf",
-                              "Gr\xC3\xB6\xC3\x9F"
-                              "e",
-                              buf, 8),
+    EXPECT_EQ(loc_translate_to(kOut, "s", "rtf",
+                               "Gr\xC3\xB6\xC3\x9F"
+                               "e",
+                               buf, 8),
               5);
     EXPECT_STREQ(buf, "Size ");
     char big[64];
-    EXPECT_EQ(LOC_TranslateTo(kOut, "s", "rtf", "Auflager", big, sizeof big), 15);
+    EXPECT_EQ(loc_translate_to(kOut, "s", "rtf", "Auflager", big, sizeof big), 15);
     EXPECT_STREQ(big, "Support (later)");
 }
 
@@ -236,7 +236,7 @@ TEST_F(TextlatorTest, DictionaryThatIsNoPlainFileIsReported)
         SCOPED_TRACE(path);
         messages_.clear();
         setenv("LINTRA_DICTIONARY", path.c_str(), 1);
-        LOC_Reload();
+        loc_reload();
         EXPECT_STREQ(LOC_Translate(kOut, "s", "k", "Auflager"), "Auflager");
         EXPECT_STREQ(LOC_Translate(kOut, "s", "k", "Feld"), "Feld");
         ASSERT_EQ(messages_.messages().size(), 1u);

@@ -37,7 +37,7 @@ TEST(VsxReg, SectionValuesAgreeWithThePublishedTables)
         ASSERT_EQ(VSX_DB_GetProject(db, p.name, project), 0) << p.name;
         ASSERT_EQ(VSX_PRO_Calculate(project), 1);
         VsxSectionValues v;
-        ASSERT_EQ(VSX_PRO_GetValues(project, &v), 1);
+        ASSERT_EQ(vsx_pro_get_values(project, &v), 1);
         EXPECT_NEAR(v.A, p.A, 0.005 * p.A) << p.name;
         EXPECT_NEAR(v.Iy, p.Iy, 0.005 * p.Iy) << p.name;
         EXPECT_NEAR(v.Wy, p.Wy, 0.005 * p.Wy) << p.name;
