@@ -67,7 +67,7 @@ EvRecord node_record(const RavoArbeit& w, size_t p, int32_t spalte, const CaseFa
     if (mode)
         std::copy(mode, mode + 6, ev.block[0]);
     else
-        ravo_knoten_verschiebung(w, k, spalte, ev.block[0]);
+        ravo_node_displacement(w, k, spalte, ev.block[0]);
     RavoGele g{};
     if (k.lager <= 0 || !dbm_get(KAP_GELE, k.lager, &g)) return ev;
     double u[6];
@@ -104,8 +104,8 @@ EvRecord member_record(const RavoArbeit& w, size_t m, int32_t spalte, const doub
         std::copy(ua, ua + 6, u);
         std::copy(ub, ub + 6, u + 6);
     } else {
-        ravo_knoten_verschiebung(w, *w.node(st.ika), spalte, u);
-        ravo_knoten_verschiebung(w, *w.node(st.ike), spalte, u + 6);
+        ravo_node_displacement(w, *w.node(st.ika), spalte, u);
+        ravo_node_displacement(w, *w.node(st.ike), spalte, u + 6);
     }
     ravo_trans_vektor(u, 12, w.drehung[m], +1);
     const StabMatrix& sm = w.stabmatrizen[m];
@@ -130,8 +130,8 @@ EvRecord coupling_record(const RavoArbeit& w, size_t i, int32_t spalte, const do
         std::copy(ua, ua + 6, u);
         std::copy(ub, ub + 6, u + 6);
     } else {
-        ravo_knoten_verschiebung(w, *w.node(k.ika), spalte, u);
-        ravo_knoten_verschiebung(w, *w.node(k.ike), spalte, u + 6);
+        ravo_node_displacement(w, *w.node(k.ika), spalte, u);
+        ravo_node_displacement(w, *w.node(k.ike), spalte, u + 6);
     }
     double p[12];
     const Matrix12& kg = w.koppmatrizen[i];
@@ -173,7 +173,7 @@ void equilibrium_sums(const RavoArbeit& w, int32_t spalte, const CaseFactor& fac
 {
     for (const RavoKnot& k : w.knoten) {
         double p[6];
-        ravo_knoten_verschiebung(w, k, spalte, p);
+        ravo_node_displacement(w, k, spalte, p);
         if (k.lager > 0)
             for (int32_t i = 0; i < k.nlast; ++i) {
                 RavoLast l{};
@@ -556,7 +556,7 @@ void ravo_masse(RavoArbeit& w)
         ravo_progress(21, p + 1, n);
         RavoKnot& k = w.knoten[p];
         double last[6];
-        ravo_knoten_verschiebung(w, k, 0, last);
+        ravo_node_displacement(w, k, 0, last);
         double m = 0;
         if (gl > 0) {
             const double px = g[0] * last[0] / gl, py = g[1] * last[1] / gl, pz = g[2] * last[2] / gl;
@@ -569,10 +569,25 @@ void ravo_masse(RavoArbeit& w)
     }
 }
 
+// Writes one object's dynamic records: one per mode shape (`mode` 0 … modes − 1), then the static
+// case (`mode` −1); returns the number of the first record, which the object keeps.
+template <typename MakeRecord>
+int32_t put_dynamic_records(int32_t modes, MakeRecord make_record)
+{
+    int32_t first = 0;
+    for (int32_t c = 0; c <= modes; ++c) {
+        EvRecord ev = make_record(c < modes ? c : -1);
+        ev.art = 3;
+        ev.lastfall = c < modes ? c + 1 : modes + 1;
+        const int32_t rec = dbm_put(KAP_EVDB, 0, &ev);
+        if (c == 0) first = rec;
+    }
+    return first;
+}
+
 void ravo_dyn_erg(RavoArbeit& w)
 {
     const int32_t modes = dbm_nrec(KAP_DYNA);
-    const int32_t statisch = modes + 1;
     const CaseFactor factor = [](int32_t ilf) {
         const double f = ilf >= 0 && ilf < ravo_koll_factors ? ravo_koll_faktor(0, ilf, nullptr) : 0.0;
         return std::fabs(f) < min_factor ? 0.0 : f;
@@ -580,49 +595,37 @@ void ravo_dyn_erg(RavoArbeit& w)
     const auto mode_of = [&](const RavoKnot& k, int32_t mode, double out[6]) {
         ravo_eigen(11, k.ieq / std::max(w.nfg, 1), mode, out);
     };
+    // A member's or a coupling's record from the mode shapes of its two end nodes (none for the static case).
+    const auto two_node_record = [&](int32_t ika, int32_t ike, int32_t mode, const auto& record) {
+        double a[6], b[6];
+        if (mode < 0) return record(nullptr, nullptr);
+        mode_of(*w.node(ika), mode, a);
+        mode_of(*w.node(ike), mode, b);
+        return record(a, b);
+    };
     for (size_t p = 0; p < w.knoten.size(); ++p) {
         RavoKnot k = w.knoten[p];
-        for (int32_t c = 0; c <= modes; ++c) {
+        k.ierg[3] = put_dynamic_records(modes, [&](int32_t mode) {
             double phi[6];
-            if (c < modes) mode_of(k, c, phi);
-            EvRecord ev = node_record(w, p, 0, factor, c < modes ? phi : nullptr);
-            ev.art = 3;
-            ev.lastfall = c < modes ? c + 1 : statisch;
-            const int32_t rec = dbm_put(KAP_EVDB, 0, &ev);
-            if (c == 0) k.ierg[3] = rec;
-        }
+            if (mode >= 0) mode_of(k, mode, phi);
+            return node_record(w, p, 0, factor, mode >= 0 ? phi : nullptr);
+        });
         dbm_put(KAP_KNOT, k.nr, &k);
     }
     for (size_t m = 0; m < w.staebe.size(); ++m) {
         RavoStab st = w.staebe[m];
-        for (int32_t c = 0; c <= modes; ++c) {
-            double a[6], b[6];
-            if (c < modes) {
-                mode_of(*w.node(st.ika), c, a);
-                mode_of(*w.node(st.ike), c, b);
-            }
-            EvRecord ev = member_record(w, m, 0, c < modes ? a : nullptr, c < modes ? b : nullptr);
-            ev.art = 3;
-            ev.lastfall = c < modes ? c + 1 : statisch;
-            const int32_t rec = dbm_put(KAP_EVDB, 0, &ev);
-            if (c == 0) st.ierg[3] = rec;
-        }
+        st.ierg[3] = put_dynamic_records(modes, [&](int32_t mode) {
+            return two_node_record(st.ika, st.ike, mode,
+                                   [&](const double* a, const double* b) { return member_record(w, m, 0, a, b); });
+        });
         dbm_put(KAP_STAB, st.nr, &st);
     }
     for (size_t i = 0; i < w.kopplungen.size(); ++i) {
         RavoKopp kp = w.kopplungen[i];
-        for (int32_t c = 0; c <= modes; ++c) {
-            double a[6], b[6];
-            if (c < modes) {
-                mode_of(*w.node(kp.ika), c, a);
-                mode_of(*w.node(kp.ike), c, b);
-            }
-            EvRecord ev = coupling_record(w, i, 0, c < modes ? a : nullptr, c < modes ? b : nullptr);
-            ev.art = 3;
-            ev.lastfall = c < modes ? c + 1 : statisch;
-            const int32_t rec = dbm_put(KAP_EVDB, 0, &ev);
-            if (c == 0) kp.ierg[3] = rec;
-        }
+        kp.ierg[3] = put_dynamic_records(modes, [&](int32_t mode) {
+            return two_node_record(kp.ika, kp.ike, mode,
+                                   [&](const double* a, const double* b) { return coupling_record(w, i, 0, a, b); });
+        });
         dbm_put(KAP_KOPP, kp.nr, &kp);
     }
 }

@@ -98,7 +98,7 @@ void ravo_arbeit_leeren(RavoArbeit& w)
     std::fill(w.rechts.begin(), w.rechts.end(), 0.0);
 }
 
-void ravo_knoten_verschiebung(const RavoArbeit& w, const RavoKnot& k, int32_t spalte, double out[6])
+void ravo_node_displacement(const RavoArbeit& w, const RavoKnot& k, int32_t spalte, double out[6])
 {
     std::fill(out, out + 6, 0.0);
     for (size_t j = 0; j < w.aktiv.size(); ++j)
@@ -247,7 +247,7 @@ void ravo_asm_stab(RavoArbeit& w, int32_t& status, int32_t& ort)
             aufruf.knicklast = w.knicklast[m];
         }
         StabMatrix& sm = w.stabmatrizen[m];
-        if (ravo_stab_matrix_art(st, r, w.spalten, w.lastfall_spalte, aufruf, sm) != RAVO_OK) {
+        if (ravo_member_matrix_kind(st, r, w.spalten, w.lastfall_spalte, aufruf, sm) != RAVO_OK) {
             status = RAVO_FEHLER;
             return;
         }
@@ -338,8 +338,8 @@ void ravo_nl_stabkontrolle(RavoArbeit& w, int32_t& status, int32_t& ort, double&
     for (size_t m = 0; m < w.staebe.size(); ++m) {
         const RavoStab& st = w.staebe[m];
         double u[12];
-        ravo_knoten_verschiebung(w, *w.node(st.ika), 0, u);
-        ravo_knoten_verschiebung(w, *w.node(st.ike), 0, u + 6);
+        ravo_node_displacement(w, *w.node(st.ika), 0, u);
+        ravo_node_displacement(w, *w.node(st.ike), 0, u + 6);
         ravo_trans_vektor(u, 12, w.drehung[m], +1);
         const Matrix12& k = w.stabmatrizen[m].k;
         const double neu = w.normalkraft[m] - (k[0] * u[0] + k[6] * u[6]);
@@ -380,8 +380,8 @@ void ravo_nl_koppkontrolle(RavoArbeit& w, int32_t& status, int32_t& ort, double&
         RavoGele g{};
         if (k.feder <= 0 || !dbm_get(KAP_GELE, k.feder, &g)) continue;
         double a[6], b[6];
-        ravo_knoten_verschiebung(w, *w.node(k.ika), 0, a);
-        ravo_knoten_verschiebung(w, *w.node(k.ike), 0, b);
+        ravo_node_displacement(w, *w.node(k.ika), 0, a);
+        ravo_node_displacement(w, *w.node(k.ike), 0, b);
         Matrix3 tc{};
         std::copy(k.drehmat, k.drehmat + 9, tc.begin());
         ravo_trans_vektor(a, 6, tc, +1);
@@ -424,7 +424,7 @@ void ravo_nl_auflkontrolle(RavoArbeit& w, int32_t& status, int32_t& ort, double&
         RavoGele g{};
         if (k.lager <= 0 || !dbm_get(KAP_GELE, k.lager, &g)) continue;
         double u[6];
-        ravo_knoten_verschiebung(w, k, 0, u);
+        ravo_node_displacement(w, k, 0, u);
         Matrix3 t{};
         if (node_kosy(k, t)) ravo_trans_vektor(u, 6, t, +1);
         for (int j = 0; j < 6; ++j) {

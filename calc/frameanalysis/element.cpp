@@ -62,7 +62,7 @@ bool library_values(const RavoQuer& q, int32_t i, LibraryValues& out)
 LibraryValues section_values(const RavoQuer& q, int32_t i)
 {
     LibraryValues v{q.a, q.it, q.iy, q.iz, q.alpha, q.b, q.h};
-    const int32_t n = ravo_quer_objekte(q);
+    const int32_t n = ravo_section_objects(q);
     if (n < 2) return v;
     i = std::clamp(i, 0, n - 1);
     LibraryValues own;
@@ -85,7 +85,7 @@ double object_area(const RavoQuer& q, int32_t i)
 
 }  // namespace
 
-int32_t ravo_quer_objekte(const RavoQuer& q) { return std::clamp(q.nobj, 0, max_objects); }
+int32_t ravo_section_objects(const RavoQuer& q) { return std::clamp(q.nobj, 0, max_objects); }
 
 Matrix3 ravo_drehmatrix(double ax, double ay, double az)
 {
@@ -422,7 +422,7 @@ void ravo_last_schiefstellung(StateColumn& z, const double werte[6], double c, d
     add_turned(z, r, q.hauptachsen);
 }
 
-void ravo_last_anwenden(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
+void ravo_apply_loads(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
                         double laenge)
 {
     if (l.ltyp == 7 || l.ltyp == 8)
@@ -442,7 +442,7 @@ void ravo_last_anwenden(StateColumn& z, const StabLast& l, double faktor, const 
     // Types 23 and 24 (distributed moments about y and z) have no member term.
 }
 
-bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersatz& s, StabDaten& out)
+bool ravo_member_data(const RavoStab& stab, const Matrix3& r, const RavoSteuersatz& s, StabDaten& out)
 {
     out = StabDaten{};
     const double laenge = stab.laenge;
@@ -460,7 +460,7 @@ bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersat
         if (s.lfeigen > 0 && g > 0) {
             // Self-weight: A (cm2) times the weight density, along gravity, in
             // member axes; linear between the first and the last library object.
-            const int32_t n = ravo_quer_objekte(seg.quer);
+            const int32_t n = ravo_section_objects(seg.quer);
             const double qa = (n >= 2 ? object_area(seg.quer, 0) : seg.quer.a) * seg.mate.gamma * 0.0001;
             const double qe = (n >= 2 ? object_area(seg.quer, n - 1) : seg.quer.a) * seg.mate.gamma * 0.0001;
             const double slope = seg.xe > seg.xa ? (qe - qa) / (seg.xe - seg.xa) : 0.0;
@@ -483,7 +483,7 @@ bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersat
     out.segmente.back().xe = laenge;
     for (size_t w = 0; w < out.segmente.size(); ++w) {
         const StabSegment& seg = out.segmente[w];
-        const int32_t n = ravo_quer_objekte(seg.quer);
+        const int32_t n = ravo_section_objects(seg.quer);
         if (n < 2) {
             out.stationen.push_back({static_cast<int32_t>(w), -1, seg.xe});
             continue;
@@ -513,17 +513,17 @@ int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten
 {
     StabMatrixAufruf aufruf;
     aufruf.normalkraft = normalkraft;
-    return ravo_stab_matrix_art(stab, r, spalten, lastfall_spalte, aufruf, out);
+    return ravo_member_matrix_kind(stab, r, spalten, lastfall_spalte, aufruf, out);
 }
 
-int32_t ravo_stab_matrix_art(const RavoStab& stab, const Matrix3& r, int32_t spalten,
+int32_t ravo_member_matrix_kind(const RavoStab& stab, const Matrix3& r, int32_t spalten,
                              const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out)
 {
     RavoSteuersatz s{};
     dbm_get(KAP_RAVO, 1, &s);
     const double laenge = stab.laenge;
     StabDaten daten;
-    if (!ravo_stab_daten(stab, r, s, daten)) return RAVO_FEHLER;
+    if (!ravo_member_data(stab, r, s, daten)) return RAVO_FEHLER;
     const auto& segmente = daten.segmente;
     const bool nichtlinear = aufruf.art == RAVO_NICHTLINEAR;
     const bool bemessung = nichtlinear && s.nlbemess == 1;
@@ -617,10 +617,10 @@ int32_t ravo_stab_matrix_art(const RavoStab& stab, const Matrix3& r, int32_t spa
             const bool imperfektion = l.ltyp >= 26 && l.ltyp <= 29;
             if (imperfektion && !nichtlinear) continue;
             StateColumn& col = z[ravo_state_fixed_columns + spalte];
-            ravo_last_anwenden(col, l, faktor, iv, n, c, laenge);
+            ravo_apply_loads(col, l, faktor, iv, n, c, laenge);
             if (aufruf.art == RAVO_DYNAMISCH && spalten > 1 &&
                 (l.ltyp == 9 || l.ltyp == 11 || (l.ltyp >= 13 && l.ltyp <= 21)))
-                ravo_last_anwenden(z[ravo_state_fixed_columns + 1], l, faktor, iv, n, c, laenge);
+                ravo_apply_loads(z[ravo_state_fixed_columns + 1], l, faktor, iv, n, c, laenge);
             if (nichtlinear && s.styp != 2) {
                 const double nc = col[N];
                 if (verhalten >= 0 ? nc < verfolgt : nc > verfolgt) verfolgt = nc;

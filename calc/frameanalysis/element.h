@@ -55,7 +55,7 @@ inline Querwerte ravo_querwerte(const RavoSteuersatz& s, const RavoQuer& q, cons
     return ravo_querwerte(s, q, 0, m, bemessung);
 }
 // The number of library objects of a section (0 or 1: the record's values apply).
-int32_t ravo_quer_objekte(const RavoQuer& q);
+int32_t ravo_section_objects(const RavoQuer& q);
 
 using Th2Funktionen = std::array<double, 7>;
 int32_t ravo_th2_funktionen(double n, double d, double f, bool th2, Th2Funktionen& out);
@@ -122,12 +122,12 @@ struct StabDaten {
 };
 // Returns false when a section or material of the member is missing, or the
 // member would need more than ravo_max_stations stations.
-bool ravo_stab_daten(const RavoStab& stab, const Matrix3& r, const RavoSteuersatz& s, StabDaten& out);
+bool ravo_member_data(const RavoStab& stab, const Matrix3& r, const RavoSteuersatz& s, StabDaten& out);
 
 // Applies a load to one state column over an interval; n is the member's
 // axial force (imperfections act only under compression), c the load
 // case's own factor for the imperfections.
-void ravo_last_anwenden(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
+void ravo_apply_loads(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
                         double laenge);
 
 // Stiffness matrix (end forces the nodes exert on the member, member axes)
@@ -157,5 +157,5 @@ struct StabMatrixAufruf {
 // factored with the collective, design stiffnesses by nlbemess, axial force
 // by nlth2. Dynamic: two columns (all loads of collective 0; the loads that
 // become masses).
-int32_t ravo_stab_matrix_art(const RavoStab& stab, const Matrix3& r, int32_t spalten,
+int32_t ravo_member_matrix_kind(const RavoStab& stab, const Matrix3& r, int32_t spalten,
                              const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out);

@@ -78,7 +78,7 @@ void ravo_nl_koppkontrolle(RavoArbeit& w, int32_t& status, int32_t& ort, double&
 void ravo_nl_auflkontrolle(RavoArbeit& w, int32_t& status, int32_t& ort, double& wert);
 
 // The six displacements of a node (expanded with the mask) of one load column.
-void ravo_knoten_verschiebung(const RavoArbeit& w, const RavoKnot& k, int32_t spalte, double out[6]);
+void ravo_node_displacement(const RavoArbeit& w, const RavoKnot& k, int32_t spalte, double out[6]);
 // The stiffness matrix of a coupling in global axes.
 Matrix12 ravo_kopp_matrix(const RavoArbeit& w, const RavoKopp& k, const uint8_t aktiv[6]);
 

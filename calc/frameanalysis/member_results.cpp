@@ -73,7 +73,7 @@ int32_t object_at(const std::vector<StabSegment>& segmente, double x, int32_t& e
     size_t w = 0;
     while (w + 1 < segmente.size() && segmente[w].xe < x) ++w;
     const RavoQuer& q = segmente[w].quer;
-    const int32_t n = ravo_quer_objekte(q);
+    const int32_t n = ravo_section_objects(q);
     if (n == 0) return -1;
     if (n == 1) return q.handles[0];
     const double length = segmente[w].xe - segmente[w].xa;
@@ -147,7 +147,7 @@ PreparedMember& prepared_member(const RavoStab& stab)
     p.stab = stab;
     dbm_get(KAP_RAVO, 1, &p.s);
     p.r = ravo_drehmatrix(stab.winkel[0], stab.winkel[1], stab.winkel[2]);
-    p.vollstaendig = ravo_stab_daten(stab, p.r, p.s, p.daten);
+    p.vollstaendig = ravo_member_data(stab, p.r, p.s, p.daten);
     if (p.vollstaendig) {
         for (const StabStation& st : p.daten.stationen) {
             const StabSegment& seg = p.daten.segmente[static_cast<size_t>(st.segment)];
@@ -155,7 +155,7 @@ PreparedMember& prepared_member(const RavoStab& stab)
                 p.querwerte[bemessung].push_back(ravo_querwerte(p.s, seg.quer, st.objekt, seg.mate, bemessung == 1));
         }
         for (const StabSegment& seg : p.daten.segmente)
-            if (ravo_quer_objekte(seg.quer) >= 2)
+            if (ravo_section_objects(seg.quer) >= 2)
                 p.longest_object_segment = std::max(p.longest_object_segment, seg.xe - seg.xa);
     }
     RavoGele g{};
@@ -370,7 +370,7 @@ int32_t ravo_stab_verlauf(int32_t art, int32_t modus, int32_t fall, int32_t teil
             for (Case& c : cases) {
                 const double f = factor_of(c, load, l);
                 if (std::fabs(f) < min_factor) continue;
-                ravo_last_anwenden(c.z, l, f, iv, c.n, combination_factor(c, load), laenge);
+                ravo_apply_loads(c.z, l, f, iv, c.n, combination_factor(c, load), laenge);
             }
         }
         if (passes(filter, flags, plain)) {
@@ -429,7 +429,7 @@ double ravo_knicklast(const RavoStab& stab)
     if (s.styp == 2 || s.nlth2 < 0 || stab.laenge < min_buckling_length) return no_limit;
     const Matrix3 r = ravo_drehmatrix(stab.winkel[0], stab.winkel[1], stab.winkel[2]);
     StabDaten daten;
-    if (!ravo_stab_daten(stab, r, s, daten)) return not_found;
+    if (!ravo_member_data(stab, r, s, daten)) return not_found;
     struct Interval {
         double d;
         Querwerte q;

@@ -139,7 +139,7 @@ TEST_F(MemberMatrix, LoadTermsByTypeAndAnalysis)
         StabMatrixAufruf aufruf;
         aufruf.art = art;
         StabMatrix m;
-        EXPECT_EQ(ravo_stab_matrix_art(stab, identity, spalten, {0, 1}, aufruf, m), RAVO_OK);
+        EXPECT_EQ(ravo_member_matrix_kind(stab, identity, spalten, {0, 1}, aufruf, m), RAVO_OK);
         double sum = 0;
         for (double v : m.festeinspannung.at(column)) sum += std::fabs(v);
         return sum;
