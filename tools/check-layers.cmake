@@ -6,7 +6,9 @@
 #
 # The check prints the order and fails (non-zero exit) with one line per fault:
 #   - a source or header that includes a header of a layer it must not use;
-#   - a `uses_` line that names a layer after its own (the table contradicts the order);
+#   - a `uses_` line that names a layer after its own (the table contradicts the order),
+#     or a layer that no file of the layer includes (the table grants only what is used);
+#   - a layer README whose line "Layers used: ..." names other layers than its uses_ line;
 #   - a folder of sources below calc/ or dialog/ that is no layer, a layer inside
 #     another layer's folder, or a subfolder of sources in a calculation layer
 #     (one folder holds one layer).
@@ -27,27 +29,27 @@ set(layer_order ${calc_layers} ${dialog_layers})
 # Layer -> the layers it may use (one line each; check-links.sh reads these lines).
 set(uses_calc/resources "")
 set(uses_calc/frame "calc/resources")
-set(uses_calc/section "calc/frame;calc/resources")
+set(uses_calc/section "calc/frame")
 set(uses_calc/frameanalysis "")
-set(uses_calc/statics "calc/frame;calc/resources;calc/frameanalysis")
-set(uses_calc/framemodel "calc/frameanalysis;calc/statics;calc/frame;calc/resources")
-set(uses_calc/climate "calc/framemodel;calc/frameanalysis;calc/statics;calc/frame;calc/resources")
-set(uses_calc/kernels "calc/section;calc/frame;calc/resources;calc/statics;calc/climate;calc/framemodel")
-set(uses_calc/model "calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
-set(uses_calc/report "calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
-set(uses_calc/checks "calc/report;calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
-set(uses_calc/drawing "calc/report;calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
-set(uses_calc "calc/frameanalysis;calc/drawing;calc/checks;calc/report;calc/model;calc/kernels;calc/section;calc/statics;calc/frame;calc/resources;calc/climate;calc/framemodel")
+set(uses_calc/statics "calc/frame")
+set(uses_calc/framemodel "calc/frameanalysis;calc/statics;calc/frame")
+set(uses_calc/climate "calc/framemodel;calc/frameanalysis;calc/statics;calc/frame")
+set(uses_calc/kernels "calc/section;calc/frame")
+set(uses_calc/model "calc/kernels;calc/statics;calc/frame;calc/resources;calc/climate")
+set(uses_calc/report "calc/model;calc/kernels;calc/statics;calc/frame;calc/resources;calc/climate")
+set(uses_calc/checks "calc/report;calc/model;calc/kernels;calc/section;calc/statics;calc/frame")
+set(uses_calc/drawing "calc/report;calc/model;calc/statics;calc/frame;calc/climate")
+set(uses_calc "calc/frameanalysis;calc/drawing;calc/checks;calc/report;calc/model;calc/statics;calc/frame;calc/climate")
 set(uses_dialog/geometry "")
-set(uses_dialog/framework "dialog/geometry")
-set(uses_dialog/grid "dialog/framework;dialog/geometry")
-set(uses_dialog/textdoc "dialog/grid;dialog/framework;dialog/geometry")
-set(uses_dialog/reinforcement "dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
-set(uses_dialog/loads "dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
-set(uses_dialog/beam "dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
-set(uses_dialog/qtfrontend "dialog/beam;dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
+set(uses_dialog/framework "")
+set(uses_dialog/grid "dialog/framework")
+set(uses_dialog/textdoc "dialog/grid;dialog/framework")
+set(uses_dialog/reinforcement "dialog/grid;dialog/framework")
+set(uses_dialog/loads "dialog/grid;dialog/framework")
+set(uses_dialog/beam "dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework")
+set(uses_dialog/qtfrontend "dialog/beam;dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework")
 # The dialog library itself never needs the Qt front end.
-set(uses_dialog "dialog/beam;dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework;dialog/geometry")
+set(uses_dialog "dialog/beam")
 
 set(faults 0)
 macro(report_fault text)
@@ -175,8 +177,45 @@ foreach(src IN LISTS sources)
     if(allowed EQUAL -1)
       report_fault("${src}: includes ${name} of ${home}, which ${layer} must not use")
     endif()
+    list(APPEND "used_${layer}" "${home}")
   endforeach()
 endforeach()
+# The table grants only what is used: every layer a `uses_` line names is included
+# by some file of the layer.
+foreach(layer IN LISTS layer_order)
+  if(NOT IS_DIRECTORY "${LINTRA_ROOT}/${layer}")
+    continue()
+  endif()
+  foreach(used IN LISTS "uses_${layer}")
+    list(FIND "used_${layer}" "${used}" at)
+    if(at EQUAL -1)
+      report_fault("tools/check-layers.cmake: ${layer} may use ${used}, but no file of it does (take it off its uses_ line)")
+    endif()
+  endforeach()
+endforeach()
+
+# Each layer's README names the layers it uses in one line, "Layers used: `a`, `b`."
+# (or "Layers used: none."), the same set as its uses_ line.
+foreach(layer IN LISTS layer_order)
+  set(readme "${LINTRA_ROOT}/${layer}/README.md")
+  if(NOT EXISTS "${readme}")
+    continue()
+  endif()
+  file(STRINGS "${readme}" said REGEX "^Layers used:")
+  if(said STREQUAL "")
+    report_fault("${layer}/README.md: has no line \"Layers used: ...\" (the layers of its uses_ line)")
+    continue()
+  endif()
+  string(REGEX MATCHALL "`(calc|dialog)[a-z/]*`" named "${said}")
+  string(REPLACE "`" "" named "${named}")
+  set(granted ${uses_${layer}})
+  list(SORT named)
+  list(SORT granted)
+  if(NOT "${named}" STREQUAL "${granted}")
+    report_fault("${layer}/README.md: \"Layers used\" names ${named}, the table ${granted}")
+  endif()
+endforeach()
+
 if(faults GREATER 0)
   message(FATAL_ERROR "${faults} fault(s) against the layer order (see tools/check-layers.cmake)")
 endif()
