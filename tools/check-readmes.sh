@@ -48,7 +48,7 @@ for readme in "${readmes[@]}"; do
     done < <(grep -o '`[A-Za-z0-9_./*-]*`' "$readme" | tr -d '`' | sort -u)
     # Sections of docs/decisions.md the README points to.
     while IFS= read -r title; do
-        if ! grep -qxF "## $title" docs/decisions.md; then
+        if ! grep -qxF "### $title" docs/decisions.md && ! grep -qxF "## $title" docs/decisions.md; then
             echo "$readme: points to the section \"$title\", which docs/decisions.md does not have"
             failed=1
         fi
