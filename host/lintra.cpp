@@ -162,39 +162,6 @@ int Calc(const std::string& file)
 
 // ----- dump ---------------------------------------------------------------
 
-std::string QuoteText(std::string_view s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + '"';
-}
-
 std::string DoubleText(double v)
 {
     char buf[64];
@@ -211,7 +178,7 @@ std::string AttributeText(int32_t attr)
     case KVDOM_TYPE_DOUBLE:
         return name + " double " + DoubleText(KVDOM_GetDoubleByHandle(attr));
     case KVDOM_TYPE_STRING:
-        return name + " string " + QuoteText(kvdom::GetStringByHandle(attr));
+        return name + " string " + sys::quote_text(kvdom::GetStringByHandle(attr));
     case KVDOM_TYPE_BINARY: {
         const int32_t n = KVDOM_GetBinDataLengthByHandle(attr);
         std::string text = name + " binary " + std::to_string(n) + " bytes";
@@ -251,7 +218,7 @@ int Dump(const std::string& file, const char* elementPath)
             if (c == '/') c = '\\';
         element = KVDOM_GetHandleByPath(doc, path.c_str());
         if (element == 0) {
-            Error(file + ": no element " + QuoteText(elementPath));
+            Error(file + ": no element " + sys::quote_text(elementPath));
             KVDOM_CloseDoc(doc);
             return kFailure;
         }

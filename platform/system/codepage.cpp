@@ -4,6 +4,7 @@
 // failing.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 #include "system.h"
 
@@ -161,6 +162,39 @@ std::string Utf8ToCp1252(std::string_view text, char replacement, Utf8Refusal re
         text.remove_prefix(n == 0 ? 1 : n);
     }
     return out;
+}
+
+std::string quote_text(std::string_view text)
+{
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + '"';
 }
 
 }  // namespace sys

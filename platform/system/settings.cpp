@@ -180,6 +180,22 @@ struct LineParser {
             case 't':
                 out += '\t';
                 break;
+            case 'x': {
+                // Two hex digits: a control character.
+                if (pos + 2 > s.size()) return false;
+                int value = 0;
+                for (int i = 0; i < 2; ++i) {
+                    const char h = s[pos++];
+                    const int digit = h >= '0' && h <= '9'   ? h - '0'
+                                      : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                      : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                             : -1;
+                    if (digit < 0) return false;
+                    value = value * 16 + digit;
+                }
+                out += static_cast<char>(value);
+                break;
+            }
             default:
                 return false;
             }
@@ -334,33 +350,6 @@ Store& Current()
 
 // ----- writing ------------------------------------------------------------
 
-std::string Quote(std::string_view s)
-{
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 std::string Format(const std::vector<Key>& keys)
 {
     static const char hex[] = "0123456789abcdef";
@@ -368,11 +357,11 @@ std::string Format(const std::vector<Key>& keys)
     for (const auto& k : keys) {
         out += "\n[" + k.path + "]\n";
         for (const auto& v : k.values) {
-            out += v.name.empty() ? std::string("@") : Quote(v.name);
+            out += v.name.empty() ? std::string("@") : quote_text(v.name);
             out += '=';
             switch (v.value.type) {
             case SettingType::String:
-                out += Quote(v.value.text);
+                out += quote_text(v.value.text);
                 break;
             case SettingType::Dword: {
                 char buf[16];

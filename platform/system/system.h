@@ -284,6 +284,9 @@ enum class Utf8Refusal {
 std::string Utf8ToCp1252(std::string_view text, char replacement = '?', Utf8Refusal refusal = Utf8Refusal::ByCharacter);
 // True when the bytes form valid UTF-8 (plain ASCII included).
 bool IsValidUtf8(std::string_view text);
+// The text in double quotes with C escapes: \\ \" \n \r \t, other control characters as \xhh.
+// The settings file and the host's document listing write their texts this way.
+std::string quote_text(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Memory of a process

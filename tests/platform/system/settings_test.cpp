@@ -34,7 +34,7 @@ protected:
 
 TEST_F(SettingsTest, ValuesOfEveryTypeSurviveSaveAndFreshRead)
 {
-    const std::string awkward = "C:\\Daten\\\"Projekt\" Nr. 1\nzweite Zeile\tFeldl\xC3\xA4nge";
+    const std::string awkward = "C:\\Daten\\\"Projekt\" Nr. 1\nzweite Zeile\tFeldl\xC3\xA4nge\x01\x7f Ende";
     const std::vector<std::uint8_t> blob{0x00, 0xFF, 0x10, 0x0A};
     ASSERT_TRUE(sys::SetSettingString("software\\KVR\\VidorUZU", "Projekt", awkward));
     ASSERT_TRUE(sys::SetSettingDword("software\\KVR\\Vektra2005", "SaveBeforeCalc", 1));
@@ -58,6 +58,8 @@ TEST_F(SettingsTest, ValuesOfEveryTypeSurviveSaveAndFreshRead)
     const std::string text = ReadFile(file());
     EXPECT_NE(text.find("[software\\KVR\\Vektra2005]\n\"SaveBeforeCalc\"=dword:00000001\n"), std::string::npos);
     EXPECT_NE(text.find("\"Layout\"=hex:00,ff,10,0a\n"), std::string::npos);
+    // Control characters are written as escapes, so every value stays on its line.
+    EXPECT_NE(text.find("Feldl\xC3\xA4nge\\x01\\x7f Ende\"\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, KeyPathsAndNamesIgnoreCaseAndStraySeparators)
