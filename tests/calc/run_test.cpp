@@ -16,27 +16,9 @@ using namespace frametest;
 
 namespace {
 
-class FrameRun : public ::testing::Test {
+class FrameRun : public RunFolderTest {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(folder.path() / "pos");
-        fs::create_directories(folder.path() / "tmp");
-        fs::create_directories(folder.path() / "cwd");
-        settings = std::make_unique<ScopedSettings>(folder, "ENTWI");
-        tmpdir = std::make_unique<ScopedEnv>("TMPDIR", (folder.path() / "tmp").string());
-        unsetenv("KvrUser");
-        oldCwd = fs::current_path();
-        fs::current_path(folder.path() / "cwd");
-        sys::EndRunTempFolder();
-        KVR_HostReset();
-    }
-    void TearDown() override
-    {
-        if (doc != 0) KVDOM_CloseDoc(doc);
-        KVR_HostReset();
-        fs::current_path(oldCwd);
-    }
+    FrameRun() : RunFolderTest("ENTWI") {}
 
     // The example position, copied beside the test, without the chapters
     // named in `drop`; set as the host does before a run.
@@ -123,11 +105,6 @@ protected:
         return left;
     }
 
-    TestFolder folder;
-    std::unique_ptr<ScopedSettings> settings;
-    std::unique_ptr<ScopedEnv> tmpdir;
-    fs::path oldCwd;
-    int32_t doc = 0;
     std::string path;
     std::set<std::string> before;
 };

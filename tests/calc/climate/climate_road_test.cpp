@@ -25,28 +25,8 @@ namespace {
 
 using namespace frametest;
 
-class ClimateRoad : public ::testing::Test {
+class ClimateRoad : public RunFolderTest {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(folder.path() / "pos");
-        fs::create_directories(folder.path() / "tmp");
-        fs::create_directories(folder.path() / "cwd");
-        settings = std::make_unique<ScopedSettings>(folder);
-        tmpdir = std::make_unique<ScopedEnv>("TMPDIR", (folder.path() / "tmp").string());
-        unsetenv("KvrUser");
-        oldCwd = fs::current_path();
-        fs::current_path(folder.path() / "cwd");
-        sys::EndRunTempFolder();
-        KVR_HostReset();
-    }
-    void TearDown() override
-    {
-        if (doc != 0) KVDOM_CloseDoc(doc);
-        KVR_HostReset();
-        fs::current_path(oldCwd);
-    }
-
     void Position(const std::string& name, const std::function<void(int32_t input)>& edit = {})
     {
         if (doc != 0) KVDOM_CloseDoc(doc);
@@ -90,12 +70,7 @@ protected:
         return 0;
     }
 
-    TestFolder folder;
-    std::unique_ptr<ScopedSettings> settings;
-    std::unique_ptr<ScopedEnv> tmpdir;
-    fs::path oldCwd;
     std::string path;
-    int32_t doc = 0;
 };
 
 void remove_block(int32_t input) { KVDOM_DeleteElement(KVDOM_FindFirstChild(input, "klimalast")); }

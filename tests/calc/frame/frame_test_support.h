@@ -2,6 +2,8 @@
 // small position documents.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "kvdom.h"
 #include "kvrrtfx.h"
@@ -91,6 +94,44 @@ public:
 
 private:
     ScopedEnv env_;
+};
+
+// The surroundings of a whole run in this process: a private folder with "pos" (the
+// positions), "tmp" (TMPDIR) and "cwd" (the working folder), settings of its own with the
+// developer user name given (or none), no temporary folder of an earlier run; the document
+// `doc` is closed and the host's state reset at the end.
+class RunFolderTest : public ::testing::Test {
+protected:
+    explicit RunFolderTest(std::string developer = "") : developer_(std::move(developer)) {}
+
+    void SetUp() override
+    {
+        fs::create_directories(folder.path() / "pos");
+        fs::create_directories(folder.path() / "tmp");
+        fs::create_directories(folder.path() / "cwd");
+        settings = std::make_unique<ScopedSettings>(folder, developer_);
+        tmpdir = std::make_unique<ScopedEnv>("TMPDIR", (folder.path() / "tmp").string());
+        unsetenv("KvrUser");
+        oldCwd = fs::current_path();
+        fs::current_path(folder.path() / "cwd");
+        sys::EndRunTempFolder();
+        KVR_HostReset();
+    }
+    void TearDown() override
+    {
+        if (doc != 0) KVDOM_CloseDoc(doc);
+        KVR_HostReset();
+        fs::current_path(oldCwd);
+    }
+
+    TestFolder folder;
+    std::unique_ptr<ScopedSettings> settings;
+    std::unique_ptr<ScopedEnv> tmpdir;
+    fs::path oldCwd;
+    int32_t doc = 0;
+
+private:
+    std::string developer_;
 };
 
 inline std::set<std::string> FilesIn(const fs::path& folder)

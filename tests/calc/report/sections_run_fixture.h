@@ -24,28 +24,8 @@ namespace sectionstest {
 
 using namespace frametest;
 
-class SectionsRun : public ::testing::Test {
+class SectionsRun : public RunFolderTest {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(folder.path() / "pos");
-        fs::create_directories(folder.path() / "tmp");
-        fs::create_directories(folder.path() / "cwd");
-        settings = std::make_unique<ScopedSettings>(folder);
-        tmpdir = std::make_unique<ScopedEnv>("TMPDIR", (folder.path() / "tmp").string());
-        unsetenv("KvrUser");
-        oldCwd = fs::current_path();
-        fs::current_path(folder.path() / "cwd");
-        sys::EndRunTempFolder();
-        KVR_HostReset();
-    }
-    void TearDown() override
-    {
-        if (doc != 0) KVDOM_CloseDoc(doc);
-        KVR_HostReset();
-        fs::current_path(oldCwd);
-    }
-
     // Copies examples/<name>.kvx beside the test, lets `edit` change its input
     // and sets the position as the host does before a run.
     void Position(const std::string& name, const std::function<void(int32_t input)>& edit = {})
@@ -74,11 +54,6 @@ protected:
 
     rtfcheck::Result Report() const { return rtfcheck::Check(rtfcheck::ReadFile(report)); }
 
-    TestFolder folder;
-    std::unique_ptr<ScopedSettings> settings;
-    std::unique_ptr<ScopedEnv> tmpdir;
-    fs::path oldCwd;
-    int32_t doc = 0;
     int32_t root = 0;
     std::string path, report;
 };
