@@ -169,14 +169,16 @@ std::vector<int> candidate_diameters(const RFRebar& e)
 // they fit; else, where the entry leaves diameter or count open, the least
 // area in one layer; else the least area in two layers, whose inner layer
 // shortens the lever arm; else the entry is not laid at all.
-void fit_layers(RFRebar& e, const RFBarRoom& room, int even, int min2)
+// Without a room every entry lies in one layer.
+void fit_layers(RFRebar& e, const RFBarRoom* roomGiven, int even, int min2)
 {
     e.layers = 1;
     e.firstLayer = e.num;
     e.bNotLaid = 0;
     e.faceWidth = e.depth = 0.0;
     e.layerRequirement = e.requirement;
-    if (e.bMatte || e.num <= 1 || e.dia <= 0) return;
+    if (roomGiven == nullptr || e.bMatte || e.num <= 1 || e.dia <= 0) return;
+    const RFBarRoom& room = *roomGiven;
     double width = 0.0, height = 0.0;
     room_under(room, e.laid_start(), e.laid_end(), width, height);
     if (e.num <= bars_per_layer(e.dia, width, room.edge)) return;
@@ -204,8 +206,10 @@ void fit_layers(RFRebar& e, const RFBarRoom& room, int even, int min2)
     if (best.layers == 0 && e.num <= kMostLayers * ownPerLayer) {
         // The entry's own bars fit in two layers but do not reach the
         // requirement that their smaller lever arm asks for: laid, short.
+        // Without a lever arm (no section height) they are not laid.
         const int first = std::min(e.num, ownPerLayer);
-        best = {e.dia, e.num, kMostLayers, first, two_layer_requirement(e.requirement, e.dia, e.num, first, e.depth)};
+        const double need = two_layer_requirement(e.requirement, e.dia, e.num, first, e.depth);
+        if (std::isfinite(need)) best = {e.dia, e.num, kMostLayers, first, need};
     }
     if (best.layers == 0) {
         // Neither one nor two layers take the bars: the entry is named as
@@ -224,9 +228,9 @@ void fit_layers(RFRebar& e, const RFBarRoom& room, int even, int min2)
     e.bShort = e.provided < e.layerRequirement - kShortTolerance;
 }
 
-// One pass of the proposal over the entries' laid regions; returns what is
-// left of the requirement.
-AreaCurve propose_pass(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2, const RFBarRoom* room)
+// One pass of the proposal over the entries' laid regions: each entry
+// covers what the entries before it left.
+void propose_pass(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2, const RFBarRoom* room)
 {
     AreaCurve remaining;
     CurveCopy(remaining, required);
@@ -245,11 +249,10 @@ AreaCurve propose_pass(const AreaCurve& required, std::vector<RFRebar>& list, in
         e.requirement = CurveMaxOver(working, ea, ee);
         e.greatest = CurveMaxOver(remaining, ea, ee);
         e.Choose(RFData::BarTable, RFData::MeshTable, even, min2);
-        if (room) fit_layers(e, *room, even, min2);
+        fit_layers(e, room, even, min2);
         CurveAddOver(remaining, -e.covered_area(), ea, ee);
         clamp_negative(remaining);
     }
-    return remaining;
 }
 
 // What the bars leave of the requirement, also just beyond the ends of their
@@ -273,12 +276,33 @@ AreaCurve uncovered_requirement(const AreaCurve& required, std::vector<RFRebar>&
     return left;
 }
 
+// Where a stretch of what is left really begins (atStart) or ends: a stretch
+// runs from point to point, but the requirement rises above the tolerance
+// only between its outer point and the next one; there, on the straight line
+// between them. So the bars end where the requirement does, whatever points
+// the output divisions gave the curve.
+double threshold_crossing(const AreaCurve& left, double x, bool atStart)
+{
+    const std::size_t n = left.size() / 2;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::size_t outer = atStart ? i : i + 1, inner = atStart ? i + 1 : i;
+        if (std::fabs(left[2 * outer] - x) > kCurveTolerance) continue;
+        const double v0 = left[2 * outer + 1], v1 = left[2 * inner + 1];
+        if (v0 > kShortTolerance || !(v1 > kShortTolerance)) return x;
+        const double x0 = left[2 * outer], x1 = left[2 * inner];
+        return x0 + (kShortTolerance - v0) / (v1 - v0) * (x1 - x0);
+    }
+    return x;
+}
+
 // Extends the entry nearest to each stretch (of those that cover their own
 // requirement) over the stretch; false when there is none to extend.
-bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& stretches)
+bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& stretches, const AreaCurve& left)
 {
     bool extended = false;
-    for (const RFUncovered& u : stretches) {
+    for (RFUncovered u : stretches) {
+        u.xa = threshold_crossing(left, u.xa, true);
+        u.xe = threshold_crossing(left, u.xe, false);
         RFRebar* nearest = nullptr;
         double distance = 0.0;
         for (RFRebar& e : list) {
@@ -429,7 +453,6 @@ double RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list
         e.bExtended = 0;
         start.push_back({e.dia, e.num});
     }
-    AreaCurve remaining;
     std::vector<RFUncovered> left;
     double largest = 0.0;
     for (int pass = 0;; ++pass) {
@@ -437,11 +460,12 @@ double RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list
             list[i].dia = start[i].dia;
             list[i].num = start[i].num;
         }
-        remaining = propose_pass(required, list, even, min2, room);
-        largest = uncovered_part(uncovered_requirement(required, list), &left);
+        propose_pass(required, list, even, min2, room);
+        const AreaCurve leftCurve = uncovered_requirement(required, list);
+        largest = uncovered_part(leftCurve, &left);
         // Bars stopping where a requirement goes on are extended over it,
         // and the proposal runs again with their longer regions.
-        if (left.empty() || pass == kMostExtensionPasses || !extend_over(list, left)) break;
+        if (left.empty() || pass == kMostExtensionPasses || !extend_over(list, left, leftCurve)) break;
     }
     if (stretches) *stretches = left;
     return largest;

@@ -339,7 +339,9 @@ TEST(BarLayers, TooManyBarsForOneLayerGoIntoTwoOrAreNotLaid)
 // support at 5 m, falling to 0.8 at 8 m and 0 at 9 m; the entry over 3.5 to
 // 6.5 m gets 4 x 20 mm = 12.57 cm2 >= 10. Left as entered, 1..3.5 m and
 // 6.5..9 m would carry up to 0.8 + (10 - 0.8) x 1.5 / 3 = 5.4 cm2 without
-// bars; extended to 1..9 m the 12.57 cm2 cover the whole requirement.
+// bars. Extended to where the requirement passes the check's 0.01 cm2, at
+// 1 + 0.01 / 0.8 x 1 m = 1.0125 m and 9 - 0.0125 = 8.9875 m, the 12.57 cm2
+// cover the whole requirement.
 TEST(ProposeBars, BarsAreExtendedOverTheRequirementBeyondTheirEnds)
 {
     RFData data;
@@ -350,24 +352,26 @@ TEST(ProposeBars, BarsAreExtendedOverTheRequirementBeyondTheirEnds)
     EXPECT_TRUE(left.empty());
     EXPECT_EQ(list[0].num, 4);
     EXPECT_TRUE(list[0].bExtended);
-    EXPECT_NEAR(list[0].laid_start(), 1.0, 1e-9);
-    EXPECT_NEAR(list[0].laid_end(), 9.0, 1e-9);
+    EXPECT_NEAR(list[0].laid_start(), 1.0125, 1e-9);
+    EXPECT_NEAR(list[0].laid_end(), 8.9875, 1e-9);
     EXPECT_DOUBLE_EQ(list[0].xa.GetValue(), 3.5);  // the entry itself stays as entered
     AreaCurve existing;
     RFData::ExistingBarCurve(required, list, existing);
     for (std::size_t k = 0; k + 1 < required.size(); k += 2)
         EXPECT_GE(existing[k + 1], required[k + 1] - 0.01) << "x = " << required[k];
 
-    // Two entries beside a gap: each stretch goes to the nearest entry, 0..2
-    // and 8..10 m to the outer ones; the gap 4..6 m with 0.05 cm2 (a small
-    // requirement between two supports) to the entry that ends at 4 m.
+    // Two entries beside a gap: each stretch goes to the nearest entry, the
+    // outer ones to 0 + 0.01 / 3 x 1 = 0.0033 m and 10 - 0.0033 m, and the
+    // gap 4..6 m with 0.05 cm2 (a small requirement between two supports) to
+    // the first of the two entries beside it.
     const AreaCurve twoSupports = {0.0, 0.0, 1.0, 3.0, 3.0, 0.05, 7.0, 0.05, 9.0, 3.0, 10.0, 0.0};
     std::vector<RFRebar> supports = {bar(0.5, 4, 12, 0, 0, 1), bar(6, 9.5, 12, 0, 0, 1)};
     EXPECT_EQ(RFData::ProposeBars(twoSupports, supports, 0, 0, CNodeList{}, &left), 0.0);
     EXPECT_TRUE(left.empty());
-    EXPECT_NEAR(supports[0].laid_start(), 0.0, 1e-9);
-    EXPECT_NEAR(supports[1].laid_end(), 10.0, 1e-9);
-    EXPECT_TRUE(supports[0].laid_end() >= 6.0 - 1e-9 || supports[1].laid_start() <= 4.0 + 1e-9);
+    EXPECT_NEAR(supports[0].laid_start(), 0.01 / 3.0, 1e-9);
+    EXPECT_NEAR(supports[1].laid_end(), 10.0 - 0.01 / 3.0, 1e-9);
+    EXPECT_NEAR(supports[0].laid_end(), 6.0, 1e-3);
+    EXPECT_NEAR(supports[1].laid_start(), 6.0, 1e-9);
 }
 
 // An entry that does not cover its own requirement is not extended: 2 x 12

@@ -107,7 +107,8 @@ TEST_F(ReinforcementReport, PartWithWarningAndTableNoFilesInTheWorkingFolder)
 // need 41.27 <= 48.25. 70 cm2 over 5..10 m ask for 9 bars, more than the 6 of
 // two layers: not laid. The top entry over 4..6 m (8 cm2 at 5 m: 4 x 16 mm =
 // 8.04) stops where 0.5 cm2 are still required (0 at 3 m and at 7 m): it is
-// extended to 3..7 m.
+// extended to where the requirement passes the check's 0.01 cm2, 3 + 0.01 /
+// 0.5 x 1 = 3.02 m and 7 - 0.02 = 6.98 m.
 TEST_F(ReinforcementReport, BarsInTwoLayersNotLaidAndExtendedAreNamed)
 {
     const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
@@ -151,11 +152,11 @@ TEST_F(ReinforcementReport, BarsInTwoLayersNotLaidAndExtendedAreNamed)
     EXPECT_NE(part.find("9\\'d832 passen bei b = 25 cm nicht in 2 Lagen, nicht verlegt; nicht abgedeckt!"),
               std::string::npos);
     EXPECT_NE(part.find("ACHTUNG"), std::string::npos);  // the entry not laid
-    // 4 x 16 mm (8.04 cm2) over 3..7 m, entered over 4..6 m.
+    // 4 x 16 mm (8.04 cm2) over 3.02..6.98 m, entered over 4..6 m.
     EXPECT_NE(part.find("4\\'d816"), std::string::npos);
     EXPECT_NE(part.find("St\\'fctze (verl\\'e4ngert, eingegeben 4.00 - 6.00 m)"), std::string::npos);
-    EXPECT_NE(part.find("3.00"), std::string::npos);
-    EXPECT_NE(part.find("7.00"), std::string::npos);
+    EXPECT_NE(part.find("3.02"), std::string::npos);
+    EXPECT_NE(part.find("6.98"), std::string::npos);
     EXPECT_EQ(part.find("keine Bewehrung"), std::string::npos);
 }
 
