@@ -364,22 +364,35 @@ void RFData::read_face_widths(int32_t document)
         case 1:  // T-beam: top bars may lie in the flange
             w.top = std::max(web, value(2));
             w.bottom = web;
+            w.height = value(1);
             break;
-        case 3:  // I-beam: the flanges, else the web
+        case 3:  // I-beam: the flanges, else the web; the flanges and the web make the height
             w.top = value(0) > 0.0 ? value(0) : value(3);
             w.bottom = value(5) > 0.0 ? value(5) : value(3);
+            w.height = value(1) + value(4) + value(6);
             break;
         case 4:  // trapezoid: the widths at the top and at the bottom
             w.top = value(0) + value(1);
             w.bottom = value(2) + value(3);
+            w.height = value(4);
             break;
         default:
             w.top = w.bottom = web;
+            w.height = value(1);
             break;
         }
         if (!faceWidths.empty() && faceWidths.back().xe > w.xa) faceWidths.back().xe = w.xa;
         faceWidths.push_back(w);
     }
+}
+
+RFBarRoom RFData::bar_room(bool topFace) const
+{
+    RFBarRoom room;
+    room.faces = faceWidths;
+    room.edge = topFace ? edgeTop : edgeBottom;
+    room.top = topFace;
+    return room;
 }
 
 void RFData::ReadRequiredCurve(int32_t document, const std::string& path, AreaCurve& curve)

@@ -46,15 +46,26 @@ struct RFUncovered {
 };
 
 // The width the bars of the top and of the bottom face have over a stretch
-// of the beam (cm), from the position's sections.
+// of the beam, and the section's height there (cm), from the position's
+// sections.
 struct RFFaceWidth {
-    double xa = 0.0, xe = 0.0, top = 0.0, bottom = 0.0;
+    double xa = 0.0, xe = 0.0, top = 0.0, bottom = 0.0, height = 0.0;
 };
 
-// Whether num bars of diameter dia (mm) lie in one layer of a face width
+// The room the bars of one face have: the face widths and heights along the
+// beam and the distance of the outer bars' centres from the face (cm).
+struct RFBarRoom {
+    std::vector<RFFaceWidth> faces;
+    double edge = 0.0;
+    bool top = false;
+};
+
+// The most bars of diameter dia (mm) that lie in one layer of a face width
 // (cm) whose outer bars' centres keep the distance edge (cm) from the sides:
 // clear spacing at least the diameter and at least 20 mm (DIN 1045-1 12.2,
-// EN 1992-1-1 8.2).
+// EN 1992-1-1 8.2); kMaxBarsPerLayer when the width is not known.
+constexpr int kMaxBarsPerLayer = 999;
+int bars_per_layer(int dia, double width, double edge);
 bool bars_fit_in_one_layer(int num, int dia, double width, double edge);
 double StirrupArea(double d, double s, double m);
 
@@ -67,11 +78,22 @@ public:
     std::string desc;
     double greatest = 0.0, requirement = 0.0, provided = 0.0;
     int bShort = 0;
-    // Set by the proposal when the bars do not lie in one layer of the
-    // narrowest face width (cm) under the entry.
-    int bNotOneLayer = 0;
-    double faceWidth = 0.0;
+    // Where the bars are laid: the entry's region, or that region extended
+    // by the proposal (bExtended) over a requirement no entry covered.
+    int bExtended = 0;
+    double laidXa = 0.0, laidXe = 0.0;
+    // How the bars are laid in the narrowest face width (cm) under them:
+    // one layer, or two (firstLayer bars in the outer one) whose centroid
+    // lies deeper, so that the requirement rises to layerRequirement at the
+    // effective depth (cm). bNotLaid: they fit in neither, nothing is laid.
+    int layers = 1, firstLayer = 0, bNotLaid = 0;
+    double faceWidth = 0.0, depth = 0.0, layerRequirement = 0.0;
 
+    double laid_start() { return bExtended ? laidXa : xa.GetValue(); }
+    double laid_end() { return bExtended ? laidXe : xe.GetValue(); }
+    // The part of the requirement the entry covers: its area, in two layers
+    // reduced by the smaller lever arm.
+    double covered_area() const;
     void ReadData(int32_t element, int valuesOnly);
     void WriteData(int32_t element);
     void Choose(const std::vector<RFBarType>& bars, const std::vector<RFMeshType>& meshes, int even, int min2);
@@ -86,6 +108,8 @@ public:
     double requirement = 0.0, provided = 0.0;
     int bShort = 0;
 
+    double laid_start() { return xa.GetValue(); }
+    double laid_end() { return xe.GetValue(); }
     void ReadData(int32_t element, int valuesOnly);
     void WriteData(int32_t element);
     void Choose(const std::vector<RFBarType>& bars, double round, double maxDist);
@@ -164,12 +188,14 @@ public:
     std::vector<RFFaceWidth> faceWidths;
     double edgeTop = 0.0, edgeBottom = 0.0;
     void read_face_widths(int32_t document);
-    // Marks the bar entries whose bars do not lie in one layer.
-    void check_bar_layers(std::vector<RFRebar>& list, bool topFace) const;
+    RFBarRoom bar_room(bool topFace) const;
     // Returns the largest part of the requirement that no entry covers (0
-    // when the entries cover it everywhere); stretches receives where.
+    // when the entries cover it everywhere); stretches receives where. An
+    // entry next to such a stretch is extended over it. With room, the bars
+    // of every entry are laid in one layer or two, or not at all.
     static double ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
-                              const CNodeList& blacklist, std::vector<RFUncovered>* stretches = nullptr);
+                              const CNodeList& blacklist, std::vector<RFUncovered>* stretches = nullptr,
+                              const RFBarRoom* room = nullptr);
     static void ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing);
     static double ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>& list, double round, double maxDist,
                                   const CNodeList& blacklist, std::vector<RFUncovered>* stretches = nullptr);

@@ -93,6 +93,7 @@ private:
 std::string bar_label(const RFRebar& e)
 {
     if (e.bMatte) return e.sMatte;
+    if (e.bNotLaid) return "-";
     return std::to_string(e.num) + kDiameterSign + std::to_string(e.dia);
 }
 
@@ -108,7 +109,7 @@ void draw_bending(RFData& data, delineo::CDelineo2D& g, std::vector<RFRebar>& li
         set_style(g, *style);
         RFBarStack stack;
         for (RFRebar& e : list) {
-            const double xa = e.xa.GetValue(), xe = e.xe.GetValue();
+            const double xa = e.laid_start(), xe = e.laid_end();
             const double base = stack.TopOver(xa, xe);
             g.Rectangle(xa, (base + e.provided) * scale, xe, base * scale);
             stack.Add(xa, xe, base + e.provided);
@@ -123,7 +124,7 @@ void draw_bending(RFData& data, delineo::CDelineo2D& g, std::vector<RFRebar>& li
     RFBarStack stack;
     LabelSpacer spacer(scale > 0.0 ? 1 : -1);
     for (RFRebar& e : list) {
-        const double xa = e.xa.GetValue(), xe = e.xe.GetValue();
+        const double xa = e.laid_start(), xe = e.laid_end();
         const double base = stack.TopOver(xa, xe);
         stack.Add(xa, xe, base + e.provided);
         const std::string text = bar_label(e);

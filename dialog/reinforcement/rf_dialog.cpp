@@ -245,7 +245,10 @@ void RFRebarGrid::Exchange(int store)
         return;
     }
     if (m_pRequired) {
-        RFData::ProposeBars(*m_pRequired, list, m_pData->bRebarEven, m_pData->bRebarMin2, m_pData->rebarBlacklist);
+        // The bars are laid in the position's sections, as in the report.
+        const RFBarRoom room = m_pData->bar_room(m_nKind == kDiagramTop);
+        RFData::ProposeBars(*m_pRequired, list, m_pData->bRebarEven, m_pData->bRebarMin2, m_pData->rebarBlacklist,
+                            nullptr, &room);
         if (m_pExisting) RFData::ExistingBarCurve(*m_pRequired, list, *m_pExisting);
     }
     redraw_and_size_rows(list.size());
@@ -510,6 +513,7 @@ bool DlgHRF::OnInitDialog()
         m_stirrupGrid.set_list(&m_pData->stirrups);
         m_stirrupGrid.set_curves(&m_pData->reqShear, &m_pData->exShear);
         m_pData->m_pDelineo = &m_diagram;
+        if (m_pData->m_hDoc != 0) m_pData->read_face_widths(m_pData->m_hDoc);
     }
     m_rebarGrid.InitGrid();
     m_stirrupGrid.InitGrid();

@@ -49,7 +49,7 @@ void existing_curve(const AreaCurve& required, std::vector<Entry>& list, AreaCur
         const double x = existing[k];
         double value = 0.0;
         for (Entry& e : list)
-            if (e.xa.GetValue() - kCurveTolerance < x && x < e.xe.GetValue() + kCurveTolerance)
+            if (e.laid_start() - kCurveTolerance < x && x < e.laid_end() + kCurveTolerance)
                 value = combine(value, e.provided);
         if (value > 0.0) {
             existing[k + 1] = value;
@@ -89,43 +89,262 @@ void drop_stretches_of_short_entries(std::vector<RFUncovered>& stretches, std::v
 {
     std::erase_if(stretches, [&](const RFUncovered& u) {
         for (Entry& e : list)
-            if (e.bShort && e.xa.GetValue() - kCurveTolerance <= u.xa && u.xe <= e.xe.GetValue() + kCurveTolerance)
+            if (e.bShort && e.laid_start() - kCurveTolerance <= u.xa && u.xe <= e.laid_end() + kCurveTolerance)
                 return true;
         return false;
     });
 }
 
-// Clear spacing of bars in one layer: at least the diameter and 20 mm.
+// Clear spacing of bars in one layer, and between two layers: at least the
+// diameter and at least 20 mm.
 constexpr double kLeastClearSpacing = 20.0;  // mm
+// The proposal lays the bars of an entry in one layer or in two, not more.
+constexpr int kMostLayers = 2;
+// Passes of the proposal that extend entries over what no entry covers.
+constexpr int kMostExtensionPasses = 8;
+
+// Centre-to-centre distance of neighbouring bars, and of two layers (cm).
+double bar_pitch(int dia) { return (dia + std::max(static_cast<double>(dia), kLeastClearSpacing)) / 10.0; }
+
+// The smallest count of bars of diameter dia that reaches the requirement,
+// raised by the minimum-2 and the even rule; 0 for no requirement, and 0
+// (reported short) without a diameter.
+int bar_count(double requirement, int dia, int even, int min2)
+{
+    const double perBar = BarArea(dia, 1.0);
+    if (requirement <= 0.0 || !(perBar > 0.0)) return 0;
+    const double needed = std::ceil(requirement / perBar - 1e-9);
+    int num = needed > kMaxBarCount ? kMaxBarCount : std::max(0, static_cast<int>(needed));
+    while (num > 0 && BarArea(dia, num - 1) >= requirement) --num;
+    if (num < kMaxBarCount && BarArea(dia, num) < requirement) ++num;
+    if (num > 0) {
+        if (min2 && num == 1) num = 2;
+        if (even && num % 2 == 1) ++num;
+    }
+    return num;
+}
+
+// The narrowest face width and the least height under a stretch (cm); 0
+// where the position gives none.
+void room_under(const RFBarRoom& room, double a, double b, double& width, double& height)
+{
+    width = height = 0.0;
+    for (const RFFaceWidth& w : room.faces) {
+        if (w.xe <= a + kCurveTolerance || w.xa >= b - kCurveTolerance) continue;
+        const double face = room.top ? w.top : w.bottom;
+        if (face > 0.0 && (width <= 0.0 || face < width)) width = face;
+        if (w.height > 0.0 && (height <= 0.0 || w.height < height)) height = w.height;
+    }
+}
+
+// The requirement of num bars in two layers, the outer one holding first:
+// the centroid lies (num - first) / num pitches deeper, and the area grows
+// as the lever arm shrinks (z proportional to d). Infinite where the depth
+// leaves no lever arm.
+double two_layer_requirement(double requirement, int dia, int num, int first, double depth)
+{
+    const double shift = static_cast<double>(num - first) / num * bar_pitch(dia);
+    if (!(depth - shift > 0.0)) return HUGE_VAL;
+    return requirement * depth / (depth - shift);
+}
+
+// One way of laying the bars of an entry.
+struct Layout {
+    int dia = 0, num = 0, layers = 0, first = 0;
+    double need = 0.0;
+};
+
+// The diameters the entry may take: its own, and every enabled one of the
+// table when it leaves the diameter to the proposal.
+std::vector<int> candidate_diameters(const RFRebar& e)
+{
+    std::vector<int> dias = {e.dia};
+    if (e.bDia)
+        for (const RFBarType& t : RFData::BarTable)
+            if (t.enabled && t.ds > 0 && std::find(dias.begin(), dias.end(), t.ds) == dias.end()) dias.push_back(t.ds);
+    return dias;
+}
+
+// Lays the entry's bars in the narrowest face under it: in one layer where
+// they fit; else, where the entry leaves diameter or count open, the least
+// area in one layer; else the least area in two layers, whose inner layer
+// shortens the lever arm; else the entry is not laid at all.
+// Without a room every entry lies in one layer.
+void fit_layers(RFRebar& e, const RFBarRoom* roomGiven, int even, int min2)
+{
+    e.layers = 1;
+    e.firstLayer = e.num;
+    e.bNotLaid = 0;
+    e.faceWidth = e.depth = 0.0;
+    e.layerRequirement = e.requirement;
+    if (roomGiven == nullptr || e.bMatte || e.num <= 1 || e.dia <= 0) return;
+    const RFBarRoom& room = *roomGiven;
+    double width = 0.0, height = 0.0;
+    room_under(room, e.laid_start(), e.laid_end(), width, height);
+    if (e.num <= bars_per_layer(e.dia, width, room.edge)) return;
+    e.faceWidth = width;
+    e.depth = height - room.edge;
+
+    Layout best;
+    for (int layers = 1; layers <= kMostLayers && best.layers == 0; ++layers)
+        for (int dia : candidate_diameters(e)) {
+            const int perLayer = bars_per_layer(dia, width, room.edge);
+            int num = e.bNum ? bar_count(e.requirement, dia, even, min2) : e.num;
+            for (; num <= layers * perLayer && num > 0; num += even ? 2 : 1) {
+                const int first = std::min(num, perLayer);
+                const double need =
+                    num > perLayer ? two_layer_requirement(e.requirement, dia, num, first, e.depth) : e.requirement;
+                if (BarArea(dia, num) >= need - kShortTolerance) {
+                    if (best.layers == 0 || BarArea(dia, num) < BarArea(best.dia, best.num) - 1e-9)
+                        best = {dia, num, layers, first, need};
+                    break;
+                }
+                if (!e.bNum) break;  // the count is the user's
+            }
+        }
+    const int ownPerLayer = bars_per_layer(e.dia, width, room.edge);
+    if (best.layers == 0 && e.num <= kMostLayers * ownPerLayer) {
+        // The entry's own bars fit in two layers but do not reach the
+        // requirement that their smaller lever arm asks for: laid, short.
+        // Without a lever arm (no section height) they are not laid.
+        const int first = std::min(e.num, ownPerLayer);
+        const double need = two_layer_requirement(e.requirement, e.dia, e.num, first, e.depth);
+        if (std::isfinite(need)) best = {e.dia, e.num, kMostLayers, first, need};
+    }
+    if (best.layers == 0) {
+        // Neither one nor two layers take the bars: the entry is named as
+        // not laid, with the bars one layer would have needed.
+        e.bNotLaid = 1;
+        e.provided = 0.0;
+        e.bShort = 1;
+        return;
+    }
+    e.dia = best.dia;
+    e.num = best.num;
+    e.layers = best.num > best.first ? 2 : 1;
+    e.firstLayer = best.first;
+    e.layerRequirement = best.need;
+    e.provided = BarArea(e.dia, e.num);
+    e.bShort = e.provided < e.layerRequirement - kShortTolerance;
+}
+
+// One pass of the proposal over the entries' laid regions: each entry
+// covers what the entries before it left.
+void propose_pass(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2, const RFBarRoom* room)
+{
+    AreaCurve remaining;
+    CurveCopy(remaining, required);
+    for (RFRebar& e : list) {
+        CurveInsertPoint(remaining, e.laid_start());
+        CurveInsertPoint(remaining, e.laid_end());
+    }
+    for (RFRebar& e : list) {
+        const double ea = e.laid_start(), ee = e.laid_end();
+        AreaCurve working = remaining;
+        for (RFRebar& f : list) {
+            if (&f == &e) continue;
+            const double fa = f.laid_start(), fe = f.laid_end();
+            if (nested_in(fa, fe, ea, ee)) CurveSetOver(working, 0.0, fa + kRegionMargin, fe - kRegionMargin);
+        }
+        e.requirement = CurveMaxOver(working, ea, ee);
+        e.greatest = CurveMaxOver(remaining, ea, ee);
+        e.Choose(RFData::BarTable, RFData::MeshTable, even, min2);
+        fit_layers(e, room, even, min2);
+        CurveAddOver(remaining, -e.covered_area(), ea, ee);
+        clamp_negative(remaining);
+    }
+}
+
+// What the bars leave of the requirement, also just beyond the ends of their
+// regions (a millimetre outside), so that bars stopping where the
+// requirement goes on leave that stretch uncovered. A short entry is named
+// in its own row: its region counts as covered here.
+AreaCurve uncovered_requirement(const AreaCurve& required, std::vector<RFRebar>& list)
+{
+    AreaCurve left;
+    CurveCopy(left, required);
+    for (RFRebar& e : list)
+        for (const double x : {e.laid_start(), e.laid_end()}) {
+            CurveInsertPoint(left, x - kRegionMargin);
+            CurveInsertPoint(left, x);
+            CurveInsertPoint(left, x + kRegionMargin);
+        }
+    for (RFRebar& e : list) CurveAddOver(left, -e.covered_area(), e.laid_start(), e.laid_end());
+    for (RFRebar& e : list)
+        if (e.bShort) CurveSetOver(left, 0.0, e.laid_start(), e.laid_end());
+    clamp_negative(left);
+    return left;
+}
+
+// Where a stretch of what is left really begins (atStart) or ends: a stretch
+// runs from point to point, but the requirement rises above the tolerance
+// only between its outer point and the next one; there, on the straight line
+// between them. So the bars end where the requirement does, whatever points
+// the output divisions gave the curve.
+double threshold_crossing(const AreaCurve& left, double x, bool atStart)
+{
+    const std::size_t n = left.size() / 2;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::size_t outer = atStart ? i : i + 1, inner = atStart ? i + 1 : i;
+        if (std::fabs(left[2 * outer] - x) > kCurveTolerance) continue;
+        const double v0 = left[2 * outer + 1], v1 = left[2 * inner + 1];
+        if (v0 > kShortTolerance || !(v1 > kShortTolerance)) return x;
+        const double x0 = left[2 * outer], x1 = left[2 * inner];
+        return x0 + (kShortTolerance - v0) / (v1 - v0) * (x1 - x0);
+    }
+    return x;
+}
+
+// Extends the entry nearest to each stretch (of those that cover their own
+// requirement) over the stretch; false when there is none to extend.
+bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& stretches, const AreaCurve& left)
+{
+    bool extended = false;
+    for (RFUncovered u : stretches) {
+        u.xa = threshold_crossing(left, u.xa, true);
+        u.xe = threshold_crossing(left, u.xe, false);
+        RFRebar* nearest = nullptr;
+        double distance = 0.0;
+        for (RFRebar& e : list) {
+            if (e.bShort || !(e.provided > 0.0)) continue;
+            const double d = std::max({0.0, u.xa - e.laid_end(), e.laid_start() - u.xe});
+            if (nearest == nullptr || d < distance - kCurveTolerance ||
+                (std::fabs(d - distance) <= kCurveTolerance && e.provided > nearest->provided)) {
+                nearest = &e;
+                distance = d;
+            }
+        }
+        if (nearest == nullptr) continue;
+        const double a = std::min(nearest->laid_start(), u.xa), b = std::max(nearest->laid_end(), u.xe);
+        nearest->laidXa = a;
+        nearest->laidXe = b;
+        nearest->bExtended = 1;
+        extended = true;
+    }
+    return extended;
+}
 
 }  // namespace
 
 double BarArea(double d, double n) { return d * (n * d) * kPiOver400; }
 
-bool bars_fit_in_one_layer(int num, int dia, double width, double edge)
+int bars_per_layer(int dia, double width, double edge)
 {
-    if (num <= 1 || dia <= 0 || !(width > 0.0)) return true;
-    const double pitch = dia + std::max(static_cast<double>(dia), kLeastClearSpacing);  // mm
-    return 10.0 * (width - 2.0 * edge) + 1e-9 >= (num - 1) * pitch;
+    if (dia <= 0 || !(width > 0.0)) return kMaxBarsPerLayer;
+    const double room = width - 2.0 * edge;  // between the outer bars' centres
+    if (room < 0.0) return 1;
+    return std::min(kMaxBarsPerLayer, static_cast<int>(std::floor(room / bar_pitch(dia) + 1e-9)) + 1);
 }
 
-void RFData::check_bar_layers(std::vector<RFRebar>& list, bool topFace) const
+bool bars_fit_in_one_layer(int num, int dia, double width, double edge)
 {
-    for (RFRebar& e : list) {
-        e.bNotOneLayer = 0;
-        e.faceWidth = 0.0;
-        if (e.bMatte || e.num <= 1) continue;
-        double width = 0.0;
-        for (const RFFaceWidth& w : faceWidths) {
-            if (w.xe <= e.xa.GetValue() + kCurveTolerance || w.xa >= e.xe.GetValue() - kCurveTolerance) continue;
-            const double b = topFace ? w.top : w.bottom;
-            if (b > 0.0 && (width <= 0.0 || b < width)) width = b;
-        }
-        if (!bars_fit_in_one_layer(e.num, e.dia, width, topFace ? edgeTop : edgeBottom)) {
-            e.bNotOneLayer = 1;
-            e.faceWidth = width;
-        }
-    }
+    return num <= 1 || num <= bars_per_layer(dia, width, edge);
+}
+
+double RFRebar::covered_area() const
+{
+    if (layers == 2 && layerRequirement > 0.0) return provided * requirement / layerRequirement;
+    return provided;
 }
 
 double StirrupArea(double d, double s, double m) { return d * (100.0 / s * m * d) * kPiOver400; }
@@ -148,23 +367,7 @@ void RFRebar::Choose(const std::vector<RFBarType>& bars, const std::vector<RFMes
             }
         dia = chosen->ds;
     }
-    if (bNum) {
-        const double perBar = BarArea(dia, 1.0);
-        if (requirement <= 0.0) {
-            num = 0;
-        } else if (!(perBar > 0.0)) {
-            num = 0;  // no diameter to count with: the entry is reported short below
-        } else {
-            const double needed = std::ceil(requirement / perBar - 1e-9);
-            num = needed > kMaxBarCount ? kMaxBarCount : std::max(0, static_cast<int>(needed));
-            while (num > 0 && BarArea(dia, num - 1) >= requirement) --num;
-            if (num < kMaxBarCount && BarArea(dia, num) < requirement) ++num;
-        }
-        if (num > 0) {
-            if (min2 && num == 1) num = 2;
-            if (even && num % 2 == 1) ++num;
-        }
-    }
+    if (bNum) num = bar_count(requirement, dia, even, min2);
     provided = BarArea(dia, num);
     // The check compares what is laid with what is required, whichever
     // values the user fixed and whichever the proposal chose.
@@ -212,16 +415,18 @@ void RFData::Propose()
     uncoveredRegions = 0;
     for (std::vector<RFUncovered>& u : uncovered) u.clear();
     if (BendingListsProposed()) {
-        uncoveredRegions |= ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[2]) > 0.0;
+        const RFBarRoom bottomRoom = bar_room(false), topRoom = bar_room(true);
+        uncoveredRegions |=
+            ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[2], &bottomRoom) > 0.0;
         ExistingBarCurve(reqBot, bot, exBot);
-        uncoveredRegions |= ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[1]) > 0.0;
+        uncoveredRegions |=
+            ProposeBars(reqTop, top, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[1], &topRoom) > 0.0;
         ExistingBarCurve(reqTop, top, exTop);
-        check_bar_layers(top, true);
-        check_bar_layers(bot, false);
     }
     if (!pathReqSymAS.empty()) {
-        uncoveredRegions |= ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[3]) > 0.0;
-        check_bar_layers(sym, false);
+        const RFBarRoom room = bar_room(false);
+        uncoveredRegions |=
+            ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[3], &room) > 0.0;
     }
     if (!pathReqShearAS.empty()) {
         uncoveredRegions |= ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist,
@@ -236,30 +441,34 @@ void RFData::Propose()
 }
 
 double RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
-                           const CNodeList& blacklist, std::vector<RFUncovered>* stretches)
+                           const CNodeList& blacklist, std::vector<RFUncovered>* stretches, const RFBarRoom* room)
 {
     apply_blacklist(blacklist);
-    AreaCurve remaining;
-    CurveCopy(remaining, required);
+    // Every pass starts from what the entries held before the proposal.
+    struct Start {
+        int dia, num;
+    };
+    std::vector<Start> start;
     for (RFRebar& e : list) {
-        CurveInsertPoint(remaining, e.xa.GetValue());
-        CurveInsertPoint(remaining, e.xe.GetValue());
+        e.bExtended = 0;
+        start.push_back({e.dia, e.num});
     }
-    for (RFRebar& e : list) {
-        const double ea = e.xa.GetValue(), ee = e.xe.GetValue();
-        AreaCurve working = remaining;
-        for (RFRebar& f : list) {
-            if (&f == &e) continue;
-            const double fa = f.xa.GetValue(), fe = f.xe.GetValue();
-            if (nested_in(fa, fe, ea, ee)) CurveSetOver(working, 0.0, fa + kRegionMargin, fe - kRegionMargin);
+    std::vector<RFUncovered> left;
+    double largest = 0.0;
+    for (int pass = 0;; ++pass) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i].dia = start[i].dia;
+            list[i].num = start[i].num;
         }
-        e.requirement = CurveMaxOver(working, ea, ee);
-        e.greatest = CurveMaxOver(remaining, ea, ee);
-        e.Choose(BarTable, MeshTable, even, min2);
-        CurveAddOver(remaining, -e.provided, ea, ee);
-        clamp_negative(remaining);
+        propose_pass(required, list, even, min2, room);
+        const AreaCurve leftCurve = uncovered_requirement(required, list);
+        largest = uncovered_part(leftCurve, &left);
+        // Bars stopping where a requirement goes on are extended over it,
+        // and the proposal runs again with their longer regions.
+        if (left.empty() || pass == kMostExtensionPasses || !extend_over(list, left, leftCurve)) break;
     }
-    return uncovered_part(remaining, stretches);
+    if (stretches) *stretches = left;
+    return largest;
 }
 
 void RFData::ExistingBarCurve(const AreaCurve& required, std::vector<RFRebar>& list, AreaCurve& existing)

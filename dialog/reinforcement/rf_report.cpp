@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kvdom.h"
 #include "kvrrtfx_report.h"
@@ -91,13 +92,27 @@ std::string remark(const std::string& desc, int isShort)
     return desc.empty() ? std::string("nicht abgedeckt!") : desc + " (nicht abgedeckt!)";
 }
 
-// A bar entry's remark, with the note that its bars do not lie in one layer.
-std::string bar_remark(const RFRebar& e)
+// A bar entry's remark: how its bars are laid where that is not plain (in
+// two layers, extended beyond the entered region), or that they cannot be.
+std::string bar_remark(RFRebar& e)
 {
-    std::string text = remark(e.desc, e.bShort);
-    if (!e.bNotOneLayer) return text;
-    const std::string note = format_text("nicht in einer Lage (b = %.0f cm)!", e.faceWidth);
-    return text.empty() ? note : text + " (" + note + ")";
+    std::vector<std::string> notes;
+    if (e.bNotLaid) {
+        notes.push_back(format_text("%ld\u00d8%ld passen bei b = %.0f cm nicht in 2 Lagen, nicht verlegt",
+                                    static_cast<long>(e.num), static_cast<long>(e.dia), e.faceWidth));
+    } else if (e.layers == 2 && e.layerRequirement > 0.0) {
+        // The lever arm of the two layers: the depth to their centroid.
+        const double depth = e.depth * e.requirement / e.layerRequirement;
+        notes.push_back(format_text("2 Lagen (%d + %d), d = %.1f cm, erf. AS = %.2f", e.firstLayer,
+                                    e.num - e.firstLayer, depth, e.layerRequirement));
+    }
+    if (e.bExtended)
+        notes.push_back(format_text("verl\u00e4ngert, eingegeben %.2f - %.2f m", e.xa.GetValue(), e.xe.GetValue()));
+    if (e.bShort) notes.push_back("nicht abgedeckt!");
+    std::string joined;
+    for (const std::string& note : notes) joined += (joined.empty() ? "" : "; ") + note;
+    if (e.desc.empty() || joined.empty()) return e.desc + joined;
+    return e.desc + " (" + joined + ")";
 }
 
 // The rows of the stretches no entry covers: where, the requirement, no bars.
@@ -127,12 +142,13 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const 
     for (int i = 0; i < n; ++i) {
         RFRebar& e = list[static_cast<std::size_t>(i)];
         const int row = i + 2;
-        table.AddNumberCell(row, 0, e.xa.GetValue(), "", 0, 2, kCellRight | kCellBold);
-        table.AddNumberCell(row, 1, e.xe.GetValue(), "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 0, e.laid_start(), "", 0, 2, kCellRight | kCellBold);
+        table.AddNumberCell(row, 1, e.laid_end(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 2, e.greatest, "", 0, 2, kCellRight);
         table.AddTextCell(row, 3,
-                          e.bMatte
-                              ? sys::Utf8ToCp1252(e.sMatte)
+                          e.bMatte ? sys::Utf8ToCp1252(e.sMatte)
+                          : e.bNotLaid
+                              ? std::string("-")
                               : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);

@@ -279,3 +279,44 @@ TEST_F(ReinforcementDialog, ReportShowsTheEditedBars)
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog lays the bars in the position's sections as the report does: a
+// 25/60 rectangle, d1 = 5 cm (d = 55 cm), 21.5 cm² with counted 20 mm bars.
+// One layer takes 1 + floor((25 - 2 x 5) cm / (20 + 20) mm) = 4 bars; 7 bars
+// (21.99 cm², enough without layers) as 4 + 3 lie 3/7 x 4.0 = 1.71 cm deeper,
+// d = 53.29 cm, and need 21.5 x 55 / 53.29 = 22.19 cm²; 8 bars as 4 + 4 lie
+// 2.0 cm deeper, d = 53.0, need 22.31 <= 25.13 cm².
+TEST_F(ReinforcementDialog, BarsAreLaidInThePositionsSection)
+{
+    const int32_t doc = KVDOM_CreateDoc("t");
+    const int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
+    const int32_t quer = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "querschnitte"), "quer");
+    KVDOM_SetInt(quer, "type", 0);
+    KVDOM_SetDouble(quer, "l", -2000.0);
+    KVDOM_SetDouble(quer, "value0", 25.0);
+    KVDOM_SetDouble(quer, "value1", 60.0);
+    const int32_t bewe = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "bewehrungsangaben"), "bewe");
+    KVDOM_SetDouble(bewe, "d1", 5.0);
+    KVDOM_SetDouble(bewe, "d2", 5.0);
+    data.m_hDoc = doc;
+    data.reqBot = {0.0, 21.5, 10.0, 21.5};
+    RFRebar r;
+    r.xa = 0.0;
+    r.xe = 10.0;
+    r.bNum = 1;
+    r.dia = 20;
+    data.bot = {r};
+    DlgHRF dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_rebarGrid.GetCellInt(1, RFRebarGrid::kCount), 8);
+    EXPECT_EQ(data.bot[0].layers, 2);
+    EXPECT_EQ(data.bot[0].firstLayer, 4);
+    EXPECT_NEAR(dlg.m_rebarGrid.GetCellDouble(1, RFRebarGrid::kProvided), 25.13, 0.005);
+    data.m_hDoc = 0;
+    KVDOM_CloseDoc(doc);
+}
+
+}  // namespace

@@ -170,35 +170,25 @@ TEST(ProposeBars, HandCheckMiddleSupport)
 
 namespace {
 
-// A requirement where no entry lies is left uncovered, and the proposal says
-// so: 5 cm2 over 0..10 m with one entry over 0..4 m leaves 5 cm2 over 4..10 m
-// (the entry itself, 5 x 12 mm = 5.65 cm2, is not short).
-TEST(ProposeBars, RequirementOutsideEveryEntryIsReportedUncovered)
+// A requirement where no bars lie is left uncovered, and the proposal says
+// where: 5 cm2 over 0..10 m with no entry at all leaves 0..10 m with 5 cm2;
+// one entry over 0..4 m (5 x 12 mm = 5.65 cm2) is extended over 4..10 m and
+// covers it all.
+TEST(ProposeBars, RequirementWithoutBarsIsReportedUncovered)
 {
     const AreaCurve required = {0.0, 5.0, 10.0, 5.0};
-    std::vector<RFRebar> list = {bar(0, 4, 12, 0, 0, 1)};
-    EXPECT_NEAR(RFData::ProposeBars(required, list, 0, 0, CNodeList{}), 5.0, 1e-9);
-    EXPECT_FALSE(list[0].bShort);
-    std::vector<RFRebar> whole = {bar(0, 10, 12, 0, 0, 1)};
-    EXPECT_EQ(RFData::ProposeBars(required, whole, 0, 0, CNodeList{}), 0.0);
-}
-
-}  // namespace
-
-namespace {
-
-// The stretch a requirement is left on: 5 cm2 over 0..10 m and one entry over
-// 0..4 m leave 4..10 m with 5 cm2; the report gives it a row of its own.
-TEST(ProposeBars, TheUncoveredStretchIsWhereNoEntryLies)
-{
-    const AreaCurve required = {0.0, 5.0, 10.0, 5.0};
-    std::vector<RFRebar> list = {bar(0, 4, 12, 0, 0, 1)};
+    std::vector<RFRebar> none;
     std::vector<RFUncovered> left;
-    RFData::ProposeBars(required, list, 0, 0, CNodeList{}, &left);
+    EXPECT_NEAR(RFData::ProposeBars(required, none, 0, 0, CNodeList{}, &left), 5.0, 1e-9);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_NEAR(left[0].xa, 4.0, 1e-9);
+    EXPECT_NEAR(left[0].xa, 0.0, 1e-9);
     EXPECT_NEAR(left[0].xe, 10.0, 1e-9);
     EXPECT_NEAR(left[0].required, 5.0, 1e-9);
+    std::vector<RFRebar> list = {bar(0, 4, 12, 0, 0, 1)};
+    EXPECT_EQ(RFData::ProposeBars(required, list, 0, 0, CNodeList{}, &left), 0.0);
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(list[0].num, 5);
+    EXPECT_NEAR(list[0].laid_end(), 10.0, 1e-9);
 }
 
 // One layer of bars between the outer bars' centres, which keep the
@@ -219,11 +209,11 @@ TEST(BarLayers, ClearSpacingOfOneLayer)
             << c.num << "x" << c.dia << " in " << c.width;
 }
 
-// The face widths come from the position's sections (a 30/60 rectangle up to
-// 6 m, then a T-beam with a 25 cm web and a 120 cm flange); a bottom entry of
-// 8 x 32 mm over the T-beam's web does not lie in one layer, the same bars
-// at the top (in the flange) do.
-TEST(BarLayers, EntriesAreCheckedAgainstTheNarrowestSectionBelowThem)
+// The face widths and heights come from the position's sections (a 30/60
+// rectangle up to 6 m, then a 25/70 T-beam with a 120 cm flange); a bottom
+// entry of 8 x 32 mm over the T-beam's web does not lie in two layers (3 bars
+// a layer, see below), the same bars at the top (in the flange) lie in one.
+TEST(BarLayers, EntriesAreLaidInTheNarrowestSectionBelowThem)
 {
     const int32_t doc = KVDOM_CreateDoc("t");
     const int32_t input = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input");
@@ -233,11 +223,13 @@ TEST(BarLayers, EntriesAreCheckedAgainstTheNarrowestSectionBelowThem)
     KVDOM_SetDouble(rect, "x", 0.0);
     KVDOM_SetDouble(rect, "l", 6.0);
     KVDOM_SetDouble(rect, "value0", 30.0);
+    KVDOM_SetDouble(rect, "value1", 60.0);
     const int32_t tee = KVDOM_AddChildElement(sections, "quer");
     KVDOM_SetInt(tee, "type", 1);
     KVDOM_SetDouble(tee, "x", 6.0);
     KVDOM_SetDouble(tee, "l", -2000.0);
     KVDOM_SetDouble(tee, "value0", 25.0);
+    KVDOM_SetDouble(tee, "value1", 70.0);
     KVDOM_SetDouble(tee, "value2", 120.0);
     const int32_t bewe = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "bewehrungsangaben"), "bewe");
     KVDOM_SetDouble(bewe, "d1", 5.0);
@@ -248,22 +240,154 @@ TEST(BarLayers, EntriesAreCheckedAgainstTheNarrowestSectionBelowThem)
     KVDOM_CloseDoc(doc);
     ASSERT_EQ(data.faceWidths.size(), 2u);
     EXPECT_DOUBLE_EQ(data.faceWidths[0].xe, 6.0);
+    EXPECT_DOUBLE_EQ(data.faceWidths[0].height, 60.0);
     EXPECT_DOUBLE_EQ(data.faceWidths[1].top, 120.0);
     EXPECT_DOUBLE_EQ(data.faceWidths[1].bottom, 25.0);
+    EXPECT_DOUBLE_EQ(data.faceWidths[1].height, 70.0);
 
+    const AreaCurve required = {0.0, 1.0, 12.0, 1.0};
+    const RFBarRoom bottomRoom = data.bar_room(false), topRoom = data.bar_room(true);
     std::vector<RFRebar> bottom = {bar(0, 5, 12, 3, 0, 0), bar(7, 12, 32, 8, 0, 0)};
-    data.check_bar_layers(bottom, false);
-    EXPECT_FALSE(bottom[0].bNotOneLayer);
-    EXPECT_TRUE(bottom[1].bNotOneLayer);
+    RFData::ProposeBars(required, bottom, 0, 0, CNodeList{}, nullptr, &bottomRoom);
+    EXPECT_EQ(bottom[0].layers, 1);
+    EXPECT_FALSE(bottom[0].bNotLaid);
+    EXPECT_TRUE(bottom[1].bNotLaid);
+    EXPECT_TRUE(bottom[1].bShort);
+    EXPECT_DOUBLE_EQ(bottom[1].provided, 0.0);
     EXPECT_DOUBLE_EQ(bottom[1].faceWidth, 25.0);
     std::vector<RFRebar> top = {bar(7, 12, 32, 8, 0, 0)};
-    data.check_bar_layers(top, true);
-    EXPECT_FALSE(top[0].bNotOneLayer);
-    // An entry over both sections takes the narrower, 25 cm: 5 x 25 mm need
-    // 4 x 50 = 200 mm > 150 mm.
+    RFData::ProposeBars({7.0, 1.0, 12.0, 1.0}, top, 0, 0, CNodeList{}, nullptr, &topRoom);
+    EXPECT_EQ(top[0].layers, 1);
+    EXPECT_FALSE(top[0].bNotLaid);
+    // An entry over both sections takes the narrower web, 25 cm: 5 x 25 mm
+    // need 4 x 50 = 200 mm > 150 mm, so 4 + 1 in two layers.
     std::vector<RFRebar> across = {bar(4, 8, 25, 5, 0, 0)};
-    data.check_bar_layers(across, false);
-    EXPECT_TRUE(across[0].bNotOneLayer);
+    RFData::ProposeBars({4.0, 1.0, 8.0, 1.0}, across, 0, 0, CNodeList{}, nullptr, &bottomRoom);
+    EXPECT_EQ(across[0].layers, 2);
+    EXPECT_EQ(across[0].firstLayer, 4);
+    EXPECT_FALSE(across[0].bShort);
+}
+
+// A 25 cm web whose outer bars' centres lie d1 from the sides and from the
+// bottom, of the given height.
+RFBarRoom web_room(double width, double edge, double height)
+{
+    RFBarRoom room;
+    room.faces.push_back({0.0, 1.0e9, width, width, height});
+    room.edge = edge;
+    return room;
+}
+
+// The bars of one entry in a web too narrow for one layer (DIN 1045-1 12.2,
+// EN 1992-1-1 8.2 (2): clear spacing s >= max(ds, 20 mm), the second layer
+// at a clear distance of the same; z taken proportional to d).
+// - Web 25 cm, d1 = 6 cm, h = 110 cm (the fire and fatigue example), 62.63
+//   cm2 with 32 mm bars: the outer centres are 25 - 2 x 6 = 13 cm apart, the
+//   pitch is 32 + 32 = 64 mm, so 1 + floor(130 / 64) = 3 bars a layer; two
+//   layers hold 6 x 8.042 = 48.25 cm2 < 62.63: not laid, reported short.
+// - Web 25 cm, d1 = 5 cm, h = 60 cm (d = 55 cm), 20 cm2 with 20 mm bars: pitch
+//   20 + 20 = 40 mm, 1 + floor(150 / 40) = 4 bars a layer. 7 bars (21.99 cm2)
+//   as 4 + 3: the centroid lies 3/7 x 4.0 = 1.714 cm deeper, d = 53.29 cm,
+//   required 20 x 55 / 53.29 = 20.64 <= 21.99 (6 bars, 18.85, are too few).
+// - The same with 21.5 cm2: 7 bars would need 21.5 x 55 / 53.29 = 22.19 >
+//   21.99, so 8 bars as 4 + 4: 2.0 cm deeper, d = 53.0, 22.31 <= 25.13.
+// - Diameter and count left open, 30 cm2: no diameter reaches it in one layer
+//   (2 x 40 = 25.13, 3 x 32 = 24.13, 4 x 25 = 19.63); in two layers 4 x 32
+//   mm as 3 + 1 (1/4 x 6.4 = 1.6 cm deeper, d = 53.4, 30 x 55 / 53.4 = 30.90
+//   <= 32.17) is the least area (3 x 40 = 37.70, 7 x 25 = 34.36, 6 x 28 = 36.95).
+// - The user's own 7 x 20 mm against 21.5 cm2 lie in two layers but fall short
+//   of the 22.19 their lever arm asks for.
+TEST(BarLayers, TooManyBarsForOneLayerGoIntoTwoOrAreNotLaid)
+{
+    RFData data;
+    const struct {
+        double width, edge, height, required;
+        RFRebar entry;
+        int dia, num, layers, first;
+        double need;
+        bool notLaid, isShort;
+    } cases[] = {
+        {25.0, 6.0, 110.0, 62.63, bar(0, 14, 32, 0, 0, 1), 32, 8, 1, 8, 62.63, true, true},
+        {25.0, 5.0, 60.0, 20.0, bar(0, 14, 20, 0, 0, 1), 20, 7, 2, 4, 20.64, false, false},
+        {25.0, 5.0, 60.0, 21.5, bar(0, 14, 20, 0, 0, 1), 20, 8, 2, 4, 22.31, false, false},
+        {25.0, 5.0, 60.0, 30.0, bar(0, 14, 0, 0, 1, 1), 32, 4, 2, 3, 30.90, false, false},
+        {25.0, 5.0, 60.0, 21.5, bar(0, 14, 20, 7, 0, 0), 20, 7, 2, 4, 22.19, false, true},
+    };
+    for (const auto& c : cases) {
+        const RFBarRoom room = web_room(c.width, c.edge, c.height);
+        std::vector<RFRebar> list = {c.entry};
+        RFData::ProposeBars({0.0, c.required, 14.0, c.required}, list, 0, 0, CNodeList{}, nullptr, &room);
+        const RFRebar& e = list[0];
+        SCOPED_TRACE(c.required);
+        EXPECT_EQ(e.dia, c.dia);
+        EXPECT_EQ(e.num, c.num);
+        EXPECT_EQ(e.bNotLaid, c.notLaid);
+        EXPECT_EQ(e.bShort, c.isShort);
+        if (c.notLaid) {
+            EXPECT_DOUBLE_EQ(e.provided, 0.0);
+            continue;
+        }
+        EXPECT_EQ(e.layers, c.layers);
+        EXPECT_EQ(e.firstLayer, c.first);
+        EXPECT_NEAR(e.layerRequirement, c.need, 0.01);
+        EXPECT_NEAR(e.provided, BarArea(c.dia, c.num), 1e-9);
+    }
+}
+
+// Bars that stop where the requirement goes on are extended over it. Top
+// requirement 0 at 1 m rising to 0.8 cm2 at 2 m and to 10 cm2 over the
+// support at 5 m, falling to 0.8 at 8 m and 0 at 9 m; the entry over 3.5 to
+// 6.5 m gets 4 x 20 mm = 12.57 cm2 >= 10. Left as entered, 1..3.5 m and
+// 6.5..9 m would carry up to 0.8 + (10 - 0.8) x 1.5 / 3 = 5.4 cm2 without
+// bars. Extended to where the requirement passes the check's 0.01 cm2, at
+// 1 + 0.01 / 0.8 x 1 m = 1.0125 m and 9 - 0.0125 = 8.9875 m, the 12.57 cm2
+// cover the whole requirement.
+TEST(ProposeBars, BarsAreExtendedOverTheRequirementBeyondTheirEnds)
+{
+    RFData data;
+    const AreaCurve required = {0.0, 0.0, 1.0, 0.0, 2.0, 0.8, 5.0, 10.0, 8.0, 0.8, 9.0, 0.0, 10.0, 0.0};
+    std::vector<RFRebar> list = {bar(3.5, 6.5, 20, 0, 0, 1)};
+    std::vector<RFUncovered> left;
+    EXPECT_EQ(RFData::ProposeBars(required, list, 0, 0, CNodeList{}, &left), 0.0);
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(list[0].num, 4);
+    EXPECT_TRUE(list[0].bExtended);
+    EXPECT_NEAR(list[0].laid_start(), 1.0125, 1e-9);
+    EXPECT_NEAR(list[0].laid_end(), 8.9875, 1e-9);
+    EXPECT_DOUBLE_EQ(list[0].xa.GetValue(), 3.5);  // the entry itself stays as entered
+    AreaCurve existing;
+    RFData::ExistingBarCurve(required, list, existing);
+    for (std::size_t k = 0; k + 1 < required.size(); k += 2)
+        EXPECT_GE(existing[k + 1], required[k + 1] - 0.01) << "x = " << required[k];
+
+    // Two entries beside a gap: each stretch goes to the nearest entry, the
+    // outer ones to 0 + 0.01 / 3 x 1 = 0.0033 m and 10 - 0.0033 m, and the
+    // gap 4..6 m with 0.05 cm2 (a small requirement between two supports) to
+    // the first of the two entries beside it.
+    const AreaCurve twoSupports = {0.0, 0.0, 1.0, 3.0, 3.0, 0.05, 7.0, 0.05, 9.0, 3.0, 10.0, 0.0};
+    std::vector<RFRebar> supports = {bar(0.5, 4, 12, 0, 0, 1), bar(6, 9.5, 12, 0, 0, 1)};
+    EXPECT_EQ(RFData::ProposeBars(twoSupports, supports, 0, 0, CNodeList{}, &left), 0.0);
+    EXPECT_TRUE(left.empty());
+    EXPECT_NEAR(supports[0].laid_start(), 0.01 / 3.0, 1e-9);
+    EXPECT_NEAR(supports[1].laid_end(), 10.0 - 0.01 / 3.0, 1e-9);
+    EXPECT_NEAR(supports[0].laid_end(), 6.0, 1e-3);
+    EXPECT_NEAR(supports[1].laid_start(), 6.0, 1e-9);
+}
+
+// An entry that does not cover its own requirement is not extended: 2 x 12
+// mm (2.26 cm2) against 5 cm2 over 0..10 m, laid over 0..4 m, stay short
+// there and leave 4..10 m uncovered, reported as such.
+TEST(ProposeBars, AShortEntryIsNotExtended)
+{
+    const AreaCurve required = {0.0, 5.0, 10.0, 5.0};
+    std::vector<RFRebar> list = {bar(0, 4, 12, 2, 0, 0)};
+    std::vector<RFUncovered> left;
+    RFData::ProposeBars(required, list, 0, 0, CNodeList{}, &left);
+    EXPECT_TRUE(list[0].bShort);
+    EXPECT_FALSE(list[0].bExtended);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(left[0].xa, 4.0, 1e-9);
+    EXPECT_NEAR(left[0].xe, 10.0, 1e-9);
 }
 
 }  // namespace

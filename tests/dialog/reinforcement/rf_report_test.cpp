@@ -99,6 +99,67 @@ TEST_F(ReinforcementReport, PartWithWarningAndTableNoFilesInTheWorkingFolder)
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
+// A 25/110 web, d1 = 6 cm, so d = 104 cm. Bottom bars of 32 mm (8.042 cm2):
+// the outer centres lie 25 - 2 x 6 = 13 cm apart and the pitch is 32 + 32 =
+// 64 mm, so 1 + floor(130 / 64) = 3 bars a layer. 40 cm2 over 0..5 m: 5 bars
+// (40.21) as 3 + 2 lie 2/5 x 6.4 = 2.56 cm deeper, d = 101.44, and would need
+// 40 x 104 / 101.44 = 41.01 cm2; 6 bars as 3 + 3 lie 3.2 cm deeper, d = 100.8,
+// need 41.27 <= 48.25. 70 cm2 over 5..10 m ask for 9 bars, more than the 6 of
+// two layers: not laid. The top entry over 4..6 m (8 cm2 at 5 m: 4 x 16 mm =
+// 8.04) stops where 0.5 cm2 are still required (0 at 3 m and at 7 m): it is
+// extended to where the requirement passes the check's 0.01 cm2, 3 + 0.01 /
+// 0.5 x 1 = 3.02 m and 7 - 0.02 = 6.98 m.
+TEST_F(ReinforcementReport, BarsInTwoLayersNotLaidAndExtendedAreNamed)
+{
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+    const int32_t quer = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "querschnitte"), "quer");
+    KVDOM_SetInt(quer, "type", 0);
+    KVDOM_SetDouble(quer, "l", -2000.0);
+    KVDOM_SetDouble(quer, "value0", 25.0);
+    KVDOM_SetDouble(quer, "value1", 110.0);
+    const int32_t bewe = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "bewehrungsangaben"), "bewe");
+    KVDOM_SetDouble(bewe, "d1", 6.0);
+    KVDOM_SetDouble(bewe, "d2", 6.0);
+    // x, top, bottom
+    const float data[] = {0.0f,  0.0f, 0.0f, 3.0f,  0.0f, 40.0f, 4.0f,  0.5f,  40.0f, 5.0f, 8.0f,
+                          40.0f, 6.0f, 0.5f, 70.0f, 7.0f, 0.0f,  70.0f, 10.0f, 0.0f,  70.0f};
+    const int32_t c = Child("result\\Extremals\\Biegebewehrung");
+    KVDOM_SetInt(c, "dataLength", 7);
+    KVDOM_SetBinData(c, "data", sizeof data, data, 1);
+    const int32_t bottom = KVDOM_FindFirstChild(KVDOM_FindFirstChild(rf, "rebarBot"), "rebar_0");
+    KVDOM_SetDouble(bottom, "xe", 5.0);
+    KVDOM_SetInt(bottom, "dia", 32);
+    KVDOM_SetInt(bottom, "bNum", 1);
+    const int32_t rest = KVDOM_AddChildElement(KVDOM_FindFirstChild(rf, "rebarBot"), "rebar_1");
+    KVDOM_SetInt(KVDOM_FindFirstChild(rf, "rebarBot"), "num", 2);
+    KVDOM_SetDouble(rest, "xa", 5.0);
+    KVDOM_SetDouble(rest, "xe", 10.0);
+    KVDOM_SetInt(rest, "dia", 32);
+    KVDOM_SetInt(rest, "bNum", 1);
+    const int32_t topList = KVDOM_FindFirstChild(rf, "rebarTop");
+    KVDOM_SetInt(topList, "num", 1);
+    const int32_t top = KVDOM_AddChildElement(topList, "rebar_0");
+    KVDOM_SetDouble(top, "xa", 4.0);
+    KVDOM_SetDouble(top, "xe", 6.0);
+    KVDOM_SetInt(top, "dia", 16);
+    KVDOM_SetInt(top, "bNum", 1);
+    KVDOM_SetString(top, "desc", "St\xc3\xbctze");
+    KVDOM_SetInt(settings, "bOutputTable", 1);
+    CreateReinforcementReport(rf, 1);
+    const std::string part = Part();
+    EXPECT_NE(part.find("6\\'d832"), std::string::npos);
+    EXPECT_NE(part.find("2 Lagen (3 + 3), d = 100.8 cm, erf. AS = 41.27"), std::string::npos);
+    EXPECT_NE(part.find("9\\'d832 passen bei b = 25 cm nicht in 2 Lagen, nicht verlegt; nicht abgedeckt!"),
+              std::string::npos);
+    EXPECT_NE(part.find("ACHTUNG"), std::string::npos);  // the entry not laid
+    // 4 x 16 mm (8.04 cm2) over 3.02..6.98 m, entered over 4..6 m.
+    EXPECT_NE(part.find("4\\'d816"), std::string::npos);
+    EXPECT_NE(part.find("St\\'fctze (verl\\'e4ngert, eingegeben 4.00 - 6.00 m)"), std::string::npos);
+    EXPECT_NE(part.find("3.02"), std::string::npos);
+    EXPECT_NE(part.find("6.98"), std::string::npos);
+    EXPECT_EQ(part.find("keine Bewehrung"), std::string::npos);
+}
+
 TEST_F(ReinforcementReport, SeparateFileBesideTheDocument)
 {
     KVDOM_SetInt(settings, "bSeparateFile", 1);
