@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -203,12 +204,32 @@ void WriteHeader()
     RTF_ENDTABLE();
 }
 
+// The largest redistribution the run applied at a support (the support moment
+// after redistribution against the elastic one), in per cent.
 float MaximumRedistributionPercent()
 {
-    float smallest = 1.0f;
+    float largest = 0.0f;
     for (int32_t k = 1; k <= STEUERDATEN.NSPAN + 1 && k <= MAX_SUPPORTS; ++k)
-        smallest = std::min(smallest, STEUERDATEN.UMLFAK[k]);
-    return (1.0f - smallest) * 100.0f;
+        largest = std::max(largest, support_redistribution(k).percent);
+    return largest;
+}
+
+// One line per support whose moment was redistributed: the moments before and after,
+// the share, and whether the code admits it for the section's x/d.
+void write_redistribution_lines()
+{
+    for (int32_t k = 1; k <= STEUERDATEN.NSPAN + 1 && k <= MAX_SUPPORTS; ++k) {
+        const SupportRedistribution r = support_redistribution(k);
+        if (!r.applied) continue;
+        char text[320];
+        std::snprintf(text, sizeof text,
+                      "Auflager %c: Stützmoment von %.1f auf %.1f kNm umgelagert (%.1f %%, delta = %.3f); bei x/d = "
+                      "%.2f ist delta >= %.3f zulässig: %s",
+                      AUFLNAME(k), double(r.elastic), double(r.redistributed), double(r.percent), double(r.delta),
+                      double(r.xd), double(r.deltaMin),
+                      r.admissible() ? "eingehalten." : "nicht eingehalten, die Umlagerung ist unzulässig.");
+        ReportNote(text);
+    }
 }
 
 void WriteTableHead()
@@ -530,6 +551,7 @@ void ZELMMBEM()
         }
     }
     RTF_ENDTABLE();
+    if (S.PROTBIEGE != 0) write_redistribution_lines();
     if (!roundedSupports.empty())
         ReportNote("Stützmoment an der Auflagerachse über die Auflagerbreite ausgerundet (M + F·b/8): Auflager " +
                    roundedSupports);
