@@ -279,6 +279,15 @@ float MinimumArea(const DesignCode& code, const UEBERGABESATZ& rec, bool lower)
                                        TensionZoneWidth(rec, lower), STEUERDATEN.FYKB);
 }
 
+// Where the top minimum reinforcement is laid, by the position's code.
+std::string top_minimum_rule_note(const DesignCode& code)
+{
+    if (code.minimumFromCrackingMoment)
+        return "Mindestbewehrung oben (aus dem Rissmoment) über den Innen- und den eingespannten Endauflagern auf "
+               "je einem Viertel der Stützweite.";
+    return "Mindestbewehrung oben nach 9.2.1.1 (1) an jeder Stelle mit Zug am oberen Rand.";
+}
+
 // Reinforcement rules of one span after its points.
 void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t slabAtFirst)
 {
@@ -349,6 +358,11 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
         if (rec.x >= zone2 - edge) rec.asDuktOben = ductTopRight;
         if (leftRestrained && rec.x <= L / 4.0f + edge) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
         if (rightRestrained && rec.x >= 0.75f * L - edge) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
+        // EN 1992-1-1 9.2.1.1 (1) asks for As,min wherever a face is in tension, not only
+        // beside the supports; the cracking-moment rule of DIN 1045-1 13.1.1 and the German
+        // annex keeps its quarter of the span.
+        if (!code.minimumFromCrackingMoment && rec.mEdMin < 0.0f)
+            rec.asDuktOben = std::max(rec.asDuktOben, MinimumArea(code, rec, false));
         WritePointRecord(span, j, rec);
     }
 }
@@ -568,6 +582,9 @@ void ZELMMBEM()
                 rec.asUnten = std::max(rec.asUnten, rec.asEndUnten);
                 WritePointRecord(span, j, rec);
             }
-        if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) AreaTable();
+        if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) {
+            AreaTable();
+            ReportNote(top_minimum_rule_note(PositionDesignCode()));
+        }
     }
 }

@@ -598,4 +598,50 @@ TEST_F(DesignRun, RedistributionReportsWhatWasAppliedAtEachSupport)
     EXPECT_EQ(r.text.find("Auflager A:"), std::string::npos);
 }
 
+// ---- minimum reinforcement
+
+// EN 1992-1-1 9.2.1.1 (1): As,min = max(0.26 fctm / fyk, 0.0013) bt d wherever the top is
+// in tension. gebrauch_zweifeld (2 x 6 m, 30/60, d = 55 cm, C30/37: fctm 2.9, fyk 500),
+// live load on span 2 only: M_B = -(33.75 * 36 / 8 + 22.5 * 36 / 16) = -202.5 kNm,
+// R_A = 33.75 * 3 - 202.5 / 6 = 67.5 kN, M(x) = 67.5 x - 16.875 x^2 < 0 beyond x = 4.0 m,
+// i.e. 2.0 m = 0.33 L from support B, farther out than the quarter of the span.
+// As,min = 0.26 * 2.9 / 500 * 30 * 55 = 2.488 cm² at every such point (before: only
+// within 0.25 L of B, so 0 at x = 4.25 m, 0.29 L from B). The German annex keeps the
+// cracking-moment rule over a quarter of the span.
+TEST_F(DesignRun, EurocodeTopMinimumWhereverTheTopIsInTension)
+{
+    for (const int32_t norm : {0, 30}) {
+        Position("gebrauch_zweifeld", [&](int32_t input) {
+            const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
+            ASSERT_EQ(KVDOM_SetInt(info, "norm", norm), 1);
+            ASSERT_EQ(KVDOM_SetInt(info, "laendercode", 0), 1);  // with norm 30: the German annex
+            for (int32_t f : {1, 2}) {
+                int32_t field = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "system"), "field");
+                for (int32_t k = 0; k < f; ++k) field = KVDOM_FindNextChild(field, "field");
+                ASSERT_GT(field, 0);
+                ASSERT_EQ(KVDOM_SetInt(field, "nt", 24), 1);
+            }
+            SetInt(input, "ausg", "protErfAs", 2);
+            SetInt(input, "ausg", "protBiege", 1);
+            SetInt(input, "ausg", "CalcBewehrung", 0);
+        });
+        Run(1);
+        const auto spans = Records();
+        ASSERT_EQ(spans.size(), 2u);
+        int outside = 0;
+        for (const UEBERGABESATZ& r : spans[0].points) {
+            if (!(r.x > 1.5f + 0.01f && r.x < 4.5f - 0.01f) || !(r.mEdMin < -1.0f)) continue;
+            ++outside;
+            if (norm == 0)
+                EXPECT_NEAR(r.asDuktOben, 2.488f, 0.005f) << r.x;
+            else
+                EXPECT_FLOAT_EQ(r.asDuktOben, 0.0f) << r.x;
+        }
+        EXPECT_GT(outside, 0) << norm;
+        const std::string rule = norm == 0 ? "Mindestbewehrung oben nach 9.2.1.1 (1) an jeder Stelle mit Zug"
+                                           : "Mindestbewehrung oben (aus dem Rissmoment)";
+        EXPECT_NE(Report().text.find(ftn::utf8_to_cp1252(rule)), std::string::npos) << norm;
+    }
+}
+
 }  // namespace
