@@ -279,6 +279,10 @@ float MinimumArea(const DesignCode& code, const UEBERGABESATZ& rec, bool lower)
                                        TensionZoneWidth(rec, lower), STEUERDATEN.FYKB);
 }
 
+// A face counts as in tension from this design moment on (kNm): the rounding noise of a
+// moment zero point lays no minimum reinforcement.
+constexpr float kTensionMomentTolerance = 0.01f;
+
 // Where the top minimum reinforcement is laid, by the position's code.
 std::string top_minimum_rule_note(const DesignCode& code)
 {
@@ -361,7 +365,7 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
         // EN 1992-1-1 9.2.1.1 (1) asks for As,min wherever a face is in tension, not only
         // beside the supports; the cracking-moment rule of DIN 1045-1 13.1.1 and the German
         // annex keeps its quarter of the span.
-        if (!code.minimumFromCrackingMoment && rec.mEdMin < 0.0f)
+        if (!code.minimumFromCrackingMoment && rec.mEdMin < -kTensionMomentTolerance)
             rec.asDuktOben = std::max(rec.asDuktOben, MinimumArea(code, rec, false));
         WritePointRecord(span, j, rec);
     }
