@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -203,12 +204,32 @@ void WriteHeader()
     RTF_ENDTABLE();
 }
 
+// The largest redistribution the run applied at a support (the support moment
+// after redistribution against the elastic one), in per cent.
 float MaximumRedistributionPercent()
 {
-    float smallest = 1.0f;
+    float largest = 0.0f;
     for (int32_t k = 1; k <= STEUERDATEN.NSPAN + 1 && k <= MAX_SUPPORTS; ++k)
-        smallest = std::min(smallest, STEUERDATEN.UMLFAK[k]);
-    return (1.0f - smallest) * 100.0f;
+        largest = std::max(largest, support_redistribution(k).percent);
+    return largest;
+}
+
+// One line per support whose moment was redistributed: the moments before and after,
+// the share, and whether the code admits it for the section's x/d.
+void write_redistribution_lines()
+{
+    for (int32_t k = 1; k <= STEUERDATEN.NSPAN + 1 && k <= MAX_SUPPORTS; ++k) {
+        const SupportRedistribution r = support_redistribution(k);
+        if (!r.applied) continue;
+        char text[320];
+        std::snprintf(text, sizeof text,
+                      "Auflager %c: Stützmoment von %.1f auf %.1f kNm umgelagert (%.1f %%, delta = %.3f); bei x/d = "
+                      "%.2f ist delta >= %.3f zulässig: %s",
+                      AUFLNAME(k), double(r.elastic), double(r.redistributed), double(r.percent), double(r.delta),
+                      double(r.xd), double(r.deltaMin),
+                      r.admissible() ? "eingehalten." : "nicht eingehalten, die Umlagerung ist unzulässig.");
+        ReportNote(text);
+    }
 }
 
 void WriteTableHead()
@@ -256,6 +277,19 @@ float MinimumArea(const DesignCode& code, const UEBERGABESATZ& rec, bool lower)
     const float d = rec.depth - (lower ? rec.bwd1 : rec.bwd2);
     return CodeMinimumLongitudinalArea(code, STEUERDATEN.FCTM, SectionModulus(rec, lower), d,
                                        TensionZoneWidth(rec, lower), STEUERDATEN.FYKB);
+}
+
+// A face counts as in tension from this design moment on (kNm): the rounding noise of a
+// moment zero point lays no minimum reinforcement.
+constexpr float kTensionMomentTolerance = 0.01f;
+
+// Where the top minimum reinforcement is laid, by the position's code.
+std::string top_minimum_rule_note(const DesignCode& code)
+{
+    if (code.minimumFromCrackingMoment)
+        return "Mindestbewehrung oben (aus dem Rissmoment) über den Innen- und den eingespannten Endauflagern auf "
+               "je einem Viertel der Stützweite.";
+    return "Mindestbewehrung oben nach 9.2.1.1 (1) an jeder Stelle mit Zug am oberen Rand.";
 }
 
 // Reinforcement rules of one span after its points.
@@ -328,6 +362,11 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
         if (rec.x >= zone2 - edge) rec.asDuktOben = ductTopRight;
         if (leftRestrained && rec.x <= L / 4.0f + edge) rec.asMindOben = std::max(rec.asMindOben, restraintLeft);
         if (rightRestrained && rec.x >= 0.75f * L - edge) rec.asMindOben = std::max(rec.asMindOben, restraintRight);
+        // EN 1992-1-1 9.2.1.1 (1) asks for As,min wherever a face is in tension, not only
+        // beside the supports; the cracking-moment rule of DIN 1045-1 13.1.1 and the German
+        // annex keeps its quarter of the span.
+        if (!code.minimumFromCrackingMoment && rec.mEdMin < -kTensionMomentTolerance)
+            rec.asDuktOben = std::max(rec.asDuktOben, MinimumArea(code, rec, false));
         WritePointRecord(span, j, rec);
     }
 }
@@ -530,6 +569,7 @@ void ZELMMBEM()
         }
     }
     RTF_ENDTABLE();
+    if (S.PROTBIEGE != 0) write_redistribution_lines();
     if (!roundedSupports.empty())
         ReportNote("Stützmoment an der Auflagerachse über die Auflagerbreite ausgerundet (M + F·b/8): Auflager " +
                    roundedSupports);
@@ -546,6 +586,9 @@ void ZELMMBEM()
                 rec.asUnten = std::max(rec.asUnten, rec.asEndUnten);
                 WritePointRecord(span, j, rec);
             }
-        if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) AreaTable();
+        if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) {
+            AreaTable();
+            ReportNote(top_minimum_rule_note(PositionDesignCode()));
+        }
     }
 }

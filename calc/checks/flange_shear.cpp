@@ -239,6 +239,7 @@ void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_
         in.vEd = dFdFlange;
         in.zFaktor = 1.0f;
         in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
+        in.rohdichte = S.RHOB;  // kg/m³: eta1 of lightweight concrete
         in.tauCd = S.TAUC;
         in.rhoWMin = MinimumShearRatio(S.FCK);
         in.fck = S.FCK;

@@ -104,9 +104,17 @@ float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees,
 {
     if (!(vEdj > vRdjCt)) return 0.0f;
     const float alpha = JointAngleUsed(angleDegrees) * 3.14f / 180.0f;
-    const float steel = steelFactor * mu * std::sin(alpha) + 1.0f / std::tan(alpha);
+    const float steel = steelFactor * mu * std::sin(alpha) + std::cos(alpha);
     if (!(steel > 0.0f) || !(fyd > 0.0f)) return 0.0f;
     return (vEdj - vRdjCt) * 10.0f / (steel * fyd);
+}
+
+float joint_tensile_strength(const DesignCode& code, float fctm, float gammaC)
+{
+    if (!(gammaC > 0.0f)) return 0.0f;
+    const bool recommended = code.family == CodeFamily::Eurocode2 && code.annex != NationalAnnex::Germany;
+    const float alphaCt = recommended ? 1.0f : 0.85f;
+    return alphaCt * 0.7f * fctm / gammaC;
 }
 
 void ZELMSCHUBFUGE()
@@ -153,12 +161,13 @@ void ZELMSCHUBFUGE()
                 if (c < 2 || c > MAX_COMBINATIONS) c = 1;
                 const char* text = k == 1 ? EXTREMWERTE.AQXMAX[span][p] : EXTREMWERTE.AQXMIN[span][p];
                 const float M = std::round(KOMBMX(span, p, text, c));
-                float gcPlain = 1.5f, gsPlain = 1.15f, gammaC = 1.5f, gammaS = 1.15f;
-                int32_t cPlain = c, cDesign = c;
-                ERMITTLE_GAMMA_UNBEWEHRT(cPlain, 2, gcPlain, gsPlain);
+                float gammaC = 1.5f, gammaS = 1.15f;
+                int32_t cDesign = c;
                 ERMITTLE_GAMMA(cDesign, 2, gammaC, gammaS);
                 const float fyd = S.FYKS / gammaS;
-                const float fctd = gcPlain > 0.0f ? 0.7f * S.FCTM / gcPlain : 0.0f;
+                // The joint lies in reinforced concrete: its tensile strength takes the
+                // partial factor of reinforced concrete, never that of plain concrete.
+                const float fctd = joint_tensile_strength(code, S.FCTM, gammaC);
                 const float fcd = CheckFcd(selector, S.FCK, gammaC, CheckLightweightSwitch());
 
                 JointEntry e;

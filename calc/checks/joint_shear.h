@@ -31,7 +31,13 @@ float JointAngleUsed(float angleDegrees);
 JointSurface CodeJointSurface(const DesignCode& code, int32_t roughness, int32_t tension, float fck);
 
 // Reinforcement crossing the joint (cm²/m) for the shear flow vEdj and the
-// resistance without reinforcement vRdjCt (kN/m), fyd in N/mm²; the friction
-// term of the steel is steelFactor mu sin(alpha) (1.2 in DIN 1045-1 and the
-// German annex, 1.0 in EN 1992-1-1 (6.25)).
+// resistance without reinforcement vRdjCt (kN/m), fyd in N/mm²; the steel
+// takes steelFactor mu sin(alpha) + cos(alpha) (DIN 1045-1 Eq. (84) with
+// steelFactor 1.2, as the German annex; EN 1992-1-1 Eq. (6.25) with 1.0).
 float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd, float steelFactor = 1.2f);
+
+// Design tensile strength of the joint's concrete (N/mm²): fctd = alpha_ct
+// fctk,0.05 / gamma_c with fctk,0.05 = 0.7 fctm and gamma_c of reinforced
+// concrete; alpha_ct = 0.85 in DIN 1045-1 and the German annex, 1.0 in
+// EN 1992-1-1 3.1.6 (2) with the recommended value.
+float joint_tensile_strength(const DesignCode& code, float fctm, float gammaC);

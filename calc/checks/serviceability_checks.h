@@ -2,6 +2,7 @@
 // phase, as the driver calls them, with the routines that tests reach.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "point_access.h"
 #include "serviceability.h"
@@ -27,6 +28,9 @@ void ZELMSPAN();
 int32_t ERMITTLE_SPANNUNGEN(int32_t span, int32_t point, int32_t kind, float phi, float& scMax, float& ssMax,
                             float& scMin, float& ssMin, float& mMax, float& mMin);
 int32_t SPANNUNG_II(int32_t span, int32_t point, float m, float phi, float& sigmaC, float& sigmaS);
+// The line a stress check without the rare combination ends with: the code's limit of
+// the steel stress under that combination (steelFactor fyk) was not checked.
+std::string rare_steel_limit_note(float steelFactor);
 
 // Fire resistance.
 void ZELMBRAND();

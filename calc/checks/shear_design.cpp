@@ -273,6 +273,7 @@ QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool left
     in.norm = CheckNormSelector();
     in.anhang = PositionDesignCode().shearAnnex;
     in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
+    in.rohdichte = S.RHOB;  // kg/m³: eta1 of lightweight concrete
     if (in.norm == kNormSia262) in.tauCd = S.TAUC;
     in.rhoWMin = MinimumShearRatio(S.FCK);
     in.fck = S.FCK;

@@ -173,5 +173,14 @@ void ZELMSPAN()
         }
     }
     RTF_ENDTABLE();
+    // The code limits the steel stress under the rare combination; a position
+    // that leaves that combination out says so instead of passing in silence.
+    if (!rare) ReportNote(rare_steel_limit_note(S.FAKZUG));
     return;
+}
+
+std::string rare_steel_limit_note(float steelFactor)
+{
+    return "Die Stahlspannung unter der seltenen Kombination (Grenze " +
+           std::string(ftn::format("(F4.2)", steelFactor)) + " fyk) ist nicht nachgewiesen.";
 }

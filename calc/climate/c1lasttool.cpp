@@ -35,8 +35,10 @@ const Tabelle& pult_0()
     static const Tabelle t{
         {5, 10, 15, 30, 45, 60, 75},
         {
-            {'F', 1, 0, 1, {-1.7, -1.3, 0.2, 0.7, 0.7, 0.7, 0.8}, {-2.5, -2.2, 0.2, 0.7, 0.7, 0.7, 0.8}},
-            {'G', 1, 0, 1, {-1.2, -1.0, 0.2, 0.7, 0.7, 0.7, 0.8}, {-2.0, -1.7, 0.2, 0.7, 0.7, 0.7, 0.8}},
+            // Pressure of zones F and G: +0.0 at 5°, +0.2 at 15° (the suction values are the
+            // suction rows'), 10° on the straight line between them.
+            {'F', 1, 0, 1, {0.0, 0.1, 0.2, 0.7, 0.7, 0.7, 0.8}, {0.0, 0.1, 0.2, 0.7, 0.7, 0.7, 0.8}},
+            {'G', 1, 0, 1, {0.0, 0.1, 0.2, 0.7, 0.7, 0.7, 0.8}, {0.0, 0.1, 0.2, 0.7, 0.7, 0.7, 0.8}},
             // cp,1 at 10°: the value of the cp,10 row (pressure on small areas is not lower).
             {'H', 1, 0, 1, {0.0, 0.2, 0.2, 0.4, 0.6, 0.7, 0.8}, {0.0, 0.2, 0.2, 0.4, 0.6, 0.7, 0.8}},
             // Suction at 45°: 0.0 (the code gives -0.0 beside the pressure +0.7; a pressure
@@ -195,6 +197,8 @@ const Tabelle& waende()
 }
 
 // ---- flat roofs: sharp eaves (one point), parapets, curved and mansard eaves ---------------
+// A parapet or an eave radius up to this (m) is no edge form: the eaves are sharp.
+constexpr double kSmallestEdgeForm = 0.0001;
 // Zone I: kind 1 and kind 2 rows; cp,10 = cp,1.
 struct Flachzeile {
     char zone;
@@ -467,34 +471,43 @@ double C1LastTool::CalcWindCPFlachdach(int32_t, int32_t iSogDruck, char Bereich,
     // The alternative set holds -0.2 for suction on zone I at sharp eaves and parapets, unless the
     // variant asks for the main value.
     const bool altSog = alternativ && variante != 1 && z->zone == 'I' && z->art == 2;
+    // Sharp eaves are the common end of the other forms: a parapet or a curved eave of
+    // height 0 and a mansard eave of 90° (EN 1991-1-4 table 7.2, notes: linear interpolation
+    // for intermediate values of hp/h and r/h, and between 60° and the sharp eaves above 60°).
+    const double scharf10 = altSog ? -0.2 : z->scharf10, scharf1 = altSog ? -0.2 : z->scharf1;
     double result = 0.0;
-    if (hp <= 0.0001 && r <= 0.0001 && mansardWinkel <= 0.001) {
+    if (hp <= kSmallestEdgeForm && r <= kSmallestEdgeForm && mansardWinkel <= 0.001) {
         const double g[1] = {0.0};
-        const double c10 = altSog ? -0.2 : z->scharf10, c1 = altSog ? -0.2 : z->scharf1;
-        result = CalcWindCP(0.0, A, &c1, &c10, g, 1, iSogDruck);
+        result = CalcWindCP(0.0, A, &scharf1, &scharf10, g, 1, iSogDruck);
     }
-    if (hp > 0.01) {
+    if (hp > kSmallestEdgeForm) {
         if (alternativ)
             C1Exception_ThrowIfNot(h > 0.0, "Gebauedehoehe>0.00", "C1LastTool::CalcWindCPultdach");
         else
             C1Exception_ThrowIfNot(h > 0.0, "parameter Gebauedehoehe < 0", "C1LastTool::CalcWindCPultdach");
-        const double g[3] = {0.025, 0.05, 0.1};
-        const Werte alt{-0.2, -0.2, -0.2};
-        result = CalcWindCP(hp / h, A, altSog ? alt.data() : z->attika1.data(),
-                            altSog ? alt.data() : z->attika10.data(), g, 3, iSogDruck);
+        const double g[4] = {0.0, 0.025, 0.05, 0.1};
+        const double c10[4] = {scharf10, altSog ? -0.2 : z->attika10[0], altSog ? -0.2 : z->attika10[1],
+                               altSog ? -0.2 : z->attika10[2]};
+        const double c1[4] = {scharf1, altSog ? -0.2 : z->attika1[0], altSog ? -0.2 : z->attika1[1],
+                              altSog ? -0.2 : z->attika1[2]};
+        result = CalcWindCP(hp / h, A, c1, c10, g, 4, iSogDruck);
     }
-    if (r > 0.01) {
+    if (r > kSmallestEdgeForm) {
         if (alternativ)
             C1Exception_ThrowIfNot(h > 0.0, "Gebauedehoehe>0.00",
                                    "C1LastTool::CalcWindCPultdach; parameter Gebauedehoehe < 0");
         else
             C1Exception_ThrowIfNot(h > 0.0, "parameter Gebauedehoehe < 0", "C1LastTool::CalcWindCPultdach");
-        const double g[3] = {0.05, 0.1, 0.2};
-        result = CalcWindCP(r / h, A, z->radius1.data(), z->radius10.data(), g, 3, iSogDruck);
+        const double g[4] = {0.0, 0.05, 0.1, 0.2};
+        const double c10[4] = {scharf10, z->radius10[0], z->radius10[1], z->radius10[2]};
+        const double c1[4] = {scharf1, z->radius1[0], z->radius1[1], z->radius1[2]};
+        result = CalcWindCP(r / h, A, c1, c10, g, 4, iSogDruck);
     }
-    if (mansardWinkel > 0.01) {
-        const double g[3] = {30.0, 45.0, 60.0};
-        result = CalcWindCP(mansardWinkel, A, z->mansard1.data(), z->mansard10.data(), g, 3, iSogDruck);
+    if (mansardWinkel > 0.001) {
+        const double g[4] = {30.0, 45.0, 60.0, 90.0};
+        const double c10[4] = {z->mansard10[0], z->mansard10[1], z->mansard10[2], scharf10};
+        const double c1[4] = {z->mansard1[0], z->mansard1[1], z->mansard1[2], scharf1};
+        result = CalcWindCP(mansardWinkel, A, c1, c10, g, 4, iSogDruck);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace bending {
 
@@ -222,6 +223,81 @@ void Failed(MBEM_ERGEBNIS& out)
 
 }  // namespace
 
+namespace {
+
+// Normal force (kN, tension positive) and moment (kNcm about mid-height, tension at the
+// bottom positive) of a rectangle under the strain plane eo (top edge) .. eu (bottom edge),
+// per mille, with the parabola-rectangle law of the design (0.85 fc, eps_c2 = 2) and the
+// bilinear steel (Es, fyd = eps_yd Es).
+struct PlaneForces {
+    double n, m;
+};
+PlaneForces rectangle_plane_forces(const MBEM_EINGABE& in, double eo, double eu, double asTop, double asBottom)
+{
+    constexpr int kStrips = 400;
+    const double b = in.abmessungen[0], h = in.abmessungen[1], dy = h / kStrips;
+    const double fc = kLongTermFactor * in.fc / 10.0;
+    auto strain = [&](double y) { return eo + (eu - eo) * y / h; };
+    PlaneForces f{0.0, 0.0};
+    for (int i = 0; i < kStrips; ++i) {
+        const double y = (i + 0.5) * dy, e = -strain(y);
+        if (e <= 0.0) continue;
+        const double force = -(e >= 2.0 ? fc : fc * (e - e * e / 4.0)) * b * dy;
+        f.n += force;
+        f.m += force * (y - h / 2.0);
+    }
+    const double es = in.es / 10.0, fyd = in.epsYd * es / 1000.0;
+    for (const auto& [area, y] : {std::pair{asTop, double(in.d1Oben)}, std::pair{asBottom, h - in.d1Unten}}) {
+        const double force = area * std::clamp(es * strain(y) / 1000.0, -fyd, fyd);
+        f.n += force;
+        f.m += force * (y - h / 2.0);
+    }
+    return f;
+}
+
+// A compressed rectangle: the strain plane that carries N and M with the areas the design
+// returns (a design that needs less than the areas it returns, or none, found its plane at
+// a limit strain), and the ratio and steel strains of that plane. Newton's method from the
+// design's plane; a plane that does not settle within the strain limits is left as it was.
+void settle_compressed_rectangle_plane(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
+{
+    const double b = in.abmessungen[0], h = in.abmessungen[1];
+    if (in.form != 1 || !(in.nEd < 0.0f) || out.status != 0 || !(b > 0.0) || !(h > 0.0)) return;
+    const double asTop = out.asOben, asBottom = out.asUnten;
+    const double n = in.nEd, m = 100.0 * in.mEd, epsCu = std::fabs(in.epsCu) <= 0.001f ? 3.5 : std::fabs(in.epsCu);
+    double eo = std::isfinite(out.epsOben) ? out.epsOben : -1.0, eu = std::isfinite(out.epsUnten) ? out.epsUnten : -1.0;
+    bool settled = false;
+    for (int iteration = 0; iteration < 60 && !settled; ++iteration) {
+        const PlaneForces f = rectangle_plane_forces(in, eo, eu, asTop, asBottom);
+        const double rn = f.n - n, rm = f.m - m;
+        if (std::fabs(rn) <= 1e-4 * std::max(1.0, std::fabs(n)) &&
+            std::fabs(rm) <= 1e-4 * std::max(100.0, std::fabs(m) + std::fabs(n) * h / 2.0)) {
+            settled = true;
+            break;
+        }
+        constexpr double kStep = 1e-4;
+        const PlaneForces fo = rectangle_plane_forces(in, eo + kStep, eu, asTop, asBottom);
+        const PlaneForces fu = rectangle_plane_forces(in, eo, eu + kStep, asTop, asBottom);
+        const double a11 = (fo.n - f.n) / kStep, a12 = (fu.n - f.n) / kStep;
+        const double a21 = (fo.m - f.m) / kStep, a22 = (fu.m - f.m) / kStep;
+        const double det = a11 * a22 - a12 * a21;
+        if (!(std::fabs(det) > 1e-12)) return;
+        double dOben = -(a22 * rn - a12 * rm) / det, dUnten = -(a11 * rm - a21 * rn) / det;
+        const double largest = std::max(std::fabs(dOben), std::fabs(dUnten));
+        if (largest > 0.5) dOben *= 0.5 / largest, dUnten *= 0.5 / largest;
+        eo += dOben;
+        eu += dUnten;
+    }
+    if (!settled || std::min(eo, eu) < -epsCu - 1e-3 || std::max(eo, eu) > in.epsSu + 1e-3) return;
+    out.epsOben = float(eo);
+    out.epsUnten = float(eu);
+    out.epsSOben = float(eo + (eu - eo) * in.d1Oben / h);
+    out.epsSUnten = float(eo + (eu - eo) * (h - in.d1Unten) / h);
+    out.rhoGesamt = float((asTop + asBottom) * 100.0 / (b * h));
+}
+
+}  // namespace
+
 extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
 {
     if (in == nullptr || out == nullptr) return 0;
@@ -240,6 +316,7 @@ extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
     else
         BEMEMBEM3(*in, *out);
     if (out->status > 0) GeneralSectionDesign(*in, *out);
+    if (in->norm != kNormDin1045_1988) settle_compressed_rectangle_plane(*in, *out);
     if (!FiniteResult(*out)) Failed(*out);
     return 0;
 }

@@ -394,9 +394,13 @@ constexpr float kFlattestStrutCotangent = 10.0f;
 // struts' resistance VRd,max = bw z alpha_c fcd / (cot theta + tan theta)
 // (DIN 1045-1 10.3.4 (6), Eq. (76); EN 1992-1-1 6.2.3 (3), Eq. (6.9)).
 // Returns false when a given angle has no usable cotangent or the search has no
-// start (a cotangent that is not a number).
+// start (a cotangent that is not a number). lightweightLimit: the code bounds the
+// strut of lightweight concrete at cot theta = 2.0 (DIN 1045-1 10.3.4 (3) and the
+// German annex to EN 1992-1-1); EN 1992-1-1 itself keeps 1 <= cot theta <= 2.5 for
+// it (11.6.2 with 6.2.3 (2)).
 template <typename Resistance>
-bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& status, Resistance resistance, Strut& s)
+bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, bool lightweightLimit, int32_t& status,
+                Resistance resistance, Strut& s)
 {
     if (in.theta > 0.01f) {
         if (!shear::UsableStrutAngle(in.theta)) return false;
@@ -407,7 +411,7 @@ bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, int32_t& stat
         if (status != 0) status = (w.VEd <= s.vRdMax && w.v0 <= s.vRdMax) ? 3 : 2;
         return true;
     }
-    const float minAngle = (w.betonArt == 'L') ? 26.56f : 18.44f;
+    const float minAngle = (w.betonArt == 'L' && lightweightLimit) ? 26.56f : 18.44f;
     const float minusOne = -1.0f;
     float c = CIRCA(in.theta, minusOne) ? 1.0f : cot0;
     // A start that is not a number (a section or material value out of range
@@ -585,9 +589,11 @@ float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, f
         k1 = 0.12f;
         vmin = (Kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
     } else if (w.betonArt == 'L') {
-        cRdc = 0.18f * eta1 / in.gammaC;
+        // EN 1992-1-1 11.6.1 (1), Eq. (11.6.2) with the recommended values
+        // ClRd,c = 0.15 / gamma_c, vl,min = 0.028 k^1.5 flck^0.5, k1 = 0.15.
+        cRdc = 0.15f * eta1 / in.gammaC;
         k1 = 0.15f;
-        vmin = 0.035f * eta1 * k15 * std::sqrt(fck);
+        vmin = 0.028f * eta1 * k15 * std::sqrt(fck);
     } else {
         cRdc = 0.18f / in.gammaC;
         k1 = 0.15f;
@@ -615,7 +621,9 @@ Efficiency EfficiencyEurocode(float fck, float eta1, char betonArt, bool annex)
     Efficiency e;
     e.nu = (betonArt == 'L') ? 0.5f * eta1 * (1.0f - fck / 250.0f) : 0.6f * (1.0f - fck / 250.0f);
     e.nuT = e.nu;
-    e.nu1 = 0.6f * (1.0f - fck / 250.0f);
+    // The struts of lightweight concrete: nu1 = 0.5 (1 - flck / 250) (EN 1992-1-1
+    // 11.6.2 (1), Eq. (11.6.6N)), not raised by Note 2 of 6.2.3 (3).
+    e.nu1 = (betonArt == 'L') ? 0.5f * (1.0f - fck / 250.0f) : 0.6f * (1.0f - fck / 250.0f);
     if (annex) {
         const float nu2 = HighStrengthReduction(fck);
         e.nu = 0.675f * eta1 * nu2;
@@ -711,7 +719,11 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     int32_t status = -1, fehler = 0;
     if (!CommonSteps(in, out, w, {false, 0}, status, fehler)) return 0;
 
-    const float eta1 = 1.0f;
+    // eta1 of lightweight concrete from its density (DIN 1045-1 9.1.7, Eq. (61)):
+    // it scales the concrete share (Eq. (70)) and the struts (alpha_c = 0.75 eta1).
+    const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
+    float density = in.rohdichte;
+    const float eta1 = BEME_ETA1(&lightweight, &density);
     const float rhoWMin = (in.rhoWMin <= 0.0f) ? MinimumRatioDin(in.fck) : in.rhoWMin;
 
     // D2: resistance without shear reinforcement; D3, D4: strut angle.
@@ -725,7 +737,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
         return w.vertical ? base / (cot + tan) : base * (cot + w.cota) / (1.0f + cot * cot);
     };
     Strut s;
-    if (!StrutAngle(in, w, cot0, status, resistance, s)) {
+    if (!StrutAngle(in, w, cot0, true, status, resistance, s)) {
         WriteStrutError(in, out, true);
         return 0;
     }
@@ -780,7 +792,7 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
         return w.vertical ? base / (cot + tan) : base * (cot + w.cota) / (1.0f + cot * cot);
     };
     Strut s;
-    if (!StrutAngle(in, w, cot0, status, resistance, s)) {
+    if (!StrutAngle(in, w, cot0, annex, status, resistance, s)) {
         WriteStrutError(in, out, false);
         return 0;
     }

@@ -509,3 +509,17 @@ void UMLAGERN_DELTA();
 // Largest redistribution percentage the norm admits for the bending steel's ductility
 // and the concrete strength.
 int32_t redistribution_limit_percent();
+
+// The redistribution actually applied at support k (1-based) and whether the code admits
+// it for the support section's depth of the compression zone: delta = redistributed /
+// elastic moment, percent = (1 - delta) 100, xd = xu/d of the section under the
+// redistributed moment, deltaMin the code's bound k1 + k2 xu/d (at least k5 or k6).
+struct SupportRedistribution {
+    bool applied = false;
+    float elastic = 0, redistributed = 0, delta = 1, percent = 0, xd = 0, deltaMin = 1;
+    bool admissible() const { return delta >= deltaMin - 0.0005f; }
+};
+SupportRedistribution support_redistribution(int32_t k);
+// The bound of delta (DIN 1045-1 8.2 (5) and (6), the German annex alike; EN 1992-1-1 5.5 (4)
+// with the recommended values); highDuctility: steel of ductility class B or C.
+float redistribution_delta_min(bool eurocodeRecommended, bool highDuctility, float fck, float xd);

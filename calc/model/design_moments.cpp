@@ -232,14 +232,16 @@ void BEREINIGEASLAGERMITTE()
             }
         }
     }
+    // The axis takes the larger of its own area and the faces' whether or not the bending
+    // table prints it: an output division must never change a required area.
     for (int32_t s = 1; s <= n && s <= MAX_SPANS; ++s) {
         UEBERGABESATZ rec;
-        if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
-            rec.asOben = s == 1 ? left[1] : std::max(left[s], right[s - 1]);
+        if (leftAxis[s] > 0 && read_point_record(s, leftAxis[s], rec)) {
+            rec.asOben = std::max(rec.asOben, s == 1 ? left[1] : std::max(left[s], right[s - 1]));
             write_point_record(s, leftAxis[s], rec);
         }
-        if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec) && rec.xkenn[XKENN_BENDING] != '1') {
-            rec.asOben = s == n ? right[s] : std::max(right[s], left[s + 1]);
+        if (rightAxis[s] > 0 && read_point_record(s, rightAxis[s], rec)) {
+            rec.asOben = std::max(rec.asOben, s == n ? right[s] : std::max(right[s], left[s + 1]));
             write_point_record(s, rightAxis[s], rec);
         }
     }

@@ -64,6 +64,9 @@ float DICKE(float x);
 float DICKE_D(int32_t kind, const float dims[9]);
 bool HBEMESS(int32_t span, int32_t point, int32_t& kind, float dims[9], float& h, float& area, int32_t& variant,
              float& topOffset);
+// Number of the reinforcement region ("bewehrungsangaben" entry, 1-based) at the
+// beam coordinate x (m); 0 when the position has none.
+int32_t reinforcement_region_at(float x);
 void BEWE(float x, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1, float& spare2,
           int32_t& itheta, float& theta);
 void BEWE_IJ(int32_t span, int32_t point, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1,

@@ -258,6 +258,18 @@ bool HBEMESS(int32_t span, int32_t point, int32_t& kind, float dims[9], float& h
     return QUER_WERT(x, kind, dims, h, area, variant, topOffset);
 }
 
+int32_t reinforcement_region_at(float x)
+{
+    const Lastdaten& L = LASTDATEN;
+    if (L.NBEWE < 1) return 0;
+    float sum = 0.0f;
+    for (int32_t r = 1; r <= L.NBEWE; ++r) {
+        sum += L.BWL[r];
+        if (sum >= x || L.BWL[r] == 0.0f) return r;
+    }
+    return L.NBEWE;
+}
+
 void BEWE(float x, float& d2, float& d1, float& as2, float& as1, int32_t& ber, float& spare1, float& spare2,
           int32_t& itheta, float& theta)
 {
@@ -265,15 +277,7 @@ void BEWE(float x, float& d2, float& d1, float& as2, float& as1, int32_t& ber, f
     d2 = d1 = as2 = as1 = spare1 = spare2 = theta = 0.0f;
     ber = itheta = 0;
     if (L.NBEWE < 1) return;
-    int32_t k = L.NBEWE;
-    float sum = 0.0f;
-    for (int32_t r = 1; r <= L.NBEWE; ++r) {
-        sum += L.BWL[r];
-        if (sum >= x || L.BWL[r] == 0.0f) {
-            k = r;
-            break;
-        }
-    }
+    const int32_t k = reinforcement_region_at(x);
     d2 = L.BWD2[k];
     d1 = L.BWD1[k];
     as2 = L.BWAS2[k];

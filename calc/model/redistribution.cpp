@@ -8,6 +8,7 @@
 
 #include "analysis.h"
 #include "analysis_internal.h"
+#include "design_code.h"
 #include "ftnrt.h"
 #include "messages.h"
 #include "model.h"
@@ -307,4 +308,60 @@ void UMLAGERN()
         if (cantilever(1)) copy(1, S.IPSTUETZ[SP_RIGHT_AXIS][1], 2, S.IPSTUETZ[SP_LEFT_AXIS][2]);
         if (cantilever(n)) copy(n, S.IPSTUETZ[SP_LEFT_AXIS][n], n - 1, S.IPSTUETZ[SP_RIGHT_AXIS][n - 1]);
     }
+}
+
+float redistribution_delta_min(bool eurocodeRecommended, bool highDuctility, float fck, float xd)
+{
+    if (eurocodeRecommended) {
+        // k1 = 0.44, k2 = 1.25 (0.6 + 0.0014 / eps_cu2), k3 = 0.54, k4 = k2, k5 = 0.7, k6 = 0.8.
+        const float epsCu2 =
+            fck <= 50.0f ? 0.0035f : 0.0026f + 0.035f * std::pow((90.0f - std::min(fck, 90.0f)) / 100.0f, 4.0f);
+        const float k2 = 1.25f * (0.6f + 0.0014f / epsCu2);
+        const float bound = (fck <= 50.0f ? 0.44f : 0.54f) + k2 * xd;
+        return std::max(bound, highDuctility ? 0.7f : 0.8f);
+    }
+    if (fck <= 50.0f) return std::max(0.64f + 0.8f * xd, highDuctility ? 0.7f : 0.85f);
+    return highDuctility ? std::max(0.72f + 0.8f * xd, 0.8f) : 1.0f;
+}
+
+SupportRedistribution support_redistribution(int32_t k)
+{
+    const Steuerdaten& S = STEUERDATEN;
+    const Xwerte& X = XWERTE;
+    const Extremwerte& E = EXTREMWERTE;
+    SupportRedistribution r;
+    const int32_t n = S.NSPAN;
+    if (k < 1 || k > n + 1 || k > MAX_SUPPORTS) return r;
+    r.elastic = std::min(X.MBLMIN[k], X.MBRMIN[k]);
+    r.redistributed = E.MBU[k];
+    if (!(r.elastic < -0.01f) || !(r.redistributed < -0.001f)) return r;
+    r.delta = std::min(r.redistributed / r.elastic, 1.0f);
+    r.percent = (1.0f - r.delta) * 100.0f;
+    r.applied = r.percent >= 0.05f;
+
+    // xu/d of the support section under the redistributed moment, parabola-rectangle
+    // block (alpha_R = 0.8095, k_a = 0.416): mu = alpha_R xi (1 - k_a xi).
+    UEBERGABESATZ rec;
+    const bool found =
+        k <= n ? section_record(k, 1, rec)
+               : S.IPSTUETZ[SP_RIGHT_AXIS][n] > 0 && section_record(n, IPTR_UM(n, S.IPSTUETZ[SP_RIGHT_AXIS][n]), rec);
+    float gammaC = 1.5f, gammaS = 1.15f;
+    int32_t c = 1;
+    ERMITTLE_GAMMA(c, 1, gammaC, gammaS);
+    const float fcd = gammaC > 0.0f ? 0.85f * S.FCK / gammaC : 0.0f;
+    if (found && fcd > 0.0f) {
+        float dims[9];
+        std::memcpy(dims, rec.dims, sizeof dims);
+        const float d = (DICKE_D(rec.sectionKind, dims) - rec.bwd2) * 0.01f;
+        const float b = section_width_m(rec.sectionKind, dims);
+        if (b > 0.0f && d > 0.0f) {
+            const float mu = std::fabs(r.redistributed) * 0.001f / (b * d * d * fcd);
+            const float root = 1.0f - 4.0f * 0.416f * mu / 0.8095f;
+            r.xd = root > 0.0f ? (1.0f - std::sqrt(root)) / (2.0f * 0.416f) : 1.0f;
+        }
+    }
+    const DesignCode code = PositionDesignCode();
+    const bool recommended = code.family == CodeFamily::Eurocode2 && code.annex != NationalAnnex::Germany;
+    r.deltaMin = redistribution_delta_min(recommended, S.DUKB == 1, S.FCK, r.xd);
+    return r;
 }

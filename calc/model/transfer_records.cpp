@@ -1,5 +1,6 @@
 // The transfer file of a run: header records and one point record per span
 // and point, for the design checks and the programs that read the results.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,21 @@
 namespace {
 const std::string kOpenTransferFailed = ftn::utf8_to_cp1252("Fehler beim öffnen der Übergabedatei");
 const std::string kWriteTransferFailed = ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei");
+// An edge distance of the reinforcement at or beyond the section height leaves no
+// effective depth: every result of the point would be a division by zero or less.
+void check_edge_distances(int span, float x, float xBeam, float h, float d2, float d1)
+{
+    if (!(h > 0.0f) || (d2 < h && d1 < h)) return;
+    const bool top = !(d2 < h);
+    const char* name = top ? "d2" : "d1";
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Unzulässiger Randabstand %s = %.1f cm im Bewehrungsbereich %d (Element \"bewehrungsangaben\", "
+                  "Attribut \"%s\"): nicht kleiner als die Querschnittshöhe h = %.1f cm in Feld %d bei x = %.2f m",
+                  name, double(top ? d2 : d1), int(reinforcement_region_at(xBeam)), name, double(h), span, double(x));
+    MELDSTOP(ftn::utf8_to_cp1252(text));
+}
+
 }  // namespace
 
 void WriteTransferFile()
@@ -73,6 +89,7 @@ void WriteTransferFile()
             float d2 = 0, d1 = 0, as2 = 0, as1 = 0, spare1 = 0, spare2 = 0, theta = 0;
             int32_t ber = 0, itheta = 0;
             BEWE(x, d2, d1, as2, as1, ber, spare1, spare2, itheta, theta);
+            check_edge_distances(i, XWERTE.XPKT[i][k], x, h, d2, d1);
 
             s.span = static_cast<int16_t>(i);
             s.point = static_cast<int16_t>(j);

@@ -202,36 +202,86 @@ TEST_F(DesignRun, CantileverFreeEndHasNoBottomMinimum)
     for (const UEBERGABESATZ& r : spans.front().points) EXPECT_GT(r.asDuktUnten, 0.0f) << r.x;
 }
 
-// No output setting changes a required area: the T-beam example run with
-// every division of the shear and bending output gives, at every point the
-// runs share, the areas of the run with the example's own divisions.
+// No output setting changes a required area: every shipped example run with
+// divisions of the shear and bending output gives, at every point the runs
+// share, the areas of the run with the example's own divisions.
 TEST_F(DesignRun, OutputDivisionsNeverChangeTheRequiredAreas)
 {
-    Position("dreifeld_plattenbalken");
-    Run(1);
-    const auto reference = Records();
-    ASSERT_FALSE(reference.empty());
-    for (const char* key : {"protSchub", "protBiege"}) {
-        for (int32_t division = -10; division <= 10; ++division) {
-            if (division == 0) continue;
-            Position("dreifeld_plattenbalken", [&](int32_t input) { SetInt(input, "ausg", key, division); });
-            Run(1);
-            const auto spans = Records();
-            ASSERT_EQ(spans.size(), reference.size());
-            int compared = 0;
-            for (std::size_t s = 0; s < spans.size(); ++s) {
-                for (const UEBERGABESATZ& r : spans[s].points) {
-                    const UEBERGABESATZ* ref = PointAt(reference[s], r.x);
-                    if (ref == nullptr) continue;
-                    ++compared;
-                    const float tol = 0.01f + 0.005f * std::max(ref->asOben, ref->asUnten);
-                    EXPECT_NEAR(r.asOben, ref->asOben, tol)
-                        << key << " " << division << " span " << s + 1 << " x " << r.x;
-                    EXPECT_NEAR(r.asUnten, ref->asUnten, tol)
-                        << key << " " << division << " span " << s + 1 << " x " << r.x;
+    const char* const examples[] = {"brand_ermuedung_kippen",
+                                    "dreifeld_plattenbalken",
+                                    "einwirkungen_alle",
+                                    "federn_einspannung",
+                                    "gebrauch_zweifeld",
+                                    "kombination_din",
+                                    "kragarm_voute",
+                                    "lastuebernahme",
+                                    "leichtbeton_ec2",
+                                    "pfette_schnee_wind",
+                                    "plattenbalken_sia",
+                                    "schubfuge_din",
+                                    "zweifeld",
+                                    "zweifeld_bewehrung"};
+    // The required-area curve stored in the document: rows of x and its values (top and
+    // bottom, or one line only where the other is zero everywhere).
+    auto storedCurve = [this] {
+        const int32_t extremals = sectionstest::Child(sectionstest::Child(root, "result"), "Extremals");
+        const int32_t curve = sectionstest::Child(extremals, "Biegebewehrung");
+        const std::vector<float> data = sectionstest::Floats(curve);
+        const std::size_t count = static_cast<std::size_t>(std::max(KVDOM_GetInt(curve, "dataLength"), 0));
+        std::vector<std::vector<float>> rows;
+        if (count == 0 || data.size() % count != 0) {
+            ADD_FAILURE() << "curve of " << data.size() << " values for " << count << " rows";
+            return rows;
+        }
+        const std::size_t width = data.size() / count;
+        for (std::size_t i = 0; i < data.size(); i += width)
+            rows.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(i),
+                              data.begin() + static_cast<std::ptrdiff_t>(i + width));
+        return rows;
+    };
+    for (const char* example : examples) {
+        Position(example);
+        Run(1);
+        const auto reference = Records();
+        const auto referenceCurve = storedCurve();
+        ASSERT_FALSE(reference.empty()) << example;
+        ASSERT_FALSE(referenceCurve.empty()) << example;
+        for (const char* key : {"protSchub", "protBiege"}) {
+            for (int32_t division : {-10, -3, -2, -1, 1, 2, 3, 10}) {
+                Position(example, [&](int32_t input) { SetInt(input, "ausg", key, division); });
+                Run(1);
+                const auto spans = Records();
+                ASSERT_EQ(spans.size(), reference.size()) << example;
+                int compared = 0;
+                for (std::size_t s = 0; s < spans.size(); ++s) {
+                    for (const UEBERGABESATZ& r : spans[s].points) {
+                        const UEBERGABESATZ* ref = PointAt(reference[s], r.x);
+                        if (ref == nullptr) continue;
+                        ++compared;
+                        // Each area to 0.005 cm² and half a per cent of itself.
+                        EXPECT_NEAR(r.asOben, ref->asOben, 0.005f + 0.005f * ref->asOben)
+                            << example << " " << key << " " << division << " span " << s + 1 << " x " << r.x;
+                        EXPECT_NEAR(r.asUnten, ref->asUnten, 0.005f + 0.005f * ref->asUnten)
+                            << example << " " << key << " " << division << " span " << s + 1 << " x " << r.x;
+                    }
+                }
+                EXPECT_GT(compared, 3) << example << " " << key << " " << division;
+                // The curve at every x both runs hold; at a jump (two rows at one x) either
+                // row of the reference will do.
+                for (const auto& row : storedCurve()) {
+                    bool shared = false, same = false;
+                    for (const auto& ref : referenceCurve) {
+                        if (ref.size() != row.size() || std::fabs(ref[0] - row[0]) > 0.0005f) continue;
+                        shared = true;
+                        bool equal = true;
+                        for (std::size_t c = 1; c < row.size(); ++c)
+                            equal = equal && std::fabs(row[c] - ref[c]) <= 0.005f + 0.005f * std::fabs(ref[c]);
+                        same = same || equal;
+                    }
+                    EXPECT_TRUE(!shared || same) << example << " " << key << " " << division << " stored curve at x "
+                                                 << row[0] << ": " << row.back();
                 }
             }
-            EXPECT_GT(compared, 6) << key << " " << division;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "analysis.h"
 #include "design_run_fixture.h"
 #include "design_values.h"
 #include "flange_shear.h"
@@ -14,6 +15,7 @@
 #include "model_tables.h"
 #include "shear_design.h"
 #include "shear_trials.h"
+#include "serviceability_checks.h"
 #include "web_openings.h"
 
 namespace {
@@ -209,12 +211,50 @@ TEST(JointShear, AngleOfZeroIsTakenAsVerticalReinforcement)
     EXPECT_FLOAT_EQ(JointReinforcement(100.0f, 135.3f, 0.7f, 90.0f, 434.78f), 0.0f);
 }
 
+// The steel crossing the joint takes mu sin(alpha) + cos(alpha) (DIN 1045-1 Eq. (84),
+// with 1.2 mu; EN 1992-1-1 Eq. (6.25), with mu), not the cotangent. By hand, rough
+// joint (mu 0.7), vEdj - vRdj,ct = 417.9 - 135.3 = 282.6 kN/m, fyd = 434.78 N/mm²,
+// alpha = 60 degrees (taken as 60 * 3.14 / 180 = 1.0467):
+//   DIN: 1.2 * 0.7 * sin + cos = 0.84 * 0.86580 + 0.50046 = 1.22770,
+//        asj = 2826 / (1.22770 * 434.78) = 5.294 cm²/m
+//        (the cotangent, 0.57789, gave 1.30530 and 4.980 cm²/m: 6 % too little steel);
+//   EN:  0.7 * sin + cos = 1.10652, asj = 2826 / (1.10652 * 434.78) = 5.874 cm²/m.
+TEST(JointShear, SteelTermTakesTheCosineOfTheAngle)
+{
+    EXPECT_NEAR(JointReinforcement(417.9f, 135.3f, 0.7f, 60.0f, 434.78f), 5.294f, 0.002f);
+    EXPECT_NEAR(JointReinforcement(417.9f, 135.3f, 0.7f, 60.0f, 434.78f, 1.0f), 5.874f, 0.002f);
+    // 45 degrees: 0.84 * 0.70683 + 0.70738 = 1.30112, asj = 2826 / (1.30112 * 434.78) = 4.996.
+    EXPECT_NEAR(JointReinforcement(417.9f, 135.3f, 0.7f, 45.0f, 434.78f), 4.996f, 0.002f);
+}
+
+// fctd of the joint = alpha_ct * 0.7 fctm / gamma_c of reinforced concrete: C30/37 with
+// fctm 2.9, gamma_c 1.5: DIN 1045-1 and the German annex (alpha_ct 0.85) 1.1503 N/mm²,
+// EN 1992-1-1 recommended (alpha_ct 1.0) 1.3533 N/mm². Without a partial factor
+// there is no strength to count on.
+TEST(JointShear, TensileStrengthOfReinforcedConcrete)
+{
+    DesignCode din;
+    din.family = CodeFamily::Din1045_1;
+    DesignCode german;
+    german.family = CodeFamily::Eurocode2;
+    german.annex = NationalAnnex::Germany;
+    DesignCode recommended;
+    recommended.family = CodeFamily::Eurocode2;
+    recommended.annex = NationalAnnex::None;
+    EXPECT_NEAR(joint_tensile_strength(din, 2.9f, 1.5f), 1.1503f, 0.0001f);
+    EXPECT_NEAR(joint_tensile_strength(german, 2.9f, 1.5f), 1.1503f, 0.0001f);
+    EXPECT_NEAR(joint_tensile_strength(recommended, 2.9f, 1.5f), 1.3533f, 0.0001f);
+    EXPECT_FLOAT_EQ(joint_tensile_strength(din, 2.9f, 0.0f), 0.0f);
+}
+
 // Hand calculation at the design section of the middle support of the heavy
 // two-span beam (q = 81 kN/m), rough joint (c 0.4, mu 0.7, nu 0.5), b = 30 cm:
 //   V = 196.43 kN, M < 0: z = min(0.9 * 55, 55 - 5 - 3) = 47 cm, vEdj = 196.43 / 0.47 = 417.9 kN/m;
-//   fctd = 0.7 * 2.9 / 1.8 = 1.128 N/mm²: vRdj,ct = 0.4 * 1.128 * 30 * 10 = 135.3 kN/m;
+//   fctd = 0.85 * 0.7 * 2.9 / 1.5 = 1.1503 N/mm² (gamma_c of reinforced concrete; the
+//   plain-concrete factor 1.8 the document also holds is not taken):
+//   vRdj,ct = 0.4 * 1.1503 * 30 * 10 = 138.04 kN/m;
 //   vRdj,max = 0.5 * 0.5 * 17.0 * 30 * 10 = 1275 kN/m;
-//   asj = (417.9 - 135.3) * 10 / ((1.2 * 0.7 + 0.0008) * 434.8) = 7.73 cm²/m,
+//   asj = (417.9 - 138.04) * 10 / ((1.2 * 0.7 + 0.0008) * 434.8) = 7.656 cm²/m,
 //   more than the stirrups of the shear design (4.43 cm²/m), which it raises.
 TEST_F(DesignRun, JointReinforcementRaisesTheStirrups)
 {
@@ -239,7 +279,7 @@ TEST_F(DesignRun, JointReinforcementRaisesTheStirrups)
     for (const UEBERGABESATZ& r : spans[0].points)
         if (std::fabs(r.x - 4.30f) < 0.001f) at = &r;
     ASSERT_NE(at, nullptr);
-    EXPECT_NEAR(at->asw, 7.73f, 0.01f * 7.73f);
+    EXPECT_NEAR(at->asw, 7.656f, 0.005f * 7.656f);
     const rtfcheck::Result r = Report();
     EXPECT_NE(r.text.find("Schubfugen-Nachweis"), std::string::npos);
     EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("Oberflächenbeschaffenheit ist rau")), std::string::npos);
@@ -449,6 +489,159 @@ TEST_F(DesignRun, OpeningBeyondTheLastSupportIsRefused)
     for (const rtfcheck::Row& row : r.rows)
         for (const std::string& cell : row.cells) hanger = hanger || cell.find("Aufh") != std::string::npos;
     EXPECT_TRUE(hanger);
+}
+
+// ---- input refused
+
+// An edge distance of the reinforcement at or beyond the section height (zweifeld:
+// h = 60 cm) leaves the point no effective depth d = h - d1 <= 0: the run stops
+// with a message naming the region and the attribute, the run ends as a stop
+// ("abbruch" 1), and no report row ever shows NaN.
+TEST_F(DesignRun, EdgeDistanceAtTheSectionHeightIsRefused)
+{
+    for (const auto& [name, value] : {std::pair{"d1", 60.0}, std::pair{"d2", 75.0}}) {
+        Position("zweifeld", [&](int32_t input) {
+            const int32_t bewe = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "bewehrungsangaben"), "bewe");
+            ASSERT_GT(bewe, 0);
+            ASSERT_EQ(KVDOM_SetDouble(bewe, name, value), 1);
+        });
+        sys::MessageCapture capture;
+        LINTRA_Calc(doc, 1);
+        bool named = false;
+        for (const sys::Message& m : capture.messages())
+            named = named || (m.text.find(std::string("Randabstand ") + name + " = ") != std::string::npos &&
+                              m.text.find("Bewehrungsbereich 1") != std::string::npos &&
+                              m.text.find("h = 60.0 cm") != std::string::npos);
+        EXPECT_TRUE(named) << name;
+        int32_t abbruch = 0;
+        KVDOM_GetIntP(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), "abbruch", &abbruch);
+        EXPECT_EQ(abbruch, 1) << name;
+        if (std::filesystem::exists(report)) {
+            const rtfcheck::Result r = Report();
+            EXPECT_EQ(r.text.find("nan"), std::string::npos);
+            EXPECT_EQ(r.text.find("l/-"), std::string::npos);
+        }
+    }
+}
+
+// ---- stress limits
+
+// Without the rare combination the code's limit of the steel stress under it
+// (DIN 1045-1 11.1.3: 0.80 fyk; EN 1992-1-1 7.2 (5): k3 fyk, k3 = 0.8) is not
+// checked, and the report says so in one line; with it the line is absent.
+TEST_F(DesignRun, StressCheckWithoutTheRareCombinationSaysSo)
+{
+    const std::string note = rare_steel_limit_note(0.8f);
+    EXPECT_EQ(note, "Die Stahlspannung unter der seltenen Kombination (Grenze 0.80 fyk) ist nicht nachgewiesen.");
+    for (const auto& [combination, noted] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, false}}) {
+        Position("gebrauch_zweifeld",
+                 [&](int32_t input) { SetInt(input, "spannungsNachweis", "kombinationsArt", combination); });
+        Run(1);
+        const rtfcheck::Result r = Report();
+        EXPECT_NE(r.text.find("Nachweis der Spannungen"), std::string::npos);
+        EXPECT_EQ(r.text.find("Die Stahlspannung unter der seltenen Kombination") != std::string::npos, noted)
+            << combination;
+    }
+}
+
+// ---- moment redistribution
+
+// The bounds of delta, by hand: DIN 1045-1 8.2 (5), (6) (the German annex alike):
+// fck <= 50: delta >= 0.64 + 0.8 x/d, at least 0.7 (high ductility) or 0.85 (normal);
+// fck > 50: 0.72 + 0.8 x/d, at least 0.8, and no redistribution with normal ductility.
+// EN 1992-1-1 5.5 (4) recommended: k1 + k2 x/d with k1 = 0.44, k2 = 1.25 (0.6 + 0.0014 /
+// 0.0035) = 1.25, at least k5 = 0.7 (class B, C) or k6 = 0.8 (class A); C60: eps_cu2 =
+// 2.6 + 35 (0.3)^4 = 2.8835 per mille, k4 = 1.25 (0.6 + 1.4 / 2.8835) = 1.3569,
+// delta >= 0.54 + 1.3569 * 0.2 = 0.8114.
+TEST(Redistribution, BoundOfDeltaByCode)
+{
+    const struct {
+        bool recommended, high;
+        float fck, xd, bound;
+    } cases[] = {
+        {false, true, 30.0f, 0.19f, 0.792f}, {false, false, 30.0f, 0.19f, 0.85f}, {false, true, 30.0f, 0.05f, 0.70f},
+        {false, true, 60.0f, 0.2f, 0.88f},   {false, false, 60.0f, 0.2f, 1.0f},   {true, true, 30.0f, 0.2f, 0.70f},
+        {true, false, 30.0f, 0.2f, 0.80f},   {true, true, 30.0f, 0.3f, 0.815f},   {true, true, 60.0f, 0.2f, 0.8114f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(redistribution_delta_min(c.recommended, c.high, c.fck, c.xd), c.bound, 0.0005f)
+            << c.recommended << c.high << " " << c.fck << " " << c.xd;
+}
+
+// The report states the redistribution applied at each support, not the unused
+// factor table (which printed 0.0 %). gebrauch_zweifeld (2 x 6 m, 30/60, d = 55 cm,
+// C30/37, g = 25, q = 15 kN/m per span) with 15 % "eingeschränkt", by hand:
+//   elastic M_B = (1.35 * 25 + 1.5 * 15) * 6^2 / 8 = 253.1 kNm, after redistribution
+//   0.85 * 253.1 = 215.2 kNm (15.0 %);
+//   mu = 0.2152 / (0.30 * 0.55^2 * 17.0) = 0.1395, x/d = (1 - sqrt(1 - 4 * 0.416 * 0.1395
+//   / 0.8095)) / (2 * 0.416) = 0.187; delta >= 0.64 + 0.8 * 0.187 = 0.789: admissible.
+TEST_F(DesignRun, RedistributionReportsWhatWasAppliedAtEachSupport)
+{
+    Position("gebrauch_zweifeld", [](int32_t input) {
+        const int32_t bb = KVDOM_FindFirstChild(input, "biegebemessung");
+        ASSERT_GT(bb, 0);
+        ASSERT_EQ(KVDOM_SetInt(bb, "umlagerung", 1), 1);
+        ASSERT_EQ(KVDOM_SetInt(bb, "umlagerungsArt", 0), 1);
+        ASSERT_EQ(KVDOM_SetInt(bb, "umlagerungEingeben", 1), 1);
+        ASSERT_EQ(KVDOM_SetDouble(bb, "maxUmlagerungFaktor", 15.0), 1);
+        SetInt(input, "ausg", "protBiege", 1);
+    });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    const std::size_t head = r.text.find(ftn::utf8_to_cp1252("Die Stützmomente werden um maximal"));
+    ASSERT_NE(head, std::string::npos);
+    EXPECT_EQ(r.text.find("15.0 % umgelagert", head), r.text.find("umgelagert", head) - 7);
+    EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("Auflager B: Stützmoment von -253.1 auf -215.2 kNm umgelagert")),
+              std::string::npos);
+    EXPECT_NE(r.text.find(ftn::utf8_to_cp1252("bei x/d = 0.19 ist delta >= 0.789 zulässig: eingehalten.")),
+              std::string::npos);
+    // The end supports carry no moment: no line of theirs.
+    EXPECT_EQ(r.text.find("Auflager A:"), std::string::npos);
+}
+
+// ---- minimum reinforcement
+
+// EN 1992-1-1 9.2.1.1 (1): As,min = max(0.26 fctm / fyk, 0.0013) bt d wherever the top is
+// in tension. gebrauch_zweifeld (2 x 6 m, 30/60, d = 55 cm, C30/37: fctm 2.9, fyk 500),
+// live load on span 2 only: M_B = -(33.75 * 36 / 8 + 22.5 * 36 / 16) = -202.5 kNm,
+// R_A = 33.75 * 3 - 202.5 / 6 = 67.5 kN, M(x) = 67.5 x - 16.875 x^2 < 0 beyond x = 4.0 m,
+// i.e. 2.0 m = 0.33 L from support B, farther out than the quarter of the span.
+// As,min = 0.26 * 2.9 / 500 * 30 * 55 = 2.488 cm² at every such point (before: only
+// within 0.25 L of B, so 0 at x = 4.25 m, 0.29 L from B). The German annex keeps the
+// cracking-moment rule over a quarter of the span.
+TEST_F(DesignRun, EurocodeTopMinimumWhereverTheTopIsInTension)
+{
+    for (const int32_t norm : {0, 30}) {
+        Position("gebrauch_zweifeld", [&](int32_t input) {
+            const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
+            ASSERT_EQ(KVDOM_SetInt(info, "norm", norm), 1);
+            ASSERT_EQ(KVDOM_SetInt(info, "laendercode", 0), 1);  // with norm 30: the German annex
+            for (int32_t f : {1, 2}) {
+                int32_t field = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "system"), "field");
+                for (int32_t k = 0; k < f; ++k) field = KVDOM_FindNextChild(field, "field");
+                ASSERT_GT(field, 0);
+                ASSERT_EQ(KVDOM_SetInt(field, "nt", 24), 1);
+            }
+            SetInt(input, "ausg", "protErfAs", 2);
+            SetInt(input, "ausg", "protBiege", 1);
+            SetInt(input, "ausg", "CalcBewehrung", 0);
+        });
+        Run(1);
+        const auto spans = Records();
+        ASSERT_EQ(spans.size(), 2u);
+        int outside = 0;
+        for (const UEBERGABESATZ& r : spans[0].points) {
+            if (!(r.x > 1.5f + 0.01f && r.x < 4.5f - 0.01f) || !(r.mEdMin < -1.0f)) continue;
+            ++outside;
+            if (norm == 0)
+                EXPECT_NEAR(r.asDuktOben, 2.488f, 0.005f) << r.x;
+            else
+                EXPECT_FLOAT_EQ(r.asDuktOben, 0.0f) << r.x;
+        }
+        EXPECT_GT(outside, 0) << norm;
+        const std::string rule = norm == 0 ? "Mindestbewehrung oben nach 9.2.1.1 (1) an jeder Stelle mit Zug"
+                                           : "Mindestbewehrung oben (aus dem Rissmoment)";
+        EXPECT_NE(Report().text.find(ftn::utf8_to_cp1252(rule)), std::string::npos) << norm;
+    }
 }
 
 }  // namespace

@@ -147,15 +147,18 @@ TEST_F(DesignRun, EurocodeFlangeConnectionMatchesTheHandCalculation)
     EXPECT_EQ(e.asf, 0.0f);
 }
 
-// Construction joint of the same beam (smooth, under tension, 90 degrees, web
-// 20 cm), EN 1992-1-1 6.2.5 with the recommended values: mu = 0.6, c = 0 as the
-// joint is in tension (6.2.5 (1)), nu = 0.6 (1 - 30/250) = 0.528;
-// vRdi,max = 0.5 nu fcd b = 0.5 * 0.528 * 20.0 * 0.20 * 1000 = 1056 kN/m
-// (fcd = alpha_cc fck / gamma_c = 20.0 N/mm²); the steel term (6.25) has no
-// factor 1.2 (DIN 1045-1: 1.2 mu): asj = vEdj / ((mu sin 90 + cos 90) fyd).
+// Construction joint of the same beam (smooth, not under tension, 90 degrees, web
+// 20 cm), EN 1992-1-1 6.2.5 with the recommended values: mu = 0.6, c = 0.2 (the
+// smooth surface's cohesion as in DIN 1045-1, below the code's 0.35), nu = 0.6
+// (1 - 30/250) = 0.528; vRdi,max = 0.5 nu fcd b = 0.5 * 0.528 * 20.0 * 0.20 * 1000
+// = 1056 kN/m (fcd = alpha_cc fck / gamma_c = 20.0 N/mm²); c fctd with fctd =
+// alpha_ct 0.7 fctm / gamma_c = 1.0 * 0.7 * 2.896 / 1.5 = 1.3515 N/mm² (3.1.6 (2); the
+// document holds no plain-concrete factor, which made it 0 before):
+// vRdi,ct = 0.2 * 1.3515 * 20 * 10 = 54.06 kN/m; the steel term (6.25) has no factor
+// 1.2 (DIN 1045-1: 1.2 mu): asj = (vEdj - vRdi,ct) / ((mu sin 90 + cos 90) fyd).
 // Span 1 at x = 5.155 m: V = 134.26 kN, z = 58.0 cm, vEdj = 134.26 / 0.58 = 231.5 kN/m,
-// asj = 231.5 * 10 / (0.6 * 434.8) = 8.87 cm²/m (DIN 1045-1: 7.39), above the
-// stirrups of the shear design there.
+// asj = (231.5 - 54.06) * 10 / (0.6 * 434.8) = 6.80 cm²/m, above the stirrups of the
+// shear design there.
 TEST_F(DesignRun, EurocodeJointMatchesTheHandCalculation)
 {
     // The shipped T-beam is monolithic and has the joint check off.
@@ -166,7 +169,7 @@ TEST_F(DesignRun, EurocodeJointMatchesTheHandCalculation)
     float largest = 0.0f;
     for (const UEBERGABESATZ& r : spans[0].points)
         if (std::fabs(r.x - 5.155f) < 0.01f) largest = std::max(largest, r.asw);
-    EXPECT_NEAR(largest, 8.87f, 0.01f * 8.87f);
+    EXPECT_NEAR(largest, 6.80f, 0.01f * 6.80f);
     const std::string text = Report().text;
     EXPECT_NE(text.find("nach EN 1992-1-1:2004+AC:2010, empfohlene Werte, 6.2.5"), std::string::npos);
 }

@@ -50,13 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
                            -0.9 + 0.4 * 5.0 / 15.0},
                     CpCase{"suction F 20°, A = 5 between cp,1 and cp,10", 1, kSuction, 'F', 20.0, 5.0, 0,
                            -1.8333333 + (-0.7666667 + 1.8333333) * std::log10(5.0)},
-                    CpCase{"pressure F 12.5°: the suction value counts as 0", 1, kPressure, 'F', 12.5, 10.1, 0, 0.1},
-                    CpCase{"pressure F at 10° exactly keeps the stored value", 1, kPressure, 'F', 10.0, 10.1, 0, -1.3},
+                    // EN 1991-1-4 table 7.3a, theta = 0°, pressure of zones F and G: +0.0 at 5°,
+                    // +0.2 at 15°; between them on the straight line (+0.1 at 10°, +0.15 at 12.5°).
+                    CpCase{"pressure F 12.5° between +0.0 and +0.2", 1, kPressure, 'F', 12.5, 10.1, 0, 0.15},
+                    CpCase{"pressure F at 10°", 1, kPressure, 'F', 10.0, 10.1, 0, 0.1},
+                    CpCase{"pressure F cp,1 at 5° is +0.0, not suction", 1, kPressure, 'F', 5.0, 1.0, 0, 0.0},
+                    CpCase{"pressure G cp,1 at 12.5°", 1, kPressure, 'G', 12.5, 1.0, 0, 0.15},
                     CpCase{"gable wind, zone F without sub-zone", 3, kSuction, 'F', 5.0, 10.1, 0, 0.0},
                     CpCase{"gable wind, zone F sub-zone 2 at 5°", 3, kSuction, 'F', 5.0, 10.1, 2, -2.1},
                     CpCase{"below 4.99° the sharp-eave flat roof", 1, kSuction, 'F', 4.98, 1.0, 0, -2.5},
                     CpCase{"4.99° already the mono-pitch table (first column)", 1, kSuction, 'F', 4.99, 1.0, 0, -2.5},
-                    CpCase{"4.99° pressure G cp,10: first column", 1, kPressure, 'G', 4.99, 10.1, 0, -1.2},
+                    CpCase{"4.99° pressure G cp,10: first column", 1, kPressure, 'G', 4.99, 10.1, 0, 0.0},
                     CpCase{"pressure at 90° has no table", 3, kPressure, 'G', 20.0, 10.1, 0, 0.0},
                     CpCase{"zone I at 0° has no table", 1, kSuction, 'I', 20.0, 10.1, 0, 0.0},
                     CpCase{"lower-case zone letter", 1, kSuction, 'f', 20.0, 10.1, 0, 0.0},
@@ -103,11 +107,29 @@ TEST(FlatRoof, EaveFormsAndTheHeightTheyNeed)
     EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kPressure, 'I', 0.0, 10.1, 0, 0, 0, 0), 0.2, 1e-9);
     EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'I', 0.0, 10.1, 0, 0, 0, 0), -0.6, 1e-9);
     EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, 3, 'I', 0.0, 10.1, 0, 0, 0, 0), 0.0, 1e-9);
-    // A parapet of 5 mm is neither sharp nor a parapet: 0.
-    EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'F', 0.0, 10.1, 10.0, 0.005, 0, 0), 0.0, 1e-9);
+    // A parapet of 5 mm on a 10 m building: hp/h = 0.0005, between the sharp eaves (-1.8)
+    // and hp/h = 0.025 (-1.6): -1.8 + 0.2 * 0.0005 / 0.025 = -1.796, never 0.
+    EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'F', 0.0, 10.1, 10.0, 0.005, 0, 0), -1.796, 1e-9);
     const C1LastTool::AlternativeTabellen alt;
     EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'I', 0.0, 10.1, 0, 0, 0, 0, &alt), -0.2, 1e-9);
     EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'I', 0.0, 10.1, 0, 0, 0, 0, &alt, 1), -0.6, 1e-9);
+}
+
+// EN 1991-1-4 table 7.2 and its notes: hp/h and r/h interpolate linearly, from the sharp
+// eaves at 0; mansard eaves above 60° interpolate between 60° and the sharp eaves (90°).
+TEST(FlatRoof, EaveFormsInterpolateTowardsTheSharpEaves)
+{
+    // Curved eaves r/h = 0.1 / 10 = 0.01, zone F cp,10: -1.8 + (-1.0 + 1.8) * 0.01 / 0.05 = -1.64
+    // (clamped to the first column it was -1.0).
+    EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'F', 0.0, 10.1, 10.0, 0, 0.1, 0), -1.64, 1e-9);
+    // r = 5 mm (between 0.1 mm and 1 cm, formerly 0 in every zone): zone G cp,1, r/h = 0.0005:
+    // -2.0 + (-1.8 + 2.0) * 0.0005 / 0.05 = -1.998.
+    EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'G', 0.0, 1.0, 10.0, 0, 0.005, 0), -1.998, 1e-9);
+    // Mansard eaves 75°, zone F cp,10: -1.3 at 60°, -1.8 (sharp) at 90°: -1.55.
+    EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'F', 0.0, 10.1, 0, 0, 0, 75.0), -1.55, 1e-9);
+    EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'F', 0.0, 10.1, 0, 0, 0, 60.0), -1.3, 1e-9);
+    // Beyond the table's last column the end values hold: hp/h = 0.2, zone F cp,10 -1.2.
+    EXPECT_NEAR(C1LastTool::CalcWindCPFlachdach(1, kSuction, 'F', 0.0, 10.1, 10.0, 2.0, 0, 0), -1.2, 1e-9);
 }
 
 TEST(Walls, ZonesOverTheRatioHeightToDepth)

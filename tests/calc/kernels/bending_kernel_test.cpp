@@ -406,6 +406,42 @@ TEST(BendingParabolaRectangle, CentricCompressionIsCarriedByTheConcreteFirst)
     EXPECT_FLOAT_EQ(big.epsSUnten, -2.0f);
 }
 
+// A compressed rectangle 30/60 returns the plane that carries N and M with the areas it
+// returns, and the ratio and steel strains of them. By hand, M = 0, N = -1000 kN, no steel
+// needed: 1800 cm2 * 0.85 * 1.133 kN/cm2 * (e - e^2 / 4) = 1000 kN gives e - e^2 / 4 = 0.57687,
+// e = (4 - sqrt(16 - 9.2299)) / 2 = 0.699 per mille over the whole section (the design's
+// limit plane of 2 per mille, 1734 kN, was 73 % out of equilibrium). N = -2000 kN: 3.33 cm2 per
+// face at -2 per mille (266.5 kN / 2 / 40 kN/cm2, as above), rho = 6.66 * 100 / 1800 = 0.370 %.
+TEST(BendingParabolaRectangle, CompressedRectangleReturnsThePlaneOfItsAreas)
+{
+    const Shape rect = Shapes()[0];
+    const MBEM_ERGEBNIS light = Design(PrInput(rect, 0.0f, -1000.0f));
+    EXPECT_EQ(light.status, 0);
+    EXPECT_NEAR(light.epsOben, -0.699f, 0.002f);
+    EXPECT_NEAR(light.epsUnten, -0.699f, 0.002f);
+    EXPECT_NEAR(light.epsSOben, -0.699f, 0.002f);
+    EXPECT_NEAR(light.epsSUnten, -0.699f, 0.002f);
+    EXPECT_EQ(light.rhoGesamt, 0.0f);
+    const MBEM_ERGEBNIS heavy = Design(PrInput(rect, 0.0f, -2000.0f));
+    EXPECT_NEAR(heavy.rhoGesamt, 0.370f, 0.002f);
+    EXPECT_NEAR(heavy.epsSOben, -2.0f, 0.002f);
+    EXPECT_NEAR(heavy.epsSUnten, -2.0f, 0.002f);
+    // With a moment (and symmetric areas asked for) every plane returned is in equilibrium
+    // with the areas returned, to a per cent of N.
+    for (const auto& [m, n] : {std::pair{50.0f, -1000.0f}, std::pair{20.0f, -500.0f}, std::pair{100.0f, -2500.0f}}) {
+        for (int32_t symmetric : {0, 2}) {
+            MBEM_EINGABE in = PrInput(rect, m, n);
+            in.symmetrisch = symmetric;
+            const MBEM_ERGEBNIS r = Design(in);
+            ASSERT_EQ(r.status, 0) << m << " " << n;
+            const Internal f = InternalForces(rect, in, r);
+            EXPECT_NEAR(f.N, n, 0.01 * std::fabs(n)) << m << " " << n << " " << symmetric;
+            EXPECT_NEAR(f.M, m, 0.01 * std::fabs(n) * 0.3) << m << " " << n << " " << symmetric;
+            EXPECT_NEAR(r.rhoGesamt, (r.asOben + r.asUnten) * 100.0f / 1800.0f, 1e-4f);
+        }
+    }
+}
+
 TEST(BendingParabolaRectangle, CompressedMemberWithMomentIsInEquilibrium)
 {
     const Shape rect = Shapes()[0];

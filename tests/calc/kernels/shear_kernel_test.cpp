@@ -88,6 +88,7 @@ TEST(ShearDin1045_1, StrutAngleChoices)
     // Lightweight concrete: cot at most 2, angle at least 26.56.
     in = Beam(3);
     in.betonArt = 'L';
+    in.rohdichte = 1800.0f;
     r = Shear(in);
     EXPECT_NEAR(r.theta, 26.565f, 0.01f);
     // A given angle is used as it stands, below the search bounds too.
@@ -302,6 +303,52 @@ TEST(ShearEurocode2, RecommendedValues)
     EXPECT_NEAR(r.aswMin, 2.4f, 1e-3f);
     EXPECT_NEAR(r.sLaengsMax, 41.25f, 1e-3f);
     EXPECT_NEAR(r.sQuerMax, 41.25f, 1e-3f);
+}
+
+// Lightweight concrete LC25/28 of density 1800 kg/m3, recommended values, the beam
+// above. By hand: eta1 = 0.40 + 0.60 * 1800 / 2200 = 0.8909 (EN 1992-1-1 (11.1));
+// VlRd,c = 0.15 / 1.5 * 0.8909 * 1.603 * 15.15^(1/3) * 0.165 MN = 58.31 kN (11.6.2)
+// (the lower bound 0.028 * 0.8909 * 1.603^1.5 * 25^0.5 = 0.253 MN/m2 does not govern);
+// nu1 = 0.5 (1 - 25 / 250) = 0.45 (11.6.6N); the strut bound stays cot 2.5:
+// VRd,max = 148.5 * 0.45 * 14.167 / 2.9 = 326.4 kN (with 0.6 (1 - fck / 250) it was
+// 391.7 kN, 20 % high); asw = 3.717 as for normal concrete. Without a density the
+// smallest eta1, 0.4, is taken: VlRd,c = 58.31 * 0.4 / 0.8909 = 26.18 kN.
+TEST(ShearEurocode2, LightweightConcreteTakesItsOwnValues)
+{
+    QBEM_EINGABE in = Beam(6);
+    in.betonArt = 'L';
+    in.rohdichte = 1800.0f;
+    QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NEAR(r.vRdCt, 58.31f, 0.05f);
+    EXPECT_NEAR(r.theta, 21.80f, 0.01f);
+    EXPECT_NEAR(r.vRdMax, 326.4f, 0.3f);
+    EXPECT_NEAR(r.aswErf, 3.717f, 0.005f);
+    EXPECT_FLOAT_EQ(in.rohdichte, 1800.0f);
+    in = Beam(6);
+    in.betonArt = 'L';
+    r = Shear(in);
+    EXPECT_NEAR(r.vRdCt, 26.18f, 0.05f);
+    // The German annex keeps the bound cot 2.0 of lightweight concrete.
+    in = Beam(6);
+    in.betonArt = 'L';
+    in.rohdichte = 1800.0f;
+    in.anhang = 1;
+    r = Shear(in);
+    EXPECT_GE(r.theta, 26.56f);
+}
+
+// DIN 1045-1 with lightweight concrete of 1800 kg/m3: eta1 = 0.8909 scales the
+// concrete share (Eq. (70)): VRd,ct = 65.45 * 0.8909 = 58.31 kN where the minimum
+// of Eq. (70a) does not govern (it was taken as for normal concrete, 65.45 kN).
+TEST(ShearDin1045_1, LightweightConcreteScalesTheConcreteShare)
+{
+    QBEM_EINGABE in = Beam(3);
+    in.betonArt = 'L';
+    in.rohdichte = 1800.0f;
+    const QBEM_ERGEBNIS r = Shear(in);
+    EXPECT_NEAR(r.vRdCt, 65.45f * 0.8909f, 0.05f);
+    EXPECT_NEAR(r.theta, 26.565f, 0.01f);
 }
 
 TEST(ShearEurocode2, GermanAnnex)
