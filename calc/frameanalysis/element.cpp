@@ -423,7 +423,7 @@ void ravo_last_schiefstellung(StateColumn& z, const double werte[6], double c, d
 }
 
 void ravo_apply_loads(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
-                        double laenge)
+                      double laenge)
 {
     if (l.ltyp == 7 || l.ltyp == 8)
         ravo_last_sprung(z, l.werte, faktor);
@@ -517,7 +517,7 @@ int32_t ravo_stab_matrix(const RavoStab& stab, const Matrix3& r, int32_t spalten
 }
 
 int32_t ravo_member_matrix_kind(const RavoStab& stab, const Matrix3& r, int32_t spalten,
-                             const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out)
+                                const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out)
 {
     RavoSteuersatz s{};
     dbm_get(KAP_RAVO, 1, &s);

@@ -128,7 +128,7 @@ bool ravo_member_data(const RavoStab& stab, const Matrix3& r, const RavoSteuersa
 // axial force (imperfections act only under compression), c the load
 // case's own factor for the imperfections.
 void ravo_apply_loads(StateColumn& z, const StabLast& l, double faktor, const LastIntervall& iv, double n, double c,
-                        double laenge);
+                      double laenge);
 
 // Stiffness matrix (end forces the nodes exert on the member, member axes)
 // and the fixed-end forces per load column of a linear analysis.
@@ -158,4 +158,4 @@ struct StabMatrixAufruf {
 // by nlth2. Dynamic: two columns (all loads of collective 0; the loads that
 // become masses).
 int32_t ravo_member_matrix_kind(const RavoStab& stab, const Matrix3& r, int32_t spalten,
-                             const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out);
+                                const std::vector<int32_t>& lastfall_spalte, StabMatrixAufruf& aufruf, StabMatrix& out);

@@ -8,7 +8,7 @@ extern "C" __attribute__((visibility("default"))) void RF_CreateRTF(int32_t elem
 {
     if (element <= 0) return;
     try {
-        CreateReinforcementReport(element, flag);
+        create_reinforcement_report(element, flag);
     } catch (...) {
     }
 }

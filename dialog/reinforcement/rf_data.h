@@ -176,7 +176,7 @@ public:
                                    const AreaCurve& curve);
 
     // Proposal and check.
-    bool BendingListsProposed() const;
+    bool bending_lists_proposed() const;
     void Propose();
     // Set by Propose when a requirement is left uncovered where no entry lies.
     int uncoveredRegions = 0;
@@ -204,7 +204,7 @@ public:
     // Diagrams: index 1 top, 2 bottom, 4 stirrups are drawn when their list
     // is proposed. Pictures go as metafiles "RFData.%s.tmp.emf" into the
     // given folder; a name is set only for a picture that was written.
-    bool DiagramDue(int index) const;
+    bool diagram_due(int index) const;
     void CreatePictures(std::string names[5], double widths[5], const std::string& folder);
     // Draws one diagram (kDiagramTop, kDiagramBottom, kDiagramShear) into the
     // attached control and sets the picture size.

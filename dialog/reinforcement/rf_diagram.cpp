@@ -215,9 +215,9 @@ double RFBarStack::TopOver(double xa, double xe) const
     return result;
 }
 
-bool RFData::DiagramDue(int index) const
+bool RFData::diagram_due(int index) const
 {
-    if (index == kDiagramTop || index == kDiagramBottom) return BendingListsProposed();
+    if (index == kDiagramTop || index == kDiagramBottom) return bending_lists_proposed();
     if (index == kDiagramShear) return !pathReqShearAS.empty();
     return false;
 }
@@ -311,7 +311,7 @@ void RFData::CreatePictures(std::string names[5], double widths[5], const std::s
         names[kind] = name;
         widths[kind] = pictureWidth;
     };
-    if (BendingListsProposed()) {
+    if (bending_lists_proposed()) {
         picture(kDiagramTop, "top");
         picture(kDiagramBottom, "bottom");
     }

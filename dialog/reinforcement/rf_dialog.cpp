@@ -621,7 +621,7 @@ void DlgHRF::WriteData()
     store_grids();
     m_pData->WriteData(element);
     try {
-        CreateReinforcementReport(element, 1);
+        create_reinforcement_report(element, 1);
     } catch (const std::exception&) {
         ui::MessageBox(tr("DlgHRF", "Die Bewehrungsausgabe konnte nicht erstellt werden."));
     }

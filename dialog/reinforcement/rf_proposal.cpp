@@ -405,7 +405,7 @@ void RFStirrup::Choose(const std::vector<RFBarType>& bars, double round, double 
     bShort = provided < requirement - kShortTolerance;
 }
 
-bool RFData::BendingListsProposed() const
+bool RFData::bending_lists_proposed() const
 {
     return (!pathReqTopAS.empty() && !pathReqBotAS.empty()) || !pathReqTopBotAS.empty();
 }
@@ -414,7 +414,7 @@ void RFData::Propose()
 {
     uncoveredRegions = 0;
     for (std::vector<RFUncovered>& u : uncovered) u.clear();
-    if (BendingListsProposed()) {
+    if (bending_lists_proposed()) {
         const RFBarRoom bottomRoom = bar_room(false), topRoom = bar_room(true);
         uncoveredRegions |=
             ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[2], &bottomRoom) > 0.0;

@@ -188,7 +188,7 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list, co
 void RFData::BuildReportTables(CRtfTable tables[5], int& shortIndicator, int present[5])
 {
     shortIndicator |= uncoveredRegions;
-    if (BendingListsProposed()) {
+    if (bending_lists_proposed()) {
         shortIndicator |= WriteRebarTable(tables[1], top, uncovered[1]);
         shortIndicator |= WriteRebarTable(tables[2], bot, uncovered[2]);
         present[1] = !top.empty() || !uncovered[1].empty();
@@ -204,7 +204,7 @@ void RFData::BuildReportTables(CRtfTable tables[5], int& shortIndicator, int pre
     }
 }
 
-void CreateReinforcementReport(int32_t element, int32_t flag)
+void create_reinforcement_report(int32_t element, int32_t flag)
 {
     const int32_t document = KVDOM_GetDocument(element);
     RFData data;
@@ -263,7 +263,7 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
         KVRRTFX_WriteParagraph(0, "");
     }
     for (int i = 0; i < 5; ++i) {
-        if (!present[i] || !data.DiagramDue(i)) continue;
+        if (!present[i] || !data.diagram_due(i)) continue;
         KVRRTFX_WriteParagraph(3, translate(kSectionTitles[i]).c_str());
         if (data.bOutputGraphic && !names[i].empty()) {
             if (data.iScale >= 1 && data.iScale <= 8) {
@@ -279,7 +279,7 @@ void CreateReinforcementReport(int32_t element, int32_t flag)
             }
             KVRRTFX_WriteParagraph(0, "");
         }
-        if (data.bOutputTable && tables[i].Rows() > 2) tables[i].Write(ReportTableSink());
+        if (data.bOutputTable && tables[i].Rows() > 2) tables[i].Write(report_table_sink());
     }
     KVRRTFX_CloseReport(0);
 

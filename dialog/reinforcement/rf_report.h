@@ -6,4 +6,4 @@
 // Proposes the reinforcement, writes the existing curves into the document
 // and, with flag 1 and an output switch on, the report part. Throws on a
 // failure of the scratch folder; the export catches.
-void CreateReinforcementReport(int32_t element, int32_t flag);
+void create_reinforcement_report(int32_t element, int32_t flag);

@@ -59,7 +59,7 @@ std::string format_text(const char* pattern, ...)
     return text;
 }
 
-RtfTableSink& ReportTableSink()
+RtfTableSink& report_table_sink()
 {
     static ReportSink sink;
     return sink;

@@ -21,7 +21,7 @@ public:
 };
 
 // The sink that writes into the report open in the report library.
-RtfTableSink& ReportTableSink();
+RtfTableSink& report_table_sink();
 
 enum RtfCellFlags {
     kCellLeft = 1,

@@ -74,14 +74,14 @@ protected:
 TEST_F(ReinforcementReport, FlagZeroWritesTheExistingCurvesOnly)
 {
     KVDOM_SetInt(settings, "bOutputTable", 1);
-    CreateReinforcementReport(rf, 0);
+    create_reinforcement_report(rf, 0);
     EXPECT_EQ(KVDOM_GetInt(Child("result\\Bewehrung\\Biegebewehrung_unten_vorhanden"), "dataLength"), 3);
     EXPECT_EQ(Child("rtfFiles"), 0);
 }
 
 TEST_F(ReinforcementReport, NoSwitchNoReport)
 {
-    CreateReinforcementReport(rf, 1);
+    create_reinforcement_report(rf, 1);
     EXPECT_GT(Child("result\\Bewehrung\\Biegebewehrung_unten_vorhanden"), 0);
     EXPECT_EQ(Child("rtfFiles"), 0);
 }
@@ -89,7 +89,7 @@ TEST_F(ReinforcementReport, NoSwitchNoReport)
 TEST_F(ReinforcementReport, PartWithWarningAndTableNoFilesInTheWorkingFolder)
 {
     KVDOM_SetInt(settings, "bOutputTable", 1);
-    CreateReinforcementReport(rf, 1);
+    create_reinforcement_report(rf, 1);
     const std::string part = Part();
     EXPECT_NE(part.find("Statisch erforderliche Bewehrung"), std::string::npos);
     EXPECT_NE(part.find("ACHTUNG"), std::string::npos);
@@ -145,7 +145,7 @@ TEST_F(ReinforcementReport, BarsInTwoLayersNotLaidAndExtendedAreNamed)
     KVDOM_SetInt(top, "bNum", 1);
     KVDOM_SetString(top, "desc", "St\xc3\xbctze");
     KVDOM_SetInt(settings, "bOutputTable", 1);
-    CreateReinforcementReport(rf, 1);
+    create_reinforcement_report(rf, 1);
     const std::string part = Part();
     EXPECT_NE(part.find("6\\'d832"), std::string::npos);
     EXPECT_NE(part.find("2 Lagen (3 + 3), d = 100.8 cm, erf. AS = 41.27"), std::string::npos);
@@ -168,7 +168,7 @@ TEST_F(ReinforcementReport, SeparateFileBesideTheDocument)
     KVDOM_SetString(KVDOM_GetRootElement(doc), "version", "1");
     fs::create_directories(dir / "proj");
     ASSERT_EQ(KVDOM_SaveDocAs(doc, (dir / "proj" / "Pos12.kvx").c_str()), 1);
-    CreateReinforcementReport(rf, 1);
+    create_reinforcement_report(rf, 1);
     EXPECT_TRUE(fs::exists(dir / "proj" / "Pos12.bew.rtf"));
     std::ifstream in(dir / "proj" / "Pos12.bew.rtf");
     std::stringstream text;
@@ -201,7 +201,7 @@ TEST_F(ReinforcementReport, DiagramsAsMetafilesAtTheirScaleScratchFilesRemoved)
     long goals[3] = {};
     for (int i = 0; i < 3; ++i) {
         KVDOM_SetInt(settings, "iScale", cases[i].iScale);
-        CreateReinforcementReport(rf, 1);
+        create_reinforcement_report(rf, 1);
         const std::string part = Part();
         EXPECT_EQ(metafile_count(part), 1) << cases[i].iScale;  // the bottom list only; the top one is empty
         EXPECT_EQ(part.find("Zeichnungsma") != std::string::npos, cases[i].scaleLine != nullptr);
