@@ -122,10 +122,10 @@ int Calc(const std::string& file)
     {
         sys::RunTempScope runFolder;  // scratch files of the run go with it
         // The report and the other files beside the document take their names
-        // once the document is saved: an interrupt before leaves none of them.
+        // together with the saved document (the save waits with them): an
+        // interrupt finds the old document with its old report, or both new.
         sys::DeferMovesBeside(true);
         calc(doc, 1);
-        sys::DeferMovesBeside(false);
     }
 
     // The run's verdict stands in the document.
@@ -139,7 +139,13 @@ int Calc(const std::string& file)
     const bool saved = KVDOM_SaveDoc(doc) == 1;
     const std::string saveError = saved ? "" : kvdom::GetLastErrorString();
     int moveError = 0;
-    const bool moved = sys::CommitDeferredMoves(&moveError);
+    bool moved = false;
+    if (saved) {
+        moved = sys::CommitDeferredMoves(&moveError);
+    } else {
+        sys::discard_deferred_moves();  // the old document keeps its old report
+        moved = true;
+    }
     if (!moved) Error(file + ": the report cannot be written (" + std::strerror(moveError) + ")");
     if (!saved) {
         Error(file + ": the results cannot be saved (" + saveError + ")");

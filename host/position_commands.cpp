@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <strings.h>
 #include <vector>
@@ -236,18 +237,28 @@ int SilentCalc(const std::string& file)
     int32_t ok = 0;
     {
         sys::RunTempScope runFolder;
+        // The report and every save of the document during the run take
+        // their names together at the end: an interrupt finds the old
+        // document with its old report, or both new.
+        sys::DeferMovesBeside(true);
         ok = Call("SilentCalc").Param("int", doc).Run(dlg);
     }
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
     int status = kFailure;
     if (result == 0) {
+        sys::discard_deferred_moves();
         Error(file + ": not calculated");
         KVDOM_CloseDoc(doc);
         KVR_HostReset();
         return kFailure;
     }
+    int moveError = 0;
     if (KVDOM_SaveDoc(doc) != 1) {
-        Error(file + ": the results cannot be saved (" + kvdom::GetLastErrorString() + ")");
+        const std::string saveError = kvdom::GetLastErrorString();
+        sys::discard_deferred_moves();
+        Error(file + ": the results cannot be saved (" + saveError + ")");
+    } else if (!sys::CommitDeferredMoves(&moveError)) {
+        Error(file + ": the results or the report cannot be written (" + std::strerror(moveError) + ")");
     } else if (ok != 1) {
         Error(file + ": calculation failed (" + kvdom::GetString(result, "message") + ")");
     } else {

@@ -4,8 +4,36 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "c1exception.h"
 #include "statics_helpers.h"
+
+namespace {
+
+// The largest loads the generator takes: well above every characteristic
+// value of the snow and wind codes (the ground snow load of the highest
+// German snow zone at 1500 m is about 14 kN/m², a velocity pressure of
+// 5 kN/m² belongs to a wind of 90 m/s). A larger value is a typing error,
+// and a huge one would only end in a frame analysis that cannot be solved.
+constexpr double kLargestSnowLoad = 100.0;         // kN/m²
+constexpr double kLargestVelocityPressure = 20.0;  // kN/m²
+
+std::string number_text(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void check_range(double value, double largest, const char* name, const char* meaning)
+{
+    if (std::isfinite(value) && value >= 0.0 && value <= largest) return;
+    throw C1Exception(std::string(meaning) + " " + name + " = " + number_text(value) +
+                      " kN/m² liegt außerhalb des zulässigen Bereichs (0 bis " + number_text(largest) + " kN/m²)");
+}
+
+}  // namespace
 
 C1KlimaLasten::C1KlimaLasten() = default;
 C1KlimaLasten::~C1KlimaLasten() = default;
@@ -82,6 +110,8 @@ int32_t C1KlimaLasten::Calc(bool bLoadsOnly)
     if (!h.activate || (std::fabs(p.q) < 0.01 && std::fabs(p.sk) < 0.01) || std::fabs(h.l) < 0.01 ||
         std::fabs(h.b) < 0.01)
         return 0;
+    check_range(p.sk, kLargestSnowLoad, "sk", "Die Schneelast auf dem Boden");
+    check_range(p.q, kLargestVelocityPressure, "q", "Der Geschwindigkeitsdruck");
     m_iSystemTyp = Systemtyp();
 
     std::FILE* listing = listingPfad.empty() ? nullptr : std::fopen(listingPfad.c_str(), "w");

@@ -225,6 +225,13 @@ extern "C" void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_
 {
     if (mode == nullptr || crackClass == nullptr || ds == nullptr || sigmaS == nullptr) return;
     if ((*mode != 1 && *mode != 2) || *crackClass < 2 || *crackClass > 4) return;
+    // A stress (mode 1) or diameter (mode 2) that is not a finite number has
+    // no row: both outputs are 0, which no row of the table holds.
+    if (!std::isfinite(*mode == 1 ? *sigmaS : *ds)) {
+        *ds = 0.0f;
+        *sigmaS = 0.0f;
+        return;
+    }
     const int c = *crackClass - 2;
     const auto& t = kDiameterTable;
     if (*mode == 1) {

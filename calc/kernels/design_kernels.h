@@ -191,6 +191,7 @@ int32_t BEMEQBEM6(QBEM_EINGABE* in, QBEM_ERGEBNIS* out);
 void QUER_FLAECHEN(const int32_t* shape, const float* dims, float* aWeb, float* aBottom, float* aTop, float* bWeb,
                    float* hWeb, float* tTop, float* tBottom);
 float STAHL_SPANNUNG_DIN1045_1(const float* eps, const float* fyd, const float* epsYd);
+// A stress or diameter read that is not finite sets ds and sigmaS to 0.
 void ZWANG_TABELLE_LIM_DS_DIN1045_1(const int32_t* mode, const int32_t* crackClass, float* ds, float* sigmaS);
 float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, const float* dims, const float* m,
                            const int32_t* part);

@@ -53,6 +53,11 @@ bool UsableMaterials(const QBEM_EINGABE& in, bool withConcrete);
 bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm);
 void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm);
 
+// Every real input word a procedure reads (forces, lever-arm factor,
+// strengths and factors, section dimensions, covers, reinforcement areas,
+// angles) is finite. Input that is not is refused before any procedure runs.
+bool finite_input(const QBEM_EINGABE& in);
+
 // std::pow(base, exponent) for an exponent fixed at the call site, with the last two bases
 // (known by their bits) and their powers kept: the trials of one point ask for the same
 // few powers again and again (the concrete strength, the reinforcement ratio of either

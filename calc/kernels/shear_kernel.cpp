@@ -226,6 +226,18 @@ bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm
     return std::isfinite(sum);
 }
 
+bool finite_input(const QBEM_EINGABE& in)
+{
+    const float words[] = {in.vEd,    in.vEdLast,   in.vEdAuflager,  in.aLast,        in.nEd,
+                           in.mEd,    in.tEd,       in.zFaktor,      in.fck,          in.fyk,
+                           in.gammaC, in.gammaS,    in.randabstand1, in.randabstand2, in.as1,
+                           in.as2,    in.asZusatz1, in.asZusatz2,    in.alpha,        in.theta};
+    float sum = 0.0f;  // x - x is 0 exactly when x is finite
+    for (float v : words) sum += v - v;
+    for (float v : in.masse) sum += v - v;
+    return std::isfinite(sum);
+}
+
 void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
 {
     for (Word w : WordsOf(norm)) out.*w = 0.0f;
@@ -715,6 +727,11 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     if (inp == nullptr || outp == nullptr) return 0;
     QBEM_EINGABE& in = *inp;
     QBEM_ERGEBNIS& out = *outp;
+    if (!shear::finite_input(in)) {
+        WriteCleared(out, true);
+        shear::ClearUnusableResult(in, out, kNormDin1045_1);
+        return 0;
+    }
     Work w;
     int32_t status = -1, fehler = 0;
     if (!CommonSteps(in, out, w, {false, 0}, status, fehler)) return 0;
@@ -759,6 +776,11 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     if (inp == nullptr || outp == nullptr) return 0;
     QBEM_EINGABE& in = *inp;
     QBEM_ERGEBNIS& out = *outp;
+    if (!shear::finite_input(in)) {
+        WriteCleared(out, false);
+        shear::ClearUnusableResult(in, out, kNormEurocode2);
+        return 0;
+    }
     const float vEdPassed = std::fabs(in.vEd);
     const bool annex = (in.anhang == 1);
     Work w;
@@ -820,6 +842,13 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     out->vRdCt = out->vRdMax = out->vRdSy = out->aswErf = out->aswMin = 0.0f;
     out->versatzmass = out->zugkraftZusatz = out->asZusatzLaengs = 0.0f;
     out->status = out->fehler = out->hinweis = out->schubbereich = 0;
+    if (in->norm < 1 || in->norm > 6) return 0;
+    // Input that is not a number or infinite has no design: the error of an
+    // invalid section, and (procedures 3 and 6) no design shear written back.
+    if (!shear::finite_input(*in)) {
+        shear::ClearUnusableResult(*in, *out, in->norm);
+        return 0;
+    }
     if (std::fabs(in->mEd) <= 0.001f) in->mEd = 1e-7f;
     switch (in->norm) {
     case 1:

@@ -414,6 +414,14 @@ double CFormulaParser::Power()
 
 double CFormulaParser::Primary()
 {
+    // Every nested level passes through here: parentheses, signs, "!",
+    // function arguments and assignments.
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    } guard{++m_nDepth};
+    if (m_nDepth > kMaxDepth)
+        Fail("Formel zu tief geschachtelt (mehr als " + std::to_string(kMaxDepth) + " Ebenen)", MSG_EXPECTED);
     NextToken();
     switch (m_nToken) {
     case TOK_NUMBER: {

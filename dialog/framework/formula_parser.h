@@ -47,6 +47,11 @@ public:
         MSG_EXPECTED = 512,
     };
 
+    // Deepest nesting of parentheses, signs, negations, function arguments
+    // and assignments a formula may hold: the evaluator descends once per
+    // level, so a deeper formula is refused before it can exhaust the stack.
+    static constexpr int kMaxDepth = 256;
+
     explicit CFormulaParser(std::string formula);
 
     // Evaluates the whole formula; throws CFormulaError when it ends with an
@@ -62,6 +67,7 @@ public:
     std::vector<std::string> m_msgTexts;
     std::vector<int> m_msgKinds;
     std::map<std::string, double> m_vars;
+    int m_nDepth = 0;  // current nesting while evaluating
 
     // The angle unit of the trigonometric functions: 0 radians, 1 degrees,
     // 2 gon; -1 until first read from the settings ("angleUnit").

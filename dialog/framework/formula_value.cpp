@@ -1,7 +1,10 @@
 #include "formula_value.h"
 
+#include "dlg_services.h"
+#include "formula_parser.h"
 #include "kvdom.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,31 @@ std::string Replaced(std::string text, char from, char to)
     for (char& c : text)
         if (c == from) c = to;
     return text;
+}
+
+// The nesting the evaluator would need for a formula, estimated from its
+// text: the depth of its parentheses plus the longest run of signs and
+// assignments in a row ("- - !x", "a=b=c").
+int nesting_of(const std::string& text)
+{
+    int depth = 0, deepest = 0, run = 0;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (c != '(') run = c == '-' || c == '+' || c == '!' || c == '=' ? run + 1 : 0;
+        deepest = std::max(deepest, depth + run);
+    }
+    return deepest;
+}
+
+// "input > loads > load > q1": where a value stands in its document.
+std::string field_path(int32_t element, const char* name)
+{
+    std::string path = name ? name : "";
+    for (int32_t e = element; e != 0 && KVDOM_GetParentElement(e) != 0; e = KVDOM_GetParentElement(e))
+        path = kvdom::GetElementName(e) + " > " + path;
+    return path;
 }
 
 }  // namespace
@@ -139,6 +167,16 @@ void CFormulaValue::ReadFromDocElement(int32_t element, const char* name)
     } else {
         m_bIsNumber = 0;
         m_sFormula = Replaced(kvdom::GetString(child, "exp"), ',', ';');
+        // A formula nested deeper than the evaluator goes is kept as it
+        // stands (nothing of the document is lost) and never evaluated: the
+        // value keeps its stored number, and the reader is told which field.
+        if (nesting_of(m_sFormula) > CFormulaParser::kMaxDepth) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%g", m_dValue);
+            DlgMessageBox("Die Formel im Feld \"" + field_path(element, name) +
+                          "\" ist zu tief geschachtelt (mehr als " + std::to_string(CFormulaParser::kMaxDepth) +
+                          " Ebenen); es gilt der gespeicherte Wert " + number + ".");
+        }
     }
 }
 

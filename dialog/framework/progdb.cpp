@@ -6,11 +6,14 @@
 #include "reg_settings.h"
 #include "system.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
 constexpr int32_t kUnknownIcon = 101;
+constexpr std::uintmax_t kMinimumMaskBytes = 8;  // mask_0="" in the stored form
 constexpr int32_t kFreeTextIcon = 106;
 constexpr int32_t kFirstLibraryIcons[] = {104, 105, 106, 107, 163, 165, 169, 174};
 constexpr int32_t kLastLibraryIcons[] = {521, 519, 520, 530};
@@ -61,6 +64,13 @@ std::string plug_in_program_path(const ProgDBRecord& record, const std::string& 
 // root, or a required child missing).
 bool read_description(const std::string& file, ProgDBRecord& record)
 {
+    // Only a regular file is a description (a FIFO or device named "*.pi"
+    // is passed over); its size bounds every count it may state.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::is_regular_file(status)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return false;
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     if (doc == 0) return false;
     const int32_t root = KVDOM_GetRootElement(doc);
@@ -87,6 +97,12 @@ bool read_description(const std::string& file, ProgDBRecord& record)
     record.bModularisieren = KVDOM_GetInt(root, "bModularisieren");
     record.bUserPlugIn = KVDOM_GetInt(root, "bUserPlugIn");
     record.progVersion = KVDOM_GetDouble(root, "progVersion");
+    // A version that is no finite number would win or lose every comparison
+    // by accident: such a description is damaged.
+    if (!std::isfinite(record.progVersion)) {
+        KVDOM_CloseDoc(doc);
+        return false;
+    }
     const std::string iconName = kvdom::GetString(root, "iconName");
     record.icon = iconName == "-1" ? -1 : ProgDB::GetIconFromName(iconName);
 
@@ -111,7 +127,13 @@ bool read_description(const std::string& file, ProgDBRecord& record)
         record.contextMenuTexts.push_back(kvdom::GetString(menu, "desc"));
         record.contextMenuCommands.push_back(kvdom::GetString(menu, "command"));
     }
+    // Each mask is an attribute of the file ("mask_0" alone takes more
+    // bytes than kMinimumMaskBytes): a count the file cannot hold is damage.
     const int32_t masks = KVDOM_GetInt(files, "num");
+    if (masks < 0 || static_cast<std::uintmax_t>(masks) > size / kMinimumMaskBytes) {
+        KVDOM_CloseDoc(doc);
+        return false;
+    }
     record.fileMasks.clear();
     for (int32_t i = 0; i < masks; ++i) {
         char name[32];

@@ -475,7 +475,9 @@ std::string absolute_path(const std::string& path)
 
 bool read_file_bytes(const std::string& path, std::string& bytes)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO or device under a document's name must
+    // not block the reader; only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         int e = errno;
         if (e == ENOENT) return fail(KVDOM_ERR_FILE_READ, "Datei nicht gefunden: " + path);

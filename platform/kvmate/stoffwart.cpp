@@ -3,12 +3,17 @@
 // arguments ("kat=", "ukat=", "norm=", "objekt=", optionally "kvrMode");
 // "set=SHORTNAME=VALUE" (any number) stores values: a material of the
 // standard database is copied into the user database first, which is then
-// saved. Exit status 0, 1 when the material is in neither database or the
-// user database cannot be saved, 2 for a wrong argument.
+// saved. Every value stored must be a finite number above 0 (material values
+// are strengths, moduli, strains, densities, factors and areas); one that is
+// not refuses the whole call before anything changes. Exit status 0, 1 when
+// the material is in neither database or the user database cannot be saved,
+// 2 for a wrong argument or value.
 #include "kvdom.h"
 #include "kvmate.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -47,6 +52,20 @@ void show(int32_t object, const char* where)
         std::printf("  %s = %s\n", kvdom::GetString(p, "Kurzname").c_str(), kvdom::GetString(p, "Wert01").c_str());
 }
 
+// True when the text is one finite number above 0 (a decimal comma is read
+// as a point, blanks around it are allowed).
+bool usable_value(std::string text)
+{
+    for (char& c : text)
+        if (c == ',') c = '.';
+    const char* first = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(first, &end);
+    if (end == first) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    return *end == '\0' && std::isfinite(value) && value > 0.0;
+}
+
 int Usage(const char* why)
 {
     std::fprintf(why ? stderr : stdout,
@@ -78,6 +97,13 @@ int main(int argc, char** argv)
             if (eq == std::string::npos || eq == 4)
                 return Usage(("stoffwart: " + a + ": SHORTNAME=VALUE expected").c_str());
             changes.emplace_back(a.substr(4, eq - 4), a.substr(eq + 1));
+            if (!usable_value(changes.back().second)) {
+                std::fprintf(stderr,
+                             "stoffwart: %s = \"%s\": Der Wert muss eine endliche Zahl größer als 0 sein; es "
+                             "wurde nichts gespeichert.\n",
+                             changes.back().first.c_str(), changes.back().second.c_str());
+                return 2;
+            }
             known = true;
         }
         if (!known) return Usage(("stoffwart: unknown argument " + a).c_str());

@@ -7,13 +7,22 @@
 // one name) and then renamed into place.  While such a file exists it is on
 // a list; an interrupt removes everything on the list and the run's private
 // temporary folder before the process ends.
+//
+// A run that is killed (SIGKILL, a power cut) cannot clean up. Its files are
+// recognisable by name: "." + the target's name + ".lintra~" + the host +
+// "~" + the process id + "~" + six random characters. The first file a
+// later run creates in a folder removes there every such file of this host
+// whose process no longer exists, and nothing else.
 #include "system.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <string>
 #include <thread>
@@ -100,7 +109,77 @@ void WatchInterrupts()
     }
 }
 
+constexpr char kMark[] = ".lintra~";
+constexpr std::size_t kUniqueLength = 6;  // the XXXXXX of mkostemp
+constexpr std::size_t kHostLength = 16;
+
+// This host's name as it stands in the names of created files: letters,
+// digits and "-" only, at most kHostLength of them.
+const std::string& host_tag()
+{
+    static const std::string tag = [] {
+        char name[256] = {};
+        std::string out;
+        if (::gethostname(name, sizeof name - 1) == 0)
+            for (const char* c = name; *c != '\0' && out.size() < kHostLength; ++c)
+                if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') out += *c;
+        return out.empty() ? std::string("host") : out;
+    }();
+    return tag;
+}
+
+// The process id of a created file's name of this host; 0 for any other name.
+pid_t creator_of(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '.') return 0;
+    const std::size_t mark = name.rfind(kMark);
+    if (mark == std::string::npos || mark == 0) return 0;
+    std::size_t at = mark + sizeof kMark - 1;
+    const std::string& host = host_tag();
+    if (name.compare(at, host.size(), host) != 0) return 0;
+    at += host.size();
+    if (at >= name.size() || name[at] != '~') return 0;
+    const std::size_t digits = ++at;
+    long long pid = 0;
+    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])) && at - digits < 10)
+        pid = pid * 10 + (name[at++] - '0');
+    if (at == digits || at >= name.size() || name[at] != '~' || name.size() - at - 1 != kUniqueLength) return 0;
+    for (std::size_t i = at + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return 0;
+    return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes in the folder the files killed runs of this host left (see above):
+// regular files of this user only, never followed through a link, and only
+// when their process is gone. Once per folder and process.
+void remove_leftovers_once(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!done.insert(folder).second) return;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int fd = ::dirfd(dir);
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t creator = creator_of(name);
+        if (creator == 0 || creator == self) continue;
+        if (::kill(creator, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlinkat(fd, name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
+
+bool is_leftover_name(const std::string& name) { return creator_of(name) != 0; }
 
 int CreateFileBeside(const std::string& target, std::string& path, int* error)
 {
@@ -110,9 +189,12 @@ int CreateFileBeside(const std::string& target, std::string& path, int* error)
         return -1;
     }
     std::string base = BaseOf(target);
-    // Room for the prefix and the unique part within a name's 255 bytes.
-    if (base.size() > 240) base.resize(240);
-    std::string pattern = FolderOf(target) + "/." + base + ".XXXXXX";
+    // Room for the prefix and the marked unique part within a name's 255 bytes.
+    if (base.size() > 200) base.resize(200);
+    const std::string folder = FolderOf(target);
+    if (!IsInPrivateTempFolder(target)) remove_leftovers_once(folder);
+    std::string pattern = folder + "/." + base + kMark + host_tag() + "~" + std::to_string(::getpid()) + "~" +
+                          std::string(kUniqueLength, 'X');
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never an existing file
@@ -163,6 +245,18 @@ bool CommitDeferredMoves(int* error)
     created.deferred.clear();
     if (error) *error = first;
     return first == 0;
+}
+
+void discard_deferred_moves()
+{
+    CreatedFiles& created = Created();
+    std::lock_guard<std::mutex> lock(created.mutex);
+    created.deferring = false;
+    for (const auto& [path, target] : created.deferred) {
+        ::unlink(path.c_str());
+        std::erase(created.paths, path);
+    }
+    created.deferred.clear();
 }
 
 bool MoveCreatedFile(const std::string& path, const std::string& target, int* error)

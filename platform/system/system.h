@@ -241,8 +241,19 @@ bool MoveCreatedFile(const std::string& path, const std::string& target, int* er
 // once again (the document's own save); CommitDeferredMoves() then makes the
 // moves put off, in their order. It returns false, with the errno value in
 // *error, when a move failed (the others are still made).
+// A document saved while moves are put off waits with them: the commit then
+// gives the document and its report their names together, under the lock an
+// interrupt's clean-up takes, so that an interrupt finds both old or both new.
+// discard_deferred_moves() removes the files put off instead (a run whose
+// document could not be saved keeps its old report).
 void DeferMovesBeside(bool defer);
 bool CommitDeferredMoves(int* error = nullptr);
+void discard_deferred_moves();
+// True for the name of a file a run created beside a target on this host
+// (".NAME.lintra~HOST~PID~XXXXXX"). The first file a process creates in a
+// folder removes there the files of this kind whose process no longer exists
+// (a run that was killed), regular files of the user only.
+bool is_leftover_name(const std::string& name);
 // Writes a whole file as documents are saved: the bytes go into a file created
 // beside the target, reach the disk, and the file is then moved onto the
 // target's name. A failure (a full disk) leaves the target as it was and no

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <csignal>
 #include <unistd.h>
@@ -321,13 +322,26 @@ bool CatchesSignal(pid_t pid, int signal)
 // SIGTERM and SIGINT at any moment of a run: the process ends with 143 or
 // 130 (or had already ended normally), leaves no scratch folder and nothing
 // beside the document, and the document still opens.
+// The document and its report stay consistent: each attempt starts from the
+// position as written, without a report, and ends with both as they were or
+// both as a whole run leaves them (the report never gone from a saved
+// document, never there beside the unsaved one).
 TEST_F(LintraTest, InterruptedCalcLeavesNothingBehind)
 {
     if (!fs::exists(BinDir() + "/liblintraDINr.so")) GTEST_SKIP() << "calculation library not built";
     const std::string file = WritePosition("pos1.kvx");
+    const std::string report = dir_.path() + "/pos1.rtf";
+    const std::string original = ReadFile(file);
+    Run({"calc", file});
+    const bool wholeRunReports = fs::exists(report);
+    for (const char* output : {"stdout", "stderr"}) fs::remove(dir_.path() + "/" + output);
     const std::string program = BinDir() + "/lintra";
     int interrupted = 0;
     for (int attempt = 0; attempt < 24; ++attempt) {
+        {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+            fs::remove(report);
+        }
         const int signal = attempt % 2 == 0 ? SIGTERM : SIGINT;
         std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("calc"),
                                 const_cast<char*>(file.c_str()), nullptr};
@@ -357,8 +371,56 @@ TEST_F(LintraTest, InterruptedCalcLeavesNothingBehind)
         const int32_t doc = KVDOM_OpenDoc(file.c_str());
         EXPECT_NE(doc, 0) << kvdom::GetLastErrorString();
         KVDOM_CloseDoc(doc);
+        if (ReadFile(file) == original)
+            EXPECT_FALSE(fs::exists(report)) << "a report beside the unsaved document";
+        else
+            EXPECT_EQ(fs::exists(report), wholeRunReports) << "the saved document without its report";
     }
     EXPECT_GT(interrupted, 0);
+}
+
+// A run killed with SIGKILL cannot clean up; the next run in the folder
+// removes the temporary files it left beside the document (and nothing else).
+TEST_F(LintraTest, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    if (!fs::exists(BinDir() + "/liblintraDINr.so")) GTEST_SKIP() << "calculation library not built";
+    const std::string file = WritePosition("pos1.kvx");
+    std::ofstream(dir_.path() + "/.pos1.kvx.notes") << "the user's own";
+    const std::string program = BinDir() + "/lintra";
+    bool leftSomething = false;
+    for (int attempt = 0; attempt < 40 && !leftSomething; ++attempt) {
+        std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("calc"),
+                                const_cast<char*>(file.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // Kill it while it writes: as soon as a file of its own shows beside the document.
+        bool ended = false;
+        for (int i = 0; i < 20000 && !leftSomething && !ended; ++i) {
+            for (const auto& e : fs::directory_iterator(dir_.path()))
+                if (sys::is_leftover_name(e.path().filename())) leftSomething = true;
+            if (!leftSomething) {
+                ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+                ::usleep(100);
+            }
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    if (!leftSomething) GTEST_SKIP() << "no run was caught while it wrote";
+    const Outcome o = Run({"calc", file});
+    EXPECT_LE(o.status, 1) << o.err;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path())) names.insert(e.path().filename());
+    for (const std::string& name : names) EXPECT_FALSE(sys::is_leftover_name(name)) << name;
+    EXPECT_TRUE(names.count(".pos1.kvx.notes"));
+    EXPECT_TRUE(names.count("pos1.kvx"));
 }
 
 }  // namespace

@@ -223,6 +223,73 @@ TEST_F(PositionCommands, BadInputIsRefusedAndTheFileStays)
     EXPECT_EQ(Run({"new"}).status, 2);
 }
 
+// A load formula or a variable of the position nested 100,000 parentheses
+// deep (200 KB): no command overflows its stack. Each says which field holds
+// the formula and that its stored number stands; check leaves the file as it
+// was, and a calculation keeps the formula in the saved document.
+TEST_F(PositionCommands, DeeplyNestedFormulasAreRefusedByName)
+{
+    const std::string good = dir.path() + "/Gut.kvx";
+    ASSERT_EQ(Run({"new", good}).status, 0);
+    EditPosition(good, FillTwoSpanBeam);
+    const std::string deep = std::string(100000, '(') + "12" + std::string(100000, ')');
+    struct Case {
+        const char* name;
+        std::function<void(int32_t input)> edit;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"load",
+         [&](int32_t input) {
+             const int32_t load = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lasten"), "last");
+             for (int32_t c; (c = KVDOM_FindFirstChild(load, "q1")) != 0;) KVDOM_DeleteElement(c);
+             KVDOM_SetString(KVDOM_AddChildElement(load, "q1"), "exp", deep.c_str());
+         },
+         "\"input > lasten > last > q1\""},
+        {"variable",
+         [&](int32_t input) {
+             for (int32_t c; (c = KVDOM_FindFirstChild(input, "vardef")) != 0;) KVDOM_DeleteElement(c);
+             const int32_t vardef = KVDOM_AddChildElement(input, "vardef");
+             KVDOM_SetInt(vardef, "numOfVars", 1);
+             const int32_t var = KVDOM_AddChildElement(vardef, "var");
+             KVDOM_SetInt(var, "idx", 0);
+             KVDOM_SetString(var, "name", "Höhe");
+             KVDOM_SetString(var, "shortName", "h");
+             KVDOM_SetDouble(var, "val", 0.6);
+             KVDOM_SetString(KVDOM_AddChildElement(var, "val"), "exp", deep.c_str());
+         },
+         "\"input > vardef > var > val\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.path() + "/" + c.name + ".kvx";
+        fs::copy_file(good, file);
+        const int32_t d = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(d, 0);
+        c.edit(KVDOM_FindFirstChild(KVDOM_GetRootElement(d), "input"));
+        ASSERT_EQ(KVDOM_SaveDoc(d), 1);
+        KVDOM_CloseDoc(d);
+        const std::string before = ReadFile(file);
+        const std::string told = std::string("Die Formel im Feld ") + c.field + " ist zu tief geschachtelt";
+
+        const Outcome checked = Run({"check", file});
+        EXPECT_TRUE(checked.status == 0 || checked.status == 1) << checked.status;
+        EXPECT_NE(checked.err.find(told), std::string::npos) << checked.err;
+        EXPECT_EQ(ReadFile(file), before);
+
+        const Outcome exported = Run({"export", file, "LINTRB2", dir.path() + "/x.kvx"});
+        EXPECT_TRUE(exported.status == 0 || exported.status == 1) << exported.status;
+        EXPECT_NE(exported.err.find(told), std::string::npos) << exported.err;
+        EXPECT_EQ(ReadFile(file), before);
+        fs::remove(dir.path() + "/x.kvx");
+
+        const Outcome calculated = Run({"silentcalc", file});
+        EXPECT_TRUE(calculated.status == 0 || calculated.status == 1) << calculated.status;
+        EXPECT_NE(calculated.err.find(told), std::string::npos) << calculated.err;
+        EXPECT_NE(ReadFile(file).find(deep), std::string::npos) << "the formula is kept";
+    }
+}
+
 TEST_F(PositionCommands, HelpListsTheCommands)
 {
     const Outcome o = Run({"--help"});

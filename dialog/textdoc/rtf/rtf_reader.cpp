@@ -6,7 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace rtf {
 
@@ -21,6 +23,32 @@ struct Word {
     std::string name;
     bool has_number = false;
     int number = 0;
+};
+
+// Hashes of the formats, so that finding a format already used costs the
+// same however many formats the text holds.
+size_t mix(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+
+struct CharFormatHash {
+    size_t operator()(const CharFormat& f) const noexcept
+    {
+        const size_t flags = (f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (f.underline ? 4u : 0u) | (f.wave ? 8u : 0u) |
+                             (f.hidden ? 16u : 0u);
+        size_t h = flags;
+        for (int v : {f.script, f.font, f.size, f.colour}) h = mix(h, static_cast<size_t>(v));
+        return h;
+    }
+};
+
+struct ParaFormatHash {
+    size_t operator()(const ParaFormat& f) const noexcept
+    {
+        size_t h = std::hash<std::string>{}(f.extra);
+        for (int v : {f.style, f.align, f.left, f.right, f.first, f.before, f.after, f.line, f.line_mult,
+                      f.in_table ? 1 : 0, f.numbering, f.numbering_tab})
+            h = mix(h, static_cast<size_t>(v));
+        return h;
+    }
 };
 
 class Reader {
@@ -44,6 +72,9 @@ private:
     bool in_cell_words_ = false;
     std::string cell_controls_;
     std::map<int, int> font_by_number_;
+    bool font_table_read_ = false;
+    std::unordered_map<CharFormat, int, CharFormatHash> char_index_;
+    std::unordered_map<ParaFormat, int, ParaFormatHash> para_index_;
     int default_font_number_ = 0;
     int pending_skip_ = 0;  // characters still to skip behind \uN
     bool body_started_ = false;
@@ -57,6 +88,9 @@ private:
     void read_font_table(size_t end);
     void read_colour_table(size_t end);
     int font_of(int number) const;
+    const Font& font_at(int index) const;
+    int char_format(const CharFormat& f);
+    int para_format(const ParaFormat& f);
 };
 
 Word Reader::read_word()
@@ -103,6 +137,28 @@ int Reader::font_of(int number) const
     return it == font_by_number_.end() ? 0 : it->second;
 }
 
+// The font of a character format; the first font for an index the table
+// does not hold (never read past the table).
+const Font& Reader::font_at(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < doc_.fonts.size() ? doc_.fonts[static_cast<size_t>(index)]
+                                                                        : doc_.fonts.front();
+}
+
+int Reader::char_format(const CharFormat& f)
+{
+    const auto [it, added] = char_index_.try_emplace(f, static_cast<int>(doc_.char_formats.size()));
+    if (added) doc_.char_formats.push_back(f);
+    return it->second;
+}
+
+int Reader::para_format(const ParaFormat& f)
+{
+    const auto [it, added] = para_index_.try_emplace(f, static_cast<int>(doc_.para_formats.size()));
+    if (added) doc_.para_formats.push_back(f);
+    return it->second;
+}
+
 void Reader::append(char32_t c)
 {
     if (pending_skip_ > 0) {
@@ -110,19 +166,26 @@ void Reader::append(char32_t c)
         return;
     }
     body_started_ = true;
-    doc_.elements.push_back({c, doc_.char_format_index(st_.cf), 0, -1});
+    doc_.elements.push_back({c, char_format(st_.cf), 0, -1});
 }
 
 void Reader::append_mark(char32_t c, int extra)
 {
     body_started_ = true;
-    doc_.elements.push_back({c, doc_.char_format_index(st_.cf), doc_.para_format_index(st_.pf), extra});
+    doc_.elements.push_back({c, char_format(st_.cf), para_format(st_.pf), extra});
 }
 
 void Reader::read_font_table(size_t end)
 {
-    doc_.fonts.clear();
-    font_by_number_.clear();
+    // The first table replaces the default font. A further table adds its
+    // fonts and replaces those of numbers already known in place: formats
+    // read so far keep their fonts, and no index of them points past the table.
+    const bool first = !font_table_read_;
+    font_table_read_ = true;
+    if (first) {
+        doc_.fonts.clear();
+        font_by_number_.clear();
+    }
     size_t i = p_;
     while (i < end) {
         // each entry: {\fN\fswiss\fcharset0 Name;} (braces optional in old texts)
@@ -168,8 +231,11 @@ void Reader::read_font_table(size_t end)
         if (have) {
             while (!f.name.empty() && f.name.back() == ' ') f.name.pop_back();
             while (!f.name.empty() && f.name.front() == ' ') f.name.erase(0, 1);
-            font_by_number_[f.number] = static_cast<int>(doc_.fonts.size());
-            doc_.fonts.push_back(f);
+            const auto [at, added] = font_by_number_.try_emplace(f.number, static_cast<int>(doc_.fonts.size()));
+            if (added)
+                doc_.fonts.push_back(f);
+            else
+                doc_.fonts[static_cast<size_t>(at->second)] = f;
         }
     }
     if (doc_.fonts.empty()) doc_.fonts.push_back({0, "\\fswiss", 0, "", "Arial"});
@@ -403,6 +469,10 @@ bool Reader::run(std::string* error)
         return false;
     }
     doc_ = Document{};
+    for (size_t k = 0; k < doc_.char_formats.size(); ++k)
+        char_index_.try_emplace(doc_.char_formats[k], static_cast<int>(k));
+    for (size_t k = 0; k < doc_.para_formats.size(); ++k)
+        para_index_.try_emplace(doc_.para_formats[k], static_cast<int>(k));
     p_ = i;
     st_.cf.font = 0;
     while (p_ < s_.size()) {
@@ -465,7 +535,7 @@ bool Reader::run(std::string* error)
                     b = b * 16 + (h <= '9' ? h - '0' : h - 'a' + 10);
                     ++got;
                 }
-                const Font& f = doc_.fonts[static_cast<size_t>(st_.cf.font)];
+                const Font& f = font_at(st_.cf.font);
                 append(f.charset == 2 ? static_cast<char32_t>(b) : from_cp1252(static_cast<unsigned char>(b)));
             } else if (d == '~') {
                 append(0xA0);
@@ -485,7 +555,7 @@ bool Reader::run(std::string* error)
             ++p_;
         } else {
             const auto b = static_cast<unsigned char>(c);
-            const Font& f = doc_.fonts[static_cast<size_t>(st_.cf.font)];
+            const Font& f = font_at(st_.cf.font);
             append(f.charset == 2 || b < 0x80 ? static_cast<char32_t>(b) : from_cp1252(b));
             ++p_;
         }

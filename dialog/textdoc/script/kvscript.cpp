@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <sstream>
 
 namespace {
@@ -43,6 +45,26 @@ void clear_error(Session& s)
     s.line = s.column = 0;
 }
 
+// Runs a step of the interpreter; whatever it throws stays here and becomes
+// the session's error. False after an error.
+template <class Step>
+bool guarded(Session& s, const std::string& where, Step&& run)
+{
+    try {
+        run();
+        return true;
+    } catch (const script::ScriptError& e) {
+        keep(s, e, where);
+    } catch (const std::bad_alloc&) {
+        keep(s, script::ScriptError("Das Skript braucht zu viel Speicher", 0), where);
+    } catch (const std::exception& e) {
+        keep(s, script::ScriptError(std::string("Interner Fehler im Skript: ") + e.what(), 0), where);
+    } catch (...) {
+        keep(s, script::ScriptError("Interner Fehler im Skript", 0), where);
+    }
+    return false;
+}
+
 }  // namespace
 
 int KVSCRIPT_StartSession()
@@ -72,15 +94,14 @@ int KVSCRIPT_LoadMacroFile(int session, const char* file_name)
     if (s->null_engine || !file_name || !*file_name) return 1;
     std::ifstream in(file_name, std::ios::binary);
     if (!in) return 1;  // a missing macro file holds no functions
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        s->interpreter.load(text.str());
-    } catch (const script::ScriptError& e) {
-        keep(*s, e, file_name);
-        return 0;
-    }
-    return 1;
+    return guarded(*s, file_name,
+                   [&] {
+                       std::ostringstream text;
+                       text << in.rdbuf();
+                       s->interpreter.load(text.str());
+                   })
+               ? 1
+               : 0;
 }
 
 int KVSCRIPT_AddMacro(int session, const char* text)
@@ -89,13 +110,7 @@ int KVSCRIPT_AddMacro(int session, const char* text)
     if (!s) return 0;
     clear_error(*s);
     if (s->null_engine || !text) return 1;
-    try {
-        s->interpreter.load(text);
-    } catch (const script::ScriptError& e) {
-        keep(*s, e, "");
-        return 0;
-    }
-    return 1;
+    return guarded(*s, "", [&] { s->interpreter.load(text); }) ? 1 : 0;
 }
 
 std::string KVSCRIPT_GetLastError(int session, int* line, int* column)
@@ -112,16 +127,12 @@ double KVSCRIPT_CallFunction(int session, const std::string& name, const std::ve
     if (!s) return 0.0;
     clear_error(*s);
     if (s->null_engine) return 0.0;
-    try {
-        const ScriptValue v = s->interpreter.call(name, args);
-        if (!v.is_text) return v.number;
-        char* end = nullptr;
-        const double d = std::strtod(v.text.c_str(), &end);
-        return end != v.text.c_str() ? d : 0.0;
-    } catch (const script::ScriptError& e) {
-        keep(*s, e, name);
-        return 0.0;
-    }
+    ScriptValue v;
+    if (!guarded(*s, name, [&] { v = s->interpreter.call(name, args); })) return 0.0;
+    if (!v.is_text) return v.number;
+    char* end = nullptr;
+    const double d = std::strtod(v.text.c_str(), &end);
+    return end != v.text.c_str() ? d : 0.0;
 }
 
 std::string KVSCRIPT_GetStrResult(int session)

@@ -3,7 +3,11 @@
 // language"). Scripts reach no file, process or network: the language has no
 // statement or function for them, and names that would ask for them are
 // refused with a message when the text is loaded. Every run is bounded in
-// time and in steps; a script that does not end is stopped with a message.
+// time (checked in every loop and library function), in steps, in the memory
+// its texts take and in the depth of its calls and expressions; the text is
+// bounded in its nesting. A script beyond a bound is stopped with a message,
+// and nothing the interpreter throws leaves these functions: it becomes the
+// session's error.
 //
 // Sessions are numbered from 1; 0 is no session, and every call on it (or on
 // an ended session) does nothing and answers 0 or "". A session started while

@@ -146,6 +146,7 @@ struct Expr {
     std::string text;  // string value, variable or function key, operator
     std::string spelled;
     std::vector<ExprPtr> args;  // call arguments, or the operands
+    int height = 1;             // levels of the tree below and with this node
 };
 
 struct Stmt {
@@ -177,6 +178,32 @@ public:
 private:
     std::vector<Token> t_;
     size_t p_ = 0;
+    int nesting_ = 0;
+
+    // One more level of nesting (an expression in parentheses or as an
+    // argument, a sign, a statement inside a block) while it is read.
+    struct Nest {
+        Parser& parser;
+        explicit Nest(Parser& p) : parser(p)
+        {
+            if (++parser.nesting_ > Interpreter::kNestingLimit)
+                parser.fail("Zu tief geschachtelt (mehr als " + std::to_string(Interpreter::kNestingLimit) +
+                            " Ebenen)");
+        }
+        ~Nest() { --parser.nesting_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+    };
+    // A node with its operands: its height is checked, so that evaluating
+    // and freeing the tree stay within bounds.
+    ExprPtr finished(ExprPtr e) const
+    {
+        for (const ExprPtr& a : e->args) e->height = std::max(e->height, a->height + 1);
+        if (e->height > Interpreter::kExpressionLimit)
+            fail("Ausdruck zu lang oder zu tief geschachtelt (mehr als " +
+                 std::to_string(Interpreter::kExpressionLimit) + " Operatoren ineinander)");
+        return e;
+    }
 
     const Token& cur() const { return t_[p_]; }
     bool is_word(const char* w) const { return cur().kind == Tok::Ident && cur().text == w; }
@@ -220,7 +247,11 @@ private:
     Block block(const std::vector<const char*>& ends);
     StmtPtr statement();
     StmtPtr if_statement(int line);
-    ExprPtr expression() { return binary(0); }
+    ExprPtr expression()
+    {
+        const Nest nest(*this);
+        return binary(0);
+    }
     ExprPtr binary(int level);
     ExprPtr unary();
     ExprPtr primary();
@@ -297,6 +328,7 @@ Block Parser::block(const std::vector<const char*>& ends)
 
 StmtPtr Parser::statement()
 {
+    const Nest nest(*this);
     auto s = std::make_unique<Stmt>();
     s->line = cur().line;
     if (cur().kind != Tok::Ident) fail("Anweisung erwartet");
@@ -442,8 +474,9 @@ ExprPtr Parser::binary(int level)
         const int line = cur().line;
         ++p_;
         auto e = std::make_unique<Expr>(Expr{Expr::Unary, line, 0, "NOT", "", {}});
+        const Nest nest(*this);
         e->args.push_back(binary(level));
-        return e;
+        return finished(std::move(e));
     }
     left = binary(level + 1);
     for (;;) {
@@ -455,18 +488,19 @@ ExprPtr Parser::binary(int level)
         ++p_;
         e->args.push_back(std::move(left));
         e->args.push_back(binary(level + 1));
-        left = std::move(e);
+        left = finished(std::move(e));
     }
 }
 
 ExprPtr Parser::unary()
 {
     if (is_op("-") || is_op("+")) {
+        const Nest nest(*this);
         const Token t = cur();
         ++p_;
         auto e = std::make_unique<Expr>(Expr{Expr::Unary, t.line, 0, t.text, "", {}});
         e->args.push_back(unary());
-        return e;
+        return finished(std::move(e));
     }
     ExprPtr base = primary();
     if (is_op("^")) {
@@ -474,8 +508,9 @@ ExprPtr Parser::unary()
         ++p_;
         auto e = std::make_unique<Expr>(Expr{Expr::Binary, line, 0, "^", "", {}});
         e->args.push_back(std::move(base));
+        const Nest nest(*this);
         e->args.push_back(unary());
-        return e;
+        return finished(std::move(e));
     }
     return base;
 }
@@ -519,7 +554,7 @@ ExprPtr Parser::primary()
         if (is_op("(")) {
             auto e = std::make_unique<Expr>(Expr{Expr::Call, t.line, 0, t.text, t.spelled, {}});
             e->args = arguments();
-            return e;
+            return finished(std::move(e));
         }
         return std::make_unique<Expr>(Expr{Expr::Var, t.line, 0, t.text, t.spelled, {}});
     }
@@ -558,10 +593,38 @@ ScriptValue check_text(std::string s, int line)
     return ScriptValue::of(s);
 }
 
-// The built-in functions: maths and strings. Nothing else.
-bool builtin(const std::string& n, const std::vector<ScriptValue>& a, int line, ScriptValue& out)
+// A count or position argument: a finite number, clamped to [low, high].
+double bounded(double value, double low, double high, const std::string& function, int line)
 {
+    if (!std::isfinite(value)) throw ScriptError("Ungültiges Argument für " + function + ": keine endliche Zahl", line);
+    return std::clamp(value, low, high);
+}
+
+// Replace(text, from, to) in one pass over the text, the time checked as it goes.
+std::string replaced(Interpreter& in, const std::string& s, const std::string& from, const std::string& to, int line)
+{
+    if (from.empty()) return s;
+    constexpr size_t kTimeCheckEvery = 4096;
+    std::string out;
+    size_t at = 0, count = 0;
+    for (size_t hit = s.find(from); hit != std::string::npos; hit = s.find(from, at)) {
+        out.append(s, at, hit - at);
+        out += to;
+        at = hit + from.size();
+        if (out.size() > Interpreter::kTextLimit) throw ScriptError("Zeichenkette zu lang", line);
+        if (++count % kTimeCheckEvery == 0) in.check_time(line);
+    }
+    out.append(s, at, std::string::npos);
+    if (out.size() > Interpreter::kTextLimit) throw ScriptError("Zeichenkette zu lang", line);
+    return out;
+}
+
+// The built-in functions: maths and strings. Nothing else.
+bool builtin(Interpreter& in, const std::string& n, const std::vector<ScriptValue>& a, int line, ScriptValue& out)
+{
+    in.check_time(line);
     auto num = [&](size_t i) { return i < a.size() ? to_number(a[i], line) : 0.0; };
+    auto count = [&](size_t i, double low, double high) { return bounded(num(i), low, high, n, line); };
     auto txt = [&](size_t i) { return i < a.size() ? to_text(a[i]) : std::string(); };
     auto need = [&](size_t k) {
         if (a.size() < k) throw ScriptError("Zu wenige Argumente für " + n, line);
@@ -591,7 +654,7 @@ bool builtin(const std::string& n, const std::vector<ScriptValue>& a, int line, 
     }
     if (n == "ROUND") {
         need(1);
-        const double f = std::pow(10.0, std::clamp(num(1), 0.0, 15.0));
+        const double f = std::pow(10.0, count(1, 0.0, 15.0));
         out = ScriptValue::of(std::round(num(0) * f) / f);
     } else if (n == "CINT" || n == "CLNG") {
         need(1);
@@ -608,13 +671,13 @@ bool builtin(const std::string& n, const std::vector<ScriptValue>& a, int line, 
     } else if (n == "LEFT" || n == "RIGHT") {
         need(2);
         const std::string s = txt(0);
-        const size_t k = static_cast<size_t>(std::clamp(num(1), 0.0, static_cast<double>(s.size())));
+        const size_t k = static_cast<size_t>(count(1, 0.0, static_cast<double>(s.size())));
         out = ScriptValue::of(n == "LEFT" ? s.substr(0, k) : s.substr(s.size() - k));
     } else if (n == "MID") {
         need(2);
         const std::string s = txt(0);
-        const size_t from = static_cast<size_t>(std::clamp(num(1), 1.0, static_cast<double>(s.size() + 1))) - 1;
-        const size_t k = a.size() > 2 ? static_cast<size_t>(std::clamp(num(2), 0.0, 1e9)) : std::string::npos;
+        const size_t from = static_cast<size_t>(count(1, 1.0, static_cast<double>(s.size() + 1))) - 1;
+        const size_t k = a.size() > 2 ? static_cast<size_t>(count(2, 0.0, 1e9)) : std::string::npos;
         out = ScriptValue::of(s.substr(from, k));
     } else if (n == "UCASE" || n == "LCASE") {
         std::string s = txt(0);
@@ -634,23 +697,16 @@ bool builtin(const std::string& n, const std::vector<ScriptValue>& a, int line, 
         out = ScriptValue::of(at == std::string::npos ? 0.0 : static_cast<double>(at + 1));
     } else if (n == "REPLACE") {
         need(3);
-        std::string s = txt(0);
-        const std::string from = txt(1), to = txt(2);
-        if (!from.empty())
-            for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
-                s.replace(at, from.size(), to);
-                if (s.size() > Interpreter::kTextLimit) throw ScriptError("Zeichenkette zu lang", line);
-            }
-        out = ScriptValue::of(s);
+        out = ScriptValue::of(replaced(in, txt(0), txt(1), txt(2), line));
     } else if (n == "CSTR") {
         out = ScriptValue::of(txt(0));
     } else if (n == "CHR") {
-        out = ScriptValue::of(std::string(1, static_cast<char>(static_cast<int>(num(0)) & 0xFF)));
+        out = ScriptValue::of(std::string(1, static_cast<char>(static_cast<int>(count(0, -1e9, 1e9)) & 0xFF)));
     } else if (n == "ASC") {
         const std::string s = txt(0);
         out = ScriptValue::of(s.empty() ? 0.0 : static_cast<unsigned char>(s[0]));
     } else if (n == "SPACE") {
-        out = check_text(std::string(static_cast<size_t>(std::clamp(num(0), 0.0, 2e6)), ' '), line);
+        out = check_text(std::string(static_cast<size_t>(count(0, 0.0, 2e6)), ' '), line);
     } else if (n == "ISNUMERIC") {
         bool ok = true;
         try {
@@ -662,8 +718,8 @@ bool builtin(const std::string& n, const std::vector<ScriptValue>& a, int line, 
     } else if (n == "FORMATNUMBER") {
         need(1);
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*f",
-                      static_cast<int>(std::clamp(a.size() > 1 ? num(1) : 2.0, 0.0, 15.0)), num(0));
+        std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(a.size() > 1 ? count(1, 0.0, 15.0) : 2.0),
+                      num(0));
         out = ScriptValue::of(buffer);
     } else {
         return false;
@@ -696,12 +752,39 @@ void Interpreter::clear()
 
 bool Interpreter::has(const std::string& name) const { return procs_.count(upper(name)) != 0; }
 
+namespace {
+
+long long text_bytes(const ScriptValue& v) { return v.is_text ? static_cast<long long>(v.text.size()) : 0; }
+
+// An intermediate text charged while it is held.
+class Held {
+public:
+    Held(Interpreter& in, long long bytes, int line) : in_(in), bytes_(bytes) { in_.charge(bytes_, line); }
+    ~Held() { in_.charge(-bytes_, 0); }
+    void add(long long bytes, int line)
+    {
+        in_.charge(bytes, line);
+        bytes_ += bytes;
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+private:
+    Interpreter& in_;
+    long long bytes_;
+};
+
+}  // namespace
+
 ScriptValue Interpreter::call(const std::string& name, const std::vector<ScriptValue>& args)
 {
     result_text_.clear();
     globals_.erase("RESULTTEXT");
     steps_ = 0;
     depth_ = 0;
+    held_ = 0;
+    for (const auto& [key, value] : globals_) held_ += text_bytes(value);
+    stack_start_ = static_cast<const char*>(__builtin_frame_address(0));
     deadline_ = std::chrono::steady_clock::now() + time_limit;
     ScriptValue v = invoke(upper(name), args, 0);
     if (auto it = globals_.find("RESULTTEXT"); it != globals_.end()) result_text_ = to_text(it->second);
@@ -709,14 +792,45 @@ ScriptValue Interpreter::call(const std::string& name, const std::vector<ScriptV
     return v;
 }
 
+namespace {
+
+[[noreturn]] void out_of_time(std::chrono::milliseconds limit, int line)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "Das Skript wurde nach %lld ms abgebrochen: es endet nicht (Endlosschleife?)",
+                  static_cast<long long>(limit.count()));
+    throw ScriptError(text, line);
+}
+
+}  // namespace
+
 void Interpreter::step(int line)
 {
-    if (++steps_ > kStepLimit || ((steps_ & 1023) == 0 && std::chrono::steady_clock::now() > deadline_)) {
-        char text[160];
-        std::snprintf(text, sizeof text, "Das Skript wurde nach %lld ms abgebrochen: es endet nicht (Endlosschleife?)",
-                      static_cast<long long>(time_limit.count()));
-        throw ScriptError(text, line);
+    if (++steps_ > kStepLimit || ((steps_ & 1023) == 0 && std::chrono::steady_clock::now() > deadline_))
+        out_of_time(time_limit, line);
+}
+
+void Interpreter::check_time(int line)
+{
+    if (std::chrono::steady_clock::now() > deadline_) out_of_time(time_limit, line);
+}
+
+void Interpreter::charge(long long bytes, int line)
+{
+    held_ += bytes;
+    if (bytes > 0 && held_ > static_cast<long long>(kMemoryLimit)) {
+        held_ -= bytes;
+        throw ScriptError("Das Skript braucht zu viel Speicher (mehr als " + std::to_string(kMemoryLimit >> 20) +
+                              " MB für Zeichenketten)",
+                          line);
     }
+}
+
+void Interpreter::check_stack(int line)
+{
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (stack_start_ != nullptr && here<stack_start_&& static_cast<size_t>(stack_start_ - here)> kStackBudget)
+        throw ScriptError("Das Skript ist zu tief geschachtelt (Aufrufe und Ausdrücke ineinander)", line);
 }
 
 ScriptValue& Interpreter::variable(const std::string& key, Frame& f, bool create)
@@ -737,31 +851,46 @@ ScriptValue Interpreter::invoke(const std::string& key, std::vector<ScriptValue>
     auto it = procs_.find(key);
     if (it == procs_.end()) {
         ScriptValue out;
-        if (builtin(key, args, line, out)) return out;
+        if (builtin(*this, key, args, line, out)) return out;
         throw ScriptError("Unbekannte Funktion: " + key, line);
     }
     const std::shared_ptr<Procedure> proc = it->second;  // kept alive while it runs
     if (args.size() > proc->params.size()) throw ScriptError("Zu viele Argumente für " + proc->name, line);
     if (depth_ >= kDepthLimit) throw ScriptError("Zu tiefe Rekursion in " + proc->name, line);
+    check_stack(line);
     Frame frame;
     frame.function_key = key;
     for (size_t i = 0; i < proc->params.size(); ++i)
         frame.locals[proc->params[i]] = i < args.size() ? args[i] : ScriptValue::of(0.0);
     frame.locals[key] = ScriptValue::of(0.0);
-    ++depth_;
-    try {
-        exec(proc->body, frame);
-    } catch (...) {
-        --depth_;
-        throw;
+    // The frame's texts are charged while it lives.
+    struct FrameCharge {
+        Interpreter& in;
+        Frame& frame;
+        ~FrameCharge()
+        {
+            long long bytes = 0;
+            for (const auto& [name, value] : frame.locals) bytes += text_bytes(value);
+            in.charge(-bytes, 0);
+        }
+    } frameCharge{*this, frame};
+    {
+        long long bytes = 0;
+        for (const auto& [name, value] : frame.locals) bytes += text_bytes(value);
+        charge(bytes, line);
     }
-    --depth_;
+    struct DepthCount {
+        int& depth;
+        ~DepthCount() { --depth; }
+    } depthCount{++depth_};
+    exec(proc->body, frame);
     return frame.locals[key];
 }
 
 ScriptValue Interpreter::eval(const Expr& e, Frame& f)
 {
     step(e.line);
+    check_stack(e.line);
     switch (e.kind) {
     case Expr::Number:
         return ScriptValue::of(e.number);
@@ -773,12 +902,16 @@ ScriptValue Interpreter::eval(const Expr& e, Frame& f)
         // a function without arguments, or an empty variable
         if (procs_.count(e.text)) return invoke(e.text, {}, e.line);
         ScriptValue out;
-        if (builtin(e.text, {}, e.line, out)) return out;
+        if (builtin(*this, e.text, {}, e.line, out)) return out;
         return ScriptValue::of(0.0);
     }
     case Expr::Call: {
         std::vector<ScriptValue> args;
-        for (const ExprPtr& a : e.args) args.push_back(eval(*a, f));
+        Held held(*this, 0, e.line);
+        for (const ExprPtr& a : e.args) {
+            args.push_back(eval(*a, f));
+            held.add(text_bytes(args.back()), e.line);
+        }
         return invoke(e.text, std::move(args), e.line);
     }
     case Expr::Unary: {
@@ -792,6 +925,7 @@ ScriptValue Interpreter::eval(const Expr& e, Frame& f)
         const ScriptValue a = eval(*e.args[0], f);
         if (op == "AND" && !truth(a, e.line)) return ScriptValue::of(0.0);
         if (op == "OR" && truth(a, e.line)) return ScriptValue::of(-1.0);
+        const Held held(*this, text_bytes(a), e.line);
         const ScriptValue b = eval(*e.args[1], f);
         if (op == "&") return check_text(to_text(a) + to_text(b), e.line);
         if (op == "+" && a.is_text && b.is_text) return check_text(a.text + b.text, e.line);
@@ -837,16 +971,25 @@ Interpreter::Flow Interpreter::exec(const Block& block, Frame& f)
     for (const StmtPtr& sp : block) {
         const Stmt& s = *sp;
         step(s.line);
+        check_stack(s.line);
         switch (s.kind) {
         case Stmt::Dim:
             for (const ExprPtr& e : s.args) f.locals.try_emplace(e->text, ScriptValue::of(0.0));
             break;
-        case Stmt::Assign:
-            variable(s.name, f, true) = eval(*s.value, f);
+        case Stmt::Assign: {
+            ScriptValue value = eval(*s.value, f);
+            ScriptValue& slot = variable(s.name, f, true);
+            charge(text_bytes(value) - text_bytes(slot), s.line);
+            slot = std::move(value);
             break;
+        }
         case Stmt::CallStmt: {
             std::vector<ScriptValue> args;
-            for (const ExprPtr& a : s.args) args.push_back(eval(*a, f));
+            Held held(*this, 0, s.line);
+            for (const ExprPtr& a : s.args) {
+                args.push_back(eval(*a, f));
+                held.add(text_bytes(args.back()), s.line);
+            }
             invoke(upper(s.name), std::move(args), s.line);
             break;
         }
@@ -865,6 +1008,7 @@ Interpreter::Flow Interpreter::exec(const Block& block, Frame& f)
             const double limit = to_number(eval(*s.limit, f), s.line);
             const double inc = s.step ? to_number(eval(*s.step, f), s.line) : 1.0;
             ScriptValue& var = variable(s.name, f, true);
+            charge(-text_bytes(var), s.line);
             var = ScriptValue::of(start);
             for (;;) {
                 const double v = to_number(variable(s.name, f, true), s.line);

@@ -50,8 +50,14 @@ public:
 
     std::chrono::milliseconds time_limit{2000};
     static constexpr long kStepLimit = 50'000'000;
-    static constexpr int kDepthLimit = 200;
-    static constexpr size_t kTextLimit = 1 << 20;
+    static constexpr int kDepthLimit = 200;           // procedures calling each other
+    static constexpr int kNestingLimit = 200;         // parentheses, signs and blocks in the text
+    static constexpr int kExpressionLimit = 1000;     // operators one expression chains
+    static constexpr size_t kTextLimit = 1 << 20;     // one text
+    static constexpr size_t kMemoryLimit = 64 << 20;  // the texts of all variables and intermediate values
+    // Stack a call may take below its start: deeper evaluation ends with a
+    // message long before the thread's stack (8 MB) runs out.
+    static constexpr size_t kStackBudget = 4 << 20;
 
     // evaluation, used by the tree nodes
     struct Frame {
@@ -62,6 +68,13 @@ public:
     enum class Flow { Next, ExitFunction, ExitFor, ExitDo };
     Flow exec(const Block& b, Frame& f);
     void step(int line);
+    // Ends the call when its time is up: checked by every loop and every
+    // library function, however few steps they count.
+    void check_time(int line);
+    // Texts held by variables and intermediate values, charged against
+    // kMemoryLimit (release with a negative size).
+    void charge(long long bytes, int line);
+    void check_stack(int line);
     ScriptValue& variable(const std::string& key, Frame& f, bool create);
     ScriptValue invoke(const std::string& name, std::vector<ScriptValue> args, int line);
 
@@ -71,6 +84,8 @@ private:
     std::string result_text_;
     long steps_ = 0;
     int depth_ = 0;
+    long long held_ = 0;  // bytes of text charged
+    const char* stack_start_ = nullptr;
     std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -233,6 +233,15 @@ bool SubData::DocumentScriptsTrusted()
     if (trust == TrustNever) return false;
     if (trust == TrustAlways) return true;
     if (m_trust >= 0 && m_trustedScript == m_sVBScript) return m_trust == 1;
+    // One answer per module text for the whole run: the program reads a
+    // position more than once (the host's call, the dialog's copy), and the
+    // user is asked once.
+    static std::map<std::string, int> answered;
+    if (const auto it = answered.find(m_sVBScript); it != answered.end()) {
+        m_trust = it->second;
+        m_trustedScript = m_sVBScript;
+        return m_trust == 1;
+    }
     const char* question = LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "SubDlg",
                                          "Dieses Dokument enthält eigene Skripte. Führen Sie Skripte nur aus "
                                          "Dokumenten aus, denen Sie vertrauen.\n\nSollen die Skripte dieses "
@@ -241,6 +250,7 @@ bool SubData::DocumentScriptsTrusted()
     const int answer = ui::MessageBox(question, "KV-eTEX", sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2);
     m_trust = answer == ui::IDYES ? 1 : 0;
     m_trustedScript = m_sVBScript;
+    answered[m_sVBScript] = m_trust;
     return m_trust == 1;
 }
 

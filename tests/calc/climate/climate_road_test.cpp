@@ -191,3 +191,31 @@ TEST_F(ClimateRoad, AFailureOfTheClimateLoadsEndsTheRunWithItsMessage)
     EXPECT_NE(messages[0].find("Trogd"), std::string::npos) << messages[0];
     EXPECT_NE(Abbruch(), 0);
 }
+
+// A snow load or a velocity pressure beyond every code's values (a typing
+// error such as 1e30) ends the run with a message that names the value and
+// its range, not with a frame analysis that cannot be solved.
+TEST_F(ClimateRoad, ALoadOutOfRangeIsNamed)
+{
+    const struct {
+        const char* name;
+        double value;
+        const char* message;
+    } cases[] = {
+        {"sk", 1e30,
+         "Die Schneelast auf dem Boden sk = 1e+30 kN/m² liegt außerhalb des zulässigen Bereichs (0 bis "
+         "100 kN/m²)"},
+        {"q", 250.0,
+         "Der Geschwindigkeitsdruck q = 250 kN/m² liegt außerhalb des zulässigen Bereichs (0 bis 20 "
+         "kN/m²)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position(std::string("grenze_") + c.name,
+                 [&c](int32_t input) { KVDOM_SetDouble(KVDOM_FindFirstChild(input, "klimalast"), c.name, c.value); });
+        const std::vector<std::string> messages = Run();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_NE(Abbruch(), 0);
+    }
+}

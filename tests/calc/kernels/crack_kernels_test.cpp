@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -241,3 +242,19 @@ TEST(TensionZone, WebOfAnISectionLiesBetweenItsFlanges)
 }
 
 }  // namespace
+
+// The restraint table refuses a stress or a diameter that is not finite:
+// both outputs 0 (no row of the table holds 0), never an infinite diameter.
+TEST(RestraintTable, NonFiniteInputIsRefused)
+{
+    const int32_t cls = 3;
+    for (const float bad : {std::nanf(""), HUGE_VALF, -HUGE_VALF})
+        for (const int32_t mode : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", value " << bad);
+            float ds = mode == 2 ? bad : -HUGE_VALF;
+            float sigma = mode == 1 ? bad : 123.0f;
+            ZWANG_TABELLE_LIM_DS_DIN1045_1(&mode, &cls, &ds, &sigma);
+            EXPECT_EQ(ds, 0.0f);
+            EXPECT_EQ(sigma, 0.0f);
+        }
+}

@@ -897,3 +897,39 @@ TEST(ShearUnusableInput, EveryProcedureReturnsOnDamagedNumbers)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CallEveryProcedureWithDamagedNumbers(), ::testing::ExitedWithCode(0), "");
 }
+
+// A shear force (or any other real input word a procedure reads) that is
+// not finite is refused with the error status of an invalid section, as
+// for every other export: fehler 1, the result words 0, status -1 for the
+// procedures 3 and 6, and no design shear that is not a number written back.
+TEST(ShearUnusableInput, NonFiniteInputIsRefusedWithAnErrorStatus)
+{
+    for (int32_t norm = 1; norm <= 6; ++norm)
+        for (const float bad : {std::nanf(""), HUGE_VALF, -HUGE_VALF})
+            for (const auto field : {&QBEM_EINGABE::vEd, &QBEM_EINGABE::vEdAuflager, &QBEM_EINGABE::mEd,
+                                     &QBEM_EINGABE::fck, &QBEM_EINGABE::randabstand1}) {
+                SCOPED_TRACE(testing::Message() << "norm " << norm << ", value " << bad);
+                QBEM_EINGABE in = norm == 1 ? OldBeam(150.0f) : Beam(norm);
+                in.*field = bad;
+                QBEM_ERGEBNIS r{};
+                r.tau0 = r.aswErf = 5.0f;  // left over from an earlier call
+                EXPECT_EQ(BEMEQBEMX(&in, &r), 0);
+                EXPECT_EQ(r.fehler, 1);
+                EXPECT_EQ(r.aswErf, 0.0f);
+                EXPECT_EQ(r.tau0, norm == 1 ? 0.0f : 5.0f);
+                if (norm == 3 || norm == 6) {
+                    EXPECT_EQ(r.status, -1);
+                    EXPECT_EQ(in.vEd, 0.0f);
+                }
+            }
+    // The procedures called on their own refuse the same way.
+    for (auto procedure : {&BEMEQBEM3, &BEMEQBEM6}) {
+        QBEM_EINGABE in = Beam(procedure == &BEMEQBEM3 ? 3 : 6);
+        in.vEd = std::nanf("");
+        QBEM_ERGEBNIS r{};
+        EXPECT_EQ(procedure(&in, &r), 0);
+        EXPECT_EQ(r.status, -1);
+        EXPECT_EQ(r.fehler, 1);
+        EXPECT_EQ(in.vEd, 0.0f);
+    }
+}

@@ -2,6 +2,7 @@
 #include "formula_parser.h"
 #include "formula_value.h"
 #include "kvdom.h"
+#include "ui.h"
 #include "variable_table.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,66 @@ TEST(FormulaParser, ErrorsEndTheEvaluationWithTheirKind)
         EXPECT_EQ(o.messages.back().m_nKind, c.kind) << c.formula;
         EXPECT_EQ(o.messages.back().m_sText, c.text) << c.formula;
     }
+}
+
+// Nesting beyond the evaluator's depth is refused with a message before it
+// can exhaust the stack, whichever construct nests: parentheses, signs,
+// negations, function arguments or chained assignments. The deepest allowed
+// nesting still evaluates.
+TEST(FormulaParser, DeepNestingIsRefused)
+{
+    auto repeated = [](const std::string& open, int n, const std::string& middle, const std::string& close) {
+        std::string text;
+        text.reserve((open.size() + close.size()) * static_cast<size_t>(n) + middle.size());
+        for (int i = 0; i < n; ++i) text += open;
+        text += middle;
+        for (int i = 0; i < n; ++i) text += close;
+        return text;
+    };
+    const int deep = 100000;  // 200 KB of parentheses
+    const std::string hostile[] = {
+        repeated("(", deep, "1", ")"),    repeated("-", deep, "1", ""),  repeated("!", deep, "1", ""),
+        repeated("abs(", deep, "1", ")"), repeated("a=", deep, "1", ""), repeated("2^(", deep, "1", ")"),
+    };
+    for (const std::string& formula : hostile) {
+        SCOPED_TRACE(formula.substr(0, 12));
+        const Outcome o = Eval(formula.c_str());
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.value, -12345.0);
+        ASSERT_FALSE(o.messages.empty());
+        EXPECT_EQ(o.messages.back().m_sText, "Formel zu tief geschachtelt (mehr als 256 Ebenen)");
+    }
+    // A formula value keeps its text and last number; nothing is lost.
+    CFormulaValue value("(((1)))");
+    value.m_dValue = 7.5;
+    value.m_sFormula = repeated("(", deep, "1", ")");
+    EXPECT_EQ(value.GetValue(), 7.5);
+    EXPECT_EQ(value.m_sFormula.size(), 2u * deep + 1u);
+
+    // Read from a document, the formula is kept as stored and the reader is
+    // told which field holds it; the stored number stands, and writing the
+    // value back keeps the formula (the document loses nothing).
+    const int32_t doc = KVDOM_CreateDoc("test");
+    const int32_t load = KVDOM_AddChildElement(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "loads"), "load");
+    KVDOM_SetDouble(load, "q1", 4.25);
+    KVDOM_SetString(KVDOM_AddChildElement(load, "q1"), "exp", hostile[0].c_str());
+    ui::ScriptedResponder responder;
+    CFormulaValue read;
+    read.ReadFromDocElement(load, "q1");
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0],
+              "Die Formel im Feld \"loads > load > q1\" ist zu tief geschachtelt (mehr als 256 "
+              "Ebenen); es gilt der gespeicherte Wert 4.25.");
+    EXPECT_EQ(read.GetValue(), 4.25);
+    read.WriteToDocElement(load, "q1");
+    EXPECT_EQ(kvdom::GetString(KVDOM_FindFirstChild(load, "q1"), "exp"), hostile[0]);
+    EXPECT_EQ(KVDOM_GetDouble(load, "q1"), 4.25);
+    KVDOM_CloseDoc(doc);
+
+    // 255 parentheses around a number are 256 levels with the number itself.
+    const Outcome allowed = Eval(repeated("(", CFormulaParser::kMaxDepth - 1, "2", ")").c_str());
+    EXPECT_TRUE(allowed.ok);
+    EXPECT_EQ(allowed.value, 2.0);
 }
 
 TEST(FormulaParser, UnknownVariableCountsAsZeroAndSucceeds)

@@ -10,6 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <fstream>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 
 namespace {
 
@@ -243,5 +248,38 @@ TEST(MaterialEditor, ChangesTheUserDatabase)
         EXPECT_NE(mate.user_database(), 0);
     }
     EXPECT_TRUE(responder.boxes.empty());
+
+    // Values that are no finite number above 0 are refused when stored, with
+    // a message naming the value, and the database keeps what it held.
+    const std::string before = [] {
+        std::ifstream in(kvmate::UserDatabasePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const char* value : {"nan", "1e999", "-5", "0", "inf", "30abc", ""}) {
+        SCOPED_TRACE(value);
+        const std::string errors = folder.file("stoffwart.err");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 2);
+            const std::string set = std::string("set=fck=") + value;
+            ::execl(editor.c_str(), editor.c_str(), "kat=Beton", "ukat=Normalbeton", "norm=DIN 1045-1", "objekt=C30/37",
+                    set.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream in(errors);
+        const std::string message((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(message.find(std::string("fck = \"") + value +
+                               "\": Der Wert muss eine endliche Zahl größer als 0 "
+                               "sein; es wurde nichts gespeichert."),
+                  std::string::npos)
+            << message;
+        std::ifstream db(kvmate::UserDatabasePath(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(db), {}), before);
+    }
     unsetenv("LINTRA_SETTINGS");
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -104,6 +106,34 @@ TEST(ModuleDatabase, DescriptionsReadAndDropped)
     // A module whose interface library is there counts as installed.
     inst.Touch("libNoSuchLibrary.so");
     EXPECT_NE(ProgDB(inst.path()).GetRecord("MISSING", ""), nullptr);
+}
+
+// Hostile descriptions: a FIFO named "*.pi" is passed over without blocking
+// the reading, a mask count the file cannot hold drops its description at
+// once (it neither runs for minutes nor fills the memory), and a version
+// that is not a finite number never wins the version choice, whichever file
+// is read first.
+TEST(ModuleDatabase, HostileDescriptionsAreDropped)
+{
+    Installation inst;
+    ASSERT_EQ(::mkfifo((inst.path() + "/pi/a_fifo.pi").c_str(), 0600), 0);
+    inst.Describe("b_masks.pi", "MASKS", "", 1.0, "bModularisieren=\"i:1\"",
+                  "<interface/><icon/><additionalFiles num=\"i:2147483647\" mask_0=\"s:%s.rtf\"/>");
+    inst.Describe("c_negative.pi", "NEGATIVE", "", 1.0, "bModularisieren=\"i:1\"",
+                  "<interface/><icon/><additionalFiles num=\"i:-5\"/>");
+    inst.Describe("d_good.pi", "GOOD", "", 1.0);
+    // A NaN version read first, then a valid one; an infinite one read last.
+    inst.Describe("e_nan.pi", "VER", "M", std::numeric_limits<double>::quiet_NaN());
+    inst.Describe("f_valid.pi", "VER", "M", 2.0);
+    inst.Describe("g_inf.pi", "VER", "M", std::numeric_limits<double>::infinity());
+    ProgDB db(inst.path());
+    EXPECT_EQ(db.GetRecord("MASKS", ""), nullptr);
+    EXPECT_EQ(db.GetRecord("NEGATIVE", ""), nullptr);
+    ASSERT_NE(db.GetRecord("GOOD", ""), nullptr);
+    const ProgDBRecord* version = db.GetRecord("VER", "M");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->progVersion, 2.0);
+    EXPECT_EQ(version->progDesc, "Name f_valid.pi");
 }
 
 // The free-text records replace descriptions of their key; older programs

@@ -80,6 +80,46 @@ TEST(RtfModel, RefusesTextThatIsNoRtfAndSurvivesDamage)
     EXPECT_TRUE(read_rtf(write_rtf(d), d));
 }
 
+// A second, smaller font table (inside a group whose format names a font of
+// the first) neither reads past the table nor loses the fonts in use: the
+// fonts of the first table keep their places, a number given again is
+// replaced in place, a new number is added.
+TEST(RtfModel, ASecondSmallerFontTableKeepsTheFontsInUse)
+{
+    const std::string text =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times;}{\\f2 Courier;}{\\f3 Lucida;}}"
+        "\\f3 a{\\fonttbl{\\f0\\fswiss Helvetica;}{\\f7 Extra;}}\\'61{\\f7 b}\\'62}\\'63\\f1 d\\par}";
+    Document d;
+    ASSERT_TRUE(read_rtf(text, d));
+    ASSERT_EQ(d.fonts.size(), 5u);
+    EXPECT_EQ(d.fonts[0].name, "Helvetica");
+    EXPECT_EQ(d.fonts[3].name, "Lucida");
+    EXPECT_EQ(d.fonts[4].name, "Extra");
+    for (const CharFormat& f : d.char_formats) EXPECT_LT(static_cast<size_t>(f.font), d.fonts.size());
+    // \'61 \'62 \'63 in the Symbol font are the letters themselves.
+    EXPECT_EQ(d.utf8_text(), "aabbcd\r");
+    Document again;
+    EXPECT_TRUE(read_rtf(write_rtf(d), again));
+    EXPECT_EQ(again.utf8_text(), d.utf8_text());
+}
+
+// Many paragraphs, each of a format of its own (a hostile or a generated
+// sheet): each is read once and keeps its format.
+TEST(RtfModel, ManyParagraphFormatsAreKeptEach)
+{
+    constexpr int kParagraphs = 100000;
+    std::string text = "{\\rtf1{\\fonttbl{\\f0 Arial;}}";
+    for (int i = 0; i < kParagraphs; ++i)
+        text += "\\pard\\li" + std::to_string(i) + "\\fs" + std::to_string(2 + i % 100) + " x\\par";
+    text += "}";
+    Document d;
+    ASSERT_TRUE(read_rtf(text, d));
+    EXPECT_EQ(d.para_formats.size(), static_cast<size_t>(kParagraphs));  // the first is the default format
+    EXPECT_EQ(d.size(), 2u * kParagraphs);
+    EXPECT_EQ(d.para_formats[static_cast<size_t>(d.elements[2 * 12345 + 1].pf)].left, 12345);
+    EXPECT_EQ(d.char_formats[static_cast<size_t>(d.elements[2 * 12345].cf)].size, 2 + 12345 % 100);
+}
+
 TEST(RtfModel, EscapesOutsideTextInOnePlace)
 {
     EXPECT_EQ(escape_text("a\\b{c}"), "a\\\\b\\{c\\}");

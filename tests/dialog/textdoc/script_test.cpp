@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -124,6 +126,95 @@ TEST_F(Script, LoopThatNeverEndsIsStopped)
     ASSERT_EQ(KVSCRIPT_AddMacro(session, "Function Grow()\n s = \"x\"\n Do\n  s = s & s\n Loop\nEnd Function\n"), 1);
     KVSCRIPT_CallFunction(session, "Grow", {});
     EXPECT_NE(error().find("zu lang"), std::string::npos) << error();
+}
+
+// Hostile module texts are refused when loaded, with a message and without
+// exhausting the stack: a 400 KB chain of operators, 100,000 nested
+// parentheses or signs, blocks nested a thousand deep.
+TEST_F(Script, DeepOrLongTextIsRefusedWhenLoaded)
+{
+    auto repeated = [](const std::string& part, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += part;
+        return text;
+    };
+    const std::string deep = repeated("(", 100000) + "1" + repeated(")", 100000);
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"Function F()\n F = 1" + repeated(" + 1", 100000) + "\nEnd Function\n", "zu lang oder zu tief"},
+        {"Function F()\n F = " + deep + "\nEnd Function\n", "Zu tief geschachtelt"},
+        {"Function F()\n F = " + repeated("-", 100000) + "1\nEnd Function\n", "Zu tief geschachtelt"},
+        {"Function F()\n F = 2" + repeated(" ^ 2", 100000) + "\nEnd Function\n", "Zu tief geschachtelt"},
+        {"Function F()\n F = " + repeated("Abs(", 100000) + "1" + repeated(")", 100000) + "\nEnd Function\n",
+         "Zu tief geschachtelt"},
+        {"Sub S()\n" + repeated("If 1 Then\n", 1000) + repeated("End If\n", 1000) + "End Sub\n",
+         "Zu tief geschachtelt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 30));
+        KVSCRIPT_ClearSession(session);
+        EXPECT_EQ(KVSCRIPT_AddMacro(session, c.text.c_str()), 0);
+        EXPECT_NE(error().find(c.message), std::string::npos) << error();
+        EXPECT_FALSE(KVSCRIPT_HasFunction(session, "F"));
+    }
+    // A chain well within the bounds still loads and runs.
+    KVSCRIPT_ClearSession(session);
+    ASSERT_EQ(KVSCRIPT_AddMacro(session, ("Function F()\n F = 1" + repeated(" + 1", 500) + "\nEnd Function\n").c_str()),
+              1)
+        << error();
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "F", {}), 501.0);
+}
+
+// Values from the program that are no finite numbers end the call with a
+// message instead of escaping as an exception of the library.
+TEST_F(Script, NonFiniteArgumentsOfLibraryFunctions)
+{
+    ASSERT_EQ(KVSCRIPT_AddMacro(session,
+                                "Function Blank(x)\n Blank = Len(Space(x))\nEnd Function\n"
+                                "Function Head(x)\n Head = Left(\"abc\", x)\nEnd Function\n"
+                                "Function Part(x)\n Part = Mid(\"abc\", 1, x)\nEnd Function\n"
+                                "Function Sign(x)\n Sign = Chr(x)\nEnd Function\n"
+                                "Function Shown(x)\n Shown = FormatNumber(1, x)\nEnd Function\n"),
+              1);
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()})
+        for (const char* function : {"Blank", "Head", "Part", "Sign", "Shown"}) {
+            SCOPED_TRACE(function);
+            EXPECT_EQ(KVSCRIPT_CallFunction(session, function, {ScriptValue::of(bad)}), 0.0);
+            EXPECT_NE(error().find("Ungültiges Argument"), std::string::npos) << error();
+            EXPECT_NE(error().find("keine endliche Zahl"), std::string::npos) << error();
+        }
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Blank", {ScriptValue::of(3.0)}), 3.0);
+    EXPECT_EQ(error(), "");
+}
+
+// The time limit holds inside a library function too: a Replace over a
+// large text does not outlast it, and the text is built in one pass.
+TEST_F(Script, TimeIsCheckedInsideLibraryCalls)
+{
+    ASSERT_EQ(KVSCRIPT_AddMacro(
+                  session, "Function Widen()\n Widen = Len(Replace(Space(500000), \" \", \"ab\"))\nEnd Function\n"),
+              1);
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Widen", {}), 1000000.0) << error();
+    KVSCRIPT_SetTimeLimit(session, 0);  // already over when the library function starts
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Widen", {}), 0.0);
+    EXPECT_NE(error().find("abgebrochen"), std::string::npos) << error();
+}
+
+// The texts a call holds at once (variables of every active procedure and
+// intermediate values) are bounded: a recursion that keeps a megabyte in
+// each of its frames is stopped with a message long before the depth limit.
+TEST_F(Script, MemoryOfACallIsBounded)
+{
+    ASSERT_EQ(KVSCRIPT_AddMacro(session,
+                                "Function Hold(n)\n s = Space(1000000)\n If n > 0 Then Hold = Hold(n - 1) + 1\n"
+                                "End Function\n"),
+              1);
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Hold", {ScriptValue::of(150.0)}), 0.0);
+    EXPECT_NE(error().find("zu viel Speicher"), std::string::npos) << error();
+    // A few megabytes are fine, and the charge of the failed call is gone.
+    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Hold", {ScriptValue::of(10.0)}), 10.0) << error();
 }
 
 TEST(ScriptSession, NullEngineAndMacroFiles)

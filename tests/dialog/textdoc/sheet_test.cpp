@@ -178,8 +178,17 @@ TEST_F(Sheet, DocumentScriptsRunOnlyWhenTrusted)
         SubData::Calculate(&model.sheet().m_pages, &colour, &model.sheet(), 1);
         model.sheet().LoadMacros(true);  // the answer is kept for the same module: no second question
         EXPECT_EQ(responder.boxes.size(), 1u);
+        // nor when the position is read again by another data model in the same run
+        Model again;
+        again.m_hDoc = doc;
+        again.sheet().ReadData(e);
+        EXPECT_EQ(responder.boxes.size(), 1u);
+        EXPECT_FALSE(KVSCRIPT_HasFunction(again.sheet().m_session, "Seen"));
     }
     {
+        // another module is asked about anew
+        const std::string other = module + "' another document\n";
+        KVDOM_SetBinData(e, "VBScript", static_cast<int32_t>(other.size()), other.data(), 1);
         Model trusting;
         trusting.m_hDoc = doc;
         ui::ScriptedResponder responder;

@@ -467,6 +467,31 @@ TEST(KvdomFiles, DeepNestingIsRefusedNotOverflowed)
     write_bytes(file, text);
     EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_FORMAT);
+
+    // Well-formed, 100,000 elements deep: refused by name, the file unchanged.
+    std::string closed = "<root progname=\"LINT\" modulename=\"DINr\">";
+    for (int k = 0; k < 100000; ++k) closed += "<a>";
+    for (int k = 0; k < 100000; ++k) closed += "</a>";
+    closed += "</root>";
+    write_bytes(file, closed);
+    EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_FORMAT);
+    const std::string message = kvdom::GetLastErrorString();
+    EXPECT_NE(message.find("Elemente zu tief verschachtelt"), std::string::npos) << message;
+    EXPECT_NE(message.find(file), std::string::npos) << message;
+    EXPECT_EQ(read_bytes(file), closed);
+}
+
+// A FIFO under a document's name is refused at once; opening it never waits
+// for a writer.
+TEST(KvdomFiles, FifoIsRefusedWithoutBlocking)
+{
+    TempFolder folder;
+    const std::string fifo = folder.file("pipe.kvx");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(KVDOM_OpenDoc(fifo.c_str()), 0);
+    EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_READ);
+    EXPECT_NE(kvdom::GetLastErrorString().find("Keine gewöhnliche Datei"), std::string::npos);
 }
 
 // Writing a file fails halfway: the file size limit stops the write.

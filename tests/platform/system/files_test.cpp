@@ -204,6 +204,89 @@ TEST(CreatedFiles, MovesBesideTheDocumentWaitForTheCommit)
     EXPECT_EQ(Names(dir.path), std::set<std::string>{"pos.rtf"});
 }
 
+// A run killed with SIGKILL cannot clean up: the files it left beside a
+// document carry its host and process id in their names, and the first file
+// a later run creates in that folder removes them. A file of a run still
+// alive, a file of another host, a folder or a link of that name and every
+// other file of the user stay.
+TEST(CreatedFiles, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    DocumentFolder dir;
+    std::ofstream(dir.file("pos.kvx")) << "document";
+    std::ofstream(dir.file("pos.rtf")) << "report";
+    // A child creates two files beside the document and is killed.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string a, b;
+        if (sys::CreateFileBeside(dir.file("pos.kvx"), a) < 0 || sys::CreateFileBeside(dir.file("pos.rtf"), b) < 0)
+            ::_exit(3);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::set<std::string> left = Names(dir.path);
+    ASSERT_EQ(left.size(), 4u);
+    std::string killedName;
+    for (const std::string& name : left)
+        if (name != "pos.kvx" && name != "pos.rtf") {
+            EXPECT_TRUE(sys::is_leftover_name(name)) << name;
+            killedName = name;
+        }
+    // Names that must stay: a run alive (process 1 never ends), another host,
+    // the user's own files that merely look alike, a link and a folder.
+    const std::string host =
+        killedName.substr(killedName.find(".lintra~") + 8,
+                          killedName.find('~', killedName.find(".lintra~") + 8) - killedName.find(".lintra~") - 8);
+    const std::string alive = ".pos.kvx.lintra~" + host + "~1~AbC123";
+    const std::string otherHost = ".pos.kvx.lintra~" + host + "x~" + std::to_string(child) + "~AbC123";
+    const std::string dead = ".pos.kvx.lintra~" + host + "~" + std::to_string(child) + "~Zz9Zz9";
+    const std::string deadLink = ".pos.rtf.lintra~" + host + "~" + std::to_string(child) + "~Ln1Ln1";
+    const std::string deadFolder = ".pos.sdb.lintra~" + host + "~" + std::to_string(child) + "~Dr1Dr1";
+    for (const std::string& name : {alive, otherHost, dead, std::string(".pos.kvx.AbC123"),
+                                    std::string("pos.kvx.lintra~") + host + "~" + std::to_string(child) + "~AbC123"})
+        std::ofstream(dir.file(name)) << "x";
+    ASSERT_EQ(::symlink("pos.kvx", dir.file(deadLink).c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file(deadFolder).c_str(), 0700), 0);
+    EXPECT_FALSE(sys::is_leftover_name(".pos.kvx.AbC123"));
+    EXPECT_FALSE(sys::is_leftover_name(".pos.kvx.lintra~" + host + "~12~short"));
+
+    // The next run writes its report: the killed run's files and the dead
+    // look-alike of this host go, everything else stays as it was.
+    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.rtf"), "new report"));
+    std::set<std::string> expected = {
+        "pos.kvx", "pos.rtf",         alive,
+        otherHost, ".pos.kvx.AbC123", std::string("pos.kvx.lintra~") + host + "~" + std::to_string(child) + "~AbC123",
+        deadLink,  deadFolder};
+    EXPECT_EQ(Names(dir.path), expected);
+    EXPECT_EQ(Read(dir.file("pos.kvx")), "document");
+    EXPECT_EQ(Read(dir.file("pos.rtf")), "new report");
+}
+
+// A document saved while the run's moves wait is committed with them; a run
+// whose document could not be saved discards them and keeps the old report.
+TEST(CreatedFiles, DocumentAndReportTakeTheirNamesTogether)
+{
+    DocumentFolder dir;
+    std::ofstream(dir.file("pos.kvx")) << "old document";
+    std::ofstream(dir.file("pos.rtf")) << "old report";
+    sys::DeferMovesBeside(true);
+    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.rtf"), "new report"));
+    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.kvx"), "new document"));
+    EXPECT_EQ(Read(dir.file("pos.kvx")), "old document");
+    EXPECT_EQ(Read(dir.file("pos.rtf")), "old report");
+    EXPECT_TRUE(sys::CommitDeferredMoves());
+    EXPECT_EQ(Read(dir.file("pos.kvx")), "new document");
+    EXPECT_EQ(Read(dir.file("pos.rtf")), "new report");
+
+    sys::DeferMovesBeside(true);
+    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.rtf"), "third report"));
+    sys::discard_deferred_moves();
+    EXPECT_EQ(Read(dir.file("pos.rtf")), "new report");
+    EXPECT_EQ(Names(dir.path), (std::set<std::string>{"pos.kvx", "pos.rtf"}));
+}
+
 // A whole file written beside its target and moved into place: a write the
 // file system refuses (here the process's file size limit stands for a full
 // disk) leaves the previous file and nothing beside it.
