@@ -163,6 +163,10 @@ bool BeamDialogView::eventFilter(QObject* watched, QEvent* event)
         if (mine && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !key->isAutoRepeat()) {
             m_dialog.PreTranslateMessage(kWmKeyUp, key->key() == Qt::Key_PageUp ? kVkPrior : kVkNext);
             Refresh();
+            // The focus was on the page just hidden: it goes to the page shown,
+            // so that the next Page Up or Down reaches the dialog again.
+            if (QWidget* page = m_stack->currentWidget(); page && !page->isAncestorOf(QApplication::focusWidget()))
+                page->setFocus(Qt::OtherFocusReason);
         }
     }
     return QWidget::eventFilter(watched, event);

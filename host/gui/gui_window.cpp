@@ -42,7 +42,8 @@ LintraGuiWindow::LintraGuiWindow()
     });
     file->addAction(QString::fromUtf8("Ö&ffnen …"), QKeySequence::Open, this, [this] { open_dialog_file(); });
     file->addAction("&Speichern", QKeySequence::Save, this, [this] { save(); });
-    file->addAction(QString::fromUtf8("Speichern &unter …"), QKeySequence::SaveAs, this,
+    // Ctrl+Shift+S on every platform (Qt's standard key for it is empty on some).
+    file->addAction(QString::fromUtf8("Speichern &unter …"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
                     [this] { save_dialog_file(); });
     file->addSeparator();
     file->addAction("&Beenden", QKeySequence::Quit, this, [this] { close(); });
