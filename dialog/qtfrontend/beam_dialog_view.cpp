@@ -159,14 +159,14 @@ bool BeamDialogView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        const bool mine = widget && (widget == this || isAncestorOf(widget));
+        // The dialog's own widgets, and the window itself: the focus was on
+        // the page just hidden, so that the keys go to the window until a click.
+        const bool mine = widget && (widget == this || isAncestorOf(widget) || widget == window());
         if (mine && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !key->isAutoRepeat()) {
             m_dialog.PreTranslateMessage(kWmKeyUp, key->key() == Qt::Key_PageUp ? kVkPrior : kVkNext);
             Refresh();
-            // The focus was on the page just hidden: it goes to the page shown,
-            // so that the next Page Up or Down reaches the dialog again.
-            if (QWidget* page = m_stack->currentWidget(); page && !page->isAncestorOf(QApplication::focusWidget()))
-                page->setFocus(Qt::OtherFocusReason);
+            // Taken: the release would otherwise reach the window as well.
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QAction>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -456,6 +457,30 @@ TEST_F(LintraGui, TabsAndPageKeysSwitchPagesAndTheResultsTabWithoutSpansEndsOnTh
     window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
     EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
     EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
+}
+
+TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPage)
+{
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    Show(window);
+    GridView& system = Grid(window, CLintraDlg::kSystemTab);
+    type_into(system, 2, StabSysGrid::kColLength, "5");
+    // From a cell of the system grid Page Down walks on page by page, each
+    // time, without a click in between.
+    for (int expected = CLintraDlg::kSystemTab + 1; expected < CLintraDlg::kResultsTab; ++expected) {
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageDown);
+        EXPECT_EQ(window.dialog().current_tab(), expected);
+    }
+    for (int expected = CLintraDlg::kResultsTab - 2; expected >= 0; --expected) {
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
+        EXPECT_EQ(window.dialog().current_tab(), expected);
+    }
+    // Save As has its keys.
+    bool saveAs = false;
+    for (QAction* action : window.findChildren<QAction*>())
+        saveAs = saveAs || action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    EXPECT_TRUE(saveAs);
 }
 
 TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)
