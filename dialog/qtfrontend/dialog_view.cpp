@@ -507,7 +507,11 @@ void DialogView::ShowControl(const ui::CControl& control)
         else
             label->setText(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        if (line->text() != text) line->setText(text);
+        if (line->text() != text) {
+            line->setText(text);
+            // A text longer than the field shows its beginning, not its end.
+            if (!line->hasFocus()) line->setCursorPosition(0);
+        }
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         if (spin->value() != text.toInt()) spin->setValue(text.toInt());
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -664,7 +668,7 @@ int QtResponder::MessageBox(const std::string& text, const std::string& caption,
 {
     QMessageBox box;
     box.setText(qt_text(text));
-    box.setWindowTitle(qt_text(caption));
+    box.setWindowTitle(caption.empty() ? QString::fromUtf8(kProgramCaption) : qt_text(caption));
     const unsigned icon = style & 0xF0u;
     box.setIcon(icon == sys::MB_ICONHAND          ? QMessageBox::Critical
                 : icon == sys::MB_ICONQUESTION    ? QMessageBox::Question

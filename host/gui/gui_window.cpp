@@ -27,6 +27,8 @@ extern "C" int32_t interfaceFunc(int32_t parameterDocument);
 namespace {
 
 const char* const kFilter = "Positionen (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*||";
+// How long a message stays in the status line.
+constexpr int kStatusMs = 15000;
 
 }  // namespace
 
@@ -35,6 +37,7 @@ LintraGuiWindow::LintraGuiWindow()
     m_dialogToken = command("CreateInputDlg", {{"CWnd*", 0}});
     m_view = new BeamDialogView(dialog(), this);
     setCentralWidget(m_view);
+    m_view->onStatus = [this](const QString& text) { statusBar()->showMessage(text, kStatusMs); };
 
     QMenu* file = menuBar()->addMenu("&Datei");
     file->addAction("&Neu", QKeySequence::New, this, [this] {
