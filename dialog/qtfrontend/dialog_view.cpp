@@ -726,11 +726,16 @@ std::vector<DialogDecorator>& decorators()
 
 void add_dialog_decorator(DialogDecorator decorator) { decorators().push_back(std::move(decorator)); }
 
+void apply_dialog_decorators(ui::CDialog& dialog, DialogView& view)
+{
+    for (const DialogDecorator& decorate : decorators()) decorate(dialog, view);
+}
+
 int QtResponder::DoModal(ui::CDialog& dialog)
 {
     dialog.OnInitDialog();
     DialogView view(dialog);
-    for (const DialogDecorator& decorate : decorators()) decorate(dialog, view);
+    apply_dialog_decorators(dialog, view);
     view.exec();
     return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
 }

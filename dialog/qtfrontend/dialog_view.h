@@ -110,6 +110,9 @@ private:
 // drawing) before a modal dialog is shown; every decorator sees every dialog.
 using DialogDecorator = std::function<void(ui::CDialog& dialog, DialogView& view)>;
 void add_dialog_decorator(DialogDecorator decorator);
+// Runs every decorator on a dialog's view, as the Qt responder does before it
+// shows a modal dialog.
+void apply_dialog_decorators(ui::CDialog& dialog, DialogView& view);
 
 // Message boxes, file dialogs and modal dialogs as Qt windows.
 class QtResponder : public ui::Responder {

@@ -41,6 +41,7 @@ void click(DialogView& view, int id)
                                       : nullptr;
     }
     ASSERT_NE(button, nullptr) << id;
+    EXPECT_FALSE(button->isHidden()) << id;
     // One row of buttons: the dialog's own OK and Cancel are not doubled by the view's.
     QDialogButtonBox* box = view.findChild<QDialogButtonBox*>();
     if (view.Widget(ui::IDOK)) {
