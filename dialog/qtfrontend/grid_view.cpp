@@ -267,9 +267,11 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     switch (code) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Committed at once, not after the event loop came round.
+        // Committed at once, not after the event loop came round; then the
+        // cell below, as in a spreadsheet (a drop-down's Return only chooses).
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        if (!dropDown) emit keyLeftEditor(Qt::Key_Down);
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

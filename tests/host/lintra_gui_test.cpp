@@ -96,11 +96,19 @@ void type_into(GridView& view, int row, int col, const QString& text)
 {
     activate(view);
     view.setFocus();
+    // A click into the current cell (after Return moved it there) opens its
+    // editor once the double-click time has passed; any other the edit key.
+    const bool wasCurrent = view.currentIndex() == view.model()->index(row, col);
     const QRect cell = view.visualRect(view.model()->index(row, col));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
     view.setCurrentIndex(view.model()->index(row, col));
-    press(Qt::Key_F2);
+    if (wasCurrent)
+        (void)QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 2000);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) {
+        press(Qt::Key_F2);
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
     ASSERT_NE(editor, nullptr) << "row " << row << " col " << col;
     editor->selectAll();
     type(text);
@@ -196,8 +204,11 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     CLintraDlg& dlg = window.dialog();
 
     // System: two spans of 5 m on supports 30 cm wide.
+    // Enter in a grid commits the cell and goes to the cell below.
     GridView& system = Grid(window, CLintraDlg::kSystemTab);
     type_into(system, 2, StabSysGrid::kColLength, "5");
+    EXPECT_EQ(system.currentIndex().row(), 3);
+    EXPECT_EQ(system.currentIndex().column(), StabSysGrid::kColLength);
     type_into(system, 3, StabSysGrid::kColLength, "5");
     for (int row = 1; row <= 3; ++row) type_into(system, row, StabSysGrid::kColWidth, "30");
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
@@ -459,13 +470,16 @@ TEST_F(LintraGui, TabsAndPageKeysSwitchPagesAndTheResultsTabWithoutSpansEndsOnTh
     EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
 }
 
-TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPage)
+TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMovesDown)
 {
     ui::ScriptedResponder answers;
     LintraGuiWindow window;
     Show(window);
+    // Enter in a grid commits the cell and goes to the cell below.
     GridView& system = Grid(window, CLintraDlg::kSystemTab);
     type_into(system, 2, StabSysGrid::kColLength, "5");
+    EXPECT_EQ(system.currentIndex().row(), 3);
+    EXPECT_EQ(system.currentIndex().column(), StabSysGrid::kColLength);
     // From a cell of the system grid Page Down walks on page by page, each
     // time, without a click in between.
     for (int expected = CLintraDlg::kSystemTab + 1; expected < CLintraDlg::kResultsTab; ++expected) {
