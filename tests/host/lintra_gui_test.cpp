@@ -13,6 +13,7 @@
 #include "gui_window.h"
 #include "kvdom.h"
 #include "lintra_dlg.h"
+#include "results_page.h"
 #include "quer_edit_dlg.h"
 #include "reg_settings.h"
 #include "rich_text_view.h"
@@ -490,6 +491,14 @@ TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMoves
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
         EXPECT_EQ(window.dialog().current_tab(), expected);
     }
+    // "Ergebnis erzeugen" says what it did; without a report, that there is none.
+    QString status;
+    window.View().onStatus = [&status](const QString& text) { status = text; };
+    EXPECT_NE(window.View().output_status().find("es liegt kein Bericht vor"), std::string::npos);
+    ResultsDlg& results = window.dialog().m_resultsPage;
+    for (int level = 0; level < 3; ++level) results.GetDlgItem(ResultsDlg::kMinimal + level)->SetCheck(level == 1);
+    results.GetDlgItem(ResultsDlg::kCreateOutput)->Fire();
+    EXPECT_TRUE(status.contains(QString::fromUtf8("für diese Ausgabestufe wird kein Bericht geöffnet")));
     // Save As has its keys.
     bool saveAs = false;
     for (QAction* action : window.findChildren<QAction*>())

@@ -7,6 +7,7 @@
 #include "dialog_view.h"
 #include "editor_dialogs.h"
 #include "lintra_data.h"
+#include "material_editor_view.h"
 #include "output_dialogs.h"
 #include "plau_dialogs.h"
 #include "qt_test_support.h"
@@ -14,6 +15,7 @@
 #include "script_dialog.h"
 #include "sheet_editor_view.h"
 #include "spring_dlg.h"
+#include "system.h"
 #include "table_editor.h"
 
 #include <QAbstractSpinBox>
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -245,6 +248,66 @@ TEST_F(DialogWindows, ThePlausibilityDialogShowsCountsBesideTheirWordsAndItsButt
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(view->result(), PlauCtrlV2::kResultJump);
     EXPECT_EQ(plau.GetSelectedMessage().page, 2);
+}
+
+TEST_F(DialogWindows, AFieldLongerThanItsTextShowsTheBeginning)
+{
+    // The results page's summary line is longer than its field: its start
+    // is what a user must read.
+    DlgSearch search;
+    std::unique_ptr<DialogView> view = show(search);
+    auto* text = qobject_cast<QLineEdit*>(view->Widget(DlgSearch::kText));
+    ASSERT_NE(text, nullptr);
+    text->clearFocus();
+    search.GetDlgItem(DlgSearch::kText)->SetWindowText(std::string(400, 'x') + " Ende");
+    EXPECT_EQ(text->cursorPosition(), 0);
+    view->reject();
+}
+
+// The value of a short name in the editor's table ("" when it is not listed).
+std::string value_of(MaterialEditorView& view, const char* shortName)
+{
+    for (int row = 0; row < view.table().rowCount(); ++row)
+        if (view.table().item(row, 0)->text() == shortName) return view.table().item(row, 1)->text().toStdString();
+    return {};
+}
+
+TEST_F(DialogWindows, TheMaterialEditorIsAWindowThatListsAMaterialAndStoresAChange)
+{
+    sys::TempFolder folder;
+    setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+    sys::ReloadSettings();
+    {
+        MaterialEditorView view("Beton", "Normalbeton", "DIN 1045-1", "C20/25");
+        ASSERT_TRUE(view.load()) << view.status().toStdString();
+        // C20/25: fck = 20 N/mm², fck,cube = 25 N/mm² (the grade's name).
+        EXPECT_EQ(value_of(view, "fck"), "20");
+        EXPECT_EQ(value_of(view, "fck_cube"), "25");
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        save_screenshot(view, "window_MaterialEditor.png");
+        // Nothing changed: nothing stored, and the window says so.
+        EXPECT_FALSE(view.store());
+        EXPECT_TRUE(view.status().contains(QString::fromUtf8("nichts gespeichert")));
+        for (int row = 0; row < view.table().rowCount(); ++row)
+            if (view.table().item(row, 0)->text() == "fcm") view.table().item(row, 1)->setText("29");
+        ASSERT_TRUE(view.store()) << view.status().toStdString();
+        EXPECT_TRUE(view.status().contains(QString::fromUtf8("1 Kennwert(e) in der Benutzerdatenbank gespeichert")));
+    }
+    {
+        // Opened again, the material comes from the user database with the change.
+        MaterialEditorView again("Beton", "Normalbeton", "DIN 1045-1", "C20/25");
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(value_of(again, "fcm"), "29");
+        EXPECT_EQ(value_of(again, "fck"), "20");
+        // A material neither database holds is said so, and nothing is listed.
+        MaterialEditorView unknown("Beton", "Normalbeton", "DIN 1045-1", "C99/999");
+        EXPECT_FALSE(unknown.load());
+        EXPECT_TRUE(unknown.status().contains(QString::fromUtf8("in keiner Materialdatenbank")));
+        EXPECT_EQ(unknown.table().rowCount(), 0);
+    }
+    unsetenv("LINTRA_SETTINGS");
+    sys::ReloadSettings();
 }
 
 TEST_F(DialogWindows, QtsOwnTextsFollowTheLanguageSetting)
