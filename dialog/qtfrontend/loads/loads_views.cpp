@@ -270,7 +270,8 @@ std::unique_ptr<DialogView> make_takeover_loads_view(CLULoadsDlg& dialog, QWidge
 
 std::unique_ptr<DialogView> make_action_view(LKDlg& dialog, QWidget* parent)
 {
-    auto [view, grid] = grid_window(dialog, dialog.m_grid, LKDlg::kGrid, "Einwirkungen definieren", {1240, 560}, parent);
+    auto [view, grid] =
+        grid_window(dialog, dialog.m_grid, LKDlg::kGrid, "Einwirkungen definieren", {1240, 560}, parent);
     arrange(*view, {{"Einwirkungen", {}, 0, 0, 1, 1, {grid}},
                     {"",
                      {LKDlg::kGammaInf, LKDlg::kGammaSup, LKDlg::kHeightLabel, LKDlg::kHeight, LKDlg::kViewRules,
