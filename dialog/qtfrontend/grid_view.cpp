@@ -166,6 +166,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         return;
     }
     if (is_class(cell, "CGridCellButton")) {
+        // A caption of dashes only marks a row without the button's command:
+        // the cell stays empty rather than offering a button that does nothing.
+        const QString caption = QString::fromStdString(cell->text).trimmed();
+        if (!caption.isEmpty() && caption.count('-') == caption.size()) return;
         QStyleOptionButton button;
         button.rect = option.rect.adjusted(1, 1, -1, -1);
         button.text = QString::fromStdString(cell->text);

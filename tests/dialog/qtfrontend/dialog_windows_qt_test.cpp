@@ -6,6 +6,7 @@
 #include "dialog_template.h"
 #include "dialog_view.h"
 #include "editor_dialogs.h"
+#include "grid_view.h"
 #include "lintra_data.h"
 #include "material_editor_view.h"
 #include "output_dialogs.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -262,6 +264,36 @@ TEST_F(DialogWindows, AFieldLongerThanItsTextShowsTheBeginning)
     search.GetDlgItem(DlgSearch::kText)->SetWindowText(std::string(400, 'x') + " Ende");
     EXPECT_EQ(text->cursorPosition(), 0);
     view->reject();
+}
+
+TEST_F(DialogWindows, TheSpringWindowOffersNoButtonWithoutACommand)
+{
+    // Hinged support: Cx, Cy, Cz rigid, the rotations free; only a row whose
+    // kind takes the columns' stiffness has a button "Berechnen".
+    SpringValDlg springs;
+    const double values[7] = {-1, -1, -1, 0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) springs.m_grid.support.springValues[static_cast<std::size_t>(i)] = values[i];
+    springs.m_grid.componentMask = 0x7F;
+    springs.endSupport = true;
+    springs.OnInitDialog();
+    DialogView view(springs);
+    apply_dialog_decorators(springs, view);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(20);
+    save_screenshot(view, "window_SpringValDlg.png");
+    EXPECT_EQ(view.windowTitle().toStdString(), "Federwerte");
+    // The row of a rigid direction: its button cell is painted as an empty
+    // cell, the same grey or white all over (no button face, no dashes).
+    auto* grid = view.findChild<GridView*>();
+    ASSERT_NE(grid, nullptr);
+    const QRect cell = grid->visualRect(grid->model()->index(1, SpringValGrid::kColButton));
+    const QImage picture = grid->viewport()->grab(cell.adjusted(3, 3, -3, -3)).toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1u);
+    view.reject();
 }
 
 // The value of a short name in the editor's table ("" when it is not listed).
