@@ -297,6 +297,8 @@ void DialogView::add_button_row(QBoxLayout* outer, bool withButtons)
                                                   : id == kHelpButton  ? QDialogButtonBox::HelpRole
                                                                        : QDialogButtonBox::ActionRole;
         m_buttonBox->addButton(button, role);
+        // Enter in the window presses the dialog's own OK, as in any dialog.
+        if (id == ui::IDOK) button->setDefault(true);
         order.push_back(button);
     }
     // The front end's OK and Cancel where the dialog has none of its own; a
