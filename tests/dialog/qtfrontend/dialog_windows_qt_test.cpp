@@ -5,6 +5,7 @@
 #include "beam_dialog_view.h"
 #include "dialog_template.h"
 #include "dialog_view.h"
+#include "document_import.h"
 #include "editor_dialogs.h"
 #include "grid_view.h"
 #include "lintra_data.h"
@@ -12,6 +13,7 @@
 #include "output_dialogs.h"
 #include "plau_dialogs.h"
 #include "qt_test_support.h"
+#include "region_dialogs.h"
 #include "rf_dialog.h"
 #include "script_dialog.h"
 #include "sheet_editor_view.h"
@@ -125,6 +127,46 @@ TEST_F(DialogWindows, EveryWindowHasTheCaptionOfItsDescriptionLabelledFieldsAndO
                 }
             }
         view->reject();
+    }
+}
+
+TEST_F(DialogWindows, TheCheckAndRegionWindowsAreCaptionedByTheirDescriptions)
+{
+    LintraData data;
+    AusgDlg ausg;
+    PlotDlg plot;
+    TragDlg trag;
+    GebrDlg gebr;
+    BrandDlg brand;
+    for (OptionGridDialog* d : std::vector<OptionGridDialog*>{&ausg, &plot, &trag, &gebr, &brand}) d->SetData(&data);
+    BeweDlg regions;
+    regions.SetData(&data);
+    LochDlg openings;
+    openings.SetData(&data);
+    CPlauMsgDlg plain;
+    plain.SetMessages({"System\\Feld 1: keine Länge"});
+    CMacroEditDlg script;
+    CeTEXDlgImportDoc import;
+    const std::vector<std::pair<ui::CDialog*, const char*>> windows = {
+        {&ausg, "numerische Ausgaben"},
+        {&plot, "grafische Ausgaben"},
+        {&trag, "Steuerwerte für Tragfähigkeitsnachweise"},
+        {&gebr, "Steuerwerte für Gebrauchstauglichkeitsnachweise"},
+        {&brand, "Brandschutz"},
+        {&regions, "Bewehrungsangaben"},
+        {&openings, "Löcher im Steg"},
+        {&plain, "Plausibilitätskontrolle"},
+        {&script, "Skript bearbeiten"},
+        {&import, "Dokument importieren"}};
+    for (const auto& [dialog, caption] : windows) {
+        SCOPED_TRACE(dialog->ClassName());
+        dialog->OnInitDialog();
+        DialogView view(*dialog);
+        apply_dialog_decorators(*dialog, view);
+        EXPECT_EQ(view.windowTitle().toStdString(), caption);
+        // One row of buttons, in German.
+        EXPECT_EQ(view.findChildren<QDialogButtonBox*>().size(), 1u);
+        for (QPushButton* b : view.findChildren<QPushButton*>()) EXPECT_NE(b->text(), "Cancel");
     }
 }
 
