@@ -8,7 +8,8 @@ set -euo pipefail
 LINTRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 LINTRA_PACKAGES=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
                  libbenchmark-dev libpugixml-dev zlib1g-dev libminizip-dev clang-format
-                 libfreetype-dev fonts-liberation2 libemf2svg-dev qt6-base-dev universal-ctags)
+                 libfreetype-dev fonts-liberation2 libemf2svg-dev qt6-base-dev qt6-translations-l10n
+                 universal-ctags)
 
 lintra_install_packages() {
     local missing=()

@@ -39,7 +39,7 @@ void CKlimaHausGrid::FillGrid()
     static HausData none;
     HausData& h = m_pHaus ? *m_pHaus : none;
     AddCheckRow(tr("Klimalast-Generator aktivieren)"), &h.activate);
-    AddValueRow(tr("Dachneigung quer zumTräger"), &h.al, "%6.2lf °");
+    AddValueRow(tr("Dachneigung quer zum Träger"), &h.al, "%6.2lf °");
     AddValueRow(tr("Dachlänge"), &h.l, "%6.2lf m");
     AddValueRow(tr("Dachtiefe"), &h.b, "%6.2lf m");
     AddValueRow(tr("Abstand Träger - Traufenrand"), &h.ya, "%6.2lf m");

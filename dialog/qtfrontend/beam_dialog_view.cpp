@@ -5,9 +5,12 @@
 #include "grid_panel.h"
 #include "grid_view.h"
 #include "lintra_dlg.h"
+#include "material_editor_view.h"
 #include "output_dialogs.h"
 #include "quer_edit_dlg.h"
+#include "reg_settings.h"
 #include "region_dialogs.h"
+#include "results_page.h"
 #include "rf_dialog.h"
 #include "sheet_editor_view.h"
 #include "spring_dlg.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -60,7 +64,11 @@ void install_beam_dialog_decorators()
             view.AddGrid(openings->m_grid, QString::fromUtf8("Löcher im Steg"));
             view.resize(1000, 480);
         } else if (auto* bars = dynamic_cast<DlgHRF*>(&dialog)) {
-            view.AttachDrawing(DlgHRF::kDiagram, bars->m_diagram).setMinimumHeight(260);
+            // The diagram is drawn with y upwards: the top layer above its
+            // axis, the bottom layer and the stirrups below it.
+            DrawingView& diagram = view.AttachDrawing(DlgHRF::kDiagram, bars->m_diagram);
+            diagram.setMinimumHeight(260);
+            diagram.setYAxisUp(true);
             view.AddGrid(bars->m_rebarGrid, QString::fromUtf8("Längsbewehrung"));
             view.AddGrid(bars->m_stirrupGrid, QString::fromUtf8("Bügel"));
             view.resize(1000, 760);
@@ -117,6 +125,20 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
         Refresh();
     });
     m_dialog.onGraphicChanged = [this] { m_graphic->update(); };
+    // "Ergebnis erzeugen" says what it did: the report it calculated and the
+    // viewer it opened it in.
+    if (ui::CControl* output = m_dialog.m_resultsPage.GetDlgItem(ResultsDlg::kCreateOutput)) {
+        auto create = output->onEvent;
+        output->onEvent = [this, create] {
+            if (create) create();
+            if (onStatus) onStatus(QString::fromStdString(output_status()));
+        };
+    }
+    // "Materialeditor" opens the editor as a window of the program.
+    m_dialog.m_querPage.m_mateGrid.onRunEditor = [this](const std::string&, const std::string& norm,
+                                                        const std::string& name) {
+        run_material_editor_window("Beton", m_dialog.m_data.beton.subCategory, norm, name);
+    };
     qApp->installEventFilter(this);
     Refresh();
 }
@@ -125,6 +147,17 @@ BeamDialogView::~BeamDialogView()
 {
     qApp->removeEventFilter(this);
     m_dialog.onGraphicChanged = nullptr;
+}
+
+std::string BeamDialogView::output_status()
+{
+    const ResultsDlg& results = m_dialog.m_resultsPage;
+    if (results.outputLevel != 2) return "Ergebnis erzeugen: für diese Ausgabestufe wird kein Bericht geöffnet.";
+    const std::string report = m_dialog.m_data.GetResultFileName();
+    if (report.empty() || !QFileInfo::exists(QString::fromStdString(report)))
+        return "Ergebnis erzeugen: es liegt kein Bericht vor (Position gespeichert und berechnet?).";
+    return "Ergebnis erzeugen: Bericht " + report + " berechnet und mit " + CRegSettings::GetViewerPath() +
+           " geöffnet.";
 }
 
 InputGridPanel* BeamDialogView::grid_panel(int tab, int index)
@@ -159,10 +192,14 @@ bool BeamDialogView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        const bool mine = widget && (widget == this || isAncestorOf(widget));
+        // The dialog's own widgets, and the window itself: the focus was on
+        // the page just hidden, so that the keys go to the window until a click.
+        const bool mine = widget && (widget == this || isAncestorOf(widget) || widget == window());
         if (mine && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !key->isAutoRepeat()) {
             m_dialog.PreTranslateMessage(kWmKeyUp, key->key() == Qt::Key_PageUp ? kVkPrior : kVkNext);
             Refresh();
+            // Taken: the release would otherwise reach the window as well.
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <string>
 
 class CLintraDlg;
 class DialogView;
@@ -35,6 +37,11 @@ public:
     void Refresh();
 
     QSize sizeHint() const override { return {1100, 760}; }
+
+    // What a page's command did, for the window's status line
+    // ("Ergebnis erzeugen": the report and the viewer it opened).
+    std::function<void(const QString&)> onStatus;
+    std::string output_status();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

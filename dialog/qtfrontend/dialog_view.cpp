@@ -7,14 +7,19 @@
 #include "grid_panel.h"
 #include "grid_view.h"
 #include "system.h"
+#include "textlator.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,11 +33,20 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 // Columns of the dialog's layout: labels, then the controls they label.
 constexpr int kLabelColumn = 0;
 constexpr int kWidgetColumn = 1;
+constexpr int kAfterColumn = 2;  // a unit or a button after the field
+constexpr int kColumns = 3;
+// The caption of a window whose dialog has no description.
+constexpr const char* kProgramCaption = "Durchlaufträger Stahlbeton";
+// The help button of a dialog template.
+constexpr int kHelpButton = 9;
 
 QString qt_text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -66,6 +80,34 @@ QString qt_filter(const std::string& filter)
 
 }  // namespace
 
+std::string install_qt_translation(const std::string& language)
+{
+    std::string name = language.empty() ? std::string(LOC_Language()) : language;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The suite's language names and the codes both lead to Qt's code.
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"deutsch", "de"}, {"französisch", "fr"}, {"franzoesisch", "fr"}, {"englisch", "en"}, {"italienisch", "it"}};
+    std::string code = name.substr(0, 2);
+    for (const auto& [word, qtCode] : kNames)
+        if (name == word) code = qtCode;
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (code == "en") return code;
+    auto* translator = new QTranslator;
+    if (!translator->load(QString::fromStdString("qtbase_" + code),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return std::string();
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return code;
+}
+
 QString PlainTextOfRtf(const std::string& rtf)
 {
     QString text = QString::fromStdString(rtf);
@@ -89,52 +131,213 @@ DialogView::DialogView(ui::CDialog& dialog, QWidget* parent) : QDialog(parent), 
 DialogView::DialogView(ui::CDialog& dialog, QWidget* parent, Embedded) : QDialog(parent), m_dialog(dialog)
 {
     setWindowFlags(Qt::Widget);
+    m_embedded = true;
     build_view(false);
 }
 
 void DialogView::build_view(bool withButtons)
 {
     ui::CDialog& dialog = m_dialog;
-    setWindowTitle(dialog.ClassName());
+    m_template = find_dialog_template(dialog.ClassName());
+    // The caption the dialog's description gives; the program's name where
+    // a dialog has none, never the name of its class.
+    setWindowTitle(m_template && !m_template->caption.empty() ? qt_text(m_template->caption)
+                                                              : QString::fromUtf8(kProgramCaption));
     auto* outer = new QVBoxLayout(this);
     m_layout = new QGridLayout;
+    m_layout->setColumnStretch(kWidgetColumn, 1);
     outer->addLayout(m_layout);
-    QDialogButtonBox* buttons = nullptr;
-    if (withButtons) {
-        buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        outer->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, &DialogView::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &DialogView::reject);
-    }
+    mark_placed_elsewhere();
 
-    // A static text followed by another control labels it on the same line.
-    QWidget* pendingLabel = nullptr;
     for (const auto& [id, control] : dialog.Controls()) {
         QWidget* widget = MakeWidget(*control);
         m_widgets[id] = widget;
-        ShowControl(*control);
-        control->onChanged = [this](const ui::CControl& changed) { ShowControl(changed); };
-        if (control->Kind() == ui::ControlKind::Static) {
-            if (pendingLabel) AddRow(pendingLabel, nullptr);
-            pendingLabel = widget;
-            continue;
-        }
-        AddRow(pendingLabel, widget);
+    }
+    // A static text followed by another control labels it on the same line
+    // unless the description gives the control a label of its own.
+    QWidget* pendingLabel = nullptr;
+    QGridLayout* pendingLayout = nullptr;
+    auto flush_label = [&] {
+        if (pendingLabel) AddRow(pendingLabel, nullptr, nullptr, pendingLayout);
         pendingLabel = nullptr;
+    };
+    auto place = [&](int id) {
+        ui::CControl* control = dialog.GetDlgItem(id);
+        QWidget* widget = Widget(id);
+        if (!control || !widget || m_placedElsewhere.count(id)) return;
+        QGridLayout* layout = layout_for(id);
+        if (pendingLayout != layout) flush_label();
+        const ControlTemplate* own = m_template ? m_template->control(id) : nullptr;
+        // A static text with a label of its own (a count beside its word) is a field.
+        if (control->Kind() == ui::ControlKind::Static && !(own && (own->buddy || !own->label.empty()))) {
+            flush_label();
+            pendingLabel = widget;
+            pendingLayout = layout;
+            return;
+        }
+        QWidget* label = nullptr;
+        if (own && own->buddy) label = Widget(own->buddy);
+        if (label && own->labelAbove) {
+            flush_label();
+            AddRow(label, nullptr, nullptr, layout);
+            label = nullptr;
+        }
+        if (!label && own && !own->label.empty()) {
+            auto* text = new QLabel(qt_text(own->label), this);
+            text->setBuddy(widget);
+            if (own->labelAbove) {
+                flush_label();
+                AddRow(text, nullptr, nullptr, layout);
+            } else {
+                label = text;
+            }
+        }
+        if (label || (own && own->labelAbove)) {
+            flush_label();
+        } else {
+            label = pendingLabel;
+            pendingLabel = nullptr;
+        }
+        if (auto* text = qobject_cast<QLabel*>(label)) text->setBuddy(widget);
+        QWidget* after = nullptr;
+        if (own && own->beside) after = Widget(own->beside);
+        if (!after && own && !own->unit.empty()) after = new QLabel(qt_text(own->unit), this);
+        AddRow(label, widget, after, layout);
         if (takes_focus(control->Kind())) {
             m_tabWidgets.push_back(widget);
             m_tabGrids.push_back(nullptr);
         }
+        if (after && own && own->beside && takes_focus(dialog.GetDlgItem(own->beside)->Kind())) {
+            m_tabWidgets.push_back(after);
+            m_tabGrids.push_back(nullptr);
+        }
+    };
+    // The controls in the order of their ids; a frame's controls together,
+    // in the order its description lists them, where its first one comes.
+    std::vector<const GroupTemplate*> placedGroups;
+    for (const auto& [id, control] : dialog.Controls()) {
+        const GroupTemplate* group = m_template ? m_template->group_of(id) : nullptr;
+        if (!group) {
+            place(id);
+            continue;
+        }
+        if (std::find(placedGroups.begin(), placedGroups.end(), group) != placedGroups.end()) continue;
+        placedGroups.push_back(group);
+        for (int member : group->members) place(member);
     }
-    if (pendingLabel) AddRow(pendingLabel, nullptr);
+    flush_label();
+    add_button_row(outer, withButtons);
+    if (m_template && m_template->minimumWidth > 0) setMinimumSize(m_template->minimumWidth, m_template->minimumHeight);
+    for (const auto& [id, control] : dialog.Controls()) {
+        ShowControl(*control);
+        control->onChanged = [this](const ui::CControl& changed) { ShowControl(changed); };
+    }
     // The texts a grid sees are those of the moment the focus last moved.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshTabStops(); });
-    if (!buttons) return;
-    m_tabWidgets.push_back(buttons->button(QDialogButtonBox::Ok));
-    m_tabGrids.push_back(nullptr);
-    m_tabWidgets.push_back(buttons->button(QDialogButtonBox::Cancel));
-    m_tabGrids.push_back(nullptr);
-    m_nButtons = 2;
+}
+
+void DialogView::mark_placed_elsewhere()
+{
+    for (const auto& [id, control] : m_dialog.Controls())
+        if (control->Kind() == ui::ControlKind::Button && (id == ui::IDOK || id == ui::IDCANCEL))
+            m_placedElsewhere[id] = true;
+    if (!m_template) return;
+    for (int id : m_template->buttons)
+        if (m_dialog.GetDlgItem(id)) m_placedElsewhere[id] = true;
+    for (const auto& [id, own] : m_template->controls) {
+        for (int other : {own.buddy, own.beside, own.arrows})
+            if (other) m_placedElsewhere[other] = true;
+        if (own.arrows) m_arrows[own.arrows] = true;
+    }
+    for (const GroupTemplate& group : m_template->groups)
+        if (group.captionControl) m_placedElsewhere[group.captionControl] = true;
+}
+
+QGridLayout* DialogView::layout_for(int id)
+{
+    const GroupTemplate* group = m_template ? m_template->group_of(id) : nullptr;
+    if (!group) return m_layout;
+    auto found = m_groupBoxes.find(group);
+    if (found != m_groupBoxes.end()) return static_cast<QGridLayout*>(found->second->layout());
+    auto* box = new QGroupBox(qt_text(group->caption), this);
+    auto* inner = new QGridLayout(box);
+    inner->setColumnStretch(kWidgetColumn, 1);
+    m_groupBoxes[group] = box;
+    if (group->captionControl) m_groupCaptions[group->captionControl] = box;
+    if (group->besidePrevious && m_lastGroupRow) {
+        m_lastGroupRow->addWidget(box, 1);
+    } else {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        m_layout->addLayout(row, m_nextRow++, kLabelColumn, 1, kColumns);
+        m_lastGroupRow = row;
+    }
+    return inner;
+}
+
+void DialogView::add_button_row(QBoxLayout* outer, bool withButtons)
+{
+    std::vector<int> own;
+    if (m_template)
+        for (int id : m_template->buttons)
+            if (m_dialog.GetDlgItem(id)) own.push_back(id);
+    for (int id : {ui::IDOK, ui::IDCANCEL})
+        if (m_placedElsewhere.count(id) && std::find(own.begin(), own.end(), id) == own.end()) own.push_back(id);
+    if (own.empty() && !withButtons) return;
+    m_buttonBox = new QDialogButtonBox(this);
+    outer->addWidget(m_buttonBox);
+    const bool ownOk = m_dialog.GetDlgItem(ui::IDOK) != nullptr;
+    const bool ownCancel = m_dialog.GetDlgItem(ui::IDCANCEL) != nullptr;
+    std::vector<QWidget*> order;
+    for (int id : own) {
+        auto* button = qobject_cast<QPushButton*>(Widget(id));
+        if (!button) continue;
+        const QDialogButtonBox::ButtonRole role = id == ui::IDOK       ? QDialogButtonBox::AcceptRole
+                                                  : id == ui::IDCANCEL ? QDialogButtonBox::RejectRole
+                                                  : id == kHelpButton  ? QDialogButtonBox::HelpRole
+                                                                       : QDialogButtonBox::ActionRole;
+        m_buttonBox->addButton(button, role);
+        // Enter in the window presses the dialog's own OK, as in any dialog.
+        if (id == ui::IDOK) button->setDefault(true);
+        order.push_back(button);
+    }
+    // The front end's OK and Cancel where the dialog has none of its own; a
+    // dialog with its own Cancel ends by its own buttons.
+    if (withButtons && !ownOk && !ownCancel) {
+        QPushButton* ok = m_buttonBox->addButton(QDialogButtonBox::Ok);
+        if (m_template && !m_template->okText.empty()) ok->setText(qt_text(m_template->okText));
+        connect(ok, &QPushButton::clicked, this, &DialogView::accept);
+        order.push_back(ok);
+    }
+    if (withButtons && !ownCancel) {
+        QPushButton* cancel = m_buttonBox->addButton(QDialogButtonBox::Cancel);
+        if (m_template && !m_template->cancelText.empty()) cancel->setText(qt_text(m_template->cancelText));
+        connect(cancel, &QPushButton::clicked, this, &DialogView::reject);
+        order.push_back(cancel);
+    }
+    for (QWidget* button : order) {
+        m_tabWidgets.push_back(button);
+        m_tabGrids.push_back(nullptr);
+    }
+    m_nButtons = static_cast<int>(order.size());
+}
+
+void DialogView::press(ui::CControl& control)
+{
+    const int id = control.GetDlgCtrlID();
+    if (id == ui::IDOK && !control.onEvent) {
+        accept();
+    } else if (id == ui::IDCANCEL && !control.onEvent) {
+        reject();
+    } else {
+        control.Fire();
+        close_if_ended();
+    }
+}
+
+void DialogView::close_if_ended()
+{
+    if (!m_embedded && m_dialog.Ended() && isVisible()) done(m_dialog.Result());
 }
 
 DialogView::~DialogView()
@@ -149,15 +352,22 @@ DialogView::~DialogView()
         }
 }
 
-void DialogView::AddRow(QWidget* label, QWidget* widget)
+void DialogView::AddRow(QWidget* label, QWidget* widget, QWidget* after, QGridLayout* layout)
 {
-    if (label && widget) {
-        m_layout->addWidget(label, m_nextRow, kLabelColumn);
-        m_layout->addWidget(widget, m_nextRow, kWidgetColumn);
+    if (!layout) layout = m_layout;
+    int& row = layout == m_layout ? m_nextRow : m_groupRows[layout];
+    if (widget) {
+        int column = kLabelColumn;
+        if (label) {
+            layout->addWidget(label, row, kLabelColumn);
+            column = kWidgetColumn;
+        }
+        layout->addWidget(widget, row, column, 1, (after ? kAfterColumn : kColumns) - column);
+        if (after) layout->addWidget(after, row, kAfterColumn);
     } else {
-        m_layout->addWidget(label ? label : widget, m_nextRow, kLabelColumn, 1, 2);
+        layout->addWidget(label, row, kLabelColumn, 1, kColumns);
     }
-    ++m_nextRow;
+    ++row;
 }
 
 QWidget* DialogView::Widget(int id) const
@@ -175,18 +385,32 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
     case ControlKind::Static:
         return new QLabel(this);
     case ControlKind::Edit: {
+        const ControlTemplate* own = m_template ? m_template->control(control.GetDlgCtrlID()) : nullptr;
+        if (own && own->arrows) {
+            // A number field with its arrows: a spin box in the field's range.
+            auto* spin = new QSpinBox(this);
+            spin->setRange(own->minimum, own->maximum);
+            connect(spin, &QSpinBox::valueChanged, this, [this, &control](int value) {
+                if (m_showing) return;
+                control.SetWindowText(std::to_string(value));
+                control.Fire();
+                close_if_ended();
+            });
+            return spin;
+        }
         auto* line = new QLineEdit(this);
         connect(line, &QLineEdit::textEdited, this, [this, &control](const QString& text) {
             if (m_showing) return;
             control.SetWindowText(text.toStdString());
             control.Fire();
+            close_if_ended();
         });
         return line;
     }
     case ControlKind::Button: {
         auto* button = new QPushButton(this);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [&control] { control.Fire(); });
+        connect(button, &QPushButton::clicked, this, [this, &control] { press(control); });
         return button;
     }
     case ControlKind::CheckBox:
@@ -204,6 +428,7 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
             if (m_showing) return;
             control.SetCheck(checked ? 1 : 0);
             control.Fire();
+            close_if_ended();
         });
         return button;
     }
@@ -213,6 +438,7 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
             if (m_showing) return;
             control.SetCurSel(index);
             control.Fire();
+            close_if_ended();
         });
         return box;
     }
@@ -238,7 +464,9 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
         auto* tree = new QTreeWidget(this);
         tree->setHeaderHidden(true);
         connect(tree, &QTreeWidget::itemActivated, this, [this, &control] {
-            if (!m_showing) control.Fire();
+            if (m_showing) return;
+            control.Fire();
+            close_if_ended();
         });
         // A new current item is the control's selection and raises its event.
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, &control](QTreeWidgetItem* item) {
@@ -263,10 +491,17 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
 
 void DialogView::ShowControl(const ui::CControl& control)
 {
-    QWidget* widget = Widget(control.GetDlgCtrlID());
+    const int id = control.GetDlgCtrlID();
+    QWidget* widget = Widget(id);
     if (!widget) return;
-    m_showing = true;
     const QString text = qt_text(control.GetWindowText());
+    // The text of a frame's caption control is the frame's caption.
+    if (auto frame = m_groupCaptions.find(id); frame != m_groupCaptions.end()) {
+        frame->second->setTitle(text);
+        widget->hide();
+        return;
+    }
+    m_showing = true;
     if (control.GetFont()) widget->setFont(qt_font(*control.GetFont()));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (control.GetBitmap())
@@ -274,7 +509,13 @@ void DialogView::ShowControl(const ui::CControl& control)
         else
             label->setText(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        if (line->text() != text) line->setText(text);
+        if (line->text() != text) {
+            line->setText(text);
+            // A text longer than the field shows its beginning, not its end.
+            if (!line->hasFocus()) line->setCursorPosition(0);
+        }
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        if (spin->value() != text.toInt()) spin->setValue(text.toInt());
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
         if (button->isCheckable()) button->setChecked(control.GetCheck() != 0);
@@ -318,16 +559,26 @@ void DialogView::ShowControl(const ui::CControl& control)
         rich->setPlainText(PlainTextOfRtf(control.GetWindowText()));
     }
     widget->setEnabled(control.IsWindowEnabled());
-    // Hidden until the window shows, a widget is only marked as hidden.
-    widget->setHidden(!control.IsWindowVisible());
+    // Hidden until the window shows, a widget is only marked as hidden; a
+    // control that is part of another one (a spin box's arrows) stays hidden.
+    widget->setHidden(!control.IsWindowVisible() || m_arrows.count(id) != 0);
     m_showing = false;
 }
 
 InputGridPanel& DialogView::AddGrid(CInputGrid& grid, const QString& caption)
 {
     auto* panel = new InputGridPanel(grid, this);
-    if (!caption.isEmpty()) AddRow(new QLabel(caption, this), nullptr);
-    AddRow(panel, nullptr);
+    if (caption.isEmpty()) {
+        AddRow(panel, nullptr);
+    } else {
+        // A captioned grid stands in a frame of its own.
+        auto* frame = new QGroupBox(caption, this);
+        auto* inner = new QVBoxLayout(frame);
+        panel->setParent(frame);
+        inner->addWidget(panel);
+        AddRow(frame, nullptr);
+        m_layout->setRowStretch(m_nextRow - 1, 1);
+    }
     // The grid goes before the dialog's own OK and Cancel buttons.
     const auto at = m_tabWidgets.end() - m_nButtons;
     const auto index = at - m_tabWidgets.begin();
@@ -419,7 +670,7 @@ int QtResponder::MessageBox(const std::string& text, const std::string& caption,
 {
     QMessageBox box;
     box.setText(qt_text(text));
-    box.setWindowTitle(qt_text(caption));
+    box.setWindowTitle(caption.empty() ? QString::fromUtf8(kProgramCaption) : qt_text(caption));
     const unsigned icon = style & 0xF0u;
     box.setIcon(icon == sys::MB_ICONHAND          ? QMessageBox::Critical
                 : icon == sys::MB_ICONQUESTION    ? QMessageBox::Question
@@ -477,11 +728,16 @@ std::vector<DialogDecorator>& decorators()
 
 void add_dialog_decorator(DialogDecorator decorator) { decorators().push_back(std::move(decorator)); }
 
+void apply_dialog_decorators(ui::CDialog& dialog, DialogView& view)
+{
+    for (const DialogDecorator& decorate : decorators()) decorate(dialog, view);
+}
+
 int QtResponder::DoModal(ui::CDialog& dialog)
 {
     dialog.OnInitDialog();
     DialogView view(dialog);
-    for (const DialogDecorator& decorate : decorators()) decorate(dialog, view);
+    apply_dialog_decorators(dialog, view);
     view.exec();
     return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
 }

@@ -6,6 +6,7 @@
 // and modal dialogs with real windows.
 #pragma once
 
+#include "dialog_template.h"
 #include "input_grid.h"
 #include "ui.h"
 
@@ -18,7 +19,11 @@
 
 class InputGridPanel;
 class DrawingView;
+class QBoxLayout;
+class QDialogButtonBox;
 class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 
 namespace delineo {
 class CDelineo2D;
@@ -58,13 +63,35 @@ private:
     void build_view(bool withButtons);
     QWidget* MakeWidget(ui::CControl& control);
     void ShowControl(const ui::CControl& control);
-    void AddRow(QWidget* label, QWidget* widget);
+    void AddRow(QWidget* label, QWidget* widget, QWidget* after = nullptr, QGridLayout* layout = nullptr);
+    // The layout a control goes into: its group's frame or the dialog's own.
+    QGridLayout* layout_for(int id);
+    // The controls that stand elsewhere than on a row of their own: labels
+    // of other fields, arrows of a spin box, captions of frames, the buttons
+    // of the row at the bottom.
+    void mark_placed_elsewhere();
+    void add_button_row(QBoxLayout* outer, bool withButtons);
+    // A button of the dialog pressed: OK and Cancel end the dialog as its
+    // OnOK and OnCancel say, any other raises the button's event.
+    void press(ui::CControl& control);
+    // A window whose dialog ended by the event of one of its controls closes.
+    void close_if_ended();
     // The dialog's controls and grids in tab order, for the grids.
     void UpdateTabOrder();
     void RefreshTabStops();
 
     ui::CDialog& m_dialog;
+    const DialogTemplate* m_template = nullptr;
+    bool m_embedded = false;
     QGridLayout* m_layout;
+    QDialogButtonBox* m_buttonBox = nullptr;
+    // Controls not laid out on rows of their own (see mark_placed_elsewhere);
+    // hidden ones stay hidden.
+    std::map<int, bool> m_placedElsewhere;
+    std::map<int, bool> m_arrows;  // arrows shown as part of a spin box
+    std::map<const GroupTemplate*, QGroupBox*> m_groupBoxes;
+    std::map<int, QGroupBox*> m_groupCaptions;  // caption control -> frame
+    QHBoxLayout* m_lastGroupRow = nullptr;
     std::map<int, QWidget*> m_widgets;
     // Widgets that take the focus, in tab order, and what the grids see of them.
     std::vector<QWidget*> m_tabWidgets;
@@ -75,6 +102,7 @@ private:
     bool m_showing = false;
     QMetaObject::Connection m_focusWatch;
     int m_nextRow = 0;
+    std::map<QGridLayout*, int> m_groupRows;
     int m_nButtons = 0;  // OK and Cancel at the end of the tab order
 };
 
@@ -82,6 +110,9 @@ private:
 // drawing) before a modal dialog is shown; every decorator sees every dialog.
 using DialogDecorator = std::function<void(ui::CDialog& dialog, DialogView& view)>;
 void add_dialog_decorator(DialogDecorator decorator);
+// Runs every decorator on a dialog's view, as the Qt responder does before it
+// shows a modal dialog.
+void apply_dialog_decorators(ui::CDialog& dialog, DialogView& view);
 
 // Message boxes, file dialogs and modal dialogs as Qt windows.
 class QtResponder : public ui::Responder {
@@ -90,6 +121,13 @@ public:
     bool FileDialog(ui::FileDialogRequest& request) override;
     int DoModal(ui::CDialog& dialog) override;
 };
+
+// Qt's own texts (OK, Abbrechen, Ja, Nein, the file dialog) in the language
+// the program's setting names ("de", "deutsch", "fr", "französisch", ...; empty:
+// the setting in force). Returns the Qt code of the language taken ("de"),
+// "en" for English, which needs no translation, or "" when Qt has no
+// translation for it (its texts then stay English).
+std::string install_qt_translation(const std::string& language = {});
 
 // Plain text of an RTF text (groups of the header and control words left
 // out), for a rich-text control shown as plain text; other text unchanged.

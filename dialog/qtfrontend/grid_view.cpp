@@ -166,6 +166,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         return;
     }
     if (is_class(cell, "CGridCellButton")) {
+        // A caption of dashes only marks a row without the button's command:
+        // the cell stays empty rather than offering a button that does nothing.
+        const QString caption = QString::fromStdString(cell->text).trimmed();
+        if (!caption.isEmpty() && caption.count('-') == caption.size()) return;
         QStyleOptionButton button;
         button.rect = option.rect.adjusted(1, 1, -1, -1);
         button.text = QString::fromStdString(cell->text);
@@ -267,9 +271,11 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     switch (code) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Committed at once, not after the event loop came round.
+        // Committed at once, not after the event loop came round; then the
+        // cell below, as in a spreadsheet (a drop-down's Return only chooses).
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        if (!dropDown) emit keyLeftEditor(Qt::Key_Down);
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -27,6 +27,8 @@ extern "C" int32_t interfaceFunc(int32_t parameterDocument);
 namespace {
 
 const char* const kFilter = "Positionen (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*||";
+// How long a message stays in the status line.
+constexpr int kStatusMs = 15000;
 
 }  // namespace
 
@@ -35,6 +37,7 @@ LintraGuiWindow::LintraGuiWindow()
     m_dialogToken = command("CreateInputDlg", {{"CWnd*", 0}});
     m_view = new BeamDialogView(dialog(), this);
     setCentralWidget(m_view);
+    m_view->onStatus = [this](const QString& text) { statusBar()->showMessage(text, kStatusMs); };
 
     QMenu* file = menuBar()->addMenu("&Datei");
     file->addAction("&Neu", QKeySequence::New, this, [this] {
@@ -42,7 +45,8 @@ LintraGuiWindow::LintraGuiWindow()
     });
     file->addAction(QString::fromUtf8("Ö&ffnen …"), QKeySequence::Open, this, [this] { open_dialog_file(); });
     file->addAction("&Speichern", QKeySequence::Save, this, [this] { save(); });
-    file->addAction(QString::fromUtf8("Speichern &unter …"), QKeySequence::SaveAs, this,
+    // Ctrl+Shift+S on every platform (Qt's standard key for it is empty on some).
+    file->addAction(QString::fromUtf8("Speichern &unter …"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
                     [this] { save_dialog_file(); });
     file->addSeparator();
     file->addAction("&Beenden", QKeySequence::Quit, this, [this] { close(); });

@@ -64,6 +64,8 @@ int main(int argc, char** argv)
     // A picture needs no screen.
     if (!options.screenshot.empty() && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // Qt's own texts in the language of the program's setting.
+    install_qt_translation();
     // A picture is taken without anybody to answer: message boxes then go to
     // the message sink (standard error) with their default answer.
     // Qt windows for every dialog; the climate-load dialogs with their grids.

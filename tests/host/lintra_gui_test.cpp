@@ -13,6 +13,7 @@
 #include "gui_window.h"
 #include "kvdom.h"
 #include "lintra_dlg.h"
+#include "results_page.h"
 #include "quer_edit_dlg.h"
 #include "reg_settings.h"
 #include "rich_text_view.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QAction>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -95,11 +97,19 @@ void type_into(GridView& view, int row, int col, const QString& text)
 {
     activate(view);
     view.setFocus();
+    // A click into the current cell (after Return moved it there) opens its
+    // editor once the double-click time has passed; any other the edit key.
+    const bool wasCurrent = view.currentIndex() == view.model()->index(row, col);
     const QRect cell = view.visualRect(view.model()->index(row, col));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
     view.setCurrentIndex(view.model()->index(row, col));
-    press(Qt::Key_F2);
+    if (wasCurrent)
+        (void)QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 2000);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) {
+        press(Qt::Key_F2);
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
     ASSERT_NE(editor, nullptr) << "row " << row << " col " << col;
     editor->selectAll();
     type(text);
@@ -195,8 +205,11 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     CLintraDlg& dlg = window.dialog();
 
     // System: two spans of 5 m on supports 30 cm wide.
+    // Enter in a grid commits the cell and goes to the cell below.
     GridView& system = Grid(window, CLintraDlg::kSystemTab);
     type_into(system, 2, StabSysGrid::kColLength, "5");
+    EXPECT_EQ(system.currentIndex().row(), 3);
+    EXPECT_EQ(system.currentIndex().column(), StabSysGrid::kColLength);
     type_into(system, 3, StabSysGrid::kColLength, "5");
     for (int row = 1; row <= 3; ++row) type_into(system, row, StabSysGrid::kColWidth, "30");
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
@@ -456,6 +469,41 @@ TEST_F(LintraGui, TabsAndPageKeysSwitchPagesAndTheResultsTabWithoutSpansEndsOnTh
     window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
     EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
     EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
+}
+
+TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMovesDown)
+{
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    Show(window);
+    // Enter in a grid commits the cell and goes to the cell below.
+    GridView& system = Grid(window, CLintraDlg::kSystemTab);
+    type_into(system, 2, StabSysGrid::kColLength, "5");
+    EXPECT_EQ(system.currentIndex().row(), 3);
+    EXPECT_EQ(system.currentIndex().column(), StabSysGrid::kColLength);
+    // From a cell of the system grid Page Down walks on page by page, each
+    // time, without a click in between.
+    for (int expected = CLintraDlg::kSystemTab + 1; expected < CLintraDlg::kResultsTab; ++expected) {
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageDown);
+        EXPECT_EQ(window.dialog().current_tab(), expected);
+    }
+    for (int expected = CLintraDlg::kResultsTab - 2; expected >= 0; --expected) {
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
+        EXPECT_EQ(window.dialog().current_tab(), expected);
+    }
+    // "Ergebnis erzeugen" says what it did; without a report, that there is none.
+    QString status;
+    window.View().onStatus = [&status](const QString& text) { status = text; };
+    EXPECT_NE(window.View().output_status().find("es liegt kein Bericht vor"), std::string::npos);
+    ResultsDlg& results = window.dialog().m_resultsPage;
+    for (int level = 0; level < 3; ++level) results.GetDlgItem(ResultsDlg::kMinimal + level)->SetCheck(level == 1);
+    results.GetDlgItem(ResultsDlg::kCreateOutput)->Fire();
+    EXPECT_TRUE(status.contains(QString::fromUtf8("für diese Ausgabestufe wird kein Bericht geöffnet")));
+    // Save As has its keys.
+    bool saveAs = false;
+    for (QAction* action : window.findChildren<QAction*>())
+        saveAs = saveAs || action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    EXPECT_TRUE(saveAs);
 }
 
 TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)

@@ -47,6 +47,8 @@ int main(int argc, char** argv)
         }
     }
     QApplication app(argc, argv);
+    // Qt's own texts in the language of the program's setting.
+    install_qt_translation();
     QtResponder responder;
     ui::Responder* previous = ui::SetResponder(&responder);
     int status = 0;

@@ -24,12 +24,11 @@ namespace {
 
 QString from_utf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
-// The view has OK and Cancel of its own, and the grid takes the place of the
-// dialog's grid control.
+// The grid takes the place of the dialog's grid control (the dialog's own OK
+// and Cancel stand in the view's row of buttons).
 void hide_doubles(DialogView& view, int gridId)
 {
-    for (int id : {static_cast<int>(ui::IDOK), static_cast<int>(ui::IDCANCEL), gridId})
-        if (QWidget* w = view.Widget(id)) w->hide();
+    if (QWidget* w = view.Widget(gridId)) w->hide();
 }
 
 // A load window around its input grid: the title, the grid (captioned when
@@ -271,7 +270,8 @@ std::unique_ptr<DialogView> make_takeover_loads_view(CLULoadsDlg& dialog, QWidge
 
 std::unique_ptr<DialogView> make_action_view(LKDlg& dialog, QWidget* parent)
 {
-    auto [view, grid] = grid_window(dialog, dialog.m_grid, LKDlg::kGrid, "Einwirkungen definieren", {980, 520}, parent);
+    auto [view, grid] =
+        grid_window(dialog, dialog.m_grid, LKDlg::kGrid, "Einwirkungen definieren", {1240, 560}, parent);
     arrange(*view, {{"Einwirkungen", {}, 0, 0, 1, 1, {grid}},
                     {"",
                      {LKDlg::kGammaInf, LKDlg::kGammaSup, LKDlg::kHeightLabel, LKDlg::kHeight, LKDlg::kViewRules,

@@ -7,6 +7,7 @@
 // beam_vardef.png, beam_results.png, beam_preview.png, beam_rf.png; the
 // preview's views of a shipped example: preview_3d.png, preview_xz.png,
 // preview_xy.png, preview_yz.png.
+#include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "beam_preview_view.h"
 #include "dialog_view.h"
@@ -329,10 +330,12 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
         DlgHRF dialog;
         dialog.SetData(&data.rfData);
         dialog.OnInitDialog();
+        // The window as the program shows it: the diagram y upwards, the
+        // bottom layer below its axis with each tick label beside its tick.
+        install_beam_dialog_decorators();
         DialogView view(dialog);
-        view.AttachDrawing(DlgHRF::kDiagram, dialog.m_diagram).setMinimumHeight(260);
-        view.AddGrid(dialog.m_rebarGrid);
-        view.resize(900, 700);
+        apply_dialog_decorators(dialog, view);
+        view.resize(1000, 760);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         EXPECT_GE(dialog.m_rebarGrid.GetRowCount(), 3);  // the example's bottom entries and the trailing row

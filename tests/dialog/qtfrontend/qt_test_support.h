@@ -2,6 +2,8 @@
 // and screenshots saved in the build folder.
 #pragma once
 
+#include "dialog_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,7 +24,10 @@ inline QApplication& test_app()
     static char* argv[] = {name, nullptr};
     static QApplication* instance = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+        auto* app = new QApplication(argc, argv);
+        // Qt's own texts in German, as the program shows them.
+        install_qt_translation("de");
+        return app;
     }();
     return *instance;
 }

@@ -29,14 +29,27 @@ using loads_view_fixture::Position;
 using loads_view_fixture::show;
 using loads_view_fixture::source_dir;
 
-// OK and Cancel are the view's own buttons; other buttons are the dialog's controls.
+// The dialog's own buttons (its OK and Cancel included, in the row at the
+// bottom); the view's OK and Cancel only where the dialog has none.
 void click(DialogView& view, int id)
 {
-    QDialogButtonBox* box = view.findChild<QDialogButtonBox*>();
-    QPushButton* button = id == ui::IDOK       ? box->button(QDialogButtonBox::Ok)
-                          : id == ui::IDCANCEL ? box->button(QDialogButtonBox::Cancel)
-                                               : qobject_cast<QPushButton*>(view.Widget(id));
+    QPushButton* button = qobject_cast<QPushButton*>(view.Widget(id));
+    if (!button) {
+        QDialogButtonBox* box = view.findChild<QDialogButtonBox*>();
+        button = id == ui::IDOK       ? box->button(QDialogButtonBox::Ok)
+                 : id == ui::IDCANCEL ? box->button(QDialogButtonBox::Cancel)
+                                      : nullptr;
+    }
     ASSERT_NE(button, nullptr) << id;
+    EXPECT_FALSE(button->isHidden()) << id;
+    // One row of buttons: the dialog's own OK and Cancel are not doubled by the view's.
+    QDialogButtonBox* box = view.findChild<QDialogButtonBox*>();
+    if (view.Widget(ui::IDOK)) {
+        EXPECT_EQ(box->button(QDialogButtonBox::Ok), nullptr);
+    }
+    if (view.Widget(ui::IDCANCEL)) {
+        EXPECT_EQ(box->button(QDialogButtonBox::Cancel), nullptr);
+    }
     button->click();
 }
 
