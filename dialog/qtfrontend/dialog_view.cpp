@@ -82,7 +82,7 @@ QString qt_filter(const std::string& filter)
 
 std::string install_qt_translation(const std::string& language)
 {
-    std::string name = language.empty() ? std::string(LOC_Language()) : language;
+    std::string name = language.empty() ? std::string(loc_language()) : language;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // The suite's language names and the codes both lead to Qt's code.
     static const std::pair<const char*, const char*> kNames[] = {
