@@ -91,7 +91,7 @@ public:
             if (ends_paragraph(e_[k].ch)) pf = e_[k].pf;
             para_[k] = pf;
         }
-        formats_.resize(d.char_formats.size());
+        formats_.resize(std::max<std::size_t>(1, d.char_formats.size()));
         positions_.assign(e_.size() + 1, 0);
     }
 
@@ -115,10 +115,12 @@ public:
 private:
     const rtf::ParaFormat& para(std::size_t k) const
     {
-        const int pf = k < para_.size() ? para_[k] : -1;
-        return pf < 0 || static_cast<std::size_t>(pf) >= d_.para_formats.size()
-                   ? d_.para_formats[0]
-                   : d_.para_formats[static_cast<std::size_t>(pf)];
+        static const rtf::ParaFormat kDefault;
+        // a paragraph without a mark (the document's last) has the first format
+        const int pf = k < para_.size() ? std::max(para_[k], 0) : 0;
+        return pf >= 0 && static_cast<std::size_t>(pf) < d_.para_formats.size()
+                   ? d_.para_formats[static_cast<std::size_t>(pf)]
+                   : kDefault;
     }
 
     // The first character at or behind k that starts a table (or the end).
@@ -140,9 +142,9 @@ private:
             cf >= 0 && static_cast<std::size_t>(cf) < formats_.size() ? static_cast<std::size_t>(cf) : 0;
         std::optional<QTextCharFormat>& slot = formats_[k];
         if (slot) return *slot;
-        const rtf::CharFormat& f = d_.char_formats[k];
+        const rtf::CharFormat& f = char_format(static_cast<int>(k));
         QTextCharFormat q;
-        const rtf::Font& font = d_.fonts[static_cast<std::size_t>(f.font)];
+        const rtf::Font& font = font_of(f);
         q.setFontFamilies({QString::fromStdString(font.charset == 2 ? std::string("Liberation Sans") : font.name)});
         q.setFontPointSize(f.size / 2.0 * zoom_ / 100.0);
         q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
@@ -162,11 +164,22 @@ private:
         return *slot;
     }
 
-    bool symbol_font(int cf) const
+    // A format or font the document does not hold is the default one.
+    const rtf::CharFormat& char_format(int cf) const
     {
-        const rtf::CharFormat& f = d_.char_formats[static_cast<std::size_t>(cf)];
-        return d_.fonts[static_cast<std::size_t>(f.font)].charset == 2;
+        static const rtf::CharFormat kDefault;
+        return cf >= 0 && static_cast<std::size_t>(cf) < d_.char_formats.size()
+                   ? d_.char_formats[static_cast<std::size_t>(cf)]
+                   : kDefault;
     }
+    const rtf::Font& font_of(const rtf::CharFormat& f) const
+    {
+        static const rtf::Font kDefault{0, "\\fswiss", 0, "", "Arial"};
+        return f.font >= 0 && static_cast<std::size_t>(f.font) < d_.fonts.size()
+                   ? d_.fonts[static_cast<std::size_t>(f.font)]
+                   : kDefault;
+    }
+    bool symbol_font(int cf) const { return font_of(char_format(cf)).charset == 2; }
 
     // Lays out the characters [from, to) at the cursor: runs of one format
     // as one insertion, paragraph marks as blocks with the format of the
@@ -185,7 +198,7 @@ private:
             const bool plain = ch != rtf::kParagraphMark && ch != rtf::kObjectMark && ch != rtf::kPageBreak &&
                                ch != rtf::kLineBreak && ch != rtf::kCellMark && ch != rtf::kRowMark;
             if (plain) {
-                if (d_.char_formats[static_cast<std::size_t>(x.cf)].hidden) {
+                if (char_format(x.cf).hidden) {
                     positions_[k] = cursor.position() + static_cast<int>(run.size());
                     continue;
                 }
