@@ -94,7 +94,11 @@ void BM_ChainedVariablesTabShown(benchmark::State& state)
 {
     tab_shown(state, CLintraDlg::kVariablesTab, static_cast<int>(state.range(0)), true, 0);
 }
-BENCHMARK(BM_ChainedVariablesTabShown)->RangeMultiplier(4)->Range(256, 4096)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ChainedVariablesTabShown)
+    ->RangeMultiplier(4)
+    ->Range(256, 4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_LoadTabShown(benchmark::State& state)
 {
