@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 
 namespace {
 
@@ -87,15 +88,42 @@ double DrawLabelAlongLine(LabelLevelList& list, double a, double b, double x1, d
     const double direction = b >= a ? 1.0 : -1.0;
     const double u1 = (x1 - a) * direction, u2 = (x2 - a) * direction;
     const double from = std::min(u1, u2) - gap / 2, to = std::max(u1, u2) + gap / 2;
+    // Without a level height every label goes on the first level: boxes that
+    // overlap there are kept as one.
+    const auto reserve = [&list](double level, double boxFrom, double boxTo) {
+        std::map<double, double>& boxes = list.levels[level];
+        auto at = boxes.lower_bound(boxFrom);
+        if (at != boxes.begin() && std::prev(at)->second > boxFrom) --at;
+        while (at != boxes.end() && at->first < boxTo) {
+            boxFrom = std::min(boxFrom, at->first);
+            boxTo = std::max(boxTo, at->second);
+            at = boxes.erase(at);
+        }
+        boxes[boxFrom] = boxTo;
+    };
+    if (!(levelHeight > 0.0)) {
+        list.boxes.push_back({from, to, 0.0});
+        reserve(0.0, from, to);
+        return 0.0;
+    }
+    // A box of the same interval was placed at the lowest level free then:
+    // the levels below it stay taken (boxes are only added).
+    const std::array<double, 3> key{from, to, levelHeight};
+    const auto same = list.lastStep.find(key);
+    int step = same == list.lastStep.end() ? 0 : same->second + 1;
     double level = 0.0;
-    for (int step = 0;; ++step) {
+    for (;; ++step) {
         level = step * levelHeight;
-        const bool taken = std::any_of(list.boxes.begin(), list.boxes.end(), [&](const LabelLevelList::Box& box) {
-            return std::fabs(box.level - level) < 1e-9 && box.from < to && from < box.to;
-        });
-        if (!taken || !(levelHeight > 0.0)) break;
+        const auto boxes = list.levels.find(level);
+        if (boxes == list.levels.end()) break;
+        // The boxes of a level do not overlap: only the last one starting
+        // before this box's end can reach into it.
+        auto before = boxes->second.lower_bound(to);
+        if (before == boxes->second.begin() || std::prev(before)->second <= from) break;
     }
     list.boxes.push_back({from, to, level});
+    reserve(level, from, to);
+    list.lastStep[key] = step;
     return level;
 }
 
@@ -284,8 +312,8 @@ void CBeamGraphic::draw_beam(delineo::CDelineo2D& g, double total)
             m_data.loads.push_back(load);
             climate.added = true;
         }
-        m_levels[0].boxes.clear();
-        m_levels[1].boxes.clear();
+        m_levels[0].clear();
+        m_levels[1].clear();
         draw_line_loads(g, total, qmax, highest);
         draw_point_loads(g, total, qmax, highest);
     }

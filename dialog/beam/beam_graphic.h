@@ -13,7 +13,9 @@
 
 #include "lintra_data.h"
 
+#include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,24 @@ class CDelineo3D;
 }  // namespace delineo
 
 // A label-level list: the boxes reserved so far, each an interval along a
-// line at one level offset.
+// line at one level offset. Each level's boxes are also kept ordered by their
+// start (they never overlap), and the level of the last box of each interval,
+// so that a box is placed in time proportional to the levels it passes over
+// and labels stacked in one place cost what their number costs.
 struct LabelLevelList {
     struct Box {
         double from = 0.0, to = 0.0, level = 0.0;
     };
     std::vector<Box> boxes;
+    std::map<double, std::map<double, double>> levels;  // level -> from -> to
+    std::map<std::array<double, 3>, int> lastStep;      // (from, to, level height) -> step of its last box
     LabelLevelList() { boxes.reserve(150); }
+    void clear()
+    {
+        boxes.clear();
+        levels.clear();
+        lastStep.clear();
+    }
 };
 
 // Reserves a label box for the interval min(x1, x2) - gap/2 .. max(x1, x2)

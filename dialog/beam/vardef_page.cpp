@@ -140,7 +140,18 @@ void VarDefGrid::FillGrid()
 void VarDefGrid::InitRow(int row)
 {
     SetRowCellKinds(row);
-    BuildMenu();
+    // Filling all rows builds the menu once, at the end.
+    if (!m_bFilling) BuildMenu();
+}
+
+void VarDefGrid::OnRButtonUp(int row, int col, int x, int y)
+{
+    // The menu carries the format and digit entries of the row it opens on.
+    if (row != m_menuRow) {
+        m_menuRow = row;
+        BuildMenu();
+    }
+    CInputGrid::OnRButtonUp(row, col, x, y);
 }
 
 int VarDefGrid::entry_type(int row) const
@@ -273,8 +284,10 @@ void VarDefGrid::UpdateData(bool toData)
     if (!def) return;
     if (!toData) {
         const int n = def->GetSize();
+        m_bFilling = true;
         SetRowCount(1);
         SetRowCount(n + 2);
+        m_bFilling = false;
         def->FillVarTable();
         for (int i = 0; i < n; ++i) {
             const int row = i + 1;
@@ -524,6 +537,7 @@ void VarDefGrid::OnMenuCommand(int row, int, unsigned command)
     const int n = def->GetSize();
     const int i = row - 1;
     if (i < 0 || i >= n) return;
+    m_menuRow = row;
     auto& entries = def->entries;
     const auto at = entries.begin() + i;
     if (command == kDelete) {
@@ -572,29 +586,31 @@ void VarDefGrid::BuildMenu()
     AddMenuEntry({1, 0, n - 1, 6}, "SeparatorDown", static_cast<unsigned>(-1), 0);
     AddMenuEntry({1, 0, n - 1, 6}, tr("Zeile nach unten schieben"), kDown, 0);
     AddMenuEntry({1, 0, n - 1, 6}, tr("Zeile ans Ende schieben"), kToLast, 0);
-    for (int r = 1; r <= n; ++r) {
-        const CVarDefEntry* e = def->GetAt(r - 1);
-        if (!e) continue;
-        const CCellRange text{r, 1, r, 1};
-        AddMenuEntry(text, "SeparatorFormat", static_cast<unsigned>(-1), 0);
-        for (int k = 0; k < 6; ++k)
-            AddMenuEntry(text, tr(kFormats[k]), kBold + static_cast<unsigned>(k), (e->format >> k) & 1);
-        AddMenuEntry(text, tr("Schriftgrad\\Standard"), kStandardHeight, e->textHeight == 0);
-        for (int h : kHeights) {
-            char caption[32];
-            std::snprintf(caption, sizeof caption, "Schriftgrad\\%d", h);
-            AddMenuEntry(text, tr(caption), kStandardHeight + static_cast<unsigned>(h), e->textHeight == h);
-        }
-        if (e->type == CVarDefEntry::Variable || e->type == CVarDefEntry::Expression ||
-            e->type == CVarDefEntry::Import || e->type == CVarDefEntry::Value) {
-            const CCellRange value{r, 3, r, 3};
-            AddMenuEntry(value, "SeparatorDigits", static_cast<unsigned>(-1), 0);
-            AddMenuEntry(value, tr("Nachkommastellen\\Keine"), kNoDigits, e->digits == 0);
-            for (int d = 1; d <= 6; ++d) {
-                char caption[40];
-                std::snprintf(caption, sizeof caption, "Nachkommastellen\\%d", d);
-                AddMenuEntry(value, tr(caption), kNoDigits + static_cast<unsigned>(d), e->digits == d);
-            }
+    // The format and digit entries show the state of one row: they are made
+    // for the row the menu opens on (a menu of every row would cost what
+    // all rows cost at every change).
+    const int r = m_menuRow;
+    const CVarDefEntry* e = r >= 1 && r <= n ? def->GetAt(r - 1) : nullptr;
+    if (!e) return;
+    const CCellRange text{r, 1, r, 1};
+    AddMenuEntry(text, "SeparatorFormat", static_cast<unsigned>(-1), 0);
+    for (int k = 0; k < 6; ++k)
+        AddMenuEntry(text, tr(kFormats[k]), kBold + static_cast<unsigned>(k), (e->format >> k) & 1);
+    AddMenuEntry(text, tr("Schriftgrad\\Standard"), kStandardHeight, e->textHeight == 0);
+    for (int h : kHeights) {
+        char caption[32];
+        std::snprintf(caption, sizeof caption, "Schriftgrad\\%d", h);
+        AddMenuEntry(text, tr(caption), kStandardHeight + static_cast<unsigned>(h), e->textHeight == h);
+    }
+    if (e->type == CVarDefEntry::Variable || e->type == CVarDefEntry::Expression || e->type == CVarDefEntry::Import ||
+        e->type == CVarDefEntry::Value) {
+        const CCellRange value{r, 3, r, 3};
+        AddMenuEntry(value, "SeparatorDigits", static_cast<unsigned>(-1), 0);
+        AddMenuEntry(value, tr("Nachkommastellen\\Keine"), kNoDigits, e->digits == 0);
+        for (int d = 1; d <= 6; ++d) {
+            char caption[40];
+            std::snprintf(caption, sizeof caption, "Nachkommastellen\\%d", d);
+            AddMenuEntry(value, tr(caption), kNoDigits + static_cast<unsigned>(d), e->digits == d);
         }
     }
 }

@@ -44,6 +44,8 @@ public:
     void OnComboSelChanged(int row, int col, int index) override;
     void OnButtonClicked(int row, int col) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
+    // A right click builds the menu of the row clicked.
+    void OnRButtonUp(int row, int col, int x, int y) override;
     void UpdateData(bool toData);
     void Commit();
     void SetHeaderForEntry(int index);
@@ -70,6 +72,10 @@ public:
 
 private:
     int entry_type(int row) const;
+    // Rows being filled together (the menu is built once, at the end) and
+    // the row whose format and digit entries the menu carries.
+    bool m_bFilling = false;
+    int m_menuRow = 1;
     void read_picture(int row);
     void run_sketch(int row);
 };

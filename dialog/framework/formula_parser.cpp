@@ -490,6 +490,8 @@ double CFormulaParser::FunctionCall(const std::string& name)
 double CFormulaParser::Variable(const std::string& name)
 {
     auto it = m_vars.find(name);
+    if (double known = 0.0; it == m_vars.end() && m_lookup && m_lookup(name, known))
+        it = m_vars.emplace(name, known).first;
     if (it == m_vars.end()) {
         m_msgTexts.push_back("'" + name + "' nicht definiert");
         m_msgKinds.push_back(MSG_UNDEFINED);

@@ -3,6 +3,7 @@
 // variables filled by the variable table.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,10 @@ public:
     std::vector<int> m_msgKinds;
     std::map<std::string, double> m_vars;
     int m_nDepth = 0;  // current nesting while evaluating
+    // Asked for a name m_vars does not hold (its value into the double; false
+    // when it knows none): the variables are looked up as the formula names
+    // them, not all entered before.
+    std::function<bool(const std::string&, double&)> m_lookup;
 
     // The angle unit of the trigonometric functions: 0 radians, 1 degrees,
     // 2 gon; -1 until first read from the settings ("angleUnit").

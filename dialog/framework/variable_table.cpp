@@ -181,38 +181,34 @@ void CVariableTable::PrepareFormula(std::string& formula)
     formula = std::move(out);
 }
 
+// More tables than any list of definitions makes: a chain that long has run
+// into a loop.
+constexpr std::size_t kMaxChain = 1u << 24;
+
 bool CVariableTable::Evaluate(const char* formula, double* result)
 {
     std::string text = formula ? formula : "";
     PrepareFormula(text);
     CFormulaParser parser(text);
-    parser.m_vars["pi"] = 3.141592653589793;
-    parser.m_vars["e"] = 2.718281828459045;
-
-    // Farthest table first, each in sorted order: a variable of a nearer
-    // table (the position's own) is never hidden by one of an outer table.
-    std::vector<const CVariableTable*> chain;
-    for (const CVariableTable* t = this; t && chain.size() < 64; t = t->m_pParent) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        std::vector<std::pair<std::string, double>> own;
-        std::vector<std::string> lines;
-        for (const auto& [name, record] : (*it)->m_map) {
-            char number[64];
-            std::snprintf(number, sizeof number, "%16.16le", record->m_dValue);
-            lines.push_back(record->m_sPath + "|" + record->m_sDesc + "|" + record->m_sUnit + "|" + number);
-            own.emplace_back(record->m_sName, record->m_dValue);
+    // A name is the nearest table's variable of that short name (a variable
+    // of a nearer table, the position's own, is never hidden by one of an
+    // outer table), else "pi" or "e". Only the names the formula uses are
+    // looked up, so that an evaluation costs what its formula names, not
+    // what the whole chain holds (each variable definition is a table of
+    // its own in front of those before it).
+    parser.m_lookup = [this](const std::string& name, double& value) {
+        std::size_t steps = 0;
+        for (const CVariableTable* t = this; t && steps < kMaxChain; t = t->m_pParent, ++steps) {
+            const auto found = t->m_map.find(name);
+            if (found != t->m_map.end()) {
+                value = found->second->m_dValue;
+                return true;
+            }
         }
-        // Entries in the order of their lines, so that of equal short names
-        // within one table the last line wins.
-        std::vector<std::size_t> order(own.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::lexicographical_compare(
-                lines[a].begin(), lines[a].end(), lines[b].begin(), lines[b].end(),
-                [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
-        });
-        for (std::size_t i : order) parser.m_vars[own[i].first] = own[i].second;
-    }
+        if (name == "pi") value = 3.141592653589793;
+        if (name == "e") value = 2.718281828459045;
+        return name == "pi" || name == "e";
+    };
 
     m_messages.clear();
     try {

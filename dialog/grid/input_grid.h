@@ -213,14 +213,18 @@ public:
 
 protected:
     CCellKindInfo* Lookup(int row, int col) const;
-    static uint32_t CellKey(int row, int col)
+    // A cell's key: row and column each in 32 bits, so that no two cells
+    // share a record however many rows the grid has.
+    static uint64_t CellKey(int row, int col)
     {
-        return (static_cast<uint32_t>(row) << 16) + static_cast<uint32_t>(col);
+        return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
     }
 
 private:
+    // Spreads the keys over all buckets (the table grows with the cells, so
+    // a lookup costs the same in a grid of ten rows or of a hundred thousand).
     struct KeyHash {
-        size_t operator()(uint32_t key) const { return (key >> 4) % 1023; }
+        size_t operator()(uint64_t key) const { return static_cast<size_t>(key * 0x9E3779B97F4A7C15ull >> 16); }
     };
     void RemoveRecord(int row, int col);
     CCellKindInfo& Record(int row, int col);
@@ -228,7 +232,7 @@ private:
     void PrintNumber(int row, int col, CCellKindInfo& info, double shown);
     bool ReadShownNumber(int row, int col, CCellKindInfo& info, double& shown);
 
-    std::unordered_map<uint32_t, std::unique_ptr<CCellKindInfo>, KeyHash> m_cellKinds;
+    std::unordered_map<uint64_t, std::unique_ptr<CCellKindInfo>, KeyHash> m_cellKinds;
     CGridCtrl m_headerStrip;
 };
 

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <unordered_map>
+
 namespace {
 
 QColor to_qcolor(COLORREF c, QColor fallback)
@@ -429,11 +431,28 @@ GridView::~GridView() { m_grid.m_onChanged = nullptr; }
 void GridView::ApplySizes()
 {
     const int fixedRows = m_grid.GetFixedRowCount();
+    const int rows = m_grid.GetRowCount();
     for (int col = 0; col < m_grid.GetColumnCount(); ++col) setColumnWidth(col, m_grid.GetColumnWidth(col));
-    for (int row = 0; row < m_grid.GetRowCount(); ++row) {
+    // Qt's header finds the place of every row anew after each row it
+    // resizes: the height most rows have is the header's default, set once,
+    // and only rows of another height (or hidden or shown again) are changed
+    // one by one, so that a grid of many rows is shown in time proportional
+    // to its rows.
+    std::unordered_map<int, int> heights;
+    int usual = 0;
+    for (int row = fixedRows; row < rows; ++row) {
+        const int h = m_grid.GetRowHeight(row);
+        if (h <= 0) continue;
+        const int count = ++heights[h];
+        if (count > heights[usual]) usual = h;
+    }
+    if (usual > 0 && verticalHeader()->defaultSectionSize() != usual) verticalHeader()->setDefaultSectionSize(usual);
+    for (int row = 0; row < rows; ++row) {
         // Fixed rows are shown by the header.
-        setRowHidden(row, row < fixedRows);
-        setRowHeight(row, m_grid.GetRowHeight(row));
+        const bool hidden = row < fixedRows;
+        if (isRowHidden(row) != hidden) setRowHidden(row, hidden);
+        const int h = m_grid.GetRowHeight(row);
+        if (hidden || rowHeight(row) != h) setRowHeight(row, h);
     }
     m_header->setVisible(m_grid.GetFixedRowHeight() > 0);
     updateGeometries();

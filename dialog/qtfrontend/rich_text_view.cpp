@@ -3,49 +3,42 @@
 #include "metafile_drawing.h"
 #include "rtf_document.h"
 
+#include <QScrollBar>
 #include <QTextBlockFormat>
-#include <QTextDocument>
-#include <QTextImageFormat>
-#include <QUrl>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextTable>
+#include <QTextTableCellFormat>
 #include <QTextTableFormat>
+#include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-char32_t symbol_to_unicode(char32_t c) { return rtf::symbol_to_unicode(c); }
+constexpr double kTwipsPerPoint = 20.0;
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+// Cell edges of the rows of one table closer than this (twips, half a
+// millimetre) are one column edge: the report's header rows end their cells
+// a twip or two beside the rows below them.
+constexpr int kEdgeTolerance = 30;
+// The width of a cell its row does not define (twips).
+constexpr int kUndefinedCellTwips = 1000;
+constexpr int kCellPadding = 2;
+// A cell's drawn side and the grid shown where it draws none (pixels).
+constexpr double kBorderPixels = 1.0;
+constexpr double kGridPixels = 0.5;
 
-QTextCharFormat char_format(const rtf::Document& d, const rtf::CharFormat& f, int zoom)
-{
-    QTextCharFormat q;
-    const rtf::Font& font = d.fonts[static_cast<size_t>(f.font)];
-    q.setFontFamilies({QString::fromStdString(font.charset == 2 ? std::string("Liberation Sans") : font.name)});
-    q.setFontPointSize(f.size / 2.0 * zoom / 100.0);
-    q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-    q.setFontItalic(f.italic);
-    if (f.underline) q.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-    if (f.wave) {
-        q.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        q.setUnderlineColor(Qt::red);
-    }
-    if (f.script == 1) q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (f.script == 2) q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    if (f.colour > 0) {
-        const rtf::Colour& c = d.colours[static_cast<size_t>(f.colour)];
-        q.setForeground(QColor(c.red, c.green, c.blue));
-    }
-    return q;
-}
+bool ends_paragraph(char32_t c) { return c == rtf::kParagraphMark || c == rtf::kCellMark || c == rtf::kRowMark; }
 
 QTextBlockFormat block_format(const rtf::ParaFormat& p)
 {
     QTextBlockFormat b;
     static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     b.setAlignment(kAlign[p.align >= 0 && p.align < 4 ? p.align : 0]);
-    constexpr double kTwipsPerPoint = 20.0;
     b.setLeftMargin(p.left / kTwipsPerPoint);
     b.setRightMargin(p.right / kTwipsPerPoint);
     b.setTextIndent(p.first / kTwipsPerPoint);
@@ -54,114 +47,357 @@ QTextBlockFormat block_format(const rtf::ParaFormat& p)
     return b;
 }
 
-// Lays the document out into the cursor's document; positions (when given)
-// receive the view's position of every element and of the end.
-void lay_out(const rtf::Document& d, QTextCursor& cursor, int zoom, std::vector<int>* positions)
+// A border word of a cell definition ("\clbrdrt") followed by a line style
+// other than none draws that side.
+bool has_border(const std::string& controls, const std::string& side)
 {
-    const auto& e = d.elements;
-    if (positions) positions->assign(e.size() + 1, 0);
-    const auto mark = [positions](size_t k, const QTextCursor& at) {
-        if (positions) (*positions)[k] = at.position();
-    };
-    size_t i = 0;
-    cursor.setBlockFormat(block_format(d.para_at(0)));
-    while (i < e.size()) {
-        if (d.para_at(i).in_table) {
-            // a run of table rows: one QTextTable with as many columns as the widest row
-            std::vector<std::vector<std::pair<size_t, size_t>>> rows(1);
-            std::vector<int> edges;
-            size_t cellStart = i;
-            size_t j = i;
-            for (; j < e.size(); ++j) {
-                if (e[j].ch == rtf::kCellMark) {
-                    rows.back().push_back({cellStart, j});
-                    cellStart = j + 1;
-                } else if (e[j].ch == rtf::kRowMark) {
-                    if (e[j].extra >= 0 && edges.empty())
-                        for (const rtf::CellDef& c : d.rows[static_cast<size_t>(e[j].extra)].cells)
-                            edges.push_back(c.edge);
-                    cellStart = j + 1;
-                    if (j + 1 >= e.size() || !d.para_at(j + 1).in_table) {
-                        ++j;
-                        break;
-                    }
-                    rows.emplace_back();
-                }
-            }
-            if (rows.back().empty()) rows.pop_back();
-            size_t columns = 1;
-            for (const auto& r : rows) columns = std::max(columns, r.size());
-            QTextTableFormat tf;
-            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            tf.setCellPadding(2);
-            tf.setCellSpacing(0);
-            QVector<QTextLength> widths;
-            for (size_t c = 0; c < columns; ++c) {
-                const int w = c < edges.size() ? edges[c] - (c ? edges[c - 1] : 0) : 1000;
-                widths.push_back(QTextLength(QTextLength::FixedLength, w / 20.0 * 96.0 / 72.0 * zoom / 100.0));
-            }
-            tf.setColumnWidthConstraints(widths);
-            QTextTable* table = cursor.insertTable(static_cast<int>(rows.size()), static_cast<int>(columns), tf);
-            for (size_t r = 0; r < rows.size(); ++r) {
-                for (size_t c = 0; c < rows[r].size(); ++c) {
-                    QTextCursor cc = table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
-                    for (size_t k = rows[r][c].first; k <= rows[r][c].second; ++k) {
-                        mark(k, cc);
-                        if (k == rows[r][c].second) break;
-                        const rtf::CharFormat& f = d.char_formats[static_cast<size_t>(e[k].cf)];
-                        char32_t ch = e[k].ch;
-                        if (ch == rtf::kParagraphMark) {
-                            cc.insertBlock();
-                            continue;
-                        }
-                        if (d.fonts[static_cast<size_t>(f.font)].charset == 2) ch = symbol_to_unicode(ch);
-                        cc.insertText(QString::fromStdU32String(std::u32string(1, ch)), char_format(d, f, zoom));
-                    }
-                }
-            }
-            cursor.movePosition(QTextCursor::End);
-            // a row mark stands at the end of its last cell
-            if (positions)
-                for (size_t k = i + 1; k < j && k < e.size(); ++k)
-                    if (e[k].ch == rtf::kRowMark) (*positions)[k] = (*positions)[k - 1];
-            i = j;
-            continue;
-        }
-        mark(i, cursor);
-        const rtf::CharFormat& f = d.char_formats[static_cast<size_t>(e[i].cf)];
-        char32_t ch = e[i].ch;
-        if (ch == rtf::kParagraphMark) {
-            if (i + 1 < e.size()) {
-                cursor.insertBlock(block_format(d.para_at(i + 1)));
-            }
-        } else if (ch == rtf::kObjectMark) {
-            const std::string& object = e[i].extra >= 0 ? d.objects[static_cast<size_t>(e[i].extra)] : std::string();
-            if (object.rfind("{\\pict", 0) == 0) {
-                // The report's drawings are the system's own metafiles: drawn
-                // with the painter of the drawings; other pictures keep a mark.
-                const QImage picture = render_rtf_picture(object, zoom);
-                if (picture.isNull()) {
-                    cursor.insertText(QString::fromUtf8("\u25a1"), char_format(d, f, zoom));
-                } else {
-                    const QString name = QStringLiteral("pict%1").arg(i);
-                    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-                    QTextImageFormat image;
-                    image.setName(name);
-                    image.setWidth(picture.width());
-                    image.setHeight(picture.height());
-                    cursor.insertImage(image);
-                }
-            }
-        } else if (ch == rtf::kPageBreak || ch == rtf::kLineBreak) {
-            cursor.insertText(QString(QChar::LineSeparator));
-        } else if (!f.hidden) {
-            if (d.fonts[static_cast<size_t>(f.font)].charset == 2) ch = symbol_to_unicode(ch);
-            cursor.insertText(QString::fromStdU32String(std::u32string(1, ch)), char_format(d, f, zoom));
-        }
-        ++i;
-    }
-    if (positions) (*positions)[e.size()] = cursor.position();
+    const std::size_t at = controls.find(side);
+    if (at == std::string::npos) return false;
+    // the side's own words run to the next cell word
+    const std::size_t from = at + side.size();
+    const std::size_t next = controls.find("\\cl", from);
+    const std::string words = controls.substr(from, next == std::string::npos ? std::string::npos : next - from);
+    return words.find("\\brdr") != std::string::npos && words.find("\\brdrnone") == std::string::npos &&
+           words.find("\\brdrnil") == std::string::npos;
 }
+
+// One cell of a table as the document holds it: its characters
+// [start, end) (end is its cell mark) and its edges in twips.
+struct Cell {
+    std::size_t start = 0, end = 0;
+    int left = 0, right = 0;
+    const rtf::CellDef* def = nullptr;
+    int firstColumn = 0, lastColumn = 0;  // of the laid-out table, lastColumn exclusive
+};
+struct Row {
+    std::vector<Cell> cells;
+};
+
+// Builds the Qt document from the model in one pass: characters of one
+// format go in as one run, each table is made once with its cells merged
+// before any text goes in, and the caller's edit block holds the layout back
+// to the end.
+class Builder {
+public:
+    Builder(const rtf::Document& d, int zoom, std::vector<int>& positions,
+            const std::unordered_map<std::string, QImage>& oldPictures,
+            std::unordered_map<std::string, QImage>& pictures)
+        : d_(d), e_(d.elements), zoom_(zoom), positions_(positions), oldPictures_(oldPictures), pictures_(pictures)
+    {
+        // The paragraph format of every character: its paragraph's mark, found backwards in one sweep.
+        para_.assign(e_.size(), -1);
+        int pf = -1;
+        for (std::size_t k = e_.size(); k-- > 0;) {
+            if (ends_paragraph(e_[k].ch)) pf = e_[k].pf;
+            para_[k] = pf;
+        }
+        formats_.resize(std::max<std::size_t>(1, d.char_formats.size()));
+        positions_.assign(e_.size() + 1, 0);
+    }
+
+    void build(QTextCursor& cursor)
+    {
+        cursor.setBlockFormat(block_format(para(0)));
+        std::size_t i = 0;
+        while (i < e_.size()) {
+            if (para(i).in_table) {
+                i = table(cursor, i);
+                if (i < e_.size()) cursor.setBlockFormat(block_format(para(i)));
+                continue;
+            }
+            const std::size_t end = next_table(i);
+            text(cursor, i, end, false);
+            i = end;
+        }
+        positions_[e_.size()] = cursor.position();
+    }
+
+private:
+    const rtf::ParaFormat& para(std::size_t k) const
+    {
+        static const rtf::ParaFormat kDefault;
+        // a paragraph without a mark (the document's last) has the first format
+        const int pf = k < para_.size() ? std::max(para_[k], 0) : 0;
+        return pf >= 0 && static_cast<std::size_t>(pf) < d_.para_formats.size()
+                   ? d_.para_formats[static_cast<std::size_t>(pf)]
+                   : kDefault;
+    }
+
+    // The first character at or behind k that starts a table (or the end).
+    std::size_t next_table(std::size_t k) const
+    {
+        while (k < e_.size() && !para(k).in_table) {
+            // a table starts at the first character of a paragraph
+            k = std::find_if(e_.begin() + static_cast<std::ptrdiff_t>(k), e_.end(),
+                             [](const rtf::Element& x) { return ends_paragraph(x.ch); }) -
+                e_.begin();
+            if (k < e_.size()) ++k;
+        }
+        return k;
+    }
+
+    const QTextCharFormat& format(int cf)
+    {
+        const std::size_t k =
+            cf >= 0 && static_cast<std::size_t>(cf) < formats_.size() ? static_cast<std::size_t>(cf) : 0;
+        std::optional<QTextCharFormat>& slot = formats_[k];
+        if (slot) return *slot;
+        const rtf::CharFormat& f = char_format(static_cast<int>(k));
+        QTextCharFormat q;
+        const rtf::Font& font = font_of(f);
+        q.setFontFamilies({QString::fromStdString(font.charset == 2 ? std::string("Liberation Sans") : font.name)});
+        q.setFontPointSize(f.size / 2.0 * zoom_ / 100.0);
+        q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+        q.setFontItalic(f.italic);
+        if (f.underline) q.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        if (f.wave) {
+            q.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            q.setUnderlineColor(Qt::red);
+        }
+        if (f.script == 1) q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        if (f.script == 2) q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        if (f.colour > 0 && static_cast<std::size_t>(f.colour) < d_.colours.size()) {
+            const rtf::Colour& c = d_.colours[static_cast<std::size_t>(f.colour)];
+            q.setForeground(QColor(c.red, c.green, c.blue));
+        }
+        slot = q;
+        return *slot;
+    }
+
+    // A format or font the document does not hold is the default one.
+    const rtf::CharFormat& char_format(int cf) const
+    {
+        static const rtf::CharFormat kDefault;
+        return cf >= 0 && static_cast<std::size_t>(cf) < d_.char_formats.size()
+                   ? d_.char_formats[static_cast<std::size_t>(cf)]
+                   : kDefault;
+    }
+    const rtf::Font& font_of(const rtf::CharFormat& f) const
+    {
+        static const rtf::Font kDefault{0, "\\fswiss", 0, "", "Arial"};
+        return f.font >= 0 && static_cast<std::size_t>(f.font) < d_.fonts.size()
+                   ? d_.fonts[static_cast<std::size_t>(f.font)]
+                   : kDefault;
+    }
+    bool symbol_font(int cf) const { return font_of(char_format(cf)).charset == 2; }
+
+    // Lays out the characters [from, to) at the cursor: runs of one format
+    // as one insertion, paragraph marks as blocks with the format of the
+    // paragraph they open (inCell: a mark at the end is followed by more).
+    void text(QTextCursor& cursor, std::size_t from, std::size_t to, bool inCell)
+    {
+        QString run;
+        int runFormat = -1;
+        const auto flush = [&] {
+            if (!run.isEmpty()) cursor.insertText(run, format(runFormat));
+            run.clear();
+        };
+        for (std::size_t k = from; k < to; ++k) {
+            const rtf::Element& x = e_[k];
+            char32_t ch = x.ch;
+            const bool plain = ch != rtf::kParagraphMark && ch != rtf::kObjectMark && ch != rtf::kPageBreak &&
+                               ch != rtf::kLineBreak && ch != rtf::kCellMark && ch != rtf::kRowMark;
+            if (plain) {
+                if (char_format(x.cf).hidden) {
+                    positions_[k] = cursor.position() + static_cast<int>(run.size());
+                    continue;
+                }
+                if (x.cf != runFormat) {
+                    flush();
+                    runFormat = x.cf;
+                }
+                positions_[k] = cursor.position() + static_cast<int>(run.size());
+                if (symbol_font(x.cf)) ch = rtf::symbol_to_unicode(ch);
+                if (QChar::requiresSurrogates(ch)) {
+                    run += QChar(QChar::highSurrogate(ch));
+                    run += QChar(QChar::lowSurrogate(ch));
+                } else {
+                    run += QChar(static_cast<char16_t>(ch));
+                }
+                continue;
+            }
+            flush();
+            positions_[k] = cursor.position();
+            if (ch == rtf::kParagraphMark) {
+                if (inCell || k + 1 < e_.size()) cursor.insertBlock(block_format(para(k + 1)));
+            } else if (ch == rtf::kObjectMark) {
+                picture(cursor, k);
+            } else if (ch == rtf::kPageBreak || ch == rtf::kLineBreak) {
+                cursor.insertText(QString(QChar::LineSeparator));
+            }
+        }
+        flush();
+    }
+
+    void picture(QTextCursor& cursor, std::size_t k)
+    {
+        const int extra = e_[k].extra;
+        if (extra < 0 || static_cast<std::size_t>(extra) >= d_.objects.size()) return;
+        const std::string& object = d_.objects[static_cast<std::size_t>(extra)];
+        if (object.rfind("{\\pict", 0) != 0) return;
+        // The report's drawings are the system's own metafiles: drawn with
+        // the painter of the drawings; other pictures keep a mark. A picture
+        // drawn for the previous layout is not drawn again.
+        QImage image;
+        if (auto cached = pictures_.find(object); cached != pictures_.end()) {
+            image = cached->second;
+        } else if (auto old = oldPictures_.find(object); old != oldPictures_.end()) {
+            image = old->second;
+            pictures_.emplace(object, image);
+        } else {
+            image = render_rtf_picture(object, zoom_);
+            pictures_.emplace(object, image);
+        }
+        if (image.isNull()) {
+            cursor.insertText(QString::fromUtf8("\u25a1"), format(e_[k].cf));
+            return;
+        }
+        const QString name = QStringLiteral("pict%1").arg(k);
+        cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat f;
+        f.setName(name);
+        f.setWidth(image.width());
+        f.setHeight(image.height());
+        cursor.insertImage(f);
+    }
+
+    // The run of table rows starting at i laid out as one QTextTable; the
+    // first character behind it comes back.
+    std::size_t table(QTextCursor& cursor, std::size_t i)
+    {
+        std::vector<Row> rows(1);
+        std::vector<std::size_t> rowMarks;
+        std::size_t j = i, cellStart = i;
+        for (; j < e_.size(); ++j) {
+            if (e_[j].ch == rtf::kCellMark) {
+                rows.back().cells.push_back({cellStart, j});
+                cellStart = j + 1;
+            } else if (e_[j].ch == rtf::kRowMark) {
+                set_edges(rows.back(), e_[j].extra);
+                rowMarks.push_back(j);
+                cellStart = j + 1;
+                if (j + 1 >= e_.size() || !para(j + 1).in_table) {
+                    ++j;
+                    break;
+                }
+                rows.emplace_back();
+            }
+        }
+        // a damaged document may end inside a row: what is left is its last cell
+        if (cellStart < j) rows.back().cells.push_back({cellStart, j});
+        if (rows.back().cells.empty()) rows.pop_back();
+        if (rows.empty()) {
+            for (std::size_t k = i; k < j; ++k) positions_[k] = cursor.position();
+            return j;
+        }
+        for (Row& r : rows)
+            if (!r.cells.empty() && r.cells.back().right == 0) set_edges(r, -1);
+
+        // The columns: every edge of every row, edges a hair apart taken as one.
+        std::vector<int> edges{0};
+        for (const Row& r : rows)
+            for (const Cell& c : r.cells) edges.push_back(c.right);
+        std::sort(edges.begin(), edges.end());
+        std::vector<int> kept;
+        for (int x : edges)
+            if (kept.empty() || x - kept.back() > kEdgeTolerance) kept.push_back(x);
+        const auto column_of = [&kept](int x) {
+            return static_cast<int>(std::upper_bound(kept.begin(), kept.end(), x) - kept.begin()) - 1;
+        };
+        int columns = 1;
+        for (Row& r : rows) {
+            int next = 0;
+            for (Cell& c : r.cells) {
+                c.firstColumn = std::max(next, std::max(0, column_of(c.left)));
+                c.lastColumn = std::max(c.firstColumn + 1, column_of(c.right));
+                next = c.lastColumn;
+            }
+            columns = std::max(columns, next);
+        }
+
+        QTextTableFormat tf;
+        tf.setBorderCollapse(true);
+        tf.setBorder(0);
+        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        tf.setCellPadding(kCellPadding);
+        tf.setCellSpacing(0);
+        QVector<QTextLength> widths;
+        for (int c = 0; c < columns; ++c) {
+            const int twips = c + 1 < static_cast<int>(kept.size())
+                                  ? kept[static_cast<std::size_t>(c) + 1] - kept[static_cast<std::size_t>(c)]
+                                  : kUndefinedCellTwips;
+            widths.push_back(
+                QTextLength(QTextLength::FixedLength, twips / kTwipsPerPoint * kPixelsPerPoint * zoom_ / 100.0));
+        }
+        tf.setColumnWidthConstraints(widths);
+        QTextTable* t = cursor.insertTable(static_cast<int>(rows.size()), columns, tf);
+        // Every merge before any text: a merge makes the table find its cells anew.
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (const Cell& c : rows[r].cells)
+                if (c.lastColumn - c.firstColumn > 1)
+                    t->mergeCells(static_cast<int>(r), c.firstColumn, 1, c.lastColumn - c.firstColumn);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (const Cell& c : rows[r].cells) {
+                QTextTableCell cell = t->cellAt(static_cast<int>(r), c.firstColumn);
+                cell.setFormat(cell_format(c.def ? *c.def : rtf::CellDef{}));
+                QTextCursor at = cell.firstCursorPosition();
+                at.setBlockFormat(block_format(para(c.start)));
+                text(at, c.start, c.end, true);
+                positions_[c.end] = at.position();
+            }
+        }
+        // a row mark stands at the end of its row's last cell
+        for (std::size_t mark : rowMarks) positions_[mark] = mark > i ? positions_[mark - 1] : cursor.position();
+        cursor.movePosition(QTextCursor::End);
+        return j;
+    }
+
+    // The right edges of a row's cells from its definition; cells it does
+    // not define follow at a default width.
+    void set_edges(Row& row, int definition)
+    {
+        const rtf::RowDef* def = definition >= 0 && static_cast<std::size_t>(definition) < d_.rows.size()
+                                     ? &d_.rows[static_cast<std::size_t>(definition)]
+                                     : nullptr;
+        int left = 0;
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            Cell& cell = row.cells[c];
+            cell.left = left;
+            cell.def = def && c < def->cells.size() ? &def->cells[c] : nullptr;
+            cell.right = cell.def ? std::max(cell.def->edge, left + 1) : left + kUndefinedCellTwips;
+            left = cell.right;
+        }
+    }
+
+    // The sides a cell definition draws as lines; the others as the faint
+    // grid a word processor shows on screen.
+    static QTextTableCellFormat cell_format(const rtf::CellDef& def)
+    {
+        QTextTableCellFormat f;
+        f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        const QBrush line(Qt::black), grid(QColor(0xD0, 0xD0, 0xD0));
+        const auto side = [&def, &line, &grid](const char* word, auto setWidth, auto setBrush,
+                                               QTextTableCellFormat& g) {
+            const bool drawn = has_border(def.controls, word);
+            (g.*setWidth)(drawn ? kBorderPixels : kGridPixels);
+            (g.*setBrush)(drawn ? line : grid);
+        };
+        side("\\clbrdrt", &QTextTableCellFormat::setTopBorder, &QTextTableCellFormat::setTopBorderBrush, f);
+        side("\\clbrdrl", &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderBrush, f);
+        side("\\clbrdrb", &QTextTableCellFormat::setBottomBorder, &QTextTableCellFormat::setBottomBorderBrush, f);
+        side("\\clbrdrr", &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderBrush, f);
+        return f;
+    }
+
+    const rtf::Document& d_;
+    const std::vector<rtf::Element>& e_;
+    int zoom_;
+    std::vector<int>& positions_;
+    const std::unordered_map<std::string, QImage>& oldPictures_;
+    std::unordered_map<std::string, QImage>& pictures_;
+    std::vector<int> para_;
+    std::vector<std::optional<QTextCharFormat>> formats_;
+};
 
 }  // namespace
 
@@ -170,33 +406,61 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
     setReadOnly(true);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(9086 / 15);  // the printed line: 9086 twips at 96 dpi
+    // The view is rebuilt from the model: Qt's own undo would only keep every build.
+    document()->setUndoRedoEnabled(false);
 }
 
 RichTextView::~RichTextView() = default;
 
 bool RichTextView::setRtf(const std::string& rtfText)
 {
+    if (m_doc && !m_rtf.empty() && rtfText == m_rtf) return true;
     rtf::Document d;
     if (!rtf::read_rtf(rtfText, d)) {
+        m_doc.reset();
+        m_rtf.clear();
         clear();
         return false;
     }
-    setDocument(d);
+    m_doc = std::make_unique<rtf::Document>(std::move(d));
+    m_rtf = rtfText;
+    lay_out();
+    // A report opens at its beginning.
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     return true;
 }
 
 void RichTextView::setDocument(const rtf::Document& d)
 {
     m_doc = std::make_unique<rtf::Document>(d);
-    document()->clear();
-    QTextCursor cursor(document());
-    lay_out(*m_doc, cursor, m_zoom, &m_positions);
+    m_rtf.clear();
+    lay_out();
+}
+
+void RichTextView::lay_out()
+{
+    QTextDocument& q = *document();
+    q.setUndoRedoEnabled(false);
+    std::unordered_map<std::string, QImage> old;
+    if (m_picturesZoom == m_zoom) old.swap(m_pictures);
+    m_pictures.clear();
+    m_picturesZoom = m_zoom;
+    q.clear();
+    QTextCursor cursor(&q);
+    // One edit block: the document is laid out once, when it is complete.
+    cursor.beginEditBlock();
+    Builder(*m_doc, m_zoom, m_positions, old, m_pictures).build(cursor);
+    cursor.endEditBlock();
 }
 
 void RichTextView::setZoomPercent(int percent)
 {
-    m_zoom = std::clamp(percent, 10, 500);
-    if (m_doc) setDocument(rtf::Document(*m_doc));
+    const int zoom = std::clamp(percent, 10, 500);
+    if (zoom == m_zoom) return;
+    m_zoom = zoom;
+    if (m_doc) lay_out();
 }
 
 int RichTextView::viewPosition(long element) const
@@ -210,7 +474,7 @@ long RichTextView::elementAt(int position) const
 {
     // the first element laid out at or behind the position: a caret before
     // hidden text, and before the final paragraph mark at the end
-    for (size_t k = 0; k < m_positions.size(); ++k)
-        if (m_positions[k] >= position) return static_cast<long>(k);
+    const auto at = std::lower_bound(m_positions.begin(), m_positions.end(), position);
+    if (at != m_positions.end()) return static_cast<long>(at - m_positions.begin());
     return m_positions.empty() ? 0 : static_cast<long>(m_positions.size()) - 1;
 }

@@ -1,14 +1,20 @@
 // Shows a rich-text document of dialog/textdoc (a sheet, a report) in a
 // QTextEdit: the RTF is read with the project's own reader and laid out as a
-// QTextDocument (character and paragraph formats, tables, Symbol-font letters
-// and the diameter sign as their Unicode characters, pictures as a frame with
-// their size). The document stays the model's: the view is rebuilt from it.
+// QTextDocument (character and paragraph formats, tables with cells spanning
+// the columns their edges cover, Symbol-font letters and the diameter sign as
+// their Unicode characters, the report's metafile pictures). The document
+// stays the model's: the view is rebuilt from it, in one pass (runs of
+// characters of one format inserted at once, one layout at the end), so that
+// a long report shows at once and a sheet laid out again after every key
+// costs what its length costs.
 #pragma once
 
+#include <QImage>
 #include <QTextEdit>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rtf {
@@ -20,7 +26,8 @@ class RichTextView : public QTextEdit {
 public:
     explicit RichTextView(QWidget* parent = nullptr);
     ~RichTextView() override;
-    // False when the text is no RTF (the view is left empty).
+    // False when the text is no RTF (the view is left empty). The same text
+    // shown again is not laid out again.
     bool setRtf(const std::string& rtf);
     // Shows a document of the model as it is.
     void setDocument(const rtf::Document& document);
@@ -32,7 +39,13 @@ public:
     long elementAt(int position) const;
 
 private:
+    // Lays m_doc out into the view's document.
+    void lay_out();
     std::unique_ptr<rtf::Document> m_doc;
+    std::string m_rtf;  // the RTF text shown (empty: a document was shown)
     std::vector<int> m_positions;
+    // The pictures rendered at the zoom they were laid out with, by their RTF group.
+    std::unordered_map<std::string, QImage> m_pictures;
+    int m_picturesZoom = 0;
     int m_zoom = 100;
 };

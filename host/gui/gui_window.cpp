@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 extern "C" int32_t interfaceFunc(int32_t parameterDocument);
 
 namespace {
@@ -29,6 +31,8 @@ namespace {
 const char* const kFilter = "Positionen (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*||";
 // How long a message stays in the status line.
 constexpr int kStatusMs = 15000;
+// The report's printed line (9086 twips at 96 dpi) with the preview's frame and scroll bar.
+constexpr int kPreviewLeastWidth = 680;
 
 }  // namespace
 
@@ -242,6 +246,9 @@ BeamPreview& LintraGuiWindow::show_preview(int view)
         m_previewView = make_beam_preview_view(*preview(), m_previewDock).release();
         m_previewDock->setWidget(m_previewView);
         addDockWidget(Qt::RightDockWidgetArea, m_previewDock);
+        // Half the window, and at least the report's printed line: the dock
+        // would otherwise open at its least width.
+        resizeDocks({m_previewDock}, {std::max(width() / 2, kPreviewLeastWidth)}, Qt::Horizontal);
     }
     BeamPreview& shown = *preview();
     for (std::size_t tab = 0; tab < shown.dialog.m_tabViews.size(); ++tab)

@@ -5,6 +5,7 @@
 #include "system.h"
 #include "ui.h"
 #include "vardef.h"
+#include "variable_table.h"
 #include "rich_text_part.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -66,6 +68,32 @@ TEST(VarDef, SumsAndScopes)
     copy.Assign(a);
     EXPECT_EQ(copy.format, 0);
     EXPECT_EQ(copy.varName, "a");
+}
+
+// Every definition sees all definitions above it, however many: a table is
+// kept per definition, and a formula 100 rows below its variable found it no
+// more (the search gave up after 64 tables), nor the position's own ones.
+TEST(VarDef, ALongListSeesItsFirstRowAndTheSharedVariables)
+{
+    GlobalVariableTable().SetVariable("lspan", "Stützweite", "m", 7.5);
+    CVarDef list;
+    constexpr int kRows = 200;
+    list.SetSize(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        auto& v = Row<CVarDefVariable>(list, i, CVarDefEntry::Variable);
+        v.varName = "v" + std::to_string(i + 1);
+        v.val = i == 0 ? CFormulaValue(5.0) : CFormulaValue(("v" + std::to_string(i) + "+1").c_str());
+    }
+    auto& first = Row<CVarDefVariable>(list, kRows - 2, CVarDefEntry::Variable);
+    first.val = CFormulaValue("v1*2+lspan");
+    auto& chain = Row<CVarDefVariable>(list, kRows - 1, CVarDefEntry::Variable);
+    chain.val = CFormulaValue("v198+pi-pi");
+    list.FillVarTable();
+    // v1 = 5, v2 .. v198 = v(k-1) + 1 = k + 4 (v197 = 201); v199 = 2 * 5 + 7.5 = 17.5; v200 = v198 = 202
+    EXPECT_DOUBLE_EQ(dynamic_cast<CVarDefVariable&>(*list.GetAt(196)).val.m_dValue, 201.0);
+    EXPECT_DOUBLE_EQ(first.val.m_dValue, 17.5);
+    EXPECT_DOUBLE_EQ(chain.val.m_dValue, 202.0);
+    GlobalVariableTable().m_map.erase("lspan");
 }
 
 class VarDefDoc : public ::testing::Test {

@@ -1,0 +1,138 @@
+// The report view and the sheet editor laid out: every shipped example's
+// report, calculated once at the start, shown in a RichTextView and laid out
+// to its end (BM_ReportShown/NAME, each well under a second), and a key typed
+// into a sheet of N paragraphs with the layout that follows
+// (BM_KeyTypedIntoSheet/N, linear in N).
+#include "base_data.h"
+#include "kvdom.h"
+#include "kvrrtfx.h"
+#include "rich_text_view.h"
+#include "sheet_editor_view.h"
+#include "sub_dlg.h"
+#include "subdata.h"
+#include "system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "report_view_benchmark";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *instance;
+}
+
+std::string source_dir()
+{
+    const char* dir = std::getenv("LINTRA_SOURCE_DIR");
+    return dir ? dir : LINTRA_TEST_SOURCE_DIR;
+}
+
+using CalcEntry = void (*)(int32_t, int32_t);
+
+// The example calculated in the folder with its report; the report's text
+// (empty when the run failed).
+std::string calculated_report(const fs::path& example, const sys::TempFolder& folder)
+{
+    const std::string file = folder.path() + "/" + example.filename().string();
+    fs::copy_file(example, file, fs::copy_options::overwrite_existing);
+    void* library = sys::LoadLibraryByName("lintraDINr");
+    auto entry = reinterpret_cast<CalcEntry>(sys::FindSymbol(library, "LINTRA_Calc"));
+    const int32_t doc = entry ? KVDOM_OpenDoc(file.c_str()) : 0;
+    if (doc == 0) return {};
+    KVR_HostReset();
+    KVR_HostSetPosition(file.c_str(), nullptr);
+    {
+        sys::RunTempScope run;
+        entry(doc, 1);
+    }
+    KVDOM_CloseDoc(doc);
+    KVR_HostReset();
+    std::ifstream in(fs::path(file).replace_extension(".rtf"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The whole document laid out (Qt lays a long document out step by step
+// while it is shown; the page count asks for all of it).
+void lay_out_to_the_end(QTextEdit& view) { benchmark::DoNotOptimize(view.document()->pageCount()); }
+
+void BM_ReportShown(benchmark::State& state, const std::string& report)
+{
+    app();
+    for (auto _ : state) {
+        RichTextView view;
+        view.resize(900, 700);
+        if (!view.setRtf(report)) state.SkipWithError("no RTF");
+        lay_out_to_the_end(view);
+    }
+    state.counters["bytes"] = static_cast<double>(report.size());
+}
+
+class Model : public CBaseData {
+public:
+    bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
+};
+
+void BM_KeyTypedIntoSheet(benchmark::State& state)
+{
+    app();
+    const int paragraphs = static_cast<int>(state.range(0));
+    Model model;
+    SubDlg page;
+    page.set_document(dynamic_cast<SubData*>(&model.m_eTex));
+    SheetEditorView view(page);
+    view.resize(980, 560);
+    std::string text;
+    for (int i = 0; i < paragraphs; ++i)
+        text += "Zeile " + std::to_string(i) + ": Biegebemessung im Feld mit b = 30 cm und h = 60 cm\n";
+    page.m_editor.ReplaceSelection(text);
+    view.text().refresh();
+    lay_out_to_the_end(view.text());
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&view.text(), &key);
+        lay_out_to_the_end(view.text());
+    }
+    state.SetComplexityN(paragraphs);
+}
+BENCHMARK(BM_KeyTypedIntoSheet)->RangeMultiplier(4)->Range(64, 4096)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The reports are made once, before the benchmarks run.
+const bool kRegistered = [] {
+    static sys::TempFolder folder;
+    static std::vector<std::pair<std::string, std::string>> reports;
+    std::vector<fs::path> examples;
+    for (const auto& entry : fs::directory_iterator(source_dir() + "/examples"))
+        if (entry.path().extension() == ".kvx") examples.push_back(entry.path());
+    std::sort(examples.begin(), examples.end());
+    for (const fs::path& example : examples)
+        reports.emplace_back(example.stem().string(), calculated_report(example, folder));
+    for (const auto& [name, report] : reports)
+        benchmark::RegisterBenchmark(("BM_ReportShown/" + name).c_str(), BM_ReportShown, report)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace

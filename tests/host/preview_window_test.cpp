@@ -1,0 +1,191 @@
+// The preview of the desktop program as a user meets it after F9: the
+// report of the example the slow preview was found on (a purlin with snow
+// and wind) opened beside the dialog at a usable size and at its beginning,
+// the table "Felder und Auflager" with its header cells over the columns
+// they name (as the report's RTF defines them), and the 3-D tab, clicked
+// with the mouse, showing the beam. Screenshots: preview_window_report.png,
+// preview_window_table.png, preview_window_3d.png.
+#include "beam_preview.h"
+#include "dialog_view.h"
+#include "gui_window.h"
+#include "lintra_dlg.h"
+#include "rich_text_view.h"
+#include "sketch_view.h"
+#include "system.h"
+#include "ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+// The leak check's tracer crashes now and then on the window system's
+// threads at exit (as in the other desktop tests); the dialog code is
+// leak-checked by the tests of its own layers.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "preview_window_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *instance;
+}
+
+void save_screenshot(QWidget& widget, const char* name)
+{
+    const QString path = QString(LINTRA_SCREENSHOT_DIR) + "/" + name;
+    ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+// The cell of a table whose text is this (null cell when there is none).
+QTextTableCell cell_with(QTextTable& table, const QString& text)
+{
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.column() != c) continue;  // covered by a cell to its left
+            QTextCursor at = cell.firstCursorPosition();
+            at.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            if (at.selectedText().trimmed() == text) return cell;
+        }
+    return {};
+}
+
+class PreviewWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app(); }
+    void SetUp() override
+    {
+        setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+        sys::ReloadSettings();
+        ui::SetResponder(&answers);
+    }
+    void TearDown() override
+    {
+        ui::SetResponder(nullptr);
+        unsetenv("LINTRA_SETTINGS");
+        sys::ReloadSettings();
+    }
+    sys::TempFolder folder;
+    ui::ScriptedResponder answers;
+};
+
+TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAndThe3DViewDrawn)
+{
+    const std::string position = folder.path() + "/pfette_schnee_wind.kvx";
+    fs::copy_file(std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/pfette_schnee_wind.kvx", position);
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    window.resize(1400, 860);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // F9: calculated, the report shown in the preview beside the dialog.
+    QTest::keyClick(&window, Qt::Key_F9);
+    app().processEvents();
+    ASSERT_NE(window.preview_view(), nullptr) << ::testing::PrintToString(answers.boxes);
+    EXPECT_EQ(window.preview()->dialog.selected_view(), CPreviewDlg::kViewReport);
+    auto* dock = qobject_cast<QDockWidget*>(window.preview_view()->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    // Room for the report's printed line (9086 twips, 606 pixels) and the
+    // dialog beside it: about half the window.
+    EXPECT_GE(dock->width(), 606 + 40);
+    EXPECT_GE(window.centralWidget()->width(), 520);
+
+    auto* report = qobject_cast<RichTextView*>(window.preview_view()->Widget(CPreviewDlg::kReport));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->verticalScrollBar()->value(), 0);
+    EXPECT_GT(report->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(report->textCursor().position(), 0);
+    save_screenshot(window, "preview_window_report.png");
+
+    // "Felder und Auflager": the header row's cells cover the columns of the
+    // second header row and the data they name, as the RTF's cell edges
+    // (\cellx) put them: Feldlänge over l and ges.l, Auflager over its name,
+    // b [cm] and Art, Senk-Feder over [kN/m], Dreh-Feder over [kNm/rad].
+    QTextDocument& doc = *report->document();
+    const QTextCursor heading = doc.find(QString::fromUtf8("Felder und Auflager"));
+    ASSERT_FALSE(heading.isNull());
+    QTextCursor after(heading);
+    QTextTable* table = nullptr;
+    for (int step = 0; step < 3 && !table; ++step) {
+        after.movePosition(QTextCursor::NextBlock);
+        table = after.currentTable();
+    }
+    ASSERT_NE(table, nullptr);
+    const QTextTableCell length = cell_with(*table, QString::fromUtf8("Feldlänge"));
+    const QTextTableCell l = cell_with(*table, "l");
+    const QTextTableCell total = cell_with(*table, "ges.l");
+    const QTextTableCell support = cell_with(*table, "Auflager");
+    const QTextTableCell art = cell_with(*table, "Art");
+    const QTextTableCell width = cell_with(*table, "b [cm]");
+    const QTextTableCell spring = cell_with(*table, "Senk-Feder");
+    const QTextTableCell springUnit = cell_with(*table, "[kN/m]");
+    const QTextTableCell rotation = cell_with(*table, "Dreh-Feder");
+    const QTextTableCell rotationUnit = cell_with(*table, "[kNm/rad]");
+    for (const QTextTableCell* c :
+         {&length, &l, &total, &support, &art, &width, &spring, &springUnit, &rotation, &rotationUnit})
+        ASSERT_TRUE(c->isValid());
+    EXPECT_EQ(length.row(), 0);
+    EXPECT_EQ(l.row(), 1);
+    EXPECT_EQ(length.column(), l.column());
+    EXPECT_EQ(length.column() + length.columnSpan(), total.column() + 1);
+    EXPECT_LE(support.column(), width.column());
+    EXPECT_GE(support.column() + support.columnSpan(), art.column() + 1);
+    EXPECT_EQ(spring.column(), springUnit.column());
+    EXPECT_EQ(rotation.column(), rotationUnit.column());
+    // and the data rows under them: span 1's length below l
+    QTextCursor at = table->cellAt(l.row() + 2, l.column()).firstCursorPosition();
+    at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    EXPECT_FALSE(at.selectedText().trimmed().isEmpty());
+    report->setTextCursor(heading);
+    report->ensureCursorVisible();
+    app().processEvents();
+    save_screenshot(*report, "preview_window_table.png");
+
+    // The 3-D tab, clicked: the beam is drawn, not a white field.
+    auto* tabs = qobject_cast<QTabBar*>(window.preview_view()->Widget(CPreviewDlg::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    int tab3D = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).startsWith("3D")) tab3D = i;
+    ASSERT_GE(tab3D, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab3D).center());
+    app().processEvents();
+    EXPECT_EQ(window.preview()->dialog.selected_view(), CPreviewDlg::kView3D);
+    auto* sketch = qobject_cast<SketchView*>(window.preview_view()->Widget(CPreviewDlg::k3D));
+    ASSERT_NE(sketch, nullptr);
+    ASSERT_TRUE(sketch->isVisible());
+    EXPECT_GE(sketch->width(), 400);
+    const QImage picture = sketch->grab().toImage();
+    const QRgb background = picture.pixel(2, picture.height() - 3);
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != background;
+    // the beam, its supports and loads cover a good part of the view
+    EXPECT_GT(drawn, picture.width() * picture.height() / 50) << drawn;
+    save_screenshot(window, "preview_window_3d.png");
+}
+
+}  // namespace
