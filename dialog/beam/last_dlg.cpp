@@ -666,9 +666,7 @@ void CLintraLoadGrid::UpdateData(bool toData)
     std::vector<double> x;
     for (const CFieldRecord& f : m_pData->fields) x.push_back(f.xEnd);
     SetNodeList("%d (x=%.2lf m)", x);
-    std::vector<std::string> labels;
-    m_pData->m_lkData.GetActionLabels(labels);
-    SetEinwList(labels);
+    SetEinwList(m_pData->action_labels_with_factors());
     // The self weight follows the concrete of the position.
     selfWeightValue = concrete_unit_weight(m_pData->FindConcrete());
     m_bFilling = true;

@@ -5,8 +5,10 @@
 #include "beam_graphic.h"
 
 #include "kvdom.h"
+#include "dlg_services.h"
 #include "mate_handler.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
@@ -253,7 +255,9 @@ void LintraData::SetDefaults()
     Vorverdrehung = 0.0;
 
     bewehrung.assign(1, CBeweRecord{});
-    loecher.assign(1, CLochRecord{});
+    // A new position has no web opening: an opening of zeros would reach the
+    // calculation as an opening that cannot be placed.
+    loecher.clear();
 
     expositionsKlassen.Clear();
     brandKlasse = 1;
@@ -327,4 +331,50 @@ void LintraData::ResetNormValues(int code)
     }
     m_info.m_nLkNorm = lknorm;
     m_lkData.SetNorm(lknorm);
+}
+
+void LintraData::set_default_actions()
+{
+    ResetNormValues(DesignCode());
+    CLKData& combinations = m_lkData;
+    combinations.SetModus(2);
+    combinations.einwirkungen.clear();
+    combinations.lastfaelle.clear();
+    combinations.kombinationen.clear();
+    combinations.CheckSimplifiedRules();
+    // Whatever block the model read before belongs to another position.
+    combinations.SetModified();
+}
+
+std::vector<std::string> LintraData::action_labels_with_factors()
+{
+    CLKData& combinations = m_lkData;
+    std::vector<std::string> labels;
+    combinations.GetActionLabels(labels);
+    if (combinations.modus == 1) return labels;
+    combinations.ReadNormFactors();
+    std::vector<std::string> groups;
+    combinations.GetGroupList(groups);
+    for (std::size_t i = 0; i < labels.size() && i < combinations.einwirkungen.size(); ++i) {
+        const CEinwirkung& action = combinations.einwirkungen[i];
+        const bool variable = action.indexGruppeHHHH == 1 || action.indexGruppeHHHH == 2;
+        if (!variable || action.indexGruppe < 0 || action.indexGruppe >= static_cast<int>(groups.size())) continue;
+        std::vector<std::string> categories;
+        combinations.GetCategoryList(groups[static_cast<std::size_t>(action.indexGruppe)], categories);
+        const auto k = static_cast<std::size_t>(action.indexKategorie);
+        if (action.indexKategorie < 0 || k >= categories.size()) continue;
+        // The label leaves the first category out; here every action names its own.
+        if (action.indexKategorie == 0)
+            labels[i] += ", " + TranslateInput("vektra_i_common", "LKDlg", categories[k].c_str());
+        if (k < combinations.kombinationsbeiwerte.size()) {
+            const CKombBeiwert& psi = combinations.kombinationsbeiwerte[k];
+            char factors[96];
+            std::snprintf(factors, sizeof factors, " (ψ0 %.2f, ψ1 %.2f, ψ2 %.2f)", psi.psi0, psi.psi1, psi.psi2);
+            std::string text = factors;
+            for (char& c : text)
+                if (c == '.') c = ',';
+            labels[i] += text;
+        }
+    }
+    return labels;
 }

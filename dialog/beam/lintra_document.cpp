@@ -371,13 +371,14 @@ void LintraData::WriteData(int32_t hDoc)
 
     write_settings(AddChild(input, "kippnachweis"), *this, kBucklingKeys, sia);
 
-    // Spans of length 0 after the first record are not written; the nodes
+    // Spans of length 0 after the first record are not written (a negative
+    // span is, so that the calculation refuses it); the nodes
     // that loads and openings refer to are numbered past them, so that each
     // keeps its place on the beam.
     std::vector<int> writtenNode(fields.size(), 0);
     int written = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i == 0 || fields[i].length.GetValue() > 0.0) {
+        if (i == 0 || fields[i].length.GetValue() != 0.0) {
             WriteField(input, i);
             writtenNode[i] = written++;
         } else {
