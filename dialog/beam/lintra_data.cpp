@@ -349,32 +349,36 @@ void LintraData::set_default_actions()
 std::vector<std::string> LintraData::action_labels_with_factors()
 {
     CLKData& combinations = m_lkData;
-    std::vector<std::string> labels;
-    combinations.GetActionLabels(labels);
-    if (combinations.modus == 1) return labels;
     combinations.ReadNormFactors();
     std::vector<std::string> groups;
     combinations.GetGroupList(groups);
-    for (std::size_t i = 0; i < labels.size() && i < combinations.einwirkungen.size(); ++i) {
-        const CEinwirkung& action = combinations.einwirkungen[i];
+    auto translated = [](const std::string& text) { return TranslateInput("vektra_i_common", "LKDlg", text.c_str()); };
+    std::vector<std::string> labels;
+    for (const CEinwirkung& action : combinations.einwirkungen) {
+        // The group the calculation takes is the norm's group index; the
+        // position in the offered list follows from it.
+        int position = combinations.GetGroupPos(action.indexGruppeHHHH);
+        if (position < 0) position = action.indexGruppe;
+        const bool inList = position >= 0 && position < static_cast<int>(groups.size());
+        const std::string group = inList ? groups[static_cast<std::size_t>(position)] : std::string();
+        std::string label = std::to_string(action.einw) + ": " + translated(group);
         const bool variable = action.indexGruppeHHHH == 1 || action.indexGruppeHHHH == 2;
-        if (!variable || action.indexGruppe < 0 || action.indexGruppe >= static_cast<int>(groups.size())) continue;
-        std::vector<std::string> categories;
-        combinations.GetCategoryList(groups[static_cast<std::size_t>(action.indexGruppe)], categories);
-        const auto k = static_cast<std::size_t>(action.indexKategorie);
-        if (action.indexKategorie < 0 || k >= categories.size()) continue;
-        // The label leaves the first category out; here every action names its own.
-        if (action.indexKategorie == 0)
-            labels[i] += ", " + TranslateInput("vektra_i_common", "LKDlg", categories[k].c_str());
-        if (k < combinations.kombinationsbeiwerte.size()) {
-            const CKombBeiwert& psi = combinations.kombinationsbeiwerte[k];
-            char factors[96];
-            std::snprintf(factors, sizeof factors, " (ψ0 %.2f, ψ1 %.2f, ψ2 %.2f)", psi.psi0, psi.psi1, psi.psi2);
-            std::string text = factors;
-            for (char& c : text)
-                if (c == '.') c = ',';
-            labels[i] += text;
+        if (variable && inList) {
+            std::vector<std::string> categories;
+            combinations.GetCategoryList(group, categories);
+            const auto k = static_cast<std::size_t>(action.indexKategorie);
+            if (action.indexKategorie >= 0 && k < categories.size()) label += ", " + translated(categories[k]);
+            if (action.indexKategorie >= 0 && k < combinations.kombinationsbeiwerte.size()) {
+                const CKombBeiwert& psi = combinations.kombinationsbeiwerte[k];
+                char factors[96];
+                std::snprintf(factors, sizeof factors, " (ψ0 %.2f, ψ1 %.2f, ψ2 %.2f)", psi.psi0, psi.psi1, psi.psi2);
+                std::string text = factors;
+                for (char& c : text)
+                    if (c == '.') c = ',';
+                label += text;
+            }
         }
+        labels.push_back(label);
     }
     return labels;
 }

@@ -649,6 +649,19 @@ void LintraData::ReadData(int32_t hDoc)
         }
     }
 
+    // An action carries its group twice: as the norm's group index, which the
+    // calculation takes, and as its place in the offered list. A block
+    // without the place (written by other programs) names the group by the
+    // index alone; the place follows from it, so that the action dialog and
+    // the load page show the group the calculation uses.
+    std::vector<std::string> groups;
+    m_lkData.GetGroupList(groups);
+    for (CEinwirkung& action : m_lkData.einwirkungen) {
+        const int position = m_lkData.GetGroupPos(action.indexGruppeHHHH);
+        if (position >= 0 && m_lkData.GetGroupIndex(action.indexGruppe) != action.indexGruppeHHHH)
+            action.indexGruppe = position;
+    }
+
     rfData.ReadData(Child(input, "rfData"), 0);
     rfData.pathReqTopBotAS = "result\\Extremals\\Biegebewehrung";
     rfData.pathReqShearAS = "result\\Extremals\\Schubbewehrung";
