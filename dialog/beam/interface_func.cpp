@@ -94,6 +94,7 @@ int CreateEmptyDoc(CLintraDlg& dlg)
 {
     LintraData& data = dlg.m_data;
     data.SetDefaults();
+    data.set_default_actions();
     const int32_t document = KVDOM_CreateDoc("");
     if (document == 0) return 0;
     data.m_hDoc = document;

@@ -4,6 +4,7 @@
 #include "lintra_data.h"
 #include "mate_handler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -280,7 +281,7 @@ void LoadGrid::FillRow(int row)
     if (numericActions)
         SetCellInt(row, kColAction, r.lc);
     else
-        SetCellChoice(row, kColAction, r.lc - 1);
+        SetCellChoice(row, kColAction, action_entry(r.lc));
     SetCellText(row, kColLoadCases, r.loadCases.text);
     SetCellText(row, kColText, r.desc);
     SetCellChoice(row, kColKind, kind_to_index(r.ltype));
@@ -328,6 +329,20 @@ void LoadGrid::SetLoadArraySize(int n)
     for (int i = old; i < n; ++i) InitRecord(i);
     SetRowCount(n + 2);
     BuildMenu();
+}
+
+int LoadGrid::action_entry(int action) const
+{
+    if (actionNumbers.empty()) return action - 1;
+    const auto at = std::find(actionNumbers.begin(), actionNumbers.end(), action);
+    return at == actionNumbers.end() ? -1 : static_cast<int>(at - actionNumbers.begin());
+}
+
+int LoadGrid::action_of_entry(int entry) const
+{
+    if (actionNumbers.empty()) return entry + 1;
+    return entry >= 0 && entry < static_cast<int>(actionNumbers.size()) ? actionNumbers[static_cast<std::size_t>(entry)]
+                                                                        : 0;
 }
 
 void LoadGrid::SetEinwList(const std::vector<std::string>& names)
@@ -382,7 +397,7 @@ void LoadGrid::UpdateData(bool toData)
     };
     switch (col) {
     case kColAction:
-        set_int(r.lc, numericActions ? GetCellInt(row, col) : GetCellChoice(row, col) + 1);
+        set_int(r.lc, numericActions ? GetCellInt(row, col) : action_of_entry(GetCellChoice(row, col)));
         break;
     case kColLoadCases: {
         const std::string text = GetCellText(row, col);
@@ -666,9 +681,10 @@ void CLintraLoadGrid::UpdateData(bool toData)
     std::vector<double> x;
     for (const CFieldRecord& f : m_pData->fields) x.push_back(f.xEnd);
     SetNodeList("%d (x=%.2lf m)", x);
-    std::vector<std::string> labels;
-    m_pData->m_lkData.GetActionLabels(labels);
-    SetEinwList(labels);
+    // The entries name the position's actions, whatever their numbers.
+    actionNumbers.clear();
+    for (const CEinwirkung& action : m_pData->m_lkData.einwirkungen) actionNumbers.push_back(action.einw);
+    SetEinwList(m_pData->action_labels_with_factors());
     // The self weight follows the concrete of the position.
     selfWeightValue = concrete_unit_weight(m_pData->FindConcrete());
     m_bFilling = true;

@@ -56,6 +56,10 @@ public:
 
     void SetLoadArraySize(int n);
     void SetEinwList(const std::vector<std::string>& names);
+    // The entry of the action list that names an action (-1 none), and the
+    // action an entry names (0 none).
+    int action_entry(int action) const;
+    int action_of_entry(int entry) const;
     void SetNodeList(const std::string& format, const std::vector<double>& x);
     void FillRow(int row);
     void BuildMenu();
@@ -79,6 +83,9 @@ public:
     int numericActions = 0;
     int editLoadCases = 0;
     std::vector<std::string> actionNames;
+    // The action number of each entry of actionNames; empty: the entries are
+    // the actions 1, 2, 3, ... in order.
+    std::vector<int> actionNumbers;
     std::array<std::string, kColumns> headers;
     CBaseData* takeoverModel = nullptr;
     // The first value of a load whose kind becomes self weight: the unit

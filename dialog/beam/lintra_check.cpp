@@ -68,6 +68,13 @@ namespace {
 constexpr double kSupportSpring = 0.01;
 // Tolerance of the load positions against the beam's ends (m).
 constexpr double kLoadTolerance = 0.02;
+// What the calculation's tables take: a position beyond these is refused by
+// the calculation, so it is not plausible either.
+constexpr int kMaxSpans = 20;
+constexpr int kMaxLoads = 300;  // the beam's loads and the loads taken over
+constexpr int kMaxActionNumber = 17;
+constexpr int kMaxOpenings = 50;
+constexpr int kMaxReinforcementRegions = 50;
 
 bool IsSupport(double spring) { return spring == -1.0 || spring > kSupportSpring; }
 
@@ -168,9 +175,15 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         if (DesignCode() == kCodeSIA262 && IsTorsionLoad(r.art))
             messages.push_back(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"));
     }
-    // 3. Any load at all.
-    if (loads.size() + static_cast<std::size_t>(m_luData->GetSize()) == 0)
-        messages.push_back(Message("Es sind keine Lasten definiert worden"));
+    // 3. Any load at all, and no more than the calculation takes.
+    const int loadCount = static_cast<int>(loads.size()) + m_luData->GetSize();
+    if (loadCount == 0) messages.push_back(Message("Es sind keine Lasten definiert worden"));
+    if (loadCount > kMaxLoads)
+        messages.push_back(
+            Message("Es sind %d Lasten eingegeben, die Berechnung nimmt höchstens %d", loadCount, kMaxLoads));
+    for (const CEinwirkung& e : m_lkData.einwirkungen)
+        if (e.einw > kMaxActionNumber)
+            messages.push_back(Message("Einwirkung %d: zulässig sind die Nummern 1 bis %d", e.einw, kMaxActionNumber));
     // 4. Actions.
     for (int number : actions) {
         bool defined = false;
@@ -184,6 +197,11 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
     for (int i = 0; i < n; ++i) {
         CFieldRecord& f = fields[static_cast<std::size_t>(i)];
         if (f.length.GetValue() > 0.0) ++spans;
+        // A span of no or negative length is not a span the user meant.
+        if (i > 0 && !(f.length.GetValue() > 0.0))
+            messages.push_back(Message("Feld %d: die Feldlänge muss größer 0 sein", i));
+        if (f.supportWidth.GetValue() < 0.0)
+            messages.push_back(Message("Am Knoten %d ist die Auflagerbreite negativ", i + 1));
         czCount += IsSupport(f.cz);
         cyCount += IsSupport(f.cy);
         cmyCount += IsSupport(f.cmy);
@@ -196,6 +214,9 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         if (i > 0 && i < n - 1 && std::fabs(f.cz) < 0.1)
             messages.push_back(Message("Auflager %d besitzt keine Senkfeder", i + 1));
     }
+    if (spans > kMaxSpans)
+        messages.push_back(
+            Message("Es sind %d Felder eingegeben, die Berechnung nimmt höchstens %d", spans, kMaxSpans));
     // 6. and 7. Spans and movability.
     if (n == 0 || spans == 0) {
         messages.push_back(Message("Das eingegebne System besitzt kein Feld"));
@@ -262,6 +283,12 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
             messages.push_back(
                 Message("Die Öffnung %d liegt an einem Knoten, der nicht existiert", static_cast<int>(k) + 1));
     }
+    if (static_cast<int>(loecher.size()) > kMaxOpenings)
+        messages.push_back(Message("Es sind %d Öffnungen eingegeben, die Berechnung nimmt höchstens %d",
+                                   static_cast<int>(loecher.size()), kMaxOpenings));
+    if (static_cast<int>(bewehrung.size()) > kMaxReinforcementRegions)
+        messages.push_back(Message("Es sind %d Bewehrungsbereiche eingegeben, die Berechnung nimmt höchstens %d",
+                                   static_cast<int>(bewehrung.size()), kMaxReinforcementRegions));
     // A snow load or velocity pressure the roof-load library could not give.
     klimaLast.CheckPlausibility(messages);
     return messages.empty();

@@ -5,8 +5,10 @@
 #include "beam_graphic.h"
 
 #include "kvdom.h"
+#include "dlg_services.h"
 #include "mate_handler.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
@@ -253,7 +255,9 @@ void LintraData::SetDefaults()
     Vorverdrehung = 0.0;
 
     bewehrung.assign(1, CBeweRecord{});
-    loecher.assign(1, CLochRecord{});
+    // A new position has no web opening: an opening of zeros would reach the
+    // calculation as an opening that cannot be placed.
+    loecher.clear();
 
     expositionsKlassen.Clear();
     brandKlasse = 1;
@@ -327,4 +331,54 @@ void LintraData::ResetNormValues(int code)
     }
     m_info.m_nLkNorm = lknorm;
     m_lkData.SetNorm(lknorm);
+}
+
+void LintraData::set_default_actions()
+{
+    ResetNormValues(DesignCode());
+    CLKData& combinations = m_lkData;
+    combinations.SetModus(2);
+    combinations.einwirkungen.clear();
+    combinations.lastfaelle.clear();
+    combinations.kombinationen.clear();
+    combinations.CheckSimplifiedRules();
+    // Whatever block the model read before belongs to another position.
+    combinations.SetModified();
+}
+
+std::vector<std::string> LintraData::action_labels_with_factors()
+{
+    CLKData& combinations = m_lkData;
+    combinations.ReadNormFactors();
+    std::vector<std::string> groups;
+    combinations.GetGroupList(groups);
+    auto translated = [](const std::string& text) { return TranslateInput("vektra_i_common", "LKDlg", text.c_str()); };
+    std::vector<std::string> labels;
+    for (const CEinwirkung& action : combinations.einwirkungen) {
+        // The group the calculation takes is the norm's group index; the
+        // position in the offered list follows from it.
+        int position = combinations.GetGroupPos(action.indexGruppeHHHH);
+        if (position < 0) position = action.indexGruppe;
+        const bool inList = position >= 0 && position < static_cast<int>(groups.size());
+        const std::string group = inList ? groups[static_cast<std::size_t>(position)] : std::string();
+        std::string label = std::to_string(action.einw) + ": " + translated(group);
+        const bool variable = action.indexGruppeHHHH == 1 || action.indexGruppeHHHH == 2;
+        if (variable && inList) {
+            std::vector<std::string> categories;
+            combinations.GetCategoryList(group, categories);
+            const auto k = static_cast<std::size_t>(action.indexKategorie);
+            if (action.indexKategorie >= 0 && k < categories.size()) label += ", " + translated(categories[k]);
+            if (action.indexKategorie >= 0 && k < combinations.kombinationsbeiwerte.size()) {
+                const CKombBeiwert& psi = combinations.kombinationsbeiwerte[k];
+                char factors[96];
+                std::snprintf(factors, sizeof factors, " (ψ0 %.2f, ψ1 %.2f, ψ2 %.2f)", psi.psi0, psi.psi1, psi.psi2);
+                std::string text = factors;
+                for (char& c : text)
+                    if (c == '.') c = ',';
+                label += text;
+            }
+        }
+        labels.push_back(label);
+    }
+    return labels;
 }

@@ -144,6 +144,14 @@ public:
     void AddDefaultSection();
     void SetConcreteDefaults();
     void ResetNormValues(int code);
+    // The actions of a new position: the combination rules of its code with
+    // the user's actions (mode 2), preset to the three standard actions
+    // (permanent; imposed category A; category G, not split by span) with
+    // their categories.
+    void set_default_actions();
+    // One label per action for the load page: number, group, category and,
+    // for a variable action, its combination factors psi0/psi1/psi2.
+    std::vector<std::string> action_labels_with_factors();
 
     int DesignCode() const { return m_info.m_nNorm; }
     int AnnexIndex() const { return m_info.m_nLaenderCode; }

@@ -373,9 +373,10 @@ CPlauMessages CLintraDlg::plausibility_messages(const std::vector<std::string>& 
         const char* word;
         int page;
     } kPages[] = {
-        {"Norm", kControlTab},  {"Material", kSectionTab},     {"Querschnitt", kSectionTab}, {"Last", kLoadTab},
-        {"Torsion", kLoadTab},  {"Auflager", kSystemTab},      {"Knoten", kSystemTab},       {"Feder", kSystemTab},
-        {"System", kSystemTab}, {"Druckstreben", kControlTab}, {"Umlagerung", kControlTab}};
+        {"Norm", kControlTab},   {"Material", kSectionTab},     {"Querschnitt", kSectionTab}, {"Last", kLoadTab},
+        {"Torsion", kLoadTab},   {"Auflager", kSystemTab},      {"Knoten", kSystemTab},       {"Feder", kSystemTab},
+        {"System", kSystemTab},  {"Druckstreben", kControlTab}, {"Umlagerung", kControlTab},  {"Feld", kSystemTab},
+        {"Einwirkung", kLoadTab}};
     CPlauMessages messages;
     for (const std::string& text : texts) {
         PlauMessage m;
@@ -390,6 +391,9 @@ CPlauMessages CLintraDlg::plausibility_messages(const std::vector<std::string>& 
             m.grid = &m_systPage.m_grid, m.row = number, m.column = StabSysGrid::kColWidth;
         } else if (std::sscanf(text.c_str(), "Auflager %d", &number) == 1) {
             m.grid = &m_systPage.m_grid, m.row = number, m.column = StabSysGrid::kColCz;
+        } else if (std::sscanf(text.c_str(), "Feld %d", &number) == 1) {
+            // Span i is entered in the row of its end support.
+            m.grid = &m_systPage.m_grid, m.row = number + 1, m.column = StabSysGrid::kColLength;
         } else if (std::sscanf(text.c_str(), "Querschnitt %d", &number) == 1) {
             m.grid = &m_querPage.m_querGrid, m.row = number, m.column = CQuerGrid::kColType;
         }

@@ -371,13 +371,14 @@ void LintraData::WriteData(int32_t hDoc)
 
     write_settings(AddChild(input, "kippnachweis"), *this, kBucklingKeys, sia);
 
-    // Spans of length 0 after the first record are not written; the nodes
+    // Spans of length 0 after the first record are not written (a negative
+    // span is, so that the calculation refuses it); the nodes
     // that loads and openings refer to are numbered past them, so that each
     // keeps its place on the beam.
     std::vector<int> writtenNode(fields.size(), 0);
     int written = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i == 0 || fields[i].length.GetValue() > 0.0) {
+        if (i == 0 || fields[i].length.GetValue() != 0.0) {
             WriteField(input, i);
             writtenNode[i] = written++;
         } else {
@@ -646,6 +647,19 @@ void LintraData::ReadData(int32_t hDoc)
                 m->name = names.empty() ? std::string() : names.front();
             }
         }
+    }
+
+    // An action carries its group twice: as the norm's group index, which the
+    // calculation takes, and as its place in the offered list. A block
+    // without the place (written by other programs) names the group by the
+    // index alone; the place follows from it, so that the action dialog and
+    // the load page show the group the calculation uses.
+    std::vector<std::string> groups;
+    m_lkData.GetGroupList(groups);
+    for (CEinwirkung& action : m_lkData.einwirkungen) {
+        const int position = m_lkData.GetGroupPos(action.indexGruppeHHHH);
+        if (position >= 0 && m_lkData.GetGroupIndex(action.indexGruppe) != action.indexGruppeHHHH)
+            action.indexGruppe = position;
     }
 
     rfData.ReadData(Child(input, "rfData"), 0);

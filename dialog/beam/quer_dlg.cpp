@@ -28,6 +28,16 @@ int index_of(const std::vector<std::string>& names, const std::string& name, boo
     return 0;
 }
 
+// A material the document carries (its object stored in the position) that
+// the database does not offer under the norm stays the position's: it leads
+// the list, so that showing the page changes no material.
+void keep_document_material(std::vector<std::string>& names, const MaterialChoice& choice)
+{
+    bool found = false;
+    index_of(names, choice.name, &found);
+    if (!found && choice.storedObject && !choice.name.empty()) names.insert(names.begin(), choice.name);
+}
+
 // The concrete categories of the material database, in its order.
 const std::vector<std::string>& concrete_categories()
 {
@@ -276,6 +286,7 @@ void MateDlg::refresh_steels(int row, const MaterialChoice& choice, std::vector<
 {
     normName = m_pData->MaterialNorm();
     CMateHandler::Instance().GetObjects("Stahl", choice.subCategory, normName, names);
+    keep_document_material(names, choice);
     index = index_of(names, choice.name);
     set_choices(row, names, index);
 }
@@ -303,8 +314,10 @@ void MateDlg::SelectCategory(int index)
     if (m_pData->DesignCode() == kCodeSIA262) index = 0;
     if (categoryNames.empty()) return;
     categoryIndex = index;
+    const bool sameCategory = m_pData->beton.subCategory == categoryNames[static_cast<std::size_t>(index)];
     m_pData->beton.subCategory = categoryNames[static_cast<std::size_t>(index)];
     CMateHandler::Instance().GetObjects("Beton", m_pData->beton.subCategory, normName, concreteNames);
+    if (sameCategory) keep_document_material(concreteNames, m_pData->beton);
     concreteIndex = index_of(concreteNames, m_pData->beton.name);
     SelectConcrete(concreteIndex);
     set_choices(kRowConcrete, concreteNames, concreteIndex);

@@ -132,13 +132,19 @@ bool SteuDlg::UpdateData(bool bSave)
         return ok;
     }
     const bool ok = CLintraPage::UpdateData(true);
+    CLKData& combinations = m_pData->m_lkData;
+    const int modeBefore = combinations.modus;
     if (m_nSimplifiedRules) {
-        m_pData->m_lkData.SetModus(1);
-        m_pData->m_lkData.einwirkungen.clear();
-        m_pData->m_lkData.CheckSimplifiedRules();
+        combinations.SetModus(1);
+        combinations.einwirkungen.clear();
+        combinations.CheckSimplifiedRules();
     } else {
-        m_pData->m_lkData.SetModus(2);
+        combinations.SetModus(2);
     }
+    // The simplified rules switched on or off give another combination block:
+    // the block read from the document is no longer the position's. (A block
+    // of the user's actions without a mode of its own stays as it was read.)
+    if ((combinations.modus == 1) != (modeBefore == 1)) combinations.SetModified();
     return ok;
 }
 
@@ -177,7 +183,11 @@ void SteuDlg::on_norm_clicked(int index)
     if (!allows_old_materials(code, m_pData->AnnexIndex())) m_pData->altesMaterial = 0;
     UpdateData(false);
     enable_by_norm(code);
+    const int combinationNormBefore = m_pData->m_lkData.lknorm;
     m_pData->ResetNormValues(code);
+    // The block read from the document holds the factors of the old code; the
+    // position is written with the block of the new one.
+    if (m_pData->m_lkData.lknorm != combinationNormBefore) m_pData->m_lkData.SetModified();
     if (onMaterialsChanged) onMaterialsChanged();
     const std::string norm = m_pData->MaterialNorm();
     for (MaterialChoice* choice : {&m_pData->beton, &m_pData->biegeStahl, &m_pData->schubStahl})

@@ -218,18 +218,20 @@ void StabSysGrid::OnCellChanged(int row, int col, int)
         added = true;
     }
     SetCellValue(row, col, value);
-    if (!added && row == lastRow - 1 && col == kColLength && value.GetValue() == 0.0 && spanCount >= 2) {
-        RemoveLastRow();
-        SetFieldCount(spanCount - 1);
-        Apply();
-        // The removed span's row is the empty row now.
-        SetItemText(row, kColLength, "");
-        SetItemText(row, kColSum, "");
-        SetMenuEntries();
-        return;
-    }
     if (added) OnFieldInserted(row);
     UpdateData(true);
+}
+
+std::string StabSysGrid::refusal_of(int row, int col, double value)
+{
+    const bool spanRow = row >= 2 && row <= spanCount + 1;
+    if (col == kColLength && spanRow && !(value > 0.0))
+        return sys_text(
+            "Die Feldlänge muss größer als 0 sein; ein Feld löscht der Befehl \"Feld löschen\" im "
+            "Kontextmenü der Zeile.");
+    if (col == kColLength && !(value >= 0.0)) return sys_text("Die Feldlänge muss größer als 0 sein.");
+    if (col == kColWidth && !(value >= 0.0)) return sys_text("Die Auflagerbreite darf nicht negativ sein.");
+    return {};
 }
 
 void StabSysGrid::OnCellToggled(int, int) { UpdateData(true); }

@@ -44,6 +44,9 @@ public:
     void FillGrid() override;
     void InitRow(int row) override;
     void OnCellChanged(int row, int col, int kind) override;
+    // A span keeps a length above 0 and a support a width of 0 or more; a
+    // span is deleted only by its menu command.
+    std::string refusal_of(int row, int col, double value) override;
     void OnCellToggled(int row, int col) override;
     void OnComboSelChanged(int row, int col, int index) override;
     void OnButtonClicked(int row, int col) override;

@@ -295,8 +295,10 @@ void VarDefGrid::UpdateData(bool toData)
             if (!e) continue;
             SetRowCellKinds(row);
             SetCellChoice(row, kType, e->type);
+            // A value is calculated with the variables defined above it (the
+            // scope the definitions gave it); typed formulas are checked there.
             auto value = [&](CFormulaValue v) {
-                v.m_pVarTable = &def->varTable;
+                if (!v.m_pVarTable || v.m_pVarTable == &GlobalVariableTable()) v.m_pVarTable = &def->varTable;
                 SetCellValue(row, kValue, v);
             };
             if (auto* v = dynamic_cast<CVarDefVariable*>(e)) {
@@ -333,6 +335,13 @@ void VarDefGrid::UpdateData(bool toData)
                 SetCellCheck(row, kExport, s->bExported);
             }
         }
+        // A new entry sees every variable defined above it.
+        CVariableTable* scope = &def->varTable;
+        for (int i = 0; i < n; ++i) {
+            if (auto* v = dynamic_cast<CVarDefVariable*>(def->GetAt(i))) scope = &v->varTable;
+            if (auto* s = dynamic_cast<CVarDefValue*>(def->GetAt(i))) scope = &s->varTable;
+        }
+        if (CCellKindInfo* info = Lookup(n + 1, kValue); info && info->value) info->value->m_pVarTable = scope;
         BuildMenu();
         return;
     }

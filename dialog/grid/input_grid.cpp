@@ -1,9 +1,13 @@
 #include "input_grid.h"
 
+#include "dlg_services.h"
+#include "formula_parser.h"
 #include "grid_cells.h"
 #include "popup_menu_tree.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -894,6 +898,8 @@ bool CInputGrid::OnKeyHandling(int row, int col, bool bBackward)
 
 void CInputGrid::OnEditCell(int row, int col, int x, int y, unsigned nChar)
 {
+    m_editStart = {row, col};
+    m_sTextBeforeEdit = GetItemText(row, col);
     CCellKindInfo* info = Lookup(row, col);
     int kind = info ? info->kind : 0;
     if (info && (kind == kKindDouble || (kind == kKindValue && info->value->IsNumber()))) {
@@ -919,6 +925,19 @@ void CInputGrid::OnEndEditCell(int row, int col, const std::string& typed)
     std::string text = typed;
     CCellKindInfo* info = Lookup(row, col);
     int kind = info ? info->kind : 0;
+    if (info) {
+        const std::string why = refusal_of_text(row, col, *info, text);
+        if (!why.empty()) {
+            // The cell keeps what it showed before; nothing changed.
+            if (m_editStart.row == row && m_editStart.col == col)
+                CGridCtrl::OnEndEditCell(row, col, m_sTextBeforeEdit);
+            else if (kind == kKindValue)
+                CGridCtrl::OnEndEditCell(row, col, FormatCellNumber(info->printFormat, info->value->GetValue(), false));
+            m_bInEndEdit = 0;
+            refuse(row, col, why);
+            return;
+        }
+    }
     if (kind == kKindDouble) {
         std::string plain = with_comma_as_point(text);
         double v = 0.0;
@@ -949,6 +968,80 @@ void CInputGrid::OnEndEditCell(int row, int col, const std::string& typed)
     CGridCtrl::OnEndEditCell(row, col, text);
     OnCellChanged(row, col, kind);
     m_bInEndEdit = 0;
+}
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The whole text as one number (a decimal comma taken as a point).
+bool whole_number(const std::string& text, double& value, bool integral)
+{
+    const std::string plain = trimmed(with_comma_as_point(text));
+    if (plain.empty()) return false;
+    char* end = nullptr;
+    if (integral) {
+        const long v = std::strtol(plain.c_str(), &end, 10);
+        value = static_cast<double>(v);
+    } else {
+        value = std::strtod(plain.c_str(), &end);
+    }
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+}  // namespace
+
+std::string CInputGrid::refusal_of_text(int row, int col, CCellKindInfo& info, const std::string& text)
+{
+    const std::string quoted = "\u201E" + trimmed(text) + "\u201C";
+    double value = 0.0;
+    switch (info.kind) {
+    case kKindInt:
+        if (trimmed(text).empty()) return refusal_of(row, col, 0.0);
+        if (!whole_number(text, value, true)) return quoted + " ist keine ganze Zahl.";
+        return refusal_of(row, col, value);
+    case kKindDouble:
+        if (trimmed(text).empty()) return refusal_of(row, col, 0.0);
+        if (!whole_number(text, value, false)) return quoted + " ist keine Zahl.";
+        return refusal_of(row, col, value / info.unitFactor);
+    case kKindValue: {
+        if (trimmed(text).empty()) return refusal_of(row, col, 0.0);
+        if (whole_number(text, value, false)) return refusal_of(row, col, value);
+        // A formula: it must give a number in the cell's variable table.
+        // A formula: it must give a number in the cell's variable table,
+        // with no name it does not know and nothing left over.
+        CVariableTable* table = info.value->m_pVarTable;
+        bool evaluated = table && table->Evaluate(with_comma_as_point(trimmed(text)).c_str(), &value);
+        std::string detail;
+        if (table)
+            for (const CVarEntry& m : table->m_messages)
+                if (m.m_nKind != CFormulaParser::MSG_OVERWRITTEN && detail.empty()) {
+                    detail = m.m_sText;
+                    evaluated = false;
+                }
+        if (!evaluated)
+            return quoted + " ist weder eine Zahl noch eine Formel, die sich ausrechnen l\u00e4sst" +
+                   (detail.empty() ? std::string() : " (" + detail + ")") + ".";
+        return refusal_of(row, col, value);
+    }
+    default:
+        return {};
+    }
+}
+
+void CInputGrid::refuse(int row, int col, const std::string& why)
+{
+    m_sLastRefusal = why;
+    const std::string text = why + " Der alte Wert bleibt.";
+    if (onRefused)
+        onRefused(row, col, text);
+    else
+        DlgMessageBox(text);
 }
 
 // ---- context menu ---------------------------------------------------------
@@ -1005,16 +1098,22 @@ void CInputGrid::OnContextMenu(int row, int col, int x, int y)
     if (chosen == 0) return;
     auto variable = variables.find(chosen);
     if (variable != variables.end()) {
-        EndEditing();
-        CFormulaValue value = GetCellValue(row, col);
-        std::string text = value.GetText();
-        if (!text.empty() && std::string("+-*/(").find(text.back()) != std::string::npos)
-            text += variable->second;
-        else
-            text = variable->second;
-        value.SetText(text.c_str());
-        SetCellValue(row, col, value);
-        OnCellChanged(row, col, kKindValue);
+        auto with_variable = [&](std::string text) {
+            if (!text.empty() && std::string("+-*/(").find(text.back()) != std::string::npos)
+                return text + variable->second;
+            return variable->second;
+        };
+        if (IsEditing(row, col)) {
+            // A formula being typed ("l+") is finished with the variable and
+            // then taken as an edit of the cell.
+            EditorText() = with_variable(EditorText());
+            EndEditing();
+        } else {
+            CFormulaValue value = GetCellValue(row, col);
+            value.SetText(with_variable(value.GetText()).c_str());
+            SetCellValue(row, col, value);
+            OnCellChanged(row, col, kKindValue);
+        }
         if (!IsEditing(row, col)) OnEditCell(row, col, -1, -1, 1);
         return;
     }

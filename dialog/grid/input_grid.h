@@ -9,6 +9,7 @@
 #include "grid_ctrl.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -175,6 +176,10 @@ public:
     void OnContextMenu(int row, int col, int x, int y);
 
     // The input grid's own hooks.
+    // Why a numeric cell cannot take a value (empty when it can): a derived
+    // grid refuses what its column cannot hold, such as a span length of 0.
+    // The value is the one the cell would store (before its unit factor).
+    virtual std::string refusal_of(int, int, double) { return {}; }
     virtual void FillGrid() {}
     virtual void OnCellChanged(int, int, int) {}
     virtual void OnEditStarted(int row, int col, int kind);
@@ -185,6 +190,12 @@ public:
     // A left click released over (row, col): the grid control's handling,
     // then OnCellClicked.
     void LeftClick(int row, int col, int x = -1, int y = -1);
+
+    // A numeric cell refused what was typed: it keeps its value, and the
+    // reason goes to this hook (the front end's status line), or, without
+    // one, to a message box. m_sLastRefusal keeps the last reason.
+    std::function<void(int row, int col, const std::string& why)> onRefused;
+    std::string m_sLastRefusal;
 
     // The dialog's controls in tab order and this grid's place among them;
     // m_focusRequest receives the index of the control given the focus.
@@ -231,9 +242,16 @@ private:
     bool IsCellEditableForFind(int row, int col) const;
     void PrintNumber(int row, int col, CCellKindInfo& info, double shown);
     bool ReadShownNumber(int row, int col, CCellKindInfo& info, double& shown);
+    // Why the typed text cannot go into the numeric cell (empty when it can).
+    std::string refusal_of_text(int row, int col, CCellKindInfo& info, const std::string& text);
+    void refuse(int row, int col, const std::string& why);
 
     std::unordered_map<uint64_t, std::unique_ptr<CCellKindInfo>, KeyHash> m_cellKinds;
     CGridCtrl m_headerStrip;
+    // The cell being edited and its text before the editor opened: a refused
+    // text gives way to it again.
+    CCellID m_editStart;
+    std::string m_sTextBeforeEdit;
 };
 
 // printf of one number with a cell's print format; formats that do not take

@@ -9,10 +9,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <unordered_map>
 
@@ -422,11 +425,31 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
             HandleArrow(key);
         }
     });
+    // A cell that refused what was typed says why: in the window's status
+    // line when it has one, and beside the cell.
+    if (m_inputGrid)
+        m_inputGrid->onRefused = [this](int row, int col, const std::string& why) {
+            const QString text = QString::fromStdString(why);
+            if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->showMessage(text, 15000);
+            // Beside the cell once the editor has closed (the edit is being
+            // committed now).
+            QMetaObject::invokeMethod(
+                this,
+                [this, row, col, text] {
+                    const QRect cell = visualRect(m_model->index(row, col));
+                    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), text, this);
+                },
+                Qt::QueuedConnection);
+        };
     m_grid.OnDraw();
     ApplySizes();
 }
 
-GridView::~GridView() { m_grid.m_onChanged = nullptr; }
+GridView::~GridView()
+{
+    m_grid.m_onChanged = nullptr;
+    if (m_inputGrid) m_inputGrid->onRefused = nullptr;
+}
 
 void GridView::ApplySizes()
 {

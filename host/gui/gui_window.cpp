@@ -68,11 +68,14 @@ LintraGuiWindow::LintraGuiWindow()
 
 void LintraGuiWindow::use_sheet(bool on)
 {
+    // Only the view changes: an unchanged position stays unchanged.
+    const bool modifiedBefore = is_modified();
     DlgVarDef& page = dialog().m_varPage;
     page.UpdatePage(true);
     CRegSettings::SetInt("", "beTEX", on ? 1 : 0);
     page.UpdatePage(false);
     m_view->Refresh();
+    m_file.view_switched(modifiedBefore, input_print());
 }
 
 LintraGuiWindow::~LintraGuiWindow()
@@ -109,7 +112,7 @@ void LintraGuiWindow::bind(int32_t document, const QString& path)
     if (previous && previous != document) KVDOM_CloseDoc(previous);
     dialog().choose_tab(dialog().m_nCurrentTab >= 0 ? dialog().m_nCurrentTab : CLintraDlg::kSystemTab);
     m_view->Refresh();
-    m_savedPrint = input_print();
+    m_file.mark_saved(input_print());
     update_title();
 }
 
@@ -128,11 +131,10 @@ std::array<unsigned char, 16> LintraGuiWindow::input_print()
     std::array<unsigned char, 16> print{};
     if (!m_document) return print;
     store_dialog();
-    KVDOM_GetFingerPrint(KVDOM_FindFirstChild(KVDOM_GetRootElement(m_document), "input"), print.data());
-    return print;
+    return PositionFile::input_print(m_document);
 }
 
-bool LintraGuiWindow::is_modified() { return m_document && input_print() != m_savedPrint; }
+bool LintraGuiWindow::is_modified() { return m_document && m_file.is_modified(input_print()); }
 
 bool LintraGuiWindow::NewPosition()
 {
@@ -183,7 +185,7 @@ bool LintraGuiWindow::save_as(const QString& path)
     }
     m_path = QFileInfo(path).absoluteFilePath();
     tell_host_position();
-    m_savedPrint = input_print();
+    m_file.mark_saved(input_print());
     update_title();
     return true;
 }
@@ -226,6 +228,9 @@ bool LintraGuiWindow::Calculate(bool openReport)
         store_dialog();
     }
     const bool ok = command("SilentCalc", {{"int", m_document}}) == 1;
+    // The file takes the results and exports at once when it holds this
+    // input; otherwise they count as a change and the close asks.
+    m_file.store_results(m_document, input_print());
     m_report = dialog().m_data.GetResultFileName();
     if (!ok) {
         ui::MessageBox("Die Berechnung ist nicht gelungen.");

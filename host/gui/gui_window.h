@@ -7,6 +7,8 @@
 // with its pictures), made by the command "CreatePreviewDlg".
 #pragma once
 
+#include "position_file.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -78,6 +80,7 @@ private:
     int32_t m_document = 0;
     QString m_path;
     std::string m_report;
-    std::array<unsigned char, 16> m_savedPrint{};
+    // The input as opened or saved, and results not saved yet.
+    PositionFile m_file;
     BeamDialogView* m_view = nullptr;
 };

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QAction>
 #include <QTest>
@@ -284,6 +285,16 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     ASSERT_TRUE(window.CheckPlausibility()) << messages;
     ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
     EXPECT_TRUE(fs::exists(window.report_file()));
+    // The file on disk holds the results and exports of the calculation.
+    EXPECT_FALSE(window.is_modified());
+    {
+        const int32_t onDisk = KVDOM_OpenDoc(entered.c_str());
+        ASSERT_NE(onDisk, 0);
+        const int32_t root = KVDOM_GetRootElement(onDisk);
+        EXPECT_EQ(KVDOM_GetIntWithDefault(KVDOM_FindFirstChild(root, "result"), "abbruch", -1, 1), 0);
+        EXPECT_NE(KVDOM_FindFirstChild(root, "exports"), 0);
+        KVDOM_CloseDoc(onDisk);
+    }
 
     const std::string shipped = folder.path() + "/zweifeld.kvx";
     fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", shipped);
@@ -506,6 +517,23 @@ TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMoves
     EXPECT_TRUE(saveAs);
 }
 
+// File > New: the load page offers the three standard actions from the
+// start, each with its category and combination factors, and the position
+// holds no web opening.
+TEST_F(LintraGui, ANewPositionOffersTheStandardActionsWithTheirFactors)
+{
+    LintraGuiWindow window;
+    Show(window);
+    CLintraDlg& dlg = window.dialog();
+    EXPECT_TRUE(dlg.m_data.loecher.empty());
+    Grid(window, CLintraDlg::kLoadTab);
+    const std::vector<std::string>& actions = dlg.m_lastPage.m_grid.actionNames;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_NE(actions[1].find("Kategorie A"), std::string::npos) << actions[1];
+    EXPECT_NE(actions[1].find("ψ0 0,70, ψ1 0,50, ψ2 0,30"), std::string::npos) << actions[1];
+    EXPECT_FALSE(window.is_modified());
+}
+
 TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)
 {
     ui::ScriptedResponder answers;
@@ -521,6 +549,62 @@ TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)
     EXPECT_TRUE(window.may_close());
     EXPECT_TRUE(fs::exists(folder.path() + "/saved.kvx"));
     EXPECT_FALSE(window.is_modified());
+}
+
+// A typo in a span length keeps the span and says why in the status line;
+// switching the sheet view is no change; a calculation is saved with the
+// position when the file held its input, and otherwise the close asks.
+TEST_F(LintraGui, NoSilentChangeOfTheModelAndNoLostResults)
+{
+    ui::ScriptedResponder answers;
+    const std::string path = folder.path() + "/zweifeld.kvx";
+    fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", path);
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(path)));
+    Show(window);
+    CLintraDlg& dlg = window.dialog();
+    ASSERT_EQ(dlg.m_data.fields.size(), 3u);
+    const std::size_t loads = dlg.m_data.loads.size();
+
+    GridView& system = Grid(window, CLintraDlg::kSystemTab);
+    // Spans 1 and 2 (rows 2 and 3) are 5 m each.
+    for (const auto& [row, typed] : std::vector<std::pair<int, const char*>>{{3, "abc"}, {2, "0"}}) {
+        type_into(system, row, StabSysGrid::kColLength, typed);
+        EXPECT_EQ(dlg.m_data.fields.size(), 3u) << typed;
+        EXPECT_DOUBLE_EQ(dlg.m_data.fields[static_cast<std::size_t>(row - 1)].length.GetValue(), 5.0) << typed;
+        EXPECT_EQ(dlg.m_data.loads.size(), loads) << typed;
+        EXPECT_EQ(system.model()->index(row, StabSysGrid::kColLength).data().toString(), "5.00 m");
+        EXPECT_TRUE(window.statusBar()->currentMessage().contains("Der alte Wert bleibt.")) << typed;
+    }
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(QString::fromUtf8("Feldlänge muss größer als 0")));
+    save_screenshot(window, "lintra_gui_refused_span_length.png");
+    EXPECT_TRUE(answers.boxes.empty()) << "the status line says it, no message box";
+    EXPECT_FALSE(window.is_modified());
+
+    window.use_sheet(true);
+    EXPECT_FALSE(window.is_modified()) << "a view is no change of the position";
+    window.use_sheet(false);
+    EXPECT_FALSE(window.is_modified());
+
+    ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
+    EXPECT_FALSE(window.is_modified());
+    {
+        const int32_t onDisk = KVDOM_OpenDoc(path.c_str());
+        ASSERT_NE(onDisk, 0);
+        EXPECT_NE(KVDOM_FindFirstChild(KVDOM_GetRootElement(onDisk), "result"), 0);
+        EXPECT_NE(KVDOM_FindFirstChild(KVDOM_GetRootElement(onDisk), "exports"), 0);
+        KVDOM_CloseDoc(onDisk);
+    }
+
+    // Changed and calculated: the results are not saved behind the user's
+    // back, and the close asks.
+    type_into(system, 3, StabSysGrid::kColLength, "6");
+    ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
+    EXPECT_TRUE(window.is_modified());
+    answers.boxAnswers = {ui::IDCANCEL};
+    EXPECT_FALSE(window.may_close());
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_NE(answers.boxes.back().find("Änderungen speichern"), std::string::npos);
 }
 
 TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)

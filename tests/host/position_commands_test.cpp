@@ -138,6 +138,65 @@ TEST_F(PositionCommands, NewCheckSilentCalcAndExport)
     KVDOM_CloseDoc(s1);
 }
 
+// A new position holds what the user enters and the standard actions, each
+// with its category and its combination factors; its report shows no failure
+// the user did not cause. A span of negative length is refused by the check,
+// naming the span, and by the calculation.
+TEST_F(PositionCommands, ANewPositionHoldsNoOpeningAndTheStandardActions)
+{
+    const std::string file = dir.path() + "/Neu.kvx";
+    ASSERT_EQ(Run({"new", file}).status, 0);
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(doc, 0);
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+    EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "loecher"), "loch"), 0);
+    const int32_t block = KVDOM_FindFirstChild(input, "lastUeberlagerung");
+    EXPECT_EQ(KVDOM_GetInt(block, "modus"), 2);
+    int actions = 0;
+    for (int32_t a = KVDOM_FindFirstChild(KVDOM_FindFirstChild(block, "einwirkungen"), "einwirkung"); a;
+         a = KVDOM_FindNextChild(a, "einwirkung"))
+        EXPECT_EQ(KVDOM_GetInt(a, "einw"), ++actions);
+    EXPECT_EQ(actions, 3);
+    LintraData data;
+    data.ReadData(doc);
+    KVDOM_CloseDoc(doc);
+    EXPECT_TRUE(data.loecher.empty());
+    const std::vector<std::string> labels = data.action_labels_with_factors();
+    ASSERT_EQ(labels.size(), 3u);
+    // DIN 1055-100 Table A.2: category A (residential) and category G
+    // (vehicles of 30 to 160 kN) both psi0 0.7, psi1 0.5, psi2 0.3; the
+    // permanent action has no combination factors.
+    EXPECT_EQ(labels[0].find("ψ"), std::string::npos) << labels[0];
+    EXPECT_NE(labels[1].find("Kategorie A"), std::string::npos) << labels[1];
+    EXPECT_NE(labels[1].find("(ψ0 0,70, ψ1 0,50, ψ2 0,30)"), std::string::npos) << labels[1];
+    EXPECT_NE(labels[2].find("Kategorie G"), std::string::npos) << labels[2];
+    EXPECT_NE(labels[2].find("(ψ0 0,70, ψ1 0,50, ψ2 0,30)"), std::string::npos) << labels[2];
+
+    // The beam on the standard actions: self weight in 1, a live load in 2.
+    EditPosition(file, [](LintraData& d) {
+        const auto actions = d.m_lkData.einwirkungen;
+        FillTwoSpanBeam(d);
+        d.m_lkData.einwirkungen = actions;
+    });
+    Outcome o = Run({"silentcalc", file});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string report = ReadFile(dir.path() + "/Neu.rtf");
+    EXPECT_EQ(report.find("Aussparung"), std::string::npos);
+    EXPECT_EQ(report.find("keine Bemessung"), std::string::npos);
+
+    EditPosition(file, [](LintraData& d) { d.fields[2].length = -4.5; });
+    const std::string before = ReadFile(file);
+    o = Run({"check", file});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("Feld 2: die Feldlänge muss größer 0 sein"), std::string::npos) << o.err;
+    EXPECT_NE(Run({"silentcalc", file}).status, 0);
+    EXPECT_EQ(ReadFile(file), before);
+    // The calculation itself refuses the span too.
+    o = Run({"calc", file});
+    EXPECT_NE(o.status, 0);
+    EXPECT_NE((o.out + o.err).find("die Feldlänge muss größer 0 sein"), std::string::npos) << o.out << o.err;
+}
+
 // Every command refuses bad input with a message and a non-zero exit, and
 // the file stays byte for byte as it was.
 TEST_F(PositionCommands, BadInputIsRefusedAndTheFileStays)

@@ -83,6 +83,77 @@ TEST_F(ControlPage, SimplifiedRulesReplaceTheActionsEveryTime)
     EXPECT_EQ(data.m_lkData.einwirkungen[0].desc, "eigene");
 }
 
+// A position of DIN 1045-1 read from its file and switched to SIA 262 is
+// written with the combination block of SIA 262 (its factors), not with the
+// block read from the file; the tick of the simplified rules is kept the same
+// way and shows again when the file is read back.
+class ControlPageOnAFile : public ControlPage {
+protected:
+    void SetUp() override
+    {
+        ControlPage::SetUp();
+        doc = KVDOM_OpenDoc((SourceDir() + "/examples/zweifeld.kvx").c_str());
+        ASSERT_NE(doc, 0);
+        data.ReadData(doc);
+        page.OnInitDialog();
+    }
+    void TearDown() override
+    {
+        KVDOM_CloseDoc(doc);
+        ControlPage::TearDown();
+    }
+    int32_t Block()
+    {
+        return KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input"), "lastUeberlagerung");
+    }
+    int32_t doc = 0;
+};
+
+TEST_F(ControlPageOnAFile, AChangeOfCodeWritesTheBlockOfTheNewCode)
+{
+    ASSERT_EQ(data.DesignCode(), kCodeDIN1045_1);
+    const int32_t factorsRead = KVDOM_FindFirstChild(Block(), "sicherheitsbeiwerte");
+    const double favourableRead = KVDOM_GetDouble(factorsRead, "gamma_g_guenstig");
+    page.on_norm_clicked(1);
+    page.UpdateData(true);
+    data.WriteData(doc);
+
+    const int32_t block = Block();
+    EXPECT_EQ(KVDOM_GetInt(block, "lknorm"), 2);
+    EXPECT_EQ(KVDOM_GetInt(block, "version"), CLKData::kBlockVersion);
+    CLKData sia;
+    sia.SetNorm(2);
+    sia.ReadNormFactors();
+    const int32_t factors = KVDOM_FindFirstChild(block, "sicherheitsbeiwerte");
+    for (const auto& [key, value] : sia.sicherheitsbeiwerte)
+        EXPECT_DOUBLE_EQ(KVDOM_GetDouble(factors, key.c_str()), value) << key;
+    EXPECT_NE(KVDOM_GetDouble(factors, "gamma_g_guenstig"), favourableRead) << "the file's block was of DIN 1045-1";
+    int psi = 0;
+    for (int32_t e = KVDOM_FindFirstChild(factors, "kombinationsbeiwerte"); e;
+         e = KVDOM_FindNextChild(e, "kombinationsbeiwerte"), ++psi) {
+        ASSERT_LT(static_cast<std::size_t>(psi), sia.kombinationsbeiwerte.size());
+        EXPECT_DOUBLE_EQ(KVDOM_GetDouble(e, "psi0"), sia.kombinationsbeiwerte[static_cast<std::size_t>(psi)].psi0);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(psi), sia.kombinationsbeiwerte.size());
+}
+
+TEST_F(ControlPageOnAFile, TheSimplifiedRulesAreKeptOnReopening)
+{
+    ASSERT_NE(data.m_lkData.modus, 1);
+    page.GetDlgItem(SteuDlg::kSimplifiedRules)->SetCheck(1);
+    page.UpdateData(true);
+    data.WriteData(doc);
+    EXPECT_EQ(KVDOM_GetInt(Block(), "modus"), 1);
+
+    LintraData reopened;
+    reopened.ReadData(doc);
+    EXPECT_EQ(reopened.m_lkData.modus, 1);
+    SteuDlg again;
+    again.SetData(&reopened);
+    again.OnInitDialog();
+    EXPECT_EQ(again.GetDlgItem(SteuDlg::kSimplifiedRules)->GetCheck(), 1);
+}
+
 TEST_F(ControlPage, OldMaterialsLookTheMaterialsUpUnderTheirOwnNorm)
 {
     data.SetDesignCode(kCodeDIN1045_1);

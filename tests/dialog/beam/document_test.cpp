@@ -2,6 +2,7 @@
 // reader does with each block, the corrections, the conversion of the old
 // section format and the climate-load block.
 #include "beam_fixture.h"
+#include "position_file.h"
 
 #include <vector>
 
@@ -46,6 +47,8 @@ TEST_F(BeamDocument, TheWriterBuildsTheInputTreeInItsOrder)
     LintraData data;
     MakeBeam(data, {5.0, 5.0});
     data.einwText = "1";
+    data.loecher.resize(1);
+    data.loecher[0].b = 20.0;
     Written w(data);
     const int32_t input = Input(w.doc);
     ASSERT_NE(input, 0);
@@ -181,6 +184,8 @@ TEST_F(BeamDocument, LoadsKeepTheirNodeWhenAZeroSpanIsLeftOut)
     MakeBeam(data, {5.0, 0.0, 4.0});
     data.loads[1].feld = 3;  // from the end of the zero span (x = 5): node 3, written as 2
     data.loads[2].feld = 4;  // from x = 9: node 4, written as 3
+    data.loecher.resize(1);
+    data.loecher[0].b = 30.0;
     data.loecher[0].auflager = 3;
     Written w(data);
     LintraData back;
@@ -246,6 +251,7 @@ TEST_F(BeamDocument, SiaFiltersWhatIsWrittenAndLeavesTheModel)
     data.SetDesignCode(kCodeSIA262);
     data.protVerformung = 1;
     data.umlagerung = 1;
+    data.loecher.resize(1);
     data.loecher[0].b = 20.0;
     Written w(data);
     const int32_t input = Input(w.doc);
@@ -399,6 +405,56 @@ TEST_F(BeamDocument, ReadingAsksNothing)
     const int32_t copied =
         KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(Input(again.doc), "mate"), "beton"), "Objekt");
     EXPECT_EQ(kvdom::GetString(copied, "Name"), "Beton aus einer anderen Datenbank");
+}
+
+// What a window holds against the file: results of a calculation go into
+// the file when it held the input; otherwise they count as a change.
+TEST_F(BeamTest, PositionFileSavesResultsOnlyOverItsOwnInput)
+{
+    const std::string path = folder.path() + "/p.kvx";
+    LintraData data;
+    MakeBeam(data, {5.0});
+    const int32_t doc = KVDOM_CreateDoc("");
+    data.WriteData(doc);
+    PositionFile file;
+    // Never saved: there is no file to take the results.
+    file.mark_saved(PositionFile::input_print(doc));
+    EXPECT_FALSE(file.is_modified(PositionFile::input_print(doc)));
+    EXPECT_FALSE(file.store_results(doc, PositionFile::input_print(doc)));
+    EXPECT_TRUE(file.is_modified(PositionFile::input_print(doc)));
+
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, path.c_str()), 1);
+    file.mark_saved(PositionFile::input_print(doc));
+    KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result");
+    EXPECT_TRUE(file.store_results(doc, PositionFile::input_print(doc)));
+    EXPECT_FALSE(file.is_modified(PositionFile::input_print(doc)));
+    {
+        const int32_t onDisk = KVDOM_OpenDoc(path.c_str());
+        EXPECT_NE(KVDOM_FindFirstChild(KVDOM_GetRootElement(onDisk), "result"), 0);
+        KVDOM_CloseDoc(onDisk);
+    }
+
+    // An input changed since the save is not saved with the results.
+    data.fields[1].length = 6.0;
+    data.WriteData(doc);
+    KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "probe");
+    EXPECT_FALSE(file.store_results(doc, PositionFile::input_print(doc)));
+    EXPECT_TRUE(file.is_modified(PositionFile::input_print(doc)));
+    {
+        const int32_t onDisk = KVDOM_OpenDoc(path.c_str());
+        EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_GetRootElement(onDisk), "probe"), 0);
+        KVDOM_CloseDoc(onDisk);
+    }
+    // A view that changed how the input is written, with nothing changed
+    // before, is no change; after a change it stays one.
+    PositionFile fresh;
+    fresh.mark_saved({});
+    fresh.view_switched(false, PositionFile::input_print(doc));
+    EXPECT_FALSE(fresh.is_modified(PositionFile::input_print(doc)));
+    fresh.mark_saved({});
+    fresh.view_switched(true, PositionFile::input_print(doc));
+    EXPECT_TRUE(fresh.is_modified(PositionFile::input_print(doc)));
+    KVDOM_CloseDoc(doc);
 }
 
 }  // namespace

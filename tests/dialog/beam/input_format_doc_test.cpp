@@ -67,6 +67,8 @@ TEST_F(InputFormatDoc, DescribesEveryBlockAndAttributeTheModelWrites)
     data.einwText = "1";
     data.phi.SetText("1+0.66");
     data.m_sPosAnnotation = "Position";
+    data.loecher.resize(1);  // a new model has no opening
+    data.loecher[0].b = 20.0;
     const int32_t doc = KVDOM_CreateDoc("doc");
     data.WriteData(doc);
     Blocks written;

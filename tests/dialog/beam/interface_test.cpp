@@ -121,6 +121,35 @@ TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
     KVDOM_CloseDoc(doc);
 }
 
+// A new position made by a dialog that held another one carries none of it:
+// no web opening, the three standard actions of its own code (not the
+// combination block read with the other position).
+TEST_F(HostInterface, ANewPositionAfterAnotherHoldsOnlyItsDefaults)
+{
+    const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
+    CLintraDlg* dlg = host_objects::InputDialog(dialog);
+    ASSERT_NE(dlg, nullptr);
+    const int32_t shipped =
+        KVDOM_OpenDoc((std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/plattenbalken_sia.kvx").c_str());
+    ASSERT_NE(shipped, 0);
+    EXPECT_EQ(Call("SetData").Param("CWnd*", dialog).Param("int", shipped).Run(), 1);
+    ASSERT_FALSE(dlg->m_data.loecher.empty());
+    const int32_t doc = Call("CreateEmptyDoc").Param("CWnd*", dialog).Run();
+    ASSERT_NE(doc, 0);
+    EXPECT_EQ(KVDOM_GetHandleByPath(doc, "input\\loecher"), 0);
+    const int32_t block = KVDOM_GetHandleByPath(doc, "input\\lastUeberlagerung");
+    EXPECT_EQ(KVDOM_GetInt(block, "lknorm"), 0) << "DIN 1055-100 for DIN 1045-1";
+    EXPECT_EQ(KVDOM_GetInt(block, "modus"), 2);
+    std::vector<int> groups;
+    for (int32_t a = KVDOM_GetHandleByPath(doc, "input\\lastUeberlagerung\\einwirkungen\\einwirkung"); a;
+         a = KVDOM_FindNextChild(a, "einwirkung"))
+        groups.push_back(KVDOM_GetInt(a, "indexGruppeHHHH"));
+    EXPECT_EQ(groups, (std::vector<int>{0, 1, 1}));
+    host_objects::Release(dialog);
+    KVDOM_CloseDoc(doc);
+    KVDOM_CloseDoc(shipped);
+}
+
 // SilentCalc answers 1 only for a calculation that ran and ended with
 // "abbruch" 0: an implausible position is refused (nothing calculated, the
 // messages shown) and answers 0.

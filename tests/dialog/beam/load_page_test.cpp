@@ -182,4 +182,40 @@ TEST_F(LoadPage, TheActionsButtonHidesUnderTheSimplifiedRules)
     EXPECT_FALSE(page.GetDlgItem(LastDlg::kActions)->IsWindowVisible());
 }
 
+// The load page names each action by the group the calculation takes (a
+// block that stores only the norm's group index included), its category and,
+// for a variable action, psi0/psi1/psi2 of DIN 1055-100 Table A.2
+// (category A, residential: 0.7/0.5/0.3); an accidental action has none.
+TEST_F(BeamTest, TheActionListShowsGroupCategoryAndFactors)
+{
+    const int32_t doc = KVDOM_OpenDoc((SourceDir() + "/examples/einwirkungen_alle.kvx").c_str());
+    ASSERT_NE(doc, 0);
+    LintraData data;
+    data.ReadData(doc);
+    KVDOM_CloseDoc(doc);
+    for (const CEinwirkung& a : data.m_lkData.einwirkungen)
+        EXPECT_EQ(data.m_lkData.GetGroupIndex(a.indexGruppe), a.indexGruppeHHHH) << a.einw;
+    const std::vector<std::string> labels = data.action_labels_with_factors();
+    ASSERT_EQ(labels.size(), 7u);
+    EXPECT_EQ(labels[0].rfind("1: Ständige", 0), 0u) << labels[0];
+    EXPECT_EQ(labels[1].rfind("2: Veränderliche", 0), 0u) << labels[1];
+    EXPECT_NE(labels[1].find("Kategorie A"), std::string::npos) << labels[1];
+    EXPECT_NE(labels[1].find("(ψ0 0,70, ψ1 0,50, ψ2 0,30)"), std::string::npos) << labels[1];
+    EXPECT_NE(labels[3].find("Kategorie B"), std::string::npos) << labels[3];
+    EXPECT_EQ(labels[6].rfind("15: Au", 0), 0u) << labels[6];
+    EXPECT_EQ(labels[6].find("ψ"), std::string::npos) << labels[6];
+
+    LastDlg page;
+    page.SetData(&data);
+    page.OnInitDialog();
+    EXPECT_EQ(page.m_grid.actionNames, labels);
+    // Every load shows its action, action 15 (the seventh entry) included.
+    for (int row = 1; row <= static_cast<int>(data.loads.size()); ++row) {
+        const int action = data.loads[static_cast<std::size_t>(row - 1)].einwirkung;
+        EXPECT_EQ(page.m_grid.GetItemText(row, LoadGrid::kColAction).rfind(std::to_string(action) + ": ", 0), 0u)
+            << "row " << row;
+    }
+    EXPECT_EQ(page.m_grid.GetCellChoice(static_cast<int>(data.loads.size()), LoadGrid::kColAction), 6);
+}
+
 }  // namespace

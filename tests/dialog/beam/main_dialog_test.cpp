@@ -61,6 +61,26 @@ TEST_F(MainDialog, ANewPositionOpensOnTheControlValuesTabOneWithDefinitionsOnThe
     EXPECT_EQ(withDefinitions.current_tab(), CLintraDlg::kVariablesTab);
 }
 
+// The new messages of the check name their row: a span goes to its length on
+// the system page, a count beyond the calculation to the page of its input.
+TEST_F(MainDialog, MessagesOfImpossibleInputJumpToTheirRow)
+{
+    CLintraDlg dlg;
+    const CPlauMessages messages = dlg.plausibility_messages(
+        {"Feld 2: die Feldlänge muss größer 0 sein", "Am Knoten 3 ist die Auflagerbreite negativ",
+         "Es sind 301 Lasten eingegeben, die Berechnung nimmt höchstens 300",
+         "Einwirkung 18: zulässig sind die Nummern 1 bis 17"});
+    ASSERT_EQ(messages.GetCount(), 4);
+    EXPECT_EQ(messages.GetAt(0).page, CLintraDlg::kSystemTab);
+    EXPECT_EQ(messages.GetAt(0).grid, &dlg.m_systPage.m_grid);
+    EXPECT_EQ(messages.GetAt(0).row, 3);
+    EXPECT_EQ(messages.GetAt(0).column, StabSysGrid::kColLength);
+    EXPECT_EQ(messages.GetAt(1).row, 3);
+    EXPECT_EQ(messages.GetAt(1).column, StabSysGrid::kColWidth);
+    EXPECT_EQ(messages.GetAt(2).page, CLintraDlg::kLoadTab);
+    EXPECT_EQ(messages.GetAt(3).page, CLintraDlg::kLoadTab);
+}
+
 TEST_F(MainDialog, PageKeysGoRoundTheEndsOnReleaseOnly)
 {
     CLintraDlg dlg;

@@ -25,8 +25,8 @@ TEST_F(BeamModel, ANewModelHasOneSectionOneReinforcementRecordOneOpeningAndNothi
     ASSERT_EQ(data.bewehrung.size(), 1u);
     EXPECT_EQ(data.bewehrung[0].d1.m_dValue, 3.5);
     EXPECT_EQ(data.bewehrung[0].d2.m_dValue, 4.0);
-    ASSERT_EQ(data.loecher.size(), 1u);
-    EXPECT_EQ(data.loecher[0].b.m_dValue, 0.0);
+    // No web opening: an opening of zeros would fail in the report.
+    EXPECT_TRUE(data.loecher.empty());
     EXPECT_EQ(data.DesignCode(), kCodeDIN1045_1);
     EXPECT_EQ(data.beton.subCategory, "Normalbeton");
     EXPECT_EQ(data.biegeStahl.subCategory, "Betonstahl");

@@ -236,12 +236,61 @@ TEST_F(Plausibility, MissingConcreteAndHighStrengthConcrete)
 TEST_F(Plausibility, AnOpeningAtAMissingNode)
 {
     MakeBeam(data, {5.0});
+    data.loecher.resize(1);
     data.loecher[0].b = 20.0;
     data.loecher[0].h = 20.0;
     data.loecher[0].auflager = 5;
     EXPECT_EQ(Count(Check(data), "Die Öffnung 1 liegt an einem Knoten, der nicht existiert"), 1);
     data.loecher[0].auflager = 1;
     EXPECT_TRUE(Check(data).empty());
+}
+
+// Geometry no beam can have, and input beyond what the calculation takes:
+// each named with its row, none of them plausible.
+TEST_F(Plausibility, ImpossibleGeometryAndInputTheCalculationRefuses)
+{
+    const struct {
+        const char* what;
+        void (*change)(LintraData&);
+        const char* message;
+    } cases[] = {
+        {"negative span", [](LintraData& d) { d.fields[2].length = -4.5; }, "Feld 2: die Feldlänge muss größer 0 sein"},
+        {"zero span", [](LintraData& d) { d.fields[1].length = 0.0; }, "Feld 1: die Feldlänge muss größer 0 sein"},
+        {"negative support width", [](LintraData& d) { d.fields[1].supportWidth = -30.0; },
+         "Am Knoten 2 ist die Auflagerbreite negativ"},
+        {"negative section width", [](LintraData& d) { d.sections[0].values[0] = -24.0; },
+         "Beim Querschnitt 1 fehlt die Breite"},
+        {"301 loads", [](LintraData& d) { d.loads.resize(301, d.loads[0]); },
+         "Es sind 301 Lasten eingegeben, die Berechnung nimmt höchstens 300"},
+        {"action 18",
+         [](LintraData& d) {
+             CEinwirkung a;
+             a.einw = 18;
+             d.m_lkData.einwirkungen.push_back(a);
+         },
+         "Einwirkung 18: zulässig sind die Nummern 1 bis 17"},
+        {"51 openings",
+         [](LintraData& d) {
+             CLochRecord o;
+             o.b = o.h = 10.0;
+             o.auflager = 0;
+             d.loecher.assign(51, o);
+         },
+         "Es sind 51 Öffnungen eingegeben, die Berechnung nimmt höchstens 50"},
+        {"51 reinforcement regions", [](LintraData& d) { d.bewehrung.resize(51, d.bewehrung[0]); },
+         "Es sind 51 Bewehrungsbereiche eingegeben, die Berechnung nimmt höchstens 50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LintraData beam;
+        MakeBeam(beam, {5.0, 5.0});
+        c.change(beam);
+        EXPECT_EQ(Count(Check(beam), c.message), 1);
+    }
+    // 21 spans of 1 m: one more than the calculation's tables hold.
+    LintraData many;
+    MakeBeam(many, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(Count(Check(many), "Es sind 21 Felder eingegeben, die Berechnung nimmt höchstens 20"), 1);
 }
 
 }  // namespace

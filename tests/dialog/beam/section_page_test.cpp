@@ -9,6 +9,7 @@
 #include "quer_edit_dlg.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -284,6 +285,42 @@ TEST_F(SectionPage, TheSelfWeightOfTheLoadGridFollowsTheConcrete)
     page.m_mateGrid.UpdateData(true);
     // Normal-weight reinforced concrete: 25 kN/m³ (EN 1991-1-1, table A.1).
     EXPECT_DOUBLE_EQ(loads.selfWeightValue, 25.0);
+}
+
+// Every shipped example names the sub-category of its steels and opens with
+// its three materials shown in their rows; a material the database does not
+// offer under the example's code (BSt 500S, every material of SIA 262 and the
+// British annex) is the one the document carries, and opening changes none.
+TEST_F(BeamTest, EveryShippedExampleShowsItsThreeMaterials)
+{
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/examples")) {
+        if (entry.path().extension() != ".kvx") continue;
+        ++examples;
+        SCOPED_TRACE(entry.path().filename().string());
+        const int32_t doc = KVDOM_OpenDoc(entry.path().c_str());
+        ASSERT_NE(doc, 0);
+        LintraData data;
+        data.ReadData(doc);
+        KVDOM_CloseDoc(doc);
+        const std::string concrete = data.beton.name, flexural = data.biegeStahl.name, shear = data.schubStahl.name;
+        EXPECT_EQ(data.biegeStahl.subCategory, "Betonstahl");
+        EXPECT_EQ(data.schubStahl.subCategory, "Betonstahl");
+        QuerDlg page;
+        page.SetData(&data);
+        page.OnInitDialog();
+        MateDlg& mate = page.m_mateGrid;
+        for (int row : {MateDlg::kRowConcrete, MateDlg::kRowFlexural, MateDlg::kRowShear})
+            EXPECT_GE(mate.GetCellChoice(row, 1), 0) << "row " << row;
+        EXPECT_EQ(mate.GetItemText(MateDlg::kRowConcrete, 1), concrete);
+        EXPECT_EQ(mate.GetItemText(MateDlg::kRowFlexural, 1), flexural);
+        EXPECT_EQ(mate.GetItemText(MateDlg::kRowShear, 1), shear);
+        EXPECT_EQ(data.beton.name, concrete);
+        EXPECT_EQ(data.biegeStahl.name, flexural);
+        EXPECT_EQ(data.schubStahl.name, shear);
+        EXPECT_FALSE(flexural.empty());
+    }
+    EXPECT_EQ(examples, 14);
 }
 
 }  // namespace

@@ -65,22 +65,43 @@ TEST_F(SystemPage, TypingFiveIntoAnEmptyGridCreatesTheFirstSpan)
     EXPECT_EQ(data.fields[1].supportKind, 0);
 }
 
-TEST_F(SystemPage, ZeroInTheLastSpanRemovesItWhileTwoSpansRemain)
+// A typo in a span length never deletes the span, nor its loads: the cell
+// keeps its length and says why; the span goes only by "Feld löschen".
+TEST_F(SystemPage, ALengthTheSpanCannotTakeKeepsTheSpanAndItsLoads)
 {
     Spans({4.0, 5.0, 6.0});
-    Grid().TypeIntoCell(4, StabSysGrid::kColLength, "0");
-    EXPECT_EQ(Grid().spanCount, 2);
-    EXPECT_EQ(data.fields.size(), 3u);
-    EXPECT_EQ(Grid().GetRowCount(), 5);
-
-    SystDlg single;
-    CountingData one;
-    MakeBeam(one, {5.0});
-    single.SetData(&one);
-    single.OnInitDialog();
-    single.m_grid.TypeIntoCell(2, StabSysGrid::kColLength, "0");
-    EXPECT_EQ(single.m_grid.spanCount, 1);
-    EXPECT_DOUBLE_EQ(one.fields[1].length.GetValue(), 0.0);
+    std::vector<std::string> told;
+    Grid().onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    for (const char* typed : {"abc", "0", "-4,50", ""}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        Grid().TypeIntoCell(4, StabSysGrid::kColLength, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("Der alte Wert bleibt."), std::string::npos) << told[0];
+        EXPECT_EQ(Grid().spanCount, 3);
+        EXPECT_EQ(Grid().GetRowCount(), 6);
+        EXPECT_EQ(Grid().GetItemText(4, StabSysGrid::kColLength), "6.00 m");
+        ASSERT_EQ(data.fields.size(), 4u);
+        EXPECT_DOUBLE_EQ(data.fields[3].length.GetValue(), 6.0);
+        EXPECT_EQ(data.loads.size(), 3u);
+    }
+    EXPECT_NE(told[0].find("Feldlänge muss größer als 0"), std::string::npos);
+    // A negative support width is refused too; 0 is a width the check asks for.
+    told.clear();
+    Grid().TypeIntoCell(2, StabSysGrid::kColWidth, "-30");
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_DOUBLE_EQ(data.fields[1].supportWidth.GetValue(), 30.0);
+    // In the empty row a 0 adds nothing and is no fault.
+    told.clear();
+    Grid().TypeIntoCell(5, StabSysGrid::kColLength, "0");
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(Grid().spanCount, 3);
+    // Without a hook of the window the reason comes as a message box.
+    Grid().onRefused = nullptr;
+    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "x");
+    ASSERT_FALSE(responder.boxes.empty());
+    EXPECT_NE(responder.boxes.back().find("„x“ ist weder eine Zahl"), std::string::npos);
+    EXPECT_DOUBLE_EQ(data.fields[1].length.GetValue(), 4.0);
 }
 
 TEST_F(SystemPage, CopyAndDeleteOfSpans)

@@ -172,6 +172,79 @@ TEST_F(InputGridTest, DoubleCellEditorStartsFromTheBareNumber)
     EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 0), 2.75);
 }
 
+// A grid whose first column takes only lengths above 0.
+class PositiveLengthGrid : public RecordingGrid {
+public:
+    std::string refusal_of(int, int col, double value) override
+    {
+        return col == 0 && !(value > 0.0) ? "Die Länge muss größer als 0 sein." : "";
+    }
+};
+
+// Every numeric cell kind keeps its value when the typed text is no number,
+// no formula that evaluates, or a value the grid refuses; it says why and
+// reports no change.
+TEST(InputGridRefusal, ANumericCellKeepsItsValueAndSaysWhy)
+{
+    CVariableTable table;
+    table.SetVariable("Geometrie\\l", "Länge", "m", 4.0);
+    PositiveLengthGrid grid;
+    grid.SetClientSize(500, 300);
+    grid.Setup(4, 3, 1, 0);
+    std::vector<std::string> told;
+    grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    grid.SetCellKind(1, 0, kKindValue, "%.2lf m");
+    CFormulaValue length(5.0);
+    length.m_pVarTable = &table;
+    grid.SetCellValue(1, 0, length);
+    grid.SetCellKind(1, 1, kKindDouble, "%.2lf m");
+    grid.SetCellDouble(1, 1, 1.5);
+    grid.SetCellKind(1, 2, kKindInt, "%d");
+    grid.SetCellInt(1, 2, 10);
+    const struct {
+        int col;
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        {0, "abc", "„abc“ ist weder eine Zahl noch eine Formel"},
+        {0, "5abc", "„5abc“ ist weder eine Zahl noch eine Formel"},
+        {0, "l-4", "Die Länge muss größer als 0 sein."},  // a formula giving 0
+        {0, "0", "Die Länge muss größer als 0 sein."},
+        {0, "-4,5", "Die Länge muss größer als 0 sein."},
+        {0, "", "Die Länge muss größer als 0 sein."},
+        {1, "abc", "„abc“ ist keine Zahl."},
+        {1, "2.5x", "„2.5x“ ist keine Zahl."},
+        {2, "zehn", "„zehn“ ist keine ganze Zahl."},
+        {2, "1,5", "„1,5“ ist keine ganze Zahl."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        told.clear();
+        grid.TypeIntoCell(1, c.col, c.typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("Der alte Wert bleibt."), std::string::npos);
+    }
+    EXPECT_TRUE(grid.changed.empty());
+    EXPECT_EQ(grid.GetItemText(1, 0), "5.00 m");
+    EXPECT_DOUBLE_EQ(grid.GetCellValue(1, 0).GetValue(), 5.0);
+    EXPECT_EQ(grid.GetItemText(1, 1), "1.50 m");
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 1), 1.5);
+    EXPECT_EQ(grid.GetCellInt(1, 2), 10);
+
+    // What the cells can take goes in as before.
+    told.clear();
+    grid.TypeIntoCell(1, 0, "l*2");
+    grid.TypeIntoCell(1, 1, " 2,75 ");
+    grid.TypeIntoCell(1, 2, "12");
+    EXPECT_TRUE(told.empty());
+    EXPECT_DOUBLE_EQ(grid.GetCellValue(1, 0).GetValue(), 8.0);
+    EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 1), 2.75);
+    EXPECT_EQ(grid.GetCellInt(1, 2), 12);
+    EXPECT_EQ(grid.changed.size(), 3u);
+    EXPECT_EQ(grid.m_sLastRefusal, "„1,5“ ist keine ganze Zahl.");
+}
+
 TEST_F(InputGridTest, EnablingAndMarking)
 {
     grid.SetCellType(1, 0, kKindCheck);
@@ -273,7 +346,9 @@ TEST_F(InputGridTest, ContextMenuInsertsVariablesIntoFormulas)
         return variableId;
     });
     for (auto [typed, expected] : std::vector<std::pair<std::string, std::string>>{{"l+", "l+l"}, {"12", "l"}}) {
-        grid.TypeIntoCell(2, 1, typed);
+        // The right click comes while the text is being typed.
+        if (!grid.IsEditing(2, 1)) grid.OnEditCell(2, 1, -1, -1, 0);
+        grid.EditorText() = typed;
         grid.RightClick(2, 1);
         ASSERT_EQ(offered.size(), 7u);
         EXPECT_EQ(offered[0], "Zeile löschen");
