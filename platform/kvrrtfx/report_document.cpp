@@ -35,8 +35,41 @@ constexpr std::size_t kBodyRoom = std::size_t{4} << 20;
 // The body's pages are made ready ahead of the writing, this much at a time: one
 // system call for the pages instead of a fault for each page touched first.
 constexpr std::size_t kReadyAhead = std::size_t{64} << 10;
-// The most characters one character of a handed text becomes ("\tab " for a tab).
-constexpr std::size_t kMostPerCharacter = 5;
+// The most characters one character of a handed text becomes ("\u956\'b5" for a
+// mu of the symbol font).
+constexpr std::size_t kMostPerCharacter = 9;
+
+// The symbol font of the report's font table: its letters are Greek letters.
+constexpr std::string_view kSymbolFontWord = "\\f2";
+
+// The Greek letter the symbol font shows for an ASCII letter (0 for none):
+// written as \uN so that any Unicode font shows it, whether or not the
+// reader's machine has the symbol font.  'j' and 'f' both give the round phi.
+constexpr auto kSymbolLetters = [] {
+    std::array<uint16_t, 128> to{};
+    constexpr std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
+    constexpr uint16_t lowerGreek[26] = {945, 946, 967, 948, 949, 966, 947, 951, 953, 966, 954, 955, 956,
+                                         957, 959, 960, 952, 961, 963, 964, 965, 982, 969, 958, 968, 950};
+    constexpr uint16_t upperGreek[26] = {913, 914, 935, 916, 917, 934, 915, 919, 921, 977, 922, 923, 924,
+                                         925, 927, 928, 920, 929, 931, 932, 933, 962, 937, 926, 936, 918};
+    for (size_t k = 0; k < lower.size(); ++k) {
+        to[static_cast<size_t>(lower[k])] = lowerGreek[k];
+        to[static_cast<size_t>(lower[k] - 'a' + 'A')] = upperGreek[k];
+    }
+    return to;
+}();
+
+// The Greek letter as "\uN" with its stand-in for readers without Unicode:
+// the micro sign of code page 1252 for mu, else a question mark.
+char* write_greek(char* out, uint16_t code)
+{
+    char number[16];
+    const int n = std::snprintf(number, sizeof number, "\\u%u", static_cast<unsigned>(code));
+    out = std::copy_n(number, n, out);
+    if (code == 956) return std::copy_n("\\'b5", 4, out);
+    *out++ = '?';
+    return out;
+}
 
 const char* const kStyleWords[] = {
     "\\pard\\plain\\s0\\f1\\fs20 ",                         // 0 plain text
@@ -60,6 +93,15 @@ const char kHeader[] =
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A control word after which the symbol font no longer stands: another font,
+// the plain character format, a new paragraph or the end of a cell.
+bool ends_symbol_font(std::string_view word)
+{
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    if (word.size() > 2 && word[1] == 'f' && word[2] >= '0' && word[2] <= '9') return true;
+    return word == "\\plain" || word == "\\pard" || word == "\\par" || word == "\\cell" || word == "\\row";
+}
 
 // Characters of a handed text that go into the file as they stand: printable
 // ASCII other than the backslash and the braces.
@@ -165,6 +207,10 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     for (size_t i = 0; i < n;) {
         // Characters that stand for themselves go over as they come.
         if (IsPlain(text[i])) {
+            if (symbol_font_ && IsLetter(text[i])) {
+                out = write_greek(out, kSymbolLetters[static_cast<unsigned char>(text[i++])]);
+                continue;
+            }
             *out++ = text[i++];
             continue;
         }
@@ -191,12 +237,21 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 if (j < n && text[j] == '-') ++j;
                 while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
                 if (j < n && text[j] == ' ') ++j;
-                if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 && (i + 4 == n || !IsLetter(text[i + 4]))) {
+                const std::string_view word(text + i, j - i);
+                if (word.substr(0, kSymbolFontWord.size()) == kSymbolFontWord &&
+                    (word.size() == kSymbolFontWord.size() || word[kSymbolFontWord.size()] == ' ')) {
+                    // The symbol font is not switched to: its letters follow as
+                    // Unicode Greek letters in the font that stands.
+                    symbol_font_ = true;
+                    symbol_depth_ = depth_;
+                } else if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 &&
+                           (i + 4 == n || !IsLetter(text[i + 4]))) {
                     // raw binary data has no place in a handed text: the word stays text
                     *out++ = '\\';
                     *out++ = '\\';
                     out = std::copy(text + i + 1, text + j, out);
                 } else {
+                    if (symbol_font_ && ends_symbol_font(word)) symbol_font_ = false;
                     out = std::copy(text + i, text + j, out);
                 }
                 i = j;
@@ -216,6 +271,7 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
         } else if (c == '}') {
             if (depth_ > floor) {
                 --depth_;
+                if (depth_ < symbol_depth_) symbol_font_ = false;
                 *out++ = c;
             } else {
                 *out++ = '\\';  // would close a group this text did not open
@@ -312,7 +368,9 @@ void Document::WriteTitleBlock(const char* properties, int length, int page)
              "\\tab Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt " + std::to_string(page > 0 ? page : 1) + "}}\\par}\n";
     if (!Trim(title).empty()) body_ += std::string(kStyleWords[1]) + EscapeText(Trim(title)) + "\\par\n";
     if (!program.empty()) body_ += std::string(kStyleWords[0]) + EscapeText(program) + "\\par\n";
-    if (!Trim(free_text).empty()) body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
+    // A free text that only repeats the title is not printed a second time.
+    if (!Trim(free_text).empty() && Trim(free_text) != Trim(title))
+        body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
     body_ += std::string(kStyleWords[0]) + "\\par\n";
 }
 
@@ -359,6 +417,7 @@ void Document::EndLine()
         body_ += "\\par\n";
         line_open_ = false;
     }
+    symbol_font_ = false;
 }
 
 void Document::EmitRowHeader()
@@ -393,7 +452,8 @@ void Document::FinishRow()
     if (!row_defined_) return;
     EmitRowHeader();
     for (; cells_written_ < static_cast<int>(widths_.size()); ++cells_written_)
-        body_ += "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
+        body_ += header_row_ ? "\\pard\\plain\\intbl\\keepn\\s0\\f1\\fs16 \\cell\n"
+                             : "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
     body_ += "\\row\n";
     row_defined_ = false;
     in_table_ = true;
@@ -431,6 +491,7 @@ int Document::WriteParagraph(int style, const char* text)
         return 1;
     }
     EndLine();
+    symbol_font_ = false;  // each paragraph starts in the report's font
     const char* words = style >= 0 && style <= 5 ? kStyleWords[style] : kStyleWords[0];
     body_ += words;
     // Only plain paragraphs (style 0: the header and footer delimiters among
@@ -482,11 +543,16 @@ int Document::TableCell(std::string_view text)
     if (!open_ || !row_defined_) return 0;
     if (!row_header_written_) EmitRowHeader();
     const int floor = depth_;
+    symbol_font_ = false;  // each cell starts in the table's font
     // Cells are centred unless their text asks otherwise; the blanks in front
     // of a cell's text are layout of the template, not text. Table text is one
     // size below running text (8 pt), so that the template's column widths hold
     // their numbers on one line.
-    static constexpr std::string_view kCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    // A head row keeps with the row after it ("\\keepn" in its cells), so that
+    // a table's head never stands alone at the foot of a page.
+    static constexpr std::string_view kBodyCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    static constexpr std::string_view kHeadCellStart = "\\pard\\plain\\intbl\\keepn\\s0\\qc\\f1\\fs16 ";
+    const std::string_view kCellStart = header_row_ ? kHeadCellStart : kBodyCellStart;
     static constexpr std::string_view kCellEnd = "\\cell\n";
     static constexpr std::string_view kRowEnd = "\\row\n";
     const char* first = text.data();
@@ -844,6 +910,7 @@ void Document::Reset()
     body_.clear();
     path_.clear();
     depth_ = 0;
+    symbol_font_ = false;
     line_open_ = false;
     row_defined_ = false;
     row_header_written_ = false;
