@@ -46,14 +46,15 @@ constexpr int kLimitAfterFitting = 500;
 
 bool code_gives_deflection_limits() { return PositionDesignCode().family != CodeFamily::Sia262; }
 
-// The ratio with the limit and its verdict ("l/312, zul. l/250: erfüllt"); a
-// limit not kept is noted for the run's verdict.
+// The ratio's denominator with the limit and its verdict, after the template's
+// "= l/" ("312, zul. l/250: erfüllt"); a limit not kept is noted for the run's
+// verdict.
 std::string ratio_with_limit(int32_t span, float length, float f, int limit, const char* what)
 {
-    constexpr std::size_t kWidth = 36;
+    constexpr std::size_t kWidth = 32;
     if (std::fabs(f) < kNoDeflection) return Padded(" -", kWidth);
     const long long ratio = static_cast<long long>(length / std::fabs(f));
-    std::string text = "l/" + std::to_string(ratio);
+    std::string text = std::to_string(ratio);
     if (limit <= 0 || !code_gives_deflection_limits()) return Padded(text, kWidth);
     // f <= l/limit, compared on the deflection rather than the rounded ratio.
     const bool met = std::fabs(f) * static_cast<float>(limit) <= length;

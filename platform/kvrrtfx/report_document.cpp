@@ -42,35 +42,6 @@ constexpr std::size_t kMostPerCharacter = 9;
 // The symbol font of the report's font table: its letters are Greek letters.
 constexpr std::string_view kSymbolFontWord = "\\f2";
 
-// The Greek letter the symbol font shows for an ASCII letter (0 for none):
-// written as \uN so that any Unicode font shows it, whether or not the
-// reader's machine has the symbol font.  'j' and 'f' both give the round phi.
-constexpr auto kSymbolLetters = [] {
-    std::array<uint16_t, 128> to{};
-    constexpr std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
-    constexpr uint16_t lowerGreek[26] = {945, 946, 967, 948, 949, 966, 947, 951, 953, 966, 954, 955, 956,
-                                         957, 959, 960, 952, 961, 963, 964, 965, 982, 969, 958, 968, 950};
-    constexpr uint16_t upperGreek[26] = {913, 914, 935, 916, 917, 934, 915, 919, 921, 977, 922, 923, 924,
-                                         925, 927, 928, 920, 929, 931, 932, 933, 962, 937, 926, 936, 918};
-    for (size_t k = 0; k < lower.size(); ++k) {
-        to[static_cast<size_t>(lower[k])] = lowerGreek[k];
-        to[static_cast<size_t>(lower[k] - 'a' + 'A')] = upperGreek[k];
-    }
-    return to;
-}();
-
-// The Greek letter as "\uN" with its stand-in for readers without Unicode:
-// the micro sign of code page 1252 for mu, else a question mark.
-char* write_greek(char* out, uint16_t code)
-{
-    char number[16];
-    const int n = std::snprintf(number, sizeof number, "\\u%u", static_cast<unsigned>(code));
-    out = std::copy_n(number, n, out);
-    if (code == 956) return std::copy_n("\\'b5", 4, out);
-    *out++ = '?';
-    return out;
-}
-
 const char* const kStyleWords[] = {
     "\\pard\\plain\\s0\\f1\\fs20 ",                         // 0 plain text
     "\\pard\\plain\\s1\\f1\\fs28\\b ",                      // 1 title lines, fatal message
@@ -93,6 +64,7 @@ const char kHeader[] =
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // A control word after which the symbol font no longer stands: another font,
 // the plain character format, a new paragraph or the end of a cell.
@@ -120,6 +92,55 @@ constexpr auto kHexPairs = [] {
     for (size_t b = 0; b < 256; ++b) pairs[b] = {digits[b >> 4], digits[b & 15]};
     return pairs;
 }();
+
+// The character the symbol font shows for a byte (0: the byte itself): Greek
+// letters for ASCII letters, the signs of its upper half (0xC6, the empty set of
+// the font, is the diameter sign of the reinforcement texts, as the project's
+// RTF reader takes it). Written as \uN, so that any Unicode font shows them,
+// whether or not the reader's machine has the symbol font. 'j' and 'f' both
+// give the round phi.
+constexpr auto kSymbolCharacters = [] {
+    std::array<uint16_t, 256> to{};
+    constexpr std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
+    constexpr uint16_t lowerGreek[26] = {945, 946, 967, 948, 949, 966, 947, 951, 953, 966, 954, 955, 956,
+                                         957, 959, 960, 952, 961, 963, 964, 965, 982, 969, 958, 968, 950};
+    constexpr uint16_t upperGreek[26] = {913, 914, 935, 916, 917, 934, 915, 919, 921, 977, 922, 923, 924,
+                                         925, 927, 928, 920, 929, 931, 932, 933, 962, 937, 926, 936, 918};
+    for (size_t k = 0; k < lower.size(); ++k) {
+        to[static_cast<size_t>(lower[k])] = lowerGreek[k];
+        to[static_cast<size_t>(lower[k] - 'a' + 'A')] = upperGreek[k];
+    }
+    to['^'] = 0x22A5;
+    // 0xA1 to 0xFC
+    constexpr uint16_t high[92] = {
+        0x3D2,  0x2032, 0x2264, 0x2044, 0x221E, 0x192,  0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192,
+        0x2193, 0xB0,   0xB1,   0x2033, 0x2265, 0xD7,   0x221D, 0x2202, 0x2022, 0xF7,   0x2260, 0x2261, 0x2248, 0x2026,
+        0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2300, 0x2229, 0x222A, 0x2283, 0x2287,
+        0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0xAE,   0xA9,   0x2122, 0x220F, 0x221A, 0x22C5, 0xAC,
+        0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0xAE,   0xA9,   0x2122, 0x2211, 0x239B,
+        0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0xF0,   0x232A, 0x222B, 0x2320, 0x23AE,
+        0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB};
+    for (size_t k = 0; k < 92; ++k) to[0xA1 + k] = high[k];
+    return to;
+}();
+
+// A character of the symbol font as "\uN" with its stand-in for readers
+// without Unicode: the same character of code page 1252 where it has one (the
+// micro sign for mu, the degree sign, ...), else a question mark.
+char* write_symbol_character(char* out, uint16_t code)
+{
+    if (code < 0x100) {  // Latin-1, the same in code page 1252
+        *out++ = '\\';
+        *out++ = '\'';
+        return std::copy_n(kHexPairs[code].data(), 2, out);
+    }
+    char number[16];
+    const int n = std::snprintf(number, sizeof number, "\\u%u", static_cast<unsigned>(code));
+    out = std::copy_n(number, n, out);
+    if (code == 956) return std::copy_n("\\'b5", 4, out);
+    *out++ = '?';
+    return out;
+}
 
 void AppendHexByte(std::string& out, unsigned char c)
 {
@@ -207,8 +228,8 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     for (size_t i = 0; i < n;) {
         // Characters that stand for themselves go over as they come.
         if (IsPlain(text[i])) {
-            if (symbol_font_ && IsLetter(text[i])) {
-                out = write_greek(out, kSymbolLetters[static_cast<unsigned char>(text[i++])]);
+            if (symbol_font_ && kSymbolCharacters[static_cast<unsigned char>(text[i])] != 0) {
+                out = write_symbol_character(out, kSymbolCharacters[static_cast<unsigned char>(text[i++])]);
                 continue;
             }
             *out++ = text[i++];
@@ -223,7 +244,12 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 *out++ = next;
                 i += 2;
             } else if (next == '\'' && i + 3 < n && IsHex(text[i + 2]) && IsHex(text[i + 3])) {
-                out = std::copy_n(text + i, 4, out);
+                const uint16_t symbol =
+                    symbol_font_ ? kSymbolCharacters[hex_value(text[i + 2]) * 16 + hex_value(text[i + 3])] : 0;
+                if (symbol != 0)
+                    out = write_symbol_character(out, symbol);
+                else
+                    out = std::copy_n(text + i, 4, out);
                 i += 4;
             } else if (next == 'r' && i + 3 < n && text[i + 2] == '\\' && text[i + 3] == 'n' &&
                        !(i + 4 < n && IsLetter(text[i + 4]))) {
@@ -277,6 +303,9 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 *out++ = '\\';  // would close a group this text did not open
                 *out++ = '}';
             }
+            ++i;
+        } else if (u >= 0x80 && symbol_font_ && kSymbolCharacters[u] != 0) {
+            out = write_symbol_character(out, kSymbolCharacters[u]);
             ++i;
         } else if (u >= 0x80) {
             *out++ = '\\';

@@ -276,8 +276,8 @@ TEST_F(SectionsRun, DeflectionRatiosCarryTheCodeLimitAndVerdict)
     rtfcheck::Result r = Report();
     std::vector<std::string> row = RowStarting(r, {"1", "2.400"});
     ASSERT_EQ(row.size(), 9u);
-    EXPECT_EQ(Utf8(row[5]), "l/675, zul. l/250: erfüllt");
-    EXPECT_EQ(Utf8(row[8]), "l/966, zul. l/500: erfüllt");
+    EXPECT_EQ(Utf8(row[5]), "= l/675, zul. l/250: erfüllt");
+    EXPECT_EQ(Utf8(row[8]), "= l/966, zul. l/500: erfüllt");
 
     KVDOM_CloseDoc(doc);
     Position("gebrauch_zweifeld", [](int32_t input) {
@@ -298,7 +298,7 @@ TEST_F(SectionsRun, DeflectionRatiosCarryTheCodeLimitAndVerdict)
     r = Report();
     bool ratio = false;
     for (const rtfcheck::Row& x : r.rows)
-        if (x.cells.size() == 9 && x.cells[5].starts_with("l/")) {
+        if (x.cells.size() == 9 && x.cells[5].starts_with("= l/")) {
             ratio = true;
             EXPECT_EQ(x.cells[5].find("zul."), std::string::npos) << x.cells[5];
         }

@@ -116,6 +116,7 @@ TEST_F(ReportLibraryTest, SymbolFontLettersBecomeUnicodeGreekLetters)
 {
     ASSERT_EQ(Open(), 1);
     KVRRTFX_WriteParagraph(0, "\\f2 s\\f1 \\sub c = {\\f2 e}{\\sub c1u} \\f2 m\\f1  und \\f2 DjqgQ");
+    KVRRTFX_WriteParagraph(0, "4 {\\f2 \\'c6} 16, 30{\\f2 \\'b0} und {\\f2 \xb3} 2");
     KVRRTFX_WriteParagraph(0, "s nach dem Absatz");
     const double widths[2] = {2.0, 2.0};
     KVRRTFX_TableRow(2, widths);
@@ -127,6 +128,9 @@ TEST_F(ReportLibraryTest, SymbolFontLettersBecomeUnicodeGreekLetters)
     EXPECT_NE(rtf.find("\\u956\\'b5"), std::string::npos);  // mu with the micro sign
     EXPECT_EQ(rtf.find("\\f2 "), std::string::npos);
     EXPECT_NE(r.text.find("σc = εc1u μ und ΔφθγΘ\n"), std::string::npos) << r.text;
+    // the empty set of the font as the diameter sign, a degree sign, greater or equal
+    EXPECT_NE(r.text.find("4 \u2300 16, 30\xb0 und \u2265 2\n"), std::string::npos) << r.text;
+    EXPECT_NE(rtf.find("\\u8960?"), std::string::npos);
     EXPECT_NE(r.text.find("\ns nach dem Absatz\n"), std::string::npos);
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"θ", "q"}));
