@@ -301,28 +301,35 @@ void RecordLines(RecordValues values, float& largest)
         }
 }
 
+// The legend under a curve picture, one paragraph.
+void write_legend(std::string_view utf8)
+{
+    constexpr int kTextStyle = 4;
+    IR_ABSC(kTextStyle, "\\keep " + ReportEscapeText(ftn::utf8_to_cp1252(utf8)));  // its lines together
+}
+
 // The legend under a curve picture: what its two lines are.
 void write_curve_legend(int32_t selector)
 {
     switch (selector) {
     case 3:
-        ReportNote(
+        write_legend(
             "Linien: Umhüllende der Bemessungsmomente aus den Kombinationen der Tragfähigkeit, "
             "max M und min M (Werte mit Vorzeichen)");
         break;
     case 4:
-        ReportNote(
+        write_legend(
             "Linien: Umhüllende der Bemessungsquerkräfte aus den Kombinationen der Tragfähigkeit, "
             "max V und min V (Werte mit Vorzeichen)");
         break;
     case 5:
-        ReportNote(
+        write_legend(
             "Linien: Umhüllende der Durchbiegungen im Zustand I aus den Kombinationen des "
             "Durchbiegungsnachweises, größte und kleinste Werte (Beträge); die Durchbiegungen im "
             "Zustand II stehen in der Tabelle \"Durchbiegungen\"");
         break;
     case 9:
-        ReportNote("Linien: Umhüllende der Torsionsmomente, max Mx und min Mx (Werte mit Vorzeichen)");
+        write_legend("Linien: Umhüllende der Torsionsmomente, max Mx und min Mx (Werte mit Vorzeichen)");
         break;
     default:
         break;

@@ -42,6 +42,8 @@ constexpr std::size_t kMostPerCharacter = 9;
 // The symbol font of the report's font table: its letters are Greek letters.
 constexpr std::string_view kSymbolFontWord = "\\f2";
 
+constexpr int kHeadingStyle = 2, kSubheadingStyle = 3;
+constexpr int kLinesKeptAfterHeading = 3;  // plain lines after a heading that keep with the next
 const char* const kStyleWords[] = {
     "\\pard\\plain\\s0\\f1\\fs20 ",                         // 0 plain text
     "\\pard\\plain\\s1\\f1\\fs28\\b ",                      // 1 title lines, fatal message
@@ -504,6 +506,10 @@ int Document::WriteText(const char* text)
     if (row_defined_) FinishRow();
     if (!line_open_) {
         body_ += kStyleWords[0];
+        if (after_heading_ > 0) {
+            body_ += "\\keepn ";
+            --after_heading_;
+        }
         line_open_ = true;
     }
     Process(body_, text == nullptr ? std::string_view() : std::string_view(text), 0);
@@ -523,6 +529,16 @@ int Document::WriteParagraph(int style, const char* text)
     symbol_font_ = false;  // each paragraph starts in the report's font
     const char* words = style >= 0 && style <= 5 ? kStyleWords[style] : kStyleWords[0];
     body_ += words;
+    // A heading keeps with the next paragraph (its style says so); the few plain
+    // lines right after it (the code a check follows, the combination it takes)
+    // keep with what comes next too, so that a heading never stands alone at
+    // the foot of a page, away from its table.
+    const bool heading = style == kHeadingStyle || style == kSubheadingStyle;
+    if (!heading && after_heading_ > 0) {
+        body_ += "\\keepn ";
+        --after_heading_;
+    }
+    if (heading) after_heading_ = kLinesKeptAfterHeading;
     // Only plain paragraphs (style 0: the header and footer delimiters among
     // them) may open a group that a later text closes; a heading, a stop
     // message or an annotation keeps its groups to itself.
@@ -537,6 +553,7 @@ int Document::TableRow(int cells, const double* widths)
 {
     if (!open_ || cells <= 0 || widths == nullptr) return 0;
     ready_pages_ahead(0);
+    after_heading_ = 0;
     EndLine();
     FinishRow();
     row_start_ = body_.size();
@@ -674,6 +691,7 @@ void Document::AppendPicture(const std::string& blip, long picw, long pich, doub
 int Document::Picture(const unsigned char* data, size_t size, double width, double height)
 {
     if (!open_ || data == nullptr || size < 8) return 0;
+    after_heading_ = 0;
     auto le32 = [&](size_t at) -> long {
         return static_cast<long>(static_cast<int32_t>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
                                                       (static_cast<uint32_t>(data[at + 3]) << 24)));
@@ -940,6 +958,7 @@ void Document::Reset()
     path_.clear();
     depth_ = 0;
     symbol_font_ = false;
+    after_heading_ = 0;
     line_open_ = false;
     row_defined_ = false;
     row_header_written_ = false;

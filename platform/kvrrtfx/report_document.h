@@ -82,6 +82,7 @@ private:
     // its letters are written as Greek letters.
     bool symbol_font_ = false;
     int symbol_depth_ = 0;
+    int after_heading_ = 0;  // plain lines still to keep with the next after a heading
     bool line_open_ = false;
     bool row_defined_ = false;
     bool row_header_written_ = false;

@@ -136,11 +136,14 @@ TEST_F(ReportLibraryTest, SymbolFontLettersBecomeUnicodeGreekLetters)
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"θ", "q"}));
 }
 
-// Head rows keep with the row after them; a free text that repeats the title
-// is not printed a second time.
+// Head rows keep with the row after them, a heading's first lines with what
+// follows them; a free text that repeats the title is not printed a second time.
 TEST_F(ReportLibraryTest, HeadRowsKeepWithTheNextAndTheTitleStandsOnce)
 {
     ASSERT_EQ(Open(Properties("KV-LINTR", "V 1.0", "Zweifeldtr\xe4ger", "Zweifeldtr\xe4ger")), 1);
+    // The plain lines right after a heading keep with what follows them.
+    KVRRTFX_WriteParagraph(3, "Durchbiegungen");
+    KVRRTFX_WriteParagraph(0, "nach DIN 1045-1");
     const double widths[2] = {2.0, 2.0};
     KVRRTFX_TableRow(2, widths);
     KVRRTFX_TableHeaderRow();
@@ -157,6 +160,7 @@ TEST_F(ReportLibraryTest, HeadRowsKeepWithTheNextAndTheTitleStandsOnce)
     EXPECT_EQ(headRow.rfind("\\pard\\plain\\intbl\\keepn"), headRow.rfind("\\pard"));
     EXPECT_EQ(bodyRow.find("\\keepn"), std::string::npos);
     EXPECT_EQ(r.text.find("Zweifeldtr\xe4ger"), r.text.rfind("Zweifeldtr\xe4ger"));
+    EXPECT_NE(rtf.find("\\keepn nach DIN 1045-1\\par"), std::string::npos);
 }
 
 TEST_F(ReportLibraryTest, CellTextWithItsLengthEndsAtItsLengthOrItsZeroByte)
