@@ -59,6 +59,9 @@ struct Limits {
     float concreteRare, concreteQs, steelRare, steelQs;
 };
 
+// The verdict cell of a row whose stresses are all "irrelevant".
+const std::string kNoCheck = "-";
+
 // The verdict cell of a row; a row not met is noted for the run's verdict with
 // the values that fail it.
 std::string verdict_cell(const std::string& where, const char* combination, bool concreteFails, bool steelFails,
@@ -87,12 +90,13 @@ void write_rows(int rareLine, const ftn::FormatArg& place, const std::string& wh
         const bool steelFails = S.ZUGSP != 0 && std::fabs(lim.steelRare) < std::fabs(rare.ss);
         if (concreteFails) mark(rareLine, kConcreteField);
         if (steelFails) mark(rareLine, kSteelField);
-        SectionWriteLine(
-            rareLine,
-            {place, rare.m, concrete ? stress_cell(rare.sc) : kIrrelevant,
-             concrete ? stress_cell(lim.concreteRare) : kIrrelevant, S.ZUGSP != 0 ? stress_cell(rare.ss) : kIrrelevant,
-             S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant,
-             verdict_cell(where, "selten", concreteFails, steelFails, rare, lim.concreteRare, lim.steelRare)});
+        SectionWriteLine(rareLine, {place, rare.m, concrete ? stress_cell(rare.sc) : kIrrelevant,
+                                    concrete ? stress_cell(lim.concreteRare) : kIrrelevant,
+                                    S.ZUGSP != 0 ? stress_cell(rare.ss) : kIrrelevant,
+                                    S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant,
+                                    concrete || S.ZUGSP != 0 ? verdict_cell(where, "selten", concreteFails, steelFails,
+                                                                            rare, lim.concreteRare, lim.steelRare)
+                                                             : kNoCheck});
     }
     if (withQs) {
         const int line = rareLine + 1;

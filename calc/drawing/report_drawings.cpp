@@ -315,12 +315,12 @@ void write_curve_legend(int32_t selector)
     case 3:
         write_legend(
             "Linien: Umhüllende der Bemessungsmomente aus den Kombinationen der Tragfähigkeit, "
-            "max M und min M (Werte mit Vorzeichen)");
+            "max M und min M");
         break;
     case 4:
         write_legend(
             "Linien: Umhüllende der Bemessungsquerkräfte aus den Kombinationen der Tragfähigkeit, "
-            "max V und min V (Werte mit Vorzeichen)");
+            "max V und min V");
         break;
     case 5:
         write_legend(
@@ -329,7 +329,7 @@ void write_curve_legend(int32_t selector)
             "Zustand II stehen in der Tabelle \"Durchbiegungen\"");
         break;
     case 9:
-        write_legend("Linien: Umhüllende der Torsionsmomente, max Mx und min Mx (Werte mit Vorzeichen)");
+        write_legend("Linien: Umhüllende der Torsionsmomente, max Mx und min Mx");
         break;
     default:
         break;

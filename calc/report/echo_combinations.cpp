@@ -149,9 +149,10 @@ void write_cited_combinations()
     if (!any_combination_cited()) return;
     constexpr int kHeadingStyle = 3;
     IR_ABSC(kHeadingStyle, ReportEscapeText(ftn::utf8_to_cp1252("In den Bemessungstabellen genannte Kombinationen")));
-    ReportNote(
-        "Spalte \"Komb\" der Biege- und der Schubbemessung: die Einwirkungen jeder genannten Kombination mit "
-        "ihren Teilsicherheits- und Kombinationsbeiwerten");
+    constexpr int kTextStyle = 4;
+    IR_ABSC(kTextStyle, ReportEscapeText(ftn::utf8_to_cp1252(
+                            "Spalte \"Komb\" der Biege- und der Schubbemessung: die Einwirkungen jeder genannten "
+                            "Kombination mit ihren Teilsicherheits- und Kombinationsbeiwerten")));
     LIESFORMAT(kCombinationTemplate);
     SectionWriteLine(3);
     write_combination_rows(combination_cited);

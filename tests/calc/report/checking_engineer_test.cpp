@@ -92,7 +92,8 @@ TEST_F(SectionsRun, FailedCheckIsReportedInWordsAtItsRowAndInTheResult)
     EXPECT_NE(row[5].find("404.20"), std::string::npos);
     EXPECT_NE(row[6].find("400.00"), std::string::npos);
     EXPECT_EQ(Utf8(row[7]), "nicht erfüllt");
-    EXPECT_EQ(Utf8(RowStarting(r, {"Stütze B", "selten"}).at(7)), "erfüllt");
+    // The rare row checks nothing here (both stresses "irrelevant"): no verdict.
+    EXPECT_EQ(Utf8(RowStarting(r, {"Stütze B", "selten"}).at(7)), "-");
     EXPECT_NE(text.find("Nicht erfüllte Nachweise"), std::string::npos);
     EXPECT_NE(text.find("Spannungen, Stütze B, quasi-ständig: σs = 404.20 > 400.00 MN/m²"), std::string::npos) << text;
     EXPECT_EQ(ResultInt(root, "nichtErfuellt"), 1);
