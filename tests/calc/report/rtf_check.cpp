@@ -18,8 +18,8 @@ const std::set<std::string>& KnownWords()
         "tab", "chpgn",
         // paragraphs and characters
         "pard", "plain", "par", "s", "f", "fs", "b", "i", "ul", "ulnone", "sub", "super", "nosupersub", "cf", "ql",
-        "qr", "qc", "qj", "keepend", "keepn", "keep", "sb", "sa", "shading", "brdrt", "brdrb", "brdrl", "brdrr", "brdrs",
-        "brdrw", "cs", "ftnbj", "chftn", "footnote", "line", "u", "uc",
+        "qr", "qc", "qj", "keepend", "keepn", "keep", "sb", "sa", "shading", "brdrt", "brdrb", "brdrl", "brdrr",
+        "brdrs", "brdrw", "cs", "ftnbj", "chftn", "footnote", "line", "u", "uc",
         // tables
         "trowd", "trhdr", "trgaph", "trleft", "cellx", "clbrdrt", "clbrdrb", "clbrdrl", "clbrdrr", "intbl", "cell",
         "row",
