@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -510,7 +511,8 @@ void ZELMMBEM()
                     roundedSupports.find(AUFLNAME(roundedAt)) == std::string::npos)
                     roundedSupports += std::string(roundedSupports.empty() ? "" : ", ") + AUFLNAME(roundedAt);
                 const std::string firstSpan = spanRowWritten ? std::string("  ") : spanText;
-                const std::string where = "Feld " + std::to_string(span) + ", x = " + Trimmed(xText) + " m";
+                const std::string where =
+                    "Feld " + std::to_string(span) + ", x = " + verdict_number(std::atof(xText.c_str()), 2) + " m";
                 if (kase == 1) {
                     WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop, where);
                     WriteDesignRow("  ", "      ", dMax, h, bottom, false, bottomMarker, barsBottom, where);

@@ -202,8 +202,8 @@ void ZELMSCHUBFUGE()
                 }
                 if (e.failed) {
                     SetCheckNote(kNoteJoint, ftn::utf8_to_cp1252("Schubfugennachweis unzulässig"));
-                    note_failed_check("Schubfuge, Feld " + std::to_string(e.span) +
-                                      ", x = " + ftn::edit_fixed(e.x, 0, 2) + " m: unzulässig, VEd > VRd,max");
+                    note_failed_check("Schubfuge, Feld " + std::to_string(e.span) + ", x = " + verdict_number(e.x, 2) +
+                                      " m: unzulässig, VEd > VRd,max");
                 }
                 rec.asw = std::max(rec.asw, e.asj);
             }

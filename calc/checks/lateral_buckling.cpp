@@ -148,7 +148,7 @@ void ZELMKIPP()
                              DKIPT_GETUTL()});
         if (const double utilisation = DKIPT_GETUTL(); utilisation > 1.0) {
             // Below the table in words, with the other failures of the spans.
-            const std::string text = "Ausnutzung " + ftn::edit_fixed(utilisation, 0, 3) + " > 1: nicht erfüllt";
+            const std::string text = "Ausnutzung " + verdict_number(utilisation, 3) + " > 1: nicht erfüllt";
             failures.push_back({s, ftn::utf8_to_cp1252(text)});
             note_failed_check("Kippen, Feld " + std::to_string(s) + ": " + text);
         }

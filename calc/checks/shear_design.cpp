@@ -1088,8 +1088,8 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                 if (remark > 0) {
                     const std::string text = SectionBlockText(remark, kRemarkLength);
                     SetRowFootnote(kShearFootnoteField, text);
-                    note_failed_check("Schubbemessung, Feld " + std::to_string(span) + ", x = " +
-                                      ftn::edit_fixed(x, 0, 2) + " m: " + ftn::cp1252_to_utf8(Trimmed(text)));
+                    note_failed_check("Schubbemessung, Feld " + std::to_string(span) + ", x = " + verdict_number(x, 2) +
+                                      " m: " + ftn::cp1252_to_utf8(Trimmed(text)));
                     if (!shearNoted) {
                         SetCheckNote(kNoteShear, Trimmed(text));
                         shearNoted = true;

@@ -70,11 +70,10 @@ std::string verdict_cell(const std::string& where, const char* combination, bool
     if (!concreteFails && !steelFails) return ftn::utf8_to_cp1252(kMet);
     std::string what = "Spannungen, " + where + ", " + combination + ":";
     if (concreteFails)
-        what +=
-            " σc = " + ftn::edit_fixed(std::fabs(g.sc), 0, 2) + " > " + ftn::edit_fixed(std::fabs(concreteLimit), 0, 2);
+        what += " σc = " + verdict_number(std::fabs(g.sc), 2) + " > " + verdict_number(std::fabs(concreteLimit), 2);
     if (steelFails)
-        what += std::string(concreteFails ? "," : "") + " σs = " + ftn::edit_fixed(std::fabs(g.ss), 0, 2) + " > " +
-                ftn::edit_fixed(std::fabs(steelLimit), 0, 2);
+        what += std::string(concreteFails ? "," : "") + " σs = " + verdict_number(std::fabs(g.ss), 2) + " > " +
+                verdict_number(std::fabs(steelLimit), 2);
     note_failed_check(what + " MN/m²");
     return ftn::utf8_to_cp1252(kNotMet);
 }
@@ -199,8 +198,8 @@ void ZELMSPAN()
             Governing r, q;
             evaluate_point(s, i, r, q);
             write_rows(7, ftn::FormatArg(s),
-                       "Feld " + std::to_string(s) + ", x = " + ftn::edit_fixed(XWERTE.XPKT[s][i], 0, 2) + " m", r, q,
-                       lim, rare, qs);
+                       "Feld " + std::to_string(s) + ", x = " + verdict_number(XWERTE.XPKT[s][i], 2) + " m", r, q, lim,
+                       rare, qs);
         }
     }
     RTF_ENDTABLE();

@@ -53,7 +53,7 @@ void write_check_verdict(int32_t result)
         constexpr int kHeadingStyle = 3;  // the style of the checks' own headings
         constexpr int kTextStyle = 4;
         IR_ABSC(kHeadingStyle, report_text("Nicht erfüllte Nachweise"));
-        for (const std::string& f : failed_checks()) IR_ABSC(kTextStyle, report_text("- " + f));
+        for (const std::string& f : failed_checks()) IR_ABSC(kTextStyle, "\\b " + report_text("- " + f));
     }
     if (result <= 0) return;
     ID_SETINT(result, "nichtErfuellt", failed_check_count());

@@ -2,6 +2,7 @@
 #include "check_verdicts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -47,3 +48,10 @@ bool combination_cited(int32_t situation)
 bool any_combination_cited() { return std::find(g_cited.begin(), g_cited.end(), true) != g_cited.end(); }
 
 void reset_cited_combinations() { g_cited.clear(); }
+
+std::string verdict_number(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}

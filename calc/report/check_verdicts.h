@@ -31,6 +31,10 @@ bool any_combination_cited();
 void reset_cited_combinations();
 void write_cited_combinations();
 
+// A number of a verdict's text: fixed point, as many decimals as given, with
+// its leading zero ("0.70", never ".70").
+std::string verdict_number(double value, int decimals);
+
 // The words of a failed check at its row.
 inline constexpr std::string_view kNotMet = "nicht erfüllt";
 inline constexpr std::string_view kMet = "erfüllt";
