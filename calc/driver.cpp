@@ -14,6 +14,7 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "c1exception.h"
+#include "check_verdicts.h"
 #include "design_checks.h"
 #include "design_code.h"
 #include "design_results.h"
@@ -327,6 +328,11 @@ void design(int32_t flag)
 
 void finish_run()
 {
+    // Checks not met are listed at the report's end and in the run's result.
+    int32_t verdict = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "result");
+    if (verdict <= 0) verdict = ID_ADDCHILDELEMENT(SITZUNG.rootElement, "result");
+    write_cited_combinations();
+    write_check_verdict(verdict);
     ZZ_WIN();
     KURZINFO();
     LUDAZELM();

@@ -10,8 +10,10 @@
 //
 //   lintra --help | --version
 //
-// Exit status: 0 success, 1 failure (bad input, or a calculation whose
-// "result" element does not carry "abbruch" 0), 2 wrong arguments.
+// Exit status: 0 success (for calc: calculated, every check met), 1 failure
+// (bad input, or a calculation whose "result" element does not carry "abbruch"
+// 0), 2 wrong arguments, 3 calc only: calculated and saved, but checks not met
+// ("nichtErfuellt" of "result" above 0).
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -39,6 +41,7 @@ using host::OpenPosition;
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+constexpr int kChecksNotMet = 3;
 
 const char* const kUsageText =
     "usage: lintra calc POSITION.kvx\n"
@@ -49,7 +52,9 @@ const char* const kUsageText =
     "       lintra dump POSITION.kvx [ELEMENT]\n"
     "\n"
     "  calc        calculates the position and saves the results into its document;\n"
-    "              exit status 0 only when the calculation succeeded\n"
+    "              exit status 0 when the calculation succeeded and every check\n"
+    "              is met, 3 when it calculated but checks are not met (they are\n"
+    "              listed), 1 when it failed\n"
     "  new         creates a new position with the default contents (one section\n"
     "              24/40 cm, DIN 1045-1, no spans and no loads); never overwrites a file\n"
     "  check       prints the plausibility messages of the position's input;\n"
@@ -75,6 +80,17 @@ using CalcFunction = void (*)(int32_t document, int32_t flag);
 
 // ----- calc ---------------------------------------------------------------
 
+// A text attribute of the result (UTF-8, as the document holds it), empty when absent.
+std::string result_text(int32_t result, const char* name)
+{
+    const int32_t length = KVDOM_GetStringLength(result, name);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    if (KVDOM_GetStringP(result, name, text.data(), length + 1) < 0) return {};
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
 // The one line a successful run prints: where the results and the report are.
 void ReportWhereTheReportWent(const std::string& file)
 {
@@ -90,13 +106,20 @@ void ReportWhereTheReportWent(const std::string& file)
 // The run's message: checks that the position's code has no procedure for.
 void PrintResultNote(int32_t result)
 {
-    const int32_t length = KVDOM_GetStringLength(result, "hinweis");
-    if (length <= 0) return;
-    std::string note(static_cast<std::size_t>(length) + 1, '\0');
-    if (KVDOM_GetStringP(result, "hinweis", note.data(), length + 1) < 0) return;
-    note.resize(std::strlen(note.c_str()));
+    const std::string note = result_text(result, "hinweis");
     if (!note.empty()) std::printf("lintra: %s\n", note.c_str());
     std::fflush(stdout);
+}
+
+// The checks the run found not met, on standard error; true when there are any.
+bool report_checks_not_met(const std::string& file, int32_t result)
+{
+    int32_t failed = 0;
+    if (KVDOM_GetIntP(result, "nichtErfuellt", &failed) != 1 || failed <= 0) return false;
+    const std::string text = result_text(result, "nichtErfuelltText");
+    Error(file + ": " + std::to_string(failed) + (failed == 1 ? " Nachweis" : " Nachweise") + " nicht erfüllt" +
+          (text.empty() ? std::string() : " (" + text + ")"));
+    return true;
 }
 
 int Calc(const std::string& file)
@@ -158,6 +181,7 @@ int Calc(const std::string& file)
     } else {
         ReportWhereTheReportWent(file);
         PrintResultNote(result);
+        if (report_checks_not_met(file, result)) status = kChecksNotMet;
     }
     KVDOM_CloseDoc(doc);
     KVR_HostReset();

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "annotations.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_values.h"
 #include "run_switches.h"
 #include "ftnrt.h"
@@ -165,12 +167,14 @@ std::string XText(float x, const char* kenn)
 // Report row of one design: line 12 when it succeeded, line 11 (with the
 // failure text as footnote) when it failed.
 void WriteDesignRow(const std::string& span, const std::string& x, const OneDesign& d, float h, float tensionArea,
-                    bool negative, char marker, const char* bars)
+                    bool negative, char marker, const char* bars, const std::string& where)
 {
     const float dEff = d.result.dStatisch;
     const std::string side = negative ? "o" : "u";
+    note_cited_combination(d.combination);
     if (d.status > 0) {
         SetRowFootnote(kBendingFootnoteField, FailureText(d.status));
+        note_failed_check("Biegebemessung, " + where + ": " + ftn::cp1252_to_utf8(Trimmed(FailureText(d.status))));
         SectionWriteLine(kRowFailed, {span, x, d.moment, d.combination, h, dEff, std::string("siehe  ")});
         return;
     }
@@ -546,16 +550,18 @@ void ZELMMBEM()
                     roundedSupports.find(AUFLNAME(roundedAt)) == std::string::npos)
                     roundedSupports += std::string(roundedSupports.empty() ? "" : ", ") + AUFLNAME(roundedAt);
                 const std::string firstSpan = spanRowWritten ? std::string("  ") : spanText;
+                const std::string where =
+                    "Feld " + std::to_string(span) + ", x = " + verdict_number(std::atof(xText.c_str()), 2) + " m";
                 if (kase == 1) {
-                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop);
-                    WriteDesignRow("  ", "      ", dMax, h, bottom, false, bottomMarker, barsBottom);
+                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop, where);
+                    WriteDesignRow("  ", "      ", dMax, h, bottom, false, bottomMarker, barsBottom, where);
                 } else if (kase == 2) {
-                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop);
+                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop, where);
                     if (bottomMarker != ' ')
                         SectionWriteLine(kRowContinued, {bottom, std::string("u"), std::string(1, bottomMarker),
                                                          std::string(barsBottom, 7)});
                 } else {
-                    WriteDesignRow(firstSpan, xText, dMax, h, bottom, false, bottomMarker, barsBottom);
+                    WriteDesignRow(firstSpan, xText, dMax, h, bottom, false, bottomMarker, barsBottom, where);
                     if (topMarker != ' ')
                         SectionWriteLine(kRowContinued,
                                          {top, std::string("o"), std::string(1, topMarker), std::string(barsTop, 7)});

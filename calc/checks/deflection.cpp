@@ -10,6 +10,8 @@
 #include "analysis.h"
 #include "annotations.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
+#include "design_code.h"
 #include "design_results.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -34,12 +36,33 @@ std::string deflection_text(float f, bool computed, std::size_t width)
     return Padded(computed ? ReportNumber(1000.0 * f, 8, 2) : "   -", width);
 }
 
-// Ratio text L / |f| (integer part, left-aligned) or " -" below 1e-5 m.
-std::string ratio_text(float length, float f)
+// The limits of the quasi-permanent deflection, as span / limit: l/250 for the
+// deflection as a whole, l/500 for its part after the fitting-out (the growth
+// over the deflection of the permanent load). DIN 1045-1 and EN 1992-1-1 give
+// them; SIA 262 leaves them to the user (0: no limit printed). A cantilever is
+// held to its own length, the stricter reading.
+constexpr int kLimitWhole = 250;
+constexpr int kLimitAfterFitting = 500;
+
+bool code_gives_deflection_limits() { return PositionDesignCode().family != CodeFamily::Sia262; }
+
+// The ratio's denominator with the limit and its verdict, after the template's
+// "= l/" ("312, zul. l/250: erfüllt"); a limit not kept is noted for the run's
+// verdict.
+std::string ratio_with_limit(int32_t span, float length, float f, int limit, const char* what)
 {
-    constexpr std::size_t kWidth = 9;
+    constexpr std::size_t kWidth = 32;
     if (std::fabs(f) < kNoDeflection) return Padded(" -", kWidth);
-    return Padded(std::to_string(static_cast<long long>(length / std::fabs(f))), kWidth);
+    const long long ratio = static_cast<long long>(length / std::fabs(f));
+    std::string text = std::to_string(ratio);
+    if (limit <= 0 || !code_gives_deflection_limits()) return Padded(text, kWidth);
+    // f <= l/limit, compared on the deflection rather than the rounded ratio.
+    const bool met = std::fabs(f) * static_cast<float>(limit) <= length;
+    text += ", zul. l/" + std::to_string(limit) + ": ";
+    if (!met)
+        note_failed_check("Durchbiegung, Feld " + std::to_string(span) + ": " + what + " = l/" + std::to_string(ratio) +
+                          " > zul. l/" + std::to_string(limit));
+    return Padded(ftn::utf8_to_cp1252(text + std::string(met ? kMet : kNotMet)), kWidth);
 }
 
 // Where the state-II deflection of span s is taken: at the span's unit load
@@ -344,10 +367,10 @@ void ZELMDUBI()
             // The state-II deflection is taken at the span's unit load, which
             // its own column shows beside the point of the state-I maximum.
             const std::string placeII = stateII ? ReportNumber(unit_load_position(s), 7, 3) : Padded("   -", 7);
-            SectionWriteLine(
-                7, {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8), placeII,
-                    deflection_text(fII, stateII, 8), ratio_text(length, fII), deflection_text(fIIg, stateII, 8),
-                    deflection_text(fDelta, stateII, 9), ratio_text(length, fDelta)});
+            SectionWriteLine(7, {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8), placeII,
+                                 deflection_text(fII, stateII, 8), ratio_with_limit(s, length, fII, kLimitWhole, "fII"),
+                                 deflection_text(fIIg, stateII, 8), deflection_text(fDelta, stateII, 9),
+                                 ratio_with_limit(s, length, fDelta, kLimitAfterFitting, "fII - fII,g")});
         }
         largest_deflections.zustandI = std::max(std::fabs(largest_deflections.zustandI), 1000.0f * std::fabs(fI));
         largest_deflections.zustandII = std::max(std::fabs(largest_deflections.zustandII), 1000.0f * std::fabs(fII));

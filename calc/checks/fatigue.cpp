@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis.h"
+#include "check_verdicts.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -185,6 +186,7 @@ void write_bending_row(int okLine, const std::string& place, const BendingRow& r
     // within the largest reinforcement.
     const bool fails = row.r.concreteFails || row.r.steelFails;
     const int line = fails ? okLine + 2 : okLine;
+    if (fails) note_failed_check("Ermüdung Biegung, " + ftn::cp1252_to_utf8(Trimmed(place)) + ": nicht erfüllt");
     if (row.r.raised) {
         set_bold(line, true, false);
         raised = true;
@@ -310,6 +312,9 @@ void ERMUEDUNG()
             const ShearRow row = fatigue_shear_at(span, point, edge, ageValid, beta);
             const bool fails = row.r.concreteFails || row.r.steelFails;
             const int line = fails ? 9 : 7;
+            if (fails)
+                note_failed_check("Ermüdung Querkraft, Stütze " + ftn::cp1252_to_utf8(place_text(k, kk[0] == 2)) +
+                                  ": nicht erfüllt");
             if (row.r.raised) {
                 set_bold(line, true, false);
                 shearRaised = true;

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -281,8 +283,13 @@ void ZELMBRAND()
     RTF_ENDTABLE();
     SectionWriteLine(20);
     if (raised) SectionWriteLine(21);
-    if (dimsFailed) SectionWriteLine(22);
-    if (axisFailed) SectionWriteLine(23);
-    if (zoneFailed) SectionWriteLine(24);
+    // Lines 22 to 24 say which fire check is not met; each is noted for the run's verdict.
+    for (const auto& [failed, line] :
+         {std::pair{dimsFailed, 22}, std::pair{axisFailed, 23}, std::pair{zoneFailed, 24}}) {
+        if (!failed) continue;
+        SectionWriteLine(line);
+        const std::string text = SectionBlockText(line, kPlainLineLen);
+        note_failed_check("Brandschutz: " + ftn::cp1252_to_utf8(Trimmed(text.substr(0, text.find("#Z")))));
+    }
     if (!dimsFailed && !axisFailed && !zoneFailed) SectionWriteLine(25);
 }

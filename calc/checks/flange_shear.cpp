@@ -12,6 +12,7 @@
 
 #include "analysis.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_kernels.h"
 #include "design_results.h"
 #include "design_values.h"
@@ -307,6 +308,8 @@ bool ZELMFLAN()
                 SectionWriteLine(kRow, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax, e.asf, e.theta});
             } else {
                 SetRowFootnote(kFlangeFootnoteField, SectionBlockText(kStrutText, 72));
+                note_failed_check("Flanschschub, Bereich " + Trimmed(region) + ": " +
+                                  ftn::cp1252_to_utf8(Trimmed(SectionBlockText(kStrutText, 72))));
                 SetCheckNote(kNoteFlangeShear, ftn::utf8_to_cp1252("Flanschschubbemessung unzulässig"));
                 SectionWriteLine(kRowFailed, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax,
                                               Trimmed(SectionBlockText(kSeeWord, 8)), e.theta});

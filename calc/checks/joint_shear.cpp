@@ -10,6 +10,7 @@
 
 #include "analysis.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_values.h"
 #include "ftnrt.h"
 #include "messages.h"
@@ -208,7 +209,11 @@ void ZELMSCHUBFUGE()
                         keptIndex = idx;
                     }
                 }
-                if (e.failed) SetCheckNote(kNoteJoint, ftn::utf8_to_cp1252("Schubfugennachweis unzulässig"));
+                if (e.failed) {
+                    SetCheckNote(kNoteJoint, ftn::utf8_to_cp1252("Schubfugennachweis unzulässig"));
+                    note_failed_check("Schubfuge, Feld " + std::to_string(e.span) + ", x = " + verdict_number(e.x, 2) +
+                                      " m: unzulässig, VEd > VRd,max");
+                }
                 rec.asw = std::max(rec.asw, e.asj);
             }
             if (S.PROTFUGENSCHUB == 2 && pointBest >= 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -139,11 +140,18 @@ void ZELMKIPP()
         if (IKIPT_CALC() != 1) {
             SectionWriteLine(8, {s, my, "versagt"});
             failures.push_back({s, ftn::utf8_to_cp1252(KIPT_GetError())});
+            note_failed_check("Kippen, Feld " + std::to_string(s) + ": versagt (" + KIPT_GetError() + ")");
             IKIPT_CLOSE();
             continue;
         }
         SectionWriteLine(7, {s, my, DKIPT_GETMZRD(), DKIPT_GETMTR(), DKIPT_GETTHETA(), DKIPT_GETVM(), DKIPT_GETMTA(),
                              DKIPT_GETUTL()});
+        if (const double utilisation = DKIPT_GETUTL(); utilisation > 1.0) {
+            // Below the table in words, with the other failures of the spans.
+            const std::string text = "Ausnutzung " + verdict_number(utilisation, 3) + " > 1: nicht erfüllt";
+            failures.push_back({s, ftn::utf8_to_cp1252(text)});
+            note_failed_check("Kippen, Feld " + std::to_string(s) + ": " + text);
+        }
         list_span(s, my, asBottom, asTop);
         IKIPT_CLOSE();
     }

@@ -18,6 +18,7 @@
 
 #include "analysis.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -1083,10 +1084,13 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             if (S.PROTSCHUB != 0 && shown) {
                 const std::string spanText = spanRowWritten ? std::string("  ") : ftn::edit_integer(span, 2);
                 const int remark = RemarkLine(governing.out);
+                note_cited_combination(governing.combination);
                 const float tEd = governing.tEd;
                 if (remark > 0) {
                     const std::string text = SectionBlockText(remark, kRemarkLength);
                     SetRowFootnote(kShearFootnoteField, text);
+                    note_failed_check("Schubbemessung, Feld " + std::to_string(span) + ", x = " + verdict_number(x, 2) +
+                                      " m: " + ftn::cp1252_to_utf8(Trimmed(text)));
                     if (!shearNoted) {
                         SetCheckNote(kNoteShear, Trimmed(text));
                         shearNoted = true;

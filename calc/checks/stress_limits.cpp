@@ -7,6 +7,7 @@
 
 #include "analysis.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_values.h"
 #include "ftnrt.h"
 #include "model.h"
@@ -58,29 +59,56 @@ struct Limits {
     float concreteRare, concreteQs, steelRare, steelQs;
 };
 
+// The verdict cell of a row whose stresses are all "irrelevant".
+const std::string kNoCheck = "-";
+
+// The verdict cell of a row; a row not met is noted for the run's verdict with
+// the values that fail it.
+std::string verdict_cell(const std::string& where, const char* combination, bool concreteFails, bool steelFails,
+                         const Governing& g, float concreteLimit, float steelLimit)
+{
+    if (!concreteFails && !steelFails) return ftn::utf8_to_cp1252(kMet);
+    std::string what = "Spannungen, " + where + ", " + combination + ":";
+    if (concreteFails)
+        what += " σc = " + verdict_number(std::fabs(g.sc), 2) + " > " + verdict_number(std::fabs(concreteLimit), 2);
+    if (steelFails)
+        what += std::string(concreteFails ? "," : "") + " σs = " + verdict_number(std::fabs(g.ss), 2) + " > " +
+                verdict_number(std::fabs(steelLimit), 2);
+    note_failed_check(what + " MN/m²");
+    return ftn::utf8_to_cp1252(kNotMet);
+}
+
 // Writes the rare and the quasi-permanent row of one place.
-void write_rows(int rareLine, const ftn::FormatArg& place, const Governing& rare, const Governing& qs,
-                const Limits& lim, bool withRare, bool withQs)
+void write_rows(int rareLine, const ftn::FormatArg& place, const std::string& where, const Governing& rare,
+                const Governing& qs, const Limits& lim, bool withRare, bool withQs)
 {
     const Steuerdaten& S = STEUERDATEN;
     const bool concrete = S.DRUCKSP != 0;
     if (withRare) {
-        if (concrete && std::fabs(lim.concreteRare) < std::fabs(rare.sc)) mark(rareLine, kConcreteField);
-        if (S.ZUGSP != 0 && std::fabs(lim.steelRare) < std::fabs(rare.ss)) mark(rareLine, kSteelField);
+        const bool concreteFails = concrete && std::fabs(lim.concreteRare) < std::fabs(rare.sc);
+        const bool steelFails = S.ZUGSP != 0 && std::fabs(lim.steelRare) < std::fabs(rare.ss);
+        if (concreteFails) mark(rareLine, kConcreteField);
+        if (steelFails) mark(rareLine, kSteelField);
         SectionWriteLine(rareLine, {place, rare.m, concrete ? stress_cell(rare.sc) : kIrrelevant,
                                     concrete ? stress_cell(lim.concreteRare) : kIrrelevant,
                                     S.ZUGSP != 0 ? stress_cell(rare.ss) : kIrrelevant,
-                                    S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant});
+                                    S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant,
+                                    concrete || S.ZUGSP != 0 ? verdict_cell(where, "selten", concreteFails, steelFails,
+                                                                            rare, lim.concreteRare, lim.steelRare)
+                                                             : kNoCheck});
     }
     if (withQs) {
         const int line = rareLine + 1;
-        if (concrete && std::fabs(lim.concreteQs) < std::fabs(qs.sc)) mark(line, kConcreteField);
+        const bool concreteFails = concrete && std::fabs(lim.concreteQs) < std::fabs(qs.sc);
         // The steel stress of the quasi-permanent combination is always shown: an
         // exceeded value must not disappear behind "irrelevant".
-        if (std::fabs(lim.steelQs) < std::fabs(qs.ss)) mark(line, kSteelField);
+        const bool steelFails = std::fabs(lim.steelQs) < std::fabs(qs.ss);
+        if (concreteFails) mark(line, kConcreteField);
+        if (steelFails) mark(line, kSteelField);
         SectionWriteLine(
             line, {place, qs.m, concrete ? stress_cell(qs.sc) : kIrrelevant,
-                   concrete ? stress_cell(lim.concreteQs) : kIrrelevant, stress_cell(qs.ss), stress_cell(lim.steelQs)});
+                   concrete ? stress_cell(lim.concreteQs) : kIrrelevant, stress_cell(qs.ss), stress_cell(lim.steelQs),
+                   verdict_cell(where, "quasi-ständig", concreteFails, steelFails, qs, lim.concreteQs, lim.steelQs)});
     }
 }
 
@@ -161,7 +189,7 @@ void ZELMSPAN()
             if (point > 0 && span > 0) evaluate_point(span, point, r, q);
         }
         const char letter[2] = {AUFLNAME(k), 0};
-        write_rows(5, ftn::FormatArg(letter), r, q, lim, rare, qs);
+        write_rows(5, ftn::FormatArg(letter), std::string("Stütze ") + letter[0], r, q, lim, rare, qs);
     }
     // Each marked span point shows its own stresses.
     for (int32_t s = 1; s <= n; ++s) {
@@ -169,7 +197,9 @@ void ZELMSPAN()
             if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) < '1') continue;
             Governing r, q;
             evaluate_point(s, i, r, q);
-            write_rows(7, ftn::FormatArg(s), r, q, lim, rare, qs);
+            write_rows(7, ftn::FormatArg(s),
+                       "Feld " + std::to_string(s) + ", x = " + verdict_number(XWERTE.XPKT[s][i], 2) + " m", r, q, lim,
+                       rare, qs);
         }
     }
     RTF_ENDTABLE();

@@ -14,6 +14,7 @@
 #include "annotations.h"
 #include "bememasque.h"
 #include "check_listing.h"
+#include "check_verdicts.h"
 #include "design_kernels.h"
 #include "design_values.h"
 #include "ftnrt.h"
@@ -506,9 +507,15 @@ void ZELMLOCH(int32_t /*flag*/)
 
         auto chordRows = [](const LochgurtErgebnis& r) {
             SectionWriteLine(kAs1, {r.as1, r.mAs1, r.nAs1});
-            if (r.bendingFailed) SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kBendingFailed, 72));
+            if (r.bendingFailed) {
+                SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kBendingFailed, 72));
+                note_failed_check("Aussparung: " + ftn::cp1252_to_utf8(Trimmed(SectionBlockText(kBendingFailed, 72))));
+            }
             SectionWriteLine(kAs2, {r.as2, r.mAs2, r.nAs2});
-            if (r.shearFailed) SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kShearFailed, 72));
+            if (r.shearFailed) {
+                SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kShearFailed, 72));
+                note_failed_check("Aussparung: " + ftn::cp1252_to_utf8(Trimmed(SectionBlockText(kShearFailed, 72))));
+            }
             SectionWriteLine(kAsw, {r.asw, r.vAsw});
         };
         chordRows(upper);

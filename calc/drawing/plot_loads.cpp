@@ -221,10 +221,14 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
                 const int used = draw(21, text, "", r.v[1], 0.0, x, 0.0, t13, t11, 0.0, 1);
                 if (dimensionOption == 1 || dimensionOption == 3) addRecord(used, x, 0.0);
             }
-            if (filter && c <= 99 && lastfall[c].aktiv > 0)
+            // A load case without loads on the beam has no band, so no name: it
+            // would stand on the band of the case before.
+            if (filter && c <= 99 && lastfall[c].aktiv > 0 && hadLoads)
                 write_load_case_name(p, b1, b2, lastfall[c].name, static_cast<int>(1.2 * h1),
                                      static_cast<int>(-0.4 * h - R));
-            previousHadLoads = hadLoads;
+            // The next band keeps its distance from the last band drawn, also
+            // across load cases without loads.
+            previousHadLoads = previousHadLoads || hadLoads;
         }
 
         if (dimensionOption >= 1 && dimensionOption <= 3 && columns <= 2 && !records.empty()) {

@@ -301,6 +301,41 @@ void RecordLines(RecordValues values, float& largest)
         }
 }
 
+// The legend under a curve picture, one paragraph.
+void write_legend(std::string_view utf8)
+{
+    constexpr int kTextStyle = 4;
+    IR_ABSC(kTextStyle, "\\keep " + ReportEscapeText(ftn::utf8_to_cp1252(utf8)));  // its lines together
+}
+
+// The legend under a curve picture: what its two lines are.
+void write_curve_legend(int32_t selector)
+{
+    switch (selector) {
+    case 3:
+        write_legend(
+            "Linien: Umhüllende der Bemessungsmomente aus den Kombinationen der Tragfähigkeit, "
+            "max M und min M");
+        break;
+    case 4:
+        write_legend(
+            "Linien: Umhüllende der Bemessungsquerkräfte aus den Kombinationen der Tragfähigkeit, "
+            "max V und min V");
+        break;
+    case 5:
+        write_legend(
+            "Linien: Umhüllende der Durchbiegungen im Zustand I aus den Kombinationen des "
+            "Durchbiegungsnachweises, größte und kleinste Werte (Beträge); die Durchbiegungen im "
+            "Zustand II stehen in der Tabelle \"Durchbiegungen\"");
+        break;
+    case 9:
+        write_legend("Linien: Umhüllende der Torsionsmomente, max Mx und min Mx");
+        break;
+    default:
+        break;
+    }
+}
+
 void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
 {
     const CurveSpec& spec = kCurves[selector - 3];
@@ -426,6 +461,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
     if (switchOn == 1 && nothingToDraw) ReportNote("alle Werte 0: keine Zeichnung");
     IPT_ZLINIEXML(1, 1, line2On, g_options, "", kPictureFile, 16, spec.height, 0.0f, nothingToDraw ? 0 : switchOn, 0, 0,
                   element, title, spec.unit, 0);
+    if (switchOn == 1 && !nothingToDraw) write_curve_legend(selector);
     if (selector == 8) IPT_INITZ();
 }
 

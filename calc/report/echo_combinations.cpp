@@ -1,5 +1,6 @@
 // Input echo: the combination rules, one table row per action of every
-// design situation with its partial and combination factors.
+// design situation with its partial and combination factors; without the echo,
+// the situations the design tables name, listed at the report's end.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -7,8 +8,10 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "annotations.h"
+#include "check_verdicts.h"
 #include "model.h"
 #include "report.h"
 #include "report_internal.h"
@@ -87,21 +90,17 @@ private:
     std::unordered_map<std::string, Row> rows_;
 };
 
-}  // namespace
-
-void AUSGKOMB()
+// The rows of the combination table for the situations `wanted` lets through.
+template <typename Wanted>
+void write_combination_rows(Wanted wanted)
 {
     const Lastdaten& L = LASTDATEN;
-    if (STEUERDATEN.PROTKOMB <= 0) return;
-    ANNOTATE_WRITE("KOMB", 1, 0);
-    LIESFORMAT(kCombinationTemplate);
-    for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
-
     ActionLabels labels;
     FilledRows filled;
     const bool listing = !ftn::unit_discards(EINHEITEN.listing);
     const int32_t situations = std::clamp<int32_t>(L.NKOMB, 0, MAX_COMBINATIONS);
     for (int32_t s = 1; s <= situations; ++s) {
+        if (!wanted(s)) continue;
         std::string lk = ftn::edit_integer(s, 3);
         int32_t lastAction = 0;
         std::string psi = "     ";
@@ -130,4 +129,31 @@ void AUSGKOMB()
         }
     }
     RTF_ENDTABLE();
+}
+
+}  // namespace
+
+void AUSGKOMB()
+{
+    if (STEUERDATEN.PROTKOMB <= 0) return;
+    ANNOTATE_WRITE("KOMB", 1, 0);
+    LIESFORMAT(kCombinationTemplate);
+    for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
+    write_combination_rows([](int32_t) { return true; });
+}
+
+void write_cited_combinations()
+{
+    // With the combination rules echoed every situation stands in the report already.
+    if (STEUERDATEN.PROTKOMB > 0 || RTFZUSTAND.open_status <= 0) return;
+    if (!any_combination_cited()) return;
+    constexpr int kHeadingStyle = 3;
+    IR_ABSC(kHeadingStyle, ReportEscapeText(ftn::utf8_to_cp1252("In den Bemessungstabellen genannte Kombinationen")));
+    constexpr int kTextStyle = 4;
+    IR_ABSC(kTextStyle, ReportEscapeText(ftn::utf8_to_cp1252(
+                            "Spalte \"Komb\" der Biege- und der Schubbemessung: die Einwirkungen jeder genannten "
+                            "Kombination mit ihren Teilsicherheits- und Kombinationsbeiwerten")));
+    LIESFORMAT(kCombinationTemplate);
+    SectionWriteLine(3);
+    write_combination_rows(combination_cited);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "check_verdicts.h"
 #include "messages.h"
 #include "report.h"
 #include "report_internal.h"
@@ -16,6 +17,8 @@ RtfSettings RTFEINSTELLUNGEN;
 
 void reset_report_state()
 {
+    reset_failed_checks();
+    reset_cited_combinations();
     RTFZUSTAND = RtfState{};
     RTFEINSTELLUNGEN = RtfSettings{};
     std::fill(std::begin(ZEILENINFO), std::end(ZEILENINFO), LineInfo{});

@@ -124,6 +124,7 @@ void draw_bending(RFData& data, delineo::CDelineo2D& g, std::vector<RFRebar>& li
     RFBarStack stack;
     LabelSpacer spacer(scale > 0.0 ? 1 : -1);
     for (RFRebar& e : list) {
+        if (!e.bMatte && e.num <= 0 && !e.bShort) continue;  // an entry of no bars lays nothing to label
         const double xa = e.laid_start(), xe = e.laid_end();
         const double base = stack.TopOver(xa, xe);
         stack.Add(xa, xe, base + e.provided);

@@ -133,14 +133,19 @@ void uncovered_rows(CRtfTable& table, int firstRow, const std::vector<RFUncovere
 
 int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const std::vector<RFUncovered>& left)
 {
-    const int n = static_cast<int>(list.size());
+    // An entry for which no bar is laid (the count proposed is 0: other entries
+    // cover its region) gets no row: a row of zero bars reads as a gap.
+    std::vector<RFRebar*> laid;
+    for (RFRebar& e : list)
+        if (e.bMatte || e.num > 0 || e.bShort) laid.push_back(&e);
+    const int n = static_cast<int>(laid.size());
     table.Init(n + 2 + static_cast<int>(left.size()), 6, 16.0);
     table_header(table, "cm\xb2");
     const int widths[] = {10, 10, 10, 10, 10, 20};
     for (int c = 0; c < 6; ++c) table.SetColumnWidth(c, widths[c]);
     int anyShort = 0;
     for (int i = 0; i < n; ++i) {
-        RFRebar& e = list[static_cast<std::size_t>(i)];
+        RFRebar& e = *laid[static_cast<std::size_t>(i)];
         const int row = i + 2;
         table.AddNumberCell(row, 0, e.laid_start(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 1, e.laid_end(), "", 0, 2, kCellRight | kCellBold);

@@ -14,9 +14,10 @@ namespace {
 class ReportSink : public RtfTableSink {
 public:
     void DefineTable(int columns, const double* widths) override { m_widths.assign(widths, widths + columns); }
-    void BeginRow(int /*header*/) override
+    void BeginRow(int header) override
     {
         KVRRTFX_TableRow(static_cast<int>(m_widths.size()), m_widths.data());
+        if (header != 0) KVRRTFX_TableHeaderRow();  // repeats on each page, keeps with the next row
         KVRRTFX_TableFrame(1);
         m_rowOpen = true;
     }

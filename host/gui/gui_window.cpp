@@ -15,6 +15,9 @@
 #include "vardef_page.h"
 #include "ui.h"
 
+#include <cstring>
+#include <string>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -236,7 +239,22 @@ bool LintraGuiWindow::Calculate(bool openReport)
         ui::MessageBox("Die Berechnung ist nicht gelungen.");
         return false;
     }
-    statusBar()->showMessage(QString::fromUtf8("Berechnet: ") + QString::fromStdString(m_report), 5000);
+    // Checks not met stand in the run's result; the status line keeps them until
+    // the next message.
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_document), "result");
+    int32_t failed = 0;
+    if (result != 0 && KVDOM_GetIntP(result, "nichtErfuellt", &failed) == 1 && failed > 0) {
+        std::string text(1024, '\0');
+        if (KVDOM_GetStringP(result, "nichtErfuelltText", text.data(), static_cast<int32_t>(text.size())) < 0)
+            text.clear();
+        text.resize(std::strlen(text.c_str()));
+        statusBar()->showMessage(
+            QString::fromUtf8("Berechnet, %1 nicht erfüllt: ")
+                .arg(failed == 1 ? QString::fromUtf8("1 Nachweis") : QString::fromUtf8("%1 Nachweise").arg(failed)) +
+            QString::fromStdString(text));
+    } else {
+        statusBar()->showMessage(QString::fromUtf8("Berechnet: ") + QString::fromStdString(m_report), 5000);
+    }
     if (openReport) show_preview(CPreviewDlg::kViewReport);
     return true;
 }

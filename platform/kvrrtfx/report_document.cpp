@@ -35,9 +35,15 @@ constexpr std::size_t kBodyRoom = std::size_t{4} << 20;
 // The body's pages are made ready ahead of the writing, this much at a time: one
 // system call for the pages instead of a fault for each page touched first.
 constexpr std::size_t kReadyAhead = std::size_t{64} << 10;
-// The most characters one character of a handed text becomes ("\tab " for a tab).
-constexpr std::size_t kMostPerCharacter = 5;
+// The most characters one character of a handed text becomes ("\u956\'b5" for a
+// mu of the symbol font).
+constexpr std::size_t kMostPerCharacter = 9;
 
+// The symbol font of the report's font table: its letters are Greek letters.
+constexpr std::string_view kSymbolFontWord = "\\f2";
+
+constexpr int kHeadingStyle = 2, kSubheadingStyle = 3;
+constexpr int kLinesKeptAfterHeading = 3;  // plain lines after a heading that keep with the next
 const char* const kStyleWords[] = {
     "\\pard\\plain\\s0\\f1\\fs20 ",                         // 0 plain text
     "\\pard\\plain\\s1\\f1\\fs28\\b ",                      // 1 title lines, fatal message
@@ -60,6 +66,16 @@ const char kHeader[] =
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// A control word after which the symbol font no longer stands: another font,
+// the plain character format, a new paragraph or the end of a cell.
+bool ends_symbol_font(std::string_view word)
+{
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    if (word.size() > 2 && word[1] == 'f' && word[2] >= '0' && word[2] <= '9') return true;
+    return word == "\\plain" || word == "\\pard" || word == "\\par" || word == "\\cell" || word == "\\row";
+}
 
 // Characters of a handed text that go into the file as they stand: printable
 // ASCII other than the backslash and the braces.
@@ -78,6 +94,55 @@ constexpr auto kHexPairs = [] {
     for (size_t b = 0; b < 256; ++b) pairs[b] = {digits[b >> 4], digits[b & 15]};
     return pairs;
 }();
+
+// The character the symbol font shows for a byte (0: the byte itself): Greek
+// letters for ASCII letters, the signs of its upper half (0xC6, the empty set of
+// the font, is the diameter sign of the reinforcement texts, as the project's
+// RTF reader takes it). Written as \uN, so that any Unicode font shows them,
+// whether or not the reader's machine has the symbol font. 'j' and 'f' both
+// give the round phi.
+constexpr auto kSymbolCharacters = [] {
+    std::array<uint16_t, 256> to{};
+    constexpr std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
+    constexpr uint16_t lowerGreek[26] = {945, 946, 967, 948, 949, 966, 947, 951, 953, 966, 954, 955, 956,
+                                         957, 959, 960, 952, 961, 963, 964, 965, 982, 969, 958, 968, 950};
+    constexpr uint16_t upperGreek[26] = {913, 914, 935, 916, 917, 934, 915, 919, 921, 977, 922, 923, 924,
+                                         925, 927, 928, 920, 929, 931, 932, 933, 962, 937, 926, 936, 918};
+    for (size_t k = 0; k < lower.size(); ++k) {
+        to[static_cast<size_t>(lower[k])] = lowerGreek[k];
+        to[static_cast<size_t>(lower[k] - 'a' + 'A')] = upperGreek[k];
+    }
+    to['^'] = 0x22A5;
+    // 0xA1 to 0xFC
+    constexpr uint16_t high[92] = {
+        0x3D2,  0x2032, 0x2264, 0x2044, 0x221E, 0x192,  0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192,
+        0x2193, 0xB0,   0xB1,   0x2033, 0x2265, 0xD7,   0x221D, 0x2202, 0x2022, 0xF7,   0x2260, 0x2261, 0x2248, 0x2026,
+        0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2300, 0x2229, 0x222A, 0x2283, 0x2287,
+        0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0xAE,   0xA9,   0x2122, 0x220F, 0x221A, 0x22C5, 0xAC,
+        0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0xAE,   0xA9,   0x2122, 0x2211, 0x239B,
+        0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0xF0,   0x232A, 0x222B, 0x2320, 0x23AE,
+        0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB};
+    for (size_t k = 0; k < 92; ++k) to[0xA1 + k] = high[k];
+    return to;
+}();
+
+// A character of the symbol font as "\uN" with its stand-in for readers
+// without Unicode: the same character of code page 1252 where it has one (the
+// micro sign for mu, the degree sign, ...), else a question mark.
+char* write_symbol_character(char* out, uint16_t code)
+{
+    if (code < 0x100) {  // Latin-1, the same in code page 1252
+        *out++ = '\\';
+        *out++ = '\'';
+        return std::copy_n(kHexPairs[code].data(), 2, out);
+    }
+    char number[16];
+    const int n = std::snprintf(number, sizeof number, "\\u%u", static_cast<unsigned>(code));
+    out = std::copy_n(number, n, out);
+    if (code == 956) return std::copy_n("\\'b5", 4, out);
+    *out++ = '?';
+    return out;
+}
 
 void AppendHexByte(std::string& out, unsigned char c)
 {
@@ -165,6 +230,10 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     for (size_t i = 0; i < n;) {
         // Characters that stand for themselves go over as they come.
         if (IsPlain(text[i])) {
+            if (symbol_font_ && kSymbolCharacters[static_cast<unsigned char>(text[i])] != 0) {
+                out = write_symbol_character(out, kSymbolCharacters[static_cast<unsigned char>(text[i++])]);
+                continue;
+            }
             *out++ = text[i++];
             continue;
         }
@@ -177,7 +246,12 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 *out++ = next;
                 i += 2;
             } else if (next == '\'' && i + 3 < n && IsHex(text[i + 2]) && IsHex(text[i + 3])) {
-                out = std::copy_n(text + i, 4, out);
+                const uint16_t symbol =
+                    symbol_font_ ? kSymbolCharacters[hex_value(text[i + 2]) * 16 + hex_value(text[i + 3])] : 0;
+                if (symbol != 0)
+                    out = write_symbol_character(out, symbol);
+                else
+                    out = std::copy_n(text + i, 4, out);
                 i += 4;
             } else if (next == 'r' && i + 3 < n && text[i + 2] == '\\' && text[i + 3] == 'n' &&
                        !(i + 4 < n && IsLetter(text[i + 4]))) {
@@ -191,12 +265,21 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 if (j < n && text[j] == '-') ++j;
                 while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
                 if (j < n && text[j] == ' ') ++j;
-                if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 && (i + 4 == n || !IsLetter(text[i + 4]))) {
+                const std::string_view word(text + i, j - i);
+                if (word.substr(0, kSymbolFontWord.size()) == kSymbolFontWord &&
+                    (word.size() == kSymbolFontWord.size() || word[kSymbolFontWord.size()] == ' ')) {
+                    // The symbol font is not switched to: its letters follow as
+                    // Unicode Greek letters in the font that stands.
+                    symbol_font_ = true;
+                    symbol_depth_ = depth_;
+                } else if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 &&
+                           (i + 4 == n || !IsLetter(text[i + 4]))) {
                     // raw binary data has no place in a handed text: the word stays text
                     *out++ = '\\';
                     *out++ = '\\';
                     out = std::copy(text + i + 1, text + j, out);
                 } else {
+                    if (symbol_font_ && ends_symbol_font(word)) symbol_font_ = false;
                     out = std::copy(text + i, text + j, out);
                 }
                 i = j;
@@ -216,11 +299,15 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
         } else if (c == '}') {
             if (depth_ > floor) {
                 --depth_;
+                if (depth_ < symbol_depth_) symbol_font_ = false;
                 *out++ = c;
             } else {
                 *out++ = '\\';  // would close a group this text did not open
                 *out++ = '}';
             }
+            ++i;
+        } else if (u >= 0x80 && symbol_font_ && kSymbolCharacters[u] != 0) {
+            out = write_symbol_character(out, kSymbolCharacters[u]);
             ++i;
         } else if (u >= 0x80) {
             *out++ = '\\';
@@ -312,7 +399,9 @@ void Document::WriteTitleBlock(const char* properties, int length, int page)
              "\\tab Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt " + std::to_string(page > 0 ? page : 1) + "}}\\par}\n";
     if (!Trim(title).empty()) body_ += std::string(kStyleWords[1]) + EscapeText(Trim(title)) + "\\par\n";
     if (!program.empty()) body_ += std::string(kStyleWords[0]) + EscapeText(program) + "\\par\n";
-    if (!Trim(free_text).empty()) body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
+    // A free text that only repeats the title is not printed a second time.
+    if (!Trim(free_text).empty() && Trim(free_text) != Trim(title))
+        body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
     body_ += std::string(kStyleWords[0]) + "\\par\n";
 }
 
@@ -359,6 +448,7 @@ void Document::EndLine()
         body_ += "\\par\n";
         line_open_ = false;
     }
+    symbol_font_ = false;
 }
 
 void Document::EmitRowHeader()
@@ -393,7 +483,8 @@ void Document::FinishRow()
     if (!row_defined_) return;
     EmitRowHeader();
     for (; cells_written_ < static_cast<int>(widths_.size()); ++cells_written_)
-        body_ += "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
+        body_ += header_row_ ? "\\pard\\plain\\intbl\\keepn\\s0\\f1\\fs16 \\cell\n"
+                             : "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
     body_ += "\\row\n";
     row_defined_ = false;
     in_table_ = true;
@@ -415,6 +506,10 @@ int Document::WriteText(const char* text)
     if (row_defined_) FinishRow();
     if (!line_open_) {
         body_ += kStyleWords[0];
+        if (after_heading_ > 0) {
+            body_ += "\\keepn ";
+            --after_heading_;
+        }
         line_open_ = true;
     }
     Process(body_, text == nullptr ? std::string_view() : std::string_view(text), 0);
@@ -431,8 +526,19 @@ int Document::WriteParagraph(int style, const char* text)
         return 1;
     }
     EndLine();
+    symbol_font_ = false;  // each paragraph starts in the report's font
     const char* words = style >= 0 && style <= 5 ? kStyleWords[style] : kStyleWords[0];
     body_ += words;
+    // A heading keeps with the next paragraph (its style says so); the few plain
+    // lines right after it (the code a check follows, the combination it takes)
+    // keep with what comes next too, so that a heading never stands alone at
+    // the foot of a page, away from its table.
+    const bool heading = style == kHeadingStyle || style == kSubheadingStyle;
+    if (!heading && after_heading_ > 0) {
+        body_ += "\\keepn ";
+        --after_heading_;
+    }
+    if (heading) after_heading_ = kLinesKeptAfterHeading;
     // Only plain paragraphs (style 0: the header and footer delimiters among
     // them) may open a group that a later text closes; a heading, a stop
     // message or an annotation keeps its groups to itself.
@@ -447,6 +553,7 @@ int Document::TableRow(int cells, const double* widths)
 {
     if (!open_ || cells <= 0 || widths == nullptr) return 0;
     ready_pages_ahead(0);
+    after_heading_ = 0;
     EndLine();
     FinishRow();
     row_start_ = body_.size();
@@ -482,11 +589,16 @@ int Document::TableCell(std::string_view text)
     if (!open_ || !row_defined_) return 0;
     if (!row_header_written_) EmitRowHeader();
     const int floor = depth_;
+    symbol_font_ = false;  // each cell starts in the table's font
     // Cells are centred unless their text asks otherwise; the blanks in front
     // of a cell's text are layout of the template, not text. Table text is one
     // size below running text (8 pt), so that the template's column widths hold
     // their numbers on one line.
-    static constexpr std::string_view kCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    // A head row keeps with the row after it ("\\keepn" in its cells), so that
+    // a table's head never stands alone at the foot of a page.
+    static constexpr std::string_view kBodyCellStart = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ";
+    static constexpr std::string_view kHeadCellStart = "\\pard\\plain\\intbl\\keepn\\s0\\qc\\f1\\fs16 ";
+    const std::string_view kCellStart = header_row_ ? kHeadCellStart : kBodyCellStart;
     static constexpr std::string_view kCellEnd = "\\cell\n";
     static constexpr std::string_view kRowEnd = "\\row\n";
     const char* first = text.data();
@@ -579,6 +691,7 @@ void Document::AppendPicture(const std::string& blip, long picw, long pich, doub
 int Document::Picture(const unsigned char* data, size_t size, double width, double height)
 {
     if (!open_ || data == nullptr || size < 8) return 0;
+    after_heading_ = 0;
     auto le32 = [&](size_t at) -> long {
         return static_cast<long>(static_cast<int32_t>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
                                                       (static_cast<uint32_t>(data[at + 3]) << 24)));
@@ -844,6 +957,8 @@ void Document::Reset()
     body_.clear();
     path_.clear();
     depth_ = 0;
+    symbol_font_ = false;
+    after_heading_ = 0;
     line_open_ = false;
     row_defined_ = false;
     row_header_written_ = false;

@@ -78,6 +78,11 @@ private:
     std::string suspended_path_;
     std::string suspended_head_, suspended_body_;
     int depth_ = 0;  // groups opened by handed texts and not yet closed
+    // A handed text switched to the symbol font (at group depth symbol_depth_):
+    // its letters are written as Greek letters.
+    bool symbol_font_ = false;
+    int symbol_depth_ = 0;
+    int after_heading_ = 0;  // plain lines still to keep with the next after a heading
     bool line_open_ = false;
     bool row_defined_ = false;
     bool row_header_written_ = false;

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cmath>
@@ -411,6 +412,26 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     EXPECT_FALSE(window.preview()->sketch.items().empty());
     app().processEvents();
     save_screenshot(*window.preview_view(), "lintra_gui_preview_3d.png");
+}
+
+// After F9 the status line names the checks the run found not met
+// (einwirkungen_alle: the steel stress over B, 404.20 > 0.8 fyk = 400 MN/m²)
+// and keeps them.
+TEST_F(LintraGui, TheStatusLineAfterTheCalculationNamesChecksNotMet)
+{
+    const std::string position = folder.path() + "/einwirkungen_alle.kvx";
+    fs::copy_file(SourceDir() + "/examples/einwirkungen_alle.kvx", position);
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    Show(window);
+    ui::ScriptedResponder answers;
+    ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
+    const QString status = window.statusBar()->currentMessage();
+    EXPECT_TRUE(status.startsWith(QString::fromUtf8("Berechnet, "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QString::fromUtf8(" nicht erfüllt: Spannungen, Stütze B"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QString::fromUtf8("σs = 404.20 > 400.00 MN/m²"))) << status.toStdString();
+    QTest::qWait(50);  // the status line lays itself out before it is shown
+    save_screenshot(window, "lintra_gui_checks_not_met.png");
 }
 
 // The section dialog draws with y upwards: a T-beam shows its flange on

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -292,6 +294,42 @@ TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
         EXPECT_TRUE(name == "pos1.kvx" || name == "pos1.rtf" || name == "pos1.bew.rtf" || name == "settings" ||
                     name == "stdout" || name == "stderr")
             << name;
+    }
+}
+
+// A calculation whose checks are not all met ends with 3 and names them on
+// standard error (einwirkungen_alle: the steel stress over B, 404.20 > 0.8 fyk
+// = 400 MN/m²); one whose checks are met ends with 0. Both are saved with
+// "abbruch" 0: they calculated.
+TEST_F(LintraTest, CalcExitStatusSaysWhetherTheChecksAreMet)
+{
+    if (!fs::exists(BinDir() + "/liblintraDINr.so")) GTEST_SKIP() << "calculation library not built";
+    const fs::path examples = fs::path(std::getenv("LINTRA_SOURCE_DIR")) / "examples";
+    for (const auto& [name, status] : {std::pair{"einwirkungen_alle", 3}, std::pair{"zweifeld", 0}}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir_.path() + "/" + name + ".kvx";
+        fs::copy_file(examples / (std::string(name) + ".kvx"), file, fs::copy_options::overwrite_existing);
+        const Outcome o = Run({"calc", file});
+        EXPECT_EQ(o.status, status) << o.err;
+        const int32_t doc = KVDOM_OpenDoc(file.c_str());
+        ASSERT_NE(doc, 0);
+        const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+        int32_t abbruch = -1, failed = -1;
+        EXPECT_EQ(KVDOM_GetIntP(result, "abbruch", &abbruch), 1);
+        EXPECT_EQ(abbruch, 0);
+        EXPECT_EQ(KVDOM_GetIntP(result, "nichtErfuellt", &failed), 1);
+        KVDOM_CloseDoc(doc);
+        if (status == 3) {
+            EXPECT_EQ(failed, 1);
+            EXPECT_NE(o.err.find(file + ": 1 Nachweis nicht erfüllt (Spannungen, Stütze B, quasi-ständig: σs = 404.20 "
+                                        "> 400.00 MN/m²)"),
+                      std::string::npos)
+                << o.err;
+        } else {
+            EXPECT_EQ(failed, 0);
+            EXPECT_EQ(o.err, "");
+        }
+        EXPECT_NE(o.out.find(" calculated, report "), std::string::npos);
     }
 }
 

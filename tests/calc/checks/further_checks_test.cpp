@@ -193,7 +193,8 @@ TEST_F(DesignRun, CrackRowsWithoutLoadsAreBlank)
     const auto rows = RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze"));
     ASSERT_FALSE(rows.empty());
     for (const rtfcheck::Row* row : rows) {
-        if (row->cells.size() < 8 || Trim(row->cells[1]) == "selten" || Trim(row->cells[1]) == "quasi-ständig")
+        if (row->cells.size() < 8 || Trim(row->cells[1]) == "selten" ||
+            Trim(row->cells[1]) == ftn::utf8_to_cp1252("quasi-ständig"))
             continue;
         EXPECT_EQ(Trim(row->cells[1]), "");
         EXPECT_EQ(Trim(row->cells[2]), "");

@@ -76,7 +76,10 @@ TEST(DrawingRun, EveryExampleReportHoldsItsPicturesAndNoPictureFileOutlivesTheRu
                              {"TMPDIR=" + tmp, "LINTRA_SETTINGS=" + folder + "/settings"}));
     }
     for (size_t i = 0; i < runs.size(); ++i) {
-        EXPECT_EQ(Wait(runs[i]), 0) << names[i] << rtfcheck::ReadFile(folder + "/" + names[i] + ".log");
+        // 3: calculated, with checks not met (einwirkungen_alle's steel stress over B).
+        const int status = Wait(runs[i]);
+        EXPECT_TRUE(status == 0 || status == 3)
+            << names[i] << " " << status << rtfcheck::ReadFile(folder + "/" + names[i] + ".log");
         const std::string rtf = rtfcheck::ReadFile(folder + "/" + names[i] + ".rtf");
         const rtfcheck::Result r = rtfcheck::Check(rtf);
         for (const auto& e : r.errors) ADD_FAILURE() << names[i] << ": " << e;

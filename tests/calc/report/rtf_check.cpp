@@ -18,14 +18,31 @@ const std::set<std::string>& KnownWords()
         "tab", "chpgn",
         // paragraphs and characters
         "pard", "plain", "par", "s", "f", "fs", "b", "i", "ul", "ulnone", "sub", "super", "nosupersub", "cf", "ql",
-        "qr", "qc", "qj", "keepend", "keepn", "sb", "sa", "shading", "brdrt", "brdrb", "brdrl", "brdrr", "brdrs",
-        "brdrw", "cs", "ftnbj", "chftn", "footnote", "line",
+        "qr", "qc", "qj", "keepend", "keepn", "keep", "sb", "sa", "shading", "brdrt", "brdrb", "brdrl", "brdrr",
+        "brdrs", "brdrw", "cs", "ftnbj", "chftn", "footnote", "line", "u", "uc",
         // tables
         "trowd", "trhdr", "trgaph", "trleft", "cellx", "clbrdrt", "clbrdrb", "clbrdrl", "clbrdrr", "intbl", "cell",
         "row",
         // pictures
         "pict", "emfblip", "pngblip", "jpegblip", "picw", "pich", "picwgoal", "pichgoal"};
     return words;
+}
+
+std::string Utf8(long code)
+{
+    std::string out;
+    if (code < 0) code += 65536;  // RTF writes code points from 32768 up as negative numbers
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -109,8 +126,19 @@ Result Check(const std::string& rtf)
                 while (j < rtf.size() && IsLetter(rtf[j])) ++j;
                 std::string word = rtf.substr(i + 1, j - i - 1);
                 if (j < rtf.size() && rtf[j] == '-') ++j;
+                const size_t digits = j;
                 while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9') ++j;
+                const long number = j > digits ? std::stol(rtf.substr(digits, j - digits)) : 0;
                 if (j < rtf.size() && rtf[j] == ' ') ++j;
+                if (word == "u") {
+                    // A Unicode character, shown as UTF-8; its one stand-in for
+                    // readers without Unicode (a character or a \'hh) is skipped.
+                    emit(Utf8(number));
+                    if (j + 1 < rtf.size() && rtf[j] == '\\' && rtf[j + 1] == '\'')
+                        j += 4;
+                    else if (j < rtf.size())
+                        ++j;
+                }
                 i = j - 1;
                 r.words.push_back(word);
                 if (!KnownWords().count(word)) r.errors.push_back("unknown control word \\" + word);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <emf2svg.h>
@@ -23,6 +24,7 @@ struct Contents {
     Header header;
     std::map<uint32_t, int> counts;  // record type -> count
     std::vector<std::u16string> texts;
+    std::vector<std::pair<int32_t, int32_t>> text_points;  // reference point of each text, in logical units
 };
 
 inline uint32_t U32(const std::vector<unsigned char>& b, size_t at)
@@ -54,6 +56,10 @@ inline Contents Read(const std::vector<unsigned char>& b)
             std::u16string t(chars, u'\0');
             std::memcpy(t.data(), b.data() + at + offset, 2 * chars);
             c.texts.push_back(t);
+            int32_t x = 0, y = 0;
+            std::memcpy(&x, b.data() + at + 36, 4);
+            std::memcpy(&y, b.data() + at + 40, 4);
+            c.text_points.emplace_back(x, y);
         }
         at += size;
     }

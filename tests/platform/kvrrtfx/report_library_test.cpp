@@ -108,6 +108,61 @@ TEST_F(ReportLibraryTest, ParagraphsLinesAndTables)
     EXPECT_NE(r.text.find("Zeile\n \n"), std::string::npos);
 }
 
+// Letters in the symbol font are written as Unicode Greek letters with a stand-in
+// for readers without Unicode (mu: the micro sign of code page 1252, else "?"),
+// so that a machine without the symbol font shows them. The symbol font ends
+// with another font, the end of its group, the cell or the paragraph.
+TEST_F(ReportLibraryTest, SymbolFontLettersBecomeUnicodeGreekLetters)
+{
+    ASSERT_EQ(Open(), 1);
+    KVRRTFX_WriteParagraph(0, "\\f2 s\\f1 \\sub c = {\\f2 e}{\\sub c1u} \\f2 m\\f1  und \\f2 DjqgQ");
+    KVRRTFX_WriteParagraph(0, "4 {\\f2 \\'c6} 16, 30{\\f2 \\'b0} und {\\f2 \xb3} 2");
+    KVRRTFX_WriteParagraph(0, "s nach dem Absatz");
+    const double widths[2] = {2.0, 2.0};
+    KVRRTFX_TableRow(2, widths);
+    KVRRTFX_TableCell("\\f2 q");
+    KVRRTFX_TableCell("q");
+    KVRRTFX_TableEnd();
+    const rtfcheck::Result r = CloseAndCheck();
+    EXPECT_NE(rtf.find("\\u963?"), std::string::npos);      // sigma
+    EXPECT_NE(rtf.find("\\u956\\'b5"), std::string::npos);  // mu with the micro sign
+    EXPECT_EQ(rtf.find("\\f2 "), std::string::npos);
+    EXPECT_NE(r.text.find("σc = εc1u μ und ΔφθγΘ\n"), std::string::npos) << r.text;
+    // the empty set of the font as the diameter sign, a degree sign, greater or equal
+    EXPECT_NE(r.text.find("4 \u2300 16, 30\xb0 und \u2265 2\n"), std::string::npos) << r.text;
+    EXPECT_NE(rtf.find("\\u8960?"), std::string::npos);
+    EXPECT_NE(r.text.find("\ns nach dem Absatz\n"), std::string::npos);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"θ", "q"}));
+}
+
+// Head rows keep with the row after them, a heading's first lines with what
+// follows them; a free text that repeats the title is not printed a second time.
+TEST_F(ReportLibraryTest, HeadRowsKeepWithTheNextAndTheTitleStandsOnce)
+{
+    ASSERT_EQ(Open(Properties("KV-LINTR", "V 1.0", "Zweifeldtr\xe4ger", "Zweifeldtr\xe4ger")), 1);
+    // The plain lines right after a heading keep with what follows them.
+    KVRRTFX_WriteParagraph(3, "Durchbiegungen");
+    KVRRTFX_WriteParagraph(0, "nach DIN 1045-1");
+    const double widths[2] = {2.0, 2.0};
+    KVRRTFX_TableRow(2, widths);
+    KVRRTFX_TableHeaderRow();
+    KVRRTFX_TableCell("Feld");  // the second cell is completed empty
+    KVRRTFX_TableRow(2, widths);
+    KVRRTFX_TableCell("1");
+    KVRRTFX_TableCell("2");
+    KVRRTFX_TableEnd();
+    const rtfcheck::Result r = CloseAndCheck();
+    const std::size_t head = rtf.find("\\trhdr"), body = rtf.find("\\trowd", head);
+    ASSERT_NE(head, std::string::npos);
+    const std::string headRow = rtf.substr(head, body - head), bodyRow = rtf.substr(body);
+    EXPECT_EQ(headRow.find("\\pard\\plain\\intbl\\keepn"), headRow.find("\\pard"));
+    EXPECT_EQ(headRow.rfind("\\pard\\plain\\intbl\\keepn"), headRow.rfind("\\pard"));
+    EXPECT_EQ(bodyRow.find("\\keepn"), std::string::npos);
+    EXPECT_EQ(r.text.find("Zweifeldtr\xe4ger"), r.text.rfind("Zweifeldtr\xe4ger"));
+    EXPECT_NE(rtf.find("\\keepn nach DIN 1045-1\\par"), std::string::npos);
+}
+
 TEST_F(ReportLibraryTest, CellTextWithItsLengthEndsAtItsLengthOrItsZeroByte)
 {
     // A writer hands a cell as the used part of its buffer: what lies past the

@@ -1,0 +1,57 @@
+// The checks not met and the combinations named, as the run notes them.
+#include "check_verdicts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Far above the situations a beam can have: a number beyond is no situation.
+constexpr int32_t kMostSituations = 1 << 16;
+
+std::vector<std::string> g_failed;
+std::vector<bool> g_cited;  // index: situation
+
+}  // namespace
+
+void note_failed_check(std::string_view what)
+{
+    if (std::find(g_failed.begin(), g_failed.end(), what) == g_failed.end()) g_failed.emplace_back(what);
+}
+
+int failed_check_count() { return static_cast<int>(g_failed.size()); }
+
+const std::vector<std::string>& failed_checks() { return g_failed; }
+
+std::string failed_check_summary()
+{
+    std::string out;
+    for (const std::string& f : g_failed) out += (out.empty() ? "" : "; ") + f;
+    return out;
+}
+
+void reset_failed_checks() { g_failed.clear(); }
+
+void note_cited_combination(int32_t situation)
+{
+    if (situation < 1 || situation > kMostSituations) return;
+    if (g_cited.size() <= std::size_t(situation)) g_cited.resize(std::size_t(situation) + 1, false);
+    g_cited[std::size_t(situation)] = true;
+}
+
+bool combination_cited(int32_t situation)
+{
+    return situation >= 1 && std::size_t(situation) < g_cited.size() && g_cited[std::size_t(situation)];
+}
+
+bool any_combination_cited() { return std::find(g_cited.begin(), g_cited.end(), true) != g_cited.end(); }
+
+void reset_cited_combinations() { g_cited.clear(); }
+
+std::string verdict_number(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}

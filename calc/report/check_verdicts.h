@@ -1,0 +1,40 @@
+// Checks of a run that are not met: each check notes its failures where it
+// writes the row; the run's end lists them in the report and in the document's
+// "result", so that the user learns of them without reading every table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Notes one check not met (UTF-8 text, e.g. "Spannungen, Stütze B: σs 404.20 >
+// 400.00 MN/m²"). The same text noted again counts once.
+void note_failed_check(std::string_view what);
+int failed_check_count();
+const std::vector<std::string>& failed_checks();
+// The noted texts in the order noted, "; " between them (UTF-8); empty when all are met.
+std::string failed_check_summary();
+// Forgets the noted checks (the run's reset).
+void reset_failed_checks();
+// The end of the run: a report section listing the checks not met (nothing when
+// all are met), and the "result" attributes "nichtErfuellt" (their number) and
+// "nichtErfuelltText" (the list, UTF-8, empty when all are met).
+void write_check_verdict(int32_t result);
+
+// A design situation a table names in its column "Komb". Without the echo of
+// the combination rules, write_cited_combinations lists these situations (at
+// the run's end), so that a reader finds what every cited number stands for.
+void note_cited_combination(int32_t situation);
+bool combination_cited(int32_t situation);
+bool any_combination_cited();
+void reset_cited_combinations();
+void write_cited_combinations();
+
+// A number of a verdict's text: fixed point, as many decimals as given, with
+// its leading zero ("0.70", never ".70").
+std::string verdict_number(double value, int decimals);
+
+// The words of a failed check at its row.
+inline constexpr std::string_view kNotMet = "nicht erfüllt";
+inline constexpr std::string_view kMet = "erfüllt";
