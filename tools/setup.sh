@@ -47,7 +47,10 @@ lintra_calculate_examples() {
     for example in "$LINTRA_ROOT"/examples/*.kvx; do
         name="$(basename "$example" .kvx)"
         cp "$example" "$scratch/$name.kvx"
-        if ! "$build_dir/bin/lintra" calc -- "$scratch/$name.kvx" >"$scratch/$name.log" 2>&1; then
+        # Exit status 3: calculated and saved, but checks not met (the examples README names them).
+        local status=0
+        "$build_dir/bin/lintra" calc -- "$scratch/$name.kvx" >"$scratch/$name.log" 2>&1 || status=$?
+        if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
             echo "calculation of $name failed:" >&2
             cat "$scratch/$name.log" >&2
             return 1

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check_verdicts.h"
 #include "c1exception.h"
 #include "run_switches.h"
 #include "kvrdom.h"
@@ -117,6 +118,10 @@ void BEWEHRUNG(int32_t outputFlag)
 
     const int32_t result = ID_FINDFIRSTCHILD(root, "result");
     const int32_t bewehrung = result > 0 ? ID_FINDFIRSTCHILD(result, "Bewehrung") : 0;
+    if (bewehrung > 0 && ID_GETINT(bewehrung, "nichtAbgedeckt") == 1)
+        note_failed_check(
+            "Bewehrungsvorschlag: die vorhandene Bewehrung deckt nicht an allen Stellen die "
+            "erforderliche ab");
     const ProvidedCurve top =
         ReadCurve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_oben_vorhanden") : 0);
     const ProvidedCurve bottom =

@@ -431,6 +431,15 @@ void RFData::ReadTopBotCurve(int32_t document, const std::string& path, AreaCurv
     }
 }
 
+void mark_proposal_short(int32_t document)
+{
+    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result");
+    if (result <= 0) return;
+    int32_t reinforcement = KVDOM_FindFirstChild(result, "Bewehrung");
+    if (reinforcement <= 0) reinforcement = KVDOM_AddChildElement(result, "Bewehrung");
+    KVDOM_SetInt(reinforcement, "nichtAbgedeckt", 1);
+}
+
 void RFData::WriteExistingCurves(int32_t document)
 {
     if (!pathReqTopAS.empty() && !pathExTopAS.empty()) WriteExistingCurve(document, pathExTopAS, titleExTopAS, exTop);

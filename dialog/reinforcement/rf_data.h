@@ -68,6 +68,10 @@ constexpr int kMaxBarsPerLayer = 999;
 int bars_per_layer(int dia, double width, double edge);
 bool bars_fit_in_one_layer(int num, int dia, double width, double edge);
 double StirrupArea(double d, double s, double m);
+// Marks in the run's "result" ("Bewehrung", attribute "nichtAbgedeckt" 1) that the
+// bars laid fall short of the requirement somewhere, so that the calculation
+// lists the proposal among the checks not met.
+void mark_proposal_short(int32_t document);
 
 class RFRebar {
 public:

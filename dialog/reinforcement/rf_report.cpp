@@ -232,6 +232,7 @@ void create_reinforcement_report(int32_t element, int32_t flag)
     int shortIndicator = 0;
     int present[5] = {0, 0, 0, 0, 0};
     data.BuildReportTables(tables, shortIndicator, present);
+    if (shortIndicator) mark_proposal_short(document);
 
     std::string reportFile;
     // A report of its own is named after the position's file; a document

@@ -329,3 +329,16 @@ TEST_F(SectionsRun, LoadCaseNamesOfTheSystemPictureDoNotOverlap)
 }
 
 }  // namespace
+
+// A reinforcement entry whose bars fit no face width (8Ø32 in a web of 25 cm: three
+// bars a layer, two layers hold 6Ø32 = 48.25 cm² against about 63 cm² required) is
+// not laid, and the run counts the proposal among the checks not met.
+TEST_F(SectionsRun, AProposalShortOfItsRequirementIsACheckNotMet)
+{
+    Position("brand_ermuedung_kippen");
+    Run(1);
+    EXPECT_EQ(ResultInt(root, "abbruch"), 0);
+    const std::string list = String(Child(root, "result"), "nichtErfuelltText");
+    EXPECT_NE(list.find("Bewehrungsvorschlag"), std::string::npos) << list;
+    EXPECT_NE(Text(Report()).find("Nicht erfüllte Nachweise"), std::string::npos);
+}
