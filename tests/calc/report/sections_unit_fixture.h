@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "klimalasten.h"
 #include "analysis_beam.h"
 #include "frame_test_support.h"
 #include "ftnrt.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         reset_model_tables();
+        KlimaLasten_Close();  // no generated roof loads of an earlier whole run in this process
         SITZUNG.noOutput = 0;
         RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
         record_library_calls(&calls);

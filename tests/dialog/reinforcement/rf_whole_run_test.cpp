@@ -161,7 +161,7 @@ TEST_F(WholeRun, BarsOverTheSupportCoverTheRequirementWithTheLeastExcess)
 TEST_F(WholeRun, TooSmallBarsOverTheSupportAreMarkedShort)
 {
     LayTopBars(8);
-    ASSERT_EQ(Calculate(), 0);
+    ASSERT_EQ(Calculate(), 3);  // calculated; the proposal short of its requirement is a check not met
     double required = 0, existing = 0;
     TopAreas(required, existing);
     EXPECT_NEAR(existing, 3 * 0.502655, 0.001);  // what the user laid: 1.51 cm2
@@ -188,7 +188,7 @@ TEST_F(WholeRun, AMissingBarTableIsNamedInTheReport)
             fs::copy_file(e.path(), install / name);
     }
     program = install / "lintra";
-    ASSERT_EQ(Calculate(), 0);
+    ASSERT_EQ(Calculate(), 3);  // calculated; the proposal short of its requirement is a check not met
     const std::string report = read_text(dir / "zweifeld_bewehrung.rtf");
     const std::size_t part = report.find("Statisch erforderliche Bewehrung");
     ASSERT_NE(part, std::string::npos);
