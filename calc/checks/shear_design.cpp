@@ -393,6 +393,9 @@ struct PointSetup {
     bool momentPointAfter = false;
     float psiTop = 0.0f, psiBottom = 0.0f;  // chord inclinations of a haunch (unsigned)
     QBEM_EINGABE inLeft{}, inRight{};       // at the left and the right support section
+    // The developer's listing takes a line for each designed trial (asked once per run of
+    // the shear design: the listing's unit stays as it is through it).
+    bool listing = false;
 };
 
 PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const SpanFrame& f,
@@ -494,7 +497,7 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
         },
         t.out);
     t.asw = std::max(t.out.aswErf, t.out.aswMin);
-    list_shear_trial(span, point.x, t.combination, t.vEd, t.asw);
+    if (point.listing) list_shear_trial(span, point.x, t.combination, t.vEd, t.asw);
 }
 
 // The governing trial of a point, chosen as the trials come: the largest stirrups, a
@@ -971,6 +974,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
     // The arrangements of the ultimate and accidental combinations, walked at every point.
     PointArrangements walk(2);
     PointDesigns designs(full ? static_cast<std::size_t>(capacity) : 4);
+    const bool listing = listing_on();
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
@@ -989,7 +993,8 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             char kenn[XKENN_LEN];
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
 
-            const PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
+            PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
+            point.listing = listing;
             GoverningChoice choice;
             char governingText[ARRANGEMENT_LEN] = {};
             int64_t trials = 0;
