@@ -54,7 +54,7 @@ void run(benchmark::State& state, int spans, int actions, int outputDivisions, b
     const std::string input = (dir.path() / "beam.kvx").string();
     const std::string output = (dir.path() / "result.kvx").string();
     std::ofstream(input, std::ios::binary) << generated_position(spans, actions, outputDivisions, everySpan,
-                                                               generated_beam::kLoadLevels[std::size_t(loads)]);
+                                                                 generated_beam::kLoadLevels[std::size_t(loads)]);
     for (auto _ : state)
         if (!calculate(input, output)) {
             state.SkipWithError("calculation failed");

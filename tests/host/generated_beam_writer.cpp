@@ -17,8 +17,7 @@ namespace {
 
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: generated_beam_writer FILE SPANS ACTIONS [DIVISIONS [split] [light|medium|heavy]]\n");
+    std::fprintf(stderr, "usage: generated_beam_writer FILE SPANS ACTIONS [DIVISIONS [split] [light|medium|heavy]]\n");
 }
 
 }  // namespace
