@@ -592,13 +592,19 @@ public:
     // included), 0 when it must be designed. A skipped trial the choice takes (known
     // from its bounds: the minimum stirrups of a shear within VRd,ct) is taken without
     // its design, and its arrangement is kept in `chosen` to be designed at the end.
+    // Blocks of two arrangements and more: a single arrangement is designed rather than
+    // bounded. Its bounds cost about as much as its design (most designs are kept ones),
+    // and where the walk gets down to single arrangements (shears within the step of
+    // the kernel's strut search of the governing one) they rarely spare it: 11 % fewer
+    // instructions on 20 x 8 heavy, the same choices, since every trial designed is
+    // designed as the full enumeration designs it.
     int64_t skip(PointArrangements& walk, int32_t combination, GoverningChoice& choice, ChosenFromBounds& chosen)
     {
         if (!enabled_) return 0;
         const int32_t terms = walk.block_terms();
         const int32_t first = walk.first_block_fixed();
         if (terms < 0 || first < 0) return 0;
-        for (int32_t fixed = first; fixed <= terms; ++fixed) {
+        for (int32_t fixed = first; fixed < terms; ++fixed) {
             walk.prepare_block(fixed);
             const Range r = range_of(walk, fixed);
             if (r.torsion > 0.0099f) continue;
