@@ -395,6 +395,9 @@ struct PointSetup {
     bool momentPointAfter = false;
     float psiTop = 0.0f, psiBottom = 0.0f;  // chord inclinations of a haunch (unsigned)
     QBEM_EINGABE inLeft{}, inRight{};       // at the left and the right support section
+    // The developer's listing takes a line for each designed trial (asked once per run of
+    // the shear design: the listing's unit stays as it is through it).
+    bool listing = false;
 };
 
 PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const SpanFrame& f,
@@ -496,7 +499,7 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
         },
         t.out);
     t.asw = std::max(t.out.aswErf, t.out.aswMin);
-    list_shear_trial(span, point.x, t.combination, t.vEd, t.asw);
+    if (point.listing) list_shear_trial(span, point.x, t.combination, t.vEd, t.asw);
 }
 
 // The governing trial of a point, chosen as the trials come: the largest stirrups, a
@@ -591,13 +594,19 @@ public:
     // included), 0 when it must be designed. A skipped trial the choice takes (known
     // from its bounds: the minimum stirrups of a shear within VRd,ct) is taken without
     // its design, and its arrangement is kept in `chosen` to be designed at the end.
+    // Blocks of two arrangements and more: a single arrangement is designed rather than
+    // bounded. Its bounds cost about as much as its design (most designs are kept ones),
+    // and where the walk gets down to single arrangements (shears within the step of
+    // the kernel's strut search of the governing one) they rarely spare it: 11 % fewer
+    // instructions on 20 x 8 heavy, the same choices, since every trial designed is
+    // designed as the full enumeration designs it.
     int64_t skip(PointArrangements& walk, int32_t combination, GoverningChoice& choice, ChosenFromBounds& chosen)
     {
         if (!enabled_) return 0;
         const int32_t terms = walk.block_terms();
         const int32_t first = walk.first_block_fixed();
         if (terms < 0 || first < 0) return 0;
-        for (int32_t fixed = first; fixed <= terms; ++fixed) {
+        for (int32_t fixed = first; fixed < terms; ++fixed) {
             walk.prepare_block(fixed);
             const Range r = range_of(walk, fixed);
             if (r.torsion > 0.0099f) continue;
@@ -973,6 +982,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
     // The arrangements of the ultimate and accidental combinations, walked at every point.
     PointArrangements walk(2);
     PointDesigns designs(full ? static_cast<std::size_t>(capacity) : 4);
+    const bool listing = listing_on();
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
         const SpanFrame f = FrameOfSpan(span);
@@ -991,7 +1001,8 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             char kenn[XKENN_LEN];
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
 
-            const PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
+            PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
+            point.listing = listing;
             GoverningChoice choice;
             char governingText[ARRANGEMENT_LEN] = {};
             int64_t trials = 0;

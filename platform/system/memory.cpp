@@ -121,17 +121,25 @@ void use_large_pages_for_heap()
     // The heap is taken from the system 32 MB at a time and never handed back
     // in the middle of a run; blocks of up to 32 MB come from it rather than
     // from mappings of their own, which would take their pages one by one.
+    // Pages the run does not write cost no memory.
     constexpr int kHeapStep = 32 << 20;
     constexpr int kLargeBlock = 32 << 20;
     constexpr uintptr_t kLargePage = 2 << 20;
+    // Only the first large page of the new part is marked: a run fills it
+    // whole (the document tree, the report's body), while a large page further
+    // up is resident in full for the few blocks written into it. Each further
+    // page marked saved about 200 to 350 faults of a `lintra calc` and cost up
+    // to 2 MB of resident memory (every page marked: 20 to 26 MB against 14.6
+    // to 19.5 without any).
+    constexpr uintptr_t kLargePart = kLargePage;
     mallopt(M_TOP_PAD, kHeapStep);
     mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-    // Grow the heap by one step now and mark the 2 MB pieces of the new part
-    // as preferring large pages. The piece of the heap below the first large
-    // page is taken for good by one block that is never written, so that the
-    // run's blocks land in large pages. Where the heap did not grow so
-    // (another allocator), nothing is marked.
+    // Grow the heap by one step now and mark the first 2 MB piece of the new
+    // part as preferring large pages. The piece of the heap below the first
+    // large page is taken for good by one block that is never written, so that
+    // the run's first blocks land in the large page. Where the heap did not
+    // grow so (another allocator), nothing is marked.
     constexpr size_t kFirstBlock = 256 << 10;
     const uintptr_t old_end = reinterpret_cast<uintptr_t>(sbrk(0));
     void* first_block = malloc(kFirstBlock);  // written, so that it is really taken
@@ -145,7 +153,7 @@ void use_large_pages_for_heap()
     constexpr size_t kBlockOverhead = 64;
     static void* heap_head = nullptr;  // kept for the life of the process
     if (heap_head == nullptr && first - top > kBlockOverhead) heap_head = malloc(first - top - kBlockOverhead);
-    if (new_end > first) madvise(reinterpret_cast<void*>(first), new_end - first, MADV_HUGEPAGE);
+    if (new_end > first) madvise(reinterpret_cast<void*>(first), std::min(new_end - first, kLargePart), MADV_HUGEPAGE);
 }
 
 }  // namespace sys

@@ -317,9 +317,10 @@ void zero_touched_pages(void* memory, std::size_t size);
 // tests (-1 when it cannot be read).
 long touched_pages(const void* memory, std::size_t size);
 
-// Lets the heap of a program grow in large steps backed by 2 MB pages, so
-// that it takes one fault for 512 small pages. For a program's main, before it
-// does its work; where the system offers no large pages only the steps change.
+// Lets the heap of a program grow in large steps, its first 2 MB in one large
+// page, so that it takes one fault there for 512 small pages. For a program's
+// main, before it does its work; where the system offers no large pages only
+// the steps change.
 void use_large_pages_for_heap();
 
 }  // namespace sys

@@ -46,13 +46,15 @@ bool calculate(const std::string& input, const std::string& output)
     return ok;
 }
 
-void run(benchmark::State& state, int spans, int actions, int outputDivisions, bool everySpan = false)
+void run(benchmark::State& state, int spans, int actions, int outputDivisions, bool everySpan = false,
+         int64_t loads = 0)
 {
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
     const std::string input = (dir.path() / "beam.kvx").string();
     const std::string output = (dir.path() / "result.kvx").string();
-    std::ofstream(input, std::ios::binary) << generated_position(spans, actions, outputDivisions, everySpan);
+    std::ofstream(input, std::ios::binary) << generated_position(spans, actions, outputDivisions, everySpan,
+                                                                 generated_beam::kLoadLevels[std::size_t(loads)]);
     for (auto _ : state)
         if (!calculate(input, output)) {
             state.SkipWithError("calculation failed");
@@ -74,22 +76,32 @@ BENCHMARK(BM_WholeCalculation)
 // load split per span) every load arrangement of every combination is a trial of the
 // shear design at every point; with more, each point takes the four extreme shears.
 // The beams on either side of that limit, to show that no beam costs more than the same
-// beam with one action (or one span) more.
-void BM_ShearCliffBeam(benchmark::State& state) { run(state, int(state.range(0)), int(state.range(1)), 1); }
+// beam with one action (or one span) more, at each load level ("loads":
+// generated_beam::kLoadLevels, 0 light, 1 medium, 2 heavy).
+void BM_ShearCliffBeam(benchmark::State& state)
+{
+    run(state, int(state.range(0)), int(state.range(1)), 1, false, state.range(2));
+}
 BENCHMARK(BM_ShearCliffBeam)
-    ->ArgNames({"spans", "actions"})
-    ->ArgsProduct({{10, 20}, {5, 6, 7, 8, 9, 10}})
+    ->ArgNames({"spans", "actions", "loads"})
+    ->ArgsProduct({{10, 20}, {5, 6, 7, 8, 9, 10}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // An ordinary continuous beam: the permanent load and one live load on every span, the
 // live load split into one load case per span (8 to 11 spans: 10 is the last with every
 // arrangement tried, 11 the first with the extremes).
-void BM_SplitLiveLoadBeam(benchmark::State& state) { run(state, int(state.range(0)), 2, 1, true); }
-BENCHMARK(BM_SplitLiveLoadBeam)->ArgNames({"spans"})->DenseRange(8, 11)->Unit(benchmark::kMillisecond);
+void BM_SplitLiveLoadBeam(benchmark::State& state) { run(state, int(state.range(0)), 2, 1, true, state.range(1)); }
+BENCHMARK(BM_SplitLiveLoadBeam)
+    ->ArgNames({"spans", "loads"})
+    ->ArgsProduct({{8, 9, 10, 11}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // The largest beam the tables allow: 20 spans, 17 actions, the internal forces
 // output at 40 divisions per span (about 45 calculation points per span).
-void BM_LargestBeam(benchmark::State& state) { run(state, kMaxSpans, kMaxActions, kLargestBeamDivisions); }
-BENCHMARK(BM_LargestBeam)->Unit(benchmark::kMillisecond);
+void BM_LargestBeam(benchmark::State& state)
+{
+    run(state, kMaxSpans, kMaxActions, kLargestBeamDivisions, false, state.range(0));
+}
+BENCHMARK(BM_LargestBeam)->ArgNames({"loads"})->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

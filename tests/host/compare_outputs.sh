@@ -15,9 +15,10 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-# spans actions divisions [split]: the cliff beams on either side of the limit of the
-# shear design's full enumeration, the split-live-load beams, the benchmark's table and
-# the largest beams.
+# spans actions divisions [split] [load level]: the cliff beams on either side of the
+# limit of the shear design's full enumeration, the split-live-load beams, the
+# benchmark's table and the largest beams, at the light loads (g = 10, q = 5 kN/m) and
+# at medium and heavy ones (generated_beam.h).
 generated_beams=(
     "1 1 1" "1 5 1" "5 5 1" "20 1 1" "20 5 1" "20 10 1" "20 17 1"
     "5 6 1" "5 7 1" "5 8 1" "5 9 1"
@@ -25,6 +26,11 @@ generated_beams=(
     "20 6 1" "20 7 1" "20 8 1" "20 9 1"
     "3 2 1 split" "5 2 1 split" "8 2 1 split" "9 2 1 split" "10 2 1 split" "11 2 1 split"
     "20 8 40" "20 17 40"
+    "2 8 1 heavy" "2 9 1 heavy" "5 8 1 heavy" "5 9 1 heavy" "10 7 1 heavy" "10 8 1 heavy" "10 9 1 heavy"
+    "20 7 1 heavy" "20 8 1 heavy" "20 9 1 heavy" "20 17 1 heavy"
+    "10 8 1 medium" "10 9 1 medium" "20 8 1 medium" "20 9 1 medium"
+    "9 2 1 split heavy" "10 2 1 split heavy" "11 2 1 split heavy" "10 2 1 split medium"
+    "20 8 40 heavy" "20 17 40 heavy"
 )
 
 # The program's messages (which name the folders) go to OUT_DIR/.logs, left out of the
@@ -60,10 +66,11 @@ run)
         run_one "$bin/lintra" "$out/$name/$name.kvx" "$out/$name" || failed=1
     done
     for beam in "${generated_beams[@]}"; do
-        read -r spans actions divisions split <<<"$beam"
-        name="beam_${spans}x${actions}_d${divisions}${split:+_$split}"
+        read -r spans actions divisions words <<<"$beam"
+        name="beam_${spans}x${actions}_d${divisions}${words:+_${words// /_}}"
         mkdir -p "$out/$name"
-        "$bin/generated_beam_writer" "$out/$name/$name.kvx" "$spans" "$actions" "$divisions" ${split:+"$split"}
+        # shellcheck disable=SC2086 # the words are the writer's arguments
+        "$bin/generated_beam_writer" "$out/$name/$name.kvx" "$spans" "$actions" "$divisions" $words
         run_one "$bin/lintra" "$out/$name/$name.kvx" "$out/$name" || failed=1
     done
     exit "$failed"

@@ -1,8 +1,11 @@
 // Generated beams of the speed measurements: the two-span example stretched
 // to any number of spans and actions (spans of 5 m, 30/60, C30/37; action 1 a
-// permanent load of 10 kN/m on every span, every further action a load of
-// 5 kN/m on one span: variable actions 2..14, accidental 15..17), so that the
-// load cases grow with the actions and every span is loaded.
+// permanent load g on every span, every further action a load q on one span:
+// variable actions 2..14, accidental 15..17), so that the load cases grow with
+// the actions and every span is loaded. The load level sets g and q: light
+// (10 and 5 kN/m, every shear within the concrete share), medium (40 and 40) and
+// heavy (100 and 40, loads an engineer meets every day, stirrups above the
+// minimum near every support).
 #pragma once
 
 #include <cstdlib>
@@ -22,6 +25,17 @@ constexpr int kMaxSpans = 20;
 // at most 40 segments, which a few larger counts exceed once the points are
 // merged.
 constexpr int kLargestBeamDivisions = 40;
+
+// The line loads of a generated beam, kN/m: g of the permanent action on every span, q of
+// each further action.
+struct LoadLevel {
+    const char* name;
+    int g, q;
+};
+constexpr LoadLevel kLightLoads{"light", 10, 5};
+constexpr LoadLevel kMediumLoads{"medium", 40, 40};
+constexpr LoadLevel kHeavyLoads{"heavy", 100, 40};
+constexpr LoadLevel kLoadLevels[] = {kLightLoads, kMediumLoads, kHeavyLoads};
 
 // A private folder under /tmp for a measurement's positions and results, removed
 // with everything in it at the end.
@@ -64,11 +78,12 @@ inline void replace_element(std::string& text, const std::string& tag, const std
 }
 
 // outputDivisions: the "protSchnittgr" switch, 1 as in the example.
-// everySpan: every further action loads every span (5 kN/m) instead of one; a variable
+// everySpan: every further action loads every span (q) instead of one; a variable
 // action is split into one load case per span, so that a beam of n spans with one
 // variable action has n variable load cases (the "split live load" of an ordinary
 // continuous beam).
-inline std::string generated_position(int spans, int actions, int outputDivisions = 1, bool everySpan = false)
+inline std::string generated_position(int spans, int actions, int outputDivisions = 1, bool everySpan = false,
+                                      LoadLevel level = kLightLoads)
 {
     const char* src = std::getenv("LINTRA_SOURCE_DIR");
     std::string text = read_file(std::filesystem::path(src ? src : LINTRA_SOURCE_DIR) / "examples/zweifeld.kvx");
@@ -79,10 +94,11 @@ inline std::string generated_position(int spans, int actions, int outputDivision
 
     std::string einw = "<einwirkungen version=\"i:1\">\n";
     std::string loads = "<lasten>\n";
+    const std::string g = std::to_string(level.g), q = std::to_string(level.q);
     for (int s = 1; s <= spans; ++s)
         loads += "<last art=\"i:0\" feld=\"i:" + std::to_string(s) +
-                 "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:10\" q2=\"d:10\" einwirkung=\"i:1\" "
-                 "Text=\"s:g\"/>\n";
+                 "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:" + g + "\" q2=\"d:" + g +
+                 "\" einwirkung=\"i:1\" Text=\"s:g\"/>\n";
     for (int e = 1; e <= actions; ++e) {
         const int group = e == 1 ? 0 : (e >= 15 ? 3 : 1);
         einw += "<einwirkung einw=\"i:" + std::to_string(e) +
@@ -93,8 +109,8 @@ inline std::string generated_position(int spans, int actions, int outputDivision
         for (int span = 1; span <= spans; ++span) {
             if (!everySpan && span != (e - 2) % spans + 1) continue;
             loads += "<last art=\"i:0\" feld=\"i:" + std::to_string(span) +
-                     "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:5\" q2=\"d:5\" einwirkung=\"i:" +
-                     std::to_string(e) + "\" Text=\"s:q\"/>\n";
+                     "\" la=\"d:0\" ll=\"d:5\" a=\"d:0\" b=\"d:0\" c=\"d:0\" q1=\"d:" + q + "\" q2=\"d:" + q +
+                     "\" einwirkung=\"i:" + std::to_string(e) + "\" Text=\"s:q\"/>\n";
         }
     }
     replace_element(text, "einwirkungen", einw + "</einwirkungen>");

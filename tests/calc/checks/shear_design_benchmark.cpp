@@ -2,7 +2,8 @@
 // actions the combinations are few enough for every load arrangement of every
 // combination to be a trial at every point (the blocks of trials that cannot govern are
 // skipped), with more each point takes the four extreme shears. The run is taken through its phases up to the shear
-// design once; the benchmark repeats the shear design alone.
+// design once; the benchmark repeats the shear design alone. The argument "loads" is the
+// load level (generated_beam::kLoadLevels: 0 light, 1 medium, 2 heavy).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,13 +27,15 @@ namespace {
 
 using generated_beam::ScratchFolder;
 
-void design_along_beam(benchmark::State& state, int spans, int actions, bool everySpan, ShearTrialSearch search)
+void design_along_beam(benchmark::State& state, int spans, int actions, bool everySpan, ShearTrialSearch search,
+                       int64_t loads = 0)
 {
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
     sys::ReloadSettings();
     const std::string position = (dir.path() / "beam.kvx").string();
-    std::ofstream(position, std::ios::binary) << generated_beam::generated_position(spans, actions, 1, everySpan);
+    std::ofstream(position, std::ios::binary) << generated_beam::generated_position(
+        spans, actions, 1, everySpan, generated_beam::kLoadLevels[std::size_t(loads)]);
     const int32_t doc = KVDOM_OpenDoc(position.c_str());
     if (doc <= 0) {
         state.SkipWithError("position not readable");
@@ -70,11 +73,12 @@ void design_along_beam(benchmark::State& state, int spans, int actions, bool eve
 }
 void BM_ShearDesignAlongBeam(benchmark::State& state)
 {
-    design_along_beam(state, int(state.range(0)), int(state.range(1)), false, ShearTrialSearch::SkipBlocks);
+    design_along_beam(state, int(state.range(0)), int(state.range(1)), false, ShearTrialSearch::SkipBlocks,
+                      state.range(2));
 }
 BENCHMARK(BM_ShearDesignAlongBeam)
-    ->ArgNames({"spans", "actions"})
-    ->ArgsProduct({{20}, {5, 6, 7, 8, 9, 10, 17}})
+    ->ArgNames({"spans", "actions", "loads"})
+    ->ArgsProduct({{20}, {5, 6, 7, 8, 9, 10, 17}, {0, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // Every trial designed, as before the blocks were skipped: the cost the search saves.
@@ -90,8 +94,12 @@ BENCHMARK(BM_ShearDesignEveryTrial)
 // The 10-span beam with its live load split per span, both ways.
 void BM_ShearDesignSplitLiveLoad(benchmark::State& state)
 {
-    design_along_beam(state, 10, 2, true, state.range(0) != 0 ? ShearTrialSearch::SkipBlocks : ShearTrialSearch::Full);
+    design_along_beam(state, 10, 2, true, state.range(0) != 0 ? ShearTrialSearch::SkipBlocks : ShearTrialSearch::Full,
+                      state.range(1));
 }
-BENCHMARK(BM_ShearDesignSplitLiveLoad)->ArgNames({"skipping"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShearDesignSplitLiveLoad)
+    ->ArgNames({"skipping", "loads"})
+    ->ArgsProduct({{0, 1}, {0, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

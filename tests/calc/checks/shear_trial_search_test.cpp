@@ -136,22 +136,40 @@ std::string source_dir()
 }
 
 // Generated beams with every trial of their combinations designed (the beams of the
-// benchmark's cliff): one action per span, and one variable action split per span. Their
-// shears stay within the concrete share, and the moments of most points take either sign
-// over the arrangements: the blocks are taken from their exact shear extremes, with both
-// sign classes' bounds.
+// benchmark's cliff): one action per span, and one variable action split per span. At the
+// light loads their shears stay within the concrete share, and the moments of most points
+// take either sign over the arrangements: the blocks are taken from their exact shear
+// extremes, with both sign classes' bounds. At the medium and heavy loads (g = q = 40 and
+// g = 100, q = 40 kN/m) the points near the supports take more than the minimum stirrups
+// and the arrangements of nearly the same shear are designed one by one.
 TEST(ShearTrialSearch, GeneratedBeamsGetTheGoverningTrialsOfTheFullSearch)
 {
+    using generated_beam::kHeavyLoads;
+    using generated_beam::kLightLoads;
+    using generated_beam::kMediumLoads;
     struct Beam {
         int spans, actions;
         bool everySpan;
+        generated_beam::LoadLevel loads;
     };
-    for (const Beam& b : {Beam{2, 6, false}, Beam{5, 6, false}, Beam{5, 9, false}, Beam{10, 7, false},
-                          Beam{10, 8, false}, Beam{20, 8, false}, Beam{3, 2, true}, Beam{5, 2, true}, Beam{8, 2, true},
-                          Beam{10, 2, true}, Beam{4, 3, true}}) {
+    for (const Beam& b :
+         {Beam{2, 6, false, kLightLoads}, Beam{5, 6, false, kLightLoads}, Beam{5, 9, false, kLightLoads},
+          Beam{10, 7, false, kLightLoads}, Beam{10, 8, false, kLightLoads}, Beam{20, 8, false, kLightLoads},
+          Beam{3, 2, true, kLightLoads}, Beam{5, 2, true, kLightLoads}, Beam{8, 2, true, kLightLoads},
+          Beam{10, 2, true, kLightLoads}, Beam{4, 3, true, kLightLoads}, Beam{2, 8, false, kHeavyLoads},
+          Beam{5, 8, false, kHeavyLoads}, Beam{20, 8, false, kHeavyLoads}, Beam{10, 8, false, kMediumLoads},
+          Beam{5, 2, true, kHeavyLoads}, Beam{10, 2, true, kHeavyLoads}, Beam{9, 2, true, kMediumLoads}}) {
         const std::string name = std::to_string(b.spans) + " spans, " + std::to_string(b.actions) + " actions" +
-                                 (b.everySpan ? ", every span loaded" : "");
-        expect_same_choices(name, generated_beam::generated_position(b.spans, b.actions, 1, b.everySpan));
+                                 (b.everySpan ? ", every span loaded" : "") + ", " + b.loads.name + " loads";
+        const std::vector<ShearTrialChoice> choices =
+            expect_same_choices(name, generated_beam::generated_position(b.spans, b.actions, 1, b.everySpan, b.loads));
+        // The heavier loads must reach the stirrups above the minimum somewhere, or they
+        // test nothing the light ones do not.
+        std::size_t aboveMinimum = 0;
+        for (const ShearTrialChoice& c : choices) aboveMinimum += c.asw > c.out.aswMin ? 1 : 0;
+        if (b.loads.g != kLightLoads.g) {
+            EXPECT_GT(aboveMinimum, 0u) << name;
+        }
     }
 }
 
