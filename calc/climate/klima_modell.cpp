@@ -147,7 +147,7 @@ void dump_results(const C1KlimaLasten& k, C1RavoX& m, std::FILE* f)
 {
     if (!f) return;
     std::fprintf(f, "\nZustandsLininen (Ravo)\n");
-    for (int32_t i = 1; i < m.Komb().GetEinwAnz(); ++i) {
+    for (int32_t i = 1; i < m.Komb().get_action_count(); ++i) {
         std::fprintf(f, "\nEinwirkung %d\n", i);
         for (int32_t stab = 1; stab <= m.maxStab; ++stab) {
             RavoStab rec{};
@@ -192,7 +192,7 @@ void C1KlimaLasten::Analysiere(std::FILE* listing)
     // as the model that refers to it.
     auto material = std::make_unique<C1BemeE>(10.0 * m_EModul);
     auto modell = std::make_unique<C1RavoX>();
-    modell->SetDiagnoseBasis(diagnoseBasis);
+    modell->set_diagnostic_base(diagnoseBasis);
     build_model(*this, *modell, *material);
     if (modell->Calc(1, 1, 1) == 0) throw C1Exception("System ist verschieblich oder zu weich", "RAVO");
     fill_lines(*this, *modell);
@@ -201,7 +201,7 @@ void C1KlimaLasten::Analysiere(std::FILE* listing)
     if (!modell->DiagnoseDatei(".Klimalasten.rav").empty()) {
         dbm_sort(KAP_STAB, "pack");
         dbm_sort(KAP_KNOT, "pack");
-        modell->SchreibeAbbild(".Klimalasten.rav");
+        modell->write_image(".Klimalasten.rav");
     }
     modell->Clear();
 }

@@ -30,7 +30,7 @@ int32_t KlimaLasten_GetnLasten();
 int32_t KlimaLasten_GetLast(int32_t i, int32_t& kind, int32_t& code, int32_t& iArt, float& xa, float& xl, float& q,
                             float& P);
 // The object of the current run (null before KlimaLasten_Init and after KlimaLasten_Close).
-C1KlimaLasten* KlimaLasten_Objekt();
+C1KlimaLasten* climate_loads_object();
 
 // ---- bindings of the calculation code ----
 int32_t IKL_INIT(int32_t mode);

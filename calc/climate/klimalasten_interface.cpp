@@ -45,7 +45,7 @@ std::string diagnose_datei(const char* endung)
 
 }  // namespace
 
-C1KlimaLasten* KlimaLasten_Objekt() { return g_klima.objekt.get(); }
+C1KlimaLasten* climate_loads_object() { return g_klima.objekt.get(); }
 
 int32_t KlimaLasten_Init(int32_t mode)
 {
@@ -184,7 +184,7 @@ int32_t KlimaLasten_ReadQuer(int32_t document)
             ++k;
             arbeit.type = static_cast<int32_t>(KVDOM_GetInt(e, "type") + 1.0);
             for (int32_t v = 0; v < 8; ++v)
-                arbeit.SetX(v + 1, KVDOM_GetDouble(e, ("value" + std::to_string(v)).c_str()));
+                arbeit.set_x(v + 1, KVDOM_GetDouble(e, ("value" + std::to_string(v)).c_str()));
             member.SetEigenQuer(arbeit);
             member.GetQuerText();
             member.GetEigenQuer(arbeit);

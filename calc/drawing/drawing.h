@@ -10,8 +10,8 @@
 
 // Notes about pictures that could not be drawn in this run (each also stands
 // in the report where the picture would have been).
-const std::vector<std::string>& DrawingNotes();
-void ClearDrawingNotes();
+const std::vector<std::string>& drawing_notes();
+void clear_drawing_notes();
 
 // The drawing's file-scope state back to its start value: the drawing object,
 // its lines and metafiles, the curves, the notes, the picture numbering, the

@@ -76,7 +76,7 @@ public:
                       PlotPoint out[4]);
     int DrawBitmap(const std::string& name, int left, int top, int right, int bottom);
     int DrawSupportBitmap(int kind, int left, int top, int right, int bottom);
-    int SetMixCopy();
+    int set_mix_copy();
 
     // ---- texts and dimensions
     int TextOut(int x, int y, const std::string& text);
@@ -164,8 +164,8 @@ private:
     void CreateGdiObject(CacheEntry& e);
     int Pop(int kind);
     gdi::Color Colour(int index, gdi::Color colour) const;
-    int PlaceBox(int x1, int y1, int x2, int y2, int w, int h, int L, int level, int mode, int alignment, int along,
-                 int gap, PlotPoint corners[4]);
+    int place_box(int x1, int y1, int x2, int y2, int w, int h, int L, int level, int mode, int alignment, int along,
+                  int gap, PlotPoint corners[4]);
 
     const DrawingPalette* presetColours_ = nullptr;
     std::vector<gdi::Point> polygonPoints_;  // scratch of Polygon
@@ -176,13 +176,13 @@ private:
 // The fixed-point texts of the drawings.
 std::string FormatLastWert(double x);
 std::string FormatZahl(double x, int decimals, int allowWhole);
-std::string FormatPrintf(const char* format, double value);
-std::string TrimBlanks(const std::string& text);
+std::string format_printf(const char* format, double value);
+std::string trim_blanks(const std::string& text);
 
 // The vector symbols that stand for the named support, hinge, spring and
 // settlement pictures. False when no symbol has that name.
-bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom);
-bool HasNamedSymbol(const std::string& name);
+bool draw_named_symbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom);
+bool has_named_symbol(const std::string& name);
 // The support symbol of a code (the picture "BITMAP_AUFL<code>"); false when there is none.
-bool DrawSupportSymbol(C1Plot& plot, int code, int left, int top, int right, int bottom);
-bool HasSupportSymbol(int code);
+bool draw_support_symbol(C1Plot& plot, int code, int left, int top, int right, int bottom);
+bool has_support_symbol(int code);

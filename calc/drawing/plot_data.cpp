@@ -66,7 +66,7 @@ int C1PlotDaten::SetQuer(int number, const C1PlotQuer& section)
     q.InitOptionen();
     q.InitZusatzwerte();
     q.values = section.values;
-    q.text = TrimBlanks(section.text);
+    q.text = trim_blanks(section.text);
     q.text2 = section.text2;
     q.xa = section.xa;
     q.xe = section.xe;
@@ -101,20 +101,20 @@ int C1PlotDaten::SetLastfall(int loadCase, int active, int second, char kindLett
 }
 
 namespace {
-bool SupportIndex(int i) { return i >= 1 && i <= 99; }
+bool support_index(int i) { return i >= 1 && i <= 99; }
 }  // namespace
 
-double C1PlotDaten::GetAuflX(int i) const { return SupportIndex(i) ? aufl[i].x : 0.0; }
-std::string C1PlotDaten::GetAuflText(int i) const { return SupportIndex(i) ? aufl[i].text : std::string(); }
-int C1PlotDaten::GetAuflArtV(int i) const { return SupportIndex(i) ? aufl[i].artV : 0; }
-int C1PlotDaten::GetAuflArtM(int i) const { return SupportIndex(i) ? aufl[i].artM : 0; }
-int C1PlotDaten::GetAuflArtH(int i) const { return SupportIndex(i) ? aufl[i].artH : 0; }
-double C1PlotDaten::GetAuflStielOben(int i) const { return SupportIndex(i) ? aufl[i].stielOben : 0.0; }
-double C1PlotDaten::GetAuflStielUnten(int i) const { return SupportIndex(i) ? aufl[i].stielUnten : 0.0; }
-double C1PlotDaten::GetAuflWert4(int i) const { return SupportIndex(i) ? aufl[i].wert4 : 0.0; }
-double C1PlotDaten::GetAuflWert5(int i) const { return SupportIndex(i) ? aufl[i].wert5 : 0.0; }
-int C1PlotDaten::GetAuflEndeOben(int i) const { return SupportIndex(i) ? aufl[i].endeOben : 0; }
-int C1PlotDaten::GetAuflEndeUnten(int i) const { return SupportIndex(i) ? aufl[i].endeUnten : 0; }
+double C1PlotDaten::GetAuflX(int i) const { return support_index(i) ? aufl[i].x : 0.0; }
+std::string C1PlotDaten::GetAuflText(int i) const { return support_index(i) ? aufl[i].text : std::string(); }
+int C1PlotDaten::GetAuflArtV(int i) const { return support_index(i) ? aufl[i].artV : 0; }
+int C1PlotDaten::GetAuflArtM(int i) const { return support_index(i) ? aufl[i].artM : 0; }
+int C1PlotDaten::GetAuflArtH(int i) const { return support_index(i) ? aufl[i].artH : 0; }
+double C1PlotDaten::GetAuflStielOben(int i) const { return support_index(i) ? aufl[i].stielOben : 0.0; }
+double C1PlotDaten::GetAuflStielUnten(int i) const { return support_index(i) ? aufl[i].stielUnten : 0.0; }
+double C1PlotDaten::GetAuflWert4(int i) const { return support_index(i) ? aufl[i].wert4 : 0.0; }
+double C1PlotDaten::GetAuflWert5(int i) const { return support_index(i) ? aufl[i].wert5 : 0.0; }
+int C1PlotDaten::GetAuflEndeOben(int i) const { return support_index(i) ? aufl[i].endeOben : 0; }
+int C1PlotDaten::GetAuflEndeUnten(int i) const { return support_index(i) ? aufl[i].endeUnten : 0; }
 
 int C1PlotDaten::GetLetzterLastfall() const
 {
@@ -144,7 +144,7 @@ void read_unsigned_numbers(const char* text, std::initializer_list<unsigned*> nu
 
 }  // namespace
 
-void ReadDrawingColours(int flags[16], gdi::Color colours[16])
+void read_drawing_colours(int flags[16], gdi::Color colours[16])
 {
     static constexpr gdi::Color kDefaults[16] = {0x000000, 0x004080, 0x008000, 0x008080, 0x800000, 0x800080,
                                                  0x808000, 0x808080, 0xE9E9E9, 0x0000FF, 0x00FF00, 0x00FFFF,
@@ -174,11 +174,11 @@ C1PlotTraeger::C1PlotTraeger(int orient, int sizeMode, double text, double line)
 
 int C1PlotTraeger::LiesFarben(int flags[16], gdi::Color colours[16])
 {
-    ReadDrawingColours(flags, colours);
+    read_drawing_colours(flags, colours);
     return 1;
 }
 
-C1PlotDaten* C1PlotTraeger::DataSet(int number)
+C1PlotDaten* C1PlotTraeger::data_set(int number)
 {
     switch (number) {
     case 1:
@@ -219,7 +219,7 @@ int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, doubl
                             int option2, int option3, gdi::DeviceContext* dc, int component, C1Plot* callerPlot)
 {
     if (height == 0) height = width;
-    C1PlotDaten* d = DataSet(dataSet);
+    C1PlotDaten* d = data_set(dataSet);
     if (d == nullptr || d->length <= 0.0001) {
         PlotLeer(width, height, blankOption, dc, component);
         return 0;
@@ -245,7 +245,7 @@ int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, doubl
     return 1;
 }
 
-bool LineUsable(const ZustandsLinie* line)
+bool line_usable(const ZustandsLinie* line)
 {
     return line != nullptr && line->Count() >= 1 && std::max(std::fabs(line->Zmax), std::fabs(line->Zmin)) >= 0.01;
 }
@@ -256,7 +256,7 @@ int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* 
                               const std::string& unit, int defaultFlag)
 {
     if (height == 0) height = width;
-    C1PlotDaten* d = DataSet(dataSet);
+    C1PlotDaten* d = data_set(dataSet);
     if (d == nullptr) return 0;
     if (d->length <= 0.0001 || (line1 == nullptr && line2 == nullptr)) {
         PlotLeer(width, height, blankOption, dc, component);
@@ -290,7 +290,7 @@ void C1PlotTraeger::draw_state_lines(C1PlotDaten& data, ZustandsLinie* line1, Zu
                 sizeModeSetting, -1, &palette);
     plot.widthBoost = widthBoost;
     d->plot = &plot;
-    const bool use1 = LineUsable(line1), use2 = LineUsable(line2);
+    const bool use1 = line_usable(line1), use2 = line_usable(line2);
     const double max1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmax : 0.0;
     const double min1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmin : 0.0;
     const double max2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmax : 0.0;
@@ -326,7 +326,7 @@ int C1PlotTraeger::PlotQuer(int dataSet, const std::string&, double width, doubl
                             int option1, int option2, gdi::DeviceContext* dc, int component, C1Plot* callerPlot)
 {
     if (height == 0) height = width;
-    C1PlotDaten* d = dataSet == 1 || dataSet == 2 ? DataSet(dataSet) : nullptr;
+    C1PlotDaten* d = dataSet == 1 || dataSet == 2 ? data_set(dataSet) : nullptr;
     if (d == nullptr || d->length <= 0.0001 || d->nQuer <= 0) {
         PlotLeer(width, height, blankOption, dc, component);
         return 0;

@@ -17,7 +17,7 @@ constexpr int kPlotSections = 50;
 
 // The palette of the drawings: 16 flags and colours, the defaults overridden
 // by the settings "Farbe1" ... "Farbe16" under software\KVR\INI\start.
-void ReadDrawingColours(int flags[16], gdi::Color colours[16]);
+void read_drawing_colours(int flags[16], gdi::Color colours[16]);
 extern const char* const kDrawingColourKey;
 
 struct AuflagerSatz {
@@ -102,7 +102,7 @@ public:
     // Content drawings into the current surface.
     int PlotSystem(double fraction1, double fraction2, int t, int w, PlotPoint& start, PlotPoint& end);
     int PlotAuflager(int i, int x, int y, int width, int height, int t, int w);
-    SupportSymbol AuflagerSymbol(int i, int x, int y, int width, int height) const;
+    SupportSymbol support_symbol(int i, int x, int y, int width, int height) const;
     int PlotGelenk(int x, int y, int width, int height, int t, int w);
     int PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, int dimensionOption, int scalingOption,
                    int perLoadCaseOption);
@@ -131,7 +131,7 @@ class C1PlotTraeger : public C1PlotDaten {
 public:
     C1PlotTraeger(int orientation, int sizeMode, double textSize, double lineSize);
 
-    C1PlotDaten* DataSet(int number);
+    C1PlotDaten* data_set(int number);
     int PlotLast(int dataSet, const std::string& title, double width, double height, int blankOption, int option1,
                  int option2, int option3, gdi::DeviceContext* dc, int component, C1Plot* callerPlot = nullptr);
     int PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2, int label1,
@@ -161,14 +161,14 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
           int polygonSwitch);
 int PlotZPaar(ZustandsLinie& line, C1Plot& plot, int orientation, double t, PlotPoint start, PlotPoint end, double L,
               ZustandsLinie* second, int fill1, int fill2, int label1, int label2, int sign);
-bool LineUsable(const ZustandsLinie* line);
+bool line_usable(const ZustandsLinie* line);
 
 // A length of the drawing as a coordinate: truncated toward zero, and held
 // within kLargestPlotCoordinate either way (a value that is not a number gives
 // 0), so that a section of absurd size still gives coordinates whose sums of a
 // few terms fit an int.
 inline constexpr double kLargestPlotCoordinate = 1.0e8;
-inline int PlotTrunc(double v)
+inline int plot_trunc(double v)
 {
     if (!(v == v)) return 0;
     return static_cast<int>(v < -kLargestPlotCoordinate ? -kLargestPlotCoordinate

@@ -29,13 +29,13 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
 {
     const Frame f{x0, y0, x1, y1};
     const double length = Abstand(x0, y0, x1, y1);
-    const int E = PlotTrunc(length * s / L);
+    const int E = plot_trunc(length * s / L);
     plot.SelectPen(1, 0, 0, 1);
     SelectMaterialBrush(plot);
-    const int g = PlotTrunc(0.8 * a);
+    const int g = plot_trunc(0.8 * a);
     int b[10] = {};
-    for (int k = 1; k <= 9; ++k) b[k] = PlotTrunc(d * X(k));
-    const int ko = PlotTrunc(d * abstandOben), ku = PlotTrunc(d * abstandUnten);
+    for (int k = 1; k <= 9; ++k) b[k] = plot_trunc(d * X(k));
+    const int ko = plot_trunc(d * abstandOben), ku = plot_trunc(d * abstandUnten);
 
     std::vector<UV> v;
     int bottomFrom = 0, bottomTo = 1, topFrom = 3, topTo = 2, bottomWidth = b[1], topWidth = b[1];
@@ -85,7 +85,7 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
         vertical(ref, e - b[4] - b[5], e - H, X(2), 2 * g);
         vertical(ref, e - b[4], e - b[4] - b[5], X(5), 2 * g);
         vertical(ref, e, e - b[4], X(4), 2 * g);
-        vertical(ref, e, e - H, X(5) + X(4) + X(2), PlotTrunc(3.3 * g));
+        vertical(ref, e, e - H, X(5) + X(4) + X(2), plot_trunc(3.3 * g));
         horizontal(lowerL, lowerL + b[3], e, X(3), 2 * g);
         horizontal(upperL, upperL + b[1], e - H, X(1), -g);
         boxL = upperWider ? upperL : lowerL, boxR = ref, boxT = e - H;
@@ -105,9 +105,9 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
         horizontal(E, E + b[4], e, X(4), 2 * g);
         horizontal(E + b[4], E + b[4] + b[1], e, X(1), 2 * g);
         horizontal(E + b[4] + b[1], E + B, e, X(6), 2 * g);
-        vertical(E, e, e - b[5], X(5), PlotTrunc(-2.3 * g));
+        vertical(E, e, e - b[5], X(5), plot_trunc(-2.3 * g));
         vertical(E + B, e, e - b[7], X(7), 2 * g);
-        vertical(E + B, e, e - b[2], X(2), PlotTrunc(3.3 * g));
+        vertical(E + B, e, e - b[2], X(2), plot_trunc(3.3 * g));
         boxL = E, boxT = e - b[2], boxR = E + B;
         break;
     }
@@ -126,7 +126,7 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
         vertical(ref, yy2, yy3, X(5), 2 * g);
         vertical(ref, yy1, yy2, X(8), 2 * g);
         vertical(ref, e, yy1, X(7), 2 * g);
-        vertical(ref, e, yy5, X(2) + X(3) + X(5) + X(8) + X(7), PlotTrunc(3.3 * g));
+        vertical(ref, e, yy5, X(2) + X(3) + X(5) + X(8) + X(7), plot_trunc(3.3 * g));
         horizontal(Ep, Ep + b[6], e, X(6), 2 * g);
         horizontal(A, A + b[1], yy5, X(1), -g);
         boxL = Ep, boxT = yy5, boxR = ref;
@@ -155,10 +155,10 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
     PlotPoint lowerStart, lowerEnd, upperStart, upperEnd;
     const PlotPoint b0 = outline[bottomFrom], b1 = outline[bottomTo], t0 = outline[topFrom], t1 = outline[topTo];
     if (ku != 0)
-        PunkteParallel(b0.x, b0.y, b1.x, b1.y, PlotTrunc(0.15 * bottomWidth), -ku, PlotTrunc(0.7 * bottomWidth),
+        PunkteParallel(b0.x, b0.y, b1.x, b1.y, plot_trunc(0.15 * bottomWidth), -ku, plot_trunc(0.7 * bottomWidth),
                        lowerStart, lowerEnd);
     if (ko != 0)
-        PunkteParallel(t0.x, t0.y, t1.x, t1.y, PlotTrunc(0.15 * topWidth), ko, PlotTrunc(0.7 * topWidth), upperStart,
+        PunkteParallel(t0.x, t0.y, t1.x, t1.y, plot_trunc(0.15 * topWidth), ko, plot_trunc(0.7 * topWidth), upperStart,
                        upperEnd);
 
     for (const Dim& dm : dims) {
@@ -168,8 +168,8 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
     }
     if (orientation == 1) {
         plot.SelectPen(w, 0, 0, 1);
-        if (ku != 0) plot.Linie(lowerStart.x, lowerStart.y, lowerEnd.x, lowerEnd.y, PlotTrunc(0.8 * w), 0, 0);
-        if (ko != 0) plot.Linie(upperStart.x, upperStart.y, upperEnd.x, upperEnd.y, PlotTrunc(0.8 * w), 0, 0);
+        if (ku != 0) plot.Linie(lowerStart.x, lowerStart.y, lowerEnd.x, lowerEnd.y, plot_trunc(0.8 * w), 0, 0);
+        if (ko != 0) plot.Linie(upperStart.x, upperStart.y, upperEnd.x, upperEnd.y, plot_trunc(0.8 * w), 0, 0);
         plot.PopPen();
         PlotPoint out;
         if (abstandUnten > 0)
@@ -186,7 +186,7 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
     (void)boxB;
     plot.PopBrush();
     plot.PopPen();
-    const PlotPoint at = f.At(boxL, boxT - PlotTrunc(1.2 * a));
-    plot.TextWinkel(at.x, at.y, Winkel(x0, y0, x1, y1), this->text, PlotTrunc(1.2 * a), 0, kAlignLeft, 1, 0, 0);
+    const PlotPoint at = f.At(boxL, boxT - plot_trunc(1.2 * a));
+    plot.TextWinkel(at.x, at.y, Winkel(x0, y0, x1, y1), this->text, plot_trunc(1.2 * a), 0, kAlignLeft, 1, 0, 0);
     return 1;
 }

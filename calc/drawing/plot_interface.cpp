@@ -1,5 +1,5 @@
 // The beam drawing interface. Every function catches whatever its body
-// raises; the error text is kept (PlotT_LastError) so that the caller can
+// raises; the error text is kept (plot_t_last_error) so that the caller can
 // leave the picture out with a note, and the calculation goes on.
 #include "plot_interface.h"
 
@@ -47,7 +47,7 @@ int32_t Guarded(const char* name, int32_t onError, Body body)
 bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 
 // Writes the closed metafile to its file and keeps its bytes under a new handle.
-int32_t CloseMetafile(const gdi::DeviceContext& dc, const char* fileName)
+int32_t close_metafile(const gdi::DeviceContext& dc, const char* fileName)
 {
     std::vector<unsigned char> bytes = dc.Metafile();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
@@ -63,9 +63,9 @@ int32_t CloseMetafile(const gdi::DeviceContext& dc, const char* fileName)
 using Frame = int (C1PlotTraeger::*)(int, const std::string&, double, double, int, int, int, int, gdi::DeviceContext*,
                                      int, C1Plot*);
 
-int32_t DrawPicture(const char* name, Frame frame, int32_t dataSet, const char* title, float width, float height,
-                    int32_t pictureOption, int32_t option1, int32_t option2, int32_t option3, const char* fileName,
-                    gdi::DeviceContext* target)
+int32_t draw_picture(const char* name, Frame frame, int32_t dataSet, const char* title, float width, float height,
+                     int32_t pictureOption, int32_t option1, int32_t option2, int32_t option3, const char* fileName,
+                     gdi::DeviceContext* target)
 {
     int32_t handle = 0;
     Guarded(name, 0, [&] {
@@ -74,7 +74,7 @@ int32_t DrawPicture(const char* name, Frame frame, int32_t dataSet, const char* 
         gdi::DeviceContext* dc = target != nullptr ? target : own.get();
         (State().object.get()->*frame)(dataSet, title != nullptr ? title : "", width, height, pictureOption, option1,
                                        option2, option3, dc, 0, nullptr);
-        if (toFile) handle = CloseMetafile(*own, fileName);
+        if (toFile) handle = close_metafile(*own, fileName);
         return 1;
     });
     return handle;
@@ -90,8 +90,8 @@ int32_t PlotT_Fehler(int32_t, const char* text, int32_t)
     return 1;
 }
 
-const std::string& PlotT_LastError() { return State().lastError; }
-std::size_t PlotT_OpenHandles() { return State().metafiles.size(); }
+const std::string& plot_t_last_error() { return State().lastError; }
+std::size_t plot_t_open_handles() { return State().metafiles.size(); }
 
 int32_t PlotT_Init(int32_t orientation, float textSize, float lineSize, int32_t sizeMode)
 {
@@ -131,10 +131,10 @@ int32_t PlotT_Close()
     return 1;
 }
 
-C1PlotTraeger* PlotT_Object() { return State().object.get(); }
-ZustandsLinie* PlotT_Line(int32_t line) { return line == 1 || line == 2 ? State().lines[line - 1].get() : nullptr; }
+C1PlotTraeger* plot_t_object() { return State().object.get(); }
+ZustandsLinie* plot_t_line(int32_t line) { return line == 1 || line == 2 ? State().lines[line - 1].get() : nullptr; }
 
-const std::vector<unsigned char>* PlotT_MetafileBytes(int32_t handle)
+const std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle)
 {
     auto& m = State().metafiles;
     const auto it = m.find(handle);
@@ -147,7 +147,7 @@ int32_t PlotT_SetAufl(int32_t dataSet, int32_t number, const char* text, float p
                       float rotationalValue)
 {
     return Guarded("PlotT_SetAufl", 1, [&] {
-        C1PlotDaten* d = State().object->DataSet(dataSet);
+        C1PlotDaten* d = State().object->data_set(dataSet);
         if (d == nullptr) return 1;
         d->SetAufl(number, text != nullptr ? text : "", position, verticalKind, rotationalKind, horizontalKind, value1,
                    upperStub, lowerStub, value4, value5, upperEnd, lowerEnd, verticalSpring, rotationalValue);
@@ -160,7 +160,7 @@ int32_t PlotT_SetAufl(int32_t dataSet, int32_t number, const char* text, float p
 int32_t PlotT_SetGele(int32_t dataSet, float position)
 {
     return Guarded("PlotT_SetGele", 1, [&] {
-        if (C1PlotDaten* d = State().object->DataSet(dataSet)) d->SetGele(position);
+        if (C1PlotDaten* d = State().object->data_set(dataSet)) d->SetGele(position);
         return 1;
     });
 }
@@ -168,7 +168,7 @@ int32_t PlotT_SetGele(int32_t dataSet, float position)
 int32_t PlotT_SetBettung(int32_t dataSet, float start, float length, float value)
 {
     return Guarded("PlotT_SetBettung", 1, [&] {
-        if (C1PlotDaten* d = State().object->DataSet(dataSet)) d->SetBettung(start, length, value);
+        if (C1PlotDaten* d = State().object->data_set(dataSet)) d->SetBettung(start, length, value);
         return 1;
     });
 }
@@ -184,7 +184,7 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
         const char letter = variableFlag == 1 ? 'q' : 'g';
         if (std::fabs(static_cast<double>(value1)) <= 0.0001 && std::fabs(static_cast<double>(value2)) <= 0.0001)
             return 0;
-        C1PlotDaten* d = State().object->DataSet(dataSet);
+        C1PlotDaten* d = State().object->data_set(dataSet);
         if (d == nullptr) return 1;
         const int symbol = (loadKind == 0 || loadKind == 1) && dataSet == 3 ? 6 : 1;
         C1LastListen& lists = d->lasten;
@@ -218,7 +218,7 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
 int32_t PlotT_SetZ(int32_t line, float position, float value)
 {
     return Guarded("PlotT_SetZ", 1, [&] {
-        if (ZustandsLinie* l = PlotT_Line(line)) l->SetAt(l->Count(), position, value);
+        if (ZustandsLinie* l = plot_t_line(line)) l->SetAt(l->Count(), position, value);
         return 1;
     });
 }
@@ -233,11 +233,11 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
         q.Init();
         q.InitOptionen();
         q.InitZusatzwerte();
-        const bool fits = (IsConcreteGroup(materialGroup) &&
+        const bool fits = (is_concrete_group(materialGroup) &&
                            (sectionType == 1 || sectionType == 2 || sectionType == 3 || sectionType == 4 ||
                             sectionType == 5 || sectionType == 7 || sectionType == 11)) ||
-                          (IsSteelGroup(materialGroup) && (sectionType == 1 || sectionType == 3)) ||
-                          (IsTimberGroup(materialGroup) && (sectionType == 1 || sectionType == 2));
+                          (is_steel_group(materialGroup) && (sectionType == 1 || sectionType == 3)) ||
+                          (is_timber_group(materialGroup) && (sectionType == 1 || sectionType == 2));
         if (!fits) return 0;
         std::string cleaned;
         if (name != nullptr) {
@@ -252,7 +252,7 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
         }
         q.xa = start;
         q.xe = end;
-        q.text = TrimBlanks(cleaned);
+        q.text = trim_blanks(cleaned);
         q.type = sectionType;
         q.profileCode = inputKind;
         q.orientation = rotationFlag;
@@ -280,8 +280,8 @@ int32_t PlotT_Last(int32_t dataSet, const char* title, float width, float height
                    int32_t option1, int32_t option2, int32_t option3, const char* fileName, const char*,
                    gdi::DeviceContext* target)
 {
-    return DrawPicture("PlotT_Last", &C1PlotTraeger::PlotLast, dataSet, title, width, height, pictureOption, option1,
-                       option2, option3, fileName, target);
+    return draw_picture("PlotT_Last", &C1PlotTraeger::PlotLast, dataSet, title, width, height, pictureOption, option1,
+                        option2, option3, fileName, target);
 }
 
 int32_t PlotT_LastF(int32_t dataSet, const char* title, float width, float height, int32_t pictureOption,
@@ -295,8 +295,8 @@ int32_t PlotT_Quer(int32_t dataSet, const char* title, float width, float height
                    int32_t option1, int32_t option2, int32_t option3, const char* fileName, const char*,
                    gdi::DeviceContext* target)
 {
-    return DrawPicture("PlotT_Quer", &C1PlotTraeger::PlotQuer, dataSet, title, width, height, pictureOption, option1,
-                       option2, option3, fileName, target);
+    return draw_picture("PlotT_Quer", &C1PlotTraeger::PlotQuer, dataSet, title, width, height, pictureOption, option1,
+                        option2, option3, fileName, target);
 }
 
 int32_t PlotT_QuerF(int32_t dataSet, const char* title, float width, float height, int32_t pictureOption,
@@ -330,7 +330,7 @@ int32_t PlotT_ZLinie(int32_t dataSet, int32_t line1Switch, int32_t line2Switch, 
                                      pictureOption, dc.get(), 0, element, lt, u, defaultFlag);
         }
         PlotT_InitZ();
-        if (toFile) handle = CloseMetafile(*dc, fileName);
+        if (toFile) handle = close_metafile(*dc, fileName);
         return 1;
     });
     return handle;

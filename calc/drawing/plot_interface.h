@@ -55,11 +55,11 @@ int32_t PlotT_ZLinie(int32_t dataSet, int32_t line1Switch, int32_t line2Switch, 
                      int32_t defaultFlag);
 
 // The bytes of a closed metafile by its handle (null for an unknown handle).
-const std::vector<unsigned char>* PlotT_MetafileBytes(int32_t handle);
+const std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle);
 // The drawing object and the two lines (null before PlotT_Init).
-C1PlotTraeger* PlotT_Object();
-ZustandsLinie* PlotT_Line(int32_t line);
+C1PlotTraeger* plot_t_object();
+ZustandsLinie* plot_t_line(int32_t line);
 // The text of the last error caught at the interface ("" after a success), and
 // the count of metafile handles not yet released.
-const std::string& PlotT_LastError();
-std::size_t PlotT_OpenHandles();
+const std::string& plot_t_last_error();
+std::size_t plot_t_open_handles();

@@ -17,7 +17,7 @@ struct LabelRecord {
 constexpr int kMaxLabels = 200;
 constexpr double kSidedLabelFloor = 0.05;  // of the largest magnitude in the picture
 
-std::string ExtremeText(double v)
+std::string extreme_text(double v)
 {
     const double m = std::fabs(v);
     if (m >= 1000) return std::to_string(static_cast<int>(v));
@@ -38,7 +38,7 @@ std::string ExtremeText(double v)
         format = "%7.5f";
     else
         return "0.00";
-    return TrimBlanks(FormatPrintf(format, v));
+    return trim_blanks(format_printf(format, v));
 }
 
 }  // namespace
@@ -133,8 +133,8 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
             plot.LineTo(foot.x, foot.y);
         }
         if (labelMode != 0)
-            plot.TextWinkel(anchor.x, anchor.y, axisAngle, ExtremeText(shown), static_cast<int>(0.8 * t), 1, kAlignLeft,
-                            0, 0, 0);
+            plot.TextWinkel(anchor.x, anchor.y, axisAngle, extreme_text(shown), static_cast<int>(0.8 * t), 1,
+                            kAlignLeft, 0, 0, 0);
     }
     plot.PopFont();
     plot.PopPen();

@@ -28,7 +28,7 @@ struct C1LastReihe {
     }
 };
 
-int ColourClass(char letter, int previous)
+int colour_class(char letter, int previous)
 {
     switch (letter) {
     case 'G':
@@ -47,16 +47,16 @@ int ColourClass(char letter, int previous)
     }
 }
 
-double ReferenceX(const C1PlotDaten& d, int reference) { return reference > 0 ? d.GetAuflX(reference) : 0.0; }
+double reference_x(const C1PlotDaten& d, int reference) { return reference > 0 ? d.GetAuflX(reference) : 0.0; }
 
-std::string AxisLabel(double v)
+std::string axis_label(double v)
 {
     const char* format = "%7.1f";
     if (v < 10000) format = "%6.1f";
     if (v < 1000) format = "%5.1f";
     if (v < 100) format = "%4.1f";
     if (v < 10) format = "%3.1f";
-    return TrimBlanks(FormatPrintf(format, std::fabs(v)));
+    return trim_blanks(format_printf(format, std::fabs(v)));
 }
 
 // The name of a load case beside its rows: bold, in the margin before the
@@ -66,7 +66,7 @@ std::string AxisLabel(double v)
 // baseline's start instead of running into the symbols of its rows.
 void write_load_case_name(C1Plot& p, PlotPoint b1, PlotPoint b2, const std::string& name, int height, int across)
 {
-    const std::string text = TrimBlanks(name);
+    const std::string text = trim_blanks(name);
     if (text.empty()) return;
     const double angle = Winkel(b1.x, b1.y, b2.x, b2.y);
     const int start = static_cast<int>(-kNameMarginShare * p.extentX);
@@ -134,7 +134,7 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
         for (const C1Last& r : lasten.List(5)) {
             if (r.spanRef > 0) lastSettlementX = GetAuflX(r.spanRef);
             const int lc = r.lastfall >= 0 && r.lastfall <= 99 ? r.lastfall : 0;
-            colour = ColourClass(lastfall[lc].art, colour);
+            colour = colour_class(lastfall[lc].art, colour);
             const std::string text = !r.text.empty() ? r.text : "ds=" + FormatLastWert(r.v[0]) + "cm";
             const int used = p.PlotLast(0, 31, b1.x, b1.y, b2.x, b2.y, L, text, "", r.v[0], 0.0, lastSettlementX, 0.0,
                                         0, s2, s1, lineRef, h, levels, colour, 1, 0);
@@ -158,11 +158,11 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
             auto inCase = [&](const C1Last& r) { return !filter || r.lastfall == c; };
             auto colourOf = [&](const C1Last& r) {
                 const int lc = r.lastfall >= 0 && r.lastfall <= 99 ? r.lastfall : 0;
-                colour = ColourClass(lastfall[lc].art, colour);
+                colour = colour_class(lastfall[lc].art, colour);
             };
             for (const C1Last& r : lasten.List(4)) {
                 if (!inCase(r)) continue;
-                const double x = ReferenceX(*this, r.spanRef) + r.v[0];
+                const double x = reference_x(*this, r.spanRef) + r.v[0];
                 if (x > L) continue;
                 const double len = x + r.v[1] > L ? L - x : r.v[1];
                 colourOf(r);
@@ -173,7 +173,7 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
             }
             for (const C1Last& r : lasten.List(1)) {
                 if (!inCase(r)) continue;
-                double x = ReferenceX(*this, r.spanRef) + r.v[0], len = r.v[1], v1 = r.v[2], v2 = r.v[3];
+                double x = reference_x(*this, r.spanRef) + r.v[0], len = r.v[1], v1 = r.v[2], v2 = r.v[3];
                 if (x > L || len < 0.01 || x + len < 0) continue;
                 if (x + len > L) {
                     v2 = v1 + (v2 - v1) / len * (L - x);
@@ -202,7 +202,7 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
                     position = L - 0.01;
                     movedBack = true;
                 }
-                const double x = ReferenceX(*this, r.spanRef) + position;
+                const double x = reference_x(*this, r.spanRef) + position;
                 if (x > L) continue;
                 const int magnitude = std::abs(r.flag);
                 const int kind = magnitude >= 2 && magnitude <= 5 ? 10 + magnitude : magnitude == 9 ? 19 : 11;
@@ -214,7 +214,7 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
             }
             for (const C1Last& r : lasten.List(3)) {
                 if (!inCase(r)) continue;
-                const double x = ReferenceX(*this, r.spanRef) + r.v[0];
+                const double x = reference_x(*this, r.spanRef) + r.v[0];
                 if (x > L) continue;
                 colourOf(r);
                 const std::string text = !r.text.empty() ? r.text : FormatLastWert(std::fabs(r.v[1]));
@@ -294,10 +294,10 @@ int C1PlotDaten::PlotLasten(int t, PlotPoint start, PlotPoint end, int columns, 
         if (columns == 3) {
             int number = 0;
             for (const C1Last& r : lasten.List(0)) {
-                const double x = ReferenceX(*this, r.spanRef) + r.v[0];
+                const double x = reference_x(*this, r.spanRef) + r.v[0];
                 const int lc = r.lastfall >= 0 && r.lastfall <= 99 ? r.lastfall : 0;
-                colour = ColourClass(lastfall[lc].art, colour);
-                p.PlotEinzellast(++number, start.x, start.y, end.x, end.y, L, AxisLabel(r.v[2]), r.v[2], x, 3 * h, 0.0,
+                colour = colour_class(lastfall[lc].art, colour);
+                p.PlotEinzellast(++number, start.x, start.y, end.x, end.y, L, axis_label(r.v[2]), r.v[2], x, 3 * h, 0.0,
                                  h, colour);
             }
         }

@@ -45,7 +45,7 @@ std::string Cut(std::string text)
 }
 
 // The file of the next picture: a name of its own in the run's temporary folder.
-std::string PictureFile(std::string_view base)
+std::string picture_file(std::string_view base)
 {
     const std::string trimmed = Trimmed(base);
     if (!trimmed.empty()) return Cut(trimmed + ".emf");
@@ -53,7 +53,7 @@ std::string PictureFile(std::string_view base)
     return Cut(Trimmed(TEMP_(name)));
 }
 
-void NoteMissingPicture(const std::string& reason)
+void note_missing_picture(const std::string& reason)
 {
     const std::string note = "Zeichnung nicht erstellt" + (reason.empty() ? std::string(".") : ": " + reason);
     g_notes.push_back(note);
@@ -61,17 +61,17 @@ void NoteMissingPicture(const std::string& reason)
 }
 
 // Puts a drawn picture into the report: by its file (option 1) or its bytes.
-int32_t InsertPicture(int32_t handle, const std::string& file, float width10, float height10, int32_t option)
+int32_t insert_picture(int32_t handle, const std::string& file, float width10, float height10, int32_t option)
 {
     const double width = width10 * 0.1, height = height10 * 0.1;
     if (handle == 0) {
-        NoteMissingPicture(PlotT_LastError());
+        note_missing_picture(plot_t_last_error());
         return 0;
     }
     if (option == 1) return IR_TP(file, 1, width, height);
-    const std::vector<unsigned char>* bytes = PlotT_MetafileBytes(handle);
+    const std::vector<unsigned char>* bytes = plot_t_metafile_bytes(handle);
     if (bytes == nullptr) {
-        NoteMissingPicture("");
+        note_missing_picture("");
         return 0;
     }
     KvrMetafile metafile{*bytes};
@@ -81,19 +81,19 @@ int32_t InsertPicture(int32_t handle, const std::string& file, float width10, fl
 using Picture = int32_t (*)(int32_t, const char*, float, float, int32_t, int32_t, int32_t, int32_t, const char*,
                             const char*);
 
-int32_t DrawAndInsert(Picture picture, int32_t dataSet, std::string_view caption, std::string_view baseName,
-                      float width, float height, int32_t pictureOption, int32_t option1, int32_t option2,
-                      int32_t option3, int32_t insert, int32_t component)
+int32_t draw_and_insert(Picture picture, int32_t dataSet, std::string_view caption, std::string_view baseName,
+                        float width, float height, int32_t pictureOption, int32_t option1, int32_t option2,
+                        int32_t option3, int32_t insert, int32_t component)
 {
     const float w10 = width * 10.0f, h10 = height * 10.0f;
-    std::string file = PictureFile(baseName);
+    std::string file = picture_file(baseName);
     std::string componentName = Trimmed(baseName).empty() || component <= 0 ? std::string() : Cut(Trimmed(baseName));
     const std::string title = Cut(Trimmed(caption));
     if (insert <= 0) file.clear();
     const int32_t handle = picture(dataSet, title.c_str(), w10, h10, pictureOption, option1, option2, option3,
                                    file.c_str(), componentName.c_str());
     if (insert > 0) {
-        InsertPicture(handle, file, w10, h10, pictureOption);
+        insert_picture(handle, file, w10, h10, pictureOption);
         PlotT_CloseEMF(handle);
     }
     return handle;
@@ -108,7 +108,7 @@ int32_t draw_lines(int32_t dataset, int32_t line1On, int32_t line2On, const int3
 {
     const float w10 = width * 10.0f, h10 = height * 10.0f;
     const int32_t option = static_cast<int32_t>(pictureOption);
-    std::string file = PictureFile(pictureFile);
+    std::string file = picture_file(pictureFile);
     if (insert <= 0 && !alwaysFile) file.clear();
     const std::string componentName =
         Trimmed(pictureFile).empty() || component <= 0 ? std::string() : Cut(Trimmed(pictureFile));
@@ -116,7 +116,7 @@ int32_t draw_lines(int32_t dataset, int32_t line1On, int32_t line2On, const int3
     const int32_t handle = PlotT_ZLinie(
         dataset, line1On, line2On, options[0], options[1], options[2], options[3], options[4], captionText.c_str(), w10,
         h10, option, file.c_str(), componentName.c_str(), element, titleText.c_str(), unitText.c_str(), defaultFlag);
-    if (insert > 0) InsertPicture(handle, file, w10, h10, option);
+    if (insert > 0) insert_picture(handle, file, w10, h10, option);
     if (insert > 0 || alwaysFile) PlotT_CloseEMF(handle);
     return handle;
 }
@@ -135,8 +135,8 @@ int32_t IPT_SETBETTUNG(int32_t dataset, float start, float length, float value)
     return PlotT_SetBettung(dataset, start, length, value);
 }
 
-const std::vector<std::string>& DrawingNotes() { return g_notes; }
-void ClearDrawingNotes() { g_notes.clear(); }
+const std::vector<std::string>& drawing_notes() { return g_notes; }
+void clear_drawing_notes() { g_notes.clear(); }
 
 void IPT_INIT(int32_t orientation, int32_t textSize, int32_t lineSize)
 {
@@ -173,8 +173,8 @@ void IPT_SETLAST(int32_t dataset, int32_t kind, int32_t span, float start, float
 void IPT_LAST(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
               int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn)
 {
-    DrawAndInsert(PlotT_LastF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
-                  switchOn, 0);
+    draw_and_insert(PlotT_LastF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
+                    switchOn, 0);
 }
 
 int32_t set_drawing_section_values(int32_t number, float start, float end, std::string_view name,
@@ -217,8 +217,8 @@ void IPT_SETLOCH(int32_t number, int32_t type, float x, float value1, float valu
 void IPT_QUER(int32_t dataset, std::string_view caption, std::string_view pictureFile, float width, float height,
               int32_t option1, int32_t option2, int32_t option3, int32_t option4, int32_t switchOn)
 {
-    DrawAndInsert(PlotT_QuerF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
-                  switchOn, 0);
+    draw_and_insert(PlotT_QuerF, dataset, caption, pictureFile, width, height, option1, option2, option3, option4,
+                    switchOn, 0);
 }
 
 void IPT_INITZ() { PlotT_InitZ(); }

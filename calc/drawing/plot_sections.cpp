@@ -43,8 +43,8 @@ int C1PlotQuer::PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int 
 {
     plot.SelectPen(1, 0, 0, 1);
     const double length = Abstand(x0, y0, x1, y1);
-    const int ad = PlotTrunc(xa / L * length), ed = PlotTrunc(xe / L * length);
-    const int h = PlotTrunc(GetH() * F), o = PlotTrunc(F * this->offset);
+    const int ad = plot_trunc(xa / L * length), ed = plot_trunc(xe / L * length);
+    const int h = plot_trunc(GetH() * F), o = plot_trunc(F * this->offset);
     const PlotPoint A{x0 + ad, y0}, B{x0 + ed, y0};
     const PlotPoint tl{x0 + ad, y0 + o}, tr{x0 + ed, y0 + o}, lr{x0 + ed, y0 + o + h}, ll{x0 + ad, y0 + o + h};
     SelectMaterialBrush(plot);
@@ -57,24 +57,24 @@ int C1PlotQuer::PlotQuerBand(C1Plot& plot, int a, double F, int x0, int y0, int 
     plot.PopBrush();
     if (dimFlag) {
         PlotPoint out;
-        plot.Bemassung(out, A.x, A.y, B.x, B.y, xe - xa, PlotTrunc(0.8 * a), dimOffset, "");
+        plot.Bemassung(out, A.x, A.y, B.x, B.y, xe - xa, plot_trunc(0.8 * a), dimOffset, "");
     }
-    const int s = PlotTrunc(1.2 * a);
-    if (labelFlag && !TrimBlanks(this->text).empty() && labels != nullptr) {
+    const int s = plot_trunc(1.2 * a);
+    if (labelFlag && !trim_blanks(this->text).empty() && labels != nullptr) {
         plot.SelectFont(s, 0.0, 1, 0);
         const int E = plot.extentX;
         int k = 0, yl = 0, t1 = 0, t2 = 0, yc = 0;
         for (;; ++k) {
-            yl = PlotTrunc(A.y - 0.03 * E - double(s) * k);
-            t1 = PlotTrunc(A.x + 0.015 * E);
-            t2 = PlotTrunc(t1 + 0.015 * E);
-            yc = PlotTrunc(yl + 0.015 * E);
+            yl = plot_trunc(A.y - 0.03 * E - double(s) * k);
+            t1 = plot_trunc(A.x + 0.015 * E);
+            t2 = plot_trunc(t1 + 0.015 * E);
+            yc = plot_trunc(yl + 0.015 * E);
             std::string label = this->text;
             PlotRect r{0, 0, 1000, 1000};
             plot.MeasureText(label, r, kAlignLeft);
             const int w = r.right - r.left, hh = r.bottom - r.top;
-            if (labels->Add(A.x, PlotTrunc(yc - hh / 2.0), t2 + w, PlotTrunc(yc - hh / 2.0), t2 + w,
-                            PlotTrunc(yc + hh / 2.0), A.x, PlotTrunc(yc + hh / 2.0), 0) == 0 ||
+            if (labels->Add(A.x, plot_trunc(yc - hh / 2.0), t2 + w, plot_trunc(yc - hh / 2.0), t2 + w,
+                            plot_trunc(yc + hh / 2.0), A.x, plot_trunc(yc + hh / 2.0), 0) == 0 ||
                 k >= 200)
                 break;
         }
@@ -98,9 +98,9 @@ int C1PlotQuer::PlotQuerUebergang(C1Plot& plot, int a, double F, int x0, int y0,
 {
     plot.SelectPen(1, 0, 0, 1);
     const double length = Abstand(x0, y0, x1, y1);
-    const int ad = PlotTrunc(previous.xe / L * length), ed = PlotTrunc(xa / L * length);
-    const int hp = PlotTrunc(previous.GetH() * F), hi = PlotTrunc(GetH() * F);
-    const int op = PlotTrunc(F * previous.offset), oi = PlotTrunc(F * this->offset);
+    const int ad = plot_trunc(previous.xe / L * length), ed = plot_trunc(xa / L * length);
+    const int hp = plot_trunc(previous.GetH() * F), hi = plot_trunc(GetH() * F);
+    const int op = plot_trunc(F * previous.offset), oi = plot_trunc(F * this->offset);
     const PlotPoint quad[4] = {
         {x0 + ad, y0 + op}, {x0 + ed, y0 + oi}, {x0 + ed, y0 + oi + hi}, {x0 + ad, y0 + op + hp}};
     SelectMaterialBrush(plot);
@@ -108,7 +108,7 @@ int C1PlotQuer::PlotQuerUebergang(C1Plot& plot, int a, double F, int x0, int y0,
     plot.PopBrush();
     if (dimFlag) {
         PlotPoint out;
-        plot.Bemassung(out, x0 + ad, y0, x0 + ed, y0, xa - previous.xe, PlotTrunc(0.8 * a), dimOffset, "");
+        plot.Bemassung(out, x0 + ad, y0, x0 + ed, y0, xa - previous.xe, plot_trunc(0.8 * a), dimOffset, "");
     }
     plot.PopPen();
     lowerLeft = quad[3];
@@ -128,14 +128,14 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
         Bmax = std::max(Bmax, quer[i].GetB());
     }
     if (!(Hmax > 0) || !(L > 0)) return 1;
-    const double F = PlotTrunc(0.1 * p.extentY) / Hmax;
+    const double F = plot_trunc(0.1 * p.extentY) / Hmax;
     std::vector<LayoutItem> items(n + 1);
     items[0].level = -999999;
     C1PlotLevelList levels(n + 1);
     for (int i = 1; i <= n; ++i) {
         if (quer[i].group == 0) continue;
         const int offset =
-            p.PlatziereInEbene(levels, i, 1, x0, y0, x1, y1, L, quer[i].xa, quer[i].xe, PlotTrunc(1.2 * a), 1, -1);
+            p.PlatziereInEbene(levels, i, 1, x0, y0, x1, y1, L, quer[i].xa, quer[i].xe, plot_trunc(1.2 * a), 1, -1);
         items[i] = {0, offset, quer[i].xa, i, quer[i].xe - quer[i].xa};
     }
     C1PlotRegionList labels(51);
@@ -147,8 +147,8 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
         for (int i = 1; i <= n; ++i) {
             C1PlotQuer& q = quer[i];
             if (q.group == 0) continue;
-            const int D = PlotTrunc(items[i].level + F * Hmax + 3 * a);
-            if (TrimBlanks(q.text).empty() && (kind == 2 || kind == 3)) q.text = "Q " + std::to_string(i);
+            const int D = plot_trunc(items[i].level + F * Hmax + 3 * a);
+            if (trim_blanks(q.text).empty() && (kind == 2 || kind == 3)) q.text = "Q " + std::to_string(i);
             for (int j = 1; j < i; ++j)
                 if (quer[j].group != 0 && Identical(quer[j], q)) {
                     q.text = quer[j].text;
@@ -172,7 +172,7 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
         drawMode = 1;
         const int used = static_cast<int>(leftCorners.size()) - 1;
         for (int j = 1; j <= nAufl; ++j) {
-            const int X = PlotTrunc(GetAuflX(j) / L * (x1 - x0) + x0);
+            const int X = plot_trunc(GetAuflX(j) / L * (x1 - x0) + x0);
             int Y = y1;
             if (j == 1 && used >= 1) Y = leftCorners[1].y;
             if (j == nAufl && used >= 1) Y = rightCorners[used].y;
@@ -180,12 +180,12 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
                 const PlotPoint& l = leftCorners[k];
                 const PlotPoint& r = rightCorners[k];
                 if (l.x <= X && X <= r.x) {
-                    const int y = r.x - l.x <= 1 ? l.y : l.y + PlotTrunc(double(r.y - l.y) * (X - l.x) / (r.x - l.x));
+                    const int y = r.x - l.x <= 1 ? l.y : l.y + plot_trunc(double(r.y - l.y) * (X - l.x) / (r.x - l.x));
                     Y = std::max(Y, y);
                 }
             }
-            Y += PlotTrunc(0.002 * p.extentY);
-            const int size = PlotTrunc(0.03 * p.extentX);
+            Y += plot_trunc(0.002 * p.extentY);
+            const int size = plot_trunc(0.03 * p.extentX);
             PlotAuflager(j, X, Y, size, size, a, lineWidth);
         }
         drawMode = savedMode;
@@ -194,7 +194,7 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
             if (q.group == 0) continue;
             const std::string kept = q.text;
             q.text.clear();
-            const int D = PlotTrunc(items[i].level + F * Hmax + 3 * a);
+            const int D = plot_trunc(items[i].level + F * Hmax + 3 * a);
             PlotPoint ll, lr;
             int shift = 0;
             q.PlotQuerBand(p, a, F, x0, y0, x1, y1, L, orientation, D, 0, 0, ll, lr, shift);
@@ -219,8 +219,8 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
     if (kind == 2 || kind == 3) {
         const double length = Abstand(x0, y0, x1, y1);
         const double q = 0.17 * L;
-        const double scale = std::min(PlotTrunc(0.2 * p.extentY) / Hmax, Bmax > 0 ? length / (3.1 * Bmax) : 1e300);
-        const int u = PlotTrunc(length / L);
+        const double scale = std::min(plot_trunc(0.2 * p.extentY) / Hmax, Bmax > 0 ? length / (3.1 * Bmax) : 1e300);
+        const int u = plot_trunc(length / L);
         int M = 1, R = 0;
         double P = 0.0;
         items[0].level = -10000000;
@@ -233,10 +233,10 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
                 items[i].level = -1;
                 continue;
             }
-            if (TrimBlanks(s.text).empty()) s.text = "Q " + std::to_string(i);
+            if (trim_blanks(s.text).empty()) s.text = "Q " + std::to_string(i);
             double start = P;
             const double width = u > 0 ? s.GetB() * scale / u : 0.0;
-            const int height = PlotTrunc(s.GetH() * scale);
+            const int height = plot_trunc(s.GetH() * scale);
             P += q + width;
             if (P > L) {
                 start = 0.0;

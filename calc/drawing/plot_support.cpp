@@ -197,7 +197,7 @@ bool Separated(const PlotPoint* a, const PlotPoint* b)
 
 int C1PlotRegion::Overlaps(const C1PlotRegion& other) const
 {
-    if (BoxesApart(box_, other.box_)) return 0;
+    if (boxes_apart(box_, other.box_)) return 0;
     if (IsDegenerate() || other.IsDegenerate()) return 0;
     if (IsSame(other)) return 1;
     // Areas whose bounding boxes do not overlap do not overlap.
@@ -225,7 +225,7 @@ int C1PlotRegionList::Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4
         return overlapped;
     }
     for (int i = 0; i <= last_; ++i)
-        if (!BoxesApart(regions_[i].Box(), region.Box()) && regions_[i].Overlaps(region)) return 1;
+        if (!boxes_apart(regions_[i].Box(), region.Box()) && regions_[i].Overlaps(region)) return 1;
     ++last_;
     if (last_ >= capacity_) capacity_ += 20;
     regions_.push_back(region);

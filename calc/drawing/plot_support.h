@@ -61,7 +61,7 @@ struct PlotRect {
 };
 int RectsOverlap(const PlotRect& a, const PlotRect& b);
 // Boxes with a gap between them (boxes that touch or overlap are not apart).
-inline bool BoxesApart(const PlotRect& a, const PlotRect& b)
+inline bool boxes_apart(const PlotRect& a, const PlotRect& b)
 {
     return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
 }

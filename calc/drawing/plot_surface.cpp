@@ -60,7 +60,7 @@ int C1Plot::Reset(gdi::DeviceContext* target, double modelWidth, double modelHei
     if (mw <= 0 && dh != 0) mw = dw * mh / dh;
     if (dw <= 0 && mh != 0) dw = static_cast<int>(dh * mw / mh);
     if (dh <= 0 && mw != 0) dh = static_cast<int>(dw * mh / mw);
-    if (mapMode >= 0 && draw) dc->SetMapMode(mapMode);
+    if (mapMode >= 0 && draw) dc->set_map_mode(mapMode);
     if (dw <= 0 || dh <= 0 || !(mw > 0) || !(mh > 0)) {
         // Nothing to lay out: a surface of the default extents.
         scale = 1000.0 / extentX;
@@ -98,7 +98,7 @@ int C1Plot::Open()
     } else if (openCounter == 0) {
         int flags[16];
         gdi::Color colours[16];
-        ReadDrawingColours(flags, colours);
+        read_drawing_colours(flags, colours);
         std::copy(flags, flags + 16, paletteFlags.begin());
         std::copy(colours, colours + 16, palette.begin());
     }
@@ -109,7 +109,7 @@ int C1Plot::Open()
     fill1 = 0xFFDAB5;
     fill2 = 0xFFF2E6;
     widthBoost = 0;
-    if (draw) dc->SetBkMode(gdi::TRANSPARENT);
+    if (draw) dc->set_bk_mode(gdi::TRANSPARENT);
     return 1;
 }
 
@@ -153,16 +153,16 @@ void C1Plot::CreateGdiObject(CacheEntry& e)
     if (!draw) return;
     switch (e.kind) {
     case -1:
-        e.object = gdi::DeviceContext::StockObject(e.stock == gdi::NULL_PEN ? gdi::WHITE_PEN : e.stock);
+        e.object = gdi::DeviceContext::stock_object(e.stock == gdi::NULL_PEN ? gdi::WHITE_PEN : e.stock);
         break;
     case -2:
-        e.object = gdi::DeviceContext::StockObject(e.stock);
+        e.object = gdi::DeviceContext::stock_object(e.stock);
         break;
     case 1:
-        e.object = dc->CreatePen({e.solid != 0 ? gdi::PS_SOLID : gdi::PS_DASH, e.penWidth, e.colour});
+        e.object = dc->create_pen({e.solid != 0 ? gdi::PS_SOLID : gdi::PS_DASH, e.penWidth, e.colour});
         break;
     case 2:
-        e.object = dc->CreateBrush({gdi::BS_SOLID, e.colour});
+        e.object = dc->create_brush({gdi::BS_SOLID, e.colour});
         break;
     case 3: {
         gdi::LogFont f;
@@ -197,7 +197,7 @@ int C1Plot::Select(const CacheEntry& wanted, const char* operation, const char* 
         CreateGdiObject(cache[index]);
     }
     const int stack = wanted.kind == 1 || wanted.kind == -1 ? kPen : wanted.kind == 3 ? kFont : kBrush;
-    if (draw && cache[index].object != 0) dc->SelectObject(cache[index].object);
+    if (draw && cache[index].object != 0) dc->select_object(cache[index].object);
     if (++stackTop_[stack] >= MAX_GDI) {
         static const char* const kFull[3] = {"iPenStack>=MAX_GDI", "iBrushStack>=MAX_GDI", "iFontStack>=MAX_GDI"};
         Fail(kFull[stack], operation);
@@ -275,7 +275,7 @@ int C1Plot::Pop(int stack)
     if (stackTop_[stack] <= 0) return 0;
     --stackTop_[stack];
     const CacheEntry& e = cache[stacks_[stack][stackTop_[stack]]];
-    if (draw && e.object != 0) dc->SelectObject(e.object);
+    if (draw && e.object != 0) dc->select_object(e.object);
     return 1;
 }
 
@@ -410,19 +410,19 @@ int C1Plot::DrehRechteck2(int x1, int y1, int x2, int y2, int along, int across,
     return DrehRechteck(x1, y1, x2, y2, along, across, size2, size1, mode, out);
 }
 
-int C1Plot::SetMixCopy()
+int C1Plot::set_mix_copy()
 {
-    if (draw) dc->SetROP2(gdi::R2_COPYPEN);
+    if (draw) dc->set_rop2(gdi::R2_COPYPEN);
     return gdi::R2_COPYPEN;
 }
 
 int C1Plot::DrawBitmap(const std::string& name, int left, int top, int right, int bottom)
 {
-    const std::string trimmed = TrimBlanks(name);
+    const std::string trimmed = trim_blanks(name);
     if (trimmed.empty()) return 0;
     if (!draw) return 1;
-    if (!HasNamedSymbol(trimmed)) return 0;
-    DrawNamedSymbol(*this, trimmed, left, top, right, bottom);
+    if (!has_named_symbol(trimmed)) return 0;
+    draw_named_symbol(*this, trimmed, left, top, right, bottom);
     return 1;
 }
 
@@ -431,5 +431,5 @@ int C1Plot::DrawSupportBitmap(int kind, int left, int top, int right, int bottom
     // The symbol of the picture "BITMAP_AUFL<kind>", found by its code.
     if (kind < 1) return 0;
     if (!draw) return 1;
-    return DrawSupportSymbol(*this, kind, left, top, right, bottom) ? 1 : 0;
+    return draw_support_symbol(*this, kind, left, top, right, bottom) ? 1 : 0;
 }

@@ -306,7 +306,7 @@ struct ArrowHead {
     double theta = 0, hw = 0;
 };
 
-ArrowHead HeadOf(int x1, int y1, int x2, int y2, int head)
+ArrowHead head_of(int x1, int y1, int x2, int y2, int head)
 {
     ArrowHead a;
     a.hw = 0.2 * Abstand(x1, y1, x2, y2);
@@ -331,8 +331,8 @@ ArrowHead HeadOf(int x1, int y1, int x2, int y2, int head)
 int C1Plot::Pfeil(int x1, int y1, int x2, int y2, int head, int width, int colourKind)
 {
     SelectPen(std::max(width, 1), -1, 0, 1);
-    SetMixCopy();
-    const ArrowHead a = HeadOf(x1, y1, x2, y2, head);
+    set_mix_copy();
+    const ArrowHead a = head_of(x1, y1, x2, y2, head);
     if (head == 65) {
         MoveTo(x2, y2);
         LineTo(x1, y1);
@@ -351,8 +351,8 @@ int C1Plot::Pfeil(int x1, int y1, int x2, int y2, int head, int width, int colou
 int C1Plot::BlockPfeil(int x1, int y1, int x2, int y2, int head, int width, int colourKind)
 {
     SelectPen(std::max(width, 1), -1, 0, 1);
-    SetMixCopy();
-    const ArrowHead a = HeadOf(x1, y1, x2, y2, head);
+    set_mix_copy();
+    const ArrowHead a = head_of(x1, y1, x2, y2, head);
     SelectFillBrush(colourKind);
     const PlotPoint tri[3] = {a.c1, a.tip, a.c2};
     Polygon(tri, 3);
@@ -398,7 +398,7 @@ struct MomentBox {
     PlotPoint from, to;
 };
 
-MomentBox MomentLayout(PlotPoint a, PlotPoint b, bool vertical)
+MomentBox moment_layout(PlotPoint a, PlotPoint b, bool vertical)
 {
     MomentBox k;
     k.vertical = vertical;
@@ -432,8 +432,8 @@ MomentBox MomentLayout(PlotPoint a, PlotPoint b, bool vertical)
 int C1Plot::DrawMoment(PlotPoint a, PlotPoint b, double value, const std::string& text, int fontHeight, int colourKind,
                        double theta)
 {
-    const MomentBox k = MomentLayout(a, b, std::abs(a.y - b.y) <= 2);
-    SetMixCopy();
+    const MomentBox k = moment_layout(a, b, std::abs(a.y - b.y) <= 2);
+    set_mix_copy();
     SelectPen(1, -1, 0, 1);
     Arc(k.l, k.t, k.r, k.b, k.from.x, k.from.y, k.to.x, k.to.y);
     const int w = static_cast<int>(0.2 * k.D), l = static_cast<int>(2.5 * w);
@@ -504,8 +504,8 @@ int C1Plot::DrawZweiWerte(const PlotPoint c[4], double value1, double value2, co
 
 int C1Plot::DrawSenkung(PlotPoint a, PlotPoint b, double, const std::string& text, int fontHeight, int, double theta)
 {
-    const MomentBox k = MomentLayout(a, b, a.y == b.y);
-    SetMixCopy();
+    const MomentBox k = moment_layout(a, b, a.y == b.y);
+    set_mix_copy();
     SelectPen(1, -1, 0, 1);
     DrawBitmap("BITMAP_SENKUNG", k.l, k.t, k.r, k.b);
     // The label is written whatever the font height: without one, at the label height.

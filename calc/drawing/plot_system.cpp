@@ -155,7 +155,7 @@ int C1PlotDaten::PlotGelenk(int x, int y, int width, int height, int, int)
     return 1;
 }
 
-SupportSymbol C1PlotDaten::AuflagerSymbol(int i, int x, int y, int width, int height) const
+SupportSymbol C1PlotDaten::support_symbol(int i, int x, int y, int width, int height) const
 {
     SupportSymbol sym;
     const AuflagerSatz& s = aufl[i];
@@ -212,7 +212,7 @@ int C1PlotDaten::PlotAuflager(int i, int x, int y, int width, int height, int t,
     if (i < 1 || i > 99 || drawMode < 1) return 0;
     C1Plot& p = *plot;
     const AuflagerSatz& s = aufl[i];
-    const SupportSymbol sym = AuflagerSymbol(i, x, y, width, height);
+    const SupportSymbol sym = support_symbol(i, x, y, width, height);
     if (sym.beddingLine && nBettung > 0 && orientation == 1) {
         p.SelectPen(1, 0, 0, 1);
         p.MoveTo(x, y);

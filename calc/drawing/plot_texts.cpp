@@ -5,7 +5,7 @@
 
 #include "plot.h"
 
-std::string TrimBlanks(const std::string& text)
+std::string trim_blanks(const std::string& text)
 {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -34,22 +34,22 @@ std::string FormatInt(const char* format, int value) { return Formatted(format, 
 
 }  // namespace
 
-std::string FormatPrintf(const char* format, double value) { return Formatted(format, value); }
+std::string format_printf(const char* format, double value) { return Formatted(format, value); }
 
 std::string FormatLastWert(double x)
 {
     std::string s;
     if (x < 10)
-        s = FormatPrintf("%4.2f", x);
+        s = format_printf("%4.2f", x);
     else if (x < 100)
-        s = FormatPrintf("%5.1f", x);
+        s = format_printf("%5.1f", x);
     else if (x < 1000)
         s = FormatInt("%6d", static_cast<int>(x));
     else if (x < 10000)
         s = FormatInt("%7d", static_cast<int>(x));
     else
-        s = FormatPrintf("%8.2f", x);
-    return TrimBlanks(s);
+        s = format_printf("%8.2f", x);
+    return trim_blanks(s);
 }
 
 std::string FormatZahl(double x, int decimals, int allowWhole)
@@ -57,12 +57,12 @@ std::string FormatZahl(double x, int decimals, int allowWhole)
     if (std::fabs(x) <= 0.00001) return {};
     if (allowWhole != 0 && IsGanzzahl(x, 0.001)) return FormatInt("%d", Runde(x));
     const std::string format = "%20." + std::to_string(decimals) + "f";
-    return TrimBlanks(FormatPrintf(format.c_str(), x));
+    return trim_blanks(format_printf(format.c_str(), x));
 }
 
 int C1Plot::TextOut(int x, int y, const std::string& text)
 {
-    const std::string t = TrimBlanks(text);
+    const std::string t = trim_blanks(text);
     if (t.empty()) return 0;
     if (draw) dc->TextOut(Dev(x), Dev(y), t);
     return 1;
@@ -70,7 +70,7 @@ int C1Plot::TextOut(int x, int y, const std::string& text)
 
 int C1Plot::MeasureText(std::string& text, PlotRect& rect, int)
 {
-    text = TrimBlanks(text);
+    text = trim_blanks(text);
     if (text.empty()) return 0;
     if (!draw) return 1;
     const int l = Dev(rect.left), t = Dev(rect.top);
@@ -91,8 +91,8 @@ int C1Plot::TextWidth(const std::string& text, int height, double)
 }
 
 // The label box of one level: corners in the order (t, H), (t, I), (t + w, I), (t + w, H).
-int C1Plot::PlaceBox(int x1, int y1, int x2, int y2, int w, int h, int L, int level, int mode, int alignment, int along,
-                     int gap, PlotPoint corners[4])
+int C1Plot::place_box(int x1, int y1, int x2, int y2, int w, int h, int L, int level, int mode, int alignment,
+                      int along, int gap, PlotPoint corners[4])
 {
     int H = static_cast<int>(-0.9 * (level - 1) * h);
     int I = static_cast<int>(-0.9 * level * h);
@@ -120,7 +120,7 @@ int C1Plot::PlaceBox(int x1, int y1, int x2, int y2, int w, int h, int L, int le
 int C1Plot::TextAnLinie(int x1, int y1, int x2, int y2, const std::string& text, int height, int mode, int alignment,
                         int bold, int along, int gap)
 {
-    std::string t = TrimBlanks(text);
+    std::string t = trim_blanks(text);
     if (t.empty()) return 0;
     SelectFont(height, WinkelGrad(x1, y1, x2, y2), bold, 0);
     PlotRect r{0, 0, 0, 0};
@@ -129,7 +129,7 @@ int C1Plot::TextAnLinie(int x1, int y1, int x2, int y2, const std::string& text,
     const int L = static_cast<int>(Abstand(x1, y1, x2, y2));
     PlotPoint c[4];
     for (int level = 1;; ++level) {
-        PlaceBox(x1, y1, x2, y2, w, h, L, level, mode, alignment, along, gap, c);
+        place_box(x1, y1, x2, y2, w, h, L, level, mode, alignment, along, gap, c);
         const int taken = occupied.Add(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y, 0);
         if (!taken || mode == 0) break;
         if (mode == 2) {
@@ -139,7 +139,7 @@ int C1Plot::TextAnLinie(int x1, int y1, int x2, int y2, const std::string& text,
         if (level >= 9) {
             // Nine levels occupied: the first level without the spacing factor,
             // drawn although it overlaps and not registered.
-            PlaceBox(x1, y1, x2, y2, w, h, L, 0, 1, alignment, along, gap, c);
+            place_box(x1, y1, x2, y2, w, h, L, 0, 1, alignment, along, gap, c);
             break;
         }
     }
@@ -151,7 +151,7 @@ int C1Plot::TextAnLinie(int x1, int y1, int x2, int y2, const std::string& text,
 int C1Plot::TextWinkel(int x, int y, double angle, const std::string& text, int height, int mode, int alignment,
                        int bold, int along, int gap)
 {
-    std::string t = TrimBlanks(text);
+    std::string t = trim_blanks(text);
     if (t.empty()) return 0;
     const int w = label_width(t, height, angle, bold, alignment);
     return text_on_segment(x, y, angle, t, w, height, mode, alignment, bold, along, gap);
@@ -159,7 +159,7 @@ int C1Plot::TextWinkel(int x, int y, double angle, const std::string& text, int 
 
 int C1Plot::label_width(const std::string& text, int height, double angle, int bold, int alignment)
 {
-    std::string t = TrimBlanks(text);
+    std::string t = trim_blanks(text);
     if (t.empty()) return 0;
     SelectFont(height, angle * 57.297469361769856, bold, 0);
     PlotRect r{0, 0, 1000, 1000};
@@ -200,7 +200,7 @@ int C1Plot::text_on_segment(int x, int y, double angle, const std::string& text,
 
 int C1Plot::TextStapel(int slot, int x, int y, const std::string& text, int step, int alignment, double margin)
 {
-    std::string t = TrimBlanks(text);
+    std::string t = trim_blanks(text);
     if (t.empty()) return y;
     PlotRect m{0, 0, 1000, 1000};
     MeasureText(t, m, alignment);
@@ -228,7 +228,7 @@ int C1Plot::TextStapel(int slot, int x, int y, const std::string& text, int step
 PlotPoint& C1Plot::Bemassung(PlotPoint& out, int x1, int y1, int x2, int y2, double value, int height, int offset,
                              const std::string& text)
 {
-    if (value <= 0 && TrimBlanks(text).empty()) {
+    if (value <= 0 && trim_blanks(text).empty()) {
         out = {0, 0};
         return out;
     }
@@ -252,14 +252,14 @@ PlotPoint& C1Plot::Bemassung(PlotPoint& out, int x1, int y1, int x2, int y2, dou
     }
     SelectFont(height, WinkelGrad(x1, y1, x2, y2), 0, 0);
     std::string label = text;
-    if (TrimBlanks(label).empty()) {
+    if (trim_blanks(label).empty()) {
         const double m = std::fabs(value);
         if (m < 1)
-            label = FormatPrintf(IsGanzzahl(100 * value, 0.001) ? "%4.2f" : "%5.3f", value);
+            label = format_printf(IsGanzzahl(100 * value, 0.001) ? "%4.2f" : "%5.3f", value);
         else if (m < 10000)
-            label = FormatPrintf("%7.2f", value);
+            label = format_printf("%7.2f", value);
         else
-            label = FormatPrintf("%8.1f", value);
+            label = format_printf("%8.1f", value);
     }
     TextAnLinie(q1.x, q1.y, q2.x, q2.y, label, height, 1, kAlignCentre, 0, 0, 0);
     PopFont();

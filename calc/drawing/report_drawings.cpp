@@ -52,7 +52,7 @@ const CurveSpec kCurves[8] = {
     {"Versatzmasz", "Versatzma\xdf", "cm", 7},
 };
 
-int32_t SwitchOf(int32_t selector)
+int32_t switch_of(int32_t selector)
 {
     const Steuerdaten& S = STEUERDATEN;
     switch (selector) {
@@ -84,7 +84,7 @@ float SpanStart(int32_t s) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]]; }
 // Rotational restraint code of a support given as a degree of restraint in percent.
 constexpr int32_t kDegreeOfRestraint = 3;
 
-void SetUpSupports()
+void set_up_supports()
 {
     const Steuerdaten& S = STEUERDATEN;
     IPT_INIT(1, 0, 0);
@@ -201,7 +201,7 @@ void DrawSystem()
 }
 
 // Selector 2: the course of the cross-sections and the openings.
-void DrawSections()
+void draw_sections()
 {
     const Steuerdaten& S = STEUERDATEN;
     const Lastdaten& L = LASTDATEN;
@@ -256,7 +256,7 @@ void DrawSections()
     std::copy(options, options + 5, g_options);
 }
 
-float TransferField(const UEBERGABESATZ& rec, std::size_t offset)
+float transfer_field(const UEBERGABESATZ& rec, std::size_t offset)
 {
     float v = 0.0f;
     std::memcpy(&v, reinterpret_cast<const char*>(&rec) + offset, sizeof v);
@@ -276,7 +276,7 @@ void feed_point(float x, float v1, float v2, float& largest)
 
 // Feeds both lines from the calculation points of every span.
 template <typename PointValues>
-void PointLines(PointValues values, float& largest)
+void point_lines(PointValues values, float& largest)
 {
     for (int32_t s = 1; s <= SpanCount(); ++s)
         for (int32_t k = 1; k <= TransferPointCount(s); ++k) {
@@ -289,7 +289,7 @@ void PointLines(PointValues values, float& largest)
 
 // Feeds both lines from the transfer file's point records.
 template <typename RecordValues>
-void RecordLines(RecordValues values, float& largest)
+void record_lines(RecordValues values, float& largest)
 {
     for (int32_t s = 1; s <= SpanCount(); ++s)
         for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
@@ -336,14 +336,14 @@ void write_curve_legend(int32_t selector)
     }
 }
 
-void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
+void draw_curve(int32_t selector, int32_t element, int32_t switchOn)
 {
     const CurveSpec& spec = kCurves[selector - 3];
     int32_t line2On = 1;
     float largest = 0.0f;
     switch (selector) {
     case 3:
-        PointLines(
+        point_lines(
             [](int32_t s, int32_t k, float& a, float& b) {
                 a = EXTREMWERTE.MXMAX[s][k];
                 b = EXTREMWERTE.MXMIN[s][k];
@@ -352,7 +352,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
             largest);
         break;
     case 4:
-        PointLines(
+        point_lines(
             [](int32_t s, int32_t k, float& a, float& b) {
                 a = EXTREMWERTE.QXMAX[s][k];
                 b = EXTREMWERTE.QXMIN[s][k];
@@ -361,7 +361,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
             largest);
         break;
     case 9:
-        PointLines(
+        point_lines(
             [](int32_t s, int32_t k, float& a, float& b) {
                 // Without torsion loads the torsion line is zero: no combination to search.
                 if (LASTDATEN.TORSLAST != 1) {
@@ -387,7 +387,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
         // the labels are magnitudes ("bAbsolut").
         const int32_t options[5] = {kLabelPositivePeaks, kLabelNegativePeaks, 1, 0, 0};
         std::copy(options, options + 5, g_options);
-        PointLines(
+        point_lines(
             [](int32_t s, int32_t k, float& a, float& b) {
                 // The point added at the largest span moment has no deflection
                 // of its own (it was added after the deflections were taken):
@@ -404,7 +404,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
     case 6:
         IPT_INITZ();
         g_options[4] = 0;
-        RecordLines(
+        record_lines(
             [](const UEBERGABESATZ& r, float& a, float& b) {
                 a = std::fabs(r.asUnten);
                 b = -std::fabs(r.asOben);
@@ -415,7 +415,7 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
         const int32_t options[5] = {1, 0, 1, 0, 0};
         std::copy(options, options + 5, g_options);
         line2On = 0;
-        RecordLines(
+        record_lines(
             [](const UEBERGABESATZ& r, float& a, float& b) {
                 a = r.asw;
                 b = 0.0f;
@@ -443,10 +443,10 @@ void DrawCurve(int32_t selector, int32_t element, int32_t switchOn)
     }
     case 10:
         g_options[4] = 0;
-        RecordLines(
+        record_lines(
             [](const UEBERGABESATZ& r, float& a, float& b) {
-                a = TransferField(r, 172);
-                b = -TransferField(r, 168);
+                a = transfer_field(r, 172);
+                b = -transfer_field(r, 168);
             },
             largest);
         break;
@@ -510,10 +510,10 @@ void PLOTAUSG1(int32_t selector)
     if (result != g_setUpFor || g_setUpFor == 0) {
         g_setUpFor = result;
         std::copy(std::begin(kCurveOptions), std::end(kCurveOptions), g_options);
-        SetUpSupports();
+        set_up_supports();
     }
 
-    const int32_t switchOn = SwitchOf(selector);
+    const int32_t switchOn = switch_of(selector);
     if (switchOn == 1) {
         RTF_NEWPARAGRAPH(1);
         WRILIN74(1);
@@ -523,9 +523,9 @@ void PLOTAUSG1(int32_t selector)
     if (selector == 1)
         DrawSystem();
     else if (selector == 2)
-        DrawSections();
+        draw_sections();
     else
-        DrawCurve(selector, element, switchOn);
+        draw_curve(selector, element, switchOn);
 }
 
 void reset_drawing_state()

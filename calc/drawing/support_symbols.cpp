@@ -158,7 +158,7 @@ void Support(const Box& s, int kind)
     }
 }
 
-int SupportCode(const std::string& name)
+int support_code(const std::string& name)
 {
     static const std::string kPrefix = "BITMAP_AUFL";
     if (name.compare(0, kPrefix.size(), kPrefix) != 0 || name.size() == kPrefix.size()) return -1;
@@ -167,18 +167,21 @@ int SupportCode(const std::string& name)
     return std::atoi(digits.c_str());
 }
 
-bool KnownKind(int kind) { return kind == 0 || (kind >= 1 && kind <= 12) || (kind >= 51 && kind <= 58) || kind == 102; }
+bool known_kind(int kind)
+{
+    return kind == 0 || (kind >= 1 && kind <= 12) || (kind >= 51 && kind <= 58) || kind == 102;
+}
 
 }  // namespace
 
-bool HasSupportSymbol(int code)
+bool has_support_symbol(int code)
 {
-    return code >= 100 && code <= 299 && KnownKind(code < 200 ? code - 100 : code - 200);
+    return code >= 100 && code <= 299 && known_kind(code < 200 ? code - 100 : code - 200);
 }
 
-bool DrawSupportSymbol(C1Plot& plot, int code, int left, int top, int right, int bottom)
+bool draw_support_symbol(C1Plot& plot, int code, int left, int top, int right, int bottom)
 {
-    if (!HasSupportSymbol(code)) return false;
+    if (!has_support_symbol(code)) return false;
     plot.SelectPen(1, 0, 0, 1);
     plot.SelectBrush(-1, 0xFFFFFF, 0);
     Box box{plot, left, top, right, bottom};
@@ -189,18 +192,18 @@ bool DrawSupportSymbol(C1Plot& plot, int code, int left, int top, int right, int
     return true;
 }
 
-bool HasNamedSymbol(const std::string& name)
+bool has_named_symbol(const std::string& name)
 {
     if (name == "BITMAP_GELE" || name == "BITMAP_NIVO_FEDER" || name == "BITMAP_SENKUNG" || name == "BITMAP_SCHNITTH")
         return true;
-    return HasSupportSymbol(SupportCode(name));
+    return has_support_symbol(support_code(name));
 }
 
-bool DrawNamedSymbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom)
+bool draw_named_symbol(C1Plot& plot, const std::string& name, int left, int top, int right, int bottom)
 {
-    if (!HasNamedSymbol(name)) return false;
+    if (!has_named_symbol(name)) return false;
     if (name.compare(0, 11, "BITMAP_AUFL") == 0)
-        return DrawSupportSymbol(plot, SupportCode(name), left, top, right, bottom);
+        return draw_support_symbol(plot, support_code(name), left, top, right, bottom);
     plot.SelectPen(1, 0, 0, 1);
     plot.SelectBrush(-1, 0xFFFFFF, 0);
     Box box{plot, left, top, right, bottom};

@@ -209,7 +209,7 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
 int32_t IKV_INITEX(std::string_view commandText)
 {
     std::string text = zero_terminated(commandText);
-    return KVR_InitEx(text.c_str());
+    return kvr_init_ex(text.c_str());
 }
 
 int32_t IKV_INFO(std::string_view key, std::span<char> answer)
@@ -222,7 +222,7 @@ int32_t IKV_INFO(std::string_view key, std::span<char> answer)
 int32_t IKV_LAUF(int32_t a, int32_t b, std::string_view text)
 {
     std::string t = zero_terminated(text);
-    return KVR_Progress(a, b, t.c_str());
+    return kvr_progress(a, b, t.c_str());
 }
 
 // Ordinals 22, 26 and 27 have no counterpart in the host services here; the

@@ -260,7 +260,7 @@ std::string C1Ravo::DiagnoseDatei(const char* suffix) const
     return diagnoseBasis + suffix;
 }
 
-int32_t C1Ravo::SchreibeAbbild(const char* suffix) const
+int32_t C1Ravo::write_image(const char* suffix) const
 {
     const std::string path = DiagnoseDatei(suffix);
     return !path.empty() && dbm_write(path) == 1 ? 1 : 0;

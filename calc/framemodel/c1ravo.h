@@ -78,11 +78,11 @@ public:
     // Diagnostic files: written only under the developer switch and only when
     // the owner named a base path (the position document without its
     // extension); the file is the base followed by the suffix.
-    void SetDiagnoseBasis(const std::string& basis) { diagnoseBasis = basis; }
+    void set_diagnostic_base(const std::string& basis) { diagnoseBasis = basis; }
     std::string DiagnoseDatei(const char* suffix) const;
     // The binary image of the database into DiagnoseDatei(suffix) (for
     // example ".Klimalasten.rav"); 0 when nothing is written.
-    int32_t SchreibeAbbild(const char* suffix) const;
+    int32_t write_image(const char* suffix) const;
 
     double CalcStab(int32_t stab, int32_t lastfall, double x, int32_t k, int32_t key, int32_t art);
     double CalcKnot(int32_t knoten, int32_t lastfall, int32_t k, int32_t unused, int32_t global);

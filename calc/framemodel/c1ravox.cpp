@@ -210,7 +210,7 @@ int32_t C1RavoX::SetMate(int32_t iNr, C1BemeBasis* beme)
         m.art = MATE_ELASTIC;
         m.emod = m.gmod = elastic->eModul;
         m.alphat = 0.000012;
-    } else if (member && IsConcreteGroup(kind)) {
+    } else if (member && is_concrete_group(kind)) {
         C1BetonSatz c;
         C1StahlSatz r, second;
         member->GetMateDaten(c, r, second);
@@ -225,7 +225,7 @@ int32_t C1RavoX::SetMate(int32_t iNr, C1BemeBasis* beme)
         m.res80[1] = c.values[4];
         m.res80[2] = c.values[3];
         tail = {r.ftk, r.eyd, r.epss_zul, r.gamma_sg, 0};
-    } else if (member && IsSteelGroup(kind)) {
+    } else if (member && is_steel_group(kind)) {
         double s[8];
         std::copy(std::begin(steel_data), std::end(steel_data), s);
         s[0] = member->steel.s * 10.0;  // kN/cm2 into MN/m2
@@ -240,7 +240,7 @@ int32_t C1RavoX::SetMate(int32_t iNr, C1BemeBasis* beme)
         m.emod = a[14], m.gmod = a[16], m.alphat = 0.000005, m.gamma = a[17], m.gammam = a[19];
         m.res80[0] = a[3];
         tail = {a[0], 0.0, 0.0, 1.0, 0};
-    } else if (member && IsTimberGroup(kind)) {
+    } else if (member && is_timber_group(kind)) {
         const double* t = timber_t;
         const double factor = kind == 23 ? ravo_holzfaktor(0, 1) : 1.0;
         m.art = MATE_TIMBER;
@@ -278,13 +278,13 @@ int32_t C1RavoX::SetQuer(int32_t iNr, const C1Quer* quer)
     q.iz = quer->orientation == 2 ? quer->Iy : quer->Iz;
     q.eigengewicht = quer->g;
     copy_name(q.name, sizeof q.name, quer->text);
-    if ((IsConcreteGroup(quer->group) || IsTimberGroup(quer->group)) && quer->type == 1) {
+    if ((is_concrete_group(quer->group) || is_timber_group(quer->group)) && quer->type == 1) {
         char text[32];
         std::snprintf(text, sizeof text, "B1/B2=%d/%d", static_cast<int>(quer->X(1) * 10),
                       static_cast<int>(std::max(quer->X(2) - quer->notch, 1.0) * 10));
         copy_name(q.name, sizeof q.name, text);
         q.art = QUER_RECTANGLE;
-    } else if (IsSteelGroup(quer->group)) {
+    } else if (is_steel_group(quer->group)) {
         q.art = QUER_STEEL;
     }
     RecQuer(&q, iNr, 1);

@@ -56,7 +56,7 @@ int32_t C1RavoX::GetQuerStabzug(int32_t iStabzug, double x, C1Quer* q1, C1Quer* 
     const double gap = qb.reserve1to3[0] - qa.reserve1to3[1];
     const double t = a == b || gap <= min_gap ? 1.0 : (x - qa.reserve1to3[1]) / gap;
     const auto lerp = [t](double va, double vb) { return va + (vb - va) * t; };
-    for (int32_t k = 1; k < static_cast<int32_t>(q1->values.size()); ++k) q1->SetX(k, lerp(qa.X(k), qb.X(k)));
+    for (int32_t k = 1; k < static_cast<int32_t>(q1->values.size()); ++k) q1->set_x(k, lerp(qa.X(k), qb.X(k)));
     q1->d1 = lerp(qa.d1, qb.d1);
     q1->d2 = lerp(qa.d2, qb.d2);
     q1->d1Rot = lerp(qa.d1Rot, qb.d1Rot);
@@ -136,7 +136,7 @@ int32_t C1RavoX::add_pseudo_actions()
     for (int32_t i = 1; i < C1Komb::MAXEINW; ++i)
         highestGroup = std::max(highestGroup, komb.GetEinwirkungPtr(i)->AltGrp);
     int32_t snowGroup = 0, windGroup = 0;
-    const int32_t first = komb.GetEinwAnz() + 1;
+    const int32_t first = komb.get_action_count() + 1;
     for (size_t idx = 0; idx < found.size(); ++idx) {
         const int32_t r = found[idx];
         const int32_t nr = first + static_cast<int32_t>(idx);
@@ -161,7 +161,7 @@ int32_t C1RavoX::Calc(int32_t build, int32_t check, int32_t dump)
         komb.Dump(fKombDump);
         for (int32_t lf = 1; lf <= komb.get_load_case_count(); ++lf)
             lf == 1 ? SetLastfall(lf, 1, 1, 1, 1, "") : SetLastfall(lf, 1, 2, 2, 2, "");
-        for (int32_t i = 1; i <= komb.GetEinwAnz(); ++i) {
+        for (int32_t i = 1; i <= komb.get_action_count(); ++i) {
             const C1Komb::Einwirkung* e = komb.GetEinwirkungPtr(i);
             for (int32_t j = 1; e && j <= e->AnzLf; ++j)
                 if (e->Lf[static_cast<size_t>(j)] > 0) SetLastfall(e->Lf[static_cast<size_t>(j)], 1, 1, 1, 1, "");

@@ -110,7 +110,7 @@ int32_t C1RavoX::CalcXGrpExtremale(int32_t grp, const std::string& mode, const s
     double extreme[12];
     std::fill(extreme, extreme + 12, isMax ? -extreme_start : extreme_start);
     bool any = false;
-    for (int32_t i = 1; i <= komb.GetEinwAnz(); ++i) {
+    for (int32_t i = 1; i <= komb.get_action_count(); ++i) {
         const C1Komb::Einwirkung* e = komb.GetEinwirkungPtr(i);
         if (!e || e->AltGrp != grp) continue;
         double sum[12] = {};

@@ -344,7 +344,7 @@ double C1RavoX::CalcKnotEinw(int32_t iEinw, const std::string& mode, int32_t iKn
     if (groups) {
         for (int32_t g = 1; g < C1Komb::MAXLF; ++g) {
             if (!komb.ExistiertAusschlussGruppe(g)) continue;
-            for (int32_t e = 1; e <= komb.GetEinwAnz(); ++e) {
+            for (int32_t e = 1; e <= komb.get_action_count(); ++e) {
                 const C1Komb::Einwirkung* a = komb.GetEinwirkungPtr(e);
                 if (!a || a->AltGrp != g || left_out(e)) continue;
                 double pos = 0, neg = 0;

@@ -23,11 +23,11 @@ struct Layers {
     // Width at depth p below the compressed edge (0 below the section).
     float width(float p) const;
     // Area and first moment (about the compressed edge) down to depth p.
-    void areaDownTo(float p, float& area, float& moment) const;
+    void area_down_to(float p, float& area, float& moment) const;
 };
 
 // Layers of the shapes 1..5 with the top (M >= 0) or the bottom (M < 0) edge
 // compressed; false for another shape.
-bool SectionLayers(int32_t form, const float* dims, bool topCompressed, Layers& layers);
+bool section_layers(int32_t form, const float* dims, bool topCompressed, Layers& layers);
 
 }  // namespace bending

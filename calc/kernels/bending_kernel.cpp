@@ -32,7 +32,7 @@ float Layers::width(float p) const
     return 0.0f;
 }
 
-void Layers::areaDownTo(float p, float& area, float& moment) const
+void Layers::area_down_to(float p, float& area, float& moment) const
 {
     area = moment = 0.0f;
     float top = 0.0f;
@@ -52,7 +52,7 @@ void Layers::areaDownTo(float p, float& area, float& moment) const
     }
 }
 
-bool SectionLayers(int32_t form, const float* m, bool topCompressed, Layers& layers)
+bool section_layers(int32_t form, const float* m, bool topCompressed, Layers& layers)
 {
     Layers down;  // top edge first
     switch (form) {
@@ -118,7 +118,7 @@ constexpr float kLongTermFactor = 0.85f;
 constexpr int32_t kMaxWidthDesigns = 100;
 
 // Fallback: the general section design with the kernel's own records.
-void GeneralSectionDesign(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
+void general_section_design(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 {
     MASQPAR par{};
     MASQERG res{};
@@ -199,14 +199,14 @@ bool Usable(float v) { return std::isfinite(v) && v > 0.0f; }
 
 // Strengths, forces and (parabola-rectangle procedure) the steel's modulus
 // and strains the procedures divide by or integrate with.
-bool UsableInput(const MBEM_EINGABE& in)
+bool usable_input(const MBEM_EINGABE& in)
 {
     if (!Usable(in.fc) || !Usable(in.fy) || !std::isfinite(in.mEd) || !std::isfinite(in.nEd)) return false;
     if (in.norm == kNormDin1045_1988) return true;
     return Usable(in.es) && Usable(in.epsYd) && Usable(in.epsSu) && std::isfinite(in.epsCu);
 }
 
-bool FiniteResult(const MBEM_ERGEBNIS& r)
+bool finite_result(const MBEM_ERGEBNIS& r)
 {
     for (float v :
          {r.asUnten, r.asOben, r.epsUnten, r.epsOben, r.epsSUnten, r.epsSOben, r.rhoGesamt, r.kz, r.xd, r.dStatisch})
@@ -307,7 +307,7 @@ extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
         return 0;
     // A strength of 0 or less, or a value that is not a number, has no
     // design (not even by the general section design).
-    if (!UsableInput(*in)) {
+    if (!usable_input(*in)) {
         Failed(*out);
         return 0;
     }
@@ -315,9 +315,9 @@ extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
         BEMEMBEM1(*in, *out);
     else
         BEMEMBEM3(*in, *out);
-    if (out->status > 0) GeneralSectionDesign(*in, *out);
+    if (out->status > 0) general_section_design(*in, *out);
     if (in->norm != kNormDin1045_1988) settle_compressed_rectangle_plane(*in, *out);
-    if (!FiniteResult(*out)) Failed(*out);
+    if (!finite_result(*out)) Failed(*out);
     return 0;
 }
 
@@ -383,7 +383,7 @@ struct KhResult {
 // design; only the tabulated strengths carry a material law. False when the
 // section could not be designed this way (the caller must not report the
 // empty result as a design).
-bool KhCompression(const KhSection& s, float b, KhResult& r)
+bool kh_compression(const KhSection& s, float b, KhResult& r)
 {
     static constexpr float kConcrete[] = {7.5f, 10.5f, 17.5f, 23.0f, 27.0f, 30.0f};
     struct Steel {
@@ -437,7 +437,7 @@ bool KhCompression(const KhSection& s, float b, KhResult& r)
     return res.Int(MASQERG_STATUS) == 0;
 }
 
-void KhTension(const KhSection& s, float e, KhResult& r)
+void kh_tension(const KhSection& s, float e, KhResult& r)
 {
     const float sigma = 0.1f * s.betaS / 1.75f;
     const float zs1 = s.d - s.h / 2.0f, zs2 = s.dp - s.h / 2.0f;
@@ -458,11 +458,11 @@ KhResult BIEGRECH(const KhSection& s, float b)
     if (s.N > 0.0f && e <= s.d - s.h / 2.0f) kind = 3;
     if (s.N < 0.0f && e / s.h <= 0.166667f) kind = 2;
     if (kind == 2) {
-        r.designed = KhCompression(s, b, r);
+        r.designed = kh_compression(s, b, r);
         return r;
     }
     if (kind == 3) {
-        KhTension(s, e, r);
+        kh_tension(s, e, r);
         return r;
     }
     const float Mp = 0.1f * std::fabs(s.M), Np = 0.1f * s.N, bp = 0.01f * b;
@@ -503,9 +503,9 @@ KhResult BIEGRECH(const KhSection& s, float b)
     if (r.as1 < -0.001f || r.as2 < -0.001f) {
         r = KhResult{};
         if (s.N < 0.0f)
-            r.designed = KhCompression(s, b, r);
+            r.designed = kh_compression(s, b, r);
         else if (s.N > 0.0f)
-            KhTension(s, e, r);
+            kh_tension(s, e, r);
     }
     return r;
 }
@@ -584,7 +584,7 @@ void BEMEMBEM1(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
     const float dp = h - (top ? in.d1Oben : in.d1Unten);
 
     bending::Layers layers;
-    const bool shapeKnown = bending::SectionLayers(in.form, m, top, layers);
+    const bool shapeKnown = bending::section_layers(in.form, m, top, layers);
     if (!shapeKnown || dp <= 0.0f || d <= 0.0f || hf <= 0.0f || b0 <= 0.0f || h <= 0.0f ||
         in.d1Unten + in.d1Oben >= h || 2.0f * d - h <= 0.001f) {
         out.status = 1;

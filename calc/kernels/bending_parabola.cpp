@@ -54,7 +54,7 @@ struct BlockResult {
 // Concrete compression block over the layers: the constant part exactly,
 // the parabolic part by three-point Gauss quadrature per piece, exact for a
 // width that varies linearly.
-BlockResult CompressionBlock(const Layers& layers, const Block& b, float fcd)
+BlockResult compression_block(const Layers& layers, const Block& b, float fcd)
 {
     BlockResult r;
     const float h = layers.height();
@@ -90,7 +90,7 @@ BlockResult CompressionBlock(const Layers& layers, const Block& b, float fcd)
     r.F = static_cast<float>(force);
     r.a = (force > 0.0) ? static_cast<float>(moment / force) : 0.0f;
     float areaMoment = 0.0f;
-    layers.areaDownTo(std::min(b.x, h), r.area, areaMoment);
+    layers.area_down_to(std::min(b.x, h), r.area, areaMoment);
     return r;
 }
 
@@ -135,7 +135,7 @@ PlaneState Plane(const Design& g, float epsC, float epsS)
         s.block.xp = s.block.x;
         s.block.eps0 = epsC;
     }
-    s.res = CompressionBlock(g.layers, s.block, g.fcd);
+    s.res = compression_block(g.layers, s.block, g.fcd);
     s.z = g.d - s.res.a;
     s.Fr = g.Ms / s.z;
     s.r = (s.res.F > 0.0f) ? s.Fr / s.res.F : 2.0f;
@@ -147,7 +147,7 @@ PlaneState Plane(const Design& g, float epsC, float epsS)
 // yield strain the steel does not reach fyd.
 float SteelStress(const Design& g, float eps) { return g.Es * std::min(std::fabs(eps), g.epsYd) / 1000.0f; }
 
-void SinglyReinforced(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
+void singly_reinforced(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
 {
     o.epsC = epsC;
     o.epsS = epsS;
@@ -161,7 +161,7 @@ void SinglyReinforced(const Design& g, const PlaneState& s, float epsC, float ep
 // root). done(p, f) tells whether the trial p with residual f is the
 // answer. Returns false when no trial is within kSearchSteps.
 template <class Residual, class Done>
-bool FindRoot(Residual residual, Done done, float lo, float fLo, float hi, float fHi, float& root)
+bool find_root(Residual residual, Done done, float lo, float fLo, float hi, float fHi, float& root)
 {
     int side = 0;
     for (int32_t step = 0; step < kSearchSteps; ++step) {
@@ -191,8 +191,8 @@ bool FindRoot(Residual residual, Done done, float lo, float fLo, float hi, float
 // concrete carries the moment (ratio r <= 1) and one whose does not (its
 // residual fShort, the concrete's moment about the steel less Ms, < 0).
 template <class PlaneOf>
-bool BalancedPlane(const Design& g, PlaneOf planeOf, float enough, float short_, float fShort, PlaneState& found,
-                   float& at)
+bool balanced_plane(const Design& g, PlaneOf planeOf, float enough, float short_, float fShort, PlaneState& found,
+                    float& at)
 {
     auto residual = [&](float p) {
         found = planeOf(p);
@@ -207,45 +207,45 @@ bool BalancedPlane(const Design& g, PlaneOf planeOf, float enough, float short_,
         at = enough;
         return true;
     }
-    return FindRoot(residual, done, enough, fEnough, short_, fShort, at);
+    return find_root(residual, done, enough, fEnough, short_, fShort, at);
 }
 
 // Block of the ultimate plane of the concrete alone with the compression
 // depth x (eps_c = eps_cu at the compressed edge).
-BlockResult EdgeLimitBlock(const Design& g, float x)
+BlockResult edge_limit_block(const Design& g, float x)
 {
     Block b;
     b.x = x;
     b.xr = (g.epsCu - 2.0f) * x / g.epsCu;
     b.xp = 2.0f * x / g.epsCu;
     b.eps0 = 2.0f;
-    return CompressionBlock(g.layers, b, g.fcd);
+    return compression_block(g.layers, b, g.fcd);
 }
 
-BlockResult TurningBlock(const Design& g, float epsC, Block& b, float& eps1);
+BlockResult turning_block(const Design& g, float epsC, Block& b, float& eps1);
 
 // Whether the concrete alone carries the compression N at its eccentricity:
 // the ultimate plane whose concrete force is abs(N) (the compression depth
 // growing to h at eps_cu, then the plane turning about 3/7 h towards the
 // uniform 2 per mille) must have its resultant at or above the line of the
 // force. A plane on that line with a larger concrete force does not show it.
-bool ConcreteAloneCarries(const Design& g)
+bool concrete_alone_carries(const Design& g)
 {
     const float n = std::fabs(g.N);
     if (!(g.N < 0.0f)) return false;
     const float target = g.ae - std::fabs(g.e);
     const float full = kAlpha * g.fcd * g.Ac;
     if (n > full) return false;
-    BlockResult res = EdgeLimitBlock(g, g.h);
+    BlockResult res = edge_limit_block(g, g.h);
     float lo = 0.0f, hi = 0.0f;
     if (n <= res.F) {
         lo = 0.0f;
         hi = g.h;
         for (int32_t i = 0; i < 60; ++i) {
             const float mid = 0.5f * (lo + hi);
-            (EdgeLimitBlock(g, mid).F < n ? lo : hi) = mid;
+            (edge_limit_block(g, mid).F < n ? lo : hi) = mid;
         }
-        res = EdgeLimitBlock(g, 0.5f * (lo + hi));
+        res = edge_limit_block(g, 0.5f * (lo + hi));
     } else {
         Block b;
         float eps1 = 0.0f;
@@ -253,9 +253,9 @@ bool ConcreteAloneCarries(const Design& g)
         hi = g.epsCu;  // x = h
         for (int32_t i = 0; i < 60; ++i) {
             const float mid = 0.5f * (lo + hi);
-            (TurningBlock(g, mid, b, eps1).F < n ? hi : lo) = mid;
+            (turning_block(g, mid, b, eps1).F < n ? hi : lo) = mid;
         }
-        res = TurningBlock(g, 0.5f * (lo + hi), b, eps1);
+        res = turning_block(g, 0.5f * (lo + hi), b, eps1);
     }
     return res.a <= target + std::max(0.00001f, 1e-5f * g.h);
 }
@@ -266,7 +266,7 @@ bool ConcreteAloneCarries(const Design& g)
 // then 0: the plane does not suit the forces), and when the plane's concrete
 // alone would give more than the force: the concrete then either carries the
 // force alone (no reinforcement, true) or the plane is no design (false).
-bool CompressedMember(const Design& g, float F, float a, Outcome& o)
+bool compressed_member(const Design& g, float F, float a, Outcome& o)
 {
     const float epsS = std::min(o.epsS, 2.0f);  // compression positive here
     const float epsS2 = std::min(o.epsS2, 2.0f);
@@ -275,7 +275,7 @@ bool CompressedMember(const Design& g, float F, float a, Outcome& o)
         o.as1 = o.as2 = 0.0f;
         o.epsS = -epsS;
         o.epsS2 = -epsS2;
-        return ConcreteAloneCarries(g);
+        return concrete_alone_carries(g);
     }
     const float dN = std::fabs(g.N) - F;
     const float lever = g.zt + g.zc;
@@ -303,10 +303,10 @@ bool Centric(const Design& g, Outcome& o)
     o.epsC = o.eps1 = 2.0f;
     o.epsS = o.epsS2 = 2.0f;
     o.x = g.h;
-    return CompressedMember(g, kAlpha * g.fcd * g.Ac, g.ae, o);
+    return compressed_member(g, kAlpha * g.fcd * g.Ac, g.ae, o);
 }
 
-void SmallEccentricityTension(const Design& g, Outcome& o)
+void small_eccentricity_tension(const Design& g, Outcome& o)
 {
     const float epsS = g.epsLim;
     const float ae = std::fabs(g.e);
@@ -327,7 +327,7 @@ void SmallEccentricityTension(const Design& g, Outcome& o)
 
 // Block of the plane turning about 3/7 h with eps_c at the compressed edge
 // (the whole section compressed).
-BlockResult TurningBlock(const Design& g, float epsC, Block& b, float& eps1)
+BlockResult turning_block(const Design& g, float epsC, Block& b, float& eps1)
 {
     eps1 = (14.0f - 4.0f * epsC) / 3.0f;
     b.x = g.h * epsC / (epsC - eps1);
@@ -335,32 +335,32 @@ BlockResult TurningBlock(const Design& g, float epsC, Block& b, float& eps1)
     b.xp = (2.0f - eps1) * b.x / epsC;
     b.x0 = b.x * eps1 / epsC;
     b.eps0 = 2.0f;
-    return CompressionBlock(g.layers, b, g.fcd);
+    return compression_block(g.layers, b, g.fcd);
 }
 
 // Compressed member with the plane turning about 3/7 h (step 5): the plane
 // whose concrete resultant lies on the line of the normal force, found
 // between eps_c = 2 (resultant at the centroid) and eps_c = eps_cu.
-void TurningPlane(const Design& g, Outcome& o)
+void turning_plane(const Design& g, Outcome& o)
 {
     const float target = g.ae - std::fabs(g.e);  // depth of the normal force below the compressed edge
     Block b;
     float eps1 = 0.0f;
-    BlockResult res = TurningBlock(g, g.epsCu, b, eps1);
+    BlockResult res = turning_block(g, g.epsCu, b, eps1);
     float epsC = g.epsCu;
     if (target < res.a) {
         // Beyond the reach of the compression resultant.
         o.status = 6;
     } else if (res.a < target - std::max(0.00001f, 1e-6f * g.h)) {
         auto residual = [&](float e) {
-            res = TurningBlock(g, e, b, eps1);
+            res = turning_block(g, e, b, eps1);
             return res.a - target;  // < 0: resultant above the force's line
         };
         const float tolerance = std::max(0.00001f, 1e-6f * g.h);
         auto done = [&](float, float f, float width) {
             return std::fabs(f) <= tolerance || (width <= 1e-6f && std::fabs(f) <= 1e-3f * g.h);
         };
-        if (!FindRoot(residual, done, 2.0f, std::fabs(g.e), g.epsCu, res.a - target, epsC)) {
+        if (!find_root(residual, done, 2.0f, std::fabs(g.e), g.epsCu, res.a - target, epsC)) {
             o.unconverged = true;
             return;
         }
@@ -375,7 +375,7 @@ void TurningPlane(const Design& g, Outcome& o)
         // force: no reinforcement when the concrete alone carries the force
         // at its eccentricity; otherwise the general section design takes
         // over (status 6 or a failed search).
-        const bool carried = CompressedMember(g, res.F, res.a, o);
+        const bool carried = compressed_member(g, res.F, res.a, o);
         if (carried && std::fabs(g.N) <= res.F) {
             o.status = 0;
         } else if (!carried && o.status != 6) {
@@ -388,7 +388,7 @@ void TurningPlane(const Design& g, Outcome& o)
     // section at 2 per mille with a couple of the layers (when neither layer
     // would need tension). The one with less steel is the design.
     Outcome turning = o;
-    CompressedMember(g, res.F, res.a, turning);
+    compressed_member(g, res.F, res.a, turning);
     Outcome uniform;
     if (Centric(g, uniform) && uniform.status == 0 && uniform.as1 + uniform.as2 <= turning.as1 + turning.as2) {
         o = uniform;
@@ -400,7 +400,7 @@ void TurningPlane(const Design& g, Outcome& o)
 // Double reinforcement from the plane of the concrete-limit start (step 4).
 // False when the reinforcement at the tension edge would have to be in
 // compression: the member is then designed as a compressed member.
-bool DoublyReinforced(const Design& g, float epsS, Outcome& o)
+bool doubly_reinforced(const Design& g, float epsS, Outcome& o)
 {
     const float epsC = g.epsCu;
     const float ae = std::fabs(g.e);
@@ -440,7 +440,7 @@ bool DoublyReinforced(const Design& g, float epsS, Outcome& o)
 // The trial of step 4: the plane with the whole depth to the reinforcement
 // compressed; true when the member is a compressed member (the normal force
 // within the reach of that plane's concrete resultant, no tension).
-bool CompressedMemberTrial(const Design& g)
+bool compressed_member_trial(const Design& g)
 {
     const PlaneState trial = Plane(g, g.epsCu, 0.0f);
     return trial.T < 0.0f && std::fabs(g.e) < g.ae - trial.res.a;
@@ -450,26 +450,26 @@ bool CompressedMemberTrial(const Design& g)
 // compresses more than the moment needs. A compressed member is designed as
 // such (the concrete alone may carry it); otherwise the concrete carries
 // the force at its large eccentricity and no reinforcement is needed.
-void NoTension(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
+void no_tension(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
 {
-    if (CompressedMemberTrial(g)) return TurningPlane(g, o);
-    SinglyReinforced(g, s, epsC, epsS, o);
+    if (compressed_member_trial(g)) return turning_plane(g, o);
+    singly_reinforced(g, s, epsC, epsS, o);
 }
 
 // Step 4: whole depth to the reinforcement compressed: a compressed member,
 // or double reinforcement.
-void CompressedOrDoublyReinforced(const Design& g, float epsStart, Outcome& o)
+void compressed_or_doubly_reinforced(const Design& g, float epsStart, Outcome& o)
 {
-    if (CompressedMemberTrial(g)) {
-        TurningPlane(g, o);
+    if (compressed_member_trial(g)) {
+        turning_plane(g, o);
         return;
     }
-    if (DoublyReinforced(g, epsStart, o)) return;
+    if (doubly_reinforced(g, epsStart, o)) return;
     // Compression steel needed but no tension: not "no reinforcement", a
     // compressed member (whose eccentricity check hands an unreachable
     // case to the general section design).
     o = Outcome{};
-    TurningPlane(g, o);
+    turning_plane(g, o);
 }
 
 void BIEGE_EC_PRD3(const Design& g, Outcome& o)
@@ -479,7 +479,7 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
         Centric(g, o);
         return;
     }
-    if (noMoment && g.N > 0.0f) return SmallEccentricityTension(g, o);
+    if (noMoment && g.N > 0.0f) return small_eccentricity_tension(g, o);
 
     const float epsStart = (g.xdGrenz < 0.001f) ? g.epsYd : (1.0f / g.xdGrenz - 1.0f) * g.epsCu;
     PlaneState s;
@@ -488,15 +488,15 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
     // Steel at its limit strain: the plane with the concrete strain that
     // balances the moment, between eps_c = 0 (no concrete) and eps_cu.
     const PlaneState first = Plane(g, g.epsCu, g.epsLim);
-    if (first.r <= 0.0f) return SmallEccentricityTension(g, o);
+    if (first.r <= 0.0f) return small_eccentricity_tension(g, o);
     if (first.r <= 1.0f) {
         auto steelLimit = [&](float epsC) { return Plane(g, epsC, g.epsLim); };
-        if (!BalancedPlane(g, steelLimit, g.epsCu, 0.0f, -g.Ms, s, at)) {
+        if (!balanced_plane(g, steelLimit, g.epsCu, 0.0f, -g.Ms, s, at)) {
             o.unconverged = true;
             return;
         }
-        if (s.T <= 0.0f) return NoTension(g, s, at, g.epsLim, o);
-        return SinglyReinforced(g, s, at, g.epsLim, o);
+        if (s.T <= 0.0f) return no_tension(g, s, at, g.epsLim, o);
+        return singly_reinforced(g, s, at, g.epsLim, o);
     }
 
     // Concrete at its limit strain: the steel strain that balances the
@@ -508,14 +508,15 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
         return;
     }
     const PlaneState start = Plane(g, g.epsCu, epsStart);
-    if (start.r > 1.0f || start.T <= 0.0f || epsStart >= g.epsLim) return CompressedOrDoublyReinforced(g, epsStart, o);
+    if (start.r > 1.0f || start.T <= 0.0f || epsStart >= g.epsLim)
+        return compressed_or_doubly_reinforced(g, epsStart, o);
     auto concreteLimit = [&](float epsS) { return Plane(g, g.epsCu, epsS); };
-    if (!BalancedPlane(g, concreteLimit, epsStart, g.epsLim, first.res.F * first.z - g.Ms, s, at)) {
+    if (!balanced_plane(g, concreteLimit, epsStart, g.epsLim, first.res.F * first.z - g.Ms, s, at)) {
         o.unconverged = true;
         return;
     }
-    if (s.T <= 0.0f) return NoTension(g, s, g.epsCu, at, o);
-    SinglyReinforced(g, s, g.epsCu, at, o);
+    if (s.T <= 0.0f) return no_tension(g, s, g.epsCu, at, o);
+    singly_reinforced(g, s, g.epsCu, at, o);
 }
 
 // The two failures of a design that the run's diagnostic listing names (it is
@@ -560,14 +561,14 @@ void BEMEMBEM3(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 
     Layers down;
     const bool top = in.mEd >= 0.0f;
-    if (!bending::SectionLayers(in.form, in.abmessungen, true, down) ||
-        !bending::SectionLayers(in.form, in.abmessungen, top, g.layers)) {
+    if (!bending::section_layers(in.form, in.abmessungen, true, down) ||
+        !bending::section_layers(in.form, in.abmessungen, top, g.layers)) {
         out.status = 1;
         return;
     }
     g.h = down.height();
     float areaMoment = 0.0f;
-    down.areaDownTo(g.h, g.Ac, areaMoment);
+    down.area_down_to(g.h, g.Ac, areaMoment);
     if (!(g.Ac > 0.0f) || !(g.h > 0.0f)) {
         out.status = 1;
         return;

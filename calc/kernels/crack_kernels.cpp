@@ -60,7 +60,7 @@ struct Strips {
 // Area of the strip within the zone [zoneTop, zoneBottom] whose overlap
 // with the strip has the length o: o times the width at the overlap's middle
 // (exact for a width that varies linearly).
-float StripAreaInZone(const Strip& st, float o, float zoneTop, float zoneBottom)
+float strip_area_in_zone(const Strip& st, float o, float zoneTop, float zoneBottom)
 {
     if (o <= 0.0f) return 0.0f;
     const float lo = std::max(std::min(st.top, st.bottom), std::min(zoneTop, zoneBottom));
@@ -69,7 +69,7 @@ float StripAreaInZone(const Strip& st, float o, float zoneTop, float zoneBottom)
 
 // Strip decomposition of the shapes 1..5 along their true outline; other
 // shapes give no strips.
-Strips BuildStrips(int32_t shape, const float* m, int32_t rectanglePart)
+Strips build_strips(int32_t shape, const float* m, int32_t rectanglePart)
 {
     Strips s;
     switch (shape) {
@@ -121,7 +121,7 @@ Strips BuildStrips(int32_t shape, const float* m, int32_t rectanglePart)
 }
 
 // Centroid height above the bottom edge.
-float CentroidFromBottom(int32_t shape, const float* dims)
+float centroid_from_bottom(int32_t shape, const float* dims)
 {
     float h = 0, zs = 0, S = 0, I = 0, A = 0, Aw = 0, Cw = 0, Wl = 0, Wh = 0;
     const float d = 0.0f;
@@ -277,10 +277,10 @@ extern "C" void ZUGFLAECHE_I_DIN1045_1(const int32_t* shape, const float* dims, 
     if (act == nullptr || ht == nullptr || xi == nullptr) return;
     *act = *ht = *xi = 0.0f;
     if (shape == nullptr || dims == nullptr || m == nullptr || part == nullptr || kind == nullptr) return;
-    const Strips s = BuildStrips(*shape, dims, kPartWeb);
+    const Strips s = build_strips(*shape, dims, kPartWeb);
     const float H = s.height;
     if (s.n == 0 || H <= 0.0f) return;
-    const float zs = CentroidFromBottom(*shape, dims);
+    const float zs = centroid_from_bottom(*shape, dims);
     float zoneTop, zoneBottom;
     const bool centric = (*kind == kCentricRestraint);
     if (centric) {
@@ -301,7 +301,7 @@ extern "C" void ZUGFLAECHE_I_DIN1045_1(const int32_t* shape, const float* dims, 
         const Strip& st = s.strip[i];
         if (*part != kPartAll && st.part != *part) continue;
         const float o = SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom);
-        *act += StripAreaInZone(st, o, zoneTop, zoneBottom);
+        *act += strip_area_in_zone(st, o, zoneTop, zoneBottom);
         if (!centric)
             *ht += o;
         else if (st.part == kPartWeb && !solidWeb)
@@ -316,7 +316,7 @@ extern "C" float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, con
 {
     if (shape == nullptr || xi == nullptr || dims == nullptr || m == nullptr || part == nullptr) return 0.0f;
     if (!(std::fabs(*m) > 1.0f)) return 0.0f;
-    const Strips s = BuildStrips(*shape, dims, kPartTopFlange);
+    const Strips s = build_strips(*shape, dims, kPartTopFlange);
     const float H = s.height;
     const float t = (1.0f - *xi) * H;
     const float zoneTop = (*m < 0.0f) ? 0.0f : H - t;
@@ -327,7 +327,7 @@ extern "C" float ZUGFLAECHE_DIN1045_1(const int32_t* shape, const float* xi, con
         if (*part != kPartAll && st.part != *part) continue;
         const float o = SCHNITTMENGE(st.top, st.bottom, zoneTop, zoneBottom);
         const bool flange = (st.part == kPartTopFlange || st.part == kPartBottomFlange);
-        area += flange ? o * 100.0f : StripAreaInZone(st, o, zoneTop, zoneBottom);
+        area += flange ? o * 100.0f : strip_area_in_zone(st, o, zoneTop, zoneBottom);
     }
     return area;
 }
@@ -338,7 +338,7 @@ extern "C" float DEHNUNGSCHWERACHSE_DIN1045_1(const int32_t* shape, const float*
     if (shape == nullptr || xi == nullptr || dims == nullptr || m == nullptr || part == nullptr || kind == nullptr)
         return 0.0f;
     if (*kind == kCentricRestraint) return 1.0f;
-    const Strips s = BuildStrips(*shape, dims, kPartWeb);
+    const Strips s = build_strips(*shape, dims, kPartWeb);
     const float H = s.height;
     if (s.n == 0) return 0.0f;
     // The part's extent from its own strips (the web of an I-section lies

@@ -15,7 +15,7 @@ namespace {
 
 // Centroid height of a triangle above its lower end: a third of the height
 // when the base is at the bottom, two thirds when it is at the top.
-float TriangleCentroidOffset(float b1, float b2, float ht, float third, float twoThirds)
+float triangle_centroid_offset(float b1, float b2, float ht, float third, float twoThirds)
 {
     if (b1 > b2) return third * ht;
     if (b2 > b1) return twoThirds * ht;
@@ -27,7 +27,7 @@ float TriangleCentroidOffset(float b1, float b2, float ht, float third, float tw
 void QUERD(const float& z0, const float& b1, const float& b2, const float& ht, float& At, float& St)
 {
     At = 0.5f * std::max(b1, b2) * ht;
-    St = (z0 + TriangleCentroidOffset(b1, b2, ht, 0.333333f, 0.666666f)) * At;
+    St = (z0 + triangle_centroid_offset(b1, b2, ht, 0.333333f, 0.666666f)) * At;
 }
 
 float TIYR(const float& z0, const float& zs, const float& b, const float& hr)
@@ -39,7 +39,7 @@ float TIYR(const float& z0, const float& zs, const float& b, const float& hr)
 float TIYD(const float& z0, const float& zs, const float& b1, const float& b2, const float& ht)
 {
     const float bmax = std::max(b1, b2);
-    const float a = z0 - zs + TriangleCentroidOffset(b1, b2, ht, 0.33333f, 0.66666f);
+    const float a = z0 - zs + triangle_centroid_offset(b1, b2, ht, 0.33333f, 0.66666f);
     return bmax * ht * ht * ht / 36.0f + 0.5f * bmax * ht * a * a;
 }
 
@@ -62,7 +62,7 @@ struct PieceList {
 };
 
 // A, S, zs and I of the pieces.
-void SumPieces(const PieceList& list, float& A, float& S, float& zs, float& I)
+void sum_pieces(const PieceList& list, float& A, float& S, float& zs, float& I)
 {
     A = 0.0f;
     S = 0.0f;
@@ -89,7 +89,7 @@ void SumPieces(const PieceList& list, float& A, float& S, float& zs, float& I)
 }
 
 // Section moduli at the ends of the web (zLow, zHigh above the bottom edge).
-void WebModuli(float I, float zs, float zLow, float zHigh, float& Wl, float& Wh)
+void web_moduli(float I, float zs, float zLow, float zHigh, float& Wl, float& Wh)
 {
     if (I == 0.0f) return;
     Wl = I / (zs - zLow + 0.0001f);
@@ -130,16 +130,16 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
             list.tri(hb, 0.0f, base, hv, 2);
         else
             list.tri(hb, base, 0.0f, hv, 2);
-        SumPieces(list, A, S, zs, I);
+        sum_pieces(list, A, S, zs, I);
         h = ht + hv + hb;
         if (bt <= bb) {
             Aw = bt * ht;
             Cw = (2.0f * d - hb - hv) * bt;
-            WebModuli(I, zs, hb + hv, h, Wl, Wh);
+            web_moduli(I, zs, hb + hv, h, Wl, Wh);
         } else {
             Aw = bb * hb;
             Cw = (2.0f * d - ht - hv) * bb;
-            WebModuli(I, zs, 0.0f, hb, Wl, Wh);
+            web_moduli(I, zs, 0.0f, hb, Wl, Wh);
         }
         break;
     }
@@ -149,12 +149,12 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
         list.rect(0.0f, b0, h0);
         list.rect(0.0f, buli, huli);
         list.rect(0.0f, bure, hure);
-        SumPieces(list, A, S, zs, I);
+        sum_pieces(list, A, S, zs, I);
         h = h0;
         const float tf = std::max(huli, hure);
         Aw = b0 * (h0 - tf);
         Cw = (2.0f * d - (h0 - tf)) * b0;
-        WebModuli(I, zs, tf, h0, Wl, Wh);
+        web_moduli(I, zs, tf, h0, Wl, Wh);
         break;
     }
     case 4: {
@@ -167,10 +167,10 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
         list.tri(hu, bu - bs, 0.0f, hvu);
         list.tri(h - ho - hvo, 0.0f, bo - bs, hvo);
         list.rect(h - ho, bo - bs, ho);
-        SumPieces(list, A, S, zs, I);
+        sum_pieces(list, A, S, zs, I);
         Aw = bs * hs;
         Cw = (2.0f * d - hs) * bs;
-        WebModuli(I, zs, hu + hvu, h - ho - hvo, Wl, Wh);
+        web_moduli(I, zs, hu + hvu, h - ho - hvo, Wl, Wh);
         break;
     }
     case 5: {
@@ -187,11 +187,11 @@ void QUERPOLY(const int32_t& type, const float& d, const float* dims, float& h, 
             else if (bottom > top)
                 list.tri(0.0f, bottom - top, 0.0f, h);
         }
-        SumPieces(list, A, S, zs, I);
+        sum_pieces(list, A, S, zs, I);
         const float bmin = std::min(boli + bore, buli + bure);
         Aw = bmin * h / 1.5f;
         Cw = (2.0f * d - h) * bmin;
-        WebModuli(I, zs, 0.0f, h, Wl, Wh);
+        web_moduli(I, zs, 0.0f, h, Wl, Wh);
         break;
     }
     case 7: {

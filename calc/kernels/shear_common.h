@@ -30,28 +30,28 @@ struct Work {
 void Normalise(const QBEM_EINGABE& in, Work& w);
 // C2: section values of the design section; false for an invalid section.
 // A negative haunch of shape 2 sets fehler 1 and still returns true.
-bool DesignSection(const QBEM_EINGABE& in, Work& w, int32_t& fehler);
+bool design_section(const QBEM_EINGABE& in, Work& w, int32_t& fehler);
 // Web width and height of a section shape (C5 and the table of the record).
-bool SectionWidthHeight(int32_t form, const float* m, float& width, float& height);
+bool section_width_height(int32_t form, const float* m, float& width, float& height);
 // C5: section at the support face for the strut check.
-void StrutSection(const QBEM_EINGABE& in, Work& w);
+void strut_section(const QBEM_EINGABE& in, Work& w);
 // C7: chord components; axial is the axial force as the procedure takes it.
-void ChordComponents(const QBEM_EINGABE& in, float axial, Work& w);
+void chord_components(const QBEM_EINGABE& in, float axial, Work& w);
 // C8: reduction for a concentrated load near the support, the distance
 // factor beta = 100 aLast / (spread d), never above 1.
-void NearSupportLoad(const QBEM_EINGABE& in, float spread, Work& w);
+void near_support_load(const QBEM_EINGABE& in, float spread, Work& w);
 // C9: longitudinal reinforcement ratio.
-void ReinforcementRatio(const QBEM_EINGABE& in, Work& w);
+void reinforcement_ratio(const QBEM_EINGABE& in, Work& w);
 
 // Material values the procedures divide by: each must be a positive
 // finite number (fck only where the procedure uses it).
-bool UsableMaterials(const QBEM_EINGABE& in, bool withConcrete);
+bool usable_materials(const QBEM_EINGABE& in, bool withConcrete);
 
 // Every real word that a procedure writes, and (procedures 3 and 6) the
 // design shear written back, is finite. A procedure whose result is not
 // finite reports an error instead: the words cleared, fehler 1.
-bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm);
-void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm);
+bool finite_result(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm);
+void clear_unusable_result(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm);
 
 // Every real input word a procedure reads (forces, lever-arm factor,
 // strengths and factors, section dimensions, covers, reinforcement areas,
@@ -88,14 +88,14 @@ private:
 
 // tan of an angle in degrees: std::tan(deg * kDegree), with the common angle 0 (no
 // haunch) answered without the call (the tangent of a signed zero is that zero).
-inline float TanOfDegrees(float deg)
+inline float tan_of_degrees(float deg)
 {
     const float a = deg * kDegree;
     return a == 0.0f ? a : std::tan(a);
 }
 
 // Whether an angle (degrees) leaves its tangent and cotangent finite.
-bool UsableStrutAngle(float thetaDeg);
-bool UsableStirrupAngle(float sina);
+bool usable_strut_angle(float thetaDeg);
+bool usable_stirrup_angle(float sina);
 
 }  // namespace shear

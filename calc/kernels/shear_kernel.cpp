@@ -30,7 +30,7 @@ void Normalise(const QBEM_EINGABE& in, Work& w)
     w.bauteil = in.bauteil;
 }
 
-bool SectionWidthHeight(int32_t form, const float* m, float& width, float& height)
+bool section_width_height(int32_t form, const float* m, float& width, float& height)
 {
     switch (form) {
     case 1:
@@ -60,11 +60,11 @@ bool SectionWidthHeight(int32_t form, const float* m, float& width, float& heigh
     }
 }
 
-bool DesignSection(const QBEM_EINGABE& in, Work& w, int32_t& fehler)
+bool design_section(const QBEM_EINGABE& in, Work& w, int32_t& fehler)
 {
     const float* s = in.masse;
     w.h = w.bw = w.Ac = w.zs = 0.0f;
-    if (!SectionWidthHeight(in.form, s, w.bw, w.h)) {
+    if (!section_width_height(in.form, s, w.bw, w.h)) {
         fehler = 1;
         return false;
     }
@@ -106,10 +106,10 @@ bool DesignSection(const QBEM_EINGABE& in, Work& w, int32_t& fehler)
     return true;
 }
 
-void StrutSection(const QBEM_EINGABE& in, Work& w)
+void strut_section(const QBEM_EINGABE& in, Work& w)
 {
     float width = 0, height = 0;
-    if (SectionWidthHeight(in.formAuflager, in.masseAuflager, width, height) && width > 1.0f && height > 1.0f) {
+    if (section_width_height(in.formAuflager, in.masseAuflager, width, height) && width > 1.0f && height > 1.0f) {
         w.bwStrut = width;
         w.zStrut = height - (w.h - w.z);
     } else {
@@ -118,16 +118,16 @@ void StrutSection(const QBEM_EINGABE& in, Work& w)
     }
 }
 
-void ChordComponents(const QBEM_EINGABE& in, float axial, Work& w)
+void chord_components(const QBEM_EINGABE& in, float axial, Work& w)
 {
     float f1 = 100.0f * w.Ms / w.z;
     if (in.as1 > 0.0f) f1 += axial;
     float f2 = -100.0f * w.Ms / w.z;
     if (in.as2 > 0.0f) f2 += axial;
-    w.VEd = std::fabs(w.vEd - TanOfDegrees(in.psi1) * f1 + TanOfDegrees(in.psi2) * f2);
+    w.VEd = std::fabs(w.vEd - tan_of_degrees(in.psi1) * f1 + tan_of_degrees(in.psi2) * f2);
 }
 
-void NearSupportLoad(const QBEM_EINGABE& in, float spread, Work& w)
+void near_support_load(const QBEM_EINGABE& in, float spread, Work& w)
 {
     const float rest = std::max(w.VEd - w.vEdLast, 0.0001f);
     if (in.aLast > 0.0f) {
@@ -137,14 +137,14 @@ void NearSupportLoad(const QBEM_EINGABE& in, float spread, Work& w)
     }
 }
 
-void ReinforcementRatio(const QBEM_EINGABE& in, Work& w)
+void reinforcement_ratio(const QBEM_EINGABE& in, Work& w)
 {
     float as = (w.Ms >= 0.0f) ? in.as1 : in.as2;
     if (as <= 0.0f) as = in.as1 + in.as2;
     w.rho = std::clamp(as / (w.d * w.bw), 0.0f, 0.02f);
 }
 
-bool UsableMaterials(const QBEM_EINGABE& in, bool withConcrete)
+bool usable_materials(const QBEM_EINGABE& in, bool withConcrete)
 {
     auto usable = [](float v) { return std::isfinite(v) && v > 0.0f; };
     if (!usable(in.fyk) || !usable(in.gammaS)) return false;
@@ -200,7 +200,7 @@ constexpr Word kWordsOfProcedure1[] = {&QBEM_ERGEBNIS::tau0,
                                        &QBEM_ERGEBNIS::aswViertel,
                                        &QBEM_ERGEBNIS::z};
 
-std::span<const Word> WordsOf(int32_t norm)
+std::span<const Word> words_of(int32_t norm)
 {
     switch (norm) {
     case kNormDin1045_1988:
@@ -216,13 +216,13 @@ std::span<const Word> WordsOf(int32_t norm)
 
 }  // namespace
 
-bool FiniteResult(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm)
+bool finite_result(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm)
 {
     if ((norm == kNormDin1045_1 || norm == kNormEurocode2) && !std::isfinite(in.vEd)) return false;
     // x - x is 0 for every finite x and not a number for an infinite one or not a number:
     // the sum is finite exactly when every word is.
     float sum = 0.0f;
-    for (Word w : WordsOf(norm)) sum += out.*w - out.*w;
+    for (Word w : words_of(norm)) sum += out.*w - out.*w;
     return std::isfinite(sum);
 }
 
@@ -238,9 +238,9 @@ bool finite_input(const QBEM_EINGABE& in)
     return std::isfinite(sum);
 }
 
-void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
+void clear_unusable_result(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
 {
-    for (Word w : WordsOf(norm)) out.*w = 0.0f;
+    for (Word w : words_of(norm)) out.*w = 0.0f;
     out.fehler = 1;
     out.hinweis = 0;
     switch (norm) {
@@ -261,13 +261,13 @@ void ClearUnusableResult(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
     }
 }
 
-bool UsableStrutAngle(float thetaDeg)
+bool usable_strut_angle(float thetaDeg)
 {
     const float t = thetaDeg * kDegree;
     return std::fabs(std::sin(t)) > 1e-5f && std::fabs(std::cos(t)) > 1e-5f;
 }
 
-bool UsableStirrupAngle(float sina) { return std::fabs(sina) > 1e-5f; }
+bool usable_stirrup_angle(float sina) { return std::fabs(sina) > 1e-5f; }
 
 }  // namespace shear
 
@@ -283,7 +283,7 @@ struct CodeRules {
 
 // The result words procedures 3 and 6 write, cleared (procedure 6 does not
 // write the shear and torsion parts of the stirrups).
-void WriteCleared(QBEM_ERGEBNIS& out, bool withParts)
+void write_cleared(QBEM_ERGEBNIS& out, bool withParts)
 {
     out.vRdCt = out.vRdMax = out.vRdSy = out.aswErf = out.aswMin = 0.0f;
     if (withParts) out.aswQuerkraft = out.aswTorsion = 0.0f;
@@ -297,13 +297,13 @@ void WriteCleared(QBEM_ERGEBNIS& out, bool withParts)
 // lever arm z = 0.9 d, limited by the cover of the compression reinforcement
 // to d - 2 cv and d - cv - 3 cm (DIN 1045-1 10.3.4 (2); the German annex to
 // EN 1992-1-1 6.2.3 (1) takes the same limits).
-bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules& rules, int32_t& status,
-                 int32_t& fehler)
+bool common_steps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules& rules, int32_t& status,
+                  int32_t& fehler)
 {
     shear::Normalise(in, w);
     status = -1;
     fehler = 0;
-    bool ok = shear::DesignSection(in, w, fehler);
+    bool ok = shear::design_section(in, w, fehler);
     if (ok) {
         const bool edge1 = (in.mEd >= 0.0f || std::fabs(in.mEd) <= 0.0001f);
         w.d = w.h - (edge1 ? in.randabstand1 : in.randabstand2);
@@ -314,20 +314,20 @@ bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules&
             const float cv = std::max(c - 0.5f, 0.0f);
             w.z = (cv < 3.0f) ? std::min(w.z, w.d - 2.0f * cv) : std::min(w.z, w.d - cv - 3.0f);
         }
-        shear::StrutSection(in, w);
+        shear::strut_section(in, w);
         // A lever arm of zero or less, or a strength or partial factor that
         // is not positive, has no design: report it as invalid input rather
         // than an infinite or zero reinforcement.
-        if (w.d <= 0.0f || w.z <= 0.0f || w.zStrut <= 0.0f || w.bwStrut <= 0.0f || !shear::UsableMaterials(in, true)) {
+        if (w.d <= 0.0f || w.z <= 0.0f || w.zStrut <= 0.0f || w.bwStrut <= 0.0f || !shear::usable_materials(in, true)) {
             fehler = 1;
             ok = false;
-        } else if (!shear::UsableStirrupAngle(w.sina)) {
+        } else if (!shear::usable_stirrup_angle(w.sina)) {
             fehler = 2;
             ok = false;
         }
     }
     if (!ok) {
-        WriteCleared(out, !rules.eurocode);
+        write_cleared(out, !rules.eurocode);
         out.status = -1;
         out.fehler = fehler;
         in.vEd = 0.0f;
@@ -336,9 +336,9 @@ bool CommonSteps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules&
     w.Ms = in.mEd + in.nEd * w.e / 100.0f;
     w.fcd = 0.85f * in.fck / in.gammaC;
     w.fyd = in.fyk / in.gammaS;
-    shear::ChordComponents(in, in.nEd, w);
-    shear::NearSupportLoad(in, rules.eurocode ? 2.0f : 2.5f, w);
-    shear::ReinforcementRatio(in, w);
+    shear::chord_components(in, in.nEd, w);
+    shear::near_support_load(in, rules.eurocode ? 2.0f : 2.5f, w);
+    shear::reinforcement_ratio(in, w);
     return true;
 }
 
@@ -354,7 +354,7 @@ float Kappa1(float d)
 // Minimum ratio rho_w of the stirrups by the strength class (DIN 1045-1
 // 13.2.3 (5), table 29, the values for members without a ductility class of
 // their own; rho above C100/115 from the table's last line).
-float MinimumRatioDin(float fck)
+float minimum_ratio_din(float fck)
 {
     static constexpr float kBound[] = {12, 16, 20, 25, 30, 35, 40, 45, 50, 55, 60, 70, 80};
     static constexpr float kRatio[] = {0.51f, 0.61f, 0.71f, 0.83f, 0.93f, 1.02f, 1.12f,
@@ -380,7 +380,7 @@ constexpr float kCotMinEurocode = 1.0f;
 // exceeds the shear) sets no bound below cotMax; a numerator that large
 // axial tension has made small or negative gives the smallest cotangent,
 // never the largest.
-float StrutCotangentBound(float numerator, float denominator, float cotMin, float cotMax)
+float strut_cotangent_bound(float numerator, float denominator, float cotMin, float cotMax)
 {
     if (numerator <= 0.0f) return cotMin;
     if (denominator <= 0.0f) return cotMax;
@@ -388,7 +388,7 @@ float StrutCotangentBound(float numerator, float denominator, float cotMin, floa
 }
 
 // Mean tensile strength of concrete (EN 1992-1-1 table 3.1; DIN 1045-1 table 9).
-float MeanTensileStrength(float fck)
+float mean_tensile_strength(float fck)
 {
     if (fck > 50.0f) return 2.12f * std::log(1.0f + (fck + 8.0f) / 10.0f);
     static constinit thread_local shear::RepeatedPower power(2.0f / 3.0f);
@@ -397,7 +397,7 @@ float MeanTensileStrength(float fck)
 
 // Strength reduction nu2 = 1.1 - fck / 500 of high-strength concrete, at
 // most 1 (the German annex to EN 1992-1-1, 6.2.3 (3) with 3.1.6 (1)).
-float HighStrengthReduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.0f); }
+float high_strength_reduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.0f); }
 
 // Every strut flatter than 18.44 degrees (cot 3) is taken at that angle.
 constexpr float kFlattestStrutCotangent = 10.0f;
@@ -411,11 +411,11 @@ constexpr float kFlattestStrutCotangent = 10.0f;
 // German annex to EN 1992-1-1); EN 1992-1-1 itself keeps 1 <= cot theta <= 2.5 for
 // it (11.6.2 with 6.2.3 (2)).
 template <typename Resistance>
-bool StrutAngle(const QBEM_EINGABE& in, const Work& w, float cot0, bool lightweightLimit, int32_t& status,
-                Resistance resistance, Strut& s)
+bool strut_angle(const QBEM_EINGABE& in, const Work& w, float cot0, bool lightweightLimit, int32_t& status,
+                 Resistance resistance, Strut& s)
 {
     if (in.theta > 0.01f) {
-        if (!shear::UsableStrutAngle(in.theta)) return false;
+        if (!shear::usable_strut_angle(in.theta)) return false;
         s.theta = in.theta;
         s.tan = std::tan(s.theta * shear::kDegree);
         s.cot = 1.0f / s.tan;
@@ -481,7 +481,7 @@ void Stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt
 // D10: spacings by the utilisation of the struts; bent-up bars take
 // 0.5 h (1 + cot alpha) as their longitudinal spacing (DIN 1045-1 13.2.3 (4),
 // table 31).
-void SpacingsDin(const QBEM_EINGABE& in, const Work& w, float vRdMax, QBEM_ERGEBNIS& out)
+void spacings_din(const QBEM_EINGABE& in, const Work& w, float vRdMax, QBEM_ERGEBNIS& out)
 {
     out.sLaengsMax = out.sQuerMax = 0.0f;
     if (w.VEd <= 0.0f || vRdMax <= 0.0f) return;
@@ -500,7 +500,7 @@ void SpacingsDin(const QBEM_EINGABE& in, const Work& w, float vRdMax, QBEM_ERGEB
     if (in.buegel != 1) out.sLaengsMax = 0.5f * w.h * (1.0f + w.cota);
 }
 
-void ClearForStatusZero(float& asw, QBEM_ERGEBNIS& out)
+void clear_for_status_zero(float& asw, QBEM_ERGEBNIS& out)
 {
     asw = 0.0f;
     out.vRdSy = out.sLaengsMax = out.sQuerMax = out.versatzmass = out.zugkraftZusatz = out.asZusatzLaengs = 0.0f;
@@ -514,8 +514,8 @@ struct Torsion {
 // closed section, the stirrups and longitudinal bars of the torsion and the
 // strut limit combined with the shear (DIN 1045-1 10.4.2 and 10.4.3;
 // EN 1992-1-1 6.3.2, Eq. (6.26) to (6.29)).
-Torsion TorsionDesign(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor, float vRdMax, bool squares,
-                      int32_t& status)
+Torsion torsion_design(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor, float vRdMax, bool squares,
+                       int32_t& status)
 {
     Torsion t;
     if (!(w.tEd > 0.01f)) return t;
@@ -540,12 +540,12 @@ Torsion TorsionDesign(const QBEM_EINGABE& in, const Work& w, float tRdMaxFactor,
 
 // (100 rho fck)^0.3333 of the concrete share and fck^0.33333 of the strut bound, as the
 // codes' formulas take them.
-float CubeRootOfRatio(float ratio)
+float cube_root_of_ratio(float ratio)
 {
     static constinit thread_local shear::RepeatedPower power(0.3333f);
     return power(ratio);
 }
-float CubeRootOfStrength(float fck)
+float cube_root_of_strength(float fck)
 {
     static constinit thread_local shear::RepeatedPower power(0.33333f);
     return power(fck);
@@ -554,11 +554,12 @@ float CubeRootOfStrength(float fck)
 // D2: resistance without shear reinforcement of DIN 1045-1 (0 for a flange
 // connection); sigma is the mean axial stress, tension positive (DIN 1045-1
 // 10.3.3 (1), Eq. (70)).
-float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
+float concrete_share_din(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
     const float kappa = std::min(1.0f + std::sqrt(200.0f / (10.0f * w.d)), 2.0f);
-    const float vct1 = ((0.15f / in.gammaC) * kappa * eta1 * CubeRootOfRatio(100.0f * w.rho * in.fck) - 0.12f * sigma) *
-                       (0.01f * w.bw) * (0.01f * w.d);
+    const float vct1 =
+        ((0.15f / in.gammaC) * kappa * eta1 * cube_root_of_ratio(100.0f * w.rho * in.fck) - 0.12f * sigma) *
+        (0.01f * w.bw) * (0.01f * w.d);
     const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
     const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
     float vRdCt = 1000.0f * std::max(vct1, vct2);
@@ -569,15 +570,15 @@ float ConcreteShareDin(const QBEM_EINGABE& in, const Work& w, float eta1, float 
 // D3, D4.1: start of the strut-angle search of DIN 1045-1, the upper bound
 // of the cotangent from the concrete share VRd,c (DIN 1045-1 10.3.4 (3),
 // Eq. (73) and (74)).
-float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
+float strut_start_din(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
     const float vRdc =
-        0.24f * eta1 * CubeRootOfStrength(in.fck) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+        0.24f * eta1 * cube_root_of_strength(in.fck) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
     return (ve <= 0.001f || w.fcd <= 0.001f)
                ? cotMax
-               : StrutCotangentBound(1.2f - 1.4f * sigma / w.fcd, 1.0f - vRdc / ve, kCotMinDin, cotMax);
+               : strut_cotangent_bound(1.2f - 1.4f * sigma / w.fcd, 1.0f - vRdc / ve, kCotMinDin, cotMax);
 }
 
 // E2 to E4: resistance without shear reinforcement of Eurocode 2, with the
@@ -588,7 +589,7 @@ float StrutStartDin(const QBEM_EINGABE& in, const Work& w, float eta1, float sig
 // takes 0.4 eta1 fctd over its section (6.2.4 (6)), with fctd = alpha_ct
 // fctk,0.05 / gamma_c, fctk,0.05 = 0.7 fctm (table 3.1) and alpha_ct = 1.0
 // (3.1.6 (2)), 0.85 with the German annex.
-float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, float fctm, bool annex)
+float concrete_share_eurocode(const QBEM_EINGABE& in, const Work& w, float eta1, float fctm, bool annex)
 {
     const float fck = in.fck;
     const float fctd = (annex ? 0.85f : 1.0f) * 0.7f * fctm / in.gammaC;
@@ -614,7 +615,7 @@ float ConcreteShareEurocode(const QBEM_EINGABE& in, const Work& w, float eta1, f
     // Under large axial tension the resistance vanishes, it never turns negative.
     float vRdCt =
         1000.0f *
-        std::max({cRdc * k * CubeRootOfRatio(100.0f * w.rho * fck) + k1 * sigmacp, vmin + k1 * sigmacp, 0.0f}) *
+        std::max({cRdc * k * cube_root_of_ratio(100.0f * w.rho * fck) + k1 * sigmacp, vmin + k1 * sigmacp, 0.0f}) *
         (0.01f * w.bw) * (0.01f * w.d);
     if (w.bauteil == 2) vRdCt = 0.4f * eta1 * 0.1f * fctd * in.masse[0] * in.masse[1];
     return vRdCt;
@@ -628,7 +629,7 @@ struct Efficiency {
     float nu, nuT, nu1;
 };
 
-Efficiency EfficiencyEurocode(float fck, float eta1, char betonArt, bool annex)
+Efficiency efficiency_eurocode(float fck, float eta1, char betonArt, bool annex)
 {
     Efficiency e;
     e.nu = (betonArt == 'L') ? 0.5f * eta1 * (1.0f - fck / 250.0f) : 0.6f * (1.0f - fck / 250.0f);
@@ -637,7 +638,7 @@ Efficiency EfficiencyEurocode(float fck, float eta1, char betonArt, bool annex)
     // 11.6.2 (1), Eq. (11.6.6N)), not raised by Note 2 of 6.2.3 (3).
     e.nu1 = (betonArt == 'L') ? 0.5f * (1.0f - fck / 250.0f) : 0.6f * (1.0f - fck / 250.0f);
     if (annex) {
-        const float nu2 = HighStrengthReduction(fck);
+        const float nu2 = high_strength_reduction(fck);
         e.nu = 0.675f * eta1 * nu2;
         e.nuT = 0.525f * eta1 * nu2;
         e.nu1 = 0.75f * nu2;
@@ -649,22 +650,22 @@ Efficiency EfficiencyEurocode(float fck, float eta1, char betonArt, bool annex)
 // axial stress compression positive and tension negative (EN 1992-1-1 with
 // the German annex, 6.2.3 (2), Eq. (6.7aDE) and (6.7bDE)), so that tension
 // lowers the bound.
-float StrutStartGermanAnnex(const QBEM_EINGABE& in, const Work& w)
+float strut_start_german_annex(const QBEM_EINGABE& in, const Work& w)
 {
     const float sigmaP = -10.0f * in.nEd / w.Ac;
     const float vRdcc =
-        0.24f * CubeRootOfStrength(in.fck) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+        0.24f * cube_root_of_strength(in.fck) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     return (ve <= 0.001f || w.fcd <= 0.001f)
                ? 3.0f
-               : StrutCotangentBound(1.2f + 1.4f * sigmaP / w.fcd, 1.0f - vRdcc / ve, kCotMinEurocode, 3.0f);
+               : strut_cotangent_bound(1.2f + 1.4f * sigmaP / w.fcd, 1.0f - vRdcc / ve, kCotMinEurocode, 3.0f);
 }
 
 // E10: spacings of Eurocode 2, 0.75 d (1 + cot alpha) along and 0.75 d
 // across, at most 60 cm (EN 1992-1-1 9.2.2 (6) and (8), Eq. (9.6N) and
 // (9.8N)); with the German annex by the utilisation of the struts and the
 // strength class (its tables NA.9.1 and NA.9.2).
-void SpacingsEurocode(const QBEM_EINGABE& in, const Work& w, bool annex, float vRdMax, float vRdCt, QBEM_ERGEBNIS& out)
+void spacings_eurocode(const QBEM_EINGABE& in, const Work& w, bool annex, float vRdMax, float vRdCt, QBEM_ERGEBNIS& out)
 {
     out.sLaengsMax = 0.75f * w.d * (1.0f + w.cota);
     out.sQuerMax = std::min(0.75f * w.d * (1.0f + w.cota), 60.0f);
@@ -688,18 +689,18 @@ void SpacingsEurocode(const QBEM_EINGABE& in, const Work& w, bool annex, float v
 }
 
 // A given strut angle whose tangent or cotangent is not finite: no design.
-void WriteStrutError(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool withParts)
+void write_strut_error(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool withParts)
 {
-    WriteCleared(out, withParts);
+    write_cleared(out, withParts);
     out.status = -1;
     out.fehler = 2;
     in.vEd = 0.0f;
 }
 
 // The words procedures 3 and 6 write at the end (E13; withParts as for
-// WriteCleared). The caller gets the design shear back in vEd.
-void WriteDesign(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, const Work& w, const Strut& s, float vRdCt, float asw,
-                 float aswMin, const Torsion& t, int32_t status, int32_t fehler, bool withParts)
+// write_cleared). The caller gets the design shear back in vEd.
+void write_design(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, const Work& w, const Strut& s, float vRdCt, float asw,
+                  float aswMin, const Torsion& t, int32_t status, int32_t fehler, bool withParts)
 {
     in.vEd = w.VEd;
     out.vRdCt = vRdCt;
@@ -728,46 +729,46 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     QBEM_EINGABE& in = *inp;
     QBEM_ERGEBNIS& out = *outp;
     if (!shear::finite_input(in)) {
-        WriteCleared(out, true);
-        shear::ClearUnusableResult(in, out, kNormDin1045_1);
+        write_cleared(out, true);
+        shear::clear_unusable_result(in, out, kNormDin1045_1);
         return 0;
     }
     Work w;
     int32_t status = -1, fehler = 0;
-    if (!CommonSteps(in, out, w, {false, 0}, status, fehler)) return 0;
+    if (!common_steps(in, out, w, {false, 0}, status, fehler)) return 0;
 
     // eta1 of lightweight concrete from its density (DIN 1045-1 9.1.7, Eq. (61)):
     // it scales the concrete share (Eq. (70)) and the struts (alpha_c = 0.75 eta1).
     const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
     float density = in.rohdichte;
     const float eta1 = BEME_ETA1(&lightweight, &density);
-    const float rhoWMin = (in.rhoWMin <= 0.0f) ? MinimumRatioDin(in.fck) : in.rhoWMin;
+    const float rhoWMin = (in.rhoWMin <= 0.0f) ? minimum_ratio_din(in.fck) : in.rhoWMin;
 
     // D2: resistance without shear reinforcement; D3, D4: strut angle.
     const float sigma = in.nEd * 10.0f / w.Ac;
-    const float vRdCt = ConcreteShareDin(in, w, eta1, sigma);
+    const float vRdCt = concrete_share_din(in, w, eta1, sigma);
     if (w.VEd <= vRdCt || w.VEd <= 0.001f) status = (w.bauteil == 1) ? 0 : 1;
-    const float cot0 = StrutStartDin(in, w, eta1, sigma);
+    const float cot0 = strut_start_din(in, w, eta1, sigma);
     const float alphac = 0.75f * eta1;
     auto resistance = [&](float cot, float tan) {
         const float base = 1000.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * alphac * w.fcd;
         return w.vertical ? base / (cot + tan) : base * (cot + w.cota) / (1.0f + cot * cot);
     };
     Strut s;
-    if (!StrutAngle(in, w, cot0, true, status, resistance, s)) {
-        WriteStrutError(in, out, true);
+    if (!strut_angle(in, w, cot0, true, status, resistance, s)) {
+        write_strut_error(in, out, true);
         return 0;
     }
 
     float asw = 0, aswMin = 0;
     Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
-    SpacingsDin(in, w, s.vRdMax, out);
-    if (status == 0) ClearForStatusZero(asw, out);
+    spacings_din(in, w, s.vRdMax, out);
+    if (status == 0) clear_for_status_zero(asw, out);
 
-    const Torsion t = TorsionDesign(in, w, 0.7f * 0.75f * eta1 * 2.0f, s.vRdMax, true, status);
+    const Torsion t = torsion_design(in, w, 0.7f * 0.75f * eta1 * 2.0f, s.vRdMax, true, status);
 
-    WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, true);
-    if (!shear::FiniteResult(in, out, kNormDin1045_1)) shear::ClearUnusableResult(in, out, kNormDin1045_1);
+    write_design(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, true);
+    if (!shear::finite_result(in, out, kNormDin1045_1)) shear::clear_unusable_result(in, out, kNormDin1045_1);
     return 0;
 }
 
@@ -777,30 +778,30 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     QBEM_EINGABE& in = *inp;
     QBEM_ERGEBNIS& out = *outp;
     if (!shear::finite_input(in)) {
-        WriteCleared(out, false);
-        shear::ClearUnusableResult(in, out, kNormEurocode2);
+        write_cleared(out, false);
+        shear::clear_unusable_result(in, out, kNormEurocode2);
         return 0;
     }
     const float vEdPassed = std::fabs(in.vEd);
     const bool annex = (in.anhang == 1);
     Work w;
     int32_t status = -1, fehler = 0;
-    if (!CommonSteps(in, out, w, {true, in.anhang}, status, fehler)) return 0;
+    if (!common_steps(in, out, w, {true, in.anhang}, status, fehler)) return 0;
     const float fck = in.fck;
 
     // E1: eta1 (the caller's density is not changed) and the minimum ratio.
     const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
     float density = in.rohdichte;
     const float eta1 = BEME_ETA1(&lightweight, &density);
-    const float fctm = MeanTensileStrength(fck);
+    const float fctm = mean_tensile_strength(fck);
     float rhoWMin = in.rhoWMin;
     if (rhoWMin <= 0.0f) rhoWMin = annex ? 0.16f * fctm / in.fyk : 0.08f * std::sqrt(fck) / in.fyk;
 
     // E2 to E4: resistance without shear reinforcement.
-    const float vRdCt = ConcreteShareEurocode(in, w, eta1, fctm, annex);
+    const float vRdCt = concrete_share_eurocode(in, w, eta1, fctm, annex);
 
     // E5: efficiency factors and the support limit.
-    const Efficiency eff = EfficiencyEurocode(fck, eta1, w.betonArt, annex);
+    const Efficiency eff = efficiency_eurocode(fck, eta1, w.betonArt, annex);
     const float alphacw = 1.0f;
     const float vEdLim = 1000.0f * 0.5f * (0.01f * w.bw) * (0.01f * w.d) * eff.nu * w.fcd;
 
@@ -808,14 +809,14 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     if (w.VEd <= 0.001f || (w.VEd <= vRdCt && vEdPassed <= vEdLim)) status = (w.bauteil == 1) ? 0 : 1;
 
     // E7: strut angle.
-    const float cot0 = annex ? StrutStartGermanAnnex(in, w) : 2.5f;
+    const float cot0 = annex ? strut_start_german_annex(in, w) : 2.5f;
     auto resistance = [&](float cot, float tan) {
         const float base = 1000.0f * alphacw * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * eff.nu1 * w.fcd;
         return w.vertical ? base / (cot + tan) : base * (cot + w.cota) / (1.0f + cot * cot);
     };
     Strut s;
-    if (!StrutAngle(in, w, cot0, annex, status, resistance, s)) {
-        WriteStrutError(in, out, false);
+    if (!strut_angle(in, w, cot0, annex, status, resistance, s)) {
+        write_strut_error(in, out, false);
         return 0;
     }
 
@@ -824,15 +825,15 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
 
     // E10: spacings.
-    SpacingsEurocode(in, w, annex, s.vRdMax, vRdCt, out);
+    spacings_eurocode(in, w, annex, s.vRdMax, vRdCt, out);
 
     // E11, E12.
-    if (status == 0) ClearForStatusZero(asw, out);
-    const Torsion t = TorsionDesign(in, w, 2.0f * alphacw * eff.nuT, s.vRdMax, annex, status);
+    if (status == 0) clear_for_status_zero(asw, out);
+    const Torsion t = torsion_design(in, w, 2.0f * alphacw * eff.nuT, s.vRdMax, annex, status);
 
     // E13.
-    WriteDesign(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, false);
-    if (!shear::FiniteResult(in, out, kNormEurocode2)) shear::ClearUnusableResult(in, out, kNormEurocode2);
+    write_design(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, false);
+    if (!shear::finite_result(in, out, kNormEurocode2)) shear::clear_unusable_result(in, out, kNormEurocode2);
     return 0;
 }
 
@@ -846,7 +847,7 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     // Input that is not a number or infinite has no design: the error of an
     // invalid section, and (procedures 3 and 6) no design shear written back.
     if (!shear::finite_input(*in)) {
-        shear::ClearUnusableResult(*in, *out, in->norm);
+        shear::clear_unusable_result(*in, *out, in->norm);
         return 0;
     }
     if (std::fabs(in->mEd) <= 0.001f) in->mEd = 1e-7f;
@@ -874,7 +875,7 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     }
     // No procedure hands back a result that is not a number (procedures 3 and 6 check
     // their own).
-    if (in->norm != kNormDin1045_1 && in->norm != kNormEurocode2 && !shear::FiniteResult(*in, *out, in->norm))
-        shear::ClearUnusableResult(*in, *out, in->norm);
+    if (in->norm != kNormDin1045_1 && in->norm != kNormEurocode2 && !shear::finite_result(*in, *out, in->norm))
+        shear::clear_unusable_result(*in, *out, in->norm);
     return 0;
 }

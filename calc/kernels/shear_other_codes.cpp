@@ -15,8 +15,8 @@ using shear::Work;
 // The words procedures 2, 4 and 5 write. extra brings the spacings and the
 // values of the shift rule; procedures 4 and 5 give no spacings and no
 // minimum reinforcement, so theirs stay 0.
-void WriteResult(QBEM_ERGEBNIS& out, float vRdCt, float vRdMax, float vRdSy, float asw, float aswMin,
-                 const QBEM_ERGEBNIS& extra, float theta, float z, int32_t status, int32_t fehler)
+void write_result(QBEM_ERGEBNIS& out, float vRdCt, float vRdMax, float vRdSy, float asw, float aswMin,
+                  const QBEM_ERGEBNIS& extra, float theta, float z, int32_t status, int32_t fehler)
 {
     out.vRdCt = vRdCt;
     out.vRdMax = vRdMax;
@@ -38,7 +38,7 @@ void WriteResult(QBEM_ERGEBNIS& out, float vRdCt, float vRdMax, float vRdSy, flo
 // Effective depth d and lever of the axial force e from the reinforcement
 // given: edge 1 when there is As1, else edge 2 when there is As2; without
 // either, d = h - coverWithout and e = 0.
-void TensionEdge(const QBEM_EINGABE& in, Work& w, float coverWithout)
+void tension_edge(const QBEM_EINGABE& in, Work& w, float coverWithout)
 {
     if (in.as1 > 0.0f) {
         w.d = w.h - in.randabstand1;
@@ -56,26 +56,26 @@ void TensionEdge(const QBEM_EINGABE& in, Work& w, float coverWithout)
 // the stirrups with the strut angle alpha and of the web's struts (SIA 262
 // 4.3.3); the table procedure takes the concrete's shear stress from the
 // caller's table.
-void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
+void sia_frame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
 {
     Work w;
     shear::Normalise(in, w);
     int32_t status = 3, fehler = 0;
     const QBEM_ERGEBNIS none{};
-    if (!shear::DesignSection(in, w, fehler) || !shear::UsableMaterials(in, true)) {
-        WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
+    if (!shear::design_section(in, w, fehler) || !shear::usable_materials(in, true)) {
+        write_result(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
         return;
     }
     if (in.form == 1 && 5.0f * w.h <= in.masse[0]) w.bauteil = 1;
 
-    TensionEdge(in, w, (in.mEd >= 0.0f) ? in.randabstand2 : in.randabstand1);
+    tension_edge(in, w, (in.mEd >= 0.0f) ? in.randabstand2 : in.randabstand1);
     w.z = table ? in.zFaktor * w.d : 0.9f * w.d;
     if (w.d <= 0.0f || w.z <= 0.0f) {
-        WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
+        write_result(out, 0, 0, 0, 0, 0, none, 0, 0, status, 1);
         return;
     }
-    if (!shear::UsableStirrupAngle(w.sina)) {
-        WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 2);
+    if (!shear::usable_stirrup_angle(w.sina)) {
+        write_result(out, 0, 0, 0, 0, 0, none, 0, 0, status, 2);
         return;
     }
     const float axial = -in.nEd;
@@ -86,14 +86,14 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
     } else {
         w.fcd = in.fck / in.gammaC;
     }
-    shear::ChordComponents(in, axial, w);
+    shear::chord_components(in, axial, w);
 
     float theta = 45.0f;
     float vRdCt = 0.0f;
     if (!table) {
         theta = in.theta;
         if (theta <= 24.99f || theta >= 45.01f) {
-            WriteResult(out, 0, 0, 0, 0, 0, none, 0, 0, status, 2);
+            write_result(out, 0, 0, 0, 0, 0, none, 0, 0, status, 2);
             return;
         }
         const float kd = 1.0f / (1.0f + 2.2f * 0.01f * w.h);
@@ -137,7 +137,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
         shift = QBEM_ERGEBNIS{};
     }
     if (w.VEd > vRdMax) status = 2;
-    WriteResult(out, vRdCt, vRdMax, vRdSy, asw, 0, shift, theta, w.z, status, fehler);
+    write_result(out, vRdCt, vRdMax, vRdSy, asw, 0, shift, theta, w.z, status, fehler);
 }
 
 // ---------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void SiaFrame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
 // shear reinforcement (4.3.2.3), the standard method (4.3.2.4.3) and the
 // method with a free strut inclination (4.3.2.4.4).
 
-bool EnvDimensionsValid(const QBEM_EINGABE& in)
+bool env_dimensions_valid(const QBEM_EINGABE& in)
 {
     const float* s = in.masse;
     auto positive = [s](std::initializer_list<int> idx) {
@@ -169,9 +169,9 @@ bool EnvDimensionsValid(const QBEM_EINGABE& in)
 
 }  // namespace
 
-void BEMEQBEM5(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { SiaFrame(in, out, false); }
+void BEMEQBEM5(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { sia_frame(in, out, false); }
 
-void BEMEQBEM4(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { SiaFrame(in, out, true); }
+void BEMEQBEM4(QBEM_EINGABE& in, QBEM_ERGEBNIS& out) { sia_frame(in, out, true); }
 
 namespace {
 
@@ -192,7 +192,7 @@ struct EnvDesign {
 
 // C2 of procedure 2: a slab is a strip 100 cm wide whatever its shape;
 // other members take their shape, with its own dimension checks.
-bool EnvSection(const QBEM_EINGABE& in, Work& w)
+bool env_section(const QBEM_EINGABE& in, Work& w)
 {
     int32_t fehler = 0;
     if (w.bauteil == 1) {
@@ -202,12 +202,12 @@ bool EnvSection(const QBEM_EINGABE& in, Work& w)
         w.zs = in.masse[1] / 2.0f;
         return w.h > 0.0f;
     }
-    return EnvDimensionsValid(in) && shear::DesignSection(in, w, fehler) && fehler == 0;
+    return env_dimensions_valid(in) && shear::design_section(in, w, fehler) && fehler == 0;
 }
 
 // C7 of procedure 2: chord components with the shear force taken with its
 // sign; the magnitude of the given force when they cancel exactly.
-float EnvDesignShear(const QBEM_EINGABE& in, const Work& w, float axial)
+float env_design_shear(const QBEM_EINGABE& in, const Work& w, float axial)
 {
     float VEd = std::fabs(in.vEd);
     if (in.psi1 != 0.0f || in.psi2 != 0.0f) {
@@ -229,7 +229,7 @@ float EnvDesignShear(const QBEM_EINGABE& in, const Work& w, float axial)
 
 // C8 of procedure 2: the concrete share is enhanced for a load near the
 // support, by 2.5 d / aLast weighted with its part of the shear, 1 .. 3.
-void EnvLoadNearSupport(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
+void env_load_near_support(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
 {
     e.beta = 1.0f;
     e.fromLoad = in.aLast > 0.0f;
@@ -241,7 +241,7 @@ void EnvLoadNearSupport(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
 
 // C9, B1 to B4: reinforcement ratio, minimum stirrups, axial stresses and
 // the resistance VRd1 without computed shear reinforcement.
-void EnvConcreteShare(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
+void env_concrete_share(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
 {
     const float as = (in.mEd < 0.0f) ? in.as2 + in.asZusatz2 : in.as1 + in.asZusatz1;
     e.rho = std::min(as / (w.d * w.bw), 0.02f);
@@ -254,14 +254,14 @@ void EnvConcreteShare(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
 }
 
 // Limit of the strut resistance under axial compression.
-float EnvCompressionLimit(const EnvDesign& e, float v)
+float env_compression_limit(const EnvDesign& e, float v)
 {
     return (e.axial > 0.0f) ? std::min(v, 1.67f * v * (1.0f - e.sigmacpEff / e.fcd)) : v;
 }
 
 // Shift rule for the cotangent difference c (cot theta - cot alpha, or
 // 1 - cot alpha in the standard method).
-void EnvShiftRule(const Work& w, EnvDesign& e, float c)
+void env_shift_rule(const Work& w, EnvDesign& e, float c)
 {
     e.extra.zugkraftZusatz = 0.5f * e.VEd * c;
     e.extra.asZusatzLaengs = 10.0f * e.extra.zugkraftZusatz / w.fyd;
@@ -270,12 +270,12 @@ void EnvShiftRule(const Work& w, EnvDesign& e, float c)
 
 // B5: VEd within VRd1: minimum reinforcement (beam) or none (slab), and
 // the strut check.
-void EnvWithoutComputedReinforcement(const Work& w, EnvDesign& e)
+void env_without_computed_reinforcement(const Work& w, EnvDesign& e)
 {
     const bool slab = (w.bauteil == 1);
     e.status = slab ? 0 : 1;
     if (slab) e.aswMin = 0.0f;
-    e.vRd2 = EnvCompressionLimit(e, 0.5f * e.nu * e.fcd * w.bw * w.z / 10.0f);
+    e.vRd2 = env_compression_limit(e, 0.5f * e.nu * e.fcd * w.bw * w.z / 10.0f);
     if (e.vRd2 < e.VEd)
         e.status = slab ? 5 : 6;
     else
@@ -284,7 +284,7 @@ void EnvWithoutComputedReinforcement(const Work& w, EnvDesign& e)
 
 // B6: the method for VEd above VRd1; start is the angle of the free
 // inclination. False for the standard method.
-bool EnvFreeInclinationChosen(const QBEM_EINGABE& in, const Work& w, const EnvDesign& e, float& start)
+bool env_free_inclination_chosen(const QBEM_EINGABE& in, const Work& w, const EnvDesign& e, float& start)
 {
     start = 30.0f;
     if (in.strebe30 != 0) return true;
@@ -300,7 +300,7 @@ bool EnvFreeInclinationChosen(const QBEM_EINGABE& in, const Work& w, const EnvDe
 }
 
 // B7: free strut inclination from the start angle, 1 degree steps up to 60.
-void EnvFreeInclination(const Work& w, EnvDesign& e, float start)
+void env_free_inclination(const Work& w, EnvDesign& e, float start)
 {
     e.theta = start;
     float cot = std::max(1.0f / std::tan(e.theta * shear::kDegree), 4.0f / 7.0f);
@@ -311,7 +311,7 @@ void EnvFreeInclination(const Work& w, EnvDesign& e, float start)
     for (;;) {
         e.vRd2 = w.vertical ? e.nu * e.fcd * w.bw * w.z / (cot + 1.0f / cot) / 10.0f
                             : e.nu * e.fcd * w.bw * w.z * (w.cota + cot) / (1.0f + cot * cot) / 10.0f;
-        if (!w.vertical) e.vRd2 = EnvCompressionLimit(e, e.vRd2);
+        if (!w.vertical) e.vRd2 = env_compression_limit(e, e.vRd2);
         if (e.VEd <= e.vRd2) {
             e.status = 3;
             e.asw = w.vertical ? 1000.0f * e.VEd / (w.fyd * w.z * cot)
@@ -325,7 +325,7 @@ void EnvFreeInclination(const Work& w, EnvDesign& e, float start)
             e.asw = std::max(e.asw, e.aswMin);
             e.vRdSy = w.vertical ? w.z * e.asw * w.fyd * cot / 1000.0f
                                  : w.z * e.asw * w.fyd * (w.cota + cot) * w.sina / 1000.0f;
-            EnvShiftRule(w, e, cot - w.cota);
+            env_shift_rule(w, e, cot - w.cota);
             e.spacings = true;
             return;
         }
@@ -343,9 +343,9 @@ void EnvFreeInclination(const Work& w, EnvDesign& e, float start)
 }
 
 // B8: standard method, strut angle 45 degrees and the concrete share VRd1.
-void EnvStandardMethod(const Work& w, EnvDesign& e)
+void env_standard_method(const Work& w, EnvDesign& e)
 {
-    e.vRd2 = EnvCompressionLimit(e, 0.5f * e.nu * e.fcd * w.bw * w.z * (1.0f + w.cota) / 10.0f);
+    e.vRd2 = env_compression_limit(e, 0.5f * e.nu * e.fcd * w.bw * w.z * (1.0f + w.cota) / 10.0f);
     if (e.vRd2 < e.VEd) {
         e.status = 2;
         return;
@@ -355,12 +355,12 @@ void EnvStandardMethod(const Work& w, EnvDesign& e)
     e.asw = w.vertical ? 1000.0f * vwd / (w.fyd * w.z) : 1000.0f * vwd / (w.fyd * w.z * (1.0f + w.cota) * w.sina);
     e.vRdSy = w.vertical ? w.z * e.asw * w.fyd / 1000.0f + e.vRd1
                          : w.z * e.asw * w.fyd * (1.0f + w.cota) * w.sina / 1000.0f + e.vRd1;
-    EnvShiftRule(w, e, 1.0f - w.cota);
+    env_shift_rule(w, e, 1.0f - w.cota);
     e.spacings = true;
 }
 
 // B9: spacings by the utilisation of the struts.
-void EnvSpacings(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
+void env_spacings(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
 {
     if (!(e.spacings && e.VEd > 0.0f && e.VEd <= e.vRd2)) return;
     const float d = w.d;
@@ -382,10 +382,10 @@ void EnvSpacings(const QBEM_EINGABE& in, const Work& w, EnvDesign& e)
 void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {
     EnvDesign e;
-    WriteResult(out, 0, 0, 0, 0, 0, e.extra, 0, 0, 0, 0);
+    write_result(out, 0, 0, 0, 0, 0, e.extra, 0, 0, 0, 0);
     // Only normal concrete is designed.
     if (in.betonArt != 'N') return;
-    if (!shear::UsableMaterials(in, true)) {
+    if (!shear::usable_materials(in, true)) {
         out.fehler = 1;
         return;
     }
@@ -393,17 +393,17 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
     Work w;
     shear::Normalise(in, w);
     e.axial = -in.nEd;
-    if (!EnvSection(in, w)) {
+    if (!env_section(in, w)) {
         out.fehler = 1;
         return;
     }
-    TensionEdge(in, w, 0.0f);
+    tension_edge(in, w, 0.0f);
     w.z = ((in.zFaktor <= 0.0f) ? 0.9f : in.zFaktor) * w.d;
     if (w.d <= 0.0f || w.z <= 0.0f) {
         out.fehler = 1;
         return;
     }
-    if (!shear::UsableStirrupAngle(w.sina)) {
+    if (!shear::usable_stirrup_angle(w.sina)) {
         out.fehler = 2;
         return;
     }
@@ -413,20 +413,20 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
     e.fydCompression = std::min(w.fyd, 400.0f);
     e.nu = std::max(0.7f - in.fck / 200.0f, 0.5f);
 
-    e.VEd = EnvDesignShear(in, w, e.axial);
-    EnvLoadNearSupport(in, w, e);
-    EnvConcreteShare(in, w, e);
+    e.VEd = env_design_shear(in, w, e.axial);
+    env_load_near_support(in, w, e);
+    env_concrete_share(in, w, e);
     if (e.VEd <= e.vRd1) {
-        EnvWithoutComputedReinforcement(w, e);
+        env_without_computed_reinforcement(w, e);
     } else {
         float start = 30.0f;
-        if (EnvFreeInclinationChosen(in, w, e, start))
-            EnvFreeInclination(w, e, start);
+        if (env_free_inclination_chosen(in, w, e, start))
+            env_free_inclination(w, e, start);
         else
-            EnvStandardMethod(w, e);
+            env_standard_method(w, e);
     }
-    EnvSpacings(in, w, e);
-    WriteResult(out, e.vRd1, e.vRd2, e.vRdSy, e.asw, e.aswMin, e.extra, e.theta, w.z, e.status, 0);
+    env_spacings(in, w, e);
+    write_result(out, e.vRd1, e.vRd2, e.vRdSy, e.asw, e.aswMin, e.extra, e.theta, w.z, e.status, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -436,15 +436,15 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 
 void BEMEQBEM1(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {
-    if (!shear::UsableMaterials(in, false)) {
-        shear::ClearUnusableResult(in, out, kNormDin1045_1988);
+    if (!shear::usable_materials(in, false)) {
+        shear::clear_unusable_result(in, out, kNormDin1045_1988);
         return;
     }
     const float V = std::fabs(in.vEd);
     const float V0 = std::fabs(in.vEdAuflager);
     const float* s = in.masse;
     float bw = 0, h = 0;
-    if (!shear::SectionWidthHeight(in.form, s, bw, h)) return;
+    if (!shear::section_width_height(in.form, s, bw, h)) return;
     if (in.form == 2) bw = std::min(s[0], s[2]);
     const float d = h - ((in.mEd > 0.0f) ? in.randabstand1 : in.randabstand2);
 

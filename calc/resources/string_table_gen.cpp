@@ -74,7 +74,7 @@ bool Convert(const std::string& in, std::string& out, std::string& why)
     return true;
 }
 
-std::string CLiteral(const std::string& bytes)
+std::string c_literal(const std::string& bytes)
 {
     std::string s = "\"";
     for (unsigned char c : bytes) {
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     out << "// Generated from " << argv[1] << " by string_table_gen; do not edit.\n"
         << "#include \"string_table.h\"\n\n"
         << "extern const ReportString kLibraryStrings[] = {\n";
-    for (const auto& [id, text] : strings) out << "    {" << id << ", " << CLiteral(text) << "},\n";
+    for (const auto& [id, text] : strings) out << "    {" << id << ", " << c_literal(text) << "},\n";
     out << "};\nextern const int kLibraryStringCount = " << strings.size() << ";\n";
     std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
     file << out.str();

@@ -107,7 +107,7 @@ public:
     // Combination k (1..get_combination_count()); null outside.
     const Kombination* get_combination(int32_t k) const;
     int32_t get_combination_count() const { return nKomb; }
-    int32_t GetEinwAnz() const { return mEinwAnz; }
+    int32_t get_action_count() const { return mEinwAnz; }
     int32_t get_load_case_count() const { return mLfAnz; }
     int32_t get_combination_kind1() const { return ArtKomb1; }
     void set_kled_mode(const std::string& mode) { kledModus = mode; }

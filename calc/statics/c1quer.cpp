@@ -54,9 +54,9 @@ std::string alpha_text(double alpha) { return std::fabs(alpha) > kShownAlpha ? f
 
 }  // namespace
 
-bool IsConcreteGroup(int32_t g) { return g == 1 || g == 4 || g == 7 || g == 11 || g == 21; }
-bool IsSteelGroup(int32_t g) { return g == 2 || g == 5 || g == 8 || g == 12 || g == 22; }
-bool IsTimberGroup(int32_t g) { return g == 3 || g == 6 || g == 9 || g == 13 || g == 23; }
+bool is_concrete_group(int32_t g) { return g == 1 || g == 4 || g == 7 || g == 11 || g == 21; }
+bool is_steel_group(int32_t g) { return g == 2 || g == 5 || g == 8 || g == 12 || g == 22; }
+bool is_timber_group(int32_t g) { return g == 3 || g == 6 || g == 9 || g == 13 || g == 23; }
 
 C1Quer& C1Quer::operator=(const C1Quer& o)
 {
@@ -96,7 +96,7 @@ void C1Quer::Init()
     InitZusatzwerte();
 }
 
-void C1Quer::SetX(int32_t k, double v)
+void C1Quer::set_x(int32_t k, double v)
 {
     if (k >= 0 && k < static_cast<int32_t>(values.size())) values[static_cast<size_t>(k)] = v;
 }
@@ -104,16 +104,16 @@ void C1Quer::SetX(int32_t k, double v)
 int32_t C1Quer::AbgleichProfilwerte()
 {
     if ((group == 2 || group == 5) && profileCode == 81 && values.size() > 15) {
-        SetX(15, MaxN(3, X(10), X(11), X(15)));
-        SetX(12, MaxN(3, X(12), X(13), X(14)));
-        SetX(10, 0), SetX(11, 0), SetX(13, 0), SetX(14, 0);
+        set_x(15, MaxN(3, X(10), X(11), X(15)));
+        set_x(12, MaxN(3, X(12), X(13), X(14)));
+        set_x(10, 0), set_x(11, 0), set_x(13, 0), set_x(14, 0);
     }
     return 1;
 }
 
 double C1Quer::height_unrotated() const
 {
-    if (group == 0 || IsConcreteGroup(group)) {
+    if (group == 0 || is_concrete_group(group)) {
         switch (type) {
         case 1:
         case 11:
@@ -133,14 +133,14 @@ double C1Quer::height_unrotated() const
             return 0;
         }
     }
-    if (IsSteelGroup(group)) return X(12);
-    if (IsTimberGroup(group)) return type == 1 ? X(2) : type == 2 ? X(1) : 0;
+    if (is_steel_group(group)) return X(12);
+    if (is_timber_group(group)) return type == 1 ? X(2) : type == 2 ? X(1) : 0;
     return 0;
 }
 
 double C1Quer::width_unrotated() const
 {
-    if (group == 0 || IsConcreteGroup(group)) {
+    if (group == 0 || is_concrete_group(group)) {
         switch (type) {
         case 1:
         case 11:
@@ -161,8 +161,8 @@ double C1Quer::width_unrotated() const
             return 0;
         }
     }
-    if (IsSteelGroup(group)) return profileCode == 51 ? X(12) : std::max(X(10), X(11));
-    if (IsTimberGroup(group)) return type == 1 || type == 2 ? X(1) : 0;
+    if (is_steel_group(group)) return profileCode == 51 ? X(12) : std::max(X(10), X(11));
+    if (is_timber_group(group)) return type == 1 || type == 2 ? X(1) : 0;
     return 0;
 }
 
@@ -171,15 +171,15 @@ double C1Quer::GetB() const { return orientation == 2 ? height_unrotated() : wid
 
 double C1Quer::GetZs() const
 {
-    if (IsConcreteGroup(group)) {
+    if (is_concrete_group(group)) {
         double v[10] = {0};
         for (int k = 1; k <= 9; ++k) v[k] = X(k);
         double zsTop = 0;
         CalcBEMEQUERX(type, 0, 0, v, nullptr, &zsTop, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         return zsTop;
     }
-    if (IsSteelGroup(group)) return X(17);
-    if (IsTimberGroup(group)) return type == 1 ? X(2) / 2 : type == 2 ? X(1) / 2 : 0;
+    if (is_steel_group(group)) return X(17);
+    if (is_timber_group(group)) return type == 1 ? X(2) / 2 : type == 2 ? X(1) / 2 : 0;
     return 0;
 }
 
@@ -226,15 +226,15 @@ C1Beme::C1Beme()
 // Steel: the modulus and unit weight of structural steel (EN 1993-1-1 3.2.6).
 double C1Beme::GetEModul() const
 {
-    if (IsConcreteGroup(kind)) return GetEModulBeton();
-    if (IsSteelGroup(kind)) return 210000.0;
+    if (is_concrete_group(kind)) return GetEModulBeton();
+    if (is_steel_group(kind)) return 210000.0;
     return 0.0;
 }
 
 double C1Beme::GetWichte() const
 {
-    if (IsConcreteGroup(kind)) return kConcreteWeight;
-    if (IsSteelGroup(kind)) return 78.5;
+    if (is_concrete_group(kind)) return kConcreteWeight;
+    if (is_steel_group(kind)) return 78.5;
     return 0.0;
 }
 
@@ -261,9 +261,9 @@ int32_t C1Beme::GetEigenQuer(C1Quer& q) const
 
 int32_t C1Beme::calculate_for_kind()
 {
-    if (IsConcreteGroup(kind)) return GetQuerText();
-    if (IsTimberGroup(kind)) return GetHolzQuerText();
-    if (IsSteelGroup(kind)) return LiesStahlprofil();
+    if (is_concrete_group(kind)) return GetQuerText();
+    if (is_timber_group(kind)) return GetHolzQuerText();
+    if (is_steel_group(kind)) return LiesStahlprofil();
     return 0;
 }
 
@@ -370,8 +370,8 @@ int32_t C1Beme::GetHolzQuerText()
             if (b <= kMissingDimension) q.fillSide = 1, b += q.partIndex;
             if (h <= kMissingDimension && q.fillSide == 0) q.fillSide = 2, h += q.partIndex;
         }
-        q.SetX(1, b);
-        q.SetX(2, h);
+        q.set_x(1, b);
+        q.set_x(2, h);
     }
     if (q.type == 1) {
         double hn = h - q.notch;

@@ -12,9 +12,9 @@
 #include <vector>
 
 // Material groups of sections and material kinds of members.
-bool IsConcreteGroup(int32_t group);
-bool IsSteelGroup(int32_t group);
-bool IsTimberGroup(int32_t group);
+bool is_concrete_group(int32_t group);
+bool is_steel_group(int32_t group);
+bool is_timber_group(int32_t group);
 
 class C1Beme;
 
@@ -48,7 +48,7 @@ public:
     {
         return k >= 0 && k < static_cast<int32_t>(values.size()) ? values[static_cast<size_t>(k)] : 0.0;
     }
-    void SetX(int32_t k, double v);
+    void set_x(int32_t k, double v);
     double CalcQuerschnittswerte(C1Quer* q2, C1Quer* q3, C1Beme& m1, C1Beme* m2, C1Beme* m3, double& i1, double& i2,
                                  double& i3, bool use1, bool use2, bool use3);
 

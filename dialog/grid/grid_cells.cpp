@@ -135,11 +135,11 @@ void CKVRGridCellRadio::OnDraw(CGridCtrl& grid, int, int, const GridRect& rect)
     m_rect = rect;
 }
 
-bool CKVRGridCellRadio::OnClick(CGridCtrl& grid, int row, int col, int x, int y)
+bool CKVRGridCellRadio::on_click(CGridCtrl& grid, int row, int col, int x, int y)
 {
     if (m_inactive) return true;
     // A cell not drawn yet takes its rectangle from the grid's layout.
-    if (m_rect.IsEmpty()) OnDraw(grid, row, col, grid.GetCellRect(row, col));
+    if (m_rect.IsEmpty()) OnDraw(grid, row, col, grid.get_cell_rect(row, col));
     GridRect button = GetButtonRect();
     if (button.Contains(m_rect.left + x, m_rect.top + y)) {
         m_checked = m_checked == 0 ? 1 : 0;
@@ -149,7 +149,7 @@ bool CKVRGridCellRadio::OnClick(CGridCtrl& grid, int row, int col, int x, int y)
     return true;
 }
 
-bool CKVRGridCellRadio::OnSpace(CGridCtrl& grid, int row, int col)
+bool CKVRGridCellRadio::on_space(CGridCtrl& grid, int row, int col)
 {
     if (m_inactive == 0) {
         m_grid = &grid;

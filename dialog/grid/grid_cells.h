@@ -15,7 +15,7 @@ public:
     // The whole RTF document of the cell's text with its colours and alignment.
     std::string RenderRtf(const std::string& text) const;
     // The document last rendered by a drawing (what a front end shows).
-    const std::string& RenderedRtf() const { return m_rendered; }
+    const std::string& rendered_rtf() const { return m_rendered; }
     bool windowCreated = false;
 
 private:
@@ -26,8 +26,8 @@ class CKVRGridCellRadio : public CGridCell {
 public:
     const char* ClassName() const override { return "CKVRGridCellRadio"; }
     bool IsEditable() const override { return m_inactive == 0; }
-    bool OnClick(CGridCtrl& grid, int row, int col, int x, int y) override;
-    bool OnSpace(CGridCtrl& grid, int row, int col) override;
+    bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
+    bool on_space(CGridCtrl& grid, int row, int col) override;
     void OnDraw(CGridCtrl& grid, int row, int col, const GridRect& rect) override;
 
     int SetCheck(int checked);

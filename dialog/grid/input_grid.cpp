@@ -57,7 +57,7 @@ constexpr const char* kRowCommands[] = {"Zeile löschen", "Zeile kopieren", "Zei
 
 }  // namespace
 
-std::string FormatCellNumber(const std::string& format, double value, bool asInt)
+std::string format_cell_number(const std::string& format, double value, bool asInt)
 {
     char buffer[512];
     std::string f = format;
@@ -81,7 +81,7 @@ std::string FormatCellNumber(const std::string& format, double value, bool asInt
     return buffer;
 }
 
-bool ScanCellNumber(const std::string& text, const std::string& format, double& value)
+bool scan_cell_number(const std::string& text, const std::string& format, double& value)
 {
     Conversion conv = single_conversion(format);
     if (conv == Conversion::Int) {
@@ -98,22 +98,22 @@ bool ScanCellNumber(const std::string& text, const std::string& format, double& 
 
 CInputGrid::CInputGrid() : m_cellKinds(1023)
 {
-    SetTabHandling(true);
-    SetSingleClickEdit(true);
+    set_tab_handling(true);
+    set_single_click_edit(true);
 }
 
 CInputGrid::~CInputGrid() = default;
 
 CCellKindInfo* CInputGrid::Lookup(int row, int col) const
 {
-    if (!IsValid(row, col)) return nullptr;
-    auto it = m_cellKinds.find(CellKey(row, col));
+    if (!is_valid(row, col)) return nullptr;
+    auto it = m_cellKinds.find(cell_key(row, col));
     return it == m_cellKinds.end() ? nullptr : it->second.get();
 }
 
 CCellKindInfo& CInputGrid::Record(int row, int col)
 {
-    auto& slot = m_cellKinds[CellKey(row, col)];
+    auto& slot = m_cellKinds[cell_key(row, col)];
     if (!slot) {
         slot = std::make_unique<CCellKindInfo>();
         slot->row = row;
@@ -122,7 +122,7 @@ CCellKindInfo& CInputGrid::Record(int row, int col)
     return *slot;
 }
 
-void CInputGrid::RemoveRecord(int row, int col) { m_cellKinds.erase(CellKey(row, col)); }
+void CInputGrid::RemoveRecord(int row, int col) { m_cellKinds.erase(cell_key(row, col)); }
 
 int CInputGrid::SetCellType(int row, int col, int kind)
 {
@@ -252,7 +252,7 @@ void CInputGrid::SetHeaderCell(int row, int col, const std::string& text)
 {
     if (!GetCell(row, col)) return;
     SetCellType(row, col, kKindRich);
-    CGridCell& fixed = DefaultCell(true);
+    CGridCell& fixed = default_cell(true);
     SetItemState(row, col, GetItemState(row, col) | GVIS_FIXED | GVIS_FIXEDROW);
     SetItemBkColour(row, col, fixed.bkColour);
     SetItemFgColour(row, col, fixed.fgColour);
@@ -262,9 +262,9 @@ void CInputGrid::SetHeaderCell(int row, int col, const std::string& text)
 
 // ---- typed values -------------------------------------------------------
 
-void CInputGrid::PrintNumber(int row, int col, CCellKindInfo& info, double shown)
+void CInputGrid::print_number(int row, int col, CCellKindInfo& info, double shown)
 {
-    std::string text = FormatCellNumber(info.printFormat, shown, info.kind == kKindInt);
+    std::string text = format_cell_number(info.printFormat, shown, info.kind == kKindInt);
     SetItemText(row, col, text);
     info.shownNumber = shown;
     info.shownText = text;
@@ -273,7 +273,7 @@ void CInputGrid::PrintNumber(int row, int col, CCellKindInfo& info, double shown
 
 // The shown number of a cell: the exact number when the text is the one last
 // written, else the text read with the scan format.
-bool CInputGrid::ReadShownNumber(int row, int col, CCellKindInfo& info, double& shown)
+bool CInputGrid::read_shown_number(int row, int col, CCellKindInfo& info, double& shown)
 {
     std::string text = GetItemText(row, col);
     if (info.hasShown && text == info.shownText) {
@@ -281,7 +281,7 @@ bool CInputGrid::ReadShownNumber(int row, int col, CCellKindInfo& info, double& 
         return true;
     }
     if (info.kind != kKindInt) text = with_comma_as_point(text);
-    return ScanCellNumber(text, info.scanFormat, shown);
+    return scan_cell_number(text, info.scanFormat, shown);
 }
 
 std::string CInputGrid::SetCellText(int row, int col, const std::string& text)
@@ -303,7 +303,7 @@ int CInputGrid::SetCellInt(int row, int col, int value)
     CCellKindInfo* info = Lookup(row, col);
     if (!info || info->kind != kKindInt) return 0;
     int old = GetCellInt(row, col);
-    PrintNumber(row, col, *info, value);
+    print_number(row, col, *info, value);
     return old;
 }
 
@@ -313,7 +313,7 @@ int CInputGrid::GetCellInt(int row, int col)
     CCellKindInfo* info = Lookup(row, col);
     if (!info || info->kind != kKindInt) return 0;
     double v = 0.0;
-    if (!ReadShownNumber(row, col, *info, v)) return 0;
+    if (!read_shown_number(row, col, *info, v)) return 0;
     return static_cast<int>(v);
 }
 
@@ -322,7 +322,7 @@ double CInputGrid::SetCellDouble(int row, int col, double value)
     CCellKindInfo* info = Lookup(row, col);
     if (!info || info->kind != kKindDouble) return 0.0;
     double old = GetCellDouble(row, col);
-    PrintNumber(row, col, *info, value * info->unitFactor);
+    print_number(row, col, *info, value * info->unitFactor);
     // The stored value itself, so that reading it back does not go through
     // the multiplication and division.
     info->shownNumber = value;
@@ -337,7 +337,7 @@ double CInputGrid::GetCellDouble(int row, int col)
     std::string text = GetItemText(row, col);
     if (info->hasShown && text == info->shownText) return info->shownNumber;
     double v = 0.0;
-    if (!ScanCellNumber(with_comma_as_point(text), info->scanFormat, v)) return 0.0;
+    if (!scan_cell_number(with_comma_as_point(text), info->scanFormat, v)) return 0.0;
     return v / info->unitFactor;
 }
 
@@ -347,7 +347,7 @@ CFormulaValue CInputGrid::SetCellValue(int row, int col, const CFormulaValue& v)
     if (!info || info->kind != kKindValue) return CFormulaValue(0.0);
     CFormulaValue old = GetCellValue(row, col);
     *info->value = v;
-    PrintNumber(row, col, *info, info->value->GetValue());
+    print_number(row, col, *info, info->value->GetValue());
     if (CGridCell* cell = GetCell(row, col)) cell->font.underline = !info->value->IsNumber();
     return old;
 }
@@ -396,8 +396,8 @@ int CInputGrid::SetCellChoice(int row, int col, int index)
     int old = GetCellChoice(row, col);
     if (index == -1)
         SetItemText(row, col, "");
-    else if (index >= 0 && index < static_cast<int>(cell->GetOptions().size()))
-        SetItemText(row, col, cell->GetOptions()[index]);
+    else if (index >= 0 && index < static_cast<int>(cell->get_options().size()))
+        SetItemText(row, col, cell->get_options()[index]);
     return old;
 }
 
@@ -408,7 +408,7 @@ int CInputGrid::GetCellChoice(int row, int col)
     auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
     if (!info || (info->kind != kKindCombo && info->kind != kKindList) || !cell) return -1;
     int found = -1;
-    const auto& options = cell->GetOptions();
+    const auto& options = cell->get_options();
     for (int i = 0; i < static_cast<int>(options.size()); ++i)
         if (options[i] == cell->text) found = i;
     return found;
@@ -515,7 +515,7 @@ void CInputGrid::EnableCellAndClear(int row, int col, bool bEnable, bool bClear)
 
 void CInputGrid::EnableRow(int row, bool bEnable)
 {
-    for (int col = std::max(m_nFixedCols, 0); col < GetColumnCount(); ++col)
+    for (int col = std::max(m_nFixedCols, 0); col < get_column_count(); ++col)
         if (Lookup(row, col)) EnableCell(row, col, bEnable);
     Redraw(true);
 }
@@ -540,7 +540,7 @@ void CInputGrid::HighlightRow(int row)
     const int firstCol = std::max(m_nFixedCols, 0);
     const int fixedRows = std::max(m_nFixedRows, 0);
     if (m_nMarkedRow >= fixedRows && m_nMarkedRow < GetRowCount()) {
-        for (int col = firstCol; col < GetColumnCount(); ++col) {
+        for (int col = firstCol; col < get_column_count(); ++col) {
             CGridCell* cell = GetCell(m_nMarkedRow, col);
             if (is_class(cell, "CGridCellButton")) continue;
             if (is_class(cell, "CGridCellCheck") || is_class(cell, "CKVRGridCellRadio"))
@@ -550,7 +550,7 @@ void CInputGrid::HighlightRow(int row)
         }
     }
     if (row >= fixedRows && row < GetRowCount()) {
-        for (int col = firstCol; col < GetColumnCount(); ++col) {
+        for (int col = firstCol; col < get_column_count(); ++col) {
             CGridCell* cell = GetCell(row, col);
             if (is_class(cell, "CGridCellButton")) continue;
             cell->bkColour = (cell->state & GVIS_READONLY) ? kMarkedReadOnlyBk : kMarkedBk;
@@ -570,7 +570,7 @@ void CInputGrid::SetRowCount(int n)
     SetGridRowCount(n);
     m_rowHeights.resize(n, 0);
     for (int row = n; row < old; ++row)
-        for (int col = 0; col < GetColumnCount(); ++col) RemoveRecord(row, col);
+        for (int col = 0; col < get_column_count(); ++col) RemoveRecord(row, col);
     for (int row = old; row < n; ++row) {
         m_rowHeights[row] = GetRowHeight(row);
         InitRow(row);
@@ -601,7 +601,7 @@ int CInputGrid::IsColumnShown(int col) const { return col >= 0 && col < m_nCols 
 bool CInputGrid::GetFocusCell(int& row, int& col) const
 {
     CCellID focus = CGridCtrl::GetFocusCell();
-    if (!IsValid(focus.row, focus.col)) return false;
+    if (!is_valid(focus.row, focus.col)) return false;
     row = focus.row;
     col = focus.col;
     return true;
@@ -629,7 +629,7 @@ void CInputGrid::Redraw(bool)
 
 void CInputGrid::Setup(int nRows, int nCols, int nFixedRows, int nFixedCols)
 {
-    DefaultCell(false).bkColour = 0xFFFFFF;
+    default_cell(false).bkColour = 0xFFFFFF;
     m_nRows = nRows;
     m_nCols = nCols;
     m_nFixedRows = nFixedRows;
@@ -651,7 +651,7 @@ void CInputGrid::Setup(int nRows, int nCols, int nFixedRows, int nFixedCols)
     for (int row = nFixedRows; row < nRows; ++row) InitRow(row);
     m_stripCaptions.assign(nCols, std::string());
     if (m_bHeaderStrip) {
-        m_rcGrid = {0, 0, GetClientWidth(), 0};
+        m_rcGrid = {0, 0, get_client_width(), 0};
         m_rcGrid.top += GetFixedRowHeight() + 1;
         m_headerStrip.SetRowCount(0);
         m_headerStrip.SetColumnCount(0);
@@ -683,7 +683,7 @@ void CInputGrid::AdjustLayout()
             total += m_colWidths[col];
             last = col;
         }
-    const int width = GetClientWidth();
+    const int width = get_client_width();
     for (int col = 0; col < m_nCols; ++col) {
         int w = 0;
         if (m_colShown[col]) {
@@ -706,7 +706,7 @@ void CInputGrid::AdjustLayout()
     if (firstShown < 0) return;
     int h = GetFixedRowHeight();
     if (h == 0) h = GetRowHeight(firstShown);
-    m_headerStrip.SetClientSize(width, h + 1);
+    m_headerStrip.set_client_size(width, h + 1);
     // Groups from left to right; columns before the first caption form a
     // group without a caption of their own.
     struct Group {
@@ -722,7 +722,7 @@ void CInputGrid::AdjustLayout()
             groups.back().width += w;
     }
     const int n = static_cast<int>(groups.size());
-    if (m_headerStrip.GetColumnCount() == 0) {
+    if (m_headerStrip.get_column_count() == 0) {
         m_headerStrip.SetRowCount(1);
         m_headerStrip.SetColumnCount(n);
         m_headerStrip.SetFixedRowCount(1);
@@ -737,7 +737,7 @@ void CInputGrid::AdjustLayout()
             m_headerStrip.ExpandLastColumn();
         }
     } else {
-        int stripCols = m_headerStrip.GetColumnCount();
+        int stripCols = m_headerStrip.get_column_count();
         for (int i = 0; i < n && i < stripCols; ++i) m_headerStrip.SetColumnWidth(i, groups[i].width);
         if (n >= 2 && n < stripCols) {
             m_headerStrip.SetColumnWidth(n - 1, 1);
@@ -767,7 +767,7 @@ void CInputGrid::SetFocusCell(int row, int col)
     RedrawCell(row, col);
 }
 
-bool CInputGrid::IsCellEditableForFind(int row, int col) const
+bool CInputGrid::is_cell_editable_for_find(int row, int col) const
 {
     const CGridCell* cell = GetCell(row, col);
     if (!cell) return false;
@@ -781,15 +781,15 @@ bool CInputGrid::FindFirstCell(CCellID& cell, bool bEditableOnly) const
 {
     CCellID any;
     for (int row = std::max(m_nFixedRows, 0); row < GetRowCount(); ++row)
-        for (int col = std::max(m_nFixedCols, 0); col < GetColumnCount(); ++col) {
+        for (int col = std::max(m_nFixedCols, 0); col < get_column_count(); ++col) {
             if (GetRowHeight(row) == 0 || CGridCtrl::GetColumnWidth(col) == 0) continue;
-            if (!any.IsValid()) any = {row, col};
-            if (!bEditableOnly || IsCellEditableForFind(row, col)) {
+            if (!any.is_valid()) any = {row, col};
+            if (!bEditableOnly || is_cell_editable_for_find(row, col)) {
                 cell = {row, col};
                 return true;
             }
         }
-    cell = any.IsValid() ? any : CCellID{0, 0};
+    cell = any.is_valid() ? any : CCellID{0, 0};
     return false;
 }
 
@@ -797,15 +797,15 @@ bool CInputGrid::FindLastCell(CCellID& cell, bool bEditableOnly) const
 {
     CCellID any;
     for (int row = GetRowCount() - 1; row >= std::max(m_nFixedRows, 0); --row)
-        for (int col = GetColumnCount() - 1; col >= std::max(m_nFixedCols, 0); --col) {
+        for (int col = get_column_count() - 1; col >= std::max(m_nFixedCols, 0); --col) {
             if (GetRowHeight(row) == 0 || CGridCtrl::GetColumnWidth(col) == 0) continue;
-            if (!any.IsValid()) any = {row, col};
-            if (!bEditableOnly || IsCellEditableForFind(row, col)) {
+            if (!any.is_valid()) any = {row, col};
+            if (!bEditableOnly || is_cell_editable_for_find(row, col)) {
                 cell = {row, col};
                 return true;
             }
         }
-    cell = any.IsValid() ? any : CCellID{0, 0};
+    cell = any.is_valid() ? any : CCellID{0, 0};
     return false;
 }
 
@@ -825,14 +825,14 @@ CCellID CInputGrid::GetLastCell(bool bEditableOnly) const
 
 void CInputGrid::OnSetFocus(bool bFromNext)
 {
-    if (!GetTabHandling()) return;
+    if (!get_tab_handling()) return;
     if (m_bInMouse) {
         CCellID focus = CGridCtrl::GetFocusCell();
         SetFocusCell(focus.row, focus.col);
         return;
     }
     CCellID focus = CGridCtrl::GetFocusCell();
-    if (m_bHasFocus && IsValid(focus.row, focus.col)) return;
+    if (m_bHasFocus && is_valid(focus.row, focus.col)) return;
     CCellID cell;
     if (bFromNext || m_bEnterAtEnd)
         FindLastCell(cell, true);
@@ -865,7 +865,7 @@ void CInputGrid::OnEditStarted(int row, int col, int)
 
 bool CInputGrid::OnKeyHandling(int row, int col, bool bBackward)
 {
-    if (!GetTabHandling()) return false;
+    if (!get_tab_handling()) return false;
     CCellID first, last;
     bool hasFirst = FindFirstCell(first, true);
     bool hasLast = FindLastCell(last, true);
@@ -906,7 +906,7 @@ void CInputGrid::OnEditCell(int row, int col, int x, int y, unsigned nChar)
         // The editor starts from the bare number with all its digits,
         // without the print format's rounding and unit.
         double shown = 0.0;
-        if (ReadShownNumber(row, col, *info, shown)) {
+        if (read_shown_number(row, col, *info, shown)) {
             if (kind == kKindDouble && info->hasShown && GetItemText(row, col) == info->shownText)
                 shown *= info->unitFactor;
             SetItemText(row, col, FormatNumber(shown));
@@ -932,7 +932,8 @@ void CInputGrid::OnEndEditCell(int row, int col, const std::string& typed)
             if (m_editStart.row == row && m_editStart.col == col)
                 CGridCtrl::OnEndEditCell(row, col, m_sTextBeforeEdit);
             else if (kind == kKindValue)
-                CGridCtrl::OnEndEditCell(row, col, FormatCellNumber(info->printFormat, info->value->GetValue(), false));
+                CGridCtrl::OnEndEditCell(row, col,
+                                         format_cell_number(info->printFormat, info->value->GetValue(), false));
             m_bInEndEdit = 0;
             refuse(row, col, why);
             return;
@@ -941,8 +942,8 @@ void CInputGrid::OnEndEditCell(int row, int col, const std::string& typed)
     if (kind == kKindDouble) {
         std::string plain = with_comma_as_point(text);
         double v = 0.0;
-        if (ScanCellNumber(plain, "%lf", v)) {
-            text = FormatCellNumber(info->printFormat, v, false);
+        if (scan_cell_number(plain, "%lf", v)) {
+            text = format_cell_number(info->printFormat, v, false);
             info->shownNumber = v / info->unitFactor;
             info->shownText = text;
             info->hasShown = true;
@@ -957,7 +958,7 @@ void CInputGrid::OnEndEditCell(int row, int col, const std::string& typed)
             info->value->SetText(text.c_str());
             if (CGridCell* cell = GetCell(row, col)) cell->font.underline = !info->value->IsNumber();
             double v = info->value->GetValue();
-            text = FormatCellNumber(info->printFormat, v, false);
+            text = format_cell_number(info->printFormat, v, false);
             info->shownNumber = v;
             info->shownText = text;
             info->hasShown = true;
@@ -1059,7 +1060,7 @@ void CInputGrid::AddGridMenuEntry(const std::string& text, unsigned id, unsigned
 void CInputGrid::AddRowMenuEntries()
 {
     ClearMenuEntries();
-    CCellRange range{1, 0, GetRowCount() - 1, GetColumnCount()};
+    CCellRange range{1, 0, GetRowCount() - 1, get_column_count()};
     unsigned id = 1;
     for (const char* text : kRowCommands) AddMenuEntry(range, text, id++, 0);
 }
@@ -1068,7 +1069,7 @@ void CInputGrid::OnRButtonUp(int row, int col, int x, int y) { OnContextMenu(row
 
 void CInputGrid::OnContextMenu(int row, int col, int x, int y)
 {
-    if (!IsValid(row, col)) return;
+    if (!is_valid(row, col)) return;
     CPopupMenuTree menu;
     bool offered = false;
     unsigned highest = 0;
@@ -1126,14 +1127,14 @@ void CInputGrid::OnContextMenu(int row, int col, int x, int y)
 void CInputGrid::OnDraw()
 {
     for (int row = std::max(m_nFixedRows, 0); row < GetRowCount(); ++row)
-        for (int col = std::max(m_nFixedCols, 0); col < GetColumnCount(); ++col)
+        for (int col = std::max(m_nFixedCols, 0); col < get_column_count(); ++col)
             if (auto* rich = dynamic_cast<CKVRGridCellRich*>(GetCell(row, col))) rich->windowCreated = false;
 }
 
-void CInputGrid::LeftClick(int row, int col, int x, int y)
+void CInputGrid::left_click(int row, int col, int x, int y)
 {
     m_bInMouse = true;
-    ClickCell(row, col, x, y);
+    click_cell(row, col, x, y);
     m_bInMouse = false;
-    if (IsValid(row, col)) OnCellClicked(row, col);
+    if (is_valid(row, col)) OnCellClicked(row, col);
 }

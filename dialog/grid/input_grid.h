@@ -144,7 +144,7 @@ public:
     void SetStripCaption(int col, const std::string& text);
     void AdjustLayout();
     int GetHeaderStripHeight() const;
-    CGridCtrl& HeaderStrip() { return m_headerStrip; }
+    CGridCtrl& header_strip() { return m_headerStrip; }
 
     // Focus.
     void SetFocusCell(int row, int col);
@@ -189,7 +189,7 @@ public:
 
     // A left click released over (row, col): the grid control's handling,
     // then OnCellClicked.
-    void LeftClick(int row, int col, int x = -1, int y = -1);
+    void left_click(int row, int col, int x = -1, int y = -1);
 
     // A numeric cell refused what was typed: it keeps its value, and the
     // reason goes to this hook (the front end's status line), or, without
@@ -226,7 +226,7 @@ protected:
     CCellKindInfo* Lookup(int row, int col) const;
     // A cell's key: row and column each in 32 bits, so that no two cells
     // share a record however many rows the grid has.
-    static uint64_t CellKey(int row, int col)
+    static uint64_t cell_key(int row, int col)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
     }
@@ -239,9 +239,9 @@ private:
     };
     void RemoveRecord(int row, int col);
     CCellKindInfo& Record(int row, int col);
-    bool IsCellEditableForFind(int row, int col) const;
-    void PrintNumber(int row, int col, CCellKindInfo& info, double shown);
-    bool ReadShownNumber(int row, int col, CCellKindInfo& info, double& shown);
+    bool is_cell_editable_for_find(int row, int col) const;
+    void print_number(int row, int col, CCellKindInfo& info, double shown);
+    bool read_shown_number(int row, int col, CCellKindInfo& info, double& shown);
     // Why the typed text cannot go into the numeric cell (empty when it can).
     std::string refusal_of_text(int row, int col, CCellKindInfo& info, const std::string& text);
     void refuse(int row, int col, const std::string& why);
@@ -256,6 +256,6 @@ private:
 
 // printf of one number with a cell's print format; formats that do not take
 // exactly one double (or int) conversion print the number plainly.
-std::string FormatCellNumber(const std::string& format, double value, bool asInt);
+std::string format_cell_number(const std::string& format, double value, bool asInt);
 // sscanf of a cell text with a scan format; false when nothing was read.
-bool ScanCellNumber(const std::string& text, const std::string& format, double& value);
+bool scan_cell_number(const std::string& text, const std::string& format, double& value);

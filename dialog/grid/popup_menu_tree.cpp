@@ -59,5 +59,5 @@ std::unique_ptr<PopupMenu> CPopupMenuTree::BuildMenu(const std::vector<std::uniq
 unsigned CPopupMenuTree::Track(int x, int y)
 {
     std::unique_ptr<PopupMenu> menu = BuildMenu(m_items);
-    return TrackPopupMenu(*menu, x, y);
+    return track_popup_menu(*menu, x, y);
 }

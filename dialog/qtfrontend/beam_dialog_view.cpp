@@ -40,11 +40,11 @@ void install_beam_dialog_decorators()
     installed = true;
     add_dialog_decorator([](ui::CDialog& dialog, DialogView& view) {
         if (auto* springs = dynamic_cast<SpringValDlg*>(&dialog)) {
-            view.AddGrid(springs->m_grid, QString::fromUtf8("Federwerte"));
+            view.add_grid(springs->m_grid, QString::fromUtf8("Federwerte"));
             view.resize(620, 260);
         } else if (auto* section = dynamic_cast<CQuerEditDlg*>(&dialog)) {
-            view.AddGrid(section->grid);
-            DrawingView& drawing = view.AttachDrawing(CQuerEditDlg::kDrawing, section->drawing);
+            view.add_grid(section->grid);
+            DrawingView& drawing = view.attach_drawing(CQuerEditDlg::kDrawing, section->drawing);
             drawing.setMinimumSize(320, 260);
             // The section is drawn with y upwards (its top edge at y = 0).
             drawing.setYAxisUp(true);
@@ -53,24 +53,24 @@ void install_beam_dialog_decorators()
         } else if (auto* options = dynamic_cast<OptionGridDialog*>(&dialog)) {
             int rows = 0;
             for (COptionGrid* grid : options->grids()) {
-                view.AddGrid(*grid, QString::fromStdString(grid->m_sTitle));
+                view.add_grid(*grid, QString::fromStdString(grid->m_sTitle));
                 rows += grid->GetRowCount() + 2;
             }
             view.resize(680, std::min(900, 160 + 24 * rows));
         } else if (auto* regions = dynamic_cast<BeweDlg*>(&dialog)) {
-            view.AddGrid(regions->m_grid, QString::fromUtf8("Bewehrungsangaben"));
+            view.add_grid(regions->m_grid, QString::fromUtf8("Bewehrungsangaben"));
             view.resize(900, 420);
         } else if (auto* openings = dynamic_cast<LochDlg*>(&dialog)) {
-            view.AddGrid(openings->m_grid, QString::fromUtf8("Löcher im Steg"));
+            view.add_grid(openings->m_grid, QString::fromUtf8("Löcher im Steg"));
             view.resize(1000, 480);
         } else if (auto* bars = dynamic_cast<DlgHRF*>(&dialog)) {
             // The diagram is drawn with y upwards: the top layer above its
             // axis, the bottom layer and the stirrups below it.
-            DrawingView& diagram = view.AttachDrawing(DlgHRF::kDiagram, bars->m_diagram);
+            DrawingView& diagram = view.attach_drawing(DlgHRF::kDiagram, bars->m_diagram);
             diagram.setMinimumHeight(260);
             diagram.setYAxisUp(true);
-            view.AddGrid(bars->m_rebarGrid, QString::fromUtf8("Längsbewehrung"));
-            view.AddGrid(bars->m_stirrupGrid, QString::fromUtf8("Bügel"));
+            view.add_grid(bars->m_rebarGrid, QString::fromUtf8("Längsbewehrung"));
+            view.add_grid(bars->m_stirrupGrid, QString::fromUtf8("Bügel"));
             view.resize(1000, 760);
         }
     });
@@ -107,7 +107,7 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
         m_pages[static_cast<std::size_t>(tab)] = view;
         const std::vector<CInputGrid*> grids = page.grids();
         for (std::size_t i = 0; i < grids.size() && i < 2; ++i)
-            m_panels[static_cast<std::size_t>(tab)][i] = &view->AddGrid(*grids[i]);
+            m_panels[static_cast<std::size_t>(tab)][i] = &view->add_grid(*grids[i]);
         // The variables page shows the calculation sheet in its editor's place.
         if (auto* variables = dynamic_cast<DlgVarDef*>(&page)) {
             m_sheet = new SheetEditorView(variables->m_editor, view, SheetEditorView::Hosted::Yes);

@@ -49,7 +49,7 @@ std::unique_ptr<DialogView> make_preview_view(CPreviewDlg& dialog, const Preview
                                                             {CPreviewDlg::kYZ, drawings.yz},
                                                             {CPreviewDlg::kSection, drawings.section}};
     for (const auto& [id, drawing] : views2D)
-        if (drawing) view->AttachDrawing(id, *drawing).setYAxisUp(true);
+        if (drawing) view->attach_drawing(id, *drawing).setYAxisUp(true);
     if (drawings.sketch) view->attach_widget(CPreviewDlg::k3D, new SketchView(*drawings.sketch));
 
     // The controls leave the generic rows: the window's layout places them.

@@ -108,7 +108,7 @@ std::string install_qt_translation(const std::string& language)
     return code;
 }
 
-QString PlainTextOfRtf(const std::string& rtf)
+QString plain_text_of_rtf(const std::string& rtf)
 {
     QString text = QString::fromStdString(rtf);
     if (!text.startsWith("{\\rtf")) return text;
@@ -150,7 +150,7 @@ void DialogView::build_view(bool withButtons)
     mark_placed_elsewhere();
 
     for (const auto& [id, control] : dialog.Controls()) {
-        QWidget* widget = MakeWidget(*control);
+        QWidget* widget = make_widget(*control);
         m_widgets[id] = widget;
     }
     // A static text followed by another control labels it on the same line
@@ -229,11 +229,11 @@ void DialogView::build_view(bool withButtons)
     add_button_row(outer, withButtons);
     if (m_template && m_template->minimumWidth > 0) setMinimumSize(m_template->minimumWidth, m_template->minimumHeight);
     for (const auto& [id, control] : dialog.Controls()) {
-        ShowControl(*control);
-        control->onChanged = [this](const ui::CControl& changed) { ShowControl(changed); };
+        show_control(*control);
+        control->onChanged = [this](const ui::CControl& changed) { show_control(changed); };
     }
     // The texts a grid sees are those of the moment the focus last moved.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshTabStops(); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { refresh_tab_stops(); });
 }
 
 void DialogView::mark_placed_elsewhere()
@@ -376,7 +376,7 @@ QWidget* DialogView::Widget(int id) const
     return it == m_widgets.end() ? nullptr : it->second;
 }
 
-QWidget* DialogView::MakeWidget(ui::CControl& control)
+QWidget* DialogView::make_widget(ui::CControl& control)
 {
     using ui::ControlKind;
     // Each widget writes the user's action into its control and raises the
@@ -489,7 +489,7 @@ QWidget* DialogView::MakeWidget(ui::CControl& control)
     }
 }
 
-void DialogView::ShowControl(const ui::CControl& control)
+void DialogView::show_control(const ui::CControl& control)
 {
     const int id = control.GetDlgCtrlID();
     QWidget* widget = Widget(id);
@@ -554,9 +554,9 @@ void DialogView::ShowControl(const ui::CControl& control)
         }
     } else if (auto* report = qobject_cast<RichTextView*>(widget)) {
         const std::string& rtf = control.GetWindowText();
-        if (rtf.rfind("{\\rtf", 0) != 0 || !report->setRtf(rtf)) report->setPlainText(PlainTextOfRtf(rtf));
+        if (rtf.rfind("{\\rtf", 0) != 0 || !report->setRtf(rtf)) report->setPlainText(plain_text_of_rtf(rtf));
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
-        rich->setPlainText(PlainTextOfRtf(control.GetWindowText()));
+        rich->setPlainText(plain_text_of_rtf(control.GetWindowText()));
     }
     widget->setEnabled(control.IsWindowEnabled());
     // Hidden until the window shows, a widget is only marked as hidden; a
@@ -565,7 +565,7 @@ void DialogView::ShowControl(const ui::CControl& control)
     m_showing = false;
 }
 
-InputGridPanel& DialogView::AddGrid(CInputGrid& grid, const QString& caption)
+InputGridPanel& DialogView::add_grid(CInputGrid& grid, const QString& caption)
 {
     auto* panel = new InputGridPanel(grid, this);
     if (caption.isEmpty()) {
@@ -584,11 +584,11 @@ InputGridPanel& DialogView::AddGrid(CInputGrid& grid, const QString& caption)
     const auto index = at - m_tabWidgets.begin();
     m_tabWidgets.insert(at, &panel->View());
     m_tabGrids.insert(m_tabGrids.begin() + index, &grid);
-    UpdateTabOrder();
+    update_tab_order();
     return *panel;
 }
 
-DrawingView& DialogView::AttachDrawing(int id, delineo::CDelineo2D& drawing)
+DrawingView& DialogView::attach_drawing(int id, delineo::CDelineo2D& drawing)
 {
     auto* view = new DrawingView(drawing, this);
     attach_widget(id, view);
@@ -614,10 +614,10 @@ QWidget& DialogView::attach_widget(int id, QWidget* widget)
     return *widget;
 }
 
-void DialogView::UpdateTabOrder()
+void DialogView::update_tab_order()
 {
     for (std::size_t i = 0; i + 1 < m_tabWidgets.size(); ++i) setTabOrder(m_tabWidgets[i], m_tabWidgets[i + 1]);
-    RefreshTabStops();
+    refresh_tab_stops();
     for (std::size_t i = 0; i < m_tabGrids.size(); ++i) {
         CInputGrid* grid = m_tabGrids[i];
         if (!grid) continue;
@@ -631,7 +631,7 @@ void DialogView::UpdateTabOrder()
     }
 }
 
-void DialogView::RefreshTabStops()
+void DialogView::refresh_tab_stops()
 {
     // Disabled and hidden controls are passed over by Tab like controls
     // without a text.

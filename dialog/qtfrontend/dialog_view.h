@@ -45,10 +45,10 @@ public:
     // Places an input grid after the controls, captioned when caption is not
     // empty; Tab leaves it for the dialog's other controls as the grid's
     // rules say. The grid must outlive the view.
-    InputGridPanel& AddGrid(CInputGrid& grid, const QString& caption = {});
+    InputGridPanel& add_grid(CInputGrid& grid, const QString& caption = {});
     // Shows a drawing in the place of a graphic control (or after the
     // controls when there is none with that id).
-    DrawingView& AttachDrawing(int id, delineo::CDelineo2D& drawing);
+    DrawingView& attach_drawing(int id, delineo::CDelineo2D& drawing);
     // Shows any widget in the place of a graphic control (or after the
     // controls); the view takes the widget and shows or hides it with the control.
     QWidget& attach_widget(int id, QWidget* widget);
@@ -61,8 +61,8 @@ protected:
 
 private:
     void build_view(bool withButtons);
-    QWidget* MakeWidget(ui::CControl& control);
-    void ShowControl(const ui::CControl& control);
+    QWidget* make_widget(ui::CControl& control);
+    void show_control(const ui::CControl& control);
     void AddRow(QWidget* label, QWidget* widget, QWidget* after = nullptr, QGridLayout* layout = nullptr);
     // The layout a control goes into: its group's frame or the dialog's own.
     QGridLayout* layout_for(int id);
@@ -77,8 +77,8 @@ private:
     // A window whose dialog ended by the event of one of its controls closes.
     void close_if_ended();
     // The dialog's controls and grids in tab order, for the grids.
-    void UpdateTabOrder();
-    void RefreshTabStops();
+    void update_tab_order();
+    void refresh_tab_stops();
 
     ui::CDialog& m_dialog;
     const DialogTemplate* m_template = nullptr;
@@ -131,4 +131,4 @@ std::string install_qt_translation(const std::string& language = {});
 
 // Plain text of an RTF text (groups of the header and control words left
 // out), for a rich-text control shown as plain text; other text unchanged.
-QString PlainTextOfRtf(const std::string& rtf);
+QString plain_text_of_rtf(const std::string& rtf);

@@ -64,7 +64,7 @@ void DrawingView::setYAxisUp(bool up)
     update();
 }
 
-QTransform DrawingView::DrawingToWidget() const { return m_pressed ? m_held : fitted(); }
+QTransform DrawingView::drawing_to_widget() const { return m_pressed ? m_held : fitted(); }
 
 QTransform DrawingView::fitted() const
 {
@@ -112,15 +112,15 @@ QTransform DrawingView::fitted() const
     return t;
 }
 
-QPointF DrawingView::ToDrawing(const QPointF& pixel) const { return DrawingToWidget().inverted().map(pixel); }
+QPointF DrawingView::to_drawing(const QPointF& pixel) const { return drawing_to_widget().inverted().map(pixel); }
 
-QPointF DrawingView::ToWidget(double x, double y) const { return DrawingToWidget().map(QPointF(x, y)); }
+QPointF DrawingView::to_widget(double x, double y) const { return drawing_to_widget().map(QPointF(x, y)); }
 
 void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paint_drawing(painter, m_drawing, DrawingToWidget());
+    paint_drawing(painter, m_drawing, drawing_to_widget());
 }
 
 // The snap marker of a drawing being dragged: a cross on a raster point, a
@@ -203,16 +203,16 @@ void DrawingView::mousePressEvent(QMouseEvent* event)
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = ToDrawing(event->position());
+    const QPointF at = to_drawing(event->position());
     if (m_pressed) m_drawing.pointer_move(at.x(), at.y());
-    m_drawing.MouseMove(at.x(), at.y());
+    m_drawing.mouse_move(at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        const QPointF at = ToDrawing(event->position());
+        const QPointF at = to_drawing(event->position());
         const bool wasPressed = m_pressed;
         m_pressed = false;
         if (wasPressed) m_drawing.pointer_release();

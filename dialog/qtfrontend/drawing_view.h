@@ -30,9 +30,9 @@ public:
     ~DrawingView() override;
 
     // Drawing coordinates to widget pixels and back, as last fitted.
-    QTransform DrawingToWidget() const;
-    QPointF ToDrawing(const QPointF& pixel) const;
-    QPointF ToWidget(double x, double y) const;
+    QTransform drawing_to_widget() const;
+    QPointF to_drawing(const QPointF& pixel) const;
+    QPointF to_widget(double x, double y) const;
 
     QSize sizeHint() const override { return {400, 240}; }
 

@@ -24,7 +24,7 @@ QSize HeaderStripView::sizeHint() const
 {
     int height = 0;
     for (int row = 0; row < m_strip.GetRowCount(); ++row) height += m_strip.GetRowHeight(row);
-    return {m_strip.GetClientWidth(), height};
+    return {m_strip.get_client_width(), height};
 }
 
 void HeaderStripView::Refresh()
@@ -42,10 +42,10 @@ void HeaderStripView::paintEvent(QPaintEvent*)
     for (int row = 0; row < m_strip.GetRowCount(); ++row) {
         const int height = m_strip.GetRowHeight(row);
         int left = 0;
-        for (int col = 0; col < m_strip.GetColumnCount(); ++col) {
+        for (int col = 0; col < m_strip.get_column_count(); ++col) {
             // The last group reaches to the window's right edge.
             int width = m_strip.GetColumnWidth(col);
-            if (col == m_strip.GetColumnCount() - 1) width = std::max(width, this->width() - left);
+            if (col == m_strip.get_column_count() - 1) width = std::max(width, this->width() - left);
             const QRect cell(left, top, width, height);
             const CGridCell* item = m_strip.GetCell(row, col);
             painter.setPen(kStripLines);
@@ -75,7 +75,7 @@ InputGridPanel::InputGridPanel(CInputGrid& grid, QWidget* parent)
     // The strip sits one pixel above the grid.
     layout->setSpacing(1);
     if (grid.m_bHeaderStrip) {
-        m_strip = new HeaderStripView(grid.HeaderStrip(), this);
+        m_strip = new HeaderStripView(grid.header_strip(), this);
         layout->addWidget(m_strip);
         m_strip->Refresh();
         connect(&m_view->Model(), &GridModel::layoutOfGridChanged, m_strip, &HeaderStripView::Refresh);
@@ -84,11 +84,11 @@ InputGridPanel::InputGridPanel(CInputGrid& grid, QWidget* parent)
     setFocusProxy(m_view);
 }
 
-void InputGridPanel::FitColumns()
+void InputGridPanel::fit_columns()
 {
-    m_grid.SetClientSize(m_view->viewport()->width(), m_view->viewport()->height());
+    m_grid.set_client_size(m_view->viewport()->width(), m_view->viewport()->height());
     m_grid.AdjustLayout();
-    m_view->ApplySizes();
+    m_view->apply_sizes();
     if (m_strip) m_strip->Refresh();
 }
 
@@ -97,5 +97,5 @@ void InputGridPanel::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_fitted) return;
     m_fitted = true;
-    FitColumns();
+    fit_columns();
 }

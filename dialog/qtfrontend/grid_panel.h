@@ -36,7 +36,7 @@ public:
     HeaderStripView* Strip() { return m_strip; }
     // Fits the grid's columns to the width the view has now, as the dialog
     // does once its window is laid out.
-    void FitColumns();
+    void fit_columns();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -49,7 +49,7 @@ void fill_menu(QMenu& menu, const PopupMenu& source)
 
 }  // namespace
 
-QString MarkupToHtml(const QString& markup)
+QString markup_to_html(const QString& markup)
 {
     QString html = markup.toHtmlEscaped();
     html.replace("\\super ", "<sup>").replace("\\super0", "</sup>");
@@ -59,7 +59,7 @@ QString MarkupToHtml(const QString& markup)
     return html;
 }
 
-void InstallQtMenuTracker()
+void install_qt_menu_tracker()
 {
     SetMenuTracker([](const PopupMenu& source, int x, int y) -> unsigned {
         QMenu menu;
@@ -72,7 +72,7 @@ void InstallQtMenuTracker()
 GridModel::GridModel(CGridCtrl& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid)
 {
     m_rows = grid.GetRowCount();
-    m_cols = grid.GetColumnCount();
+    m_cols = grid.get_column_count();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -80,10 +80,10 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 
 void GridModel::Refresh()
 {
-    if (m_rows != m_grid.GetRowCount() || m_cols != m_grid.GetColumnCount()) {
+    if (m_rows != m_grid.GetRowCount() || m_cols != m_grid.get_column_count()) {
         beginResetModel();
         m_rows = m_grid.GetRowCount();
-        m_cols = m_grid.GetColumnCount();
+        m_cols = m_grid.get_column_count();
         endResetModel();
         emit layoutOfGridChanged();
         return;
@@ -96,7 +96,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     const CGridCell* cell = m_grid.GetCell(index.row(), index.column());
     if (!cell) return {};
-    const bool fixed = index.row() < m_grid.GetFixedRowCount() || index.column() < m_grid.GetFixedColumnCount() ||
+    const bool fixed = index.row() < m_grid.get_fixed_row_count() || index.column() < m_grid.get_fixed_column_count() ||
                        (cell->state & GVIS_FIXED);
     switch (role) {
     case Qt::DisplayRole:
@@ -133,7 +133,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     const CGridCell* cell = m_grid.GetCell(index.row(), index.column());
     Qt::ItemFlags f = Qt::ItemIsEnabled;
     if (!cell) return f;
-    const bool fixed = index.row() < m_grid.GetFixedRowCount() || index.column() < m_grid.GetFixedColumnCount();
+    const bool fixed = index.row() < m_grid.get_fixed_row_count() || index.column() < m_grid.get_fixed_column_count();
     if (!fixed) f |= Qt::ItemIsSelectable;
     if (!fixed && cell->IsEditable() && (is_class(cell, "CGridCell") || is_class(cell, "CGridCellCombo")))
         f |= Qt::ItemIsEditable;
@@ -185,7 +185,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     if (is_class(cell, "CKVRGridCellRich")) {
         QTextDocument doc;
         doc.setDefaultFont(index.data(Qt::FontRole).value<QFont>());
-        doc.setHtml("<div align=center>" + MarkupToHtml(QString::fromStdString(cell->text)) + "</div>");
+        doc.setHtml("<div align=center>" + markup_to_html(QString::fromStdString(cell->text)) + "</div>");
         doc.setTextWidth(option.rect.width());
         painter->save();
         painter->translate(option.rect.left(), option.rect.top() + (option.rect.height() - doc.size().height()) / 2);
@@ -220,8 +220,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (!m_grid.IsEditing(index.row(), index.column())) return nullptr;
     if (auto* combo = dynamic_cast<CGridCellCombo*>(m_grid.GetCell(index.row(), index.column()))) {
         auto* box = new QComboBox(parent);
-        for (const std::string& option : combo->GetOptions()) box->addItem(QString::fromStdString(option));
-        box->setEditable(combo->GetStyle() == 2);
+        for (const std::string& option : combo->get_options()) box->addItem(QString::fromStdString(option));
+        box->setEditable(combo->get_style() == 2);
         return box;
     }
     return new QLineEdit(parent);
@@ -317,20 +317,20 @@ QSize GridHeader::sizeHint() const
     return size;
 }
 
-QRect GridHeader::FixedCellRect(int row, int col) const
+QRect GridHeader::fixed_cell_rect(int row, int col) const
 {
-    if (row < 0 || row >= m_grid.GetFixedRowCount() || col < 0 || col >= count()) return {};
+    if (row < 0 || row >= m_grid.get_fixed_row_count() || col < 0 || col >= count()) return {};
     int top = 0;
     for (int r = 0; r < row; ++r) top += m_grid.GetRowHeight(r);
     return QRect(sectionViewportPosition(col), top, sectionSize(col), m_grid.GetRowHeight(row));
 }
 
-QModelIndex GridHeader::FixedCellAt(const QPoint& pos) const
+QModelIndex GridHeader::fixed_cell_at(const QPoint& pos) const
 {
     const int col = logicalIndexAt(pos.x());
     if (col < 0 || !model()) return {};
     int top = 0;
-    for (int row = 0; row < m_grid.GetFixedRowCount(); ++row) {
+    for (int row = 0; row < m_grid.get_fixed_row_count(); ++row) {
         const int height = m_grid.GetRowHeight(row);
         if (pos.y() >= top && pos.y() < top + height) return model()->index(row, col);
         top += height;
@@ -343,7 +343,7 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     auto* view = qobject_cast<QAbstractItemView*>(parentWidget());
     if (!view || !model()) return;
     int top = rect.top();
-    for (int row = 0; row < m_grid.GetFixedRowCount(); ++row) {
+    for (int row = 0; row < m_grid.get_fixed_row_count(); ++row) {
         const int height = m_grid.GetRowHeight(row);
         if (height <= 0) continue;
         QStyleOptionViewItem option;
@@ -363,20 +363,20 @@ void GridHeader::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 void GridHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    const QModelIndex index = FixedCellAt(event->pos());
+    const QModelIndex index = fixed_cell_at(event->pos());
     if (!index.isValid() || event->button() != Qt::LeftButton) return;
-    const QRect cell = FixedCellRect(index.row(), index.column());
+    const QRect cell = fixed_cell_rect(index.row(), index.column());
     const int x = event->pos().x() - cell.left();
     const int y = event->pos().y() - cell.top();
     if (auto* input = dynamic_cast<CInputGrid*>(&m_grid))
-        input->LeftClick(index.row(), index.column(), x, y);
+        input->left_click(index.row(), index.column(), x, y);
     else
-        m_grid.ClickCell(index.row(), index.column(), x, y);
+        m_grid.click_cell(index.row(), index.column(), x, y);
 }
 
 void GridHeader::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex index = FixedCellAt(event->pos());
+    const QModelIndex index = fixed_cell_at(event->pos());
     if (!index.isValid()) return;
     m_grid.RightClick(index.row(), index.column(), event->globalPos().x(), event->globalPos().y());
 }
@@ -389,7 +389,7 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
       m_delegate(new GridDelegate(grid, this)),
       m_header(new GridHeader(grid, this))
 {
-    InstallQtMenuTracker();
+    install_qt_menu_tracker();
     setHorizontalHeader(m_header);
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -412,17 +412,17 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
             [this] {
                 m_refreshPending = false;
                 m_model->Refresh();
-                if (state() != QAbstractItemView::EditingState) FollowFocusCell();
+                if (state() != QAbstractItemView::EditingState) follow_focus_cell();
             },
             Qt::QueuedConnection);
     };
-    connect(m_model, &GridModel::layoutOfGridChanged, this, &GridView::ApplySizes);
+    connect(m_model, &GridModel::layoutOfGridChanged, this, &GridView::apply_sizes);
     connect(m_delegate, &GridDelegate::keyLeftEditor, this, [this](int key) {
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             const bool backward = key == Qt::Key_Backtab;
-            if (!HandleTab(backward, true)) QAbstractScrollArea::focusNextPrevChild(!backward);
+            if (!handle_tab(backward, true)) QAbstractScrollArea::focusNextPrevChild(!backward);
         } else {
-            HandleArrow(key);
+            handle_arrow(key);
         }
     });
     // A cell that refused what was typed says why: in the window's status
@@ -442,7 +442,7 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
                 Qt::QueuedConnection);
         };
     m_grid.OnDraw();
-    ApplySizes();
+    apply_sizes();
 }
 
 GridView::~GridView()
@@ -451,11 +451,11 @@ GridView::~GridView()
     if (m_inputGrid) m_inputGrid->onRefused = nullptr;
 }
 
-void GridView::ApplySizes()
+void GridView::apply_sizes()
 {
-    const int fixedRows = m_grid.GetFixedRowCount();
+    const int fixedRows = m_grid.get_fixed_row_count();
     const int rows = m_grid.GetRowCount();
-    for (int col = 0; col < m_grid.GetColumnCount(); ++col) setColumnWidth(col, m_grid.GetColumnWidth(col));
+    for (int col = 0; col < m_grid.get_column_count(); ++col) setColumnWidth(col, m_grid.GetColumnWidth(col));
     // Qt's header finds the place of every row anew after each row it
     // resizes: the height most rows have is the header's default, set once,
     // and only rows of another height (or hidden or shown again) are changed
@@ -483,17 +483,17 @@ void GridView::ApplySizes()
     viewport()->update();
 }
 
-void GridView::FollowFocusCell()
+void GridView::follow_focus_cell()
 {
     const CCellID focus = m_grid.GetFocusCell();
-    if (focus.IsValid()) setCurrentIndex(m_model->index(focus.row, focus.col));
+    if (focus.is_valid()) setCurrentIndex(m_model->index(focus.row, focus.col));
     viewport()->update();
 }
 
 void GridView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    m_grid.SetClientSize(viewport()->width(), viewport()->height());
+    m_grid.set_client_size(viewport()->width(), viewport()->height());
 }
 
 void GridView::OpenEditor(const QModelIndex& index, unsigned nChar)
@@ -506,9 +506,9 @@ void GridView::OpenEditor(const QModelIndex& index, unsigned nChar)
         return;
     }
     setCurrentIndex(index);
-    m_delegate->SetOpeningKey(nChar);
+    m_delegate->set_opening_key(nChar);
     edit(index);
-    m_delegate->SetOpeningKey(0);
+    m_delegate->set_opening_key(0);
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event)
@@ -526,21 +526,21 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (m_inputGrid)
-        m_inputGrid->LeftClick(index.row(), index.column(), x, y);
+        m_inputGrid->left_click(index.row(), index.column(), x, y);
     else
-        m_grid.ClickCell(index.row(), index.column(), x, y);
-    FollowFocusCell();
+        m_grid.click_cell(index.row(), index.column(), x, y);
+    follow_focus_cell();
     if (m_grid.IsEditing(index.row(), index.column())) OpenEditor(index, 0);
 }
 
-bool GridView::HandleTab(bool bBackward, bool bReopen)
+bool GridView::handle_tab(bool bBackward, bool bReopen)
 {
     const QModelIndex index = currentIndex();
     const CCellID focus = m_grid.GetFocusCell();
     if (index.isValid() && (focus.row != index.row() || focus.col != index.column()))
         m_grid.SetFocusCell(index.row(), index.column());
-    if (m_grid.PressTab(bBackward)) {
-        FollowFocusCell();
+    if (m_grid.press_tab(bBackward)) {
+        follow_focus_cell();
         if (bReopen) OpenEditor(currentIndex(), VK_TAB);
         return true;
     }
@@ -548,15 +548,15 @@ bool GridView::HandleTab(bool bBackward, bool bReopen)
     return !hasFocus() && !isAncestorOf(QApplication::focusWidget());
 }
 
-void GridView::HandleArrow(int key)
+void GridView::handle_arrow(int key)
 {
     const unsigned nChar = key == Qt::Key_Left    ? VK_LEFT
                            : key == Qt::Key_Right ? VK_RIGHT
                            : key == Qt::Key_Up    ? VK_UP
                                                   : VK_DOWN;
     const QModelIndex index = currentIndex();
-    if (!m_grid.GetFocusCell().IsValid() && index.isValid()) m_grid.SetFocusCell(index.row(), index.column());
-    if (m_grid.PressArrow(nChar)) FollowFocusCell();
+    if (!m_grid.GetFocusCell().is_valid() && index.isValid()) m_grid.SetFocusCell(index.row(), index.column());
+    if (m_grid.press_arrow(nChar)) follow_focus_cell();
 }
 
 void GridView::keyPressEvent(QKeyEvent* event)
@@ -566,7 +566,7 @@ void GridView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         if (index.isValid()) {
             CGridCell* cell = m_grid.GetCell(index.row(), index.column());
-            if (cell && cell->OnSpace(m_grid, index.row(), index.column())) return;
+            if (cell && cell->on_space(m_grid, index.row(), index.column())) return;
         }
         break;
     case Qt::Key_Tab:
@@ -574,7 +574,7 @@ void GridView::keyPressEvent(QKeyEvent* event)
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
         const bool backward = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
         // Ignored: Qt moves the focus on to the dialog's next control.
-        if (!HandleTab(backward, false)) event->ignore();
+        if (!handle_tab(backward, false)) event->ignore();
         return;
     }
     case Qt::Key_Left:
@@ -582,7 +582,7 @@ void GridView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (event->modifiers() & ~Qt::KeypadModifier) break;
-        HandleArrow(event->key());
+        handle_arrow(event->key());
         return;
     default:
         break;
@@ -599,7 +599,7 @@ void GridView::focusInEvent(QFocusEvent* event)
     // Entering with Shift+Tab from the control after the grid selects its
     // last editable cell, with Tab its first one.
     m_inputGrid->OnSetFocus(event->reason() == Qt::BacktabFocusReason);
-    FollowFocusCell();
+    follow_focus_cell();
 }
 
 void GridView::focusOutEvent(QFocusEvent* event)
@@ -628,8 +628,8 @@ void GridView::contextMenuEvent(QContextMenuEvent* event)
     }
     if (!index.isValid()) return;
     m_grid.RightClick(index.row(), index.column(), at.x(), at.y());
-    FollowFocusCell();
+    follow_focus_cell();
     // A variable inserted into a formula leaves the cell open for editing.
-    const CCellID edit = m_grid.GetEditCell();
-    if (edit.IsValid()) OpenEditor(m_model->index(edit.row, edit.col), 0);
+    const CCellID edit = m_grid.get_edit_cell();
+    if (edit.is_valid()) OpenEditor(m_model->index(edit.row, edit.col), 0);
 }

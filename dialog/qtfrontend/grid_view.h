@@ -45,7 +45,7 @@ public:
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
     // The key that opens the next editor (the grid control's nChar: VK_TAB
     // when Tab moved into the cell, 0 for a click or the edit key).
-    void SetOpeningKey(unsigned nChar) { m_openingKey = nChar; }
+    void set_opening_key(unsigned nChar) { m_openingKey = nChar; }
 
 signals:
     // A key that ends the edit and moves on (Tab, Shift+Tab, Up, Down); the
@@ -69,8 +69,8 @@ public:
     GridHeader(CGridCtrl& grid, QWidget* parent);
     QSize sizeHint() const override;
     // The fixed cell under a point of the header, invalid outside.
-    QModelIndex FixedCellAt(const QPoint& pos) const;
-    QRect FixedCellRect(int row, int col) const;
+    QModelIndex fixed_cell_at(const QPoint& pos) const;
+    QRect fixed_cell_rect(int row, int col) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -92,9 +92,9 @@ public:
     GridModel& Model() { return *m_model; }
     GridHeader& Header() { return *m_header; }
     // Column widths and row heights from the grid.
-    void ApplySizes();
+    void apply_sizes();
     // Makes the grid's focus cell the view's current cell.
-    void FollowFocusCell();
+    void follow_focus_cell();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -107,8 +107,8 @@ protected:
 private:
     // Tab or Shift+Tab in the grid; false when the key leaves the grid for
     // the dialog's next control. bReopen opens the editor in the cell reached.
-    bool HandleTab(bool bBackward, bool bReopen);
-    void HandleArrow(int key);
+    bool handle_tab(bool bBackward, bool bReopen);
+    void handle_arrow(int key);
     void OpenEditor(const QModelIndex& index, unsigned nChar);
 
     CGridCtrl& m_grid;
@@ -120,7 +120,7 @@ private:
 };
 
 // Shows the grids' popup menus as QMenu (installed by every GridView).
-void InstallQtMenuTracker();
+void install_qt_menu_tracker();
 
 // The rich-text cell's markup as HTML for Qt's text document.
-QString MarkupToHtml(const QString& markup);
+QString markup_to_html(const QString& markup);

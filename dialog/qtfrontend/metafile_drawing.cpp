@@ -141,13 +141,13 @@ bool read_metafile_drawing(const unsigned char* data, std::size_t size, delineo:
             at = size;
             break;
         case gdi::EMR_CREATEPEN: {
-            emf::CreatePen p{};
+            emf::create_pen p{};
             if (!read_at(data, size, record, p)) break;
             objects[p.handle] = {1, p.color, p.style == gdi::PS_NULL, p.style == gdi::PS_DASH, 0.0, 0.0};
             break;
         }
         case gdi::EMR_CREATEBRUSHINDIRECT: {
-            emf::CreateBrush b{};
+            emf::create_brush b{};
             if (!read_at(data, size, record, b)) break;
             objects[b.handle] = {2, b.color, b.style == gdi::BS_NULL, false, 0.0, 0.0};
             break;
@@ -242,7 +242,7 @@ bool read_metafile_drawing(const unsigned char* data, std::size_t size, delineo:
         }
         case gdi::EMR_ARC:
         case gdi::EMR_PIE: {
-            emf::ArcRecord a{};
+            emf::arc_record a{};
             if (!read_at(data, size, record, a)) break;
             std::vector<double> xs, ys;
             arc_points(a.box, a.start, a.end, a.start.x == a.end.x && a.start.y == a.end.y, xs, ys);

@@ -432,16 +432,16 @@ void install_textdoc_dialog_decorators()
 {
     add_dialog_decorator([](ui::CDialog& dialog, DialogView& view) {
         if (auto* overview = dynamic_cast<DlgFormula*>(&dialog)) {
-            view.AddGrid(overview->m_grid);
+            view.add_grid(overview->m_grid);
             view.resize(820, 360);
         } else if (auto* input = dynamic_cast<DlgInputVal*>(&dialog)) {
-            view.AddGrid(input->m_grid);
+            view.add_grid(input->m_grid);
             view.resize(460, 260);
         } else if (auto* database = dynamic_cast<MatDlg*>(&dialog)) {
-            view.AddGrid(database->m_grid);
+            view.add_grid(database->m_grid);
             view.resize(760, 520);
         } else if (auto* table = dynamic_cast<GridDlg*>(&dialog)) {
-            DrawingView& drawing = view.AttachDrawing(GridDlg::kSketch, table->m_sketch);
+            DrawingView& drawing = view.attach_drawing(GridDlg::kSketch, table->m_sketch);
             drawing.setYAxisUp(true);
             drawing.setMinimumSize(520, 200);
             table->m_sketch.onChanged = [&drawing] { drawing.update(); };

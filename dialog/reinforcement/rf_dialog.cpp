@@ -130,7 +130,7 @@ void RFGridBase::redraw_and_size_rows(std::size_t entries)
     const bool focused = GetFocusCell(focusRow, focusCol);
     SetRowCount(1);
     SetRowCount(static_cast<int>(entries) + 2);
-    if (focused && IsValid(focusRow, focusCol)) SetFocusCell(focusRow, focusCol);
+    if (focused && is_valid(focusRow, focusCol)) SetFocusCell(focusRow, focusCol);
 }
 
 void RFGridBase::finish_refill(int firstBox, int secondBox, const char* key)
@@ -147,7 +147,7 @@ void RFGridBase::add_row_commands(const char* key)
 {
     ClearMenuEntries();
     if (entry_rows() == 0) return;
-    const CCellRange rows{1, 0, entry_rows(), GetColumnCount() - 1};
+    const CCellRange rows{1, 0, entry_rows(), get_column_count() - 1};
     AddMenuEntry(rows, tr(key, "Zeile löschen"), kDeleteRow, 0);
     AddMenuEntry(rows, tr(key, "Zeile kopieren"), kCopyRow, 0);
 }

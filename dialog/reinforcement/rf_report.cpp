@@ -65,7 +65,7 @@ void table_header(CRtfTable& table, const char* areaUnit)
 // The name of the document's file without folder and without its extension.
 std::string position_name(int32_t document)
 {
-    const int32_t length = KVDOM_GetCompleteFileNameLength(document);
+    const int32_t length = kvdom_get_complete_file_name_length(document);
     std::string name(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
     KVDOM_GetCompleteFileNameP(document, name.data(), static_cast<int32_t>(name.size()));
     name.resize(static_cast<std::size_t>(length > 0 ? length : 0));
@@ -77,7 +77,7 @@ std::string position_name(int32_t document)
 
 std::string document_folder(int32_t document)
 {
-    const int32_t length = KVDOM_GetCompleteFileNameLength(document);
+    const int32_t length = kvdom_get_complete_file_name_length(document);
     std::string name(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
     KVDOM_GetCompleteFileNameP(document, name.data(), static_cast<int32_t>(name.size()));
     name.resize(static_cast<std::size_t>(length > 0 ? length : 0));

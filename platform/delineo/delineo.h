@@ -1,6 +1,6 @@
 // The 2-D drawing control as a display list: every drawing call is recorded
 // as an operation a front end paints later (the Qt view walks the list).
-// Pointer events arrive through OnMouseMove/OnClick and reach the handlers
+// Pointer events arrive through OnMouseMove/on_click and reach the handlers
 // the owner installed.
 #pragma once
 
@@ -101,7 +101,7 @@ public:
     // Pointer events in drawing coordinates.
     std::function<void(double x, double y)> onMouseMove;
     std::function<void(double x, double y)> onClick;
-    void MouseMove(double x, double y)
+    void mouse_move(double x, double y)
     {
         if (onMouseMove) onMouseMove(x, y);
     }

@@ -196,7 +196,7 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
     else if (h > 0.0)
         view.scale = (m_windowHeight - 1) / h;
 
-    dc.SetBkMode(gdi::TRANSPARENT);
+    dc.set_bk_mode(gdi::TRANSPARENT);
     Op style;  // the style in force while painting
     gdi::Handle pen = 0, brush = 0;
     auto select_style = [&] {
@@ -204,20 +204,20 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
         logPen.color = style.color;
         logPen.width = style.width > 0 ? style.width : style.lineStyle == kThickLine ? 2 : 0;
         logPen.style = style.lineStyle == kDottedLine ? gdi::PS_DASH : gdi::PS_SOLID;
-        const gdi::Handle newPen = dc.CreatePen(logPen);
-        dc.SelectObject(newPen);
+        const gdi::Handle newPen = dc.create_pen(logPen);
+        dc.select_object(newPen);
         if (pen != 0) dc.DeleteObject(pen);
         pen = newPen;
         if (brush != 0) {
-            dc.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_BRUSH));
+            dc.select_object(gdi::DeviceContext::stock_object(gdi::NULL_BRUSH));
             dc.DeleteObject(brush);
             brush = 0;
         }
         if (style.fillStyle == kOutline) {
-            dc.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_BRUSH));
+            dc.select_object(gdi::DeviceContext::stock_object(gdi::NULL_BRUSH));
         } else {
-            brush = dc.CreateBrush({gdi::BS_SOLID, style.color});
-            dc.SelectObject(brush);
+            brush = dc.create_brush({gdi::BS_SOLID, style.color});
+            dc.select_object(brush);
         }
     };
     select_style();
@@ -235,9 +235,9 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
             if (style.fillStyle == kFilled) {
                 // A filled area gets no outline of its own: outlines are drawn
                 // in an outline style.
-                dc.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_PEN));
+                dc.select_object(gdi::DeviceContext::stock_object(gdi::NULL_PEN));
                 dc.Polygon(points.data(), points.size());
-                dc.SelectObject(pen);
+                dc.select_object(pen);
             } else {
                 dc.Polygon(points.data(), points.size());
             }
@@ -259,10 +259,10 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
             font.height = height;
             font.escapement = font.orientation = static_cast<std::int32_t>(std::lround(op.angle * 10.0));
             const gdi::Handle f = dc.CreateFont(font);
-            const gdi::Handle before = dc.SelectObject(f);
+            const gdi::Handle before = dc.select_object(f);
             // The surface places a text by its top-left corner.
             dc.TextOut(view.X(xs[3]), view.Y(ys[3]), to_cp1252(op.text));
-            dc.SelectObject(before);
+            dc.select_object(before);
             dc.DeleteObject(f);
             break;
         }
@@ -270,8 +270,8 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
             break;
         }
     }
-    dc.SelectObject(gdi::DeviceContext::StockObject(gdi::BLACK_PEN));
-    dc.SelectObject(gdi::DeviceContext::StockObject(gdi::WHITE_BRUSH));
+    dc.select_object(gdi::DeviceContext::stock_object(gdi::BLACK_PEN));
+    dc.select_object(gdi::DeviceContext::stock_object(gdi::WHITE_BRUSH));
     dc.DeleteObject(pen);
     if (brush != 0) dc.DeleteObject(brush);
 }

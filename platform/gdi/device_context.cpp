@@ -35,7 +35,7 @@ bool fits_short(const Point& p)
 }  // namespace
 
 DeviceContext::DeviceContext()
-    : objects_(1), pen_handle_(StockObject(BLACK_PEN)), brush_handle_(StockObject(WHITE_BRUSH))
+    : objects_(1), pen_handle_(stock_object(BLACK_PEN)), brush_handle_(stock_object(WHITE_BRUSH))
 {
     // The defaults a new metafile context starts with.
     font_.height = 16;
@@ -135,22 +135,22 @@ std::uint32_t DeviceContext::allocate()
     return static_cast<std::uint32_t>(objects_.size() - 1);
 }
 
-Handle DeviceContext::CreatePen(const LogPen& pen)
+Handle DeviceContext::create_pen(const LogPen& pen)
 {
     const std::uint32_t h = allocate();
     objects_[h].kind = 1;
     objects_[h].pen = pen;
-    const emf::CreatePen r{EMR_CREATEPEN, sizeof(emf::CreatePen), h, pen.style, {pen.width, 0}, pen.color};
+    const emf::create_pen r{EMR_CREATEPEN, sizeof(emf::create_pen), h, pen.style, {pen.width, 0}, pen.color};
     Add(&r, sizeof r);
     return h;
 }
 
-Handle DeviceContext::CreateBrush(const LogBrush& brush)
+Handle DeviceContext::create_brush(const LogBrush& brush)
 {
     const std::uint32_t h = allocate();
     objects_[h].kind = 2;
     objects_[h].brush = brush;
-    const emf::CreateBrush r{EMR_CREATEBRUSHINDIRECT, sizeof(emf::CreateBrush), h, brush.style, brush.color, 0};
+    const emf::create_brush r{EMR_CREATEBRUSHINDIRECT, sizeof(emf::create_brush), h, brush.style, brush.color, 0};
     Add(&r, sizeof r);
     return h;
 }
@@ -177,7 +177,7 @@ Handle DeviceContext::CreateFont(const LogFont& font)
     return h;
 }
 
-Handle DeviceContext::SelectObject(Handle object)
+Handle DeviceContext::select_object(Handle object)
 {
     // Selecting what is selected already changes nothing and writes no record.
     if (object != 0 && (object == pen_handle_ || object == brush_handle_ || object == font_handle_)) return object;
@@ -230,21 +230,21 @@ void DeviceContext::DeleteObject(Handle object)
     Add(&r, sizeof r);
 }
 
-int DeviceContext::SetBkMode(int mode)
+int DeviceContext::set_bk_mode(int mode)
 {
     const emf::Value r{EMR_SETBKMODE, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
     Add(&r, sizeof r);
     return mode;
 }
 
-int DeviceContext::SetROP2(int mode)
+int DeviceContext::set_rop2(int mode)
 {
     const emf::Value r{EMR_SETROP2, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
     Add(&r, sizeof r);
     return R2_COPYPEN;
 }
 
-int DeviceContext::SetMapMode(int mode)
+int DeviceContext::set_map_mode(int mode)
 {
     const emf::Value r{EMR_SETMAPMODE, sizeof(emf::Value), static_cast<std::uint32_t>(mode)};
     Add(&r, sizeof r);
@@ -322,17 +322,17 @@ void DeviceContext::box_record(std::uint32_t type, const Rect& box)
     Add(&r, sizeof r);
 }
 
-void DeviceContext::ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end)
+void DeviceContext::arc_record(std::uint32_t type, const Rect& box, Point start, Point end)
 {
     include_arc(box, start, end, type == EMR_PIE);
-    const emf::ArcRecord r{type, sizeof(emf::ArcRecord), to_rect_l(box), {start.x, start.y}, {end.x, end.y}};
+    const emf::arc_record r{type, sizeof(emf::arc_record), to_rect_l(box), {start.x, start.y}, {end.x, end.y}};
     Add(&r, sizeof r);
 }
 
 void DeviceContext::Ellipse(const Rect& box) { box_record(EMR_ELLIPSE, box); }
 void DeviceContext::Rectangle(const Rect& box) { box_record(EMR_RECTANGLE, box); }
-void DeviceContext::Arc(const Rect& box, Point start, Point end) { ArcRecord(EMR_ARC, box, start, end); }
-void DeviceContext::Pie(const Rect& box, Point start, Point end) { ArcRecord(EMR_PIE, box, start, end); }
+void DeviceContext::Arc(const Rect& box, Point start, Point end) { arc_record(EMR_ARC, box, start, end); }
+void DeviceContext::Pie(const Rect& box, Point start, Point end) { arc_record(EMR_PIE, box, start, end); }
 
 TextSize DeviceContext::MeasureText(std::string_view text) const { return gdi::MeasureText(font_, text); }
 

@@ -33,7 +33,7 @@ struct Rect {
 };
 
 constexpr Handle kStockFlag = 0x80000000u;
-enum StockObject : int {
+enum stock_object : int {
     WHITE_BRUSH = 0,
     LTGRAY_BRUSH = 1,
     GRAY_BRUSH = 2,
@@ -114,18 +114,18 @@ public:
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
-    Handle CreatePen(const LogPen& pen);
-    Handle CreateBrush(const LogBrush& brush);
+    Handle create_pen(const LogPen& pen);
+    Handle create_brush(const LogBrush& brush);
     Handle CreateFont(const LogFont& font);
-    static Handle StockObject(int index) { return kStockFlag | static_cast<Handle>(index); }
+    static Handle stock_object(int index) { return kStockFlag | static_cast<Handle>(index); }
     // Selects an object and returns the one of its kind selected before (0
     // when the handle is unknown).
-    Handle SelectObject(Handle object);
+    Handle select_object(Handle object);
     void DeleteObject(Handle object);
 
-    int SetBkMode(int mode);
-    int SetROP2(int mode);
-    int SetMapMode(int mode);
+    int set_bk_mode(int mode);
+    int set_rop2(int mode);
+    int set_map_mode(int mode);
 
     void MoveTo(std::int32_t x, std::int32_t y);
     void LineTo(std::int32_t x, std::int32_t y);
@@ -177,7 +177,7 @@ private:
     std::uint32_t allocate();
     void poly_record(std::uint32_t type16, std::uint32_t type32, const Point* points, std::size_t count);
     void box_record(std::uint32_t type, const Rect& box);
-    void ArcRecord(std::uint32_t type, const Rect& box, Point start, Point end);
+    void arc_record(std::uint32_t type, const Rect& box, Point start, Point end);
     std::int32_t pen_half_width() const;
 
     std::unique_ptr<unsigned char[]> body_;  // the records in its first used_ of capacity_ bytes

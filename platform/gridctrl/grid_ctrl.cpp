@@ -14,10 +14,10 @@ MenuTracker& tracker()
 
 void SetMenuTracker(MenuTracker t) { tracker() = std::move(t); }
 
-unsigned TrackPopupMenu(const PopupMenu& menu, int x, int y) { return tracker() ? tracker()(menu, x, y) : 0; }
+unsigned track_popup_menu(const PopupMenu& menu, int x, int y) { return tracker() ? tracker()(menu, x, y) : 0; }
 
-bool CGridCell::OnClick(CGridCtrl&, int, int, int, int) { return false; }
-bool CGridCell::OnSpace(CGridCtrl&, int, int) { return false; }
+bool CGridCell::on_click(CGridCtrl&, int, int, int, int) { return false; }
+bool CGridCell::on_space(CGridCtrl&, int, int) { return false; }
 void CGridCell::OnDraw(CGridCtrl&, int, int, const GridRect&) {}
 
 int CGridCellCheck::SetCheck(int checked)
@@ -34,7 +34,7 @@ int CGridCellCheck::SetInactive(int inactive)
     return old;
 }
 
-bool CGridCellCheck::OnClick(CGridCtrl& grid, int row, int col, int, int)
+bool CGridCellCheck::on_click(CGridCtrl& grid, int row, int col, int, int)
 {
     if (m_inactive) return true;
     m_checked = !m_checked;
@@ -43,15 +43,15 @@ bool CGridCellCheck::OnClick(CGridCtrl& grid, int row, int col, int, int)
     return true;
 }
 
-bool CGridCellCheck::OnSpace(CGridCtrl& grid, int row, int col) { return OnClick(grid, row, col, 0, 0); }
+bool CGridCellCheck::on_space(CGridCtrl& grid, int row, int col) { return on_click(grid, row, col, 0, 0); }
 
-bool CGridCellButton::OnClick(CGridCtrl& grid, int row, int col, int, int)
+bool CGridCellButton::on_click(CGridCtrl& grid, int row, int col, int, int)
 {
     grid.OnButtonClicked(row, col);
     return true;
 }
 
-bool CGridCellButton::OnSpace(CGridCtrl& grid, int row, int col) { return OnClick(grid, row, col, 0, 0); }
+bool CGridCellButton::on_space(CGridCtrl& grid, int row, int col) { return on_click(grid, row, col, 0, 0); }
 
 bool CGridCtrl::SetRowCount(int n)
 {
@@ -103,11 +103,11 @@ bool CGridCtrl::SetFixedColumnCount(int n)
     return true;
 }
 
-CGridCell* CGridCtrl::GetCell(int row, int col) const { return IsValid(row, col) ? m_cells[row][col].get() : nullptr; }
+CGridCell* CGridCtrl::GetCell(int row, int col) const { return is_valid(row, col) ? m_cells[row][col].get() : nullptr; }
 
 bool CGridCtrl::SetCellType(int row, int col, std::unique_ptr<CGridCell> cell)
 {
-    if (!IsValid(row, col) || !cell) return false;
+    if (!is_valid(row, col) || !cell) return false;
     const CGridCell& old = *m_cells[row][col];
     cell->text = old.text;
     cell->format = old.format;
@@ -212,10 +212,10 @@ void CGridCtrl::ExpandLastColumn()
     if (total < m_clientWidth) m_colWidths[last] += m_clientWidth - total;
 }
 
-GridRect CGridCtrl::GetCellRect(int row, int col) const
+GridRect CGridCtrl::get_cell_rect(int row, int col) const
 {
     GridRect r;
-    if (!IsValid(row, col)) return r;
+    if (!is_valid(row, col)) return r;
     for (int c = 0; c < col; ++c) r.left += m_colWidths[c];
     for (int i = 0; i < row; ++i) r.top += m_rowHeights[i];
     r.right = r.left + m_colWidths[col];
@@ -225,7 +225,7 @@ GridRect CGridCtrl::GetCellRect(int row, int col) const
 
 void CGridCtrl::SetFocusCell(int row, int col)
 {
-    if (IsValid(row, col))
+    if (is_valid(row, col))
         m_focus = {row, col};
     else
         m_focus = {};
@@ -234,7 +234,7 @@ void CGridCtrl::SetFocusCell(int row, int col)
 
 void CGridCtrl::EndEditing()
 {
-    if (!m_edit.IsValid()) return;
+    if (!m_edit.is_valid()) return;
     CCellID cell = m_edit;
     std::string text = m_editText;
     m_edit = {};
@@ -247,7 +247,7 @@ void CGridCtrl::OnEditCell(int row, int col, int, int, unsigned)
     CGridCell* cell = GetCell(row, col);
     if (!cell || !cell->IsEditable() || row < m_nFixedRows || col < m_nFixedCols) return;
     if (std::string(cell->ClassName()) != "CGridCell" && std::string(cell->ClassName()) != "CGridCellCombo") return;
-    if (m_edit.IsValid() && !(m_edit.row == row && m_edit.col == col)) EndEditing();
+    if (m_edit.is_valid() && !(m_edit.row == row && m_edit.col == col)) EndEditing();
     m_edit = {row, col};
     m_editText = cell->text;
     Changed();
@@ -258,38 +258,38 @@ void CGridCtrl::OnEndEditCell(int row, int col, const std::string& text) { SetIt
 void CGridCtrl::OnRButtonUp(int row, int col, int, int)
 {
     EndEditing();
-    if (IsValid(row, col)) {
+    if (is_valid(row, col)) {
         m_focus = {row, col};
         OnFocusCellChanged(row, col);
     }
 }
 
-void CGridCtrl::ClickCell(int row, int col, int x, int y)
+void CGridCtrl::click_cell(int row, int col, int x, int y)
 {
     CGridCell* cell = GetCell(row, col);
     if (!cell) return;
-    if (m_edit.IsValid() && !IsEditing(row, col)) EndEditing();
+    if (m_edit.is_valid() && !IsEditing(row, col)) EndEditing();
     if (row >= m_nFixedRows && col >= m_nFixedCols && !(m_focus.row == row && m_focus.col == col)) {
         m_focus = {row, col};
         OnFocusCellChanged(row, col);
     }
-    GridRect rect = GetCellRect(row, col);
+    GridRect rect = get_cell_rect(row, col);
     if (x < 0) x = (rect.right - rect.left) / 2;
     if (y < 0) y = (rect.bottom - rect.top) / 2;
-    if (cell->OnClick(*this, row, col, x, y)) return;
+    if (cell->on_click(*this, row, col, x, y)) return;
     if (m_bSingleClickEdit && cell->IsEditable() && !IsEditing(row, col)) OnEditCell(row, col, x, y, 0);
 }
 
 void CGridCtrl::PressSpace(int row, int col)
 {
-    if (CGridCell* cell = GetCell(row, col)) cell->OnSpace(*this, row, col);
+    if (CGridCell* cell = GetCell(row, col)) cell->on_space(*this, row, col);
 }
 
 void CGridCtrl::ChooseComboEntry(int row, int col, int index)
 {
     auto* combo = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
-    if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->GetOptions().size())) return;
-    combo->text = combo->GetOptions()[index];
+    if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->get_options().size())) return;
+    combo->text = combo->get_options()[index];
     OnComboSelChanged(row, col, index);
     Changed();
 }
@@ -302,13 +302,13 @@ void CGridCtrl::TypeIntoCell(int row, int col, const std::string& text)
     EndEditing();
 }
 
-bool CGridCtrl::PressTab(bool bBackward)
+bool CGridCtrl::press_tab(bool bBackward)
 {
     EndEditing();
     CCellID at = m_focus;
     if (m_bTabHandling && OnKeyHandling(at.row, at.col, bBackward)) return false;
     int n = GetRowCount() * m_nCols;
-    int index = at.IsValid() ? at.row * m_nCols + at.col : (bBackward ? n : -1);
+    int index = at.is_valid() ? at.row * m_nCols + at.col : (bBackward ? n : -1);
     for (int step = 0; step < n; ++step) {
         index += bBackward ? -1 : 1;
         if (index < 0 || index >= n) return false;
@@ -325,13 +325,13 @@ bool CGridCtrl::PressTab(bool bBackward)
     return false;
 }
 
-bool CGridCtrl::PressArrow(unsigned nChar)
+bool CGridCtrl::press_arrow(unsigned nChar)
 {
     int dRow = nChar == VK_UP ? -1 : nChar == VK_DOWN ? 1 : 0;
     int dCol = nChar == VK_LEFT ? -1 : nChar == VK_RIGHT ? 1 : 0;
     if (dRow == 0 && dCol == 0) return false;
     EndEditing();
-    if (!m_focus.IsValid()) return false;
+    if (!m_focus.is_valid()) return false;
     int r = m_focus.row + dRow;
     int c = m_focus.col + dCol;
     // Rows and columns of height or width 0 are hidden and skipped.

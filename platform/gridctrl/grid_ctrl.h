@@ -61,9 +61,9 @@ public:
     virtual bool IsEditable() const { return (state & GVIS_READONLY) == 0; }
     // A click at a point relative to the cell's top-left corner; true when
     // the cell used it.
-    virtual bool OnClick(CGridCtrl& grid, int row, int col, int x, int y);
+    virtual bool on_click(CGridCtrl& grid, int row, int col, int x, int y);
     // The space key on the cell; true when handled.
-    virtual bool OnSpace(CGridCtrl& grid, int row, int col);
+    virtual bool on_space(CGridCtrl& grid, int row, int col);
     // Called before the cell is painted in its rectangle.
     virtual void OnDraw(CGridCtrl& grid, int row, int col, const GridRect& rect);
 
@@ -80,8 +80,8 @@ class CGridCellCheck : public CGridCell {
 public:
     const char* ClassName() const override { return "CGridCellCheck"; }
     bool IsEditable() const override { return m_inactive == 0; }
-    bool OnClick(CGridCtrl& grid, int row, int col, int x, int y) override;
-    bool OnSpace(CGridCtrl& grid, int row, int col) override;
+    bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
+    bool on_space(CGridCtrl& grid, int row, int col) override;
     int SetCheck(int checked);
     int GetCheck() const { return m_checked; }
     int SetInactive(int inactive);
@@ -96,10 +96,10 @@ class CGridCellCombo : public CGridCell {
 public:
     const char* ClassName() const override { return "CGridCellCombo"; }
     void SetOptions(const std::vector<std::string>& options) { m_options = options; }
-    const std::vector<std::string>& GetOptions() const { return m_options; }
+    const std::vector<std::string>& get_options() const { return m_options; }
     // 2: the text can be typed; 3: chosen from the list only.
     void SetStyle(int style) { m_style = style; }
-    int GetStyle() const { return m_style; }
+    int get_style() const { return m_style; }
 
 private:
     std::vector<std::string> m_options;
@@ -110,14 +110,14 @@ class CGridCellButton : public CGridCell {
 public:
     const char* ClassName() const override { return "CGridCellButton"; }
     bool IsEditable() const override { return true; }
-    bool OnClick(CGridCtrl& grid, int row, int col, int x, int y) override;
-    bool OnSpace(CGridCtrl& grid, int row, int col) override;
+    bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
+    bool on_space(CGridCtrl& grid, int row, int col) override;
 };
 
 struct CCellID {
     int row = -1;
     int col = -1;
-    bool IsValid() const { return row >= 0 && col >= 0; }
+    bool is_valid() const { return row >= 0 && col >= 0; }
 };
 
 // Popup menus shown by the grids: a tree of entries, shown by whatever front
@@ -140,7 +140,7 @@ struct PopupMenu {
 // cancelled. Without a registered tracker every menu counts as cancelled.
 using MenuTracker = std::function<unsigned(const PopupMenu&, int x, int y)>;
 void SetMenuTracker(MenuTracker tracker);
-unsigned TrackPopupMenu(const PopupMenu& menu, int x, int y);
+unsigned track_popup_menu(const PopupMenu& menu, int x, int y);
 
 class CGridCtrl {
 public:
@@ -160,10 +160,10 @@ public:
     bool SetFixedRowCount(int n);
     bool SetFixedColumnCount(int n);
     int GetRowCount() const { return static_cast<int>(m_cells.size()); }
-    int GetColumnCount() const { return m_nCols; }
-    int GetFixedRowCount() const { return m_nFixedRows; }
-    int GetFixedColumnCount() const { return m_nFixedCols; }
-    bool IsValid(int row, int col) const { return row >= 0 && col >= 0 && row < GetRowCount() && col < m_nCols; }
+    int get_column_count() const { return m_nCols; }
+    int get_fixed_row_count() const { return m_nFixedRows; }
+    int get_fixed_column_count() const { return m_nFixedCols; }
+    bool is_valid(int row, int col) const { return row >= 0 && col >= 0 && row < GetRowCount() && col < m_nCols; }
 
     // Cells; positions outside the grid give no cell and change nothing.
     CGridCell* GetCell(int row, int col) const;
@@ -177,7 +177,7 @@ public:
     unsigned GetItemState(int row, int col) const;
     bool SetItemBkColour(int row, int col, COLORREF colour);
     bool SetItemFgColour(int row, int col, COLORREF colour);
-    CGridCell& DefaultCell(bool fixed) { return fixed ? m_defaultFixed : m_default; }
+    CGridCell& default_cell(bool fixed) { return fixed ? m_defaultFixed : m_default; }
 
     // Row heights and column widths in pixels.
     void SetRowHeight(int row, int height);
@@ -188,20 +188,20 @@ public:
     // Widens the last column of non-zero width so that the columns fill the
     // client area (not when that column is the first one).
     void ExpandLastColumn();
-    void SetClientSize(int width, int height)
+    void set_client_size(int width, int height)
     {
         m_clientWidth = width;
         m_clientHeight = height;
     }
-    int GetClientWidth() const { return m_clientWidth; }
-    GridRect GetCellRect(int row, int col) const;
+    int get_client_width() const { return m_clientWidth; }
+    GridRect get_cell_rect(int row, int col) const;
 
     // Focus and editing.
     void SetFocusCell(int row, int col);
     CCellID GetFocusCell() const { return m_focus; }
-    bool IsEditing() const { return m_edit.IsValid(); }
+    bool IsEditing() const { return m_edit.is_valid(); }
     bool IsEditing(int row, int col) const { return m_edit.row == row && m_edit.col == col; }
-    CCellID GetEditCell() const { return m_edit; }
+    CCellID get_edit_cell() const { return m_edit; }
     // The in-place editor's text while a cell is being edited.
     std::string& EditorText() { return m_editText; }
     // Closes an open editor and takes its text into the cell.
@@ -215,9 +215,9 @@ public:
     void SetTrackFocusCell(bool b) { m_bTrackFocus = b; }
     void SetRowResize(bool b) { m_bRowResize = b; }
     void SetColumnResize(bool b) { m_bColumnResize = b; }
-    void SetTabHandling(bool b) { m_bTabHandling = b; }
-    bool GetTabHandling() const { return m_bTabHandling; }
-    void SetSingleClickEdit(bool b) { m_bSingleClickEdit = b; }
+    void set_tab_handling(bool b) { m_bTabHandling = b; }
+    bool get_tab_handling() const { return m_bTabHandling; }
+    void set_single_click_edit(bool b) { m_bSingleClickEdit = b; }
     bool get_single_click_edit() const { return m_bSingleClickEdit; }
 
     // Hooks.
@@ -239,18 +239,18 @@ public:
     virtual void OnDraw() {}
 
     // User actions, called by the front end and by tests.
-    void ClickCell(int row, int col, int x = -1, int y = -1);
+    void click_cell(int row, int col, int x = -1, int y = -1);
     void PressSpace(int row, int col);
     void ChooseComboEntry(int row, int col, int index);
     // Opens the cell, replaces the editor's text and ends the edit.
     void TypeIntoCell(int row, int col, const std::string& text);
     // Tab or Shift+Tab in the focus cell; moves to the next or previous
     // editable cell unless the grid used the key. False when the key left the grid.
-    bool PressTab(bool bBackward);
+    bool press_tab(bool bBackward);
     // An arrow key (VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN) in the focus cell:
     // ends an open edit and moves the focus to the next shown cell that way,
     // fixed cells excluded. False when the key had nowhere to go.
-    bool PressArrow(unsigned nChar);
+    bool press_arrow(unsigned nChar);
     void RightClick(int row, int col, int x = 0, int y = 0) { OnRButtonUp(row, col, x, y); }
 
     // Something the view shows changed.

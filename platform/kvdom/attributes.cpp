@@ -152,10 +152,10 @@ int32_t KVDOM_DeleteAttr(int32_t element, const char* name)
     if (!e) return bad_element(element);
     Attribute* a = find_attribute_by_name(*e, view_of(name));
     if (!a) return fail(KVDOM_ERR_NOT_FOUND, "Attribut \"" + text_of(name) + "\" fehlt im Element \"" + e->name + "\"");
-    return KVDOM_DeleteAttrByHandle(a->handle);
+    return kvdom_delete_attr_by_handle(a->handle);
 }
 
-int32_t KVDOM_GetAttrHandle(int32_t element, const char* name)
+int32_t kvdom_get_attr_handle(int32_t element, const char* name)
 {
     clear_error();
     Attribute* a = lookup(element, name);
@@ -274,7 +274,7 @@ int32_t KVDOM_GetNextAttrHandle(int32_t attribute)
     return i + 1 < list.size() ? list[i + 1].handle : 0;
 }
 
-int32_t KVDOM_GetAttrElement(int32_t attribute)
+int32_t kvdom_get_attr_element(int32_t attribute)
 {
     clear_error();
     AttributeRef ref = find_attribute(attribute);
@@ -324,7 +324,7 @@ int32_t KVDOM_GetAttrTypeByHandle(int32_t attribute)
     return a ? a->type : KVDOM_TYPE_NONE;
 }
 
-int32_t KVDOM_DeleteAttrByHandle(int32_t attribute)
+int32_t kvdom_delete_attr_by_handle(int32_t attribute)
 {
     clear_error();
     AttributeRef ref = find_attribute(attribute);

@@ -62,7 +62,7 @@ int32_t KVDOM_OnErrorShowMessage(void)
 
 // ---- names ------------------------------------------------------------
 
-int32_t KVDOM_IsValidElementName(const char* name)
+int32_t kvdom_is_valid_element_name(const char* name)
 {
     clear_error();
     return is_valid_name(text_of(name)) ? 1 : 0;
@@ -169,7 +169,7 @@ int32_t KVDOM_GetCompleteFileNameP(int32_t document, char* buffer, int32_t size)
     return copy_out(doc ? doc->file : std::string(), buffer, size);
 }
 
-int32_t KVDOM_GetCompleteFileNameLength(int32_t document)
+int32_t kvdom_get_complete_file_name_length(int32_t document)
 {
     clear_error();
     Document* doc = find_document(document);

@@ -100,7 +100,7 @@ KVDOM_API int32_t KVDOM_OnErrorShowMessage(void);
 /* ---- Names ----------------------------------------------------------- */
 /* Element and attribute names: an ASCII letter or "_" first, then letters,
  * digits, "_", "-" or ".". */
-KVDOM_API int32_t KVDOM_IsValidElementName(const char* name);
+KVDOM_API int32_t kvdom_is_valid_element_name(const char* name);
 /* The text made a valid name: every other character (a whole UTF-8
  * sequence counts as one) becomes "_", a name that does not start with a
  * letter or "_" gets a leading "_", the empty text becomes "_". */
@@ -126,7 +126,7 @@ KVDOM_API int32_t KVDOM_GetRootElement(int32_t document);
 KVDOM_API int32_t KVDOM_GetDocument(int32_t elementOrAttribute);
 /* Full path of the document's file; "" (length 0) when it has none. */
 KVDOM_API int32_t KVDOM_GetCompleteFileNameP(int32_t document, char* buffer, int32_t size);
-KVDOM_API int32_t KVDOM_GetCompleteFileNameLength(int32_t document);
+KVDOM_API int32_t kvdom_get_complete_file_name_length(int32_t document);
 KVDOM_API const char* KVDOM_GetCompleteFileName(int32_t document, char* buffer, int32_t size);
 /* Writes the element and its subtree as an XML file in the document
  * format (the element becomes the file's top element). */
@@ -167,7 +167,7 @@ KVDOM_API double KVDOM_GetDoubleByPath(int32_t start, const char* path, const ch
 KVDOM_API int32_t KVDOM_GetType(int32_t element, const char* name);
 KVDOM_API int32_t KVDOM_DeleteAttr(int32_t element, const char* name);
 /* Handle of the named attribute, 0 when absent. */
-KVDOM_API int32_t KVDOM_GetAttrHandle(int32_t element, const char* name);
+KVDOM_API int32_t kvdom_get_attr_handle(int32_t element, const char* name);
 
 KVDOM_API int32_t KVDOM_GetInt(int32_t element, const char* name);
 KVDOM_API int32_t KVDOM_GetIntP(int32_t element, const char* name, int32_t* out);
@@ -201,14 +201,14 @@ KVDOM_API int32_t KVDOM_GetBinData(int32_t element, const char* name, void* buff
 KVDOM_API int32_t KVDOM_GetFirstAttrHandle(int32_t element);
 KVDOM_API int32_t KVDOM_GetNextAttrHandle(int32_t attribute);
 /* The element the attribute belongs to. */
-KVDOM_API int32_t KVDOM_GetAttrElement(int32_t attribute);
+KVDOM_API int32_t kvdom_get_attr_element(int32_t attribute);
 KVDOM_API int32_t KVDOM_GetAttrNameByHandleP(int32_t attribute, char* buffer, int32_t size);
 KVDOM_API int32_t KVDOM_GetAttrNameByHandleLength(int32_t attribute);
 KVDOM_API const char* KVDOM_GetAttrNameByHandle(int32_t attribute, char* buffer, int32_t size);
 /* Renames; fails when the element already has an attribute of that name. */
 KVDOM_API int32_t KVDOM_SetAttrNameByHandle(int32_t attribute, const char* name);
 KVDOM_API int32_t KVDOM_GetAttrTypeByHandle(int32_t attribute);
-KVDOM_API int32_t KVDOM_DeleteAttrByHandle(int32_t attribute);
+KVDOM_API int32_t kvdom_delete_attr_by_handle(int32_t attribute);
 
 KVDOM_API int32_t KVDOM_GetIntByHandle(int32_t attribute);
 KVDOM_API int32_t KVDOM_SetIntByHandle(int32_t attribute, int32_t value);
@@ -246,7 +246,7 @@ namespace kvdom {
 // A whole text through its length and P functions: room for the text and
 // its terminator, "" for a text that is absent (-1) or empty.
 template <class Length, class Read>
-inline std::string WholeText(Length length, Read read)
+inline std::string whole_text(Length length, Read read)
 {
     std::string text(static_cast<size_t>(length()) + 1, '\0');
     int32_t n = read(text.data(), static_cast<int32_t>(text.size()));
@@ -256,8 +256,8 @@ inline std::string WholeText(Length length, Read read)
 
 inline std::string GetString(int32_t element, const char* name)
 {
-    return WholeText([&] { return KVDOM_GetStringLength(element, name); },
-                     [&](char* buffer, int32_t size) { return KVDOM_GetStringP(element, name, buffer, size); });
+    return whole_text([&] { return KVDOM_GetStringLength(element, name); },
+                      [&](char* buffer, int32_t size) { return KVDOM_GetStringP(element, name, buffer, size); });
 }
 
 // The first child element of that name, added when there is none.
@@ -269,32 +269,32 @@ inline int32_t find_or_add_child(int32_t parent, const char* name)
 
 inline std::string GetElementName(int32_t element)
 {
-    return WholeText([&] { return KVDOM_GetElementNameLength(element); },
-                     [&](char* buffer, int32_t size) { return KVDOM_GetElementNameP(element, buffer, size); });
+    return whole_text([&] { return KVDOM_GetElementNameLength(element); },
+                      [&](char* buffer, int32_t size) { return KVDOM_GetElementNameP(element, buffer, size); });
 }
 
 inline std::string GetAttrName(int32_t attribute)
 {
-    return WholeText([&] { return KVDOM_GetAttrNameByHandleLength(attribute); },
-                     [&](char* buffer, int32_t size) { return KVDOM_GetAttrNameByHandleP(attribute, buffer, size); });
+    return whole_text([&] { return KVDOM_GetAttrNameByHandleLength(attribute); },
+                      [&](char* buffer, int32_t size) { return KVDOM_GetAttrNameByHandleP(attribute, buffer, size); });
 }
 
 inline std::string GetStringByHandle(int32_t attribute)
 {
-    return WholeText([&] { return KVDOM_GetStringByHandleLength(attribute); },
-                     [&](char* buffer, int32_t size) { return KVDOM_GetStringByHandleP(attribute, buffer, size); });
+    return whole_text([&] { return KVDOM_GetStringByHandleLength(attribute); },
+                      [&](char* buffer, int32_t size) { return KVDOM_GetStringByHandleP(attribute, buffer, size); });
 }
 
 inline std::string GetCompleteFileName(int32_t document)
 {
-    return WholeText([&] { return KVDOM_GetCompleteFileNameLength(document); },
-                     [&](char* buffer, int32_t size) { return KVDOM_GetCompleteFileNameP(document, buffer, size); });
+    return whole_text([&] { return kvdom_get_complete_file_name_length(document); },
+                      [&](char* buffer, int32_t size) { return KVDOM_GetCompleteFileNameP(document, buffer, size); });
 }
 
 inline std::string GetLastErrorString()
 {
-    return WholeText([] { return KVDOM_GetLastErrorStringLength(); },
-                     [](char* buffer, int32_t size) { return KVDOM_GetLastErrorStringP(buffer, size); });
+    return whole_text([] { return KVDOM_GetLastErrorStringLength(); },
+                      [](char* buffer, int32_t size) { return KVDOM_GetLastErrorStringP(buffer, size); });
 }
 
 }  // namespace kvdom

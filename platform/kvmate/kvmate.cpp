@@ -20,7 +20,7 @@ std::string Folder(const std::string& path)
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string ValueText(int32_t element, const char* name)
+std::string value_text(int32_t element, const char* name)
 {
     if (KVDOM_GetType(element, name) == KVDOM_TYPE_DOUBLE) {
         char text[64];
@@ -50,7 +50,7 @@ struct ReadDatabase {
     std::map<GroupKey, std::vector<Object>> groups;
 };
 
-FileIdentity IdentityOf(const std::string& file)
+FileIdentity identity_of(const std::string& file)
 {
     struct stat st {};
     FileIdentity id;
@@ -64,14 +64,14 @@ FileIdentity IdentityOf(const std::string& file)
     return id;
 }
 
-void ReadObjects(int32_t norm, std::vector<Object>& out)
+void read_objects(int32_t norm, std::vector<Object>& out)
 {
     for (int32_t o = KVDOM_FindFirstChild(norm, "Objekt"); o; o = KVDOM_FindNextChild(o, "Objekt")) {
         Object object;
         object.name = kvdom::GetString(o, "Name");
         object.priority = KVDOM_GetIntWithDefault(o, "Prioritaet", -1, 1);
         for (int32_t p = KVDOM_FindFirstChild(o, "Eigenschaft"); p; p = KVDOM_FindNextChild(p, "Eigenschaft"))
-            object.properties.emplace_back(kvdom::GetString(p, "Kurzname"), ValueText(p, "Wert01"));
+            object.properties.emplace_back(kvdom::GetString(p, "Kurzname"), value_text(p, "Wert01"));
         out.push_back(std::move(object));
     }
 }
@@ -87,7 +87,7 @@ void for_named_children(int32_t parent, Visit visit)
 
 // Reads every group of the file. Where a name occurs twice on one level the
 // first one counts, as a search by name finds it.
-void ReadGroups(const std::string& file, std::map<GroupKey, std::vector<Object>>& groups)
+void read_groups(const std::string& file, std::map<GroupKey, std::vector<Object>>& groups)
 {
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     if (doc == 0) return;
@@ -99,7 +99,7 @@ void ReadGroups(const std::string& file, std::map<GroupKey, std::vector<Object>>
                 std::string norm = kvdom::GetString(n, "Name");
                 NormalizeNormName(norm);
                 const auto [group, added] = groups.try_emplace({type, category, norm});
-                if (added) ReadObjects(n, group->second);
+                if (added) read_objects(n, group->second);
             });
         });
     });
@@ -115,9 +115,9 @@ std::map<std::string, ReadDatabase> cache;
 // The kept objects of a group in file, read (again) where the file is new or
 // changed; nullptr when the file is missing or holds no such group.  The
 // caller holds cacheMutex.
-const std::vector<Object>* KeptGroup(const std::string& file, const GroupKey& key)
+const std::vector<Object>* kept_group(const std::string& file, const GroupKey& key)
 {
-    const FileIdentity identity = IdentityOf(file);
+    const FileIdentity identity = identity_of(file);
     if (!identity.exists) {
         cache.erase(file);
         return nullptr;
@@ -125,7 +125,7 @@ const std::vector<Object>* KeptGroup(const std::string& file, const GroupKey& ke
     ReadDatabase& db = cache[file];
     if (!(db.identity == identity)) {
         db.groups.clear();
-        ReadGroups(file, db.groups);
+        read_groups(file, db.groups);
         db.identity = identity;
     }
     const auto group = db.groups.find(key);
@@ -134,7 +134,7 @@ const std::vector<Object>* KeptGroup(const std::string& file, const GroupKey& ke
 
 }  // namespace
 
-std::string StandardDatabasePath() { return sys::InstallationFolder() + "/mate/KVMate.kvx"; }
+std::string standard_database_path() { return sys::InstallationFolder() + "/mate/KVMate.kvx"; }
 
 std::string UserDatabasePath() { return Folder(sys::SettingsPath()) + "/KVMateUser.kvx"; }
 
@@ -143,16 +143,16 @@ void NormalizeNormName(std::string& norm)
     if (norm == "DIN 1045-I") norm = "DIN 1045-1";
 }
 
-void UseObjects(const std::string& type, const std::string& category, const std::string& norm,
-                const std::function<void(const std::vector<const Object*>&)>& use)
+void use_objects(const std::string& type, const std::string& category, const std::string& norm,
+                 const std::function<void(const std::vector<const Object*>&)>& use)
 {
     std::string normName = norm;
     NormalizeNormName(normName);
     const GroupKey key{type, category, normName};
     std::vector<const Object*> objects;
     const std::lock_guard<std::mutex> lock(cacheMutex);
-    for (const std::string& file : {StandardDatabasePath(), UserDatabasePath()})
-        if (const std::vector<Object>* group = KeptGroup(file, key))
+    for (const std::string& file : {standard_database_path(), UserDatabasePath()})
+        if (const std::vector<Object>* group = kept_group(file, key))
             for (const Object& object : *group) objects.push_back(&object);
     use(objects);
 }
@@ -160,7 +160,7 @@ void UseObjects(const std::string& type, const std::string& category, const std:
 std::vector<Object> Objects(const std::string& type, const std::string& category, const std::string& norm)
 {
     std::vector<Object> out;
-    UseObjects(type, category, norm, [&out](const std::vector<const Object*>& objects) {
+    use_objects(type, category, norm, [&out](const std::vector<const Object*>& objects) {
         for (const Object* object : objects) out.push_back(*object);
     });
     return out;
@@ -201,7 +201,7 @@ extern "C" {
 
 int32_t KVMATE_OpenStandard(void)
 {
-    const int32_t doc = KVDOM_OpenDoc(kvmate::StandardDatabasePath().c_str());
+    const int32_t doc = KVDOM_OpenDoc(kvmate::standard_database_path().c_str());
     return doc ? opened(doc, {}) : 0;
 }
 

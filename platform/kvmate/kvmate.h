@@ -21,7 +21,7 @@ struct Object {
     std::vector<std::pair<std::string, std::string>> properties;  // short name, value text
 };
 
-std::string StandardDatabasePath();
+std::string standard_database_path();
 // "DIN 1045-I" (the whole text) becomes "DIN 1045-1"; other texts stay.
 void NormalizeNormName(std::string& norm);
 std::string UserDatabasePath();
@@ -33,11 +33,11 @@ std::vector<Object> Objects(const std::string& type, const std::string& category
 // The same objects in the same order handed to use at once, straight from the
 // databases as they are kept (no copies) and valid during the call only; use
 // must not look up the database itself.
-void UseObjects(const std::string& type, const std::string& category, const std::string& norm,
-                const std::function<void(const std::vector<const Object*>&)>& use);
+void use_objects(const std::string& type, const std::string& category, const std::string& norm,
+                 const std::function<void(const std::vector<const Object*>&)>& use);
 
 // Writes the standard database to path (the generator of the build).
-bool WriteStandardDatabase(const std::string& path);
+bool write_standard_database(const std::string& path);
 
 }  // namespace kvmate
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kvmate_gen FILE\n");
         return 2;
     }
-    if (!kvmate::WriteStandardDatabase(argv[1])) {
+    if (!kvmate::write_standard_database(argv[1])) {
         std::fprintf(stderr, "kvmate_gen: %s cannot be written\n", argv[1]);
         return 1;
     }

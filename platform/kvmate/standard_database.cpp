@@ -151,7 +151,7 @@ const std::array<Mesh, 11> kMeshes = {{
 
 }  // namespace
 
-bool WriteStandardDatabase(const std::string& path)
+bool write_standard_database(const std::string& path)
 {
     const int32_t doc = KVDOM_CreateDoc("KVMate");
     const int32_t root = KVDOM_GetRootElement(doc);

@@ -37,7 +37,7 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-void SetPosition(Host& h, const std::string& documentPath, const char* project)
+void set_position(Host& h, const std::string& documentPath, const char* project)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -58,7 +58,7 @@ void SetPosition(Host& h, const std::string& documentPath, const char* project)
 // The document named in double quotes in a start text, or nothing. Inside
 // the quotes a backslash in front of a double quote or a backslash stands for
 // that character; any other backslash is kept as it is.
-bool QuotedDocument(std::string_view command, std::string& document, std::string_view& rest)
+bool quoted_document(std::string_view command, std::string& document, std::string_view& rest)
 {
     const std::size_t open = command.find('"');
     if (open == std::string_view::npos) return false;
@@ -81,17 +81,17 @@ bool QuotedDocument(std::string_view command, std::string& document, std::string
 
 extern "C" {
 
-int KVR_InitEx(const char* command)
+int kvr_init_ex(const char* command)
 {
     if (!command || !*command) return 0;
     std::string document;
     std::string_view rest;
-    if (!QuotedDocument(command, document, rest)) return 0;
+    if (!quoted_document(command, document, rest)) return 0;
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);
     h.command = command;
     h.noForm = Lower(rest).find("/noform") != std::string::npos;
-    if (h.values.find("file/dpfe") == h.values.end()) SetPosition(h, document, nullptr);
+    if (h.values.find("file/dpfe") == h.values.end()) set_position(h, document, nullptr);
     return 1;
 }
 
@@ -134,7 +134,7 @@ int KVR_SetInfo(const char* key, const char* value)
     return 1;
 }
 
-int KVR_Progress(int step, int count, const char* text)
+int kvr_progress(int step, int count, const char* text)
 {
     (void)step;
     (void)count;
@@ -147,7 +147,7 @@ void KVR_HostSetPosition(const char* documentPath, const char* project)
     if (!documentPath || !*documentPath) return;
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);
-    SetPosition(h, documentPath, project);
+    set_position(h, documentPath, project);
 }
 
 void KVR_HostReset(void)
@@ -159,14 +159,14 @@ void KVR_HostReset(void)
     h.noForm = false;
 }
 
-const char* KVR_SessionCommand(void)
+const char* kvr_session_command(void)
 {
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);
     return h.command.c_str();
 }
 
-int KVR_SessionNoForm(void)
+int kvr_session_no_form(void)
 {
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);

@@ -35,7 +35,7 @@ extern "C" {
 // document name that is missing, unterminated or empty), otherwise 1. When the host has not
 // set the position for the run, the document named in the text becomes the
 // position.
-int KVR_InitEx(const char* command);
+int kvr_init_ex(const char* command);
 
 // Key/value query: writes at most `capacity` bytes of the answer into buffer
 // (and a terminating zero when there is room) and returns the number of
@@ -49,7 +49,7 @@ int KVR_Info(const char* key, char* buffer, int capacity);
 int KVR_SetInfo(const char* key, const char* value);
 
 // Progress text of a long step; shows nothing in this system. Returns 1.
-int KVR_Progress(int step, int count, const char* text);
+int kvr_progress(int step, int count, const char* text);
 
 // --- Host side -------------------------------------------------------------
 
@@ -61,11 +61,11 @@ void KVR_HostSetPosition(const char* documentPath, const char* project);
 // Forgets every value set for the run and the session's command text.
 void KVR_HostReset(void);
 
-// The command text of the last accepted KVR_InitEx ("" when none).
-const char* KVR_SessionCommand(void);
+// The command text of the last accepted kvr_init_ex ("" when none).
+const char* kvr_session_command(void);
 
 // True (1) when the last accepted session asked for " /noform".
-int KVR_SessionNoForm(void);
+int kvr_session_no_form(void);
 
 #ifdef __cplusplus
 }

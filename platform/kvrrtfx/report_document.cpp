@@ -65,7 +65,7 @@ const char kHeader[] =
     "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // A control word after which the symbol font no longer stands: another font,
@@ -85,7 +85,7 @@ constexpr auto kPlain = [] {
     return plain;
 }();
 
-bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
+bool is_plain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 
 // The two lower-case hex digits of every byte value.
 constexpr auto kHexPairs = [] {
@@ -144,7 +144,7 @@ char* write_symbol_character(char* out, uint16_t code)
     return out;
 }
 
-void AppendHexByte(std::string& out, unsigned char c)
+void append_hex_byte(std::string& out, unsigned char c)
 {
     static const char digits[] = "0123456789abcdef";
     out += "\\'";
@@ -168,7 +168,7 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string BaseName(const std::string& path)
+std::string base_name(const std::string& path)
 {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -207,7 +207,7 @@ std::string EscapeText(const std::string& text)
             out += '\\';
             out += ch;
         } else if (c >= 0x80) {
-            AppendHexByte(out, c);
+            append_hex_byte(out, c);
         } else if (c < 0x20 || c == 0x7F) {
             out += ' ';
         } else {
@@ -229,7 +229,7 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     const size_t n = handed.size();
     for (size_t i = 0; i < n;) {
         // Characters that stand for themselves go over as they come.
-        if (IsPlain(text[i])) {
+        if (is_plain(text[i])) {
             if (symbol_font_ && kSymbolCharacters[static_cast<unsigned char>(text[i])] != 0) {
                 out = write_symbol_character(out, kSymbolCharacters[static_cast<unsigned char>(text[i++])]);
                 continue;
@@ -245,7 +245,7 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 *out++ = c;
                 *out++ = next;
                 i += 2;
-            } else if (next == '\'' && i + 3 < n && IsHex(text[i + 2]) && IsHex(text[i + 3])) {
+            } else if (next == '\'' && i + 3 < n && is_hex(text[i + 2]) && is_hex(text[i + 3])) {
                 const uint16_t symbol =
                     symbol_font_ ? kSymbolCharacters[hex_value(text[i + 2]) * 16 + hex_value(text[i + 3])] : 0;
                 if (symbol != 0)
@@ -358,7 +358,7 @@ void Document::ready_pages_ahead(std::size_t coming)
     ready_end_ = std::max(ready_end_, static_cast<std::size_t>(last - reinterpret_cast<std::uintptr_t>(base)));
 }
 
-std::string Document::ReportPath(const char* file_name, int kind) const
+std::string Document::report_path(const char* file_name, int kind) const
 {
     if (file_name != nullptr && file_name[0] != '\0') return file_name;
     if (kind != 0) return {};
@@ -373,7 +373,7 @@ std::string Document::ReportPath(const char* file_name, int kind) const
     return base + ".rtf";
 }
 
-void Document::WriteTitleBlock(const char* properties, int length, int page)
+void Document::write_title_block(const char* properties, int length, int page)
 {
     std::string name, version, title, free_text;
     for (int pos = 0; properties != nullptr && pos < length;) {
@@ -409,9 +409,9 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
 {
     if (open_ && kind == 0) Close();  // a report left open by an earlier run is completed first
     if (open_) return 0;
-    std::string path = ReportPath(file_name, kind);
-    if (path.empty() || BaseName(path).empty() || BaseName(path) == ".rtf") return 0;
-    if (kind == 0 && path == suspended_path_) WriteSuspended();  // so is one put aside
+    std::string path = report_path(file_name, kind);
+    if (path.empty() || base_name(path).empty() || base_name(path) == ".rtf") return 0;
+    if (kind == 0 && path == suspended_path_) write_suspended();  // so is one put aside
     if (::access(FolderOf(path).c_str(), W_OK) != 0) return 0;
     Reset();
     // Room for the body of a large report from the start: growing it step by step
@@ -419,7 +419,7 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
     // as they are written).
     if (body_.capacity() < kBodyRoom) body_.reserve(kBodyRoom);
     if (kind == 1 && !suspended_path_.empty() && path == suspended_path_) {
-        // The report put aside by Suspend goes on where it stopped, as if it had
+        // The report put aside by suspend goes on where it stopped, as if it had
         // been written and read back.
         head_ = std::move(suspended_head_);
         body_ = std::move(suspended_body_);
@@ -435,14 +435,14 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
         head_ = std::move(old);
     } else {
         head_ = kHeader;
-        WriteTitleBlock(properties, length, page);
+        write_title_block(properties, length, page);
     }
     path_ = path;
     open_ = true;
     return 1;
 }
 
-void Document::EndLine()
+void Document::end_line()
 {
     if (line_open_) {
         body_ += "\\par\n";
@@ -451,7 +451,7 @@ void Document::EndLine()
     symbol_font_ = false;
 }
 
-void Document::EmitRowHeader()
+void Document::emit_row_header()
 {
     if (row_header_written_) return;
     // The rows of a table mostly repeat the row before: its header is kept and
@@ -478,10 +478,10 @@ void Document::EmitRowHeader()
     row_header_written_ = true;
 }
 
-void Document::FinishRow()
+void Document::finish_row()
 {
     if (!row_defined_) return;
-    EmitRowHeader();
+    emit_row_header();
     for (; cells_written_ < static_cast<int>(widths_.size()); ++cells_written_)
         body_ += header_row_ ? "\\pard\\plain\\intbl\\keepn\\s0\\f1\\fs16 \\cell\n"
                              : "\\pard\\plain\\intbl\\s0\\f1\\fs16 \\cell\n";
@@ -490,20 +490,20 @@ void Document::FinishRow()
     in_table_ = true;
 }
 
-void Document::LeaveTable()
+void Document::leave_table()
 {
-    FinishRow();
+    finish_row();
     if (in_table_) {
         body_ += "\\pard\\plain\n";
         in_table_ = false;
     }
 }
 
-int Document::WriteText(const char* text)
+int Document::write_text(const char* text)
 {
     if (!open_) return 0;
     ready_pages_ahead(0);
-    if (row_defined_) FinishRow();
+    if (row_defined_) finish_row();
     if (!line_open_) {
         body_ += kStyleWords[0];
         if (after_heading_ > 0) {
@@ -516,16 +516,16 @@ int Document::WriteText(const char* text)
     return 1;
 }
 
-int Document::WriteParagraph(int style, const char* text)
+int Document::write_paragraph(int style, const char* text)
 {
     if (!open_) return 0;
     ready_pages_ahead(0);
-    if (row_defined_) FinishRow();
+    if (row_defined_) finish_row();
     if (line_open_ && style == 0 && text != nullptr && std::strcmp(text, " ") == 0) {
-        EndLine();  // the break after a line of plain text
+        end_line();  // the break after a line of plain text
         return 1;
     }
-    EndLine();
+    end_line();
     symbol_font_ = false;  // each paragraph starts in the report's font
     const char* words = style >= 0 && style <= 5 ? kStyleWords[style] : kStyleWords[0];
     body_ += words;
@@ -554,8 +554,8 @@ int Document::TableRow(int cells, const double* widths)
     if (!open_ || cells <= 0 || widths == nullptr) return 0;
     ready_pages_ahead(0);
     after_heading_ = 0;
-    EndLine();
-    FinishRow();
+    end_line();
+    finish_row();
     row_start_ = body_.size();
     if (cells > 64) cells = 64;
     widths_.assign(widths, widths + cells);
@@ -569,25 +569,25 @@ int Document::TableRow(int cells, const double* widths)
     return 1;
 }
 
-int Document::TableHeaderRow()
+int Document::table_header_row()
 {
     if (!open_ || !row_defined_ || row_header_written_) return 0;
     header_row_ = true;
     return 1;
 }
 
-int Document::TableFrame(int style)
+int Document::table_frame(int style)
 {
     if (!open_ || !row_defined_ || row_header_written_) return 0;
     frame_ = style;
-    EmitRowHeader();
+    emit_row_header();
     return 1;
 }
 
-int Document::TableCell(std::string_view text)
+int Document::table_cell(std::string_view text)
 {
     if (!open_ || !row_defined_) return 0;
-    if (!row_header_written_) EmitRowHeader();
+    if (!row_header_written_) emit_row_header();
     const int floor = depth_;
     symbol_font_ = false;  // each cell starts in the table's font
     // Cells are centred unless their text asks otherwise; the blanks in front
@@ -644,8 +644,8 @@ int Document::repeat_table_row(int number)
     const KeptRow row = kept_rows_[static_cast<size_t>(number - first_kept_)];
     ready_pages_ahead(row.to - row.from);
     // What the row's definition ends first, then the row.
-    EndLine();
-    FinishRow();
+    end_line();
+    finish_row();
     const size_t at = body_.size();
     body_.resize(at + (row.to - row.from));
     std::memcpy(body_.data() + at, body_.data() + row.from, row.to - row.from);
@@ -656,18 +656,18 @@ int Document::repeat_table_row(int number)
     return 1;
 }
 
-int Document::TableEnd()
+int Document::table_end()
 {
     if (!open_) return 0;
-    LeaveTable();
+    leave_table();
     return 1;
 }
 
-void Document::AppendPicture(const std::string& blip, long picw, long pich, double width, double height,
-                             const unsigned char* data, size_t size)
+void Document::append_picture(const std::string& blip, long picw, long pich, double width, double height,
+                              const unsigned char* data, size_t size)
 {
-    EndLine();
-    LeaveTable();
+    end_line();
+    leave_table();
     long goal_w = static_cast<long>(width * kTwipsPerCm + 0.5);
     long goal_h = static_cast<long>(height * kTwipsPerCm + 0.5);
     body_ += "\\pard\\plain\\s0\\qc{\\pict\\" + blip + "\\picw" + std::to_string(picw) + "\\pich" +
@@ -735,11 +735,11 @@ int Document::Picture(const unsigned char* data, size_t size, double width, doub
         width = natural_w;
         height = natural_h;
     }
-    AppendPicture(blip, picw, pich, width, height, data, size);
+    append_picture(blip, picw, pich, width, height, data, size);
     return 1;
 }
 
-int Document::PictureFile(const char* file_name, double width, double height)
+int Document::picture_file(const char* file_name, double width, double height)
 {
     if (!open_ || file_name == nullptr) return 0;
     std::string bytes;
@@ -750,7 +750,7 @@ int Document::PictureFile(const char* file_name, double width, double height)
 namespace {
 
 // Destinations of an RTF file's header, left out when the file is included.
-bool IsHeaderGroup(const std::string& word)
+bool is_header_group(const std::string& word)
 {
     static const char* const words[] = {
         "fonttbl",  "colortbl",  "stylesheet",   "info",      "listtable",          "listoverridetable",
@@ -765,7 +765,7 @@ bool IsHeaderGroup(const std::string& word)
 // The body of an RTF file: the content of its outer group without the header
 // destinations, appended to body. False when the file is not a well-formed RTF
 // document (body then holds a part of it after what it held before).
-bool ExtractBody(const std::string& rtf, std::string& body)
+bool extract_body(const std::string& rtf, std::string& body)
 {
     size_t start = rtf.find_first_not_of(" \r\n\t");
     if (start == std::string::npos || rtf.compare(start, 6, "{\\rtf1") != 0) return false;
@@ -809,7 +809,7 @@ bool ExtractBody(const std::string& rtf, std::string& body)
                 if (rtf.compare(w, 3, "\\*\\") == 0) w += 2;
                 size_t e = w + 1;
                 while (e < rtf.size() && IsLetter(rtf[e])) ++e;
-                if (w < rtf.size() && rtf[w] == '\\' && IsHeaderGroup(rtf.substr(w + 1, e - w - 1))) {
+                if (w < rtf.size() && rtf[w] == '\\' && is_header_group(rtf.substr(w + 1, e - w - 1))) {
                     skip_from = i;
                     skip_depth = depth + 1;
                 }
@@ -833,7 +833,7 @@ bool ExtractBody(const std::string& rtf, std::string& body)
         if (skip_from == std::string::npos) {
             unsigned char u = static_cast<unsigned char>(c);
             if (u >= 0x80)
-                AppendHexByte(body, u);
+                append_hex_byte(body, u);
             else
                 body += c;
         }
@@ -844,12 +844,12 @@ bool ExtractBody(const std::string& rtf, std::string& body)
 
 }  // namespace
 
-int Document::IncludeRtf(const char* file_name)
+int Document::include_rtf(const char* file_name)
 {
     if (!open_ || file_name == nullptr) return 0;
     std::string rtf;
-    EndLine();
-    LeaveTable();
+    end_line();
+    leave_table();
     // The body goes straight into the report between its group's words, in room
     // made once for a body as long as the file (only bytes from 128 up, each
     // written as \'hh, make it longer): no copy of the body and no growing of the
@@ -862,41 +862,41 @@ int Document::IncludeRtf(const char* file_name)
         if (body_.capacity() < needed) body_.reserve(std::max(needed, 2 * body_.capacity()));
         ready_pages_ahead(needed - mark);
         body_ += kIncludeStart;
-        if (ExtractBody(rtf, body_)) {
+        if (extract_body(rtf, body_)) {
             body_ += kIncludeEnd;
             return 1;
         }
         body_.resize(mark);
     }
     body_ += kStyleWords[0];
-    body_ += "Die RTF-Datei " + EscapeText(BaseName(file_name)) + " konnte nicht eingef\\'fcgt werden.\\par\n";
+    body_ += "Die RTF-Datei " + EscapeText(base_name(file_name)) + " konnte nicht eingef\\'fcgt werden.\\par\n";
     return 0;
 }
 
 // Ends the open line, table and groups of the text handed so far.
-void Document::FinishText()
+void Document::finish_text()
 {
-    EndLine();
-    LeaveTable();
+    end_line();
+    leave_table();
     for (; depth_ > 0; --depth_) body_ += '}';
 }
 
 int Document::Close()
 {
     if (!open_) return 0;
-    FinishText();
+    finish_text();
     body_ += "}\n";
     open_ = false;
-    const bool ok = WriteReport(path_, {&head_, &body_});
+    const bool ok = write_report(path_, {&head_, &body_});
     Reset();
     return ok ? 1 : 0;
 }
 
-int Document::Suspend()
+int Document::suspend()
 {
     if (!open_) return 0;
-    WriteSuspended();  // an earlier report put aside and never taken up again
-    FinishText();
+    write_suspended();  // an earlier report put aside and never taken up again
+    finish_text();
     // What reopening the written report would read back: everything before the
     // brace that ends the document.
     suspended_head_ = std::move(head_);
@@ -907,18 +907,18 @@ int Document::Suspend()
     return 1;
 }
 
-bool Document::WriteSuspended()
+bool Document::write_suspended()
 {
     if (suspended_path_.empty()) return true;
     const std::string end = "}\n";
-    const bool ok = WriteReport(suspended_path_, {&suspended_head_, &suspended_body_, &end});
+    const bool ok = write_report(suspended_path_, {&suspended_head_, &suspended_body_, &end});
     suspended_head_.clear();
     suspended_body_.clear();
     suspended_path_.clear();
     return ok;
 }
 
-bool Document::WriteReport(const std::string& path, std::initializer_list<const std::string*> parts)
+bool Document::write_report(const std::string& path, std::initializer_list<const std::string*> parts)
 {
     // Written under a unique name created exclusively beside the report and
     // renamed onto it: no planted link or existing file is followed, and two

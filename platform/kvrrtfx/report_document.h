@@ -25,25 +25,25 @@ public:
     // would, without writing and reading the file in between). Another report may
     // be open meanwhile. A report put aside and not taken up again is written
     // when the next one is put aside or a new report of its file is started.
-    int Suspend();
-    int WriteText(const char* text);
-    int WriteParagraph(int style, const char* text);
+    int suspend();
+    int write_text(const char* text);
+    int write_paragraph(int style, const char* text);
     int TableRow(int cells, const double* widths);
-    int TableFrame(int style);
-    int TableHeaderRow();
-    int TableCell(std::string_view text);  // up to its first zero byte
-    int TableEnd();
+    int table_frame(int style);
+    int table_header_row();
+    int table_cell(std::string_view text);  // up to its first zero byte
+    int table_end();
     // Rows written again: the row completed last by its cells, kept by its place
     // in the body (a number > 0, or 0 when anything was written after it), and
     // a kept row's text appended again as its calls would append it.
     int keep_last_table_row();
     int repeat_table_row(int number);
     int Picture(const unsigned char* data, size_t size, double width, double height);
-    int PictureFile(const char* file_name, double width, double height);
-    int IncludeRtf(const char* file_name);
+    int picture_file(const char* file_name, double width, double height);
+    int include_rtf(const char* file_name);
 
-    bool IsOpen() const { return open_; }
-    void SetFileOverride(const std::string& path) { file_override_ = path; }
+    bool is_open() const { return open_; }
+    void set_file_override(const std::string& path) { file_override_ = path; }
 
 private:
     // Appends a handed text as it goes into the file: control words and groups
@@ -52,20 +52,20 @@ private:
     // The same written from `out` on, into room for five characters a character;
     // returns the end of what it wrote.
     char* process_into(char* out, std::string_view text, int floor);
-    std::string ReportPath(const char* file_name, int kind) const;
+    std::string report_path(const char* file_name, int kind) const;
     // Makes the pages of the body's room ready for the `coming` characters and
     // some way beyond, ahead of their writing.
     void ready_pages_ahead(std::size_t coming);
-    void WriteTitleBlock(const char* properties, int length, int page);
-    void EndLine();
-    void EmitRowHeader();
-    void FinishRow();
-    void LeaveTable();
-    void AppendPicture(const std::string& blip, long picw, long pich, double width, double height,
-                       const unsigned char* data, size_t size);
-    void FinishText();
-    bool WriteSuspended();
-    static bool WriteReport(const std::string& path, std::initializer_list<const std::string*> parts);
+    void write_title_block(const char* properties, int length, int page);
+    void end_line();
+    void emit_row_header();
+    void finish_row();
+    void leave_table();
+    void append_picture(const std::string& blip, long picw, long pich, double width, double height,
+                        const unsigned char* data, size_t size);
+    void finish_text();
+    bool write_suspended();
+    static bool write_report(const std::string& path, std::initializer_list<const std::string*> parts);
     void Reset();
 
     bool open_ = false;
@@ -73,7 +73,7 @@ private:
     std::string file_override_;
     std::string head_;  // RTF header (or the earlier content of a reopened report)
     std::string body_;
-    // The report put aside by Suspend: its file and its text up to the final brace
+    // The report put aside by suspend: its file and its text up to the final brace
     // (head and body as they were, the body with the room it had grown to).
     std::string suspended_path_;
     std::string suspended_head_, suspended_body_;

@@ -129,7 +129,7 @@ void DemoDialog::DoDataExchange(ui::CDataExchange* dx)
     ui::DDX_CBIndex(dx, *this, kNorm, norm);
 }
 
-void DrawBeamSketch(delineo::CDelineo2D& sketch, const std::vector<double>& spanLengths)
+void draw_beam_sketch(delineo::CDelineo2D& sketch, const std::vector<double>& spanLengths)
 {
     sketch.Clear();
     double total = 0;
@@ -164,7 +164,7 @@ DemoWindow::DemoWindow()
     table.SetVariable("q", "Nutzlast", "kN/m", 5.0);
     table.SetVariable("l", "Stützweite", "m", 5.5);
 
-    spans.SetClientSize(900, 100);
+    spans.set_client_size(900, 100);
     spans.FillGrid();
 
     options.liveLoad.m_pVarTable = &table;
@@ -176,7 +176,7 @@ DemoWindow::DemoWindow()
     optionGrid.AddIntRow("Anzahl Felder", &options.spans);
     optionGrid.AddTextRow("Bemerkung", &options.remark);
     optionGrid.AddValueRow("Nutzlast", &options.liveLoad, "%.2lf kN/m2");
-    optionGrid.SetClientSize(400, 100);
+    optionGrid.set_client_size(400, 100);
     optionGrid.FillGrid();
     optionGrid.UpdateData(false);
 
@@ -184,7 +184,7 @@ DemoWindow::DemoWindow()
         std::vector<double> lengths;
         for (int row = 1; row < spans.GetRowCount(); ++row)
             lengths.push_back(spans.GetCellDouble(row, DemoSpanGrid::kLength));
-        DrawBeamSketch(sketch, lengths);
+        draw_beam_sketch(sketch, lengths);
     };
     redraw();
     spans.onSpansChanged = redraw;
@@ -205,10 +205,10 @@ DemoWindow::DemoWindow()
     dialog.OnInitDialog();
     view = std::make_unique<DialogView>(dialog);
     view->setWindowTitle("Durchlaufträger – Eingabe");
-    InputGridPanel& spanPanel = view->AddGrid(spans, "Felder");
+    InputGridPanel& spanPanel = view->add_grid(spans, "Felder");
     spanPanel.setMinimumHeight(4 * CGridCtrl::kDefaultRowHeight + 30);
-    view->AddGrid(optionGrid, "Optionen").setMinimumHeight(7 * CGridCtrl::kDefaultRowHeight + 6);
-    view->AttachDrawing(DemoDialog::kSketch, sketch).setMinimumHeight(160);
+    view->add_grid(optionGrid, "Optionen").setMinimumHeight(7 * CGridCtrl::kDefaultRowHeight + 6);
+    view->attach_drawing(DemoDialog::kSketch, sketch).setMinimumHeight(160);
     view->resize(980, 620);
 }
 

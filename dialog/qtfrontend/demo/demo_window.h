@@ -73,4 +73,4 @@ struct DemoWindow {
 };
 
 // Draws the beam of the span grid into the drawing control.
-void DrawBeamSketch(delineo::CDelineo2D& sketch, const std::vector<double>& spanLengths);
+void draw_beam_sketch(delineo::CDelineo2D& sketch, const std::vector<double>& spanLengths);

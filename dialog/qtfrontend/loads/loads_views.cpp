@@ -45,7 +45,7 @@ GridWindow grid_window(ui::CDialog& dialog, CInputGrid& grid, int gridId, const 
     auto view = std::make_unique<DialogView>(dialog, parent);
     view->setWindowTitle(from_utf8(title));
     view->resize(size);
-    InputGridPanel& panel = view->AddGrid(grid, caption);
+    InputGridPanel& panel = view->add_grid(grid, caption);
     hide_doubles(*view, gridId);
     return {std::move(view), &panel};
 }

@@ -131,8 +131,8 @@ TEST_F(ClimateRoad, PurlinCalculatesWithItsSnowAndWindAgainstHandValues)
     near(MB_AUSGERUNDET(-23.085f, 2), -21.64f);
     EXPECT_NE(ReportText().find("-3.43"), std::string::npos) << "the smallest wind's reaction row";
     // The climate frame is of the position's concrete (C30/37, Ecm = 31900 MN/m²), not of steel.
-    ASSERT_NE(KlimaLasten_Objekt(), nullptr);
-    EXPECT_NEAR(KlimaLasten_Objekt()->m_EModul * 10.0, 31900.0, 1.0);
+    ASSERT_NE(climate_loads_object(), nullptr);
+    EXPECT_NEAR(climate_loads_object()->m_EModul * 10.0, 31900.0, 1.0);
     // The permanent load is the same as without the block.
     const int32_t g = load_case_of(1);
     const float gSupport = XWERTE.MBL[g][2];

@@ -65,7 +65,7 @@ TEST_F(Interface, ReadsTheBlockTheSupportsAndTheSections)
     EXPECT_EQ(IKL_READHAUSLAST(doc.handle), 1);
     EXPECT_EQ(IKL_READSYST(doc.handle), 1);
     EXPECT_EQ(IKL_READQUER(doc.handle), 1);
-    const C1KlimaLasten* k = KlimaLasten_Objekt();
+    const C1KlimaLasten* k = climate_loads_object();
     ASSERT_NE(k, nullptr);
     ASSERT_NE(k->haus, nullptr);
     EXPECT_TRUE(k->haus->activate);
@@ -134,7 +134,7 @@ TEST_F(Interface, EveryFunctionAnswersZeroWithoutAnObject)
 TEST_F(Interface, GeneratedLoadListReadsKindCodeTrueLengthAndTheGoverningValue)
 {
     IKL_INIT(0);
-    C1KlimaLasten* k = KlimaLasten_Objekt();
+    C1KlimaLasten* k = climate_loads_object();
     k->m_TraegerLaenge = 10.0;
     auto add = [k](const char* richtg, const char* einw, double xa, double xl, double qa, double qe) {
         C1KlimaLasten::Last l;
@@ -176,7 +176,7 @@ TEST_F(Interface, AtMost39SupportsAreKept)
     Document doc(system);
     IKL_INIT(0);
     EXPECT_EQ(IKL_READSYST(doc.handle), 1);
-    const C1KlimaLasten* k = KlimaLasten_Objekt();
+    const C1KlimaLasten* k = climate_loads_object();
     EXPECT_EQ(k->system->n, KlimaSystem::kMax);
     EXPECT_EQ(k->m_TraegerLaenge, 38.0);
 }

@@ -89,7 +89,7 @@ void BM_AllPicturesOfTheLargestBeam(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state) {
         int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");
-        bytes += PlotT_MetafileBytes(h) != nullptr ? PlotT_MetafileBytes(h)->size() : 0;
+        bytes += plot_t_metafile_bytes(h) != nullptr ? plot_t_metafile_bytes(h)->size() : 0;
         PlotT_CloseEMF(h);
         h = PlotT_QuerF(1, "", 160, 0, 0, 3, 3, 1, file.c_str(), "");
         PlotT_CloseEMF(h);
@@ -147,7 +147,7 @@ void BM_CurvePicturesOfTheLargestBeam(benchmark::State& state)
             ReportLines(picture == 1, picture);
             state.ResumeTiming();
             const int32_t h = PlotT_ZLinie(1, 1, 1, 1, 1, 1, 2, 1, "", 160, 70, 0, file.c_str(), "", 0, "", "", 0);
-            bytes += PlotT_MetafileBytes(h) != nullptr ? PlotT_MetafileBytes(h)->size() : 0;
+            bytes += plot_t_metafile_bytes(h) != nullptr ? plot_t_metafile_bytes(h)->size() : 0;
             PlotT_CloseEMF(h);
         }
     }
@@ -199,12 +199,12 @@ void BM_NinePicturesIntoTheReport(benchmark::State& state)
     LargestBeam();
     std::vector<std::vector<unsigned char>> pictures;
     int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");
-    pictures.push_back(*PlotT_MetafileBytes(h));
+    pictures.push_back(*plot_t_metafile_bytes(h));
     PlotT_CloseEMF(h);
     for (int picture = 0; picture < 8; ++picture) {
         ReportLines(picture == 1, picture);
         h = PlotT_ZLinie(1, 1, 1, 1, 1, 1, 2, 1, "", 160, 70, 0, file.c_str(), "", 0, "", "", 0);
-        pictures.push_back(*PlotT_MetafileBytes(h));
+        pictures.push_back(*plot_t_metafile_bytes(h));
         PlotT_CloseEMF(h);
     }
     PlotT_Close();

@@ -138,7 +138,7 @@ TEST(DrawingFormats, LoadValuesNumbersAndTrimmedTexts)
     EXPECT_EQ(FormatZahl(12.0004, 1, 1), "12");
     // A number far beyond any field still comes out whole.
     EXPECT_EQ(FormatZahl(1e30, 1, 0).size(), 33u);
-    EXPECT_EQ(FormatPrintf("%90.1f", 2.5), std::string(87, ' ') + "2.5");
+    EXPECT_EQ(format_printf("%90.1f", 2.5), std::string(87, ' ') + "2.5");
 }
 
 TEST(DrawingLines, LineKeepsItsExtremesAndInterpolates)

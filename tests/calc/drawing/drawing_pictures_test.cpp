@@ -71,9 +71,9 @@ TEST_F(Pictures, SystemAndLoadsWithSupportsChainAndValues)
     PlotT_SetLast(1, 3, 1, 1.0f, 0.0f, 4.0f, 0.0f, 1, 3, "Einw q", "", 0);
     const std::string file = File("system.emf");
     const int32_t h = PlotT_LastF(1, "System", 160, 0, 0, 3, 0, 1, file.c_str(), "");
-    ASSERT_NE(h, 0) << PlotT_LastError();
+    ASSERT_NE(h, 0) << plot_t_last_error();
     const auto bytes = Bytes(file);
-    ASSERT_EQ(bytes, *PlotT_MetafileBytes(h));
+    ASSERT_EQ(bytes, *plot_t_metafile_bytes(h));
     const Contents c = metafile_check::Read(bytes);
     ExpectSound(bytes, c);
     for (const char* text :
@@ -131,7 +131,7 @@ TEST_F(Pictures, LoadCaseNamesStandBesideTheirRowsWithoutTouchingThem)
     PlotT_SetLast(1, 1, 1, 0.0f, 10.0f, 0.33f, 0.33f, 1, 12, "Wind links,min", "", 0);
     const std::string file = File("namen.emf");
     const int32_t h = PlotT_LastF(1, "System", 160, 0, 0, 3, 0, 1, file.c_str(), "");
-    ASSERT_NE(h, 0) << PlotT_LastError();
+    ASSERT_NE(h, 0) << plot_t_last_error();
     const std::vector<DrawnBox> boxes = TextAndPolygonBoxes(Bytes(file));
     PlotT_CloseEMF(h);
     auto caption = [&](const std::string& name) {
@@ -168,13 +168,13 @@ TEST_F(Pictures, StateLinesWithTheirExtremeLabels)
     }
     const std::string file = File("moment.emf");
     const int32_t h = PlotT_ZLinie(1, 1, 1, 1, 1, 1, 2, 1, "My", 160, 70, 0, file.c_str(), "", 0, "My", "kNm", 0);
-    ASSERT_NE(h, 0) << PlotT_LastError();
+    ASSERT_NE(h, 0) << plot_t_last_error();
     const auto bytes = Bytes(file);
     const Contents c = metafile_check::Read(bytes);
     ExpectSound(bytes, c);
     EXPECT_TRUE(HasText(c, "-31.25") || HasText(c, "-25.25")) << "support moment labelled";
     EXPECT_TRUE(HasText(c, "31.0")) << "largest span moment";
-    EXPECT_EQ(PlotT_Line(1)->Count(), 0);  // the lines are consumed
+    EXPECT_EQ(plot_t_line(1)->Count(), 0);  // the lines are consumed
     PlotT_CloseEMF(h);
 }
 
@@ -198,7 +198,7 @@ TEST_F(Pictures, DeflectionLineLabelsItsExtremesAndKeepsTheSupportsVisible)
     const std::string file = File("wz.emf");
     const int32_t h = PlotT_ZLinie(1, 1, 1, kLabelPositivePeaks, kLabelNegativePeaks, 1, 0, 0, "wz", 160, 70, 0,
                                    file.c_str(), "", 0, "wz", "mm", 0);
-    ASSERT_NE(h, 0) << PlotT_LastError();
+    ASSERT_NE(h, 0) << plot_t_last_error();
     const auto bytes = Bytes(file);
     const Contents c = metafile_check::Read(bytes);
     ExpectSound(bytes, c);
@@ -240,7 +240,7 @@ TEST_F(Pictures, SectionsAlongTheBeamWithAnOpeningAndTheirDetails)
     PlotT_SetLoch(1, 2, 3.0f, 20.0f, 20.0f, 20.0f);
     const std::string file = File("quer.emf");
     const int32_t h = PlotT_QuerF(1, "Quer", 160, 0, 0, 3, 3, 1, file.c_str(), "");
-    ASSERT_NE(h, 0) << PlotT_LastError();
+    ASSERT_NE(h, 0) << plot_t_last_error();
     const auto bytes = Bytes(file);
     const Contents c = metafile_check::Read(bytes);
     ExpectSound(bytes, c);
@@ -267,7 +267,7 @@ TEST_F(Pictures, SectionsOfAbsurdSizeGiveCoordinatesThatFit)
     PlotT_SetQuer(2, 6.0f, 10.0f, name2, 4, 2, 0, 1, tee, 0, 5, 5, 0, 0);
     const std::string file = File("riese.emf");
     const int32_t h = PlotT_QuerF(1, "Quer", 160, 0, 0, 3, 3, 1, file.c_str(), "");
-    ASSERT_NE(h, 0) << PlotT_LastError();
+    ASSERT_NE(h, 0) << plot_t_last_error();
     const auto bytes = Bytes(file);
     ExpectSound(bytes, metafile_check::Read(bytes));
     PlotT_CloseEMF(h);
@@ -289,7 +289,7 @@ TEST_F(Pictures, BlankPictureWhenThereIsNothingToDraw)
 TEST_F(Pictures, InterfaceRulesForLoadsAndSections)
 {
     Beam();
-    C1PlotTraeger& t = *PlotT_Object();
+    C1PlotTraeger& t = *plot_t_object();
     EXPECT_EQ(PlotT_SetLast(1, 1, 1, 0, 1, 0.00005f, -0.0001f, 0, 3, "q", "", 0), 0);
     EXPECT_EQ(t.lastfall[3].aktiv, 0);
     EXPECT_EQ(PlotT_SetLast(1, 1, 1, 0, 1, 0.0f, 0.00011f, 2, 0, "g", "", 0), 1);
@@ -341,16 +341,16 @@ TEST_F(Pictures, PlotRoutinesSkipNegligibleLoadsAndNormaliseSections)
 TEST_F(Pictures, ReinitialisationReplacesTheDrawingObject)
 {
     Beam();
-    EXPECT_EQ(PlotT_Object()->nAufl, 3);
+    EXPECT_EQ(plot_t_object()->nAufl, 3);
     PlotT_Init(1, 0, 0, 0);  // the earlier object is released (the sanitizer build sees any leak)
-    EXPECT_EQ(PlotT_Object()->nAufl, 0);
+    EXPECT_EQ(plot_t_object()->nAufl, 0);
     PlotT_Close();
     PlotT_Close();
-    EXPECT_EQ(PlotT_Object(), nullptr);
+    EXPECT_EQ(plot_t_object(), nullptr);
     // Without a drawing object nothing is stored and nothing drawn.
     EXPECT_EQ(PlotT_SetAufl(1, 1, "A", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
     EXPECT_EQ(PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, File("x.emf").c_str(), ""), 0);
-    EXPECT_FALSE(PlotT_LastError().empty());
+    EXPECT_FALSE(plot_t_last_error().empty());
     PlotT_Init(1, 0, 0, 0);
 }
 
@@ -359,7 +359,7 @@ TEST_F(Pictures, AnErrorWhileDrawingLeavesNoHandleButAReason)
     Beam();
     // More than a hundred loads with fixed placement end the picture with a program error.
     for (int i = 0; i < 120; ++i) PlotT_SetLast(1, 2, 1, 0.04f * i, 0.0f, 5.0f + i, 0.0f, 1, 3, "q", "", 0);
-    C1PlotTraeger& t = *PlotT_Object();
+    C1PlotTraeger& t = *plot_t_object();
     gdi::DeviceContext dc;
     C1Plot plot(&dc, 10.0, 0.0, 160, 160, 100.0, 4.0, 1.0, 1, 0, 0, -1);
     C1PlotLevelList levels(10);
@@ -368,7 +368,7 @@ TEST_F(Pictures, AnErrorWhileDrawingLeavesNoHandleButAReason)
     // At the interface the error is caught: no handle, the reason kept, the run goes on.
     const std::string unwritable = folder->path() + "/no/such/folder/x.emf";
     EXPECT_EQ(PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, unwritable.c_str(), ""), 0);
-    EXPECT_NE(PlotT_LastError().find("Fehler in PlotT_Last"), std::string::npos);
+    EXPECT_NE(plot_t_last_error().find("Fehler in PlotT_Last"), std::string::npos);
     EXPECT_EQ(t.nAufl, 3);
 }
 
@@ -377,10 +377,10 @@ TEST_F(Pictures, LongTextsAreNeverCutIntoABuffer)
     Beam();
     const std::string name(5000, 'N');
     PlotT_SetLast(1, 1, 1, 0.0f, 5.0f, 10.0f, 10.0f, 0, 2, name.c_str(), std::string(3000, 'T').c_str(), 0);
-    EXPECT_EQ(PlotT_Object()->lastfall[2].name.size(), 5000u);
+    EXPECT_EQ(plot_t_object()->lastfall[2].name.size(), 5000u);
     const std::string file = File("lang.emf");
     const int32_t h = PlotT_LastF(1, std::string(4000, 'X').c_str(), 160, 0, 0, 3, 0, 1, file.c_str(), "");
-    ASSERT_NE(h, 0) << PlotT_LastError();
+    ASSERT_NE(h, 0) << plot_t_last_error();
     const Contents c = metafile_check::Read(Bytes(file));
     EXPECT_TRUE(HasText(c, std::string(3000, 'T')));
     PlotT_CloseEMF(h);
@@ -406,12 +406,12 @@ TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote)
     EXPECT_EQ(calls.back().op, "IR_EMF");
     IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 0);  // not inserted: nothing reaches the report
     EXPECT_EQ(calls.size(), 3u);
-    EXPECT_EQ(PlotT_OpenHandles(), 0u);  // every handle released
-    PlotT_Close();                       // a picture that cannot be drawn
+    EXPECT_EQ(plot_t_open_handles(), 0u);  // every handle released
+    PlotT_Close();                         // a picture that cannot be drawn
     IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);
     EXPECT_EQ(calls.back().op, "IR_ABSC");
     EXPECT_NE(calls.back().text.find("Zeichnung nicht erstellt"), std::string::npos);
-    EXPECT_EQ(DrawingNotes().size(), 1u);
+    EXPECT_EQ(drawing_notes().size(), 1u);
     record_library_calls(nullptr);
     sys::EndRunTempFolder();
     EXPECT_FALSE(fs::exists(first));
@@ -425,13 +425,13 @@ TEST_F(Pictures, APictureGivenByItsWidthKeepsItsAspectRatioInTheReport)
     const std::string file = File("system.emf");
     const int32_t h = PlotT_LastF(1, "", 160, 0, 0, 3, 0, 1, file.c_str(), "");
     ASSERT_NE(h, 0);
-    const auto c = metafile_check::Read(*PlotT_MetafileBytes(h));
+    const auto c = metafile_check::Read(*plot_t_metafile_bytes(h));
     const double aspect = double(c.header.frame[3] - c.header.frame[1]) / (c.header.frame[2] - c.header.frame[0]);
     const std::string report = File("pos.rtf");
     KVRRTFX_SetReportFile(report.c_str());
     std::string props = std::string("Name=KV") + '\0' + "Version=V 1" + '\0';
     ASSERT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, props.data(), static_cast<int>(props.size())), 1);
-    KvrMetafile metafile{*PlotT_MetafileBytes(h)};
+    KvrMetafile metafile{*plot_t_metafile_bytes(h)};
     EXPECT_EQ(KVRRTFX_Metafile(&metafile, 16.0, 0.0), 1);
     EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
     KVRRTFX_SetReportFile(nullptr);
@@ -457,7 +457,7 @@ TEST(DrawingColours, SettingsOverrideTheDefaultPalette)
     ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe7", "300 0 0 2"));
     int flags[16];
     gdi::Color colours[16];
-    ReadDrawingColours(flags, colours);
+    read_drawing_colours(flags, colours);
     EXPECT_EQ(colours[2], 0x0000FFu);
     EXPECT_EQ(flags[2], 1);
     EXPECT_EQ(colours[3], 0x008080u);  // black cannot be set: the default stays
@@ -480,30 +480,30 @@ TEST(DrawingSupports, SymbolCodesFollowTheSupportKinds)
     set(2, 1, 1, 0);
     t.nAufl = 2;
     t.drawMode = 2;
-    SupportSymbol first = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
+    SupportSymbol first = t.support_symbol(1, 1000, 1000, 200, 200);
     EXPECT_EQ(first.code, 105);
     EXPECT_EQ(first.box.left, 1000 - 100 - 100);
     EXPECT_EQ(first.box.top, 1000 - 100);
-    EXPECT_EQ(t.AuflagerSymbol(2, 1000, 1000, 200, 200).code, 106);
+    EXPECT_EQ(t.support_symbol(2, 1000, 1000, 200, 200).code, 106);
     t.nAufl = 1;
-    EXPECT_EQ(t.AuflagerSymbol(1, 1000, 1000, 200, 200).code, 106);  // first and last: the last rule wins
+    EXPECT_EQ(t.support_symbol(1, 1000, 1000, 200, 200).code, 106);  // first and last: the last rule wins
     set(1, 0, 0, 1);
     t.drawMode = 1;
-    const SupportSymbol horizontal = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
+    const SupportSymbol horizontal = t.support_symbol(1, 1000, 1000, 200, 200);
     EXPECT_EQ(horizontal.code, 202);
     EXPECT_EQ(horizontal.box.left, 1000);
     EXPECT_EQ(horizontal.box.top, 900);
     EXPECT_EQ(horizontal.box.right, 1200);
     set(1, 1, 4, 0);
     t.drawMode = 2;
-    const SupportSymbol stubs = t.AuflagerSymbol(1, 1000, 1000, 200, 200);
+    const SupportSymbol stubs = t.support_symbol(1, 1000, 1000, 200, 200);
     EXPECT_TRUE(stubs.stubs);
     EXPECT_EQ(stubs.code, 100);
     C1PlotTraeger v(2, 0, 4.0, 1.0);
     v.SetAufl(1, "", 0, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0);
     v.nAufl = 3;
     v.drawMode = 2;
-    EXPECT_EQ(v.AuflagerSymbol(1, 0, 0, 100, 100).code, 101);
+    EXPECT_EQ(v.support_symbol(1, 0, 0, 100, 100).code, 101);
     const struct {
         int V, R, H, code;
     } table[] = {{1, 0, 1, 101}, {1, 0, 0, 102}, {1, 2, 1, 107}, {1, 2, 0, 108}, {2, 0, 1, 151},
@@ -511,8 +511,8 @@ TEST(DrawingSupports, SymbolCodesFollowTheSupportKinds)
     t.nAufl = 3;
     for (const auto& row : table) {
         set(2, row.V, row.R, row.H);
-        EXPECT_EQ(t.AuflagerSymbol(2, 0, 0, 100, 100).code, row.code) << row.V << row.R << row.H;
-        EXPECT_TRUE(HasNamedSymbol("BITMAP_AUFL" + std::to_string(row.code)));
+        EXPECT_EQ(t.support_symbol(2, 0, 0, 100, 100).code, row.code) << row.V << row.R << row.H;
+        EXPECT_TRUE(has_named_symbol("BITMAP_AUFL" + std::to_string(row.code)));
     }
     // Under a curve (mode 1) the symbols are simpler, but a spring support
     // still shows its spring; a clamped end stays a wall, sprung or not.
@@ -523,8 +523,8 @@ TEST(DrawingSupports, SymbolCodesFollowTheSupportKinds)
                  {1, 1, 1, 0, 103}, {1, 2, 1, 0, 153}, {3, 2, 1, 0, 154}};
     for (const auto& row : curve) {
         set(row.i, row.V, row.R, row.H);
-        EXPECT_EQ(t.AuflagerSymbol(row.i, 0, 0, 100, 100).code, row.code) << row.i << row.V << row.R << row.H;
-        EXPECT_TRUE(HasNamedSymbol("BITMAP_AUFL" + std::to_string(row.code)));
+        EXPECT_EQ(t.support_symbol(row.i, 0, 0, 100, 100).code, row.code) << row.i << row.V << row.R << row.H;
+        EXPECT_TRUE(has_named_symbol("BITMAP_AUFL" + std::to_string(row.code)));
     }
 }
 

@@ -64,7 +64,7 @@ TEST(DrawingSurface, OneCacheEntryPerObjectAndStacksThatRestore)
     EXPECT_EQ(p->cache[p->CurrentIndex(2)].colour, p->palette[15]);
     // The stock null pen is taken as the white pen.
     p->SelectStockPen2(gdi::NULL_PEN);
-    EXPECT_EQ(p->cache[p->CurrentIndex(1)].object, gdi::DeviceContext::StockObject(gdi::WHITE_PEN));
+    EXPECT_EQ(p->cache[p->CurrentIndex(1)].object, gdi::DeviceContext::stock_object(gdi::WHITE_PEN));
 }
 
 TEST(DrawingSurface, CacheAndStacksEndWithAProgramError)

@@ -155,9 +155,9 @@ TEST_F(PlotRoutines, TheDrawingWritesTheLinesIntoTheElementAlsoWithoutAPicture)
     ASSERT_EQ(data.size(), 14u);
     EXPECT_EQ(data[6], 3.0f);
     EXPECT_EQ(data[7], 45.0f);
-    EXPECT_EQ(PlotT_OpenHandles(), 0u);
+    EXPECT_EQ(plot_t_open_handles(), 0u);
     // The lines were used up: the next picture starts empty.
-    EXPECT_EQ(PlotT_Line(1)->Count(), 0);
+    EXPECT_EQ(plot_t_line(1)->Count(), 0);
 }
 
 TEST_F(PlotRoutines, LinesWithoutExport)
@@ -167,12 +167,12 @@ TEST_F(PlotRoutines, LinesWithoutExport)
     EXPECT_NE(IPT_ZLINIE(1, 1, 1, options, "", blank, 16, 7, 0.0f, 1, 0, 0), 0);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, "IR_EMF");
-    EXPECT_EQ(PlotT_OpenHandles(), 0u);
+    EXPECT_EQ(plot_t_open_handles(), 0u);
     // Not into the report: no file, no handle, nothing inserted.
     Lines();
     EXPECT_EQ(IPT_ZLINIE(1, 1, 1, options, "", blank, 16, 7, 0.0f, 0, 0, 0), 0);
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_EQ(PlotT_Line(1)->Count(), 0);
+    EXPECT_EQ(plot_t_line(1)->Count(), 0);
 }
 
 TEST_F(PlotRoutines, HingesBeddingsAndTheEndOfTheDrawingData)
@@ -180,16 +180,16 @@ TEST_F(PlotRoutines, HingesBeddingsAndTheEndOfTheDrawingData)
     EXPECT_EQ(IPT_INITOLE(), 1);
     EXPECT_EQ(IPT_SETGELE(1, 2.5f), 1);
     EXPECT_EQ(IPT_SETGELE(1, 7.0f), 1);  // beyond the beam: not stored
-    ASSERT_EQ(PlotT_Object()->nGele, 1);
-    EXPECT_EQ(PlotT_Object()->gele[1], 2.5);
+    ASSERT_EQ(plot_t_object()->nGele, 1);
+    EXPECT_EQ(plot_t_object()->gele[1], 2.5);
     // A bedding below 0.001 in magnitude is not handed on.
     EXPECT_EQ(IPT_SETBETTUNG(1, 0.0f, 6.0f, 0.0f), 0);
     EXPECT_EQ(IPT_SETBETTUNG(1, 0.0f, 6.0f, -0.0009f), 0);
-    EXPECT_EQ(PlotT_Object()->nBettung, 0);
+    EXPECT_EQ(plot_t_object()->nBettung, 0);
     EXPECT_EQ(IPT_SETBETTUNG(1, 0.0f, 6.0f, 5000.0f), 1);
-    EXPECT_EQ(PlotT_Object()->nBettung, 1);
+    EXPECT_EQ(plot_t_object()->nBettung, 1);
     EXPECT_EQ(IPT_CLOSE(), 1);
-    EXPECT_EQ(PlotT_Object(), nullptr);
+    EXPECT_EQ(plot_t_object(), nullptr);
     EXPECT_EQ(IPT_CLOSE(), 1);  // a second close does nothing
     IPT_INIT(1, 0, 0);
 }

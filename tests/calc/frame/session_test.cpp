@@ -123,7 +123,7 @@ TEST_F(FrameSession, HostWithoutPathsIsAnErrorNotAReportInTheWorkingFolder)
 {
     Saved(MakePosition());
     // The host answers "file/f" with nothing.
-    KVR_InitEx(("LintraDINr.dll \"" + path + "\"").c_str());
+    kvr_init_ex(("LintraDINr.dll \"" + path + "\"").c_str());
     KVR_SetInfo("file/f", "");
     sys::MessageCapture capture;
     EXPECT_EQ(MKVR_INIT(doc, 1, nullptr), 0);

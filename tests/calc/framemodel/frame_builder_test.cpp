@@ -41,8 +41,8 @@ protected:
         C1Quer q;
         q.group = 1;
         q.type = type;
-        q.SetX(1, 30);
-        q.SetX(2, 60);
+        q.set_x(1, 30);
+        q.set_x(2, 60);
         q.int4 = 1;
         q.reserve1to3[0] = from;
         q.reserve1to3[1] = to;

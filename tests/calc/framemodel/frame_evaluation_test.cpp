@@ -32,7 +32,7 @@ C1Quer Rectangle(double from, double to)
 {
     C1Quer q;
     q.group = 1, q.type = 1, q.int4 = 1;
-    q.SetX(1, 30), q.SetX(2, 60);
+    q.set_x(1, 30), q.set_x(2, 60);
     q.d1 = q.d2 = 3;
     q.reserve1to3[0] = from, q.reserve1to3[1] = to;
     return q;

@@ -28,7 +28,7 @@ std::unique_ptr<C1RavoX> analysed_beam(C1BemeX& beme)
     m->SetStabzug(1, 1, spans, 0, "Träger");
     C1Quer q;
     q.group = 1, q.type = 1, q.int4 = 1;
-    q.SetX(1, 30), q.SetX(2, 60);
+    q.set_x(1, 30), q.set_x(2, 60);
     q.reserve1to3[0] = 0, q.reserve1to3[1] = spans * span;
     m->SetQuerStabzug(1, 1, &q);
     m->SetQuerschnitte2Ravo(1);

@@ -28,8 +28,8 @@ C1Quer Rectangle(double b, double h, double from, double to)
     C1Quer q;
     q.group = 1;
     q.type = 1;
-    q.SetX(1, b);
-    q.SetX(2, h);
+    q.set_x(1, b);
+    q.set_x(2, h);
     q.d1 = q.d2 = 3;
     q.int4 = 1;
     q.reserve1to3[0] = from;
@@ -247,12 +247,12 @@ TEST_F(ContinuousBeam, DiagnosticFilesOnlyForTheDeveloperBesideTheDocument)
     fs::current_path(folder.path());
     const auto run = [this, &folder] {
         Build(1);
-        m->SetDiagnoseBasis(folder.file("Pos1"));
+        m->set_diagnostic_base(folder.file("Pos1"));
         m->SetEinwirkung(1, 'G', 0, 1, "g", 0, 0, 0);
         m->SetLastStrecke(1, 1, 0.0, -2000.0, 5.0, 5.0, "SGZ");
         m->Calc(1, 1, 1);
         m->dump_file();
-        m->SchreibeAbbild(".Klimalasten.rav");
+        m->write_image(".Klimalasten.rav");
         m.reset();
     };
     {

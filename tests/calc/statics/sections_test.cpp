@@ -14,8 +14,8 @@ C1Quer Rectangle(double b, double h)
     C1Quer q;
     q.group = 1;
     q.type = 1;
-    q.SetX(1, b);
-    q.SetX(2, h);
+    q.set_x(1, b);
+    q.set_x(2, h);
     q.d1 = q.d2 = 3;
     return q;
 }
@@ -62,7 +62,7 @@ TEST(C1Quer, TBeamHexagonCircleAndRefusedSections)
     C1Quer t;
     t.group = 1;
     t.type = 2;
-    for (auto [k, v] : {std::pair{1, 100.0}, {2, 20.0}, {3, 30.0}, {4, 40.0}, {5, 0.0}}) t.SetX(k, v);
+    for (auto [k, v] : {std::pair{1, 100.0}, {2, 20.0}, {3, 30.0}, {4, 40.0}, {5, 0.0}}) t.set_x(k, v);
     t.d1 = 2, t.d2 = 4;
     m.SetQuer(t);
     EXPECT_EQ(t.text, "Plattenbalken bo/do/bu/du=100/20/30/40  d1/d2=2.0/4.0");
@@ -71,7 +71,7 @@ TEST(C1Quer, TBeamHexagonCircleAndRefusedSections)
     EXPECT_NEAR(t.Wy, t.Iy / 38.75, 1e-9);
     C1Quer c;
     c.group = 1, c.type = 7;
-    c.SetX(1, 40);
+    c.set_x(1, 40);
     m.SetQuer(c);
     EXPECT_EQ(c.text, "Kreis d=40,  d1=0.0");
     EXPECT_NEAR(c.A, 3.14159 * 400, 1e-9);
@@ -97,7 +97,7 @@ TEST(C1Quer, HeightWidthOrientationAndProfileMerge)
     C1Quer s;
     s.group = 2, s.profileCode = 81;
     const double x[] = {1, 5, 2, 7, 3, 4};
-    for (int k = 0; k < 6; ++k) s.SetX(10 + k, x[k]);
+    for (int k = 0; k < 6; ++k) s.set_x(10 + k, x[k]);
     s.AbgleichProfilwerte();
     const double expected[] = {0, 0, 7, 0, 0, 5};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(s.X(10 + k), expected[k]) << k;
@@ -130,7 +130,7 @@ TEST(C1Beme, TimberSections)
     wood.timberMaterialValue = 5.0;
     C1Quer q;
     q.group = 3, q.type = 1;
-    q.SetX(1, 10), q.SetX(2, 20);
+    q.set_x(1, 10), q.set_x(2, 20);
     ASSERT_EQ(wood.SetQuer(q), 0);
     EXPECT_EQ(q.text, "b/d=10/20");
     EXPECT_NEAR(q.Iy, 6666.67, 0.01);
@@ -149,7 +149,7 @@ TEST(C1Beme, TimberSections)
     EXPECT_NEAR(q.A, 400, 1e-9);
     C1Quer missing;
     missing.group = 3, missing.type = 1;
-    missing.SetX(1, 10);
+    missing.set_x(1, 10);
     EXPECT_EQ(wood.SetQuer(missing), 1);
 }
 

@@ -35,10 +35,10 @@ TEST(RichCell, DocumentHasColoursAlignmentAndKeepsTheTextAcrossDrawings)
     cell->fgColour = 0x0000FF;
     for (int drawing = 0; drawing < 3; ++drawing) {
         grid.OnDraw();
-        cell->OnDraw(grid, 1, 0, grid.GetCellRect(1, 0));
+        cell->OnDraw(grid, 1, 0, grid.get_cell_rect(1, 0));
     }
     EXPECT_EQ(cell->text, "A\\sub s\\sub0") << "drawing does not store the translation back";
-    const std::string& doc = cell->RenderedRtf();
+    const std::string& doc = cell->rendered_rtf();
     EXPECT_NE(doc.find("{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue255;"), std::string::npos);
     EXPECT_NE(doc.find("\\plain\\f0\\fs16\\cf1\\cb2\\qr A\\sub \\fs20s\\nosupersub\\fs0\\par }"), std::string::npos);
     EXPECT_NE(doc.find("Tahoma;"), std::string::npos);
@@ -57,11 +57,11 @@ TEST(RadioCell, TogglesByClickAndSpaceUnlessInactive)
     ASSERT_NE(radio, nullptr);
     EXPECT_EQ(grid.GetItemState(1, 1), GVIS_READONLY);
     EXPECT_TRUE(grid.IsCellEditable(1, 1));
-    grid.ClickCell(1, 1);
+    grid.click_cell(1, 1);
     EXPECT_EQ(radio->GetCheck(), 1);
-    grid.ClickCell(1, 1);
+    grid.click_cell(1, 1);
     EXPECT_EQ(radio->GetCheck(), 0) << "clicking a checked radio button clears it";
-    grid.ClickCell(1, 1, 1, 1);
+    grid.click_cell(1, 1, 1, 1);
     EXPECT_EQ(radio->GetCheck(), 0) << "a click beside the button does nothing";
     grid.PressSpace(1, 1);
     EXPECT_EQ(radio->GetCheck(), 1);
@@ -69,7 +69,7 @@ TEST(RadioCell, TogglesByClickAndSpaceUnlessInactive)
     EXPECT_EQ(other->GetCheck(), 0) << "other radio cells are the grid's business";
     grid.EnableCell(1, 1, false);
     grid.PressSpace(1, 1);
-    grid.ClickCell(1, 1);
+    grid.click_cell(1, 1);
     EXPECT_EQ(radio->GetCheck(), 1);
     EXPECT_FALSE(grid.IsCellEditable(1, 1));
     EXPECT_EQ(grid.toggles, (std::vector<int>{11, 11, 11}));

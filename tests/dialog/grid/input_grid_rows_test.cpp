@@ -10,7 +10,7 @@ TEST(InputGridRows, CellsBeyondRow65535KeepTheirOwnKindsAndValues)
 {
     constexpr int kRows = 65536 + 8;
     CInputGrid grid;
-    grid.SetClientSize(500, 300);
+    grid.set_client_size(500, 300);
     grid.Setup(1, 3, 1, 0);
     grid.SetRowCount(kRows);
     // Row 1 takes numbers in cm shown in m, row 65537 a check box; row 2 a

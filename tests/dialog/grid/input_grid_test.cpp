@@ -22,7 +22,7 @@ class InputGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grid.SetClientSize(500, 300);
+        grid.set_client_size(500, 300);
         grid.Setup(4, 3, 1, 0);
     }
     void TearDown() override { SetMenuTracker(nullptr); }
@@ -110,7 +110,7 @@ TEST_F(InputGridTest, PositionsOutsideTheGridChangeNothing)
         grid.SetCellFont(row, col, "Arial", true, true, 10, 700);
         grid.SetHeaderCell(row, col, "x");
         grid.TypeIntoCell(row, col, "1");
-        grid.ClickCell(row, col);
+        grid.click_cell(row, col);
         grid.RightClick(row, col);
         EXPECT_FALSE(grid.IsCellEditable(row, col));
     }
@@ -189,7 +189,7 @@ TEST(InputGridRefusal, ANumericCellKeepsItsValueAndSaysWhy)
     CVariableTable table;
     table.SetVariable("Geometrie\\l", "Länge", "m", 4.0);
     PositiveLengthGrid grid;
-    grid.SetClientSize(500, 300);
+    grid.set_client_size(500, 300);
     grid.Setup(4, 3, 1, 0);
     std::vector<std::string> told;
     grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
@@ -250,11 +250,11 @@ TEST_F(InputGridTest, EnablingAndMarking)
     grid.SetCellType(1, 0, kKindCheck);
     grid.EnableCell(1, 0, false);
     EXPECT_EQ(grid.GetCell(1, 0)->bkColour, 0xE0E0E0u);
-    grid.ClickCell(1, 0);
+    grid.click_cell(1, 0);
     EXPECT_EQ(grid.GetCellCheck(1, 0), 0) << "an inactive check box does not toggle";
     EXPECT_FALSE(grid.IsCellEditable(1, 0));
     grid.EnableCell(1, 0, true);
-    grid.ClickCell(1, 0);
+    grid.click_cell(1, 0);
     EXPECT_EQ(grid.GetCellCheck(1, 0), 1);
 
     grid.SetItemState(1, 1, GVIS_SELECTED);
@@ -308,15 +308,15 @@ TEST_F(InputGridTest, ColumnWeightsAreFittedToTheWindow)
 TEST(InputGridStrip, CaptionsGroupColumns)
 {
     CInputGrid grid;
-    grid.SetClientSize(400, 200);
+    grid.set_client_size(400, 200);
     grid.m_bHeaderStrip = 1;
     grid.Setup(3, 4, 1, 0);
     for (int col = 0; col < 4; ++col) grid.SetColumnWidth(col, 25);
     grid.SetStripCaption(0, "A");
     grid.SetStripCaption(2, "B");
     grid.AdjustLayout();
-    CGridCtrl& strip = grid.HeaderStrip();
-    ASSERT_EQ(strip.GetColumnCount(), 2);
+    CGridCtrl& strip = grid.header_strip();
+    ASSERT_EQ(strip.get_column_count(), 2);
     EXPECT_EQ(strip.GetItemText(0, 0), "A");
     EXPECT_EQ(strip.GetItemText(0, 1), "B");
     EXPECT_EQ(strip.GetColumnWidth(0), 200);
@@ -402,22 +402,22 @@ TEST(InputGridTab, TabLeavesAtTheEndsAndEntersAtTheRightCell)
     first.OnSetFocus(false);
     EXPECT_EQ(first.GetFocusRow(), 1);
     EXPECT_EQ(first.GetFocusColumn(), 0);
-    EXPECT_TRUE(first.PressTab(false));
-    EXPECT_TRUE(first.PressTab(false));
+    EXPECT_TRUE(first.press_tab(false));
+    EXPECT_TRUE(first.press_tab(false));
     EXPECT_EQ(first.GetFocusRow(), 2);
     EXPECT_EQ(first.GetFocusColumn(), 0) << "the read-only cell is the last one, but it is skipped";
-    EXPECT_FALSE(first.PressTab(false));
+    EXPECT_FALSE(first.press_tab(false));
     EXPECT_EQ(focused, 2) << "the next control with a window text";
     // Shift+Tab in the first editable cell of the second grid goes back to OK;
     // entering the first grid backwards selects its last editable cell.
     second.OnSetFocus(false);
-    EXPECT_FALSE(second.PressTab(true));
+    EXPECT_FALSE(second.press_tab(true));
     EXPECT_EQ(focused, 2);
     second.m_nTabIndex = 1;
     order[1] = {"Grid2", &second};
     order[3] = {"", nullptr};
     second.OnSetFocus(false);
-    EXPECT_FALSE(second.PressTab(true));
+    EXPECT_FALSE(second.press_tab(true));
     EXPECT_EQ(focused, 0);
     EXPECT_TRUE(first.IsEnterAtEnd());
     first.OnKillFocus();
@@ -437,22 +437,22 @@ TEST(InputGridKeys, ArrowKeysSkipHiddenRowsAndStopAtTheFixedOnes)
     grid.ShowRow(2, false);
     grid.m_bMarkRow = 1;
     grid.SetFocusCell(1, 0);
-    EXPECT_TRUE(grid.PressArrow(VK_DOWN));
+    EXPECT_TRUE(grid.press_arrow(VK_DOWN));
     EXPECT_EQ(grid.GetFocusRow(), 3) << "the hidden row is skipped";
     EXPECT_EQ(grid.m_nMarkedRow, 3) << "the focus change reached the grid's hook";
-    EXPECT_FALSE(grid.PressArrow(VK_DOWN));
-    EXPECT_TRUE(grid.PressArrow(VK_UP));
+    EXPECT_FALSE(grid.press_arrow(VK_DOWN));
+    EXPECT_TRUE(grid.press_arrow(VK_UP));
     EXPECT_EQ(grid.GetFocusRow(), 1);
-    EXPECT_FALSE(grid.PressArrow(VK_UP)) << "the fixed row is not reached";
+    EXPECT_FALSE(grid.press_arrow(VK_UP)) << "the fixed row is not reached";
     EXPECT_EQ(grid.GetFocusRow(), 1);
     // An open edit ends with the editor's text before the focus moves.
     grid.OnEditCell(1, 1, -1, -1, 0);
     grid.EditorText() = "Stütze";
-    EXPECT_FALSE(grid.PressArrow(VK_LEFT - 1)) << "not an arrow key";
+    EXPECT_FALSE(grid.press_arrow(VK_LEFT - 1)) << "not an arrow key";
     EXPECT_TRUE(grid.IsEditing(1, 1));
-    EXPECT_TRUE(grid.PressArrow(VK_RIGHT));
+    EXPECT_TRUE(grid.press_arrow(VK_RIGHT));
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_EQ(grid.GetItemText(1, 1), "Stütze");
     EXPECT_EQ(grid.GetFocusColumn(), 2);
-    EXPECT_FALSE(grid.PressArrow(VK_RIGHT));
+    EXPECT_FALSE(grid.press_arrow(VK_RIGHT));
 }

@@ -18,7 +18,7 @@ class OptionGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grid.SetClientSize(400, 200);
+        grid.set_client_size(400, 200);
         grid.m_bHeaderStrip = 1;
         grid.m_sTitle = "Einstellungen";
         grid.AddValueRow("Wert", &o.value, "%.3lf");
@@ -47,8 +47,8 @@ TEST_F(OptionGridTest, FieldsAreShownWithTheirFormats)
     // Captions are read-only grey cells; the title spans both columns.
     EXPECT_EQ(grid.GetItemState(1, 0), GVIS_READONLY);
     EXPECT_EQ(grid.GetCell(1, 0)->bkColour, 0xE0E0E0u);
-    ASSERT_EQ(grid.HeaderStrip().GetColumnCount(), 1);
-    EXPECT_EQ(grid.HeaderStrip().GetItemText(0, 0), "Einstellungen");
+    ASSERT_EQ(grid.header_strip().get_column_count(), 1);
+    EXPECT_EQ(grid.header_strip().GetItemText(0, 0), "Einstellungen");
     EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(0), 200);
     EXPECT_EQ(grid.CGridCtrl::GetColumnWidth(1), 200);
 }
@@ -57,7 +57,7 @@ TEST_F(OptionGridTest, EditedValuesReturnInTheStoredUnit)
 {
     grid.TypeIntoCell(1, 1, "30,5");
     grid.ChooseComboEntry(2, 1, 0);
-    grid.ClickCell(3, 1);
+    grid.click_cell(3, 1);
     grid.TypeIntoCell(4, 1, "12");
     grid.TypeIntoCell(5, 1, "Stütze");
     grid.TypeIntoCell(0, 1, "2*3");

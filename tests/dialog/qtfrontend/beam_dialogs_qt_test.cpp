@@ -117,7 +117,7 @@ protected:
     static void save_dialog(OptionGridDialog& dialog, const char* name)
     {
         DialogView view(dialog);
-        for (COptionGrid* grid : dialog.grids()) view.AddGrid(*grid, QString::fromStdString(grid->m_sTitle));
+        for (COptionGrid* grid : dialog.grids()) view.add_grid(*grid, QString::fromStdString(grid->m_sTitle));
         view.resize(640, 200 + 24 * 24);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -197,7 +197,7 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     page.OnInitDialog();
     page.FillResultTree();
     DialogView view(page);
-    view.AttachDrawing(ResultsDlg::kFactorGroup, data.curve);
+    view.attach_drawing(ResultsDlg::kFactorGroup, data.curve);
     view.resize(900, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -355,7 +355,7 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
         dialog.OnInitDialog();
         dialog.m_grid.ChooseComboEntry(2, CLochGrid::kShape, 1);
         DialogView view(dialog);
-        view.AddGrid(dialog.m_grid, "Löcher im Steg");
+        view.add_grid(dialog.m_grid, "Löcher im Steg");
         view.resize(1000, 400);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -375,7 +375,7 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
         page.m_grid.TypeIntoCell(row + 1, VarDefGrid::kName, "ga");
         page.m_grid.TypeIntoCell(row + 1, VarDefGrid::kValue, "1.5*2");
         DialogView view(page);
-        view.AddGrid(page.m_grid);
+        view.add_grid(page.m_grid);
         view.resize(900, 300);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -77,8 +77,8 @@ TEST_F(BeamGraphicView, ExampleDrawnDraggedAndSketched)
     double bottom = 0, top = 0, width = 0, web = 0;
     data.GetSectionAt(support, bottom, top, width, web);
     // Just under the beam's bottom: inside the support's triangle.
-    const QPoint at = view.ToWidget(support, -bottom - 0.05).toPoint();
-    const double metresPerPixel = 1.0 / view.DrawingToWidget().m11();
+    const QPoint at = view.to_widget(support, -bottom - 0.05).toPoint();
+    const double metresPerPixel = 1.0 / view.drawing_to_widget().m11();
 
     QTest::mouseClick(&view, Qt::LeftButton, {}, at);  // selects the support
     EXPECT_EQ(session.picked_item(), graphic_item(1, kItemSupportXZ));

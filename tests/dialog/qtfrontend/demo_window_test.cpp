@@ -29,7 +29,7 @@ TEST_F(QtTest, DemoWindowShowsEveryPart)
     }
     // A click on the second span of the sketch selects that span's row.
     const double secondSpan = window.spans.GetCellDouble(1, DemoSpanGrid::kLength) + 0.5;
-    QTest::mouseClick(sketch, Qt::LeftButton, {}, sketch->ToWidget(secondSpan, 0.2).toPoint());
+    QTest::mouseClick(sketch, Qt::LeftButton, {}, sketch->to_widget(secondSpan, 0.2).toPoint());
     EXPECT_EQ(window.spans.GetFocusRow(), 2);
     save_screenshot(*window.view, "demo_window.png");
 }

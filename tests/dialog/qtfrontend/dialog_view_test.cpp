@@ -174,10 +174,10 @@ TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
     grid.AddIntRow("Dicke", &thickness);
     grid.AddIntRow("Anzahl", &count);
     grid.AddCheckRow("Aktiv", &active);
-    grid.SetClientSize(300, 80);
+    grid.set_client_size(300, 80);
     grid.FillGrid();
     grid.UpdateData(false);
-    InputGridPanel& panel = view.AddGrid(grid, "Werte");
+    InputGridPanel& panel = view.add_grid(grid, "Werte");
     show_active(view);
     GridView& gridView = panel.View();
     QWidget* ok = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
@@ -203,7 +203,7 @@ TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
     // Shift+Tab in the first editable cell goes back to the controls before
     // the grid: the last one with a text.
     grid.SetFocusCell(0, 1);
-    gridView.FollowFocusCell();
+    gridView.follow_focus_cell();
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_NE(QApplication::focusWidget(), &gridView);
     EXPECT_FALSE(gridView.isAncestorOf(QApplication::focusWidget()));
@@ -237,22 +237,22 @@ TEST_F(QtTest, DrawingPaintedAndPointerForwarded)
     show_active(view);
     QImage image = view.grab().toImage();
     // The filled rectangle and the thick red line where the fitting puts them.
-    EXPECT_EQ(image.pixelColor(view.ToWidget(5, 1).toPoint()), QColor(0, 0, 255));
-    const QColor line = image.pixelColor(view.ToWidget(5, 4).toPoint());
+    EXPECT_EQ(image.pixelColor(view.to_widget(5, 1).toPoint()), QColor(0, 0, 255));
+    const QColor line = image.pixelColor(view.to_widget(5, 4).toPoint());
     EXPECT_GT(line.red(), 200);
     EXPECT_LT(line.green(), 120);
-    EXPECT_EQ(image.pixelColor(view.ToWidget(5, 3).toPoint()), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(view.to_widget(5, 3).toPoint()), QColor(Qt::white));
     // Drawing y grows downwards, as on the screen; the scale is the same on both axes.
-    EXPECT_LT(view.ToWidget(0, 0).y(), view.ToWidget(0, 4).y());
-    const QTransform t = view.DrawingToWidget();
+    EXPECT_LT(view.to_widget(0, 0).y(), view.to_widget(0, 4).y());
+    const QTransform t = view.drawing_to_widget();
     EXPECT_DOUBLE_EQ(t.m11(), t.m22());
     save_screenshot(view, "drawing.png");
 
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.ToWidget(2.5, 1).toPoint());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.to_widget(2.5, 1).toPoint());
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_NEAR(clicks[0].first, 2.5, 0.1);
     EXPECT_NEAR(clicks[0].second, 1.0, 0.1);
-    QTest::mouseMove(&view, view.ToWidget(7, 3).toPoint());
+    QTest::mouseMove(&view, view.to_widget(7, 3).toPoint());
     ASSERT_FALSE(moves.empty());
     EXPECT_NEAR(moves.back().first, 7, 0.1);
 

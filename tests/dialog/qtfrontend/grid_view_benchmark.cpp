@@ -27,7 +27,7 @@ QApplication& app()
 
 void fill(CInputGrid& grid, int rows)
 {
-    grid.SetClientSize(760, 500);
+    grid.set_client_size(760, 500);
     grid.Setup(1, 6, 1, 0);
     grid.SetRowCount(rows + 1);
     for (int row = 1; row <= rows; ++row) {

@@ -102,7 +102,7 @@ void show_active(QWidget& widget)
 struct AllKindsFixture : QtTest {
     void SetUp() override
     {
-        grid.SetClientSize(900, 100);
+        grid.set_client_size(900, 100);
         grid.FillGrid();
         table.SetVariable("l", "Stützweite", "m", 6.0);
         CFormulaValue value(1.0);
@@ -230,7 +230,7 @@ TEST_F(AllKindsFixture, TabWalksTheEditableCellsRowByRow)
 TEST_F(AllKindsFixture, ArrowKeysMoveTheFocusCell)
 {
     grid.SetFocusCell(1, 2);
-    view().FollowFocusCell();
+    view().follow_focus_cell();
     press(Qt::Key_Down);
     EXPECT_EQ(focus_of(view()).row, 2);
     press(Qt::Key_Right);
@@ -262,8 +262,8 @@ TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
     // fixed row and one pixel more.
     ASSERT_NE(panel->Strip(), nullptr);
     EXPECT_EQ(panel->Strip()->height(), CGridCtrl::kDefaultRowHeight + 1);
-    CGridCtrl& strip = grid.HeaderStrip();
-    ASSERT_EQ(strip.GetColumnCount(), 2);
+    CGridCtrl& strip = grid.header_strip();
+    ASSERT_EQ(strip.get_column_count(), 2);
     EXPECT_EQ(strip.GetItemText(0, 0), "Eingabe");
     EXPECT_EQ(strip.GetItemText(0, 1), "Auswahl");
     EXPECT_EQ(strip.GetColumnWidth(0),
@@ -280,7 +280,7 @@ TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
         press(Qt::Key_Down);
         press(Qt::Key_Return);
     });
-    const QRect cell = view().Header().FixedCellRect(0, 4);
+    const QRect cell = view().Header().fixed_cell_rect(0, 4);
     QTest::mouseClick(view().window()->windowHandle(), Qt::RightButton, {},
                       view().Header().viewport()->mapTo(view().window(), cell.center()));
     EXPECT_TRUE(menuSeen);
@@ -366,7 +366,7 @@ TEST_F(QtTest, OptionGrid)
     COptionGrid grid;
     grid.m_bHeaderStrip = 1;
     grid.m_sTitle = "Optionen";
-    grid.SetClientSize(400, 100);
+    grid.set_client_size(400, 100);
     grid.AddDoubleRow("Plattendicke", &o.thickness, "%6.2lf cm", 100.0);
     grid.AddListRow("Rissbreite", &o.crack, {"0.2 mm", "0.3 mm", "0.4 mm"});
     grid.AddCheckRow("Mindestbewehrung", &o.active);
@@ -380,8 +380,8 @@ TEST_F(QtTest, OptionGrid)
     // No fixed rows: no header; the title spans both columns in the strip.
     EXPECT_FALSE(view.Header().isVisible());
     ASSERT_NE(panel.Strip(), nullptr);
-    EXPECT_EQ(grid.HeaderStrip().GetColumnCount(), 1);
-    EXPECT_EQ(grid.HeaderStrip().GetItemText(0, 0), "Optionen");
+    EXPECT_EQ(grid.header_strip().get_column_count(), 1);
+    EXPECT_EQ(grid.header_strip().GetItemText(0, 0), "Optionen");
 
     type_into(view, 0, 1, "30");
     type_into(view, 3, 1, "10,5");

@@ -91,7 +91,7 @@ TEST(RFDataDocument, WriteAndReadBackSymmetricAndFormulas)
     data.WriteData(rf);
     EXPECT_EQ(KVDOM_FindFirstChild(rf, "rebarTop"), 0);
     EXPECT_GT(KVDOM_FindFirstChild(rf, "rebarSym"), 0);
-    EXPECT_EQ(KVDOM_GetAttrHandle(KVDOM_GetHandleByPath(rf, "rebarSym\\rebar_1"), "dia"), 0);
+    EXPECT_EQ(kvdom_get_attr_handle(KVDOM_GetHandleByPath(rf, "rebarSym\\rebar_1"), "dia"), 0);
 
     RFData back;
     back.top.resize(3);

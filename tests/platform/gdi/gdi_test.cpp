@@ -17,8 +17,8 @@ using metafile_check::Count;
 TEST(GdiContext, LineBoundsIncludeHalfThePenWidth)
 {
     gdi::DeviceContext dc;
-    const gdi::Handle pen = dc.CreatePen({gdi::PS_SOLID, 4, 0x0000FF});
-    dc.SelectObject(pen);
+    const gdi::Handle pen = dc.create_pen({gdi::PS_SOLID, 4, 0x0000FF});
+    dc.select_object(pen);
     dc.MoveTo(10, 20);
     dc.LineTo(110, 20);
     ASSERT_TRUE(dc.has_bounds());
@@ -30,7 +30,7 @@ TEST(GdiContext, LineBoundsIncludeHalfThePenWidth)
     gdi::DeviceContext empty;
     empty.MoveTo(500, 500);
     EXPECT_FALSE(empty.has_bounds());
-    empty.SelectObject(gdi::DeviceContext::StockObject(gdi::NULL_PEN));
+    empty.select_object(gdi::DeviceContext::stock_object(gdi::NULL_PEN));
     empty.MoveTo(-5, 7);
     empty.LineTo(-4, 8);
     EXPECT_EQ(empty.Bounds().left, -5);
@@ -81,7 +81,7 @@ TEST(GdiContext, ArcBoundsAreThoseOfEveryPointSampledAlongTheCurve)
                                                    : gdi::Point{static_cast<std::int32_t>(box.left + 50 * std::cos(de)),
                                                                 static_cast<std::int32_t>(box.top + 50 * std::sin(de))};
                         gdi::DeviceContext dc;
-                        dc.SelectObject(dc.CreatePen({gdi::PS_SOLID, 2 * pen, 0}));
+                        dc.select_object(dc.create_pen({gdi::PS_SOLID, 2 * pen, 0}));
                         if (pie)
                             dc.Pie(box, start, end);
                         else
@@ -104,7 +104,7 @@ TEST(GdiContext, TurnedTextCoversItsTurnedBox)
     gdi::LogFont font;
     font.height = 20;
     font.escapement = font.orientation = 900;  // reads upwards
-    dc.SelectObject(dc.CreateFont(font));
+    dc.select_object(dc.CreateFont(font));
     const gdi::TextSize size = dc.MeasureText("Achse");
     dc.TextOut(100, 100, "Achse");
     // Turned a quarter counter-clockwise about its top-left corner: the text
@@ -135,8 +135,8 @@ TEST(GdiMetrics, WidthsAreThoseOfTheFaceArial)
 TEST(GdiMetafile, RecordsChainAndTheFrameFollowsTheBounds)
 {
     gdi::DeviceContext dc;
-    dc.SetBkMode(gdi::TRANSPARENT);
-    dc.SelectObject(dc.CreateBrush({gdi::BS_SOLID, 0xE9E9E9}));
+    dc.set_bk_mode(gdi::TRANSPARENT);
+    dc.select_object(dc.create_brush({gdi::BS_SOLID, 0xE9E9E9}));
     const gdi::Point tri[3] = {{0, 0}, {96, 0}, {48, 96}};
     dc.Polygon(tri, 3);
     const gdi::Point far[2] = {{0, 0}, {40000, 10}};  // beyond 16 bits: the 32-bit record
@@ -193,14 +193,14 @@ TEST(GdiMetafile, ALargePictureKeepsEveryRecordAndTextsArePaddedWithZeros)
 TEST(GdiMetafile, AnIndependentReaderDrawsWhatWasRecorded)
 {
     gdi::DeviceContext dc;
-    dc.SelectObject(dc.CreatePen({gdi::PS_SOLID, 2, 0x0000FF}));
+    dc.select_object(dc.create_pen({gdi::PS_SOLID, 2, 0x0000FF}));
     dc.MoveTo(0, 0);
     dc.LineTo(200, 100);
     const gdi::Point quad[4] = {{10, 10}, {60, 10}, {60, 40}, {10, 40}};
     dc.Polygon(quad, 4);
     gdi::LogFont font;
     font.height = 16;
-    dc.SelectObject(dc.CreateFont(font));
+    dc.select_object(dc.CreateFont(font));
     dc.TextOut(20, 60, "CZ=500");
     const std::string svg = metafile_check::ToSvg(dc.Metafile());
     ASSERT_FALSE(svg.empty());

@@ -87,7 +87,7 @@ TEST_F(KvdomAttributes, TextsAreCutToTheCallersBufferAndNeverOverrun)
     const std::string text = "Stütze 12";  // ü is two bytes: 10 bytes in all
     ASSERT_EQ(text.size(), 10u);
     KVDOM_SetString(element, "desc", text.c_str());
-    int32_t handle = KVDOM_GetAttrHandle(element, "desc");
+    int32_t handle = kvdom_get_attr_handle(element, "desc");
 
     const CutCase cases[] = {{1, ""}, {4, "St"}, {5, "Stü"}, {10, "Stütze 1"}, {11, "Stütze 12"}, {20, "Stütze 12"}};
     for (const CutCase& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(KvdomAttributes, NamesAndFileNamesAreCutLikeValues)
 {
     const std::string long_name(40, 'n');  // longer than the 32 bytes the report writer provides
     KVDOM_SetInt(element, long_name.c_str(), 1);
-    int32_t attr = KVDOM_GetAttrHandle(element, long_name.c_str());
+    int32_t attr = kvdom_get_attr_handle(element, long_name.c_str());
     char name[32];
     std::memset(name, '#', sizeof name);
     EXPECT_EQ(KVDOM_GetAttrNameByHandleP(attr, name, sizeof name), 40);
@@ -179,7 +179,7 @@ TEST_F(KvdomAttributes, ReadingAnotherTypeConverts)
     // A binary block is no number or text, and texts are no blocks.
     double d = 7.0;
     EXPECT_EQ(KVDOM_GetDoubleP(element, "block", &d), 0);
-    EXPECT_EQ(KVDOM_GetDoubleByHandleP(KVDOM_GetAttrHandle(element, "block"), &d), 0);
+    EXPECT_EQ(KVDOM_GetDoubleByHandleP(kvdom_get_attr_handle(element, "block"), &d), 0);
     EXPECT_EQ(d, 7.0) << "left as it was";
     int32_t i = 7;
     EXPECT_EQ(KVDOM_GetIntP(element, "block", &i), 0);
@@ -232,19 +232,19 @@ TEST_F(KvdomAttributes, AttributesAreWalkedByHandleInOrderWithTheirTypes)
 
     // Renaming keeps the handle; a name already taken is refused.
     ASSERT_EQ(KVDOM_SetAttrNameByHandle(n, "m"), 1);
-    EXPECT_EQ(KVDOM_GetAttrHandle(element, "m"), n);
+    EXPECT_EQ(kvdom_get_attr_handle(element, "m"), n);
     EXPECT_EQ(KVDOM_SetAttrNameByHandle(n, "x"), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_ARGUMENT);
     EXPECT_EQ(KVDOM_GetInt(element, "m"), -7);
 
     // Deleting by name and by handle.
-    int32_t x = KVDOM_GetAttrHandle(element, "x");
+    int32_t x = kvdom_get_attr_handle(element, "x");
     ASSERT_EQ(KVDOM_DeleteAttr(element, "x"), 1);
     EXPECT_EQ(KVDOM_GetAttrTypeByHandle(x), KVDOM_TYPE_NONE);
-    EXPECT_EQ(KVDOM_GetNextAttrHandle(n), KVDOM_GetAttrHandle(element, "s"));
+    EXPECT_EQ(KVDOM_GetNextAttrHandle(n), kvdom_get_attr_handle(element, "s"));
     EXPECT_EQ(KVDOM_DeleteAttr(element, "x"), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_NOT_FOUND);
-    ASSERT_EQ(KVDOM_DeleteAttrByHandle(n), 1);
+    ASSERT_EQ(kvdom_delete_attr_by_handle(n), 1);
     EXPECT_EQ(KVDOM_GetType(element, "m"), KVDOM_TYPE_NONE);
     EXPECT_EQ(kvdom::GetAttrName(KVDOM_GetFirstAttrHandle(element)), "s");
 }
@@ -284,7 +284,7 @@ TEST_F(KvdomAttributes, BinaryBlocksAreCopiedWholeOrCut)
     EXPECT_EQ(out[256], 0xEE);
 
     std::fill(out.begin(), out.end(), 0xEE);
-    int32_t handle = KVDOM_GetAttrHandle(element, "data");
+    int32_t handle = kvdom_get_attr_handle(element, "data");
     EXPECT_EQ(KVDOM_GetBinDataByHandle(handle, out.data(), 10), 256);
     EXPECT_EQ(out[9], 9);
     EXPECT_EQ(out[10], 0xEE) << "cut to the given size";

@@ -557,7 +557,7 @@ TEST(KvdomFiles, SavesThatCannotSucceedAreRefused)
     const std::string nowhere = folder.file("missing-folder/p.kvx");
     EXPECT_EQ(KVDOM_SaveDocAs(doc, nowhere.c_str()), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
-    EXPECT_EQ(KVDOM_GetCompleteFileNameLength(doc), 0) << "the name changes only on success";
+    EXPECT_EQ(kvdom_get_complete_file_name_length(doc), 0) << "the name changes only on success";
 
     EXPECT_EQ(KVDOM_SaveDocAs(doc, folder.path().c_str()), 0) << "a folder in the way";
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
@@ -676,11 +676,11 @@ TEST(KvdomFingerprints, TreeFingerprintFollowsContentNotHandles)
         {"text", [](int32_t e) { KVDOM_SetString(e, "s", "a"); }, [](int32_t e) { KVDOM_SetString(e, "s", "ab"); }},
         {"text moved into the name",
          [](int32_t e) {
-             KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "s"), "sa");
+             KVDOM_SetAttrNameByHandle(kvdom_get_attr_handle(e, "s"), "sa");
              KVDOM_SetString(e, "sa", "b");
          },
          [](int32_t e) {
-             KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(e, "sa"), "s");
+             KVDOM_SetAttrNameByHandle(kvdom_get_attr_handle(e, "sa"), "s");
              KVDOM_SetString(e, "s", "ab");
          }},
         {"child name", [](int32_t e) { KVDOM_SetElementName(KVDOM_FindFirstChild(e, "feld"), "feldx"); },

@@ -38,7 +38,7 @@ TEST(KvdomHandles, EveryLookupOnHandleZeroYieldsNothing)
     EXPECT_EQ(KVDOM_GetDoubleByPath(0, "input\\quer", "e", -3.5), -3.5);
     EXPECT_EQ(KVDOM_GetFirstAttrHandle(0), 0);
     EXPECT_EQ(KVDOM_GetNextAttrHandle(0), 0);
-    EXPECT_EQ(KVDOM_GetAttrHandle(0, "a"), 0);
+    EXPECT_EQ(kvdom_get_attr_handle(0, "a"), 0);
     EXPECT_EQ(KVDOM_GetType(0, "a"), KVDOM_TYPE_NONE);
     EXPECT_EQ(KVDOM_GetInt(0, "a"), 0);
     EXPECT_EQ(KVDOM_GetIntP(0, "a", &i), 0);
@@ -50,7 +50,7 @@ TEST(KvdomHandles, EveryLookupOnHandleZeroYieldsNothing)
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(KVDOM_GetBinDataLength(0, "a"), 0);
     EXPECT_EQ(KVDOM_GetElementNameLength(0), 0);
-    EXPECT_EQ(KVDOM_GetCompleteFileNameLength(0), 0);
+    EXPECT_EQ(kvdom_get_complete_file_name_length(0), 0);
     EXPECT_EQ(KVDOM_GetIntByHandle(0), 0);
     EXPECT_EQ(KVDOM_GetAttrTypeByHandle(0), KVDOM_TYPE_NONE);
     EXPECT_EQ(KVDOM_GetFingerPrint(0, fp), 0);
@@ -64,7 +64,7 @@ TEST(KvdomHandles, EveryLookupOnHandleZeroYieldsNothing)
     EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Element-Handle 0");
     EXPECT_EQ(KVDOM_SaveDoc(0), 0);
     EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Dokument-Handle 0");
-    EXPECT_EQ(KVDOM_DeleteAttrByHandle(0), 0);
+    EXPECT_EQ(kvdom_delete_attr_by_handle(0), 0);
     EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Attribut-Handle 0");
 }
 
@@ -94,7 +94,7 @@ TEST(KvdomHandles, HandlesOfAClosedDocumentOrOfAnotherKindYieldNothing)
     EXPECT_EQ(KVDOM_GetInt(attr, "n"), 0);
     EXPECT_EQ(KVDOM_GetDocument(child), doc);
     EXPECT_EQ(KVDOM_GetDocument(attr), doc);
-    EXPECT_EQ(KVDOM_GetAttrElement(attr), child);
+    EXPECT_EQ(kvdom_get_attr_element(attr), child);
 
     ASSERT_EQ(KVDOM_CloseDoc(doc), 1);
     EXPECT_EQ(KVDOM_GetRootElement(doc), 0);
@@ -202,20 +202,20 @@ TEST(KvdomElements, FindFirstChildWithAttrFollowsEveryChange)
     KVDOM_SetString(a, "desc", "min Az");
     EXPECT_EQ(find("max Az"), 0) << "changed by name";
     EXPECT_EQ(find("min Az"), a) << "the first of two equal values";
-    KVDOM_SetStringByHandle(KVDOM_GetAttrHandle(a, "desc"), "max Az");
+    KVDOM_SetStringByHandle(kvdom_get_attr_handle(a, "desc"), "max Az");
     EXPECT_EQ(find("max Az"), a) << "changed by handle";
     EXPECT_EQ(find("min Az"), b);
 
     KVDOM_SetDouble(b, "desc", 2.5);
     EXPECT_EQ(find("min Az"), 0) << "now a number";
     EXPECT_EQ(find("2.5"), b) << "numbers compare in their text form";
-    KVDOM_SetIntByHandle(KVDOM_GetAttrHandle(b, "desc"), 3);
+    KVDOM_SetIntByHandle(kvdom_get_attr_handle(b, "desc"), 3);
     EXPECT_EQ(find("2.5"), 0);
     EXPECT_EQ(find("3"), b);
     KVDOM_SetBinData(b, "desc", 1, "3", 1);
     EXPECT_EQ(find("3"), 0) << "a binary block has no text";
 
-    ASSERT_EQ(KVDOM_SetAttrNameByHandle(KVDOM_GetAttrHandle(a, "desc"), "label"), 1);
+    ASSERT_EQ(KVDOM_SetAttrNameByHandle(kvdom_get_attr_handle(a, "desc"), "label"), 1);
     EXPECT_EQ(find("max Az"), 0) << "renamed attribute";
     EXPECT_EQ(KVDOM_FindFirstChildWithAttr(folder, "label", "max Az"), a);
     KVDOM_SetString(a, "desc", "max Az");
@@ -246,7 +246,7 @@ TEST(KvdomHandles, ManyHandlesStayRightWhileOthersComeAndGo)
     int32_t kept_doc = new_position_doc();
     int32_t kept = KVDOM_AddChildElement(KVDOM_GetRootElement(kept_doc), "kept");
     KVDOM_SetInt(kept, "n", 42);
-    const int32_t kept_attr = KVDOM_GetAttrHandle(kept, "n");
+    const int32_t kept_attr = kvdom_get_attr_handle(kept, "n");
 
     std::vector<int32_t> dead;
     for (int round = 0; round < 3; ++round) {
@@ -384,13 +384,13 @@ TEST(KvdomNames, ValidNamesAndTheirRepair)
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(KVDOM_IsValidElementName(c.text), c.valid ? 1 : 0);
+        EXPECT_EQ(kvdom_is_valid_element_name(c.text), c.valid ? 1 : 0);
         char buffer[64];
         int32_t n = KVDOM_MakeValidElementNameP(c.text, buffer, sizeof buffer);
         EXPECT_STREQ(buffer, c.made_valid);
         EXPECT_EQ(n, static_cast<int32_t>(std::strlen(c.made_valid)));
         EXPECT_EQ(KVDOM_MakeValidElementNameLength(c.text), n);
-        EXPECT_EQ(KVDOM_IsValidElementName(buffer), 1);
+        EXPECT_EQ(kvdom_is_valid_element_name(buffer), 1);
     }
 }
 

@@ -15,7 +15,7 @@ void BM_UseObjectsOfAGroup(benchmark::State& state)
 {
     NoUserDatabase();
     for (auto _ : state)
-        kvmate::UseObjects("Beton", "Normalbeton", "EC2", [](const std::vector<const kvmate::Object*>& objects) {
+        kvmate::use_objects("Beton", "Normalbeton", "EC2", [](const std::vector<const kvmate::Object*>& objects) {
             benchmark::DoNotOptimize(objects.data());
         });
 }

@@ -109,7 +109,7 @@ TEST(KVMate, ChangedUserDatabaseIsReadAgain)
     EXPECT_EQ(steels[0].name, "S2 neu");
     // The kept objects handed out without copies are those of the file read again.
     std::vector<std::string> used;
-    kvmate::UseObjects("Stahl", "Betonstahl", "Test", [&used](const std::vector<const kvmate::Object*>& objects) {
+    kvmate::use_objects("Stahl", "Betonstahl", "Test", [&used](const std::vector<const kvmate::Object*>& objects) {
         for (const kvmate::Object* o : objects) used.push_back(o->name);
     });
     EXPECT_EQ(used, std::vector<std::string>{"S2 neu"});

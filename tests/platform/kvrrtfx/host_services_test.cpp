@@ -145,19 +145,19 @@ TEST_F(HostServicesTest, SessionStartText)
     };
     for (const auto& c : cases) {
         KVR_HostReset();
-        EXPECT_EQ(KVR_InitEx(c.command), c.accepted) << (c.command ? c.command : "(null)");
-        EXPECT_EQ(KVR_SessionNoForm(), c.noForm);
-        EXPECT_STREQ(KVR_SessionCommand(), c.accepted ? c.command : "");
+        EXPECT_EQ(kvr_init_ex(c.command), c.accepted) << (c.command ? c.command : "(null)");
+        EXPECT_EQ(kvr_session_no_form(), c.noForm);
+        EXPECT_STREQ(kvr_session_command(), c.accepted ? c.command : "");
     }
 
     // Without a position from the host the document of the start text is used ...
     KVR_HostReset();
-    ASSERT_EQ(KVR_InitEx("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
+    ASSERT_EQ(kvr_init_ex("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
     EXPECT_EQ(Ask("file/dpf"), "/p/proj/pos1");
     // ... but the host's own position stays.
     KVR_HostReset();
     KVR_HostSetPosition("/q/pos9.kvx", nullptr);
-    ASSERT_EQ(KVR_InitEx("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
+    ASSERT_EQ(kvr_init_ex("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
     EXPECT_EQ(Ask("file/dpf"), "/q/pos9");
 
     // Quotes and backslashes inside the name come escaped; other backslashes stay.
@@ -172,23 +172,23 @@ TEST_F(HostServicesTest, SessionStartText)
     };
     for (const auto& n : named) {
         KVR_HostReset();
-        EXPECT_EQ(KVR_InitEx(n.command), 1) << n.command;
+        EXPECT_EQ(kvr_init_ex(n.command), 1) << n.command;
         EXPECT_EQ(Ask("file/fe"), n.fe) << n.command;
     }
     KVR_HostReset();
-    EXPECT_EQ(KVR_InitEx("LintraDINr.dll \"/p/open\\\""), 0);  // the only closing quote is escaped
-    EXPECT_EQ(KVR_SessionNoForm(), 0);
+    EXPECT_EQ(kvr_init_ex("LintraDINr.dll \"/p/open\\\""), 0);  // the only closing quote is escaped
+    EXPECT_EQ(kvr_session_no_form(), 0);
 
     // A start text that fills a whole 256-character field.
     const std::string longName = "/p/" + std::string(256 - 22, 'y') + ".kvx";
     const std::string command = "LintraDINr.dll \"" + longName + "\"";
     KVR_HostReset();
-    EXPECT_EQ(KVR_InitEx(command.c_str()), 1);
+    EXPECT_EQ(kvr_init_ex(command.c_str()), 1);
     EXPECT_EQ(Ask("file/fe"), longName.substr(3));
 
     KVR_HostReset();
     EXPECT_LT(KVR_Info("file/dpf", nullptr, 0), 0);
-    EXPECT_STREQ(KVR_SessionCommand(), "");
+    EXPECT_STREQ(kvr_session_command(), "");
 }
 
 }  // namespace
