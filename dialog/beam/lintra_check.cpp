@@ -90,6 +90,9 @@ std::string Message(const char* text, int number)
     return buffer;
 }
 
+// A message about one load names its row of the load table.
+std::string for_load(const std::string& message, int row) { return message + " (Last Nr. " + std::to_string(row) + ")"; }
+
 std::string Message(const char* text, const std::string& value)
 {
     char buffer[512];
@@ -157,7 +160,9 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
     // 2. Loads.
     bool vertical = false, horizontal = false;
     std::vector<int> actions;
+    int row = 0;
     for (CLastRecord& r : loads) {
+        ++row;
         (r.richtung == 1 ? vertical : horizontal) = true;
         actions.push_back(r.einwirkung);
         if (!r.LastfallEG) {
@@ -170,10 +175,10 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
                 const double end = start + (r.ohneLaenge ? 0.0 : r.ll.GetValue());
                 onBeam = start >= -kLoadTolerance && end <= totalLength + kLoadTolerance;
             }
-            if (!onBeam) messages.push_back(Message("Last nicht auf Träger"));
+            if (!onBeam) messages.push_back(for_load(Message("Last nicht auf Träger"), row));
         }
         if (DesignCode() == kCodeSIA262 && IsTorsionLoad(r.art))
-            messages.push_back(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"));
+            messages.push_back(for_load(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));
     }
     // 3. Any load at all, and no more than the calculation takes.
     const int loadCount = static_cast<int>(loads.size()) + m_luData->GetSize();
@@ -185,12 +190,13 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         if (e.einw > kMaxActionNumber)
             messages.push_back(Message("Einwirkung %d: zulässig sind die Nummern 1 bis %d", e.einw, kMaxActionNumber));
     // 4. Actions.
-    for (int number : actions) {
+    for (std::size_t k = 0; k < actions.size(); ++k) {
         bool defined = false;
-        for (const CEinwirkung& e : m_lkData.einwirkungen) defined = defined || e.einw == number;
+        for (const CEinwirkung& e : m_lkData.einwirkungen) defined = defined || e.einw == actions[k];
         if (!defined)
-            messages.push_back(
-                Message("Die in den Lasten angegebene Einwirkungs-Nummer %d ist nicht definiert worden", number));
+            messages.push_back(for_load(
+                Message("Die in den Lasten angegebene Einwirkungs-Nummer %d ist nicht definiert worden", actions[k]),
+                static_cast<int>(k) + 1));
     }
     // 5. Supports.
     int spans = 0, czCount = 0, cyCount = 0, cmyCount = 0, cmzCount = 0;

@@ -396,6 +396,13 @@ CPlauMessages CLintraDlg::plausibility_messages(const std::vector<std::string>& 
             m.grid = &m_systPage.m_grid, m.row = number + 1, m.column = StabSysGrid::kColLength;
         } else if (std::sscanf(text.c_str(), "Querschnitt %d", &number) == 1) {
             m.grid = &m_querPage.m_querGrid, m.row = number, m.column = CQuerGrid::kColType;
+        } else if (const std::size_t at = text.rfind("(Last Nr. ");
+                   at != std::string::npos && std::sscanf(text.c_str() + at, "(Last Nr. %d)", &number) == 1) {
+            // A load's message names its row of the load table.
+            const bool action = text.find("Einwirkungs-Nummer") != std::string::npos;
+            m.page = kLoadTab;
+            m.grid = &m_lastPage.m_grid, m.row = number;
+            m.column = action ? LoadGridColumns::kColAction : LoadGridColumns::kColNode;
         }
         messages.Add(m);
     }

@@ -233,7 +233,7 @@ TEST_F(PositionCommands, BadInputIsRefusedAndTheFileStays)
              KVDOM_SaveDoc(d);
              KVDOM_CloseDoc(d);
          },
-         "Last nicht auf Träger"},
+         "Last nicht auf Träger (Last Nr. 1)"},
         {"unknown_norm",
          [&](const std::string& f) {
              fs::copy_file(good, f);

@@ -69,8 +69,9 @@ TEST_F(MainDialog, MessagesOfImpossibleInputJumpToTheirRow)
     const CPlauMessages messages = dlg.plausibility_messages(
         {"Feld 2: die Feldlänge muss größer 0 sein", "Am Knoten 3 ist die Auflagerbreite negativ",
          "Es sind 301 Lasten eingegeben, die Berechnung nimmt höchstens 300",
-         "Einwirkung 18: zulässig sind die Nummern 1 bis 17"});
-    ASSERT_EQ(messages.GetCount(), 4);
+         "Einwirkung 18: zulässig sind die Nummern 1 bis 17", "Last nicht auf Träger (Last Nr. 4)",
+         "Die in den Lasten angegebene Einwirkungs-Nummer 9 ist nicht definiert worden (Last Nr. 2)"});
+    ASSERT_EQ(messages.GetCount(), 6);
     EXPECT_EQ(messages.GetAt(0).page, CLintraDlg::kSystemTab);
     EXPECT_EQ(messages.GetAt(0).grid, &dlg.m_systPage.m_grid);
     EXPECT_EQ(messages.GetAt(0).row, 3);
@@ -79,6 +80,13 @@ TEST_F(MainDialog, MessagesOfImpossibleInputJumpToTheirRow)
     EXPECT_EQ(messages.GetAt(1).column, StabSysGrid::kColWidth);
     EXPECT_EQ(messages.GetAt(2).page, CLintraDlg::kLoadTab);
     EXPECT_EQ(messages.GetAt(3).page, CLintraDlg::kLoadTab);
+    // A load's message goes to its row of the load table: where it lies, or its action.
+    EXPECT_EQ(messages.GetAt(4).page, CLintraDlg::kLoadTab);
+    EXPECT_EQ(messages.GetAt(4).grid, &dlg.m_lastPage.m_grid);
+    EXPECT_EQ(messages.GetAt(4).row, 4);
+    EXPECT_EQ(messages.GetAt(4).column, LoadGridColumns::kColNode);
+    EXPECT_EQ(messages.GetAt(5).row, 2);
+    EXPECT_EQ(messages.GetAt(5).column, LoadGridColumns::kColAction);
 }
 
 TEST_F(MainDialog, PageKeysGoRoundTheEndsOnReleaseOnly)

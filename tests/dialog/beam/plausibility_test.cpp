@@ -86,12 +86,12 @@ TEST_F(Plausibility, LoadBeyondTheEndOfTheBeam)
     r.ll = 1.0;
     r.q1 = r.q2 = 1.0;
     data.loads = {r};
-    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1);
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger (Last Nr. 1)"), 1);
     data.loads[0].ll = 0.51;
-    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger (Last Nr. 1)"), 0);
     data.loads[0].LastfallEG = true;
     data.loads[0].ll = 50.0;
-    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger (Last Nr. 1)"), 0);
 }
 
 // A load on a field that does not exist, or that starts before the beam,
@@ -105,22 +105,28 @@ TEST_F(Plausibility, LoadOnAMissingFieldOrStartingBeforeTheBeam)
     for (int feld : {0, -3, 4}) {
         r.feld = feld;
         data.loads = {r};
-        EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1) << feld;
+        EXPECT_EQ(Count(Check(data), "Last nicht auf Träger (Last Nr. 1)"), 1) << feld;
     }
     r.feld = 2;
     r.la = -4.5;  // 4 - 4.5 = -0.5: before the beam
     data.loads = {r};
-    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 1);
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger (Last Nr. 1)"), 1);
     r.la = -0.5;  // at x 3.5, in span 1
     data.loads = {r};
-    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger"), 0);
+    EXPECT_EQ(Count(Check(data), "Last nicht auf Träger (Last Nr. 1)"), 0);
 }
 
 TEST_F(Plausibility, UndefinedActionsOnceForEveryLoad)
 {
     MakeBeam(data, {5.0, 5.0});
     data.loads[0].einwirkung = data.loads[1].einwirkung = 7;
-    EXPECT_EQ(Count(Check(data), "Die in den Lasten angegebene Einwirkungs-Nummer 7 ist nicht definiert worden"), 2);
+    // Once for every load, each naming its row of the load table.
+    const auto m = Check(data);
+    for (const char* row : {" (Last Nr. 1)", " (Last Nr. 2)"})
+        EXPECT_EQ(
+            Count(m, std::string("Die in den Lasten angegebene Einwirkungs-Nummer 7 ist nicht definiert worden") + row),
+            1)
+            << row;
 }
 
 TEST_F(Plausibility, NoLoadsAndNoSpans)
@@ -134,10 +140,10 @@ TEST_F(Plausibility, TorsionUnderSia)
 {
     MakeBeam(data, {5.0});
     data.loads[0].art = kLoadLineMoment;
-    EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), 0);
+    EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt (Last Nr. 1)"), 0);
     data.SetDesignCode(kCodeSIA262);
     data.bewehrung[0].theta = 30.0;
-    EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), 1);
+    EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt (Last Nr. 1)"), 1);
 }
 
 TEST_F(Plausibility, SectionsAndHaunches)
