@@ -1,6 +1,8 @@
 #include "spring_dlg.h"
 
+#include "base_data.h"
 #include "dlg_services.h"
+#include "reg_settings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -347,7 +349,19 @@ SpringValDlg::SpringValDlg() : ui::CDialog(kTemplate)
         ApplyPreset(GetDlgItem(kPresetList)->GetCurSel());
     };
     AddControl(kHelp, ui::ControlKind::Button).SetWindowText(common_text("SpringValDlg", "Hilfe"));
+    GetDlgItem(kHelp)->onEvent = [this] { OnHelp(); };
     m_grid.m_pDialog = this;
+}
+
+void SpringValDlg::OnHelp()
+{
+    // The user's language is a setting of the suite, not of this program.
+    std::string language;
+    CRegSettings::GetString("LOC", "KVR Eingabe", language, "deutsch", "software\\KVR");
+    if (language == "französisch")
+        CBaseData::ShowHelp("Grevo.chm", "tab_SYSTEM_STIFFNESS.htm");
+    else
+        CBaseData::OpenProgramFile(common_text("SpringValDlg", "help\\Dialoge Federwerte.pdf").c_str());
 }
 
 bool SpringValDlg::OnInitDialog()

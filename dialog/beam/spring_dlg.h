@@ -110,6 +110,8 @@ public:
     void ApplyPreset(int index);
     // The column dialog of one direction, answered by the responder.
     int run_column_dialog(DlgFeder& dialog);
+    // "Hilfe": the manual of the spring dialogs in the user's language.
+    void OnHelp();
 
     int presetIndex = 0;
     bool endSupport = false;

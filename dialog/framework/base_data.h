@@ -10,6 +10,7 @@
 #include "variable_table.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,6 +37,13 @@ struct CAnnotation {
 };
 
 class CRtfView;
+
+// The window that shows the messages of a failed input check before a
+// calculation (the plausibility dialog of the dialog layer above, which
+// installs it); without one the messages go into a message box.
+using PlausibilityWindow = std::function<void(const std::vector<std::string>& messages)>;
+void set_plausibility_window(PlausibilityWindow window);
+
 using Fingerprint = std::array<unsigned char, 16>;
 
 class CBaseData {

@@ -28,6 +28,13 @@ void CMainDlgBase::SelectTab(int page, ui::CControl& tab)
     OnTabChanged();
 }
 
+void CMainDlgBase::SelectTab(int page, CPageIdTabs& pages)
+{
+    if (pages.GetCurrentPage() == page && page != 0) return;
+    pages.SelectPage(page);
+    OnTabChanged();
+}
+
 void CCtrlLayout::Add(const void* window, int32_t px1, int32_t py1, int32_t px2, int32_t py2, int32_t dx1, int32_t dy1,
                       int32_t dx2, int32_t dy2)
 {

@@ -10,6 +10,17 @@
 #include <string>
 #include <vector>
 
+// A tab control whose tabs carry page ids, so that a page is selected by its
+// id whatever its tab (the page tab control of the dialogs).
+class CPageIdTabs {
+public:
+    virtual ~CPageIdTabs() = default;
+    // The page id of the selected tab, -1 when it has none.
+    virtual int GetCurrentPage() const = 0;
+    // Selects the tab of the page; the page id selected before.
+    virtual int SelectPage(int page) = 0;
+};
+
 // Modeless main input dialog: Enter and Escape leave it open; one way to
 // select a tab page, so derived dialogs react to every change in one place.
 class CMainDlgBase : public ui::CDialog {
@@ -23,6 +34,8 @@ public:
     // nothing when page is already selected, except page 0, which always
     // selects and calls.
     void SelectTab(int page, ui::CControl& tab);
+    // The same for a page tab control: page is a page id.
+    void SelectTab(int page, CPageIdTabs& pages);
     virtual void OnTabChanged() {}
     // The outer size when the dialog was initialised (0 before); the front
     // end reports it.

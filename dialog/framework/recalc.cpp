@@ -13,10 +13,17 @@
 #include "ui.h"
 
 #include <cstdio>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+PlausibilityWindow& plausibility_window()
+{
+    static PlausibilityWindow window;
+    return window;
+}
 
 bool FileExists(const std::string& name)
 {
@@ -43,6 +50,8 @@ private:
 };
 
 }  // namespace
+
+void set_plausibility_window(PlausibilityWindow window) { plausibility_window() = std::move(window); }
 
 std::string CBaseData::GetResultFileName() const
 {
@@ -191,7 +200,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
                 ResetInputFingerprint();
         } else {
             stale = false;
-            if (!messages.empty()) {
+            if (!messages.empty() && plausibility_window()) {
+                plausibility_window()(messages);
+            } else if (!messages.empty()) {
                 std::string text;
                 for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
                 ui::MessageBox(text, TranslateInput("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));

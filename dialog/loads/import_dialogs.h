@@ -150,17 +150,21 @@ public:
     static std::string s_lastTreePath;
 };
 
-// The imports whose source is gone: the caller fills the texts; on OK the
-// texts of the imports to drop come back empty.
+// "Wertübernahme" (562): the imports whose source is gone. The caller fills
+// the texts; on OK the texts of the imports to drop come back empty.
 class CImportLostDlg : public ui::CDialog {
 public:
-    enum : int { IDD = 562, kTree = 11159, kRemoveAll = 11160 };
+    enum : int { IDD = 562, kInfo = 11157, kTree = 11159, kRemoveAll = 11160, kHint = 11161 };
     CImportLostDlg();
     const char* ClassName() const override { return "CImportLostDlg"; }
     bool OnInitDialog() override;
     void on_remove_all();
     // "Übernahme entfernen" on a tree item: empties the texts at and below it.
     void on_remove_item(int item);
+    // The right mouse button on the tree: the entries of its popup menu (none
+    // without a selected item), and the choice of entry 0.
+    std::vector<std::string> context_menu() const;
+    void on_context_command(int entry);
 
     std::vector<std::string> m_texts;
 
@@ -169,3 +173,7 @@ private:
     // The text index (from 0) of every tree item that ends a text.
     std::vector<int> m_itemText;
 };
+
+// Lets the variable definitions show `CImportLostDlg` (modally, through the
+// responder in force) for the takeovers they could not refresh.
+void install_lost_imports_dialog();

@@ -8,7 +8,7 @@
 #include "dialog_view.h"
 #include "gui_window.h"
 #include "lintra_dlg.h"
-#include "loads_views.h"
+#include "plau_views.h"
 #include "ui.h"
 
 #include <QApplication>
@@ -66,8 +66,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A picture is taken without anybody to answer: message boxes then go to
     // the message sink (standard error) with their default answer.
-    // Qt windows for every dialog; the climate-load dialogs with their grids.
-    LoadsResponder responder;
+    // Qt windows for every dialog; the climate-load dialogs with their grids,
+    // the plausibility windows with their icons.
+    BeamResponder responder;
     if (options.screenshot.empty()) ui::SetResponder(&responder);
     int status = 0;
     {

@@ -311,7 +311,15 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     const std::string position = folder.path() + "/zweifeld_bewehrung.kvx";
     fs::copy_file(SourceDir() + "/examples/zweifeld_bewehrung.kvx", position);
     LintraGuiWindow window;
-    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    {
+        // Its steels (no sub-category) are not in the material databases:
+        // opening it asks whether to take them into the user database.
+        ui::ScriptedResponder opening;
+        opening.boxAnswers = {sys::IDNO, sys::IDNO};
+        ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+        ASSERT_FALSE(opening.boxes.empty());
+        EXPECT_NE(opening.boxes[0].find("Soll dieser\nin der Benutzerdatenbank angelegt werden?"), std::string::npos);
+    }
     Show(window);
     CLintraDlg& dlg = window.dialog();
     // The beam graphic of the dialog shows the position.

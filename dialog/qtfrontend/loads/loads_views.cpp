@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -219,6 +220,30 @@ std::unique_ptr<DialogView> make_simple_import_view(DlgSimpleImportVal& dialog, 
     return view;
 }
 
+std::unique_ptr<DialogView> make_import_lost_view(CImportLostDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Wertübernahme"));
+    hide_doubles(*view, 0);
+    for (int id : {CImportLostDlg::kInfo, CImportLostDlg::kHint})
+        if (auto* label = qobject_cast<QLabel*>(view->Widget(id))) label->setWordWrap(true);
+    // The right mouse button on the tree: the dialog's popup menu at the mouse.
+    if (auto* tree = qobject_cast<QTreeWidget*>(view->Widget(CImportLostDlg::kTree))) {
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(tree, &QTreeWidget::customContextMenuRequested, tree, [tree, &dialog](const QPoint& at) {
+            const std::vector<std::string> entries = dialog.context_menu();
+            if (entries.empty()) return;
+            QMenu menu(tree);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                menu.addAction(from_utf8(entries[i]))->setData(static_cast<int>(i));
+            if (QAction* chosen = menu.exec(tree->viewport()->mapToGlobal(at)))
+                dialog.on_context_command(chosen->data().toInt());
+        });
+    }
+    view->resize(560, 420);
+    return view;
+}
+
 std::unique_ptr<DialogView> make_takeover_view(LUDlg& dialog, QWidget* parent)
 {
     auto [view, grid] = grid_window(dialog, dialog.m_grid, LUDlg::kGrid, "Lastübernahmen", {720, 360}, parent);
@@ -308,9 +333,9 @@ int LoadsResponder::DoModal(ui::CDialog& dialog)
     std::unique_ptr<DialogView> view;
     make_if(dialog, make_snow_wind_view, view) || make_if(dialog, make_climate_generator_view, view) ||
         make_if(dialog, make_import_view, view) || make_if(dialog, make_simple_import_view, view) ||
-        make_if(dialog, make_takeover_view, view) || make_if(dialog, make_takeover_edit_view, view) ||
-        make_if(dialog, make_takeover_loads_view, view) || make_if(dialog, make_action_view, view) ||
-        make_if(dialog, make_combinations_view, view);
+        make_if(dialog, make_import_lost_view, view) || make_if(dialog, make_takeover_view, view) ||
+        make_if(dialog, make_takeover_edit_view, view) || make_if(dialog, make_takeover_loads_view, view) ||
+        make_if(dialog, make_action_view, view) || make_if(dialog, make_combinations_view, view);
     if (!view) return QtResponder::DoModal(dialog);
     if (onShown)
         onShown(dialog, *view);

@@ -3,6 +3,7 @@
 // values and column stiffness dialogs.
 #include "beam_fixture.h"
 
+#include "reg_settings.h"
 #include "spring_dlg.h"
 #include "syst_dlg.h"
 
@@ -322,6 +323,20 @@ TEST_F(ColumnStiffness, TheUpperColumnIsOnlyForRotationalSpringsAndACommaIsADeci
     CSpringData back;
     dlg.GetData(back);
     EXPECT_DOUBLE_EQ(back.unten.emod, 25.5);
+}
+
+// "Hilfe" opens the manual of the spring dialogs, or for a French user the
+// topic of the help; a manual that is not installed is reported by its path.
+TEST_F(SystemPage, SpringHelpFollowsTheUsersLanguage)
+{
+    SpringValDlg dlg;
+    dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("Dialoge Federwerte.pdf"), std::string::npos) << responder.boxes[0];
+    ASSERT_TRUE(CRegSettings::SetString("LOC", "KVR Eingabe", "französisch", "software\\KVR"));
+    dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
+    ASSERT_EQ(responder.boxes.size(), 2u);
+    EXPECT_EQ(responder.boxes[1], "Die Hilfe 'Grevo.chm' ist nicht installiert.");
 }
 
 }  // namespace
