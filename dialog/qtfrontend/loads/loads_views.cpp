@@ -7,6 +7,7 @@
 #include "snow_wind_dialog.h"
 #include "takeover_dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -244,6 +246,28 @@ std::unique_ptr<DialogView> make_import_lost_view(CImportLostDlg& dialog, QWidge
     return view;
 }
 
+std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Geländekategorien"));
+    hide_doubles(*view, 0);
+    for (auto* box : view->findChildren<QDialogButtonBox*>()) box->hide();
+    // A category's name in bold beside its description.
+    for (const auto& [id, control] : dialog.Controls())
+        if (auto* label = qobject_cast<QLabel*>(view->Widget(id))) {
+            label->setWordWrap(true);
+            if (id >= CGelaendeKatDlg::kFirstText && (id - CGelaendeKatDlg::kFirstText) % 2 == 0)
+                label->setStyleSheet("font-weight: bold");
+        }
+    if (auto* close = qobject_cast<QPushButton*>(view->Widget(CGelaendeKatDlg::kClose))) {
+        QObject::connect(close, &QPushButton::clicked, view.get(), [v = view.get(), &dialog] {
+            if (dialog.Ended()) v->done(dialog.Result());
+        });
+    }
+    view->resize(640, 460);
+    return view;
+}
+
 std::unique_ptr<DialogView> make_takeover_view(LUDlg& dialog, QWidget* parent)
 {
     auto [view, grid] = grid_window(dialog, dialog.m_grid, LUDlg::kGrid, "Lastübernahmen", {720, 360}, parent);
@@ -333,9 +357,10 @@ int LoadsResponder::DoModal(ui::CDialog& dialog)
     std::unique_ptr<DialogView> view;
     make_if(dialog, make_snow_wind_view, view) || make_if(dialog, make_climate_generator_view, view) ||
         make_if(dialog, make_import_view, view) || make_if(dialog, make_simple_import_view, view) ||
-        make_if(dialog, make_import_lost_view, view) || make_if(dialog, make_takeover_view, view) ||
-        make_if(dialog, make_takeover_edit_view, view) || make_if(dialog, make_takeover_loads_view, view) ||
-        make_if(dialog, make_action_view, view) || make_if(dialog, make_combinations_view, view);
+        make_if(dialog, make_import_lost_view, view) || make_if(dialog, make_terrain_view, view) ||
+        make_if(dialog, make_takeover_view, view) || make_if(dialog, make_takeover_edit_view, view) ||
+        make_if(dialog, make_takeover_loads_view, view) || make_if(dialog, make_action_view, view) ||
+        make_if(dialog, make_combinations_view, view);
     if (!view) return QtResponder::DoModal(dialog);
     if (onShown)
         onShown(dialog, *view);

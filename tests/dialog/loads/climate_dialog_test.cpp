@@ -118,6 +118,32 @@ TEST_F(SnowWind, InputsRecomputeSkAndQ)
     EXPECT_TRUE(responder.boxes.empty());
 }
 
+// "Geländekategorien" shows the categories of the position's code: the
+// national code's with its two mixed profiles, or, for a Eurocode position
+// without national annex, the five of EN 1991-1-4.
+TEST_F(SnowWind, TerrainCategoriesOfTheCode)
+{
+    std::vector<std::pair<int, std::string>> shown;
+    responder.modalScript = [&shown](ui::CDialog& d) {
+        auto& info = dynamic_cast<CGelaendeKatDlg&>(d);
+        shown.emplace_back(info.m_nIDTemplate, info.categories().front().first);
+        EXPECT_EQ(info.GetDlgItem(CGelaendeKatDlg::kClose)->GetWindowText(), "Schließen");
+        info.GetDlgItem(CGelaendeKatDlg::kClose)->Fire();
+        return info.Result();
+    };
+    choose(CSchneeWindGrid::kAnnex, 0);  // DIN EN 1991 without national annex
+    dlg.GetDlgItem(CSchneeWindDlg::kTerrainButton)->Fire();
+    choose(CSchneeWindGrid::kNorm, 0);  // DIN 1055
+    dlg.GetDlgItem(CSchneeWindDlg::kTerrainButton)->Fire();
+    std::swap(shown[0], shown[1]);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_pair(int(CGelaendeKatDlg::kOldCodeTemplate), std::string("Geländekategorie I")));
+    EXPECT_EQ(shown[1], std::make_pair(int(CGelaendeKatDlg::kEurocodeTemplate), std::string("Geländekategorie 0")));
+    EXPECT_EQ(CGelaendeKatDlg::template_for(1, 1), CGelaendeKatDlg::kOldCodeTemplate) << "a national annex";
+    EXPECT_EQ(CGelaendeKatDlg(CGelaendeKatDlg::kOldCodeTemplate).categories().size(), 6u);
+    EXPECT_EQ(CGelaendeKatDlg(CGelaendeKatDlg::kEurocodeTemplate).categories().size(), 5u);
+}
+
 TEST_F(SnowWind, OkWritesTheBlockBack)
 {
     choose(CSchneeWindGrid::kSnowZone, 4);

@@ -14,6 +14,7 @@
 #include "takeover.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -224,6 +225,23 @@ TEST_F(ClimateViews, GeneratorOpensTheSnowAndWindDialogAndCancelRestores)
     EXPECT_EQ(dlg.Result(), ui::IDCANCEL);
     EXPECT_EQ(block.NormEC, 1);
     EXPECT_EQ(block.haus.flatRoofKind, CKlimaHausGrid::kParapet);
+}
+
+// The terrain categories as a window: the heading, each category with its
+// description, closed by "Schließen".
+TEST_F(ClimateViews, TerrainCategoriesWindow)
+{
+    CGelaendeKatDlg info(CGelaendeKatDlg::kOldCodeTemplate);
+    auto view = make_terrain_view(info);
+    show(*view);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Geländekategorien"));
+    auto* heading = qobject_cast<QLabel*>(view->Widget(CGelaendeKatDlg::kHeading));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QString::fromUtf8("Auszug aus der DIN1052-2004 (Teil 4):"));
+    save_screenshot(*view, "terrain_categories.png");
+    click(*view, CGelaendeKatDlg::kClose);
+    EXPECT_TRUE(info.Ended());
+    EXPECT_FALSE(view->isVisible());
 }
 
 }  // namespace
