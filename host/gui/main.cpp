@@ -9,6 +9,7 @@
 #include "gui_window.h"
 #include "lintra_dlg.h"
 #include "plau_views.h"
+#include "progress_view.h"
 #include "ui.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
     // the plausibility windows with their icons.
     BeamResponder responder;
     if (options.screenshot.empty()) ui::SetResponder(&responder);
+    // A calculation sheet shows its progress while it is recalculated.
+    install_progress_window();
     int status = 0;
     {
         LintraGuiWindow window;

@@ -5,6 +5,7 @@
 // palette), sheet_table_editor.png (the table editor with its sketch).
 #include "base_data.h"
 #include "dialog_view.h"
+#include "progress_view.h"
 #include "qt_test_support.h"
 #include "sheet_editor_view.h"
 #include "sub_dlg.h"
@@ -85,7 +86,23 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     QTest::keyClick(text, Qt::Key_F9);
     type(text, "As = @druckeas(4; 16) = 0.00 [cm2]");
     QTest::keyClick(text, Qt::Key_F9);
+    // The recalculation shows its progress window while it runs.
+    install_progress_window(&view);
+    bool progressShown = false;
+    const auto presenter = SubDlg::progress_presenter();
+    SubDlg::progress_presenter() = [&](ProgressDlg& progress, bool shownNow) {
+        presenter(progress, shownNow);
+        if (!shownNow) return;
+        progressShown = true;
+        ASSERT_NE(shown_progress_window(), nullptr);
+        EXPECT_TRUE(shown_progress_window()->isVisible());
+        EXPECT_FALSE(page.GetDlgItem(SubDlg::kEditor)->IsWindowEnabled()) << "the owner is disabled meanwhile";
+        save_screenshot(*shown_progress_window(), "sheet_progress.png");
+    };
     QTest::keyClick(text, Qt::Key_F5);
+    SubDlg::progress_presenter() = nullptr;
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(shown_progress_window(), nullptr);
 
     // l_eff = 1.05 * 5.0 = 5.25 m; As = 4 * pi * 0.8^2 = 8.04 cm2
     const QString shown = view.text().toPlainText();
