@@ -5,6 +5,7 @@
 // (0 to 5, default 2 "System") and saves a picture of the window without
 // showing it on a screen.
 #include "beam_dialog_view.h"
+#include "clipboard_binding.h"
 #include "dialog_view.h"
 #include "gui_window.h"
 #include "lintra_dlg.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     if (options.screenshot.empty()) ui::SetResponder(&responder);
     // A calculation sheet shows its progress while it is recalculated.
     install_progress_window();
+    // Cut, Copy and Paste of the sheets reach the system's clipboard.
+    install_system_clipboard();
     int status = 0;
     {
         LintraGuiWindow window;

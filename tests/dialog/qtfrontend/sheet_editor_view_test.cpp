@@ -5,6 +5,7 @@
 // palette), sheet_table_editor.png (the table editor with its sketch).
 #include "base_data.h"
 #include "dialog_view.h"
+#include "clipboard_binding.h"
 #include "progress_view.h"
 #include "qt_test_support.h"
 #include "sheet_editor_view.h"
@@ -13,7 +14,9 @@
 #include "system.h"
 #include "variable_table.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QTest>
 #include <QToolBar>
@@ -117,4 +120,30 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
     unsetenv("LINTRA_SETTINGS");
     sys::ReloadSettings();
+}
+
+// Cut, Copy and Paste of the sheet go through the system's clipboard: a copy
+// leaves RTF and its plain text there, a paste takes a text another program
+// put there.
+TEST_F(QtTest, SheetCopyAndPasteThroughTheSystemClipboard)
+{
+    install_system_clipboard();
+    OleRichEditCtrl editor;
+    editor.ReplaceSelection("Biegung");
+    long length = 0;
+    editor.GetSelection(length, length);
+    editor.SetSelection(0, length);
+    editor.copy_selection();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->data("text/rtf").startsWith("{\\rtf"));
+    EXPECT_EQ(data->text(), QString("Biegung"));
+    QApplication::clipboard()->setText(QString::fromUtf8("Stütze"));
+    editor.SetSelection(0, length);
+    editor.paste_clipboard();
+    CRtfPages pages;
+    editor.StreamOut(pages, false);
+    EXPECT_NE(pages.Text(0).find("St\\'fctze"), std::string::npos) << pages.Text(0);
+    EXPECT_EQ(pages.Text(0).find("Biegung"), std::string::npos);
+    editor_clipboard() = {};
 }
