@@ -305,7 +305,7 @@ CSchneeWindDlg::CSchneeWindDlg() : ui::CDialog(IDD), m_snowZoneFile(SnowZoneFile
     AddControl(kWindZoneButton, ui::ControlKind::Button).SetWindowText(tr("Windzone wählen"));
     GetDlgItem(kWindZoneButton)->onEvent = [this] { OnWindZone(); };
     AddControl(kTerrainButton, ui::ControlKind::Button).SetWindowText(tr("Geländekategorien"));
-    GetDlgItem(kTerrainButton)->onEvent = [this] { OnTerrainCategories(); };
+    GetDlgItem(kTerrainButton)->onEvent = [this] { on_terrain_categories(); };
     AddControl(kLeftSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
     AddControl(kRightSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
     GetDlgItem(kRightSuperstructure)->ShowWindow(false);
@@ -379,7 +379,7 @@ void CSchneeWindDlg::LookUpZone(bool snow)
                           0);
 }
 
-void CSchneeWindDlg::OnTerrainCategories()
+void CSchneeWindDlg::on_terrain_categories()
 {
     UpdateData(true);
     CGelaendeKatDlg info(CGelaendeKatDlg::template_for(m_work.NormEC, m_work.NormNAD));

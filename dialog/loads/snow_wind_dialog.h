@@ -89,7 +89,7 @@ public:
     void OnWindZone();
     // "Geländekategorien": the information on the terrain categories of the
     // position's code.
-    void OnTerrainCategories();
+    void on_terrain_categories();
 
     KlimaLastData* m_pSource = nullptr;
     KlimaLastData m_work;
