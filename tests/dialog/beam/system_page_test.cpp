@@ -325,18 +325,18 @@ TEST_F(ColumnStiffness, TheUpperColumnIsOnlyForRotationalSpringsAndACommaIsADeci
     EXPECT_DOUBLE_EQ(back.unten.emod, 25.5);
 }
 
-// "Hilfe" opens the manual of the spring dialogs, or for a French user the
-// topic of the help; a manual that is not installed is reported by its path.
+// "Hilfe" opens the manual of the spring dialogs (the system's own page of
+// it), or for a French user the topic of the help, which is not installed.
 TEST_F(SystemPage, SpringHelpFollowsTheUsersLanguage)
 {
+    ASSERT_TRUE(CRegSettings::SetString("", "Viewer", "true"));  // a viewer that shows nothing
     SpringValDlg dlg;
     dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
-    ASSERT_EQ(responder.boxes.size(), 1u);
-    EXPECT_NE(responder.boxes[0].find("Dialoge Federwerte.pdf"), std::string::npos) << responder.boxes[0];
+    EXPECT_TRUE(responder.boxes.empty());
     ASSERT_TRUE(CRegSettings::SetString("LOC", "KVR Eingabe", "französisch", "software\\KVR"));
     dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
-    ASSERT_EQ(responder.boxes.size(), 2u);
-    EXPECT_EQ(responder.boxes[1], "Die Hilfe 'Grevo.chm' ist nicht installiert.");
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Die Hilfe 'Grevo.chm' ist nicht installiert.");
 }
 
 }  // namespace
