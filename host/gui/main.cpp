@@ -11,6 +11,7 @@
 #include "lintra_dlg.h"
 #include "plau_views.h"
 #include "progress_view.h"
+#include "tip_dock.h"
 #include "ui.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ int main(int argc, char** argv)
     int status = 0;
     {
         LintraGuiWindow window;
+        // The tips of the dialog's pages and fields in a dock beside it.
+        install_tip_dock(window);
         if (!options.position.empty() && !window.OpenPosition(QString::fromStdString(options.position))) status = 1;
         if (!options.screenshot.empty()) {
             if (status == 0) {

@@ -19,12 +19,14 @@
 #include "rtf_document.h"
 #include "sheet_editor_view.h"
 #include "system.h"
+#include "tip_dock.h"
 #include "ui.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -481,6 +483,25 @@ TEST_F(LintraGui, UnsavedChangesAreAskedAboutAndNotLost)
     EXPECT_TRUE(window.may_close());
     EXPECT_TRUE(fs::exists(folder.path() + "/saved.kvx"));
     EXPECT_FALSE(window.is_modified());
+}
+
+// The desktop program registers its tip function: a page chosen shows its
+// tip in the dock "Tipp".
+TEST_F(LintraGui, ThePagesTipShowsInItsDock)
+{
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    install_tip_dock(window);
+    Show(window);
+    window.View().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
+    app().processEvents();
+    EXPECT_STREQ(shown_tip(), "Lintra_Belastung.rtf");
+    ASSERT_NE(tip_dock(), nullptr);
+    EXPECT_TRUE(tip_dock()->isVisible());
+    auto* text = qobject_cast<QTextEdit*>(tip_dock()->widget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8("Lastübernahme"))) << text->toPlainText().toStdString();
+    save_screenshot(window, "lintra_gui_tip.png");
 }
 
 TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
