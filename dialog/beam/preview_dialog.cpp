@@ -1,6 +1,7 @@
 #include "preview_dialog.h"
 
 #include "dlg_services.h"
+#include "file_services.h"
 #include "processes.h"
 #include "results_page.h"
 #include "utilities.h"
@@ -248,6 +249,6 @@ void CPreviewDlg::on_edit_report()
 
 void CPreviewDlg::OnPrint()
 {
-    // The report goes to the system's print spooler as one argument.
-    if (m_pData && FileExists(m_pData->GetResultFileName())) ui::StartProcess({"lp", m_pData->GetResultFileName()});
+    // The report goes to the system's print spooler (a missing one is reported).
+    if (m_pData) PrintFile(m_pData->GetResultFileName());
 }
