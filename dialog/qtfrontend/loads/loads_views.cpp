@@ -5,9 +5,11 @@
 #include "grid_panel.h"
 #include "import_dialogs.h"
 #include "snow_wind_dialog.h"
+#include "zone_dialog.h"
 #include "takeover_dialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -246,6 +248,42 @@ std::unique_ptr<DialogView> make_import_lost_view(CImportLostDlg& dialog, QWidge
     return view;
 }
 
+std::unique_ptr<DialogView> make_zone_view(CommonZonenDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8(dialog.m_title.empty() ? "Zone wählen" : dialog.m_title));
+    hide_doubles(*view, 0);
+    // Each list beside its label, the note below them.
+    auto* outer = qobject_cast<QVBoxLayout*>(view->layout());
+    auto* generic = outer ? qobject_cast<QGridLayout*>(outer->itemAt(0)->layout()) : nullptr;
+    if (generic) {
+        auto* form = new QFormLayout;
+        const std::pair<int, int> rows[] = {{CommonZonenDlg::kStateLabel, CommonZonenDlg::kStateCombo},
+                                            {CommonZonenDlg::kDistrictLabel, CommonZonenDlg::kDistrictCombo},
+                                            {CommonZonenDlg::kTownLabel, CommonZonenDlg::kTownCombo},
+                                            {CommonZonenDlg::kZoneLabel, CommonZonenDlg::kZoneEdit}};
+        for (const auto& [label, field] : rows) {
+            QWidget* l = view->Widget(label);
+            QWidget* f = view->Widget(field);
+            if (!l || !f) continue;
+            generic->removeWidget(l);
+            generic->removeWidget(f);
+            form->addRow(l, f);
+        }
+        if (QWidget* note = view->Widget(CommonZonenDlg::kSampleNote)) {
+            generic->removeWidget(note);
+            form->addRow(note);
+        }
+        outer->insertLayout(0, form);
+    }
+    if (auto* note = qobject_cast<QLabel*>(view->Widget(CommonZonenDlg::kSampleNote))) {
+        note->setWordWrap(true);
+        note->setStyleSheet("color: #a00000");
+    }
+    view->resize(560, 300);
+    return view;
+}
+
 std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* parent)
 {
     auto view = std::make_unique<DialogView>(dialog, parent);
@@ -358,9 +396,9 @@ int LoadsResponder::DoModal(ui::CDialog& dialog)
     make_if(dialog, make_snow_wind_view, view) || make_if(dialog, make_climate_generator_view, view) ||
         make_if(dialog, make_import_view, view) || make_if(dialog, make_simple_import_view, view) ||
         make_if(dialog, make_import_lost_view, view) || make_if(dialog, make_terrain_view, view) ||
-        make_if(dialog, make_takeover_view, view) || make_if(dialog, make_takeover_edit_view, view) ||
-        make_if(dialog, make_takeover_loads_view, view) || make_if(dialog, make_action_view, view) ||
-        make_if(dialog, make_combinations_view, view);
+        make_if(dialog, make_zone_view, view) || make_if(dialog, make_takeover_view, view) ||
+        make_if(dialog, make_takeover_edit_view, view) || make_if(dialog, make_takeover_loads_view, view) ||
+        make_if(dialog, make_action_view, view) || make_if(dialog, make_combinations_view, view);
     if (!view) return QtResponder::DoModal(dialog);
     if (onShown)
         onShown(dialog, *view);

@@ -5,6 +5,7 @@
 #include "snow_wind_dialog.h"
 #include "system.h"
 #include "zone_dialog.h"
+#include "zone_file.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,23 @@ TEST_F(ZoneLookup, TheFirstDistrictCanBeChosen)
     EXPECT_EQ(town, "Ort A2");
     EXPECT_EQ(zone, "3");
     EXPECT_EQ(dlg.Result(), ui::IDOK);
+}
+
+// The shipped zone files are samples and the dialog says so; an office's own
+// file (without the sample mark) shows no note.
+TEST_F(ZoneLookup, TheShippedSampleFilesAreNamedSo)
+{
+    for (const std::string& shipped : {SnowZoneFile(), WindZoneFile()}) {
+        ASSERT_TRUE(is_sample_zone_file(shipped)) << shipped;
+        CommonZonenDlg dlg(shipped);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        const ui::CControl& note = *dlg.GetDlgItem(CommonZonenDlg::kSampleNote);
+        EXPECT_TRUE(note.IsWindowVisible());
+        EXPECT_NE(note.GetWindowText().find("ist ein Beispiel"), std::string::npos);
+        EXPECT_NE(note.GetWindowText().find(shipped), std::string::npos) << "names the file to replace";
+    }
+    CommonZonenDlg own(file);
+    EXPECT_FALSE(own.GetDlgItem(CommonZonenDlg::kSampleNote)->IsWindowVisible());
 }
 
 TEST_F(ZoneLookup, PresetsCompareExactlyAndAMissingFileCancels)

@@ -12,6 +12,8 @@
 #include "snow_wind_dialog.h"
 #include "system.h"
 #include "takeover.h"
+#include "zone_dialog.h"
+#include "zone_file.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -242,6 +244,20 @@ TEST_F(ClimateViews, TerrainCategoriesWindow)
     click(*view, CGelaendeKatDlg::kClose);
     EXPECT_TRUE(info.Ended());
     EXPECT_FALSE(view->isVisible());
+}
+
+// The zone lookup on the shipped sample file says that it is a sample.
+TEST_F(ClimateViews, ZoneLookupOnTheSampleFile)
+{
+    CommonZonenDlg zones(SnowZoneFile());
+    zones.SetTexts("Schneelastzone wählen", "Bundesland", "Landkreis", "Gemeinde", "Schneezone");
+    ASSERT_TRUE(zones.OnInitDialog());
+    auto view = make_zone_view(zones);
+    show(*view);
+    auto* note = qobject_cast<QLabel*>(view->Widget(CommonZonenDlg::kSampleNote));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    save_screenshot(*view, "zone_lookup_sample.png");
 }
 
 }  // namespace
