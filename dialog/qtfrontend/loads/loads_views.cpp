@@ -4,6 +4,8 @@
 #include "climate_generator_dialog.h"
 #include "grid_panel.h"
 #include "import_dialogs.h"
+#include "paint_view.h"
+#include "progdb.h"
 #include "snow_wind_dialog.h"
 #include "zone_dialog.h"
 #include "takeover_dialogs.h"
@@ -16,7 +18,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -156,7 +160,12 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
             same = table->topLevelItem(i)->text(0) == from_utf8(list[static_cast<std::size_t>(i)].name);
         if (!same) {
             table->clear();
-            for (const ProjectPosition& p : list) new QTreeWidgetItem(table, {from_utf8(p.name), from_utf8(p.program)});
+            for (const ProjectPosition& p : list) {
+                auto* item = new QTreeWidgetItem(table, {from_utf8(p.name), from_utf8(p.program)});
+                // The module's icon from the module database's image list.
+                if (auto picture = ProgDB::Instance().GetImageList().picture(p.icon))
+                    item->setIcon(0, QIcon(QPixmap::fromImage(qt_image(*picture))));
+            }
         }
         if (c.GetCurSel() >= 0 && c.GetCurSel() < table->topLevelItemCount())
             table->setCurrentItem(table->topLevelItem(c.GetCurSel()));

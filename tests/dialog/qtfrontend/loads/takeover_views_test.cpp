@@ -142,6 +142,8 @@ TEST_F(TakeoverViews, ImportWindowTakesAValueWithADoubleClick)
         show(view);
         QTreeWidget* table = position_table(view);
         ASSERT_NE(table, nullptr);
+        ASSERT_NE(find_item(*table, "Quelle"), nullptr);
+        EXPECT_FALSE(find_item(*table, "Quelle")->icon(0).isNull()) << "the module's icon";
         table->setCurrentItem(find_item(*table, "Quelle"));
         auto* values = qobject_cast<QTreeWidget*>(view.Widget(CImportPicker::kValues));
         ASSERT_NE(values, nullptr);
