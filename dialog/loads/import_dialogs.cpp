@@ -12,6 +12,9 @@
 
 namespace {
 
+// The colour the pictures of the buttons leave transparent.
+constexpr ui::Colour kTransparentGreen = ui::RGB(0, 255, 0);
+
 std::string tr(const char* key, const char* text) { return TranslateInput("vektra_i_common", key, text); }
 
 bool same_path(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
@@ -303,8 +306,13 @@ DlgImportVal::DlgImportVal() : CImportPicker(IDD)
     const std::pair<int, const char*> buttons[] = {{kTake, "Markierte Werte übernehmen"},
                                                    {kRelease, "Markierte Werte nicht mehr übernehmen"},
                                                    {kReleaseAll, "Alle Werte nicht mehr übernehmen"}};
-    for (const auto& [id, tip] : buttons)
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const auto& [id, tip] = buttons[i];
         AddControl(id, ui::ControlKind::Button).SetWindowText(tr("DlgImportVal", tip));
+        m_buttons[i].subclass(*this, id);
+        m_buttons[i].SetBitmaps(kButtonPictures[i], kTransparentGreen);
+        m_buttons[i].SetTooltipText(tr("DlgImportVal", tip));
+    }
     GetDlgItem(kTake)->onEvent = [this] { on_take(); };
     GetDlgItem(kRelease)->onEvent = [this] { on_release(); };
     GetDlgItem(kReleaseAll)->onEvent = [this] { on_release_all(); };

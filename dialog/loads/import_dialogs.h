@@ -5,11 +5,13 @@
 // (`CImportLostDlg`).
 #pragma once
 
+#include "flat_button.h"
 #include "input_grid.h"
 #include "lu_data.h"
 #include "position_list.h"
 #include "ui.h"
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -116,6 +118,10 @@ public:
     CBaseData* m_pData = nullptr;
     std::vector<ImportData> m_taken;
     ImportValGrid m_grid;
+    // The three takeover buttons with their pictures (167, 166, 146) and
+    // tooltips, in the order take, release, release all.
+    std::array<CFlatButton, 3> m_buttons;
+    static constexpr std::array<int, 3> kButtonPictures{167, 166, 146};
 
 private:
     ui::CControl& values() { return *GetDlgItem(kValues); }

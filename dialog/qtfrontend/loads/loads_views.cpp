@@ -2,6 +2,7 @@
 
 #include "action_dialog.h"
 #include "climate_generator_dialog.h"
+#include "framework_views.h"
 #include "grid_panel.h"
 #include "import_dialogs.h"
 #include "paint_view.h"
@@ -214,6 +215,17 @@ std::unique_ptr<DialogView> make_import_view(DlgImportVal& dialog, QWidget* pare
     groups.push_back({"Übernommene Werte", {CImportPicker::kHelp}, 1, 0, 1, 2, {grid}});
     arrange(*view, groups);
     bind_value_tree(*view, dialog, CImportPicker::kValues);
+    // The takeover buttons drawn as the dialog's flat buttons, with their pictures.
+    for (CFlatButton& button : dialog.m_buttons) {
+        QWidget* plain = button.control() ? view->Widget(button.control()->GetDlgCtrlID()) : nullptr;
+        if (!plain || !plain->parentWidget() || !plain->parentWidget()->layout()) continue;
+        auto* flat = new FlatButtonView(button, plain->parentWidget());
+        if (QLayoutItem* old = plain->parentWidget()->layout()->replaceWidget(plain, flat)) delete old;
+        // Out of the layout, the plain button stays out of sight even when
+        // its control changes.
+        plain->setFixedSize(0, 0);
+        plain->hide();
+    }
     return std::move(view);  // a structured binding is not moved on its own
 }
 
