@@ -7,6 +7,7 @@
 
 #include "base_data.h"
 #include "dialog_base.h"
+#include "flat_button.h"
 #include "ui.h"
 
 #include <functional>
@@ -98,6 +99,8 @@ public:
     // calculated from the document as it is), the graphic interaction of the
     // data model, and the host's tip callback.
     std::function<void()> storeInputDialog;
+    // The report's two buttons, flat buttons with their pictures (edit 180, print 181).
+    CFlatButton m_editButton, m_printButton;
     std::function<void(int control, int item)> onGraphicSelect;
     std::function<void(int control, int item, double dx, double dy, double raster, int viewCode)> onGraphicDrag;
     std::function<void(int item)> onGraphicRelease;
