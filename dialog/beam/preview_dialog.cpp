@@ -66,7 +66,7 @@ bool CPreviewDlg::OnInitDialog()
     FillTabs();
     ShowView();
     Layout(kTemplateWidth, kTemplateHeight);
-    m_reportView.SetText(tr("Moment bitte...").c_str());
+    m_reportView.ShowText(tr("Moment bitte..."));
     GetDlgItem(kReport)->SetWindowText(m_reportView.m_text);
     return true;
 }

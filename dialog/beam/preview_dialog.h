@@ -7,6 +7,7 @@
 
 #include "base_data.h"
 #include "dialog_base.h"
+#include "file_services.h"
 #include "flat_button.h"
 #include "ui.h"
 
@@ -114,5 +115,5 @@ public:
     CCtrlLayout::Mover placeControl;
 
     // The report shown (RTF text, or the notice when there is none).
-    CRtfView m_reportView;
+    CRichText m_reportView;
 };

@@ -286,13 +286,3 @@ bool CBaseData::OpenProgramFile(const char* relativePath)
     StartProcess({find_system_program(CRegSettings::GetViewerPath()), path});
     return true;
 }
-
-bool CRtfView::LoadFile(const char* fileName)
-{
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    m_text = text.str();
-    return true;
-}

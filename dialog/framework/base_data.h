@@ -36,7 +36,7 @@ struct CAnnotation {
     std::string key, text;
 };
 
-class CRtfView;
+class CRichText;
 
 // The window that shows the messages of a failed input check before a
 // calculation (the plausibility dialog of the dialog layer above, which
@@ -59,7 +59,9 @@ public:
 
     virtual RecalcStatus Recalc(int bWithReport, int bRedraw);
     virtual void CalcAndWriteExports();
-    virtual void ShowOutput(CRtfView& view);
+    // Shows the report (calculated first when needed) in the rich-text field,
+    // or the message that there is none.
+    virtual void ShowOutput(CRichText& view);
     virtual void OpenOutputFile();
     virtual void OpenOutputFileForced();
     virtual void ReadResults(int32_t hDoc);
@@ -139,11 +141,3 @@ private:
 };
 
 // The rich-text view of an output page.
-class CRtfView {
-public:
-    bool m_hWnd = true;  // the window exists
-    std::string m_text;  // what the view shows
-    void SetText(const char* text) { m_text = text ? text : ""; }
-    // Shows the RTF file's content; false when it cannot be read.
-    bool LoadFile(const char* fileName);
-};

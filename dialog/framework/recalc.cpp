@@ -243,13 +243,12 @@ void CBaseData::write_exports_of(int32_t root, int32_t input)
     if (m_eTex.PageCount() == 1) m_eTex.WriteData(kvdom::find_or_add_child(input, "eTEX"), exports);
 }
 
-void CBaseData::ShowOutput(CRtfView& view)
+void CBaseData::ShowOutput(CRichText& view)
 {
-    if (!view.m_hWnd) return;
     Recalc(1, 1);
     const std::string name = GetResultFileName();
-    if (!FileExists(name) || !view.LoadFile(name.c_str()))
-        view.SetText(TranslateInput("vektra_i_common", "BaseData", "\n\nAusgabedatei nicht vorhanden!").c_str());
+    if (!FileExists(name) || !view.ShowRtfFile(name))
+        view.ShowText(TranslateInput("vektra_i_common", "BaseData", "\n\nAusgabedatei nicht vorhanden!"));
 }
 
 void CBaseData::OpenOutputFile()
