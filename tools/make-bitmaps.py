@@ -192,6 +192,35 @@ def button_bitmaps():
     save(181, "print", p)
 
 
+def arrow(p, tip_x, tail_x, y, c):
+    """A horizontal arrow from tail_x to tip_x at height y, three pixels thick."""
+    step = 1 if tip_x > tail_x else -1
+    for x in range(tail_x, tip_x, step):
+        for dy in (-1, 0, 1):
+            p.set(x, y + dy, c)
+    for i in range(5):
+        for dy in range(-i, i + 1):
+            p.set(tip_x - step * i, y + dy, c)
+
+
+def takeover_bitmaps():
+    # The value takeover's buttons: 167 take the marked values (an arrow into
+    # the list), 166 release them (an arrow out of it), 146 release all (a cross).
+    green, red = (0, 150, 0), (200, 0, 0)
+    p = Picture(16, 16, GREEN)
+    arrow(p, 14, 1, 8, green)
+    save(167, "take_value", p)
+    p = Picture(16, 16, GREEN)
+    arrow(p, 1, 14, 8, red)
+    save(166, "release_value", p)
+    p = Picture(16, 16, GREEN)
+    for i in range(11):
+        for d in (0, 1):
+            p.set(2 + i + d, 2 + i, red)
+            p.set(13 - i - d, 2 + i, red)
+    save(146, "release_all", p)
+
+
 def document(p, band):
     p.rect(2, 1, 13, 15, WHITE)
     p.frame(2, 1, 13, 15, DARK)
@@ -323,5 +352,6 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     control_page_pictures()
     button_bitmaps()
+    takeover_bitmaps()
     icons()
     message_icons()

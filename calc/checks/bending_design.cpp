@@ -248,6 +248,8 @@ void WriteTableHead()
         SectionWriteLine(kElastic);
     SectionWriteLine(kHead1);
     SectionWriteLine(kHead2);
+    // An empty row between the head and the points' rows.
+    write_empty_table_row(kRowFailed);
 }
 
 // Section modulus of the gross section at the bottom (lower = true) or at the top (cm³).

@@ -214,6 +214,31 @@ void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values)
     DropSignOfPrintedZero(line);
 }
 
+void write_empty_table_row(int line)
+{
+    std::memset(ZEILE, ' ', kZeileLen);
+    if (line < 1 || line > kBlockLines) return;
+    const LineInfo& info = ZEILENINFO[line - 1];
+    // Every placeholder gets a value of its kind, so that the whole line with
+    // its cell borders and its tail is written; then the values are blanked.
+    std::vector<ftn::FormatArg> args;
+    for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+        if (info.fields[f].kind == kFieldInteger)
+            args.emplace_back(0LL);
+        else if (info.fields[f].kind == kFieldReal)
+            args.emplace_back(0.0);
+        else
+            args.emplace_back(std::string_view());
+    }
+    (void)ftn::write_to_buffer(ZEILE, kZeileLen, std::string_view(ZEILENPUFFER[line - 1], kTemplateLen), args);
+    for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+        const PlaceholderField& field = info.fields[f];
+        if (field.first < 1 || field.last > kZeileLen || field.last < field.first) continue;
+        std::memset(&ZEILE[field.first - 1], ' ', static_cast<std::size_t>(field.last - field.first + 1));
+    }
+    WRILIN74(1);
+}
+
 void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values)
 {
     SectionFillLine(line, values);

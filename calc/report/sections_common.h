@@ -19,6 +19,9 @@ struct UEBERGABESATZ;
 // its placeholder is converted (a real to an integer and back, a number to
 // its text), so that a line is never lost to a format error.
 void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values = {});
+// Writes line `line` of the loaded block as a table row without values (its
+// cells empty), as a spacer row under a table's head.
+void write_empty_table_row(int line);
 
 // A number as Fw.d prints it, except that a value too wide for the field is
 // written with fewer decimals or in exponent form ("1.25E6"), never as

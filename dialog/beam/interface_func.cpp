@@ -5,7 +5,9 @@
 #include "calc_dispatch.h"
 #include "dlg_services.h"
 #include "host_objects.h"
+#include "import_dialogs.h"
 #include "kvdom.h"
+#include "plau_dialogs.h"
 #include "sibling_export.h"
 
 #include <algorithm>
@@ -69,6 +71,8 @@ int SetData(CLintraDlg& dlg, int32_t document)
     if (document != data.m_hDoc) {
         data.m_hDoc = document;
         if (document != 0) {
+            // The dialog shows this document: its materials may be asked about.
+            data.m_bAskMaterials = true;
             data.ReadData(document);
             dlg.m_nCurrentTab = data.ReadJustLoaded(CLintraDlg::kSystemTab);
         }
@@ -254,6 +258,10 @@ int32_t CopyOut(const std::string& text, char* buffer, int32_t size)
 DLG_EXPORT int32_t interfaceFunc(int32_t parameterDocument)
 {
     try {
+        // Takeovers whose source has gone are offered for removal in their window.
+        install_lost_imports_dialog();
+        // A calculation refused by the input check shows its messages as a tree.
+        install_plausibility_window();
         return Dispatch(parameterDocument);
     } catch (const std::exception& e) {
         DlgMessageBox(std::string("interfaceFunc: ") + e.what());

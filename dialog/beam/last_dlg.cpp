@@ -2,6 +2,7 @@
 
 #include "dlg_services.h"
 #include "lintra_data.h"
+#include "load_page_dialogs.h"
 #include "mate_handler.h"
 
 #include <algorithm>
@@ -367,6 +368,13 @@ void LoadGrid::BuildMenu()
     if (n < 1) return;
     AddMenuEntry({1, 0, n, 17}, load_text("Last löschen"), kDeleteLoad, 0);
     AddMenuEntry({1, 0, n, 17}, load_text("Last kopieren"), kCopyLoad, 0);
+    if (!takeoverModel) return;
+    // The value columns take a value of another position.
+    for (const CCellRange& values :
+         {CCellRange{1, kColOffset, n, kColEz}, CCellRange{1, kColValue0, n, kColumns - 1}}) {
+        AddMenuEntry(values, "Separator", static_cast<unsigned>(-1), 0);
+        AddMenuEntry(values, load_text("Lastübernahme"), kTakeover, 0);
+    }
 }
 
 void LoadGrid::UpdateData(bool toData)
@@ -521,7 +529,24 @@ void LoadGrid::OnFocusCellChanged(int row, int col)
     HighlightRow(row);
 }
 
-void LoadGrid::OnMenuCommand(int row, int, unsigned command)
+void LoadGrid::take_value_over(int row, int col)
+{
+    // The chosen value becomes a takeover of the position's variable
+    // definitions; the cell gets its variable name as its formula.
+    const std::string name = run_single_value_import(*takeoverModel);
+    if (name.empty()) return;
+    UpdateData(true);
+    SetFocusCell(row, col);
+    // The cell's value keeps the position's variable table it is evaluated in.
+    CFormulaValue value = GetCellValue(row, col);
+    value.SetText(name.c_str());
+    SetCellValue(row, col, value);
+    UpdateData(true);
+    SetFocusCell(row, col);
+    OnTakeover();
+}
+
+void LoadGrid::OnMenuCommand(int row, int col, unsigned command)
 {
     if (row < 1 || row > RecordCount()) return;
     SetFocusCell(row, kColText);
@@ -530,6 +555,9 @@ void LoadGrid::OnMenuCommand(int row, int, unsigned command)
         records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
     } else if (command == kCopyLoad) {
         records.insert(records.begin() + static_cast<std::ptrdiff_t>(index) + 1, CLoadRecord(records[index]));
+    } else if (command == kTakeover && takeoverModel) {
+        take_value_over(row, col);
+        return;
     } else {
         return;
     }

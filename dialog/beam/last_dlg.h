@@ -63,6 +63,9 @@ public:
     void SetNodeList(const std::string& format, const std::vector<double>& x);
     void FillRow(int row);
     void BuildMenu();
+    // "Lastübernahme" of a value cell: a value of another position, picked
+    // in the single-value takeover dialog, becomes the cell's formula.
+    void take_value_over(int row, int col);
 
     // Captions of col 7 and cols 11 to 16 and the cells a kind edits.
     static std::array<std::string, 7> captions_of(int kind, bool oneDirection, int direction);

@@ -245,6 +245,11 @@ public:
 
     // What the last reading of the "steu" element found as the norm text.
     std::string m_sNormText;
+    // Reading a document compares its materials with the material databases;
+    // only for a document a dialog on screen shows does it ask whether to take
+    // a missing or changed one into the user database (set by the host's
+    // binding), so that no path without a user writes that database.
+    bool m_bAskMaterials = false;
 
 private:
     std::unique_ptr<CBeamGraphic> m_pGraphic;

@@ -498,21 +498,29 @@ void LintraData::ReadSections(int32_t input)
     }
 }
 
-// Materials are taken as the document names them. The stored object is kept
-// beside the name; nothing is asked and no material database is changed
-// while a document is read.
+// Materials are taken as the document names them, after the stored object
+// was compared with the material databases (which may offer to take it into
+// the user database and then rename it). The stored object is kept beside
+// the name.
 void LintraData::ReadMaterials(int32_t input)
 {
     if (CountChildren(input, "mate") != 1) return;
     const int32_t mate = Child(input, "mate");
-    const std::pair<const char*, MaterialChoice*> parts[] = {
-        {"beton", &beton}, {"stahl_biegebewehrung", &biegeStahl}, {"stahl_schubbewehrung", &schubStahl}};
-    for (const auto& [element, m] : parts) {
+    struct Part {
+        const char* element;
+        const char* category;
+        MaterialChoice* choice;
+    };
+    const Part parts[] = {{"beton", "Beton", &beton},
+                          {"stahl_biegebewehrung", "Stahl", &biegeStahl},
+                          {"stahl_schubbewehrung", "Stahl", &schubStahl}};
+    for (const auto& [element, category, m] : parts) {
         const int32_t e = Child(mate, element);
         if (e == 0) continue;
         GetText(e, "unterkategorie", m->subCategory);
         const int32_t object = Child(e, "Objekt");
         if (object == 0) continue;
+        CMateHandler::Instance().CheckDocumentMaterial(category, m->subCategory, m_sNormText, object, !m_bAskMaterials);
         GetText(object, "Name", m->name);
         if (m->storedObject) KVDOM_CloseDoc(m->storedObject);
         m->storedObject = KVDOM_CreateDoc("Objekt");

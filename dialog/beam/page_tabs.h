@@ -3,13 +3,14 @@
 // from a template.
 #pragma once
 
+#include "dialog_base.h"
 #include "ui.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CKVRTabCtrl {
+class CKVRTabCtrl : public CPageIdTabs {
 public:
     struct PageRecord {
         int tab = 0;
@@ -22,10 +23,10 @@ public:
     int add_page(int page, const std::string& text);
     int FindPageById(int page) const;
     int FindPageByTab(int tab) const;
-    int GetCurrentPage() const;
+    int GetCurrentPage() const override;
     // Selects the tab of the page (no change notification); the page id of
     // the tab selected before, -1 for an unknown page or a tab without a record.
-    int SelectPage(int page);
+    int SelectPage(int page) override;
     const PageRecord& Record(int index) const { return m_records.at(static_cast<std::size_t>(index)); }
 
 private:

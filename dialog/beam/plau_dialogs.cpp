@@ -1,5 +1,6 @@
 #include "plau_dialogs.h"
 
+#include "base_data.h"
 #include "dlg_services.h"
 #include "input_grid.h"
 
@@ -69,6 +70,21 @@ bool SelectTreeItemByPath(const std::string& path, ui::CControl* tree, bool igno
     return found;
 }
 
+void CollectTreeItems(int item, const ui::CControl* tree, std::vector<int>& list, bool depthFirst)
+{
+    if (!tree) return;
+    std::vector<int> children;
+    for (const ui::CControl::TreeItem& child : tree->TreeItems())
+        if (child.parent == item) children.push_back(child.id);
+    if (depthFirst) {
+        if (item != 0) list.push_back(item);
+        for (int child : children) CollectTreeItems(child, tree, list, true);
+        return;
+    }
+    list.insert(list.end(), children.begin(), children.end());
+    for (int child : children) CollectTreeItems(child, tree, list, false);
+}
+
 int CPlauMessages::CountLevel(int level) const
 {
     int n = 0;
@@ -76,27 +92,82 @@ int CPlauMessages::CountLevel(int level) const
     return n;
 }
 
-CPlauMsgDlg::CPlauMsgDlg() : ui::CDialog(kTemplate)
+namespace {
+
+// Builds the tree of the texts in their order (shared path parts become one
+// node, compared without regard to case); the leaf of text i gets the item
+// data i. Returns the leaf of each text.
+std::vector<int> build_message_tree(ui::CControl& tree, const std::vector<std::string>& texts)
 {
-    AddControl(kTree, ui::ControlKind::Tree);
-    AddControl(kJump, ui::ControlKind::Button).ShowWindow(false);
+    tree.delete_all_items();
+    std::vector<int> leaves;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        int item = 0;
+        InsertTreeItemByPath(texts[i], &tree, true, item);
+        if (item != 0) tree.set_item_data(item, static_cast<long>(i));
+        leaves.push_back(item);
+    }
+    return leaves;
 }
 
-void CPlauMsgDlg::SetMessages(const std::vector<std::string>& texts) { m_texts = texts; }
+int index_of_leaf(const std::vector<int>& leaves, int item)
+{
+    for (std::size_t i = 0; i < leaves.size(); ++i)
+        if (leaves[i] == item && item != 0) return static_cast<int>(i);
+    return -1;
+}
+
+// The grey of the whole area and the light grey of the strips.
+constexpr ui::Colour kGrey = ui::RGB(150, 150, 150);
+constexpr ui::Colour kLightGrey = ui::RGB(228, 228, 228);
+
+// The dialogs' font, of which the heading takes the bold variant.
+constexpr const char* kDialogFace = "Liberation Sans";
+constexpr int kDialogFontHeight = 13;  // pixels
+constexpr int kNormalWeight = 400;
+
+}  // namespace
+
+CPlauMsgDlg::CPlauMsgDlg() : ui::CDialog(kTemplate)
+{
+    AddControl(kHeading, ui::ControlKind::Static).SetWindowText(plau_text("Meldung(en)"));
+    AddControl(kTree, ui::ControlKind::Tree);
+    AddControl(kJump, ui::ControlKind::Button).ShowWindow(false);
+    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
+}
+
+void CPlauMsgDlg::SetMessages(const std::vector<std::string>& texts)
+{
+    m_entries.clear();
+    for (const std::string& text : texts) m_entries.push_back({text, PlauIcon::Error});
+}
 
 bool CPlauMsgDlg::OnInitDialog()
 {
+    std::vector<std::string> texts;
+    for (const Entry& e : m_entries) texts.push_back(e.text);
     ui::CControl& tree = *GetDlgItem(kTree);
-    tree.delete_all_items();
-    int item = 0;
-    for (const std::string& text : m_texts) InsertTreeItemByPath(text, &tree, true, item);
+    m_itemOfEntry = build_message_tree(tree, texts);
+    // The last message is scrolled into view.
+    if (!m_itemOfEntry.empty() && m_itemOfEntry.back() != 0) tree.select_item(m_itemOfEntry.back());
     GetDlgItem(kJump)->ShowWindow(false);
     ui::CDialog::UpdateData(false);
     return true;
 }
 
-PlauCtrlV2::PlauCtrlV2() : ui::CDialog(kTemplate)
+PlauIcon CPlauMsgDlg::icon_of_item(int item) const
 {
+    const int entry = index_of_leaf(m_itemOfEntry, item);
+    return entry < 0 ? PlauIcon::None : m_entries[static_cast<std::size_t>(entry)].icon;
+}
+
+PlauCtrlV2::PlauCtrlV2() : CGradientDialog(kTemplate)
+{
+    bandOn = {true, true, true};
+    startColour = {kGrey, kLightGrey, kLightGrey};
+    endColour = {kLightGrey, kGrey, kGrey};
+    topFraction = 0.1;
+    bottomFraction = 0.14;
     AddControl(kHeading, ui::ControlKind::Static).SetWindowText(plau_text("Meldung(en)"));
     AddControl(kTree, ui::ControlKind::Tree).onEvent = [this] { on_selection_changed(); };
     AddControl(kErrorsLabel, ui::ControlKind::Static).SetWindowText(plau_text("Fehler"));
@@ -113,15 +184,12 @@ PlauCtrlV2::PlauCtrlV2() : ui::CDialog(kTemplate)
 
 bool PlauCtrlV2::OnInitDialog()
 {
+    m_caption = plau_text("Plausibilitätskontrolle v.2.0");
     ui::CControl& tree = *GetDlgItem(kTree);
-    tree.delete_all_items();
-    m_itemOfMessage.clear();
+    std::vector<std::string> texts;
     const int count = m_pMessages ? m_pMessages->GetCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        int item = 0;
-        InsertTreeItemByPath(m_pMessages->GetAt(i).text, &tree, true, item);
-        m_itemOfMessage.push_back(item);
-    }
+    for (int i = 0; i < count; ++i) texts.push_back(m_pMessages->GetAt(i).text);
+    m_itemOfMessage = build_message_tree(tree, texts);
     if (!tree.TreeItems().empty()) tree.select_item(tree.TreeItems().front().id);
     const int errors = m_pMessages ? m_pMessages->CountErrors() : 0;
     GetDlgItem(kErrors)->SetWindowText(std::to_string(errors));
@@ -129,15 +197,20 @@ bool PlauCtrlV2::OnInitDialog()
     GetDlgItem(kCancel)->ShowWindow(errors > 0);
     GetDlgItem(kCalculate)->ShowWindow(errors == 0);
     on_selection_changed();
+    ui::CControl& heading = *GetDlgItem(kHeading);
+    if (!heading.GetFont()) heading.SetFont(GetFont(kDialogFace, false, false, kDialogFontHeight, kNormalWeight));
+    SetBoldFont(heading);
     return true;
 }
 
-int PlauCtrlV2::message_of_item(int item) const
+PlauIcon PlauCtrlV2::icon_of_item(int item) const
 {
-    for (std::size_t i = 0; i < m_itemOfMessage.size(); ++i)
-        if (m_itemOfMessage[i] == item && item != 0) return static_cast<int>(i);
-    return -1;
+    const int message = message_of_item(item);
+    if (message < 0) return PlauIcon::None;
+    return m_pMessages->GetAt(message).kind % 2 == 0 ? PlauIcon::Error : PlauIcon::Warning;
 }
+
+int PlauCtrlV2::message_of_item(int item) const { return index_of_leaf(m_itemOfMessage, item); }
 
 void PlauCtrlV2::on_selection_changed()
 {
@@ -163,4 +236,13 @@ void PlauCtrlV2::JumpToField(const PlauMessage& message, CMainDlgBase* dialog, u
         message.grid->OnFocusCellChanged(message.row, message.column);
     }
     if (message.control && message.press) message.control->Fire();
+}
+
+void install_plausibility_window()
+{
+    set_plausibility_window([](const std::vector<std::string>& messages) {
+        CPlauMsgDlg dialog;
+        dialog.SetMessages(messages);
+        dialog.DoModal();
+    });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialog_base.h"
+#include "gradient_dialog.h"
 #include "ui.h"
 
 #include <string>
@@ -18,6 +19,10 @@ bool FindTreeItemByPath(int parent, const std::string& path, const ui::CControl*
 // behind the items of its level); false for an empty path.
 bool InsertTreeItemByPath(const std::string& path, ui::CControl* tree, bool ignoreCase, int& item);
 bool SelectTreeItemByPath(const std::string& path, ui::CControl* tree, bool ignoreCase, int& item);
+// Appends the items below item (0: the whole tree) to list. depthFirst: the
+// item itself first (unless 0), then each child with its whole subtree in
+// turn; otherwise all children first, then the same below each child.
+void CollectTreeItems(int item, const ui::CControl* tree, std::vector<int>& list, bool depthFirst);
 
 struct PlauMessage {
     static constexpr int kError = 0x2000;
@@ -47,20 +52,40 @@ private:
     std::vector<PlauMessage> m_messages;
 };
 
-// The plain dialog of a list of texts (each an error).
+// The icons of the messages' tree: the error and the warning sign.
+enum class PlauIcon : int { None = -1, Error = 0, Warning = 1 };
+
+// The plain dialog of a list of texts (each an error); the calculation shows
+// it when the input check fails, and does not calculate after it.
 class CPlauMsgDlg : public ui::CDialog {
 public:
-    static constexpr int kTemplate = 518, kTree = 10098, kJump = 11116;
+    static constexpr int kTemplate = 518, kTree = 10098, kJump = 11116, kHeading = 11137;
+    // The size of the icons in the tree, in pixels.
+    static constexpr int kIconSize = 16;
     CPlauMsgDlg();
     const char* ClassName() const override { return "CPlauMsgDlg"; }
     void SetMessages(const std::vector<std::string>& texts);
     bool OnInitDialog() override;
+    // The icon of a tree item: the entry's icon on a message, none on a node.
+    PlauIcon icon_of_item(int item) const;
 
 private:
-    std::vector<std::string> m_texts;
+    struct Entry {
+        std::string text;
+        PlauIcon icon;
+    };
+    std::vector<Entry> m_entries;
+    std::vector<int> m_itemOfEntry;
 };
 
-class PlauCtrlV2 : public ui::CDialog {
+// Lets the calculation show `CPlauMsgDlg` with the messages of a failed input
+// check (the framework lies below this layer).
+void install_plausibility_window();
+
+// "Plausibilitätskontrolle v.2.0": the messages of a store on grey gradient
+// bands, with their counts, the jump to a message's field and the start of
+// the calculation when there is no error.
+class PlauCtrlV2 : public CGradientDialog {
 public:
     enum : int {
         kTemplate = 518,
@@ -75,6 +100,7 @@ public:
         kHeading = 11137
     };
     enum Answer : int { kResultJump = 1, kResultCancelled = 2, kResultCalculate = 3 };
+    static constexpr int kIconSize = 24;
     PlauCtrlV2();
     const char* ClassName() const override { return "PlauCtrlV2"; }
     void SetMessages(const CPlauMessages* messages) { m_pMessages = messages; }
@@ -83,7 +109,13 @@ public:
     void on_selection_changed();
     // OK, the jump button or a double click: ends with 1 when a message is selected.
     void on_jump();
+    void OnOK() override { on_jump(); }
+    void OnCancel() override { EndDialog(kResultCancelled); }
     PlauMessage GetSelectedMessage() const { return m_selected; }
+    // The icon of a tree item: the message's kind modulo 2 on a message, none on a node.
+    PlauIcon icon_of_item(int item) const;
+    // The caption, translated.
+    const std::string& caption() const { return m_caption; }
     // Selects the page of the message's target and moves the grid's focus to its cell.
     static void JumpToField(const PlauMessage& message, CMainDlgBase* dialog, ui::CControl* tabs);
 
@@ -92,4 +124,5 @@ private:
     const CPlauMessages* m_pMessages = nullptr;
     PlauMessage m_selected;
     std::vector<int> m_itemOfMessage;
+    std::string m_caption;
 };

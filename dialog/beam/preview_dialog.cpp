@@ -1,11 +1,13 @@
 #include "preview_dialog.h"
 
 #include "dlg_services.h"
+#include "file_services.h"
 #include "processes.h"
 #include "results_page.h"
 #include "utilities.h"
 
 #include <cstdio>
+#include <tuple>
 #include <cstdlib>
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 constexpr const char* kSection = "vektra_i_common";
 
 std::string tr(const char* text) { return TranslateInput(kSection, "PreviewDlg", text); }
+
+// The pictures of the report's buttons.
+constexpr int kEditPicture = 180, kPrintPicture = 181;
 
 constexpr const char* kTabTexts[6] = {"3D - Ansicht", "XZ - Ansicht", "XY - Ansicht",
                                       "YZ - Ansicht", "Querschnitt",  "Vorschau Ausgabe"};
@@ -27,6 +32,13 @@ CPreviewDlg::CPreviewDlg() : ui::CDialog(IDD)
     ui::CControl& edit = AddControl(kEdit, ui::ControlKind::Button);
     edit.SetWindowText(tr("bearbeiten"));
     edit.onEvent = [this] { on_edit_report(); };
+    // Both drawn with their pictures (the transparent colour green), raised.
+    for (auto [button, id, picture] : {std::tuple{&m_editButton, int(kEdit), kEditPicture},
+                                       std::tuple{&m_printButton, int(kPrint), kPrintPicture}}) {
+        button->subclass(*this, id);
+        button->SetBitmaps(picture, ui::RGB(0, 255, 0));
+        button->SetFlat(false);
+    }
     AddControl(kTabs, ui::ControlKind::Tab).onEvent = [this] { ShowView(); };
     for (int id : {kSection, kXY, kXZ, kYZ, k3D}) AddControl(id, ui::ControlKind::Graphic);
     AddControl(kRasterLabel, ui::ControlKind::Static).SetWindowText(tr("Raster (cm):"));
@@ -54,7 +66,7 @@ bool CPreviewDlg::OnInitDialog()
     FillTabs();
     ShowView();
     Layout(kTemplateWidth, kTemplateHeight);
-    m_reportView.SetText(tr("Moment bitte...").c_str());
+    m_reportView.ShowText(tr("Moment bitte..."));
     GetDlgItem(kReport)->SetWindowText(m_reportView.m_text);
     return true;
 }
@@ -248,6 +260,6 @@ void CPreviewDlg::on_edit_report()
 
 void CPreviewDlg::OnPrint()
 {
-    // The report goes to the system's print spooler as one argument.
-    if (m_pData && FileExists(m_pData->GetResultFileName())) ui::StartProcess({"lp", m_pData->GetResultFileName()});
+    // The report goes to the system's print spooler (a missing one is reported).
+    if (m_pData) PrintFile(m_pData->GetResultFileName());
 }

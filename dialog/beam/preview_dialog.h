@@ -7,6 +7,8 @@
 
 #include "base_data.h"
 #include "dialog_base.h"
+#include "file_services.h"
+#include "flat_button.h"
 #include "ui.h"
 
 #include <functional>
@@ -98,6 +100,8 @@ public:
     // calculated from the document as it is), the graphic interaction of the
     // data model, and the host's tip callback.
     std::function<void()> storeInputDialog;
+    // The report's two buttons, flat buttons with their pictures (edit 180, print 181).
+    CFlatButton m_editButton, m_printButton;
     std::function<void(int control, int item)> onGraphicSelect;
     std::function<void(int control, int item, double dx, double dy, double raster, int viewCode)> onGraphicDrag;
     std::function<void(int item)> onGraphicRelease;
@@ -111,5 +115,5 @@ public:
     CCtrlLayout::Mover placeControl;
 
     // The report shown (RTF text, or the notice when there is none).
-    CRtfView m_reportView;
+    CRichText m_reportView;
 };

@@ -1,6 +1,9 @@
 #include "spring_dlg.h"
 
+#include "base_data.h"
 #include "dlg_services.h"
+#include "reg_settings.h"
+#include "std_profile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr double kCmToM = 0.01;
+constexpr double kMmToM = 0.001;
 constexpr double kRadiusFromDiameterCm = 0.005;
 constexpr double kOneTwelfth = 1.0 / 12.0;
 constexpr double kPi = 3.141592653589793;
@@ -17,6 +21,8 @@ constexpr double kCm2ToM2 = 1.0e-4;
 constexpr double kMNtoKN = 1000.0;
 constexpr double kFarEndBase = 3.0;  // (3 + p/100) E I / h
 constexpr int kRectangle = 0, kCircle = 1, kProfile = 2;
+// The profile axis of the second moment: 0 "Y-Y", 1 "Z-Z".
+constexpr int kAxisZZ = 1;
 
 std::string common_text(const char* key, const char* text) { return TranslateInput("vektra_i_common", key, text); }
 
@@ -66,7 +72,28 @@ DlgFeder::DlgFeder() : ui::CDialog(kTemplate)
             ui::CDialog::UpdateData(true);
             EnableControls();
         };
+        // Another family: its profiles are offered.
+        GetDlgItem(ids->family)->onEvent = [this, ids] {
+            ui::CDialog::UpdateData(true);
+            fill_profiles(*ids, ids == &kLower ? m_lower : m_upper);
+        };
     }
+}
+
+void DlgFeder::fill_profiles(const ColumnIds& ids, ColumnTexts& t)
+{
+    CStdProfile& db = CStdProfile::Instance();
+    int folder = -1, profile = -1;
+    db.FindProfile(t.family, t.profile, folder, profile);
+    ui::CControl& families = *GetDlgItem(ids.family);
+    families.SetCurSel(db.FindFolder(t.family));
+    std::vector<std::string> names;
+    if (families.GetCurSel() >= 0) db.GetFolderProfiles(families.GetCurSel(), names);
+    ui::CControl& profiles = *GetDlgItem(ids.profile);
+    profiles.ResetContent();
+    for (const std::string& name : names) profiles.AddString(name);
+    profiles.SetCurSel(folder == families.GetCurSel() ? profile : -1);
+    t.profile = profiles.GetCurSel() >= 0 ? profiles.GetItem(profiles.GetCurSel()) : std::string();
 }
 
 void DlgFeder::to_texts(const CSpringData::Member& m, bool enabled, ColumnTexts& t)
@@ -118,6 +145,14 @@ void DlgFeder::GetData(CSpringData& data)
 
 bool DlgFeder::OnInitDialog()
 {
+    // Both family lists offer the profile database's families.
+    CStdProfile& db = CStdProfile::Instance();
+    db.CheckLoaded();
+    for (const ColumnIds* ids : {&kLower, &kUpper}) {
+        ui::CControl& families = *GetDlgItem(ids->family);
+        families.ResetContent();
+        for (const std::string& name : db.folder_names()) families.AddString(name);
+    }
     ui::CDialog::UpdateData(false);
     EnableControls();
     return true;
@@ -141,6 +176,15 @@ void DlgFeder::exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts
             if (c == ',') c = '.';
     }
     ui::DDX_CBIndex(dx, *this, ids.axis, t.axis);
+    // The family and the profile are kept by their names.
+    if (dx->m_bSaveAndValidate) {
+        for (auto [id, text] : {std::pair{ids.family, &t.family}, std::pair{ids.profile, &t.profile}}) {
+            const ui::CControl& list = *GetDlgItem(id);
+            *text = list.GetCurSel() >= 0 ? list.GetItem(list.GetCurSel()) : std::string();
+        }
+    } else {
+        fill_profiles(ids, t);
+    }
 }
 
 void DlgFeder::DoDataExchange(ui::CDataExchange* dx)
@@ -176,9 +220,18 @@ void DlgFeder::SectionValues(const CSpringData::Member& c, double& area, double&
         const double r = c.qkd * kRadiusFromDiameterCm;
         area = kPi * r * r;
         inertia = r * r * r * r * kPi / 4.0;
+    } else if (c.qtyp == kProfile) {
+        // The section values of the profile database (its records are in mm:
+        // mm², mm⁴); without a profile no area, and the stored second moment stays.
+        CStdProfile& db = CStdProfile::Instance();
+        int folder = -1, profile = -1;
+        db.FindProfile(c.profFamily, c.profile, folder, profile);
+        VsxGqs values;
+        if (folder >= 0 && profile >= 0 && db.GetProfileData(folder, profile, &values, nullptr, nullptr)) {
+            area = values.A * kMmToM * kMmToM;
+            inertia = (c.lage == kAxisZZ ? values.Azz : values.Ayy) * kMmToM * kMmToM * kMmToM * kMmToM;
+        }
     }
-    // A profile needs the profile database, which this installation does not
-    // have: no area, and the stored second moment stays.
 }
 
 void DlgFeder::OnOK()
@@ -347,7 +400,19 @@ SpringValDlg::SpringValDlg() : ui::CDialog(kTemplate)
         ApplyPreset(GetDlgItem(kPresetList)->GetCurSel());
     };
     AddControl(kHelp, ui::ControlKind::Button).SetWindowText(common_text("SpringValDlg", "Hilfe"));
+    GetDlgItem(kHelp)->onEvent = [this] { OnHelp(); };
     m_grid.m_pDialog = this;
+}
+
+void SpringValDlg::OnHelp()
+{
+    // The user's language is a setting of the suite, not of this program.
+    std::string language;
+    CRegSettings::GetString("LOC", "KVR Eingabe", language, "deutsch", "software\\KVR");
+    if (language == "französisch")
+        CBaseData::ShowHelp("Grevo.chm", "tab_SYSTEM_STIFFNESS.htm");
+    else
+        CBaseData::OpenProgramFile(common_text("SpringValDlg", "help\\Dialoge Federwerte.pdf").c_str());
 }
 
 bool SpringValDlg::OnInitDialog()

@@ -55,6 +55,8 @@ private:
         double inertia = 0.0;
     };
     void exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts& texts);
+    // The profile list of the column's family, the column's profile selected.
+    void fill_profiles(const ColumnIds& ids, ColumnTexts& texts);
     static void to_texts(const CSpringData::Member& member, bool enabled, ColumnTexts& texts);
     static void from_texts(const ColumnTexts& texts, CSpringData::Member& member);
     ColumnTexts m_lower, m_upper;
@@ -110,6 +112,8 @@ public:
     void ApplyPreset(int index);
     // The column dialog of one direction, answered by the responder.
     int run_column_dialog(DlgFeder& dialog);
+    // "Hilfe": the manual of the spring dialogs in the user's language.
+    void OnHelp();
 
     int presetIndex = 0;
     bool endSupport = false;

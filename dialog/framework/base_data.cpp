@@ -269,21 +269,20 @@ bool CBaseData::OpenProgramFile(const char* relativePath)
     std::string folder = sys::InstallationFolder();
     const auto slash = folder.rfind('/');
     if (slash != std::string::npos && slash > 0) folder = folder.substr(0, slash);
-    const std::string path = folder + "/" + rel;
+    std::string path = folder + "/" + rel;
+    // A manual that is not installed is answered by the system's own help
+    // page of the same name, when there is one.
+    const std::string kManualFolder = "help/", kManualExtension = ".pdf";
+    if (!is_regular_file(path) && rel.rfind(kManualFolder, 0) == 0 && rel.size() > kManualExtension.size() &&
+        strcasecmp(rel.c_str() + rel.size() - kManualExtension.size(), kManualExtension.c_str()) == 0) {
+        const std::string page =
+            sys::ExecutableFolder() + "/" + rel.substr(0, rel.size() - kManualExtension.size()) + ".htm";
+        if (is_regular_file(page)) path = page;
+    }
     if (!is_regular_file(path)) {
         DlgMessageBox("Fehler beim Öffnen der Datei " + path);
         return false;
     }
     StartProcess({find_system_program(CRegSettings::GetViewerPath()), path});
-    return true;
-}
-
-bool CRtfView::LoadFile(const char* fileName)
-{
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    m_text = text.str();
     return true;
 }

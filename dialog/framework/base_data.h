@@ -10,6 +10,7 @@
 #include "variable_table.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,7 +36,14 @@ struct CAnnotation {
     std::string key, text;
 };
 
-class CRtfView;
+class CRichText;
+
+// The window that shows the messages of a failed input check before a
+// calculation (the plausibility dialog of the dialog layer above, which
+// installs it); without one the messages go into a message box.
+using PlausibilityWindow = std::function<void(const std::vector<std::string>& messages)>;
+void set_plausibility_window(PlausibilityWindow window);
+
 using Fingerprint = std::array<unsigned char, 16>;
 
 class CBaseData {
@@ -51,7 +59,9 @@ public:
 
     virtual RecalcStatus Recalc(int bWithReport, int bRedraw);
     virtual void CalcAndWriteExports();
-    virtual void ShowOutput(CRtfView& view);
+    // Shows the report (calculated first when needed) in the rich-text field,
+    // or the message that there is none.
+    virtual void ShowOutput(CRichText& view);
     virtual void OpenOutputFile();
     virtual void OpenOutputFileForced();
     virtual void ReadResults(int32_t hDoc);
@@ -131,11 +141,3 @@ private:
 };
 
 // The rich-text view of an output page.
-class CRtfView {
-public:
-    bool m_hWnd = true;  // the window exists
-    std::string m_text;  // what the view shows
-    void SetText(const char* text) { m_text = text ? text : ""; }
-    // Shows the RTF file's content; false when it cannot be read.
-    bool LoadFile(const char* fileName);
-};

@@ -28,6 +28,21 @@ void CMainDlgBase::SelectTab(int page, ui::CControl& tab)
     OnTabChanged();
 }
 
+void CMainDlgBase::SelectTab(int page, CPageIdTabs& pages)
+{
+    if (pages.GetCurrentPage() == page && page != 0) return;
+    pages.SelectPage(page);
+    OnTabChanged();
+}
+
+bool CCtrlLayout::GetChildRect(const void* parent, const void* child, Rect& rect) const
+{
+    Rect outer, inner;
+    if (!m_locator || !parent || !child || !m_locator(parent, outer) || !m_locator(child, inner)) return false;
+    rect = {inner.left - outer.left, inner.top - outer.top, inner.right - outer.left, inner.bottom - outer.top};
+    return true;
+}
+
 void CCtrlLayout::Add(const void* window, int32_t px1, int32_t py1, int32_t px2, int32_t py2, int32_t dx1, int32_t dy1,
                       int32_t dx2, int32_t dy2)
 {

@@ -10,6 +10,17 @@
 #include <string>
 #include <vector>
 
+// A tab control whose tabs carry page ids, so that a page is selected by its
+// id whatever its tab (the page tab control of the dialogs).
+class CPageIdTabs {
+public:
+    virtual ~CPageIdTabs() = default;
+    // The page id of the selected tab, -1 when it has none.
+    virtual int GetCurrentPage() const = 0;
+    // Selects the tab of the page; the page id selected before.
+    virtual int SelectPage(int page) = 0;
+};
+
 // Modeless main input dialog: Enter and Escape leave it open; one way to
 // select a tab page, so derived dialogs react to every change in one place.
 class CMainDlgBase : public ui::CDialog {
@@ -23,6 +34,8 @@ public:
     // nothing when page is already selected, except page 0, which always
     // selects and calls.
     void SelectTab(int page, ui::CControl& tab);
+    // The same for a page tab control: page is a page id.
+    void SelectTab(int page, CPageIdTabs& pages);
     virtual void OnTabChanged() {}
     // The outer size when the dialog was initialised (0 before); the front
     // end reports it.
@@ -42,8 +55,17 @@ public:
     // placements are only kept.
     using Mover = std::function<void(const void* window, const Rect& placement)>;
 
+    // Finds a window's outer rectangle on the screen (the front end's); false
+    // when the window does not exist.
+    using Locator = std::function<bool(const void* window, Rect& screen)>;
+
     virtual ~CCtrlLayout() = default;
     void SetMover(Mover mover) { m_mover = std::move(mover); }
+    void set_locator(Locator locator) { m_locator = std::move(locator); }
+    // The child's outer rectangle relative to the top-left corner of the
+    // parent's outer rectangle; false, and rect unchanged, when either
+    // window does not exist (or no front end locates windows).
+    bool GetChildRect(const void* parent, const void* child, Rect& rect) const;
     void Add(const void* window, int32_t px1, int32_t py1, int32_t px2, int32_t py2, int32_t dx1, int32_t dy1,
              int32_t dx2, int32_t dy2);
     // Places every control for a client area with origin (0, 0); an empty
@@ -58,6 +80,7 @@ private:
     std::vector<int32_t> m_dx1, m_dy1, m_dx2, m_dy2, m_px1, m_py1, m_px2, m_py2;
     std::vector<Rect> m_placements;
     Mover m_mover;
+    Locator m_locator;
 };
 
 // The template of a module's new documents: the folder of the setting

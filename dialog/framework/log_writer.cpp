@@ -2,9 +2,11 @@
 
 #include "system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <thread>
 
 std::string LogLine(std::chrono::system_clock::time_point when, const std::string& text)
 {
@@ -20,10 +22,23 @@ std::string LogLine(std::chrono::system_clock::time_point when, const std::strin
 
 bool WriteLog(const std::string& logFile, const std::string& text)
 {
-    std::ofstream out(logFile, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out << LogLine(std::chrono::system_clock::now(), text);
-    return static_cast<bool>(out);
+    // The log may be busy for a moment (no descriptor free, an interrupted
+    // call): the line is tried again a few times, then dropped without a
+    // word. A file that cannot be written at all (no folder, no permission)
+    // is given up at once, so that a read-only installation does not wait.
+    for (int attempt = 1; attempt <= kLogAttempts; ++attempt) {
+        errno = 0;
+        std::ofstream out(logFile, std::ios::binary | std::ios::app);
+        if (out) {
+            out << LogLine(std::chrono::system_clock::now(), text);
+            return static_cast<bool>(out);
+        }
+        const bool transient = errno == EINTR || errno == EAGAIN || errno == EBUSY || errno == EMFILE ||
+                               errno == ENFILE || errno == ETXTBSY;
+        if (!transient) return false;
+        if (attempt < kLogAttempts) std::this_thread::sleep_for(kLogRetryPause);
+    }
+    return false;
 }
 
 std::string StartupLogPath() { return sys::InstallationFolder() + "/startup.log"; }

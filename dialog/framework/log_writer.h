@@ -7,8 +7,12 @@
 
 // "[dd.mm.yyyy / hh:mm:ss:mmmm] text\n" with the time in UTC.
 std::string LogLine(std::chrono::system_clock::time_point when, const std::string& text);
-// Appends one line to the file (created when missing); false when it cannot
-// be written.
+// How often a line is tried when the file cannot be opened, and the pause
+// between two attempts (about 200 ms in all).
+constexpr int kLogAttempts = 10;
+constexpr std::chrono::milliseconds kLogRetryPause{20};
+// Appends one line to the file (created when missing); false when it could
+// not be opened in kLogAttempts attempts (the line is dropped).
 bool WriteLog(const std::string& logFile, const std::string& text);
 // The installation folder's "startup.log".
 std::string StartupLogPath();

@@ -373,6 +373,14 @@ int32_t CMateHandler::CreatePath(const std::string& category, const std::string&
 
 bool CMateHandler::SaveDatabase(int32_t element) { return kvmate_save(element) == 1; }
 
+namespace {
+
+// The question whether to take a document's material into the user database:
+// without a user to answer it (the default answer), nothing is written.
+constexpr unsigned kTakeOverQuestion = sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2;
+
+}  // namespace
+
 void CMateHandler::CheckDocumentMaterial(const std::string& category, const std::string& subCategory,
                                          const std::string& norm, int32_t documentObject, bool quiet)
 {
@@ -397,7 +405,7 @@ void CMateHandler::CheckDocumentMaterial(const std::string& category, const std:
             "Der Eintrag in der Materialdatei\n\n%s / %s / %s / %s\n\nwurde nicht "
             "gefunden! Soll dieser\nin der Benutzerdatenbank angelegt werden?",
             category, subCategory, normName, name);
-        if (DlgMessageBox(question, sys::MB_YESNO | sys::MB_ICONQUESTION) == sys::IDYES) addToUserDatabase(name);
+        if (DlgMessageBox(question, kTakeOverQuestion) == sys::IDYES) addToUserDatabase(name);
         return;
     }
     if (material.m_fromUserDatabase == 0) return;
@@ -416,7 +424,7 @@ void CMateHandler::CheckDocumentMaterial(const std::string& category, const std:
         "Der Eintrag in der Materialdatei\n\n%s / %s / %s / %s\n\nwurde mitunterschiedlichen Werten "
         "gefunden.\nSoll eine Kopie in der Benutzerdatenbank angelegt werden?",
         category, subCategory, normName, name);
-    if (DlgMessageBox(question, sys::MB_YESNO | sys::MB_ICONQUESTION) != sys::IDYES) return;
+    if (DlgMessageBox(question, kTakeOverQuestion) != sys::IDYES) return;
     std::string title = GetFileNameExt(kvdom::GetCompleteFileName(KVDOM_GetDocument(documentObject)));
     const std::size_t point = title.rfind('.');
     if (point != std::string::npos) title.erase(point);

@@ -4,6 +4,7 @@
 #include "file_services.h"
 #include "kvdom.h"
 #include "reg_settings.h"
+#include "resource_bitmaps.h"
 #include "system.h"
 
 #include <cmath>
@@ -262,8 +263,10 @@ const ProgDBImageList& ProgDB::GetImageList()
 {
     if (m_imageListBuilt) return m_imageList;
     m_imageListBuilt = true;
-    auto resource = [](int32_t icon) { return "icon:" + std::to_string(icon); };
-    for (int32_t icon : kFirstLibraryIcons) m_iconMap[icon] = m_imageList.add(resource(icon));
+    auto add_resource = [this](int32_t icon) {
+        return m_imageList.add("icon:" + std::to_string(icon), load_resource_bitmap(icon));
+    };
+    for (int32_t icon : kFirstLibraryIcons) m_iconMap[icon] = add_resource(icon);
     const std::string folder = m_installFolder.empty() ? sys::InstallationFolder() : m_installFolder;
     for (auto& [key, record] : m_records) {
         if (record.icon == -1) {
@@ -272,10 +275,10 @@ const ProgDBImageList& ProgDB::GetImageList()
             if (!program.empty() && CFileList::FileExists(program + ".png"))
                 record.icon = m_imageList.add(program + ".png");
         } else if (m_iconMap.count(record.icon) == 0) {
-            m_iconMap[record.icon] = m_imageList.add(resource(record.icon));
+            m_iconMap[record.icon] = add_resource(record.icon);
         }
     }
-    for (int32_t icon : kLastLibraryIcons) m_iconMap[icon] = m_imageList.add(resource(icon));
+    for (int32_t icon : kLastLibraryIcons) m_iconMap[icon] = add_resource(icon);
     return m_imageList;
 }
 

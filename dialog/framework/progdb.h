@@ -4,9 +4,12 @@
 // module code joined without separator (exact case).
 #pragma once
 
+#include "paint.h"
+
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,13 +60,22 @@ struct ProgDBRecord {
 };
 
 // The image list of the module icons: what was appended, in order. A
-// resource icon is named by its number, a plug-in's icon by its file.
+// resource icon is named by its number ("icon:N") and holds its picture; a
+// plug-in's icon is named by its file (a PNG the front end reads itself).
 struct ProgDBImageList {
     std::vector<std::string> images;
-    int32_t add(const std::string& image)
+    std::vector<std::shared_ptr<const ui::Bitmap>> pictures;
+    int32_t add(const std::string& image, std::shared_ptr<const ui::Bitmap> picture = nullptr)
     {
         images.push_back(image);
+        pictures.push_back(std::move(picture));
         return static_cast<int32_t>(images.size()) - 1;
+    }
+    // The picture of an index, null for none (or an index outside the list).
+    std::shared_ptr<const ui::Bitmap> picture(int32_t index) const
+    {
+        return index >= 0 && index < static_cast<int32_t>(pictures.size()) ? pictures[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
     }
 };
 

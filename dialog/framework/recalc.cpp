@@ -13,10 +13,17 @@
 #include "ui.h"
 
 #include <cstdio>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+PlausibilityWindow& plausibility_window()
+{
+    static PlausibilityWindow window;
+    return window;
+}
 
 bool FileExists(const std::string& name)
 {
@@ -43,6 +50,8 @@ private:
 };
 
 }  // namespace
+
+void set_plausibility_window(PlausibilityWindow window) { plausibility_window() = std::move(window); }
 
 std::string CBaseData::GetResultFileName() const
 {
@@ -191,7 +200,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
                 ResetInputFingerprint();
         } else {
             stale = false;
-            if (!messages.empty()) {
+            if (!messages.empty() && plausibility_window()) {
+                plausibility_window()(messages);
+            } else if (!messages.empty()) {
                 std::string text;
                 for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
                 ui::MessageBox(text, TranslateInput("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));
@@ -232,13 +243,12 @@ void CBaseData::write_exports_of(int32_t root, int32_t input)
     if (m_eTex.PageCount() == 1) m_eTex.WriteData(kvdom::find_or_add_child(input, "eTEX"), exports);
 }
 
-void CBaseData::ShowOutput(CRtfView& view)
+void CBaseData::ShowOutput(CRichText& view)
 {
-    if (!view.m_hWnd) return;
     Recalc(1, 1);
     const std::string name = GetResultFileName();
-    if (!FileExists(name) || !view.LoadFile(name.c_str()))
-        view.SetText(TranslateInput("vektra_i_common", "BaseData", "\n\nAusgabedatei nicht vorhanden!").c_str());
+    if (!FileExists(name) || !view.ShowRtfFile(name))
+        view.ShowText(TranslateInput("vektra_i_common", "BaseData", "\n\nAusgabedatei nicht vorhanden!"));
 }
 
 void CBaseData::OpenOutputFile()

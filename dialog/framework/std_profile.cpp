@@ -178,6 +178,9 @@ std::string CStdProfile::user_profile_path(const std::string& setting, const std
 CStdProfile& CStdProfile::Instance()
 {
     static CStdProfile catalogue = [] {
+        // The pool the catalogue closes its databases in must outlive it: it
+        // is made first, so it is destroyed after the catalogue at exit.
+        CProfileDbPool::Instance();
         std::string setting;
         CRegSettings::GetString("", "userProfil", setting, "", CRegSettings::kVidorKey);
         return CStdProfile(VSX_DefaultDatabase(), user_profile_path(setting, sys::InstallationFolder()),

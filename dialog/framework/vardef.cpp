@@ -6,6 +6,7 @@
 #include "ui.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -445,6 +446,18 @@ void CVarDef::GetImports(std::vector<ImportData>& imports) const
         }
 }
 
+namespace {
+
+LostImportsPrompt& lost_imports_prompt()
+{
+    static LostImportsPrompt prompt;
+    return prompt;
+}
+
+}  // namespace
+
+void set_lost_imports_prompt(LostImportsPrompt prompt) { lost_imports_prompt() = std::move(prompt); }
+
 void CVarDef::Update()
 {
     std::vector<std::pair<int, std::string>> lost;
@@ -463,12 +476,20 @@ void CVarDef::Update()
     CRegSettings::GetInt("", "bLTWarning", &warn, 1);
     if (lostImportsShown == 0 && warn != 0 && !lost.empty()) {
         lostImportsShown = 1;
-        // The lost-takeover dialog lists the lines; the takeovers the user
-        // removes come back empty.
-        std::string text = TranslateInput("vektra_i_common", "ImportLostDlg",
-                                          "Folgende Wertübernahmen konnten nicht aktualisiert werden:");
-        for (const auto& [row, line] : lost) text += "\n" + line;
-        ui::MessageBox(text);
+        std::vector<std::string> lines;
+        for (const auto& [row, line] : lost) lines.push_back(line);
+        if (lost_imports_prompt()) {
+            // The takeovers the user chose to drop come back empty; rows go
+            // from the last to the first so that the indices stay valid.
+            if (lost_imports_prompt()(lines) && lines.size() == lost.size())
+                for (std::size_t k = lost.size(); k-- > 0;)
+                    if (lines[k].empty()) entries.erase(entries.begin() + lost[k].first);
+        } else {
+            std::string text = TranslateInput("vektra_i_common", "ImportLostDlg",
+                                              "Folgende Wertübernahmen konnten nicht aktualisiert werden:");
+            for (const std::string& line : lines) text += "\n" + line;
+            ui::MessageBox(text);
+        }
     }
     FillVarTable();
 }

@@ -8,6 +8,7 @@
 #include "variable_table.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,13 @@ public:
     double val = 0.0;
     CVariableTable varTable;
 };
+
+// The window that lists the takeovers whose source has gone (one line each)
+// and lets the user drop them: true after OK, with the lines of the takeovers
+// to drop emptied. The load layer installs it (the framework lies below it);
+// without one, the lines are only reported in a message box.
+using LostImportsPrompt = std::function<bool(std::vector<std::string>& lines)>;
+void set_lost_imports_prompt(LostImportsPrompt prompt);
 
 class CVarDef {
 public:

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The colour the pictures of the buttons leave transparent.
+constexpr ui::Colour kTransparentGreen = ui::RGB(0, 255, 0);
+
 std::string tr(const char* key, const char* text) { return TranslateInput("vektra_i_common", key, text); }
 
 bool same_path(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
@@ -303,8 +306,13 @@ DlgImportVal::DlgImportVal() : CImportPicker(IDD)
     const std::pair<int, const char*> buttons[] = {{kTake, "Markierte Werte übernehmen"},
                                                    {kRelease, "Markierte Werte nicht mehr übernehmen"},
                                                    {kReleaseAll, "Alle Werte nicht mehr übernehmen"}};
-    for (const auto& [id, tip] : buttons)
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const auto& [id, tip] = buttons[i];
         AddControl(id, ui::ControlKind::Button).SetWindowText(tr("DlgImportVal", tip));
+        m_buttons[i].subclass(*this, id);
+        m_buttons[i].SetBitmaps(kButtonPictures[i], kTransparentGreen);
+        m_buttons[i].SetTooltipText(tr("DlgImportVal", tip));
+    }
     GetDlgItem(kTake)->onEvent = [this] { on_take(); };
     GetDlgItem(kRelease)->onEvent = [this] { on_release(); };
     GetDlgItem(kReleaseAll)->onEvent = [this] { on_release_all(); };
@@ -507,7 +515,17 @@ void DlgSimpleImportVal::ApplyToData(CBaseData& data)
 
 CImportLostDlg::CImportLostDlg() : ui::CDialog(IDD)
 {
+    // The dialog's texts are shown as written, not translated.
+    AddControl(kInfo, ui::ControlKind::Static)
+        .SetWindowText(
+            "Die folgenden übernommenen Werte sind nicht mehr verfügbar. Durch die Auswahl von "
+            "\"Alle entfernen\", bzw. \"Rechte Maustaste->Entfernen\" können Sie diese Verweise "
+            "aufheben.");
     AddControl(kTree, ui::ControlKind::Tree);
+    AddControl(kHint, ui::ControlKind::Static)
+        .SetWindowText(
+            "HINWEIS: Falls Sie diese Verweise entfernen, erhalten die Variablen den Wert 0. "
+            "Andernfalls wird mit den zuletzt gültigen Werten gerechnet.");
     AddControl(kRemoveAll, ui::ControlKind::Button).SetWindowText("Alle entfernen");
     GetDlgItem(kRemoveAll)->onEvent = [this] { on_remove_all(); };
     AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
@@ -517,14 +535,31 @@ CImportLostDlg::CImportLostDlg() : ui::CDialog(IDD)
 bool CImportLostDlg::OnInitDialog()
 {
     fill_tree();
+    // Every node is shown open; the first item is selected.
+    const auto& items = GetDlgItem(kTree)->TreeItems();
+    if (!items.empty()) GetDlgItem(kTree)->select_item(items.front().id);
     return true;
+}
+
+std::vector<std::string> CImportLostDlg::context_menu() const
+{
+    const ui::CControl* tree = const_cast<CImportLostDlg*>(this)->GetDlgItem(kTree);
+    if (!tree || tree->selected_item() == 0) return {};
+    return {"Übernahme entfernen"};
+}
+
+void CImportLostDlg::on_context_command(int entry)
+{
+    const int item = GetDlgItem(kTree)->selected_item();
+    if (entry == 0 && item != 0) on_remove_item(item);
 }
 
 void CImportLostDlg::fill_tree()
 {
-    // The tree is rebuilt: a fresh control of the same id.
-    AddControl(kTree, ui::ControlKind::Tree);
+    // The tree is emptied and filled again (the same control: a window
+    // showing it keeps showing it).
     ui::CControl& tree = *GetDlgItem(kTree);
+    tree.delete_all_items();
     m_itemText.assign(1, -1);
     for (std::size_t t = 0; t < m_texts.size(); ++t) {
         if (m_texts[t].empty()) continue;
@@ -566,4 +601,15 @@ void CImportLostDlg::on_remove_item(int item)
         if (static_cast<std::size_t>(id) < m_itemText.size() && m_itemText[static_cast<std::size_t>(id)] >= 0)
             m_texts[static_cast<std::size_t>(m_itemText[static_cast<std::size_t>(id)])].clear();
     fill_tree();
+}
+
+void install_lost_imports_dialog()
+{
+    set_lost_imports_prompt([](std::vector<std::string>& lines) {
+        CImportLostDlg dialog;
+        dialog.m_texts = lines;
+        if (dialog.DoModal() != ui::IDOK) return false;
+        lines = dialog.m_texts;
+        return true;
+    });
 }

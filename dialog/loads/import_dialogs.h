@@ -5,11 +5,13 @@
 // (`CImportLostDlg`).
 #pragma once
 
+#include "flat_button.h"
 #include "input_grid.h"
 #include "lu_data.h"
 #include "position_list.h"
 #include "ui.h"
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -116,6 +118,10 @@ public:
     CBaseData* m_pData = nullptr;
     std::vector<ImportData> m_taken;
     ImportValGrid m_grid;
+    // The three takeover buttons with their pictures (167, 166, 146) and
+    // tooltips, in the order take, release, release all.
+    std::array<CFlatButton, 3> m_buttons;
+    static constexpr std::array<int, 3> kButtonPictures{167, 166, 146};
 
 private:
     ui::CControl& values() { return *GetDlgItem(kValues); }
@@ -150,17 +156,21 @@ public:
     static std::string s_lastTreePath;
 };
 
-// The imports whose source is gone: the caller fills the texts; on OK the
-// texts of the imports to drop come back empty.
+// "Wertübernahme" (562): the imports whose source is gone. The caller fills
+// the texts; on OK the texts of the imports to drop come back empty.
 class CImportLostDlg : public ui::CDialog {
 public:
-    enum : int { IDD = 562, kTree = 11159, kRemoveAll = 11160 };
+    enum : int { IDD = 562, kInfo = 11157, kTree = 11159, kRemoveAll = 11160, kHint = 11161 };
     CImportLostDlg();
     const char* ClassName() const override { return "CImportLostDlg"; }
     bool OnInitDialog() override;
     void on_remove_all();
     // "Übernahme entfernen" on a tree item: empties the texts at and below it.
     void on_remove_item(int item);
+    // The right mouse button on the tree: the entries of its popup menu (none
+    // without a selected item), and the choice of entry 0.
+    std::vector<std::string> context_menu() const;
+    void on_context_command(int entry);
 
     std::vector<std::string> m_texts;
 
@@ -169,3 +179,7 @@ private:
     // The text index (from 0) of every tree item that ends a text.
     std::vector<int> m_itemText;
 };
+
+// Lets the variable definitions show `CImportLostDlg` (modally, through the
+// responder in force) for the takeovers they could not refresh.
+void install_lost_imports_dialog();

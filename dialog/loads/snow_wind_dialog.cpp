@@ -305,6 +305,7 @@ CSchneeWindDlg::CSchneeWindDlg() : ui::CDialog(IDD), m_snowZoneFile(SnowZoneFile
     AddControl(kWindZoneButton, ui::ControlKind::Button).SetWindowText(tr("Windzone wählen"));
     GetDlgItem(kWindZoneButton)->onEvent = [this] { OnWindZone(); };
     AddControl(kTerrainButton, ui::ControlKind::Button).SetWindowText(tr("Geländekategorien"));
+    GetDlgItem(kTerrainButton)->onEvent = [this] { on_terrain_categories(); };
     AddControl(kLeftSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
     AddControl(kRightSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
     GetDlgItem(kRightSuperstructure)->ShowWindow(false);
@@ -376,4 +377,58 @@ void CSchneeWindDlg::LookUpZone(bool snow)
     UpdateData(false);
     m_grid.OnComboChanged(snow ? CSchneeWindGrid::kSnowZone : CSchneeWindGrid::kWindZone, CSchneeWindGrid::kValueColumn,
                           0);
+}
+
+void CSchneeWindDlg::on_terrain_categories()
+{
+    UpdateData(true);
+    CGelaendeKatDlg info(CGelaendeKatDlg::template_for(m_work.NormEC, m_work.NormNAD));
+    info.DoModal();
+}
+
+int CGelaendeKatDlg::template_for(int normEC, int normNAD)
+{
+    return normEC == 1 && normNAD != 1 ? kEurocodeTemplate : kOldCodeTemplate;
+}
+
+CGelaendeKatDlg::CGelaendeKatDlg(int templateId) : ui::CDialog(templateId)
+{
+    const bool eurocode = templateId == kEurocodeTemplate;
+    if (eurocode)
+        m_categories = {
+            {"Geländekategorie 0", "See, Küstengebiete, die der offenen See ausgesetzt sind."},
+            {"Geländekategorie I", "Seen oder Gebiete mit niedriger Vegetation und ohne Hindernisse."},
+            {"Geländekategorie II",
+             "Gebiete mit niedriger Vegetation wie Gras und einzelnen Hindernissen (Bäume, Gebäude), deren Abstand "
+             "mindestens das 20-fache ihrer Höhe beträgt."},
+            {"Geländekategorie III",
+             "Gebiete mit gleichmäßiger Vegetation oder Bebauung oder mit einzelnen Objekten, deren Abstand "
+             "weniger als das 20-fache ihrer Höhe beträgt (z. B. Dörfer, vorstädtische Bebauung, Waldgebiete)."},
+            {"Geländekategorie IV",
+             "Gebiete, in denen mindestens 15 % der Oberfläche mit Gebäuden mit einer mittleren Höhe von mehr als "
+             "15 m bebaut ist."}};
+    else
+        m_categories = {
+            {"Geländekategorie I",
+             "Offene See; Seen mit mindestens 5 km freier Fläche in Windrichtung; glattes, flaches Land ohne "
+             "Hindernisse."},
+            {"Mischprofil Küste", "Übergangsbereich zwischen den Geländekategorien I und II."},
+            {"Geländekategorie II",
+             "Gelände mit Hecken, einzelnen Gehöften, Häusern oder Bäumen, z. B. landwirtschaftlich genutztes "
+             "Gebiet."},
+            {"Mischprofil Binnenland", "Übergangsbereich zwischen den Geländekategorien II und III."},
+            {"Geländekategorie III", "Vorstädte, Industrie- oder Gewerbegebiete; Wälder."},
+            {"Geländekategorie IV",
+             "Stadtgebiete, bei denen mindestens 15 % der Fläche mit Gebäuden bebaut ist, deren mittlere Höhe 15 m "
+             "überschreitet."}};
+    AddControl(kHeading, ui::ControlKind::Static)
+        .SetWindowText(
+            tr(eurocode ? "Auszug aus der DIN EN 1991-1-4:2010-12" : "Auszug aus der DIN1052-2004 (Teil 4):"));
+    int id = kFirstText;
+    for (const auto& [name, description] : m_categories) {
+        AddControl(id++, ui::ControlKind::Static).SetWindowText(tr(name.c_str()));
+        AddControl(id++, ui::ControlKind::Static).SetWindowText(tr(description.c_str()));
+    }
+    AddControl(kClose, ui::ControlKind::Button).SetWindowText(tr("Schließen"));
+    GetDlgItem(kClose)->onEvent = [this] { EndDialog(ui::IDCANCEL); };
 }

@@ -10,6 +10,9 @@
 #include "ui.h"
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class CSchneeWindDlg;
 
@@ -84,6 +87,9 @@ public:
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnSnowZone();
     void OnWindZone();
+    // "Geländekategorien": the information on the terrain categories of the
+    // position's code.
+    void on_terrain_categories();
 
     KlimaLastData* m_pSource = nullptr;
     KlimaLastData m_work;
@@ -95,4 +101,27 @@ public:
 
 private:
     void LookUpZone(bool snow);
+};
+
+// "Geländekategorien": the terrain categories of the wind loads with a short
+// description each, after the national wind-load code (template 7164) or,
+// for a Eurocode position without national annex, EN 1991-1-4 (template 7165).
+class CGelaendeKatDlg : public ui::CDialog {
+public:
+    enum : int {
+        kOldCodeTemplate = 7164,
+        kEurocodeTemplate = 7165,
+        kHeading = 24200,
+        kFirstText = 24201,
+        kClose = 24299
+    };
+    explicit CGelaendeKatDlg(int templateId);
+    const char* ClassName() const override { return "CGelaendeKatDlg"; }
+    // The template of a position's code.
+    static int template_for(int normEC, int normNAD);
+    // The category names and descriptions shown, in order.
+    const std::vector<std::pair<std::string, std::string>>& categories() const { return m_categories; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_categories;
 };

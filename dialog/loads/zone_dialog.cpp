@@ -18,6 +18,12 @@ CommonZonenDlg::CommonZonenDlg(const std::string& fileName) : ui::CDialog(IDD), 
     AddControl(kTownCombo, ui::ControlKind::ComboBox).onEvent = [this] { OnTownChanged(); };
     AddControl(kZoneLabel, ui::ControlKind::Static).SetWindowText(translate("Schneezone"));
     AddControl(kZoneEdit, ui::ControlKind::Edit);
+    // The shipped file is a sample: the dialog says so (an office's own file has no such note).
+    AddControl(kSampleNote, ui::ControlKind::Static)
+        .SetWindowText(translate("Hinweis: Die Zonendatei ist ein Beispiel mit wenigen Orten und keine Zonenkarte der "
+                                 "Norm. Ersetzen Sie sie durch die Zonenzuordnung Ihres Büros: ") +
+                       m_fileName);
+    GetDlgItem(kSampleNote)->ShowWindow(is_sample_zone_file(m_fileName));
     AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(translate("Übernehmen"));
     AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(translate("Abbruch"));
 }

@@ -20,6 +20,7 @@ public:
         kDistrictLabel = 1012,
         kTownLabel = 1013,
         kZoneLabel = 1014,
+        kSampleNote = 1015,
     };
 
     CommonZonenDlg(const std::string& fileName);

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kFieldsPerRecord = 5;
+// The first line of the sample files shipped with the program.
+constexpr const char* kSampleMark = "; SAMPLE FILE";
 
 // Lower case for comparisons: ASCII letters and the German capitals Ä, Ö, Ü.
 std::string folded(const std::string& text)
@@ -130,6 +132,13 @@ std::string FindZoneOf(const std::vector<ZoneRecord>& records, const std::string
     for (const ZoneRecord& r : records)
         if (same(r.state, state) && same(r.district, district) && same(r.town, town)) return r.zone;
     return {};
+}
+
+bool is_sample_zone_file(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    std::string first;
+    return in && std::getline(in, first) && first.rfind(kSampleMark, 0) == 0;
 }
 
 std::string SnowZoneFile() { return sys::InstallationFolder() + "/schneelastzonen.dat"; }

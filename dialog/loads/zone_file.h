@@ -16,6 +16,9 @@ struct ZoneRecord {
 // read as code page 1252). Words of any length. False with the reason in
 // `error` when the file cannot be opened.
 bool ReadZoneRecords(const std::string& fileName, std::vector<ZoneRecord>& records, std::string* error = nullptr);
+// True for the sample files shipped with the program (their first line begins
+// with "; SAMPLE FILE"): a few towns to try the lookup, not a zone map.
+bool is_sample_zone_file(const std::string& fileName);
 // The same grammar on a text in memory.
 std::vector<ZoneRecord> ParseZoneText(const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "beam_preview.h"
 #include "dialog_view.h"
 #include "drawing_view.h"
+#include "framework_views.h"
 #include "sketch_view.h"
 
 #include <QEvent>
@@ -10,6 +11,9 @@
 #include <QGridLayout>
 #include <QLayout>
 #include <QTabBar>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -70,11 +74,33 @@ std::unique_ptr<DialogView> make_preview_view(CPreviewDlg& dialog, const Preview
     // The strip's controls keep their places in the template.
     for (int id : {CPreviewDlg::kRasterLabel, CPreviewDlg::kRaster, CPreviewDlg::kEdit, CPreviewDlg::kPrint})
         if (QWidget* w = view->Widget(id)) w->setGeometry(qt_rect(CPreviewDlg::template_rect(id)));
+    // The report's buttons are the window's flat buttons with their pictures:
+    // each stands where its control is placed and shows while it is shown.
+    auto flats = std::make_shared<std::map<int, QWidget*>>();
+    for (auto [id, button] : {std::pair{int(CPreviewDlg::kEdit), &dialog.m_editButton},
+                              std::pair{int(CPreviewDlg::kPrint), &dialog.m_printButton}}) {
+        QWidget* plain = view->Widget(id);
+        ui::CControl* control = dialog.GetDlgItem(id);
+        if (!plain || !control) continue;
+        auto* flat = new FlatButtonView(*button, view.get());
+        flat->setGeometry(plain->geometry());
+        flat->setVisible(control->IsWindowVisible());
+        plain->setFixedSize(0, 0);
+        plain->hide();
+        (*flats)[id] = flat;
+        auto previous = control->onChanged;
+        control->onChanged = [previous, plain, flat](const ui::CControl& c) {
+            if (previous) previous(c);
+            plain->hide();
+            flat->setVisible(c.IsWindowVisible());
+        };
+    }
     DialogView* shown = view.get();
-    dialog.placeControl = [&dialog, shown, pane](const void* window, const CCtrlLayout::Rect& placement) {
+    dialog.placeControl = [&dialog, shown, pane, flats](const void* window, const CCtrlLayout::Rect& placement) {
         for (int id : kControls) {
             if (dialog.GetDlgItem(id) != window) continue;
-            QWidget* w = shown->Widget(id);
+            const auto flat = flats->find(id);
+            QWidget* w = flat != flats->end() ? flat->second : shown->Widget(id);
             if (!w) return;
             const QRect r = qt_rect(placement);
             if (id == CPreviewDlg::kTabs) {

@@ -5,10 +5,13 @@
 // (0 to 5, default 2 "System") and saves a picture of the window without
 // showing it on a screen.
 #include "beam_dialog_view.h"
+#include "clipboard_binding.h"
 #include "dialog_view.h"
 #include "gui_window.h"
 #include "lintra_dlg.h"
-#include "loads_views.h"
+#include "plau_views.h"
+#include "progress_view.h"
+#include "tip_dock.h"
 #include "ui.h"
 
 #include <QApplication>
@@ -68,12 +71,19 @@ int main(int argc, char** argv)
     install_qt_translation();
     // A picture is taken without anybody to answer: message boxes then go to
     // the message sink (standard error) with their default answer.
-    // Qt windows for every dialog; the climate-load dialogs with their grids.
-    LoadsResponder responder;
+    // Qt windows for every dialog; the climate-load dialogs with their grids,
+    // the plausibility windows with their icons.
+    BeamResponder responder;
     if (options.screenshot.empty()) ui::SetResponder(&responder);
+    // A calculation sheet shows its progress while it is recalculated.
+    install_progress_window();
+    // Cut, Copy and Paste of the sheets reach the system's clipboard.
+    install_system_clipboard();
     int status = 0;
     {
         LintraGuiWindow window;
+        // The tips of the dialog's pages and fields in a dock beside it.
+        install_tip_dock(window);
         if (!options.position.empty() && !window.OpenPosition(QString::fromStdString(options.position))) status = 1;
         if (!options.screenshot.empty()) {
             if (status == 0) {

@@ -20,12 +20,14 @@
 #include "rtf_document.h"
 #include "sheet_editor_view.h"
 #include "system.h"
+#include "tip_dock.h"
 #include "ui.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -336,7 +338,15 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     const std::string position = folder.path() + "/zweifeld_bewehrung.kvx";
     fs::copy_file(SourceDir() + "/examples/zweifeld_bewehrung.kvx", position);
     LintraGuiWindow window;
-    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    {
+        // Its steels (no sub-category) are not in the material databases:
+        // opening it asks whether to take them into the user database.
+        ui::ScriptedResponder opening;
+        opening.boxAnswers = {sys::IDNO, sys::IDNO};
+        ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+        ASSERT_FALSE(opening.boxes.empty());
+        EXPECT_NE(opening.boxes[0].find("Soll dieser\nin der Benutzerdatenbank angelegt werden?"), std::string::npos);
+    }
     Show(window);
     CLintraDlg& dlg = window.dialog();
     // The beam graphic of the dialog shows the position.
@@ -626,6 +636,25 @@ TEST_F(LintraGui, NoSilentChangeOfTheModelAndNoLostResults)
     EXPECT_FALSE(window.may_close());
     ASSERT_FALSE(answers.boxes.empty());
     EXPECT_NE(answers.boxes.back().find("Änderungen speichern"), std::string::npos);
+}
+
+// The desktop program registers its tip function: a page chosen shows its
+// tip in the dock "Tipp".
+TEST_F(LintraGui, ThePagesTipShowsInItsDock)
+{
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    install_tip_dock(window);
+    Show(window);
+    window.View().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
+    app().processEvents();
+    EXPECT_STREQ(shown_tip(), "Lintra_Belastung.rtf");
+    ASSERT_NE(tip_dock(), nullptr);
+    EXPECT_TRUE(tip_dock()->isVisible());
+    auto* text = qobject_cast<QTextEdit*>(tip_dock()->widget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8("Lastübernahme"))) << text->toPlainText().toStdString();
+    save_screenshot(window, "lintra_gui_tip.png");
 }
 
 TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)

@@ -2,17 +2,27 @@
 
 #include "action_dialog.h"
 #include "climate_generator_dialog.h"
+#include "framework_views.h"
 #include "grid_panel.h"
 #include "import_dialogs.h"
+#include "paint_view.h"
+#include "progdb.h"
 #include "snow_wind_dialog.h"
+#include "zone_dialog.h"
 #include "takeover_dialogs.h"
 
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -150,7 +160,12 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
             same = table->topLevelItem(i)->text(0) == from_utf8(list[static_cast<std::size_t>(i)].name);
         if (!same) {
             table->clear();
-            for (const ProjectPosition& p : list) new QTreeWidgetItem(table, {from_utf8(p.name), from_utf8(p.program)});
+            for (const ProjectPosition& p : list) {
+                auto* item = new QTreeWidgetItem(table, {from_utf8(p.name), from_utf8(p.program)});
+                // The module's icon from the module database's image list.
+                if (auto picture = ProgDB::Instance().GetImageList().picture(p.icon))
+                    item->setIcon(0, QIcon(QPixmap::fromImage(qt_image(*picture))));
+            }
         }
         if (c.GetCurSel() >= 0 && c.GetCurSel() < table->topLevelItemCount())
             table->setCurrentItem(table->topLevelItem(c.GetCurSel()));
@@ -199,6 +214,17 @@ std::unique_ptr<DialogView> make_import_view(DlgImportVal& dialog, QWidget* pare
     groups.push_back({"Übernommene Werte", {CImportPicker::kHelp}, 1, 0, 1, 2, {grid}});
     arrange(*view, groups);
     bind_value_tree(*view, dialog, CImportPicker::kValues);
+    // The takeover buttons drawn as the dialog's flat buttons, with their pictures.
+    for (CFlatButton& button : dialog.m_buttons) {
+        QWidget* plain = button.control() ? view->Widget(button.control()->GetDlgCtrlID()) : nullptr;
+        if (!plain || !plain->parentWidget() || !plain->parentWidget()->layout()) continue;
+        auto* flat = new FlatButtonView(button, plain->parentWidget());
+        if (QLayoutItem* old = plain->parentWidget()->layout()->replaceWidget(plain, flat)) delete old;
+        // Out of the layout, the plain button stays out of sight even when
+        // its control changes.
+        plain->setFixedSize(0, 0);
+        plain->hide();
+    }
     return std::move(view);  // a structured binding is not moved on its own
 }
 
@@ -215,6 +241,88 @@ std::unique_ptr<DialogView> make_simple_import_view(DlgSimpleImportVal& dialog, 
     arrange(*view, groups);
     bind_value_tree(*view, dialog, CImportPicker::kValues);
     view->resize(760, 480);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_import_lost_view(CImportLostDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Wertübernahme"));
+    hide_doubles(*view, 0);
+    for (int id : {CImportLostDlg::kInfo, CImportLostDlg::kHint})
+        if (auto* label = qobject_cast<QLabel*>(view->Widget(id))) label->setWordWrap(true);
+    // The right mouse button on the tree: the dialog's popup menu at the mouse.
+    if (auto* tree = qobject_cast<QTreeWidget*>(view->Widget(CImportLostDlg::kTree))) {
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(tree, &QTreeWidget::customContextMenuRequested, tree, [tree, &dialog](const QPoint& at) {
+            const std::vector<std::string> entries = dialog.context_menu();
+            if (entries.empty()) return;
+            QMenu menu(tree);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                menu.addAction(from_utf8(entries[i]))->setData(static_cast<int>(i));
+            if (QAction* chosen = menu.exec(tree->viewport()->mapToGlobal(at)))
+                dialog.on_context_command(chosen->data().toInt());
+        });
+    }
+    view->resize(560, 420);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_zone_view(CommonZonenDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8(dialog.m_title.empty() ? "Zone wählen" : dialog.m_title));
+    hide_doubles(*view, 0);
+    // Each list beside its label, the note below them.
+    auto* outer = qobject_cast<QVBoxLayout*>(view->layout());
+    auto* generic = outer ? qobject_cast<QGridLayout*>(outer->itemAt(0)->layout()) : nullptr;
+    if (generic) {
+        auto* form = new QFormLayout;
+        const std::pair<int, int> rows[] = {{CommonZonenDlg::kStateLabel, CommonZonenDlg::kStateCombo},
+                                            {CommonZonenDlg::kDistrictLabel, CommonZonenDlg::kDistrictCombo},
+                                            {CommonZonenDlg::kTownLabel, CommonZonenDlg::kTownCombo},
+                                            {CommonZonenDlg::kZoneLabel, CommonZonenDlg::kZoneEdit}};
+        for (const auto& [label, field] : rows) {
+            QWidget* l = view->Widget(label);
+            QWidget* f = view->Widget(field);
+            if (!l || !f) continue;
+            generic->removeWidget(l);
+            generic->removeWidget(f);
+            form->addRow(l, f);
+        }
+        if (QWidget* note = view->Widget(CommonZonenDlg::kSampleNote)) {
+            generic->removeWidget(note);
+            form->addRow(note);
+        }
+        outer->insertLayout(0, form);
+    }
+    if (auto* note = qobject_cast<QLabel*>(view->Widget(CommonZonenDlg::kSampleNote))) {
+        note->setWordWrap(true);
+        note->setStyleSheet("color: #a00000");
+    }
+    view->resize(560, 300);
+    return view;
+}
+
+std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* parent)
+{
+    auto view = std::make_unique<DialogView>(dialog, parent);
+    view->setWindowTitle(from_utf8("Geländekategorien"));
+    hide_doubles(*view, 0);
+    for (auto* box : view->findChildren<QDialogButtonBox*>()) box->hide();
+    // A category's name in bold beside its description.
+    for (const auto& [id, control] : dialog.Controls())
+        if (auto* label = qobject_cast<QLabel*>(view->Widget(id))) {
+            label->setWordWrap(true);
+            if (id >= CGelaendeKatDlg::kFirstText && (id - CGelaendeKatDlg::kFirstText) % 2 == 0)
+                label->setStyleSheet("font-weight: bold");
+        }
+    if (auto* close = qobject_cast<QPushButton*>(view->Widget(CGelaendeKatDlg::kClose))) {
+        QObject::connect(close, &QPushButton::clicked, view.get(), [v = view.get(), &dialog] {
+            if (dialog.Ended()) v->done(dialog.Result());
+        });
+    }
+    view->resize(640, 460);
     return view;
 }
 
@@ -308,9 +416,10 @@ int LoadsResponder::DoModal(ui::CDialog& dialog)
     std::unique_ptr<DialogView> view;
     make_if(dialog, make_snow_wind_view, view) || make_if(dialog, make_climate_generator_view, view) ||
         make_if(dialog, make_import_view, view) || make_if(dialog, make_simple_import_view, view) ||
-        make_if(dialog, make_takeover_view, view) || make_if(dialog, make_takeover_edit_view, view) ||
-        make_if(dialog, make_takeover_loads_view, view) || make_if(dialog, make_action_view, view) ||
-        make_if(dialog, make_combinations_view, view);
+        make_if(dialog, make_import_lost_view, view) || make_if(dialog, make_terrain_view, view) ||
+        make_if(dialog, make_zone_view, view) || make_if(dialog, make_takeover_view, view) ||
+        make_if(dialog, make_takeover_edit_view, view) || make_if(dialog, make_takeover_loads_view, view) ||
+        make_if(dialog, make_action_view, view) || make_if(dialog, make_combinations_view, view);
     if (!view) return QtResponder::DoModal(dialog);
     if (onShown)
         onShown(dialog, *view);

@@ -16,6 +16,9 @@ class CSchneeWindDlg;
 class KlimaLast;
 class DlgImportVal;
 class DlgSimpleImportVal;
+class CImportLostDlg;
+class CGelaendeKatDlg;
+class CommonZonenDlg;
 class LUDlg;
 class CLUEditDlg;
 class CLULoadsDlg;
@@ -26,6 +29,12 @@ std::unique_ptr<DialogView> make_snow_wind_view(CSchneeWindDlg& dialog, QWidget*
 std::unique_ptr<DialogView> make_climate_generator_view(KlimaLast& dialog, QWidget* parent = nullptr);
 std::unique_ptr<DialogView> make_import_view(DlgImportVal& dialog, QWidget* parent = nullptr);
 std::unique_ptr<DialogView> make_simple_import_view(DlgSimpleImportVal& dialog, QWidget* parent = nullptr);
+// The takeovers whose source has gone, with the tree's popup menu.
+std::unique_ptr<DialogView> make_import_lost_view(CImportLostDlg& dialog, QWidget* parent = nullptr);
+// The zone lookup, with the note that a shipped file is a sample.
+std::unique_ptr<DialogView> make_zone_view(CommonZonenDlg& dialog, QWidget* parent = nullptr);
+// The information on the terrain categories, closed by its own button.
+std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* parent = nullptr);
 std::unique_ptr<DialogView> make_takeover_view(LUDlg& dialog, QWidget* parent = nullptr);
 std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget* parent = nullptr);
 std::unique_ptr<DialogView> make_takeover_loads_view(CLULoadsDlg& dialog, QWidget* parent = nullptr);

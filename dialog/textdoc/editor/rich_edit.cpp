@@ -67,14 +67,16 @@ std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths,
 EditorClipboard& editor_clipboard()
 {
     static std::string held;
-    static EditorClipboard clipboard{[](const std::string& rtf) { held = rtf; }, [] { return held; }};
+    static EditorClipboard clipboard{[](const std::string& rtf, const std::string&) { held = rtf; },
+                                     [] { return held; }};
     return clipboard;
 }
 
 void OleRichEditCtrl::copy_selection() const
 {
     long s = 0, e = 0;
-    if (m_editor.get_selection(s, e) && editor_clipboard().store) editor_clipboard().store(m_editor.save_rtf(true));
+    if (m_editor.get_selection(s, e) && editor_clipboard().store)
+        editor_clipboard().store(m_editor.save_rtf(true), m_editor.selected_text());
 }
 
 void OleRichEditCtrl::cut_selection()

@@ -28,10 +28,11 @@ inline constexpr int kCtrlF = 6, kCtrlK = 11, kCtrlU = 21;
 std::string BuildRtfTable(int rows, int columns, const std::vector<int>& widths, const std::vector<std::string>& texts,
                           bool textsAreRtf = false);
 
-// The clipboard of the editors' Cut, Copy and Paste (RTF): held in the
-// process unless a front end installs the system's.
+// The clipboard of the editors' Cut, Copy and Paste (RTF, and the same as
+// plain text for other programs): held in the process unless a front end
+// installs the system's.
 struct EditorClipboard {
-    std::function<void(const std::string& rtf)> store;
+    std::function<void(const std::string& rtf, const std::string& text)> store;
     std::function<std::string()> fetch;
 };
 EditorClipboard& editor_clipboard();

@@ -188,16 +188,23 @@ bool SubDlg::UpdateDocument(bool store)
     return true;
 }
 
+std::function<void(ProgressDlg&, bool)>& SubDlg::progress_presenter()
+{
+    static std::function<void(ProgressDlg&, bool)> presenter;
+    return presenter;
+}
+
 void SubDlg::Calculate(int mode)
 {
     if (!m_pDoc) return;
     long start = 0, end = 0;
     m_editor.GetSelection(start, end);
     ProgressDlg progress(kProgressCaption);
-    progress.m_sCaption = tr("Berechne aktuelles Dokument");
     progress.Create(GetDlgItem(kEditor));
+    progress.m_sCaption = tr("Berechne aktuelles Dokument");
     progress.SetStep(1);
     progress.SetRange(0, 4);
+    if (progress_presenter()) progress_presenter()(progress, true);
     progress.StepIt();
     m_editor.StreamOut(m_pDoc->m_pages, false);
     progress.StepIt();
@@ -206,6 +213,7 @@ void SubDlg::Calculate(int mode)
     progress.StepIt();
     m_editor.StreamIn(m_pDoc->m_pages, false);
     progress.StepIt();
+    if (progress_presenter()) progress_presenter()(progress, false);
     progress.DestroyWindow();
     m_editor.SetSelection(start, end);
     apply_zoom();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "editor_dialogs.h"
+#include "export_tree.h"
 #include "rich_edit.h"
 #include "ui.h"
 
@@ -121,6 +122,9 @@ public:
     virtual bool UpdateDocument(bool store);
     // Recalculates the document and shows the result; mode -1 from the user, 1 after loading.
     void Calculate(int mode);
+    // Shows (true) or closes (false) the progress window of a recalculation;
+    // the front end installs it (without one the window is stepped unseen).
+    static std::function<void(ProgressDlg& window, bool shown)>& progress_presenter();
 
     // A command of a toolbar, an accelerator or a menu; false when unknown.
     bool on_command(int command);

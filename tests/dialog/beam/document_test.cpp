@@ -4,6 +4,8 @@
 #include "beam_fixture.h"
 #include "position_file.h"
 
+#include "mate_handler.h"
+
 #include <vector>
 
 namespace {
@@ -383,8 +385,11 @@ TEST_F(BeamDocument, TheReinforcementPathsAreSetAfterReading)
     EXPECT_EQ(back.rfData.titleExShearAS, "Schubbewehrung (Vorhanden)");
 }
 
-// Reading a document neither asks nor changes a material database.
-TEST_F(BeamDocument, ReadingAsksNothing)
+// Reading a document compares its materials with the databases: without a
+// dialog on screen nothing is asked nor changed; for a document the dialog
+// shows, a material the databases do not know is asked about (No keeps the
+// user database as it was).
+TEST_F(BeamDocument, ReadingComparesTheMaterialsAskingOnlyForTheDialog)
 {
     LintraData data;
     data.beton.name = "Beton aus einer anderen Datenbank";
@@ -405,6 +410,22 @@ TEST_F(BeamDocument, ReadingAsksNothing)
     const int32_t copied =
         KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(Input(again.doc), "mate"), "beton"), "Objekt");
     EXPECT_EQ(kvdom::GetString(copied, "Name"), "Beton aus einer anderen Datenbank");
+
+    LintraData shown;
+    shown.m_bAskMaterials = true;
+    responder.boxAnswers = {sys::IDNO};
+    shown.ReadData(w.doc);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("Beton / Normalbeton / "), std::string::npos) << responder.boxes[0];
+    EXPECT_NE(responder.boxes[0].find("Beton aus einer anderen Datenbank\n\nwurde nicht gefunden!"), std::string::npos);
+    EXPECT_EQ(shown.beton.name, "Beton aus einer anderen Datenbank");
+    // Without an answer (no user) the question's default is No: nothing is taken over.
+    responder.boxAnswers.clear();
+    shown.ReadData(w.doc);
+    ASSERT_EQ(responder.boxes.size(), 2u);
+    EXPECT_TRUE(CMateHandler::Instance()
+                    .GetMaterial("Beton", "Normalbeton", back.MaterialNorm(), "Beton aus einer anderen Datenbank")
+                    .m_values.empty());
 }
 
 // What a window holds against the file: results of a calculation go into

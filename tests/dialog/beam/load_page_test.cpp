@@ -3,6 +3,7 @@
 // torsion loads under SIA 262.
 #include "beam_fixture.h"
 
+#include "import_dialogs.h"
 #include "last_dlg.h"
 
 namespace {
@@ -172,6 +173,47 @@ TEST_F(LoadPage, CopyAndDeleteOfLoads)
     Grid().OnMenuCommand(3, 3, LoadGrid::kDeleteLoad);
     Grid().OnMenuCommand(3, 3, LoadGrid::kDeleteLoad);
     EXPECT_EQ(data.loads.size(), 2u);
+}
+
+// The value cells of a load offer "Lastübernahme": the value picked in the
+// single-value takeover becomes a takeover of the variable definitions and
+// the cell's formula; a cancelled pick changes nothing.
+TEST_F(LoadPage, TakeoverOfASingleValueIntoALoadValue)
+{
+    Open();
+    auto offered = [this](int col) {
+        for (const CGridMenuEntry& e : Grid().m_menuEntries)
+            if (e.id == LoadGrid::kTakeover && e.range.Contains(1, col)) return true;
+        return false;
+    };
+    EXPECT_TRUE(offered(LoadGrid::kColValue0));
+    EXPECT_TRUE(offered(LoadGrid::kColOffset));
+    EXPECT_FALSE(offered(LoadGrid::kColText));
+    EXPECT_FALSE(offered(LoadGrid::kColDirection));
+
+    Grid().OnMenuCommand(1, LoadGrid::kColValue0, LoadGrid::kTakeover);  // cancelled
+    EXPECT_EQ(data.m_varDef.GetSize(), 0);
+    responder.modalScript = [](ui::CDialog& d) {
+        auto& pick = dynamic_cast<DlgSimpleImportVal&>(d);
+        pick.m_chosen.varPath = "Decke\\Auflager B\\max Az";
+        pick.m_chosen.varName = "Decke_max_Az";
+        pick.m_chosen.unit = "kN/m";
+        pick.m_chosen.value = 12.5;
+        return static_cast<int>(ui::IDOK);
+    };
+    Grid().OnMenuCommand(1, LoadGrid::kColValue0, LoadGrid::kTakeover);
+    EXPECT_EQ(responder.modals, (std::vector<std::string>{"DlgSimpleImportVal", "DlgSimpleImportVal"}));
+    std::vector<ImportData> imports;
+    data.m_varDef.GetImports(imports);
+    ASSERT_EQ(imports.size(), 1u);
+    EXPECT_EQ(imports[0].varName, "Decke_max_Az");
+    CFormulaValue q1(data.loads[0].q1);
+    EXPECT_EQ(q1.GetText(), "Decke_max_Az");
+    EXPECT_DOUBLE_EQ(q1.GetValue(), 12.5);
+    // Without the position's data model the menu offers no takeover.
+    Grid().takeoverModel = nullptr;
+    Grid().BuildMenu();
+    EXPECT_FALSE(offered(LoadGrid::kColValue0));
 }
 
 TEST_F(LoadPage, TheActionsButtonHidesUnderTheSimplifiedRules)

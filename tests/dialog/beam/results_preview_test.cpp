@@ -206,6 +206,16 @@ TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
     // No document: nothing calculated, the notice in place of the report.
     EXPECT_NE(preview.GetDlgItem(CPreviewDlg::kReport)->GetWindowText().find("Ausgabedatei nicht vorhanden!"),
               std::string::npos);
+    // The report's buttons are flat buttons with their pictures.
+    EXPECT_TRUE(preview.m_editButton.has_bitmap());
+    EXPECT_TRUE(preview.m_printButton.has_bitmap());
+    EXPECT_EQ(preview.m_printButton.control(), preview.GetDlgItem(CPreviewDlg::kPrint));
+    // "drucken" without a report says so and starts nothing.
+    ui::ScriptedResponder printing;
+    preview.GetDlgItem(CPreviewDlg::kPrint)->Fire();
+    ASSERT_EQ(printing.boxes.size(), 1u);
+    EXPECT_EQ(printing.boxes[0].rfind("Datei '", 0), 0u);
+    EXPECT_NE(printing.boxes[0].find("' nicht gefunden!"), std::string::npos);
     preview.ReturnToGraphic();
     EXPECT_EQ(preview.selected_view(), CPreviewDlg::kView3D);
     preview.ReturnToGraphic();  // not on the report: nothing

@@ -33,6 +33,18 @@ TEST(TreePaths, InsertFindAndPath)
     int found = 0;
     EXPECT_FALSE(FindTreeItemByPath(0, "A\\x", &twins, false, found));
     EXPECT_FALSE(FindTreeItemByPath(0, "a", &twins, false, found)) << "case counts when asked to";
+
+    // A (B (C), D), E: depth first with the item itself, or level by level.
+    ui::CControl t(3, ui::ControlKind::Tree);
+    const int a = t.InsertItem("A"), b = t.InsertItem("B", a), c = t.InsertItem("C", b), d = t.InsertItem("D", a);
+    const int e = t.InsertItem("E");
+    std::vector<int> depth, level;
+    CollectTreeItems(a, &t, depth, true);
+    EXPECT_EQ(depth, (std::vector<int>{a, b, c, d}));
+    CollectTreeItems(0, &t, level, false);
+    EXPECT_EQ(level, (std::vector<int>{a, e, b, d, c}));
+    CollectTreeItems(a, nullptr, level, true);
+    EXPECT_EQ(level.size(), 5u) << "no tree, nothing collected";
 }
 
 class PlausibilityDialog : public BeamTest {};
@@ -72,6 +84,67 @@ TEST_F(PlausibilityDialog, ErrorsOfferCancelWarningsOnlyTheCalculation)
     EXPECT_EQ(withError.GetSelectedMessage().page, 2);
 }
 
+// The messages carry their icons (an error's, a warning's by kind), the
+// window its grey bands; the plain window the calculation shows lists every
+// text as an error with the last one in view.
+TEST_F(PlausibilityDialog, IconsBandsAndThePlainWindow)
+{
+    CPlauMessages messages;
+    PlauMessage error;
+    error.text = "System\\Feld 1 hat keine Länge";
+    messages.Add(error);
+    PlauMessage warning;
+    warning.kind = 1;
+    warning.level = PlauMessage::kWarning;
+    warning.text = "System\\Auflager 1 ist breit";
+    messages.Add(warning);
+    PlauCtrlV2 check;
+    check.SetMessages(&messages);
+    check.OnInitDialog();
+    EXPECT_EQ(check.caption(), "Plausibilitätskontrolle v.2.0");
+    const auto& items = check.GetDlgItem(PlauCtrlV2::kTree)->TreeItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(check.icon_of_item(items[0].id), PlauIcon::None) << "a node has no icon";
+    EXPECT_EQ(check.icon_of_item(items[1].id), PlauIcon::Error);
+    EXPECT_EQ(check.icon_of_item(items[2].id), PlauIcon::Warning);
+    EXPECT_EQ(items[2].data, 1) << "the leaf carries the message's index";
+    ASSERT_NE(check.GetDlgItem(PlauCtrlV2::kHeading)->GetFont(), nullptr);
+    EXPECT_EQ(check.GetDlgItem(PlauCtrlV2::kHeading)->GetFont()->weight, 700);
+    ui::PaintList bands;
+    ASSERT_TRUE(check.OnEraseBkgnd({0, 0, 400, 300}, bands));
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands[0].colour, ui::RGB(150, 150, 150));
+    EXPECT_EQ(bands[1].rect.bottom, 30) << "top strip 0.1 of 300";
+    EXPECT_EQ(bands[2].rect.top, 258) << "bottom strip 0.14 of 300";
+    // Enter without a selection does not end the dialog with an empty jump.
+    check.GetDlgItem(PlauCtrlV2::kTree)->select_item(0);
+    check.OnOK();
+    EXPECT_FALSE(check.Ended());
+
+    install_plausibility_window();
+    responder.modalScript = [](ui::CDialog& d) {
+        auto& plain = dynamic_cast<CPlauMsgDlg&>(d);
+        const ui::CControl& tree = *plain.GetDlgItem(CPlauMsgDlg::kTree);
+        EXPECT_FALSE(tree.TreeItems().empty());
+        EXPECT_EQ(tree.selected_item(), tree.TreeItems().back().id) << "the last message in view";
+        EXPECT_EQ(plain.icon_of_item(tree.TreeItems().back().id), PlauIcon::Error);
+        EXPECT_FALSE(plain.GetDlgItem(CPlauMsgDlg::kJump)->IsWindowVisible());
+        plain.OnOK();
+        return plain.Result();
+    };
+    LintraData data;
+    data.SetDefaults();
+    data.m_sProgName = "LintraDINr";
+    data.m_sModuleName = "Lintra";
+    data.m_hDoc = KVDOM_CreateDoc("");
+    data.WriteData(data.m_hDoc);
+    const RecalcStatus status = data.Recalc(0, 0);
+    set_plausibility_window(nullptr);
+    EXPECT_EQ(status.plausible, 0);
+    EXPECT_EQ(responder.modals, std::vector<std::string>{"CPlauMsgDlg"});
+    KVDOM_CloseDoc(data.m_hDoc);
+}
+
 TEST(PageTabs, PagesAreFoundByIdWhateverTheirTab)
 {
     ui::CControl tabs(1, ui::ControlKind::Tab);
@@ -84,6 +157,23 @@ TEST(PageTabs, PagesAreFoundByIdWhateverTheirTab)
     EXPECT_EQ(tabs.GetCurSel(), 1);
     EXPECT_EQ(pages.SelectPage(1234), -1);
     EXPECT_EQ(tabs.GetCurSel(), 1) << "an unknown page changes nothing";
+
+    // The main dialog selects a page tab control's pages by id: the current
+    // page again changes nothing, page 0 always calls the page change.
+    struct Main : CMainDlgBase {
+        int changes = 0;
+        void OnTabChanged() override { ++changes; }
+    } main;
+    pages.add_page(0, "Variablen");
+    main.SelectTab(509, pages);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    EXPECT_EQ(main.changes, 1);
+    main.SelectTab(509, pages);
+    EXPECT_EQ(main.changes, 1);
+    main.SelectTab(0, pages);
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    main.SelectTab(0, pages);
+    EXPECT_EQ(main.changes, 3);
 }
 
 TEST_F(PlausibilityDialog, BufferedCopyOfAnEmptyAndAMissingFile)

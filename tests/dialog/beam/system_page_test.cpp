@@ -3,6 +3,7 @@
 // values and column stiffness dialogs.
 #include "beam_fixture.h"
 
+#include "reg_settings.h"
 #include "spring_dlg.h"
 #include "syst_dlg.h"
 
@@ -343,6 +344,77 @@ TEST_F(ColumnStiffness, TheUpperColumnIsOnlyForRotationalSpringsAndACommaIsADeci
     CSpringData back;
     dlg.GetData(back);
     EXPECT_DOUBLE_EQ(back.unten.emod, 25.5);
+}
+
+// A column from the profile database: the lists offer the families and the
+// family's profiles with the column's profile chosen, and the profile's
+// section values give the stiffness. HEA 120 (published tables): A = 25.3 cm²,
+// Iy = 606 cm⁴, Iz = 231 cm⁴; E = 210000 MN/m², h = 3 m:
+//   axial:          E A / h = 210000 * 25.3e-4 / 3 * 1000 = 177100 kN/m
+//   rotational, Z-Z, hinged far end: 3 E Iz / h = 3 * 210000 * 231e-8 / 3 * 1000 = 485.1 kNm/rad
+TEST_F(ColumnStiffness, AProfileOfTheProfileDatabaseGivesItsSectionValues)
+{
+    CSpringData data;
+    data.unten.qtyp = 2;
+    data.unten.profFamily = "HEA";
+    data.unten.profile = "HEA 120";
+    data.unten.emod = 210000.0;
+    data.unten.h = 3.0;
+    data.unten.grad = 0.0;
+    data.bEnableUnten = true;
+    data.bEnableOben = false;
+    data.bDrehfeder = false;
+    DlgFeder axial;
+    axial.SetData(data);
+    axial.rotational = false;
+    axial.OnInitDialog();
+    const ui::CControl& families = *axial.GetDlgItem(DlgFeder::kLower.family);
+    const ui::CControl& profiles = *axial.GetDlgItem(DlgFeder::kLower.profile);
+    ASSERT_GT(families.GetCount(), 1);
+    ASSERT_GE(families.GetCurSel(), 0);
+    EXPECT_EQ(families.GetItem(families.GetCurSel()), "HEA");
+    ASSERT_GE(profiles.GetCurSel(), 0);
+    EXPECT_EQ(profiles.GetItem(profiles.GetCurSel()), "HEA 120");
+    EXPECT_TRUE(profiles.IsWindowEnabled());
+    axial.OnOK();
+    ASSERT_EQ(axial.Result(), ui::IDOK) << axial.m_sError;
+    EXPECT_NEAR(axial.result, 177100.0, 177100.0 * 0.005);
+
+    data.bDrehfeder = true;
+    data.unten.lage = 1;  // Z-Z
+    DlgFeder rotational;
+    rotational.SetData(data);
+    rotational.rotational = true;
+    rotational.OnInitDialog();
+    rotational.OnOK();
+    EXPECT_NEAR(rotational.result, 485.1, 485.1 * 0.01);
+
+    // Another family offers its own profiles; no profile chosen there means no area.
+    ui::CControl& family = *axial.GetDlgItem(DlgFeder::kLower.family);
+    int heb = -1;
+    for (int i = 0; i < family.GetCount(); ++i)
+        if (family.GetItem(i) == "HEB") heb = i;
+    ASSERT_GE(heb, 0);
+    family.SetCurSel(heb);
+    family.Fire();
+    const ui::CControl& list = *axial.GetDlgItem(DlgFeder::kLower.profile);
+    ASSERT_GT(list.GetCount(), 0);
+    EXPECT_EQ(list.GetItem(0).rfind("HEB", 0), 0u);
+    EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+// "Hilfe" opens the manual of the spring dialogs (the system's own page of
+// it), or for a French user the topic of the help, which is not installed.
+TEST_F(SystemPage, SpringHelpFollowsTheUsersLanguage)
+{
+    ASSERT_TRUE(CRegSettings::SetString("", "Viewer", "true"));  // a viewer that shows nothing
+    SpringValDlg dlg;
+    dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
+    EXPECT_TRUE(responder.boxes.empty());
+    ASSERT_TRUE(CRegSettings::SetString("LOC", "KVR Eingabe", "französisch", "software\\KVR"));
+    dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Die Hilfe 'Grevo.chm' ist nicht installiert.");
 }
 
 }  // namespace

@@ -186,6 +186,14 @@ TEST_F(DataRoad, ImplausibleInputIsNotCalculated)
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Feld 1: Länge fehlt");
     EXPECT_TRUE(data.InputChanged());
+    // With a plausibility window installed the messages go there instead.
+    std::vector<std::string> shown;
+    set_plausibility_window([&](const std::vector<std::string>& messages) { shown = messages; });
+    data.plausibilityMessages = {"Feld 1: Länge fehlt", "Feld 2: Breite fehlt"};
+    EXPECT_EQ(data.Recalc(0, 0).calcOk, 0);
+    set_plausibility_window(nullptr);
+    EXPECT_EQ(shown, data.plausibilityMessages);
+    EXPECT_EQ(responder.boxes.size(), 1u);
 }
 
 TEST_F(DataRoad, BusyFlagIsClearedWhenAnExceptionLeaves)

@@ -43,6 +43,35 @@ TEST(CtrlLayout, Arithmetic)
     EXPECT_EQ(moved, 6);
 }
 
+// A child's rectangle relative to its parent's outer rectangle, from the
+// screen rectangles the front end gives; an unknown window leaves rect alone.
+TEST(CtrlLayout, ChildRectRelativeToTheParent)
+{
+    CCtrlLayout layout;
+    const int dialog = 0, edit = 0, gone = 0;
+    CCtrlLayout::Rect rect{1, 2, 3, 4};
+    EXPECT_FALSE(layout.GetChildRect(&dialog, &edit, rect)) << "no front end";
+    layout.set_locator([&](const void* window, CCtrlLayout::Rect& screen) {
+        if (window == &dialog)
+            screen = {100, 50, 700, 450};
+        else if (window == &edit)
+            screen = {130, 90, 330, 112};
+        else
+            return false;
+        return true;
+    });
+    ASSERT_TRUE(layout.GetChildRect(&dialog, &edit, rect));
+    EXPECT_EQ(rect.left, 30);
+    EXPECT_EQ(rect.top, 40);
+    EXPECT_EQ(rect.right, 230);
+    EXPECT_EQ(rect.bottom, 62);
+    const CCtrlLayout::Rect before = rect;
+    EXPECT_FALSE(layout.GetChildRect(&dialog, &gone, rect));
+    EXPECT_FALSE(layout.GetChildRect(nullptr, &edit, rect));
+    EXPECT_EQ(rect.left, before.left);
+    EXPECT_EQ(rect.bottom, before.bottom);
+}
+
 TEST(MainDlgBase, TabsEnterAndEscape)
 {
     struct Dlg : CMainDlgBase {

@@ -2,6 +2,7 @@
 // and print helpers, fingerprints and the rich-text box.
 #include "base_data.h"
 #include "file_services.h"
+#include "reg_settings.h"
 #include "kvdom.h"
 #include "system.h"
 #include "ui.h"
@@ -161,11 +162,34 @@ TEST(Help, TopicsOpenTheirPagesInsideTheHelpFolder)
     EXPECT_EQ(CBaseData::ShowHelp("nicht_da.chm", "Inhalt.htm"), "");
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Die Hilfe 'nicht_da.chm' ist nicht installiert.");
-    EXPECT_FALSE(CBaseData::OpenProgramFile("help\\Dialoge Federwerte.pdf"));
+    EXPECT_FALSE(CBaseData::OpenProgramFile("help\\Gibt es nicht.pdf"));
     ASSERT_EQ(responder.boxes.size(), 2u);
     EXPECT_EQ(responder.boxes[1].rfind("Fehler beim Öffnen der Datei ", 0), 0u);
     EXPECT_FALSE(CBaseData::OpenProgramFile("..\\etc\\passwd"));
     EXPECT_EQ(responder.boxes.size(), 2u);
+}
+
+// The manuals the dialogs open ("help\NAME.pdf") are answered by the
+// system's own pages (bin/help/NAME.htm) while no manual is installed.
+TEST(Help, ManualsAreAnsweredByTheSystemsOwnPages)
+{
+    sys::TempFolder folder;
+    setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+    sys::ReloadSettings();
+    ASSERT_TRUE(CRegSettings::SetString("", "Viewer", "true"));  // a viewer that shows nothing
+    ui::ScriptedResponder responder;
+    for (const char* manual : {"help\\Dialoge Federwerte.pdf", "help\\Klimalasten-Generator-Hilfe.pdf",
+                               "help\\Lastübernahme Einzelwerte.pdf", "help\\Lastübernahme Gesamtposition .pdf"})
+        EXPECT_TRUE(CBaseData::OpenProgramFile(manual)) << manual;
+    EXPECT_TRUE(responder.boxes.empty());
+    // The sheet's and the script's help.
+    EXPECT_NE(CBaseData::help_page("kv-etex.chm", "/Visual_Basic_Script.htm").find("kv-etex/Visual_Basic_Script.htm"),
+              std::string::npos);
+    EXPECT_NE(CBaseData::help_page("kv-etex.chm", "H_ufig_gestellte_Fragen.htm").find("H_ufig"), std::string::npos);
+    EXPECT_NE(CBaseData::help_page("script56.chm", "/html/vsgrpfeatures.htm").find("script56/vsgrpfeatures.htm"),
+              std::string::npos);
+    unsetenv("LINTRA_SETTINGS");
+    sys::ReloadSettings();
 }
 
 }  // namespace

@@ -189,6 +189,13 @@ TEST(ModuleDatabase, PlugInIconAndImageList)
     EXPECT_EQ(db.GetIconIndex(-1), -1);
     EXPECT_EQ(db.GetIconIndex(530), static_cast<int32_t>(list.images.size()) - 1);
     EXPECT_EQ(ProgDB::GetIconFromName("idi_lintr"), 101);
+    // The library's icons hold their pictures (a beam, 16 x 16); the plug-in's is its file.
+    ASSERT_NE(list.picture(db.GetIconIndex(104)), nullptr);
+    EXPECT_EQ(list.picture(db.GetIconIndex(104))->width, 16);
+    EXPECT_NE(list.picture(db.GetIconIndex(101)), nullptr);
+    EXPECT_EQ(list.picture(plugIndex), nullptr);
+    EXPECT_EQ(list.picture(-1), nullptr);
+    EXPECT_EQ(list.picture(static_cast<int32_t>(list.images.size())), nullptr);
 }
 
 // The parameter document of a module call.

@@ -4,6 +4,7 @@
 #include "kvrrtfx.h"
 #include "system.h"
 #include "ui.h"
+#include "reg_settings.h"
 #include "vardef.h"
 #include "variable_table.h"
 #include "rich_text_part.h"
@@ -254,6 +255,72 @@ TEST(VarDefImports, ValuesTakenOverFromAnotherPosition)
     ASSERT_TRUE(list.varTable.Evaluate("A*2", &v));
     EXPECT_EQ(v, 85.0);
     KVR_HostReset();
+}
+
+// The lost-takeover window answers with the lines of the takeovers to drop
+// emptied: those rows leave the list (the others move up), on cancel or with
+// the warning switched off nothing is removed, and it is shown once per list.
+TEST(VarDefImports, LostTakeoversDroppedThroughTheWindow)
+{
+    sys::TempFolder folder;
+    setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+    sys::ReloadSettings();
+    KVR_HostReset();
+    KVR_HostSetPosition((folder.path() + "/Pos1.kvx").c_str(), nullptr);
+    struct Case {
+        bool confirm;
+        int dropLine;  // -1: none
+        std::vector<std::string> varNamesAfter;
+    };
+    for (const Case& c :
+         {Case{true, 0, {"t", "G", "h"}}, Case{true, 1, {"F", "t", "h"}}, Case{false, 0, {"F", "t", "G", "h"}}}) {
+        CVarDef list;
+        list.SetSize(4);
+        auto& first = Row<CVarDefImport>(list, 0, CVarDefEntry::Import);
+        first.record.varPath = "fehlt\\Auflager A\\V";
+        first.record.varName = "F";
+        Row<CVarDefTitle>(list, 1, CVarDefEntry::Title).title = "t";
+        auto& second = Row<CVarDefImport>(list, 2, CVarDefEntry::Import);
+        second.record.varPath = "fehlt\\Auflager B\\V";
+        second.record.varName = "G";
+        second.record.unit = "kN";
+        second.record.value = 7.5;
+        Row<CVarDefVariable>(list, 3, CVarDefEntry::Variable).varName = "h";
+        std::vector<std::string> shown;
+        set_lost_imports_prompt([&](std::vector<std::string>& lines) {
+            shown = lines;
+            if (c.dropLine >= 0) lines[static_cast<std::size_t>(c.dropLine)].clear();
+            return c.confirm;
+        });
+        list.Update();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1], "fehlt\\Auflager B\\V [kN] = 7.50");
+        std::vector<std::string> names;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            const CVarDefEntry* e = list.GetAt(i);
+            if (const auto* imp = dynamic_cast<const CVarDefImport*>(e)) names.push_back(imp->record.varName);
+            if (const auto* t = dynamic_cast<const CVarDefTitle*>(e)) names.push_back(t->title);
+            if (const auto* v = dynamic_cast<const CVarDefVariable*>(e)) names.push_back(v->varName);
+        }
+        EXPECT_EQ(names, c.varNamesAfter);
+        shown.clear();
+        list.Update();  // shown once per list
+        EXPECT_TRUE(shown.empty());
+    }
+    // The setting "bLTWarning" 0 keeps the window closed.
+    CRegSettings::SetInt("", "bLTWarning", 0);
+    CVarDef list;
+    list.SetSize(1);
+    Row<CVarDefImport>(list, 0, CVarDefEntry::Import).record.varPath = "fehlt\\x";
+    bool asked = false;
+    set_lost_imports_prompt([&](std::vector<std::string>&) { return asked = true; });
+    list.Update();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(list.GetSize(), 1);
+    set_lost_imports_prompt(nullptr);
+    KVR_HostReset();
+    unsetenv("LINTRA_SETTINGS");
+    sys::ReloadSettings();
 }
 
 TEST(VarDefReport, PreTextBecomesTheRichTextPage)

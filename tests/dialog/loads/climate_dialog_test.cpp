@@ -5,6 +5,7 @@
 #include "snow_wind_dialog.h"
 #include "system.h"
 #include "zone_dialog.h"
+#include "zone_file.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,23 @@ TEST_F(ZoneLookup, TheFirstDistrictCanBeChosen)
     EXPECT_EQ(town, "Ort A2");
     EXPECT_EQ(zone, "3");
     EXPECT_EQ(dlg.Result(), ui::IDOK);
+}
+
+// The shipped zone files are samples and the dialog says so; an office's own
+// file (without the sample mark) shows no note.
+TEST_F(ZoneLookup, TheShippedSampleFilesAreNamedSo)
+{
+    for (const std::string& shipped : {SnowZoneFile(), WindZoneFile()}) {
+        ASSERT_TRUE(is_sample_zone_file(shipped)) << shipped;
+        CommonZonenDlg dlg(shipped);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        const ui::CControl& note = *dlg.GetDlgItem(CommonZonenDlg::kSampleNote);
+        EXPECT_TRUE(note.IsWindowVisible());
+        EXPECT_NE(note.GetWindowText().find("ist ein Beispiel"), std::string::npos);
+        EXPECT_NE(note.GetWindowText().find(shipped), std::string::npos) << "names the file to replace";
+    }
+    CommonZonenDlg own(file);
+    EXPECT_FALSE(own.GetDlgItem(CommonZonenDlg::kSampleNote)->IsWindowVisible());
 }
 
 TEST_F(ZoneLookup, PresetsCompareExactlyAndAMissingFileCancels)
@@ -116,6 +134,32 @@ TEST_F(SnowWind, InputsRecomputeSkAndQ)
     EXPECT_EQ(source.sk.GetValue(), 0.65);
     EXPECT_EQ(source.schneeZone, 0);
     EXPECT_TRUE(responder.boxes.empty());
+}
+
+// "Geländekategorien" shows the categories of the position's code: the
+// national code's with its two mixed profiles, or, for a Eurocode position
+// without national annex, the five of EN 1991-1-4.
+TEST_F(SnowWind, TerrainCategoriesOfTheCode)
+{
+    std::vector<std::pair<int, std::string>> shown;
+    responder.modalScript = [&shown](ui::CDialog& d) {
+        auto& info = dynamic_cast<CGelaendeKatDlg&>(d);
+        shown.emplace_back(info.m_nIDTemplate, info.categories().front().first);
+        EXPECT_EQ(info.GetDlgItem(CGelaendeKatDlg::kClose)->GetWindowText(), "Schließen");
+        info.GetDlgItem(CGelaendeKatDlg::kClose)->Fire();
+        return info.Result();
+    };
+    choose(CSchneeWindGrid::kAnnex, 0);  // DIN EN 1991 without national annex
+    dlg.GetDlgItem(CSchneeWindDlg::kTerrainButton)->Fire();
+    choose(CSchneeWindGrid::kNorm, 0);  // DIN 1055
+    dlg.GetDlgItem(CSchneeWindDlg::kTerrainButton)->Fire();
+    std::swap(shown[0], shown[1]);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_pair(int(CGelaendeKatDlg::kOldCodeTemplate), std::string("Geländekategorie I")));
+    EXPECT_EQ(shown[1], std::make_pair(int(CGelaendeKatDlg::kEurocodeTemplate), std::string("Geländekategorie 0")));
+    EXPECT_EQ(CGelaendeKatDlg::template_for(1, 1), CGelaendeKatDlg::kOldCodeTemplate) << "a national annex";
+    EXPECT_EQ(CGelaendeKatDlg(CGelaendeKatDlg::kOldCodeTemplate).categories().size(), 6u);
+    EXPECT_EQ(CGelaendeKatDlg(CGelaendeKatDlg::kEurocodeTemplate).categories().size(), 5u);
 }
 
 TEST_F(SnowWind, OkWritesTheBlockBack)

@@ -4,7 +4,9 @@
 #include "base_data.h"
 #include "import_dialogs.h"
 #include "kvdom.h"
+#include "kvrrtfx.h"
 #include "system.h"
+#include "ui.h"
 #include "vardef.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,57 @@ TEST(ImportLost, RemovingAPositionNodeEmptiesAllItsValues)
     dlg.GetDlgItem(CImportLostDlg::kRemoveAll)->Fire();
     EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(dlg.Result(), ui::IDOK);
+}
+
+// The window opens with its two fixed texts and the first item selected; the
+// popup menu offers its one entry only on a selected item.
+TEST(ImportLost, OpensSelectedAndRemovesThroughThePopupMenu)
+{
+    CImportLostDlg dlg;
+    EXPECT_NE(dlg.GetDlgItem(CImportLostDlg::kInfo)->GetWindowText().find("\"Alle entfernen\""), std::string::npos);
+    EXPECT_EQ(dlg.GetDlgItem(CImportLostDlg::kHint)->GetWindowText().rfind("HINWEIS: ", 0), 0u);
+    EXPECT_TRUE(dlg.context_menu().empty());  // nothing to remove yet
+    dlg.m_texts = {"Decke\\Auflager A\\max Az [kN] = 62.50", "", "Wand\\N [kN] = 12.00"};
+    ASSERT_TRUE(dlg.OnInitDialog());
+    ui::CControl& tree = *dlg.GetDlgItem(CImportLostDlg::kTree);
+    ASSERT_EQ(tree.selected_item(), tree.TreeItems().front().id);
+    EXPECT_EQ(dlg.context_menu(), std::vector<std::string>{"Übernahme entfernen"});
+    const int wandValue = tree.find_child_item(tree.find_child_item(0, "Wand"), "N [kN] = 12.00");
+    ASSERT_NE(wandValue, 0);
+    tree.select_item(wandValue);
+    dlg.on_context_command(0);
+    EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"Decke\\Auflager A\\max Az [kN] = 62.50", "", ""}));
+    EXPECT_EQ(tree.find_child_item(0, "Wand"), 0);
+}
+
+// Installed, the window is what the variable definitions show: cancelled it
+// keeps every takeover, "Alle entfernen" drops them all.
+TEST(ImportLost, ShownByTheVariableDefinitions)
+{
+    sys::TempFolder folder;
+    KVR_HostReset();
+    KVR_HostSetPosition((folder.path() + "/Pos1.kvx").c_str(), nullptr);
+    install_lost_imports_dialog();
+    for (const bool removeAll : {false, true}) {
+        ui::ScriptedResponder responder;
+        responder.modalScript = [&](ui::CDialog& d) {
+            EXPECT_EQ(d.GetDlgItem(CImportLostDlg::kTree)->TreeItems().front().text, "Alt");
+            if (!removeAll) return static_cast<int>(ui::IDCANCEL);
+            d.GetDlgItem(CImportLostDlg::kRemoveAll)->Fire();
+            return d.Result();
+        };
+        CVarDef list;
+        list.SetSize(2);
+        list.SetEntryType(0, CVarDefEntry::Import);
+        static_cast<CVarDefImport*>(list.GetAt(0))->record.varPath = "Alt\\A";
+        list.SetEntryType(1, CVarDefEntry::Import);
+        static_cast<CVarDefImport*>(list.GetAt(1))->record.varPath = "Alt\\B";
+        list.Update();
+        EXPECT_EQ(responder.modals, std::vector<std::string>{"CImportLostDlg"});
+        EXPECT_EQ(list.GetSize(), removeAll ? 0 : 2);
+    }
+    set_lost_imports_prompt(nullptr);
+    KVR_HostReset();
 }
 
 }  // namespace

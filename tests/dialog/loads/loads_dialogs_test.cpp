@@ -144,6 +144,22 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
     EXPECT_EQ(static_cast<CVarDefImport&>(*entries[3]).record.value, -3.0);
 }
 
+// The three takeover buttons carry their pictures and tooltips, and a click on
+// one runs its command.
+TEST(ImportButtons, PicturesTooltipsAndCommands)
+{
+    DlgImportVal dlg;
+    const char* tips[] = {"Markierte Werte übernehmen", "Markierte Werte nicht mehr übernehmen",
+                          "Alle Werte nicht mehr übernehmen"};
+    for (std::size_t i = 0; i < dlg.m_buttons.size(); ++i) {
+        EXPECT_TRUE(dlg.m_buttons[i].has_bitmap()) << i;
+        EXPECT_EQ(dlg.m_buttons[i].tooltip().text, tips[i]);
+    }
+    dlg.m_grid.m_records.push_back(ImportData{});
+    dlg.m_buttons[2].on_clicked();  // release all
+    EXPECT_TRUE(dlg.m_grid.m_records.empty());
+}
+
 TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
 {
     Position data;

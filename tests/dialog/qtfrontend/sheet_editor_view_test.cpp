@@ -5,6 +5,8 @@
 // palette), sheet_table_editor.png (the table editor with its sketch).
 #include "base_data.h"
 #include "dialog_view.h"
+#include "clipboard_binding.h"
+#include "progress_view.h"
 #include "qt_test_support.h"
 #include "sheet_editor_view.h"
 #include "sub_dlg.h"
@@ -12,7 +14,9 @@
 #include "system.h"
 #include "variable_table.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QTest>
 #include <QToolBar>
@@ -85,7 +89,23 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     QTest::keyClick(text, Qt::Key_F9);
     type(text, "As = @druckeas(4; 16) = 0.00 [cm2]");
     QTest::keyClick(text, Qt::Key_F9);
+    // The recalculation shows its progress window while it runs.
+    install_progress_window(&view);
+    bool progressShown = false;
+    const auto presenter = SubDlg::progress_presenter();
+    SubDlg::progress_presenter() = [&](ProgressDlg& progress, bool shownNow) {
+        presenter(progress, shownNow);
+        if (!shownNow) return;
+        progressShown = true;
+        ASSERT_NE(shown_progress_window(), nullptr);
+        EXPECT_TRUE(shown_progress_window()->isVisible());
+        EXPECT_FALSE(page.GetDlgItem(SubDlg::kEditor)->IsWindowEnabled()) << "the owner is disabled meanwhile";
+        save_screenshot(*shown_progress_window(), "sheet_progress.png");
+    };
     QTest::keyClick(text, Qt::Key_F5);
+    SubDlg::progress_presenter() = nullptr;
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(shown_progress_window(), nullptr);
 
     // l_eff = 1.05 * 5.0 = 5.25 m; As = 4 * pi * 0.8^2 = 8.04 cm2
     const QString shown = view.text().toPlainText();
@@ -100,4 +120,30 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
     unsetenv("LINTRA_SETTINGS");
     sys::ReloadSettings();
+}
+
+// Cut, Copy and Paste of the sheet go through the system's clipboard: a copy
+// leaves RTF and its plain text there, a paste takes a text another program
+// put there.
+TEST_F(QtTest, SheetCopyAndPasteThroughTheSystemClipboard)
+{
+    install_system_clipboard();
+    OleRichEditCtrl editor;
+    editor.ReplaceSelection("Biegung");
+    long length = 0;
+    editor.GetSelection(length, length);
+    editor.SetSelection(0, length);
+    editor.copy_selection();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->data("text/rtf").startsWith("{\\rtf"));
+    EXPECT_EQ(data->text(), QString("Biegung"));
+    QApplication::clipboard()->setText(QString::fromUtf8("Stütze"));
+    editor.SetSelection(0, length);
+    editor.paste_clipboard();
+    CRtfPages pages;
+    editor.StreamOut(pages, false);
+    EXPECT_NE(pages.Text(0).find("St\\'fctze"), std::string::npos) << pages.Text(0);
+    EXPECT_EQ(pages.Text(0).find("Biegung"), std::string::npos);
+    editor_clipboard() = {};
 }

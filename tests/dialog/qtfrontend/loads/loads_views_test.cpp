@@ -12,8 +12,11 @@
 #include "snow_wind_dialog.h"
 #include "system.h"
 #include "takeover.h"
+#include "zone_dialog.h"
+#include "zone_file.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -237,6 +240,37 @@ TEST_F(ClimateViews, GeneratorOpensTheSnowAndWindDialogAndCancelRestores)
     EXPECT_EQ(dlg.Result(), ui::IDCANCEL);
     EXPECT_EQ(block.NormEC, 1);
     EXPECT_EQ(block.haus.flatRoofKind, CKlimaHausGrid::kParapet);
+}
+
+// The terrain categories as a window: the heading, each category with its
+// description, closed by "Schließen".
+TEST_F(ClimateViews, TerrainCategoriesWindow)
+{
+    CGelaendeKatDlg info(CGelaendeKatDlg::kOldCodeTemplate);
+    auto view = make_terrain_view(info);
+    show(*view);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Geländekategorien"));
+    auto* heading = qobject_cast<QLabel*>(view->Widget(CGelaendeKatDlg::kHeading));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QString::fromUtf8("Auszug aus der DIN1052-2004 (Teil 4):"));
+    save_screenshot(*view, "terrain_categories.png");
+    click(*view, CGelaendeKatDlg::kClose);
+    EXPECT_TRUE(info.Ended());
+    EXPECT_FALSE(view->isVisible());
+}
+
+// The zone lookup on the shipped sample file says that it is a sample.
+TEST_F(ClimateViews, ZoneLookupOnTheSampleFile)
+{
+    CommonZonenDlg zones(SnowZoneFile());
+    zones.SetTexts("Schneelastzone wählen", "Bundesland", "Landkreis", "Gemeinde", "Schneezone");
+    ASSERT_TRUE(zones.OnInitDialog());
+    auto view = make_zone_view(zones);
+    show(*view);
+    auto* note = qobject_cast<QLabel*>(view->Widget(CommonZonenDlg::kSampleNote));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    save_screenshot(*view, "zone_lookup_sample.png");
 }
 
 }  // namespace

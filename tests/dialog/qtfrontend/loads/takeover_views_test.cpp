@@ -142,6 +142,8 @@ TEST_F(TakeoverViews, ImportWindowTakesAValueWithADoubleClick)
         show(view);
         QTreeWidget* table = position_table(view);
         ASSERT_NE(table, nullptr);
+        ASSERT_NE(find_item(*table, "Quelle"), nullptr);
+        EXPECT_FALSE(find_item(*table, "Quelle")->icon(0).isNull()) << "the module's icon";
         table->setCurrentItem(find_item(*table, "Quelle"));
         auto* values = qobject_cast<QTreeWidget*>(view.Widget(CImportPicker::kValues));
         ASSERT_NE(values, nullptr);
@@ -178,6 +180,41 @@ TEST_F(TakeoverViews, ImportWindowTakesAValueWithADoubleClick)
     DlgSimpleImportVal one;
     EXPECT_EQ(one.DoModal(), ui::IDOK);
     EXPECT_EQ(one.m_chosen.varName.rfind("Quelle_", 0), 0u) << one.m_chosen.varName;
+}
+
+// A takeover whose source has gone: the variable definitions show the window
+// with its texts and the lost values as a tree; the popup menu's entry drops
+// one, OK removes its row.
+TEST_F(TakeoverViews, LostTakeoverWindowDropsAValue)
+{
+    install_lost_imports_dialog();
+    CVarDef list;
+    list.SetSize(2);
+    list.SetEntryType(0, CVarDefEntry::Import);
+    static_cast<CVarDefImport*>(list.GetAt(0))->record.varPath = "Decke\\Auflager A\\max Az";
+    list.SetEntryType(1, CVarDefEntry::Import);
+    static_cast<CVarDefImport*>(list.GetAt(1))->record.varPath = "Wand\\Kopf\\N";
+    bool shown = false;
+    responder.onShown = [&](ui::CDialog& dialog, DialogView& view) {
+        shown = true;
+        show(view);
+        EXPECT_EQ(view.windowTitle(), QString::fromUtf8("Wertübernahme"));
+        auto* tree = qobject_cast<QTreeWidget*>(view.Widget(CImportLostDlg::kTree));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(find_item(*tree, "Wand"), nullptr);
+        screenshot(view, "import_lost_dialog.png");
+        tree->setCurrentItem(find_item(*tree, "Wand"));
+        auto& lost = dynamic_cast<CImportLostDlg&>(dialog);
+        ASSERT_EQ(lost.context_menu().size(), 1u);
+        lost.on_context_command(0);
+        EXPECT_EQ(find_item(*tree, "Wand"), nullptr);
+        view.accept();
+    };
+    list.Update();
+    set_lost_imports_prompt(nullptr);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(static_cast<CVarDefImport*>(list.GetAt(0))->record.varPath, "Decke\\Auflager A\\max Az");
 }
 
 TEST_F(TakeoverViews, ActionWindowAndItsCombinations)

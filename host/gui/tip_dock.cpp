@@ -1,0 +1,68 @@
+#include "tip_dock.h"
+
+#include "kvdom.h"
+#include "progdb.h"
+#include "rich_text_view.h"
+#include "system.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTextBrowser>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+extern "C" int32_t interfaceFunc(int32_t parameterDocument);
+extern "C" int32_t LINTRA_CreateTipFunction(void (*function)(const char* tipFile));
+
+namespace {
+
+// The greatest width of the dock (pixels): the dialog keeps the room.
+constexpr int kTipWidth = 300;
+QDockWidget* g_dock = nullptr;
+QTextBrowser* g_view = nullptr;
+std::string g_shown;
+
+// The tips lie in the installation's "tips" folder; a tip is named by its
+// plain file name, never a path.
+void show_tip(const char* tipFile)
+{
+    if (!g_dock || !g_view || !tipFile) return;
+    const std::string name = sys::SafeBaseName(tipFile);
+    std::ifstream in(sys::ExecutableFolder() + "/tips/" + name, std::ios::binary);
+    if (name.empty() || !in) return;
+    std::stringstream rtf;
+    rtf << in.rdbuf();
+    // Read as a report is read, shown running in the width of the dock.
+    RichTextView reader;
+    if (!reader.setRtf(rtf.str())) return;
+    g_view->setHtml(reader.toHtml());
+    g_shown = name;
+    g_dock->show();
+}
+
+}  // namespace
+
+void install_tip_dock(QMainWindow& window)
+{
+    g_dock = new QDockWidget(QString::fromUtf8("Tipp"), &window);
+    g_dock->setObjectName("tipDock");
+    g_view = new QTextBrowser(g_dock);
+    g_dock->setWidget(g_view);
+    g_dock->setMaximumWidth(kTipWidth);
+    window.addDockWidget(Qt::RightDockWidgetArea, g_dock);
+    QObject::connect(g_dock, &QObject::destroyed, [] {
+        g_dock = nullptr;
+        g_view = nullptr;
+    });
+    const int32_t call = ModuleCall_Create("RegisterShowRtfTip", 0);
+    ModuleCall_AddParam(call, "TYPE_SHOWRTFTIP", LINTRA_CreateTipFunction(show_tip));
+    interfaceFunc(call);
+    KVDOM_CloseDoc(call);
+}
+
+QDockWidget* tip_dock() { return g_dock; }
+
+const char* shown_tip() { return g_shown.c_str(); }

@@ -1,0 +1,14 @@
+// The tips of the input dialog (a page's, a field's, the preview's) in a
+// dock beside the dialog: the desktop program registers its tip function
+// with the dialog library, which names the tip to show.
+#pragma once
+
+class QMainWindow;
+class QDockWidget;
+
+// Adds the dock "Tipp" to the window and registers the tip function.
+void install_tip_dock(QMainWindow& window);
+// The dock, null before it was installed.
+QDockWidget* tip_dock();
+// The file of the tip shown last (empty before one).
+const char* shown_tip();
