@@ -32,4 +32,4 @@ fi
 lintra_setup "$build" "${args[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "${LINTRA_JOBS:-$(nproc)}"
+ctest --test-dir "$build" --output-on-failure --timeout 900 -j "${LINTRA_JOBS:-$(nproc)}"

@@ -431,10 +431,10 @@ TEST_F(LintraGui, TheStatusLineAfterTheCalculationNamesChecksNotMet)
 {
     const std::string position = folder.path() + "/einwirkungen_alle.kvx";
     fs::copy_file(SourceDir() + "/examples/einwirkungen_alle.kvx", position);
+    ui::ScriptedResponder answers;  // answers the material question of the reading too
     LintraGuiWindow window;
     ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
     Show(window);
-    ui::ScriptedResponder answers;
     ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
     const QString status = window.statusBar()->currentMessage();
     EXPECT_TRUE(status.startsWith(QString::fromUtf8("Berechnet, "))) << status.toStdString();
@@ -596,6 +596,7 @@ TEST_F(LintraGui, NoSilentChangeOfTheModelAndNoLostResults)
     CLintraDlg& dlg = window.dialog();
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
     const std::size_t loads = dlg.m_data.loads.size();
+    const std::size_t boxesOfOpening = answers.boxes.size();  // the material question of the reading
 
     GridView& system = Grid(window, CLintraDlg::kSystemTab);
     // Spans 1 and 2 (rows 2 and 3) are 5 m each.
@@ -609,7 +610,7 @@ TEST_F(LintraGui, NoSilentChangeOfTheModelAndNoLostResults)
     }
     EXPECT_TRUE(window.statusBar()->currentMessage().contains(QString::fromUtf8("Feldlänge muss größer als 0")));
     save_screenshot(window, "lintra_gui_refused_span_length.png");
-    EXPECT_TRUE(answers.boxes.empty()) << "the status line says it, no message box";
+    EXPECT_EQ(answers.boxes.size(), boxesOfOpening) << "the status line says it, no message box";
     EXPECT_FALSE(window.is_modified());
 
     window.use_sheet(true);
