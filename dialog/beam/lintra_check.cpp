@@ -91,7 +91,10 @@ std::string Message(const char* text, int number)
 }
 
 // A message about one load names its row of the load table.
-std::string for_load(const std::string& message, int row) { return message + " (Last Nr. " + std::to_string(row) + ")"; }
+std::string for_load(const std::string& message, int row)
+{
+    return message + " (Last Nr. " + std::to_string(row) + ")";
+}
 
 std::string Message(const char* text, const std::string& value)
 {
@@ -178,7 +181,8 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
             if (!onBeam) messages.push_back(for_load(Message("Last nicht auf Träger"), row));
         }
         if (DesignCode() == kCodeSIA262 && IsTorsionLoad(r.art))
-            messages.push_back(for_load(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));
+            messages.push_back(
+                for_load(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));
     }
     // 3. Any load at all, and no more than the calculation takes.
     const int loadCount = static_cast<int>(loads.size()) + m_luData->GetSize();
