@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvmate {
@@ -91,6 +92,9 @@ struct Steel {
     double ftkRatio, epsUk;
 };
 const std::array<Steel, 2> kSteel = {{{"B500A", 1.05, 25.0}, {"B500B", 1.08, 50.0}}};
+// The ribbed bars of DIN 488-1 (1984) that DIN 1045-1 positions name: BSt 500 S, tensile
+// strength at least 550 N/mm2 (ftk/fyk 1.10), high ductility (DIN 1045-1 Table 11, class B).
+constexpr Steel kRibbedBarsDin488 = {"BSt 500S", 1.10, 50.0};
 
 int32_t Named(int32_t parent, const char* element, const char* name)
 {
@@ -214,7 +218,9 @@ bool write_standard_database(const std::string& path)
     for (const char* norm : {"DIN 1045-1", "EC2"}) {
         const int32_t n = Named(rebar, "Norm", norm);
         int priority = 0;
-        for (const Steel& s : kSteel) {
+        std::vector<Steel> steels(kSteel.begin(), kSteel.end());
+        if (std::string_view(norm) == "DIN 1045-1") steels.push_back(kRibbedBarsDin488);
+        for (const Steel& s : steels) {
             const int32_t o = Named(n, "Objekt", s.name);
             KVDOM_SetInt(o, "Prioritaet", priority++);
             Property(o, "fyk", 500.0);

@@ -339,13 +339,11 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     fs::copy_file(SourceDir() + "/examples/zweifeld_bewehrung.kvx", position);
     LintraGuiWindow window;
     {
-        // Its steels (no sub-category) are not in the material databases:
-        // opening it asks whether to take them into the user database.
+        // Its materials (C30/37, BSt 500S) are in the standard database:
+        // opening it asks nothing.
         ui::ScriptedResponder opening;
-        opening.boxAnswers = {sys::IDNO, sys::IDNO};
         ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
-        ASSERT_FALSE(opening.boxes.empty());
-        EXPECT_NE(opening.boxes[0].find("Soll dieser\nin der Benutzerdatenbank angelegt werden?"), std::string::npos);
+        EXPECT_TRUE(opening.boxes.empty()) << ::testing::PrintToString(opening.boxes);
     }
     Show(window);
     CLintraDlg& dlg = window.dialog();

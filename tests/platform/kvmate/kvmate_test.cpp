@@ -59,9 +59,12 @@ TEST(KVMate, LightweightAndSteel)
     // lfctm = fctm * (0.40 + 0.60 * 1800/2200) = 2.6 * 0.8909 = 2.32
     EXPECT_EQ(Value(*Find(light, "LC25/28"), "fctm"), "2.32");
     const auto steel = kvmate::Objects("Stahl", "Betonstahl", "DIN 1045-I");
-    ASSERT_EQ(steel.size(), 2u);
+    ASSERT_EQ(steel.size(), 3u);
     EXPECT_EQ(Value(*Find(steel, "B500B"), "epsilon_uk"), "50");
     EXPECT_EQ(Value(*Find(steel, "B500A"), "ftk"), "525");
+    // The ribbed bars of DIN 488-1 (1984): Rm >= 550 N/mm2, high ductility.
+    EXPECT_EQ(Value(*Find(steel, "BSt 500S"), "ftk"), "550");
+    EXPECT_EQ(Value(*Find(steel, "BSt 500S"), "epsilon_uk"), "50");
     EXPECT_TRUE(kvmate::Objects("Beton", "Normalbeton", "unbekannt").empty());
 }
 
