@@ -499,6 +499,7 @@ struct WriteSide {
 
     void put(std::string_view s)
     {
+        if (s.empty()) return;  // an empty text may have no data to copy from
         if (pos + s.size() > kMaxRecord) {
             too_long = true;
             return;
