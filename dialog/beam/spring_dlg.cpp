@@ -305,7 +305,9 @@ void SpringValGrid::ConfigureRows()
             SetCellReadOnly(r, kColColumns, true);
             SetCellReadOnly(r, kColFixity, false);
         } else {
-            SetCellNumberFormat(r, kColValue, "%lf", unit, 1.0);
+            // -1 is the code of a rigid direction, no spring of -1 kN/m.
+            const bool rigid = std::fabs(CFormulaValue(support.springValues[i]).GetValue() + 1.0) < 1e-9;
+            SetCellNumberFormat(r, kColValue, "%lf", rigid ? "starr (%.4g)" : unit, 1.0);
             SetCellReadOnly(r, kColValue, kind == 2);
             SetCellReadOnly(r, kColColumns, false);
             SetCellReadOnly(r, kColFixity, kind == 2 || i < 3);

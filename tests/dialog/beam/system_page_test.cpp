@@ -216,7 +216,7 @@ TEST_F(SpringValues, PresetsFollowTheValuesAndSetThemAll)
     dlg.GetDlgItem(SpringValDlg::kPresetList)->SetCurSel(5);
     dlg.GetDlgItem(SpringValDlg::kPresetList)->Fire();
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(Value(i), -1.0) << i;
-    EXPECT_EQ(dlg.m_grid.GetItemText(1, SpringValGrid::kColValue), "-1 kN/m");
+    EXPECT_EQ(dlg.m_grid.GetItemText(1, SpringValGrid::kColValue), "starr (-1)");  // the code of a rigid direction
 
     SpringValDlg other;
     other.m_grid.support.springValues[2] = 5000.0;
@@ -237,7 +237,7 @@ TEST_F(SpringValues, UncheckingTheDegreeOfFixityGivesTheRigidSupportBack)
     dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
     EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 0);
     EXPECT_DOUBLE_EQ(Value(4), -1.0) << "rigid again, not a spring of 50 kNm/rad";
-    EXPECT_EQ(dlg.m_grid.GetItemText(row, SpringValGrid::kColValue), "-1 kNm/rad");
+    EXPECT_EQ(dlg.m_grid.GetItemText(row, SpringValGrid::kColValue), "starr (-1)");
 
     // Checked and confirmed: 50 % is stored.
     dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
