@@ -30,7 +30,7 @@ struct Tabelle {
 };
 
 // ---- mono-pitch roofs: grid 5°, 10°, 15°, 30°, 45°, 60°, 75° -------------------------------
-const Tabelle& pult_0()
+const Tabelle& mono_pitch_0()
 {
     static const Tabelle t{
         {5, 10, 15, 30, 45, 60, 75},
@@ -51,7 +51,7 @@ const Tabelle& pult_0()
         }};
     return t;
 }
-const Tabelle& pult_180()
+const Tabelle& mono_pitch_180()
 {
     static const Tabelle t{
         {5, 10, 15, 30, 45, 60, 75},
@@ -63,7 +63,7 @@ const Tabelle& pult_180()
         }};
     return t;
 }
-const Tabelle& pult_90()
+const Tabelle& mono_pitch_90()
 {
     static const Tabelle t{
         {5, 10, 15, 30, 45, 60, 75},
@@ -78,7 +78,7 @@ const Tabelle& pult_90()
 }
 
 // ---- duo-pitch roofs: grid -45° .. 75° (θ = 90°: to 60°) ------------------------------------
-const Tabelle& sattel_0()
+const Tabelle& duo_pitch_0()
 {
     static const Tabelle t{{-45, -30, -15, -5, 5, 10, 15, 30, 45, 60, 75},
                            {
@@ -150,7 +150,7 @@ const Tabelle& sattel_0()
                            }};
     return t;
 }
-const Tabelle& sattel_90()
+const Tabelle& duo_pitch_90()
 {
     static const Tabelle t{{-45, -30, -15, -5, 5, 10, 15, 30, 45, 60},
                            {
@@ -183,7 +183,7 @@ const Tabelle& sattel_90()
 }
 
 // ---- walls: grid h/d = 0.25, 1, 5 ---------------------------------------------------------
-const Tabelle& waende()
+const Tabelle& walls()
 {
     static const Tabelle t{{0.25, 1, 5},
                            {
@@ -206,7 +206,7 @@ struct Flachzeile {
     double scharf10, scharf1;
     Werte attika10, attika1, radius10, radius1, mansard10, mansard1;
 };
-const std::vector<Flachzeile>& flach()
+const std::vector<Flachzeile>& flat_roof()
 {
     static const std::vector<Flachzeile> t{
         {'F',
@@ -273,8 +273,8 @@ struct Aenderung {
     double wert;
 };
 
-Tabelle ohne_10_grad(const Tabelle& t, const std::vector<Aenderung>& aenderungen, const std::vector<double>& anhang,
-                     const std::vector<std::array<double, 2>>& anhangWerte)
+Tabelle without_10_degrees(const Tabelle& t, const std::vector<Aenderung>& aenderungen,
+                           const std::vector<double>& anhang, const std::vector<std::array<double, 2>>& anhangWerte)
 {
     Tabelle a;
     std::vector<size_t> keep;
@@ -311,62 +311,63 @@ Tabelle ohne_10_grad(const Tabelle& t, const std::vector<Aenderung>& aenderungen
     return a;
 }
 
-const Tabelle& alt_pult_0()
+const Tabelle& alt_mono_pitch_0()
 {
-    static const Tabelle t = ohne_10_grad(pult_0(),
-                                          {{'F', 1, 0, 75, 1, 0.7},
-                                           {'G', 1, 0, 75, 1, 0.7},
-                                           {'H', 1, 0, 75, 1, 0.7},
-                                           {'F', 2, 0, 75, 1, 0.7},
-                                           {'G', 2, 0, 45, 3, 0.0},
-                                           {'G', 2, 0, 60, 3, 0.0},
-                                           {'G', 2, 0, 75, 3, 0.0},
-                                           {'H', 2, 0, 45, 3, 0.0},
-                                           {'H', 2, 0, 60, 3, 0.0},
-                                           {'H', 2, 0, 75, 3, 0.0}},
-                                          {}, {});
+    static const Tabelle t = without_10_degrees(mono_pitch_0(),
+                                                {{'F', 1, 0, 75, 1, 0.7},
+                                                 {'G', 1, 0, 75, 1, 0.7},
+                                                 {'H', 1, 0, 75, 1, 0.7},
+                                                 {'F', 2, 0, 75, 1, 0.7},
+                                                 {'G', 2, 0, 45, 3, 0.0},
+                                                 {'G', 2, 0, 60, 3, 0.0},
+                                                 {'G', 2, 0, 75, 3, 0.0},
+                                                 {'H', 2, 0, 45, 3, 0.0},
+                                                 {'H', 2, 0, 60, 3, 0.0},
+                                                 {'H', 2, 0, 75, 3, 0.0}},
+                                                {}, {});
     return t;
 }
-const Tabelle& alt_pult_180()
+const Tabelle& alt_mono_pitch_180()
 {
-    static const Tabelle t = ohne_10_grad(pult_180(), {{'H', 0, 0, 15, 1, -0.9}}, {}, {});
+    static const Tabelle t = without_10_degrees(mono_pitch_180(), {{'H', 0, 0, 15, 1, -0.9}}, {}, {});
     return t;
 }
-const Tabelle& alt_pult_90()
+const Tabelle& alt_mono_pitch_90()
 {
-    static const Tabelle t = ohne_10_grad(pult_90(), {{'I', 2, 0, 5, 3, -0.5}, {'I', 2, 0, 75, 2, -0.5}}, {}, {});
+    static const Tabelle t =
+        without_10_degrees(mono_pitch_90(), {{'I', 2, 0, 5, 3, -0.5}, {'I', 2, 0, 75, 2, -0.5}}, {}, {});
     return t;
 }
-const Tabelle& alt_sattel_0()
+const Tabelle& alt_duo_pitch_0()
 {
-    static const Tabelle t = ohne_10_grad(sattel_0(),
-                                          {{'F', 1, 0, 5, 3, 0.0},
-                                           {'I', 1, 0, 5, 3, -0.6},
-                                           {'I', 1, 0, 45, 1, -0.2},
-                                           {'I', 2, 0, 45, 3, -0.2},
-                                           {'I', 0, 0, 60, 3, -0.2},
-                                           {'I', 0, 0, 75, 3, -0.2},
-                                           {'J', 0, 0, 45, 3, -0.3},
-                                           {'J', 0, 0, 60, 3, -0.3},
-                                           {'J', 0, 0, 75, 3, -0.3},
-                                           {'G', 2, 0, 15, 2, -1.5},
-                                           {'G', 2, 0, 30, 2, -1.5},
-                                           {'I', 2, 0, 15, 2, -0.4}},
-                                          {}, {});
+    static const Tabelle t = without_10_degrees(duo_pitch_0(),
+                                                {{'F', 1, 0, 5, 3, 0.0},
+                                                 {'I', 1, 0, 5, 3, -0.6},
+                                                 {'I', 1, 0, 45, 1, -0.2},
+                                                 {'I', 2, 0, 45, 3, -0.2},
+                                                 {'I', 0, 0, 60, 3, -0.2},
+                                                 {'I', 0, 0, 75, 3, -0.2},
+                                                 {'J', 0, 0, 45, 3, -0.3},
+                                                 {'J', 0, 0, 60, 3, -0.3},
+                                                 {'J', 0, 0, 75, 3, -0.3},
+                                                 {'G', 2, 0, 15, 2, -1.5},
+                                                 {'G', 2, 0, 30, 2, -1.5},
+                                                 {'I', 2, 0, 15, 2, -0.4}},
+                                                {}, {});
     return t;
 }
-const Tabelle& alt_sattel_90()
+const Tabelle& alt_duo_pitch_90()
 {
-    static const Tabelle t = ohne_10_grad(
-        sattel_90(),
+    static const Tabelle t = without_10_degrees(
+        duo_pitch_90(),
         {{'G', 2, 0, 30, 1, -1.3}, {'G', 2, 0, 60, 1, -1.4}, {'I', 2, 0, -5, 2, -1.2}, {'I', 2, 0, 15, 3, -0.6}},
         {75.0}, {{{-1.1, -1.5}}, {{-1.2, -2.0}}, {{-0.8, -1.0}}, {{-0.5, -0.5}}});
     return t;
 }
-const Tabelle& alt_waende()
+const Tabelle& alt_walls()
 {
     static const Tabelle t = [] {
-        Tabelle w = waende();
+        Tabelle w = walls();
         for (Zeile& z : w.zeilen) {
             if (z.zone == 'A') z.cp10[2] = -1.2, z.cp1[2] = -1.4;
             if (z.zone == 'C') z.cp1[2] = -0.5;
@@ -377,14 +378,14 @@ const Tabelle& alt_waende()
     return t;
 }
 
-const Zeile* finde(const Tabelle& t, char zone, int32_t art, int32_t teil)
+const Zeile* find_row(const Tabelle& t, char zone, int32_t art, int32_t teil)
 {
     for (const Zeile& z : t.zeilen)
         if (z.zone == zone && (z.art == 0 || z.art == art) && z.teil == teil) return &z;
     return nullptr;
 }
 
-double aus_tabelle(const Tabelle& t, const Zeile& z, double x, double A)
+double from_table(const Tabelle& t, const Zeile& z, double x, double A)
 {
     return C1LastTool::CalcWindCP(x, A, z.cp1.data(), z.cp10.data(), t.grid.data(), static_cast<int32_t>(t.grid.size()),
                                   z.modus);
@@ -430,17 +431,17 @@ double C1LastTool::CalcWindCPultdach(int32_t iWindRichtg, int32_t iSogDruck, cha
     const Tabelle* t = nullptr;
     const Zeile* z = nullptr;
     if (iWindRichtg == 1) {
-        t = alternativ ? &alt_pult_0() : &pult_0();
-        if (iSogDruck == 1 || iSogDruck == 2) z = finde(*t, Bereich, iSogDruck, 0);
+        t = alternativ ? &alt_mono_pitch_0() : &mono_pitch_0();
+        if (iSogDruck == 1 || iSogDruck == 2) z = find_row(*t, Bereich, iSogDruck, 0);
     } else if (iWindRichtg == 2) {
-        t = alternativ ? &alt_pult_180() : &pult_180();
-        if (iSogDruck == 1 || iSogDruck == 2) z = finde(*t, Bereich, iSogDruck, 0);
+        t = alternativ ? &alt_mono_pitch_180() : &mono_pitch_180();
+        if (iSogDruck == 1 || iSogDruck == 2) z = find_row(*t, Bereich, iSogDruck, 0);
     } else if (iWindRichtg == 3 && iSogDruck == 2) {
-        t = alternativ ? &alt_pult_90() : &pult_90();
+        t = alternativ ? &alt_mono_pitch_90() : &mono_pitch_90();
         const int32_t teil = Bereich == 'F' ? teilbereich : 0;
-        if (Bereich != 'F' || teil == 1 || teil == 2) z = finde(*t, Bereich, 2, teil);
+        if (Bereich != 'F' || teil == 1 || teil == 2) z = find_row(*t, Bereich, 2, teil);
     }
-    return z ? aus_tabelle(*t, *z, alpha, A) : 0.0;
+    return z ? from_table(*t, *z, alpha, A) : 0.0;
 }
 
 double C1LastTool::CalcWindCPSatteldach(int32_t iWindRichtg, int32_t iSogDruck, char Bereich, double alpha, double A,
@@ -450,13 +451,13 @@ double C1LastTool::CalcWindCPSatteldach(int32_t iWindRichtg, int32_t iSogDruck, 
     const Tabelle* t = nullptr;
     const Zeile* z = nullptr;
     if ((iWindRichtg == 1 || iWindRichtg == 2) && (iSogDruck == 1 || iSogDruck == 2)) {
-        t = alternativ ? &alt_sattel_0() : &sattel_0();
-        z = finde(*t, Bereich, iSogDruck, 0);
+        t = alternativ ? &alt_duo_pitch_0() : &duo_pitch_0();
+        z = find_row(*t, Bereich, iSogDruck, 0);
     } else if (iWindRichtg == 3 && iSogDruck == 2) {
-        t = alternativ ? &alt_sattel_90() : &sattel_90();
-        z = finde(*t, Bereich, 2, 0);
+        t = alternativ ? &alt_duo_pitch_90() : &duo_pitch_90();
+        z = find_row(*t, Bereich, 2, 0);
     }
-    return z ? aus_tabelle(*t, *z, alpha, A) : 0.0;
+    return z ? from_table(*t, *z, alpha, A) : 0.0;
 }
 
 double C1LastTool::CalcWindCPFlachdach(int32_t, int32_t iSogDruck, char Bereich, double, double A, double h, double hp,
@@ -465,7 +466,7 @@ double C1LastTool::CalcWindCPFlachdach(int32_t, int32_t iSogDruck, char Bereich,
 {
     C1Exception_ThrowIfNot(A > 0.0, "parameter A < 0", "C1LastTool::CalcWindCPultdach");
     const Flachzeile* z = nullptr;
-    for (const Flachzeile& f : flach())
+    for (const Flachzeile& f : flat_roof())
         if (f.zone == Bereich && (f.art == 0 || f.art == iSogDruck)) z = &f;
     if (!z) return 0.0;
     // The alternative set holds -0.2 for suction on zone I at sharp eaves and parapets, unless the
@@ -515,8 +516,8 @@ double C1LastTool::CalcWindCPFlachdach(int32_t, int32_t iSogDruck, char Bereich,
 double C1LastTool::CalcWindCPWand(char Bereich, double A, double hd, const AlternativeTabellen* alternativ,
                                   int32_t variante)
 {
-    const Tabelle& t = alternativ && variante != 1 ? alt_waende() : waende();
+    const Tabelle& t = alternativ && variante != 1 ? alt_walls() : walls();
     C1Exception_ThrowIfNot(A > 0.0001, "A > 0.0001", "C1LastTool::CalcWindCPSatteldach; parameter A < 0");
-    const Zeile* z = finde(t, Bereich, 0, 0);
+    const Zeile* z = find_row(t, Bereich, 0, 0);
     return z ? CalcWindCP(hd, A, z->cp1.data(), z->cp10.data(), t.grid.data(), 3, 0) : 0.0;
 }

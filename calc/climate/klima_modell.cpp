@@ -25,7 +25,7 @@ constexpr std::array<int32_t, C1KlimaLasten::kKomponenten> kErgebnisArt = {7, 8,
 constexpr double kTorsionsFeder = 100000.0;
 
 // The six spring values of support i in the order ux, uy, uz, rx, ry, rz.
-std::array<double, 6> federn(const KlimaSystem& s, int32_t i)
+std::array<double, 6> springs_of(const KlimaSystem& s, int32_t i)
 {
     const size_t k = static_cast<size_t>(i);
     return {s.cx[k], s.czKopie[k], s.cz[k], s.c4[k], s.cmy[k], s.c6[k]};
@@ -42,7 +42,7 @@ void build_model(C1KlimaLasten& k, C1RavoX& m, C1BemeE& material)
     RavoSteuersatz steuer{};
     m.RecRavo(&steuer, 2);
     for (int32_t i = 1; i <= s.n; ++i) {
-        std::array<double, 6> f = federn(s, i);
+        std::array<double, 6> f = springs_of(s, i);
         if (steuer.styp == 1) {
             f[1] = s.cz[static_cast<size_t>(i)];
             f[3] = kTorsionsFeder;
@@ -123,7 +123,7 @@ void fill_lines(C1KlimaLasten& k, C1RavoX& m)
         C1KlimaLasten::Liniensatz& amin = grp == kGruppeSchnee ? k.m_AminS : k.m_AminW;
         for (int32_t i = 1; i <= m.maxKnot && i <= k.system->n; ++i) {
             bool gelagert = false;
-            for (double v : federn(*k.system, i)) gelagert = gelagert || std::fabs(v) > 0.1;
+            for (double v : springs_of(*k.system, i)) gelagert = gelagert || std::fabs(v) > 0.1;
             if (!gelagert) continue;
             double hi[12] = {}, lo[12] = {};
             m.CalcXGrpExtremale(grp, "MAX", "KNOT", i, 0.0, 1, 1, hi);

@@ -36,7 +36,7 @@ bool flag(int32_t element, const char* name) { return KVDOM_GetInt(element, name
 
 // A file of the developer's diagnostics beside the position document, named after it; none
 // without the developer switch or without a document name.
-std::string diagnose_datei(const char* endung)
+std::string diagnostic_file(const char* endung)
 {
     if (IsEntwickler() != 1) return {};
     if (std::string(SITZUNG.documentName.trimmed()).empty()) return {};
@@ -209,7 +209,7 @@ int32_t KlimaLasten_Calc()
     if (!k || !g_klima.hausAngehaengt || !g_klima.parameterAngehaengt || !g_klima.systemAngehaengt ||
         !g_klima.querAngehaengt)
         return 0;
-    k->listingPfad = diagnose_datei("KlimaLasten.x");
+    k->listingPfad = diagnostic_file("KlimaLasten.x");
     k->diagnoseBasis = IsEntwickler() == 1 ? std::string(SITZUNG.documentName.trimmed()) : std::string();
     k->Calc(false);
     return 1;
