@@ -3,6 +3,7 @@
 #include "dlg_services.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -21,7 +22,33 @@ void value_cell(CInputGrid& grid, int row, int col, const char* format, CVariabl
     grid.SetItemText(row, col, "");
 }
 
-void show_value(CInputGrid& grid, int row, int col, const CFormulaValue& value) { grid.SetCellValue(row, col, value); }
+// A number-or-formula of a record and the grid column that shows it.
+template <class Record>
+struct ValueColumn {
+    int col;
+    CFormulaValue Record::*member;
+};
+
+// The values of a record into its row, and back.
+template <class Record, std::size_t N>
+void show_values(CInputGrid& grid, int row, const Record& r, const std::array<ValueColumn<Record>, N>& columns)
+{
+    for (const ValueColumn<Record>& c : columns) grid.SetCellValue(row, c.col, r.*c.member);
+}
+
+template <class Record, std::size_t N>
+void read_values(CInputGrid& grid, int row, Record& r, const std::array<ValueColumn<Record>, N>& columns)
+{
+    for (const ValueColumn<Record>& c : columns) r.*c.member = grid.GetCellValue(row, c.col);
+}
+
+// True when one of the values is above 0 (the row was entered).
+template <class Record, std::size_t N>
+bool any_positive(Record& r, const std::array<ValueColumn<Record>, N>& columns)
+{
+    return std::any_of(columns.begin(), columns.end(),
+                       [&r](const ValueColumn<Record>& c) { return (r.*c.member).GetValue() > 0; });
+}
 
 // The context menu of a list grid's rows 1 … n up to `lastColumn`: delete and
 // copy the row's record (texts translated with the dialog's key).
@@ -57,6 +84,16 @@ void edit_only_with_choice(CInputGrid& grid, int row, int col, int choice, int e
 }  // namespace
 
 // ---------------------------------------------------------------- CBeweGrid
+namespace {
+
+const std::array<ValueColumn<CBeweRecord>, 6> kRegionValues = {{{CBeweGrid::kLength, &CBeweRecord::l},
+                                                                {CBeweGrid::kBottom, &CBeweRecord::d1},
+                                                                {CBeweGrid::kTop, &CBeweRecord::d2},
+                                                                {CBeweGrid::kMinBottom, &CBeweRecord::as1},
+                                                                {CBeweGrid::kMinTop, &CBeweRecord::as2},
+                                                                {CBeweGrid::kTheta, &CBeweRecord::theta}}};
+
+}  // namespace
 
 CBeweGrid::CBeweGrid()
 {
@@ -110,12 +147,7 @@ void CBeweGrid::UpdateData(int toData)
             CBeweRecord& r = list[i];
             const int row = static_cast<int>(i) + 1;
             if (code == kCodeSIA262) r.indexTheta = 2;
-            show_value(*this, row, kLength, r.l);
-            show_value(*this, row, kBottom, r.d1);
-            show_value(*this, row, kTop, r.d2);
-            show_value(*this, row, kMinBottom, r.as1);
-            show_value(*this, row, kMinTop, r.as2);
-            show_value(*this, row, kTheta, r.theta);
+            show_values(*this, row, r, kRegionValues);
             SetCellChoice(row, kStrut, r.indexTheta);
             apply_strut_choice(row, r.indexTheta);
         }
@@ -132,16 +164,9 @@ void CBeweGrid::UpdateData(int toData)
         list.clear();
         for (int row = 1; row < GetRowCount(); ++row) {
             CBeweRecord r;
-            r.l = GetCellValue(row, kLength);
-            r.d1 = GetCellValue(row, kBottom);
-            r.d2 = GetCellValue(row, kTop);
-            r.as1 = GetCellValue(row, kMinBottom);
-            r.as2 = GetCellValue(row, kMinTop);
-            r.theta = GetCellValue(row, kTheta);
+            read_values(*this, row, r, kRegionValues);
             r.indexTheta = std::max(0, GetCellChoice(row, kStrut));
-            const bool entered = r.l.GetValue() > 0 || r.d1.GetValue() > 0 || r.d2.GetValue() > 0 ||
-                                 r.as1.GetValue() > 0 || r.as2.GetValue() > 0 || r.theta.GetValue() > 0;
-            if (entered) list.push_back(r);
+            if (any_positive(r, kRegionValues)) list.push_back(r);
         }
     }
     Redraw(true);
@@ -173,6 +198,20 @@ void BeweDlg::OnOK()
 void BeweDlg::OnHelp() { CBaseData::ShowHelp("lintra.chm", "LNTB_Querschnitt.htm"); }
 
 // ---------------------------------------------------------------- CLochGrid
+namespace {
+
+const std::array<ValueColumn<CLochRecord>, 10> kOpeningValues = {{{CLochGrid::kDx, &CLochRecord::xa},
+                                                                  {CLochGrid::kZ, &CLochRecord::z},
+                                                                  {CLochGrid::kWidth, &CLochRecord::b},
+                                                                  {CLochGrid::kHeight, &CLochRecord::h},
+                                                                  {CLochGrid::kD1o, &CLochRecord::d1o},
+                                                                  {CLochGrid::kD2u, &CLochRecord::d2u},
+                                                                  {CLochGrid::kAs1o, &CLochRecord::As1oMin},
+                                                                  {CLochGrid::kAs2o, &CLochRecord::As2oMin},
+                                                                  {CLochGrid::kAs1u, &CLochRecord::As1uMin},
+                                                                  {CLochGrid::kAs2u, &CLochRecord::As2uMin}}};
+
+}  // namespace
 
 CLochGrid::CLochGrid()
 {
@@ -244,16 +283,7 @@ void CLochGrid::UpdateData(bool toData)
             CLochRecord o;
             o.art = GetCellChoice(row, kShape);
             o.auflager = GetCellChoice(row, kNode);
-            o.xa = GetCellValue(row, kDx);
-            o.z = GetCellValue(row, kZ);
-            o.b = GetCellValue(row, kWidth);
-            o.h = GetCellValue(row, kHeight);
-            o.d1o = GetCellValue(row, kD1o);
-            o.d2u = GetCellValue(row, kD2u);
-            o.As1oMin = GetCellValue(row, kAs1o);
-            o.As2oMin = GetCellValue(row, kAs2o);
-            o.As1uMin = GetCellValue(row, kAs1u);
-            o.As2uMin = GetCellValue(row, kAs2u);
+            read_values(*this, row, o, kOpeningValues);
             o.iModus = std::max(0, GetCellChoice(row, kMethod));
             const bool chosen = o.art > -1 || o.auflager > -1;
             const bool sized = o.b.GetValue() > 0 || o.h.GetValue() > 0 || o.z.GetValue() > 0 || o.xa.GetValue() > 0;
@@ -277,16 +307,7 @@ void CLochGrid::UpdateData(bool toData)
             o.art = std::clamp(o.art, 0, 1);
             SetCellChoice(row, kShape, o.art);
             SetCellChoice(row, kNode, o.auflager);
-            show_value(*this, row, kDx, o.xa);
-            show_value(*this, row, kZ, o.z);
-            show_value(*this, row, kWidth, o.b);
-            show_value(*this, row, kHeight, o.h);
-            show_value(*this, row, kD1o, o.d1o);
-            show_value(*this, row, kD2u, o.d2u);
-            show_value(*this, row, kAs1o, o.As1oMin);
-            show_value(*this, row, kAs2o, o.As2oMin);
-            show_value(*this, row, kAs1u, o.As1uMin);
-            show_value(*this, row, kAs2u, o.As2uMin);
+            show_values(*this, row, o, kOpeningValues);
             // A method the list does not hold shows no choice (stored as the first).
             SetCellChoice(row, kMethod, o.iModus >= 0 && o.iModus < 2 ? o.iModus : -1);
             apply_shape(row, o.art);
