@@ -39,7 +39,7 @@ namespace {
 
 // Files that code outside the calculation writes by these names in the run's
 // folder; they are removed there and nowhere else.
-void DeleteRunFile(std::string_view name)
+void delete_run_file(std::string_view name)
 {
     std::string path(ftn::trimmed(TEMP_(name)));
     if (!path.empty()) std::remove(path.c_str());
@@ -48,10 +48,10 @@ void DeleteRunFile(std::string_view name)
 void Annotation(std::string_view key) { ANNOTATE_WRITE_2005(SITZUNG.inputElement, key, 1, 0); }
 
 // Library instance handle: the base address of this library.
-const void* LibraryInstance()
+const void* library_instance()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&LibraryInstance), &info) != 0) return info.dli_fbase;
+    if (dladdr(reinterpret_cast<const void*>(&library_instance), &info) != 0) return info.dli_fbase;
     return nullptr;
 }
 
@@ -61,12 +61,12 @@ constexpr std::string_view kUnderlined = "\\fs40 \\b  \\ul ";
 constexpr std::string_view kItalic = "\\fs40 \\b  \\i ";
 constexpr std::size_t kParagraphLength = 256;
 
-bool ReportOpen() { return RTFZUSTAND.open_status > 0; }
+bool report_open() { return RTFZUSTAND.open_status > 0; }
 
 // The stop paragraph: prefix and message, cut at 256, without trailing blanks.
-void WriteStopParagraph(std::string_view prefix, std::string_view message)
+void write_stop_paragraph(std::string_view prefix, std::string_view message)
 {
-    std::string paragraph = MessageAsCp1252(std::string(prefix) + std::string(ftn::trimmed(message)));
+    std::string paragraph = message_as_cp1252(std::string(prefix) + std::string(ftn::trimmed(message)));
     paragraph.resize(std::min(paragraph.size(), kParagraphLength));
     RTF_NEWPARAGRAPH(2);
     IR_ABSC(1, ftn::trimmed(paragraph));
@@ -74,26 +74,26 @@ void WriteStopParagraph(std::string_view prefix, std::string_view message)
 }
 
 // What the stop routine itself leaves in the report.
-void WriteStopLead(const CalcStop& stop)
+void write_stop_lead(const CalcStop& stop)
 {
     switch (stop.lead) {
     case StopLead::None:
         break;
     case StopLead::Underlined:
-        if (ReportOpen()) {
-            WriteStopParagraph(kUnderlined, stop.leadText);
+        if (report_open()) {
+            write_stop_paragraph(kUnderlined, stop.leadText);
             RTF_CLOSE(1);
         }
         break;
     case StopLead::ItalicReset:
-        if (ReportOpen()) {
+        if (report_open()) {
             IR_WRITE("\\pard\\plain");
-            WriteStopParagraph(kItalic, stop.leadText);
+            write_stop_paragraph(kItalic, stop.leadText);
             RTF_CLOSE(1);
         }
         break;
     case StopLead::ItalicUnchecked:
-        WriteStopParagraph(kItalic, stop.leadText);
+        write_stop_paragraph(kItalic, stop.leadText);
         break;
     case StopLead::CloseReport:
         RTF_CLOSE(0);
@@ -103,11 +103,11 @@ void WriteStopLead(const CalcStop& stop)
 
 // The report part of the common end: the stop's own paragraph, then the
 // underlined paragraph of the message while the report is still open.
-void WriteStopIntoReport(const CalcStop& stop)
+void write_stop_into_report(const CalcStop& stop)
 {
-    WriteStopLead(stop);
-    if (ReportOpen()) {
-        WriteStopParagraph(kUnderlined, stop.message);
+    write_stop_lead(stop);
+    if (report_open()) {
+        write_stop_paragraph(kUnderlined, stop.message);
         RTF_CLOSE(1);
     }
 }
@@ -146,14 +146,14 @@ void reset_run_state()
     reset_to_start_value(chapter_codes);
     reset_reader_state();
     reset_load_preparation();
-    ResetMissingProcedures();
+    reset_missing_procedures();
 
     // calc/report: the writer and its buffers, the annotations and the texts of
     // loads taken over, the quick mode, the design results it prints, the
     // export groups.
     reset_report_state();
-    ResetAnnotations();
-    ResetTakeoverTexts();
+    reset_annotations();
+    reset_takeover_texts();
     // The quick mode's tables start as zero bytes (280 kB, mostly unused).
     static_assert(std::is_trivially_copyable_v<QuickiesState>);
     sys::zero_touched_pages(&QUICKIES, sizeof QUICKIES);
@@ -192,7 +192,7 @@ void build_model()
     run_switches.minimumSupportMoments = STEUERDATEN.MINSTM < 0 ? 0 : STEUERDATEN.MINSTM;
     run_switches.redistribution = std::max(STEUERDATEN.UMLPROZ1, STEUERDATEN.UMLPROZ2) > 0 ? 1 : 0;
     STEUERDATEN.SCHUBWINKEL = 90.0f;
-    STEUERDATEN.RISSKLASSE = RissklasseFromWk(STEUERDATEN.WK);
+    STEUERDATEN.RISSKLASSE = rissklasse_from_wk(STEUERDATEN.WK);
 
     // Model.
     ZELMSYST(0, 0, 0, 1);
@@ -340,30 +340,30 @@ void finish_run()
     CLOSEDAT();
     ILU_CLOSE();
     ITR_CLOSE();
-    DeleteRunFile("KOMBGEN_GammaPsi.txt");
-    DeleteRunFile("KOMBGEN_KombRegeln.txt");
-    DeleteRunFile("RFDataXX.tmp.rtf");
+    delete_run_file("KOMBGEN_GammaPsi.txt");
+    delete_run_file("KOMBGEN_KombRegeln.txt");
+    delete_run_file("RFDataXX.tmp.rtf");
 
     // The run ended normally. Checks that the position's code has no
     // procedure for are named in the result's message "hinweis".
     int32_t result = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "result");
     if (result <= 0) result = ID_ADDCHILDELEMENT(SITZUNG.rootElement, "result");
     ID_SETINT(result, "abbruch", 0);
-    const std::string& missing = MissingProcedureSummary();
+    const std::string& missing = missing_procedure_summary();
     ID_SETSTRING(result, "hinweis",
                  missing.empty() ? std::string()
                                  : ftn::utf8_to_cp1252("Nicht nachgewiesen, kein Verfahren nach " +
-                                                       CodeName(PositionDesignCode()) + ": " + missing));
+                                                       code_name(position_design_code()) + ": " + missing));
 }
 
 void finish_stopped_run(const CalcStop& stop)
 {
     try {
-        WriteStopIntoReport(stop);
+        write_stop_into_report(stop);
     } catch (...) {
         // a failure while writing or closing the report must not hide the message
     }
-    sys::ShowMessage1252(stop.message.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
+    sys::show_message1252(stop.message.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
     try {
         CLOSEDAT();
     } catch (...) {
@@ -382,7 +382,7 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
     std::optional<CalcStop> stop;
     try {
         if (MKVR_INIT(document, flag, instance) != 1) return;
-        DeleteRunFile("Trace.log");
+        delete_run_file("Trace.log");
         SET_RUNTIMEEXCEPTION();
         reset_run_state();
         try {
@@ -394,9 +394,9 @@ void LINTRADIN(int32_t document, int32_t flag, const void* instance, std::string
             finish_run();
         } catch (const C1Exception& e) {
             // The classes' messages are UTF-8 text; the report and the message box take code page 1252.
-            throw StopWithMessage(ftn::utf8_to_cp1252(e.message));
+            throw stop_with_message(ftn::utf8_to_cp1252(e.message));
         } catch (const std::exception& e) {
-            throw StopWithMessage(ftn::utf8_to_cp1252("Fehler in der Rechenroutine: ") + e.what());
+            throw stop_with_message(ftn::utf8_to_cp1252("Fehler in der Rechenroutine: ") + e.what());
         }
     } catch (const CalcStop& s) {
         stop = s;
@@ -415,11 +415,11 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag)
     try {
         sys::RunTempScope runFolder;  // the run's scratch folder goes with the run
         int32_t output = flag;
-        LINTRADIN(document, output, LibraryInstance(), "lintraDINr");
+        LINTRADIN(document, output, library_instance(), "lintraDINr");
     } catch (const CalcStop&) {
         // reported: report paragraph, message box, "abbruch" stays 1
     } catch (...) {
-        sys::ShowMessage("Fehler in der Rechenroutine.", "", sys::MB_OK | sys::MB_ICONHAND);
+        sys::show_message("Fehler in der Rechenroutine.", "", sys::MB_OK | sys::MB_ICONHAND);
     }
     restore_runtime_exception();
 }

@@ -17,7 +17,7 @@
 extern "C" __attribute__((visibility("default"))) int32_t LINTRA_Calc(int32_t document, int32_t flag)
 {
     try {
-        return CalcByNorm(document, flag);
+        return calc_by_norm(document, flag);
     } catch (...) {
         return kCalcFailed;
     }

@@ -41,7 +41,7 @@ int32_t OpenPosition(const std::string& file, bool needInput)
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     if (doc == 0) {
         const int32_t code = KVDOM_GetLastError();
-        std::string why = kvdom::GetLastErrorString();
+        std::string why = kvdom::get_last_error_string();
         if (code == KVDOM_ERR_WRONG_DOC_TYPE || code == KVDOM_ERR_FILE_FORMAT)
             Error(file + ": not a position document (" + why + ")");
         else

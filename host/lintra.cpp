@@ -92,7 +92,7 @@ std::string result_text(int32_t result, const char* name)
 }
 
 // The one line a successful run prints: where the results and the report are.
-void ReportWhereTheReportWent(const std::string& file)
+void report_where_the_report_went(const std::string& file)
 {
     const std::filesystem::path report = std::filesystem::path(file).replace_extension(".rtf");
     std::error_code ec;
@@ -104,7 +104,7 @@ void ReportWhereTheReportWent(const std::string& file)
 }
 
 // The run's message: checks that the position's code has no procedure for.
-void PrintResultNote(int32_t result)
+void print_result_note(int32_t result)
 {
     const std::string note = result_text(result, "hinweis");
     if (!note.empty()) std::printf("lintra: %s\n", note.c_str());
@@ -115,7 +115,7 @@ void PrintResultNote(int32_t result)
 bool report_checks_not_met(const std::string& file, int32_t result)
 {
     int32_t failed = 0;
-    if (KVDOM_GetIntP(result, "nichtErfuellt", &failed) != 1 || failed <= 0) return false;
+    if (kvdom_get_int_p(result, "nichtErfuellt", &failed) != 1 || failed <= 0) return false;
     const std::string text = result_text(result, "nichtErfuelltText");
     Error(file + ": " + std::to_string(failed) + (failed == 1 ? " Nachweis" : " Nachweise") + " nicht erfüllt" +
           (text.empty() ? std::string() : " (" + text + ")"));
@@ -126,13 +126,13 @@ int Calc(const std::string& file)
 {
     // An interrupt (SIGINT, SIGTERM) removes what the run has created and
     // ends with 130 or 143; the document stays as it was or as saved.
-    sys::InstallInterruptCleanup();
+    sys::install_interrupt_cleanup();
     const int32_t doc = OpenPosition(file, true);
     if (doc == 0) return kFailure;
 
     std::string error;
-    void* library = sys::LoadLibraryFromFolder(sys::ExecutableFolder(), "lintraDINr", &error);
-    auto calc = reinterpret_cast<CalcFunction>(sys::FindSymbol(library, "LINTRA_Calc"));
+    void* library = sys::load_library_from_folder(sys::executable_folder(), "lintraDINr", &error);
+    auto calc = reinterpret_cast<CalcFunction>(sys::find_symbol(library, "LINTRA_Calc"));
     if (!calc) {
         Error(library ? "the calculation library has no entry LINTRA_Calc" : error);
         KVDOM_CloseDoc(doc);
@@ -140,31 +140,31 @@ int Calc(const std::string& file)
         return kFailure;
     }
 
-    KVR_HostReset();
-    KVR_HostSetPosition(kvdom::GetCompleteFileName(doc).c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(kvdom::get_complete_file_name(doc).c_str(), nullptr);
     {
         sys::RunTempScope runFolder;  // scratch files of the run go with it
         // The report and the other files beside the document take their names
         // together with the saved document (the save waits with them): an
         // interrupt finds the old document with its old report, or both new.
-        sys::DeferMovesBeside(true);
+        sys::defer_moves_beside(true);
         calc(doc, 1);
     }
 
     // The run's verdict stands in the document.
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
     int32_t abbruch = -1;
-    const bool found = result != 0 && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1;
+    const bool found = result != 0 && kvdom_get_int_p(result, "abbruch", &abbruch) == 1;
 
     // Saved in any case so that the result record can be read; the save is
     // atomic, so a failure leaves the previous file.
     int status = found && abbruch == 0 ? kSuccess : kFailure;
     const bool saved = KVDOM_SaveDoc(doc) == 1;
-    const std::string saveError = saved ? "" : kvdom::GetLastErrorString();
+    const std::string saveError = saved ? "" : kvdom::get_last_error_string();
     int moveError = 0;
     bool moved = false;
     if (saved) {
-        moved = sys::CommitDeferredMoves(&moveError);
+        moved = sys::commit_deferred_moves(&moveError);
     } else {
         sys::discard_deferred_moves();  // the old document keeps its old report
         moved = true;
@@ -179,12 +179,12 @@ int Calc(const std::string& file)
     } else if (!moved) {
         status = kFailure;
     } else {
-        ReportWhereTheReportWent(file);
-        PrintResultNote(result);
+        report_where_the_report_went(file);
+        print_result_note(result);
         if (report_checks_not_met(file, result)) status = kChecksNotMet;
     }
     KVDOM_CloseDoc(doc);
-    KVR_HostReset();
+    kvr_host_reset();
     // The calculation library stays loaded until the process ends: it may have
     // registered handlers or loaded libraries of its own.
     return status;
@@ -192,23 +192,23 @@ int Calc(const std::string& file)
 
 // ----- dump ---------------------------------------------------------------
 
-std::string DoubleText(double v)
+std::string double_text(double v)
 {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
     return std::string(buf, r.ptr);
 }
 
-std::string AttributeText(int32_t attr)
+std::string attribute_text(int32_t attr)
 {
-    const std::string name = kvdom::GetAttrName(attr);
+    const std::string name = kvdom::get_attr_name(attr);
     switch (KVDOM_GetAttrTypeByHandle(attr)) {
     case KVDOM_TYPE_INT:
         return name + " int " + std::to_string(KVDOM_GetIntByHandle(attr));
     case KVDOM_TYPE_DOUBLE:
-        return name + " double " + DoubleText(KVDOM_GetDoubleByHandle(attr));
+        return name + " double " + double_text(kvdom_get_double_by_handle(attr));
     case KVDOM_TYPE_STRING:
-        return name + " string " + sys::quote_text(kvdom::GetStringByHandle(attr));
+        return name + " string " + sys::quote_text(kvdom::get_string_by_handle(attr));
     case KVDOM_TYPE_BINARY: {
         const int32_t n = KVDOM_GetBinDataLengthByHandle(attr);
         std::string text = name + " binary " + std::to_string(n) + " bytes";
@@ -228,13 +228,13 @@ std::string AttributeText(int32_t attr)
     }
 }
 
-void DumpElement(int32_t element, int depth)
+void dump_element(int32_t element, int depth)
 {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    std::printf("%s%s\n", indent.c_str(), kvdom::GetElementName(element).c_str());
+    std::printf("%s%s\n", indent.c_str(), kvdom::get_element_name(element).c_str());
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a != 0; a = KVDOM_GetNextAttrHandle(a))
-        std::printf("%s  @%s\n", indent.c_str(), AttributeText(a).c_str());
-    for (int32_t c = KVDOM_GetFirstChild(element); c != 0; c = KVDOM_GetNextChild(c)) DumpElement(c, depth + 1);
+        std::printf("%s  @%s\n", indent.c_str(), attribute_text(a).c_str());
+    for (int32_t c = KVDOM_GetFirstChild(element); c != 0; c = KVDOM_GetNextChild(c)) dump_element(c, depth + 1);
 }
 
 int Dump(const std::string& file, const char* elementPath)
@@ -253,7 +253,7 @@ int Dump(const std::string& file, const char* elementPath)
             return kFailure;
         }
     }
-    DumpElement(element, 0);
+    dump_element(element, 0);
     std::fflush(stdout);
     KVDOM_CloseDoc(doc);  // read only: never saved
     return kSuccess;
@@ -272,7 +272,7 @@ struct Arguments {
 // "--help" and "--version" win wherever they stand; any other word starting
 // with "-" is an unknown option and never taken for a file ("--" ends the
 // options, so "lintra calc -- -pos.kvx" names a file starting with "-").
-Arguments ParseArguments(int argc, char** argv)
+Arguments parse_arguments(int argc, char** argv)
 {
     Arguments args;
     std::vector<std::string> words;
@@ -339,7 +339,7 @@ Arguments ParseArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const Arguments args = ParseArguments(argc, argv);
+    const Arguments args = parse_arguments(argc, argv);
     if (args.action == Action::Help) {
         std::fputs(kUsageText, stdout);
         return kSuccess;
@@ -360,13 +360,13 @@ int main(int argc, char** argv)
         case Action::Calc:
             return Calc(op[0]);
         case Action::New:
-            return host::NewPosition(op[0]);
+            return host::new_position(op[0]);
         case Action::Check:
-            return host::CheckPosition(op[0]);
+            return host::check_position(op[0]);
         case Action::SilentCalc:
             return host::SilentCalc(op[0]);
         case Action::Export:
-            return host::ExportPosition(op[0], op.size() == 3 ? op[1] : "", op.size() == 3 ? op[2] : "");
+            return host::export_position(op[0], op.size() == 3 ? op[1] : "", op.size() == 3 ? op[2] : "");
         default:
             break;
         }

@@ -45,18 +45,18 @@ struct DialogLibrary {
     bool Load()
     {
         std::string error;
-        library = sys::LoadLibraryFromFolder(sys::ExecutableFolder(), "DlgLintra", &error);
+        library = sys::load_library_from_folder(sys::executable_folder(), "DlgLintra", &error);
         if (library == nullptr) {
             Error("the dialog library cannot be loaded (" + error + ")");
             return false;
         }
-        interfaceFunc = reinterpret_cast<InterfaceFunc>(sys::FindSymbol(library, "interfaceFunc"));
-        createText = reinterpret_cast<CreateText>(sys::FindSymbol(library, "LINTRA_CreateText"));
-        getText = reinterpret_cast<GetText>(sys::FindSymbol(library, "LINTRA_GetText"));
-        createTargets = reinterpret_cast<CreateList>(sys::FindSymbol(library, "LINTRA_CreateExportTargets"));
-        targetCount = reinterpret_cast<ListCount>(sys::FindSymbol(library, "LINTRA_GetExportTargetCount"));
-        target = reinterpret_cast<ListEntry>(sys::FindSymbol(library, "LINTRA_GetExportTarget"));
-        release = reinterpret_cast<Release>(sys::FindSymbol(library, "LINTRA_ReleaseObject"));
+        interfaceFunc = reinterpret_cast<InterfaceFunc>(sys::find_symbol(library, "interfaceFunc"));
+        createText = reinterpret_cast<CreateText>(sys::find_symbol(library, "LINTRA_CreateText"));
+        getText = reinterpret_cast<GetText>(sys::find_symbol(library, "LINTRA_GetText"));
+        createTargets = reinterpret_cast<CreateList>(sys::find_symbol(library, "LINTRA_CreateExportTargets"));
+        targetCount = reinterpret_cast<ListCount>(sys::find_symbol(library, "LINTRA_GetExportTargetCount"));
+        target = reinterpret_cast<ListEntry>(sys::find_symbol(library, "LINTRA_GetExportTarget"));
+        release = reinterpret_cast<Release>(sys::find_symbol(library, "LINTRA_ReleaseObject"));
         if (!interfaceFunc || !createText || !getText || !createTargets || !targetCount || !target || !release) {
             Error("the dialog library lacks the host's entries (interfaceFunc, LINTRA_...)");
             return false;
@@ -106,7 +106,7 @@ private:
 
 // Positions this module reads: its own and those of the concrete-beam
 // family it exports to.
-bool IsBeamPosition(int32_t doc, const std::string& file)
+bool is_beam_position(int32_t doc, const std::string& file)
 {
     const int32_t root = KVDOM_GetRootElement(doc);
     const std::string program = kvdom::GetString(root, "progname");
@@ -121,10 +121,10 @@ bool IsBeamPosition(int32_t doc, const std::string& file)
 }
 
 // Opens a position of this module for a command; 0 after a message.
-int32_t OpenBeamPosition(const std::string& file)
+int32_t open_beam_position(const std::string& file)
 {
     const int32_t doc = OpenPosition(file, true);
-    if (doc != 0 && !IsBeamPosition(doc, file)) {
+    if (doc != 0 && !is_beam_position(doc, file)) {
         KVDOM_CloseDoc(doc);
         return 0;
     }
@@ -148,7 +148,7 @@ bool Plausible(const DialogLibrary& dlg, int32_t doc, std::string& messages)
     return ok == 1;
 }
 
-void PrintMessages(const std::string& file, const std::string& messages)
+void print_messages(const std::string& file, const std::string& messages)
 {
     std::size_t at = 0;
     while (at < messages.size()) {
@@ -167,7 +167,7 @@ std::string Upper(std::string text)
 
 }  // namespace
 
-int NewPosition(const std::string& file)
+int new_position(const std::string& file)
 {
     if (Exists(file)) {
         Error(file + ": exists already (a new position is never written over a file)");
@@ -184,7 +184,7 @@ int NewPosition(const std::string& file)
     }
     int status = kSuccess;
     if (KVDOM_SaveDocAs(doc, file.c_str()) != 1) {
-        Error(file + ": cannot be written (" + kvdom::GetLastErrorString() + ")");
+        Error(file + ": cannot be written (" + kvdom::get_last_error_string() + ")");
         status = kFailure;
     } else {
         std::printf("lintra: %s created\n", file.c_str());
@@ -194,9 +194,9 @@ int NewPosition(const std::string& file)
     return status;
 }
 
-int CheckPosition(const std::string& file)
+int check_position(const std::string& file)
 {
-    const int32_t doc = OpenBeamPosition(file);
+    const int32_t doc = open_beam_position(file);
     if (doc == 0) return kFailure;
     DialogLibrary dlg;
     if (!dlg.Load()) {
@@ -210,14 +210,14 @@ int CheckPosition(const std::string& file)
         std::printf("lintra: %s: the input is plausible\n", file.c_str());
         return kSuccess;
     }
-    PrintMessages(file, messages.empty() ? "the input is not plausible" : messages);
+    print_messages(file, messages.empty() ? "the input is not plausible" : messages);
     return kFailure;
 }
 
 int SilentCalc(const std::string& file)
 {
-    sys::InstallInterruptCleanup();
-    const int32_t doc = OpenBeamPosition(file);
+    sys::install_interrupt_cleanup();
+    const int32_t doc = open_beam_position(file);
     if (doc == 0) return kFailure;
     DialogLibrary dlg;
     if (!dlg.Load()) {
@@ -228,19 +228,19 @@ int SilentCalc(const std::string& file)
     // document stays as it is.
     std::string messages;
     if (!Plausible(dlg, doc, messages)) {
-        PrintMessages(file, messages);
+        print_messages(file, messages);
         KVDOM_CloseDoc(doc);
         return kFailure;
     }
-    KVR_HostReset();
-    KVR_HostSetPosition(kvdom::GetCompleteFileName(doc).c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(kvdom::get_complete_file_name(doc).c_str(), nullptr);
     int32_t ok = 0;
     {
         sys::RunTempScope runFolder;
         // The report and every save of the document during the run take
         // their names together at the end: an interrupt finds the old
         // document with its old report, or both new.
-        sys::DeferMovesBeside(true);
+        sys::defer_moves_beside(true);
         ok = Call("SilentCalc").Param("int", doc).Run(dlg);
     }
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
@@ -249,15 +249,15 @@ int SilentCalc(const std::string& file)
         sys::discard_deferred_moves();
         Error(file + ": not calculated");
         KVDOM_CloseDoc(doc);
-        KVR_HostReset();
+        kvr_host_reset();
         return kFailure;
     }
     int moveError = 0;
     if (KVDOM_SaveDoc(doc) != 1) {
-        const std::string saveError = kvdom::GetLastErrorString();
+        const std::string saveError = kvdom::get_last_error_string();
         sys::discard_deferred_moves();
         Error(file + ": the results cannot be saved (" + saveError + ")");
-    } else if (!sys::CommitDeferredMoves(&moveError)) {
+    } else if (!sys::commit_deferred_moves(&moveError)) {
         Error(file + ": the results or the report cannot be written (" + std::strerror(moveError) + ")");
     } else if (ok != 1) {
         Error(file + ": calculation failed (" + kvdom::GetString(result, "message") + ")");
@@ -267,13 +267,13 @@ int SilentCalc(const std::string& file)
         std::printf("lintra: %s calculated through the dialog library, report %s\n", file.c_str(), report.c_str());
     }
     KVDOM_CloseDoc(doc);
-    KVR_HostReset();
+    kvr_host_reset();
     return status;
 }
 
-int ExportPosition(const std::string& file, const std::string& target, const std::string& newFile)
+int export_position(const std::string& file, const std::string& target, const std::string& newFile)
 {
-    const int32_t doc = OpenBeamPosition(file);
+    const int32_t doc = open_beam_position(file);
     if (doc == 0) return kFailure;
     DialogLibrary dlg;
     if (!dlg.Load()) {

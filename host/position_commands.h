@@ -10,10 +10,10 @@ namespace host {
 
 // Each returns the exit status (0 success, 1 failure) and prints its
 // messages to standard error.
-int NewPosition(const std::string& file);
-int CheckPosition(const std::string& file);
+int new_position(const std::string& file);
+int check_position(const std::string& file);
 int SilentCalc(const std::string& file);
 // With an empty target the possible targets are listed.
-int ExportPosition(const std::string& file, const std::string& target, const std::string& newFile);
+int export_position(const std::string& file, const std::string& target, const std::string& newFile);
 
 }  // namespace host

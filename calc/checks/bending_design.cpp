@@ -76,7 +76,7 @@ struct SpanExtremes {
     float fydAtLargest = 0.0f;
 };
 
-std::string SpanText(int32_t span) { return ftn::edit_integer(span, 2); }
+std::string span_text(int32_t span) { return ftn::edit_integer(span, 2); }
 
 // ---- the developer's listing of the design (the run's diagnostic unit) ----
 void list_design_head()
@@ -98,7 +98,7 @@ void list_span_areas(int32_t span)
     if (!listing_on()) return;
     listing_line("  alle Bewehrungen ");
     listing_line(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu");
-    for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+    for (int32_t j = 1; j <= point_record_count(span); ++j) {
         UEBERGABESATZ rec;
         ReadPointRecord(span, j, rec);
         listing_format("(I2,F7.3,8F8.2)", span, rec.x, rec.bwas2, rec.bwas1, rec.asDuktOben, rec.asDuktUnten,
@@ -106,10 +106,10 @@ void list_span_areas(int32_t span)
     }
 }
 
-std::string FailureText(int32_t status)
+std::string failure_text(int32_t status)
 {
     const int line = kFailureText1 + std::clamp(status, 1, 3) - 1;
-    return SectionBlockText(line, kFailureTextLength);
+    return section_block_text(line, kFailureTextLength);
 }
 
 float SpanLength(int32_t span)
@@ -117,21 +117,21 @@ float SpanLength(int32_t span)
     return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
 }
 
-float PartialAssembly(float value, float area) { return value < 0.0f ? std::fabs(value) * area * 0.001f : value; }
+float partial_assembly(float value, float area) { return value < 0.0f ? std::fabs(value) * area * 0.001f : value; }
 
-float XdLimit()
+float xd_limit()
 {
     if (STEUERDATEN.DRUCKZONE != 1) return 0.0f;
     return STEUERDATEN.FCK > 50.0f ? 0.35f : 0.45f;
 }
 
-MBEM_EINGABE KernelInput(int32_t selector, float moment, float fcd, float fyd, const UEBERGABESATZ& rec)
+MBEM_EINGABE kernel_input(int32_t selector, float moment, float fcd, float fyd, const UEBERGABESATZ& rec)
 {
     MBEM_EINGABE in{};
     in.norm = selector;
     in.mEd = moment;
     in.nEd = 0.0f;
-    in.fc = BendingKernelStrength(fcd);
+    in.fc = bending_kernel_strength(fcd);
     in.fy = fyd;
     in.es = STEUERDATEN.ESB;
     in.epsYd = STEUERDATEN.EPSYDB;
@@ -142,59 +142,59 @@ MBEM_EINGABE KernelInput(int32_t selector, float moment, float fcd, float fyd, c
     in.maxIter = kKernelIterations;
     in.d1Unten = rec.bwd1;
     in.d1Oben = rec.bwd2;
-    in.xdGrenz = XdLimit();
+    in.xdGrenz = xd_limit();
     return in;
 }
 
 // Design strengths of a combination: fcd and fyd of the bending steel.
-void CombinationStrengths(int32_t selector, int32_t combination, float& fcd, float& fyd)
+void combination_strengths(int32_t selector, int32_t combination, float& fcd, float& fyd)
 {
     float gammaC = 1.5f, gammaS = 1.15f;
     int32_t c = combination;
     ERMITTLE_GAMMA(c, 1, gammaC, gammaS);
-    fcd = CheckFcd(selector, STEUERDATEN.FCK, gammaC, CheckLightweightSwitch());
+    fcd = check_fcd(selector, STEUERDATEN.FCK, gammaC, check_lightweight_switch());
     fyd = gammaS > 0.0f ? STEUERDATEN.FYKB / gammaS : STEUERDATEN.FYKB;
 }
 
-std::string XText(float x, const char* kenn)
+std::string x_text(float x, const char* kenn)
 {
     float shown = x;
     const char c7 = kenn[6], c8 = kenn[7];
     if ((c7 >= '2' && c7 <= '5') || c8 == '2' || c8 == '3') shown = RUNDEN(x, 2);
-    return ReportNumber(shown, 6, 2);
+    return report_number(shown, 6, 2);
 }
 
 // Report row of one design: line 12 when it succeeded, line 11 (with the
 // failure text as footnote) when it failed.
-void WriteDesignRow(const std::string& span, const std::string& x, const OneDesign& d, float h, float tensionArea,
-                    bool negative, char marker, const char* bars, const std::string& where)
+void write_design_row(const std::string& span, const std::string& x, const OneDesign& d, float h, float tensionArea,
+                      bool negative, char marker, const char* bars, const std::string& where)
 {
     const float dEff = d.result.dStatisch;
     const std::string side = negative ? "o" : "u";
     note_cited_combination(d.combination);
     if (d.status > 0) {
-        SetRowFootnote(kBendingFootnoteField, FailureText(d.status));
-        note_failed_check("Biegebemessung, " + where + ": " + ftn::cp1252_to_utf8(Trimmed(FailureText(d.status))));
-        SectionWriteLine(kRowFailed, {span, x, d.moment, d.combination, h, dEff, std::string("siehe  ")});
+        set_row_footnote(kBendingFootnoteField, failure_text(d.status));
+        note_failed_check("Biegebemessung, " + where + ": " + ftn::cp1252_to_utf8(Trimmed(failure_text(d.status))));
+        section_write_line(kRowFailed, {span, x, d.moment, d.combination, h, dEff, std::string("siehe  ")});
         return;
     }
     const float epsC = negative ? d.result.epsUnten : d.result.epsOben;
     const float epsS = negative ? d.result.epsSOben : d.result.epsSUnten;
-    SectionWriteLine(kRowDesign, {span, x, d.moment, d.combination, h, dEff, epsC, epsS, tensionArea, side,
-                                  std::string(1, marker), std::string(bars, 7)});
+    section_write_line(kRowDesign, {span, x, d.moment, d.combination, h, dEff, epsC, epsS, tensionArea, side,
+                                    std::string(1, marker), std::string(bars, 7)});
 }
 
-void WriteHeader()
+void write_header()
 {
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTBIEGE == 0 && S.PROTSCHUB == 0) return;
     ANNOTATE_WRITE("BEWE", 1, 0);
     ANNOTATE_WRITE("TRAG", 0, 0);
-    SectionWriteLine(kTitle);
-    WriteCheckCode(DesignCheck::Bending);
-    SectionWriteLine(kConcrete, {std::string(S.BETON, 20), S.FCK});
-    SectionWriteLine(kSteelBending, {std::string(S.STAHLB, 20), S.FYKB});
-    SectionWriteLine(kSteelShear, {std::string(S.STAHLS, 20), S.FYKS});
+    section_write_line(kTitle);
+    write_check_code(DesignCheck::Bending);
+    section_write_line(kConcrete, {std::string(S.BETON, 20), S.FCK});
+    section_write_line(kSteelBending, {std::string(S.STAHLB, 20), S.FYKB});
+    section_write_line(kSteelShear, {std::string(S.STAHLS, 20), S.FYKS});
     RTF_ENDTABLE();
     const Lastdaten& L = LASTDATEN;
     const float beamEnd = S.NSPAN >= 1 ? S.XKNOT[S.KNEND[S.NSPAN]] : 0.0f;
@@ -203,14 +203,14 @@ void WriteHeader()
         float length = L.BWL[g];
         if (g == L.NBEWE || length <= 0.001f) length = std::max(beamEnd - used, 0.0f);
         used += length;
-        SectionWriteLine(g == 1 ? kRegionFirst : kRegionFurther, {L.BWD2[g], L.BWD1[g], length});
+        section_write_line(g == 1 ? kRegionFirst : kRegionFurther, {L.BWD2[g], L.BWD1[g], length});
     }
     RTF_ENDTABLE();
 }
 
 // The largest redistribution the run applied at a support (the support moment
 // after redistribution against the elastic one), in per cent.
-float MaximumRedistributionPercent()
+float maximum_redistribution_percent()
 {
     float largest = 0.0f;
     for (int32_t k = 1; k <= STEUERDATEN.NSPAN + 1 && k <= MAX_SUPPORTS; ++k)
@@ -232,28 +232,28 @@ void write_redistribution_lines()
                       AUFLNAME(k), double(r.elastic), double(r.redistributed), double(r.percent), double(r.delta),
                       double(r.xd), double(r.deltaMin),
                       r.admissible() ? "eingehalten." : "nicht eingehalten, die Umlagerung ist unzulässig.");
-        ReportNote(text);
+        report_note(text);
     }
 }
 
-void WriteTableHead()
+void write_table_head()
 {
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTBIEGE == 0) return;
     const bool redistributed = run_switches.redistribution > 0 || run_switches.redistributionExtra1 > 0 ||
                                run_switches.redistributionExtra2 > 0 || S.UMLEINGABE > 0;
     if (redistributed)
-        SectionWriteLine(kRedistributed, {MaximumRedistributionPercent()});
+        section_write_line(kRedistributed, {maximum_redistribution_percent()});
     else
-        SectionWriteLine(kElastic);
-    SectionWriteLine(kHead1);
-    SectionWriteLine(kHead2);
+        section_write_line(kElastic);
+    section_write_line(kHead1);
+    section_write_line(kHead2);
     // An empty row between the head and the points' rows.
     write_empty_table_row(kRowFailed);
 }
 
 // Section modulus of the gross section at the bottom (lower = true) or at the top (cm³).
-float SectionModulus(const UEBERGABESATZ& rec, bool lower)
+float section_modulus(const UEBERGABESATZ& rec, bool lower)
 {
     float h = 0, zs = 0, Sm = 0, I = 0, A = 0, Aw = 0, Cw = 0, Wl = 0, Wh = 0;
     const int32_t type = rec.sectionKind;
@@ -266,7 +266,7 @@ float SectionModulus(const UEBERGABESATZ& rec, bool lower)
 // Mean width of the tension zone in state I (cm): the area of the section on
 // the tension side of its centroid over the depth of that zone (the web of a
 // T-beam whose flange is in compression).
-float TensionZoneWidth(const UEBERGABESATZ& rec, bool lower)
+float tension_zone_width(const UEBERGABESATZ& rec, bool lower)
 {
     const float m = lower ? 1.0f : -1.0f;
     const int32_t wholeSection = 0, bending = 1;
@@ -278,11 +278,11 @@ float TensionZoneWidth(const UEBERGABESATZ& rec, bool lower)
 
 // Minimum longitudinal reinforcement of the bottom (lower) or top face by the
 // position's code.
-float MinimumArea(const DesignCode& code, const UEBERGABESATZ& rec, bool lower)
+float minimum_area(const DesignCode& code, const UEBERGABESATZ& rec, bool lower)
 {
     const float d = rec.depth - (lower ? rec.bwd1 : rec.bwd2);
-    return CodeMinimumLongitudinalArea(code, STEUERDATEN.FCTM, SectionModulus(rec, lower), d,
-                                       TensionZoneWidth(rec, lower), STEUERDATEN.FYKB);
+    return code_minimum_longitudinal_area(code, STEUERDATEN.FCTM, section_modulus(rec, lower), d,
+                                          tension_zone_width(rec, lower), STEUERDATEN.FYKB);
 }
 
 // A face counts as in tension from this design moment on (kNm): the rounding noise of a
@@ -299,10 +299,10 @@ std::string top_minimum_rule_note(const DesignCode& code)
 }
 
 // Reinforcement rules of one span after its points.
-void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t slabAtFirst)
+void span_rules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t slabAtFirst)
 {
     const Steuerdaten& S = STEUERDATEN;
-    const int32_t n = PointRecordCount(span);
+    const int32_t n = point_record_count(span);
     if (n < 1) return;
     const float L = SpanLength(span);
     UEBERGABESATZ first, last, largest;
@@ -310,10 +310,10 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
     ReadPointRecord(span, n, last);
     ReadPointRecord(span, std::max(ext.largestPoint, 1), largest);
 
-    const DesignCode code = PositionDesignCode();
-    float ductBottom = MinimumArea(code, largest, true);
-    const float ductTopLeft = first.mEdMin < 0.0f ? MinimumArea(code, first, false) : 0.0f;
-    const float ductTopRight = last.mEdMin < 0.0f ? MinimumArea(code, last, false) : 0.0f;
+    const DesignCode code = position_design_code();
+    float ductBottom = minimum_area(code, largest, true);
+    const float ductTopLeft = first.mEdMin < 0.0f ? minimum_area(code, first, false) : 0.0f;
+    const float ductTopRight = last.mEdMin < 0.0f ? minimum_area(code, last, false) : 0.0f;
     float carried = std::max(ext.bottomAtLargest, 0.0f);
     if (S.STAFFEL == 1) carried /= (slabAtFirst == 1 ? 2.0f : 4.0f);
 
@@ -350,7 +350,7 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
         if (moment > -0.001f) return 0.0f;
         // The design yield strength fyd = fyk / gammaS, as for every ultimate
         // design: with fyk the area would be too small by gammaS.
-        MBEM_EINGABE in = KernelInput(selector, moment, ext.fcdAtLargest, ext.fydAtLargest, section);
+        MBEM_EINGABE in = kernel_input(selector, moment, ext.fcdAtLargest, ext.fydAtLargest, section);
         in.xdGrenz = 0.0f;
         MBEM_ERGEBNIS out{};
         BEMEMBEMX(&in, &out);
@@ -372,28 +372,28 @@ void SpanRules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t 
         // beside the supports; the cracking-moment rule of DIN 1045-1 13.1.1 and the German
         // annex keeps its quarter of the span.
         if (!code.minimumFromCrackingMoment && rec.mEdMin < -kTensionMomentTolerance)
-            rec.asDuktOben = std::max(rec.asDuktOben, MinimumArea(code, rec, false));
+            rec.asDuktOben = std::max(rec.asDuktOben, minimum_area(code, rec, false));
         WritePointRecord(span, j, rec);
     }
 }
 
-void AreaTable()
+void area_table()
 {
     const Steuerdaten& S = STEUERDATEN;
     LIESFORMAT(kAreaBlockFirst, kAreaBlockLines);
-    SectionWriteLine(1);
-    WriteCheckCode(DesignCheck::MinimumReinforcement);
-    SectionWriteLine(2);
-    SectionWriteLine(3);
+    section_write_line(1);
+    write_check_code(DesignCheck::MinimumReinforcement);
+    section_write_line(2);
+    section_write_line(3);
     for (int32_t s = 1; s <= S.NSPAN; ++s) {
         const float L = SpanLength(s);
         bool firstRow = true;
-        for (int32_t j = 1; j <= PointRecordCount(s); ++j) {
+        for (int32_t j = 1; j <= point_record_count(s); ++j) {
             UEBERGABESATZ r;
             ReadPointRecord(s, j, r);
             if (!(r.x <= 0.001f || r.x > L - 0.001f || r.xkenn[1] == '1')) continue;
-            SectionWriteLine(
-                4, {firstRow ? SpanText(s) : std::string("  "), r.x, r.asOben, r.bwas2, r.asDuktOben, r.asMindOben,
+            section_write_line(
+                4, {firstRow ? span_text(s) : std::string("  "), r.x, r.asOben, r.bwas2, r.asDuktOben, r.asMindOben,
                     r.asEndOben, r.asUnten, r.bwas1, r.asDuktUnten, r.asMindUnten, r.asEndUnten});
             firstRow = false;
         }
@@ -403,11 +403,11 @@ void AreaTable()
 
 }  // namespace
 
-DesignAreas MapDesignAreas(const MBEM_ERGEBNIS& result) { return DesignAreas{result.asOben, result.asUnten}; }
+DesignAreas map_design_areas(const MBEM_ERGEBNIS& result) { return DesignAreas{result.asOben, result.asUnten}; }
 
-int32_t BendingStatus(const MBEM_ERGEBNIS& result) { return result.status > 3 ? 1 : result.status; }
+int32_t bending_status(const MBEM_ERGEBNIS& result) { return result.status > 3 ? 1 : result.status; }
 
-float DuctilityArea(float fctm, float sectionModulus, float effectiveDepth, float fyk)
+float ductility_area(float fctm, float sectionModulus, float effectiveDepth, float fyk)
 {
     const float z = 0.9f * effectiveDepth;
     if (!(z > 0.0f) || !(fyk > 0.0f) || !(sectionModulus > 0.0f)) return 0.0f;
@@ -432,12 +432,12 @@ void GEWAEHLT_AS(float as, int32_t side, char* text, int32_t length)
 void ZELMMBEM()
 {
     const Steuerdaten& S = STEUERDATEN;
-    const int32_t selector = CheckNormSelector();
+    const int32_t selector = check_norm_selector();
     bool positiveFailureNoted = false, negativeFailureNoted = false;
 
     LIESFORMAT(kBendingBlockFirst, kBendingBlockLines);
-    WriteHeader();
-    WriteTableHead();
+    write_header();
+    write_table_head();
     list_design_head();
 
     std::string roundedSupports;  // letters of the supports whose axis moment a row shows rounded
@@ -445,15 +445,15 @@ void ZELMMBEM()
         SpanExtremes ext;
         bool spanRowWritten = false;
         int32_t slabAtFirst = 0;
-        const std::string spanText = SpanText(span);
-        for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+        const std::string spanText = span_text(span);
+        for (int32_t j = 1; j <= point_record_count(span); ++j) {
             const int32_t p = XWERTE.IXSORT[span][j];
             float Mmax = 0.0f, Mmin = 0.0f;
             int32_t kmax = 1, kmin = 1;
             MBEMESS(span, p, Mmax, Mmin, 0, kmax, kmin);
             float fcdMax = 0, fydMax = 0, fcdMin = 0, fydMin = 0;
-            CombinationStrengths(selector, kmax, fcdMax, fydMax);
-            CombinationStrengths(selector, kmin, fcdMin, fydMin);
+            combination_strengths(selector, kmax, fcdMax, fydMax);
+            combination_strengths(selector, kmin, fcdMin, fydMin);
 
             float d2 = 0, d1 = 0, asTopInput = 0, asBottomInput = 0, spare1 = 0, spare2 = 0, theta = 0;
             int32_t region = 0, thetaMode = 0;
@@ -462,9 +462,9 @@ void ZELMMBEM()
             ReadPointRecord(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
             list_design_point(span, rec, Mmin, Mmax, h, d2, d1);
-            if (j == 1) slabAtFirst = PointSlabIndicator(rec);
-            const float assemblyTop = PartialAssembly(asTopInput, rec.area);
-            const float assemblyBottom = PartialAssembly(asBottomInput, rec.area);
+            if (j == 1) slabAtFirst = point_slab_indicator(rec);
+            const float assemblyTop = partial_assembly(asTopInput, rec.area);
+            const float assemblyBottom = partial_assembly(asBottomInput, rec.area);
             rec.bwas2 = assemblyTop;
             rec.bwas1 = assemblyBottom;
             rec.mEd = rec.mEdMin = rec.asOben = rec.asUnten = rec.kzMax = rec.kzMin = 0.0f;
@@ -477,33 +477,33 @@ void ZELMMBEM()
             DesignAreas positive, negative;
             OneDesign dMin, dMax;
             if (kase == 1 || kase == 2) {
-                MBEM_EINGABE in = KernelInput(selector, Mmin, fcdMin, fydMin, rec);
+                MBEM_EINGABE in = kernel_input(selector, Mmin, fcdMin, fydMin, rec);
                 BEMEMBEMX(&in, &dMin.result);
-                dMin.status = BendingStatus(dMin.result);
+                dMin.status = bending_status(dMin.result);
                 dMin.combination = kmin;
                 dMin.moment = Mmin;
                 dMin.made = true;
                 rec.kzMin = dMin.result.kz;
-                (Mmin <= 0.0f ? negative : positive) = MapDesignAreas(dMin.result);
+                (Mmin <= 0.0f ? negative : positive) = map_design_areas(dMin.result);
             }
             if (kase == 1 || kase == 3) {
-                MBEM_EINGABE in = KernelInput(selector, Mmax, fcdMax, fydMax, rec);
+                MBEM_EINGABE in = kernel_input(selector, Mmax, fcdMax, fydMax, rec);
                 BEMEMBEMX(&in, &dMax.result);
-                dMax.status = BendingStatus(dMax.result);
+                dMax.status = bending_status(dMax.result);
                 dMax.combination = kmax;
                 dMax.moment = Mmax;
                 dMax.made = true;
                 rec.kzMax = dMax.result.kz;
-                (Mmax >= 0.0f ? positive : negative) = MapDesignAreas(dMax.result);
+                (Mmax >= 0.0f ? positive : negative) = map_design_areas(dMax.result);
             }
 
-            const std::string xText = XText(XWERTE.XPKT[span][p], EXTREMWERTE.XKENN[span][p]);
+            const std::string xText = x_text(XWERTE.XPKT[span][p], EXTREMWERTE.XKENN[span][p]);
             if (dMax.made && dMax.status > 0 && !positiveFailureNoted) {
-                SetCheckNote(kNoteBendingPositive, FailureText(dMax.status));
+                set_check_note(kNoteBendingPositive, failure_text(dMax.status));
                 positiveFailureNoted = true;
             }
             if (dMin.made && dMin.status > 0 && !negativeFailureNoted) {
-                SetCheckNote(kNoteBendingNegative, FailureText(dMin.status));
+                set_check_note(kNoteBendingNegative, failure_text(dMin.status));
                 negativeFailureNoted = true;
             }
 
@@ -555,48 +555,48 @@ void ZELMMBEM()
                 const std::string where =
                     "Feld " + std::to_string(span) + ", x = " + verdict_number(std::atof(xText.c_str()), 2) + " m";
                 if (kase == 1) {
-                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop, where);
-                    WriteDesignRow("  ", "      ", dMax, h, bottom, false, bottomMarker, barsBottom, where);
+                    write_design_row(firstSpan, xText, dMin, h, top, true, topMarker, barsTop, where);
+                    write_design_row("  ", "      ", dMax, h, bottom, false, bottomMarker, barsBottom, where);
                 } else if (kase == 2) {
-                    WriteDesignRow(firstSpan, xText, dMin, h, top, true, topMarker, barsTop, where);
+                    write_design_row(firstSpan, xText, dMin, h, top, true, topMarker, barsTop, where);
                     if (bottomMarker != ' ')
-                        SectionWriteLine(kRowContinued, {bottom, std::string("u"), std::string(1, bottomMarker),
-                                                         std::string(barsBottom, 7)});
+                        section_write_line(kRowContinued, {bottom, std::string("u"), std::string(1, bottomMarker),
+                                                           std::string(barsBottom, 7)});
                 } else {
-                    WriteDesignRow(firstSpan, xText, dMax, h, bottom, false, bottomMarker, barsBottom, where);
+                    write_design_row(firstSpan, xText, dMax, h, bottom, false, bottomMarker, barsBottom, where);
                     if (topMarker != ' ')
-                        SectionWriteLine(kRowContinued,
-                                         {top, std::string("o"), std::string(1, topMarker), std::string(barsTop, 7)});
+                        section_write_line(kRowContinued,
+                                           {top, std::string("o"), std::string(1, topMarker), std::string(barsTop, 7)});
                 }
                 spanRowWritten = true;
             }
         }
         if (S.PROTERFAS != 0) {
-            SpanRules(span, ext, selector, slabAtFirst);
+            span_rules(span, ext, selector, slabAtFirst);
             list_span_areas(span);
         }
     }
     RTF_ENDTABLE();
     if (S.PROTBIEGE != 0) write_redistribution_lines();
     if (!roundedSupports.empty())
-        ReportNote("Stützmoment an der Auflagerachse über die Auflagerbreite ausgerundet (M + F·b/8): Auflager " +
-                   roundedSupports);
+        report_note("Stützmoment an der Auflagerachse über die Auflagerbreite ausgerundet (M + F·b/8): Auflager " +
+                    roundedSupports);
     BEREINIGEASLAGERMITTE();
 
     if (S.PROTERFAS > 0) {
         for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span)
-            for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+            for (int32_t j = 1; j <= point_record_count(span); ++j) {
                 UEBERGABESATZ rec;
                 ReadPointRecord(span, j, rec);
-                rec.asEndOben = ResultingTopArea(rec);
-                rec.asEndUnten = ResultingBottomArea(rec);
+                rec.asEndOben = resulting_top_area(rec);
+                rec.asEndUnten = resulting_bottom_area(rec);
                 rec.asOben = std::max(rec.asOben, rec.asEndOben);
                 rec.asUnten = std::max(rec.asUnten, rec.asEndUnten);
                 WritePointRecord(span, j, rec);
             }
         if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) {
-            AreaTable();
-            ReportNote(top_minimum_rule_note(PositionDesignCode()));
+            area_table();
+            report_note(top_minimum_rule_note(position_design_code()));
         }
     }
 }

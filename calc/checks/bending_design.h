@@ -30,12 +30,12 @@ struct DesignAreas {
     float top = 0.0f;
     float bottom = 0.0f;
 };
-DesignAreas MapDesignAreas(const MBEM_ERGEBNIS& result);
+DesignAreas map_design_areas(const MBEM_ERGEBNIS& result);
 
 // Kernel status as the bending design counts it: every status above 3 is 1.
-int32_t BendingStatus(const MBEM_ERGEBNIS& result);
+int32_t bending_status(const MBEM_ERGEBNIS& result);
 
 // Minimum reinforcement for ductile behaviour: fctm W / (z fyk) with the lever
 // arm z = 0.9 d (cm², with W in cm³, d in cm, strengths in N/mm²). 0 when the
 // effective depth is not positive: a lever arm of 0 never divides.
-float DuctilityArea(float fctm, float sectionModulus, float effectiveDepth, float fyk);
+float ductility_area(float fctm, float sectionModulus, float effectiveDepth, float fyk);

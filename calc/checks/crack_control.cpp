@@ -54,7 +54,7 @@ float x_limit()
 // Area cell: the area as F8.2 padded to ten characters, or the default text.
 std::string area_cell(float area, const std::string& defaultText)
 {
-    if (area > kShownArea) return Padded(ReportNumber(area, 8, 2), 10);
+    if (area > kShownArea) return Padded(report_number(area, 8, 2), 10);
     return defaultText;
 }
 
@@ -104,13 +104,13 @@ void note_uncovered(std::vector<UncoveredMinimum>& notes, const std::string& whe
 void write_uncovered(const std::vector<UncoveredMinimum>& notes, bool web)
 {
     for (const UncoveredMinimum& n : notes) {
-        ReportNote(n.where + ": Mindestbewehrung " + n.part + " " + ftn::edit_fixed(n.minimum, 0, 2) +
-                   " cm² > erforderliche Bewehrung " + (n.part[0] == 'O' ? "oben " : "unten ") +
-                   ftn::edit_fixed(n.required, 0, 2) +
-                   " cm²: nicht im Bewehrungsvorschlag enthalten, vom Tragwerksplaner zu berücksichtigen");
+        report_note(n.where + ": Mindestbewehrung " + n.part + " " + ftn::edit_fixed(n.minimum, 0, 2) +
+                    " cm² > erforderliche Bewehrung " + (n.part[0] == 'O' ? "oben " : "unten ") +
+                    ftn::edit_fixed(n.required, 0, 2) +
+                    " cm²: nicht im Bewehrungsvorschlag enthalten, vom Tragwerksplaner zu berücksichtigen");
     }
     if (web)
-        ReportNote(
+        report_note(
             "Die Mindestbewehrung des Stegs ist als Stegbewehrung einzulegen; sie ist nicht im "
             "Bewehrungsvorschlag enthalten.");
 }
@@ -130,7 +130,7 @@ int32_t ERMITTLE_MIN_DS(int32_t span, int32_t point, int32_t kind, float& mEd, f
     int32_t combination = 1;
     float gammaC = 1.5f, gammaS = 1.15f;
     ERMITTLE_GAMMA(combination, 1, gammaC, gammaS);
-    const int32_t selector = CheckNormSelector();
+    const int32_t selector = check_norm_selector();
     const int32_t noReduction = 0;
     float fcd = 0.0f;
     BEME_FCD(&selector, &S.FCK, &gammaC, &noReduction, &fcd);
@@ -142,7 +142,7 @@ int32_t ERMITTLE_MIN_DS(int32_t span, int32_t point, int32_t kind, float& mEd, f
     in.norm = kNormDin1045_1;
     in.mEd = mEd;
     in.betonArt = S.BETONART[0];
-    in.fc = BendingKernelStrength(fcd);
+    in.fc = bending_kernel_strength(fcd);
     in.fy = S.FYKB;  // the characteristic strength: the stress under service loads
     in.es = S.ESB;
     in.epsYd = S.EPSYDB;
@@ -221,29 +221,29 @@ void ZELMRISS()
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTRISSENACHWEIS == 0 || (S.RISSLAST == 0 && S.RISSZWANG == 0)) return;
     LIESFORMAT(391, 15);
-    const std::string defaultCell = SectionBlockText(14, 10);
+    const std::string defaultCell = section_block_text(14, 10);
     const bool loads = S.RISSLAST != 0;
-    SectionWriteLine(1);
-    if (!WriteCheckCode(DesignCheck::CrackControl)) return;
-    SectionWriteLine(2, {effective_tensile_strength()});
-    SectionWriteLine(3, {S.DSGESCH});
+    section_write_line(1);
+    if (!write_check_code(DesignCheck::CrackControl)) return;
+    section_write_line(2, {effective_tensile_strength()});
+    section_write_line(3, {S.DSGESCH});
     // Without a crack width the check works with the strictest one: the report
     // says so instead of showing 0.0 mm.
     const bool widthGiven = S.WK > kNoCrackWidth;
-    SectionWriteLine(5, {widthGiven ? S.WK : kStrictestCrackWidth});
+    section_write_line(5, {widthGiven ? S.WK : kStrictestCrackWidth});
     if (!widthGiven) {
         char width[16];
         std::snprintf(width, sizeof width, "%.1f", double(kStrictestCrackWidth));
-        ReportNote(std::string("Rissbreite nicht angegeben: wk = ") + width + " mm angenommen");
+        report_note(std::string("Rissbreite nicht angegeben: wk = ") + width + " mm angenommen");
     }
-    SectionWriteLine(4, {crack_kind_text("Steg", S.KCI_STEG, S.HYDSTEG)});
-    SectionWriteLine(4, {crack_kind_text("Obergurt", S.KCI_OG, S.HYDOG)});
-    SectionWriteLine(4, {crack_kind_text("Untergurt", S.KCI_UG, S.HYDUG)});
-    for (int line : {6, 7, 8}) SectionWriteLine(line);
+    section_write_line(4, {crack_kind_text("Steg", S.KCI_STEG, S.HYDSTEG)});
+    section_write_line(4, {crack_kind_text("Obergurt", S.KCI_OG, S.HYDOG)});
+    section_write_line(4, {crack_kind_text("Untergurt", S.KCI_UG, S.HYDUG)});
+    for (int line : {6, 7, 8}) section_write_line(line);
 
     // Without the crack width from loads the columns of the diameter stay blank.
-    auto moment_cell = [&](float v) { return loads ? ReportNumber(v, 9, 2) : std::string(9, ' '); };
-    auto stress_cell = [&](float v) { return loads ? ReportNumber(v, 8, 2) : std::string(8, ' '); };
+    auto moment_cell = [&](float v) { return loads ? report_number(v, 9, 2) : std::string(9, ' '); };
+    auto stress_cell = [&](float v) { return loads ? report_number(v, 8, 2) : std::string(8, ' '); };
     auto diameter_cell = [&](int32_t v, int width) {
         return loads ? ftn::edit_integer(v, width) : std::string(static_cast<size_t>(width), ' ');
     };
@@ -288,7 +288,7 @@ void ZELMRISS()
         }
         web = web || areas[0] > kCoverTolerance;
         // The Stütze row: letter, moment, stress, diameter (I2), three areas.
-        SectionWriteLine(
+        section_write_line(
             9, {letter, moment_cell(mEd), stress_cell(sigma), diameter_cell(dsLim, 3), area_cell(areas[0], defaultCell),
                 area_cell(areas[1], defaultCell), area_cell(areas[2], defaultCell)});
     }
@@ -306,7 +306,7 @@ void ZELMRISS()
                                a[1], a[2], top, bottom);
             }
             web = web || a[0] > kCoverTolerance;
-            SectionWriteLine(
+            section_write_line(
                 10, {s, moment_cell(mEd), stress_cell(sigma), diameter_cell(dsLim, 2), area_cell(a[0], defaultCell),
                      area_cell(a[1], defaultCell), area_cell(a[2], defaultCell)});
         }

@@ -33,7 +33,7 @@ ServiceMaterials service_materials() { return {STEUERDATEN.ECM, STEUERDATEN.FCTM
 // padded to the width of its cell.
 std::string deflection_text(float f, bool computed, std::size_t width)
 {
-    return Padded(computed ? ReportNumber(1000.0 * f, 8, 2) : "   -", width);
+    return Padded(computed ? report_number(1000.0 * f, 8, 2) : "   -", width);
 }
 
 // The limits of the quasi-permanent deflection, as span / limit: l/250 for the
@@ -44,7 +44,7 @@ std::string deflection_text(float f, bool computed, std::size_t width)
 constexpr int kLimitWhole = 250;
 constexpr int kLimitAfterFitting = 500;
 
-bool code_gives_deflection_limits() { return PositionDesignCode().family != CodeFamily::Sia262; }
+bool code_gives_deflection_limits() { return position_design_code().family != CodeFamily::Sia262; }
 
 // The ratio's denominator with the limit and its verdict, after the template's
 // "= l/" ("312, zul. l/250: erfüllt"); a limit not kept is noted for the run's
@@ -323,9 +323,9 @@ void ZELMDUBI()
     if (std::max({S.PROTVERFORMUNG, S.PROTRISSENACHWEIS, S.PROTSPANNUNGSNACHWEIS}) > 0) {
         ANNOTATE_WRITE("GEBR", 1, 0);
         LIESFORMAT(370, 3);
-        SectionWriteLine(1);
-        SectionWriteLine(2, {phi});
-        SectionWriteLine(3, {epsSh});
+        section_write_line(1);
+        section_write_line(2, {phi});
+        section_write_line(3, {epsSh});
         RTF_ENDTABLE();
     }
     if (S.ZUSTII == 0 && S.PROTVERFORMUNG == 0 && S.ZUSTI == 0) return;
@@ -334,19 +334,19 @@ void ZELMDUBI()
         // Switched on without a state to compute: one line says so, no table of dashes.
         largest_deflections.zustandI = largest_deflections.zustandII = 0.0f;
         LIESFORMAT(373, 20);
-        SectionWriteLine(1);
-        ReportNote("Weder Zustand I noch Zustand II gewählt: keine Durchbiegungen berechnet");
+        section_write_line(1);
+        report_note("Weder Zustand I noch Zustand II gewählt: keine Durchbiegungen berechnet");
         return;
     }
     if (report) {
         LIESFORMAT(373, 20);
-        SectionWriteLine(1);
-        WriteCheckCode(DesignCheck::Deflections);
-        SectionWriteLine(S.VERFKOMB == 0 ? 8 : 9);
-        for (int line : {2, 3, 4}) SectionWriteLine(line);
+        section_write_line(1);
+        write_check_code(DesignCheck::Deflections);
+        section_write_line(S.VERFKOMB == 0 ? 8 : 9);
+        for (int line : {2, 3, 4}) section_write_line(line);
         RTF_ENDTABLE();
-        SectionWriteLine(5);
-        SectionWriteLine(6);
+        section_write_line(5);
+        section_write_line(6);
     }
     BeamSections sections;
     if (S.ZUSTII > 0) sections.load();
@@ -366,11 +366,12 @@ void ZELMDUBI()
         if (report) {
             // The state-II deflection is taken at the span's unit load, which
             // its own column shows beside the point of the state-I maximum.
-            const std::string placeII = stateII ? ReportNumber(unit_load_position(s), 7, 3) : Padded("   -", 7);
-            SectionWriteLine(7, {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8), placeII,
-                                 deflection_text(fII, stateII, 8), ratio_with_limit(s, length, fII, kLimitWhole, "fII"),
-                                 deflection_text(fIIg, stateII, 8), deflection_text(fDelta, stateII, 9),
-                                 ratio_with_limit(s, length, fDelta, kLimitAfterFitting, "fII - fII,g")});
+            const std::string placeII = stateII ? report_number(unit_load_position(s), 7, 3) : Padded("   -", 7);
+            section_write_line(7,
+                               {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8), placeII,
+                                deflection_text(fII, stateII, 8), ratio_with_limit(s, length, fII, kLimitWhole, "fII"),
+                                deflection_text(fIIg, stateII, 8), deflection_text(fDelta, stateII, 9),
+                                ratio_with_limit(s, length, fDelta, kLimitAfterFitting, "fII - fII,g")});
         }
         largest_deflections.zustandI = std::max(std::fabs(largest_deflections.zustandI), 1000.0f * std::fabs(fI));
         largest_deflections.zustandII = std::max(std::fabs(largest_deflections.zustandII), 1000.0f * std::fabs(fII));

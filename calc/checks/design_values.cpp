@@ -8,14 +8,14 @@
 #include "report.h"
 #include "sections_common.h"
 
-int32_t CheckNormSelector() { return PositionDesignCode().kernelSelector; }
+int32_t check_norm_selector() { return position_design_code().kernelSelector; }
 
-int32_t CheckLightweightSwitch() { return STEUERDATEN.BETONART[0] == 'L' ? 1 : 0; }
+int32_t check_lightweight_switch() { return STEUERDATEN.BETONART[0] == 'L' ? 1 : 0; }
 
-float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, float* gammaUsed)
+float check_fcd(int32_t selector, float fck, float gammaC, int32_t lightweight, float* gammaUsed)
 {
-    const DesignCode code = PositionDesignCode();
-    if (selector == code.kernelSelector) return CodeDesignStrength(code, fck, gammaC, lightweight == 1, gammaUsed);
+    const DesignCode code = position_design_code();
+    if (selector == code.kernelSelector) return code_design_strength(code, fck, gammaC, lightweight == 1, gammaUsed);
     float gammaCopy = gammaC;
     float fcd = 0.0f;
     const float used = BEME_FCD(&selector, &fck, &gammaCopy, &lightweight, &fcd);
@@ -23,21 +23,21 @@ float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, f
     return fcd;
 }
 
-float MinimumShearRatio(float fck) { return CodeMinimumShearRatio(PositionDesignCode(), fck, STEUERDATEN.FYKS); }
+float minimum_shear_ratio(float fck) { return code_minimum_shear_ratio(position_design_code(), fck, STEUERDATEN.FYKS); }
 
-bool WriteCheckCode(DesignCheck check)
+bool write_check_code(DesignCheck check)
 {
-    const DesignCode code = PositionDesignCode();
-    if (!CheckHasProcedure(code, check)) {
-        ReportNote(MissingProcedureText(code, check));
-        NoteMissingProcedure(check);
+    const DesignCode code = position_design_code();
+    if (!check_has_procedure(code, check)) {
+        report_note(missing_procedure_text(code, check));
+        note_missing_procedure(check);
         return false;
     }
-    ReportNote("nach " + CodeReference(code, check));
+    report_note("nach " + code_reference(code, check));
     return true;
 }
 
-void SetCheckNote(int note, std::string_view text)
+void set_check_note(int note, std::string_view text)
 {
     if (note < 1 || note > static_cast<int>(short_info_notes.size())) return;
     auto& line = short_info_notes[static_cast<std::size_t>(note - 1)];
@@ -45,14 +45,14 @@ void SetCheckNote(int note, std::string_view text)
     std::memcpy(line.data(), text.data(), std::min(text.size(), line.size()));
 }
 
-bool CheckNoteIsBlank(int note)
+bool check_note_is_blank(int note)
 {
     if (note < 1 || note > static_cast<int>(short_info_notes.size())) return true;
     const auto& line = short_info_notes[static_cast<std::size_t>(note - 1)];
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 
-void SetRowFootnote(int field, std::string_view text)
+void set_row_footnote(int field, std::string_view text)
 {
     if (field < 1 || field > kMaxFields) return;
     char* note = RTFZUSTAND.footnotes[field - 1];

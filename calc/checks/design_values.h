@@ -12,9 +12,9 @@
 
 // Norm selector of the kernels: the procedure of the position's code
 // (DIN 1045-1, SIA 262 or Eurocode 2; design_code.h).
-int32_t CheckNormSelector();
+int32_t check_norm_selector();
 // Reduction switch of the design strength: 1 for lightweight concrete.
-int32_t CheckLightweightSwitch();
+int32_t check_lightweight_switch();
 
 // Design strength of concrete fcd = alpha fck / gammaC (N/mm²); for the
 // selector of the position's code alpha is that code's (alpha_cc of
@@ -22,23 +22,23 @@ int32_t CheckLightweightSwitch();
 // factor is handed to the strength routine as a copy: a factor that it raises
 // for high-strength concrete never reaches the model's factor.
 // gammaUsed (when given) receives the factor the strength was formed with.
-float CheckFcd(int32_t selector, float fck, float gammaC, int32_t lightweight, float* gammaUsed = nullptr);
+float check_fcd(int32_t selector, float fck, float gammaC, int32_t lightweight, float* gammaUsed = nullptr);
 
 // The parabola-rectangle procedure of the bending kernel multiplies the
 // strength it is given by its own alpha (0.85); the checks hand it fcd / 0.85,
 // so that the stress block is fcd = alpha fck / gammaC exactly once.
 constexpr float kBendingKernelAlpha = 0.85f;
-inline float BendingKernelStrength(float fcd) { return fcd / kBendingKernelAlpha; }
+inline float bending_kernel_strength(float fcd) { return fcd / kBendingKernelAlpha; }
 
 // Minimum shear-reinforcement ratio of the position's code for fck and the
 // stirrup steel, as a ratio (not per mille).
-float MinimumShearRatio(float fck);
+float minimum_shear_ratio(float fck);
 
 // The line under a check's title naming the code, annex and clause its values
 // come from. Where the position's code has no procedure for the check, the
 // line says so instead, the run's result notes it, and false is returned:
 // the check is then not made.
-bool WriteCheckCode(DesignCheck check);
+bool write_check_code(DesignCheck check);
 
 // Short-information notes of the checks (128 characters each).
 enum CheckNote : int {
@@ -48,8 +48,8 @@ enum CheckNote : int {
     kNoteFlangeShear = 4,
     kNoteJoint = 5,
 };
-void SetCheckNote(int note, std::string_view text);
-bool CheckNoteIsBlank(int note);
+void set_check_note(int note, std::string_view text);
+bool check_note_is_blank(int note);
 
 // Footnote of field `field` (from 1) of the next table row.
-void SetRowFootnote(int field, std::string_view text);
+void set_row_footnote(int field, std::string_view text);

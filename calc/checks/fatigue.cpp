@@ -193,8 +193,8 @@ void write_bending_row(int okLine, const std::string& place, const BendingRow& r
     } else if (fails) {
         set_bold(line, false, true);
     }
-    SectionWriteLine(line, {place, row.f.mMax, row.f.mMin, row.r.as, 10.0f * row.r.sigmaMax, 10.0f * row.r.sigmaMin,
-                            10.0f * row.r.fcdFat, row.r.rMax, row.r.rMin, fails ? "nein" : "ja"});
+    section_write_line(line, {place, row.f.mMax, row.f.mMin, row.r.as, 10.0f * row.r.sigmaMax, 10.0f * row.r.sigmaMin,
+                              10.0f * row.r.fcdFat, row.r.rMax, row.r.rMin, fails ? "nein" : "ja"});
 }
 
 struct ShearRow {
@@ -250,29 +250,29 @@ void ERMUEDUNG()
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTERMUEDUNG == 0) return;
     LIESFORMAT(811, 30);
-    SectionWriteLine(1);
-    if (!WriteCheckCode(DesignCheck::Fatigue)) return;
+    section_write_line(1);
+    if (!write_check_code(DesignCheck::Fatigue)) return;
     std::string actions;
     for (int32_t k = 1; k <= S.NERMEINW && k <= MAX_FATIGUE_ACTIONS; ++k) {
         if (k > 1) actions += ",";
         actions += ftn::edit_integer(S.ERMEINW[k], 2);
     }
-    SectionWriteLine(6, {Padded(actions, 61)});
+    section_write_line(6, {Padded(actions, 61)});
     if (S.NERMEINW <= 0) {
         // Without a leading action there is no stress range to check: the
         // tables would show rows of zeros marked as failed.
-        SectionWriteLine(10);
+        section_write_line(10);
         return;
     }
-    SectionWriteLine(7, {S.ERMT0});
-    SectionWriteLine(8, {S.ERMDGS});
+    section_write_line(7, {S.ERMT0});
+    section_write_line(8, {S.ERMDGS});
     bool ageValid = false;
     const float beta = age_factor(ageValid);
-    if (!ageValid) SectionWriteLine(9);
+    if (!ageValid) section_write_line(9);
 
     // Bending: support faces of restrained supports, then the marked span points.
     LIESFORMAT(821, 30);
-    for (int line : {4, 5, 6}) SectionWriteLine(line);
+    for (int line : {4, 5, 6}) section_write_line(line);
     bool raised = false;
     const int32_t n = S.NSPAN;
     for (int32_t k = 1; k <= n + 1; ++k) {
@@ -296,11 +296,11 @@ void ERMUEDUNG()
             if (static_cast<unsigned char>(EXTREMWERTE.XKENN[s][i][5]) < '1')
                 raised = fatigue_bending_at(s, i, ageValid, beta).r.raised || raised;
     RTF_ENDTABLE();
-    if (raised) SectionWriteLine(11);
+    if (raised) section_write_line(11);
 
     // Shear: each support side from its face to its shear edge.
     LIESFORMAT(841, 30);
-    for (int line : {4, 5, 6}) SectionWriteLine(line);
+    for (int line : {4, 5, 6}) section_write_line(line);
     bool shearRaised = false;
     for (int32_t k = 1; k <= n + 1; ++k) {
         const int32_t kinds[2][2] = {{2, 6}, {3, 5}};
@@ -321,10 +321,10 @@ void ERMUEDUNG()
             } else if (fails) {
                 set_bold(line, false, true);
             }
-            SectionWriteLine(line, {place_text(k, kk[0] == 2), row.f.vMax, row.f.vMin, row.r.asw, row.r.value1,
-                                    row.r.value2, 10.0f * row.r.fcdFat, row.r.r1, row.r.r2, fails ? "nein" : "ja"});
+            section_write_line(line, {place_text(k, kk[0] == 2), row.f.vMax, row.f.vMin, row.r.asw, row.r.value1,
+                                      row.r.value2, 10.0f * row.r.fcdFat, row.r.r1, row.r.r2, fails ? "nein" : "ja"});
         }
     }
     RTF_ENDTABLE();
-    if (shearRaised) SectionWriteLine(11);
+    if (shearRaised) section_write_line(11);
 }

@@ -229,21 +229,21 @@ void ZELMBRAND()
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTBRANDNACHWEIS == 0) return;
     LIESFORMAT(2201, 30);
-    if (!CheckHasProcedure(PositionDesignCode(), DesignCheck::Fire)) {
+    if (!check_has_procedure(position_design_code(), DesignCheck::Fire)) {
         // The title names the fire code of DIN 1045-1 positions: one line
         // says that the position's code has no procedure here.
-        WriteCheckCode(DesignCheck::Fire);
+        write_check_code(DesignCheck::Fire);
         return;
     }
     list_fire_head();
-    SectionWriteLine(1);
-    if (BorrowsTheDinProcedure(PositionDesignCode(), DesignCheck::Fire)) WriteCheckCode(DesignCheck::Fire);
-    if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) SectionWriteLine(S.BRANDKL + 1);
-    SectionWriteLine(7, {S.BRANDSEITEN});
-    if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) SectionWriteLine(8, {S.PUTZD, Padded(TableText(S.PUTZNAME), 72)});
-    SectionWriteLine(10);
-    SectionWriteLine(15);
-    SectionWriteLine(16);
+    section_write_line(1);
+    if (borrows_the_din_procedure(position_design_code(), DesignCheck::Fire)) write_check_code(DesignCheck::Fire);
+    if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) section_write_line(S.BRANDKL + 1);
+    section_write_line(7, {S.BRANDSEITEN});
+    if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) section_write_line(8, {S.PUTZD, Padded(table_text(S.PUTZNAME), 72)});
+    section_write_line(10);
+    section_write_line(15);
+    section_write_line(16);
 
     bool raised = false, dimsFailed = false, axisFailed = false, zoneFailed = false;
     for (int32_t s = 1; s <= S.NSPAN; ++s) {
@@ -275,21 +275,21 @@ void ZELMBRAND()
             else if (res.zone[kTop] == res.zone[kBottom])
                 value = std::max(res.value[kBottom], res.value[kTop]);
             ++rows;
-            SectionWriteLine(17, {rows == 1 ? spanText : std::string(2, ' '), rec.x, res.mfi[side], res.critT[side],
-                                  res.uMin[side], res.reduced.b, res.reduced.h, res.reduced.t, res.reduced.d, value,
-                                  side == kBottom ? rec.asUnten : rec.asOben, side == kBottom ? "u" : "o"});
+            section_write_line(17, {rows == 1 ? spanText : std::string(2, ' '), rec.x, res.mfi[side], res.critT[side],
+                                    res.uMin[side], res.reduced.b, res.reduced.h, res.reduced.t, res.reduced.d, value,
+                                    side == kBottom ? rec.asUnten : rec.asOben, side == kBottom ? "u" : "o"});
         }
     }
     RTF_ENDTABLE();
-    SectionWriteLine(20);
-    if (raised) SectionWriteLine(21);
+    section_write_line(20);
+    if (raised) section_write_line(21);
     // Lines 22 to 24 say which fire check is not met; each is noted for the run's verdict.
     for (const auto& [failed, line] :
          {std::pair{dimsFailed, 22}, std::pair{axisFailed, 23}, std::pair{zoneFailed, 24}}) {
         if (!failed) continue;
-        SectionWriteLine(line);
-        const std::string text = SectionBlockText(line, kPlainLineLen);
+        section_write_line(line);
+        const std::string text = section_block_text(line, kPlainLineLen);
         note_failed_check("Brandschutz: " + ftn::cp1252_to_utf8(Trimmed(text.substr(0, text.find("#Z")))));
     }
-    if (!dimsFailed && !axisFailed && !zoneFailed) SectionWriteLine(25);
+    if (!dimsFailed && !axisFailed && !zoneFailed) section_write_line(25);
 }

@@ -47,15 +47,15 @@ constexpr int kFlangeFootnoteField = 9;  // the asf cell
 constexpr float kCompressionFlangeTheta = 39.8f;
 constexpr float kTensionFlangeTheta = 45.0f;
 
-float LeftNode(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
-float SpanLength(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - LeftNode(span); }
+float left_node(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
+float SpanLength(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - left_node(span); }
 float BeamEnd()
 {
     const int32_t n = STEUERDATEN.NSPAN;
     return n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
 }
 
-bool BeamHasFlanges()
+bool beam_has_flanges()
 {
     const Steuerdaten& S = STEUERDATEN;
     for (int32_t k = 1; k <= S.NBER && k <= MAX_REGIONS; ++k) {
@@ -86,7 +86,7 @@ void list_flange_entries(int32_t count)
     }
 }
 
-bool FailedKernel(int32_t status) { return !(status == 0 || status == 1 || status == 3); }
+bool failed_kernel(int32_t status) { return !(status == 0 || status == 1 || status == 3); }
 
 }  // namespace
 
@@ -174,7 +174,7 @@ float GETMOMENTENNULLPKT(int32_t span, int32_t envelope, int32_t end)
         x = rising ? largestRising : (envelope == 1 ? 0.0f : extremeX);
     else
         x = falling ? smallestFalling : (envelope == 1 ? L : extremeX);
-    return LeftNode(span) + x;
+    return left_node(span) + x;
 }
 
 void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_t flange, int32_t& count)
@@ -193,8 +193,8 @@ void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_
             char text[ARRANGEMENT_LEN];
             std::memset(text, '0', sizeof text);
             int32_t c = 0;
-            Ma = MX_LFK(span, xa - LeftNode(span), 1, kind, text, c);
-            Me = MX_LFK(span, xe - LeftNode(span), 1, kind, text, c);
+            Ma = MX_LFK(span, xa - left_node(span), 1, kind, text, c);
+            Me = MX_LFK(span, xe - left_node(span), 1, kind, text, c);
         }
         float dM = std::fabs(Me - Ma);
         if (kind == 2) dM = -dM;
@@ -235,14 +235,14 @@ void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_
         const bool compressionFlange = (kind == 1 && flange == 1) || (kind == 2 && flange == 2);
 
         QBEM_EINGABE in{};
-        in.norm = CheckNormSelector();
-        in.anhang = PositionDesignCode().shearAnnex;
+        in.norm = check_norm_selector();
+        in.anhang = position_design_code().shearAnnex;
         in.vEd = dFdFlange;
         in.zFaktor = 1.0f;
         in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
         in.rohdichte = S.RHOB;  // kg/m³: eta1 of lightweight concrete
         in.tauCd = S.TAUC;
-        in.rhoWMin = MinimumShearRatio(S.FCK);
+        in.rhoWMin = minimum_shear_ratio(S.FCK);
         in.fck = S.FCK;
         in.fyk = S.FYKS;
         in.gammaC = S.GAMMAC;
@@ -271,13 +271,13 @@ bool ZELMFLAN()
     const Steuerdaten& S = STEUERDATEN;
     std::memset(&FLANSCHWERTE, 0, sizeof FLANSCHWERTE);
     std::memset(flange_shear_regions, 0, sizeof flange_shear_regions);
-    if (!BeamHasFlanges()) return false;
+    if (!beam_has_flanges()) return false;
 
     int32_t count = 0;
     for (int32_t flange = 1; flange <= 2; ++flange)
         for (int32_t span = 1; span <= S.NSPAN; ++span)
             CALCFLAN(1, span, GETMOMENTENNULLPKT(span, 1, 1), GETMOMENTENNULLPKT(span, 1, 2),
-                     LeftNode(span) + EXTREMWERTE.XMFMAX[span], flange, count);
+                     left_node(span) + EXTREMWERTE.XMFMAX[span], flange, count);
     for (int32_t flange = 1; flange <= 2; ++flange)
         for (int32_t k = 1; k <= S.NSPAN + 1; ++k) {
             const float x1 = k == 1 ? 0.0f : GETMOMENTENNULLPKT(k - 1, 2, 2);
@@ -288,8 +288,8 @@ bool ZELMFLAN()
 
     if (S.PROTFLANSCHSCHUB == 1) {
         LIESFORMAT(kFlangeBlockFirst, kFlangeBlockLines);
-        SectionWriteLine(kTitle);
-        WriteCheckCode(DesignCheck::FlangeShear);
+        section_write_line(kTitle);
+        write_check_code(DesignCheck::FlangeShear);
         int32_t lastFlange = 0, lastKind = 0;
         for (int32_t i = 1; i <= count; ++i) {
             const FlanschWert& e = FLANSCHWERTE.entries[i];
@@ -297,22 +297,23 @@ bool ZELMFLAN()
                 RTF_ENDTABLE();
                 const int heading = e.flange == 1 ? (e.kind == 1 ? kTopSpan : kTopSupport)
                                                   : (e.kind == 1 ? kBottomSpan : kBottomSupport);
-                SectionWriteLine(heading);
-                SectionWriteLine(e.kind == 1 ? kHeadSpan : kHeadSupport);
-                SectionWriteLine(kUnits);
+                section_write_line(heading);
+                section_write_line(e.kind == 1 ? kHeadSpan : kHeadSupport);
+                section_write_line(kUnits);
                 lastFlange = e.flange;
                 lastKind = e.kind;
             }
             const std::string region = ftn::edit_integer(e.region, 2);
-            if (!FailedKernel(e.status)) {
-                SectionWriteLine(kRow, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax, e.asf, e.theta});
+            if (!failed_kernel(e.status)) {
+                section_write_line(kRow,
+                                   {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax, e.asf, e.theta});
             } else {
-                SetRowFootnote(kFlangeFootnoteField, SectionBlockText(kStrutText, 72));
+                set_row_footnote(kFlangeFootnoteField, section_block_text(kStrutText, 72));
                 note_failed_check("Flanschschub, Bereich " + Trimmed(region) + ": " +
-                                  ftn::cp1252_to_utf8(Trimmed(SectionBlockText(kStrutText, 72))));
-                SetCheckNote(kNoteFlangeShear, ftn::utf8_to_cp1252("Flanschschubbemessung unzulässig"));
-                SectionWriteLine(kRowFailed, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax,
-                                              Trimmed(SectionBlockText(kSeeWord, 8)), e.theta});
+                                  ftn::cp1252_to_utf8(Trimmed(section_block_text(kStrutText, 72))));
+                set_check_note(kNoteFlangeShear, ftn::utf8_to_cp1252("Flanschschubbemessung unzulässig"));
+                section_write_line(kRowFailed, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax,
+                                                Trimmed(section_block_text(kSeeWord, 8)), e.theta});
             }
         }
         RTF_ENDTABLE();

@@ -56,7 +56,7 @@ void list_joint_entry(const JointEntry& e)
                  listing_numbers({e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax, e.asj}, 10, 2));
 }
 
-float JointWidth(const UEBERGABESATZ& rec)
+float joint_width(const UEBERGABESATZ& rec)
 {
     if (STEUERDATEN.FUGBREITE > 0.001f) return STEUERDATEN.FUGBREITE;
     return web_width(rec.sectionKind, rec.dims);
@@ -68,15 +68,15 @@ float JointWidth(const UEBERGABESATZ& rec)
 void report_joint_check_left_out()
 {
     LIESFORMAT(kJointBlockFirst, kJointBlockLines);
-    SectionWriteLine(kTitle);
+    section_write_line(kTitle);
     const bool lightweight = STEUERDATEN.BETONART[0] == 'L';
-    ReportNote(std::string(lightweight ? "Für Leichtbeton nicht vorgesehen" : "Nur für Normalbeton vorgesehen") +
-               ", der Nachweis wird nicht geführt.");
+    report_note(std::string(lightweight ? "Für Leichtbeton nicht vorgesehen" : "Nur für Normalbeton vorgesehen") +
+                ", der Nachweis wird nicht geführt.");
 }
 
 }  // namespace
 
-JointSurface JointSurfaceValues(int32_t roughness, int32_t tension)
+JointSurface joint_surface_values(int32_t roughness, int32_t tension)
 {
     static constexpr JointSurface kTable[4] = {
         {0.0f, 0.5f, 0.0f}, {0.2f, 0.6f, 0.2f}, {0.4f, 0.7f, 0.5f}, {0.5f, 0.9f, 0.7f}};
@@ -85,15 +85,15 @@ JointSurface JointSurfaceValues(int32_t roughness, int32_t tension)
     return s;
 }
 
-float JointAngleUsed(float angleDegrees)
+float joint_angle_used(float angleDegrees)
 {
     if (!(angleDegrees >= kJointAngleMin && angleDegrees <= kJointAngleMax)) return kJointAngleMax;
     return angleDegrees;
 }
 
-JointSurface CodeJointSurface(const DesignCode& code, int32_t roughness, int32_t tension, float fck)
+JointSurface code_joint_surface(const DesignCode& code, int32_t roughness, int32_t tension, float fck)
 {
-    JointSurface s = JointSurfaceValues(roughness, tension);
+    JointSurface s = joint_surface_values(roughness, tension);
     if (code.family != CodeFamily::Eurocode2 || code.annex == NationalAnnex::Germany) return s;
     if (std::clamp(roughness, 0, 3) == 0) s.c = 0.025f;
     if (tension == 1) s.c = 0.0f;
@@ -101,10 +101,10 @@ JointSurface CodeJointSurface(const DesignCode& code, int32_t roughness, int32_t
     return s;
 }
 
-float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd, float steelFactor)
+float joint_reinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd, float steelFactor)
 {
     if (!(vEdj > vRdjCt)) return 0.0f;
-    const float alpha = JointAngleUsed(angleDegrees) * 3.14f / 180.0f;
+    const float alpha = joint_angle_used(angleDegrees) * 3.14f / 180.0f;
     const float steel = steelFactor * mu * std::sin(alpha) + std::cos(alpha);
     if (!(steel > 0.0f) || !(fyd > 0.0f)) return 0.0f;
     return (vEdj - vRdjCt) * 10.0f / (steel * fyd);
@@ -126,13 +126,13 @@ void ZELMSCHUBFUGE()
         report_joint_check_left_out();
         return;
     }
-    const int32_t selector = CheckNormSelector();
-    const DesignCode code = PositionDesignCode();
-    const JointSurface surface = CodeJointSurface(code, S.FUGRAU, S.FUGZUG, S.FCK);
+    const int32_t selector = check_norm_selector();
+    const DesignCode code = position_design_code();
+    const JointSurface surface = code_joint_surface(code, S.FUGRAU, S.FUGZUG, S.FCK);
     const bool reducedFriction = code.family == CodeFamily::Eurocode2 && code.annex != NationalAnnex::Germany;
     const float steelFactor = reducedFriction ? 1.0f : 1.2f;
     const float eta1 = 1.0f;
-    const float angle = JointAngleUsed(S.FUGWINKEL);
+    const float angle = joint_angle_used(S.FUGWINKEL);
 
     std::vector<JointEntry> entries;
     int keptIndex = -1;
@@ -145,7 +145,7 @@ void ZELMSCHUBFUGE()
         if (s1 > 0 && p1 > 0) xL = XWERTE.XPKT[span][p1];
         GETSTUETZSTELLEN(span + 1, 6, s1, p1);
         if (s1 > 0 && p1 > 0) xR = XWERTE.XPKT[span][p1];
-        for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+        for (int32_t j = 1; j <= point_record_count(span); ++j) {
             const int32_t p = XWERTE.IXSORT[span][j];
             const float x = XWERTE.XPKT[span][p];
             if (x < xL || x > xR) continue;
@@ -153,7 +153,7 @@ void ZELMSCHUBFUGE()
             ReadPointRecord(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
             const float dTop = h - rec.bwd2, dBottom = h - rec.bwd1;
-            const float b = JointWidth(rec);
+            const float b = joint_width(rec);
             int pointBest = -1;
             for (int32_t k = 1; k <= 2; ++k) {
                 if (static_cast<int>(entries.size()) >= kMaxJointEntries)
@@ -169,7 +169,7 @@ void ZELMSCHUBFUGE()
                 // The joint lies in reinforced concrete: its tensile strength takes the
                 // partial factor of reinforced concrete, never that of plain concrete.
                 const float fctd = joint_tensile_strength(code, S.FCTM, gammaC);
-                const float fcd = CheckFcd(selector, S.FCK, gammaC, CheckLightweightSwitch());
+                const float fcd = check_fcd(selector, S.FCK, gammaC, check_lightweight_switch());
 
                 JointEntry e;
                 e.span = span;
@@ -187,7 +187,7 @@ void ZELMSCHUBFUGE()
                 if (zCm > 0.0f) {
                     e.vEdj = e.v / (zCm * 0.01f);
                     e.failed = e.vRdjMax < e.vEdj;
-                    e.asj = JointReinforcement(e.vEdj, e.vRdjCt, surface.mu, angle, fyd, steelFactor);
+                    e.asj = joint_reinforcement(e.vEdj, e.vRdjCt, surface.mu, angle, fyd, steelFactor);
                 } else {
                     // No lever arm: the joint cannot be checked, which is a failure,
                     // never "no reinforcement needed".
@@ -210,7 +210,7 @@ void ZELMSCHUBFUGE()
                     }
                 }
                 if (e.failed) {
-                    SetCheckNote(kNoteJoint, ftn::utf8_to_cp1252("Schubfugennachweis unzulässig"));
+                    set_check_note(kNoteJoint, ftn::utf8_to_cp1252("Schubfugennachweis unzulässig"));
                     note_failed_check("Schubfuge, Feld " + std::to_string(e.span) + ", x = " + verdict_number(e.x, 2) +
                                       " m: unzulässig, VEd > VRd,max");
                 }
@@ -225,23 +225,23 @@ void ZELMSCHUBFUGE()
     }
 
     LIESFORMAT(kJointBlockFirst, kJointBlockLines);
-    SectionWriteLine(kTitle);
-    WriteCheckCode(DesignCheck::JointShear);
-    SectionWriteLine(kRoughness0 + std::clamp(S.FUGRAU, 0, 3));
-    SectionWriteLine(kAngle, {angle});
-    if (S.FUGZUG == 1) SectionWriteLine(kTension);
-    SectionWriteLine(kHead1);
-    SectionWriteLine(kHead2);
+    section_write_line(kTitle);
+    write_check_code(DesignCheck::JointShear);
+    section_write_line(kRoughness0 + std::clamp(S.FUGRAU, 0, 3));
+    section_write_line(kAngle, {angle});
+    if (S.FUGZUG == 1) section_write_line(kTension);
+    section_write_line(kHead1);
+    section_write_line(kHead2);
 
     float largest = 0.0f;
     for (const JointEntry& e : entries) largest = std::max(largest, e.asj);
     auto writeEntry = [](const JointEntry& e) {
         const std::string span = ftn::edit_integer(e.span, 2);
         if (e.failed)
-            SectionWriteLine(kRowFailed, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax,
-                                          ftn::utf8_to_cp1252("unzulässig, Ved>Vrdmax")});
+            section_write_line(kRowFailed, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax,
+                                            ftn::utf8_to_cp1252("unzulässig, Ved>Vrdmax")});
         else
-            SectionWriteLine(kRow, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax, e.asj});
+            section_write_line(kRow, {span, e.x, e.v, e.b, e.z, e.vEdj, e.vRdjCt, e.vRdjMax, e.asj});
     };
     if (largest > 0.01f) {
         for (int32_t span = 1; span <= S.NSPAN; ++span) {

@@ -13,7 +13,7 @@ void ZELMSCHUBFUGE();
 struct JointSurface {
     float c, mu, nu;
 };
-JointSurface JointSurfaceValues(int32_t roughness, int32_t tension);
+JointSurface joint_surface_values(int32_t roughness, int32_t tension);
 
 // Angle of the reinforcement crossing the joint: the code admits 45 to 90
 // degrees. Any other value (0 among them, whose cotangent has no finite
@@ -21,20 +21,20 @@ JointSurface JointSurfaceValues(int32_t roughness, int32_t tension);
 // reinforcement of the admitted angles.
 constexpr float kJointAngleMin = 45.0f;
 constexpr float kJointAngleMax = 90.0f;
-float JointAngleUsed(float angleDegrees);
+float joint_angle_used(float angleDegrees);
 
 // The values of a joint surface by the position's code: DIN 1045-1 and the
-// German annex as JointSurfaceValues; EN 1992-1-1 6.2.5 with the recommended
+// German annex as joint_surface_values; EN 1992-1-1 6.2.5 with the recommended
 // values (and the British and French annexes): c = 0.025 for a very smooth
 // surface, no cohesion under tension whatever the surface, and
 // nu = 0.6 (1 - fck / 250) (6.6N).
-JointSurface CodeJointSurface(const DesignCode& code, int32_t roughness, int32_t tension, float fck);
+JointSurface code_joint_surface(const DesignCode& code, int32_t roughness, int32_t tension, float fck);
 
 // Reinforcement crossing the joint (cm²/m) for the shear flow vEdj and the
 // resistance without reinforcement vRdjCt (kN/m), fyd in N/mm²; the steel
 // takes steelFactor mu sin(alpha) + cos(alpha) (DIN 1045-1 Eq. (84) with
 // steelFactor 1.2, as the German annex; EN 1992-1-1 Eq. (6.25) with 1.0).
-float JointReinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd, float steelFactor = 1.2f);
+float joint_reinforcement(float vEdj, float vRdjCt, float mu, float angleDegrees, float fyd, float steelFactor = 1.2f);
 
 // Design tensile strength of the joint's concrete (N/mm²): fctd = alpha_ct
 // fctk,0.05 / gamma_c with fctk,0.05 = 0.7 fctm and gamma_c of reinforced

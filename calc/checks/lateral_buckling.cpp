@@ -71,19 +71,19 @@ void ZELMKIPP()
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTKIPPEN != 1) return;
     LIESFORMAT(451, 10);
-    SectionWriteLine(1);
-    WriteCheckCode(DesignCheck::LateralBuckling);
-    SectionWriteLine(2);
+    section_write_line(1);
+    write_check_code(DesignCheck::LateralBuckling);
+    section_write_line(2);
     // Without a pre-deformation there is nothing to analyse: the section says so and
     // the run goes on with the other checks.
     if (S.VORVERF <= 1.0f) {
-        SectionWriteLine(4, {Padded("Beim Kippnachweis wurde keine Vorverformung angegeben", kMessageWidth)});
+        section_write_line(4, {Padded("Beim Kippnachweis wurde keine Vorverformung angegeben", kMessageWidth)});
         return;
     }
     const float n = S.VORVERF;
-    SectionWriteLine(3, {static_cast<int32_t>(std::lround(n))});
-    SectionWriteLine(5);
-    SectionWriteLine(6);
+    section_write_line(3, {static_cast<int32_t>(std::lround(n))});
+    section_write_line(5);
+    section_write_line(6);
 
     const int32_t selector = kNormEurocode2;
     const int32_t noReduction = 0;
@@ -123,7 +123,7 @@ void ZELMKIPP()
             d2 = rec.d2;
         }
         if (std::fabs(areaA - areaB) > kAreaTolerance) {
-            SectionWriteLine(8, {s, my, ftn::utf8_to_cp1252("veränderl.")});
+            section_write_line(8, {s, my, ftn::utf8_to_cp1252("veränderl.")});
             failures.push_back({s, "Kippnachweis nur bei feldweise-konstantem Querschnitt"});
             continue;
         }
@@ -138,14 +138,14 @@ void ZELMKIPP()
         IKIPT_SETL(length);
         IKIPT_SETPREFORMING(e0, S.VORVERD);
         if (IKIPT_CALC() != 1) {
-            SectionWriteLine(8, {s, my, "versagt"});
-            failures.push_back({s, ftn::utf8_to_cp1252(KIPT_GetError())});
-            note_failed_check("Kippen, Feld " + std::to_string(s) + ": versagt (" + KIPT_GetError() + ")");
+            section_write_line(8, {s, my, "versagt"});
+            failures.push_back({s, ftn::utf8_to_cp1252(kipt_get_error())});
+            note_failed_check("Kippen, Feld " + std::to_string(s) + ": versagt (" + kipt_get_error() + ")");
             IKIPT_CLOSE();
             continue;
         }
-        SectionWriteLine(7, {s, my, DKIPT_GETMZRD(), DKIPT_GETMTR(), DKIPT_GETTHETA(), DKIPT_GETVM(), DKIPT_GETMTA(),
-                             DKIPT_GETUTL()});
+        section_write_line(7, {s, my, DKIPT_GETMZRD(), DKIPT_GETMTR(), DKIPT_GETTHETA(), DKIPT_GETVM(), DKIPT_GETMTA(),
+                               DKIPT_GETUTL()});
         if (const double utilisation = DKIPT_GETUTL(); utilisation > 1.0) {
             // Below the table in words, with the other failures of the spans.
             const std::string text = "Ausnutzung " + verdict_number(utilisation, 3) + " > 1: nicht erfüllt";
@@ -156,5 +156,5 @@ void ZELMKIPP()
         IKIPT_CLOSE();
     }
     RTF_ENDTABLE();
-    for (const SpanFailure& f : failures) SectionWriteLine(9, {f.span, Padded(f.text, kSpanMessageWidth)});
+    for (const SpanFailure& f : failures) section_write_line(9, {f.span, Padded(f.text, kSpanMessageWidth)});
 }

@@ -55,7 +55,7 @@ bool write_point(int32_t span, int32_t j, const PointRecord& rec)
     return true;
 }
 
-int32_t span_point_count(int32_t span) { return std::clamp<int32_t>(PointRecordCount(span), 0, MAX_POINTS); }
+int32_t span_point_count(int32_t span) { return std::clamp<int32_t>(point_record_count(span), 0, MAX_POINTS); }
 
 int32_t point_of_record(int32_t span, int32_t j)
 {

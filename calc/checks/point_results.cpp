@@ -10,13 +10,13 @@
 
 namespace {
 
-const std::string& ReadFailedText()
+const std::string& read_failed_text()
 {
     static const std::string text = ftn::utf8_to_cp1252("Fehler beim Lesen der Übergabedatei");
     return text;
 }
 
-const std::string& WriteFailedText()
+const std::string& write_failed_text()
 {
     static const std::string text = ftn::utf8_to_cp1252("Fehler beim Schreiben der Übergabedatei");
     return text;
@@ -26,7 +26,7 @@ const std::string& WriteFailedText()
 // before EINHEITEN.endRecord.
 bool ValidPoint(int32_t span, int32_t j)
 {
-    if (!(span >= 1 && span <= STEUERDATEN.NSPAN && span <= MAX_SPANS && j >= 1 && j <= PointRecordCount(span)))
+    if (!(span >= 1 && span <= STEUERDATEN.NSPAN && span <= MAX_SPANS && j >= 1 && j <= point_record_count(span)))
         return false;
     const int32_t number = PointRecordNumber(span, j);
     return number >= 5 && number < EINHEITEN.endRecord[0];
@@ -40,7 +40,7 @@ int32_t PointRecordNumber(int32_t span, int32_t j)
     return EINHEITEN.firstRecord[static_cast<std::size_t>(span - 1)] + j - 1;
 }
 
-int32_t PointRecordCount(int32_t span)
+int32_t point_record_count(int32_t span)
 {
     if (span < 1 || span > MAX_SPANS) return 0;
     return XWERTE.NXPKT[span];
@@ -49,32 +49,32 @@ int32_t PointRecordCount(int32_t span)
 void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec)
 {
     std::memset(&rec, 0, sizeof rec);
-    if (!ValidPoint(span, j)) MELDSTOP(ReadFailedText());
+    if (!ValidPoint(span, j)) MELDSTOP(read_failed_text());
     if (ftn::read_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
-        MELDSTOP(ReadFailedText());
+        MELDSTOP(read_failed_text());
 }
 
 void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec)
 {
-    if (!ValidPoint(span, j)) MELDSTOP(WriteFailedText());
+    if (!ValidPoint(span, j)) MELDSTOP(write_failed_text());
     // The bytes of the 256-byte record beyond the point data are not used:
     // the write pads them with zeros, as the driver created them.
     if (ftn::write_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
-        MELDSTOP(WriteFailedText());
+        MELDSTOP(write_failed_text());
 }
 
-int32_t PointSlabIndicator(const UEBERGABESATZ& rec)
+int32_t point_slab_indicator(const UEBERGABESATZ& rec)
 {
     if (rec.sectionKind != 1) return 0;
     return static_cast<int32_t>(rec.dims[kSlabIndicatorDim]);
 }
 
-float ResultingTopArea(const UEBERGABESATZ& rec)
+float resulting_top_area(const UEBERGABESATZ& rec)
 {
     return std::max({rec.asMindOben, rec.asDuktOben, rec.bwas2, rec.asOben});
 }
 
-float ResultingBottomArea(const UEBERGABESATZ& rec)
+float resulting_bottom_area(const UEBERGABESATZ& rec)
 {
     return std::max({rec.asMindUnten, rec.asDuktUnten, rec.bwas1, rec.asUnten});
 }

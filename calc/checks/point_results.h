@@ -17,7 +17,7 @@ constexpr int kSlabIndicatorDim = 4;
 // Record number of the j-th point (from 1) of span s (from 1).
 int32_t PointRecordNumber(int32_t span, int32_t j);
 // Number of point records of span s.
-int32_t PointRecordCount(int32_t span);
+int32_t point_record_count(int32_t span);
 
 // Reads the record of the j-th point of span s whole; a failed read stops
 // the run ("Fehler beim Lesen der Übergabedatei").
@@ -28,10 +28,10 @@ void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec);
 void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec);
 
 // Slab indicator of the record: 1 for a rectangle marked as a slab, else 0.
-int32_t PointSlabIndicator(const UEBERGABESATZ& rec);
+int32_t point_slab_indicator(const UEBERGABESATZ& rec);
 
 // Resulting areas: the largest of the required area and the areas of the
 // reinforcement rules of the bending design (assembly, ductility, restraint
 // or carried reinforcement).
-float ResultingTopArea(const UEBERGABESATZ& rec);
-float ResultingBottomArea(const UEBERGABESATZ& rec);
+float resulting_top_area(const UEBERGABESATZ& rec);
+float resulting_bottom_area(const UEBERGABESATZ& rec);

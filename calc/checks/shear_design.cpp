@@ -79,14 +79,14 @@ float SpanLength(int32_t span)
     return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
 }
 
-float LeftNode(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
+float left_node(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
 
-SpanFrame FrameOfSpan(int32_t span)
+SpanFrame frame_of_span(int32_t span)
 {
     const Steuerdaten& S = STEUERDATEN;
     SpanFrame f;
     f.L = SpanLength(span);
-    const float hLeft = HOEHE(LeftNode(span) + 0.01f);
+    const float hLeft = HOEHE(left_node(span) + 0.01f);
     const float hRight = HOEHE(S.XKNOT[S.KNEND[span]] - 0.01f);
     f.xA = S.HBL[span] + 0.02f * hLeft;
     f.xB = f.L - S.HBR[span] - 0.02f * hRight;
@@ -112,19 +112,19 @@ SpanFrame FrameOfSpan(int32_t span)
     const float xLast = n > 0 ? XWERTE.XPKT[span][XWERTE.IXSORT[span][n]] : f.L;
     float h = 0, area = 0, top = 0;
     int32_t variant = 0;
-    QUER_WERT(LeftNode(span) + xFirst + 0.01f, f.leftShape, f.leftDims, h, area, variant, top);
-    QUER_WERT(LeftNode(span) + xLast - 0.01f, f.rightShape, f.rightDims, h, area, variant, top);
+    QUER_WERT(left_node(span) + xFirst + 0.01f, f.leftShape, f.leftDims, h, area, variant, top);
+    QUER_WERT(left_node(span) + xLast - 0.01f, f.rightShape, f.rightDims, h, area, variant, top);
     return f;
 }
 
 // Kernel statuses that mean a failed design.
-bool FailedStatus(const QBEM_ERGEBNIS& out)
+bool failed_status(const QBEM_ERGEBNIS& out)
 {
     const int32_t s = out.status;
     return s == 2 || s == 4 || s == 5 || s == 6 || s < 0 || out.fehler != 0;
 }
 
-int RemarkLine(const QBEM_ERGEBNIS& out)
+int remark_line(const QBEM_ERGEBNIS& out)
 {
     // An invalid section (which leaves every design value 0) is a failure
     // whatever status the procedure left.
@@ -144,7 +144,7 @@ int RemarkLine(const QBEM_ERGEBNIS& out)
     }
 }
 
-std::string ThetaText(float theta) { return theta < 0.01f ? std::string(" -  ") : ReportNumber(theta, 4, 1); }
+std::string theta_text(float theta) { return theta < 0.01f ? std::string(" -  ") : report_number(theta, 4, 1); }
 
 // Point-load groups of a span: position and design value in a combination.
 struct LoadGroup {
@@ -214,8 +214,8 @@ private:
 };
 
 // SUCHE_EINZELLAST with the point loads of the span read.
-void SearchLoadNearSupport(const SpanPointLoads& loads, int32_t span, int32_t j, int32_t combination, const char* flags,
-                           int32_t flagLength, float xA, float xB, float& vLoad, float& distance)
+void search_load_near_support(const SpanPointLoads& loads, int32_t span, int32_t j, int32_t combination,
+                              const char* flags, int32_t flagLength, float xA, float xB, float& vLoad, float& distance)
 {
     const Steuerdaten& S = STEUERDATEN;
     vLoad = distance = 0.0f;
@@ -267,20 +267,20 @@ void SearchLoadNearSupport(const SpanPointLoads& loads, int32_t span, int32_t j,
     }
 }
 
-QBEM_EINGABE KernelInput(const UEBERGABESATZ& rec, const SpanFrame& f, bool leftSide, float thetaValue)
+QBEM_EINGABE kernel_input(const UEBERGABESATZ& rec, const SpanFrame& f, bool leftSide, float thetaValue)
 {
     const Steuerdaten& S = STEUERDATEN;
     QBEM_EINGABE in{};
-    in.norm = CheckNormSelector();
-    in.anhang = PositionDesignCode().shearAnnex;
+    in.norm = check_norm_selector();
+    in.anhang = position_design_code().shearAnnex;
     in.betonArt = S.BETONART[0] == 'L' ? 'L' : 'N';
     in.rohdichte = S.RHOB;  // kg/m³: eta1 of lightweight concrete
     if (in.norm == kNormSia262) in.tauCd = S.TAUC;
-    in.rhoWMin = MinimumShearRatio(S.FCK);
+    in.rhoWMin = minimum_shear_ratio(S.FCK);
     in.fck = S.FCK;
     in.fyk = S.FYKS;
     in.gestaffelt = S.STAFFEL;
-    const int32_t slab = PointSlabIndicator(rec);
+    const int32_t slab = point_slab_indicator(rec);
     in.bauteil = slab;
     if (rec.sectionKind == 1 && 5.0f * rec.dims[1] <= rec.dims[0]) in.bauteil = 1;
     in.form = rec.sectionKind;
@@ -400,8 +400,8 @@ struct PointSetup {
     bool listing = false;
 };
 
-PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const SpanFrame& f,
-                        const SpanPointLoads& pointLoads, float thetaValue)
+PointSetup setup_of_point(int32_t span, int32_t j, const UEBERGABESATZ& rec, const SpanFrame& f,
+                          const SpanPointLoads& pointLoads, float thetaValue)
 {
     PointSetup s;
     s.span = span;
@@ -432,16 +432,16 @@ PointSetup SetupOfPoint(int32_t span, int32_t j, const UEBERGABESATZ& rec, const
         else if (j > 1)
             s.momentPoint = XWERTE.IXSORT[span][j - 1];
     }
-    s.inLeft = KernelInput(rec, f, true, thetaValue);
-    s.inRight = KernelInput(rec, f, false, thetaValue);
+    s.inLeft = kernel_input(rec, f, true, thetaValue);
+    s.inRight = kernel_input(rec, f, false, thetaValue);
     return s;
 }
 
 // One trial at a point for its moment M and shear V there; forces gives the
 // arrangement's moment and shear at the other points of the span.
 template <typename Forces>
-void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char* text, Forces forces,
-                 PointDesigns& designs)
+void design_trial(Trial& t, const PointSetup& point, float M, float V, const char* text, Forces forces,
+                  PointDesigns& designs)
 {
     const Steuerdaten& S = STEUERDATEN;
     const SpanFrame& f = *point.frame;
@@ -471,8 +471,8 @@ void DesignTrial(Trial& t, const PointSetup& point, float M, float V, const char
 
     float vLoad = 0.0f, distance = 0.0f;
     if (!point.pointLoads->empty())
-        SearchLoadNearSupport(*point.pointLoads, span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad,
-                              distance);
+        search_load_near_support(*point.pointLoads, span, j, t.combination, text, ARRANGEMENT_LEN, f.xA, f.xB, vLoad,
+                                 distance);
     if (S.AUFLNAHE == 0) vLoad = 0.0f;
 
     float v = point.edgePoint > 0 ? std::fabs(forces.shear(point.edgePoint)) : V;
@@ -515,7 +515,7 @@ public:
         } else if (CIRCA(t.asw, bestAsw_) != kFalse && std::fabs(t.vEd) >= bestV_) {
             chosen = true;
         }
-        if (FailedStatus(t.out)) {
+        if (failed_status(t.out)) {
             if (!failed_ || t.asw >= best_.asw) chosen = true;
             failed_ = true;
         }
@@ -734,7 +734,7 @@ private:
         r.torsion = magnitude(lo, hi);
         extremes(shear_, r.shearLow, r.shearHigh);
         finite(r.shearLow, r.shearHigh);
-        // DesignTrial's floor of a vanishing shear.
+        // design_trial's floor of a vanishing shear.
         r.shear = std::max(magnitude(r.shearLow, r.shearHigh), 0.00001f);
         r.effective = r.shear;
         if (face_ >= 0) {
@@ -770,7 +770,7 @@ private:
         return ref;
     }
 
-    // The partial factors of a combination, as DesignTrial takes them.
+    // The partial factors of a combination, as design_trial takes them.
     void factors_of(int32_t combination)
     {
         if (combination == combination_) return;
@@ -818,7 +818,7 @@ private:
         in.psi1 = in.psi2 = 0.0f;
         QBEM_ERGEBNIS out{};
         BEMEQBEMX(&in, &out);
-        ref.failed = FailedStatus(out) || !(out.z > 0.0f) || !(in.fyk > 0.0f);
+        ref.failed = failed_status(out) || !(out.z > 0.0f) || !(in.fyk > 0.0f);
         ref.vRdCt = out.vRdCt;
         ref.aswMin = out.aswMin;
         const double cot = 1.0 / std::tan(double(out.theta) * 3.14159265358979323846 / 180.0);
@@ -835,7 +835,7 @@ private:
     // The trial of the largest design shear of trials within VRd,ct (each exactly the
     // minimum stirrups, none failing) whose shears the walk forms between lo and hi, as
     // the choice sees it: designed at the end if it governs. Which of lo and hi it has
-    // (neither when the shear is below DesignTrial's floor of a vanishing shear, the same
+    // (neither when the shear is below design_trial's floor of a vanishing shear, the same
     // for every shear below it; the kernel hands back its size).
     struct LargestShear {
         Trial trial;
@@ -903,20 +903,20 @@ private:
     std::vector<Reference> references_;
 };
 
-void WriteHead(bool fallback)
+void write_head(bool fallback)
 {
     if (STEUERDATEN.PROTSCHUB == 0) return;
-    SectionWriteLine(kTitle);
-    WriteCheckCode(DesignCheck::Shear);
-    if (fallback) SectionWriteLine(kFallbackNote);
-    SectionWriteLine(kMinimumNote);
-    SectionWriteLine(kHead1);
-    SectionWriteLine(kHead2);
+    section_write_line(kTitle);
+    write_check_code(DesignCheck::Shear);
+    if (fallback) section_write_line(kFallbackNote);
+    section_write_line(kMinimumNote);
+    section_write_line(kHead1);
+    section_write_line(kHead2);
 }
 
 }  // namespace
 
-int64_t ShearTrialCapacity()
+int64_t shear_trial_capacity()
 {
     const Lastdaten& L = LASTDATEN;
     int64_t sum = 0;
@@ -931,11 +931,11 @@ int64_t ShearTrialCapacity()
     return 3 * sum + 6;
 }
 
-float ShiftLength(float z, float thetaDegrees)
+float shift_length(float z, float thetaDegrees)
 {
     if (!(z > 0.0f)) return 0.0f;
     // Without a strut angle: the largest cot theta of the position's code.
-    if (!(thetaDegrees >= 0.01f)) return 0.5f * z * PositionDesignCode().cotThetaMax;
+    if (!(thetaDegrees >= 0.01f)) return 0.5f * z * position_design_code().cotThetaMax;
     const float theta = thetaDegrees * 3.14f / 180.0f;
     return std::max(0.5f * z / std::tan(theta), 0.0f);
 }
@@ -960,7 +960,7 @@ void SUCHE_EINZELLAST(int32_t span, int32_t j, int32_t combination, const char* 
 {
     vLoad = distance = 0.0f;
     if (span < 1 || span > STEUERDATEN.NSPAN) return;
-    SearchLoadNearSupport(SpanPointLoads(span), span, j, combination, flags, flagLength, xA, xB, vLoad, distance);
+    search_load_near_support(SpanPointLoads(span), span, j, combination, flags, flagLength, xA, xB, vLoad, distance);
 }
 
 void ZELMQBEM() { design_shear_along_beam(ShearTrialSearch::SkipBlocks, nullptr); }
@@ -968,12 +968,12 @@ void ZELMQBEM() { design_shear_along_beam(ShearTrialSearch::SkipBlocks, nullptr)
 void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoice>* choices)
 {
     Steuerdaten& S = STEUERDATEN;
-    const int64_t capacity = ShearTrialCapacity();
+    const int64_t capacity = shear_trial_capacity();
     const bool full = capacity >= 0 && capacity <= kShearFullEnumerationLimit;
 
     LIESFORMAT(kShearBlockFirst, kShearBlockLines);
-    WriteHead(!full);
-    bool shearNoted = !CheckNoteIsBlank(kNoteShear);
+    write_head(!full);
+    bool shearNoted = !check_note_is_blank(kNoteShear);
     // The combinations of the two design situations, read once for all points.
     const CombinationTable situations[2] = {CombinationTable::of_situation(1), CombinationTable::of_situation(2)};
     // Their sums through the terms they share, for the extremes of many points.
@@ -985,11 +985,11 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
     const bool listing = listing_on();
 
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span) {
-        const SpanFrame f = FrameOfSpan(span);
+        const SpanFrame f = frame_of_span(span);
         SpanForces spanForces(span, walk);
         const SpanPointLoads pointLoads(span);
         bool spanRowWritten = false;
-        for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+        for (int32_t j = 1; j <= point_record_count(span); ++j) {
             const int32_t p = XWERTE.IXSORT[span][j];
             const float x = XWERTE.XPKT[span][p];
             float d2 = 0, d1 = 0, as2 = 0, as1 = 0, spare1 = 0, spare2 = 0, regionTheta = 0;
@@ -1001,7 +1001,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             char kenn[XKENN_LEN];
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
 
-            PointSetup point = SetupOfPoint(span, j, rec, f, pointLoads, thetaValue);
+            PointSetup point = setup_of_point(span, j, rec, f, pointLoads, thetaValue);
             point.listing = listing;
             GoverningChoice choice;
             char governingText[ARRANGEMENT_LEN] = {};
@@ -1009,7 +1009,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             bool walked = true;
             designs.clear();
             if (full) {
-                // The points whose moment or shear each trial asks for (see DesignTrial),
+                // The points whose moment or shear each trial asks for (see design_trial),
                 // summed with the arrangement.
                 const auto forcesAt = [&](int32_t q) { return q > 0 ? &spanForces.of_arrangements(q) : nullptr; };
                 walk.start(spanForces.of_arrangements(p), forcesAt(point.momentPoint), forcesAt(point.facePoint),
@@ -1035,7 +1035,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                     walk.sums(M, V, T);
                     t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
                     t.tEd = T;
-                    DesignTrial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
+                    design_trial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
                     if (choice.take(t)) {
                         chosen.pending = false;
                         std::memcpy(governingText, walk.text(), sizeof governingText);
@@ -1051,8 +1051,8 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                     const float M = walk.moment(at, chosen.text, t.combination);
                     const float V = walk.shear(at, chosen.text, t.combination);
                     t.tEd = walk.torsion(at, chosen.text, t.combination);
-                    DesignTrial(t, point, M, V, chosen.text, TextForces{walk, spanForces, chosen.text, t.combination},
-                                designs);
+                    design_trial(t, point, M, V, chosen.text, TextForces{walk, spanForces, chosen.text, t.combination},
+                                 designs);
                     choice.replace_governing(t);
                     std::memcpy(governingText, chosen.text, sizeof governingText);
                 }
@@ -1074,7 +1074,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                         const float M = walk.moment(at, text, t.combination);
                         const float V = walk.shear(at, text, t.combination);
                         t.tEd = walk.torsion(at, text, t.combination);
-                        DesignTrial(t, point, M, V, text, TextForces{walk, spanForces, text, t.combination}, designs);
+                        design_trial(t, point, M, V, text, TextForces{walk, spanForces, text, t.combination}, designs);
                         if (choice.take(t)) std::memcpy(governingText, text, sizeof text);
                     }
                 }
@@ -1094,31 +1094,31 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             if (!point.noLoadAtEdge && kenn[8] == '2') shown = true;
             if (S.PROTSCHUB != 0 && shown) {
                 const std::string spanText = spanRowWritten ? std::string("  ") : ftn::edit_integer(span, 2);
-                const int remark = RemarkLine(governing.out);
+                const int remark = remark_line(governing.out);
                 note_cited_combination(governing.combination);
                 const float tEd = governing.tEd;
                 if (remark > 0) {
-                    const std::string text = SectionBlockText(remark, kRemarkLength);
-                    SetRowFootnote(kShearFootnoteField, text);
+                    const std::string text = section_block_text(remark, kRemarkLength);
+                    set_row_footnote(kShearFootnoteField, text);
                     note_failed_check("Schubbemessung, Feld " + std::to_string(span) + ", x = " + verdict_number(x, 2) +
                                       " m: " + ftn::cp1252_to_utf8(Trimmed(text)));
                     if (!shearNoted) {
-                        SetCheckNote(kNoteShear, Trimmed(text));
+                        set_check_note(kNoteShear, Trimmed(text));
                         shearNoted = true;
                     }
-                    SectionWriteLine(kRowRemark, {spanText, x, governing.vEd, tEd, governing.combination,
-                                                  governing.out.vRdCt, governing.out.vRdMax, std::string("siehe "),
-                                                  governing.out.aslTorsion, governing.out.versatzmass,
-                                                  governing.out.sLaengsMax, ThetaText(governing.out.theta)});
+                    section_write_line(kRowRemark, {spanText, x, governing.vEd, tEd, governing.combination,
+                                                    governing.out.vRdCt, governing.out.vRdMax, std::string("siehe "),
+                                                    governing.out.aslTorsion, governing.out.versatzmass,
+                                                    governing.out.sLaengsMax, theta_text(governing.out.theta)});
                 } else {
-                    SectionWriteLine(
+                    section_write_line(
                         kRow, {spanText, x, governing.vEd, tEd, governing.combination, governing.out.vRdCt,
                                governing.out.vRdMax, governing.asw, governing.out.aslTorsion, governing.out.versatzmass,
-                               governing.out.sLaengsMax, ThetaText(governing.out.theta)});
+                               governing.out.sLaengsMax, theta_text(governing.out.theta)});
                 }
                 spanRowWritten = true;
-            } else if (RemarkLine(governing.out) > 0 && !shearNoted) {
-                SetCheckNote(kNoteShear, Trimmed(SectionBlockText(RemarkLine(governing.out), kRemarkLength)));
+            } else if (remark_line(governing.out) > 0 && !shearNoted) {
+                set_check_note(kNoteShear, Trimmed(section_block_text(remark_line(governing.out), kRemarkLength)));
                 shearNoted = true;
             }
 
@@ -1139,12 +1139,12 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
 
     // Shift of the tensile force line from the governing strut angle.
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span)
-        for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+        for (int32_t j = 1; j <= point_record_count(span); ++j) {
             UEBERGABESATZ rec;
             ReadPointRecord(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
-            rec.versatzOben = ShiftLength(0.9f * (h - rec.bwd2), rec.theta);
-            rec.versatzUnten = ShiftLength(0.9f * (h - rec.bwd1), rec.theta);
+            rec.versatzOben = shift_length(0.9f * (h - rec.bwd2), rec.theta);
+            rec.versatzUnten = shift_length(0.9f * (h - rec.bwd1), rec.theta);
             WritePointRecord(span, j, rec);
         }
 }

@@ -43,7 +43,7 @@ int32_t ICHECKOBEINZELLASTVORSCHUBRAND(int32_t span, float x, float xA, float xB
 // Trials of the shear design: 3 x (sum over the ultimate and accidental
 // combinations of 2^n) + 6, counted in 64 bits. Returns -1 when the count
 // would not fit (a combination of more than 62 terms).
-int64_t ShearTrialCapacity();
+int64_t shear_trial_capacity();
 // Above this capacity each point is designed for the four extreme shear
 // forces only (and the report says so).
 constexpr int64_t kShearFullEnumerationLimit = 10000;
@@ -51,4 +51,4 @@ constexpr int64_t kShearFullEnumerationLimit = 10000;
 // Shift of the tensile force line a = 0.5 z cot(theta) (cm). A strut angle
 // below 0.01 degrees (no computed stirrups) takes the code's limit
 // cot(theta) = 3.0, never an infinite shift.
-float ShiftLength(float z, float thetaDegrees);
+float shift_length(float z, float thetaDegrees);

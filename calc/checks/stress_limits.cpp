@@ -49,7 +49,7 @@ void take_over(Governing& g, float scMax, float ssMax, float scMin, float ssMin,
     g.any = true;
 }
 
-std::string stress_cell(float v) { return Padded(ReportNumber(v, 7, 2), 9); }
+std::string stress_cell(float v) { return Padded(report_number(v, 7, 2), 9); }
 // A cell without a check reads the whole word; the template's fields hold ten characters.
 const std::string kIrrelevant = "irrelevant";
 
@@ -89,13 +89,14 @@ void write_rows(int rareLine, const ftn::FormatArg& place, const std::string& wh
         const bool steelFails = S.ZUGSP != 0 && std::fabs(lim.steelRare) < std::fabs(rare.ss);
         if (concreteFails) mark(rareLine, kConcreteField);
         if (steelFails) mark(rareLine, kSteelField);
-        SectionWriteLine(rareLine, {place, rare.m, concrete ? stress_cell(rare.sc) : kIrrelevant,
-                                    concrete ? stress_cell(lim.concreteRare) : kIrrelevant,
-                                    S.ZUGSP != 0 ? stress_cell(rare.ss) : kIrrelevant,
-                                    S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant,
-                                    concrete || S.ZUGSP != 0 ? verdict_cell(where, "selten", concreteFails, steelFails,
-                                                                            rare, lim.concreteRare, lim.steelRare)
-                                                             : kNoCheck});
+        section_write_line(
+            rareLine,
+            {place, rare.m, concrete ? stress_cell(rare.sc) : kIrrelevant,
+             concrete ? stress_cell(lim.concreteRare) : kIrrelevant, S.ZUGSP != 0 ? stress_cell(rare.ss) : kIrrelevant,
+             S.ZUGSP != 0 ? stress_cell(lim.steelRare) : kIrrelevant,
+             concrete || S.ZUGSP != 0
+                 ? verdict_cell(where, "selten", concreteFails, steelFails, rare, lim.concreteRare, lim.steelRare)
+                 : kNoCheck});
     }
     if (withQs) {
         const int line = rareLine + 1;
@@ -105,7 +106,7 @@ void write_rows(int rareLine, const ftn::FormatArg& place, const std::string& wh
         const bool steelFails = std::fabs(lim.steelQs) < std::fabs(qs.ss);
         if (concreteFails) mark(line, kConcreteField);
         if (steelFails) mark(line, kSteelField);
-        SectionWriteLine(
+        section_write_line(
             line, {place, qs.m, concrete ? stress_cell(qs.sc) : kIrrelevant,
                    concrete ? stress_cell(lim.concreteQs) : kIrrelevant, stress_cell(qs.ss), stress_cell(lim.steelQs),
                    verdict_cell(where, "quasi-ständig", concreteFails, steelFails, qs, lim.concreteQs, lim.steelQs)});
@@ -173,10 +174,10 @@ void ZELMSPAN()
     const bool rare = S.SPKOMB == 1 || S.SPKOMB == 3;
     const bool qs = S.SPKOMB == 2 || S.SPKOMB == 3;
     LIESFORMAT(411, 10);
-    SectionWriteLine(1);
-    WriteCheckCode(DesignCheck::StressLimits);
-    SectionWriteLine(3);
-    SectionWriteLine(4);
+    section_write_line(1);
+    write_check_code(DesignCheck::StressLimits);
+    section_write_line(3);
+    section_write_line(4);
     const Limits lim{S.FCK * S.FAKSELTEN, S.FCK * S.FAKQUASI, S.FYKB * S.FAKZUG, S.FYKB * kSteelFactorQuasiPermanent};
 
     const int32_t n = S.NSPAN;
@@ -205,7 +206,7 @@ void ZELMSPAN()
     RTF_ENDTABLE();
     // The code limits the steel stress under the rare combination; a position
     // that leaves that combination out says so instead of passing in silence.
-    if (!rare) ReportNote(rare_steel_limit_note(S.FAKZUG));
+    if (!rare) report_note(rare_steel_limit_note(S.FAKZUG));
     return;
 }
 

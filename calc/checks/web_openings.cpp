@@ -73,15 +73,15 @@ float WebWidth(int32_t form, const float* s)
 }
 
 // Least total area of a chord in compression: 0.15 |N| / fyd.
-float CompressionChordMinimum(float N, float fyd) { return 0.15f * std::fabs(N) / (fyd * 0.1f); }
+float compression_chord_minimum(float N, float fyd) { return 0.15f * std::fabs(N) / (fyd * 0.1f); }
 
 struct ChordBending {
     float as1 = 0.0f, as2 = 0.0f;
     int32_t status = 0;
 };
 
-ChordBending DesignChordEnd(int32_t selector, const LochSchnitt& section, float d1, float d2, float Mc, float N,
-                            float fcd, float fyd)
+ChordBending design_chord_end(int32_t selector, const LochSchnitt& section, float d1, float d2, float Mc, float N,
+                              float fcd, float fyd)
 {
     const Steuerdaten& S = STEUERDATEN;
     ChordBending r;
@@ -90,7 +90,7 @@ ChordBending DesignChordEnd(int32_t selector, const LochSchnitt& section, float 
         in.norm = selector;
         in.mEd = Mc;
         in.nEd = N;
-        in.fc = BendingKernelStrength(fcd);
+        in.fc = bending_kernel_strength(fcd);
         in.fy = fyd;
         in.es = S.ESB;
         in.epsYd = S.EPSYDB;
@@ -114,39 +114,39 @@ ChordBending DesignChordEnd(int32_t selector, const LochSchnitt& section, float 
     MASQERG res{};
     par.SetInt(1, selector);
     par.SetInt(3, 1);
-    par.SetReal(5, 1.001f);
-    par.SetReal(6, fcd);
-    par.SetReal(7, -2.0f);
-    par.SetReal(8, -std::fabs(S.EPSC1U));
-    par.SetReal(9, 0.0f);
-    par.SetReal(11, 2.0f);
-    par.SetReal(12, fyd);
-    par.SetReal(13, -S.EPSYDB);
-    par.SetReal(14, S.EPSZULB);
-    par.SetReal(15, S.EPSYDB);
-    par.SetReal(17, 1.0f);
-    par.SetReal(42, N);
-    par.SetReal(43, Mc);
-    par.SetReal(44, 0.0f);
+    par.set_real(5, 1.001f);
+    par.set_real(6, fcd);
+    par.set_real(7, -2.0f);
+    par.set_real(8, -std::fabs(S.EPSC1U));
+    par.set_real(9, 0.0f);
+    par.set_real(11, 2.0f);
+    par.set_real(12, fyd);
+    par.set_real(13, -S.EPSYDB);
+    par.set_real(14, S.EPSZULB);
+    par.set_real(15, S.EPSYDB);
+    par.set_real(17, 1.0f);
+    par.set_real(42, N);
+    par.set_real(43, Mc);
+    par.set_real(44, 0.0f);
     par.SetInt(45, section.form);
     par.SetInt(46, 1);
-    for (int i = 0; i < 9; ++i) par.SetReal(51 + i, section.dims[i]);
-    par.SetReal(60, d2);
-    par.SetReal(61, d1);
-    par.SetReal(62, 3.0f);
-    par.SetReal(63, 3.0f);
-    par.SetReal(66, 0.2f);
-    par.SetReal(67, kLargestRatioPercent);
+    for (int i = 0; i < 9; ++i) par.set_real(51 + i, section.dims[i]);
+    par.set_real(60, d2);
+    par.set_real(61, d1);
+    par.set_real(62, 3.0f);
+    par.set_real(63, 3.0f);
+    par.set_real(66, 0.2f);
+    par.set_real(67, kLargestRatioPercent);
     const int32_t unit = 10, print = 0;
     BEMEMASQUE(&unit, &print, &par, &res);
     r.status = res.Int(MASQERG_STATUS);
     float as = res.Real(4);
     if (r.status == 3) as = res.Real(3) * kLargestRatioPercent * 100.0f;
     if (r.status == 6) {
-        as = CompressionChordMinimum(N, fyd);
+        as = compression_chord_minimum(N, fyd);
         r.status = 0;
     }
-    as = std::max(as, CompressionChordMinimum(N, fyd));
+    as = std::max(as, compression_chord_minimum(N, fyd));
     r.as1 = r.as2 = as / 2.0f;
     return r;
 }
@@ -188,7 +188,7 @@ void list_chord_shear(int32_t chord, int32_t k, float Vc, const QBEM_ERGEBNIS& o
 
 }  // namespace
 
-int32_t OpeningGeometryFault(int32_t i, float sectionHeight)
+int32_t opening_geometry_fault(int32_t i, float sectionHeight)
 {
     const Lastdaten& L = LASTDATEN;
     if (L.LOART[i] != 1 && L.LOART[i] != 2) return 1;
@@ -257,7 +257,7 @@ void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float
                   LochgurtErgebnis& result)
 {
     const Steuerdaten& S = STEUERDATEN;
-    const int32_t selector = CheckNormSelector();
+    const int32_t selector = check_norm_selector();
     for (int k = 0; k < 4; ++k) {
         const float Mk = f.M[k];
         if (mode == 1) share = chord == 1 ? (Mk >= 0.0f ? 0.8f : 0.2f) : (Mk < 0.0f ? 0.8f : 0.2f);
@@ -271,7 +271,7 @@ void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float
         for (int end = 1; end <= 2; ++end) {
             const float lever = (0.15f / 2.0f + f.b / 200.0f) * Vc;
             const float Mc = N * e / 100.0f + (end == 1 ? -lever : lever);
-            ChordBending c = DesignChordEnd(selector, section, d1, d2, Mc, N, fcd, fyd);
+            ChordBending c = design_chord_end(selector, section, d1, d2, Mc, N, fcd, fyd);
             c.as2 = std::max(c.as2, minAs2);
             c.as1 = std::max(c.as1, minAs1);
             list_chord_end(chord, k + 1, end, Mc, N, c);
@@ -294,13 +294,13 @@ void CALCLOCHGURT(int32_t chord, int32_t mode, const LochSchnitt& section, float
         }
         QBEM_EINGABE in{};
         in.norm = selector;
-        in.anhang = PositionDesignCode().shearAnnex;
+        in.anhang = position_design_code().shearAnnex;
         in.vEd = std::fabs(Vc);
         in.nEd = N;
         in.mEd = McEnd2;
         in.betonArt = 'N';
         in.tauCd = S.TAUC;
-        in.rhoWMin = MinimumShearRatio(S.FCK);
+        in.rhoWMin = minimum_shear_ratio(S.FCK);
         in.fck = S.FCK;
         in.fyk = S.FYKB;
         in.gammaC = gammaC;
@@ -364,11 +364,11 @@ void ZELMLOCH(int32_t /*flag*/)
     const Steuerdaten& S = STEUERDATEN;
     const Lastdaten& L = LASTDATEN;
     if (L.NLOCH < 1) return;
-    const int32_t selector = CheckNormSelector();
+    const int32_t selector = check_norm_selector();
     // The partial factor raised for high-strength concrete is used here, for
     // the strength and for the chords' shear design, and never written back.
     float gammaC = S.GAMMAC;
-    const float fcd = CheckFcd(selector, S.FCK, S.GAMMAC, 0, &gammaC);
+    const float fcd = check_fcd(selector, S.FCK, S.GAMMAC, 0, &gammaC);
     const float fyd = S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : S.FYKB;
 
     LIESFORMAT(kOpeningBlockFirst, kOpeningBlockLines);
@@ -386,35 +386,35 @@ void ZELMLOCH(int32_t /*flag*/)
 
         if (n == 1) {
             ANNOTATE_WRITE("LOCH", 1, 0);
-            SectionBlankCall();
-            SectionWriteLine(kTitle);
-            WriteCheckCode(DesignCheck::WebOpenings);
-            if (mode == 1) SectionWriteLine(kReference);
+            section_blank_call();
+            section_write_line(kTitle);
+            write_check_code(DesignCheck::WebOpenings);
+            if (mode == 1) section_write_line(kReference);
         }
         RTF_ENDTABLE();
         if (n > 1) {
-            SectionBlankCall();
+            section_blank_call();
             RTF_NEWPARAGRAPH(1);
         }
         list_opening(n, mode, X, z, b, d, L.LOD1O[i], L.LOD2U[i]);
-        SectionWriteLine(kDataHead, {n});
-        SectionWriteLine(kDataRow,
-                         {X, z, SectionBlockText(shape == 1 ? kRectangle : kCircle, 8), b, d, L.LOD1O[i], L.LOD2U[i]});
+        section_write_line(kDataHead, {n});
+        section_write_line(
+            kDataRow, {X, z, section_block_text(shape == 1 ? kRectangle : kCircle, 8), b, d, L.LOD1O[i], L.LOD2U[i]});
         RTF_ENDTABLE();
 
         // A support beyond the beam is refused before any lookup.
-        if (OpeningGeometryFault(i, 0.0f) != 0) {
-            SectionWriteLine(kRefused, {n});
+        if (opening_geometry_fault(i, 0.0f) != 0) {
+            section_write_line(kRefused, {n});
             continue;
         }
-        SectionWriteLine(kDesign);
-        SectionWriteLine(kUpperHead);
+        section_write_line(kDesign);
+        section_write_line(kUpperHead);
 
         // Calculation point at the opening: the one with the largest shear.
         int32_t chosenSpan = 0, chosenJ = 0, chosenP = 0;
         float best = 0.0f;
         for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s)
-            for (int32_t j = 1; j <= PointRecordCount(s); ++j) {
+            for (int32_t j = 1; j <= point_record_count(s); ++j) {
                 UEBERGABESATZ rec;
                 ReadPointRecord(s, j, rec);
                 const float Xp = rec.x + S.XKNOT[S.KNANF[s]];
@@ -436,8 +436,8 @@ void ZELMLOCH(int32_t /*flag*/)
 
         UEBERGABESATZ rec;
         ReadPointRecord(chosenSpan, chosenJ, rec);
-        if (OpeningGeometryFault(i, rec.depth) != 0) {
-            SectionWriteLine(kRefused, {n});
+        if (opening_geometry_fault(i, rec.depth) != 0) {
+            section_write_line(kRefused, {n});
             continue;
         }
         const float x = rec.x;
@@ -466,7 +466,7 @@ void ZELMLOCH(int32_t /*flag*/)
             MBEM_EINGABE in{};
             in.norm = selector;
             in.mEd = f.M[c];
-            in.fc = BendingKernelStrength(fcd);
+            in.fc = bending_kernel_strength(fcd);
             in.fy = fyd;
             in.es = S.ESB;
             in.epsYd = S.EPSYDB;
@@ -506,28 +506,29 @@ void ZELMLOCH(int32_t /*flag*/)
                          listing_numbers({hang.q1, hang.q2, hang.asw1, hang.asw2}, 10, 3));
 
         auto chordRows = [](const LochgurtErgebnis& r) {
-            SectionWriteLine(kAs1, {r.as1, r.mAs1, r.nAs1});
+            section_write_line(kAs1, {r.as1, r.mAs1, r.nAs1});
             if (r.bendingFailed) {
-                SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kBendingFailed, 72));
-                note_failed_check("Aussparung: " + ftn::cp1252_to_utf8(Trimmed(SectionBlockText(kBendingFailed, 72))));
+                set_row_footnote(kOpeningFootnoteField, section_block_text(kBendingFailed, 72));
+                note_failed_check("Aussparung: " +
+                                  ftn::cp1252_to_utf8(Trimmed(section_block_text(kBendingFailed, 72))));
             }
-            SectionWriteLine(kAs2, {r.as2, r.mAs2, r.nAs2});
+            section_write_line(kAs2, {r.as2, r.mAs2, r.nAs2});
             if (r.shearFailed) {
-                SetRowFootnote(kOpeningFootnoteField, SectionBlockText(kShearFailed, 72));
-                note_failed_check("Aussparung: " + ftn::cp1252_to_utf8(Trimmed(SectionBlockText(kShearFailed, 72))));
+                set_row_footnote(kOpeningFootnoteField, section_block_text(kShearFailed, 72));
+                note_failed_check("Aussparung: " + ftn::cp1252_to_utf8(Trimmed(section_block_text(kShearFailed, 72))));
             }
-            SectionWriteLine(kAsw, {r.asw, r.vAsw});
+            section_write_line(kAsw, {r.asw, r.vAsw});
         };
         chordRows(upper);
-        SectionWriteLine(kLowerHead);
+        section_write_line(kLowerHead);
         chordRows(lower);
         RTF_ENDTABLE();
         if (mode == 0) {
-            SectionWriteLine(kHanger1, {0.9f * h, hang.q1, hang.asw1});
-            SectionWriteLine(kHanger2, {15.0f, hang.q2, hang.asw2});
+            section_write_line(kHanger1, {0.9f * h, hang.q1, hang.asw1});
+            section_write_line(kHanger2, {15.0f, hang.q2, hang.asw2});
         } else {
-            SectionWriteLine(kHangerLeft, {hang.q1, hang.asw1});
-            SectionWriteLine(kHangerRight, {hang.q2, hang.asw2});
+            section_write_line(kHangerLeft, {hang.q1, hang.asw1});
+            section_write_line(kHangerRight, {hang.q2, hang.asw2});
         }
         RTF_ENDTABLE();
     }

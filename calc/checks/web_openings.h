@@ -45,4 +45,4 @@ Aufhaengebewehrung CALCAUFHAENGEBEWEHRUNG(int32_t mode, const float V[4], float 
 
 // Why an opening cannot be designed (0 when it can): 1 shape, 2 support
 // number, 3 heights or width not positive, 4 axis distances not positive.
-int32_t OpeningGeometryFault(int32_t opening, float sectionHeight);
+int32_t opening_geometry_fault(int32_t opening, float sectionHeight);

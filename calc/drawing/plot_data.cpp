@@ -155,7 +155,7 @@ void read_drawing_colours(int flags[16], gdi::Color colours[16])
     }
     for (int i = 1; i <= 16; ++i) {
         const std::string value =
-            sys::GetSettingString(kDrawingColourKey, "Farbe" + std::to_string(i)).value_or("000 000 000 0");
+            sys::get_setting_string(kDrawingColourKey, "Farbe" + std::to_string(i)).value_or("000 000 000 0");
         unsigned r = 0, g = 0, b = 0, f = 0;
         read_unsigned_numbers(value.c_str(), {&r, &g, &b, &f});
         flags[i - 1] = static_cast<int>(f);

@@ -57,7 +57,7 @@ void note_missing_picture(const std::string& reason)
 {
     const std::string note = "Zeichnung nicht erstellt" + (reason.empty() ? std::string(".") : ": " + reason);
     g_notes.push_back(note);
-    IR_ABSC(0, KvrRtfEscape(note));
+    IR_ABSC(0, kvr_rtf_escape(note));
 }
 
 // Puts a drawn picture into the report: by its file (option 1) or its bytes.

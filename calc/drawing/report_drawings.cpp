@@ -88,7 +88,7 @@ void set_up_supports()
 {
     const Steuerdaten& S = STEUERDATEN;
     IPT_INIT(1, 0, 0);
-    const int32_t n = SpanCount();
+    const int32_t n = span_count();
     bool firstFound = false;
     float x = 0.0f;
     for (int32_t k = 1; k <= n + 1; ++k) {
@@ -117,7 +117,7 @@ void DrawSystem()
 {
     const Steuerdaten& S = STEUERDATEN;
     const Lastdaten& L = LASTDATEN;
-    const int32_t n = SpanCount();
+    const int32_t n = span_count();
     for (int32_t s = 1; s <= n; ++s)
         for (int32_t j = 1; j <= std::min<int32_t>(L.NSTRLAST[s], MAX_LINE_SLOTS); ++j) {
             if (L.EGFLAG[j][s] != 1) continue;
@@ -244,7 +244,7 @@ void draw_sections()
     }
     for (int32_t k = 1; k <= std::clamp<int32_t>(L.NLOCH, 0, MAX_OPENINGS); ++k) {
         const int32_t span = static_cast<int32_t>(L.LOAUF[k]);
-        if (span <= 0 || span > SpanCount()) continue;
+        if (span <= 0 || span > span_count()) continue;
         const float x = L.LOXA[k] + SpanStart(span);
         int32_t kind = 0, variant = 0;
         float dims[9], h = 0, area = 0, top = 0;
@@ -278,8 +278,8 @@ void feed_point(float x, float v1, float v2, float& largest)
 template <typename PointValues>
 void point_lines(PointValues values, float& largest)
 {
-    for (int32_t s = 1; s <= SpanCount(); ++s)
-        for (int32_t k = 1; k <= TransferPointCount(s); ++k) {
+    for (int32_t s = 1; s <= span_count(); ++s)
+        for (int32_t k = 1; k <= transfer_point_count(s); ++k) {
             float v1 = 0, v2 = 0;
             const float x = SpanStart(s) + XWERTE.XPKT[s][k];
             if (!values(s, k, v1, v2)) continue;
@@ -291,10 +291,10 @@ void point_lines(PointValues values, float& largest)
 template <typename RecordValues>
 void record_lines(RecordValues values, float& largest)
 {
-    for (int32_t s = 1; s <= SpanCount(); ++s)
-        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
+    for (int32_t s = 1; s <= span_count(); ++s)
+        for (int32_t j = 1; j <= transfer_point_count(s); ++j) {
             UEBERGABESATZ rec;
-            if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, rec)) continue;
+            if (!read_transfer_record(transfer_first_record(s) + j - 1, rec)) continue;
             float v1 = 0, v2 = 0;
             values(rec, v1, v2);
             feed_point(SpanStart(s) + rec.x, v1, v2, largest);
@@ -305,7 +305,7 @@ void record_lines(RecordValues values, float& largest)
 void write_legend(std::string_view utf8)
 {
     constexpr int kTextStyle = 4;
-    IR_ABSC(kTextStyle, "\\keep " + ReportEscapeText(ftn::utf8_to_cp1252(utf8)));  // its lines together
+    IR_ABSC(kTextStyle, "\\keep " + report_escape_text(ftn::utf8_to_cp1252(utf8)));  // its lines together
 }
 
 // The legend under a curve picture: what its two lines are.
@@ -426,7 +426,7 @@ void draw_curve(int32_t selector, int32_t element, int32_t switchOn)
     case 8: {
         const int32_t options[5] = {1, 1, 1, 2, 0};
         std::copy(options, options + 5, g_options);
-        const int32_t n = SpanCount();
+        const int32_t n = span_count();
         const float total = n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
         for (int k = 1; k <= 200; ++k) {
             const float x = static_cast<float>(k - 1) * total / 200.0f;
@@ -453,12 +453,12 @@ void draw_curve(int32_t selector, int32_t element, int32_t switchOn)
     default:
         return;
     }
-    const std::string title = InputCaption(spec.caption);
+    const std::string title = input_caption(spec.caption);
     // A curve that is zero everywhere (no torsion load, deflection not
     // computed) is stored but not drawn: its picture would show only the
     // supports, stretched over an empty axis.
     const bool nothingToDraw = largest < kNothingToDraw;
-    if (switchOn == 1 && nothingToDraw) ReportNote("alle Werte 0: keine Zeichnung");
+    if (switchOn == 1 && nothingToDraw) report_note("alle Werte 0: keine Zeichnung");
     IPT_ZLINIEXML(1, 1, line2On, g_options, "", kPictureFile, 16, spec.height, 0.0f, nothingToDraw ? 0 : switchOn, 0, 0,
                   element, title, spec.unit, 0);
     if (switchOn == 1 && !nothingToDraw) write_curve_legend(selector);
@@ -496,15 +496,15 @@ void PLOTAUSG1(int32_t selector)
     int32_t parent = 0;
     if (selector <= 9) {
         parent = FindOrAddChild(result, "Extremals");
-        ID_SETSTRING(parent, "title", InputCaption("Zustandslinien (extremal)"));
+        ID_SETSTRING(parent, "title", input_caption("Zustandslinien (extremal)"));
     } else {
         parent = FindOrAddChild(result, "Bewehrung");
-        ID_SETSTRING(parent, "title", InputCaption("Bewehrungsangaben"));
+        ID_SETSTRING(parent, "title", input_caption("Bewehrungsangaben"));
     }
     const int32_t element = selector >= 3 ? FindOrAddChild(parent, kCurves[selector - 3].element) : 0;
 
     LIESFORMAT(kDrawingTemplate);
-    if (selector <= 9) SectionFillLine(selector);
+    if (selector <= 9) section_fill_line(selector);
 
     // A new run has a new "result": the drawing and its supports are set up again.
     if (result != g_setUpFor || g_setUpFor == 0) {

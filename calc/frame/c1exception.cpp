@@ -53,8 +53,8 @@ void Dll_CallByName(const char* library, const char* function, int32_t argument,
     const std::string lib = library != nullptr ? library : "";
     const std::string fn = function != nullptr ? function : "";
     // By name from the installation folder only, never through a search path.
-    void* handle = sys::LoadLibraryByName(lib.c_str());
-    void* address = handle != nullptr ? sys::FindSymbol(handle, fn.c_str()) : nullptr;
+    void* handle = sys::load_library_by_name(lib.c_str());
+    void* address = handle != nullptr ? sys::find_symbol(handle, fn.c_str()) : nullptr;
     if (handle == nullptr) throw C1Exception(Format("Die dll '%s' wurde nicht gefunden!", lib));
     if (address == nullptr)
         throw C1Exception(Format("Die Funktion '%s' in der dll '%s' wurde nicht gefunden!", fn, lib));

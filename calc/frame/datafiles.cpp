@@ -65,19 +65,19 @@ int32_t open_data_file(int32_t& unit, std::string_view name, std::string (*pathS
 // in the document's folder (never in the working folder).
 }  // namespace
 
-std::string DeveloperFilePath(std::string_view name)
+std::string developer_file_path(std::string_view name)
 {
     std::string n(ftn::trimmed(name));
     if (!n.empty() && n[0] == '/') return n;
     std::string folder(SITZUNG.folder.trimmed());
-    if (folder.empty()) folder = sys::RunTempFolder();
+    if (folder.empty()) folder = sys::run_temp_folder();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + n;
 }
 
 namespace {
 
-std::string developer_path(std::string_view name) { return DeveloperFilePath(name); }
+std::string developer_path(std::string_view name) { return developer_file_path(name); }
 
 bool open_listing(int32_t unit, std::string_view name)
 {
@@ -157,7 +157,7 @@ int32_t IOPENXXXFILE(int32_t& unit, std::string_view name)
     if (unit > 0 && ftn::unit_is_open(unit)) return 0;
     if (!ftn::trimmed(name).empty() && ftn::unit_of_file(developer_path(name)) >= 0) return 0;
     if (unit == 0) unit = IFREIERKANAL();
-    if (!DeveloperSwitchOn()) {
+    if (!developer_switch_on()) {
         ftn::open_unit(unit, ftn::kNullDevice);
         return -1;
     }

@@ -24,4 +24,4 @@ std::string format_date_time(int day, int month, int year, int hour, int minute,
 // Where a diagnostic file of the developer switch lies: a relative name in the
 // document's folder (the run's temporary folder when the session has none),
 // never in the working folder.
-std::string DeveloperFilePath(std::string_view name);
+std::string developer_file_path(std::string_view name);

@@ -44,7 +44,7 @@ private:
 // The folder below element that path names, made where missing; every
 // folder carries its name as "desc".  The text after the last backslash
 // names no folder.  made (when given) tells whether the last folder was new.
-int32_t FolderOf(int32_t element, const char* path, bool* made)
+int32_t folder_of(int32_t element, const char* path, bool* made)
 {
     std::string_view rest = path != nullptr ? path : "";
     int32_t parent = element;
@@ -88,7 +88,7 @@ void CREATEEXPORTF(int32_t element, std::string_view path, std::string_view desc
 
 int32_t export_folder(int32_t element, std::string_view path, bool* made)
 {
-    return FolderOf(element, ExportText(path).c_str(), made);
+    return folder_of(element, ExportText(path).c_str(), made);
 }
 
 void write_export_value(int32_t folder, std::string_view description, std::string_view varName, float value,
@@ -114,5 +114,5 @@ void ExportValue_WriteF(int32_t element, const char* path, const char* descripti
 void ExportValue_Write(int32_t element, const char* path, const char* description, const char* varName, double value,
                        const char* unit)
 {
-    write_value(FolderOf(element, path, nullptr), description, varName, value, unit);
+    write_value(folder_of(element, path, nullptr), description, varName, value, unit);
 }

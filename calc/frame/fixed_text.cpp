@@ -5,7 +5,7 @@
 
 #include "textutil.h"
 
-int TrimmedLength(const char* text, int length)
+int trimmed_length(const char* text, int length)
 {
     // The tables are mostly padding: skip whole words of blanks or of zero bytes first.
     constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
@@ -19,12 +19,12 @@ int TrimmedLength(const char* text, int length)
     return length;
 }
 
-std::string TrimmedString(const char* text, int length)
+std::string trimmed_string(const char* text, int length)
 {
-    return std::string(text, static_cast<size_t>(TrimmedLength(text, length)));
+    return std::string(text, static_cast<size_t>(trimmed_length(text, length)));
 }
 
-void FillBlankPadded(char* result, int result_len, const char* text, int n)
+void fill_blank_padded(char* result, int result_len, const char* text, int n)
 {
     if (result_len <= 0) return;
     std::memset(result, ' ', static_cast<size_t>(result_len));

@@ -16,7 +16,7 @@ std::string Terminated(std::string_view text) { return ftn::cp1252_to_utf8(ftn::
 
 // Copies a code-page-1252 text into a caller's buffer: at most buffer.size()
 // characters, a zero byte behind them when there is room. Returns the count.
-int32_t Deliver(std::string_view text, std::span<char> buffer)
+int32_t deliver(std::string_view text, std::span<char> buffer)
 {
     std::size_t n = std::min(text.size(), buffer.size());
     if (n > 0) std::memcpy(buffer.data(), text.data(), n);
@@ -61,7 +61,7 @@ int32_t ID_MAKEVALIDELEMENTNAME(std::string_view text, std::span<char> buffer)
     std::string name;
     ReadText([&](char* b, int32_t s) { return KVDOM_MakeValidElementNameP(t.c_str(), b, s); },
              KVDOM_MakeValidElementNameLength(t.c_str()), name);
-    return Deliver(name, buffer);
+    return deliver(name, buffer);
 }
 int32_t ID_MAKEVALIDELEMENTNAMELENGTH(std::string_view text)
 {
@@ -73,7 +73,7 @@ int32_t ID_GETLASTERRORSTRING(std::span<char> buffer)
     std::string text;
     ReadText([&](char* b, int32_t s) { return KVDOM_GetLastErrorStringP(b, s); }, KVDOM_GetLastErrorStringLength(),
              text);
-    return Deliver(text, buffer);
+    return deliver(text, buffer);
 }
 int32_t ID_GETLASTERRORSTRINGLENGTH() { return KVDOM_GetLastErrorStringLength(); }
 int32_t ID_ONERRORSHOWMESSAGE() { return KVDOM_OnErrorShowMessage(); }
@@ -92,12 +92,12 @@ int32_t ID_GETROOTELEMENT(int32_t document) { return KVDOM_GetRootElement(docume
 
 int32_t ID_GETCOMPLETEFILENAME(int32_t document, std::span<char> buffer)
 {
-    std::string path = kvdom::GetCompleteFileName(document);
+    std::string path = kvdom::get_complete_file_name(document);
     if (path.size() > buffer.size()) {  // a cut path would name another file
         if (!buffer.empty()) buffer[0] = '\0';
         return -1;
     }
-    return Deliver(path, buffer);
+    return deliver(path, buffer);
 }
 int32_t ID_DUMPELEMENTTOXML(int32_t element, std::string_view text)
 {
@@ -107,7 +107,7 @@ int32_t ID_DUMPELEMENTTOXML(int32_t element, std::string_view text)
 // ---- Elements ----------------------------------------------------------------
 int32_t ID_GETELEMENTNAME(int32_t element, std::span<char> buffer)
 {
-    return Deliver(ftn::utf8_to_cp1252(kvdom::GetElementName(element)), buffer);
+    return deliver(ftn::utf8_to_cp1252(kvdom::get_element_name(element)), buffer);
 }
 int32_t ID_GETELEMENTNAMELENGTH(int32_t element) { return KVDOM_GetElementNameLength(element); }
 void ID_SETELEMENTNAME(int32_t element, std::string_view name)
@@ -136,7 +136,7 @@ int32_t ID_GETFIRSTATTRHANDLE(int32_t element) { return KVDOM_GetFirstAttrHandle
 int32_t ID_GETNEXTATTRHANDLE(int32_t attribute) { return KVDOM_GetNextAttrHandle(attribute); }
 int32_t ID_GETATTRNAMEBYHANDLE(int32_t attribute, std::span<char> buffer)
 {
-    return Deliver(ftn::utf8_to_cp1252(kvdom::GetAttrName(attribute)), buffer);
+    return deliver(ftn::utf8_to_cp1252(kvdom::get_attr_name(attribute)), buffer);
 }
 int32_t ID_GETATTRNAMEBYHANDLELENGTH(int32_t attribute) { return KVDOM_GetAttrNameByHandleLength(attribute); }
 void ID_SETATTRNAMEBYHANDLE(int32_t attribute, std::string_view name)
@@ -153,8 +153,8 @@ int32_t ID_GETSTRINGBYHANDLE(int32_t attribute, std::span<char> buffer)
     std::string text;
     int32_t n = ReadText([&](char* b, int32_t s) { return KVDOM_GetStringByHandleP(attribute, b, s); },
                          KVDOM_GetStringByHandleLength(attribute), text);
-    if (n < 0) return Deliver({}, buffer), -1;
-    return Deliver(text, buffer);
+    if (n < 0) return deliver({}, buffer), -1;
+    return deliver(text, buffer);
 }
 int32_t ID_GETSTRINGBYHANDLELENGTH(int32_t attribute) { return KVDOM_GetStringByHandleLength(attribute); }
 void ID_SETSTRINGBYHANDLE(int32_t attribute, std::string_view text)
@@ -184,7 +184,7 @@ int32_t ID_GETINT(int32_t element, std::string_view name) { return KVDOM_GetInt(
 int32_t ID_GETINT(int32_t element, std::string_view name, int32_t absent)
 {
     int32_t value = absent;
-    KVDOM_GetIntP(element, Terminated(name).c_str(), &value);
+    kvdom_get_int_p(element, Terminated(name).c_str(), &value);
     return value;
 }
 void ID_SETINT(int32_t element, std::string_view name, int32_t value)
@@ -226,10 +226,10 @@ int32_t ID_GETSTRING(int32_t element, std::string_view name, std::span<char> buf
     int32_t length = ReadText([&](char* b, int32_t s) { return KVDOM_GetStringP(element, n.c_str(), b, s); },
                               KVDOM_GetStringLength(element, n.c_str()), text);
     if (length < 0) {
-        Deliver({}, buffer);
+        deliver({}, buffer);
         return -1;
     }
-    return Deliver(text, buffer);
+    return deliver(text, buffer);
 }
 
 std::string SD_GETSTRING(int32_t element, std::string_view name)

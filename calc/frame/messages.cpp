@@ -26,7 +26,7 @@ struct TableEntry {
 std::optional<TableEntry> find_entry(int32_t id)
 {
     char buf[512];
-    int n = LoadReportString(id, buf, static_cast<int>(sizeof buf));
+    int n = load_report_string(id, buf, static_cast<int>(sizeof buf));
     if (n <= 0) return std::nullopt;
     std::string_view line(buf, static_cast<std::size_t>(n));
     TableEntry e;
@@ -42,16 +42,16 @@ constexpr std::size_t kMessageLength = 256;
 // Messages are code page 1252. A caller's text that arrives as UTF-8 with
 // characters beyond ASCII (a source literal) is converted, as the translation
 // library does, so that box and report show the same letters.
-std::string MessageAsCp1252(std::string_view text)
+std::string message_as_cp1252(std::string_view text)
 {
     bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
-    if (ascii || !sys::IsValidUtf8(text)) return std::string(text);
+    if (ascii || !sys::is_valid_utf8(text)) return std::string(text);
     return ftn::utf8_to_cp1252(text);
 }
 
 namespace {
 
-std::string as_cp1252(std::string_view text) { return MessageAsCp1252(text); }
+std::string as_cp1252(std::string_view text) { return message_as_cp1252(text); }
 
 std::string Cut(std::string_view text, std::size_t length)
 {
@@ -89,19 +89,19 @@ std::string message_for_code(int32_t code, std::string_view callerText)
     return Cut(callerText, kMessageLength);
 }
 
-CalcStop StopWithMessage(std::string_view text)
+CalcStop stop_with_message(std::string_view text)
 {
     return CalcStop{std::string(ftn::trimmed(Cut(text, kMessageLength))), StopLead::None, {}};
 }
 
-void MELDSTOP(std::string_view text) { throw StopWithMessage(text); }
+void MELDSTOP(std::string_view text) { throw stop_with_message(text); }
 
 namespace {
 // A stop that leads with a paragraph of its own and then hands prefix +
 // message to IC_ERR, that is to the common end.
 [[noreturn]] void stop_with_lead(StopLead lead, const std::string& message, std::string_view prefix)
 {
-    CalcStop stop = StopWithMessage(std::string(prefix) + std::string(ftn::trimmed(message)));
+    CalcStop stop = stop_with_message(std::string(prefix) + std::string(ftn::trimmed(message)));
     stop.lead = lead;
     stop.leadText = message;
     throw stop;
@@ -151,7 +151,7 @@ void F_RTFSTOP1(std::string_view text, int32_t line, int32_t column)
     std::string message(ftn::trimmed(as_cp1252(text)));
     if (line > 0) message += " / in Zeile " + right_aligned(line, 2) + "   Anf = " + right_aligned(column, 4);
     message = Cut(message, 100);
-    CalcStop stop = StopWithMessage("F " + std::string(ftn::trimmed(as_cp1252(message))));
+    CalcStop stop = stop_with_message("F " + std::string(ftn::trimmed(as_cp1252(message))));
     stop.lead = StopLead::CloseReport;
     throw stop;
 }
@@ -167,7 +167,7 @@ void MELDLAUF(int32_t code, std::string_view text, int32_t step, int32_t count)
 void MELDBOX(std::string_view text)
 {
     std::string t(ftn::trimmed(as_cp1252(text)));
-    sys::ShowMessage1252(t.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
+    sys::show_message1252(t.c_str(), "", sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL);
 }
 
 void TRACEWRITE(std::string_view) {}

@@ -58,10 +58,10 @@ void TRACEWRITE(std::string_view text);
 std::string message_for_code(int32_t code, std::string_view callerText);
 // A message text in code page 1252: a caller's text that arrives as UTF-8 with
 // characters beyond ASCII is converted; any other text is taken as it is.
-std::string MessageAsCp1252(std::string_view text);
+std::string message_as_cp1252(std::string_view text);
 // Text of the string-table entry id (progress and fatal messages); empty when none.
 std::string_view message_table_entry(int32_t id);
 
 // The stop of MELDSTOP(text), built without throwing it (the driver turns an
 // exception of the class code into one).
-CalcStop StopWithMessage(std::string_view text);
+CalcStop stop_with_message(std::string_view text);

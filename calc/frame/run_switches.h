@@ -32,4 +32,4 @@ extern LaufSchalter run_switches;
 extern std::array<std::array<char, 128>, 10> short_info_notes;
 
 // Crack-width index from the permitted crack width (single precision, strict).
-int32_t RissklasseFromWk(float wk);
+int32_t rissklasse_from_wk(float wk);

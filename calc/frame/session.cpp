@@ -27,7 +27,7 @@ bool host_answer(std::string_view key, std::string& answer)
     std::string k(ftn::trimmed(key));
     std::vector<char> buffer(4096);
     for (;;) {
-        int n = KVR_Info(k.c_str(), buffer.data(), static_cast<int>(buffer.size()));
+        int n = kvr_info(k.c_str(), buffer.data(), static_cast<int>(buffer.size()));
         if (n < 0) return false;
         if (static_cast<std::size_t>(n) < buffer.size()) {
             answer.assign(buffer.data(), static_cast<std::size_t>(n));
@@ -84,12 +84,12 @@ int32_t Fail(std::string_view message, int32_t root)
 
 std::string developer_user_name()
 {
-    std::string name = sys::GetSettingString(kSettingsKey, kDeveloperValue).value_or("");
+    std::string name = sys::get_setting_string(kSettingsKey, kDeveloperValue).value_or("");
     for (char& c : name) c = static_cast<char>(IGROSS(c));
     return name;
 }
 
-bool DeveloperSwitchOn()
+bool developer_switch_on()
 {
     std::string user = developer_user_name();
     if (user.size() < 5) return false;
@@ -104,8 +104,8 @@ int32_t MKVR_LEN(std::string_view text) { return ICHAR_LEN(text); }
 
 void MKVR_MESSAGEBOX(std::string_view text)
 {
-    std::string t(ftn::trimmed(MessageAsCp1252(text)));
-    sys::ShowMessage1252(t.c_str(), "", sys::MB_OK);
+    std::string t(ftn::trimmed(message_as_cp1252(text)));
+    sys::show_message1252(t.c_str(), "", sys::MB_OK);
 }
 
 std::string MKVR_GETPOSITIONNAMEWITHNEWEXTENSION(std::string_view extension)
@@ -139,7 +139,7 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
     SITZUNG.documentName = fileName;
 
     // 4. Developer switch.
-    SITZUNG.optionText = DeveloperSwitchOn() ? " /noform" : "";
+    SITZUNG.optionText = developer_switch_on() ? " /noform" : "";
 
     // 5. Command text: program, ".dll ", the quoted document name, the option text.
     std::string command(SITZUNG.programName.trimmed());
@@ -216,7 +216,7 @@ int32_t IKV_INFO(std::string_view key, std::span<char> answer)
 {
     std::string k(ftn::trimmed(key));
     int capacity = static_cast<int>(std::min<std::size_t>(answer.size(), 1 << 30));
-    return KVR_Info(k.c_str(), answer.data(), capacity);
+    return kvr_info(k.c_str(), answer.data(), capacity);
 }
 
 int32_t IKV_LAUF(int32_t a, int32_t b, std::string_view text)

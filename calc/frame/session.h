@@ -61,6 +61,6 @@ int32_t IKV_LOAD(std::string_view a, std::string_view b, std::string_view c, std
 
 // Developer switch of the calculation code: KvrUser (in capitals) begins with
 // the configured five-character developer user name.
-bool DeveloperSwitchOn();
+bool developer_switch_on();
 // The configured developer user name (capitals).
 std::string developer_user_name();

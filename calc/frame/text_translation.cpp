@@ -26,19 +26,19 @@ int Translate(Translator translator, std::string_view context, std::string_view 
               char* text, int text_len, char* out)
 {
     reduce_leading_blanks(text, text_len);
-    std::string c = TrimmedString(context.data(), static_cast<int>(context.size()));
-    std::string s = TrimmedString(section.data(), static_cast<int>(section.size()));
-    std::string k = TrimmedString(key.data(), static_cast<int>(key.size()));
-    std::string t = TrimmedString(text, text_len);
+    std::string c = trimmed_string(context.data(), static_cast<int>(context.size()));
+    std::string s = trimmed_string(section.data(), static_cast<int>(section.size()));
+    std::string k = trimmed_string(key.data(), static_cast<int>(key.size()));
+    std::string t = trimmed_string(text, text_len);
     return translator(c.c_str(), s.c_str(), k.c_str(), t.c_str(), out, kTranslationLength);
 }
 
 void text_function(char* result, int result_len, const char* context, std::string_view section, std::string_view text,
                    char* buffer)
 {
-    std::string work = TrimmedString(text.data(), static_cast<int>(text.size()));
+    std::string work = trimmed_string(text.data(), static_cast<int>(text.size()));
     int n = ID_LOCTRANSLATE(context, section, "rtf", work.data(), static_cast<int>(work.size()), buffer);
-    FillBlankPadded(result, result_len, buffer, n);
+    fill_blank_padded(result, result_len, buffer, n);
 }
 
 char g_buffer_output[kTranslationLength];

@@ -229,11 +229,11 @@ void F_GETENV(std::span<char> name, std::span<char> value)
 std::string TEMP_(std::string_view fileName)
 {
     std::string result(256, ' ');
-    std::string base = sys::SafeBaseName(ftn::trimmed(fileName));
+    std::string base = sys::safe_base_name(ftn::trimmed(fileName));
     if (base.empty()) return result;
     std::string path;
     try {
-        path = sys::RunTempFolder();
+        path = sys::run_temp_folder();
     } catch (const std::exception& e) {
         // The message names the folder that could not be used ($TMPDIR).
         MELDSTOP(e.what());

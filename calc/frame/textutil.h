@@ -13,9 +13,9 @@ int32_t LEN_TRIM1(std::string_view text);
 std::string CHAR_TRIM(std::string_view text);
 // Fixed-length texts: the length without trailing blanks and zero bytes, the
 // text without them, and a blank-padded copy of n bytes into a field.
-int TrimmedLength(const char* text, int length);
-std::string TrimmedString(const char* text, int length);
-void FillBlankPadded(char* result, int result_len, const char* text, int n);
+int trimmed_length(const char* text, int length);
+std::string trimmed_string(const char* text, int length);
+void fill_blank_padded(char* result, int result_len, const char* text, int n);
 int32_t IBUCHSTABE(char c);  // 1 or 0
 int32_t ZIFFER(char c);      // -1 (true) or 0
 int32_t IGROSS(char c);      // character code

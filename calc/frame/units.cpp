@@ -16,7 +16,7 @@ namespace {
 const std::string kOpenScratchFailed = ftn::utf8_to_cp1252("Fehler beim öffnen der Hilfs-Dateien");
 }  // namespace
 
-int OpenDirect(int unit, std::string_view name, int recl, ftn::Status status)
+int open_direct(int unit, std::string_view name, int recl, ftn::Status status)
 {
     if (ftn::trimmed(name).empty()) return ftn::kBadUnit;
     ftn::OpenOptions options;
@@ -60,12 +60,12 @@ void INIZELM()
     ftn::OpenOptions sequential;
     sequential.status = ftn::Status::Replace;
     std::string zelmlast =
-        developer > 0 ? DeveloperFilePath("ZELMLAST.TMP") : std::string(ftn::trimmed(TEMP_("ZELMLAST.TMP")));
+        developer > 0 ? developer_file_path("ZELMLAST.TMP") : std::string(ftn::trimmed(TEMP_("ZELMLAST.TMP")));
     if (!zelmlast.empty()) ftn::open_unit(u.zelmlast, zelmlast, sequential);
 
     // 7. Direct-access scratch files.
-    if (OpenDirect(u.ng1, TEMP_("NG1_HNeu.TMP"), 1556) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
-    if (OpenDirect(u.ng5, TEMP_("NG5_HNeu.TMP"), 1024) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
-    if (OpenDirect(u.ng7, TEMP_("NG7_HNeu.TMP"), 32) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
-    if (OpenDirect(u.iund, TEMP_("IUND_HNeu.TMP"), 300) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.ng1, TEMP_("NG1_HNeu.TMP"), 1556) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.ng5, TEMP_("NG5_HNeu.TMP"), 1024) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.ng7, TEMP_("NG7_HNeu.TMP"), 32) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.iund, TEMP_("IUND_HNeu.TMP"), 300) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
 }

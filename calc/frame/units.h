@@ -37,7 +37,7 @@ constexpr int32_t TRANSFER_RECORD_LENGTH = 256;
 void INIZELM();
 
 // Opens a direct-access file for replacement; kBadUnit for a blank name.
-int OpenDirect(int unit, std::string_view name, int recl, ftn::Status status = ftn::Status::Replace);
+int open_direct(int unit, std::string_view name, int recl, ftn::Status status = ftn::Status::Replace);
 
 // One point record of the transfer file (176 bytes of a 256-byte record,
 // little-endian). The driver creates it with the section and envelope values

@@ -10,7 +10,7 @@ inline constexpr int32_t kMaxCombinationTerms = 30;
 // Number of variants 2^n of a combination with n terms, in 64-bit arithmetic
 // so that counts over many combinations can be summed without overflow;
 // -1 when n is negative or above kMaxCombinationTerms (refused).
-int64_t CombinationVariantCount(int32_t n);
+int64_t combination_variant_count(int32_t n);
 
 // Status of FINDE_KOMB_I1.
 inline constexpr int32_t kCombinationOk = 0;

@@ -295,7 +295,7 @@ int32_t next_point_arrangement(int64_t n, int32_t s, int32_t i, int32_t r, int32
     int64_t local = 0;
     for (int32_t k = 1; k <= L.NKOMB && k <= MAX_COMBINATIONS; ++k) {
         if (L.KOMBART[k] > situation) continue;
-        const int64_t variants = std::max<int64_t>(CombinationVariantCount(L.NKOMBLF[k]), 0);
+        const int64_t variants = std::max<int64_t>(combination_variant_count(L.NKOMBLF[k]), 0);
         if (count + variants >= n) {
             found = k;
             local = n - count;
@@ -339,7 +339,7 @@ PointArrangements::PointArrangements(int32_t situation)
         // with too many terms to walk.
         for (int32_t t = 1; t <= L.NKOMBLF[k] && t <= MAX_TERMS; ++t)
             if (L.KOMBLF[t][k] >= 1 && L.KOMBLF[t][k] <= MAX_LOAD_CASES) named[L.KOMBLF[t][k]] = true;
-        const int64_t variants = CombinationVariantCount(L.NKOMBLF[k]);
+        const int64_t variants = combination_variant_count(L.NKOMBLF[k]);
         if (variants <= 0) continue;
         // Up to kMaxCombinationTerms terms, below MAX_TERMS: every term has its bit.
         const int32_t m = std::min(L.NKOMBLF[k], MAX_TERMS);

@@ -15,7 +15,7 @@ constexpr int32_t kNormInputCode29 = 4;
 constexpr int32_t kNormEurocodeAnnex = 5;
 
 // Annex of an internal norm index 5 from STEUERDATEN.LAND (annex index + 1).
-NationalAnnex AnnexOfLand(int32_t land)
+NationalAnnex annex_of_land(int32_t land)
 {
     switch (land) {
     case 1:
@@ -79,7 +79,7 @@ std::string g_missing;  // the run's checks without a procedure of the position'
 
 }  // namespace
 
-DesignCode DesignCodeOf(int32_t norm, int32_t land)
+DesignCode design_code_of(int32_t norm, int32_t land)
 {
     DesignCode c;
     switch (norm) {
@@ -90,7 +90,7 @@ DesignCode DesignCodeOf(int32_t norm, int32_t land)
     case kNormEurocode:
     case kNormEurocodeAnnex:
         c.family = CodeFamily::Eurocode2;
-        c.annex = norm == kNormEurocodeAnnex ? AnnexOfLand(land) : NationalAnnex::None;
+        c.annex = norm == kNormEurocodeAnnex ? annex_of_land(land) : NationalAnnex::None;
         c.kernelSelector = kNormEurocode2;
         c.shearAnnex = c.annex == NationalAnnex::Germany ? 1 : 0;
         // Recommended values: alpha_cc 1.0, alpha_lcc 0.85, cot theta <= 2.5,
@@ -124,9 +124,9 @@ DesignCode DesignCodeOf(int32_t norm, int32_t land)
     return c;
 }
 
-DesignCode PositionDesignCode() { return DesignCodeOf(STEUERDATEN.NORM, STEUERDATEN.LAND); }
+DesignCode position_design_code() { return design_code_of(STEUERDATEN.NORM, STEUERDATEN.LAND); }
 
-std::string CodeName(const DesignCode& code)
+std::string code_name(const DesignCode& code)
 {
     switch (code.family) {
     case CodeFamily::Din1045_1:
@@ -149,12 +149,12 @@ std::string CodeName(const DesignCode& code)
     return "EN 1992-1-1:2004+AC:2010, empfohlene Werte";
 }
 
-std::string CodeReference(const DesignCode& code, DesignCheck check)
+std::string code_reference(const DesignCode& code, DesignCheck check)
 {
-    std::string name = CodeName(code);
-    if (BorrowsTheDinProcedure(code, check)) {
-        const std::string din =
-            check == DesignCheck::Fire ? std::string("DIN 4102-22") : CodeReference(DesignCodeOf(kNormDin, 0), check);
+    std::string name = code_name(code);
+    if (borrows_the_din_procedure(code, check)) {
+        const std::string din = check == DesignCheck::Fire ? std::string("DIN 4102-22")
+                                                           : code_reference(design_code_of(kNormDin, 0), check);
         return din + " (" + name + ": kein eigenes Verfahren)";
     }
     if (code.family == CodeFamily::Sia262) return name;
@@ -166,9 +166,9 @@ std::string CodeReference(const DesignCode& code, DesignCheck check)
     return name;
 }
 
-std::string CodeReference(DesignCheck check) { return CodeReference(PositionDesignCode(), check); }
+std::string code_reference(DesignCheck check) { return code_reference(position_design_code(), check); }
 
-bool BorrowsTheDinProcedure(const DesignCode& code, DesignCheck check)
+bool borrows_the_din_procedure(const DesignCode& code, DesignCheck check)
 {
     if (code.family != CodeFamily::Sia262) return false;
     switch (check) {
@@ -182,7 +182,7 @@ bool BorrowsTheDinProcedure(const DesignCode& code, DesignCheck check)
     }
 }
 
-bool CheckHasProcedure(const DesignCode& code, DesignCheck check)
+bool check_has_procedure(const DesignCode& code, DesignCheck check)
 {
     if (code.family != CodeFamily::Eurocode2) return true;
     // The crack control (the tables of DIN 1045-1 11.2), the fire resistance
@@ -199,13 +199,13 @@ bool CheckHasProcedure(const DesignCode& code, DesignCheck check)
     }
 }
 
-std::string MissingProcedureText(const DesignCode& code, DesignCheck check)
+std::string missing_procedure_text(const DesignCode& code, DesignCheck check)
 {
-    return std::string(CheckName(check)) + ": kein Verfahren nach " + CodeName(code) +
+    return std::string(CheckName(check)) + ": kein Verfahren nach " + code_name(code) +
            " vorhanden, der Nachweis wird nicht geführt.";
 }
 
-float CodeMinimumShearRatio(const DesignCode& code, float fck, float fyk)
+float code_minimum_shear_ratio(const DesignCode& code, float fck, float fyk)
 {
     if (code.family == CodeFamily::Eurocode2 && fyk > 0.0f && fck > 0.0f) {
         if (code.annex == NationalAnnex::Germany) {
@@ -229,7 +229,7 @@ float CodeMinimumShearRatio(const DesignCode& code, float fck, float fyk)
     return 1.66f * 0.001f;
 }
 
-float CodeDesignStrength(const DesignCode& code, float fck, float gammaC, bool lightweight, float* gammaUsed)
+float code_design_strength(const DesignCode& code, float fck, float gammaC, bool lightweight, float* gammaUsed)
 {
     if (code.family == CodeFamily::Eurocode2) {
         if (gammaUsed != nullptr) *gammaUsed = gammaC;
@@ -241,8 +241,8 @@ float CodeDesignStrength(const DesignCode& code, float fck, float gammaC, bool l
     return r.fcd;
 }
 
-float CodeMinimumLongitudinalArea(const DesignCode& code, float fctm, float sectionModulus, float effectiveDepth,
-                                  float tensionWidth, float fyk)
+float code_minimum_longitudinal_area(const DesignCode& code, float fctm, float sectionModulus, float effectiveDepth,
+                                     float tensionWidth, float fyk)
 {
     if (!(fyk > 0.0f) || !(effectiveDepth > 0.0f)) return 0.0f;
     if (code.minimumFromCrackingMoment) {
@@ -254,7 +254,7 @@ float CodeMinimumLongitudinalArea(const DesignCode& code, float fctm, float sect
     return std::max(0.26f * fctm / fyk, 0.0013f) * tensionWidth * effectiveDepth;
 }
 
-void NoteMissingProcedure(DesignCheck check)
+void note_missing_procedure(DesignCheck check)
 {
     const std::string name = CheckName(check);
     if (g_missing.find(name) != std::string::npos) return;
@@ -262,6 +262,6 @@ void NoteMissingProcedure(DesignCheck check)
     g_missing += name;
 }
 
-const std::string& MissingProcedureSummary() { return g_missing; }
+const std::string& missing_procedure_summary() { return g_missing; }
 
-void ResetMissingProcedures() { g_missing.clear(); }
+void reset_missing_procedures() { g_missing.clear(); }

@@ -58,48 +58,49 @@ struct DesignCode {
 };
 
 // The position's design code from STEUERDATEN.NORM and STEUERDATEN.LAND.
-DesignCode PositionDesignCode();
-DesignCode DesignCodeOf(int32_t norm, int32_t land);
+DesignCode position_design_code();
+DesignCode design_code_of(int32_t norm, int32_t land);
 
 // The code, edition and national annex, as the report names them
 // ("DIN EN 1992-1-1:2011-01 + NA(DE):2013-04").
-std::string CodeName(const DesignCode& code);
+std::string code_name(const DesignCode& code);
 // The code and the clause of one check ("EN 1992-1-1:2004+AC:2010,
 // empfohlene Werte, 6.2").
-std::string CodeReference(const DesignCode& code, DesignCheck check);
-std::string CodeReference(DesignCheck check);
+std::string code_reference(const DesignCode& code, DesignCheck check);
+std::string code_reference(DesignCheck check);
 
 // False where the library has no procedure of the position's code for the
 // check: the check is not made, the report says so at the check (one line,
-// MissingProcedureText) and the run's result message lists it.
-bool CheckHasProcedure(const DesignCode& code, DesignCheck check);
+// missing_procedure_text) and the run's result message lists it.
+bool check_has_procedure(const DesignCode& code, DesignCheck check);
 // SIA 262 positions keep the DIN 1045-1 procedures of the construction
 // joints, the crack control, the fire resistance (DIN 4102-22) and the
 // fatigue check, as the library always designed them (their reinforcement
 // stays in the required areas); the report names them as procedures of
 // DIN 1045-1 that SIA 262 has none of here.
-bool BorrowsTheDinProcedure(const DesignCode& code, DesignCheck check);
-std::string MissingProcedureText(const DesignCode& code, DesignCheck check);
+bool borrows_the_din_procedure(const DesignCode& code, DesignCheck check);
+std::string missing_procedure_text(const DesignCode& code, DesignCheck check);
 
 // Minimum ratio of the shear reinforcement rho_w,min (as a ratio):
 // DIN 1045-1 table 29, EN 1992-1-1 (9.5N) 0.08 sqrt(fck) / fyk, the German
 // annex 0.16 fctm / fyk (beams).
-float CodeMinimumShearRatio(const DesignCode& code, float fck, float fyk);
+float code_minimum_shear_ratio(const DesignCode& code, float fck, float fyk);
 
 // Design strength of concrete for the bending design along the beam:
 // alpha_cc fck / gamma_c (Eurocode 2), or the kernels' strength routine for
 // DIN 1045-1 and SIA 262. gammaUsed receives the factor the strength was
 // formed with (raised for high-strength concrete by DIN 1045-1).
-float CodeDesignStrength(const DesignCode& code, float fck, float gammaC, bool lightweight, float* gammaUsed = nullptr);
+float code_design_strength(const DesignCode& code, float fck, float gammaC, bool lightweight,
+                           float* gammaUsed = nullptr);
 
 // Minimum longitudinal reinforcement of a tension face (cm²): fctm N/mm²,
 // W section modulus at the tension face cm³, d effective depth cm, bt mean
 // width of the tension zone cm, fyk N/mm².
-float CodeMinimumLongitudinalArea(const DesignCode& code, float fctm, float sectionModulus, float effectiveDepth,
-                                  float tensionWidth, float fyk);
+float code_minimum_longitudinal_area(const DesignCode& code, float fctm, float sectionModulus, float effectiveDepth,
+                                     float tensionWidth, float fyk);
 
 // Checks of the run that the position's code has no procedure for, in the
 // order they were met; cleared by every run.
-void NoteMissingProcedure(DesignCheck check);
-const std::string& MissingProcedureSummary();
-void ResetMissingProcedures();
+void note_missing_procedure(DesignCheck check);
+const std::string& missing_procedure_summary();
+void reset_missing_procedures();

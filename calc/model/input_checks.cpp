@@ -107,9 +107,9 @@ std::string element_path(int32_t el)
 {
     std::string path;
     for (int32_t e = el; e > 0;) {
-        const int32_t parent = KVDOM_GetParentElement(e);
+        const int32_t parent = kvdom_get_parent_element(e);
         if (parent <= 0) break;  // the root is not named
-        std::string name = kvdom::GetElementName(e);
+        std::string name = kvdom::get_element_name(e);
         int32_t number = 0, count = 0;
         for (int32_t c = ID_FINDFIRSTCHILD(parent, name); c > 0; c = ID_FINDNEXTCHILD(c, name)) {
             ++count;

@@ -108,7 +108,7 @@ void SUCHPL(int32_t unit, float position, int32_t edge, float (&g)[2], float (&q
             float (&c)[2]);
 // Connects unit to the slab-result file at path (as given) for reading only; 0 or the
 // runtime's status when it cannot be opened.
-int32_t OpenSlabResultFile(int32_t unit, std::string_view path);
+int32_t open_slab_result_file(int32_t unit, std::string_view path);
 
 // Chapter codes: string 5 of the library cut into 18 codes of 4 characters.
 constexpr int CHAPTER_CODE_COUNT = 18;

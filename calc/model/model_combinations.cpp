@@ -338,7 +338,7 @@ int32_t ERMITTLELASTKOMBINATIONEN()
 
     // Every combination must stay enumerable by its arrangements.
     for (int32_t m = 1; m <= L.NKOMB; ++m)
-        if (CombinationVariantCount(L.NKOMBLF[m]) < 0)
+        if (combination_variant_count(L.NKOMBLF[m]) < 0)
             MELDSTOP("Lastkombination " + std::to_string(m) + " hat " + std::to_string(L.NKOMBLF[m]) +
                      cp1252(" Lastfälle, höchstens ") + std::to_string(kMaxCombinationTerms) +
                      " lassen sich durchrechnen");

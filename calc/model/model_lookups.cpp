@@ -233,7 +233,7 @@ void SORTREAL(const float* values, int32_t* perm, int32_t n, int32_t nmax, int32
 void CLOSEDAT()
 {
     const Einheiten& U = EINHEITEN;
-    ftn::close_unit(U.ng1, DeveloperSwitchOn() ? ftn::CloseStatus::Keep : ftn::CloseStatus::Delete);
+    ftn::close_unit(U.ng1, developer_switch_on() ? ftn::CloseStatus::Keep : ftn::CloseStatus::Delete);
     for (int32_t unit : {U.ng5, U.ng7, U.ng8, U.unit13, U.last, U.unit4, U.zelmlast, U.iund, U.unit15, U.unit11})
         ftn::close_unit(unit, ftn::CloseStatus::Delete);
     ftn::close_unit(U.listing, ftn::CloseStatus::Keep);
@@ -265,7 +265,7 @@ bool ends_in_part_of_a_record(int32_t unit)
 
 }  // namespace
 
-int32_t OpenSlabResultFile(int32_t unit, std::string_view path)
+int32_t open_slab_result_file(int32_t unit, std::string_view path)
 {
     ftn::OpenOptions o;
     o.access = ftn::Access::Direct;
@@ -337,6 +337,6 @@ void cut_chapter_codes(std::string_view text, ChapterCodes& codes)
 void LIESKAP()
 {
     char buf[CHAPTER_CODE_COUNT * CHAPTER_CODE_LEN + 1];
-    const int n = LoadReportString(5, buf, static_cast<int>(sizeof buf));
+    const int n = load_report_string(5, buf, static_cast<int>(sizeof buf));
     cut_chapter_codes(std::string_view(buf, n > 0 ? static_cast<std::size_t>(n) : 0), chapter_codes);
 }

@@ -360,7 +360,7 @@ SupportRedistribution support_redistribution(int32_t k)
             r.xd = root > 0.0f ? (1.0f - std::sqrt(root)) / (2.0f * 0.416f) : 1.0f;
         }
     }
-    const DesignCode code = PositionDesignCode();
+    const DesignCode code = position_design_code();
     const bool recommended = code.family == CodeFamily::Eurocode2 && code.annex != NationalAnnex::Germany;
     r.deltaMin = redistribution_delta_min(recommended, S.DUKB == 1, S.FCK, r.xd);
     return r;

@@ -35,8 +35,8 @@ void WriteTransferFile()
     const int unit = EINHEITEN.ng1;  // the transfer-file unit, 352 from Phase 5 on
     // The transfer file lies beside the document: it is created under a unique
     // name of its own and takes its name only if it is kept at the close.
-    if (OpenDirect(unit, std::string_view(EINHEITEN.transferName.data(), EINHEITEN.transferName.size()),
-                   TRANSFER_RECORD_LENGTH, ftn::Status::ReplaceAtClose) > 0)
+    if (open_direct(unit, std::string_view(EINHEITEN.transferName.data(), EINHEITEN.transferName.size()),
+                    TRANSFER_RECORD_LENGTH, ftn::Status::ReplaceAtClose) > 0)
         MELDSTOP(kOpenTransferFailed);
 
     const int n = STEUERDATEN.NSPAN;

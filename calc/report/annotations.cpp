@@ -19,33 +19,33 @@ namespace {
 constexpr std::size_t kAnnotationLength = 1024;
 constexpr std::string_view kContinuation = "\\par\\pard\r\n ";
 
-bool OutputOff() { return SITZUNG.noOutput == 1; }
+bool output_off() { return SITZUNG.noOutput == 1; }
 
 // The annotation is the user's text: every piece is escaped for the report,
 // only the paragraph separators this program put between continuation lines
 // stay RTF.
-std::string AnnotationForReport(std::string_view text)
+std::string annotation_for_report(std::string_view text)
 {
     std::string out;
     for (;;) {
         std::size_t at = text.find(kContinuation);
-        out += ReportEscapeText(text.substr(0, at));
+        out += report_escape_text(text.substr(0, at));
         if (at == std::string_view::npos) return out;
         out += kContinuation;
         text.remove_prefix(at + kContinuation.size());
     }
 }
 
-void WriteAnnotation(std::string_view text, int32_t before, int32_t after)
+void write_annotation(std::string_view text, int32_t before, int32_t after)
 {
     if (before > 0) RTF_NEWPARAGRAPH(before);
-    if (!text.empty()) IR_ABSC(5, AnnotationForReport(text));
+    if (!text.empty()) IR_ABSC(5, annotation_for_report(text));
     if (after > 0) RTF_NEWPARAGRAPH(after);
 }
 
 // Reads the key's text attribute of the element into a 1024-character text;
 // returns the characters delivered (0 for an absent element or attribute).
-int32_t ReadAnnotation(int32_t element, std::string_view key, std::string& text)
+int32_t read_annotation(int32_t element, std::string_view key, std::string& text)
 {
     text.assign(kAnnotationLength, ' ');
     if (element <= 0) return 0;
@@ -67,7 +67,7 @@ void Blank(std::array<char, N>& field)
 // Only the entries a run used are blanked: an entry is blanked again when it
 // is taken (ANNOTATE_READ), and nothing reads past the count, so the 400 kB of
 // the store that a run does not use are never touched.
-void ResetAnnotations()
+void reset_annotations()
 {
     const auto used =
         static_cast<std::size_t>(std::clamp<int32_t>(ANMERKUNGEN.count, 0, int32_t(ANMERKUNGEN.key.size())));
@@ -82,20 +82,20 @@ void ANNOTATE_WRITE_2005(int32_t inputElement, std::string_view key, int32_t bef
 {
     int32_t annotations = inputElement > 0 ? ID_FINDFIRSTCHILD(inputElement, "annotations") : 0;
     std::string text;
-    int32_t n = ReadAnnotation(annotations, key, text);
+    int32_t n = read_annotation(annotations, key, text);
     if (ICHAR_LEN(text) <= 1) return;
-    if (OutputOff()) return;
-    WriteAnnotation(std::string_view(text).substr(0, static_cast<std::size_t>(n)), before, after);
+    if (output_off()) return;
+    write_annotation(std::string_view(text).substr(0, static_cast<std::size_t>(n)), before, after);
 }
 
 void ANNOTATE_WRITE_2005_ZANDOR(int32_t annotationsElement, std::string_view key, int32_t before, int32_t after)
 {
     std::string text;
-    int32_t n = ReadAnnotation(annotationsElement, key, text);
+    int32_t n = read_annotation(annotationsElement, key, text);
     if (ICHAR_LEN(text) <= 1) return;
-    if (OutputOff()) return;
+    if (output_off()) return;
     std::size_t len = n > 0 ? static_cast<std::size_t>(ICHAR_LEN(text)) : 0;
-    WriteAnnotation(std::string_view(text).substr(0, len), before, after);
+    write_annotation(std::string_view(text).substr(0, len), before, after);
 }
 
 void ANNOTATE_WRITE(std::string_view key, int32_t before, int32_t after)
@@ -106,8 +106,8 @@ void ANNOTATE_WRITE(std::string_view key, int32_t before, int32_t after)
         if (!ftn::text_equal(std::string_view(k.data(), k.size()), key)) continue;
         const auto& t = ANMERKUNGEN.text[static_cast<std::size_t>(i)];
         std::string_view text = ftn::trimmed(std::string_view(t.data(), t.size()));
-        if (text.empty() || OutputOff()) return;
-        WriteAnnotation(text, before, after);
+        if (text.empty() || output_off()) return;
+        write_annotation(text, before, after);
         return;
     }
 }
@@ -139,7 +139,7 @@ void ANNOTATE_READ(std::string_view line)
 
 // ---- Footnotes of taken-over loads ------------------------------------------
 
-void ResetTakeoverTexts()
+void reset_takeover_texts()
 {
     for (auto& t : UEBERNAHMETEXTE.lastuebernahme) Blank(t);
     for (auto& t : UEBERNAHMETEXTE.tramo) Blank(t);
@@ -148,7 +148,7 @@ void ResetTakeoverTexts()
 namespace {
 
 // Source-text number of a marker of the kind letter; 0 when the marker makes no footnote.
-int SourceNumber(std::string_view marker, char kind)
+int source_number(std::string_view marker, char kind)
 {
     if (marker.empty() || marker[0] != kind) return 0;
     std::string_view digits = marker.substr(1, 4);
@@ -163,10 +163,10 @@ int SourceNumber(std::string_view marker, char kind)
     return any ? n : 0;
 }
 
-void PlaceFootnote(std::string_view marker, int32_t slot, char kind, std::string_view prefixUtf8,
-                   const std::array<std::array<char, 256>, 100>& sources)
+void place_footnote(std::string_view marker, int32_t slot, char kind, std::string_view prefixUtf8,
+                    const std::array<std::array<char, 256>, 100>& sources)
 {
-    int n = SourceNumber(marker, kind);
+    int n = source_number(marker, kind);
     if (n < 1 || n > 100 || slot < 1 || slot > kMaxFields) return;
     std::string text = ftn::utf8_to_cp1252(prefixUtf8);
     const auto& source = sources[static_cast<std::size_t>(n - 1)];
@@ -179,12 +179,12 @@ void PlaceFootnote(std::string_view marker, int32_t slot, char kind, std::string
 
 void LUDA_FUSSNOTE(std::string_view marker, int32_t slot)
 {
-    PlaceFootnote(marker, slot, 'L', "infolge Lastübernahme: ", UEBERNAHMETEXTE.lastuebernahme);
+    place_footnote(marker, slot, 'L', "infolge Lastübernahme: ", UEBERNAHMETEXTE.lastuebernahme);
 }
 
 void TRAMO_FUSSNOTE(std::string_view marker, int32_t slot)
 {
-    PlaceFootnote(marker, slot, 'T', "Übernahme aus KV-Tramo: ", UEBERNAHMETEXTE.tramo);
+    place_footnote(marker, slot, 'T', "Übernahme aus KV-Tramo: ", UEBERNAHMETEXTE.tramo);
 }
 
 int32_t LUDA_LESE(int32_t) { return 0; }

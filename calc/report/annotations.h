@@ -11,7 +11,7 @@ struct AnmerkungenStore {
 };
 // Emptied by the driver at the start of every run, filled by write_input_echo; read by calc/report.
 extern AnmerkungenStore ANMERKUNGEN;
-void ResetAnnotations();  // empty store, at the start of every run
+void reset_annotations();  // empty store, at the start of every run
 
 void ANNOTATE_WRITE_2005(int32_t inputElement, std::string_view key, int32_t before, int32_t after);
 void ANNOTATE_WRITE_2005_ZANDOR(int32_t annotationsElement, std::string_view key, int32_t before, int32_t after);
@@ -27,7 +27,7 @@ struct UebernahmeTexte {
 // Blanked by the driver at the start of every run, filled and read by calc/report (footnotes of loads taken
 // over).
 extern UebernahmeTexte UEBERNAHMETEXTE;
-void ResetTakeoverTexts();
+void reset_takeover_texts();
 
 void LUDA_FUSSNOTE(std::string_view marker, int32_t slot);
 void TRAMO_FUSSNOTE(std::string_view marker, int32_t slot);

@@ -20,7 +20,7 @@ std::string report_text(std::string_view utf8)
     static constexpr std::string_view kLatin = "abgdezhqiklmnxoprstufcyw";
     std::string out, plain;
     auto flush = [&] {
-        out += ReportEscapeText(ftn::utf8_to_cp1252(plain));
+        out += report_escape_text(ftn::utf8_to_cp1252(plain));
         plain.clear();
     };
     for (std::size_t i = 0; i < utf8.size();) {

@@ -75,7 +75,7 @@ public:
             write_line_keeping_row(1, known->second.kept);
             return;
         }
-        SectionFillLine(line, {lk, label, gsup, ginf, psi, relevant});
+        section_fill_line(line, {lk, label, gsup, ginf, psi, relevant});
         Row& row = rows_[key_];
         std::memcpy(row.line.data(), ZEILE, kZeileLen);
         write_line_keeping_row(1, row.kept);
@@ -106,7 +106,7 @@ void write_combination_rows(Wanted wanted)
         std::string psi = "     ";
         const int32_t rows = std::clamp<int32_t>(L.NKOMBLF[s], 0, MAX_TERMS);
         const int32_t kind = std::clamp<int32_t>(L.KOMBART[s], 1, 5);
-        const std::string relevant = SectionBlockText(5 + kind, 30);
+        const std::string relevant = section_block_text(5 + kind, 30);
         for (int32_t t = 1; t <= rows; ++t) {
             const int32_t lc = L.KOMBLF[t][s];
             const bool known = lc >= 1 && lc <= MAX_LOAD_CASES;
@@ -115,7 +115,7 @@ void write_combination_rows(Wanted wanted)
             if (type == 'G' || type == 'g')
                 psi = "  -  ";
             else if (type == 'Q' || type == 'A')
-                psi = ReportNumber(L.KOMBPSI[t][s], 5, 2);
+                psi = report_number(L.KOMBPSI[t][s], 5, 2);
             if (listing)
                 ftn::write_line(EINHEITEN.listing, "AUSG_LASTKOMB-I,J,L,IEINW,ART:" + ftn::edit_integer(s, 3) +
                                                        ftn::edit_integer(t, 3) + ftn::edit_integer(lc, 3) +
@@ -138,7 +138,7 @@ void AUSGKOMB()
     if (STEUERDATEN.PROTKOMB <= 0) return;
     ANNOTATE_WRITE("KOMB", 1, 0);
     LIESFORMAT(kCombinationTemplate);
-    for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
+    for (int line = 1; line <= 4; ++line) section_write_line(line);
     write_combination_rows([](int32_t) { return true; });
 }
 
@@ -148,12 +148,12 @@ void write_cited_combinations()
     if (STEUERDATEN.PROTKOMB > 0 || RTFZUSTAND.open_status <= 0) return;
     if (!any_combination_cited()) return;
     constexpr int kHeadingStyle = 3;
-    IR_ABSC(kHeadingStyle, ReportEscapeText(ftn::utf8_to_cp1252("In den Bemessungstabellen genannte Kombinationen")));
+    IR_ABSC(kHeadingStyle, report_escape_text(ftn::utf8_to_cp1252("In den Bemessungstabellen genannte Kombinationen")));
     constexpr int kTextStyle = 4;
-    IR_ABSC(kTextStyle, ReportEscapeText(ftn::utf8_to_cp1252(
+    IR_ABSC(kTextStyle, report_escape_text(ftn::utf8_to_cp1252(
                             "Spalte \"Komb\" der Biege- und der Schubbemessung: die Einwirkungen jeder genannten "
                             "Kombination mit ihren Teilsicherheits- und Kombinationsbeiwerten")));
     LIESFORMAT(kCombinationTemplate);
-    SectionWriteLine(3);
+    section_write_line(3);
     write_combination_rows(combination_cited);
 }

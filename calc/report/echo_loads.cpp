@@ -24,13 +24,13 @@ struct SelfWeightRow {
 };
 
 // Self-weight pieces of all spans merged into rows of equal values.
-std::vector<SelfWeightRow> SelfWeightRows()
+std::vector<SelfWeightRow> self_weight_rows()
 {
     const Steuerdaten& S = STEUERDATEN;
     const Lastdaten& L = LASTDATEN;
     std::vector<SelfWeightRow> rows;
     float previousGa = 0.0f, previousGe = 0.0f, previousEnd = 0.0f;
-    const int32_t n = SpanCount();
+    const int32_t n = span_count();
     for (int32_t s = 1; s <= n; ++s) {
         const float x0 = S.XKNOT[S.KNANF[s]];
         const int32_t pieces = std::clamp<int32_t>(L.NSTRLAST[s], 0, MAX_LINE_SLOTS);
@@ -57,7 +57,7 @@ std::vector<SelfWeightRow> SelfWeightRows()
     return rows;
 }
 
-std::string ClimateText(int32_t kind)
+std::string climate_text(int32_t kind)
 {
     switch (kind) {
     case 1:
@@ -96,17 +96,17 @@ void AUSGLAST()
     if (S.PROTLAST == 0) return;
     LIESFORMAT(kLoadTemplate);
     ANNOTATE_WRITE("LAST", 1, 0);
-    SectionWriteLine(1);
-    if (L.NLAST > 0 || L.EIGENGEW != 0) SectionWriteLine(4);
+    section_write_line(1);
+    if (L.NLAST > 0 || L.EIGENGEW != 0) section_write_line(4);
 
     const std::string none = "-";
-    for (const SelfWeightRow& row : SelfWeightRows()) {
+    for (const SelfWeightRow& row : self_weight_rows()) {
         const float length = row.end - row.start;
         if (CIRCA(row.ga, row.ge) != 0) {
-            SectionWriteLine(6, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
+            section_write_line(6, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
         } else {
-            SectionWriteLine(7, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
-            SectionWriteLine(8, {row.ge, 0.0f});
+            section_write_line(7, {1, row.ga, none, 0.0f, none, row.start, length, "Eigengewicht"});
+            section_write_line(8, {row.ge, 0.0f});
         }
     }
 
@@ -116,37 +116,37 @@ void AUSGLAST()
         const int32_t span = L.LFELD[l];
         const std::string ag = action_number_text(L.LEINWG[l]);
         const std::string aq = action_number_text(L.LEINWQ[l]);
-        const std::string text = Trimmed(TableText(L.LTEXT[l]));
+        const std::string text = Trimmed(table_text(L.LTEXT[l]));
         const bool torsion = L.LKOMP[l] == 1;
         switch (L.LTYP[l]) {
         case 1:
-            SectionWriteLine(torsion ? 17 : 6, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
+            section_write_line(torsion ? 17 : 6, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
             break;
         case 6:
-            SectionWriteLine(5, {span, L.LQ1Q[l], ag, L.LQ2Q[l], aq, L.LA[l], L.LL[l], text});
+            section_write_line(5, {span, L.LQ1Q[l], ag, L.LQ2Q[l], aq, L.LA[l], L.LL[l], text});
             break;
         case 2:
-            SectionWriteLine(torsion ? 18 : 7, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
-            SectionWriteLine(torsion ? 19 : 8, {L.LQ2G[l], L.LQ2Q[l]});
+            section_write_line(torsion ? 18 : 7, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], L.LL[l], text});
+            section_write_line(torsion ? 19 : 8, {L.LQ2G[l], L.LQ2Q[l]});
             break;
         case 3:
         case 4:
-            SectionWriteLine(13, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], text});
-            SectionWriteLine(14, {L.LAA[l], L.LBB[l], L.LCC[l]});
+            section_write_line(13, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, L.LA[l], text});
+            section_write_line(14, {L.LAA[l], L.LBB[l], L.LCC[l]});
             break;
         case 5: {
             float position = L.LA[l];
             const float spanLength = span >= 1 && span <= MAX_SPANS ? S.FELDL[span] : 0.0f;
             if (CIRCA1(position, spanLength, 0.99f) != 0) position = spanLength;
             if (std::max(std::fabs(L.LQ1G[l]), std::fabs(L.LQ1Q[l])) >= 0.01f)
-                SectionWriteLine(torsion ? 16 : 9, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, position, text});
+                section_write_line(torsion ? 16 : 9, {span, L.LQ1G[l], ag, L.LQ1Q[l], aq, position, text});
             if (std::max(std::fabs(L.LQ2BG[l]), std::fabs(L.LQ2BQ[l])) >= 0.01f)
-                SectionWriteLine(10, {span, L.LQ2BG[l], ag, L.LQ2BQ[l], aq, position, text});
+                section_write_line(10, {span, L.LQ2BG[l], ag, L.LQ2BQ[l], aq, position, text});
             break;
         }
         case 7: {
             const std::string action = L.LEINWQ[l] > 0 ? aq : ag;
-            SectionWriteLine(12, {span, L.LQ1G[l], action, text});
+            section_write_line(12, {span, L.LQ1G[l], action, text});
             break;
         }
         default:
@@ -159,17 +159,17 @@ void AUSGLAST()
         int32_t code = 0, kind = 0, form = 0;
         float x = 0, length = 0, v1 = 0, v2 = 0;
         if (IKL_GETLAST(i - 1, code, kind, form, x, length, v1, v2) == 0) continue;
-        const std::string text = ClimateText(kind);
+        const std::string text = climate_text(kind);
         int32_t action = L.SCHNEEMAX;
         if (kind > 10) action = std::min(v1, v2) < 0.0f ? L.WINDMIN : L.WINDMAX;
         const std::string aq = action_number_text(action);
         if (form == 1)
-            SectionWriteLine(6, {1, 0.0f, none, v1, aq, x, length, text});
+            section_write_line(6, {1, 0.0f, none, v1, aq, x, length, text});
         else
-            SectionWriteLine(9, {1, 0.0f, none, v2, aq, x, text});
+            section_write_line(9, {1, 0.0f, none, v2, aq, x, text});
     }
     RTF_ENDTABLE();
     if (S.ALPHATDEFAULT == 1)
-        ReportNote("Temperaturlasten: keine Wärmedehnzahl angegeben, für Beton alpha_T = 1,0E-05 1/K angesetzt");
+        report_note("Temperaturlasten: keine Wärmedehnzahl angegeben, für Beton alpha_T = 1,0E-05 1/K angesetzt");
     ILU_WRITERTF();
 }

@@ -18,9 +18,9 @@ void AUSGEXPO_DIN()
     for (int k = EXPO_X0; k <= EXPO_W; ++k) sum += S.EXPOWERT[k];
     if (!(sum > 0 && S.NORM != 3)) return;
     LIESFORMAT(kExposureTemplate);
-    SectionWriteLine(1);
+    section_write_line(1);
     for (int k = EXPO_X0; k <= EXPO_W; ++k)
-        if (S.EXPOWERT[k] > 0) SectionWriteLine(2, {std::string_view(S.EXPOTEXT[k], sizeof S.EXPOTEXT[k])});
+        if (S.EXPOWERT[k] > 0) section_write_line(2, {std::string_view(S.EXPOTEXT[k], sizeof S.EXPOTEXT[k])});
 }
 
 void AUSGMATE()
@@ -29,25 +29,25 @@ void AUSGMATE()
     LIESFORMAT(kMaterialTemplate);
     if (S.PROTMATE != 1) return;
     ANNOTATE_WRITE("MATE", 1, 0);
-    SectionWriteLine(1);
+    section_write_line(1);
     // The code, annex and edition the position is designed to.
-    ReportNote("Bemessung nach " + CodeName(PositionDesignCode()));
-    if (S.FERTIG == 1) SectionWriteLine(2);
+    report_note("Bemessung nach " + code_name(position_design_code()));
+    if (S.FERTIG == 1) section_write_line(2);
 
-    SectionWriteLine(3);
+    section_write_line(3);
     // The ultimate strain is a shortening: shown negative whichever sign the
     // material record carries (the design uses its magnitude).
-    SectionWriteLine(4, {TableText(S.BETON), S.FCK, S.FCTM, S.ECM, -std::fabs(S.EPSC1U), S.GAMMAC, S.GAMMACA});
+    section_write_line(4, {table_text(S.BETON), S.FCK, S.FCTM, S.ECM, -std::fabs(S.EPSC1U), S.GAMMAC, S.GAMMACA});
     RTF_ENDTABLE();
     RTF_NEWPARAGRAPH(1);
 
-    SectionWriteLine(11);
-    SectionWriteLine(12, {TableText(S.STAHLB), S.FYKB, S.FTKB, S.ESB, S.EPSYDB, S.GAMMASB, S.GAMMASAB});
+    section_write_line(11);
+    section_write_line(12, {table_text(S.STAHLB), S.FYKB, S.FTKB, S.ESB, S.EPSYDB, S.GAMMASB, S.GAMMASAB});
     RTF_ENDTABLE();
     RTF_NEWPARAGRAPH(1);
 
-    SectionWriteLine(15);
-    SectionWriteLine(16, {TableText(S.STAHLS), S.FYKS, S.FTKS, S.ESS, S.EPSYDS, S.GAMMASS, S.GAMMASAS});
+    section_write_line(15);
+    section_write_line(16, {table_text(S.STAHLS), S.FYKS, S.FTKS, S.ESS, S.EPSYDS, S.GAMMASS, S.GAMMASAS});
     RTF_ENDTABLE();
 }
 
@@ -62,11 +62,11 @@ void AUSGLOCH()
         const int32_t kind = L.LOART[k];
         if (kind != 1 && kind != 2) continue;
         if (first) {
-            for (int line = 1; line <= 4; ++line) SectionWriteLine(line);
+            for (int line = 1; line <= 4; ++line) section_write_line(line);
             first = false;
         }
         // Position from the span's start in metres; z, b and h in centimetres.
-        SectionWriteLine(kind == 1 ? 5 : 6, {static_cast<int>(L.LOAUF[k]), L.LOXA[k], L.LOZ[k], L.LOB[k], L.LOH[k]});
+        section_write_line(kind == 1 ? 5 : 6, {static_cast<int>(L.LOAUF[k]), L.LOXA[k], L.LOZ[k], L.LOB[k], L.LOH[k]});
     }
     RTF_ENDTABLE();
 }

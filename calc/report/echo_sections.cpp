@@ -21,7 +21,7 @@ struct TBeam {
     float b0, h0, bm, h, hs, ex;
     bool flangeBottom;
 };
-TBeam TBeamOf(const SectionRecord& r)
+TBeam t_beam_of(const SectionRecord& r)
 {
     TBeam t{};
     t.flangeBottom = static_cast<int>(A(r, SEC_FLANGEPOS)) >= 2;
@@ -40,38 +40,38 @@ TBeam TBeamOf(const SectionRecord& r)
     return t;
 }
 
-void OneRegion(const SectionRecord& r)
+void one_region(const SectionRecord& r)
 {
     RTF_NEWPARAGRAPH(1);
     ANNOTATE_WRITE("QUER", 0, 0);
     switch (Kind(r)) {
     case 1:
-        SectionWriteLine(1);
-        SectionWriteLine(2);
-        SectionWriteLine(A(r, 7) < 2.0f ? 3 : 4, {A(r, 5), A(r, 6)});
+        section_write_line(1);
+        section_write_line(2);
+        section_write_line(A(r, 7) < 2.0f ? 3 : 4, {A(r, 5), A(r, 6)});
         break;
     case 2:
     case 3: {
-        const TBeam t = TBeamOf(r);
-        SectionWriteLine(6);
-        SectionWriteLine(7);
-        SectionWriteLine(t.flangeBottom ? 8 : 9, {t.b0, t.h0, t.bm, t.h, t.hs, t.ex});
+        const TBeam t = t_beam_of(r);
+        section_write_line(6);
+        section_write_line(7);
+        section_write_line(t.flangeBottom ? 8 : 9, {t.b0, t.h0, t.bm, t.h, t.hs, t.ex});
         break;
     }
     case 5:
-        SectionWriteLine(11);
-        SectionWriteLine(12);
-        SectionWriteLine(13, {A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9), A(r, 10), A(r, 11)});
+        section_write_line(11);
+        section_write_line(12);
+        section_write_line(13, {A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9), A(r, 10), A(r, 11)});
         break;
     case 6:
-        SectionWriteLine(15);
-        SectionWriteLine(16);
-        SectionWriteLine(17, {A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9), A(r, 10), A(r, 11), A(r, 12)});
+        section_write_line(15);
+        section_write_line(16);
+        section_write_line(17, {A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9), A(r, 10), A(r, 11), A(r, 12)});
         break;
     case 7:
-        SectionWriteLine(19);
-        SectionWriteLine(20);
-        SectionWriteLine(21, {A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9)});
+        section_write_line(19);
+        section_write_line(20);
+        section_write_line(21, {A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9)});
         break;
     default:
         break;
@@ -84,7 +84,7 @@ struct Region {
     int kind = 0, number = 0;
 };
 
-void SeveralRegions(int32_t count)
+void several_regions(int32_t count)
 {
     const Steuerdaten& S = STEUERDATEN;
     LIESFORMAT(kRegionTemplate);
@@ -101,8 +101,8 @@ void SeveralRegions(int32_t count)
     }
 
     ANNOTATE_WRITE("QUER", 1, 0);
-    SectionWriteLine(1);
-    SectionWriteLine(3);
+    section_write_line(1);
+    section_write_line(3);
 
     int number = 0;
     for (int kind : {1, 2, 3, 5, 6, 7}) {
@@ -116,36 +116,36 @@ void SeveralRegions(int32_t count)
             const float hz = A(r, SEC_HZ);
             switch (kind) {
             case 1:
-                if (first) SectionWriteLine(5);
-                SectionWriteLine(A(r, 7) < 2.0f ? 6 : 7, {number, hz, A(r, 5), A(r, 6)});
+                if (first) section_write_line(5);
+                section_write_line(A(r, 7) < 2.0f ? 6 : 7, {number, hz, A(r, 5), A(r, 6)});
                 break;
             case 2:
             case 3: {
-                if (first) SectionWriteLine(kind == 2 ? 10 : 8);
-                const TBeam t = TBeamOf(r);
-                SectionWriteLine(t.flangeBottom ? 11 : 12, {number, hz, t.b0, t.h0, t.bm, t.h, t.hs});
-                if (kind == 2 && std::fabs(t.ex) > 0.001f) SectionWriteLine(13, {t.ex});
+                if (first) section_write_line(kind == 2 ? 10 : 8);
+                const TBeam t = t_beam_of(r);
+                section_write_line(t.flangeBottom ? 11 : 12, {number, hz, t.b0, t.h0, t.bm, t.h, t.hs});
+                if (kind == 2 && std::fabs(t.ex) > 0.001f) section_write_line(13, {t.ex});
                 break;
             }
             case 5:
                 if (first) {
-                    SectionWriteLine(14);
-                    SectionWriteLine(15);
+                    section_write_line(14);
+                    section_write_line(15);
                 }
-                SectionWriteLine(16, {number, hz, A(r, 5), A(r, 6), A(r, 7)});
-                SectionWriteLine(17, {A(r, 8), A(r, 9), A(r, 10), A(r, 11)});
+                section_write_line(16, {number, hz, A(r, 5), A(r, 6), A(r, 7)});
+                section_write_line(17, {A(r, 8), A(r, 9), A(r, 10), A(r, 11)});
                 break;
             case 6:
                 if (first) {
-                    SectionWriteLine(18);
-                    SectionWriteLine(19);
+                    section_write_line(18);
+                    section_write_line(19);
                 }
-                SectionWriteLine(20, {number, hz, A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9)});
-                SectionWriteLine(21, {A(r, 10), A(r, 11), A(r, 12)});
+                section_write_line(20, {number, hz, A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9)});
+                section_write_line(21, {A(r, 10), A(r, 11), A(r, 12)});
                 break;
             case 7:
-                if (first) SectionWriteLine(22);
-                SectionWriteLine(23, {number, hz, A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9)});
+                if (first) section_write_line(22);
+                section_write_line(23, {number, hz, A(r, 5), A(r, 6), A(r, 7), A(r, 8), A(r, 9)});
                 break;
             default:
                 break;
@@ -156,10 +156,10 @@ void SeveralRegions(int32_t count)
     RTF_ENDTABLE();
     RTF_NEWPARAGRAPH(1);
 
-    SectionWriteLine(25);
-    SectionWriteLine(26);
-    SectionWriteLine(27);
-    for (const Region& g : regions) SectionWriteLine(29, {g.x, g.length, g.number, g.area, g.inertia});
+    section_write_line(25);
+    section_write_line(26);
+    section_write_line(27);
+    for (const Region& g : regions) section_write_line(29, {g.x, g.length, g.number, g.area, g.inertia});
     RTF_ENDTABLE();
 }
 
@@ -175,8 +175,8 @@ void AUSGQUER()
     if (count == 1) {
         SectionRecord r;
         read_section_record(S.QREC1, r);
-        OneRegion(r);
+        one_region(r);
     } else {
-        SeveralRegions(count);
+        several_regions(count);
     }
 }

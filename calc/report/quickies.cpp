@@ -27,7 +27,7 @@ void Assign(std::array<char, N>& a, std::string_view text)
 // The value of keyword in the capitalised option text, taken with the case of the text
 // as the host gave it (capitals change only letters, so positions agree). File names
 // keep their case: on this system "kurz" and "KURZ" are different files.
-std::string OptionValueAsGiven(std::string_view upper, std::string_view given, const std::string& keyword)
+std::string option_value_as_given(std::string_view upper, std::string_view given, const std::string& keyword)
 {
     const std::size_t at = ftn::trimmed(upper).find(keyword);
     if (at == std::string_view::npos || given.size() != upper.size()) return CFINDOPTION(upper, keyword);
@@ -36,7 +36,7 @@ std::string OptionValueAsGiven(std::string_view upper, std::string_view given, c
     return CFINDOPTION(mixed, keyword);
 }
 
-int32_t OpenJob(int32_t i)
+int32_t open_job(int32_t i)
 {
     std::string name(ftn::trimmed(View(QUICKIES.fileName[static_cast<std::size_t>(i - 1)])));
     name += ".rtf";
@@ -77,7 +77,7 @@ int32_t IQ_INIT()
     std::string_view option = View(QUICKIES.optionText);
     for (int i = 1; i <= 32; ++i) {
         auto idx = static_cast<std::size_t>(i - 1);
-        Assign(QUICKIES.fileName[idx], OptionValueAsGiven(option, View(given), "F" + std::to_string(i)));
+        Assign(QUICKIES.fileName[idx], option_value_as_given(option, View(given), "F" + std::to_string(i)));
         Assign(QUICKIES.textName[idx], CFINDOPTION(option, "O" + std::to_string(i)));
         if (!ftn::trimmed(View(QUICKIES.fileName[idx])).empty()) ++QUICKIES.jobCount;
         for (int j = 1; j <= 32; ++j)
@@ -109,13 +109,13 @@ int32_t IQ_OPENTEXT(std::string_view textName)
 {
     int32_t i = IQ_FINDINDEXOFTODO(textName);
     if (i <= 0) return 0;
-    return OpenJob(i);
+    return open_job(i);
 }
 
 int32_t IQ_OPENTEXTINDEX(int32_t i)
 {
     if (i < 1 || i > 32) return 0;  // never beyond job 32
-    return OpenJob(i) > 0 ? 1 : 0;
+    return open_job(i) > 0 ? 1 : 0;
 }
 
 int32_t IQ_CLOSETEXT()

@@ -29,7 +29,7 @@ struct ProvidedCurve {
 
 // A provided-reinforcement curve: "dataLength" pairs (x, area) in the first
 // binary attribute named "data..." among the element's first ten.
-ProvidedCurve ReadCurve(int32_t element)
+ProvidedCurve read_curve(int32_t element)
 {
     ProvidedCurve curve;
     if (element <= 0) return curve;
@@ -55,7 +55,7 @@ ProvidedCurve ReadCurve(int32_t element)
 }
 
 // The area of the first pair within 0.01 m of x; false when none.
-bool AreaAt(const ProvidedCurve& curve, float x, float& area)
+bool area_at(const ProvidedCurve& curve, float x, float& area)
 {
     for (std::size_t k = 0; k < curve.x.size(); ++k)
         if (std::fabs(curve.x[k] - x) <= 0.01f) {
@@ -82,10 +82,10 @@ void BEWEHRUNG(int32_t outputFlag)
     const bool include = libraryFlag == 1 && !separate;
 
     float largest = 0.0f;
-    for (int32_t s = 1; s <= SpanCount(); ++s)
-        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
+    for (int32_t s = 1; s <= span_count(); ++s)
+        for (int32_t j = 1; j <= transfer_point_count(s); ++j) {
             UEBERGABESATZ r;
-            if (!ReadTransferRecord(TransferFirstRecord(s) + j - 1, r)) continue;
+            if (!read_transfer_record(transfer_first_record(s) + j - 1, r)) continue;
             largest = std::max({largest, r.asOben, r.asUnten});
         }
     if (!(largest > 0.001f)) return;
@@ -123,20 +123,20 @@ void BEWEHRUNG(int32_t outputFlag)
             "Bewehrungsvorschlag: die vorhandene Bewehrung deckt nicht an allen Stellen die "
             "erforderliche ab");
     const ProvidedCurve top =
-        ReadCurve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_oben_vorhanden") : 0);
+        read_curve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_oben_vorhanden") : 0);
     const ProvidedCurve bottom =
-        ReadCurve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_unten_vorhanden") : 0);
+        read_curve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_unten_vorhanden") : 0);
     Trace("Bewehrungsvorschlag mit rfData");
 
-    for (int32_t s = 1; s <= SpanCount(); ++s)
-        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
-            const int32_t record = TransferFirstRecord(s) + j - 1;
+    for (int32_t s = 1; s <= span_count(); ++s)
+        for (int32_t j = 1; j <= transfer_point_count(s); ++j) {
+            const int32_t record = transfer_first_record(s) + j - 1;
             UEBERGABESATZ r;
-            if (!ReadTransferRecord(record, r)) continue;
+            if (!read_transfer_record(record, r)) continue;
             const float x = r.x + STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]];
-            AreaAt(top, x, r.asOben);
-            AreaAt(bottom, x, r.asUnten);
-            WriteTransferRecord(record, r);
+            area_at(top, x, r.asOben);
+            area_at(bottom, x, r.asUnten);
+            write_transfer_record(record, r);
             Trace("i=" + ftn::edit_integer(s, 2) + "   x=" + ftn::edit_fixed(r.x, 6, 2) +
                   "   Asu=" + ftn::edit_fixed(r.asUnten, 6, 2) + "   Aso=" + ftn::edit_fixed(r.asOben, 6, 2));
         }

@@ -93,7 +93,7 @@ extern RtfState RTFZUSTAND;
 extern RtfSettings RTFEINSTELLUNGEN;
 
 // ---------------------------------------------------------------- string table
-// LoadReportString and ForEachReportString: see string_table.h.
+// load_report_string and for_each_report_string: see string_table.h.
 
 // ---------------------------------------------------------------- writer state and buffer
 void RTF_INIT2(int ignored1, int style, int ignored2, int separator, std::string_view program_code,
@@ -190,7 +190,7 @@ void suspend_report();
 int reopen_report(std::string_view report_file, int library_integer, int page);
 
 // The no-output flag of the run as the report writer sees it.
-int ReportNoOutput();
+int report_no_output();
 
 // ---------------------------------------------------------------- localisation
 void CALCRTF_NAMELOCFILE(int document);
@@ -201,4 +201,4 @@ int ID_LOCGETFILENAME(char* progname, int progname_len, char* modulename, int mo
 // A text from a user or a document made safe for the report: backslashes and
 // braces escaped, control characters as blanks. Bytes from 128 up stay; the
 // report library writes them as \'hh.
-std::string ReportEscapeText(std::string_view text);
+std::string report_escape_text(std::string_view text);

@@ -12,7 +12,7 @@ std::string Terminated(std::string_view text) { return std::string(text); }
 
 // The text of a paragraph or cell with its zero byte, in a buffer kept from one
 // call to the next (the library copies the text before it returns).
-const char* TerminatedInPlace(std::string_view text)
+const char* terminated_in_place(std::string_view text)
 {
     static std::string buffer;
     buffer.assign(text);
@@ -55,56 +55,56 @@ int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page,
 {
     std::string name = Terminated(file_name), props = Terminated(properties);
     Record("IR_OPEN", kind, properties);
-    return KVRRTFX_OpenReport(name.c_str(), kind, library_integer, page, props.data(), static_cast<int>(props.size()));
+    return kvrrtfx_open_report(name.c_str(), kind, library_integer, page, props.data(), static_cast<int>(props.size()));
 }
 
 int IR_CLOSE(int mode)
 {
     Record("IR_CLOSE", mode);
-    return KVRRTFX_CloseReport(mode);
+    return kvrrtfx_close_report(mode);
 }
 
 int suspend_report_file()
 {
     Record("suspend_report_file", 0);
-    return KVRRTFX_SuspendReport();
+    return kvrrtfx_suspend_report();
 }
 
 int IR_WRITE(std::string_view text)
 {
     Record("IR_WRITE", 0, text);
-    return KVRRTFX_WriteText(TerminatedInPlace(text));
+    return kvrrtfx_write_text(terminated_in_place(text));
 }
 
 int IR_ABSC(int style, std::string_view text)
 {
     Record("IR_ABSC", style, text);
-    return KVRRTFX_WriteParagraph(style, TerminatedInPlace(text));
+    return kvrrtfx_write_paragraph(style, terminated_in_place(text));
 }
 
 int IR_TDEF(int cells, const double* widths)
 {
     record_row_call('D', "IR_TDEF", cells, {}, widths, cells);
-    return KVRRTFX_TableRow(cells, widths);
+    return kvrrtfx_table_row(cells, widths);
 }
 
 int IR_TFRM(int style)
 {
     record_row_call('F', "IR_TFRM", style);
-    return KVRRTFX_TableFrame(style);
+    return kvrrtfx_table_frame(style);
 }
 
 int mark_header_row()
 {
     record_row_call('H', "mark_header_row", 0);
-    return KVRRTFX_TableHeaderRow();
+    return kvrrtfx_table_header_row();
 }
 
 int IR_TT(std::string_view text)
 {
     record_row_call('C', "IR_TT", 0, text);
     // The cell's text goes over with its length: no terminated copy is needed.
-    return KVRRTFX_TableCellText(text.data(), static_cast<int>(text.size()));
+    return kvrrtfx_table_cell_text(text.data(), static_cast<int>(text.size()));
 }
 
 int keep_last_table_row()
@@ -122,23 +122,23 @@ int repeat_table_row(int number)
 int IR_TEND()
 {
     Record("IR_TEND", 0);
-    return KVRRTFX_TableEnd();
+    return kvrrtfx_table_end();
 }
 
 int IR_EMF(const KvrMetafile* metafile, double width, double height)
 {
     Record("IR_EMF", 0);
-    return KVRRTFX_Metafile(metafile, width, height);
+    return kvrrtfx_metafile(metafile, width, height);
 }
 
 int IR_TP(std::string_view file_name, int kind, double width, double height)
 {
     Record("IR_TP", kind, file_name);
-    return KVRRTFX_PictureFile(Terminated(file_name).c_str(), kind, width, height);
+    return kvrrtfx_picture_file(Terminated(file_name).c_str(), kind, width, height);
 }
 
 int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b)
 {
     Record("IR_RTFINCEX", a, file_name);
-    return KVRRTFX_IncludeRtf(Terminated(file_name).c_str(), Terminated(second_name).c_str(), a, b);
+    return kvrrtfx_include_rtf(Terminated(file_name).c_str(), Terminated(second_name).c_str(), a, b);
 }

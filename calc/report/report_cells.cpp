@@ -199,16 +199,16 @@ constexpr auto kNeedsEscape = [] {
     return needs;
 }();
 
-bool NeedsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
+bool needs_escape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
 
 // Appends text[0..n) of which character i stands in column first_column + i;
 // characters in placeholder fields are values and are escaped.
-void AppendWithFields(int line_number, const char* text, int n, int first_column)
+void append_with_fields(int line_number, const char* text, int n, int first_column)
 {
     if (n <= 0) return;
     // Escaping changes only backslashes, braces and control characters: a
     // piece without any goes over as it stands, wherever its fields lie.
-    if (n > kBufferLen || std::none_of(text, text + n, NeedsEscape)) {
+    if (n > kBufferLen || std::none_of(text, text + n, needs_escape)) {
         RTFWRITETABTEXT(text, n);  // (a piece longer than any cell is refused there)
         return;
     }
@@ -248,12 +248,12 @@ uint32_t g_marked_pieces = 0;  // marked_pieces_written
 
 // True when the footnote of field f (0-based) holds text. Nearly all are blank:
 // one comparison with a blank line answers those.
-bool FootnoteSet(int f)
+bool footnote_set(int f)
 {
     static const std::string blank(kFootnoteLen, ' ');
     const char* note = RTFZUSTAND.footnotes[f];
     if (std::memcmp(note, blank.data(), kFootnoteLen) == 0) return false;
-    return TrimmedLength(note, kFootnoteLen) > 0;
+    return trimmed_length(note, kFootnoteLen) > 0;
 }
 
 }  // namespace
@@ -272,11 +272,11 @@ bool line_has_marks(int line_number)
     if (fields == 0 || std::memcmp(RTFZUSTAND.footnotes[0], blank.data(), std::size_t(fields) * kFootnoteLen) == 0)
         return false;
     for (int f = 0; f < fields; ++f)
-        if (FootnoteSet(f)) return true;
+        if (footnote_set(f)) return true;
     return false;
 }
 
-void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column)
+void write_line_piece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column)
 {
     if (length <= 0 || line_number < 1 || line_number > kBlockLines) return;
     LineInfo& info = ZEILENINFO[line_number - 1];
@@ -290,7 +290,7 @@ void WriteLinePiece(int line_number, int from, int to, const char* text, int len
         PlaceholderField& field = info.fields[f];
         if (field.first > to) break;
         if (field.first < from) continue;
-        if (FootnoteSet(f)) footnotes[nfoot++] = f + 1;
+        if (footnote_set(f)) footnotes[nfoot++] = f + 1;
         if (field.colour > 0) {
             mark_start[nmark] = field.first - from + 1;
             mark_code[nmark] = field.colour;
@@ -315,24 +315,24 @@ void WriteLinePiece(int line_number, int from, int to, const char* text, int len
             break;
         }
     }
-    AppendWithFields(line_number, text, length, first_text_column);
+    append_with_fields(line_number, text, length, first_text_column);
     for (int k = 0; k < nfoot; ++k) RTF_WRITEFOOTNOTE(footnotes[k]);
 }
 
 void RTFWRITETABTEXT1(int line_number, int from, int to, const char* text, int length, int mode)
 {
-    WriteLinePiece(line_number, from, to, text, length, mode, from);
+    write_line_piece(line_number, from, to, text, length, mode, from);
 }
 
 void RTF_WRITEFOOTNOTE(int field)
 {
-    if (ReportNoOutput()) return;
+    if (report_no_output()) return;
     if (field < 1 || field > kMaxFields) return;
     char* note = RTFZUSTAND.footnotes[field - 1];
-    int n = TrimmedLength(note, kFootnoteLen);
+    int n = trimmed_length(note, kFootnoteLen);
     if (n > 99) n = 99;
     if (n > 0) {
-        std::string text = " " + ReportEscapeText(std::string_view(note, static_cast<size_t>(n)));
+        std::string text = " " + report_escape_text(std::string_view(note, static_cast<size_t>(n)));
         F_RTFBEGINFOOTNOTE();
         RTFWRITETABTEXT(text.data(), static_cast<int>(text.size()));
         F_RTFENDFOOTNOTE();

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "textutil.h"  // TrimmedLength
+#include "textutil.h"  // trimmed_length
 
 // The table layout of the line writer starts empty with every run.
-void ResetTableLayout();
+void reset_table_layout();
 // The raw lines of the template block loaded last, blank, as before the first load.
 void reset_loaded_block();
 
@@ -22,13 +22,13 @@ void note_library_call(const char* op, int value, std::string_view text, const d
 
 // Reads a number field of a template tail: blanks ignored, optional sign and
 // digits; a field of blanks is 0. False when the field holds anything else.
-bool ReadTailNumber(const char* field, int length, int& value);
+bool read_tail_number(const char* field, int length, int& value);
 
 // Writes the piece of text that covers text columns from..to of line
 // `line_number` into the output buffer (RTFWRITETABTEXT1); first_text_column
 // is the column of text[0]. Characters that lie in a placeholder field are
 // user values and are escaped, so that they show as written.
-void WriteLinePiece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column);
+void write_line_piece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column);
 
 // ---------------------------------------------------------------- rows written again
 // A table row as the line writer handed it to the report library: its calls in

@@ -29,7 +29,7 @@ std::string Trimmed(std::string_view text)
 
 std::string Section() { return Trimmed(std::string_view(RTFEINSTELLUNGEN.section, sizeof RTFEINSTELLUNGEN.section)); }
 
-void TranslateAndDiscard(int /*id*/, const char* text)
+void translate_and_discard(int /*id*/, const char* text)
 {
     char line[kTemplateLen];
     std::memset(line, ' ', sizeof line);
@@ -38,7 +38,7 @@ void TranslateAndDiscard(int /*id*/, const char* text)
     if (n <= 0) return;
     std::memcpy(line, text, static_cast<size_t>(n));
     char out[kTemplateLen];
-    ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", line, TrimmedLength(line, n), out);
+    ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", line, trimmed_length(line, n), out);
 }
 
 }  // namespace
@@ -95,15 +95,15 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
 
     // Every string of the table passes the translation once; the results are
     // not used (the translation service learns the texts of the report).
-    ForEachReportString([](int id, const char* text) {
-        if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) TranslateAndDiscard(id, text);
+    for_each_report_string([](int id, const char* text) {
+        if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) translate_and_discard(id, text);
     });
     if (!vardef.empty()) ::unlink(vardef.c_str());
 }
 
 void RTF_CLOSE(int mode)
 {
-    if (ReportNoOutput()) return;
+    if (report_no_output()) return;
     bool was_open = RTFZUSTAND.open_status > 0;
     char answer[256];
     int alt = IKV_INFO("Option/alt", std::span<char>(answer, sizeof answer));
@@ -116,13 +116,13 @@ void RTF_CLOSE(int mode)
         // one is only shown.
         static const char kText[] = "rtf_close: Protokoll kann nicht geschrieben werden";
         if (mode != 1) MELDSTOP(kText);
-        sys::ShowMessage1252(kText);
+        sys::show_message1252(kText);
     }
 }
 
 void suspend_report()
 {
-    if (ReportNoOutput()) return;
+    if (report_no_output()) return;
     suspend_report_file();
     RTFZUSTAND.open_status = 0;
 }
@@ -135,12 +135,12 @@ int reopen_report(std::string_view report_file, int library_integer, int page)
 
 void RTF_NEWPARAGRAPH(int count)
 {
-    if (ReportNoOutput()) return;
+    if (report_no_output()) return;
     for (int i = 0; i < count; ++i) F_RTFNEWPARAGRAPH();
 }
 
 void RTF_ENDTABLE()
 {
-    if (ReportNoOutput()) return;
+    if (report_no_output()) return;
     F_RTFENDTABLE();
 }

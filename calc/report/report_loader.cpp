@@ -20,7 +20,7 @@ int g_raw_len[kBlockLines];
 constexpr char kTextLineMarker = '\001';
 
 // Column (1-based) of the first occurrence of `what` at or after `from`, 0 when none.
-int FindColumn(const char* line, int length, const char* what, int from = 1)
+int find_column(const char* line, int length, const char* what, int from = 1)
 {
     int w = static_cast<int>(std::strlen(what));
     for (int c = from; c + w - 1 <= length; ++c)
@@ -31,21 +31,21 @@ int FindColumn(const char* line, int length, const char* what, int from = 1)
 // The character of column c (1-based), a blank beyond the line.
 char At(const char* line, int length, int c) { return c >= 1 && c <= length ? line[c - 1] : ' '; }
 
-bool FieldHas(const char* line, int length, int from, char letter)
+bool field_has(const char* line, int length, int from, char letter)
 {
     for (int c = from; c < from + 3; ++c)
         if (At(line, length, c) == letter) return true;
     return false;
 }
 
-bool ReadField(const char* line, int length, int from, int& value)
+bool read_field(const char* line, int length, int from, int& value)
 {
     char field[3];
     for (int i = 0; i < 3; ++i) field[i] = At(line, length, from + i);
-    return ReadTailNumber(field, 3, value);
+    return read_tail_number(field, 3, value);
 }
 
-[[noreturn]] void TemplateError(const char* text, int line, int first_id) { F_RTFSTOP1(text, line, first_id); }
+[[noreturn]] void template_error(const char* text, int line, int first_id) { F_RTFSTOP1(text, line, first_id); }
 
 // Cell-code entries of one line's tail, from column `start` to `length`.
 void SUCHEZELLEN(int line_number, int start, const char* line, int length, int first_id)
@@ -64,22 +64,22 @@ void SUCHEZELLEN(int line_number, int start, const char* line, int length, int f
         if (codes > kMaxCodes) F_RTFSTOP("zuviele Codes in LIESFORMAT");
         entry.ncodes = static_cast<int16_t>(codes);
         int value = 0;
-        if (!ReadField(line, length, c + 1, value))
-            TemplateError("Fehler RTF_READ: Zellenanfang ", line_number, first_id);
+        if (!read_field(line, length, c + 1, value))
+            template_error("Fehler RTF_READ: Zellenanfang ", line_number, first_id);
         entry.position = static_cast<int16_t>(value);
         int pos = c + 4;  // column after the position field
         for (int k = 0; k < codes; ++k) {
             while (pos <= length && line[pos - 1] != 'C') ++pos;
             CellCode& code = entry.codes[k];
-            if (!ReadField(line, length, pos + 1, value))
-                TemplateError("Fehler RTF_READ: ZellenCode  ", line_number, first_id);
+            if (!read_field(line, length, pos + 1, value))
+                template_error("Fehler RTF_READ: ZellenCode  ", line_number, first_id);
             code.code = static_cast<int16_t>(value);
             code.args[0] = code.args[1] = code.args[2] = 0;
             pos += 4;
             for (int a = 0; a < 3; ++a) {
-                if (pos + 2 > length || FieldHas(line, length, pos, 'S') || FieldHas(line, length, pos, 'C')) break;
+                if (pos + 2 > length || field_has(line, length, pos, 'S') || field_has(line, length, pos, 'C')) break;
                 int arg = 0;
-                if (!ReadField(line, length, pos, arg)) arg = 0;  // an unreadable code argument counts as 0
+                if (!read_field(line, length, pos, arg)) arg = 0;  // an unreadable code argument counts as 0
                 code.args[a] = static_cast<int16_t>(arg);
                 pos += 3;
             }
@@ -89,19 +89,19 @@ void SUCHEZELLEN(int line_number, int start, const char* line, int length, int f
 }
 
 // Parses the directive tail of line k (1-based).
-void ParseTail(int k, int first_id)
+void parse_tail(int k, int first_id)
 {
     const char* line = g_raw[k - 1];
     int length = g_raw_len[k - 1];
     LineInfo& info = ZEILENINFO[k - 1];
-    int z = FindColumn(line, length, "#Z");
+    int z = find_column(line, length, "#Z");
     int number = 0;
     if (z > 0) {
         char field[2] = {At(line, length, z + 2), At(line, length, z + 3)};
-        if (!ReadTailNumber(field, 2, number) || number < 1 || number > kBlockLines)
-            TemplateError("Fehler RTF_READ: Zeilennummer ", k, first_id);
+        if (!read_tail_number(field, 2, number) || number < 1 || number > kBlockLines)
+            template_error("Fehler RTF_READ: Zeilennummer ", k, first_id);
     }
-    int v = FindColumn(line, length, "#V", z > 0 ? z : 1);
+    int v = find_column(line, length, "#V", z > 0 ? z : 1);
     if (v == 0) {
         info.nentries = 0;
         info.vcolumn = 0;
@@ -109,7 +109,7 @@ void ParseTail(int k, int first_id)
     }
     info.vcolumn = static_cast<int16_t>(v);
     int value = 0;
-    if (!ReadField(line, length, v + 2, value)) TemplateError("Fehler RTF_READ: VerticalCode ", k, first_id);
+    if (!read_field(line, length, v + 2, value)) template_error("Fehler RTF_READ: VerticalCode ", k, first_id);
     info.vertical = static_cast<int16_t>(value);
     int col = v + 5;
     int cells_start = 0;
@@ -133,7 +133,8 @@ void ParseTail(int k, int first_id)
             cells_start = v;
             break;
         }
-        if (!ReadField(line, length, col, value)) TemplateError("Fehler RTF_READ: VerticalCode-Argumente", k, first_id);
+        if (!read_field(line, length, col, value))
+            template_error("Fehler RTF_READ: VerticalCode-Argumente", k, first_id);
         info.args[nargs - 1] = static_cast<int16_t>(value);
         col += 3;
     }
@@ -141,7 +142,7 @@ void ParseTail(int k, int first_id)
 }
 
 // A literal stretch of the format, apostrophes doubled.
-void AppendLiteral(std::string& list, const char* text, int n)
+void append_literal(std::string& list, const char* text, int n)
 {
     list += '\'';
     for (int i = 0; i < n; ++i) {
@@ -152,14 +153,14 @@ void AppendLiteral(std::string& list, const char* text, int n)
 }
 
 // Builds ZEILENPUFFER(k) and the placeholder fields of line k.
-void BuildFormat(int k, int first_id)
+void build_format(int k, int first_id)
 {
     const char* line = g_raw[k - 1];
     int length = g_raw_len[k - 1];
     LineInfo& info = ZEILENINFO[k - 1];
     char* out = ZEILENPUFFER[k - 1];
-    int z = FindColumn(line, length, "#Z");
-    int v = info.vcolumn > 0 ? info.vcolumn : FindColumn(line, length, "#V");
+    int z = find_column(line, length, "#Z");
+    int v = info.vcolumn > 0 ? info.vcolumn : find_column(line, length, "#V");
     int e = z > 0 ? z + 4 : (v > 0 ? v - 1 : length);
     if (e <= 0) e = length;
     std::memset(out, ' ', kTemplateLen);
@@ -171,14 +172,14 @@ void BuildFormat(int k, int first_id)
         return;
     }
     std::string list;
-    int trimmed = TrimmedLength(line, length);
+    int trimmed = trimmed_length(line, length);
     info.nfields = 0;
     if (e > 0 && trimmed > 0) {
-        if (e > kTemplateLen) TemplateError("Fehler RTF_READ: Zeilenlänge ", k, first_id);
+        if (e > kTemplateLen) template_error("Fehler RTF_READ: Zeilenlänge ", k, first_id);
         char descriptors[kMaxFields + 1][16];
         int first[kMaxFields + 1], last[kMaxFields + 1];
         int fields = SUCHE_FORMAT(line, trimmed, descriptors, first, last);
-        if (fields < 0) TemplateError("Fehler RTF_READ: zuviele Platzhalter ", k, first_id);
+        if (fields < 0) template_error("Fehler RTF_READ: zuviele Platzhalter ", k, first_id);
         info.nfields = static_cast<int16_t>(fields);
         int previous = 0;
         for (int f = 0; f < fields; ++f) {
@@ -187,10 +188,10 @@ void BuildFormat(int k, int first_id)
             field.last = static_cast<int16_t>(last[f]);
             field.kind = descriptors[f][0] == 'I' ? kFieldInteger : descriptors[f][0] == 'F' ? kFieldReal : kFieldText;
             if (descriptors[f][0] == 'F' && descriptors[f][1] == '?')
-                TemplateError("Fehler RTF_READ: Platzhalter ", k, first_id);
+                template_error("Fehler RTF_READ: Platzhalter ", k, first_id);
             int lit = first[f] - previous - 1;
             if (lit > 0) {
-                AppendLiteral(list, line + previous, lit);
+                append_literal(list, line + previous, lit);
                 list += ',';
             }
             list += descriptors[f];
@@ -198,13 +199,13 @@ void BuildFormat(int k, int first_id)
             previous = last[f];
         }
         if (fields == 0) {
-            AppendLiteral(list, line, e);
+            append_literal(list, line, e);
         } else if (e > previous) {
             list += ',';
-            AppendLiteral(list, line + previous, e - previous);
+            append_literal(list, line + previous, e - previous);
         }
     }
-    if (list.size() > kTemplateLen - 2) TemplateError("Fehler RTF_READ: Formatlänge ", k, first_id);
+    if (list.size() > kTemplateLen - 2) template_error("Fehler RTF_READ: Formatlänge ", k, first_id);
     out[0] = '(';
     if (list.empty()) {
         out[1] = ')';
@@ -216,7 +217,7 @@ void BuildFormat(int k, int first_id)
 
 }  // namespace
 
-bool ReadTailNumber(const char* field, int length, int& value)
+bool read_tail_number(const char* field, int length, int& value)
 {
     std::string digits;
     for (int i = 0; i < length; ++i)
@@ -253,7 +254,7 @@ int SUCHE_ANDERES_ZEICHEN(const char* line, char letter, int start, int line_len
 // descriptor "F?" (a template error for the caller).
 int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* first, int* last)
 {
-    int n = TrimmedLength(line, line_len);
+    int n = trimmed_length(line, line_len);
     int count = 0;
     for (int col = 1; col <= n;) {
         int at = col;
@@ -298,22 +299,22 @@ void LIESFORMAT(int first_id, int count)
     if (count > kBlockLines) F_RTFSTOP1("Fehler RTF_READ: zuviel Zeilen", count, first_id);
     if (count <= 0) return;
     CALCRTF_NAMELOCFILE(0);
-    bool translate = ReportNoOutput() == 0;
+    bool translate = report_no_output() == 0;
     char section[sizeof RTFEINSTELLUNGEN.section];
-    int section_len = TrimmedLength(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof section));
+    int section_len = trimmed_length(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof section));
     std::memcpy(section, RTFEINSTELLUNGEN.section, sizeof section);
     for (int k = 1; k <= count; ++k) {
         char* raw = g_raw[k - 1];
         std::memset(raw, ' ', kTemplateLen);
         char loaded[kTemplateLen];
-        int n = LoadReportString(first_id + k - 1, loaded, kTemplateLen);
+        int n = load_report_string(first_id + k - 1, loaded, kTemplateLen);
         std::memcpy(raw, loaded, static_cast<size_t>(n));
         int length = n;
         if (n > 0) {
             length = n + 1;  // one blank after the loaded text
             if (translate) {
                 char work[kTemplateLen];
-                int w = TrimmedLength(raw, n);
+                int w = trimmed_length(raw, n);
                 std::memcpy(work, raw, static_cast<size_t>(w));
                 char out[kTemplateLen];
                 length = ID_LOCTRANSLATEX("KVR Ausgabe", std::string_view(section, static_cast<size_t>(section_len)),
@@ -329,9 +330,9 @@ void LIESFORMAT(int first_id, int count)
         std::memset(ZEILENINFO[k - 1].args, 0, sizeof ZEILENINFO[k - 1].args);
     }
     for (int k = 1; k <= count; ++k) {
-        ParseTail(k, first_id);
+        parse_tail(k, first_id);
     }
-    for (int k = 1; k <= count; ++k) BuildFormat(k, first_id);
+    for (int k = 1; k <= count; ++k) build_format(k, first_id);
 }
 
 void reset_loaded_block()

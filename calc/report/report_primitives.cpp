@@ -12,7 +12,7 @@ namespace {
 
 void Append(std::string_view text) { RTFWRITETABTEXT(text.data(), static_cast<int>(text.size())); }
 
-void AppendNumbered(const char* word, int number)
+void append_numbered(const char* word, int number)
 {
     std::string text = word + std::to_string(number) + " ";
     RTFWRITETABTEXT(text.data(), static_cast<int>(text.size()));
@@ -20,9 +20,9 @@ void AppendNumbered(const char* word, int number)
 
 }  // namespace
 
-void F_RTFSETFONT(int font) { AppendNumbered("\\f", font); }
-void F_RTFSETFONTSIZE(int points) { AppendNumbered("\\fs", 2 * points); }
-void F_RTFCOLOR(int colour) { AppendNumbered("\\cf", colour); }
+void F_RTFSETFONT(int font) { append_numbered("\\f", font); }
+void F_RTFSETFONTSIZE(int points) { append_numbered("\\fs", 2 * points); }
+void F_RTFCOLOR(int colour) { append_numbered("\\cf", colour); }
 void F_RTFBEGINBOLD() { Append("\\b "); }
 void F_RTFENDBOLD() { Append("\\b0"); }
 void F_RTFBEGINITALIC() { Append("\\i"); }

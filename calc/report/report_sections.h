@@ -42,7 +42,7 @@ void BEWEHRUNG(int32_t outputFlag);
 void ZZ_WIN();
 void KURZINFO();
 // The message of the short information as KURZINFO stores it.
-std::string KurzinfoMessage();
+std::string kurzinfo_message();
 // Quick mode: the short information as a text of its own, the job "TEXT: KURZINFO"
 // of the host's option text. 1 when written; 0 when the host asks for no such
 // text or its file cannot be opened; -1 when a point record of the transfer file

@@ -28,7 +28,7 @@ void reset_report_state()
     std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
     std::memset(RTFZUSTAND.buffer, ' ', sizeof RTFZUSTAND.buffer);
     std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
-    ResetTableLayout();
+    reset_table_layout();
     reset_loaded_block();
 }
 
@@ -39,7 +39,7 @@ const bool kBlankAtLoad = (reset_report_state(), true);
 
 }  // namespace
 
-int ReportNoOutput() { return SITZUNG.noOutput == 1 ? 1 : 0; }
+int report_no_output() { return SITZUNG.noOutput == 1 ? 1 : 0; }
 
 void RTF_INIT2(int, int /*style*/, int, int /*separator*/, std::string_view /*program_code*/,
                const void* module_instance)
@@ -60,7 +60,7 @@ void RTF_INIT2(int, int /*style*/, int, int /*separator*/, std::string_view /*pr
     // Nor does a colour mark or a line left from a run that stopped midway.
     std::memset(ZEILENPUFFER, ' ', sizeof ZEILENPUFFER);
     std::memset(ZEILENINFO, 0, sizeof ZEILENINFO);
-    ResetTableLayout();
+    reset_table_layout();
 }
 
 void RTF_INIT(int a, int style, int b, int separator, std::string_view program_code)
@@ -112,7 +112,7 @@ void RTF_SCHREIBRAUS(int kind, int style)
     RTFZUSTAND.used = 0;
 }
 
-std::string ReportEscapeText(std::string_view text)
+std::string report_escape_text(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + 8);

@@ -37,20 +37,20 @@ void CALCRTF_NAMELOCFILE(int document)
     char name[512];
     ID_LOCGETFILENAME(program.data(), static_cast<int>(program.size()), module.data(), static_cast<int>(module.size()),
                       name, static_cast<int>(sizeof name));
-    FillBlankPadded(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof RTFEINSTELLUNGEN.section), name,
-                    TrimmedLength(name, static_cast<int>(sizeof name)));
+    fill_blank_padded(RTFEINSTELLUNGEN.section, static_cast<int>(sizeof RTFEINSTELLUNGEN.section), name,
+                      trimmed_length(name, static_cast<int>(sizeof name)));
 }
 
 int ID_LOCGETFILENAME(char* progname, int progname_len, char* modulename, int modulename_len, char* name, int name_len)
 {
-    std::string section = TrimmedString(progname, progname_len) + TrimmedString(modulename, modulename_len);
+    std::string section = trimmed_string(progname, progname_len) + trimmed_string(modulename, modulename_len);
     GROSS(std::span<char>(progname, static_cast<size_t>(progname_len)));
     GROSS(std::span<char>(modulename, static_cast<size_t>(modulename_len)));
-    std::string program = TrimmedString(progname, progname_len);
-    std::string module = TrimmedString(modulename, modulename_len);
+    std::string program = trimmed_string(progname, progname_len);
+    std::string module = trimmed_string(modulename, modulename_len);
     for (const ModuleRow& row : kModules)
         if (program == row.program && module == row.variant) section = row.suffix;
     section = "vektra_o_" + section;
-    FillBlankPadded(name, name_len, section.data(), static_cast<int>(section.size()));
-    return TrimmedLength(name, name_len);
+    fill_blank_padded(name, name_len, section.data(), static_cast<int>(section.size()));
+    return trimmed_length(name, name_len);
 }

@@ -24,12 +24,12 @@ int g_end = 0;                 // last non-blank column of the text part being w
 uint32_t g_layout = 0;         // generation of the layout (table_layout_generation)
 int g_line = 0;                // template line written last
 
-int LastNonBlank(const char* text, int length) { return TrimmedLength(text, length); }
+int last_non_blank(const char* text, int length) { return trimmed_length(text, length); }
 
 // Length of text[0, length) without its trailing blanks (only blanks: a zero byte
 // here is text), eight at a time: the pieces of a table line end in the padding
 // of their columns.
-int WithoutTrailingBlanks(const char* text, int length)
+int without_trailing_blanks(const char* text, int length)
 {
     constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
     while (length >= 8) {
@@ -43,12 +43,12 @@ int WithoutTrailingBlanks(const char* text, int length)
 }
 
 // WRILIN75 for a text part whose columns past text_length are known to be blank.
-void WriteTemplateLine(int paragraphs, int line_number, int text_length);
+void write_template_line(int paragraphs, int line_number, int text_length);
 
 // Column (1-based) of the last "#Z" of the line, 0 when none. The template's
 // own "#Z" is the last one: values written into the line come before it.
 // `last` is the line's last non-blank column: blanks hold no "#Z".
-int FindTail(const char* line, int last)
+int find_tail(const char* line, int last)
 {
     for (int c = last - 1; c >= 1; --c)
         if (line[c - 1] == '#' && line[c] == 'Z') return c;
@@ -56,7 +56,7 @@ int FindTail(const char* line, int last)
 }
 
 // Writes the text of columns a to b of the text part.
-void WriteColumns(int line_number, int a, int b, int mode)
+void write_columns(int line_number, int a, int b, int mode)
 {
     if (a < 1) a = 1;
     if (b > kTemplateLen) b = kTemplateLen;
@@ -64,37 +64,37 @@ void WriteColumns(int line_number, int a, int b, int mode)
     const char* text = RTFZUSTAND.text + a - 1;
     int length = b - a + 1;
     if (mode == 0) {
-        WriteLinePiece(line_number, a, b, text, length, 0, a);
+        write_line_piece(line_number, a, b, text, length, 0, a);
         return;
     }
     // Table cells: the piece without its blanks on either side (one blank
     // when it has nothing else).
     int lead = 0;
     while (lead < length && text[lead] == ' ') ++lead;
-    const int end = lead + WithoutTrailingBlanks(text + lead, length - lead);
+    const int end = lead + without_trailing_blanks(text + lead, length - lead);
     if (end == lead)
-        WriteLinePiece(line_number, a, b, " ", 1, 1, a);
+        write_line_piece(line_number, a, b, " ", 1, 1, a);
     else
-        WriteLinePiece(line_number, a, b, text + lead, end - lead, 1, a + lead);
+        write_line_piece(line_number, a, b, text + lead, end - lead, 1, a + lead);
 }
 
-void WriteCodes(int line_number, int entry)
+void write_codes(int line_number, int entry)
 {
     const CellCodeEntry& e = ZEILENINFO[line_number - 1].entries[entry - 1];
     for (int i = 1; i <= e.ncodes && i <= kMaxCodes; ++i) RTF_WRITECODE(line_number, entry, i);
 }
 
-void WriteTextParagraph(int line_number)
+void write_text_paragraph(int line_number)
 {
     const LineInfo& info = ZEILENINFO[line_number - 1];
     for (int m = 1; m <= info.nentries; ++m) {
         int p = info.entries[m - 1].position;
         int q = RTF_SUCHECE(line_number, m);
-        if (m == 1 && p > 1) WriteColumns(line_number, 1, p - 1, 0);
-        WriteCodes(line_number, m);
-        if (p < 999 && q >= p) WriteColumns(line_number, p, q, 0);
+        if (m == 1 && p > 1) write_columns(line_number, 1, p - 1, 0);
+        write_codes(line_number, m);
+        if (p < 999 && q >= p) write_columns(line_number, p, q, 0);
     }
-    if (info.nentries == 0 && g_end > 0) WriteColumns(line_number, 1, g_end, 0);
+    if (info.nentries == 0 && g_end > 0) write_columns(line_number, 1, g_end, 0);
     RTF_SCHREIBRAUS(1, info.args[0]);
 }
 
@@ -137,7 +137,7 @@ void RTF_SUCHETABSPALTEN(int line_number, int& columns, int end, int* starts)
     }
 }
 
-void WriteTableRow(int line_number)
+void write_table_row(int line_number)
 {
     const LineInfo& info = ZEILENINFO[line_number - 1];
     int given = 0;
@@ -171,14 +171,14 @@ void WriteTableRow(int line_number)
             int p = info.entries[m - 1].position;
             if (p < s || p > e) continue;
             any = true;
-            if (p - 1 >= current) WriteColumns(line_number, current, p - 1, 1);
-            WriteCodes(line_number, m);
+            if (p - 1 >= current) write_columns(line_number, current, p - 1, 1);
+            write_codes(line_number, m);
             current = p;
         }
         if (any) {
-            if (e >= current) WriteColumns(line_number, current, e, 1);
+            if (e >= current) write_columns(line_number, current, e, 1);
         } else if (e >= s) {
-            WriteColumns(line_number, s, e - s + 1 > 255 ? s + 254 : e, 1);
+            write_columns(line_number, s, e - s + 1 > 255 ? s + 254 : e, 1);
         }
         RTF_SCHREIBRAUS(2, info.args[0]);
     }
@@ -187,7 +187,7 @@ void WriteTableRow(int line_number)
 
 }  // namespace
 
-void ResetTableLayout()
+void reset_table_layout()
 {
     ++g_layout;
     g_columns = 0;
@@ -212,24 +212,24 @@ int RTF_SUCHECE(int line_number, int entry)
 
 void WRILIN(int paragraphs)
 {
-    if (ReportNoOutput()) return;
-    int n = LastNonBlank(ZEILE, kZeileLen);
+    if (report_no_output()) return;
+    int n = last_non_blank(ZEILE, kZeileLen);
     if (n > kPlainLineLen) n = kPlainLineLen;
     if (n < 1) n = 1;
     char line[kPlainLineLen];
     std::memcpy(line, ZEILE, static_cast<size_t>(n));
     DRUZLKOR(std::span<char>(line, static_cast<size_t>(n)));
     // A plain line is text (a free text or a caption), never report code.
-    IR_WRITE(ReportEscapeText(std::string_view(line, static_cast<size_t>(n))));
+    IR_WRITE(report_escape_text(std::string_view(line, static_cast<size_t>(n))));
     RTF_NEWPARAGRAPH(paragraphs);
 }
 
 void WRILIN74(int paragraphs, int, int)
 {
-    if (ReportNoOutput()) return;
-    int last = LastNonBlank(ZEILE, kZeileLen);
+    if (report_no_output()) return;
+    int last = last_non_blank(ZEILE, kZeileLen);
     if (last > 0) {
-        int z = FindTail(ZEILE, last);
+        int z = find_tail(ZEILE, last);
         if (z == 0) {
             WRILIN(paragraphs);
         } else {
@@ -242,7 +242,7 @@ void WRILIN74(int paragraphs, int, int)
             int stop = v > 0 ? v - 1 : (z + 5 < last ? z + 5 : last);
             int to = stop >= z + 4 ? z + 4 : stop;
             int number = 0;
-            bool ok = to >= z + 2 && ReadTailNumber(ZEILE + z + 1, to - z - 1, number) && number >= 1 &&
+            bool ok = to >= z + 2 && read_tail_number(ZEILE + z + 1, to - z - 1, number) && number >= 1 &&
                       number <= kBlockLines;
             // A template's tail (checked when the block was loaded) ends the line
             // with a line number of the block. Anything else after a "#Z" is text
@@ -252,7 +252,7 @@ void WRILIN74(int paragraphs, int, int)
             } else {
                 std::memset(RTFZUSTAND.text, ' ', sizeof RTFZUSTAND.text);
                 std::memcpy(RTFZUSTAND.text, ZEILE, static_cast<size_t>(z - 1));
-                WriteTemplateLine(paragraphs, number, z - 1);
+                write_template_line(paragraphs, number, z - 1);
             }
         }
     }
@@ -265,7 +265,7 @@ void write_line_keeping_row(int paragraphs, KeptTableRow& row)
 {
     row = KeptTableRow{};
     // Text left in the cell buffer would become part of the first cell.
-    if (ReportNoOutput() || RTFZUSTAND.used != 0) {
+    if (report_no_output() || RTFZUSTAND.used != 0) {
         WRILIN74(paragraphs);
         return;
     }
@@ -297,7 +297,7 @@ bool repeat_kept_row(const KeptTableRow& row)
     if (!row.usable() || row.first_id != RTFEINSTELLUNGEN.first_id || row.layout != g_layout || RTFZUSTAND.used != 0 ||
         line_has_marks(row.line))
         return false;
-    if (ReportNoOutput()) return true;  // as WRILIN74: nothing written, nothing changed
+    if (report_no_output()) return true;  // as WRILIN74: nothing written, nothing changed
     const bool repeated = row.library_row > 0 && repeat_table_row(row.library_row) > 0;
     for (const KeptTableRow::Call& call : repeated ? std::span<const KeptTableRow::Call>() : row.calls) {
         switch (call.op) {
@@ -326,13 +326,13 @@ bool repeat_kept_row(const KeptTableRow& row)
 
 void WRILIN75(int paragraphs, int line_number, int /*mode*/)
 {
-    if (ReportNoOutput()) return;
-    WriteTemplateLine(paragraphs, line_number, kTemplateLen);
+    if (report_no_output()) return;
+    write_template_line(paragraphs, line_number, kTemplateLen);
 }
 
 namespace {
 
-void WriteTemplateLine(int paragraphs, int line_number, int text_length)
+void write_template_line(int paragraphs, int line_number, int text_length)
 {
     if (line_number < 1 || line_number > kBlockLines) {
         char message[64];
@@ -340,7 +340,7 @@ void WriteTemplateLine(int paragraphs, int line_number, int text_length)
         F_RTFSTOP(message);
     }
     g_line = line_number;
-    g_end = LastNonBlank(RTFZUSTAND.text, text_length);
+    g_end = last_non_blank(RTFZUSTAND.text, text_length);
     // Nothing past the last non-blank can need a leading zero.
     DRUZLKOR(std::span<char>(RTFZUSTAND.text, static_cast<size_t>(g_end)));
     const LineInfo& info = ZEILENINFO[line_number - 1];
@@ -351,13 +351,13 @@ void WriteTemplateLine(int paragraphs, int line_number, int text_length)
     case 2:
     case 32:
     case 42:
-        WriteTextParagraph(line_number);
+        write_text_paragraph(line_number);
         break;
     case 11:
     case 12:
     case 13:
     case 14:
-        WriteTableRow(line_number);
+        write_table_row(line_number);
         break;
     case 15:
         F_RTFENDTABLE();

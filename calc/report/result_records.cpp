@@ -17,21 +17,21 @@
 namespace {
 
 // Support points that carry a support, in ascending order.
-std::vector<int32_t> RealSupports()
+std::vector<int32_t> real_supports()
 {
     std::vector<int32_t> out;
-    for (int32_t k = 1; k <= SpanCount() + 1; ++k)
-        if (SupportType(k) != 0) out.push_back(k);
+    for (int32_t k = 1; k <= span_count() + 1; ++k)
+        if (support_type(k) != 0) out.push_back(k);
     return out;
 }
 
-void SetFloats(int32_t element, const std::vector<float>& data)
+void set_floats(int32_t element, const std::vector<float>& data)
 {
     ID_SETBINDATA(element, "data", static_cast<int32_t>(data.size() * sizeof(float)), data.data(), 1);
 }
 
 // Deletes child `name` of result when present and adds it anew.
-int32_t FreshChild(int32_t result, std::string_view name)
+int32_t fresh_child(int32_t result, std::string_view name)
 {
     const int32_t old = ID_FINDFIRSTCHILD(result, name);
     if (old > 0) ID_DELETEELEMENT(old);
@@ -44,22 +44,22 @@ void PLOTAUFLAGER()
 {
     const Lastdaten& L = LASTDATEN;
     const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
-    const int32_t auflager = FreshChild(result, "Auflager");
-    ID_SETSTRING(auflager, "title", InputCaption("Auflagerreaktionen", 48));
-    const std::vector<int32_t> supports = RealSupports();
+    const int32_t auflager = fresh_child(result, "Auflager");
+    ID_SETSTRING(auflager, "title", input_caption("Auflagerreaktionen", 48));
+    const std::vector<int32_t> supports = real_supports();
     for (int32_t d = 1; d <= 18; ++d) {
-        if (d <= 17 && !ActionSlotInUse(d)) continue;
+        if (d <= 17 && !action_slot_in_use(d)) continue;
         const int32_t einw = ID_ADDCHILDELEMENT(auflager, "Einw");
         if (d <= 17)
             ID_SETSTRING(einw, "title", Trimmed(std::string_view(L.EWTEXT[d], 48)));
         else
-            ID_SETSTRING(einw, "title", InputCaption("extremal ", 48));
+            ID_SETSTRING(einw, "title", input_caption("extremal ", 48));
         const int32_t first = d <= 17 ? d : 19;
         const int32_t second = d <= 17 ? d : 18;
         std::vector<float> az, my;
         for (int32_t k : supports) {
-            az.insert(az.end(), {SupportX(k), L.EINW_AUFZ[first][k], L.EINW_AUFZ[second][k]});
-            my.insert(my.end(), {SupportX(k), L.EINW_AUFM[first][k], L.EINW_AUFM[second][k]});
+            az.insert(az.end(), {support_x(k), L.EINW_AUFZ[first][k], L.EINW_AUFZ[second][k]});
+            my.insert(my.end(), {support_x(k), L.EINW_AUFM[first][k], L.EINW_AUFM[second][k]});
         }
         const struct {
             const char* name;
@@ -72,7 +72,7 @@ void PLOTAUFLAGER()
             ID_SETSTRING(e, "unit", r.unit);
             ID_SETINT(e, "type", 3);
             ID_SETINT(e, "dataLength", static_cast<int32_t>(supports.size()));
-            SetFloats(e, r.data);
+            set_floats(e, r.data);
         }
     }
 }
@@ -80,14 +80,14 @@ void PLOTAUFLAGER()
 void PLOTXSTELLEN()
 {
     const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
-    const int32_t element = FreshChild(result, "signifikante_x");
-    const std::string title = InputCaption("signifikante x-Stellen", 48);
+    const int32_t element = fresh_child(result, "signifikante_x");
+    const std::string title = input_caption("signifikante x-Stellen", 48);
     ID_SETSTRING(element, "title", title);
     std::vector<float> xs;
-    for (int32_t k : RealSupports()) xs.push_back(SupportX(k));
+    for (int32_t k : real_supports()) xs.push_back(support_x(k));
     ID_SETSTRING(element, "title", title);
     ID_SETSTRING(element, "unit", "");
     ID_SETINT(element, "type", -1);
     ID_SETINT(element, "dataLength", static_cast<int32_t>(xs.size()));
-    SetFloats(element, xs);
+    set_floats(element, xs);
 }

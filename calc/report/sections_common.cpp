@@ -19,8 +19,8 @@ namespace {
 
 // The values converted to the kinds of the line's placeholders, into `out`
 // (its room kept from line to line); `texts` holds the numbers turned into text.
-void SuitedValues(int line, std::initializer_list<ftn::FormatArg> values, std::vector<std::string>& texts,
-                  std::vector<ftn::FormatArg>& out)
+void suited_values(int line, std::initializer_list<ftn::FormatArg> values, std::vector<std::string>& texts,
+                   std::vector<ftn::FormatArg>& out)
 {
     const LineInfo& info = ZEILENINFO[line - 1];
     out.clear();
@@ -45,7 +45,7 @@ void SuitedValues(int line, std::initializer_list<ftn::FormatArg> values, std::v
 }
 
 // A real value that prints as zero prints without a sign: "0.00", never "-0.00".
-void DropSignOfPrintedZero(int line)
+void drop_sign_of_printed_zero(int line)
 {
     const LineInfo& info = ZEILENINFO[line - 1];
     for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
@@ -92,7 +92,7 @@ void keep_table_cells(int line, int cells)
 
 void write_table_cells(int line, int cells, std::initializer_list<ftn::FormatArg> values)
 {
-    SectionFillLine(line, values);
+    section_fill_line(line, values);
     keep_table_cells(line, cells);
     WRILIN74(1);
 }
@@ -124,7 +124,7 @@ std::string fitted_number(double v, int width, int decimals)
 
 }  // namespace
 
-std::string ReportNumber(double value, int width, int decimals)
+std::string report_number(double value, int width, int decimals)
 {
     std::string text = ftn::edit_fixed(value, width, decimals);
     if (width <= 0 || text.find('*') == std::string::npos || !std::isfinite(value)) return text;
@@ -163,7 +163,7 @@ int field_decimals(int line, int f)
 
 // A number too wide for its field is never printed as asterisks: it is
 // written again with fewer decimals or in exponent form.
-void RefitOverflowedNumbers(int line, const std::vector<ftn::FormatArg>& args)
+void refit_overflowed_numbers(int line, const std::vector<ftn::FormatArg>& args)
 {
     const LineInfo& info = ZEILENINFO[line - 1];
     for (int f = 0; f < info.nfields && f < kMaxFields && f < static_cast<int>(args.size()); ++f) {
@@ -196,13 +196,13 @@ void RefitOverflowedNumbers(int line, const std::vector<ftn::FormatArg>& args)
 
 }  // namespace
 
-void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values)
+void section_fill_line(int line, std::initializer_list<ftn::FormatArg> values)
 {
     std::memset(ZEILE, ' ', kZeileLen);
     if (line < 1 || line > kBlockLines) return;
     static std::vector<std::string> texts;
     static std::vector<ftn::FormatArg> args;
-    SuitedValues(line, values, texts, args);
+    suited_values(line, values, texts, args);
     std::string_view format(ZEILENPUFFER[line - 1], kTemplateLen);
     if (ZEILENINFO[line - 1].nfields == 0 && format[0] != '(') {
         // A text entry: its text as it stands.
@@ -210,8 +210,8 @@ void SectionFillLine(int line, std::initializer_list<ftn::FormatArg> values)
         return;
     }
     (void)ftn::write_to_buffer(ZEILE, kZeileLen, format, args);
-    RefitOverflowedNumbers(line, args);
-    DropSignOfPrintedZero(line);
+    refit_overflowed_numbers(line, args);
+    drop_sign_of_printed_zero(line);
 }
 
 void write_empty_table_row(int line)
@@ -239,13 +239,13 @@ void write_empty_table_row(int line)
     WRILIN74(1);
 }
 
-void SectionWriteLine(int line, std::initializer_list<ftn::FormatArg> values)
+void section_write_line(int line, std::initializer_list<ftn::FormatArg> values)
 {
-    SectionFillLine(line, values);
+    section_fill_line(line, values);
     WRILIN74(1);
 }
 
-bool ActionHoldsSettlement(int32_t e)
+bool action_holds_settlement(int32_t e)
 {
     const Lastdaten& L = LASTDATEN;
     if (e < 1 || e > MAX_INPUT_ACTIONS) return false;
@@ -256,14 +256,14 @@ bool ActionHoldsSettlement(int32_t e)
     return false;
 }
 
-bool BeamHasSettlement()
+bool beam_has_settlement()
 {
     for (int32_t e = 1; e <= MAX_INPUT_ACTIONS; ++e)
-        if (ActionHoldsSettlement(e)) return true;
+        if (action_holds_settlement(e)) return true;
     return false;
 }
 
-void ReportNote(std::string_view utf8Text)
+void report_note(std::string_view utf8Text)
 {
     const std::string text = ftn::utf8_to_cp1252(utf8Text);
     // Broken at blanks into plain lines that fit.
@@ -284,13 +284,13 @@ void ReportNote(std::string_view utf8Text)
     std::memset(ZEILE, ' ', kZeileLen);
 }
 
-void SectionBlankCall()
+void section_blank_call()
 {
     std::memset(ZEILE, ' ', kZeileLen);
     WRILIN74(1);
 }
 
-std::string SectionBlockText(int line, std::size_t width)
+std::string section_block_text(int line, std::size_t width)
 {
     if (line < 1 || line > kBlockLines) return std::string(width, ' ');
     return Padded(std::string_view(ZEILENPUFFER[line - 1], kTemplateLen), width);
@@ -317,7 +317,7 @@ int32_t FindOrAddChild(int32_t parent, std::string_view name)
     return child;
 }
 
-std::string InputCaption(std::string_view text, int width)
+std::string input_caption(std::string_view text, int width)
 {
     std::vector<char> out(static_cast<std::size_t>(width), ' ');
     SD_LOCTRANLATEINPUT(out.data(), width, "vektra_i_lintrb", text);
@@ -326,74 +326,74 @@ std::string InputCaption(std::string_view text, int width)
 
 // ---- beam and supports
 
-int32_t SpanCount() { return std::clamp<int32_t>(STEUERDATEN.NSPAN, 0, MAX_SPANS); }
+int32_t span_count() { return std::clamp<int32_t>(STEUERDATEN.NSPAN, 0, MAX_SPANS); }
 
-int32_t SupportType(int32_t support)
+int32_t support_type(int32_t support)
 {
-    if (support < 1 || support > MAX_SUPPORTS || support > SpanCount() + 1) return 0;
+    if (support < 1 || support > MAX_SUPPORTS || support > span_count() + 1) return 0;
     return STEUERDATEN.AUFKENN[support];
 }
 
-bool IsCantilever(int32_t span) { return KRAGARM(span) != 0; }
+bool is_cantilever(int32_t span) { return KRAGARM(span) != 0; }
 
-void BuildSupportColumnList(int32_t list[31])
+void build_support_column_list(int32_t list[31])
 {
-    const int32_t n = SpanCount();
+    const int32_t n = span_count();
     int32_t used = 0;
     for (int32_t idx = 1; idx <= 30 && used < 30; ++idx) {
         if (idx > n + 1)
             list[++used] = std::min(idx, MAX_SUPPORTS);
-        else if (SupportType(idx) != 0)
+        else if (support_type(idx) != 0)
             list[++used] = idx;
     }
     for (int32_t i = used + 1; i <= 30; ++i) list[i] = MAX_SUPPORTS;
     list[0] = 0;
 }
 
-int32_t SupportMomentColumns()
+int32_t support_moment_columns()
 {
-    const int32_t n = SpanCount();
-    if (n == 1 && IsCantilever(1)) return 1;
+    const int32_t n = span_count();
+    if (n == 1 && is_cantilever(1)) return 1;
     int32_t ns = n;
-    if (n >= 1 && SupportType(1) == 0) --ns;
-    if (n >= 1 && SupportType(n + 1) == 0) --ns;
+    if (n >= 1 && support_type(1) == 0) --ns;
+    if (n >= 1 && support_type(n + 1) == 0) --ns;
     return ns;
 }
 
-int32_t SupportReactionColumns()
+int32_t support_reaction_columns()
 {
-    const int32_t n = SpanCount();
-    if (n == 1 && IsCantilever(1)) return 1;
+    const int32_t n = span_count();
+    if (n == 1 && is_cantilever(1)) return 1;
     int32_t nc = n + 1;
-    if (SupportType(1) == 0 || SupportType(2) == 0) nc = n;
-    if (n >= 1 && IsCantilever(n)) nc -= 1;
+    if (support_type(1) == 0 || support_type(2) == 0) nc = n;
+    if (n >= 1 && is_cantilever(n)) nc -= 1;
     return nc;
 }
 
-std::string SupportLetterAt(const int32_t list[31], int32_t position, int32_t columns)
+std::string support_letter_at(const int32_t list[31], int32_t position, int32_t columns)
 {
     if (position < 1 || position > 30 || position > columns) return " ";
     const int32_t s = list[position];
-    if (SupportType(s) == 0) return " ";
+    if (support_type(s) == 0) return " ";
     return std::string(1, AUFLNAME(s));
 }
 
 int support_block_cells(int32_t columns, int32_t b) { return 1 + std::clamp<int32_t>(columns - b + 1, 0, 7); }
 
-void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
-                           const std::function<void(int32_t b, int cells)>& rows)
+void support_reaction_tables(const int32_t list[31], int32_t nc, int titleLine,
+                             const std::function<void(int32_t b, int cells)>& rows)
 {
     // A further block only for supports left over: seven columns hold seven supports.
     for (int32_t b = 1; b <= 15; b += 7) {
         if (b > 1 && b > nc) break;
         if (b > 1) RTF_NEWPARAGRAPH(1);
-        SectionBlankCall();
+        section_blank_call();
         if (b == 1) {
-            SectionWriteLine(titleLine);
-            SectionWriteLine(2);
+            section_write_line(titleLine);
+            section_write_line(2);
         }
         std::string letters[7];
-        for (int m = 0; m < 7; ++m) letters[m] = SupportLetterAt(list, b + m, nc);
+        for (int m = 0; m < 7; ++m) letters[m] = support_letter_at(list, b + m, nc);
         const int cells = support_block_cells(nc, b);
         write_table_cells(3, cells,
                           {letters[0], letters[1], letters[2], letters[3], letters[4], letters[5], letters[6]});
@@ -402,7 +402,7 @@ void SupportReactionTables(const int32_t list[31], int32_t nc, int titleLine,
     }
 }
 
-float SupportX(int32_t support)
+float support_x(int32_t support)
 {
     if (support < 1 || support > MAX_SUPPORTS) return 0.0f;
     return STEUERDATEN.XKNOT[support];
@@ -410,18 +410,18 @@ float SupportX(int32_t support)
 
 // ---- actions
 
-bool ActionSlotInUse(int32_t slot)
+bool action_slot_in_use(int32_t slot)
 {
     if (slot < 1 || slot > MAX_ACTIONS) return false;
     return static_cast<unsigned char>(LASTDATEN.EWKAT[slot]) > ' ';
 }
 
-char ActionKind(int32_t slot) { return slot >= 1 && slot <= MAX_ACTIONS ? LASTDATEN.EWKAT[slot] : ' '; }
+char action_kind(int32_t slot) { return slot >= 1 && slot <= MAX_ACTIONS ? LASTDATEN.EWKAT[slot] : ' '; }
 
-std::string ActionRowLabel(int32_t slot, std::size_t width)
+std::string action_row_label(int32_t slot, std::size_t width)
 {
     std::string label;
-    switch (ActionKind(slot)) {
+    switch (action_kind(slot)) {
     case 'G':
     case 'g':
         label = ftn::edit_integer(slot, 2) + " G  ";
@@ -444,7 +444,7 @@ std::string ActionRowLabel(int32_t slot, std::size_t width)
         label = " g    ";
         break;
     default:
-        label = ftn::edit_integer(slot, 2) + " " + std::string(1, ActionKind(slot)) + "  ";
+        label = ftn::edit_integer(slot, 2) + " " + std::string(1, action_kind(slot)) + "  ";
         break;
     }
     return Padded(label, width);
@@ -458,7 +458,7 @@ std::string action_number_text(int32_t action)
 
 // ---- transfer file
 
-bool ReadTransferRecord(int32_t record, UEBERGABESATZ& rec)
+bool read_transfer_record(int32_t record, UEBERGABESATZ& rec)
 {
     std::memset(&rec, 0, sizeof rec);
     if (record < 5) return false;
@@ -468,7 +468,7 @@ bool ReadTransferRecord(int32_t record, UEBERGABESATZ& rec)
     return true;
 }
 
-bool WriteTransferRecord(int32_t record, const UEBERGABESATZ& rec)
+bool write_transfer_record(int32_t record, const UEBERGABESATZ& rec)
 {
     if (record < 5) return false;
     ftn::Record r(TRANSFER_RECORD_LENGTH);
@@ -477,13 +477,13 @@ bool WriteTransferRecord(int32_t record, const UEBERGABESATZ& rec)
     return r.write(EINHEITEN.ng1, record) == ftn::kOk;
 }
 
-int32_t TransferFirstRecord(int32_t span)
+int32_t transfer_first_record(int32_t span)
 {
     if (span < 1 || span > MAX_SPANS) return 0;
     return EINHEITEN.firstRecord[static_cast<std::size_t>(span - 1)];
 }
 
-int32_t TransferPointCount(int32_t span)
+int32_t transfer_point_count(int32_t span)
 {
     if (span < 1 || span > MAX_SPANS) return 0;
     return std::clamp<int32_t>(XWERTE.NXPKT[span], 0, MAX_POINTS);

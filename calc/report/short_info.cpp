@@ -28,7 +28,7 @@ float Field(const UEBERGABESATZ& r, std::size_t offset)
     return v;
 }
 
-std::string Caption(std::string_view text) { return Padded(InputCaption(text, 48), 32); }
+std::string Caption(std::string_view text) { return Padded(input_caption(text, 48), 32); }
 
 std::string Remark(int k)
 {
@@ -38,15 +38,15 @@ std::string Remark(int k)
 
 }  // namespace
 
-std::string KurzinfoMessage()
+std::string kurzinfo_message()
 {
     float mMax = -9999990.0f, qMax = -9999990.0f, asBottom = -9999990.0f, asTop = -9999990.0f, asShear = -9999990.0f;
     float mMin = 9999990.0f, qMin = 9999990.0f;
     // Every point record of every span: the records the message describes.
-    for (int32_t j = 1; j <= SpanCount(); ++j)
-        for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
+    for (int32_t j = 1; j <= span_count(); ++j)
+        for (int32_t k = 1; k <= transfer_point_count(j); ++k) {
             UEBERGABESATZ r;
-            if (!ReadTransferRecord(TransferFirstRecord(j) + k - 1, r)) continue;
+            if (!read_transfer_record(transfer_first_record(j) + k - 1, r)) continue;
             mMax = std::max(mMax, Field(r, 20));
             mMin = std::min(mMin, Field(r, 24));
             qMax = std::max(qMax, Field(r, 28));
@@ -86,7 +86,7 @@ std::string KurzinfoMessage()
 void KURZINFO()
 {
     const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
-    ID_SETSTRING(result, "message", KurzinfoMessage());
+    ID_SETSTRING(result, "message", kurzinfo_message());
 }
 
 namespace {
@@ -99,13 +99,13 @@ struct ShortTextValues {
 
 // Reads every point record of every span; false when one cannot be read. A beam
 // without point records reports zeros, never the start values of the search.
-bool CollectShortTextValues(ShortTextValues& v)
+bool collect_short_text_values(ShortTextValues& v)
 {
     bool any = false;
-    for (int32_t j = 1; j <= SpanCount(); ++j)
-        for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
+    for (int32_t j = 1; j <= span_count(); ++j)
+        for (int32_t k = 1; k <= transfer_point_count(j); ++k) {
             UEBERGABESATZ r;
-            if (!ReadTransferRecord(TransferFirstRecord(j) + k - 1, r)) return false;
+            if (!read_transfer_record(transfer_first_record(j) + k - 1, r)) return false;
             const float shear = std::max(std::fabs(r.qmax), std::fabs(r.qmin));
             const float bottom = std::max(r.asUnten, r.asEndUnten);
             const float top = std::max(r.asOben, r.asEndOben);
@@ -134,16 +134,16 @@ int32_t SHORTTXT()
     // The records are read before the job's file is opened, so that a record
     // that cannot be read leaves no half-written text behind.
     ShortTextValues v;
-    if (!CollectShortTextValues(v)) return -1;
+    if (!collect_short_text_values(v)) return -1;
     if (IQ_OPENTEXT(kShortTextJob) <= 0) return 0;
     LIESFORMAT(kShortTextTemplate);
-    SectionWriteLine(1);
-    SectionWriteLine(2, {v.mMax});
-    SectionWriteLine(3, {v.mMin});
-    SectionWriteLine(4, {v.vMax});
-    SectionWriteLine(5, {v.asBottom});
-    SectionWriteLine(6, {v.asTop});
-    SectionWriteLine(7, {v.asShear});
+    section_write_line(1);
+    section_write_line(2, {v.mMax});
+    section_write_line(3, {v.mMin});
+    section_write_line(4, {v.vMax});
+    section_write_line(5, {v.asBottom});
+    section_write_line(6, {v.asTop});
+    section_write_line(7, {v.asShear});
     RTF_ENDTABLE();
     IQ_CLOSETEXT();
     return 1;

@@ -16,7 +16,7 @@
 namespace {
 
 // Short name of a point from its point code (later rules override earlier ones).
-std::string ShortName(const char* c)
+std::string short_name(const char* c)
 {
     std::string kz = "  ";
     if (c[XKENN_FORCES] == '1') kz = "n ";
@@ -36,7 +36,7 @@ std::string ShortName(const char* c)
     return kz;
 }
 
-std::string MomentText(float value) { return Padded(ReportNumber(value, 7, 1), 8); }
+std::string moment_text(float value) { return Padded(report_number(value, 7, 1), 8); }
 
 }  // namespace
 
@@ -51,16 +51,16 @@ void MFAUSG()
     const int row = header + 3;
 
     LIESFORMAT(kSignificantPointTemplate);
-    SectionBlankCall();
-    for (int line = 1; line <= 6; ++line) SectionWriteLine(line);
+    section_blank_call();
+    for (int line = 1; line <= 6; ++line) section_write_line(line);
     RTF_ENDTABLE();
     RTF_NEWPARAGRAPH(1);
-    for (int line = header; line <= header + 2; ++line) SectionWriteLine(line);
+    for (int line = header; line <= header + 2; ++line) section_write_line(line);
 
-    const int32_t n = SpanCount();
+    const int32_t n = span_count();
     for (int32_t j = 1; j <= n; ++j) {
-        const bool cantilever = IsCantilever(j);
-        for (int32_t k = 1; k <= TransferPointCount(j); ++k) {
+        const bool cantilever = is_cantilever(j);
+        for (int32_t k = 1; k <= transfer_point_count(j); ++k) {
             int32_t p = XWERTE.IXSORT[j][k];
             if (p < 1 || p > MAX_POINTS) p = k;
             const char* c = E.XKENN[j][p];
@@ -71,12 +71,12 @@ void MFAUSG()
             if (c[XKENN_SECTION_MARK] == '2' || c[XKENN_SECTION_MARK] == '3' ||
                 (c[XKENN_LOAD_MARK] >= '2' && c[XKENN_LOAD_MARK] <= '5'))
                 x = RUNDEN(x, 2);
-            const std::string kz = ShortName(c);
+            const std::string kz = short_name(c);
             const float mLow = std::min(E.MXMAX[j][p], E.MXMIN[j][p]);
             const float mHigh = std::max(E.MXMAX[j][p], E.MXMIN[j][p]);
-            std::string minU = MomentText(std::min(E.MXMAXU[j][p], E.MXMINU[j][p]));
-            std::string maxU = MomentText(std::max(E.MXMAXU[j][p], E.MXMINU[j][p]));
-            std::string mind = E.MXMINDEST[j][p] == 0.0f ? std::string(8, ' ') : MomentText(E.MXMINDEST[j][p]);
+            std::string minU = moment_text(std::min(E.MXMAXU[j][p], E.MXMINU[j][p]));
+            std::string maxU = moment_text(std::max(E.MXMAXU[j][p], E.MXMINU[j][p]));
+            std::string mind = E.MXMINDEST[j][p] == 0.0f ? std::string(8, ' ') : moment_text(E.MXMINDEST[j][p]);
             if (cantilever) {
                 bool atSupport = true;
                 if (j == 1 && p != S.IPSTUETZ[SP_RIGHT_AXIS][j]) atSupport = false;
@@ -87,14 +87,14 @@ void MFAUSG()
             const int kqMin = E.KQXMIN[j][p], kqMax = E.KQXMAX[j][p];
             const float qMin = E.QXMIN[j][p], qMax = E.QXMAX[j][p];
             if (minimum && redistribution)
-                SectionFillLine(row,
-                                {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU, mind});
+                section_fill_line(row,
+                                  {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU, mind});
             else if (minimum)
-                SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, mind});
+                section_fill_line(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, mind});
             else if (redistribution)
-                SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU});
+                section_fill_line(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax, minU, maxU});
             else
-                SectionFillLine(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax});
+                section_fill_line(row, {feld, x, kz, qMin, kqMin, qMax, kqMax, mLow, kMin, mHigh, kMax});
             LineInfo& info = ZEILENINFO[row - 1];
             if (std::fabs(mHigh) > 0.01f && c[XKENN_SPAN_MAXIMUM] == '1' && info.nfields >= 10)
                 info.fields[9].colour = 6;

@@ -19,14 +19,14 @@ namespace {
 // without backslashes, which would open further folder levels.
 std::string g_groups[MAX_INPUT_ACTIONS + 1];
 
-void NameGroups()
+void name_groups()
 {
     for (int32_t d = 1; d <= MAX_INPUT_ACTIONS; ++d) {
         std::string name = Trimmed(std::string_view(LASTDATEN.EWTEXT[d], sizeof LASTDATEN.EWTEXT[d]));
         for (char& c : name)
             if (c == '\\') c = '/';
         bool taken = name == "extremal";
-        for (int32_t e = 1; e < d && !taken; ++e) taken = ActionSlotInUse(e) && g_groups[e] == name;
+        for (int32_t e = 1; e < d && !taken; ++e) taken = action_slot_in_use(e) && g_groups[e] == name;
         if (taken) name = (name.empty() ? std::string("Einwirkung") : name) + " (" + std::to_string(d) + ")";
         g_groups[d] = name;
     }
@@ -58,7 +58,7 @@ struct VariableName {
     char text[32];
 };
 
-VariableName VariableNameOf(const ExportRow& row, char letter, int32_t action)
+VariableName variable_name_of(const ExportRow& row, char letter, int32_t action)
 {
     VariableName name;
     char* end = name.text;
@@ -95,7 +95,7 @@ void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float value
         if (!envelope && !(row.value == 0 || row.value == 1 || row.value == 5 || row.value == 6 || row.value == 10 ||
                            row.value == 11))
             continue;
-        const VariableName varName = VariableNameOf(row, letter, action);
+        const VariableName varName = variable_name_of(row, letter, action);
         if (made)
             add_export_value(folder, row.desc, varName.text, values[row.value], row.unit);
         else
@@ -110,14 +110,14 @@ void LUDAZELM()
     const int32_t old = ID_FINDFIRSTCHILD(root, "exports");
     if (old > 0) ID_DELETEELEMENT(old);
     const int32_t exports = ID_ADDCHILDELEMENT(root, "exports");
-    NameGroups();
+    name_groups();
 
     int32_t count = 0;
-    for (int32_t i = 1; i <= SpanCount() + 1; ++i) {
-        if (SupportType(i) <= 0) continue;
+    for (int32_t i = 1; i <= span_count() + 1; ++i) {
+        if (support_type(i) <= 0) continue;
         const char letter = static_cast<char>(64 + ++count);
         for (int32_t d = 1; d <= MAX_ACTIONS; ++d) {
-            if (!ActionSlotInUse(d)) continue;
+            if (!action_slot_in_use(d)) continue;
             float values[15] = {};
             if (d <= MAX_INPUT_ACTIONS) {
                 AUFLMAXMINPROEINW(i, d, 1, values[0], values[1]);

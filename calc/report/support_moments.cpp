@@ -16,26 +16,26 @@ constexpr int kMomentHeaders[3] = {3, 8, 9};
 
 // Number of support columns of the moment table; a table of seven columns
 // ends after the last of them.
-int32_t MomentTableColumns()
+int32_t moment_table_columns()
 {
-    if (SpanCount() == 1 && IsCantilever(1)) return 1;
-    return SupportMomentColumns() + 1;
+    if (span_count() == 1 && is_cantilever(1)) return 1;
+    return support_moment_columns() + 1;
 }
 
 // Columns of the fixed-end table from support `first` on: the supports up
 // to the last real one.
 int32_t fixed_end_columns(int32_t first)
 {
-    const int32_t last = SupportType(SpanCount() + 1) != 0 ? SpanCount() + 1 : SpanCount();
+    const int32_t last = support_type(span_count() + 1) != 0 ? span_count() + 1 : span_count();
     return std::max<int32_t>(last - first + 1, 0);
 }
 
-void MomentRows(const int32_t list[31], int32_t b, bool twoRows, int cells)
+void moment_rows(const int32_t list[31], int32_t b, bool twoRows, int cells)
 {
     const Lastdaten& L = LASTDATEN;
     for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
-        if (!ActionSlotInUse(i)) continue;
-        const std::string label = ActionRowLabel(i, 6);
+        if (!action_slot_in_use(i)) continue;
+        const std::string label = action_row_label(i, 6);
         float left[7], right[7];
         for (int m = 0; m < 7; ++m) {
             const int32_t s = list[b + m];
@@ -51,14 +51,14 @@ void MomentRows(const int32_t list[31], int32_t b, bool twoRows, int cells)
     }
 }
 
-void FixedEndRows(int32_t b, bool byColumns, int cells)
+void fixed_end_rows(int32_t b, bool byColumns, int cells)
 {
     const Steuerdaten& S = STEUERDATEN;
     const Lastdaten& L = LASTDATEN;
-    const int32_t supports = SpanCount() + 1;
+    const int32_t supports = span_count() + 1;
     for (int32_t i = 1; i <= MAX_ACTIONS; ++i) {
-        if (!ActionSlotInUse(i)) continue;
-        const std::string label = ActionRowLabel(i, 6);
+        if (!action_slot_in_use(i)) continue;
+        const std::string label = action_row_label(i, 6);
         float above[7], below[7];
         for (int m = 0; m < 7; ++m) {
             const int32_t s = b + m;
@@ -85,15 +85,15 @@ void MBAUSG()
     const Steuerdaten& S = STEUERDATEN;
     if (S.PROTAUFLEXTR == 0 && S.PROTAUFLEINW == 0 && S.PROTSCHNITTGR == 0 && S.PROTSTUETZMOMENTE == 0) return;
     LIESFORMAT(kSupportMomentHead);
-    SectionBlankCall();
-    SectionWriteLine(1);
-    SectionWriteLine(2);
+    section_blank_call();
+    section_write_line(1);
+    section_write_line(2);
     if (S.PROTSTUETZMOMENTE == 0) return;
 
     int32_t list[31];
-    BuildSupportColumnList(list);
-    const int32_t ns = SupportMomentColumns();
-    const int32_t n = SpanCount();
+    build_support_column_list(list);
+    const int32_t ns = support_moment_columns();
+    const int32_t n = span_count();
     bool byColumns = false, stiffness = false;
     for (int32_t s = 1; s <= n + 1; ++s) byColumns = byColumns || S.CMYCODE[s] == 4;
     for (int32_t s = 2; s <= n + 1; ++s) stiffness = stiffness || S.CMYFEDER[s] > 0.0001f;
@@ -105,37 +105,37 @@ void MBAUSG()
         if (block > 0 && ns <= 7 * block - 1) break;
         const int32_t b = 1 + 7 * block;
         if (block > 0) RTF_NEWPARAGRAPH(1);
-        SectionBlankCall();
+        section_blank_call();
         if (block == 0) {
-            SectionWriteLine(1);
-            SectionWriteLine(2);
+            section_write_line(1);
+            section_write_line(2);
         }
-        const int cells = support_block_cells(MomentTableColumns(), b);
+        const int cells = support_block_cells(moment_table_columns(), b);
         write_table_cells(kMomentHeaders[block], cells);
-        MomentRows(list, b, stiffness, cells);
+        moment_rows(list, b, stiffness, cells);
         RTF_ENDTABLE();
     }
-    if (BeamHasSettlement())
-        ReportNote(
+    if (beam_has_settlement())
+        report_note(
             "Stützensenkungen: in der Zeile ihrer Einwirkung mit dem betragsgrößeren Wert, in max/min "
             "nur ungünstig wirkend, nicht in g");
 
     if (!(stiffness || byColumns)) return;
     LIESFORMAT(kFixedEndMomentTemplate);
-    const int32_t first = SupportType(1) == 0 ? 2 : 1;
+    const int32_t first = support_type(1) == 0 ? 2 : 1;
     for (int block = 0; block < 3; ++block) {
         if (block > 0 && ns <= 7 * block - 1) break;
         const int32_t b = first + 7 * block;
         if (block == 0) {
-            SectionBlankCall();
-            SectionWriteLine(1);
-            SectionWriteLine(2);
+            section_blank_call();
+            section_write_line(1);
+            section_write_line(2);
         } else {
             RTF_NEWPARAGRAPH(1);
         }
         const int cells = support_block_cells(fixed_end_columns(first), 1 + 7 * block);
         write_table_cells(kMomentHeaders[block], cells);
-        FixedEndRows(b, byColumns, cells);
+        fixed_end_rows(b, byColumns, cells);
         RTF_ENDTABLE();
     }
 }

@@ -30,18 +30,18 @@ void ZZ_WIN()
     ftn::OpenOptions options;
     options.status = ftn::Status::Replace;
     options.action = ftn::Action::Write;
-    if (ftn::open_unit(kListingUnit, DeveloperFilePath("Y.Y"), options) != ftn::kOk) return;
+    if (ftn::open_unit(kListingUnit, developer_file_path("Y.Y"), options) != ftn::kOk) return;
     auto line = [](const std::string& text) { ftn::write_line(kListingUnit, text); };
 
     const std::string name(EINHEITEN.transferName.data(), EINHEITEN.transferName.size());
     line("      \x9a B E R G A B E D A T E I   F \x9a R");
     line("  K V - Z E L M Z   : " + name.substr(0, 12));
 
-    const int32_t n = SpanCount();
+    const int32_t n = span_count();
     std::string rec1 = "Rec 1 :" + ftn::edit_integer(n, 3);
     for (int32_t s = 1; s <= MAX_SPANS; ++s)
-        rec1 += " " + ftn::edit_integer(s <= n ? TransferFirstRecord(s) : 0, 3) +
-                ftn::edit_integer(s <= n ? TransferPointCount(s) : 0, 3);
+        rec1 += " " + ftn::edit_integer(s <= n ? transfer_first_record(s) : 0, 3) +
+                ftn::edit_integer(s <= n ? transfer_point_count(s) : 0, 3);
     line(rec1);
     std::string rec2 = "Rec 2 :" + ftn::edit_fixed(n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f, 8, 2);
     for (int32_t s = 1; s <= n; ++s) rec2 += ftn::edit_fixed(STEUERDATEN.XKNOT[s + 1] - STEUERDATEN.XKNOT[s], 8, 2);
@@ -62,10 +62,10 @@ void ZZ_WIN()
             "  QUER(2)   QUER(3)   QUER(4)   QUER(5)   QUER(6)"
             "   QUER(7)   QUER(8)   QUER(9)        dd        Ab");
         line(std::string(295, '-'));
-        for (int32_t j = 1; j <= TransferPointCount(s); ++j) {
-            const int32_t record = TransferFirstRecord(s) + j - 1;
+        for (int32_t j = 1; j <= transfer_point_count(s); ++j) {
+            const int32_t record = transfer_first_record(s) + j - 1;
             UEBERGABESATZ r;
-            if (!ReadTransferRecord(record, r)) continue;
+            if (!read_transfer_record(record, r)) continue;
             std::string text = ftn::edit_integer(record, 3) + ftn::edit_integer(r.span, 3) +
                                ftn::edit_integer(r.point, 3) + ftn::edit_fixed(r.x, 8, 3) + " " +
                                std::string(r.xkenn, sizeof r.xkenn) + " ";

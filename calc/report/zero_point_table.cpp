@@ -13,13 +13,13 @@ void ZELMNULL()
 {
     if (STEUERDATEN.PROTMOMENTENNULLPUNKTE == 0) return;
     LIESFORMAT(kZeroPointTemplate);
-    for (int line : {1, 3, 4}) SectionWriteLine(line);
+    for (int line : {1, 3, 4}) section_write_line(line);
     for (int32_t s = 1; s <= STEUERDATEN.NSPAN && s <= MAX_SPANS; ++s)
         for (int32_t kind = 1; kind <= 2; ++kind) {
             char xl[5], xr[5];
             MNULLPKT(s, kind, xl, xr);
-            SectionWriteLine(6, {ftn::edit_integer(s, 2), ReportNumber(double(span_length_of(s) - 0.001f), 5, 2),
-                                 kind == 1 ? "max" : "min", std::string_view(xl, 5), std::string_view(xr, 5)});
+            section_write_line(6, {ftn::edit_integer(s, 2), report_number(double(span_length_of(s) - 0.001f), 5, 2),
+                                   kind == 1 ? "max" : "min", std::string_view(xl, 5), std::string_view(xr, 5)});
         }
     RTF_ENDTABLE();
 }

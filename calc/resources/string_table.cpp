@@ -3,12 +3,12 @@
 // (tests/calc/resources/string_table_stand_in.cpp).
 #include "string_table.h"
 
-int LoadReportString(int id, char* buf, int capacity)
+int load_report_string(int id, char* buf, int capacity)
 {
     return find_report_string(kLibraryStrings, kLibraryStringCount, id, buf, capacity);
 }
 
-void ForEachReportString(void (*visit)(int id, const char* text))
+void for_each_report_string(void (*visit)(int id, const char* text))
 {
     for (int i = 0; i < kLibraryStringCount; ++i) visit(kLibraryStrings[i].id, kLibraryStrings[i].text);
 }

@@ -15,11 +15,11 @@ extern const int kLibraryStringCount;
 // Line templates and texts of the calculation library, by id. Returns the
 // number of bytes placed in buf (at most capacity - 1, zero-terminated), 0
 // when the id has no string. In string_table.cpp, alone with
-// ForEachReportString: a test links its own table in their place.
-int LoadReportString(int id, char* buf, int capacity);
+// for_each_report_string: a test links its own table in their place.
+int load_report_string(int id, char* buf, int capacity);
 
 // Every string of the table in use, ids ascending.
-void ForEachReportString(void (*visit)(int id, const char* text));
+void for_each_report_string(void (*visit)(int id, const char* text));
 
-// The lookup of LoadReportString in the given table (string_lookup.cpp).
+// The lookup of load_report_string in the given table (string_lookup.cpp).
 int find_report_string(const ReportString* table, int count, int id, char* buf, int capacity);

@@ -30,7 +30,7 @@ struct MasqueWords {
         return v;
     }
     void SetInt(int n, std::int32_t v) { std::memcpy(&word[n - 1], &v, 4); }
-    void SetReal(int n, float v) { std::memcpy(&word[n - 1], &v, 4); }
+    void set_real(int n, float v) { std::memcpy(&word[n - 1], &v, 4); }
 };
 
 struct MASQPAR : MasqueWords<674> {};

@@ -221,7 +221,7 @@ int build_section_from_record(MASQPAR& par, MASQERG& erg)
     // record lines are capped in the caller's record.
     for (int rec = 2; rec <= 6; ++rec) {
         const int w = MASQPAR_LINE1 + 6 * (rec - 1) + 2;
-        if (par.Real(w) > 5.0f) par.SetReal(w, 5.0f);
+        if (par.Real(w) > 5.0f) par.set_real(w, 5.0f);
     }
     const bool fiveGroups = par.Int(MASQPAR_GROUPFORM) == 1;
     if (fiveGroups) {

@@ -164,7 +164,7 @@ void run_record(MASQPAR& par, MASQERG& erg)
         for (int i = 1; i < 17; ++i) words[i] = 0.0f;
     }
     erg.SetInt(MASQERG_STATUS, status);
-    for (int i = 0; i < 17; ++i) erg.SetReal(MASQERG_AC + i, words[i]);
+    for (int i = 0; i < 17; ++i) erg.set_real(MASQERG_AC + i, words[i]);
 }
 
 }  // namespace

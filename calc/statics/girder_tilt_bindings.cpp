@@ -123,7 +123,7 @@ int32_t KIPT_Close()
     return 1;
 }
 
-const char* KIPT_GetError() { return lastError; }
+const char* kipt_get_error() { return lastError; }
 
 double KIPT_GetEps1b() { return result_field(&CalcGirderTilt::SResult::eps1B); }
 double KIPT_GetEps2b() { return result_field(&CalcGirderTilt::SResult::eps2B); }

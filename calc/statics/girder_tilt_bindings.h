@@ -5,7 +5,7 @@
 //
 // Status of the IKIPT_* bindings and KIPT_* glue: 1 on success. KIPT_Calc answers 0
 // when the analysis failed (unusable input, unstable girder) or no object exists;
-// KIPT_GetError then gives the library's German text. An exception inside the
+// kipt_get_error then gives the library's German text. An exception inside the
 // library is caught here and answers 0 as well. Without a current object the
 // setters do nothing and answer 1, the getters answer 0.
 #pragma once
@@ -22,7 +22,7 @@ int32_t KIPT_SetL(double l);
 int32_t KIPT_SetPreforming(double e1, double e2);
 int32_t KIPT_Calc();
 int32_t KIPT_Close();
-const char* KIPT_GetError();
+const char* kipt_get_error();
 double KIPT_GetEps1b();
 double KIPT_GetEps2b();
 double KIPT_GetZ0();

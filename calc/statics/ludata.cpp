@@ -49,7 +49,7 @@ std::string translated(const char* utf8)
 
 // A text from the document (UTF-8) as plain report text: code page 1252, and
 // every RTF control character escaped, so a name can never change the report.
-std::string document_text(const std::string& utf8) { return KvrRtfEscape(ftn::utf8_to_cp1252(utf8)); }
+std::string document_text(const std::string& utf8) { return kvr_rtf_escape(ftn::utf8_to_cp1252(utf8)); }
 
 int32_t first_takeover(int32_t document)
 {
@@ -76,13 +76,13 @@ std::string module_label(std::string code)
 
 void table_row(int frame)
 {
-    KVRRTFX_TableRow(kTableColumns, kColumnWidths);
-    KVRRTFX_TableFrame(frame);
+    kvrrtfx_table_row(kTableColumns, kColumnWidths);
+    kvrrtfx_table_frame(frame);
 }
 
 void cells(std::initializer_list<std::string> texts)
 {
-    for (const std::string& t : texts) KVRRTFX_TableCell(t.c_str());
+    for (const std::string& t : texts) kvrrtfx_table_cell(t.c_str());
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void C1LUData::WriteRTF() const
 {
     int32_t lu = first_takeover(document_);
     if (lu == 0) return;
-    KVRRTFX_WriteParagraph(kTitleStyle, translated("Lastübernahmen").c_str());
+    kvrrtfx_write_paragraph(kTitleStyle, translated("Lastübernahmen").c_str());
     std::array<bool, kComponents> present{};
     for (; lu != 0; lu = KVDOM_FindNextChild(lu, "lu")) {
         const std::string heading = translated("Infolge Position: ") + document_text(kvdom::GetString(lu, "position")) +
@@ -159,7 +159,7 @@ void C1LUData::WriteRTF() const
                     if (std::fabs(val[k]) > kPresentValue) present[offset + k] = true;
                 if (first) {
                     first = false;
-                    KVRRTFX_WriteParagraph(kTextStyle, heading.c_str());
+                    kvrrtfx_write_paragraph(kTextStyle, heading.c_str());
                     table_row(1);
                     cells({translated("\\qc Einwirkung Quellposition"), translated("\\qc Einw"), translated("\\qc xa"),
                            translated("\\qc xl")});
@@ -181,15 +181,15 @@ void C1LUData::WriteRTF() const
                 cells({"\\ql " + document_text(kvdom::GetString(load, "desc")), action, format("%5.2lf", xa),
                        format("%5.2lf", xl)});
                 for (double v : val)
-                    KVRRTFX_TableCell(format(std::fabs(v) > kBoldValue ? "\\b %7.2lf" : "%7.2lf", v).c_str());
+                    kvrrtfx_table_cell(format(std::fabs(v) > kBoldValue ? "\\b %7.2lf" : "%7.2lf", v).c_str());
             }
-            KVRRTFX_TableEnd();
+            kvrrtfx_table_end();
         }
-        KVRRTFX_WriteParagraph(kTextStyle, " ");
+        kvrrtfx_write_paragraph(kTextStyle, " ");
     }
     for (int32_t k = 0; k < kComponents; ++k)
         if (present[static_cast<size_t>(k)] && !processed_[static_cast<size_t>(k)])
-            KVRRTFX_WriteParagraph(kTextStyle, translated(kWarnings[k]).c_str());
+            kvrrtfx_write_paragraph(kTextStyle, translated(kWarnings[k]).c_str());
 }
 
 int32_t LUData_Init(int32_t document)

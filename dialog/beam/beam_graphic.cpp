@@ -204,7 +204,7 @@ void CBeamGraphic::draw_beam(delineo::CDelineo2D& g, double total)
         dims.clear();
         m_data.GetSectionOutline(section, dims, xs, ys, width, h, web, hz, false);
         const double start = section.x.GetValue();
-        const double end = std::min(m_data.SectionEnd(section), total);
+        const double end = std::min(m_data.section_end(section), total);
         if (!first && start - previousEnd > kGapTolerance) {
             const double px[] = {previousEnd, start, start, previousEnd};
             const double py[] = {-previousHz, -hz, -hz - h, -previousHz - previousH};

@@ -27,7 +27,7 @@ constexpr InstalledLibrary kInstalled[] = {
 
 // The base name of the installed file that calculates a library name,
 // null when this installation has none.
-const char* InstalledFile(const std::string& libraryName)
+const char* installed_file(const std::string& libraryName)
 {
     for (const InstalledLibrary& lib : kInstalled)
         if (libraryName == lib.name) return lib.file;
@@ -36,7 +36,7 @@ const char* InstalledFile(const std::string& libraryName)
 
 const char* Translate(const char* text) { return LOC_Translate("KVR Eingabe", "vektra_i_lintrb", "LintraDlg", text); }
 
-void MarkFailed(int32_t document, const std::string& text)
+void mark_failed(int32_t document, const std::string& text)
 {
     const int32_t root = KVDOM_GetRootElement(document);
     if (root == 0) return;
@@ -47,7 +47,7 @@ void MarkFailed(int32_t document, const std::string& text)
 
 }  // namespace
 
-const char* CalcLibraryForCode(int code)
+const char* calc_library_for_code(int code)
 {
     switch (code) {
     case kCodeDIN1045_1988:
@@ -60,9 +60,9 @@ const char* CalcLibraryForCode(int code)
     }
 }
 
-std::string ResolveCalcLibrary(const std::string& libraryName, std::string* why)
+std::string resolve_calc_library(const std::string& libraryName, std::string* why)
 {
-    if (const char* file = InstalledFile(libraryName)) return sys::InstallationFolder() + "/lib" + file + ".so";
+    if (const char* file = installed_file(libraryName)) return sys::installation_folder() + "/lib" + file + ".so";
     if (why)
         *why = libraryName == "lintraDINAltr"
                    ? Translate(
@@ -72,7 +72,7 @@ std::string ResolveCalcLibrary(const std::string& libraryName, std::string* why)
     return {};
 }
 
-CalcOutcome CalcByNorm(int32_t document, int32_t flag)
+CalcOutcome calc_by_norm(int32_t document, int32_t flag)
 {
     const int32_t root = KVDOM_GetRootElement(document);
     const int32_t input = root ? KVDOM_FindFirstChild(root, "input") : 0;
@@ -80,37 +80,37 @@ CalcOutcome CalcByNorm(int32_t document, int32_t flag)
     if (steu == 0) return kCalcNotStarted;
 
     const int code = NormStringToCode(kvdom::GetString(steu, "norm"));
-    const char* libraryName = CalcLibraryForCode(code);
+    const char* libraryName = calc_library_for_code(code);
     std::string why;
-    const std::string path = ResolveCalcLibrary(libraryName, &why);
+    const std::string path = resolve_calc_library(libraryName, &why);
     if (path.empty()) {
-        DlgMessageBox(why);
-        MarkFailed(document, why);
+        dlg_message_box(why);
+        mark_failed(document, why);
         return kCalcNotStarted;
     }
     void* library = nullptr;
     CalcOutcome outcome = kCalcFailed;
     try {
         std::string error;
-        library = sys::LoadLibraryFromFolder(sys::InstallationFolder(), InstalledFile(libraryName), &error);
-        auto entry = reinterpret_cast<CalcEntry>(sys::FindSymbol(library, "LINTRA_Calc"));
+        library = sys::load_library_from_folder(sys::installation_folder(), installed_file(libraryName), &error);
+        auto entry = reinterpret_cast<CalcEntry>(sys::find_symbol(library, "LINTRA_Calc"));
         if (entry == nullptr) {
             const char* text = LOC_Translate("KVR Eingabe", "vektra_i_common", "CalcDLL",
                                              "Fehler beim Aufruf der Berechnungsroutine.\n"
                                              "Position kann nicht gerechnet werden!");
-            DlgMessageBox(text);
-            MarkFailed(document, text);
+            dlg_message_box(text);
+            mark_failed(document, text);
             outcome = kCalcNotStarted;
         } else {
             entry(document, flag);
             const int32_t result = KVDOM_FindFirstChild(root, "result");
             int32_t abbruch = 1;
-            if (result && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0) outcome = kCalcSucceeded;
+            if (result && kvdom_get_int_p(result, "abbruch", &abbruch) == 1 && abbruch == 0) outcome = kCalcSucceeded;
         }
     } catch (const std::exception&) {
-        MarkFailed(document, "Fehler in der Rechenroutine.");
+        mark_failed(document, "Fehler in der Rechenroutine.");
     } catch (...) {
-        MarkFailed(document, "Fehler in der Rechenroutine.");
+        mark_failed(document, "Fehler in der Rechenroutine.");
     }
     sys::FreeLibrary(library);
     return outcome;

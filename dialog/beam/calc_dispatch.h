@@ -13,10 +13,10 @@ enum CalcOutcome : int32_t {
 };
 
 // The library name of a design code (as the module family names it).
-const char* CalcLibraryForCode(int code);
+const char* calc_library_for_code(int code);
 // The library of this installation that calculates a library name: its
 // absolute path; empty with a reason when none of this system does.
-std::string ResolveCalcLibrary(const std::string& libraryName, std::string* why);
+std::string resolve_calc_library(const std::string& libraryName, std::string* why);
 // Reads the norm of the position, loads its calculation library by absolute
 // path, calls its entry and frees it again.
-CalcOutcome CalcByNorm(int32_t document, int32_t flag);
+CalcOutcome calc_by_norm(int32_t document, int32_t flag);

@@ -35,7 +35,7 @@ Table& Objects()
     return table;
 }
 
-ShowRtfTipFunction& TipSlot()
+ShowRtfTipFunction& tip_slot()
 {
     static ShowRtfTipFunction slot = nullptr;
     return slot;
@@ -55,36 +55,36 @@ T* Get(int32_t token)
 namespace host_objects {
 
 int32_t AddText(const std::string& text) { return Objects().Add(std::make_unique<std::string>(text)); }
-int32_t AddExportTargets() { return Objects().Add(std::make_unique<std::vector<ExportTargetRecord>>()); }
-int32_t AddInputDialog() { return Objects().Add(std::make_unique<CLintraDlg>()); }
-int32_t AddTipFunction(ShowRtfTipFunction function) { return function ? Objects().Add(function) : 0; }
+int32_t add_export_targets() { return Objects().Add(std::make_unique<std::vector<ExportTargetRecord>>()); }
+int32_t add_input_dialog() { return Objects().Add(std::make_unique<CLintraDlg>()); }
+int32_t add_tip_function(ShowRtfTipFunction function) { return function ? Objects().Add(function) : 0; }
 int32_t add_message(const HostMessage& message) { return Objects().Add(std::make_unique<HostMessage>(message)); }
 int32_t add_preview(CLintraDlg& input) { return Objects().Add(std::make_unique<BeamPreview>(input)); }
 
 std::string* Text(int32_t token) { return Get<std::string>(token); }
-std::vector<ExportTargetRecord>* ExportTargets(int32_t token) { return Get<std::vector<ExportTargetRecord>>(token); }
-CLintraDlg* InputDialog(int32_t token) { return Get<CLintraDlg>(token); }
+std::vector<ExportTargetRecord>* export_targets(int32_t token) { return Get<std::vector<ExportTargetRecord>>(token); }
+CLintraDlg* input_dialog(int32_t token) { return Get<CLintraDlg>(token); }
 HostMessage* Message(int32_t token) { return Get<HostMessage>(token); }
 BeamPreview* preview(int32_t token) { return Get<BeamPreview>(token); }
 
-ShowRtfTipFunction TipFunction(int32_t token)
+ShowRtfTipFunction tip_function(int32_t token)
 {
     Object* object = Objects().Find(token);
     auto* held = object ? std::get_if<ShowRtfTipFunction>(object) : nullptr;
     return held ? *held : nullptr;
 }
 
-bool IsKind(int32_t token, HostObjectKind kind)
+bool is_kind(int32_t token, HostObjectKind kind)
 {
     switch (kind) {
     case HostObjectKind::Text:
         return Text(token) != nullptr;
-    case HostObjectKind::ExportTargets:
-        return ExportTargets(token) != nullptr;
-    case HostObjectKind::InputDialog:
-        return InputDialog(token) != nullptr;
-    case HostObjectKind::TipFunction:
-        return TipFunction(token) != nullptr;
+    case HostObjectKind::export_targets:
+        return export_targets(token) != nullptr;
+    case HostObjectKind::input_dialog:
+        return input_dialog(token) != nullptr;
+    case HostObjectKind::tip_function:
+        return tip_function(token) != nullptr;
     case HostObjectKind::Message:
         return Message(token) != nullptr;
     case HostObjectKind::Preview:
@@ -97,8 +97,8 @@ bool Release(int32_t token)
 {
     Object* object = Objects().Find(token);
     if (object == nullptr) return false;
-    if (auto* f = std::get_if<ShowRtfTipFunction>(object); f && TipSlot() == *f) TipSlot() = nullptr;
-    if (CLintraDlg* dialog = InputDialog(token)) {
+    if (auto* f = std::get_if<ShowRtfTipFunction>(object); f && tip_slot() == *f) tip_slot() = nullptr;
+    if (CLintraDlg* dialog = input_dialog(token)) {
         // A preview never outlives the dialog it shows.
         auto& objects = Objects().objects;
         for (auto it = objects.begin(); it != objects.end();) {
@@ -112,12 +112,12 @@ bool Release(int32_t token)
 
 }  // namespace host_objects
 
-ShowRtfTipFunction RegisteredTipFunction() { return TipSlot(); }
+ShowRtfTipFunction registered_tip_function() { return tip_slot(); }
 
-void ShowRtfTip(const char* tipFile)
+void show_rtf_tip(const char* tipFile)
 {
-    if (ShowRtfTipFunction f = TipSlot()) f(tipFile);
+    if (ShowRtfTipFunction f = tip_slot()) f(tipFile);
 }
 
 // Registers the tip function of a token in the process-wide slot.
-void RegisterTipFunction(ShowRtfTipFunction function) { TipSlot() = function; }
+void register_tip_function(ShowRtfTipFunction function) { tip_slot() = function; }

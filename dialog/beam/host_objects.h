@@ -14,7 +14,7 @@
 
 class BeamPreview;
 
-enum class HostObjectKind { Text, ExportTargets, InputDialog, TipFunction, Message, Preview };
+enum class HostObjectKind { Text, export_targets, input_dialog, tip_function, Message, Preview };
 
 // One entry of the host's list of export targets: program and module code.
 struct ExportTargetRecord {
@@ -36,21 +36,21 @@ namespace host_objects {
 
 // A new token for the object (owned by the table until Release).
 int32_t AddText(const std::string& text);
-int32_t AddExportTargets();
-int32_t AddInputDialog();
-int32_t AddTipFunction(ShowRtfTipFunction function);
+int32_t add_export_targets();
+int32_t add_input_dialog();
+int32_t add_tip_function(ShowRtfTipFunction function);
 int32_t add_message(const HostMessage& message);
 // A preview bound to a live input dialog.
 int32_t add_preview(CLintraDlg& input);
 
 // The live object of the token when it is of that kind, else null.
 std::string* Text(int32_t token);
-std::vector<ExportTargetRecord>* ExportTargets(int32_t token);
-CLintraDlg* InputDialog(int32_t token);
-ShowRtfTipFunction TipFunction(int32_t token);
+std::vector<ExportTargetRecord>* export_targets(int32_t token);
+CLintraDlg* input_dialog(int32_t token);
+ShowRtfTipFunction tip_function(int32_t token);
 HostMessage* Message(int32_t token);
 BeamPreview* preview(int32_t token);
-bool IsKind(int32_t token, HostObjectKind kind);
+bool is_kind(int32_t token, HostObjectKind kind);
 
 // Destroys the object; later uses of the token are refused. An input
 // dialog's previews go with it (before it).
@@ -59,6 +59,6 @@ bool Release(int32_t token);
 }  // namespace host_objects
 
 // The host's RTF-tip callback (empty until the host registers one).
-ShowRtfTipFunction RegisteredTipFunction();
-void RegisterTipFunction(ShowRtfTipFunction function);
-void ShowRtfTip(const char* tipFile);
+ShowRtfTipFunction registered_tip_function();
+void register_tip_function(ShowRtfTipFunction function);
+void show_rtf_tip(const char* tipFile);

@@ -52,12 +52,12 @@ const Command kCommands[] = {
     {"CheckPlausibility", {"int", "CString*"}},
 };
 
-Parameter ReadParameter(int32_t root, int index)
+Parameter read_parameter(int32_t root, int index)
 {
     Parameter p;
     for (int32_t e = KVDOM_FindFirstChild(root, "param"); e; e = KVDOM_FindNextChild(e, "param")) {
         int32_t num = -1;
-        if (KVDOM_GetIntP(e, "num", &num) != 1 || num != index) continue;
+        if (kvdom_get_int_p(e, "num", &num) != 1 || num != index) continue;
         p.type = kvdom::GetString(e, "type");
         p.value = KVDOM_GetInt(e, "value");
         break;
@@ -121,13 +121,13 @@ int SilentCalc(int32_t document)
     if (!data->CheckPlausibility(messages, 0)) {
         std::string text;
         for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
-        DlgMessageBox(text);
+        dlg_message_box(text);
         return 0;
     }
     data->CalcAndWriteExports();
     const int32_t result = KVDOM_FindFirstChild(root, "result");
     int32_t abbruch = 1;
-    return result && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0 ? 1 : 0;
+    return result && kvdom_get_int_p(result, "abbruch", &abbruch) == 1 && abbruch == 0 ? 1 : 0;
 }
 
 int CheckPlausibility(int32_t document, std::string* text)
@@ -171,23 +171,23 @@ int Run(const std::string& action, const std::vector<Parameter>& p)
     if (action == "PreTranslateMessage") {
         // The page keys of the input dialog; the message is never consumed.
         const HostMessage* message = host_objects::Message(p[0].value);
-        CLintraDlg* dlg = message ? host_objects::InputDialog(message->window) : nullptr;
+        CLintraDlg* dlg = message ? host_objects::input_dialog(message->window) : nullptr;
         if (dlg) dlg->PreTranslateMessage(message->message, message->key);
         return 0;
     }
-    if (action == "CreateInputDlg") return host_objects::AddInputDialog();
+    if (action == "CreateInputDlg") return host_objects::add_input_dialog();
     if (action == "CreatePreviewDlg") {
         // The third parameter is checked for its type only.
-        CLintraDlg* input = host_objects::InputDialog(p[1].value);
+        CLintraDlg* input = host_objects::input_dialog(p[1].value);
         return input ? host_objects::add_preview(*input) : 0;
     }
     if (action == "SilentCalc") return SilentCalc(p[0].value);
     if (action == "RegisterShowRtfTip") {
-        if (ShowRtfTipFunction f = host_objects::TipFunction(p[0].value)) RegisterTipFunction(f);
+        if (ShowRtfTipFunction f = host_objects::tip_function(p[0].value)) register_tip_function(f);
         return 1;
     }
     if (action == "CanExportTo") {
-        auto* targets = host_objects::ExportTargets(p[0].value);
+        auto* targets = host_objects::export_targets(p[0].value);
         return targets ? CanExportTo(*targets, host_objects::Text(p[1].value)) : 0;
     }
     if (action == "CheckPlausibility") return CheckPlausibility(p[0].value, host_objects::Text(p[1].value));
@@ -196,10 +196,10 @@ int Run(const std::string& action, const std::vector<Parameter>& p)
         const std::string* module = host_objects::Text(p[2].value);
         const std::string* file = host_objects::Text(p[3].value);
         if (!program || !module || !file) return 0;
-        return ExportPosition(p[0].value, *program, *module, *file);
+        return export_position(p[0].value, *program, *module, *file);
     }
     // The commands of the input dialog act only on an input dialog.
-    CLintraDlg* dlg = host_objects::InputDialog(p[0].value);
+    CLintraDlg* dlg = host_objects::input_dialog(p[0].value);
     if (dlg == nullptr) return action == "CreateEmptyDoc" ? 0 : 1;
     if (action == "SetData") return SetData(*dlg, p[1].value);
     if (action == "GetData") return GetData(*dlg, p[1].value);
@@ -222,15 +222,15 @@ int Dispatch(int32_t parameterDocument)
     for (const Command& c : kCommands) {
         if (action != c.action) continue;
         if (count != static_cast<int>(c.types.size())) {
-            DlgMessageBox("Wrong number of parameters!");
+            dlg_message_box("Wrong number of parameters!");
             return 0;
         }
         std::vector<Parameter> params;
-        for (int i = 0; i < count; ++i) params.push_back(ReadParameter(root, i));
+        for (int i = 0; i < count; ++i) params.push_back(read_parameter(root, i));
         for (std::size_t i = 0; i < params.size(); ++i) {
             if (c.firstTypeOnly && i > 0) break;
             if (params[i].type != c.types[i]) {
-                DlgMessageBox("Type mismatch!");
+                dlg_message_box("Type mismatch!");
                 return 0;
             }
         }
@@ -238,7 +238,7 @@ int Dispatch(int32_t parameterDocument)
     }
     if (root && KVDOM_GetInt(root, "NotImplementedWarning") != 0) {
         const std::string text = "Funktion '" + action + "' nicht implementiert!";
-        DlgMessageBox(text);
+        dlg_message_box(text);
     }
     return 0;
 }
@@ -264,9 +264,9 @@ DLG_EXPORT int32_t interfaceFunc(int32_t parameterDocument)
         install_plausibility_window();
         return Dispatch(parameterDocument);
     } catch (const std::exception& e) {
-        DlgMessageBox(std::string("interfaceFunc: ") + e.what());
+        dlg_message_box(std::string("interfaceFunc: ") + e.what());
     } catch (...) {
-        DlgMessageBox("interfaceFunc: unexpected error");
+        dlg_message_box("interfaceFunc: unexpected error");
     }
     return 0;
 }
@@ -283,11 +283,11 @@ DLG_EXPORT int32_t LINTRA_GetText(int32_t token, char* buffer, int32_t size)
     return text ? CopyOut(*text, buffer, size) : -1;
 }
 
-DLG_EXPORT int32_t LINTRA_CreateExportTargets() { return host_objects::AddExportTargets(); }
+DLG_EXPORT int32_t LINTRA_CreateExportTargets() { return host_objects::add_export_targets(); }
 
 DLG_EXPORT int32_t LINTRA_GetExportTargetCount(int32_t token)
 {
-    const auto* targets = host_objects::ExportTargets(token);
+    const auto* targets = host_objects::export_targets(token);
     return targets ? static_cast<int32_t>(targets->size()) : -1;
 }
 
@@ -295,7 +295,7 @@ DLG_EXPORT int32_t LINTRA_GetExportTargetCount(int32_t token)
 DLG_EXPORT int32_t LINTRA_GetExportTarget(int32_t token, int32_t index, char* program, int32_t programSize,
                                           char* module, int32_t moduleSize)
 {
-    const auto* targets = host_objects::ExportTargets(token);
+    const auto* targets = host_objects::export_targets(token);
     if (!targets || index < 0 || static_cast<std::size_t>(index) >= targets->size()) return 0;
     CopyOut((*targets)[static_cast<std::size_t>(index)].programCode, program, programSize);
     CopyOut((*targets)[static_cast<std::size_t>(index)].moduleCode, module, moduleSize);
@@ -309,9 +309,9 @@ DLG_EXPORT int32_t lintra_create_message(int32_t window, uint32_t message, uint3
     return host_objects::add_message({window, message, key});
 }
 
-DLG_EXPORT int32_t LINTRA_CreateTipFunction(ShowRtfTipFunction function)
+DLG_EXPORT int32_t lintra_create_tip_function(ShowRtfTipFunction function)
 {
-    return host_objects::AddTipFunction(function);
+    return host_objects::add_tip_function(function);
 }
 
 // Destroys an object the host created or received (an input dialog too).

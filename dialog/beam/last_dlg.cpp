@@ -18,8 +18,8 @@ constexpr double kChangeTolerance = 0.0001;
 constexpr int kDirectionZ = 2;
 constexpr const char* kNone = "---";
 
-std::string load_text(const char* text) { return TranslateInput("vektra_i_common", "LoadGrid", text); }
-std::string page_text(const char* text) { return TranslateInput("vektra_i_lintrb", "LastDlg", text); }
+std::string load_text(const char* text) { return translate_input("vektra_i_common", "LoadGrid", text); }
+std::string page_text(const char* text) { return translate_input("vektra_i_lintrb", "LastDlg", text); }
 
 using Ranges = std::initializer_list<std::pair<int, int>>;
 
@@ -315,7 +315,7 @@ void LoadGrid::SetHeaderForRecord(int index)
         const CLoadRecord& r = records[static_cast<std::size_t>(index)];
         kind = r.ltype, one = r.bHasDirection != 0, direction = r.direction;
     }
-    if (kind >= 0 && kind < kKinds && GetRowCount() > 0) {
+    if (kind >= 0 && kind < kKinds && get_row_count() > 0) {
         const std::array<std::string, 7> c = captions_of(kind, one, direction);
         SetHeaderCell(0, kColLength, c[0]);
         for (int i = 0; i < kValues; ++i) SetHeaderCell(0, kColValue0 + i, c[static_cast<std::size_t>(i) + 1]);
@@ -350,7 +350,7 @@ void LoadGrid::SetEinwList(const std::vector<std::string>& names)
 {
     actionNames = names;
     if (numericActions) return;
-    for (int row = 1; row < GetRowCount(); ++row) SetCellChoices(row, kColAction, actionNames);
+    for (int row = 1; row < get_row_count(); ++row) SetCellChoices(row, kColAction, actionNames);
 }
 
 void LoadGrid::SetNodeList(const std::string& format, const std::vector<double>& x)
@@ -358,7 +358,7 @@ void LoadGrid::SetNodeList(const std::string& format, const std::vector<double>&
     nodeX = x;
     nodeFormat = format;
     const std::vector<std::string> names = node_choices();
-    for (int row = 1; row <= RecordCount() + 1 && row < GetRowCount(); ++row) SetCellChoices(row, kColNode, names);
+    for (int row = 1; row <= RecordCount() + 1 && row < get_row_count(); ++row) SetCellChoices(row, kColNode, names);
 }
 
 void LoadGrid::BuildMenu()
@@ -465,7 +465,7 @@ void LoadGrid::UpdateData(bool toData)
 void LoadGrid::OnCellChanged(int row, int col, int kind)
 {
     if (m_bFilling) return;
-    const int last = GetRowCount() - 1;
+    const int last = get_row_count() - 1;
     if (row == last && col >= 1 && col < kColumns) {
         bool entry = false;
         int chosen = -1;
@@ -510,7 +510,7 @@ void LoadGrid::OnCellChanged(int row, int col, int kind)
 void LoadGrid::OnComboSelChanged(int row, int col, int)
 {
     if (m_bFilling) return;
-    if (row == GetRowCount() - 1) {
+    if (row == get_row_count() - 1) {
         OnCellChanged(row, col, kKindList);
         if (row > RecordCount()) return;
     }
@@ -714,14 +714,14 @@ void CLintraLoadGrid::UpdateData(bool toData)
     for (const CEinwirkung& action : m_pData->m_lkData.einwirkungen) actionNumbers.push_back(action.einw);
     SetEinwList(m_pData->action_labels_with_factors());
     // The self weight follows the concrete of the position.
-    selfWeightValue = concrete_unit_weight(m_pData->FindConcrete());
+    selfWeightValue = concrete_unit_weight(m_pData->find_concrete());
     m_bFilling = true;
     records.clear();
     SetLoadArraySize(static_cast<int>(m_pData->loads.size()));
     bool told = false;
     for (std::size_t i = 0; i < m_pData->loads.size(); ++i) {
         CLastRecord& load = m_pData->loads[i];
-        if (IsTorsionLoad(load.art) && !kindOffered[static_cast<std::size_t>(load.art)]) {
+        if (is_torsion_load(load.art) && !kindOffered[static_cast<std::size_t>(load.art)]) {
             load.art = 0;
             load.la = 0.0, load.ll = 0.0, load.q1 = 0.0, load.q2 = 0.0;
             if (!told)
@@ -799,8 +799,8 @@ LastDlg::LastDlg() : CLintraPage(kTemplate)
                                                    {kTakeoverPositions, "Lastübernahme - Gesamtposition"},
                                                    {kClimateLoads, "Klima-Last - Generator"}};
     for (const auto& [id, caption] : buttons) {
-        ui::CControl& button = AddControl(id, ui::ControlKind::Button);
-        button.SetWindowText(page_text(caption));
+        ui::CControl& button = add_control(id, ui::ControlKind::Button);
+        button.set_window_text(page_text(caption));
         button.onEvent = [this, id = id] {
             if (id == kTakeoverValues) UpdateData(true);
             if (id == kActions && m_pData) m_pData->m_lkData.CheckSimplifiedRules();
@@ -834,7 +834,7 @@ bool LastDlg::UpdateData(bool bSave)
     if (!m_pData) return false;
     end_grid_editing(grids());
     m_grid.UpdateData(bSave);
-    GetDlgItem(kActions)->ShowWindow(m_pData->m_lkData.modus != 1);
+    get_dlg_item(kActions)->ShowWindow(m_pData->m_lkData.modus != 1);
     return ui::CDialog::UpdateData(bSave);
 }
 
@@ -844,7 +844,7 @@ void LastDlg::Layout(int width, int height)
     if (m_layout.Count() == 0) {
         m_layout.Add(&m_grid, 0, 0, 82, 100, 5, 5, -5, -5);
         const int ids[4] = {kActions, kTakeoverValues, kTakeoverPositions, kClimateLoads};
-        for (int i = 0; i < 4; ++i) m_layout.Add(GetDlgItem(ids[i]), 82, 13 * i, 100, 13 * (i + 1), 5, 5, -5, -5);
+        for (int i = 0; i < 4; ++i) m_layout.Add(get_dlg_item(ids[i]), 82, 13 * i, 100, 13 * (i + 1), 5, 5, -5, -5);
     }
     m_layout.Apply({0, 0, width, height});
     m_grid.AdjustLayout();

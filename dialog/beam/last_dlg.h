@@ -138,7 +138,7 @@ public:
     static constexpr int kClimateLoads = 16052;
 
     LastDlg();
-    const char* ClassName() const override { return "LastDlg"; }
+    const char* class_name() const override { return "LastDlg"; }
     void SetData(LintraData* data) override;
     bool OnInitDialog() override;
     bool UpdateData(bool bSave) override;

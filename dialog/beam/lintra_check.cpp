@@ -76,10 +76,10 @@ constexpr int kMaxActionNumber = 17;
 constexpr int kMaxOpenings = 50;
 constexpr int kMaxReinforcementRegions = 50;
 
-bool IsSupport(double spring) { return spring == -1.0 || spring > kSupportSpring; }
+bool is_support(double spring) { return spring == -1.0 || spring > kSupportSpring; }
 
 // A negative spring is only allowed as the code -1 (rigid).
-bool IsInvalidNegativeSpring(double spring) { return spring < -0.001 && std::fabs(spring + 1.0) > 0.001; }
+bool is_invalid_negative_spring(double spring) { return spring < -0.001 && std::fabs(spring + 1.0) > 0.001; }
 
 std::string Message(const char* text) { return LOC_Translate("KVR Eingabe", "vektra_i_lintrb", "LintraData", text); }
 
@@ -147,9 +147,9 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
 
     // The norm: a text or code this program does not know is not taken for
     // DIN 1045-1, and DIN 1045 (1988) has no calculation here.
-    if (!IsKnownNormText(m_sNormText))
+    if (!is_known_norm_text(m_sNormText))
         messages.push_back(Message("Die Norm '%s' ist unbekannt", m_sNormText));
-    else if (!IsKnownDesignCode(DesignCode()))
+    else if (!is_known_design_code(DesignCode()))
         messages.push_back(Message("Der Normcode %d ist unbekannt", DesignCode()));
     else if (DesignCode() == kCodeDIN1045_1988)
         messages.push_back(
@@ -157,7 +157,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
                     "werden"));
 
     // 1. Concrete.
-    const CMaterial concrete = FindConcrete();
+    const CMaterial concrete = find_concrete();
     if (concrete.m_properties.empty()) messages.push_back(Message("Es ist kein Material definiert worden"));
 
     // 2. Loads.
@@ -180,7 +180,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
             }
             if (!onBeam) messages.push_back(for_load(Message("Last nicht auf Träger"), row));
         }
-        if (DesignCode() == kCodeSIA262 && IsTorsionLoad(r.art))
+        if (DesignCode() == kCodeSIA262 && is_torsion_load(r.art))
             messages.push_back(
                 for_load(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));
     }
@@ -212,12 +212,12 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
             messages.push_back(Message("Feld %d: die Feldlänge muss größer 0 sein", i));
         if (f.supportWidth.GetValue() < 0.0)
             messages.push_back(Message("Am Knoten %d ist die Auflagerbreite negativ", i + 1));
-        czCount += IsSupport(f.cz);
-        cyCount += IsSupport(f.cy);
-        cmyCount += IsSupport(f.cmy);
-        cmzCount += IsSupport(f.cmz);
+        czCount += is_support(f.cz);
+        cyCount += is_support(f.cy);
+        cmyCount += is_support(f.cmy);
+        cmzCount += is_support(f.cmz);
         for (double spring : {f.cz, f.cy, f.cmy, f.cmz})
-            if (IsInvalidNegativeSpring(spring))
+            if (is_invalid_negative_spring(spring))
                 messages.push_back(Message("negative Feder min Ausnahme von -1 ist ungültig"));
         if (std::fabs(f.cz) > 0.1 && f.supportWidth.GetValue() <= 0.001)
             messages.push_back(Message("Am Knoten %d fehlt die Auflagerbreite", i + 1));
@@ -255,7 +255,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
                 Message("Die Querschnitte %d und Querschnitte %d müssen bei einer Voute den "
                         "identischen Querschnittstyp besitzen",
                         number - 1, number));
-        previousEnd = SectionEnd(s);
+        previousEnd = section_end(s);
         previousType = s.type;
         for (const MissingDimension& d : kMissingDimensions) {
             if (d.type != s.type) continue;
@@ -282,7 +282,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
     if (umlagerung != 0 && umlagerungEingeben == 0) {
         if (std::atof(concrete.GetValue("fck").c_str()) > 51.0)
             messages.push_back(Message("Bei hochfesten Betonen muß der Umlagerungsfaktor vorgegeben werden"));
-        if (DesignCode() == kCodeEC2Annex && AnnexIndex() != 0)
+        if (DesignCode() == kCodeEC2Annex && annex_index() != 0)
             messages.push_back(Message("Der Momenten-Umlagerungsfaktor muß vorgegeben werden"));
     }
     // Web openings measured from a node that does not exist.

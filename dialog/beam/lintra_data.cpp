@@ -39,7 +39,7 @@ constexpr double kMinFctEffAnnex = 2.9;
 
 // The first object of a material class under a norm (its default object),
 // empty when the database has none.
-std::string DefaultObject(const std::string& category, const std::string& subCategory, const std::string& norm)
+std::string default_object(const std::string& category, const std::string& subCategory, const std::string& norm)
 {
     std::vector<std::string> names;
     CMateHandler::Instance().GetObjects(category, subCategory, norm, names);
@@ -74,7 +74,7 @@ int NormStringToCode(const std::string& text)
     return kCodeDIN1045_1;
 }
 
-bool IsKnownNormText(const std::string& text)
+bool is_known_norm_text(const std::string& text)
 {
     if (text.empty()) return true;
     for (const NormName& n : kNormTexts)
@@ -82,19 +82,19 @@ bool IsKnownNormText(const std::string& text)
     return false;
 }
 
-bool IsKnownDesignCode(int code)
+bool is_known_design_code(int code)
 {
     // 29 is read as DIN 1045-1 (the combination rules of its later edition).
     return code == kCodeEC2 || code == kCodeDIN1045_1 || code == 29 || code == kCodeDIN1045_1988 ||
            code == kCodeSIA262 || code == kCodeEC2Annex;
 }
 
-bool IsTorsionLoad(int kind)
+bool is_torsion_load(int kind)
 {
     return kind == kLoadLineMoment || kind == kLoadTrapezoidalLineMoment || kind == kLoadPointMoment;
 }
 
-bool HasNoLength(int kind)
+bool has_no_length(int kind)
 {
     return kind == kLoadImposedDeformation || kind == kLoadPointMoment || kind == kLoadPointOrMoment;
 }
@@ -132,18 +132,18 @@ void LintraData::DrawSystem(int flag)
     for (CBeamGraphic* linked : linkedGraphics) linked->DrawSystem(flag);
 }
 
-void LintraData::SetDesignCode(int code, int annex)
+void LintraData::set_design_code(int code, int annex)
 {
     m_info.m_nNorm = code;
     m_info.m_nLaenderCode = annex;
 }
 
-std::string LintraData::MaterialNorm() const
+std::string LintraData::material_norm() const
 {
-    return altesMaterial ? std::string("Nachrechnung") : NormCodeToString(DesignCode(), AnnexIndex());
+    return altesMaterial ? std::string("Nachrechnung") : NormCodeToString(DesignCode(), annex_index());
 }
 
-CMaterial LintraData::FindConcrete() const
+CMaterial LintraData::find_concrete() const
 {
     // The object the document carried stands for the concrete it names.
     if (beton.storedObject) {
@@ -161,14 +161,14 @@ CMaterial LintraData::FindConcrete() const
             return stored;
         }
     }
-    return CMateHandler::Instance().GetMaterial("Beton", beton.subCategory, MaterialNorm(), beton.name);
+    return CMateHandler::Instance().GetMaterial("Beton", beton.subCategory, material_norm(), beton.name);
 }
 
 // The values a new position starts with that the defaults of the pages do
 // not cover: the climate block with the house, the reinforcement-proposal,
 // fatigue and hydration settings and the materials. A new position never
 // takes them over from the position the model held before.
-void LintraData::ResetClimateAndCarriedValues()
+void LintraData::reset_climate_and_carried_values()
 {
     klimaLast.Reset();
     klimaLast.haus = HausData{};
@@ -185,9 +185,9 @@ void LintraData::ResetClimateAndCarriedValues()
     }
     beton.subCategory = "Normalbeton";
     biegeStahl.subCategory = schubStahl.subCategory = "Betonstahl";
-    const std::string norm = MaterialNorm();
-    beton.name = DefaultObject("Beton", beton.subCategory, norm);
-    biegeStahl.name = DefaultObject("Stahl", biegeStahl.subCategory, norm);
+    const std::string norm = material_norm();
+    beton.name = default_object("Beton", beton.subCategory, norm);
+    biegeStahl.name = default_object("Stahl", biegeStahl.subCategory, norm);
     schubStahl.name = biegeStahl.name;
 }
 
@@ -200,7 +200,7 @@ void LintraData::SetDefaults()
     m_info.m_sCreationDate.clear();
     m_info.m_sLastUser.clear();
     m_info.m_nMaterialGroup = 0;
-    SetDesignCode(kCodeDIN1045_1, 0);
+    set_design_code(kCodeDIN1045_1, 0);
     fertigteil = altesMaterial = nachweis = 0;
 
     fields.clear();
@@ -265,7 +265,7 @@ void LintraData::SetDefaults()
     indexPutz = 0;
     dPutz = 0.0;
     putzname.clear();
-    ResetClimateAndCarriedValues();
+    reset_climate_and_carried_values();
 
     rfData.Reset();
     varTable.RemoveAll();
@@ -289,7 +289,7 @@ void LintraData::AddDefaultSection()
 
 void LintraData::SetConcreteDefaults()
 {
-    const double fctm = std::atof(FindConcrete().GetValue("fctm").c_str());
+    const double fctm = std::atof(find_concrete().GetValue("fctm").c_str());
     fcteff = fctm > kMinFctEff ? fctm : kMinFctEff;
     if (DesignCode() == kCodeEC2Annex) fcteff = fctm > kMinFctEffAnnex ? fctm : kMinFctEffAnnex;
 }
@@ -352,7 +352,7 @@ std::vector<std::string> LintraData::action_labels_with_factors()
     combinations.ReadNormFactors();
     std::vector<std::string> groups;
     combinations.GetGroupList(groups);
-    auto translated = [](const std::string& text) { return TranslateInput("vektra_i_common", "LKDlg", text.c_str()); };
+    auto translated = [](const std::string& text) { return translate_input("vektra_i_common", "LKDlg", text.c_str()); };
     std::vector<std::string> labels;
     for (const CEinwirkung& action : combinations.einwirkungen) {
         // The group the calculation takes is the norm's group index; the

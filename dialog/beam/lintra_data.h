@@ -33,9 +33,9 @@ std::string NormCodeToString(int code, int annex);
 // The design code of a norm text (letter case ignored); unknown texts give 1.
 int NormStringToCode(const std::string& text);
 // True for the empty text and the texts NormStringToCode knows.
-bool IsKnownNormText(const std::string& text);
+bool is_known_norm_text(const std::string& text);
 // True for the design codes of the table (0, 1, 6, 12, 30).
-bool IsKnownDesignCode(int code);
+bool is_known_design_code(int code);
 
 // One field: record 0 is the start support, record i >= 1 span i with the
 // support at its right end.
@@ -71,9 +71,9 @@ enum LoadKind : int {
     kLoadLineOrMoment = 13,
 };
 // Kinds 6, 7 and 9 are torsion loads.
-bool IsTorsionLoad(int kind);
+bool is_torsion_load(int kind);
 // Kinds whose loaded length does not count (5, 9, 10).
-bool HasNoLength(int kind);
+bool has_no_length(int kind);
 
 struct CLastRecord {
     int art = 0;
@@ -154,13 +154,13 @@ public:
     std::vector<std::string> action_labels_with_factors();
 
     int DesignCode() const { return m_info.m_nNorm; }
-    int AnnexIndex() const { return m_info.m_nLaenderCode; }
-    void SetDesignCode(int code, int annex = 0);
+    int annex_index() const { return m_info.m_nLaenderCode; }
+    void set_design_code(int code, int annex = 0);
     // The norm name of the material lookups: "Nachrechnung" for an old
     // structure, else the norm name of the design code.
-    std::string MaterialNorm() const;
+    std::string material_norm() const;
     // The concrete's database record (no properties when unknown).
-    CMaterial FindConcrete() const;
+    CMaterial find_concrete() const;
 
     // Parts of the writer and the reader.
     void WriteField(int32_t input, std::size_t index);
@@ -183,7 +183,7 @@ public:
                           bool mirrored);
     // The end of a section along the beam; the open lengths -2000 (to the
     // end of the beam) and -1000 (to the next support) resolved.
-    double SectionEnd(CValueList& section);
+    double section_end(CValueList& section);
     void GetSectionAt(double x, double& bottomDepth, double& topOffset, double& width, double& webWidth);
     static void OutlineToFloats(const std::vector<double>& xs, const std::vector<double>& ys,
                                 std::vector<float>* floats);
@@ -253,8 +253,8 @@ public:
 
 private:
     std::unique_ptr<CBeamGraphic> m_pGraphic;
-    void ResetClimateAndCarriedValues();
+    void reset_climate_and_carried_values();
     void ReadMaterials(int32_t input);
-    void WriteMaterials(int32_t input);
+    void write_materials(int32_t input);
     void ReadSections(int32_t input);
 };

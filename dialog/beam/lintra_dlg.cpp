@@ -35,14 +35,14 @@ const TabInfo kTabs[CLintraDlg::kTabCount] = {
 constexpr int kStoreOrder[] = {CLintraDlg::kVariablesTab, CLintraDlg::kControlTab, CLintraDlg::kSystemTab,
                                CLintraDlg::kLoadTab, CLintraDlg::kSectionTab};
 
-std::string dlg_text(const char* text) { return TranslateInput("vektra_i_lintrb", "LintraDlg", text); }
+std::string dlg_text(const char* text) { return translate_input("vektra_i_lintrb", "LintraDlg", text); }
 
 }  // namespace
 
 CLintraDlg::CLintraDlg()
     : CMainDlgBase(kTemplate),
-      m_tab(AddControl(kTabControl, ui::ControlKind::Tab)),
-      m_pageFrame(AddControl(kPageFrame, ui::ControlKind::Static)),
+      m_tab(add_control(kTabControl, ui::ControlKind::Tab)),
+      m_pageFrame(add_control(kPageFrame, ui::ControlKind::Static)),
       m_pages{&m_varPage, &m_steuPage, &m_systPage, &m_lastPage, &m_querPage, &m_resultsPage}
 {
     m_pageFrame.ShowWindow(false);
@@ -237,10 +237,10 @@ bool CLintraDlg::OnInitDialog()
         page->OnInitDialog();
         page->m_bCreated = true;
     }
-    m_tab.ResetContent();
-    m_tab.AddString(m_data.GetETexTabTexts());
-    for (int tab = 1; tab < kTabCount; ++tab) m_tab.AddString(dlg_text(kTabs[tab].caption));
-    m_tab.SetCurSel(m_data.m_varDef.GetSize() > 0 ? kVariablesTab : kControlTab);
+    m_tab.reset_content();
+    m_tab.add_string(m_data.GetETexTabTexts());
+    for (int tab = 1; tab < kTabCount; ++tab) m_tab.add_string(dlg_text(kTabs[tab].caption));
+    m_tab.set_cur_sel(m_data.m_varDef.GetSize() > 0 ? kVariablesTab : kControlTab);
     OnTabChanged();
     Layout(m_nInitialWidth, m_nInitialHeight);
     return false;
@@ -248,7 +248,7 @@ bool CLintraDlg::OnInitDialog()
 
 void CLintraDlg::OnTabChanged()
 {
-    const int current = m_tab.GetCurSel();
+    const int current = m_tab.get_cur_sel();
     if (current < 0 || current >= kTabCount) return;
     m_nCurrentTab = current;
     for (int tab = 0; tab < kTabCount; ++tab) page(tab).m_bVisible = tab == current;
@@ -257,7 +257,7 @@ void CLintraDlg::OnTabChanged()
     for (int tab : kStoreOrder)
         if (tab != current && page(tab).m_bCreated) page(tab).UpdateData(true);
     if (current != kResultsTab) page(current).UpdateData(false);
-    if (RegisteredTipFunction()) ShowRtfTip(tip_file(current));
+    if (registered_tip_function()) show_rtf_tip(tip_file(current));
     if (current != kResultsTab) {
         if (m_querPage.m_bCreated && current == kSectionTab) m_querPage.RefreshAfterLoad();
     } else {
@@ -267,7 +267,7 @@ void CLintraDlg::OnTabChanged()
         if (plausible) {
             m_resultsPage.FillResultTree();
         } else {
-            m_tab.SetCurSel(kSystemTab);
+            m_tab.set_cur_sel(kSystemTab);
             OnTabChanged();
             return;
         }
@@ -279,7 +279,7 @@ void CLintraDlg::OnTabChanged()
 void CLintraDlg::choose_tab(int tab)
 {
     if (tab < 0 || tab >= kTabCount) return;
-    m_tab.SetCurSel(tab);
+    m_tab.set_cur_sel(tab);
     m_tab.Fire();
 }
 
@@ -336,12 +336,12 @@ int CLintraDlg::PreTranslateMessage(unsigned message, unsigned key)
     if (message != kWmKeyUp) return 0;
     const int count = m_tab.GetCount();
     if (count == 0) return 0;
-    const int current = m_tab.GetCurSel();
+    const int current = m_tab.get_cur_sel();
     if (key == kVkPrior) {
-        m_tab.SetCurSel(current <= 0 ? count - 1 : current - 1);
+        m_tab.set_cur_sel(current <= 0 ? count - 1 : current - 1);
         OnTabChanged();
     } else if (key == kVkNext) {
-        m_tab.SetCurSel(current >= count - 1 ? 0 : current + 1);
+        m_tab.set_cur_sel(current >= count - 1 ? 0 : current + 1);
         OnTabChanged();
     }
     return 0;
@@ -349,20 +349,20 @@ int CLintraDlg::PreTranslateMessage(unsigned message, unsigned key)
 
 std::string CLintraDlg::OnHelp()
 {
-    const std::string topic = help_topic(m_tab.GetCurSel());
+    const std::string topic = help_topic(m_tab.get_cur_sel());
     CBaseData::ShowHelp(kHelpFile, topic.c_str());
     return topic;
 }
 
 void CLintraDlg::SetTabAnnotation(const std::string& text)
 {
-    const int tab = m_tab.GetCurSel();
+    const int tab = m_tab.get_cur_sel();
     if (tab >= 0 && tab < kTabCount) m_data.Annotation(tab) = text;
 }
 
 void CLintraDlg::GetTabAnnotation(std::string& text) const
 {
-    const int tab = m_tab.GetCurSel();
+    const int tab = m_tab.get_cur_sel();
     if (tab >= 0 && tab < kTabCount) text = const_cast<LintraData&>(m_data).Annotation(tab);
 }
 
@@ -412,5 +412,5 @@ CPlauMessages CLintraDlg::plausibility_messages(const std::vector<std::string>& 
 void CLintraDlg::JumpToField(const PlauMessage& message)
 {
     PlauCtrlV2::JumpToField(message, this, &m_tab);
-    m_nCurrentTab = m_tab.GetCurSel();
+    m_nCurrentTab = m_tab.get_cur_sel();
 }

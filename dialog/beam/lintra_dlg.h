@@ -39,7 +39,7 @@ public:
 
     CLintraDlg();
     ~CLintraDlg() override;
-    const char* ClassName() const override { return "CLintraDlg"; }
+    const char* class_name() const override { return "CLintraDlg"; }
 
     bool OnInitDialog() override;
     void OnTabChanged() override;
@@ -62,7 +62,7 @@ public:
 
     // Selects a tab as a click on it does.
     void choose_tab(int tab);
-    int current_tab() const { return m_tab.GetCurSel(); }
+    int current_tab() const { return m_tab.get_cur_sel(); }
     CLintraPage& page(int tab) { return *m_pages.at(static_cast<std::size_t>(tab)); }
     // Every page stores its controls into the data model (the host's
     // "GetData" and a calculation start from there).

@@ -24,13 +24,13 @@ int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirs
 
 int32_t AddChild(int32_t parent, const char* name) { return KVDOM_AddChildElement(parent, name); }
 
-int32_t FindOrAdd(int32_t parent, const char* name)
+int32_t find_or_add(int32_t parent, const char* name)
 {
     const int32_t found = Child(parent, name);
     return found ? found : AddChild(parent, name);
 }
 
-int CountChildren(int32_t parent, const char* name)
+int count_children(int32_t parent, const char* name)
 {
     int n = 0;
     for (int32_t c = Child(parent, name); c; c = KVDOM_FindNextChild(c, name)) ++n;
@@ -210,7 +210,7 @@ void read_settings(int32_t element, LintraData& data, std::span<const SettingKey
     }
 }
 
-std::vector<int> SplitNumbers(const std::string& text)
+std::vector<int> split_numbers(const std::string& text)
 {
     std::vector<int> numbers;
     std::size_t at = 0;
@@ -233,7 +233,7 @@ std::vector<int> SplitNumbers(const std::string& text)
 void LintraData::WriteField(int32_t input, std::size_t index)
 {
     CFieldRecord& f = fields.at(index);
-    const int32_t system = FindOrAdd(input, "system");
+    const int32_t system = find_or_add(input, "system");
     const int32_t field = AddChild(system, "field");
     SetInt(field, "fieldNr", static_cast<int>(index));
     SetValue(field, "length", f.length);
@@ -255,7 +255,7 @@ void LintraData::WriteField(int32_t input, std::size_t index)
 int32_t LintraData::WriteLoad(int32_t input, std::size_t index)
 {
     CLastRecord& r = loads.at(index);
-    const int32_t last = AddChild(FindOrAdd(input, "lasten"), "last");
+    const int32_t last = AddChild(find_or_add(input, "lasten"), "last");
     SetInt(last, "art", r.art);
     SetInt(last, "feld", r.feld);
     SetInt(last, "einwirkung", r.einwirkung);
@@ -274,7 +274,7 @@ int32_t LintraData::WriteLoad(int32_t input, std::size_t index)
 int32_t LintraData::WriteOpening(int32_t input, std::size_t index)
 {
     CLochRecord& o = loecher.at(index);
-    const int32_t loch = AddChild(FindOrAdd(input, "loecher"), "loch");
+    const int32_t loch = AddChild(find_or_add(input, "loecher"), "loch");
     SetInt(loch, "art", o.art);
     SetInt(loch, "auflager", o.auflager);
     SetValue(loch, "xa", o.xa);
@@ -291,10 +291,10 @@ int32_t LintraData::WriteOpening(int32_t input, std::size_t index)
     return loch;
 }
 
-void LintraData::WriteMaterials(int32_t input)
+void LintraData::write_materials(int32_t input)
 {
     const int32_t mate = AddChild(input, "mate");
-    const std::string norm = MaterialNorm();
+    const std::string norm = material_norm();
     const std::pair<const char*, MaterialChoice*> parts[] = {
         {"beton", &beton}, {"stahl_biegebewehrung", &biegeStahl}, {"stahl_schubbewehrung", &schubStahl}};
     for (const auto& [element, m] : parts) {
@@ -339,7 +339,7 @@ void LintraData::WriteData(int32_t hDoc)
 
     const bool sia = DesignCode() == kCodeSIA262;
     const int32_t steu = AddChild(input, "steu");
-    SetText(steu, "norm", NormCodeToString(DesignCode(), AnnexIndex()));
+    SetText(steu, "norm", NormCodeToString(DesignCode(), annex_index()));
     SetInt(steu, "nachweis", nachweis);
     SetInt(steu, "fertigteil", fertigteil);
     SetInt(steu, "altesMaterial", altesMaterial);
@@ -355,7 +355,7 @@ void LintraData::WriteData(int32_t hDoc)
     write_settings(AddChild(input, "schubbemessung"), *this, kShearKeys, sia);
 
     const int32_t fatigue = AddChild(input, "ermuedungsnachweis");
-    for (int number : SplitNumbers(einwText)) SetInt(AddChild(fatigue, "einw"), "einw", number);
+    for (int number : split_numbers(einwText)) SetInt(AddChild(fatigue, "einw"), "einw", number);
     SetInt(fatigue, "t0", t0);
     SetValue(fatigue, "dGs", dGs);
 
@@ -414,7 +414,7 @@ void LintraData::WriteData(int32_t hDoc)
     const int32_t querschnitte = AddChild(input, "querschnitte");
     for (CValueList& s : sections) s.WriteData(AddChild(querschnitte, "quer"));
 
-    WriteMaterials(input);
+    write_materials(input);
     rfData.WriteData(AddChild(input, "rfData"));
 
     const int32_t notes = AddChild(input, "annotations");
@@ -440,7 +440,7 @@ bool LintraData::ReadLoad(int32_t e)
     GetValue(e, "c", r.c);
     GetText(e, "Text", r.Text);
     r.LastfallEG = KVDOM_GetInt(e, "LastfallEG") != 0;
-    r.ohneLaenge = HasNoLength(r.art);
+    r.ohneLaenge = has_no_length(r.art);
     // A load never refers to a field beyond the last one.
     const int count = static_cast<int>(fields.size());
     if (r.feld > count) r.feld = count;
@@ -485,7 +485,7 @@ void LintraData::ReadSections(int32_t input)
 {
     sections.clear();
     if (m_dVersion > kLastOldSectionVersion) {
-        if (CountChildren(input, "querschnitte") != 1) return;
+        if (count_children(input, "querschnitte") != 1) return;
         for (int32_t q = KVDOM_GetFirstChild(Child(input, "querschnitte")); q; q = KVDOM_GetNextChild(q)) {
             CValueList s;
             s.ReadData(q);
@@ -504,7 +504,7 @@ void LintraData::ReadSections(int32_t input)
 // the name.
 void LintraData::ReadMaterials(int32_t input)
 {
-    if (CountChildren(input, "mate") != 1) return;
+    if (count_children(input, "mate") != 1) return;
     const int32_t mate = Child(input, "mate");
     struct Part {
         const char* element;
@@ -546,10 +546,10 @@ void LintraData::ReadData(int32_t hDoc)
         // info block (never the default code in its place).
         const bool named = KVDOM_GetType(steu, "norm") != KVDOM_TYPE_NONE;
         const int code = named ? NormStringToCode(m_sNormText) : DesignCode();
-        if (!named) m_sNormText = NormCodeToString(code, AnnexIndex());
+        if (!named) m_sNormText = NormCodeToString(code, annex_index());
         m_info.m_nNorm = code;
         ResetNormValues(code);
-        if (!(code == kCodeDIN1045_1 || (code == kCodeEC2Annex && AnnexIndex() == 0))) altesMaterial = 0;
+        if (!(code == kCodeDIN1045_1 || (code == kCodeEC2Annex && annex_index() == 0))) altesMaterial = 0;
     }
     klimaLast.ReadData(input);
 
@@ -646,7 +646,7 @@ void LintraData::ReadData(int32_t hDoc)
     // A template takes the user's default design code.
     if (ApplyDefaultNorm(kCodeDIN1045_1, kCodeEC2, kCodeSIA262, kCodeEC2Annex)) {
         ResetNormValues(DesignCode());
-        const std::string norm = MaterialNorm();
+        const std::string norm = material_norm();
         for (MaterialChoice* m : {&beton, &biegeStahl, &schubStahl}) {
             const CMaterial same = CMateHandler::Instance().GetMaterial(m->category, m->subCategory, norm, m->name);
             if (same.m_sName.empty()) {

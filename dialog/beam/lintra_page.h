@@ -15,7 +15,7 @@ class LintraData;
 class CLintraPage : public CTooltipDialog {
 public:
     using CTooltipDialog::CTooltipDialog;
-    const char* ClassName() const override { return "CLintraPage"; }
+    const char* class_name() const override { return "CLintraPage"; }
 
     // The data model's address; set before the page is initialised.
     virtual void SetData(LintraData* data) { m_pData = data; }

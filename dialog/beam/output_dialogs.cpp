@@ -17,7 +17,7 @@ constexpr const char* kControlValuesTopic = "LNTB_Steuerwerte.htm";
 std::vector<std::string> translated(const char* key, std::initializer_list<const char*> texts)
 {
     std::vector<std::string> list;
-    for (const char* t : texts) list.push_back(TranslateInput(kBeamSection, key, t));
+    for (const char* t : texts) list.push_back(translate_input(kBeamSection, key, t));
     return list;
 }
 
@@ -40,14 +40,14 @@ void OptionGridDialog::transfer(int direction)
 void OptionGridDialog::OnOK()
 {
     transfer(1);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 // ---------------------------------------------------------------- AusgDlg
 
 bool AusgDlg::OnInitDialog()
 {
-    auto tr = [](const char* t) { return TranslateInput(kBeamSection, "AusgDlg", t); };
+    auto tr = [](const char* t) { return translate_input(kBeamSection, "AusgDlg", t); };
     const auto listA =
         translated("AusgDlg", {"nicht berechnen", "berechnen aber keine Ausgabe", "berechnen und ausgeben"});
     const auto listB =
@@ -120,7 +120,7 @@ void AusgDlg::OnHelp() { CBaseData::ShowHelp(kBeamHelp, kControlValuesTopic); }
 
 bool PlotDlg::OnInitDialog()
 {
-    auto tr = [](const char* t) { return TranslateInput(kBeamSection, "PlotDlg", t); };
+    auto tr = [](const char* t) { return translate_input(kBeamSection, "PlotDlg", t); };
     LintraData* d = m_pData;
     auto field = [d](int LintraData::*member) { return d ? &(d->*member) : nullptr; };
     m_grid.AddCheckRow(tr("System und Belastung"), field(&LintraData::plotSyst));
@@ -179,7 +179,7 @@ void TragDlg::factor_rule() { m_bending.lock_row(3, !(m_bending.GetCellCheck(0, 
 
 bool TragDlg::OnInitDialog()
 {
-    auto tr = [](const char* t) { return TranslateInput(kBeamSection, "TragDlg", t); };
+    auto tr = [](const char* t) { return translate_input(kBeamSection, "TragDlg", t); };
     LintraData scratch;
     LintraData& d = m_pData ? *m_pData : scratch;
     m_bending.m_sTitle = tr("Biegebemessung");
@@ -255,7 +255,7 @@ void GebrDlg::tension_rule() { m_stresses.lock_row(5, m_stresses.GetCellCheck(4,
 
 bool GebrDlg::OnInitDialog()
 {
-    auto tr = [](const char* t) { return TranslateInput(kBeamSection, "GebrDlg", t); };
+    auto tr = [](const char* t) { return translate_input(kBeamSection, "GebrDlg", t); };
     LintraData scratch;
     LintraData& d = m_pData ? *m_pData : scratch;
     m_deflection.m_sTitle = tr("Verformungen");
@@ -317,7 +317,7 @@ void GebrDlg::OnHelp() { CBaseData::ShowHelp(kBeamHelp, kControlValuesTopic); }
 
 bool BrandDlg::OnInitDialog()
 {
-    auto tr = [](const char* t) { return TranslateInput(kBeamSection, "BrandDlg", t); };
+    auto tr = [](const char* t) { return translate_input(kBeamSection, "BrandDlg", t); };
     LintraData scratch;
     LintraData& d = m_pData ? *m_pData : scratch;
     m_plasters = translated(
@@ -355,9 +355,9 @@ void BrandDlg::OnHelp() { CBaseData::ShowHelp("torm_sb.chm", "LNTB_Brandschutz.h
 ExpoDlg::ExpoDlg() : OptionGridDialog(IDD)
 {
     m_grids = {&m_grid};
-    AddControl(ui::IDOK, ui::ControlKind::Button)
-        .SetWindowText(TranslateInput(kCommonSection, "ExpoDlg",
-                                      "Mindestwerte gemäß der ausgewählten Expositionsklassen übernehmen"));
+    add_control(ui::IDOK, ui::ControlKind::Button)
+        .set_window_text(translate_input(kCommonSection, "ExpoDlg",
+                                         "Mindestwerte gemäß der ausgewählten Expositionsklassen übernehmen"));
 }
 
 bool ExpoDlg::OnInitDialog()
@@ -375,7 +375,7 @@ bool ExpoDlg::OnInitDialog()
         std::vector<std::string> texts;
         CExpositionsKlassen::GetClassTexts(code, g.group, texts);
         const std::string caption = CExpositionsKlassen::GetGroupTexts(code, g.group);
-        m_grid.AddListRow(TranslateInput(kCommonSection, "ExpoDlg", caption.c_str()), m_pData ? g.field : nullptr,
+        m_grid.AddListRow(translate_input(kCommonSection, "ExpoDlg", caption.c_str()), m_pData ? g.field : nullptr,
                           texts);
     }
     build_grid(m_grid, 50, 50);
@@ -393,7 +393,7 @@ void ExpoDlg::OnOK()
         LintraData& d = *m_pData;
         const int code = d.DesignCode();
         const std::string grade =
-            CExpositionsKlassen::GetMinGrade(d.expositionsKlassen, code, d.beton.subCategory, d.AnnexIndex());
+            CExpositionsKlassen::GetMinGrade(d.expositionsKlassen, code, d.beton.subCategory, d.annex_index());
         if (!grade.empty()) d.beton.name = grade;
         d.SetConcreteDefaults();
         // Axis distance = nominal cover for the estimated bar + half the bar, in cm.
@@ -407,7 +407,7 @@ void ExpoDlg::OnOK()
         d.rissWeite = d.expositionsKlassen.GetCrackWidthClass();
         d.kombinationsArt = d.expositionsKlassen.GetStressCombination();
     }
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void ExpoDlg::OnHelp() { CBaseData::ShowHelp(kBeamHelp, kControlValuesTopic); }
@@ -416,15 +416,16 @@ void ExpoDlg::OnHelp() { CBaseData::ShowHelp(kBeamHelp, kControlValuesTopic); }
 
 dlgAllg::dlgAllg() : ui::CDialog(IDD)
 {
-    auto tr = [](const char* t) { return TranslateInput(kCommonSection, "dlgAllg", t); };
-    AddControl(kFreeText, ui::ControlKind::Edit);
-    AddControl(kFirstPage, ui::ControlKind::Edit);
-    AddControl(kSpin, ui::ControlKind::Button).SetWindowText("Spin1");
-    AddControl(kPageBreak, ui::ControlKind::CheckBox).SetWindowText(tr("Seitenumbruch nach Vortexttabellen einfügen"));
-    AddControl(kThickLines, ui::ControlKind::CheckBox).SetWindowText(tr("Höhere Strichstärke bei Grafiken"));
-    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
-    GetDlgItem(kSpin)->onEvent = [this] { on_spin(1); };
-    GetDlgItem(kHelp)->onEvent = [this] { OnHelp(); };
+    auto tr = [](const char* t) { return translate_input(kCommonSection, "dlgAllg", t); };
+    add_control(kFreeText, ui::ControlKind::Edit);
+    add_control(kFirstPage, ui::ControlKind::Edit);
+    add_control(kSpin, ui::ControlKind::Button).set_window_text("Spin1");
+    add_control(kPageBreak, ui::ControlKind::CheckBox)
+        .set_window_text(tr("Seitenumbruch nach Vortexttabellen einfügen"));
+    add_control(kThickLines, ui::ControlKind::CheckBox).set_window_text(tr("Höhere Strichstärke bei Grafiken"));
+    add_control(kHelp, ui::ControlKind::Button).set_window_text(tr("Hilfe"));
+    get_dlg_item(kSpin)->onEvent = [this] { on_spin(1); };
+    get_dlg_item(kHelp)->onEvent = [this] { OnHelp(); };
 }
 
 bool dlgAllg::OnInitDialog()
@@ -435,28 +436,28 @@ bool dlgAllg::OnInitDialog()
         m_bPageBreak = m_pData->m_varDef.bPageBreak;
         m_bThickLines = m_pData->m_bDickeLinie ? 1 : 0;
     }
-    GetDlgItem(kThickLines)->ShowWindow(m_bOfferThickLines != 0);
+    get_dlg_item(kThickLines)->ShowWindow(m_bOfferThickLines != 0);
     UpdateData(false);
     return true;
 }
 
 void dlgAllg::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::DDX_Text(dx, *this, kFreeText, m_sFreeText);
+    ui::ddx_text(dx, *this, kFreeText, m_sFreeText);
     if (dx->m_bSaveAndValidate) {
-        m_nFirstPage = std::clamp(std::atoi(GetDlgItem(kFirstPage)->GetWindowText().c_str()), 0, kLastPage);
+        m_nFirstPage = std::clamp(std::atoi(get_dlg_item(kFirstPage)->get_window_text().c_str()), 0, kLastPage);
     } else {
-        GetDlgItem(kFirstPage)->SetWindowText(std::to_string(m_nFirstPage));
+        get_dlg_item(kFirstPage)->set_window_text(std::to_string(m_nFirstPage));
     }
-    ui::DDX_Check(dx, *this, kPageBreak, m_bPageBreak);
-    ui::DDX_Check(dx, *this, kThickLines, m_bThickLines);
+    ui::ddx_check(dx, *this, kPageBreak, m_bPageBreak);
+    ui::ddx_check(dx, *this, kThickLines, m_bThickLines);
 }
 
 void dlgAllg::on_spin(int delta)
 {
     UpdateData(true);
     m_nFirstPage = std::clamp(m_nFirstPage + delta, 0, kLastPage);
-    GetDlgItem(kFirstPage)->SetWindowText(std::to_string(m_nFirstPage));
+    get_dlg_item(kFirstPage)->set_window_text(std::to_string(m_nFirstPage));
 }
 
 void dlgAllg::OnOK()
@@ -468,12 +469,12 @@ void dlgAllg::OnOK()
         m_pData->m_varDef.bPageBreak = m_bPageBreak;
         m_pData->m_bDickeLinie = m_bThickLines != 0 && m_bOfferThickLines != 0;
     }
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void dlgAllg::OnHelp()
 {
     // The help of the general settings is the document beside the program.
     CBaseData::OpenProgramFile(
-        TranslateInput(kCommonSection, "dlgAllg", "help/Ausgabesteuerung Allgemeines.pdf").c_str());
+        translate_input(kCommonSection, "dlgAllg", "help/Ausgabesteuerung Allgemeines.pdf").c_str());
 }

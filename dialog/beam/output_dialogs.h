@@ -44,7 +44,7 @@ public:
     enum : int { IDD = 8012, kGrid = 25002 };
     enum Row : int { kRowJointShear = 16, kRowFatigue = 21, kRowProposal = 14 };
     AusgDlg() : OptionGridDialog(IDD) { m_grids = {&m_grid}; }
-    const char* ClassName() const override { return "AusgDlg"; }
+    const char* class_name() const override { return "AusgDlg"; }
     bool OnInitDialog() override;
     void transfer(int direction) override;
     void OnHelp() override;
@@ -59,7 +59,7 @@ class PlotDlg : public OptionGridDialog {
 public:
     enum : int { IDD = 8019, kGrid = 25004 };
     PlotDlg() : OptionGridDialog(IDD) { m_grids = {&m_grid}; }
-    const char* ClassName() const override { return "PlotDlg"; }
+    const char* class_name() const override { return "PlotDlg"; }
     bool OnInitDialog() override;
     void OnHelp() override;
 
@@ -85,7 +85,7 @@ class TragDlg : public OptionGridDialog {
 public:
     enum : int { IDD = 8021, kBendingGrid = 25055, kShearGrid = 25054, kBucklingGrid = 25057, kFatigueGrid = 25056 };
     TragDlg();
-    const char* ClassName() const override { return "TragDlg"; }
+    const char* class_name() const override { return "TragDlg"; }
     bool OnInitDialog() override;
     void OnHelp() override;
 
@@ -102,7 +102,7 @@ class GebrDlg : public OptionGridDialog {
 public:
     enum : int { IDD = 8020, kDeflectionGrid = 25053, kCrackGrid = 25054, kStressGrid = 25055 };
     GebrDlg();
-    const char* ClassName() const override { return "GebrDlg"; }
+    const char* class_name() const override { return "GebrDlg"; }
     bool OnInitDialog() override;
     void OnHelp() override;
 
@@ -122,7 +122,7 @@ class BrandDlg : public OptionGridDialog {
 public:
     enum : int { IDD = 7524, kGrid = 27062 };
     BrandDlg() : OptionGridDialog(IDD) { m_grids = {&m_grid}; }
-    const char* ClassName() const override { return "BrandDlg"; }
+    const char* class_name() const override { return "BrandDlg"; }
     bool OnInitDialog() override;
     void transfer(int direction) override;
     void OnHelp() override;
@@ -136,7 +136,7 @@ class ExpoDlg : public OptionGridDialog {
 public:
     enum : int { IDD = 8023, kGrid = 25057 };
     ExpoDlg();
-    const char* ClassName() const override { return "ExpoDlg"; }
+    const char* class_name() const override { return "ExpoDlg"; }
     bool OnInitDialog() override;
     void OnOK() override;
     void OnHelp() override;
@@ -159,7 +159,7 @@ public:
     };
     static constexpr int kLastPage = 16960;
     dlgAllg();
-    const char* ClassName() const override { return "dlgAllg"; }
+    const char* class_name() const override { return "dlgAllg"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnOK() override;

@@ -14,7 +14,7 @@ constexpr std::size_t kCopyBlock = 65536;
 
 int CKVRTabCtrl::add_page(int page, const std::string& text)
 {
-    const int tab = m_tabs.AddString(text);
+    const int tab = m_tabs.add_string(text);
     m_records.push_back({tab, page, text, 0});
     return tab;
 }
@@ -35,7 +35,7 @@ int CKVRTabCtrl::FindPageByTab(int tab) const
 
 int CKVRTabCtrl::GetCurrentPage() const
 {
-    const int index = FindPageByTab(m_tabs.GetCurSel());
+    const int index = FindPageByTab(m_tabs.get_cur_sel());
     return index < 0 ? -1 : Record(index).page;
 }
 
@@ -44,7 +44,7 @@ int CKVRTabCtrl::SelectPage(int page)
     const int index = FindPageById(page);
     if (index < 0) return -1;
     const int previous = GetCurrentPage();
-    m_tabs.SetCurSel(Record(index).tab);
+    m_tabs.set_cur_sel(Record(index).tab);
     return previous;
 }
 

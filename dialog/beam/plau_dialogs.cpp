@@ -15,12 +15,12 @@ bool same_text(const std::string& a, const std::string& b, bool ignoreCase)
 
 const ui::CControl::TreeItem* find_item(const ui::CControl& tree, int id)
 {
-    for (const ui::CControl::TreeItem& item : tree.TreeItems())
+    for (const ui::CControl::TreeItem& item : tree.tree_items())
         if (item.id == id) return &item;
     return nullptr;
 }
 
-std::string plau_text(const char* text) { return TranslateInput("vektra_i_common", "PlauCtrlV2", text); }
+std::string plau_text(const char* text) { return translate_input("vektra_i_common", "PlauCtrlV2", text); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ bool FindTreeItemByPath(int parent, const std::string& path, const ui::CControl*
     if (!tree) return false;
     const std::size_t cut = path.find('\\');
     const std::string first = path.substr(0, cut);
-    for (const ui::CControl::TreeItem& child : tree->TreeItems()) {
+    for (const ui::CControl::TreeItem& child : tree->tree_items()) {
         if (child.parent != parent || !same_text(child.text, first, ignoreCase)) continue;
         if (cut == std::string::npos) {
             item = child.id;
@@ -58,7 +58,7 @@ bool InsertTreeItemByPath(const std::string& path, ui::CControl* tree, bool igno
     const std::size_t cut = path.rfind('\\');
     int parent = 0;
     if (cut != std::string::npos && !InsertTreeItemByPath(path.substr(0, cut), tree, ignoreCase, parent)) return false;
-    item = tree->InsertItem(cut == std::string::npos ? path : path.substr(cut + 1), parent);
+    item = tree->insert_item(cut == std::string::npos ? path : path.substr(cut + 1), parent);
     return true;
 }
 
@@ -66,7 +66,7 @@ bool SelectTreeItemByPath(const std::string& path, ui::CControl* tree, bool igno
 {
     if (!tree) return false;
     const bool found = FindTreeItemByPath(0, path, tree, ignoreCase, item);
-    tree->select_item(found ? item : (tree->TreeItems().empty() ? 0 : tree->TreeItems().front().id));
+    tree->select_item(found ? item : (tree->tree_items().empty() ? 0 : tree->tree_items().front().id));
     return found;
 }
 
@@ -74,7 +74,7 @@ void CollectTreeItems(int item, const ui::CControl* tree, std::vector<int>& list
 {
     if (!tree) return;
     std::vector<int> children;
-    for (const ui::CControl::TreeItem& child : tree->TreeItems())
+    for (const ui::CControl::TreeItem& child : tree->tree_items())
         if (child.parent == item) children.push_back(child.id);
     if (depthFirst) {
         if (item != 0) list.push_back(item);
@@ -130,10 +130,10 @@ constexpr int kNormalWeight = 400;
 
 CPlauMsgDlg::CPlauMsgDlg() : ui::CDialog(kTemplate)
 {
-    AddControl(kHeading, ui::ControlKind::Static).SetWindowText(plau_text("Meldung(en)"));
-    AddControl(kTree, ui::ControlKind::Tree);
-    AddControl(kJump, ui::ControlKind::Button).ShowWindow(false);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
+    add_control(kHeading, ui::ControlKind::Static).set_window_text(plau_text("Meldung(en)"));
+    add_control(kTree, ui::ControlKind::Tree);
+    add_control(kJump, ui::ControlKind::Button).ShowWindow(false);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
 }
 
 void CPlauMsgDlg::SetMessages(const std::vector<std::string>& texts)
@@ -146,11 +146,11 @@ bool CPlauMsgDlg::OnInitDialog()
 {
     std::vector<std::string> texts;
     for (const Entry& e : m_entries) texts.push_back(e.text);
-    ui::CControl& tree = *GetDlgItem(kTree);
+    ui::CControl& tree = *get_dlg_item(kTree);
     m_itemOfEntry = build_message_tree(tree, texts);
     // The last message is scrolled into view.
     if (!m_itemOfEntry.empty() && m_itemOfEntry.back() != 0) tree.select_item(m_itemOfEntry.back());
-    GetDlgItem(kJump)->ShowWindow(false);
+    get_dlg_item(kJump)->ShowWindow(false);
     ui::CDialog::UpdateData(false);
     return true;
 }
@@ -168,36 +168,36 @@ PlauCtrlV2::PlauCtrlV2() : CGradientDialog(kTemplate)
     endColour = {kLightGrey, kGrey, kGrey};
     topFraction = 0.1;
     bottomFraction = 0.14;
-    AddControl(kHeading, ui::ControlKind::Static).SetWindowText(plau_text("Meldung(en)"));
-    AddControl(kTree, ui::ControlKind::Tree).onEvent = [this] { on_selection_changed(); };
-    AddControl(kErrorsLabel, ui::ControlKind::Static).SetWindowText(plau_text("Fehler"));
-    AddControl(kErrors, ui::ControlKind::Static);
-    AddControl(kWarningsLabel, ui::ControlKind::Static).SetWindowText(plau_text("Warnung(en)"));
-    AddControl(kWarnings, ui::ControlKind::Static);
-    AddControl(kJump, ui::ControlKind::Button).SetWindowText(plau_text("Zum Eingabefeld springen"));
-    GetDlgItem(kJump)->onEvent = [this] { on_jump(); };
-    AddControl(kCancel, ui::ControlKind::Button).SetWindowText(plau_text("Abbrechen"));
-    GetDlgItem(kCancel)->onEvent = [this] { EndDialog(kResultCancelled); };
-    AddControl(kCalculate, ui::ControlKind::Button).SetWindowText(plau_text("Berechnung starten"));
-    GetDlgItem(kCalculate)->onEvent = [this] { EndDialog(kResultCalculate); };
+    add_control(kHeading, ui::ControlKind::Static).set_window_text(plau_text("Meldung(en)"));
+    add_control(kTree, ui::ControlKind::Tree).onEvent = [this] { on_selection_changed(); };
+    add_control(kErrorsLabel, ui::ControlKind::Static).set_window_text(plau_text("Fehler"));
+    add_control(kErrors, ui::ControlKind::Static);
+    add_control(kWarningsLabel, ui::ControlKind::Static).set_window_text(plau_text("Warnung(en)"));
+    add_control(kWarnings, ui::ControlKind::Static);
+    add_control(kJump, ui::ControlKind::Button).set_window_text(plau_text("Zum Eingabefeld springen"));
+    get_dlg_item(kJump)->onEvent = [this] { on_jump(); };
+    add_control(kCancel, ui::ControlKind::Button).set_window_text(plau_text("Abbrechen"));
+    get_dlg_item(kCancel)->onEvent = [this] { end_dialog(kResultCancelled); };
+    add_control(kCalculate, ui::ControlKind::Button).set_window_text(plau_text("Berechnung starten"));
+    get_dlg_item(kCalculate)->onEvent = [this] { end_dialog(kResultCalculate); };
 }
 
 bool PlauCtrlV2::OnInitDialog()
 {
     m_caption = plau_text("Plausibilitätskontrolle v.2.0");
-    ui::CControl& tree = *GetDlgItem(kTree);
+    ui::CControl& tree = *get_dlg_item(kTree);
     std::vector<std::string> texts;
     const int count = m_pMessages ? m_pMessages->GetCount() : 0;
-    for (int i = 0; i < count; ++i) texts.push_back(m_pMessages->GetAt(i).text);
+    for (int i = 0; i < count; ++i) texts.push_back(m_pMessages->get_at(i).text);
     m_itemOfMessage = build_message_tree(tree, texts);
-    if (!tree.TreeItems().empty()) tree.select_item(tree.TreeItems().front().id);
+    if (!tree.tree_items().empty()) tree.select_item(tree.tree_items().front().id);
     const int errors = m_pMessages ? m_pMessages->CountErrors() : 0;
-    GetDlgItem(kErrors)->SetWindowText(std::to_string(errors));
-    GetDlgItem(kWarnings)->SetWindowText(std::to_string(m_pMessages ? m_pMessages->CountWarnings() : 0));
-    GetDlgItem(kCancel)->ShowWindow(errors > 0);
-    GetDlgItem(kCalculate)->ShowWindow(errors == 0);
+    get_dlg_item(kErrors)->set_window_text(std::to_string(errors));
+    get_dlg_item(kWarnings)->set_window_text(std::to_string(m_pMessages ? m_pMessages->CountWarnings() : 0));
+    get_dlg_item(kCancel)->ShowWindow(errors > 0);
+    get_dlg_item(kCalculate)->ShowWindow(errors == 0);
     on_selection_changed();
-    ui::CControl& heading = *GetDlgItem(kHeading);
+    ui::CControl& heading = *get_dlg_item(kHeading);
     if (!heading.GetFont()) heading.SetFont(GetFont(kDialogFace, false, false, kDialogFontHeight, kNormalWeight));
     SetBoldFont(heading);
     return true;
@@ -207,24 +207,24 @@ PlauIcon PlauCtrlV2::icon_of_item(int item) const
 {
     const int message = message_of_item(item);
     if (message < 0) return PlauIcon::None;
-    return m_pMessages->GetAt(message).kind % 2 == 0 ? PlauIcon::Error : PlauIcon::Warning;
+    return m_pMessages->get_at(message).kind % 2 == 0 ? PlauIcon::Error : PlauIcon::Warning;
 }
 
 int PlauCtrlV2::message_of_item(int item) const { return index_of_leaf(m_itemOfMessage, item); }
 
 void PlauCtrlV2::on_selection_changed()
 {
-    const int message = message_of_item(GetDlgItem(kTree)->selected_item());
-    GetDlgItem(kJump)->EnableWindow(message >= 0 && m_pMessages->GetAt(message).has_jump_target());
+    const int message = message_of_item(get_dlg_item(kTree)->selected_item());
+    get_dlg_item(kJump)->enable_window(message >= 0 && m_pMessages->get_at(message).has_jump_target());
 }
 
 void PlauCtrlV2::on_jump()
 {
-    const int item = GetDlgItem(kTree)->selected_item();
+    const int item = get_dlg_item(kTree)->selected_item();
     if (item == 0) return;
     const int message = message_of_item(item);
-    if (message >= 0) m_selected = m_pMessages->GetAt(message);
-    EndDialog(kResultJump);
+    if (message >= 0) m_selected = m_pMessages->get_at(message);
+    end_dialog(kResultJump);
 }
 
 void PlauCtrlV2::JumpToField(const PlauMessage& message, CMainDlgBase* dialog, ui::CControl* tabs)

@@ -43,7 +43,7 @@ class CPlauMessages {
 public:
     void Add(const PlauMessage& message) { m_messages.push_back(message); }
     int GetCount() const { return static_cast<int>(m_messages.size()); }
-    const PlauMessage& GetAt(int index) const { return m_messages.at(static_cast<std::size_t>(index)); }
+    const PlauMessage& get_at(int index) const { return m_messages.at(static_cast<std::size_t>(index)); }
     int CountLevel(int level) const;
     int CountErrors() const { return CountLevel(PlauMessage::kError); }
     int CountWarnings() const { return CountLevel(PlauMessage::kWarning); }
@@ -63,7 +63,7 @@ public:
     // The size of the icons in the tree, in pixels.
     static constexpr int kIconSize = 16;
     CPlauMsgDlg();
-    const char* ClassName() const override { return "CPlauMsgDlg"; }
+    const char* class_name() const override { return "CPlauMsgDlg"; }
     void SetMessages(const std::vector<std::string>& texts);
     bool OnInitDialog() override;
     // The icon of a tree item: the entry's icon on a message, none on a node.
@@ -102,7 +102,7 @@ public:
     enum Answer : int { kResultJump = 1, kResultCancelled = 2, kResultCalculate = 3 };
     static constexpr int kIconSize = 24;
     PlauCtrlV2();
-    const char* ClassName() const override { return "PlauCtrlV2"; }
+    const char* class_name() const override { return "PlauCtrlV2"; }
     void SetMessages(const CPlauMessages* messages) { m_pMessages = messages; }
     bool OnInitDialog() override;
     // The selection changed: the jump button follows the selected message.
@@ -110,7 +110,7 @@ public:
     // OK, the jump button or a double click: ends with 1 when a message is selected.
     void on_jump();
     void OnOK() override { on_jump(); }
-    void OnCancel() override { EndDialog(kResultCancelled); }
+    void OnCancel() override { end_dialog(kResultCancelled); }
     PlauMessage GetSelectedMessage() const { return m_selected; }
     // The icon of a tree item: the message's kind modulo 2 on a message, none on a node.
     PlauIcon icon_of_item(int item) const;

@@ -19,7 +19,7 @@ void PositionFile::mark_saved(const Print& input)
 bool PositionFile::store_results(int32_t document, const Print& input)
 {
     // A document never saved has no file to hold its results.
-    const bool named = !kvdom::GetCompleteFileName(document).empty();
+    const bool named = !kvdom::get_complete_file_name(document).empty();
     if (named && input == m_saved && KVDOM_SaveDoc(document) == 1) {
         m_resultsUnsaved = false;
         return true;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kSection = "vektra_i_common";
 
-std::string tr(const char* text) { return TranslateInput(kSection, "PreviewDlg", text); }
+std::string tr(const char* text) { return translate_input(kSection, "PreviewDlg", text); }
 
 // The pictures of the report's buttons.
 constexpr int kEditPicture = 180, kPrintPicture = 181;
@@ -26,11 +26,11 @@ constexpr const char* kTabTexts[6] = {"3D - Ansicht", "XZ - Ansicht", "XY - Ansi
 
 CPreviewDlg::CPreviewDlg() : ui::CDialog(IDD)
 {
-    ui::CControl& print = AddControl(kPrint, ui::ControlKind::Button);
-    print.SetWindowText(tr("drucken"));
+    ui::CControl& print = add_control(kPrint, ui::ControlKind::Button);
+    print.set_window_text(tr("drucken"));
     print.onEvent = [this] { OnPrint(); };
-    ui::CControl& edit = AddControl(kEdit, ui::ControlKind::Button);
-    edit.SetWindowText(tr("bearbeiten"));
+    ui::CControl& edit = add_control(kEdit, ui::ControlKind::Button);
+    edit.set_window_text(tr("bearbeiten"));
     edit.onEvent = [this] { on_edit_report(); };
     // Both drawn with their pictures (the transparent colour green), raised.
     for (auto [button, id, picture] : {std::tuple{&m_editButton, int(kEdit), kEditPicture},
@@ -39,11 +39,11 @@ CPreviewDlg::CPreviewDlg() : ui::CDialog(IDD)
         button->SetBitmaps(picture, ui::RGB(0, 255, 0));
         button->SetFlat(false);
     }
-    AddControl(kTabs, ui::ControlKind::Tab).onEvent = [this] { ShowView(); };
-    for (int id : {kSection, kXY, kXZ, kYZ, k3D}) AddControl(id, ui::ControlKind::Graphic);
-    AddControl(kRasterLabel, ui::ControlKind::Static).SetWindowText(tr("Raster (cm):"));
-    AddControl(kRaster, ui::ControlKind::Edit);
-    AddControl(kReport, ui::ControlKind::RichText);
+    add_control(kTabs, ui::ControlKind::Tab).onEvent = [this] { ShowView(); };
+    for (int id : {kSection, kXY, kXZ, kYZ, k3D}) add_control(id, ui::ControlKind::Graphic);
+    add_control(kRasterLabel, ui::ControlKind::Static).set_window_text(tr("Raster (cm):"));
+    add_control(kRaster, ui::ControlKind::Edit);
+    add_control(kReport, ui::ControlKind::RichText);
 }
 
 CPreviewDlg::~CPreviewDlg()
@@ -67,46 +67,46 @@ bool CPreviewDlg::OnInitDialog()
     ShowView();
     Layout(kTemplateWidth, kTemplateHeight);
     m_reportView.ShowText(tr("Moment bitte..."));
-    GetDlgItem(kReport)->SetWindowText(m_reportView.m_text);
+    get_dlg_item(kReport)->set_window_text(m_reportView.m_text);
     return true;
 }
 
 void CPreviewDlg::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::CControl& raster = *GetDlgItem(kRaster);
+    ui::CControl& raster = *get_dlg_item(kRaster);
     if (dx->m_bSaveAndValidate) {
-        m_raster = std::atof(raster.GetWindowText().c_str());
+        m_raster = std::atof(raster.get_window_text().c_str());
     } else {
         char text[32];
         std::snprintf(text, sizeof text, "%g", m_raster);
-        raster.SetWindowText(text);
+        raster.set_window_text(text);
     }
 }
 
 void CPreviewDlg::FillTabs()
 {
-    ui::CControl& tabs = *GetDlgItem(kTabs);
-    tabs.ResetContent();
+    ui::CControl& tabs = *get_dlg_item(kTabs);
+    tabs.reset_content();
     m_tabViews.clear();
     m_layout = CCtrlLayout();
     for (int view : {kView3D, kViewXZ, kViewXY, kViewYZ, kViewReport}) {
         if (!(m_nViewFlags & (1 << view))) continue;
-        tabs.AddString(tr(kTabTexts[view]));
+        tabs.add_string(tr(kTabTexts[view]));
         m_tabViews.push_back(view);
     }
-    if (tabs.GetCount() > 1) tabs.SetCurSel(1);
+    if (tabs.GetCount() > 1) tabs.set_cur_sel(1);
 }
 
 int CPreviewDlg::selected_view() const
 {
-    ui::CControl* tabs = const_cast<CPreviewDlg*>(this)->GetDlgItem(kTabs);
-    const int tab = tabs ? tabs->GetCurSel() : -1;
+    ui::CControl* tabs = const_cast<CPreviewDlg*>(this)->get_dlg_item(kTabs);
+    const int tab = tabs ? tabs->get_cur_sel() : -1;
     return tab >= 0 && tab < static_cast<int>(m_tabViews.size()) ? m_tabViews[static_cast<std::size_t>(tab)] : -1;
 }
 
 void CPreviewDlg::SelectTab(int index)
 {
-    GetDlgItem(kTabs)->SetCurSel(index);
+    get_dlg_item(kTabs)->set_cur_sel(index);
     ShowView();
 }
 
@@ -115,18 +115,18 @@ void CPreviewDlg::ShowView()
     const int v = selected_view();
     if (v < 0) return;
     const bool section = (m_nViewFlags & kFlagSection) != 0;
-    GetDlgItem(kEdit)->ShowWindow(v == kViewReport);
-    GetDlgItem(kPrint)->ShowWindow(v == kViewReport);
+    get_dlg_item(kEdit)->ShowWindow(v == kViewReport);
+    get_dlg_item(kPrint)->ShowWindow(v == kViewReport);
     const bool raster = m_bRasterShown && v != kViewReport;
-    GetDlgItem(kRaster)->ShowWindow(raster);
-    GetDlgItem(kRasterLabel)->ShowWindow(raster);
-    GetDlgItem(kXZ)->ShowWindow(v == kViewXZ);
-    GetDlgItem(kXY)->ShowWindow(v == kViewXY);
-    GetDlgItem(kYZ)->ShowWindow(v == kViewYZ);
-    GetDlgItem(kSection)->ShowWindow(section && v >= kViewXZ && v < kViewSection);
-    GetDlgItem(k3D)->ShowWindow(v == kView3D);
-    GetDlgItem(kReport)->ShowWindow(v == kViewReport);
-    GetDlgItem(kReport)->EnableWindow(v == kViewReport);
+    get_dlg_item(kRaster)->ShowWindow(raster);
+    get_dlg_item(kRasterLabel)->ShowWindow(raster);
+    get_dlg_item(kXZ)->ShowWindow(v == kViewXZ);
+    get_dlg_item(kXY)->ShowWindow(v == kViewXY);
+    get_dlg_item(kYZ)->ShowWindow(v == kViewYZ);
+    get_dlg_item(kSection)->ShowWindow(section && v >= kViewXZ && v < kViewSection);
+    get_dlg_item(k3D)->ShowWindow(v == kView3D);
+    get_dlg_item(kReport)->ShowWindow(v == kViewReport);
+    get_dlg_item(kReport)->enable_window(v == kViewReport);
     if (v != kViewReport) m_nLastGraphicView = v;
     m_attached2D.clear();
     m_attached3D.clear();
@@ -158,7 +158,7 @@ void CPreviewDlg::ShowView()
         if (m_pData && m_pInputDlg) {
             if (storeInputDialog) storeInputDialog();
             m_pData->ShowOutput(m_reportView);
-            GetDlgItem(kReport)->SetWindowText(m_reportView.m_text);
+            get_dlg_item(kReport)->set_window_text(m_reportView.m_text);
         } else {
             ui::MessageBox("Fehler: CPreviewDlg::m_pInputDlg nicht gesetzt!!");
         }
@@ -213,13 +213,13 @@ void CPreviewDlg::Layout(int width, int height)
         const int t = i + view.top - tabs.top;
         const bool section = (m_nViewFlags & kFlagSection) != 0;
         const int p = section ? 100 - kSectionPercent : 100;
-        m_layout.Add(GetDlgItem(k3D), 0, 0, 100, 100, 2 * i, t, -2 * i, -2 * i);
-        m_layout.Add(GetDlgItem(kReport), 0, 0, 100, 100, 2 * i, t, -2 * i, -2 * i);
-        for (int id : {kXZ, kXY, kYZ}) m_layout.Add(GetDlgItem(id), 0, 0, p, 100, 2 * i, t, -i, -2 * i);
-        if (section) m_layout.Add(GetDlgItem(kSection), p, 0, 100, 100, 0, t, -2 * i, -2 * i);
-        m_layout.Add(GetDlgItem(kTabs), 0, 0, 100, 100, i, i, -i, -i);
+        m_layout.Add(get_dlg_item(k3D), 0, 0, 100, 100, 2 * i, t, -2 * i, -2 * i);
+        m_layout.Add(get_dlg_item(kReport), 0, 0, 100, 100, 2 * i, t, -2 * i, -2 * i);
+        for (int id : {kXZ, kXY, kYZ}) m_layout.Add(get_dlg_item(id), 0, 0, p, 100, 2 * i, t, -i, -2 * i);
+        if (section) m_layout.Add(get_dlg_item(kSection), p, 0, 100, 100, 0, t, -2 * i, -2 * i);
+        m_layout.Add(get_dlg_item(kTabs), 0, 0, 100, 100, i, i, -i, -i);
     }
-    m_layout.SetMover(placeControl);
+    m_layout.set_mover(placeControl);
     m_layout.Apply({0, 0, width, height});
 }
 

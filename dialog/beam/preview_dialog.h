@@ -49,7 +49,7 @@ public:
 
     CPreviewDlg();
     ~CPreviewDlg() override;
-    const char* ClassName() const override { return "CPreviewDlg"; }
+    const char* class_name() const override { return "CPreviewDlg"; }
 
     // The data model and the input dialog it belongs to; the results page of
     // that dialog, which remembers the preview while it exists.

@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kLengthTolerance = 0.0001;
 
-std::string grid_text(const char* text) { return TranslateInput("vektra_i_common", "QuerGrid", text); }
-std::string mate_text(const char* text) { return TranslateInput("vektra_i_lintrb", "MateDlg", text); }
+std::string grid_text(const char* text) { return translate_input("vektra_i_common", "QuerGrid", text); }
+std::string mate_text(const char* text) { return translate_input("vektra_i_lintrb", "MateDlg", text); }
 
 // The index of a name in a list without regard to case; 0 when absent.
 int index_of(const std::vector<std::string>& names, const std::string& name, bool* found = nullptr)
@@ -86,7 +86,7 @@ void CQuerGrid::InitRow(int row)
 void CQuerGrid::SetMenuEntries()
 {
     ClearMenuEntries();
-    const CCellRange rows{1, 0, std::max(GetRowCount() - 1, 1), kColDesc};
+    const CCellRange rows{1, 0, std::max(get_row_count() - 1, 1), kColDesc};
     AddMenuEntry(rows, grid_text("Querschnitt löschen"), kDeleteSection, 0);
     AddMenuEntry(rows, grid_text("Querschnitt kopieren"), kCopySection, 0);
 }
@@ -138,7 +138,7 @@ void CQuerGrid::OnComboSelChanged(int row, int col, int index)
 void CQuerGrid::OnCellChanged(int row, int col, int)
 {
     if (!sections) return;
-    const int lastRow = GetRowCount() - 1;
+    const int lastRow = get_row_count() - 1;
     bool added = false;
     if (row == lastRow) {
         bool entered = false;
@@ -259,7 +259,7 @@ void MateDlg::FillGrid()
 void MateDlg::set_choices(int row, const std::vector<std::string>& names, int index)
 {
     *m_choices[static_cast<std::size_t>(row)] = names;
-    if (row < GetRowCount()) {
+    if (row < get_row_count()) {
         SetCellChoices(row, 1, names);
         if (!names.empty())
             SetCellChoice(row, 1, index);
@@ -271,7 +271,7 @@ void MateDlg::set_choices(int row, const std::vector<std::string>& names, int in
 void MateDlg::RefreshCategories()
 {
     if (!m_pData) return;
-    normName = m_pData->MaterialNorm();
+    normName = m_pData->material_norm();
     categoryNames = concrete_categories();
     if (categoryNames.size() > 2) categoryNames.erase(categoryNames.begin() + 2);
     if (m_pData->DesignCode() == kCodeSIA262 && categoryNames.size() > 1)
@@ -284,7 +284,7 @@ void MateDlg::RefreshCategories()
 
 void MateDlg::refresh_steels(int row, const MaterialChoice& choice, std::vector<std::string>& names, int& index)
 {
-    normName = m_pData->MaterialNorm();
+    normName = m_pData->material_norm();
     CMateHandler::Instance().GetObjects("Stahl", choice.subCategory, normName, names);
     keep_document_material(names, choice);
     index = index_of(names, choice.name);
@@ -402,12 +402,12 @@ bool MateDlg::UpdateData(bool toData)
 
 QuerDlg::QuerDlg() : CLintraPage(kTemplate)
 {
-    AddControl(kReinforcement, ui::ControlKind::Button)
-        .SetWindowText(TranslateInput("vektra_i_lintrb", "QuerDlg", "Bewehrungsangaben"));
-    AddControl(kOpenings, ui::ControlKind::Button)
-        .SetWindowText(TranslateInput("vektra_i_lintrb", "QuerDlg", "Löcher  im Steg"));
+    add_control(kReinforcement, ui::ControlKind::Button)
+        .set_window_text(translate_input("vektra_i_lintrb", "QuerDlg", "Bewehrungsangaben"));
+    add_control(kOpenings, ui::ControlKind::Button)
+        .set_window_text(translate_input("vektra_i_lintrb", "QuerDlg", "Löcher  im Steg"));
     for (int id : {kReinforcement, kOpenings})
-        GetDlgItem(id)->onEvent = [this, id] {
+        get_dlg_item(id)->onEvent = [this, id] {
             if (onOpenDialog) onOpenDialog(id);
             if (id == kOpenings && m_pData) {
                 m_pData->DrawGraphic(0);
@@ -441,7 +441,7 @@ bool QuerDlg::UpdateData(bool bSave)
 {
     if (!m_pData) return false;
     const int code = m_pData->DesignCode();
-    GetDlgItem(kOpenings)->ShowWindow(code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex);
+    get_dlg_item(kOpenings)->ShowWindow(code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex);
     end_grid_editing(grids());
     m_querGrid.UpdateData(bSave);
     m_mateGrid.UpdateData(bSave);
@@ -450,7 +450,7 @@ bool QuerDlg::UpdateData(bool bSave)
 
 void QuerDlg::RefreshAfterLoad()
 {
-    if (m_pData) GetDlgItem(kOpenings)->EnableWindow(m_pData->DesignCode() != kCodeEC2);
+    if (m_pData) get_dlg_item(kOpenings)->enable_window(m_pData->DesignCode() != kCodeEC2);
 }
 
 void QuerDlg::Layout(int width, int height)
@@ -459,8 +459,8 @@ void QuerDlg::Layout(int width, int height)
     if (m_layout.Count() == 0) {
         m_layout.Add(&m_mateGrid, 0, 0, 30, 70, 5, 25, -5, -5);
         m_layout.Add(&m_querGrid, 30, 0, 100, 100, 5, 5, -5, -5);
-        m_layout.Add(GetDlgItem(kOpenings), 0, 70, 30, 85, 5, 5, -5, -5);
-        m_layout.Add(GetDlgItem(kReinforcement), 0, 85, 30, 100, 5, 5, -5, -5);
+        m_layout.Add(get_dlg_item(kOpenings), 0, 70, 30, 85, 5, 5, -5, -5);
+        m_layout.Add(get_dlg_item(kReinforcement), 0, 85, 30, 100, 5, 5, -5, -5);
     }
     m_layout.Apply({0, 0, width, height});
     m_mateGrid.AdjustLayout();

@@ -106,7 +106,7 @@ public:
     static constexpr int kOpenings = 25053;
 
     QuerDlg();
-    const char* ClassName() const override { return "QuerDlg"; }
+    const char* class_name() const override { return "QuerDlg"; }
     void SetData(LintraData* data) override;
     bool OnInitDialog() override;
     bool UpdateData(bool bSave) override;

@@ -15,7 +15,7 @@ constexpr double kTextFraction = 0.05;  // text height of a dimension, of the se
 constexpr double kTextGap = 0.25;       // between a dimension line and its text, of the text's height
 constexpr std::uint32_t kWhite = 0xFFFFFF, kGrey = 0x808080, kBlack = 0;
 
-std::string quer_text(const char* text) { return TranslateInput("vektra_i_lintrb", "QuerDlg", text); }
+std::string quer_text(const char* text) { return translate_input("vektra_i_lintrb", "QuerDlg", text); }
 
 SectionParameter value(const char* name, bool translate = true)
 {
@@ -152,7 +152,7 @@ void CQuerEditGrid::OnFocusCellChanged(int row, int col)
 CQuerEditDlg::CQuerEditDlg() : ui::CDialog(kTemplate)
 {
     grid.m_pDialog = this;
-    AddControl(kDrawing, ui::ControlKind::Graphic);
+    add_control(kDrawing, ui::ControlKind::Graphic);
     drawing.onClick = [this](double x, double y) { OnDrawingClick(-1, x, y); };
 }
 
@@ -214,7 +214,7 @@ void CQuerEditDlg::UpdateData(int bSave)
 
 void CQuerEditDlg::GetCurrentSection(CValueList& record)
 {
-    const int rows = grid.GetRowCount();
+    const int rows = grid.get_row_count();
     record.values.assign(static_cast<std::size_t>(std::max(rows, 0)), CFormulaValue(0.0));
     for (int i = 0; i < rows && i < static_cast<int>(grid.m_kinds.size()); ++i) {
         if (grid.m_kinds[static_cast<std::size_t>(i)] == kKindValue)
@@ -244,7 +244,7 @@ void CQuerEditDlg::OnOK()
                 (*parameters)[i].kind == kKindList ? CFormulaValue(static_cast<double>(choices[i])) : values[i];
         Describe();
     }
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 // ---- the beam's dialog -----------------------------------------------------------

@@ -59,7 +59,7 @@ public:
     static constexpr std::uint32_t kHighlight = 5921535;  // RGB(255, 90, 90)
 
     CQuerEditDlg();
-    const char* ClassName() const override { return "CQuerEditDlg"; }
+    const char* class_name() const override { return "CQuerEditDlg"; }
     void SetSection(CValueList* section);
     bool OnInitDialog() override;
     void OnOK() override;
@@ -87,7 +87,7 @@ public:
 class CLintraQuerEditDlg : public CQuerEditDlg {
 public:
     explicit CLintraQuerEditDlg(LintraData* data) : m_pData(data) {}
-    const char* ClassName() const override { return "CLintraQuerEditDlg"; }
+    const char* class_name() const override { return "CLintraQuerEditDlg"; }
     void Draw(int row, int col, CValueList& section) override;
     void Describe() override;
 

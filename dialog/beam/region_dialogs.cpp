@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kSection = "vektra_i_lintrb";
 
-std::string tr(const char* key, const char* text) { return TranslateInput(kSection, key, text); }
+std::string tr(const char* key, const char* text) { return translate_input(kSection, key, text); }
 
 // A value cell of a list grid: its print format, scanned with "%lf" at factor 1.
 void value_cell(CInputGrid& grid, int row, int col, const char* format, CVariableTable* table)
@@ -56,7 +56,7 @@ template <class Grid>
 void add_row_commands(Grid& grid, int lastColumn, const char* key, const char* deleteText, const char* copyText)
 {
     grid.ClearMenuEntries();
-    const CCellRange rows{1, 0, grid.GetRowCount() - 1, lastColumn};
+    const CCellRange rows{1, 0, grid.get_row_count() - 1, lastColumn};
     grid.AddMenuEntry(rows, tr(key, deleteText), Grid::kDelete, 0);
     grid.AddMenuEntry(rows, tr(key, copyText), Grid::kCopy, 0);
 }
@@ -151,7 +151,7 @@ void CBeweGrid::UpdateData(int toData)
             SetCellChoice(row, kStrut, r.indexTheta);
             apply_strut_choice(row, r.indexTheta);
         }
-        for (int row = 1; row < GetRowCount(); ++row) {
+        for (int row = 1; row < get_row_count(); ++row) {
             if (code == kCodeEC2) {
                 SetCellReadOnly(row, kStrut, true);
                 SetCellReadOnly(row, kTheta, true);
@@ -162,7 +162,7 @@ void CBeweGrid::UpdateData(int toData)
         }
     } else {
         list.clear();
-        for (int row = 1; row < GetRowCount(); ++row) {
+        for (int row = 1; row < get_row_count(); ++row) {
             CBeweRecord r;
             read_values(*this, row, r, kRegionValues);
             r.indexTheta = std::max(0, GetCellChoice(row, kStrut));
@@ -192,7 +192,7 @@ void BeweDlg::OnOK()
 {
     m_grid.UpdateData(1);
     UpdateData(true);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void BeweDlg::OnHelp() { CBaseData::ShowHelp("lintra.chm", "LNTB_Querschnitt.htm"); }
@@ -279,7 +279,7 @@ void CLochGrid::UpdateData(bool toData)
     const int lastNode = std::max(0, static_cast<int>(m_pData->fields.size()) - 1);
     if (toData) {
         list.clear();
-        for (int row = 1; row < GetRowCount(); ++row) {
+        for (int row = 1; row < get_row_count(); ++row) {
             CLochRecord o;
             o.art = GetCellChoice(row, kShape);
             o.auflager = GetCellChoice(row, kNode);
@@ -335,5 +335,5 @@ void LochDlg::OnOK()
 {
     m_grid.UpdateData(true);
     UpdateData(true);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }

@@ -39,7 +39,7 @@ class BeweDlg : public ui::CDialog {
 public:
     enum : int { IDD = 8022, kGrid = 25055 };
     BeweDlg() : ui::CDialog(IDD) {}
-    const char* ClassName() const override { return "BeweDlg"; }
+    const char* class_name() const override { return "BeweDlg"; }
     void SetData(LintraData* data) { m_pData = data; }
     bool OnInitDialog() override;
     void OnOK() override;
@@ -92,7 +92,7 @@ class LochDlg : public ui::CDialog {
 public:
     enum : int { IDD = 8024, kGrid = 25061 };
     LochDlg() : ui::CDialog(IDD) {}
-    const char* ClassName() const override { return "LochDlg"; }
+    const char* class_name() const override { return "LochDlg"; }
     void SetData(LintraData* data) { m_pData = data; }
     bool OnInitDialog() override;
     void OnOK() override;

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kSection = "vektra_i_common";
 constexpr const char* kKey = "ResultsDlg";
 
-std::string tr(const char* text) { return TranslateInput(kSection, kKey, text); }
+std::string tr(const char* text) { return translate_input(kSection, kKey, text); }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to)
 {
@@ -27,37 +27,37 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 
 ResultsDlg::ResultsDlg() : CLintraPage(IDD)
 {
-    AddControl(kTree, ui::ControlKind::Tree).onEvent = [this] { OnResultSelected(); };
-    AddControl(kMessage, ui::ControlKind::Edit);
-    ui::CControl& output = AddControl(kCreateOutput, ui::ControlKind::Button);
-    output.SetWindowText(tr("Ergebnis erzeugen"));
+    add_control(kTree, ui::ControlKind::Tree).onEvent = [this] { OnResultSelected(); };
+    add_control(kMessage, ui::ControlKind::Edit);
+    ui::CControl& output = add_control(kCreateOutput, ui::ControlKind::Button);
+    output.set_window_text(tr("Ergebnis erzeugen"));
     output.onEvent = [this] { OnCreateOutput(); };
-    ui::CControl& reinforcement = AddControl(kReinforcement, ui::ControlKind::Button);
-    reinforcement.SetWindowText(tr("Statisch erforderliche Bewehrung"));
+    ui::CControl& reinforcement = add_control(kReinforcement, ui::ControlKind::Button);
+    reinforcement.set_window_text(tr("Statisch erforderliche Bewehrung"));
     reinforcement.onEvent = [this] { OnReinforcement(); };
-    AddControl(kFactorGroup, ui::ControlKind::Static).SetWindowText(tr("Faktor Verformung 3D"));
+    add_control(kFactorGroup, ui::ControlKind::Static).set_window_text(tr("Faktor Verformung 3D"));
     // The slider: its position is the control's selection in 1 .. 20.
-    ui::CControl& slider = AddControl(kSlider, ui::ControlKind::ComboBox);
-    for (int pos = kSliderMin; pos <= kSliderMax; ++pos) slider.AddString(std::to_string(pos));
+    ui::CControl& slider = add_control(kSlider, ui::ControlKind::ComboBox);
+    for (int pos = kSliderMin; pos <= kSliderMax; ++pos) slider.add_string(std::to_string(pos));
     slider.onEvent = [this] { OnSliderReleased(); };
-    AddControl(kFactor, ui::ControlKind::Edit).EnableWindow(false);
-    ui::CControl& animation = AddControl(kAnimation, ui::ControlKind::Button);
-    animation.SetWindowText(tr("Animation"));
+    add_control(kFactor, ui::ControlKind::Edit).enable_window(false);
+    ui::CControl& animation = add_control(kAnimation, ui::ControlKind::Button);
+    animation.set_window_text(tr("Animation"));
     animation.onEvent = [this] { OnAnimation(); };
     animation.ShowWindow(false);
-    AddControl(kOutputGroup, ui::ControlKind::Static).SetWindowText(tr("Ausgabe"));
-    GetDlgItem(kOutputGroup)->ShowWindow(false);
+    add_control(kOutputGroup, ui::ControlKind::Static).set_window_text(tr("Ausgabe"));
+    get_dlg_item(kOutputGroup)->ShowWindow(false);
     const char* levels[3] = {"Minimal", "Optimal", "Vollständig"};
     for (int i = 0; i < 3; ++i) {
-        ui::CControl& radio = AddControl(kMinimal + i, ui::ControlKind::Radio);
-        radio.SetWindowText(tr(levels[i]));
+        ui::CControl& radio = add_control(kMinimal + i, ui::ControlKind::Radio);
+        radio.set_window_text(tr(levels[i]));
         radio.ShowWindow(false);
     }
 }
 
 ResultsDlg::~ResultsDlg()
 {
-    if (animating) ui::CTimerClock::Instance().KillTimer(kTimerId);
+    if (animating) ui::CTimerClock::Instance().kill_timer(kTimerId);
     if (preview && preview->m_pResults == this) preview->m_pResults = nullptr;
 }
 
@@ -75,8 +75,8 @@ void ResultsDlg::SetData(LintraData* data)
 
 bool ResultsDlg::OnInitDialog()
 {
-    GetDlgItem(kSlider)->SetCurSel(sliderPos - kSliderMin);
-    GetDlgItem(kReinforcement)->ShowWindow(rfData != nullptr);
+    get_dlg_item(kSlider)->set_cur_sel(sliderPos - kSliderMin);
+    get_dlg_item(kReinforcement)->ShowWindow(rfData != nullptr);
     UpdateData(false);
     return false;
 }
@@ -85,14 +85,14 @@ void ResultsDlg::DoDataExchange(ui::CDataExchange* dx)
 {
     for (int i = 0; i < 3; ++i) {
         int checked = outputLevel == i;
-        ui::DDX_Check(dx, *this, kMinimal + i, checked);
+        ui::ddx_check(dx, *this, kMinimal + i, checked);
         if (dx->m_bSaveAndValidate && checked) outputLevel = i;
     }
-    ui::DDX_Text(dx, *this, kMessage, messageText);
+    ui::ddx_text(dx, *this, kMessage, messageText);
     if (!dx->m_bSaveAndValidate) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", deformationFactor);
-        GetDlgItem(kFactor)->SetWindowText(text);
+        get_dlg_item(kFactor)->set_window_text(text);
     }
 }
 
@@ -120,7 +120,7 @@ std::string ResultsDlg::TranslateTitle(const std::string& path) const
 
 void ResultsDlg::FillResultTree()
 {
-    ui::CControl& tree = *GetDlgItem(kTree);
+    ui::CControl& tree = *get_dlg_item(kTree);
     tree.delete_all_items();
     int defaultItem = 0;
     if (dataModel) {
@@ -131,7 +131,7 @@ void ResultsDlg::FillResultTree()
             int item = 0;
             for (const std::string& part : parts) {
                 const int found = tree.find_child_item(item, part);
-                item = found ? found : tree.InsertItem(part, item, true);
+                item = found ? found : tree.insert_item(part, item, true);
             }
             if (item == 0) continue;
             tree.set_item_data(item, static_cast<long>(i) + 1);
@@ -149,7 +149,7 @@ void ResultsDlg::FillResultTree()
 void ResultsDlg::OnResultSelected()
 {
     if (!dataModel) return;
-    ui::CControl& tree = *GetDlgItem(kTree);
+    ui::CControl& tree = *get_dlg_item(kTree);
     const int item = tree.selected_item();
     if (item == 0) return;
     const long index = tree.item_data(item) - 1;
@@ -160,10 +160,10 @@ void ResultsDlg::OnResultSelected()
         dataModel->DrawGraphic(0);
         dataModel->DrawSystem(0);
     }
-    if (preview && preview->GetDlgItem(CPreviewDlg::kTabs)) {
-        ui::CControl& tabs = *preview->GetDlgItem(CPreviewDlg::kTabs);
+    if (preview && preview->get_dlg_item(CPreviewDlg::kTabs)) {
+        ui::CControl& tabs = *preview->get_dlg_item(CPreviewDlg::kTabs);
         const bool deflection = kind_of(dataModel->m_results[static_cast<std::size_t>(index)]) == kDeflectionKind;
-        const int current = tabs.GetCurSel();
+        const int current = tabs.get_cur_sel();
         int wanted = current;
         if (deflection && current != 0) wanted = 0;
         if (!deflection && current == 0) wanted = 1;
@@ -195,7 +195,7 @@ void ResultsDlg::ApplyDeformationFactor()
 
 void ResultsDlg::OnSliderReleased()
 {
-    sliderPos = GetDlgItem(kSlider)->GetCurSel() + kSliderMin;
+    sliderPos = get_dlg_item(kSlider)->get_cur_sel() + kSliderMin;
     ApplyDeformationFactor();
 }
 
@@ -209,13 +209,13 @@ void ResultsDlg::OnAnimation()
 {
     animating = !animating;
     if (animating) {
-        ui::CTimerClock::Instance().SetTimer(kTimerId, kTimerPeriod, [this](int id) { OnTimer(id); });
+        ui::CTimerClock::Instance().set_timer(kTimerId, kTimerPeriod, [this](int id) { OnTimer(id); });
         animationMax = sliderPos;
         sliderPos = 1;
         animationStep = animationMax / 30 + 1;
         ApplyDeformationFactor();
     } else {
-        ui::CTimerClock::Instance().KillTimer(kTimerId);
+        ui::CTimerClock::Instance().kill_timer(kTimerId);
     }
 }
 

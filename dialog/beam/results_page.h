@@ -39,7 +39,7 @@ public:
 
     ResultsDlg();
     ~ResultsDlg() override;
-    const char* ClassName() const override { return "ResultsDlg"; }
+    const char* class_name() const override { return "ResultsDlg"; }
     // The data model and its reinforcement data (the button is offered only with them).
     void SetData(CBaseData* data, RFData* rfData);
     // As a page of the input dialog: the beam's model and its reinforcement data.

@@ -70,7 +70,7 @@ SectionValues ReadValues(CValueList& section)
     return s;
 }
 
-bool KnownType(int type) { return type >= kRectangle && type <= kTrapezoid; }
+bool known_type(int type) { return type >= kRectangle && type <= kTrapezoid; }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ int LintraData::GetSectionOutline(CValueList& section, std::vector<SectionDimens
                                   std::vector<double>& xs, std::vector<double>& ys, double& width, double& height,
                                   double& webWidth, double& topOffset, bool mirrored)
 {
-    if (!KnownType(section.type)) {
+    if (!known_type(section.type)) {
         xs.clear();
         ys.clear();
         return 0;
@@ -228,7 +228,7 @@ int LintraData::GetSectionOutline(CValueList& section, std::vector<SectionDimens
     return static_cast<int>(xs.size());
 }
 
-double LintraData::SectionEnd(CValueList& section)
+double LintraData::section_end(CValueList& section)
 {
     constexpr double kToBeamEnd = -2000.0, kToNextSupport = -1000.0;
     const double x = section.x.GetValue(), l = section.l.GetValue();
@@ -249,7 +249,7 @@ void LintraData::GetSectionAt(double x, double& bottomDepth, double& topOffset, 
     };
     auto keysOf = [](CValueList& section) {
         Keys k;
-        if (!KnownType(section.type)) return k;
+        if (!known_type(section.type)) return k;
         const SectionValues s = ReadValues(section);
         k.top = s.hz, k.bottom = s.hz + s.height, k.width = s.width, k.web = s.web;
         return k;
@@ -273,10 +273,10 @@ void LintraData::GetSectionAt(double x, double& bottomDepth, double& topOffset, 
     }
     for (std::size_t i = 0; i < sections.size(); ++i) {
         CValueList& section = sections[i];
-        const double start = section.x.GetValue(), end = SectionEnd(section);
+        const double start = section.x.GetValue(), end = section_end(section);
         if (i > 0) {
             CValueList& previous = sections[i - 1];
-            const double previousEnd = SectionEnd(previous);
+            const double previousEnd = section_end(previous);
             if (start - previousEnd > 0.001 && x >= previousEnd && x <= start) {
                 // A haunch between two sections.
                 const Keys a = keysOf(previous), b = keysOf(section);

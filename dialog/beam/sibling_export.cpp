@@ -12,11 +12,11 @@
 
 namespace {
 
-std::string Translate(const char* text) { return TranslateInput("vektra_i_lintrb", "LintraDlg", text); }
+std::string Translate(const char* text) { return translate_input("vektra_i_lintrb", "LintraDlg", text); }
 
 int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
 
-int32_t FindOrAdd(int32_t parent, const char* name)
+int32_t find_or_add(int32_t parent, const char* name)
 {
     const int32_t found = Child(parent, name);
     return found ? found : KVDOM_AddChildElement(parent, name);
@@ -24,7 +24,7 @@ int32_t FindOrAdd(int32_t parent, const char* name)
 
 // Writes the model into a copy of the position and saves the copy under the
 // file name; the position's own document is not touched.
-int SaveConvertedCopy(LintraData& data, int32_t document, const std::string& fileName)
+int save_converted_copy(LintraData& data, int32_t document, const std::string& fileName)
 {
     const int32_t copy = KVDOM_CreateDoc("export");
     if (copy == 0) return 0;
@@ -38,7 +38,7 @@ int SaveConvertedCopy(LintraData& data, int32_t document, const std::string& fil
 
 // The input of a steel-beam module as its default document holds it: the
 // header and a system of two fields with their supports.
-int32_t CreateSteelTemplate(const std::string& programCode, const std::string& moduleCode)
+int32_t create_steel_template(const std::string& programCode, const std::string& moduleCode)
 {
     const int32_t doc = KVDOM_CreateDoc("export");
     if (doc == 0) return 0;
@@ -53,8 +53,8 @@ int32_t CreateSteelTemplate(const std::string& programCode, const std::string& m
 }
 
 // One exported load part.
-void AddLoadPart(int32_t impact, const CLastRecord& r, int node, const CFormulaValue& offset,
-                 const CFormulaValue& length, const CFormulaValue& val0, const CFormulaValue* val1, int ltype)
+void add_load_part(int32_t impact, const CLastRecord& r, int node, const CFormulaValue& offset,
+                   const CFormulaValue& length, const CFormulaValue& val0, const CFormulaValue* val1, int ltype)
 {
     const int32_t load = KVDOM_AddChildElement(impact, "load");
     KVDOM_SetInt(load, "bHasDirection", 1);
@@ -69,16 +69,16 @@ void AddLoadPart(int32_t impact, const CLastRecord& r, int node, const CFormulaV
     if (ltype >= 0) KVDOM_SetInt(load, "ltype", ltype);
 }
 
-int ExportToSteel(LintraData& data, int32_t document, const std::string& target, const std::string& programCode,
-                  const std::string& moduleCode, const std::string& fileName)
+int export_to_steel(LintraData& data, int32_t document, const std::string& target, const std::string& programCode,
+                    const std::string& moduleCode, const std::string& fileName)
 {
     // The target module's default document when one is installed, else the
     // skeleton of it; either way with the "input" and "system" it needs.
     int32_t doc = CreateDocFromTemplate(programCode, moduleCode, fileName);
-    if (doc == 0) doc = CreateSteelTemplate(programCode, moduleCode);
+    if (doc == 0) doc = create_steel_template(programCode, moduleCode);
     if (doc == 0) return 0;
-    const int32_t input = FindOrAdd(KVDOM_GetRootElement(doc), "input");
-    const int32_t system = FindOrAdd(input, "system");
+    const int32_t input = find_or_add(KVDOM_GetRootElement(doc), "input");
+    const int32_t system = find_or_add(input, "system");
     const bool s2 = target == "LINTRS2";
 
     // Spans of length 0 after the first are not written; the nodes of the
@@ -107,7 +107,7 @@ int ExportToSteel(LintraData& data, int32_t document, const std::string& target,
         if (field == 0) break;
         KVDOM_SetInt(field, "fieldNr", written);
         f.length.WriteToDocElement(field, "length");
-        const int32_t support = FindOrAdd(field, "support");
+        const int32_t support = find_or_add(field, "support");
         KVDOM_SetDouble(support, "cx", f.cx);
         KVDOM_SetDouble(support, "cy", s2 ? f.cz : -1.0);
         KVDOM_SetDouble(support, "cz", f.cz);
@@ -135,7 +135,7 @@ int ExportToSteel(LintraData& data, int32_t document, const std::string& target,
         KVDOM_SetInt(prof, "Ptyp", 0);
     }
 
-    const int32_t impact = FindOrAdd(input, "impact");
+    const int32_t impact = find_or_add(input, "impact");
     for (const CLastRecord& r : data.loads) {
         if (r.LastfallEG) continue;
         CLastRecord load = r;
@@ -145,24 +145,24 @@ int ExportToSteel(LintraData& data, int32_t document, const std::string& target,
         const CFormulaValue zero(0.0);
         switch (load.art) {
         case kLoadTriangular:
-            AddLoadPart(impact, load, node, load.la, load.a, zero, &load.q1, 1);
-            AddLoadPart(impact, load, node, CFormulaValue(load.la + load.a), load.c, load.q1, &zero, 1);
+            add_load_part(impact, load, node, load.la, load.a, zero, &load.q1, 1);
+            add_load_part(impact, load, node, CFormulaValue(load.la + load.a), load.c, load.q1, &zero, 1);
             break;
         case kLoadTrapezoidal2:
-            AddLoadPart(impact, load, node, load.la, load.a, zero, &load.q1, 1);
-            AddLoadPart(impact, load, node, CFormulaValue(load.la + load.a), load.b, load.q1, nullptr, 0);
-            AddLoadPart(impact, load, node, CFormulaValue(load.la + load.a + load.b.GetValue()), load.c, load.q1, &zero,
-                        1);
+            add_load_part(impact, load, node, load.la, load.a, zero, &load.q1, 1);
+            add_load_part(impact, load, node, CFormulaValue(load.la + load.a), load.b, load.q1, nullptr, 0);
+            add_load_part(impact, load, node, CFormulaValue(load.la + load.a + load.b.GetValue()), load.c, load.q1,
+                          &zero, 1);
             break;
         case kLoadUniform:
         case kLoadTrapezoidal:
         case kLoadTemperature:
         case kLoadImposedDeformation:
         case kLoadPointOrMoment:
-            AddLoadPart(impact, load, node, load.la, load.ll, load.q1, &load.q2, load.art);
+            add_load_part(impact, load, node, load.la, load.ll, load.q1, &load.q2, load.art);
             break;
         default:
-            AddLoadPart(impact, load, node, load.la, load.ll, load.q1, &load.q2, -1);
+            add_load_part(impact, load, node, load.la, load.ll, load.q1, &load.q2, -1);
             break;
         }
     }
@@ -184,8 +184,8 @@ int ExportToSteel(LintraData& data, int32_t document, const std::string& target,
 
 }  // namespace
 
-int ExportPosition(int32_t document, const std::string& programCode, const std::string& moduleCode,
-                   const std::string& fileName)
+int export_position(int32_t document, const std::string& programCode, const std::string& moduleCode,
+                    const std::string& fileName)
 {
     if (KVDOM_GetRootElement(document) == 0 || fileName.empty()) return 0;
     auto data = std::make_unique<LintraData>();
@@ -199,23 +199,23 @@ int ExportPosition(int32_t document, const std::string& programCode, const std::
     // they are left out of the export.
     if (strncasecmp(data->m_sModuleName.c_str(), "B3", 2) == 0 && target != "LINTRB3") {
         const auto before = data->loads.size();
-        std::erase_if(data->loads, [](const CLastRecord& r) { return IsTorsionLoad(r.art); });
+        std::erase_if(data->loads, [](const CLastRecord& r) { return is_torsion_load(r.art); });
         if (data->loads.size() != before)
-            DlgMessageBox(
+            dlg_message_box(
                 Translate("Torsionsmomente werden gelöscht, da sie vom angegebenen Programm nicht "
                           "verarbeitet werden können"));
     }
     if (target == "LINTRB1" || target == "LINTRB2" || target == "LINTRB3") {
         if (target == "LINTRB1" && data->sections.size() > 1) {
-            DlgMessageBox(
+            dlg_message_box(
                 Translate("Die Position besitzt mehr als 1 Querschnitt\nDas kann vom angegebenen Modul "
                           "nicht verarbeitet werden"));
             return 0;
         }
         data->m_sModuleName = target.substr(target.size() - 2);
-        return SaveConvertedCopy(*data, document, fileName);
+        return save_converted_copy(*data, document, fileName);
     }
     if (target == "LINTRS1" || target == "LINTRS2")
-        return ExportToSteel(*data, document, target, programCode, moduleCode, fileName);
+        return export_to_steel(*data, document, target, programCode, moduleCode, fileName);
     return 0;
 }

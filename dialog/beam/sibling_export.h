@@ -12,5 +12,5 @@ constexpr const char* kExportTargets[] = {"LINTRB1", "LINTRB2", "LINTRB3", "LINT
 
 // Converts the position of the document and saves it under fileName. The
 // given document is left as it is. 1 when the target was written, else 0.
-int ExportPosition(int32_t document, const std::string& programCode, const std::string& moduleCode,
-                   const std::string& fileName);
+int export_position(int32_t document, const std::string& programCode, const std::string& moduleCode,
+                    const std::string& fileName);

@@ -24,7 +24,7 @@ constexpr int kRectangle = 0, kCircle = 1, kProfile = 2;
 // The profile axis of the second moment: 0 "Y-Y", 1 "Z-Z".
 constexpr int kAxisZZ = 1;
 
-std::string common_text(const char* key, const char* text) { return TranslateInput("vektra_i_common", key, text); }
+std::string common_text(const char* key, const char* text) { return translate_input("vektra_i_common", key, text); }
 
 std::string format(const char* pattern, double value)
 {
@@ -48,32 +48,33 @@ double leading_number(std::string text)
 DlgFeder::DlgFeder() : ui::CDialog(kTemplate)
 {
     for (const ColumnIds* ids : {&kLower, &kUpper}) {
-        AddControl(ids->enable, ui::ControlKind::CheckBox)
-            .SetWindowText(common_text("DlgFeder", ids == &kLower ? "Bauteil unten" : "Bauteil oben"));
-        AddControl(ids->radioRect, ui::ControlKind::Radio).SetWindowText(common_text("DlgFeder", "Rechteck"));
-        AddControl(ids->radioCircle, ui::ControlKind::Radio).SetWindowText(common_text("DlgFeder", "Kreis"));
-        AddControl(ids->radioProfile, ui::ControlKind::Radio).SetWindowText(common_text("DlgFeder", "Profildatenbank"));
-        for (int id : {ids->b, ids->d, ids->diameter, ids->h, ids->restraint}) AddControl(id, ui::ControlKind::Edit);
-        AddControl(ids->family, ui::ControlKind::ComboBox);
-        AddControl(ids->profile, ui::ControlKind::ComboBox);
-        ui::CControl& axis = AddControl(ids->axis, ui::ControlKind::ComboBox);
-        axis.AddString("Y-Y");
-        axis.AddString("Z-Z");
-        ui::CControl& emod = AddControl(ids->emod, ui::ControlKind::Edit);
+        add_control(ids->enable, ui::ControlKind::CheckBox)
+            .set_window_text(common_text("DlgFeder", ids == &kLower ? "Bauteil unten" : "Bauteil oben"));
+        add_control(ids->radioRect, ui::ControlKind::Radio).set_window_text(common_text("DlgFeder", "Rechteck"));
+        add_control(ids->radioCircle, ui::ControlKind::Radio).set_window_text(common_text("DlgFeder", "Kreis"));
+        add_control(ids->radioProfile, ui::ControlKind::Radio)
+            .set_window_text(common_text("DlgFeder", "Profildatenbank"));
+        for (int id : {ids->b, ids->d, ids->diameter, ids->h, ids->restraint}) add_control(id, ui::ControlKind::Edit);
+        add_control(ids->family, ui::ControlKind::ComboBox);
+        add_control(ids->profile, ui::ControlKind::ComboBox);
+        ui::CControl& axis = add_control(ids->axis, ui::ControlKind::ComboBox);
+        axis.add_string("Y-Y");
+        axis.add_string("Z-Z");
+        ui::CControl& emod = add_control(ids->emod, ui::ControlKind::Edit);
         (void)emod;
         const int radios[3] = {ids->radioRect, ids->radioCircle, ids->radioProfile};
         for (int k = 0; k < 3; ++k)
-            GetDlgItem(radios[k])->onEvent = [this, radios, k] {
-                for (int j = 0; j < 3; ++j) GetDlgItem(radios[j])->SetCheck(j == k ? 1 : 0);
+            get_dlg_item(radios[k])->onEvent = [this, radios, k] {
+                for (int j = 0; j < 3; ++j) get_dlg_item(radios[j])->SetCheck(j == k ? 1 : 0);
                 ui::CDialog::UpdateData(true);
                 EnableControls();
             };
-        GetDlgItem(ids->enable)->onEvent = [this] {
+        get_dlg_item(ids->enable)->onEvent = [this] {
             ui::CDialog::UpdateData(true);
             EnableControls();
         };
         // Another family: its profiles are offered.
-        GetDlgItem(ids->family)->onEvent = [this, ids] {
+        get_dlg_item(ids->family)->onEvent = [this, ids] {
             ui::CDialog::UpdateData(true);
             fill_profiles(*ids, ids == &kLower ? m_lower : m_upper);
         };
@@ -85,15 +86,15 @@ void DlgFeder::fill_profiles(const ColumnIds& ids, ColumnTexts& t)
     CStdProfile& db = CStdProfile::Instance();
     int folder = -1, profile = -1;
     db.FindProfile(t.family, t.profile, folder, profile);
-    ui::CControl& families = *GetDlgItem(ids.family);
-    families.SetCurSel(db.FindFolder(t.family));
+    ui::CControl& families = *get_dlg_item(ids.family);
+    families.set_cur_sel(db.FindFolder(t.family));
     std::vector<std::string> names;
-    if (families.GetCurSel() >= 0) db.GetFolderProfiles(families.GetCurSel(), names);
-    ui::CControl& profiles = *GetDlgItem(ids.profile);
-    profiles.ResetContent();
-    for (const std::string& name : names) profiles.AddString(name);
-    profiles.SetCurSel(folder == families.GetCurSel() ? profile : -1);
-    t.profile = profiles.GetCurSel() >= 0 ? profiles.GetItem(profiles.GetCurSel()) : std::string();
+    if (families.get_cur_sel() >= 0) db.GetFolderProfiles(families.get_cur_sel(), names);
+    ui::CControl& profiles = *get_dlg_item(ids.profile);
+    profiles.reset_content();
+    for (const std::string& name : names) profiles.add_string(name);
+    profiles.set_cur_sel(folder == families.get_cur_sel() ? profile : -1);
+    t.profile = profiles.get_cur_sel() >= 0 ? profiles.get_item(profiles.get_cur_sel()) : std::string();
 }
 
 void DlgFeder::to_texts(const CSpringData::Member& m, bool enabled, ColumnTexts& t)
@@ -149,9 +150,9 @@ bool DlgFeder::OnInitDialog()
     CStdProfile& db = CStdProfile::Instance();
     db.CheckLoaded();
     for (const ColumnIds* ids : {&kLower, &kUpper}) {
-        ui::CControl& families = *GetDlgItem(ids->family);
-        families.ResetContent();
-        for (const std::string& name : db.folder_names()) families.AddString(name);
+        ui::CControl& families = *get_dlg_item(ids->family);
+        families.reset_content();
+        for (const std::string& name : db.folder_names()) families.add_string(name);
     }
     ui::CDialog::UpdateData(false);
     EnableControls();
@@ -160,27 +161,27 @@ bool DlgFeder::OnInitDialog()
 
 void DlgFeder::exchange(ui::CDataExchange* dx, const ColumnIds& ids, ColumnTexts& t)
 {
-    ui::DDX_Check(dx, *this, ids.enable, t.enabled);
+    ui::ddx_check(dx, *this, ids.enable, t.enabled);
     const int radios[3] = {ids.radioRect, ids.radioCircle, ids.radioProfile};
     if (dx->m_bSaveAndValidate) {
         for (int k = 0; k < 3; ++k)
-            if (GetDlgItem(radios[k])->GetCheck()) t.kind = k;
+            if (get_dlg_item(radios[k])->GetCheck()) t.kind = k;
     } else {
-        for (int k = 0; k < 3; ++k) GetDlgItem(radios[k])->SetCheck(k == t.kind ? 1 : 0);
+        for (int k = 0; k < 3; ++k) get_dlg_item(radios[k])->SetCheck(k == t.kind ? 1 : 0);
     }
     for (auto [id, text] :
          {std::pair{ids.b, &t.b}, std::pair{ids.d, &t.d}, std::pair{ids.diameter, &t.diameter},
           std::pair{ids.emod, &t.emod}, std::pair{ids.h, &t.h}, std::pair{ids.restraint, &t.restraint}}) {
-        ui::DDX_Text(dx, *this, id, *text);
+        ui::ddx_text(dx, *this, id, *text);
         for (char& c : *text)
             if (c == ',') c = '.';
     }
-    ui::DDX_CBIndex(dx, *this, ids.axis, t.axis);
+    ui::ddx_cb_index(dx, *this, ids.axis, t.axis);
     // The family and the profile are kept by their names.
     if (dx->m_bSaveAndValidate) {
         for (auto [id, text] : {std::pair{ids.family, &t.family}, std::pair{ids.profile, &t.profile}}) {
-            const ui::CControl& list = *GetDlgItem(id);
-            *text = list.GetCurSel() >= 0 ? list.GetItem(list.GetCurSel()) : std::string();
+            const ui::CControl& list = *get_dlg_item(id);
+            *text = list.get_cur_sel() >= 0 ? list.get_item(list.get_cur_sel()) : std::string();
         }
     } else {
         fill_profiles(ids, t);
@@ -195,17 +196,17 @@ void DlgFeder::DoDataExchange(ui::CDataExchange* dx)
 
 void DlgFeder::EnableControls()
 {
-    GetDlgItem(kUpper.enable)->EnableWindow(rotational);
+    get_dlg_item(kUpper.enable)->enable_window(rotational);
     for (const auto& [ids, texts] : {std::pair{&kLower, &m_lower}, std::pair{&kUpper, &m_upper}}) {
         const bool on = texts->enabled != 0 && (ids == &kLower || rotational);
         for (int id : {ids->radioRect, ids->radioCircle, ids->radioProfile, ids->emod, ids->h})
-            GetDlgItem(id)->EnableWindow(on);
-        GetDlgItem(ids->restraint)->EnableWindow(on && rotational);
-        GetDlgItem(ids->b)->EnableWindow(on && texts->kind == kRectangle);
-        GetDlgItem(ids->d)->EnableWindow(on && texts->kind == kRectangle);
-        GetDlgItem(ids->diameter)->EnableWindow(on && texts->kind == kCircle);
+            get_dlg_item(id)->enable_window(on);
+        get_dlg_item(ids->restraint)->enable_window(on && rotational);
+        get_dlg_item(ids->b)->enable_window(on && texts->kind == kRectangle);
+        get_dlg_item(ids->d)->enable_window(on && texts->kind == kRectangle);
+        get_dlg_item(ids->diameter)->enable_window(on && texts->kind == kCircle);
         for (int id : {ids->family, ids->profile, ids->axis})
-            GetDlgItem(id)->EnableWindow(on && texts->kind == kProfile);
+            get_dlg_item(id)->enable_window(on && texts->kind == kProfile);
     }
 }
 
@@ -263,7 +264,7 @@ void DlgFeder::OnOK()
             if (on) result += (member->grad * 0.01 + kFarEndBase) * member->emod * inertia * kMNtoKN / member->h;
         }
     }
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 // ---- spring values ----------------------------------------------------------
@@ -324,7 +325,7 @@ void SpringValGrid::UpdateData(bool toData)
         for (int i = 0; i < CSupport::kValues; ++i) {
             const int r = rowOfComponent[i];
             if (r == 0) continue;
-            SetCellText(r, kColLabel, common_text("SpringValGrid", SpringValueName(i)));
+            SetCellText(r, kColLabel, common_text("SpringValGrid", spring_value_name(i)));
             CFormulaValue v = support.springValues[i];
             if (support.valueKinds[i] == 1 && (v.GetValue() < 0.0 || v.GetValue() >= 100.0)) v = 50.0;
             SetCellValue(r, kColValue, v);
@@ -397,12 +398,12 @@ void SpringValGrid::OnButtonClicked(int row, int col)
 
 SpringValDlg::SpringValDlg() : ui::CDialog(kTemplate)
 {
-    AddControl(kPresetLabel, ui::ControlKind::Static).SetWindowText(common_text("SpringValDlg", "Vorbelegung:"));
-    AddControl(kPresetList, ui::ControlKind::ComboBox).onEvent = [this] {
-        ApplyPreset(GetDlgItem(kPresetList)->GetCurSel());
+    add_control(kPresetLabel, ui::ControlKind::Static).set_window_text(common_text("SpringValDlg", "Vorbelegung:"));
+    add_control(kPresetList, ui::ControlKind::ComboBox).onEvent = [this] {
+        ApplyPreset(get_dlg_item(kPresetList)->get_cur_sel());
     };
-    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(common_text("SpringValDlg", "Hilfe"));
-    GetDlgItem(kHelp)->onEvent = [this] { OnHelp(); };
+    add_control(kHelp, ui::ControlKind::Button).set_window_text(common_text("SpringValDlg", "Hilfe"));
+    get_dlg_item(kHelp)->onEvent = [this] { OnHelp(); };
     m_grid.m_pDialog = this;
 }
 
@@ -425,17 +426,17 @@ bool SpringValDlg::OnInitDialog()
     m_grid.ShowColumn(SpringValGrid::kColColumns, allowColumnRestraint != 0, false);
     m_grid.ShowColumn(SpringValGrid::kColButton, allowColumnRestraint != 0, false);
     m_grid.AdjustLayout();
-    ui::CControl& list = *GetDlgItem(kPresetList);
-    list.ResetContent();
-    for (const char* text : kPresetTexts) list.AddString(common_text("SpringValDlg", text));
+    ui::CControl& list = *get_dlg_item(kPresetList);
+    list.reset_content();
+    for (const char* text : kPresetTexts) list.add_string(common_text("SpringValDlg", text));
     ApplyPreset(-1);
     list.ShowWindow(showPresets);
-    GetDlgItem(kPresetLabel)->ShowWindow(showPresets);
+    get_dlg_item(kPresetLabel)->ShowWindow(showPresets);
     UpdateData(0);
     return true;
 }
 
-void SpringValDlg::DoDataExchange(ui::CDataExchange* dx) { ui::DDX_CBIndex(dx, *this, kPresetList, presetIndex); }
+void SpringValDlg::DoDataExchange(ui::CDataExchange* dx) { ui::ddx_cb_index(dx, *this, kPresetList, presetIndex); }
 
 void SpringValDlg::UpdateData(int bSave)
 {
@@ -479,5 +480,5 @@ void SpringValDlg::OnOK()
 {
     UpdateData(1);
     m_grid.support.presetIndex = presetIndex;
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }

@@ -30,7 +30,7 @@ public:
                                                        "9500 (NH C20)",  "11000 (NH C24)", "11600 (GL 24)"};
 
     DlgFeder();
-    const char* ClassName() const override { return "DlgFeder"; }
+    const char* class_name() const override { return "DlgFeder"; }
     void SetData(const CSpringData& data);
     void GetData(CSpringData& data);
     bool OnInitDialog() override;
@@ -104,7 +104,7 @@ public:
         "Gelenkig + Torsion mit Wölbbehinderung", "Volleinspannung"};
 
     SpringValDlg();
-    const char* ClassName() const override { return "SpringValDlg"; }
+    const char* class_name() const override { return "SpringValDlg"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnOK() override;

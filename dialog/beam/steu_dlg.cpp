@@ -24,7 +24,7 @@ bool allows_old_materials(int code, int annex)
     return code == kCodeDIN1045_1 || (code == kCodeEC2Annex && annex == 0);
 }
 
-std::string steu_text(const char* text) { return TranslateInput("vektra_i_lintrb", "SteuDlg", text); }
+std::string steu_text(const char* text) { return translate_input("vektra_i_lintrb", "SteuDlg", text); }
 
 // A name the database does not hold under the norm is replaced by the norm's
 // first object of that category.
@@ -62,25 +62,25 @@ SteuDlg::SteuDlg() : CLintraPage(kTemplate)
         {kPrecast, ui::ControlKind::CheckBox, "Fertigteil"},
         {kOldMaterials, ui::ControlKind::CheckBox, "Materialien für Bestandsbauten"},
     };
-    for (const auto& c : controls) AddControl(c.id, c.kind).SetWindowText(steu_text(c.caption));
+    for (const auto& c : controls) add_control(c.id, c.kind).set_window_text(steu_text(c.caption));
     for (int id : {kPictureEc2Annex1, kPictureEc2, kPictureDin, kPictureSia, kPictureEc2Annex0})
-        AddControl(id, ui::ControlKind::Static).ShowWindow(false);
-    GetDlgItem(kPictureEc2Annex1)->SetWindowText("DIN EN 1992/NA (F)");
-    GetDlgItem(kPictureEc2)->SetWindowText("DIN EN 1992");
-    GetDlgItem(kPictureDin)->SetWindowText("DIN 1045-1");
-    GetDlgItem(kPictureSia)->SetWindowText("SIA 262");
-    GetDlgItem(kPictureEc2Annex0)->SetWindowText("DIN EN 1992/NA (D)");
+        add_control(id, ui::ControlKind::Static).ShowWindow(false);
+    get_dlg_item(kPictureEc2Annex1)->set_window_text("DIN EN 1992/NA (F)");
+    get_dlg_item(kPictureEc2)->set_window_text("DIN EN 1992");
+    get_dlg_item(kPictureDin)->set_window_text("DIN 1045-1");
+    get_dlg_item(kPictureSia)->set_window_text("SIA 262");
+    get_dlg_item(kPictureEc2Annex0)->set_window_text("DIN EN 1992/NA (D)");
     // Each code's picture: its flag and name.
     const std::pair<int, int> pictures[] = {
         {kPictureEc2Annex1, 546}, {kPictureEc2, 547}, {kPictureDin, 544}, {kPictureSia, 543}, {kPictureEc2Annex0, 545}};
-    for (const auto& [control, bitmap] : pictures) GetDlgItem(control)->SetBitmap(load_resource_bitmap(bitmap));
-    ui::CControl& annex = *GetDlgItem(kAnnexList);
-    for (const char* country : {"Deutschland", "Frankreich", "Großbritannien"}) annex.AddString(steu_text(country));
+    for (const auto& [control, bitmap] : pictures) get_dlg_item(control)->SetBitmap(load_resource_bitmap(bitmap));
+    ui::CControl& annex = *get_dlg_item(kAnnexList);
+    for (const char* country : {"Deutschland", "Frankreich", "Großbritannien"}) annex.add_string(steu_text(country));
 
-    for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->onEvent = [this, i] { on_norm_clicked(i); };
+    for (int i = 0; i < 4; ++i) get_dlg_item(kRadios[i])->onEvent = [this, i] { on_norm_clicked(i); };
     annex.onEvent = [this] { on_annex_changed(); };
     for (int id : {kExposure, kUltimate, kServiceability, kFire, kGeneral, kNumericOutput, kGraphicOutput})
-        GetDlgItem(id)->onEvent = [this, id] {
+        get_dlg_item(id)->onEvent = [this, id] {
             if (onOpenDialog) onOpenDialog(id);
         };
 }
@@ -100,23 +100,23 @@ void SteuDlg::DoDataExchange(ui::CDataExchange* dx)
     if (!m_pData) return;
     if (!dx->m_bSaveAndValidate) {
         m_nRadio = radio_of_code(m_pData->DesignCode());
-        m_nAnnex = m_pData->AnnexIndex();
+        m_nAnnex = m_pData->annex_index();
         m_nPrecast = m_pData->fertigteil;
         m_nOldMaterials = m_pData->altesMaterial;
-        for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->SetCheck(i == m_nRadio ? 1 : 0);
+        for (int i = 0; i < 4; ++i) get_dlg_item(kRadios[i])->SetCheck(i == m_nRadio ? 1 : 0);
     } else {
         m_nRadio = -1;
         for (int i = 0; i < 4; ++i)
-            if (GetDlgItem(kRadios[i])->GetCheck()) m_nRadio = i;
+            if (get_dlg_item(kRadios[i])->GetCheck()) m_nRadio = i;
     }
-    ui::DDX_Check(dx, *this, kSimplifiedRules, m_nSimplifiedRules);
-    ui::DDX_CBIndex(dx, *this, kAnnexList, m_nAnnex);
-    ui::DDX_Check(dx, *this, kPrecast, m_nPrecast);
-    ui::DDX_Check(dx, *this, kOldMaterials, m_nOldMaterials);
+    ui::ddx_check(dx, *this, kSimplifiedRules, m_nSimplifiedRules);
+    ui::ddx_cb_index(dx, *this, kAnnexList, m_nAnnex);
+    ui::ddx_check(dx, *this, kPrecast, m_nPrecast);
+    ui::ddx_check(dx, *this, kOldMaterials, m_nOldMaterials);
     if (dx->m_bSaveAndValidate) {
         // Without a checked radio button (a position of another code) the code stays.
         const int code = m_nRadio >= 0 ? kCodeOfRadio[m_nRadio] : m_pData->DesignCode();
-        m_pData->SetDesignCode(code, m_nAnnex < 0 ? 0 : m_nAnnex);
+        m_pData->set_design_code(code, m_nAnnex < 0 ? 0 : m_nAnnex);
         m_pData->fertigteil = m_nPrecast;
         m_pData->altesMaterial = m_nOldMaterials;
     }
@@ -153,7 +153,7 @@ void SteuDlg::refresh_norm()
     if (!m_pData) return;
     ui::CDialog::UpdateData(true);
     const int code = m_pData->DesignCode();
-    const int annex = m_pData->AnnexIndex();
+    const int annex = m_pData->annex_index();
     int shown = 0;
     if (code == kCodeEC2) shown = kPictureEc2;
     if (code == kCodeDIN1045_1) shown = kPictureDin;
@@ -161,26 +161,26 @@ void SteuDlg::refresh_norm()
     if (code == kCodeEC2Annex && annex == 0) shown = kPictureEc2Annex0;
     if (code == kCodeEC2Annex && annex == 1) shown = kPictureEc2Annex1;
     for (int id : {kPictureEc2Annex1, kPictureEc2, kPictureDin, kPictureSia, kPictureEc2Annex0})
-        GetDlgItem(id)->ShowWindow(id == shown);
+        get_dlg_item(id)->ShowWindow(id == shown);
 }
 
 void SteuDlg::enable_by_norm(int code)
 {
     const bool checks = code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex;
-    for (int id : {kExposure, kUltimate, kServiceability, kFire}) GetDlgItem(id)->EnableWindow(checks);
-    GetDlgItem(kAnnexList)->EnableWindow(code == kCodeEC2Annex);
-    GetDlgItem(kOldMaterials)
-        ->EnableWindow(m_pData && allows_old_materials(m_pData->DesignCode(), m_pData->AnnexIndex()));
+    for (int id : {kExposure, kUltimate, kServiceability, kFire}) get_dlg_item(id)->enable_window(checks);
+    get_dlg_item(kAnnexList)->enable_window(code == kCodeEC2Annex);
+    get_dlg_item(kOldMaterials)
+        ->enable_window(m_pData && allows_old_materials(m_pData->DesignCode(), m_pData->annex_index()));
 }
 
 void SteuDlg::on_norm_clicked(int index)
 {
     if (!m_pData) return;
     // The radio buttons form one group.
-    for (int i = 0; i < 4; ++i) GetDlgItem(kRadios[i])->SetCheck(i == index ? 1 : 0);
+    for (int i = 0; i < 4; ++i) get_dlg_item(kRadios[i])->SetCheck(i == index ? 1 : 0);
     refresh_norm();
     const int code = m_pData->DesignCode();
-    if (!allows_old_materials(code, m_pData->AnnexIndex())) m_pData->altesMaterial = 0;
+    if (!allows_old_materials(code, m_pData->annex_index())) m_pData->altesMaterial = 0;
     UpdateData(false);
     enable_by_norm(code);
     const int combinationNormBefore = m_pData->m_lkData.lknorm;
@@ -189,7 +189,7 @@ void SteuDlg::on_norm_clicked(int index)
     // position is written with the block of the new one.
     if (m_pData->m_lkData.lknorm != combinationNormBefore) m_pData->m_lkData.SetModified();
     if (onMaterialsChanged) onMaterialsChanged();
-    const std::string norm = m_pData->MaterialNorm();
+    const std::string norm = m_pData->material_norm();
     for (MaterialChoice* choice : {&m_pData->beton, &m_pData->biegeStahl, &m_pData->schubStahl})
         keep_or_fall_back(*choice, norm);
     m_pData->SetConcreteDefaults();
@@ -197,10 +197,10 @@ void SteuDlg::on_norm_clicked(int index)
 
 void SteuDlg::on_annex_changed()
 {
-    ui::CControl& list = *GetDlgItem(kAnnexList);
-    if (list.GetCurSel() != 0) {
+    ui::CControl& list = *get_dlg_item(kAnnexList);
+    if (list.get_cur_sel() != 0) {
         ui::MessageBox(steu_text("Das gewählt nationale Anwendungsdokument ist in Vorbereiung"));
-        list.SetCurSel(0);
+        list.set_cur_sel(0);
     }
     refresh_norm();
     if (m_pData) enable_by_norm(m_pData->DesignCode());

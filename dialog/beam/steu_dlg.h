@@ -37,7 +37,7 @@ public:
     static constexpr int kRadios[4] = {kRadioDin, kRadioSia, kRadioEc2, kRadioEc2Annex};
 
     SteuDlg();
-    const char* ClassName() const override { return "SteuDlg"; }
+    const char* class_name() const override { return "SteuDlg"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     bool UpdateData(bool bSave) override;

@@ -16,7 +16,7 @@ constexpr double kNewSupportWidthCm = 17.5;
 constexpr int kFirstCheckColumn = StabSysGrid::kColCx;
 constexpr int kSpringDirections = 6;  // Cx ... CMz carry springs; CWölb never
 
-std::string sys_text(const char* text) { return TranslateInput("vektra_i_common", "StabSysGrid", text); }
+std::string sys_text(const char* text) { return translate_input("vektra_i_common", "StabSysGrid", text); }
 
 bool is_spring(double v) { return v != 0.0 && v != -1.0; }
 
@@ -129,7 +129,7 @@ void StabSysGrid::SetFieldCount(int n)
     supportKinds.resize(spans + 1, 0);
     for (int j = old + 1; j <= n; ++j) {
         const int row = j + 1;
-        if (row >= GetRowCount()) continue;
+        if (row >= get_row_count()) continue;
         CSupport& s = supports[static_cast<std::size_t>(j)];
         for (int k = 0; k < CSupport::kValues; ++k)
             s.springValues[static_cast<std::size_t>(k)] = GetCellCheck(row, kFirstCheckColumn + k) ? -1.0 : 0.0;
@@ -208,7 +208,7 @@ void StabSysGrid::UpdateData(bool toData)
 
 void StabSysGrid::OnCellChanged(int row, int col, int)
 {
-    const int lastRow = GetRowCount() - 1;
+    const int lastRow = get_row_count() - 1;
     CFormulaValue value = GetCellValue(row, col);
     bool added = false;
     if (row == lastRow && col == kColLength && value.GetValue() != 0.0) {
@@ -298,7 +298,7 @@ std::string StabSysGrid::GetCellTipText(int row, int col)
                                          : nullptr;
     if (file) {
         m_sLastTipFile = file;
-        if (RegisteredTipFunction()) ShowRtfTip(file);
+        if (registered_tip_function()) show_rtf_tip(file);
     }
     return tip;
 }

@@ -105,7 +105,7 @@ public:
     static constexpr int kTemplate = 8007;
     static constexpr int kGrid = 25038;
     SystDlg() : CLintraPage(kTemplate) {}
-    const char* ClassName() const override { return "SystDlg"; }
+    const char* class_name() const override { return "SystDlg"; }
     void SetData(LintraData* data) override;
     bool OnInitDialog() override;
     bool UpdateData(bool bSave) override;

@@ -166,7 +166,7 @@ void CBeamGraphic::sketch_body(delineo::CDelineo3D& g, double total)
     for (CValueList& section : m_data.sections) {
         const int current = sketch_profile(g, section, floats);
         const double start = section.x.GetValue();
-        const double end = std::min(m_data.SectionEnd(section), total);
+        const double end = std::min(m_data.section_end(section), total);
         if (!first && start - previousEnd > kGapTolerance) {
             // A haunch from the previous outline to this one.
             const int before = g.CreateProfile(static_cast<int>(previousFloats.size() / 2), previousFloats.data());
@@ -196,7 +196,7 @@ int CBeamGraphic::sketch_profile(delineo::CDelineo3D& g, CValueList& section, st
 
 void CBeamGraphic::sketch_deflection(delineo::CDelineo3D& g, const CResultCurve& record)
 {
-    const int size = CResultCurve::ElementSize(record.type);
+    const int size = CResultCurve::element_size(record.type);
     const int points = record.PointCount();
     if (size < 2 || points < 2) return;
     // Each section's outline, from its start on.

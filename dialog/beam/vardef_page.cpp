@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kSection = "vektra_i_common";
 
-std::string tr(const char* text) { return TranslateInput(kSection, "VarDefGrid", text); }
+std::string tr(const char* text) { return translate_input(kSection, "VarDefGrid", text); }
 
 constexpr int kTitleWeight = 700, kNormalWeight = 400;
 // Menu commands 14 .. 49 set the text height to command - 13; these heights are offered.
@@ -157,14 +157,14 @@ void VarDefGrid::OnRButtonUp(int row, int col, int x, int y)
 int VarDefGrid::entry_type(int row) const
 {
     const CVarDef* def = var_def();
-    const CVarDefEntry* e = def ? def->GetAt(row - 1) : nullptr;
+    const CVarDefEntry* e = def ? def->get_at(row - 1) : nullptr;
     return e ? e->type : 0;
 }
 
 void VarDefGrid::SetHeaderForEntry(int index)
 {
     const CVarDef* def = var_def();
-    const CVarDefEntry* e = def ? def->GetAt(index) : nullptr;
+    const CVarDefEntry* e = def ? def->get_at(index) : nullptr;
     const int type = e ? e->type : 0;
     const char* dash = "-";
     const char* description = "Beschreibung (Rechte Maustaste für Formatierungen)";
@@ -187,7 +187,7 @@ void VarDefGrid::SetHeaderForEntry(int index)
 
 void VarDefGrid::SetRowCellKinds(int row)
 {
-    if (row < 1 || row >= GetRowCount()) return;
+    if (row < 1 || row >= get_row_count()) return;
     const int type = entry_type(row);
     SetCellType(row, kType, kKindList);
     SetCellChoices(row, kType, m_typeNames);
@@ -291,14 +291,14 @@ void VarDefGrid::UpdateData(bool toData)
         def->FillVarTable();
         for (int i = 0; i < n; ++i) {
             const int row = i + 1;
-            CVarDefEntry* e = def->GetAt(i);
+            CVarDefEntry* e = def->get_at(i);
             if (!e) continue;
             SetRowCellKinds(row);
             SetCellChoice(row, kType, e->type);
             // A value is calculated with the variables defined above it (the
             // scope the definitions gave it); typed formulas are checked there.
             auto value = [&](CFormulaValue v) {
-                if (!v.m_pVarTable || v.m_pVarTable == &GlobalVariableTable()) v.m_pVarTable = &def->varTable;
+                if (!v.m_pVarTable || v.m_pVarTable == &global_variable_table()) v.m_pVarTable = &def->varTable;
                 SetCellValue(row, kValue, v);
             };
             if (auto* v = dynamic_cast<CVarDefVariable*>(e)) {
@@ -338,14 +338,14 @@ void VarDefGrid::UpdateData(bool toData)
         // A new entry sees every variable defined above it.
         CVariableTable* scope = &def->varTable;
         for (int i = 0; i < n; ++i) {
-            if (auto* v = dynamic_cast<CVarDefVariable*>(def->GetAt(i))) scope = &v->varTable;
-            if (auto* s = dynamic_cast<CVarDefValue*>(def->GetAt(i))) scope = &s->varTable;
+            if (auto* v = dynamic_cast<CVarDefVariable*>(def->get_at(i))) scope = &v->varTable;
+            if (auto* s = dynamic_cast<CVarDefValue*>(def->get_at(i))) scope = &s->varTable;
         }
         if (CCellKindInfo* info = Lookup(n + 1, kValue); info && info->value) info->value->m_pVarTable = scope;
         BuildMenu();
         return;
     }
-    const int rows = GetRowCount();
+    const int rows = get_row_count();
     int n = rows - 2;
     if (GetCellChoice(rows - 1, kType) >= 0) ++n;
     n = std::max(0, n);
@@ -396,8 +396,8 @@ void VarDefGrid::RefreshValues()
 {
     CVarDef* def = var_def();
     if (!def) return;
-    for (int i = 0; i < def->GetSize() && i + 1 < GetRowCount(); ++i) {
-        CVarDefEntry* e = def->GetAt(i);
+    for (int i = 0; i < def->GetSize() && i + 1 < get_row_count(); ++i) {
+        CVarDefEntry* e = def->get_at(i);
         CFormulaValue* value = nullptr;
         if (auto* v = dynamic_cast<CVarDefVariable*>(e)) value = &v->val;
         if (auto* x = dynamic_cast<CVarDefExpression*>(e)) value = &x->val;
@@ -432,7 +432,7 @@ void VarDefGrid::OnCellChanged(int row, int col, int)
         Commit();
         return;
     }
-    CVarDefEntry* e = def->GetAt(row - 1);
+    CVarDefEntry* e = def->get_at(row - 1);
     if (!e) return;
     bool changed = chosen != e->type;
     const std::string text = GetCellText(row, kText), name = GetCellText(row, kName);
@@ -481,14 +481,14 @@ void VarDefGrid::OnComboSelChanged(int row, int col, int)
 void VarDefGrid::read_picture(int row)
 {
     static std::string folder;
-    if (folder.empty()) folder = sys::ExecutableFolder() + "/Abbildungen";
+    if (folder.empty()) folder = sys::executable_folder() + "/Abbildungen";
     ui::FileDialogRequest request;
     request.open = true;
     request.defaultExtension = "*.emf";
     request.filter = tr("emf Dateien (*.emf)|*.emf|Bitmap Dateien (*.bmp)|*.bmp|Alle Dateien (*.*)|*.*||");
     request.fileName = folder + "/";
-    if (!ui::CurrentResponder().FileDialog(request)) return;
-    auto* picture = dynamic_cast<CVarDefPicture*>(var_def()->GetAt(row - 1));
+    if (!ui::current_responder().FileDialog(request)) return;
+    auto* picture = dynamic_cast<CVarDefPicture*>(var_def()->get_at(row - 1));
     std::vector<unsigned char> buffer;
     if (!picture || !read_file(request.fileName, buffer)) return;  // the entry stays as it was
     picture->fileName = std::filesystem::path(request.fileName).filename().string();
@@ -502,7 +502,7 @@ void VarDefGrid::run_sketch(int row)
     // The sketch program writes "xxxx.emf" into its working folder: it runs in
     // a private folder of its own, so that no file of that name beside the
     // position is read, overwritten or deleted.
-    auto* sketch = dynamic_cast<CVarDefMetafile*>(var_def()->GetAt(row - 1));
+    auto* sketch = dynamic_cast<CVarDefMetafile*>(var_def()->get_at(row - 1));
     if (!sketch || sketchProgram.empty()) return;
     sys::TempFolder scratch;
     std::error_code error;
@@ -599,7 +599,7 @@ void VarDefGrid::BuildMenu()
     // for the row the menu opens on (a menu of every row would cost what
     // all rows cost at every change).
     const int r = m_menuRow;
-    const CVarDefEntry* e = r >= 1 && r <= n ? def->GetAt(r - 1) : nullptr;
+    const CVarDefEntry* e = r >= 1 && r <= n ? def->get_at(r - 1) : nullptr;
     if (!e) return;
     const CCellRange text{r, 1, r, 1};
     AddMenuEntry(text, "SeparatorFormat", static_cast<unsigned>(-1), 0);
@@ -628,8 +628,8 @@ void VarDefGrid::BuildMenu()
 
 DlgVarDef::DlgVarDef() : CLintraPage(IDD)
 {
-    AddControl(kGrid, ui::ControlKind::Static);
-    AddControl(kEditor, ui::ControlKind::Graphic).ShowWindow(false);
+    add_control(kGrid, ui::ControlKind::Static);
+    add_control(kEditor, ui::ControlKind::Graphic).ShowWindow(false);
     // The single-value takeover of an import row and the editor's two value
     // takeovers: the import dialogs of the load takeover on the position
     // (only these: the page needs none of the takeover windows).
@@ -694,8 +694,8 @@ void DlgVarDef::UpdatePage(bool bSave)
         else
             m_grid.UpdateData(false);
         m_shown = sheet ? Shown::Sheet : Shown::Grid;
-        GetDlgItem(kEditor)->ShowWindow(sheet);
-        GetDlgItem(kGrid)->ShowWindow(!sheet);
+        get_dlg_item(kEditor)->ShowWindow(sheet);
+        get_dlg_item(kGrid)->ShowWindow(!sheet);
     }
     CLintraPage::UpdateData(bSave);
 }
@@ -703,6 +703,6 @@ void DlgVarDef::UpdatePage(bool bSave)
 void DlgVarDef::OnShowWindow(bool show)
 {
     if (m_shown != Shown::Sheet) return;
-    GetDlgItem(kEditor)->ShowWindow(show);
+    get_dlg_item(kEditor)->ShowWindow(show);
     m_editor.on_show_page(show);
 }

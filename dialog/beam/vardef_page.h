@@ -85,7 +85,7 @@ public:
     // kEditor is the window of the sheet editor page (`m_editor`).
     enum : int { IDD = 509, kGrid = 11050, kEditor = 11623 };
     DlgVarDef();
-    const char* ClassName() const override { return "DlgVarDef"; }
+    const char* class_name() const override { return "DlgVarDef"; }
     // The grid edits the data model's variable definitions, the editor its
     // sheet, which learns this page's editor.
     void SetData(CBaseData* data);

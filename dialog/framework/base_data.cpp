@@ -16,10 +16,10 @@
 
 CBaseData::CBaseData()
 {
-    m_varTable.m_pParent = &GlobalVariableTable();
+    m_varTable.m_pParent = &global_variable_table();
     m_eTex.m_pOwner = this;
     m_lkData.owner = this;
-    m_luData = CreateTakeoverList();
+    m_luData = create_takeover_list();
     m_luData->SetOwner(this);
     m_varDef.m_pETex = &m_eTex;
 }
@@ -29,7 +29,7 @@ void CBaseData::SetDefaults()
     m_iCurResult = -1;
     m_sMessage.clear();
     m_varTable.RemoveAll();
-    m_varTable.m_pParent = &GlobalVariableTable();
+    m_varTable.m_pParent = &global_variable_table();
     m_varDef.Clear();
     m_eTex.Reset();
     m_nPage = 1;
@@ -47,16 +47,16 @@ void CBaseData::ReadData(int32_t hDoc)
     if (const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
         record && record->progVersion < m_dVersion) {
         char text[1024];
-        std::snprintf(
-            text, sizeof text,
-            TranslateInput("vektra_i_common", "BaseData",
-                           "Die einzulesende Datei ist mit der Version %.2lf\ndes Programms KV-%s erstellt worden.\n"
-                           "Das Programm liegt jedoch in Version %.2lf vor.\n\nEs wird versucht, die Datei einzulesen, "
-                           "Sie sollten jedoch alle\nanderen geöffneten Positionen sichern und die Eingaben dieser\n"
-                           "Position überprüfen!")
-                .c_str(),
-            m_dVersion, m_sProgName.c_str(), record->progVersion);
-        DlgMessageBox(text);
+        std::snprintf(text, sizeof text,
+                      translate_input(
+                          "vektra_i_common", "BaseData",
+                          "Die einzulesende Datei ist mit der Version %.2lf\ndes Programms KV-%s erstellt worden.\n"
+                          "Das Programm liegt jedoch in Version %.2lf vor.\n\nEs wird versucht, die Datei einzulesen, "
+                          "Sie sollten jedoch alle\nanderen geöffneten Positionen sichern und die Eingaben dieser\n"
+                          "Position überprüfen!")
+                          .c_str(),
+                      m_dVersion, m_sProgName.c_str(), record->progVersion);
+        dlg_message_box(text);
     }
     const int32_t info = KVDOM_FindFirstChild(root, "info");
     if (info == 0) return;
@@ -86,7 +86,7 @@ void CBaseData::ReadData(int32_t hDoc)
     CRegSettings::GetInt("", "beTEX", &beTEX, 0);
     if (m_sProgName != "eTEX" && m_sProgName != kVariablesModule && beTEX && m_varDef.GetSize() > 0 &&
         m_eTex.m_bEmpty && m_eTex.m_pEditor)
-        m_varDef.ConvertToETex(m_eTex, kvdom::GetCompleteFileName(hDoc));
+        m_varDef.ConvertToETex(m_eTex, kvdom::get_complete_file_name(hDoc));
     if (input) {
         m_lkData.ReadFromDoc(input);
         m_lkData.SetNorm(m_info.m_nLkNorm);
@@ -175,7 +175,7 @@ std::string CBaseData::GetETexTabTexts() const
 {
     int beTEX = 0;
     CRegSettings::GetInt("", "beTEX", &beTEX, 0);
-    return TranslateInput("vektra_i_common", "BaseData", beTEX ? "eTEX Vortext" : "Vortexttabelle");
+    return translate_input("vektra_i_common", "BaseData", beTEX ? "eTEX Vortext" : "Vortexttabelle");
 }
 
 int CBaseData::CopyVardefAndETex(int32_t source, int32_t target)
@@ -193,7 +193,7 @@ bool CBaseData::ApplyDefaultNorm(int valueDIN, int valueEC, int valueSIA, int va
 {
     if (!m_info.m_bIsTemplate) return false;
     const int before = m_info.m_nNorm;
-    const std::string norm = CRegSettings::DefaultNorm();
+    const std::string norm = CRegSettings::default_norm();
     const std::pair<const char*, int> choices[] = {
         {"DIN", valueDIN}, {"EC", valueEC}, {"SIA", valueSIA}, {"ECNA", valueECNA}};
     for (const auto& [name, value] : choices)
@@ -228,7 +228,7 @@ bool is_regular_file(const std::string& path)
 // A help file's name without its folder and without ".chm".
 std::string help_folder_name(const char* helpFile)
 {
-    std::string name = sys::SafeBaseName(helpFile ? helpFile : "");
+    std::string name = sys::safe_base_name(helpFile ? helpFile : "");
     if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".chm") == 0) name.resize(name.size() - 4);
     return name;
 }
@@ -239,9 +239,9 @@ std::string CBaseData::help_page(const char* helpFile, const char* topic)
 {
     const std::string name = help_folder_name(helpFile);
     if (name.empty() || name == "." || name == "..") return {};
-    const std::string folder = sys::ExecutableFolder() + "/help/" + name + "/";
+    const std::string folder = sys::executable_folder() + "/help/" + name + "/";
     // The topic is a page name inside the help, never a path out of it.
-    const std::string page = sys::SafeBaseName(topic ? topic : "");
+    const std::string page = sys::safe_base_name(topic ? topic : "");
     if (!page.empty() && page != "." && page != ".." && is_regular_file(folder + page)) return folder + page;
     if (is_regular_file(folder + kHelpStartPage)) return folder + kHelpStartPage;
     return {};
@@ -251,7 +251,7 @@ std::string CBaseData::ShowHelp(const char* helpFile, const char* topic)
 {
     const std::string page = help_page(helpFile, topic);
     if (page.empty()) {
-        DlgMessageBox("Die Hilfe '" + std::string(helpFile ? helpFile : "") + "' ist nicht installiert.");
+        dlg_message_box("Die Hilfe '" + std::string(helpFile ? helpFile : "") + "' ist nicht installiert.");
         return {};
     }
     StartProcess({find_system_program(CRegSettings::GetViewerPath()), page});
@@ -266,7 +266,7 @@ bool CBaseData::OpenProgramFile(const char* relativePath)
     for (char& c : rel)
         if (c == '\\') c = '/';
     if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos) return false;
-    std::string folder = sys::InstallationFolder();
+    std::string folder = sys::installation_folder();
     const auto slash = folder.rfind('/');
     if (slash != std::string::npos && slash > 0) folder = folder.substr(0, slash);
     std::string path = folder + "/" + rel;
@@ -276,11 +276,11 @@ bool CBaseData::OpenProgramFile(const char* relativePath)
     if (!is_regular_file(path) && rel.rfind(kManualFolder, 0) == 0 && rel.size() > kManualExtension.size() &&
         strcasecmp(rel.c_str() + rel.size() - kManualExtension.size(), kManualExtension.c_str()) == 0) {
         const std::string page =
-            sys::ExecutableFolder() + "/" + rel.substr(0, rel.size() - kManualExtension.size()) + ".htm";
+            sys::executable_folder() + "/" + rel.substr(0, rel.size() - kManualExtension.size()) + ".htm";
         if (is_regular_file(page)) path = page;
     }
     if (!is_regular_file(path)) {
-        DlgMessageBox("Fehler beim Öffnen der Datei " + path);
+        dlg_message_box("Fehler beim Öffnen der Datei " + path);
         return false;
     }
     StartProcess({find_system_program(CRegSettings::GetViewerPath()), path});

@@ -136,8 +136,8 @@ public:
     std::vector<CAnnotation> m_annotations;
 
 private:
-    void StoreFingerprint(const char* name, const Fingerprint& value);
-    Fingerprint StoredFingerprint(const char* name) const;
+    void store_fingerprint(const char* name, const Fingerprint& value);
+    Fingerprint stored_fingerprint(const char* name) const;
 };
 
 // The rich-text view of an output page.

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::map<std::string, CCalcDLL::Entry>& HostEntries()
+std::map<std::string, CCalcDLL::Entry>& host_entries()
 {
     static std::map<std::string, CCalcDLL::Entry> entries;
     return entries;
@@ -26,12 +26,12 @@ const char* Translate(const char* text) { return LOC_Translate("KVR Eingabe", "v
 
 }  // namespace
 
-void CCalcDLL::RegisterHostEntry(const std::string& name, Entry entry)
+void CCalcDLL::register_host_entry(const std::string& name, Entry entry)
 {
     if (entry)
-        HostEntries()[name] = entry;
+        host_entries()[name] = entry;
     else
-        HostEntries().erase(name);
+        host_entries().erase(name);
 }
 
 CCalcDLL::CCalcDLL(const char* libraryName, const char* entryName)
@@ -41,22 +41,23 @@ CCalcDLL::CCalcDLL(const char* libraryName, const char* entryName)
     if (strcasecmp(library.c_str(), kHostProgram) == 0) {
         // An entry of the host program is found by its name, never by an
         // address text from the module description.
-        const auto it = HostEntries().find(entry);
-        if (it != HostEntries().end())
+        const auto it = host_entries().find(entry);
+        if (it != host_entries().end())
             m_pfnEntry = it->second;
         else
-            DlgMessageBox(Format(Translate("Die Funktion '%s' in der dll '%s' wurde nicht gefunden!"), entry, library));
+            dlg_message_box(
+                Format(Translate("Die Funktion '%s' in der dll '%s' wurde nicht gefunden!"), entry, library));
         return;
     }
     std::string error;
-    m_hModule = sys::LoadLibraryByName(library.c_str(), &error);
+    m_hModule = sys::load_library_by_name(library.c_str(), &error);
     if (m_hModule == nullptr) {
-        DlgMessageBox(Format(Translate("Die dll '%s' wurde nicht gefunden!"), library));
+        dlg_message_box(Format(Translate("Die dll '%s' wurde nicht gefunden!"), library));
         return;
     }
-    m_pfnEntry = reinterpret_cast<Entry>(sys::FindSymbol(m_hModule, entry.c_str()));
+    m_pfnEntry = reinterpret_cast<Entry>(sys::find_symbol(m_hModule, entry.c_str()));
     if (m_pfnEntry == nullptr)
-        DlgMessageBox(Format(Translate("Die Funktion '%s' in der dll '%s' wurde nicht gefunden!"), entry, library));
+        dlg_message_box(Format(Translate("Die Funktion '%s' in der dll '%s' wurde nicht gefunden!"), entry, library));
 }
 
 CCalcDLL::~CCalcDLL()
@@ -67,14 +68,14 @@ CCalcDLL::~CCalcDLL()
 bool CCalcDLL::Call(int32_t hDoc, int32_t flag)
 {
     if (m_pfnEntry == nullptr) {
-        DlgMessageBox(Translate("Fehler beim Aufruf der Berechnungsroutine.\nPosition kann nicht gerechnet werden!"));
+        dlg_message_box(Translate("Fehler beim Aufruf der Berechnungsroutine.\nPosition kann nicht gerechnet werden!"));
         return false;
     }
     try {
         m_pfnEntry(hDoc, flag);
         return true;
     } catch (...) {
-        DlgMessageBox(Translate("Fehler in der Rechenroutine."));
+        dlg_message_box(Translate("Fehler in der Rechenroutine."));
         return false;
     }
 }

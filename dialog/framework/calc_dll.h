@@ -20,7 +20,7 @@ public:
 
     // Entries the host program provides itself, registered by name (the
     // module database names them with the host program as library).
-    static void RegisterHostEntry(const std::string& name, Entry entry);
+    static void register_host_entry(const std::string& name, Entry entry);
     static constexpr const char* kHostProgram = "vektra2005.exe";
 
     void* m_hModule = nullptr;

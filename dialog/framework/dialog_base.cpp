@@ -15,7 +15,7 @@ bool CMainDlgBase::OnInitDialog()
     return false;
 }
 
-void CMainDlgBase::SetInitialSize(int width, int height)
+void CMainDlgBase::set_initial_size(int width, int height)
 {
     m_nInitialWidth = width;
     m_nInitialHeight = height;
@@ -23,8 +23,8 @@ void CMainDlgBase::SetInitialSize(int width, int height)
 
 void CMainDlgBase::SelectTab(int page, ui::CControl& tab)
 {
-    if (tab.GetCurSel() == page && page != 0) return;
-    tab.SetCurSel(page);
+    if (tab.get_cur_sel() == page && page != 0) return;
+    tab.set_cur_sel(page);
     OnTabChanged();
 }
 
@@ -92,7 +92,7 @@ std::string GetUserDataDir()
     constexpr std::size_t kShortestSharedFolder = 5;
     std::error_code error;
     if (common.size() >= kShortestSharedFolder && fs::is_directory(common + "/kvr", error)) return common + "/kvr";
-    return sys::InstallationFolder();
+    return sys::installation_folder();
 }
 
 std::string GetTemplatePath(const std::string& programCode, const std::string& moduleCode)

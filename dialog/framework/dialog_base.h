@@ -26,7 +26,7 @@ public:
 class CMainDlgBase : public ui::CDialog {
 public:
     using ui::CDialog::CDialog;
-    const char* ClassName() const override { return "CMainDlgBase"; }
+    const char* class_name() const override { return "CMainDlgBase"; }
     bool OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}
@@ -39,7 +39,7 @@ public:
     virtual void OnTabChanged() {}
     // The outer size when the dialog was initialised (0 before); the front
     // end reports it.
-    void SetInitialSize(int width, int height);
+    void set_initial_size(int width, int height);
     int m_nInitialWidth = 0;
     int m_nInitialHeight = 0;
 };
@@ -60,7 +60,7 @@ public:
     using Locator = std::function<bool(const void* window, Rect& screen)>;
 
     virtual ~CCtrlLayout() = default;
-    void SetMover(Mover mover) { m_mover = std::move(mover); }
+    void set_mover(Mover mover) { m_mover = std::move(mover); }
     void set_locator(Locator locator) { m_locator = std::move(locator); }
     // The child's outer rectangle relative to the top-left corner of the
     // parent's outer rectangle; false, and rect unchanged, when either

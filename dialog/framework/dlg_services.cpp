@@ -3,9 +3,9 @@
 #include "textlator.h"
 #include "ui.h"
 
-int DlgMessageBox(const std::string& text, unsigned style) { return ui::MessageBox(text, {}, style); }
+int dlg_message_box(const std::string& text, unsigned style) { return ui::MessageBox(text, {}, style); }
 
-std::string TranslateInput(const char* section, const char* key, const char* text)
+std::string translate_input(const char* section, const char* key, const char* text)
 {
     return LOC_Translate("KVR Eingabe", section, key, text);
 }

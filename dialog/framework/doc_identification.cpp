@@ -17,7 +17,7 @@ std::string Lower(std::string s)
 }
 
 // The first bytes of a file (nothing when it cannot be opened).
-bool ReadStart(const std::string& fileName, std::size_t count, std::string& bytes)
+bool read_start(const std::string& fileName, std::size_t count, std::string& bytes)
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return false;
@@ -52,7 +52,7 @@ std::string GetHeaderAttr(const std::string& text, const std::string& name)
 bool ReadDocHeader(const std::string& fileName, std::string& programCode, std::string& moduleCode, std::string* version)
 {
     std::string text;
-    if (!ReadStart(fileName, kHeaderChars + 1, text) || text.empty()) return true;
+    if (!read_start(fileName, kHeaderChars + 1, text) || text.empty()) return true;
     text = text.substr(0, std::min(text.find('\0'), kHeaderChars));
     programCode = GetHeaderAttr(text, "progname");
     moduleCode = GetHeaderAttr(text, "modulename");
@@ -66,7 +66,7 @@ bool ReadDocHeader(const std::string& fileName, std::string& programCode, std::s
 std::string ReadClassicProgramCode(const std::string& fileName)
 {
     std::string text;
-    if (!ReadStart(fileName, 88, text)) return {};
+    if (!read_start(fileName, 88, text)) return {};
     text = text.substr(0, text.find('\n'));
     std::size_t at = text.find('\'');
     if (at != std::string::npos) return text.substr(at + 1, 7);
@@ -162,7 +162,7 @@ bool DocUpgradeTable::Upgrade(const std::string& fileName, const std::string& pr
     return true;
 }
 
-void ProgDB::AddPlugIn(const std::string& programCode, const std::string& extension)
+void ProgDB::add_plug_in(const std::string& programCode, const std::string& extension)
 {
     m_plugIns[programCode] = extension;
 }

@@ -56,7 +56,7 @@ const std::vector<std::string>& Texts(const std::string& group)
     return none;
 }
 
-std::string TextAt(int normCode, const char* group, int index)
+std::string text_at(int normCode, const char* group, int index)
 {
     std::vector<std::string> texts;
     CExpositionsKlassen::GetClassTexts(normCode, group, texts);
@@ -107,7 +107,7 @@ void CExpositionsKlassen::WriteData(int normCode, int32_t parent) const
         if (std::string(f.key) != "XM" || normCode == 1) KVDOM_SetInt(e, f.key, f.value);
     for (const auto& f : fields)
         if (std::string(f.key) != "XM" || normCode == 1)
-            KVDOM_SetString(e, (std::string(f.key) + "_String").c_str(), TextAt(normCode, f.group, f.value).c_str());
+            KVDOM_SetString(e, (std::string(f.key) + "_String").c_str(), text_at(normCode, f.group, f.value).c_str());
 }
 
 bool CExpositionsKlassen::ReadData(int, int32_t parent)

@@ -160,7 +160,7 @@ std::string find_system_program(const std::string& name) { return ui::find_progr
 void OpenInViewer(const std::string& fileName)
 {
     if (!is_readable(fileName)) {
-        DlgMessageBox("Fehler beim Öffnen der Datei " + fileName);
+        dlg_message_box("Fehler beim Öffnen der Datei " + fileName);
         return;
     }
     const std::string viewer = find_system_program(CRegSettings::GetViewerPath());
@@ -172,7 +172,7 @@ void PrintFile(const std::string& fileName)
     if (!is_readable(fileName)) {
         char text[1200];
         std::snprintf(text, sizeof text, "Datei '%s' nicht gefunden!", fileName.c_str());
-        DlgMessageBox(text);
+        dlg_message_box(text);
         return;
     }
     // An absolute name cannot be taken for an option of the spooler.
@@ -211,7 +211,7 @@ bool CFingerPrint::operator==(const CFingerPrint& other) const
 bool CRichText::ShowRtfFile(const std::string& fileName)
 {
     std::string bytes, why;
-    const bool ok = sys::ReadPlainFile(fileName, 64u << 20, bytes, why);
+    const bool ok = sys::read_plain_file(fileName, 64u << 20, bytes, why);
     m_text = ok ? bytes : std::string();
     m_bIsRtf = ok;
     m_nSelStart = m_nSelLength = 0;

@@ -29,8 +29,8 @@ CFlatButton::CFlatButton() { SetDefaultColors(false); }
 void CFlatButton::subclass(ui::CDialog& dialog, int id, unsigned style)
 {
     m_dialog = &dialog;
-    m_control = dialog.GetDlgItem(id);
-    if (!m_control) m_control = &dialog.AddControl(id, ui::ControlKind::Button);
+    m_control = dialog.get_dlg_item(id);
+    if (!m_control) m_control = &dialog.add_control(id, ui::ControlKind::Button);
     if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) m_isDefault = true;
     m_style = (style & ~BS_TYPEMASK) | BS_OWNERDRAW;
 }
@@ -153,7 +153,7 @@ unsigned CFlatButton::on_set_style(unsigned style)
 
 void CFlatButton::on_clicked()
 {
-    if (!m_control || !m_control->IsWindowEnabled()) return;
+    if (!m_control || !m_control->is_window_enabled()) return;
     if (m_dialog) m_dialog->set_focus_to(m_control->GetDlgCtrlID());
     m_control->Fire();
 }
@@ -181,7 +181,7 @@ void CFlatButton::CancelHover()
 
 void CFlatButton::OnEnable(bool enable)
 {
-    if (m_control) m_control->EnableWindow(enable);
+    if (m_control) m_control->enable_window(enable);
     if (enable) return;
     if (m_dialog && m_control && m_dialog->focused_id() == m_control->GetDlgCtrlID())
         m_dialog->set_focus_to(m_dialog->GetNextDlgTabItem(m_control->GetDlgCtrlID()));
@@ -197,7 +197,7 @@ void CFlatButton::OnSysColorChange()
 ui::PaintList CFlatButton::paint(const ui::Rect& item, bool selected)
 {
     const bool focus = m_dialog && m_control && m_dialog->focused_id() == m_control->GetDlgCtrlID();
-    const bool disabled = m_control && !m_control->IsWindowEnabled();
+    const bool disabled = m_control && !m_control->is_window_enabled();
     return DrawItem(item, selected, focus, disabled);
 }
 
@@ -241,7 +241,7 @@ ui::PaintList CFlatButton::DrawItem(const ui::Rect& item, bool selected, bool fo
     } else if (m_hovering && m_drawBorder) {
         DrawBorder(out, work);
     }
-    const std::string caption = m_control ? m_control->GetWindowText() : std::string();
+    const std::string caption = m_control ? m_control->get_window_text() : std::string();
     ui::Rect captionRect = item;
     if (has_bitmap()) DrawBitmapImage(out, !caption.empty(), item, captionRect, m_pressed, m_disabled);
     if (!caption.empty()) DrawCaption(out, caption, item, captionRect, m_pressed, m_disabled);

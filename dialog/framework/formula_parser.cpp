@@ -20,7 +20,7 @@ constexpr double kRadToGon = 63.66197723675813;
 int g_angleUnit = -1;
 
 // Values 0 to 32767, seeded once with the time of loading.
-int RandomValue()
+int random_value()
 {
     static std::minstd_rand generator(
         static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -36,7 +36,7 @@ int32_t ToInt(double x)
     return static_cast<int32_t>(x);
 }
 
-double AngleIn(double x)
+double angle_in(double x)
 {
     switch (CFormulaParser::AngleUnit()) {
     case 1:
@@ -48,7 +48,7 @@ double AngleIn(double x)
     }
 }
 
-double AngleOut(double x)
+double angle_out(double x)
 {
     switch (CFormulaParser::AngleUnit()) {
     case 1:
@@ -64,32 +64,32 @@ using F1 = double (*)(double);
 using F2 = double (*)(double, double);
 using F3 = double (*)(double, double, double);
 
-const std::map<std::string, F1>& Functions1()
+const std::map<std::string, F1>& functions1()
 {
     static const std::map<std::string, F1> table = {
         {"abs", [](double x) { return std::fabs(x); }},
         {"acos",
          [](double x) {
              if (!(std::fabs(x) <= 1.0)) throw CFormulaError("Fehler in acos");
-             return AngleOut(std::acos(x));
+             return angle_out(std::acos(x));
          }},
         {"asin",
          [](double x) {
              if (!(std::fabs(x) <= 1.0)) throw CFormulaError("Fehler in asin");
-             return AngleOut(std::asin(x));
+             return angle_out(std::asin(x));
          }},
-        {"atan", [](double x) { return AngleOut(std::atan(x)); }},
-        {"acot", [](double x) { return AngleOut(kHalfPi - std::atan(x)); }},
+        {"atan", [](double x) { return angle_out(std::atan(x)); }},
+        {"acot", [](double x) { return angle_out(kHalfPi - std::atan(x)); }},
         {"arcosh", [](double x) { return std::log(x + std::sqrt(x * x - 1.0)); }},
         {"arsinh", [](double x) { return std::log(x + std::sqrt(x * x + 1.0)); }},
         {"artanh", [](double x) { return 0.5 * std::log((1.0 + x) / (1.0 - x)); }},
         {"arcoth", [](double x) { return 0.5 * std::log((x + 1.0) / (x - 1.0)); }},
         {"ceil", [](double x) { return std::ceil(x); }},
         {"floor", [](double x) { return std::floor(x); }},
-        {"cos", [](double x) { return std::cos(AngleIn(x)); }},
-        {"sin", [](double x) { return std::sin(AngleIn(x)); }},
-        {"tan", [](double x) { return std::tan(AngleIn(x)); }},
-        {"cot", [](double x) { return 1.0 / std::tan(AngleIn(x)); }},
+        {"cos", [](double x) { return std::cos(angle_in(x)); }},
+        {"sin", [](double x) { return std::sin(angle_in(x)); }},
+        {"tan", [](double x) { return std::tan(angle_in(x)); }},
+        {"cot", [](double x) { return 1.0 / std::tan(angle_in(x)); }},
         {"cosh", [](double x) { return std::cosh(x); }},
         {"sinh", [](double x) { return std::sinh(x); }},
         {"tanh", [](double x) { return std::tanh(x); }},
@@ -114,14 +114,14 @@ const std::map<std::string, F1>& Functions1()
         {"rand",
          [](double x) {
              const int32_t n = ToInt(x);
-             return n < 1 ? 0.0 : static_cast<double>(RandomValue() % n);
+             return n < 1 ? 0.0 : static_cast<double>(random_value() % n);
          }},
         {"percent",
          [](double x) {
              const int32_t p = ToInt(x);
              if (p < 1) return 0.0;
              if (p >= 100) return 1.0;
-             return RandomValue() % 100 > 100 - p ? 1.0 : 0.0;
+             return random_value() % 100 > 100 - p ? 1.0 : 0.0;
          }},
         {"rad", [](double x) { return x * kDegToRad; }},
         {"grad", [](double x) { return x * kRadToDeg; }},
@@ -129,7 +129,7 @@ const std::map<std::string, F1>& Functions1()
     return table;
 }
 
-const std::map<std::string, F2>& Functions2()
+const std::map<std::string, F2>& functions2()
 {
     static const std::map<std::string, F2> table = {
         {"min", [](double a, double b) { return b < a ? b : a; }},
@@ -147,14 +147,14 @@ const std::map<std::string, F2>& Functions2()
              double sum = 0.0;
              // At most a million throws: a huge count must not hang the input.
              const int32_t throws = n > 1000000 ? 1000000 : n;
-             for (int32_t i = 0; i < throws; ++i) sum += s < 1 ? 1.0 : static_cast<double>(RandomValue() % s + 1);
+             for (int32_t i = 0; i < throws; ++i) sum += s < 1 ? 1.0 : static_cast<double>(random_value() % s + 1);
              return sum;
          }},
     };
     return table;
 }
 
-const std::map<std::string, F3>& Functions3()
+const std::map<std::string, F3>& functions3()
 {
     static const std::map<std::string, F3> table = {
         {"if", [](double a, double b, double c) { return a != 0.0 ? b : c; }},
@@ -171,12 +171,12 @@ const std::map<std::string, F3>& Functions3()
     return table;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Length of the UTF-8 sequence that starts with byte c (1 for a stray byte).
-std::size_t SequenceLength(unsigned char c)
+std::size_t sequence_length(unsigned char c)
 {
     if (c >= 0xF0 && c < 0xF8) return 4;
     if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
@@ -200,7 +200,7 @@ int CFormulaParser::AngleUnit()
     return g_angleUnit;
 }
 
-void CFormulaParser::SetAngleUnit(int unit) { g_angleUnit = unit; }
+void CFormulaParser::set_angle_unit(int unit) { g_angleUnit = unit; }
 
 CFormulaParser::CFormulaParser(std::string formula) : m_sSource(std::move(formula)) {}
 
@@ -215,7 +215,7 @@ void CFormulaParser::NextToken()
 {
     m_sToken.clear();
     const std::string& s = m_sSource;
-    while (m_pCursor < s.size() && IsSpace(s[m_pCursor])) ++m_pCursor;
+    while (m_pCursor < s.size() && is_space(s[m_pCursor])) ++m_pCursor;
     m_pTokenStart = m_pCursor;
     if (m_pCursor >= s.size()) {
         m_nToken = TOK_END;
@@ -223,13 +223,13 @@ void CFormulaParser::NextToken()
         return;
     }
     const char c = s[m_pCursor];
-    if (IsDigit(c)) {
+    if (is_digit(c)) {
         std::size_t end = m_pCursor;
-        while (end < s.size() && (IsDigit(s[end]) || s[end] == '.')) ++end;
+        while (end < s.size() && (is_digit(s[end]) || s[end] == '.')) ++end;
         if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
             ++end;
             if (end < s.size() && (s[end] == '+' || s[end] == '-')) ++end;
-            while (end < s.size() && IsDigit(s[end])) ++end;
+            while (end < s.size() && is_digit(s[end])) ++end;
         }
         m_sToken = s.substr(m_pCursor, end - m_pCursor);
         m_pCursor = end;
@@ -309,9 +309,9 @@ void CFormulaParser::NextToken()
     default:
         break;
     }
-    if (IsLetter(c)) {
+    if (is_letter(c)) {
         std::size_t end = m_pCursor + 1;
-        while (end < s.size() && (IsLetter(s[end]) || IsDigit(s[end]) || s[end] == '_')) ++end;
+        while (end < s.size() && (is_letter(s[end]) || is_digit(s[end]) || s[end] == '_')) ++end;
         m_sToken = s.substr(m_pCursor, end - m_pCursor);
         m_pCursor = end;
         m_nToken = TOK_NAME;
@@ -319,7 +319,7 @@ void CFormulaParser::NextToken()
     }
     const auto code = static_cast<unsigned char>(c);
     if (code < 32) Fail("Unerlaubtes Zeichen (ASCII " + std::to_string(code) + ")", MSG_CHARACTER);
-    const std::size_t length = std::min(SequenceLength(code), s.size() - m_pCursor);
+    const std::size_t length = std::min(sequence_length(code), s.size() - m_pCursor);
     Fail("Unerlaubtes Zeichen ('" + s.substr(m_pCursor, length) + "')", MSG_CHARACTER);
 }
 
@@ -442,7 +442,7 @@ double CFormulaParser::Primary()
     case TOK_NAME: {
         const std::string name = m_sToken;
         NextToken();
-        if (m_nToken == '(') return FunctionCall(name);
+        if (m_nToken == '(') return function_call(name);
         return Variable(name);
     }
     default:
@@ -450,17 +450,17 @@ double CFormulaParser::Primary()
     }
 }
 
-double CFormulaParser::FunctionCall(const std::string& name)
+double CFormulaParser::function_call(const std::string& name)
 {
     int count = 0;
-    const auto f1 = Functions1().find(name);
-    const auto f2 = Functions2().find(name);
-    const auto f3 = Functions3().find(name);
-    if (f1 != Functions1().end())
+    const auto f1 = functions1().find(name);
+    const auto f2 = functions2().find(name);
+    const auto f3 = functions3().find(name);
+    if (f1 != functions1().end())
         count = 1;
-    else if (f2 != Functions2().end())
+    else if (f2 != functions2().end())
         count = 2;
-    else if (f3 != Functions3().end())
+    else if (f3 != functions3().end())
         count = 3;
     else
         Fail("'" + name + "' nicht implementiert.", MSG_FUNCTION);

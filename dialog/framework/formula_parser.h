@@ -77,7 +77,7 @@ public:
     // The angle unit of the trigonometric functions: 0 radians, 1 degrees,
     // 2 gon; -1 until first read from the settings ("angleUnit").
     static int AngleUnit();
-    static void SetAngleUnit(int unit);  // for a settings change and tests
+    static void set_angle_unit(int unit);  // for a settings change and tests
 
 private:
     void NextToken();
@@ -88,7 +88,7 @@ private:
     double Term();
     double Power();
     double Primary();
-    double FunctionCall(const std::string& name);
+    double function_call(const std::string& name);
     double Variable(const std::string& name);
     [[noreturn]] void Fail(const std::string& text, int kind);
 };

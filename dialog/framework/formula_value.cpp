@@ -46,19 +46,19 @@ int nesting_of(const std::string& text)
 std::string field_path(int32_t element, const char* name)
 {
     std::string path = name ? name : "";
-    for (int32_t e = element; e != 0 && KVDOM_GetParentElement(e) != 0; e = KVDOM_GetParentElement(e))
-        path = kvdom::GetElementName(e) + " > " + path;
+    for (int32_t e = element; e != 0 && kvdom_get_parent_element(e) != 0; e = kvdom_get_parent_element(e))
+        path = kvdom::get_element_name(e) + " > " + path;
     return path;
 }
 
 }  // namespace
 
-CFormulaValue::CFormulaValue() : m_pVarTable(&GlobalVariableTable()) {}
+CFormulaValue::CFormulaValue() : m_pVarTable(&global_variable_table()) {}
 
-CFormulaValue::CFormulaValue(double value) : m_dValue(value), m_pVarTable(&GlobalVariableTable()) {}
+CFormulaValue::CFormulaValue(double value) : m_dValue(value), m_pVarTable(&global_variable_table()) {}
 
 CFormulaValue::CFormulaValue(const char* formula)
-    : m_bIsNumber(0), m_sFormula(formula ? formula : ""), m_pVarTable(&GlobalVariableTable())
+    : m_bIsNumber(0), m_sFormula(formula ? formula : ""), m_pVarTable(&global_variable_table())
 {
 }
 
@@ -173,9 +173,9 @@ void CFormulaValue::ReadFromDocElement(int32_t element, const char* name)
         if (nesting_of(m_sFormula) > CFormulaParser::kMaxDepth) {
             char number[64];
             std::snprintf(number, sizeof number, "%g", m_dValue);
-            DlgMessageBox("Die Formel im Feld \"" + field_path(element, name) +
-                          "\" ist zu tief geschachtelt (mehr als " + std::to_string(CFormulaParser::kMaxDepth) +
-                          " Ebenen); es gilt der gespeicherte Wert " + number + ".");
+            dlg_message_box("Die Formel im Feld \"" + field_path(element, name) +
+                            "\" ist zu tief geschachtelt (mehr als " + std::to_string(CFormulaParser::kMaxDepth) +
+                            " Ebenen); es gilt der gespeicherte Wert " + number + ".");
         }
     }
 }

@@ -35,7 +35,7 @@ public:
     std::string GetText() const;
     // The stored formula text, empty for a plain number.
     const std::string& GetFormulaText() const { return m_sFormula; }
-    bool IsNumber() const { return m_bIsNumber != 0; }
+    bool is_number() const { return m_bIsNumber != 0; }
 
     double operator+(const CFormulaValue& b);
     double operator+(double d);

@@ -11,7 +11,7 @@
 class CGradientDialog : public ui::CDialog {
 public:
     explicit CGradientDialog(int templateId = 0) : ui::CDialog(templateId) {}
-    const char* ClassName() const override { return "CGradientDialog"; }
+    const char* class_name() const override { return "CGradientDialog"; }
 
     // WM_ERASEBKGND over the client rectangle: true when at least one band
     // was painted (the steps are appended to out); false: the plain dialog

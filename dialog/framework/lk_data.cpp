@@ -26,9 +26,9 @@ const char* const kGammaKeys[] = {
 constexpr int kToEC[12] = {1, 3, 4, 5, 6, 7, 8, 11, 10, 12, 15, 16};
 constexpr int kFromEC[17] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 8, 8, 7, 9, 11, 11, 10, 11};
 
-bool IsDinType(int norm) { return norm == 0 || norm == 4 || norm == 5; }
+bool is_din_type(int norm) { return norm == 0 || norm == 4 || norm == 5; }
 
-std::string Lk(const char* text) { return TranslateInput("vektra_i_common", "LKDlg", text); }
+std::string Lk(const char* text) { return translate_input("vektra_i_common", "LKDlg", text); }
 
 std::string Format(const char* format, int number)
 {
@@ -48,7 +48,7 @@ std::string Format(const char* format, int number, const std::string& a, const s
     return text;
 }
 
-void SetGamma(std::vector<std::pair<std::string, double>>& list, const char* key, double value)
+void set_gamma(std::vector<std::pair<std::string, double>>& list, const char* key, double value)
 {
     for (auto& [k, v] : list)
         if (k == key) {
@@ -58,7 +58,7 @@ void SetGamma(std::vector<std::pair<std::string, double>>& list, const char* key
     list.emplace_back(key, value);
 }
 
-int32_t FindOrAdd(int32_t parent, const char* name)
+int32_t find_or_add(int32_t parent, const char* name)
 {
     const int32_t found = KVDOM_FindFirstChild(parent, name);
     return found ? found : KVDOM_AddChildElement(parent, name);
@@ -72,7 +72,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 }
 
 // Group and category numbering of blocks before version 1.
-int OldGroupToNew(int h)
+int old_group_to_new(int h)
 {
     if (h <= 0) return 0;
     if (h <= 5) return 1;
@@ -82,19 +82,19 @@ int OldGroupToNew(int h)
     return h;
 }
 
-int OldCategoryToNew(int k)
+int old_category_to_new(int k)
 {
     static const int kMap[10] = {0, 0, 1, 2, 6, 7, 8, 9, 10, 11};
     return k >= 1 && k <= 9 ? kMap[k] : k;
 }
 
 // Converts the group and category indexes of an action just read.
-void ConvertAction(CEinwirkung& a, int lknorm, bool mitAlternativLasten, int version)
+void convert_action(CEinwirkung& a, int lknorm, bool mitAlternativLasten, int version)
 {
     int h = a.indexGruppeHHHH;
     if (h == 0 && a.indexGruppe > 0) h = a.indexGruppe;
     if (version < 1) {
-        h = OldGroupToNew(h);
+        h = old_group_to_new(h);
         if (mitAlternativLasten) {
             a.indexGruppe = h;
         } else if (h == 0 || h == 1) {
@@ -102,14 +102,14 @@ void ConvertAction(CEinwirkung& a, int lknorm, bool mitAlternativLasten, int ver
         } else if (h == 3 || h == 4) {
             a.indexGruppe = h - 1;
         } else if (h == 2) {
-            DlgMessageBox(
+            dlg_message_box(
                 "Beim Konvertieren der Einwirkungen ist ein Fehler mit einer alternativen Einwirkung "
                 "aufgetreten");
         }
         if (lknorm == 1) {
             a.indexKategorie = 0;
         } else {
-            a.indexKategorie = OldCategoryToNew(a.indexKategorie);
+            a.indexKategorie = old_category_to_new(a.indexKategorie);
             if (h == 4) a.indexKategorie = 0;
         }
     }
@@ -245,8 +245,8 @@ void CLKData::SetNorm(int lkNorm)
 {
     const int old = lknorm;
     lknorm = lkNorm;
-    const bool toEC = IsDinType(old) && lkNorm == 3;
-    const bool fromEC = old == 3 && IsDinType(lkNorm);
+    const bool toEC = is_din_type(old) && lkNorm == 3;
+    const bool fromEC = old == 3 && is_din_type(lkNorm);
     if (toEC || fromEC)
         for (CEinwirkung& a : einwirkungen) {
             if (a.indexGruppe != 1 && a.indexGruppe != 2) continue;
@@ -259,7 +259,7 @@ void CLKData::SetNorm(int lkNorm)
 
 void CLKData::SetModus(int mode)
 {
-    if (mode < 1 || mode > 3) DlgMessageBox(Lk("CLKData::SetModus unzulässiger Modus vorgegeben"));
+    if (mode < 1 || mode > 3) dlg_message_box(Lk("CLKData::SetModus unzulässiger Modus vorgegeben"));
     modus = mode;
 }
 
@@ -297,7 +297,7 @@ void CLKData::GetDurationClassList(std::vector<std::string>& out)
 // The category text of an action as labels and descriptions show it: empty
 // outside the category list of its group, for category 0 of a label, and in
 // mode 1. `groups` is the offered group list.
-std::string CLKData::CategoryText(const CEinwirkung& action, std::vector<std::string>& groups, bool label)
+std::string CLKData::category_text(const CEinwirkung& action, std::vector<std::string>& groups, bool label)
 {
     const bool inGroups = action.indexGruppe >= 0 && action.indexGruppe < static_cast<int>(groups.size());
     const std::string group = inGroups ? groups[static_cast<std::size_t>(action.indexGruppe)] : std::string();
@@ -318,7 +318,7 @@ void CLKData::GetActionLabels(std::vector<std::string>& out)
         GetGroupList(groups);
         const bool inGroups = a.indexGruppe >= 0 && a.indexGruppe < static_cast<int>(groups.size());
         const std::string group = inGroups ? groups[static_cast<std::size_t>(a.indexGruppe)] : std::string();
-        const std::string category = CategoryText(a, groups, true);
+        const std::string category = category_text(a, groups, true);
         const std::string groupText = Lk(group.c_str());
         if (category.empty()) {
             out.push_back(Format("%d: %s", a.einw, groupText));
@@ -400,7 +400,8 @@ bool CLKData::CheckDuplicateActions()
     for (std::size_t i = 0; i < einwirkungen.size(); ++i)
         for (std::size_t j = i + 1; j < einwirkungen.size(); ++j)
             if (einwirkungen[i].einw > 0 && einwirkungen[i].einw == einwirkungen[j].einw) {
-                DlgMessageBox(Format(Lk("Einwirkung %d ist mehrfach definiert worden").c_str(), einwirkungen[i].einw));
+                dlg_message_box(
+                    Format(Lk("Einwirkung %d ist mehrfach definiert worden").c_str(), einwirkungen[i].einw));
                 return false;
             }
     return true;
@@ -442,7 +443,7 @@ bool CLKData::CheckSimplifiedRules()
     if (modus != 1 && !einwirkungen.empty()) return false;
     for (const CLastfall& l : lastfaelle)
         if (l.einw >= 4) {
-            DlgMessageBox(
+            dlg_message_box(
                 Lk("vereinfachte Kombinationsregeln können nicht generiert werden, da EinwirkungsNr. > 3 vorhanden"));
             return false;
         }
@@ -486,7 +487,7 @@ void CLKData::ReadFromDoc(int32_t inputElement)
                       "Die Lastüberlagerung wurde mit einer neueren Programmversion gespeichert (Version %d, "
                       "gelesen wird bis Version %d). Sie wird nicht übernommen und bleibt im Dokument unverändert.",
                       read, kBlockVersion);
-        DlgMessageBox(text);
+        dlg_message_box(text);
         return;
     }
     m_asRead = KVDOM_CreateDoc("lastUeberlagerung");
@@ -519,7 +520,7 @@ void CLKData::ReadFromDoc(int32_t inputElement)
     for (int32_t e = KVDOM_FindFirstChild(actions, "einwirkung"); e; e = KVDOM_FindNextChild(e, "einwirkung")) {
         CEinwirkung a;
         a.Read(e);
-        ConvertAction(a, lknorm, mitAlternativLasten, version);
+        convert_action(a, lknorm, mitAlternativLasten, version);
         einwirkungen.push_back(a);
     }
     if (einwirkungen.empty()) CheckSimplifiedRules();
@@ -533,7 +534,7 @@ void CLKData::ReadFromDoc(int32_t inputElement)
                                  {}});
 }
 
-void CLKData::SendNormVariables()
+void CLKData::send_norm_variables()
 {
     if (lknorm == 2) KOMBGEN_SetVariable(session, "h", schneeHoehe > 1.0 ? schneeHoehe : 1.0);
     if (lknorm >= 3 && lknorm <= 5) KOMBGEN_SetVariable(session, "psi2_kran", psi2_kran);
@@ -560,13 +561,13 @@ void CLKData::WriteToDoc(int32_t inputElement)
     KVDOM_SetDouble(block, "psi2_kran", psi2_kran);
     KVDOM_SetDouble(block, "GInfFactor", GInfFactor);
 
-    SendNormVariables();
+    send_norm_variables();
     std::vector<std::string> labels;
     GetActionLabels(labels);
     for (std::size_t i = 0; i < einwirkungen.size() && i < labels.size(); ++i) einwirkungen[i].title = labels[i];
     ReadNormFactors();
 
-    const int32_t factors = FindOrAdd(block, "sicherheitsbeiwerte");
+    const int32_t factors = find_or_add(block, "sicherheitsbeiwerte");
     for (const CKombBeiwert& k : kombinationsbeiwerte) {
         const int32_t e = KVDOM_AddChildElement(factors, "kombinationsbeiwerte");
         KVDOM_SetString(e, "name", k.name.c_str());
@@ -579,7 +580,7 @@ void CLKData::WriteToDoc(int32_t inputElement)
     std::vector<std::string> groups;
     GetGroupList(groups);
     for (CEinwirkung& a : einwirkungen) {
-        const std::string category = CategoryText(a, groups, false);
+        const std::string category = category_text(a, groups, false);
         if (!category.empty()) {
             a.desc = Format("%d: %s", a.einw, category);
         } else {
@@ -667,12 +668,12 @@ void CLKData::ReadNormFactors()
     for (const Query& q : kQueries) {
         double gamma[2] = {0, 0};
         KOMBGEN_GetGamma(session, q.kind, q.situation, gamma);
-        if (q.first) SetGamma(sicherheitsbeiwerte, q.first, gamma[0]);
-        if (q.second) SetGamma(sicherheitsbeiwerte, q.second, gamma[1]);
+        if (q.first) set_gamma(sicherheitsbeiwerte, q.first, gamma[0]);
+        if (q.second) set_gamma(sicherheitsbeiwerte, q.second, gamma[1]);
     }
-    SetGamma(sicherheitsbeiwerte, "gamma_e0g_1", 1.2);
-    SetGamma(sicherheitsbeiwerte, "gamma_e0g_2", 1.1);
-    SetGamma(sicherheitsbeiwerte, "gamma_e0g_3", 1.0);
+    set_gamma(sicherheitsbeiwerte, "gamma_e0g_1", 1.2);
+    set_gamma(sicherheitsbeiwerte, "gamma_e0g_2", 1.1);
+    set_gamma(sicherheitsbeiwerte, "gamma_e0g_3", 1.0);
 }
 
 bool CLKData::Generate(int)
@@ -715,7 +716,7 @@ bool CLKData::Generate(int)
         for (const CEinwirkung& a : einwirkungen)
             if (a.einw > 0 && a.indexGruppeHHHH >= 0) needed += a.indexGruppe == 0 ? 1 : 2;
         if (needed > kMaxGeneratedLoadCases) {
-            DlgMessageBox(
+            dlg_message_box(
                 Format(Lk("Es können höchstens %d Lastfälle generiert werden").c_str(), kMaxGeneratedLoadCases));
             return false;
         }
@@ -760,20 +761,20 @@ bool CLKData::Generate(int)
     }
     if (loadCases == 0) return false;
     if (einwirkungen.empty()) {
-        DlgMessageBox(Lk("Es ist keine Einwirkung definiert worden"));
+        dlg_message_box(Lk("Es ist keine Einwirkung definiert worden"));
         return false;
     }
     if (!CheckDuplicateActions()) return false;
     for (std::size_t i = 0; i < variableNames.size() && i < variableValues.size(); ++i)
         KOMBGEN_SetVariable(session, variableNames[i].c_str(), variableValues[i]);
-    SendNormVariables();
+    send_norm_variables();
     KOMBGEN_SetVariable(session, "GInfFactor", GInfFactor);
 
     const auto& s = verificationSwitches;
     const bool A = (s[1] && accidental) || s[2];
     // Switch index per verification number; -1 for A, -2 not switched.
     std::vector<int> table;
-    if (IsDinType(lknorm))
+    if (is_din_type(lknorm))
         table = {0, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14, 15};
     else if (lknorm == 1)
         table = {0, -1, 3, 14, 14, 15};
@@ -814,7 +815,7 @@ void CLKData::WriteProtocol()
     if (protocolGammaPsi) {
         const std::string file = folder.file(gammaPsiFile);
         if (KOMBGEN_Protokoll(session, 1, 0, file.c_str()))
-            KVDOM_StoreFileInAttr(FindOrAdd(root, "rtfFiles"), "lastueberlagerung_gammaPsi", file.c_str(), 1);
+            KVDOM_StoreFileInAttr(find_or_add(root, "rtfFiles"), "lastueberlagerung_gammaPsi", file.c_str(), 1);
         std::remove(file.c_str());
     }
     if (protocolKombRegeln) {
@@ -827,7 +828,7 @@ void CLKData::WriteProtocol()
         }
         const std::string file = folder.file(kombRegelnFile);
         if (KOMBGEN_Protokoll(session, 0, 1, file.c_str()))
-            KVDOM_StoreFileInAttr(FindOrAdd(root, "rtfFiles"), "lastueberlagerung_kombRegeln", file.c_str(), 1);
+            KVDOM_StoreFileInAttr(find_or_add(root, "rtfFiles"), "lastueberlagerung_kombRegeln", file.c_str(), 1);
         std::remove(file.c_str());
     }
 }

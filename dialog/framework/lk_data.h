@@ -150,8 +150,8 @@ public:
     static constexpr int kMaxGeneratedLoadCases = 256;
 
 private:
-    void SendNormVariables();
-    std::string CategoryText(const CEinwirkung& action, std::vector<std::string>& groups, bool translated);
+    void send_norm_variables();
+    std::string category_text(const CEinwirkung& action, std::vector<std::string>& groups, bool translated);
     // A block of a newer version than this build knows: it is reported once,
     // nothing of it is taken over, and writes leave the document's block as
     // it is.

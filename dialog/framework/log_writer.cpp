@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-std::string LogLine(std::chrono::system_clock::time_point when, const std::string& text)
+std::string log_line(std::chrono::system_clock::time_point when, const std::string& text)
 {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
@@ -30,7 +30,7 @@ bool WriteLog(const std::string& logFile, const std::string& text)
         errno = 0;
         std::ofstream out(logFile, std::ios::binary | std::ios::app);
         if (out) {
-            out << LogLine(std::chrono::system_clock::now(), text);
+            out << log_line(std::chrono::system_clock::now(), text);
             return static_cast<bool>(out);
         }
         const bool transient = errno == EINTR || errno == EAGAIN || errno == EBUSY || errno == EMFILE ||
@@ -41,4 +41,4 @@ bool WriteLog(const std::string& logFile, const std::string& text)
     return false;
 }
 
-std::string StartupLogPath() { return sys::InstallationFolder() + "/startup.log"; }
+std::string startup_log_path() { return sys::installation_folder() + "/startup.log"; }

@@ -6,7 +6,7 @@
 #include <string>
 
 // "[dd.mm.yyyy / hh:mm:ss:mmmm] text\n" with the time in UTC.
-std::string LogLine(std::chrono::system_clock::time_point when, const std::string& text);
+std::string log_line(std::chrono::system_clock::time_point when, const std::string& text);
 // How often a line is tried when the file cannot be opened, and the pause
 // between two attempts (about 200 ms in all).
 constexpr int kLogAttempts = 10;
@@ -15,4 +15,4 @@ constexpr std::chrono::milliseconds kLogRetryPause{20};
 // not be opened in kLogAttempts attempts (the line is dropped).
 bool WriteLog(const std::string& logFile, const std::string& text);
 // The installation folder's "startup.log".
-std::string StartupLogPath();
+std::string startup_log_path();

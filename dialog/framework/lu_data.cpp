@@ -58,17 +58,17 @@ TakeoverListFactory g_factory = nullptr;
 
 }  // namespace
 
-void SetTakeoverListFactory(TakeoverListFactory factory) { g_factory = factory; }
+void set_takeover_list_factory(TakeoverListFactory factory) { g_factory = factory; }
 
-std::unique_ptr<CTakeoverList> CreateTakeoverList() { return g_factory ? g_factory() : create_kept_list(); }
+std::unique_ptr<CTakeoverList> create_takeover_list() { return g_factory ? g_factory() : create_kept_list(); }
 
-std::string ResolvePositionFile(const std::string& fileName)
+std::string resolve_position_file(const std::string& fileName)
 {
     if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find_first_of("/\\") != std::string::npos ||
         fileName.find('\0') != std::string::npos)
         return {};
     char project[4096];
-    const int n = KVR_Info("projekt", project, sizeof project - 1);
+    const int n = kvr_info("projekt", project, sizeof project - 1);
     if (n <= 0) return fileName;
     project[n] = '\0';
     std::string folder = project;
@@ -132,10 +132,10 @@ int ImportData::Refresh()
     SplitPath(varPath, file, components);
     statusText.clear();
     if (file.empty()) return kRead;
-    const std::string path = ResolvePositionFile(file);
+    const std::string path = resolve_position_file(file);
     const int32_t doc = path.empty() ? 0 : KVDOM_OpenDoc(path.c_str());
     if (doc == 0) {
-        statusText = format_translated(TranslateInput("vektra_i_common", "ImportData", kNoFileText), kNoFileText,
+        statusText = format_translated(translate_input("vektra_i_common", "ImportData", kNoFileText), kNoFileText,
                                        file.c_str(), varName.c_str(), value, unit.c_str());
         return kNoDocument;
     }
@@ -148,7 +148,7 @@ int ImportData::Refresh()
         unit = kvdom::GetString(element, "unit");
     } else {
         const std::string last = components.empty() ? std::string() : components.back();
-        statusText = format_translated(TranslateInput("vektra_i_common", "ImportData", kNoValueText), kNoValueText,
+        statusText = format_translated(translate_input("vektra_i_common", "ImportData", kNoValueText), kNoValueText,
                                        file.c_str(), last.c_str(), value, unit.c_str());
         status = kNoValue;
     }

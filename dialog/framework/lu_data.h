@@ -37,8 +37,8 @@ public:
 
 using TakeoverListFactory = std::unique_ptr<CTakeoverList> (*)();
 // Installed by the loads library; null restores the list kept as read.
-void SetTakeoverListFactory(TakeoverListFactory factory);
-std::unique_ptr<CTakeoverList> CreateTakeoverList();
+void set_takeover_list_factory(TakeoverListFactory factory);
+std::unique_ptr<CTakeoverList> create_takeover_list();
 
 // One single value taken over from another position's exports.
 struct ImportData {
@@ -69,4 +69,4 @@ struct ImportData {
 // project folder the host names ("projekt"), or in the current folder when
 // the host names none. Empty for a name that is empty, ".", ".." or holds a
 // path separator: such a name never opens a file elsewhere.
-std::string ResolvePositionFile(const std::string& fileName);
+std::string resolve_position_file(const std::string& fileName);

@@ -45,7 +45,7 @@ std::string Format(const char* format, const std::string& a, const std::string& 
     return text;
 }
 
-void log_startup(const char* text) { WriteLog(StartupLogPath(), text); }
+void log_startup(const char* text) { WriteLog(startup_log_path(), text); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ CMaterial::CMaterial(int32_t element, int fromUserDatabase)
     : m_fromUserDatabase(fromUserDatabase), m_element(element), m_priority(-1)
 {
     if (element == 0) return;
-    for (int32_t level = element; level != 0; level = KVDOM_GetParentElement(level)) {
+    for (int32_t level = element; level != 0; level = kvdom_get_parent_element(level)) {
         for (int32_t p = KVDOM_FindFirstChild(level, kProperty); p; p = KVDOM_FindNextChild(p, kProperty)) {
             const std::string shortName = kvdom::GetString(p, "Kurzname");
             m_values[shortName] = kvdom::GetString(p, "Wert01");
@@ -261,7 +261,7 @@ int CMateHandler::GetObjects(const std::string& category, const std::string& sub
     names.assign(static_cast<std::size_t>(count), std::string());
     for (const auto& [name, priority] : priorities) {
         if (priority < 0 || priority >= count) {
-            DlgMessageBox("mateHandler: priority mismatch!");
+            dlg_message_box("mateHandler: priority mismatch!");
             continue;
         }
         names[static_cast<std::size_t>(priority)] = name;
@@ -323,8 +323,8 @@ CMaterial CMateHandler::GetMaterial(const std::string& category, const std::stri
     return GetMaterial(category, subCategory, norm, mapped);
 }
 
-int CMateHandler::GetMaterials(const std::string& category, const std::string& subCategory, const std::string& norm,
-                               std::vector<CMaterial>& materials) const
+int CMateHandler::get_materials(const std::string& category, const std::string& subCategory, const std::string& norm,
+                                std::vector<CMaterial>& materials) const
 {
     std::vector<std::string> names;
     GetObjects(category, subCategory, norm, names);
@@ -395,9 +395,9 @@ void CMateHandler::CheckDocumentMaterial(const std::string& category, const std:
         KVDOM_SetString(target, "Name", objectName.c_str());
         m_cacheKey.clear();
         if (SaveDatabase(target))
-            DlgMessageBox(Format("'%s / %s / %s /%s' übertragen.", category, subCategory, normName, objectName));
+            dlg_message_box(Format("'%s / %s / %s /%s' übertragen.", category, subCategory, normName, objectName));
         else
-            DlgMessageBox("Die Benutzerdatenbank kann nicht gespeichert werden: " + kvmate::UserDatabasePath());
+            dlg_message_box("Die Benutzerdatenbank kann nicht gespeichert werden: " + kvmate::user_database_path());
     };
     if (material.m_values.empty()) {
         if (quiet || m_userDatabase == 0) return;
@@ -405,7 +405,7 @@ void CMateHandler::CheckDocumentMaterial(const std::string& category, const std:
             "Der Eintrag in der Materialdatei\n\n%s / %s / %s / %s\n\nwurde nicht "
             "gefunden! Soll dieser\nin der Benutzerdatenbank angelegt werden?",
             category, subCategory, normName, name);
-        if (DlgMessageBox(question, kTakeOverQuestion) == sys::IDYES) addToUserDatabase(name);
+        if (dlg_message_box(question, kTakeOverQuestion) == sys::IDYES) addToUserDatabase(name);
         return;
     }
     if (material.m_fromUserDatabase == 0) return;
@@ -424,8 +424,8 @@ void CMateHandler::CheckDocumentMaterial(const std::string& category, const std:
         "Der Eintrag in der Materialdatei\n\n%s / %s / %s / %s\n\nwurde mitunterschiedlichen Werten "
         "gefunden.\nSoll eine Kopie in der Benutzerdatenbank angelegt werden?",
         category, subCategory, normName, name);
-    if (DlgMessageBox(question, kTakeOverQuestion) != sys::IDYES) return;
-    std::string title = GetFileNameExt(kvdom::GetCompleteFileName(KVDOM_GetDocument(documentObject)));
+    if (dlg_message_box(question, kTakeOverQuestion) != sys::IDYES) return;
+    std::string title = GetFileNameExt(kvdom::get_complete_file_name(KVDOM_GetDocument(documentObject)));
     const std::size_t point = title.rfind('.');
     if (point != std::string::npos) title.erase(point);
     const std::string newName = name + "(" + title + ")";
@@ -433,7 +433,7 @@ void CMateHandler::CheckDocumentMaterial(const std::string& category, const std:
     addToUserDatabase(newName);
 }
 
-std::string CMateHandler::material_editor_path() { return sys::InstallationFolder() + "/stoffwart"; }
+std::string CMateHandler::material_editor_path() { return sys::installation_folder() + "/stoffwart"; }
 
 void CMateHandler::RunMaterialEditor(const std::string& category, const std::string& subCategory,
                                      const std::string& norm, std::string& object, bool kvrMode)

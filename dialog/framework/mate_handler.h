@@ -83,8 +83,8 @@ public:
     CMaterial GetMaterial(const std::string& category, const std::string& subCategory, const std::string& norm,
                           const std::string& name) const;
     // GetMaterial of every name GetObjects gives, in its order; the count.
-    int GetMaterials(const std::string& category, const std::string& subCategory, const std::string& norm,
-                     std::vector<CMaterial>& materials) const;
+    int get_materials(const std::string& category, const std::string& subCategory, const std::string& norm,
+                      std::vector<CMaterial>& materials) const;
 
     int32_t FindCategory(const std::string& category, bool inUserDatabase) const;
     int32_t FindSubCategory(const std::string& category, const std::string& subCategory, bool inUserDatabase) const;

@@ -20,8 +20,8 @@ std::map<std::string, ProgDBRecord::ModuleEntry>& host_module_entries()
 void report_module(const char* text, const std::string& library)
 {
     char message[1024];
-    std::snprintf(message, sizeof message, TranslateInput("vektra_i_common", "ProgDB", text).c_str(), library.c_str());
-    DlgMessageBox(message, sys::MB_OK);
+    std::snprintf(message, sizeof message, translate_input("vektra_i_common", "ProgDB", text).c_str(), library.c_str());
+    dlg_message_box(message, sys::MB_OK);
 }
 
 }  // namespace
@@ -97,11 +97,11 @@ int32_t ProgDBRecord::CallModule(int32_t parameterDocument)
         else
             report_module("Interface im Modul %s nicht gefunden", dllName);
     } else {
-        if (libraryHandle == nullptr) libraryHandle = sys::LoadLibraryByName(dllName.c_str());
+        if (libraryHandle == nullptr) libraryHandle = sys::load_library_by_name(dllName.c_str());
         if (libraryHandle == nullptr) {
             report_module("Modul %s nicht gefunden", dllName);
         } else {
-            boundEntry = reinterpret_cast<ModuleEntry>(sys::FindSymbol(libraryHandle, procName.c_str()));
+            boundEntry = reinterpret_cast<ModuleEntry>(sys::find_symbol(libraryHandle, procName.c_str()));
             if (boundEntry)
                 result = boundEntry(parameterDocument);
             else

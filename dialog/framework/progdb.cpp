@@ -52,7 +52,7 @@ const OlderProgram* find_older_program(const std::string& code)
 
 std::string translate_progdb(const std::string& text)
 {
-    return TranslateInput("vektra_i_common", "ProgDB", text.c_str());
+    return translate_input("vektra_i_common", "ProgDB", text.c_str());
 }
 
 std::string plug_in_program_path(const ProgDBRecord& record, const std::string& folder)
@@ -149,7 +149,7 @@ bool read_description(const std::string& file, ProgDBRecord& record)
 
 // ---- records ---------------------------------------------------------------------------------
 
-bool ProgDBRecord::IsInstalled() const { return IsInstalled(sys::InstallationFolder()); }
+bool ProgDBRecord::IsInstalled() const { return IsInstalled(sys::installation_folder()); }
 
 bool ProgDBRecord::IsInstalled(const std::string& folder) const
 {
@@ -179,7 +179,7 @@ ProgDB::ProgDB(const std::string& installFolder) : m_installFolder(installFolder
 
 ProgDB& ProgDB::Instance()
 {
-    static ProgDB db(sys::InstallationFolder());
+    static ProgDB db(sys::installation_folder());
     return db;
 }
 
@@ -202,7 +202,7 @@ void ProgDB::AddRecord(const std::string& programCode, const std::string& module
     m_records[programCode + moduleCode] = record;
 }
 
-void ProgDB::RemoveRecord(const std::string& programCode, const std::string& moduleCode)
+void ProgDB::remove_record(const std::string& programCode, const std::string& moduleCode)
 {
     m_records.erase(programCode + moduleCode);
 }
@@ -267,7 +267,7 @@ const ProgDBImageList& ProgDB::GetImageList()
         return m_imageList.add("icon:" + std::to_string(icon), load_resource_bitmap(icon));
     };
     for (int32_t icon : kFirstLibraryIcons) m_iconMap[icon] = add_resource(icon);
-    const std::string folder = m_installFolder.empty() ? sys::InstallationFolder() : m_installFolder;
+    const std::string folder = m_installFolder.empty() ? sys::installation_folder() : m_installFolder;
     for (auto& [key, record] : m_records) {
         if (record.icon == -1) {
             // A plug-in's icon is the picture beside its program file.

@@ -95,7 +95,7 @@ public:
     // record that held the key.
     void AddRecord(const ProgDBRecord& record);
     void AddRecord(const std::string& programCode, const std::string& moduleCode, const ProgDBRecord& record);
-    void RemoveRecord(const std::string& programCode, const std::string& moduleCode);
+    void remove_record(const std::string& programCode, const std::string& moduleCode);
 
     // Reads every "*.pi" of installFolder + "/pi" (file-name order); a record
     // of a key already held replaces it only with a strictly higher program
@@ -111,7 +111,7 @@ public:
     const ProgDBRecord* GetRecordForFile(const std::string& fileName) const;
     // A record of program type 6: a plug-in that claims files by their
     // extension (with the point, letter case ignored).
-    void AddPlugIn(const std::string& programCode, const std::string& extension);
+    void add_plug_in(const std::string& programCode, const std::string& extension);
 
     // The icon resource number of an icon name ("IDI_" + module family), 101
     // for a name not in the table (exact case).

@@ -31,7 +31,7 @@ bool FileExists(const std::string& name)
     return !name.empty() && ::stat(name.c_str(), &st) == 0;
 }
 
-void DeleteFirstChild(int32_t root, const char* name)
+void delete_first_child(int32_t root, const char* name)
 {
     if (const int32_t child = KVDOM_FindFirstChild(root, name)) KVDOM_DeleteElement(child);
 }
@@ -55,7 +55,7 @@ void set_plausibility_window(PlausibilityWindow window) { plausibility_window() 
 
 std::string CBaseData::GetResultFileName() const
 {
-    std::string name = kvdom::GetCompleteFileName(m_hDoc);
+    std::string name = kvdom::get_complete_file_name(m_hDoc);
     if (name.empty()) return name;
     const auto slash = name.rfind('/');
     const auto dot = name.rfind('.');
@@ -63,7 +63,7 @@ std::string CBaseData::GetResultFileName() const
     return name + ".rtf";
 }
 
-Fingerprint CBaseData::StoredFingerprint(const char* name) const
+Fingerprint CBaseData::stored_fingerprint(const char* name) const
 {
     Fingerprint value{};
     const int32_t info = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "info");
@@ -71,7 +71,7 @@ Fingerprint CBaseData::StoredFingerprint(const char* name) const
     return value;
 }
 
-void CBaseData::StoreFingerprint(const char* name, const Fingerprint& value)
+void CBaseData::store_fingerprint(const char* name, const Fingerprint& value)
 {
     const int32_t root = KVDOM_GetRootElement(m_hDoc);
     const int32_t info = KVDOM_FindFirstChild(root, "info");
@@ -89,11 +89,11 @@ Fingerprint CBaseData::GetInputFingerprint() const
 bool CBaseData::InputChanged() const
 {
     if (KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hDoc), "result") == 0) return true;
-    return StoredFingerprint("input_fingerprint") != GetInputFingerprint();
+    return stored_fingerprint("input_fingerprint") != GetInputFingerprint();
 }
 
-void CBaseData::StoreInputFingerprint() { StoreFingerprint("input_fingerprint", GetInputFingerprint()); }
-void CBaseData::ResetInputFingerprint() { StoreFingerprint("input_fingerprint", Fingerprint{}); }
+void CBaseData::StoreInputFingerprint() { store_fingerprint("input_fingerprint", GetInputFingerprint()); }
+void CBaseData::ResetInputFingerprint() { store_fingerprint("input_fingerprint", Fingerprint{}); }
 
 Fingerprint CBaseData::GetOutputFingerprint() const
 {
@@ -102,17 +102,17 @@ Fingerprint CBaseData::GetOutputFingerprint() const
     return value;
 }
 
-bool CBaseData::OutputChanged() const { return StoredFingerprint("output_fingerprint") != GetOutputFingerprint(); }
+bool CBaseData::OutputChanged() const { return stored_fingerprint("output_fingerprint") != GetOutputFingerprint(); }
 
 void CBaseData::StoreOutputFingerprint()
 {
     Fingerprint value{};
     const std::string name = GetResultFileName();
     if (FileExists(name) && ::access(name.c_str(), W_OK) == 0) value = GetOutputFingerprint();
-    StoreFingerprint("output_fingerprint", value);
+    store_fingerprint("output_fingerprint", value);
 }
 
-void CBaseData::ResetOutputFingerprint() { StoreFingerprint("output_fingerprint", Fingerprint{}); }
+void CBaseData::ResetOutputFingerprint() { store_fingerprint("output_fingerprint", Fingerprint{}); }
 
 void CBaseData::StoreReport()
 {
@@ -129,10 +129,10 @@ void CBaseData::StoreReport()
     };
     try {
         if (beTEX && m_sProgName != kVariablesModule) {
-            if (m_eTex.m_bEmpty || m_eTex.PageCount() != 1) return;
+            if (m_eTex.m_bEmpty || m_eTex.page_count() != 1) return;
             sys::TempFolder folder;
             const std::string file = folder.file("vardef.tmp.rtf");
-            if (m_eTex.CalculateAndExport(file.c_str())) store(file);
+            if (m_eTex.calculate_and_export(file.c_str())) store(file);
         } else if (m_varDef.GetSize() > 0) {
             sys::TempFolder folder;
             const std::string file = folder.file("vardef.tmp.rtf");
@@ -156,9 +156,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     if (record == nullptr) {
         char text[512];
         std::snprintf(text, sizeof text,
-                      TranslateInput("vektra_i_common", "BaseData", "Unbekannte Programm-Kennung %s/%s").c_str(),
+                      translate_input("vektra_i_common", "BaseData", "Unbekannte Programm-Kennung %s/%s").c_str(),
                       m_sProgName.c_str(), m_sModuleName.c_str());
-        DlgMessageBox(text);
+        dlg_message_box(text);
         return status;
     }
     const int32_t root = KVDOM_GetRootElement(m_hDoc);
@@ -181,9 +181,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
         status.plausible = CheckPlausibility(messages, 0) ? 1 : 0;
         if (status.plausible) {
             CCalcDLL calc(record->calcDLLName.c_str(), record->calcProcName.c_str());
-            DeleteFirstChild(root, "result");
-            DeleteFirstChild(root, "results");
-            DeleteFirstChild(root, "exports");
+            delete_first_child(root, "result");
+            delete_first_child(root, "results");
+            delete_first_child(root, "exports");
             const int flag = bWithReport && record->rtfDLLName.empty() ? 1 : 0;
             const bool ok = calc.Call(m_hDoc, flag);
             int32_t res = KVDOM_FindFirstChild(root, "result");
@@ -205,7 +205,7 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
             } else if (!messages.empty()) {
                 std::string text;
                 for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
-                ui::MessageBox(text, TranslateInput("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));
+                ui::MessageBox(text, translate_input("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));
             }
             ResetInputFingerprint();
         }
@@ -220,7 +220,7 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
         ResetOutputFingerprint();
     ReadResults(m_hDoc);
     if (!bWithReport && bRedraw) DrawGraphic(0);
-    DeleteFirstChild(root, "rtfFiles");
+    delete_first_child(root, "rtfFiles");
     if (saveAlways) KVDOM_SaveDoc(m_hDoc);
     return status;
 }
@@ -240,7 +240,7 @@ void CBaseData::write_exports_of(int32_t root, int32_t input)
 {
     const int32_t exports = kvdom::find_or_add_child(root, "exports");
     m_varDef.WriteExports(exports);
-    if (m_eTex.PageCount() == 1) m_eTex.WriteData(kvdom::find_or_add_child(input, "eTEX"), exports);
+    if (m_eTex.page_count() == 1) m_eTex.WriteData(kvdom::find_or_add_child(input, "eTEX"), exports);
 }
 
 void CBaseData::ShowOutput(CRichText& view)
@@ -248,7 +248,7 @@ void CBaseData::ShowOutput(CRichText& view)
     Recalc(1, 1);
     const std::string name = GetResultFileName();
     if (!FileExists(name) || !view.ShowRtfFile(name))
-        view.ShowText(TranslateInput("vektra_i_common", "BaseData", "\n\nAusgabedatei nicht vorhanden!"));
+        view.ShowText(translate_input("vektra_i_common", "BaseData", "\n\nAusgabedatei nicht vorhanden!"));
 }
 
 void CBaseData::OpenOutputFile()
@@ -284,17 +284,17 @@ void CBaseData::ReadResultArrays(int32_t element, const std::string& parentTitle
     CResultCurve curve;
     curve.type = KVDOM_GetInt(element, "type");
     if (curve.type == -1) return;
-    const int size = CResultCurve::ElementSize(curve.type);
+    const int size = CResultCurve::element_size(curve.type);
     curve.defaultValue = KVDOM_GetInt(element, "default");
     curve.nDigits = KVDOM_GetIntWithDefault(element, "nDigits", 2, 1);
     bool hasTitle = false, hasLength = false, hasData = false;
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a; a = KVDOM_GetNextAttrHandle(a)) {
-        const std::string name = kvdom::GetAttrName(a);
+        const std::string name = kvdom::get_attr_name(a);
         if (name == "title") {
-            curve.title = kvdom::GetStringByHandle(a);
+            curve.title = kvdom::get_string_by_handle(a);
             hasTitle = true;
         } else if (name == "unit") {
-            curve.unit = kvdom::GetStringByHandle(a);
+            curve.unit = kvdom::get_string_by_handle(a);
             if (curve.unit == "-") curve.unit.clear();
         } else if (name == "bAbsolut") {
             curve.bAbsolut = KVDOM_GetIntByHandle(a);

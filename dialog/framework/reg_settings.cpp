@@ -16,7 +16,7 @@ namespace {
 // A value read as text: strings as stored, dwords as their decimal text.
 bool ReadText(const std::string& key, const char* name, std::string& text)
 {
-    const auto value = sys::GetSetting(key, name ? name : "");
+    const auto value = sys::get_setting(key, name ? name : "");
     if (!value) return false;
     if (value->type == sys::SettingType::String) {
         text = value->text;
@@ -29,14 +29,14 @@ bool ReadText(const std::string& key, const char* name, std::string& text)
     return false;
 }
 
-bool KeyExists(const std::string& key) { return !sys::SettingNames(key).empty(); }
+bool key_exists(const std::string& key) { return !sys::setting_names(key).empty(); }
 
 std::string gethostname_text(char* buffer, std::size_t size)
 {
     return gethostname(buffer, size) == 0 ? std::string(buffer) : std::string();
 }
 
-std::string KeyPath(const char* baseKey, const char* subKey)
+std::string key_path(const char* baseKey, const char* subKey)
 {
     std::string path = baseKey ? baseKey : CRegSettings::kProgramKey;
     if (subKey && *subKey) path += std::string("\\") + subKey;
@@ -45,17 +45,17 @@ std::string KeyPath(const char* baseKey, const char* subKey)
 
 bool Store(const char* baseKey, const char* subKey, const char* name, const std::string& text)
 {
-    const std::string path = KeyPath(baseKey, subKey);
+    const std::string path = key_path(baseKey, subKey);
     CRegistry registry;
     if (name && registry.Connect(CRegistry::HKEY_CURRENT_USER, nullptr) &&
         (registry.Open(path.c_str(), 0) || registry.Create(path.c_str())) && registry.SetStringValue(name, text))
         return true;
     const std::string format =
-        TranslateInput("vektra_i_common", "RegSettings", "Fehler beim Anlegen des Registry-Schlüssels '%s' in '%s'");
+        translate_input("vektra_i_common", "RegSettings", "Fehler beim Anlegen des Registry-Schlüssels '%s' in '%s'");
     std::string message(format.size() + path.size() + (name ? std::strlen(name) : 0) + 8, '\0');
     const int n = std::snprintf(message.data(), message.size(), format.c_str(), name ? name : "", path.c_str());
     message.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    DlgMessageBox(message);
+    dlg_message_box(message);
     return false;
 }
 
@@ -92,7 +92,7 @@ bool CRegistry::Open(const char* subkey, unsigned /*accessMask*/)
         m_nError = kInvalidParameter;
         return false;
     }
-    if (!m_bConnected || !m_bCurrentUser || !KeyExists(subkey)) {
+    if (!m_bConnected || !m_bCurrentUser || !key_exists(subkey)) {
         m_nError = kFileNotFound;
         return false;
     }
@@ -135,7 +135,7 @@ bool CRegistry::written(bool ok)
 std::optional<sys::SettingValue> CRegistry::read_value(const char* name)
 {
     if (!named(name)) return std::nullopt;
-    auto value = m_bOpen ? sys::GetSetting(m_sKey, name) : std::nullopt;
+    auto value = m_bOpen ? sys::get_setting(m_sKey, name) : std::nullopt;
     if (!value) m_nError = kFileNotFound;
     return value;
 }
@@ -170,7 +170,7 @@ std::string CRegistry::GetStringValueOrDefault(const char* name, const std::stri
 bool CRegistry::GetDWordValue(const char* name, unsigned long& value)
 {
     if (!named(name)) return false;
-    const auto read = m_bOpen ? sys::GetSettingDword(m_sKey, name) : std::nullopt;
+    const auto read = m_bOpen ? sys::get_setting_dword(m_sKey, name) : std::nullopt;
     if (!read) {
         m_nError = kFileNotFound;
         return false;
@@ -182,17 +182,17 @@ bool CRegistry::GetDWordValue(const char* name, unsigned long& value)
 
 bool CRegistry::SetStringValue(const char* name, const std::string& text)
 {
-    return named(name) && written(m_bOpen && sys::SetSettingString(m_sKey, name, text));
+    return named(name) && written(m_bOpen && sys::set_setting_string(m_sKey, name, text));
 }
 
 bool CRegistry::SetDWordValue(const char* name, unsigned long value)
 {
-    return named(name) && written(m_bOpen && sys::SetSettingDword(m_sKey, name, static_cast<std::uint32_t>(value)));
+    return named(name) && written(m_bOpen && sys::set_setting_dword(m_sKey, name, static_cast<std::uint32_t>(value)));
 }
 
 bool CRegistry::DeleteValue(const char* name)
 {
-    return named(name) && written(m_bOpen && sys::DeleteSetting(m_sKey, name));
+    return named(name) && written(m_bOpen && sys::delete_setting(m_sKey, name));
 }
 
 namespace {
@@ -225,10 +225,10 @@ bool CRegistry::QueryInfo()
         return false;
     }
     m_nValues = m_nLongestName = m_nLongestData = 0;
-    for (const std::string& name : sys::SettingNames(m_sKey)) {
+    for (const std::string& name : sys::setting_names(m_sKey)) {
         ++m_nValues;
         m_nLongestName = std::max<unsigned long>(m_nLongestName, name.size());
-        if (const auto value = sys::GetSetting(m_sKey, name))
+        if (const auto value = sys::get_setting(m_sKey, name))
             m_nLongestData = std::max<unsigned long>(m_nLongestData, value_bytes(*value).size());
     }
     m_nError = kSuccess;
@@ -291,17 +291,18 @@ bool CRegistry::SetValue(const char* name, unsigned long type, const void* data,
     if (ok && type == REG_SZ) {
         std::string text(reinterpret_cast<const char*>(bytes), size);
         if (const auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
-        ok = sys::SetSettingString(m_sKey, name, text);
+        ok = sys::set_setting_string(m_sKey, name, text);
     } else if (ok && type == REG_DWORD) {
-        ok = size == 4 && sys::SetSettingDword(m_sKey, name,
-                                               static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                                                                          static_cast<std::uint32_t>(bytes[3]) << 24));
+        ok =
+            size == 4 && sys::set_setting_dword(m_sKey, name,
+                                                static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                                                           static_cast<std::uint32_t>(bytes[3]) << 24));
         if (size != 4) {
             m_nError = kInvalidParameter;
             return false;
         }
     } else if (ok) {
-        ok = sys::SetSettingBinary(m_sKey, name, std::vector<std::uint8_t>(bytes, bytes + size));
+        ok = sys::set_setting_binary(m_sKey, name, std::vector<std::uint8_t>(bytes, bytes + size));
     }
     return written(ok);
 }
@@ -365,7 +366,7 @@ std::string CRegSettings::GetTemplate()
     return text;
 }
 
-std::string CRegSettings::DefaultNorm()
+std::string CRegSettings::default_norm()
 {
     std::string text;
     ReadText(kVidorKey, "defaultNorm", text);
@@ -377,7 +378,7 @@ void CRegSettings::GetString(const char* subKey, const char* name, std::string& 
 {
     value = dflt;
     std::string text;
-    if (name && ReadText(KeyPath(baseKey, subKey), name, text)) value = text;
+    if (name && ReadText(key_path(baseKey, subKey), name, text)) value = text;
 }
 
 bool CRegSettings::SetString(const char* subKey, const char* name, const std::string& value, const char* baseKey)
@@ -427,20 +428,20 @@ void CRegSettings::ResolvePath(std::string& path)
 
 std::string CRegSettings::GetDefaultNorm()
 {
-    const std::string norm = DefaultNorm();
+    const std::string norm = default_norm();
     return norm.empty() ? "DIN" : norm;
 }
 
 std::string CRegSettings::GetViewerPath()
 {
     char buffer[256] = {};
-    if (KVR_Info("gets/Lister", buffer, 255) > 0) return buffer;
+    if (kvr_info("gets/Lister", buffer, 255) > 0) return buffer;
     std::string viewer;
     GetString("", "Viewer", viewer, "xdg-open");
     return viewer.empty() ? "xdg-open" : viewer;
 }
 
-std::string GetExeDir() { return sys::ExecutableFolder(); }
+std::string GetExeDir() { return sys::executable_folder(); }
 
 std::string GetProgramDir()
 {

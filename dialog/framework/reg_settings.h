@@ -131,7 +131,7 @@ public:
     // "" when absent).
     static std::string GetTemplate();
     // "defaultNorm" under the VidorUZU key ("" when absent).
-    static std::string DefaultNorm();
+    static std::string default_norm();
 
     // Typed reads and writes under baseKey (the program key when null) +
     // "\" + subKey (the base key itself for an empty subKey). Reads always

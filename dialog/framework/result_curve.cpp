@@ -61,7 +61,7 @@ CResultCurve& CResultCurve::operator=(const CResultCurve& other)
     return *this;
 }
 
-int CResultCurve::ElementSize(int type)
+int CResultCurve::element_size(int type)
 {
     switch (type) {
     case 0:
@@ -78,13 +78,13 @@ int CResultCurve::ElementSize(int type)
 
 int CResultCurve::PointCount() const
 {
-    const int size = ElementSize(type);
+    const int size = element_size(type);
     return size > 0 ? static_cast<int>(values.size()) / size : 0;
 }
 
 void CResultCurve::ComputeRange()
 {
-    const int size = ElementSize(type);
+    const int size = element_size(type);
     if (type == 1 || size == 0) return;
     minValue = 1e10f;
     maxValue = -1e10f;
@@ -178,7 +178,7 @@ void CalcNiceTicks(double min, double max, int n, std::vector<double>& ticks)
 void CResultCurve::Draw(delineo::CDelineo2D& g)
 {
     if (type != 0 && type != 2 && type != 3) return;
-    const int size = ElementSize(type);
+    const int size = element_size(type);
     const int points = PointCount();
     if (points == 0) return;
     auto X = [&](int i) { return static_cast<double>(values[i * size]); };

@@ -25,7 +25,7 @@ public:
     void Draw(delineo::CDelineo2D& graphic);
 
     // Numbers per point of a layout type: 2, 7 or 3 (0 for an unknown type).
-    static int ElementSize(int type);
+    static int element_size(int type);
     int PointCount() const;
     double Y(double v) const { return (maxValue - v) * yScale + yOffset; }
 

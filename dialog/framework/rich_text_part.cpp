@@ -7,7 +7,7 @@ void CRichTextPart::Reset()
     m_nCurrentPage = 1;
 }
 
-CRichTextPart::Factory& CRichTextPart::RegisteredFactory()
+CRichTextPart::Factory& CRichTextPart::registered_factory()
 {
     static Factory factory = nullptr;
     return factory;
@@ -15,6 +15,6 @@ CRichTextPart::Factory& CRichTextPart::RegisteredFactory()
 
 std::unique_ptr<CRichTextPart> CRichTextPart::Create()
 {
-    if (RegisteredFactory()) return RegisteredFactory()();
+    if (registered_factory()) return registered_factory()();
     return std::make_unique<CRichTextPart>();
 }

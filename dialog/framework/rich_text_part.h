@@ -21,12 +21,12 @@ public:
     virtual void UpdateVariables(int /*noRecalc*/) {}
     // Calculates the sheet and writes it as an RTF report part into fileName;
     // false when nothing was written.
-    virtual bool CalculateAndExport(const char* /*fileName*/) { return false; }
-    int PageCount() const { return m_pages.GetCount(); }
+    virtual bool calculate_and_export(const char* /*fileName*/) { return false; }
+    int page_count() const { return m_pages.GetCount(); }
 
     // The part each data model creates (the sheet, once its library registered it).
     using Factory = std::unique_ptr<CRichTextPart> (*)();
-    static Factory& RegisteredFactory();
+    static Factory& registered_factory();
     static std::unique_ptr<CRichTextPart> Create();
 
     CRtfPages m_pages;

@@ -21,7 +21,7 @@ std::string Trimmed(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool same_no_case(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 template <class T>
 bool read_block(int32_t element, const char* name, std::vector<T>& out)
@@ -44,7 +44,7 @@ bool read_record(int32_t element, const char* name, T& out)
 int32_t cached_profile(int32_t folder, const std::string& key, const std::string& name)
 {
     for (int32_t e = KVDOM_FindFirstChild(folder, key.c_str()); e != 0; e = KVDOM_FindNextChild(e, key.c_str()))
-        if (SameNoCase(kvdom::GetString(e, "profName"), name)) return e;
+        if (same_no_case(kvdom::GetString(e, "profName"), name)) return e;
     return 0;
 }
 
@@ -100,7 +100,7 @@ CProfileEntry::CProfileEntry(std::string entryName, std::string entryFolder, int
 
 bool CProfileEntry::ReadCachedValues(CProfileCache& cache, VsxProfileRecords& records)
 {
-    WriteLog(StartupLogPath(), "CStdProfile():1042");
+    WriteLog(startup_log_path(), "CStdProfile():1042");
     if (cache.document == 0) {
         char path[kPathChars] = {};
         if (VSX_DB_GetFilePath(db, path) < 4) return false;
@@ -123,7 +123,7 @@ bool CProfileEntry::ReadCachedValues(CProfileCache& cache, VsxProfileRecords& re
     if (!read_block(e, "drawingPoints", records.points) || !read_record(e, "Gqs", records.gqs) ||
         !read_record(e, "Sqs", records.sqs) || !read_block(e, "blechradien", records.radii))
         return false;
-    WriteLog(StartupLogPath(), "CStdProfile():1238");
+    WriteLog(startup_log_path(), "CStdProfile():1238");
     return true;
 }
 
@@ -183,8 +183,8 @@ CStdProfile& CStdProfile::Instance()
         CProfileDbPool::Instance();
         std::string setting;
         CRegSettings::GetString("", "userProfil", setting, "", CRegSettings::kVidorKey);
-        return CStdProfile(VSX_DefaultDatabase(), user_profile_path(setting, sys::InstallationFolder()),
-                           StartupLogPath());
+        return CStdProfile(vsx_default_database(), user_profile_path(setting, sys::installation_folder()),
+                           startup_log_path());
     }();
     return catalogue;
 }
@@ -277,11 +277,11 @@ void CStdProfile::FindProfile(const std::string& folderName, const std::string& 
     CheckLoaded();
     folderIndex = profileIndex = -1;
     for (std::size_t f = 0; f < m_folderNames.size() && folderIndex == -1; ++f)
-        if (SameNoCase(m_folderNames[f], folderName)) folderIndex = static_cast<int>(f);
+        if (same_no_case(m_folderNames[f], folderName)) folderIndex = static_cast<int>(f);
     if (folderIndex == -1) return;
     const CProfileFolder& folder = m_folders[static_cast<std::size_t>(folderIndex)];
     for (std::size_t p = 0; p < folder.size(); ++p)
-        if (SameNoCase(folder[p]->name, profileName)) profileIndex = static_cast<int>(p);
+        if (same_no_case(folder[p]->name, profileName)) profileIndex = static_cast<int>(p);
 }
 
 int CStdProfile::FindFolder(const std::string& folderName)
@@ -417,8 +417,8 @@ int32_t RunProfdat(int32_t document)
     using ProfdatEntry = int32_t (*)(int32_t document, int32_t flag);
     // Loaded once from the installation folder (never through a search path)
     // and kept.
-    static void* library = sys::LoadLibraryByName("Profdat");
-    const auto entry = reinterpret_cast<ProfdatEntry>(sys::FindSymbol(library, "Profdat"));
+    static void* library = sys::load_library_by_name("Profdat");
+    const auto entry = reinterpret_cast<ProfdatEntry>(sys::find_symbol(library, "Profdat"));
     if (entry == nullptr) return 0;
     entry(document, 0);
     return 1;

@@ -9,7 +9,7 @@
 
 namespace {
 
-void WriteMember(int32_t e, char prefix, const CSpringData::Member& m)
+void write_member(int32_t e, char prefix, const CSpringData::Member& m)
 {
     auto key = [prefix](const char* name) { return std::string(1, prefix) + name; };
     KVDOM_SetDouble(e, key("emod").c_str(), m.emod);
@@ -25,7 +25,7 @@ void WriteMember(int32_t e, char prefix, const CSpringData::Member& m)
     KVDOM_SetDouble(e, key("Iy").c_str(), m.Iy);
 }
 
-void ReadMember(int32_t e, char prefix, CSpringData::Member& m)
+void read_member(int32_t e, char prefix, CSpringData::Member& m)
 {
     auto key = [prefix](const char* name) { return std::string(1, prefix) + name; };
     m.emod = KVDOM_GetDouble(e, key("emod").c_str());
@@ -41,9 +41,9 @@ void ReadMember(int32_t e, char prefix, CSpringData::Member& m)
     m.Iy = KVDOM_GetDouble(e, key("Iy").c_str());
 }
 
-bool ValidIndex(int index) { return index >= 0 && index < CSupport::kValues; }
+bool valid_index(int index) { return index >= 0 && index < CSupport::kValues; }
 
-std::string TranslateLoad(const char* text) { return TranslateInput("vektra_i_common", "Load", text); }
+std::string translate_load(const char* text) { return translate_input("vektra_i_common", "Load", text); }
 
 std::string Trimmed(const std::string& s)
 {
@@ -58,34 +58,34 @@ void CSpringData::WriteToDoc(int32_t e) const
 {
     KVDOM_SetInt(e, "bDrehfeder", bDrehfeder ? 1 : 0);
     KVDOM_SetInt(e, "bEnableOben", bEnableOben ? 1 : 0);
-    if (bEnableOben) WriteMember(e, 'o', oben);
+    if (bEnableOben) write_member(e, 'o', oben);
     KVDOM_SetInt(e, "bEnableUnten", bEnableUnten ? 1 : 0);
-    if (bEnableUnten) WriteMember(e, 'u', unten);
+    if (bEnableUnten) write_member(e, 'u', unten);
 }
 
 void CSpringData::ReadFromDoc(int32_t e)
 {
     bDrehfeder = KVDOM_GetInt(e, "bDrehfeder") != 0;
     bEnableOben = KVDOM_GetInt(e, "bEnableOben") != 0;
-    if (bEnableOben) ReadMember(e, 'o', oben);
+    if (bEnableOben) read_member(e, 'o', oben);
     bEnableUnten = KVDOM_GetInt(e, "bEnableUnten") != 0;
-    if (bEnableUnten) ReadMember(e, 'u', unten);
+    if (bEnableUnten) read_member(e, 'u', unten);
 }
 
-const char* SpringValueName(int index)
+const char* spring_value_name(int index)
 {
     static const char* const kNames[CSupport::kValues] = {
         "Cx (Wegfeder in X-Richtung)", "Cy (Wegfeder in Y-Richtung)", "Cz (Wegfeder in Z-Richtung)",
         "CMx (Drehfeder um X-Achse)",  "CMy (Drehfeder um Y-Achse)",  "CMz (Drehfeder um Z-Achse)",
         "CWölb (Wölbbehinderung)",
     };
-    return ValidIndex(index) ? kNames[index] : "";
+    return valid_index(index) ? kNames[index] : "";
 }
 
 void CSupport::GetValueByIdx(int index, CFormulaValue& value, int& kind) const
 {
-    if (!ValidIndex(index)) {
-        DlgMessageBox("CSupport::GetValueByIdx: Wrong idx!");
+    if (!valid_index(index)) {
+        dlg_message_box("CSupport::GetValueByIdx: Wrong idx!");
         return;
     }
     value = springValues[static_cast<std::size_t>(index)];
@@ -94,15 +94,15 @@ void CSupport::GetValueByIdx(int index, CFormulaValue& value, int& kind) const
 
 void CSupport::SetValueByIdx(int index, const CFormulaValue& value, int kind)
 {
-    if (!ValidIndex(index)) return;
+    if (!valid_index(index)) return;
     springValues[static_cast<std::size_t>(index)] = value;
     valueKinds[static_cast<std::size_t>(index)] = index == 6 ? 0 : kind;
 }
 
 CSpringData CSupport::GetSpringDataByIdx(int index) const
 {
-    if (!ValidIndex(index)) {
-        DlgMessageBox("CSupport::GetSpringDataByIdx: Wrong idx!");
+    if (!valid_index(index)) {
+        dlg_message_box("CSupport::GetSpringDataByIdx: Wrong idx!");
         CSpringData none;
         if (index < 0) none.bDrehfeder = none.bEnableOben = false;
         return none;
@@ -114,8 +114,8 @@ CSpringData CSupport::GetSpringDataByIdx(int index) const
 
 void CSupport::SetSpringDataByIdx(int index, const CSpringData& data)
 {
-    if (!ValidIndex(index)) {
-        DlgMessageBox("CSupport::SetSpringDataByIdx: Wrong idx!");
+    if (!valid_index(index)) {
+        dlg_message_box("CSupport::SetSpringDataByIdx: Wrong idx!");
         return;
     }
     springData[static_cast<std::size_t>(index)] = data;
@@ -192,11 +192,11 @@ std::string GetLoadTypeText(int index)
         "Zwangsverformung",  "Linienmoment", "Linienmoment(Trapez)", "Einzellast",        "Einzelmoment",
         "Einzellast/Moment", "Eigengewicht", "Flächenlast",          "Linienlast/Moment",
     };
-    return index >= 0 && index < 14 ? TranslateLoad(kTypes[index]) : std::string();
+    return index >= 0 && index < 14 ? translate_load(kTypes[index]) : std::string();
 }
 
 std::string GetLoadDirectionText(int index)
 {
     static const char* const kDirections[3] = {"X-Richtung", "Y-Richtung", "Z-Richtung"};
-    return index >= 0 && index < 3 ? TranslateLoad(kDirections[index]) : std::string();
+    return index >= 0 && index < 3 ? translate_load(kDirections[index]) : std::string();
 }

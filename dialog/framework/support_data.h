@@ -59,7 +59,7 @@ public:
 };
 
 // The names of the seven spring values ("Cx (Wegfeder in X-Richtung)", ...).
-const char* SpringValueName(int index);
+const char* spring_value_name(int index);
 
 struct CNodeList {
     std::string text;

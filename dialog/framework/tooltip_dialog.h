@@ -17,8 +17,8 @@ struct ToolTipRequest {
 class CTooltipDialog : public ui::CDialog {
 public:
     using ui::CDialog::CDialog;
-    const char* ClassName() const override { return "CTooltipDialog"; }
-    void AddTooltip(int controlId, int stringId) { m_tooltips.emplace_back(controlId, stringId); }
+    const char* class_name() const override { return "CTooltipDialog"; }
+    void add_tooltip(int controlId, int stringId) { m_tooltips.emplace_back(controlId, stringId); }
     // True when the request was answered from the table (the first pair of
     // the control wins).
     bool OnToolTipNeedText(unsigned id, ToolTipRequest* request, long* result);

@@ -56,7 +56,7 @@ void SplitString(const std::string& text, char separator, std::vector<std::strin
     }
 }
 
-std::string RuntimeClassName(const std::type_info& type)
+std::string runtime_class_name(const std::type_info& type)
 {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
@@ -78,7 +78,7 @@ bool FileExists(const std::string& path)
 bool IsDeveloperUser()
 {
     const char* user = std::getenv("KVRUSER");
-    const std::string name = sys::GetSettingString(CRegSettings::kProgramKey, "DeveloperUser").value_or("");
+    const std::string name = sys::get_setting_string(CRegSettings::kProgramKey, "DeveloperUser").value_or("");
     if (!user || name.empty()) return false;
     std::string upper = name, capital = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -34,10 +34,10 @@ bool FileExists(const std::string& path);
 bool IsDeveloperUser();
 
 // The unmangled name of a class as the run-time type names it.
-std::string RuntimeClassName(const std::type_info& type);
+std::string runtime_class_name(const std::type_info& type);
 
 template <class T>
 bool IsRuntimeClassName(const T& object, const std::string& name)
 {
-    return RuntimeClassName(typeid(object)) == name;
+    return runtime_class_name(typeid(object)) == name;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-void ReadBuffer(int32_t element, std::vector<unsigned char>& buffer)
+void read_buffer(int32_t element, std::vector<unsigned char>& buffer)
 {
     buffer.clear();
     const int32_t length = KVDOM_GetBinDataLength(element, "fileBuffer");
@@ -169,7 +169,7 @@ void CVarDefPicture::Assign(const CVarDefEntry& other)
 void CVarDefPicture::ReadData(int32_t e)
 {
     CVarDefEntry::ReadData(e);
-    ReadBuffer(e, buffer);
+    read_buffer(e, buffer);
     fileName = kvdom::GetString(e, "fileName");
     dWidth = KVDOM_GetDouble(e, "dWidth");
     dHeight = KVDOM_GetDouble(e, "dHeight");
@@ -194,7 +194,7 @@ void CVarDefMetafile::Assign(const CVarDefEntry& other)
 void CVarDefMetafile::ReadData(int32_t e)
 {
     CVarDefEntry::ReadData(e);
-    ReadBuffer(e, buffer);
+    read_buffer(e, buffer);
     dWidth = KVDOM_GetDouble(e, "dWidth");
     dHeight = KVDOM_GetDouble(e, "dHeight");
 }
@@ -221,7 +221,7 @@ void CVarDefImport::WriteData(int32_t e)
     CVarDefEntry::WriteData(e);
     record.WriteData(e);
 }
-std::string CVarDefImport::FullName() const
+std::string CVarDefImport::full_name() const
 {
     const auto slash = record.varPath.rfind('\\');
     return (slash == std::string::npos ? std::string() : record.varPath.substr(0, slash + 1)) + record.varName;
@@ -257,7 +257,7 @@ void CVarDefValue::WriteData(int32_t e)
 
 // ---- the list --------------------------------------------------------------
 
-CVarDef::CVarDef() { varTable.m_pParent = &GlobalVariableTable(); }
+CVarDef::CVarDef() { varTable.m_pParent = &global_variable_table(); }
 
 void CVarDef::Clear()
 {
@@ -271,7 +271,7 @@ void CVarDef::SetSize(int n)
     if (n >= 0 && n != GetSize()) entries.resize(static_cast<std::size_t>(n));
 }
 
-CVarDefEntry* CVarDef::GetAt(int index) const
+CVarDefEntry* CVarDef::get_at(int index) const
 {
     return index >= 0 && index < GetSize() ? entries[static_cast<std::size_t>(index)].get() : nullptr;
 }
@@ -289,11 +289,11 @@ void CVarDef::ReadData(int32_t input)
     const int32_t element = KVDOM_FindFirstChild(input, "vardef");
     if (element == 0) return;
     if (KVDOM_FindNextChild(element, "vardef") != 0)
-        ui::MessageBox(TranslateInput("vektra_i_common", "VarDef",
-                                      "Die Position enthält mehrere Variablendefinitionen.\n"
-                                      "Es wird die erste gelesen, die weiteren werden beim Speichern entfernt."));
+        ui::MessageBox(translate_input("vektra_i_common", "VarDef",
+                                       "Die Position enthält mehrere Variablendefinitionen.\n"
+                                       "Es wird die erste gelesen, die weiteren werden beim Speichern entfernt."));
     if (KVDOM_GetDouble(element, "version") == 0.0) {
-        ReadOldForm(element);
+        read_old_form(element);
         return;
     }
     const int n = KVDOM_GetInt(element, "numOfEntries");
@@ -310,7 +310,7 @@ void CVarDef::ReadData(int32_t input)
     bPageBreak = KVDOM_GetInt(element, "bPageBreak");
 }
 
-void CVarDef::ReadOldForm(int32_t element)
+void CVarDef::read_old_form(int32_t element)
 {
     const int n = KVDOM_GetInt(element, "numOfVars");
     if (n < 0 || n > 100000) return;
@@ -343,7 +343,7 @@ void CVarDef::WriteData(int32_t input)
     KVDOM_SetDouble(element, "version", 1.1);
     KVDOM_SetInt(element, "numOfEntries", GetSize());
     for (int i = 0; i < GetSize(); ++i) {
-        CVarDefEntry* entry = GetAt(i);
+        CVarDefEntry* entry = get_at(i);
         if (!entry) continue;
         const int32_t child = KVDOM_AddChildElement(element, "entry");
         KVDOM_SetInt(child, "idx", i);
@@ -356,7 +356,7 @@ void CVarDef::WriteData(int32_t input)
 void CVarDef::FillVarTable()
 {
     varTable.RemoveAll();
-    varTable.m_pParent = &GlobalVariableTable();
+    varTable.m_pParent = &global_variable_table();
     for (auto& row : entries) {
         if (auto* v = dynamic_cast<CVarDefVariable*>(row.get()))
             v->varTable.RemoveAll();
@@ -365,7 +365,7 @@ void CVarDef::FillVarTable()
     }
     for (auto& row : entries)
         if (auto* imp = dynamic_cast<CVarDefImport*>(row.get()))
-            varTable.SetVariable(imp->FullName().c_str(), imp->record.desc.c_str(), imp->record.unit.c_str(),
+            varTable.SetVariable(imp->full_name().c_str(), imp->record.desc.c_str(), imp->record.unit.c_str(),
                                  imp->record.value);
     CVariableTable* scope = &varTable;
     double sum = 0.0;
@@ -428,7 +428,7 @@ void CVarDef::GetVariableList(std::vector<std::string>& names, std::vector<std::
             units.push_back(s->unit);
             values.push_back(s->val);
         } else if (auto* imp = dynamic_cast<CVarDefImport*>(row.get())) {
-            names.push_back(imp->FullName());
+            names.push_back(imp->full_name());
             descriptions.push_back(imp->record.desc);
             units.push_back(imp->record.unit);
             values.push_back(imp->record.value);
@@ -462,7 +462,7 @@ void CVarDef::Update()
 {
     std::vector<std::pair<int, std::string>> lost;
     for (int i = 0; i < GetSize(); ++i) {
-        auto* imp = dynamic_cast<CVarDefImport*>(GetAt(i));
+        auto* imp = dynamic_cast<CVarDefImport*>(get_at(i));
         if (!imp) continue;
         imp->record.Refresh();
         if (!imp->GetImportError().empty()) {
@@ -485,8 +485,8 @@ void CVarDef::Update()
                 for (std::size_t k = lost.size(); k-- > 0;)
                     if (lines[k].empty()) entries.erase(entries.begin() + lost[k].first);
         } else {
-            std::string text = TranslateInput("vektra_i_common", "ImportLostDlg",
-                                              "Folgende Wertübernahmen konnten nicht aktualisiert werden:");
+            std::string text = translate_input("vektra_i_common", "ImportLostDlg",
+                                               "Folgende Wertübernahmen konnten nicht aktualisiert werden:");
             for (const std::string& line : lines) text += "\n" + line;
             ui::MessageBox(text);
         }

@@ -103,7 +103,7 @@ public:
     std::string GetImportError() const override { return record.statusText; }
     // The name under which the value is known: the path up to its last
     // backslash followed by varName.
-    std::string FullName() const;
+    std::string full_name() const;
     ImportData record;
 };
 
@@ -137,7 +137,7 @@ public:
     void SetSize(int n);
     void SetEntryType(int index, int type);
     int GetSize() const { return static_cast<int>(entries.size()); }
-    CVarDefEntry* GetAt(int index) const;
+    CVarDefEntry* get_at(int index) const;
 
     void ReadData(int32_t inputElement);
     void WriteData(int32_t inputElement);
@@ -162,7 +162,7 @@ public:
     CRichTextPart* m_pETex = nullptr;
 
 private:
-    void ReadOldForm(int32_t element);
+    void read_old_form(int32_t element);
 };
 
 // The cross-sections' typed value list.

@@ -18,7 +18,7 @@ const double kImportWidths[2] = {10.0, 6.0};
 
 // User text (UTF-8) as RTF text of code page 1252: braces, backslashes and
 // control characters can never change the report's structure.
-std::string Esc(const std::string& text) { return KvrRtfEscape(sys::Utf8ToCp1252(text)); }
+std::string Esc(const std::string& text) { return kvr_rtf_escape(sys::Utf8ToCp1252(text)); }
 
 std::string Fixed(int digits, double value)
 {
@@ -36,9 +36,9 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // The extension of a stored file name reduced to something safe for a
 // temporary name: letters and digits after the last point only.
-std::string SafeExtension(const std::string& fileName)
+std::string safe_extension(const std::string& fileName)
 {
-    const std::string base = sys::SafeBaseName(fileName);
+    const std::string base = sys::safe_base_name(fileName);
     const auto dot = base.rfind('.');
     std::string ext;
     for (char c : dot == std::string::npos ? base : base.substr(dot + 1))
@@ -67,26 +67,26 @@ std::string CVarDef::FormatText(const std::string& text, int format, int height)
 
 bool CVarDef::WriteRtf(const std::string& fileName, int form)
 {
-    if (KVRRTFX_ReportIsOpen()) return false;  // the report library writes one report at a time
-    if (!KVRRTFX_OpenReport(fileName.c_str(), 0, 0, 1, nullptr, 0)) return false;
+    if (kvrrtfx_report_is_open()) return false;  // the report library writes one report at a time
+    if (!kvrrtfx_open_report(fileName.c_str(), 0, 0, 1, nullptr, 0)) return false;
     const bool report = form == 0;
     Table open = Table::None;
     auto endTable = [&] {
-        if (open != Table::None) KVRRTFX_TableEnd();
+        if (open != Table::None) kvrrtfx_table_end();
         open = Table::None;
     };
     auto beginTable = [&](Table kind) {
         if (!report || open != kind) endTable();
         // The report library takes the layout of every row: a row of an
         // open table repeats it, which continues the same table.
-        KVRRTFX_TableRow(2, kind == Table::Values ? kValueWidths : kImportWidths);
-        KVRRTFX_TableFrame(0);
+        kvrrtfx_table_row(2, kind == Table::Values ? kValueWidths : kImportWidths);
+        kvrrtfx_table_frame(0);
         open = kind;
     };
     auto writeRow = [&](Table kind, const CVarDefEntry& entry, const std::string& first, const std::string& second) {
         beginTable(kind);
-        KVRRTFX_TableCell(FormatText("\\ql " + first, entry.format, entry.textHeight).c_str());
-        KVRRTFX_TableCell(second.c_str());
+        kvrrtfx_table_cell(FormatText("\\ql " + first, entry.format, entry.textHeight).c_str());
+        kvrrtfx_table_cell(second.c_str());
         if (!report) endTable();
     };
     std::unique_ptr<sys::TempFolder> temp;
@@ -98,7 +98,7 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
                 std::ofstream out(path, std::ios::binary | std::ios::trunc);
                 out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             }
-            KVRRTFX_PictureFile(path.c_str(), 0, w, h);
+            kvrrtfx_picture_file(path.c_str(), 0, w, h);
             std::remove(path.c_str());
         } catch (const std::exception&) {
             // No temporary folder: the picture is left out, the report goes on.
@@ -111,7 +111,7 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         case CVarDefEntry::Variable: {
             auto& v = static_cast<CVarDefVariable&>(*row);
             std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(v.varName) + " = ";
-            if (!v.val.IsNumber()) second += Esc(v.val.GetFormulaText()) + " = ";
+            if (!v.val.is_number()) second += Esc(v.val.GetFormulaText()) + " = ";
             second += Fixed(v.digits, v.val.m_dValue) + (report ? " " : "\\cf1  ") + Esc(v.unit);
             writeRow(Table::Values, v, Esc(v.desc), second);
             break;
@@ -119,7 +119,7 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         case CVarDefEntry::Expression: {
             auto& x = static_cast<CVarDefExpression&>(*row);
             const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") +
-                                       Esc(x.val.IsNumber() ? "" : x.val.GetFormulaText()) + " = " +
+                                       Esc(x.val.is_number() ? "" : x.val.GetFormulaText()) + " = " +
                                        Fixed(x.digits, x.val.m_dValue) + (report ? " " : "\\cf1  ") + Esc(x.unit);
             writeRow(Table::Values, x, Esc(x.desc), second);
             break;
@@ -141,19 +141,19 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         }
         case CVarDefEntry::Title:
             endTable();
-            KVRRTFX_WriteParagraph(
+            kvrrtfx_write_paragraph(
                 -2, FormatText(Esc(static_cast<CVarDefTitle&>(*row).title), row->format, row->textHeight).c_str());
             break;
         case CVarDefEntry::Text:
             endTable();
-            KVRRTFX_WriteParagraph(
+            kvrrtfx_write_paragraph(
                 0, FormatText(Esc(static_cast<CVarDefText&>(*row).text), row->format, row->textHeight).c_str());
             break;
         case CVarDefEntry::Picture: {
             auto& p = static_cast<CVarDefPicture&>(*row);
             if (!report || p.buffer.empty()) break;
             endTable();
-            insertPicture(p.buffer, "temp." + SafeExtension(p.fileName), p.dWidth, p.dHeight);
+            insertPicture(p.buffer, "temp." + safe_extension(p.fileName), p.dWidth, p.dHeight);
             break;
         }
         case CVarDefEntry::Metafile: {
@@ -168,16 +168,16 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         }
     }
     if (report) {
-        KVRRTFX_TableEnd();
-        if (bPageBreak) KVRRTFX_WriteText("{\\page}");
+        kvrrtfx_table_end();
+        if (bPageBreak) kvrrtfx_write_text("{\\page}");
     }
-    return KVRRTFX_CloseReport(0) > 0;
+    return kvrrtfx_close_report(0) > 0;
 }
 
 void CVarDef::ConvertToETex(CRichTextPart& eTex, const std::string& documentFileName)
 {
     sys::TempFolder temp;
-    const std::string base = sys::SafeBaseName(documentFileName);
+    const std::string base = sys::safe_base_name(documentFileName);
     const std::string file = temp.file((base.size() > 3 ? base.substr(0, base.size() - 3) : base) + "tmp.rtf");
     if (!WriteRtf(file, 1)) return;
     std::ifstream in(file, std::ios::binary);

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-CVariableTable& GlobalVariableTable()
+CVariableTable& global_variable_table()
 {
     static CVariableTable table;
     return table;
 }
 
-std::string CVariableTable::ShortName(const std::string& path)
+std::string CVariableTable::short_name(const std::string& path)
 {
     const auto slash = path.rfind('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -24,7 +24,7 @@ void CVariableTable::RemoveAll() { m_map.clear(); }
 void CVariableTable::SetVariable(const char* path, const char* description, const char* unit, double value)
 {
     const std::string fullPath = path ? path : "";
-    const std::string name = ShortName(fullPath);
+    const std::string name = short_name(fullPath);
     auto& record = m_map[name];
     if (record) {
         if (std::fabs(record->m_dValue - value) > 1e-8) {
@@ -115,25 +115,25 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) { return IsDigit(c) || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_name_char(char c) { return is_digit(c) || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // True when the sign at `at` is the sign of a number's exponent ("1e-3",
 // "2.5E+4"): behind an "e" or "E" that follows the digits and points of a
 // number that does not belong to a name.
-bool IsExponentSign(const std::string& text, std::size_t at)
+bool is_exponent_sign(const std::string& text, std::size_t at)
 {
     if (at < 2 || (text[at - 1] != 'e' && text[at - 1] != 'E')) return false;
     std::size_t start = at - 1;
     bool digit = false;
-    while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '.')) {
-        digit = digit || IsDigit(text[start - 1]);
+    while (start > 0 && (is_digit(text[start - 1]) || text[start - 1] == '.')) {
+        digit = digit || is_digit(text[start - 1]);
         --start;
     }
     if (!digit || start == at - 1) return false;
-    if (!IsDigit(text[start]))  // a number begins with a digit
+    if (!is_digit(text[start]))  // a number begins with a digit
         return false;
-    return start == 0 || !IsNameChar(text[start - 1]);
+    return start == 0 || !is_name_char(text[start - 1]);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void CVariableTable::PrepareFormula(std::string& formula)
     spaced.reserve(formula.size() * 2);
     for (std::size_t i = 0; i < formula.size(); ++i) {
         const char c = formula[i];
-        if ((c == '-' || c == '+') && !IsExponentSign(formula, i)) {
+        if ((c == '-' || c == '+') && !is_exponent_sign(formula, i)) {
             spaced += ' ';
             spaced += c;
             spaced += ' ';
@@ -173,7 +173,7 @@ void CVariableTable::PrepareFormula(std::string& formula)
     out.reserve(spaced.size() + 8);
     for (std::size_t i = 0; i < spaced.size(); ++i) {
         const char c = spaced[i];
-        if (c == '#' || (c == '.' && (i == 0 || !IsDigit(spaced[i - 1]))))
+        if (c == '#' || (c == '.' && (i == 0 || !is_digit(spaced[i - 1]))))
             out += "0.";
         else
             out += c;

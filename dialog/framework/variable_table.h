@@ -49,7 +49,7 @@ public:
     static void SortStrings(std::vector<std::string>& strings, bool ascending);
 
     // The short name of a path: the text after its last backslash.
-    static std::string ShortName(const std::string& path);
+    static std::string short_name(const std::string& path);
     // The own variables in short-name order.
     const std::map<std::string, std::unique_ptr<CVarRecord>>& Records() const { return m_map; }
 
@@ -59,4 +59,4 @@ public:
 };
 
 // The library's global variable table: the default table of every value.
-CVariableTable& GlobalVariableTable();
+CVariableTable& global_variable_table();

@@ -8,7 +8,7 @@
 
 class CKVRGridCellRich : public CGridCell {
 public:
-    const char* ClassName() const override { return "CKVRGridCellRich"; }
+    const char* class_name() const override { return "CKVRGridCellRich"; }
     void OnDraw(CGridCtrl& grid, int row, int col, const GridRect& rect) override;
     // The markup words turned into RTF control words.
     static std::string TranslateMarkup(const std::string& text);
@@ -24,7 +24,7 @@ private:
 
 class CKVRGridCellRadio : public CGridCell {
 public:
-    const char* ClassName() const override { return "CKVRGridCellRadio"; }
+    const char* class_name() const override { return "CKVRGridCellRadio"; }
     bool IsEditable() const override { return m_inactive == 0; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;

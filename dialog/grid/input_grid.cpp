@@ -50,7 +50,7 @@ std::string with_comma_as_point(std::string text)
     return text;
 }
 
-bool is_class(const CGridCell* cell, const char* name) { return cell && std::string(cell->ClassName()) == name; }
+bool is_class(const CGridCell* cell, const char* name) { return cell && std::string(cell->class_name()) == name; }
 
 constexpr const char* kRowCommands[] = {"Zeile löschen", "Zeile kopieren", "Zeile einfügen", "Zeile duplizieren",
                                         "Leerzeile einfügen"};
@@ -122,7 +122,7 @@ CCellKindInfo& CInputGrid::Record(int row, int col)
     return *slot;
 }
 
-void CInputGrid::RemoveRecord(int row, int col) { m_cellKinds.erase(cell_key(row, col)); }
+void CInputGrid::remove_record(int row, int col) { m_cellKinds.erase(cell_key(row, col)); }
 
 int CInputGrid::SetCellType(int row, int col, int kind)
 {
@@ -136,7 +136,7 @@ int CInputGrid::SetCellType(int row, int col, int kind)
     case kKindValue: {
         if (!is_class(cell, "CGridCell")) CGridCtrl::SetCellType(row, col, std::make_unique<CGridCell>());
         if (kind == kKindText) {
-            RemoveRecord(row, col);
+            remove_record(row, col);
             return 0;
         }
         CCellKindInfo& info = Record(row, col);
@@ -348,7 +348,7 @@ CFormulaValue CInputGrid::SetCellValue(int row, int col, const CFormulaValue& v)
     CFormulaValue old = GetCellValue(row, col);
     *info->value = v;
     print_number(row, col, *info, info->value->GetValue());
-    if (CGridCell* cell = GetCell(row, col)) cell->font.underline = !info->value->IsNumber();
+    if (CGridCell* cell = GetCell(row, col)) cell->font.underline = !info->value->is_number();
     return old;
 }
 
@@ -522,7 +522,7 @@ void CInputGrid::EnableRow(int row, bool bEnable)
 
 void CInputGrid::SetColumnReadOnly(int col, bool bReadOnly)
 {
-    for (int row = std::max(m_nFixedRows, 0); row < GetRowCount(); ++row) SetCellReadOnly(row, col, bReadOnly);
+    for (int row = std::max(m_nFixedRows, 0); row < get_row_count(); ++row) SetCellReadOnly(row, col, bReadOnly);
 }
 
 bool CInputGrid::IsCellEditable(int row, int col) const
@@ -539,7 +539,7 @@ void CInputGrid::HighlightRow(int row)
 {
     const int firstCol = std::max(m_nFixedCols, 0);
     const int fixedRows = std::max(m_nFixedRows, 0);
-    if (m_nMarkedRow >= fixedRows && m_nMarkedRow < GetRowCount()) {
+    if (m_nMarkedRow >= fixedRows && m_nMarkedRow < get_row_count()) {
         for (int col = firstCol; col < get_column_count(); ++col) {
             CGridCell* cell = GetCell(m_nMarkedRow, col);
             if (is_class(cell, "CGridCellButton")) continue;
@@ -549,7 +549,7 @@ void CInputGrid::HighlightRow(int row)
                 cell->bkColour = (cell->state & GVIS_READONLY) ? kDisabledBk : kEditableBk;
         }
     }
-    if (row >= fixedRows && row < GetRowCount()) {
+    if (row >= fixedRows && row < get_row_count()) {
         for (int col = firstCol; col < get_column_count(); ++col) {
             CGridCell* cell = GetCell(row, col);
             if (is_class(cell, "CGridCellButton")) continue;
@@ -565,12 +565,12 @@ void CInputGrid::HighlightRow(int row)
 void CInputGrid::SetRowCount(int n)
 {
     if (n < 0) n = 0;
-    int old = GetRowCount();
+    int old = get_row_count();
     m_nRows = n;
     SetGridRowCount(n);
     m_rowHeights.resize(n, 0);
     for (int row = n; row < old; ++row)
-        for (int col = 0; col < get_column_count(); ++col) RemoveRecord(row, col);
+        for (int col = 0; col < get_column_count(); ++col) remove_record(row, col);
     for (int row = old; row < n; ++row) {
         m_rowHeights[row] = GetRowHeight(row);
         InitRow(row);
@@ -580,7 +580,7 @@ void CInputGrid::SetRowCount(int n)
 
 void CInputGrid::ShowRow(int row, bool bShow)
 {
-    if (row < 0 || row >= m_nRows || row >= GetRowCount()) return;
+    if (row < 0 || row >= m_nRows || row >= get_row_count()) return;
     if (IsRowShown(row) == bShow) return;
     if (!bShow) m_rowHeights[row] = GetRowHeight(row);
     SetRowHeight(row, bShow ? (m_rowHeights[row] ? m_rowHeights[row] : kDefaultRowHeight) : 0);
@@ -698,7 +698,7 @@ void CInputGrid::AdjustLayout()
     Redraw(true);
     if (!m_bHeaderStrip) return;
     int firstShown = -1;
-    for (int row = 0; row < GetRowCount(); ++row)
+    for (int row = 0; row < get_row_count(); ++row)
         if (GetRowHeight(row) != 0) {
             firstShown = row;
             break;
@@ -752,7 +752,7 @@ int CInputGrid::GetHeaderStripHeight() const
     if (!m_bHeaderStrip) return 0;
     int h = GetFixedRowHeight();
     if (h) return h;
-    for (int row = 0; row < GetRowCount(); ++row)
+    for (int row = 0; row < get_row_count(); ++row)
         if (GetRowHeight(row)) return GetRowHeight(row);
     return 0;
 }
@@ -780,7 +780,7 @@ bool CInputGrid::is_cell_editable_for_find(int row, int col) const
 bool CInputGrid::FindFirstCell(CCellID& cell, bool bEditableOnly) const
 {
     CCellID any;
-    for (int row = std::max(m_nFixedRows, 0); row < GetRowCount(); ++row)
+    for (int row = std::max(m_nFixedRows, 0); row < get_row_count(); ++row)
         for (int col = std::max(m_nFixedCols, 0); col < get_column_count(); ++col) {
             if (GetRowHeight(row) == 0 || CGridCtrl::GetColumnWidth(col) == 0) continue;
             if (!any.is_valid()) any = {row, col};
@@ -796,7 +796,7 @@ bool CInputGrid::FindFirstCell(CCellID& cell, bool bEditableOnly) const
 bool CInputGrid::FindLastCell(CCellID& cell, bool bEditableOnly) const
 {
     CCellID any;
-    for (int row = GetRowCount() - 1; row >= std::max(m_nFixedRows, 0); --row)
+    for (int row = get_row_count() - 1; row >= std::max(m_nFixedRows, 0); --row)
         for (int col = get_column_count() - 1; col >= std::max(m_nFixedCols, 0); --col) {
             if (GetRowHeight(row) == 0 || CGridCtrl::GetColumnWidth(col) == 0) continue;
             if (!any.is_valid()) any = {row, col};
@@ -902,7 +902,7 @@ void CInputGrid::OnEditCell(int row, int col, int x, int y, unsigned nChar)
     m_sTextBeforeEdit = GetItemText(row, col);
     CCellKindInfo* info = Lookup(row, col);
     int kind = info ? info->kind : 0;
-    if (info && (kind == kKindDouble || (kind == kKindValue && info->value->IsNumber()))) {
+    if (info && (kind == kKindDouble || (kind == kKindValue && info->value->is_number()))) {
         // The editor starts from the bare number with all its digits,
         // without the print format's rounding and unit.
         double shown = 0.0;
@@ -913,7 +913,7 @@ void CInputGrid::OnEditCell(int row, int col, int x, int y, unsigned nChar)
         }
     }
     if ((kind == kKindCombo || kind == kKindList || kind == kKindRich) && nChar == 9) return;
-    if (info && kind == kKindValue && !info->value->IsNumber()) SetItemText(row, col, info->value->GetText());
+    if (info && kind == kKindValue && !info->value->is_number()) SetItemText(row, col, info->value->GetText());
     CGridCtrl::OnEditCell(row, col, x, y, nChar);
     OnEditStarted(row, col, kind);
 }
@@ -956,7 +956,7 @@ void CInputGrid::OnEndEditCell(int row, int col, const std::string& typed)
             info->hasShown = false;
         } else {
             info->value->SetText(text.c_str());
-            if (CGridCell* cell = GetCell(row, col)) cell->font.underline = !info->value->IsNumber();
+            if (CGridCell* cell = GetCell(row, col)) cell->font.underline = !info->value->is_number();
             double v = info->value->GetValue();
             text = format_cell_number(info->printFormat, v, false);
             info->shownNumber = v;
@@ -1042,7 +1042,7 @@ void CInputGrid::refuse(int row, int col, const std::string& why)
     if (onRefused)
         onRefused(row, col, text);
     else
-        DlgMessageBox(text);
+        dlg_message_box(text);
 }
 
 // ---- context menu ---------------------------------------------------------
@@ -1060,7 +1060,7 @@ void CInputGrid::AddGridMenuEntry(const std::string& text, unsigned id, unsigned
 void CInputGrid::AddRowMenuEntries()
 {
     ClearMenuEntries();
-    CCellRange range{1, 0, GetRowCount() - 1, get_column_count()};
+    CCellRange range{1, 0, get_row_count() - 1, get_column_count()};
     unsigned id = 1;
     for (const char* text : kRowCommands) AddMenuEntry(range, text, id++, 0);
 }
@@ -1107,7 +1107,7 @@ void CInputGrid::OnContextMenu(int row, int col, int x, int y)
         if (IsEditing(row, col)) {
             // A formula being typed ("l+") is finished with the variable and
             // then taken as an edit of the cell.
-            EditorText() = with_variable(EditorText());
+            editor_text() = with_variable(editor_text());
             EndEditing();
         } else {
             CFormulaValue value = GetCellValue(row, col);
@@ -1126,7 +1126,7 @@ void CInputGrid::OnContextMenu(int row, int col, int x, int y)
 
 void CInputGrid::OnDraw()
 {
-    for (int row = std::max(m_nFixedRows, 0); row < GetRowCount(); ++row)
+    for (int row = std::max(m_nFixedRows, 0); row < get_row_count(); ++row)
         for (int col = std::max(m_nFixedCols, 0); col < get_column_count(); ++col)
             if (auto* rich = dynamic_cast<CKVRGridCellRich*>(GetCell(row, col))) rich->windowCreated = false;
 }

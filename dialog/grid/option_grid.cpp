@@ -67,7 +67,7 @@ void COptionGrid::FillGrid()
 
 bool COptionGrid::UpdateData(bool bSaveAndValidate)
 {
-    const int n = std::min(static_cast<int>(m_captions.size()), GetRowCount());
+    const int n = std::min(static_cast<int>(m_captions.size()), get_row_count());
     for (int i = 0; i < n; ++i) {
         void* field = m_fields[i];
         if (!field) continue;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string tr(const char* text) { return TranslateInput("vektra_i_common", "LKDlg", text); }
+std::string tr(const char* text) { return translate_input("vektra_i_common", "LKDlg", text); }
 
 constexpr double kFactorTolerance = 0.0001;
 constexpr int kBuildRows = 15;
@@ -130,7 +130,7 @@ void CLKGrid::UpdateData(bool toData)
         return;
     }
     std::vector<CEinwirkung> rebuilt;
-    for (int row = 1; row < GetRowCount(); ++row) {
+    for (int row = 1; row < get_row_count(); ++row) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
         CEinwirkung a = index < actions.size() ? actions[index] : CEinwirkung();
         a.einw = GetCellInt(row, kColNumber);
@@ -186,7 +186,7 @@ void CLKGrid::OnCellChanged(int row, int col, int)
 {
     if (!m_pData) return;
     if (col == kColNumber && GetCellInt(row, kColNumber) == 0) SetCellInt(row, kColNumber, 1);
-    if (row == GetRowCount() - 1) {
+    if (row == get_row_count() - 1) {
         const bool content = (col == kColNumber && GetCellInt(row, kColNumber) != 0) ||
                              (col == kColLoadCases && !GetCellText(row, col).empty()) ||
                              (col >= kColGroup && col <= kColDuration && GetCellChoice(row, col) >= 0) ||
@@ -241,7 +241,7 @@ void CLKKollektivGrid::InitRow(int row)
     for (int col = kColNumber; col <= kColRule; ++col) SetCellReadOnly(row, col, !m_bEditable);
     if (!m_bEditable) return;
     ClearMenuEntries();
-    const CCellRange rows{1, 0, std::max(GetRowCount() - 1, 1), kColumns - 1};
+    const CCellRange rows{1, 0, std::max(get_row_count() - 1, 1), kColumns - 1};
     AddMenuEntry(rows, tr("Einwirkung löschen"), kDeleteCombination, 0);
     AddMenuEntry(rows, tr("Einwirkung kopieren"), kCopyCombination, 0);
 }
@@ -263,7 +263,7 @@ void CLKKollektivGrid::UpdateData(bool toData)
     }
     if (!m_bEditable) return;
     std::vector<CKombination> rebuilt;
-    for (int row = 1; row < GetRowCount(); ++row) {
+    for (int row = 1; row < get_row_count(); ++row) {
         if (GetCellText(row, kColKind).empty()) continue;
         const std::size_t index = static_cast<std::size_t>(row - 1);
         CKombination k = index < list.size() ? list[index] : CKombination();
@@ -276,7 +276,7 @@ void CLKKollektivGrid::UpdateData(bool toData)
 
 void CLKKollektivGrid::OnCellChanged(int row, int col, int)
 {
-    if (!m_bEditable || !m_pData || row != GetRowCount() - 1) return;
+    if (!m_bEditable || !m_pData || row != get_row_count() - 1) return;
     if ((col == kColNumber && GetCellInt(row, col) != 0) || (col != kColNumber && !GetCellText(row, col).empty())) {
         AppendRow();
         m_pData->kombinationen.emplace_back();
@@ -298,9 +298,9 @@ void CLKKollektivGrid::OnMenuCommand(int row, int, unsigned command)
 
 CLKKollektivDlg::CLKKollektivDlg() : ui::CDialog(IDD)
 {
-    AddControl(kGrid, ui::ControlKind::Graphic);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    add_control(kGrid, ui::ControlKind::Graphic);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
 bool CLKKollektivDlg::OnInitDialog()
@@ -312,25 +312,25 @@ bool CLKKollektivDlg::OnInitDialog()
 void CLKKollektivDlg::OnOK()
 {
     m_grid.UpdateData(true);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 // ---- the dialog -----------------------------------------------------------------------------
 
 LKDlg::LKDlg() : ui::CDialog(IDD)
 {
-    AddControl(kGammaInf, ui::ControlKind::CheckBox)
-        .SetWindowText(tr("Ständige Einwirkungen auch mit gamma_G,inf berechnen"));
-    AddControl(kGammaSup, ui::ControlKind::CheckBox)
-        .SetWindowText(tr("Ständige Einwirkungen mit gamma_G,sup=1.5 berechnen (DIN EN 12811)"));
-    AddControl(kHeightLabel, ui::ControlKind::Static).SetWindowText(tr("Höhe über NN [m]"));
-    AddControl(kHeight, ui::ControlKind::Edit);
-    AddControl(kViewRules, ui::ControlKind::Button).SetWindowText(tr("Kombinationsregeln ansehen"));
-    AddControl(kMakeRules, ui::ControlKind::Button).SetWindowText(tr("Kombinationsregeln erzeugen"));
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
-    AddControl(kGrid, ui::ControlKind::Graphic);
-    GetDlgItem(kViewRules)->onEvent = [this] { on_view_rules(); };
+    add_control(kGammaInf, ui::ControlKind::CheckBox)
+        .set_window_text(tr("Ständige Einwirkungen auch mit gamma_G,inf berechnen"));
+    add_control(kGammaSup, ui::ControlKind::CheckBox)
+        .set_window_text(tr("Ständige Einwirkungen mit gamma_G,sup=1.5 berechnen (DIN EN 12811)"));
+    add_control(kHeightLabel, ui::ControlKind::Static).set_window_text(tr("Höhe über NN [m]"));
+    add_control(kHeight, ui::ControlKind::Edit);
+    add_control(kViewRules, ui::ControlKind::Button).set_window_text(tr("Kombinationsregeln ansehen"));
+    add_control(kMakeRules, ui::ControlKind::Button).set_window_text(tr("Kombinationsregeln erzeugen"));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
+    add_control(kGrid, ui::ControlKind::Graphic);
+    get_dlg_item(kViewRules)->onEvent = [this] { on_view_rules(); };
 }
 
 void LKDlg::SetData(CLKData* data)
@@ -349,11 +349,11 @@ bool LKDlg::OnInitDialog()
     m_height = text;
     UpdateData(false);
     const bool heightShown = m_pData->lknorm == 2;
-    GetDlgItem(kHeight)->ShowWindow(heightShown);
-    GetDlgItem(kHeightLabel)->ShowWindow(heightShown);
-    GetDlgItem(kMakeRules)->ShowWindow(false);
-    GetDlgItem(kGammaInf)->ShowWindow(m_pData->showGammaInfOption);
-    GetDlgItem(kViewRules)->ShowWindow(m_pData->showKombRegeln);
+    get_dlg_item(kHeight)->ShowWindow(heightShown);
+    get_dlg_item(kHeightLabel)->ShowWindow(heightShown);
+    get_dlg_item(kMakeRules)->ShowWindow(false);
+    get_dlg_item(kGammaInf)->ShowWindow(m_pData->showGammaInfOption);
+    get_dlg_item(kViewRules)->ShowWindow(m_pData->showKombRegeln);
     m_bGenerated = false;
     m_grid.m_pData = m_pData;
     m_grid.FillGrid();
@@ -362,12 +362,12 @@ bool LKDlg::OnInitDialog()
 
 void LKDlg::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::DDX_Check(dx, *this, kGammaInf, m_bGammaInf);
-    ui::DDX_Check(dx, *this, kGammaSup, m_bGammaSup);
-    ui::DDX_Text(dx, *this, kHeight, m_height);
+    ui::ddx_check(dx, *this, kGammaInf, m_bGammaInf);
+    ui::ddx_check(dx, *this, kGammaSup, m_bGammaSup);
+    ui::ddx_text(dx, *this, kHeight, m_height);
 }
 
-void LKDlg::StoreSettings()
+void LKDlg::store_settings()
 {
     m_pData->nachweisMitGammaInf = m_bGammaInf != 0;
     m_pData->GInfFactor = m_bGammaSup ? kScaffoldFactor : 1.0;
@@ -379,7 +379,7 @@ void LKDlg::OnOK()
 {
     if (!m_pData || !UpdateData(true)) return;
     m_grid.UpdateData(true);
-    StoreSettings();
+    store_settings();
     for (std::size_t i = 0; i < m_pData->einwirkungen.size(); ++i)
         for (std::size_t j = i + 1; j < m_pData->einwirkungen.size(); ++j) {
             const int n = m_pData->einwirkungen[i].einw;
@@ -390,14 +390,14 @@ void LKDlg::OnOK()
             }
         }
     if (!m_bGenerated) m_pData->Generate(1);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void LKDlg::on_view_rules()
 {
     if (!m_pData || !UpdateData(true)) return;
     m_grid.UpdateData(true);
-    StoreSettings();
+    store_settings();
     if (!m_pData->Generate(1)) return;
     m_bGenerated = true;
     CLKKollektivDlg view;
@@ -413,5 +413,5 @@ void LKDlg::OnCancel()
         *m_pData = m_copy;
         m_pData->SetNorm(m_copy.lknorm);
     }
-    EndDialog(ui::IDCANCEL);
+    end_dialog(ui::IDCANCEL);
 }

@@ -72,7 +72,7 @@ class CLKKollektivDlg : public ui::CDialog {
 public:
     enum : int { IDD = 511, kGrid = 11057 };
     CLKKollektivDlg();
-    const char* ClassName() const override { return "CLKKollektivDlg"; }
+    const char* class_name() const override { return "CLKKollektivDlg"; }
     void SetData(CLKData* data) { m_grid.m_pData = data; }
     bool OnInitDialog() override;
     void OnOK() override;
@@ -96,7 +96,7 @@ public:
     static constexpr double kScaffoldFactor = 1.5 / 1.35;
 
     LKDlg();
-    const char* ClassName() const override { return "LKDlg"; }
+    const char* class_name() const override { return "LKDlg"; }
     // Sets the position's data and takes the copy that Cancel restores.
     void SetData(CLKData* data);
     bool OnInitDialog() override;
@@ -114,5 +114,5 @@ public:
     CLKGrid m_grid;
 
 private:
-    void StoreSettings();
+    void store_settings();
 };

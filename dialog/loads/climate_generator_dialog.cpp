@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string tr(const char* text) { return TranslateInput("vektra_i_common", "KlimaLast", text); }
+std::string tr(const char* text) { return translate_input("vektra_i_common", "KlimaLast", text); }
 
 // The edge-detail row each flat-roof form shows below the roof-form row.
 int shown_detail_row(int roofForm)
@@ -76,15 +76,15 @@ void CKlimaHausGrid::OnComboChanged(int row, int col, int index)
 
 KlimaLast::KlimaLast() : ui::CDialog(IDD)
 {
-    AddControl(kGrid, ui::ControlKind::Graphic);
-    AddControl(kClimateLoads, ui::ControlKind::Button).SetWindowText(tr("Klima-Lasten eingeben"));
-    GetDlgItem(kClimateLoads)->onEvent = [this] { on_climate_loads(); };
-    AddControl(kExplanations, ui::ControlKind::Button).SetWindowText(tr("Erläuterungen"));
-    GetDlgItem(kExplanations)->onEvent = [] {
+    add_control(kGrid, ui::ControlKind::Graphic);
+    add_control(kClimateLoads, ui::ControlKind::Button).set_window_text(tr("Klima-Lasten eingeben"));
+    get_dlg_item(kClimateLoads)->onEvent = [this] { on_climate_loads(); };
+    add_control(kExplanations, ui::ControlKind::Button).set_window_text(tr("Erläuterungen"));
+    get_dlg_item(kExplanations)->onEvent = [] {
         CBaseData::OpenProgramFile(tr("help\\Klimalasten-Generator-Hilfe.pdf").c_str());
     };
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
 void KlimaLast::SetVarTable(CVariableTable* table)
@@ -145,11 +145,11 @@ void KlimaLast::OnOK()
 {
     m_grid.UpdateData(true);
     UpdateData(true);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void KlimaLast::OnCancel()
 {
     if (m_pBlock) *m_pBlock = m_backup;
-    EndDialog(ui::IDCANCEL);
+    end_dialog(ui::IDCANCEL);
 }

@@ -51,7 +51,7 @@ public:
     enum : int { IDD = 7124, kGrid = 24133, kClimateLoads = 3, kExplanations = 4 };
 
     KlimaLast();
-    const char* ClassName() const override { return "KlimaLast"; }
+    const char* class_name() const override { return "KlimaLast"; }
     // The position's variable table, in which the block's formulas evaluate.
     void SetVarTable(CVariableTable* table);
     bool OnInitDialog() override;

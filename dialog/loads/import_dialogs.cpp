@@ -15,7 +15,7 @@ namespace {
 // The colour the pictures of the buttons leave transparent.
 constexpr ui::Colour kTransparentGreen = ui::RGB(0, 255, 0);
 
-std::string tr(const char* key, const char* text) { return TranslateInput("vektra_i_common", key, text); }
+std::string tr(const char* key, const char* text) { return translate_input("vektra_i_common", key, text); }
 
 bool same_path(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -237,11 +237,11 @@ void ImportValGrid::remove(const std::string& varPath)
 
 CImportPicker::CImportPicker(int resourceId) : ui::CDialog(resourceId)
 {
-    AddControl(kHelp, ui::ControlKind::Button);
-    AddControl(kPositions, ui::ControlKind::ListBox);
-    AddControl(kValues, ui::ControlKind::Tree);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button);
+    add_control(kHelp, ui::ControlKind::Button);
+    add_control(kPositions, ui::ControlKind::ListBox);
+    add_control(kValues, ui::ControlKind::Tree);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button);
 }
 
 int CImportPicker::candidate_of(int item) const
@@ -253,12 +253,12 @@ int CImportPicker::candidate_of(int item) const
 void CImportPicker::fill_positions()
 {
     m_positions = list_project_positions();
-    fill_position_list(*GetDlgItem(kPositions), m_positions);
+    fill_position_list(*get_dlg_item(kPositions), m_positions);
 }
 
 bool CImportPicker::show_selected_values()
 {
-    const int row = GetDlgItem(kPositions)->GetCurSel();
+    const int row = get_dlg_item(kPositions)->get_cur_sel();
     if (row < 0 || row >= static_cast<int>(m_positions.size())) return false;
     show_values(m_positions[static_cast<std::size_t>(row)].name + ".kvx");
     return true;
@@ -266,16 +266,16 @@ bool CImportPicker::show_selected_values()
 
 void CImportPicker::show_values(const std::string& file)
 {
-    ui::CControl& tree = *GetDlgItem(kValues);
+    ui::CControl& tree = *get_dlg_item(kValues);
     tree.delete_all_items();
     m_candidates.clear();
     m_itemCandidate.clear();
     m_pathItem.clear();
-    const std::string path = ResolvePositionFile(file);
+    const std::string path = resolve_position_file(file);
     if (!path.empty()) {
         ImportCandidates found = read_import_candidates(path);
         if (found.values.empty() && found.texts.size() == 1) {
-            tree.InsertItem(found.texts.front());
+            tree.insert_item(found.texts.front());
         } else {
             m_candidates = std::move(found.values);
             for (std::size_t i = 0; i < m_candidates.size(); ++i) {
@@ -301,24 +301,24 @@ ImportData CImportPicker::named_copy(int candidate) const
 
 DlgImportVal::DlgImportVal() : CImportPicker(IDD)
 {
-    GetDlgItem(kHelp)->SetWindowText(tr("DlgImportVal", "Hilfe"));
-    GetDlgItem(ui::IDCANCEL)->SetWindowText(tr("DlgImportVal", "Abbrechen"));
+    get_dlg_item(kHelp)->set_window_text(tr("DlgImportVal", "Hilfe"));
+    get_dlg_item(ui::IDCANCEL)->set_window_text(tr("DlgImportVal", "Abbrechen"));
     const std::pair<int, const char*> buttons[] = {{kTake, "Markierte Werte übernehmen"},
                                                    {kRelease, "Markierte Werte nicht mehr übernehmen"},
                                                    {kReleaseAll, "Alle Werte nicht mehr übernehmen"}};
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         const auto& [id, tip] = buttons[i];
-        AddControl(id, ui::ControlKind::Button).SetWindowText(tr("DlgImportVal", tip));
+        add_control(id, ui::ControlKind::Button).set_window_text(tr("DlgImportVal", tip));
         m_buttons[i].subclass(*this, id);
         m_buttons[i].SetBitmaps(kButtonPictures[i], kTransparentGreen);
         m_buttons[i].SetTooltipText(tr("DlgImportVal", tip));
     }
-    GetDlgItem(kTake)->onEvent = [this] { on_take(); };
-    GetDlgItem(kRelease)->onEvent = [this] { on_release(); };
-    GetDlgItem(kReleaseAll)->onEvent = [this] { on_release_all(); };
-    GetDlgItem(kPositions)->onEvent = [this] { on_position_selected(); };
-    GetDlgItem(kValues)->onEvent = [this] { on_tree_double_click(); };
-    GetDlgItem(kHelp)->onEvent = [this] { on_help(); };
+    get_dlg_item(kTake)->onEvent = [this] { on_take(); };
+    get_dlg_item(kRelease)->onEvent = [this] { on_release(); };
+    get_dlg_item(kReleaseAll)->onEvent = [this] { on_release_all(); };
+    get_dlg_item(kPositions)->onEvent = [this] { on_position_selected(); };
+    get_dlg_item(kValues)->onEvent = [this] { on_tree_double_click(); };
+    get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
     m_grid.onDeleteRow = [this](int row) { on_delete_row(row); };
 }
 
@@ -336,7 +336,7 @@ bool DlgImportVal::OnInitDialog()
         const std::string& path = m_taken.back().varPath;
         const int row = find_position_row(m_positions, path.substr(0, path.find('\\')), true);
         if (row >= 0) {
-            GetDlgItem(kPositions)->SetCurSel(row);
+            get_dlg_item(kPositions)->set_cur_sel(row);
             show_selected_values();
         }
     }
@@ -380,7 +380,7 @@ void DlgImportVal::take(int item)
     if (item == 0) return;
     const int candidate = candidate_of(item);
     if (candidate < 0) {
-        for (const auto& child : values().TreeItems())
+        for (const auto& child : values().tree_items())
             if (child.parent == item) take(child.id);
         return;
     }
@@ -394,7 +394,7 @@ void DlgImportVal::release(int item)
     if (item == 0) return;
     const int candidate = candidate_of(item);
     if (candidate < 0) {
-        for (const auto& child : values().TreeItems())
+        for (const auto& child : values().tree_items())
             if (child.parent == item) release(child.id);
         return;
     }
@@ -453,7 +453,7 @@ void DlgImportVal::OnOK()
     UpdateData(true);
     write_back(m_pData->m_varDef, m_taken);
     m_pData->FillVarTable();
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 // ---- DlgSimpleImportVal -------------------------------------------------------------
@@ -463,26 +463,26 @@ std::string DlgSimpleImportVal::s_lastTreePath;
 
 DlgSimpleImportVal::DlgSimpleImportVal() : CImportPicker(IDD)
 {
-    GetDlgItem(kHelp)->SetWindowText(tr("DlgSimpleImportVal", "Hilfe"));
-    GetDlgItem(ui::IDCANCEL)->SetWindowText(tr("DlgSimpleImportVal", "Abbrechen"));
-    GetDlgItem(kPositions)->onEvent = [this] { on_position_selected(); };
-    GetDlgItem(kValues)->onEvent = [this] { on_tree_double_click(); };
-    GetDlgItem(kHelp)->onEvent = [this] { on_help(); };
+    get_dlg_item(kHelp)->set_window_text(tr("DlgSimpleImportVal", "Hilfe"));
+    get_dlg_item(ui::IDCANCEL)->set_window_text(tr("DlgSimpleImportVal", "Abbrechen"));
+    get_dlg_item(kPositions)->onEvent = [this] { on_position_selected(); };
+    get_dlg_item(kValues)->onEvent = [this] { on_tree_double_click(); };
+    get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
 }
 
 bool DlgSimpleImportVal::OnInitDialog()
 {
     fill_positions();
     const int row = find_position_row(m_positions, s_lastPosition, false);
-    if (row >= 0) GetDlgItem(kPositions)->SetCurSel(row);
+    if (row >= 0) get_dlg_item(kPositions)->set_cur_sel(row);
     show_selected_values();
-    if (!s_lastTreePath.empty()) select_tree_path(*GetDlgItem(kValues), s_lastTreePath, true);
+    if (!s_lastTreePath.empty()) select_tree_path(*get_dlg_item(kValues), s_lastTreePath, true);
     return true;
 }
 
 void DlgSimpleImportVal::on_position_selected()
 {
-    const int row = GetDlgItem(kPositions)->GetCurSel();
+    const int row = get_dlg_item(kPositions)->get_cur_sel();
     if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
     s_lastPosition = m_positions[static_cast<std::size_t>(row)].name;
     show_selected_values();
@@ -496,13 +496,13 @@ void DlgSimpleImportVal::on_tree_double_click()
 
 void DlgSimpleImportVal::OnOK()
 {
-    ui::CControl& tree = *GetDlgItem(kValues);
+    ui::CControl& tree = *get_dlg_item(kValues);
     const int candidate = candidate_of(tree.selected_item());
     if (candidate < 0 || candidate >= static_cast<int>(m_candidates.size())) return;  // stays open
     s_lastTreePath = tree_item_path(tree, tree.selected_item());
     m_chosen = named_copy(candidate);
     m_chosenPath = m_chosen.varPath;
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void DlgSimpleImportVal::on_help() { CBaseData::ShowHelp("Grundlagen.chm", "Last_bernahme.htm"); }
@@ -516,41 +516,41 @@ void DlgSimpleImportVal::ApplyToData(CBaseData& data)
 CImportLostDlg::CImportLostDlg() : ui::CDialog(IDD)
 {
     // The dialog's texts are shown as written, not translated.
-    AddControl(kInfo, ui::ControlKind::Static)
-        .SetWindowText(
+    add_control(kInfo, ui::ControlKind::Static)
+        .set_window_text(
             "Die folgenden übernommenen Werte sind nicht mehr verfügbar. Durch die Auswahl von "
             "\"Alle entfernen\", bzw. \"Rechte Maustaste->Entfernen\" können Sie diese Verweise "
             "aufheben.");
-    AddControl(kTree, ui::ControlKind::Tree);
-    AddControl(kHint, ui::ControlKind::Static)
-        .SetWindowText(
+    add_control(kTree, ui::ControlKind::Tree);
+    add_control(kHint, ui::ControlKind::Static)
+        .set_window_text(
             "HINWEIS: Falls Sie diese Verweise entfernen, erhalten die Variablen den Wert 0. "
             "Andernfalls wird mit den zuletzt gültigen Werten gerechnet.");
-    AddControl(kRemoveAll, ui::ControlKind::Button).SetWindowText("Alle entfernen");
-    GetDlgItem(kRemoveAll)->onEvent = [this] { on_remove_all(); };
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText("Abbrechen");
+    add_control(kRemoveAll, ui::ControlKind::Button).set_window_text("Alle entfernen");
+    get_dlg_item(kRemoveAll)->onEvent = [this] { on_remove_all(); };
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text("Abbrechen");
 }
 
 bool CImportLostDlg::OnInitDialog()
 {
     fill_tree();
     // Every node is shown open; the first item is selected.
-    const auto& items = GetDlgItem(kTree)->TreeItems();
-    if (!items.empty()) GetDlgItem(kTree)->select_item(items.front().id);
+    const auto& items = get_dlg_item(kTree)->tree_items();
+    if (!items.empty()) get_dlg_item(kTree)->select_item(items.front().id);
     return true;
 }
 
 std::vector<std::string> CImportLostDlg::context_menu() const
 {
-    const ui::CControl* tree = const_cast<CImportLostDlg*>(this)->GetDlgItem(kTree);
+    const ui::CControl* tree = const_cast<CImportLostDlg*>(this)->get_dlg_item(kTree);
     if (!tree || tree->selected_item() == 0) return {};
     return {"Übernahme entfernen"};
 }
 
 void CImportLostDlg::on_context_command(int entry)
 {
-    const int item = GetDlgItem(kTree)->selected_item();
+    const int item = get_dlg_item(kTree)->selected_item();
     if (entry == 0 && item != 0) on_remove_item(item);
 }
 
@@ -558,7 +558,7 @@ void CImportLostDlg::fill_tree()
 {
     // The tree is emptied and filled again (the same control: a window
     // showing it keeps showing it).
-    ui::CControl& tree = *GetDlgItem(kTree);
+    ui::CControl& tree = *get_dlg_item(kTree);
     tree.delete_all_items();
     m_itemText.assign(1, -1);
     for (std::size_t t = 0; t < m_texts.size(); ++t) {
@@ -570,10 +570,10 @@ void CImportLostDlg::fill_tree()
             const std::string part =
                 m_texts[t].substr(start, end == std::string::npos ? std::string::npos : end - start);
             int found = 0;
-            for (const auto& item : tree.TreeItems())
+            for (const auto& item : tree.tree_items())
                 if (item.parent == parent && item.text == part) found = item.id;
             if (!found) {
-                found = tree.InsertItem(part, parent);
+                found = tree.insert_item(part, parent);
                 m_itemText.resize(static_cast<std::size_t>(found) + 1, -1);
             }
             parent = found;
@@ -587,12 +587,12 @@ void CImportLostDlg::fill_tree()
 void CImportLostDlg::on_remove_all()
 {
     for (std::string& t : m_texts) t.clear();
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void CImportLostDlg::on_remove_item(int item)
 {
-    const auto& items = GetDlgItem(kTree)->TreeItems();
+    const auto& items = get_dlg_item(kTree)->tree_items();
     std::vector<int> below{item};
     for (std::size_t k = 0; k < below.size(); ++k)
         for (const auto& i : items)

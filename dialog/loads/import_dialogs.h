@@ -94,7 +94,7 @@ public:
     enum : int { IDD = 522, kGrid = 11079, kTake = 11080, kRelease = 11081, kReleaseAll = 11082 };
 
     DlgImportVal();
-    const char* ClassName() const override { return "DlgImportVal"; }
+    const char* class_name() const override { return "DlgImportVal"; }
     void SetData(CBaseData* data) { m_pData = data; }
     bool OnInitDialog() override;
     void OnOK() override;
@@ -124,7 +124,7 @@ public:
     static constexpr std::array<int, 3> kButtonPictures{167, 166, 146};
 
 private:
-    ui::CControl& values() { return *GetDlgItem(kValues); }
+    ui::CControl& values() { return *get_dlg_item(kValues); }
     void take(int item);
     void release(int item);
     void mark_taken();
@@ -136,7 +136,7 @@ public:
     enum : int { IDD = 536 };
 
     DlgSimpleImportVal();
-    const char* ClassName() const override { return "DlgSimpleImportVal"; }
+    const char* class_name() const override { return "DlgSimpleImportVal"; }
     bool OnInitDialog() override;
     void OnOK() override;
     void on_position_selected();
@@ -162,7 +162,7 @@ class CImportLostDlg : public ui::CDialog {
 public:
     enum : int { IDD = 562, kInfo = 11157, kTree = 11159, kRemoveAll = 11160, kHint = 11161 };
     CImportLostDlg();
-    const char* ClassName() const override { return "CImportLostDlg"; }
+    const char* class_name() const override { return "CImportLostDlg"; }
     bool OnInitDialog() override;
     void on_remove_all();
     // "Übernahme entfernen" on a tree item: empties the texts at and below it.

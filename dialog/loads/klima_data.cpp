@@ -7,7 +7,7 @@ namespace {
 
 int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
 
-int32_t FindOrAdd(int32_t parent, const char* name)
+int32_t find_or_add(int32_t parent, const char* name)
 {
     const int32_t found = Child(parent, name);
     return found || parent == 0 ? found : KVDOM_AddChildElement(parent, name);
@@ -136,8 +136,8 @@ void HausData::ResetFlatRoof()
 
 void HausData::WriteData(int32_t klimalast)
 {
-    const int32_t haus = FindOrAdd(klimalast, "haus");
-    const int32_t flat = FindOrAdd(haus, "flachdach");
+    const int32_t haus = find_or_add(klimalast, "haus");
+    const int32_t flat = find_or_add(haus, "flachdach");
     KVDOM_SetInt(haus, "activate", activate);
     for (const HausValueKey& k : kHausValues) (this->*k.member).WriteToDocElement(haus, k.key);
     KVDOM_SetInt(haus, "SattelDach", SattelDach);
@@ -189,7 +189,7 @@ void KlimaLastData::Reset()
 
 void KlimaLastData::WriteData(int32_t input)
 {
-    const int32_t e = FindOrAdd(input, "klimalast");
+    const int32_t e = find_or_add(input, "klimalast");
     if (e == 0) return;
     haus.WriteData(e);
     write_ints(e, kHeadInts, *this);
@@ -238,11 +238,11 @@ void KlimaLastData::ReadData(int32_t input)
 void KlimaLastData::CheckPlausibility(std::vector<std::string>& messages) const
 {
     if (skInvalid)
-        messages.push_back(TranslateInput("vektra_i_common", "KlimaLast",
-                                          "Die charakteristische Schneelast sk konnte für die Eingaben nicht "
-                                          "ermittelt werden; der angezeigte Wert ist ungültig."));
+        messages.push_back(translate_input("vektra_i_common", "KlimaLast",
+                                           "Die charakteristische Schneelast sk konnte für die Eingaben nicht "
+                                           "ermittelt werden; der angezeigte Wert ist ungültig."));
     if (qInvalid)
-        messages.push_back(TranslateInput("vektra_i_common", "KlimaLast",
-                                          "Der Böengeschwindigkeitsdruck q konnte für die Eingaben nicht ermittelt "
-                                          "werden; der angezeigte Wert ist ungültig."));
+        messages.push_back(translate_input("vektra_i_common", "KlimaLast",
+                                           "Der Böengeschwindigkeitsdruck q konnte für die Eingaben nicht ermittelt "
+                                           "werden; der angezeigte Wert ist ungültig."));
 }

@@ -47,9 +47,9 @@ void CKlimaTableNode::GetTexts(std::vector<std::string>& out) const { out = text
 void CKlimaTableNode::FillComboBox(ui::CControl* combo, int selection) const
 {
     if (!combo) return;
-    combo->ResetContent();
-    for (const std::string& text : texts) combo->AddString(text);
-    if (selection > -1) combo->SetCurSel(selection);
+    combo->reset_content();
+    for (const std::string& text : texts) combo->add_string(text);
+    if (selection > -1) combo->set_cur_sel(selection);
 }
 
 void CKlimaTableNode::FillGridCombo(CInputGrid& grid, int row, int column, int selection) const

@@ -23,7 +23,7 @@ std::string program_text(const ProgDBRecord& record)
 std::string project_folder()
 {
     // The folder of a plain name resolved as the takeovers resolve it.
-    const std::string probe = ResolvePositionFile("x");
+    const std::string probe = resolve_position_file("x");
     const auto slash = probe.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : probe.substr(0, slash);
 }
@@ -49,8 +49,8 @@ std::vector<ProjectPosition> list_project_positions(const std::function<bool(con
 
 void fill_position_list(ui::CControl& list, const std::vector<ProjectPosition>& positions)
 {
-    list.ResetContent();
-    for (const ProjectPosition& p : positions) list.AddString(p.name);
+    list.reset_content();
+    for (const ProjectPosition& p : positions) list.add_string(p.name);
 }
 
 int find_position_row(const std::vector<ProjectPosition>& positions, const std::string& name, bool exactCase)
@@ -69,12 +69,12 @@ int insert_tree_path(ui::CControl& tree, const std::string& path, int parent)
         const std::size_t end = path.find('\\', start);
         const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         int found = 0;
-        for (const auto& item : tree.TreeItems())
+        for (const auto& item : tree.tree_items())
             if (item.parent == parent && item.text == part) {
                 found = item.id;
                 break;
             }
-        parent = found ? found : tree.InsertItem(part, parent);
+        parent = found ? found : tree.insert_item(part, parent);
         if (end == std::string::npos) return parent;
         start = end + 1;
     }
@@ -85,7 +85,7 @@ std::string tree_item_path(const ui::CControl& tree, int item)
     // Items are found by id (sorted inserts do not keep ids in order); a walk
     // longer than the tree ends, whatever the parents say.
     std::string path;
-    const auto& items = tree.TreeItems();
+    const auto& items = tree.tree_items();
     for (std::size_t steps = 0; item > 0 && steps < items.size(); ++steps) {
         const auto node = std::find_if(items.begin(), items.end(), [item](const auto& i) { return i.id == item; });
         if (node == items.end()) break;
@@ -97,14 +97,14 @@ std::string tree_item_path(const ui::CControl& tree, int item)
 
 bool select_tree_path(ui::CControl& tree, const std::string& path, bool ignoreCase)
 {
-    for (const auto& item : tree.TreeItems()) {
+    for (const auto& item : tree.tree_items()) {
         const std::string p = tree_item_path(tree, item.id);
         if (ignoreCase ? strcasecmp(p.c_str(), path.c_str()) == 0 : p == path) {
             tree.select_item(item.id);
             return true;
         }
     }
-    if (!tree.TreeItems().empty()) tree.select_item(tree.TreeItems().front().id);
+    if (!tree.tree_items().empty()) tree.select_item(tree.tree_items().front().id);
     return false;
 }
 
@@ -112,7 +112,7 @@ std::vector<int> tree_items_below(const ui::CControl& tree, int item)
 {
     std::vector<int> out{item};
     for (std::size_t k = 0; k < out.size(); ++k)
-        for (const auto& i : tree.TreeItems())
+        for (const auto& i : tree.tree_items())
             if (i.parent == out[k]) out.push_back(i.id);
     return out;
 }

@@ -33,9 +33,9 @@ private:
     // Loaded from the installation folder at each use and kept loaded.
     static Outcome Resolve(const char* name, void*& entry)
     {
-        void* library = sys::LoadLibraryByName("roofcalc");
+        void* library = sys::load_library_by_name("roofcalc");
         if (!library) return Outcome::NoLibrary;
-        entry = sys::FindSymbol(library, name);
+        entry = sys::find_symbol(library, name);
         return entry ? Outcome::Ok : Outcome::NoExport;
     }
 };
@@ -60,19 +60,19 @@ std::optional<double> finish(RoofLoadLibrary::Outcome outcome, const char* expor
         static constexpr const char* kRange =
             "Für diese Eingaben gibt die Lastnorm keinen Wert an (%s); der bisherige Wert bleibt stehen und ist "
             "ungültig.";
-        message = format_translated(TranslateInput("vektra_i_common", "KlimaLast", kRange), kRange, exportName);
+        message = format_translated(translate_input("vektra_i_common", "KlimaLast", kRange), kRange, exportName);
         break;
     }
     }
-    DlgMessageBox(message);
+    dlg_message_box(message);
     return std::nullopt;
 }
 
 }  // namespace
 
-RoofLoadLibrary& CurrentRoofLoadLibrary() { return g_library ? *g_library : g_installed; }
+RoofLoadLibrary& current_roof_load_library() { return g_library ? *g_library : g_installed; }
 
-RoofLoadLibrary* SetRoofLoadLibrary(RoofLoadLibrary* library)
+RoofLoadLibrary* set_roof_load_library(RoofLoadLibrary* library)
 {
     RoofLoadLibrary* previous = g_library;
     g_library = library;
@@ -82,13 +82,13 @@ RoofLoadLibrary* SetRoofLoadLibrary(RoofLoadLibrary* library)
 std::optional<double> CalcSchneelastSK(int snowZone, double altitude, int norm, int annex, int climateRegion)
 {
     double result = 0.0;
-    const auto outcome = CurrentRoofLoadLibrary().Snow(snowZone, altitude, norm, annex, climateRegion, result);
+    const auto outcome = current_roof_load_library().Snow(snowZone, altitude, norm, annex, climateRegion, result);
     return finish(outcome, "LAST_CalcSchneelastSK", result);
 }
 
 std::optional<double> CalcWindlastQ(int windZone, int terrain, double height, double topography, int norm, int annex)
 {
     double result = 0.0;
-    const auto outcome = CurrentRoofLoadLibrary().Wind(windZone, terrain, height, topography, norm, annex, result);
+    const auto outcome = current_roof_load_library().Wind(windZone, terrain, height, topography, norm, annex, result);
     return finish(outcome, "LAST_CalcWindlastQ", result);
 }

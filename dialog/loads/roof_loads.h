@@ -19,9 +19,9 @@ public:
 };
 
 // The library in force: by default the one in the installation folder.
-RoofLoadLibrary& CurrentRoofLoadLibrary();
+RoofLoadLibrary& current_roof_load_library();
 // Installs a stand-in (null restores the default); returns the previous one.
-RoofLoadLibrary* SetRoofLoadLibrary(RoofLoadLibrary* library);
+RoofLoadLibrary* set_roof_load_library(RoofLoadLibrary* library);
 
 // The library's file name as the messages name it.
 constexpr const char* kRoofLoadLibraryName = "libroofcalc.so";

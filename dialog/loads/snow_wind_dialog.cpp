@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string tr(const char* text) { return TranslateInput("vektra_i_common", "KlimaLast", text); }
+std::string tr(const char* text) { return translate_input("vektra_i_common", "KlimaLast", text); }
 
 using R = CSchneeWindGrid::Row;
 enum class Cell { Choice, Value, Check };
@@ -297,20 +297,20 @@ void CSchneeWindGrid::RecalcWindPressure()
     UpdateData(false);
 }
 
-CSchneeWindDlg::CSchneeWindDlg() : ui::CDialog(IDD), m_snowZoneFile(SnowZoneFile()), m_windZoneFile(WindZoneFile())
+CSchneeWindDlg::CSchneeWindDlg() : ui::CDialog(IDD), m_snowZoneFile(snow_zone_file()), m_windZoneFile(wind_zone_file())
 {
-    AddControl(kGrid, ui::ControlKind::Graphic);
-    AddControl(kSnowZoneButton, ui::ControlKind::Button).SetWindowText(tr("Schneelastzone wählen"));
-    GetDlgItem(kSnowZoneButton)->onEvent = [this] { OnSnowZone(); };
-    AddControl(kWindZoneButton, ui::ControlKind::Button).SetWindowText(tr("Windzone wählen"));
-    GetDlgItem(kWindZoneButton)->onEvent = [this] { OnWindZone(); };
-    AddControl(kTerrainButton, ui::ControlKind::Button).SetWindowText(tr("Geländekategorien"));
-    GetDlgItem(kTerrainButton)->onEvent = [this] { on_terrain_categories(); };
-    AddControl(kLeftSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
-    AddControl(kRightSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
-    GetDlgItem(kRightSuperstructure)->ShowWindow(false);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    add_control(kGrid, ui::ControlKind::Graphic);
+    add_control(kSnowZoneButton, ui::ControlKind::Button).set_window_text(tr("Schneelastzone wählen"));
+    get_dlg_item(kSnowZoneButton)->onEvent = [this] { on_snow_zone(); };
+    add_control(kWindZoneButton, ui::ControlKind::Button).set_window_text(tr("Windzone wählen"));
+    get_dlg_item(kWindZoneButton)->onEvent = [this] { on_wind_zone(); };
+    add_control(kTerrainButton, ui::ControlKind::Button).set_window_text(tr("Geländekategorien"));
+    get_dlg_item(kTerrainButton)->onEvent = [this] { on_terrain_categories(); };
+    add_control(kLeftSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
+    add_control(kRightSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
+    get_dlg_item(kRightSuperstructure)->ShowWindow(false);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
 bool CSchneeWindDlg::OnInitDialog()
@@ -323,8 +323,8 @@ bool CSchneeWindDlg::OnInitDialog()
     m_superstructures.Clear();
     m_superstructures.Add(0, tr("Aufbau traufseitig"));
     m_superstructures.Add(1, tr("Aufbau firstseitig"));
-    m_superstructures.FillComboBox(GetDlgItem(kLeftSuperstructure), 0);
-    m_superstructures.FillComboBox(GetDlgItem(kRightSuperstructure), 0);
+    m_superstructures.FillComboBox(get_dlg_item(kLeftSuperstructure), 0);
+    m_superstructures.FillComboBox(get_dlg_item(kRightSuperstructure), 0);
     UpdateData(false);
     return true;
 }
@@ -332,8 +332,8 @@ bool CSchneeWindDlg::OnInitDialog()
 void CSchneeWindDlg::DoDataExchange(ui::CDataExchange* dx)
 {
     if (dx->m_bSaveAndValidate) {
-        ui::DDX_CBIndex(dx, *this, kLeftSuperstructure, m_left);
-        ui::DDX_CBIndex(dx, *this, kRightSuperstructure, m_right);
+        ui::ddx_cb_index(dx, *this, kLeftSuperstructure, m_left);
+        ui::ddx_cb_index(dx, *this, kRightSuperstructure, m_right);
         m_work.schneeAnsammSL = m_superstructures.ValueAt(m_left, -1);
         m_work.schneeAnsammSR = m_superstructures.ValueAt(m_right, -1);
         m_grid.UpdateData(true);
@@ -341,8 +341,8 @@ void CSchneeWindDlg::DoDataExchange(ui::CDataExchange* dx)
         m_grid.m_pOwner = this;
         m_left = m_superstructures.IndexOfValue(m_work.schneeAnsammSL, -1);
         m_right = m_superstructures.IndexOfValue(m_work.schneeAnsammSR, -1);
-        ui::DDX_CBIndex(dx, *this, kLeftSuperstructure, m_left);
-        ui::DDX_CBIndex(dx, *this, kRightSuperstructure, m_right);
+        ui::ddx_cb_index(dx, *this, kLeftSuperstructure, m_left);
+        ui::ddx_cb_index(dx, *this, kRightSuperstructure, m_right);
         m_grid.UpdateData(false);
     }
 }
@@ -351,13 +351,13 @@ void CSchneeWindDlg::OnOK()
 {
     UpdateData(true);
     if (m_pSource) *m_pSource = m_work;
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
-void CSchneeWindDlg::OnSnowZone() { LookUpZone(true); }
-void CSchneeWindDlg::OnWindZone() { LookUpZone(false); }
+void CSchneeWindDlg::on_snow_zone() { look_up_zone(true); }
+void CSchneeWindDlg::on_wind_zone() { look_up_zone(false); }
 
-void CSchneeWindDlg::LookUpZone(bool snow)
+void CSchneeWindDlg::look_up_zone(bool snow)
 {
     if (m_work.NormEC == 1 && m_work.NormNAD != 1) return;
     CommonZonenDlg zones(snow ? m_snowZoneFile : m_windZoneFile);
@@ -421,14 +421,14 @@ CGelaendeKatDlg::CGelaendeKatDlg(int templateId) : ui::CDialog(templateId)
             {"Geländekategorie IV",
              "Stadtgebiete, bei denen mindestens 15 % der Fläche mit Gebäuden bebaut ist, deren mittlere Höhe 15 m "
              "überschreitet."}};
-    AddControl(kHeading, ui::ControlKind::Static)
-        .SetWindowText(
+    add_control(kHeading, ui::ControlKind::Static)
+        .set_window_text(
             tr(eurocode ? "Auszug aus der DIN EN 1991-1-4:2010-12" : "Auszug aus der DIN1052-2004 (Teil 4):"));
     int id = kFirstText;
     for (const auto& [name, description] : m_categories) {
-        AddControl(id++, ui::ControlKind::Static).SetWindowText(tr(name.c_str()));
-        AddControl(id++, ui::ControlKind::Static).SetWindowText(tr(description.c_str()));
+        add_control(id++, ui::ControlKind::Static).set_window_text(tr(name.c_str()));
+        add_control(id++, ui::ControlKind::Static).set_window_text(tr(description.c_str()));
     }
-    AddControl(kClose, ui::ControlKind::Button).SetWindowText(tr("Schließen"));
-    GetDlgItem(kClose)->onEvent = [this] { EndDialog(ui::IDCANCEL); };
+    add_control(kClose, ui::ControlKind::Button).set_window_text(tr("Schließen"));
+    get_dlg_item(kClose)->onEvent = [this] { end_dialog(ui::IDCANCEL); };
 }

@@ -80,13 +80,13 @@ public:
     };
 
     CSchneeWindDlg();
-    const char* ClassName() const override { return "CSchneeWindDlg"; }
+    const char* class_name() const override { return "CSchneeWindDlg"; }
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override { EndDialog(ui::IDCANCEL); }
+    void OnCancel() override { end_dialog(ui::IDCANCEL); }
     void DoDataExchange(ui::CDataExchange* dx) override;
-    void OnSnowZone();
-    void OnWindZone();
+    void on_snow_zone();
+    void on_wind_zone();
     // "Geländekategorien": the information on the terrain categories of the
     // position's code.
     void on_terrain_categories();
@@ -100,7 +100,7 @@ public:
     std::string m_snowZoneFile, m_windZoneFile;
 
 private:
-    void LookUpZone(bool snow);
+    void look_up_zone(bool snow);
 };
 
 // "Geländekategorien": the terrain categories of the wind loads with a short
@@ -116,7 +116,7 @@ public:
         kClose = 24299
     };
     explicit CGelaendeKatDlg(int templateId);
-    const char* ClassName() const override { return "CGelaendeKatDlg"; }
+    const char* class_name() const override { return "CGelaendeKatDlg"; }
     // The template of a position's code.
     static int template_for(int normEC, int normNAD);
     // The category names and descriptions shown, in order.

@@ -23,7 +23,7 @@ class CBaseData;
 
 // Families of module codes, recognised by their leading characters.
 enum class ModuleFamily { Roof, Beam, Column, Wall, Slab, CraneRunway, Other };
-ModuleFamily FamilyOfModule(const std::string& code);
+ModuleFamily family_of_module(const std::string& code);
 // This module's own code ("progname" and "modulename" of its documents).
 constexpr const char* kOwnModuleCode = "lintradinrlintra";
 
@@ -34,7 +34,7 @@ struct LUReaction {
     void Reset();
     // The ten values and the eccentricities become 0.
     void ResetValues();
-    bool HasValueAbove(double limit);
+    bool has_value_above(double limit);
 
     enum Value : int { Amax, Amin, Ag, AmaxG, AminG, Mmax, Mmin, Mg, MmaxG, MminG };
     int axis = 0;         // force axis 0 x, 1 y, 2 z
@@ -156,13 +156,13 @@ public:
     std::string m_lastMessage;  // why the last calculation stopped
 
 private:
-    ModuleFamily SourceFamily() const { return FamilyOfModule(progModul); }
-    ModuleFamily TargetFamily() const { return FamilyOfModule(m_progModulDest); }
-    CLKData* OwnerActions() const;
-    void CloseSource();
-    void CloseLog();
-    std::FILE* OpenLog(const std::string& name);
-    int ActionForOwnFolder(const std::string& desc) const;
+    ModuleFamily source_family() const { return family_of_module(progModul); }
+    ModuleFamily target_family() const { return family_of_module(m_progModulDest); }
+    CLKData* owner_actions() const;
+    void close_source();
+    void close_log();
+    std::FILE* open_log(const std::string& name);
+    int action_for_own_folder(const std::string& desc) const;
 };
 
 class LUDataArray : public CTakeoverList {
@@ -187,7 +187,7 @@ public:
 
     LUData& operator[](int i) { return *m_records[static_cast<std::size_t>(i)]; }
     void Add(const LUData& record) { m_records.push_back(std::make_unique<LUData>(record)); }
-    void RemoveAt(int i) { m_records.erase(m_records.begin() + i); }
+    void remove_at(int i) { m_records.erase(m_records.begin() + i); }
 
     CBaseData* m_pOwner = nullptr;
     CVariableTable* m_pVarTable = nullptr;
@@ -195,7 +195,7 @@ public:
 private:
     // Whether taking loads from `position` would close a cycle of takeovers
     // back to the owner's own document.
-    bool ClosesCycle(const std::string& position) const;
+    bool closes_cycle(const std::string& position) const;
 
     // Whether the records written into `block` differ from those read.
     bool changed_since_read(int32_t block) const;
@@ -217,4 +217,4 @@ std::FILE* open_takeover_log(const std::string& name);
 
 // Installs `LUDataArray` as the takeover list of every data model created
 // from now on (done when the dialog library is loaded).
-void InstallTakeoverList();
+void install_takeover_list();

@@ -104,12 +104,12 @@ void LUData::MapActions()
     EinwSrc2DestMax.clear();
     EinwSrc2DestMin.clear();
     ReleaseAltGroups();
-    CLKData* owner = OwnerActions();
+    CLKData* owner = owner_actions();
     if (!owner) return;
     const std::vector<CEinwirkung> sources = m_srcLK.einwirkungen;
     for (const CEinwirkung& a : sources) {
         const bool delivers = std::any_of(m_reactions.begin(), m_reactions.end(), [&](LUReaction& r) {
-            return r.action == a.einw && r.HasValueAbove(kValueLimit);
+            return r.action == a.einw && r.has_value_above(kValueLimit);
         });
         if (!delivers) continue;
         const int g = std::max(a.alternativgruppe, 0);
@@ -182,7 +182,7 @@ void LUData::SetActionMap(int sourceAction, int minimum, int target)
 
 int LUData::CreateTargetAction(int sourceAction, int groupType, int category, int group, int minimum)
 {
-    CLKData* owner = OwnerActions();
+    CLKData* owner = owner_actions();
     if (!owner) return -1;
     if (group == -1) group = 0;
     int n = 0;
@@ -209,10 +209,10 @@ int LUData::CreateTargetAction(int sourceAction, int groupType, int category, in
         if (category >= 0) {
             static constexpr const char* kLabel = "%d: %s%s";
             const std::string prefix =
-                groupType == 3 ? TranslateInput("vektra_i_common", "LUDlg", "außergew. ") : std::string();
+                groupType == 3 ? translate_input("vektra_i_common", "LUDlg", "außergew. ") : std::string();
             const std::string name =
                 category < static_cast<int>(categories.size()) ? categories[static_cast<std::size_t>(category)] : "";
-            action.title = format_translated(TranslateInput("vektra_i_common", "LUDlg", kLabel), kLabel, n,
+            action.title = format_translated(translate_input("vektra_i_common", "LUDlg", kLabel), kLabel, n,
                                              prefix.c_str(), name.c_str());
         }
     }
@@ -226,7 +226,7 @@ int LUData::CreateTargetAction(int sourceAction, int groupType, int category, in
 
 int LUData::FindGroupTarget(int groupType, int category, int, int group, int) const
 {
-    const CLKData* owner = OwnerActions();
+    const CLKData* owner = owner_actions();
     if (!owner) return -1;
     auto used = [this](int number) {
         return std::find(EinwSrc2DestMax.begin(), EinwSrc2DestMax.end(), number) != EinwSrc2DestMax.end() ||
@@ -259,7 +259,7 @@ void LUData::NeedsMaxMin(int groupType, int category, bool& needsMax, bool& need
 std::vector<int> LUData::ListTargetActions(int groupType, int category) const
 {
     std::vector<int> list;
-    if (const CLKData* owner = OwnerActions())
+    if (const CLKData* owner = owner_actions())
         for (const CEinwirkung& o : owner->einwirkungen)
             if (o.indexGruppeHHHH == groupType && o.indexKategorie == category) list.push_back(o.einw);
     return list;
@@ -269,7 +269,7 @@ std::vector<int> LUData::ListTargetActions(int groupType, int category) const
 // alternative group rather than merging its actions into a group of others.
 int LUData::GetFreeGroupNumber() const
 {
-    const CLKData* owner = OwnerActions();
+    const CLKData* owner = owner_actions();
     for (int g = 1; g <= kMaxFreeGroup; ++g) {
         const bool used = owner && std::any_of(owner->einwirkungen.begin(), owner->einwirkungen.end(),
                                                [g](const CEinwirkung& o) { return o.alternativgruppe == g; });
@@ -282,7 +282,7 @@ void LUData::SetTargetGroup(int target, int group)
 {
     if (group == -1) group = 0;
     m_assignedGroups.push_back(group);
-    if (CLKData* owner = OwnerActions())
+    if (CLKData* owner = owner_actions())
         for (CEinwirkung& o : owner->einwirkungen)
             if (o.einw == target) {
                 o.alternativgruppe = group;
@@ -293,7 +293,7 @@ void LUData::SetTargetGroup(int target, int group)
 
 void LUData::ReleaseAltGroups()
 {
-    if (CLKData* owner = OwnerActions())
+    if (CLKData* owner = owner_actions())
         for (CEinwirkung& o : owner->einwirkungen)
             if (std::find(m_assignedGroups.begin(), m_assignedGroups.end(), o.alternativgruppe) !=
                     m_assignedGroups.end() &&

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string tr(const char* text) { return TranslateInput("vektra_i_common", "LUDlg", text); }
+std::string tr(const char* text) { return translate_input("vektra_i_common", "LUDlg", text); }
 
 // Below this magnitude a factor or a beam distance is taken as not given.
 constexpr double kSmallestValue = 0.001;
@@ -93,8 +93,8 @@ void CLUGrid::InitRow(int row)
 void CLUGrid::menu_entries()
 {
     ClearMenuEntries();
-    if (GetRowCount() > 1)
-        AddMenuEntry(CCellRange{1, 0, GetRowCount() - 1, kColumns - 1}, tr("Lastübernahme löschen"), kDeleteTakeover,
+    if (get_row_count() > 1)
+        AddMenuEntry(CCellRange{1, 0, get_row_count() - 1, kColumns - 1}, tr("Lastübernahme löschen"), kDeleteTakeover,
                      0);
 }
 
@@ -112,7 +112,7 @@ void CLUGrid::UpdateData(bool toData)
     if (!toData) {
         const int records = m_pList->GetSize();
         SetRowCount(std::max(records + 1, 2));
-        for (int row = 1; row < GetRowCount(); ++row) SetCellText(row, kColDesc, "");
+        for (int row = 1; row < get_row_count(); ++row) SetCellText(row, kColDesc, "");
         for (int i = 0; i < records; ++i) {
             const int row = i + 1;
             LUData& r = (*m_pList)[i];
@@ -126,7 +126,7 @@ void CLUGrid::UpdateData(bool toData)
         Redraw(true);
         return;
     }
-    for (int row = 1; row < GetRowCount(); ++row) {
+    for (int row = 1; row < get_row_count(); ++row) {
         const int index = row - 1;
         LUData record = index < m_pList->GetSize() ? (*m_pList)[index] : LUData();
         record.aktiv = GetCellCheck(row, kColActive) != 0;
@@ -144,7 +144,7 @@ void CLUGrid::UpdateData(bool toData)
 // a line load (or a row without takeover), else by its call or its begin.
 void CLUGrid::OnCellChanged(int row, int col, int)
 {
-    if (row == GetRowCount() - 1) {
+    if (row == get_row_count() - 1) {
         const bool lineLoad = row_is_line_load(row);
         if (lineLoad ? col == kColLength : (col == kColEdit || col == kColBegin)) AppendRow();
         menu_entries();
@@ -171,7 +171,7 @@ void CLUGrid::OnMenuCommand(int row, int, unsigned command)
     const int index = row - 1;
     if (index < 0 || index >= m_pList->GetSize() || (*m_pList)[index].position.empty()) return;
     (*m_pList)[index].ReleaseAltGroups();
-    m_pList->RemoveAt(index);
+    m_pList->remove_at(index);
     UpdateData(false);
 }
 
@@ -179,11 +179,11 @@ void CLUGrid::OnMenuCommand(int row, int, unsigned command)
 
 LUDlg::LUDlg() : ui::CDialog(IDD)
 {
-    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
-    AddControl(kGrid, ui::ControlKind::Graphic);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
-    GetDlgItem(kHelp)->onEvent = [this] { on_help(); };
+    add_control(kHelp, ui::ControlKind::Button).set_window_text(tr("Hilfe"));
+    add_control(kGrid, ui::ControlKind::Graphic);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
+    get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
 }
 
 void LUDlg::SetData(CBaseData* data)
@@ -218,7 +218,7 @@ void LUDlg::OnOK()
 {
     UpdateData(true);
     m_grid.UpdateData(true);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void LUDlg::OnCancel()
@@ -227,7 +227,7 @@ void LUDlg::OnCancel()
         *list = m_listCopy;
         m_pData->m_lkData = m_lkCopy;
     }
-    EndDialog(ui::IDCANCEL);
+    end_dialog(ui::IDCANCEL);
 }
 
 void LUDlg::on_help() { CBaseData::OpenProgramFile(tr("help\\Lastübernahme Gesamtposition .pdf").c_str()); }
@@ -243,7 +243,7 @@ void CLUEinwGrid::SetData(CBaseData* data, LUData* record)
 void CLUEinwGrid::SetReadOnly(bool readOnly)
 {
     m_bReadOnly = readOnly;
-    for (int row = 1; row < GetRowCount(); ++row) {
+    for (int row = 1; row < get_row_count(); ++row) {
         SetCellReadOnly(row, kColMax, readOnly);
         SetCellReadOnly(row, kColMin, readOnly);
     }
@@ -331,7 +331,7 @@ void CLUEinwGrid::UpdateData(bool toData)
         return;
     }
     if (!m_bReadOnly)
-        for (int i = 0; i < sources && i + 1 < GetRowCount(); ++i) {
+        for (int i = 0; i < sources && i + 1 < get_row_count(); ++i) {
             const auto number = static_cast<std::size_t>(m_sourceNumbers[static_cast<std::size_t>(i)]);
             std::vector<int>* maps[2] = {&m_pRecord->EinwSrc2DestMax, &m_pRecord->EinwSrc2DestMin};
             for (int k = 0; k < 2; ++k) {
@@ -348,48 +348,48 @@ void CLUEinwGrid::UpdateData(bool toData)
 
 CLUEditDlg::CLUEditDlg() : ui::CDialog(IDD)
 {
-    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
-    AddControl(kPositions, ui::ControlKind::ListBox);
-    AddControl(kSupports, ui::ControlKind::ListBox);
+    add_control(kHelp, ui::ControlKind::Button).set_window_text(tr("Hilfe"));
+    add_control(kPositions, ui::ControlKind::ListBox);
+    add_control(kSupports, ui::ControlKind::ListBox);
     const char* modes[4] = {"Alle veränderlichen Einwirkungen nur einer Einwirkung zuordnen",
                             "nur maximale Lasten der jeweiligen Einwirkungen übernehmen",
                             "minimale Lasten nur berücksichtigen, wenn sie negativ sind",
                             "minimale und maximale Lasten getrennten Einwirkungen zuordnen"};
     for (int m = 0; m < 4; ++m) {
-        AddControl(kMode0 + m, ui::ControlKind::Radio).SetWindowText(tr(modes[m]));
-        GetDlgItem(kMode0 + m)->onEvent = [this, m] { on_mode(m); };
+        add_control(kMode0 + m, ui::ControlKind::Radio).set_window_text(tr(modes[m]));
+        get_dlg_item(kMode0 + m)->onEvent = [this, m] { on_mode(m); };
     }
-    AddControl(kManualMapping, ui::ControlKind::CheckBox)
-        .SetWindowText(tr("Zuordnung der Einwirkungen manuell modifizieren"));
-    AddControl(kGrid, ui::ControlKind::Graphic);
-    AddControl(kDirections, ui::ControlKind::ListBox);
-    AddControl(kPointLoad, ui::ControlKind::CheckBox).SetWindowText(tr("Last wirkt als Einzellast"));
-    AddControl(kLineLoad, ui::ControlKind::CheckBox).SetWindowText(tr("Last wirkt als Streckenlast"));
-    AddControl(kDistanceLabel, ui::ControlKind::Static).SetWindowText(tr("Balkenabstand [m]"));
-    AddControl(kDistance, ui::ControlKind::Edit);
-    AddControl(kFactorLabel, ui::ControlKind::Static).SetWindowText(tr("allgemeiner Lastfaktor"));
-    AddControl(kFactor, ui::ControlKind::Edit);
+    add_control(kManualMapping, ui::ControlKind::CheckBox)
+        .set_window_text(tr("Zuordnung der Einwirkungen manuell modifizieren"));
+    add_control(kGrid, ui::ControlKind::Graphic);
+    add_control(kDirections, ui::ControlKind::ListBox);
+    add_control(kPointLoad, ui::ControlKind::CheckBox).set_window_text(tr("Last wirkt als Einzellast"));
+    add_control(kLineLoad, ui::ControlKind::CheckBox).set_window_text(tr("Last wirkt als Streckenlast"));
+    add_control(kDistanceLabel, ui::ControlKind::Static).set_window_text(tr("Balkenabstand [m]"));
+    add_control(kDistance, ui::ControlKind::Edit);
+    add_control(kFactorLabel, ui::ControlKind::Static).set_window_text(tr("allgemeiner Lastfaktor"));
+    add_control(kFactor, ui::ControlKind::Edit);
     const std::pair<int, const char*> pictures[] = {
         {kPicture600, "Dach -> Stütze"},   {kPicture599, "Dach -> Träger"},   {kPicture595, "Träger -> Stütze"},
         {kPicture579, "Träger -> Träger"}, {kPicture601, "Stütze -> Stütze"}, {kPicture596, "Stütze -> Träger"}};
-    for (const auto& [id, text] : pictures) AddControl(id, ui::ControlKind::Graphic).SetWindowText(text);
-    AddControl(kWarning, ui::ControlKind::Static);
-    AddControl(kShowLoads, ui::ControlKind::Button).SetWindowText(tr("Übernommene Lasten anzeigen"));
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    for (const auto& [id, text] : pictures) add_control(id, ui::ControlKind::Graphic).set_window_text(text);
+    add_control(kWarning, ui::ControlKind::Static);
+    add_control(kShowLoads, ui::ControlKind::Button).set_window_text(tr("Übernommene Lasten anzeigen"));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 
-    GetDlgItem(kPositions)->onEvent = [this] { on_position_selected(); };
-    GetDlgItem(kSupports)->onEvent = [this] { on_support_selected(); };
-    GetDlgItem(kDirections)->onEvent = [this] { on_direction_selected(); };
-    GetDlgItem(kPointLoad)->onEvent = [this] { on_load_kind(kPointLoad); };
-    GetDlgItem(kLineLoad)->onEvent = [this] { on_load_kind(kLineLoad); };
-    GetDlgItem(kDistance)->onEvent = [this] { on_distance_edited(); };
+    get_dlg_item(kPositions)->onEvent = [this] { on_position_selected(); };
+    get_dlg_item(kSupports)->onEvent = [this] { on_support_selected(); };
+    get_dlg_item(kDirections)->onEvent = [this] { on_direction_selected(); };
+    get_dlg_item(kPointLoad)->onEvent = [this] { on_load_kind(kPointLoad); };
+    get_dlg_item(kLineLoad)->onEvent = [this] { on_load_kind(kLineLoad); };
+    get_dlg_item(kDistance)->onEvent = [this] { on_distance_edited(); };
     // A new factor regenerates at once, like every other change: the loads
     // kept after OK are always those of the factor shown.
-    GetDlgItem(kFactor)->onEvent = [this] { Recalculate(false); };
-    GetDlgItem(kManualMapping)->onEvent = [this] { on_manual_mapping(); };
-    GetDlgItem(kShowLoads)->onEvent = [this] { on_show_loads(); };
-    GetDlgItem(kHelp)->onEvent = [this] { on_help(); };
+    get_dlg_item(kFactor)->onEvent = [this] { Recalculate(false); };
+    get_dlg_item(kManualMapping)->onEvent = [this] { on_manual_mapping(); };
+    get_dlg_item(kShowLoads)->onEvent = [this] { on_show_loads(); };
+    get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
 }
 
 void CLUEditDlg::SetData(CBaseData* data, LUData* record, LUDataArray* list)
@@ -413,16 +413,16 @@ void CLUEditDlg::DoDataExchange(ui::CDataExchange* dx)
     }
     for (int m = 0; m < 4; ++m) {
         if (dx->m_bSaveAndValidate) {
-            if (GetDlgItem(kMode0 + m)->GetCheck()) m_mode = m;
+            if (get_dlg_item(kMode0 + m)->GetCheck()) m_mode = m;
         } else {
-            GetDlgItem(kMode0 + m)->SetCheck(m == m_mode ? 1 : 0);
+            get_dlg_item(kMode0 + m)->SetCheck(m == m_mode ? 1 : 0);
         }
     }
-    ui::DDX_Check(dx, *this, kManualMapping, m_bManual);
-    ui::DDX_Check(dx, *this, kPointLoad, m_bPoint);
-    ui::DDX_Check(dx, *this, kLineLoad, m_bLine);
-    ui::DDX_Text(dx, *this, kDistance, m_distance);
-    ui::DDX_Text(dx, *this, kFactor, m_factor);
+    ui::ddx_check(dx, *this, kManualMapping, m_bManual);
+    ui::ddx_check(dx, *this, kPointLoad, m_bPoint);
+    ui::ddx_check(dx, *this, kLineLoad, m_bLine);
+    ui::ddx_text(dx, *this, kDistance, m_distance);
+    ui::ddx_text(dx, *this, kFactor, m_factor);
     if (dx->m_bSaveAndValidate) {
         m_pRecord->einwModus = m_mode;
         m_pRecord->einwMod = m_bManual;
@@ -453,8 +453,8 @@ bool CLUEditDlg::OnInitDialog()
     int support = 0;
     for (std::size_t i = 0; i < m_supports.size(); ++i)
         if (m_supports[i] == r.auflager) support = static_cast<int>(i);
-    GetDlgItem(kSupports)->SetCurSel(m_supports.empty() ? -1 : support);
-    GetDlgItem(kDirections)->SetCurSel(r.richtung < GetDlgItem(kDirections)->GetCount() ? r.richtung : -1);
+    get_dlg_item(kSupports)->set_cur_sel(m_supports.empty() ? -1 : support);
+    get_dlg_item(kDirections)->set_cur_sel(r.richtung < get_dlg_item(kDirections)->GetCount() ? r.richtung : -1);
     show_sketch();
     on_load_kind(kPointLoad);
     m_grid.FillGrid();
@@ -467,28 +467,28 @@ void CLUEditDlg::fill_positions()
 {
     CBaseData* owner = m_pData;
     m_positions = list_project_positions([owner](const std::string& file) { return LUData::CanBeSource(owner, file); });
-    ui::CControl& list = *GetDlgItem(kPositions);
+    ui::CControl& list = *get_dlg_item(kPositions);
     fill_position_list(list, m_positions);
-    list.SetCurSel(find_position_row(m_positions, m_pRecord->position, false));
+    list.set_cur_sel(find_position_row(m_positions, m_pRecord->position, false));
 }
 
 void CLUEditDlg::fill_supports()
 {
     LUData::ListSupports(m_pRecord->position + ".kvx", m_supports);
-    ui::CControl& list = *GetDlgItem(kSupports);
-    list.ResetContent();
-    for (const std::string& s : m_supports) list.AddString(s);
+    ui::CControl& list = *get_dlg_item(kSupports);
+    list.reset_content();
+    for (const std::string& s : m_supports) list.add_string(s);
 }
 
 void CLUEditDlg::fill_directions()
 {
     std::vector<std::string> texts;
     if (!m_pRecord->position.empty()) m_pRecord->GetDirectionTexts(texts);
-    ui::CControl& list = *GetDlgItem(kDirections);
-    const int selected = list.GetCurSel();
-    list.ResetContent();
-    for (const std::string& t : texts) list.AddString(t);
-    if (selected >= 0 && selected < list.GetCount()) list.SetCurSel(selected);
+    ui::CControl& list = *get_dlg_item(kDirections);
+    const int selected = list.get_cur_sel();
+    list.reset_content();
+    for (const std::string& t : texts) list.add_string(t);
+    if (selected >= 0 && selected < list.GetCount()) list.set_cur_sel(selected);
 }
 
 void CLUEditDlg::update_load_kind_controls()
@@ -496,20 +496,21 @@ void CLUEditDlg::update_load_kind_controls()
     LUData& r = *m_pRecord;
     const bool point = !r.position.empty() && r.CanActAsPointLoad();
     const bool line = !r.position.empty() && r.CanActAsLineLoad();
-    GetDlgItem(kPointLoad)->ShowWindow(point);
-    GetDlgItem(kLineLoad)->ShowWindow(line);
-    const bool distance = (point && GetDlgItem(kPointLoad)->GetCheck()) || (line && GetDlgItem(kLineLoad)->GetCheck());
-    GetDlgItem(kDistance)->ShowWindow(distance);
-    GetDlgItem(kDistanceLabel)->ShowWindow(distance);
+    get_dlg_item(kPointLoad)->ShowWindow(point);
+    get_dlg_item(kLineLoad)->ShowWindow(line);
+    const bool distance =
+        (point && get_dlg_item(kPointLoad)->GetCheck()) || (line && get_dlg_item(kLineLoad)->GetCheck());
+    get_dlg_item(kDistance)->ShowWindow(distance);
+    get_dlg_item(kDistanceLabel)->ShowWindow(distance);
     m_title = format_translated(tr("Lastübernahme von Position: '%s'"), "Lastübernahme von Position: '%s'",
                                 r.position.c_str());
 }
 
 void CLUEditDlg::show_sketch()
 {
-    for (int id = kPicture600; id <= kPicture596; ++id) GetDlgItem(id)->ShowWindow(false);
-    const ModuleFamily source = FamilyOfModule(m_pRecord->progModul);
-    const ModuleFamily target = FamilyOfModule(own_module_code(m_pData));
+    for (int id = kPicture600; id <= kPicture596; ++id) get_dlg_item(id)->ShowWindow(false);
+    const ModuleFamily source = family_of_module(m_pRecord->progModul);
+    const ModuleFamily target = family_of_module(own_module_code(m_pData));
     using F = ModuleFamily;
     struct Pair {
         F source, target;
@@ -520,30 +521,30 @@ void CLUEditDlg::show_sketch()
                                       {F::Roof, F::Beam, kPicture599},   {F::Roof, F::Column, kPicture600}};
     if (m_pRecord->position.empty()) return;
     for (const Pair& p : kPairs)
-        if (p.source == source && p.target == target) GetDlgItem(p.control)->ShowWindow(true);
+        if (p.source == source && p.target == target) get_dlg_item(p.control)->ShowWindow(true);
 }
 
 void CLUEditDlg::store_distance_and_factor()
 {
     // A text that is no number keeps the value held: an unreadable factor
     // must not zero every load taken over.
-    read_number(GetDlgItem(kDistance)->GetWindowText(), m_pRecord->e);
-    read_number(GetDlgItem(kFactor)->GetWindowText(), m_pRecord->Faktor);
+    read_number(get_dlg_item(kDistance)->get_window_text(), m_pRecord->e);
+    read_number(get_dlg_item(kFactor)->get_window_text(), m_pRecord->Faktor);
 }
 
 bool CLUEditDlg::Recalculate(bool showErrors)
 {
     try {
         store_distance_and_factor();
-        m_pRecord->einzelLast = GetDlgItem(kPointLoad)->GetCheck();
-        m_pRecord->streckenLast = GetDlgItem(kLineLoad)->GetCheck();
+        m_pRecord->einzelLast = get_dlg_item(kPointLoad)->GetCheck();
+        m_pRecord->streckenLast = get_dlg_item(kLineLoad)->GetCheck();
         if (!m_pRecord->einzelLast && !m_pRecord->streckenLast) m_pRecord->e = 1.0;
         m_pList->Regenerate();
         const std::string own = own_module_code(m_pData);
         const bool twoGroups = own == "lintrb1" || own == "lintrb2" || own == "lintrb3" || own == "lintrs1" ||
                                m_pData->m_sModuleName == "lintrb1" || m_pData->m_sModuleName == "lintrb2" ||
                                m_pData->m_sModuleName == "lintrb3" || m_pData->m_sModuleName == "lintrs1";
-        GetDlgItem(kWarning)->SetWindowText(
+        get_dlg_item(kWarning)->set_window_text(
             twoGroups ? tr("Achtung, bei dieser Positon sind lediglich 2 Alternativgruppen möglich") : std::string());
         return m_pList->Messages().empty();
     } catch (const std::exception& e) {
@@ -568,10 +569,10 @@ void CLUEditDlg::refresh_mapping(bool regenerated)
 
 void CLUEditDlg::on_position_selected()
 {
-    const int row = GetDlgItem(kPositions)->GetCurSel();
+    const int row = get_dlg_item(kPositions)->get_cur_sel();
     if (row < 0 || row >= static_cast<int>(m_positions.size())) return;
     m_pRecord->position = m_positions[static_cast<std::size_t>(row)].name;
-    for (int m = 0; m < 4; ++m) GetDlgItem(kMode0 + m)->SetCheck(m == 0 ? 1 : 0);
+    for (int m = 0; m < 4; ++m) get_dlg_item(kMode0 + m)->SetCheck(m == 0 ? 1 : 0);
     m_pRecord->einwModus = 0;
     if (m_bInit)
         m_pRecord->m_bEinwIsOK = true;
@@ -582,8 +583,8 @@ void CLUEditDlg::on_position_selected()
     fill_supports();
     fill_directions();
     update_load_kind_controls();
-    if (GetDlgItem(kDirections)->GetCount() > 0) {
-        GetDlgItem(kDirections)->SetCurSel(0);
+    if (get_dlg_item(kDirections)->GetCount() > 0) {
+        get_dlg_item(kDirections)->set_cur_sel(0);
         on_direction_selected();
     }
     show_sketch();
@@ -593,7 +594,7 @@ void CLUEditDlg::on_position_selected()
 
 void CLUEditDlg::on_support_selected()
 {
-    const int index = GetDlgItem(kSupports)->GetCurSel();
+    const int index = get_dlg_item(kSupports)->get_cur_sel();
     if (index < 0 || index >= static_cast<int>(m_supports.size())) return;
     const std::string& name = m_supports[static_cast<std::size_t>(index)];
     if (name == m_pRecord->auflager) return;
@@ -605,7 +606,7 @@ void CLUEditDlg::on_support_selected()
 
 void CLUEditDlg::on_direction_selected()
 {
-    const int index = GetDlgItem(kDirections)->GetCurSel();
+    const int index = get_dlg_item(kDirections)->get_cur_sel();
     if (index < 0 || index == m_pRecord->richtung) return;
     m_pRecord->richtung = index;
     m_pRecord->m_bEinwIsOK = false;
@@ -614,7 +615,7 @@ void CLUEditDlg::on_direction_selected()
 
 void CLUEditDlg::on_mode(int mode)
 {
-    for (int m = 0; m < 4; ++m) GetDlgItem(kMode0 + m)->SetCheck(m == mode ? 1 : 0);
+    for (int m = 0; m < 4; ++m) get_dlg_item(kMode0 + m)->SetCheck(m == mode ? 1 : 0);
     UpdateData(true);
     reset_mapping();
     fill_directions();
@@ -624,11 +625,11 @@ void CLUEditDlg::on_mode(int mode)
 void CLUEditDlg::on_load_kind(int)
 {
     update_load_kind_controls();
-    const bool checked = GetDlgItem(kPointLoad)->GetCheck() || GetDlgItem(kLineLoad)->GetCheck();
+    const bool checked = get_dlg_item(kPointLoad)->GetCheck() || get_dlg_item(kLineLoad)->GetCheck();
     if (m_pRecord->CanChooseLoadKind() && checked) {
         m_pRecord->e = m_pRecord->ReadSourceSection();
         m_distance = number_text("%.2lf", m_pRecord->e);
-        GetDlgItem(kDistance)->SetWindowText(m_distance);
+        get_dlg_item(kDistance)->set_window_text(m_distance);
     } else {
         m_pRecord->e = 1.0;
     }
@@ -638,12 +639,12 @@ void CLUEditDlg::on_load_kind(int)
 void CLUEditDlg::on_distance_edited()
 {
     double typed = 0.0;
-    if (!read_number(GetDlgItem(kDistance)->GetWindowText(), typed)) return;
+    if (!read_number(get_dlg_item(kDistance)->get_window_text(), typed)) return;
     m_pRecord->eModByUser = std::fabs(typed - m_pRecord->e) > kDistanceTolerance;
     Recalculate(false);
 }
 
-void CLUEditDlg::on_manual_mapping() { m_grid.SetReadOnly(GetDlgItem(kManualMapping)->GetCheck() == 0); }
+void CLUEditDlg::on_manual_mapping() { m_grid.SetReadOnly(get_dlg_item(kManualMapping)->GetCheck() == 0); }
 
 void CLUEditDlg::on_show_loads()
 {
@@ -668,7 +669,7 @@ void CLUEditDlg::OnOK()
         m_pRecord->DumpActions(log, "LUDataObj_end");
         std::fclose(log);
     }
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void CLUEditDlg::OnCancel()
@@ -679,7 +680,7 @@ void CLUEditDlg::OnCancel()
         m_pData->m_lkData = m_lkCopy;
         m_pRecord = nullptr;  // the list's records were replaced
     }
-    EndDialog(ui::IDCANCEL);
+    end_dialog(ui::IDCANCEL);
 }
 
 // ---- the loads of one takeover ------------------------------------------------------------
@@ -769,7 +770,7 @@ void CLULoadsGrid::UpdateData(bool toData)
     }
     SetRowCount(1);
     SetRowCount(static_cast<int>(m_records.size()) + 1);
-    for (int row = 1; row < GetRowCount(); ++row) fill_row(row);
+    for (int row = 1; row < get_row_count(); ++row) fill_row(row);
     Redraw(true);
 }
 
@@ -791,9 +792,9 @@ void CLULoadsGrid::OnMenuCommand(int row, int, unsigned command)
 
 CLULoadsDlg::CLULoadsDlg() : ui::CDialog(IDD)
 {
-    AddControl(kGrid, ui::ControlKind::Graphic);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    add_control(kGrid, ui::ControlKind::Graphic);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
 void CLULoadsDlg::SetData(CBaseData* data, LUData* record)
@@ -817,11 +818,11 @@ void CLULoadsDlg::OnOK()
 {
     UpdateData(true);
     m_grid.UpdateData(true);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void CLULoadsDlg::OnCancel()
 {
     if (m_pRecord) *m_pRecord = m_copy;
-    EndDialog(ui::IDCANCEL);
+    end_dialog(ui::IDCANCEL);
 }

@@ -50,7 +50,7 @@ public:
     enum : int { IDD = 574, kGrid = 11236, kHelp = 3 };
 
     LUDlg();
-    const char* ClassName() const override { return "LUDlg"; }
+    const char* class_name() const override { return "LUDlg"; }
     // The position's data model; takes the copies Cancel puts back.
     void SetData(CBaseData* data);
     // The table the begin and length formulas evaluate in.
@@ -114,7 +114,7 @@ public:
     };
 
     CLUEditDlg();
-    const char* ClassName() const override { return "CLUEditDlg"; }
+    const char* class_name() const override { return "CLUEditDlg"; }
     // The data model, the record to edit (one of the list's) and the list.
     void SetData(CBaseData* data, LUData* record, LUDataArray* list);
     bool OnInitDialog() override;
@@ -195,7 +195,7 @@ public:
     enum : int { IDD = 577, kGrid = 11241 };
 
     CLULoadsDlg();
-    const char* ClassName() const override { return "CLULoadsDlg"; }
+    const char* class_name() const override { return "CLULoadsDlg"; }
     void SetData(CBaseData* data, LUData* record);
     bool OnInitDialog() override;
     void OnOK() override;

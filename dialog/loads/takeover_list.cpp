@@ -34,7 +34,7 @@ std::string file_base_name(const std::string& path)
 std::vector<std::string> sources_of(const std::string& position)
 {
     std::vector<std::string> names;
-    const std::string path = ResolvePositionFile(position + ".kvx");
+    const std::string path = resolve_position_file(position + ".kvx");
     const int32_t doc = path.empty() ? 0 : KVDOM_OpenDoc(path.c_str());
     if (doc == 0) return names;
     const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
@@ -49,7 +49,7 @@ std::unique_ptr<CTakeoverList> create_list() { return std::make_unique<LUDataArr
 
 }  // namespace
 
-void InstallTakeoverList() { SetTakeoverListFactory(&create_list); }
+void install_takeover_list() { set_takeover_list_factory(&create_list); }
 
 LUDataArray::LUDataArray(const LUDataArray& other) : CTakeoverList() { *this = other; }
 
@@ -162,10 +162,10 @@ void LUDataArray::WriteData(int32_t input)
     KVDOM_CloneElementTree(KVDOM_GetRootElement(m_asRead->document), block);
 }
 
-bool LUDataArray::ClosesCycle(const std::string& position) const
+bool LUDataArray::closes_cycle(const std::string& position) const
 {
     if (!m_pOwner || m_pOwner->m_hDoc == 0) return false;
-    const std::string own = file_base_name(kvdom::GetCompleteFileName(m_pOwner->m_hDoc));
+    const std::string own = file_base_name(kvdom::get_complete_file_name(m_pOwner->m_hDoc));
     if (own.empty()) return false;
     std::set<std::string> seen;
     std::vector<std::pair<std::string, int>> open{{position, 0}};
@@ -208,17 +208,17 @@ void LUDataArray::Regenerate()
         record.m_bEinwIsOK = true;
         record.m_nNumber = static_cast<int>(i) + 1;
         if (record.position.empty() || record.auflager.empty()) continue;
-        if (ClosesCycle(record.position)) {
+        if (closes_cycle(record.position)) {
             static constexpr const char* kCycle =
                 "Pos. %s übernimmt (über andere Positionen) Lasten von dieser Position: die Lastübernahme wird nicht "
                 "neu berechnet, die übernommenen Lasten bleiben unverändert.";
-            m_messages.push_back(
-                format_translated(TranslateInput("vektra_i_common", "LUDlg", kCycle), kCycle, record.position.c_str()));
+            m_messages.push_back(format_translated(translate_input("vektra_i_common", "LUDlg", kCycle), kCycle,
+                                                   record.position.c_str()));
             continue;
         }
         if (!record.Calc() && !record.m_lastMessage.empty()) m_messages.push_back(record.m_lastMessage);
     }
-    for (const std::string& message : m_messages) DlgMessageBox(message);
+    for (const std::string& message : m_messages) dlg_message_box(message);
 }
 
 bool LUDataArray::GetInfo(int index, std::string& position, std::string& support, double& xa, double& xl, bool& x,
@@ -248,5 +248,5 @@ bool LUDataArray::GetInfo(int index, std::string& position, std::string& support
 
 namespace {
 // The dialog library's data models take this list from the start.
-[[maybe_unused]] const bool g_takeoverListInstalled = (InstallTakeoverList(), true);
+[[maybe_unused]] const bool g_takeoverListInstalled = (install_takeover_list(), true);
 }  // namespace

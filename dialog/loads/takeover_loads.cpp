@@ -26,7 +26,7 @@ bool starts_with_any(const std::string& text, std::initializer_list<const char*>
 
 bool is_column_or_wall(ModuleFamily f) { return f == ModuleFamily::Column || f == ModuleFamily::Wall; }
 
-std::string translate(const char* text) { return TranslateInput("vektra_i_common", "LUDlg", text); }
+std::string translate(const char* text) { return translate_input("vektra_i_common", "LUDlg", text); }
 
 // Force and moment code of a reaction: 10, 11, 12 put the value on x, y, z,
 // negative codes reverse it as well, -1 leaves it.
@@ -157,9 +157,9 @@ std::FILE* open_takeover_log(const std::string& name)
     return folder.empty() ? nullptr : std::fopen((folder + "/" + name).c_str(), "w");
 }
 
-std::FILE* LUData::OpenLog(const std::string& name) { return open_takeover_log(name); }
+std::FILE* LUData::open_log(const std::string& name) { return open_takeover_log(name); }
 
-void LUData::CloseLog()
+void LUData::close_log()
 {
     if (m_log) std::fclose(m_log);
     m_log = nullptr;
@@ -168,7 +168,7 @@ void LUData::CloseLog()
 bool LUData::Calc()
 {
     m_lastMessage.clear();
-    const std::string path = ResolvePositionFile(position + ".kvx");
+    const std::string path = resolve_position_file(position + ".kvx");
     if (position.empty() || !m_pOwner || m_pOwner->m_hDoc == 0) return false;
     if (path.empty()) {
         m_lastMessage =
@@ -182,7 +182,7 @@ bool LUData::Calc()
             m_lastMessage = format_translated(
                 translate("Pos. %s kann nicht gelesen werden (%s); die übernommenen Lasten bleiben unverändert."),
                 "Pos. %s kann nicht gelesen werden (%s); die übernommenen Lasten bleiben unverändert.",
-                position.c_str(), kvdom::GetLastErrorString().c_str());
+                position.c_str(), kvdom::get_last_error_string().c_str());
             return false;
         }
         KVDOM_CloseDoc(probe);
@@ -206,7 +206,7 @@ bool LUData::Calc()
     }
     einwKatModus = einwModus == 2 ? 1 : einwModus == 3 ? 2 : 0;
     ++m_nCalcCount;
-    m_log = OpenLog("LuData_" + std::to_string(m_nCalcCount) + ".log");
+    m_log = open_log("LuData_" + std::to_string(m_nCalcCount) + ".log");
     DumpActions(m_log, "Calc() Anfang");
 
     const int32_t exports = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_hSourceDoc), "exports");
@@ -219,19 +219,19 @@ bool LUData::Calc()
                       "unverändert."),
             "Pos. %s: das Auflager '%s' ist nicht (mehr) vorhanden; die übernommenen Lasten bleiben unverändert.",
             position.c_str(), auflager.c_str());
-        CloseLog();
+        close_log();
         return false;
     }
     m_reactions.clear();
     m_load.clear();
     for (int32_t f = KVDOM_FindFirstChild(exports, "folder"); f; f = KVDOM_FindNextChild(f, "folder"))
         if (FindSupportFolder(f)) ReadSupportValues(f);
-    if (std::FILE* log = OpenLog("Lasten.log")) {
+    if (std::FILE* log = open_log("Lasten.log")) {
         DumpReactions(log, "Lasten angelesen\n");
         std::fclose(log);
     }
     SplitReactions();
-    if (std::FILE* log = OpenLog("LastenGetrenntt.log")) {
+    if (std::FILE* log = open_log("LastenGetrenntt.log")) {
         DumpReactions(log, "Lasten angelesen und getrennt\n");
         std::fclose(log);
     }
@@ -251,7 +251,7 @@ bool LUData::Calc()
     SortLoads();
     for (CLoadRecord& load : m_load)
         for (CFormulaValue& v : load.val) v *= Faktor;
-    if (CLKData* owner = OwnerActions())
+    if (CLKData* owner = owner_actions())
         for (int g : m_assignedGroups) {
             const auto carriers = std::count_if(owner->einwirkungen.begin(), owner->einwirkungen.end(),
                                                 [g](const CEinwirkung& a) { return a.alternativgruppe == g; });
@@ -260,8 +260,8 @@ bool LUData::Calc()
                     if (a.alternativgruppe == g) a.alternativgruppe = 0;
         }
     DumpActions(m_log, "Calc() Ende");
-    CloseLog();
-    CloseSource();  // read again at the next calculation
+    close_log();
+    close_source();  // read again at the next calculation
     return true;
 }
 
@@ -280,7 +280,7 @@ bool LUData::ApplyDirection(LUReaction& reaction)
     m_bEitherOffered = CanChooseLoadKind();
     m_directionTexts.clear();
     const DirectionCodes c =
-        direction_codes(SourceFamily(), TargetFamily(), reaction.axis, richtung, &m_directionTexts);
+        direction_codes(source_family(), target_family(), reaction.axis, richtung, &m_directionTexts);
     if (c.force != kNone) {
         reaction.axis = std::abs(c.force) - 10;
         if (c.force < 0) reverse_values(reaction, LUReaction::Amax);
@@ -302,15 +302,15 @@ void LUData::GetDirectionTexts(std::vector<std::string>& texts)
 bool LUData::CanActAsPointLoad()
 {
     OpenSource();
-    const bool beamTarget = TargetFamily() == ModuleFamily::Beam;
-    return (SourceFamily() == ModuleFamily::Roof && beamTarget) ||
+    const bool beamTarget = target_family() == ModuleFamily::Beam;
+    return (source_family() == ModuleFamily::Roof && beamTarget) ||
            (starts_with_any(progModul, {"lintrh4", "lintrh5", "lintrh6", "lintrh7"}) && beamTarget);
 }
 
 bool LUData::CanActAsLineLoad()
 {
     OpenSource();
-    return SourceFamily() == ModuleFamily::Beam && TargetFamily() == ModuleFamily::Beam &&
+    return source_family() == ModuleFamily::Beam && target_family() == ModuleFamily::Beam &&
            !starts_with_any(progModul, {"lintrh4", "lintrh5", "lintrh6", "lintrh7"});
 }
 
@@ -318,7 +318,7 @@ bool LUData::CanChooseLoadKind() { return CanActAsPointLoad() || CanActAsLineLoa
 
 bool LUData::SetLoadKind(LUReaction& reaction)
 {
-    const ModuleFamily S = SourceFamily(), T = TargetFamily();
+    const ModuleFamily S = source_family(), T = target_family();
     const double inverse = e > 0.0001 ? 1.0 / e : 0.0;
     int t = 10;
     auto scale = [&reaction](double factor) {
@@ -364,7 +364,7 @@ bool LUData::SetLoadKind(LUReaction& reaction)
 
 bool LUData::IsLineLoad()
 {
-    const ModuleFamily S = SourceFamily(), T = TargetFamily();
+    const ModuleFamily S = source_family(), T = target_family();
     if (m_progModulDest.empty()) return true;
     if (S == ModuleFamily::Roof && (T == ModuleFamily::Beam || T == ModuleFamily::Wall) && !einzelLast) return true;
     if (starts_with_any(progModul, {"lintrh4", "lintrh5", "lintrh6", "lintrh7"}) && T == ModuleFamily::Beam &&
@@ -397,7 +397,7 @@ void LUData::SplitReactions()
         if (beamEdition) r.axis = 2;
     }
     for (LUReaction& copy : forcesOnly)
-        if (copy.HasValueAbove(kValueLimit)) m_reactions.push_back(copy);
+        if (copy.has_value_above(kValueLimit)) m_reactions.push_back(copy);
 }
 
 void LUData::SetLoadValues(int loadType, int axis, int momentAxis, std::array<CFormulaValue, 6>& values, double A,
@@ -479,7 +479,7 @@ void LUData::GenerateLoads(LUReaction& R)
                     M = Mbig;
             }
             if (std::fabs(A) < kValueLimit && std::fabs(M) < kValueLimit) continue;
-            CLKData* owner = OwnerActions();
+            CLKData* owner = owner_actions();
             if (owner && static_cast<int>(owner->einwirkungen.size()) < k)
                 CreateTargetAction(R.action, k == 1 ? 0 : 1, 0, 0, 0);
             L.lc = k;
@@ -627,7 +627,7 @@ void LUData::DumpActions(std::FILE* log, const char* title)
                      "i=%2d, EinwNr=%2d, GruppeHHHH=%d, Kategorie=%2d,  AlternativGrp=%d,  indexLuda=%d,  desc=%s\n",
                      i++, a.einw, a.indexGruppeHHHH, a.indexKategorie, a.alternativgruppe, a.indexLuda, a.desc.c_str());
     std::fprintf(log, "\nEinwirkung-Dest\n");
-    if (CLKData* owner = OwnerActions()) {
+    if (CLKData* owner = owner_actions()) {
         std::fprintf(log, "Norm Lastüberlagerung (dest) lknorm=%d\n", owner->lknorm);
         i = 0;
         for (const CEinwirkung& a : owner->einwirkungen)

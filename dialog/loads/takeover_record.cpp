@@ -62,8 +62,8 @@ LUData::LUData(const LUData& other) : LUData() { *this = other; }
 
 LUData::~LUData()
 {
-    CloseLog();
-    CloseSource();
+    close_log();
+    close_source();
 }
 
 void LUData::Init()
@@ -91,7 +91,7 @@ void LUData::Init()
     m_bPointOffered = m_bLineOffered = m_bEitherOffered = false;
     m_lastOpened.clear();
     m_nCalcCount = 0;
-    CloseLog();
+    close_log();
     for (auto& list : m_groupExtremes) list.clear();
     m_groupFlags.clear();
 }

@@ -49,7 +49,7 @@ bool is_beam_edition(const std::string& code)
 // The leading characters of each family. Roof: "dach"; beam: "lintr" (this
 // module's own code among them); column: "torm"; wall: "murab"; slab: "platt",
 // "decke"; crane runway: "gants".
-ModuleFamily FamilyOfModule(const std::string& code)
+ModuleFamily family_of_module(const std::string& code)
 {
     if (starts_with(code, "dach")) return ModuleFamily::Roof;
     if (starts_with(code, "lintr")) return ModuleFamily::Beam;
@@ -81,7 +81,7 @@ void LUReaction::ResetValues()
     ez = 0.0;
 }
 
-bool LUReaction::HasValueAbove(double limit)
+bool LUReaction::has_value_above(double limit)
 {
     for (int i = 0; i < 10; ++i)
         if (std::fabs(v(i)) > limit) return true;
@@ -96,7 +96,7 @@ std::string LUData::GetSourceModule(int32_t root)
 
 int LUData::GetSourceKind(const std::string& code)
 {
-    const ModuleFamily family = FamilyOfModule(code);
+    const ModuleFamily family = family_of_module(code);
     if (family == ModuleFamily::Roof || starts_with_any(code, {"lintrh", "lintrb"}) ||
         starts_with_any(code, {"lintrs1", "lintrs2", "lintrs3", "lintrs4", "tormb1", "tormb2", "tormb3", "tormb4",
                                "tormb5", "torms1", "torms2", "lintrlw", "tormlw", "tormh", "murab"}))
@@ -111,18 +111,18 @@ int LUData::GetSourceKind(const std::string& code)
 
 bool LUData::HasLineReactions(const std::string& code)
 {
-    return FamilyOfModule(code) == ModuleFamily::Slab ||
+    return family_of_module(code) == ModuleFamily::Slab ||
            starts_with_any(code, {"lintrs2", "tormb3", "torms2", "lintrs3", "lintrs4", "gants1", "gants2"});
 }
 
 bool LUData::CanBeSource(const CBaseData* owner, const std::string& fileName)
 {
     if (owner && owner->m_hDoc) {
-        const std::string own = kvdom::GetCompleteFileName(owner->m_hDoc);
+        const std::string own = kvdom::get_complete_file_name(owner->m_hDoc);
         const auto slash = own.find_last_of('/');
         if ((slash == std::string::npos ? own : own.substr(slash + 1)) == fileName) return false;
     }
-    const std::string path = ResolvePositionFile(fileName);
+    const std::string path = resolve_position_file(fileName);
     if (path.empty()) return false;
     const int32_t doc = KVDOM_OpenDoc(path.c_str());
     if (doc == 0) return false;
@@ -132,14 +132,14 @@ bool LUData::CanBeSource(const CBaseData* owner, const std::string& fileName)
     const std::string code = GetSourceModule(root);
     KVDOM_CloseDoc(doc);
     if (record == nullptr) return false;
-    const ModuleFamily family = FamilyOfModule(code);
+    const ModuleFamily family = family_of_module(code);
     return family != ModuleFamily::Slab && family != ModuleFamily::CraneRunway && family != ModuleFamily::Other;
 }
 
 void LUData::ListSupports(const std::string& fileName, std::vector<std::string>& list)
 {
     list.clear();
-    const std::string path = ResolvePositionFile(fileName);
+    const std::string path = resolve_position_file(fileName);
     const int32_t doc = path.empty() ? 0 : KVDOM_OpenDoc(path.c_str());
     if (doc == 0) return;
     const int32_t exports = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "exports");
@@ -150,9 +150,9 @@ void LUData::ListSupports(const std::string& fileName, std::vector<std::string>&
     KVDOM_CloseDoc(doc);
 }
 
-CLKData* LUData::OwnerActions() const { return m_pOwner ? &m_pOwner->m_lkData : nullptr; }
+CLKData* LUData::owner_actions() const { return m_pOwner ? &m_pOwner->m_lkData : nullptr; }
 
-void LUData::CloseSource()
+void LUData::close_source()
 {
     if (m_hSourceDoc) KVDOM_CloseDoc(m_hSourceDoc);
     m_hSourceDoc = 0;
@@ -162,13 +162,13 @@ void LUData::OpenSource()
 {
     if (position == m_lastOpened && m_hSourceDoc) return;
     m_hOwnerDoc = m_pOwner ? m_pOwner->m_hDoc : 0;
-    const std::string path = ResolvePositionFile(position + ".kvx");
+    const std::string path = resolve_position_file(position + ".kvx");
     const int32_t source = path.empty() ? 0 : KVDOM_OpenDoc(path.c_str());
     if (m_hOwnerDoc == 0 || source == 0) {
         if (source) KVDOM_CloseDoc(source);
         return;
     }
-    CloseSource();
+    close_source();
     m_hSourceDoc = source;
     m_lastOpened = position;
     const int32_t root = KVDOM_GetRootElement(m_hSourceDoc);
@@ -178,7 +178,7 @@ void LUData::OpenSource()
     m_bLineReactions = HasLineReactions(progModul);
 
     int32_t actions = KVDOM_FindFirstChild(root, "input");
-    if (SourceFamily() == ModuleFamily::Roof ||
+    if (source_family() == ModuleFamily::Roof ||
         starts_with_any(progModul, {"lintrh4", "lintrh5", "lintrh6", "lintrh7", "lintrh8"}))
         actions = KVDOM_FindFirstChild(root, "export_einw");
     else if (starts_with(progModul, "tormb3"))
@@ -192,7 +192,7 @@ void LUData::OpenSource()
 double LUData::ReadSourceSection()
 {
     if (eModByUser) return e;
-    if (SourceFamily() == ModuleFamily::Roof ||
+    if (source_family() == ModuleFamily::Roof ||
         starts_with_any(progModul, {"lintrh4", "lintrh5", "lintrh6", "lintrh7", "lintrh8"}))
         return KVDOM_GetDoubleByPath(m_hSourceDoc, "input\\quer", "e", 0.0);
     return 1.0;
@@ -200,7 +200,7 @@ double LUData::ReadSourceSection()
 
 bool LUData::FindSupportFolder(int32_t element) const
 {
-    if (kvdom::GetElementName(element) != "folder") return false;
+    if (kvdom::get_element_name(element) != "folder") return false;
     const std::string desc = kvdom::GetString(element, "desc");
     return !desc.empty() && lower(desc) == lower(auflager);
 }
@@ -212,7 +212,7 @@ void LUData::ReadSupportValues(int32_t folder)
         anyValue = true;
         ReadSupportValue(v);
     }
-    if (anyValue && m_scratch.action >= 0 && m_scratch.HasValueAbove(0.001)) {
+    if (anyValue && m_scratch.action >= 0 && m_scratch.has_value_above(0.001)) {
         m_reactions.push_back(m_scratch);
         m_scratch.ResetValues();
     }
@@ -227,7 +227,7 @@ void LUData::ReadAxisFolder(int32_t element)
 {
     if (is_beam_edition(progModul)) m_scratch.axis = 2;
     const std::string desc = kvdom::GetString(element, "desc");
-    if (kvdom::GetElementName(element) != "folder" || desc.empty() || m_sourceKind != 1) return;
+    if (kvdom::get_element_name(element) != "folder" || desc.empty() || m_sourceKind != 1) return;
     if (desc == "x-x") m_scratch.axis = 0;
     if (desc == "y-y") m_scratch.axis = 1;
     if (desc == "z-z") m_scratch.axis = 2;
@@ -236,7 +236,7 @@ void LUData::ReadAxisFolder(int32_t element)
 // This module's calculation names its action folders after the actions'
 // descriptions ("Ständige Lasten", or "Ständige Lasten (3)" where two share a
 // name) rather than "3: ...": the number is found among the source's actions.
-int LUData::ActionForOwnFolder(const std::string& desc) const
+int LUData::action_for_own_folder(const std::string& desc) const
 {
     for (const CEinwirkung& a : m_srcLK.einwirkungen)
         if (a.einw > 0 && (desc == a.desc || desc == a.desc + " (" + std::to_string(a.einw) + ")")) return a.einw;
@@ -246,7 +246,7 @@ int LUData::ActionForOwnFolder(const std::string& desc) const
 void LUData::ReadActionFolder(int32_t element)
 {
     const std::string stored = kvdom::GetString(element, "desc");
-    if (kvdom::GetElementName(element) != "folder" || stored.empty() || m_sourceKind != 1) return;
+    if (kvdom::get_element_name(element) != "folder" || stored.empty() || m_sourceKind != 1) return;
     const std::string d = lower(stored);
     if (d.find("extremal") != std::string::npos) {
         m_scratch.action = 0;
@@ -264,7 +264,7 @@ void LUData::ReadActionFolder(int32_t element)
         if (colon != std::string::npos) number = d.substr(0, colon);
     }
     int n = std::atoi(number.c_str());
-    if (n <= 0 && is_own_module(progModul)) n = ActionForOwnFolder(stored);
+    if (n <= 0 && is_own_module(progModul)) n = action_for_own_folder(stored);
     if (n > 0) {
         if (progModul == "tormb3") n = MapStageLoadCase(n);
         m_scratch.action = n;
@@ -301,7 +301,7 @@ int LUData::MapStageLoadCase(int n) const
 void LUData::ReadSupportValue(int32_t element)
 {
     const std::string desc = kvdom::GetString(element, "desc");
-    if (kvdom::GetElementName(element) != "value" || desc.empty() || m_sourceKind != 1) return;
+    if (kvdom::get_element_name(element) != "value" || desc.empty() || m_sourceKind != 1) return;
     const std::string unit = kvdom::GetString(element, "unit");
     bool moment = false;
     if (unit == "kN") {

@@ -4,28 +4,29 @@
 
 namespace {
 
-std::string translate(const char* text) { return TranslateInput("vektra_i_common", "CommonZonenDlg", text); }
+std::string translate(const char* text) { return translate_input("vektra_i_common", "CommonZonenDlg", text); }
 
 }  // namespace
 
 CommonZonenDlg::CommonZonenDlg(const std::string& fileName) : ui::CDialog(IDD), m_fileName(fileName)
 {
-    AddControl(kStateLabel, ui::ControlKind::Static).SetWindowText(translate("Bundesland"));
-    AddControl(kStateCombo, ui::ControlKind::ComboBox).onEvent = [this] { OnStateChanged(); };
-    AddControl(kDistrictLabel, ui::ControlKind::Static).SetWindowText(translate("Landkreis"));
-    AddControl(kDistrictCombo, ui::ControlKind::ComboBox).onEvent = [this] { OnDistrictChanged(); };
-    AddControl(kTownLabel, ui::ControlKind::Static).SetWindowText(translate("Gemeinde"));
-    AddControl(kTownCombo, ui::ControlKind::ComboBox).onEvent = [this] { OnTownChanged(); };
-    AddControl(kZoneLabel, ui::ControlKind::Static).SetWindowText(translate("Schneezone"));
-    AddControl(kZoneEdit, ui::ControlKind::Edit);
+    add_control(kStateLabel, ui::ControlKind::Static).set_window_text(translate("Bundesland"));
+    add_control(kStateCombo, ui::ControlKind::ComboBox).onEvent = [this] { on_state_changed(); };
+    add_control(kDistrictLabel, ui::ControlKind::Static).set_window_text(translate("Landkreis"));
+    add_control(kDistrictCombo, ui::ControlKind::ComboBox).onEvent = [this] { on_district_changed(); };
+    add_control(kTownLabel, ui::ControlKind::Static).set_window_text(translate("Gemeinde"));
+    add_control(kTownCombo, ui::ControlKind::ComboBox).onEvent = [this] { on_town_changed(); };
+    add_control(kZoneLabel, ui::ControlKind::Static).set_window_text(translate("Schneezone"));
+    add_control(kZoneEdit, ui::ControlKind::Edit);
     // The shipped file is a sample: the dialog says so (an office's own file has no such note).
-    AddControl(kSampleNote, ui::ControlKind::Static)
-        .SetWindowText(translate("Hinweis: Die Zonendatei ist ein Beispiel mit wenigen Orten und keine Zonenkarte der "
-                                 "Norm. Ersetzen Sie sie durch die Zonenzuordnung Ihres Büros: ") +
-                       m_fileName);
-    GetDlgItem(kSampleNote)->ShowWindow(is_sample_zone_file(m_fileName));
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(translate("Übernehmen"));
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(translate("Abbruch"));
+    add_control(kSampleNote, ui::ControlKind::Static)
+        .set_window_text(
+            translate("Hinweis: Die Zonendatei ist ein Beispiel mit wenigen Orten und keine Zonenkarte der "
+                      "Norm. Ersetzen Sie sie durch die Zonenzuordnung Ihres Büros: ") +
+            m_fileName);
+    get_dlg_item(kSampleNote)->ShowWindow(is_sample_zone_file(m_fileName));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(translate("Übernehmen"));
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(translate("Abbruch"));
 }
 
 void CommonZonenDlg::SetTexts(const std::string& title, const std::string& state, const std::string& district,
@@ -56,7 +57,7 @@ void CommonZonenDlg::GetSelection(std::string& state, std::string& district, std
 bool CommonZonenDlg::ReadZoneFile()
 {
     std::string reason;
-    if (ReadZoneRecords(m_fileName, m_records, &reason)) return true;
+    if (read_zone_records(m_fileName, m_records, &reason)) return true;
     ui::MessageBox(translate("Die Datendatei \"") + m_fileName +
                    translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."));
     return false;
@@ -64,25 +65,25 @@ bool CommonZonenDlg::ReadZoneFile()
 
 std::string CommonZonenDlg::Selected(int id)
 {
-    ui::CControl* box = GetDlgItem(id);
-    const int i = box->GetCurSel();
-    return i >= 0 ? box->GetItem(i) : std::string();
+    ui::CControl* box = get_dlg_item(id);
+    const int i = box->get_cur_sel();
+    return i >= 0 ? box->get_item(i) : std::string();
 }
 
 bool CommonZonenDlg::OnInitDialog()
 {
     if (!ReadZoneFile()) {
-        EndDialog(ui::IDCANCEL);
+        end_dialog(ui::IDCANCEL);
         return false;
     }
-    const CKlimaTableNode states = ZoneStateList();
-    states.FillComboBox(GetDlgItem(kStateCombo), states.IndexOfText(m_state, 0));
+    const CKlimaTableNode states = zone_state_list();
+    states.FillComboBox(get_dlg_item(kStateCombo), states.IndexOfText(m_state, 0));
     const int labels[4] = {kStateLabel, kDistrictLabel, kTownLabel, kZoneLabel};
     for (int i = 0; i < 4; ++i)
-        if (!m_labels[i].empty()) GetDlgItem(labels[i])->SetWindowText(m_labels[i]);
-    FillDistricts();
-    FillTowns();
-    ShowZone();
+        if (!m_labels[i].empty()) get_dlg_item(labels[i])->set_window_text(m_labels[i]);
+    fill_districts();
+    fill_towns();
+    show_zone();
     Enable();
     return true;
 }
@@ -91,65 +92,65 @@ bool CommonZonenDlg::OnInitDialog()
 // lists is a real entry (the first district, too, can be chosen).
 void CommonZonenDlg::Enable()
 {
-    const bool state = GetDlgItem(kStateCombo)->GetCurSel() > 0;
-    const bool district = state && GetDlgItem(kDistrictCombo)->GetCurSel() >= 0;
-    const bool town = district && GetDlgItem(kTownCombo)->GetCurSel() >= 0;
-    GetDlgItem(kStateCombo)->EnableWindow(true);
-    GetDlgItem(kDistrictCombo)->EnableWindow(state);
-    GetDlgItem(kTownCombo)->EnableWindow(district);
-    GetDlgItem(kZoneEdit)->EnableWindow(false);
-    GetDlgItem(ui::IDOK)->EnableWindow(town);
+    const bool state = get_dlg_item(kStateCombo)->get_cur_sel() > 0;
+    const bool district = state && get_dlg_item(kDistrictCombo)->get_cur_sel() >= 0;
+    const bool town = district && get_dlg_item(kTownCombo)->get_cur_sel() >= 0;
+    get_dlg_item(kStateCombo)->enable_window(true);
+    get_dlg_item(kDistrictCombo)->enable_window(state);
+    get_dlg_item(kTownCombo)->enable_window(district);
+    get_dlg_item(kZoneEdit)->enable_window(false);
+    get_dlg_item(ui::IDOK)->enable_window(town);
 }
 
-void CommonZonenDlg::FillDistricts()
+void CommonZonenDlg::fill_districts()
 {
-    ui::CControl* box = GetDlgItem(kDistrictCombo);
-    if (GetDlgItem(kStateCombo)->GetCurSel() <= 0) {
-        box->ResetContent();
+    ui::CControl* box = get_dlg_item(kDistrictCombo);
+    if (get_dlg_item(kStateCombo)->get_cur_sel() <= 0) {
+        box->reset_content();
         return;
     }
-    const CKlimaTableNode districts = ZoneDistrictList(m_records, Selected(kStateCombo));
+    const CKlimaTableNode districts = zone_district_list(m_records, Selected(kStateCombo));
     districts.FillComboBox(box, districts.Count() ? districts.IndexOfText(m_district, 0) : -1);
 }
 
-void CommonZonenDlg::FillTowns()
+void CommonZonenDlg::fill_towns()
 {
-    ui::CControl* box = GetDlgItem(kTownCombo);
-    if (GetDlgItem(kDistrictCombo)->GetCurSel() < 0) {
-        box->ResetContent();
+    ui::CControl* box = get_dlg_item(kTownCombo);
+    if (get_dlg_item(kDistrictCombo)->get_cur_sel() < 0) {
+        box->reset_content();
         return;
     }
-    const CKlimaTableNode towns = ZoneTownList(m_records, Selected(kStateCombo), Selected(kDistrictCombo));
+    const CKlimaTableNode towns = zone_town_list(m_records, Selected(kStateCombo), Selected(kDistrictCombo));
     towns.FillComboBox(box, towns.Count() ? towns.IndexOfText(m_town, 0) : -1);
 }
 
-void CommonZonenDlg::ShowZone()
+void CommonZonenDlg::show_zone()
 {
-    GetDlgItem(kZoneEdit)->SetWindowText(
-        FindZoneOf(m_records, Selected(kStateCombo), Selected(kDistrictCombo), Selected(kTownCombo)));
+    get_dlg_item(kZoneEdit)->set_window_text(
+        find_zone_of(m_records, Selected(kStateCombo), Selected(kDistrictCombo), Selected(kTownCombo)));
 }
 
-void CommonZonenDlg::OnStateChanged()
+void CommonZonenDlg::on_state_changed()
 {
     m_district.clear();
     m_town.clear();
-    FillDistricts();
-    FillTowns();
-    ShowZone();
+    fill_districts();
+    fill_towns();
+    show_zone();
     Enable();
 }
 
-void CommonZonenDlg::OnDistrictChanged()
+void CommonZonenDlg::on_district_changed()
 {
     m_town.clear();
-    FillTowns();
-    ShowZone();
+    fill_towns();
+    show_zone();
     Enable();
 }
 
-void CommonZonenDlg::OnTownChanged()
+void CommonZonenDlg::on_town_changed()
 {
-    ShowZone();
+    show_zone();
     Enable();
 }
 
@@ -158,6 +159,6 @@ void CommonZonenDlg::OnOK()
     m_state = Selected(kStateCombo);
     m_district = Selected(kDistrictCombo);
     m_town = Selected(kTownCombo);
-    m_zone = FindZoneOf(m_records, m_state, m_district, m_town);
-    EndDialog(ui::IDOK);
+    m_zone = find_zone_of(m_records, m_state, m_district, m_town);
+    end_dialog(ui::IDOK);
 }

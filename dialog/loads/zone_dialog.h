@@ -24,7 +24,7 @@ public:
     };
 
     CommonZonenDlg(const std::string& fileName);
-    const char* ClassName() const override { return "CommonZonenDlg"; }
+    const char* class_name() const override { return "CommonZonenDlg"; }
 
     void SetTexts(const std::string& title, const std::string& state, const std::string& district,
                   const std::string& town, const std::string& zone);
@@ -36,18 +36,18 @@ public:
     void OnOK() override;
 
     // Selection changes of the three boxes (a front end or a test selects, then fires).
-    void OnStateChanged();
-    void OnDistrictChanged();
-    void OnTownChanged();
+    void on_state_changed();
+    void on_district_changed();
+    void on_town_changed();
 
     std::string m_title;
     std::vector<ZoneRecord> m_records;
 
 private:
     std::string Selected(int id);
-    void FillDistricts();
-    void FillTowns();
-    void ShowZone();
+    void fill_districts();
+    void fill_towns();
+    void show_zone();
     void Enable();
 
     std::string m_fileName;

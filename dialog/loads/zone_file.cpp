@@ -46,7 +46,7 @@ void remove_quotes(std::string& field)
 
 }  // namespace
 
-std::vector<ZoneRecord> ParseZoneText(const std::string& text)
+std::vector<ZoneRecord> parse_zone_text(const std::string& text)
 {
     std::vector<ZoneRecord> records;
     std::istringstream words(text);
@@ -83,7 +83,7 @@ std::vector<ZoneRecord> ParseZoneText(const std::string& text)
     return records;
 }
 
-bool ReadZoneRecords(const std::string& fileName, std::vector<ZoneRecord>& records, std::string* error)
+bool read_zone_records(const std::string& fileName, std::vector<ZoneRecord>& records, std::string* error)
 {
     records.clear();
     std::ifstream in(fileName, std::ios::binary);
@@ -94,12 +94,12 @@ bool ReadZoneRecords(const std::string& fileName, std::vector<ZoneRecord>& recor
     std::ostringstream all;
     all << in.rdbuf();
     std::string text = all.str();
-    if (!sys::IsValidUtf8(text)) text = sys::Cp1252ToUtf8(text);
-    records = ParseZoneText(text);
+    if (!sys::is_valid_utf8(text)) text = sys::Cp1252ToUtf8(text);
+    records = parse_zone_text(text);
     return true;
 }
 
-CKlimaTableNode ZoneStateList()
+CKlimaTableNode zone_state_list()
 {
     CKlimaTableNode list;
     list.AddTexts({"------- bitte wählen -------", "Baden-Württemberg", "Bayern", "Brandenburg", "Bremen", "Berlin",
@@ -108,7 +108,7 @@ CKlimaTableNode ZoneStateList()
     return list;
 }
 
-CKlimaTableNode ZoneDistrictList(const std::vector<ZoneRecord>& records, const std::string& state)
+CKlimaTableNode zone_district_list(const std::vector<ZoneRecord>& records, const std::string& state)
 {
     CKlimaTableNode list;
     for (const ZoneRecord& r : records)
@@ -116,8 +116,8 @@ CKlimaTableNode ZoneDistrictList(const std::vector<ZoneRecord>& records, const s
     return list;
 }
 
-CKlimaTableNode ZoneTownList(const std::vector<ZoneRecord>& records, const std::string& state,
-                             const std::string& district)
+CKlimaTableNode zone_town_list(const std::vector<ZoneRecord>& records, const std::string& state,
+                               const std::string& district)
 {
     CKlimaTableNode list;
     for (const ZoneRecord& r : records)
@@ -126,8 +126,8 @@ CKlimaTableNode ZoneTownList(const std::vector<ZoneRecord>& records, const std::
     return list;
 }
 
-std::string FindZoneOf(const std::vector<ZoneRecord>& records, const std::string& state, const std::string& district,
-                       const std::string& town)
+std::string find_zone_of(const std::vector<ZoneRecord>& records, const std::string& state, const std::string& district,
+                         const std::string& town)
 {
     for (const ZoneRecord& r : records)
         if (same(r.state, state) && same(r.district, district) && same(r.town, town)) return r.zone;
@@ -141,5 +141,5 @@ bool is_sample_zone_file(const std::string& fileName)
     return in && std::getline(in, first) && first.rfind(kSampleMark, 0) == 0;
 }
 
-std::string SnowZoneFile() { return sys::InstallationFolder() + "/schneelastzonen.dat"; }
-std::string WindZoneFile() { return sys::InstallationFolder() + "/windzonen.dat"; }
+std::string snow_zone_file() { return sys::installation_folder() + "/schneelastzonen.dat"; }
+std::string wind_zone_file() { return sys::installation_folder() + "/windzonen.dat"; }

@@ -15,24 +15,24 @@ struct ZoneRecord {
 // Reads a zone file into `records` (UTF-8; a file that is not valid UTF-8 is
 // read as code page 1252). Words of any length. False with the reason in
 // `error` when the file cannot be opened.
-bool ReadZoneRecords(const std::string& fileName, std::vector<ZoneRecord>& records, std::string* error = nullptr);
+bool read_zone_records(const std::string& fileName, std::vector<ZoneRecord>& records, std::string* error = nullptr);
 // True for the sample files shipped with the program (their first line begins
 // with "; SAMPLE FILE"): a few towns to try the lookup, not a zone map.
 bool is_sample_zone_file(const std::string& fileName);
 // The same grammar on a text in memory.
-std::vector<ZoneRecord> ParseZoneText(const std::string& text);
+std::vector<ZoneRecord> parse_zone_text(const std::string& text);
 
 // The fixed list of the federal states, with the placeholder in front.
-CKlimaTableNode ZoneStateList();
+CKlimaTableNode zone_state_list();
 // Districts of a state and towns of a district, in file order, each text once;
 // state, district and town compare without regard to case.
-CKlimaTableNode ZoneDistrictList(const std::vector<ZoneRecord>& records, const std::string& state);
-CKlimaTableNode ZoneTownList(const std::vector<ZoneRecord>& records, const std::string& state,
-                             const std::string& district);
+CKlimaTableNode zone_district_list(const std::vector<ZoneRecord>& records, const std::string& state);
+CKlimaTableNode zone_town_list(const std::vector<ZoneRecord>& records, const std::string& state,
+                               const std::string& district);
 // The zone of the first matching record, "" when none matches.
-std::string FindZoneOf(const std::vector<ZoneRecord>& records, const std::string& state, const std::string& district,
-                       const std::string& town);
+std::string find_zone_of(const std::vector<ZoneRecord>& records, const std::string& state, const std::string& district,
+                         const std::string& town);
 
 // Full names of the two files in the installation folder.
-std::string SnowZoneFile();
-std::string WindZoneFile();
+std::string snow_zone_file();
+std::string wind_zone_file();

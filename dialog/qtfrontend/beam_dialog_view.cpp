@@ -54,7 +54,7 @@ void install_beam_dialog_decorators()
             int rows = 0;
             for (COptionGrid* grid : options->grids()) {
                 view.add_grid(*grid, QString::fromStdString(grid->m_sTitle));
-                rows += grid->GetRowCount() + 2;
+                rows += grid->get_row_count() + 2;
             }
             view.resize(680, std::min(900, 160 + 24 * rows));
         } else if (auto* regions = dynamic_cast<BeweDlg*>(&dialog)) {
@@ -101,7 +101,7 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
     splitter->setStretchFactor(1, 3);
 
     for (int tab = 0; tab < CLintraDlg::kTabCount; ++tab) {
-        m_tabs->addTab(QString::fromStdString(m_dialog.m_tab.GetItem(tab)));
+        m_tabs->addTab(QString::fromStdString(m_dialog.m_tab.get_item(tab)));
         CLintraPage& page = m_dialog.page(tab);
         auto* view = new DialogView(page, m_stack, DialogView::Embedded::Yes);
         m_pages[static_cast<std::size_t>(tab)] = view;
@@ -127,7 +127,7 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
     m_dialog.onGraphicChanged = [this] { m_graphic->update(); };
     // "Ergebnis erzeugen" says what it did: the report it calculated and the
     // viewer it opened it in.
-    if (ui::CControl* output = m_dialog.m_resultsPage.GetDlgItem(ResultsDlg::kCreateOutput)) {
+    if (ui::CControl* output = m_dialog.m_resultsPage.get_dlg_item(ResultsDlg::kCreateOutput)) {
         auto create = output->onEvent;
         output->onEvent = [this, create] {
             if (create) create();
@@ -182,7 +182,7 @@ void BeamDialogView::Refresh()
     DlgVarDef& variables = m_dialog.m_varPage;
     variables.OnShowWindow(tab == CLintraDlg::kVariablesTab);
     if (InputGridPanel* grid = m_panels[CLintraDlg::kVariablesTab][0])
-        grid->setVisible(variables.GetDlgItem(DlgVarDef::kGrid)->IsWindowVisible());
+        grid->setVisible(variables.get_dlg_item(DlgVarDef::kGrid)->is_window_visible());
     if (m_sheet) m_sheet->refresh();
     m_graphic->update();
 }

@@ -80,11 +80,11 @@ std::unique_ptr<DialogView> make_preview_view(CPreviewDlg& dialog, const Preview
     for (auto [id, button] : {std::pair{int(CPreviewDlg::kEdit), &dialog.m_editButton},
                               std::pair{int(CPreviewDlg::kPrint), &dialog.m_printButton}}) {
         QWidget* plain = view->Widget(id);
-        ui::CControl* control = dialog.GetDlgItem(id);
+        ui::CControl* control = dialog.get_dlg_item(id);
         if (!plain || !control) continue;
         auto* flat = new FlatButtonView(*button, view.get());
         flat->setGeometry(plain->geometry());
-        flat->setVisible(control->IsWindowVisible());
+        flat->setVisible(control->is_window_visible());
         plain->setFixedSize(0, 0);
         plain->hide();
         (*flats)[id] = flat;
@@ -92,13 +92,13 @@ std::unique_ptr<DialogView> make_preview_view(CPreviewDlg& dialog, const Preview
         control->onChanged = [previous, plain, flat](const ui::CControl& c) {
             if (previous) previous(c);
             plain->hide();
-            flat->setVisible(c.IsWindowVisible());
+            flat->setVisible(c.is_window_visible());
         };
     }
     DialogView* shown = view.get();
     dialog.placeControl = [&dialog, shown, pane, flats](const void* window, const CCtrlLayout::Rect& placement) {
         for (int id : kControls) {
-            if (dialog.GetDlgItem(id) != window) continue;
+            if (dialog.get_dlg_item(id) != window) continue;
             const auto flat = flats->find(id);
             QWidget* w = flat != flats->end() ? flat->second : shown->Widget(id);
             if (!w) return;

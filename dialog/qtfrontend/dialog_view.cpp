@@ -138,7 +138,7 @@ DialogView::DialogView(ui::CDialog& dialog, QWidget* parent, Embedded) : QDialog
 void DialogView::build_view(bool withButtons)
 {
     ui::CDialog& dialog = m_dialog;
-    m_template = find_dialog_template(dialog.ClassName());
+    m_template = find_dialog_template(dialog.class_name());
     // The caption the dialog's description gives; the program's name where
     // a dialog has none, never the name of its class.
     setWindowTitle(m_template && !m_template->caption.empty() ? qt_text(m_template->caption)
@@ -162,7 +162,7 @@ void DialogView::build_view(bool withButtons)
         pendingLabel = nullptr;
     };
     auto place = [&](int id) {
-        ui::CControl* control = dialog.GetDlgItem(id);
+        ui::CControl* control = dialog.get_dlg_item(id);
         QWidget* widget = Widget(id);
         if (!control || !widget || m_placedElsewhere.count(id)) return;
         QGridLayout* layout = layout_for(id);
@@ -207,7 +207,7 @@ void DialogView::build_view(bool withButtons)
             m_tabWidgets.push_back(widget);
             m_tabGrids.push_back(nullptr);
         }
-        if (after && own && own->beside && takes_focus(dialog.GetDlgItem(own->beside)->Kind())) {
+        if (after && own && own->beside && takes_focus(dialog.get_dlg_item(own->beside)->Kind())) {
             m_tabWidgets.push_back(after);
             m_tabGrids.push_back(nullptr);
         }
@@ -243,7 +243,7 @@ void DialogView::mark_placed_elsewhere()
             m_placedElsewhere[id] = true;
     if (!m_template) return;
     for (int id : m_template->buttons)
-        if (m_dialog.GetDlgItem(id)) m_placedElsewhere[id] = true;
+        if (m_dialog.get_dlg_item(id)) m_placedElsewhere[id] = true;
     for (const auto& [id, own] : m_template->controls) {
         for (int other : {own.buddy, own.beside, own.arrows})
             if (other) m_placedElsewhere[other] = true;
@@ -280,14 +280,14 @@ void DialogView::add_button_row(QBoxLayout* outer, bool withButtons)
     std::vector<int> own;
     if (m_template)
         for (int id : m_template->buttons)
-            if (m_dialog.GetDlgItem(id)) own.push_back(id);
+            if (m_dialog.get_dlg_item(id)) own.push_back(id);
     for (int id : {ui::IDOK, ui::IDCANCEL})
         if (m_placedElsewhere.count(id) && std::find(own.begin(), own.end(), id) == own.end()) own.push_back(id);
     if (own.empty() && !withButtons) return;
     m_buttonBox = new QDialogButtonBox(this);
     outer->addWidget(m_buttonBox);
-    const bool ownOk = m_dialog.GetDlgItem(ui::IDOK) != nullptr;
-    const bool ownCancel = m_dialog.GetDlgItem(ui::IDCANCEL) != nullptr;
+    const bool ownOk = m_dialog.get_dlg_item(ui::IDOK) != nullptr;
+    const bool ownCancel = m_dialog.get_dlg_item(ui::IDCANCEL) != nullptr;
     std::vector<QWidget*> order;
     for (int id : own) {
         auto* button = qobject_cast<QPushButton*>(Widget(id));
@@ -392,7 +392,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
             spin->setRange(own->minimum, own->maximum);
             connect(spin, &QSpinBox::valueChanged, this, [this, &control](int value) {
                 if (m_showing) return;
-                control.SetWindowText(std::to_string(value));
+                control.set_window_text(std::to_string(value));
                 control.Fire();
                 close_if_ended();
             });
@@ -401,7 +401,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         auto* line = new QLineEdit(this);
         connect(line, &QLineEdit::textEdited, this, [this, &control](const QString& text) {
             if (m_showing) return;
-            control.SetWindowText(text.toStdString());
+            control.set_window_text(text.toStdString());
             control.Fire();
             close_if_ended();
         });
@@ -436,7 +436,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         auto* box = new QComboBox(this);
         connect(box, &QComboBox::activated, this, [this, &control](int index) {
             if (m_showing) return;
-            control.SetCurSel(index);
+            control.set_cur_sel(index);
             control.Fire();
             close_if_ended();
         });
@@ -446,7 +446,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         auto* list = new QListWidget(this);
         connect(list, &QListWidget::currentRowChanged, this, [this, &control](int row) {
             if (m_showing) return;
-            control.SetCurSel(row);
+            control.set_cur_sel(row);
             control.Fire();
         });
         return list;
@@ -455,7 +455,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         auto* bar = new QTabBar(this);
         connect(bar, &QTabBar::currentChanged, this, [this, &control](int index) {
             if (m_showing) return;
-            control.SetCurSel(index);
+            control.set_cur_sel(index);
             control.Fire();
         });
         return bar;
@@ -494,7 +494,7 @@ void DialogView::show_control(const ui::CControl& control)
     const int id = control.GetDlgCtrlID();
     QWidget* widget = Widget(id);
     if (!widget) return;
-    const QString text = qt_text(control.GetWindowText());
+    const QString text = qt_text(control.get_window_text());
     // The text of a frame's caption control is the frame's caption.
     if (auto frame = m_groupCaptions.find(id); frame != m_groupCaptions.end()) {
         frame->second->setTitle(text);
@@ -521,25 +521,25 @@ void DialogView::show_control(const ui::CControl& control)
         if (button->isCheckable()) button->setChecked(control.GetCheck() != 0);
     } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
         box->clear();
-        for (int i = 0; i < control.GetCount(); ++i) box->addItem(qt_text(control.GetItem(i)));
-        box->setCurrentIndex(control.GetCurSel());
+        for (int i = 0; i < control.GetCount(); ++i) box->addItem(qt_text(control.get_item(i)));
+        box->setCurrentIndex(control.get_cur_sel());
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         list->clear();
-        for (int i = 0; i < control.GetCount(); ++i) list->addItem(qt_text(control.GetItem(i)));
-        list->setCurrentRow(control.GetCurSel());
+        for (int i = 0; i < control.GetCount(); ++i) list->addItem(qt_text(control.get_item(i)));
+        list->setCurrentRow(control.get_cur_sel());
     } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
         while (bar->count() > control.GetCount()) bar->removeTab(bar->count() - 1);
         for (int i = 0; i < control.GetCount(); ++i) {
             if (i < bar->count())
-                bar->setTabText(i, qt_text(control.GetItem(i)));
+                bar->setTabText(i, qt_text(control.get_item(i)));
             else
-                bar->addTab(qt_text(control.GetItem(i)));
+                bar->addTab(qt_text(control.get_item(i)));
         }
-        if (control.GetCurSel() >= 0) bar->setCurrentIndex(control.GetCurSel());
+        if (control.get_cur_sel() >= 0) bar->setCurrentIndex(control.get_cur_sel());
     } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
         tree->clear();
         std::map<int, QTreeWidgetItem*> items;
-        for (const ui::CControl::TreeItem& item : control.TreeItems()) {
+        for (const ui::CControl::TreeItem& item : control.tree_items()) {
             auto parent = items.find(item.parent);
             auto* node = parent == items.end() ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(parent->second);
             node->setText(0, qt_text(item.text));
@@ -553,15 +553,15 @@ void DialogView::show_control(const ui::CControl& control)
             tree->scrollToItem(selected->second);
         }
     } else if (auto* report = qobject_cast<RichTextView*>(widget)) {
-        const std::string& rtf = control.GetWindowText();
+        const std::string& rtf = control.get_window_text();
         if (rtf.rfind("{\\rtf", 0) != 0 || !report->setRtf(rtf)) report->setPlainText(plain_text_of_rtf(rtf));
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
-        rich->setPlainText(plain_text_of_rtf(control.GetWindowText()));
+        rich->setPlainText(plain_text_of_rtf(control.get_window_text()));
     }
-    widget->setEnabled(control.IsWindowEnabled());
+    widget->setEnabled(control.is_window_enabled());
     // Hidden until the window shows, a widget is only marked as hidden; a
     // control that is part of another one (a spin box's arrows) stays hidden.
-    widget->setHidden(!control.IsWindowVisible() || m_arrows.count(id) != 0);
+    widget->setHidden(!control.is_window_visible() || m_arrows.count(id) != 0);
     m_showing = false;
 }
 
@@ -607,7 +607,7 @@ QWidget& DialogView::attach_widget(int id, QWidget* widget)
         place->hide();
         place->deleteLater();
         m_widgets[id] = widget;
-        if (const ui::CControl* control = m_dialog.GetDlgItem(id)) widget->setVisible(control->IsWindowVisible());
+        if (const ui::CControl* control = m_dialog.get_dlg_item(id)) widget->setVisible(control->is_window_visible());
     } else {
         AddRow(widget, nullptr);
     }
@@ -691,7 +691,7 @@ int QtResponder::MessageBox(const std::string& text, const std::string& caption,
     };
     const unsigned set = (style & 0xFu) <= 5 ? (style & 0xFu) : 0;
     for (const Choice& choice : sets[set]) box.addButton(choice.button);
-    const int answer = sys::DefaultAnswer(style);
+    const int answer = sys::default_answer(style);
     for (const Choice& choice : sets[set])
         if (choice.answer == answer) box.setDefaultButton(choice.button);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());

@@ -29,8 +29,8 @@ FlatButtonView::FlatButtonView(CFlatButton& button, QWidget* parent) : QAbstract
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     if (ui::CControl* control = button.control()) {
-        setText(QString::fromStdString(control->GetWindowText()));
-        setEnabled(control->IsWindowEnabled());
+        setText(QString::fromStdString(control->get_window_text()));
+        setEnabled(control->is_window_enabled());
     }
     if (!button.tooltip().text.empty() && button.tooltip().active)
         setToolTip(QString::fromStdString(button.tooltip().text));

@@ -23,7 +23,7 @@ HeaderStripView::HeaderStripView(CGridCtrl& strip, QWidget* parent) : QWidget(pa
 QSize HeaderStripView::sizeHint() const
 {
     int height = 0;
-    for (int row = 0; row < m_strip.GetRowCount(); ++row) height += m_strip.GetRowHeight(row);
+    for (int row = 0; row < m_strip.get_row_count(); ++row) height += m_strip.GetRowHeight(row);
     return {m_strip.get_client_width(), height};
 }
 
@@ -39,7 +39,7 @@ void HeaderStripView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), kStripBackground);
     int top = 0;
-    for (int row = 0; row < m_strip.GetRowCount(); ++row) {
+    for (int row = 0; row < m_strip.get_row_count(); ++row) {
         const int height = m_strip.GetRowHeight(row);
         int left = 0;
         for (int col = 0; col < m_strip.get_column_count(); ++col) {

@@ -27,7 +27,7 @@ QColor to_qcolor(COLORREF c, QColor fallback)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-bool is_class(const CGridCell* cell, const char* name) { return cell && std::string(cell->ClassName()) == name; }
+bool is_class(const CGridCell* cell, const char* name) { return cell && std::string(cell->class_name()) == name; }
 
 void fill_menu(QMenu& menu, const PopupMenu& source)
 {
@@ -61,7 +61,7 @@ QString markup_to_html(const QString& markup)
 
 void install_qt_menu_tracker()
 {
-    SetMenuTracker([](const PopupMenu& source, int x, int y) -> unsigned {
+    set_menu_tracker([](const PopupMenu& source, int x, int y) -> unsigned {
         QMenu menu;
         fill_menu(menu, source);
         QAction* chosen = menu.exec(QPoint(x, y));
@@ -71,7 +71,7 @@ void install_qt_menu_tracker()
 
 GridModel::GridModel(CGridCtrl& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid)
 {
-    m_rows = grid.GetRowCount();
+    m_rows = grid.get_row_count();
     m_cols = grid.get_column_count();
 }
 
@@ -80,9 +80,9 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 
 void GridModel::Refresh()
 {
-    if (m_rows != m_grid.GetRowCount() || m_cols != m_grid.get_column_count()) {
+    if (m_rows != m_grid.get_row_count() || m_cols != m_grid.get_column_count()) {
         beginResetModel();
-        m_rows = m_grid.GetRowCount();
+        m_rows = m_grid.get_row_count();
         m_cols = m_grid.get_column_count();
         endResetModel();
         emit layoutOfGridChanged();
@@ -233,7 +233,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     // the user typed: the editor is filled once, from the grid's editor text.
     if (editor->property("filled").toBool() || !m_grid.IsEditing(index.row(), index.column())) return;
     editor->setProperty("filled", true);
-    QString text = QString::fromStdString(m_grid.EditorText());
+    QString text = QString::fromStdString(m_grid.editor_text());
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         int at = box->findText(text);
         if (at >= 0) box->setCurrentIndex(at);
@@ -248,11 +248,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     if (!m_grid.IsEditing(index.row(), index.column())) return;
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         int chosen = box->findText(box->currentText());
-        m_grid.EditorText() = box->currentText().toStdString();
+        m_grid.editor_text() = box->currentText().toStdString();
         m_grid.EndEditing();
         if (chosen >= 0) m_grid.OnComboSelChanged(index.row(), index.column(), chosen);
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        m_grid.EditorText() = line->text().toStdString();
+        m_grid.editor_text() = line->text().toStdString();
         m_grid.EndEditing();
     }
 }
@@ -454,7 +454,7 @@ GridView::~GridView()
 void GridView::apply_sizes()
 {
     const int fixedRows = m_grid.get_fixed_row_count();
-    const int rows = m_grid.GetRowCount();
+    const int rows = m_grid.get_row_count();
     for (int col = 0; col < m_grid.get_column_count(); ++col) setColumnWidth(col, m_grid.GetColumnWidth(col));
     // Qt's header finds the place of every row anew after each row it
     // resizes: the height most rows have is the header's default, set once,

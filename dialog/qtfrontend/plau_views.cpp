@@ -26,7 +26,7 @@ void bind_message_icons(DialogView& view, ui::CDialog& dialog, int id, int size,
                         std::function<PlauIcon(int item)> icon_of)
 {
     auto* tree = qobject_cast<QTreeWidget*>(view.Widget(id));
-    ui::CControl* control = dialog.GetDlgItem(id);
+    ui::CControl* control = dialog.get_dlg_item(id);
     if (!tree || !control) return;
     tree->setIconSize(QSize(size, size));
     const QIcon error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
@@ -86,7 +86,7 @@ std::unique_ptr<DialogView> make_plau_messages_view(CPlauMsgDlg& dialog, QWidget
 {
     auto view = std::make_unique<DialogView>(dialog, parent);
     view->setWindowTitle(QString::fromUtf8("Plausibilitätskontrolle"));
-    if (ui::CControl* ok = dialog.GetDlgItem(ui::IDOK)) ok->onEvent = [&dialog] { dialog.OnOK(); };
+    if (ui::CControl* ok = dialog.get_dlg_item(ui::IDOK)) ok->onEvent = [&dialog] { dialog.OnOK(); };
     use_dialog_buttons(*view, dialog);
     arrange_rows(*view, {{CPlauMsgDlg::kHeading}, {CPlauMsgDlg::kTree}, {ui::IDOK}});
     bind_message_icons(*view, dialog, CPlauMsgDlg::kTree, CPlauMsgDlg::kIconSize,

@@ -30,21 +30,22 @@ void show_window(ProgressDlg& progress, QWidget* parent)
     auto* column = new QVBoxLayout(window.get());
     auto* bar = new QProgressBar(window.get());
     bar->setRange(progress.m_nLow, progress.m_nHigh);
-    bar->setValue(progress.GetPos());
+    bar->setValue(progress.get_pos());
     bar->setTextVisible(false);
-    auto* percent = new QLabel(from_utf8(progress.GetDlgItem(ProgressDlg::kPercent)->GetWindowText()), window.get());
+    auto* percent =
+        new QLabel(from_utf8(progress.get_dlg_item(ProgressDlg::kPercent)->get_window_text()), window.get());
     auto* line = new QHBoxLayout;
     line->addWidget(bar, 1);
     line->addWidget(percent);
     column->addLayout(line);
-    auto* cancel = new QPushButton(from_utf8(progress.GetDlgItem(ui::IDCANCEL)->GetWindowText()), window.get());
+    auto* cancel = new QPushButton(from_utf8(progress.get_dlg_item(ui::IDCANCEL)->get_window_text()), window.get());
     QObject::connect(cancel, &QPushButton::clicked, window.get(), [&progress] { progress.OnCancel(); });
     column->addWidget(cancel, 0, Qt::AlignRight);
     window->resize(360, 100);
     // Every step paints the window and hands the pending events on.
     progress.repaint = [&progress, bar, percent] {
-        bar->setValue(progress.GetPos());
-        percent->setText(from_utf8(progress.GetDlgItem(ProgressDlg::kPercent)->GetWindowText()));
+        bar->setValue(progress.get_pos());
+        percent->setText(from_utf8(progress.get_dlg_item(ProgressDlg::kPercent)->get_window_text()));
         QCoreApplication::processEvents();
     };
     window->show();

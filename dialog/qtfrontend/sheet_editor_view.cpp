@@ -164,9 +164,9 @@ void SheetTextView::keyPressEvent(QKeyEvent* event)
                                                : SubDlg::kRedo;
         m_page.on_command(command);
     } else if (ctrl && !alt && (key == Qt::Key_F || key == Qt::Key_K || key == Qt::Key_U)) {
-        control.PreTranslateKey(key == Qt::Key_F ? kCtrlF : key == Qt::Key_K ? kCtrlK : kCtrlU);
+        control.pre_translate_key(key == Qt::Key_F ? kCtrlF : key == Qt::Key_K ? kCtrlK : kCtrlU);
     } else if (key == Qt::Key_Tab && !ctrl && !alt) {
-        control.PreTranslateKey(kKeyTab);
+        control.pre_translate_key(kKeyTab);
     } else if (const int vk = virtual_key(key); vk && (ctrl || alt || (key >= Qt::Key_F1 && key <= Qt::Key_F12)) &&
                                                 m_page.translate_accelerator(vk, shift, ctrl, alt)) {
         // an accelerator of the page
@@ -261,7 +261,7 @@ SymbolPaletteView::SymbolPaletteView(SubDlg& page, QWidget* parent) : QDialog(pa
         font.setPointSize(12);
         button->setFont(font);
         connect(button, &QPushButton::clicked, this, [this, id = b.id] {
-            m_page.m_symbolDlg.GetDlgItem(id)->Fire();
+            m_page.m_symbolDlg.get_dlg_item(id)->Fire();
             emit inserted();
         });
         grid->addWidget(button, static_cast<int>(i) / kPerRow, static_cast<int>(i) % kPerRow);
@@ -273,7 +273,7 @@ SymbolPaletteView::SymbolPaletteView(SubDlg& page, QWidget* parent) : QDialog(pa
     spin->setRange(0, DlgSymbol::kMaxIncrease);
     spin->setValue(palette.m_sizeIncrease);
     connect(spin, &QSpinBox::valueChanged, this, [this](int v) {
-        m_page.m_symbolDlg.GetDlgItem(DlgSymbol::kSizeIncrease)->SetWindowText(std::to_string(v));
+        m_page.m_symbolDlg.get_dlg_item(DlgSymbol::kSizeIncrease)->set_window_text(std::to_string(v));
     });
     row->addWidget(spin);
     row->addStretch();
@@ -309,14 +309,14 @@ SheetEditorView::SheetEditorView(SubDlg& page, QWidget* parent, Hosted hosted) :
                 bar->addSeparator();
                 continue;
             }
-            ui::CControl* control = m_page.GetDlgItem(b->command);
+            ui::CControl* control = m_page.get_dlg_item(b->command);
             QAction* action = bar->addAction(QString::fromUtf8(b->label));
-            action->setToolTip(control ? qs(control->GetWindowText()) : QString());
+            action->setToolTip(control ? qs(control->get_window_text()) : QString());
             action->setCheckable(control && control->Kind() == ui::ControlKind::CheckBox);
             const int command = b->command;
             connect(action, &QAction::triggered, this, [this, command, action](bool checked) {
                 if (m_syncing) return;
-                if (action->isCheckable()) m_page.GetDlgItem(command)->SetCheck(checked ? 1 : 0);
+                if (action->isCheckable()) m_page.get_dlg_item(command)->SetCheck(checked ? 1 : 0);
                 run(command);
             });
             m_actions[command] = action;
@@ -325,14 +325,14 @@ SheetEditorView::SheetEditorView(SubDlg& page, QWidget* parent, Hosted hosted) :
     add_buttons(m_formatBar, std::begin(kFormatButtons), std::end(kFormatButtons));
     const auto make_box = [this](int id, int width, bool editable) {
         auto* box = new QComboBox(this);
-        const ui::CControl& control = *m_page.GetDlgItem(id);
-        for (int i = 0; i < control.GetCount(); ++i) box->addItem(qs(control.GetItem(i)));
+        const ui::CControl& control = *m_page.get_dlg_item(id);
+        for (int i = 0; i < control.GetCount(); ++i) box->addItem(qs(control.get_item(i)));
         box->setEditable(editable);
         box->setMinimumWidth(width);
-        box->setToolTip(qs(control.GetWindowText()));
+        box->setToolTip(qs(control.get_window_text()));
         connect(box, &QComboBox::activated, this, [this, id](int index) {
             if (m_syncing) return;
-            m_page.GetDlgItem(id)->SetCurSel(index);
+            m_page.get_dlg_item(id)->set_cur_sel(index);
             run(id);
         });
         m_paragraphBar->addWidget(box);
@@ -398,17 +398,17 @@ void SheetEditorView::sync()
 {
     m_syncing = true;
     for (auto& [command, action] : m_actions) {
-        const ui::CControl* control = m_page.GetDlgItem(command);
+        const ui::CControl* control = m_page.get_dlg_item(command);
         if (!control) continue;
-        action->setEnabled(control->IsWindowEnabled());
+        action->setEnabled(control->is_window_enabled());
         if (action->isCheckable()) action->setChecked(control->GetCheck() != 0);
     }
-    const ui::CControl& style = *m_page.GetDlgItem(SubDlg::kStyleBox);
-    m_style->setCurrentIndex(style.GetCurSel());
-    m_size->setEditText(qs(m_page.GetDlgItem(SubDlg::kSizeBox)->GetWindowText()));
-    const ui::CControl& zoom = *m_page.GetDlgItem(SubDlg::kZoomBox);
-    m_zoom->setCurrentIndex(zoom.GetCurSel());
-    if (!zoom.GetWindowText().empty()) m_zoom->setEditText(qs(zoom.GetWindowText()));
+    const ui::CControl& style = *m_page.get_dlg_item(SubDlg::kStyleBox);
+    m_style->setCurrentIndex(style.get_cur_sel());
+    m_size->setEditText(qs(m_page.get_dlg_item(SubDlg::kSizeBox)->get_window_text()));
+    const ui::CControl& zoom = *m_page.get_dlg_item(SubDlg::kZoomBox);
+    m_zoom->setCurrentIndex(zoom.get_cur_sel());
+    if (!zoom.get_window_text().empty()) m_zoom->setEditText(qs(zoom.get_window_text()));
     m_syncing = false;
 }
 

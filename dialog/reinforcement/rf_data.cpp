@@ -187,7 +187,7 @@ void RFData::LoadBarTable()
 {
     BarTable.clear();
     std::vector<CMaterial> bars;
-    CMateHandler::Instance().GetMaterials("Bewehrung", "Betonstahl", "DIN 488", bars);
+    CMateHandler::Instance().get_materials("Bewehrung", "Betonstahl", "DIN 488", bars);
     for (const CMaterial& m : bars)
         BarTable.push_back({m.m_sName, std::atoi(m.GetValue("ds").c_str()), std::atof(m.GetValue("As").c_str()), 1});
 }
@@ -196,7 +196,7 @@ void RFData::LoadMeshTable()
 {
     MeshTable.clear();
     std::vector<CMaterial> meshes;
-    CMateHandler::Instance().GetMaterials("Bewehrung", "Lagermatten", "DIN 488:2008", meshes);
+    CMateHandler::Instance().get_materials("Bewehrung", "Lagermatten", "DIN 488:2008", meshes);
     for (const CMaterial& m : meshes) MeshTable.push_back({m.m_sName, std::atof(m.GetValue("Asx").c_str())});
 }
 
@@ -457,11 +457,11 @@ void RFData::WriteExistingCurve(int32_t document, const std::string& path, const
 {
     if (curve.size() < 2) return;
     if (!is_provided_curve_path(path)) {
-        sys::ShowMessage(("Der Pfad \"" + path +
-                          "\" der vorhandenen Bewehrung liegt nicht unter \"result\\Bewehrung\"; die Kurve \"" + title +
-                          "\" wird nicht in das Dokument geschrieben.")
-                             .c_str(),
-                         "", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+        sys::show_message(("Der Pfad \"" + path +
+                           "\" der vorhandenen Bewehrung liegt nicht unter \"result\\Bewehrung\"; die Kurve \"" +
+                           title + "\" wird nicht in das Dokument geschrieben.")
+                              .c_str(),
+                          "", sys::MB_OK | sys::MB_ICONEXCLAMATION);
         return;
     }
     const std::vector<float> data(curve.begin(), curve.end());

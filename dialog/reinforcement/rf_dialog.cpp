@@ -20,7 +20,7 @@ constexpr double kPositionTolerance = 0.0001;
 // The full-page scale of a picture on an A4 portrait page: its width times this.
 constexpr double kFullPageScaleFactor = 6.25;
 
-std::string tr(const char* key, const char* text) { return TranslateInput(kSection, key, text); }
+std::string tr(const char* key, const char* text) { return translate_input(kSection, key, text); }
 
 std::string format_number(const char* format, double value)
 {
@@ -40,16 +40,16 @@ DlgRFSettings::DlgRFSettings() : ui::CDialog(IDD)
     auto t = [](const char* text) { return tr("DlgRFSettings", text); };
     for (int id :
          {kMaxStirrupDist, kRebarBlacklist, kRoundStirrupDist, kStirrupBlacklist, kCorrection, kTemplate, kTextFactor})
-        AddControl(id, ui::ControlKind::Edit);
-    AddControl(kEven, ui::ControlKind::CheckBox).SetWindowText(t("Nur gerade Anzahl erzeugen"));
-    AddControl(kMin2, ui::ControlKind::CheckBox).SetWindowText(t("Min. 2 Eisen erzeugen"));
-    AddControl(kSeparateFile, ui::ControlKind::CheckBox).SetWindowText(t("Ausgabe in separate Datei (*.bew.rtf)"));
-    ui::CControl& scale = AddControl(kScale, ui::ControlKind::ComboBox);
+        add_control(id, ui::ControlKind::Edit);
+    add_control(kEven, ui::ControlKind::CheckBox).set_window_text(t("Nur gerade Anzahl erzeugen"));
+    add_control(kMin2, ui::ControlKind::CheckBox).set_window_text(t("Min. 2 Eisen erzeugen"));
+    add_control(kSeparateFile, ui::ControlKind::CheckBox).set_window_text(t("Ausgabe in separate Datei (*.bew.rtf)"));
+    ui::CControl& scale = add_control(kScale, ui::ControlKind::ComboBox);
     for (const char* s : {"Variabel", "1:10", "1:20", "1:25", "1:50", "1:100", "1:200", "1:400", "1:500"})
-        scale.AddString(t(s));
-    AddControl(kBrowse, ui::ControlKind::Button).SetWindowText("...");
-    GetDlgItem(kBrowse)->onEvent = [this] { OnBrowseTemplate(); };
-    AddControl(kGraphicGroup, ui::ControlKind::Static);
+        scale.add_string(t(s));
+    add_control(kBrowse, ui::ControlKind::Button).set_window_text("...");
+    get_dlg_item(kBrowse)->onEvent = [this] { OnBrowseTemplate(); };
+    add_control(kGraphicGroup, ui::ControlKind::Static);
 }
 
 bool DlgRFSettings::OnInitDialog()
@@ -59,23 +59,23 @@ bool DlgRFSettings::OnInitDialog()
     std::snprintf(caption, sizeof caption,
                   tr("DlgRFSettings", "Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:%.0lf)").c_str(),
                   m_variableScale);
-    GetDlgItem(kGraphicGroup)->SetWindowText(caption);
+    get_dlg_item(kGraphicGroup)->set_window_text(caption);
     return true;
 }
 
 void DlgRFSettings::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::DDX_Text(dx, *this, kMaxStirrupDist, m_maxStirrupDist);
-    ui::DDX_Text(dx, *this, kRebarBlacklist, m_rebarBlacklist);
-    ui::DDX_Check(dx, *this, kEven, m_bEven);
-    ui::DDX_Check(dx, *this, kMin2, m_bMin2);
-    ui::DDX_Text(dx, *this, kRoundStirrupDist, m_roundStirrupDist);
-    ui::DDX_Text(dx, *this, kStirrupBlacklist, m_stirrupBlacklist);
-    ui::DDX_Text(dx, *this, kCorrection, m_correction);
-    ui::DDX_CBIndex(dx, *this, kScale, m_nScale);
-    ui::DDX_Check(dx, *this, kSeparateFile, m_bSeparateFile);
-    ui::DDX_Text(dx, *this, kTemplate, m_template);
-    ui::DDX_Text(dx, *this, kTextFactor, m_textFactor);
+    ui::ddx_text(dx, *this, kMaxStirrupDist, m_maxStirrupDist);
+    ui::ddx_text(dx, *this, kRebarBlacklist, m_rebarBlacklist);
+    ui::ddx_check(dx, *this, kEven, m_bEven);
+    ui::ddx_check(dx, *this, kMin2, m_bMin2);
+    ui::ddx_text(dx, *this, kRoundStirrupDist, m_roundStirrupDist);
+    ui::ddx_text(dx, *this, kStirrupBlacklist, m_stirrupBlacklist);
+    ui::ddx_text(dx, *this, kCorrection, m_correction);
+    ui::ddx_cb_index(dx, *this, kScale, m_nScale);
+    ui::ddx_check(dx, *this, kSeparateFile, m_bSeparateFile);
+    ui::ddx_text(dx, *this, kTemplate, m_template);
+    ui::ddx_text(dx, *this, kTextFactor, m_textFactor);
 }
 
 void DlgRFSettings::OnBrowseTemplate()
@@ -88,7 +88,7 @@ void DlgRFSettings::OnBrowseTemplate()
     request.defaultExtension = "*.rtf";
     request.fileName = m_template;
     request.filter = tr("DlgRFSettings", "RTF-Dateien (*.rtf)|*.rtf||");
-    if (ui::CurrentResponder().FileDialog(request)) {
+    if (ui::current_responder().FileDialog(request)) {
         m_template = request.fileName;
         UpdateData(false);
     }
@@ -481,18 +481,18 @@ void RFStirrupGrid::OnMenuCommand(int row, int, unsigned command)
 DlgHRF::DlgHRF() : ui::CDialog(IDD)
 {
     auto t = [](const char* text) { return tr("DlgHRF", text); };
-    AddControl(kTabs, ui::ControlKind::Tab).onEvent = [this] { OnTabChanged(); };
-    AddControl(kDiagram, ui::ControlKind::Graphic);
-    AddControl(kRebarGrid, ui::ControlKind::Static);
-    AddControl(kStirrupGrid, ui::ControlKind::Static);
-    ui::CControl& settings = AddControl(kSettings, ui::ControlKind::Button);
-    settings.SetWindowText(t("Einstellungen"));
+    add_control(kTabs, ui::ControlKind::Tab).onEvent = [this] { OnTabChanged(); };
+    add_control(kDiagram, ui::ControlKind::Graphic);
+    add_control(kRebarGrid, ui::ControlKind::Static);
+    add_control(kStirrupGrid, ui::ControlKind::Static);
+    ui::CControl& settings = add_control(kSettings, ui::ControlKind::Button);
+    settings.set_window_text(t("Einstellungen"));
     settings.onEvent = [this] { OnSettings(); };
-    ui::CControl& report = AddControl(kReport, ui::ControlKind::Button);
-    report.SetWindowText(t("rtf-Ausgabe erstellen"));
+    ui::CControl& report = add_control(kReport, ui::ControlKind::Button);
+    report.set_window_text(t("rtf-Ausgabe erstellen"));
     report.onEvent = [this] { WriteData(); };
-    ui::CControl& help = AddControl(kHelp, ui::ControlKind::Button);
-    help.SetWindowText(t("Hilfe"));
+    ui::CControl& help = add_control(kHelp, ui::ControlKind::Button);
+    help.set_window_text(t("Hilfe"));
     help.onEvent = [this] { OnHelp(); };
 }
 
@@ -518,11 +518,11 @@ bool DlgHRF::OnInitDialog()
     m_rebarGrid.InitGrid();
     m_stirrupGrid.InitGrid();
     m_diagram.Clear();
-    ui::CControl& tabs = *GetDlgItem(kTabs);
-    tabs.ResetContent();
+    ui::CControl& tabs = *get_dlg_item(kTabs);
+    tabs.reset_content();
     for (const char* text : {"Untere Biegebewehrung", "Obere Biegebewehrung", "Schubbewehrung"})
-        tabs.AddString(tr("DlgHRF", text));
-    tabs.SetCurSel(0);
+        tabs.add_string(tr("DlgHRF", text));
+    tabs.set_cur_sel(0);
     m_nTab = -1;
     UpdateReportButton();
     OnTabChanged();
@@ -538,7 +538,7 @@ void DlgHRF::store_grids()
 
 void DlgHRF::OnTabChanged()
 {
-    const int tab = GetDlgItem(kTabs)->GetCurSel();
+    const int tab = get_dlg_item(kTabs)->get_cur_sel();
     if (tab == m_nTab || tab < 0 || !m_pData) return;
     if (m_nTab != -1) store_grids();
     if (tab == kBottomTab) {
@@ -555,8 +555,8 @@ void DlgHRF::OnTabChanged()
         m_stirrupGrid.m_nKind = kDiagramShear;
         m_rebarGrid.m_nKind = 0;
     }
-    GetDlgItem(kRebarGrid)->ShowWindow(tab != kStirrupTab);
-    GetDlgItem(kStirrupGrid)->ShowWindow(tab == kStirrupTab);
+    get_dlg_item(kRebarGrid)->ShowWindow(tab != kStirrupTab);
+    get_dlg_item(kStirrupGrid)->ShowWindow(tab == kStirrupTab);
     m_rebarGrid.Exchange(0);
     m_stirrupGrid.Exchange(0);
     m_nTab = tab;
@@ -564,11 +564,11 @@ void DlgHRF::OnTabChanged()
 
 void DlgHRF::SelectTab(int tab)
 {
-    GetDlgItem(kTabs)->SetCurSel(tab);
+    get_dlg_item(kTabs)->set_cur_sel(tab);
     OnTabChanged();
 }
 
-void DlgHRF::UpdateReportButton() { GetDlgItem(kReport)->EnableWindow(m_pData && m_pData->bSeparateFile != 0); }
+void DlgHRF::UpdateReportButton() { get_dlg_item(kReport)->enable_window(m_pData && m_pData->bSeparateFile != 0); }
 
 void DlgHRF::OnSettings()
 {
@@ -631,13 +631,13 @@ void DlgHRF::OnOK()
 {
     store_grids();
     detach();
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void DlgHRF::OnCancel()
 {
     detach();
-    EndDialog(ui::IDCANCEL);
+    end_dialog(ui::IDCANCEL);
 }
 
 void DlgHRF::OnHelp() { CBaseData::ShowHelp("grundlagen.chm", "Statisch_erforderliche_Bewe.htm"); }

@@ -34,7 +34,7 @@ public:
         kGraphicGroup = 11216,
     };
     DlgRFSettings();
-    const char* ClassName() const override { return "DlgRFSettings"; }
+    const char* class_name() const override { return "DlgRFSettings"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnBrowseTemplate();
@@ -63,9 +63,9 @@ public:
     AreaCurve* m_pRequired = nullptr;
     AreaCurve* m_pExisting = nullptr;
     // The number of entry rows (header and trailing row excluded).
-    int entry_rows() const { return std::max(0, GetRowCount() - 2); }
+    int entry_rows() const { return std::max(0, get_row_count() - 2); }
     bool is_entry_row(int row) const { return row >= 1 && row <= entry_rows(); }
-    bool is_trailing_row(int row) const { return row == GetRowCount() - 1 && row >= 1; }
+    bool is_trailing_row(int row) const { return row == get_row_count() - 1 && row >= 1; }
 
     // What each list grid does with its cells.
     virtual void UpdateCellStates(int row, int col) = 0;
@@ -147,7 +147,7 @@ public:
     enum Tab : int { kBottomTab, kTopTab, kStirrupTab };
     DlgHRF();
     ~DlgHRF() override;
-    const char* ClassName() const override { return "DlgHRF"; }
+    const char* class_name() const override { return "DlgHRF"; }
     void SetData(RFData* data) { m_pData = data; }
     bool OnInitDialog() override;
     void OnTabChanged();

@@ -157,7 +157,7 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const 
                               : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(bar_remark(e))), kCellRight);
+        table.AddTextCell(row, 5, kvr_rtf_escape(sys::Utf8ToCp1252(bar_remark(e))), kCellRight);
         anyShort |= e.bShort;
     }
     uncovered_rows(table, n + 2, left);
@@ -183,7 +183,7 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list, co
                                       static_cast<long>(e.dia), e.dist.GetValue(), static_cast<long>(e.multiplicity)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, KvrRtfEscape(sys::Utf8ToCp1252(remark(e.desc, e.bShort))), kCellRight);
+        table.AddTextCell(row, 5, kvr_rtf_escape(sys::Utf8ToCp1252(remark(e.desc, e.bShort))), kCellRight);
         anyShort |= e.bShort;
     }
     uncovered_rows(table, n + 2, left);
@@ -240,54 +240,54 @@ void create_reinforcement_report(int32_t element, int32_t flag)
     if (data.bSeparateFile && position_name(document).empty()) return;
     if (data.bSeparateFile) {
         const std::string name = position_name(document);
-        reportFile = document_folder(document) + sys::SafeBaseName(name + ".bew.rtf");
+        reportFile = document_folder(document) + sys::safe_base_name(name + ".bew.rtf");
         std::string options = std::string("nologo") + '\0' + "Vorlage=" + data.sTemplate + '\0' + '\0';
-        KVRRTFX_OpenReport(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
-        KVRRTFX_WriteParagraph(
+        kvrrtfx_open_report(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
+        kvrrtfx_write_paragraph(
             2, format_text(translate("Statisch erforderliche Bewehrung f\xfcr Position %s").c_str(), name.c_str())
                    .c_str());
     } else {
         reportFile = scratch.file("RFData.tmp.rtf");
         const std::string options = std::string("nologo") + '\0' + '\0';
-        KVRRTFX_OpenReport(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
-        KVRRTFX_WriteParagraph(2, translate("Statisch erforderliche Bewehrung").c_str());
+        kvrrtfx_open_report(reportFile.c_str(), 0, 1, 1, options.data(), static_cast<int>(options.size()));
+        kvrrtfx_write_paragraph(2, translate("Statisch erforderliche Bewehrung").c_str());
     }
     if (RFData::BarTable.empty()) {
         // Without the bar table of the material database no diameter can be
         // chosen; the proposal's bars of diameter 0 must not pass unexplained.
-        KVRRTFX_WriteParagraph(0, "");
-        KVRRTFX_WriteParagraph(0,
-                               translate("\\cf6ACHTUNG: Die Stabtabelle der Materialdatenbank ist nicht verf\xfcgbar; "
-                                         "es konnten keine Stabdurchmesser gew\xe4hlt werden!")
-                                   .c_str());
+        kvrrtfx_write_paragraph(0, "");
+        kvrrtfx_write_paragraph(0,
+                                translate("\\cf6ACHTUNG: Die Stabtabelle der Materialdatenbank ist nicht verf\xfcgbar; "
+                                          "es konnten keine Stabdurchmesser gew\xe4hlt werden!")
+                                    .c_str());
     }
     if (shortIndicator) {
-        KVRRTFX_WriteParagraph(0, "");
-        KVRRTFX_WriteParagraph(0, translate("\\cf6ACHTUNG: Die vorhandene Bewehrung deckt nicht an allen Stellen "
-                                            "die erforderliche Bewehrung ab!")
-                                      .c_str());
-        KVRRTFX_WriteParagraph(0, "");
+        kvrrtfx_write_paragraph(0, "");
+        kvrrtfx_write_paragraph(0, translate("\\cf6ACHTUNG: Die vorhandene Bewehrung deckt nicht an allen Stellen "
+                                             "die erforderliche Bewehrung ab!")
+                                       .c_str());
+        kvrrtfx_write_paragraph(0, "");
     }
     for (int i = 0; i < 5; ++i) {
         if (!present[i] || !data.diagram_due(i)) continue;
-        KVRRTFX_WriteParagraph(3, translate(kSectionTitles[i]).c_str());
+        kvrrtfx_write_paragraph(3, translate(kSectionTitles[i]).c_str());
         if (data.bOutputGraphic && !names[i].empty()) {
             if (data.iScale >= 1 && data.iScale <= 8) {
                 const Scale& scale = kScales[data.iScale];
-                KVRRTFX_WriteParagraph(
+                kvrrtfx_write_paragraph(
                     0, format_text(translate("Zeichnungsma\xdfstab: 1 : %ld").c_str(), scale.number).c_str());
-                KVRRTFX_PictureFile(names[i].c_str(), 0, widths[i] * scale.factor, 0.0);
+                kvrrtfx_picture_file(names[i].c_str(), 0, widths[i] * scale.factor, 0.0);
             } else {
                 // Natural size; a picture wider than the report's text is
                 // narrowed to it rather than cut at the page's edge.
                 const double width = metafile_width(names[i]) > kReportWidth ? kReportWidth : 0.0;
-                KVRRTFX_PictureFile(names[i].c_str(), 0, width, 0.0);
+                kvrrtfx_picture_file(names[i].c_str(), 0, width, 0.0);
             }
-            KVRRTFX_WriteParagraph(0, "");
+            kvrrtfx_write_paragraph(0, "");
         }
         if (data.bOutputTable && tables[i].Rows() > 2) tables[i].Write(report_table_sink());
     }
-    KVRRTFX_CloseReport(0);
+    kvrrtfx_close_report(0);
 
     if (!data.bSeparateFile) {
         const int32_t root = KVDOM_GetRootElement(document);

@@ -16,15 +16,15 @@ public:
     void DefineTable(int columns, const double* widths) override { m_widths.assign(widths, widths + columns); }
     void BeginRow(int header) override
     {
-        KVRRTFX_TableRow(static_cast<int>(m_widths.size()), m_widths.data());
-        if (header != 0) KVRRTFX_TableHeaderRow();  // repeats on each page, keeps with the next row
-        KVRRTFX_TableFrame(1);
+        kvrrtfx_table_row(static_cast<int>(m_widths.size()), m_widths.data());
+        if (header != 0) kvrrtfx_table_header_row();  // repeats on each page, keeps with the next row
+        kvrrtfx_table_frame(1);
         m_rowOpen = true;
     }
     void CellText(const std::string& text) override
     {
         if (!m_rowOpen) BeginRow(0);
-        KVRRTFX_TableCell(text.c_str());
+        kvrrtfx_table_cell(text.c_str());
         if (++m_cells >= static_cast<int>(m_widths.size())) {
             m_cells = 0;
             m_rowOpen = false;
@@ -32,7 +32,7 @@ public:
     }
     void EndTable() override
     {
-        KVRRTFX_TableEnd();
+        kvrrtfx_table_end();
         m_rowOpen = false;
         m_cells = 0;
     }

@@ -48,7 +48,7 @@ LintraGuiWindow::LintraGuiWindow()
 
     QMenu* file = menuBar()->addMenu("&Datei");
     file->addAction("&Neu", QKeySequence::New, this, [this] {
-        if (may_close()) NewPosition();
+        if (may_close()) new_position();
     });
     file->addAction(QString::fromUtf8("Ö&ffnen …"), QKeySequence::Open, this, [this] { open_dialog_file(); });
     file->addAction("&Speichern", QKeySequence::Save, this, [this] { save(); });
@@ -66,7 +66,7 @@ LintraGuiWindow::LintraGuiWindow()
     sheet->setCheckable(true);
     sheet->setChecked(DlgVarDef::sheet_in_use());
     connect(sheet, &QAction::toggled, this, [this](bool on) { use_sheet(on); });
-    NewPosition();
+    new_position();
 }
 
 void LintraGuiWindow::use_sheet(bool on)
@@ -93,7 +93,7 @@ LintraGuiWindow::~LintraGuiWindow()
     if (m_document) KVDOM_CloseDoc(m_document);
 }
 
-CLintraDlg& LintraGuiWindow::dialog() { return *host_objects::InputDialog(m_dialogToken); }
+CLintraDlg& LintraGuiWindow::dialog() { return *host_objects::input_dialog(m_dialogToken); }
 
 int32_t LintraGuiWindow::command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
 {
@@ -123,8 +123,8 @@ void LintraGuiWindow::tell_host_position()
 {
     // The report of a calculation is written beside the position the host
     // names: the one open now, never one opened before it in this session.
-    KVR_HostReset();
-    if (!m_path.isEmpty()) KVR_HostSetPosition(m_path.toStdString().c_str(), nullptr);
+    kvr_host_reset();
+    if (!m_path.isEmpty()) kvr_host_set_position(m_path.toStdString().c_str(), nullptr);
 }
 
 void LintraGuiWindow::store_dialog() { command("GetData", {{"CWnd*", m_dialogToken}, {"int", m_document}}); }
@@ -139,7 +139,7 @@ std::array<unsigned char, 16> LintraGuiWindow::input_print()
 
 bool LintraGuiWindow::is_modified() { return m_document && m_file.is_modified(input_print()); }
 
-bool LintraGuiWindow::NewPosition()
+bool LintraGuiWindow::new_position()
 {
     const int32_t document = command("CreateEmptyDoc", {{"CWnd*", m_dialogToken}});
     if (document == 0) {
@@ -243,7 +243,7 @@ bool LintraGuiWindow::Calculate(bool openReport)
     // the next message.
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(m_document), "result");
     int32_t failed = 0;
-    if (result != 0 && KVDOM_GetIntP(result, "nichtErfuellt", &failed) == 1 && failed > 0) {
+    if (result != 0 && kvdom_get_int_p(result, "nichtErfuellt", &failed) == 1 && failed > 0) {
         std::string text(1024, '\0');
         if (KVDOM_GetStringP(result, "nichtErfuelltText", text.data(), static_cast<int32_t>(text.size())) < 0)
             text.clear();
@@ -312,7 +312,7 @@ void LintraGuiWindow::open_dialog_file()
     request.open = true;
     request.title = "Position öffnen";
     request.filter = kFilter;
-    if (ui::CurrentResponder().FileDialog(request)) OpenPosition(QString::fromStdString(request.fileName));
+    if (ui::current_responder().FileDialog(request)) OpenPosition(QString::fromStdString(request.fileName));
 }
 
 void LintraGuiWindow::save_dialog_file()
@@ -323,5 +323,5 @@ void LintraGuiWindow::save_dialog_file()
     request.filter = kFilter;
     request.defaultExtension = "kvx";
     request.fileName = m_path.toStdString();
-    if (ui::CurrentResponder().FileDialog(request)) save_as(QString::fromStdString(request.fileName));
+    if (ui::current_responder().FileDialog(request)) save_as(QString::fromStdString(request.fileName));
 }

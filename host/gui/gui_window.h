@@ -30,7 +30,7 @@ public:
     ~LintraGuiWindow() override;
 
     // Each answers false after telling the user why.
-    bool NewPosition();
+    bool new_position();
     bool OpenPosition(const QString& path);
     bool save();
     bool save_as(const QString& path);

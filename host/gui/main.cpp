@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     // Qt windows for every dialog; the climate-load dialogs with their grids,
     // the plausibility windows with their icons.
     BeamResponder responder;
-    if (options.screenshot.empty()) ui::SetResponder(&responder);
+    if (options.screenshot.empty()) ui::set_responder(&responder);
     // A calculation sheet shows its progress while it is recalculated.
     install_progress_window();
     // Cut, Copy and Paste of the sheets reach the system's clipboard.
@@ -103,6 +103,6 @@ int main(int argc, char** argv)
             status = app.exec();
         }
     }
-    ui::SetResponder(nullptr);
+    ui::set_responder(nullptr);
     return status;
 }

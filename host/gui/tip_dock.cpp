@@ -15,7 +15,7 @@
 #include <string>
 
 extern "C" int32_t interfaceFunc(int32_t parameterDocument);
-extern "C" int32_t LINTRA_CreateTipFunction(void (*function)(const char* tipFile));
+extern "C" int32_t lintra_create_tip_function(void (*function)(const char* tipFile));
 
 namespace {
 
@@ -30,8 +30,8 @@ std::string g_shown;
 void show_tip(const char* tipFile)
 {
     if (!g_dock || !g_view || !tipFile) return;
-    const std::string name = sys::SafeBaseName(tipFile);
-    std::ifstream in(sys::ExecutableFolder() + "/tips/" + name, std::ios::binary);
+    const std::string name = sys::safe_base_name(tipFile);
+    std::ifstream in(sys::executable_folder() + "/tips/" + name, std::ios::binary);
     if (name.empty() || !in) return;
     std::stringstream rtf;
     rtf << in.rdbuf();
@@ -58,7 +58,7 @@ void install_tip_dock(QMainWindow& window)
         g_view = nullptr;
     });
     const int32_t call = ModuleCall_Create("RegisterShowRtfTip", 0);
-    ModuleCall_AddParam(call, "TYPE_SHOWRTFTIP", LINTRA_CreateTipFunction(show_tip));
+    ModuleCall_AddParam(call, "TYPE_SHOWRTFTIP", lintra_create_tip_function(show_tip));
     interfaceFunc(call);
     KVDOM_CloseDoc(call);
 }

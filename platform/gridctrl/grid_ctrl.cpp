@@ -12,7 +12,7 @@ MenuTracker& tracker()
 
 }  // namespace
 
-void SetMenuTracker(MenuTracker t) { tracker() = std::move(t); }
+void set_menu_tracker(MenuTracker t) { tracker() = std::move(t); }
 
 unsigned track_popup_menu(const PopupMenu& menu, int x, int y) { return tracker() ? tracker()(menu, x, y) : 0; }
 
@@ -56,7 +56,7 @@ bool CGridCellButton::on_space(CGridCtrl& grid, int row, int col) { return on_cl
 bool CGridCtrl::SetRowCount(int n)
 {
     if (n < 0) return false;
-    int old = GetRowCount();
+    int old = get_row_count();
     if (m_edit.row >= n) m_edit = {};
     if (m_focus.row >= n) m_focus = {};
     m_cells.resize(n);
@@ -90,7 +90,7 @@ bool CGridCtrl::SetColumnCount(int n)
 bool CGridCtrl::SetFixedRowCount(int n)
 {
     if (n < 0) return false;
-    if (n > GetRowCount()) SetRowCount(n);
+    if (n > get_row_count()) SetRowCount(n);
     m_nFixedRows = n;
     return true;
 }
@@ -181,10 +181,10 @@ bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF colour)
 
 void CGridCtrl::SetRowHeight(int row, int height)
 {
-    if (row >= 0 && row < GetRowCount()) m_rowHeights[row] = height < 0 ? 0 : height;
+    if (row >= 0 && row < get_row_count()) m_rowHeights[row] = height < 0 ? 0 : height;
 }
 
-int CGridCtrl::GetRowHeight(int row) const { return row >= 0 && row < GetRowCount() ? m_rowHeights[row] : 0; }
+int CGridCtrl::GetRowHeight(int row) const { return row >= 0 && row < get_row_count() ? m_rowHeights[row] : 0; }
 
 void CGridCtrl::SetColumnWidth(int col, int width)
 {
@@ -246,7 +246,7 @@ void CGridCtrl::OnEditCell(int row, int col, int, int, unsigned)
 {
     CGridCell* cell = GetCell(row, col);
     if (!cell || !cell->IsEditable() || row < m_nFixedRows || col < m_nFixedCols) return;
-    if (std::string(cell->ClassName()) != "CGridCell" && std::string(cell->ClassName()) != "CGridCellCombo") return;
+    if (std::string(cell->class_name()) != "CGridCell" && std::string(cell->class_name()) != "CGridCellCombo") return;
     if (m_edit.is_valid() && !(m_edit.row == row && m_edit.col == col)) EndEditing();
     m_edit = {row, col};
     m_editText = cell->text;
@@ -280,12 +280,12 @@ void CGridCtrl::click_cell(int row, int col, int x, int y)
     if (m_bSingleClickEdit && cell->IsEditable() && !IsEditing(row, col)) OnEditCell(row, col, x, y, 0);
 }
 
-void CGridCtrl::PressSpace(int row, int col)
+void CGridCtrl::press_space(int row, int col)
 {
     if (CGridCell* cell = GetCell(row, col)) cell->on_space(*this, row, col);
 }
 
-void CGridCtrl::ChooseComboEntry(int row, int col, int index)
+void CGridCtrl::choose_combo_entry(int row, int col, int index)
 {
     auto* combo = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
     if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->get_options().size())) return;
@@ -294,7 +294,7 @@ void CGridCtrl::ChooseComboEntry(int row, int col, int index)
     Changed();
 }
 
-void CGridCtrl::TypeIntoCell(int row, int col, const std::string& text)
+void CGridCtrl::type_into_cell(int row, int col, const std::string& text)
 {
     OnEditCell(row, col, -1, -1, 0);
     if (!IsEditing(row, col)) return;
@@ -307,7 +307,7 @@ bool CGridCtrl::press_tab(bool bBackward)
     EndEditing();
     CCellID at = m_focus;
     if (m_bTabHandling && OnKeyHandling(at.row, at.col, bBackward)) return false;
-    int n = GetRowCount() * m_nCols;
+    int n = get_row_count() * m_nCols;
     int index = at.is_valid() ? at.row * m_nCols + at.col : (bBackward ? n : -1);
     for (int step = 0; step < n; ++step) {
         index += bBackward ? -1 : 1;
@@ -335,12 +335,12 @@ bool CGridCtrl::press_arrow(unsigned nChar)
     int r = m_focus.row + dRow;
     int c = m_focus.col + dCol;
     // Rows and columns of height or width 0 are hidden and skipped.
-    while (r >= m_nFixedRows && c >= m_nFixedCols && r < GetRowCount() && c < m_nCols &&
+    while (r >= m_nFixedRows && c >= m_nFixedCols && r < get_row_count() && c < m_nCols &&
            (m_rowHeights[r] == 0 || m_colWidths[c] == 0)) {
         r += dRow;
         c += dCol;
     }
-    if (r < m_nFixedRows || c < m_nFixedCols || r >= GetRowCount() || c >= m_nCols) return false;
+    if (r < m_nFixedRows || c < m_nFixedCols || r >= get_row_count() || c >= m_nCols) return false;
     m_focus = {r, c};
     OnFocusCellChanged(r, c);
     OnKeyDownDone(r, c, nChar);

@@ -57,7 +57,7 @@ class CGridCell {
 public:
     virtual ~CGridCell() = default;
     // The runtime class name; a grid replaces a cell only when it changes.
-    virtual const char* ClassName() const { return "CGridCell"; }
+    virtual const char* class_name() const { return "CGridCell"; }
     virtual bool IsEditable() const { return (state & GVIS_READONLY) == 0; }
     // A click at a point relative to the cell's top-left corner; true when
     // the cell used it.
@@ -78,7 +78,7 @@ public:
 
 class CGridCellCheck : public CGridCell {
 public:
-    const char* ClassName() const override { return "CGridCellCheck"; }
+    const char* class_name() const override { return "CGridCellCheck"; }
     bool IsEditable() const override { return m_inactive == 0; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;
@@ -94,7 +94,7 @@ private:
 
 class CGridCellCombo : public CGridCell {
 public:
-    const char* ClassName() const override { return "CGridCellCombo"; }
+    const char* class_name() const override { return "CGridCellCombo"; }
     void SetOptions(const std::vector<std::string>& options) { m_options = options; }
     const std::vector<std::string>& get_options() const { return m_options; }
     // 2: the text can be typed; 3: chosen from the list only.
@@ -108,7 +108,7 @@ private:
 
 class CGridCellButton : public CGridCell {
 public:
-    const char* ClassName() const override { return "CGridCellButton"; }
+    const char* class_name() const override { return "CGridCellButton"; }
     bool IsEditable() const override { return true; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;
@@ -139,7 +139,7 @@ struct PopupMenu {
 // Shows the menu at the screen point and returns the chosen command, 0 when
 // cancelled. Without a registered tracker every menu counts as cancelled.
 using MenuTracker = std::function<unsigned(const PopupMenu&, int x, int y)>;
-void SetMenuTracker(MenuTracker tracker);
+void set_menu_tracker(MenuTracker tracker);
 unsigned track_popup_menu(const PopupMenu& menu, int x, int y);
 
 class CGridCtrl {
@@ -159,11 +159,11 @@ public:
     bool SetColumnCount(int n);
     bool SetFixedRowCount(int n);
     bool SetFixedColumnCount(int n);
-    int GetRowCount() const { return static_cast<int>(m_cells.size()); }
+    int get_row_count() const { return static_cast<int>(m_cells.size()); }
     int get_column_count() const { return m_nCols; }
     int get_fixed_row_count() const { return m_nFixedRows; }
     int get_fixed_column_count() const { return m_nFixedCols; }
-    bool is_valid(int row, int col) const { return row >= 0 && col >= 0 && row < GetRowCount() && col < m_nCols; }
+    bool is_valid(int row, int col) const { return row >= 0 && col >= 0 && row < get_row_count() && col < m_nCols; }
 
     // Cells; positions outside the grid give no cell and change nothing.
     CGridCell* GetCell(int row, int col) const;
@@ -203,7 +203,7 @@ public:
     bool IsEditing(int row, int col) const { return m_edit.row == row && m_edit.col == col; }
     CCellID get_edit_cell() const { return m_edit; }
     // The in-place editor's text while a cell is being edited.
-    std::string& EditorText() { return m_editText; }
+    std::string& editor_text() { return m_editText; }
     // Closes an open editor and takes its text into the cell.
     void EndEditing();
     void EnsureVisible(int, int) {}
@@ -240,10 +240,10 @@ public:
 
     // User actions, called by the front end and by tests.
     void click_cell(int row, int col, int x = -1, int y = -1);
-    void PressSpace(int row, int col);
-    void ChooseComboEntry(int row, int col, int index);
+    void press_space(int row, int col);
+    void choose_combo_entry(int row, int col, int index);
     // Opens the cell, replaces the editor's text and ends the edit.
-    void TypeIntoCell(int row, int col, const std::string& text);
+    void type_into_cell(int row, int col, const std::string& text);
     // Tab or Shift+Tab in the focus cell; moves to the next or previous
     // editable cell unless the grid used the key. False when the key left the grid.
     bool press_tab(bool bBackward);

@@ -196,7 +196,7 @@ double Variable(const Session& s, const char* name, double dflt)
 }
 
 // UTF-8 text as escaped RTF text of code page 1252.
-std::string Escape(const std::string& text) { return KvrRtfEscape(sys::Utf8ToCp1252(text)); }
+std::string Escape(const std::string& text) { return kvr_rtf_escape(sys::Utf8ToCp1252(text)); }
 
 std::string Number(double v)
 {
@@ -570,7 +570,7 @@ int KOMBGEN_StartSession(void)
 
 int KOMBGEN_CloseSession(int session) { return Sessions().erase(session) ? 1 : 0; }
 
-int KOMBGEN_OpenSessions(void) { return static_cast<int>(Sessions().size()); }
+int kombgen_open_sessions(void) { return static_cast<int>(Sessions().size()); }
 
 int KOMBGEN_SetNorm(int session, const char* norm)
 {
@@ -742,7 +742,7 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
 
 extern "C" {
 
-int KOMBGEN_GetVariable(int session, const char* name, double* value)
+int kombgen_get_variable(int session, const char* name, double* value)
 {
     const Session* s = Find(session);
     if (!s || !name || !value) return 0;
@@ -794,7 +794,7 @@ int KOMBGEN_EnableNachweis(int session, int verification, int flag)
     return 1;
 }
 
-int KOMBGEN_GetNachweis(int session, int verification)
+int kombgen_get_nachweis(int session, int verification)
 {
     const Session* s = Find(session);
     if (!s || verification < 0 || verification >= 16) return -1;

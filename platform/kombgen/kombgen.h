@@ -11,7 +11,7 @@ extern "C" {
 int KOMBGEN_StartSession(void);
 int KOMBGEN_CloseSession(int session);
 // Number of sessions open now (for leak checks).
-int KOMBGEN_OpenSessions(void);
+int kombgen_open_sessions(void);
 
 // "DIN 1055-100", "DIN 18800", "SIA 260:2003", "EC", "EC_NAD", "EC_NAF";
 // 0 for an unknown name (the session keeps its norm).
@@ -33,7 +33,7 @@ int KOMBGEN_SetVariable(int session, const char* name, double value);
 // 0 when the file cannot be written.
 int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file);
 // Value of a session variable; 0 when it was never set.
-int KOMBGEN_GetVariable(int session, const char* name, double* value);
+int kombgen_get_variable(int session, const char* name, double* value);
 
 // ---- generation of combinations ----
 // Actions and load cases of the session: KOMBGEN_ClearLFEW forgets them,
@@ -46,9 +46,9 @@ int KOMBGEN_SetNoGammaPsi(int session, int flag);
 int KOMBGEN_SetLastfall(int session, int loadCase, int action);
 int KOMBGEN_DefEinw(int session, int action, int group, int category, int flag);
 // Verifications 0 to 15 of the norm (see kombgen_get_check_name): switched
-// on or off; KOMBGEN_GetNachweis answers 1, 0, or -1 when never switched.
+// on or off; kombgen_get_nachweis answers 1, 0, or -1 when never switched.
 int KOMBGEN_EnableNachweis(int session, int verification, int flag);
-int KOMBGEN_GetNachweis(int session, int verification);
+int kombgen_get_nachweis(int session, int verification);
 const char* kombgen_get_check_name(int session, int verification);  // "" when the norm has none there
 // Builds the combinations of the switched-on verifications; the number built.
 int KOMBGEN_Calc(int session);

@@ -168,7 +168,7 @@ int32_t KVDOM_GetInt(int32_t element, const char* name)
     return read_value<int32_t>(lookup(element, name));
 }
 
-int32_t KVDOM_GetIntP(int32_t element, const char* name, int32_t* out)
+int32_t kvdom_get_int_p(int32_t element, const char* name, int32_t* out)
 {
     clear_error();
     return read_into(lookup(element, name), out);
@@ -177,7 +177,7 @@ int32_t KVDOM_GetIntP(int32_t element, const char* name, int32_t* out)
 int32_t KVDOM_GetIntWithDefault(int32_t element, const char* name, int32_t dflt, int32_t /*flag*/)
 {
     int32_t value = dflt;
-    KVDOM_GetIntP(element, name, &value);
+    kvdom_get_int_p(element, name, &value);
     return value;
 }
 
@@ -353,7 +353,7 @@ int32_t KVDOM_GetDoubleByHandleP(int32_t attribute, double* out)
     return read_into(lookup(attribute), out);
 }
 
-double KVDOM_GetDoubleByHandle(int32_t attribute)
+double kvdom_get_double_by_handle(int32_t attribute)
 {
     clear_error();
     return read_value<double>(lookup(attribute));

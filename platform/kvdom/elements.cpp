@@ -110,7 +110,7 @@ int32_t KVDOM_CloneElementTree(int32_t source, int32_t destination)
     return 1;
 }
 
-int32_t KVDOM_GetParentElement(int32_t element)
+int32_t kvdom_get_parent_element(int32_t element)
 {
     clear_error();
     Element* e = find_element(element);

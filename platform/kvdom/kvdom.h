@@ -23,7 +23,7 @@
  *  - Absent attributes: the plain getters (KVDOM_GetInt, KVDOM_GetDouble,
  *    KVDOM_GetString, KVDOM_GetStringLength, KVDOM_GetBinDataLength) give
  *    0, 0.0 or "" for an absent attribute, as for a zero value.  The ...P
- *    calls tell the two apart: KVDOM_GetIntP and KVDOM_GetDoubleP return 1
+ *    calls tell the two apart: kvdom_get_int_p and KVDOM_GetDoubleP return 1
  *    when the attribute was found and 0 when it is absent (leaving *out
  *    unchanged); KVDOM_GetStringP and KVDOM_GetBinData return -1 when it is
  *    absent.  KVDOM_GetType returns KVDOM_TYPE_NONE for an absent one.
@@ -143,7 +143,7 @@ KVDOM_API int32_t KVDOM_DeleteElement(int32_t element);
  * of source (the destination keeps its name); works across documents and
  * when one element lies inside the other. */
 KVDOM_API int32_t KVDOM_CloneElementTree(int32_t source, int32_t destination);
-KVDOM_API int32_t KVDOM_GetParentElement(int32_t element);
+KVDOM_API int32_t kvdom_get_parent_element(int32_t element);
 KVDOM_API int32_t KVDOM_GetFirstChild(int32_t element);
 KVDOM_API int32_t KVDOM_GetNextChild(int32_t child);
 KVDOM_API int32_t KVDOM_FindFirstChild(int32_t parent, const char* name);
@@ -170,7 +170,7 @@ KVDOM_API int32_t KVDOM_DeleteAttr(int32_t element, const char* name);
 KVDOM_API int32_t kvdom_get_attr_handle(int32_t element, const char* name);
 
 KVDOM_API int32_t KVDOM_GetInt(int32_t element, const char* name);
-KVDOM_API int32_t KVDOM_GetIntP(int32_t element, const char* name, int32_t* out);
+KVDOM_API int32_t kvdom_get_int_p(int32_t element, const char* name, int32_t* out);
 /* dflt when absent; flag is accepted and has no effect. */
 KVDOM_API int32_t KVDOM_GetIntWithDefault(int32_t element, const char* name, int32_t dflt, int32_t flag);
 KVDOM_API int32_t KVDOM_SetInt(int32_t element, const char* name, int32_t value);
@@ -214,7 +214,7 @@ KVDOM_API int32_t KVDOM_GetIntByHandle(int32_t attribute);
 KVDOM_API int32_t KVDOM_SetIntByHandle(int32_t attribute, int32_t value);
 /* 1 and the value in *out; 0 for a bad handle or a binary block. */
 KVDOM_API int32_t KVDOM_GetDoubleByHandleP(int32_t attribute, double* out);
-KVDOM_API double KVDOM_GetDoubleByHandle(int32_t attribute);
+KVDOM_API double kvdom_get_double_by_handle(int32_t attribute);
 KVDOM_API int32_t KVDOM_SetDoubleByHandle(int32_t attribute, double value);
 KVDOM_API int32_t KVDOM_GetStringByHandleP(int32_t attribute, char* buffer, int32_t size);
 KVDOM_API int32_t KVDOM_GetStringByHandleLength(int32_t attribute);
@@ -267,31 +267,31 @@ inline int32_t find_or_add_child(int32_t parent, const char* name)
     return child != 0 ? child : KVDOM_AddChildElement(parent, name);
 }
 
-inline std::string GetElementName(int32_t element)
+inline std::string get_element_name(int32_t element)
 {
     return whole_text([&] { return KVDOM_GetElementNameLength(element); },
                       [&](char* buffer, int32_t size) { return KVDOM_GetElementNameP(element, buffer, size); });
 }
 
-inline std::string GetAttrName(int32_t attribute)
+inline std::string get_attr_name(int32_t attribute)
 {
     return whole_text([&] { return KVDOM_GetAttrNameByHandleLength(attribute); },
                       [&](char* buffer, int32_t size) { return KVDOM_GetAttrNameByHandleP(attribute, buffer, size); });
 }
 
-inline std::string GetStringByHandle(int32_t attribute)
+inline std::string get_string_by_handle(int32_t attribute)
 {
     return whole_text([&] { return KVDOM_GetStringByHandleLength(attribute); },
                       [&](char* buffer, int32_t size) { return KVDOM_GetStringByHandleP(attribute, buffer, size); });
 }
 
-inline std::string GetCompleteFileName(int32_t document)
+inline std::string get_complete_file_name(int32_t document)
 {
     return whole_text([&] { return kvdom_get_complete_file_name_length(document); },
                       [&](char* buffer, int32_t size) { return KVDOM_GetCompleteFileNameP(document, buffer, size); });
 }
 
-inline std::string GetLastErrorString()
+inline std::string get_last_error_string()
 {
     return whole_text([] { return KVDOM_GetLastErrorStringLength(); },
                       [](char* buffer, int32_t size) { return KVDOM_GetLastErrorStringP(buffer, size); });

@@ -531,11 +531,11 @@ bool write_file_in_place(const std::string& path, const std::string& target, con
     if (!read_file_bytes(target, old)) return false;
     std::string backup;
     int error = 0;
-    const int copy = sys::CreateFileBeside(target, backup, &error);
+    const int copy = sys::create_file_beside(target, backup, &error);
     if (copy < 0) return cannot_write(error);
     // An interrupt while the file is written must not take the copy with it;
     // the copy is as readable as the file.
-    sys::ForgetCreatedFile(backup);
+    sys::forget_created_file(backup);
     if (::fchmod(copy, st.st_mode & 0666) != 0) {
     }
     error = write_all(copy, old);
@@ -619,11 +619,11 @@ bool write_file_atomically(const std::string& path, const ContentsWriter& write_
 
     std::string temp;
     int error = 0;
-    const int fd = sys::CreateFileBeside(target, temp, &error);
+    const int fd = sys::create_file_beside(target, temp, &error);
     if (fd < 0) return cannot_write(error);
     auto give_up = [&](int e) {
         ::close(fd);
-        sys::RemoveCreatedFile(temp);
+        sys::remove_created_file(temp);
         return cannot_write(e);
     };
     // The new file keeps the owner, group and mode of the file it replaces
@@ -632,7 +632,7 @@ bool write_file_atomically(const std::string& path, const ContentsWriter& write_
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
             // A new file would change the document's owner: it is written in place.
             ::close(fd);
-            sys::RemoveCreatedFile(temp);
+            sys::remove_created_file(temp);
             return write_file_in_place(path, target, st, write_contents);
         }
         if (::fchmod(fd, st.st_mode & 07777) != 0) return give_up(errno);
@@ -640,14 +640,14 @@ bool write_file_atomically(const std::string& path, const ContentsWriter& write_
     if (const int e = write_contents(fd); e != 0) return give_up(e);
     // A scratch file in a private temporary folder goes with its folder; every
     // other file is on the disk before it replaces the old one.
-    const bool durable = !sys::IsInPrivateTempFolder(target);
+    const bool durable = !sys::is_in_private_temp_folder(target);
     if (durable && ::fsync(fd) != 0) return give_up(errno);
     if (::close(fd) != 0) {
         int e = errno;
-        sys::RemoveCreatedFile(temp);
+        sys::remove_created_file(temp);
         return cannot_write(e);
     }
-    if (!sys::MoveCreatedFile(temp, target, &error)) return cannot_write(error);
+    if (!sys::move_created_file(temp, target, &error)) return cannot_write(error);
     if (!durable) return true;
     // Make the rename itself durable.
     std::filesystem::path folder = std::filesystem::path(target).parent_path();

@@ -82,7 +82,7 @@ template <class Visit>
 void for_named_children(int32_t parent, Visit visit)
 {
     for (int32_t c = KVDOM_GetFirstChild(parent); c; c = KVDOM_GetNextChild(c))
-        if (kvdom::GetElementName(c) != "Eigenschaft") visit(c);
+        if (kvdom::get_element_name(c) != "Eigenschaft") visit(c);
 }
 
 // Reads every group of the file. Where a name occurs twice on one level the
@@ -134,9 +134,9 @@ const std::vector<Object>* kept_group(const std::string& file, const GroupKey& k
 
 }  // namespace
 
-std::string standard_database_path() { return sys::InstallationFolder() + "/mate/KVMate.kvx"; }
+std::string standard_database_path() { return sys::installation_folder() + "/mate/KVMate.kvx"; }
 
-std::string UserDatabasePath() { return Folder(sys::SettingsPath()) + "/KVMateUser.kvx"; }
+std::string user_database_path() { return Folder(sys::settings_path()) + "/KVMateUser.kvx"; }
 
 void NormalizeNormName(std::string& norm)
 {
@@ -151,7 +151,7 @@ void use_objects(const std::string& type, const std::string& category, const std
     const GroupKey key{type, category, normName};
     std::vector<const Object*> objects;
     const std::lock_guard<std::mutex> lock(cacheMutex);
-    for (const std::string& file : {standard_database_path(), UserDatabasePath()})
+    for (const std::string& file : {standard_database_path(), user_database_path()})
         if (const std::vector<Object>* group = kept_group(file, key))
             for (const Object& object : *group) objects.push_back(&object);
     use(objects);
@@ -207,7 +207,7 @@ int32_t KVMATE_OpenStandard(void)
 
 int32_t KVMATE_OpenUser(void)
 {
-    const std::string path = kvmate::UserDatabasePath();
+    const std::string path = kvmate::user_database_path();
     if (int32_t doc = KVDOM_OpenDoc(path.c_str())) return opened(doc, {});
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) return 0;  // there but unreadable: never replaced

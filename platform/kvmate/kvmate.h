@@ -24,7 +24,7 @@ struct Object {
 std::string standard_database_path();
 // "DIN 1045-I" (the whole text) becomes "DIN 1045-1"; other texts stay.
 void NormalizeNormName(std::string& norm);
-std::string UserDatabasePath();
+std::string user_database_path();
 
 // The objects under type, category and norm: those of the standard database
 // first, then the user's; empty when nothing matches or no database opens.

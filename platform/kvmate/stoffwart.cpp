@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     } else if (!changes.empty()) {
         if (user == 0) {
             std::fprintf(stderr, "stoffwart: the user database cannot be opened: %s\n",
-                         kvmate::UserDatabasePath().c_str());
+                         kvmate::user_database_path().c_str());
             status = 1;
         } else {
             if (KVDOM_GetDocument(object) != KVDOM_GetDocument(user)) {
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
             }
             where = "Benutzerdatenbank";
             if (kvmate_save(object) != 1) {
-                std::fprintf(stderr, "stoffwart: %s cannot be saved\n", kvmate::UserDatabasePath().c_str());
+                std::fprintf(stderr, "stoffwart: %s cannot be saved\n", kvmate::user_database_path().c_str());
                 status = 1;
             }
         }

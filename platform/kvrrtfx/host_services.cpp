@@ -95,7 +95,7 @@ int kvr_init_ex(const char* command)
     return 1;
 }
 
-int KVR_Info(const char* key, char* buffer, int capacity)
+int kvr_info(const char* key, char* buffer, int capacity)
 {
     if (!key || !*key || !buffer || capacity < 0) return -1;
     std::string answer;
@@ -105,7 +105,7 @@ int KVR_Info(const char* key, char* buffer, int capacity)
         const auto it = h.values.find(Lower(key));
         if (it != h.values.end()) {
             answer = it->second;
-        } else if (auto v = sys::GetSetting(kInfoKey, key)) {
+        } else if (auto v = sys::get_setting(kInfoKey, key)) {
             if (v->type == sys::SettingType::String)
                 answer = v->text;
             else if (v->type == sys::SettingType::Dword)
@@ -122,7 +122,7 @@ int KVR_Info(const char* key, char* buffer, int capacity)
     return static_cast<int>(n);
 }
 
-int KVR_SetInfo(const char* key, const char* value)
+int kvr_set_info(const char* key, const char* value)
 {
     if (!key || !*key) return 0;
     Host& h = Global();
@@ -142,7 +142,7 @@ int kvr_progress(int step, int count, const char* text)
     return 1;
 }
 
-void KVR_HostSetPosition(const char* documentPath, const char* project)
+void kvr_host_set_position(const char* documentPath, const char* project)
 {
     if (!documentPath || !*documentPath) return;
     Host& h = Global();
@@ -150,7 +150,7 @@ void KVR_HostSetPosition(const char* documentPath, const char* project)
     set_position(h, documentPath, project);
 }
 
-void KVR_HostReset(void)
+void kvr_host_reset(void)
 {
     Host& h = Global();
     std::lock_guard<std::mutex> lock(h.mutex);

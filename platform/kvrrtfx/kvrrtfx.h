@@ -41,12 +41,12 @@ int kvr_init_ex(const char* command);
 // (and a terminating zero when there is room) and returns the number of
 // bytes written; returns -1 and leaves the buffer untouched when the key has
 // no answer (or the key or the buffer is null, or the capacity is below 0).
-int KVR_Info(const char* key, char* buffer, int capacity);
+int kvr_info(const char* key, char* buffer, int capacity);
 
 // Key/value update for the rest of the process: the next query of the key
 // answers `value`; a null value removes the run's value, so that the
 // settings file answers again. Returns 1, or 0 for a null or empty key.
-int KVR_SetInfo(const char* key, const char* value);
+int kvr_set_info(const char* key, const char* value);
 
 // Progress text of a long step; shows nothing in this system. Returns 1.
 int kvr_progress(int step, int count, const char* text);
@@ -56,10 +56,10 @@ int kvr_progress(int step, int count, const char* text);
 // Sets the position document of the run: derives the "file/..." keys from its
 // path (made absolute) and sets "projekt" to `project`, or to the position's
 // folder when project is null or empty.
-void KVR_HostSetPosition(const char* documentPath, const char* project);
+void kvr_host_set_position(const char* documentPath, const char* project);
 
 // Forgets every value set for the run and the session's command text.
-void KVR_HostReset(void);
+void kvr_host_reset(void);
 
 // The command text of the last accepted kvr_init_ex ("" when none).
 const char* kvr_session_command(void);

@@ -24,36 +24,36 @@ struct KvrMetafile {
 extern "C" {
 // Opens the report. kind 0 with an empty name starts the report of the
 // position being calculated (its file is the host's "file/dpf" answer plus
-// ".rtf", or the name given to KVRRTFX_SetReportFile); kind 1 reopens the
+// ".rtf", or the name given to kvrrtfx_set_report_file); kind 1 reopens the
 // named report (one this library wrote) and appends to it. properties:
 // properties_length bytes of items "key=value", each ended by a zero byte
 // ("Name", "Version", "Titel", "@T"), blank-padded; they make the title block.
 // Returns 1 when the report is open, 0 when it could not be opened (no name,
 // a folder that cannot be written, a file to reopen that is not such a report,
 // or a report already open).
-int KVRRTFX_OpenReport(const char* file_name, int kind, int library_integer, int page, const char* properties,
-                       int properties_length);
-int KVRRTFX_CloseReport(int mode);  // ordinal 2
+int kvrrtfx_open_report(const char* file_name, int kind, int library_integer, int page, const char* properties,
+                        int properties_length);
+int kvrrtfx_close_report(int mode);  // ordinal 2
 // Ends the open report without writing it, for a reopening with kind 1 that
 // follows within the process: that opening goes on with the kept text instead
 // of reading the file back, and its close writes the whole report once. Another
 // report may be opened and closed in between. Returns 1, or 0 without an open
 // report.
-int KVRRTFX_SuspendReport();
-int KVRRTFX_WriteText(const char* text);                  // ordinal 3
-int KVRRTFX_WriteParagraph(int style, const char* text);  // ordinal 7
-int KVRRTFX_TableRow(int cells, const double* widths);    // ordinal 11
-int KVRRTFX_TableFrame(int style);                        // ordinal 12
-// Marks the row defined by the last KVRRTFX_TableRow (before its frame) as a header
+int kvrrtfx_suspend_report();
+int kvrrtfx_write_text(const char* text);                  // ordinal 3
+int kvrrtfx_write_paragraph(int style, const char* text);  // ordinal 7
+int kvrrtfx_table_row(int cells, const double* widths);    // ordinal 11
+int kvrrtfx_table_frame(int style);                        // ordinal 12
+// Marks the row defined by the last kvrrtfx_table_row (before its frame) as a header
 // row: it repeats at the top of every page the table continues on.
-int KVRRTFX_TableHeaderRow();
-int KVRRTFX_TableCell(const char* text);  // ordinal 18
+int kvrrtfx_table_header_row();
+int kvrrtfx_table_cell(const char* text);  // ordinal 18
 // The same for the first `length` bytes of text (a zero byte among them ends it
 // earlier), so that a writer need not terminate the text of a cell.
-int KVRRTFX_TableCellText(const char* text, int length);
-int KVRRTFX_TableEnd();  // ordinal 14
+int kvrrtfx_table_cell_text(const char* text, int length);
+int kvrrtfx_table_end();  // ordinal 14
 // Rows written again, for tables whose rows repeat. kvrrtfx_keep_last_table_row
-// keeps the table row completed last by its cells (KVRRTFX_TableRow, the frame
+// keeps the table row completed last by its cells (kvrrtfx_table_row, the frame
 // and every cell), provided nothing was written after it, and returns its
 // number (> 0); 0 otherwise. kvrrtfx_repeat_table_row writes a kept row of the
 // open report again, exactly as the same calls would write it (ending an open
@@ -63,17 +63,17 @@ int kvrrtfx_keep_last_table_row();
 int kvrrtfx_repeat_table_row(int number);
 // Inserts a picture (EMF, PNG or JPEG bytes) with its size in cm; a size of 0
 // for one side keeps the picture's aspect ratio, 0 for both its natural size.
-int KVRRTFX_Metafile(const KvrMetafile* metafile, double width, double height);         // ordinal 6
-int KVRRTFX_PictureFile(const char* file_name, int kind, double width, double height);  // ordinal 19
-int KVRRTFX_IncludeRtf(const char* file_name, const char* second_name, int a, int b);   // ordinal 35
+int kvrrtfx_metafile(const KvrMetafile* metafile, double width, double height);          // ordinal 6
+int kvrrtfx_picture_file(const char* file_name, int kind, double width, double height);  // ordinal 19
+int kvrrtfx_include_rtf(const char* file_name, const char* second_name, int a, int b);   // ordinal 35
 
 // Name of the report file for the next opening with kind 0 and an empty
 // name; empty (or nullptr) asks the host services ("file/dpf") again.
-void KVRRTFX_SetReportFile(const char* path);
+void kvrrtfx_set_report_file(const char* path);
 // 1 while a report is open.
-int KVRRTFX_ReportIsOpen();
+int kvrrtfx_report_is_open();
 }
 
 // Plain-text escaping for RTF: \ { } escaped, control characters as blanks,
 // bytes from 128 up as \'hh.
-std::string KvrRtfEscape(const std::string& text);
+std::string kvr_rtf_escape(const std::string& text);

@@ -22,7 +22,7 @@
 
 // Host services of the same library; weak so that the report half links on
 // its own (the answer is then "no position", and kind 0 needs a set name).
-extern "C" int KVR_Info(const char* key, char* buffer, int capacity) __attribute__((weak));
+extern "C" int kvr_info(const char* key, char* buffer, int capacity) __attribute__((weak));
 
 namespace kvrrtf {
 
@@ -64,7 +64,7 @@ const char kHeader[] =
     "{\\s4\\f1\\fs20 Text;}{\\s5\\f1\\fs20\\i Anmerkung;}}\n"
     "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
@@ -160,7 +160,7 @@ std::string Trim(const std::string& s)
     return s.substr(a, b - a + 1);
 }
 
-std::string FolderOf(const std::string& path)
+std::string folder_of(const std::string& path)
 {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -254,14 +254,14 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                     out = std::copy_n(text + i, 4, out);
                 i += 4;
             } else if (next == 'r' && i + 3 < n && text[i + 2] == '\\' && text[i + 3] == 'n' &&
-                       !(i + 4 < n && IsLetter(text[i + 4]))) {
+                       !(i + 4 < n && is_letter(text[i + 4]))) {
                 // The writer's line break "\r\n" (written as four characters): a
                 // new line of the RTF source, which readers ignore.
                 *out++ = '\n';
                 i += 4;
-            } else if (IsLetter(next)) {
+            } else if (is_letter(next)) {
                 size_t j = i + 1;
-                while (j < n && IsLetter(text[j])) ++j;
+                while (j < n && is_letter(text[j])) ++j;
                 if (j < n && text[j] == '-') ++j;
                 while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
                 if (j < n && text[j] == ' ') ++j;
@@ -273,7 +273,7 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                     symbol_font_ = true;
                     symbol_depth_ = depth_;
                 } else if (j - i >= 4 && std::strncmp(text + i + 1, "bin", 3) == 0 &&
-                           (i + 4 == n || !IsLetter(text[i + 4]))) {
+                           (i + 4 == n || !is_letter(text[i + 4]))) {
                     // raw binary data has no place in a handed text: the word stays text
                     *out++ = '\\';
                     *out++ = '\\';
@@ -363,9 +363,9 @@ std::string Document::report_path(const char* file_name, int kind) const
     if (file_name != nullptr && file_name[0] != '\0') return file_name;
     if (kind != 0) return {};
     if (!file_override_.empty()) return file_override_;
-    if (KVR_Info == nullptr) return {};
+    if (kvr_info == nullptr) return {};
     char answer[1024];
-    int n = KVR_Info("file/dpf", answer, static_cast<int>(sizeof answer) - 1);
+    int n = kvr_info("file/dpf", answer, static_cast<int>(sizeof answer) - 1);
     if (n <= 0) return {};
     answer[n < static_cast<int>(sizeof answer) ? n : static_cast<int>(sizeof answer) - 1] = '\0';
     std::string base = Trim(answer);
@@ -412,7 +412,7 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
     std::string path = report_path(file_name, kind);
     if (path.empty() || base_name(path).empty() || base_name(path) == ".rtf") return 0;
     if (kind == 0 && path == suspended_path_) write_suspended();  // so is one put aside
-    if (::access(FolderOf(path).c_str(), W_OK) != 0) return 0;
+    if (::access(folder_of(path).c_str(), W_OK) != 0) return 0;
     Reset();
     // Room for the body of a large report from the start: growing it step by step
     // copied it each time into fresh memory (the pages of the room are only taken
@@ -788,7 +788,7 @@ bool extract_body(const std::string& rtf, std::string& body)
             continue;
         }
         if (c == '\\') {
-            if (rtf.compare(i + 1, 3, "bin") == 0 && i + 4 < rtf.size() && !IsLetter(rtf[i + 4])) {
+            if (rtf.compare(i + 1, 3, "bin") == 0 && i + 4 < rtf.size() && !is_letter(rtf[i + 4])) {
                 // \binN and its N raw bytes are left out: raw bytes could hold braces.
                 size_t j = i + 4;
                 size_t count = 0;
@@ -808,7 +808,7 @@ bool extract_body(const std::string& rtf, std::string& body)
                 size_t w = i + 1;
                 if (rtf.compare(w, 3, "\\*\\") == 0) w += 2;
                 size_t e = w + 1;
-                while (e < rtf.size() && IsLetter(rtf[e])) ++e;
+                while (e < rtf.size() && is_letter(rtf[e])) ++e;
                 if (w < rtf.size() && rtf[w] == '\\' && is_header_group(rtf.substr(w + 1, e - w - 1))) {
                     skip_from = i;
                     skip_depth = depth + 1;
@@ -924,7 +924,7 @@ bool Document::write_report(const std::string& path, std::initializer_list<const
     // renamed onto it: no planted link or existing file is followed, and two
     // runs on one position never share the temporary file.
     std::string tmp;
-    const int fd = sys::CreateFileBeside(path, tmp);
+    const int fd = sys::create_file_beside(path, tmp);
     if (fd < 0) return false;
     bool ok = true;
     for (const std::string* part : parts) {
@@ -942,12 +942,12 @@ bool Document::write_report(const std::string& path, std::initializer_list<const
     }
     // A scratch report in a private temporary folder goes with its folder;
     // every other report is on the disk before it replaces the old one.
-    if (ok && !sys::IsInPrivateTempFolder(path)) ok = ::fsync(fd) == 0;
+    if (ok && !sys::is_in_private_temp_folder(path)) ok = ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
-        ok = sys::MoveCreatedFile(tmp, path);
+        ok = sys::move_created_file(tmp, path);
     else
-        sys::RemoveCreatedFile(tmp);
+        sys::remove_created_file(tmp);
     return ok;
 }
 

@@ -262,14 +262,14 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
             table().erase(unit);
         }
         int error = 0;
-        const int fd = sys::CreateFileBeside(u.path, u.final_path, &error);
+        const int fd = sys::create_file_beside(u.path, u.final_path, &error);
         if (fd < 0) return error != 0 ? error : EIO;
         std::swap(u.path, u.final_path);
         struct stat st {};
         ::fstat(fd, &st);
         if (options.action == Action::Read) {  // a new, empty file to read from is an error of the caller
             ::close(fd);
-            sys::RemoveCreatedFile(u.path);
+            sys::remove_created_file(u.path);
             return kMissingOption;
         }
         u.fd = fd;
@@ -280,7 +280,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
             if (u.stream == nullptr) {
                 const int err = errno;
                 ::close(fd);
-                sys::RemoveCreatedFile(u.path);
+                sys::remove_created_file(u.path);
                 return err != 0 ? err : EIO;
             }
         }
@@ -404,10 +404,10 @@ int close_unit(int unit, CloseStatus status)
         // A file created under a unique name: it takes its name now, or goes.
         int error = 0;
         if (status == CloseStatus::Keep) {
-            if (!sys::MoveCreatedFile(u->path, u->final_path, &error) && result == kOk)
+            if (!sys::move_created_file(u->path, u->final_path, &error) && result == kOk)
                 result = error != 0 ? error : EIO;
         } else {
-            sys::RemoveCreatedFile(u->path);
+            sys::remove_created_file(u->path);
         }
         table().erase(unit);
         return result;
@@ -422,7 +422,7 @@ void close_all_units()
     std::lock_guard<std::mutex> lock(table_lock());
     for (auto& [number, u] : table()) {
         u->close_handles();
-        if (!u->final_path.empty()) sys::MoveCreatedFile(u->path, u->final_path);
+        if (!u->final_path.empty()) sys::move_created_file(u->path, u->final_path);
     }
     table().clear();
 }

@@ -116,7 +116,7 @@ bool is_cut_sequence(std::string_view s)
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text)
+bool is_valid_utf8(std::string_view text)
 {
     while (!text.empty()) {
         const Utf8Sequence seq = read_utf8(text);

@@ -33,7 +33,7 @@ namespace sys {
 
 // tempfolder.cpp: removes the run's and every other private temporary folder
 // and keeps their locks, so that no new one is made before the process ends.
-void EndTempFoldersAndHold();
+void end_temp_folders_and_hold();
 
 namespace {
 
@@ -50,14 +50,14 @@ CreatedFiles& Created()
     return *created;
 }
 
-std::string FolderOf(const std::string& path)
+std::string folder_of(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseOf(const std::string& path)
+std::string base_of(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -74,7 +74,7 @@ const mode_t processUmask = [] {
 // The write end of the pipe the signal handler reports through.
 int interruptPipe[2] = {-1, -1};
 
-extern "C" void OnInterrupt(int signal)
+extern "C" void on_interrupt(int signal)
 {
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
@@ -84,7 +84,7 @@ extern "C" void OnInterrupt(int signal)
     errno = saved;
 }
 
-[[noreturn]] void CleanUpAndExit(int signal)
+[[noreturn]] void clean_up_and_exit(int signal)
 {
     // The run goes on while this thread cleans up: the list's lock is kept
     // to the end, so no file is created, moved or removed behind its back
@@ -94,16 +94,16 @@ extern "C" void OnInterrupt(int signal)
     created.mutex.lock();
     for (const std::string& path : created.paths) ::unlink(path.c_str());
     created.paths.clear();
-    EndTempFoldersAndHold();
+    end_temp_folders_and_hold();
     ::_exit(128 + signal);
 }
 
-void WatchInterrupts()
+void watch_interrupts()
 {
     for (;;) {
         unsigned char number = 0;
         const ssize_t n = ::read(interruptPipe[0], &number, 1);
-        if (n == 1) CleanUpAndExit(number);
+        if (n == 1) clean_up_and_exit(number);
         if (n < 0 && errno == EINTR) continue;
         return;  // the pipe is gone: nothing more to watch
     }
@@ -181,18 +181,18 @@ void remove_leftovers_once(const std::string& folder)
 
 bool is_leftover_name(const std::string& name) { return creator_of(name) != 0; }
 
-int CreateFileBeside(const std::string& target, std::string& path, int* error)
+int create_file_beside(const std::string& target, std::string& path, int* error)
 {
     path.clear();
     if (target.empty() || target.back() == '/') {
         if (error) *error = EINVAL;
         return -1;
     }
-    std::string base = BaseOf(target);
+    std::string base = base_of(target);
     // Room for the prefix and the marked unique part within a name's 255 bytes.
     if (base.size() > 200) base.resize(200);
-    const std::string folder = FolderOf(target);
-    if (!IsInPrivateTempFolder(target)) remove_leftovers_once(folder);
+    const std::string folder = folder_of(target);
+    if (!is_in_private_temp_folder(target)) remove_leftovers_once(folder);
     std::string pattern = folder + "/." + base + kMark + host_tag() + "~" + std::to_string(::getpid()) + "~" +
                           std::string(kUniqueLength, 'X');
     CreatedFiles& created = Created();
@@ -210,7 +210,7 @@ int CreateFileBeside(const std::string& target, std::string& path, int* error)
     return fd;
 }
 
-void ForgetCreatedFile(const std::string& path)
+void forget_created_file(const std::string& path)
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
@@ -222,14 +222,14 @@ void ForgetCreatedFile(const std::string& path)
     }
 }
 
-void DeferMovesBeside(bool defer)
+void defer_moves_beside(bool defer)
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
     created.deferring = defer;
 }
 
-bool CommitDeferredMoves(int* error)
+bool commit_deferred_moves(int* error)
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
@@ -259,10 +259,10 @@ void discard_deferred_moves()
     created.deferred.clear();
 }
 
-bool MoveCreatedFile(const std::string& path, const std::string& target, int* error)
+bool move_created_file(const std::string& path, const std::string& target, int* error)
 {
     // A scratch file keeps its place in the run: it is read back by its name.
-    const bool scratch = IsInPrivateTempFolder(target);
+    const bool scratch = is_in_private_temp_folder(target);
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
     if (created.deferring && !scratch) {
@@ -283,11 +283,11 @@ bool MoveCreatedFile(const std::string& path, const std::string& target, int* er
     return moved;
 }
 
-bool WriteFileBeside(const std::string& target, std::string_view bytes, int* error)
+bool write_file_beside(const std::string& target, std::string_view bytes, int* error)
 {
     std::string path;
     int e = 0;
-    const int fd = CreateFileBeside(target, path, &e);
+    const int fd = create_file_beside(target, path, &e);
     if (fd < 0) {
         if (error) *error = e;
         return false;
@@ -301,14 +301,14 @@ bool WriteFileBeside(const std::string& target, std::string_view bytes, int* err
     if (e == 0 && ::fsync(fd) != 0) e = errno;
     if (::close(fd) != 0 && e == 0) e = errno;
     if (e != 0) {
-        RemoveCreatedFile(path);
+        remove_created_file(path);
         if (error) *error = e;
         return false;
     }
-    return MoveCreatedFile(path, target, error);
+    return move_created_file(path, target, error);
 }
 
-void RemoveCreatedFile(const std::string& path)
+void remove_created_file(const std::string& path)
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
@@ -321,7 +321,7 @@ void RemoveCreatedFile(const std::string& path)
     }
 }
 
-void RemoveCreatedFiles()
+void remove_created_files()
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
@@ -329,7 +329,7 @@ void RemoveCreatedFiles()
     created.paths.clear();
 }
 
-bool ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why)
+bool read_plain_file(const std::string& path, std::size_t limit, std::string& bytes, std::string& why)
 {
     bytes.clear();
     why.clear();
@@ -379,17 +379,17 @@ bool ReadPlainFile(const std::string& path, std::size_t limit, std::string& byte
     return true;
 }
 
-bool InstallInterruptCleanup()
+bool install_interrupt_cleanup()
 {
     static std::once_flag once;
     static bool installed = false;
     std::call_once(once, [] {
         if (::pipe2(interruptPipe, O_CLOEXEC) != 0) return;
         struct sigaction action {};
-        action.sa_handler = OnInterrupt;
+        action.sa_handler = on_interrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        std::thread(WatchInterrupts).detach();
+        std::thread(watch_interrupts).detach();
         installed = ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
     });
     return installed;

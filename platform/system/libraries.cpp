@@ -15,7 +15,7 @@
 namespace sys {
 namespace {
 
-bool EndsWithNoCase(std::string_view s, std::string_view tail)
+bool ends_with_no_case(std::string_view s, std::string_view tail)
 {
     if (s.size() < tail.size()) return false;
     for (std::size_t i = 0; i < tail.size(); ++i)
@@ -25,9 +25,9 @@ bool EndsWithNoCase(std::string_view s, std::string_view tail)
     return true;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && EndsWithNoCase(a, b); }
+bool same_no_case(std::string_view a, std::string_view b) { return a.size() == b.size() && ends_with_no_case(a, b); }
 
-std::string ParentFolder(const std::string& file)
+std::string parent_folder(const std::string& file)
 {
     const std::size_t slash = file.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -35,7 +35,7 @@ std::string ParentFolder(const std::string& file)
     return file.substr(0, slash);
 }
 
-std::string RealPath(const char* path)
+std::string real_path(const char* path)
 {
     char buf[PATH_MAX];
     if (::realpath(path, buf)) return buf;
@@ -49,7 +49,7 @@ bool IsRegularFile(const std::string& path)
 }
 
 // The reason why a name is refused, empty when it is a plain base name.
-std::string RefuseName(const char* name)
+std::string refuse_name(const char* name)
 {
     if (!name || !*name) return "library name is empty";
     const std::string_view n(name);
@@ -66,8 +66,8 @@ std::string RefuseName(const char* name)
 // File names a library name may stand for, in the order they are tried.
 std::vector<std::string> Candidates(std::string_view name)
 {
-    if (EndsWithNoCase(name, ".so")) return {std::string(name)};
-    if (EndsWithNoCase(name, ".dll")) name.remove_suffix(4);
+    if (ends_with_no_case(name, ".so")) return {std::string(name)};
+    if (ends_with_no_case(name, ".dll")) name.remove_suffix(4);
     std::vector<std::string> out;
     out.push_back("lib" + std::string(name) + ".so");
     out.push_back(std::string(name) + ".so");
@@ -76,26 +76,26 @@ std::vector<std::string> Candidates(std::string_view name)
 
 }  // namespace
 
-std::string InstallationFolder()
+std::string installation_folder()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&InstallationFolder), &info) && info.dli_fname && *info.dli_fname)
-        return ParentFolder(RealPath(info.dli_fname));
-    return ExecutableFolder();
+    if (dladdr(reinterpret_cast<void*>(&installation_folder), &info) && info.dli_fname && *info.dli_fname)
+        return parent_folder(real_path(info.dli_fname));
+    return executable_folder();
 }
 
-std::string ExecutableFolder()
+std::string executable_folder()
 {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return ".";
     buf[n] = '\0';
-    return ParentFolder(buf);
+    return parent_folder(buf);
 }
 
 std::string find_library_file(const std::string& folder, const char* name, std::string* error)
 {
-    if (std::string why = RefuseName(name); !why.empty()) {
+    if (std::string why = refuse_name(name); !why.empty()) {
         if (error) *error = why;
         return {};
     }
@@ -114,7 +114,7 @@ std::string find_library_file(const std::string& folder, const char* name, std::
                 const dirent* e = ::readdir(dir);
                 if (!e) break;
                 for (const auto& c : candidates)
-                    if (SameNoCase(e->d_name, c) && IsRegularFile(folder + "/" + e->d_name)) {
+                    if (same_no_case(e->d_name, c) && IsRegularFile(folder + "/" + e->d_name)) {
                         path = folder + "/" + e->d_name;
                         break;
                     }
@@ -130,7 +130,7 @@ std::string find_library_file(const std::string& folder, const char* name, std::
     return path;
 }
 
-void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error)
+void* load_library_from_folder(const std::string& folder, const char* name, std::string* error)
 {
     const std::string path = find_library_file(folder, name, error);
     if (path.empty()) return nullptr;
@@ -142,12 +142,12 @@ void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::st
     return lib;
 }
 
-void* LoadLibraryByName(const char* name, std::string* error)
+void* load_library_by_name(const char* name, std::string* error)
 {
-    return LoadLibraryFromFolder(InstallationFolder(), name, error);
+    return load_library_from_folder(installation_folder(), name, error);
 }
 
-void* FindSymbol(void* library, const char* name)
+void* find_symbol(void* library, const char* name)
 {
     if (!library || !name || !*name) return nullptr;
     return ::dlsym(library, name);

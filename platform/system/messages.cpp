@@ -16,7 +16,7 @@ MessageSink g_sink;  // empty: print to stderr
 // A message's text for the terminal: line ends and tabs stay, every other
 // control character (a file name in a message may hold them) is shown as
 // \xHH so that it cannot act on the terminal.
-std::string ForTerminal(const std::string& text)
+std::string for_terminal(const std::string& text)
 {
     std::string shown;
     for (unsigned char c : text) {
@@ -31,22 +31,22 @@ std::string ForTerminal(const std::string& text)
     return shown;
 }
 
-void PrintToStderr(const Message& m)
+void print_to_stderr(const Message& m)
 {
     if (!m.caption.empty())
-        std::fprintf(stderr, "%s: %s\n", ForTerminal(m.caption).c_str(), ForTerminal(m.text).c_str());
+        std::fprintf(stderr, "%s: %s\n", for_terminal(m.caption).c_str(), for_terminal(m.text).c_str());
     else
-        std::fprintf(stderr, "%s\n", ForTerminal(m.text).c_str());
+        std::fprintf(stderr, "%s\n", for_terminal(m.text).c_str());
     std::fflush(stderr);
 }
 
-int Deliver(std::string text, std::string caption, unsigned style)
+int deliver(std::string text, std::string caption, unsigned style)
 {
     Message m;
     m.text = std::move(text);
     m.caption = std::move(caption);
     m.style = style;
-    m.answer = DefaultAnswer(style);
+    m.answer = default_answer(style);
     MessageSink sink;
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
@@ -55,29 +55,29 @@ int Deliver(std::string text, std::string caption, unsigned style)
     if (sink)
         sink(m);
     else
-        PrintToStderr(m);
+        print_to_stderr(m);
     return m.answer;
 }
 
 // Texts of the calculation code may come in code page 1252 or, from C++
 // literals and documents, in UTF-8: take valid UTF-8 as it is.
-std::string AsUtf8(const char* text)
+std::string as_utf8(const char* text)
 {
     if (!text) return {};
     std::string_view s(text);
-    return IsValidUtf8(s) ? std::string(s) : Cp1252ToUtf8(s);
+    return is_valid_utf8(s) ? std::string(s) : Cp1252ToUtf8(s);
 }
 
 }  // namespace
 
-MessageSink SetMessageSink(MessageSink sink)
+MessageSink set_message_sink(MessageSink sink)
 {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
     std::swap(g_sink, sink);
     return sink;
 }
 
-int DefaultAnswer(unsigned style)
+int default_answer(unsigned style)
 {
     // Buttons of each button set, left to right; a default button that the
     // set does not have falls back to the first one.
@@ -92,21 +92,21 @@ int DefaultAnswer(unsigned style)
     return answer != 0 ? answer : buttons[set][0];
 }
 
-int ShowMessage(const char* text, const char* caption, unsigned style)
+int show_message(const char* text, const char* caption, unsigned style)
 {
-    return Deliver(AsUtf8(text), AsUtf8(caption), style);
+    return deliver(as_utf8(text), as_utf8(caption), style);
 }
 
-int ShowMessage1252(const char* text, const char* caption, unsigned style)
+int show_message1252(const char* text, const char* caption, unsigned style)
 {
-    return Deliver(text ? Cp1252ToUtf8(text) : std::string(), caption ? Cp1252ToUtf8(caption) : std::string(), style);
+    return deliver(text ? Cp1252ToUtf8(text) : std::string(), caption ? Cp1252ToUtf8(caption) : std::string(), style);
 }
 
 MessageCapture::MessageCapture()
 {
-    previous_ = SetMessageSink([this](const Message& m) { messages_.push_back(m); });
+    previous_ = set_message_sink([this](const Message& m) { messages_.push_back(m); });
 }
 
-MessageCapture::~MessageCapture() { SetMessageSink(std::move(previous_)); }
+MessageCapture::~MessageCapture() { set_message_sink(std::move(previous_)); }
 
 }  // namespace sys

@@ -57,7 +57,7 @@ struct FileStamp {
     }
 };
 
-FileStamp StampOf(const std::string& path)
+FileStamp stamp_of(const std::string& path)
 {
     FileStamp f;
     struct stat st;
@@ -92,7 +92,7 @@ bool SameText(std::string_view a, std::string_view b)
 }
 
 // "\software\KVR\" and "software\KVR" name the same key.
-std::string NormalKey(std::string_view key)
+std::string normal_key(std::string_view key)
 {
     std::string out;
     for (char c : key) {
@@ -104,21 +104,21 @@ std::string NormalKey(std::string_view key)
     return out;
 }
 
-Key* FindKey(std::vector<Key>& keys, std::string_view key)
+Key* find_key(std::vector<Key>& keys, std::string_view key)
 {
     for (auto& k : keys)
         if (SameText(k.path, key)) return &k;
     return nullptr;
 }
 
-Value* FindValue(Key& key, std::string_view name)
+Value* find_value(Key& key, std::string_view name)
 {
     for (auto& v : key.values)
         if (SameText(v.name, name)) return &v;
     return nullptr;
 }
 
-std::string HomeFolder()
+std::string home_folder()
 {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     struct passwd pw;
@@ -215,7 +215,7 @@ struct LineParser {
     }
 };
 
-int HexDigit(char c)
+int hex_digit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -223,7 +223,7 @@ int HexDigit(char c)
     return -1;
 }
 
-bool ParseValue(LineParser& p, SettingValue& v)
+bool parse_value(LineParser& p, SettingValue& v)
 {
     if (p.pos < p.s.size() && p.s[p.pos] == '"') {
         v.type = SettingType::String;
@@ -233,8 +233,8 @@ bool ParseValue(LineParser& p, SettingValue& v)
         v.type = SettingType::Dword;
         std::uint32_t x = 0;
         int digits = 0;
-        for (; p.pos < p.s.size() && HexDigit(p.s[p.pos]) >= 0; ++p.pos, ++digits)
-            x = (x << 4) | static_cast<std::uint32_t>(HexDigit(p.s[p.pos]));
+        for (; p.pos < p.s.size() && hex_digit(p.s[p.pos]) >= 0; ++p.pos, ++digits)
+            x = (x << 4) | static_cast<std::uint32_t>(hex_digit(p.s[p.pos]));
         v.dword = x;
         return digits >= 1 && digits <= 8 && p.AtEnd();
     }
@@ -243,8 +243,8 @@ bool ParseValue(LineParser& p, SettingValue& v)
         if (p.AtEnd()) return true;
         for (;;) {
             if (p.pos + 2 > p.s.size()) return false;
-            const int hi = HexDigit(p.s[p.pos]);
-            const int lo = HexDigit(p.s[p.pos + 1]);
+            const int hi = hex_digit(p.s[p.pos]);
+            const int lo = hex_digit(p.s[p.pos + 1]);
             if (hi < 0 || lo < 0) return false;
             v.bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
             p.pos += 2;
@@ -256,7 +256,7 @@ bool ParseValue(LineParser& p, SettingValue& v)
 }
 
 // Parses the whole text; on a fault returns false with the line's number.
-bool ParseSettings(const std::string& text, std::vector<Key>& keys, std::string& fault)
+bool parse_settings(const std::string& text, std::vector<Key>& keys, std::string& fault)
 {
     std::istringstream in(text);
     std::string line;
@@ -276,8 +276,8 @@ bool ParseSettings(const std::string& text, std::vector<Key>& keys, std::string&
                 fault = "line " + std::to_string(lineNo) + ": key without closing ']'";
                 return false;
             }
-            const std::string path = NormalKey(std::string_view(line).substr(p.pos + 1, close - p.pos - 1));
-            current = FindKey(keys, path);
+            const std::string path = normal_key(std::string_view(line).substr(p.pos + 1, close - p.pos - 1));
+            current = find_key(keys, path);
             if (!current) {
                 keys.push_back(Key{path, {}});
                 current = &keys.back();
@@ -297,11 +297,11 @@ bool ParseSettings(const std::string& text, std::vector<Key>& keys, std::string&
         p.SkipBlanks();
         const bool hasEquals = p.Eat('=');
         p.SkipBlanks();
-        if (!hasEquals || !ParseValue(p, v)) {
+        if (!hasEquals || !parse_value(p, v)) {
             fault = "line " + std::to_string(lineNo) + ": value is not \"text\", dword:HEX or hex:BYTES";
             return false;
         }
-        if (Value* old = FindValue(*current, name))
+        if (Value* old = find_value(*current, name))
             old->value = std::move(v);
         else
             current->values.push_back(Value{name, std::move(v)});
@@ -317,7 +317,7 @@ void Load(Store& store, const std::string& path)
     store = Store{};
     store.path = path;
     store.loaded = true;
-    store.stamp = StampOf(path);
+    store.stamp = stamp_of(path);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) store.error = "settings file " + path + " cannot be read: " + std::strerror(errno);
@@ -328,12 +328,12 @@ void Load(Store& store, const std::string& path)
         return;
     }
     std::string text, why;
-    if (!ReadPlainFile(path, kMaxSettingsBytes, text, why)) {
+    if (!read_plain_file(path, kMaxSettingsBytes, text, why)) {
         store.error = "settings file " + path + " cannot be read: " + why;
         return;
     }
     std::string fault;
-    if (!ParseSettings(text, store.keys, fault)) {
+    if (!parse_settings(text, store.keys, fault)) {
         store.keys.clear();
         store.error = "settings file " + path + " is damaged, " + fault;
     }
@@ -343,8 +343,8 @@ Store& Current()
 {
     // Read again when another file is named or the file was replaced, so that
     // a change saved by another program is seen, and not lost by our next save.
-    const std::string path = SettingsPath();
-    if (!g_store.loaded || g_store.path != path || !(StampOf(path) == g_store.stamp)) Load(g_store, path);
+    const std::string path = settings_path();
+    if (!g_store.loaded || g_store.path != path || !(stamp_of(path) == g_store.stamp)) Load(g_store, path);
     return g_store;
 }
 
@@ -437,7 +437,7 @@ bool WriteAtomically(const std::string& linkOrFile, const std::string& text, std
 // Applies a change to a copy of the keys, writes it, and takes it over only
 // when the file was written.
 template <class Change>
-bool Modify(Change change, std::string* error)
+bool modify(Change change, std::string* error)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     Store& store = Current();
@@ -449,7 +449,7 @@ bool Modify(Change change, std::string* error)
         change(keys);
         if (WriteAtomically(store.path, Format(keys), why)) {
             store.keys = std::move(keys);
-            store.stamp = StampOf(store.path);
+            store.stamp = stamp_of(store.path);
             return true;
         }
     }
@@ -459,7 +459,7 @@ bool Modify(Change change, std::string* error)
 
 bool Set(std::string_view key, std::string_view name, SettingValue v, std::string* error)
 {
-    const std::string path = NormalKey(key);
+    const std::string path = normal_key(key);
     const bool badKey = path.empty() || std::any_of(path.begin(), path.end(), [](char c) {
                             return static_cast<unsigned char>(c) < 0x20 || c == ']';
                         });
@@ -467,14 +467,14 @@ bool Set(std::string_view key, std::string_view name, SettingValue v, std::strin
         if (error) *error = "settings key \"" + std::string(key) + "\" is not a valid key";
         return false;
     }
-    return Modify(
+    return modify(
         [&](std::vector<Key>& keys) {
-            Key* k = FindKey(keys, path);
+            Key* k = find_key(keys, path);
             if (!k) {
                 keys.push_back(Key{path, {}});
                 k = &keys.back();
             }
-            if (Value* old = FindValue(*k, name))
+            if (Value* old = find_value(*k, name))
                 old->value = std::move(v);
             else
                 k->values.push_back(Value{std::string(name), std::move(v)});
@@ -484,54 +484,54 @@ bool Set(std::string_view key, std::string_view name, SettingValue v, std::strin
 
 }  // namespace
 
-std::string SettingsPath()
+std::string settings_path()
 {
     if (const char* p = std::getenv("LINTRA_SETTINGS"); p && *p) return p;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return std::string(x) + "/lintra/settings";
-    return HomeFolder() + "/.config/lintra/settings";
+    return home_folder() + "/.config/lintra/settings";
 }
 
-std::optional<SettingValue> GetSetting(std::string_view key, std::string_view name)
+std::optional<SettingValue> get_setting(std::string_view key, std::string_view name)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    Key* k = FindKey(Current().keys, NormalKey(key));
+    Key* k = find_key(Current().keys, normal_key(key));
     if (!k) return std::nullopt;
-    Value* v = FindValue(*k, name);
+    Value* v = find_value(*k, name);
     if (!v) return std::nullopt;
     return v->value;
 }
 
-std::optional<std::string> GetSettingString(std::string_view key, std::string_view name)
+std::optional<std::string> get_setting_string(std::string_view key, std::string_view name)
 {
-    auto v = GetSetting(key, name);
+    auto v = get_setting(key, name);
     if (!v || v->type != SettingType::String) return std::nullopt;
     return v->text;
 }
 
-std::optional<std::uint32_t> GetSettingDword(std::string_view key, std::string_view name)
+std::optional<std::uint32_t> get_setting_dword(std::string_view key, std::string_view name)
 {
-    auto v = GetSetting(key, name);
+    auto v = get_setting(key, name);
     if (!v || v->type != SettingType::Dword) return std::nullopt;
     return v->dword;
 }
 
-std::optional<std::vector<std::uint8_t>> GetSettingBinary(std::string_view key, std::string_view name)
+std::optional<std::vector<std::uint8_t>> get_setting_binary(std::string_view key, std::string_view name)
 {
-    auto v = GetSetting(key, name);
+    auto v = get_setting(key, name);
     if (!v || v->type != SettingType::Binary) return std::nullopt;
     return v->bytes;
 }
 
-std::vector<std::string> SettingNames(std::string_view key)
+std::vector<std::string> setting_names(std::string_view key)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     std::vector<std::string> names;
-    if (Key* k = FindKey(Current().keys, NormalKey(key)))
+    if (Key* k = find_key(Current().keys, normal_key(key)))
         for (const auto& v : k->values) names.push_back(v.name);
     return names;
 }
 
-bool SetSettingString(std::string_view key, std::string_view name, std::string_view value, std::string* error)
+bool set_setting_string(std::string_view key, std::string_view name, std::string_view value, std::string* error)
 {
     SettingValue v;
     v.type = SettingType::String;
@@ -539,7 +539,7 @@ bool SetSettingString(std::string_view key, std::string_view name, std::string_v
     return Set(key, name, std::move(v), error);
 }
 
-bool SetSettingDword(std::string_view key, std::string_view name, std::uint32_t value, std::string* error)
+bool set_setting_dword(std::string_view key, std::string_view name, std::uint32_t value, std::string* error)
 {
     SettingValue v;
     v.type = SettingType::Dword;
@@ -547,8 +547,8 @@ bool SetSettingDword(std::string_view key, std::string_view name, std::uint32_t 
     return Set(key, name, std::move(v), error);
 }
 
-bool SetSettingBinary(std::string_view key, std::string_view name, const std::vector<std::uint8_t>& value,
-                      std::string* error)
+bool set_setting_binary(std::string_view key, std::string_view name, const std::vector<std::uint8_t>& value,
+                        std::string* error)
 {
     SettingValue v;
     v.type = SettingType::Binary;
@@ -556,24 +556,24 @@ bool SetSettingBinary(std::string_view key, std::string_view name, const std::ve
     return Set(key, name, std::move(v), error);
 }
 
-bool DeleteSetting(std::string_view key, std::string_view name, std::string* error)
+bool delete_setting(std::string_view key, std::string_view name, std::string* error)
 {
-    const std::string path = NormalKey(key);
-    return Modify(
+    const std::string path = normal_key(key);
+    return modify(
         [&](std::vector<Key>& keys) {
-            if (Key* k = FindKey(keys, path))
+            if (Key* k = find_key(keys, path))
                 std::erase_if(k->values, [&](const Value& v) { return SameText(v.name, name); });
         },
         error);
 }
 
-void ReloadSettings()
+void reload_settings()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_store = Store{};
 }
 
-std::string SettingsError()
+std::string settings_error()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     return Current().error;

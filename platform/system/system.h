@@ -54,18 +54,18 @@ using MessageSink = std::function<void(const Message&)>;
 
 // Installs a sink and returns the previous one; an empty function restores the
 // default sink (stderr).
-MessageSink SetMessageSink(MessageSink sink);
+MessageSink set_message_sink(MessageSink sink);
 
 // Shows a message box: hands the message to the sink and returns the default
 // answer of the box's buttons (the first button unless MB_DEFBUTTON2/3 says
 // otherwise). Texts are UTF-8; null pointers count as empty texts.
-int ShowMessage(const char* text, const char* caption = nullptr, unsigned style = MB_OK);
+int show_message(const char* text, const char* caption = nullptr, unsigned style = MB_OK);
 
 // The same for texts in code page 1252 (the calculation code's texts).
-int ShowMessage1252(const char* text, const char* caption = nullptr, unsigned style = MB_OK);
+int show_message1252(const char* text, const char* caption = nullptr, unsigned style = MB_OK);
 
 // The answer a box with these style flags gives without a user.
-int DefaultAnswer(unsigned style);
+int default_answer(unsigned style);
 
 // Installs a capturing sink for its lifetime and restores the previous sink.
 class MessageCapture {
@@ -102,34 +102,34 @@ struct SettingValue {
 };
 
 // The path of the settings file in use now.
-std::string SettingsPath();
+std::string settings_path();
 
 // Reads a value; nothing when the key or the value does not exist or has
 // another type.
-std::optional<std::string> GetSettingString(std::string_view key, std::string_view name);
-std::optional<std::uint32_t> GetSettingDword(std::string_view key, std::string_view name);
-std::optional<std::vector<std::uint8_t>> GetSettingBinary(std::string_view key, std::string_view name);
-std::optional<SettingValue> GetSetting(std::string_view key, std::string_view name);
+std::optional<std::string> get_setting_string(std::string_view key, std::string_view name);
+std::optional<std::uint32_t> get_setting_dword(std::string_view key, std::string_view name);
+std::optional<std::vector<std::uint8_t>> get_setting_binary(std::string_view key, std::string_view name);
+std::optional<SettingValue> get_setting(std::string_view key, std::string_view name);
 
 // Names of the values of a key, in file order (empty when the key is absent).
-std::vector<std::string> SettingNames(std::string_view key);
+std::vector<std::string> setting_names(std::string_view key);
 
 // Writes a value (creating the key) and saves the file. Returns false with
 // the reason in *error when the file cannot be written or when the existing
 // file could not be read (it is never overwritten then).
-bool SetSettingString(std::string_view key, std::string_view name, std::string_view value,
-                      std::string* error = nullptr);
-bool SetSettingDword(std::string_view key, std::string_view name, std::uint32_t value, std::string* error = nullptr);
-bool SetSettingBinary(std::string_view key, std::string_view name, const std::vector<std::uint8_t>& value,
-                      std::string* error = nullptr);
-bool DeleteSetting(std::string_view key, std::string_view name, std::string* error = nullptr);
+bool set_setting_string(std::string_view key, std::string_view name, std::string_view value,
+                        std::string* error = nullptr);
+bool set_setting_dword(std::string_view key, std::string_view name, std::uint32_t value, std::string* error = nullptr);
+bool set_setting_binary(std::string_view key, std::string_view name, const std::vector<std::uint8_t>& value,
+                        std::string* error = nullptr);
+bool delete_setting(std::string_view key, std::string_view name, std::string* error = nullptr);
 
 // Forgets what was read, so that the next access reads the file again.
-void ReloadSettings();
+void reload_settings();
 
 // The reason why the settings file could not be read, empty when it was read
 // (or does not exist, which is not an error).
-std::string SettingsError();
+std::string settings_error();
 
 // ---------------------------------------------------------------------------
 // Installation folder and libraries by name
@@ -137,10 +137,10 @@ std::string SettingsError();
 
 // Folder of the platform libraries, the calculation library and the host
 // (the folder this library was loaded from), without a trailing slash.
-std::string InstallationFolder();
+std::string installation_folder();
 
 // Folder of the running executable, without a trailing slash.
-std::string ExecutableFolder();
+std::string executable_folder();
 
 // Loads a library by name from the installation folder (never through a
 // search path). The name is a plain base name: "dlgLintrB", "dlgLintrB.dll",
@@ -148,18 +148,18 @@ std::string ExecutableFolder();
 // when no file matches exactly). A name holding a slash, a backslash or "..",
 // or an empty name, is refused. Returns null and the reason in *error when
 // the library cannot be loaded. The library is loaded with RTLD_NOW.
-void* LoadLibraryByName(const char* name, std::string* error = nullptr);
+void* load_library_by_name(const char* name, std::string* error = nullptr);
 
 // The same with an explicit folder (the library must lie in that folder).
-void* LoadLibraryFromFolder(const std::string& folder, const char* name, std::string* error = nullptr);
+void* load_library_from_folder(const std::string& folder, const char* name, std::string* error = nullptr);
 
 // The absolute path of the file a library name stands for in folder (the
-// same rules as LoadLibraryFromFolder), empty with the reason in *error when
+// same rules as load_library_from_folder), empty with the reason in *error when
 // there is none or the name is refused. Nothing is loaded.
 std::string find_library_file(const std::string& folder, const char* name, std::string* error = nullptr);
 
 // The address of an exported function, null when it is absent.
-void* FindSymbol(void* library, const char* name);
+void* find_symbol(void* library, const char* name);
 
 // Unloads a library loaded above (null is ignored).
 void FreeLibrary(void* library);
@@ -179,7 +179,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    // path() + "/" + SafeBaseName(name); throws std::invalid_argument when
+    // path() + "/" + safe_base_name(name); throws std::invalid_argument when
     // nothing usable remains of the name.
     std::string file(std::string_view name) const;
 
@@ -187,24 +187,24 @@ private:
     std::string path_;
 };
 
-// The temporary folder of the current run, made on first use. EndRunTempFolder
+// The temporary folder of the current run, made on first use. end_run_temp_folder
 // removes it with its contents; the next use makes a new one. Whatever is left
 // at process exit is removed then.
-const std::string& RunTempFolder();
-void EndRunTempFolder();
+const std::string& run_temp_folder();
+void end_run_temp_folder();
 
 // True when path (absolute, without "..") lies inside one of this process's
 // private temporary folders that exists now (a TempFolder or the run's
 // folder). Such files are removed with their folder, so writing them needs no
 // flush to the disk.
-bool IsInPrivateTempFolder(std::string_view path);
+bool is_in_private_temp_folder(std::string_view path);
 
 // Ends the run's temporary folder when it leaves scope (normally or by an
 // exception).
 class RunTempScope {
 public:
     RunTempScope() = default;
-    ~RunTempScope() { EndRunTempFolder(); }
+    ~RunTempScope() { end_run_temp_folder(); }
     RunTempScope(const RunTempScope&) = delete;
     RunTempScope& operator=(const RunTempScope&) = delete;
 };
@@ -213,7 +213,7 @@ public:
 // base name: the part behind the last '/' or '\', a drive prefix ("C:")
 // dropped, control characters removed, at most 255 bytes. Returns "" when
 // nothing usable remains ("", ".", "..").
-std::string SafeBaseName(std::string_view name);
+std::string safe_base_name(std::string_view name);
 
 // ---------------------------------------------------------------------------
 // Files created beside a document, and interrupts
@@ -228,17 +228,17 @@ std::string SafeBaseName(std::string_view name);
 
 // Creates the file; returns its descriptor (close-on-exec) and its name in
 // `path`, or -1 with the errno value in *error.
-int CreateFileBeside(const std::string& target, std::string& path, int* error = nullptr);
+int create_file_beside(const std::string& target, std::string& path, int* error = nullptr);
 // Renames a created file onto `target` (a link at `target` is replaced, not
 // followed) and takes it off the list; on failure the created file is
 // removed and the errno value is in *error.
-bool MoveCreatedFile(const std::string& path, const std::string& target, int* error = nullptr);
+bool move_created_file(const std::string& path, const std::string& target, int* error = nullptr);
 // A run's files beside a document take their final names after the document
-// is saved: while DeferMovesBeside(true) holds (the host, during a
-// calculation), MoveCreatedFile leaves a file whose target lies outside the
+// is saved: while defer_moves_beside(true) holds (the host, during a
+// calculation), move_created_file leaves a file whose target lies outside the
 // private temporary folders under its created name, still on the list an
-// interrupt clears, and answers true. DeferMovesBeside(false) moves files at
-// once again (the document's own save); CommitDeferredMoves() then makes the
+// interrupt clears, and answers true. defer_moves_beside(false) moves files at
+// once again (the document's own save); commit_deferred_moves() then makes the
 // moves put off, in their order. It returns false, with the errno value in
 // *error, when a move failed (the others are still made).
 // A document saved while moves are put off waits with them: the commit then
@@ -246,8 +246,8 @@ bool MoveCreatedFile(const std::string& path, const std::string& target, int* er
 // interrupt's clean-up takes, so that an interrupt finds both old or both new.
 // discard_deferred_moves() removes the files put off instead (a run whose
 // document could not be saved keeps its old report).
-void DeferMovesBeside(bool defer);
-bool CommitDeferredMoves(int* error = nullptr);
+void defer_moves_beside(bool defer);
+bool commit_deferred_moves(int* error = nullptr);
 void discard_deferred_moves();
 // True for the name of a file a run created beside a target on this host
 // (".NAME.lintra~HOST~PID~XXXXXX"). The first file a process creates in a
@@ -258,23 +258,23 @@ bool is_leftover_name(const std::string& name);
 // beside the target, reach the disk, and the file is then moved onto the
 // target's name. A failure (a full disk) leaves the target as it was and no
 // file beside it; false with the errno value in *error.
-bool WriteFileBeside(const std::string& target, std::string_view bytes, int* error = nullptr);
+bool write_file_beside(const std::string& target, std::string_view bytes, int* error = nullptr);
 // Removes a created file and takes it off the list.
-void RemoveCreatedFile(const std::string& path);
+void remove_created_file(const std::string& path);
 // Takes a file off the list without touching it.
-void ForgetCreatedFile(const std::string& path);
+void forget_created_file(const std::string& path);
 // Removes every created file still on the list.
-void RemoveCreatedFiles();
+void remove_created_files();
 // Reads a plain file of at most `limit` bytes whole. A missing file, a
 // folder, a FIFO, a device or a larger file is refused with the reason in
 // `why` (English, without the path); nothing ever blocks.
-bool ReadPlainFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why);
+bool read_plain_file(const std::string& path, std::size_t limit, std::string& bytes, std::string& why);
 // Makes SIGINT and SIGTERM end the process cleanly: the created files still
 // on the list, the run's temporary folder and every other private temporary
 // folder of the process (TempFolder) are removed, and the process
 // exits with 128 + the signal number (130, 143). For programs (the host);
 // returns false when the handlers could not be installed.
-bool InstallInterruptCleanup();
+bool install_interrupt_cleanup();
 
 // ---------------------------------------------------------------------------
 // Code page 1252 <-> UTF-8
@@ -294,7 +294,7 @@ enum class Utf8Refusal {
 // Characters without a code-page-1252 code and malformed UTF-8 become `replacement`.
 std::string Utf8ToCp1252(std::string_view text, char replacement = '?', Utf8Refusal refusal = Utf8Refusal::ByCharacter);
 // True when the bytes form valid UTF-8 (plain ASCII included).
-bool IsValidUtf8(std::string_view text);
+bool is_valid_utf8(std::string_view text);
 // The text in double quotes with C escapes: \\ \" \n \r \t, other control characters as \xhh.
 // The settings file and the host's document listing write their texts this way.
 std::string quote_text(std::string_view text);

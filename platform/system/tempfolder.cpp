@@ -14,7 +14,7 @@
 namespace sys {
 namespace {
 
-std::string TempBase()
+std::string temp_base()
 {
     if (const char* t = std::getenv("TMPDIR"); t && *t == '/') {
         struct stat st;
@@ -27,7 +27,7 @@ std::string TempBase()
     return "/tmp";
 }
 
-void RemoveTree(const std::string& path)
+void remove_tree(const std::string& path)
 {
     if (path.empty()) return;
     // Does not follow symbolic links. A file that appears while the folder
@@ -43,7 +43,7 @@ void RemoveTree(const std::string& path)
 struct RunFolder {
     std::mutex mutex;
     std::string path;
-    ~RunFolder() { RemoveTree(path); }
+    ~RunFolder() { remove_tree(path); }
 };
 
 RunFolder& Run()
@@ -64,20 +64,20 @@ LiveFolders& Live()
     return live;
 }
 
-std::string MakeTempFolder()
+std::string make_temp_folder()
 {
-    std::string tmpl = TempBase() + "/lintra-XXXXXX";
+    std::string tmpl = temp_base() + "/lintra-XXXXXX";
     // Made and listed under the lock, so an interrupt's clean-up sees every folder.
     LiveFolders& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
     if (!::mkdtemp(tmpl.data()))
-        throw std::runtime_error("Im Ordner " + TempBase() + " kann kein temporärer Ordner angelegt werden (" +
+        throw std::runtime_error("Im Ordner " + temp_base() + " kann kein temporärer Ordner angelegt werden (" +
                                  std::strerror(errno) + ")");
     live.paths.push_back(tmpl);
     return tmpl;
 }
 
-void RemoveTempFolder(const std::string& path)
+void remove_temp_folder(const std::string& path)
 {
     if (path.empty()) return;
     {
@@ -85,51 +85,51 @@ void RemoveTempFolder(const std::string& path)
         std::lock_guard<std::mutex> lock(live.mutex);
         live.paths.erase(std::remove(live.paths.begin(), live.paths.end(), path), live.paths.end());
     }
-    RemoveTree(path);
+    remove_tree(path);
 }
 
 }  // namespace
 
-TempFolder::TempFolder() : path_(MakeTempFolder()) {}
+TempFolder::TempFolder() : path_(make_temp_folder()) {}
 
-TempFolder::~TempFolder() { RemoveTempFolder(path_); }
+TempFolder::~TempFolder() { remove_temp_folder(path_); }
 
 std::string TempFolder::file(std::string_view name) const
 {
-    const std::string base = SafeBaseName(name);
+    const std::string base = safe_base_name(name);
     if (base.empty()) throw std::invalid_argument("'" + std::string(name) + "' is not a usable file name");
     return path_ + "/" + base;
 }
 
-const std::string& RunTempFolder()
+const std::string& run_temp_folder()
 {
     RunFolder& run = Run();
     std::lock_guard<std::mutex> lock(run.mutex);
-    if (run.path.empty()) run.path = MakeTempFolder();
+    if (run.path.empty()) run.path = make_temp_folder();
     return run.path;
 }
 
-void EndRunTempFolder()
+void end_run_temp_folder()
 {
     RunFolder& run = Run();
     std::lock_guard<std::mutex> lock(run.mutex);
-    RemoveTempFolder(run.path);
+    remove_temp_folder(run.path);
     run.path.clear();
 }
 
-void EndTempFoldersAndHold()
+void end_temp_folders_and_hold()
 {
     RunFolder& run = Run();
     run.mutex.lock();  // never unlocked: the process ends
     LiveFolders& live = Live();
     live.mutex.lock();  // nor this one: no folder is made any more
-    RemoveTree(run.path);
+    remove_tree(run.path);
     run.path.clear();
-    for (const std::string& folder : live.paths) RemoveTree(folder);
+    for (const std::string& folder : live.paths) remove_tree(folder);
     live.paths.clear();
 }
 
-bool IsInPrivateTempFolder(std::string_view path)
+bool is_in_private_temp_folder(std::string_view path)
 {
     if (path.empty() || path.front() != '/') return false;
     for (std::size_t at = 0; (at = path.find("/..", at)) != std::string_view::npos; ++at)
@@ -142,7 +142,7 @@ bool IsInPrivateTempFolder(std::string_view path)
     return false;
 }
 
-std::string SafeBaseName(std::string_view name)
+std::string safe_base_name(std::string_view name)
 {
     const std::size_t sep = name.find_last_of("/\\");
     if (sep != std::string_view::npos) name.remove_prefix(sep + 1);

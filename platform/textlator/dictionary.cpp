@@ -62,7 +62,7 @@ bool Dictionary::parse_line(std::string_view line, std::string& source, Entry& e
         fields[4].empty())
         return false;
     if (!unescape(fields[4], source) || !unescape(fields[5], entry.translation)) return false;
-    if (!sys::IsValidUtf8(line)) return false;
+    if (!sys::is_valid_utf8(line)) return false;
     entry.language = Lower(fields[0]);
     entry.context = fields[1];
     entry.section = fields[2] == "*" ? std::string("*") : Lower(fields[2]);
@@ -80,7 +80,7 @@ void Dictionary::Load(const std::string& path)
     // FIFO, a device or a folder is refused instead of blocking or growing
     // without end.
     std::string text, why;
-    if (!sys::ReadPlainFile(path, kMaxDictionaryBytes, text, why)) {
+    if (!sys::read_plain_file(path, kMaxDictionaryBytes, text, why)) {
         faults_.push_back("dictionary " + path + " cannot be read: " + why);
         return;
     }

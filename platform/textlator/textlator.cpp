@@ -46,13 +46,13 @@ void read_settings_once(State& s)
 {
     if (s.settingsRead) return;
     s.settingsRead = true;
-    s.settingLanguage = sys::GetSettingString("software\\KVR", "LOC").value_or("");
+    s.settingLanguage = sys::get_setting_string("software\\KVR", "LOC").value_or("");
     if (s.settingLanguage.size() > kLongestLanguage) {
         s.settingLanguage.clear();
-        sys::ShowMessage("Die Spracheinstellung (LOC) ist länger als 35 Zeichen und wird nicht beachtet.", "Textlator",
-                         sys::MB_OK | sys::MB_ICONEXCLAMATION);
+        sys::show_message("Die Spracheinstellung (LOC) ist länger als 35 Zeichen und wird nicht beachtet.", "Textlator",
+                          sys::MB_OK | sys::MB_ICONEXCLAMATION);
     }
-    s.settingDictionary = sys::GetSettingString("software\\KVR\\Textlator", "Dictionary").value_or("");
+    s.settingDictionary = sys::get_setting_string("software\\KVR\\Textlator", "Dictionary").value_or("");
 }
 
 // The environment is asked each time (a look-up without a copy); the settings
@@ -95,7 +95,7 @@ void Refresh(State& s)
     if (path.empty()) return;
     s.dictionary.Load(path);
     for (const auto& fault : s.dictionary.faults())
-        sys::ShowMessage(fault.c_str(), "Textlator", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+        sys::show_message(fault.c_str(), "Textlator", sys::MB_OK | sys::MB_ICONEXCLAMATION);
 }
 
 std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
@@ -108,9 +108,9 @@ void Translate(State& s, const char* context, const char* section, const char* k
     const std::string_view t = copy;
     s.answer = copy;
     if (t.empty() || s.dictionary.size() == 0) return;
-    const bool utf8 = sys::IsValidUtf8(t);
+    const bool utf8 = sys::is_valid_utf8(t);
     auto asUtf8 = [utf8](std::string_view v) {
-        return utf8 || sys::IsValidUtf8(v) ? std::string(v) : sys::Cp1252ToUtf8(v);
+        return utf8 || sys::is_valid_utf8(v) ? std::string(v) : sys::Cp1252ToUtf8(v);
     };
     const std::string* found = s.dictionary.Find(s.language, asUtf8(View(context)), asUtf8(View(section)),
                                                  asUtf8(View(key)), utf8 ? std::string(t) : sys::Cp1252ToUtf8(t));
@@ -137,7 +137,7 @@ int loc_translate_to(const char* context, const char* section, const char* key, 
     std::lock_guard<std::mutex> lock(s.mutex);
     Translate(s, context, section, key, text);
     std::size_t n = std::min(s.answer.size(), static_cast<std::size_t>(capacity - 1));
-    if (n < s.answer.size() && sys::IsValidUtf8(s.answer)) {
+    if (n < s.answer.size() && sys::is_valid_utf8(s.answer)) {
         // Cut a UTF-8 answer between characters.
         while (n > 0 && (static_cast<unsigned char>(s.answer[n]) & 0xC0u) == 0x80u) --n;
     }

@@ -74,7 +74,7 @@ int RunProcess(const std::vector<std::string>& argv, std::string* error)
 
 std::string viewer_program()
 {
-    const auto viewer = sys::GetSettingString("software\\KVR\\Vektra2005", "Viewer");
+    const auto viewer = sys::get_setting_string("software\\KVR\\Vektra2005", "Viewer");
     return viewer && !viewer->empty() ? *viewer : "xdg-open";
 }
 

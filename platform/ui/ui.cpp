@@ -6,14 +6,14 @@
 
 namespace ui {
 
-int CControl::AddString(const std::string& item)
+int CControl::add_string(const std::string& item)
 {
     m_items.push_back(item);
     Changed();
     return static_cast<int>(m_items.size()) - 1;
 }
 
-int CControl::SetCurSel(int index)
+int CControl::set_cur_sel(int index)
 {
     if (index < -1 || index >= GetCount()) return -1;
     m_selection = index;
@@ -21,7 +21,7 @@ int CControl::SetCurSel(int index)
     return index;
 }
 
-int CControl::InsertItem(const std::string& text, int parent, bool sorted)
+int CControl::insert_item(const std::string& text, int parent, bool sorted)
 {
     const int id = m_nextItem++;
     auto at = m_tree.end();
@@ -67,7 +67,7 @@ class DefaultResponder : public Responder {
 public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
     {
-        return sys::ShowMessage(text.c_str(), caption.c_str(), style);
+        return sys::show_message(text.c_str(), caption.c_str(), style);
     }
     bool FileDialog(FileDialogRequest&) override { return false; }
     int DoModal(CDialog&) override { return IDCANCEL; }
@@ -78,9 +78,9 @@ Responder* g_responder = nullptr;
 
 }  // namespace
 
-Responder& CurrentResponder() { return g_responder ? *g_responder : g_default; }
+Responder& current_responder() { return g_responder ? *g_responder : g_default; }
 
-Responder* SetResponder(Responder* responder)
+Responder* set_responder(Responder* responder)
 {
     Responder* previous = g_responder;
     g_responder = responder;
@@ -89,7 +89,7 @@ Responder* SetResponder(Responder* responder)
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned style)
 {
-    return CurrentResponder().MessageBox(text, caption, style);
+    return current_responder().MessageBox(text, caption, style);
 }
 
 int ScriptedResponder::MessageBox(const std::string& text, const std::string&, unsigned style)
@@ -100,7 +100,7 @@ int ScriptedResponder::MessageBox(const std::string& text, const std::string&, u
         boxAnswers.erase(boxAnswers.begin());
         return answer;
     }
-    return sys::DefaultAnswer(style);
+    return sys::default_answer(style);
 }
 
 bool ScriptedResponder::FileDialog(FileDialogRequest& request)
@@ -115,7 +115,7 @@ bool ScriptedResponder::FileDialog(FileDialogRequest& request)
 
 int ScriptedResponder::DoModal(CDialog& dialog)
 {
-    modals.push_back(dialog.ClassName());
+    modals.push_back(dialog.class_name());
     dialog.OnInitDialog();
     if (modalScript) return modalScript(dialog);
     dialog.OnCancel();
@@ -150,14 +150,14 @@ bool CControl::tree_item_bold(int id) const
     return false;
 }
 
-CControl& CDialog::AddControl(int id, ControlKind kind)
+CControl& CDialog::add_control(int id, ControlKind kind)
 {
     auto& slot = m_controls[id];
     slot = std::make_unique<CControl>(id, kind);
     return *slot;
 }
 
-CControl* CDialog::GetDlgItem(int id)
+CControl* CDialog::get_dlg_item(int id)
 {
     const auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : it->second.get();
@@ -166,7 +166,7 @@ CControl* CDialog::GetDlgItem(int id)
 int CDialog::GetNextDlgTabItem(int id) const
 {
     auto usable = [](const CControl& c) {
-        return c.IsWindowEnabled() && c.IsWindowVisible() && c.Kind() != ControlKind::Static;
+        return c.is_window_enabled() && c.is_window_visible() && c.Kind() != ControlKind::Static;
     };
     auto it = m_controls.upper_bound(id);
     for (std::size_t n = 0; n < m_controls.size(); ++n, ++it) {
@@ -187,37 +187,37 @@ int CDialog::DoModal()
 {
     m_bEnded = false;
     m_nResult = 0;
-    return CurrentResponder().DoModal(*this);
+    return current_responder().DoModal(*this);
 }
 
-void DDX_Text(CDataExchange* dx, CDialog& dialog, int id, std::string& value)
+void ddx_text(CDataExchange* dx, CDialog& dialog, int id, std::string& value)
 {
-    CControl* c = dialog.GetDlgItem(id);
-    if (!c) c = &dialog.AddControl(id, ControlKind::Edit);
+    CControl* c = dialog.get_dlg_item(id);
+    if (!c) c = &dialog.add_control(id, ControlKind::Edit);
     if (dx->m_bSaveAndValidate)
-        value = c->GetWindowText();
+        value = c->get_window_text();
     else
-        c->SetWindowText(value);
+        c->set_window_text(value);
 }
 
-void DDX_Check(CDataExchange* dx, CDialog& dialog, int id, int& value)
+void ddx_check(CDataExchange* dx, CDialog& dialog, int id, int& value)
 {
-    CControl* c = dialog.GetDlgItem(id);
-    if (!c) c = &dialog.AddControl(id, ControlKind::CheckBox);
+    CControl* c = dialog.get_dlg_item(id);
+    if (!c) c = &dialog.add_control(id, ControlKind::CheckBox);
     if (dx->m_bSaveAndValidate)
         value = c->GetCheck();
     else
         c->SetCheck(value);
 }
 
-void DDX_CBIndex(CDataExchange* dx, CDialog& dialog, int id, int& index)
+void ddx_cb_index(CDataExchange* dx, CDialog& dialog, int id, int& index)
 {
-    CControl* c = dialog.GetDlgItem(id);
-    if (!c) c = &dialog.AddControl(id, ControlKind::ComboBox);
+    CControl* c = dialog.get_dlg_item(id);
+    if (!c) c = &dialog.add_control(id, ControlKind::ComboBox);
     if (dx->m_bSaveAndValidate)
-        index = c->GetCurSel();
+        index = c->get_cur_sel();
     else
-        c->SetCurSel(index);
+        c->set_cur_sel(index);
 }
 
 CTimerClock& CTimerClock::Instance()
@@ -226,12 +226,12 @@ CTimerClock& CTimerClock::Instance()
     return clock;
 }
 
-void CTimerClock::SetTimer(int id, unsigned intervalMs, std::function<void(int)> callback)
+void CTimerClock::set_timer(int id, unsigned intervalMs, std::function<void(int)> callback)
 {
     m_timers[id] = Timer{std::max(1u, intervalMs), m_now + std::max(1u, intervalMs), std::move(callback)};
 }
 
-void CTimerClock::KillTimer(int id) { m_timers.erase(id); }
+void CTimerClock::kill_timer(int id) { m_timers.erase(id); }
 
 void CTimerClock::Advance(unsigned ms)
 {

@@ -31,24 +31,24 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     ControlKind Kind() const { return m_kind; }
 
-    void SetWindowText(const std::string& text)
+    void set_window_text(const std::string& text)
     {
         m_text = text;
         Changed();
     }
-    const std::string& GetWindowText() const { return m_text; }
-    void EnableWindow(bool enable)
+    const std::string& get_window_text() const { return m_text; }
+    void enable_window(bool enable)
     {
         m_enabled = enable;
         Changed();
     }
-    bool IsWindowEnabled() const { return m_enabled; }
+    bool is_window_enabled() const { return m_enabled; }
     void ShowWindow(bool show)
     {
         m_visible = show;
         Changed();
     }
-    bool IsWindowVisible() const { return m_visible; }
+    bool is_window_visible() const { return m_visible; }
     void SetCheck(int state)
     {
         m_checked = state;
@@ -71,23 +71,23 @@ public:
     const std::shared_ptr<const Bitmap>& GetBitmap() const { return m_bitmap; }
 
     // Lists of combo boxes, list boxes and tab controls (tab captions).
-    int AddString(const std::string& item);
-    void ResetContent()
+    int add_string(const std::string& item);
+    void reset_content()
     {
         m_items.clear();
         m_selection = -1;
         Changed();
     }
     int GetCount() const { return static_cast<int>(m_items.size()); }
-    const std::string& GetItem(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
+    const std::string& get_item(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
     // -1 clears the selection; an index outside the list is refused (-1).
-    int SetCurSel(int index);
-    int GetCurSel() const { return m_selection; }
+    int set_cur_sel(int index);
+    int get_cur_sel() const { return m_selection; }
 
     // Trees: items with a parent (0 = root); ids count from 1. The items are
     // listed parents first, siblings in the order shown; a sorted insertion
     // goes before the first sibling whose text is greater.
-    int InsertItem(const std::string& text, int parent = 0, bool sorted = false);
+    int insert_item(const std::string& text, int parent = 0, bool sorted = false);
     struct TreeItem {
         int id;
         int parent;
@@ -95,7 +95,7 @@ public:
         bool bold = false;  // drawn in bold (a mark the dialog code reads back)
         long data = 0;
     };
-    const std::vector<TreeItem>& TreeItems() const { return m_tree; }
+    const std::vector<TreeItem>& tree_items() const { return m_tree; }
     void delete_all_items();
     // The child of parent with that text, 0 when none.
     int find_child_item(int parent, const std::string& text) const;
@@ -160,17 +160,17 @@ public:
 // The responder in force: by default message boxes go to the message sink of
 // platform/system (answered with the box's default button), file dialogs are
 // cancelled and modal dialogs answered with IDCANCEL, because no user is there.
-Responder& CurrentResponder();
+Responder& current_responder();
 // Installs a responder (null restores the default); returns the previous one.
-Responder* SetResponder(Responder* responder);
+Responder* set_responder(Responder* responder);
 
 int MessageBox(const std::string& text, const std::string& caption = {}, unsigned style = 0);
 
 // A responder that answers from a script and records what it was asked.
 class ScriptedResponder : public Responder {
 public:
-    ScriptedResponder() : m_previous(SetResponder(this)) {}
-    ~ScriptedResponder() override { SetResponder(m_previous); }
+    ScriptedResponder() : m_previous(set_responder(this)) {}
+    ~ScriptedResponder() override { set_responder(m_previous); }
     ScriptedResponder(const ScriptedResponder&) = delete;
     ScriptedResponder& operator=(const ScriptedResponder&) = delete;
 
@@ -206,13 +206,13 @@ public:
     CDialog& operator=(const CDialog&) = delete;
 
     // The class name a front end uses to pick its layout.
-    virtual const char* ClassName() const { return "CDialog"; }
+    virtual const char* class_name() const { return "CDialog"; }
 
-    CControl& AddControl(int id, ControlKind kind);
-    CControl* GetDlgItem(int id);
+    CControl& add_control(int id, ControlKind kind);
+    CControl* get_dlg_item(int id);
 
     // Keyboard focus: the id of the control that has it (0 the dialog itself).
-    void set_focus_to(int id) { m_focus = GetDlgItem(id) ? id : 0; }
+    void set_focus_to(int id) { m_focus = get_dlg_item(id) ? id : 0; }
     int focused_id() const { return m_focus; }
     // The next enabled, visible control after id in tab order (the order of
     // the ids), wrapping round; 0 when there is none but id itself.
@@ -231,10 +231,10 @@ public:
     bool UpdateData(bool save = true);
     virtual void OnOK()
     {
-        if (UpdateData(true)) EndDialog(IDOK);
+        if (UpdateData(true)) end_dialog(IDOK);
     }
-    virtual void OnCancel() { EndDialog(IDCANCEL); }
-    void EndDialog(int result)
+    virtual void OnCancel() { end_dialog(IDCANCEL); }
+    void end_dialog(int result)
     {
         m_nResult = result;
         m_bEnded = true;
@@ -252,20 +252,20 @@ private:
     bool m_bEnded = false;
 };
 
-void DDX_Text(CDataExchange* dx, CDialog& dialog, int id, std::string& value);
-void DDX_Check(CDataExchange* dx, CDialog& dialog, int id, int& value);
-void DDX_CBIndex(CDataExchange* dx, CDialog& dialog, int id, int& index);
+void ddx_text(CDataExchange* dx, CDialog& dialog, int id, std::string& value);
+void ddx_check(CDataExchange* dx, CDialog& dialog, int id, int& value);
+void ddx_cb_index(CDataExchange* dx, CDialog& dialog, int id, int& index);
 
 // A timer clock that runs only when told: timers fire from Advance.
 class CTimerClock {
 public:
     static CTimerClock& Instance();
-    void SetTimer(int id, unsigned intervalMs, std::function<void(int)> callback);
-    void KillTimer(int id);
+    void set_timer(int id, unsigned intervalMs, std::function<void(int)> callback);
+    void kill_timer(int id);
     // Moves the clock on and fires every timer that became due, in time order.
     void Advance(unsigned ms);
     std::uint64_t Now() const { return m_now; }
-    bool HasTimer(int id) const { return m_timers.count(id) != 0; }
+    bool has_timer(int id) const { return m_timers.count(id) != 0; }
 
 private:
     struct Timer {

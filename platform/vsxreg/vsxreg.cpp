@@ -218,7 +218,7 @@ void vsx_i_section_values(VsxSectionValues& s)
     s.Avz = s.A - 2 * b * tf + (tw + 2 * r) * tf;
 }
 
-std::string VSX_DefaultDatabase() { return sys::InstallationFolder() + "/profiles/stahlprofile.kvx"; }
+std::string vsx_default_database() { return sys::installation_folder() + "/profiles/stahlprofile.kvx"; }
 
 int32_t VSX_DB_Open(const char* path, int32_t)
 {

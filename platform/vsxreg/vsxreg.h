@@ -113,4 +113,4 @@ std::vector<std::pair<std::string, int32_t>> vsx_folder_members(int32_t database
 void vsx_i_section_values(VsxSectionValues& values);
 
 // The database shipped in the installation folder.
-std::string VSX_DefaultDatabase();
+std::string vsx_default_database();

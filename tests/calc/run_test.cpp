@@ -36,7 +36,7 @@ protected:
             doc = MakePosition();
             ASSERT_EQ(KVDOM_SaveDocAs(doc, path.c_str()), 1);
         }
-        ASSERT_GT(doc, 0) << kvdom::GetLastErrorString();
+        ASSERT_GT(doc, 0) << kvdom::get_last_error_string();
         int32_t root = KVDOM_GetRootElement(doc);
         int32_t input = KVDOM_FindFirstChild(root, "input");
         for (const char* chapter : drop) KVDOM_DeleteElement(KVDOM_FindFirstChild(input, chapter));
@@ -45,13 +45,13 @@ protected:
             KVDOM_DeleteElement(r);
         KVDOM_SetInt(KVDOM_AddChildElement(root, "result"), "abbruch", 0);  // an old successful run
         ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
-        KVR_HostSetPosition(path.c_str(), nullptr);
+        kvr_host_set_position(path.c_str(), nullptr);
         before = FilesIn(folder.path());
     }
     int32_t Abbruch() const
     {
         int32_t value = -1;
-        KVDOM_GetIntP(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), "abbruch", &value);
+        kvdom_get_int_p(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), "abbruch", &value);
         return value;
     }
     std::string Report() const { return (folder.path() / "pos" / "zweifeld.rtf").string(); }
@@ -78,18 +78,18 @@ protected:
         fs::remove(fs::path(position).replace_extension(".rtf"));
         const int32_t document = KVDOM_OpenDoc(position.c_str());
         if (document <= 0) {
-            ADD_FAILURE() << name << ": " << kvdom::GetLastErrorString();
+            ADD_FAILURE() << name << ": " << kvdom::get_last_error_string();
             return {};
         }
         const fs::path named = hostFolder.empty() ? position : hostFolder / position.filename();
-        KVR_HostReset();
-        KVR_HostSetPosition(named.c_str(), nullptr);
+        kvr_host_reset();
+        kvr_host_set_position(named.c_str(), nullptr);
         LINTRA_Calc(document, flag);
         Outcome outcome;
-        KVDOM_GetIntP(KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result"), "abbruch", &outcome.abbruch);
+        kvdom_get_int_p(KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result"), "abbruch", &outcome.abbruch);
         EXPECT_EQ(KVDOM_SaveDoc(document), 1) << name;
         KVDOM_CloseDoc(document);
-        KVR_HostReset();
+        kvr_host_reset();
         const fs::path report = fs::path(position).replace_extension(".rtf");
         if (fs::exists(report)) outcome.report = ReadFile(report.string());
         outcome.document = ReadFile(position.string());
@@ -221,7 +221,7 @@ TEST_F(FrameRun, StopDuringTheRunLeavesAbbruchAndNoScratchFile)
     Position();
     // The host names the position in a folder that does not exist: the
     // transfer file cannot be opened.
-    KVR_HostSetPosition((folder.path() / "fehlt" / "zweifeld.kvx").string().c_str(), nullptr);
+    kvr_host_set_position((folder.path() / "fehlt" / "zweifeld.kvx").string().c_str(), nullptr);
     sys::MessageCapture capture;
     LINTRA_Calc(doc, 0);
     EXPECT_EQ(Abbruch(), 1);
@@ -230,7 +230,7 @@ TEST_F(FrameRun, StopDuringTheRunLeavesAbbruchAndNoScratchFile)
     EXPECT_EQ(capture.messages()[0].style, 0x1010u);
     EXPECT_EQ(LeftOver(), std::vector<std::string>{});
     // A following run works normally.
-    KVR_HostSetPosition(path.c_str(), nullptr);
+    kvr_host_set_position(path.c_str(), nullptr);
     LINTRA_Calc(doc, 1);
     EXPECT_EQ(Abbruch(), 0);
 }

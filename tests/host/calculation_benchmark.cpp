@@ -32,15 +32,15 @@ bool calculate(const std::string& input, const std::string& output)
 {
     const int32_t doc = KVDOM_OpenDoc(input.c_str());
     if (doc == 0) return false;
-    KVR_HostReset();
-    KVR_HostSetPosition(output.c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(output.c_str(), nullptr);
     {
         sys::RunTempScope runFolder;
         LINTRA_Calc(doc, 1);
     }
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
     int32_t abbruch = -1;
-    const bool ok = result != 0 && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0 &&
+    const bool ok = result != 0 && kvdom_get_int_p(result, "abbruch", &abbruch) == 1 && abbruch == 0 &&
                     KVDOM_SaveDocAs(doc, output.c_str()) == 1;
     KVDOM_CloseDoc(doc);
     return ok;

@@ -107,7 +107,7 @@ protected:
         fs::copy_file(SourceDir() + "/examples/" + example, file, fs::copy_options::overwrite_existing);
         fs::remove(dir_.path() + "/" + fs::path(example).stem().string() + ".rtf");
         const int32_t doc = KVDOM_OpenDoc(file.c_str());
-        EXPECT_NE(doc, 0) << kvdom::GetLastErrorString();
+        EXPECT_NE(doc, 0) << kvdom::get_last_error_string();
         const int32_t root = KVDOM_GetRootElement(doc);
         for (const Damage& d : damages) {
             const int32_t el = FindElement(root, d);
@@ -117,7 +117,7 @@ protected:
             else
                 KVDOM_SetDouble(el, d.attribute.c_str(), d.value);
         }
-        EXPECT_EQ(KVDOM_SaveDoc(doc), 1) << kvdom::GetLastErrorString();
+        EXPECT_EQ(KVDOM_SaveDoc(doc), 1) << kvdom::get_last_error_string();
         KVDOM_CloseDoc(doc);
         return file;
     }

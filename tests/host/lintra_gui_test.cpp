@@ -142,14 +142,14 @@ protected:
     {
         settings = folder.path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
-        ui::SetResponder(&qtAnswers);
+        sys::reload_settings();
+        ui::set_responder(&qtAnswers);
     }
     void TearDown() override
     {
-        ui::SetResponder(nullptr);
+        ui::set_responder(nullptr);
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     static std::string SourceDir() { return LINTRA_TEST_SOURCE_DIR; }
     void Show(LintraGuiWindow& window)
@@ -282,7 +282,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     EXPECT_FALSE(window.is_modified());
     std::string messages;
     answers.modalScript = [&messages](ui::CDialog& dialog) {
-        for (const auto& item : dialog.GetDlgItem(PlauCtrlV2::kTree)->TreeItems()) messages += item.text + "; ";
+        for (const auto& item : dialog.get_dlg_item(PlauCtrlV2::kTree)->tree_items()) messages += item.text + "; ";
         return ui::IDCANCEL;
     };
     ASSERT_TRUE(window.CheckPlausibility()) << messages;
@@ -379,10 +379,10 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
     app().processEvents();
     ASSERT_EQ(dlg.current_tab(), CLintraDlg::kResultsTab) << ::testing::PrintToString(answers.boxes);
-    ui::CControl& tree = *dlg.m_resultsPage.GetDlgItem(ResultsDlg::kTree);
+    ui::CControl& tree = *dlg.m_resultsPage.get_dlg_item(ResultsDlg::kTree);
     ASSERT_FALSE(dlg.m_data.m_results.empty());
     int moment = 0;
-    for (const auto& item : tree.TreeItems())
+    for (const auto& item : tree.tree_items())
         if (item.data > 0 &&
             dlg.m_data.m_results[static_cast<std::size_t>(item.data - 1)].fullTitle.find("\\My") != std::string::npos)
             moment = item.id;
@@ -536,8 +536,8 @@ TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMoves
     window.View().onStatus = [&status](const QString& text) { status = text; };
     EXPECT_NE(window.View().output_status().find("es liegt kein Bericht vor"), std::string::npos);
     ResultsDlg& results = window.dialog().m_resultsPage;
-    for (int level = 0; level < 3; ++level) results.GetDlgItem(ResultsDlg::kMinimal + level)->SetCheck(level == 1);
-    results.GetDlgItem(ResultsDlg::kCreateOutput)->Fire();
+    for (int level = 0; level < 3; ++level) results.get_dlg_item(ResultsDlg::kMinimal + level)->SetCheck(level == 1);
+    results.get_dlg_item(ResultsDlg::kCreateOutput)->Fire();
     EXPECT_TRUE(status.contains(QString::fromUtf8("für diese Ausgabestufe wird kein Bericht geöffnet")));
     // Save As has its keys.
     bool saveAs = false;
@@ -663,11 +663,11 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
     Show(window);
     answers.modalScript = [](ui::CDialog& dialog) {
         auto& plau = dynamic_cast<PlauCtrlV2&>(dialog);
-        ui::CControl& tree = *plau.GetDlgItem(PlauCtrlV2::kTree);
-        for (const auto& item : tree.TreeItems())
+        ui::CControl& tree = *plau.get_dlg_item(PlauCtrlV2::kTree);
+        for (const auto& item : tree.tree_items())
             if (item.text.find("kein Feld") != std::string::npos) tree.select_item(item.id);
         plau.on_selection_changed();
-        EXPECT_TRUE(plau.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
+        EXPECT_TRUE(plau.get_dlg_item(PlauCtrlV2::kJump)->is_window_enabled());
         plau.on_jump();
         return plau.Result();
     };

@@ -59,7 +59,7 @@ protected:
             KVDOM_SetBinData(steu, "blk", 3, bytes, 1);
         }
         const std::string file = dir_.path() + "/" + name;
-        EXPECT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+        EXPECT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::get_last_error_string();
         KVDOM_CloseDoc(doc);
         return file;
     }
@@ -272,10 +272,10 @@ TEST_F(LintraTest, CalcExitStatusFollowsTheSavedResult)
     // Whatever the calculation says, the document was saved whole and its
     // "result" element decides the exit status.
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
-    ASSERT_NE(doc, 0) << kvdom::GetLastErrorString();
+    ASSERT_NE(doc, 0) << kvdom::get_last_error_string();
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
     int32_t abbruch = -1;
-    const bool success = result != 0 && KVDOM_GetIntP(result, "abbruch", &abbruch) == 1 && abbruch == 0;
+    const bool success = result != 0 && kvdom_get_int_p(result, "abbruch", &abbruch) == 1 && abbruch == 0;
     EXPECT_EQ(o.status, success ? 0 : 1) << o.err;
     if (success) {
         // One short line on standard output says where the report went.
@@ -315,9 +315,9 @@ TEST_F(LintraTest, CalcExitStatusSaysWhetherTheChecksAreMet)
         ASSERT_NE(doc, 0);
         const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
         int32_t abbruch = -1, failed = -1;
-        EXPECT_EQ(KVDOM_GetIntP(result, "abbruch", &abbruch), 1);
+        EXPECT_EQ(kvdom_get_int_p(result, "abbruch", &abbruch), 1);
         EXPECT_EQ(abbruch, 0);
-        EXPECT_EQ(KVDOM_GetIntP(result, "nichtErfuellt", &failed), 1);
+        EXPECT_EQ(kvdom_get_int_p(result, "nichtErfuellt", &failed), 1);
         KVDOM_CloseDoc(doc);
         if (status == 3) {
             EXPECT_EQ(failed, 1);
@@ -407,7 +407,7 @@ TEST_F(LintraTest, InterruptedCalcLeavesNothingBehind)
             EXPECT_TRUE(name == "pos1.kvx" || name == "pos1.rtf" || name == "settings") << name;
         }
         const int32_t doc = KVDOM_OpenDoc(file.c_str());
-        EXPECT_NE(doc, 0) << kvdom::GetLastErrorString();
+        EXPECT_NE(doc, 0) << kvdom::get_last_error_string();
         KVDOM_CloseDoc(doc);
         if (ReadFile(file) == original)
             EXPECT_FALSE(fs::exists(report)) << "a report beside the unsaved document";

@@ -26,12 +26,12 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (dir.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void TearDown() override
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
 
     static std::string BinDir()

@@ -77,14 +77,14 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
-        ui::SetResponder(&answers);
+        sys::reload_settings();
+        ui::set_responder(&answers);
     }
     void TearDown() override
     {
-        ui::SetResponder(nullptr);
+        ui::set_responder(nullptr);
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     sys::TempFolder folder;
     ui::ScriptedResponder answers;

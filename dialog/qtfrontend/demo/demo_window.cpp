@@ -86,7 +86,7 @@ void DemoSpanGrid::OnCellToggled(int row, int col)
 {
     // One span is the governing one.
     if (col != kChoice) return;
-    for (int other = 1; other < GetRowCount(); ++other)
+    for (int other = 1; other < get_row_count(); ++other)
         if (auto* radio = dynamic_cast<CKVRGridCellRadio*>(GetCell(other, kChoice))) radio->SetCheck(other == row);
     Redraw(true);
 }
@@ -95,11 +95,11 @@ void DemoSpanGrid::OnMenuCommand(int row, int, unsigned id)
 {
     commands.push_back(static_cast<unsigned>(row) * 100 + id);
     // Delete the row (1) or add one (3 to 5); copying waits for a clipboard.
-    if (id == 1 && GetRowCount() > 2) {
+    if (id == 1 && get_row_count() > 2) {
         RemoveLastRow();
     } else if (id >= 3) {
         AppendRow();
-        FillRow(GetRowCount() - 1);
+        FillRow(get_row_count() - 1);
     }
     AddRowMenuEntries();
     if (onSpansChanged) onSpansChanged();
@@ -112,21 +112,21 @@ void DemoSpanGrid::OnCellChanged(int, int col, int)
 
 DemoDialog::DemoDialog()
 {
-    AddControl(kPositionLabel, ui::ControlKind::Static).SetWindowText("Position");
-    AddControl(kPosition, ui::ControlKind::Edit);
-    AddControl(kSelfWeight, ui::ControlKind::CheckBox).SetWindowText("Eigengewicht berücksichtigen");
-    AddControl(kNormLabel, ui::ControlKind::Static).SetWindowText("Norm");
-    ui::CControl& norms = AddControl(kNorm, ui::ControlKind::ComboBox);
-    norms.AddString("DIN 1045-1");
-    norms.AddString("DIN EN 1992-1-1");
-    AddControl(kSketch, ui::ControlKind::Graphic);
+    add_control(kPositionLabel, ui::ControlKind::Static).set_window_text("Position");
+    add_control(kPosition, ui::ControlKind::Edit);
+    add_control(kSelfWeight, ui::ControlKind::CheckBox).set_window_text("Eigengewicht berücksichtigen");
+    add_control(kNormLabel, ui::ControlKind::Static).set_window_text("Norm");
+    ui::CControl& norms = add_control(kNorm, ui::ControlKind::ComboBox);
+    norms.add_string("DIN 1045-1");
+    norms.add_string("DIN EN 1992-1-1");
+    add_control(kSketch, ui::ControlKind::Graphic);
 }
 
 void DemoDialog::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::DDX_Text(dx, *this, kPosition, position);
-    ui::DDX_Check(dx, *this, kSelfWeight, selfWeight);
-    ui::DDX_CBIndex(dx, *this, kNorm, norm);
+    ui::ddx_text(dx, *this, kPosition, position);
+    ui::ddx_check(dx, *this, kSelfWeight, selfWeight);
+    ui::ddx_cb_index(dx, *this, kNorm, norm);
 }
 
 void draw_beam_sketch(delineo::CDelineo2D& sketch, const std::vector<double>& spanLengths)
@@ -182,7 +182,7 @@ DemoWindow::DemoWindow()
 
     auto redraw = [this] {
         std::vector<double> lengths;
-        for (int row = 1; row < spans.GetRowCount(); ++row)
+        for (int row = 1; row < spans.get_row_count(); ++row)
             lengths.push_back(spans.GetCellDouble(row, DemoSpanGrid::kLength));
         draw_beam_sketch(sketch, lengths);
     };
@@ -192,7 +192,7 @@ DemoWindow::DemoWindow()
     sketch.onClick = [this](double x, double y) {
         lastClick = number_text("%.2f", x) + " / " + number_text("%.2f", y);
         double start = 0;
-        for (int row = 1; row < spans.GetRowCount(); ++row) {
+        for (int row = 1; row < spans.get_row_count(); ++row) {
             const double length = spans.GetCellDouble(row, DemoSpanGrid::kLength);
             if (x >= start && x < start + length) {
                 spans.SetFocusCell(row, DemoSpanGrid::kLength);

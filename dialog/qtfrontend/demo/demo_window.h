@@ -50,7 +50,7 @@ class DemoDialog : public ui::CDialog {
 public:
     enum : int { kPositionLabel = 1000, kPosition, kSelfWeight, kNormLabel, kNorm, kSketch };
     DemoDialog();
-    const char* ClassName() const override { return "CDemoDialog"; }
+    const char* class_name() const override { return "CDemoDialog"; }
     void DoDataExchange(ui::CDataExchange* dx) override;
 
     std::string position = "Pos. 1 Durchlaufträger";

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     // Qt's own texts in the language of the program's setting.
     install_qt_translation();
     QtResponder responder;
-    ui::Responder* previous = ui::SetResponder(&responder);
+    ui::Responder* previous = ui::set_responder(&responder);
     int status = 0;
     {
         DemoWindow window;
@@ -62,8 +62,8 @@ int main(int argc, char** argv)
                 QBuffer buffer(&png);
                 int error = 0;
                 if (!buffer.open(QIODevice::WriteOnly) || !window.view->grab().save(&buffer, "PNG") ||
-                    !sys::WriteFileBeside(screenshot, std::string_view(png.constData(), std::size_t(png.size())),
-                                          &error)) {
+                    !sys::write_file_beside(screenshot, std::string_view(png.constData(), std::size_t(png.size())),
+                                            &error)) {
                     std::fprintf(stderr, "Das Bild %s kann nicht geschrieben werden (%s).\n", screenshot,
                                  std::strerror(error != 0 ? error : EIO));
                     status = 1;
@@ -75,6 +75,6 @@ int main(int argc, char** argv)
             window.view->exec();
         }
     }
-    ui::SetResponder(previous);
+    ui::set_responder(previous);
     return status;
 }

@@ -108,7 +108,7 @@ void arrange(DialogView& view, const std::vector<Group>& groups)
 void bind_value_tree(DialogView& view, ui::CDialog& dialog, int id)
 {
     auto* tree = qobject_cast<QTreeWidget*>(view.Widget(id));
-    ui::CControl* control = dialog.GetDlgItem(id);
+    ui::CControl* control = dialog.get_dlg_item(id);
     if (!tree || !control) return;
     QObject::disconnect(tree, &QTreeWidget::currentItemChanged, nullptr, nullptr);
     auto guard = std::make_shared<bool>(false);
@@ -142,7 +142,7 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
                          int col, std::vector<Group>& groups)
 {
     QWidget* list = view.Widget(id);
-    ui::CControl* control = dialog.GetDlgItem(id);
+    ui::CControl* control = dialog.get_dlg_item(id);
     if (!list || !control) return;
     list->hide();
     auto* table = new QTreeWidget(&view);
@@ -167,8 +167,8 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
                     item->setIcon(0, QIcon(QPixmap::fromImage(qt_image(*picture))));
             }
         }
-        if (c.GetCurSel() >= 0 && c.GetCurSel() < table->topLevelItemCount())
-            table->setCurrentItem(table->topLevelItem(c.GetCurSel()));
+        if (c.get_cur_sel() >= 0 && c.get_cur_sel() < table->topLevelItemCount())
+            table->setCurrentItem(table->topLevelItem(c.get_cur_sel()));
         *guard = false;
     };
     auto previous = control->onChanged;
@@ -179,7 +179,7 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
     };
     QObject::connect(table, &QTreeWidget::currentItemChanged, table, [table, control, guard](QTreeWidgetItem* item) {
         if (*guard || !item) return;
-        control->SetCurSel(table->indexOfTopLevelItem(item));
+        control->set_cur_sel(table->indexOfTopLevelItem(item));
         control->Fire();
     });
     refill(*control);
@@ -339,7 +339,7 @@ std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget*
     // The direction sketches: the pair of modules in a frame.
     for (int id = CLUEditDlg::kPicture600; id <= CLUEditDlg::kPicture596; ++id)
         if (auto* frame = qobject_cast<QFrame*>(view->Widget(id))) {
-            auto* text = new QLabel(from_utf8(dialog.GetDlgItem(id)->GetWindowText()), frame);
+            auto* text = new QLabel(from_utf8(dialog.get_dlg_item(id)->get_window_text()), frame);
             text->setAlignment(Qt::AlignCenter);
             (new QVBoxLayout(frame))->addWidget(text);
             frame->setMinimumSize(160, 60);

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string tr(const char* key, const char* text) { return TranslateInput("vektra_i_eTEX", key, text); }
+std::string tr(const char* key, const char* text) { return translate_input("vektra_i_eTEX", key, text); }
 
 // Files of the sheet program below this version keep the text in "input".
 constexpr double kFirstVersionWithTextElement = 2.099;
@@ -63,11 +63,11 @@ int32_t find_text_element(int32_t root)
 
 CeTEXDlgImportDoc::CeTEXDlgImportDoc() : ui::CDialog(0)
 {
-    AddControl(kFileName, ui::ControlKind::Edit);
-    AddControl(kPreview, ui::ControlKind::RichText);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(tr("DlgImportDoc", "Importieren"));
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("DlgImportDoc", "Abbrechen"));
-    GetDlgItem(kFileName)->onEvent = [this] { on_file_changed(GetDlgItem(kFileName)->GetWindowText()); };
+    add_control(kFileName, ui::ControlKind::Edit);
+    add_control(kPreview, ui::ControlKind::RichText);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(tr("DlgImportDoc", "Importieren"));
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("DlgImportDoc", "Abbrechen"));
+    get_dlg_item(kFileName)->onEvent = [this] { on_file_changed(get_dlg_item(kFileName)->get_window_text()); };
 }
 
 bool CeTEXDlgImportDoc::OnInitDialog()
@@ -111,7 +111,7 @@ void CeTEXDlgImportDoc::OnOK()
     CRtfPages taken;
     m_preview.StreamOut(taken, true);
     m_imported = taken.GetCount() ? taken.Text(0) : std::string();
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 std::string import_folder(int folderIndex)
@@ -161,7 +161,7 @@ bool SaveAsTextModule(OleRichEditCtrl& editor, const std::string& skeleton)
     request.open = false;
     request.filter = tr("SubDlg", "KV-VEKTRA Positionen|*.kvx||");
     request.defaultExtension = ".kvx";
-    const bool chosen = ui::CurrentResponder().FileDialog(request);
+    const bool chosen = ui::current_responder().FileDialog(request);
     if (!current.empty()) std::filesystem::current_path(current, ec);
     if (!chosen) return false;
     CRtfPages pages;

@@ -24,7 +24,7 @@ public:
     enum : int { kFileName = 1152, kPreview = 4677 };
 
     CeTEXDlgImportDoc();
-    const char* ClassName() const override { return "CeTEXDlgImportDoc"; }
+    const char* class_name() const override { return "CeTEXDlgImportDoc"; }
     bool OnInitDialog() override;
     // The selected file changed: the preview shows its text, at page width.
     void on_file_changed(const std::string& path);

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kSection = "eTEX";
 
-std::string tr(const char* key, const char* text) { return TranslateInput("vektra_i_eTEX", key, text); }
+std::string tr(const char* key, const char* text) { return translate_input("vektra_i_eTEX", key, text); }
 
 int setting(const char* name, int dflt)
 {
@@ -22,7 +22,7 @@ int setting(const char* name, int dflt)
 
 void add_check(ui::CDialog& dialog, int id, const std::string& text)
 {
-    dialog.AddControl(id, ui::ControlKind::CheckBox).SetWindowText(text);
+    dialog.add_control(id, ui::ControlKind::CheckBox).set_window_text(text);
 }
 
 constexpr int kTwipsPerPoint = 20;
@@ -33,16 +33,16 @@ constexpr int kTwipsPerPoint = 20;
 
 DlgSearch::DlgSearch(int resourceId, const char* key) : ui::CDialog(resourceId), m_key(key)
 {
-    AddControl(kText, ui::ControlKind::Edit);
+    add_control(kText, ui::ControlKind::Edit);
     add_check(*this, kMatchCase, tr(key, "Groß/Kleinschreibung"));
     add_check(*this, kWholeWords, tr(key, "Nur ganze Wörter"));
-    AddControl(kUpwards, ui::ControlKind::Radio).SetWindowText(tr(key, "Aufwärts"));
-    AddControl(kDownwards, ui::ControlKind::Radio).SetWindowText(tr(key, "Abwärts"));
+    add_control(kUpwards, ui::ControlKind::Radio).set_window_text(tr(key, "Aufwärts"));
+    add_control(kDownwards, ui::ControlKind::Radio).set_window_text(tr(key, "Abwärts"));
     add_check(*this, kWholeText, tr(key, "Gesamter Text"));
-    GetDlgItem(kWholeText)->onEvent = [this] { update_direction_enabling(); };
-    AddControl(kNote, ui::ControlKind::Static).SetWindowText(tr(key, "Hinweis: 'Weitersuchen' mit der Taste F3."));
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(tr(key, "Suchen"));
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr(key, "Abbrechen"));
+    get_dlg_item(kWholeText)->onEvent = [this] { update_direction_enabling(); };
+    add_control(kNote, ui::ControlKind::Static).set_window_text(tr(key, "Hinweis: 'Weitersuchen' mit der Taste F3."));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(tr(key, "Suchen"));
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr(key, "Abbrechen"));
 }
 
 bool DlgSearch::OnInitDialog()
@@ -54,39 +54,39 @@ bool DlgSearch::OnInitDialog()
 
 void DlgSearch::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::DDX_Text(dx, *this, kText, m_text);
-    ui::DDX_Check(dx, *this, kMatchCase, m_matchCase);
-    ui::DDX_Check(dx, *this, kWholeWords, m_wholeWords);
-    ui::DDX_Check(dx, *this, kWholeText, m_wholeText);
+    ui::ddx_text(dx, *this, kText, m_text);
+    ui::ddx_check(dx, *this, kMatchCase, m_matchCase);
+    ui::ddx_check(dx, *this, kWholeWords, m_wholeWords);
+    ui::ddx_check(dx, *this, kWholeText, m_wholeText);
     if (dx->m_bSaveAndValidate) {
-        m_direction = GetDlgItem(kUpwards)->GetCheck() ? 0 : 1;
+        m_direction = get_dlg_item(kUpwards)->GetCheck() ? 0 : 1;
     } else {
-        GetDlgItem(kUpwards)->SetCheck(m_direction == 0);
-        GetDlgItem(kDownwards)->SetCheck(m_direction != 0);
+        get_dlg_item(kUpwards)->SetCheck(m_direction == 0);
+        get_dlg_item(kDownwards)->SetCheck(m_direction != 0);
     }
 }
 
 void DlgSearch::update_direction_enabling()
 {
-    const bool whole = GetDlgItem(kWholeText)->GetCheck() != 0;
-    GetDlgItem(kUpwards)->EnableWindow(!whole);
-    GetDlgItem(kDownwards)->EnableWindow(!whole);
+    const bool whole = get_dlg_item(kWholeText)->GetCheck() != 0;
+    get_dlg_item(kUpwards)->enable_window(!whole);
+    get_dlg_item(kDownwards)->enable_window(!whole);
 }
 
 DlgReplace::DlgReplace() : DlgSearch(IDD, "DlgReplace")
 {
-    AddControl(kReplacement, ui::ControlKind::Edit);
+    add_control(kReplacement, ui::ControlKind::Edit);
     add_check(*this, kAsk, tr(m_key, "Nachfragen"));
     add_check(*this, kAll, tr(m_key, "Alle ersetzen"));
-    GetDlgItem(kNote)->SetWindowText(tr(m_key, "Hinweis: 'Nochmal Ersetzen' mit der Taste Alt-F3."));
+    get_dlg_item(kNote)->set_window_text(tr(m_key, "Hinweis: 'Nochmal Ersetzen' mit der Taste Alt-F3."));
 }
 
 void DlgReplace::DoDataExchange(ui::CDataExchange* dx)
 {
     DlgSearch::DoDataExchange(dx);
-    ui::DDX_Text(dx, *this, kReplacement, m_replacement);
-    ui::DDX_Check(dx, *this, kAsk, m_ask);
-    ui::DDX_Check(dx, *this, kAll, m_all);
+    ui::ddx_text(dx, *this, kReplacement, m_replacement);
+    ui::ddx_check(dx, *this, kAsk, m_ask);
+    ui::ddx_check(dx, *this, kAll, m_all);
 }
 
 // ---- settings -------------------------------------------------------------
@@ -95,7 +95,7 @@ DlgSettings::DlgSettings() : ui::CDialog(IDD)
 {
     const char* key = "DlgSettings";
     add_check(*this, kGenErrors, tr(key, "Fehlermeldungen im Dokument eintragen"));
-    GetDlgItem(kGenErrors)->onEvent = [this] { update_enabling(); };
+    get_dlg_item(kGenErrors)->onEvent = [this] { update_enabling(); };
     add_check(*this, kVariableOverwritten, tr(key, "Vorhandene Variable wird mit einem neuen Wert überschrieben"));
     add_check(*this, kUnknownVar, tr(key, "Nicht definierte Variable wird benutzt"));
     add_check(*this, kLtCmd,
@@ -104,13 +104,13 @@ DlgSettings::DlgSettings() : ui::CDialog(IDD)
                  "automatisch eingefügt."));
     add_check(*this, kLtHide, tr(key, "Lastübernahmeprotokoll in der Ausgabe ausblenden"));
     add_check(*this, kLtCommands, tr(key, "Übernahmebefehle in eingefügten Texten nach Rückfrage ausführen"));
-    auto& scripts = AddControl(kDocumentScripts, ui::ControlKind::ComboBox);
+    auto& scripts = add_control(kDocumentScripts, ui::ControlKind::ComboBox);
     for (const char* t : {"Skripte der Dokumente nie ausführen", "Vor dem Ausführen der Skripte eines Dokuments fragen",
                           "Skripte der Dokumente immer ausführen"})
-        scripts.AddString(tr(key, t));
-    AddControl(kFirstPage, ui::ControlKind::Edit);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr(key, "Abbrechen"));
+        scripts.add_string(tr(key, t));
+    add_control(kFirstPage, ui::ControlKind::Edit);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr(key, "Abbrechen"));
 }
 
 bool DlgSettings::OnInitDialog()
@@ -129,21 +129,21 @@ bool DlgSettings::OnInitDialog()
 
 void DlgSettings::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::DDX_Check(dx, *this, kGenErrors, m_genErrors);
-    ui::DDX_Check(dx, *this, kVariableOverwritten, m_variableOverwritten);
-    ui::DDX_Check(dx, *this, kUnknownVar, m_unknownVar);
-    ui::DDX_Check(dx, *this, kLtCmd, m_ltCmd);
-    ui::DDX_Check(dx, *this, kLtHide, m_ltHide);
-    ui::DDX_Check(dx, *this, kLtCommands, m_ltCommands);
-    ui::DDX_CBIndex(dx, *this, kDocumentScripts, m_documentScripts);
+    ui::ddx_check(dx, *this, kGenErrors, m_genErrors);
+    ui::ddx_check(dx, *this, kVariableOverwritten, m_variableOverwritten);
+    ui::ddx_check(dx, *this, kUnknownVar, m_unknownVar);
+    ui::ddx_check(dx, *this, kLtCmd, m_ltCmd);
+    ui::ddx_check(dx, *this, kLtHide, m_ltHide);
+    ui::ddx_check(dx, *this, kLtCommands, m_ltCommands);
+    ui::ddx_cb_index(dx, *this, kDocumentScripts, m_documentScripts);
     std::string page = std::to_string(m_firstPage);
-    ui::DDX_Text(dx, *this, kFirstPage, page);
+    ui::ddx_text(dx, *this, kFirstPage, page);
     if (dx->m_bSaveAndValidate) m_firstPage = std::atoi(page.c_str());
 }
 
 void DlgSettings::OnOK()
 {
-    const std::string page = GetDlgItem(kFirstPage)->GetWindowText();
+    const std::string page = get_dlg_item(kFirstPage)->get_window_text();
     char* end = nullptr;
     const long value = std::strtol(page.c_str(), &end, 10);
     while (end && (*end == ' ' || *end == '\t')) ++end;
@@ -159,14 +159,14 @@ void DlgSettings::OnOK()
     CRegSettings::SetInt(kSection, "ltHide", m_ltHide);
     CRegSettings::SetInt(kSection, "bLTCommands", m_ltCommands);
     CRegSettings::SetInt(kSection, "nDocumentScripts", m_documentScripts < 0 ? 1 : m_documentScripts);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void DlgSettings::update_enabling()
 {
-    const bool on = GetDlgItem(kGenErrors)->GetCheck() != 0;
-    GetDlgItem(kVariableOverwritten)->EnableWindow(on);
-    GetDlgItem(kUnknownVar)->EnableWindow(on);
+    const bool on = get_dlg_item(kGenErrors)->GetCheck() != 0;
+    get_dlg_item(kVariableOverwritten)->enable_window(on);
+    get_dlg_item(kUnknownVar)->enable_window(on);
 }
 
 // ---- the symbol palette ---------------------------------------------------
@@ -205,8 +205,8 @@ void SymbolButton::on_clicked()
 
 DlgSymbol::DlgSymbol() : ui::CDialog(IDD)
 {
-    AddControl(kSizeIncrease, ui::ControlKind::Edit);
-    AddControl(kSpin, ui::ControlKind::Static);
+    add_control(kSizeIncrease, ui::ControlKind::Edit);
+    add_control(kSpin, ui::ControlKind::Static);
 }
 
 DlgSymbol::~DlgSymbol()
@@ -238,9 +238,9 @@ bool DlgSymbol::OnInitDialog()
         b.editor = m_editor;
         b.palette = this;
         m_buttons.push_back(b);
-        ui::CControl* control = GetDlgItem(b.id);
-        if (!control) control = &AddControl(b.id, ui::ControlKind::Button);
-        control->SetWindowText(b.caption());
+        ui::CControl* control = get_dlg_item(b.id);
+        if (!control) control = &add_control(b.id, ui::ControlKind::Button);
+        control->set_window_text(b.caption());
         control->onEvent = [this, i] { m_buttons[i].on_clicked(); };
     }
     m_x = setting("symbolDlgPosX", 300);
@@ -253,7 +253,7 @@ bool DlgSymbol::OnInitDialog()
 void DlgSymbol::DoDataExchange(ui::CDataExchange* dx)
 {
     std::string increase = std::to_string(m_sizeIncrease);
-    ui::DDX_Text(dx, *this, kSizeIncrease, increase);
+    ui::ddx_text(dx, *this, kSizeIncrease, increase);
     if (dx->m_bSaveAndValidate) {
         const int v = std::atoi(increase.c_str());
         m_sizeIncrease = v < 0 ? 0 : (v > kMaxIncrease ? kMaxIncrease : v);

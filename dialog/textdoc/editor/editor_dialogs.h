@@ -23,7 +23,7 @@ public:
         kNote = 11566,
     };
     explicit DlgSearch(int resourceId = IDD, const char* key = "DlgSearch");
-    const char* ClassName() const override { return "DlgSearch"; }
+    const char* class_name() const override { return "DlgSearch"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     // The direction radios are enabled only while "Gesamter Text" is off.
@@ -44,7 +44,7 @@ class DlgReplace : public DlgSearch {
 public:
     enum : int { IDD = 11511, kReplacement = 11563, kAsk = 11564, kAll = 11565 };
     DlgReplace();
-    const char* ClassName() const override { return "DlgReplace"; }
+    const char* class_name() const override { return "DlgReplace"; }
     void DoDataExchange(ui::CDataExchange* dx) override;
 
     std::string m_replacement;
@@ -67,7 +67,7 @@ public:
         kDocumentScripts = 1027,
     };
     DlgSettings();
-    const char* ClassName() const override { return "DlgSettings"; }
+    const char* class_name() const override { return "DlgSettings"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     // A page number that is no integer is refused with a message; the
@@ -107,7 +107,7 @@ public:
     static constexpr int kMaxIncrease = 32;
     DlgSymbol();
     ~DlgSymbol() override;
-    const char* ClassName() const override { return "DlgSymbol"; }
+    const char* class_name() const override { return "DlgSymbol"; }
     // The page the palette belongs to and its editor; set before Create.
     void set_owner(OleRichEditCtrl* editor, bool* shownFlag);
     // Builds the buttons and reads the settings; the palette stands at its

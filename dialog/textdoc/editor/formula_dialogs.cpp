@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string tr(const char* key, const char* text) { return TranslateInput("vektra_i_eTEX", key, text); }
+std::string tr(const char* key, const char* text) { return translate_input("vektra_i_eTEX", key, text); }
 
 std::string format_decimals(double value, int decimals)
 {
@@ -86,7 +86,7 @@ void FormulaGrid::grid_to_data()
     if (!m_exportValues || !m_inputValues) return;
     m_exportValues->clear();
     m_inputValues->clear();
-    for (int r = 1; r < GetRowCount(); ++r) {
+    for (int r = 1; r < get_row_count(); ++r) {
         ValueEntry v;
         v.desc = GetCellText(r, kDesc);
         v.varName = GetCellText(r, kVariable);
@@ -99,8 +99,8 @@ void FormulaGrid::grid_to_data()
 
 DlgFormula::DlgFormula() : ui::CDialog(IDD)
 {
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("DlgFormula", "Abbrechen"));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("DlgFormula", "Abbrechen"));
 }
 
 bool DlgFormula::OnInitDialog()
@@ -112,7 +112,7 @@ bool DlgFormula::OnInitDialog()
 void DlgFormula::OnOK()
 {
     m_grid.grid_to_data();
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 void ShowFormulaOverview(const OleRichEditCtrl& editor, SubData& document)
@@ -138,8 +138,8 @@ void ShowFormulaOverview(const OleRichEditCtrl& editor, SubData& document)
 
 DlgInputVal::DlgInputVal() : ui::CDialog(IDD)
 {
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("DlgInputVal", "Abbrechen"));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("DlgInputVal", "Abbrechen"));
 }
 
 bool DlgInputVal::OnInitDialog()
@@ -168,7 +168,7 @@ bool DlgInputVal::OnInitDialog()
 void DlgInputVal::OnOK()
 {
     m_grid.UpdateData(true);
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 bool EditInputValues(SubData& document)

@@ -36,7 +36,7 @@ class DlgFormula : public ui::CDialog {
 public:
     enum : int { IDD = 11505, kGrid = 11556 };
     DlgFormula();
-    const char* ClassName() const override { return "DlgFormula"; }
+    const char* class_name() const override { return "DlgFormula"; }
     bool OnInitDialog() override;
     void OnOK() override;
 
@@ -47,7 +47,7 @@ class DlgInputVal : public ui::CDialog {
 public:
     enum : int { IDD = 11622 };
     DlgInputVal();
-    const char* ClassName() const override { return "DlgInputVal"; }
+    const char* class_name() const override { return "DlgInputVal"; }
     bool OnInitDialog() override;
     void OnOK() override;
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-std::string tr(const char* key, const std::string& text) { return TranslateInput("vektra_i_eTEX", key, text.c_str()); }
-std::string tr_material(const std::string& name) { return TranslateInput("mate", "Stoffwart", name.c_str()); }
+std::string tr(const char* key, const std::string& text) { return translate_input("vektra_i_eTEX", key, text.c_str()); }
+std::string tr_material(const std::string& name) { return translate_input("mate", "Stoffwart", name.c_str()); }
 
 std::vector<std::string> split_path(const std::string& path)
 {
@@ -48,7 +48,7 @@ void MatGrid::build_header()
     const char* headers[] = {"Aktiv?", "Bezeichnung", "Variable", "Wert", "Einheit"};
     const int widths[] = {10, 50, 20, 15, 15};
     for (int c = 0; c < 5; ++c) {
-        SetHeaderCell(0, c, TranslateInput("vektra_i_eTEX", "MatGrid", headers[c]));
+        SetHeaderCell(0, c, translate_input("vektra_i_eTEX", "MatGrid", headers[c]));
         SetColumnWidth(c, widths[c]);
     }
 }
@@ -73,7 +73,7 @@ void MatGrid::show_records()
 
 void MatGrid::read_active_flags()
 {
-    for (std::size_t i = 0; i < m_records.size() && static_cast<int>(i) + 1 < GetRowCount(); ++i)
+    for (std::size_t i = 0; i < m_records.size() && static_cast<int>(i) + 1 < get_row_count(); ++i)
         m_records[i].active = GetCellCheck(static_cast<int>(i) + 1, kActive) ? 1 : 0;
 }
 
@@ -81,26 +81,26 @@ void MatGrid::read_active_flags()
 
 MatDlg::MatDlg() : ui::CDialog(IDD)
 {
-    AddControl(kTree, ui::ControlKind::Tree);
-    GetDlgItem(kTree)->onEvent = [this] { on_select(GetDlgItem(kTree)->selected_item()); };
-    AddControl(kHint, ui::ControlKind::Static)
-        .SetWindowText(tr("MatDlg",
-                          "Für den links gewählten Datenbankeintrag können auf der rechten Seite die "
-                          "gewünschten Werte aktiviert werden. Diese werden dann als Tabelle ins Dokument "
-                          "eingefügt."));
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("MatDlg", "Abbrechen"));
+    add_control(kTree, ui::ControlKind::Tree);
+    get_dlg_item(kTree)->onEvent = [this] { on_select(get_dlg_item(kTree)->selected_item()); };
+    add_control(kHint, ui::ControlKind::Static)
+        .set_window_text(tr("MatDlg",
+                            "Für den links gewählten Datenbankeintrag können auf der rechten Seite die "
+                            "gewünschten Werte aktiviert werden. Diese werden dann als Tabelle ins Dokument "
+                            "eingefügt."));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("MatDlg", "Abbrechen"));
 }
 
 int MatDlg::insert_path(const std::string& shownPath, const std::string& data)
 {
-    ui::CControl& tree = *GetDlgItem(kTree);
+    ui::CControl& tree = *get_dlg_item(kTree);
     int parent = 0;
     for (const std::string& part : split_path(shownPath)) {
         int found = 0;
-        for (const auto& item : tree.TreeItems())
+        for (const auto& item : tree.tree_items())
             if (item.parent == parent && item.text == part) found = item.id;
-        parent = found ? found : tree.InsertItem(part, parent);
+        parent = found ? found : tree.insert_item(part, parent);
     }
     if (parent && !data.empty()) m_itemData[parent] = data;
     return parent;
@@ -108,11 +108,11 @@ int MatDlg::insert_path(const std::string& shownPath, const std::string& data)
 
 int MatDlg::find_path(const std::string& shownPath) const
 {
-    const ui::CControl& tree = *const_cast<MatDlg*>(this)->GetDlgItem(kTree);
+    const ui::CControl& tree = *const_cast<MatDlg*>(this)->get_dlg_item(kTree);
     int parent = 0;
     for (const std::string& part : split_path(shownPath)) {
         int found = 0;
-        for (const auto& item : tree.TreeItems())
+        for (const auto& item : tree.tree_items())
             if (item.parent == parent && item.text == part) found = item.id;
         if (!found) return 0;
         parent = found;
@@ -125,7 +125,7 @@ bool MatDlg::OnInitDialog()
     m_grid.build_header();
     UpdateValues(false);
     m_itemData.clear();
-    GetDlgItem(kTree)->delete_all_items();
+    get_dlg_item(kTree)->delete_all_items();
     m_current = 0;
     CMateHandler& mate = m_mate ? *m_mate : CMateHandler::Instance();
     std::vector<std::string> categories, subs, norms, objects;
@@ -162,7 +162,7 @@ bool MatDlg::OnInitDialog()
     }
     if (m_document) {
         const int item = find_path(m_document->m_lastPath + "\\" + m_document->m_lastObj);
-        if (item && GetDlgItem(kTree)->select_item(item)) on_select(item);
+        if (item && get_dlg_item(kTree)->select_item(item)) on_select(item);
     }
     return true;
 }
@@ -261,7 +261,7 @@ void MatDlg::OnOK()
 {
     UpdateValues(true);
     m_itemData.clear();
-    EndDialog(ui::IDOK);
+    end_dialog(ui::IDOK);
 }
 
 bool run_database_import(OleRichEditCtrl& editor, SubData& document)

@@ -34,7 +34,7 @@ class MatDlg : public ui::CDialog {
 public:
     enum : int { IDD = 11512, kTree = 11561, kGrid = 11562, kHint = 11563 };
     MatDlg();
-    const char* ClassName() const override { return "MatDlg"; }
+    const char* class_name() const override { return "MatDlg"; }
     bool OnInitDialog() override;
     void OnOK() override;
     // False: the grid shows the list; true: the active flags are read back

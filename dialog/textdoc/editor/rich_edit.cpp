@@ -36,7 +36,7 @@ const char* const kTableHeader =
 bool plain_position_name(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-           name.find(':') == std::string::npos && sys::SafeBaseName(name) == name;
+           name.find(':') == std::string::npos && sys::safe_base_name(name) == name;
 }
 
 }  // namespace
@@ -121,14 +121,14 @@ void OleRichEditCtrl::StreamIn(CRtfPages& pages, bool intoSelection)
     OnAfterStreamIn();
 }
 
-std::string OleRichEditCtrl::NewDocumentTemplatePath()
+std::string OleRichEditCtrl::new_document_template_path()
 {
-    return (std::filesystem::path(sys::SettingsPath()).parent_path() / "Vorlagen" / "Freie Textvorlage.rtf").string();
+    return (std::filesystem::path(sys::settings_path()).parent_path() / "Vorlagen" / "Freie Textvorlage.rtf").string();
 }
 
 void OleRichEditCtrl::NewDocument()
 {
-    std::ifstream in(NewDocumentTemplatePath(), std::ios::binary);
+    std::ifstream in(new_document_template_path(), std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
     CRtfPages page;
@@ -174,7 +174,7 @@ void OleRichEditCtrl::InsertRtfTable(int rows, int columns, const std::vector<in
     m_editor.load_rtf(BuildRtfTable(rows, columns, widths, texts, textsAreRtf), true);
 }
 
-bool OleRichEditCtrl::PreTranslateKey(int key)
+bool OleRichEditCtrl::pre_translate_key(int key)
 {
     switch (key) {
     case kKeyTab:
@@ -261,7 +261,7 @@ void RichEditCtrl::MarkSumRange()
     m_editor.set_selection(s, e + 12);
 }
 
-int ApplyLoadTakeoverCommands(const std::vector<std::string>& commands, CBaseData& owner)
+int apply_load_takeover_commands(const std::vector<std::string>& commands, CBaseData& owner)
 {
     struct Take {
         std::string path, name;

@@ -17,7 +17,7 @@
 
 class CBaseData;
 
-// Key codes of OleRichEditCtrl::PreTranslateKey.
+// Key codes of OleRichEditCtrl::pre_translate_key.
 inline constexpr int kKeyTab = 9;
 inline constexpr int kCtrlF = 6, kCtrlK = 11, kCtrlU = 21;
 
@@ -80,14 +80,14 @@ public:
                         bool textsAreRtf = false);
 
     // The keys of the control: true when the key was taken.
-    bool PreTranslateKey(int key);
+    bool pre_translate_key(int key);
 
     // Runs after every load of text.
     virtual void OnAfterStreamIn() {}
 
     // The text of a new document: "Vorlagen/Freie Textvorlage.rtf" beside the
     // user's settings, or an empty text in Arial 10 pt.
-    static std::string NewDocumentTemplatePath();
+    static std::string new_document_template_path();
 
 protected:
     rtf::Editor m_editor;
@@ -111,4 +111,4 @@ public:
 // on, only for plain position names, and only after the user confirmed the
 // list. Answers the number of imports registered in the owner's variable
 // definitions.
-int ApplyLoadTakeoverCommands(const std::vector<std::string>& commands, CBaseData& owner);
+int apply_load_takeover_commands(const std::vector<std::string>& commands, CBaseData& owner);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string tr(const char* text) { return TranslateInput("vektra_i_eTEX", "DlgVBS", text); }
+std::string tr(const char* text) { return translate_input("vektra_i_eTEX", "DlgVBS", text); }
 
 }  // namespace
 
@@ -54,43 +54,43 @@ bool write_atomically(const std::string& path, const std::string& text)
 
 CMacroEditDlg::CMacroEditDlg() : ui::CDialog(0)
 {
-    AddControl(kError, ui::ControlKind::Static);
-    AddControl(kText, ui::ControlKind::Edit);
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    add_control(kError, ui::ControlKind::Static);
+    add_control(kText, ui::ControlKind::Edit);
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
 bool CMacroEditDlg::OnInitDialog()
 {
-    GetDlgItem(kError)->SetWindowText(m_error);
-    GetDlgItem(kError)->ShowWindow(!m_error.empty());
-    GetDlgItem(kText)->SetWindowText(m_text);
+    get_dlg_item(kError)->set_window_text(m_error);
+    get_dlg_item(kError)->ShowWindow(!m_error.empty());
+    get_dlg_item(kText)->set_window_text(m_text);
     return true;
 }
 
 void CMacroEditDlg::OnOK()
 {
-    m_text = GetDlgItem(kText)->GetWindowText();
-    EndDialog(ui::IDOK);
+    m_text = get_dlg_item(kText)->get_window_text();
+    end_dialog(ui::IDOK);
 }
 
 DlgVBS::DlgVBS() : ui::CDialog(IDD)
 {
-    AddControl(kStandardFile, ui::ControlKind::Edit).EnableWindow(false);
-    AddControl(kUserFile, ui::ControlKind::Edit);
-    AddControl(kChooseUser, ui::ControlKind::Button).SetWindowText("...");
-    GetDlgItem(kChooseUser)->onEvent = [this] { on_choose_user_file(); };
+    add_control(kStandardFile, ui::ControlKind::Edit).enable_window(false);
+    add_control(kUserFile, ui::ControlKind::Edit);
+    add_control(kChooseUser, ui::ControlKind::Button).set_window_text("...");
+    get_dlg_item(kChooseUser)->onEvent = [this] { on_choose_user_file(); };
     for (int id : {kEditStandard, kEditUser, kEditDocument})
-        AddControl(id, ui::ControlKind::Button).SetWindowText(tr("Bearbeiten"));
-    GetDlgItem(kEditStandard)->onEvent = [this] { EditMacroFile(m_session, m_heldStandard, "", -1, -1); };
-    GetDlgItem(kEditUser)->onEvent = [this] { EditMacroFile(m_session, m_heldUser, "", -1, -1); };
-    GetDlgItem(kEditDocument)->onEvent = [this] { edit_script_text(m_script, "", -1, -1); };
-    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
-    GetDlgItem(kHelp)->onEvent = [] { CBaseData::ShowHelp("kv-etex.chm", "/Visual_Basic_Script.htm"); };
-    AddControl(kScriptHelp, ui::ControlKind::Button).SetWindowText(tr("Visual Basic Script Hilfe"));
-    GetDlgItem(kScriptHelp)->onEvent = [] { CBaseData::ShowHelp("script56.chm", "/html/vsgrpfeatures.htm"); };
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText("OK");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+        add_control(id, ui::ControlKind::Button).set_window_text(tr("Bearbeiten"));
+    get_dlg_item(kEditStandard)->onEvent = [this] { EditMacroFile(m_session, m_heldStandard, "", -1, -1); };
+    get_dlg_item(kEditUser)->onEvent = [this] { EditMacroFile(m_session, m_heldUser, "", -1, -1); };
+    get_dlg_item(kEditDocument)->onEvent = [this] { edit_script_text(m_script, "", -1, -1); };
+    add_control(kHelp, ui::ControlKind::Button).set_window_text(tr("Hilfe"));
+    get_dlg_item(kHelp)->onEvent = [] { CBaseData::ShowHelp("kv-etex.chm", "/Visual_Basic_Script.htm"); };
+    add_control(kScriptHelp, ui::ControlKind::Button).set_window_text(tr("Visual Basic Script Hilfe"));
+    get_dlg_item(kScriptHelp)->onEvent = [] { CBaseData::ShowHelp("script56.chm", "/html/vsgrpfeatures.htm"); };
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
 bool DlgVBS::OnInitDialog()
@@ -103,8 +103,8 @@ bool DlgVBS::OnInitDialog()
 
 void DlgVBS::DoDataExchange(ui::CDataExchange* dx)
 {
-    ui::DDX_Text(dx, *this, kStandardFile, m_standardFile);
-    ui::DDX_Text(dx, *this, kUserFile, m_userFile);
+    ui::ddx_text(dx, *this, kStandardFile, m_standardFile);
+    ui::ddx_text(dx, *this, kUserFile, m_userFile);
 }
 
 void DlgVBS::on_choose_user_file()
@@ -115,7 +115,7 @@ void DlgVBS::on_choose_user_file()
     request.defaultExtension = "*.bas";
     request.filter = tr("Visual BasicScript Dateien|*.bas;*.vbs||");
     request.fileName = std::filesystem::path(m_userFile).parent_path().string() + "/";
-    if (!ui::CurrentResponder().FileDialog(request)) return;
+    if (!ui::current_responder().FileDialog(request)) return;
     m_userFile = m_heldUser = request.fileName;
     UpdateData(false);
 }

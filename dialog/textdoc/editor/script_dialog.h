@@ -14,7 +14,7 @@ class CMacroEditDlg : public ui::CDialog {
 public:
     enum : int { kError = 1020, kText = 1021 };
     CMacroEditDlg();
-    const char* ClassName() const override { return "CMacroEditDlg"; }
+    const char* class_name() const override { return "CMacroEditDlg"; }
     bool OnInitDialog() override;
     void OnOK() override;
 
@@ -40,7 +40,7 @@ public:
         kScriptHelp = 1016,
     };
     DlgVBS();
-    const char* ClassName() const override { return "DlgVBS"; }
+    const char* class_name() const override { return "DlgVBS"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
 

@@ -24,7 +24,7 @@ namespace {
 const char* const kSection = "eTEX";
 const char* const kCaption = "KV-eTEX";
 
-std::string tr(const char* text) { return TranslateInput("vektra_i_eTEX", "SubDlg", text); }
+std::string tr(const char* text) { return translate_input("vektra_i_eTEX", "SubDlg", text); }
 
 int setting(const char* name, int dflt)
 {
@@ -103,18 +103,19 @@ const std::vector<int> SubDlg::kFontSizes{6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20
 
 SubDlg::SubDlg() : ui::CDialog(IDD)
 {
-    AddControl(kEditor, ui::ControlKind::RichText);
-    AddControl(kCloseButton, ui::ControlKind::Button).ShowWindow(false);
+    add_control(kEditor, ui::ControlKind::RichText);
+    add_control(kCloseButton, ui::ControlKind::Button).ShowWindow(false);
     for (const ToolButton& b : kToolButtons) {
-        ui::CControl& c = AddControl(b.id, is_check_button(b.id) ? ui::ControlKind::CheckBox : ui::ControlKind::Button);
-        c.SetWindowText(tr(b.tip));
+        ui::CControl& c =
+            add_control(b.id, is_check_button(b.id) ? ui::ControlKind::CheckBox : ui::ControlKind::Button);
+        c.set_window_text(tr(b.tip));
         c.onEvent = [this, id = b.id] { on_command(id); };
     }
-    auto& style = AddControl(kStyleBox, ui::ControlKind::ComboBox);
+    auto& style = add_control(kStyleBox, ui::ControlKind::ComboBox);
     style.onEvent = [this] { on_command(kStyleBox); };
-    auto& size = AddControl(kSizeBox, ui::ControlKind::ComboBox);
+    auto& size = add_control(kSizeBox, ui::ControlKind::ComboBox);
     size.onEvent = [this] { on_command(kSizeBox); };
-    auto& zoom = AddControl(kZoomBox, ui::ControlKind::ComboBox);
+    auto& zoom = add_control(kZoomBox, ui::ControlKind::ComboBox);
     zoom.onEvent = [this] { on_command(kZoomBox); };
     m_symbolDlg.set_owner(&m_editor, &m_symbolShown);
 }
@@ -135,21 +136,21 @@ CBaseData* SubDlg::owner() const { return m_pDoc ? m_pDoc->m_pOwner : nullptr; }
 bool SubDlg::OnInitDialog()
 {
     m_editor.NewDocument();
-    ui::CControl& style = *GetDlgItem(kStyleBox);
-    style.ResetContent();
-    for (const char* s : kStyleNames) style.AddString(tr(s));
-    style.SetCurSel(0);
-    ui::CControl& size = *GetDlgItem(kSizeBox);
-    size.ResetContent();
-    for (int points : kFontSizes) size.AddString(std::to_string(points));
-    ui::CControl& zoom = *GetDlgItem(kZoomBox);
-    zoom.ResetContent();
-    zoom.AddString(tr(kZoomEntries[0]));
-    for (std::size_t i = 1; i < std::size(kZoomEntries); ++i) zoom.AddString(kZoomEntries[i]);
-    zoom.SetCurSel(setting("iZoom", kDefaultZoomEntry));
-    if (zoom.GetCurSel() < 0) zoom.SetCurSel(kDefaultZoomEntry);
-    GetDlgItem(kCalculateAndOpen)->EnableWindow(false);
-    GetDlgItem(kCloseButton)->ShowWindow(false);
+    ui::CControl& style = *get_dlg_item(kStyleBox);
+    style.reset_content();
+    for (const char* s : kStyleNames) style.add_string(tr(s));
+    style.set_cur_sel(0);
+    ui::CControl& size = *get_dlg_item(kSizeBox);
+    size.reset_content();
+    for (int points : kFontSizes) size.add_string(std::to_string(points));
+    ui::CControl& zoom = *get_dlg_item(kZoomBox);
+    zoom.reset_content();
+    zoom.add_string(tr(kZoomEntries[0]));
+    for (std::size_t i = 1; i < std::size(kZoomEntries); ++i) zoom.add_string(kZoomEntries[i]);
+    zoom.set_cur_sel(setting("iZoom", kDefaultZoomEntry));
+    if (zoom.get_cur_sel() < 0) zoom.set_cur_sel(kDefaultZoomEntry);
+    get_dlg_item(kCalculateAndOpen)->enable_window(false);
+    get_dlg_item(kCloseButton)->ShowWindow(false);
     update_format_state();
     return true;
 }
@@ -169,7 +170,7 @@ bool SubDlg::UpdateDocument(bool store)
         const std::string text = m_pDoc->m_pages.Text(0);
         m_pDoc->m_pages.RemoveAll();
         m_pDoc->m_pages.AddText(text);
-        CRegSettings::SetInt(kSection, "iZoom", GetDlgItem(kZoomBox)->GetCurSel());
+        CRegSettings::SetInt(kSection, "iZoom", get_dlg_item(kZoomBox)->get_cur_sel());
         return true;
     }
     m_editor.StreamIn(m_pDoc->m_pages, false);
@@ -183,7 +184,7 @@ bool SubDlg::UpdateDocument(bool store)
     m_pDoc->RefreshImports();
     Calculate(1);
     apply_zoom();
-    GetDlgItem(kEditor)->EnableWindow(true);
+    get_dlg_item(kEditor)->enable_window(true);
     UpdateData(false);
     return true;
 }
@@ -200,7 +201,7 @@ void SubDlg::Calculate(int mode)
     long start = 0, end = 0;
     m_editor.GetSelection(start, end);
     ProgressDlg progress(kProgressCaption);
-    progress.Create(GetDlgItem(kEditor));
+    progress.Create(get_dlg_item(kEditor));
     progress.m_sCaption = tr("Berechne aktuelles Dokument");
     progress.SetStep(1);
     progress.SetRange(0, 4);
@@ -218,19 +219,19 @@ void SubDlg::Calculate(int mode)
     m_editor.SetSelection(start, end);
     apply_zoom();
     UpdateDocument(true);
-    if (CBaseData* data = owner()) ApplyLoadTakeoverCommands(m_editor.m_commands, *data);
+    if (CBaseData* data = owner()) apply_load_takeover_commands(m_editor.m_commands, *data);
 }
 
 // ---- format state -------------------------------------------------------------
 
 void SubDlg::set_check(int id, int state)
 {
-    if (ui::CControl* c = GetDlgItem(id)) c->SetCheck(state);
+    if (ui::CControl* c = get_dlg_item(id)) c->SetCheck(state);
 }
 
 int SubDlg::check(int id)
 {
-    const ui::CControl* c = GetDlgItem(id);
+    const ui::CControl* c = get_dlg_item(id);
     return c ? c->GetCheck() : 0;
 }
 
@@ -257,7 +258,7 @@ void SubDlg::update_format_state()
         m_symbolFont = f.face == "Symbol" ? 1 : 0;
         set_check(kSymbolFont, m_symbolFont);
     }
-    GetDlgItem(kSizeBox)->SetWindowText((f.mask & rtf::kMaskSize) ? std::to_string(f.height / kTwipsPerPoint) : "");
+    get_dlg_item(kSizeBox)->set_window_text((f.mask & rtf::kMaskSize) ? std::to_string(f.height / kTwipsPerPoint) : "");
     if (f.mask & rtf::kMaskColour) {
         m_formulaMode = f.colour == RichEditCtrl::kFormulaColour ? 1 : 0;
         set_check(kFormula, m_formulaMode);
@@ -269,7 +270,7 @@ void SubDlg::update_format_state()
     const int alignButtons[] = {kAlignLeft, kAlignCentre, kAlignRight, kJustify};
     for (int a = 0; a < 4; ++a) set_check(alignButtons[a], m_alignment == a);
     m_styleIndex = std::clamp(p.style, 0, 9);
-    GetDlgItem(kStyleBox)->SetCurSel(m_styleIndex);
+    get_dlg_item(kStyleBox)->set_cur_sel(m_styleIndex);
     m_leftIndent = p.left + p.first;
     m_hangingIndent = -p.first;
     m_lineSpacing = p.line == 0 ? 0 : (p.line * 2 / 240) - 2;
@@ -279,14 +280,14 @@ void SubDlg::update_format_state()
 
 void SubDlg::apply_zoom()
 {
-    const ui::CControl& box = *GetDlgItem(kZoomBox);
-    const int entry = box.GetCurSel();
+    const ui::CControl& box = *get_dlg_item(kZoomBox);
+    const int entry = box.get_cur_sel();
     if (entry < 0) return;
     if (entry == 0) {
         m_editor.SetZoom(m_formatWidthPixels * 100 / kPageWidthPixels);
         return;
     }
-    const int percent = std::atoi(box.GetItem(entry).c_str());
+    const int percent = std::atoi(box.get_item(entry).c_str());
     if (percent >= kMinZoom && percent <= kMaxZoom) m_editor.SetZoom(percent);
 }
 
@@ -294,7 +295,7 @@ void SubDlg::on_control_zoomed()
 {
     char text[32];
     std::snprintf(text, sizeof text, "%ld %%", static_cast<long>(m_editor.GetZoom()));
-    GetDlgItem(kZoomBox)->SetWindowText(text);
+    get_dlg_item(kZoomBox)->set_window_text(text);
 }
 
 // ---- commands -------------------------------------------------------------------
@@ -424,13 +425,14 @@ bool SubDlg::on_command(int command)
         break;
     }
     case kHelp:
-        if (GetDlgItem(kEditor)->IsWindowVisible()) CBaseData::ShowHelp("kv-etex.chm", "H_ufig_gestellte_Fragen.htm");
+        if (get_dlg_item(kEditor)->is_window_visible())
+            CBaseData::ShowHelp("kv-etex.chm", "H_ufig_gestellte_Fragen.htm");
         break;
     case kStyleBox:
-        apply_paragraph_style(GetDlgItem(kStyleBox)->GetCurSel() + 1);
+        apply_paragraph_style(get_dlg_item(kStyleBox)->get_cur_sel() + 1);
         break;
     case kSizeBox:
-        apply_size_entry(GetDlgItem(kSizeBox)->GetCurSel());
+        apply_size_entry(get_dlg_item(kSizeBox)->get_cur_sel());
         break;
     case kAlignLeft:
     case kAlignCentre:
@@ -571,7 +573,7 @@ void SubDlg::build_context_menu(CPopupMenuTree& menu, std::vector<std::string>& 
     item(tr("Setze Bereich für SUMME"), kMenuSumRange);
     for (int s = 0; s < 10; ++s)
         item(tr("Formatvorlage") + "\\" + tr(kStyleNames[s]), static_cast<unsigned>(kMenuStyle + s), m_styleIndex == s);
-    const int shownSize = std::atoi(GetDlgItem(kSizeBox)->GetWindowText().c_str());
+    const int shownSize = std::atoi(get_dlg_item(kSizeBox)->get_window_text().c_str());
     for (std::size_t i = 0; i < kFontSizes.size(); ++i)
         item(tr("Texthöhe") + "\\" + std::to_string(kFontSizes[i]), static_cast<unsigned>(kMenuSize + i),
              shownSize == kFontSizes[i]);
@@ -630,7 +632,7 @@ void SubDlg::run_menu_command(unsigned command, const std::vector<std::string>& 
         return;
     }
     if (c >= kMenuSize && c < kMenuSize + static_cast<int>(kFontSizes.size())) {
-        GetDlgItem(kSizeBox)->SetCurSel(c - kMenuSize);
+        get_dlg_item(kSizeBox)->set_cur_sel(c - kMenuSize);
         on_command(kSizeBox);
         return;
     }
@@ -935,7 +937,7 @@ void SubDlg::show_symbol_dialog()
 
 void SubDlg::on_show_page(bool show)
 {
-    GetDlgItem(kEditor)->ShowWindow(show);
+    get_dlg_item(kEditor)->ShowWindow(show);
     if (!m_symbolCreated) return;
     m_symbolDlg.show(show && m_symbolShown);
 }

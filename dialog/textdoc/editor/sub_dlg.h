@@ -107,7 +107,7 @@ public:
 
     SubDlg();
     ~SubDlg() override;
-    const char* ClassName() const override { return "SubDlg"; }
+    const char* class_name() const override { return "SubDlg"; }
 
     // The document shown; it learns its editor page.
     void set_document(SubData* document);

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string tr(const char* text) { return TranslateInput("vektra_i_eTEX", "GridDlg", text); }
+std::string tr(const char* text) { return translate_input("vektra_i_eTEX", "GridDlg", text); }
 
 std::string width_label(double cm)
 {
@@ -41,13 +41,13 @@ int32_t GridDlg::cm_to_twips(double cm) { return static_cast<int32_t>(cm * kTwip
 
 GridDlg::GridDlg() : ui::CDialog(IDD), m_templateFolder(GetUserDataDir() + "/vorlagen/Tabellenvorlagen")
 {
-    AddControl(kWidthLabel, ui::ControlKind::Static).SetWindowText(width_label(16.0));
-    AddControl(kNewWidth, ui::ControlKind::Edit);
-    auto& mode = AddControl(kWidthMode, ui::ControlKind::ComboBox);
-    for (const char* m : {"Alle gleichmäßig", "Erste Spalte ändern", "Letzte Spalte ändern"}) mode.AddString(tr(m));
-    AddControl(kColumns, ui::ControlKind::Edit);
-    AddControl(kRows, ui::ControlKind::Edit);
-    AddControl(kSketch, ui::ControlKind::Graphic);
+    add_control(kWidthLabel, ui::ControlKind::Static).set_window_text(width_label(16.0));
+    add_control(kNewWidth, ui::ControlKind::Edit);
+    auto& mode = add_control(kWidthMode, ui::ControlKind::ComboBox);
+    for (const char* m : {"Alle gleichmäßig", "Erste Spalte ändern", "Letzte Spalte ändern"}) mode.add_string(tr(m));
+    add_control(kColumns, ui::ControlKind::Edit);
+    add_control(kRows, ui::ControlKind::Edit);
+    add_control(kSketch, ui::ControlKind::Graphic);
     const struct {
         int id;
         const char* text;
@@ -59,15 +59,15 @@ GridDlg::GridDlg() : ui::CDialog(IDD), m_templateFolder(GetUserDataDir() + "/vor
         {kSaveTemplate, "Als Vorlage speichern", &GridDlg::on_save_template},
     };
     for (const auto& b : buttons) {
-        AddControl(b.id, ui::ControlKind::Button).SetWindowText(tr(b.text));
-        GetDlgItem(b.id)->onEvent = [this, h = b.handler] { (this->*h)(); };
+        add_control(b.id, ui::ControlKind::Button).set_window_text(tr(b.text));
+        get_dlg_item(b.id)->onEvent = [this, h = b.handler] { (this->*h)(); };
     }
-    AddControl(kHelp, ui::ControlKind::Button).SetWindowText(tr("Hilfe"));
-    GetDlgItem(kHelp)->ShowWindow(false);
+    add_control(kHelp, ui::ControlKind::Button).set_window_text(tr("Hilfe"));
+    get_dlg_item(kHelp)->ShowWindow(false);
     m_sketch.onObjectPicked = [this](int element, double, double) { on_element_clicked(element); };
     m_sketch.onObjectDragged = [this](double dx, double) { on_element_moved(dx); };
-    AddControl(ui::IDOK, ui::ControlKind::Button).SetWindowText(tr("Einfügen"));
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText(tr("Abbrechen"));
+    add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(tr("Einfügen"));
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
 bool GridDlg::OnInitDialog()
@@ -82,10 +82,10 @@ void GridDlg::DoDataExchange(ui::CDataExchange* dx)
 {
     std::string width = number_text(m_newWidth, "%.2f");
     std::string columns = std::to_string(m_columns), rows = std::to_string(m_rowCount);
-    ui::DDX_Text(dx, *this, kNewWidth, width);
-    ui::DDX_CBIndex(dx, *this, kWidthMode, m_widthMode);
-    ui::DDX_Text(dx, *this, kColumns, columns);
-    ui::DDX_Text(dx, *this, kRows, rows);
+    ui::ddx_text(dx, *this, kNewWidth, width);
+    ui::ddx_cb_index(dx, *this, kWidthMode, m_widthMode);
+    ui::ddx_text(dx, *this, kColumns, columns);
+    ui::ddx_text(dx, *this, kRows, rows);
     if (dx->m_bSaveAndValidate) {
         // Numbers as typed, a decimal comma read as a point; text that is no number reads 0.
         for (char& c : width)
@@ -94,7 +94,7 @@ void GridDlg::DoDataExchange(ui::CDataExchange* dx)
         m_columns = std::max(0, std::atoi(columns.c_str()));
         m_rowCount = std::max(0, std::atoi(rows.c_str()));
     } else {
-        GetDlgItem(kWidthLabel)->SetWindowText(m_widthLabel.empty() ? width_label(16.0) : m_widthLabel);
+        get_dlg_item(kWidthLabel)->set_window_text(m_widthLabel.empty() ? width_label(16.0) : m_widthLabel);
     }
 }
 
@@ -323,7 +323,7 @@ void GridDlg::on_load_template()
     request.filter = tr("KV-eTEX Tabellenvorlagen|*.ttp||");
     request.defaultExtension = "*.ttp";
     request.fileName = m_templateFolder + "/";
-    if (!ui::CurrentResponder().FileDialog(request)) return;
+    if (!ui::current_responder().FileDialog(request)) return;
     const int32_t doc = KVDOM_OpenDoc(request.fileName.c_str());
     if (doc == 0) return;
     const int32_t table = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "table");
@@ -370,7 +370,7 @@ void GridDlg::on_save_template()
     request.filter = tr("KV-eTEX Tabellenvorlagen|*.ttp||");
     request.defaultExtension = "*.ttp";
     request.fileName = m_templateFolder + "/";
-    if (!ui::CurrentResponder().FileDialog(request)) return;
+    if (!ui::current_responder().FileDialog(request)) return;
     std::error_code ec;
     if (std::filesystem::exists(request.fileName, ec) &&
         ui::MessageBox(tr("Die angegebene Datei existiert bereits. Überschreiben?"), {},

@@ -39,7 +39,7 @@ public:
     static int32_t cm_to_twips(double cm);
 
     GridDlg();
-    const char* ClassName() const override { return "GridDlg"; }
+    const char* class_name() const override { return "GridDlg"; }
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
 

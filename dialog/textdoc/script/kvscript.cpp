@@ -121,7 +121,7 @@ std::string KVSCRIPT_GetLastError(int session, int* line, int* column)
     return s ? s->error : std::string();
 }
 
-double KVSCRIPT_CallFunction(int session, const std::string& name, const std::vector<ScriptValue>& args)
+double kvscript_call_function(int session, const std::string& name, const std::vector<ScriptValue>& args)
 {
     Session* s = find(session);
     if (!s) return 0.0;
@@ -141,15 +141,15 @@ std::string KVSCRIPT_GetStrResult(int session)
     return s && s->error.empty() ? s->interpreter.result_text() : std::string();
 }
 
-bool KVSCRIPT_HasFunction(int session, const std::string& name)
+bool kvscript_has_function(int session, const std::string& name)
 {
     const Session* s = find(session);
     return s && s->interpreter.has(name);
 }
 
-void KVSCRIPT_SetEnabled(bool enabled) { g_enabled = enabled; }
+void kvscript_set_enabled(bool enabled) { g_enabled = enabled; }
 
-void KVSCRIPT_SetTimeLimit(int session, int milliseconds)
+void kvscript_set_time_limit(int session, int milliseconds)
 {
     if (Session* s = find(session)) s->interpreter.time_limit = std::chrono::milliseconds(milliseconds);
 }

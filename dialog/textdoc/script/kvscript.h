@@ -11,7 +11,7 @@
 //
 // Sessions are numbered from 1; 0 is no session, and every call on it (or on
 // an ended session) does nothing and answers 0 or "". A session started while
-// scripts are switched off (KVSCRIPT_SetEnabled(false)) is a null engine: it
+// scripts are switched off (kvscript_set_enabled(false)) is a null engine: it
 // loads nothing and runs nothing.
 #pragma once
 
@@ -43,14 +43,14 @@ std::string KVSCRIPT_GetLastError(int session, int* line, int* column);
 // only way in which the program passes values to scripts. Answers the
 // function's numeric value (0 for a text that is no number, a sub, an
 // unknown name or an error; the error is kept).
-double KVSCRIPT_CallFunction(int session, const std::string& name, const std::vector<ScriptValue>& args);
+double kvscript_call_function(int session, const std::string& name, const std::vector<ScriptValue>& args);
 // The text result of the last call: the function's value when it is a text,
 // else the text the script put into the variable ResultText ("" when none).
 std::string KVSCRIPT_GetStrResult(int session);
 // True when the session knows a function or sub of that name.
-bool KVSCRIPT_HasFunction(int session, const std::string& name);
+bool kvscript_has_function(int session, const std::string& name);
 
 // Switches scripts on or off for sessions started afterwards (default on).
-void KVSCRIPT_SetEnabled(bool enabled);
+void kvscript_set_enabled(bool enabled);
 // The time a single call may run (milliseconds, default 2000).
-void KVSCRIPT_SetTimeLimit(int session, int milliseconds);
+void kvscript_set_time_limit(int session, int milliseconds);

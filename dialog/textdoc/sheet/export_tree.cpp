@@ -31,9 +31,9 @@ void WriteExportValueTree(int32_t parent, const std::string& path, const std::st
 ProgressDlg::ProgressDlg(int captionId) : ui::CDialog(kTemplate)
 {
     if (captionId != 0) m_nCaptionId = captionId;
-    AddControl(kBar, ui::ControlKind::Static);
-    AddControl(kPercent, ui::ControlKind::Static).SetWindowText(" 0 %");
-    AddControl(ui::IDCANCEL, ui::ControlKind::Button).SetWindowText("Abbrechen");
+    add_control(kBar, ui::ControlKind::Static);
+    add_control(kPercent, ui::ControlKind::Static).set_window_text(" 0 %");
+    add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text("Abbrechen");
 }
 
 ProgressDlg::~ProgressDlg()
@@ -44,8 +44,8 @@ ProgressDlg::~ProgressDlg()
 bool ProgressDlg::Create(ui::CControl* owner)
 {
     m_pOwner = owner;
-    if (m_pOwner && m_pOwner->IsWindowEnabled()) {
-        m_pOwner->EnableWindow(false);
+    if (m_pOwner && m_pOwner->is_window_enabled()) {
+        m_pOwner->enable_window(false);
         m_bOwnerDisabled = 1;
     }
     m_bCreated = true;
@@ -56,17 +56,17 @@ bool ProgressDlg::Create(ui::CControl* owner)
 bool ProgressDlg::OnInitDialog()
 {
     m_nPos = m_nLow;
-    GetDlgItem(kBar)->SetWindowText(std::to_string(m_nPos));
+    get_dlg_item(kBar)->set_window_text(std::to_string(m_nPos));
     // the caption's string resource: the one text this window has
     m_sCaption = LOC_Translate("KVR Eingabe", "vektra_i_common", "ProgressDlg", "Berechnung läuft ...");
-    GetDlgItem(ui::IDCANCEL)
-        ->SetWindowText(LOC_Translate("KVR Eingabe", "vektra_i_common", "ProgressDlg", "Abbrechen"));
+    get_dlg_item(ui::IDCANCEL)
+        ->set_window_text(LOC_Translate("KVR Eingabe", "vektra_i_common", "ProgressDlg", "Abbrechen"));
     return true;
 }
 
 void ProgressDlg::DestroyWindow()
 {
-    if (m_bOwnerDisabled && m_pOwner) m_pOwner->EnableWindow(true);
+    if (m_bOwnerDisabled && m_pOwner) m_pOwner->enable_window(true);
     m_bOwnerDisabled = 0;
     m_bCreated = false;
 }
@@ -87,7 +87,7 @@ int ProgressDlg::StepIt()
     m_nPos = previous + m_nStep;
     // the bar wraps as a progress control does; the label reads the true share
     if (m_nPos > m_nHigh) m_nPos = m_nLow + (m_nPos - m_nHigh);
-    GetDlgItem(kBar)->SetWindowText(std::to_string(m_nPos));
+    get_dlg_item(kBar)->set_window_text(std::to_string(m_nPos));
     UpdatePercent(previous + m_nStep);
     return previous;
 }
@@ -105,5 +105,5 @@ void ProgressDlg::UpdatePercent(int position)
         std::clamp<long long>(static_cast<long long>(position - m_nLow) * 100 / (m_nHigh - m_nLow), 0, 100);
     char text[16];
     std::snprintf(text, sizeof text, "%d%c", static_cast<int>(percent), '%');
-    if (GetDlgItem(kPercent)->GetWindowText() != text) GetDlgItem(kPercent)->SetWindowText(text);
+    if (get_dlg_item(kPercent)->get_window_text() != text) get_dlg_item(kPercent)->set_window_text(text);
 }

@@ -26,7 +26,7 @@ public:
 
     explicit ProgressDlg(int captionId = 0);
     ~ProgressDlg() override;
-    const char* ClassName() const override { return "ProgressDlg"; }
+    const char* class_name() const override { return "ProgressDlg"; }
 
     // owner: the control that stands for the owner window (its enabled state).
     bool Create(ui::CControl* owner);
@@ -38,7 +38,7 @@ public:
     void SetRange(int low, int high);
     void SetStep(int step);
     int StepIt();
-    int GetPos() const { return m_nPos; }
+    int get_pos() const { return m_nPos; }
     void PumpMessages();
     void UpdatePercent(int position);
 

@@ -149,13 +149,13 @@ void ScanCharRun(std::string& text, int charClass, bool fromEnd)
         size_t a = 0;
         while (a < text.size() && text[a] == ' ') ++a;
         size_t b = a;
-        while (b < text.size() && InCharClass(cls, text[b])) ++b;
+        while (b < text.size() && in_char_class(cls, text[b])) ++b;
         text = text.substr(a, b - a);
     } else {
         size_t b = text.size();
         while (b > 0 && text[b - 1] == ' ') --b;
         size_t a = b;
-        while (a > 0 && InCharClass(cls, text[a - 1])) --a;
+        while (a > 0 && in_char_class(cls, text[a - 1])) --a;
         text = text.substr(a, b - a);
     }
 }
@@ -239,7 +239,7 @@ void FindFormulaFields(const CRtfPages& pages, FormulaFieldList& fields, uint32_
     if (k < 0) return;
     RtfFontTable fonts;
     long fontStart = -1, fontEnd = -1;
-    fonts.ParseText(T, "\\fonttbl", fontStart, fontEnd);
+    fonts.parse_text(T, "\\fonttbl", fontStart, fontEnd);
     int symbolFont = -1, arialFont = -1;
     std::map<int, bool> isSymbol;  // by font number
     for (size_t i = 0; i < fonts.keys.size(); ++i) {
@@ -494,7 +494,7 @@ void EvaluateFormulaField(FormulaFieldList& fields, int index, int session, CVar
             // a function of the script session, called with the argument values
             std::vector<ScriptValue> values;
             for (size_t i = 0; i < args.size(); ++i) values.push_back(ScriptValue::of(arg(i)));
-            const double v = KVSCRIPT_CallFunction(session, trim(call.name), values);
+            const double v = kvscript_call_function(session, trim(call.name), values);
             value = format("%lf", v);
             int line = 0, column = 0;
             f.errorCode = 0;

@@ -93,9 +93,9 @@ void renumber_word(std::string& entry, const char* word, int old_number, int new
 
 void BuildCharClassTables() { (void)tables(); }
 
-bool InCharClass(CharClass cls, char c) { return tables().member[cls][static_cast<unsigned char>(c)]; }
+bool in_char_class(CharClass cls, char c) { return tables().member[cls][static_cast<unsigned char>(c)]; }
 
-const std::string& SymbolLetterName(unsigned char code) { return tables().symbol_names[code]; }
+const std::string& symbol_letter_name(unsigned char code) { return tables().symbol_names[code]; }
 
 // ---------------------------------------------------------------------------
 // Header tables
@@ -103,10 +103,10 @@ const std::string& SymbolLetterName(unsigned char code) { return tables().symbol
 
 void RtfTable::Parse(const CRtfPages& pages, const char* keyword, long& start, long& end)
 {
-    ParseText(pages.Text(0), keyword, start, end);
+    parse_text(pages.Text(0), keyword, start, end);
 }
 
-void RtfTable::ParseText(const std::string& text, const char* keyword, long& start, long& end)
+void RtfTable::parse_text(const std::string& text, const char* keyword, long& start, long& end)
 {
     start = end = -1;
     const size_t at = text.find(keyword);
@@ -325,7 +325,7 @@ void RtfToPlainText(std::string& out, const std::string& rtf, long offset, const
             int32_t boundary = 0;
             for (int32_t r : *runs)
                 if (std::labs(r) < p) boundary = r;
-            const std::string& name = SymbolLetterName(static_cast<unsigned char>(mask[i]));
+            const std::string& name = symbol_letter_name(static_cast<unsigned char>(mask[i]));
             if (boundary < 0 && !name.empty()) {
                 text += name;
             } else {
@@ -405,7 +405,7 @@ void RenumberControlWords(const std::vector<int>& oldNumbers, const std::vector<
     text = std::move(out);
 }
 
-const char* ReportHeaderTemplate()
+const char* report_header_template()
 {
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n"
            "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset0 Arial;}"
@@ -417,7 +417,7 @@ const char* ReportHeaderTemplate()
            "{\\s4\\f1\\fs20 Text;}{\\s5\\f1\\fs20\\i Anmerkung;}}\n}";
 }
 
-std::string MergeRtfText(const std::string& templateText, std::string doc)
+std::string merge_rtf_text(const std::string& templateText, std::string doc)
 {
     struct Kind {
         const char* keyword;
@@ -432,9 +432,9 @@ std::string MergeRtfText(const std::string& templateText, std::string doc)
         RtfTable& a = kind.table == 0 ? static_cast<RtfTable&>(ca) : kind.table == 1 ? fa : static_cast<RtfTable&>(sa);
         RtfTable& b = kind.table == 0 ? static_cast<RtfTable&>(cb) : kind.table == 1 ? fb : static_cast<RtfTable&>(sb);
         long as = -1, ae = -1, bs = -1, be = -1;
-        a.ParseText(doc, kind.keyword, as, ae);
+        a.parse_text(doc, kind.keyword, as, ae);
         if (as == -1) continue;
-        b.ParseText(templateText, kind.keyword, bs, be);
+        b.parse_text(templateText, kind.keyword, bs, be);
         std::vector<int> oldNumbers, newNumbers;
         for (size_t j = 0; j < a.entries.size(); ++j) {
             std::string key = a.keys[j];
@@ -469,8 +469,8 @@ void MergeRtf(const std::string& templateFile, CRtfPages& pages)
         if (in) s << in.rdbuf();
         templateText = s.str();
     }
-    if (templateText.find("\\fonttbl") == std::string::npos) templateText = ReportHeaderTemplate();
-    const std::string merged = MergeRtfText(templateText, pages.Text(0));
+    if (templateText.find("\\fonttbl") == std::string::npos) templateText = report_header_template();
+    const std::string merged = merge_rtf_text(templateText, pages.Text(0));
     pages.RemoveAll();
     pages.AddText(merged);
 }

@@ -19,9 +19,9 @@ inline constexpr uint32_t kFormulaColour = 0x00FF0D07;
 // ---------------------------------------------------------------------------
 enum CharClass { IdentChars = 0, ExprChars = 1, NumberChars = 2, LeadNumberChars = 3 };
 void BuildCharClassTables();
-bool InCharClass(CharClass cls, char c);
+bool in_char_class(CharClass cls, char c);
 // The Greek letter named by a Symbol-font code ("" for other codes).
-const std::string& SymbolLetterName(unsigned char code);
+const std::string& symbol_letter_name(unsigned char code);
 
 // ---------------------------------------------------------------------------
 // Header tables
@@ -38,7 +38,7 @@ public:
 
     // Reads the table of page 0 (or of a text); start and end are -1 without one.
     void Parse(const CRtfPages& pages, const char* keyword, long& start, long& end);
-    void ParseText(const std::string& text, const char* keyword, long& start, long& end);
+    void parse_text(const std::string& text, const char* keyword, long& start, long& end);
     int AddEntry(int number, const std::string& entry, const std::string& key);
     int Lookup(const std::string& key) const;
 
@@ -90,10 +90,10 @@ void RtfToPlainText(std::string& out, const std::string& rtf, long offset, const
 void RenumberControlWords(const std::vector<int>& oldNumbers, const std::vector<int>& newNumbers, const char* word,
                           std::string& text, long tableStart, long tableEnd);
 // The report's own header tables: the template when no template file is set.
-const char* ReportHeaderTemplate();
+const char* report_header_template();
 void MergeRtf(const std::string& templateFile, CRtfPages& pages);
 // The same on a text, with the template's text given.
-std::string MergeRtfText(const std::string& templateText, std::string document);
+std::string merge_rtf_text(const std::string& templateText, std::string document);
 
 // ---------------------------------------------------------------------------
 // Commands embedded in a loaded text: $C_name("a","b") gives "name|a|b"

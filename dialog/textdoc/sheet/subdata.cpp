@@ -26,9 +26,9 @@ namespace {
 
 constexpr const char* kSection = "eTEX";
 
-std::string eTex_setting(const char* name, const std::string& dflt)
+std::string e_tex_setting(const char* name, const std::string& dflt)
 {
-    const auto v = sys::GetSettingString(std::string(CRegSettings::kProgramKey) + "\\" + kSection, name);
+    const auto v = sys::get_setting_string(std::string(CRegSettings::kProgramKey) + "\\" + kSection, name);
     return v && !v->empty() ? *v : dflt;
 }
 
@@ -107,12 +107,12 @@ SubData::SubData() : m_session(KVSCRIPT_StartSession()) {}
 namespace {
 // Every data model holds a sheet once this library is part of the program.
 const bool registered = [] {
-    CRichTextPart::RegisteredFactory() = [] { return std::unique_ptr<CRichTextPart>(std::make_unique<SubData>()); };
+    CRichTextPart::registered_factory() = [] { return std::unique_ptr<CRichTextPart>(std::make_unique<SubData>()); };
     return true;
 }();
 }  // namespace
 
-bool SubData::CalculateAndExport(const char* fileName)
+bool SubData::calculate_and_export(const char* fileName)
 {
     const int colour = static_cast<int>(kFormulaColour);
     const int result = Calculate(&m_pages, &colour, this, -1);
@@ -219,13 +219,13 @@ void SubData::WriteData(int32_t e, int32_t exportsElement)
 
 void SubData::GetMacroFileNames(std::string& standardFile, std::string& userFile)
 {
-    std::string folder = sys::InstallationFolder();
+    std::string folder = sys::installation_folder();
     if (folder.empty() || folder.back() != '/') folder += '/';
-    standardFile = eTex_setting("kvrMacroFile", folder + "VBScriptKVR.bas");
-    userFile = eTex_setting("userMacroFile", folder + "VBScriptUSER.bas");
+    standardFile = e_tex_setting("kvrMacroFile", folder + "VBScriptKVR.bas");
+    userFile = e_tex_setting("userMacroFile", folder + "VBScriptUSER.bas");
 }
 
-bool SubData::DocumentScriptsTrusted()
+bool SubData::document_scripts_trusted()
 {
     if (m_sVBScript.empty()) return false;
     int trust = TrustAsk;
@@ -276,7 +276,7 @@ int SubData::LoadMacros(bool quiet)
         }
     }
     // the document's own module only when the user trusts the document
-    if (DocumentScriptsTrusted()) {
+    if (document_scripts_trusted()) {
         KVSCRIPT_AddMacro(m_session, m_sVBScript.c_str());
         if (failed()) {
             edit_script_text(m_sVBScript, error, line, column);
@@ -291,14 +291,14 @@ void SubData::RunScriptEvent(int event)
     static const char* const kEvents[] = {"", "OnInitDocument", "OnExitDocument", "OnStartCalculation",
                                           "OnEndCalculation"};
     if (!m_pOwner || event < 1 || event > 4) return;
-    if (!KVSCRIPT_HasFunction(m_session, kEvents[event])) return;
-    const std::string file = kvdom::GetCompleteFileName(m_pOwner->m_hDoc);
+    if (!kvscript_has_function(m_session, kEvents[event])) return;
+    const std::string file = kvdom::get_complete_file_name(m_pOwner->m_hDoc);
     const size_t cut = file.find_last_of("/\\");
     const std::string base = cut == std::string::npos ? file : file.substr(cut + 1);
     const std::string name = base.size() >= 4 ? base.substr(0, base.size() - 4) : std::string();
     const std::string folder = cut == std::string::npos ? std::string() : file.substr(0, cut);
     // the names go in as values, never into source text
-    KVSCRIPT_CallFunction(m_session, kEvents[event], {ScriptValue::of(name), ScriptValue::of(folder)});
+    kvscript_call_function(m_session, kEvents[event], {ScriptValue::of(name), ScriptValue::of(folder)});
 }
 
 // ---------------------------------------------------------------------------
@@ -373,14 +373,14 @@ bool SubData::ExportRtf(const char* fileName, int number, int firstPage, const c
     header += std::string("Version=V ") + (versionSuffix ? versionSuffix : "");
     header += '\0';
     header += '\0';
-    if (KVRRTFX_ReportIsOpen()) return false;  // one report at a time
-    KVRRTFX_SetReportFile(output.c_str());
-    if (KVRRTFX_OpenReport("", 0, number, firstPage, header.data(), static_cast<int>(header.size())) <= 0) {
-        KVRRTFX_SetReportFile(nullptr);
+    if (kvrrtfx_report_is_open()) return false;  // one report at a time
+    kvrrtfx_set_report_file(output.c_str());
+    if (kvrrtfx_open_report("", 0, number, firstPage, header.data(), static_cast<int>(header.size())) <= 0) {
+        kvrrtfx_set_report_file(nullptr);
         return false;
     }
-    KVRRTFX_WriteText(copy.Text(0).c_str());
-    const bool written = KVRRTFX_CloseReport(0) > 0;
-    KVRRTFX_SetReportFile(nullptr);
+    kvrrtfx_write_text(copy.Text(0).c_str());
+    const bool written = kvrrtfx_close_report(0) > 0;
+    kvrrtfx_set_report_file(nullptr);
     return written;
 }

@@ -48,7 +48,7 @@ public:
     void ReadData(int32_t eTexElement) override;
     void WriteData(int32_t eTexElement, int32_t exportsElement) override;
     // Calculate with mode -1, then ExportRtf with the result, iPage and no version suffix.
-    bool CalculateAndExport(const char* fileName) override;
+    bool calculate_and_export(const char* fileName) override;
     int LoadMacros(bool quiet);
     static void GetMacroFileNames(std::string& standardFile, std::string& userFile);
     void RunScriptEvent(int event);
@@ -61,7 +61,7 @@ public:
 
     // True when this document's own scripts may run (asks the user once per
     // module text when the setting says so).
-    bool DocumentScriptsTrusted();
+    bool document_scripts_trusted();
 
     TableProp m_tableProp;
     std::string m_searchStr, m_replaceStr;

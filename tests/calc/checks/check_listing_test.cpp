@@ -108,7 +108,7 @@ TEST_F(DesignRun, ListingOfTheShearTrialsAndTheJointEntries)
 TEST_F(DesignRun, ListingOfTheFlangeEntries)
 {
     Position("dreifeld_plattenbalken", [](int32_t input) {
-        ASSERT_EQ(KVDOM_SetInt(KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info"), "norm", 1), 1);
+        ASSERT_EQ(KVDOM_SetInt(KVDOM_FindFirstChild(kvdom_get_parent_element(input), "info"), "norm", 1), 1);
         SetInt(input, "ausg", "protFlanschSchub", 1);
     });
     Run(1);

@@ -365,7 +365,7 @@ TEST(BendingDesign, KernelAreasAreMappedByEdgeForBothSigns)
     MBEM_ERGEBNIS r{};
     r.asUnten = 1.5f;
     r.asOben = 7.0f;
-    const DesignAreas a = MapDesignAreas(r);
+    const DesignAreas a = map_design_areas(r);
     EXPECT_FLOAT_EQ(a.top, 7.0f);
     EXPECT_FLOAT_EQ(a.bottom, 1.5f);
 }
@@ -375,10 +375,10 @@ TEST(BendingDesign, StatusAboveThreeCountsAsOne)
     MBEM_ERGEBNIS r{};
     for (int s : {0, 1, 2, 3}) {
         r.status = s;
-        EXPECT_EQ(BendingStatus(r), s);
+        EXPECT_EQ(bending_status(r), s);
     }
     r.status = 5;
-    EXPECT_EQ(BendingStatus(r), 1);
+    EXPECT_EQ(bending_status(r), 1);
 }
 
 TEST(BendingDesign, ChosenBarsOnlyWithTheBarChoice)
@@ -398,23 +398,23 @@ TEST(BendingDesign, ChosenBarsOnlyWithTheBarChoice)
 
 TEST(BendingDesign, DuctilityAreaNeverDividesByZero)
 {
-    EXPECT_NEAR(DuctilityArea(2.9f, 18000.0f, 55.0f, 500.0f), 2.109f, 0.001f);
-    EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, 0.0f, 500.0f), 0.0f);
-    EXPECT_FLOAT_EQ(DuctilityArea(2.9f, 18000.0f, -3.0f, 500.0f), 0.0f);
+    EXPECT_NEAR(ductility_area(2.9f, 18000.0f, 55.0f, 500.0f), 2.109f, 0.001f);
+    EXPECT_FLOAT_EQ(ductility_area(2.9f, 18000.0f, 0.0f, 500.0f), 0.0f);
+    EXPECT_FLOAT_EQ(ductility_area(2.9f, 18000.0f, -3.0f, 500.0f), 0.0f);
 }
 
 TEST(ShearDesign, ShiftLengthOfAZeroStrutAngleTakesTheCodesLimit)
 {
     const int32_t norm = STEUERDATEN.NORM;
     STEUERDATEN.NORM = 1;
-    EXPECT_NEAR(ShiftLength(49.5f, 45.0f), 24.75f, 0.05f);
-    EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 3.0f, 1e-3f);
+    EXPECT_NEAR(shift_length(49.5f, 45.0f), 24.75f, 0.05f);
+    EXPECT_NEAR(shift_length(49.5f, 0.0f), 0.5f * 49.5f * 3.0f, 1e-3f);
     // Eurocode 2 with the recommended values: cot theta at most 2.5.
     STEUERDATEN.NORM = 2;
-    EXPECT_NEAR(ShiftLength(49.5f, 0.0f), 0.5f * 49.5f * 2.5f, 1e-3f);
+    EXPECT_NEAR(shift_length(49.5f, 0.0f), 0.5f * 49.5f * 2.5f, 1e-3f);
     STEUERDATEN.NORM = norm;
-    EXPECT_TRUE(std::isfinite(ShiftLength(49.5f, 0.0f)));
-    EXPECT_FLOAT_EQ(ShiftLength(0.0f, 30.0f), 0.0f);
+    EXPECT_TRUE(std::isfinite(shift_length(49.5f, 0.0f)));
+    EXPECT_FLOAT_EQ(shift_length(0.0f, 30.0f), 0.0f);
 }
 
 }  // namespace

@@ -83,19 +83,19 @@ void BM_WholeCalculationLargestBeam(benchmark::State& state)
     setenv("LINTRA_SETTINGS", (folder.path / "settings").c_str(), 1);
     setenv("TMPDIR", folder.path.c_str(), 1);
     unsetenv("KvrUser");
-    sys::ReloadSettings();
+    sys::reload_settings();
     const std::string position = (folder.path / "gross.kvx").string();
     {
         std::ofstream out(position, std::ios::binary);
         out << LargestBeam();
     }
-    KVR_HostReset();
+    kvr_host_reset();
     const int32_t doc = KVDOM_OpenDoc(position.c_str());
     if (doc <= 0) {
         state.SkipWithError("position not readable");
         return;
     }
-    KVR_HostSetPosition(position.c_str(), nullptr);
+    kvr_host_set_position(position.c_str(), nullptr);
     sys::MessageCapture capture;
     for (auto _ : state) LINTRA_Calc(doc, 1);
     if (!capture.messages().empty()) state.SkipWithError(capture.messages().front().text.c_str());

@@ -30,14 +30,14 @@ TEST(DesignValues, RaisedPartialFactorStaysWithTheCaller)
     // C60/75: gamma_c' = 1.5 / (1.1 - 0.002 * 60) = 1.5306; fcd = 0.85 * 60 / 1.5306 = 33.32.
     const float gammaModel = 1.5f;
     float used = 0.0f;
-    const float fcd = CheckFcd(kNormDin1045_1, 60.0f, gammaModel, 0, &used);
+    const float fcd = check_fcd(kNormDin1045_1, 60.0f, gammaModel, 0, &used);
     EXPECT_NEAR(used, 1.5306f, 0.0005f);
     EXPECT_NEAR(fcd, 33.32f, 0.02f);
     EXPECT_FLOAT_EQ(gammaModel, 1.5f);
     // Lightweight concrete: alpha 0.75.
-    EXPECT_NEAR(CheckFcd(kNormDin1045_1, 30.0f, 1.5f, 1), 15.0f, 0.01f);
+    EXPECT_NEAR(check_fcd(kNormDin1045_1, 30.0f, 1.5f, 1), 15.0f, 0.01f);
     // The bending kernel multiplies by its own 0.85: it is handed fck / gamma_c.
-    EXPECT_NEAR(BendingKernelStrength(CheckFcd(kNormDin1045_1, 30.0f, 1.5f, 0)), 20.0f, 0.001f);
+    EXPECT_NEAR(bending_kernel_strength(check_fcd(kNormDin1045_1, 30.0f, 1.5f, 0)), 20.0f, 0.001f);
 }
 
 TEST(DesignValues, MinimumShearRatioTable)
@@ -45,14 +45,14 @@ TEST(DesignValues, MinimumShearRatioTable)
     const struct {
         float fck, ratio;
     } cases[] = {{12, 0.51f}, {20, 0.71f}, {30, 0.93f}, {55, 1.34f}, {80, 1.54f}, {90, 1.66f}};
-    const DesignCode din = DesignCodeOf(1, 0);
+    const DesignCode din = design_code_of(1, 0);
     for (const auto& c : cases)
-        EXPECT_NEAR(CodeMinimumShearRatio(din, c.fck, 500.0f) * 1000.0f, c.ratio, 1e-4f) << c.fck;
+        EXPECT_NEAR(code_minimum_shear_ratio(din, c.fck, 500.0f) * 1000.0f, c.ratio, 1e-4f) << c.fck;
     // Eurocode 2, C30/37, fyk 500: 0.08 sqrt(30) / 500 = 0.876 per mille (9.5N);
     // the German annex 0.16 fctm / fyk = 0.16 * 0.30 * 30^(2/3) / 500 = 0.927 per mille.
-    EXPECT_NEAR(CodeMinimumShearRatio(DesignCodeOf(2, 0), 30.0f, 500.0f) * 1000.0f, 0.876f, 0.001f);
-    EXPECT_NEAR(CodeMinimumShearRatio(DesignCodeOf(5, 3), 30.0f, 500.0f) * 1000.0f, 0.876f, 0.001f);
-    EXPECT_NEAR(CodeMinimumShearRatio(DesignCodeOf(5, 1), 30.0f, 500.0f) * 1000.0f, 0.927f, 0.001f);
+    EXPECT_NEAR(code_minimum_shear_ratio(design_code_of(2, 0), 30.0f, 500.0f) * 1000.0f, 0.876f, 0.001f);
+    EXPECT_NEAR(code_minimum_shear_ratio(design_code_of(5, 3), 30.0f, 500.0f) * 1000.0f, 0.876f, 0.001f);
+    EXPECT_NEAR(code_minimum_shear_ratio(design_code_of(5, 1), 30.0f, 500.0f) * 1000.0f, 0.927f, 0.001f);
 }
 
 // Minimum longitudinal reinforcement, EN 1992-1-1 9.2.1.1 (1): 0.26 fctm / fyk bt d,
@@ -64,12 +64,12 @@ TEST(DesignValues, MinimumShearRatioTable)
 // French annexes keep the recommended rule).
 TEST(DesignValues, MinimumLongitudinalAreaByCode)
 {
-    for (const DesignCode& code : {DesignCodeOf(2, 0), DesignCodeOf(5, 2), DesignCodeOf(5, 3)}) {
-        EXPECT_NEAR(CodeMinimumLongitudinalArea(code, 2.9f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.488f, 0.002f);
-        EXPECT_NEAR(CodeMinimumLongitudinalArea(code, 1.6f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.145f, 0.001f);
+    for (const DesignCode& code : {design_code_of(2, 0), design_code_of(5, 2), design_code_of(5, 3)}) {
+        EXPECT_NEAR(code_minimum_longitudinal_area(code, 2.9f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.488f, 0.002f);
+        EXPECT_NEAR(code_minimum_longitudinal_area(code, 1.6f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.145f, 0.001f);
     }
-    for (const DesignCode& code : {DesignCodeOf(1, 0), DesignCodeOf(5, 1)})
-        EXPECT_NEAR(CodeMinimumLongitudinalArea(code, 2.9f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.109f, 0.001f);
+    for (const DesignCode& code : {design_code_of(1, 0), design_code_of(5, 1)})
+        EXPECT_NEAR(code_minimum_longitudinal_area(code, 2.9f, 18000.0f, 55.0f, 30.0f, 500.0f), 2.109f, 0.001f);
 }
 
 // A high-strength position: the model keeps its partial factor after the
@@ -104,13 +104,13 @@ TEST(ShearTrials, CountsInSixtyFourBitsAndFallsBackAboveTheLimit)
     LASTDATEN.NKOMBLF[1] = 3;
     LASTDATEN.KOMBART[2] = 3;  // characteristic: not counted
     LASTDATEN.NKOMBLF[2] = 20;
-    EXPECT_EQ(ShearTrialCapacity(), 3 * 8 + 6);
+    EXPECT_EQ(shear_trial_capacity(), 3 * 8 + 6);
     LASTDATEN.KOMBART[2] = 2;
     LASTDATEN.NKOMBLF[2] = 40;  // 2^40 does not fit 32 bits
-    EXPECT_EQ(ShearTrialCapacity(), 3 * ((int64_t{1} << 40) + 8) + 6);
-    EXPECT_GT(ShearTrialCapacity(), kShearFullEnumerationLimit);
+    EXPECT_EQ(shear_trial_capacity(), 3 * ((int64_t{1} << 40) + 8) + 6);
+    EXPECT_GT(shear_trial_capacity(), kShearFullEnumerationLimit);
     LASTDATEN.NKOMBLF[2] = 63;
-    EXPECT_EQ(ShearTrialCapacity(), -1);
+    EXPECT_EQ(shear_trial_capacity(), -1);
 }
 
 // The designs kept for the trials of one point answer only for that point: after clear a
@@ -191,7 +191,7 @@ TEST(JointShear, SurfaceTableAndTensionRule)
     } cases[] = {{0, 0, 0.0f, 0.5f, 0.0f}, {1, 0, 0.2f, 0.6f, 0.2f}, {2, 0, 0.4f, 0.7f, 0.5f}, {3, 0, 0.5f, 0.9f, 0.7f},
                  {1, 1, 0.0f, 0.6f, 0.2f}, {2, 1, 0.0f, 0.7f, 0.5f}, {3, 1, 0.5f, 0.9f, 0.7f}};
     for (const auto& c : cases) {
-        const JointSurface s = JointSurfaceValues(c.rough, c.tension);
+        const JointSurface s = joint_surface_values(c.rough, c.tension);
         EXPECT_FLOAT_EQ(s.c, c.c) << c.rough << c.tension;
         EXPECT_FLOAT_EQ(s.mu, c.mu);
         EXPECT_FLOAT_EQ(s.nu, c.nu);
@@ -202,13 +202,13 @@ TEST(JointShear, SurfaceTableAndTensionRule)
 // needed". The angle outside 45..90 degrees is taken as 90 degrees.
 TEST(JointShear, AngleOfZeroIsTakenAsVerticalReinforcement)
 {
-    const float at90 = JointReinforcement(417.9f, 135.3f, 0.7f, 90.0f, 434.78f);
+    const float at90 = joint_reinforcement(417.9f, 135.3f, 0.7f, 90.0f, 434.78f);
     EXPECT_NEAR(at90, (417.9f - 135.3f) * 10.0f / ((1.2f * 0.7f + 0.0008f) * 434.78f), 0.01f);
-    EXPECT_FLOAT_EQ(JointReinforcement(417.9f, 135.3f, 0.7f, 0.0f, 434.78f), at90);
-    EXPECT_FLOAT_EQ(JointAngleUsed(0.0f), 90.0f);
-    EXPECT_FLOAT_EQ(JointAngleUsed(120.0f), 90.0f);
-    EXPECT_FLOAT_EQ(JointAngleUsed(60.0f), 60.0f);
-    EXPECT_FLOAT_EQ(JointReinforcement(100.0f, 135.3f, 0.7f, 90.0f, 434.78f), 0.0f);
+    EXPECT_FLOAT_EQ(joint_reinforcement(417.9f, 135.3f, 0.7f, 0.0f, 434.78f), at90);
+    EXPECT_FLOAT_EQ(joint_angle_used(0.0f), 90.0f);
+    EXPECT_FLOAT_EQ(joint_angle_used(120.0f), 90.0f);
+    EXPECT_FLOAT_EQ(joint_angle_used(60.0f), 60.0f);
+    EXPECT_FLOAT_EQ(joint_reinforcement(100.0f, 135.3f, 0.7f, 90.0f, 434.78f), 0.0f);
 }
 
 // The steel crossing the joint takes mu sin(alpha) + cos(alpha) (DIN 1045-1 Eq. (84),
@@ -221,10 +221,10 @@ TEST(JointShear, AngleOfZeroIsTakenAsVerticalReinforcement)
 //   EN:  0.7 * sin + cos = 1.10652, asj = 2826 / (1.10652 * 434.78) = 5.874 cm²/m.
 TEST(JointShear, SteelTermTakesTheCosineOfTheAngle)
 {
-    EXPECT_NEAR(JointReinforcement(417.9f, 135.3f, 0.7f, 60.0f, 434.78f), 5.294f, 0.002f);
-    EXPECT_NEAR(JointReinforcement(417.9f, 135.3f, 0.7f, 60.0f, 434.78f, 1.0f), 5.874f, 0.002f);
+    EXPECT_NEAR(joint_reinforcement(417.9f, 135.3f, 0.7f, 60.0f, 434.78f), 5.294f, 0.002f);
+    EXPECT_NEAR(joint_reinforcement(417.9f, 135.3f, 0.7f, 60.0f, 434.78f, 1.0f), 5.874f, 0.002f);
     // 45 degrees: 0.84 * 0.70683 + 0.70738 = 1.30112, asj = 2826 / (1.30112 * 434.78) = 4.996.
-    EXPECT_NEAR(JointReinforcement(417.9f, 135.3f, 0.7f, 45.0f, 434.78f), 4.996f, 0.002f);
+    EXPECT_NEAR(joint_reinforcement(417.9f, 135.3f, 0.7f, 45.0f, 434.78f), 4.996f, 0.002f);
 }
 
 // fctd of the joint = alpha_ct * 0.7 fctm / gamma_c of reinforced concrete: C30/37 with
@@ -334,7 +334,7 @@ TEST_F(DesignRun, LightweightConcreteSaysWhyItHasNoJointCheck)
 TEST_F(DesignRun, TBeamFlangeShearMatchesTheHandCalculation)
 {
     Position("dreifeld_plattenbalken", [](int32_t input) {
-        ASSERT_EQ(KVDOM_SetInt(KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info"), "norm", 1), 1);
+        ASSERT_EQ(KVDOM_SetInt(KVDOM_FindFirstChild(kvdom_get_parent_element(input), "info"), "norm", 1), 1);
         SetInt(input, "ausg", "protFlanschSchub", 1);
     });
     Run(1);
@@ -456,19 +456,19 @@ TEST(WebOpenings, GeometryFaultsAreNamed)
         L.LOD2U[1] = d2u;
     };
     opening(1, 2, 25, 30, 20, 5, 5);
-    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 0);
+    EXPECT_EQ(opening_geometry_fault(1, 70.0f), 0);
     opening(1, 4, 25, 30, 20, 5, 5);  // beyond the last support (3)
-    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 2);
+    EXPECT_EQ(opening_geometry_fault(1, 70.0f), 2);
     opening(1, 2, 0, 30, 20, 5, 5);
-    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
+    EXPECT_EQ(opening_geometry_fault(1, 70.0f), 3);
     opening(1, 2, 25, 30, -1, 5, 5);
-    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
+    EXPECT_EQ(opening_geometry_fault(1, 70.0f), 3);
     opening(1, 2, 50, 30, 20, 5, 5);  // no lower chord left
-    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 3);
+    EXPECT_EQ(opening_geometry_fault(1, 70.0f), 3);
     opening(1, 2, 25, 30, 20, 0, 5);
-    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 4);
+    EXPECT_EQ(opening_geometry_fault(1, 70.0f), 4);
     opening(2, 2, 25, 20, 0, 5, 5);  // a circle takes its diameter as height
-    EXPECT_EQ(OpeningGeometryFault(1, 70.0f), 0);
+    EXPECT_EQ(opening_geometry_fault(1, 70.0f), 0);
 }
 
 // An opening whose support lies beyond the beam is refused in the report,
@@ -514,7 +514,7 @@ TEST_F(DesignRun, EdgeDistanceAtTheSectionHeightIsRefused)
                               m.text.find("h = 60.0 cm") != std::string::npos);
         EXPECT_TRUE(named) << name;
         int32_t abbruch = 0;
-        KVDOM_GetIntP(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), "abbruch", &abbruch);
+        kvdom_get_int_p(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), "abbruch", &abbruch);
         EXPECT_EQ(abbruch, 1) << name;
         if (std::filesystem::exists(report)) {
             const rtfcheck::Result r = Report();
@@ -612,7 +612,7 @@ TEST_F(DesignRun, EurocodeTopMinimumWhereverTheTopIsInTension)
 {
     for (const int32_t norm : {0, 30}) {
         Position("gebrauch_zweifeld", [&](int32_t input) {
-            const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
+            const int32_t info = KVDOM_FindFirstChild(kvdom_get_parent_element(input), "info");
             ASSERT_EQ(KVDOM_SetInt(info, "norm", norm), 1);
             ASSERT_EQ(KVDOM_SetInt(info, "laendercode", 0), 1);  // with norm 30: the German annex
             for (int32_t f : {1, 2}) {

@@ -29,13 +29,13 @@ void BM_WholeRun(benchmark::State& state, const char* example)
     const fs::path path = folder.path() / "pos" / (std::string(example) + ".kvx");
     fs::copy_file(from, path, fs::copy_options::overwrite_existing);
     const int32_t doc = KVDOM_OpenDoc(path.string().c_str());
-    KVR_HostSetPosition(path.string().c_str(), nullptr);
+    kvr_host_set_position(path.string().c_str(), nullptr);
     sys::MessageCapture capture;
     const int32_t flag = static_cast<int32_t>(state.range(0));
     for (auto _ : state) LINTRA_Calc(doc, flag);
     if (!capture.messages().empty()) state.SkipWithError(capture.messages().front().text.c_str());
     KVDOM_CloseDoc(doc);
-    KVR_HostReset();
+    kvr_host_reset();
 }
 
 BENCHMARK_CAPTURE(BM_WholeRun, gebrauch_zweifeld, "gebrauch_zweifeld")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

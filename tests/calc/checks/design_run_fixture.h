@@ -79,7 +79,7 @@ inline void SetDouble(int32_t input, const char* child, const char* name, double
 inline void HeavyTwoSpan(int32_t input, int32_t norm = -1, int32_t annex = 0, int32_t requiredAreas = 0)
 {
     if (norm >= 0) {
-        const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
+        const int32_t info = KVDOM_FindFirstChild(kvdom_get_parent_element(input), "info");
         ASSERT_GT(info, 0);
         ASSERT_EQ(KVDOM_SetInt(info, "norm", norm), 1);
         ASSERT_EQ(KVDOM_SetInt(info, "laendercode", annex), 1);
@@ -109,7 +109,7 @@ protected:
     void SetUp() override
     {
         sectionstest::SectionsRun::SetUp();
-        sys::SetSettingString("software\\KVR\\Vektra2005", "DeveloperUser", "PRUEFER");
+        sys::set_setting_string("software\\KVR\\Vektra2005", "DeveloperUser", "PRUEFER");
         developer = std::make_unique<frametest::ScopedEnv>("KvrUser", "PRUEFER");
     }
     void TearDown() override

@@ -423,7 +423,7 @@ TEST_F(DesignRun, CrackMinimumAboveTheRequiredAreaIsNamed)
 {
     Position("leichtbeton_ec2", [](int32_t input) {
         SetInt(input, "ausg", "CalcBewehrung", 0);
-        const int32_t info = KVDOM_FindFirstChild(KVDOM_GetParentElement(input), "info");
+        const int32_t info = KVDOM_FindFirstChild(kvdom_get_parent_element(input), "info");
         ASSERT_EQ(KVDOM_SetInt(info, "norm", 1), 1);
         ASSERT_EQ(KVDOM_SetInt(info, "laendercode", 0), 1);
     });

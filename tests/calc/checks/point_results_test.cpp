@@ -53,7 +53,7 @@ TEST_F(PointRecords, SecondSpanFollowsTheFirstSpansRecords)
 {
     EXPECT_EQ(PointRecordNumber(1, 1), 5);
     EXPECT_EQ(PointRecordNumber(2, 1), 16);
-    EXPECT_EQ(PointRecordCount(1), 11);
+    EXPECT_EQ(point_record_count(1), 11);
 }
 
 TEST_F(PointRecords, WriteAndReadBackWhole)
@@ -115,13 +115,13 @@ TEST_F(PointRecords, ResultingAreasTakeTheLargestRule)
     rec.asUnten = 4.0f;
     rec.asMindUnten = 1.0f;
     rec.bwas1 = 6.0f;
-    EXPECT_FLOAT_EQ(ResultingTopArea(rec), 3.0f);
-    EXPECT_FLOAT_EQ(ResultingBottomArea(rec), 6.0f);
+    EXPECT_FLOAT_EQ(resulting_top_area(rec), 3.0f);
+    EXPECT_FLOAT_EQ(resulting_bottom_area(rec), 6.0f);
     rec.sectionKind = 1;
     rec.dims[kSlabIndicatorDim] = 1.0f;
-    EXPECT_EQ(PointSlabIndicator(rec), 1);
+    EXPECT_EQ(point_slab_indicator(rec), 1);
     rec.sectionKind = 2;
-    EXPECT_EQ(PointSlabIndicator(rec), 0);
+    EXPECT_EQ(point_slab_indicator(rec), 0);
 }
 
 }  // namespace

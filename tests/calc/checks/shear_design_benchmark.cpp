@@ -32,7 +32,7 @@ void design_along_beam(benchmark::State& state, int spans, int actions, bool eve
 {
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
-    sys::ReloadSettings();
+    sys::reload_settings();
     const std::string position = (dir.path() / "beam.kvx").string();
     std::ofstream(position, std::ios::binary) << generated_beam::generated_position(
         spans, actions, 1, everySpan, generated_beam::kLoadLevels[std::size_t(loads)]);
@@ -41,8 +41,8 @@ void design_along_beam(benchmark::State& state, int spans, int actions, bool eve
         state.SkipWithError("position not readable");
         return;
     }
-    KVR_HostReset();
-    KVR_HostSetPosition(position.c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(position.c_str(), nullptr);
     sys::MessageCapture capture;
     {
         sys::RunTempScope runFolder;

@@ -42,8 +42,8 @@ Design design(const std::string& position, ShearTrialSearch search)
     Design d;
     const int32_t doc = KVDOM_OpenDoc(position.c_str());
     if (doc <= 0) return d;
-    KVR_HostReset();
-    KVR_HostSetPosition(position.c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(position.c_str(), nullptr);
     sys::MessageCapture capture;
     {
         sys::RunTempScope runFolder;
@@ -60,7 +60,7 @@ Design design(const std::string& position, ShearTrialSearch search)
                 BEREINIGEASLAGERMITTE();
                 design_shear_along_beam(search, &d.choices);
                 for (int32_t span = 1; span <= STEUERDATEN.NSPAN; ++span)
-                    for (int32_t j = 1; j <= PointRecordCount(span); ++j) {
+                    for (int32_t j = 1; j <= point_record_count(span); ++j) {
                         UEBERGABESATZ rec;
                         ReadPointRecord(span, j, rec);
                         d.records.push_back(rec);
@@ -81,7 +81,7 @@ std::vector<ShearTrialChoice> expect_same_choices(const std::string& name, const
 {
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
-    sys::ReloadSettings();
+    sys::reload_settings();
     const std::string position = (dir.path() / "beam.kvx").string();
     std::ofstream(position, std::ios::binary) << text;
     const Design full = design(position, ShearTrialSearch::Full);

@@ -40,7 +40,7 @@ protected:
         const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
         if (edit) edit(input);
         ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
-        KVR_HostSetPosition(path.c_str(), nullptr);
+        kvr_host_set_position(path.c_str(), nullptr);
     }
 
     std::vector<std::string> Run()

@@ -209,19 +209,19 @@ void BM_NinePicturesIntoTheReport(benchmark::State& state)
     }
     PlotT_Close();
     const std::string report = folder.file("pos.rtf");
-    KVRRTFX_SetReportFile(report.c_str());
+    kvrrtfx_set_report_file(report.c_str());
     const std::string props = std::string("Name=KV") + '\0' + "Version=V 1" + '\0';
     std::size_t bytes = 0;
     for (auto _ : state) {
-        KVRRTFX_OpenReport("", 0, 0, 1, props.data(), static_cast<int>(props.size()));
+        kvrrtfx_open_report("", 0, 0, 1, props.data(), static_cast<int>(props.size()));
         for (const auto& p : pictures) {
             KvrMetafile metafile{p};
-            KVRRTFX_Metafile(&metafile, 16.0, 0.0);
+            kvrrtfx_metafile(&metafile, 16.0, 0.0);
             bytes += p.size();
         }
-        KVRRTFX_CloseReport(0);
+        kvrrtfx_close_report(0);
     }
-    KVRRTFX_SetReportFile(nullptr);
+    kvrrtfx_set_report_file(nullptr);
     state.counters["picture_bytes"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
 }
 BENCHMARK(BM_NinePicturesIntoTheReport)->Unit(benchmark::kMillisecond);

@@ -400,7 +400,7 @@ TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote)
     EXPECT_EQ(calls[0].op, "IR_TP");
     const std::string first = calls[0].text.c_str(), second = calls[1].text.c_str();
     EXPECT_NE(first, second);
-    EXPECT_EQ(fs::path(first).parent_path(), fs::path(sys::RunTempFolder()));
+    EXPECT_EQ(fs::path(first).parent_path(), fs::path(sys::run_temp_folder()));
     EXPECT_TRUE(fs::exists(first));
     IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);  // by its bytes
     EXPECT_EQ(calls.back().op, "IR_EMF");
@@ -413,7 +413,7 @@ TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote)
     EXPECT_NE(calls.back().text.find("Zeichnung nicht erstellt"), std::string::npos);
     EXPECT_EQ(drawing_notes().size(), 1u);
     record_library_calls(nullptr);
-    sys::EndRunTempFolder();
+    sys::end_run_temp_folder();
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
     PlotT_Init(1, 0, 0, 0);
@@ -428,13 +428,13 @@ TEST_F(Pictures, APictureGivenByItsWidthKeepsItsAspectRatioInTheReport)
     const auto c = metafile_check::Read(*plot_t_metafile_bytes(h));
     const double aspect = double(c.header.frame[3] - c.header.frame[1]) / (c.header.frame[2] - c.header.frame[0]);
     const std::string report = File("pos.rtf");
-    KVRRTFX_SetReportFile(report.c_str());
+    kvrrtfx_set_report_file(report.c_str());
     std::string props = std::string("Name=KV") + '\0' + "Version=V 1" + '\0';
-    ASSERT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, props.data(), static_cast<int>(props.size())), 1);
+    ASSERT_EQ(kvrrtfx_open_report("", 0, 0, 1, props.data(), static_cast<int>(props.size())), 1);
     KvrMetafile metafile{*plot_t_metafile_bytes(h)};
-    EXPECT_EQ(KVRRTFX_Metafile(&metafile, 16.0, 0.0), 1);
-    EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
-    KVRRTFX_SetReportFile(nullptr);
+    EXPECT_EQ(kvrrtfx_metafile(&metafile, 16.0, 0.0), 1);
+    EXPECT_EQ(kvrrtfx_close_report(0), 1);
+    kvrrtfx_set_report_file(nullptr);
     std::ifstream in(report);
     const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(rtf.find("\\emfblip"), std::string::npos);
@@ -449,12 +449,12 @@ TEST(DrawingColours, SettingsOverrideTheDefaultPalette)
     sys::TempFolder folder;
     const std::string settings = folder.file("settings");
     setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-    sys::ReloadSettings();
-    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe3", "255 0 0 1"));
-    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe4", "0 0 0 1"));
+    sys::reload_settings();
+    ASSERT_TRUE(sys::set_setting_string(kDrawingColourKey, "Farbe3", "255 0 0 1"));
+    ASSERT_TRUE(sys::set_setting_string(kDrawingColourKey, "Farbe4", "0 0 0 1"));
     // Reading stops at the first field that is not a number; red and flag keep 0.
-    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe6", " 16  32 x 1"));
-    ASSERT_TRUE(sys::SetSettingString(kDrawingColourKey, "Farbe7", "300 0 0 2"));
+    ASSERT_TRUE(sys::set_setting_string(kDrawingColourKey, "Farbe6", " 16  32 x 1"));
+    ASSERT_TRUE(sys::set_setting_string(kDrawingColourKey, "Farbe7", "300 0 0 2"));
     int flags[16];
     gdi::Color colours[16];
     read_drawing_colours(flags, colours);
@@ -469,7 +469,7 @@ TEST(DrawingColours, SettingsOverrideTheDefaultPalette)
     EXPECT_EQ(colours[6], 300u % 256);  // each part is taken modulo 256
     EXPECT_EQ(flags[6], 2);
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }
 
 TEST(DrawingSupports, SymbolCodesFollowTheSupportKinds)

@@ -43,7 +43,7 @@ std::vector<std::string> AttributeNames(int32_t element)
 {
     std::vector<std::string> names;
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a; a = KVDOM_GetNextAttrHandle(a))
-        names.push_back(kvdom::GetAttrName(a));
+        names.push_back(kvdom::get_attr_name(a));
     return names;
 }
 

@@ -87,10 +87,10 @@ public:
     explicit ScopedSettings(const TestFolder& folder, const std::string& developer = "")
         : env_("LINTRA_SETTINGS", folder.file("settings"))
     {
-        sys::ReloadSettings();
-        if (!developer.empty()) sys::SetSettingString("software\\KVR\\Vektra2005", "DeveloperUser", developer);
+        sys::reload_settings();
+        if (!developer.empty()) sys::set_setting_string("software\\KVR\\Vektra2005", "DeveloperUser", developer);
     }
-    ~ScopedSettings() { sys::ReloadSettings(); }
+    ~ScopedSettings() { sys::reload_settings(); }
 
 private:
     ScopedEnv env_;
@@ -114,13 +114,13 @@ protected:
         unsetenv("KvrUser");
         oldCwd = fs::current_path();
         fs::current_path(folder.path() / "cwd");
-        sys::EndRunTempFolder();
-        KVR_HostReset();
+        sys::end_run_temp_folder();
+        kvr_host_reset();
     }
     void TearDown() override
     {
         if (doc != 0) KVDOM_CloseDoc(doc);
-        KVR_HostReset();
+        kvr_host_reset();
         fs::current_path(oldCwd);
     }
 

@@ -122,10 +122,10 @@ protected:
         ASSERT_EQ(ftn::write_record(EINHEITEN.iund, 1, record, sizeof record), ftn::kOk);
         report = folder.file("pos.rtf");
         SITZUNG.documentName = folder.file("pos");
-        KVR_HostReset();
-        KVR_HostSetPosition(folder.file("pos.kvx").c_str(), nullptr);
+        kvr_host_reset();
+        kvr_host_set_position(folder.file("pos.kvx").c_str(), nullptr);
     }
-    void TearDown() override { KVR_HostReset(); }
+    void TearDown() override { kvr_host_reset(); }
 
     void OpenReport(int noOutput)
     {

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override { KVDOM_CloseDoc(doc); }
     int32_t Child(int32_t e, const char* desc) { return KVDOM_FindFirstChildWithAttr(e, "desc", desc); }
-    int CountChildren(int32_t e)
+    int count_children(int32_t e)
     {
         int n = 0;
         for (int32_t c = KVDOM_GetFirstChild(e); c > 0; c = KVDOM_GetNextChild(c)) ++n;
@@ -47,26 +47,26 @@ TEST_F(FrameExportValues, FoldersByPathAndValuesByDescription)
 
     int32_t folder1 = Child(parent, "Auflager");
     ASSERT_GT(folder1, 0);
-    EXPECT_EQ(kvdom::GetElementName(folder1), "folder");
+    EXPECT_EQ(kvdom::get_element_name(folder1), "folder");
     int32_t folder2 = Child(folder1, "Lager A");
     ASSERT_GT(folder2, 0);
-    EXPECT_EQ(CountChildren(folder2), 2);
+    EXPECT_EQ(count_children(folder2), 2);
     int32_t max = Child(folder2, "Auflagerkraft max");
-    EXPECT_EQ(kvdom::GetElementName(max), "value");
+    EXPECT_EQ(kvdom::get_element_name(max), "value");
     EXPECT_EQ(KVDOM_GetDouble(max, "val"), 20.0);
     EXPECT_EQ(kvdom::GetString(max, "varName"), "A_max");
     EXPECT_EQ(kvdom::GetString(max, "unit"), "kN");
     // Without a backslash the value lies directly under the parent, widened from single precision.
     int32_t m = Child(parent, "Moment");
     EXPECT_EQ(KVDOM_GetDouble(m, "val"), static_cast<double>(0.1f));
-    EXPECT_EQ(CountChildren(parent), 2);
+    EXPECT_EQ(count_children(parent), 2);
 }
 
 TEST_F(FrameExportValues, LookupGoesByDescriptionAloneAndTextsAreCut)
 {
     ExportValue_Write(parent, "", "Lager", "L", 1.0, "kN");
     ExportValue_Write(parent, "Lager\\", "Kraft", "F", 2.0, "kN");  // reuses the value element as folder
-    EXPECT_EQ(CountChildren(parent), 1);
+    EXPECT_EQ(count_children(parent), 1);
     EXPECT_GT(Child(Child(parent, "Lager"), "Kraft"), 0);
 
     CREATEEXPORTF(parent, "", std::string(300, 'd'), "v", 1.5f, "m");
@@ -104,7 +104,7 @@ TEST_F(FrameExportValues, FolderFoundOnceGivesTheSameTreeAsThePathPerValue)
     EXPECT_EQ(KVDOM_GetDouble(Child(Child(Child(parent, "Auflager A"), "extremal"), "max Az"), "val"), 2.0);
     EXPECT_EQ(KVDOM_GetDouble(Child(parent, "Auflager B"), "val"), 6.0) << "a value that became a folder";
     EXPECT_GT(Child(Child(Child(parent, "Auflager B"), "extremal"), "max Az"), 0);
-    EXPECT_EQ(CountChildren(parent), 2);
+    EXPECT_EQ(count_children(parent), 2);
 }
 
 // ---- class exception and calls by name ---------------------------------------
@@ -262,7 +262,7 @@ TEST(FrameDataFiles, CommonFolderGetsExactlyOneSeparator)
 {
     TestFolder folder;
     ScopedSettings settings(folder);
-    KVR_HostReset();
+    kvr_host_reset();
     struct Case {
         const char* common;
         const char* path;  // nullptr: the run stops
@@ -275,7 +275,7 @@ TEST(FrameDataFiles, CommonFolderGetsExactlyOneSeparator)
         {"x", nullptr},
     };
     for (const Case& c : cases) {
-        KVR_SetInfo("Common", c.common);
+        kvr_set_info("Common", c.common);
         sys::MessageCapture capture;
         if (c.path == nullptr) {
             EXPECT_EQ(StopMessageOf([] { GETKVRPATH("Mate.Kvr"); }), "Fehler in GetKVRPath !!") << c.common;
@@ -286,33 +286,33 @@ TEST(FrameDataFiles, CommonFolderGetsExactlyOneSeparator)
         }
     }
     // The data-file family: "Option/alt" with a one-character answer takes the common folder.
-    KVR_SetInfo("Common", "/opt/kvr");
-    KVR_SetInfo("gets/Profil", "/host/Profil.Kvr");
+    kvr_set_info("Common", "/opt/kvr");
+    kvr_set_info("gets/Profil", "/host/Profil.Kvr");
     EXPECT_EQ(std::string(ftn::trimmed(GETPROFILFILENAME())), "/host/Profil.Kvr");
-    KVR_SetInfo("Option/alt", "j");
+    kvr_set_info("Option/alt", "j");
     EXPECT_EQ(std::string(ftn::trimmed(GETPROFILFILENAME())), "/opt/kvr/Profil.Kvr");
     EXPECT_EQ(std::string(ftn::trimmed(GETBSTFILENAME())), "/opt/kvr/Bst.Kvr");
-    KVR_HostReset();
+    kvr_host_reset();
 }
 
 TEST(FrameDataFiles, OpenersTryTheNameThenTheHostsPath)
 {
     TestFolder folder;
     ScopedSettings settings(folder);
-    KVR_HostReset();
+    kvr_host_reset();
     std::ofstream(folder.file("Nagel.Kvr")) << "1\n";
     int32_t unit = 0;
     EXPECT_EQ(IOPENNAGELFILE(unit, folder.file("Nagel.Kvr")), 1);
     EXPECT_GE(unit, 101);
     ftn::close_unit(unit);
-    KVR_SetInfo("gets/Nagel", folder.file("Nagel.Kvr").c_str());
+    kvr_set_info("gets/Nagel", folder.file("Nagel.Kvr").c_str());
     EXPECT_EQ(IOPENNAGELFILE(unit, folder.file("fehlt.Kvr")), 2);
     ftn::close_unit(unit);
-    KVR_SetInfo("gets/Duebel", folder.file("fehlt.Kvr").c_str());
+    kvr_set_info("gets/Duebel", folder.file("fehlt.Kvr").c_str());
     sys::MessageCapture capture;
     unit = 0;
     EXPECT_EQ(StopMessageOf([&unit] { IOPENDUEBELFILE(unit, ""); }), "Fehler in OpenDuebelFile");
-    KVR_HostReset();
+    kvr_host_reset();
 }
 
 TEST(FrameUnits, FreeUnitAndDiagnosticListing)

@@ -20,15 +20,15 @@ public:
         settings = std::make_unique<ScopedSettings>(folder, "ENTWI");
         tmp = std::make_unique<ScopedEnv>("TMPDIR", folder.path().string());
         unsetenv("KvrUser");
-        sys::EndRunTempFolder();
-        KVR_HostReset();
+        sys::end_run_temp_folder();
+        kvr_host_reset();
         SITZUNG.programName = "LintraDINr";  // as the driver sets it
     }
     void TearDown() override
     {
         if (doc != 0) KVDOM_CloseDoc(doc);
-        KVR_HostReset();
-        sys::EndRunTempFolder();
+        kvr_host_reset();
+        sys::end_run_temp_folder();
     }
     // A saved position at folder/name.
     int32_t Saved(int32_t d, const std::string& name = "pos1.kvx")
@@ -42,7 +42,7 @@ public:
     int32_t AbbruchOfResult() const
     {
         int32_t value = -1;
-        KVDOM_GetIntP(KVDOM_FindFirstChild(Root(), "result"), "abbruch", &value);
+        kvdom_get_int_p(KVDOM_FindFirstChild(Root(), "result"), "abbruch", &value);
         return value;
     }
 
@@ -124,7 +124,7 @@ TEST_F(FrameSession, HostWithoutPathsIsAnErrorNotAReportInTheWorkingFolder)
     Saved(MakePosition());
     // The host answers "file/f" with nothing.
     kvr_init_ex(("LintraDINr.dll \"" + path + "\"").c_str());
-    KVR_SetInfo("file/f", "");
+    kvr_set_info("file/f", "");
     sys::MessageCapture capture;
     EXPECT_EQ(MKVR_INIT(doc, 1, nullptr), 0);
     ASSERT_EQ(capture.messages().size(), 1u);
@@ -132,8 +132,8 @@ TEST_F(FrameSession, HostWithoutPathsIsAnErrorNotAReportInTheWorkingFolder)
     EXPECT_EQ(AbbruchOfResult(), 1);
 
     // An answer that does not fit the 256-character field would be cut: refused.
-    KVR_SetInfo("file/f", nullptr);
-    KVR_SetInfo("file/dpf", std::string(300, 'p').c_str());
+    kvr_set_info("file/f", nullptr);
+    kvr_set_info("file/dpf", std::string(300, 'p').c_str());
     capture.clear();
     EXPECT_EQ(MKVR_INIT(doc, 1, nullptr), 0);
     ASSERT_EQ(capture.messages().size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(FrameSession, DocumentPathIsQuotedAndEscapedInTheCommandText)
 {
     fs::create_directories(folder.path() / "a\"b c");
     Saved(MakePosition(), "a\"b c/pos.kvx");
-    KVR_HostSetPosition(path.c_str(), nullptr);  // as the host does before a run
+    kvr_host_set_position(path.c_str(), nullptr);  // as the host does before a run
     ASSERT_EQ(MKVR_INIT(doc, 1, nullptr), 1);
     std::string dir = folder.path().string();
     EXPECT_EQ(SITZUNG.commandText.str(), "LintraDINr.dll \"" + dir + "/a\\\"b c/pos.kvx\"");
@@ -164,7 +164,7 @@ TEST_F(FrameSession, DeveloperSwitchAddsNoFormAndFollowsTheConfiguredName)
     };
     for (const Case& c : cases) {
         ScopedEnv env("KvrUser", c.value);
-        EXPECT_EQ(DeveloperSwitchOn(), c.on) << c.value;
+        EXPECT_EQ(developer_switch_on(), c.on) << c.value;
         ASSERT_EQ(MKVR_INIT(doc, 1, nullptr), 1);
         EXPECT_EQ(SITZUNG.commandText.str(), "LintraDINr.dll \"" + path + "\"" + (c.on ? " /noform" : ""));
     }
@@ -195,14 +195,14 @@ TEST_F(FrameSession, StoredVariableDefinitionsGoIntoTheRunFolder)
     const std::string part = "{\\rtf1 Variablen}";
     KVDOM_SetBinData(rtfFiles, "vardef", static_cast<int32_t>(part.size()), part.data(), 1);
     ASSERT_EQ(MKVR_INIT(doc, 1, nullptr), 1);
-    EXPECT_EQ(SITZUNG.vardefFile.str(), sys::RunTempFolder() + "/vardef.rtf");
+    EXPECT_EQ(SITZUNG.vardefFile.str(), sys::run_temp_folder() + "/vardef.rtf");
     EXPECT_EQ(ReadFile(SITZUNG.vardefFile.str()), part);
 }
 
 TEST_F(FrameSession, HostServicesPassKeysWithoutTrailingBlanksAndRespectTheBuffer)
 {
     Saved(MakePosition());
-    KVR_HostSetPosition(path.c_str(), nullptr);
+    kvr_host_set_position(path.c_str(), nullptr);
     char answer[8];
     std::memset(answer, '#', sizeof answer);
     int32_t n = IKV_INFO("file/dpfe    ", std::span<char>(answer, 6));

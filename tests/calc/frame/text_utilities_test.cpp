@@ -178,19 +178,19 @@ TEST(FrameTemporaryFolder, FilesLieInThePrivateRunFolder)
 {
     TestFolder tmp;
     ScopedEnv env("TMPDIR", tmp.path().string());
-    sys::EndRunTempFolder();
+    sys::end_run_temp_folder();
     std::string path = TEMP_("x.emf");
     ASSERT_EQ(path.size(), 256u);
     std::string trimmed(ftn::trimmed(path));
-    EXPECT_EQ(trimmed, sys::RunTempFolder() + "/x.emf");
+    EXPECT_EQ(trimmed, sys::run_temp_folder() + "/x.emf");
     EXPECT_EQ(trimmed.rfind(tmp.path().string(), 0), 0u) << trimmed;
     EXPECT_EQ(trimmed.find("//"), std::string::npos);
 
     // Only the base name counts; nothing usable and over-long paths give blanks.
-    EXPECT_EQ(std::string(ftn::trimmed(TEMP_("../../etc/x.emf"))), sys::RunTempFolder() + "/x.emf");
+    EXPECT_EQ(std::string(ftn::trimmed(TEMP_("../../etc/x.emf"))), sys::run_temp_folder() + "/x.emf");
     EXPECT_TRUE(ftn::trimmed(TEMP_("   ")).empty());
     EXPECT_TRUE(ftn::trimmed(TEMP_(std::string(250, 'n'))).empty());
-    sys::EndRunTempFolder();
+    sys::end_run_temp_folder();
 }
 
 TEST(FrameFloatingPoint, DivisionByZeroGivesInfinityAndTheCallersStateComesBack)

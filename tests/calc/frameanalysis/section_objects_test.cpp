@@ -280,7 +280,7 @@ TEST(HaunchedBeam, StationsByFilter)
 // w = 5 q L^4 / (384 E Iy) = 5 10 625 / (384 11961.6) = 6.8035 mm.
 TEST(RolledProfile, SimplySupportedBeamOfAProfileFromTheDatabase)
 {
-    const int32_t db = VSX_DB_Open(VSX_DefaultDatabase().c_str(), 0);
+    const int32_t db = VSX_DB_Open(vsx_default_database().c_str(), 0);
     ASSERT_GT(db, 0);
     const int32_t profile = VSX_PRO_Create();
     ASSERT_EQ(VSX_DB_GetProject(db, "\\HEB\\HEB 200", profile), 0);

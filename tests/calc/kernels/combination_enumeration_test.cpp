@@ -75,14 +75,14 @@ TEST(CombinationEnumeration, CallsOutsideTheCountAreRefusedAndWriteNothing)
 
 TEST(CombinationEnumeration, VariantCountsAre64Bit)
 {
-    EXPECT_EQ(CombinationVariantCount(0), 1);
-    EXPECT_EQ(CombinationVariantCount(3), 8);
-    EXPECT_EQ(CombinationVariantCount(30), int64_t{1} << 30);
-    EXPECT_EQ(CombinationVariantCount(31), -1);
-    EXPECT_EQ(CombinationVariantCount(-1), -1);
+    EXPECT_EQ(combination_variant_count(0), 1);
+    EXPECT_EQ(combination_variant_count(3), 8);
+    EXPECT_EQ(combination_variant_count(30), int64_t{1} << 30);
+    EXPECT_EQ(combination_variant_count(31), -1);
+    EXPECT_EQ(combination_variant_count(-1), -1);
     // Four combinations of 30 terms exceed a signed 32-bit count.
     int64_t total = 0;
-    for (int i = 0; i < 4; ++i) total += CombinationVariantCount(30);
+    for (int i = 0; i < 4; ++i) total += combination_variant_count(30);
     EXPECT_EQ(total, int64_t{1} << 32);
 }
 

@@ -33,7 +33,7 @@ typedef struct {
     uint32_t word[30];
 } ShearResult;
 
-static void SetReal(uint32_t* w, int offset, float v) { memcpy(&w[offset / 4], &v, 4); }
+static void set_real(uint32_t* w, int offset, float v) { memcpy(&w[offset / 4], &v, 4); }
 static void SetInt(uint32_t* w, int offset, int32_t v) { memcpy(&w[offset / 4], &v, 4); }
 static float Real(const uint32_t* w, int offset)
 {
@@ -99,21 +99,21 @@ static void ShearBeam(ShearInput* in, int32_t norm)
 {
     memset(in, 0, sizeof *in);
     SetInt(in->word, 0, norm);
-    SetReal(in->word, 8, 200.0f);  /* vEd */
-    SetReal(in->word, 28, 100.0f); /* mEd */
-    SetInt(in->word, 40, 'N');     /* betonArt */
-    SetReal(in->word, 52, 25.0f);  /* fck */
-    SetReal(in->word, 56, 500.0f); /* fyk */
-    SetReal(in->word, 60, 1.5f);   /* gammaC */
-    SetReal(in->word, 64, 1.15f);  /* gammaS */
-    SetInt(in->word, 104, 1);      /* form */
-    SetReal(in->word, 108, 30.0f);
-    SetReal(in->word, 112, 60.0f);
-    SetReal(in->word, 184, 5.0f);  /* randabstand1 */
-    SetReal(in->word, 188, 5.0f);  /* randabstand2 */
-    SetReal(in->word, 192, 10.0f); /* as1 */
-    SetInt(in->word, 216, 1);      /* buegel */
-    SetReal(in->word, 224, 90.0f); /* alpha */
+    set_real(in->word, 8, 200.0f);  /* vEd */
+    set_real(in->word, 28, 100.0f); /* mEd */
+    SetInt(in->word, 40, 'N');      /* betonArt */
+    set_real(in->word, 52, 25.0f);  /* fck */
+    set_real(in->word, 56, 500.0f); /* fyk */
+    set_real(in->word, 60, 1.5f);   /* gammaC */
+    set_real(in->word, 64, 1.15f);  /* gammaS */
+    SetInt(in->word, 104, 1);       /* form */
+    set_real(in->word, 108, 30.0f);
+    set_real(in->word, 112, 60.0f);
+    set_real(in->word, 184, 5.0f);  /* randabstand1 */
+    set_real(in->word, 188, 5.0f);  /* randabstand2 */
+    set_real(in->word, 192, 10.0f); /* as1 */
+    SetInt(in->word, 216, 1);       /* buegel */
+    set_real(in->word, 224, 90.0f); /* alpha */
 }
 
 static int ShearCase(void* f, int32_t norm, float asw)

@@ -231,7 +231,7 @@ TEST_F(SlabResults, EdgeLoadsOfTheFoundPosition)
     auto second = record(2.0f);
     second[7] = 0.0f;  // b of edge 2 at or below 0.001 is taken as 0.001
     write_file({record(1.0f), second, record(3.0f)});
-    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    ASSERT_EQ(open_slab_result_file(kUnit, path), 0);
 
     EXPECT_EQ(search(2.0004f, 2), "");
     // Edge 2: values 7 to 11 (a, b, c, g, q); edge 6: values 27 to 31.
@@ -254,20 +254,20 @@ TEST_F(SlabResults, EdgeLoadsOfTheFoundPosition)
 TEST_F(SlabResults, FaultsEndTheRunWithTheirOwnText)
 {
     write_file({record(1.0f), record(2.0f)});
-    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    ASSERT_EQ(open_slab_result_file(kUnit, path), 0);
     EXPECT_EQ(search(2.5f, 1), "W Unterplatte !2.500 nicht gefunden !!!");
     EXPECT_EQ(search(2.0f, 0), "W Unterplatte 2.000: Rand 0 unzulässig (1 bis 4)");
     EXPECT_EQ(search(2.0f, 5), "W Unterplatte 2.000: Rand 5 unzulässig (1 bis 4)");
     ftn::close_unit(kUnit);
 
     // Missing file: the open says so, and a search on the unit does not read anything.
-    EXPECT_NE(OpenSlabResultFile(kUnit, (dir / "fehlt.erg").string()), 0);
+    EXPECT_NE(open_slab_result_file(kUnit, (dir / "fehlt.erg").string()), 0);
     EXPECT_FALSE(ftn::file_exists((dir / "fehlt.erg").string()));
     EXPECT_EQ(search(1.0f, 1), "W Einheit 61 ist keine geöffnete Plattenergebnisdatei");
 
     // Truncated: the whole records are searched, the cut one is never read.
     write_file({record(1.0f), record(2.0f)}, 10);
-    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    ASSERT_EQ(open_slab_result_file(kUnit, path), 0);
     EXPECT_EQ(search(1.0f, 3), "");
     EXPECT_EQ(search(2.0f, 1), "W Plattenergebnisdatei unvollständig: Satz 2 abgeschnitten");
     ftn::close_unit(kUnit);
@@ -276,16 +276,16 @@ TEST_F(SlabResults, FaultsEndTheRunWithTheirOwnText)
     auto bad = record(2.0f);
     bad[20] = std::nanf("");
     write_file({record(1.0f), bad});
-    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    ASSERT_EQ(open_slab_result_file(kUnit, path), 0);
     EXPECT_EQ(search(2.0f, 1), "W Plattenergebnisdatei fehlerhaft: Satz 2, Wert 21 ist keine Zahl");
     ftn::close_unit(kUnit);
 
     // A text file is no slab-result file either; an empty file holds no position.
     std::ofstream(path) << "Platte 1\n";
-    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    ASSERT_EQ(open_slab_result_file(kUnit, path), 0);
     EXPECT_EQ(search(1.0f, 1), "W Plattenergebnisdatei unvollständig: Satz 1 abgeschnitten");
     write_file({});
-    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    ASSERT_EQ(open_slab_result_file(kUnit, path), 0);
     EXPECT_EQ(search(1.0f, 1), "W Unterplatte !1.000 nicht gefunden !!!");
 
     // A unit on another kind of file is refused before any read.
@@ -298,7 +298,7 @@ TEST_F(SlabResults, TheFileIsOnlyRead)
 {
     write_file({record(1.0f)});
     const auto before = std::filesystem::last_write_time(path);
-    ASSERT_EQ(OpenSlabResultFile(kUnit, path), 0);
+    ASSERT_EQ(open_slab_result_file(kUnit, path), 0);
     EXPECT_EQ(search(1.0f, 1), "");
     EXPECT_NE(ftn::write_record(kUnit, 1, a, sizeof a), 0);  // opened for reading only
     ftn::close_unit(kUnit);

@@ -24,18 +24,18 @@ protected:
         input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
         annotations = KVDOM_AddChildElement(input, "annotations");
         report = folder.file("pos.rtf");
-        KVR_HostReset();
-        KVR_HostSetPosition(folder.file("pos.kvx").c_str(), nullptr);
+        kvr_host_reset();
+        kvr_host_set_position(folder.file("pos.kvx").c_str(), nullptr);
         SITZUNG.noOutput = 0;
         RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
         RTF_OPEN_2005(doc, 1, std::string(72, ' '), 0, "Lintrdw", report, "", 0);
         ASSERT_GT(RTFZUSTAND.open_status, 0);
-        ResetAnnotations();
+        reset_annotations();
     }
     void TearDown() override
     {
         KVDOM_CloseDoc(doc);
-        KVR_HostReset();
+        kvr_host_reset();
     }
     // Closes the report and gives its text.
     std::string Report()
@@ -138,7 +138,7 @@ TEST_F(FrameAnnotations, UserTextIsEscapedButJoinedLinesKeepTheirParagraphs)
 
 TEST(FrameFootnotes, MarkersOfTakenOverLoads)
 {
-    ResetTakeoverTexts();
+    reset_takeover_texts();
     ftn::text_assign(std::span<char>(UEBERNAHMETEXTE.lastuebernahme[6]), "Pos. 12, Auflager B");
     ftn::text_assign(std::span<char>(UEBERNAHMETEXTE.tramo[4]), "Pos. 3");
     struct Case {
@@ -181,9 +181,9 @@ TEST(FrameQuickMode, JobsFromTheHostsOptionText)
 {
     TestFolder folder;
     ScopedSettings settings(folder);
-    KVR_HostReset();
-    KVR_SetInfo("Option/Quick", "1");
-    KVR_SetInfo("Optionen", "/f1=aa/o1=Text: Lage/F2=KK/O2=\"TEXT: KURZINFO\"/P2_1=xy/F3=z/");
+    kvr_host_reset();
+    kvr_set_info("Option/Quick", "1");
+    kvr_set_info("Optionen", "/f1=aa/o1=Text: Lage/F2=KK/O2=\"TEXT: KURZINFO\"/P2_1=xy/F3=z/");
     SITZUNG.noOutput = 0;
     EXPECT_EQ(IQ_INIT(), 1);
     EXPECT_EQ(SITZUNG.noOutput, 1);
@@ -203,9 +203,9 @@ TEST(FrameQuickMode, JobsFromTheHostsOptionText)
     EXPECT_EQ(IQ_STRINGSAREEQUAL("abc", "ab"), 1);
     EXPECT_EQ(IQ_STRINGSAREEQUAL("Ab", "ab"), 0);
 
-    KVR_SetInfo("Option/Quick", "0");
+    kvr_set_info("Option/Quick", "0");
     SITZUNG.noOutput = 1;
     EXPECT_EQ(IQ_INIT(), 0);
     EXPECT_EQ(SITZUNG.noOutput, 0);
-    KVR_HostReset();
+    kvr_host_reset();
 }

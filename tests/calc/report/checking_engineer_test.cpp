@@ -63,7 +63,7 @@ std::vector<std::string> RowStarting(const rtfcheck::Result& r, const std::vecto
 int32_t ResultInt(int32_t root, const char* name)
 {
     int32_t v = -1;
-    KVDOM_GetIntP(Child(root, "result"), name, &v);
+    kvdom_get_int_p(Child(root, "result"), name, &v);
     return v;
 }
 

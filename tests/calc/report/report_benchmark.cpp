@@ -35,7 +35,7 @@ void LoadSpansBlock(benchmark::State& state)
 }
 BENCHMARK(LoadSpansBlock)->Arg(0)->Arg(1);
 
-void WriteTableRow(benchmark::State& state)
+void write_table_row(benchmark::State& state)
 {
     Prepare(1);
     LIESFORMAT(31, 15);
@@ -45,9 +45,9 @@ void WriteTableRow(benchmark::State& state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    KVRRTFX_SetReportFile((folder + "/bench.rtf").c_str());
+    kvrrtfx_set_report_file((folder + "/bench.rtf").c_str());
     std::string props(1024, ' ');
-    KVRRTFX_OpenReport("", 0, 0, 1, props.data(), 1024);
+    kvrrtfx_open_report("", 0, 0, 1, props.data(), 1024);
     const std::string head = "     |  l  |   ges.l |  |  b [cm]| | Art    |      [kN/m]     |[kNm/rad]      #Z 4 ";
     const std::string body = " 1 |  5.000 |   5.000 | A |  24.0| |Mauerwerk       |     starr |     frei   #Z 6 ";
     std::memcpy(ZEILE, head.data(), head.size());
@@ -56,12 +56,12 @@ void WriteTableRow(benchmark::State& state)
         std::memcpy(ZEILE, body.data(), body.size());
         WRILIN74(1);
     }
-    KVRRTFX_CloseReport(0);
-    KVRRTFX_SetReportFile(nullptr);
+    kvrrtfx_close_report(0);
+    kvrrtfx_set_report_file(nullptr);
     std::remove((folder + "/bench.rtf").c_str());
     ::rmdir(folder.c_str());
 }
-BENCHMARK(WriteTableRow);
+BENCHMARK(write_table_row);
 
 // The report library alone: rows of seven cells handed with their lengths, as
 // the line writer hands them (numbers, left-aligned names, an empty cell).
@@ -73,27 +73,27 @@ void LibraryTableCells(benchmark::State& state)
         return;
     }
     const std::string report = folder + "/cells.rtf";
-    KVRRTFX_SetReportFile(report.c_str());
+    kvrrtfx_set_report_file(report.c_str());
     const std::string props(1024, ' ');
-    KVRRTFX_OpenReport("", 0, 0, 1, props.data(), 1024);
+    kvrrtfx_open_report("", 0, 0, 1, props.data(), 1024);
     const double widths[7] = {1.2, 5.5, 1.3, 1.3, 1.3, 0.4, 4.5};
     const std::string_view cells[7] = {"    1", "\\ql   4: Einwirkung 4", "    1.35", "    1.00", "    0.70",
                                        "     ", "\\ql Tragf\xe4higkeit"};
     long rows = 0;
     for (auto _ : state) {
-        KVRRTFX_TableRow(7, widths);
-        KVRRTFX_TableFrame(0);
-        for (std::string_view cell : cells) KVRRTFX_TableCellText(cell.data(), static_cast<int>(cell.size()));
+        kvrrtfx_table_row(7, widths);
+        kvrrtfx_table_frame(0);
+        for (std::string_view cell : cells) kvrrtfx_table_cell_text(cell.data(), static_cast<int>(cell.size()));
         if (++rows % 4096 == 0) {
             // A new report now and then, so that the one in memory stays small.
             state.PauseTiming();
-            KVRRTFX_CloseReport(0);
-            KVRRTFX_OpenReport("", 0, 0, 1, props.data(), 1024);
+            kvrrtfx_close_report(0);
+            kvrrtfx_open_report("", 0, 0, 1, props.data(), 1024);
             state.ResumeTiming();
         }
     }
-    KVRRTFX_CloseReport(0);
-    KVRRTFX_SetReportFile(nullptr);
+    kvrrtfx_close_report(0);
+    kvrrtfx_set_report_file(nullptr);
     std::remove(report.c_str());
     ::rmdir(folder.c_str());
     state.SetItemsProcessed(state.iterations() * 7);

@@ -20,7 +20,7 @@ protected:
         char pattern[] = "/tmp/report_document_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
-        KVRRTFX_SetReportFile((folder + "/pos.rtf").c_str());
+        kvrrtfx_set_report_file((folder + "/pos.rtf").c_str());
         stub::header()["progname"] = "LINTR";
         stub::header()["modulename"] = "B1";
         stub::header()["version"] = "5.0";
@@ -29,8 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        if (KVRRTFX_ReportIsOpen()) KVRRTFX_CloseReport(0);
-        KVRRTFX_SetReportFile(nullptr);
+        if (kvrrtfx_report_is_open()) kvrrtfx_close_report(0);
+        kvrrtfx_set_report_file(nullptr);
         std::remove((folder + "/pos.rtf").c_str());
         ::rmdir(folder.c_str());
         ReportTest::TearDown();

@@ -20,7 +20,7 @@ protected:
         char pattern[] = "/tmp/report_lifecycle_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
-        KVRRTFX_SetReportFile((folder + "/pos.rtf").c_str());
+        kvrrtfx_set_report_file((folder + "/pos.rtf").c_str());
         std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
         stub::header()["progname"] = "LINTR";
         stub::header()["modulename"] = "b2";
@@ -30,8 +30,8 @@ protected:
     }
     void TearDown() override
     {
-        if (KVRRTFX_ReportIsOpen()) KVRRTFX_CloseReport(0);
-        KVRRTFX_SetReportFile(nullptr);
+        if (kvrrtfx_report_is_open()) kvrrtfx_close_report(0);
+        kvrrtfx_set_report_file(nullptr);
         std::remove((folder + "/pos.rtf").c_str());
         std::remove((folder + "/vardef.rtf").c_str());
         ::rmdir(folder.c_str());
@@ -150,7 +150,7 @@ TEST_F(LifecycleTest, HeaderLimitsEndTheRunBeforeTheReportExists)
 
 TEST_F(LifecycleTest, ReportThatCannotBeOpenedIsAnError)
 {
-    KVRRTFX_SetReportFile((folder + "/no/such/folder/pos.rtf").c_str());
+    kvrrtfx_set_report_file((folder + "/no/such/folder/pos.rtf").c_str());
     stub::Stop stop = ExpectStop([&] { Open(); });
     EXPECT_EQ(stop.text, "rtf_open_2005: Protokoll kann nicht angelegt werden");
     EXPECT_EQ(RTFZUSTAND.open_status, 0);

@@ -225,18 +225,18 @@ TEST_F(ReportTest, OutputOnTranslatesEveryLineAndFormatsTheTranslation)
 TEST_F(LoaderTest, LibraryStringTableHoldsTheMessageTable)
 {
     char text[512];
-    int n = LoadReportString(561, text, sizeof text);
+    int n = load_report_string(561, text, sizeof text);
     ASSERT_EQ(n, 78);
     EXPECT_EQ(std::string(text, 36),
               "Fehler beim \xd6"
               "ffnen der \xdc"
               "bergabedatei");
     EXPECT_EQ(std::string(text + 76, 2), " 1");
-    n = LoadReportString(570, text, sizeof text);
+    n = load_report_string(570, text, sizeof text);
     EXPECT_EQ(text[71], 'X');
-    EXPECT_EQ(LoadReportString(58, text, sizeof text), 0);
+    EXPECT_EQ(load_report_string(58, text, sizeof text), 0);
     // The title block keeps its one "\x8e" (code page 1252 of U+017D).
-    n = LoadReportString(22, text, sizeof text);
+    n = load_report_string(22, text, sizeof text);
     EXPECT_NE(std::string(text, static_cast<size_t>(n)).find("T R \x8e G E R"), std::string::npos);
 }
 
@@ -252,7 +252,7 @@ TEST_F(LoaderTest, FilledTemplatesKeepTheirColumns)
     int checked = 0;
     for (int id = 1; id <= 2300; ++id) {
         char text[kTemplateLen];
-        int n = LoadReportString(id, text, sizeof text);
+        int n = load_report_string(id, text, sizeof text);
         if (n == 0 || text[0] == '\001') continue;
         LIESFORMAT(id, 1);
         const LineInfo& info = ZEILENINFO[0];
@@ -298,7 +298,7 @@ TEST_F(LoaderTest, TableLinesFitTheirColumns)
     int checked = 0;
     for (int id = 1; id <= 2300; ++id) {
         char text[kTemplateLen];
-        int n = LoadReportString(id, text, sizeof text);
+        int n = load_report_string(id, text, sizeof text);
         if (n == 0 || text[0] == '\001') continue;
         LIESFORMAT(id, 1);
         const LineInfo& info = ZEILENINFO[0];

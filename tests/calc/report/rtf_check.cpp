@@ -45,7 +45,7 @@ std::string Utf8(long code)
     return out;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 int Hex(char c)
 {
@@ -121,9 +121,9 @@ Result Check(const std::string& rtf)
             } else if (next == '*') {
                 visible.back() = false;
                 ++i;
-            } else if (IsLetter(next)) {
+            } else if (is_letter(next)) {
                 size_t j = i + 1;
-                while (j < rtf.size() && IsLetter(rtf[j])) ++j;
+                while (j < rtf.size() && is_letter(rtf[j])) ++j;
                 std::string word = rtf.substr(i + 1, j - i - 1);
                 if (j < rtf.size() && rtf[j] == '-') ++j;
                 const size_t digits = j;

@@ -100,9 +100,9 @@ void BM_CombinationEcho(benchmark::State& state)
     std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
     std::memcpy(RTFEINSTELLUNGEN.section, "vektra_o_LintrB", 15);
     RTF_INIT2(-1, 0, 1, 1, "Lintr5", nullptr);
-    KVRRTFX_SetReportFile(report.c_str());
+    kvrrtfx_set_report_file(report.c_str());
     const std::string props(1024, ' ');
-    KVRRTFX_OpenReport("", 0, 0, 1, props.data(), 1024);
+    kvrrtfx_open_report("", 0, 0, 1, props.data(), 1024);
     RTFZUSTAND.open_status = 1;
     int written = 0;
     for (auto _ : state) {
@@ -110,13 +110,13 @@ void BM_CombinationEcho(benchmark::State& state)
         if (++written % 64 == 0) {
             // A new report now and then, so that the one in memory stays small.
             state.PauseTiming();
-            KVRRTFX_CloseReport(0);
-            KVRRTFX_OpenReport("", 0, 0, 1, props.data(), 1024);
+            kvrrtfx_close_report(0);
+            kvrrtfx_open_report("", 0, 0, 1, props.data(), 1024);
             state.ResumeTiming();
         }
     }
-    KVRRTFX_CloseReport(0);
-    KVRRTFX_SetReportFile(nullptr);
+    kvrrtfx_close_report(0);
+    kvrrtfx_set_report_file(nullptr);
     RTFZUSTAND.open_status = 0;
     std::remove(report.c_str());
     ::rmdir(folder.c_str());

@@ -110,7 +110,7 @@ TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord)
     for (auto& note : short_info_notes) note.fill(' ');
     const std::string remark = "Schubfugennachweis unzul\xe4ssig";
     std::memcpy(short_info_notes[5].data(), remark.data(), remark.size());
-    const std::string m = KurzinfoMessage();
+    const std::string m = kurzinfo_message();
     const std::string expected =
         "max Bemessungsmoment                 44.50 kNm\n"
         "min Bemessungsmoment                -20.00 kNm\n"
@@ -123,7 +123,7 @@ TEST_F(SectionsRecords, ShortInformationReadsEveryPointRecord)
     EXPECT_EQ(m, expected);
 
     STEUERDATEN.CALCBEWEHRUNG = 1;
-    EXPECT_NE(KurzinfoMessage().find("gew. max Biegebewehrung unten"), std::string::npos);
+    EXPECT_NE(kurzinfo_message().find("gew. max Biegebewehrung unten"), std::string::npos);
     for (auto& note : short_info_notes) note.fill(' ');
 }
 
@@ -267,8 +267,8 @@ protected:
         oldCwd = std::filesystem::current_path();
         std::filesystem::create_directories(folder.path() / "cwd");
         std::filesystem::current_path(folder.path() / "cwd");
-        KVR_HostReset();
-        KVR_SetInfo("Option/Quick", "1");
+        kvr_host_reset();
+        kvr_set_info("Option/Quick", "1");
         Beam(2, 5.0f);
         TransferFile({{Point(10, -20, 80, -50, 1, 2, 3), Point(12, -5, 10, -10, 0, 0, 0)},
                       {Point(5, -2, 10, -120, 0, 0, 0), Point(44.5f, -3, 5, -5, 4.5f, 6.25f, 7.5f)}});
@@ -276,13 +276,13 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(oldCwd);
-        KVR_HostReset();
+        kvr_host_reset();
         settings.reset();
         SectionsRecords::TearDown();
     }
     void Jobs(const std::string& options)
     {
-        KVR_SetInfo("Optionen", options.c_str());
+        kvr_set_info("Optionen", options.c_str());
         ASSERT_EQ(IQ_INIT(), 1);
     }
     bool Written(const std::string& name) const { return std::filesystem::exists(folder.path() / "cwd" / name); }
@@ -301,7 +301,7 @@ TEST_F(SectionsQuickText, ExtremesOfThePointRecordsInTheJobsFile)
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(Count("IR_CLOSE"), 1);
     EXPECT_EQ(SITZUNG.noOutput, 1);  // report output off again behind the text
-    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+    EXPECT_EQ(kvrrtfx_report_is_open(), 0);
     // The file keeps the case of the host's name; the text names are compared in capitals.
     ASSERT_TRUE(Written("Kurz.rtf"));
     EXPECT_FALSE(Written("KURZ.rtf"));

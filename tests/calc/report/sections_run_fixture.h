@@ -41,7 +41,7 @@ protected:
         const int32_t input = KVDOM_FindFirstChild(root, "input");
         if (edit) edit(input);
         ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
-        KVR_HostSetPosition(path.c_str(), nullptr);
+        kvr_host_set_position(path.c_str(), nullptr);
     }
 
     // Runs the calculation; the run must end without a message.

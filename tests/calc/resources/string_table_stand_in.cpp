@@ -1,4 +1,4 @@
-// LoadReportString and ForEachReportString of the test programs that link this
+// load_report_string and for_each_report_string of the test programs that link this
 // source: the test's table when one is set, else the library's.
 #include "string_table_stand_in.h"
 
@@ -22,12 +22,12 @@ void use_string_table(const ReportString* table, int count)
 
 }  // namespace stringtest
 
-int LoadReportString(int id, char* buf, int capacity)
+int load_report_string(int id, char* buf, int capacity)
 {
     return find_report_string(table_in_use(), count_in_use(), id, buf, capacity);
 }
 
-void ForEachReportString(void (*visit)(int id, const char* text))
+void for_each_report_string(void (*visit)(int id, const char* text))
 {
     const ReportString* table = table_in_use();
     for (int i = 0; i < count_in_use(); ++i) visit(table[i].id, table[i].text);

@@ -81,7 +81,7 @@ TEST(SectionDesign, StrainDependentSafetyFactorAtTheSteelLimit)
     // carries 117.09 kNm; with 1.75 the section is designed for 117.09 / 1.75.
     const double My = 2.0 / 3 * (2.0 / 7) * (1 - 0.375 * 2.0 / 7) * 0.3 * 0.45 * 0.45 * kFcd * 1000;
     MASQPAR p = ShapeRecord(1, 1, {30, 50}, 0, 0, My / 1.75, 0);
-    p.SetReal(MASQPAR_GAMMA, 0.0f);
+    p.set_real(MASQPAR_GAMMA, 0.0f);
     MASQERG e = Analyse(p);
     ASSERT_EQ(e.Int(MASQERG_STATUS), 0);
     EXPECT_NEAR(e.Real(MASQERG_GAMMA), 1.75, 2e-4);
@@ -131,7 +131,7 @@ TEST(SectionResultants, ZeroLineNearlyAlongZIsIntegratedExactly)
 TEST(SectionDesign, MinimumRatioSufficesForASmallMoment)
 {
     MASQPAR p = ShapeRecord(1, 1, {30, 50}, 0, 0, 5.0, 0);
-    p.SetReal(MASQPAR_MUEMIN, 0.2f);
+    p.set_real(MASQPAR_MUEMIN, 0.2f);
     MASQERG e = Analyse(p);
     EXPECT_EQ(e.Int(MASQERG_STATUS), 0);
     EXPECT_FLOAT_EQ(e.Real(MASQERG_MUE), 0.2f);
@@ -142,7 +142,7 @@ TEST(SectionDesign, RatioBeyondTheMaximumIsReported)
 {
     // 600 kNm on 30/50 cannot be carried with 1 % reinforcement.
     MASQPAR p = ShapeRecord(1, 1, {30, 50}, 0, 0, 600.0, 0);
-    p.SetReal(MASQPAR_MUEMAX, 1.0f);
+    p.set_real(MASQPAR_MUEMAX, 1.0f);
     MASQERG e = Analyse(p);
     EXPECT_EQ(e.Int(MASQERG_STATUS), kStatusAboveMaxRatio);
     EXPECT_EQ(e.Real(MASQERG_MUE), 0.0f);
@@ -338,7 +338,7 @@ TEST(SectionIsolation, ACallDependsOnItsRecordAlone)
     Analyse(ShapeRecord(1, 7, {50}, 1, -800, 100, 60));
     Analyse(ShapeRecord(2, 1, {30, 50}, 1, 0, 400, 0, 5, 5));
     MASQPAR nan = ShapeRecord(3, 1, {30, 50}, 1, 0, 100, 0);
-    nan.SetReal(MASQPAR_MY, NAN);
+    nan.set_real(MASQPAR_MY, NAN);
     Analyse(nan);
     const MASQERG again = Analyse(biaxial);
     EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
@@ -357,7 +357,7 @@ TEST(SectionIsolation, ResultsThatAreNotNumbersAreNeverReportedAsSuccess)
         {"strength not a number", ShapeRecord(2, 1, {30, 50}, 1, 0, 100, 0)},
         {"width not a number", ShapeRecord(3, 1, {NAN, 50}, 1, 0, 100, 0)},
     };
-    cases[2].par.SetReal(MASQPAR_LINE1, NAN);
+    cases[2].par.set_real(MASQPAR_LINE1, NAN);
     for (Case& c : cases) {
         MASQERG e{};
         BEMEMASQUE(nullptr, nullptr, &c.par, &e);

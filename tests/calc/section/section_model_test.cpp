@@ -32,13 +32,13 @@ MASQPAR PointRecord(const std::vector<Point>& poly, int mirror1, const std::vect
     p.SetInt(MASQPAR_MIRROR, mirror1);
     p.SetInt(MASQPAR_MIRROR + 1, mirror2);
     for (size_t k = 0; k < poly.size(); ++k) {
-        p.SetReal(MASQPAR_Y + static_cast<int>(k), static_cast<float>(poly[k].y));
-        p.SetReal(MASQPAR_Z + static_cast<int>(k), static_cast<float>(poly[k].z));
+        p.set_real(MASQPAR_Y + static_cast<int>(k), static_cast<float>(poly[k].y));
+        p.set_real(MASQPAR_Z + static_cast<int>(k), static_cast<float>(poly[k].z));
     }
     for (size_t k = 0; k < bars.size(); ++k) {
-        p.SetReal(MASQPAR_Y + 100 + static_cast<int>(k), static_cast<float>(bars[k].y));
-        p.SetReal(MASQPAR_Z + 100 + static_cast<int>(k), static_cast<float>(bars[k].z));
-        p.SetReal(MASQPAR_AREA + 100 + static_cast<int>(k), static_cast<float>(bars[k].area));
+        p.set_real(MASQPAR_Y + 100 + static_cast<int>(k), static_cast<float>(bars[k].y));
+        p.set_real(MASQPAR_Z + 100 + static_cast<int>(k), static_cast<float>(bars[k].z));
+        p.set_real(MASQPAR_AREA + 100 + static_cast<int>(k), static_cast<float>(bars[k].area));
     }
     return p;
 }
@@ -114,8 +114,8 @@ TEST(SectionModel, FiveGroupFormSharesTheIntermediateBars)
     p.SetInt(MASQPAR_GROUPFORM, 1);
     p.SetInt(MASQPAR_NS, 3);
     p.SetInt(MASQPAR_NF, 2);
-    p.SetReal(MASQPAR_WS, 1.0f);
-    p.SetReal(MASQPAR_WF, 1.0f);
+    p.set_real(MASQPAR_WS, 1.0f);
+    p.set_real(MASQPAR_WF, 1.0f);
     for (int rec = 3; rec <= 6; ++rec) SetLine(p, MASQPAR_LINE1 + 6 * (rec - 1), kFyd, -kEpsYd, 25.0, kEpsYd, 0, 1);
     MASQERG e = Analyse(p);
     EXPECT_EQ(e.Int(MASQERG_STATUS), 0);
@@ -179,7 +179,7 @@ TEST(SectionModel, EarlyStatusesLeaveTheRestOfTheResultRecordAlone)
         for (int w = MASQERG_AC; w <= MASQERG_LEVER; ++w)
             EXPECT_EQ(e.word[w - 1], sentinel.word[w - 1]) << c.what << " word " << w;
         // Only the capped limit strain may change in the caller's record.
-        before.SetReal(MASQPAR_LINE2 + 2, 5.0f);
+        before.set_real(MASQPAR_LINE2 + 2, 5.0f);
         EXPECT_EQ(std::memcmp(&before, &c.par, sizeof before), 0) << c.what;
     }
 }
@@ -188,7 +188,7 @@ TEST(SectionModel, ClockwisePolygonHasNoPositiveArea)
 {
     MASQPAR p = PointRecord({{-15, 0}, {-15, 50}, {15, 50}, {15, 0}}, 0, {{10, 45, 2}, {-10, 45, 2}}, 0);
     p.SetInt(MASQPAR_TASK, 3);
-    p.SetReal(MASQPAR_MY, 50.0f);
+    p.set_real(MASQPAR_MY, 50.0f);
     MASQERG e = Analyse(p);
     EXPECT_EQ(e.Int(MASQERG_STATUS), kStatusNoConcreteArea);
     EXPECT_FLOAT_EQ(e.Real(MASQERG_AC), -0.15f);

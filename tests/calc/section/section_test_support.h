@@ -22,7 +22,7 @@ inline void SetLine(MASQPAR& p, int firstWord, double f, double epsc, double eps
                     double expo)
 {
     const double v[6] = {f, epsc, epsu, epst, epsv, expo};
-    for (int i = 0; i < 6; ++i) p.SetReal(firstWord + i, static_cast<float>(v[i]));
+    for (int i = 0; i < 6; ++i) p.set_real(firstWord + i, static_cast<float>(v[i]));
 }
 
 // A two-group record of a standard shape with C20/25 and B500 (limit strain
@@ -33,23 +33,23 @@ inline MASQPAR ShapeRecord(int task, int type, std::vector<double> dims, int arr
     MASQPAR p{};
     p.SetInt(MASQPAR_NORM, 3);
     p.SetInt(MASQPAR_TASK, task);
-    p.SetReal(MASQPAR_GAMMA, 1.0f);
+    p.set_real(MASQPAR_GAMMA, 1.0f);
     SetLine(p, MASQPAR_LINE1, kFcd, -2.0, -3.5, 0.0, 0.0, 2.0);
     SetLine(p, MASQPAR_LINE2, kFyd, -kEpsYd, 25.0, kEpsYd, 0.0, 1.0);
-    p.SetReal(MASQPAR_N, static_cast<float>(N));
-    p.SetReal(MASQPAR_MY, static_cast<float>(My));
-    p.SetReal(MASQPAR_MZ, static_cast<float>(Mz));
+    p.set_real(MASQPAR_N, static_cast<float>(N));
+    p.set_real(MASQPAR_MY, static_cast<float>(My));
+    p.set_real(MASQPAR_MZ, static_cast<float>(Mz));
     p.SetInt(MASQPAR_TYPE, type);
     p.SetInt(MASQPAR_ARRANGE, arrangement);
-    for (size_t i = 0; i < dims.size(); ++i) p.SetReal(MASQPAR_P1 + static_cast<int>(i), static_cast<float>(dims[i]));
-    p.SetReal(MASQPAR_D1, 5.0f);
-    p.SetReal(MASQPAR_D2, 5.0f);
-    p.SetReal(MASQPAR_CL, 5.0f);
-    p.SetReal(MASQPAR_CR, 5.0f);
-    p.SetReal(MASQPAR_A1, static_cast<float>(A1));
-    p.SetReal(MASQPAR_A2, static_cast<float>(A2));
-    p.SetReal(MASQPAR_MUEMIN, 0.1f);
-    p.SetReal(MASQPAR_MUEMAX, 8.0f);
+    for (size_t i = 0; i < dims.size(); ++i) p.set_real(MASQPAR_P1 + static_cast<int>(i), static_cast<float>(dims[i]));
+    p.set_real(MASQPAR_D1, 5.0f);
+    p.set_real(MASQPAR_D2, 5.0f);
+    p.set_real(MASQPAR_CL, 5.0f);
+    p.set_real(MASQPAR_CR, 5.0f);
+    p.set_real(MASQPAR_A1, static_cast<float>(A1));
+    p.set_real(MASQPAR_A2, static_cast<float>(A2));
+    p.set_real(MASQPAR_MUEMIN, 0.1f);
+    p.set_real(MASQPAR_MUEMAX, 8.0f);
     return p;
 }
 

@@ -25,7 +25,7 @@ TEST(GirderTiltBindings, RunsTheAnalysisAndNarrowsItsResults)
     ASSERT_EQ(IKIPT_INIT(), 1);
     describe_girder(100.0f, 10.0f);
     ASSERT_EQ(IKIPT_CALC(), 1);
-    EXPECT_STREQ(KIPT_GetError(), "");
+    EXPECT_STREQ(kipt_get_error(), "");
     // Results agree with the double getters narrowed, and twice in a row.
     EXPECT_EQ(DKIPT_GETVM(), static_cast<float>(KIPT_GetVm()));
     EXPECT_EQ(DKIPT_GETVM(), DKIPT_GETVM());
@@ -48,7 +48,7 @@ TEST(GirderTiltBindings, FailedAnalysisAnswersAStatusAndNoResults)
     ASSERT_EQ(IKIPT_INIT(), 1);
     describe_girder(1.0e6f, 10.0f);
     EXPECT_EQ(IKIPT_CALC(), 0);
-    EXPECT_NE(std::strlen(KIPT_GetError()), 0u);
+    EXPECT_NE(std::strlen(kipt_get_error()), 0u);
     EXPECT_EQ(DKIPT_GETVM(), 0.0f);
     EXPECT_EQ(DKIPT_GETUTL(), 0.0f);
     IKIPT_CLOSE();

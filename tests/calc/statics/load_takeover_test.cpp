@@ -54,11 +54,11 @@ public:
     std::string report(const std::function<void()>& write)
     {
         const auto path = std::filesystem::temp_directory_path() / ("lu_" + std::to_string(::getpid()) + ".rtf");
-        KVRRTFX_SetReportFile(path.c_str());
-        EXPECT_EQ(KVRRTFX_OpenReport("", 0, 0, 0, "", 0), 1);
+        kvrrtfx_set_report_file(path.c_str());
+        EXPECT_EQ(kvrrtfx_open_report("", 0, 0, 0, "", 0), 1);
         write();
-        KVRRTFX_CloseReport(0);
-        KVRRTFX_SetReportFile(nullptr);
+        kvrrtfx_close_report(0);
+        kvrrtfx_set_report_file(nullptr);
         std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();

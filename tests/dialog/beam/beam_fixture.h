@@ -19,12 +19,12 @@ protected:
     {
         settings = folder.path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void TearDown() override
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
 
     static std::string SourceDir()

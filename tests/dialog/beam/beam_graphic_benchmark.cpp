@@ -25,8 +25,8 @@ struct LargestBeam {
     LargestBeam()
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
-        data.SetDesignCode(kCodeDIN1045_1);
+        sys::reload_settings();
+        data.set_design_code(kCodeDIN1045_1);
         data.fields.clear();
         for (int i = 0; i <= kSpans; ++i) {
             CFieldRecord f;
@@ -87,7 +87,7 @@ struct LargestBeam {
     ~LargestBeam()
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
 
     sys::TempFolder folder;

@@ -77,7 +77,7 @@ protected:
         data.sections = {section};
         data.loads = {Uniform(1, 0.0, 5.0, 10.0), Point(2, 2.0, 20.0)};
         data.loecher.clear();
-        data.SetDesignCode(kCodeEC2);
+        data.set_design_code(kCodeEC2);
         data.FillVarTable();
         graphic.controls2D = {&g};
         graphic.recalc = [] { return RecalcStatus{}; };
@@ -314,7 +314,7 @@ TEST_F(BeamGraphicTest, HaunchesRestAndOpeningsByNorm)
         if (op.kind == delineo::OpKind::Polygon && op.color == delineo::Rgb(235, 235, 235)) lightGrey = true;
     EXPECT_TRUE(lightGrey);
 
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     graphic.DrawGraphic(0);
     const auto withOpenings = calls_named(g.calls(), "Rectangle");
     ASSERT_EQ(withOpenings.size(), 7u);

@@ -15,20 +15,20 @@ protected:
         data.SetDefaults();
         page.SetData(&data);
     }
-    bool Enabled(int id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
+    bool Enabled(int id) { return page.get_dlg_item(id)->is_window_enabled(); }
     LintraData data;
     SteuDlg page;
 };
 
 TEST_F(ControlPage, SiaDisablesTheChecksAndTheAnnexAndClearsOldMaterials)
 {
-    data.SetDesignCode(kCodeEC2Annex, 0);
+    data.set_design_code(kCodeEC2Annex, 0);
     data.altesMaterial = 1;
     page.OnInitDialog();
-    EXPECT_EQ(page.GetDlgItem(SteuDlg::kRadioEc2Annex)->GetCheck(), 1);
+    EXPECT_EQ(page.get_dlg_item(SteuDlg::kRadioEc2Annex)->GetCheck(), 1);
     EXPECT_TRUE(Enabled(SteuDlg::kAnnexList));
     EXPECT_TRUE(Enabled(SteuDlg::kOldMaterials));
-    EXPECT_TRUE(page.GetDlgItem(SteuDlg::kPictureEc2Annex0)->IsWindowVisible());
+    EXPECT_TRUE(page.get_dlg_item(SteuDlg::kPictureEc2Annex0)->is_window_visible());
 
     page.on_norm_clicked(1);
     EXPECT_EQ(data.DesignCode(), kCodeSIA262);
@@ -36,28 +36,28 @@ TEST_F(ControlPage, SiaDisablesTheChecksAndTheAnnexAndClearsOldMaterials)
     for (int id : {SteuDlg::kExposure, SteuDlg::kUltimate, SteuDlg::kServiceability, SteuDlg::kFire,
                    SteuDlg::kAnnexList, SteuDlg::kOldMaterials})
         EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(page.GetDlgItem(SteuDlg::kPictureSia)->IsWindowVisible());
-    EXPECT_FALSE(page.GetDlgItem(SteuDlg::kPictureEc2Annex0)->IsWindowVisible());
+    EXPECT_TRUE(page.get_dlg_item(SteuDlg::kPictureSia)->is_window_visible());
+    EXPECT_FALSE(page.get_dlg_item(SteuDlg::kPictureEc2Annex0)->is_window_visible());
     EXPECT_EQ(data.m_info.m_nLkNorm, 2) << "the combination norm of SIA 262";
 }
 
 TEST_F(ControlPage, AnotherAnnexIsRefusedWithAMessage)
 {
-    data.SetDesignCode(kCodeEC2Annex, 0);
+    data.set_design_code(kCodeEC2Annex, 0);
     page.OnInitDialog();
-    page.GetDlgItem(SteuDlg::kAnnexList)->SetCurSel(1);
-    page.GetDlgItem(SteuDlg::kAnnexList)->Fire();
+    page.get_dlg_item(SteuDlg::kAnnexList)->set_cur_sel(1);
+    page.get_dlg_item(SteuDlg::kAnnexList)->Fire();
     EXPECT_EQ(responder.boxes.size(), 1u);
-    EXPECT_EQ(page.GetDlgItem(SteuDlg::kAnnexList)->GetCurSel(), 0);
+    EXPECT_EQ(page.get_dlg_item(SteuDlg::kAnnexList)->get_cur_sel(), 0);
     EXPECT_EQ(data.DesignCode(), kCodeEC2Annex);
-    EXPECT_EQ(data.AnnexIndex(), 0);
+    EXPECT_EQ(data.annex_index(), 0);
 }
 
 TEST_F(ControlPage, ACodeWithoutARadioButtonIsKeptAndLocksTheChecks)
 {
-    data.SetDesignCode(kCodeDIN1045_1988);
+    data.set_design_code(kCodeDIN1045_1988);
     page.OnInitDialog();
-    for (int id : SteuDlg::kRadios) EXPECT_EQ(page.GetDlgItem(id)->GetCheck(), 0);
+    for (int id : SteuDlg::kRadios) EXPECT_EQ(page.get_dlg_item(id)->GetCheck(), 0);
     page.UpdateData(true);
     EXPECT_EQ(data.DesignCode(), kCodeDIN1045_1988);
     EXPECT_FALSE(Enabled(SteuDlg::kUltimate));
@@ -70,13 +70,13 @@ TEST_F(ControlPage, SimplifiedRulesReplaceTheActionsEveryTime)
     own.einw = 1;
     own.desc = "eigene";
     data.m_lkData.einwirkungen = {own};
-    page.GetDlgItem(SteuDlg::kSimplifiedRules)->SetCheck(1);
+    page.get_dlg_item(SteuDlg::kSimplifiedRules)->SetCheck(1);
     page.UpdateData(true);
     EXPECT_EQ(data.m_lkData.modus, 1);
     for (const CEinwirkung& action : data.m_lkData.einwirkungen) EXPECT_NE(action.desc, "eigene");
 
     data.m_lkData.einwirkungen = {own};
-    page.GetDlgItem(SteuDlg::kSimplifiedRules)->SetCheck(0);
+    page.get_dlg_item(SteuDlg::kSimplifiedRules)->SetCheck(0);
     page.UpdateData(true);
     EXPECT_EQ(data.m_lkData.modus, 2);
     ASSERT_EQ(data.m_lkData.einwirkungen.size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(ControlPageOnAFile, AChangeOfCodeWritesTheBlockOfTheNewCode)
 TEST_F(ControlPageOnAFile, TheSimplifiedRulesAreKeptOnReopening)
 {
     ASSERT_NE(data.m_lkData.modus, 1);
-    page.GetDlgItem(SteuDlg::kSimplifiedRules)->SetCheck(1);
+    page.get_dlg_item(SteuDlg::kSimplifiedRules)->SetCheck(1);
     page.UpdateData(true);
     data.WriteData(doc);
     EXPECT_EQ(KVDOM_GetInt(Block(), "modus"), 1);
@@ -151,14 +151,14 @@ TEST_F(ControlPageOnAFile, TheSimplifiedRulesAreKeptOnReopening)
     SteuDlg again;
     again.SetData(&reopened);
     again.OnInitDialog();
-    EXPECT_EQ(again.GetDlgItem(SteuDlg::kSimplifiedRules)->GetCheck(), 1);
+    EXPECT_EQ(again.get_dlg_item(SteuDlg::kSimplifiedRules)->GetCheck(), 1);
 }
 
 TEST_F(ControlPage, OldMaterialsLookTheMaterialsUpUnderTheirOwnNorm)
 {
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     data.altesMaterial = 1;
-    EXPECT_EQ(data.MaterialNorm(), "Nachrechnung");
+    EXPECT_EQ(data.material_norm(), "Nachrechnung");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void BM_OpenDialogModel(benchmark::State& state)
         FillLargestBeam(dlg.m_data);
         dlg.OnInitDialog();
         dlg.choose_tab(CLintraDlg::kLoadTab);
-        benchmark::DoNotOptimize(dlg.m_lastPage.m_grid.GetRowCount());
+        benchmark::DoNotOptimize(dlg.m_lastPage.m_grid.get_row_count());
     }
 }
 BENCHMARK(BM_OpenDialogModel)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BM_EditSpanAndRedraw(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         grid.SetFocusCell(2, StabSysGrid::kColLength);
-        grid.TypeIntoCell(2, StabSysGrid::kColLength, ++n % 2 ? "5.5" : "5");
+        grid.type_into_cell(2, StabSysGrid::kColLength, ++n % 2 ? "5.5" : "5");
         benchmark::DoNotOptimize(dlg.m_data.fields.back().xEnd);
     }
 }

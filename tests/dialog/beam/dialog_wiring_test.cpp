@@ -51,14 +51,14 @@ TEST_F(DialogWiring, TheFirstAndTheLastTabAreTheVariablesAndTheResultsPages)
 {
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
-    EXPECT_STREQ(dlg.page(CLintraDlg::kVariablesTab).ClassName(), "DlgVarDef");
-    EXPECT_STREQ(dlg.page(CLintraDlg::kResultsTab).ClassName(), "ResultsDlg");
+    EXPECT_STREQ(dlg.page(CLintraDlg::kVariablesTab).class_name(), "DlgVarDef");
+    EXPECT_STREQ(dlg.page(CLintraDlg::kResultsTab).class_name(), "ResultsDlg");
     // Both work on the dialog's model; the results page offers the
     // reinforcement dialog on the model's reinforcement data.
     EXPECT_EQ(dlg.m_varPage.m_grid.var_def(), &dlg.m_data.m_varDef);
     EXPECT_EQ(dlg.m_resultsPage.dataModel, &dlg.m_data);
     EXPECT_EQ(dlg.m_resultsPage.rfData, &dlg.m_data.rfData);
-    EXPECT_TRUE(dlg.m_resultsPage.GetDlgItem(ResultsDlg::kReinforcement)->IsWindowVisible());
+    EXPECT_TRUE(dlg.m_resultsPage.get_dlg_item(ResultsDlg::kReinforcement)->is_window_visible());
     EXPECT_EQ(dlg.page(CLintraDlg::kVariablesTab).focus_grid(), &dlg.m_varPage.m_grid);
 }
 
@@ -70,12 +70,12 @@ TEST_F(DialogWiring, TheSheetShowsAndHidesWithTheVariablesTab)
     CLintraDlg dlg;
     OpenTwoSpans(dlg);
     dlg.choose_tab(CLintraDlg::kVariablesTab);
-    ui::CControl* sheet = dlg.m_varPage.GetDlgItem(DlgVarDef::kEditor);
-    EXPECT_TRUE(sheet->IsWindowVisible());
+    ui::CControl* sheet = dlg.m_varPage.get_dlg_item(DlgVarDef::kEditor);
+    EXPECT_TRUE(sheet->is_window_visible());
     dlg.choose_tab(CLintraDlg::kSystemTab);
-    EXPECT_FALSE(sheet->IsWindowVisible());
+    EXPECT_FALSE(sheet->is_window_visible());
     dlg.choose_tab(CLintraDlg::kVariablesTab);
-    EXPECT_TRUE(sheet->IsWindowVisible());
+    EXPECT_TRUE(sheet->is_window_visible());
 }
 
 TEST_F(DialogWiring, AVariableTypedOnTheFirstTabIsInTheModelAfterATabChange)
@@ -85,18 +85,18 @@ TEST_F(DialogWiring, AVariableTypedOnTheFirstTabIsInTheModelAfterATabChange)
     dlg.choose_tab(CLintraDlg::kVariablesTab);
     VarDefGrid& grid = dlg.m_varPage.m_grid;
     const int row = dlg.m_data.m_varDef.GetSize() + 1;
-    grid.ChooseComboEntry(row, VarDefGrid::kType, CVarDefEntry::Variable);
-    grid.TypeIntoCell(row, VarDefGrid::kText, "Ausbaulast");
-    grid.TypeIntoCell(row, VarDefGrid::kName, "ga");
-    grid.TypeIntoCell(row, VarDefGrid::kValue, "1.5*2");
+    grid.choose_combo_entry(row, VarDefGrid::kType, CVarDefEntry::Variable);
+    grid.type_into_cell(row, VarDefGrid::kText, "Ausbaulast");
+    grid.type_into_cell(row, VarDefGrid::kName, "ga");
+    grid.type_into_cell(row, VarDefGrid::kValue, "1.5*2");
     dlg.choose_tab(CLintraDlg::kSystemTab);
     ASSERT_EQ(dlg.m_data.m_varDef.GetSize(), row);
-    auto* variable = dynamic_cast<CVarDefVariable*>(dlg.m_data.m_varDef.GetAt(row - 1));
+    auto* variable = dynamic_cast<CVarDefVariable*>(dlg.m_data.m_varDef.get_at(row - 1));
     ASSERT_NE(variable, nullptr);
     EXPECT_EQ(variable->varName, "ga");
     EXPECT_DOUBLE_EQ(variable->val.GetValue(), 3.0);  // 1.5 * 2
     // The system page's formulas see it: the first span typed as "ga + 2" is 5 m.
-    dlg.m_systPage.m_grid.TypeIntoCell(2, StabSysGrid::kColLength, "ga + 2");
+    dlg.m_systPage.m_grid.type_into_cell(2, StabSysGrid::kColLength, "ga + 2");
     EXPECT_DOUBLE_EQ(dlg.m_data.fields[1].length.GetValue(), 5.0);
 }
 
@@ -112,7 +112,7 @@ TEST_F(DialogWiring, TheBeamGraphicIsDrawnIntoTheDialogAndFollowsAnEdit)
     const double before = DrawnWidth(dlg.m_graphic);
     // The second span typed from 5 m to 8 m: the elevation grows by 3 m.
     dlg.choose_tab(CLintraDlg::kSystemTab);
-    dlg.m_systPage.m_grid.TypeIntoCell(3, StabSysGrid::kColLength, "8");
+    dlg.m_systPage.m_grid.type_into_cell(3, StabSysGrid::kColLength, "8");
     EXPECT_DOUBLE_EQ(dlg.m_data.fields[2].length.GetValue(), 8.0);
     EXPECT_NEAR(DrawnWidth(dlg.m_graphic) - before, 3.0, 0.5);
 }
@@ -163,7 +163,7 @@ TEST_F(DialogWiring, EveryButtonOpensItsDialog)
         SCOPED_TRACE(c.dialog);
         ui::ScriptedResponder answers;
         dlg.choose_tab(c.tab);
-        dlg.page(c.tab).GetDlgItem(c.button)->Fire();
+        dlg.page(c.tab).get_dlg_item(c.button)->Fire();
         ASSERT_EQ(answers.modals.size(), 1u);
         EXPECT_EQ(answers.modals[0], c.dialog);
     }
@@ -179,7 +179,7 @@ TEST_F(DialogWiring, AValueImportedThroughTheLoadPageSurvivesTheDialogsOk)
     dlg.choose_tab(CLintraDlg::kLoadTab);
     ui::ScriptedResponder answers;
     answers.modalScript = [&dlg](ui::CDialog& dialog) {
-        if (std::string(dialog.ClassName()) != "DlgImportVal") return ui::IDCANCEL;
+        if (std::string(dialog.class_name()) != "DlgImportVal") return ui::IDCANCEL;
         // What the import window's OK does with one value taken.
         auto import = std::make_unique<CVarDefImport>();
         import->record.varPath = "Decke\\Auflager B\\A";
@@ -189,11 +189,11 @@ TEST_F(DialogWiring, AValueImportedThroughTheLoadPageSurvivesTheDialogsOk)
         dlg.m_data.FillVarTable();
         return ui::IDOK;
     };
-    dlg.m_lastPage.GetDlgItem(LastDlg::kTakeoverValues)->Fire();
+    dlg.m_lastPage.get_dlg_item(LastDlg::kTakeoverValues)->Fire();
     ASSERT_EQ(answers.modals, std::vector<std::string>{"DlgImportVal"});
     dlg.store_all_pages();
     ASSERT_EQ(dlg.m_data.m_varDef.GetSize(), 1);
-    const auto* kept = dynamic_cast<const CVarDefImport*>(dlg.m_data.m_varDef.GetAt(0));
+    const auto* kept = dynamic_cast<const CVarDefImport*>(dlg.m_data.m_varDef.get_at(0));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->record.varName, "A");
 }
@@ -208,7 +208,7 @@ TEST_F(DialogWiring, AnOkOfAnOutputDialogReachesTheModelACancelDoesNot)
         ui::ScriptedResponder answers;
         answers.modalScript = [answer](ui::CDialog& shown) {
             auto& plot = dynamic_cast<PlotDlg&>(shown);
-            plot.m_grid.PressSpace(2, 1);  // "My"
+            plot.m_grid.press_space(2, 1);  // "My"
             if (answer == ui::IDOK)
                 plot.OnOK();
             else
@@ -235,13 +235,13 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     ui::ScriptedResponder answers;
     answers.modalScript = [](ui::CDialog& shown) {
         auto& openings = dynamic_cast<LochDlg&>(shown);
-        openings.m_grid.TypeIntoCell(1, CLochGrid::kDx, "1.5");
-        openings.m_grid.TypeIntoCell(1, CLochGrid::kWidth, "30");
-        openings.m_grid.TypeIntoCell(1, CLochGrid::kHeight, "20");
+        openings.m_grid.type_into_cell(1, CLochGrid::kDx, "1.5");
+        openings.m_grid.type_into_cell(1, CLochGrid::kWidth, "30");
+        openings.m_grid.type_into_cell(1, CLochGrid::kHeight, "20");
         openings.OnOK();
         return openings.Result();
     };
-    dlg.m_querPage.GetDlgItem(QuerDlg::kOpenings)->Fire();
+    dlg.m_querPage.get_dlg_item(QuerDlg::kOpenings)->Fire();
     ASSERT_EQ(dlg.m_data.loecher.size(), 1u);
     EXPECT_EQ(dlg.m_data.loecher[0].b.GetValue(), 30.0);
     EXPECT_GT(dlg.m_graphic.Operations().size(), drawnBefore);
@@ -250,24 +250,24 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
 TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
 {
     const int32_t dialogToken = Command("CreateInputDlg", {{"CWnd*", 0}});
-    CLintraDlg& dlg = *host_objects::InputDialog(dialogToken);
+    CLintraDlg& dlg = *host_objects::input_dialog(dialogToken);
     OpenTwoSpans(dlg);
     // A token that is no input dialog makes no preview.
     EXPECT_EQ(Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", 999999}, {"BOOL", 0}}), 0);
     const int32_t token = Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", dialogToken}, {"BOOL", 1}});
     BeamPreview* preview = host_objects::preview(token);
     ASSERT_NE(preview, nullptr);
-    ui::CControl& tabs = *preview->dialog.GetDlgItem(CPreviewDlg::kTabs);
+    ui::CControl& tabs = *preview->dialog.get_dlg_item(CPreviewDlg::kTabs);
     ASSERT_EQ(tabs.GetCount(), 3);
-    EXPECT_EQ(tabs.GetItem(0), "3D - Ansicht");
-    EXPECT_EQ(tabs.GetItem(1), "XZ - Ansicht");
-    EXPECT_EQ(tabs.GetItem(2), "Vorschau Ausgabe");
+    EXPECT_EQ(tabs.get_item(0), "3D - Ansicht");
+    EXPECT_EQ(tabs.get_item(1), "XZ - Ansicht");
+    EXPECT_EQ(tabs.get_item(2), "Vorschau Ausgabe");
     EXPECT_EQ(preview->dialog.selected_view(), CPreviewDlg::kViewXZ);
     EXPECT_EQ(dlg.m_resultsPage.preview, &preview->dialog);
     // The elevation of the preview is drawn with the dialog's and follows an edit.
     EXPECT_FALSE(preview->elevation.Operations().empty());
     dlg.choose_tab(CLintraDlg::kSystemTab);
-    dlg.m_systPage.m_grid.TypeIntoCell(3, StabSysGrid::kColLength, "8");
+    dlg.m_systPage.m_grid.type_into_cell(3, StabSysGrid::kColLength, "8");
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ASSERT_TRUE(preview->elevation.Bounds(x0, y0, x1, y1));
     EXPECT_GT(x1 - x0, 12.5);
@@ -281,7 +281,7 @@ TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
 TEST_F(DialogWiring, ThePreviewIsReleasedBeforeItsDialogAndUnlinksItself)
 {
     const int32_t dialogToken = Command("CreateInputDlg", {{"CWnd*", 0}});
-    CLintraDlg& dlg = *host_objects::InputDialog(dialogToken);
+    CLintraDlg& dlg = *host_objects::input_dialog(dialogToken);
     OpenTwoSpans(dlg);
     const int32_t token = Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", dialogToken}, {"BOOL", 0}});
     ASSERT_NE(host_objects::preview(token), nullptr);

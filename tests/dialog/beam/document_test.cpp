@@ -16,7 +16,7 @@ std::vector<std::string> ChildNames(int32_t element)
 {
     std::vector<std::string> names;
     for (int32_t c = KVDOM_GetFirstChild(element); c; c = KVDOM_GetNextChild(c))
-        names.push_back(kvdom::GetElementName(c));
+        names.push_back(kvdom::get_element_name(c));
     return names;
 }
 
@@ -26,7 +26,7 @@ std::vector<std::string> AttributeNames(int32_t element)
 {
     std::vector<std::string> names;
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a; a = KVDOM_GetNextAttrHandle(a))
-        names.push_back(kvdom::GetAttrName(a));
+        names.push_back(kvdom::get_attr_name(a));
     return names;
 }
 
@@ -158,7 +158,7 @@ TEST_F(BeamDocument, WrittenAndReadBackTheModelIsTheSame)
 TEST_F(BeamDocument, Din1045_1988IsWrittenWithABlankAndReadBack)
 {
     LintraData data;
-    data.SetDesignCode(kCodeDIN1045_1988);
+    data.set_design_code(kCodeDIN1045_1988);
     Written w(data);
     EXPECT_EQ(kvdom::GetString(KVDOM_FindFirstChild(Input(w.doc), "steu"), "norm"), "DIN 1045");
     LintraData back;
@@ -250,7 +250,7 @@ TEST_F(BeamDocument, TwoSectionListsOrTwoMaterialBlocksAreNotRead)
 TEST_F(BeamDocument, SiaFiltersWhatIsWrittenAndLeavesTheModel)
 {
     LintraData data;
-    data.SetDesignCode(kCodeSIA262);
+    data.set_design_code(kCodeSIA262);
     data.protVerformung = 1;
     data.umlagerung = 1;
     data.loecher.resize(1);
@@ -404,7 +404,7 @@ TEST_F(BeamDocument, ReadingComparesTheMaterialsAskingOnlyForTheDialog)
     back.ReadData(w.doc);
     EXPECT_TRUE(responder.boxes.empty());
     EXPECT_EQ(back.beton.name, "Beton aus einer anderen Datenbank");
-    EXPECT_EQ(back.FindConcrete().GetValue("fck"), "27");
+    EXPECT_EQ(back.find_concrete().GetValue("fck"), "27");
     // Written back with the object it came with.
     Written again(back);
     const int32_t copied =
@@ -424,7 +424,7 @@ TEST_F(BeamDocument, ReadingComparesTheMaterialsAskingOnlyForTheDialog)
     shown.ReadData(w.doc);
     ASSERT_EQ(responder.boxes.size(), 2u);
     EXPECT_TRUE(CMateHandler::Instance()
-                    .GetMaterial("Beton", "Normalbeton", back.MaterialNorm(), "Beton aus einer anderen Datenbank")
+                    .GetMaterial("Beton", "Normalbeton", back.material_norm(), "Beton aus einer anderen Datenbank")
                     .m_values.empty());
 }
 

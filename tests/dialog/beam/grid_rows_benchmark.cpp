@@ -18,7 +18,7 @@ void fill_variables(CVarDef& def, int n, bool chained)
     def.SetSize(n);
     for (int i = 0; i < n; ++i) {
         def.SetEntryType(i, CVarDefEntry::Variable);
-        auto& v = dynamic_cast<CVarDefVariable&>(*def.GetAt(i));
+        auto& v = dynamic_cast<CVarDefVariable&>(*def.get_at(i));
         v.varName = "v" + std::to_string(i + 1);
         v.desc = "Wert " + std::to_string(i + 1);
         v.unit = "kN";
@@ -41,7 +41,7 @@ void variables_page(benchmark::State& state, bool chained)
         state.ResumeTiming();
         dlg->m_varPage.OnInitDialog();
         dlg->m_varPage.UpdatePage(false);
-        benchmark::DoNotOptimize(dlg->m_varPage.m_grid.GetRowCount());
+        benchmark::DoNotOptimize(dlg->m_varPage.m_grid.get_row_count());
         state.PauseTiming();
         dlg.reset();
         state.ResumeTiming();
@@ -78,7 +78,7 @@ void BM_LoadPage(benchmark::State& state)
         state.ResumeTiming();
         dlg->OnInitDialog();
         dlg->choose_tab(CLintraDlg::kLoadTab);
-        benchmark::DoNotOptimize(dlg->m_lastPage.m_grid.GetRowCount());
+        benchmark::DoNotOptimize(dlg->m_lastPage.m_grid.get_row_count());
         state.PauseTiming();
         dlg.reset();
         state.ResumeTiming();

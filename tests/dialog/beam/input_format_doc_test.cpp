@@ -46,12 +46,12 @@ void Walk(int32_t element, const std::string& path, Blocks& blocks)
 {
     std::set<std::string>& keys = blocks[path];
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a; a = KVDOM_GetNextAttrHandle(a)) {
-        std::string key = kvdom::GetAttrName(a);
+        std::string key = kvdom::get_attr_name(a);
         if (std::regex_match(key, std::regex("value[0-9]+"))) key = "valueN";
         keys.insert(key);
     }
     for (int32_t c = KVDOM_GetFirstChild(element); c; c = KVDOM_GetNextChild(c)) {
-        const std::string name = kvdom::GetElementName(c);
+        const std::string name = kvdom::get_element_name(c);
         // A formula: a child of the name of an attribute of its element.
         if (KVDOM_GetType(element, name.c_str()) != KVDOM_TYPE_NONE || !Described(name)) continue;
         Walk(c, path + "/" + name, blocks);

@@ -83,7 +83,7 @@ TEST_F(HostInterface, TokensOfLiveObjectsOnly)
 TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
 {
     const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
-    CLintraDlg* dlg = host_objects::InputDialog(dialog);
+    CLintraDlg* dlg = host_objects::input_dialog(dialog);
     ASSERT_NE(dlg, nullptr);
     const int32_t doc = Call("CreateEmptyDoc").Param("CWnd*", dialog).Run();
     ASSERT_NE(doc, 0);
@@ -127,7 +127,7 @@ TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
 TEST_F(HostInterface, ANewPositionAfterAnotherHoldsOnlyItsDefaults)
 {
     const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
-    CLintraDlg* dlg = host_objects::InputDialog(dialog);
+    CLintraDlg* dlg = host_objects::input_dialog(dialog);
     ASSERT_NE(dlg, nullptr);
     const int32_t shipped =
         KVDOM_OpenDoc((std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/plattenbalken_sia.kvx").c_str());
@@ -174,11 +174,11 @@ TEST_F(HostInterface, SilentCalcAnswersWhatHappened)
 // upper case.
 TEST_F(HostInterface, CanExportToFillsFiveTargets)
 {
-    const int32_t list = host_objects::AddExportTargets();
-    host_objects::ExportTargets(list)->push_back({"OLD", "XX"});
+    const int32_t list = host_objects::add_export_targets();
+    host_objects::export_targets(list)->push_back({"OLD", "XX"});
     const int32_t text = host_objects::AddText("lintrb1");
     EXPECT_EQ(Call("CanExportTo").Param("vecExportToStruct*", list).Param("int", text).Run(), 1);
-    const std::vector<ExportTargetRecord>& targets = *host_objects::ExportTargets(list);
+    const std::vector<ExportTargetRecord>& targets = *host_objects::export_targets(list);
     ASSERT_EQ(targets.size(), 5u);
     const char* modules[] = {"B1", "B2", "B3", "S1", "S2"};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -194,13 +194,13 @@ TEST_F(HostInterface, RegisteredTipFunctionIsCalledAndForgottenWithItsToken)
 {
     static std::string shown;
     shown.clear();
-    ShowRtfTip("nothing.rtf");  // no function: skipped
-    const int32_t tip = host_objects::AddTipFunction([](const char* file) { shown = file; });
+    show_rtf_tip("nothing.rtf");  // no function: skipped
+    const int32_t tip = host_objects::add_tip_function([](const char* file) { shown = file; });
     EXPECT_EQ(Call("RegisterShowRtfTip").Param("TYPE_SHOWRTFTIP", tip).Run(), 1);
-    ShowRtfTip("tip_system.rtf");
+    show_rtf_tip("tip_system.rtf");
     EXPECT_EQ(shown, "tip_system.rtf");
     host_objects::Release(tip);
-    EXPECT_EQ(RegisteredTipFunction(), nullptr);
+    EXPECT_EQ(registered_tip_function(), nullptr);
 }
 
 TEST(CalcDispatch, LibraryOfEveryNormText)
@@ -221,7 +221,7 @@ TEST(CalcDispatch, LibraryOfEveryNormText)
         {"SIA 262", "lintraDINr"},
         {"", "lintraDINr"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(CalcLibraryForCode(NormStringToCode(c.norm)), c.library) << c.norm;
+    for (const Case& c : cases) EXPECT_STREQ(calc_library_for_code(NormStringToCode(c.norm)), c.library) << c.norm;
 }
 
 // Eurocode 2 resolves to this system's calculation library by absolute
@@ -229,22 +229,22 @@ TEST(CalcDispatch, LibraryOfEveryNormText)
 TEST(CalcDispatch, InstalledLibraries)
 {
     std::string why;
-    const std::string ec2 = ResolveCalcLibrary("lintraEC2_2007r", &why);
-    EXPECT_EQ(ec2, sys::InstallationFolder() + "/liblintraDINr.so");
+    const std::string ec2 = resolve_calc_library("lintraEC2_2007r", &why);
+    EXPECT_EQ(ec2, sys::installation_folder() + "/liblintraDINr.so");
     EXPECT_EQ(ec2.front(), '/');
-    EXPECT_EQ(ResolveCalcLibrary("lintraDINr", &why), ec2);
-    EXPECT_TRUE(ResolveCalcLibrary("lintraDINAltr", &why).empty());
+    EXPECT_EQ(resolve_calc_library("lintraDINr", &why), ec2);
+    EXPECT_TRUE(resolve_calc_library("lintraDINAltr", &why).empty());
     EXPECT_NE(why.find("DIN 1045 (1988)"), std::string::npos);
 }
 
 TEST_F(HostInterface, DispatchWithoutControlValuesCalculatesNothing)
 {
     const int32_t doc = KVDOM_CreateDoc("leer");
-    EXPECT_EQ(CalcByNorm(doc, 0), kCalcNotStarted);
+    EXPECT_EQ(calc_by_norm(doc, 0), kCalcNotStarted);
     EXPECT_EQ(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result"), 0);
     KVDOM_AddChildElement(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "input"), "steu");
     KVDOM_SetString(KVDOM_GetHandleByPath(doc, "input\\steu"), "norm", "DIN 1045");
-    EXPECT_EQ(CalcByNorm(doc, 0), kCalcNotStarted);
+    EXPECT_EQ(calc_by_norm(doc, 0), kCalcNotStarted);
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
     EXPECT_EQ(KVDOM_GetInt(result, "abbruch"), 1);
     ASSERT_FALSE(responder.boxes.empty());
@@ -283,7 +283,7 @@ TEST_F(SiblingExport, TorsionLoadsOfAB3Position)
         const int32_t root = KVDOM_GetRootElement(doc);
         return kvdom::GetString(root, "modulename");
     }();
-    ASSERT_EQ(ExportPosition(doc, "LINTR", "B2", file("b2.kvx")), 1);
+    ASSERT_EQ(export_position(doc, "LINTR", "B2", file("b2.kvx")), 1);
     EXPECT_EQ(std::count(responder.boxes.begin(), responder.boxes.end(),
                          "Torsionsmomente werden gelöscht, da sie vom angegebenen Programm nicht verarbeitet werden "
                          "können"),
@@ -298,7 +298,7 @@ TEST_F(SiblingExport, TorsionLoadsOfAB3Position)
     EXPECT_EQ(kvdom::GetString(KVDOM_GetRootElement(doc), "modulename"), before);
 
     responder.boxes.clear();
-    ASSERT_EQ(ExportPosition(doc, "lintr", "b3", file("b3.kvx")), 1);
+    ASSERT_EQ(export_position(doc, "lintr", "b3", file("b3.kvx")), 1);
     EXPECT_TRUE(responder.boxes.empty());
     LintraData b3;
     const int32_t kept = KVDOM_OpenDoc(file("b3.kvx").c_str());
@@ -311,10 +311,10 @@ TEST_F(SiblingExport, TorsionLoadsOfAB3Position)
 TEST_F(SiblingExport, B1TakesOneSectionOnlyAndUnknownTargetsNothing)
 {
     const int32_t doc = MakePosition("Lintra", [](LintraData& d) { d.sections.push_back(d.sections[0]); });
-    EXPECT_EQ(ExportPosition(doc, "LINTR", "B1", file("b1.kvx")), 0);
+    EXPECT_EQ(export_position(doc, "LINTR", "B1", file("b1.kvx")), 0);
     EXPECT_FALSE(std::filesystem::exists(file("b1.kvx")));
     EXPECT_EQ(responder.boxes.size(), 1u);
-    EXPECT_EQ(ExportPosition(doc, "LINTR", "Z9", file("z9.kvx")), 0);
+    EXPECT_EQ(export_position(doc, "LINTR", "Z9", file("z9.kvx")), 0);
     EXPECT_FALSE(std::filesystem::exists(file("z9.kvx")));
     KVDOM_CloseDoc(doc);
 }
@@ -351,7 +351,7 @@ TEST_F(SiblingExport, SteelExportStartsFromTheModulesDefaultDocument)
     KVDOM_CloseDoc(model);
 
     const int32_t doc = MakePosition("Lintra");
-    ASSERT_EQ(ExportPosition(doc, "LINTR", "S1", file("s1.kvx")), 1);
+    ASSERT_EQ(export_position(doc, "LINTR", "S1", file("s1.kvx")), 1);
     const int32_t s1 = KVDOM_OpenDoc(file("s1.kvx").c_str());
     ASSERT_NE(s1, 0);
     EXPECT_EQ(kvdom::GetString(KVDOM_GetHandleByPath(s1, "input\\system"), "profil"), "IPE 300");
@@ -379,7 +379,7 @@ TEST_F(SiblingExport, SteelConversion)
         self.LastfallEG = true;
         d.loads = {tri, self};
     });
-    ASSERT_EQ(ExportPosition(doc, "LINTR", "S2", file("s2.kvx")), 1);
+    ASSERT_EQ(export_position(doc, "LINTR", "S2", file("s2.kvx")), 1);
     const int32_t s2 = KVDOM_OpenDoc(file("s2.kvx").c_str());
     ASSERT_NE(s2, 0);
     const int32_t system = KVDOM_GetHandleByPath(s2, "input\\system");
@@ -410,7 +410,7 @@ TEST_F(SiblingExport, SteelConversion)
     EXPECT_EQ(KVDOM_GetInt(action, "indexKategorie"), 0);
     KVDOM_CloseDoc(s2);
 
-    ASSERT_EQ(ExportPosition(doc, "LINTR", "S1", file("s1.kvx")), 1);
+    ASSERT_EQ(export_position(doc, "LINTR", "S1", file("s1.kvx")), 1);
     const int32_t s1 = KVDOM_OpenDoc(file("s1.kvx").c_str());
     EXPECT_EQ(kvdom::GetString(KVDOM_GetHandleByPath(s1, "input\\system\\profile"), "strProfile"), "HEA 200");
     EXPECT_EQ(KVDOM_GetDouble(KVDOM_GetHandleByPath(s1, "input\\system\\field\\support"), "cmx"), -1.0);

@@ -66,9 +66,9 @@ TEST(LoadEditableCells, FollowTheKind)
 TEST_F(LoadPage, ANewRowWithOnlyATextTakesTheDefaults)
 {
     Open();
-    const int append = Grid().GetRowCount() - 1;
+    const int append = Grid().get_row_count() - 1;
     ASSERT_EQ(append, 3);
-    Grid().TypeIntoCell(append, LoadGrid::kColText, "Ausbaulast");
+    Grid().type_into_cell(append, LoadGrid::kColText, "Ausbaulast");
     ASSERT_EQ(data.loads.size(), 3u);
     const CLastRecord& added = data.loads[2];
     EXPECT_EQ(added.Text, "Ausbaulast");
@@ -80,7 +80,7 @@ TEST_F(LoadPage, ANewRowWithOnlyATextTakesTheDefaults)
     EXPECT_DOUBLE_EQ(CFormulaValue(added.ll).GetValue(), 10.0);
     EXPECT_DOUBLE_EQ(CFormulaValue(added.q1).GetValue(), 10.0) << "the previous row's first value";
     EXPECT_DOUBLE_EQ(CFormulaValue(added.q2).GetValue(), 10.0) << "a uniform load is stored with q2 = q1";
-    EXPECT_EQ(Grid().GetRowCount(), 5);
+    EXPECT_EQ(Grid().get_row_count(), 5);
 }
 
 TEST_F(LoadPage, SelfWeightTakesTheUnitWeightOfTheConcreteAndLocksTheValues)
@@ -89,7 +89,7 @@ TEST_F(LoadPage, SelfWeightTakesTheUnitWeightOfTheConcreteAndLocksTheValues)
     // Normal-weight reinforced concrete: 25 kN/m³ (EN 1991-1-1, table A.1).
     EXPECT_DOUBLE_EQ(Grid().selfWeightValue, 25.0);
     Grid().SetFocusCell(1, LoadGrid::kColKind);
-    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
+    Grid().choose_combo_entry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
     EXPECT_EQ(data.loads[0].art, kLoadSelfWeight);
     EXPECT_TRUE(data.loads[0].LastfallEG);
     EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 25.0);
@@ -107,7 +107,7 @@ TEST_F(LoadPage, SelfWeightWithoutAUnitWeightIsZeroWithAWarning)
     Open();
     EXPECT_DOUBLE_EQ(Grid().selfWeightValue, 0.0);
     Grid().SetFocusCell(1, LoadGrid::kColKind);
-    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
+    Grid().choose_combo_entry(1, LoadGrid::kColKind, Grid().kind_to_index(LoadGrid::kSelfWeight));
     EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 0.0) << "never a made-up value";
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_NE(responder.boxes[0].find("Wichte"), std::string::npos);
@@ -117,14 +117,14 @@ TEST_F(LoadPage, ATriangularLoadIsStoredWithItsLengths)
 {
     Open();
     Grid().SetFocusCell(1, LoadGrid::kColKind);
-    Grid().ChooseComboEntry(1, LoadGrid::kColKind, Grid().kind_to_index(kLoadTriangular));
+    Grid().choose_combo_entry(1, LoadGrid::kColKind, Grid().kind_to_index(kLoadTriangular));
     Grid().OnFocusCellChanged(1, LoadGrid::kColLength);
     EXPECT_EQ(Header(LoadGrid::kColLength), "L(links)");
     EXPECT_EQ(Header(LoadGrid::kColValue0), "L(rechts)");
     EXPECT_EQ(Header(LoadGrid::kColValue0 + 1), "P");
-    Grid().TypeIntoCell(1, LoadGrid::kColLength, "2");
-    Grid().TypeIntoCell(1, LoadGrid::kColValue0, "3");
-    Grid().TypeIntoCell(1, LoadGrid::kColValue0 + 1, "7.5");
+    Grid().type_into_cell(1, LoadGrid::kColLength, "2");
+    Grid().type_into_cell(1, LoadGrid::kColValue0, "3");
+    Grid().type_into_cell(1, LoadGrid::kColValue0 + 1, "7.5");
     const CLastRecord& load = data.loads[0];
     EXPECT_DOUBLE_EQ(CFormulaValue(load.a).GetValue(), 2.0);
     EXPECT_DOUBLE_EQ(CFormulaValue(load.ll).GetValue(), 2.0);
@@ -135,7 +135,7 @@ TEST_F(LoadPage, ATriangularLoadIsStoredWithItsLengths)
 
 TEST_F(LoadPage, TorsionLoadsUnderSiaBecomeEmptyUniformLoadsWithOneMessage)
 {
-    data.SetDesignCode(kCodeSIA262);
+    data.set_design_code(kCodeSIA262);
     data.loads[0].art = 6;
     data.loads[1].art = 9;
     Open();
@@ -159,7 +159,7 @@ TEST_F(LoadPage, SmallValueChangesStayInTheGridUntilTheNextTransfer)
 {
     Open();
     Grid().SetFocusCell(1, LoadGrid::kColValue0);
-    Grid().TypeIntoCell(1, LoadGrid::kColValue0, "10.00005");
+    Grid().type_into_cell(1, LoadGrid::kColValue0, "10.00005");
     EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 10.0);
     page.UpdateData(true);
     EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), 10.00005);
@@ -221,7 +221,7 @@ TEST_F(LoadPage, TheActionsButtonHidesUnderTheSimplifiedRules)
     Open();
     data.m_lkData.modus = 1;
     page.UpdateData(false);
-    EXPECT_FALSE(page.GetDlgItem(LastDlg::kActions)->IsWindowVisible());
+    EXPECT_FALSE(page.get_dlg_item(LastDlg::kActions)->is_window_visible());
 }
 
 // The load page names each action by the group the calculation takes (a

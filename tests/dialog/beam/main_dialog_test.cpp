@@ -27,11 +27,11 @@ protected:
     {
         BeamTest::SetUp();
         g_tips.clear();
-        RegisterTipFunction(&RecordTip);
+        register_tip_function(&RecordTip);
     }
     void TearDown() override
     {
-        RegisterTipFunction(nullptr);
+        register_tip_function(nullptr);
         BeamTest::TearDown();
     }
     // A plausible two-span beam in a dialog that is on screen.
@@ -50,9 +50,9 @@ TEST_F(MainDialog, ANewPositionOpensOnTheControlValuesTabOneWithDefinitionsOnThe
     fresh.OnInitDialog();
     EXPECT_EQ(fresh.current_tab(), CLintraDlg::kControlTab);
     ASSERT_EQ(fresh.m_tab.GetCount(), 6);
-    EXPECT_EQ(fresh.m_tab.GetItem(1), "Steuerwerte");
-    EXPECT_EQ(fresh.m_tab.GetItem(5), "Ergebnisse");
-    EXPECT_EQ(fresh.m_tab.GetItem(0), "Vortexttabelle");
+    EXPECT_EQ(fresh.m_tab.get_item(1), "Steuerwerte");
+    EXPECT_EQ(fresh.m_tab.get_item(5), "Ergebnisse");
+    EXPECT_EQ(fresh.m_tab.get_item(0), "Vortexttabelle");
 
     CLintraDlg withDefinitions;
     withDefinitions.m_data.SetDefaults();
@@ -72,21 +72,21 @@ TEST_F(MainDialog, MessagesOfImpossibleInputJumpToTheirRow)
          "Einwirkung 18: zulässig sind die Nummern 1 bis 17", "Last nicht auf Träger (Last Nr. 4)",
          "Die in den Lasten angegebene Einwirkungs-Nummer 9 ist nicht definiert worden (Last Nr. 2)"});
     ASSERT_EQ(messages.GetCount(), 6);
-    EXPECT_EQ(messages.GetAt(0).page, CLintraDlg::kSystemTab);
-    EXPECT_EQ(messages.GetAt(0).grid, &dlg.m_systPage.m_grid);
-    EXPECT_EQ(messages.GetAt(0).row, 3);
-    EXPECT_EQ(messages.GetAt(0).column, StabSysGrid::kColLength);
-    EXPECT_EQ(messages.GetAt(1).row, 3);
-    EXPECT_EQ(messages.GetAt(1).column, StabSysGrid::kColWidth);
-    EXPECT_EQ(messages.GetAt(2).page, CLintraDlg::kLoadTab);
-    EXPECT_EQ(messages.GetAt(3).page, CLintraDlg::kLoadTab);
+    EXPECT_EQ(messages.get_at(0).page, CLintraDlg::kSystemTab);
+    EXPECT_EQ(messages.get_at(0).grid, &dlg.m_systPage.m_grid);
+    EXPECT_EQ(messages.get_at(0).row, 3);
+    EXPECT_EQ(messages.get_at(0).column, StabSysGrid::kColLength);
+    EXPECT_EQ(messages.get_at(1).row, 3);
+    EXPECT_EQ(messages.get_at(1).column, StabSysGrid::kColWidth);
+    EXPECT_EQ(messages.get_at(2).page, CLintraDlg::kLoadTab);
+    EXPECT_EQ(messages.get_at(3).page, CLintraDlg::kLoadTab);
     // A load's message goes to its row of the load table: where it lies, or its action.
-    EXPECT_EQ(messages.GetAt(4).page, CLintraDlg::kLoadTab);
-    EXPECT_EQ(messages.GetAt(4).grid, &dlg.m_lastPage.m_grid);
-    EXPECT_EQ(messages.GetAt(4).row, 4);
-    EXPECT_EQ(messages.GetAt(4).column, LoadGridColumns::kColNode);
-    EXPECT_EQ(messages.GetAt(5).row, 2);
-    EXPECT_EQ(messages.GetAt(5).column, LoadGridColumns::kColAction);
+    EXPECT_EQ(messages.get_at(4).page, CLintraDlg::kLoadTab);
+    EXPECT_EQ(messages.get_at(4).grid, &dlg.m_lastPage.m_grid);
+    EXPECT_EQ(messages.get_at(4).row, 4);
+    EXPECT_EQ(messages.get_at(4).column, LoadGridColumns::kColNode);
+    EXPECT_EQ(messages.get_at(5).row, 2);
+    EXPECT_EQ(messages.get_at(5).column, LoadGridColumns::kColAction);
 }
 
 TEST_F(MainDialog, PageKeysGoRoundTheEndsOnReleaseOnly)
@@ -130,7 +130,7 @@ TEST_F(MainDialog, TheResultsTabWithImplausibleInputEndsOnTheSystemTabLoadedFrom
     EXPECT_EQ(dlg.current_tab(), CLintraDlg::kSystemTab);
     EXPECT_TRUE(dlg.m_systPage.m_bVisible);
     EXPECT_FALSE(dlg.m_resultsPage.m_bVisible);
-    EXPECT_EQ(dlg.m_systPage.m_grid.GetRowCount(), 3) << "header, support 0 and the empty row";
+    EXPECT_EQ(dlg.m_systPage.m_grid.get_row_count(), 3) << "header, support 0 and the empty row";
 }
 
 TEST_F(MainDialog, SwitchingTabsStoresEveryOtherPageAndLoadsTheChosenOne)
@@ -142,7 +142,7 @@ TEST_F(MainDialog, SwitchingTabsStoresEveryOtherPageAndLoadsTheChosenOne)
     CLintraSysGrid& grid = dlg.m_systPage.m_grid;
     grid.OnEditCell(3, StabSysGrid::kColLength, -1, -1, 0);
     ASSERT_TRUE(grid.IsEditing());
-    grid.EditorText() = "6";
+    grid.editor_text() = "6";
     dlg.choose_tab(CLintraDlg::kLoadTab);
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
     EXPECT_DOUBLE_EQ(dlg.m_data.fields[2].length.GetValue(), 6.0);
@@ -179,8 +179,8 @@ TEST_F(MainDialog, LayoutWaitsForThePagesAndRegistersItsTwoAnchorsOnce)
 
 TEST_F(MainDialog, PageKeysReachTheDialogThroughTheHostCommand)
 {
-    const int32_t token = host_objects::AddInputDialog();
-    CLintraDlg& dlg = *host_objects::InputDialog(token);
+    const int32_t token = host_objects::add_input_dialog();
+    CLintraDlg& dlg = *host_objects::input_dialog(token);
     OpenTwoSpans(dlg);
     dlg.choose_tab(2);
     const int32_t message = host_objects::add_message({token, kWmKeyUp, kVkNext});
@@ -293,7 +293,7 @@ TEST_F(MainDialog, LongListsSurviveThePageTransfers)
     EXPECT_EQ(dlg.m_data.fields.size(), 26u);
     EXPECT_EQ(dlg.m_data.loads.size(), 425u);
     EXPECT_EQ(dlg.m_data.sections.size(), 30u);
-    EXPECT_EQ(dlg.m_lastPage.m_grid.GetRowCount(), 427);
+    EXPECT_EQ(dlg.m_lastPage.m_grid.get_row_count(), 427);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(BeamModel, ConcreteDefaultsTakeFctmWithTheFloorOfTheCode)
     data.beton.name = "C35/45";
     data.SetConcreteDefaults();
     EXPECT_DOUBLE_EQ(data.fcteff.m_dValue, 3.2);
-    data.SetDesignCode(kCodeEC2Annex, 0);
+    data.set_design_code(kCodeEC2Annex, 0);
     data.beton.name = "C25/30";
     data.SetConcreteDefaults();
     EXPECT_DOUBLE_EQ(data.fcteff.m_dValue, 2.9);
@@ -172,7 +172,7 @@ TEST_F(BeamModel, LoadFormulasSeeTheBeamVariablesSpanLengthsDoNot)
     data.loads[0].q1.SetText("tl/2");
     data.FillVarTable();
     EXPECT_DOUBLE_EQ(data.loads[0].q1.GetValue(), 5.0);
-    EXPECT_FALSE(data.loads[0].q1.IsNumber());
+    EXPECT_FALSE(data.loads[0].q1.is_number());
     // l1 is 4.0 in the beam's table; a span length does not see it.
     data.fields[2].length = CFormulaValue("l1+2");
     data.FillVarTable();

@@ -46,7 +46,7 @@ TEST_F(OutputDialogs, ProposalChoiceMapsTheThreeFieldsBothWays)
     AusgDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    dlg.m_grid.ChooseComboEntry(AusgDlg::kRowProposal, 1, 2);
+    dlg.m_grid.choose_combo_entry(AusgDlg::kRowProposal, 1, 2);
     dlg.OnOK();
     EXPECT_EQ(data.CalcBewehrung, 1);
     EXPECT_EQ(data.rfData.bOutputTable, 0);
@@ -55,7 +55,7 @@ TEST_F(OutputDialogs, ProposalChoiceMapsTheThreeFieldsBothWays)
 
 TEST_F(OutputDialogs, SiaHidesTheSixCheckRowsAndTheirFieldsKeepTheirValues)
 {
-    data.SetDesignCode(kCodeSIA262);
+    data.set_design_code(kCodeSIA262);
     data.protFugenSchub = 2;
     data.protErmuedung = 1;
     AusgDlg dlg;
@@ -84,7 +84,7 @@ TEST_F(OutputDialogs, CancelLeavesEveryFieldAndOkStoresTheGrid)
     PlotDlg plot;
     plot.SetData(&data);
     plot.OnInitDialog();
-    ASSERT_EQ(plot.m_grid.GetRowCount(), 9);
+    ASSERT_EQ(plot.m_grid.get_row_count(), 9);
     plot.m_grid.SetCellCheck(2, 1, 1);
     plot.OnOK();
     EXPECT_EQ(data.plotMy, 1);
@@ -100,14 +100,14 @@ TEST_F(OutputDialogs, RedistributionRowsLockInTheirOrder)
     DependentOptionGrid& g = dlg.m_bending;
     EXPECT_TRUE(g.is_locked(1) && g.is_locked(2) && g.is_locked(3));
     EXPECT_FALSE(g.is_locked(0) || g.is_locked(4));
-    g.PressSpace(0, 1);  // redistribution on: the factor follows row 2, which is checked
+    g.press_space(0, 1);  // redistribution on: the factor follows row 2, which is checked
     EXPECT_FALSE(g.is_locked(1) || g.is_locked(2) || g.is_locked(3));
-    g.PressSpace(2, 1);  // factor not given: only the factor locks
+    g.press_space(2, 1);  // factor not given: only the factor locks
     EXPECT_FALSE(g.is_locked(1) || g.is_locked(2));
     EXPECT_TRUE(g.is_locked(3));
-    g.PressSpace(0, 1);
+    g.press_space(0, 1);
     EXPECT_TRUE(g.is_locked(1) && g.is_locked(2) && g.is_locked(3));
-    g.PressSpace(2, 1);  // a locked row does not toggle
+    g.press_space(2, 1);  // a locked row does not toggle
     EXPECT_EQ(g.GetCellCheck(2, 1), 0);
     dlg.OnOK();
     EXPECT_EQ(data.umlagerung, 0);
@@ -128,18 +128,18 @@ TEST_F(OutputDialogs, CentricRestraintUnlocksItsHydrationRowAfterTheRestraintRul
     dlg.OnInitDialog();
     DependentOptionGrid& c = dlg.m_cracks;
     for (int row = 4; row <= 12; ++row) EXPECT_EQ(c.is_locked(row), row != 9) << row;
-    c.ChooseComboEntry(10, 1, 1);  // locked: no choice
+    c.choose_combo_entry(10, 1, 1);  // locked: no choice
     EXPECT_TRUE(c.is_locked(11));
-    c.PressSpace(3, 1);
+    c.press_space(3, 1);
     for (int row = 4; row <= 12; ++row) EXPECT_FALSE(c.is_locked(row)) << row;
-    c.ChooseComboEntry(10, 1, 1);
+    c.choose_combo_entry(10, 1, 1);
     EXPECT_FALSE(c.is_locked(11));
-    c.ChooseComboEntry(6, 1, 0);  // bending restraint: its hydration row locks
+    c.choose_combo_entry(6, 1, 0);  // bending restraint: its hydration row locks
     EXPECT_TRUE(c.is_locked(7));
     DependentOptionGrid& s = dlg.m_stresses;
     EXPECT_TRUE(s.is_locked(1) && s.is_locked(2) && s.is_locked(3));
     EXPECT_FALSE(s.is_locked(5));
-    s.PressSpace(4, 1);
+    s.press_space(4, 1);
     EXPECT_TRUE(s.is_locked(5));
     dlg.OnOK();
     EXPECT_EQ(data.zwang, 1);
@@ -149,7 +149,7 @@ TEST_F(OutputDialogs, CentricRestraintUnlocksItsHydrationRowAfterTheRestraintRul
 
 TEST_F(OutputDialogs, FireDialogShowsPlasterOnlyForDin)
 {
-    data.SetDesignCode(kCodeEC2);
+    data.set_design_code(kCodeEC2);
     data.indexPutz = 2;
     {
         BrandDlg dlg;
@@ -160,12 +160,12 @@ TEST_F(OutputDialogs, FireDialogShowsPlasterOnlyForDin)
         dlg.OnOK();
         EXPECT_EQ(data.indexPutz, 2);
     }
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     BrandDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
     EXPECT_TRUE(dlg.m_grid.IsRowShown(2));
-    dlg.m_grid.ChooseComboEntry(2, 1, 1);
+    dlg.m_grid.choose_combo_entry(2, 1, 1);
     dlg.OnOK();
     EXPECT_EQ(data.indexPutz, 1);
     EXPECT_EQ(data.putzname, "Putzmörtel der Gruppe P II und P IVc");
@@ -177,7 +177,7 @@ TEST_F(OutputDialogs, FireDialogShowsPlasterOnlyForDin)
 // class 1 (0.3 mm) and the rare combination (1) in the stress check.
 TEST_F(OutputDialogs, ExposureTakeOverSetsTheAxisDistancesOfEveryRecord)
 {
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     data.stabdurchmesserGeschaetzt = 16;
     data.bewehrung.assign(2, CBeweRecord{});
     data.rissWeite = 0;
@@ -185,8 +185,8 @@ TEST_F(OutputDialogs, ExposureTakeOverSetsTheAxisDistancesOfEveryRecord)
     ExpoDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    ASSERT_EQ(dlg.m_grid.GetRowCount(), 8);
-    dlg.m_grid.ChooseComboEntry(1, 1, 3);  // XC3
+    ASSERT_EQ(dlg.m_grid.get_row_count(), 8);
+    dlg.m_grid.choose_combo_entry(1, 1, 3);  // XC3
     dlg.OnOK();
     EXPECT_EQ(data.expositionsKlassen.m_nXC, 3);
     for (CBeweRecord& r : data.bewehrung) {
@@ -208,7 +208,7 @@ TEST_F(OutputDialogs, ExposureWithoutRecordsOrGradeChangesOnlyTheRest)
     ExpoDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    dlg.m_grid.ChooseComboEntry(2, 1, 1);  // XD1: chlorides, both combinations in the stress check
+    dlg.m_grid.choose_combo_entry(2, 1, 1);  // XD1: chlorides, both combinations in the stress check
     dlg.OnOK();
     EXPECT_TRUE(data.bewehrung.empty());
     EXPECT_EQ(data.kombinationsArt, 2);
@@ -223,14 +223,14 @@ TEST_F(OutputDialogs, GeneralSettingsOfferThickLinesOnlyWhenAsked)
     dlgAllg dlg;
     dlg.m_pData = &data;
     dlg.OnInitDialog();
-    EXPECT_FALSE(dlg.GetDlgItem(dlgAllg::kThickLines)->IsWindowVisible());
-    EXPECT_EQ(dlg.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "3");
-    dlg.GetDlgItem(dlgAllg::kThickLines)->SetCheck(1);
-    dlg.GetDlgItem(dlgAllg::kPageBreak)->SetCheck(1);
-    dlg.GetDlgItem(dlgAllg::kFirstPage)->SetWindowText("16959");
+    EXPECT_FALSE(dlg.get_dlg_item(dlgAllg::kThickLines)->is_window_visible());
+    EXPECT_EQ(dlg.get_dlg_item(dlgAllg::kFirstPage)->get_window_text(), "3");
+    dlg.get_dlg_item(dlgAllg::kThickLines)->SetCheck(1);
+    dlg.get_dlg_item(dlgAllg::kPageBreak)->SetCheck(1);
+    dlg.get_dlg_item(dlgAllg::kFirstPage)->set_window_text("16959");
     dlg.on_spin(1);
     dlg.on_spin(1);  // the arrows stop at 16960
-    EXPECT_EQ(dlg.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "16960");
+    EXPECT_EQ(dlg.get_dlg_item(dlgAllg::kFirstPage)->get_window_text(), "16960");
     dlg.OnOK();
     EXPECT_EQ(data.m_nPage, 16960);
     EXPECT_EQ(data.m_varDef.bPageBreak, 1);
@@ -239,8 +239,8 @@ TEST_F(OutputDialogs, GeneralSettingsOfferThickLinesOnlyWhenAsked)
 
     dlgAllg empty;  // without a data model: empty, page 0, OK changes nothing
     empty.OnInitDialog();
-    EXPECT_EQ(empty.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "0");
-    EXPECT_EQ(empty.GetDlgItem(dlgAllg::kPageBreak)->GetCheck(), 0);
+    EXPECT_EQ(empty.get_dlg_item(dlgAllg::kFirstPage)->get_window_text(), "0");
+    EXPECT_EQ(empty.get_dlg_item(dlgAllg::kPageBreak)->GetCheck(), 0);
     empty.OnOK();
     EXPECT_EQ(empty.Result(), ui::IDOK);
 }

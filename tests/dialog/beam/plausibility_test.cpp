@@ -141,7 +141,7 @@ TEST_F(Plausibility, TorsionUnderSia)
     MakeBeam(data, {5.0});
     data.loads[0].art = kLoadLineMoment;
     EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt (Last Nr. 1)"), 0);
-    data.SetDesignCode(kCodeSIA262);
+    data.set_design_code(kCodeSIA262);
     data.bewehrung[0].theta = 30.0;
     EXPECT_EQ(Count(Check(data), "Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt (Last Nr. 1)"), 1);
 }
@@ -198,9 +198,9 @@ TEST_F(Plausibility, JointAngleStrutAngleAndRedistribution)
               1);
     const std::string strut = "Der Druckstrebenneigungswinkel muß zwischen 25 und 45 Grad liegen";
     EXPECT_EQ(Count(Check(data), strut), 0);  // theta 0 under DIN 1045-1
-    data.SetDesignCode(kCodeSIA262);
+    data.set_design_code(kCodeSIA262);
     EXPECT_EQ(Count(Check(data), strut), 1);  // theta 0 under SIA 262
-    data.SetDesignCode(kCodeEC2Annex, 1);
+    data.set_design_code(kCodeEC2Annex, 1);
     EXPECT_EQ(Count(Check(data), "Der Momenten-Umlagerungsfaktor muß vorgegeben werden"), 1);
     data.umlagerungEingeben = 1;
     EXPECT_EQ(Count(Check(data), "Der Momenten-Umlagerungsfaktor muß vorgegeben werden"), 0);
@@ -222,7 +222,7 @@ TEST_F(Plausibility, RedistributionFactorOnlyWhereMomentsAreRedistributed)
     MakeBeam(data, {5.0});
     const std::string factor = "Der Momenten-Umlagerungsfaktor muß vorgegeben werden";
     for (int annex : {1, 2}) {
-        data.SetDesignCode(kCodeEC2Annex, annex);
+        data.set_design_code(kCodeEC2Annex, annex);
         data.umlagerung = 0;
         EXPECT_EQ(Count(Check(data), factor), 0) << annex;
         data.umlagerung = 1;

@@ -31,12 +31,12 @@ protected:
 
 TEST_F(RegionDialogs, ReinforcementRowOfZerosDisappearsAndRowsMoveUp)
 {
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     data.bewehrung = {Region(1.0), Region(2.0), Region(3.0)};
     BeweDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    ASSERT_EQ(dlg.m_grid.GetRowCount(), 11);
+    ASSERT_EQ(dlg.m_grid.get_row_count(), 11);
     for (int col = CBeweGrid::kLength; col <= CBeweGrid::kTheta; ++col)
         if (col != CBeweGrid::kStrut) dlg.m_grid.SetCellValue(2, col, CFormulaValue(0.0));
     dlg.OnOK();
@@ -51,7 +51,7 @@ TEST_F(RegionDialogs, ReinforcementRowOfZerosDisappearsAndRowsMoveUp)
 TEST_F(RegionDialogs, StrutColumnsFollowTheNorm)
 {
     data.bewehrung = {Region(1.0, 30.0), Region(2.0)};
-    data.SetDesignCode(kCodeSIA262);
+    data.set_design_code(kCodeSIA262);
     {
         BeweDlg dlg;
         dlg.SetData(&data);
@@ -63,20 +63,20 @@ TEST_F(RegionDialogs, StrutColumnsFollowTheNorm)
         }
         EXPECT_EQ(data.bewehrung[1].indexTheta, 2);
     }
-    data.SetDesignCode(kCodeEC2);
+    data.set_design_code(kCodeEC2);
     BeweDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
     EXPECT_FALSE(dlg.m_grid.IsCellEditable(1, CBeweGrid::kStrut));
     EXPECT_FALSE(dlg.m_grid.IsCellEditable(1, CBeweGrid::kTheta));
 
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     data.bewehrung[0].indexTheta = 0;
     BeweDlg din;
     din.SetData(&data);
     din.OnInitDialog();
     EXPECT_FALSE(din.m_grid.IsCellEditable(1, CBeweGrid::kTheta));
-    din.m_grid.ChooseComboEntry(1, CBeweGrid::kStrut, 2);  // "theta vorgeben"
+    din.m_grid.choose_combo_entry(1, CBeweGrid::kStrut, 2);  // "theta vorgeben"
     EXPECT_TRUE(din.m_grid.IsCellEditable(1, CBeweGrid::kTheta));
 }
 
@@ -106,7 +106,7 @@ TEST_F(RegionDialogs, MoreThanTenRegionsSurviveOk)
     BeweDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.m_grid.GetRowCount(), 16);  // heading, 14 records, one empty row
+    EXPECT_EQ(dlg.m_grid.get_row_count(), 16);  // heading, 14 records, one empty row
     dlg.m_grid.OnMenuCommand(14, 1, CBeweGrid::kCopy);
     dlg.OnOK();
     ASSERT_EQ(data.bewehrung.size(), 15u);
@@ -119,7 +119,7 @@ TEST_F(RegionDialogs, NewPositionShowsOneOpeningAndFortyNineEmptyRows)
     LochDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    ASSERT_EQ(dlg.m_grid.GetRowCount(), 51);
+    ASSERT_EQ(dlg.m_grid.get_row_count(), 51);
     EXPECT_EQ(dlg.m_grid.GetCellChoice(1, CLochGrid::kShape), 0);
     EXPECT_EQ(dlg.m_grid.GetCellChoice(1, CLochGrid::kNode), 0);
     EXPECT_EQ(dlg.m_grid.GetCellChoice(2, CLochGrid::kShape), -1);
@@ -157,8 +157,8 @@ TEST_F(RegionDialogs, OpeningWithoutShapeOrNodeIsStoredAtTheFirstNode)
     dlg.OnInitDialog();
     EXPECT_EQ(data.loecher[0].auflager, 3);
     EXPECT_EQ(data.loecher[1].auflager, 0);
-    dlg.m_grid.TypeIntoCell(3, CLochGrid::kWidth, "30");
-    dlg.m_grid.TypeIntoCell(4, CLochGrid::kMethod, "");  // an empty row stays empty
+    dlg.m_grid.type_into_cell(3, CLochGrid::kWidth, "30");
+    dlg.m_grid.type_into_cell(4, CLochGrid::kMethod, "");  // an empty row stays empty
     dlg.OnOK();
     ASSERT_EQ(data.loecher.size(), 3u);
     EXPECT_EQ(data.loecher[2].b.GetValue(), 30.0);
@@ -179,7 +179,7 @@ TEST_F(RegionDialogs, CircleLocksTheHeightWhichIsStillStored)
     dlg.SetData(&data);
     dlg.OnInitDialog();
     EXPECT_TRUE(dlg.m_grid.IsCellEditable(1, CLochGrid::kHeight));
-    dlg.m_grid.ChooseComboEntry(1, CLochGrid::kShape, 1);
+    dlg.m_grid.choose_combo_entry(1, CLochGrid::kShape, 1);
     EXPECT_FALSE(dlg.m_grid.IsCellEditable(1, CLochGrid::kHeight));
     dlg.OnOK();
     EXPECT_EQ(data.loecher[0].art, 1);
@@ -198,7 +198,7 @@ TEST_F(RegionDialogs, OpeningCommandsAndMoreThanFiftyOpenings)
     LochDlg dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.m_grid.GetRowCount(), 62);
+    EXPECT_EQ(dlg.m_grid.get_row_count(), 62);
     dlg.m_grid.OnMenuCommand(3, 0, CLochGrid::kCopy);
     EXPECT_NEAR(dlg.m_grid.GetCellValue(4, CLochGrid::kDx).GetValue(), 0.3, 1e-12);
     EXPECT_NEAR(dlg.m_grid.GetCellValue(5, CLochGrid::kDx).GetValue(), 0.4, 1e-12);

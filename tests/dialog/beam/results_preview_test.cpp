@@ -41,13 +41,13 @@ protected:
     }
     std::string Text(int item) const
     {
-        for (const auto& i : const_cast<ResultsDlg&>(page).GetDlgItem(ResultsDlg::kTree)->TreeItems())
+        for (const auto& i : const_cast<ResultsDlg&>(page).get_dlg_item(ResultsDlg::kTree)->tree_items())
             if (i.id == item) return i.text;
         return {};
     }
     void Select(const std::string& top, const std::string& leaf)
     {
-        ui::CControl& tree = *page.GetDlgItem(ResultsDlg::kTree);
+        ui::CControl& tree = *page.get_dlg_item(ResultsDlg::kTree);
         tree.select_item(tree.find_child_item(tree.find_child_item(0, top), leaf));
         tree.Fire();
     }
@@ -65,9 +65,9 @@ TEST_F(ResultsPage, TitlesOfLoadCasesAndActionsAndOtherParts)
 TEST_F(ResultsPage, TreeNestsSortsSelectsTheDefaultAndShowsTheMessage)
 {
     page.FillResultTree();
-    ui::CControl& tree = *page.GetDlgItem(ResultsDlg::kTree);
+    ui::CControl& tree = *page.get_dlg_item(ResultsDlg::kTree);
     std::vector<std::string> roots;
-    for (const auto& item : tree.TreeItems())
+    for (const auto& item : tree.tree_items())
         if (item.parent == 0) roots.push_back(item.text);
     EXPECT_EQ(roots, (std::vector<std::string>{"EW 12", "Extremals", "LK   7"}));
     const int extremals = tree.find_child_item(0, "Extremals");
@@ -75,10 +75,10 @@ TEST_F(ResultsPage, TreeNestsSortsSelectsTheDefaultAndShowsTheMessage)
     EXPECT_EQ(tree.selected_item(), bending);
     EXPECT_EQ(tree.item_data(bending), 4);
     EXPECT_EQ(tree.item_data(tree.find_child_item(extremals, "My")), 1);
-    EXPECT_EQ(page.GetDlgItem(ResultsDlg::kMessage)->GetWindowText(), "Berechnung beendet\r\nkeine Fehler\r\nEnde");
+    EXPECT_EQ(page.get_dlg_item(ResultsDlg::kMessage)->get_window_text(), "Berechnung beendet\r\nkeine Fehler\r\nEnde");
     data.m_results.clear();  // no records: an empty tree, nothing selected
     page.FillResultTree();
-    EXPECT_TRUE(tree.TreeItems().empty());
+    EXPECT_TRUE(tree.tree_items().empty());
     EXPECT_EQ(tree.selected_item(), 0);
 }
 
@@ -95,14 +95,14 @@ TEST_F(ResultsPage, OnlyADeflectionRecordTakesTheFactor)
     page.FillResultTree();
     Select("Extremals", "My");
     EXPECT_EQ(data.m_iCurResult, 0);
-    page.GetDlgItem(ResultsDlg::kSlider)->SetCurSel(19);
-    page.GetDlgItem(ResultsDlg::kSlider)->Fire();
+    page.get_dlg_item(ResultsDlg::kSlider)->set_cur_sel(19);
+    page.get_dlg_item(ResultsDlg::kSlider)->Fire();
     for (const CResultCurve& record : data.m_results) EXPECT_EQ(record.displayScale, 1.0f);
-    EXPECT_EQ(page.GetDlgItem(ResultsDlg::kFactor)->GetWindowText(), "100");
+    EXPECT_EQ(page.get_dlg_item(ResultsDlg::kFactor)->get_window_text(), "100");
     Select("LK   7", "Verformung");
     EXPECT_EQ(data.m_iCurResult, 1);
-    page.GetDlgItem(ResultsDlg::kSlider)->SetCurSel(9);
-    page.GetDlgItem(ResultsDlg::kSlider)->Fire();
+    page.get_dlg_item(ResultsDlg::kSlider)->set_cur_sel(9);
+    page.get_dlg_item(ResultsDlg::kSlider)->Fire();
     EXPECT_EQ(page.display_scale(1), 10.0);
     EXPECT_EQ(page.display_scale(0), 1.0);
 }
@@ -135,7 +135,7 @@ TEST_F(ResultsPage, AnimationRunsUpAndDownOnTheTimer)
     page.OnAnimation();
     EXPECT_EQ(page.sliderPos, 1);
     EXPECT_EQ(page.animationStep, 1);
-    EXPECT_TRUE(ui::CTimerClock::Instance().HasTimer(ResultsDlg::kTimerId));
+    EXPECT_TRUE(ui::CTimerClock::Instance().has_timer(ResultsDlg::kTimerId));
     std::vector<int> positions;
     for (int tick = 0; tick < 23; ++tick) {
         ui::CTimerClock::Instance().Advance(ResultsDlg::kTimerPeriod);
@@ -145,25 +145,25 @@ TEST_F(ResultsPage, AnimationRunsUpAndDownOnTheTimer)
     EXPECT_EQ(positions, expected);
     EXPECT_EQ(page.display_scale(1), ResultsDlg::factor_of(2));
     page.OnAnimation();
-    EXPECT_FALSE(ui::CTimerClock::Instance().HasTimer(ResultsDlg::kTimerId));
+    EXPECT_FALSE(ui::CTimerClock::Instance().has_timer(ResultsDlg::kTimerId));
     ui::CTimerClock::Instance().Advance(1000);
     EXPECT_EQ(page.sliderPos, 2);
 }
 
 TEST_F(ResultsPage, ReinforcementButtonOnlyWithReinforcementData)
 {
-    EXPECT_TRUE(page.GetDlgItem(ResultsDlg::kReinforcement)->IsWindowVisible());
+    EXPECT_TRUE(page.get_dlg_item(ResultsDlg::kReinforcement)->is_window_visible());
     ResultsDlg bare;
     bare.SetData(&data, nullptr);
     bare.OnInitDialog();
-    EXPECT_FALSE(bare.GetDlgItem(ResultsDlg::kReinforcement)->IsWindowVisible());
+    EXPECT_FALSE(bare.get_dlg_item(ResultsDlg::kReinforcement)->is_window_visible());
     // A cancelled reinforcement dialog recalculates nothing and rebuilds nothing.
     int runs = 0;
     page.runReinforcementDialog = [&](RFData&) {
         ++runs;
         return false;
     };
-    page.GetDlgItem(ResultsDlg::kReinforcement)->Fire();
+    page.get_dlg_item(ResultsDlg::kReinforcement)->Fire();
     EXPECT_EQ(runs, 1);
 }
 
@@ -179,15 +179,15 @@ TEST_F(Preview, HostPreviewShowsThreeTabsAndStartsOnTheElevation)
     preview.bind(&data, &inputDialog);
     preview.m_nViewFlags &= ~(CPreviewDlg::kFlagXY | CPreviewDlg::kFlagYZ | CPreviewDlg::kFlagSection);
     preview.OnInitDialog();
-    ui::CControl& tabs = *preview.GetDlgItem(CPreviewDlg::kTabs);
+    ui::CControl& tabs = *preview.get_dlg_item(CPreviewDlg::kTabs);
     ASSERT_EQ(tabs.GetCount(), 3);
-    EXPECT_EQ(tabs.GetItem(0), "3D - Ansicht");
-    EXPECT_EQ(tabs.GetItem(1), "XZ - Ansicht");
-    EXPECT_EQ(tabs.GetItem(2), "Vorschau Ausgabe");
+    EXPECT_EQ(tabs.get_item(0), "3D - Ansicht");
+    EXPECT_EQ(tabs.get_item(1), "XZ - Ansicht");
+    EXPECT_EQ(tabs.get_item(2), "Vorschau Ausgabe");
     EXPECT_EQ(preview.selected_view(), CPreviewDlg::kViewXZ);
-    EXPECT_TRUE(preview.GetDlgItem(CPreviewDlg::kXZ)->IsWindowVisible());
-    EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kSection)->IsWindowVisible());
-    EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kPrint)->IsWindowVisible());
+    EXPECT_TRUE(preview.get_dlg_item(CPreviewDlg::kXZ)->is_window_visible());
+    EXPECT_FALSE(preview.get_dlg_item(CPreviewDlg::kSection)->is_window_visible());
+    EXPECT_FALSE(preview.get_dlg_item(CPreviewDlg::kPrint)->is_window_visible());
     EXPECT_EQ(preview.m_attached2D, std::vector<int>{CPreviewDlg::kXZ});
 }
 
@@ -201,18 +201,18 @@ TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
     preview.SelectTab(0);
     preview.SelectTab(4);  // the report
     EXPECT_EQ(stored, 1);
-    EXPECT_TRUE(preview.GetDlgItem(CPreviewDlg::kPrint)->IsWindowVisible());
-    EXPECT_FALSE(preview.GetDlgItem(CPreviewDlg::kRaster)->IsWindowVisible());
+    EXPECT_TRUE(preview.get_dlg_item(CPreviewDlg::kPrint)->is_window_visible());
+    EXPECT_FALSE(preview.get_dlg_item(CPreviewDlg::kRaster)->is_window_visible());
     // No document: nothing calculated, the notice in place of the report.
-    EXPECT_NE(preview.GetDlgItem(CPreviewDlg::kReport)->GetWindowText().find("Ausgabedatei nicht vorhanden!"),
+    EXPECT_NE(preview.get_dlg_item(CPreviewDlg::kReport)->get_window_text().find("Ausgabedatei nicht vorhanden!"),
               std::string::npos);
     // The report's buttons are flat buttons with their pictures.
     EXPECT_TRUE(preview.m_editButton.has_bitmap());
     EXPECT_TRUE(preview.m_printButton.has_bitmap());
-    EXPECT_EQ(preview.m_printButton.control(), preview.GetDlgItem(CPreviewDlg::kPrint));
+    EXPECT_EQ(preview.m_printButton.control(), preview.get_dlg_item(CPreviewDlg::kPrint));
     // "drucken" without a report says so and starts nothing.
     ui::ScriptedResponder printing;
-    preview.GetDlgItem(CPreviewDlg::kPrint)->Fire();
+    preview.get_dlg_item(CPreviewDlg::kPrint)->Fire();
     ASSERT_EQ(printing.boxes.size(), 1u);
     EXPECT_EQ(printing.boxes[0].rfind("Datei '", 0), 0u);
     EXPECT_NE(printing.boxes[0].find("' nicht gefunden!"), std::string::npos);
@@ -230,7 +230,7 @@ TEST_F(Preview, ReportWithoutInputDialogSaysSoAndKeepsTheView)
     preview.SelectTab(4);
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Fehler: CPreviewDlg::m_pInputDlg nicht gesetzt!!");
-    EXPECT_EQ(preview.GetDlgItem(CPreviewDlg::kReport)->GetWindowText(), "Moment bitte...");
+    EXPECT_EQ(preview.get_dlg_item(CPreviewDlg::kReport)->get_window_text(), "Moment bitte...");
 }
 
 TEST_F(Preview, DragStartsOnTheSecondPickWithTheRasterOfThatPick)
@@ -244,7 +244,7 @@ TEST_F(Preview, DragStartsOnTheSecondPickWithTheRasterOfThatPick)
     preview.on_object_picked(CPreviewDlg::kXZ, support);
     preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
     EXPECT_TRUE(rasters.empty());
-    preview.GetDlgItem(CPreviewDlg::kRaster)->SetWindowText("0");
+    preview.get_dlg_item(CPreviewDlg::kRaster)->set_window_text("0");
     preview.on_object_picked(CPreviewDlg::kXZ, support);
     preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
     EXPECT_EQ(rasters, std::vector<double>{0.0});  // a raster of 0: no snapping
@@ -268,7 +268,7 @@ TEST_F(Preview, LayoutPlacesTheViewsInsideTheTabsBelowTheStrip)
         preview.placeControl = [&preview, &placed](const void* window, const Rect& r) {
             for (int id : {CPreviewDlg::kTabs, CPreviewDlg::k3D, CPreviewDlg::kReport, CPreviewDlg::kXZ,
                            CPreviewDlg::kXY, CPreviewDlg::kYZ, CPreviewDlg::kSection})
-                if (preview.GetDlgItem(id) == window) placed[id] = r;
+                if (preview.get_dlg_item(id) == window) placed[id] = r;
         };
         preview.Layout(800, 600);
         return placed;

@@ -58,7 +58,7 @@ void ExplainDifferences(const std::string& shipped, const std::string& rewritten
     // model's defaults (those of a new position), where the calculation alone
     // ran on its own (a crack width of 0.0 mm, for example).
     for (int32_t e = KVDOM_GetFirstChild(inputB); e; e = KVDOM_GetNextChild(e)) {
-        const std::string name = kvdom::GetElementName(e);
+        const std::string name = kvdom::get_element_name(e);
         if (Child(inputA, name.c_str()) == 0) takeOver(name.c_str());
     }
     // The exposure classes carry the texts of the class tables, not hand-written ones.
@@ -82,14 +82,14 @@ protected:
     // Calculates the document file and returns its report.
     std::string Calculate(const std::string& file)
     {
-        void* library = sys::LoadLibraryByName("lintraDINr");
-        auto entry = reinterpret_cast<CalcEntry>(sys::FindSymbol(library, "LINTRA_Calc"));
+        void* library = sys::load_library_by_name("lintraDINr");
+        auto entry = reinterpret_cast<CalcEntry>(sys::find_symbol(library, "LINTRA_Calc"));
         EXPECT_NE(entry, nullptr);
         if (!entry) return {};
         const int32_t doc = KVDOM_OpenDoc(file.c_str());
         EXPECT_NE(doc, 0) << file;
-        KVR_HostReset();
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_reset();
+        kvr_host_set_position(file.c_str(), nullptr);
         {
             sys::RunTempScope run;
             entry(doc, 1);
@@ -97,7 +97,7 @@ protected:
         const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
         EXPECT_EQ(KVDOM_GetIntWithDefault(result, "abbruch", -1, 1), 0) << file;
         KVDOM_CloseDoc(doc);
-        KVR_HostReset();
+        kvr_host_reset();
         return ReadFile(fs::path(file).replace_extension(".rtf").string());
     }
 };

@@ -39,8 +39,8 @@ protected:
 TEST_F(SectionPage, ANewSectionFollowsOnThePreviousOneAndRunsToTheEnd)
 {
     Open();
-    ASSERT_EQ(Grid().GetRowCount(), 3);
-    Grid().ChooseComboEntry(2, CQuerGrid::kColType, 3);
+    ASSERT_EQ(Grid().get_row_count(), 3);
+    Grid().choose_combo_entry(2, CQuerGrid::kColType, 3);
     ASSERT_EQ(data.sections.size(), 2u);
     EXPECT_EQ(data.sections[1].type, 3);
     EXPECT_EQ(Grid().GetItemText(2, CQuerGrid::kColX), "10.00 m");
@@ -51,7 +51,7 @@ TEST_F(SectionPage, ANewSectionFollowsOnThePreviousOneAndRunsToTheEnd)
     data.sections.resize(1);
     data.sections[0].l = 4.0;
     Grid().UpdateData(false);
-    Grid().TypeIntoCell(2, CQuerGrid::kColX, "2");
+    Grid().type_into_cell(2, CQuerGrid::kColX, "2");
     ASSERT_EQ(data.sections.size(), 2u);
     EXPECT_EQ(Grid().GetItemText(2, CQuerGrid::kColX), "4.00 m");
     EXPECT_EQ(Grid().GetItemText(2, CQuerGrid::kColLength), "6.00 m");
@@ -64,7 +64,7 @@ TEST_F(SectionPage, ATypeChangeEmptiesTheDescriptionAndTheValues)
     data.sections[0].values = {30.0, 60.0, 0.0, 0.0};
     data.sections[0].desc = "Balken";
     Open();
-    Grid().ChooseComboEntry(1, CQuerGrid::kColType, 1);
+    Grid().choose_combo_entry(1, CQuerGrid::kColType, 1);
     EXPECT_EQ(data.sections[0].type, 1);
     EXPECT_EQ(data.sections[0].desc, "");
     for (CFormulaValue v : data.sections[0].values) EXPECT_DOUBLE_EQ(v.GetValue(), 0.0);
@@ -87,13 +87,13 @@ TEST_F(SectionPage, TheOpeningsButtonFollowsTheDesignCode)
     Open();
     for (auto [code, shown] : {std::pair{kCodeDIN1045_1988, false}, std::pair{kCodeSIA262, false},
                                std::pair{kCodeEC2, true}, std::pair{kCodeEC2Annex, true}}) {
-        data.SetDesignCode(code);
+        data.set_design_code(code);
         page.UpdateData(false);
-        EXPECT_EQ(page.GetDlgItem(QuerDlg::kOpenings)->IsWindowVisible(), shown) << code;
+        EXPECT_EQ(page.get_dlg_item(QuerDlg::kOpenings)->is_window_visible(), shown) << code;
     }
-    data.SetDesignCode(kCodeEC2);
+    data.set_design_code(kCodeEC2);
     page.RefreshAfterLoad();
-    EXPECT_FALSE(page.GetDlgItem(QuerDlg::kOpenings)->IsWindowEnabled());
+    EXPECT_FALSE(page.get_dlg_item(QuerDlg::kOpenings)->is_window_enabled());
 }
 
 struct DescriptionCase {
@@ -130,9 +130,9 @@ TEST_F(SectionPage, TheSectionDialogEditsTheValuesAndWritesTheDescriptionOnOk)
     Open();
     responder.modalScript = [](ui::CDialog& dialog) {
         auto& edit = dynamic_cast<CLintraQuerEditDlg&>(dialog);
-        EXPECT_EQ(edit.grid.GetRowCount(), 4);
-        edit.grid.TypeIntoCell(0, 1, "30");
-        edit.grid.TypeIntoCell(1, 1, "60");
+        EXPECT_EQ(edit.grid.get_row_count(), 4);
+        edit.grid.type_into_cell(0, 1, "30");
+        edit.grid.type_into_cell(1, 1, "60");
         EXPECT_FALSE(edit.drawing.Operations().empty()) << "the drawing follows the edit";
         edit.OnOK();
         return ui::IDOK;
@@ -146,7 +146,7 @@ TEST_F(SectionPage, TheSectionDialogEditsTheValuesAndWritesTheDescriptionOnOk)
 
     // Cancel leaves the section as it was; surplus values go on OK.
     responder.modalScript = [](ui::CDialog& dialog) {
-        dynamic_cast<CQuerEditDlg&>(dialog).grid.TypeIntoCell(0, 1, "99");
+        dynamic_cast<CQuerEditDlg&>(dialog).grid.type_into_cell(0, 1, "99");
         return ui::IDCANCEL;
     };
     Grid().OnButtonClicked(1, CQuerGrid::kColEdit);
@@ -249,7 +249,7 @@ TEST_F(SectionPage, EveryDimensionTextOfEverySectionTypeIsDrawnReadable)
 
 TEST_F(SectionPage, MaterialListsFollowTheNormAndKeepKnownNames)
 {
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     data.biegeStahl.name = "b500b";
     Open();
     MateDlg& mate = page.m_mateGrid;
@@ -262,13 +262,13 @@ TEST_F(SectionPage, MaterialListsFollowTheNormAndKeepKnownNames)
     mate.UpdateData(false);
     EXPECT_EQ(data.beton.name, mate.concreteNames.front()) << "an unknown concrete becomes the first of the list";
 
-    data.SetDesignCode(kCodeSIA262);
+    data.set_design_code(kCodeSIA262);
     mate.UpdateData(false);
     EXPECT_EQ(mate.categoryNames.size(), 1u);
     mate.SelectCategory(1);
     EXPECT_EQ(mate.categoryIndex, 0);
 
-    data.SetDesignCode(kCodeDIN1045_1);
+    data.set_design_code(kCodeDIN1045_1);
     data.altesMaterial = 1;
     mate.UpdateData(false);
     EXPECT_EQ(mate.normName, "Nachrechnung");

@@ -15,11 +15,11 @@ TEST(TreePaths, InsertFindAndPath)
     ui::CControl tree(1, ui::ControlKind::Tree);
     int item = 0;
     ASSERT_TRUE(InsertTreeItemByPath("System\\Feld 1\\Länge", &tree, true, item));
-    EXPECT_EQ(tree.TreeItems().size(), 3u) << "three items, each below the one before";
+    EXPECT_EQ(tree.tree_items().size(), 3u) << "three items, each below the one before";
     int second = 0;
     ASSERT_TRUE(InsertTreeItemByPath("system\\Feld 1\\Breite", &tree, true, second));
-    EXPECT_EQ(tree.TreeItems().size(), 4u) << "one more item, below the second";
-    EXPECT_EQ(tree.TreeItems().back().parent, tree.TreeItems()[1].id);
+    EXPECT_EQ(tree.tree_items().size(), 4u) << "one more item, below the second";
+    EXPECT_EQ(tree.tree_items().back().parent, tree.tree_items()[1].id);
     std::string path;
     ASSERT_TRUE(GetTreeItemPath(second, &tree, path));
     EXPECT_EQ(path, "System\\Feld 1\\Breite");
@@ -27,17 +27,17 @@ TEST(TreePaths, InsertFindAndPath)
 
     // Two top items of the same text: the second part is looked for below the first only.
     ui::CControl twins(2, ui::ControlKind::Tree);
-    twins.InsertItem("A");
-    const int secondA = twins.InsertItem("A");
-    twins.InsertItem("x", secondA);
+    twins.insert_item("A");
+    const int secondA = twins.insert_item("A");
+    twins.insert_item("x", secondA);
     int found = 0;
     EXPECT_FALSE(FindTreeItemByPath(0, "A\\x", &twins, false, found));
     EXPECT_FALSE(FindTreeItemByPath(0, "a", &twins, false, found)) << "case counts when asked to";
 
     // A (B (C), D), E: depth first with the item itself, or level by level.
     ui::CControl t(3, ui::ControlKind::Tree);
-    const int a = t.InsertItem("A"), b = t.InsertItem("B", a), c = t.InsertItem("C", b), d = t.InsertItem("D", a);
-    const int e = t.InsertItem("E");
+    const int a = t.insert_item("A"), b = t.insert_item("B", a), c = t.insert_item("C", b), d = t.insert_item("D", a);
+    const int e = t.insert_item("E");
     std::vector<int> depth, level;
     CollectTreeItems(a, &t, depth, true);
     EXPECT_EQ(depth, (std::vector<int>{a, b, c, d}));
@@ -59,9 +59,9 @@ TEST_F(PlausibilityDialog, ErrorsOfferCancelWarningsOnlyTheCalculation)
     PlauCtrlV2 onlyWarnings;
     onlyWarnings.SetMessages(&messages);
     onlyWarnings.OnInitDialog();
-    EXPECT_TRUE(onlyWarnings.GetDlgItem(PlauCtrlV2::kCalculate)->IsWindowVisible());
-    EXPECT_FALSE(onlyWarnings.GetDlgItem(PlauCtrlV2::kCancel)->IsWindowVisible());
-    EXPECT_FALSE(onlyWarnings.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled()) << "no jump target";
+    EXPECT_TRUE(onlyWarnings.get_dlg_item(PlauCtrlV2::kCalculate)->is_window_visible());
+    EXPECT_FALSE(onlyWarnings.get_dlg_item(PlauCtrlV2::kCancel)->is_window_visible());
+    EXPECT_FALSE(onlyWarnings.get_dlg_item(PlauCtrlV2::kJump)->is_window_enabled()) << "no jump target";
 
     PlauMessage error;
     error.text = "System\\Auflager 2 besitzt keine Senkfeder";
@@ -70,15 +70,15 @@ TEST_F(PlausibilityDialog, ErrorsOfferCancelWarningsOnlyTheCalculation)
     PlauCtrlV2 withError;
     withError.SetMessages(&messages);
     withError.OnInitDialog();
-    EXPECT_EQ(withError.GetDlgItem(PlauCtrlV2::kErrors)->GetWindowText(), "1");
-    EXPECT_EQ(withError.GetDlgItem(PlauCtrlV2::kWarnings)->GetWindowText(), "1");
-    EXPECT_TRUE(withError.GetDlgItem(PlauCtrlV2::kCancel)->IsWindowVisible());
-    EXPECT_FALSE(withError.GetDlgItem(PlauCtrlV2::kCalculate)->IsWindowVisible());
-    ui::CControl& tree = *withError.GetDlgItem(PlauCtrlV2::kTree);
-    EXPECT_EQ(tree.TreeItems().size(), 3u) << "one node for the shared part, two leaves";
-    tree.select_item(tree.TreeItems().back().id);
+    EXPECT_EQ(withError.get_dlg_item(PlauCtrlV2::kErrors)->get_window_text(), "1");
+    EXPECT_EQ(withError.get_dlg_item(PlauCtrlV2::kWarnings)->get_window_text(), "1");
+    EXPECT_TRUE(withError.get_dlg_item(PlauCtrlV2::kCancel)->is_window_visible());
+    EXPECT_FALSE(withError.get_dlg_item(PlauCtrlV2::kCalculate)->is_window_visible());
+    ui::CControl& tree = *withError.get_dlg_item(PlauCtrlV2::kTree);
+    EXPECT_EQ(tree.tree_items().size(), 3u) << "one node for the shared part, two leaves";
+    tree.select_item(tree.tree_items().back().id);
     withError.on_selection_changed();
-    EXPECT_TRUE(withError.GetDlgItem(PlauCtrlV2::kJump)->IsWindowEnabled());
+    EXPECT_TRUE(withError.get_dlg_item(PlauCtrlV2::kJump)->is_window_enabled());
     withError.on_jump();
     EXPECT_EQ(withError.Result(), PlauCtrlV2::kResultJump);
     EXPECT_EQ(withError.GetSelectedMessage().page, 2);
@@ -102,14 +102,14 @@ TEST_F(PlausibilityDialog, IconsBandsAndThePlainWindow)
     check.SetMessages(&messages);
     check.OnInitDialog();
     EXPECT_EQ(check.caption(), "Plausibilitätskontrolle v.2.0");
-    const auto& items = check.GetDlgItem(PlauCtrlV2::kTree)->TreeItems();
+    const auto& items = check.get_dlg_item(PlauCtrlV2::kTree)->tree_items();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(check.icon_of_item(items[0].id), PlauIcon::None) << "a node has no icon";
     EXPECT_EQ(check.icon_of_item(items[1].id), PlauIcon::Error);
     EXPECT_EQ(check.icon_of_item(items[2].id), PlauIcon::Warning);
     EXPECT_EQ(items[2].data, 1) << "the leaf carries the message's index";
-    ASSERT_NE(check.GetDlgItem(PlauCtrlV2::kHeading)->GetFont(), nullptr);
-    EXPECT_EQ(check.GetDlgItem(PlauCtrlV2::kHeading)->GetFont()->weight, 700);
+    ASSERT_NE(check.get_dlg_item(PlauCtrlV2::kHeading)->GetFont(), nullptr);
+    EXPECT_EQ(check.get_dlg_item(PlauCtrlV2::kHeading)->GetFont()->weight, 700);
     ui::PaintList bands;
     ASSERT_TRUE(check.OnEraseBkgnd({0, 0, 400, 300}, bands));
     ASSERT_EQ(bands.size(), 3u);
@@ -117,18 +117,18 @@ TEST_F(PlausibilityDialog, IconsBandsAndThePlainWindow)
     EXPECT_EQ(bands[1].rect.bottom, 30) << "top strip 0.1 of 300";
     EXPECT_EQ(bands[2].rect.top, 258) << "bottom strip 0.14 of 300";
     // Enter without a selection does not end the dialog with an empty jump.
-    check.GetDlgItem(PlauCtrlV2::kTree)->select_item(0);
+    check.get_dlg_item(PlauCtrlV2::kTree)->select_item(0);
     check.OnOK();
     EXPECT_FALSE(check.Ended());
 
     install_plausibility_window();
     responder.modalScript = [](ui::CDialog& d) {
         auto& plain = dynamic_cast<CPlauMsgDlg&>(d);
-        const ui::CControl& tree = *plain.GetDlgItem(CPlauMsgDlg::kTree);
-        EXPECT_FALSE(tree.TreeItems().empty());
-        EXPECT_EQ(tree.selected_item(), tree.TreeItems().back().id) << "the last message in view";
-        EXPECT_EQ(plain.icon_of_item(tree.TreeItems().back().id), PlauIcon::Error);
-        EXPECT_FALSE(plain.GetDlgItem(CPlauMsgDlg::kJump)->IsWindowVisible());
+        const ui::CControl& tree = *plain.get_dlg_item(CPlauMsgDlg::kTree);
+        EXPECT_FALSE(tree.tree_items().empty());
+        EXPECT_EQ(tree.selected_item(), tree.tree_items().back().id) << "the last message in view";
+        EXPECT_EQ(plain.icon_of_item(tree.tree_items().back().id), PlauIcon::Error);
+        EXPECT_FALSE(plain.get_dlg_item(CPlauMsgDlg::kJump)->is_window_visible());
         plain.OnOK();
         return plain.Result();
     };
@@ -151,12 +151,12 @@ TEST(PageTabs, PagesAreFoundByIdWhateverTheirTab)
     CKVRTabCtrl pages(tabs);
     pages.add_page(509, "Vortext");
     pages.add_page(8026, "Steuerwerte");
-    tabs.SetCurSel(0);
+    tabs.set_cur_sel(0);
     EXPECT_EQ(pages.GetCurrentPage(), 509);
     EXPECT_EQ(pages.SelectPage(8026), 509);
-    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_EQ(tabs.get_cur_sel(), 1);
     EXPECT_EQ(pages.SelectPage(1234), -1);
-    EXPECT_EQ(tabs.GetCurSel(), 1) << "an unknown page changes nothing";
+    EXPECT_EQ(tabs.get_cur_sel(), 1) << "an unknown page changes nothing";
 
     // The main dialog selects a page tab control's pages by id: the current
     // page again changes nothing, page 0 always calls the page change.
@@ -166,12 +166,12 @@ TEST(PageTabs, PagesAreFoundByIdWhateverTheirTab)
     } main;
     pages.add_page(0, "Variablen");
     main.SelectTab(509, pages);
-    EXPECT_EQ(tabs.GetCurSel(), 0);
+    EXPECT_EQ(tabs.get_cur_sel(), 0);
     EXPECT_EQ(main.changes, 1);
     main.SelectTab(509, pages);
     EXPECT_EQ(main.changes, 1);
     main.SelectTab(0, pages);
-    EXPECT_EQ(tabs.GetCurSel(), 2);
+    EXPECT_EQ(tabs.get_cur_sel(), 2);
     main.SelectTab(0, pages);
     EXPECT_EQ(main.changes, 3);
 }

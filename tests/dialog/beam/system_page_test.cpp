@@ -44,13 +44,13 @@ protected:
 TEST_F(SystemPage, TypingFiveIntoAnEmptyGridCreatesTheFirstSpan)
 {
     Open();
-    ASSERT_EQ(Grid().GetRowCount(), 3) << "header, support 0 and the empty row";
+    ASSERT_EQ(Grid().get_row_count(), 3) << "header, support 0 and the empty row";
     EXPECT_FALSE(Grid().IsCellEditable(1, StabSysGrid::kColLength));
     EXPECT_FALSE(Grid().IsCellEditable(1, StabSysGrid::kColSum));
     EXPECT_FALSE(Grid().IsCellEditable(1, StabSysGrid::kColField));
 
-    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "5");
-    EXPECT_EQ(Grid().GetRowCount(), 4);
+    Grid().type_into_cell(2, StabSysGrid::kColLength, "5");
+    EXPECT_EQ(Grid().get_row_count(), 4);
     EXPECT_EQ(Grid().GetItemText(2, StabSysGrid::kColLength), "5.00 m");
     EXPECT_EQ(Grid().GetItemText(2, StabSysGrid::kColSum), "5.00 m");
     EXPECT_EQ(Grid().GetCellCheck(2, StabSysGrid::kColCz), 1);
@@ -76,11 +76,11 @@ TEST_F(SystemPage, ALengthTheSpanCannotTakeKeepsTheSpanAndItsLoads)
     for (const char* typed : {"abc", "0", "-4,50", ""}) {
         SCOPED_TRACE(typed);
         told.clear();
-        Grid().TypeIntoCell(4, StabSysGrid::kColLength, typed);
+        Grid().type_into_cell(4, StabSysGrid::kColLength, typed);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find("Der alte Wert bleibt."), std::string::npos) << told[0];
         EXPECT_EQ(Grid().spanCount, 3);
-        EXPECT_EQ(Grid().GetRowCount(), 6);
+        EXPECT_EQ(Grid().get_row_count(), 6);
         EXPECT_EQ(Grid().GetItemText(4, StabSysGrid::kColLength), "6.00 m");
         ASSERT_EQ(data.fields.size(), 4u);
         EXPECT_DOUBLE_EQ(data.fields[3].length.GetValue(), 6.0);
@@ -89,17 +89,17 @@ TEST_F(SystemPage, ALengthTheSpanCannotTakeKeepsTheSpanAndItsLoads)
     EXPECT_NE(told[0].find("Feldlänge muss größer als 0"), std::string::npos);
     // A negative support width is refused too; 0 is a width the check asks for.
     told.clear();
-    Grid().TypeIntoCell(2, StabSysGrid::kColWidth, "-30");
+    Grid().type_into_cell(2, StabSysGrid::kColWidth, "-30");
     EXPECT_EQ(told.size(), 1u);
     EXPECT_DOUBLE_EQ(data.fields[1].supportWidth.GetValue(), 30.0);
     // In the empty row a 0 adds nothing and is no fault.
     told.clear();
-    Grid().TypeIntoCell(5, StabSysGrid::kColLength, "0");
+    Grid().type_into_cell(5, StabSysGrid::kColLength, "0");
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(Grid().spanCount, 3);
     // Without a hook of the window the reason comes as a message box.
     Grid().onRefused = nullptr;
-    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "x");
+    Grid().type_into_cell(2, StabSysGrid::kColLength, "x");
     ASSERT_FALSE(responder.boxes.empty());
     EXPECT_NE(responder.boxes.back().find("„x“ ist weder eine Zahl"), std::string::npos);
     EXPECT_DOUBLE_EQ(data.fields[1].length.GetValue(), 4.0);
@@ -121,7 +121,7 @@ TEST_F(SystemPage, CopyAndDeleteOfSpans)
     ASSERT_EQ(Grid().spanCount, 3);
     EXPECT_DOUBLE_EQ(data.fields[1].length.GetValue(), 5.0);
     EXPECT_DOUBLE_EQ(data.fields[1].cmy, 2500.0) << "support 1 went with span 1";
-    Grid().OnMenuCommand(Grid().GetRowCount() - 1, 2, StabSysGrid::kDeleteField);
+    Grid().OnMenuCommand(Grid().get_row_count() - 1, 2, StabSysGrid::kDeleteField);
     EXPECT_EQ(Grid().spanCount, 3) << "the empty row has no span to delete";
 }
 
@@ -130,10 +130,10 @@ TEST_F(SystemPage, SmallLengthChangesAreStoredWithoutARedraw)
     Spans({5.0, 5.0});
     data.graphics = data.sketches = 0;
     Grid().SetFocusCell(2, StabSysGrid::kColLength);
-    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "5.00005");
+    Grid().type_into_cell(2, StabSysGrid::kColLength, "5.00005");
     EXPECT_EQ(data.graphics, 0);
     EXPECT_NEAR(Grid().GetCellDouble(3, StabSysGrid::kColSum), 10.00005, 1e-9);
-    Grid().TypeIntoCell(2, StabSysGrid::kColLength, "5.001");
+    Grid().type_into_cell(2, StabSysGrid::kColLength, "5.001");
     EXPECT_EQ(data.graphics, 1);
     EXPECT_EQ(data.sketches, 1);
     EXPECT_DOUBLE_EQ(data.fields[1].length.GetValue(), 5.001);
@@ -180,9 +180,9 @@ TEST_F(SystemPage, TheSpringDialogOffersCzAndCMyAndItsOkReachesTheModel)
     Spans({5.0, 5.0});
     responder.modalScript = [](ui::CDialog& dialog) {
         auto& springs = dynamic_cast<SpringValDlg&>(dialog);
-        EXPECT_EQ(springs.m_grid.GetRowCount(), 3) << "Cz and CMy";
+        EXPECT_EQ(springs.m_grid.get_row_count(), 3) << "Cz and CMy";
         EXPECT_TRUE(springs.m_grid.IsColumnShown(SpringValGrid::kColFixity)) << "the first support";
-        springs.m_grid.TypeIntoCell(springs.m_grid.rowOfComponent[4], SpringValGrid::kColValue, "5000");
+        springs.m_grid.type_into_cell(springs.m_grid.rowOfComponent[4], SpringValGrid::kColValue, "5000");
         springs.OnOK();
         return ui::IDOK;
     };
@@ -213,8 +213,8 @@ TEST_F(SpringValues, PresetsFollowTheValuesAndSetThemAll)
 {
     Open({-1, -1, -1, 0, 0, 0, 0});
     EXPECT_EQ(dlg.presetIndex, 2) << "Gelenkig";
-    dlg.GetDlgItem(SpringValDlg::kPresetList)->SetCurSel(5);
-    dlg.GetDlgItem(SpringValDlg::kPresetList)->Fire();
+    dlg.get_dlg_item(SpringValDlg::kPresetList)->set_cur_sel(5);
+    dlg.get_dlg_item(SpringValDlg::kPresetList)->Fire();
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(Value(i), -1.0) << i;
     EXPECT_EQ(dlg.m_grid.GetItemText(1, SpringValGrid::kColValue), "starr (-1)");  // the code of a rigid direction
 
@@ -230,17 +230,17 @@ TEST_F(SpringValues, UncheckingTheDegreeOfFixityGivesTheRigidSupportBack)
 {
     Open({-1, -1, -1, -1, -1, -1, -1});
     const int row = dlg.m_grid.rowOfComponent[4];
-    dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
+    dlg.m_grid.press_space(row, SpringValGrid::kColFixity);
     EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 1);
     EXPECT_EQ(dlg.m_grid.GetItemText(row, SpringValGrid::kColValue), "50.0 %")
         << "a degree of fixity outside 0..100 shows as 50 %";
-    dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
+    dlg.m_grid.press_space(row, SpringValGrid::kColFixity);
     EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 0);
     EXPECT_DOUBLE_EQ(Value(4), -1.0) << "rigid again, not a spring of 50 kNm/rad";
     EXPECT_EQ(dlg.m_grid.GetItemText(row, SpringValGrid::kColValue), "starr (-1)");
 
     // Checked and confirmed: 50 % is stored.
-    dlg.m_grid.PressSpace(row, SpringValGrid::kColFixity);
+    dlg.m_grid.press_space(row, SpringValGrid::kColFixity);
     dlg.OnOK();
     EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 1);
     EXPECT_DOUBLE_EQ(Value(4), 50.0);
@@ -250,20 +250,20 @@ TEST_F(SpringValues, ColumnRestraintTakesTheStiffnessOfTheColumnDialog)
 {
     Open({0, 0, -1, 0, -1, 0, 0});
     const int row = dlg.m_grid.rowOfComponent[4];
-    dlg.m_grid.PressSpace(row, SpringValGrid::kColColumns);
+    dlg.m_grid.press_space(row, SpringValGrid::kColColumns);
     EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 2);
     EXPECT_FALSE(dlg.m_grid.IsCellEditable(row, SpringValGrid::kColValue));
     responder.modalScript = [](ui::CDialog& dialog) {
         auto& columns = dynamic_cast<DlgFeder&>(dialog);
-        columns.GetDlgItem(DlgFeder::kLower.enable)->SetCheck(1);
-        columns.GetDlgItem(DlgFeder::kLower.radioRect)->SetCheck(1);
-        columns.GetDlgItem(DlgFeder::kLower.radioCircle)->SetCheck(0);
-        columns.GetDlgItem(DlgFeder::kLower.b)->SetWindowText("30");
-        columns.GetDlgItem(DlgFeder::kLower.d)->SetWindowText("30");
-        columns.GetDlgItem(DlgFeder::kLower.h)->SetWindowText("3,0");
-        columns.GetDlgItem(DlgFeder::kLower.emod)->SetWindowText("30000");
-        columns.GetDlgItem(DlgFeder::kLower.restraint)->SetWindowText("0");
-        columns.GetDlgItem(DlgFeder::kUpper.enable)->SetCheck(0);
+        columns.get_dlg_item(DlgFeder::kLower.enable)->SetCheck(1);
+        columns.get_dlg_item(DlgFeder::kLower.radioRect)->SetCheck(1);
+        columns.get_dlg_item(DlgFeder::kLower.radioCircle)->SetCheck(0);
+        columns.get_dlg_item(DlgFeder::kLower.b)->set_window_text("30");
+        columns.get_dlg_item(DlgFeder::kLower.d)->set_window_text("30");
+        columns.get_dlg_item(DlgFeder::kLower.h)->set_window_text("3,0");
+        columns.get_dlg_item(DlgFeder::kLower.emod)->set_window_text("30000");
+        columns.get_dlg_item(DlgFeder::kLower.restraint)->set_window_text("0");
+        columns.get_dlg_item(DlgFeder::kUpper.enable)->SetCheck(0);
         columns.OnOK();
         return columns.Result();
     };
@@ -338,8 +338,8 @@ TEST_F(ColumnStiffness, TheUpperColumnIsOnlyForRotationalSpringsAndACommaIsADeci
     dlg.SetData(data);
     dlg.rotational = false;
     dlg.OnInitDialog();
-    EXPECT_FALSE(dlg.GetDlgItem(DlgFeder::kUpper.enable)->IsWindowEnabled());
-    dlg.GetDlgItem(DlgFeder::kLower.emod)->SetWindowText("25,5");
+    EXPECT_FALSE(dlg.get_dlg_item(DlgFeder::kUpper.enable)->is_window_enabled());
+    dlg.get_dlg_item(DlgFeder::kLower.emod)->set_window_text("25,5");
     dlg.UpdateData(true);
     CSpringData back;
     dlg.GetData(back);
@@ -368,14 +368,14 @@ TEST_F(ColumnStiffness, AProfileOfTheProfileDatabaseGivesItsSectionValues)
     axial.SetData(data);
     axial.rotational = false;
     axial.OnInitDialog();
-    const ui::CControl& families = *axial.GetDlgItem(DlgFeder::kLower.family);
-    const ui::CControl& profiles = *axial.GetDlgItem(DlgFeder::kLower.profile);
+    const ui::CControl& families = *axial.get_dlg_item(DlgFeder::kLower.family);
+    const ui::CControl& profiles = *axial.get_dlg_item(DlgFeder::kLower.profile);
     ASSERT_GT(families.GetCount(), 1);
-    ASSERT_GE(families.GetCurSel(), 0);
-    EXPECT_EQ(families.GetItem(families.GetCurSel()), "HEA");
-    ASSERT_GE(profiles.GetCurSel(), 0);
-    EXPECT_EQ(profiles.GetItem(profiles.GetCurSel()), "HEA 120");
-    EXPECT_TRUE(profiles.IsWindowEnabled());
+    ASSERT_GE(families.get_cur_sel(), 0);
+    EXPECT_EQ(families.get_item(families.get_cur_sel()), "HEA");
+    ASSERT_GE(profiles.get_cur_sel(), 0);
+    EXPECT_EQ(profiles.get_item(profiles.get_cur_sel()), "HEA 120");
+    EXPECT_TRUE(profiles.is_window_enabled());
     axial.OnOK();
     ASSERT_EQ(axial.Result(), ui::IDOK) << axial.m_sError;
     EXPECT_NEAR(axial.result, 177100.0, 177100.0 * 0.005);
@@ -390,17 +390,17 @@ TEST_F(ColumnStiffness, AProfileOfTheProfileDatabaseGivesItsSectionValues)
     EXPECT_NEAR(rotational.result, 485.1, 485.1 * 0.01);
 
     // Another family offers its own profiles; no profile chosen there means no area.
-    ui::CControl& family = *axial.GetDlgItem(DlgFeder::kLower.family);
+    ui::CControl& family = *axial.get_dlg_item(DlgFeder::kLower.family);
     int heb = -1;
     for (int i = 0; i < family.GetCount(); ++i)
-        if (family.GetItem(i) == "HEB") heb = i;
+        if (family.get_item(i) == "HEB") heb = i;
     ASSERT_GE(heb, 0);
-    family.SetCurSel(heb);
+    family.set_cur_sel(heb);
     family.Fire();
-    const ui::CControl& list = *axial.GetDlgItem(DlgFeder::kLower.profile);
+    const ui::CControl& list = *axial.get_dlg_item(DlgFeder::kLower.profile);
     ASSERT_GT(list.GetCount(), 0);
-    EXPECT_EQ(list.GetItem(0).rfind("HEB", 0), 0u);
-    EXPECT_EQ(list.GetCurSel(), -1);
+    EXPECT_EQ(list.get_item(0).rfind("HEB", 0), 0u);
+    EXPECT_EQ(list.get_cur_sel(), -1);
 }
 
 // "Hilfe" opens the manual of the spring dialogs (the system's own page of
@@ -409,10 +409,10 @@ TEST_F(SystemPage, SpringHelpFollowsTheUsersLanguage)
 {
     ASSERT_TRUE(CRegSettings::SetString("", "Viewer", "true"));  // a viewer that shows nothing
     SpringValDlg dlg;
-    dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
+    dlg.get_dlg_item(SpringValDlg::kHelp)->Fire();
     EXPECT_TRUE(responder.boxes.empty());
     ASSERT_TRUE(CRegSettings::SetString("LOC", "KVR Eingabe", "französisch", "software\\KVR"));
-    dlg.GetDlgItem(SpringValDlg::kHelp)->Fire();
+    dlg.get_dlg_item(SpringValDlg::kHelp)->Fire();
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Die Hilfe 'Grevo.chm' ist nicht installiert.");
 }

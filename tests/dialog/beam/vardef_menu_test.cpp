@@ -40,7 +40,7 @@ class VarDefMenu : public BeamTest {
 protected:
     void TearDown() override
     {
-        SetMenuTracker(nullptr);
+        set_menu_tracker(nullptr);
         BeamTest::TearDown();
     }
 };
@@ -55,24 +55,24 @@ TEST_F(VarDefMenu, ARightClickOffersTheFormatsOfTheRowClicked)
     def.SetSize(kRows);
     for (int i = 0; i < kRows; ++i) {
         def.SetEntryType(i, CVarDefEntry::Variable);
-        auto& v = dynamic_cast<CVarDefVariable&>(*def.GetAt(i));
+        auto& v = dynamic_cast<CVarDefVariable&>(*def.get_at(i));
         v.varName = "v" + std::to_string(i + 1);
         v.val = 1.0;
     }
-    def.GetAt(4000)->textHeight = 14;
-    def.GetAt(4000)->format = 2;  // italic
-    def.GetAt(4000)->digits = 3;
+    def.get_at(4000)->textHeight = 14;
+    def.get_at(4000)->format = 2;  // italic
+    def.get_at(4000)->digits = 3;
     DlgVarDef page;
     page.SetData(&data);
     page.OnInitDialog();
     page.UpdatePage(false);
     VarDefGrid& grid = page.m_grid;
-    ASSERT_EQ(grid.GetRowCount(), kRows + 2);
+    ASSERT_EQ(grid.get_row_count(), kRows + 2);
     // One menu for all rows, not one a row: the shared entries and one row's.
     EXPECT_LT(grid.m_menuEntries.size(), 50u);
 
     std::vector<Offered> shown;
-    SetMenuTracker([&shown](const PopupMenu& menu, int, int) {
+    set_menu_tracker([&shown](const PopupMenu& menu, int, int) {
         shown.clear();
         collect(menu, "", shown);
         return 0u;

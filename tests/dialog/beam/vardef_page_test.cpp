@@ -67,10 +67,10 @@ protected:
     void AddVariable(const std::string& desc, const std::string& name, const std::string& value)
     {
         const int row = def().GetSize() + 1;
-        grid().ChooseComboEntry(row, VarDefGrid::kType, CVarDefEntry::Variable);
-        grid().TypeIntoCell(row, VarDefGrid::kText, desc);
-        grid().TypeIntoCell(row, VarDefGrid::kName, name);
-        grid().TypeIntoCell(row, VarDefGrid::kValue, value);
+        grid().choose_combo_entry(row, VarDefGrid::kType, CVarDefEntry::Variable);
+        grid().type_into_cell(row, VarDefGrid::kText, desc);
+        grid().type_into_cell(row, VarDefGrid::kName, name);
+        grid().type_into_cell(row, VarDefGrid::kValue, value);
     }
     LintraData data;
     DlgVarDef page;
@@ -80,12 +80,12 @@ protected:
 TEST_F(VarDefPage, TypeInTheAppendRowCreatesTheEntryAtOnce)
 {
     page.UpdatePage(false);
-    ASSERT_EQ(grid().GetRowCount(), 2);
-    grid().ChooseComboEntry(1, VarDefGrid::kType, CVarDefEntry::Title);
+    ASSERT_EQ(grid().get_row_count(), 2);
+    grid().choose_combo_entry(1, VarDefGrid::kType, CVarDefEntry::Title);
     EXPECT_EQ(commits, 1);
     ASSERT_EQ(def().GetSize(), 1);
-    EXPECT_EQ(def().GetAt(0)->type, CVarDefEntry::Title);
-    EXPECT_EQ(grid().GetRowCount(), 3);  // a new append row
+    EXPECT_EQ(def().get_at(0)->type, CVarDefEntry::Title);
+    EXPECT_EQ(grid().get_row_count(), 3);  // a new append row
     int row = -1, col = -1;
     ASSERT_TRUE(grid().GetFocusCell(row, col));
     EXPECT_EQ(row, 1);
@@ -103,13 +103,13 @@ TEST_F(VarDefPage, CommittedValuesReachTheFormulasAtOnce)
 {
     page.UpdatePage(false);
     AddVariable("Spannweite", "a", "2");
-    grid().ChooseComboEntry(2, VarDefGrid::kType, CVarDefEntry::Expression);
-    grid().TypeIntoCell(2, VarDefGrid::kValue, "a*3");
-    auto* expression = dynamic_cast<CVarDefExpression*>(def().GetAt(1));
+    grid().choose_combo_entry(2, VarDefGrid::kType, CVarDefEntry::Expression);
+    grid().type_into_cell(2, VarDefGrid::kValue, "a*3");
+    auto* expression = dynamic_cast<CVarDefExpression*>(def().get_at(1));
     ASSERT_NE(expression, nullptr);
     EXPECT_EQ(expression->val.GetValue(), 6.0);
-    grid().TypeIntoCell(1, VarDefGrid::kValue, "4");
-    EXPECT_EQ(dynamic_cast<CVarDefExpression*>(def().GetAt(1))->val.GetValue(), 12.0);
+    grid().type_into_cell(1, VarDefGrid::kValue, "4");
+    EXPECT_EQ(dynamic_cast<CVarDefExpression*>(def().get_at(1))->val.GetValue(), 12.0);
 }
 
 TEST_F(VarDefPage, OnlyRealChangesCommitAndTheExportBoxWaitsForTheNext)
@@ -117,16 +117,16 @@ TEST_F(VarDefPage, OnlyRealChangesCommitAndTheExportBoxWaitsForTheNext)
     page.UpdatePage(false);
     AddVariable("Länge", "l0", "5");
     const int before = commits;
-    grid().TypeIntoCell(1, VarDefGrid::kText, "Länge");  // the same description
-    grid().TypeIntoCell(1, VarDefGrid::kValue, "5.0");   // the same number
+    grid().type_into_cell(1, VarDefGrid::kText, "Länge");  // the same description
+    grid().type_into_cell(1, VarDefGrid::kValue, "5.0");   // the same number
     EXPECT_EQ(commits, before);
-    grid().PressSpace(1, VarDefGrid::kExport);
+    grid().press_space(1, VarDefGrid::kExport);
     EXPECT_EQ(commits, before);
-    auto* variable = dynamic_cast<CVarDefVariable*>(def().GetAt(0));
+    auto* variable = dynamic_cast<CVarDefVariable*>(def().get_at(0));
     EXPECT_EQ(variable->bExported, 0);
-    grid().TypeIntoCell(1, VarDefGrid::kText, "Stützweite");
+    grid().type_into_cell(1, VarDefGrid::kText, "Stützweite");
     EXPECT_EQ(commits, before + 1);
-    EXPECT_EQ(dynamic_cast<CVarDefVariable*>(def().GetAt(0))->bExported, 1);
+    EXPECT_EQ(dynamic_cast<CVarDefVariable*>(def().get_at(0))->bExported, 1);
 }
 
 // A changed type used to replace the entry by an empty one: what the two
@@ -136,15 +136,15 @@ TEST_F(VarDefPage, ChangedTypeKeepsWhatBothTypesShare)
     page.UpdatePage(false);
     AddVariable("Auflast", "g", "2.5");
     grid().SetCellComboText(1, VarDefGrid::kUnit, "kN/m");
-    grid().TypeIntoCell(1, VarDefGrid::kText, "Auflast g");
-    grid().ChooseComboEntry(1, VarDefGrid::kType, CVarDefEntry::Expression);
-    auto* expression = dynamic_cast<CVarDefExpression*>(def().GetAt(0));
+    grid().type_into_cell(1, VarDefGrid::kText, "Auflast g");
+    grid().choose_combo_entry(1, VarDefGrid::kType, CVarDefEntry::Expression);
+    auto* expression = dynamic_cast<CVarDefExpression*>(def().get_at(0));
     ASSERT_NE(expression, nullptr);
     EXPECT_EQ(expression->desc, "Auflast g");
     EXPECT_EQ(expression->val.GetValue(), 2.5);
     EXPECT_EQ(expression->unit, "kN/m");
-    grid().ChooseComboEntry(1, VarDefGrid::kType, CVarDefEntry::Title);
-    auto* title = dynamic_cast<CVarDefTitle*>(def().GetAt(0));
+    grid().choose_combo_entry(1, VarDefGrid::kType, CVarDefEntry::Title);
+    auto* title = dynamic_cast<CVarDefTitle*>(def().get_at(0));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->title, "Auflast g");
     EXPECT_EQ(grid().GetItemText(1, VarDefGrid::kText), "Auflast g");
@@ -156,7 +156,7 @@ TEST_F(VarDefPage, MenuCommandsMoveCopyAndFormat)
     for (const char* name : {"a", "b", "c"}) AddVariable(name, name, "1");
     auto names = [&] {
         std::string s;
-        for (int i = 0; i < def().GetSize(); ++i) s += dynamic_cast<CVarDefVariable*>(def().GetAt(i))->varName;
+        for (int i = 0; i < def().GetSize(); ++i) s += dynamic_cast<CVarDefVariable*>(def().get_at(i))->varName;
         return s;
     };
     grid().OnMenuCommand(1, 1, VarDefGrid::kUp);  // the first cannot go up
@@ -177,13 +177,13 @@ TEST_F(VarDefPage, MenuCommandsMoveCopyAndFormat)
     EXPECT_EQ(def().GetSize(), 3);
 
     grid().OnMenuCommand(1, 1, VarDefGrid::kBold + 1);  // "Format\Kursiv": bit 2
-    EXPECT_EQ(def().GetAt(0)->format, 2);
+    EXPECT_EQ(def().get_at(0)->format, 2);
     grid().OnMenuCommand(1, 1, VarDefGrid::kBold + 1);
-    EXPECT_EQ(def().GetAt(0)->format, 0);
+    EXPECT_EQ(def().get_at(0)->format, 0);
     grid().OnMenuCommand(1, 1, VarDefGrid::kStandardHeight + 14);  // "Schriftgrad\14"
-    EXPECT_EQ(def().GetAt(0)->textHeight, 14);
+    EXPECT_EQ(def().get_at(0)->textHeight, 14);
     grid().OnMenuCommand(1, 3, VarDefGrid::kNoDigits + 3);
-    EXPECT_EQ(def().GetAt(0)->digits, 3);
+    EXPECT_EQ(def().get_at(0)->digits, 3);
     bool checked14 = false, checked3 = false;
     for (const CGridMenuEntry& e : grid().m_menuEntries) {
         if (e.range.Contains(1, 1) && e.text == "Schriftgrad\\14") checked14 = e.checked != 0;
@@ -199,7 +199,7 @@ TEST_F(VarDefPage, CellsOfPictureImportAndSumRows)
     def().SetEntryType(0, CVarDefEntry::Picture);
     def().SetEntryType(1, CVarDefEntry::Import);
     def().SetEntryType(2, CVarDefEntry::Value);
-    dynamic_cast<CVarDefImport*>(def().GetAt(1))->record.varPath = "Pos1\\Auflager\\A";
+    dynamic_cast<CVarDefImport*>(def().get_at(1))->record.varPath = "Pos1\\Auflager\\A";
     page.UpdatePage(false);
     EXPECT_FALSE(grid().IsCellEditable(1, VarDefGrid::kText));
     EXPECT_EQ(grid().GetCellKind(1, VarDefGrid::kName), kKindButton);
@@ -219,7 +219,7 @@ TEST_F(VarDefPage, PictureFileReadAndACancelledChoiceChangesNothing)
     std::ofstream(file, std::ios::binary) << "EMFDATA";
     responder.fileAnswers = {"", folder.path() + "/fehlt.emf", file};
     for (int i = 0; i < 2; ++i) grid().OnButtonClicked(1, VarDefGrid::kName);
-    auto* picture = dynamic_cast<CVarDefPicture*>(def().GetAt(0));
+    auto* picture = dynamic_cast<CVarDefPicture*>(def().get_at(0));
     EXPECT_TRUE(picture->buffer.empty());
     EXPECT_EQ(commits, 0);
     grid().OnButtonClicked(1, VarDefGrid::kName);
@@ -241,7 +241,7 @@ TEST_F(VarDefPage, SketchRunsInAPrivateFolder)
     std::ofstream("xxxx.emf") << "FREMD";
     grid().sketchProgram = {"sh", "-c", "printf SKIZZE > xxxx.emf"};
     grid().OnButtonClicked(1, VarDefGrid::kName);
-    auto* sketch = dynamic_cast<CVarDefMetafile*>(def().GetAt(0));
+    auto* sketch = dynamic_cast<CVarDefMetafile*>(def().get_at(0));
     EXPECT_EQ(std::string(sketch->buffer.begin(), sketch->buffer.end()), "SKIZZE");
     std::ifstream in(folder.path() + "/xxxx.emf");
     std::string kept;
@@ -264,14 +264,14 @@ TEST_F(VarDefPage, SheetSettingShowsTheSheetInTheEditorAndLeavesTheGrid)
     EXPECT_EQ(page.m_editor.document(), &sheet());
     EXPECT_EQ(sheet().m_pEditor, &page.m_editor);
     EXPECT_EQ(text_shown(), "Lagerbreite\r");
-    EXPECT_TRUE(page.GetDlgItem(DlgVarDef::kEditor)->IsWindowVisible());
-    EXPECT_FALSE(page.GetDlgItem(DlgVarDef::kGrid)->IsWindowVisible());
-    EXPECT_EQ(grid().GetRowCount(), 2);  // not filled from the entries
+    EXPECT_TRUE(page.get_dlg_item(DlgVarDef::kEditor)->is_window_visible());
+    EXPECT_FALSE(page.get_dlg_item(DlgVarDef::kGrid)->is_window_visible());
+    EXPECT_EQ(grid().get_row_count(), 2);  // not filled from the entries
     // hidden with its tab, shown again with it
     page.OnShowWindow(false);
-    EXPECT_FALSE(page.GetDlgItem(DlgVarDef::kEditor)->IsWindowVisible());
+    EXPECT_FALSE(page.get_dlg_item(DlgVarDef::kEditor)->is_window_visible());
     page.OnShowWindow(true);
-    EXPECT_TRUE(page.GetDlgItem(DlgVarDef::kEditor)->IsWindowVisible());
+    EXPECT_TRUE(page.get_dlg_item(DlgVarDef::kEditor)->is_window_visible());
 }
 
 // The host's OK stores the pages and writes the position ("GetData"): what was
@@ -355,7 +355,7 @@ TEST_F(VarDefPage, SheetTakeoversOpenTheImportDialogsOnThePosition)
 
     type("q = ");
     page.m_editor.m_editor.SetSelection(4, 4);
-    SetMenuTracker([](const PopupMenu& menu, int, int) -> unsigned {
+    set_menu_tracker([](const PopupMenu& menu, int, int) -> unsigned {
         for (const PopupMenu::Entry& e : menu.entries)
             if (e.submenu)
                 for (const PopupMenu::Entry& s : e.submenu->entries)
@@ -363,12 +363,12 @@ TEST_F(VarDefPage, SheetTakeoversOpenTheImportDialogsOnThePosition)
         return 0;
     });
     page.m_editor.OnContextMenu(0, 0);
-    SetMenuTracker(nullptr);
+    set_menu_tracker(nullptr);
     EXPECT_EQ(responder.modals.back(), "DlgSimpleImportVal");
     EXPECT_EQ(text_shown().substr(0, 7), "q = A_1");
     bool registered = false;
     for (int i = 0; i < def().GetSize(); ++i)
-        if (auto* import = dynamic_cast<CVarDefImport*>(def().GetAt(i)))
+        if (auto* import = dynamic_cast<CVarDefImport*>(def().get_at(i)))
             registered = registered || (import->record.varName == "A_1" && import->record.value == 42.5);
     EXPECT_TRUE(registered);
 

@@ -44,21 +44,21 @@ protected:
     {
         settings = folder.path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
         file = folder.path() + "/Pos1.KVX";
         fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", file);
         data.m_hDoc = KVDOM_OpenDoc(file.c_str());
         ASSERT_NE(data.m_hDoc, 0);
-        KVR_HostReset();
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_reset();
+        kvr_host_set_position(file.c_str(), nullptr);
         data.ReadData(data.m_hDoc);
     }
     void TearDown() override
     {
         KVDOM_CloseDoc(data.m_hDoc);
-        KVR_HostReset();
+        kvr_host_reset();
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     int Abbruch() const
     {
@@ -79,19 +79,19 @@ TEST_F(DataRoad, RecalcWithTheCalculationLibrary)
     data.m_varDef.SetEntryType(0, CVarDefEntry::Variable);
     data.m_varDef.SetEntryType(1, CVarDefEntry::Variable);
     data.m_varDef.SetEntryType(2, CVarDefEntry::Value);
-    auto& l = static_cast<CVarDefVariable&>(*data.m_varDef.GetAt(0));
+    auto& l = static_cast<CVarDefVariable&>(*data.m_varDef.get_at(0));
     l.varName = "l";
     l.desc = "Stützweite";
     l.unit = "m";
     l.val.SetText("5,0");
     l.bExported = 1;
-    auto& q = static_cast<CVarDefVariable&>(*data.m_varDef.GetAt(1));
+    auto& q = static_cast<CVarDefVariable&>(*data.m_varDef.get_at(1));
     q.varName = "q";
     q.desc = "Last";
     q.unit = "kN/m";
     q.val.SetText("2*l");
     q.bExported = 1;
-    auto& s = static_cast<CVarDefValue&>(*data.m_varDef.GetAt(2));
+    auto& s = static_cast<CVarDefValue&>(*data.m_varDef.get_at(2));
     s.varName = "s";
     s.bExported = 1;
     data.FillVarTable();
@@ -158,7 +158,7 @@ TEST_F(DataRoad, RecalcWithTheCalculationLibrary)
 TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
 {
     // A module entry that fails: abbruch 1.
-    CCalcDLL::RegisterHostEntry("FailingCalc", [](int32_t doc, int32_t) {
+    CCalcDLL::register_host_entry("FailingCalc", [](int32_t doc, int32_t) {
         const int32_t result = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result");
         KVDOM_SetInt(result, "abbruch", 1);
     });
@@ -169,12 +169,12 @@ TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
     EXPECT_TRUE(data.InputChanged());
 
     // An exception leaving the entry: reported, busy flag cleared.
-    CCalcDLL::RegisterHostEntry("FailingCalc", [](int32_t, int32_t) { throw std::runtime_error("x"); });
+    CCalcDLL::register_host_entry("FailingCalc", [](int32_t, int32_t) { throw std::runtime_error("x"); });
     EXPECT_EQ(data.Recalc(0, 0).calcOk, 0);
     EXPECT_EQ(data.m_bBusy, 0);
     ASSERT_FALSE(responder.boxes.empty());
     EXPECT_EQ(responder.boxes.back(), "Fehler in der Rechenroutine.");
-    ProgDB::Instance().RemoveRecord("TEST", "Fail");
+    ProgDB::Instance().remove_record("TEST", "Fail");
 }
 
 TEST_F(DataRoad, ImplausibleInputIsNotCalculated)
@@ -251,8 +251,8 @@ std::string CalculatedReport(const std::string& file)
 {
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     EXPECT_NE(doc, 0) << file;
-    KVR_HostReset();
-    KVR_HostSetPosition(file.c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(file.c_str(), nullptr);
     {
         CCalcDLL calc("DlgLintra", "LINTRA_Calc");
         EXPECT_TRUE(calc.Call(doc, 1));
@@ -260,7 +260,7 @@ std::string CalculatedReport(const std::string& file)
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
     EXPECT_EQ(KVDOM_GetIntWithDefault(result, "abbruch", -1, 1), 0) << file;
     KVDOM_CloseDoc(doc);
-    KVR_HostReset();
+    kvr_host_reset();
     std::ifstream in(fs::path(file).replace_extension(".rtf"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -279,7 +279,7 @@ TEST(CombinationBlock, WrittenBlockGivesTheReportOfTheHandWrittenOne)
     ui::ScriptedResponder responder;
     const std::string settings = folder.path() + "/settings";
     setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-    sys::ReloadSettings();
+    sys::reload_settings();
     fs::create_directory(folder.path() + "/hand");
     fs::create_directory(folder.path() + "/written");
     const std::string hand = folder.path() + "/hand/Pos.kvx", written = folder.path() + "/written/Pos.kvx";
@@ -321,5 +321,5 @@ TEST(CombinationBlock, WrittenBlockGivesTheReportOfTheHandWrittenOne)
     EXPECT_FALSE(CalculatedReport(storage) == expected);
     EXPECT_TRUE(responder.boxes.empty());
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }

@@ -17,7 +17,7 @@ TEST(CtrlLayout, Arithmetic)
 {
     CCtrlLayout layout;
     int moved = 0;
-    layout.SetMover([&](const void*, const CCtrlLayout::Rect&) { ++moved; });
+    layout.set_mover([&](const void*, const CCtrlLayout::Rect&) { ++moved; });
     const int a = 0, b = 0, c = 0;
     layout.Add(&a, 0, 0, 100, 100, 5, 5, -5, -5);
     layout.Add(&b, 100, 0, 100, 0, -80, 10, -5, 30);
@@ -78,10 +78,10 @@ TEST(MainDlgBase, TabsEnterAndEscape)
         void OnTabChanged() override { ++changes; }
         int changes = 0;
     } dlg;
-    ui::CControl& tab = dlg.AddControl(1, ui::ControlKind::Tab);
-    for (const char* t : {"System", "Querschnitte", "Lasten"}) tab.AddString(t);
+    ui::CControl& tab = dlg.add_control(1, ui::ControlKind::Tab);
+    for (const char* t : {"System", "Querschnitte", "Lasten"}) tab.add_string(t);
     dlg.SelectTab(2, tab);
-    EXPECT_EQ(tab.GetCurSel(), 2);
+    EXPECT_EQ(tab.get_cur_sel(), 2);
     EXPECT_EQ(dlg.changes, 1);
     dlg.SelectTab(2, tab);
     EXPECT_EQ(dlg.changes, 1);
@@ -98,11 +98,11 @@ TEST(Templates, PathAndRefusalWithoutTemplate)
     sys::TempFolder folder;
     const std::string settings = folder.path() + "/settings";
     setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-    sys::ReloadSettings();
+    sys::reload_settings();
     EXPECT_EQ(GetTemplatePath("LintraDINr", ""), GetUserDataDir() + "/Vorlagen/KV-LintraDINr Vorbelegung.kvx");
     // The shared "kvr" folder when it exists, else the installation folder.
     setenv("LINTRA_SHARED_DATA", folder.path().c_str(), 1);
-    EXPECT_EQ(GetUserDataDir(), sys::InstallationFolder());
+    EXPECT_EQ(GetUserDataDir(), sys::installation_folder());
     ASSERT_EQ(::mkdir((folder.path() + "/kvr").c_str(), 0700), 0);
     EXPECT_EQ(GetUserDataDir(), folder.path() + "/kvr");
     unsetenv("LINTRA_SHARED_DATA");
@@ -127,5 +127,5 @@ TEST(Templates, PathAndRefusalWithoutTemplate)
     EXPECT_NE(fs::status(destination).permissions() & fs::perms::owner_write, fs::perms::none);
     KVDOM_CloseDoc(created);
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }

@@ -64,7 +64,7 @@ TEST(DocHeader, RecordsForFiles)
     db.AddRecord(MakeRecord("RAVO", "classic", "Altprogramm", 1.0, "", ""));
     db.AddRecord(MakeRecord("RTFPOS", "", "Textposition", 1.0, "", ""));
     db.AddRecord(MakeRecord("DXFIMP", "", "Zeichnung", 1.0, "", ""));
-    db.AddPlugIn("DXFIMP", ".DXF");
+    db.add_plug_in("DXFIMP", ".DXF");
     const std::string header = "<root progname=\"LintraDINr\" modulename=\"Lintra\" version=\"1\">\n</root>\n";
     const ProgDBRecord* r = db.GetRecordForFile(Write(folder.file("POS.KVX"), header));
     ASSERT_NE(r, nullptr);

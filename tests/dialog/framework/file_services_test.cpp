@@ -140,7 +140,7 @@ namespace {
 // installed says so and starts nothing.
 TEST(Help, TopicsOpenTheirPagesInsideTheHelpFolder)
 {
-    const std::string folder = sys::ExecutableFolder() + "/help/lintrb/";
+    const std::string folder = sys::executable_folder() + "/help/lintrb/";
     EXPECT_EQ(CBaseData::help_page("lintrb.chm", "LNTB_System.htm"), folder + "LNTB_System.htm");
     EXPECT_EQ(CBaseData::help_page("LINTRB.CHM", "LNTB_System.htm"), "");  // file names keep their case
     EXPECT_EQ(CBaseData::help_page("lintrb.chm", "Gibt_es_nicht.htm"), folder + "Inhalt.htm");
@@ -175,7 +175,7 @@ TEST(Help, ManualsAreAnsweredByTheSystemsOwnPages)
 {
     sys::TempFolder folder;
     setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-    sys::ReloadSettings();
+    sys::reload_settings();
     ASSERT_TRUE(CRegSettings::SetString("", "Viewer", "true"));  // a viewer that shows nothing
     ui::ScriptedResponder responder;
     for (const char* manual : {"help\\Dialoge Federwerte.pdf", "help\\Klimalasten-Generator-Hilfe.pdf",
@@ -189,7 +189,7 @@ TEST(Help, ManualsAreAnsweredByTheSystemsOwnPages)
     EXPECT_NE(CBaseData::help_page("script56.chm", "/html/vsgrpfeatures.htm").find("script56/vsgrpfeatures.htm"),
               std::string::npos);
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }
 
 }  // namespace

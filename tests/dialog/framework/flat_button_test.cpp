@@ -31,9 +31,9 @@ struct ButtonFixture : ::testing::Test {
     static constexpr int kId = 11052;
     void SetUp() override
     {
-        dialog.AddControl(10, ui::ControlKind::Edit);
-        dialog.AddControl(kId, ui::ControlKind::Button);
-        dialog.AddControl(11060, ui::ControlKind::Button);
+        dialog.add_control(10, ui::ControlKind::Edit);
+        dialog.add_control(kId, ui::ControlKind::Button);
+        dialog.add_control(11060, ui::ControlKind::Button);
         button.subclass(dialog, kId);
     }
 };
@@ -95,7 +95,7 @@ TEST_F(ButtonFixture, HoveringDoesNotStartWhileTheMouseIsDraggedIn)
 // edge inside it.
 TEST_F(ButtonFixture, ClassicButtonPlacesImageAndCaption)
 {
-    dialog.GetDlgItem(kId)->SetWindowText("drucken");
+    dialog.get_dlg_item(kId)->set_window_text("drucken");
     CFlatButton classic;
     classic.subclass(dialog, kId, BS_DEFPUSHBUTTON);
     EXPECT_TRUE(classic.is_default_push_button());
@@ -142,7 +142,7 @@ TEST_F(ButtonFixture, TwoBitmapsAlternateAndDisabledIsEmbossed)
     button.OnMouseMove(false, true);
     EXPECT_EQ(steps_of(button.DrawItem(item, false, false, false), Kind::Picture)[0]->picture, active);
 
-    dialog.GetDlgItem(kId)->SetWindowText("bearbeiten");
+    dialog.get_dlg_item(kId)->set_window_text("bearbeiten");
     const ui::PaintList off = button.DrawItem(item, false, false, true);
     EXPECT_TRUE(steps_of(off, Kind::Picture)[0]->disabled);
     const auto text = steps_of(off, Kind::Text);
@@ -161,8 +161,8 @@ TEST_F(ButtonFixture, TwoBitmapsAlternateAndDisabledIsEmbossed)
 TEST_F(ButtonFixture, LinkStyleUnderlinesAndColoursWhileHovered)
 {
     const ui::LogFont font{"Liberation Sans", 12, 400};
-    dialog.GetDlgItem(kId)->SetFont(&font);
-    dialog.GetDlgItem(kId)->SetWindowText("Position wählen");
+    dialog.get_dlg_item(kId)->SetFont(&font);
+    dialog.get_dlg_item(kId)->set_window_text("Position wählen");
     button.SetLinkStyle(true);
     EXPECT_FALSE(button.draw_border());
     EXPECT_EQ(button.colour(CFlatButton::BTNST_COLOR_FG_IN), ui::RGB(0, 0, 255));
@@ -189,7 +189,7 @@ TEST_F(ButtonFixture, LinkStyleUnderlinesAndColoursWhileHovered)
 TEST_F(ButtonFixture, ClicksFocusAndDisabling)
 {
     int clicks = 0;
-    dialog.GetDlgItem(kId)->onEvent = [&] { ++clicks; };
+    dialog.get_dlg_item(kId)->onEvent = [&] { ++clicks; };
     button.on_double_click();  // a double click counts as the second click
     button.on_clicked();
     EXPECT_EQ(clicks, 2);
@@ -201,7 +201,7 @@ TEST_F(ButtonFixture, ClicksFocusAndDisabling)
     EXPECT_EQ(clicks, 2);
     // With no other tab stop, the dialog itself.
     ui::CDialog lone;
-    lone.AddControl(5, ui::ControlKind::Button);
+    lone.add_control(5, ui::ControlKind::Button);
     CFlatButton only;
     only.subclass(lone, 5);
     only.on_clicked();

@@ -188,15 +188,15 @@ TEST(FormulaParser, UnknownVariableCountsAsZeroAndSucceeds)
 TEST(FormulaParser, AngleUnits)
 {
     const int saved = CFormulaParser::AngleUnit();
-    CFormulaParser::SetAngleUnit(1);
+    CFormulaParser::set_angle_unit(1);
     EXPECT_NEAR(Eval("sin(90)").value, 1.0, 1e-15);
     EXPECT_NEAR(Eval("atan(1)").value, 45.0, 1e-12);
-    CFormulaParser::SetAngleUnit(2);
+    CFormulaParser::set_angle_unit(2);
     EXPECT_NEAR(Eval("asin(1)").value, 100.0, 1e-12);
-    CFormulaParser::SetAngleUnit(0);
+    CFormulaParser::set_angle_unit(0);
     EXPECT_NEAR(Eval("cos(pi)").value, -1.0, 1e-15);
     EXPECT_NEAR(Eval("grad(rad(30))").value, 30.0, 1e-12);
-    CFormulaParser::SetAngleUnit(saved);
+    CFormulaParser::set_angle_unit(saved);
 }
 
 TEST(VariableTable, PrepareFormula)
@@ -314,7 +314,7 @@ TEST(FormulaValue, SetText)
         CFormulaValue v;
         v.m_pVarTable = &table;
         EXPECT_EQ(v.SetText(c.text), c.ok) << c.text;
-        EXPECT_EQ(v.IsNumber(), c.number) << c.text;
+        EXPECT_EQ(v.is_number(), c.number) << c.text;
         EXPECT_EQ(v.m_dValue, c.value) << c.text;
         EXPECT_EQ(v.GetText(), c.shown) << c.text;
     }
@@ -343,7 +343,7 @@ TEST(FormulaValue, ArithmeticAndComparisons)
     c.m_pVarTable = &table;
     EXPECT_EQ(a < c, 0);  // c never evaluated: 0
     a *= 0.5;
-    EXPECT_TRUE(a.IsNumber());
+    EXPECT_TRUE(a.is_number());
     EXPECT_EQ(a.m_dValue, 2.0);
     EXPECT_EQ(a <= 2, 1);
 }
@@ -379,7 +379,7 @@ TEST_F(FormulaValueDoc, WriteAndRead)
     KVDOM_SetString(f, "exp", "max(a,b)");
     KVDOM_SetDouble(element, "m", 7);
     const CFormulaValue m = CFormulaValue::ReadFromDoc(element, "m");
-    EXPECT_FALSE(m.IsNumber());
+    EXPECT_FALSE(m.is_number());
     EXPECT_EQ(m.GetFormulaText(), "max(a;b)");
     EXPECT_EQ(m.m_dValue, 7.0);
 

@@ -100,10 +100,10 @@ TEST(ExposureClasses, TextsAndDocument)
 
 TEST(CombinationRecords, AssignmentCopiesDataNeverTheSession)
 {
-    const int before = KOMBGEN_OpenSessions();
+    const int before = kombgen_open_sessions();
     {
         CLKData a, b;
-        EXPECT_EQ(KOMBGEN_OpenSessions(), before + 2);
+        EXPECT_EQ(kombgen_open_sessions(), before + 2);
         for (int i = 1; i <= 5; ++i) {
             CEinwirkung e;
             e.einw = i;
@@ -120,7 +120,7 @@ TEST(CombinationRecords, AssignmentCopiesDataNeverTheSession)
         EXPECT_EQ(b.kombinationsbeiwerte.size(), 12u);
         EXPECT_EQ(b.kombinationsbeiwerte[4].psi2, 0.8);
     }
-    EXPECT_EQ(KOMBGEN_OpenSessions(), before);
+    EXPECT_EQ(kombgen_open_sessions(), before);
 }
 
 class Model : public CBaseData {
@@ -134,7 +134,7 @@ protected:
     {
         settings = folder.path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
         doc = KVDOM_CreateDoc("b");
         root = KVDOM_GetRootElement(doc);
         m.m_hDoc = doc;
@@ -143,7 +143,7 @@ protected:
     {
         KVDOM_CloseDoc(doc);
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     sys::TempFolder folder;
     std::string settings;
@@ -201,12 +201,12 @@ TEST_F(BaseDataDoc, JustLoadedTabsAndDefaultNorm)
     EXPECT_EQ(m.ReadJustLoaded(3), 3);
     m.SetActiveTabForDoc(5);
     EXPECT_EQ(m.ReadJustLoaded(3), 5);
-    sys::SetSettingString("software\\KVR\\Vektra2005", "bAlwaysETexTab", "1");
+    sys::set_setting_string("software\\KVR\\Vektra2005", "bAlwaysETexTab", "1");
     KVDOM_SetInt(root, "bJustLoaded", 1);
     EXPECT_EQ(m.ReadJustLoaded(3), 0);
     EXPECT_EQ(KVDOM_GetInt(root, "bJustLoaded"), 1);
 
-    sys::SetSettingString("software\\KVR\\VidorUZU", "defaultNorm", "sia");
+    sys::set_setting_string("software\\KVR\\VidorUZU", "defaultNorm", "sia");
     EXPECT_FALSE(m.ApplyDefaultNorm(1, 0, 12, 30));
     m.m_info.m_bIsTemplate = 1;
     EXPECT_TRUE(m.ApplyDefaultNorm(1, 0, 12, 30));
@@ -228,16 +228,16 @@ TEST_F(BaseDataDoc, CopyVardefAndETex)
 TEST(TooltipDialog, FirstPairWinsAndOnlyWindowIds)
 {
     CTooltipDialog dlg;
-    ui::CControl& edit = dlg.AddControl(1001, ui::ControlKind::Edit);
-    dlg.AddTooltip(1001, 7);
-    dlg.AddTooltip(1001, 8);
+    ui::CControl& edit = dlg.add_control(1001, ui::ControlKind::Edit);
+    dlg.add_tooltip(1001, 7);
+    dlg.add_tooltip(1001, 8);
     ToolTipRequest request;
     request.window = &edit;
     EXPECT_TRUE(dlg.OnToolTipNeedText(0, &request, nullptr));
     EXPECT_EQ(request.textResource, 7);
     request.idIsWindow = false;
     EXPECT_FALSE(dlg.OnToolTipNeedText(0, &request, nullptr));
-    ui::CControl& other = dlg.AddControl(1002, ui::ControlKind::Edit);
+    ui::CControl& other = dlg.add_control(1002, ui::ControlKind::Edit);
     ToolTipRequest none;
     none.window = &other;
     EXPECT_FALSE(dlg.OnToolTipNeedText(0, &none, nullptr));

@@ -35,14 +35,14 @@ std::vector<std::string> AttributeNames(int32_t e)
 {
     std::vector<std::string> names;
     for (int32_t a = KVDOM_GetFirstAttrHandle(e); a; a = KVDOM_GetNextAttrHandle(a))
-        names.push_back(kvdom::GetAttrName(a));
+        names.push_back(kvdom::get_attr_name(a));
     return names;
 }
 
 std::vector<std::string> ChildNames(int32_t e)
 {
     std::vector<std::string> names;
-    for (int32_t c = KVDOM_GetFirstChild(e); c; c = KVDOM_GetNextChild(c)) names.push_back(kvdom::GetElementName(c));
+    for (int32_t c = KVDOM_GetFirstChild(e); c; c = KVDOM_GetNextChild(c)) names.push_back(kvdom::get_element_name(c));
     return names;
 }
 
@@ -525,9 +525,9 @@ TEST(LKDataGenerate, RefusalsAndSessionVariables)
         d.variableValues = {2.5};
         ASSERT_TRUE(d.Generate());
         double h = 0, k = 0;
-        ASSERT_EQ(KOMBGEN_GetVariable(d.session, "h", &h), 1);
+        ASSERT_EQ(kombgen_get_variable(d.session, "h", &h), 1);
         EXPECT_EQ(h, sent) << height;
-        KOMBGEN_GetVariable(d.session, "k", &k);
+        kombgen_get_variable(d.session, "k", &k);
         EXPECT_EQ(k, 2.5);
     }
     {
@@ -538,7 +538,7 @@ TEST(LKDataGenerate, RefusalsAndSessionVariables)
         d.einwirkungen = {Action(1, 0)};
         ASSERT_TRUE(d.Generate());
         double v = 0;
-        ASSERT_EQ(KOMBGEN_GetVariable(d.session, "psi2_kran", &v), 1);
+        ASSERT_EQ(kombgen_get_variable(d.session, "psi2_kran", &v), 1);
         EXPECT_EQ(v, 0.6);
     }
 }
@@ -569,7 +569,7 @@ TEST(LKDataGenerate, VerificationTable)
             for (int n = 0; n < 16; ++n) {
                 const int s = c.switches[static_cast<std::size_t>(n)];
                 const int want = s == -2 ? -1 : (s == -1 ? (on == 2 ? 1 : 0) : (s == on ? 1 : 0));
-                EXPECT_EQ(KOMBGEN_GetNachweis(d.session, n), want)
+                EXPECT_EQ(kombgen_get_nachweis(d.session, n), want)
                     << "norm " << c.norm << " switch " << on << " n " << n;
             }
         }
@@ -580,11 +580,11 @@ TEST(LKDataGenerate, VerificationTable)
     d.lastfaelle = {{1, 1, 0}, {2, 2, 0}};
     d.einwirkungen = {Action(1, 0), Action(2, 2, 0, 3)};
     ASSERT_TRUE(d.Generate());
-    EXPECT_EQ(KOMBGEN_GetNachweis(d.session, 1), 1);
+    EXPECT_EQ(kombgen_get_nachweis(d.session, 1), 1);
     EXPECT_EQ(d.einwirkungen[1].indexGruppeHHHH, 3);
     d.einwirkungen = {Action(1, 0)};
     ASSERT_TRUE(d.Generate());
-    EXPECT_EQ(KOMBGEN_GetNachweis(d.session, 1), 0);
+    EXPECT_EQ(kombgen_get_nachweis(d.session, 1), 0);
 }
 
 TEST(LKData, FactorsOfEveryNormAndAssignment)

@@ -252,7 +252,7 @@ TEST(MaterialEditor, ChangesTheUserDatabase)
     // Values that are no finite number above 0 are refused when stored, with
     // a message naming the value, and the database keeps what it held.
     const std::string before = [] {
-        std::ifstream in(kvmate::UserDatabasePath(), std::ios::binary);
+        std::ifstream in(kvmate::user_database_path(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
     for (const char* value : {"nan", "1e999", "-5", "0", "inf", "30abc", ""}) {
@@ -278,7 +278,7 @@ TEST(MaterialEditor, ChangesTheUserDatabase)
                                "sein; es wurde nichts gespeichert."),
                   std::string::npos)
             << message;
-        std::ifstream db(kvmate::UserDatabasePath(), std::ios::binary);
+        std::ifstream db(kvmate::user_database_path(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(db), {}), before);
     }
     unsetenv("LINTRA_SETTINGS");

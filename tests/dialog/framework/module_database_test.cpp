@@ -219,7 +219,7 @@ TEST(ModuleCall, ParameterDocument)
     EXPECT_EQ(value, 42);
     KVDOM_CloseDoc(doc);
     const int32_t quiet = ModuleCall_Create("Run", 0);
-    EXPECT_EQ(KVDOM_GetIntP(KVDOM_GetRootElement(quiet), "NotImplementedWarning", &value), 0);
+    EXPECT_EQ(kvdom_get_int_p(KVDOM_GetRootElement(quiet), "NotImplementedWarning", &value), 0);
     KVDOM_CloseDoc(quiet);
     EXPECT_EQ(ModuleCall_GetNumOfParams(0), 0);
     EXPECT_EQ(ModuleCall_GetAction(0), "");

@@ -16,12 +16,12 @@ protected:
     {
         file = folder.path() + "/settings";
         setenv("LINTRA_SETTINGS", file.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void TearDown() override
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     sys::TempFolder folder;
     std::string file;
@@ -70,19 +70,19 @@ TEST_F(Settings, TypedReadsWritesAndDefaults)
     CRegSettings::GetInt("eTEX", "iZoom", &zoom, 9);
     EXPECT_EQ(zoom, 9);
     ASSERT_TRUE(CRegSettings::SetInt("eTEX", "iZoom", 12));
-    EXPECT_EQ(sys::GetSettingString("software\\KVR\\Vektra2005\\eTEX", "iZoom").value_or(""), "12");
+    EXPECT_EQ(sys::get_setting_string("software\\KVR\\Vektra2005\\eTEX", "iZoom").value_or(""), "12");
     CRegSettings::GetInt("eTEX", "iZoom", &zoom, 9);
     EXPECT_EQ(zoom, 12);
 
     ASSERT_TRUE(CRegSettings::SetDouble("", "graficFactor", 1.5));
-    EXPECT_EQ(sys::GetSettingString(CRegSettings::kProgramKey, "graficFactor").value_or(""), "1.5");
+    EXPECT_EQ(sys::get_setting_string(CRegSettings::kProgramKey, "graficFactor").value_or(""), "1.5");
     ASSERT_TRUE(CRegSettings::SetString("", "graficFactor", "abc"));
     double factor = 0;
     CRegSettings::GetDouble("", "graficFactor", &factor, 1.0);
     EXPECT_EQ(factor, 1.0);
 
     // A value of another type (binary) reads as the default.
-    ASSERT_TRUE(sys::SetSettingBinary(CRegSettings::kProgramKey, "bSaveAlways", {1, 2, 3}));
+    ASSERT_TRUE(sys::set_setting_binary(CRegSettings::kProgramKey, "bSaveAlways", {1, 2, 3}));
     int save = -1;
     CRegSettings::GetInt("", "bSaveAlways", &save, 0);
     EXPECT_EQ(save, 0);
@@ -108,8 +108,8 @@ TEST_F(Settings, UnwritableSettingsAreReported)
         std::ofstream out(file);
         out << "\x01 not a settings file \x02\n[[[";
     }
-    sys::ReloadSettings();
-    if (sys::SettingsError().empty()) GTEST_SKIP() << "the file was accepted";
+    sys::reload_settings();
+    if (sys::settings_error().empty()) GTEST_SKIP() << "the file was accepted";
     EXPECT_FALSE(CRegSettings::SetInt("eTEX", "iZoom", 3));
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0],
@@ -195,7 +195,7 @@ TEST_F(Settings, StringArraysBinaryValuesAndQueryInfo)
 TEST_F(Settings, ProgramFolders)
 {
     const std::string exe = GetExeDir();
-    EXPECT_EQ(exe, sys::ExecutableFolder());
+    EXPECT_EQ(exe, sys::executable_folder());
     EXPECT_EQ(GetProgramDir() + exe.substr(exe.rfind('/')), exe);
     setenv("LINTRA_SHARED_DATA", folder.path().c_str(), 1);
     EXPECT_EQ(GetCommonAppDataDir(), folder.path());

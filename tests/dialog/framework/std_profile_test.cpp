@@ -35,7 +35,7 @@ TEST(StdProfile, FoldersProfilesAndSectionRecords)
     sys::TempFolder folder;
     const std::string user = folder.file("userProfil.vxw");
     WriteUserDatabase(user);
-    CStdProfile catalogue(VSX_DefaultDatabase(), user, folder.file("startup.log"));
+    CStdProfile catalogue(vsx_default_database(), user, folder.file("startup.log"));
     const std::vector<std::string> expected{"HEA", "HEB", "IPE", folder.path() + "/userProfil"};
     EXPECT_EQ(catalogue.folder_names(), expected);
 
@@ -64,7 +64,7 @@ TEST(StdProfile, FoldersProfilesAndSectionRecords)
     EXPECT_EQ(radii.size(), 4u);  // appended to the caller's list
     std::string path;
     EXPECT_EQ(catalogue.GetProfileType(f, p, &path), 0);
-    EXPECT_EQ(path, VSX_DefaultDatabase());
+    EXPECT_EQ(path, vsx_default_database());
     EXPECT_EQ(catalogue.GetProfileType(9, 0), -1);
 
     // The user's profile is computed (its database has no cache): the same
@@ -104,7 +104,7 @@ TEST(StdProfile, FoldersProfilesAndSectionRecords)
 TEST(StdProfile, ValueTable)
 {
     sys::TempFolder folder;
-    CStdProfile catalogue(VSX_DefaultDatabase(), folder.file("userProfil.vxw"), folder.file("startup.log"));
+    CStdProfile catalogue(vsx_default_database(), folder.file("userProfil.vxw"), folder.file("startup.log"));
     int f = -1, p = -1;
     catalogue.FindProfile("HEB", "HEB 200", f, p);
     std::vector<std::string> names, symbols, units;
@@ -132,7 +132,7 @@ TEST(StdProfile, ReloadsWhenTheUserFileChanges)
     sys::TempFolder folder;
     const std::string user = folder.file("userProfil.vxw");
     WriteUserDatabase(user);
-    CStdProfile catalogue(VSX_DefaultDatabase(), user, folder.file("startup.log"));
+    CStdProfile catalogue(vsx_default_database(), user, folder.file("startup.log"));
     EXPECT_EQ(catalogue.FindFolder("Eigene"), -1);
     const std::size_t folders = catalogue.folder_names().size();
     WriteUserDatabase(user,
@@ -150,9 +150,9 @@ TEST(StdProfile, ReloadsWhenTheUserFileChanges)
 TEST(StdProfile, PoolCountsOpenings)
 {
     CProfileDbPool pool;
-    const int32_t a = pool.Open(VSX_DefaultDatabase(), 0);
+    const int32_t a = pool.Open(vsx_default_database(), 0);
     ASSERT_NE(a, -1);
-    EXPECT_EQ(pool.Open(VSX_DefaultDatabase(), 0), a);
+    EXPECT_EQ(pool.Open(vsx_default_database(), 0), a);
     EXPECT_EQ(pool.Close(a), 1);
     EXPECT_EQ(pool.Close(a), 0);
     EXPECT_EQ(pool.Open("/nonexistent/profil.vxw", 0), -1);

@@ -93,7 +93,7 @@ TEST(Support, ValuesKindsAndRecords)
     EXPECT_EQ(responder.boxes.back(), "CSupport::SetSpringDataByIdx: Wrong idx!");
     s.SetSpringDataByIdx(5, changed);
     EXPECT_EQ(s.springData[5].oben.h, 9.0);
-    EXPECT_STREQ(SpringValueName(6), "CWölb (Wölbbehinderung)");
+    EXPECT_STREQ(spring_value_name(6), "CWölb (Wölbbehinderung)");
 }
 
 TEST(NodeList, FormatAndParse)

@@ -100,7 +100,7 @@ TEST(LogWriter, StampAndAppend)
     using namespace std::chrono;
     const sys_days day = year{2007} / March / 5;
     const auto when = system_clock::time_point(day) + hours{14} + minutes{2} + seconds{9} + milliseconds{42};
-    EXPECT_EQ(LogLine(when, "CRegSettings():29"), "[05.03.2007 / 14:02:09:0042] CRegSettings():29\n");
+    EXPECT_EQ(log_line(when, "CRegSettings():29"), "[05.03.2007 / 14:02:09:0042] CRegSettings():29\n");
     sys::TempFolder folder;
     const std::string file = folder.path() + "/startup.log";
     ASSERT_TRUE(WriteLog(file, "a"));

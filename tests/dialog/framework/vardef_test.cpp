@@ -23,7 +23,7 @@ template <class T>
 T& Row(CVarDef& list, int index, int type)
 {
     list.SetEntryType(index, type);
-    return static_cast<T&>(*list.GetAt(index));
+    return static_cast<T&>(*list.get_at(index));
 }
 
 TEST(VarDef, SumsAndScopes)
@@ -64,7 +64,7 @@ TEST(VarDef, SumsAndScopes)
     // default formatting.
     a.format = 3;
     list.SetEntryType(0, CVarDefEntry::Variable);
-    EXPECT_EQ(list.GetAt(0), &a);
+    EXPECT_EQ(list.get_at(0), &a);
     CVarDefVariable copy;
     copy.Assign(a);
     EXPECT_EQ(copy.format, 0);
@@ -76,7 +76,7 @@ TEST(VarDef, SumsAndScopes)
 // more (the search gave up after 64 tables), nor the position's own ones.
 TEST(VarDef, ALongListSeesItsFirstRowAndTheSharedVariables)
 {
-    GlobalVariableTable().SetVariable("lspan", "Stützweite", "m", 7.5);
+    global_variable_table().SetVariable("lspan", "Stützweite", "m", 7.5);
     CVarDef list;
     constexpr int kRows = 200;
     list.SetSize(kRows);
@@ -91,10 +91,10 @@ TEST(VarDef, ALongListSeesItsFirstRowAndTheSharedVariables)
     chain.val = CFormulaValue("v198+pi-pi");
     list.FillVarTable();
     // v1 = 5, v2 .. v198 = v(k-1) + 1 = k + 4 (v197 = 201); v199 = 2 * 5 + 7.5 = 17.5; v200 = v198 = 202
-    EXPECT_DOUBLE_EQ(dynamic_cast<CVarDefVariable&>(*list.GetAt(196)).val.m_dValue, 201.0);
+    EXPECT_DOUBLE_EQ(dynamic_cast<CVarDefVariable&>(*list.get_at(196)).val.m_dValue, 201.0);
     EXPECT_DOUBLE_EQ(first.val.m_dValue, 17.5);
     EXPECT_DOUBLE_EQ(chain.val.m_dValue, 202.0);
-    GlobalVariableTable().m_map.erase("lspan");
+    global_variable_table().m_map.erase("lspan");
 }
 
 class VarDefDoc : public ::testing::Test {
@@ -122,9 +122,9 @@ TEST_F(VarDefDoc, RoundTripWithEmptyRow)
     CVarDef back;
     back.ReadData(input);
     ASSERT_EQ(back.GetSize(), 3);
-    EXPECT_EQ(back.GetAt(1), nullptr);
-    EXPECT_EQ(static_cast<CVarDefVariable*>(back.GetAt(0))->val.GetFormulaText(), "2*3");
-    EXPECT_TRUE(static_cast<CVarDefPicture*>(back.GetAt(2))->buffer.empty());
+    EXPECT_EQ(back.get_at(1), nullptr);
+    EXPECT_EQ(static_cast<CVarDefVariable*>(back.get_at(0))->val.GetFormulaText(), "2*3");
+    EXPECT_TRUE(static_cast<CVarDefPicture*>(back.get_at(2))->buffer.empty());
     EXPECT_EQ(back.bPageBreak, 1);
 }
 
@@ -139,7 +139,7 @@ TEST_F(VarDefDoc, TwoElementsReadTheFirstAndWarn)
     CVarDef back;
     back.ReadData(input);
     ASSERT_EQ(back.GetSize(), 1);
-    EXPECT_EQ(static_cast<CVarDefTitle*>(back.GetAt(0))->title, "Erste");
+    EXPECT_EQ(static_cast<CVarDefTitle*>(back.get_at(0))->title, "Erste");
     EXPECT_EQ(responder.boxes.size(), 1u);
     back.WriteData(input);
     EXPECT_EQ(KVDOM_FindNextChild(KVDOM_FindFirstChild(input, "vardef"), "vardef"), 0);
@@ -164,8 +164,8 @@ TEST_F(VarDefDoc, OldFormAndDefaults)
     CVarDef list;
     list.ReadData(input);
     ASSERT_EQ(list.GetSize(), 2);
-    EXPECT_EQ(list.GetAt(0)->type, CVarDefEntry::Title);
-    auto* l = static_cast<CVarDefVariable*>(list.GetAt(1));
+    EXPECT_EQ(list.get_at(0)->type, CVarDefEntry::Title);
+    auto* l = static_cast<CVarDefVariable*>(list.get_at(1));
     EXPECT_EQ(l->digits, 2);
     EXPECT_EQ(l->val.m_dValue, 4.5);
     list.WriteData(input);
@@ -228,8 +228,8 @@ TEST(VarDefImports, ValuesTakenOverFromAnotherPosition)
         KVDOM_CloseDoc(doc);
     }
     // Sources are named by plain position names, found in the project folder the host names.
-    KVR_HostReset();
-    KVR_HostSetPosition((folder.path() + "/Pos1.kvx").c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position((folder.path() + "/Pos1.kvx").c_str(), nullptr);
     ui::ScriptedResponder responder;
     CVarDef list;
     list.SetSize(3);
@@ -254,7 +254,7 @@ TEST(VarDefImports, ValuesTakenOverFromAnotherPosition)
     double v = 0;
     ASSERT_TRUE(list.varTable.Evaluate("A*2", &v));
     EXPECT_EQ(v, 85.0);
-    KVR_HostReset();
+    kvr_host_reset();
 }
 
 // The lost-takeover window answers with the lines of the takeovers to drop
@@ -264,9 +264,9 @@ TEST(VarDefImports, LostTakeoversDroppedThroughTheWindow)
 {
     sys::TempFolder folder;
     setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-    sys::ReloadSettings();
-    KVR_HostReset();
-    KVR_HostSetPosition((folder.path() + "/Pos1.kvx").c_str(), nullptr);
+    sys::reload_settings();
+    kvr_host_reset();
+    kvr_host_set_position((folder.path() + "/Pos1.kvx").c_str(), nullptr);
     struct Case {
         bool confirm;
         int dropLine;  // -1: none
@@ -297,7 +297,7 @@ TEST(VarDefImports, LostTakeoversDroppedThroughTheWindow)
         EXPECT_EQ(shown[1], "fehlt\\Auflager B\\V [kN] = 7.50");
         std::vector<std::string> names;
         for (int i = 0; i < list.GetSize(); ++i) {
-            const CVarDefEntry* e = list.GetAt(i);
+            const CVarDefEntry* e = list.get_at(i);
             if (const auto* imp = dynamic_cast<const CVarDefImport*>(e)) names.push_back(imp->record.varName);
             if (const auto* t = dynamic_cast<const CVarDefTitle*>(e)) names.push_back(t->title);
             if (const auto* v = dynamic_cast<const CVarDefVariable*>(e)) names.push_back(v->varName);
@@ -318,9 +318,9 @@ TEST(VarDefImports, LostTakeoversDroppedThroughTheWindow)
     EXPECT_FALSE(asked);
     EXPECT_EQ(list.GetSize(), 1);
     set_lost_imports_prompt(nullptr);
-    KVR_HostReset();
+    kvr_host_reset();
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }
 
 TEST(VarDefReport, PreTextBecomesTheRichTextPage)
@@ -332,7 +332,7 @@ TEST(VarDefReport, PreTextBecomesTheRichTextPage)
     v.val = 0.6;
     CRichTextPart eTex;
     list.ConvertToETex(eTex, "/p/Pos1.kvx");
-    ASSERT_EQ(eTex.PageCount(), 1);
+    ASSERT_EQ(eTex.page_count(), 1);
     EXPECT_FALSE(eTex.m_bEmpty);
     EXPECT_TRUE(eTex.m_bChangedFromOutside);
     const std::string page(eTex.m_pages.m_pages[0].data());

@@ -63,12 +63,12 @@ TEST(RadioCell, TogglesByClickAndSpaceUnlessInactive)
     EXPECT_EQ(radio->GetCheck(), 0) << "clicking a checked radio button clears it";
     grid.click_cell(1, 1, 1, 1);
     EXPECT_EQ(radio->GetCheck(), 0) << "a click beside the button does nothing";
-    grid.PressSpace(1, 1);
+    grid.press_space(1, 1);
     EXPECT_EQ(radio->GetCheck(), 1);
     auto* other = dynamic_cast<CKVRGridCellRadio*>(grid.GetCell(2, 1));
     EXPECT_EQ(other->GetCheck(), 0) << "other radio cells are the grid's business";
     grid.EnableCell(1, 1, false);
-    grid.PressSpace(1, 1);
+    grid.press_space(1, 1);
     grid.click_cell(1, 1);
     EXPECT_EQ(radio->GetCheck(), 1);
     EXPECT_FALSE(grid.IsCellEditable(1, 1));
@@ -122,11 +122,11 @@ TEST(PopupMenuTree, CancelledOrUnshownMenuReturnsZero)
 {
     CPopupMenuTree tree;
     tree.AddItem("Eintrag", 4, 0, 0);
-    SetMenuTracker(nullptr);
+    set_menu_tracker(nullptr);
     EXPECT_EQ(tree.Track(10, 10), 0u);
-    SetMenuTracker([](const PopupMenu&, int, int) { return 0u; });
+    set_menu_tracker([](const PopupMenu&, int, int) { return 0u; });
     EXPECT_EQ(tree.Track(10, 10), 0u);
-    SetMenuTracker(nullptr);
+    set_menu_tracker(nullptr);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
         grid.set_client_size(500, 300);
         grid.Setup(4, 3, 1, 0);
     }
-    void TearDown() override { SetMenuTracker(nullptr); }
+    void TearDown() override { set_menu_tracker(nullptr); }
     RecordingGrid grid;
 };
 
@@ -73,13 +73,13 @@ TEST_F(InputGridTest, ShownNumbersReadBackWithAllTheirDigits)
     EXPECT_EQ(grid.GetCellDouble(1, 1), value);
     // Opening and closing the editor without a change keeps the number.
     grid.OnEditCell(1, 1, -1, -1, 0);
-    EXPECT_EQ(grid.EditorText(), "1.23456789012345");
+    EXPECT_EQ(grid.editor_text(), "1.23456789012345");
     grid.EndEditing();
     EXPECT_EQ(grid.GetCellDouble(1, 1), value);
     grid.SetCellType(2, 1, kKindValue);
     grid.SetCellValue(2, 1, CFormulaValue(0.1234567891));
     grid.OnEditCell(2, 1, -1, -1, 0);
-    EXPECT_EQ(grid.EditorText(), "0.1234567891");
+    EXPECT_EQ(grid.editor_text(), "0.1234567891");
     grid.EndEditing();
     EXPECT_EQ(grid.GetCellValue(2, 1).m_dValue, 0.1234567891);
 }
@@ -109,7 +109,7 @@ TEST_F(InputGridTest, PositionsOutsideTheGridChangeNothing)
         grid.SetCellReadOnly(row, col, true);
         grid.SetCellFont(row, col, "Arial", true, true, 10, 700);
         grid.SetHeaderCell(row, col, "x");
-        grid.TypeIntoCell(row, col, "1");
+        grid.type_into_cell(row, col, "1");
         grid.click_cell(row, col);
         grid.RightClick(row, col);
         EXPECT_FALSE(grid.IsCellEditable(row, col));
@@ -143,16 +143,16 @@ TEST_F(InputGridTest, ValueCellEditsNumbersAndFormulas)
     grid.SetCellType(1, 1, kKindValue);
     grid.SetCellNumberFormat(1, 1, "%lf", "%.2lf", 1.0);
     grid.SetCellValue(1, 1, start);
-    grid.TypeIntoCell(1, 1, "l*2");
+    grid.type_into_cell(1, 1, "l*2");
     EXPECT_EQ(grid.GetItemText(1, 1), "8.00");
     EXPECT_TRUE(grid.GetCell(1, 1)->font.underline);
     grid.OnEditCell(1, 1, -1, -1, 0);
-    EXPECT_EQ(grid.EditorText(), "l*2");
-    grid.EditorText() = "3,5";
+    EXPECT_EQ(grid.editor_text(), "l*2");
+    grid.editor_text() = "3,5";
     grid.EndEditing();
     EXPECT_FALSE(grid.GetCell(1, 1)->font.underline);
     EXPECT_DOUBLE_EQ(grid.GetCellValue(1, 1).GetValue(), 3.5);
-    grid.TypeIntoCell(1, 1, "");
+    grid.type_into_cell(1, 1, "");
     EXPECT_EQ(grid.GetItemText(1, 1), "");
     EXPECT_DOUBLE_EQ(grid.GetCellValue(1, 1).GetValue(), 0.0);
     ASSERT_EQ(grid.changed.size(), 3u);
@@ -165,8 +165,8 @@ TEST_F(InputGridTest, DoubleCellEditorStartsFromTheBareNumber)
     grid.SetCellDouble(1, 0, 1.5);
     EXPECT_EQ(grid.GetItemText(1, 0), "1.50 m");
     grid.OnEditCell(1, 0, -1, -1, 0);
-    EXPECT_EQ(grid.EditorText(), "1.5");
-    grid.EditorText() = "2,75";
+    EXPECT_EQ(grid.editor_text(), "1.5");
+    grid.editor_text() = "2,75";
     grid.EndEditing();
     EXPECT_EQ(grid.GetItemText(1, 0), "2.75 m");
     EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 0), 2.75);
@@ -220,7 +220,7 @@ TEST(InputGridRefusal, ANumericCellKeepsItsValueAndSaysWhy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         told.clear();
-        grid.TypeIntoCell(1, c.col, c.typed);
+        grid.type_into_cell(1, c.col, c.typed);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
         EXPECT_NE(told[0].find("Der alte Wert bleibt."), std::string::npos);
@@ -234,9 +234,9 @@ TEST(InputGridRefusal, ANumericCellKeepsItsValueAndSaysWhy)
 
     // What the cells can take goes in as before.
     told.clear();
-    grid.TypeIntoCell(1, 0, "l*2");
-    grid.TypeIntoCell(1, 1, " 2,75 ");
-    grid.TypeIntoCell(1, 2, "12");
+    grid.type_into_cell(1, 0, "l*2");
+    grid.type_into_cell(1, 1, " 2,75 ");
+    grid.type_into_cell(1, 2, "12");
     EXPECT_TRUE(told.empty());
     EXPECT_DOUBLE_EQ(grid.GetCellValue(1, 0).GetValue(), 8.0);
     EXPECT_DOUBLE_EQ(grid.GetCellDouble(1, 1), 2.75);
@@ -336,7 +336,7 @@ TEST_F(InputGridTest, ContextMenuInsertsVariablesIntoFormulas)
 
     std::vector<std::string> offered;
     unsigned variableId = 0;
-    SetMenuTracker([&](const PopupMenu& menu, int, int) -> unsigned {
+    set_menu_tracker([&](const PopupMenu& menu, int, int) -> unsigned {
         offered.clear();
         for (const auto& e : menu.entries) offered.push_back(e.text);
         // The variable's entry may stand in a submenu of its path.
@@ -348,14 +348,14 @@ TEST_F(InputGridTest, ContextMenuInsertsVariablesIntoFormulas)
     for (auto [typed, expected] : std::vector<std::pair<std::string, std::string>>{{"l+", "l+l"}, {"12", "l"}}) {
         // The right click comes while the text is being typed.
         if (!grid.IsEditing(2, 1)) grid.OnEditCell(2, 1, -1, -1, 0);
-        grid.EditorText() = typed;
+        grid.editor_text() = typed;
         grid.RightClick(2, 1);
         ASSERT_EQ(offered.size(), 7u);
         EXPECT_EQ(offered[0], "Zeile löschen");
         EXPECT_EQ(offered[5], "Seperator1");
         EXPECT_EQ(variableId, 6u);
         EXPECT_TRUE(grid.IsEditing(2, 1)) << "the cell is open for editing again";
-        EXPECT_EQ(grid.EditorText(), expected);
+        EXPECT_EQ(grid.editor_text(), expected);
         EXPECT_EQ(grid.GetCellValue(2, 1).GetText(), expected);
     }
     EXPECT_EQ(grid.changed.back(), (std::vector<int>{2, 1, kKindValue}));
@@ -366,7 +366,7 @@ TEST_F(InputGridTest, ContextMenuCommandsAndCancel)
     grid.AddRowMenuEntries();
     unsigned answer = 3;
     int shown = 0;
-    SetMenuTracker([&](const PopupMenu&, int, int) {
+    set_menu_tracker([&](const PopupMenu&, int, int) {
         ++shown;
         return answer;
     });
@@ -447,7 +447,7 @@ TEST(InputGridKeys, ArrowKeysSkipHiddenRowsAndStopAtTheFixedOnes)
     EXPECT_EQ(grid.GetFocusRow(), 1);
     // An open edit ends with the editor's text before the focus moves.
     grid.OnEditCell(1, 1, -1, -1, 0);
-    grid.EditorText() = "Stütze";
+    grid.editor_text() = "Stütze";
     EXPECT_FALSE(grid.press_arrow(VK_LEFT - 1)) << "not an arrow key";
     EXPECT_TRUE(grid.IsEditing(1, 1));
     EXPECT_TRUE(grid.press_arrow(VK_RIGHT));

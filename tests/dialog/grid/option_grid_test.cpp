@@ -55,12 +55,12 @@ TEST_F(OptionGridTest, FieldsAreShownWithTheirFormats)
 
 TEST_F(OptionGridTest, EditedValuesReturnInTheStoredUnit)
 {
-    grid.TypeIntoCell(1, 1, "30,5");
-    grid.ChooseComboEntry(2, 1, 0);
+    grid.type_into_cell(1, 1, "30,5");
+    grid.choose_combo_entry(2, 1, 0);
     grid.click_cell(3, 1);
-    grid.TypeIntoCell(4, 1, "12");
-    grid.TypeIntoCell(5, 1, "Stütze");
-    grid.TypeIntoCell(0, 1, "2*3");
+    grid.type_into_cell(4, 1, "12");
+    grid.type_into_cell(5, 1, "Stütze");
+    grid.type_into_cell(0, 1, "2*3");
     o.button = "unverändert";
     EXPECT_TRUE(grid.UpdateData(true));
     EXPECT_DOUBLE_EQ(o.thickness, 0.305);

@@ -35,16 +35,16 @@ TEST_F(ZoneLookup, TheFirstDistrictCanBeChosen)
     CommonZonenDlg dlg(file);
     dlg.SetSelection("Bayern", "", "");
     ASSERT_TRUE(dlg.OnInitDialog());
-    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kStateCombo)->GetCurSel(), 2);
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->get_cur_sel(), 2);
     // the first district stands selected and counts as chosen: its towns are offered, the zone shows
-    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kDistrictCombo)->GetCurSel(), 0);
-    EXPECT_TRUE(dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->IsWindowEnabled());
-    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->GetCount(), 2);
-    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kZoneEdit)->GetWindowText(), "2");
-    EXPECT_TRUE(dlg.GetDlgItem(ui::IDOK)->IsWindowEnabled());
-    dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->SetCurSel(1);
-    dlg.GetDlgItem(CommonZonenDlg::kTownCombo)->Fire();
-    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kZoneEdit)->GetWindowText(), "3");
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kDistrictCombo)->get_cur_sel(), 0);
+    EXPECT_TRUE(dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->is_window_enabled());
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->GetCount(), 2);
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "2");
+    EXPECT_TRUE(dlg.get_dlg_item(ui::IDOK)->is_window_enabled());
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "3");
     dlg.OnOK();
     std::string state, district, town, zone;
     dlg.GetSelection(state, district, town, zone);
@@ -57,17 +57,17 @@ TEST_F(ZoneLookup, TheFirstDistrictCanBeChosen)
 // file (without the sample mark) shows no note.
 TEST_F(ZoneLookup, TheShippedSampleFilesAreNamedSo)
 {
-    for (const std::string& shipped : {SnowZoneFile(), WindZoneFile()}) {
+    for (const std::string& shipped : {snow_zone_file(), wind_zone_file()}) {
         ASSERT_TRUE(is_sample_zone_file(shipped)) << shipped;
         CommonZonenDlg dlg(shipped);
         ASSERT_TRUE(dlg.OnInitDialog());
-        const ui::CControl& note = *dlg.GetDlgItem(CommonZonenDlg::kSampleNote);
-        EXPECT_TRUE(note.IsWindowVisible());
-        EXPECT_NE(note.GetWindowText().find("ist ein Beispiel"), std::string::npos);
-        EXPECT_NE(note.GetWindowText().find(shipped), std::string::npos) << "names the file to replace";
+        const ui::CControl& note = *dlg.get_dlg_item(CommonZonenDlg::kSampleNote);
+        EXPECT_TRUE(note.is_window_visible());
+        EXPECT_NE(note.get_window_text().find("ist ein Beispiel"), std::string::npos);
+        EXPECT_NE(note.get_window_text().find(shipped), std::string::npos) << "names the file to replace";
     }
     CommonZonenDlg own(file);
-    EXPECT_FALSE(own.GetDlgItem(CommonZonenDlg::kSampleNote)->IsWindowVisible());
+    EXPECT_FALSE(own.get_dlg_item(CommonZonenDlg::kSampleNote)->is_window_visible());
 }
 
 TEST_F(ZoneLookup, PresetsCompareExactlyAndAMissingFileCancels)
@@ -75,14 +75,14 @@ TEST_F(ZoneLookup, PresetsCompareExactlyAndAMissingFileCancels)
     CommonZonenDlg dlg(file);
     dlg.SetSelection("bayern", "Kreis B", "Ort B1");
     ASSERT_TRUE(dlg.OnInitDialog());
-    EXPECT_EQ(dlg.GetDlgItem(CommonZonenDlg::kStateCombo)->GetCurSel(), 0);  // the placeholder
-    EXPECT_FALSE(dlg.GetDlgItem(CommonZonenDlg::kDistrictCombo)->IsWindowEnabled());
-    EXPECT_FALSE(dlg.GetDlgItem(ui::IDOK)->IsWindowEnabled());
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->get_cur_sel(), 0);  // the placeholder
+    EXPECT_FALSE(dlg.get_dlg_item(CommonZonenDlg::kDistrictCombo)->is_window_enabled());
+    EXPECT_FALSE(dlg.get_dlg_item(ui::IDOK)->is_window_enabled());
 
     CommonZonenDlg preset(file);
     preset.SetSelection("Bayern", "Kreis B", "Ort B1");
     ASSERT_TRUE(preset.OnInitDialog());
-    EXPECT_EQ(preset.GetDlgItem(CommonZonenDlg::kZoneEdit)->GetWindowText(), "1a");
+    EXPECT_EQ(preset.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "1a");
 
     CommonZonenDlg missing(folder.path() + "/fehlt.dat");
     EXPECT_FALSE(missing.OnInitDialog());
@@ -128,7 +128,7 @@ TEST_F(SnowWind, InputsRecomputeSkAndQ)
     // a formula entered for sk is replaced by the number at the next recomputation
     grid().SetCellValue(CSchneeWindGrid::kSk, 3, CFormulaValue("1+1"));
     set_value(CSchneeWindGrid::kAltitude, 400.0);
-    EXPECT_TRUE(dlg.m_work.sk.IsNumber());
+    EXPECT_TRUE(dlg.m_work.sk.is_number());
     // Cancel: the block stays as it was
     dlg.OnCancel();
     EXPECT_EQ(source.sk.GetValue(), 0.65);
@@ -145,14 +145,14 @@ TEST_F(SnowWind, TerrainCategoriesOfTheCode)
     responder.modalScript = [&shown](ui::CDialog& d) {
         auto& info = dynamic_cast<CGelaendeKatDlg&>(d);
         shown.emplace_back(info.m_nIDTemplate, info.categories().front().first);
-        EXPECT_EQ(info.GetDlgItem(CGelaendeKatDlg::kClose)->GetWindowText(), "Schließen");
-        info.GetDlgItem(CGelaendeKatDlg::kClose)->Fire();
+        EXPECT_EQ(info.get_dlg_item(CGelaendeKatDlg::kClose)->get_window_text(), "Schließen");
+        info.get_dlg_item(CGelaendeKatDlg::kClose)->Fire();
         return info.Result();
     };
     choose(CSchneeWindGrid::kAnnex, 0);  // DIN EN 1991 without national annex
-    dlg.GetDlgItem(CSchneeWindDlg::kTerrainButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kTerrainButton)->Fire();
     choose(CSchneeWindGrid::kNorm, 0);  // DIN 1055
-    dlg.GetDlgItem(CSchneeWindDlg::kTerrainButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kTerrainButton)->Fire();
     std::swap(shown[0], shown[1]);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::make_pair(int(CGelaendeKatDlg::kOldCodeTemplate), std::string("Geländekategorie I")));
@@ -197,10 +197,10 @@ public:
 TEST_F(SnowWind, MissingLibraryKeepsTheValueAndMarksItInvalid)
 {
     NoLibrary none;
-    RoofLoadLibrary* previous = SetRoofLoadLibrary(&none);
+    RoofLoadLibrary* previous = set_roof_load_library(&none);
     set_value(CSchneeWindGrid::kAltitude, 800.0);
     set_value(CSchneeWindGrid::kBuildingHeight, 30.0);
-    SetRoofLoadLibrary(previous);
+    set_roof_load_library(previous);
     EXPECT_EQ(dlg.m_work.sk.GetValue(), 0.65);  // never 0
     EXPECT_EQ(dlg.m_work.q.GetValue(), 0.6);
     EXPECT_EQ(responder.boxes.size(), 2u);
@@ -229,12 +229,12 @@ TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
     std::ofstream(dlg.m_snowZoneFile) << "\"Bayern\" \"Kreis A\" \"-\" \"Ort\" \"2A\"\n";
     responder.modalScript = [](ui::CDialog& d) {
         auto& zones = static_cast<CommonZonenDlg&>(d);
-        zones.GetDlgItem(CommonZonenDlg::kStateCombo)->SetCurSel(2);
-        zones.GetDlgItem(CommonZonenDlg::kStateCombo)->Fire();
+        zones.get_dlg_item(CommonZonenDlg::kStateCombo)->set_cur_sel(2);
+        zones.get_dlg_item(CommonZonenDlg::kStateCombo)->Fire();
         zones.OnOK();
         return zones.Result();
     };
-    dlg.GetDlgItem(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->Fire();
     EXPECT_EQ(dlg.m_work.txtgemeinde, "Ort");
     EXPECT_EQ(dlg.m_work.schneeZone, 3);  // "2A" is zone 2a, without regard to case
     // zone 2a at 100 m: 1.25 (0.25 + 1.91 (240/760)^2) = 0.551 < 1.06
@@ -242,7 +242,7 @@ TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
     // Eurocode without the German annex: the lookup does nothing
     choose(CSchneeWindGrid::kAnnex, 0);
     responder.modals.clear();
-    dlg.GetDlgItem(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->Fire();
     EXPECT_TRUE(responder.modals.empty());
 }
 
@@ -265,8 +265,8 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
         LKDlg dlg;
         dlg.SetData(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
-        EXPECT_EQ(dlg.GetDlgItem(LKDlg::kGammaSup)->GetCheck(), 0);
-        EXPECT_FALSE(dlg.GetDlgItem(LKDlg::kHeight)->IsWindowVisible());
+        EXPECT_EQ(dlg.get_dlg_item(LKDlg::kGammaSup)->GetCheck(), 0);
+        EXPECT_FALSE(dlg.get_dlg_item(LKDlg::kHeight)->is_window_visible());
         dlg.OnOK();
         EXPECT_EQ(dlg.Result(), ui::IDOK);
         EXPECT_EQ(data.GInfFactor, 1.0);
@@ -275,7 +275,7 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
         LKDlg dlg;
         dlg.SetData(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
-        dlg.GetDlgItem(LKDlg::kGammaSup)->SetCheck(1);
+        dlg.get_dlg_item(LKDlg::kGammaSup)->SetCheck(1);
         dlg.UpdateData(true);
         // a number edited in the grid, the norm changed while the dialog is open
         dlg.m_grid.SetCellInt(2, CLKGrid::kColNumber, 1);
@@ -293,7 +293,7 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
         LKDlg dlg;
         dlg.SetData(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
-        dlg.GetDlgItem(LKDlg::kGammaSup)->SetCheck(1);
+        dlg.get_dlg_item(LKDlg::kGammaSup)->SetCheck(1);
         dlg.OnOK();
         EXPECT_NEAR(data.GInfFactor, 1.5 / 1.35, 1e-15);
     }

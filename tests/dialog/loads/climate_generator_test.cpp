@@ -37,7 +37,7 @@ protected:
 
 TEST_F(Generator, RowsShowTheHouseOfTheBlock)
 {
-    ASSERT_EQ(grid().GetRowCount(), CKlimaHausGrid::kRowCount);
+    ASSERT_EQ(grid().get_row_count(), CKlimaHausGrid::kRowCount);
     EXPECT_EQ(grid().GetItemText(CKlimaHausGrid::kCatchmentWidth, 0), "Lasteinzugsbreite");
     EXPECT_EQ(grid().GetCellValue(CKlimaHausGrid::kPitch, 1).GetValue(), 25.0);
     EXPECT_EQ(grid().GetCellChoice(CKlimaHausGrid::kRoofForm, 1), CKlimaHausGrid::kParapet);
@@ -91,7 +91,7 @@ TEST_F(Generator, CancelRestoresTheNormChangedInTheSnowAndWindDialog)
         sw.OnOK();
         return sw.Result();
     };
-    dlg.GetDlgItem(KlimaLast::kClimateLoads)->Fire();
+    dlg.get_dlg_item(KlimaLast::kClimateLoads)->Fire();
     ASSERT_EQ(responder.modals, std::vector<std::string>{"CSchneeWindDlg"});
     EXPECT_EQ(block.NormEC, 0);
     grid().SetCellValue(CKlimaHausGrid::kPitch, 1, CFormulaValue(40.0));

@@ -25,7 +25,7 @@ TEST(ZoneFile, GrammarOfWordsFieldsAndComments)
         "\"Bayern\" \"Landkreis A\" \"x\" \"Markt Ober dorf\" \"1\"\n"
         "\"Bayern\" \"Landkreis A\" \"x\" \"Zweiter Ort\" \"2a\" trailing words\" \"Sachsen\" \"K\" \"x\" \"T\" "
         "\"open\n";
-    const auto records = ParseZoneText(text);
+    const auto records = parse_zone_text(text);
     ASSERT_EQ(records.size(), 5u);
     // runs of blanks, tabs and line ends inside a field become single blanks
     EXPECT_EQ(records[0].town, "Markt Ober dorf");
@@ -46,7 +46,7 @@ TEST(ZoneFile, WordsOfAnyLengthAreRead)
 {
     // a word of 300 characters (the old reader took at most 99)
     const std::string longTown(300, 'o');
-    const auto records = ParseZoneText("\"Bayern\" \"K\" \"x\" \"" + longTown + "\" \"3\"");
+    const auto records = parse_zone_text("\"Bayern\" \"K\" \"x\" \"" + longTown + "\" \"3\"");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].town, longTown);
     EXPECT_EQ(records[0].zone, "3");
@@ -54,21 +54,21 @@ TEST(ZoneFile, WordsOfAnyLengthAreRead)
 
 TEST(ZoneFile, ListsAndLookup)
 {
-    const auto records = ParseZoneText(
+    const auto records = parse_zone_text(
         "\"bayern\" \"Kreis A\" \"x\" \"Ort 1\" \"1\" \"Bayern\" \"Kreis B\" \"x\" \"Ort 2\" \"2\" "
         "\"Bayern\" \"Kreis A\" \"x\" \"Ort 3\" \"2a\" \"Bayern\" \"Kreis A\" \"x\" \"Ort 1\" \"3\" "
         "\"THÜRINGEN\" \"Kreis T\" \"x\" \"Ort T\" \"2\"");
-    const CKlimaTableNode districts = ZoneDistrictList(records, "Bayern");
+    const CKlimaTableNode districts = zone_district_list(records, "Bayern");
     ASSERT_EQ(districts.Count(), 2);
     EXPECT_EQ(districts.texts[0], "Kreis A");  // listed once, at its first place
     EXPECT_EQ(districts.texts[1], "Kreis B");
-    const CKlimaTableNode towns = ZoneTownList(records, "BAYERN", "kreis a");
+    const CKlimaTableNode towns = zone_town_list(records, "BAYERN", "kreis a");
     ASSERT_EQ(towns.Count(), 2);
     EXPECT_EQ(towns.texts[1], "Ort 3");
-    EXPECT_EQ(FindZoneOf(records, "Bayern", "Kreis A", "Ort 1"), "1");  // the first record wins
-    EXPECT_EQ(FindZoneOf(records, "Thüringen", "Kreis T", "Ort T"), "2");
-    EXPECT_EQ(FindZoneOf(records, "Bayern", "Kreis A", "Nirgendwo"), "");
-    const CKlimaTableNode states = ZoneStateList();
+    EXPECT_EQ(find_zone_of(records, "Bayern", "Kreis A", "Ort 1"), "1");  // the first record wins
+    EXPECT_EQ(find_zone_of(records, "Thüringen", "Kreis T", "Ort T"), "2");
+    EXPECT_EQ(find_zone_of(records, "Bayern", "Kreis A", "Nirgendwo"), "");
+    const CKlimaTableNode states = zone_state_list();
     ASSERT_EQ(states.Count(), 17);
     EXPECT_EQ(states.texts[4], "Bremen");
     EXPECT_EQ(states.texts[5], "Berlin");
@@ -77,18 +77,18 @@ TEST(ZoneFile, ListsAndLookup)
 
 TEST(ZoneFile, ShippedSampleFilesAreReadable)
 {
-    for (const std::string& file : {SnowZoneFile(), WindZoneFile()}) {
+    for (const std::string& file : {snow_zone_file(), wind_zone_file()}) {
         std::vector<ZoneRecord> records;
         std::string error;
-        ASSERT_TRUE(ReadZoneRecords(file, records, &error)) << file << ": " << error;
+        ASSERT_TRUE(read_zone_records(file, records, &error)) << file << ": " << error;
         EXPECT_GE(records.size(), 5u) << file;
         for (const ZoneRecord& r : records) {
-            EXPECT_GT(ZoneStateList().IndexOfText(r.state, -1), 0) << r.state;
+            EXPECT_GT(zone_state_list().IndexOfText(r.state, -1), 0) << r.state;
             EXPECT_FALSE(r.zone.empty());
         }
     }
     std::vector<ZoneRecord> none;
-    EXPECT_FALSE(ReadZoneRecords("/nonexistent/zones.dat", none));
+    EXPECT_FALSE(read_zone_records("/nonexistent/zones.dat", none));
 }
 
 TEST(KlimaTableNode, PositionsCodesAndTexts)
@@ -109,9 +109,9 @@ TEST(KlimaTableNode, PositionsCodesAndTexts)
     ui::CControl combo(1, ui::ControlKind::ComboBox);
     list.FillComboBox(&combo, -1);
     EXPECT_EQ(combo.GetCount(), 2);
-    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(combo.get_cur_sel(), -1);
     list.FillComboBox(&combo, 1);
-    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_EQ(combo.get_cur_sel(), 1);
     list.FillComboBox(nullptr, 1);
 }
 
@@ -161,10 +161,10 @@ TEST(RoofLoads, MissingLibraryOrExportGivesAMessageAndNoValue)
 {
     ui::ScriptedResponder responder;
     MissingLibrary missing;
-    RoofLoadLibrary* previous = SetRoofLoadLibrary(&missing);
+    RoofLoadLibrary* previous = set_roof_load_library(&missing);
     EXPECT_FALSE(CalcSchneelastSK(0, 100.0, 1, 1, 5).has_value());
     EXPECT_FALSE(CalcWindlastQ(0, 3, 13.0, 1.0, 1, 1).has_value());
-    SetRoofLoadLibrary(previous);
+    set_roof_load_library(previous);
     ASSERT_EQ(responder.boxes.size(), 2u);
     EXPECT_EQ(responder.boxes[0], "Die dll 'libroofcalc.so' wurde nicht gefunden!");
     EXPECT_EQ(responder.boxes[1],

@@ -137,13 +137,13 @@ TEST(ImportLost, RemovingAPositionNodeEmptiesAllItsValues)
     dlg.m_texts = {"Decke\\Auflager A\\max Az [kN] = 62.50", "Decke\\Auflager B\\max Az [kN] = 80.00",
                    "Wand\\Kopf\\N [kN] = 12.00"};
     ASSERT_TRUE(dlg.OnInitDialog());
-    const auto& items = dlg.GetDlgItem(CImportLostDlg::kTree)->TreeItems();
+    const auto& items = dlg.get_dlg_item(CImportLostDlg::kTree)->tree_items();
     ASSERT_EQ(items.size(), 8u);  // Decke, A, value, B, value, Wand, Kopf, value
     EXPECT_EQ(items[0].text, "Decke");
     dlg.on_remove_item(items[0].id);
     EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"", "", "Wand\\Kopf\\N [kN] = 12.00"}));
-    EXPECT_EQ(dlg.GetDlgItem(CImportLostDlg::kTree)->TreeItems().size(), 3u);
-    dlg.GetDlgItem(CImportLostDlg::kRemoveAll)->Fire();
+    EXPECT_EQ(dlg.get_dlg_item(CImportLostDlg::kTree)->tree_items().size(), 3u);
+    dlg.get_dlg_item(CImportLostDlg::kRemoveAll)->Fire();
     EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(dlg.Result(), ui::IDOK);
 }
@@ -153,13 +153,13 @@ TEST(ImportLost, RemovingAPositionNodeEmptiesAllItsValues)
 TEST(ImportLost, OpensSelectedAndRemovesThroughThePopupMenu)
 {
     CImportLostDlg dlg;
-    EXPECT_NE(dlg.GetDlgItem(CImportLostDlg::kInfo)->GetWindowText().find("\"Alle entfernen\""), std::string::npos);
-    EXPECT_EQ(dlg.GetDlgItem(CImportLostDlg::kHint)->GetWindowText().rfind("HINWEIS: ", 0), 0u);
+    EXPECT_NE(dlg.get_dlg_item(CImportLostDlg::kInfo)->get_window_text().find("\"Alle entfernen\""), std::string::npos);
+    EXPECT_EQ(dlg.get_dlg_item(CImportLostDlg::kHint)->get_window_text().rfind("HINWEIS: ", 0), 0u);
     EXPECT_TRUE(dlg.context_menu().empty());  // nothing to remove yet
     dlg.m_texts = {"Decke\\Auflager A\\max Az [kN] = 62.50", "", "Wand\\N [kN] = 12.00"};
     ASSERT_TRUE(dlg.OnInitDialog());
-    ui::CControl& tree = *dlg.GetDlgItem(CImportLostDlg::kTree);
-    ASSERT_EQ(tree.selected_item(), tree.TreeItems().front().id);
+    ui::CControl& tree = *dlg.get_dlg_item(CImportLostDlg::kTree);
+    ASSERT_EQ(tree.selected_item(), tree.tree_items().front().id);
     EXPECT_EQ(dlg.context_menu(), std::vector<std::string>{"Übernahme entfernen"});
     const int wandValue = tree.find_child_item(tree.find_child_item(0, "Wand"), "N [kN] = 12.00");
     ASSERT_NE(wandValue, 0);
@@ -174,29 +174,29 @@ TEST(ImportLost, OpensSelectedAndRemovesThroughThePopupMenu)
 TEST(ImportLost, ShownByTheVariableDefinitions)
 {
     sys::TempFolder folder;
-    KVR_HostReset();
-    KVR_HostSetPosition((folder.path() + "/Pos1.kvx").c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position((folder.path() + "/Pos1.kvx").c_str(), nullptr);
     install_lost_imports_dialog();
     for (const bool removeAll : {false, true}) {
         ui::ScriptedResponder responder;
         responder.modalScript = [&](ui::CDialog& d) {
-            EXPECT_EQ(d.GetDlgItem(CImportLostDlg::kTree)->TreeItems().front().text, "Alt");
+            EXPECT_EQ(d.get_dlg_item(CImportLostDlg::kTree)->tree_items().front().text, "Alt");
             if (!removeAll) return static_cast<int>(ui::IDCANCEL);
-            d.GetDlgItem(CImportLostDlg::kRemoveAll)->Fire();
+            d.get_dlg_item(CImportLostDlg::kRemoveAll)->Fire();
             return d.Result();
         };
         CVarDef list;
         list.SetSize(2);
         list.SetEntryType(0, CVarDefEntry::Import);
-        static_cast<CVarDefImport*>(list.GetAt(0))->record.varPath = "Alt\\A";
+        static_cast<CVarDefImport*>(list.get_at(0))->record.varPath = "Alt\\A";
         list.SetEntryType(1, CVarDefEntry::Import);
-        static_cast<CVarDefImport*>(list.GetAt(1))->record.varPath = "Alt\\B";
+        static_cast<CVarDefImport*>(list.get_at(1))->record.varPath = "Alt\\B";
         list.Update();
         EXPECT_EQ(responder.modals, std::vector<std::string>{"CImportLostDlg"});
         EXPECT_EQ(list.GetSize(), removeAll ? 0 : 2);
     }
     set_lost_imports_prompt(nullptr);
-    KVR_HostReset();
+    kvr_host_reset();
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ class ImportFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KVR_HostReset();
-        KVR_HostSetPosition((folder.path() + "/Self.kvx").c_str(), folder.path().c_str());
+        kvr_host_reset();
+        kvr_host_set_position((folder.path() + "/Self.kvx").c_str(), folder.path().c_str());
         const int32_t doc = KVDOM_CreateDoc("P1");
         const int32_t root = KVDOM_GetRootElement(doc);
         KVDOM_SetString(root, "progname", "LintraDINr");
@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(KVDOM_SaveDocAs(doc, (folder.path() + "/P1.kvx").c_str()), 1);
         KVDOM_CloseDoc(doc);
     }
-    void TearDown() override { KVR_HostReset(); }
+    void TearDown() override { kvr_host_reset(); }
     sys::TempFolder folder;
 };
 
@@ -97,7 +97,7 @@ TEST_F(ImportFolder, PathsFromADocumentNeverLeaveTheProjectFolder)
 {
     // a copy of P1 one folder up must not be reachable through the path
     std::filesystem::create_directory(folder.path() + "/project");
-    KVR_HostSetPosition((folder.path() + "/project/Self.kvx").c_str(), (folder.path() + "/project").c_str());
+    kvr_host_set_position((folder.path() + "/project/Self.kvx").c_str(), (folder.path() + "/project").c_str());
     ImportData data;
     data.value = 1.0;
     for (const char* path : {"../P1\\F\\V", "/etc/passwd\\F\\V", "..\\F\\V"}) {
@@ -105,8 +105,8 @@ TEST_F(ImportFolder, PathsFromADocumentNeverLeaveTheProjectFolder)
         EXPECT_EQ(data.Refresh(), ImportData::kNoDocument) << path;
         EXPECT_EQ(data.value, 1.0);
     }
-    EXPECT_EQ(ResolvePositionFile("P1.kvx"), folder.path() + "/project/P1.kvx");
-    EXPECT_EQ(ResolvePositionFile("a/b.kvx"), "");
+    EXPECT_EQ(resolve_position_file("P1.kvx"), folder.path() + "/project/P1.kvx");
+    EXPECT_EQ(resolve_position_file("a/b.kvx"), "");
 }
 
 TEST(TranslatedFormat, ATranslationWithOtherConversionsIsNotUsed)

@@ -48,19 +48,19 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
-        KVR_HostReset();
+        sys::reload_settings();
+        kvr_host_reset();
         write_position("12 OG", true, 62.5);
         write_position("Leer", false, 0.0);
-        KVR_HostSetPosition((folder.path() + "/Eigene.kvx").c_str(), nullptr);
+        kvr_host_set_position((folder.path() + "/Eigene.kvx").c_str(), nullptr);
         DlgSimpleImportVal::s_lastPosition.clear();
         DlgSimpleImportVal::s_lastTreePath.clear();
     }
     void TearDown() override
     {
-        KVR_HostReset();
+        kvr_host_reset();
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void write_position(const std::string& name, bool withExports, double az)
     {
@@ -110,18 +110,18 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
     EXPECT_EQ(dialog.positions()[1].name, "Leer");
     EXPECT_EQ(dialog.positions()[0].program.rfind("KV-", 0), 0u) << dialog.positions()[0].program;
 
-    ui::CControl& list = *dialog.GetDlgItem(CImportPicker::kPositions);
-    ui::CControl& tree = *dialog.GetDlgItem(CImportPicker::kValues);
-    list.SetCurSel(row_of(dialog, "Leer"));
+    ui::CControl& list = *dialog.get_dlg_item(CImportPicker::kPositions);
+    ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
+    list.set_cur_sel(row_of(dialog, "Leer"));
     list.Fire();
-    ASSERT_EQ(tree.TreeItems().size(), 1u);
-    EXPECT_EQ(tree.TreeItems()[0].text, "Die Datei 'Leer.kvx' exportiert keine Ergebnisse!");
+    ASSERT_EQ(tree.tree_items().size(), 1u);
+    EXPECT_EQ(tree.tree_items()[0].text, "Die Datei 'Leer.kvx' exportiert keine Ergebnisse!");
 
-    list.SetCurSel(row_of(dialog, "12 OG"));
+    list.set_cur_sel(row_of(dialog, "12 OG"));
     list.Fire();
     // values of an element before its sub-folders; the position's name is not a node
-    ASSERT_EQ(tree.TreeItems().size(), 4u);
-    EXPECT_EQ(tree.TreeItems()[0].text, "Länge [m] =  10.00");
+    ASSERT_EQ(tree.tree_items().size(), 4u);
+    EXPECT_EQ(tree.tree_items()[0].text, "Länge [m] =  10.00");
     EXPECT_EQ(tree_item_path(tree, 4), "Auflager A\\min Az [kN] =  -3.00");
 
     // a double-click on the folder takes every value below it
@@ -172,7 +172,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     dialog.SetData(&data);
     ASSERT_TRUE(dialog.OnInitDialog());
     // the position of the last import is shown, its value bold and selected
-    ui::CControl& tree = *dialog.GetDlgItem(CImportPicker::kValues);
+    ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
     const int maxAz = item_of(tree, "Auflager A\\max Az [kN] =  62.50");
     ASSERT_NE(maxAz, 0);
     EXPECT_TRUE(tree.tree_item_bold(maxAz));
@@ -189,9 +189,9 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
 
     // taking the folder adds only what is not taken; releasing it releases all
     tree.select_item(item_of(tree, "Auflager A"));
-    dialog.GetDlgItem(DlgImportVal::kTake)->Fire();
+    dialog.get_dlg_item(DlgImportVal::kTake)->Fire();
     EXPECT_EQ(dialog.m_taken.size(), 2u);
-    dialog.GetDlgItem(DlgImportVal::kRelease)->Fire();
+    dialog.get_dlg_item(DlgImportVal::kRelease)->Fire();
     EXPECT_TRUE(dialog.m_taken.empty());
     EXPECT_FALSE(tree.tree_item_bold(maxAz));
 
@@ -206,9 +206,9 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     again.OnInitDialog();
     again.m_grid.OnMenuCommand(1, 0, ImportValGrid::kDeleteValue);
     EXPECT_TRUE(again.m_taken.empty());
-    EXPECT_FALSE(again.GetDlgItem(CImportPicker::kValues)->tree_item_bold(maxAz));
+    EXPECT_FALSE(again.get_dlg_item(CImportPicker::kValues)->tree_item_bold(maxAz));
     tree.select_item(0);
-    again.GetDlgItem(DlgImportVal::kReleaseAll)->Fire();
+    again.get_dlg_item(DlgImportVal::kReleaseAll)->Fire();
     again.OnOK();
     EXPECT_TRUE(data.m_varDef.entries.empty());
 }
@@ -220,9 +220,9 @@ TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
     {
         DlgSimpleImportVal dialog;
         ASSERT_TRUE(dialog.OnInitDialog());
-        ui::CControl& list = *dialog.GetDlgItem(CImportPicker::kPositions);
-        ui::CControl& tree = *dialog.GetDlgItem(CImportPicker::kValues);
-        list.SetCurSel(row_of(dialog, "12 OG"));
+        ui::CControl& list = *dialog.get_dlg_item(CImportPicker::kPositions);
+        ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
+        list.set_cur_sel(row_of(dialog, "12 OG"));
         list.Fire();
         tree.select_item(item_of(tree, "Auflager A"));
         dialog.OnOK();
@@ -239,8 +239,8 @@ TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
     // the next time the position and the value are selected again
     DlgSimpleImportVal next;
     ASSERT_TRUE(next.OnInitDialog());
-    ui::CControl& tree = *next.GetDlgItem(CImportPicker::kValues);
-    EXPECT_EQ(next.GetDlgItem(CImportPicker::kPositions)->GetCurSel(), row_of(next, "12 OG"));
+    ui::CControl& tree = *next.get_dlg_item(CImportPicker::kValues);
+    EXPECT_EQ(next.get_dlg_item(CImportPicker::kPositions)->get_cur_sel(), row_of(next, "12 OG"));
     EXPECT_EQ(tree_item_path(tree, tree.selected_item()), "Auflager A\\min Az [kN] =  -3.00");
 }
 
@@ -272,7 +272,7 @@ protected:
     void calculate(const std::string& name)
     {
         const std::string file = folder.path() + "/" + name + ".kvx";
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_set_position(file.c_str(), nullptr);
         Position pos;
         pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
         ASSERT_NE(pos.m_hDoc, 0);
@@ -285,7 +285,7 @@ protected:
     void open(const std::string& name)
     {
         const std::string file = folder.path() + "/" + name + ".kvx";
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_set_position(file.c_str(), nullptr);
         carrier.m_hDoc = KVDOM_OpenDoc(file.c_str());
         ASSERT_NE(carrier.m_hDoc, 0);
         carrier.ReadData(carrier.m_hDoc);
@@ -312,7 +312,7 @@ TEST_F(Takeover, OverviewShowsTheTakeoversAndCancelPutsBackListAndActions)
     dialog.SetVarTable(&carrier.m_varTable);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLUGrid& grid = dialog.m_grid;
-    ASSERT_EQ(grid.GetRowCount(), 2);
+    ASSERT_EQ(grid.get_row_count(), 2);
     EXPECT_EQ(grid.GetCellText(1, CLUGrid::kColDesc), "Pos. Quelle, Auflager B");
     EXPECT_EQ(grid.GetCellCheck(1, CLUGrid::kColActive), 1);
     // a point load: the length is not edited
@@ -335,7 +335,7 @@ TEST_F(Takeover, EmptyListCallsTheEditorForTakeoverOneAndKeepsRowsWithoutSource)
     dialog.SetData(&carrier);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLUGrid& grid = dialog.m_grid;
-    EXPECT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.get_row_count(), 2);
     std::vector<std::string> offered;
     responder.modalScript = [&offered](ui::CDialog& d) {
         auto& edit = dynamic_cast<CLUEditDlg&>(d);
@@ -361,51 +361,51 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
     dialog.SetData(&carrier, &list()[0], &list());
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.m_title, "Lastübernahme von Position: 'Quelle'");
-    ui::CControl& supports = *dialog.GetDlgItem(CLUEditDlg::kSupports);
+    ui::CControl& supports = *dialog.get_dlg_item(CLUEditDlg::kSupports);
     ASSERT_GE(supports.GetCount(), 3);
-    EXPECT_EQ(supports.GetItem(supports.GetCurSel()), "Auflager B");
-    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kFactor)->GetWindowText(), "1.00");
-    EXPECT_GT(dialog.GetDlgItem(CLUEditDlg::kDirections)->GetCount(), 0);
+    EXPECT_EQ(supports.get_item(supports.get_cur_sel()), "Auflager B");
+    EXPECT_EQ(dialog.get_dlg_item(CLUEditDlg::kFactor)->get_window_text(), "1.00");
+    EXPECT_GT(dialog.get_dlg_item(CLUEditDlg::kDirections)->GetCount(), 0);
     // beam on beam: the sketch of that pair alone
-    EXPECT_TRUE(dialog.GetDlgItem(CLUEditDlg::kPicture579)->IsWindowVisible());
-    EXPECT_FALSE(dialog.GetDlgItem(CLUEditDlg::kPicture596)->IsWindowVisible());
-    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kWarning)->GetWindowText(), "");
-    EXPECT_GE(dialog.m_grid.GetRowCount(), 2);
+    EXPECT_TRUE(dialog.get_dlg_item(CLUEditDlg::kPicture579)->is_window_visible());
+    EXPECT_FALSE(dialog.get_dlg_item(CLUEditDlg::kPicture596)->is_window_visible());
+    EXPECT_EQ(dialog.get_dlg_item(CLUEditDlg::kWarning)->get_window_text(), "");
+    EXPECT_GE(dialog.m_grid.get_row_count(), 2);
 
     // a factor of 2: 2 * 62.5 = 125 kN at once
-    dialog.GetDlgItem(CLUEditDlg::kFactor)->SetWindowText("2,0");
+    dialog.get_dlg_item(CLUEditDlg::kFactor)->set_window_text("2,0");
     EXPECT_TRUE(dialog.Recalculate(false));
     EXPECT_NEAR(taken_load(), 125.0, 0.01);
     // a factor that is no number keeps the factor held (never zeroes the loads)
-    dialog.GetDlgItem(CLUEditDlg::kFactor)->SetWindowText("zwei");
+    dialog.get_dlg_item(CLUEditDlg::kFactor)->set_window_text("zwei");
     dialog.Recalculate(false);
     EXPECT_NEAR(taken_load(), 125.0, 0.01);
 
     // the outer support: 0.375 * 10 * 5 = 18.75 kN
-    supports.SetCurSel(0);
+    supports.set_cur_sel(0);
     supports.Fire();
-    EXPECT_EQ(list()[0].auflager, supports.GetItem(0));
+    EXPECT_EQ(list()[0].auflager, supports.get_item(0));
     EXPECT_NEAR(taken_load(), 2.0 * 18.75, 0.01);
 
     // both load kinds off: the beam distance 1.0; a module of two alternative groups is warned of
-    dialog.GetDlgItem(CLUEditDlg::kPointLoad)->SetCheck(0);
-    dialog.GetDlgItem(CLUEditDlg::kLineLoad)->SetCheck(0);
+    dialog.get_dlg_item(CLUEditDlg::kPointLoad)->SetCheck(0);
+    dialog.get_dlg_item(CLUEditDlg::kLineLoad)->SetCheck(0);
     carrier.m_sModuleName = "lintrb2";
     dialog.Recalculate(false);
     EXPECT_EQ(list()[0].e, 1.0);
-    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kWarning)->GetWindowText(),
+    EXPECT_EQ(dialog.get_dlg_item(CLUEditDlg::kWarning)->get_window_text(),
               "Achtung, bei dieser Positon sind lediglich 2 Alternativgruppen möglich");
 
     // another source: its supports, the first mapping mode again
-    dialog.GetDlgItem(CLUEditDlg::kMode0 + 3)->SetCheck(1);
+    dialog.get_dlg_item(CLUEditDlg::kMode0 + 3)->SetCheck(1);
     dialog.on_mode(3);
     EXPECT_EQ(list()[0].einwModus, 3);
-    ui::CControl& positions = *dialog.GetDlgItem(CLUEditDlg::kPositions);
-    positions.SetCurSel(find_position_row(dialog.positions(), "Leer", true));
+    ui::CControl& positions = *dialog.get_dlg_item(CLUEditDlg::kPositions);
+    positions.set_cur_sel(find_position_row(dialog.positions(), "Leer", true));
     positions.Fire();
     EXPECT_EQ(list()[0].position, "Leer");
     EXPECT_EQ(list()[0].einwModus, 0);
-    EXPECT_EQ(dialog.GetDlgItem(CLUEditDlg::kMode0)->GetCheck(), 1);
+    EXPECT_EQ(dialog.get_dlg_item(CLUEditDlg::kMode0)->GetCheck(), 1);
     EXPECT_EQ(supports.GetCount(), 0);  // "Leer" exports nothing
 
     dialog.OnCancel();
@@ -423,7 +423,7 @@ TEST_F(Takeover, EditorOkKeepsTheLoadsOfTheFactorShown)
     CLUEditDlg dialog;
     dialog.SetData(&carrier, &list()[0], &list());
     ASSERT_TRUE(dialog.OnInitDialog());
-    dialog.GetDlgItem(CLUEditDlg::kFactor)->SetWindowText("3");
+    dialog.get_dlg_item(CLUEditDlg::kFactor)->set_window_text("3");
     dialog.OnOK();
     ASSERT_TRUE(dialog.Ended());
     EXPECT_EQ(list()[0].Faktor, 3.0);
@@ -436,7 +436,7 @@ TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
     dialog.SetData(&carrier, &list()[0]);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLULoadsGrid& grid = dialog.m_grid;
-    ASSERT_EQ(grid.GetRowCount(), 2);
+    ASSERT_EQ(grid.get_row_count(), 2);
     EXPECT_EQ(grid.GetItemText(1, CLULoadsGrid::kColValue0 + 2), "\\ql \\b 62.50 kN");
     EXPECT_EQ(grid.GetItemText(1, CLULoadsGrid::kColValue0), "");
     EXPECT_FALSE(grid.IsCellEditable(1, CLULoadsGrid::kColAction));
@@ -463,7 +463,7 @@ TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
     CLULoadsDlg empty;
     empty.SetData(&carrier, &list()[0]);
     empty.OnInitDialog();
-    EXPECT_EQ(empty.m_grid.GetRowCount(), 2);
+    EXPECT_EQ(empty.m_grid.get_row_count(), 2);
     empty.OnOK();
     EXPECT_TRUE(list()[0].m_load.empty());
 }
@@ -509,7 +509,7 @@ struct Actions : public ::testing::Test {
 TEST_F(Actions, GridRowsGroupsCategoriesAndTheEmptyRow)
 {
     CLKGrid& grid = dialog.m_grid;
-    ASSERT_EQ(grid.GetRowCount(), 4);  // header, two actions, one empty row
+    ASSERT_EQ(grid.get_row_count(), 4);  // header, two actions, one empty row
     EXPECT_EQ(grid.GetCellInt(1, CLKGrid::kColNumber), 1);
     // a permanent action (norm group 0) gets no category, class, mark or group
     EXPECT_FALSE(grid.IsCellEditable(1, CLKGrid::kColCategory));
@@ -525,7 +525,7 @@ TEST_F(Actions, GridRowsGroupsCategoriesAndTheEmptyRow)
     // a number typed into the empty row adds a row and an action
     grid.SetCellInt(3, CLKGrid::kColNumber, 7);
     grid.OnCellChanged(3, CLKGrid::kColNumber, kKindInt);
-    EXPECT_EQ(grid.GetRowCount(), 5);
+    EXPECT_EQ(grid.get_row_count(), 5);
     ASSERT_EQ(data.einwirkungen.size(), 3u);
     EXPECT_EQ(data.einwirkungen[2].einw, 7);
     // a number cleared to nothing becomes 1
@@ -555,8 +555,8 @@ TEST_F(Actions, SettingsTheHeightAndCancel)
     LKDlg second;
     second.SetData(&data);
     ASSERT_TRUE(second.OnInitDialog());
-    EXPECT_EQ(second.GetDlgItem(LKDlg::kGammaSup)->GetCheck(), 0);
-    EXPECT_FALSE(second.GetDlgItem(LKDlg::kHeight)->IsWindowVisible());
+    EXPECT_EQ(second.get_dlg_item(LKDlg::kGammaSup)->GetCheck(), 0);
+    EXPECT_FALSE(second.get_dlg_item(LKDlg::kHeight)->is_window_visible());
     second.OnOK();
     EXPECT_EQ(data.GInfFactor, 1.0);
     EXPECT_EQ(data.schneeHoehe, 350.0);  // hidden, written back unchanged
@@ -574,7 +574,7 @@ TEST_F(Actions, ViewedCombinationsAreListedAndNotGeneratedAgain)
 {
     responder.modalScript = [](ui::CDialog& d) {
         auto& view = dynamic_cast<CLKKollektivDlg&>(d);
-        EXPECT_EQ(view.m_grid.GetRowCount(), static_cast<int>(view.m_grid.m_pData->kombinationen.size()) + 1);
+        EXPECT_EQ(view.m_grid.get_row_count(), static_cast<int>(view.m_grid.m_pData->kombinationen.size()) + 1);
         EXPECT_FALSE(view.m_grid.IsCellEditable(1, CLKKollektivGrid::kColRule));
         view.OnOK();
         return ui::IDOK;

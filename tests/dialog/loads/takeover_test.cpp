@@ -136,14 +136,14 @@ TEST(TakeoverRecord, DocumentFormAndItsCorrections)
 
 TEST(TakeoverRecord, SessionsAndReactionReset)
 {
-    const int before = KOMBGEN_OpenSessions();
+    const int before = kombgen_open_sessions();
     {
         std::vector<LUData> records(3);  // each with a session of its own for the source's actions
-        EXPECT_EQ(KOMBGEN_OpenSessions(), before + 3);
+        EXPECT_EQ(kombgen_open_sessions(), before + 3);
         LUData copy(records[0]);
-        EXPECT_EQ(KOMBGEN_OpenSessions(), before + 4);
+        EXPECT_EQ(kombgen_open_sessions(), before + 4);
     }
-    EXPECT_EQ(KOMBGEN_OpenSessions(), before);
+    EXPECT_EQ(kombgen_open_sessions(), before);
     LUReaction r = reaction(4, 1, {{LUReaction::Amax, 3.0}, {LUReaction::MminG, 2.0}});
     r.momentAxis = 2;
     r.ResetValues();
@@ -175,8 +175,8 @@ TEST(TakeoverSource, ModuleCodesFamiliesAndKinds)
     EXPECT_EQ(LUData::GetSourceKind("fremd"), 0);
     EXPECT_TRUE(LUData::HasLineReactions("tormb3"));
     EXPECT_FALSE(LUData::HasLineReactions("lintrb1"));
-    EXPECT_EQ(FamilyOfModule("dachx"), ModuleFamily::Roof);
-    EXPECT_EQ(FamilyOfModule("tormh1"), ModuleFamily::Column);
+    EXPECT_EQ(family_of_module("dachx"), ModuleFamily::Roof);
+    EXPECT_EQ(family_of_module("tormh1"), ModuleFamily::Column);
 }
 
 TEST(TakeoverSource, SupportFolderAxisActionAndValues)
@@ -570,8 +570,8 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
-        KVR_HostReset();
+        sys::reload_settings();
+        kvr_host_reset();
         fs::copy_file(source_dir() + "/examples/zweifeld.kvx", folder.path() + "/Quelle.kvx");
         fs::copy_file(source_dir() + "/examples/lastuebernahme.kvx", folder.path() + "/Traeger.kvx");
         // the carrying beam takes the middle support of "Quelle"
@@ -585,16 +585,16 @@ protected:
     }
     void TearDown() override
     {
-        KVR_HostReset();
+        kvr_host_reset();
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     // Opens a position as the host does (its folder is the project) and
     // calculates it with report; returns the message boxes shown.
     void calculate(const std::string& name, double uniformLoad = 0.0)
     {
         const std::string file = folder.path() + "/" + name + ".kvx";
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_set_position(file.c_str(), nullptr);
         Position pos;
         pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
         ASSERT_NE(pos.m_hDoc, 0);
@@ -615,7 +615,7 @@ protected:
     std::vector<CLoadRecord> open_carrier()
     {
         const std::string file = folder.path() + "/Traeger.kvx";
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_set_position(file.c_str(), nullptr);
         Position pos;
         pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
         pos.ReadData(pos.m_hDoc);
@@ -662,7 +662,7 @@ TEST_F(TwoPositions, MissingDamagedForeignAndCyclicSourcesAreReportedAndKeepTheL
     // keep the regenerated loads in the carrier
     {
         const std::string file = folder.path() + "/Traeger.kvx";
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_set_position(file.c_str(), nullptr);
         Position pos;
         pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
         pos.ReadData(pos.m_hDoc);
@@ -708,7 +708,7 @@ TEST_F(TwoPositions, FactorAndSortOfGeneratedLoads)
 {
     calculate("Quelle");
     const std::string file = folder.path() + "/Traeger.kvx";
-    KVR_HostSetPosition(file.c_str(), nullptr);
+    kvr_host_set_position(file.c_str(), nullptr);
     Position pos;
     pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
     pos.ReadData(pos.m_hDoc);
@@ -741,14 +741,14 @@ TEST(TakeoverList, TheActionsAreWrittenAgainOnlyWhenTheTakeoversChanged)
              list.Add(more);
          },
          true, 2},
-        {"removed", [](LUDataArray& list) { list.RemoveAt(0); }, true, 0},
+        {"removed", [](LUDataArray& list) { list.remove_at(0); }, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sys::TempFolder folder;
         const std::string file = folder.path() + "/Traeger.kvx";
         fs::copy_file(source_dir() + "/examples/lastuebernahme.kvx", file);
-        KVR_HostSetPosition(file.c_str(), nullptr);  // the source is not in this project
+        kvr_host_set_position(file.c_str(), nullptr);  // the source is not in this project
         ui::ScriptedResponder responder;
         Position pos;
         pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
@@ -783,7 +783,7 @@ TEST(TakeoverList, TheActionsAreWrittenAgainOnlyWhenTheTakeoversChanged)
             EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(pos.m_hDoc, "input\\lastUebernahme\\lu\\load"), "ltype"), 10);
         }
         KVDOM_CloseDoc(pos.m_hDoc);
-        KVR_HostReset();
+        kvr_host_reset();
     }
 }
 
@@ -793,7 +793,7 @@ TEST_F(TwoPositions, ATakeoverRegeneratedOnOpeningWritesTheActionsAgain)
 {
     calculate("Quelle");
     const std::string file = folder.path() + "/Traeger.kvx";
-    KVR_HostSetPosition(file.c_str(), nullptr);
+    kvr_host_set_position(file.c_str(), nullptr);
     Position pos;
     pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
     pos.ReadData(pos.m_hDoc);  // the stale 1.0 kN becomes 62.5 kN

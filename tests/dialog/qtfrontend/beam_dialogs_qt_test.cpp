@@ -64,12 +64,12 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void TearDown() override
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     static std::string Example(const std::string& name)
     {
@@ -84,28 +84,28 @@ protected:
         ausg.SetData(&data);
         ausg.OnInitDialog();
         COptionGrid& g = ausg.m_grid;
-        for (int row = 0; row < g.GetRowCount(); ++row) {
-            if (g.GetCellKind(row, 1) == kKindCheck && !g.GetCellCheck(row, 1)) g.PressSpace(row, 1);
+        for (int row = 0; row < g.get_row_count(); ++row) {
+            if (g.GetCellKind(row, 1) == kKindCheck && !g.GetCellCheck(row, 1)) g.press_space(row, 1);
             if (g.GetCellKind(row, 1) == kKindList)
-                g.ChooseComboEntry(row, 1, static_cast<int>(g.m_choices[row]->size()) - 1);
+                g.choose_combo_entry(row, 1, static_cast<int>(g.m_choices[row]->size()) - 1);
         }
         if (screenshots) save_dialog(ausg, "beam_ausg.png");
         ausg.OnOK();
         PlotDlg plot;
         plot.SetData(&data);
         plot.OnInitDialog();
-        for (int row = 0; row < plot.m_grid.GetRowCount(); ++row)
-            if (!plot.m_grid.GetCellCheck(row, 1)) plot.m_grid.PressSpace(row, 1);
+        for (int row = 0; row < plot.m_grid.get_row_count(); ++row)
+            if (!plot.m_grid.GetCellCheck(row, 1)) plot.m_grid.press_space(row, 1);
         plot.OnOK();
         GebrDlg gebr;
         gebr.SetData(&data);
         gebr.OnInitDialog();
         for (int row : {1, 2})
-            if (!gebr.m_deflection.GetCellCheck(row, 1)) gebr.m_deflection.PressSpace(row, 1);
+            if (!gebr.m_deflection.GetCellCheck(row, 1)) gebr.m_deflection.press_space(row, 1);
         for (int row : {2, 3})
-            if (!gebr.m_cracks.GetCellCheck(row, 1)) gebr.m_cracks.PressSpace(row, 1);
+            if (!gebr.m_cracks.GetCellCheck(row, 1)) gebr.m_cracks.press_space(row, 1);
         for (int row : {0, 4})
-            if (!gebr.m_stresses.GetCellCheck(row, 1)) gebr.m_stresses.PressSpace(row, 1);
+            if (!gebr.m_stresses.GetCellCheck(row, 1)) gebr.m_stresses.press_space(row, 1);
         if (screenshots) save_dialog(gebr, "beam_gebr.png");
         gebr.OnOK();
         TragDlg trag;
@@ -127,13 +127,13 @@ protected:
     // Calculates the position file with its report; true when the run ended normally.
     static bool Calculate(const std::string& file)
     {
-        void* library = sys::LoadLibraryByName("lintraDINr");
-        auto entry = reinterpret_cast<CalcEntry>(sys::FindSymbol(library, "LINTRA_Calc"));
+        void* library = sys::load_library_by_name("lintraDINr");
+        auto entry = reinterpret_cast<CalcEntry>(sys::find_symbol(library, "LINTRA_Calc"));
         if (!entry) return false;
         const int32_t doc = KVDOM_OpenDoc(file.c_str());
         if (doc == 0) return false;
-        KVR_HostReset();
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_reset();
+        kvr_host_set_position(file.c_str(), nullptr);
         {
             sys::RunTempScope run;
             entry(doc, 1);
@@ -142,7 +142,7 @@ protected:
         const bool ok = KVDOM_GetIntWithDefault(result, "abbruch", -1, 1) == 0;
         KVDOM_SaveDoc(doc);
         KVDOM_CloseDoc(doc);
-        KVR_HostReset();
+        kvr_host_reset();
         return ok;
     }
     // The example copied, every check switched on, written and calculated.
@@ -202,9 +202,9 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     // A load case's record chosen in the tree, then the deflection line.
-    ui::CControl& tree = *page.GetDlgItem(ResultsDlg::kTree);
+    ui::CControl& tree = *page.get_dlg_item(ResultsDlg::kTree);
     auto record_item = [&](const std::string& part) {
-        for (const auto& item : tree.TreeItems())
+        for (const auto& item : tree.tree_items())
             if (item.data > 0 &&
                 data.m_results[static_cast<std::size_t>(item.data - 1)].fullTitle.find(part) != std::string::npos)
                 return item.id;
@@ -338,7 +338,7 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
         view.resize(1000, 760);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        EXPECT_GE(dialog.m_rebarGrid.GetRowCount(), 3);  // the example's bottom entries and the trailing row
+        EXPECT_GE(dialog.m_rebarGrid.get_row_count(), 3);  // the example's bottom entries and the trailing row
         QTest::qWait(20);
         save_screenshot(view, "beam_rf.png");
         dialog.OnCancel();
@@ -353,7 +353,7 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
         data.loecher = {o};
         dialog.SetData(&data);
         dialog.OnInitDialog();
-        dialog.m_grid.ChooseComboEntry(2, CLochGrid::kShape, 1);
+        dialog.m_grid.choose_combo_entry(2, CLochGrid::kShape, 1);
         DialogView view(dialog);
         view.add_grid(dialog.m_grid, "Löcher im Steg");
         view.resize(1000, 400);
@@ -368,12 +368,12 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
         page.OnInitDialog();
         page.UpdatePage(false);
         const int row = data.m_varDef.GetSize() + 1;
-        page.m_grid.ChooseComboEntry(row, VarDefGrid::kType, CVarDefEntry::Title);
-        page.m_grid.TypeIntoCell(row, VarDefGrid::kText, "Lastannahmen");
-        page.m_grid.ChooseComboEntry(row + 1, VarDefGrid::kType, CVarDefEntry::Variable);
-        page.m_grid.TypeIntoCell(row + 1, VarDefGrid::kText, "Ausbaulast");
-        page.m_grid.TypeIntoCell(row + 1, VarDefGrid::kName, "ga");
-        page.m_grid.TypeIntoCell(row + 1, VarDefGrid::kValue, "1.5*2");
+        page.m_grid.choose_combo_entry(row, VarDefGrid::kType, CVarDefEntry::Title);
+        page.m_grid.type_into_cell(row, VarDefGrid::kText, "Lastannahmen");
+        page.m_grid.choose_combo_entry(row + 1, VarDefGrid::kType, CVarDefEntry::Variable);
+        page.m_grid.type_into_cell(row + 1, VarDefGrid::kText, "Ausbaulast");
+        page.m_grid.type_into_cell(row + 1, VarDefGrid::kName, "ga");
+        page.m_grid.type_into_cell(row + 1, VarDefGrid::kValue, "1.5*2");
         DialogView view(page);
         view.add_grid(page.m_grid);
         view.resize(900, 300);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
         const std::string example = std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/gebrauch_zweifeld.kvx";
         doc = KVDOM_OpenDoc(example.c_str());
         ASSERT_NE(doc, 0) << example;
@@ -35,7 +35,7 @@ protected:
     {
         if (doc) KVDOM_CloseDoc(doc);
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
 
     // Whether some pixel of the picture has this colour.

@@ -42,7 +42,7 @@ void fill(LintraData& data, int variables, bool chained, int loads)
     def.SetSize(variables);
     for (int i = 0; i < variables; ++i) {
         def.SetEntryType(i, CVarDefEntry::Variable);
-        auto& v = dynamic_cast<CVarDefVariable&>(*def.GetAt(i));
+        auto& v = dynamic_cast<CVarDefVariable&>(*def.get_at(i));
         v.varName = "v" + std::to_string(i + 1);
         v.desc = "Wert " + std::to_string(i + 1);
         v.unit = "kN";

@@ -28,29 +28,29 @@ public:
     enum : int { kNameLabel = 10, kName, kCantilever, kNormLabel, kNorm, kAxes, kApply, kNote };
     BeamDialog()
     {
-        AddControl(kNameLabel, ui::ControlKind::Static).SetWindowText("Bezeichnung");
-        AddControl(kName, ui::ControlKind::Edit);
-        AddControl(kCantilever, ui::ControlKind::CheckBox).SetWindowText("Kragarm links");
-        AddControl(kNormLabel, ui::ControlKind::Static).SetWindowText("Norm");
-        ui::CControl& norm = AddControl(kNorm, ui::ControlKind::ComboBox);
-        norm.AddString("DIN 1045-1");
-        norm.AddString("DIN EN 1992-1-1");
-        ui::CControl& axes = AddControl(kAxes, ui::ControlKind::ListBox);
-        axes.AddString("Achse A");
-        axes.AddString("Achse B");
-        ui::CControl& apply = AddControl(kApply, ui::ControlKind::Button);
-        apply.SetWindowText("Übernehmen");
+        add_control(kNameLabel, ui::ControlKind::Static).set_window_text("Bezeichnung");
+        add_control(kName, ui::ControlKind::Edit);
+        add_control(kCantilever, ui::ControlKind::CheckBox).set_window_text("Kragarm links");
+        add_control(kNormLabel, ui::ControlKind::Static).set_window_text("Norm");
+        ui::CControl& norm = add_control(kNorm, ui::ControlKind::ComboBox);
+        norm.add_string("DIN 1045-1");
+        norm.add_string("DIN EN 1992-1-1");
+        ui::CControl& axes = add_control(kAxes, ui::ControlKind::ListBox);
+        axes.add_string("Achse A");
+        axes.add_string("Achse B");
+        ui::CControl& apply = add_control(kApply, ui::ControlKind::Button);
+        apply.set_window_text("Übernehmen");
         apply.onEvent = [this] { ++applied; };
-        AddControl(kNote, ui::ControlKind::RichText)
-            .SetWindowText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hinweis: Stahl B500 \\'fcberall\\par}");
+        add_control(kNote, ui::ControlKind::RichText)
+            .set_window_text("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hinweis: Stahl B500 \\'fcberall\\par}");
         // The edit's own event: the name is echoed in upper case by the dialog.
-        GetDlgItem(kName)->onEvent = [this] { ++edits; };
+        get_dlg_item(kName)->onEvent = [this] { ++edits; };
     }
     void DoDataExchange(ui::CDataExchange* dx) override
     {
-        ui::DDX_Text(dx, *this, kName, name);
-        ui::DDX_Check(dx, *this, kCantilever, cantilever);
-        ui::DDX_CBIndex(dx, *this, kNorm, norm);
+        ui::ddx_text(dx, *this, kName, name);
+        ui::ddx_check(dx, *this, kCantilever, cantilever);
+        ui::ddx_cb_index(dx, *this, kNorm, norm);
     }
     std::string name = "Pos. 4";
     int cantilever = 0;
@@ -98,25 +98,25 @@ TEST_F(QtTest, DialogControlsAsQtWidgets)
     name->setFocus();
     QTest::keyClick(name, Qt::Key_End);
     QTest::keyClicks(name, "a");
-    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kName)->GetWindowText(), "Pos. 4a");
+    EXPECT_EQ(dialog.get_dlg_item(BeamDialog::kName)->get_window_text(), "Pos. 4a");
     EXPECT_EQ(dialog.edits, 1);
     // Space on the check box, a click on the button, the keyboard in the
     // drop-down and a click in the list.
     check->setFocus();
     QTest::keyClick(check, Qt::Key_Space);
-    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kCantilever)->GetCheck(), 1);
+    EXPECT_EQ(dialog.get_dlg_item(BeamDialog::kCantilever)->GetCheck(), 1);
     QTest::mouseClick(apply, Qt::LeftButton);
     EXPECT_EQ(dialog.applied, 1);
     norm->setFocus();
     QTest::keyClick(norm, Qt::Key_Up);
-    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kNorm)->GetCurSel(), 0);
+    EXPECT_EQ(dialog.get_dlg_item(BeamDialog::kNorm)->get_cur_sel(), 0);
     QTest::mouseClick(axes->viewport(), Qt::LeftButton, {}, axes->visualItemRect(axes->item(1)).center());
-    EXPECT_EQ(dialog.GetDlgItem(BeamDialog::kAxes)->GetCurSel(), 1);
+    EXPECT_EQ(dialog.get_dlg_item(BeamDialog::kAxes)->get_cur_sel(), 1);
 
     // Changes the dialog code makes are shown at once.
-    dialog.GetDlgItem(BeamDialog::kName)->SetWindowText("Pos. 5");
-    dialog.GetDlgItem(BeamDialog::kCantilever)->EnableWindow(false);
-    dialog.GetDlgItem(BeamDialog::kAxes)->ShowWindow(false);
+    dialog.get_dlg_item(BeamDialog::kName)->set_window_text("Pos. 5");
+    dialog.get_dlg_item(BeamDialog::kCantilever)->enable_window(false);
+    dialog.get_dlg_item(BeamDialog::kAxes)->ShowWindow(false);
     EXPECT_EQ(name->text(), "Pos. 5");
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(axes->isVisible());
@@ -138,7 +138,7 @@ TEST_F(QtTest, DialogControlsAsQtWidgets)
 TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
 {
     QtResponder responder;
-    ui::Responder* previous = ui::SetResponder(&responder);
+    ui::Responder* previous = ui::set_responder(&responder);
     BeamDialog dialog;
     // The user types a name and presses Return (the OK button is the default).
     WhenShown typeName(shown_modal, [](QWidget* shown) {
@@ -160,7 +160,7 @@ TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
         QTest::keyClick(box->button(QMessageBox::No), Qt::Key_Space);
     });
     EXPECT_EQ(ui::MessageBox("Position speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION), ui::IDNO);
-    ui::SetResponder(previous);
+    ui::set_responder(previous);
 }
 
 TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
@@ -210,7 +210,7 @@ TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
     EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kApply));
     // A disabled control is passed over: back in the grid, Shift+Tab goes
     // to the drop-down before the button.
-    dialog.GetDlgItem(BeamDialog::kApply)->EnableWindow(false);
+    dialog.get_dlg_item(BeamDialog::kApply)->enable_window(false);
     gridView.setFocus(Qt::TabFocusReason);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kNorm));

@@ -81,7 +81,7 @@ protected:
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         QTest::qWait(20);
-        save_screenshot(*view, ("window_" + std::string(dialog.ClassName()) + ".png").c_str());
+        save_screenshot(*view, ("window_" + std::string(dialog.class_name()) + ".png").c_str());
         return view;
     }
     static QPushButton* button(DialogView& view, const QString& text)
@@ -109,12 +109,12 @@ TEST_F(DialogWindows, EveryWindowHasTheCaptionOfItsDescriptionLabelledFieldsAndO
     expo.SetData(&data);
     std::vector<ui::CDialog*> dialogs = {&general, &rf, &feder, &table, &search, &replace, &settings, &scripts, &expo};
     for (ui::CDialog* dialog : dialogs) {
-        SCOPED_TRACE(dialog->ClassName());
-        const DialogTemplate* description = find_dialog_template(dialog->ClassName());
+        SCOPED_TRACE(dialog->class_name());
+        const DialogTemplate* description = find_dialog_template(dialog->class_name());
         ASSERT_NE(description, nullptr);
         std::unique_ptr<DialogView> view = show(*dialog);
         EXPECT_EQ(view->windowTitle().toStdString(), description->caption);
-        EXPECT_NE(view->windowTitle().toStdString(), dialog->ClassName());
+        EXPECT_NE(view->windowTitle().toStdString(), dialog->class_name());
         EXPECT_EQ(bare_fields(*view), std::vector<std::string>());
         EXPECT_EQ(view->findChildren<QDialogButtonBox*>().size(), 1u);
         // No button of the dialog stands beside the row at the bottom with
@@ -159,7 +159,7 @@ TEST_F(DialogWindows, TheCheckAndRegionWindowsAreCaptionedByTheirDescriptions)
         {&script, "Skript bearbeiten"},
         {&import, "Dokument importieren"}};
     for (const auto& [dialog, caption] : windows) {
-        SCOPED_TRACE(dialog->ClassName());
+        SCOPED_TRACE(dialog->class_name());
         dialog->OnInitDialog();
         DialogView view(*dialog);
         apply_dialog_decorators(*dialog, view);
@@ -187,7 +187,7 @@ TEST_F(DialogWindows, TheGeneralSettingsShowASpinBoxForThePageNumberAndStoreIt)
     spin->setFocus();
     QTest::keyClick(spin, Qt::Key_Up);
     QTest::keyClick(spin, Qt::Key_Up);
-    EXPECT_EQ(general.GetDlgItem(dlgAllg::kFirstPage)->GetWindowText(), "5");
+    EXPECT_EQ(general.get_dlg_item(dlgAllg::kFirstPage)->get_window_text(), "5");
     auto* label = qobject_cast<QLabel*>(view->findChild<QGridLayout*>()->itemAtPosition(1, 0)
                                             ? view->findChild<QGridLayout*>()->itemAtPosition(1, 0)->widget()
                                             : nullptr);
@@ -283,7 +283,7 @@ TEST_F(DialogWindows, ThePlausibilityDialogShowsCountsBesideTheirWordsAndItsButt
     }
     EXPECT_EQ(cancels, 1);
     // The jump button ends the dialog with the jump's answer.
-    plau.GetDlgItem(PlauCtrlV2::kTree)->select_item(plau.GetDlgItem(PlauCtrlV2::kTree)->TreeItems()[1].id);
+    plau.get_dlg_item(PlauCtrlV2::kTree)->select_item(plau.get_dlg_item(PlauCtrlV2::kTree)->tree_items()[1].id);
     plau.on_selection_changed();
     QPushButton* jump = button(*view, "Zum Eingabefeld springen");
     ASSERT_NE(jump, nullptr);
@@ -303,7 +303,7 @@ TEST_F(DialogWindows, AFieldLongerThanItsTextShowsTheBeginning)
     auto* text = qobject_cast<QLineEdit*>(view->Widget(DlgSearch::kText));
     ASSERT_NE(text, nullptr);
     text->clearFocus();
-    search.GetDlgItem(DlgSearch::kText)->SetWindowText(std::string(400, 'x') + " Ende");
+    search.get_dlg_item(DlgSearch::kText)->set_window_text(std::string(400, 'x') + " Ende");
     EXPECT_EQ(text->cursorPosition(), 0);
     view->reject();
 }
@@ -350,7 +350,7 @@ TEST_F(DialogWindows, TheMaterialEditorIsAWindowThatListsAMaterialAndStoresAChan
 {
     sys::TempFolder folder;
     setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-    sys::ReloadSettings();
+    sys::reload_settings();
     {
         MaterialEditorView view("Beton", "Normalbeton", "DIN 1045-1", "C20/25");
         ASSERT_TRUE(view.load()) << view.status().toStdString();
@@ -381,7 +381,7 @@ TEST_F(DialogWindows, TheMaterialEditorIsAWindowThatListsAMaterialAndStoresAChan
         EXPECT_EQ(unknown.table().rowCount(), 0);
     }
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }
 
 TEST_F(DialogWindows, QtsOwnTextsFollowTheLanguageSetting)

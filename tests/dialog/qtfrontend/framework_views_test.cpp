@@ -29,17 +29,17 @@ public:
         endColour = {ui::RGB(255, 255, 255), ui::RGB(160, 190, 230), ui::RGB(160, 190, 230)};
         staticTextColour = ui::RGB(0, 0, 64);
         static const ui::LogFont base{"Liberation Sans", 14, 400};
-        AddControl(kHeading, ui::ControlKind::Static).SetWindowText("Plausibilitätskontrolle");
-        GetDlgItem(kHeading)->SetFont(&base);
-        SetBoldFont(*GetDlgItem(kHeading));
-        AddControl(kText, ui::ControlKind::Static).SetWindowText("Die Eingabe wurde geprüft.");
+        add_control(kHeading, ui::ControlKind::Static).set_window_text("Plausibilitätskontrolle");
+        get_dlg_item(kHeading)->SetFont(&base);
+        SetBoldFont(*get_dlg_item(kHeading));
+        add_control(kText, ui::ControlKind::Static).set_window_text("Die Eingabe wurde geprüft.");
         const int pictures[] = {546, 547, 544, 543, 545};
         for (int i = 0; i < 5; ++i) {
-            AddControl(kFirstPicture + i, ui::ControlKind::Static).SetBitmap(load_resource_bitmap(pictures[i]));
+            add_control(kFirstPicture + i, ui::ControlKind::Static).SetBitmap(load_resource_bitmap(pictures[i]));
         }
-        AddControl(kEdit, ui::ControlKind::Button).SetWindowText("bearbeiten");
-        AddControl(kPrint, ui::ControlKind::Button).SetWindowText("drucken");
-        AddControl(kLink, ui::ControlKind::Button).SetWindowText("Position wählen");
+        add_control(kEdit, ui::ControlKind::Button).set_window_text("bearbeiten");
+        add_control(kPrint, ui::ControlKind::Button).set_window_text("drucken");
+        add_control(kLink, ui::ControlKind::Button).set_window_text("Position wählen");
         edit.subclass(*this, kEdit);
         edit.SetBitmaps(180, ui::RGB(0, 255, 0));
         edit.SetFlat(false);
@@ -112,7 +112,7 @@ TEST_F(FrameworkViews, GradientDialogWithPicturesAndFlatButtons)
 
     // A click reaches the dialog's handler; a double click is two clicks.
     int clicks = 0;
-    dialog.GetDlgItem(SampleDialog::kPrint)->onEvent = [&] { ++clicks; };
+    dialog.get_dlg_item(SampleDialog::kPrint)->onEvent = [&] { ++clicks; };
     QTest::mouseClick(&print, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     // A double click: press, release, then the double-click press and its release.

@@ -56,18 +56,18 @@ std::string calculated_report(const fs::path& example, const sys::TempFolder& fo
 {
     const std::string file = folder.path() + "/" + example.filename().string();
     fs::copy_file(example, file, fs::copy_options::overwrite_existing);
-    void* library = sys::LoadLibraryByName("lintraDINr");
-    auto entry = reinterpret_cast<CalcEntry>(sys::FindSymbol(library, "LINTRA_Calc"));
+    void* library = sys::load_library_by_name("lintraDINr");
+    auto entry = reinterpret_cast<CalcEntry>(sys::find_symbol(library, "LINTRA_Calc"));
     const int32_t doc = entry ? KVDOM_OpenDoc(file.c_str()) : 0;
     if (doc == 0) return {};
-    KVR_HostReset();
-    KVR_HostSetPosition(file.c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(file.c_str(), nullptr);
     {
         sys::RunTempScope run;
         entry(doc, 1);
     }
     KVDOM_CloseDoc(doc);
-    KVR_HostReset();
+    kvr_host_reset();
     std::ifstream in(fs::path(file).replace_extension(".rtf"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

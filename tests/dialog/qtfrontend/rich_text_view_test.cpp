@@ -35,9 +35,9 @@ TEST_F(QtTest, SheetWithFormulaTableAndDiameterCalculatedAndPrinted)
 {
     sys::TempFolder folder;
     setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-    sys::ReloadSettings();
+    sys::reload_settings();
     // the position's span, as the beam dialog puts it into the variables
-    GlobalVariableTable().SetVariable("l", "Stützweite", "m", 5.0);
+    global_variable_table().SetVariable("l", "Stützweite", "m", 5.0);
 
     RichEditCtrl editor;
     CRtfPages none;
@@ -95,5 +95,5 @@ TEST_F(QtTest, SheetWithFormulaTableAndDiameterCalculatedAndPrinted)
     printed.show();
     save_screenshot(printed, "sheet_report.png");
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }

@@ -44,10 +44,10 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
 {
     sys::TempFolder folder;
     setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-    sys::ReloadSettings();
-    GlobalVariableTable().SetVariable("l", "Stützweite", "m", 5.0);
+    sys::reload_settings();
+    global_variable_table().SetVariable("l", "Stützweite", "m", 5.0);
     QtResponder qtResponder;
-    ui::Responder* before = ui::SetResponder(&qtResponder);
+    ui::Responder* before = ui::set_responder(&qtResponder);
     install_textdoc_dialog_decorators();
 
     Model model;
@@ -83,7 +83,7 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     ASSERT_TRUE(view.palette()->isVisible());
     save_screenshot(*view.palette(), "sheet_palette.png");
     // the diameter sign: code 0xC6, button 26 + 26 + (0xC6 - 0xA1)
-    page.m_symbolDlg.GetDlgItem(DlgSymbol::kFirstButton + 52 + 0xC6 - 0xA1)->Fire();
+    page.m_symbolDlg.get_dlg_item(DlgSymbol::kFirstButton + 52 + 0xC6 - 0xA1)->Fire();
     view.text().refresh();
     type(text, " 16: ");
     QTest::keyClick(text, Qt::Key_F9);
@@ -99,7 +99,7 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
         progressShown = true;
         ASSERT_NE(shown_progress_window(), nullptr);
         EXPECT_TRUE(shown_progress_window()->isVisible());
-        EXPECT_FALSE(page.GetDlgItem(SubDlg::kEditor)->IsWindowEnabled()) << "the owner is disabled meanwhile";
+        EXPECT_FALSE(page.get_dlg_item(SubDlg::kEditor)->is_window_enabled()) << "the owner is disabled meanwhile";
         save_screenshot(*shown_progress_window(), "sheet_progress.png");
     };
     QTest::keyClick(text, Qt::Key_F5);
@@ -116,10 +116,10 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     EXPECT_NE(model.sheet().m_pages.Text(0).find("8.04"), std::string::npos) << model.sheet().m_pages.Text(0);
     save_screenshot(view, "sheet_page.png");
 
-    ui::SetResponder(before);
+    ui::set_responder(before);
     page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
     unsetenv("LINTRA_SETTINGS");
-    sys::ReloadSettings();
+    sys::reload_settings();
 }
 
 // Cut, Copy and Paste of the sheet go through the system's clipboard: a copy

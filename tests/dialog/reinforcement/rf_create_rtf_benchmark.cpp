@@ -73,8 +73,8 @@ void BM_RF_CreateRTF_LargestBeam(benchmark::State& state)
     std::ofstream(file, std::ios::binary) << text;
 
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
-    KVR_HostReset();
-    KVR_HostSetPosition(file.c_str(), nullptr);
+    kvr_host_reset();
+    kvr_host_set_position(file.c_str(), nullptr);
     {
         sys::RunTempScope runFolder;
         LINTRA_Calc(doc, 1);

@@ -39,7 +39,7 @@ TEST(RFDataTables, MaterialsOfOneLookupAreThoseOfTheLookupsByName)
         SCOPED_TRACE(g[2]);
         std::vector<std::string> names;
         std::vector<CMaterial> materials;
-        EXPECT_EQ(mate.GetMaterials(g[0], g[1], g[2], materials), mate.GetObjects(g[0], g[1], g[2], names));
+        EXPECT_EQ(mate.get_materials(g[0], g[1], g[2], materials), mate.GetObjects(g[0], g[1], g[2], names));
         ASSERT_EQ(materials.size(), names.size());
         for (size_t i = 0; i < names.size(); ++i) {
             const CMaterial single = mate.GetMaterial(g[0], g[1], g[2], names[i]);
@@ -101,7 +101,7 @@ TEST(RFDataDocument, WriteAndReadBackSymmetricAndFormulas)
     EXPECT_EQ(back.sym[1].dia, 0);
     EXPECT_EQ(back.sym[1].num, 3);
     EXPECT_EQ(back.sym[1].desc.size(), 300u);
-    EXPECT_TRUE(back.sym[0].xa.IsNumber());
+    EXPECT_TRUE(back.sym[0].xa.is_number());
     EXPECT_DOUBLE_EQ(back.sym[0].xa.GetValue(), 2.0);
     EXPECT_EQ(back.pathReqSymAS, "result\\A");
     KVDOM_CloseDoc(doc);

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
         RFData::LoadBarTable();
         RFData::LoadMeshTable();
         ASSERT_FALSE(RFData::BarTable.empty());
@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     int BarIndex(int ds) const
     {
@@ -52,13 +52,13 @@ TEST_F(ReinforcementDialog, TrailingRowAddsTheFirstEntryOnlyWithANonZeroEnd)
     dlg.SetData(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
-    ASSERT_EQ(g.GetRowCount(), 2);  // header and the trailing row
-    g.TypeIntoCell(1, RFRebarGrid::kFrom, "0");
-    EXPECT_EQ(g.GetRowCount(), 2);
+    ASSERT_EQ(g.get_row_count(), 2);  // header and the trailing row
+    g.type_into_cell(1, RFRebarGrid::kFrom, "0");
+    EXPECT_EQ(g.get_row_count(), 2);
     EXPECT_TRUE(data.bot.empty());
-    g.TypeIntoCell(1, RFRebarGrid::kTo, "10");
+    g.type_into_cell(1, RFRebarGrid::kTo, "10");
     ASSERT_EQ(data.bot.size(), 1u);
-    EXPECT_EQ(g.GetRowCount(), 3);
+    EXPECT_EQ(g.get_row_count(), 3);
     // The proposal ran: the requirement and a provided area that covers it.
     EXPECT_NEAR(g.GetCellDouble(1, RFRebarGrid::kRequired), 4.0, 1e-9);
     EXPECT_FALSE(dlg.m_diagram.Operations().empty());  // the bottom diagram was drawn
@@ -70,7 +70,7 @@ TEST_F(ReinforcementDialog, MeshFromTheTrailingRowAndCopiesOfTheEntryAbove)
     dlg.SetData(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
-    g.ChooseComboEntry(1, RFRebarGrid::kType, 1);  // "Matten"
+    g.choose_combo_entry(1, RFRebarGrid::kType, 1);  // "Matten"
     ASSERT_EQ(data.bot.size(), 1u);
     EXPECT_EQ(data.bot[0].bMatte, 1);
     for (int col : {RFRebarGrid::kFixCount, RFRebarGrid::kCount, RFRebarGrid::kFixDia, RFRebarGrid::kDia}) {
@@ -79,15 +79,15 @@ TEST_F(ReinforcementDialog, MeshFromTheTrailingRowAndCopiesOfTheEntryAbove)
     }
     EXPECT_TRUE(g.IsCellEditable(1, RFRebarGrid::kMesh));
 
-    g.ChooseComboEntry(1, RFRebarGrid::kType, 0);  // back to bars
+    g.choose_combo_entry(1, RFRebarGrid::kType, 0);  // back to bars
     data.bot[0].desc = "Feld 1";
     data.bot[0].bDia = 0;
     data.bot[0].dia = 16;
     data.bot[0].bNum = 0;
     data.bot[0].num = 3;
     g.Exchange(0);
-    g.TypeIntoCell(2, RFRebarGrid::kFrom, "4");
-    g.TypeIntoCell(2, RFRebarGrid::kTo, "6");
+    g.type_into_cell(2, RFRebarGrid::kFrom, "4");
+    g.type_into_cell(2, RFRebarGrid::kTo, "6");
     ASSERT_EQ(data.bot.size(), 2u);
     const RFRebar& copy = data.bot[1];
     EXPECT_EQ(copy.bMatte, 0);
@@ -113,7 +113,7 @@ TEST_F(ReinforcementDialog, CountAndDiameterBoxesExcludeEachOther)
     RFRebarGrid& g = dlg.m_rebarGrid;
     EXPECT_FALSE(g.IsCellEditable(1, RFRebarGrid::kCount));  // the proposal counts
     EXPECT_TRUE(g.IsCellEditable(1, RFRebarGrid::kDia));
-    g.PressSpace(1, RFRebarGrid::kFixDia);
+    g.press_space(1, RFRebarGrid::kFixDia);
     EXPECT_EQ(g.GetCellCheck(1, RFRebarGrid::kFixCount), 0);
     EXPECT_TRUE(g.IsCellEditable(1, RFRebarGrid::kCount));
     EXPECT_FALSE(g.IsCellEditable(1, RFRebarGrid::kDia));
@@ -151,17 +151,17 @@ TEST_F(ReinforcementDialog, StirrupSpacingZeroBecomesTenAndRowCommandsMoveRows)
     dlg.SetData(&data);
     dlg.OnInitDialog();
     dlg.SelectTab(DlgHRF::kStirrupTab);
-    EXPECT_TRUE(dlg.GetDlgItem(DlgHRF::kStirrupGrid)->IsWindowVisible());
-    EXPECT_FALSE(dlg.GetDlgItem(DlgHRF::kRebarGrid)->IsWindowVisible());
+    EXPECT_TRUE(dlg.get_dlg_item(DlgHRF::kStirrupGrid)->is_window_visible());
+    EXPECT_FALSE(dlg.get_dlg_item(DlgHRF::kRebarGrid)->is_window_visible());
     RFStirrupGrid& g = dlg.m_stirrupGrid;
-    g.TypeIntoCell(1, RFStirrupGrid::kDist, "0");
+    g.type_into_cell(1, RFStirrupGrid::kDist, "0");
     EXPECT_EQ(data.stirrups[0].dist.GetValue(), RFStirrupGrid::kDefaultSpacing);
     EXPECT_EQ(g.GetCellValue(1, RFStirrupGrid::kDist).GetValue(), 10.0);
     // 2 legs of 8 mm at 10 cm: 2 · 0.503 · 100 / 10 = 10.05 cm²/m.
     EXPECT_NEAR(g.GetCellDouble(1, RFStirrupGrid::kProvided), 10.05, 0.01);
     g.OnMenuCommand(1, 0, RFGridBase::kCopyRow);
     EXPECT_EQ(data.stirrups.size(), 2u);
-    EXPECT_EQ(g.GetRowCount(), 4);
+    EXPECT_EQ(g.get_row_count(), 4);
     g.OnMenuCommand(3, 0, RFGridBase::kDeleteRow);  // the trailing row: nothing
     g.OnMenuCommand(2, 0, RFGridBase::kDeleteRow);
     EXPECT_EQ(data.stirrups.size(), 1u);
@@ -172,13 +172,13 @@ TEST_F(ReinforcementDialog, SwitchingTabsStoresTheBottomListFirst)
     DlgHRF dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    dlg.m_rebarGrid.TypeIntoCell(1, RFRebarGrid::kTo, "10");
-    dlg.m_rebarGrid.TypeIntoCell(1, RFRebarGrid::kRemark, "unten");  // taken at the next store
+    dlg.m_rebarGrid.type_into_cell(1, RFRebarGrid::kTo, "10");
+    dlg.m_rebarGrid.type_into_cell(1, RFRebarGrid::kRemark, "unten");  // taken at the next store
     dlg.SelectTab(DlgHRF::kTopTab);
     ASSERT_EQ(data.bot.size(), 1u);
     EXPECT_EQ(data.bot[0].desc, "unten");
-    EXPECT_EQ(dlg.m_rebarGrid.GetRowCount(), 2);
-    dlg.m_rebarGrid.TypeIntoCell(1, RFRebarGrid::kTo, "3");
+    EXPECT_EQ(dlg.m_rebarGrid.get_row_count(), 2);
+    dlg.m_rebarGrid.type_into_cell(1, RFRebarGrid::kTo, "3");
     dlg.SelectTab(DlgHRF::kBottomTab);
     EXPECT_EQ(data.top.size(), 1u);
     EXPECT_EQ(data.bot.size(), 1u);
@@ -193,13 +193,13 @@ TEST_F(ReinforcementDialog, SettingsEnableTheReportButtonAtOnce)
     DlgHRF dlg;
     dlg.SetData(&data);
     dlg.OnInitDialog();
-    EXPECT_FALSE(dlg.GetDlgItem(DlgHRF::kReport)->IsWindowEnabled());
+    EXPECT_FALSE(dlg.get_dlg_item(DlgHRF::kReport)->is_window_enabled());
     std::string caption;
     responder.modalScript = [&](ui::CDialog& d) {
-        caption = d.GetDlgItem(DlgRFSettings::kGraphicGroup)->GetWindowText();
-        d.GetDlgItem(DlgRFSettings::kSeparateFile)->SetCheck(1);
-        d.GetDlgItem(DlgRFSettings::kRebarBlacklist)->SetWindowText("6, 14");
-        d.GetDlgItem(DlgRFSettings::kMaxStirrupDist)->SetWindowText("25");
+        caption = d.get_dlg_item(DlgRFSettings::kGraphicGroup)->get_window_text();
+        d.get_dlg_item(DlgRFSettings::kSeparateFile)->SetCheck(1);
+        d.get_dlg_item(DlgRFSettings::kRebarBlacklist)->set_window_text("6, 14");
+        d.get_dlg_item(DlgRFSettings::kMaxStirrupDist)->set_window_text("25");
         d.OnOK();
         return d.Result();
     };
@@ -208,7 +208,7 @@ TEST_F(ReinforcementDialog, SettingsEnableTheReportButtonAtOnce)
     char scale[32];
     std::snprintf(scale, sizeof scale, "= 1:%.0lf)", data.pictureWidth * 6.25);
     EXPECT_NE(caption.find(scale), std::string::npos) << caption;
-    EXPECT_TRUE(dlg.GetDlgItem(DlgHRF::kReport)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.get_dlg_item(DlgHRF::kReport)->is_window_enabled());
     EXPECT_EQ(data.bSeparateFile, 1);
     EXPECT_EQ(data.maxStirrupDist, 25.0);
     ASSERT_EQ(data.rebarBlacklist.numbers.size(), 2u);
@@ -221,15 +221,15 @@ TEST_F(ReinforcementDialog, CancelledTemplateBrowseKeepsTextAndFolder)
     dlg.m_template = "vorlage.rtf";
     dlg.m_variableScale = 37.4;
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.GetDlgItem(DlgRFSettings::kGraphicGroup)->GetWindowText(),
+    EXPECT_EQ(dlg.get_dlg_item(DlgRFSettings::kGraphicGroup)->get_window_text(),
               "Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:37)");
     const std::string before = std::filesystem::current_path().string();
     responder.fileAnswers = {""};
-    dlg.GetDlgItem(DlgRFSettings::kBrowse)->Fire();
-    EXPECT_EQ(dlg.GetDlgItem(DlgRFSettings::kTemplate)->GetWindowText(), "vorlage.rtf");
+    dlg.get_dlg_item(DlgRFSettings::kBrowse)->Fire();
+    EXPECT_EQ(dlg.get_dlg_item(DlgRFSettings::kTemplate)->get_window_text(), "vorlage.rtf");
     EXPECT_EQ(std::filesystem::current_path().string(), before);
     responder.fileAnswers = {"/tmp/neu.rtf"};
-    dlg.GetDlgItem(DlgRFSettings::kBrowse)->Fire();
+    dlg.get_dlg_item(DlgRFSettings::kBrowse)->Fire();
     EXPECT_EQ(dlg.m_template, "/tmp/neu.rtf");
 }
 
@@ -261,8 +261,8 @@ TEST_F(ReinforcementDialog, ReportShowsTheEditedBars)
     dlg.SetData(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
-    g.ChooseComboEntry(1, RFRebarGrid::kDia, BarIndex(16));
-    g.TypeIntoCell(1, RFRebarGrid::kCount, "3");
+    g.choose_combo_entry(1, RFRebarGrid::kDia, BarIndex(16));
+    g.type_into_cell(1, RFRebarGrid::kCount, "3");
     EXPECT_EQ(data.bot[0].dia, 16);
     EXPECT_EQ(data.bot[0].num, 3);
     EXPECT_NEAR(g.GetCellDouble(1, RFRebarGrid::kProvided), 6.03, 0.005);

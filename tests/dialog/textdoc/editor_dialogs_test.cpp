@@ -41,7 +41,7 @@ protected:
         folder = std::make_unique<sys::TempFolder>();
         const std::string settings = folder->path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
         page.set_document(&model.sheet());
         page.OnInitDialog();
     }
@@ -49,7 +49,7 @@ protected:
     {
         page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void show(const std::string& body)
     {
@@ -87,11 +87,11 @@ TEST_F(Dialogs, SearchAndReplaceKeepTheirOptions)
     show("abc xabc abc\\par ");
     page.m_editor.SetSelection(10, 10);
     responder.modalScript = [](ui::CDialog& d) {
-        EXPECT_FALSE(d.GetDlgItem(DlgSearch::kUpwards)->IsWindowEnabled());
-        d.GetDlgItem(DlgSearch::kText)->SetWindowText("abc");
-        d.GetDlgItem(DlgSearch::kUpwards)->SetCheck(1);
-        d.GetDlgItem(DlgSearch::kDownwards)->SetCheck(0);
-        d.GetDlgItem(DlgSearch::kWholeWords)->SetCheck(1);
+        EXPECT_FALSE(d.get_dlg_item(DlgSearch::kUpwards)->is_window_enabled());
+        d.get_dlg_item(DlgSearch::kText)->set_window_text("abc");
+        d.get_dlg_item(DlgSearch::kUpwards)->SetCheck(1);
+        d.get_dlg_item(DlgSearch::kDownwards)->SetCheck(0);
+        d.get_dlg_item(DlgSearch::kWholeWords)->SetCheck(1);
         d.OnOK();
         return d.Result();
     };
@@ -112,10 +112,10 @@ TEST_F(Dialogs, SearchAndReplaceKeepTheirOptions)
 
     // the replace dialog stores the replacement; all without asking ends silently
     responder.modalScript = [](ui::CDialog& d) {
-        d.GetDlgItem(DlgReplace::kText)->SetWindowText("abc");
-        d.GetDlgItem(DlgReplace::kReplacement)->SetWindowText("Q");
-        d.GetDlgItem(DlgReplace::kAll)->SetCheck(1);
-        d.GetDlgItem(DlgReplace::kWholeWords)->SetCheck(0);
+        d.get_dlg_item(DlgReplace::kText)->set_window_text("abc");
+        d.get_dlg_item(DlgReplace::kReplacement)->set_window_text("Q");
+        d.get_dlg_item(DlgReplace::kAll)->SetCheck(1);
+        d.get_dlg_item(DlgReplace::kWholeWords)->SetCheck(0);
         d.OnOK();
         return d.Result();
     };
@@ -133,21 +133,21 @@ TEST_F(Dialogs, Settings)
 {
     DlgSettings dlg;
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.GetDlgItem(DlgSettings::kGenErrors)->GetCheck(), 1);
-    dlg.GetDlgItem(DlgSettings::kUnknownVar)->SetCheck(0);
-    dlg.GetDlgItem(DlgSettings::kGenErrors)->SetCheck(0);
-    dlg.GetDlgItem(DlgSettings::kGenErrors)->Fire();
-    EXPECT_FALSE(dlg.GetDlgItem(DlgSettings::kVariableOverwritten)->IsWindowEnabled());
-    EXPECT_EQ(dlg.GetDlgItem(DlgSettings::kVariableOverwritten)->GetCheck(), 1);
+    EXPECT_EQ(dlg.get_dlg_item(DlgSettings::kGenErrors)->GetCheck(), 1);
+    dlg.get_dlg_item(DlgSettings::kUnknownVar)->SetCheck(0);
+    dlg.get_dlg_item(DlgSettings::kGenErrors)->SetCheck(0);
+    dlg.get_dlg_item(DlgSettings::kGenErrors)->Fire();
+    EXPECT_FALSE(dlg.get_dlg_item(DlgSettings::kVariableOverwritten)->is_window_enabled());
+    EXPECT_EQ(dlg.get_dlg_item(DlgSettings::kVariableOverwritten)->GetCheck(), 1);
 
     responder.modalScript = [](ui::CDialog& d) {
-        d.GetDlgItem(DlgSettings::kGenErrors)->SetCheck(0);
-        d.GetDlgItem(DlgSettings::kUnknownVar)->SetCheck(0);
-        d.GetDlgItem(DlgSettings::kLtCmd)->SetCheck(1);
-        d.GetDlgItem(DlgSettings::kFirstPage)->SetWindowText("3a");
+        d.get_dlg_item(DlgSettings::kGenErrors)->SetCheck(0);
+        d.get_dlg_item(DlgSettings::kUnknownVar)->SetCheck(0);
+        d.get_dlg_item(DlgSettings::kLtCmd)->SetCheck(1);
+        d.get_dlg_item(DlgSettings::kFirstPage)->set_window_text("3a");
         d.OnOK();
         EXPECT_FALSE(d.Ended());
-        d.GetDlgItem(DlgSettings::kFirstPage)->SetWindowText("7");
+        d.get_dlg_item(DlgSettings::kFirstPage)->set_window_text("7");
         d.OnOK();
         return d.Result();
     };
@@ -175,8 +175,8 @@ TEST_F(Dialogs, SymbolPalette)
     EXPECT_EQ(palette.m_buttons.size(), 145u);
     EXPECT_EQ(palette.m_x, 300);
     EXPECT_EQ(palette.m_y, 200);
-    EXPECT_EQ(palette.GetDlgItem(DlgSymbol::kSizeIncrease)->GetWindowText(), "2");
-    palette.GetDlgItem(DlgSymbol::kFirstButton + 3)->Fire();  // 'd', delta
+    EXPECT_EQ(palette.get_dlg_item(DlgSymbol::kSizeIncrease)->get_window_text(), "2");
+    palette.get_dlg_item(DlgSymbol::kFirstButton + 3)->Fire();  // 'd', delta
     const rtf::Document& d = page.m_editor.editor().document();
     EXPECT_EQ(d.elements[1].ch, U'd');
     EXPECT_EQ(d.fonts[static_cast<size_t>(d.format_at(1).font)].name, "Symbol");
@@ -184,8 +184,8 @@ TEST_F(Dialogs, SymbolPalette)
     page.m_editor.ReplaceSelection("c");
     EXPECT_EQ(d.fonts[static_cast<size_t>(d.format_at(2).font)].name, "Arial");
     EXPECT_EQ(d.format_at(2).size, 20);
-    palette.GetDlgItem(DlgSymbol::kSizeIncrease)->SetWindowText("0");
-    palette.GetDlgItem(DlgSymbol::kFirstButton + 144)->Fire();  // 0x5E
+    palette.get_dlg_item(DlgSymbol::kSizeIncrease)->set_window_text("0");
+    palette.get_dlg_item(DlgSymbol::kFirstButton + 144)->Fire();  // 0x5E
     EXPECT_EQ(d.format_at(3).size, 20);
 
     palette.OnCancel();
@@ -210,7 +210,7 @@ TEST_F(Dialogs, FormulaOverview)
     sheet.m_inputValues = {{"Breite input", "b", "cm", 0.0}};
     responder.modalScript = [](ui::CDialog& d) {
         FormulaGrid& g = static_cast<DlgFormula&>(d).m_grid;
-        EXPECT_EQ(g.GetRowCount(), 3);
+        EXPECT_EQ(g.get_row_count(), 3);
         EXPECT_EQ(g.GetCellText(1, FormulaGrid::kVariable), "b");
         EXPECT_EQ(g.GetCellText(1, FormulaGrid::kDesc), "Breite input");
         EXPECT_EQ(g.GetCellText(1, FormulaGrid::kUnit), "cm");
@@ -307,13 +307,13 @@ TEST_F(Dialogs, DatabaseImportRemembersTheEntryAndItsFlags)
         return std::make_pair(result, dlg.m_grid.m_records);
     };
     run([](MatDlg& d) {
-        ui::CControl& tree = *d.GetDlgItem(MatDlg::kTree);
+        ui::CControl& tree = *d.get_dlg_item(MatDlg::kTree);
         int object = 0;
-        for (const auto& item : tree.TreeItems())
+        for (const auto& item : tree.tree_items())
             if (item.text == "C30/37") object = item.id;
         EXPECT_TRUE(tree.select_item(object));
         tree.Fire();
-        EXPECT_EQ(d.m_grid.GetRowCount(), 41);
+        EXPECT_EQ(d.m_grid.get_row_count(), 41);
         EXPECT_EQ(d.m_objectName, "Normalbeton - EC2 - C30/37");
         d.m_grid.SetCellCheck(2, MatGrid::kActive, 1);
         d.m_grid.SetCellCheck(40, MatGrid::kActive, 1);
@@ -323,7 +323,7 @@ TEST_F(Dialogs, DatabaseImportRemembersTheEntryAndItsFlags)
     EXPECT_EQ(model.sheet().m_lastPath, "Beton\\Normalbeton\\EC2");
     EXPECT_EQ(model.sheet().m_lastObj, "C30/37");
     const auto [result, records] = run([](MatDlg& d) {
-        EXPECT_EQ(d.GetDlgItem(MatDlg::kTree)->selected_item(), d.m_current);
+        EXPECT_EQ(d.get_dlg_item(MatDlg::kTree)->selected_item(), d.m_current);
         d.OnOK();
         return d.Result();
     });
@@ -411,14 +411,14 @@ TEST_F(Dialogs, ScriptFilesReloadUntilTheyLoadAndThePaletteFollowsThePage)
     }
     int rounds = 0;
     responder.modalScript = [&](ui::CDialog& d) -> int {
-        if (std::string(d.ClassName()) == "DlgVBS" && rounds++ == 0) {
-            d.GetDlgItem(DlgVBS::kUserFile)->SetWindowText(user);
+        if (std::string(d.class_name()) == "DlgVBS" && rounds++ == 0) {
+            d.get_dlg_item(DlgVBS::kUserFile)->set_window_text(user);
             d.OnOK();
             return d.Result();
         }
-        if (std::string(d.ClassName()) == "CMacroEditDlg") {
-            EXPECT_NE(d.GetDlgItem(CMacroEditDlg::kError)->GetWindowText().find("user.bas"), std::string::npos);
-            EXPECT_NE(d.GetDlgItem(CMacroEditDlg::kText)->GetWindowText().find("Shell"), std::string::npos);
+        if (std::string(d.class_name()) == "CMacroEditDlg") {
+            EXPECT_NE(d.get_dlg_item(CMacroEditDlg::kError)->get_window_text().find("user.bas"), std::string::npos);
+            EXPECT_NE(d.get_dlg_item(CMacroEditDlg::kText)->get_window_text().find("Shell"), std::string::npos);
         }
         return ui::IDCANCEL;
     };

@@ -44,12 +44,12 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", "/nonexistent/settings", 1);  // every error shown (defaults 1)
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void TearDown() override
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
 };
 

@@ -22,12 +22,12 @@ protected:
     {
         settings = folder.path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void TearDown() override
     {
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     sys::TempFolder folder;
     std::string settings;
@@ -118,8 +118,8 @@ TEST_F(RichEdit, FindReplaceAndMarks)
     c.SetSelection(0, 0);
     c.HideSelection();  // nothing selected: told so
     EXPECT_NE(responder.boxes.back().find("markieren"), std::string::npos);
-    EXPECT_TRUE(c.PreTranslateKey(kCtrlF));
-    EXPECT_FALSE(c.PreTranslateKey('a'));
+    EXPECT_TRUE(c.pre_translate_key(kCtrlF));
+    EXPECT_FALSE(c.pre_translate_key('a'));
     c.SetZoom(150);
     EXPECT_EQ(c.GetZoom(), 150);
 }
@@ -131,16 +131,16 @@ TEST_F(RichEdit, LoadTakeoverCommandsNeedTheSwitchAPlainNameAndConsent)
     Model owner;
     const std::vector<std::string> commands = {
         "LT|Pos1\\Lager\\A|A", "LT|/etc/passwd\\x|x", "LT|..\\other\\x|x", "lt|Pos2\\B|B", "X|1", "LT|only"};
-    EXPECT_EQ(ApplyLoadTakeoverCommands(commands, owner), 0);  // switched off: nothing, no question
+    EXPECT_EQ(apply_load_takeover_commands(commands, owner), 0);  // switched off: nothing, no question
     EXPECT_TRUE(responder.boxes.empty());
-    sys::SetSettingString("software\\KVR\\Vektra2005\\eTEX", "bLTCommands", "1");
-    EXPECT_EQ(ApplyLoadTakeoverCommands(commands, owner), 0);  // the question's default is No
+    sys::set_setting_string("software\\KVR\\Vektra2005\\eTEX", "bLTCommands", "1");
+    EXPECT_EQ(apply_load_takeover_commands(commands, owner), 0);  // the question's default is No
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_NE(responder.boxes[0].find("Pos1\\Lager\\A"), std::string::npos);
     EXPECT_EQ(responder.boxes[0].find("passwd"), std::string::npos);
     EXPECT_EQ(responder.boxes[0].find(".."), std::string::npos);
     responder.boxAnswers = {ui::IDYES};
-    EXPECT_EQ(ApplyLoadTakeoverCommands(commands, owner), 2);
+    EXPECT_EQ(apply_load_takeover_commands(commands, owner), 2);
     ASSERT_EQ(owner.m_varDef.GetSize(), 2);
-    EXPECT_EQ(owner.m_varDef.GetAt(0)->type, CVarDefEntry::Import);
+    EXPECT_EQ(owner.m_varDef.get_at(0)->type, CVarDefEntry::Import);
 }

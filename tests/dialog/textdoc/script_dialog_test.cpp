@@ -25,7 +25,7 @@ protected:
     void edit_to(const std::string& text, int answer)
     {
         responder.modalScript = [text, answer](ui::CDialog& d) {
-            d.GetDlgItem(CMacroEditDlg::kText)->SetWindowText(text);
+            d.get_dlg_item(CMacroEditDlg::kText)->set_window_text(text);
             answer == ui::IDOK ? d.OnOK() : d.OnCancel();
             return d.Result();
         };
@@ -71,18 +71,18 @@ TEST_F(MacroFile, TheDialogEditsTheFilesItHolds)
     dlg.m_userFile = file;
     ASSERT_TRUE(dlg.OnInitDialog());
     // a path typed into the field is not taken; "..." chooses one
-    dlg.GetDlgItem(DlgVBS::kUserFile)->SetWindowText(folder.path() + "/getippt.bas");
+    dlg.get_dlg_item(DlgVBS::kUserFile)->set_window_text(folder.path() + "/getippt.bas");
     edit_to("Sub S()\nEnd Sub\n", ui::IDOK);
-    dlg.GetDlgItem(DlgVBS::kEditUser)->Fire();
+    dlg.get_dlg_item(DlgVBS::kEditUser)->Fire();
     EXPECT_EQ(read(file), "Sub S()\nEnd Sub\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/getippt.bas"));
     responder.fileAnswers = {folder.path() + "/gewaehlt.bas"};
-    dlg.GetDlgItem(DlgVBS::kChooseUser)->Fire();
-    dlg.GetDlgItem(DlgVBS::kEditUser)->Fire();
+    dlg.get_dlg_item(DlgVBS::kChooseUser)->Fire();
+    dlg.get_dlg_item(DlgVBS::kEditUser)->Fire();
     EXPECT_EQ(read(folder.path() + "/gewaehlt.bas"), "Sub S()\nEnd Sub\n");
     // the document's script changes only the dialog's copy
     edit_to("Function D()\nEnd Function\n", ui::IDOK);
-    dlg.GetDlgItem(DlgVBS::kEditDocument)->Fire();
+    dlg.get_dlg_item(DlgVBS::kEditDocument)->Fire();
     EXPECT_EQ(dlg.m_script, "Function D()\nEnd Function\n");
 }
 

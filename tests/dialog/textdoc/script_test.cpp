@@ -56,14 +56,14 @@ TEST_F(Script, FunctionsVariablesConditionsLoopsAndBuiltIns)
               1)
         << error();
     // 4 bars of 16 mm: 4 * pi * 0.8^2 = 8.0425 cm2
-    EXPECT_NEAR(KVSCRIPT_CallFunction(session, "Area", {ScriptValue::of(4.0), ScriptValue::of(16.0)}), 8.04248, 1e-5);
-    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(session, "fact", {ScriptValue::of(5.0)}), 120.0);
-    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(session, "SumTo", {ScriptValue::of(20.0)}), 10.0);  // 210 - 200
-    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(session, "Label", {ScriptValue::of(9.0)}), 1.0);    // 9 mod 4
+    EXPECT_NEAR(kvscript_call_function(session, "Area", {ScriptValue::of(4.0), ScriptValue::of(16.0)}), 8.04248, 1e-5);
+    EXPECT_DOUBLE_EQ(kvscript_call_function(session, "fact", {ScriptValue::of(5.0)}), 120.0);
+    EXPECT_DOUBLE_EQ(kvscript_call_function(session, "SumTo", {ScriptValue::of(20.0)}), 10.0);  // 210 - 200
+    EXPECT_DOUBLE_EQ(kvscript_call_function(session, "Label", {ScriptValue::of(9.0)}), 1.0);    // 9 mod 4
     EXPECT_EQ(KVSCRIPT_GetStrResult(session), "gewählt: AB 3.0");
     // values arrive as values: a text with quotes and parentheses is just text
     ASSERT_EQ(KVSCRIPT_AddMacro(session, "Function Echo(t)\n Echo = t & \"!\"\nEnd Function\n"), 1);
-    KVSCRIPT_CallFunction(session, "Echo", {ScriptValue::of("a\") : Shell(\"x")});
+    kvscript_call_function(session, "Echo", {ScriptValue::of("a\") : Shell(\"x")});
     EXPECT_EQ(KVSCRIPT_GetStrResult(session), "a\") : Shell(\"x!");
 }
 
@@ -74,9 +74,9 @@ TEST_F(Script, ErrorsNameTheirLine)
     EXPECT_FALSE(KVSCRIPT_GetLastError(session, &line, &column).empty());
     EXPECT_EQ(line, 2);
     ASSERT_EQ(KVSCRIPT_AddMacro(session, "Function G(x)\n  G = 1 / x\nEnd Function\n"), 1);
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "G", {ScriptValue::of(0.0)}), 0.0);
+    EXPECT_EQ(kvscript_call_function(session, "G", {ScriptValue::of(0.0)}), 0.0);
     EXPECT_NE(error().find("Division durch Null"), std::string::npos);
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Nothing", {}), 0.0);
+    EXPECT_EQ(kvscript_call_function(session, "Nothing", {}), 0.0);
     EXPECT_NE(error().find("Unbekannte Funktion"), std::string::npos);
 }
 
@@ -105,26 +105,26 @@ TEST_F(Script, RefusesFilesProcessesNetworkAndObjects)
         EXPECT_EQ(KVSCRIPT_AddMacro(session, text), 0);
         const std::string e = error();
         EXPECT_TRUE(e.find("nicht erlaubt") != std::string::npos) << e;
-        EXPECT_FALSE(KVSCRIPT_HasFunction(session, "F"));
+        EXPECT_FALSE(kvscript_has_function(session, "F"));
     }
 }
 
 TEST_F(Script, LoopThatNeverEndsIsStopped)
 {
-    KVSCRIPT_SetTimeLimit(session, 200);
+    kvscript_set_time_limit(session, 200);
     ASSERT_EQ(KVSCRIPT_AddMacro(session,
                                 "Function Spin()\n Do\n  x = x + 1\n Loop\nEnd Function\n"
                                 "Function Deep(n)\n Deep = Deep(n + 1)\nEnd Function\n"),
               1);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Spin", {}), 0.0);
+    EXPECT_EQ(kvscript_call_function(session, "Spin", {}), 0.0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_NE(error().find("abgebrochen"), std::string::npos) << error();
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Deep", {ScriptValue::of(1.0)}), 0.0);
+    EXPECT_EQ(kvscript_call_function(session, "Deep", {ScriptValue::of(1.0)}), 0.0);
     EXPECT_NE(error().find("Rekursion"), std::string::npos) << error();
     // a text that doubles itself is stopped at its size
     ASSERT_EQ(KVSCRIPT_AddMacro(session, "Function Grow()\n s = \"x\"\n Do\n  s = s & s\n Loop\nEnd Function\n"), 1);
-    KVSCRIPT_CallFunction(session, "Grow", {});
+    kvscript_call_function(session, "Grow", {});
     EXPECT_NE(error().find("zu lang"), std::string::npos) << error();
 }
 
@@ -157,14 +157,14 @@ TEST_F(Script, DeepOrLongTextIsRefusedWhenLoaded)
         KVSCRIPT_ClearSession(session);
         EXPECT_EQ(KVSCRIPT_AddMacro(session, c.text.c_str()), 0);
         EXPECT_NE(error().find(c.message), std::string::npos) << error();
-        EXPECT_FALSE(KVSCRIPT_HasFunction(session, "F"));
+        EXPECT_FALSE(kvscript_has_function(session, "F"));
     }
     // A chain well within the bounds still loads and runs.
     KVSCRIPT_ClearSession(session);
     ASSERT_EQ(KVSCRIPT_AddMacro(session, ("Function F()\n F = 1" + repeated(" + 1", 500) + "\nEnd Function\n").c_str()),
               1)
         << error();
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "F", {}), 501.0);
+    EXPECT_EQ(kvscript_call_function(session, "F", {}), 501.0);
 }
 
 // Values from the program that are no finite numbers end the call with a
@@ -181,11 +181,11 @@ TEST_F(Script, NonFiniteArgumentsOfLibraryFunctions)
     for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()})
         for (const char* function : {"Blank", "Head", "Part", "Sign", "Shown"}) {
             SCOPED_TRACE(function);
-            EXPECT_EQ(KVSCRIPT_CallFunction(session, function, {ScriptValue::of(bad)}), 0.0);
+            EXPECT_EQ(kvscript_call_function(session, function, {ScriptValue::of(bad)}), 0.0);
             EXPECT_NE(error().find("Ungültiges Argument"), std::string::npos) << error();
             EXPECT_NE(error().find("keine endliche Zahl"), std::string::npos) << error();
         }
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Blank", {ScriptValue::of(3.0)}), 3.0);
+    EXPECT_EQ(kvscript_call_function(session, "Blank", {ScriptValue::of(3.0)}), 3.0);
     EXPECT_EQ(error(), "");
 }
 
@@ -196,9 +196,9 @@ TEST_F(Script, TimeIsCheckedInsideLibraryCalls)
     ASSERT_EQ(KVSCRIPT_AddMacro(
                   session, "Function Widen()\n Widen = Len(Replace(Space(500000), \" \", \"ab\"))\nEnd Function\n"),
               1);
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Widen", {}), 1000000.0) << error();
-    KVSCRIPT_SetTimeLimit(session, 0);  // already over when the library function starts
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Widen", {}), 0.0);
+    EXPECT_EQ(kvscript_call_function(session, "Widen", {}), 1000000.0) << error();
+    kvscript_set_time_limit(session, 0);  // already over when the library function starts
+    EXPECT_EQ(kvscript_call_function(session, "Widen", {}), 0.0);
     EXPECT_NE(error().find("abgebrochen"), std::string::npos) << error();
 }
 
@@ -211,10 +211,10 @@ TEST_F(Script, MemoryOfACallIsBounded)
                                 "Function Hold(n)\n s = Space(1000000)\n If n > 0 Then Hold = Hold(n - 1) + 1\n"
                                 "End Function\n"),
               1);
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Hold", {ScriptValue::of(150.0)}), 0.0);
+    EXPECT_EQ(kvscript_call_function(session, "Hold", {ScriptValue::of(150.0)}), 0.0);
     EXPECT_NE(error().find("zu viel Speicher"), std::string::npos) << error();
     // A few megabytes are fine, and the charge of the failed call is gone.
-    EXPECT_EQ(KVSCRIPT_CallFunction(session, "Hold", {ScriptValue::of(10.0)}), 10.0) << error();
+    EXPECT_EQ(kvscript_call_function(session, "Hold", {ScriptValue::of(10.0)}), 10.0) << error();
 }
 
 TEST(ScriptSession, NullEngineAndMacroFiles)
@@ -224,18 +224,18 @@ TEST(ScriptSession, NullEngineAndMacroFiles)
     std::ofstream(file) << "Function Twice(x)\n Twice = 2 * x\nEnd Function\n";
     const int s = KVSCRIPT_StartSession();
     EXPECT_EQ(KVSCRIPT_LoadMacroFile(s, file.c_str()), 1);
-    EXPECT_DOUBLE_EQ(KVSCRIPT_CallFunction(s, "Twice", {ScriptValue::of(4.0)}), 8.0);
+    EXPECT_DOUBLE_EQ(kvscript_call_function(s, "Twice", {ScriptValue::of(4.0)}), 8.0);
     EXPECT_EQ(KVSCRIPT_LoadMacroFile(s, "/no/such/file.bas"), 1);  // a missing file holds no functions
     KVSCRIPT_ClearSession(s);
-    EXPECT_FALSE(KVSCRIPT_HasFunction(s, "Twice"));
+    EXPECT_FALSE(kvscript_has_function(s, "Twice"));
     KVSCRIPT_EndSession(s);
-    KVSCRIPT_SetEnabled(false);
+    kvscript_set_enabled(false);
     const int off = KVSCRIPT_StartSession();
-    KVSCRIPT_SetEnabled(true);
+    kvscript_set_enabled(true);
     EXPECT_EQ(KVSCRIPT_LoadMacroFile(off, file.c_str()), 1);
-    EXPECT_FALSE(KVSCRIPT_HasFunction(off, "Twice"));
-    EXPECT_EQ(KVSCRIPT_CallFunction(off, "Twice", {ScriptValue::of(4.0)}), 0.0);
+    EXPECT_FALSE(kvscript_has_function(off, "Twice"));
+    EXPECT_EQ(kvscript_call_function(off, "Twice", {ScriptValue::of(4.0)}), 0.0);
     KVSCRIPT_EndSession(off);
-    EXPECT_EQ(KVSCRIPT_CallFunction(off, "Twice", {}), 0.0);  // an ended session answers nothing
+    EXPECT_EQ(kvscript_call_function(off, "Twice", {}), 0.0);  // an ended session answers nothing
     std::filesystem::remove(file);
 }

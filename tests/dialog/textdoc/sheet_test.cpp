@@ -39,7 +39,7 @@ protected:
         folder = std::make_unique<sys::TempFolder>();
         settings = folder->path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
         doc = KVDOM_CreateDoc("p");
         root = KVDOM_GetRootElement(doc);
         KVDOM_SetString(root, "progname", "KV-Lintra");
@@ -51,7 +51,7 @@ protected:
     {
         KVDOM_CloseDoc(doc);
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     int32_t eTex() { return KVDOM_AddChildElement(input, "eTEX"); }
     void set_page(int32_t e, const std::string& text)
@@ -60,7 +60,7 @@ protected:
     }
     void setting(const char* name, const char* value)
     {
-        sys::SetSettingString("software\\KVR\\Vektra2005\\eTEX", name, value);
+        sys::set_setting_string("software\\KVR\\Vektra2005\\eTEX", name, value);
     }
 
     std::unique_ptr<sys::TempFolder> folder;
@@ -92,7 +92,7 @@ TEST_F(Sheet, FormatRoundTripAndBoundedSizes)
     d.ReadData(e);
     EXPECT_EQ(d.m_nCurrentPage, 3);
     EXPECT_FALSE(d.m_bEmpty);
-    ASSERT_EQ(d.PageCount(), 1);
+    ASSERT_EQ(d.page_count(), 1);
     EXPECT_EQ(d.m_pages.Text(0), kPage);
     EXPECT_EQ(d.m_pages.GetSize(0), static_cast<int>(std::string(kPage).size()) + 1);
     EXPECT_EQ(d.m_tableProp.nCol, TableProp::kMaxColumns);
@@ -122,13 +122,13 @@ TEST_F(Sheet, ReadingWithoutTextOrScriptAndOldImports)
     const int before = model.m_varDef.GetSize();
     model.sheet().ReadData(e);
     // one page holding only the terminating NUL
-    ASSERT_EQ(model.sheet().PageCount(), 1);
+    ASSERT_EQ(model.sheet().page_count(), 1);
     EXPECT_EQ(model.sheet().m_pages.GetSize(0), 1);
     // an absent script block leaves the module text
     EXPECT_EQ(model.sheet().m_sVBScript, "Function Kept()\nEnd Function\n");
     // the old import became an import entry of the variable definitions
     ASSERT_EQ(model.m_varDef.GetSize(), before + 1);
-    EXPECT_EQ(model.m_varDef.GetAt(before)->type, CVarDefEntry::Import);
+    EXPECT_EQ(model.m_varDef.get_at(before)->type, CVarDefEntry::Import);
     model.sheet().WriteData(e, 0);
     EXPECT_EQ(KVDOM_FindFirstChild(e, "importValues"), 0);
 }
@@ -174,7 +174,7 @@ TEST_F(Sheet, DocumentScriptsRunOnlyWhenTrusted)
         model.sheet().ReadData(e);
         ASSERT_EQ(responder.boxes.size(), 1u);
         EXPECT_NE(responder.boxes[0].find("Skripte"), std::string::npos);
-        EXPECT_FALSE(KVSCRIPT_HasFunction(model.sheet().m_session, "Seen"));
+        EXPECT_FALSE(kvscript_has_function(model.sheet().m_session, "Seen"));
         SubData::Calculate(&model.sheet().m_pages, &colour, &model.sheet(), 1);
         model.sheet().LoadMacros(true);  // the answer is kept for the same module: no second question
         EXPECT_EQ(responder.boxes.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(Sheet, DocumentScriptsRunOnlyWhenTrusted)
         again.m_hDoc = doc;
         again.sheet().ReadData(e);
         EXPECT_EQ(responder.boxes.size(), 1u);
-        EXPECT_FALSE(KVSCRIPT_HasFunction(again.sheet().m_session, "Seen"));
+        EXPECT_FALSE(kvscript_has_function(again.sheet().m_session, "Seen"));
     }
     {
         // another module is asked about anew
@@ -194,9 +194,9 @@ TEST_F(Sheet, DocumentScriptsRunOnlyWhenTrusted)
         ui::ScriptedResponder responder;
         responder.boxAnswers = {ui::IDYES};
         trusting.sheet().ReadData(e);
-        ASSERT_TRUE(KVSCRIPT_HasFunction(trusting.sheet().m_session, "Seen"));
+        ASSERT_TRUE(kvscript_has_function(trusting.sheet().m_session, "Seen"));
         SubData::Calculate(&trusting.sheet().m_pages, &colour, &trusting.sheet(), 1);
-        KVSCRIPT_CallFunction(trusting.sheet().m_session, "Seen", {});
+        kvscript_call_function(trusting.sheet().m_session, "Seen", {});
         EXPECT_EQ(KVSCRIPT_GetStrResult(trusting.sheet().m_session), "Pos \"1\"|" + folder->path());
     }
     {
@@ -206,7 +206,7 @@ TEST_F(Sheet, DocumentScriptsRunOnlyWhenTrusted)
         responder.boxAnswers = {ui::IDYES};
         never.sheet().ReadData(e);
         EXPECT_TRUE(responder.boxes.empty());
-        EXPECT_FALSE(KVSCRIPT_HasFunction(never.sheet().m_session, "Seen"));
+        EXPECT_FALSE(kvscript_has_function(never.sheet().m_session, "Seen"));
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(Sheet, ExportWritesTheMergedPageAsAReportPart)
     EXPECT_NE(rtf.find("\\page "), std::string::npos);
     EXPECT_EQ(rtf.find("[Seitenumbruch]"), std::string::npos);
     // the Symbol font of the sheet became the report's Symbol font f2, the formula colour a new entry
-    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+    EXPECT_EQ(kvrrtfx_report_is_open(), 0);
 }
 
 TEST(RtfScan, HeaderTablesAndColourIndex)
@@ -258,7 +258,7 @@ TEST(RtfScan, HeaderTablesAndColourIndex)
         "{\\colortbl ;\\red7\\green13\\blue255;}\\f1\\fs24 x}";
     RtfFontTable fonts;
     long start = 0, end = 0;
-    fonts.ParseText(t, "\\fonttbl", start, end);
+    fonts.parse_text(t, "\\fonttbl", start, end);
     ASSERT_EQ(fonts.keys.size(), 3u);
     EXPECT_EQ(fonts.keys[0], "Arial");
     EXPECT_EQ(fonts.keys[1], "Symbol");
@@ -280,7 +280,7 @@ TEST(RtfScan, MergeIntoTheReportTemplate)
 {
     const std::string sheet =
         std::string(kPage).insert(std::string(kPage).rfind('}'), "/*x*/[Seitenumbruch]\\ulwave y\\par\r\n");
-    const std::string merged = MergeRtfText(ReportHeaderTemplate(), sheet);
+    const std::string merged = merge_rtf_text(report_header_template(), sheet);
     EXPECT_EQ(merged.rfind("{\\*\\generator", 0), 0u);
     EXPECT_NE(merged.find("\\page "), std::string::npos);
     EXPECT_NE(merged.find("\\v x\\v0 "), std::string::npos);
@@ -292,7 +292,7 @@ TEST(RtfScan, MergeIntoTheReportTemplate)
               std::count(sheet.begin() + static_cast<long>(sheet.find("{\\*\\generator")), sheet.end(), '}'));
     // an old sheet of the former control is cut at its generator too
     const std::string old = "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\generator OtherEditor 5.41;}\\viewkind4 a\\par}";
-    EXPECT_EQ(MergeRtfText(ReportHeaderTemplate(), old), "{\\*\\generator OtherEditor 5.41;}\\viewkind1 a\\par");
+    EXPECT_EQ(merge_rtf_text(report_header_template(), old), "{\\*\\generator OtherEditor 5.41;}\\viewkind1 a\\par");
 }
 
 // A numbered sheet merged into the report keeps its list table (it follows
@@ -305,7 +305,7 @@ TEST(RtfScan, MergedNumberedSheetKeepsItsLists)
     e.set_selection(0, 9);
     e.set_numbering(3, 567);
     e.set_indents(0, 567);
-    const std::string merged = MergeRtfText(ReportHeaderTemplate(), e.save_rtf(false));
+    const std::string merged = merge_rtf_text(report_header_template(), e.save_rtf(false));
     EXPECT_NE(merged.find("{\\*\\listtable{\\list\\listtemplateid1\\listsimple1{\\listlevel\\levelnfc4"),
               std::string::npos)
         << merged;
@@ -342,11 +342,11 @@ TEST(ExportTree, FoldersAndValuesFoundByDescription)
     WriteExportValueTree(exports, "A\\B\\x", "Length", "l", 3.5, "m");
     const int32_t a = KVDOM_FindFirstChildWithAttr(exports, "desc", "A");
     ASSERT_NE(a, 0);
-    EXPECT_EQ(kvdom::GetElementName(a), "folder");
+    EXPECT_EQ(kvdom::get_element_name(a), "folder");
     EXPECT_EQ(KVDOM_GetNextChild(a), 0);  // found again, not added twice
     const int32_t b = KVDOM_FindFirstChildWithAttr(a, "desc", "B");
     const int32_t v = KVDOM_FindFirstChildWithAttr(b, "desc", "Length");
-    EXPECT_EQ(kvdom::GetElementName(v), "value");
+    EXPECT_EQ(kvdom::get_element_name(v), "value");
     EXPECT_DOUBLE_EQ(KVDOM_GetDouble(v, "val"), 3.5);
     EXPECT_EQ(KVDOM_GetNextChild(v), 0);
     KVDOM_CloseDoc(doc);
@@ -358,34 +358,34 @@ TEST(Progress, PercentOwnerAndCancel)
     {
         ProgressDlg p;
         ASSERT_TRUE(p.Create(&owner));
-        EXPECT_FALSE(owner.IsWindowEnabled());
+        EXPECT_FALSE(owner.is_window_enabled());
         p.SetRange(0, 4);
         p.SetStep(1);
         int repaints = 0;
         p.repaint = [&] { ++repaints; };
         EXPECT_EQ(p.StepIt(), 0);
-        EXPECT_EQ(p.GetDlgItem(ProgressDlg::kPercent)->GetWindowText(), "25%");
+        EXPECT_EQ(p.get_dlg_item(ProgressDlg::kPercent)->get_window_text(), "25%");
         p.StepIt();
         p.StepIt();
         p.StepIt();
-        EXPECT_EQ(p.GetDlgItem(ProgressDlg::kPercent)->GetWindowText(), "100%");
+        EXPECT_EQ(p.get_dlg_item(ProgressDlg::kPercent)->get_window_text(), "100%");
         EXPECT_EQ(repaints, 4);
         // beyond the range the label stays at 100 % (never 50 % by a modulo)
         p.UpdatePercent(6);
-        EXPECT_EQ(p.GetDlgItem(ProgressDlg::kPercent)->GetWindowText(), "100%");
+        EXPECT_EQ(p.get_dlg_item(ProgressDlg::kPercent)->get_window_text(), "100%");
         p.SetRange(3, 3);
         p.UpdatePercent(9);  // an empty range leaves the label
-        EXPECT_EQ(p.GetDlgItem(ProgressDlg::kPercent)->GetWindowText(), "100%");
+        EXPECT_EQ(p.get_dlg_item(ProgressDlg::kPercent)->get_window_text(), "100%");
         p.OnCancel();
         EXPECT_EQ(p.m_bCancelled, 1);
         EXPECT_TRUE(p.Exists());
     }
-    EXPECT_TRUE(owner.IsWindowEnabled());  // enabled again when the window goes
-    owner.EnableWindow(false);
+    EXPECT_TRUE(owner.is_window_enabled());  // enabled again when the window goes
+    owner.enable_window(false);
     {
         ProgressDlg p;
         p.Create(&owner);
         p.DestroyWindow();
     }
-    EXPECT_FALSE(owner.IsWindowEnabled());  // an owner disabled before stays disabled
+    EXPECT_FALSE(owner.is_window_enabled());  // an owner disabled before stays disabled
 }

@@ -56,26 +56,26 @@ protected:
         folder = std::make_unique<sys::TempFolder>();
         const std::string settings = folder->path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
-        sys::ReloadSettings();
+        sys::reload_settings();
         model.sheet().m_pages.AddText(kSheet);
         page.set_document(&model.sheet());
         ASSERT_TRUE(page.OnInitDialog());
     }
     void TearDown() override
     {
-        SetMenuTracker(nullptr);
+        set_menu_tracker(nullptr);
         page.m_symbolDlg.DestroyWindow();  // stores its place into this test's settings
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     void setting(const char* name, const char* value)
     {
-        sys::SetSettingString("software\\KVR\\Vektra2005\\eTEX", name, value);
+        sys::set_setting_string("software\\KVR\\Vektra2005\\eTEX", name, value);
     }
     // Menus answer with the entry whose path ends with `choice` (0 when none).
     void choose(const std::string& choice)
     {
-        SetMenuTracker([this, choice](const PopupMenu& menu, int, int) -> unsigned {
+        set_menu_tracker([this, choice](const PopupMenu& menu, int, int) -> unsigned {
             shown.clear();
             flatten(menu, "", shown);
             for (const Entry& e : shown)
@@ -119,7 +119,7 @@ TEST_F(Page, ShowCalculatesAndStoreWritesTheDocument)
     EXPECT_NE(pages.Text(0).find("0.150"), std::string::npos);
     EXPECT_FALSE(model.sheet().m_bEmpty);
     // the progress window left the editor enabled again
-    EXPECT_TRUE(page.GetDlgItem(SubDlg::kEditor)->IsWindowEnabled());
+    EXPECT_TRUE(page.get_dlg_item(SubDlg::kEditor)->is_window_enabled());
 
     page.m_editor.SetSelection(0, -1);
     page.m_editor.ReplaceSelection("");
@@ -145,21 +145,21 @@ TEST_F(Page, DocumentWithoutPagesShowsANewDocumentAndEnterNeverCloses)
 // into the box's text and leaves its selection.
 TEST_F(Page, Zoom)
 {
-    ui::CControl& box = *page.GetDlgItem(SubDlg::kZoomBox);
-    EXPECT_EQ(box.GetCurSel(), 9);  // "100 %" by default
+    ui::CControl& box = *page.get_dlg_item(SubDlg::kZoomBox);
+    EXPECT_EQ(box.get_cur_sel(), 9);  // "100 %" by default
     const struct {
         int entry, width, zoom;
     } cases[] = {{0, 650, 100}, {0, 1300, 200}, {0, 65, 10}, {1, 650, 50}, {18, 650, 200}};
     for (const auto& c : cases) {
         page.m_formatWidthPixels = c.width;
-        box.SetCurSel(c.entry);
+        box.set_cur_sel(c.entry);
         box.Fire();
         EXPECT_EQ(page.m_editor.GetZoom(), c.zoom) << c.entry << " " << c.width;
     }
     page.m_editor.SetZoom(130);
     page.on_control_zoomed();
-    EXPECT_EQ(box.GetWindowText(), "130 %");
-    EXPECT_EQ(box.GetCurSel(), 18);
+    EXPECT_EQ(box.get_window_text(), "130 %");
+    EXPECT_EQ(box.get_cur_sel(), 18);
 }
 
 // Bullets switch on with a hanging indent of 227 twips and off again; a
@@ -168,16 +168,16 @@ TEST_F(Page, Zoom)
 TEST_F(Page, NumberingBulletsAndIndents)
 {
     page.m_editor.SetSelection(0, 0);
-    page.GetDlgItem(SubDlg::kBullets)->Fire();
+    page.get_dlg_item(SubDlg::kBullets)->Fire();
     EXPECT_EQ(page.m_numbering, 1);
     EXPECT_EQ(page.m_hangingIndent, 227);
-    EXPECT_EQ(page.GetDlgItem(SubDlg::kBullets)->GetCheck(), 1);
-    page.GetDlgItem(SubDlg::kBullets)->Fire();
+    EXPECT_EQ(page.get_dlg_item(SubDlg::kBullets)->GetCheck(), 1);
+    page.get_dlg_item(SubDlg::kBullets)->Fire();
     EXPECT_EQ(page.m_numbering, 0);
     EXPECT_EQ(page.m_hangingIndent, 0);
 
     choose("(a, b, c, d, ...)");
-    page.GetDlgItem(SubDlg::kNumberingMenu)->Fire();
+    page.get_dlg_item(SubDlg::kNumberingMenu)->Fire();
     EXPECT_EQ(page.m_numbering, 3);
     EXPECT_EQ(page.m_hangingIndent, 567);
     rtf::Document again;
@@ -186,9 +186,9 @@ TEST_F(Page, NumberingBulletsAndIndents)
     EXPECT_EQ(again.para_at(0).numbering_tab, 567);
 
     page.m_editor.SetIndents(300, 0);
-    page.GetDlgItem(SubDlg::kOutdent)->Fire();
+    page.get_dlg_item(SubDlg::kOutdent)->Fire();
     EXPECT_EQ(page.m_leftIndent, 0);
-    page.GetDlgItem(SubDlg::kIndent)->Fire();
+    page.get_dlg_item(SubDlg::kIndent)->Fire();
     EXPECT_EQ(page.m_leftIndent, 567);
 }
 
@@ -197,12 +197,12 @@ TEST_F(Page, AcceleratorsAndFormatState)
     page.UpdateDocument(false);
     page.m_editor.SetSelection(0, 6);  // "Breite"
     EXPECT_TRUE(page.translate_accelerator(SubDlg::kKeyF9, false, false, false));
-    EXPECT_EQ(page.GetDlgItem(SubDlg::kFormula)->GetCheck(), 1);
+    EXPECT_EQ(page.get_dlg_item(SubDlg::kFormula)->GetCheck(), 1);
     page.update_format_state();
     EXPECT_EQ(page.m_formulaMode, 1);
     EXPECT_TRUE(page.translate_accelerator('3', false, false, true));
     EXPECT_EQ(page.m_styleIndex, 3);
-    EXPECT_EQ(page.GetDlgItem(SubDlg::kStyleBox)->GetCurSel(), 3);
+    EXPECT_EQ(page.get_dlg_item(SubDlg::kStyleBox)->get_cur_sel(), 3);
     EXPECT_TRUE(page.translate_accelerator('0', false, false, true));
     EXPECT_EQ(page.m_styleIndex, 0);
     page.m_editor.SetSelection(0, 0);
@@ -211,10 +211,10 @@ TEST_F(Page, AcceleratorsAndFormatState)
     EXPECT_FALSE(page.translate_accelerator('Q', false, false, true));
     // the size box names the selection's size in points
     page.m_editor.SetSelection(20, 21);
-    page.GetDlgItem(SubDlg::kSizeBox)->SetCurSel(7);
-    page.GetDlgItem(SubDlg::kSizeBox)->Fire();
+    page.get_dlg_item(SubDlg::kSizeBox)->set_cur_sel(7);
+    page.get_dlg_item(SubDlg::kSizeBox)->Fire();
     page.update_format_state();
-    EXPECT_EQ(page.GetDlgItem(SubDlg::kSizeBox)->GetWindowText(), "14");
+    EXPECT_EQ(page.get_dlg_item(SubDlg::kSizeBox)->get_window_text(), "14");
 }
 
 // "Alles Löschen" asks first; the variables of the owner's table are offered
@@ -316,9 +316,9 @@ TEST_F(Page, NewAndMarkedTables)
     responder.modalScript = [](ui::CDialog& d) {
         auto& grid = static_cast<GridDlg&>(d);
         EXPECT_EQ(grid.m_rows.size(), 3u);
-        d.GetDlgItem(GridDlg::kColumns)->SetWindowText("3");
-        d.GetDlgItem(GridDlg::kRows)->SetWindowText("2");
-        d.GetDlgItem(GridDlg::kApplyCounts)->Fire();
+        d.get_dlg_item(GridDlg::kColumns)->set_window_text("3");
+        d.get_dlg_item(GridDlg::kRows)->set_window_text("2");
+        d.get_dlg_item(GridDlg::kApplyCounts)->Fire();
         d.OnOK();
         return d.Result();
     };
@@ -336,8 +336,8 @@ TEST_F(Page, NewAndMarkedTables)
     page.m_editor.InsertRtfTable(2, 2, {1000, 1000}, {"a1", "b1", "a2", "b2"});
     page.m_editor.SetSelection(0, -1);
     responder.modalScript = [](ui::CDialog& d) {
-        d.GetDlgItem(GridDlg::kRows)->SetWindowText("1");
-        d.GetDlgItem(GridDlg::kApplyCounts)->Fire();
+        d.get_dlg_item(GridDlg::kRows)->set_window_text("1");
+        d.get_dlg_item(GridDlg::kApplyCounts)->Fire();
         d.OnOK();
         return d.Result();
     };

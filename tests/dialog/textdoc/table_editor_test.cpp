@@ -31,9 +31,9 @@ protected:
     }
     void set_width(double cm, int mode)
     {
-        dlg.GetDlgItem(GridDlg::kNewWidth)->SetWindowText(std::to_string(cm));
-        dlg.GetDlgItem(GridDlg::kWidthMode)->SetCurSel(mode);
-        dlg.GetDlgItem(GridDlg::kChangeWidth)->Fire();
+        dlg.get_dlg_item(GridDlg::kNewWidth)->set_window_text(std::to_string(cm));
+        dlg.get_dlg_item(GridDlg::kWidthMode)->set_cur_sel(mode);
+        dlg.get_dlg_item(GridDlg::kChangeWidth)->Fire();
     }
     std::vector<int32_t> bounds(std::size_t r = 0) const { return dlg.m_rows.at(r).cellBounds; }
     ui::ScriptedResponder responder;
@@ -44,9 +44,9 @@ TEST_F(TableEditor, OpeningShowsWidthAndCounts)
 {
     open({row_of({2835, 5670, 9070}), row_of({2835, 5670, 9070})});
     // 9070 twips / 566.929 = 16.0 cm
-    EXPECT_EQ(dlg.GetDlgItem(GridDlg::kWidthLabel)->GetWindowText(), "Aktuell: 16.0 cm ändern auf:");
-    EXPECT_EQ(dlg.GetDlgItem(GridDlg::kColumns)->GetWindowText(), "3");
-    EXPECT_EQ(dlg.GetDlgItem(GridDlg::kRows)->GetWindowText(), "2");
+    EXPECT_EQ(dlg.get_dlg_item(GridDlg::kWidthLabel)->get_window_text(), "Aktuell: 16.0 cm ändern auf:");
+    EXPECT_EQ(dlg.get_dlg_item(GridDlg::kColumns)->get_window_text(), "3");
+    EXPECT_EQ(dlg.get_dlg_item(GridDlg::kRows)->get_window_text(), "2");
 }
 
 // Equal mode scales every boundary by T'/T: 8 cm = 4535 twips, 4535/9070 = 0.5.
@@ -114,7 +114,7 @@ TEST_F(TableEditor, ColumnCommands)
     dlg.on_sketch_command(dlg.m_menu[1].command);
     EXPECT_EQ(bounds(), (std::vector<int32_t>{3000, 4000, 5000, 8000}));
     EXPECT_EQ(dlg.m_rows[0].cellTexts[1], " ");
-    EXPECT_EQ(dlg.GetDlgItem(GridDlg::kColumns)->GetWindowText(), "4");
+    EXPECT_EQ(dlg.get_dlg_item(GridDlg::kColumns)->get_window_text(), "4");
     // inserting right moves the boundary to 4000 and puts the copy 5000 after it
     dlg.m_rows = {row_of({3000, 5000, 8000})};
     dlg.on_sketch_command(GridDlg::kInsertRight + 2);
@@ -145,16 +145,16 @@ TEST_F(TableEditor, BordersMoveOnlyBetweenTheirNeighbours)
 TEST_F(TableEditor, CountsAddAndMarkRowsAndColumns)
 {
     open({row_of({3000, 9000}), row_of({3000, 9000}), row_of({3000, 9000})});
-    dlg.GetDlgItem(GridDlg::kRows)->SetWindowText("2");
-    dlg.GetDlgItem(GridDlg::kColumns)->SetWindowText("4");
-    dlg.GetDlgItem(GridDlg::kApplyCounts)->Fire();
+    dlg.get_dlg_item(GridDlg::kRows)->set_window_text("2");
+    dlg.get_dlg_item(GridDlg::kColumns)->set_window_text("4");
+    dlg.get_dlg_item(GridDlg::kApplyCounts)->Fire();
     ASSERT_EQ(dlg.m_rows.size(), 3u);
     EXPECT_EQ(dlg.m_rows[2].deleted, 1);  // stays in the model, marked
     // two more columns after 9000: 9000 + 567 and 9000 + 1134
     EXPECT_EQ(bounds(), (std::vector<int32_t>{3000, 9000, 9567, 10134}));
     EXPECT_EQ(dlg.m_rows[0].cellTexts[3], " ");
-    dlg.GetDlgItem(GridDlg::kRows)->SetWindowText("5");
-    dlg.GetDlgItem(GridDlg::kApplyCounts)->Fire();
+    dlg.get_dlg_item(GridDlg::kRows)->set_window_text("5");
+    dlg.get_dlg_item(GridDlg::kApplyCounts)->Fire();
     ASSERT_EQ(dlg.m_rows.size(), 5u);
     EXPECT_EQ(dlg.m_rows[4].start, -1);
     EXPECT_EQ(dlg.m_rows[4].cellTexts[0], " ");
@@ -167,25 +167,25 @@ TEST_F(TableEditor, TemplatesRoundTripAndAskBeforeOverwriting)
     const std::string file = folder.path() + "/t.ttp";
     open({row_of({1000, 3000, 6000}), row_of({1000, 3000, 6000})});
     responder.fileAnswers = {file};
-    dlg.GetDlgItem(GridDlg::kSaveTemplate)->Fire();
+    dlg.get_dlg_item(GridDlg::kSaveTemplate)->Fire();
     ASSERT_TRUE(std::filesystem::exists(file));
 
     GridDlg other;
     other.m_rows = {row_of({500, 9000})};
     ASSERT_TRUE(other.OnInitDialog());
     responder.fileAnswers = {file};
-    other.GetDlgItem(GridDlg::kLoadTemplate)->Fire();
+    other.get_dlg_item(GridDlg::kLoadTemplate)->Fire();
     EXPECT_EQ(other.m_rows[0].cellBounds, (std::vector<int32_t>{1000, 3000, 6000}));
     EXPECT_EQ(other.m_rows[0].cellTexts, (std::vector<std::string>{"x", "x", " "}));
-    EXPECT_EQ(other.GetDlgItem(GridDlg::kColumns)->GetWindowText(), "3");
+    EXPECT_EQ(other.get_dlg_item(GridDlg::kColumns)->get_window_text(), "3");
 
     // overwriting asks; No keeps the file
     dlg.m_rows = {row_of({2000})};
     dlg.UpdateData(false);
     responder.fileAnswers = {file};
     responder.boxAnswers = {ui::IDNO};
-    dlg.GetDlgItem(GridDlg::kColumns)->SetWindowText("1");
-    dlg.GetDlgItem(GridDlg::kSaveTemplate)->Fire();
+    dlg.get_dlg_item(GridDlg::kColumns)->set_window_text("1");
+    dlg.get_dlg_item(GridDlg::kSaveTemplate)->Fire();
     EXPECT_EQ(responder.boxes.back(), "Die angegebene Datei existiert bereits. Überschreiben?");
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     EXPECT_EQ(KVDOM_GetInt(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "table"), "nCol"), 3);

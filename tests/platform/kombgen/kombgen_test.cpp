@@ -90,10 +90,10 @@ TEST(Kombgen, Sia260)
 
 TEST(Kombgen, SessionsAndErrors)
 {
-    const int before = KOMBGEN_OpenSessions();
+    const int before = kombgen_open_sessions();
     const int a = KOMBGEN_StartSession(), b = KOMBGEN_StartSession();
     EXPECT_NE(a, b);
-    EXPECT_EQ(KOMBGEN_OpenSessions(), before + 2);
+    EXPECT_EQ(kombgen_open_sessions(), before + 2);
     EXPECT_EQ(KOMBGEN_SetNorm(a, "unbekannt"), 0);
     EXPECT_EQ(KOMBGEN_CloseSession(a), 1);
     EXPECT_EQ(KOMBGEN_CloseSession(a), 0);
@@ -103,7 +103,7 @@ TEST(Kombgen, SessionsAndErrors)
     EXPECT_EQ(KOMBGEN_GetPsi(b, 0, 0, psi), 0);  // permanent group: no factors
     EXPECT_STREQ(KOMBGEN_GetLastGruppe(b, 99), "");
     KOMBGEN_CloseSession(b);
-    EXPECT_EQ(KOMBGEN_OpenSessions(), before);
+    EXPECT_EQ(kombgen_open_sessions(), before);
 }
 
 TEST(Kombgen, ProtocolIsRtf)

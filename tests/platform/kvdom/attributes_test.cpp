@@ -44,10 +44,10 @@ TEST_F(KvdomAttributes, AbsentIsToldApartFromZero)
     EXPECT_EQ(KVDOM_GetStringLength(element, "absent"), 0);
 
     int32_t i = 99;
-    EXPECT_EQ(KVDOM_GetIntP(element, "zeroInt", &i), 1);
+    EXPECT_EQ(kvdom_get_int_p(element, "zeroInt", &i), 1);
     EXPECT_EQ(i, 0);
     i = 99;
-    EXPECT_EQ(KVDOM_GetIntP(element, "absent", &i), 0);
+    EXPECT_EQ(kvdom_get_int_p(element, "absent", &i), 0);
     EXPECT_EQ(i, 99) << "left as it was";
 
     double d = 99.0;
@@ -182,7 +182,7 @@ TEST_F(KvdomAttributes, ReadingAnotherTypeConverts)
     EXPECT_EQ(KVDOM_GetDoubleByHandleP(kvdom_get_attr_handle(element, "block"), &d), 0);
     EXPECT_EQ(d, 7.0) << "left as it was";
     int32_t i = 7;
-    EXPECT_EQ(KVDOM_GetIntP(element, "block", &i), 0);
+    EXPECT_EQ(kvdom_get_int_p(element, "block", &i), 0);
     EXPECT_EQ(i, 7);
     EXPECT_EQ(KVDOM_GetStringP(element, "block", nullptr, 0), -1);
     EXPECT_EQ(kvdom::GetString(element, "block"), "");
@@ -206,7 +206,7 @@ TEST_F(KvdomAttributes, AttributesAreWalkedByHandleInOrderWithTheirTypes)
     };
     std::vector<Seen> seen;
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a > 0; a = KVDOM_GetNextAttrHandle(a))
-        seen.push_back({kvdom::GetAttrName(a), KVDOM_GetAttrTypeByHandle(a)});
+        seen.push_back({kvdom::get_attr_name(a), KVDOM_GetAttrTypeByHandle(a)});
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].name, "n");
     EXPECT_EQ(seen[0].type, KVDOM_TYPE_INT);
@@ -224,9 +224,9 @@ TEST_F(KvdomAttributes, AttributesAreWalkedByHandleInOrderWithTheirTypes)
     EXPECT_EQ(KVDOM_GetDoubleByHandleP(n, &d), 1);
     EXPECT_EQ(d, 0.25);
     EXPECT_EQ(KVDOM_GetDoubleByHandleP(n, nullptr), 1) << "the value need not be asked for";
-    EXPECT_EQ(KVDOM_GetDoubleByHandle(n), 0.25);
+    EXPECT_EQ(kvdom_get_double_by_handle(n), 0.25);
     ASSERT_EQ(KVDOM_SetStringByHandle(n, "neu"), 1);
-    EXPECT_EQ(kvdom::GetStringByHandle(n), "neu");
+    EXPECT_EQ(kvdom::get_string_by_handle(n), "neu");
     ASSERT_EQ(KVDOM_SetIntByHandle(n, -7), 1);
     EXPECT_EQ(KVDOM_GetInt(element, "n"), -7);
 
@@ -246,7 +246,7 @@ TEST_F(KvdomAttributes, AttributesAreWalkedByHandleInOrderWithTheirTypes)
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_NOT_FOUND);
     ASSERT_EQ(kvdom_delete_attr_by_handle(n), 1);
     EXPECT_EQ(KVDOM_GetType(element, "m"), KVDOM_TYPE_NONE);
-    EXPECT_EQ(kvdom::GetAttrName(KVDOM_GetFirstAttrHandle(element)), "s");
+    EXPECT_EQ(kvdom::get_attr_name(KVDOM_GetFirstAttrHandle(element)), "s");
 }
 
 TEST_F(KvdomAttributes, HeaderAttributesStayFirstOnTheRoot)
@@ -259,14 +259,14 @@ TEST_F(KvdomAttributes, HeaderAttributesStayFirstOnTheRoot)
     KVDOM_SetString(r, "progname", "LINT");
     std::vector<std::string> names;
     for (int32_t a = KVDOM_GetFirstAttrHandle(r); a > 0; a = KVDOM_GetNextAttrHandle(a))
-        names.push_back(kvdom::GetAttrName(a));
+        names.push_back(kvdom::get_attr_name(a));
     EXPECT_EQ(names, (std::vector<std::string>{"progname", "modulename", "version", "bJustLoaded"}));
     KVDOM_CloseDoc(doc2);
 
     // Elsewhere the names are ordinary.
     KVDOM_SetInt(element, "a", 1);
     KVDOM_SetString(element, "progname", "x");
-    EXPECT_EQ(kvdom::GetAttrName(KVDOM_GetFirstAttrHandle(element)), "a");
+    EXPECT_EQ(kvdom::get_attr_name(KVDOM_GetFirstAttrHandle(element)), "a");
 }
 
 TEST_F(KvdomAttributes, BinaryBlocksAreCopiedWholeOrCut)

@@ -130,9 +130,9 @@ TEST(KvdomFiles, SaveAndReopenKeepsEveryValueBitForBit)
     const Fingerprint before_root = fingerprint(root);
     const Fingerprint before_input = fingerprint(input);
 
-    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::get_last_error_string();
     int32_t reopened = KVDOM_OpenDoc(file.c_str());
-    ASSERT_GT(reopened, 0) << kvdom::GetLastErrorString();
+    ASSERT_GT(reopened, 0) << kvdom::get_last_error_string();
     int32_t root2 = KVDOM_GetRootElement(reopened);
     int32_t input2 = KVDOM_FindFirstChild(root2, "input");
 
@@ -141,19 +141,19 @@ TEST(KvdomFiles, SaveAndReopenKeepsEveryValueBitForBit)
     int32_t b = KVDOM_GetFirstAttrHandle(input2);
     int compared = 0;
     for (; a > 0 && b > 0; a = KVDOM_GetNextAttrHandle(a), b = KVDOM_GetNextAttrHandle(b), ++compared) {
-        const std::string name = kvdom::GetAttrName(a);
+        const std::string name = kvdom::get_attr_name(a);
         SCOPED_TRACE(name);
-        ASSERT_EQ(kvdom::GetAttrName(b), name);
+        ASSERT_EQ(kvdom::get_attr_name(b), name);
         ASSERT_EQ(KVDOM_GetAttrTypeByHandle(b), KVDOM_GetAttrTypeByHandle(a));
         switch (KVDOM_GetAttrTypeByHandle(a)) {
         case KVDOM_TYPE_INT:
             EXPECT_EQ(KVDOM_GetIntByHandle(b), KVDOM_GetIntByHandle(a));
             break;
         case KVDOM_TYPE_DOUBLE:
-            EXPECT_EQ(bits(KVDOM_GetDoubleByHandle(b)), bits(KVDOM_GetDoubleByHandle(a)));
+            EXPECT_EQ(bits(kvdom_get_double_by_handle(b)), bits(kvdom_get_double_by_handle(a)));
             break;
         case KVDOM_TYPE_STRING:
-            EXPECT_EQ(kvdom::GetStringByHandle(b), kvdom::GetStringByHandle(a));
+            EXPECT_EQ(kvdom::get_string_by_handle(b), kvdom::get_string_by_handle(a));
             break;
         default: {
             std::vector<char> x(static_cast<size_t>(KVDOM_GetBinDataLengthByHandle(a)) + 1);
@@ -174,7 +174,7 @@ TEST(KvdomFiles, SaveAndReopenKeepsEveryValueBitForBit)
     const std::string second = folder.file("again.kvx");
     ASSERT_EQ(KVDOM_SaveDocAs(reopened, second.c_str()), 1);
     EXPECT_EQ(read_bytes(second), read_bytes(file));
-    EXPECT_EQ(kvdom::GetCompleteFileName(reopened), second);
+    EXPECT_EQ(kvdom::get_complete_file_name(reopened), second);
     KVDOM_CloseDoc(reopened);
     KVDOM_CloseDoc(doc);
 }
@@ -279,7 +279,7 @@ TEST(KvdomFiles, LargeValuesAndEveryBase64RemainderAreWrittenWhole)
     const std::string bytes(90000, '\0');
     KVDOM_SetBinData(blocks, "zero", static_cast<int32_t>(bytes.size()), bytes.data(), 1);
     KVDOM_SetDouble(blocks, "nan", std::numeric_limits<double>::quiet_NaN());
-    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::get_last_error_string();
 
     std::string escaped;
     for (size_t i = 0; i < text.size(); ++i) escaped += "&lt;";
@@ -319,7 +319,7 @@ TEST(KvdomFiles, DocumentLargerThanTheWriteBufferIsWrittenWhole)
     }
     expected += "</root>\n";
     ASSERT_GT(expected.size(), size_t{600} << 10);
-    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::GetLastErrorString();
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, file.c_str()), 1) << kvdom::get_last_error_string();
     EXPECT_EQ(read_bytes(file), expected);
 
     // Large blocks of every remainder of three go out in pieces and come back
@@ -332,9 +332,9 @@ TEST(KvdomFiles, DocumentLargerThanTheWriteBufferIsWrittenWhole)
         KVDOM_SetBinData(blocks, name.c_str(), static_cast<int32_t>(size), bytes.data(), 1);
     }
     KVDOM_SetInt(blocks, "after", 5);
-    ASSERT_EQ(KVDOM_SaveDoc(doc), 1) << kvdom::GetLastErrorString();
+    ASSERT_EQ(KVDOM_SaveDoc(doc), 1) << kvdom::get_last_error_string();
     int32_t reopened = KVDOM_OpenDoc(file.c_str());
-    ASSERT_GT(reopened, 0) << kvdom::GetLastErrorString();
+    ASSERT_GT(reopened, 0) << kvdom::get_last_error_string();
     int32_t read_blocks = KVDOM_GetHandleByPath(reopened, "blocks");
     for (size_t size : {size_t{200000}, size_t{200001}, size_t{200002}}) {
         std::string bytes(size, '\0');
@@ -363,7 +363,7 @@ TEST(KvdomFiles, HandWrittenFileOpens)
                 "  </input>\n"
                 "</root>\n");
     int32_t doc = KVDOM_OpenDoc(file.c_str());
-    ASSERT_GT(doc, 0) << kvdom::GetLastErrorString();
+    ASSERT_GT(doc, 0) << kvdom::get_last_error_string();
     int32_t steu = KVDOM_GetHandleByPath(doc, "input\\steu");
     EXPECT_EQ(KVDOM_GetInt(steu, "norm"), 1);
     EXPECT_EQ(KVDOM_GetDouble(steu, "gamma"), 1.35);
@@ -440,7 +440,7 @@ TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
         if (c.content) write_bytes(file, c.content);
         EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
         EXPECT_EQ(KVDOM_GetLastError(), c.error);
-        const std::string message = kvdom::GetLastErrorString();
+        const std::string message = kvdom::get_last_error_string();
         EXPECT_NE(message.find(file), std::string::npos) << message;
     }
 
@@ -454,7 +454,7 @@ TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
     const std::string file = folder.file("good.kvx");
     write_bytes(file, good);
     int32_t doc = KVDOM_OpenDoc(file.c_str());
-    EXPECT_GT(doc, 0) << kvdom::GetLastErrorString();
+    EXPECT_GT(doc, 0) << kvdom::get_last_error_string();
     KVDOM_CloseDoc(doc);
 }
 
@@ -476,7 +476,7 @@ TEST(KvdomFiles, DeepNestingIsRefusedNotOverflowed)
     write_bytes(file, closed);
     EXPECT_EQ(KVDOM_OpenDoc(file.c_str()), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_FORMAT);
-    const std::string message = kvdom::GetLastErrorString();
+    const std::string message = kvdom::get_last_error_string();
     EXPECT_NE(message.find("Elemente zu tief verschachtelt"), std::string::npos) << message;
     EXPECT_NE(message.find(file), std::string::npos) << message;
     EXPECT_EQ(read_bytes(file), closed);
@@ -491,7 +491,7 @@ TEST(KvdomFiles, FifoIsRefusedWithoutBlocking)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(KVDOM_OpenDoc(fifo.c_str()), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_READ);
-    EXPECT_NE(kvdom::GetLastErrorString().find("Keine gewöhnliche Datei"), std::string::npos);
+    EXPECT_NE(kvdom::get_last_error_string().find("Keine gewöhnliche Datei"), std::string::npos);
 }
 
 // Writing a file fails halfway: the file size limit stops the write.
@@ -533,7 +533,7 @@ TEST(KvdomFiles, FailedSaveLeavesThePreviousFileIntact)
         EXPECT_EQ(KVDOM_SaveDoc(doc), 0);
     }
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
-    EXPECT_NE(kvdom::GetLastErrorString().find(file), std::string::npos);
+    EXPECT_NE(kvdom::get_last_error_string().find(file), std::string::npos);
     EXPECT_EQ(read_bytes(file), saved) << "the old file is untouched";
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path())) ++entries;
@@ -584,13 +584,13 @@ TEST(KvdomFiles, CompleteFileNameIsTheAbsolutePath)
     const std::string expected = (std::filesystem::path(folder.path()) / "p.kvx").string();
     {
         WorkingFolder inside(folder.path());
-        EXPECT_EQ(kvdom::GetCompleteFileName(doc), "");
+        EXPECT_EQ(kvdom::get_complete_file_name(doc), "");
         ASSERT_EQ(KVDOM_SaveDocAs(doc, "./p.kvx"), 1);
-        EXPECT_EQ(kvdom::GetCompleteFileName(doc), expected);
+        EXPECT_EQ(kvdom::get_complete_file_name(doc), expected);
     }
 
     int32_t reopened = KVDOM_OpenDoc(expected.c_str());
-    EXPECT_EQ(kvdom::GetCompleteFileName(reopened), expected);
+    EXPECT_EQ(kvdom::get_complete_file_name(reopened), expected);
     char path[256];
     EXPECT_EQ(KVDOM_GetCompleteFileNameP(reopened, path, sizeof path), static_cast<int32_t>(expected.size()));
     EXPECT_EQ(std::string(path), expected);
@@ -781,7 +781,7 @@ TEST(KvdomFiles, SaveKeepsLinksModeAndRefusesWhatItMustNotReplace)
 
     // Through the link: the link stays, the real file gets the new contents.
     KVDOM_SetInt(input, "n", 2);
-    ASSERT_EQ(KVDOM_SaveDocAs(doc, link.c_str()), 1) << kvdom::GetLastErrorString();
+    ASSERT_EQ(KVDOM_SaveDocAs(doc, link.c_str()), 1) << kvdom::get_last_error_string();
     EXPECT_TRUE(fs::is_symlink(link));
     int32_t reopened = KVDOM_OpenDoc(real.c_str());
     EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(reopened, "input"), "n"), 2);
@@ -819,7 +819,7 @@ TEST(KvdomFiles, SaveKeepsLinksModeAndRefusesWhatItMustNotReplace)
         KVDOM_SetInt(input, "n", 3);
         EXPECT_EQ(KVDOM_SaveDocAs(doc, link.c_str()), 0);
         EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_FILE_WRITE);
-        EXPECT_NE(kvdom::GetLastErrorString().find(c.message), std::string::npos) << kvdom::GetLastErrorString();
+        EXPECT_NE(kvdom::get_last_error_string().find(c.message), std::string::npos) << kvdom::get_last_error_string();
         EXPECT_EQ(fs::exists(real) ? read_bytes(real) : "", before);
         EXPECT_TRUE(fs::is_symlink(link));
     }
@@ -877,7 +877,7 @@ TEST(KvdomFiles, GroupWritableDocumentOfAnotherOwnerIsSavedInPlace)
     EXPECT_EQ(after.st_gid, kGroup);
     EXPECT_EQ(after.st_mode & 07777, 0664u);
     const int32_t reopened = KVDOM_OpenDoc(file.c_str());
-    ASSERT_NE(reopened, 0) << kvdom::GetLastErrorString();
+    ASSERT_NE(reopened, 0) << kvdom::get_last_error_string();
     EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(reopened, "input"), "n"), 2);
     EXPECT_EQ(KVDOM_GetType(KVDOM_GetHandleByPath(reopened, "input"), "big"), KVDOM_TYPE_NONE);
     KVDOM_CloseDoc(reopened);
@@ -901,7 +901,7 @@ TEST(KvdomFiles, ElementWithVeryManyAttributesLoads)
         out << xml;
     }
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
-    ASSERT_NE(doc, 0) << kvdom::GetLastErrorString();
+    ASSERT_NE(doc, 0) << kvdom::get_last_error_string();
     const int32_t input = KVDOM_GetHandleByPath(doc, "input");
     EXPECT_EQ(KVDOM_GetInt(input, "a199999"), 199999);
     // Walked by handles as a dump walks them (each step finds its attribute in

@@ -16,7 +16,7 @@ std::vector<std::string> child_names(int32_t parent)
 {
     std::vector<std::string> names;
     for (int32_t c = KVDOM_GetFirstChild(parent); c > 0; c = KVDOM_GetNextChild(c))
-        names.push_back(kvdom::GetElementName(c));
+        names.push_back(kvdom::get_element_name(c));
     return names;
 }
 
@@ -30,7 +30,7 @@ TEST(KvdomHandles, EveryLookupOnHandleZeroYieldsNothing)
     EXPECT_EQ(KVDOM_GetDocument(0), 0);
     EXPECT_EQ(KVDOM_GetFirstChild(0), 0);
     EXPECT_EQ(KVDOM_GetNextChild(0), 0);
-    EXPECT_EQ(KVDOM_GetParentElement(0), 0);
+    EXPECT_EQ(kvdom_get_parent_element(0), 0);
     EXPECT_EQ(KVDOM_FindFirstChild(0, "input"), 0);
     EXPECT_EQ(KVDOM_FindNextChild(0, "input"), 0);
     EXPECT_EQ(KVDOM_FindFirstChildWithAttr(0, "desc", "x"), 0);
@@ -41,7 +41,7 @@ TEST(KvdomHandles, EveryLookupOnHandleZeroYieldsNothing)
     EXPECT_EQ(kvdom_get_attr_handle(0, "a"), 0);
     EXPECT_EQ(KVDOM_GetType(0, "a"), KVDOM_TYPE_NONE);
     EXPECT_EQ(KVDOM_GetInt(0, "a"), 0);
-    EXPECT_EQ(KVDOM_GetIntP(0, "a", &i), 0);
+    EXPECT_EQ(kvdom_get_int_p(0, "a", &i), 0);
     EXPECT_EQ(i, 7);
     EXPECT_EQ(KVDOM_GetDouble(0, "a"), 0.0);
     EXPECT_EQ(KVDOM_GetDoubleP(0, "a", &d), 0);
@@ -61,11 +61,11 @@ TEST(KvdomHandles, EveryLookupOnHandleZeroYieldsNothing)
     EXPECT_EQ(KVDOM_SetInt(0, "x", 1), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_HANDLE);
     // The message names the kind of handle the call wanted.
-    EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Element-Handle 0");
+    EXPECT_EQ(kvdom::get_last_error_string(), "Ungültiges Element-Handle 0");
     EXPECT_EQ(KVDOM_SaveDoc(0), 0);
-    EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Dokument-Handle 0");
+    EXPECT_EQ(kvdom::get_last_error_string(), "Ungültiges Dokument-Handle 0");
     EXPECT_EQ(kvdom_delete_attr_by_handle(0), 0);
-    EXPECT_EQ(kvdom::GetLastErrorString(), "Ungültiges Attribut-Handle 0");
+    EXPECT_EQ(kvdom::get_last_error_string(), "Ungültiges Attribut-Handle 0");
 }
 
 TEST(KvdomHandles, ChainedSearchThroughAMissingElementEndsInZero)
@@ -126,8 +126,8 @@ TEST(KvdomElements, ChildrenAreWalkedInOrderAndFoundByName)
     for (int32_t c = KVDOM_FindFirstChild(root, "feld"); c > 0; c = KVDOM_FindNextChild(c, "feld")) found.push_back(c);
     EXPECT_EQ(found, (std::vector<int32_t>{a1, a2, a3}));
     EXPECT_EQ(KVDOM_FindFirstChild(root, "FELD"), 0) << "names are compared exactly";
-    EXPECT_EQ(KVDOM_GetParentElement(a2), root);
-    EXPECT_EQ(KVDOM_GetParentElement(root), 0);
+    EXPECT_EQ(kvdom_get_parent_element(a2), root);
+    EXPECT_EQ(kvdom_get_parent_element(root), 0);
     KVDOM_CloseDoc(doc);
 }
 
@@ -158,7 +158,7 @@ TEST(KvdomElements, DeleteRemovesTheSubtreeAndItsHandles)
     EXPECT_EQ(KVDOM_DeleteElement(root), 0) << "the root stays";
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_ARGUMENT);
     EXPECT_EQ(KVDOM_SetElementName(root, "other"), 0);
-    EXPECT_EQ(kvdom::GetElementName(root), "root");
+    EXPECT_EQ(kvdom::get_element_name(root), "root");
     KVDOM_CloseDoc(doc);
 }
 
@@ -268,7 +268,7 @@ TEST(KvdomHandles, ManyHandlesStayRightWhileOthersComeAndGo)
             ASSERT_EQ(KVDOM_GetInt(elements[k], "k"), static_cast<int32_t>(k));
             ASSERT_NE(elements[k], later);
         }
-        EXPECT_EQ(KVDOM_GetParentElement(later), root);
+        EXPECT_EQ(kvdom_get_parent_element(later), root);
         for (size_t k = 1; k < elements.size(); k += 2) dead.push_back(elements[k]);
         dead.push_back(later);
         ASSERT_EQ(KVDOM_CloseDoc(doc), 1);
@@ -279,7 +279,7 @@ TEST(KvdomHandles, ManyHandlesStayRightWhileOthersComeAndGo)
     }
     for (int32_t handle : dead) {
         ASSERT_EQ(KVDOM_GetElementNameLength(handle), 0) << handle;
-        ASSERT_EQ(KVDOM_GetParentElement(handle), 0) << handle;
+        ASSERT_EQ(kvdom_get_parent_element(handle), 0) << handle;
     }
     EXPECT_EQ(KVDOM_SetInt(dead.back(), "n", 1), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_HANDLE);
@@ -343,7 +343,7 @@ TEST(KvdomElements, CloneCopiesTheTreeAndReplacesTheDestination)
     int32_t copied_entry = KVDOM_FindFirstChild(target, "var");
     EXPECT_NE(copied_entry, entry);
     EXPECT_EQ(KVDOM_GetDocument(copied_entry), other);
-    EXPECT_EQ(KVDOM_GetParentElement(copied_entry), target);
+    EXPECT_EQ(kvdom_get_parent_element(copied_entry), target);
 
     // The copy is independent of its source.
     KVDOM_SetString(entry, "name", "changed");
@@ -400,7 +400,7 @@ TEST(KvdomNames, InvalidNamesAreRefusedWithAClearError)
     int32_t root = KVDOM_GetRootElement(doc);
     EXPECT_EQ(KVDOM_AddChildElement(root, "bad name"), 0);
     EXPECT_EQ(KVDOM_GetLastError(), KVDOM_ERR_BAD_ARGUMENT);
-    EXPECT_NE(kvdom::GetLastErrorString().find("bad name"), std::string::npos);
+    EXPECT_NE(kvdom::get_last_error_string().find("bad name"), std::string::npos);
     EXPECT_EQ(KVDOM_AddChildElement(root, nullptr), 0);
     EXPECT_EQ(KVDOM_SetInt(root, "", 1), 0);
     EXPECT_EQ(KVDOM_SetString(root, "a<b", "x"), 0);

@@ -98,7 +98,7 @@ TEST(KVMate, ChangedUserDatabaseIsReadAgain)
         std::filesystem::temp_directory_path() / ("kvmate_user_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     setenv("LINTRA_SETTINGS", (folder / "settings").c_str(), 1);
-    const std::string user = kvmate::UserDatabasePath();
+    const std::string user = kvmate::user_database_path();
     ASSERT_EQ(user, (folder / "KVMateUser.kvx").string());
 
     EXPECT_TRUE(kvmate::Objects("Stahl", "Betonstahl", "Test").empty());

@@ -18,7 +18,7 @@ std::string Ask(const char* key, int* result = nullptr)
 {
     char buf[256];
     std::memset(buf, ' ', sizeof buf);
-    const int n = KVR_Info(key, buf, sizeof buf);
+    const int n = kvr_info(key, buf, sizeof buf);
     if (result) *result = n;
     return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
@@ -27,13 +27,13 @@ class HostServicesTest : public ::testing::Test {
 protected:
     HostServicesTest() : settings_("LINTRA_SETTINGS", (dir_.path() + "/settings").c_str())
     {
-        sys::ReloadSettings();
-        KVR_HostReset();
+        sys::reload_settings();
+        kvr_host_reset();
     }
     ~HostServicesTest() override
     {
-        KVR_HostReset();
-        sys::ReloadSettings();
+        kvr_host_reset();
+        sys::reload_settings();
     }
 
     sys::TempFolder dir_;
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(HostServicesTest, PathsOfThePositionDocument)
 {
-    KVR_HostSetPosition("/p/proj/Pos 1.bew.kvx", nullptr);
+    kvr_host_set_position("/p/proj/Pos 1.bew.kvx", nullptr);
     struct Case {
         const char* key;
         const char* answer;
@@ -59,14 +59,14 @@ TEST_F(HostServicesTest, PathsOfThePositionDocument)
     };
     for (const auto& c : cases) EXPECT_EQ(Ask(c.key), c.answer) << c.key;
 
-    KVR_HostSetPosition("/p/proj/pos2.kvx", "/p");
+    kvr_host_set_position("/p/proj/pos2.kvx", "/p");
     EXPECT_EQ(Ask("projekt"), "/p");
     EXPECT_EQ(Ask("file/dpf"), "/p/proj/pos2");
 }
 
 TEST_F(HostServicesTest, RelativeDocumentPathBecomesAbsolute)
 {
-    KVR_HostSetPosition("sub/../pos.kvx", nullptr);
+    kvr_host_set_position("sub/../pos.kvx", nullptr);
     const std::string cwd = std::filesystem::current_path().string();
     EXPECT_EQ(Ask("file/dpfe"), cwd + "/pos.kvx");
     EXPECT_EQ(Ask("file/dp"), cwd + "/");
@@ -75,39 +75,39 @@ TEST_F(HostServicesTest, RelativeDocumentPathBecomesAbsolute)
 TEST_F(HostServicesTest, UnknownKeyHasNoAnswerAndLeavesTheBuffer)
 {
     char buf[16] = "unchanged";
-    EXPECT_LT(KVR_Info("file/dpfe", buf, sizeof buf), 0);  // no position yet
-    EXPECT_LT(KVR_Info("gets/Lister", buf, sizeof buf), 0);
+    EXPECT_LT(kvr_info("file/dpfe", buf, sizeof buf), 0);  // no position yet
+    EXPECT_LT(kvr_info("gets/Lister", buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "unchanged");
-    EXPECT_LT(KVR_Info(nullptr, buf, sizeof buf), 0);
-    EXPECT_LT(KVR_Info("", buf, sizeof buf), 0);
-    EXPECT_LT(KVR_Info("projekt", nullptr, 16), 0);
+    EXPECT_LT(kvr_info(nullptr, buf, sizeof buf), 0);
+    EXPECT_LT(kvr_info("", buf, sizeof buf), 0);
+    EXPECT_LT(kvr_info("projekt", nullptr, 16), 0);
 }
 
 TEST_F(HostServicesTest, LongAnswerIsCutToTheBuffer)
 {
     const std::string deep = "/p/" + std::string(300, 'x') + "/pos.kvx";
-    KVR_HostSetPosition(deep.c_str(), nullptr);
+    kvr_host_set_position(deep.c_str(), nullptr);
     char buf[257];
     buf[256] = '#';
-    EXPECT_EQ(KVR_Info("file/dpfe", buf, 256), 256);
+    EXPECT_EQ(kvr_info("file/dpfe", buf, 256), 256);
     EXPECT_EQ(std::string(buf, 256), deep.substr(0, 256));
     EXPECT_EQ(buf[256], '#');  // nothing written past the capacity
 
     char small[4] = {'a', 'b', 'c', 'd'};
-    EXPECT_EQ(KVR_Info("file/fe", small, 0), 0);
+    EXPECT_EQ(kvr_info("file/fe", small, 0), 0);
     EXPECT_EQ(small[0], 'a');
-    EXPECT_EQ(KVR_Info("file/fe", small, 3), 3);
+    EXPECT_EQ(kvr_info("file/fe", small, 3), 3);
     EXPECT_EQ(std::string(small, 4), "posd");
 }
 
 TEST_F(HostServicesTest, OptionsDataPathsAndLetterheadFromTheSettings)
 {
     const char* info = "software\\KVR\\Vektra2005\\HostInfo";
-    ASSERT_TRUE(sys::SetSettingString(info, "Common", "/srv/kvr/common"));
-    ASSERT_TRUE(sys::SetSettingString(info, "gets/Material", "/srv/kvr/common/Mate.Kvr"));
-    ASSERT_TRUE(sys::SetSettingDword(info, "Option/Quick", 1));
-    ASSERT_TRUE(sys::SetSettingString(info, "Briefkopf/1", "Ingenieurb\xC3\xBCro Muster"));
-    ASSERT_TRUE(sys::SetSettingBinary(info, "Option/alt", {1}));
+    ASSERT_TRUE(sys::set_setting_string(info, "Common", "/srv/kvr/common"));
+    ASSERT_TRUE(sys::set_setting_string(info, "gets/Material", "/srv/kvr/common/Mate.Kvr"));
+    ASSERT_TRUE(sys::set_setting_dword(info, "Option/Quick", 1));
+    ASSERT_TRUE(sys::set_setting_string(info, "Briefkopf/1", "Ingenieurb\xC3\xBCro Muster"));
+    ASSERT_TRUE(sys::set_setting_binary(info, "Option/alt", {1}));
 
     EXPECT_EQ(Ask("Common"), "/srv/kvr/common");
     EXPECT_EQ(Ask("GETS/MATERIAL"), "/srv/kvr/common/Mate.Kvr");
@@ -118,12 +118,12 @@ TEST_F(HostServicesTest, OptionsDataPathsAndLetterheadFromTheSettings)
     EXPECT_LT(result, 0);
 
     // A value set for the run answers before the settings, until it is removed.
-    EXPECT_EQ(KVR_SetInfo("common", "/run/common"), 1);
+    EXPECT_EQ(kvr_set_info("common", "/run/common"), 1);
     EXPECT_EQ(Ask("Common"), "/run/common");
-    EXPECT_EQ(KVR_SetInfo("COMMON", nullptr), 1);
+    EXPECT_EQ(kvr_set_info("COMMON", nullptr), 1);
     EXPECT_EQ(Ask("Common"), "/srv/kvr/common");
-    EXPECT_EQ(KVR_SetInfo("", "x"), 0);
-    EXPECT_EQ(KVR_SetInfo(nullptr, "x"), 0);
+    EXPECT_EQ(kvr_set_info("", "x"), 0);
+    EXPECT_EQ(kvr_set_info(nullptr, "x"), 0);
 }
 
 TEST_F(HostServicesTest, SessionStartText)
@@ -144,19 +144,19 @@ TEST_F(HostServicesTest, SessionStartText)
         {"LintraDINr.dll \"/p/proj/pos1.kvx", 0, 0},
     };
     for (const auto& c : cases) {
-        KVR_HostReset();
+        kvr_host_reset();
         EXPECT_EQ(kvr_init_ex(c.command), c.accepted) << (c.command ? c.command : "(null)");
         EXPECT_EQ(kvr_session_no_form(), c.noForm);
         EXPECT_STREQ(kvr_session_command(), c.accepted ? c.command : "");
     }
 
     // Without a position from the host the document of the start text is used ...
-    KVR_HostReset();
+    kvr_host_reset();
     ASSERT_EQ(kvr_init_ex("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
     EXPECT_EQ(Ask("file/dpf"), "/p/proj/pos1");
     // ... but the host's own position stays.
-    KVR_HostReset();
-    KVR_HostSetPosition("/q/pos9.kvx", nullptr);
+    kvr_host_reset();
+    kvr_host_set_position("/q/pos9.kvx", nullptr);
     ASSERT_EQ(kvr_init_ex("LintraDINr.dll \"/p/proj/pos1.kvx\""), 1);
     EXPECT_EQ(Ask("file/dpf"), "/q/pos9");
 
@@ -171,23 +171,23 @@ TEST_F(HostServicesTest, SessionStartText)
         {"LintraDINr.dll \"/p/a\\b.kvx\"", "a\\b.kvx"},
     };
     for (const auto& n : named) {
-        KVR_HostReset();
+        kvr_host_reset();
         EXPECT_EQ(kvr_init_ex(n.command), 1) << n.command;
         EXPECT_EQ(Ask("file/fe"), n.fe) << n.command;
     }
-    KVR_HostReset();
+    kvr_host_reset();
     EXPECT_EQ(kvr_init_ex("LintraDINr.dll \"/p/open\\\""), 0);  // the only closing quote is escaped
     EXPECT_EQ(kvr_session_no_form(), 0);
 
     // A start text that fills a whole 256-character field.
     const std::string longName = "/p/" + std::string(256 - 22, 'y') + ".kvx";
     const std::string command = "LintraDINr.dll \"" + longName + "\"";
-    KVR_HostReset();
+    kvr_host_reset();
     EXPECT_EQ(kvr_init_ex(command.c_str()), 1);
     EXPECT_EQ(Ask("file/fe"), longName.substr(3));
 
-    KVR_HostReset();
-    EXPECT_LT(KVR_Info("file/dpf", nullptr, 0), 0);
+    kvr_host_reset();
+    EXPECT_LT(kvr_info("file/dpf", nullptr, 0), 0);
     EXPECT_STREQ(kvr_session_command(), "");
 }
 

@@ -23,12 +23,12 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
         path = folder + "/pos1.rtf";
-        KVRRTFX_SetReportFile(path.c_str());
+        kvrrtfx_set_report_file(path.c_str());
     }
     void TearDown() override
     {
-        if (KVRRTFX_ReportIsOpen()) KVRRTFX_CloseReport(0);
-        KVRRTFX_SetReportFile(nullptr);
+        if (kvrrtfx_report_is_open()) kvrrtfx_close_report(0);
+        kvrrtfx_set_report_file(nullptr);
         std::string cmd = folder;
         for (const char* f :
              {"/pos1.rtf", "/inc.rtf", "/bad.rtf", "/large.rtf", "/pic.png", "/pos1.rtf.part", "/victim"})
@@ -45,11 +45,11 @@ protected:
     }
     int Open(const std::string& props = Properties("KV-LINTR", "V 1.0", "Durchlauftr\xe4ger", "Pos. 1"))
     {
-        return KVRRTFX_OpenReport("", 0, 0, 3, props.data(), static_cast<int>(props.size()));
+        return kvrrtfx_open_report("", 0, 0, 3, props.data(), static_cast<int>(props.size()));
     }
     rtfcheck::Result CloseAndCheck()
     {
-        EXPECT_EQ(KVRRTFX_CloseReport(0), 1);
+        EXPECT_EQ(kvrrtfx_close_report(0), 1);
         rtf = rtfcheck::ReadFile(path);
         rtfcheck::Result r = rtfcheck::Check(rtf);
         for (const auto& e : r.errors) ADD_FAILURE() << e;
@@ -61,14 +61,14 @@ protected:
 TEST_F(ReportLibraryTest, EmptyReportHasItsTitleBlock)
 {
     ASSERT_EQ(Open(), 1);
-    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 1);
+    EXPECT_EQ(kvrrtfx_report_is_open(), 1);
     rtfcheck::Result r = CloseAndCheck();
     EXPECT_NE(r.text.find("Durchlauftr\xe4ger\n"), std::string::npos);
     EXPECT_NE(r.text.find("KV-LINTR  V 1.0\n"), std::string::npos);
     EXPECT_NE(r.text.find("Pos. 1\n"), std::string::npos);
     EXPECT_NE(rtf.find("\\pgnstarts3"), std::string::npos);
     EXPECT_NE(rtf.find("Durchlauftr\\'e4ger"), std::string::npos);  // code page 1252 as \'hh
-    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+    EXPECT_EQ(kvrrtfx_report_is_open(), 0);
 }
 
 TEST_F(ReportLibraryTest, TitleBlockValuesAreText)
@@ -83,20 +83,20 @@ TEST_F(ReportLibraryTest, TitleBlockValuesAreText)
 TEST_F(ReportLibraryTest, ParagraphsLinesAndTables)
 {
     ASSERT_EQ(Open(), 1);
-    KVRRTFX_WriteParagraph(2, "Felder und Auflager");
+    kvrrtfx_write_paragraph(2, "Felder und Auflager");
     const double widths[3] = {1.0, 3.0, 6.2};
-    KVRRTFX_TableRow(3, widths);
-    KVRRTFX_TableFrame(1);
-    KVRRTFX_TableCell("\\ql Feld");
-    KVRRTFX_TableCell("    L\xe4nge");
-    KVRRTFX_TableCell("{\\b fett}");
-    KVRRTFX_TableRow(3, widths);
-    KVRRTFX_TableFrame(1);
-    KVRRTFX_TableCell("1");  // a row handed over with fewer cells is completed
-    KVRRTFX_TableEnd();
-    KVRRTFX_WriteText("Zeile");
-    KVRRTFX_WriteParagraph(0, " ");
-    KVRRTFX_WriteParagraph(0, " ");
+    kvrrtfx_table_row(3, widths);
+    kvrrtfx_table_frame(1);
+    kvrrtfx_table_cell("\\ql Feld");
+    kvrrtfx_table_cell("    L\xe4nge");
+    kvrrtfx_table_cell("{\\b fett}");
+    kvrrtfx_table_row(3, widths);
+    kvrrtfx_table_frame(1);
+    kvrrtfx_table_cell("1");  // a row handed over with fewer cells is completed
+    kvrrtfx_table_end();
+    kvrrtfx_write_text("Zeile");
+    kvrrtfx_write_paragraph(0, " ");
+    kvrrtfx_write_paragraph(0, " ");
     rtfcheck::Result r = CloseAndCheck();
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"Feld", "L\xe4nge", "fett"}));
@@ -115,14 +115,14 @@ TEST_F(ReportLibraryTest, ParagraphsLinesAndTables)
 TEST_F(ReportLibraryTest, SymbolFontLettersBecomeUnicodeGreekLetters)
 {
     ASSERT_EQ(Open(), 1);
-    KVRRTFX_WriteParagraph(0, "\\f2 s\\f1 \\sub c = {\\f2 e}{\\sub c1u} \\f2 m\\f1  und \\f2 DjqgQ");
-    KVRRTFX_WriteParagraph(0, "4 {\\f2 \\'c6} 16, 30{\\f2 \\'b0} und {\\f2 \xb3} 2");
-    KVRRTFX_WriteParagraph(0, "s nach dem Absatz");
+    kvrrtfx_write_paragraph(0, "\\f2 s\\f1 \\sub c = {\\f2 e}{\\sub c1u} \\f2 m\\f1  und \\f2 DjqgQ");
+    kvrrtfx_write_paragraph(0, "4 {\\f2 \\'c6} 16, 30{\\f2 \\'b0} und {\\f2 \xb3} 2");
+    kvrrtfx_write_paragraph(0, "s nach dem Absatz");
     const double widths[2] = {2.0, 2.0};
-    KVRRTFX_TableRow(2, widths);
-    KVRRTFX_TableCell("\\f2 q");
-    KVRRTFX_TableCell("q");
-    KVRRTFX_TableEnd();
+    kvrrtfx_table_row(2, widths);
+    kvrrtfx_table_cell("\\f2 q");
+    kvrrtfx_table_cell("q");
+    kvrrtfx_table_end();
     const rtfcheck::Result r = CloseAndCheck();
     EXPECT_NE(rtf.find("\\u963?"), std::string::npos);      // sigma
     EXPECT_NE(rtf.find("\\u956\\'b5"), std::string::npos);  // mu with the micro sign
@@ -142,16 +142,16 @@ TEST_F(ReportLibraryTest, HeadRowsKeepWithTheNextAndTheTitleStandsOnce)
 {
     ASSERT_EQ(Open(Properties("KV-LINTR", "V 1.0", "Zweifeldtr\xe4ger", "Zweifeldtr\xe4ger")), 1);
     // The plain lines right after a heading keep with what follows them.
-    KVRRTFX_WriteParagraph(3, "Durchbiegungen");
-    KVRRTFX_WriteParagraph(0, "nach DIN 1045-1");
+    kvrrtfx_write_paragraph(3, "Durchbiegungen");
+    kvrrtfx_write_paragraph(0, "nach DIN 1045-1");
     const double widths[2] = {2.0, 2.0};
-    KVRRTFX_TableRow(2, widths);
-    KVRRTFX_TableHeaderRow();
-    KVRRTFX_TableCell("Feld");  // the second cell is completed empty
-    KVRRTFX_TableRow(2, widths);
-    KVRRTFX_TableCell("1");
-    KVRRTFX_TableCell("2");
-    KVRRTFX_TableEnd();
+    kvrrtfx_table_row(2, widths);
+    kvrrtfx_table_header_row();
+    kvrrtfx_table_cell("Feld");  // the second cell is completed empty
+    kvrrtfx_table_row(2, widths);
+    kvrrtfx_table_cell("1");
+    kvrrtfx_table_cell("2");
+    kvrrtfx_table_end();
     const rtfcheck::Result r = CloseAndCheck();
     const std::size_t head = rtf.find("\\trhdr"), body = rtf.find("\\trowd", head);
     ASSERT_NE(head, std::string::npos);
@@ -170,15 +170,15 @@ TEST_F(ReportLibraryTest, CellTextWithItsLengthEndsAtItsLengthOrItsZeroByte)
     // the blanks in front are layout, as with the terminated form.
     ASSERT_EQ(Open(), 1);
     const double widths[4] = {1.0, 1.0, 1.0, 1.0};
-    KVRRTFX_TableRow(4, widths);
-    KVRRTFX_TableFrame(0);
+    kvrrtfx_table_row(4, widths);
+    kvrrtfx_table_frame(0);
     const std::string buffer = "    1.35xx";
-    KVRRTFX_TableCellText(buffer.data(), 8);
+    kvrrtfx_table_cell_text(buffer.data(), 8);
     const std::string zero("ab\0cd", 5);
-    KVRRTFX_TableCellText(zero.data(), 5);
-    KVRRTFX_TableCellText("   ", 3);
-    KVRRTFX_TableCellText(nullptr, 0);
-    KVRRTFX_TableEnd();
+    kvrrtfx_table_cell_text(zero.data(), 5);
+    kvrrtfx_table_cell_text("   ", 3);
+    kvrrtfx_table_cell_text(nullptr, 0);
+    kvrrtfx_table_end();
     rtfcheck::Result r = CloseAndCheck();
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"1.35", "ab", "", ""}));
@@ -200,13 +200,13 @@ TEST_F(ReportLibraryTest, CellsOfEveryKindArriveWhole)
     mixed_rtf += "{\\i offen}";
     const std::string bin = "\\binxyz";  // handed as its first four characters: "\bin" at the end
     const double widths[4] = {2.0, 2.0, 2.0, 2.0};
-    KVRRTFX_TableRow(4, widths);
-    KVRRTFX_TableFrame(0);
-    KVRRTFX_TableCellText(tabs.data(), static_cast<int>(tabs.size()));
-    KVRRTFX_TableCellText(high.data(), static_cast<int>(high.size()));
-    KVRRTFX_TableCellText(mixed.data(), static_cast<int>(mixed.size()));
-    KVRRTFX_TableCellText(bin.data(), 4);
-    KVRRTFX_TableEnd();
+    kvrrtfx_table_row(4, widths);
+    kvrrtfx_table_frame(0);
+    kvrrtfx_table_cell_text(tabs.data(), static_cast<int>(tabs.size()));
+    kvrrtfx_table_cell_text(high.data(), static_cast<int>(high.size()));
+    kvrrtfx_table_cell_text(mixed.data(), static_cast<int>(mixed.size()));
+    kvrrtfx_table_cell_text(bin.data(), 4);
+    kvrrtfx_table_end();
     CloseAndCheck();
     std::string tabs_rtf, high_rtf;
     for (int i = 0; i < 300; ++i) {
@@ -225,26 +225,26 @@ TEST_F(ReportLibraryTest, RepeatedRowIsWrittenAsItsCallsWouldWriteIt)
 {
     const double widths[3] = {1.0, 2.5, 3.0};
     auto row = [&] {
-        KVRRTFX_TableRow(3, widths);
-        KVRRTFX_TableHeaderRow();
-        KVRRTFX_TableFrame(1);
-        KVRRTFX_TableCell("\\ql 1");
-        KVRRTFX_TableCell("    Tragf\xe4higkeit {\\b x");
-        KVRRTFX_TableCell("    1.35");
+        kvrrtfx_table_row(3, widths);
+        kvrrtfx_table_header_row();
+        kvrrtfx_table_frame(1);
+        kvrrtfx_table_cell("\\ql 1");
+        kvrrtfx_table_cell("    Tragf\xe4higkeit {\\b x");
+        kvrrtfx_table_cell("    1.35");
     };
     auto incomplete = [&] {
-        KVRRTFX_TableRow(3, widths);
-        KVRRTFX_TableCell("nur eine");
+        kvrrtfx_table_row(3, widths);
+        kvrrtfx_table_cell("nur eine");
     };
     // By the calls.
     ASSERT_EQ(Open(), 1);
     row();
-    KVRRTFX_WriteText("Zeile");
+    kvrrtfx_write_text("Zeile");
     row();
     incomplete();
     row();
     row();
-    KVRRTFX_TableEnd();
+    kvrrtfx_table_end();
     CloseAndCheck();
     const std::string by_calls = rtf;
     // By a kept row.
@@ -252,7 +252,7 @@ TEST_F(ReportLibraryTest, RepeatedRowIsWrittenAsItsCallsWouldWriteIt)
     row();
     const int kept = kvrrtfx_keep_last_table_row();
     ASSERT_GT(kept, 0);
-    KVRRTFX_WriteText("Zeile");
+    kvrrtfx_write_text("Zeile");
     EXPECT_EQ(kvrrtfx_keep_last_table_row(), 0);  // something came after the row
     EXPECT_EQ(kvrrtfx_repeat_table_row(kept), 1);
     incomplete();
@@ -260,7 +260,7 @@ TEST_F(ReportLibraryTest, RepeatedRowIsWrittenAsItsCallsWouldWriteIt)
     EXPECT_EQ(kvrrtfx_repeat_table_row(kept), 1);
     EXPECT_EQ(kvrrtfx_repeat_table_row(kept), 1);
     EXPECT_EQ(kvrrtfx_repeat_table_row(kept + 1), 0);
-    KVRRTFX_TableEnd();
+    kvrrtfx_table_end();
     CloseAndCheck();
     EXPECT_EQ(rtf, by_calls);
     // A number of an earlier report is refused.
@@ -277,11 +277,11 @@ TEST_F(ReportLibraryTest, EveryRowHeaderFollowsItsOwnRow)
     ASSERT_EQ(Open(), 1);
     const double narrow[2] = {1.0, 2.0}, wide[2] = {1.0, 4.0};
     auto row = [](const double* widths, int frame, bool heading) {
-        KVRRTFX_TableRow(2, widths);
-        if (heading) KVRRTFX_TableHeaderRow();
-        if (frame >= 0) KVRRTFX_TableFrame(frame);
-        KVRRTFX_TableCell("a");
-        KVRRTFX_TableCell("b");
+        kvrrtfx_table_row(2, widths);
+        if (heading) kvrrtfx_table_header_row();
+        if (frame >= 0) kvrrtfx_table_frame(frame);
+        kvrrtfx_table_cell("a");
+        kvrrtfx_table_cell("b");
     };
     row(narrow, 1, true);
     row(narrow, 1, false);
@@ -289,7 +289,7 @@ TEST_F(ReportLibraryTest, EveryRowHeaderFollowsItsOwnRow)
     row(wide, 1, false);
     row(wide, 0, false);
     row(narrow, -1, false);
-    KVRRTFX_TableEnd();
+    kvrrtfx_table_end();
     CloseAndCheck();
     std::vector<std::string> headers;
     for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1))
@@ -311,16 +311,16 @@ TEST_F(ReportLibraryTest, EveryRowHeaderFollowsItsOwnRow)
 TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument)
 {
     ASSERT_EQ(Open(), 1);
-    KVRRTFX_WriteParagraph(0, "zu }} viele");
-    KVRRTFX_WriteParagraph(0, "\\bin2 }}");   // no raw bytes through a handed text
-    KVRRTFX_WriteParagraph(0, "{\\header ");  // a group opened in one text ...
-    KVRRTFX_WriteParagraph(0, "Kopf");
-    KVRRTFX_WriteParagraph(0, "}\\r\\n");         // ... closed in a later one
-    KVRRTFX_WriteParagraph(5, "{\\b Anmerkung");  // an annotation keeps its groups to itself
-    KVRRTFX_WriteParagraph(0, "{\\b offen");      // left open: closed with the report
+    kvrrtfx_write_paragraph(0, "zu }} viele");
+    kvrrtfx_write_paragraph(0, "\\bin2 }}");   // no raw bytes through a handed text
+    kvrrtfx_write_paragraph(0, "{\\header ");  // a group opened in one text ...
+    kvrrtfx_write_paragraph(0, "Kopf");
+    kvrrtfx_write_paragraph(0, "}\\r\\n");         // ... closed in a later one
+    kvrrtfx_write_paragraph(5, "{\\b Anmerkung");  // an annotation keeps its groups to itself
+    kvrrtfx_write_paragraph(0, "{\\b offen");      // left open: closed with the report
     const double w[1] = {2.0};
-    KVRRTFX_TableRow(1, w);
-    KVRRTFX_TableCell("{\\i kursiv");  // a cell keeps its groups to itself
+    kvrrtfx_table_row(1, w);
+    kvrrtfx_table_cell("{\\i kursiv");  // a cell keeps its groups to itself
     rtfcheck::Result r = CloseAndCheck();
     EXPECT_NE(r.text.find("zu }} viele"), std::string::npos);
     EXPECT_NE(r.text.find("\\bin2 }}"), std::string::npos);
@@ -332,22 +332,22 @@ TEST_F(ReportLibraryTest, StrayBracesNeverBreakTheDocument)
 TEST_F(ReportLibraryTest, NothingIsWrittenAfterTheClose)
 {
     ASSERT_EQ(Open(), 1);
-    KVRRTFX_WriteParagraph(0, "vorher");
+    kvrrtfx_write_paragraph(0, "vorher");
     rtfcheck::Result r = CloseAndCheck();
-    EXPECT_EQ(KVRRTFX_WriteParagraph(0, "nachher"), 0);
-    EXPECT_EQ(KVRRTFX_WriteText("nachher"), 0);
-    EXPECT_EQ(KVRRTFX_TableEnd(), 0);
-    EXPECT_EQ(KVRRTFX_CloseReport(0), 0);
+    EXPECT_EQ(kvrrtfx_write_paragraph(0, "nachher"), 0);
+    EXPECT_EQ(kvrrtfx_write_text("nachher"), 0);
+    EXPECT_EQ(kvrrtfx_table_end(), 0);
+    EXPECT_EQ(kvrrtfx_close_report(0), 0);
     EXPECT_EQ(rtfcheck::ReadFile(path), rtf);
 }
 
 TEST_F(ReportLibraryTest, ReopenedReportIsAppendedTo)
 {
     ASSERT_EQ(Open(), 1);
-    KVRRTFX_WriteParagraph(0, "erster Teil");
+    kvrrtfx_write_paragraph(0, "erster Teil");
     CloseAndCheck();
-    ASSERT_EQ(KVRRTFX_OpenReport(path.c_str(), 1, 0, 3, "", 0), 1);
-    KVRRTFX_WriteParagraph(0, "zweiter Teil");
+    ASSERT_EQ(kvrrtfx_open_report(path.c_str(), 1, 0, 3, "", 0), 1);
+    kvrrtfx_write_paragraph(0, "zweiter Teil");
     rtfcheck::Result r = CloseAndCheck();
     size_t first = r.text.find("erster Teil"), second = r.text.find("zweiter Teil");
     ASSERT_NE(first, std::string::npos);
@@ -363,20 +363,20 @@ TEST_F(ReportLibraryTest, SuspendedReportGoesOnAsIfReopened)
 {
     const auto firstPart = [] {
         const double widths[2] = {2.0, 3.0};
-        KVRRTFX_WriteParagraph(0, "erster Teil");
-        KVRRTFX_TableRow(2, widths);
-        KVRRTFX_TableCell("a");
-        KVRRTFX_WriteText("{\\b fett");
-        KVRRTFX_WriteText("offen");
+        kvrrtfx_write_paragraph(0, "erster Teil");
+        kvrrtfx_table_row(2, widths);
+        kvrrtfx_table_cell("a");
+        kvrrtfx_write_text("{\\b fett");
+        kvrrtfx_write_text("offen");
     };
     const auto secondPart = [] {
-        KVRRTFX_WriteParagraph(0, "zweiter Teil");
-        KVRRTFX_WriteText("{\\i kursiv");
+        kvrrtfx_write_paragraph(0, "zweiter Teil");
+        kvrrtfx_write_text("{\\i kursiv");
     };
     ASSERT_EQ(Open(), 1);
     firstPart();
-    ASSERT_EQ(KVRRTFX_CloseReport(0), 1);
-    ASSERT_EQ(KVRRTFX_OpenReport(path.c_str(), 1, 0, 3, "", 0), 1);
+    ASSERT_EQ(kvrrtfx_close_report(0), 1);
+    ASSERT_EQ(kvrrtfx_open_report(path.c_str(), 1, 0, 3, "", 0), 1);
     secondPart();
     CloseAndCheck();
     const std::string reopened = rtf;
@@ -384,17 +384,17 @@ TEST_F(ReportLibraryTest, SuspendedReportGoesOnAsIfReopened)
 
     ASSERT_EQ(Open(), 1);
     firstPart();
-    ASSERT_EQ(KVRRTFX_SuspendReport(), 1);
-    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
-    EXPECT_EQ(KVRRTFX_SuspendReport(), 0);  // nothing open to put aside
+    ASSERT_EQ(kvrrtfx_suspend_report(), 1);
+    EXPECT_EQ(kvrrtfx_report_is_open(), 0);
+    EXPECT_EQ(kvrrtfx_suspend_report(), 0);  // nothing open to put aside
     EXPECT_NE(::access(path.c_str(), F_OK), 0);
     // Another report is written meanwhile.
     const std::string other = folder + "/inc.rtf";
-    ASSERT_EQ(KVRRTFX_OpenReport(other.c_str(), 0, 0, 1, "", 0), 1);
-    KVRRTFX_WriteParagraph(0, "anderer Bericht");
-    ASSERT_EQ(KVRRTFX_CloseReport(0), 1);
+    ASSERT_EQ(kvrrtfx_open_report(other.c_str(), 0, 0, 1, "", 0), 1);
+    kvrrtfx_write_paragraph(0, "anderer Bericht");
+    ASSERT_EQ(kvrrtfx_close_report(0), 1);
     EXPECT_NE(::access(path.c_str(), F_OK), 0);
-    ASSERT_EQ(KVRRTFX_OpenReport(path.c_str(), 1, 0, 3, "", 0), 1);
+    ASSERT_EQ(kvrrtfx_open_report(path.c_str(), 1, 0, 3, "", 0), 1);
     secondPart();
     CloseAndCheck();
     EXPECT_EQ(rtf, reopened);
@@ -406,13 +406,13 @@ TEST_F(ReportLibraryTest, SuspendedReportGoesOnAsIfReopened)
 TEST_F(ReportLibraryTest, SuspendedReportIsWrittenBeforeANewOneOfItsFile)
 {
     ASSERT_EQ(Open(), 1);
-    KVRRTFX_WriteParagraph(0, "erster Teil");
-    ASSERT_EQ(KVRRTFX_SuspendReport(), 1);
+    kvrrtfx_write_paragraph(0, "erster Teil");
+    ASSERT_EQ(kvrrtfx_suspend_report(), 1);
     ASSERT_EQ(Open(), 1);
     rtfcheck::Result kept = rtfcheck::Check(rtfcheck::ReadFile(path));
     EXPECT_TRUE(kept.errors.empty());
     EXPECT_NE(kept.text.find("erster Teil"), std::string::npos);
-    KVRRTFX_WriteParagraph(0, "neuer Bericht");
+    kvrrtfx_write_paragraph(0, "neuer Bericht");
     rtfcheck::Result r = CloseAndCheck();
     EXPECT_EQ(r.text.find("erster Teil"), std::string::npos);
     EXPECT_NE(r.text.find("neuer Bericht"), std::string::npos);
@@ -420,16 +420,16 @@ TEST_F(ReportLibraryTest, SuspendedReportIsWrittenBeforeANewOneOfItsFile)
 
 TEST_F(ReportLibraryTest, OpeningFailsWithoutAUsableName)
 {
-    KVRRTFX_SetReportFile("");
+    kvrrtfx_set_report_file("");
     // With no position known to the host services there is no report name:
     // the opening fails instead of writing ".rtf" into the working folder.
     if (std::getenv("LINTRA_SETTINGS") == nullptr) setenv("LINTRA_SETTINGS", (folder + "/settings").c_str(), 1);
-    EXPECT_EQ(KVRRTFX_OpenReport("", 0, 0, 1, "", 0), 0);
-    EXPECT_EQ(KVRRTFX_OpenReport((folder + "/missing/x.rtf").c_str(), 0, 0, 1, "", 0), 0);
-    EXPECT_EQ(KVRRTFX_OpenReport((folder + "/other.rtf").c_str(), 1, 0, 1, "", 0), 0);  // nothing to reopen
+    EXPECT_EQ(kvrrtfx_open_report("", 0, 0, 1, "", 0), 0);
+    EXPECT_EQ(kvrrtfx_open_report((folder + "/missing/x.rtf").c_str(), 0, 0, 1, "", 0), 0);
+    EXPECT_EQ(kvrrtfx_open_report((folder + "/other.rtf").c_str(), 1, 0, 1, "", 0), 0);  // nothing to reopen
     std::ofstream(folder + "/bad.rtf") << "kein RTF";
-    EXPECT_EQ(KVRRTFX_OpenReport((folder + "/bad.rtf").c_str(), 1, 0, 1, "", 0), 0);
-    EXPECT_EQ(KVRRTFX_ReportIsOpen(), 0);
+    EXPECT_EQ(kvrrtfx_open_report((folder + "/bad.rtf").c_str(), 1, 0, 1, "", 0), 0);
+    EXPECT_EQ(kvrrtfx_report_is_open(), 0);
 }
 
 TEST_F(ReportLibraryTest, IncludedRtfKeepsItsBodyWithoutItsHeader)
@@ -439,9 +439,9 @@ TEST_F(ReportLibraryTest, IncludedRtfKeepsItsBodyWithoutItsHeader)
            "{\\*\\generator Editor;}\\pard Variablen {\\b a = 2}{\\pict\\bin4 }}}}}\\par}";
     std::ofstream(folder + "/bad.rtf") << "{\\rtf1 offen {\\b nie zu";
     ASSERT_EQ(Open(), 1);
-    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/inc.rtf").c_str(), "", 10, 0), 1);
-    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/bad.rtf").c_str(), "", 10, 0), 0);
-    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/none.rtf").c_str(), "", 10, 0), 0);
+    EXPECT_EQ(kvrrtfx_include_rtf((folder + "/inc.rtf").c_str(), "", 10, 0), 1);
+    EXPECT_EQ(kvrrtfx_include_rtf((folder + "/bad.rtf").c_str(), "", 10, 0), 0);
+    EXPECT_EQ(kvrrtfx_include_rtf((folder + "/none.rtf").c_str(), "", 10, 0), 0);
     rtfcheck::Result r = CloseAndCheck();
     EXPECT_NE(r.text.find("Variablen a = 2"), std::string::npos);
     EXPECT_EQ(rtf.find("Times"), std::string::npos);
@@ -460,9 +460,9 @@ TEST_F(ReportLibraryTest, LargeIncludedRtfArrivesWhole)
     std::ofstream(folder + "/large.rtf") << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\pard Anfang " << umlauts
                                          << " Ende\\par}";
     ASSERT_EQ(Open(), 1);
-    KVRRTFX_WriteParagraph(0, "davor");
-    EXPECT_EQ(KVRRTFX_IncludeRtf((folder + "/large.rtf").c_str(), "", 10, 0), 1);
-    KVRRTFX_WriteParagraph(0, "danach");
+    kvrrtfx_write_paragraph(0, "davor");
+    EXPECT_EQ(kvrrtfx_include_rtf((folder + "/large.rtf").c_str(), "", 10, 0), 1);
+    kvrrtfx_write_paragraph(0, "danach");
     rtfcheck::Result r = CloseAndCheck();
     std::string escaped;
     for (size_t i = 0; i < umlauts.size(); ++i) escaped += "\\'e4";
@@ -498,12 +498,12 @@ TEST_F(ReportLibraryTest, PicturesFromMetafilesAndFiles)
         f.write(reinterpret_cast<const char*>(png), sizeof png);
     }
     ASSERT_EQ(Open(), 1);
-    EXPECT_EQ(KVRRTFX_Metafile(&emf, 10.0, 5.0), 1);
-    EXPECT_EQ(KVRRTFX_PictureFile((folder + "/pic.png").c_str(), 1, 4.0, 3.0), 1);
-    EXPECT_EQ(KVRRTFX_PictureFile((folder + "/bad.rtf").c_str(), 1, 4.0, 3.0), 0);
+    EXPECT_EQ(kvrrtfx_metafile(&emf, 10.0, 5.0), 1);
+    EXPECT_EQ(kvrrtfx_picture_file((folder + "/pic.png").c_str(), 1, 4.0, 3.0), 1);
+    EXPECT_EQ(kvrrtfx_picture_file((folder + "/bad.rtf").c_str(), 1, 4.0, 3.0), 0);
     KvrMetafile junk;
     junk.bytes.assign(100, 7);
-    EXPECT_EQ(KVRRTFX_Metafile(&junk, 1.0, 1.0), 0);
+    EXPECT_EQ(kvrrtfx_metafile(&junk, 1.0, 1.0), 0);
     rtfcheck::Result r = CloseAndCheck();
     EXPECT_EQ(r.pictures, 2);
     EXPECT_NE(rtf.find("\\emfblip\\picw10000\\pich5000\\picwgoal5670\\pichgoal2835"), std::string::npos);

@@ -138,16 +138,16 @@ TEST(CodePage, LongTextsConvertWhole)
 
 TEST(CodePage, ValidUtf8)
 {
-    EXPECT_TRUE(sys::IsValidUtf8(""));
-    EXPECT_TRUE(sys::IsValidUtf8("Feld"));
-    EXPECT_TRUE(sys::IsValidUtf8("\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80"));
-    EXPECT_TRUE(sys::IsValidUtf8("\xF4\x8F\xBF\xBF"));  // U+10FFFF
-    EXPECT_FALSE(sys::IsValidUtf8("\xC4\x80\x80"));     // code page bytes
-    EXPECT_FALSE(sys::IsValidUtf8("\xE2\x82"));
-    EXPECT_FALSE(sys::IsValidUtf8("\xED\xA0\x80"));
-    EXPECT_FALSE(sys::IsValidUtf8("\xE0\x80\xAF"));
-    EXPECT_FALSE(sys::IsValidUtf8("\xF4\x90\x80\x80"));
-    EXPECT_FALSE(sys::IsValidUtf8("\xC0\xAF"));
+    EXPECT_TRUE(sys::is_valid_utf8(""));
+    EXPECT_TRUE(sys::is_valid_utf8("Feld"));
+    EXPECT_TRUE(sys::is_valid_utf8("\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(sys::is_valid_utf8("\xF4\x8F\xBF\xBF"));  // U+10FFFF
+    EXPECT_FALSE(sys::is_valid_utf8("\xC4\x80\x80"));     // code page bytes
+    EXPECT_FALSE(sys::is_valid_utf8("\xE2\x82"));
+    EXPECT_FALSE(sys::is_valid_utf8("\xED\xA0\x80"));
+    EXPECT_FALSE(sys::is_valid_utf8("\xE0\x80\xAF"));
+    EXPECT_FALSE(sys::is_valid_utf8("\xF4\x90\x80\x80"));
+    EXPECT_FALSE(sys::is_valid_utf8("\xC0\xAF"));
 }
 
 }  // namespace

@@ -63,12 +63,12 @@ TEST(CreatedFiles, PlantedLinkIsNeitherFollowedNorKept)
     fs::create_symlink(victim, target + ".part");
 
     std::string path;
-    const int fd = sys::CreateFileBeside(target, path);
+    const int fd = sys::create_file_beside(target, path);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(fs::path(path).parent_path(), fs::path(dir.path()));
     ASSERT_EQ(::write(fd, "report", 6), 6);
     ::close(fd);
-    ASSERT_TRUE(sys::MoveCreatedFile(path, target));
+    ASSERT_TRUE(sys::move_created_file(path, target));
 
     EXPECT_EQ(Read(victim), "keep me");
     EXPECT_FALSE(fs::is_symlink(target));
@@ -81,15 +81,15 @@ TEST(CreatedFiles, TwoFilesForOneTargetHaveTheirOwnNames)
     sys::TempFolder dir;
     const std::string target = dir.file("pos.kvc");
     std::string a, b;
-    const int fa = sys::CreateFileBeside(target, a);
-    const int fb = sys::CreateFileBeside(target, b);
+    const int fa = sys::create_file_beside(target, a);
+    const int fb = sys::create_file_beside(target, b);
     ASSERT_GE(fa, 0);
     ASSERT_GE(fb, 0);
     EXPECT_NE(a, b);
     ::close(fa);
     ::close(fb);
-    sys::RemoveCreatedFile(a);
-    sys::RemoveCreatedFile(b);
+    sys::remove_created_file(a);
+    sys::remove_created_file(b);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -97,7 +97,7 @@ TEST(CreatedFiles, UnwritableFolderGivesTheReason)
 {
     std::string path;
     int error = 0;
-    EXPECT_LT(sys::CreateFileBeside("/nonexistent-folder/pos.rtf", path, &error), 0);
+    EXPECT_LT(sys::create_file_beside("/nonexistent-folder/pos.rtf", path, &error), 0);
     EXPECT_EQ(error, ENOENT);
     EXPECT_TRUE(path.empty());
 }
@@ -110,10 +110,10 @@ int InterruptedChild(const std::string& folder, int signal)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("TMPDIR", folder.c_str(), 1);
-        if (!sys::InstallInterruptCleanup()) ::_exit(3);
-        std::ofstream(sys::RunTempFolder() + "/NG1_HNeu.TMP") << "scratch";
+        if (!sys::install_interrupt_cleanup()) ::_exit(3);
+        std::ofstream(sys::run_temp_folder() + "/NG1_HNeu.TMP") << "scratch";
         std::string path;
-        if (sys::CreateFileBeside(folder + "/pos.kvc", path) < 0) ::_exit(4);
+        if (sys::create_file_beside(folder + "/pos.kvc", path) < 0) ::_exit(4);
         ::kill(::getpid(), signal);
         for (int i = 0; i < 500; ++i) ::usleep(10000);  // the watcher ends the process
         ::_exit(5);
@@ -143,14 +143,14 @@ int InterruptedChildWithReportAndScratch(const std::string& folder, int signal)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("TMPDIR", folder.c_str(), 1);
-        if (!sys::InstallInterruptCleanup()) ::_exit(3);
+        if (!sys::install_interrupt_cleanup()) ::_exit(3);
         auto* scratch = new sys::TempFolder;  // still in use when the interrupt comes
         std::ofstream(scratch->file("RFData.tmp.rtf")) << "scratch";
-        sys::DeferMovesBeside(true);
+        sys::defer_moves_beside(true);
         std::string path;
-        const int fd = sys::CreateFileBeside(folder + "/pos.rtf", path);
+        const int fd = sys::create_file_beside(folder + "/pos.rtf", path);
         if (fd < 0 || ::write(fd, "{\\rtf1}", 7) != 7 || ::close(fd) != 0) ::_exit(4);
-        if (!sys::MoveCreatedFile(path, folder + "/pos.rtf") || fs::exists(folder + "/pos.rtf")) ::_exit(6);
+        if (!sys::move_created_file(path, folder + "/pos.rtf") || fs::exists(folder + "/pos.rtf")) ::_exit(6);
         ::kill(::getpid(), signal);
         for (int i = 0; i < 500; ++i) ::usleep(10000);  // the watcher ends the process
         ::_exit(5);
@@ -180,25 +180,25 @@ TEST(CreatedFiles, MovesBesideTheDocumentWaitForTheCommit)
     sys::TempFolder scratchFolder;
     const std::string report = dir.file("pos.rtf");
     std::ofstream(report) << "old report";
-    sys::DeferMovesBeside(true);
+    sys::defer_moves_beside(true);
     for (const char* text : {"first", "second"}) {
         std::string path;
-        const int fd = sys::CreateFileBeside(report, path);
+        const int fd = sys::create_file_beside(report, path);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
         ::close(fd);
-        EXPECT_TRUE(sys::MoveCreatedFile(path, report));
+        EXPECT_TRUE(sys::move_created_file(path, report));
     }
     std::string scratch;
-    const int fd = sys::CreateFileBeside(scratchFolder.file("part.rtf"), scratch);
+    const int fd = sys::create_file_beside(scratchFolder.file("part.rtf"), scratch);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    EXPECT_TRUE(sys::MoveCreatedFile(scratch, scratchFolder.file("part.rtf")));
+    EXPECT_TRUE(sys::move_created_file(scratch, scratchFolder.file("part.rtf")));
     EXPECT_TRUE(fs::exists(scratchFolder.file("part.rtf")));
     EXPECT_EQ(Read(report), "old report");
-    sys::DeferMovesBeside(false);
+    sys::defer_moves_beside(false);
     int error = -1;
-    EXPECT_TRUE(sys::CommitDeferredMoves(&error));
+    EXPECT_TRUE(sys::commit_deferred_moves(&error));
     EXPECT_EQ(error, 0);
     EXPECT_EQ(Read(report), "second");
     EXPECT_EQ(Names(dir.path), std::set<std::string>{"pos.rtf"});
@@ -218,7 +218,7 @@ TEST(CreatedFiles, TheNextRunRemovesWhatAKilledRunLeft)
     const pid_t child = ::fork();
     if (child == 0) {
         std::string a, b;
-        if (sys::CreateFileBeside(dir.file("pos.kvx"), a) < 0 || sys::CreateFileBeside(dir.file("pos.rtf"), b) < 0)
+        if (sys::create_file_beside(dir.file("pos.kvx"), a) < 0 || sys::create_file_beside(dir.file("pos.rtf"), b) < 0)
             ::_exit(3);
         ::kill(::getpid(), SIGKILL);
         ::_exit(4);
@@ -254,7 +254,7 @@ TEST(CreatedFiles, TheNextRunRemovesWhatAKilledRunLeft)
 
     // The next run writes its report: the killed run's files and the dead
     // look-alike of this host go, everything else stays as it was.
-    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.rtf"), "new report"));
+    ASSERT_TRUE(sys::write_file_beside(dir.file("pos.rtf"), "new report"));
     std::set<std::string> expected = {
         "pos.kvx", "pos.rtf",         alive,
         otherHost, ".pos.kvx.AbC123", std::string("pos.kvx.lintra~") + host + "~" + std::to_string(child) + "~AbC123",
@@ -271,17 +271,17 @@ TEST(CreatedFiles, DocumentAndReportTakeTheirNamesTogether)
     DocumentFolder dir;
     std::ofstream(dir.file("pos.kvx")) << "old document";
     std::ofstream(dir.file("pos.rtf")) << "old report";
-    sys::DeferMovesBeside(true);
-    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.rtf"), "new report"));
-    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.kvx"), "new document"));
+    sys::defer_moves_beside(true);
+    ASSERT_TRUE(sys::write_file_beside(dir.file("pos.rtf"), "new report"));
+    ASSERT_TRUE(sys::write_file_beside(dir.file("pos.kvx"), "new document"));
     EXPECT_EQ(Read(dir.file("pos.kvx")), "old document");
     EXPECT_EQ(Read(dir.file("pos.rtf")), "old report");
-    EXPECT_TRUE(sys::CommitDeferredMoves());
+    EXPECT_TRUE(sys::commit_deferred_moves());
     EXPECT_EQ(Read(dir.file("pos.kvx")), "new document");
     EXPECT_EQ(Read(dir.file("pos.rtf")), "new report");
 
-    sys::DeferMovesBeside(true);
-    ASSERT_TRUE(sys::WriteFileBeside(dir.file("pos.rtf"), "third report"));
+    sys::defer_moves_beside(true);
+    ASSERT_TRUE(sys::write_file_beside(dir.file("pos.rtf"), "third report"));
     sys::discard_deferred_moves();
     EXPECT_EQ(Read(dir.file("pos.rtf")), "new report");
     EXPECT_EQ(Names(dir.path), (std::set<std::string>{"pos.kvx", "pos.rtf"}));
@@ -295,7 +295,7 @@ TEST(CreatedFiles, AFileWrittenBesideKeepsThePreviousOneOnAFullDisk)
     sys::TempFolder dir;
     const std::string picture = dir.file("demo.png");
     std::ofstream(picture) << "old picture";
-    EXPECT_TRUE(sys::WriteFileBeside(picture, "new picture"));
+    EXPECT_TRUE(sys::write_file_beside(picture, "new picture"));
     EXPECT_EQ(Read(picture), "new picture");
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -303,7 +303,7 @@ TEST(CreatedFiles, AFileWrittenBesideKeepsThePreviousOneOnAFullDisk)
         const rlimit limit{64, 64};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
         int error = 0;
-        const bool written = sys::WriteFileBeside(picture, std::string(4096, 'x'), &error);
+        const bool written = sys::write_file_beside(picture, std::string(4096, 'x'), &error);
         ::_exit(!written && error == EFBIG ? 0 : 1);
     }
     int status = 0;
@@ -322,7 +322,7 @@ TEST(PlainFiles, OnlyAPlainFileOfBoundedSizeIsRead)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     std::string bytes, why;
-    EXPECT_TRUE(sys::ReadPlainFile(plain, 10, bytes, why));
+    EXPECT_TRUE(sys::read_plain_file(plain, 10, bytes, why));
     EXPECT_EQ(bytes, "0123456789");
     struct Case {
         std::string path;
@@ -333,7 +333,7 @@ TEST(PlainFiles, OnlyAPlainFileOfBoundedSizeIsRead)
                           Case{dir.path(), 100, "not a plain file"}, Case{"/dev/zero", 100, "not a plain file"},
                           Case{dir.file("missing"), 100, "No such file or directory"}}) {
         SCOPED_TRACE(c.path);
-        EXPECT_FALSE(sys::ReadPlainFile(c.path, c.limit, bytes, why));
+        EXPECT_FALSE(sys::read_plain_file(c.path, c.limit, bytes, why));
         EXPECT_EQ(why, c.why);
         EXPECT_TRUE(bytes.empty());
     }

@@ -18,8 +18,8 @@ namespace {
 TEST(MessageSinkTest, BoxesBecomeMessagesAnsweredWithTheDefaultButton)
 {
     sys::MessageCapture capture;
-    EXPECT_EQ(sys::ShowMessage("Fehler in der Rechenroutine.", "", sys::MB_OK | sys::MB_ICONHAND), sys::IDOK);
-    EXPECT_EQ(sys::ShowMessage("Speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_DEFBUTTON2), sys::IDNO);
+    EXPECT_EQ(sys::show_message("Fehler in der Rechenroutine.", "", sys::MB_OK | sys::MB_ICONHAND), sys::IDOK);
+    EXPECT_EQ(sys::show_message("Speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_DEFBUTTON2), sys::IDNO);
     ASSERT_EQ(capture.messages().size(), 2u);
     EXPECT_EQ(capture.messages()[0].text, "Fehler in der Rechenroutine.");
     EXPECT_EQ(capture.messages()[0].style, sys::MB_OK | sys::MB_ICONHAND);
@@ -46,21 +46,21 @@ TEST(MessageSinkTest, DefaultAnswerOfEveryButtonSet)
         {sys::MB_RETRYCANCEL, sys::IDRETRY},
         {sys::MB_OK | sys::MB_ICONHAND | sys::MB_SYSTEMMODAL, sys::IDOK},
     };
-    for (const auto& c : cases) EXPECT_EQ(sys::DefaultAnswer(c.style), c.answer) << std::hex << c.style;
+    for (const auto& c : cases) EXPECT_EQ(sys::default_answer(c.style), c.answer) << std::hex << c.style;
 }
 
 TEST(MessageSinkTest, CodePage1252TextsArriveAsUtf8)
 {
     sys::MessageCapture capture;
-    sys::ShowMessage(
+    sys::show_message(
         "Fehler beim \xD6"
         "ffnen der \xDC"
         "bergabedatei");  // code page 1252
-    sys::ShowMessage(
+    sys::show_message(
         "Fehler beim \xC3\x96"
         "ffnen der Datei");  // already UTF-8
-    sys::ShowMessage1252("Einwirkungsnr. 1 nur f\xFCr g-Einwirkungen", "\x80");
-    sys::ShowMessage(nullptr, nullptr);
+    sys::show_message1252("Einwirkungsnr. 1 nur f\xFCr g-Einwirkungen", "\x80");
+    sys::show_message(nullptr, nullptr);
     ASSERT_EQ(capture.messages().size(), 4u);
     EXPECT_EQ(capture.messages()[0].text,
               "Fehler beim \xC3\x96"
@@ -79,10 +79,10 @@ TEST(MessageSinkTest, CaptureRestoresTheSinkBefore)
     sys::MessageCapture outer;
     {
         sys::MessageCapture inner;
-        sys::ShowMessage("inner");
+        sys::show_message("inner");
         EXPECT_EQ(inner.messages().size(), 1u);
     }
-    sys::ShowMessage("outer");
+    sys::show_message("outer");
     ASSERT_EQ(outer.messages().size(), 1u);
     EXPECT_EQ(outer.messages()[0].text, "outer");
 }
@@ -99,12 +99,12 @@ TEST(CodePageTest, ConversionBothWays)
     EXPECT_EQ(sys::Utf8ToCp1252("a\xC3z", '_'), "a_z");
     EXPECT_EQ(sys::Utf8ToCp1252(std::string("a\0b", 3)), std::string("a\0b", 3));
 
-    EXPECT_TRUE(sys::IsValidUtf8("plain"));
-    EXPECT_TRUE(sys::IsValidUtf8("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"));
-    EXPECT_FALSE(sys::IsValidUtf8("Feldl\xE4nge"));
-    EXPECT_FALSE(sys::IsValidUtf8("\xC0\x80"));      // overlong
-    EXPECT_FALSE(sys::IsValidUtf8("\xED\xA0\x80"));  // surrogate
-    EXPECT_FALSE(sys::IsValidUtf8("\xE2\x82"));      // cut short
+    EXPECT_TRUE(sys::is_valid_utf8("plain"));
+    EXPECT_TRUE(sys::is_valid_utf8("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(sys::is_valid_utf8("Feldl\xE4nge"));
+    EXPECT_FALSE(sys::is_valid_utf8("\xC0\x80"));      // overlong
+    EXPECT_FALSE(sys::is_valid_utf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_FALSE(sys::is_valid_utf8("\xE2\x82"));      // cut short
 }
 
 // ----- libraries by name --------------------------------------------------
@@ -115,20 +115,20 @@ TEST(LibraryLoaderTest, FindsALibraryNextToThePlatformLibraries)
 {
     const std::string bin = BinDir();
     ASSERT_FALSE(bin.empty());
-    EXPECT_EQ(fs::canonical(sys::InstallationFolder()), fs::canonical(bin));
+    EXPECT_EQ(fs::canonical(sys::installation_folder()), fs::canonical(bin));
 
     for (const char* name : {"systest_plugin", "systest_plugin.dll", "libsystest_plugin.so", "SysTest_Plugin"}) {
         std::string error;
-        void* lib = sys::LoadLibraryByName(name, &error);
+        void* lib = sys::load_library_by_name(name, &error);
         ASSERT_NE(lib, nullptr) << name << ": " << error;
-        auto fn = reinterpret_cast<AnswerFn>(sys::FindSymbol(lib, "systest_answer"));
+        auto fn = reinterpret_cast<AnswerFn>(sys::find_symbol(lib, "systest_answer"));
         ASSERT_NE(fn, nullptr);
         EXPECT_EQ(fn(2), 42);
-        EXPECT_EQ(sys::FindSymbol(lib, "RF_CreateRTF"), nullptr);
-        EXPECT_EQ(sys::FindSymbol(lib, ""), nullptr);
+        EXPECT_EQ(sys::find_symbol(lib, "RF_CreateRTF"), nullptr);
+        EXPECT_EQ(sys::find_symbol(lib, ""), nullptr);
         sys::FreeLibrary(lib);
     }
-    EXPECT_EQ(sys::FindSymbol(nullptr, "systest_answer"), nullptr);
+    EXPECT_EQ(sys::find_symbol(nullptr, "systest_answer"), nullptr);
 }
 
 TEST(LibraryLoaderTest, RefusesNamesThatReachOutsideTheFolder)
@@ -149,7 +149,7 @@ TEST(LibraryLoaderTest, RefusesNamesThatReachOutsideTheFolder)
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_EQ(sys::LoadLibraryByName(c.name, &error), nullptr) << (c.name ? c.name : "(null)");
+        EXPECT_EQ(sys::load_library_by_name(c.name, &error), nullptr) << (c.name ? c.name : "(null)");
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
@@ -164,14 +164,14 @@ TEST(LibraryLoaderTest, MissingLibraryIsNamedAndNoSearchPathIsUsed)
     fs::current_path(work.path());
     ScopedEnv ld("LD_LIBRARY_PATH", work.path().c_str());
     std::string error;
-    void* lib = sys::LoadLibraryByName("onlyhere", &error);
+    void* lib = sys::load_library_by_name("onlyhere", &error);
     fs::current_path(before);
     EXPECT_EQ(lib, nullptr);
-    EXPECT_NE(error.find("library 'onlyhere' not found in " + sys::InstallationFolder()), std::string::npos) << error;
+    EXPECT_NE(error.find("library 'onlyhere' not found in " + sys::installation_folder()), std::string::npos) << error;
     EXPECT_NE(error.find("libonlyhere.so"), std::string::npos);
 
     // ... but it is found when its folder is named.
-    lib = sys::LoadLibraryFromFolder(work.path(), "onlyhere", &error);
+    lib = sys::load_library_from_folder(work.path(), "onlyhere", &error);
     ASSERT_NE(lib, nullptr) << error;
     sys::FreeLibrary(lib);
 }
@@ -181,7 +181,7 @@ TEST(LibraryLoaderTest, FileThatIsNoLibraryGivesTheLoadersReason)
     sys::TempFolder dir;
     std::ofstream(dir.path() + "/libbroken.so") << "not a library";
     std::string error;
-    EXPECT_EQ(sys::LoadLibraryFromFolder(dir.path(), "broken", &error), nullptr);
+    EXPECT_EQ(sys::load_library_from_folder(dir.path(), "broken", &error), nullptr);
     EXPECT_NE(error.find("libbroken.so cannot be loaded"), std::string::npos) << error;
 }
 
@@ -217,8 +217,8 @@ TEST(TempFolderTest, RunFolderIsRemovedAlsoAfterAnError)
     std::string path;
     try {
         sys::RunTempScope scope;
-        path = sys::RunTempFolder();
-        EXPECT_EQ(sys::RunTempFolder(), path);  // one folder per run
+        path = sys::run_temp_folder();
+        EXPECT_EQ(sys::run_temp_folder(), path);  // one folder per run
         std::ofstream(path + "/ZELMLAST.TMP") << "x";
         throw std::runtime_error("stop in the middle of the run");
     } catch (const std::runtime_error&) {
@@ -228,7 +228,7 @@ TEST(TempFolderTest, RunFolderIsRemovedAlsoAfterAnError)
 
     // The next run gets a new folder.
     sys::RunTempScope scope;
-    const std::string next = sys::RunTempFolder();
+    const std::string next = sys::run_temp_folder();
     EXPECT_TRUE(fs::is_directory(next));
 }
 
@@ -264,20 +264,20 @@ TEST(TempFolderTest, OnlyFilesInsideALivePrivateFolderCountAsScratch)
     {
         sys::TempFolder t;
         folder = t.path();
-        EXPECT_TRUE(sys::IsInPrivateTempFolder(t.file("RFData.tmp.rtf")));
-        EXPECT_TRUE(sys::IsInPrivateTempFolder(folder + "/a/b.emf"));
-        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder));
-        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "x/report.rtf"));
-        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "/../report.rtf"));
-        EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "/a/.."));
-        EXPECT_FALSE(sys::IsInPrivateTempFolder("report.rtf"));
-        EXPECT_FALSE(sys::IsInPrivateTempFolder("/tmp/report.rtf"));
+        EXPECT_TRUE(sys::is_in_private_temp_folder(t.file("RFData.tmp.rtf")));
+        EXPECT_TRUE(sys::is_in_private_temp_folder(folder + "/a/b.emf"));
+        EXPECT_FALSE(sys::is_in_private_temp_folder(folder));
+        EXPECT_FALSE(sys::is_in_private_temp_folder(folder + "x/report.rtf"));
+        EXPECT_FALSE(sys::is_in_private_temp_folder(folder + "/../report.rtf"));
+        EXPECT_FALSE(sys::is_in_private_temp_folder(folder + "/a/.."));
+        EXPECT_FALSE(sys::is_in_private_temp_folder("report.rtf"));
+        EXPECT_FALSE(sys::is_in_private_temp_folder("/tmp/report.rtf"));
         sys::RunTempScope scope;
-        run = sys::RunTempFolder();
-        EXPECT_TRUE(sys::IsInPrivateTempFolder(run + "/RFDataXX.tmp.rtf"));
+        run = sys::run_temp_folder();
+        EXPECT_TRUE(sys::is_in_private_temp_folder(run + "/RFDataXX.tmp.rtf"));
     }
-    EXPECT_FALSE(sys::IsInPrivateTempFolder(folder + "/RFData.tmp.rtf"));
-    EXPECT_FALSE(sys::IsInPrivateTempFolder(run + "/RFDataXX.tmp.rtf"));
+    EXPECT_FALSE(sys::is_in_private_temp_folder(folder + "/RFData.tmp.rtf"));
+    EXPECT_FALSE(sys::is_in_private_temp_folder(run + "/RFDataXX.tmp.rtf"));
 }
 
 TEST(SafeBaseNameTest, ReducesNamesFromDocumentsToABaseName)
@@ -303,7 +303,7 @@ TEST(SafeBaseNameTest, ReducesNamesFromDocumentsToABaseName)
         {std::string(300, 'x'), std::string(255, 'x')},
         {std::string(254, 'x') + "\xC3\xA4", std::string(254, 'x')},
     };
-    for (const auto& c : cases) EXPECT_EQ(sys::SafeBaseName(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(sys::safe_base_name(c.in), c.out) << c.in;
 }
 
 }  // namespace

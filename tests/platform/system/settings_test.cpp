@@ -23,8 +23,8 @@ std::string ReadFile(const fs::path& p)
 
 class SettingsTest : public ::testing::Test {
 protected:
-    SettingsTest() : env_("LINTRA_SETTINGS", (dir_.path() + "/cfg/settings").c_str()) { sys::ReloadSettings(); }
-    ~SettingsTest() override { sys::ReloadSettings(); }
+    SettingsTest() : env_("LINTRA_SETTINGS", (dir_.path() + "/cfg/settings").c_str()) { sys::reload_settings(); }
+    ~SettingsTest() override { sys::reload_settings(); }
 
     fs::path file() const { return dir_.path() + "/cfg/settings"; }
 
@@ -36,23 +36,23 @@ TEST_F(SettingsTest, ValuesOfEveryTypeSurviveSaveAndFreshRead)
 {
     const std::string awkward = "C:\\Daten\\\"Projekt\" Nr. 1\nzweite Zeile\tFeldl\xC3\xA4nge\x01\x7f Ende";
     const std::vector<std::uint8_t> blob{0x00, 0xFF, 0x10, 0x0A};
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR\\VidorUZU", "Projekt", awkward));
-    ASSERT_TRUE(sys::SetSettingDword("software\\KVR\\Vektra2005", "SaveBeforeCalc", 1));
-    ASSERT_TRUE(sys::SetSettingDword("software\\KVR\\Vektra2005", "Max", 0xFFFFFFFFu));
-    ASSERT_TRUE(sys::SetSettingBinary("software\\KVR\\Vektra2005", "Layout", blob));
-    ASSERT_TRUE(sys::SetSettingBinary("software\\KVR\\Vektra2005", "Empty", {}));
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "", "unnamed"));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR\\VidorUZU", "Projekt", awkward));
+    ASSERT_TRUE(sys::set_setting_dword("software\\KVR\\Vektra2005", "SaveBeforeCalc", 1));
+    ASSERT_TRUE(sys::set_setting_dword("software\\KVR\\Vektra2005", "Max", 0xFFFFFFFFu));
+    ASSERT_TRUE(sys::set_setting_binary("software\\KVR\\Vektra2005", "Layout", blob));
+    ASSERT_TRUE(sys::set_setting_binary("software\\KVR\\Vektra2005", "Empty", {}));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR", "", "unnamed"));
 
-    sys::ReloadSettings();  // read back from the file, not from memory
-    EXPECT_EQ(sys::GetSettingString("software\\KVR\\VidorUZU", "Projekt"), awkward);
-    EXPECT_EQ(sys::GetSettingDword("software\\KVR\\Vektra2005", "SaveBeforeCalc"), 1u);
-    EXPECT_EQ(sys::GetSettingDword("software\\KVR\\Vektra2005", "Max"), 0xFFFFFFFFu);
-    EXPECT_EQ(sys::GetSettingBinary("software\\KVR\\Vektra2005", "Layout"), blob);
-    EXPECT_EQ(sys::GetSettingBinary("software\\KVR\\Vektra2005", "Empty"), std::vector<std::uint8_t>{});
-    EXPECT_EQ(sys::GetSettingString("software\\KVR", ""), "unnamed");
-    EXPECT_EQ(sys::SettingNames("software\\KVR\\Vektra2005"),
+    sys::reload_settings();  // read back from the file, not from memory
+    EXPECT_EQ(sys::get_setting_string("software\\KVR\\VidorUZU", "Projekt"), awkward);
+    EXPECT_EQ(sys::get_setting_dword("software\\KVR\\Vektra2005", "SaveBeforeCalc"), 1u);
+    EXPECT_EQ(sys::get_setting_dword("software\\KVR\\Vektra2005", "Max"), 0xFFFFFFFFu);
+    EXPECT_EQ(sys::get_setting_binary("software\\KVR\\Vektra2005", "Layout"), blob);
+    EXPECT_EQ(sys::get_setting_binary("software\\KVR\\Vektra2005", "Empty"), std::vector<std::uint8_t>{});
+    EXPECT_EQ(sys::get_setting_string("software\\KVR", ""), "unnamed");
+    EXPECT_EQ(sys::setting_names("software\\KVR\\Vektra2005"),
               (std::vector<std::string>{"SaveBeforeCalc", "Max", "Layout", "Empty"}));
-    EXPECT_EQ(sys::SettingsError(), "");
+    EXPECT_EQ(sys::settings_error(), "");
 
     // A plain text a person can read and edit.
     const std::string text = ReadFile(file());
@@ -64,40 +64,40 @@ TEST_F(SettingsTest, ValuesOfEveryTypeSurviveSaveAndFreshRead)
 
 TEST_F(SettingsTest, KeyPathsAndNamesIgnoreCaseAndStraySeparators)
 {
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Vektra2005", "AngleUnit", "Grad"));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR\\Vektra2005", "AngleUnit", "Grad"));
     for (const char* key : {"SOFTWARE\\kvr\\vektra2005", "\\software\\KVR\\Vektra2005\\", "software\\\\KVR\\Vektra2005",
                             "software/KVR/Vektra2005"})
-        EXPECT_EQ(sys::GetSettingString(key, "angleunit"), "Grad") << key;
+        EXPECT_EQ(sys::get_setting_string(key, "angleunit"), "Grad") << key;
 
     // Another key and another type give nothing.
-    EXPECT_FALSE(sys::GetSettingString("software\\KVR", "AngleUnit"));
-    EXPECT_FALSE(sys::GetSettingDword("software\\KVR\\Vektra2005", "AngleUnit"));
+    EXPECT_FALSE(sys::get_setting_string("software\\KVR", "AngleUnit"));
+    EXPECT_FALSE(sys::get_setting_dword("software\\KVR\\Vektra2005", "AngleUnit"));
 
     // Writing under another spelling replaces the one value.
-    ASSERT_TRUE(sys::SetSettingString("Software\\kvr\\VEKTRA2005", "ANGLEUNIT", "Gon"));
-    sys::ReloadSettings();
-    EXPECT_EQ(sys::SettingNames("software\\KVR\\Vektra2005"), std::vector<std::string>{"AngleUnit"});
-    EXPECT_EQ(sys::GetSettingString("software\\KVR\\Vektra2005", "AngleUnit"), "Gon");
+    ASSERT_TRUE(sys::set_setting_string("Software\\kvr\\VEKTRA2005", "ANGLEUNIT", "Gon"));
+    sys::reload_settings();
+    EXPECT_EQ(sys::setting_names("software\\KVR\\Vektra2005"), std::vector<std::string>{"AngleUnit"});
+    EXPECT_EQ(sys::get_setting_string("software\\KVR\\Vektra2005", "AngleUnit"), "Gon");
 
-    ASSERT_TRUE(sys::DeleteSetting("software\\KVR\\Vektra2005", "angleUnit"));
-    sys::ReloadSettings();
-    EXPECT_FALSE(sys::GetSetting("software\\KVR\\Vektra2005", "AngleUnit"));
+    ASSERT_TRUE(sys::delete_setting("software\\KVR\\Vektra2005", "angleUnit"));
+    sys::reload_settings();
+    EXPECT_FALSE(sys::get_setting("software\\KVR\\Vektra2005", "AngleUnit"));
 }
 
 TEST_F(SettingsTest, ChangeSavedByAnotherProgramIsSeenAndKept)
 {
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", "de"));
-    EXPECT_EQ(sys::GetSettingString("software\\KVR", "LOC"), "de");
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR", "LOC", "de"));
+    EXPECT_EQ(sys::get_setting_string("software\\KVR", "LOC"), "de");
     // Another program replaces the file, as every save does.
     const fs::path other = file().string() + ".other";
     std::ofstream(other) << "[software\\KVR]\n\"LOC\"=\"en\"\n\"User\"=\"abc\"\n";
     fs::rename(other, file());
 
-    EXPECT_EQ(sys::GetSettingString("software\\KVR", "LOC"), "en");
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Vektra2005", "SaveBeforeCalc", "1"));
-    sys::ReloadSettings();
-    EXPECT_EQ(sys::GetSettingString("software\\KVR", "User"), "abc");
-    EXPECT_EQ(sys::GetSettingString("software\\KVR\\Vektra2005", "SaveBeforeCalc"), "1");
+    EXPECT_EQ(sys::get_setting_string("software\\KVR", "LOC"), "en");
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR\\Vektra2005", "SaveBeforeCalc", "1"));
+    sys::reload_settings();
+    EXPECT_EQ(sys::get_setting_string("software\\KVR", "User"), "abc");
+    EXPECT_EQ(sys::get_setting_string("software\\KVR\\Vektra2005", "SaveBeforeCalc"), "1");
 }
 
 TEST_F(SettingsTest, HandWrittenFileIsRead)
@@ -110,11 +110,11 @@ TEST_F(SettingsTest, HandWrittenFileIsRead)
                              "[software\\KVR\\INI\\start]\n"
                              "\"Vorlagen\"=\"/srv/vorlagen\"\r\n"
                              "\"Farbe1\"=dword:ff\n";
-    sys::ReloadSettings();
-    EXPECT_EQ(sys::SettingsError(), "");
-    EXPECT_EQ(sys::GetSettingString("software\\KVR", "LOC"), "en");
-    EXPECT_EQ(sys::GetSettingString("software\\KVR\\INI\\start", "Vorlagen"), "/srv/vorlagen");
-    EXPECT_EQ(sys::GetSettingDword("software\\KVR\\INI\\start", "Farbe1"), 0xFFu);
+    sys::reload_settings();
+    EXPECT_EQ(sys::settings_error(), "");
+    EXPECT_EQ(sys::get_setting_string("software\\KVR", "LOC"), "en");
+    EXPECT_EQ(sys::get_setting_string("software\\KVR\\INI\\start", "Vorlagen"), "/srv/vorlagen");
+    EXPECT_EQ(sys::get_setting_dword("software\\KVR\\INI\\start", "Farbe1"), 0xFFu);
 }
 
 TEST_F(SettingsTest, DamagedFileIsReportedAndNeverOverwritten)
@@ -134,13 +134,13 @@ TEST_F(SettingsTest, DamagedFileIsReportedAndNeverOverwritten)
     for (const auto& c : cases) {
         fs::create_directories(file().parent_path());
         std::ofstream(file(), std::ios::trunc) << c.text;
-        sys::ReloadSettings();
-        const std::string error = sys::SettingsError();
+        sys::reload_settings();
+        const std::string error = sys::settings_error();
         EXPECT_NE(error.find(c.fault), std::string::npos) << c.text << " -> " << error;
         EXPECT_NE(error.find("damaged"), std::string::npos);
 
         std::string why;
-        EXPECT_FALSE(sys::SetSettingString("software\\KVR", "LOC", "en", &why));
+        EXPECT_FALSE(sys::set_setting_string("software\\KVR", "LOC", "en", &why));
         EXPECT_NE(why.find("nothing is saved"), std::string::npos) << why;
         EXPECT_EQ(ReadFile(file()), c.text);
     }
@@ -148,18 +148,18 @@ TEST_F(SettingsTest, DamagedFileIsReportedAndNeverOverwritten)
 
 TEST_F(SettingsTest, FailedSaveKeepsOldFileAndOldValues)
 {
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", "de"));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR", "LOC", "de"));
     // Make the file's folder unusable: replace it by a plain file.
     const fs::path cfg = file().parent_path();
     const std::string before = ReadFile(file());
     {
         ScopedEnv elsewhere("LINTRA_SETTINGS", (cfg / "settings" / "below-a-file").c_str());
         std::string why;
-        EXPECT_FALSE(sys::SetSettingString("software\\KVR", "LOC", "en", &why));
+        EXPECT_FALSE(sys::set_setting_string("software\\KVR", "LOC", "en", &why));
         EXPECT_NE(why.find("cannot be"), std::string::npos) << why;
-        EXPECT_FALSE(sys::GetSetting("software\\KVR", "LOC"));
+        EXPECT_FALSE(sys::get_setting("software\\KVR", "LOC"));
     }
-    EXPECT_EQ(sys::GetSettingString("software\\KVR", "LOC"), "de");
+    EXPECT_EQ(sys::get_setting_string("software\\KVR", "LOC"), "de");
     EXPECT_EQ(ReadFile(file()), before);
     // Nothing but the settings file is left in its folder.
     std::vector<std::string> names;
@@ -175,9 +175,9 @@ TEST_F(SettingsTest, LinkedFileStaysALinkAndModeIsKept)
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_directories(file().parent_path());
     fs::create_symlink(real, file());
-    sys::ReloadSettings();
+    sys::reload_settings();
 
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", "en"));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR", "LOC", "en"));
     EXPECT_TRUE(fs::is_symlink(file()));
     EXPECT_NE(ReadFile(real).find("\"LOC\"=\"en\""), std::string::npos);
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
@@ -188,7 +188,7 @@ TEST_F(SettingsTest, KeysThatCannotBeWrittenAreRefused)
 {
     for (const char* key : {"", "\\", "software\\a]b", "software\nKVR"}) {
         std::string why;
-        EXPECT_FALSE(sys::SetSettingString(key, "x", "y", &why)) << key;
+        EXPECT_FALSE(sys::set_setting_string(key, "x", "y", &why)) << key;
         EXPECT_NE(why.find("not a valid key"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(file()));
@@ -213,7 +213,7 @@ TEST(SettingsPathTest, EnvironmentDecidesWhereTheFileLies)
         ScopedEnv s("LINTRA_SETTINGS", c.settings);
         ScopedEnv x("XDG_CONFIG_HOME", c.xdg);
         ScopedEnv h("HOME", c.home);
-        EXPECT_EQ(sys::SettingsPath(), c.expected);
+        EXPECT_EQ(sys::settings_path(), c.expected);
     }
 }
 

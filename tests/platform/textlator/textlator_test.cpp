@@ -23,12 +23,12 @@ protected:
           dictionaryEnv_("LINTRA_DICTIONARY", nullptr),
           languageEnv_("LINTRA_LANGUAGE", nullptr)
     {
-        sys::ReloadSettings();
+        sys::reload_settings();
         loc_reload();
     }
     ~TextlatorTest() override
     {
-        sys::ReloadSettings();
+        sys::reload_settings();
         loc_reload();
     }
 
@@ -146,8 +146,8 @@ TEST_F(TextlatorTest, RunKeepsTheLanguageItBeganWithAndTheNextRunSeesChanges)
 TEST_F(TextlatorTest, LanguageAndDictionaryFromTheSettings)
 {
     const std::string path = WriteDictionary(kDictionary);
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", "fr"));
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Textlator", "Dictionary", path));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR", "LOC", "fr"));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR\\Textlator", "Dictionary", path));
     EXPECT_STREQ(loc_language(), "fr");
     EXPECT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Appui");
 }
@@ -159,8 +159,8 @@ TEST_F(TextlatorTest, OverlongLanguageSettingIsNotTaken)
 {
     const std::string path = WriteDictionary(kDictionary);
     const std::string huge(4u << 20, 'e');
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR", "LOC", huge));
-    ASSERT_TRUE(sys::SetSettingString("software\\KVR\\Textlator", "Dictionary", path));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR", "LOC", huge));
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR\\Textlator", "Dictionary", path));
     for (int i = 0; i < 1000; ++i) ASSERT_STREQ(LOC_Translate(kOut, "s", "rtf", "Auflager"), "Auflager");
     EXPECT_STREQ(loc_language(), "de");
     ASSERT_EQ(messages_.messages().size(), 1u);

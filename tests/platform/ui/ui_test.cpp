@@ -16,12 +16,12 @@ namespace {
 class NameDlg : public ui::CDialog {
 public:
     NameDlg() : ui::CDialog(518) {}
-    const char* ClassName() const override { return "NameDlg"; }
+    const char* class_name() const override { return "NameDlg"; }
     void DoDataExchange(ui::CDataExchange* dx) override
     {
-        ui::DDX_Text(dx, *this, 1001, name);
-        ui::DDX_Check(dx, *this, 1002, flag);
-        ui::DDX_CBIndex(dx, *this, 1003, choice);
+        ui::ddx_text(dx, *this, 1001, name);
+        ui::ddx_check(dx, *this, 1002, flag);
+        ui::ddx_cb_index(dx, *this, 1003, choice);
     }
     std::string name = "a";
     int flag = 1, choice = -1;
@@ -32,18 +32,18 @@ TEST(UiLayer, ControlsHoldStateAndTellObservers)
     ui::CControl combo(5, ui::ControlKind::ComboBox);
     int changes = 0;
     combo.onChanged = [&](const ui::CControl&) { ++changes; };
-    combo.AddString("eins");
-    combo.AddString("zwei");
-    EXPECT_EQ(combo.SetCurSel(1), 1);
-    EXPECT_EQ(combo.SetCurSel(2), -1);
-    EXPECT_EQ(combo.GetCurSel(), 1);
-    combo.EnableWindow(false);
-    EXPECT_FALSE(combo.IsWindowEnabled());
+    combo.add_string("eins");
+    combo.add_string("zwei");
+    EXPECT_EQ(combo.set_cur_sel(1), 1);
+    EXPECT_EQ(combo.set_cur_sel(2), -1);
+    EXPECT_EQ(combo.get_cur_sel(), 1);
+    combo.enable_window(false);
+    EXPECT_FALSE(combo.is_window_enabled());
     EXPECT_EQ(changes, 4);
     ui::CControl tree(6, ui::ControlKind::Tree);
-    const int root = tree.InsertItem("Position");
-    tree.InsertItem("Wert", root);
-    EXPECT_EQ(tree.TreeItems()[1].parent, root);
+    const int root = tree.insert_item("Position");
+    tree.insert_item("Wert", root);
+    EXPECT_EQ(tree.tree_items()[1].parent, root);
 }
 
 TEST(UiLayer, DataExchangeAndModalAnswers)
@@ -51,8 +51,8 @@ TEST(UiLayer, DataExchangeAndModalAnswers)
     ui::ScriptedResponder responder;
     NameDlg dlg;
     responder.modalScript = [](ui::CDialog& d) {
-        d.GetDlgItem(1001)->SetWindowText("Träger");
-        d.GetDlgItem(1002)->SetCheck(0);
+        d.get_dlg_item(1001)->set_window_text("Träger");
+        d.get_dlg_item(1002)->SetCheck(0);
         d.OnOK();
         return d.Result();
     };
@@ -68,27 +68,27 @@ TEST(UiLayer, DataExchangeAndModalAnswers)
     EXPECT_EQ(ui::MessageBox("Noch einmal?", "", 4), ui::IDYES);  // the default button
     ui::FileDialogRequest request;
     responder.fileAnswers = {"/p/pos.kvx", ""};
-    EXPECT_TRUE(ui::CurrentResponder().FileDialog(request));
+    EXPECT_TRUE(ui::current_responder().FileDialog(request));
     EXPECT_EQ(request.fileName, "/p/pos.kvx");
-    EXPECT_FALSE(ui::CurrentResponder().FileDialog(request));
+    EXPECT_FALSE(ui::current_responder().FileDialog(request));
 }
 
 TEST(UiLayer, TimerClockFiresOnlyWhenAdvanced)
 {
     auto& clock = ui::CTimerClock::Instance();
     std::vector<int> fired;
-    clock.SetTimer(1, 100, [&](int id) { fired.push_back(id); });
-    clock.SetTimer(2, 250, [&](int id) {
+    clock.set_timer(1, 100, [&](int id) { fired.push_back(id); });
+    clock.set_timer(2, 250, [&](int id) {
         fired.push_back(id);
-        ui::CTimerClock::Instance().KillTimer(id);
+        ui::CTimerClock::Instance().kill_timer(id);
     });
     EXPECT_TRUE(fired.empty());
     clock.Advance(99);
     EXPECT_TRUE(fired.empty());
     clock.Advance(501);
     EXPECT_EQ(fired, (std::vector<int>{1, 1, 2, 1, 1, 1, 1}));
-    EXPECT_FALSE(clock.HasTimer(2));
-    clock.KillTimer(1);
+    EXPECT_FALSE(clock.has_timer(2));
+    clock.kill_timer(1);
 }
 
 TEST(Processes, ArgumentsAreNeverParsedByAShell)
@@ -190,17 +190,17 @@ TEST(Pictures, XpmIsReadAndDamagedTextRefused)
 TEST(Dialogs, TabOrderSkipsDisabledHiddenAndStaticControls)
 {
     ui::CDialog dialog;
-    dialog.AddControl(1, ui::ControlKind::Button);
-    dialog.AddControl(2, ui::ControlKind::Static);
-    dialog.AddControl(3, ui::ControlKind::Edit).EnableWindow(false);
-    dialog.AddControl(4, ui::ControlKind::Edit).ShowWindow(false);
-    dialog.AddControl(5, ui::ControlKind::CheckBox);
+    dialog.add_control(1, ui::ControlKind::Button);
+    dialog.add_control(2, ui::ControlKind::Static);
+    dialog.add_control(3, ui::ControlKind::Edit).enable_window(false);
+    dialog.add_control(4, ui::ControlKind::Edit).ShowWindow(false);
+    dialog.add_control(5, ui::ControlKind::CheckBox);
     EXPECT_EQ(dialog.GetNextDlgTabItem(1), 5);
     EXPECT_EQ(dialog.GetNextDlgTabItem(5), 1);  // wraps round
     dialog.set_focus_to(99);
     EXPECT_EQ(dialog.focused_id(), 0);
     ui::CDialog lone;
-    lone.AddControl(7, ui::ControlKind::Button);
+    lone.add_control(7, ui::ControlKind::Button);
     EXPECT_EQ(lone.GetNextDlgTabItem(7), 0);
 }
 

@@ -30,7 +30,7 @@ constexpr Published kTable[] = {
 
 TEST(VsxReg, SectionValuesAgreeWithThePublishedTables)
 {
-    const int32_t db = VSX_DB_Open(VSX_DefaultDatabase().c_str(), 0);
+    const int32_t db = VSX_DB_Open(vsx_default_database().c_str(), 0);
     ASSERT_NE(db, -1);
     for (const Published& p : kTable) {
         const int32_t project = VSX_PRO_Create();
@@ -101,7 +101,7 @@ TEST(VsxReg, FolderWalkAndLongNames)
 // the catalogue looks them up.
 TEST(VsxReg, ShippedCacheDocument)
 {
-    const std::string cache = vsx_cache_path(VSX_DefaultDatabase());
+    const std::string cache = vsx_cache_path(vsx_default_database());
     EXPECT_EQ(cache.substr(cache.size() - 19), "stahlprofile.v2.vxb");
     EXPECT_EQ(vsx_cache_path("abc"), "");
     EXPECT_EQ(vsx_cache_folder_key("\\HEB"), "HEB");

@@ -83,22 +83,22 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
-        KVR_HostReset();
-        previous = ui::SetResponder(&responder);
+        sys::reload_settings();
+        kvr_host_reset();
+        previous = ui::set_responder(&responder);
     }
     void TearDown() override
     {
-        ui::SetResponder(previous);
-        KVR_HostReset();
+        ui::set_responder(previous);
+        kvr_host_reset();
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     // Opens a position as the host does (its folder is the project), calculates it with report.
     void calculate(const std::string& name)
     {
         const std::string file = folder.path() + "/" + name + ".kvx";
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_set_position(file.c_str(), nullptr);
         Position pos;
         pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
         ASSERT_NE(pos.m_hDoc, 0);
@@ -170,9 +170,9 @@ TEST_F(ClimateViews, PurlinSnowThroughTheDialogEndsInTheCarryingBeamsReactions)
     EXPECT_NEAR(p.at("Auflager B").at(" max. Schneelasten").first, 14.571, 0.01);
 
     // opening the carrying beam regenerates its takeover from the purlin's exports
-    InstallTakeoverList();  // as loading the dialog library does
+    install_takeover_list();  // as loading the dialog library does
     {
-        KVR_HostSetPosition((folder.path() + "/Traeger.kvx").c_str(), nullptr);
+        kvr_host_set_position((folder.path() + "/Traeger.kvx").c_str(), nullptr);
         Position carrier;
         carrier.m_hDoc = KVDOM_OpenDoc((folder.path() + "/Traeger.kvx").c_str());
         carrier.ReadData(carrier.m_hDoc);
@@ -262,7 +262,7 @@ TEST_F(ClimateViews, TerrainCategoriesWindow)
 // The zone lookup on the shipped sample file says that it is a sample.
 TEST_F(ClimateViews, ZoneLookupOnTheSampleFile)
 {
-    CommonZonenDlg zones(SnowZoneFile());
+    CommonZonenDlg zones(snow_zone_file());
     zones.SetTexts("Schneelastzone wählen", "Bundesland", "Landkreis", "Gemeinde", "Schneezone");
     ASSERT_TRUE(zones.OnInitDialog());
     auto view = make_zone_view(zones);

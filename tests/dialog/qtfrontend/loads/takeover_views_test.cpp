@@ -60,9 +60,9 @@ protected:
     void SetUp() override
     {
         setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
-        sys::ReloadSettings();
-        KVR_HostReset();
-        previous = ui::SetResponder(&responder);
+        sys::reload_settings();
+        kvr_host_reset();
+        previous = ui::set_responder(&responder);
         fs::copy_file(source_dir() + "/examples/zweifeld.kvx", folder.path() + "/Quelle.kvx");
         fs::copy_file(source_dir() + "/examples/lastuebernahme.kvx", folder.path() + "/Traeger.kvx");
         const int32_t doc = KVDOM_OpenDoc((folder.path() + "/Traeger.kvx").c_str());
@@ -73,7 +73,7 @@ protected:
         KVDOM_CloseDoc(doc);
         {
             const std::string file = folder.path() + "/Quelle.kvx";
-            KVR_HostSetPosition(file.c_str(), nullptr);
+            kvr_host_set_position(file.c_str(), nullptr);
             Position pos;
             pos.m_hDoc = KVDOM_OpenDoc(file.c_str());
             pos.ReadData(pos.m_hDoc);
@@ -83,17 +83,17 @@ protected:
             KVDOM_CloseDoc(pos.m_hDoc);
         }
         const std::string file = folder.path() + "/Traeger.kvx";
-        KVR_HostSetPosition(file.c_str(), nullptr);
+        kvr_host_set_position(file.c_str(), nullptr);
         carrier.m_hDoc = KVDOM_OpenDoc(file.c_str());
         carrier.ReadData(carrier.m_hDoc);
     }
     void TearDown() override
     {
         KVDOM_CloseDoc(carrier.m_hDoc);
-        ui::SetResponder(previous);
-        KVR_HostReset();
+        ui::set_responder(previous);
+        kvr_host_reset();
         unsetenv("LINTRA_SETTINGS");
-        sys::ReloadSettings();
+        sys::reload_settings();
     }
     sys::TempFolder folder;
     LoadsResponder responder;
@@ -105,7 +105,7 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
 {
     std::vector<std::string> shown;
     responder.onShown = [&](ui::CDialog& dialog, DialogView& view) {
-        shown.push_back(dialog.ClassName());
+        shown.push_back(dialog.class_name());
         show(view);
         if (auto* overview = dynamic_cast<LUDlg*>(&dialog)) {
             screenshot(view, "takeover_overview.png");
@@ -121,7 +121,7 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
             EXPECT_EQ(table->currentItem(), find_item(*table, "Quelle"));
             EXPECT_TRUE(view.Widget(CLUEditDlg::kPicture579)->isVisible());
             screenshot(view, "takeover_edit.png");
-            edit->GetDlgItem(CLUEditDlg::kShowLoads)->Fire();
+            edit->get_dlg_item(CLUEditDlg::kShowLoads)->Fire();
             view.accept();
         } else if (auto* loads = dynamic_cast<CLULoadsDlg*>(&dialog)) {
             EXPECT_EQ(loads->m_grid.GetItemText(1, CLULoadsGrid::kColValue0 + 2), "\\ql \\b 62.50 kN");
@@ -191,9 +191,9 @@ TEST_F(TakeoverViews, LostTakeoverWindowDropsAValue)
     CVarDef list;
     list.SetSize(2);
     list.SetEntryType(0, CVarDefEntry::Import);
-    static_cast<CVarDefImport*>(list.GetAt(0))->record.varPath = "Decke\\Auflager A\\max Az";
+    static_cast<CVarDefImport*>(list.get_at(0))->record.varPath = "Decke\\Auflager A\\max Az";
     list.SetEntryType(1, CVarDefEntry::Import);
-    static_cast<CVarDefImport*>(list.GetAt(1))->record.varPath = "Wand\\Kopf\\N";
+    static_cast<CVarDefImport*>(list.get_at(1))->record.varPath = "Wand\\Kopf\\N";
     bool shown = false;
     responder.onShown = [&](ui::CDialog& dialog, DialogView& view) {
         shown = true;
@@ -214,19 +214,19 @@ TEST_F(TakeoverViews, LostTakeoverWindowDropsAValue)
     set_lost_imports_prompt(nullptr);
     EXPECT_TRUE(shown);
     ASSERT_EQ(list.GetSize(), 1);
-    EXPECT_EQ(static_cast<CVarDefImport*>(list.GetAt(0))->record.varPath, "Decke\\Auflager A\\max Az");
+    EXPECT_EQ(static_cast<CVarDefImport*>(list.get_at(0))->record.varPath, "Decke\\Auflager A\\max Az");
 }
 
 TEST_F(TakeoverViews, ActionWindowAndItsCombinations)
 {
     std::vector<std::string> shown;
     responder.onShown = [&](ui::CDialog& dialog, DialogView& view) {
-        shown.push_back(dialog.ClassName());
+        shown.push_back(dialog.class_name());
         show(view);
         if (auto* actions = dynamic_cast<LKDlg*>(&dialog)) {
-            EXPECT_EQ(actions->m_grid.GetRowCount(), static_cast<int>(carrier.m_lkData.einwirkungen.size()) + 2);
+            EXPECT_EQ(actions->m_grid.get_row_count(), static_cast<int>(carrier.m_lkData.einwirkungen.size()) + 2);
             screenshot(view, "actions.png");
-            actions->GetDlgItem(LKDlg::kViewRules)->Fire();
+            actions->get_dlg_item(LKDlg::kViewRules)->Fire();
             view.accept();
         } else {
             screenshot(view, "combinations.png");
