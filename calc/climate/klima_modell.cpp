@@ -198,7 +198,7 @@ void C1KlimaLasten::Analysiere(std::FILE* listing)
     fill_lines(*this, *modell);
     dump_results(*this, *modell, listing);
     // The database image, for the developer only, beside the position document.
-    if (!modell->diagnose_datei(".Klimalasten.rav").empty()) {
+    if (!modell->diagnostic_file_name(".Klimalasten.rav").empty()) {
         dbm_sort(KAP_STAB, "pack");
         dbm_sort(KAP_KNOT, "pack");
         modell->write_image(".Klimalasten.rav");

@@ -254,7 +254,7 @@ int32_t C1Ravo::LastTemp(int32_t lf, int32_t s, double a, double b, double p1, d
 
 int32_t C1Ravo::ClearLasten() { return dbm_clearchap(KAP_LAST); }
 
-std::string C1Ravo::diagnose_datei(const char* suffix) const
+std::string C1Ravo::diagnostic_file_name(const char* suffix) const
 {
     if (diagnoseBasis.empty() || !IsEntwickler()) return "";
     return diagnoseBasis + suffix;
@@ -262,7 +262,7 @@ std::string C1Ravo::diagnose_datei(const char* suffix) const
 
 int32_t C1Ravo::write_image(const char* suffix) const
 {
-    const std::string path = diagnose_datei(suffix);
+    const std::string path = diagnostic_file_name(suffix);
     return !path.empty() && dbm_write(path) == 1 ? 1 : 0;
 }
 
@@ -303,7 +303,7 @@ int32_t C1Ravo::Calc(bool dump)
     }
     dbm_sort(KAP_KNOT, "pack");
     dbm_sort(KAP_STAB, "pack");
-    if (dump) Dump(diagnose_datei(".rav.dmp"));
+    if (dump) Dump(diagnostic_file_name(".rav.dmp"));
 
     // The verdict of the analysis: an error flag, or an analysis that stored
     // no results, is a failure, never a result of zeros.

@@ -79,8 +79,8 @@ public:
     // the owner named a base path (the position document without its
     // extension); the file is the base followed by the suffix.
     void set_diagnostic_base(const std::string& basis) { diagnoseBasis = basis; }
-    std::string diagnose_datei(const char* suffix) const;
-    // The binary image of the database into diagnose_datei(suffix) (for
+    std::string diagnostic_file_name(const char* suffix) const;
+    // The binary image of the database into diagnostic_file_name(suffix) (for
     // example ".Klimalasten.rav"); 0 when nothing is written.
     int32_t write_image(const char* suffix) const;
 

@@ -79,7 +79,7 @@ std::FILE* C1RavoX::dump_file()
 {
     if (!fDumpTried) {
         fDumpTried = true;
-        const std::string path = diagnose_datei(".xyz1");
+        const std::string path = diagnostic_file_name(".xyz1");
         if (!path.empty()) fDump = std::fopen(path.c_str(), "w");
     }
     return fDump;

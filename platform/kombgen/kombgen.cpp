@@ -794,7 +794,7 @@ int KOMBGEN_EnableNachweis(int session, int verification, int flag)
     return 1;
 }
 
-int kombgen_get_nachweis(int session, int verification)
+int kombgen_get_check(int session, int verification)
 {
     const Session* s = Find(session);
     if (!s || verification < 0 || verification >= 16) return -1;

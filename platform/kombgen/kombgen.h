@@ -46,9 +46,9 @@ int KOMBGEN_SetNoGammaPsi(int session, int flag);
 int KOMBGEN_SetLastfall(int session, int loadCase, int action);
 int KOMBGEN_DefEinw(int session, int action, int group, int category, int flag);
 // Verifications 0 to 15 of the norm (see kombgen_get_check_name): switched
-// on or off; kombgen_get_nachweis answers 1, 0, or -1 when never switched.
+// on or off; kombgen_get_check answers 1, 0, or -1 when never switched.
 int KOMBGEN_EnableNachweis(int session, int verification, int flag);
-int kombgen_get_nachweis(int session, int verification);
+int kombgen_get_check(int session, int verification);
 const char* kombgen_get_check_name(int session, int verification);  // "" when the norm has none there
 // Builds the combinations of the switched-on verifications; the number built.
 int KOMBGEN_Calc(int session);

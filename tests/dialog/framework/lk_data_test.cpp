@@ -569,8 +569,7 @@ TEST(LKDataGenerate, VerificationTable)
             for (int n = 0; n < 16; ++n) {
                 const int s = c.switches[static_cast<std::size_t>(n)];
                 const int want = s == -2 ? -1 : (s == -1 ? (on == 2 ? 1 : 0) : (s == on ? 1 : 0));
-                EXPECT_EQ(kombgen_get_nachweis(d.session, n), want)
-                    << "norm " << c.norm << " switch " << on << " n " << n;
+                EXPECT_EQ(kombgen_get_check(d.session, n), want) << "norm " << c.norm << " switch " << on << " n " << n;
             }
         }
     }
@@ -580,11 +579,11 @@ TEST(LKDataGenerate, VerificationTable)
     d.lastfaelle = {{1, 1, 0}, {2, 2, 0}};
     d.einwirkungen = {Action(1, 0), Action(2, 2, 0, 3)};
     ASSERT_TRUE(d.Generate());
-    EXPECT_EQ(kombgen_get_nachweis(d.session, 1), 1);
+    EXPECT_EQ(kombgen_get_check(d.session, 1), 1);
     EXPECT_EQ(d.einwirkungen[1].indexGruppeHHHH, 3);
     d.einwirkungen = {Action(1, 0)};
     ASSERT_TRUE(d.Generate());
-    EXPECT_EQ(kombgen_get_nachweis(d.session, 1), 0);
+    EXPECT_EQ(kombgen_get_check(d.session, 1), 0);
 }
 
 TEST(LKData, FactorsOfEveryNormAndAssignment)
