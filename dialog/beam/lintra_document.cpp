@@ -7,11 +7,13 @@
 #include "lintra_version.h"
 #include "mate_handler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -514,13 +516,22 @@ void LintraData::ReadMaterials(int32_t input)
     const Part parts[] = {{"beton", "Beton", &beton},
                           {"stahl_biegebewehrung", "Stahl", &biegeStahl},
                           {"stahl_schubbewehrung", "Stahl", &schubStahl}};
+    // A material the bending and the shear steel share is compared (and asked about) once,
+    // unless the comparison renamed it.
+    std::vector<std::string> compared;
     for (const auto& [element, category, m] : parts) {
         const int32_t e = Child(mate, element);
         if (e == 0) continue;
         GetText(e, "unterkategorie", m->subCategory);
         const int32_t object = Child(e, "Objekt");
         if (object == 0) continue;
-        CMateHandler::Instance().CheckDocumentMaterial(category, m->subCategory, m_sNormText, object, !m_bAskMaterials);
+        const std::string name = kvdom::GetString(object, "Name");
+        const std::string key = std::string(category) + '\n' + m->subCategory + '\n' + name;
+        if (std::find(compared.begin(), compared.end(), key) == compared.end()) {
+            CMateHandler::Instance().CheckDocumentMaterial(category, m->subCategory, m_sNormText, object,
+                                                           !m_bAskMaterials);
+            if (kvdom::GetString(object, "Name") == name) compared.push_back(key);
+        }
         GetText(object, "Name", m->name);
         if (m->storedObject) KVDOM_CloseDoc(m->storedObject);
         m->storedObject = KVDOM_CreateDoc("Objekt");

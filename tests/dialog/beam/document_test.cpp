@@ -428,6 +428,35 @@ TEST_F(BeamDocument, ReadingComparesTheMaterialsAskingOnlyForTheDialog)
                     .m_values.empty());
 }
 
+// The bending and the shear steel of a document name the same steel the
+// databases do not know: one reading asks about it once.
+TEST_F(BeamDocument, ASteelBothReinforcementsShareIsAskedAboutOnce)
+{
+    LintraData data;
+    Written w(data);
+    const int32_t mate = KVDOM_FindFirstChild(Input(w.doc), "mate");
+    for (const char* element : {"stahl_biegebewehrung", "stahl_schubbewehrung"}) {
+        const int32_t steel = KVDOM_FindFirstChild(mate, element);
+        ASSERT_NE(steel, 0) << element;
+        KVDOM_SetString(steel, "unterkategorie", "Betonstahl");
+        const int32_t old = KVDOM_FindFirstChild(steel, "Objekt");
+        if (old != 0) KVDOM_DeleteElement(old);
+        const int32_t object = KVDOM_AddChildElement(steel, "Objekt");
+        KVDOM_SetString(object, "Name", "Stahl aus einer anderen Datenbank");
+        const int32_t p = KVDOM_AddChildElement(object, "Eigenschaft");
+        KVDOM_SetString(p, "Kurzname", "fyk");
+        KVDOM_SetDouble(p, "Wert01", 500.0);
+    }
+    LintraData shown;
+    shown.m_bAskMaterials = true;
+    responder.boxAnswers = {sys::IDNO, sys::IDNO};
+    shown.ReadData(w.doc);
+    ASSERT_EQ(responder.boxes.size(), 1u) << ::testing::PrintToString(responder.boxes);
+    EXPECT_NE(responder.boxes[0].find("Stahl aus einer anderen Datenbank\n\nwurde nicht gefunden!"), std::string::npos);
+    EXPECT_EQ(shown.biegeStahl.name, "Stahl aus einer anderen Datenbank");
+    EXPECT_EQ(shown.schubStahl.name, "Stahl aus einer anderen Datenbank");
+}
+
 // What a window holds against the file: results of a calculation go into
 // the file when it held the input; otherwise they count as a change.
 TEST_F(BeamTest, PositionFileSavesResultsOnlyOverItsOwnInput)
