@@ -82,6 +82,12 @@ int IR_ABSC(int style, std::string_view text)
     return kvrrtfx_write_paragraph(style, terminated_in_place(text));
 }
 
+int write_paragraph_utf8(int style, std::string_view text)
+{
+    Record("write_paragraph_utf8", style, text);
+    return kvrrtfx_write_paragraph_utf8(style, terminated_in_place(text));
+}
+
 int IR_TDEF(int cells, const double* widths)
 {
     record_row_call('D', "IR_TDEF", cells, {}, widths, cells);

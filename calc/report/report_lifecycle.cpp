@@ -29,7 +29,10 @@ std::string Trimmed(std::string_view text)
 
 std::string Section() { return Trimmed(std::string_view(RTFEINSTELLUNGEN.section, sizeof RTFEINSTELLUNGEN.section)); }
 
-void translate_and_discard(int /*id*/, const char* text)
+// A string of the table through the translation of template lines; the
+// translation is kept for the template loader, which needs it again when it
+// loads the string as a template line.
+void translate_and_keep(int id, const char* text, const std::string& section)
 {
     char line[kTemplateLen];
     std::memset(line, ' ', sizeof line);
@@ -37,8 +40,11 @@ void translate_and_discard(int /*id*/, const char* text)
     if (n > kTemplateLen - 1) n = kTemplateLen - 1;
     if (n <= 0) return;
     std::memcpy(line, text, static_cast<size_t>(n));
+    const int length = trimmed_length(line, n);
+    const std::string source(line, static_cast<size_t>(length));  // the translation changes line
     char out[kTemplateLen];
-    ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", line, trimmed_length(line, n), out);
+    const int translated = ID_LOCTRANSLATEX("KVR Ausgabe", section, "rtf", line, length, out);
+    remember_template_translation(id, section, source, out, translated);
 }
 
 }  // namespace
@@ -48,6 +54,7 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
                    int no_output)
 {
     SITZUNG.noOutput = no_output;
+    forget_template_translations();
     int root = ID_GETROOTELEMENT(document);
     std::string name = SD_GETSTRING(root, "progname");
     // The title block names the version of the program that calculated, not
@@ -93,10 +100,13 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
     std::string vardef = Trimmed(vardef_file);
     if (!vardef.empty()) IR_RTFINCEX(vardef, "", 10, 0);
 
-    // Every string of the table passes the translation once; the results are
-    // not used (the translation service learns the texts of the report).
+    // Every string of the table passes the translation once (the translation
+    // service learns the texts of the report); the template loader takes these
+    // translations instead of asking for each line again.
+    static std::string section;
+    section = Section();
     for_each_report_string([](int id, const char* text) {
-        if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) translate_and_discard(id, text);
+        if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) translate_and_keep(id, text, section);
     });
     if (!vardef.empty()) ::unlink(vardef.c_str());
 }
@@ -108,6 +118,7 @@ void RTF_CLOSE(int mode)
     char answer[256];
     int alt = IKV_INFO("Option/alt", std::span<char>(answer, sizeof answer));
     int closed = IR_CLOSE(alt == 1 ? 0 : mode);
+    forget_template_translations();  // the next report translates anew
     // Closed means closed: a later stop message must not go into the report.
     RTFZUSTAND.open_status = 0;
     if (was_open && closed <= 0) {

@@ -2,9 +2,11 @@
 // translates them while report output is on, parses their directive tails
 // into ZEILENINFO and turns their text parts into the line formats of
 // ZEILENPUFFER.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "messages.h"
 #include "report.h"
@@ -18,6 +20,16 @@ char g_raw[kBlockLines][kTemplateLen];
 int g_raw_len[kBlockLines];
 
 constexpr char kTextLineMarker = '\001';
+
+// The translations made when the report opened, by string id.
+struct KeptTranslation {
+    std::string section, text, translation;
+};
+std::unordered_map<int, KeptTranslation>& kept_translations()
+{
+    static std::unordered_map<int, KeptTranslation> kept;  // made on first use: reset at load time asks for it
+    return kept;
+}
 
 // Column (1-based) of the first occurrence of `what` at or after `from`, 0 when none.
 int find_column(const char* line, int length, const char* what, int from = 1)
@@ -293,6 +305,24 @@ int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* fi
     return count;
 }
 
+void remember_template_translation(int id, std::string_view section, std::string_view text, const char* translation,
+                                   int length)
+{
+    kept_translations()[id] = {std::string(section), std::string(text),
+                               std::string(translation, static_cast<size_t>(std::max(length, 0)))};
+}
+
+int recall_template_translation(int id, std::string_view section, std::string_view text, char* out)
+{
+    const auto kept = kept_translations().find(id);
+    if (kept == kept_translations().end() || kept->second.section != section || kept->second.text != text) return -1;
+    const std::string& t = kept->second.translation;
+    std::memcpy(out, t.data(), t.size());
+    return static_cast<int>(t.size());
+}
+
+void forget_template_translations() { kept_translations().clear(); }
+
 void LIESFORMAT(int first_id, int count)
 {
     RTFEINSTELLUNGEN.first_id = first_id;
@@ -317,8 +347,11 @@ void LIESFORMAT(int first_id, int count)
                 int w = trimmed_length(raw, n);
                 std::memcpy(work, raw, static_cast<size_t>(w));
                 char out[kTemplateLen];
-                length = ID_LOCTRANSLATEX("KVR Ausgabe", std::string_view(section, static_cast<size_t>(section_len)),
-                                          "rtf", work, w, out);
+                const std::string_view section_name(section, static_cast<size_t>(section_len));
+                // The line was translated when the report opened: that translation is taken.
+                length = recall_template_translation(first_id + k - 1, section_name,
+                                                     std::string_view(work, static_cast<size_t>(w)), out);
+                if (length < 0) length = ID_LOCTRANSLATEX("KVR Ausgabe", section_name, "rtf", work, w, out);
                 std::memset(raw, ' ', kTemplateLen);
                 std::memcpy(raw, out, static_cast<size_t>(length));
             }

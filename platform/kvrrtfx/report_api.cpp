@@ -20,6 +20,11 @@ int kvrrtfx_write_text(const char* text) { return Document::Instance().write_tex
 
 int kvrrtfx_write_paragraph(int style, const char* text) { return Document::Instance().write_paragraph(style, text); }
 
+int kvrrtfx_write_paragraph_utf8(int style, const char* text)
+{
+    return Document::Instance().write_paragraph(style, text, true);
+}
+
 int kvrrtfx_table_row(int cells, const double* widths) { return Document::Instance().TableRow(cells, widths); }
 
 int kvrrtfx_table_frame(int style) { return Document::Instance().table_frame(style); }

@@ -35,8 +35,8 @@ constexpr std::size_t kBodyRoom = std::size_t{4} << 20;
 // The body's pages are made ready ahead of the writing, this much at a time: one
 // system call for the pages instead of a fault for each page touched first.
 constexpr std::size_t kReadyAhead = std::size_t{64} << 10;
-// The most characters one character of a handed text becomes ("\u956\'b5" for a
-// mu of the symbol font).
+// The most characters one byte of a handed text becomes ("\u956\'b5" for a
+// mu of the symbol font, "\u-1234?" for three bytes of a UTF-8 text).
 constexpr std::size_t kMostPerCharacter = 9;
 
 // The symbol font of the report's font table: its letters are Greek letters.
@@ -142,6 +142,81 @@ char* write_symbol_character(char* out, uint16_t code)
     if (code == 956) return std::copy_n("\\'b5", 4, out);
     *out++ = '?';
     return out;
+}
+
+// The byte of code page 1252 for a Unicode character, 0 when the code page
+// has none: Latin-1 from 0xA0 up as it stands, and the characters code page
+// 1252 puts in place of the control characters 0x80 to 0x9F.
+unsigned char cp1252_byte(uint32_t code)
+{
+    if (code >= 0xA0 && code <= 0xFF) return static_cast<unsigned char>(code);
+    static constexpr uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if (code < 0x100) return 0;
+    for (unsigned b = 0; b < 32; ++b)
+        if (kHigh[b] == code) return static_cast<unsigned char>(0x80 + b);
+    return 0;
+}
+
+// A character beyond code page 1252 as "\uN" (N signed 16 bits, as RTF reads
+// it; a character beyond 16 bits as its two surrogates), each followed by the
+// stand-in for readers without Unicode, as write_symbol_character writes them
+// (the micro sign for mu, else a question mark). The control characters
+// U+0080 to U+009F become blanks, as the other control characters do.
+char* write_unicode_character(char* out, uint32_t code)
+{
+    if (code < 0xA0) {
+        *out++ = ' ';
+        return out;
+    }
+    const auto unit = [&out](uint32_t u) {
+        if (u == 956) {
+            out = write_symbol_character(out, 956);
+            return;
+        }
+        char number[16];
+        const int n = std::snprintf(number, sizeof number, "\\u%d",
+                                    u < 0x8000 ? static_cast<int>(u) : static_cast<int>(u) - 0x10000);
+        out = std::copy_n(number, n, out);
+        *out++ = '?';
+    };
+    if (code <= 0xFFFF) {
+        unit(code);
+    } else {
+        unit(0xD800 + ((code - 0x10000) >> 10));
+        unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+    return out;
+}
+
+// A character of a UTF-8 text: its code and the number of its bytes.
+struct Utf8Character {
+    uint32_t code = 0;
+    size_t length = 0;
+};
+
+// The character of a UTF-8 sequence of two to four bytes at text[i]; length 0
+// when the bytes form no well-formed sequence (an ASCII or stray byte, an
+// overlong form, a surrogate, beyond U+10FFFF, cut short).
+Utf8Character decode_utf8(const char* text, size_t n, size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || i + length > n) return {};
+    uint32_t code = lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return {};
+        code = (code << 6) | (c & 0x3Fu);
+    }
+    static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+    return {code, length};
 }
 
 void append_hex_byte(std::string& out, unsigned char c)
@@ -306,6 +381,19 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 *out++ = '}';
             }
             ++i;
+        } else if (const Utf8Character ch = utf8_ ? decode_utf8(text, n, i) : Utf8Character{}; ch.length > 0) {
+            // A character of a UTF-8 text: its byte of code page 1252 where it
+            // has one, else the Unicode character (a stray byte goes on below
+            // as a byte of code page 1252).
+            const uint32_t code = ch.code;
+            if (const unsigned char b = cp1252_byte(code); b != 0) {
+                *out++ = '\\';
+                *out++ = '\'';
+                out = std::copy_n(kHexPairs[b].data(), 2, out);
+            } else {
+                out = write_unicode_character(out, code);
+            }
+            i += ch.length;
         } else if (u >= 0x80 && symbol_font_ && kSymbolCharacters[u] != 0) {
             out = write_symbol_character(out, kSymbolCharacters[u]);
             ++i;
@@ -516,7 +604,7 @@ int Document::write_text(const char* text)
     return 1;
 }
 
-int Document::write_paragraph(int style, const char* text)
+int Document::write_paragraph(int style, const char* text, bool utf8)
 {
     if (!open_) return 0;
     ready_pages_ahead(0);
@@ -543,7 +631,9 @@ int Document::write_paragraph(int style, const char* text)
     // them) may open a group that a later text closes; a heading, a stop
     // message or an annotation keeps its groups to itself.
     int floor = style == 0 ? 0 : depth_;
+    utf8_ = utf8;
     Process(body_, text == nullptr ? std::string_view() : std::string_view(text), floor);
+    utf8_ = false;
     for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
     body_ += "\\par\n";
     return 1;

@@ -27,7 +27,9 @@ public:
     // when the next one is put aside or a new report of its file is started.
     int suspend();
     int write_text(const char* text);
-    int write_paragraph(int style, const char* text);
+    // utf8: the text is UTF-8 (its characters beyond code page 1252 go out as
+    // Unicode characters) instead of code page 1252.
+    int write_paragraph(int style, const char* text, bool utf8 = false);
     int TableRow(int cells, const double* widths);
     int table_frame(int style);
     int table_header_row();
@@ -81,6 +83,7 @@ private:
     // A handed text switched to the symbol font (at group depth symbol_depth_):
     // its letters are written as Greek letters.
     bool symbol_font_ = false;
+    bool utf8_ = false;  // the text being processed is UTF-8
     int symbol_depth_ = 0;
     int after_heading_ = 0;  // plain lines still to keep with the next after a heading
     bool line_open_ = false;
