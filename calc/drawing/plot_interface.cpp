@@ -134,7 +134,7 @@ int32_t PlotT_Close()
 C1PlotTraeger* plot_t_object() { return State().object.get(); }
 ZustandsLinie* plot_t_line(int32_t line) { return line == 1 || line == 2 ? State().lines[line - 1].get() : nullptr; }
 
-const std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle)
+std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle)
 {
     auto& m = State().metafiles;
     const auto it = m.find(handle);

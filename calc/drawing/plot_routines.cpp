@@ -69,13 +69,17 @@ int32_t insert_picture(int32_t handle, const std::string& file, float width10, f
         return 0;
     }
     if (option == 1) return IR_TP(file, 1, width, height);
-    const std::vector<unsigned char>* bytes = plot_t_metafile_bytes(handle);
+    std::vector<unsigned char>* bytes = plot_t_metafile_bytes(handle);
     if (bytes == nullptr) {
         note_missing_picture("");
         return 0;
     }
-    KvrMetafile metafile{*bytes};
-    return IR_EMF(&metafile, width, height);
+    // The picture's bytes are lent to the report, not copied, and go back to
+    // their handle.
+    KvrMetafile metafile{std::move(*bytes)};
+    const int32_t inserted = IR_EMF(&metafile, width, height);
+    *bytes = std::move(metafile.bytes);
+    return inserted;
 }
 
 using Picture = int32_t (*)(int32_t, const char*, float, float, int32_t, int32_t, int32_t, int32_t, const char*,

@@ -41,10 +41,10 @@ void translate_and_keep(int id, const char* text, const std::string& section)
     if (n <= 0) return;
     std::memcpy(line, text, static_cast<size_t>(n));
     const int length = trimmed_length(line, n);
-    const std::string source(line, static_cast<size_t>(length));  // the translation changes line
     char out[kTemplateLen];
     const int translated = ID_LOCTRANSLATEX("KVR Ausgabe", section, "rtf", line, length, out);
-    remember_template_translation(id, section, source, out, translated);
+    // The text as the table holds it (the translation changed line).
+    remember_template_translation(id, section, std::string_view(text, static_cast<size_t>(length)), out, translated);
 }
 
 }  // namespace

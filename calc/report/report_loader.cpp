@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "messages.h"
 #include "report.h"
@@ -21,13 +21,23 @@ int g_raw_len[kBlockLines];
 
 constexpr char kTextLineMarker = '\001';
 
-// The translations made when the report opened, by string id.
+// The translations made when the report opened, in the order of their ids:
+// each string's text and translation side by side in one store, and the
+// section they were made for.
 struct KeptTranslation {
-    std::string section, text, translation;
+    int id;
+    std::size_t text, translation, end;  // [text, translation) and [translation, end) of `store`
 };
-std::unordered_map<int, KeptTranslation>& kept_translations()
+struct KeptTranslations {
+    std::string section;
+    std::string store;
+    std::vector<KeptTranslation> entries;
+    bool ascending = true;  // the ids came in ascending order (a binary search finds them)
+};
+
+KeptTranslations& kept_translations()
 {
-    static std::unordered_map<int, KeptTranslation> kept;  // made on first use: reset at load time asks for it
+    static KeptTranslations kept;  // made on first use: reset at load time asks for it
     return kept;
 }
 
@@ -308,20 +318,41 @@ int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* fi
 void remember_template_translation(int id, std::string_view section, std::string_view text, const char* translation,
                                    int length)
 {
-    kept_translations()[id] = {std::string(section), std::string(text),
-                               std::string(translation, static_cast<size_t>(std::max(length, 0)))};
+    KeptTranslations& kept = kept_translations();
+    if (kept.entries.empty()) kept.section.assign(section);
+    if (section != kept.section) return;  // one section a report: another is not kept
+    if (!kept.entries.empty() && id <= kept.entries.back().id) kept.ascending = false;
+    const std::size_t from = kept.store.size();
+    kept.store.append(text);
+    const std::size_t middle = kept.store.size();
+    kept.store.append(translation, static_cast<size_t>(std::max(length, 0)));
+    kept.entries.push_back({id, from, middle, kept.store.size()});
 }
 
 int recall_template_translation(int id, std::string_view section, std::string_view text, char* out)
 {
-    const auto kept = kept_translations().find(id);
-    if (kept == kept_translations().end() || kept->second.section != section || kept->second.text != text) return -1;
-    const std::string& t = kept->second.translation;
-    std::memcpy(out, t.data(), t.size());
-    return static_cast<int>(t.size());
+    const KeptTranslations& kept = kept_translations();
+    if (kept.entries.empty() || section != kept.section) return -1;
+    const auto by_id = [](const KeptTranslation& e, int wanted) { return e.id < wanted; };
+    auto it = kept.ascending ? std::lower_bound(kept.entries.begin(), kept.entries.end(), id, by_id)
+                             : std::find_if(kept.entries.begin(), kept.entries.end(),
+                                            [id](const KeptTranslation& e) { return e.id == id; });
+    if (it == kept.entries.end() || it->id != id) return -1;
+    const std::string_view store(kept.store);
+    if (store.substr(it->text, it->translation - it->text) != text) return -1;
+    const std::size_t n = it->end - it->translation;
+    std::memcpy(out, kept.store.data() + it->translation, n);
+    return static_cast<int>(n);
 }
 
-void forget_template_translations() { kept_translations().clear(); }
+void forget_template_translations()
+{
+    KeptTranslations& kept = kept_translations();
+    kept.section.clear();
+    kept.store.clear();
+    kept.entries.clear();
+    kept.ascending = true;
+}
 
 void LIESFORMAT(int first_id, int count)
 {
