@@ -864,9 +864,13 @@ bool extract_body(const std::string& rtf, std::string& body)
     int depth = 1;
     size_t skip_from = std::string::npos;
     int skip_depth = 0;
-    auto ordinary = [](char ch) {
-        return ch != '\\' && ch != '{' && ch != '}' && static_cast<unsigned char>(ch) < 0x80;
-    };
+    // Text that goes over as it stands: every byte below 128 but the backslash and the braces.
+    static constexpr auto kOrdinary = [] {
+        std::array<bool, 256> ordinary{};
+        for (int b = 0; b < 0x80; ++b) ordinary[static_cast<size_t>(b)] = b != '\\' && b != '{' && b != '}';
+        return ordinary;
+    }();
+    const auto ordinary = [](char ch) { return kOrdinary[static_cast<unsigned char>(ch)]; };
     while (i < rtf.size()) {
         char c = rtf[i];
         if (ordinary(c)) {
