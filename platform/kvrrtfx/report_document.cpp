@@ -227,7 +227,7 @@ void append_hex_byte(std::string& out, unsigned char c)
     out += digits[c & 15];
 }
 
-std::string Trim(const std::string& s)
+std::string trim(const std::string& s)
 {
     size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
@@ -249,7 +249,7 @@ std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ReadFile(const std::string& path, std::string& bytes, size_t limit)
+bool read_file(const std::string& path, std::string& bytes, size_t limit)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
@@ -272,7 +272,7 @@ bool ReadFile(const std::string& path, std::string& bytes, size_t limit)
 
 }  // namespace
 
-std::string EscapeText(const std::string& text)
+std::string escape_text(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + 8);
@@ -292,7 +292,7 @@ std::string EscapeText(const std::string& text)
     return out;
 }
 
-Document& Document::Instance()
+Document& Document::instance()
 {
     static Document document;
     return document;
@@ -416,7 +416,7 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     return out;
 }
 
-void Document::Process(std::string& out, std::string_view handed, int floor)
+void Document::process(std::string& out, std::string_view handed, int floor)
 {
     const size_t at = out.size();
     out.resize(at + kMostPerCharacter * handed.size());
@@ -456,7 +456,7 @@ std::string Document::report_path(const char* file_name, int kind) const
     int n = kvr_info("file/dpf", answer, static_cast<int>(sizeof answer) - 1);
     if (n <= 0) return {};
     answer[n < static_cast<int>(sizeof answer) ? n : static_cast<int>(sizeof answer) - 1] = '\0';
-    std::string base = Trim(answer);
+    std::string base = trim(answer);
     if (base.empty() || base.back() == '/') return {};
     return base + ".rtf";
 }
@@ -481,15 +481,15 @@ void Document::write_title_block(const char* properties, int length, int page)
             free_text = value;
         pos = stop + 1;
     }
-    std::string program = Trim(Trim(name) + "  " + Trim(version));
+    std::string program = trim(trim(name) + "  " + trim(version));
     body_ += "\\sectd\\pgnrestart\\pgnstarts" + std::to_string(page > 0 ? page : 1) + "\n";
-    body_ += "{\\footer\\pard\\plain\\s0\\f1\\fs16\\tqr\\tx9638 " + EscapeText(program) +
+    body_ += "{\\footer\\pard\\plain\\s0\\f1\\fs16\\tqr\\tx9638 " + escape_text(program) +
              "\\tab Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt " + std::to_string(page > 0 ? page : 1) + "}}\\par}\n";
-    if (!Trim(title).empty()) body_ += std::string(kStyleWords[1]) + EscapeText(Trim(title)) + "\\par\n";
-    if (!program.empty()) body_ += std::string(kStyleWords[0]) + EscapeText(program) + "\\par\n";
+    if (!trim(title).empty()) body_ += std::string(kStyleWords[1]) + escape_text(trim(title)) + "\\par\n";
+    if (!program.empty()) body_ += std::string(kStyleWords[0]) + escape_text(program) + "\\par\n";
     // A free text that only repeats the title is not printed a second time.
-    if (!Trim(free_text).empty() && Trim(free_text) != Trim(title))
-        body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
+    if (!trim(free_text).empty() && trim(free_text) != trim(title))
+        body_ += std::string(kStyleWords[0]) + escape_text(trim(free_text)) + "\\par\n";
     body_ += std::string(kStyleWords[0]) + "\\par\n";
 }
 
@@ -516,7 +516,7 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
         suspended_path_.clear();
     } else if (kind == 1) {
         std::string old;
-        if (!ReadFile(path, old, 512u << 20)) return 0;
+        if (!read_file(path, old, 512u << 20)) return 0;
         size_t last = old.find_last_not_of(" \r\n\t");
         if (old.compare(0, 6, "{\\rtf1") != 0 || last == std::string::npos || old[last] != '}') return 0;
         old.resize(last);
@@ -600,7 +600,7 @@ int Document::write_text(const char* text)
         }
         line_open_ = true;
     }
-    Process(body_, text == nullptr ? std::string_view() : std::string_view(text), 0);
+    process(body_, text == nullptr ? std::string_view() : std::string_view(text), 0);
     return 1;
 }
 
@@ -632,14 +632,14 @@ int Document::write_paragraph(int style, const char* text, bool utf8)
     // message or an annotation keeps its groups to itself.
     int floor = style == 0 ? 0 : depth_;
     utf8_ = utf8;
-    Process(body_, text == nullptr ? std::string_view() : std::string_view(text), floor);
+    process(body_, text == nullptr ? std::string_view() : std::string_view(text), floor);
     utf8_ = false;
     for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
     body_ += "\\par\n";
     return 1;
 }
 
-int Document::TableRow(int cells, const double* widths)
+int Document::table_row(int cells, const double* widths)
 {
     if (!open_ || cells <= 0 || widths == nullptr) return 0;
     ready_pages_ahead(0);
@@ -778,7 +778,7 @@ void Document::append_picture(const std::string& blip, long picw, long pich, dou
     body_ += "}\\par\n";
 }
 
-int Document::Picture(const unsigned char* data, size_t size, double width, double height)
+int Document::picture(const unsigned char* data, size_t size, double width, double height)
 {
     if (!open_ || data == nullptr || size < 8) return 0;
     after_heading_ = 0;
@@ -833,8 +833,8 @@ int Document::picture_file(const char* file_name, double width, double height)
 {
     if (!open_ || file_name == nullptr) return 0;
     std::string bytes;
-    if (!ReadFile(file_name, bytes, 64u << 20)) return 0;
-    return Picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
+    if (!read_file(file_name, bytes, 64u << 20)) return 0;
+    return picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
 }
 
 namespace {
@@ -951,7 +951,7 @@ int Document::include_rtf(const char* file_name)
     static constexpr std::string_view kIncludeStart = "{\\pard\\plain ";
     static constexpr std::string_view kIncludeEnd = "\\par}\n\\pard\\plain\n";
     const size_t mark = body_.size();
-    if (ReadFile(file_name, rtf, 64u << 20)) {
+    if (read_file(file_name, rtf, 64u << 20)) {
         const size_t needed = mark + kIncludeStart.size() + rtf.size() + kIncludeEnd.size();
         if (body_.capacity() < needed) body_.reserve(std::max(needed, 2 * body_.capacity()));
         ready_pages_ahead(needed - mark);
@@ -963,7 +963,7 @@ int Document::include_rtf(const char* file_name)
         body_.resize(mark);
     }
     body_ += kStyleWords[0];
-    body_ += "Die RTF-Datei " + EscapeText(base_name(file_name)) + " konnte nicht eingef\\'fcgt werden.\\par\n";
+    body_ += "Die RTF-Datei " + escape_text(base_name(file_name)) + " konnte nicht eingef\\'fcgt werden.\\par\n";
     return 0;
 }
 
