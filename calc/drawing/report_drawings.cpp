@@ -485,23 +485,23 @@ std::string LASTTEXTTORSION(int32_t kind, float a, float b)
     default:
         break;
     }
-    return Padded(text, 64);
+    return padded_to(text, 64);
 }
 
 void PLOTAUSG1(int32_t selector)
 {
     if (selector < 1 || selector > 10) return;
     const int32_t root = SITZUNG.rootElement;
-    const int32_t result = FindOrAddChild(root, "result");
+    const int32_t result = child_found_or_added(root, "result");
     int32_t parent = 0;
     if (selector <= 9) {
-        parent = FindOrAddChild(result, "Extremals");
+        parent = child_found_or_added(result, "Extremals");
         ID_SETSTRING(parent, "title", input_caption("Zustandslinien (extremal)"));
     } else {
-        parent = FindOrAddChild(result, "Bewehrung");
+        parent = child_found_or_added(result, "Bewehrung");
         ID_SETSTRING(parent, "title", input_caption("Bewehrungsangaben"));
     }
-    const int32_t element = selector >= 3 ? FindOrAddChild(parent, kCurves[selector - 3].element) : 0;
+    const int32_t element = selector >= 3 ? child_found_or_added(parent, kCurves[selector - 3].element) : 0;
 
     LIESFORMAT(kDrawingTemplate);
     if (selector <= 9) section_fill_line(selector);

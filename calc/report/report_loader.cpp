@@ -51,19 +51,19 @@ int find_column(const char* line, int length, const char* what, int from = 1)
 }
 
 // The character of column c (1-based), a blank beyond the line.
-char At(const char* line, int length, int c) { return c >= 1 && c <= length ? line[c - 1] : ' '; }
+char column_char(const char* line, int length, int c) { return c >= 1 && c <= length ? line[c - 1] : ' '; }
 
 bool field_has(const char* line, int length, int from, char letter)
 {
     for (int c = from; c < from + 3; ++c)
-        if (At(line, length, c) == letter) return true;
+        if (column_char(line, length, c) == letter) return true;
     return false;
 }
 
 bool read_field(const char* line, int length, int from, int& value)
 {
     char field[3];
-    for (int i = 0; i < 3; ++i) field[i] = At(line, length, from + i);
+    for (int i = 0; i < 3; ++i) field[i] = column_char(line, length, from + i);
     return read_tail_number(field, 3, value);
 }
 
@@ -119,7 +119,7 @@ void parse_tail(int k, int first_id)
     int z = find_column(line, length, "#Z");
     int number = 0;
     if (z > 0) {
-        char field[2] = {At(line, length, z + 2), At(line, length, z + 3)};
+        char field[2] = {column_char(line, length, z + 2), column_char(line, length, z + 3)};
         if (!read_tail_number(field, 2, number) || number < 1 || number > kBlockLines)
             template_error("Fehler RTF_READ: Zeilennummer ", k, first_id);
     }
@@ -139,7 +139,7 @@ void parse_tail(int k, int first_id)
     for (;;) {
         int s = 0;
         for (int c = col; c < col + 3; ++c)
-            if (At(line, length, c) == 'S') {
+            if (column_char(line, length, c) == 'S') {
                 s = c;
                 break;
             }

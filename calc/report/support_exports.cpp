@@ -22,7 +22,7 @@ std::string g_groups[MAX_INPUT_ACTIONS + 1];
 void name_groups()
 {
     for (int32_t d = 1; d <= MAX_INPUT_ACTIONS; ++d) {
-        std::string name = Trimmed(std::string_view(LASTDATEN.EWTEXT[d], sizeof LASTDATEN.EWTEXT[d]));
+        std::string name = trimmed_copy(std::string_view(LASTDATEN.EWTEXT[d], sizeof LASTDATEN.EWTEXT[d]));
         for (char& c : name)
             if (c == '\\') c = '/';
         bool taken = name == "extremal";
