@@ -174,7 +174,8 @@ void write_design_row(const std::string& span, const std::string& x, const OneDe
     note_cited_combination(d.combination);
     if (d.status > 0) {
         set_row_footnote(kBendingFootnoteField, failure_text(d.status));
-        note_failed_check("Biegebemessung, " + where + ": " + ftn::cp1252_to_utf8(Trimmed(failure_text(d.status))));
+        note_failed_check("Biegebemessung, " + where + ": " +
+                          ftn::cp1252_to_utf8(trimmed_copy(failure_text(d.status))));
         section_write_line(kRowFailed, {span, x, d.moment, d.combination, h, dEff, std::string("siehe  ")});
         return;
     }

@@ -54,7 +54,7 @@ float x_limit()
 // Area cell: the area as F8.2 padded to ten characters, or the default text.
 std::string area_cell(float area, const std::string& defaultText)
 {
-    if (area > kShownArea) return Padded(report_number(area, 8, 2), 10);
+    if (area > kShownArea) return padded_to(report_number(area, 8, 2), 10);
     return defaultText;
 }
 
@@ -62,14 +62,14 @@ std::string translated(std::string_view text)
 {
     char out[64];
     SD_LOCTRANLATE(out, sizeof out, "vektra_o_lintrb", text);
-    return Trimmed(std::string_view(out, sizeof out));
+    return trimmed_copy(std::string_view(out, sizeof out));
 }
 
 std::string crack_kind_text(const char* part, int32_t kind, int32_t hydration)
 {
     std::string text = translated(std::string(part) + (kind == 2 ? ": zentrischer Zwang" : ": Biegezwang"));
     if (hydration == 1) text += translated(" infolge Hydratation");
-    return Padded(text, 64);
+    return padded_to(text, 64);
 }
 
 // Minimum areas of the table that the required areas of the points (the

@@ -33,7 +33,7 @@ ServiceMaterials service_materials() { return {STEUERDATEN.ECM, STEUERDATEN.FCTM
 // padded to the width of its cell.
 std::string deflection_text(float f, bool computed, std::size_t width)
 {
-    return Padded(computed ? report_number(1000.0 * f, 8, 2) : "   -", width);
+    return padded_to(computed ? report_number(1000.0 * f, 8, 2) : "   -", width);
 }
 
 // The limits of the quasi-permanent deflection, as span / limit: l/250 for the
@@ -52,17 +52,17 @@ bool code_gives_deflection_limits() { return position_design_code().family != Co
 std::string ratio_with_limit(int32_t span, float length, float f, int limit, const char* what)
 {
     constexpr std::size_t kWidth = 32;
-    if (std::fabs(f) < kNoDeflection) return Padded(" -", kWidth);
+    if (std::fabs(f) < kNoDeflection) return padded_to(" -", kWidth);
     const long long ratio = static_cast<long long>(length / std::fabs(f));
     std::string text = std::to_string(ratio);
-    if (limit <= 0 || !code_gives_deflection_limits()) return Padded(text, kWidth);
+    if (limit <= 0 || !code_gives_deflection_limits()) return padded_to(text, kWidth);
     // f <= l/limit, compared on the deflection rather than the rounded ratio.
     const bool met = std::fabs(f) * static_cast<float>(limit) <= length;
     text += ", zul. l/" + std::to_string(limit) + ": ";
     if (!met)
         note_failed_check("Durchbiegung, Feld " + std::to_string(span) + ": " + what + " = l/" + std::to_string(ratio) +
                           " > zul. l/" + std::to_string(limit));
-    return Padded(ftn::utf8_to_cp1252(text + std::string(met ? kMet : kNotMet)), kWidth);
+    return padded_to(ftn::utf8_to_cp1252(text + std::string(met ? kMet : kNotMet)), kWidth);
 }
 
 // Where the state-II deflection of span s is taken: at the span's unit load
@@ -366,7 +366,7 @@ void ZELMDUBI()
         if (report) {
             // The state-II deflection is taken at the span's unit load, which
             // its own column shows beside the point of the state-I maximum.
-            const std::string placeII = stateII ? report_number(unit_load_position(s), 7, 3) : Padded("   -", 7);
+            const std::string placeII = stateII ? report_number(unit_load_position(s), 7, 3) : padded_to("   -", 7);
             section_write_line(7,
                                {s, XWERTE.XPKT[s][governing], deflection_text(fI, stateI, 8), placeII,
                                 deflection_text(fII, stateII, 8), ratio_with_limit(s, length, fII, kLimitWhole, "fII"),

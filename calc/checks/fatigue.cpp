@@ -186,7 +186,7 @@ void write_bending_row(int okLine, const std::string& place, const BendingRow& r
     // within the largest reinforcement.
     const bool fails = row.r.concreteFails || row.r.steelFails;
     const int line = fails ? okLine + 2 : okLine;
-    if (fails) note_failed_check("Ermüdung Biegung, " + ftn::cp1252_to_utf8(Trimmed(place)) + ": nicht erfüllt");
+    if (fails) note_failed_check("Ermüdung Biegung, " + ftn::cp1252_to_utf8(trimmed_copy(place)) + ": nicht erfüllt");
     if (row.r.raised) {
         set_bold(line, true, false);
         raised = true;
@@ -257,7 +257,7 @@ void ERMUEDUNG()
         if (k > 1) actions += ",";
         actions += ftn::edit_integer(S.ERMEINW[k], 2);
     }
-    section_write_line(6, {Padded(actions, 61)});
+    section_write_line(6, {padded_to(actions, 61)});
     if (S.NERMEINW <= 0) {
         // Without a leading action there is no stress range to check: the
         // tables would show rows of zeros marked as failed.

@@ -240,7 +240,7 @@ void ZELMBRAND()
     if (borrows_the_din_procedure(position_design_code(), DesignCheck::Fire)) write_check_code(DesignCheck::Fire);
     if (S.BRANDKL >= 1 && S.BRANDKL <= kFireClasses) section_write_line(S.BRANDKL + 1);
     section_write_line(7, {S.BRANDSEITEN});
-    if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) section_write_line(8, {S.PUTZD, Padded(table_text(S.PUTZNAME), 72)});
+    if (S.PUTZIDX > 0 && S.PUTZD > 0.0f) section_write_line(8, {S.PUTZD, padded_to(table_text(S.PUTZNAME), 72)});
     section_write_line(10);
     section_write_line(15);
     section_write_line(16);
@@ -289,7 +289,7 @@ void ZELMBRAND()
         if (!failed) continue;
         section_write_line(line);
         const std::string text = section_block_text(line, kPlainLineLen);
-        note_failed_check("Brandschutz: " + ftn::cp1252_to_utf8(Trimmed(text.substr(0, text.find("#Z")))));
+        note_failed_check("Brandschutz: " + ftn::cp1252_to_utf8(trimmed_copy(text.substr(0, text.find("#Z")))));
     }
     if (!dimsFailed && !axisFailed && !zoneFailed) section_write_line(25);
 }

@@ -309,11 +309,11 @@ bool ZELMFLAN()
                                    {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax, e.asf, e.theta});
             } else {
                 set_row_footnote(kFlangeFootnoteField, section_block_text(kStrutText, 72));
-                note_failed_check("Flanschschub, Bereich " + Trimmed(region) + ": " +
-                                  ftn::cp1252_to_utf8(Trimmed(section_block_text(kStrutText, 72))));
+                note_failed_check("Flanschschub, Bereich " + trimmed_copy(region) + ": " +
+                                  ftn::cp1252_to_utf8(trimmed_copy(section_block_text(kStrutText, 72))));
                 set_check_note(kNoteFlangeShear, ftn::utf8_to_cp1252("Flanschschubbemessung unzulässig"));
                 section_write_line(kRowFailed, {region, e.xa, e.xe, e.av, e.dM, e.dFd, e.dFdFlange, e.vRdMax,
-                                                Trimmed(section_block_text(kSeeWord, 8)), e.theta});
+                                                trimmed_copy(section_block_text(kSeeWord, 8)), e.theta});
             }
         }
         RTF_ENDTABLE();

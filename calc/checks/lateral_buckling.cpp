@@ -77,7 +77,7 @@ void ZELMKIPP()
     // Without a pre-deformation there is nothing to analyse: the section says so and
     // the run goes on with the other checks.
     if (S.VORVERF <= 1.0f) {
-        section_write_line(4, {Padded("Beim Kippnachweis wurde keine Vorverformung angegeben", kMessageWidth)});
+        section_write_line(4, {padded_to("Beim Kippnachweis wurde keine Vorverformung angegeben", kMessageWidth)});
         return;
     }
     const float n = S.VORVERF;
@@ -156,5 +156,5 @@ void ZELMKIPP()
         IKIPT_CLOSE();
     }
     RTF_ENDTABLE();
-    for (const SpanFailure& f : failures) section_write_line(9, {f.span, Padded(f.text, kSpanMessageWidth)});
+    for (const SpanFailure& f : failures) section_write_line(9, {f.span, padded_to(f.text, kSpanMessageWidth)});
 }

@@ -1101,9 +1101,9 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                     const std::string text = section_block_text(remark, kRemarkLength);
                     set_row_footnote(kShearFootnoteField, text);
                     note_failed_check("Schubbemessung, Feld " + std::to_string(span) + ", x = " + verdict_number(x, 2) +
-                                      " m: " + ftn::cp1252_to_utf8(Trimmed(text)));
+                                      " m: " + ftn::cp1252_to_utf8(trimmed_copy(text)));
                     if (!shearNoted) {
-                        set_check_note(kNoteShear, Trimmed(text));
+                        set_check_note(kNoteShear, trimmed_copy(text));
                         shearNoted = true;
                     }
                     section_write_line(kRowRemark, {spanText, x, governing.vEd, tEd, governing.combination,
@@ -1118,7 +1118,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                 }
                 spanRowWritten = true;
             } else if (remark_line(governing.out) > 0 && !shearNoted) {
-                set_check_note(kNoteShear, Trimmed(section_block_text(remark_line(governing.out), kRemarkLength)));
+                set_check_note(kNoteShear, trimmed_copy(section_block_text(remark_line(governing.out), kRemarkLength)));
                 shearNoted = true;
             }
 

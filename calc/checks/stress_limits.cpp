@@ -49,7 +49,7 @@ void take_over(Governing& g, float scMax, float ssMax, float scMin, float ssMin,
     g.any = true;
 }
 
-std::string stress_cell(float v) { return Padded(report_number(v, 7, 2), 9); }
+std::string stress_cell(float v) { return padded_to(report_number(v, 7, 2), 9); }
 // A cell without a check reads the whole word; the template's fields hold ten characters.
 const std::string kIrrelevant = "irrelevant";
 

@@ -510,12 +510,13 @@ void ZELMLOCH(int32_t /*flag*/)
             if (r.bendingFailed) {
                 set_row_footnote(kOpeningFootnoteField, section_block_text(kBendingFailed, 72));
                 note_failed_check("Aussparung: " +
-                                  ftn::cp1252_to_utf8(Trimmed(section_block_text(kBendingFailed, 72))));
+                                  ftn::cp1252_to_utf8(trimmed_copy(section_block_text(kBendingFailed, 72))));
             }
             section_write_line(kAs2, {r.as2, r.mAs2, r.nAs2});
             if (r.shearFailed) {
                 set_row_footnote(kOpeningFootnoteField, section_block_text(kShearFailed, 72));
-                note_failed_check("Aussparung: " + ftn::cp1252_to_utf8(Trimmed(section_block_text(kShearFailed, 72))));
+                note_failed_check("Aussparung: " +
+                                  ftn::cp1252_to_utf8(trimmed_copy(section_block_text(kShearFailed, 72))));
             }
             section_write_line(kAsw, {r.asw, r.vAsw});
         };

@@ -42,7 +42,7 @@ public:
     int Open();
 
     // ---- transform
-    int32_t Dev(int32_t v) const { return static_cast<int32_t>(v * scale); }
+    int32_t dev(int32_t v) const { return static_cast<int32_t>(v * scale); }
 
     // ---- pens, brushes, fonts
     int SelectPen(int width, int colourIndex, gdi::Color colour, int solid);
@@ -159,11 +159,11 @@ public:
     std::vector<CacheEntry> cache;
 
 private:
-    int Select(const CacheEntry& wanted, const char* operation, const char* cacheMessage);
-    bool Matches(const CacheEntry& a, const CacheEntry& b) const;
+    int select_cached(const CacheEntry& wanted, const char* operation, const char* cacheMessage);
+    bool matches(const CacheEntry& a, const CacheEntry& b) const;
     void CreateGdiObject(CacheEntry& e);
-    int Pop(int kind);
-    gdi::Color Colour(int index, gdi::Color colour) const;
+    int pop_stack(int kind);
+    gdi::Color palette_colour(int index, gdi::Color colour) const;
     int place_box(int x1, int y1, int x2, int y2, int w, int h, int L, int level, int mode, int alignment, int along,
                   int gap, PlotPoint corners[4]);
 

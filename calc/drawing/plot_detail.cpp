@@ -11,7 +11,7 @@ namespace {
 // Points in (along, across) of the beam axis; across positive downwards.
 struct Frame {
     int x0, y0, x1, y1;
-    PlotPoint At(int u, int v) const
+    PlotPoint point_at(int u, int v) const
     {
         PlotPoint p;
         return PunktVersetzt(p, x0, y0, x1, y1, u, v);
@@ -148,7 +148,7 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
         return 1;
     }
     std::vector<PlotPoint> outline;
-    for (const UV& p : v) outline.push_back(f.At(p.u, p.v));
+    for (const UV& p : v) outline.push_back(f.point_at(p.u, p.v));
     plot.Polygon(outline.data(), static_cast<int>(outline.size()));
 
     // Layer lines along their edges.
@@ -162,7 +162,7 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
                        upperEnd);
 
     for (const Dim& dm : dims) {
-        const PlotPoint p1 = f.At(dm.from.u, dm.from.v), p2 = f.At(dm.to.u, dm.to.v);
+        const PlotPoint p1 = f.point_at(dm.from.u, dm.from.v), p2 = f.point_at(dm.to.u, dm.to.v);
         PlotPoint out;
         plot.Bemassung(out, p1.x, p1.y, p2.x, p2.y, 0.0, g, dm.offset, FormatZahl(dm.value, 1, 1));
     }
@@ -186,7 +186,7 @@ int C1PlotQuer::PlotQuerDetail(C1Plot& plot, int a, double d, int x0, int y0, in
     (void)boxB;
     plot.PopBrush();
     plot.PopPen();
-    const PlotPoint at = f.At(boxL, boxT - plot_trunc(1.2 * a));
+    const PlotPoint at = f.point_at(boxL, boxT - plot_trunc(1.2 * a));
     plot.TextWinkel(at.x, at.y, Winkel(x0, y0, x1, y1), this->text, plot_trunc(1.2 * a), 0, kAlignLeft, 1, 0, 0);
     return 1;
 }

@@ -26,14 +26,19 @@ bool nearly_equal(float a, float b)
 }
 
 // Value of a tidied line at x (below its first x its first value, above its
-// last x its last value, else the first enclosing segment).
-float value_at(const CurveLine& line, float x)
+// last x its last value, else the first enclosing segment). The search starts
+// at segment `from`, which the caller keeps for the next x: the segments before
+// the first one enclosing an x enclose no larger x either, since the line's x
+// ascend, so a walk of ascending x finds the same segments in one pass.
+float value_at(const CurveLine& line, float x, std::size_t& from)
 {
     const std::size_t n = line.x.size();
     if (n == 0) return 0.0f;
     if (x < line.x.front()) return line.value.front();
     if (x > line.x.back()) return line.value.back();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (std::isnan(x)) from = 0;  // no order: the first segment takes it, as a search from the start would
+    for (std::size_t i = from; i + 1 < n; ++i) {
+        from = i;
         const float x1 = line.x[i], x2 = line.x[i + 1];
         if (x < x1 || x > x2) continue;
         if (x1 == x2) return line.value[i];
@@ -113,14 +118,17 @@ void write_curve_record(int32_t element, CurveLine line1, CurveLine line2, const
     if (has1 && has2) {
         type = 2;
         count = static_cast<int32_t>(line1.x.size());
+        data.reserve(3 * line1.x.size());
+        std::size_t segment = 0;  // line 1's x ascend (tidied): the walk along line 2 goes one way
         for (std::size_t i = 0; i < line1.x.size(); ++i) {
             data.push_back(line1.x[i]);
-            data.push_back(value_at(line2, line1.x[i]));
+            data.push_back(value_at(line2, line1.x[i], segment));
             data.push_back(line1.value[i]);
         }
     } else {
         const CurveLine& only = has1 ? line1 : line2;
         count = static_cast<int32_t>(only.x.size());
+        data.reserve(2 * only.x.size());
         for (std::size_t i = 0; i < only.x.size(); ++i) {
             data.push_back(only.x[i]);
             data.push_back(only.value[i]);

@@ -21,18 +21,18 @@ struct InterfaceState {
     std::string lastError;
 };
 
-InterfaceState& State()
+InterfaceState& interface_state()
 {
     static InterfaceState state;
     return state;
 }
 
 template <typename Body>
-int32_t Guarded(const char* name, int32_t onError, Body body)
+int32_t guarded(const char* name, int32_t onError, Body body)
 {
-    State().lastError.clear();
+    interface_state().lastError.clear();
     try {
-        if (!State().object) throw C1Exception("keine Zeichnung angelegt", name, "debug");
+        if (!interface_state().object) throw C1Exception("keine Zeichnung angelegt", name, "debug");
         return body();
     } catch (const C1Exception& e) {
         PlotT_Fehler(0, (std::string("Fehler in ") + name + ": " + e.message).c_str(), 0);
@@ -44,7 +44,7 @@ int32_t Guarded(const char* name, int32_t onError, Body body)
     return onError;
 }
 
-bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
+bool is_empty_text(const char* text) { return text == nullptr || *text == '\0'; }
 
 // Writes the closed metafile to its file and keeps its bytes under a new handle.
 int32_t close_metafile(const gdi::DeviceContext& dc, const char* fileName)
@@ -54,7 +54,7 @@ int32_t close_metafile(const gdi::DeviceContext& dc, const char* fileName)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw C1Exception(std::string("Bilddatei kann nicht geschrieben werden: ") + fileName, "PlotT", "debug");
-    InterfaceState& s = State();
+    InterfaceState& s = interface_state();
     const int32_t handle = ++s.nextHandle;
     s.metafiles[handle] = std::move(bytes);
     return handle;
@@ -68,12 +68,12 @@ int32_t draw_picture(const char* name, Frame frame, int32_t dataSet, const char*
                      gdi::DeviceContext* target)
 {
     int32_t handle = 0;
-    Guarded(name, 0, [&] {
-        const bool toFile = !Empty(fileName) && target == nullptr;
+    guarded(name, 0, [&] {
+        const bool toFile = !is_empty_text(fileName) && target == nullptr;
         std::unique_ptr<gdi::DeviceContext> own = toFile ? std::make_unique<gdi::DeviceContext>() : nullptr;
         gdi::DeviceContext* dc = target != nullptr ? target : own.get();
-        (State().object.get()->*frame)(dataSet, title != nullptr ? title : "", width, height, pictureOption, option1,
-                                       option2, option3, dc, 0, nullptr);
+        (interface_state().object.get()->*frame)(dataSet, title != nullptr ? title : "", width, height, pictureOption,
+                                                 option1, option2, option3, dc, 0, nullptr);
         if (toFile) handle = close_metafile(*own, fileName);
         return 1;
     });
@@ -86,16 +86,16 @@ int32_t PlotT_InitOle(int32_t) { return 1; }
 
 int32_t PlotT_Fehler(int32_t, const char* text, int32_t)
 {
-    State().lastError = text != nullptr ? text : "";
+    interface_state().lastError = text != nullptr ? text : "";
     return 1;
 }
 
-const std::string& plot_t_last_error() { return State().lastError; }
-std::size_t plot_t_open_handles() { return State().metafiles.size(); }
+const std::string& plot_t_last_error() { return interface_state().lastError; }
+std::size_t plot_t_open_handles() { return interface_state().metafiles.size(); }
 
 int32_t PlotT_Init(int32_t orientation, float textSize, float lineSize, int32_t sizeMode)
 {
-    InterfaceState& s = State();
+    InterfaceState& s = interface_state();
     s.lastError.clear();
     try {
         PlotT_InitOle(2);
@@ -111,7 +111,7 @@ int32_t PlotT_Init(int32_t orientation, float textSize, float lineSize, int32_t 
 
 int32_t PlotT_InitZ()
 {
-    for (auto& l : State().lines)
+    for (auto& l : interface_state().lines)
         if (l) l->Reset();
     return 1;
 }
@@ -119,24 +119,27 @@ int32_t PlotT_InitZ()
 int32_t PlotT_CloseEMF(int32_t handle)
 {
     if (handle == 0) return 0;
-    return State().metafiles.erase(handle) > 0 ? 1 : 0;
+    return interface_state().metafiles.erase(handle) > 0 ? 1 : 0;
 }
 
 int32_t PlotT_Close()
 {
-    InterfaceState& s = State();
+    InterfaceState& s = interface_state();
     s.object.reset();
     s.lines[0].reset();
     s.lines[1].reset();
     return 1;
 }
 
-C1PlotTraeger* plot_t_object() { return State().object.get(); }
-ZustandsLinie* plot_t_line(int32_t line) { return line == 1 || line == 2 ? State().lines[line - 1].get() : nullptr; }
-
-const std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle)
+C1PlotTraeger* plot_t_object() { return interface_state().object.get(); }
+ZustandsLinie* plot_t_line(int32_t line)
 {
-    auto& m = State().metafiles;
+    return line == 1 || line == 2 ? interface_state().lines[line - 1].get() : nullptr;
+}
+
+std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle)
+{
+    auto& m = interface_state().metafiles;
     const auto it = m.find(handle);
     return it == m.end() ? nullptr : &it->second;
 }
@@ -146,8 +149,8 @@ int32_t PlotT_SetAufl(int32_t dataSet, int32_t number, const char* text, float p
                       float value4, float value5, int32_t upperEnd, int32_t lowerEnd, float verticalSpring,
                       float rotationalValue)
 {
-    return Guarded("PlotT_SetAufl", 1, [&] {
-        C1PlotDaten* d = State().object->data_set(dataSet);
+    return guarded("PlotT_SetAufl", 1, [&] {
+        C1PlotDaten* d = interface_state().object->data_set(dataSet);
         if (d == nullptr) return 1;
         d->SetAufl(number, text != nullptr ? text : "", position, verticalKind, rotationalKind, horizontalKind, value1,
                    upperStub, lowerStub, value4, value5, upperEnd, lowerEnd, verticalSpring, rotationalValue);
@@ -159,16 +162,16 @@ int32_t PlotT_SetAufl(int32_t dataSet, int32_t number, const char* text, float p
 
 int32_t PlotT_SetGele(int32_t dataSet, float position)
 {
-    return Guarded("PlotT_SetGele", 1, [&] {
-        if (C1PlotDaten* d = State().object->data_set(dataSet)) d->SetGele(position);
+    return guarded("PlotT_SetGele", 1, [&] {
+        if (C1PlotDaten* d = interface_state().object->data_set(dataSet)) d->SetGele(position);
         return 1;
     });
 }
 
 int32_t PlotT_SetBettung(int32_t dataSet, float start, float length, float value)
 {
-    return Guarded("PlotT_SetBettung", 1, [&] {
-        if (C1PlotDaten* d = State().object->data_set(dataSet)) d->SetBettung(start, length, value);
+    return guarded("PlotT_SetBettung", 1, [&] {
+        if (C1PlotDaten* d = interface_state().object->data_set(dataSet)) d->SetBettung(start, length, value);
         return 1;
     });
 }
@@ -177,14 +180,14 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
                       float value2, int32_t variableFlag, int32_t loadCase, const char* loadCaseName,
                       const char* loadText, int32_t)
 {
-    return Guarded("PlotT_SetLast", 1, [&] {
+    return guarded("PlotT_SetLast", 1, [&] {
         const std::string name = loadCaseName != nullptr ? loadCaseName : "";
         const std::string text = loadText != nullptr ? loadText : "";
         if (loadCase < 1 || loadCase > 99) loadCase = 2;
         const char letter = variableFlag == 1 ? 'q' : 'g';
         if (std::fabs(static_cast<double>(value1)) <= 0.0001 && std::fabs(static_cast<double>(value2)) <= 0.0001)
             return 0;
-        C1PlotDaten* d = State().object->data_set(dataSet);
+        C1PlotDaten* d = interface_state().object->data_set(dataSet);
         if (d == nullptr) return 1;
         const int symbol = (loadKind == 0 || loadKind == 1) && dataSet == 3 ? 6 : 1;
         C1LastListen& lists = d->lasten;
@@ -217,7 +220,7 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
 
 int32_t PlotT_SetZ(int32_t line, float position, float value)
 {
-    return Guarded("PlotT_SetZ", 1, [&] {
+    return guarded("PlotT_SetZ", 1, [&] {
         if (ZustandsLinie* l = plot_t_line(line)) l->SetAt(l->Count(), position, value);
         return 1;
     });
@@ -227,7 +230,7 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
                       int32_t inputKind, int32_t rotationFlag, const float values[79], float offset, float topDistance,
                       float bottomDistance, float further1, float further2)
 {
-    return Guarded("PlotT_SetQuer", 1, [&] {
+    return guarded("PlotT_SetQuer", 1, [&] {
         C1PlotQuer q;
         q.nValues = 80;
         q.Init();
@@ -263,15 +266,15 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
         q.abstandUnten = bottomDistance;
         q.weiter1 = further1;
         q.weiter2 = further2;
-        State().object->SetQuer(number, q);
+        interface_state().object->SetQuer(number, q);
         return 1;
     });
 }
 
 int32_t PlotT_SetLoch(int32_t number, int32_t kind, float position, float width, float height, float verticalPosition)
 {
-    return Guarded("PlotT_SetLoch", 1, [&] {
-        State().object->SetLoch(number, kind, position, width, height, verticalPosition);
+    return guarded("PlotT_SetLoch", 1, [&] {
+        interface_state().object->SetLoch(number, kind, position, width, height, verticalPosition);
         return 1;
     });
 }
@@ -312,9 +315,9 @@ int32_t PlotT_ZLinie(int32_t dataSet, int32_t line1Switch, int32_t line2Switch, 
                      const char*, int32_t element, const char* lineTitle, const char* unit, int32_t defaultFlag)
 {
     int32_t handle = 0;
-    Guarded("PlotT_ZLinie", 0, [&] {
-        InterfaceState& s = State();
-        const bool toFile = !Empty(fileName);
+    guarded("PlotT_ZLinie", 0, [&] {
+        InterfaceState& s = interface_state();
+        const bool toFile = !is_empty_text(fileName);
         std::unique_ptr<gdi::DeviceContext> dc = toFile ? std::make_unique<gdi::DeviceContext>() : nullptr;
         ZustandsLinie* l1 = s.lines[0].get();
         ZustandsLinie* l2 = s.lines[1].get();
@@ -336,4 +339,4 @@ int32_t PlotT_ZLinie(int32_t dataSet, int32_t line1Switch, int32_t line2Switch, 
     return handle;
 }
 
-void reset_plot_interface() { State() = InterfaceState{}; }
+void reset_plot_interface() { interface_state() = InterfaceState{}; }

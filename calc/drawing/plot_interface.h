@@ -55,7 +55,7 @@ int32_t PlotT_ZLinie(int32_t dataSet, int32_t line1Switch, int32_t line2Switch, 
                      int32_t defaultFlag);
 
 // The bytes of a closed metafile by its handle (null for an unknown handle).
-const std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle);
+std::vector<unsigned char>* plot_t_metafile_bytes(int32_t handle);
 // The drawing object and the two lines (null before PlotT_Init).
 C1PlotTraeger* plot_t_object();
 ZustandsLinie* plot_t_line(int32_t line);

@@ -65,7 +65,7 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
     auto pointAt = [&](double x, double z) {
         // A positive value lies on the side of a positive offset: below an axis
         // running to the right, as moments are drawn on the tension side.
-        return axis.At(static_cast<int>(x * lengthScale), static_cast<int>(z * ordinate));
+        return axis.point_at(static_cast<int>(x * lengthScale), static_cast<int>(z * ordinate));
     };
     std::vector<PlotPoint> pts;
     pts.reserve(n + 2);
@@ -124,8 +124,8 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
         // The label stands outside the area: below a positive value, above a negative one.
         const bool high = r.value > 0;
         const double across = high ? r.across + t : r.across;
-        const PlotPoint anchor = axis.At(static_cast<int>(r.along), static_cast<int>(across));
-        const PlotPoint curve = axis.At(static_cast<int>(r.along), static_cast<int>(r.across));
+        const PlotPoint anchor = axis.point_at(static_cast<int>(r.along), static_cast<int>(across));
+        const PlotPoint curve = axis.point_at(static_cast<int>(r.along), static_cast<int>(r.across));
         PlotPoint foot;
         if (orientation == 1 || orientation == 2) {
             Lotfusspunkt(foot, start.x, start.y, end.x, end.y, curve.x, curve.y);
@@ -144,7 +144,7 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
         const int lo = static_cast<int>(std::min(1.1 * lower * ordinate, -t));
         for (const PlotPoint& a : {start, end})
             for (int off : {hi, lo}) {
-                const PlotPoint q = axis.At(static_cast<int>(Abstand(start.x, start.y, a.x, a.y)), off);
+                const PlotPoint q = axis.point_at(static_cast<int>(Abstand(start.x, start.y, a.x, a.y)), off);
                 plot.Punkt(q.x, q.y);
             }
         plot.PopPen();

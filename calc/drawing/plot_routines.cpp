@@ -29,7 +29,7 @@ constexpr std::size_t kTextBuffer = 256;  // texts handed on are cut to 255 char
 std::vector<std::string> g_notes;
 std::atomic<int> g_pictureNumber{0};
 
-std::string Trimmed(std::string_view text)
+std::string trimmed_text(std::string_view text)
 {
     const auto last = text.find_last_not_of(' ');
     std::string t = last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
@@ -38,7 +38,7 @@ std::string Trimmed(std::string_view text)
     return t;
 }
 
-std::string Cut(std::string text)
+std::string cut_text(std::string text)
 {
     if (text.size() >= kTextBuffer) text.resize(kTextBuffer - 1);
     return text;
@@ -47,10 +47,10 @@ std::string Cut(std::string text)
 // The file of the next picture: a name of its own in the run's temporary folder.
 std::string picture_file(std::string_view base)
 {
-    const std::string trimmed = Trimmed(base);
-    if (!trimmed.empty()) return Cut(trimmed + ".emf");
+    const std::string trimmed = trimmed_text(base);
+    if (!trimmed.empty()) return cut_text(trimmed + ".emf");
     const std::string name = "bild" + std::to_string(++g_pictureNumber) + ".emf";
-    return Cut(Trimmed(TEMP_(name)));
+    return cut_text(trimmed_text(TEMP_(name)));
 }
 
 void note_missing_picture(const std::string& reason)
@@ -69,13 +69,17 @@ int32_t insert_picture(int32_t handle, const std::string& file, float width10, f
         return 0;
     }
     if (option == 1) return IR_TP(file, 1, width, height);
-    const std::vector<unsigned char>* bytes = plot_t_metafile_bytes(handle);
+    std::vector<unsigned char>* bytes = plot_t_metafile_bytes(handle);
     if (bytes == nullptr) {
         note_missing_picture("");
         return 0;
     }
-    KvrMetafile metafile{*bytes};
-    return IR_EMF(&metafile, width, height);
+    // The picture's bytes are lent to the report, not copied, and go back to
+    // their handle.
+    KvrMetafile metafile{std::move(*bytes)};
+    const int32_t inserted = IR_EMF(&metafile, width, height);
+    *bytes = std::move(metafile.bytes);
+    return inserted;
 }
 
 using Picture = int32_t (*)(int32_t, const char*, float, float, int32_t, int32_t, int32_t, int32_t, const char*,
@@ -87,8 +91,9 @@ int32_t draw_and_insert(Picture picture, int32_t dataSet, std::string_view capti
 {
     const float w10 = width * 10.0f, h10 = height * 10.0f;
     std::string file = picture_file(baseName);
-    std::string componentName = Trimmed(baseName).empty() || component <= 0 ? std::string() : Cut(Trimmed(baseName));
-    const std::string title = Cut(Trimmed(caption));
+    std::string componentName =
+        trimmed_text(baseName).empty() || component <= 0 ? std::string() : cut_text(trimmed_text(baseName));
+    const std::string title = cut_text(trimmed_text(caption));
     if (insert <= 0) file.clear();
     const int32_t handle = picture(dataSet, title.c_str(), w10, h10, pictureOption, option1, option2, option3,
                                    file.c_str(), componentName.c_str());
@@ -111,8 +116,9 @@ int32_t draw_lines(int32_t dataset, int32_t line1On, int32_t line2On, const int3
     std::string file = picture_file(pictureFile);
     if (insert <= 0 && !alwaysFile) file.clear();
     const std::string componentName =
-        Trimmed(pictureFile).empty() || component <= 0 ? std::string() : Cut(Trimmed(pictureFile));
-    const std::string captionText = Cut(Trimmed(caption)), titleText = Cut(Trimmed(title)), unitText = Trimmed(unit);
+        trimmed_text(pictureFile).empty() || component <= 0 ? std::string() : cut_text(trimmed_text(pictureFile));
+    const std::string captionText = cut_text(trimmed_text(caption)), titleText = cut_text(trimmed_text(title)),
+                      unitText = trimmed_text(unit);
     const int32_t handle = PlotT_ZLinie(
         dataset, line1On, line2On, options[0], options[1], options[2], options[3], options[4], captionText.c_str(), w10,
         h10, option, file.c_str(), componentName.c_str(), element, titleText.c_str(), unitText.c_str(), defaultFlag);
@@ -149,7 +155,7 @@ void IPT_SETAUFL(int32_t dataset, int32_t number, char letter, float x, int32_t 
                  int32_t firstSupport, float value, float upperHeight, float lowerHeight, float further1,
                  float further2, int32_t upperDegree, int32_t lowerDegree, float spring, float rotationalSpring)
 {
-    const std::string text = Trimmed(std::string(1, letter));
+    const std::string text = trimmed_text(std::string(1, letter));
     PlotT_SetAufl(dataset, number, text.c_str(), x, verticalKind, rotationalKind, firstSupport, value, upperHeight,
                   lowerHeight, further1, further2, upperDegree, lowerDegree, spring, rotationalSpring);
 }
@@ -160,7 +166,7 @@ int32_t set_drawing_load_checked(int32_t dataset, int32_t kind, int32_t span, fl
 {
     if (std::fabs(a) < 0.001f && std::fabs(b) < 0.001f) return 0;
     if (kind == 1 && length < 0.01f) return 0;
-    const std::string name = Trimmed(loadCaseName), text = Trimmed(label);
+    const std::string name = trimmed_text(loadCaseName), text = trimmed_text(label);
     return PlotT_SetLast(dataset, kind, span, start, length, a, b, part, loadCase, name.c_str(), text.c_str(), 0);
 }
 
@@ -194,7 +200,7 @@ int32_t set_drawing_section_values(int32_t number, float start, float end, std::
     }
     if ((materialGroup == 3 || materialGroup == 6) && sectionType == 7) sectionType = 2;
     for (int k = 79; k >= 1; --k) values[k] = values[k - 1];
-    std::string text = Trimmed(name);
+    std::string text = trimmed_text(name);
     return PlotT_SetQuer(number, start, end, text.data(), materialGroup, sectionType, inputKind, rotationFlag, values,
                          offset, topDistance, bottomDistance, further1, further2);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool Identical(const C1PlotQuer& a, const C1PlotQuer& b)
+bool identical_sections(const C1PlotQuer& a, const C1PlotQuer& b)
 {
     if (a.type != b.type || a.profileCode != b.profileCode || a.orientation != b.orientation ||
         a.options[0] != b.options[0])
@@ -150,7 +150,7 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
             const int D = plot_trunc(items[i].level + F * Hmax + 3 * a);
             if (trim_blanks(q.text).empty() && (kind == 2 || kind == 3)) q.text = "Q " + std::to_string(i);
             for (int j = 1; j < i; ++j)
-                if (quer[j].group != 0 && Identical(quer[j], q)) {
+                if (quer[j].group != 0 && identical_sections(quer[j], q)) {
                     q.text = quer[j].text;
                     break;
                 }
@@ -228,7 +228,7 @@ int C1PlotDaten::PlotQuerschnitt(int a, int lineWidth, int x0, int y0, int x1, i
             C1PlotQuer& s = quer[i];
             if (s.group == 0) continue;
             bool repeated = false;
-            for (int j = 1; j < i && !repeated; ++j) repeated = quer[j].group != 0 && Identical(quer[j], s);
+            for (int j = 1; j < i && !repeated; ++j) repeated = quer[j].group != 0 && identical_sections(quer[j], s);
             if (repeated) {
                 items[i].level = -1;
                 continue;

@@ -43,7 +43,7 @@ OffsetAxis::OffsetAxis(int x1, int y1, double angle)
 {
 }
 
-PlotPoint OffsetAxis::At(int along, int across) const
+PlotPoint OffsetAxis::point_at(int along, int across) const
 {
     const int xa = static_cast<int>(x1_ + along * cosAlong_);
     const int ya = static_cast<int>(y1_ - along * sinAlong_);
@@ -52,7 +52,7 @@ PlotPoint OffsetAxis::At(int along, int across) const
 
 PlotPoint& PunktVersetztWinkel(PlotPoint& out, int x1, int y1, double angle, int along, int across)
 {
-    out = OffsetAxis(x1, y1, angle).At(along, across);
+    out = OffsetAxis(x1, y1, angle).point_at(along, across);
     return out;
 }
 
@@ -173,7 +173,7 @@ namespace {
 // Projections of both quadrilaterals on the normals of each edge: a gap (or
 // mere touching) on one axis separates them. The quadrilaterals of the
 // drawings are convex.
-bool Separated(const PlotPoint* a, const PlotPoint* b)
+bool separated(const PlotPoint* a, const PlotPoint* b)
 {
     for (int i = 0; i < 4; ++i) {
         const PlotPoint& p = a[i];
@@ -204,7 +204,7 @@ int C1PlotRegion::Overlaps(const C1PlotRegion& other) const
     if (box_.right <= other.box_.left || other.box_.right <= box_.left || box_.bottom <= other.box_.top ||
         other.box_.bottom <= box_.top)
         return 0;
-    return Separated(p_, other.p_) || Separated(other.p_, p_) ? 0 : 1;
+    return separated(p_, other.p_) || separated(other.p_, p_) ? 0 : 1;
 }
 
 void C1PlotRegionList::Reset()

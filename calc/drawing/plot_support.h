@@ -44,7 +44,7 @@ class OffsetAxis {
 public:
     OffsetAxis(int x1, int y1, double angle);
     OffsetAxis(int x1, int y1, int x2, int y2) : OffsetAxis(x1, y1, Winkel(x1, y1, x2, y2)) {}
-    PlotPoint At(int along, int across) const;
+    PlotPoint point_at(int along, int across) const;
 
 private:
     int x1_, y1_;
@@ -57,7 +57,7 @@ PlotPoint& Interpoliere(PlotPoint& out, int x1, int y1, int x2, int y2, double t
 // ---- label regions ------------------------------------------------------------------------
 struct PlotRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool IsEmpty() const { return left >= right || top >= bottom; }
+    bool is_empty() const { return left >= right || top >= bottom; }
 };
 int RectsOverlap(const PlotRect& a, const PlotRect& b);
 // Boxes with a gap between them (boxes that touch or overlap are not apart).
@@ -76,7 +76,7 @@ public:
     int IsDegenerate() const;
     int IsSame(const C1PlotRegion& other) const;
     int Overlaps(const C1PlotRegion& other) const;
-    const PlotPoint& Corner(int i) const { return p_[i]; }
+    const PlotPoint& corner(int i) const { return p_[i]; }
     const PlotRect& Box() const { return box_; }
 
 private:
@@ -92,7 +92,7 @@ public:
     explicit C1PlotRegionList(int capacity) : capacity_(capacity) {}
     void Reset();
     int Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int restart);
-    int Capacity() const { return capacity_; }
+    int capacity() const { return capacity_; }
     int Last() const { return last_; }
 
 private:

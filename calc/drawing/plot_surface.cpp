@@ -9,7 +9,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* message, const char* context) { throw C1Exception(message, context, "debug"); }
+[[noreturn]] void fail_with(const char* message, const char* context) { throw C1Exception(message, context, "debug"); }
 
 enum { kPen = 0, kBrush = 1, kFont = 2 };
 
@@ -115,7 +115,7 @@ int C1Plot::Open()
 
 // ---- pens, brushes and fonts ----------------------------------------------------------------
 
-gdi::Color C1Plot::Colour(int index, gdi::Color colour) const
+gdi::Color C1Plot::palette_colour(int index, gdi::Color colour) const
 {
     return index >= 0 && index <= 15 ? palette[index] : colour;
 }
@@ -128,7 +128,7 @@ int C1Plot::AdjustWidth(int width) const
     return width + 1;
 }
 
-bool C1Plot::Matches(const CacheEntry& a, const CacheEntry& b) const
+bool C1Plot::matches(const CacheEntry& a, const CacheEntry& b) const
 {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
@@ -179,16 +179,16 @@ void C1Plot::CreateGdiObject(CacheEntry& e)
     }
 }
 
-int C1Plot::Select(const CacheEntry& wanted, const char* operation, const char* cacheMessage)
+int C1Plot::select_cached(const CacheEntry& wanted, const char* operation, const char* cacheMessage)
 {
     int index = -1;
     for (int i = 0; i <= lastCache; ++i)
-        if (Matches(cache[i], wanted)) {
+        if (matches(cache[i], wanted)) {
             index = i;
             break;
         }
     if (index < 0) {
-        if (lastCache >= MAX_GDI - 1) Fail(cacheMessage, operation);
+        if (lastCache >= MAX_GDI - 1) fail_with(cacheMessage, operation);
         index = ++lastCache;
         if (index == static_cast<int>(cache.size()))
             cache.push_back(wanted);
@@ -200,7 +200,7 @@ int C1Plot::Select(const CacheEntry& wanted, const char* operation, const char* 
     if (draw && cache[index].object != 0) dc->select_object(cache[index].object);
     if (++stackTop_[stack] >= MAX_GDI) {
         static const char* const kFull[3] = {"iPenStack>=MAX_GDI", "iBrushStack>=MAX_GDI", "iFontStack>=MAX_GDI"};
-        Fail(kFull[stack], operation);
+        fail_with(kFull[stack], operation);
     }
     std::vector<int>& entries = stacks_[stack];
     if (stackTop_[stack] == static_cast<int>(entries.size()))
@@ -214,10 +214,10 @@ int C1Plot::SelectPen(int width, int colourIndex, gdi::Color colour, int solid)
 {
     CacheEntry e;
     e.kind = 1;
-    e.penWidth = AdjustWidth(draw ? Dev(width) : width);
-    e.colour = Colour(colourIndex, colour);
+    e.penWidth = AdjustWidth(draw ? dev(width) : width);
+    e.colour = palette_colour(colourIndex, colour);
     e.solid = solid;
-    return Select(e, "C1Plot::SelectPen", "nGDI>=MAX_GDI-1");
+    return select_cached(e, "C1Plot::SelectPen", "nGDI>=MAX_GDI-1");
 }
 
 int C1Plot::SelectLinePen(int useLineUnit, int colourIndex, int solid)
@@ -229,9 +229,9 @@ int C1Plot::SelectBrush(int colourIndex, gdi::Color colour, int pattern)
 {
     CacheEntry e;
     e.kind = 2;
-    e.colour = Colour(colourIndex, colour);
+    e.colour = palette_colour(colourIndex, colour);
     e.pattern = pattern;
-    return Select(e, "C1Plot::SelectBrush", "nGDIk>=MAX_GDI-1");
+    return select_cached(e, "C1Plot::SelectBrush", "nGDIk>=MAX_GDI-1");
 }
 
 int C1Plot::SelectFillBrush(int fillKind)
@@ -251,7 +251,7 @@ int C1Plot::SelectFont(int height, double angle, int bold, int underline)
     e.fontAngle = angle;
     e.bold = bold;
     e.underline = underline;
-    return Select(e, "C1Plot::SelectFont", "nGDI>=MAX_GDI-1");
+    return select_cached(e, "C1Plot::SelectFont", "nGDI>=MAX_GDI-1");
 }
 
 int C1Plot::SelectStockPen2(int index)
@@ -259,7 +259,7 @@ int C1Plot::SelectStockPen2(int index)
     CacheEntry e;
     e.kind = -1;
     e.stock = index;
-    return Select(e, "C1Plot::SelectStockPen2", "nGDI>=MAX_GDI-1");
+    return select_cached(e, "C1Plot::SelectStockPen2", "nGDI>=MAX_GDI-1");
 }
 
 int C1Plot::SelectStockBrush(int index)
@@ -267,10 +267,10 @@ int C1Plot::SelectStockBrush(int index)
     CacheEntry e;
     e.kind = -2;
     e.stock = index;
-    return Select(e, "C1Plot::SelectStockBrush", "nGDI>=MAX_GDI-1");
+    return select_cached(e, "C1Plot::SelectStockBrush", "nGDI>=MAX_GDI-1");
 }
 
-int C1Plot::Pop(int stack)
+int C1Plot::pop_stack(int stack)
 {
     if (stackTop_[stack] <= 0) return 0;
     --stackTop_[stack];
@@ -279,9 +279,9 @@ int C1Plot::Pop(int stack)
     return 1;
 }
 
-int C1Plot::PopPen() { return Pop(kPen); }
-int C1Plot::PopBrush() { return Pop(kBrush); }
-int C1Plot::PopFont() { return Pop(kFont); }
+int C1Plot::PopPen() { return pop_stack(kPen); }
+int C1Plot::PopBrush() { return pop_stack(kBrush); }
+int C1Plot::PopFont() { return pop_stack(kFont); }
 
 int C1Plot::CurrentIndex(int kind) const
 {
@@ -304,13 +304,13 @@ int C1Plot::DeleteGdiObjects()
 
 int C1Plot::MoveTo(int x, int y)
 {
-    if (draw) dc->MoveTo(Dev(x), Dev(y));
+    if (draw) dc->MoveTo(dev(x), dev(y));
     return 1;
 }
 
 int C1Plot::LineTo(int x, int y)
 {
-    if (draw) dc->LineTo(Dev(x), Dev(y));
+    if (draw) dc->LineTo(dev(x), dev(y));
     return 1;
 }
 
@@ -318,39 +318,39 @@ int C1Plot::Polygon(const PlotPoint* points, int n)
 {
     if (!draw || n < 2) return 1;
     polygonPoints_.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) polygonPoints_[i] = {Dev(points[i].x), Dev(points[i].y)};
+    for (int i = 0; i < n; ++i) polygonPoints_[i] = {dev(points[i].x), dev(points[i].y)};
     dc->Polygon(polygonPoints_.data(), polygonPoints_.size());
     return 1;
 }
 
 int C1Plot::Arc(int l, int t, int r, int b, int sx, int sy, int ex, int ey)
 {
-    if (draw) dc->Arc({Dev(l), Dev(t), Dev(r), Dev(b)}, {Dev(sx), Dev(sy)}, {Dev(ex), Dev(ey)});
+    if (draw) dc->Arc({dev(l), dev(t), dev(r), dev(b)}, {dev(sx), dev(sy)}, {dev(ex), dev(ey)});
     return 1;
 }
 
 int C1Plot::Ellipse(int l, int t, int r, int b, int)
 {
-    if (draw) dc->Ellipse({Dev(l), Dev(t), Dev(r), Dev(b)});
+    if (draw) dc->Ellipse({dev(l), dev(t), dev(r), dev(b)});
     return 1;
 }
 
 int C1Plot::Pie(int l, int t, int r, int b, int sx, int sy, int ex, int ey)
 {
-    if (draw) dc->Pie({Dev(l), Dev(t), Dev(r), Dev(b)}, {Dev(sx), Dev(sy)}, {Dev(ex), Dev(ey)});
+    if (draw) dc->Pie({dev(l), dev(t), dev(r), dev(b)}, {dev(sx), dev(sy)}, {dev(ex), dev(ey)});
     return 1;
 }
 
 int C1Plot::Rectangle(int l, int t, int r, int b)
 {
-    if (draw) dc->Rectangle({Dev(l), Dev(t), Dev(r), Dev(b)});
+    if (draw) dc->Rectangle({dev(l), dev(t), dev(r), dev(b)});
     return 1;
 }
 
 int C1Plot::Punkt(int x, int y)
 {
     MoveTo(x, y);
-    if (draw) dc->LineTo(Dev(x) + 1, Dev(y) + 1);
+    if (draw) dc->LineTo(dev(x) + 1, dev(y) + 1);
     return 1;
 }
 
@@ -394,8 +394,8 @@ int C1Plot::DrehRechteck(int x1, int y1, int x2, int y2, int along, int across, 
         return 0;
     }
     const OffsetAxis axis(x1, y1, x2, y2);
-    const PlotPoint p[4] = {axis.At(along, across), axis.At(along, across - height),
-                            axis.At(along + length, across - height), axis.At(along + length, across)};
+    const PlotPoint p[4] = {axis.point_at(along, across), axis.point_at(along, across - height),
+                            axis.point_at(along + length, across - height), axis.point_at(along + length, across)};
     out[0] = p[0];
     out[1] = p[1];
     out[2] = p[3];

@@ -9,7 +9,7 @@
 
 namespace {
 
-PlotPoint Across(int x, int y, double dist, double theta)
+PlotPoint point_across(int x, int y, double dist, double theta)
 {
     // The across direction (-sin, -cos) on the picture: to the left of travel.
     return {static_cast<int>(x - dist * std::sin(theta)), static_cast<int>(y - dist * std::cos(theta))};
@@ -30,16 +30,16 @@ int C1Plot::SymbolEcken(int x1, int y1, int x2, int y2, int kind, int side, int 
     case 11:
     case 21:
     case 31:
-        c[0] = Across(x1, y1, d, th);
-        c[1] = Across(x1, y1, double(side) * (offset + height1), th);
-        c[2] = Across(x2, y2, d, th);
-        c[3] = Across(x2, y2, double(side) * (offset + height2), th);
+        c[0] = point_across(x1, y1, d, th);
+        c[1] = point_across(x1, y1, double(side) * (offset + height1), th);
+        c[2] = point_across(x2, y2, d, th);
+        c[3] = point_across(x2, y2, double(side) * (offset + height2), th);
         break;
     case 6:
-        c[0] = Across(x1, y1, d, th);
-        c[1] = Across(c[0].x, c[0].y, 2.0 * height1, th);
-        c[2] = Across(x2, y2, d, th);
-        c[3] = Across(c[2].x, c[2].y, 2.0 * height1, th);
+        c[0] = point_across(x1, y1, d, th);
+        c[1] = point_across(c[0].x, c[0].y, 2.0 * height1, th);
+        c[2] = point_across(x2, y2, d, th);
+        c[3] = point_across(c[2].x, c[2].y, 2.0 * height1, th);
         break;
     case 2:
     case 12:

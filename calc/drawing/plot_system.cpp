@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Printf(const char* format, int value)
+std::string printf_string(const char* format, int value)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
@@ -59,9 +59,11 @@ int C1PlotDaten::PlotSystem(double fraction1, double fraction2, int t, int w, Pl
             const AuflagerSatz& s1 = aufl[i];
             const PlotPoint P = pointOf(s1.x);
             std::string label1, label2;
-            if (s1.artV == 2 && s1.federV > 0.1) label1 = Printf("CZ=%d kN/m", static_cast<int>(s1.federV));
-            if (s1.artM == 2 && s1.drehWert > 0.1) label2 = Printf("CM=%d kNm/rad", static_cast<int>(s1.drehWert));
-            if (s1.artM == 3 && s1.drehWert > 1.1) label2 = Printf("Einspanngrad=%d %%", static_cast<int>(s1.drehWert));
+            if (s1.artV == 2 && s1.federV > 0.1) label1 = printf_string("CZ=%d kN/m", static_cast<int>(s1.federV));
+            if (s1.artM == 2 && s1.drehWert > 0.1)
+                label2 = printf_string("CM=%d kNm/rad", static_cast<int>(s1.drehWert));
+            if (s1.artM == 3 && s1.drehWert > 1.1)
+                label2 = printf_string("Einspanngrad=%d %%", static_cast<int>(s1.drehWert));
             const int ax = static_cast<int>(P.x + 0.02 * W), ay = static_cast<int>(P.y + 0.01 * W + t);
             int x2 = ax;
             if (i == n && s1.artM == 3 && !label2.empty()) x2 = ax - p.TextWidth(label2, h);
@@ -92,7 +94,7 @@ int C1PlotDaten::PlotSystem(double fraction1, double fraction2, int t, int w, Pl
                 p.DrawBitmap("BITMAP_NIVO_FEDER", static_cast<int>(x), start.y, static_cast<int>(x) + hs, start.y + hs);
                 if (single || spacing <= 0) break;
             }
-            const int y = p.TextStapel(k, xa, anchor, Printf("c=%d", Runde(b.wert)), h, kAlignLeft, 0.08);
+            const int y = p.TextStapel(k, xa, anchor, printf_string("c=%d", Runde(b.wert)), h, kAlignLeft, 0.08);
             newDepth = std::max(newDepth, static_cast<int>(y - (start.y + 0.01 * W)));
         }
         depth = newDepth;

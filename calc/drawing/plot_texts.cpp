@@ -18,7 +18,7 @@ namespace {
 // One printf conversion; the labels fit the buffer on the stack, a longer
 // text (a huge value) is formatted a second time at its length.
 template <typename Value>
-std::string Formatted(const char* format, Value value)
+std::string formatted_text(const char* format, Value value)
 {
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, format, value);
@@ -30,11 +30,11 @@ std::string Formatted(const char* format, Value value)
     return out;
 }
 
-std::string FormatInt(const char* format, int value) { return Formatted(format, value); }
+std::string format_int(const char* format, int value) { return formatted_text(format, value); }
 
 }  // namespace
 
-std::string format_printf(const char* format, double value) { return Formatted(format, value); }
+std::string format_printf(const char* format, double value) { return formatted_text(format, value); }
 
 std::string FormatLastWert(double x)
 {
@@ -44,9 +44,9 @@ std::string FormatLastWert(double x)
     else if (x < 100)
         s = format_printf("%5.1f", x);
     else if (x < 1000)
-        s = FormatInt("%6d", static_cast<int>(x));
+        s = format_int("%6d", static_cast<int>(x));
     else if (x < 10000)
-        s = FormatInt("%7d", static_cast<int>(x));
+        s = format_int("%7d", static_cast<int>(x));
     else
         s = format_printf("%8.2f", x);
     return trim_blanks(s);
@@ -55,7 +55,7 @@ std::string FormatLastWert(double x)
 std::string FormatZahl(double x, int decimals, int allowWhole)
 {
     if (std::fabs(x) <= 0.00001) return {};
-    if (allowWhole != 0 && IsGanzzahl(x, 0.001)) return FormatInt("%d", Runde(x));
+    if (allowWhole != 0 && IsGanzzahl(x, 0.001)) return format_int("%d", Runde(x));
     const std::string format = "%20." + std::to_string(decimals) + "f";
     return trim_blanks(format_printf(format.c_str(), x));
 }
@@ -64,7 +64,7 @@ int C1Plot::TextOut(int x, int y, const std::string& text)
 {
     const std::string t = trim_blanks(text);
     if (t.empty()) return 0;
-    if (draw) dc->TextOut(Dev(x), Dev(y), t);
+    if (draw) dc->TextOut(dev(x), dev(y), t);
     return 1;
 }
 
@@ -73,7 +73,7 @@ int C1Plot::MeasureText(std::string& text, PlotRect& rect, int)
     text = trim_blanks(text);
     if (text.empty()) return 0;
     if (!draw) return 1;
-    const int l = Dev(rect.left), t = Dev(rect.top);
+    const int l = dev(rect.left), t = dev(rect.top);
     const gdi::TextSize size = dc->MeasureText(text);
     rect = {static_cast<int32_t>(l / scale), static_cast<int32_t>(t / scale),
             static_cast<int32_t>((l + size.width) / scale), static_cast<int32_t>((t + size.height) / scale)};
@@ -110,10 +110,10 @@ int C1Plot::place_box(int x1, int y1, int x2, int y2, int w, int h, int L, int l
     if (alignment == kAlignCentre) t = along - (w - L) / 2;
     if (alignment == kAlignRight) t = L + along - w;
     const OffsetAxis axis(x1, y1, x2, y2);
-    corners[0] = axis.At(t, H);
-    corners[1] = axis.At(t, I);
-    corners[2] = axis.At(t + w, I);
-    corners[3] = axis.At(t + w, H);
+    corners[0] = axis.point_at(t, H);
+    corners[1] = axis.point_at(t, I);
+    corners[2] = axis.point_at(t + w, I);
+    corners[3] = axis.point_at(t + w, H);
     return t;
 }
 
@@ -211,7 +211,7 @@ int C1Plot::TextStapel(int slot, int x, int y, const std::string& text, int step
     PlotRect rect{left, y - p, left + w, y};
     if (slot >= 1 && slot <= 99)
         for (int j = 0; j < slot; ++j) {
-            if (labelRects[j].IsEmpty()) continue;
+            if (labelRects[j].is_empty()) continue;
             int moves = 0, increment = 0;
             while (RectsOverlap(rect, labelRects[j]) && moves < 200 && step != 0) {
                 ++moves;

@@ -79,7 +79,7 @@ int32_t switch_of(int32_t selector)
     }
 }
 
-float SpanStart(int32_t s) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]]; }
+float span_start(int32_t s) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[s]]; }
 
 // Rotational restraint code of a support given as a degree of restraint in percent.
 constexpr int32_t kDegreeOfRestraint = 3;
@@ -107,7 +107,7 @@ void set_up_supports()
     }
 }
 
-std::string Label(bool torsion, int32_t kind, float a, float b)
+std::string piece_label(bool torsion, int32_t kind, float a, float b)
 {
     return torsion ? LASTTEXTTORSION(kind, a, b) : std::string();
 }
@@ -139,11 +139,11 @@ void DrawSystem()
         switch (L.LTYP[l]) {
         case 1:
             for (int part = 0; part < 2; ++part)
-                piece(part, span, la, ll, start[part], start[part], Label(torsion, 1, start[part], start[part]));
+                piece(part, span, la, ll, start[part], start[part], piece_label(torsion, 1, start[part], start[part]));
             break;
         case 2:
             for (int part = 0; part < 2; ++part)
-                piece(part, span, la, ll, start[part], end[part], Label(torsion, 2, start[part], end[part]));
+                piece(part, span, la, ll, start[part], end[part], piece_label(torsion, 2, start[part], end[part]));
             break;
         case 3:
             for (int part = 0; part < 2; ++part) {
@@ -162,7 +162,7 @@ void DrawSystem()
             for (int part = 0; part < 2; ++part)
                 if (std::fabs(start[part]) >= 0.01f)
                     IPT_SETLAST(1, 2, span, la, ll, start[part], 0.0f, part, part + 2, part == 0 ? "Einw g" : "Einw q",
-                                Label(torsion, 3, start[part], 0.0f));
+                                piece_label(torsion, 3, start[part], 0.0f));
             for (int part = 0; part < 2; ++part)
                 IPT_SETLAST(1, 3, span, la, ll, moment[part], 0.0f, part, part + 2, part == 0 ? "Einw g" : "Einw q",
                             "");
@@ -245,7 +245,7 @@ void draw_sections()
     for (int32_t k = 1; k <= std::clamp<int32_t>(L.NLOCH, 0, MAX_OPENINGS); ++k) {
         const int32_t span = static_cast<int32_t>(L.LOAUF[k]);
         if (span <= 0 || span > span_count()) continue;
-        const float x = L.LOXA[k] + SpanStart(span);
+        const float x = L.LOXA[k] + span_start(span);
         int32_t kind = 0, variant = 0;
         float dims[9], h = 0, area = 0, top = 0;
         QUER_WERT(x, kind, dims, h, area, variant, top);
@@ -281,7 +281,7 @@ void point_lines(PointValues values, float& largest)
     for (int32_t s = 1; s <= span_count(); ++s)
         for (int32_t k = 1; k <= transfer_point_count(s); ++k) {
             float v1 = 0, v2 = 0;
-            const float x = SpanStart(s) + XWERTE.XPKT[s][k];
+            const float x = span_start(s) + XWERTE.XPKT[s][k];
             if (!values(s, k, v1, v2)) continue;
             feed_point(x, v1, v2, largest);
         }
@@ -297,7 +297,7 @@ void record_lines(RecordValues values, float& largest)
             if (!read_transfer_record(transfer_first_record(s) + j - 1, rec)) continue;
             float v1 = 0, v2 = 0;
             values(rec, v1, v2);
-            feed_point(SpanStart(s) + rec.x, v1, v2, largest);
+            feed_point(span_start(s) + rec.x, v1, v2, largest);
         }
 }
 
@@ -485,23 +485,23 @@ std::string LASTTEXTTORSION(int32_t kind, float a, float b)
     default:
         break;
     }
-    return Padded(text, 64);
+    return padded_to(text, 64);
 }
 
 void PLOTAUSG1(int32_t selector)
 {
     if (selector < 1 || selector > 10) return;
     const int32_t root = SITZUNG.rootElement;
-    const int32_t result = FindOrAddChild(root, "result");
+    const int32_t result = child_found_or_added(root, "result");
     int32_t parent = 0;
     if (selector <= 9) {
-        parent = FindOrAddChild(result, "Extremals");
+        parent = child_found_or_added(result, "Extremals");
         ID_SETSTRING(parent, "title", input_caption("Zustandslinien (extremal)"));
     } else {
-        parent = FindOrAddChild(result, "Bewehrung");
+        parent = child_found_or_added(result, "Bewehrung");
         ID_SETSTRING(parent, "title", input_caption("Bewehrungsangaben"));
     }
-    const int32_t element = selector >= 3 ? FindOrAddChild(parent, kCurves[selector - 3].element) : 0;
+    const int32_t element = selector >= 3 ? child_found_or_added(parent, kCurves[selector - 3].element) : 0;
 
     LIESFORMAT(kDrawingTemplate);
     if (selector <= 9) section_fill_line(selector);

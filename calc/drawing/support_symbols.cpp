@@ -25,7 +25,7 @@ struct Box {
     C1Plot& p;
     int l, t, r, b;
     bool turned = false;
-    PlotPoint At(double u, double v) const
+    PlotPoint point_at(double u, double v) const
     {
         if (turned) {
             const double uu = v, vv = 1.0 - u;
@@ -36,7 +36,7 @@ struct Box {
     }
     void Line(double u1, double v1, double u2, double v2) const
     {
-        const PlotPoint a = At(u1, v1), c = At(u2, v2);
+        const PlotPoint a = point_at(u1, v1), c = point_at(u2, v2);
         p.MoveTo(a.x, a.y);
         p.LineTo(c.x, c.y);
     }
@@ -45,7 +45,7 @@ struct Box {
         std::array<PlotPoint, 8> q;  // the symbols' polygons have three or four corners
         int n = 0;
         for (const auto& [u, v] : pts)
-            if (n < static_cast<int>(q.size())) q[n++] = At(u, v);
+            if (n < static_cast<int>(q.size())) q[n++] = point_at(u, v);
         p.Polygon(q.data(), n);
     }
     // Ground line at v with hatching below (below = +1) or above (-1).
@@ -72,10 +72,10 @@ struct Box {
     {
         const int turns = 6;
         const double dv = (v2 - v1) / turns;
-        PlotPoint last = At(u, v1);
+        PlotPoint last = point_at(u, v1);
         for (int k = 1; k <= turns; ++k) {
             const double du = k == turns ? 0.0 : (k % 2 == 0 ? -0.15 : 0.15);
-            const PlotPoint next = At(u + du, v1 + dv * k);
+            const PlotPoint next = point_at(u + du, v1 + dv * k);
             p.MoveTo(last.x, last.y);
             p.LineTo(next.x, next.y);
             last = next;

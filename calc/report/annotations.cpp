@@ -57,7 +57,7 @@ int32_t read_annotation(int32_t element, std::string_view key, std::string& text
 }
 
 template <std::size_t N>
-void Blank(std::array<char, N>& field)
+void blank_field(std::array<char, N>& field)
 {
     field.fill(' ');
 }
@@ -72,8 +72,8 @@ void reset_annotations()
     const auto used =
         static_cast<std::size_t>(std::clamp<int32_t>(ANMERKUNGEN.count, 0, int32_t(ANMERKUNGEN.key.size())));
     for (std::size_t i = 0; i < used; ++i) {
-        Blank(ANMERKUNGEN.key[i]);
-        Blank(ANMERKUNGEN.text[i]);
+        blank_field(ANMERKUNGEN.key[i]);
+        blank_field(ANMERKUNGEN.text[i]);
     }
     ANMERKUNGEN.count = 0;
 }
@@ -141,8 +141,8 @@ void ANNOTATE_READ(std::string_view line)
 
 void reset_takeover_texts()
 {
-    for (auto& t : UEBERNAHMETEXTE.lastuebernahme) Blank(t);
-    for (auto& t : UEBERNAHMETEXTE.tramo) Blank(t);
+    for (auto& t : UEBERNAHMETEXTE.lastuebernahme) blank_field(t);
+    for (auto& t : UEBERNAHMETEXTE.tramo) blank_field(t);
 }
 
 namespace {

@@ -116,7 +116,7 @@ void AUSGLAST()
         const int32_t span = L.LFELD[l];
         const std::string ag = action_number_text(L.LEINWG[l]);
         const std::string aq = action_number_text(L.LEINWQ[l]);
-        const std::string text = Trimmed(table_text(L.LTEXT[l]));
+        const std::string text = trimmed_copy(table_text(L.LTEXT[l]));
         const bool torsion = L.LKOMP[l] == 1;
         switch (L.LTYP[l]) {
         case 1:

@@ -13,7 +13,7 @@
 namespace {
 
 float A(const SectionRecord& r, int k) { return r.pair[k - 1].value; }
-int Kind(const SectionRecord& r) { return static_cast<int>(A(r, SEC_KIND)); }
+int section_kind(const SectionRecord& r) { return static_cast<int>(A(r, SEC_KIND)); }
 
 // T-beam dimensions in the order of the report: b0, h0, bm, h, hs, ex. The
 // eccentricity is the one the effective-width step computed (value 10).
@@ -44,7 +44,7 @@ void one_region(const SectionRecord& r)
 {
     RTF_NEWPARAGRAPH(1);
     ANNOTATE_WRITE("QUER", 0, 0);
-    switch (Kind(r)) {
+    switch (section_kind(r)) {
     case 1:
         section_write_line(1);
         section_write_line(2);
@@ -95,7 +95,7 @@ void several_regions(int32_t count)
         Region& g = regions[static_cast<std::size_t>(c - 1)];
         g.x = A(r, SEC_X);
         g.length = A(r, SEC_LENGTH);
-        g.kind = Kind(r);
+        g.kind = section_kind(r);
         float web = 0, h = 0, zb = 0, zt = 0;
         QWERTE(r, r, g.kind, 0.0f, web, h, g.area, g.inertia, zb, zt);
     }

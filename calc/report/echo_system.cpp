@@ -21,7 +21,7 @@ std::string spring_text(float value, const std::string& rigid)
     if (value < RIGID_SPRING) text = report_number(value, 10, 0);
     if (value >= RIGID_SPRING) text = rigid;
     if (value <= 0.001f) text = "  -    .  ";
-    return Padded(text, 10);
+    return padded_to(text, 10);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void WRITEAUF(int32_t span, char side, std::string& letter, std::string& width, 
     if (kind < 0 || kind > 4) kind = 0;
 
     // The width is shown rounded to the one decimal the cell has room for.
-    width = Padded(report_number(S.AUFBREITE[k], 6, 1), 6);
+    width = padded_to(report_number(S.AUFBREITE[k], 6, 1), 6);
     letter = std::string(1, AUFLNAME(k));
     if (kind == 0) {
         letter = " ";
@@ -50,7 +50,7 @@ void WRITEAUF(int32_t span, char side, std::string& letter, std::string& width, 
     spring = spring_text(S.CZFEDER[k], rigid);
     const float r = S.CMYFEDER[k];
     rotation = spring_text(r, rigid);
-    if (r < -1.01f) rotation = Padded(report_number(-r, 5, 1) + " %", 10);
+    if (r < -1.01f) rotation = padded_to(report_number(-r, 5, 1) + " %", 10);
 }
 
 void AUSGFELD()

@@ -13,7 +13,7 @@ QuickiesState QUICKIES;
 namespace {
 
 template <std::size_t N>
-std::string_view View(const std::array<char, N>& a)
+std::string_view view_of(const std::array<char, N>& a)
 {
     return {a.data(), N};
 }
@@ -38,7 +38,7 @@ std::string option_value_as_given(std::string_view upper, std::string_view given
 
 int32_t open_job(int32_t i)
 {
-    std::string name(ftn::trimmed(View(QUICKIES.fileName[static_cast<std::size_t>(i - 1)])));
+    std::string name(ftn::trimmed(view_of(QUICKIES.fileName[static_cast<std::size_t>(i - 1)])));
     name += ".rtf";
     static const char kOptions[] = {'n', 'o', 'l', 'o', 'g', 'o', '\0', 'n', 'o', 'h', 'e', 'a', 'd', '\0'};
     // A file that cannot be opened (or a report already open) opens no text:
@@ -74,12 +74,12 @@ int32_t IQ_INIT()
     const std::array<char, 2056> given = QUICKIES.optionText;
     GROSS(std::span<char>(QUICKIES.optionText));
 
-    std::string_view option = View(QUICKIES.optionText);
+    std::string_view option = view_of(QUICKIES.optionText);
     for (int i = 1; i <= 32; ++i) {
         auto idx = static_cast<std::size_t>(i - 1);
-        Assign(QUICKIES.fileName[idx], option_value_as_given(option, View(given), "F" + std::to_string(i)));
+        Assign(QUICKIES.fileName[idx], option_value_as_given(option, view_of(given), "F" + std::to_string(i)));
         Assign(QUICKIES.textName[idx], CFINDOPTION(option, "O" + std::to_string(i)));
-        if (!ftn::trimmed(View(QUICKIES.fileName[idx])).empty()) ++QUICKIES.jobCount;
+        if (!ftn::trimmed(view_of(QUICKIES.fileName[idx])).empty()) ++QUICKIES.jobCount;
         for (int j = 1; j <= 32; ++j)
             Assign(QUICKIES.parameter[idx][static_cast<std::size_t>(j - 1)],
                    CFINDOPTION(option, "P" + std::to_string(i) + "_" + std::to_string(j)));
@@ -91,7 +91,7 @@ int32_t IQ_FINDINDEXOFTODO(std::string_view textName)
 {
     std::string_view wanted = ftn::trimmed(textName);
     for (int32_t i = 1; i <= QUICKIES.jobCount && i <= 32; ++i) {
-        std::string_view name = ftn::trimmed(View(QUICKIES.textName[static_cast<std::size_t>(i - 1)]));
+        std::string_view name = ftn::trimmed(view_of(QUICKIES.textName[static_cast<std::size_t>(i - 1)]));
         if (name.find(wanted) != std::string_view::npos) return i;
     }
     return 0;
@@ -102,7 +102,7 @@ int32_t IQ_ISTODOOFI_EQUAL(int32_t i, std::string_view textName)
     if (i < 1 || i > 32 || ftn::trimmed(textName).empty()) return 0;
     std::array<char, 256> name = QUICKIES.textName[static_cast<std::size_t>(i - 1)];
     GROSS(std::span<char>(name));
-    return ftn::text_equal(View(name), textName.substr(0, std::min<std::size_t>(textName.size(), 256))) ? 1 : 0;
+    return ftn::text_equal(view_of(name), textName.substr(0, std::min<std::size_t>(textName.size(), 256))) ? 1 : 0;
 }
 
 int32_t IQ_OPENTEXT(std::string_view textName)

@@ -38,7 +38,7 @@ ProvidedCurve read_curve(int32_t element)
     for (int i = 0; i < 10 && attribute > 0; ++i, attribute = ID_GETNEXTATTRHANDLE(attribute)) {
         char name[64] = {};
         ID_GETATTRNAMEBYHANDLE(attribute, std::span<char>(name, sizeof name - 1));
-        const std::string text = Trimmed(std::string_view(name, std::strlen(name)));
+        const std::string text = trimmed_copy(std::string_view(name, std::strlen(name)));
         if (text.rfind("data", 0) != 0 || text == "dataLength") continue;
         const int32_t bytes = ID_GETBINDATALENGTHBYHANDLE(attribute);
         const int32_t pairs = std::min<int32_t>(n, bytes / 8);
@@ -65,7 +65,7 @@ bool area_at(const ProvidedCurve& curve, float x, float& area)
     return false;
 }
 
-void Trace(const std::string& text) { ftn::write_line(EINHEITEN.listing, text); }
+void trace_line(const std::string& text) { ftn::write_line(EINHEITEN.listing, text); }
 
 }  // namespace
 
@@ -126,7 +126,7 @@ void BEWEHRUNG(int32_t outputFlag)
         read_curve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_oben_vorhanden") : 0);
     const ProvidedCurve bottom =
         read_curve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_unten_vorhanden") : 0);
-    Trace("Bewehrungsvorschlag mit rfData");
+    trace_line("Bewehrungsvorschlag mit rfData");
 
     for (int32_t s = 1; s <= span_count(); ++s)
         for (int32_t j = 1; j <= transfer_point_count(s); ++j) {
@@ -137,7 +137,7 @@ void BEWEHRUNG(int32_t outputFlag)
             area_at(top, x, r.asOben);
             area_at(bottom, x, r.asUnten);
             write_transfer_record(record, r);
-            Trace("i=" + ftn::edit_integer(s, 2) + "   x=" + ftn::edit_fixed(r.x, 6, 2) +
-                  "   Asu=" + ftn::edit_fixed(r.asUnten, 6, 2) + "   Aso=" + ftn::edit_fixed(r.asOben, 6, 2));
+            trace_line("i=" + ftn::edit_integer(s, 2) + "   x=" + ftn::edit_fixed(r.x, 6, 2) +
+                       "   Asu=" + ftn::edit_fixed(r.asUnten, 6, 2) + "   Aso=" + ftn::edit_fixed(r.asOben, 6, 2));
         }
 }

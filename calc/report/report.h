@@ -158,6 +158,9 @@ int IR_CLOSE(int mode);
 int suspend_report_file();  // ends the report for a reopening that follows (kept, not written)
 int IR_WRITE(std::string_view text);
 int IR_ABSC(int style, std::string_view text);
+// IR_ABSC for a UTF-8 text: the library writes its characters beyond code page
+// 1252 (Greek letters, ...) as Unicode characters.
+int write_paragraph_utf8(int style, std::string_view text);
 int IR_TDEF(int cells, const double* widths);
 int IR_TFRM(int style);
 int mark_header_row();  // the row being defined is a header row of its table

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Terminated(std::string_view text) { return std::string(text); }
+std::string terminated_copy(std::string_view text) { return std::string(text); }
 
 // The text of a paragraph or cell with its zero byte, in a buffer kept from one
 // call to the next (the library copies the text before it returns).
@@ -22,7 +22,7 @@ const char* terminated_in_place(std::string_view text)
 // The row whose calls are being kept (keep_library_calls), or nullptr.
 KeptTableRow* g_kept = nullptr;
 
-void Record(const char* op, int value, std::string_view text = {}, const double* widths = nullptr, int n = 0)
+void record_call(const char* op, int value, std::string_view text = {}, const double* widths = nullptr, int n = 0)
 {
     note_library_call(op, value, text, widths, n);
     if (g_kept != nullptr) g_kept->spoiled = true;  // not a call of a table row
@@ -53,33 +53,39 @@ void keep_library_calls(KeptTableRow* row) { g_kept = row; }
 
 int IR_OPEN(std::string_view file_name, int kind, int library_integer, int page, std::string_view properties)
 {
-    std::string name = Terminated(file_name), props = Terminated(properties);
-    Record("IR_OPEN", kind, properties);
+    std::string name = terminated_copy(file_name), props = terminated_copy(properties);
+    record_call("IR_OPEN", kind, properties);
     return kvrrtfx_open_report(name.c_str(), kind, library_integer, page, props.data(), static_cast<int>(props.size()));
 }
 
 int IR_CLOSE(int mode)
 {
-    Record("IR_CLOSE", mode);
+    record_call("IR_CLOSE", mode);
     return kvrrtfx_close_report(mode);
 }
 
 int suspend_report_file()
 {
-    Record("suspend_report_file", 0);
+    record_call("suspend_report_file", 0);
     return kvrrtfx_suspend_report();
 }
 
 int IR_WRITE(std::string_view text)
 {
-    Record("IR_WRITE", 0, text);
+    record_call("IR_WRITE", 0, text);
     return kvrrtfx_write_text(terminated_in_place(text));
 }
 
 int IR_ABSC(int style, std::string_view text)
 {
-    Record("IR_ABSC", style, text);
+    record_call("IR_ABSC", style, text);
     return kvrrtfx_write_paragraph(style, terminated_in_place(text));
+}
+
+int write_paragraph_utf8(int style, std::string_view text)
+{
+    record_call("write_paragraph_utf8", style, text);
+    return kvrrtfx_write_paragraph_utf8(style, terminated_in_place(text));
 }
 
 int IR_TDEF(int cells, const double* widths)
@@ -109,36 +115,36 @@ int IR_TT(std::string_view text)
 
 int keep_last_table_row()
 {
-    Record("keep_last_table_row", 0);
+    record_call("keep_last_table_row", 0);
     return kvrrtfx_keep_last_table_row();
 }
 
 int repeat_table_row(int number)
 {
-    Record("repeat_table_row", number);
+    record_call("repeat_table_row", number);
     return kvrrtfx_repeat_table_row(number);
 }
 
 int IR_TEND()
 {
-    Record("IR_TEND", 0);
+    record_call("IR_TEND", 0);
     return kvrrtfx_table_end();
 }
 
 int IR_EMF(const KvrMetafile* metafile, double width, double height)
 {
-    Record("IR_EMF", 0);
+    record_call("IR_EMF", 0);
     return kvrrtfx_metafile(metafile, width, height);
 }
 
 int IR_TP(std::string_view file_name, int kind, double width, double height)
 {
-    Record("IR_TP", kind, file_name);
-    return kvrrtfx_picture_file(Terminated(file_name).c_str(), kind, width, height);
+    record_call("IR_TP", kind, file_name);
+    return kvrrtfx_picture_file(terminated_copy(file_name).c_str(), kind, width, height);
 }
 
 int IR_RTFINCEX(std::string_view file_name, std::string_view second_name, int a, int b)
 {
-    Record("IR_RTFINCEX", a, file_name);
-    return kvrrtfx_include_rtf(Terminated(file_name).c_str(), Terminated(second_name).c_str(), a, b);
+    record_call("IR_RTFINCEX", a, file_name);
+    return kvrrtfx_include_rtf(terminated_copy(file_name).c_str(), terminated_copy(second_name).c_str(), a, b);
 }

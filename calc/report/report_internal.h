@@ -13,6 +13,17 @@ void reset_table_layout();
 // The raw lines of the template block loaded last, blank, as before the first load.
 void reset_loaded_block();
 
+// Translations of the string table's template lines, made when the report
+// opens and taken by the template loader instead of translating a line again:
+// each kept with its section and the text it was made from, so that only the
+// same text in the same section takes it. Forgotten when the next report opens.
+void remember_template_translation(int id, std::string_view section, std::string_view text, const char* translation,
+                                   int length);
+// The translation kept for string `id` made from `text` in `section`, copied
+// into out (kTemplateLen bytes); its length, or -1 when none is kept.
+int recall_template_translation(int id, std::string_view section, std::string_view text, char* out);
+void forget_template_translations();
+
 // Every call that reaches the report library passes here: its operation name
 // ("IR_ABSC", "IR_TDEF", ...), its integer (style, kind, cell count or mode),
 // its text (the first text argument, as the library receives it) and the

@@ -20,16 +20,22 @@ namespace {
 constexpr size_t kPropertiesLen = 1024;
 constexpr size_t kFreeTextLen = 72;
 
-std::string Trimmed(std::string_view text)
+std::string trimmed_field(std::string_view text)
 {
     size_t n = text.size();
     while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
     return std::string(text.substr(0, n));
 }
 
-std::string Section() { return Trimmed(std::string_view(RTFEINSTELLUNGEN.section, sizeof RTFEINSTELLUNGEN.section)); }
+std::string report_section()
+{
+    return trimmed_field(std::string_view(RTFEINSTELLUNGEN.section, sizeof RTFEINSTELLUNGEN.section));
+}
 
-void translate_and_discard(int /*id*/, const char* text)
+// A string of the table through the translation of template lines; the
+// translation is kept for the template loader, which needs it again when it
+// loads the string as a template line.
+void translate_and_keep(int id, const char* text, const std::string& section)
 {
     char line[kTemplateLen];
     std::memset(line, ' ', sizeof line);
@@ -37,8 +43,11 @@ void translate_and_discard(int /*id*/, const char* text)
     if (n > kTemplateLen - 1) n = kTemplateLen - 1;
     if (n <= 0) return;
     std::memcpy(line, text, static_cast<size_t>(n));
+    const int length = trimmed_length(line, n);
     char out[kTemplateLen];
-    ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", line, trimmed_length(line, n), out);
+    const int translated = ID_LOCTRANSLATEX("KVR Ausgabe", section, "rtf", line, length, out);
+    // The text as the table holds it (the translation changed line).
+    remember_template_translation(id, section, std::string_view(text, static_cast<size_t>(length)), out, translated);
 }
 
 }  // namespace
@@ -48,6 +57,7 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
                    int no_output)
 {
     SITZUNG.noOutput = no_output;
+    forget_template_translations();
     int root = ID_GETROOTELEMENT(document);
     std::string name = SD_GETSTRING(root, "progname");
     // The title block names the version of the program that calculated, not
@@ -64,8 +74,8 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
     std::memset(work, ' ', sizeof work);
     std::memcpy(work, title.data(), static_cast<size_t>(title_len));
     char out[kTemplateLen];
-    int n = ID_LOCTRANSLATEX("KVR Ausgabe", Section(), "rtf", work, title_len, out);
-    title = Trimmed(std::string_view(out, static_cast<size_t>(n)));
+    int n = ID_LOCTRANSLATEX("KVR Ausgabe", report_section(), "rtf", work, title_len, out);
+    title = trimmed_field(std::string_view(out, static_cast<size_t>(n)));
     if (title.size() > 256) title.resize(256);
     title_len = ICHAR_LEN(title);
 
@@ -90,13 +100,16 @@ void RTF_OPEN_2005(int document, int page, std::string_view free_text, int libra
     // A report that cannot be opened ends the run: its output would be lost.
     if (RTFZUSTAND.open_status <= 0) MELDSTOP("rtf_open_2005: Protokoll kann nicht angelegt werden");
 
-    std::string vardef = Trimmed(vardef_file);
+    std::string vardef = trimmed_field(vardef_file);
     if (!vardef.empty()) IR_RTFINCEX(vardef, "", 10, 0);
 
-    // Every string of the table passes the translation once; the results are
-    // not used (the translation service learns the texts of the report).
+    // Every string of the table passes the translation once (the translation
+    // service learns the texts of the report); the template loader takes these
+    // translations instead of asking for each line again.
+    static std::string section;
+    section = report_section();
     for_each_report_string([](int id, const char* text) {
-        if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) translate_and_discard(id, text);
+        if (id >= 1 && id <= 65510 && !(id >= 61440 && id <= 61888)) translate_and_keep(id, text, section);
     });
     if (!vardef.empty()) ::unlink(vardef.c_str());
 }
@@ -108,6 +121,7 @@ void RTF_CLOSE(int mode)
     char answer[256];
     int alt = IKV_INFO("Option/alt", std::span<char>(answer, sizeof answer));
     int closed = IR_CLOSE(alt == 1 ? 0 : mode);
+    forget_template_translations();  // the next report translates anew
     // Closed means closed: a later stop message must not go into the report.
     RTFZUSTAND.open_status = 0;
     if (was_open && closed <= 0) {
@@ -129,7 +143,7 @@ void suspend_report()
 
 int reopen_report(std::string_view report_file, int library_integer, int page)
 {
-    RTFZUSTAND.open_status = IR_OPEN(Trimmed(report_file), 1, library_integer, page, "");
+    RTFZUSTAND.open_status = IR_OPEN(trimmed_field(report_file), 1, library_integer, page, "");
     return RTFZUSTAND.open_status;
 }
 

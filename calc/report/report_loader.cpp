@@ -2,9 +2,11 @@
 // translates them while report output is on, parses their directive tails
 // into ZEILENINFO and turns their text parts into the line formats of
 // ZEILENPUFFER.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "messages.h"
 #include "report.h"
@@ -19,6 +21,26 @@ int g_raw_len[kBlockLines];
 
 constexpr char kTextLineMarker = '\001';
 
+// The translations made when the report opened, in the order of their ids:
+// each string's text and translation side by side in one store, and the
+// section they were made for.
+struct KeptTranslation {
+    int id;
+    std::size_t text, translation, end;  // [text, translation) and [translation, end) of `store`
+};
+struct KeptTranslations {
+    std::string section;
+    std::string store;
+    std::vector<KeptTranslation> entries;
+    bool ascending = true;  // the ids came in ascending order (a binary search finds them)
+};
+
+KeptTranslations& kept_translations()
+{
+    static KeptTranslations kept;  // made on first use: reset at load time asks for it
+    return kept;
+}
+
 // Column (1-based) of the first occurrence of `what` at or after `from`, 0 when none.
 int find_column(const char* line, int length, const char* what, int from = 1)
 {
@@ -29,19 +51,19 @@ int find_column(const char* line, int length, const char* what, int from = 1)
 }
 
 // The character of column c (1-based), a blank beyond the line.
-char At(const char* line, int length, int c) { return c >= 1 && c <= length ? line[c - 1] : ' '; }
+char column_char(const char* line, int length, int c) { return c >= 1 && c <= length ? line[c - 1] : ' '; }
 
 bool field_has(const char* line, int length, int from, char letter)
 {
     for (int c = from; c < from + 3; ++c)
-        if (At(line, length, c) == letter) return true;
+        if (column_char(line, length, c) == letter) return true;
     return false;
 }
 
 bool read_field(const char* line, int length, int from, int& value)
 {
     char field[3];
-    for (int i = 0; i < 3; ++i) field[i] = At(line, length, from + i);
+    for (int i = 0; i < 3; ++i) field[i] = column_char(line, length, from + i);
     return read_tail_number(field, 3, value);
 }
 
@@ -97,7 +119,7 @@ void parse_tail(int k, int first_id)
     int z = find_column(line, length, "#Z");
     int number = 0;
     if (z > 0) {
-        char field[2] = {At(line, length, z + 2), At(line, length, z + 3)};
+        char field[2] = {column_char(line, length, z + 2), column_char(line, length, z + 3)};
         if (!read_tail_number(field, 2, number) || number < 1 || number > kBlockLines)
             template_error("Fehler RTF_READ: Zeilennummer ", k, first_id);
     }
@@ -117,7 +139,7 @@ void parse_tail(int k, int first_id)
     for (;;) {
         int s = 0;
         for (int c = col; c < col + 3; ++c)
-            if (At(line, length, c) == 'S') {
+            if (column_char(line, length, c) == 'S') {
                 s = c;
                 break;
             }
@@ -293,6 +315,45 @@ int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* fi
     return count;
 }
 
+void remember_template_translation(int id, std::string_view section, std::string_view text, const char* translation,
+                                   int length)
+{
+    KeptTranslations& kept = kept_translations();
+    if (kept.entries.empty()) kept.section.assign(section);
+    if (section != kept.section) return;  // one section a report: another is not kept
+    if (!kept.entries.empty() && id <= kept.entries.back().id) kept.ascending = false;
+    const std::size_t from = kept.store.size();
+    kept.store.append(text);
+    const std::size_t middle = kept.store.size();
+    kept.store.append(translation, static_cast<size_t>(std::max(length, 0)));
+    kept.entries.push_back({id, from, middle, kept.store.size()});
+}
+
+int recall_template_translation(int id, std::string_view section, std::string_view text, char* out)
+{
+    const KeptTranslations& kept = kept_translations();
+    if (kept.entries.empty() || section != kept.section) return -1;
+    const auto by_id = [](const KeptTranslation& e, int wanted) { return e.id < wanted; };
+    auto it = kept.ascending ? std::lower_bound(kept.entries.begin(), kept.entries.end(), id, by_id)
+                             : std::find_if(kept.entries.begin(), kept.entries.end(),
+                                            [id](const KeptTranslation& e) { return e.id == id; });
+    if (it == kept.entries.end() || it->id != id) return -1;
+    const std::string_view store(kept.store);
+    if (store.substr(it->text, it->translation - it->text) != text) return -1;
+    const std::size_t n = it->end - it->translation;
+    std::memcpy(out, kept.store.data() + it->translation, n);
+    return static_cast<int>(n);
+}
+
+void forget_template_translations()
+{
+    KeptTranslations& kept = kept_translations();
+    kept.section.clear();
+    kept.store.clear();
+    kept.entries.clear();
+    kept.ascending = true;
+}
+
 void LIESFORMAT(int first_id, int count)
 {
     RTFEINSTELLUNGEN.first_id = first_id;
@@ -317,8 +378,11 @@ void LIESFORMAT(int first_id, int count)
                 int w = trimmed_length(raw, n);
                 std::memcpy(work, raw, static_cast<size_t>(w));
                 char out[kTemplateLen];
-                length = ID_LOCTRANSLATEX("KVR Ausgabe", std::string_view(section, static_cast<size_t>(section_len)),
-                                          "rtf", work, w, out);
+                const std::string_view section_name(section, static_cast<size_t>(section_len));
+                // The line was translated when the report opened: that translation is taken.
+                length = recall_template_translation(first_id + k - 1, section_name,
+                                                     std::string_view(work, static_cast<size_t>(w)), out);
+                if (length < 0) length = ID_LOCTRANSLATEX("KVR Ausgabe", section_name, "rtf", work, w, out);
                 std::memset(raw, ' ', kTemplateLen);
                 std::memcpy(raw, out, static_cast<size_t>(length));
             }

@@ -30,6 +30,7 @@ void reset_report_state()
     std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
     reset_table_layout();
     reset_loaded_block();
+    forget_template_translations();
 }
 
 namespace {

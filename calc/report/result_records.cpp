@@ -43,7 +43,7 @@ int32_t fresh_child(int32_t result, std::string_view name)
 void PLOTAUFLAGER()
 {
     const Lastdaten& L = LASTDATEN;
-    const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
+    const int32_t result = child_found_or_added(SITZUNG.rootElement, "result");
     const int32_t auflager = fresh_child(result, "Auflager");
     ID_SETSTRING(auflager, "title", input_caption("Auflagerreaktionen", 48));
     const std::vector<int32_t> supports = real_supports();
@@ -51,7 +51,7 @@ void PLOTAUFLAGER()
         if (d <= 17 && !action_slot_in_use(d)) continue;
         const int32_t einw = ID_ADDCHILDELEMENT(auflager, "Einw");
         if (d <= 17)
-            ID_SETSTRING(einw, "title", Trimmed(std::string_view(L.EWTEXT[d], 48)));
+            ID_SETSTRING(einw, "title", trimmed_copy(std::string_view(L.EWTEXT[d], 48)));
         else
             ID_SETSTRING(einw, "title", input_caption("extremal ", 48));
         const int32_t first = d <= 17 ? d : 19;
@@ -79,7 +79,7 @@ void PLOTAUFLAGER()
 
 void PLOTXSTELLEN()
 {
-    const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
+    const int32_t result = child_found_or_added(SITZUNG.rootElement, "result");
     const int32_t element = fresh_child(result, "signifikante_x");
     const std::string title = input_caption("signifikante x-Stellen", 48);
     ID_SETSTRING(element, "title", title);

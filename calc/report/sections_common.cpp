@@ -293,24 +293,24 @@ void section_blank_call()
 std::string section_block_text(int line, std::size_t width)
 {
     if (line < 1 || line > kBlockLines) return std::string(width, ' ');
-    return Padded(std::string_view(ZEILENPUFFER[line - 1], kTemplateLen), width);
+    return padded_to(std::string_view(ZEILENPUFFER[line - 1], kTemplateLen), width);
 }
 
-std::string Padded(std::string_view text, std::size_t width)
+std::string padded_to(std::string_view text, std::size_t width)
 {
     std::string s(text.substr(0, std::min(text.size(), width)));
     s.resize(width, ' ');
     return s;
 }
 
-std::string Trimmed(std::string_view text)
+std::string trimmed_copy(std::string_view text)
 {
     std::size_t n = text.size();
     while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
     return std::string(text.substr(0, n));
 }
 
-int32_t FindOrAddChild(int32_t parent, std::string_view name)
+int32_t child_found_or_added(int32_t parent, std::string_view name)
 {
     int32_t child = ID_FINDFIRSTCHILD(parent, name);
     if (child <= 0) child = ID_ADDCHILDELEMENT(parent, name);
@@ -321,7 +321,7 @@ std::string input_caption(std::string_view text, int width)
 {
     std::vector<char> out(static_cast<std::size_t>(width), ' ');
     SD_LOCTRANLATEINPUT(out.data(), width, "vektra_i_lintrb", text);
-    return Trimmed(std::string_view(out.data(), out.size()));
+    return trimmed_copy(std::string_view(out.data(), out.size()));
 }
 
 // ---- beam and supports
@@ -447,7 +447,7 @@ std::string action_row_label(int32_t slot, std::size_t width)
         label = ftn::edit_integer(slot, 2) + " " + std::string(1, action_kind(slot)) + "  ";
         break;
     }
-    return Padded(label, width);
+    return padded_to(label, width);
 }
 
 std::string action_number_text(int32_t action)

@@ -47,8 +47,8 @@ void section_blank_call();
 std::string section_block_text(int line, std::size_t width);
 
 // Text helpers: blank-padded or cut to width; without trailing blanks (and zero bytes).
-std::string Padded(std::string_view text, std::size_t width);
-std::string Trimmed(std::string_view text);
+std::string padded_to(std::string_view text, std::size_t width);
+std::string trimmed_copy(std::string_view text);
 // A fixed-length text of the model tables.
 template <std::size_t N>
 std::string_view table_text(const char (&text)[N])
@@ -57,7 +57,7 @@ std::string_view table_text(const char (&text)[N])
 }
 
 // Child `name` of parent, added when missing.
-int32_t FindOrAddChild(int32_t parent, std::string_view name);
+int32_t child_found_or_added(int32_t parent, std::string_view name);
 // Translation of a caption under the dialog context ("vektra_i_lintrb"), trimmed.
 std::string input_caption(std::string_view text, int width = 64);
 

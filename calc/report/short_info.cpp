@@ -21,16 +21,16 @@
 
 namespace {
 
-float Field(const UEBERGABESATZ& r, std::size_t offset)
+float field_at(const UEBERGABESATZ& r, std::size_t offset)
 {
     float v = 0.0f;
     std::memcpy(&v, reinterpret_cast<const char*>(&r) + offset, sizeof v);
     return v;
 }
 
-std::string Caption(std::string_view text) { return Padded(input_caption(text, 48), 32); }
+std::string short_caption(std::string_view text) { return padded_to(input_caption(text, 48), 32); }
 
-std::string Remark(int k)
+std::string remark_text(int k)
 {
     const auto& note = short_info_notes[static_cast<std::size_t>(k - 1)];
     return std::string(note.data(), note.size());
@@ -47,45 +47,46 @@ std::string kurzinfo_message()
         for (int32_t k = 1; k <= transfer_point_count(j); ++k) {
             UEBERGABESATZ r;
             if (!read_transfer_record(transfer_first_record(j) + k - 1, r)) continue;
-            mMax = std::max(mMax, Field(r, 20));
-            mMin = std::min(mMin, Field(r, 24));
-            qMax = std::max(qMax, Field(r, 28));
-            qMin = std::min(qMin, Field(r, 32));
-            asBottom = std::max({asBottom, Field(r, 160), Field(r, 52)});
-            asTop = std::max({asTop, Field(r, 156), Field(r, 48)});
-            asShear = std::max(asShear, Field(r, 64));
+            mMax = std::max(mMax, field_at(r, 20));
+            mMin = std::min(mMin, field_at(r, 24));
+            qMax = std::max(qMax, field_at(r, 28));
+            qMin = std::min(qMin, field_at(r, 32));
+            asBottom = std::max({asBottom, field_at(r, 160), field_at(r, 52)});
+            asTop = std::max({asTop, field_at(r, 156), field_at(r, 48)});
+            asShear = std::max(asShear, field_at(r, 64));
         }
 
     const bool chosen = STEUERDATEN.CALCBEWEHRUNG == 1;
     std::string lines[7];
-    lines[0] = Caption("max Bemessungsmoment") + ftn::edit_fixed(mMax, 10, 2) + " kNm";
-    lines[1] = Caption("min Bemessungsmoment") + ftn::edit_fixed(mMin, 10, 2) + " kNm";
-    lines[2] =
-        Caption("max Bemessungsquerkraft") + ftn::edit_fixed(std::max(std::fabs(qMax), std::fabs(qMin)), 10, 2) + " kN";
-    lines[3] = Caption(chosen ? "gew. max Biegebewehrung unten" : "erf. max Biegebewehrung unten") +
-               ftn::edit_fixed(asBottom, 10, 2) + " cm\xb2, " + Padded(Remark(1), 48);
-    lines[4] = Caption(chosen ? "gew. max Biegebewehrung oben" : "erf. max Biegebewehrung oben") +
-               ftn::edit_fixed(asTop, 10, 2) + " cm\xb2, " + Padded(Remark(2), 48);
-    lines[5] = Caption("erf. Schubbewehrung") + ftn::edit_fixed(asShear, 10, 2) + " cm\xb2/m, " + Padded(Remark(3), 48);
-    lines[6] = Caption("Verformungen im Zustand I, II") + ftn::edit_fixed(largest_deflections.zustandI, 7, 2) +
+    lines[0] = short_caption("max Bemessungsmoment") + ftn::edit_fixed(mMax, 10, 2) + " kNm";
+    lines[1] = short_caption("min Bemessungsmoment") + ftn::edit_fixed(mMin, 10, 2) + " kNm";
+    lines[2] = short_caption("max Bemessungsquerkraft") +
+               ftn::edit_fixed(std::max(std::fabs(qMax), std::fabs(qMin)), 10, 2) + " kN";
+    lines[3] = short_caption(chosen ? "gew. max Biegebewehrung unten" : "erf. max Biegebewehrung unten") +
+               ftn::edit_fixed(asBottom, 10, 2) + " cm\xb2, " + padded_to(remark_text(1), 48);
+    lines[4] = short_caption(chosen ? "gew. max Biegebewehrung oben" : "erf. max Biegebewehrung oben") +
+               ftn::edit_fixed(asTop, 10, 2) + " cm\xb2, " + padded_to(remark_text(2), 48);
+    lines[5] = short_caption("erf. Schubbewehrung") + ftn::edit_fixed(asShear, 10, 2) + " cm\xb2/m, " +
+               padded_to(remark_text(3), 48);
+    lines[6] = short_caption("Verformungen im Zustand I, II") + ftn::edit_fixed(largest_deflections.zustandI, 7, 2) +
                " mm, " + ftn::edit_fixed(largest_deflections.zustandII, 7, 2) + " mm";
 
     std::string message;
     for (int i = 0; i < 7; ++i) {
         if (i > 0) message += '\n';
-        message += Trimmed(lines[i]);
+        message += trimmed_copy(lines[i]);
     }
     for (int k = 4; k <= 10; ++k) {
-        const std::string remark = Trimmed(Remark(k));
-        if (!remark.empty()) message = Trimmed(message) + "\n" + remark;
+        const std::string remark = trimmed_copy(remark_text(k));
+        if (!remark.empty()) message = trimmed_copy(message) + "\n" + remark;
     }
     if (message.size() > 2048) message.resize(2048);
-    return Trimmed(message);
+    return trimmed_copy(message);
 }
 
 void KURZINFO()
 {
-    const int32_t result = FindOrAddChild(SITZUNG.rootElement, "result");
+    const int32_t result = child_found_or_added(SITZUNG.rootElement, "result");
     ID_SETSTRING(result, "message", kurzinfo_message());
 }
 

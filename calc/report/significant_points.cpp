@@ -36,7 +36,7 @@ std::string short_name(const char* c)
     return kz;
 }
 
-std::string moment_text(float value) { return Padded(report_number(value, 7, 1), 8); }
+std::string moment_text(float value) { return padded_to(report_number(value, 7, 1), 8); }
 
 }  // namespace
 

@@ -22,7 +22,7 @@ std::string g_groups[MAX_INPUT_ACTIONS + 1];
 void name_groups()
 {
     for (int32_t d = 1; d <= MAX_INPUT_ACTIONS; ++d) {
-        std::string name = Trimmed(std::string_view(LASTDATEN.EWTEXT[d], sizeof LASTDATEN.EWTEXT[d]));
+        std::string name = trimmed_copy(std::string_view(LASTDATEN.EWTEXT[d], sizeof LASTDATEN.EWTEXT[d]));
         for (char& c : name)
             if (c == '\\') c = '/';
         bool taken = name == "extremal";
@@ -78,19 +78,24 @@ VariableName variable_name_of(const ExportRow& row, char letter, int32_t action)
     return name;
 }
 
-}  // namespace
+// The folder of a support below "exports", found or made.
+int32_t support_folder(int32_t exports, char letter)
+{
+    const char path[] = {'A', 'u', 'f', 'l', 'a', 'g', 'e', 'r', ' ', letter, '\\', '\0'};
+    return export_folder(exports, path);
+}
 
-void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15])
+// EXPORTWERTE into the folder of its support, found once for all its groups.
+void write_support_group(int32_t support, int32_t action, char letter, const float values[15])
 {
     const bool envelope = action == 0;
     const std::string group = envelope                                     ? "extremal"
                               : action >= 1 && action <= MAX_INPUT_ACTIONS ? g_groups[action]
                                                                            : std::to_string(action);
-    const std::string path = "Auflager " + std::string(1, letter) + "\\" + group + "\\";
     // Every action writes at least its extremes, so the folder is needed. A new
     // folder takes the rows without a search: their descriptions differ.
     bool made = false;
-    const int32_t folder = export_folder(exports, path, &made);
+    const int32_t folder = export_folder(support, group + "\\", &made);
     for (const ExportRow& row : kRows) {
         if (!envelope && !(row.value == 0 || row.value == 1 || row.value == 5 || row.value == 6 || row.value == 10 ||
                            row.value == 11))
@@ -101,6 +106,13 @@ void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float value
         else
             write_export_value(folder, row.desc, varName.text, values[row.value], row.unit);
     }
+}
+
+}  // namespace
+
+void EXPORTWERTE(int32_t exports, int32_t action, char letter, const float values[15])
+{
+    write_support_group(support_folder(exports, letter), action, letter, values);
 }
 
 void LUDAZELM()
@@ -116,6 +128,7 @@ void LUDAZELM()
     for (int32_t i = 1; i <= span_count() + 1; ++i) {
         if (support_type(i) <= 0) continue;
         const char letter = static_cast<char>(64 + ++count);
+        int32_t support = 0;  // the support's folder, made with its first group
         for (int32_t d = 1; d <= MAX_ACTIONS; ++d) {
             if (!action_slot_in_use(d)) continue;
             float values[15] = {};
@@ -124,7 +137,8 @@ void LUDAZELM()
                 AUFLMAXMINPROEINW(i, d, 2, values[5], values[6]);
                 // The action's torsion moment at the support, as the torsion analysis gives it.
                 values[10] = values[11] = L.MTAUF[i][d];
-                EXPORTWERTE(exports, d, letter, values);
+                if (support == 0) support = support_folder(exports, letter);
+                write_support_group(support, d, letter, values);
             } else if (d == 19) {
                 const float* az[3] = {&L.EINW_AUFZ[19][i], &L.EINW_AUFZ[20][i], &L.EINW_AUFZ[18][i]};
                 const float* my[3] = {&L.EINW_AUFM[19][i], &L.EINW_AUFM[20][i], &L.EINW_AUFM[18][i]};
@@ -139,7 +153,8 @@ void LUDAZELM()
                     values[5 * q + 3] = triples[q][0] - triples[q][2];
                     values[5 * q + 4] = triples[q][1] - triples[q][2];
                 }
-                EXPORTWERTE(exports, 0, letter, values);
+                if (support == 0) support = support_folder(exports, letter);
+                write_support_group(support, 0, letter, values);
             }
         }
     }

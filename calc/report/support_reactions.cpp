@@ -14,13 +14,13 @@
 
 namespace {
 
-bool GeneratedAction(int32_t slot)
+bool is_generated_action(int32_t slot)
 {
     const Lastdaten& L = LASTDATEN;
     return slot > 0 && (slot == L.WINDMAX || slot == L.WINDMIN || slot == L.SCHNEEMAX || slot == L.SCHNEEMIN);
 }
 
-std::string Description(int32_t slot) { return Padded(std::string_view(LASTDATEN.EWTEXT[slot], 20), 20); }
+std::string action_description(int32_t slot) { return padded_to(std::string_view(LASTDATEN.EWTEXT[slot], 20), 20); }
 
 // Label of the maximum (or only) row and of the minimum row of slot i.
 std::string reaction_label(int32_t i, bool minimumRow)
@@ -29,7 +29,7 @@ std::string reaction_label(int32_t i, bool minimumRow)
     if (i == 19) return " max (charakt) ";
     if (i == 20) return " min (charakt) ";
     if (i == 18) return " g";
-    if (GeneratedAction(i)) return Description(i);
+    if (is_generated_action(i)) return action_description(i);
     const std::string number = ftn::edit_integer(i, 2);
     switch (action_kind(i)) {
     case 'G':
@@ -49,7 +49,7 @@ std::string reaction_label(int32_t i, bool minimumRow)
 
 std::string moment_label(int32_t i)
 {
-    if (GeneratedAction(i)) return Description(i);
+    if (is_generated_action(i)) return action_description(i);
     return action_row_label(i, 20);
 }
 
@@ -105,19 +105,19 @@ void reaction_block(const int32_t list[31], int32_t b, int32_t nc, int cells, co
         }
         // A generated action is one load state and has one row: its reaction
         // of either sign (an uplift lies in the minimum, not in the maximum).
-        if (GeneratedAction(i))
+        if (is_generated_action(i))
             for (int m = 0; m < 7; ++m) maxima[m] += minima[m];
         for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? report_number(maxima[m], 8, 2) : std::string(8, ' ');
         write_table_cells(5, cells,
-                          {Padded(reaction_label(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
+                          {padded_to(reaction_label(i, false), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                            texts[5], texts[6]});
         const char kind = action_kind(i);
         const bool twoRows =
             i == 21 || kind == 'Q' || kind == 'q' || kind == 'A' || kind == 'a' || action_holds_settlement(i);
-        if (i <= 21 && !GeneratedAction(i) && twoRows) {
+        if (i <= 21 && !is_generated_action(i) && twoRows) {
             for (int m = 0; m < 7; ++m) texts[m] = b + m <= nc ? report_number(minima[m], 8, 2) : std::string(8, ' ');
             write_table_cells(5, cells,
-                              {Padded(reaction_label(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
+                              {padded_to(reaction_label(i, true), 17), texts[0], texts[1], texts[2], texts[3], texts[4],
                                texts[5], texts[6]});
         }
     }
@@ -132,7 +132,7 @@ void restraint_moment_rows(const int32_t list[31], int32_t b, int cells)
         if (!action_slot_in_use(i)) continue;
         float v[7];
         for (int m = 0; m < 7; ++m) v[m] = LASTDATEN.EINW_AUFM[i][list[b + m]];
-        write_table_cells(5, cells, {Padded(moment_label(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+        write_table_cells(5, cells, {padded_to(moment_label(i), 16), v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
     }
 }
 

@@ -22,7 +22,7 @@ void torsion_rows(const int32_t list[31], int32_t b, int32_t nc, int cells)
             if (b + m <= nc) texts[m] = report_number(LASTDATEN.MTAUF[list[b + m]][i], 8, 2);
         }
         write_table_cells(5, cells,
-                          {Padded(std::string(7, ' ') + action_row_label(i, 10), 17), texts[0], texts[1], texts[2],
+                          {padded_to(std::string(7, ' ') + action_row_label(i, 10), 17), texts[0], texts[1], texts[2],
                            texts[3], texts[4], texts[5], texts[6]});
     }
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kListingUnit = 353;
 
-float Field(const UEBERGABESATZ& r, std::size_t offset)
+float field_at(const UEBERGABESATZ& r, std::size_t offset)
 {
     float v = 0.0f;
     std::memcpy(&v, reinterpret_cast<const char*>(&r) + offset, sizeof v);
@@ -69,7 +69,7 @@ void ZZ_WIN()
             std::string text = ftn::edit_integer(record, 3) + ftn::edit_integer(r.span, 3) +
                                ftn::edit_integer(r.point, 3) + ftn::edit_fixed(r.x, 8, 3) + " " +
                                std::string(r.xkenn, sizeof r.xkenn) + " ";
-            for (std::size_t offset = 20; offset < 68; offset += 4) text += ftn::edit_fixed(Field(r, offset), 10, 2);
+            for (std::size_t offset = 20; offset < 68; offset += 4) text += ftn::edit_fixed(field_at(r, offset), 10, 2);
             int16_t sb = 0;
             std::memcpy(&sb, reinterpret_cast<const char*>(&r) + 68, sizeof sb);
             text += ftn::edit_integer(sb, 3);

@@ -24,13 +24,13 @@ struct Host {
     bool noForm = false;
 };
 
-Host& Global()
+Host& host_state()
 {
     static Host host;
     return host;
 }
 
-std::string Lower(std::string_view s)
+std::string lower_case(std::string_view s)
 {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -87,10 +87,10 @@ int kvr_init_ex(const char* command)
     std::string document;
     std::string_view rest;
     if (!quoted_document(command, document, rest)) return 0;
-    Host& h = Global();
+    Host& h = host_state();
     std::lock_guard<std::mutex> lock(h.mutex);
     h.command = command;
-    h.noForm = Lower(rest).find("/noform") != std::string::npos;
+    h.noForm = lower_case(rest).find("/noform") != std::string::npos;
     if (h.values.find("file/dpfe") == h.values.end()) set_position(h, document, nullptr);
     return 1;
 }
@@ -100,9 +100,9 @@ int kvr_info(const char* key, char* buffer, int capacity)
     if (!key || !*key || !buffer || capacity < 0) return -1;
     std::string answer;
     {
-        Host& h = Global();
+        Host& h = host_state();
         std::lock_guard<std::mutex> lock(h.mutex);
-        const auto it = h.values.find(Lower(key));
+        const auto it = h.values.find(lower_case(key));
         if (it != h.values.end()) {
             answer = it->second;
         } else if (auto v = sys::get_setting(kInfoKey, key)) {
@@ -125,12 +125,12 @@ int kvr_info(const char* key, char* buffer, int capacity)
 int kvr_set_info(const char* key, const char* value)
 {
     if (!key || !*key) return 0;
-    Host& h = Global();
+    Host& h = host_state();
     std::lock_guard<std::mutex> lock(h.mutex);
     if (value)
-        h.values[Lower(key)] = value;
+        h.values[lower_case(key)] = value;
     else
-        h.values.erase(Lower(key));
+        h.values.erase(lower_case(key));
     return 1;
 }
 
@@ -145,14 +145,14 @@ int kvr_progress(int step, int count, const char* text)
 void kvr_host_set_position(const char* documentPath, const char* project)
 {
     if (!documentPath || !*documentPath) return;
-    Host& h = Global();
+    Host& h = host_state();
     std::lock_guard<std::mutex> lock(h.mutex);
     set_position(h, documentPath, project);
 }
 
 void kvr_host_reset(void)
 {
-    Host& h = Global();
+    Host& h = host_state();
     std::lock_guard<std::mutex> lock(h.mutex);
     h.values.clear();
     h.command.clear();
@@ -161,14 +161,14 @@ void kvr_host_reset(void)
 
 const char* kvr_session_command(void)
 {
-    Host& h = Global();
+    Host& h = host_state();
     std::lock_guard<std::mutex> lock(h.mutex);
     return h.command.c_str();
 }
 
 int kvr_session_no_form(void)
 {
-    Host& h = Global();
+    Host& h = host_state();
     std::lock_guard<std::mutex> lock(h.mutex);
     return h.noForm ? 1 : 0;
 }

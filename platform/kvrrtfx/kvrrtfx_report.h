@@ -1,7 +1,8 @@
 // Report half of the kvrrtfx stand-in: one RTF report at a time, written in
 // RTF 1.x with code page 1252 (bytes from 128 up become \'hh). Texts handed
-// to these functions are zero-terminated code page 1252 strings; they may
-// carry RTF control words and groups, which are placed as they stand, and a
+// to these functions are zero-terminated code page 1252 strings (UTF-8 for
+// kvrrtfx_write_paragraph_utf8); they may carry RTF control words and groups,
+// which are placed as they stand, and a
 // group opened in one text may close in a later one. A closing brace that
 // would end the document early is written as a literal brace, and groups left
 // open are closed with the report, so the file is always well formed.
@@ -42,8 +43,13 @@ int kvrrtfx_close_report(int mode);  // ordinal 2
 int kvrrtfx_suspend_report();
 int kvrrtfx_write_text(const char* text);                  // ordinal 3
 int kvrrtfx_write_paragraph(int style, const char* text);  // ordinal 7
-int kvrrtfx_table_row(int cells, const double* widths);    // ordinal 11
-int kvrrtfx_table_frame(int style);                        // ordinal 12
+// The same for a text in UTF-8: a character code page 1252 has is written as
+// its byte (\'hh), any other as a Unicode character (\uN) with a stand-in for
+// readers without Unicode (the micro sign for mu, else "?"); a byte that
+// begins no well-formed UTF-8 sequence is taken as a byte of code page 1252.
+int kvrrtfx_write_paragraph_utf8(int style, const char* text);
+int kvrrtfx_table_row(int cells, const double* widths);  // ordinal 11
+int kvrrtfx_table_frame(int style);                      // ordinal 12
 // Marks the row defined by the last kvrrtfx_table_row (before its frame) as a header
 // row: it repeats at the top of every page the table continues on.
 int kvrrtfx_table_header_row();

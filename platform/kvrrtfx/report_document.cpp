@@ -35,8 +35,8 @@ constexpr std::size_t kBodyRoom = std::size_t{4} << 20;
 // The body's pages are made ready ahead of the writing, this much at a time: one
 // system call for the pages instead of a fault for each page touched first.
 constexpr std::size_t kReadyAhead = std::size_t{64} << 10;
-// The most characters one character of a handed text becomes ("\u956\'b5" for a
-// mu of the symbol font).
+// The most characters one byte of a handed text becomes ("\u956\'b5" for a
+// mu of the symbol font, "\u-1234?" for three bytes of a UTF-8 text).
 constexpr std::size_t kMostPerCharacter = 9;
 
 // The symbol font of the report's font table: its letters are Greek letters.
@@ -144,6 +144,81 @@ char* write_symbol_character(char* out, uint16_t code)
     return out;
 }
 
+// The byte of code page 1252 for a Unicode character, 0 when the code page
+// has none: Latin-1 from 0xA0 up as it stands, and the characters code page
+// 1252 puts in place of the control characters 0x80 to 0x9F.
+unsigned char cp1252_byte(uint32_t code)
+{
+    if (code >= 0xA0 && code <= 0xFF) return static_cast<unsigned char>(code);
+    static constexpr uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if (code < 0x100) return 0;
+    for (unsigned b = 0; b < 32; ++b)
+        if (kHigh[b] == code) return static_cast<unsigned char>(0x80 + b);
+    return 0;
+}
+
+// A character beyond code page 1252 as "\uN" (N signed 16 bits, as RTF reads
+// it; a character beyond 16 bits as its two surrogates), each followed by the
+// stand-in for readers without Unicode, as write_symbol_character writes them
+// (the micro sign for mu, else a question mark). The control characters
+// U+0080 to U+009F become blanks, as the other control characters do.
+char* write_unicode_character(char* out, uint32_t code)
+{
+    if (code < 0xA0) {
+        *out++ = ' ';
+        return out;
+    }
+    const auto unit = [&out](uint32_t u) {
+        if (u == 956) {
+            out = write_symbol_character(out, 956);
+            return;
+        }
+        char number[16];
+        const int n = std::snprintf(number, sizeof number, "\\u%d",
+                                    u < 0x8000 ? static_cast<int>(u) : static_cast<int>(u) - 0x10000);
+        out = std::copy_n(number, n, out);
+        *out++ = '?';
+    };
+    if (code <= 0xFFFF) {
+        unit(code);
+    } else {
+        unit(0xD800 + ((code - 0x10000) >> 10));
+        unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+    return out;
+}
+
+// A character of a UTF-8 text: its code and the number of its bytes.
+struct Utf8Character {
+    uint32_t code = 0;
+    size_t length = 0;
+};
+
+// The character of a UTF-8 sequence of two to four bytes at text[i]; length 0
+// when the bytes form no well-formed sequence (an ASCII or stray byte, an
+// overlong form, a surrogate, beyond U+10FFFF, cut short).
+Utf8Character decode_utf8(const char* text, size_t n, size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || i + length > n) return {};
+    uint32_t code = lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return {};
+        code = (code << 6) | (c & 0x3Fu);
+    }
+    static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+    return {code, length};
+}
+
 void append_hex_byte(std::string& out, unsigned char c)
 {
     static const char digits[] = "0123456789abcdef";
@@ -152,7 +227,7 @@ void append_hex_byte(std::string& out, unsigned char c)
     out += digits[c & 15];
 }
 
-std::string Trim(const std::string& s)
+std::string trim(const std::string& s)
 {
     size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
@@ -174,7 +249,7 @@ std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ReadFile(const std::string& path, std::string& bytes, size_t limit)
+bool read_file(const std::string& path, std::string& bytes, size_t limit)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
@@ -197,7 +272,7 @@ bool ReadFile(const std::string& path, std::string& bytes, size_t limit)
 
 }  // namespace
 
-std::string EscapeText(const std::string& text)
+std::string escape_text(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + 8);
@@ -217,7 +292,7 @@ std::string EscapeText(const std::string& text)
     return out;
 }
 
-Document& Document::Instance()
+Document& Document::instance()
 {
     static Document document;
     return document;
@@ -306,6 +381,19 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 *out++ = '}';
             }
             ++i;
+        } else if (const Utf8Character ch = utf8_ ? decode_utf8(text, n, i) : Utf8Character{}; ch.length > 0) {
+            // A character of a UTF-8 text: its byte of code page 1252 where it
+            // has one, else the Unicode character (a stray byte goes on below
+            // as a byte of code page 1252).
+            const uint32_t code = ch.code;
+            if (const unsigned char b = cp1252_byte(code); b != 0) {
+                *out++ = '\\';
+                *out++ = '\'';
+                out = std::copy_n(kHexPairs[b].data(), 2, out);
+            } else {
+                out = write_unicode_character(out, code);
+            }
+            i += ch.length;
         } else if (u >= 0x80 && symbol_font_ && kSymbolCharacters[u] != 0) {
             out = write_symbol_character(out, kSymbolCharacters[u]);
             ++i;
@@ -328,7 +416,7 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     return out;
 }
 
-void Document::Process(std::string& out, std::string_view handed, int floor)
+void Document::process(std::string& out, std::string_view handed, int floor)
 {
     const size_t at = out.size();
     out.resize(at + kMostPerCharacter * handed.size());
@@ -368,7 +456,7 @@ std::string Document::report_path(const char* file_name, int kind) const
     int n = kvr_info("file/dpf", answer, static_cast<int>(sizeof answer) - 1);
     if (n <= 0) return {};
     answer[n < static_cast<int>(sizeof answer) ? n : static_cast<int>(sizeof answer) - 1] = '\0';
-    std::string base = Trim(answer);
+    std::string base = trim(answer);
     if (base.empty() || base.back() == '/') return {};
     return base + ".rtf";
 }
@@ -393,15 +481,15 @@ void Document::write_title_block(const char* properties, int length, int page)
             free_text = value;
         pos = stop + 1;
     }
-    std::string program = Trim(Trim(name) + "  " + Trim(version));
+    std::string program = trim(trim(name) + "  " + trim(version));
     body_ += "\\sectd\\pgnrestart\\pgnstarts" + std::to_string(page > 0 ? page : 1) + "\n";
-    body_ += "{\\footer\\pard\\plain\\s0\\f1\\fs16\\tqr\\tx9638 " + EscapeText(program) +
+    body_ += "{\\footer\\pard\\plain\\s0\\f1\\fs16\\tqr\\tx9638 " + escape_text(program) +
              "\\tab Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt " + std::to_string(page > 0 ? page : 1) + "}}\\par}\n";
-    if (!Trim(title).empty()) body_ += std::string(kStyleWords[1]) + EscapeText(Trim(title)) + "\\par\n";
-    if (!program.empty()) body_ += std::string(kStyleWords[0]) + EscapeText(program) + "\\par\n";
+    if (!trim(title).empty()) body_ += std::string(kStyleWords[1]) + escape_text(trim(title)) + "\\par\n";
+    if (!program.empty()) body_ += std::string(kStyleWords[0]) + escape_text(program) + "\\par\n";
     // A free text that only repeats the title is not printed a second time.
-    if (!Trim(free_text).empty() && Trim(free_text) != Trim(title))
-        body_ += std::string(kStyleWords[0]) + EscapeText(Trim(free_text)) + "\\par\n";
+    if (!trim(free_text).empty() && trim(free_text) != trim(title))
+        body_ += std::string(kStyleWords[0]) + escape_text(trim(free_text)) + "\\par\n";
     body_ += std::string(kStyleWords[0]) + "\\par\n";
 }
 
@@ -428,7 +516,7 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
         suspended_path_.clear();
     } else if (kind == 1) {
         std::string old;
-        if (!ReadFile(path, old, 512u << 20)) return 0;
+        if (!read_file(path, old, 512u << 20)) return 0;
         size_t last = old.find_last_not_of(" \r\n\t");
         if (old.compare(0, 6, "{\\rtf1") != 0 || last == std::string::npos || old[last] != '}') return 0;
         old.resize(last);
@@ -512,11 +600,11 @@ int Document::write_text(const char* text)
         }
         line_open_ = true;
     }
-    Process(body_, text == nullptr ? std::string_view() : std::string_view(text), 0);
+    process(body_, text == nullptr ? std::string_view() : std::string_view(text), 0);
     return 1;
 }
 
-int Document::write_paragraph(int style, const char* text)
+int Document::write_paragraph(int style, const char* text, bool utf8)
 {
     if (!open_) return 0;
     ready_pages_ahead(0);
@@ -543,13 +631,15 @@ int Document::write_paragraph(int style, const char* text)
     // them) may open a group that a later text closes; a heading, a stop
     // message or an annotation keeps its groups to itself.
     int floor = style == 0 ? 0 : depth_;
-    Process(body_, text == nullptr ? std::string_view() : std::string_view(text), floor);
+    utf8_ = utf8;
+    process(body_, text == nullptr ? std::string_view() : std::string_view(text), floor);
+    utf8_ = false;
     for (; style != 0 && depth_ > floor; --depth_) body_ += '}';
     body_ += "\\par\n";
     return 1;
 }
 
-int Document::TableRow(int cells, const double* widths)
+int Document::table_row(int cells, const double* widths)
 {
     if (!open_ || cells <= 0 || widths == nullptr) return 0;
     ready_pages_ahead(0);
@@ -688,7 +778,7 @@ void Document::append_picture(const std::string& blip, long picw, long pich, dou
     body_ += "}\\par\n";
 }
 
-int Document::Picture(const unsigned char* data, size_t size, double width, double height)
+int Document::picture(const unsigned char* data, size_t size, double width, double height)
 {
     if (!open_ || data == nullptr || size < 8) return 0;
     after_heading_ = 0;
@@ -743,8 +833,8 @@ int Document::picture_file(const char* file_name, double width, double height)
 {
     if (!open_ || file_name == nullptr) return 0;
     std::string bytes;
-    if (!ReadFile(file_name, bytes, 64u << 20)) return 0;
-    return Picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
+    if (!read_file(file_name, bytes, 64u << 20)) return 0;
+    return picture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
 }
 
 namespace {
@@ -774,9 +864,13 @@ bool extract_body(const std::string& rtf, std::string& body)
     int depth = 1;
     size_t skip_from = std::string::npos;
     int skip_depth = 0;
-    auto ordinary = [](char ch) {
-        return ch != '\\' && ch != '{' && ch != '}' && static_cast<unsigned char>(ch) < 0x80;
-    };
+    // Text that goes over as it stands: every byte below 128 but the backslash and the braces.
+    static constexpr auto kOrdinary = [] {
+        std::array<bool, 256> ordinary{};
+        for (int b = 0; b < 0x80; ++b) ordinary[static_cast<size_t>(b)] = b != '\\' && b != '{' && b != '}';
+        return ordinary;
+    }();
+    const auto ordinary = [](char ch) { return kOrdinary[static_cast<unsigned char>(ch)]; };
     while (i < rtf.size()) {
         char c = rtf[i];
         if (ordinary(c)) {
@@ -857,7 +951,7 @@ int Document::include_rtf(const char* file_name)
     static constexpr std::string_view kIncludeStart = "{\\pard\\plain ";
     static constexpr std::string_view kIncludeEnd = "\\par}\n\\pard\\plain\n";
     const size_t mark = body_.size();
-    if (ReadFile(file_name, rtf, 64u << 20)) {
+    if (read_file(file_name, rtf, 64u << 20)) {
         const size_t needed = mark + kIncludeStart.size() + rtf.size() + kIncludeEnd.size();
         if (body_.capacity() < needed) body_.reserve(std::max(needed, 2 * body_.capacity()));
         ready_pages_ahead(needed - mark);
@@ -869,7 +963,7 @@ int Document::include_rtf(const char* file_name)
         body_.resize(mark);
     }
     body_ += kStyleWords[0];
-    body_ += "Die RTF-Datei " + EscapeText(base_name(file_name)) + " konnte nicht eingef\\'fcgt werden.\\par\n";
+    body_ += "Die RTF-Datei " + escape_text(base_name(file_name)) + " konnte nicht eingef\\'fcgt werden.\\par\n";
     return 0;
 }
 

@@ -12,11 +12,11 @@ namespace kvrrtf {
 
 // Plain text made safe for RTF: \ { } escaped, control characters as blanks,
 // bytes from 128 up as \'hh.
-std::string EscapeText(const std::string& text);
+std::string escape_text(const std::string& text);
 
 class Document {
 public:
-    static Document& Instance();
+    static Document& instance();
 
     int Open(const char* file_name, int kind, int page, const char* properties, int length);
     int Close();
@@ -27,8 +27,10 @@ public:
     // when the next one is put aside or a new report of its file is started.
     int suspend();
     int write_text(const char* text);
-    int write_paragraph(int style, const char* text);
-    int TableRow(int cells, const double* widths);
+    // utf8: the text is UTF-8 (its characters beyond code page 1252 go out as
+    // Unicode characters) instead of code page 1252.
+    int write_paragraph(int style, const char* text, bool utf8 = false);
+    int table_row(int cells, const double* widths);
     int table_frame(int style);
     int table_header_row();
     int table_cell(std::string_view text);  // up to its first zero byte
@@ -38,7 +40,7 @@ public:
     // a kept row's text appended again as its calls would append it.
     int keep_last_table_row();
     int repeat_table_row(int number);
-    int Picture(const unsigned char* data, size_t size, double width, double height);
+    int picture(const unsigned char* data, size_t size, double width, double height);
     int picture_file(const char* file_name, double width, double height);
     int include_rtf(const char* file_name);
 
@@ -48,7 +50,7 @@ public:
 private:
     // Appends a handed text as it goes into the file: control words and groups
     // as they stand, bytes from 128 up as \'hh, a closing brace below `floor` escaped.
-    void Process(std::string& out, std::string_view text, int floor);
+    void process(std::string& out, std::string_view text, int floor);
     // The same written from `out` on, into room for five characters a character;
     // returns the end of what it wrote.
     char* process_into(char* out, std::string_view text, int floor);
@@ -81,6 +83,7 @@ private:
     // A handed text switched to the symbol font (at group depth symbol_depth_):
     // its letters are written as Greek letters.
     bool symbol_font_ = false;
+    bool utf8_ = false;  // the text being processed is UTF-8
     int symbol_depth_ = 0;
     int after_heading_ = 0;  // plain lines still to keep with the next after a heading
     bool line_open_ = false;

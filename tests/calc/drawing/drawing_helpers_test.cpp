@@ -54,7 +54,7 @@ TEST(DrawingGeometry, AnglesOffsetsAndFeet)
     // An axis rising to the right (cosine 0.6, sine 0.8, y downwards): along it
     // and square to it, a positive offset on the right of the direction.
     const OffsetAxis axis(0, 0, 300, -400);
-    const PlotPoint onAxis = axis.At(500, 0), across = axis.At(0, 100), both = axis.At(500, 100);
+    const PlotPoint onAxis = axis.point_at(500, 0), across = axis.point_at(0, 100), both = axis.point_at(500, 100);
     EXPECT_NEAR(onAxis.x, 300, 1);
     EXPECT_NEAR(onAxis.y, -400, 1);
     EXPECT_NEAR(across.x, 80, 1);
@@ -118,7 +118,7 @@ TEST(DrawingRegions, ListRegistersFreeRegionsAndGrowsByTwenty)
         ASSERT_EQ(list.Add(x, 0, x + 1000, 0, x + 1000, 1000, x, 1000, 0), 0);
     }
     EXPECT_EQ(list.Last(), 501);
-    EXPECT_EQ(list.Capacity(), 521);
+    EXPECT_EQ(list.capacity(), 521);
     EXPECT_EQ(list.Add(500, 500, 1500, 500, 1500, 1500, 500, 1500, 1), 1);  // restart: overlapped the first
     EXPECT_EQ(list.Last(), 0);
 }

@@ -24,9 +24,9 @@ TEST(DrawingSurface, TheLongerSideOfTheModelSpansAThousandUnits)
     EXPECT_EQ(p->extentX, 100000);
     EXPECT_EQ(p->extentY, 50000);
     EXPECT_DOUBLE_EQ(p->scale, 0.01);
-    EXPECT_EQ(p->Dev(100000), 1000);
-    EXPECT_EQ(p->Dev(50000), 500);
-    EXPECT_EQ(p->Dev(-150), -1);  // truncation toward zero
+    EXPECT_EQ(p->dev(100000), 1000);
+    EXPECT_EQ(p->dev(50000), 500);
+    EXPECT_EQ(p->dev(-150), -1);  // truncation toward zero
     EXPECT_EQ(p->textUnit, 250);
     auto square = Surface(dc, 0, 2, 1000, 1000);  // ties go to the width
     EXPECT_EQ(square->extentX, 20000);

@@ -90,6 +90,17 @@ TEST_F(CurveRecords, TypesDataAndTheDefaultFlag)
     EXPECT_EQ(KVDOM_GetInt(e, "dataLength"), 3);
     EXPECT_EQ(Floats(e), (std::vector<float>{0, -2, 1, 5, -4, 20, 10, -6, 1}));
 
+    // Line 2 with a jump: each x of line 1 takes the first segment of line 2
+    // that encloses it, so at the jump the value before it. Line 2: 10 at 0,
+    // -30 / +30 at 5, -10 at 10. At 2.5: 10 + (-30 - 10) * 2.5 / 5 = -10; at 5
+    // (twice): -30; at 7.5: 30 + (-10 - 30) * 2.5 / 5 = 10; at 10: -10; below
+    // 0 its first value 10, beyond 10 its last -10.
+    const int32_t j = Element("Vz");
+    write_curve_record(j, Line({{-1, 1}, {0, 1}, {2.5f, 1}, {5, 1}, {5, 2}, {7.5f, 1}, {10, 1}, {12, 1}}),
+                       Line({{0, 10}, {5, -30}, {5, 30}, {10, -10}}), "Vz", "kN", false, 0);
+    EXPECT_EQ(Floats(j), (std::vector<float>{-1, 10,  1, 0,    10, 1, 2.5f, -10, 1, 5,  -30, 1,
+                                             5,  -30, 2, 7.5f, 10, 1, 10,   -10, 1, 12, -10, 1}));
+
     // One line below 0.01 everywhere: type 0 with the other line, absolute, and
     // the default flag written last.
     const int32_t s = Element("Schub");

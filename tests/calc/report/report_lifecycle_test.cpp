@@ -82,6 +82,41 @@ TEST_F(LifecycleTest, OpeningHandsThePropertiesAndTranslatesTheStringTable)
     EXPECT_EQ(t[2], "KVR Ausgabe|vektra_o_LintrB|rtf|Text zwei");
 }
 
+// The template loader takes the translation each line got when the report
+// opened, but only for the same text in the same section, and only until the
+// report closes.
+TEST_F(LifecycleTest, TemplateLinesTakeTheTranslationsMadeAtOpening)
+{
+    stub::dictionary()["Text eins    #Z 1 #V1  000"] = "Text one    #Z 1 #V1  000";
+    Open();
+    stub::log().translated.clear();
+    LIESFORMAT(10, 1);
+    EXPECT_TRUE(stub::log().translated.empty());
+    EXPECT_EQ(Format(1), "('Text one    #Z 1 ')");
+
+    // Another section: the line is translated for it.
+    const std::string other = "vektra_o_anders";
+    std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
+    std::memcpy(RTFEINSTELLUNGEN.section, other.data(), other.size());
+    LIESFORMAT(10, 1);
+    ASSERT_EQ(stub::log().translated.size(), 1u);
+    EXPECT_EQ(stub::log().translated[0], "KVR Ausgabe|vektra_o_anders|rtf|Text eins    #Z 1 #V1  000");
+
+    // The same string with another text (a changed table): translated anew.
+    std::memset(RTFEINSTELLUNGEN.section, ' ', sizeof RTFEINSTELLUNGEN.section);
+    std::memcpy(RTFEINSTELLUNGEN.section, "vektra_o_LintrB", 15);
+    UseStrings({{10, "Text drei    #Z 1 #V1  000"}});
+    LIESFORMAT(10, 1);
+    ASSERT_EQ(stub::log().translated.size(), 2u);
+    EXPECT_EQ(Format(1), "('Text drei    #Z 1 ')");
+
+    // After the report is closed the next load asks again.
+    UseStrings({{10, "Text eins    #Z 1 #V1  000"}});
+    RTF_CLOSE(0);
+    LIESFORMAT(10, 1);
+    EXPECT_EQ(stub::log().translated.size(), 3u);
+}
+
 // The free text reaches the title block whole (a short one filled to 72
 // characters); only a text longer than the properties block has room for is cut,
 // and the block stays 1024 characters.

@@ -136,6 +136,38 @@ TEST_F(ReportLibraryTest, SymbolFontLettersBecomeUnicodeGreekLetters)
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"θ", "q"}));
 }
 
+// A UTF-8 paragraph: characters code page 1252 has go out as its bytes, others
+// as Unicode characters with the symbol font's stand-ins, so that a Greek letter
+// handed in UTF-8 is written as the same letter of the symbol font would be.
+TEST_F(ReportLibraryTest, Utf8ParagraphsWriteCharactersBeyondTheCodePageAsUnicode)
+{
+    ASSERT_EQ(Open(), 1);
+    struct Case {
+        const char* what;
+        const char* utf8;
+        const char* rtf;
+    } cases[] = {
+        {"sigma", "\\b - σ", "\\b - \\u963?"},
+        {"mu with the micro sign", "μ", "\\u956\\'b5"},
+        {"a letter of the code page", "erfüllt", "erf\\'fcllt"},
+        {"a code page character from U+2000 up", "5 € – 6", "5 \\'80 \\'96 6"},
+        {"greater or equal", "≥", "\\u8805?"},
+        {"above U+7FFF: negative", "ﬁ", "\\u-1279?"},
+        {"beyond 16 bits: two surrogates", "𝜎", "\\u-10187?\\u-8434?"},
+        {"a stray byte: code page 1252", "\xfc!", "\\'fc!"},
+        {"cut short: code page 1252", "a\xce", "a\\'ce"},
+        {"a C1 control character: a blank", "ab", "a b"},
+    };
+    for (const Case& c : cases) kvrrtfx_write_paragraph_utf8(4, c.utf8);
+    // The same bytes handed as code page 1252 are two characters.
+    kvrrtfx_write_paragraph(4, "σ");
+    const rtfcheck::Result r = CloseAndCheck();
+    for (const Case& c : cases)
+        EXPECT_NE(rtf.find(std::string(c.rtf) + "\\par"), std::string::npos) << c.what << "\n" << rtf;
+    EXPECT_NE(rtf.find("\\'cf\\'83\\par"), std::string::npos);
+    EXPECT_NE(r.text.find("- σ\nμ\nerf\xfcllt\n"), std::string::npos) << r.text;  // the reader keeps code page bytes
+}
+
 // Head rows keep with the row after them, a heading's first lines with what
 // follows them; a free text that repeats the title is not printed a second time.
 TEST_F(ReportLibraryTest, HeadRowsKeepWithTheNextAndTheTitleStandsOnce)
