@@ -14,7 +14,8 @@ namespace rtf {
 
 namespace {
 
-// Groups deeper than this are not followed (a damaged or hostile text).
+// Groups deeper than this are not followed (a damaged or hostile text): the
+// text is refused, as one that is no RTF, rather than read with holes.
 constexpr int kMaxDepth = 256;
 // RTF allows 63 cells in a row; more are not kept.
 constexpr size_t kMaxCells = 63;
@@ -480,8 +481,10 @@ bool Reader::run(std::string* error)
         if (c == '{') {
             const size_t open = p_++;
             if (static_cast<int>(stack_.size()) >= kMaxDepth) {
-                p_ = group_end(open);
-                continue;
+                if (error)
+                    *error = "Der RTF-Text ist tiefer als " + std::to_string(kMaxDepth) +
+                             " Gruppen geschachtelt und wird nicht gelesen.";
+                return false;
             }
             stack_.push_back(st_);
             // a destination?

@@ -138,7 +138,8 @@ public:
 };
 
 // Reading: false and a message (in this system's words) for a text that is
-// no RTF; a damaged RTF is read as far as it goes.
+// no RTF or whose groups nest deeper than the reader follows (`doc` is then
+// left as it was); any other damaged RTF is read as far as it goes.
 bool read_rtf(const std::string& rtf, Document& doc, std::string* error = nullptr);
 // Writing: the whole document, or a part of it.
 std::string write_rtf(const Document& doc);

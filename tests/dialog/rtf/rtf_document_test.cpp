@@ -73,11 +73,49 @@ TEST(RtfModel, RefusesTextThatIsNoRtfAndSurvivesDamage)
     std::string error;
     EXPECT_FALSE(read_rtf("plain words", d, &error));
     EXPECT_EQ(error, "Der Text ist kein RTF-Text.");
-    // unbalanced groups, a cut hex escape, a huge number, deep nesting
-    const std::string damaged = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\fs99999999999 a\\'4" + std::string(1000, '{') + "b";
+    // unbalanced groups, a cut hex escape, a huge number
+    const std::string damaged = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\fs99999999999 a\\'4" + std::string(100, '{') + "b";
     ASSERT_TRUE(read_rtf(damaged, d));
     EXPECT_EQ(d.text().substr(0, 1), U"a");
+    EXPECT_NE(d.utf8_text().find('b'), std::string::npos);
     EXPECT_TRUE(read_rtf(write_rtf(d), d));
+}
+
+// Groups nested deeper than the reader follows (256 with the document's own
+// group) are not skipped in silence: the text is refused with a message, as
+// one that is no RTF, and the document read before stays as it was. Up to the
+// limit every letter is read, however deep.
+TEST(RtfModel, RefusesGroupsNestedDeeperThanItFollows)
+{
+    const auto nested = [](int depth) {
+        // depth groups in all: the document's own and depth - 1 inside it
+        return "{\\rtf1 a" + std::string(static_cast<size_t>(depth - 1), '{') + "b" +
+               std::string(static_cast<size_t>(depth - 1), '}') + "c}";
+    };
+    struct Case {
+        int depth;
+        bool read;
+    };
+    for (const Case c : {Case{2, true}, Case{256, true}, Case{257, false}, Case{1000, false}}) {
+        SCOPED_TRACE(c.depth);
+        Document d;
+        ASSERT_TRUE(read_rtf("{\\rtf1 before}", d));
+        const std::string before = d.utf8_text();
+        std::string error;
+        EXPECT_EQ(read_rtf(nested(c.depth), d, &error), c.read);
+        if (c.read) {
+            EXPECT_EQ(d.utf8_text(), "abc");
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(d.utf8_text(), before);
+            EXPECT_EQ(error, "Der RTF-Text ist tiefer als 256 Gruppen geschachtelt und wird nicht gelesen.");
+        }
+    }
+    // Unclosed groups count as well: the text does not end before it is refused.
+    Document d;
+    std::string error;
+    EXPECT_FALSE(read_rtf("{\\rtf1 a" + std::string(300, '{') + "b", d, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 // A second, smaller font table (inside a group whose format names a font of
