@@ -177,7 +177,7 @@ void BeamDialogView::Refresh()
     m_syncing = false;
     for (auto& panels : m_panels)
         for (InputGridPanel* panel : panels)
-            if (panel) panel->View().Model().Refresh();
+            if (panel) panel->grid_view().grid_model().Refresh();
     // The variables page shows either its grid or the sheet.
     DlgVarDef& variables = m_dialog.m_varPage;
     variables.OnShowWindow(tab == CLintraDlg::kVariablesTab);

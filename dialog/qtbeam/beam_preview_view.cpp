@@ -59,7 +59,7 @@ std::unique_ptr<DialogView> make_preview_view(CPreviewDlg& dialog, const Preview
     // The controls leave the generic rows: the window's layout places them.
     auto* rows = qobject_cast<QGridLayout*>(view->layout()->itemAt(0)->layout());
     for (int id : kControls)
-        if (QWidget* w = view->Widget(id)) {
+        if (QWidget* w = view->control_widget(id)) {
             if (rows) rows->removeWidget(w);
             w->setMinimumSize(0, 0);
         }
@@ -67,19 +67,19 @@ std::unique_ptr<DialogView> make_preview_view(CPreviewDlg& dialog, const Preview
     auto* pane = new QFrame(view.get());
     pane->setFrameShape(QFrame::StyledPanel);
     pane->lower();
-    if (auto* tabs = qobject_cast<QTabBar*>(view->Widget(CPreviewDlg::kTabs))) {
+    if (auto* tabs = qobject_cast<QTabBar*>(view->control_widget(CPreviewDlg::kTabs))) {
         tabs->setExpanding(false);
         tabs->setDrawBase(false);
     }
     // The strip's controls keep their places in the template.
     for (int id : {CPreviewDlg::kRasterLabel, CPreviewDlg::kRaster, CPreviewDlg::kEdit, CPreviewDlg::kPrint})
-        if (QWidget* w = view->Widget(id)) w->setGeometry(qt_rect(CPreviewDlg::template_rect(id)));
+        if (QWidget* w = view->control_widget(id)) w->setGeometry(qt_rect(CPreviewDlg::template_rect(id)));
     // The report's buttons are the window's flat buttons with their pictures:
     // each stands where its control is placed and shows while it is shown.
     auto flats = std::make_shared<std::map<int, QWidget*>>();
     for (auto [id, button] : {std::pair{int(CPreviewDlg::kEdit), &dialog.m_editButton},
                               std::pair{int(CPreviewDlg::kPrint), &dialog.m_printButton}}) {
-        QWidget* plain = view->Widget(id);
+        QWidget* plain = view->control_widget(id);
         ui::CControl* control = dialog.get_dlg_item(id);
         if (!plain || !control) continue;
         auto* flat = new FlatButtonView(*button, view.get());
@@ -100,7 +100,7 @@ std::unique_ptr<DialogView> make_preview_view(CPreviewDlg& dialog, const Preview
         for (int id : kControls) {
             if (dialog.get_dlg_item(id) != window) continue;
             const auto flat = flats->find(id);
-            QWidget* w = flat != flats->end() ? flat->second : shown->Widget(id);
+            QWidget* w = flat != flats->end() ? flat->second : shown->control_widget(id);
             if (!w) return;
             const QRect r = qt_rect(placement);
             if (id == CPreviewDlg::kTabs) {

@@ -25,7 +25,7 @@ QString from_utf8(const std::string& text) { return QString::fromUtf8(text.c_str
 void bind_message_icons(DialogView& view, ui::CDialog& dialog, int id, int size,
                         std::function<PlauIcon(int item)> icon_of)
 {
-    auto* tree = qobject_cast<QTreeWidget*>(view.Widget(id));
+    auto* tree = qobject_cast<QTreeWidget*>(view.control_widget(id));
     ui::CControl* control = dialog.get_dlg_item(id);
     if (!tree || !control) return;
     tree->setIconSize(QSize(size, size));
@@ -51,7 +51,7 @@ void use_dialog_buttons(DialogView& view, ui::CDialog& dialog)
 {
     for (auto* box : view.findChildren<QDialogButtonBox*>()) box->hide();
     for (const auto& [id, control] : dialog.Controls()) {
-        auto* button = qobject_cast<QPushButton*>(view.Widget(id));
+        auto* button = qobject_cast<QPushButton*>(view.control_widget(id));
         if (!button) continue;
         QObject::connect(button, &QPushButton::clicked, &view, [&view, &dialog] {
             if (dialog.Ended()) view.done(dialog.Result());
@@ -70,12 +70,12 @@ void arrange_rows(DialogView& view, const std::vector<std::vector<int>>& rows)
     for (const std::vector<int>& ids : rows) {
         auto* line = new QHBoxLayout;
         for (int id : ids)
-            if (QWidget* w = view.Widget(id)) {
+            if (QWidget* w = view.control_widget(id)) {
                 generic->removeWidget(w);
                 line->addWidget(w, qobject_cast<QTreeWidget*>(w) ? 1 : 0);
             }
         if (ids.size() > 1) line->addStretch(0);
-        column->addLayout(line, ids.size() == 1 && qobject_cast<QTreeWidget*>(view.Widget(ids[0])) ? 1 : 0);
+        column->addLayout(line, ids.size() == 1 && qobject_cast<QTreeWidget*>(view.control_widget(ids[0])) ? 1 : 0);
     }
     outer->insertLayout(0, column, 1);
 }
@@ -106,7 +106,7 @@ std::unique_ptr<DialogView> make_plau_check_view(PlauCtrlV2& dialog, QWidget* pa
                   {PlauCtrlV2::kErrorsLabel, PlauCtrlV2::kErrors, PlauCtrlV2::kWarningsLabel, PlauCtrlV2::kWarnings},
                   {PlauCtrlV2::kJump, PlauCtrlV2::kCancel, PlauCtrlV2::kCalculate}});
     // A double click on a message is the jump; a new current item only moves the selection.
-    if (auto* tree = qobject_cast<QTreeWidget*>(view->Widget(PlauCtrlV2::kTree))) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(view->control_widget(PlauCtrlV2::kTree))) {
         QObject::disconnect(tree, &QTreeWidget::itemActivated, nullptr, nullptr);
         QObject::connect(tree, &QTreeWidget::itemActivated, view.get(), [v = view.get(), &dialog] {
             dialog.on_jump();

@@ -38,7 +38,7 @@ QString from_utf8(const std::string& text) { return QString::fromUtf8(text.c_str
 // and Cancel stand in the view's row of buttons).
 void hide_doubles(DialogView& view, int gridId)
 {
-    if (QWidget* w = view.Widget(gridId)) w->hide();
+    if (QWidget* w = view.control_widget(gridId)) w->hide();
 }
 
 // A load window around its input grid: the title, the grid (captioned when
@@ -95,7 +95,7 @@ void arrange(DialogView& view, const std::vector<Group>& groups)
             }
         };
         for (int id : g.ids)
-            if (QWidget* w = view.Widget(id)) place(w);
+            if (QWidget* w = view.control_widget(id)) place(w);
         for (QWidget* w : g.extra) place(w);
         if (pending) column->addWidget(pending);
         composed->addWidget(box, g.row, g.col, g.rowSpan, g.colSpan);
@@ -107,7 +107,7 @@ void arrange(DialogView& view, const std::vector<Group>& groups)
 // activating it raises the tree's event).
 void bind_value_tree(DialogView& view, ui::CDialog& dialog, int id)
 {
-    auto* tree = qobject_cast<QTreeWidget*>(view.Widget(id));
+    auto* tree = qobject_cast<QTreeWidget*>(view.control_widget(id));
     ui::CControl* control = dialog.get_dlg_item(id);
     if (!tree || !control) return;
     QObject::disconnect(tree, &QTreeWidget::currentItemChanged, nullptr, nullptr);
@@ -141,7 +141,7 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
                          std::function<const std::vector<ProjectPosition>&()> positions, const char* title, int row,
                          int col, std::vector<Group>& groups)
 {
-    QWidget* list = view.Widget(id);
+    QWidget* list = view.control_widget(id);
     ui::CControl* control = dialog.get_dlg_item(id);
     if (!list || !control) return;
     list->hide();
@@ -216,7 +216,7 @@ std::unique_ptr<DialogView> make_import_view(DlgImportVal& dialog, QWidget* pare
     bind_value_tree(*view, dialog, CImportPicker::kValues);
     // The takeover buttons drawn as the dialog's flat buttons, with their pictures.
     for (CFlatButton& button : dialog.m_buttons) {
-        QWidget* plain = button.control() ? view->Widget(button.control()->GetDlgCtrlID()) : nullptr;
+        QWidget* plain = button.control() ? view->control_widget(button.control()->GetDlgCtrlID()) : nullptr;
         if (!plain || !plain->parentWidget() || !plain->parentWidget()->layout()) continue;
         auto* flat = new FlatButtonView(button, plain->parentWidget());
         if (QLayoutItem* old = plain->parentWidget()->layout()->replaceWidget(plain, flat)) delete old;
@@ -250,9 +250,9 @@ std::unique_ptr<DialogView> make_import_lost_view(CImportLostDlg& dialog, QWidge
     view->setWindowTitle(from_utf8("Wertübernahme"));
     hide_doubles(*view, 0);
     for (int id : {CImportLostDlg::kInfo, CImportLostDlg::kHint})
-        if (auto* label = qobject_cast<QLabel*>(view->Widget(id))) label->setWordWrap(true);
+        if (auto* label = qobject_cast<QLabel*>(view->control_widget(id))) label->setWordWrap(true);
     // The right mouse button on the tree: the dialog's popup menu at the mouse.
-    if (auto* tree = qobject_cast<QTreeWidget*>(view->Widget(CImportLostDlg::kTree))) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(view->control_widget(CImportLostDlg::kTree))) {
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(tree, &QTreeWidget::customContextMenuRequested, tree, [tree, &dialog](const QPoint& at) {
             const std::vector<std::string> entries = dialog.context_menu();
@@ -283,20 +283,20 @@ std::unique_ptr<DialogView> make_zone_view(CommonZonenDlg& dialog, QWidget* pare
                                             {CommonZonenDlg::kTownLabel, CommonZonenDlg::kTownCombo},
                                             {CommonZonenDlg::kZoneLabel, CommonZonenDlg::kZoneEdit}};
         for (const auto& [label, field] : rows) {
-            QWidget* l = view->Widget(label);
-            QWidget* f = view->Widget(field);
+            QWidget* l = view->control_widget(label);
+            QWidget* f = view->control_widget(field);
             if (!l || !f) continue;
             generic->removeWidget(l);
             generic->removeWidget(f);
             form->addRow(l, f);
         }
-        if (QWidget* note = view->Widget(CommonZonenDlg::kSampleNote)) {
+        if (QWidget* note = view->control_widget(CommonZonenDlg::kSampleNote)) {
             generic->removeWidget(note);
             form->addRow(note);
         }
         outer->insertLayout(0, form);
     }
-    if (auto* note = qobject_cast<QLabel*>(view->Widget(CommonZonenDlg::kSampleNote))) {
+    if (auto* note = qobject_cast<QLabel*>(view->control_widget(CommonZonenDlg::kSampleNote))) {
         note->setWordWrap(true);
         note->setStyleSheet("color: #a00000");
     }
@@ -312,12 +312,12 @@ std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* 
     for (auto* box : view->findChildren<QDialogButtonBox*>()) box->hide();
     // A category's name in bold beside its description.
     for (const auto& [id, control] : dialog.Controls())
-        if (auto* label = qobject_cast<QLabel*>(view->Widget(id))) {
+        if (auto* label = qobject_cast<QLabel*>(view->control_widget(id))) {
             label->setWordWrap(true);
             if (id >= CGelaendeKatDlg::kFirstText && (id - CGelaendeKatDlg::kFirstText) % 2 == 0)
                 label->setStyleSheet("font-weight: bold");
         }
-    if (auto* close = qobject_cast<QPushButton*>(view->Widget(CGelaendeKatDlg::kClose))) {
+    if (auto* close = qobject_cast<QPushButton*>(view->control_widget(CGelaendeKatDlg::kClose))) {
         QObject::connect(close, &QPushButton::clicked, view.get(), [v = view.get(), &dialog] {
             if (dialog.Ended()) v->done(dialog.Result());
         });
@@ -338,7 +338,7 @@ std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget*
     auto [view, grid] = grid_window(dialog, dialog.m_grid, CLUEditDlg::kGrid, dialog.m_title, {1100, 720}, parent);
     // The direction sketches: the pair of modules in a frame.
     for (int id = CLUEditDlg::kPicture600; id <= CLUEditDlg::kPicture596; ++id)
-        if (auto* frame = qobject_cast<QFrame*>(view->Widget(id))) {
+        if (auto* frame = qobject_cast<QFrame*>(view->control_widget(id))) {
             auto* text = new QLabel(from_utf8(dialog.get_dlg_item(id)->get_window_text()), frame);
             text->setAlignment(Qt::AlignCenter);
             (new QVBoxLayout(frame))->addWidget(text);

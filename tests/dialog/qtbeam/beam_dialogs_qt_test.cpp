@@ -242,7 +242,7 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     previewView.resize(900, 900);
     previewView.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&previewView));
-    auto* report = qobject_cast<RichTextView*>(previewView.Widget(CPreviewDlg::kReport));
+    auto* report = qobject_cast<RichTextView*>(previewView.control_widget(CPreviewDlg::kReport));
     ASSERT_NE(report, nullptr);
     int pictures = 0;
     for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next())
@@ -276,7 +276,7 @@ TEST_F(BeamWindows, PreviewShowsEachViewOfAShippedExample)
         view->resize(900, 520);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        auto* tabs = qobject_cast<QTabBar*>(view->Widget(CPreviewDlg::kTabs));
+        auto* tabs = qobject_cast<QTabBar*>(view->control_widget(CPreviewDlg::kTabs));
         ASSERT_NE(tabs, nullptr);
         ASSERT_EQ(tabs->count(), 5);
         const struct {
@@ -294,22 +294,22 @@ TEST_F(BeamWindows, PreviewShowsEachViewOfAShippedExample)
             QTest::qWait(20);
             EXPECT_EQ(preview.dialog.selected_view(), v.view);
             for (int control : {CPreviewDlg::kXZ, CPreviewDlg::kXY, CPreviewDlg::kYZ, CPreviewDlg::k3D})
-                EXPECT_EQ(view->Widget(control)->isVisible(), control == v.control) << control;
-            EXPECT_TRUE(view->Widget(CPreviewDlg::kSection)->isVisible());
-            EXPECT_TRUE(view->Widget(CPreviewDlg::kRaster)->isVisible());
-            EXPECT_FALSE(view->Widget(CPreviewDlg::kPrint)->isVisible());
+                EXPECT_EQ(view->control_widget(control)->isVisible(), control == v.control) << control;
+            EXPECT_TRUE(view->control_widget(CPreviewDlg::kSection)->isVisible());
+            EXPECT_TRUE(view->control_widget(CPreviewDlg::kRaster)->isVisible());
+            EXPECT_FALSE(view->control_widget(CPreviewDlg::kPrint)->isVisible());
             // The beam is drawn in elevation and plan; the cross view only
             // names its axes.
             EXPECT_EQ(v.drawing->Operations().empty(), v.view == CPreviewDlg::kViewYZ);
             // The view lies inside the tabs' frame, left of the cross-section.
-            const QRect shown = view->Widget(v.control)->geometry();
-            EXPECT_LT(shown.right(), view->Widget(CPreviewDlg::kSection)->geometry().left());
+            const QRect shown = view->control_widget(v.control)->geometry();
+            EXPECT_LT(shown.right(), view->control_widget(CPreviewDlg::kSection)->geometry().left());
             EXPECT_GT(shown.top(), tabs->geometry().bottom());
             save_screenshot(*view, v.picture);
         }
         tabs->setCurrentIndex(CPreviewDlg::kView3D);
         QTest::qWait(20);
-        EXPECT_TRUE(view->Widget(CPreviewDlg::k3D)->isVisible());
+        EXPECT_TRUE(view->control_widget(CPreviewDlg::k3D)->isVisible());
         EXPECT_FALSE(preview.sketch.items().empty());
         save_screenshot(*view, "preview_3d.png");
     }

@@ -177,12 +177,12 @@ TEST_F(DialogWindows, TheGeneralSettingsShowASpinBoxForThePageNumberAndStoreIt)
     dlgAllg general;
     general.m_pData = &data;
     std::unique_ptr<DialogView> view = show(general);
-    auto* spin = qobject_cast<QSpinBox*>(view->Widget(dlgAllg::kFirstPage));
+    auto* spin = qobject_cast<QSpinBox*>(view->control_widget(dlgAllg::kFirstPage));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->value(), 3);
     EXPECT_EQ(spin->maximum(), dlgAllg::kLastPage);
     EXPECT_EQ(spin->minimum(), 0);
-    EXPECT_TRUE(view->Widget(dlgAllg::kSpin)->isHidden());
+    EXPECT_TRUE(view->control_widget(dlgAllg::kSpin)->isHidden());
     EXPECT_EQ(button(*view, "Spin1"), nullptr);
     spin->setFocus();
     QTest::keyClick(spin, Qt::Key_Up);
@@ -212,7 +212,7 @@ TEST_F(DialogWindows, TheReinforcementSettingsShowTheirFramesWithTheScaleInTheCa
     EXPECT_TRUE(frames.contains("Biegebewehrung"));
     EXPECT_TRUE(frames.contains(QString::fromUtf8("Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:37)")));
     // The field of the maximum stirrup spacing stands in its frame with its unit.
-    QWidget* spacing = view->Widget(DlgRFSettings::kMaxStirrupDist);
+    QWidget* spacing = view->control_widget(DlgRFSettings::kMaxStirrupDist);
     ASSERT_NE(qobject_cast<QGroupBox*>(spacing->parentWidget()), nullptr);
     EXPECT_EQ(qobject_cast<QGroupBox*>(spacing->parentWidget())->title().toStdString(), "Schubbewehrung");
     bool unit = false;
@@ -226,7 +226,7 @@ TEST_F(DialogWindows, TheDialogsOwnButtonsEndItAsTheirLabelsSay)
     DlgSearch search;
     {
         std::unique_ptr<DialogView> view = show(search);
-        auto* text = qobject_cast<QLineEdit*>(view->Widget(DlgSearch::kText));
+        auto* text = qobject_cast<QLineEdit*>(view->control_widget(DlgSearch::kText));
         ASSERT_NE(text, nullptr);
         text->setFocus();
         QTest::keyClicks(text, "Auflager");
@@ -272,9 +272,11 @@ TEST_F(DialogWindows, ThePlausibilityDialogShowsCountsBesideTheirWordsAndItsButt
         if (index >= 0) layout->getItemPosition(index, &row, &column, &rows, &columns);
         return row;
     };
-    EXPECT_GE(row_of(view->Widget(PlauCtrlV2::kErrors)), 0);
-    EXPECT_EQ(row_of(view->Widget(PlauCtrlV2::kErrors)), row_of(view->Widget(PlauCtrlV2::kErrorsLabel)));
-    EXPECT_EQ(row_of(view->Widget(PlauCtrlV2::kWarnings)), row_of(view->Widget(PlauCtrlV2::kWarningsLabel)));
+    EXPECT_GE(row_of(view->control_widget(PlauCtrlV2::kErrors)), 0);
+    EXPECT_EQ(row_of(view->control_widget(PlauCtrlV2::kErrors)),
+              row_of(view->control_widget(PlauCtrlV2::kErrorsLabel)));
+    EXPECT_EQ(row_of(view->control_widget(PlauCtrlV2::kWarnings)),
+              row_of(view->control_widget(PlauCtrlV2::kWarningsLabel)));
     // One "Abbrechen", in the row at the bottom, and no English "Cancel".
     int cancels = 0;
     for (QPushButton* b : view->findChildren<QPushButton*>()) {
@@ -300,7 +302,7 @@ TEST_F(DialogWindows, AFieldLongerThanItsTextShowsTheBeginning)
     // is what a user must read.
     DlgSearch search;
     std::unique_ptr<DialogView> view = show(search);
-    auto* text = qobject_cast<QLineEdit*>(view->Widget(DlgSearch::kText));
+    auto* text = qobject_cast<QLineEdit*>(view->control_widget(DlgSearch::kText));
     ASSERT_NE(text, nullptr);
     text->clearFocus();
     search.get_dlg_item(DlgSearch::kText)->set_window_text(std::string(400, 'x') + " Ende");

@@ -49,13 +49,13 @@ TEST_F(PlauViews, CheckWindowWithIconsBandsAndItsButtons)
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Plausibilitätskontrolle v.2.0"));
-        auto* tree = qobject_cast<QTreeWidget*>(view->Widget(PlauCtrlV2::kTree));
+        auto* tree = qobject_cast<QTreeWidget*>(view->control_widget(PlauCtrlV2::kTree));
         ASSERT_NE(tree, nullptr);
         QTreeWidgetItem* warning = find_item(*tree, QString::fromUtf8("Auflager 2 ist breiter als 1 m"));
         ASSERT_NE(warning, nullptr);
         EXPECT_FALSE(warning->icon(0).isNull());
         EXPECT_TRUE(find_item(*tree, "System")->icon(0).isNull()) << "a node has no icon";
-        auto* calculate = qobject_cast<QPushButton*>(view->Widget(PlauCtrlV2::kCalculate));
+        auto* calculate = qobject_cast<QPushButton*>(view->control_widget(PlauCtrlV2::kCalculate));
         ASSERT_NE(calculate, nullptr);
         EXPECT_EQ(calculate->isVisible(), !withError);
         if (withError) {
@@ -84,14 +84,14 @@ TEST_F(PlauViews, PlainWindowOfTheCalculation)
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Plausibilitätskontrolle"));
-    auto* tree = qobject_cast<QTreeWidget*>(view->Widget(CPlauMsgDlg::kTree));
+    auto* tree = qobject_cast<QTreeWidget*>(view->control_widget(CPlauMsgDlg::kTree));
     ASSERT_NE(tree, nullptr);
     QTreeWidgetItem* last = find_item(*tree, QString::fromUtf8("Feld 1 hat keine Länge"));
     ASSERT_NE(last, nullptr);
     EXPECT_FALSE(last->icon(0).isNull());
     EXPECT_EQ(tree->currentItem(), last);
     save_screenshot(*view, "plau_messages_window.png");
-    auto* ok = qobject_cast<QPushButton*>(view->Widget(ui::IDOK));
+    auto* ok = qobject_cast<QPushButton*>(view->control_widget(ui::IDOK));
     ASSERT_NE(ok, nullptr);
     ok->click();
     EXPECT_EQ(view->result(), ui::IDOK);

@@ -36,7 +36,7 @@ using loads_view_fixture::source_dir;
 // bottom); the view's OK and Cancel only where the dialog has none.
 void click(DialogView& view, int id)
 {
-    QPushButton* button = qobject_cast<QPushButton*>(view.Widget(id));
+    QPushButton* button = qobject_cast<QPushButton*>(view.control_widget(id));
     if (!button) {
         QDialogButtonBox* box = view.findChild<QDialogButtonBox*>();
         button = id == ui::IDOK       ? box->button(QDialogButtonBox::Ok)
@@ -47,10 +47,10 @@ void click(DialogView& view, int id)
     EXPECT_FALSE(button->isHidden()) << id;
     // One row of buttons: the dialog's own OK and Cancel are not doubled by the view's.
     QDialogButtonBox* box = view.findChild<QDialogButtonBox*>();
-    if (view.Widget(ui::IDOK)) {
+    if (view.control_widget(ui::IDOK)) {
         EXPECT_EQ(box->button(QDialogButtonBox::Ok), nullptr);
     }
-    if (view.Widget(ui::IDCANCEL)) {
+    if (view.control_widget(ui::IDCANCEL)) {
         EXPECT_EQ(box->button(QDialogButtonBox::Cancel), nullptr);
     }
     button->click();
@@ -250,7 +250,7 @@ TEST_F(ClimateViews, TerrainCategoriesWindow)
     auto view = make_terrain_view(info);
     show(*view);
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Geländekategorien"));
-    auto* heading = qobject_cast<QLabel*>(view->Widget(CGelaendeKatDlg::kHeading));
+    auto* heading = qobject_cast<QLabel*>(view->control_widget(CGelaendeKatDlg::kHeading));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), QString::fromUtf8("Auszug aus der DIN1052-2004 (Teil 4):"));
     save_screenshot(*view, "terrain_categories.png");
@@ -267,7 +267,7 @@ TEST_F(ClimateViews, ZoneLookupOnTheSampleFile)
     ASSERT_TRUE(zones.OnInitDialog());
     auto view = make_zone_view(zones);
     show(*view);
-    auto* note = qobject_cast<QLabel*>(view->Widget(CommonZonenDlg::kSampleNote));
+    auto* note = qobject_cast<QLabel*>(view->control_widget(CommonZonenDlg::kSampleNote));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
     save_screenshot(*view, "zone_lookup_sample.png");

@@ -119,7 +119,7 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
             EXPECT_NE(find_item(*table, "Quelle"), nullptr);
             EXPECT_EQ(find_item(*table, "Traeger"), nullptr);  // the position itself is no source
             EXPECT_EQ(table->currentItem(), find_item(*table, "Quelle"));
-            EXPECT_TRUE(view.Widget(CLUEditDlg::kPicture579)->isVisible());
+            EXPECT_TRUE(view.control_widget(CLUEditDlg::kPicture579)->isVisible());
             screenshot(view, "takeover_edit.png");
             edit->get_dlg_item(CLUEditDlg::kShowLoads)->Fire();
             view.accept();
@@ -145,7 +145,7 @@ TEST_F(TakeoverViews, ImportWindowTakesAValueWithADoubleClick)
         ASSERT_NE(find_item(*table, "Quelle"), nullptr);
         EXPECT_FALSE(find_item(*table, "Quelle")->icon(0).isNull()) << "the module's icon";
         table->setCurrentItem(find_item(*table, "Quelle"));
-        auto* values = qobject_cast<QTreeWidget*>(view.Widget(CImportPicker::kValues));
+        auto* values = qobject_cast<QTreeWidget*>(view.control_widget(CImportPicker::kValues));
         ASSERT_NE(values, nullptr);
         ASSERT_GT(values->topLevelItemCount(), 0);
         QTreeWidgetItem* leaf = find_item(*values, "Auflager B");
@@ -199,7 +199,7 @@ TEST_F(TakeoverViews, LostTakeoverWindowDropsAValue)
         shown = true;
         show(view);
         EXPECT_EQ(view.windowTitle(), QString::fromUtf8("Wertübernahme"));
-        auto* tree = qobject_cast<QTreeWidget*>(view.Widget(CImportLostDlg::kTree));
+        auto* tree = qobject_cast<QTreeWidget*>(view.control_widget(CImportLostDlg::kTree));
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(find_item(*tree, "Wand"), nullptr);
         screenshot(view, "import_lost_dialog.png");
