@@ -415,7 +415,7 @@ void SheetEditorView::sync()
 void SheetEditorView::show_palette_if_wanted()
 {
     DlgSymbol& palette = m_page.m_symbolDlg;
-    if (!palette.Created()) return;
+    if (!palette.created()) return;
     if (!m_palette) {
         m_palette = new SymbolPaletteView(m_page, this);
         connect(m_palette, &SymbolPaletteView::inserted, this, [this] {

@@ -127,7 +127,7 @@ public:
         m_y = y;
     }
 
-    bool Created() const { return m_created; }
+    bool created() const { return m_created; }
     bool visible() const { return m_visible; }
     void show(bool on) { m_visible = on; }
 

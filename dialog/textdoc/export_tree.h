@@ -33,7 +33,7 @@ public:
     bool OnInitDialog() override;
     void OnCancel() override { m_bCancelled = 1; }
     void DestroyWindow();
-    bool Exists() const { return m_bCreated; }
+    bool exists() const { return m_bCreated; }
 
     void SetRange(int low, int high);
     void SetStep(int step);

@@ -51,7 +51,7 @@ public:
     void StreamIn(CRtfPages& pages, bool intoSelection);
     void ReplaceSelection(const std::string& text) { m_editor.replace_selection(text); }
     void NewDocument();
-    void Undo() { m_editor.undo(); }
+    void undo() { m_editor.undo(); }
     void copy_selection() const;
     void cut_selection();
     void paste_clipboard();

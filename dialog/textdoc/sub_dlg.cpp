@@ -364,7 +364,7 @@ bool SubDlg::on_command(int command)
         m_editor.paste_clipboard();
         break;
     case kUndo:
-        m_editor.Undo();
+        m_editor.undo();
         break;
     case kRedo:
         m_editor.Redo();
