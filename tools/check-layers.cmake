@@ -10,8 +10,9 @@
 #     or a layer that no file of the layer includes (the table grants only what is used);
 #   - a layer README whose line "Layers used: ..." names other layers than its uses_ line;
 #   - a folder of sources below calc/ or dialog/ that is no layer, a layer inside
-#     another layer's folder, or a subfolder of sources in a calculation layer
-#     (one folder holds one layer).
+#     another layer's folder, or a subfolder of sources in a layer of either side
+#     (one folder holds one layer: a library of its own gets a folder of its own);
+#   - a Qt header included outside the Qt front end's layers (`qt_layers`) and host/gui.
 #   cmake -DLINTRA_ROOT=<source folder> -P tools/check-layers.cmake
 # tools/check-links.sh reads the same `uses_` lines for the link check.
 if(NOT LINTRA_ROOT)
@@ -21,9 +22,11 @@ endif()
 # Lowest first. Keep in step with the target links in calc/*/CMakeLists.txt and dialog/*/CMakeLists.txt.
 set(calc_layers calc/resources calc/frame calc/section calc/frameanalysis calc/statics calc/framemodel
     calc/climate calc/kernels calc/model calc/report calc/checks calc/drawing calc)
-# dialog/textdoc, dialog/loads and dialog/beam are registered before their folders exist.
-set(dialog_layers dialog/geometry dialog/framework dialog/grid dialog/textdoc dialog/reinforcement dialog/loads
-    dialog/beam dialog/qtfrontend dialog)
+set(dialog_layers dialog/geometry dialog/framework dialog/rtf dialog/script dialog/grid dialog/textdoc
+    dialog/reinforcement dialog/loads dialog/beam dialog/qtfrontend dialog/qtloads dialog/qttextdoc dialog/qtbeam
+    dialog)
+# The Qt front end: the only layers (with the desktop program host/gui) that include a Qt header.
+set(qt_layers dialog/qtfrontend dialog/qtloads dialog/qttextdoc dialog/qtbeam)
 set(layer_order ${calc_layers} ${dialog_layers})
 
 # Layer -> the layers it may use (one line each; check-links.sh reads these lines).
@@ -42,12 +45,17 @@ set(uses_calc/drawing "calc/report;calc/model;calc/statics;calc/frame;calc/clima
 set(uses_calc "calc/frameanalysis;calc/drawing;calc/checks;calc/report;calc/model;calc/statics;calc/frame;calc/climate")
 set(uses_dialog/geometry "")
 set(uses_dialog/framework "")
+set(uses_dialog/rtf "")
+set(uses_dialog/script "")
 set(uses_dialog/grid "dialog/framework")
-set(uses_dialog/textdoc "dialog/grid;dialog/framework")
+set(uses_dialog/textdoc "dialog/rtf;dialog/script;dialog/grid;dialog/framework")
 set(uses_dialog/reinforcement "dialog/grid;dialog/framework")
 set(uses_dialog/loads "dialog/grid;dialog/framework")
 set(uses_dialog/beam "dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework")
-set(uses_dialog/qtfrontend "dialog/beam;dialog/loads;dialog/reinforcement;dialog/textdoc;dialog/grid;dialog/framework")
+set(uses_dialog/qtfrontend "dialog/rtf;dialog/grid;dialog/framework")
+set(uses_dialog/qtloads "dialog/qtfrontend;dialog/loads;dialog/framework")
+set(uses_dialog/qttextdoc "dialog/qtfrontend;dialog/textdoc;dialog/rtf")
+set(uses_dialog/qtbeam "dialog/qttextdoc;dialog/qtloads;dialog/qtfrontend;dialog/beam;dialog/reinforcement;dialog/framework")
 # The dialog library itself never needs the Qt front end.
 set(uses_dialog "dialog/beam")
 
@@ -130,12 +138,12 @@ foreach(src IN LISTS sources)
     set("reported_${folder}" TRUE)
     report_fault("${folder}: a folder of sources that is no layer (add it to tools/check-layers.cmake)")
   endif()
-  # The calculation's layers are flat: a subfolder would be a second layer in disguise.
-  if(src MATCHES "^calc/[^/]+/[^/]+/")
+  # Layers are flat: a subfolder would be a second layer in disguise.
+  if(src MATCHES "^(calc|dialog)/[^/]+/[^/]+/")
     get_filename_component(sub "${src}" DIRECTORY)
     if(NOT DEFINED "reported_${sub}")
       set("reported_${sub}" TRUE)
-      report_fault("${sub}: a subfolder of sources inside the layer ${folder} (calc's layers are flat)")
+      report_fault("${sub}: a subfolder of sources inside the layer ${folder} (a layer's folder is flat)")
     endif()
   endif()
 endforeach()
@@ -146,6 +154,23 @@ foreach(layer IN LISTS layer_order)
       report_fault("${layer}: a layer inside the folder of layer ${other}")
     endif()
   endforeach()
+endforeach()
+
+# Qt headers only in the Qt front end's layers and the desktop program.
+file(GLOB_RECURSE qt_candidates RELATIVE "${LINTRA_ROOT}" "${LINTRA_ROOT}/calc/*.cpp" "${LINTRA_ROOT}/calc/*.h"
+     "${LINTRA_ROOT}/dialog/*.cpp" "${LINTRA_ROOT}/dialog/*.h" "${LINTRA_ROOT}/platform/*.cpp"
+     "${LINTRA_ROOT}/platform/*.h" "${LINTRA_ROOT}/host/*.cpp" "${LINTRA_ROOT}/host/*.h")
+foreach(src IN LISTS qt_candidates)
+  string(REGEX MATCH "^dialog/[^/]+" top_folder "${src}")
+  list(FIND qt_layers "${top_folder}" qt_at)
+  if(src MATCHES "^host/gui/" OR NOT qt_at EQUAL -1)
+    continue()
+  endif()
+  file(STRINGS "${LINTRA_ROOT}/${src}" qt_lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q[A-Za-z]")
+  if(NOT qt_lines STREQUAL "")
+    string(REPLACE ";" ", " qt_folders "${qt_layers}")
+    report_fault("${src}: includes a Qt header (only ${qt_folders} and host/gui may)")
+  endif()
 endforeach()
 
 # Every header of the layers, by file name (includes name the file only).

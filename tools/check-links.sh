@@ -3,9 +3,10 @@
 # folder's static library uses and does not define itself must be defined by a
 # folder it may use (the table in tools/check-layers.cmake), never by a folder
 # above it. The include check alone does not see a routine declared by hand in
-# a lower folder and defined in a higher one; the linker's view does.
+# a lower folder and defined in a higher one; the linker's view does. A library
+# built in a folder below a layer's folder (a layer inside a layer) fails as well.
 #   tools/check-links.sh <source folder> <folder holding calc/*/lib*.a and dialog/*/lib*.a>
-# Fails (exit 1) with one line per reverse use.
+# Fails (exit 1) with one line per reverse use or nested library.
 set -euo pipefail
 src=$1
 bin=$2
@@ -23,11 +24,13 @@ owning_folder() {
 }
 
 : >"$work/defined"
+: >"$work/nested"
 : >"$work/undefined"
 while IFS= read -r archive; do
     dir=$(dirname "${archive#"$bin"/}")
     folder=$(owning_folder "$dir")
     [ -n "$folder" ] || continue
+    [ "$dir" = "$folder" ] || echo "$dir/$(basename "$archive"): a library inside the folder of layer $folder" >>"$work/nested"
     # Strong definitions only: inline functions and templates (weak) exist in many libraries.
     nm -g -P --defined-only "$archive" 2>/dev/null | awk -v f="$folder" 'NF >= 2 && $2 ~ /^[TDBRGS]$/ { print $1 "\t" f }' >>"$work/defined"
     nm -g -P -u "$archive" 2>/dev/null | awk -v f="$folder" 'NF >= 2 && $2 == "U" { print $1 "\t" f }' >>"$work/undefined"
@@ -44,6 +47,11 @@ awk -F'\t' '
         if (!(key in seen)) { seen[key] = 1; print key }
     }' "$work/uses" "$work/defined" "$work/undefined" | sort >"$work/faults"
 
+if [ -s "$work/nested" ]; then
+    cat "$work/nested" >&2
+    echo "one folder holds one layer: give each library a folder of its own (see tools/check-layers.cmake)" >&2
+    exit 1
+fi
 if [ -s "$work/faults" ]; then
     while IFS= read -r line; do
         sym=${line##* : }

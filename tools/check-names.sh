@@ -5,7 +5,8 @@
 #   - a kept name, listed in tools/names-kept.txt (the routine, class-member and
 #     interface names this program keeps from its design documents);
 #   - a constructor, destructor or operator;
-#   - in dialog/qtfrontend and host/gui, the toolkit's camelCase (overrides such as `paintEvent`);
+#   - in the Qt front end (dialog/qtfrontend, qtloads, qttextdoc, qtbeam) and host/gui, the
+#     toolkit's camelCase (overrides such as `paintEvent`);
 #   - an older project name listed in the names-older.txt file of the folder that defines
 #     it (renamed when its file is next reworked; nothing is added there). A name in the
 #     kept names' upper-case style that is not a kept name never passes.
@@ -24,7 +25,7 @@ if [ -z "$ctags" ] || ! "$ctags" --version 2>/dev/null | grep -q 'Universal Ctag
     exit 2
 fi
 # How many older names the folders' names-older.txt lists hold together; only ever lowered.
-older_total=235
+older_total=224
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -54,7 +55,7 @@ awk -F'\t' '
         if (name ~ /^[a-z][a-z0-9_]*$/) next                       # snake_case
         if (name in kept) next
         if (name == class || name ~ /^~/ || name ~ /^operator/) next
-        if (file ~ /^(dialog\/qtfrontend|host\/gui)\// && name ~ /^[a-z]+([A-Z][a-z0-9]*)+$/) next
+        if (file ~ /^(dialog\/qt(frontend|loads|textdoc|beam)|host\/gui)\// && name ~ /^[a-z]+([A-Z][a-z0-9]*)+$/) next
         if (name ~ /^[A-Z][A-Z0-9_]*$/) {
             print file ": " name " is written like a kept name but is none (give it a snake_case name)"
             next

@@ -158,12 +158,12 @@ void DialogView::build_view(bool withButtons)
     QWidget* pendingLabel = nullptr;
     QGridLayout* pendingLayout = nullptr;
     auto flush_label = [&] {
-        if (pendingLabel) AddRow(pendingLabel, nullptr, nullptr, pendingLayout);
+        if (pendingLabel) add_row(pendingLabel, nullptr, nullptr, pendingLayout);
         pendingLabel = nullptr;
     };
     auto place = [&](int id) {
         ui::CControl* control = dialog.get_dlg_item(id);
-        QWidget* widget = Widget(id);
+        QWidget* widget = control_widget(id);
         if (!control || !widget || m_placedElsewhere.count(id)) return;
         QGridLayout* layout = layout_for(id);
         if (pendingLayout != layout) flush_label();
@@ -176,10 +176,10 @@ void DialogView::build_view(bool withButtons)
             return;
         }
         QWidget* label = nullptr;
-        if (own && own->buddy) label = Widget(own->buddy);
+        if (own && own->buddy) label = control_widget(own->buddy);
         if (label && own->labelAbove) {
             flush_label();
-            AddRow(label, nullptr, nullptr, layout);
+            add_row(label, nullptr, nullptr, layout);
             label = nullptr;
         }
         if (!label && own && !own->label.empty()) {
@@ -187,7 +187,7 @@ void DialogView::build_view(bool withButtons)
             text->setBuddy(widget);
             if (own->labelAbove) {
                 flush_label();
-                AddRow(text, nullptr, nullptr, layout);
+                add_row(text, nullptr, nullptr, layout);
             } else {
                 label = text;
             }
@@ -200,9 +200,9 @@ void DialogView::build_view(bool withButtons)
         }
         if (auto* text = qobject_cast<QLabel*>(label)) text->setBuddy(widget);
         QWidget* after = nullptr;
-        if (own && own->beside) after = Widget(own->beside);
+        if (own && own->beside) after = control_widget(own->beside);
         if (!after && own && !own->unit.empty()) after = new QLabel(qt_text(own->unit), this);
-        AddRow(label, widget, after, layout);
+        add_row(label, widget, after, layout);
         if (takes_focus(control->Kind())) {
             m_tabWidgets.push_back(widget);
             m_tabGrids.push_back(nullptr);
@@ -290,7 +290,7 @@ void DialogView::add_button_row(QBoxLayout* outer, bool withButtons)
     const bool ownCancel = m_dialog.get_dlg_item(ui::IDCANCEL) != nullptr;
     std::vector<QWidget*> order;
     for (int id : own) {
-        auto* button = qobject_cast<QPushButton*>(Widget(id));
+        auto* button = qobject_cast<QPushButton*>(control_widget(id));
         if (!button) continue;
         const QDialogButtonBox::ButtonRole role = id == ui::IDOK       ? QDialogButtonBox::AcceptRole
                                                   : id == ui::IDCANCEL ? QDialogButtonBox::RejectRole
@@ -352,7 +352,7 @@ DialogView::~DialogView()
         }
 }
 
-void DialogView::AddRow(QWidget* label, QWidget* widget, QWidget* after, QGridLayout* layout)
+void DialogView::add_row(QWidget* label, QWidget* widget, QWidget* after, QGridLayout* layout)
 {
     if (!layout) layout = m_layout;
     int& row = layout == m_layout ? m_nextRow : m_groupRows[layout];
@@ -370,7 +370,7 @@ void DialogView::AddRow(QWidget* label, QWidget* widget, QWidget* after, QGridLa
     ++row;
 }
 
-QWidget* DialogView::Widget(int id) const
+QWidget* DialogView::control_widget(int id) const
 {
     auto it = m_widgets.find(id);
     return it == m_widgets.end() ? nullptr : it->second;
@@ -492,7 +492,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
 void DialogView::show_control(const ui::CControl& control)
 {
     const int id = control.GetDlgCtrlID();
-    QWidget* widget = Widget(id);
+    QWidget* widget = control_widget(id);
     if (!widget) return;
     const QString text = qt_text(control.get_window_text());
     // The text of a frame's caption control is the frame's caption.
@@ -569,20 +569,20 @@ InputGridPanel& DialogView::add_grid(CInputGrid& grid, const QString& caption)
 {
     auto* panel = new InputGridPanel(grid, this);
     if (caption.isEmpty()) {
-        AddRow(panel, nullptr);
+        add_row(panel, nullptr);
     } else {
         // A captioned grid stands in a frame of its own.
         auto* frame = new QGroupBox(caption, this);
         auto* inner = new QVBoxLayout(frame);
         panel->setParent(frame);
         inner->addWidget(panel);
-        AddRow(frame, nullptr);
+        add_row(frame, nullptr);
         m_layout->setRowStretch(m_nextRow - 1, 1);
     }
     // The grid goes before the dialog's own OK and Cancel buttons.
     const auto at = m_tabWidgets.end() - m_nButtons;
     const auto index = at - m_tabWidgets.begin();
-    m_tabWidgets.insert(at, &panel->View());
+    m_tabWidgets.insert(at, &panel->grid_view());
     m_tabGrids.insert(m_tabGrids.begin() + index, &grid);
     update_tab_order();
     return *panel;
@@ -598,7 +598,7 @@ DrawingView& DialogView::attach_drawing(int id, delineo::CDelineo2D& drawing)
 QWidget& DialogView::attach_widget(int id, QWidget* widget)
 {
     widget->setParent(this);
-    QWidget* place = Widget(id);
+    QWidget* place = control_widget(id);
     if (place && qobject_cast<QFrame*>(place) && !qobject_cast<QLabel*>(place)) {
         // The layout hands back the item that held the placeholder.
         delete m_layout->replaceWidget(place, widget);
@@ -609,7 +609,7 @@ QWidget& DialogView::attach_widget(int id, QWidget* widget)
         m_widgets[id] = widget;
         if (const ui::CControl* control = m_dialog.get_dlg_item(id)) widget->setVisible(control->is_window_visible());
     } else {
-        AddRow(widget, nullptr);
+        add_row(widget, nullptr);
     }
     return *widget;
 }

@@ -41,7 +41,7 @@ public:
     ~DialogView() override;
 
     // The widget that shows a control, null for an unknown id.
-    QWidget* Widget(int id) const;
+    QWidget* control_widget(int id) const;
     // Places an input grid after the controls, captioned when caption is not
     // empty; Tab leaves it for the dialog's other controls as the grid's
     // rules say. The grid must outlive the view.
@@ -63,7 +63,7 @@ private:
     void build_view(bool withButtons);
     QWidget* make_widget(ui::CControl& control);
     void show_control(const ui::CControl& control);
-    void AddRow(QWidget* label, QWidget* widget, QWidget* after = nullptr, QGridLayout* layout = nullptr);
+    void add_row(QWidget* label, QWidget* widget, QWidget* after = nullptr, QGridLayout* layout = nullptr);
     // The layout a control goes into: its group's frame or the dialog's own.
     QGridLayout* layout_for(int id);
     // The controls that stand elsewhere than on a row of their own: labels

@@ -108,7 +108,7 @@ GradientDialogView::GradientDialogView(CGradientDialog& dialog, QWidget* parent)
     // Static texts stand on the bands in the dialog's text colour.
     for (const auto& [id, control] : dialog.Controls()) {
         if (control->Kind() != ui::ControlKind::Static) continue;
-        if (auto* label = qobject_cast<QLabel*>(Widget(id))) {
+        if (auto* label = qobject_cast<QLabel*>(control_widget(id))) {
             label->setAutoFillBackground(false);
             label->setAttribute(Qt::WA_TranslucentBackground);
             QPalette palette = label->palette();
@@ -120,7 +120,7 @@ GradientDialogView::GradientDialogView(CGradientDialog& dialog, QWidget* parent)
 
 FlatButtonView& GradientDialogView::use_flat_button(CFlatButton& button)
 {
-    QWidget* plain = Widget(button.control()->GetDlgCtrlID());
+    QWidget* plain = control_widget(button.control()->GetDlgCtrlID());
     auto* view = new FlatButtonView(button, this);
     if (plain && plain->parentWidget() && plain->parentWidget()->layout()) {
         QLayout* layout = plain->parentWidget()->layout();

@@ -78,7 +78,7 @@ InputGridPanel::InputGridPanel(CInputGrid& grid, QWidget* parent)
         m_strip = new HeaderStripView(grid.header_strip(), this);
         layout->addWidget(m_strip);
         m_strip->Refresh();
-        connect(&m_view->Model(), &GridModel::layoutOfGridChanged, m_strip, &HeaderStripView::Refresh);
+        connect(&m_view->grid_model(), &GridModel::layoutOfGridChanged, m_strip, &HeaderStripView::Refresh);
     }
     layout->addWidget(m_view);
     setFocusProxy(m_view);

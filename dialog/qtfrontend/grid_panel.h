@@ -32,8 +32,8 @@ class InputGridPanel : public QWidget {
 public:
     // Shows the grid; the grid must outlive the panel.
     explicit InputGridPanel(CInputGrid& grid, QWidget* parent = nullptr);
-    GridView& View() { return *m_view; }
-    HeaderStripView* Strip() { return m_strip; }
+    GridView& grid_view() { return *m_view; }
+    HeaderStripView* strip_view() { return m_strip; }
     // Fits the grid's columns to the width the view has now, as the dialog
     // does once its window is laid out.
     void fit_columns();

@@ -496,7 +496,7 @@ void GridView::resizeEvent(QResizeEvent* event)
     m_grid.set_client_size(viewport()->width(), viewport()->height());
 }
 
-void GridView::OpenEditor(const QModelIndex& index, unsigned nChar)
+void GridView::open_editor(const QModelIndex& index, unsigned nChar)
 {
     if (!index.isValid() || state() == QAbstractItemView::EditingState) return;
     if (!(m_model->flags(index) & Qt::ItemIsEditable)) {
@@ -530,7 +530,7 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
     else
         m_grid.click_cell(index.row(), index.column(), x, y);
     follow_focus_cell();
-    if (m_grid.IsEditing(index.row(), index.column())) OpenEditor(index, 0);
+    if (m_grid.IsEditing(index.row(), index.column())) open_editor(index, 0);
 }
 
 bool GridView::handle_tab(bool bBackward, bool bReopen)
@@ -541,7 +541,7 @@ bool GridView::handle_tab(bool bBackward, bool bReopen)
         m_grid.SetFocusCell(index.row(), index.column());
     if (m_grid.press_tab(bBackward)) {
         follow_focus_cell();
-        if (bReopen) OpenEditor(currentIndex(), VK_TAB);
+        if (bReopen) open_editor(currentIndex(), VK_TAB);
         return true;
     }
     // The grid may have handed the focus to another control of the dialog.
@@ -631,5 +631,5 @@ void GridView::contextMenuEvent(QContextMenuEvent* event)
     follow_focus_cell();
     // A variable inserted into a formula leaves the cell open for editing.
     const CCellID edit = m_grid.get_edit_cell();
-    if (edit.is_valid()) OpenEditor(m_model->index(edit.row, edit.col), 0);
+    if (edit.is_valid()) open_editor(m_model->index(edit.row, edit.col), 0);
 }

@@ -21,7 +21,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    CGridCtrl& Grid() const { return m_grid; }
+    CGridCtrl& grid_ctrl() const { return m_grid; }
     // Picks up whatever the grid changed.
     void Refresh();
 
@@ -89,8 +89,8 @@ public:
     // Shows a grid; the grid must outlive the view.
     explicit GridView(CGridCtrl& grid, QWidget* parent = nullptr);
     ~GridView() override;
-    GridModel& Model() { return *m_model; }
-    GridHeader& Header() { return *m_header; }
+    GridModel& grid_model() { return *m_model; }
+    GridHeader& grid_header() { return *m_header; }
     // Column widths and row heights from the grid.
     void apply_sizes();
     // Makes the grid's focus cell the view's current cell.
@@ -109,7 +109,7 @@ private:
     // the dialog's next control. bReopen opens the editor in the cell reached.
     bool handle_tab(bool bBackward, bool bReopen);
     void handle_arrow(int key);
-    void OpenEditor(const QModelIndex& index, unsigned nChar);
+    void open_editor(const QModelIndex& index, unsigned nChar);
 
     CGridCtrl& m_grid;
     CInputGrid* m_inputGrid;

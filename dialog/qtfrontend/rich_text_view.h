@@ -1,4 +1,4 @@
-// Shows a rich-text document of dialog/textdoc (a sheet, a report) in a
+// Shows a rich-text document of dialog/rtf (a sheet, a report) in a
 // QTextEdit: the RTF is read with the project's own reader and laid out as a
 // QTextDocument (character and paragraph formats, tables with cells spanning
 // the columns their edges cover, Symbol-font letters and the diameter sign as

@@ -163,7 +163,7 @@ protected:
     GridView& Grid(LintraGuiWindow& window, int tab, int index = 0)
     {
         window.View().tabs().setCurrentIndex(tab);
-        return window.View().grid_panel(tab, index)->View();
+        return window.View().grid_panel(tab, index)->grid_view();
     }
 
     sys::TempFolder folder;
@@ -353,7 +353,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     // "Tragfähigkeitsnachweise" opens its dialog with its grids; OK keeps the settings.
     window.View().tabs().setCurrentIndex(CLintraDlg::kControlTab);
     auto* button =
-        qobject_cast<QPushButton*>(window.View().page_view(CLintraDlg::kControlTab).Widget(SteuDlg::kUltimate));
+        qobject_cast<QPushButton*>(window.View().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kUltimate));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     bool shown = false;
@@ -400,7 +400,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     ASSERT_NE(window.preview(), nullptr);
     ASSERT_NE(window.preview_view(), nullptr);
     EXPECT_EQ(window.preview()->dialog.selected_view(), CPreviewDlg::kViewReport);
-    auto* report = qobject_cast<RichTextView*>(window.preview_view()->Widget(CPreviewDlg::kReport));
+    auto* report = qobject_cast<RichTextView*>(window.preview_view()->control_widget(CPreviewDlg::kReport));
     ASSERT_NE(report, nullptr);
     EXPECT_NE(report->toPlainText().indexOf(QString::fromUtf8("Auflagerkräfte")), -1);
     int pictures = 0;

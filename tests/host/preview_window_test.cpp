@@ -112,7 +112,7 @@ TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAn
     EXPECT_GE(dock->width(), 606 + 40);
     EXPECT_GE(window.centralWidget()->width(), 520);
 
-    auto* report = qobject_cast<RichTextView*>(window.preview_view()->Widget(CPreviewDlg::kReport));
+    auto* report = qobject_cast<RichTextView*>(window.preview_view()->control_widget(CPreviewDlg::kReport));
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->verticalScrollBar()->value(), 0);
@@ -165,7 +165,7 @@ TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAn
     save_screenshot(*report, "preview_window_table.png");
 
     // The 3-D tab, clicked: the beam is drawn, not a white field.
-    auto* tabs = qobject_cast<QTabBar*>(window.preview_view()->Widget(CPreviewDlg::kTabs));
+    auto* tabs = qobject_cast<QTabBar*>(window.preview_view()->control_widget(CPreviewDlg::kTabs));
     ASSERT_NE(tabs, nullptr);
     int tab3D = -1;
     for (int i = 0; i < tabs->count(); ++i)
@@ -174,7 +174,7 @@ TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAn
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab3D).center());
     app().processEvents();
     EXPECT_EQ(window.preview()->dialog.selected_view(), CPreviewDlg::kView3D);
-    auto* sketch = qobject_cast<SketchView*>(window.preview_view()->Widget(CPreviewDlg::k3D));
+    auto* sketch = qobject_cast<SketchView*>(window.preview_view()->control_widget(CPreviewDlg::k3D));
     ASSERT_NE(sketch, nullptr);
     ASSERT_TRUE(sketch->isVisible());
     EXPECT_GE(sketch->width(), 400);

@@ -70,7 +70,7 @@ void show_active(QWidget& widget)
 template <class W>
 W* widget_of(DialogView& view, int id)
 {
-    return qobject_cast<W*>(view.Widget(id));
+    return qobject_cast<W*>(view.control_widget(id));
 }
 
 TEST_F(QtTest, DialogControlsAsQtWidgets)
@@ -144,7 +144,7 @@ TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
     WhenShown typeName(shown_modal, [](QWidget* shown) {
         auto* view = qobject_cast<DialogView*>(shown);
         if (!view) return;
-        auto* name = qobject_cast<QLineEdit*>(view->Widget(BeamDialog::kName));
+        auto* name = qobject_cast<QLineEdit*>(view->control_widget(BeamDialog::kName));
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, "Pos. 7");
@@ -179,7 +179,7 @@ TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
     grid.UpdateData(false);
     InputGridPanel& panel = view.add_grid(grid, "Werte");
     show_active(view);
-    GridView& gridView = panel.View();
+    GridView& gridView = panel.grid_view();
     QWidget* ok = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     auto* name = widget_of<QLineEdit>(view, BeamDialog::kName);
 
@@ -207,13 +207,13 @@ TEST_F(QtTest, TabLeavesTheGridForTheDialogsControls)
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_NE(QApplication::focusWidget(), &gridView);
     EXPECT_FALSE(gridView.isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kApply));
+    EXPECT_EQ(QApplication::focusWidget(), view.control_widget(BeamDialog::kApply));
     // A disabled control is passed over: back in the grid, Shift+Tab goes
     // to the drop-down before the button.
     dialog.get_dlg_item(BeamDialog::kApply)->enable_window(false);
     gridView.setFocus(Qt::TabFocusReason);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), view.Widget(BeamDialog::kNorm));
+    EXPECT_EQ(QApplication::focusWidget(), view.control_widget(BeamDialog::kNorm));
     EXPECT_NE(QApplication::focusWidget(), name);
 }
 

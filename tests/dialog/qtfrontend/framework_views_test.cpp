@@ -78,10 +78,10 @@ TEST_F(FrameworkViews, GradientDialogWithPicturesAndFlatButtons)
     EXPECT_LT(topLeft.blue(), topRight.blue());
     EXPECT_LT(topLeft.red(), 60);
     // The heading is bold, the pictures are shown as pictures.
-    auto* heading = qobject_cast<QLabel*>(view.Widget(SampleDialog::kHeading));
+    auto* heading = qobject_cast<QLabel*>(view.control_widget(SampleDialog::kHeading));
     ASSERT_NE(heading, nullptr);
     EXPECT_TRUE(heading->font().bold());
-    auto* sia = qobject_cast<QLabel*>(view.Widget(SampleDialog::kFirstPicture + 3));
+    auto* sia = qobject_cast<QLabel*>(view.control_widget(SampleDialog::kFirstPicture + 3));
     ASSERT_NE(sia, nullptr);
     const QImage siaPicture = sia->pixmap().toImage();
     ASSERT_EQ(siaPicture.width(), 64);

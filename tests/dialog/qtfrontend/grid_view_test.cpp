@@ -73,12 +73,12 @@ void type_into(GridView& view, int row, int col, const QString& text)
     press(Qt::Key_F2);
     QLineEdit* editor = open_editor();
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(view.Model().Grid().IsEditing(row, col));
+    ASSERT_TRUE(view.grid_model().grid_ctrl().IsEditing(row, col));
     editor->selectAll();
     type(text);
     EXPECT_EQ(editor->text(), text);
     press(Qt::Key_Return);
-    EXPECT_FALSE(view.Model().Grid().IsEditing());
+    EXPECT_FALSE(view.grid_model().grid_ctrl().IsEditing());
 }
 
 // A right click as the window system delivers it: the platform turns the
@@ -89,7 +89,7 @@ void right_click(GridView& view, int row, int col)
     QTest::mouseClick(view.window()->windowHandle(), Qt::RightButton, {}, at);
 }
 
-CCellID focus_of(GridView& view) { return view.Model().Grid().GetFocusCell(); }
+CCellID focus_of(GridView& view) { return view.grid_model().grid_ctrl().GetFocusCell(); }
 
 void show_active(QWidget& widget)
 {
@@ -119,7 +119,7 @@ struct AllKindsFixture : QtTest {
         view().setFocus();
         QTest::qWait(20);
     }
-    GridView& view() { return panel->View(); }
+    GridView& view() { return panel->grid_view(); }
     AllKindsGrid grid;
     CVariableTable table;
     std::unique_ptr<InputGridPanel> panel;
@@ -255,13 +255,13 @@ TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
 {
     // The fixed row is the view's header, not a row that scrolls away.
     EXPECT_TRUE(view().isRowHidden(0));
-    EXPECT_TRUE(view().Header().isVisible());
-    EXPECT_EQ(view().Header().height(), CGridCtrl::kDefaultRowHeight);
-    EXPECT_EQ(view().Header().sectionSize(2), grid.GetColumnWidth(2));
+    EXPECT_TRUE(view().grid_header().isVisible());
+    EXPECT_EQ(view().grid_header().height(), CGridCtrl::kDefaultRowHeight);
+    EXPECT_EQ(view().grid_header().sectionSize(2), grid.GetColumnWidth(2));
     // The strip: one caption over each group of columns, as high as the
     // fixed row and one pixel more.
-    ASSERT_NE(panel->Strip(), nullptr);
-    EXPECT_EQ(panel->Strip()->height(), CGridCtrl::kDefaultRowHeight + 1);
+    ASSERT_NE(panel->strip_view(), nullptr);
+    EXPECT_EQ(panel->strip_view()->height(), CGridCtrl::kDefaultRowHeight + 1);
     CGridCtrl& strip = grid.header_strip();
     ASSERT_EQ(strip.get_column_count(), 2);
     EXPECT_EQ(strip.GetItemText(0, 0), "Eingabe");
@@ -280,9 +280,9 @@ TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
         press(Qt::Key_Down);
         press(Qt::Key_Return);
     });
-    const QRect cell = view().Header().fixed_cell_rect(0, 4);
+    const QRect cell = view().grid_header().fixed_cell_rect(0, 4);
     QTest::mouseClick(view().window()->windowHandle(), Qt::RightButton, {},
-                      view().Header().viewport()->mapTo(view().window(), cell.center()));
+                      view().grid_header().viewport()->mapTo(view().window(), cell.center()));
     EXPECT_TRUE(menuSeen);
     EXPECT_EQ(grid.commands, std::vector<int>{9});
 }
@@ -376,10 +376,10 @@ TEST_F(QtTest, OptionGrid)
     InputGridPanel panel(grid);
     panel.resize(404, 5 * CGridCtrl::kDefaultRowHeight + 8);
     show_active(panel);
-    GridView& view = panel.View();
+    GridView& view = panel.grid_view();
     // No fixed rows: no header; the title spans both columns in the strip.
-    EXPECT_FALSE(view.Header().isVisible());
-    ASSERT_NE(panel.Strip(), nullptr);
+    EXPECT_FALSE(view.grid_header().isVisible());
+    ASSERT_NE(panel.strip_view(), nullptr);
     EXPECT_EQ(grid.header_strip().get_column_count(), 1);
     EXPECT_EQ(grid.header_strip().GetItemText(0, 0), "Optionen");
 

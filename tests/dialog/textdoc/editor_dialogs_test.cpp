@@ -170,7 +170,7 @@ TEST_F(Dialogs, SymbolPalette)
     page.m_editor.SetFontSize(200, false);
     page.translate_accelerator('S', false, false, true);
     DlgSymbol& palette = page.m_symbolDlg;
-    ASSERT_TRUE(palette.Created());
+    ASSERT_TRUE(palette.created());
     EXPECT_TRUE(palette.visible());
     EXPECT_EQ(palette.m_buttons.size(), 145u);
     EXPECT_EQ(palette.m_x, 300);

@@ -378,7 +378,7 @@ TEST(Progress, PercentOwnerAndCancel)
         EXPECT_EQ(p.get_dlg_item(ProgressDlg::kPercent)->get_window_text(), "100%");
         p.OnCancel();
         EXPECT_EQ(p.m_bCancelled, 1);
-        EXPECT_TRUE(p.Exists());
+        EXPECT_TRUE(p.exists());
     }
     EXPECT_TRUE(owner.is_window_enabled());  // enabled again when the window goes
     owner.enable_window(false);

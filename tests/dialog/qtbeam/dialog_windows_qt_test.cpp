@@ -1,0 +1,434 @@
+// The dialogs' windows as a user sees them: the caption of the dialog's
+// description, every field with its label (and unit), frames round groups,
+// spin boxes, one row of buttons that do what they say, and Qt's own texts
+// in German. Screenshots: window_<class>.png in the build folder.
+#include "beam_dialog_view.h"
+#include "dialog_template.h"
+#include "dialog_view.h"
+#include "document_import.h"
+#include "editor_dialogs.h"
+#include "grid_view.h"
+#include "lintra_data.h"
+#include "material_editor_view.h"
+#include "output_dialogs.h"
+#include "plau_dialogs.h"
+#include "qt_test_support.h"
+#include "region_dialogs.h"
+#include "rf_dialog.h"
+#include "script_dialog.h"
+#include "sheet_editor_view.h"
+#include "spring_dlg.h"
+#include "system.h"
+#include "table_editor.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+// Every visible field of the window has a label that names it (a label whose
+// buddy it is); the texts of the fields without one.
+std::vector<std::string> bare_fields(QWidget& window)
+{
+    std::vector<QWidget*> labelled;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy()) labelled.push_back(label->buddy());
+    std::vector<std::string> bare;
+    auto check = [&](QWidget* field) {
+        // Fields of the dialog itself, not the editors inside its grids.
+        const bool own = field->parentWidget() == field->window() || qobject_cast<QGroupBox*>(field->parentWidget());
+        if (field->isHidden() || !own) return;
+        if (std::find(labelled.begin(), labelled.end(), field) == labelled.end())
+            bare.push_back(field->metaObject()->className());
+    };
+    for (QLineEdit* line : window.findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(line->parentWidget()) && !qobject_cast<QComboBox*>(line->parentWidget()))
+            check(line);
+    for (QAbstractSpinBox* spin : window.findChildren<QAbstractSpinBox*>()) check(spin);
+    for (QComboBox* box : window.findChildren<QComboBox*>()) check(box);
+    return bare;
+}
+
+class DialogWindows : public QtTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        QtTest::SetUpTestSuite();
+        install_qt_translation("de");
+        install_beam_dialog_decorators();
+        install_textdoc_dialog_decorators();
+    }
+    // The window of a dialog as the responder shows it, decorated, shown and
+    // photographed.
+    static std::unique_ptr<DialogView> show(ui::CDialog& dialog)
+    {
+        dialog.OnInitDialog();
+        auto view = std::make_unique<DialogView>(dialog);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QTest::qWait(20);
+        save_screenshot(*view, ("window_" + std::string(dialog.class_name()) + ".png").c_str());
+        return view;
+    }
+    static QPushButton* button(DialogView& view, const QString& text)
+    {
+        for (QPushButton* b : view.findChildren<QPushButton*>())
+            if (b->text() == text && b->isVisible()) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(DialogWindows, EveryWindowHasTheCaptionOfItsDescriptionLabelledFieldsAndOneRowOfButtons)
+{
+    LintraData data;
+    dlgAllg general;
+    general.m_pData = &data;
+    DlgRFSettings rf;
+    rf.m_variableScale = 37.4;
+    DlgFeder feder;
+    GridDlg table;
+    DlgSearch search;
+    DlgReplace replace;
+    DlgSettings settings;
+    DlgVBS scripts;
+    ExpoDlg expo;
+    expo.SetData(&data);
+    std::vector<ui::CDialog*> dialogs = {&general, &rf, &feder, &table, &search, &replace, &settings, &scripts, &expo};
+    for (ui::CDialog* dialog : dialogs) {
+        SCOPED_TRACE(dialog->class_name());
+        const DialogTemplate* description = find_dialog_template(dialog->class_name());
+        ASSERT_NE(description, nullptr);
+        std::unique_ptr<DialogView> view = show(*dialog);
+        EXPECT_EQ(view->windowTitle().toStdString(), description->caption);
+        EXPECT_NE(view->windowTitle().toStdString(), dialog->class_name());
+        EXPECT_EQ(bare_fields(*view), std::vector<std::string>());
+        EXPECT_EQ(view->findChildren<QDialogButtonBox*>().size(), 1u);
+        // No button of the dialog stands beside the row at the bottom with
+        // the same text as one in it.
+        const auto* row = view->findChild<QDialogButtonBox*>();
+        for (QAbstractButton* inRow : row->buttons())
+            for (QPushButton* other : view->findChildren<QPushButton*>()) {
+                if (other->isVisible() && !row->buttons().contains(other)) {
+                    EXPECT_NE(other->text(), inRow->text());
+                }
+            }
+        view->reject();
+    }
+}
+
+TEST_F(DialogWindows, TheCheckAndRegionWindowsAreCaptionedByTheirDescriptions)
+{
+    LintraData data;
+    AusgDlg ausg;
+    PlotDlg plot;
+    TragDlg trag;
+    GebrDlg gebr;
+    BrandDlg brand;
+    for (OptionGridDialog* d : std::vector<OptionGridDialog*>{&ausg, &plot, &trag, &gebr, &brand}) d->SetData(&data);
+    BeweDlg regions;
+    regions.SetData(&data);
+    LochDlg openings;
+    openings.SetData(&data);
+    CPlauMsgDlg plain;
+    plain.SetMessages({"System\\Feld 1: keine Länge"});
+    CMacroEditDlg script;
+    CeTEXDlgImportDoc import;
+    const std::vector<std::pair<ui::CDialog*, const char*>> windows = {
+        {&ausg, "numerische Ausgaben"},
+        {&plot, "grafische Ausgaben"},
+        {&trag, "Steuerwerte für Tragfähigkeitsnachweise"},
+        {&gebr, "Steuerwerte für Gebrauchstauglichkeitsnachweise"},
+        {&brand, "Brandschutz"},
+        {&regions, "Bewehrungsangaben"},
+        {&openings, "Löcher im Steg"},
+        {&plain, "Plausibilitätskontrolle"},
+        {&script, "Skript bearbeiten"},
+        {&import, "Dokument importieren"}};
+    for (const auto& [dialog, caption] : windows) {
+        SCOPED_TRACE(dialog->class_name());
+        dialog->OnInitDialog();
+        DialogView view(*dialog);
+        apply_dialog_decorators(*dialog, view);
+        EXPECT_EQ(view.windowTitle().toStdString(), caption);
+        // One row of buttons, in German.
+        EXPECT_EQ(view.findChildren<QDialogButtonBox*>().size(), 1u);
+        for (QPushButton* b : view.findChildren<QPushButton*>()) EXPECT_NE(b->text(), "Cancel");
+    }
+}
+
+TEST_F(DialogWindows, TheGeneralSettingsShowASpinBoxForThePageNumberAndStoreIt)
+{
+    LintraData data;
+    data.m_nPage = 3;
+    dlgAllg general;
+    general.m_pData = &data;
+    std::unique_ptr<DialogView> view = show(general);
+    auto* spin = qobject_cast<QSpinBox*>(view->control_widget(dlgAllg::kFirstPage));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->value(), 3);
+    EXPECT_EQ(spin->maximum(), dlgAllg::kLastPage);
+    EXPECT_EQ(spin->minimum(), 0);
+    EXPECT_TRUE(view->control_widget(dlgAllg::kSpin)->isHidden());
+    EXPECT_EQ(button(*view, "Spin1"), nullptr);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(general.get_dlg_item(dlgAllg::kFirstPage)->get_window_text(), "5");
+    auto* label = qobject_cast<QLabel*>(view->findChild<QGridLayout*>()->itemAtPosition(1, 0)
+                                            ? view->findChild<QGridLayout*>()->itemAtPosition(1, 0)->widget()
+                                            : nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Erste Seitennummer:");
+    // German texts of Qt's own OK and Cancel; OK stores the page.
+    ASSERT_NE(button(*view, "Abbrechen"), nullptr);
+    ASSERT_NE(button(*view, "OK"), nullptr);
+    button(*view, "OK")->click();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(data.m_nPage, 5);
+}
+
+TEST_F(DialogWindows, TheReinforcementSettingsShowTheirFramesWithTheScaleInTheCaption)
+{
+    DlgRFSettings rf;
+    rf.m_variableScale = 37.4;
+    std::unique_ptr<DialogView> view = show(rf);
+    QStringList frames;
+    for (QGroupBox* box : view->findChildren<QGroupBox*>()) frames << box->title();
+    EXPECT_TRUE(frames.contains("Schubbewehrung"));
+    EXPECT_TRUE(frames.contains("Biegebewehrung"));
+    EXPECT_TRUE(frames.contains(QString::fromUtf8("Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:37)")));
+    // The field of the maximum stirrup spacing stands in its frame with its unit.
+    QWidget* spacing = view->control_widget(DlgRFSettings::kMaxStirrupDist);
+    ASSERT_NE(qobject_cast<QGroupBox*>(spacing->parentWidget()), nullptr);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(spacing->parentWidget())->title().toStdString(), "Schubbewehrung");
+    bool unit = false;
+    for (QLabel* label : spacing->parentWidget()->findChildren<QLabel*>()) unit = unit || label->text() == "cm";
+    EXPECT_TRUE(unit);
+}
+
+TEST_F(DialogWindows, TheDialogsOwnButtonsEndItAsTheirLabelsSay)
+{
+    // "Suchen" is the search dialog's own OK: it takes the text and closes.
+    DlgSearch search;
+    {
+        std::unique_ptr<DialogView> view = show(search);
+        auto* text = qobject_cast<QLineEdit*>(view->control_widget(DlgSearch::kText));
+        ASSERT_NE(text, nullptr);
+        text->setFocus();
+        QTest::keyClicks(text, "Auflager");
+        ASSERT_NE(button(*view, "Suchen"), nullptr);
+        button(*view, "Suchen")->click();
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(view->result(), ui::IDOK);
+        EXPECT_EQ(search.m_text, "Auflager");
+    }
+    // "Einfügen" and "Abbrechen" of the table dialog.
+    GridDlg table;
+    {
+        std::unique_ptr<DialogView> view = show(table);
+        ASSERT_NE(button(*view, "Abbrechen"), nullptr);
+        button(*view, "Abbrechen")->click();
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(view->result(), ui::IDCANCEL);
+        EXPECT_TRUE(table.Ended());
+    }
+}
+
+TEST_F(DialogWindows, ThePlausibilityDialogShowsCountsBesideTheirWordsAndItsButtonsWork)
+{
+    CPlauMessages messages;
+    PlauMessage error;
+    error.level = 0x2000;
+    error.text = "System\\Feld 2: die Länge muss größer als 0 sein";
+    error.page = 2;
+    messages.Add(error);
+    PlauMessage warning;
+    warning.kind = 1;
+    warning.level = 0x3000;
+    warning.text = "Belastung\\Last 3: keine Einwirkung";
+    messages.Add(warning);
+    PlauCtrlV2 plau;
+    plau.SetMessages(&messages);
+    std::unique_ptr<DialogView> view = show(plau);
+    // Each count on the line of its word.
+    auto* layout = view->findChild<QGridLayout*>();
+    auto row_of = [&](QWidget* w) {
+        int row = -1, column = 0, rows = 0, columns = 0;
+        const int index = layout->indexOf(w);
+        if (index >= 0) layout->getItemPosition(index, &row, &column, &rows, &columns);
+        return row;
+    };
+    EXPECT_GE(row_of(view->control_widget(PlauCtrlV2::kErrors)), 0);
+    EXPECT_EQ(row_of(view->control_widget(PlauCtrlV2::kErrors)),
+              row_of(view->control_widget(PlauCtrlV2::kErrorsLabel)));
+    EXPECT_EQ(row_of(view->control_widget(PlauCtrlV2::kWarnings)),
+              row_of(view->control_widget(PlauCtrlV2::kWarningsLabel)));
+    // One "Abbrechen", in the row at the bottom, and no English "Cancel".
+    int cancels = 0;
+    for (QPushButton* b : view->findChildren<QPushButton*>()) {
+        cancels += b->isVisible() && b->text() == "Abbrechen";
+        EXPECT_NE(b->text(), "Cancel");
+    }
+    EXPECT_EQ(cancels, 1);
+    // The jump button ends the dialog with the jump's answer.
+    plau.get_dlg_item(PlauCtrlV2::kTree)->select_item(plau.get_dlg_item(PlauCtrlV2::kTree)->tree_items()[1].id);
+    plau.on_selection_changed();
+    QPushButton* jump = button(*view, "Zum Eingabefeld springen");
+    ASSERT_NE(jump, nullptr);
+    EXPECT_TRUE(jump->isEnabled());
+    jump->click();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(view->result(), PlauCtrlV2::kResultJump);
+    EXPECT_EQ(plau.GetSelectedMessage().page, 2);
+}
+
+TEST_F(DialogWindows, AFieldLongerThanItsTextShowsTheBeginning)
+{
+    // The results page's summary line is longer than its field: its start
+    // is what a user must read.
+    DlgSearch search;
+    std::unique_ptr<DialogView> view = show(search);
+    auto* text = qobject_cast<QLineEdit*>(view->control_widget(DlgSearch::kText));
+    ASSERT_NE(text, nullptr);
+    text->clearFocus();
+    search.get_dlg_item(DlgSearch::kText)->set_window_text(std::string(400, 'x') + " Ende");
+    EXPECT_EQ(text->cursorPosition(), 0);
+    view->reject();
+}
+
+TEST_F(DialogWindows, TheSpringWindowOffersNoButtonWithoutACommand)
+{
+    // Hinged support: Cx, Cy, Cz rigid, the rotations free; only a row whose
+    // kind takes the columns' stiffness has a button "Berechnen".
+    SpringValDlg springs;
+    const double values[7] = {-1, -1, -1, 0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) springs.m_grid.support.springValues[static_cast<std::size_t>(i)] = values[i];
+    springs.m_grid.componentMask = 0x7F;
+    springs.endSupport = true;
+    springs.OnInitDialog();
+    DialogView view(springs);
+    apply_dialog_decorators(springs, view);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(20);
+    save_screenshot(view, "window_SpringValDlg.png");
+    EXPECT_EQ(view.windowTitle().toStdString(), "Federwerte");
+    // The row of a rigid direction: its button cell is painted as an empty
+    // cell, the same grey or white all over (no button face, no dashes).
+    auto* grid = view.findChild<GridView*>();
+    ASSERT_NE(grid, nullptr);
+    const QRect cell = grid->visualRect(grid->model()->index(1, SpringValGrid::kColButton));
+    const QImage picture = grid->viewport()->grab(cell.adjusted(3, 3, -3, -3)).toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1u);
+    view.reject();
+}
+
+// The value of a short name in the editor's table ("" when it is not listed).
+std::string value_of(MaterialEditorView& view, const char* shortName)
+{
+    for (int row = 0; row < view.table().rowCount(); ++row)
+        if (view.table().item(row, 0)->text() == shortName) return view.table().item(row, 1)->text().toStdString();
+    return {};
+}
+
+TEST_F(DialogWindows, TheMaterialEditorIsAWindowThatListsAMaterialAndStoresAChange)
+{
+    sys::TempFolder folder;
+    setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+    sys::reload_settings();
+    {
+        MaterialEditorView view("Beton", "Normalbeton", "DIN 1045-1", "C20/25");
+        ASSERT_TRUE(view.load()) << view.status().toStdString();
+        // C20/25: fck = 20 N/mm², fck,cube = 25 N/mm² (the grade's name).
+        EXPECT_EQ(value_of(view, "fck"), "20");
+        EXPECT_EQ(value_of(view, "fck_cube"), "25");
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        save_screenshot(view, "window_MaterialEditor.png");
+        // Nothing changed: nothing stored, and the window says so.
+        EXPECT_FALSE(view.store());
+        EXPECT_TRUE(view.status().contains(QString::fromUtf8("nichts gespeichert")));
+        for (int row = 0; row < view.table().rowCount(); ++row)
+            if (view.table().item(row, 0)->text() == "fcm") view.table().item(row, 1)->setText("29");
+        ASSERT_TRUE(view.store()) << view.status().toStdString();
+        EXPECT_TRUE(view.status().contains(QString::fromUtf8("1 Kennwert(e) in der Benutzerdatenbank gespeichert")));
+    }
+    {
+        // Opened again, the material comes from the user database with the change.
+        MaterialEditorView again("Beton", "Normalbeton", "DIN 1045-1", "C20/25");
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(value_of(again, "fcm"), "29");
+        EXPECT_EQ(value_of(again, "fck"), "20");
+        // A material neither database holds is said so, and nothing is listed.
+        MaterialEditorView unknown("Beton", "Normalbeton", "DIN 1045-1", "C99/999");
+        EXPECT_FALSE(unknown.load());
+        EXPECT_TRUE(unknown.status().contains(QString::fromUtf8("in keiner Materialdatenbank")));
+        EXPECT_EQ(unknown.table().rowCount(), 0);
+    }
+    unsetenv("LINTRA_SETTINGS");
+    sys::reload_settings();
+}
+
+TEST_F(DialogWindows, QtsOwnTextsFollowTheLanguageSetting)
+{
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(install_qt_translation("deutsch"), "de");
+    QDialogButtonBox german(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(german.button(QDialogButtonBox::Cancel)->text().toStdString(), "Abbrechen");
+    EXPECT_EQ(german.button(QDialogButtonBox::No)->text().remove('&').toStdString(), "Nein");
+    EXPECT_EQ(install_qt_translation("en"), "en");
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel");
+    // A language Qt has no translation for leaves its texts English.
+    EXPECT_EQ(install_qt_translation("xx"), "");
+    EXPECT_EQ(install_qt_translation("de"), "de");
+}
+
+TEST(DialogTemplates, LinesThatCannotBeReadAreReportedAndLeftOut)
+{
+    std::vector<std::string> errors;
+    const std::vector<DialogTemplate> read = parse_dialog_templates(
+        "label 1 \"x\"\n"
+        "dialog A 10\n"
+        "caption \"Titel A\"\n"
+        "label 5 \"Breite\" \"cm\"\n"
+        "spin 5 6 9 1\n"
+        "group @7 5 8\n"
+        "caption \"offen\n",
+        &errors);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].caption, "Titel A");
+    EXPECT_EQ(read[0].control(5)->unit, "cm");
+    EXPECT_EQ(read[0].control(5)->arrows, 0);  // minimum above maximum: refused
+    ASSERT_NE(read[0].group_of(8), nullptr);
+    EXPECT_EQ(read[0].group_of(8)->captionControl, 7);
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: no dialog before this line", "line 5: not understood",
+                                                "line 7: quote not closed"}));
+    // The built-in descriptions read without a fault and name every class once.
+    std::vector<std::string> classes;
+    for (const DialogTemplate& dialog : dialog_templates()) {
+        EXPECT_FALSE(dialog.caption.empty()) << dialog.className;
+        EXPECT_EQ(std::count(classes.begin(), classes.end(), dialog.className), 0) << dialog.className;
+        classes.push_back(dialog.className);
+    }
+    EXPECT_GT(classes.size(), 50u);
+}
+
+}  // namespace
