@@ -642,13 +642,17 @@ bool write_file_atomically(const std::string& path, const ContentsWriter& write_
     // other file is on the disk before it replaces the old one.
     const bool durable = !sys::is_in_private_temp_folder(target);
     if (durable && ::fsync(fd) != 0) return give_up(errno);
+    // A move put off until the run's files are committed is made durable by
+    // that commit, after the rename: a folder synced now would hold only the
+    // created name.
+    const bool put_off = durable && sys::moves_put_off();
     if (::close(fd) != 0) {
         int e = errno;
         sys::remove_created_file(temp);
         return cannot_write(e);
     }
     if (!sys::move_created_file(temp, target, &error)) return cannot_write(error);
-    if (!durable) return true;
+    if (!durable || put_off) return true;
     // Make the rename itself durable.
     std::filesystem::path folder = std::filesystem::path(target).parent_path();
     if (folder.empty()) folder = ".";

@@ -229,20 +229,41 @@ void defer_moves_beside(bool defer)
     created.deferring = defer;
 }
 
-bool commit_deferred_moves(int* error)
+bool moves_put_off()
 {
     CreatedFiles& created = Created();
     std::lock_guard<std::mutex> lock(created.mutex);
-    created.deferring = false;
+    return created.deferring;
+}
+
+bool commit_deferred_moves(int* error)
+{
+    CreatedFiles& created = Created();
     int first = 0;
-    for (const auto& [path, target] : created.deferred) {
-        if (::rename(path.c_str(), target.c_str()) != 0) {
-            if (first == 0) first = errno;
-            ::unlink(path.c_str());
+    std::set<std::string> folders;
+    {
+        std::lock_guard<std::mutex> lock(created.mutex);
+        created.deferring = false;
+        for (const auto& [path, target] : created.deferred) {
+            if (::rename(path.c_str(), target.c_str()) != 0) {
+                if (first == 0) first = errno;
+                ::unlink(path.c_str());
+            } else {
+                folders.insert(folder_of(target));
+            }
+            std::erase(created.paths, path);
         }
-        std::erase(created.paths, path);
+        created.deferred.clear();
     }
-    created.deferred.clear();
+    // The renames themselves reach the disk: each folder once, after all of
+    // its moves (the files' contents were synced before they were put off).
+    for (const std::string& folder : folders) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
     if (error) *error = first;
     return first == 0;
 }

@@ -247,6 +247,10 @@ bool move_created_file(const std::string& path, const std::string& target, int* 
 // discard_deferred_moves() removes the files put off instead (a run whose
 // document could not be saved keeps its old report).
 void defer_moves_beside(bool defer);
+// True while moves beside a document are put off. commit_deferred_moves syncs
+// the folders of the files it moved once all of them are moved, so a save
+// that is put off leaves the folder's sync to it.
+bool moves_put_off();
 bool commit_deferred_moves(int* error = nullptr);
 void discard_deferred_moves();
 // True for the name of a file a run created beside a target on this host
