@@ -1,6 +1,7 @@
 #include "zone_dialog.h"
 
 #include "dlg_services.h"
+#include "system.h"
 
 namespace {
 
@@ -18,13 +19,12 @@ CommonZonenDlg::CommonZonenDlg(const std::string& fileName) : ui::CDialog(IDD), 
     add_control(kTownCombo, ui::ControlKind::ComboBox).onEvent = [this] { on_town_changed(); };
     add_control(kZoneLabel, ui::ControlKind::Static).set_window_text(translate("Schneezone"));
     add_control(kZoneEdit, ui::ControlKind::Edit);
-    // The shipped file is a sample: the dialog says so (an office's own file has no such note).
-    add_control(kSampleNote, ui::ControlKind::Static)
-        .set_window_text(
-            translate("Hinweis: Die Zonendatei ist ein Beispiel mit wenigen Orten und keine Zonenkarte der "
-                      "Norm. Ersetzen Sie sie durch die Zonenzuordnung Ihres Büros: ") +
-            m_fileName);
-    get_dlg_item(kSampleNote)->ShowWindow(is_sample_zone_file(m_fileName));
+    // A note on the file when it is a sample (the shipped files are) or leaves
+    // federal states out, and one on the selection when the file names no zone for
+    // it (see show_file_note and show_zone); both stay hidden for an office's own
+    // file that covers the selection.
+    add_control(kSampleNote, ui::ControlKind::Static).ShowWindow(false);
+    add_control(kZoneNote, ui::ControlKind::Static).ShowWindow(false);
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(translate("Übernehmen"));
     add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(translate("Abbruch"));
 }
@@ -59,7 +59,8 @@ bool CommonZonenDlg::ReadZoneFile()
     std::string reason;
     if (read_zone_records(m_fileName, m_records, &reason)) return true;
     ui::MessageBox(translate("Die Datendatei \"") + m_fileName +
-                   translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."));
+                       translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."),
+                   {}, sys::MB_ICONHAND);
     return false;
 }
 
@@ -81,11 +82,41 @@ bool CommonZonenDlg::OnInitDialog()
     const int labels[4] = {kStateLabel, kDistrictLabel, kTownLabel, kZoneLabel};
     for (int i = 0; i < 4; ++i)
         if (!m_labels[i].empty()) get_dlg_item(labels[i])->set_window_text(m_labels[i]);
+    show_file_note();
     fill_districts();
     fill_towns();
     show_zone();
     Enable();
     return true;
+}
+
+// The note on the file: a sample says so (a few places, zones not for a design)
+// and is to be replaced; any file, sample or not, names the federal states it has
+// no entries for, so that a partial file is never read as complete.
+void CommonZonenDlg::show_file_note()
+{
+    ui::CControl* note = get_dlg_item(kSampleNote);
+    const bool sample = is_sample_zone_file(m_fileName);
+    std::string text;
+    if (sample)
+        text = translate(
+            "Hinweis: Die Zonendatei ist ein Beispiel mit wenigen Orten und keine Zuordnungstabelle; ihre Zonen "
+            "dürfen einer Bemessung nicht zugrunde gelegt werden. Maßgebend ist die Zuordnung nach "
+            "Verwaltungsgrenzen in den Technischen Baubestimmungen des Landes.");
+    const std::vector<std::string> missing = zone_states_without_records(m_records);
+    if (!missing.empty()) {
+        std::string states;
+        for (const std::string& state : missing) states += (states.empty() ? "" : ", ") + state;
+        text += (sample ? translate(" Keine Einträge enthält sie für ")
+                        : translate("Hinweis: Die Zonendatei enthält keine Einträge für ")) +
+                states + translate(". Für Orte dort nennt sie keine Zone.");
+    }
+    if (!text.empty())
+        text += (sample ? translate(" Ersetzen Sie sie durch die Zonenzuordnung Ihres Büros im selben Format: ")
+                        : translate(" Ein Büro ergänzt die Datei oder ersetzt sie durch eine eigene: ")) +
+                m_fileName;
+    note->set_window_text(text);
+    note->ShowWindow(!text.empty());
 }
 
 // A state counts as chosen past the placeholder; every district and town of the
@@ -124,10 +155,25 @@ void CommonZonenDlg::fill_towns()
     towns.FillComboBox(box, towns.Count() ? towns.IndexOfText(m_town, 0) : -1);
 }
 
+// The zone of the selection. Where the file names none (a federal state without
+// entries, an entry with an empty zone), the note says so: an empty zone field
+// is never to be read as some zone.
 void CommonZonenDlg::show_zone()
 {
-    get_dlg_item(kZoneEdit)->set_window_text(
-        find_zone_of(m_records, Selected(kStateCombo), Selected(kDistrictCombo), Selected(kTownCombo)));
+    const std::string zone =
+        find_zone_of(m_records, Selected(kStateCombo), Selected(kDistrictCombo), Selected(kTownCombo));
+    get_dlg_item(kZoneEdit)->set_window_text(zone);
+    std::string note;
+    if (get_dlg_item(kStateCombo)->get_cur_sel() > 0) {
+        if (get_dlg_item(kDistrictCombo)->GetCount() == 0)
+            note = translate(
+                "Für dieses Bundesland enthält die Zonendatei keine Einträge. Bitte ermitteln Sie die "
+                "Zone selbst.");
+        else if (get_dlg_item(kTownCombo)->get_cur_sel() >= 0 && zone.empty())
+            note = translate("Für diesen Ort nennt die Zonendatei keine Zone. Bitte ermitteln Sie die Zone selbst.");
+    }
+    get_dlg_item(kZoneNote)->set_window_text(note);
+    get_dlg_item(kZoneNote)->ShowWindow(!note.empty());
 }
 
 void CommonZonenDlg::on_state_changed()
@@ -160,5 +206,12 @@ void CommonZonenDlg::OnOK()
     m_district = Selected(kDistrictCombo);
     m_town = Selected(kTownCombo);
     m_zone = find_zone_of(m_records, m_state, m_district, m_town);
+    // The place is taken; a zone the file does not name is not: the caller keeps
+    // its zone, and the user learns why.
+    if (m_zone.empty())
+        ui::MessageBox(translate("Für \"") + m_town + "\" (" + m_district + ", " + m_state +
+                           translate(") nennt die Zonendatei keine Zone. Die Zone wird nicht übernommen; bitte "
+                                     "ermitteln Sie sie selbst."),
+                       {}, sys::MB_ICONEXCLAMATION);
     end_dialog(ui::IDOK);
 }

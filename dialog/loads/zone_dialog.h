@@ -21,6 +21,7 @@ public:
         kTownLabel = 1013,
         kZoneLabel = 1014,
         kSampleNote = 1015,
+        kZoneNote = 1016,
     };
 
     CommonZonenDlg(const std::string& fileName);
@@ -49,6 +50,7 @@ private:
     void fill_towns();
     void show_zone();
     void Enable();
+    void show_file_note();
 
     std::string m_fileName;
     std::string m_labels[4];

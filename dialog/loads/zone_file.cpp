@@ -76,7 +76,7 @@ std::vector<ZoneRecord> parse_zone_text(const std::string& text)
         }
         if (field == kFieldsPerRecord - 1 && !stored && word.back() == '"' && fields[field].size() > 1) {
             for (std::string& f : fields) remove_quotes(f);
-            records.push_back({fields[0], fields[1], fields[3], fields[4]});
+            records.push_back({fields[0], fields[1], fields[3], fields[4], fields[2]});
             stored = true;
         }
     }
@@ -106,6 +106,23 @@ CKlimaTableNode zone_state_list()
                    "Hamburg", "Hessen", "Mecklenburg-Vorpommern", "Niedersachsen", "Nordrhein-Westfalen",
                    "Rheinland-Pfalz", "Saarland", "Sachsen", "Sachsen-Anhalt", "Schleswig-Holstein", "Thüringen"});
     return list;
+}
+
+std::vector<std::string> zone_states_without_records(const std::vector<ZoneRecord>& records)
+{
+    const CKlimaTableNode states = zone_state_list();
+    std::vector<std::string> missing;
+    for (int i = 1; i < states.Count(); ++i) {
+        const std::string& state = states.texts[static_cast<std::size_t>(i)];
+        bool found = false;
+        for (const ZoneRecord& r : records)
+            if (same(r.state, state)) {
+                found = true;
+                break;
+            }
+        if (!found) missing.push_back(state);
+    }
+    return missing;
 }
 
 CKlimaTableNode zone_district_list(const std::vector<ZoneRecord>& records, const std::string& state)

@@ -10,6 +10,9 @@
 
 struct ZoneRecord {
     std::string state, district, town, zone;
+    // The third field of the record, the source of the row ("Beispiel" in the
+    // shipped sample files); the lookup shows and uses no part of it.
+    std::string source;
 };
 
 // Reads a zone file into `records` (UTF-8; a file that is not valid UTF-8 is
@@ -24,6 +27,9 @@ std::vector<ZoneRecord> parse_zone_text(const std::string& text);
 
 // The fixed list of the federal states, with the placeholder in front.
 CKlimaTableNode zone_state_list();
+// The federal states of the fixed list for which the records hold no entry, in
+// the order of that list: a file that covers the whole country returns none.
+std::vector<std::string> zone_states_without_records(const std::vector<ZoneRecord>& records);
 // Districts of a state and towns of a district, in file order, each text once;
 // state, district and town compare without regard to case.
 CKlimaTableNode zone_district_list(const std::vector<ZoneRecord>& records, const std::string& state);

@@ -290,16 +290,18 @@ std::unique_ptr<DialogView> make_zone_view(CommonZonenDlg& dialog, QWidget* pare
             generic->removeWidget(f);
             form->addRow(l, f);
         }
-        if (QWidget* note = view->control_widget(CommonZonenDlg::kSampleNote)) {
-            generic->removeWidget(note);
-            form->addRow(note);
-        }
+        for (int id : {CommonZonenDlg::kZoneNote, CommonZonenDlg::kSampleNote})
+            if (QWidget* note = view->control_widget(id)) {
+                generic->removeWidget(note);
+                form->addRow(note);
+            }
         outer->insertLayout(0, form);
     }
-    if (auto* note = qobject_cast<QLabel*>(view->control_widget(CommonZonenDlg::kSampleNote))) {
-        note->setWordWrap(true);
-        note->setStyleSheet("color: #a00000");
-    }
+    for (int id : {CommonZonenDlg::kZoneNote, CommonZonenDlg::kSampleNote})
+        if (auto* note = qobject_cast<QLabel*>(view->control_widget(id))) {
+            note->setWordWrap(true);
+            note->setStyleSheet("color: #a00000");
+        }
     view->resize(560, 300);
     return view;
 }

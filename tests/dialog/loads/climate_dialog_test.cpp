@@ -53,21 +53,105 @@ TEST_F(ZoneLookup, TheFirstDistrictCanBeChosen)
     EXPECT_EQ(dlg.Result(), ui::IDOK);
 }
 
-// The shipped zone files are samples and the dialog says so; an office's own
-// file (without the sample mark) shows no note.
-TEST_F(ZoneLookup, TheShippedSampleFilesAreNamedSo)
+// The note on the file: the shipped files are samples and say so, with the states
+// they have no entries for and the file to replace; an office's file that leaves
+// states out names them with the file to complete; one that covers every state
+// shows no note.
+TEST_F(ZoneLookup, TheNoteNamesWhatTheFileLeavesOut)
 {
     for (const std::string& shipped : {snow_zone_file(), wind_zone_file()}) {
-        ASSERT_TRUE(is_sample_zone_file(shipped)) << shipped;
         CommonZonenDlg dlg(shipped);
         ASSERT_TRUE(dlg.OnInitDialog());
         const ui::CControl& note = *dlg.get_dlg_item(CommonZonenDlg::kSampleNote);
-        EXPECT_TRUE(note.is_window_visible());
-        EXPECT_NE(note.get_window_text().find("ist ein Beispiel"), std::string::npos);
+        EXPECT_TRUE(note.is_window_visible()) << shipped;
+        EXPECT_NE(note.get_window_text().find("ist ein Beispiel"), std::string::npos) << note.get_window_text();
         EXPECT_NE(note.get_window_text().find(shipped), std::string::npos) << "names the file to replace";
+        std::vector<ZoneRecord> records;
+        ASSERT_TRUE(read_zone_records(shipped, records));
+        for (const std::string& state : zone_states_without_records(records))
+            EXPECT_NE(note.get_window_text().find(state), std::string::npos) << state;
     }
-    CommonZonenDlg own(file);
-    EXPECT_FALSE(own.get_dlg_item(CommonZonenDlg::kSampleNote)->is_window_visible());
+
+    const std::string sample = folder.path() + "/beispiel.dat";
+    std::ofstream(sample) << "; SAMPLE FILE\n\"Bayern\" \"K\" \"Beispiel\" \"O\" \"1\"\n";
+    CommonZonenDlg marked(sample);
+    ASSERT_TRUE(marked.OnInitDialog());
+    const std::string sampleNote = marked.get_dlg_item(CommonZonenDlg::kSampleNote)->get_window_text();
+    EXPECT_NE(sampleNote.find("ist ein Beispiel"), std::string::npos) << sampleNote;
+    EXPECT_NE(sampleNote.find("Keine Einträge enthält sie für Baden-Württemberg, Brandenburg,"), std::string::npos)
+        << sampleNote;
+    EXPECT_NE(sampleNote.find("Ersetzen Sie sie"), std::string::npos) << sampleNote;
+
+    CommonZonenDlg partial(file);  // Bayern and Hessen only
+    ASSERT_TRUE(partial.OnInitDialog());
+    const ui::CControl& note = *partial.get_dlg_item(CommonZonenDlg::kSampleNote);
+    EXPECT_TRUE(note.is_window_visible());
+    EXPECT_NE(note.get_window_text().find("keine Einträge für Baden-Württemberg, Brandenburg,"), std::string::npos)
+        << note.get_window_text();
+    EXPECT_EQ(note.get_window_text().find("Bayern"), std::string::npos);
+    EXPECT_EQ(note.get_window_text().find("Beispiel"), std::string::npos);
+    EXPECT_NE(note.get_window_text().find(file), std::string::npos) << "names the file to complete";
+
+    const std::string whole = folder.path() + "/alle.dat";
+    {
+        std::ofstream out(whole);
+        const CKlimaTableNode states = zone_state_list();
+        for (int i = 1; i < states.Count(); ++i)
+            out << '"' << states.texts[static_cast<std::size_t>(i)] << "\" \"K\" \"-\" \"O\" \"2\"\n";
+    }
+    CommonZonenDlg complete(whole);
+    ASSERT_TRUE(complete.OnInitDialog());
+    EXPECT_FALSE(complete.get_dlg_item(CommonZonenDlg::kSampleNote)->is_window_visible());
+}
+
+// A place the file does not know, or knows without a zone, never reads as a zone:
+// the zone field stays empty, a note says the file names no zone, and accepting it
+// takes the place but says that the zone is not taken. A place in zone 1 shows
+// "1" and no note.
+TEST_F(ZoneLookup, APlaceWithoutZoneIsToldApartFromZoneOne)
+{
+    std::ofstream(file, std::ios::app) << "\"Hessen\" \"Kreis H\" \"Q, offen\" \"Ort offen\" \"\"\n";
+    CommonZonenDlg dlg(file);
+    dlg.SetSelection("Hessen", "Kreis H", "Ort H");
+    ASSERT_TRUE(dlg.OnInitDialog());
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "1");
+    EXPECT_FALSE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->is_window_visible());
+
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);  // "Ort offen"
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "");
+    EXPECT_TRUE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->is_window_visible());
+    EXPECT_NE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->get_window_text().find("keine Zone"), std::string::npos);
+
+    // a federal state without entries: no district to choose, nothing to accept
+    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->set_cur_sel(16);  // Thüringen
+    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->Fire();
+    EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kDistrictCombo)->GetCount(), 0);
+    EXPECT_FALSE(dlg.get_dlg_item(ui::IDOK)->is_window_enabled());
+    EXPECT_NE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->get_window_text().find("keine Einträge"), std::string::npos);
+
+    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->set_cur_sel(7);  // Hessen
+    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->Fire();
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+    ASSERT_TRUE(responder.boxes.empty());
+    dlg.OnOK();
+    std::string state, district, town, zone;
+    dlg.GetSelection(state, district, town, zone);
+    EXPECT_EQ(town, "Ort offen");
+    EXPECT_EQ(zone, "");
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].find("\"Ort offen\" (Kreis H, Hessen) nennt die Zonendatei keine Zone"),
+              std::string::npos)
+        << responder.boxes[0];
+
+    CommonZonenDlg one(file);
+    one.SetSelection("Hessen", "Kreis H", "Ort H");
+    ASSERT_TRUE(one.OnInitDialog());
+    one.OnOK();
+    one.GetSelection(state, district, town, zone);
+    EXPECT_EQ(zone, "1");
+    EXPECT_EQ(responder.boxes.size(), 1u) << "zone 1 is taken without a word";
 }
 
 TEST_F(ZoneLookup, PresetsCompareExactlyAndAMissingFileCancels)
@@ -239,6 +323,20 @@ TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
     EXPECT_EQ(dlg.m_work.schneeZone, 3);  // "2A" is zone 2a, without regard to case
     // zone 2a at 100 m: 1.25 (0.25 + 1.91 (240/760)^2) = 0.551 < 1.06
     EXPECT_NEAR(dlg.m_work.sk.GetValue(), 1.06, 1e-9);
+    // a place for which the file names no zone keeps the zone chosen before
+    std::ofstream(dlg.m_snowZoneFile, std::ios::app) << "\"Bayern\" \"Kreis A\" \"Q, offen\" \"Ort 2\" \"\"\n";
+    responder.modalScript = [](ui::CDialog& d) {
+        auto& zones = static_cast<CommonZonenDlg&>(d);
+        zones.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);
+        zones.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+        zones.OnOK();
+        return zones.Result();
+    };
+    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    EXPECT_EQ(dlg.m_work.txtgemeinde, "Ort 2");
+    EXPECT_EQ(dlg.m_work.schneeZone, 3);
+    ASSERT_FALSE(responder.boxes.empty());
+    EXPECT_NE(responder.boxes.back().find("keine Zone"), std::string::npos);
     // Eurocode without the German annex: the lookup does nothing
     choose(CSchneeWindGrid::kAnnex, 0);
     responder.modals.clear();

@@ -75,20 +75,51 @@ TEST(ZoneFile, ListsAndLookup)
     EXPECT_EQ(states.IndexOfText("bayern", -1), -1);  // exact comparison
 }
 
-TEST(ZoneFile, ShippedSampleFilesAreReadable)
+// The third field is kept as the row's source; the states a file has no entry for
+// are listed in the order of the fixed list, a state's name compared without
+// regard to case (an empty zone still counts as an entry of its state).
+TEST(ZoneFile, TheThirdFieldIsKeptAndMissingStatesAreListed)
+{
+    const auto records = parse_zone_text(
+        "\"HESSEN\" \"Kreis\" \"Quelle Q1\" \"Ort\" \"1\"\n"
+        "\"Thüringen\" \"Kreis T\" \"Quelle Q2, offen\" \"Ort T\" \"\"\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].source, "Quelle Q1");
+    EXPECT_EQ(records[1].source, "Quelle Q2, offen");
+    EXPECT_EQ(records[1].zone, "");
+    const std::vector<std::string> missing = zone_states_without_records(records);
+    ASSERT_EQ(missing.size(), 14u);
+    EXPECT_EQ(missing.front(), "Baden-Württemberg");
+    EXPECT_EQ(missing.back(), "Schleswig-Holstein");
+    for (const std::string& state : missing) EXPECT_TRUE(state != "Hessen" && state != "Thüringen") << state;
+    EXPECT_EQ(zone_states_without_records({}).size(), 16u);
+}
+
+// The shipped files are samples: marked so in their first line, every row a
+// federal state of the list with the source "Beispiel", and their header read as
+// a comment (every line that begins with a double quote is one record, no more).
+TEST(ZoneFile, ShippedFilesAreSamplesThatLoad)
 {
     for (const std::string& file : {snow_zone_file(), wind_zone_file()}) {
+        EXPECT_TRUE(is_sample_zone_file(file)) << file;
         std::vector<ZoneRecord> records;
         std::string error;
         ASSERT_TRUE(read_zone_records(file, records, &error)) << file << ": " << error;
-        EXPECT_GE(records.size(), 5u) << file;
+        std::ifstream in(file);
+        std::size_t rows = 0;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] == '"') ++rows;
+        EXPECT_GT(rows, 0u) << file;
+        EXPECT_EQ(records.size(), rows) << file;
         for (const ZoneRecord& r : records) {
             EXPECT_GT(zone_state_list().IndexOfText(r.state, -1), 0) << r.state;
-            EXPECT_FALSE(r.zone.empty());
+            EXPECT_EQ(r.source, "Beispiel") << r.town;
         }
     }
     std::vector<ZoneRecord> none;
-    EXPECT_FALSE(read_zone_records("/nonexistent/zones.dat", none));
+    std::string error;
+    EXPECT_FALSE(read_zone_records("/nonexistent/zones.dat", none, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(KlimaTableNode, PositionsCodesAndTexts)

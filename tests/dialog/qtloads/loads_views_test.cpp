@@ -15,6 +15,8 @@
 #include "zone_dialog.h"
 #include "zone_file.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -259,18 +262,66 @@ TEST_F(ClimateViews, TerrainCategoriesWindow)
     EXPECT_FALSE(view->isVisible());
 }
 
-// The zone lookup on the shipped sample file says that it is a sample.
-TEST_F(ClimateViews, ZoneLookupOnTheSampleFile)
+// The zone lookup on the shipped snow file: a sample, and the window says so and
+// names the states it has no entries for.
+TEST_F(ClimateViews, ZoneLookupOnTheShippedSampleFile)
 {
     CommonZonenDlg zones(snow_zone_file());
-    zones.SetTexts("Schneelastzone wählen", "Bundesland", "Landkreis", "Gemeinde", "Schneezone");
+    zones.SetTexts("Schneelastzonen nach Verwaltungsgrenzen", "Bundesland", "Landkreis", "Gemeinde", "Schneezone");
     ASSERT_TRUE(zones.OnInitDialog());
     auto view = make_zone_view(zones);
     show(*view);
-    auto* note = qobject_cast<QLabel*>(view->control_widget(CommonZonenDlg::kSampleNote));
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->isVisible());
+    auto* fileNote = qobject_cast<QLabel*>(view->control_widget(CommonZonenDlg::kSampleNote));
+    ASSERT_NE(fileNote, nullptr);
+    EXPECT_TRUE(fileNote->isVisible());
+    EXPECT_TRUE(fileNote->text().contains(QString::fromUtf8("ist ein Beispiel")));
     save_screenshot(*view, "zone_lookup_sample.png");
+}
+
+// An office's file with a place without zone and federal states without entries:
+// the note under the zone tells the place apart from zone 1, the note on the file
+// names the states left out; a place with a zone hides the note under the zone.
+TEST_F(ClimateViews, ZoneLookupWithoutZone)
+{
+    const std::string file = folder.path() + "/zonen.dat";
+    std::ofstream(file) << "\"Hessen\" \"Kreis H\" \"Q\" \"Ort H\" \"1\"\n"
+                           "\"Hessen\" \"Kreis H\" \"Q, offen\" \"Ort offen\" \"\"\n";
+    CommonZonenDlg zones(file);
+    zones.SetTexts("Schneelastzonen nach Verwaltungsgrenzen", "Bundesland", "Landkreis", "Gemeinde", "Schneezone");
+    zones.SetSelection("Hessen", "Kreis H", "Ort offen");
+    ASSERT_TRUE(zones.OnInitDialog());
+    auto view = make_zone_view(zones);
+    show(*view);
+    auto* fileNote = qobject_cast<QLabel*>(view->control_widget(CommonZonenDlg::kSampleNote));
+    auto* zoneNote = qobject_cast<QLabel*>(view->control_widget(CommonZonenDlg::kZoneNote));
+    ASSERT_NE(fileNote, nullptr);
+    ASSERT_NE(zoneNote, nullptr);
+    EXPECT_TRUE(fileNote->isVisible());
+    EXPECT_TRUE(fileNote->text().contains(QString::fromUtf8("keine Einträge für Baden-Württemberg")));
+    EXPECT_TRUE(zoneNote->isVisible());
+    EXPECT_TRUE(zoneNote->text().contains(QString::fromUtf8("keine Zone")));
+    save_screenshot(*view, "zone_lookup_without_zone.png");
+    // as the user's choice: the box raises activated
+    auto* towns = qobject_cast<QComboBox*>(view->control_widget(CommonZonenDlg::kTownCombo));
+    ASSERT_NE(towns, nullptr);
+    const int zoneOne = towns->findText(QString::fromUtf8("Ort H"));
+    ASSERT_GE(zoneOne, 0);
+    towns->setCurrentIndex(zoneOne);
+    emit towns->activated(zoneOne);
+    QApplication::processEvents();
+    EXPECT_FALSE(zoneNote->isVisible());
+    EXPECT_EQ(zones.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "1");
+    // a federal state without entries
+    auto* states = qobject_cast<QComboBox*>(view->control_widget(CommonZonenDlg::kStateCombo));
+    ASSERT_NE(states, nullptr);
+    const int thueringen = states->findText(QString::fromUtf8("Thüringen"));
+    ASSERT_GE(thueringen, 0);
+    states->setCurrentIndex(thueringen);
+    emit states->activated(thueringen);
+    QApplication::processEvents();
+    EXPECT_TRUE(zoneNote->isVisible());
+    EXPECT_TRUE(zoneNote->text().contains(QString::fromUtf8("keine Einträge")));
+    save_screenshot(*view, "zone_lookup_state_without_entries.png");
 }
 
 }  // namespace
