@@ -224,14 +224,11 @@ int SilentCalc(const std::string& file)
         KVDOM_CloseDoc(doc);
         return kFailure;
     }
-    // An implausible input is refused before anything is calculated: the
-    // document stays as it is.
-    std::string messages;
-    if (!Plausible(dlg, doc, messages)) {
-        print_messages(file, messages);
-        KVDOM_CloseDoc(doc);
-        return kFailure;
-    }
+    // The dialog library reads the position once, checks it and refuses an
+    // implausible input with its messages before anything is calculated; a
+    // refused position keeps the "result" it had (or none) and is not saved.
+    const int32_t root = KVDOM_GetRootElement(doc);
+    const int32_t resultBefore = KVDOM_FindFirstChild(root, "result");
     kvr_host_reset();
     kvr_host_set_position(kvdom::get_complete_file_name(doc).c_str(), nullptr);
     int32_t ok = 0;
@@ -243,9 +240,11 @@ int SilentCalc(const std::string& file)
         sys::defer_moves_beside(true);
         ok = Call("SilentCalc").Param("int", doc).Run(dlg);
     }
-    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    // A calculation writes a new "result" (document handles are never
+    // reused); an unchanged one after a failure means nothing was calculated.
+    const int32_t result = KVDOM_FindFirstChild(root, "result");
     int status = kFailure;
-    if (result == 0) {
+    if (result == 0 || (ok != 1 && result == resultBefore)) {
         sys::discard_deferred_moves();
         Error(file + ": not calculated");
         KVDOM_CloseDoc(doc);

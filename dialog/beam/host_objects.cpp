@@ -59,7 +59,22 @@ int32_t add_export_targets() { return Objects().Add(std::make_unique<std::vector
 int32_t add_input_dialog() { return Objects().Add(std::make_unique<CLintraDlg>()); }
 int32_t add_tip_function(ShowRtfTipFunction function) { return function ? Objects().Add(function) : 0; }
 int32_t add_message(const HostMessage& message) { return Objects().Add(std::make_unique<HostMessage>(message)); }
-int32_t add_preview(CLintraDlg& input) { return Objects().Add(std::make_unique<BeamPreview>(input)); }
+int32_t add_preview(CLintraDlg& input)
+{
+    auto preview = std::make_unique<BeamPreview>(input);
+    // The preview has the module store the dialog by the token the host knows it by.
+    preview->dialog.m_inputWindow = token_of(input);
+    return Objects().Add(std::move(preview));
+}
+
+int32_t token_of(const CLintraDlg& dialog)
+{
+    for (const auto& [token, object] : Objects().objects) {
+        const auto* held = std::get_if<std::unique_ptr<CLintraDlg>>(&object);
+        if (held && held->get() == &dialog) return token;
+    }
+    return 0;
+}
 
 std::string* Text(int32_t token) { return Get<std::string>(token); }
 std::vector<ExportTargetRecord>* export_targets(int32_t token) { return Get<std::vector<ExportTargetRecord>>(token); }

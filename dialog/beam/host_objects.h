@@ -40,8 +40,11 @@ int32_t add_export_targets();
 int32_t add_input_dialog();
 int32_t add_tip_function(ShowRtfTipFunction function);
 int32_t add_message(const HostMessage& message);
-// A preview bound to a live input dialog.
+// A preview bound to a live input dialog (its report tab has the module
+// store the dialog by the dialog's token).
 int32_t add_preview(CLintraDlg& input);
+// The token of a live input dialog, 0 for one the table does not hold.
+int32_t token_of(const CLintraDlg& dialog);
 
 // The live object of the token when it is of that kind, else null.
 std::string* Text(int32_t token);

@@ -1,17 +1,5 @@
 #include "page_tabs.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-namespace fs = std::filesystem;
-
-namespace {
-
-constexpr std::size_t kCopyBlock = 65536;
-
-}  // namespace
-
 int CKVRTabCtrl::add_page(int page, const std::string& text)
 {
     const int tab = m_tabs.add_string(text);
@@ -46,24 +34,4 @@ int CKVRTabCtrl::SelectPage(int page)
     const int previous = GetCurrentPage();
     m_tabs.set_cur_sel(Record(index).tab);
     return previous;
-}
-
-bool CopyFileBuffered(const std::string& destination, const std::string& source)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(source, error)) return false;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    std::vector<char> block(kCopyBlock);
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        out.write(block.data(), in.gcount());
-    }
-    out.close();
-    if (!out) return false;
-    fs::last_write_time(destination, fs::last_write_time(source, error), error);
-    fs::permissions(destination, fs::status(source, error).permissions(), error);
-    return true;
 }

@@ -1,6 +1,5 @@
 // A tab control whose tabs carry page ids, so that a page is selected by id
-// whatever its tab position, and the buffered file copy of positions made
-// from a template.
+// whatever its tab position.
 #pragma once
 
 #include "dialog_base.h"
@@ -33,7 +32,3 @@ private:
     ui::CControl& m_tabs;
     std::vector<PageRecord> m_records;
 };
-
-// Copies source to destination in blocks of 64 KiB with the source's times
-// and permissions; false (nothing copied) when either cannot be opened.
-bool CopyFileBuffered(const std::string& destination, const std::string& source);

@@ -3,6 +3,7 @@
 #include "dlg_services.h"
 #include "file_services.h"
 #include "processes.h"
+#include "progdb.h"
 #include "results_page.h"
 #include "utilities.h"
 
@@ -156,7 +157,12 @@ void CPreviewDlg::ShowView()
     case kViewReport:
         if (onAttached) onAttached();
         if (m_pData && m_pInputDlg) {
-            if (storeInputDialog) storeInputDialog();
+            // The module writes its open input window into the document
+            // first; a failed call has said why, and the report follows the
+            // document as last stored.
+            if (ProgDBRecord* record =
+                    ProgDB::Instance().GetRecord(m_pData->m_sProgName.c_str(), m_pData->m_sModuleName.c_str()))
+                record->CallGetData(m_inputWindow, m_pData->m_hDoc);
             m_pData->ShowOutput(m_reportView);
             get_dlg_item(kReport)->set_window_text(m_reportView.m_text);
         } else {

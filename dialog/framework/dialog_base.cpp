@@ -1,5 +1,6 @@
 #include "dialog_base.h"
 
+#include "file_services.h"
 #include "kvdom.h"
 #include "reg_settings.h"
 #include "system.h"
@@ -107,11 +108,12 @@ std::string GetTemplatePath(const std::string& programCode, const std::string& m
 int32_t CreateDocFromTemplate(const std::string& programCode, const std::string& moduleCode,
                               const std::string& destination)
 {
-    const std::string source = GetTemplatePath(programCode, moduleCode);
+    // Without a template nothing is copied and the destination is used as
+    // it stands.
+    CopyFileBuffered(destination, GetTemplatePath(programCode, moduleCode));
     std::error_code error;
-    if (!fs::is_regular_file(source, error)) return 0;
-    if (!fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error)) return 0;
-    fs::last_write_time(destination, fs::last_write_time(source, error), error);
+    if (!fs::exists(destination, error)) return 0;
+    // The copy (or the file that was there) becomes writable; its times stay.
     fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, error);
     return KVDOM_OpenDoc(destination.c_str());
 }

@@ -91,8 +91,9 @@ std::string GetTemplatePath(const std::string& programCode, const std::string& m
 // The folder of the shared user data: GetCommonAppDataDir() + "/kvr" when it
 // exists, else the installation folder.
 std::string GetUserDataDir();
-// Copies the template to destination (overwriting it, with the template's
-// modification time), makes the copy writable and opens it. A missing
-// template is refused: 0, and an existing destination is left untouched.
+// Copies the template to destination with CopyFileBuffered (overwriting
+// it, with the template's time), makes the destination writable and opens
+// it. Without a template an existing destination is made writable and
+// opened as it stands; with neither the result is 0.
 int32_t CreateDocFromTemplate(const std::string& programCode, const std::string& moduleCode,
                               const std::string& destination);

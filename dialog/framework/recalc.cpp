@@ -166,8 +166,10 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     bool stale = false;
     if (bWithReport) {
         const std::string name = GetResultFileName();
+        // A stale report stays until the new one takes its name (the report
+        // is written beside it and renamed): an interrupt of the run leaves
+        // the old report, never none.
         stale = changed || !FileExists(name) || OutputChanged();
-        if (stale) std::remove(name.c_str());
     }
     const bool separateReport = !record->rtfDLLName.empty() && !record->rtfProcName.empty();
     if (record->rtfDLLName.empty() && record->rtfProcName.empty()) changed = changed || stale;
@@ -199,6 +201,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
             else
                 ResetInputFingerprint();
         } else {
+            // Nothing replaces the stale report: it goes, so that no report
+            // of an older input passes for this one's.
+            if (stale) std::remove(GetResultFileName().c_str());
             stale = false;
             if (!messages.empty() && plausibility_window()) {
                 plausibility_window()(messages);

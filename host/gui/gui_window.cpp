@@ -32,6 +32,9 @@ extern "C" int32_t interfaceFunc(int32_t parameterDocument);
 namespace {
 
 const char* const kFilter = "Positionen (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*||";
+// The beam module's program and module code in the module database.
+const char* const kBeamProgram = "LintraDINr";
+const char* const kBeamModule = "Lintra";
 // How long a message stays in the status line.
 constexpr int kStatusMs = 15000;
 // The report's printed line (9086 twips at 96 dpi) with the preview's frame and scroll bar.
@@ -41,6 +44,10 @@ constexpr int kPreviewLeastWidth = 680;
 
 LintraGuiWindow::LintraGuiWindow()
 {
+    // The dialog library is linked into this program: the beam module's
+    // command entry is the program's own, so that a module call (the
+    // preview's "GetData") reaches the windows this program made.
+    ProgDB::Instance().serve_in_host(kBeamProgram, kBeamModule, "interfaceFunc", &interfaceFunc);
     m_dialogToken = command("CreateInputDlg", {{"CWnd*", 0}});
     m_view = new BeamDialogView(dialog(), this);
     setCentralWidget(m_view);

@@ -344,7 +344,10 @@ TEST_F(PositionCommands, DeeplyNestedFormulasAreRefusedByName)
 
         const Outcome calculated = Run({"silentcalc", file});
         EXPECT_TRUE(calculated.status == 0 || calculated.status == 1) << calculated.status;
-        EXPECT_NE(calculated.err.find(told), std::string::npos) << calculated.err;
+        // The position is read once: its message is printed once.
+        const std::size_t first = calculated.err.find(told);
+        EXPECT_NE(first, std::string::npos) << calculated.err;
+        EXPECT_EQ(calculated.err.find(told, first + 1), std::string::npos) << calculated.err;
         EXPECT_NE(ReadFile(file).find(deep), std::string::npos) << "the formula is kept";
     }
 }

@@ -5,6 +5,7 @@
 #include "mate_handler.h"
 #include "std_profile.h"
 #include "subdata.h"
+#include "tree_paths.h"
 
 #include <cctype>
 #include <sstream>
@@ -94,30 +95,16 @@ MatDlg::MatDlg() : ui::CDialog(IDD)
 
 int MatDlg::insert_path(const std::string& shownPath, const std::string& data)
 {
-    ui::CControl& tree = *get_dlg_item(kTree);
-    int parent = 0;
-    for (const std::string& part : split_path(shownPath)) {
-        int found = 0;
-        for (const auto& item : tree.tree_items())
-            if (item.parent == parent && item.text == part) found = item.id;
-        parent = found ? found : tree.insert_item(part, parent);
-    }
-    if (parent && !data.empty()) m_itemData[parent] = data;
-    return parent;
+    int item = 0;
+    InsertTreeItemByPath(shownPath, get_dlg_item(kTree), false, item);
+    if (item && !data.empty()) m_itemData[item] = data;
+    return item;
 }
 
 int MatDlg::find_path(const std::string& shownPath) const
 {
-    const ui::CControl& tree = *const_cast<MatDlg*>(this)->get_dlg_item(kTree);
-    int parent = 0;
-    for (const std::string& part : split_path(shownPath)) {
-        int found = 0;
-        for (const auto& item : tree.tree_items())
-            if (item.parent == parent && item.text == part) found = item.id;
-        if (!found) return 0;
-        parent = found;
-    }
-    return parent;
+    int item = 0;
+    return FindTreeItemByPath(0, shownPath, const_cast<MatDlg*>(this)->get_dlg_item(kTree), false, item) ? item : 0;
 }
 
 bool MatDlg::OnInitDialog()

@@ -176,15 +176,4 @@ TEST(PageTabs, PagesAreFoundByIdWhateverTheirTab)
     EXPECT_EQ(main.changes, 3);
 }
 
-TEST_F(PlausibilityDialog, BufferedCopyOfAnEmptyAndAMissingFile)
-{
-    const std::string empty = folder.path() + "/empty", copy = folder.path() + "/copy";
-    std::ofstream(empty).close();
-    EXPECT_TRUE(CopyFileBuffered(copy, empty));
-    EXPECT_TRUE(std::filesystem::exists(copy));
-    EXPECT_EQ(std::filesystem::file_size(copy), 0u);
-    EXPECT_FALSE(CopyFileBuffered(folder.path() + "/other", folder.path() + "/missing"));
-    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/other"));
-}
-
 }  // namespace
