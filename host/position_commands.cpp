@@ -238,7 +238,12 @@ int SilentCalc(const std::string& file)
         // their names together at the end: an interrupt finds the old
         // document with its old report, or both new.
         sys::defer_moves_beside(true);
+        // The messages of the run (of the input check among them) are
+        // printed as the other commands print theirs, one a line with the file.
+        const sys::MessageSink previous =
+            sys::set_message_sink([&file](const sys::Message& m) { print_messages(file, m.text); });
         ok = Call("SilentCalc").Param("int", doc).Run(dlg);
+        sys::set_message_sink(previous);
     }
     // A calculation writes a new "result" (document handles are never
     // reused); an unchanged one after a failure means nothing was calculated.

@@ -189,7 +189,14 @@ TEST_F(PositionCommands, ANewPositionHoldsNoOpeningAndTheStandardActions)
     o = Run({"check", file});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("Feld 2: die Feldlänge muss größer 0 sein"), std::string::npos) << o.err;
-    EXPECT_NE(Run({"silentcalc", file}).status, 0);
+    // silentcalc refuses it with the check's message, once (one reading,
+    // one check), and leaves the file as it was.
+    o = Run({"silentcalc", file});
+    EXPECT_NE(o.status, 0);
+    const std::string refused = "Neu.kvx: Feld 2: die Feldlänge muss größer 0 sein";
+    const std::size_t at = o.err.find(refused);
+    EXPECT_NE(at, std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find(refused, at + 1), std::string::npos) << o.err;
     EXPECT_EQ(ReadFile(file), before);
     // The calculation itself refuses the span too.
     o = Run({"calc", file});
