@@ -58,8 +58,8 @@ bool InsertTreeItemByPath(const std::string& path, ui::CControl* tree, bool igno
     int parent = 0;
     if (cut != std::string::npos && !InsertTreeItemByPath(path.substr(0, cut), tree, ignoreCase, parent, where))
         return false;
-    item = tree->insert_item(cut == std::string::npos ? path : path.substr(cut + 1), parent,
-                             where == TreeInsert::kSorted);
+    item =
+        tree->insert_item(cut == std::string::npos ? path : path.substr(cut + 1), parent, where == TreeInsert::kSorted);
     return true;
 }
 
