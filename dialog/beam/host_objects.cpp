@@ -54,7 +54,7 @@ T* Get(int32_t token)
 
 namespace host_objects {
 
-int32_t AddText(const std::string& text) { return Objects().Add(std::make_unique<std::string>(text)); }
+int32_t add_text(const std::string& text) { return Objects().Add(std::make_unique<std::string>(text)); }
 int32_t add_export_targets() { return Objects().Add(std::make_unique<std::vector<ExportTargetRecord>>()); }
 int32_t add_input_dialog() { return Objects().Add(std::make_unique<CLintraDlg>()); }
 int32_t add_tip_function(ShowRtfTipFunction function) { return function ? Objects().Add(function) : 0; }

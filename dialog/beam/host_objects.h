@@ -35,7 +35,7 @@ struct HostMessage {
 namespace host_objects {
 
 // A new token for the object (owned by the table until Release).
-int32_t AddText(const std::string& text);
+int32_t add_text(const std::string& text);
 int32_t add_export_targets();
 int32_t add_input_dialog();
 int32_t add_tip_function(ShowRtfTipFunction function);

@@ -273,7 +273,7 @@ DLG_EXPORT int32_t interfaceFunc(int32_t parameterDocument)
 
 // ---- host objects ----------------------------------------------------------
 
-DLG_EXPORT int32_t LINTRA_CreateText(const char* text) { return host_objects::AddText(text ? text : ""); }
+DLG_EXPORT int32_t LINTRA_CreateText(const char* text) { return host_objects::add_text(text ? text : ""); }
 
 // The text of a token into the buffer (cut to size - 1 bytes and ended by
 // zero); returns the whole length, -1 for a token that is no text.

@@ -841,7 +841,7 @@ bool LastDlg::UpdateData(bool bSave)
 void LastDlg::Layout(int width, int height)
 {
     if (!m_bCreated) return;
-    if (m_layout.Count() == 0) {
+    if (m_layout.count() == 0) {
         m_layout.Add(&m_grid, 0, 0, 82, 100, 5, 5, -5, -5);
         const int ids[4] = {kActions, kTakeoverValues, kTakeoverPositions, kClimateLoads};
         for (int i = 0; i < 4; ++i) m_layout.Add(get_dlg_item(ids[i]), 82, 13 * i, 100, 13 * (i + 1), 5, 5, -5, -5);

@@ -308,7 +308,7 @@ void LintraData::write_materials(int32_t input)
             KVDOM_CloneElementTree(KVDOM_GetRootElement(m->storedObject), AddChild(e, "Objekt"));
             continue;
         }
-        const CMaterial found = CMateHandler::Instance().GetMaterial(m->category, m->subCategory, norm, m->name);
+        const CMaterial found = CMateHandler::instance().GetMaterial(m->category, m->subCategory, norm, m->name);
         if (found.m_sName.empty()) continue;
         const int32_t object = AddChild(e, "Objekt");
         SetText(object, "Name", found.m_sName);
@@ -528,7 +528,7 @@ void LintraData::ReadMaterials(int32_t input)
         const std::string name = kvdom::GetString(object, "Name");
         const std::string key = std::string(category) + '\n' + m->subCategory + '\n' + name;
         if (std::find(compared.begin(), compared.end(), key) == compared.end()) {
-            CMateHandler::Instance().CheckDocumentMaterial(category, m->subCategory, m_sNormText, object,
+            CMateHandler::instance().CheckDocumentMaterial(category, m->subCategory, m_sNormText, object,
                                                            !m_bAskMaterials);
             if (kvdom::GetString(object, "Name") == name) compared.push_back(key);
         }
@@ -659,10 +659,10 @@ void LintraData::ReadData(int32_t hDoc)
         ResetNormValues(DesignCode());
         const std::string norm = material_norm();
         for (MaterialChoice* m : {&beton, &biegeStahl, &schubStahl}) {
-            const CMaterial same = CMateHandler::Instance().GetMaterial(m->category, m->subCategory, norm, m->name);
+            const CMaterial same = CMateHandler::instance().GetMaterial(m->category, m->subCategory, norm, m->name);
             if (same.m_sName.empty()) {
                 std::vector<std::string> names;
-                CMateHandler::Instance().GetObjects(m->category, m->subCategory, norm, names);
+                CMateHandler::instance().GetObjects(m->category, m->subCategory, norm, names);
                 m->name = names.empty() ? std::string() : names.front();
             }
         }

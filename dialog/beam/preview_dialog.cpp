@@ -161,7 +161,7 @@ void CPreviewDlg::ShowView()
             // first; a failed call has said why, and the report follows the
             // document as last stored.
             if (ProgDBRecord* record =
-                    ProgDB::Instance().GetRecord(m_pData->m_sProgName.c_str(), m_pData->m_sModuleName.c_str()))
+                    ProgDB::instance().GetRecord(m_pData->m_sProgName.c_str(), m_pData->m_sModuleName.c_str()))
                 record->CallGetData(m_inputWindow, m_pData->m_hDoc);
             m_pData->ShowOutput(m_reportView);
             get_dlg_item(kReport)->set_window_text(m_reportView.m_text);
@@ -211,7 +211,7 @@ CCtrlLayout::Rect CPreviewDlg::template_rect(int id)
 
 void CPreviewDlg::Layout(int width, int height)
 {
-    if (m_layout.Count() == 0) {
+    if (m_layout.count() == 0) {
         // i: the 3D control's distance from the tab control across, t: its
         // top below the tabs and the strip.
         const CCtrlLayout::Rect tabs = template_rect(kTabs), view = template_rect(k3D);

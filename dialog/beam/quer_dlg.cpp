@@ -285,7 +285,7 @@ void MateDlg::RefreshCategories()
 void MateDlg::refresh_steels(int row, const MaterialChoice& choice, std::vector<std::string>& names, int& index)
 {
     normName = m_pData->material_norm();
-    CMateHandler::Instance().GetObjects("Stahl", choice.subCategory, normName, names);
+    CMateHandler::instance().GetObjects("Stahl", choice.subCategory, normName, names);
     keep_document_material(names, choice);
     index = index_of(names, choice.name);
     set_choices(row, names, index);
@@ -316,7 +316,7 @@ void MateDlg::SelectCategory(int index)
     categoryIndex = index;
     const bool sameCategory = m_pData->beton.subCategory == categoryNames[static_cast<std::size_t>(index)];
     m_pData->beton.subCategory = categoryNames[static_cast<std::size_t>(index)];
-    CMateHandler::Instance().GetObjects("Beton", m_pData->beton.subCategory, normName, concreteNames);
+    CMateHandler::instance().GetObjects("Beton", m_pData->beton.subCategory, normName, concreteNames);
     if (sameCategory) keep_document_material(concreteNames, m_pData->beton);
     concreteIndex = index_of(concreteNames, m_pData->beton.name);
     SelectConcrete(concreteIndex);
@@ -380,7 +380,7 @@ bool MateDlg::UpdateData(bool toData)
     if (toData) {
         COptionGrid::UpdateData(true);
         if (m_pData && m_pLoadGrid) {
-            const CMaterial material = CMateHandler::Instance().GetMaterial("Beton", m_pData->beton.subCategory,
+            const CMaterial material = CMateHandler::instance().GetMaterial("Beton", m_pData->beton.subCategory,
                                                                             normName, m_pData->beton.name);
             m_pLoadGrid->selfWeightValue = concrete_unit_weight(material);
         }
@@ -456,7 +456,7 @@ void QuerDlg::RefreshAfterLoad()
 void QuerDlg::Layout(int width, int height)
 {
     if (!m_bCreated) return;
-    if (m_layout.Count() == 0) {
+    if (m_layout.count() == 0) {
         m_layout.Add(&m_mateGrid, 0, 0, 30, 70, 5, 25, -5, -5);
         m_layout.Add(&m_querGrid, 30, 0, 100, 100, 5, 5, -5, -5);
         m_layout.Add(get_dlg_item(kOpenings), 0, 70, 30, 85, 5, 5, -5, -5);

@@ -31,7 +31,7 @@ std::string steu_text(const char* text) { return translate_input("vektra_i_lintr
 void keep_or_fall_back(MaterialChoice& choice, const std::string& norm)
 {
     std::vector<std::string> names;
-    CMateHandler::Instance().GetObjects(choice.category, choice.subCategory, norm, names);
+    CMateHandler::instance().GetObjects(choice.category, choice.subCategory, norm, names);
     for (const std::string& n : names)
         if (n == choice.name) return;
     if (!names.empty()) choice.name = names.front();
@@ -144,7 +144,7 @@ bool SteuDlg::UpdateData(bool bSave)
     // The simplified rules switched on or off give another combination block:
     // the block read from the document is no longer the position's. (A block
     // of the user's actions without a mode of its own stays as it was read.)
-    if ((combinations.modus == 1) != (modeBefore == 1)) combinations.SetModified();
+    if ((combinations.modus == 1) != (modeBefore == 1)) combinations.set_modified();
     return ok;
 }
 
@@ -187,7 +187,7 @@ void SteuDlg::on_norm_clicked(int index)
     m_pData->ResetNormValues(code);
     // The block read from the document holds the factors of the old code; the
     // position is written with the block of the new one.
-    if (m_pData->m_lkData.lknorm != combinationNormBefore) m_pData->m_lkData.SetModified();
+    if (m_pData->m_lkData.lknorm != combinationNormBefore) m_pData->m_lkData.set_modified();
     if (onMaterialsChanged) onMaterialsChanged();
     const std::string norm = m_pData->material_norm();
     for (MaterialChoice* choice : {&m_pData->beton, &m_pData->biegeStahl, &m_pData->schubStahl})

@@ -63,7 +63,7 @@ namespace {
 
 // p % of an extent: the factor 0.01 in single precision (0.0099999998), the
 // product truncated toward zero, so that 100 % of 500 is 499.
-int32_t Share(int32_t percent, int32_t extent)
+int32_t percent_share(int32_t percent, int32_t extent)
 {
     const float factor = 0.01f;
     return static_cast<int32_t>(static_cast<double>(percent) * extent * static_cast<double>(factor));
@@ -77,10 +77,10 @@ void CCtrlLayout::Apply(const Rect& client)
     if (w < 1 || h < 1 || m_windows.empty()) return;
     for (std::size_t i = 0; i < m_windows.size(); ++i) {
         Rect& r = m_placements[i];
-        r.left = m_dx1[i] + Share(m_px1[i], w);
-        r.top = m_dy1[i] + Share(m_py1[i], h);
-        r.right = m_dx2[i] + Share(m_px2[i], w);
-        r.bottom = m_dy2[i] + Share(m_py2[i], h);
+        r.left = m_dx1[i] + percent_share(m_px1[i], w);
+        r.top = m_dy1[i] + percent_share(m_py1[i], h);
+        r.right = m_dx2[i] + percent_share(m_px2[i], w);
+        r.bottom = m_dy2[i] + percent_share(m_py2[i], h);
         if (m_mover) m_mover(m_windows[i], r);
     }
 }

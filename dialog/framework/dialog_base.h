@@ -71,9 +71,9 @@ public:
     // Places every control for a client area with origin (0, 0); an empty
     // area moves nothing.
     void Apply(const Rect& client);
-    std::size_t Count() const { return m_windows.size(); }
+    std::size_t count() const { return m_windows.size(); }
     // The last placement of the control registered at index.
-    Rect Placement(std::size_t index) const { return m_placements.at(index); }
+    Rect placement(std::size_t index) const { return m_placements.at(index); }
 
 private:
     std::vector<const void*> m_windows;

@@ -87,7 +87,7 @@ public:
     explicit ProgDB(const std::string& installFolder);
 
     // The database of the installation folder, read on first use.
-    static ProgDB& Instance();
+    static ProgDB& instance();
 
     const ProgDBRecord* GetRecord(const char* programCode, const char* moduleCode) const;
     ProgDBRecord* GetRecord(const char* programCode, const char* moduleCode);

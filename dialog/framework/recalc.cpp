@@ -152,7 +152,7 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     RecalcStatus status;
 
     WriteData(m_hDoc);
-    const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
+    const ProgDBRecord* record = ProgDB::instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
     if (record == nullptr) {
         char text[512];
         std::snprintf(text, sizeof text,

@@ -35,7 +35,7 @@ std::vector<ProjectPosition> list_project_positions(const std::function<bool(con
     for (std::string& f : files) f = f.substr(f.find_last_of('/') + 1);
     SortStringList(files, false);
     std::vector<ProjectPosition> out;
-    ProgDB& db = ProgDB::Instance();
+    ProgDB& db = ProgDB::instance();
     for (const std::string& file : files) {
         const ProgDBRecord* record = db.GetRecordForFile(project_folder() + "/" + file);
         if (record == nullptr || (accept && !accept(file))) continue;

@@ -47,7 +47,7 @@ LintraGuiWindow::LintraGuiWindow()
     // The dialog library is linked into this program: the beam module's
     // command entry is the program's own, so that a module call (the
     // preview's "GetData") reaches the windows this program made.
-    ProgDB::Instance().serve_in_host(kBeamProgram, kBeamModule, "interfaceFunc", &interfaceFunc);
+    ProgDB::instance().serve_in_host(kBeamProgram, kBeamModule, "interfaceFunc", &interfaceFunc);
     m_dialogToken = command("CreateInputDlg", {{"CWnd*", 0}});
     m_view = new BeamDialogView(dialog(), this);
     setCentralWidget(m_view);
@@ -203,7 +203,7 @@ bool LintraGuiWindow::save_as(const QString& path)
 bool LintraGuiWindow::CheckPlausibility()
 {
     store_dialog();
-    const int32_t text = host_objects::AddText("");
+    const int32_t text = host_objects::add_text("");
     const bool plausible = command("CheckPlausibility", {{"int", m_document}, {"CString*", text}}) == 1;
     std::vector<std::string> lines;
     std::string all = *host_objects::Text(text);

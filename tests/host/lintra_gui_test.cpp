@@ -256,7 +256,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     permanent.einw = 1;
     permanent.desc = "Ständige Lasten";
     dlg.m_data.m_lkData.einwirkungen = {permanent};
-    dlg.m_data.m_lkData.SetModified();
+    dlg.m_data.m_lkData.set_modified();
 
     // Loads: 10 kN/m on each span.
     GridView& loads = Grid(window, CLintraDlg::kLoadTab);

@@ -82,7 +82,7 @@ protected:
         q.einw = 2;
         q.desc = "Nutzlasten";
         data.m_lkData.einwirkungen = {g, q};
-        data.m_lkData.SetModified();
+        data.m_lkData.set_modified();
         data.loads.clear();
         for (int span : {1, 2})
             for (int action : {1, 2}) {

@@ -114,7 +114,7 @@ bool MatDlg::OnInitDialog()
     m_itemData.clear();
     get_dlg_item(kTree)->delete_all_items();
     m_current = 0;
-    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::Instance();
+    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::instance();
     std::vector<std::string> categories, subs, norms, objects;
     mate.GetCategories(categories);
     for (const std::string& c : categories) {
@@ -137,7 +137,7 @@ bool MatDlg::OnInitDialog()
             }
         }
     }
-    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::Instance();
+    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::instance();
     const std::vector<std::string> folders = profiles.folder_names();
     for (std::size_t f = 0; f < folders.size(); ++f) {
         std::vector<std::string> list;
@@ -188,7 +188,7 @@ void MatDlg::on_select(int item)
 
 void MatDlg::show_material(const std::vector<std::string>& parts)
 {
-    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::Instance();
+    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::instance();
     const CMaterial material = mate.GetMaterial(parts[0], parts[1], parts[2], parts[3]);
     const std::string lastPath = tr_material(parts[0]) + "\\" + tr_material(parts[1]) + "\\" + tr_material(parts[2]);
     m_objectName = tr_material(parts[1]) + " - " + tr_material(parts[2]) + " - " + tr_material(parts[3]);
@@ -212,7 +212,7 @@ void MatDlg::show_material(const std::vector<std::string>& parts)
 
 void MatDlg::show_profile(const std::vector<std::string>& parts)
 {
-    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::Instance();
+    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::instance();
     int folder = -1, profile = -1;
     profiles.FindProfile(parts[1], parts[2], folder, profile);
     if (folder < 0 || profile < 0) return;

@@ -317,7 +317,7 @@ protected:
         record.procName = "interfaceFunc";
         record.calcDLLName = CCalcDLL::kHostProgram;
         record.calcProcName = "NotingCalc";
-        ProgDB::Instance().AddRecord(record);
+        ProgDB::instance().AddRecord(record);
         CCalcDLL::register_host_entry("NotingCalc", noting_calc);
         dialogToken = Command("CreateInputDlg", {{"CWnd*", 0}});
         dlg = host_objects::input_dialog(dialogToken);
@@ -334,7 +334,7 @@ protected:
     {
         host_objects::Release(dialogToken);
         if (document) KVDOM_CloseDoc(document);
-        ProgDB::Instance().remove_record(kProgram, kModule);
+        ProgDB::instance().remove_record(kProgram, kModule);
         ProgDBRecord::register_host_module_entry("interfaceFunc", nullptr);
         CCalcDLL::register_host_entry("NotingCalc", nullptr);
         DialogWiring::TearDown();
@@ -356,7 +356,7 @@ protected:
 TEST_F(PreviewModuleCall, TheReportFollowsTheValueChangedInTheDialog)
 {
     // The host's program serves the module's entry itself (lintra-gui).
-    ASSERT_TRUE(ProgDB::Instance().serve_in_host(kProgram, kModule, "interfaceFunc", &interfaceFunc));
+    ASSERT_TRUE(ProgDB::instance().serve_in_host(kProgram, kModule, "interfaceFunc", &interfaceFunc));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->dialog.m_inputWindow, dialogToken);
     Precast().SetCheck(1);
@@ -389,7 +389,7 @@ TEST_F(PreviewModuleCall, AModuleThatCannotBeBoundSaysSoOnceAndLosesNothing)
     dlg->m_data.WriteData(document);  // stored without "Fertigteil"
     for (const Case& c : cases) {
         SCOPED_TRACE(c.library);
-        ProgDBRecord* record = ProgDB::Instance().GetRecord(kProgram, kModule);
+        ProgDBRecord* record = ProgDB::instance().GetRecord(kProgram, kModule);
         record->dllName = c.library;
         record->procName = c.entry;
         calculated_precast().clear();
@@ -403,7 +403,7 @@ TEST_F(PreviewModuleCall, AModuleThatCannotBeBoundSaysSoOnceAndLosesNothing)
         EXPECT_EQ(Precast().GetCheck(), 1);
     }
     // Bound again: the change the dialog kept is calculated.
-    ASSERT_TRUE(ProgDB::Instance().serve_in_host(kProgram, kModule, "interfaceFunc", &interfaceFunc));
+    ASSERT_TRUE(ProgDB::instance().serve_in_host(kProgram, kModule, "interfaceFunc", &interfaceFunc));
     calculated_precast().clear();
     ShowReport();
     EXPECT_EQ(calculated_precast(), std::vector<int>{1});

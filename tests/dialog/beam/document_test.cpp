@@ -423,7 +423,7 @@ TEST_F(BeamDocument, ReadingComparesTheMaterialsAskingOnlyForTheDialog)
     responder.boxAnswers.clear();
     shown.ReadData(w.doc);
     ASSERT_EQ(responder.boxes.size(), 2u);
-    EXPECT_TRUE(CMateHandler::Instance()
+    EXPECT_TRUE(CMateHandler::instance()
                     .GetMaterial("Beton", "Normalbeton", back.material_norm(), "Beton aus einer anderen Datenbank")
                     .m_values.empty());
 }

@@ -68,7 +68,7 @@ TEST_F(HostInterface, ParameterCountTypesAndUnknownCommands)
 // a released token.
 TEST_F(HostInterface, TokensOfLiveObjectsOnly)
 {
-    const int32_t text = host_objects::AddText("x");
+    const int32_t text = host_objects::add_text("x");
     EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", text).Run(), 0);
     EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", 0x7fff1234).Run(), 0);
     const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
@@ -101,7 +101,7 @@ TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
     EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(doc, "input\\ausg"), "protKippen"), 1);
     // Annotations of the current tab (the system tab after binding) and of the position.
     dlg->m_nCurrentTab = 2;
-    const int32_t text = host_objects::AddText("Auflager geprüft");
+    const int32_t text = host_objects::add_text("Auflager geprüft");
     EXPECT_EQ(Call("Annotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 1).Run(), 1);
     EXPECT_EQ(dlg->m_data.Annotation(2), "Auflager geprüft");
     *host_objects::Text(text) = "Position";
@@ -176,7 +176,7 @@ TEST_F(HostInterface, CanExportToFillsFiveTargets)
 {
     const int32_t list = host_objects::add_export_targets();
     host_objects::export_targets(list)->push_back({"OLD", "XX"});
-    const int32_t text = host_objects::AddText("lintrb1");
+    const int32_t text = host_objects::add_text("lintrb1");
     EXPECT_EQ(Call("CanExportTo").Param("vecExportToStruct*", list).Param("int", text).Run(), 1);
     const std::vector<ExportTargetRecord>& targets = *host_objects::export_targets(list);
     ASSERT_EQ(targets.size(), 5u);

@@ -166,12 +166,12 @@ TEST_F(MainDialog, LayoutWaitsForThePagesAndRegistersItsTwoAnchorsOnce)
 {
     CLintraDlg dlg;
     dlg.Layout(800, 600);
-    EXPECT_EQ(dlg.m_layout.Count(), 0u);
+    EXPECT_EQ(dlg.m_layout.count(), 0u);
     OpenTwoSpans(dlg);
     dlg.Layout(800, 600);
     dlg.Layout(1000, 700);
-    ASSERT_EQ(dlg.m_layout.Count(), 2u);
-    const CCtrlLayout::Rect tab = dlg.m_layout.Placement(0), frame = dlg.m_layout.Placement(1);
+    ASSERT_EQ(dlg.m_layout.count(), 2u);
+    const CCtrlLayout::Rect tab = dlg.m_layout.placement(0), frame = dlg.m_layout.placement(1);
     EXPECT_EQ(frame.right - tab.right, -tab.left);
     EXPECT_EQ(frame.left, 2 * tab.left);
     EXPECT_GT(frame.top, tab.top);

@@ -225,7 +225,7 @@ TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
     record.moduleName = "Rep";
     record.dllName = CCalcDLL::kHostProgram;
     record.procName = "PreviewStore";
-    ProgDB::Instance().AddRecord(record);
+    ProgDB::instance().AddRecord(record);
     ProgDBRecord::register_host_module_entry("PreviewStore", store_entry);
     data.m_sProgName = "TESTPV";
     data.m_sModuleName = "Rep";
@@ -234,7 +234,7 @@ TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
     preview.SelectTab(0);
     preview.SelectTab(4);  // the report
     EXPECT_EQ(stored_calls(), std::vector<std::string>{"GetData CWnd*=17 int=0"});
-    ProgDB::Instance().remove_record("TESTPV", "Rep");
+    ProgDB::instance().remove_record("TESTPV", "Rep");
     ProgDBRecord::register_host_module_entry("PreviewStore", nullptr);
     EXPECT_TRUE(preview.get_dlg_item(CPreviewDlg::kPrint)->is_window_visible());
     EXPECT_FALSE(preview.get_dlg_item(CPreviewDlg::kRaster)->is_window_visible());

@@ -162,7 +162,7 @@ TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
         const int32_t result = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result");
         KVDOM_SetInt(result, "abbruch", 1);
     });
-    ProgDB::Instance().AddRecord(MakeRecord("TEST", "Fail", "Test", 1.0, "Vektra2005.exe", "FailingCalc"));
+    ProgDB::instance().AddRecord(MakeRecord("TEST", "Fail", "Test", 1.0, "Vektra2005.exe", "FailingCalc"));
     data.m_sProgName = "TEST";
     data.m_sModuleName = "Fail";
     EXPECT_EQ(data.Recalc(0, 0).calcOk, 0);
@@ -174,7 +174,7 @@ TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
     EXPECT_EQ(data.m_bBusy, 0);
     ASSERT_FALSE(responder.boxes.empty());
     EXPECT_EQ(responder.boxes.back(), "Fehler in der Rechenroutine.");
-    ProgDB::Instance().remove_record("TEST", "Fail");
+    ProgDB::instance().remove_record("TEST", "Fail");
 }
 
 // The report of an older input stays under its name while the calculation
@@ -208,7 +208,7 @@ TEST_F(DataRoad, AStaleReportIsReplacedOnlyByTheNewOne)
         fs::rename(rtf + ".neu", rtf);
         KVDOM_SetInt(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result"), "abbruch", 0);
     });
-    ProgDB::Instance().AddRecord(MakeRecord("TEST", "Rep", "Test", 1.0, "Vektra2005.exe", "ReportCalc"));
+    ProgDB::instance().AddRecord(MakeRecord("TEST", "Rep", "Test", 1.0, "Vektra2005.exe", "ReportCalc"));
     data.m_sProgName = "TEST";
     data.m_sModuleName = "Rep";
     EXPECT_EQ(data.Recalc(1, 0).calcOk, 1);
@@ -219,7 +219,7 @@ TEST_F(DataRoad, AStaleReportIsReplacedOnlyByTheNewOne)
     data.plausibilityMessages = {"Feld 1: Länge fehlt"};
     EXPECT_EQ(data.Recalc(1, 0).calcOk, 0);
     EXPECT_FALSE(fs::exists(report));
-    ProgDB::Instance().remove_record("TEST", "Rep");
+    ProgDB::instance().remove_record("TEST", "Rep");
     CCalcDLL::register_host_entry("ReportCalc", nullptr);
 }
 

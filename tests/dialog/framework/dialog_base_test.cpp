@@ -26,16 +26,16 @@ TEST(CtrlLayout, Arithmetic)
     layout.Apply({0, 0, 500, 300});
     // 100 % of 500 is 499 (the factor 0.01 in single precision, truncated):
     // (5, 5) with size 489 x 289.
-    const CCtrlLayout::Rect r = layout.Placement(0);
+    const CCtrlLayout::Rect r = layout.placement(0);
     EXPECT_EQ(r.left, 5);
     EXPECT_EQ(r.top, 5);
     EXPECT_EQ(r.right - r.left, 489);
     EXPECT_EQ(r.bottom - r.top, 289);
-    EXPECT_EQ(layout.Placement(2).left, 249);  // 50 % of 500
+    EXPECT_EQ(layout.placement(2).left, 249);  // 50 % of 500
     EXPECT_EQ(moved, 3);
     layout.Apply({0, 0, 400, 300});
     // 100 % of 400 is 399: x from 319 to 394, y from 10 to 30.
-    const CCtrlLayout::Rect s = layout.Placement(1);
+    const CCtrlLayout::Rect s = layout.placement(1);
     EXPECT_EQ(s.left, 319);
     EXPECT_EQ(s.right, 394);
     EXPECT_EQ(s.top, 10);
