@@ -34,7 +34,7 @@ struct HostMessage {
 
 namespace host_objects {
 
-// A new token for the object (owned by the table until Release).
+// A new token for the object (owned by the table until release).
 int32_t add_text(const std::string& text);
 int32_t add_export_targets();
 int32_t add_input_dialog();
@@ -51,13 +51,13 @@ std::string* Text(int32_t token);
 std::vector<ExportTargetRecord>* export_targets(int32_t token);
 CLintraDlg* input_dialog(int32_t token);
 ShowRtfTipFunction tip_function(int32_t token);
-HostMessage* Message(int32_t token);
+HostMessage* host_message(int32_t token);
 BeamPreview* preview(int32_t token);
 bool is_kind(int32_t token, HostObjectKind kind);
 
 // Destroys the object; later uses of the token are refused. An input
 // dialog's previews go with it (before it).
-bool Release(int32_t token);
+bool release(int32_t token);
 
 }  // namespace host_objects
 

@@ -140,7 +140,7 @@ void LintraData::set_design_code(int code, int annex)
 
 std::string LintraData::material_norm() const
 {
-    return altesMaterial ? std::string("Nachrechnung") : NormCodeToString(DesignCode(), annex_index());
+    return altesMaterial ? std::string("Nachrechnung") : NormCodeToString(design_code(), annex_index());
 }
 
 CMaterial LintraData::find_concrete() const
@@ -291,7 +291,7 @@ void LintraData::SetConcreteDefaults()
 {
     const double fctm = std::atof(find_concrete().GetValue("fctm").c_str());
     fcteff = fctm > kMinFctEff ? fctm : kMinFctEff;
-    if (DesignCode() == kCodeEC2Annex) fcteff = fctm > kMinFctEffAnnex ? fctm : kMinFctEffAnnex;
+    if (design_code() == kCodeEC2Annex) fcteff = fctm > kMinFctEffAnnex ? fctm : kMinFctEffAnnex;
 }
 
 void LintraData::ResetNormValues(int code)
@@ -335,7 +335,7 @@ void LintraData::ResetNormValues(int code)
 
 void LintraData::set_default_actions()
 {
-    ResetNormValues(DesignCode());
+    ResetNormValues(design_code());
     CLKData& combinations = m_lkData;
     combinations.SetModus(2);
     combinations.einwirkungen.clear();

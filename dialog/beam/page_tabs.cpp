@@ -24,7 +24,7 @@ int CKVRTabCtrl::FindPageByTab(int tab) const
 int CKVRTabCtrl::GetCurrentPage() const
 {
     const int index = FindPageByTab(m_tabs.get_cur_sel());
-    return index < 0 ? -1 : Record(index).page;
+    return index < 0 ? -1 : record_at(index).page;
 }
 
 int CKVRTabCtrl::SelectPage(int page)
@@ -32,6 +32,6 @@ int CKVRTabCtrl::SelectPage(int page)
     const int index = FindPageById(page);
     if (index < 0) return -1;
     const int previous = GetCurrentPage();
-    m_tabs.set_cur_sel(Record(index).tab);
+    m_tabs.set_cur_sel(record_at(index).tab);
     return previous;
 }

@@ -26,7 +26,7 @@ public:
     // Selects the tab of the page (no change notification); the page id of
     // the tab selected before, -1 for an unknown page or a tab without a record.
     int SelectPage(int page) override;
-    const PageRecord& Record(int index) const { return m_records.at(static_cast<std::size_t>(index)); }
+    const PageRecord& record_at(int index) const { return m_records.at(static_cast<std::size_t>(index)); }
 
 private:
     ui::CControl& m_tabs;

@@ -274,7 +274,7 @@ void MateDlg::RefreshCategories()
     normName = m_pData->material_norm();
     categoryNames = concrete_categories();
     if (categoryNames.size() > 2) categoryNames.erase(categoryNames.begin() + 2);
-    if (m_pData->DesignCode() == kCodeSIA262 && categoryNames.size() > 1)
+    if (m_pData->design_code() == kCodeSIA262 && categoryNames.size() > 1)
         categoryNames.erase(categoryNames.begin() + 1);
     categoryTexts.clear();
     for (const std::string& name : categoryNames) categoryTexts.push_back(mate_text(name.c_str()));
@@ -311,7 +311,7 @@ void MateDlg::SelectCategory(int index)
 {
     if (index == -1 || !m_pData) return;
     if (index < 0 || index >= static_cast<int>(categoryNames.size())) index = 0;
-    if (m_pData->DesignCode() == kCodeSIA262) index = 0;
+    if (m_pData->design_code() == kCodeSIA262) index = 0;
     if (categoryNames.empty()) return;
     categoryIndex = index;
     const bool sameCategory = m_pData->beton.subCategory == categoryNames[static_cast<std::size_t>(index)];
@@ -440,7 +440,7 @@ bool QuerDlg::OnInitDialog()
 bool QuerDlg::UpdateData(bool bSave)
 {
     if (!m_pData) return false;
-    const int code = m_pData->DesignCode();
+    const int code = m_pData->design_code();
     get_dlg_item(kOpenings)->ShowWindow(code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex);
     end_grid_editing(grids());
     m_querGrid.UpdateData(bSave);
@@ -450,7 +450,7 @@ bool QuerDlg::UpdateData(bool bSave)
 
 void QuerDlg::RefreshAfterLoad()
 {
-    if (m_pData) get_dlg_item(kOpenings)->enable_window(m_pData->DesignCode() != kCodeEC2);
+    if (m_pData) get_dlg_item(kOpenings)->enable_window(m_pData->design_code() != kCodeEC2);
 }
 
 void QuerDlg::Layout(int width, int height)

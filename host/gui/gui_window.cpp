@@ -93,10 +93,10 @@ LintraGuiWindow::~LintraGuiWindow()
     // The preview goes before the dialog it shows.
     delete m_previewDock;
     m_previewView = nullptr;
-    if (m_previewToken) host_objects::Release(m_previewToken);
+    if (m_previewToken) host_objects::release(m_previewToken);
     delete m_view;
     m_view = nullptr;
-    host_objects::Release(m_dialogToken);
+    host_objects::release(m_dialogToken);
     if (m_document) KVDOM_CloseDoc(m_document);
 }
 
@@ -207,7 +207,7 @@ bool LintraGuiWindow::CheckPlausibility()
     const bool plausible = command("CheckPlausibility", {{"int", m_document}, {"CString*", text}}) == 1;
     std::vector<std::string> lines;
     std::string all = *host_objects::Text(text);
-    host_objects::Release(text);
+    host_objects::release(text);
     for (std::size_t start = 0; start < all.size();) {
         const std::size_t end = all.find('\n', start);
         lines.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));

@@ -230,7 +230,7 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     // DIN 1045-1 chosen on its page: the elevation shows openings (Eurocode 2 does not).
     dlg.choose_tab(CLintraDlg::kControlTab);
     dlg.m_steuPage.on_norm_clicked(0);
-    ASSERT_EQ(dlg.m_data.DesignCode(), 1);
+    ASSERT_EQ(dlg.m_data.design_code(), 1);
     dlg.choose_tab(CLintraDlg::kSectionTab);
     dlg.m_data.loecher.clear();
     dlg.redraw_graphic(0);
@@ -277,7 +277,7 @@ TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
     preview->dialog.SelectTab(0);
     EXPECT_FALSE(preview->sketch.items().empty());
     // Destroying the dialog takes its preview with it; nothing points to it.
-    EXPECT_TRUE(host_objects::Release(dialogToken));
+    EXPECT_TRUE(host_objects::release(dialogToken));
     EXPECT_EQ(host_objects::preview(token), nullptr);
 }
 
@@ -332,7 +332,7 @@ protected:
     }
     void TearDown() override
     {
-        host_objects::Release(dialogToken);
+        host_objects::release(dialogToken);
         if (document) KVDOM_CloseDoc(document);
         ProgDB::instance().remove_record(kProgram, kModule);
         ProgDBRecord::register_host_module_entry("interfaceFunc", nullptr);
@@ -417,11 +417,11 @@ TEST_F(DialogWiring, ThePreviewIsReleasedBeforeItsDialogAndUnlinksItself)
     const int32_t token = Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", dialogToken}, {"BOOL", 0}});
     ASSERT_NE(host_objects::preview(token), nullptr);
     EXPECT_EQ(dlg.m_data.linkedGraphics.size(), 1u);
-    EXPECT_TRUE(host_objects::Release(token));
+    EXPECT_TRUE(host_objects::release(token));
     EXPECT_TRUE(dlg.m_data.linkedGraphics.empty());
     EXPECT_EQ(dlg.m_resultsPage.preview, nullptr);
     dlg.redraw_graphic(0);  // draws without the preview
-    EXPECT_TRUE(host_objects::Release(dialogToken));
+    EXPECT_TRUE(host_objects::release(dialogToken));
 }
 
 }  // namespace

@@ -195,8 +195,8 @@ TEST_F(MainDialog, PageKeysReachTheDialogThroughTheHostCommand)
     EXPECT_EQ(interfaceFunc(doc), 0);
     EXPECT_EQ(dlg.current_tab(), 3);
     KVDOM_CloseDoc(doc);
-    host_objects::Release(message);
-    host_objects::Release(token);
+    host_objects::release(message);
+    host_objects::release(token);
 }
 
 // What the calculation reads: the "input" element of a position written
