@@ -160,7 +160,7 @@ bool LintraGuiWindow::new_position()
     return true;
 }
 
-bool LintraGuiWindow::OpenPosition(const QString& path)
+bool LintraGuiWindow::open_position(const QString& path)
 {
     const std::string file = path.toStdString();
     const int32_t document = KVDOM_OpenDoc(file.c_str());
@@ -319,7 +319,7 @@ void LintraGuiWindow::open_dialog_file()
     request.open = true;
     request.title = "Position öffnen";
     request.filter = kFilter;
-    if (ui::current_responder().FileDialog(request)) OpenPosition(QString::fromStdString(request.fileName));
+    if (ui::current_responder().FileDialog(request)) open_position(QString::fromStdString(request.fileName));
 }
 
 void LintraGuiWindow::save_dialog_file()

@@ -98,7 +98,7 @@ TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAn
     const std::string position = folder.path() + "/pfette_schnee_wind.kvx";
     fs::copy_file(std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/pfette_schnee_wind.kvx", position);
     LintraGuiWindow window;
-    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
     window.resize(1400, 860);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -202,7 +202,7 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
     const std::string position = folder.path() + "/zweifeld.kvx";
     fs::copy_file(std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/zweifeld.kvx", position);
     LintraGuiWindow window;
-    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
     window.resize(1400, 860);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -236,9 +236,10 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
     EXPECT_EQ(report_text().indexOf(precast), -1);
 
     // "Fertigteil" ticked on the control-values page, then the report tab again.
-    window.View().tabs().setCurrentIndex(CLintraDlg::kControlTab);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kControlTab);
     app().processEvents();
-    auto* box = qobject_cast<QCheckBox*>(window.View().page_view(CLintraDlg::kControlTab).Widget(SteuDlg::kPrecast));
+    auto* box =
+        qobject_cast<QCheckBox*>(window.dialog_view().page_view(CLintraDlg::kControlTab).Widget(SteuDlg::kPrecast));
     ASSERT_NE(box, nullptr);
     ASSERT_FALSE(box->isChecked());
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
