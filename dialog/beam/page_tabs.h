@@ -17,7 +17,16 @@ public:
         std::string text;
         int32_t extra = 0;
     };
-    explicit CKVRTabCtrl(ui::CControl& tabs) : m_tabs(tabs) {}
+    // Attaches itself to the tab control for its life, so that the main
+    // dialog's SelectTab on that control (the plausibility window's jump)
+    // selects by page id.
+    explicit CKVRTabCtrl(ui::CControl& tabs) : m_tabs(tabs) { attach_page_tabs(tabs, this); }
+    ~CKVRTabCtrl() override
+    {
+        if (page_tabs_of(m_tabs) == this) attach_page_tabs(m_tabs, nullptr);
+    }
+    CKVRTabCtrl(const CKVRTabCtrl&) = delete;
+    CKVRTabCtrl& operator=(const CKVRTabCtrl&) = delete;
     // Adds a tab with its caption and page id; returns its index.
     int add_page(int page, const std::string& text);
     int FindPageById(int page) const;

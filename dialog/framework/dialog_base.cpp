@@ -6,6 +6,7 @@
 #include "system.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -22,8 +23,36 @@ void CMainDlgBase::set_initial_size(int width, int height)
     m_nInitialHeight = height;
 }
 
+namespace {
+
+std::map<const ui::CControl*, CPageIdTabs*>& attached_page_tabs()
+{
+    static std::map<const ui::CControl*, CPageIdTabs*> attached;
+    return attached;
+}
+
+}  // namespace
+
+void attach_page_tabs(const ui::CControl& tab, CPageIdTabs* pages)
+{
+    if (pages)
+        attached_page_tabs()[&tab] = pages;
+    else
+        attached_page_tabs().erase(&tab);
+}
+
+CPageIdTabs* page_tabs_of(const ui::CControl& tab)
+{
+    const auto it = attached_page_tabs().find(&tab);
+    return it == attached_page_tabs().end() ? nullptr : it->second;
+}
+
 void CMainDlgBase::SelectTab(int page, ui::CControl& tab)
 {
+    if (CPageIdTabs* pages = page_tabs_of(tab)) {
+        SelectTab(page, *pages);
+        return;
+    }
     if (tab.get_cur_sel() == page && page != 0) return;
     tab.set_cur_sel(page);
     OnTabChanged();

@@ -21,6 +21,12 @@ public:
     virtual int SelectPage(int page) = 0;
 };
 
+// The page tab control over a tab control, when one is attached to it (a
+// page tab control attaches itself for its life; null detaches). The main
+// dialog's SelectTab takes page ids on such a control.
+void attach_page_tabs(const ui::CControl& tab, CPageIdTabs* pages);
+CPageIdTabs* page_tabs_of(const ui::CControl& tab);
+
 // Modeless main input dialog: Enter and Escape leave it open; one way to
 // select a tab page, so derived dialogs react to every change in one place.
 class CMainDlgBase : public ui::CDialog {
@@ -32,7 +38,8 @@ public:
     void OnCancel() override {}
     // Selects the tab at index page of a tab control and calls OnTabChanged;
     // nothing when page is already selected, except page 0, which always
-    // selects and calls.
+    // selects and calls. On a tab control a page tab control is attached to,
+    // page is a page id (the overload below).
     void SelectTab(int page, ui::CControl& tab);
     // The same for a page tab control: page is a page id.
     void SelectTab(int page, CPageIdTabs& pages);
